@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace base {
+
+/// The standard folders of the installation. Folder texts end with '/'; a value
+/// that starts with "." is relative to CartellaDati.
+struct Cartelle {
+    QString CartellaProgramma;
+    QString CartellaBase;
+    QString CartellaAltri;
+    QString CartellaDati;
+    QString CartellaDatiSys;
+    QString CartellaTmp;
+    QString CartellaServer = QStringLiteral(".Archivi");
+    QString CartellaArchivi;
+    QString CartellaParametri;
+    QString CartellaScadenze;
+    QString CartellaMagazzino;
+    QString CartellaEstrattiConto;
+    QString CartellaPrimaNota;
+    QString CartellaContiPN;
+    QString CartellaPdfDocumenti;
+    QString CartellaXmlFatture;
+    QString CartellaScambio;
+};
+
+/// The folders of this run; tests reset them with cartelle() = {}.
+Cartelle& cartelle();
+
+}  // namespace base

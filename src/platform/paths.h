@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+/// '/' and '\' both separate path parts: paths come from files written on Windows too.
+inline bool isPathSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+/// A path read from a data file, with every '\' turned into '/'.
+QString toInternalPath(QString path);
+
+/// The existing file or folder whose name matches the path when compared without
+/// case, part by part (data folders copied from Windows have names in any case).
+/// The path itself when it exists, or when nothing matches.
+QString findExistingPath(const QString& path);
+
+/// True when the path, compared without case, names an existing file or folder.
+bool existsNoCase(const QString& path);
+
+/// The folder of the running program (the executable's folder).
+QString programFolder();
+
+/// The base working folder: the value of VVO_BASE when set; else the program
+/// folder when it holds "Dati"; else the program's folder under the user's XDG
+/// data folder. Always ends with '/'.
+QString baseFolder(const QString& programDir);
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/text_file.h"
+
+#include "platform/cp1252.h"
+#include "platform/save_file.h"
+
+#include <QFile>
+
+namespace platform {
+
+QStringList splitCp1252Lines(QByteArrayView bytes)
+{
+    QStringList lines;
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.append(decodeCp1252(bytes.sliced(start, i - start)));
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        lines.append(decodeCp1252(bytes.sliced(start)));
+    return lines;
+}
+
+QByteArray joinCp1252Lines(const QStringList& lines)
+{
+    QByteArray out;
+    qsizetype total = 0;
+    for (const QString& l : lines)
+        total += l.size() + 2;
+    out.reserve(total);
+    for (const QString& l : lines) {
+        out += encodeCp1252(l);
+        out += "\r\n";
+    }
+    return out;
+}
+
+Result readTextLines(const QString& path, QStringList& lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Result::failure(f.errorString(), path);
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return Result::failure(f.errorString(), path);
+    lines = splitCp1252Lines(bytes);
+    return Result::success();
+}
+
+Result writeTextLines(const QString& path, const QStringList& lines)
+{
+    return writeWholeFile(path, joinCp1252Lines(lines));
+}
+
+Result appendTextLine(const QString& path, const QString& line)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return Result::failure(f.errorString(), path);
+    QByteArray bytes = encodeCp1252(line);
+    bytes += "\r\n";
+    if (f.write(bytes) != bytes.size())
+        return Result::failure(f.errorString(), path);
+    return Result::success();
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+/// Splits Windows-1252 bytes into lines. CR LF, LF and a lone CR all end a line;
+/// a final line break does not add an empty line.
+QStringList splitCp1252Lines(QByteArrayView bytes);
+
+/// Each line encoded in Windows-1252 and ended by CR LF.
+QByteArray joinCp1252Lines(const QStringList& lines);
+
+/// Reads a whole text file; a missing or unreadable file is a failure.
+Result readTextLines(const QString& path, QStringList& lines);
+
+/// Rewrites a whole text file through a temporary file, so a crash never leaves half of it.
+Result writeTextLines(const QString& path, const QStringList& lines);
+
+/// Appends one line ended by CR LF, creating the file when missing; never truncates.
+Result appendTextLine(const QString& path, const QString& line);
+
+}  // namespace platform

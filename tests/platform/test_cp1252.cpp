@@ -1,0 +1,86 @@
+#include "platform/cp1252.h"
+#include "platform/text_file.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+using namespace platform;
+
+TEST(Cp1252, EveryByteValueRoundTrips)
+{
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(static_cast<char>(i));
+    const QString text = decodeCp1252(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(encodeCp1252(text), all);
+}
+
+TEST(Cp1252, KnownCharactersMapToTheirBytes)
+{
+    struct Case {
+        char byte;
+        char16_t ch;
+    };
+    const Case cases[] = {{'\x80', u'\u20AC'}, {'\xE0', u'à'}, {'\xE8', u'è'},
+                          {'\xF9', u'ù'},      {'\x92', u'\u2019'}, {'A', u'A'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.byte)));
+        EXPECT_EQ(decodeCp1252(QByteArrayView(&c.byte, 1)), QString(QChar(c.ch)));
+        EXPECT_EQ(encodeCp1252(QString(QChar(c.ch))), QByteArray(1, c.byte));
+    }
+}
+
+TEST(Cp1252, CharacterOutsideTheCodePageIsNotLostSilentlyAsEmpty)
+{
+    EXPECT_EQ(encodeCp1252(u"a\u4E2Db").size(), 3);
+}
+
+TEST(TextLines, AcceptsCrLfLfAndLoneCr)
+{
+    const QStringList lines = splitCp1252Lines("uno\r\ndue\ntre\rquattro\r\n\r\nsei");
+    EXPECT_EQ(lines, (QStringList{u"uno"_s, u"due"_s, u"tre"_s, u"quattro"_s, QString(),
+                                  u"sei"_s}));
+}
+
+TEST(TextLines, FinalBreakAddsNoEmptyLine)
+{
+    EXPECT_EQ(splitCp1252Lines("a\r\n").size(), 1);
+    EXPECT_TRUE(splitCp1252Lines("").isEmpty());
+}
+
+TEST(TextLines, WritesCrLfInCp1252AndReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"t.txt"_s);
+    const QStringList lines{u"Città €"_s, QString(), u"fine"_s};
+    ASSERT_TRUE(writeTextLines(path, lines).ok);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Citt\xE0 \x80\r\n\r\nfine\r\n"));
+    QStringList back;
+    ASSERT_TRUE(readTextLines(path, back).ok);
+    EXPECT_EQ(back, lines);
+}
+
+TEST(TextLines, AppendNeverTruncates)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"log.txt"_s);
+    ASSERT_TRUE(appendTextLine(path, u"uno"_s).ok);
+    ASSERT_TRUE(appendTextLine(path, u"due"_s).ok);
+    QStringList back;
+    ASSERT_TRUE(readTextLines(path, back).ok);
+    EXPECT_EQ(back, (QStringList{u"uno"_s, u"due"_s}));
+}
+
+TEST(TextLines, MissingFileIsAFailureNamingIt)
+{
+    QStringList back;
+    const Result r = readTextLines(u"/nonexistent/x.txt"_s, back);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.location, u"/nonexistent/x.txt"_s);
+}

@@ -1,0 +1,19 @@
+#include "support/test_env.h"
+
+#include <QByteArray>
+#include <QLocale>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace testsupport {
+
+void fixEnvironment()
+{
+    qputenv("TZ", QByteArrayLiteral("Europe/Rome"));
+    tzset();
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+}
+
+}  // namespace testsupport
