@@ -20,19 +20,25 @@ function(vvo_ui_library sub)
     target_link_libraries(${sub}_ui PUBLIC ${sub}_core Qt6::Widgets Qt6::PrintSupport ${ARG_DEPS})
 endfunction()
 
-# vvo_test(<name> <folder> [UI] LIBS ...): one gtest executable from the folder's sources.
-# UI tests get a QApplication on the offscreen platform, the others a QCoreApplication.
-function(vvo_test name folder)
+# vvo_tests(<folder> [UI] LIBS ...): one gtest executable per test_*.cpp of the folder,
+# so a unit's tests build and run on their own. UI tests get a QApplication on the
+# offscreen platform, the others a QCoreApplication.
+function(vvo_tests folder)
     cmake_parse_arguments(ARG "UI" "" "LIBS" ${ARGN})
-    file(GLOB _src CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
-    add_executable(${name} ${_src})
+    file(GLOB _tests CONFIGURE_DEPENDS ${folder}/test_*.cpp)
     if(ARG_UI)
         set(_support test_support_ui)
     else()
         set(_support test_support)
     endif()
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${_support} GTest::gtest GTest::gmock)
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Rome;LC_ALL=C.UTF-8")
+    foreach(_t ${_tests})
+        get_filename_component(_name ${_t} NAME_WE)
+        get_filename_component(_dir ${folder} NAME)
+        set(_target ${_dir}_${_name})
+        add_executable(${_target} ${_t})
+        target_link_libraries(${_target} PRIVATE ${ARG_LIBS} ${_support} GTest::gtest GTest::gmock)
+        gtest_discover_tests(${_target}
+            DISCOVERY_MODE PRE_TEST
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Rome;LC_ALL=C.UTF-8")
+    endforeach()
 endfunction()

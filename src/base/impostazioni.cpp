@@ -1,0 +1,11 @@
+#include "base/impostazioni.h"
+
+namespace base {
+
+Impostazioni& impostazioni()
+{
+    static Impostazioni s;
+    return s;
+}
+
+}  // namespace base
