@@ -15,7 +15,28 @@ QString decodeCp1252(QByteArrayView bytes)
 QByteArray encodeCp1252(QStringView text)
 {
     thread_local QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
-    return encoder.encode(text);
+    QByteArray out = encoder.encode(text);
+    // The codec writes its substitute byte 0x1A for a missing character; files written
+    // by the original program carry '?' there, as Windows does.
+    if (!out.contains('\x1A'))
+        return out;
+    if (out.size() == text.size()) {
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            if (out[i] == '\x1A' && text[i] != QChar(0x1A))
+                out[i] = '?';
+        }
+        return out;
+    }
+    out.clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype n = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            n = 2;
+        const QByteArray b = encoder.encode(text.sliced(i, n));
+        out += (b == "\x1A" && text[i] != QChar(0x1A)) ? QByteArray("?") : b;
+        i += n - 1;
+    }
+    return out;
 }
 
 }  // namespace platform

@@ -34,9 +34,11 @@ TEST(Cp1252, KnownCharactersMapToTheirBytes)
     }
 }
 
-TEST(Cp1252, CharacterOutsideTheCodePageIsNotLostSilentlyAsEmpty)
+TEST(Cp1252, CharacterOutsideTheCodePageBecomesQuestionMark)
 {
-    EXPECT_EQ(encodeCp1252(u"a\u4E2Db").size(), 3);
+    EXPECT_EQ(encodeCp1252(u"a\u4E2Db"), QByteArray("a?b"));
+    EXPECT_EQ(encodeCp1252(u"x\U0001F600y"), QByteArray("x?y"));
+    EXPECT_EQ(encodeCp1252(u"\u001A"), QByteArray("\x1A"));
 }
 
 TEST(TextLines, AcceptsCrLfLfAndLoneCr)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace base {
+
+/// Hooks of the update command; tests reset them with statoAggiornamento() = {}.
+struct StatoAggiornamento {
+    /// Puts a text on the clipboard; empty: nothing (the windows install it).
+    std::function<void(const QString& testo)> copyToClipboard;
+};
+
+StatoAggiornamento& statoAggiornamento();
+
+/// Makes the dated copy of the executable and, with avvia, tries to start the updater.
+/// No updater program exists on this platform, so the result is always false and the
+/// caller opens the download address in the browser. When the program folder is not
+/// cartellaAttesa, the user is told which folder to pick and it goes on the clipboard.
+bool AggiornaProgramma(bool avvia, const QString& cartellaAttesa, const QString& indirizzo,
+                       const QString& nomeFile);
+
+/// Copies the running executable beside itself as <name>-dd-mm-yyyy[.exe], replacing an
+/// earlier copy of that day; failures are not reported.
+void CopiaEseguibileDatato();
+/// The path CopiaEseguibileDatato writes; empty when the executable cannot be found.
+QString percorsoEseguibileDatato();
+
+/// False: nothing is started here, and nothing downloaded is ever run.
+bool AvviaAggiornatore(const QString& indirizzo, const QString& nomeFile,
+                       const QString& cartellaDestinazione);
+
+/// Rewrites "ParamAggPgm.tmp" in CartellaTmp for an updater: the program name, the
+/// address, the download path (CartellaTmp + the bare file name, deleted first when
+/// present), CartellaTmp and the installer's command line. A failed write is logged
+/// under "AggAutomatico"; returns whether the file was written.
+bool ScriviParametriAggiornatore(const QString& indirizzo, const QString& nomeFile,
+                                 const QString& cartellaDestinazione);
+
+}  // namespace base

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace base {
+
+/// State of the start-up and shut-down of this run; tests reset it with statoAvvio() = {}.
+struct StatoAvvio {
+    /// The program must stop: data folder refused, slot table not creatable, network down.
+    bool ChiusuraForzataOk = false;
+    /// Installation marker "D_Install.txt": 0 not looked for yet, 1 found, 2 missing.
+    int StatoDInstall = 0;
+    /// This run found an empty base folder and created the standard tree in it.
+    bool newInstallation = false;
+    /// Full path of the running executable; empty means the real one (tests set it).
+    QString executablePath;
+    /// Folder of the files a new installation starts from; empty means looked for
+    /// beside the program (see startingDataFolder()).
+    QString startingData;
+};
+
+StatoAvvio& statoAvvio();
+
+/// What the start-up and shut-down need of subsystems built elsewhere. Each subsystem
+/// installs its members at program start; an empty member is skipped, and where a result
+/// is needed its comment gives the fallback. Tests reset it with serviziAvvio() = {}.
+struct ServiziAvvio {
+    // Cash book
+    /// Full path of the account list; empty: "Conti.Dat" in CartellaContiPN.
+    std::function<QString()> NomeFileConti;
+    std::function<void(bool forzato)> LoadNumProgrPNota;
+    std::function<void(bool forzato)> SaveNumProgrPNota;
+    std::function<void(bool conta)> CaricaCategorie;
+    /// Empties the movement and code lists and sets MeseAttivo / AnnoAttivo.
+    std::function<void(int mese, int anno)> resetCashBook;
+
+    // Archives
+    /// Allocates the four archive descriptors; the personal archive is named nomePersonale.
+    std::function<void(const QString& nomePersonale)> createArchiveDescriptors;
+    /// Loads customers, suppliers, articles and the personal archive into memory.
+    std::function<void(bool puliziaPermessa)> loadArchives;
+    /// Sorts the archives that ask for it, then loads the account-statement keys.
+    std::function<void()> sortArchives;
+    std::function<void()> checkFieldTables;
+    /// Frees the in-memory lists of the four archives and disposes the descriptors.
+    std::function<void()> freeArchives;
+
+    // Document store and mail
+    /// Current document type 4, the year, series 0, and the store's lists emptied.
+    std::function<void(int anno)> resetDocumentStore;
+    std::function<void(const QString& codice, const QString& descrizione)> setDueDateRegister;
+    std::function<void(int anno)> setMailYear;
+
+    // Application shell
+    std::function<void(const QString& evento, const QString& testo)> ScriviLogAccessi;
+    /// Label of this workstation in the access log; empty: "P." + NumPostazione.
+    std::function<QString()> EtichettaPostazione;
+    /// Access check; empty: allowed (no access control is installed).
+    std::function<bool(int modulo, bool modifica, bool messaggio)> AccessoModulo;
+    std::function<void()> LiberaAttesa;
+    std::function<void()> LiberaMessaggiMemo;
+    /// The working-folder dialog; empty: the user is never asked and nothing changes.
+    std::function<bool(const QString& cartella)> ApriCartellaLavoro;
+    /// Starts remote assistance; empty: nothing.
+    std::function<void()> ApriTeleassistenza;
+};
+
+ServiziAvvio& serviziAvvio();
+
+/// The start-up initialisation, run once by the main window's creation.
+void InizializzaAvvio();
+/// Loads the settings, checks the data folder, prepares the lock table and the archives.
+void CaricaDatiAvvio();
+/// The shut-down work, run once by the main window's closing (never after a forced stop).
+void ChiusuraProgramma();
+
+/// Derives the program-relative folders from the executable's folder and the base folder.
+void ImpostaCartelleProgramma();
+void ImpostaCartelleDati(const QString& server, const QString& primaNota, const QString& docPdf,
+                         const QString& scambio, const QString& xml);
+void ImpostaCartelleDaServer(const QString& server);
+void ImpostaCartelleDaServerScambio(const QString& server, const QString& scambio);
+/// Re-derives every server-based folder from a newly chosen data folder.
+void CambiaCartellaServer(const QString& server);
+/// What the working-folder dialog does on OK: re-derives the folders from the folder
+/// typed (made relative to CartellaDati) and saves the system settings.
+void ConfermaCartellaLavoro(const QString& cartella);
+
+/// True when CartellaPrimaNota is set and none of the account list and the two
+/// standard movement-code files exists.
+bool DatiPrimaNotaMancanti();
+
+/// First call looks for the marker and records the answer in StatoDInstall;
+/// later calls answer true without looking.
+bool EsisteDInstall();
+
+/// The "Sblocca Archivi" command.
+void SbloccaArchivi();
+
+/// The executable's path (statoAvvio().executablePath when set).
+QString executableFile();
+/// Creates the standard tree (Dati, Dati/Sys, Altri, Altri/Tmp) in a base folder that is
+/// missing or holds none of Dati, Altri, Archivi and "brvSys.dat"; returns whether it did.
+bool createNewInstallationTree(const QString& cartellaBase);
+/// The folder of the starting files: statoAvvio().startingData when set, else VVO_DATA,
+/// else "data" beside the executable, else ../share/primanota/data. Empty when none exists.
+QString startingDataFolder();
+/// Copies each starting file that is missing into the cash-book folder (created when
+/// missing); returns whether the cash book has its files afterwards.
+bool copyStartingData();
+/// Reads the installation's multi-user configuration: "Multiutente.dat" in CartellaDatiSys,
+/// first line the number of workstations (2 or more turns multi-user mode on).
+void readMultiUserInstallation();
+
+}  // namespace base

@@ -1,0 +1,390 @@
+#include "base/file_parametri.h"
+
+#include "base/avvio.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+#include "platform/text_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace base {
+
+namespace {
+
+constexpr int kTentativi = 4;
+
+QString testoDa(std::u16string_view v)
+{
+    return QString::fromUtf16(v.data(), qsizetype(v.size()));
+}
+constexpr int kMaxRigheSalto = 1001;
+
+// One attempt at reading a whole parameter file. An empty file is never a complete
+// parameter file (it is what a cut-short write leaves), so it counts as not read.
+bool leggiFile(const QString& nome, QStringList& righe)
+{
+    QFile f(platform::findExistingPath(nome));
+    const int code = openWithIoCode(f, QIODevice::ReadOnly);
+    if (!ControllaIOLettura(nome, code))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        ScriviErrDebug(u"@ read "_s + nome + u" Errore IO "_s, 31);
+        return false;
+    }
+    if (bytes.isEmpty())
+        return false;
+    righe = platform::splitCp1252Lines(bytes);
+    return true;
+}
+
+bool leggiConTentativi(const QString& nome, QStringList& righe)
+{
+    for (int i = 0; i < kTentativi; ++i) {
+        if (leggiFile(nome, righe))
+            return true;
+    }
+    return false;
+}
+
+int codiceScrittura(const QString& nome)
+{
+    return QFileInfo(nome).absoluteDir().exists() ? 5 : 3;
+}
+
+int cifraSv()
+{
+    const auto& fn = statoFileParametri().cifraCasuale;
+    const int c = fn ? fn() : int(QRandomGenerator::global()->bounded(10));
+    return qBound(0, c, 9);
+}
+
+// The "Old" and "Sv" copies; a copy that fails is ignored.
+void copieSicurezza(const QString& reale)
+{
+    CopiaFile(reale, CambiaEstensione(reale, u"Old"_s));
+    CopiaFile(reale, CambiaEstensione(reale, u"Sv"_s + QString::number(cifraSv())));
+}
+
+void impostaPredefinito(const RigaParametri& r, int indice)
+{
+    if (r.valore.testo)
+        r.valore.testo(indice) = testoDa(r.testo);
+    else if (r.valore.impostaNumero)
+        r.valore.impostaNumero(indice, r.numero);
+}
+
+void leggiValore(LettoreParametri& f, const RigaParametri& r, int indice)
+{
+    const Valore& v = r.valore;
+    switch (r.tipo) {
+        case TipoRiga::Testo:
+        case TipoRiga::Testo5:
+        case TipoRiga::Carattere: {
+            QString s = f.LeggiTesto();
+            if (r.tipo == TipoRiga::Testo5)
+                s = s.left(5);
+            else if (r.tipo == TipoRiga::Carattere)
+                s = s.left(1);
+            Q_ASSERT(v.numero == nullptr);
+            if (v.testo)
+                v.testo(indice) = s;
+            return;
+        }
+        case TipoRiga::Intero:
+        case TipoRiga::Cifre: {
+            const int n = f.LeggiIntero();
+            if (v.impostaNumero)
+                v.impostaNumero(indice, n);
+            return;
+        }
+        case TipoRiga::Reale:
+        case TipoRiga::RealeEsponente: {
+            const double x = f.LeggiReale();
+            if (v.impostaNumero)
+                v.impostaNumero(indice, x);
+            return;
+        }
+        case TipoRiga::Bool: {
+            const bool b = f.LeggiBool();
+            if (v.impostaNumero)
+                v.impostaNumero(indice, b ? 1 : 0);
+            return;
+        }
+        case TipoRiga::BoolNeg: {
+            const bool b = f.LeggiBoolNeg();
+            if (v.impostaNumero)
+                v.impostaNumero(indice, b ? 1 : 0);
+            return;
+        }
+    }
+}
+
+void scriviValore(ScrittoreParametri& f, const RigaParametri& r, int indice)
+{
+    const Valore& v = r.scrittura.vuoto() ? r.valore : r.scrittura;
+    const QString testo = v.testo ? v.testo(indice) : testoDa(r.testo);
+    const double numero = v.numero ? v.numero(indice) : r.numero;
+    switch (r.tipo) {
+        case TipoRiga::Testo:
+            f.ScriviTesto(testo);
+            return;
+        case TipoRiga::Testo5:
+            f.ScriviTesto(testo.left(5));
+            return;
+        case TipoRiga::Carattere:
+            f.ScriviTesto(testo.left(1));
+            return;
+        case TipoRiga::Intero:
+            f.ScriviIntero(int(numero));
+            return;
+        case TipoRiga::Cifre:
+            f.scriviRiga(QString::number(int(numero)));
+            return;
+        case TipoRiga::Reale:
+            f.ScriviReale(numero);
+            return;
+        case TipoRiga::RealeEsponente:
+            f.scriviRiga(RealeInEsponente(numero));
+            return;
+        case TipoRiga::Bool:
+            f.ScriviBool(numero != 0);
+            return;
+        case TipoRiga::BoolNeg:
+            f.ScriviBoolNeg(numero != 0);
+            return;
+    }
+}
+
+}  // namespace
+
+StatoFileParametri& statoFileParametri()
+{
+    static StatoFileParametri s;
+    return s;
+}
+
+QString LettoreParametri::LeggiTesto()
+{
+    const int i = m_pos++;
+    return i < m_righe.size() ? m_righe.at(i) : QString();
+}
+
+int LettoreParametri::LeggiIntero()
+{
+    return TestoInInteroErr(LeggiTesto(), m_datiErrati);
+}
+
+double LettoreParametri::LeggiReale()
+{
+    return ConvertiNumero(LeggiTesto(), m_datiErrati);
+}
+
+bool LettoreParametri::LeggiBool()
+{
+    return LeggiIntero() > 0;
+}
+
+bool LettoreParametri::LeggiBoolNeg()
+{
+    return LeggiIntero() == 0;
+}
+
+void LettoreParametri::SaltaAFineDati()
+{
+    const QString fine = testoDa(FineDati);
+    for (int n = 0; n < kMaxRigheSalto; ++n) {
+        if (LeggiTesto() == fine)
+            return;
+    }
+}
+
+void ScrittoreParametri::ScriviTesto(const QString& v)
+{
+    m_righe.append(TestoPulito(v));
+}
+
+void ScrittoreParametri::ScriviIntero(int v)
+{
+    m_righe.append(InteroOVuoto(v));
+}
+
+void ScrittoreParametri::ScriviReale(double v)
+{
+    m_righe.append(FormattaSenzaMigliaia(v));
+}
+
+void ScrittoreParametri::ScriviBool(bool v)
+{
+    m_righe.append(v ? u"1"_s : QString());
+}
+
+void ScrittoreParametri::ScriviBoolNeg(bool v)
+{
+    m_righe.append(v ? QString() : u"1"_s);
+}
+
+void ScrittoreParametri::ScriviFineDati(int n)
+{
+    for (int i = 0; i < n; ++i)
+        m_righe.append(QString());
+    m_righe.append(testoDa(FineDati));
+}
+
+QString RealeInEsponente(double x)
+{
+    if (!std::isfinite(x))
+        x = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14E", x);
+    // buf: [-]d.ddddddddddddddE±xx[x]; the exponent takes four digits.
+    const QString s = QString::fromLatin1(buf);
+    const qsizetype e = s.indexOf(u'E');
+    const QString mantissa = s.left(e);
+    const QChar segno = s.at(e + 1);
+    const QString esponente = s.mid(e + 2).rightJustified(4, u'0');
+    return (mantissa.startsWith(u'-') ? QString() : u" "_s) + mantissa + u'E' + segno + esponente;
+}
+
+bool ApriFileParametri(LettoreParametri& f, bool& caricatoOk, const QString& nome, bool avvisa)
+{
+    QStringList righe;
+    caricatoOk = leggiConTentativi(nome, righe);
+    if (caricatoOk) {
+        f = LettoreParametri(std::move(righe));
+        return true;
+    }
+    const bool vecchio = leggiConTentativi(CambiaEstensione(nome, u"Old"_s), righe);
+    if (vecchio) {
+        f = LettoreParametri(std::move(righe));
+        return true;
+    }
+    if (avvisa && statoAvvio().StatoDInstall == 1)
+        MessaggioTrPiuTr(u"Attenzione! File parametri \""_s, NomeBaseFile(nome),
+                         u"\" non trovato"_s);
+    f = LettoreParametri();
+    return false;
+}
+
+bool RiscriviFileParametri(const ScrittoreParametri& f, bool copie, const QString& nome)
+{
+    const QString reale = platform::findExistingPath(nome);
+    if (copie)
+        copieSicurezza(reale);
+    const QByteArray bytes = platform::joinCp1252Lines(f.righe());
+    for (int i = 0; i < kTentativi; ++i) {
+        if (platform::writeWholeFile(reale, bytes))
+            return true;
+        (void)ControllaIOScrittura(nome, codiceScrittura(reale));
+    }
+    return false;
+}
+
+void CopiaSicurezzaFile(const QString& nome)
+{
+    const QString reale = platform::findExistingPath(nome);
+    if (QFileInfo(reale).isFile())
+        copieSicurezza(reale);
+}
+
+void ScriviFileUnaRiga(const QString& riga, const QString& nome)
+{
+    (void)platform::writeTextLines(platform::findExistingPath(nome), {riga});
+}
+
+bool CopiaFile(const QString& origine, const QString& destinazione)
+{
+    QFile in(platform::findExistingPath(origine));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QDateTime modificato = in.fileTime(QFileDevice::FileModificationTime);
+    const QString meta = platform::findExistingPath(destinazione);
+    if (QFileInfo(in.fileName()).canonicalFilePath() == QFileInfo(meta).canonicalFilePath())
+        return false;
+    QSaveFile out(meta);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray blocco = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError || out.write(blocco) != blocco.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit())
+        return false;
+    QFile copia(meta);
+    if (copia.open(QIODevice::ReadWrite))
+        copia.setFileTime(modificato, QFileDevice::FileModificationTime);
+    return true;
+}
+
+void CopiaFileSalva(const QString& origine, const QString& destinazione)
+{
+    CopiaFile(origine, destinazione);
+    const QString estensione = Maiuscolo(TogliSpazi(EstensioneFile(origine)));
+    for (const QString& e : {u"Arc"_s, u"Dat"_s, u"Key"_s, u"Rec"_s, u"Tab"_s}) {
+        if (estensione == e.toUpper()) {
+            QString gemella = e;
+            gemella[2] = u'-';
+            CopiaFile(origine, CambiaEstensione(destinazione, gemella));
+        }
+    }
+}
+
+int ContaRighe(std::span<const RigaParametri> tabella)
+{
+    int n = 0;
+    for (const RigaParametri& r : tabella)
+        n += r.righe;
+    return n;
+}
+
+void ImpostaPredefiniti(std::span<const RigaParametri> tabella)
+{
+    int numero = 1;
+    for (const RigaParametri& r : tabella) {
+        for (int i = 0; i < r.righe; ++i, ++numero) {
+            if (r.azzera && !r.valore.vuoto())
+                impostaPredefinito(r, r.perRiga ? numero : r.base + i);
+        }
+    }
+}
+
+void LeggiRighe(LettoreParametri& f, std::span<const RigaParametri> tabella)
+{
+    int numero = 1;
+    for (const RigaParametri& r : tabella) {
+        for (int i = 0; i < r.righe; ++i, ++numero)
+            leggiValore(f, r, r.perRiga ? numero : r.base + i);
+        if (r.dopo)
+            r.dopo();
+    }
+}
+
+void ScriviRighe(ScrittoreParametri& f, std::span<const RigaParametri> tabella)
+{
+    int numero = 1;
+    for (const RigaParametri& r : tabella) {
+        for (int i = 0; i < r.righe; ++i, ++numero)
+            scriviValore(f, r, r.perRiga ? numero : r.base + i);
+    }
+}
+
+}  // namespace base

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/file_parametri.h"
+
+#include <QString>
+
+#include <array>
+#include <span>
+
+namespace base {
+
+inline constexpr int RigheSysMul = 274;
+inline constexpr int RigheCartelle = 7;
+inline constexpr int RigheMulti = 136;
+
+/// Unit state of the shared settings files; tests reset it with statoCondivise() = {}.
+struct StatoCondivise {
+    /// The last reading opened "brvSysMul.dat" itself.
+    bool SysMulCaricatoOk = false;
+    /// The last reading opened "aruMulti.dat" itself.
+    bool MultiCaricatoOk = false;
+    /// "aruMulti.dat" has been read in this run.
+    bool MultiLettoOk = false;
+    /// Values of the reserved lines of "aruMulti.dat" by line number (numbers and
+    /// Booleans as numbers): kept, written back, used by nothing else here.
+    std::array<QString, RigheMulti + 1> testoMulti;
+    std::array<double, RigheMulti + 1> numeroMulti{};
+};
+
+StatoCondivise& statoCondivise();
+
+std::span<const RigaParametri> tabellaSysMul();
+std::span<const RigaParametri> tabellaCartelle();
+std::span<const RigaParametri> tabellaMulti();
+
+/// CartellaParametri + "brvSysMul.dat".
+QString PercorsoSysMul();
+/// CartellaDati + "3Dir_Sys.dat".
+QString PercorsoCartelleSistema();
+/// CartellaParametri + "aruMulti.dat".
+QString PercorsoMulti();
+
+/// Reads "brvSysMul.dat" over the values of "brvSys.dat"; nothing on a forced stop.
+void LeggiSysMul();
+/// Saves "brvSysMul.dat"; true without writing on a forced stop.
+[[nodiscard]] bool ScriviSysMul();
+
+/// Reads "3Dir_Sys.dat" and sets the data folders from it; a missing file leaves them.
+void LeggiCartelleSistema();
+/// Saves "3Dir_Sys.dat", with backup copies when the system settings were loaded.
+[[nodiscard]] bool ScriviCartelleSistema();
+
+/// Sets the values of "aruMulti.dat" to their defaults (NumeriSerieTipo is left alone).
+void ImpostaDefaultMulti();
+/// Reads "aruMulti.dat"; nothing but the defaults and repairs on a forced stop.
+void LeggiMulti();
+/// Saves "aruMulti.dat"; true without writing on a forced stop.
+[[nodiscard]] bool ScriviMulti();
+
+}  // namespace base

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/result.h"
+#include "platform/rtf.h"
+
+#include <QDialog>
+#include <QUrl>
+
+#include <functional>
+
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QTextBrowser;
+class QWidget;
+
+namespace base::ui {
+
+/// Read-only view of an information file (rich text), with zoom and printing.
+class TFormVisMes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormVisMes(QWidget* parent = nullptr);
+
+    /// Loads an RTF file; a file that is not RTF is shown as plain Windows-1252 text.
+    platform::Result carica(const QString& file);
+    /// Caption (kept "Informazioni" when empty), heading and subject of the top panel
+    /// (shown only with a subject), the link panel and the print button.
+    void imposta(const QString& caption, const QString& heading, const QString& subject,
+                 bool showLinks, bool showPrint);
+
+    int zoom() const { return m_zoom; }
+    void zoomIn();
+    void zoomOut();
+    /// Prints the text with the caption as document name.
+    void stampaSu(QPrinter& printer);
+
+    /// Opens a clicked web address; tests replace it.
+    std::function<void(const QUrl&)> apriIndirizzo;
+
+private:
+    void stampa();
+    void mostraDocumento();
+
+    platform::RtfDocument m_documento;
+    int m_zoom = 100;
+    QTextBrowser* m_testo;
+    QWidget* m_panelTitolo;
+    QLabel* m_titolo;
+    QLabel* m_soggetto;
+    QWidget* m_panelLink;
+    QPushButton* m_stampa;
+};
+
+/// Shows the information topic (see NomeFileInformazioni) with the caption "Informazioni".
+void MostraInformazioni(int topic, const QString& missingMessage, const QString& heading,
+                        const QString& subject, bool showPrint);
+/// Shows file modally; a missing file shows missingMessage (or the path + " non trovato")
+/// as an error and no window.
+void MostraFileInformazioni(const QString& caption, const QString& file,
+                            const QString& missingMessage, const QString& heading,
+                            const QString& subject, bool showLinks, bool showPrint);
+
+}  // namespace base::ui

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "base/file_parametri.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <span>
+
+namespace base {
+
+inline constexpr int RigheUltima = 716;
+
+/// One of the three mail accounts (entry 0 ordinary mail, 1 and 2 certified mail), in the
+/// order of the account copy file.
+struct AccountPosta {
+    int sendMethod = 0;  ///< 0 component mailer, 1 shell link, 2 MAPI, 3 direct SMTP
+    /// SMTP host, user name, password (scrambled), mail address, sender name.
+    std::array<QString, 5> texts;
+    std::array<int, 4> ints{};  ///< SSL version, SSL mode, TLS use, SMTP port choice
+    int extraInt = 0;           ///< MAPI type
+    bool flag = false;          ///< move-to-archive option of the account
+    QString imapHost;
+    QString imapPort;
+    std::array<int, 3> imapInts{};  ///< IMAP SSL version, SSL mode, TLS use
+};
+
+/// What this workstation remembers between runs ("BRVultima.dat"). Lines without a name
+/// here keep their value by line number in testoRiga / numeroRiga (integers and Booleans
+/// as numbers, 1 for true), so that the file keeps every line it is given.
+/// Tests reset it with ultima() = {}; ImpostaDefaultUltima sets the rest of the defaults.
+struct Ultima {
+    /// The last reading opened "BRVultima.dat" itself; asks the next save for backup copies.
+    bool UltimaCaricatoOk = false;
+
+    bool CalcolatriceScientificaOk = true;
+    int CalcolatriceDecimali = 2;
+    int ContoRapido1 = 0;
+    int ContoRapido2 = 0;
+    QString CodiceScadenzarioUltimo = QStringLiteral("0001");
+    QString DescrScadenzarioUltimo = QStringLiteral("Clienti");
+    QString CodiceScadenzarioAvvio = QStringLiteral("0001");
+    QString DescrScadenzarioAvvio = QStringLiteral("Clienti");
+    QString NumContoAttivo = QStringLiteral("01");  ///< at most 5 characters
+    QString DesContoAttivo = QStringLiteral("Cassa");
+    QString TipContoAttivo =
+        QStringLiteral("C");  ///< the kind letter; empty when the file gave none
+    int LarghezzaFoglioOriz = 297;
+    bool RigaSepOrizzontaleOk = false;
+    QString GruppiSaldiTotali = QString(102, u'A');
+    QString ParametriRegDocUltima;
+    int UltimoSalvataggio1 = 0;  ///< date keys of the last backups
+    int UltimoSalvataggio2 = 0;
+    int UltimoSalvataggio3 = 0;
+    QString UltimoUtente;
+    int LarghezzaFoglioVert = 210;
+    bool MostraInfoRtf = true;
+    bool TroncaParoleOk = false;
+    bool RigaSepVerticaleOk = false;
+    int RigheAggiuntive = 1;
+    bool DatiSuPiuRigheOk = false;
+    bool MostraVersioneAvvioOk = true;
+    QString ModiStampaReport;
+    QString ColonneStampaBilancio;
+    QString ColonneStampaRicerca;
+    QString ColonneStampaSaldiMensili;
+    QString ColonneStampaSaldiTotali;
+    QString ColonneStampaRiepilogo;
+    QString DataProgrammaUltima;
+    std::array<int, 7> NumeriSerieTipo{1, 1, 1, 1, 1, 1, 1};  ///< series of each document type
+    std::array<int, 7> SerieDefaultTipo{};
+    QString NomeArchivioPersonale = QStringLiteral("CONTATTI");
+    std::array<QString, 80> TestiUltima;
+    QString ColonneEsportazione;
+    bool EsportaLarghezzaFissaOk = false;
+    bool EsportaNomiCampiOk = false;
+    int DelimitatoreEsportazione = 2;
+    int QualificatoreEsportazione = 0;
+    QString CartellaEsportazione;
+    QString FileEsportazione;
+    bool StessoFileEsportazioneOk = false;
+    bool DialoghiFileStdOk = false;
+    bool ColoriCodiciOk = true;
+    int CarattereConfigurazioni = 0;
+    bool InteressiCapitalizzatiOk = true;
+    double TassoInteresse = 5;
+    int CalcolaDateUnita = 2;
+    int CalcolaDateNumero = 5;
+    int NumeriEsportazione = 0;
+    bool EsportazioneStandardOk = true;
+    bool RicordatiOk = true;
+    int LarghezzaAlberoDatSys = 0;
+    std::array<QString, 7> NomiDatiImportaXml;
+    bool NomiInizialiMaiuscoleOk = true;
+    bool PdfSenzaSpaziOk = false;
+    QString UltimaCartellaManuale;
+    QString ScrittaContoRapido1;
+    QString ScrittaContoRapido2;
+    bool ApriSchedaRapidaOk = false;
+    std::array<AccountPosta, 3> AccountEmail;
+
+    // Set by the defaults routine though not lines of the file.
+    bool FoglioOrizzontaleOk = false;
+    int InterlineaAnteprima = 1;
+    bool ModoStampaTabellare = false;
+    bool SchedaUnicaOk = false;
+    bool stampaDocumentiOk = false;  ///< a flag of the document printing
+
+    std::array<QString, RigheUltima + 1> testoRiga;
+    std::array<double, RigheUltima + 1> numeroRiga{};
+};
+
+Ultima& ultima();
+
+/// The line table of "BRVultima.dat".
+std::span<const RigaParametri> tabellaUltima();
+/// CartellaDatiSys + "BRVultima.dat".
+QString PercorsoUltima();
+
+/// Sets every value of the file, and the few beside it, to its default.
+void ImpostaDefaultUltima();
+/// Reads nome, or the workstation's file when nome is empty (only then with the
+/// missing-file warning and the report of bad numbers).
+void LeggiUltima(const QString& nome = QString());
+/// Saves the workstation's file; false when it could not be saved (nothing is shown:
+/// the caller reports "Nel salvataggio dati").
+[[nodiscard]] bool ScriviUltima();
+
+/// Changes values in memory, then saves the whole state at once: a routine that changes
+/// one value never reads the file again, so values changed in memory are kept.
+[[nodiscard]] bool updateUltima(const std::function<void(Ultima&)>& cambia);
+
+/// "DatiImportaXml" + n.
+QString NomeDatiImportaXml(int n);
+/// Gives each empty entry n (1..7) of NomiDatiImportaXml the name NomeDatiImportaXml(n).
+void CompletaNomiDatiImportaXml();
+
+}  // namespace base

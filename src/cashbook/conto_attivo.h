@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace cashbook {
+
+/// Marker of a snapshot that has been taken.
+inline constexpr qint32 MarcaContoAttivo = 0x4578131;
+
+/// The active account and the active month; tests reset it with statoContoAttivo() = {}.
+struct StatoContoAttivo {
+    QString NumContoAttivo;  ///< at most 5 characters, normally two digits
+    QString DesContoAttivo;
+    QChar TipContoAttivo;  ///< written only through ImpostaTipoConto
+    bool SchedaUnicaOk = false;
+    int MeseAttivo = 0;
+    int AnnoAttivo = 0;
+};
+
+StatoContoAttivo& statoContoAttivo();
+
+/// Snapshot of the active account; empty until SalvaContoAttivo sets Controllo.
+struct TSaveContoAttivo {
+    QString NumContoAttivo2;
+    QString DesContoAttivo2;
+    QChar TipContoAttivo2;
+    qint32 Controllo = 0;
+    int MeseAttivo2 = 0;
+    int AnnoAttivo2 = 0;
+    bool SchedaUnicaOk2 = false;
+};
+
+// Account code rules. A code line is kind letter, shown flag, three-digit row ("CS001").
+QString NumContoDaCodice(const QString& testo);
+QChar TipoContoDaCodice(const QString& testo);
+bool TipoSchedaUnica(const QString& testo);
+bool ContoVisibile(const QString& testo);
+void ImpostaTipoConto(QChar lettera);
+
+// Active-account setters; a blank code line or n <= 0 changes nothing.
+void ImpostaContoAttivo(const QString& codice, const QString& descrizione);
+void ImpostaContoAttivoN(int n, const QString& descrizione);
+void AttivaContoDaDescrizione(const QString& descrizione);
+void AttivaContoDaVoce(const QString& voce);
+QString TogliNumeroVoce(const QString& voce);
+
+// Lookups in "Conti.Dat"; each reads the file again. Missing file or too few pairs:
+// empty code, kind C, the description lookup gives its argument back.
+QString CodiceContoN(int n);
+QChar TipoContoN(int n);
+QString DescrizioneConto(const QString& testo);
+QString DescrizioneContoN(int n);
+QString CodiceContoDaDescrizione(const QString& descrizione);
+
+void SalvaContoAttivo(TSaveContoAttivo& copia);
+/// Does nothing unless the snapshot was taken.
+void RipristinaContoAttivo(const TSaveContoAttivo& copia);
+
+/// Takes a snapshot on construction and restores it on destruction.
+class ContoAttivoScope {
+public:
+    ContoAttivoScope() { SalvaContoAttivo(m_copia); }
+    ~ContoAttivoScope() { RipristinaContoAttivo(m_copia); }
+    ContoAttivoScope(const ContoAttivoScope&) = delete;
+    ContoAttivoScope& operator=(const ContoAttivoScope&) = delete;
+
+private:
+    TSaveContoAttivo m_copia;
+};
+
+// Full paths of the cash-book files of the active account.
+QString NomeFileConti();
+QString NomeFileCodici();
+QString NomeFileMese(int mese, int anno);
+QString NomeFileSchedaUnica(int n);
+QString NomeFileSaldi(const QString& numConto, int anno);
+QString NomeFilePrNota(int mese, int anno);
+QString NomeFileAppuntiScheda();
+
+}  // namespace cashbook

@@ -1,0 +1,392 @@
+#include "cashbook/file_mese.h"
+
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/importo_file.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+constexpr qsizetype chunkSize = 256 * 1024;
+
+/// Characters below 33 removed at both ends.
+QByteArrayView trimmed(QByteArrayView v)
+{
+    const char* b = v.data();
+    const char* e = b + v.size();
+    while (b < e && static_cast<unsigned char>(*b) < 33)
+        ++b;
+    while (e > b && static_cast<unsigned char>(e[-1]) < 33)
+        --e;
+    return QByteArrayView(b, e - b);
+}
+
+/// The progressive field read as the number parser reads an integer; plain digits are
+/// read here, anything else goes through the parser itself.
+qint32 progressiveValue(QByteArrayView field)
+{
+    const QByteArrayView t = trimmed(field);
+    if (t.isEmpty())
+        return 0;
+    if (t.size() <= 9 &&
+        std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        qint32 v = 0;
+        for (char c : t)
+            v = v * 10 + (c - '0');
+        return v;
+    }
+    return base::TestoInIntero(platform::decodeCp1252(field));
+}
+
+/// The first CR or LF from p on, or end; eight bytes at a time.
+const char* findLineBreak(const char* p, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 ones = 0x0101010101010101ull;
+        constexpr quint64 highs = 0x8080808080808080ull;
+        while (end - p >= 8) {
+            quint64 x;
+            std::memcpy(&x, p, 8);
+            const quint64 lf = x ^ (ones * '\n');
+            const quint64 cr = x ^ (ones * '\r');
+            // A zero byte of lf or cr is a match; the lowest flagged byte is the first one.
+            const quint64 hit = (((lf - ones) & ~lf) | ((cr - ones) & ~cr)) & highs;
+            if (hit)
+                return p + (std::countr_zero(hit) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+/// Feeds the lines of a buffer to the parser; with atEnd the last piece is a line even
+/// without its line end. Returns the bytes consumed.
+qsizetype feedLines(QByteArrayView buf, bool atEnd, qint64 baseOffset, MonthFileParser& parser,
+                    bool& stopped)
+{
+    const char* data = buf.data();
+    const qsizetype n = buf.size();
+    qsizetype start = 0;
+    while (start < n) {
+        const qsizetype end = findLineBreak(data + start, data + n) - data;
+        qsizetype next = end + 1;
+        if (end == n) {
+            if (!atEnd)
+                break;
+            next = n;
+        } else if (data[end] == '\r') {
+            if (end + 1 == n && !atEnd)
+                break;  // the LF may be in the next chunk
+            if (end + 1 < n && data[end + 1] == '\n')
+                next = end + 2;
+        }
+        if (!parser.line(QByteArrayView(data + start, end - start), baseOffset + start)) {
+            stopped = true;
+            return next;
+        }
+        start = next;
+    }
+    return start;
+}
+
+QString describeFailure(const QString& path, const platform::Result& status)
+{
+    return u"Dati numerici errati nel file "_s + path + u" ("_s + status.location +
+           u"): letto solo in parte"_s;
+}
+
+class ListSink final : public MovementSink {
+public:
+    explicit ListSink(std::vector<TMovPrimaNota>& list) : m_list(list) {}
+    void movement(const RawMovement& m) override
+    {
+        TMovPrimaNota mov;
+        mov.dateKey = m.dateKey;
+        mov.amount = m.amount;
+        mov.code = platform::decodeCp1252(m.code);
+        mov.annotation =
+            base::ApplicaStileTesto(platform::decodeCp1252(m.annotation)).left(MaxAnnotazione);
+        mov.progressive = m.progressive;
+        m_list.push_back(std::move(mov));
+    }
+
+private:
+    std::vector<TMovPrimaNota>& m_list;
+};
+
+void splitDate(TMovPrimaNota& m)
+{
+    const qint32 k = m.dateKey;
+    m.day = k % 500 % 35;
+    m.month = (k % 500) / 35;
+    m.year = k / 500;
+}
+
+}  // namespace
+
+StatoMovimenti& statoMovimenti()
+{
+    static StatoMovimenti s;
+    return s;
+}
+
+bool MonthFileParser::line(QByteArrayView text, qint64 offset)
+{
+    if (!m_status.ok)
+        return false;
+    ++m_lineNumber;
+    switch (m_stage) {
+        case Stage::Key:
+        case Stage::Amount: {
+            m_begun = true;
+            const QByteArrayView token = firstNumberToken(text);
+            if (token.isEmpty())
+                return true;
+            const bool ok = m_stage == Stage::Key ? parseFileInteger(token, m_key)
+                                                  : parseFileReal(token, m_amount);
+            if (!ok) {
+                m_status = platform::Result::failure(
+                    u"Valore numerico errato ("_s + platform::decodeCp1252(token) + u')',
+                    u"riga "_s + QString::number(m_lineNumber) + u", byte "_s +
+                        QString::number(offset));
+                return false;
+            }
+            m_stage = m_stage == Stage::Key ? Stage::Amount : Stage::Annotation;
+            return true;
+        }
+        case Stage::Annotation:
+            m_annotationSize = int(std::min<qsizetype>(text.size(), MaxAnnotazione));
+            std::memcpy(m_annotation, text.data(), size_t(m_annotationSize));
+            m_stage = Stage::CodeLine;
+            return true;
+        case Stage::CodeLine: {
+            RawMovement m;
+            m.dateKey = m_key;
+            m.amount = m_amount;
+            m.annotation = QByteArrayView(m_annotation, m_annotationSize);
+            const qsizetype bar = text.indexOf('|');
+            const QByteArrayView before = bar < 0 ? text : text.first(bar);
+            m.code = trimmed(before.first(std::min<qsizetype>(before.size(), MaxCodiceMovimento)));
+            if (bar >= 0) {
+                QByteArrayView rest = text.sliced(bar + 1);
+                const qsizetype bar2 = rest.indexOf('|');
+                if (bar2 >= 0)
+                    rest = rest.first(bar2);
+                m.progressive = progressiveValue(rest);
+            }
+            m_sink.movement(m);
+            ++m_count;
+            m_stage = Stage::Key;
+            m_begun = false;
+            m_key = 0;
+            m_amount = 0;
+            m_annotationSize = 0;
+            return true;
+        }
+    }
+    return true;
+}
+
+void MonthFileParser::finish()
+{
+    if (!m_status.ok || (!m_begun && m_stage == Stage::Key))
+        return;
+    emitCurrent();
+}
+
+void MonthFileParser::emitCurrent()
+{
+    RawMovement m;
+    m.dateKey = m_key;
+    m.amount = m_amount;
+    m.annotation = QByteArrayView(m_annotation, m_annotationSize);
+    m_sink.movement(m);
+    ++m_count;
+    m_stage = Stage::Key;
+    m_begun = false;
+    m_key = 0;
+    m_amount = 0;
+    m_annotationSize = 0;
+}
+
+ReadOutcome scanMonthBytes(QByteArrayView bytes, MovementSink& sink)
+{
+    MonthFileParser parser(sink);
+    bool stopped = false;
+    feedLines(bytes, true, 0, parser, stopped);
+    if (!stopped)
+        parser.finish();
+    ReadOutcome out;
+    out.opened = true;
+    out.count = parser.count();
+    out.status = parser.status();
+    return out;
+}
+
+ReadOutcome scanMonthFile(const QString& path, MovementSink& sink)
+{
+    ReadOutcome out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        const QString other = platform::findExistingPath(path);
+        if (other == path)
+            return out;
+        f.setFileName(other);
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+    }
+    out.opened = true;
+
+    MonthFileParser parser(sink);
+    QByteArray buf(chunkSize, Qt::Uninitialized);
+    qsizetype kept = 0;
+    qint64 offset = 0;
+    bool stopped = false;
+    for (;;) {
+        if (kept == buf.size())
+            buf.resize(buf.size() * 2);  // a line longer than the buffer
+        const qint64 got = f.read(buf.data() + kept, buf.size() - kept);
+        if (got < 0) {
+            out.count = parser.count();
+            out.status = platform::Result::failure(f.errorString(),
+                                                   u"byte "_s + QString::number(offset + kept));
+            return out;
+        }
+        const bool atEnd = got == 0;
+        const qsizetype filled = kept + qsizetype(got);
+        const qsizetype used =
+            feedLines(QByteArrayView(buf.constData(), filled), atEnd, offset, parser, stopped);
+        if (stopped || atEnd)
+            break;
+        kept = filled - used;
+        if (kept > 0 && used > 0)
+            std::memmove(buf.data(), buf.constData() + used, size_t(kept));
+        offset += used;
+    }
+    if (!stopped)
+        parser.finish();
+    out.count = parser.count();
+    out.status = parser.status();
+    return out;
+}
+
+QByteArray formatMovement(qint32 dateKey, double amount, const QString& annotation,
+                          const QString& code, qint32 progressive)
+{
+    const QString note = base::SoloStampabili(base::TogliSpazi(annotation)).left(MaxAnnotazione);
+    QString codice = code.left(MaxCodiceMovimento);
+    codice.replace(u'|', u' ');
+    const QString last =
+        base::SoloStampabili(base::TogliSpazi(codice + u'|' + QString::number(progressive)));
+
+    QByteArray out;
+    out.reserve(64 + note.size());
+    out += QByteArray::number(dateKey);
+    out += "\r\n";
+    out += formatFileAmount(amount);
+    out += "\r\n";
+    out += platform::encodeCp1252(note);
+    out += "\r\n";
+    out += platform::encodeCp1252(last);
+    out += "\r\n";
+    return out;
+}
+
+QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written)
+{
+    QByteArray out;
+    written = 0;
+    for (TMovPrimaNota& m : list) {
+        m.dateKey = DataCompleta(m.dateKey);
+        if (base::StringaVuota(m.code + m.annotation))
+            continue;
+        out += formatMovement(m.dateKey, m.amount, m.annotation, m.code, m.progressive);
+        ++written;
+    }
+    return out;
+}
+
+void LiberaMovimenti()
+{
+    StatoMovimenti& s = statoMovimenti();
+    s.ListaMovimenti.clear();
+    s.listaParziale = false;
+}
+
+ReadOutcome LeggiFileMese(const QString& path, bool svuota)
+{
+    StatoMovimenti& s = statoMovimenti();
+    if (svuota)
+        LiberaMovimenti();
+    ListSink sink(s.ListaMovimenti);
+    const ReadOutcome out = scanMonthFile(path, sink);
+    if (out.partial()) {
+        s.listaParziale = true;
+        base::ScriviErrDebug(u"@ read "_s + path + u' ' + out.status.location, 106);
+        base::MostraErrore(describeFailure(path, out.status));
+    }
+    ScomponiDateMovimenti();
+    return out;
+}
+
+platform::Result ScriviFileMese(const QString& path)
+{
+    StatoMovimenti& s = statoMovimenti();
+    if (s.listaParziale)
+        return platform::Result::failure(u"Il file letto solo in parte non viene riscritto"_s,
+                                         path);
+    int written = 0;
+    const QByteArray bytes = formatMonthFile(s.ListaMovimenti, written);
+    const QString target = platform::findExistingPath(path);
+    if (written == 0) {
+        base::CancellaFile(target);
+        return platform::Result::success();
+    }
+    return platform::writeWholeFile(target, bytes);
+}
+
+void OrdinaMovimenti()
+{
+    std::vector<TMovPrimaNota>& list = statoMovimenti().ListaMovimenti;
+    std::stable_sort(list.begin(), list.end(), [](const TMovPrimaNota& a, const TMovPrimaNota& b) {
+        if (a.dateKey != b.dateKey)
+            return a.dateKey < b.dateKey;
+        return a.progressive < b.progressive;
+    });
+    ScomponiDateMovimenti();
+}
+
+void ScomponiDateMovimenti()
+{
+    for (TMovPrimaNota& m : statoMovimenti().ListaMovimenti)
+        splitDate(m);
+}
+
+qint32 DataCompleta(qint32 chiave)
+{
+    if (chiave < 1 || chiave > 31)
+        return chiave;
+    const StatoContoAttivo& s = statoContoAttivo();
+    return chiave + 35 * s.MeseAttivo + 500 * s.AnnoAttivo;
+}
+
+}  // namespace cashbook

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+namespace cashbook {
+
+inline constexpr int MaxCodiceMovimento = 5;
+inline constexpr int MaxAnnotazione = 250;
+
+/// One movement of a month file in memory.
+struct TMovPrimaNota {
+    qint32 dateKey = 0;  ///< day + 35 x month + 500 x year; 1..31 is a bare day
+    qint32 day = 0;      ///< day, month and year are filled from dateKey
+    qint32 month = 0;
+    qint32 year = 0;
+    QString code;        ///< at most 5 characters
+    QString annotation;  ///< at most 250 characters
+    double amount = 0;
+    qint32 progressive = 0;
+};
+
+/// Unit state of the movement list; tests reset it with statoMovimenti() = {}.
+struct StatoMovimenti {
+    /// The month being loaded, edited or summed.
+    std::vector<TMovPrimaNota> ListaMovimenti;
+    /// The list holds a file read only in part: ScriviFileMese refuses to write it.
+    bool listaParziale = false;
+};
+
+StatoMovimenti& statoMovimenti();
+
+/// A movement as the month file holds it, before any text is decoded. The views are
+/// valid only during MovementSink::movement.
+struct RawMovement {
+    qint32 dateKey = 0;
+    double amount = 0;
+    QByteArrayView annotation;  ///< at most 250 bytes, Windows-1252
+    QByteArrayView code;        ///< at most 5 bytes, trimmed, Windows-1252
+    qint32 progressive = 0;
+};
+
+class MovementSink {
+public:
+    virtual ~MovementSink() = default;
+    virtual void movement(const RawMovement& m) = 0;
+};
+
+/// How a month file was read.
+struct ReadOutcome {
+    bool opened = false;
+    int count = 0;  ///< movements handed on, also those read before a bad line
+    /// A failure names the bad line and its byte offset; the file was read only in part.
+    platform::Result status;
+    bool partial() const { return !status.ok; }
+};
+
+/// The one parser of month files; it is fed line by line (line ends removed).
+/// Four lines per movement: date key, amount, annotation, "code|progressive". The two
+/// number lines skip blank lines, take the first token of the line (ended by a blank, a
+/// tab or the line end) and ignore the rest of it; a token that is not a number stops
+/// the parser. A movement cut short by the end of the file gets zero or empty values.
+class MonthFileParser {
+public:
+    explicit MonthFileParser(MovementSink& sink) : m_sink(sink) {}
+
+    /// False once a number line was bad; later lines are ignored.
+    bool line(QByteArrayView text, qint64 offset);
+    /// The end of the file.
+    void finish();
+
+    int count() const { return m_count; }
+    const platform::Result& status() const { return m_status; }
+
+private:
+    enum class Stage { Key, Amount, Annotation, CodeLine };
+    void emitCurrent();
+
+    MovementSink& m_sink;
+    Stage m_stage = Stage::Key;
+    bool m_begun = false;
+    qint32 m_key = 0;
+    double m_amount = 0;
+    char m_annotation[MaxAnnotazione];
+    int m_annotationSize = 0;
+    qint64 m_lineNumber = 0;
+    int m_count = 0;
+    platform::Result m_status;
+};
+
+/// Parses month-file bytes held in memory; CR LF, LF and a lone CR end a line.
+ReadOutcome scanMonthBytes(QByteArrayView bytes, MovementSink& sink);
+/// Streams a month file through the parser without loading it whole; a name in another
+/// case is found too. Not opened: opened false, status ok.
+ReadOutcome scanMonthFile(const QString& path, MovementSink& sink);
+
+/// The four lines of one movement, each ended by CR LF, Windows-1252. The annotation is
+/// trimmed, cleaned of control characters and cut to 250 characters; a bar in the code
+/// becomes a blank.
+QByteArray formatMovement(qint32 dateKey, double amount, const QString& annotation,
+                          const QString& code, qint32 progressive);
+/// The whole month file of the list. Each date key is completed (DataCompleta) and
+/// stored back; movements whose code and annotation are blank are left out.
+QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written);
+
+void LiberaMovimenti();
+/// Appends the movements of the file to ListaMovimenti (emptied first when asked).
+/// A file that cannot be opened reads as empty, without a message. A bad number line
+/// ends the read: the movements before it stay in the list, the error is shown and the
+/// list is marked partial, so it is never written back.
+ReadOutcome LeggiFileMese(const QString& path, bool svuota);
+/// Rewrites the file from ListaMovimenti; deletes it when no movement is written.
+/// Refused, and nothing touched, while the list holds a file read only in part.
+platform::Result ScriviFileMese(const QString& path);
+/// Stable sort by (date key, progressive), then ScomponiDateMovimenti.
+void OrdinaMovimenti();
+void ScomponiDateMovimenti();
+/// A bare day (1..31) completed with MeseAttivo and AnnoAttivo; any other key unchanged.
+qint32 DataCompleta(qint32 chiave);
+
+}  // namespace cashbook

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace cashbook {
+
+/// Settings of the cash book that no settings file holds; they keep their defaults for
+/// the run. Tests reset them with impostazioniCassa() = {}.
+struct ImpostazioniCassa {
+    /// The loaded code list is sorted by letter and description instead of by code.
+    bool OrdinaCodiciDescrOk = false;
+    /// Document registrations are split into one line per document row.
+    bool RegRigheDocOk = false;
+    /// The category list that gives a row's code: 1 list 6, 2 list 3, 3 list 4, 4 list 5.
+    int TipoCategoriaRighe = 1;
+    /// The additional column (1-12) whose value labels a row line; 0 none.
+    int ColonnaEtichettaRighe = 0;
+};
+
+ImpostazioniCassa& impostazioniCassa();
+
+}  // namespace cashbook

@@ -1,0 +1,140 @@
+#include "cashbook/progressivi.h"
+
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "cashbook/importo_file.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+constexpr int counterStart = 1000;
+constexpr int lockWaitMs = 10000;
+constexpr int ioInvalidNumber = 106;
+
+/// The first integer token of the line; false when there is none or it is not a number.
+bool counterValue(const QStringList& lines, qsizetype index, int& value)
+{
+    if (index >= lines.size())
+        return false;
+    qint32 v = 0;
+    if (!parseFileInteger(firstNumberToken(lines.at(index).toLatin1()), v))
+        return false;
+    value = v;
+    return true;
+}
+
+/// Reads both counters; false, with a log line, when the file cannot be read or its
+/// first line is not a number.
+bool readCounters(int& primo, int& secondo)
+{
+    const QString path = PercorsoNumProgr();
+    QFile f(platform::findExistingPath(path));
+    const int code = base::openWithIoCode(f, QIODevice::ReadOnly);
+    if (!base::ControllaIOLettura(u"LoadNumProgrPNota >>> "_s + path, code))
+        return false;
+    const QStringList lines = platform::splitCp1252Lines(f.readAll());
+    int a = 0;
+    if (!counterValue(lines, 0, a)) {
+        base::ScriviErrDebug(u"@ read LoadNumProgrPNota >>> "_s + path + u" Errore IO "_s,
+                             ioInvalidNumber);
+        return false;
+    }
+    int b = 0;
+    if (!counterValue(lines, 1, b) || b == 0)
+        b = a;
+    primo = a;
+    secondo = b;
+    return true;
+}
+
+int writeFailureCode(const QString& path)
+{
+    return QFileInfo(path).absoluteDir().exists() ? 5 : 3;
+}
+
+}  // namespace
+
+StatoProgressivi& statoProgressivi()
+{
+    static StatoProgressivi s;
+    return s;
+}
+
+QString PercorsoNumProgr()
+{
+    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"NumPrgPN.dat"_s);
+}
+
+void LoadNumProgrPNota(bool forzato)
+{
+    if (!forzato && !base::impostazioni().MultiutenteOk)
+        return;
+    int a = counterStart;
+    int b = counterStart;
+    if (!readCounters(a, b)) {
+        a = counterStart;
+        b = counterStart;
+    }
+    base::statoRoutineVarie().NumProgrPN = a;
+    statoProgressivi().NumProgrPN2 = b;
+}
+
+void SaveNumProgrPNota(bool forzato)
+{
+    if (!forzato && !base::impostazioni().MultiutenteOk)
+        return;
+    const QString path = platform::findExistingPath(PercorsoNumProgr());
+    const QByteArray bytes = QByteArray::number(base::statoRoutineVarie().NumProgrPN) + "\r\n" +
+                             QByteArray::number(statoProgressivi().NumProgrPN2) + "\r\n";
+    if (!platform::writeWholeFile(path, bytes))
+        (void)base::ControllaIOScrittura(u"SaveNumProgrPNota"_s, writeFailureCode(path));
+}
+
+int ProssimoNumProgr(bool primo)
+{
+    const QString path = platform::findExistingPath(PercorsoNumProgr());
+    QLockFile lock(base::TogliEstensione(path) + u".lck"_s);
+    if (!lock.tryLock(lockWaitMs))
+        base::ScriviErrDebug(u"@ lock ProssimoNumProgr >>> "_s + path + u" Errore IO "_s, 32);
+
+    // Another workstation may have taken numbers: its values win. A file that cannot be
+    // read leaves the numbers in memory, so none is given twice.
+    if (base::impostazioni().MultiutenteOk) {
+        int a = 0;
+        int b = 0;
+        if (readCounters(a, b)) {
+            base::statoRoutineVarie().NumProgrPN = a;
+            statoProgressivi().NumProgrPN2 = b;
+        }
+    }
+    int& counter = primo ? base::statoRoutineVarie().NumProgrPN : statoProgressivi().NumProgrPN2;
+    const int value = counter;
+    counter = value + 1;
+    SaveNumProgrPNota(true);
+    return value;
+}
+
+QString AssegnaNumProgr(const QString& testo, bool primo)
+{
+    if (!base::StringaVuota(testo))
+        return testo;
+    return base::FormattaNumero(0, false, ProssimoNumProgr(primo));
+}
+
+}  // namespace cashbook

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace cashbook {
+
+/// The second counter; the first, NumProgrPN, is base::statoRoutineVarie().NumProgrPN,
+/// where the registration labels and notices of the base library read it. Tests reset
+/// it with statoProgressivi() = {}.
+struct StatoProgressivi {
+    /// Next progressive of the account-statement movements of the document store.
+    int NumProgrPN2 = 1000;
+};
+
+StatoProgressivi& statoProgressivi();
+
+/// CartellaParametri + "NumPrgPN.dat": two lines, NumProgrPN and NumProgrPN2.
+QString PercorsoNumProgr();
+
+/// Forced or in multi-user mode: both counters 1000, then the file's values when it can be
+/// read (a second counter of 0 or missing takes the first); a failure is only logged.
+void LoadNumProgrPNota(bool forzato);
+/// Forced or in multi-user mode: rewrites the file; a failure is only logged.
+void SaveNumProgrPNota(bool forzato);
+/// The next number of the first or second counter. The counter file is locked around the
+/// read (multi-user mode) and the save, and saved after every number in either mode.
+int ProssimoNumProgr(bool primo);
+/// A blank text gets the next number in plain digits; any other text comes back unchanged.
+QString AssegnaNumProgr(const QString& testo, bool primo);
+
+}  // namespace cashbook

@@ -1,0 +1,186 @@
+#include "cashbook/registrazioni.h"
+
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/numeri.h"
+#include "base/testo.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "cashbook/impostazioni_cassa.h"
+#include "cashbook/progressivi.h"
+#include "cashbook/registrazioni_documento.h"
+#include "cashbook/saldi.h"
+#include "cashbook/servizi_cassa.h"
+#include "platform/paths.h"
+
+#include <QFile>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+/// The registration AccodaRegistrazione is writing: its lines are collected here and
+/// appended to the month file with one write.
+struct OpenRegistration {
+    qint32 dateKey = 0;
+    qint32 progressive = 0;
+    QByteArray bytes;
+};
+
+std::optional<OpenRegistration>& openRegistration()
+{
+    static std::optional<OpenRegistration> r;
+    return r;
+}
+
+class ArchiveLockRelease {
+public:
+    explicit ArchiveLockRelease(QString path) : m_path(std::move(path)) {}
+    ~ArchiveLockRelease() { base::SbloccaArchivio(m_path); }
+    ArchiveLockRelease(const ArchiveLockRelease&) = delete;
+    ArchiveLockRelease& operator=(const ArchiveLockRelease&) = delete;
+
+private:
+    QString m_path;
+};
+
+QString quoted(const QString& text)
+{
+    return u" \""_s + text + u'"';
+}
+
+}  // namespace
+
+StatoRegistrazioni& statoRegistrazioni()
+{
+    static StatoRegistrazioni s;
+    return s;
+}
+
+bool AccodaRegistrazione(int giorno, int mese, int anno, int numConto, int progressivo,
+                         const QString& codice, const QString& annotazione, double importo,
+                         bool righeDocumento)
+{
+    if (numConto <= 0)
+        return false;
+    if (base::StringaVuota(codice + annotazione) && base::ValoreNullo(importo))
+        return false;
+
+    ContoAttivoScope scope;
+    // An account missing from the list would leave the previous account active and
+    // send the movement to its file.
+    if (CodiceContoN(numConto).isEmpty())
+        return false;
+    ImpostaContoAttivoN(numConto, QString());
+
+    const QString path = NomeFileMese(mese, anno);
+    if (!base::AttendiBloccoArchivio(
+            path, u"Il conto "_s + base::DueCifre(numConto) + u" di Prima Nota"_s))
+        return false;
+    const ArchiveLockRelease release(path);
+
+    QFile f(platform::findExistingPath(path));
+    const int code = base::openWithIoCode(f, QIODevice::WriteOnly | QIODevice::Append);
+    if (!base::ControllaIOScrittura(u"AccodaRegistrazione "_s + path, code))
+        return false;
+    const qint64 sizeBefore = f.size();
+
+    const QString nota = base::SoloStampabili(base::TogliSpazi(annotazione));
+    openRegistration() = OpenRegistration{base::ChiaveData(giorno, mese, anno), progressivo, {}};
+    if (righeDocumento)
+        ScriviRegistrazioniRighe(codice, nota, importo);
+    else
+        ScriviRegistrazione(codice, nota, importo);
+    const QByteArray bytes = std::move(openRegistration()->bytes);
+    openRegistration().reset();
+
+    if (!bytes.isEmpty() && (f.write(bytes) != bytes.size() || !f.flush())) {
+        // Take back a partial movement; what the file held before stays as it was.
+        (void)f.resize(sizeBefore);
+        base::ScriviErrDebug(u"@ write AccodaRegistrazione "_s + path + u" Errore IO "_s, 112);
+        return false;
+    }
+    f.close();
+
+    if (!statoContoAttivo().SchedaUnicaOk && mese >= 1 && mese <= 12) {
+        const QString numero = statoContoAttivo().NumContoAttivo;
+        const SaldiLock lock(NomeFileSaldi(numero, anno));
+        (void)LeggiSaldi(numero, anno);
+        StatoSaldi& s = statoSaldi();
+        (CodiceEntrata(codice) ? s.SaldiEntrate : s.SaldiUscite)[std::size_t(mese)] += importo;
+        (void)ScriviSaldi(numero, anno);
+    }
+    return true;
+}
+
+void ScriviRegistrazione(const QString& codice, const QString& annotazione, double importo)
+{
+    std::optional<OpenRegistration>& r = openRegistration();
+    Q_ASSERT(r.has_value());
+    if (!r)
+        return;
+    r->bytes += formatMovement(r->dateKey, importo, annotazione, codice, r->progressive);
+}
+
+bool RegistraMovimento(int giorno, int mese, int anno, int numConto, const QString& codice,
+                       const QString& annotazione, const QString& testoConto, double importo,
+                       bool contropartita, bool incasso, bool senzaSuffisso, bool avvisoZero,
+                       bool righeDocumento, int tipoLegame, QString& suffisso)
+{
+    suffisso.clear();
+    QString conto = testoConto;
+    if (contropartita && avvisoZero && importo == 0)
+        base::MostraMessaggio(u"Attenzione. Reg. con importo = 0 su \""_s + conto + u'"');
+
+    if (numConto <= 0) {
+        const QString t = base::TogliSpazi(conto);
+        numConto = base::TestoInInteroMsg(t.left(3));
+        conto = t.mid(2);
+        if (base::StringaVuota(conto))
+            conto = DescrizioneContoN(numConto);
+    }
+
+    const int progressivo = ProssimoNumProgr(true);
+    const ImpostazioniCassa& ic = impostazioniCassa();
+    righeDocumento = righeDocumento && ic.RegRigheDocOk && ic.TipoCategoriaRighe >= 1 &&
+                     ic.TipoCategoriaRighe <= 4;
+
+    QString nota = annotazione;
+    if (DocumentoPrimaNota* doc = serviziCassa().documento; doc && doc->LegamePrimaNota(tipoLegame))
+        nota += doc->RifDocPrimaNota(tipoLegame == 2);
+
+    StatoRegistrazioni& st = statoRegistrazioni();
+    const bool scritto = AccodaRegistrazione(giorno, mese, anno, numConto, progressivo, codice,
+                                             nota, importo, righeDocumento);
+    if (!scritto)
+        st.ElencoContiFalliti += quoted(conto);
+
+    const base::Impostazioni& imp = base::impostazioni();
+    if (imp.RegIncassiPagamentiOk && contropartita) {
+        ControllaContiAutomatici();
+        QString codice2 = base::Maiuscolo(
+            base::TogliSpazi((incasso ? imp.CodMovIncassi : imp.CodMovPagamenti).left(5)));
+        if (codice2.isEmpty())
+            codice2 = codice;
+        else if (codice2 == u"CONTO"_s)
+            codice2 = (incasso ? u"E"_s : u"U"_s) + base::InteroInCifreFisse(numConto, 4);
+        if (!senzaSuffisso)
+            suffisso = u' ' + (incasso ? u"su"_s : u"da"_s) + u' ' + conto;
+        const int conto2 = imp.ContoIncassiPagamenti;
+        if (!AccodaRegistrazione(giorno, mese, anno, conto2, progressivo, codice2, nota + suffisso,
+                                 importo, false) &&
+            conto2 > 0)
+            st.ElencoContiFalliti += quoted(DescrizioneContoN(conto2));
+    }
+    return scritto;
+}
+
+}  // namespace cashbook

@@ -1,0 +1,287 @@
+#include "base/impostazioni_condivise.h"
+#include "parametri_test_env.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+using namespace base;
+using namespace parametritest;
+
+namespace {
+
+class ImpostazioniCondivise : public AmbienteParametri {
+protected:
+    QString fileMul() const { return server(u"brvSysMul.dat"_s); }
+    QString fileCartelle() const { return dati(u"3Dir_Sys.dat"_s); }
+    QString fileMulti() const { return server(u"aruMulti.dat"_s); }
+};
+
+TEST_F(ImpostazioniCondivise, SharedSettingsRoundTripByteForByte)
+{
+    const QStringList fixture = fixtureDaTabella(tabellaSysMul());
+    ASSERT_EQ(fixture.size(), 274);
+    writeLines(fileMul(), fixture);
+    LeggiSysMul();
+    EXPECT_TRUE(statoCondivise().SysMulCaricatoOk);
+    EXPECT_TRUE(rec.texts().isEmpty());
+    ASSERT_TRUE(ScriviSysMul());
+    const QStringList atteso =
+        conRighe(fixture, {{15, QString()}, {43, QString()}, {58, QString()}, {59, QString()}});
+    EXPECT_EQ(readBytes(fileMul()), platform::joinCp1252Lines(atteso));
+}
+
+TEST_F(ImpostazioniCondivise, SharedLinesHoldTheValuesOfTheSystemFile)
+{
+    writeLines(fileMul(), fixtureDaTabella(tabellaSysMul()));
+    LeggiSysMul();
+    const Impostazioni& s = impostazioni();
+    const StatoSistema& r = statoSistema();
+    EXPECT_EQ(s.TipoArrPercPiu, 14);
+    EXPECT_TRUE(s.OpzioneSys017);  // line 16
+    EXPECT_EQ(s.OpzioneSys022, 19);
+    EXPECT_EQ(s.CodMovPagamenti, u"Testo 21"_s);
+    EXPECT_EQ(s.ConvDescrizioni, 22);
+    EXPECT_EQ(s.TipoArrPrezziAcquisto, 25);
+    EXPECT_DOUBLE_EQ(r.numeroRiservato[64], 26.25);
+    EXPECT_EQ(s.ContoIncassiPagamenti, 27);
+    EXPECT_EQ(s.TipoArrImportiDoc, 28);
+    EXPECT_DOUBLE_EQ(r.numeroRiservato[67], 30);
+    EXPECT_EQ(s.OpzioneSys070, 31);
+    EXPECT_EQ(s.ContoIvaCassa, 35);
+    EXPECT_EQ(s.CodMovIvaCassaIncassi, u"Testo 37"_s);
+    EXPECT_EQ(s.TipoArrPercMeno, 45);
+    EXPECT_EQ(s.GestioneCodiciMov, 52);
+    EXPECT_DOUBLE_EQ(r.numeroRiservato[122], 0);  // line 57 holds "1": inverted, false
+    EXPECT_EQ(s.OpzioneSys125[0], u"Testo 61"_s);
+    EXPECT_EQ(s.OpzioneSys125[5], u"Testo 66"_s);
+    EXPECT_EQ(s.NomeConfigOrdini, u"Testo 70"_s);
+    EXPECT_EQ(s.OpzioneSys146, 73);
+    EXPECT_EQ(s.OpzioneSys147[0], 74);
+    EXPECT_EQ(s.OpzioneSys147[5], 79);
+    EXPECT_EQ(s.TipoArrAltro, 80);
+    EXPECT_EQ(r.testoRiservato[166], u"Testo 83"_s);
+    EXPECT_EQ(r.testoRiservato[210], u"Testo 127"_s);
+    EXPECT_EQ(r.testoRiservato[211], u"Testo 128"_s);
+    EXPECT_EQ(r.testoRiservato[330], u"Testo 247"_s);
+    EXPECT_EQ(r.testoRiservato[331], u"Testo 248"_s);
+    EXPECT_DOUBLE_EQ(r.numeroRiservato[342], 259);
+    EXPECT_EQ(s.NomeConfigDdt, u"Testo 262"_s);
+    EXPECT_EQ(s.ParametriRegDoc, u"Testo 264"_s);
+    EXPECT_EQ(s.OpzioneSys175, 265);
+    EXPECT_EQ(s.TipoArchivioStorico, 267);
+    EXPECT_EQ(s.OpzioneSys188, u"Testo 271"_s);
+    EXPECT_TRUE(s.OpzioneSys194);  // line 274
+}
+
+TEST_F(ImpostazioniCondivise, Line256ClearsLine252AfterLine261)
+{
+    writeLines(fileMul(), conRighe(emptyLines(274), {{252, u"1"_s}, {256, u"1"_s}}));
+    LeggiSysMul();
+    EXPECT_EQ(statoSistema().numeroRiservato[335], 0);
+    EXPECT_EQ(statoSistema().numeroRiservato[339], 1);
+    writeLines(fileMul(), conRighe(emptyLines(274), {{252, u"1"_s}}));
+    LeggiSysMul();
+    EXPECT_EQ(statoSistema().numeroRiservato[335], 1);
+}
+
+TEST_F(ImpostazioniCondivise, SharedFileIsReadWithoutWarningAndReportsBadNumbers)
+{
+    statoAvvio().StatoDInstall = 1;
+    impostazioni().TipoArrImporti = 17;
+    LeggiSysMul();
+    EXPECT_FALSE(statoCondivise().SysMulCaricatoOk);
+    EXPECT_EQ(impostazioni().TipoArrImporti, 17);
+    EXPECT_TRUE(rec.texts().isEmpty());
+
+    writeLines(fileMul(), conRighe(emptyLines(274), {{3, u"x"_s}}));
+    LeggiSysMul();
+    EXPECT_EQ(rec.texts(), QStringList{u"Errore: Dati numerici errati -> brvSysMul.dat [x]"_s});
+}
+
+TEST_F(ImpostazioniCondivise, FolderFileRoundTrips)
+{
+    const QString root = dir.path() + u"/"_s;
+    const QStringList fixture{
+        root + u"Srv/"_s, root + u"PN/"_s, root + u"Pdf/"_s, root + u"Sc/"_s, u"riservata"_s,
+        root + u"X/"_s,   u"2"_s};
+    writeLines(fileCartelle(), fixture);
+    LeggiCartelleSistema();
+    const Cartelle& c = cartelle();
+    EXPECT_EQ(impostazioni().ModoCartelle, 2);
+    EXPECT_EQ(c.CartellaServer, root + u"Srv/"_s);
+    EXPECT_EQ(c.CartellaArchivi, root + u"Srv/"_s);
+    EXPECT_EQ(c.CartellaPrimaNota, root + u"PN/"_s);
+    EXPECT_EQ(c.CartellaContiPN, root + u"PN/"_s);
+    EXPECT_EQ(c.CartellaPdfDocumenti, root + u"Pdf/"_s);
+    EXPECT_EQ(c.CartellaScambio, root + u"Sc/"_s);
+    EXPECT_EQ(c.CartellaXmlFatture, root + u"X/"_s);
+    EXPECT_EQ(impostazioni().CartellaRiservata, u"riservata"_s);
+    ASSERT_TRUE(ScriviCartelleSistema());
+    EXPECT_EQ(readBytes(fileCartelle()), platform::joinCp1252Lines(fixture));
+}
+
+TEST_F(ImpostazioniCondivise, FolderModeIsWorkedOutForOlderFiles)
+{
+    const QString s = dir.path() + u"/Srv/"_s;
+    struct Caso {
+        const char* nome;
+        QStringList righe;
+        int modo;
+        QString primaNota;
+        QString xml;
+    };
+    const std::vector<Caso> casi = {
+        {"five lines, folders follow the server",
+         {s, s, s + u"DocPdf"_s, s + u"Sc"_s, QString()},
+         1,
+         s,
+         s + u"Xml"_s},
+        {"five lines, prima nota elsewhere",
+         {s, s + u"PN/"_s, s + u"DocPdf"_s, s + u"Sc"_s, QString(), u"  "_s, QString()},
+         2,
+         s + u"PN/"_s,
+         s + u"Xml"_s},
+        {"seven lines, mode 0, same in other case",
+         {s, s.toUpper(), s + u"docpdf/"_s, s + u"Sc"_s, QString(), s + u"XML"_s, u"0"_s},
+         1,
+         s,
+         s + u"Xml"_s},
+        {"seven lines, mode 0, Xml elsewhere",
+         {s, s, s + u"DocPdf"_s, s + u"Sc"_s, QString(), s + u"Altro"_s, QString()},
+         2,
+         s,
+         s + u"Altro"_s},
+        {"backslashes of a Windows file",
+         {QString(s).replace(u'/', u'\\'), QString(s).replace(u'/', u'\\') + u"PN\\"_s, QString(),
+          QString(), QString(), u"  C:\\x"_s, u"2"_s},
+         2,
+         s + u"PN/"_s,
+         u"C:/x"_s},
+        {"empty Xml line is never taken from the next line",
+         {s, s + u"PN/"_s, s, s, QString(), QString(), u"2"_s},
+         2,
+         s + u"PN/"_s,
+         QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeLines(fileCartelle(), c.righe);
+        LeggiCartelleSistema();
+        EXPECT_EQ(impostazioni().ModoCartelle, c.modo);
+        EXPECT_EQ(cartelle().CartellaServer, s);
+        EXPECT_EQ(cartelle().CartellaPrimaNota, c.primaNota);
+        EXPECT_EQ(cartelle().CartellaXmlFatture, c.xml);
+    }
+    // The five-line file created the server's Xml folder.
+    EXPECT_TRUE(QFileInfo(s + u"Xml"_s).isDir());
+}
+
+TEST_F(ImpostazioniCondivise, MissingFolderFileLeavesTheFolders)
+{
+    const Cartelle prima = cartelle();
+    LeggiCartelleSistema();
+    EXPECT_EQ(cartelle().CartellaServer, prima.CartellaServer);
+    EXPECT_EQ(cartelle().CartellaXmlFatture, prima.CartellaXmlFatture);
+    EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+TEST_F(ImpostazioniCondivise, FolderFileBacksUpOnlyAfterTheSystemFileWasLoaded)
+{
+    writeLines(fileCartelle(), {u"a"_s});
+    ASSERT_TRUE(ScriviCartelleSistema());
+    EXPECT_FALSE(QFileInfo::exists(dati(u"3Dir_Sys.Old"_s)));
+    statoSistema().SysCaricatoOk = true;
+    ASSERT_TRUE(ScriviCartelleSistema());
+    EXPECT_TRUE(QFileInfo::exists(dati(u"3Dir_Sys.Old"_s)));
+}
+
+TEST_F(ImpostazioniCondivise, SharedDataRoundTripsByteForByte)
+{
+    const QStringList fixture = fixtureDaTabella(tabellaMulti());
+    ASSERT_EQ(fixture.size(), 136);
+    writeLines(fileMulti(), fixture);
+    LeggiMulti();
+    EXPECT_TRUE(statoCondivise().MultiCaricatoOk);
+    EXPECT_TRUE(statoCondivise().MultiLettoOk);
+    EXPECT_TRUE(rec.texts().isEmpty());
+    ASSERT_TRUE(ScriviMulti());
+    EXPECT_EQ(readBytes(fileMulti()),
+              platform::joinCp1252Lines(conRighe(fixture, {{37, QString()}})));
+}
+
+TEST_F(ImpostazioniCondivise, SharedDataComeFromTheirLines)
+{
+    writeLines(fileMulti(), fixtureDaTabella(tabellaMulti()));
+    LeggiMulti();
+    const Impostazioni& s = impostazioni();
+    const auto& n = s.NomiSerieTipo;
+    EXPECT_EQ(n[0][0], u"Testo 1"_s);
+    EXPECT_EQ(n[0][5], u"Testo 6"_s);
+    EXPECT_EQ(n[1][0], u"Testo 7"_s);
+    EXPECT_EQ(n[3][5], u"Testo 24"_s);
+    EXPECT_TRUE(s.ControlloAccessiMultiOk);  // line 25
+    EXPECT_EQ(s.GiornoScadDicembre, 30);
+    EXPECT_EQ(s.ScadAgostoInSettembre, 35);
+    EXPECT_EQ(n[4][0], u"Testo 38"_s);
+    EXPECT_EQ(n[6][5], u"Testo 55"_s);
+    EXPECT_FALSE(s.ScadenzeQuindicinaliOk);  // line 63
+    EXPECT_EQ(s.NomiSpeseVendite, u"Testo 71"_s);
+    EXPECT_EQ(s.NomiSpeseAcquisti, u"Testo 72"_s);
+    EXPECT_EQ(n[0][6], u"Testo 75"_s);
+    EXPECT_EQ(n[0][11], u"Testo 80"_s);
+    EXPECT_EQ(n[1][6], u"Testo 81"_s);
+    EXPECT_EQ(n[6][11], u"Testo 116"_s);
+    EXPECT_EQ(ultima().NumeriSerieTipo, (std::array<int, 7>{123, 124, 125, 126, 127, 128, 129}));
+    EXPECT_EQ(statoCondivise().testoMulti[136], u"Testo 136"_s);
+}
+
+TEST_F(ImpostazioniCondivise, SharedDataDefaultsAndRepairs)
+{
+    ultima().NumeriSerieTipo = {3, 3, 3, 3, 3, 3, 3};
+    LeggiMulti();
+    const Impostazioni& s = impostazioni();
+    EXPECT_FALSE(statoCondivise().MultiLettoOk);
+    EXPECT_EQ(s.NomiSerieTipo[2][0], u"Fatture"_s);
+    EXPECT_EQ(s.NomiSerieTipo[2][2], u"con Rit. d\u2019Acconto"_s);
+    EXPECT_EQ(s.NomiSerieTipo[2][3], u"Fatture Elettroniche"_s);
+    EXPECT_TRUE(s.NomiSerieTipo[2][4].isEmpty());
+    EXPECT_EQ(s.GiornoScadAgostoA, 31);
+    EXPECT_EQ(statoCondivise().numeroMulti[117], 100);
+    EXPECT_EQ(statoCondivise().numeroMulti[27], 60);
+    EXPECT_EQ(ultima().NumeriSerieTipo[0], 3);  // not reset
+
+    struct Caso {
+        QString valore;
+        double atteso;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {u"15"_s, 160}, {u"160"_s, 160}, {u"16"_s, 16}, {u"159"_s, 159}, {QString(), 160}}) {
+        SCOPED_TRACE(c.valore.toStdString());
+        writeLines(fileMulti(), conRighe(emptyLines(136), {{27, c.valore}, {73, c.valore}}));
+        LeggiMulti();
+        EXPECT_EQ(statoCondivise().numeroMulti[27], c.atteso);
+        EXPECT_EQ(statoCondivise().numeroMulti[73], c.atteso);
+    }
+    // Seven empty series counts leave NumeriSerieTipo as it was.
+    EXPECT_EQ(ultima().NumeriSerieTipo[6], 3);
+    writeLines(fileMulti(), conRighe(emptyLines(136), {{129, u"2"_s}}));
+    LeggiMulti();
+    EXPECT_EQ(ultima().NumeriSerieTipo, (std::array<int, 7>{0, 0, 0, 0, 0, 0, 2}));
+}
+
+TEST_F(ImpostazioniCondivise, ForcedStopNeitherReadsNorWritesTheSharedFiles)
+{
+    writeLines(fileMulti(), conRighe(emptyLines(136), {{71, u"Trasporto"_s}}));
+    writeLines(fileMul(), conRighe(emptyLines(274), {{8, u"5"_s}}));
+    statoAvvio().ChiusuraForzataOk = true;
+    LeggiMulti();
+    LeggiSysMul();
+    EXPECT_TRUE(impostazioni().NomiSpeseVendite.isEmpty());
+    EXPECT_EQ(impostazioni().TipoArrImporti, 12);
+    EXPECT_TRUE(ScriviMulti());
+    EXPECT_TRUE(ScriviSysMul());
+    EXPECT_EQ(readLines(fileMulti()).value(70), u"Trasporto"_s);
+    EXPECT_EQ(readLines(fileMul()).value(7), u"5"_s);
+}
+
+}  // namespace

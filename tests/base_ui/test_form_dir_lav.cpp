@@ -1,0 +1,194 @@
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/domanda.h"
+#include "base/impostazioni.h"
+#include "base/impostazioni_sistema.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/presenter.h"
+#include "base/routine_varie.h"
+#include "base/ui/form_dir_lav.h"
+#include "platform/text_file.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using base::ui::TFormDirLav;
+
+namespace {
+
+template <class T>
+T* figlio(QWidget& w, const char* nome)
+{
+    return w.findChild<T*>(QString::fromLatin1(nome));
+}
+
+// Runs action on the dialog once it is open in its modal loop.
+void quandoAperto(std::function<void(TFormDirLav&)> action, int tentativi = 200)
+{
+    QTimer::singleShot(5, [action, tentativi] {
+        if (auto* f = qobject_cast<TFormDirLav*>(QApplication::activeModalWidget()))
+            action(*f);
+        else if (tentativi > 0)
+            quandoAperto(action, tentativi - 1);
+    });
+}
+
+class FormDirLav : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_dati = m_dir.path() + u"/Dati/"_s;
+        QDir().mkpath(m_dati + u"Sys"_s);
+        QDir().mkpath(m_dati + u"Archivi"_s);
+        base::cartelle() = {};
+        base::cartelle().CartellaDati = m_dati;
+        base::cartelle().CartellaDatiSys = m_dati + u"Sys/"_s;
+        base::ImpostaCartelleDaServer(u".Archivi"_s);
+        base::impostazioni() = {};
+        base::statoSistema() = {};
+        base::statoAvvio() = {};
+        base::serviziAvvio() = {};
+        base::statoDomanda() = {};
+        base::statoMessaggi() = {};
+        base::statoRoutineVarie() = {};
+        base::statoLogIO() = {};
+        base::statoLogIO().StartLogOk = false;
+    }
+    void TearDown() override { base::serviziAvvio() = {}; }
+
+    QTemporaryDir m_dir;
+    QString m_dati;
+    base::RecordingPresenter m_presenter;
+    base::ScopedPresenter m_scoped{&m_presenter};
+};
+
+TEST_F(FormDirLav, OpensWithOnlyCancelAndRemoteAssistance)
+{
+    base::statoRoutineVarie().PrefissoTitoli = u"Ditta - "_s;
+    TFormDirLav f;
+    f.imposta(m_dati, u".Archivi/"_s);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), u"Ditta - Cartella di Lavoro"_s);
+    EXPECT_EQ(figlio<QLabel>(f, "Label1")->text(), u"Cartella corrente: "_s + m_dati);
+    EXPECT_FALSE(figlio<QLabel>(f, "Label2")->isVisible());
+    EXPECT_EQ(figlio<QLineEdit>(f, "Edit1")->text(), u".Archivi/"_s);
+    EXPECT_FALSE(figlio<QPushButton>(f, "Button_Sel")->isVisible());
+    EXPECT_FALSE(figlio<QToolButton>(f, "Button_Def")->isVisible());
+    EXPECT_FALSE(figlio<QPushButton>(f, "Button1_si")->isVisible());
+    EXPECT_TRUE(figlio<QPushButton>(f, "Button4_annulla")->isVisible());
+    EXPECT_TRUE(figlio<QPushButton>(f, "Button_Es")->isVisible());
+    EXPECT_NE(figlio<QWidget>(f, "JvGradient1"), nullptr);
+    EXPECT_EQ(f.size(), QSize(459, 148));
+}
+
+TEST_F(FormDirLav, ModificaWarnsOnceAndTogglesTheButtons)
+{
+    TFormDirLav f;
+    f.imposta(m_dati, u".Archivi/"_s);
+    f.show();
+    auto* modifica = figlio<QCheckBox>(f, "CheckBox1");
+    const std::vector<bool> visibili = {true, false, true};
+    for (bool v : visibili) {
+        SCOPED_TRACE(v);
+        modifica->click();
+        EXPECT_EQ(figlio<QPushButton>(f, "Button_Sel")->isVisible(), v);
+        EXPECT_EQ(figlio<QToolButton>(f, "Button_Def")->isVisible(), v);
+        EXPECT_EQ(figlio<QPushButton>(f, "Button1_si")->isVisible(), v);
+    }
+    EXPECT_EQ(m_presenter.texts(),
+              QStringList{u"Attenzione: La modifica della cartella di lavoro può comportare la "
+                          u"perdita di dati se non viene fatta correttamente"_s});
+}
+
+TEST_F(FormDirLav, DefaultAndSelectFillTheEditBox)
+{
+    TFormDirLav f;
+    f.imposta(m_dati, u"/altrove/"_s);
+    QStringList inizi;
+    QString risposta = u"/srv/dati"_s;
+    f.chiediCartella = [&](const QString& titolo, const QString& inizio) {
+        EXPECT_EQ(titolo, u"Cartella contenente i Dati"_s);
+        inizi.append(inizio);
+        return risposta;
+    };
+    figlio<QCheckBox>(f, "CheckBox1")->click();
+    auto* edit = figlio<QLineEdit>(f, "Edit1");
+
+    figlio<QToolButton>(f, "Button_Def")->click();
+    EXPECT_EQ(edit->text(), u".Archivi"_s);
+    figlio<QPushButton>(f, "Button_Sel")->click();
+    EXPECT_EQ(edit->text(), u"/srv/dati/"_s);
+    // Cancelled: the text stays as it was.
+    risposta.clear();
+    figlio<QPushButton>(f, "Button_Sel")->click();
+    EXPECT_EQ(edit->text(), u"/srv/dati/"_s);
+    EXPECT_EQ(f.ScegliCartellaDati(u"come prima"_s, u"Cartella contenente i Dati"_s),
+              u"come prima"_s);
+    // The picker starts in the data root, then where the last choice was made.
+    ASSERT_EQ(inizi.size(), 3);
+    EXPECT_EQ(inizi[0], m_dati + u"Archivi/"_s);
+    EXPECT_EQ(inizi[1], u"/srv/dati"_s);
+}
+
+TEST_F(FormDirLav, ConfirmingAnUnchangedFolderStillSavesTheFolders)
+{
+    quandoAperto([](TFormDirLav& f) {
+        figlio<QCheckBox>(f, "CheckBox1")->click();
+        figlio<QPushButton>(f, "Button1_si")->click();
+    });
+    EXPECT_TRUE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+    EXPECT_EQ(base::cartelle().CartellaServer, u".Archivi/"_s);
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(m_dati + u"3Dir_Sys.dat"_s, righe).ok);
+    EXPECT_EQ(righe.value(0), u".Archivi/"_s);
+    EXPECT_TRUE(QFileInfo::exists(m_dati + u"Sys/brvSys.dat"_s));
+}
+
+TEST_F(FormDirLav, AFolderTypedAbsoluteIsKeptRelativeToTheDataFolder)
+{
+    QDir().mkpath(m_dati + u"Nuova/Xml"_s);
+    quandoAperto([this](TFormDirLav& f) {
+        figlio<QCheckBox>(f, "CheckBox1")->click();
+        figlio<QLineEdit>(f, "Edit1")->setText(m_dati + u"Nuova"_s);
+        figlio<QPushButton>(f, "Button1_si")->click();
+    });
+    EXPECT_TRUE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+    EXPECT_EQ(base::cartelle().CartellaServer, u".Nuova"_s);
+    EXPECT_EQ(base::cartelle().CartellaXmlFatture, u".Nuova/Xml"_s);
+}
+
+TEST_F(FormDirLav, CancelAndRemoteAssistanceCloseWithoutConfirming)
+{
+    int assistenze = 0;
+    base::serviziAvvio().ApriTeleassistenza = [&] { ++assistenze; };
+    const std::vector<const char*> pulsanti = {"Button4_annulla", "Button_Es"};
+    for (const char* nome : pulsanti) {
+        SCOPED_TRACE(nome);
+        quandoAperto([nome](TFormDirLav& f) {
+            figlio<QCheckBox>(f, "CheckBox1")->click();
+            figlio<QLineEdit>(f, "Edit1")->setText(u"/altrove/"_s);
+            figlio<QPushButton>(f, nome)->click();
+        });
+        EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+        EXPECT_EQ(base::cartelle().CartellaServer, u".Archivi/"_s);
+        EXPECT_FALSE(QFileInfo::exists(m_dati + u"3Dir_Sys.dat"_s));
+    }
+    EXPECT_EQ(assistenze, 1);
+}
+
+}  // namespace

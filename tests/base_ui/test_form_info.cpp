@@ -1,0 +1,189 @@
+#include "base/cartelle.h"
+#include "base/domanda.h"
+#include "base/messaggi.h"
+#include "base/presenter.h"
+#include "base/ui/form_info.h"
+#include "base/ui/testo_rtf.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using base::ui::TFormVisMes;
+
+namespace {
+
+void quandoAperto(std::function<void(TFormVisMes&)> action, int tentativi = 200)
+{
+    QTimer::singleShot(5, [action, tentativi] {
+        if (auto* f = qobject_cast<TFormVisMes*>(QApplication::activeModalWidget()))
+            action(*f);
+        else if (tentativi > 0)
+            quandoAperto(action, tentativi - 1);
+    });
+}
+
+QWidget* widget(QWidget& f, const char* name)
+{
+    return f.findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+QPushButton* bottone(QWidget& f, const char* name)
+{
+    return f.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+class FormInfo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        base::cartelle() = {};
+        base::cartelle().CartellaAltri = dir.path() + u"/Altri/"_s;
+        base::cartelle().CartellaDatiSys = dir.path() + u"/"_s;
+        QDir().mkpath(base::cartelle().CartellaAltri + u"Help_p"_s);
+        base::statoMessaggi() = {};
+        base::statoDomanda() = {};
+    }
+    QString scrivi(const QString& nome, const QByteArray& bytes)
+    {
+        const QString path = base::cartelle().CartellaAltri + u"Help_p/"_s + nome;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    base::RecordingPresenter rec;
+    base::ScopedPresenter guard{&rec};
+};
+
+const QByteArray kAssistenza =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc{\\b\\fs28 Assistenza}\\par"
+    "\\pard Chiamare il numero verde o visitare www.example.org\\par}";
+
+TEST_F(FormInfo, MissingTopicShowsAnErrorAndNoWindow)
+{
+    base::ui::MostraInformazioni(3, u"File \"Assistenza Telefonica\" non trovato"_s, {}, {}, false);
+    base::ui::MostraInformazioni(7, {}, {}, {}, false);
+    ASSERT_EQ(rec.entries.size(), 2u);
+    EXPECT_EQ(rec.entries[0].text, u"Errore: File \"Assistenza Telefonica\" non trovato"_s);
+    EXPECT_EQ(rec.entries[1].text, u"Errore: "_s + base::cartelle().CartellaAltri +
+                                       u"Help_p/InfoDisinstallaSoftware.rtf non trovato"_s);
+}
+
+TEST_F(FormInfo, TopicIsShownWithItsCaptionAndPanels)
+{
+    // Files copied from Windows may have names in other case.
+    scrivi(u"INFOK_ASST.RTF"_s, kAssistenza);
+    bool visto = false;
+    quandoAperto([&](TFormVisMes& f) {
+        visto = true;
+        EXPECT_EQ(f.windowTitle(), u"Informazioni"_s);
+        EXPECT_FALSE(widget(f, "Panel2")->isVisible());
+        EXPECT_FALSE(widget(f, "BitBtn2")->isVisible());
+        EXPECT_FALSE(widget(f, "Label2_Video")->isVisible());
+        auto* testo = f.findChild<QTextBrowser*>(u"NuovoRichEdit"_s);
+        EXPECT_TRUE(testo->isReadOnly());
+        EXPECT_TRUE(testo->toPlainText().startsWith(u"Assistenza\nChiamare"_s));
+        // With no subject the text starts at the top of the client area.
+        EXPECT_EQ(testo->y(), 0);
+        QTest::mouseClick(bottone(f, "BitBtn1"), Qt::LeftButton);
+    });
+    base::ui::MostraInformazioni(3, u"non trovato"_s, {}, {}, false);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(rec.entries.empty());
+}
+
+TEST_F(FormInfo, HeadingSubjectAndPrintButton)
+{
+    TFormVisMes f;
+    ASSERT_TRUE(f.carica(scrivi(u"a.rtf"_s, kAssistenza)).ok);
+    f.imposta(u"Guida"_s, u"Brevia"_s, u"Come usarlo su una chiavetta"_s, true, true);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), u"Guida"_s);
+    EXPECT_TRUE(widget(f, "Panel2")->isVisible());
+    EXPECT_EQ(f.findChild<QLabel*>(u"Label3"_s)->text(), u"Brevia"_s);
+    EXPECT_EQ(f.findChild<QLabel*>(u"Label2"_s)->text(), u"Come usarlo su una chiavetta"_s);
+    EXPECT_TRUE(widget(f, "BitBtn2")->isVisible());
+    EXPECT_TRUE(widget(f, "Panel3")->isVisible());
+    EXPECT_GT(widget(f, "NuovoRichEdit")->y(), 0);
+    f.imposta({}, {}, {}, false, false);
+    EXPECT_EQ(f.windowTitle(), u"Guida"_s);
+    EXPECT_FALSE(widget(f, "Panel2")->isVisible());
+}
+
+TEST_F(FormInfo, ZoomButtons)
+{
+    TFormVisMes f;
+    ASSERT_TRUE(f.carica(scrivi(u"a.rtf"_s, kAssistenza)).ok);
+    f.show();
+    auto* testo = f.findChild<QTextBrowser*>(u"NuovoRichEdit"_s);
+    auto dimensioneTitolo = [&] {
+        return base::ui::rtfFromTextDocument(*testo->document()).paragraphs[0].runs[0].halfPoints;
+    };
+    EXPECT_EQ(dimensioneTitolo(), 28);
+    QTest::mouseClick(bottone(f, "Button_Ingr"), Qt::LeftButton);
+    EXPECT_EQ(f.zoom(), 120);
+    EXPECT_EQ(dimensioneTitolo(), 34);  // 14 pt * 1.2 = 16.8 pt
+    const std::vector<int> attesi = {100, 80, 60, 40, 40};
+    for (int atteso : attesi) {
+        QTest::mouseClick(bottone(f, "Button_Ridc"), Qt::LeftButton);
+        EXPECT_EQ(f.zoom(), atteso);
+    }
+    EXPECT_EQ(dimensioneTitolo(), 11);  // 14 pt * 0.4 = 5.6 pt
+}
+
+TEST_F(FormInfo, WebAddressesOpenWhenClicked)
+{
+    TFormVisMes f;
+    ASSERT_TRUE(f.carica(scrivi(u"a.rtf"_s, kAssistenza)).ok);
+    QUrl aperto;
+    f.apriIndirizzo = [&](const QUrl& u) { aperto = u; };
+    auto* testo = f.findChild<QTextBrowser*>(u"NuovoRichEdit"_s);
+    const auto doc = base::ui::rtfFromTextDocument(*testo->document());
+    EXPECT_EQ(doc.paragraphs[1].runs.back().link, u"http://www.example.org"_s);
+    emit testo->anchorClicked(QUrl(u"http://www.example.org"_s));
+    EXPECT_EQ(aperto, QUrl(u"http://www.example.org"_s));
+}
+
+TEST_F(FormInfo, PlainTextFileAndFileCutShort)
+{
+    TFormVisMes f;
+    ASSERT_TRUE(f.carica(scrivi(u"p.rtf"_s, "riga uno\r\nperch\xe9\r\n")).ok);
+    auto* testo = f.findChild<QTextBrowser*>(u"NuovoRichEdit"_s);
+    EXPECT_TRUE(testo->toPlainText().startsWith(u"riga uno\nperché"_s));
+    ASSERT_TRUE(f.carica(scrivi(u"c.rtf"_s, "{\\rtf1 inizio\\par {\\b tronc")).ok);
+    EXPECT_EQ(testo->toPlainText(), u"inizio\ntronc"_s);
+}
+
+TEST_F(FormInfo, PrintsToAPdfFileWithTheCaption)
+{
+    TFormVisMes f;
+    ASSERT_TRUE(f.carica(scrivi(u"a.rtf"_s, kAssistenza)).ok);
+    f.imposta(u"Assistenza"_s, {}, {}, false, true);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.path() + u"/stampa.pdf"_s;
+    printer.setOutputFileName(pdf);
+    f.stampaSu(printer);
+    EXPECT_EQ(printer.docName(), u"Assistenza"_s);
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(5) == "%PDF-");
+}
+
+}  // namespace

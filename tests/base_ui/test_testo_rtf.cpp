@@ -1,0 +1,111 @@
+#include "base/ui/testo_rtf.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using platform::RtfAlign;
+using platform::RtfDocument;
+using platform::RtfParagraph;
+using platform::RtfRun;
+
+namespace {
+
+RtfRun run(const QString& text)
+{
+    RtfRun r;
+    r.text = text;
+    return r;
+}
+
+TEST(TestoRtf, TextDocumentRoundTrip)
+{
+    RtfDocument doc;
+    RtfParagraph a;
+    a.align = RtfAlign::Center;
+    RtfRun t = run(u"Titolo"_s);
+    t.bold = true;
+    t.halfPoints = 28;
+    a.runs.push_back(t);
+    doc.paragraphs.push_back(a);
+
+    RtfParagraph b;
+    b.align = RtfAlign::Justify;
+    b.runs.push_back(run(u"uno\tdue\u2028tre "_s));
+    RtfRun c = run(u"rosso"_s);
+    c.hasColor = true;
+    c.color = 0x0000FF;
+    c.italic = true;
+    c.underline = true;
+    b.runs.push_back(c);
+    RtfRun l = run(u"sito"_s);
+    l.link = u"https://example.org"_s;
+    b.runs.push_back(l);
+    doc.paragraphs.push_back(b);
+    doc.paragraphs.push_back(RtfParagraph{RtfAlign::Right, {}});
+
+    QTextDocument qdoc;
+    base::ui::fillTextDocument(doc, qdoc);
+    EXPECT_EQ(qdoc.blockCount(), 3);
+    EXPECT_EQ(qdoc.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(base::ui::rtfFromTextDocument(qdoc), doc);
+
+    // The scale multiplies every size.
+    base::ui::fillTextDocument(doc, qdoc, 1.5);
+    EXPECT_EQ(base::ui::rtfFromTextDocument(qdoc).paragraphs[0].runs[0].halfPoints, 42);
+}
+
+TEST(TestoRtf, PlainWebAddressesBecomeLinks)
+{
+    struct Caso {
+        QString testo;
+        QStringList pezzi;
+        QStringList link;
+    };
+    const std::vector<Caso> casi = {
+        {u"nessun indirizzo"_s, {u"nessun indirizzo"_s}, {QString()}},
+        {u"vedi www.example.org."_s,
+         {u"vedi "_s, u"www.example.org"_s, u"."_s},
+         {QString(), u"http://www.example.org"_s, QString()}},
+        {u"https://a.it/x?y=1 e http://b.it"_s,
+         {u"https://a.it/x?y=1"_s, u" e "_s, u"http://b.it"_s},
+         {u"https://a.it/x?y=1"_s, QString(), u"http://b.it"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        RtfDocument doc;
+        RtfRun r = run(c.testo);
+        r.bold = true;
+        doc.paragraphs.push_back(RtfParagraph{RtfAlign::Left, {r}});
+        base::ui::linkWebAddresses(doc);
+        const auto& runs = doc.paragraphs[0].runs;
+        ASSERT_EQ(int(runs.size()), c.pezzi.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, c.pezzi[qsizetype(i)]);
+            EXPECT_EQ(runs[i].link, c.link[qsizetype(i)]);
+            EXPECT_TRUE(runs[i].bold);
+        }
+    }
+}
+
+TEST(TestoRtf, LoadFileReportsItsPath)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + u"/x.rtf"_s;
+    RtfDocument doc;
+    EXPECT_FALSE(base::ui::loadRtfFile(file, doc).ok);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1 vai su www.example.org\\par}");
+    }
+    ASSERT_TRUE(base::ui::loadRtfFile(file, doc).ok);
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    EXPECT_EQ(doc.paragraphs[0].runs.back().link, u"http://www.example.org"_s);
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+#include "cashbook/importo_file.h"
+#include "cassa_fixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace cashbook;
+
+namespace {
+
+struct Collected {
+    qint32 dateKey;
+    double amount;
+    std::string annotation;
+    std::string code;
+    qint32 progressive;
+};
+
+class CollectSink final : public MovementSink {
+public:
+    void movement(const RawMovement& m) override
+    {
+        all.push_back({m.dateKey, m.amount, m.annotation.toByteArray().toStdString(),
+                       m.code.toByteArray().toStdString(), m.progressive});
+    }
+    std::vector<Collected> all;
+};
+
+// Three movements of March 2024 as the program writes them.
+const QByteArray kMonth =
+    "1012106\r\n"
+    " 1.23450000000000E+0003\r\n"
+    "Affitto marzo\r\n"
+    "U0012|1001\r\n"
+    "1012110\r\n"
+    "-2.50000000000000E+0001\r\n"
+    "Caff\xe8 e brioche\r\n"
+    "U0003|1002\r\n"
+    "1012115\r\n"
+    " 1.00000000000000E-0001\r\n"
+    "\r\n"
+    "E0001|1003\r\n";
+
+class FileMeseTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        statoContoAttivo().NumContoAttivo = u"01"_s;
+        ImpostaTipoConto(u'C');
+        statoContoAttivo().MeseAttivo = 3;
+        statoContoAttivo().AnnoAttivo = 2024;
+    }
+};
+
+}  // namespace
+
+TEST_F(FileMeseTest, MonthFileRoundTripsByteForByte)
+{
+    const QString path = NomeFileMese(3, 2024);
+    EXPECT_TRUE(path.endsWith(u"/M0300001.24"_s));
+    writeBytes(path, kMonth);
+
+    const ReadOutcome r = LeggiFileMese(path, true);
+    ASSERT_TRUE(r.opened);
+    ASSERT_FALSE(r.partial());
+    EXPECT_EQ(r.count, 3);
+    const auto& list = statoMovimenti().ListaMovimenti;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].annotation, u"Caffè e brioche"_s);
+    EXPECT_EQ(list[1].code, u"U0003"_s);
+    EXPECT_DOUBLE_EQ(list[1].amount, -25.0);
+    EXPECT_EQ(list[1].progressive, 1002);
+    EXPECT_EQ(list[1].day, 5);
+    EXPECT_EQ(list[1].month, 3);
+    EXPECT_EQ(list[1].year, 2024);
+    EXPECT_TRUE(list[2].annotation.isEmpty());
+
+    const QString copy = pn(u"M0300002.24"_s);
+    ASSERT_TRUE(ScriviFileMese(copy).ok);
+    EXPECT_EQ(readBytes(copy), kMonth);
+}
+
+TEST_F(FileMeseTest, ParserFollowsTheLineRules)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::vector<Collected> expected;
+    };
+    const QByteArray a300(300, 'a');
+    const std::vector<Case> cases = {
+        {"empty file", "", {}},
+        {"code without bar", "1\r\n1\r\nx\r\nE0001abc\r\n", {{1, 1, "x", "E0001", 0}}},
+        {"bar and progressive only", "1\r\n1\r\nx\r\n|55\r\n", {{1, 1, "x", "", 55}}},
+        {"code cut to five then trimmed", "1\r\n1\r\nx\r\n E0001|3\r\n", {{1, 1, "x", "E000", 3}}},
+        {"short code trimmed", "1\r\n1\r\nx\r\n E1 |7\r\n", {{1, 1, "x", "E1", 7}}},
+        {"second bar ends the progressive",
+         "1\r\n1\r\nx\r\nU0002|12|x\r\n",
+         {{1, 1, "x", "U0002", 12}}},
+        {"progressive not a number", "1\r\n1\r\nx\r\nE0001|abc\r\n", {{1, 1, "x", "E0001", 0}}},
+        {"progressive with blanks", "1\r\n1\r\nx\r\nE0001| 42 \r\n", {{1, 1, "x", "E0001", 42}}},
+        {"annotation cut to 250",
+         "1\r\n1\r\n" + a300 + "\r\nE1|1\r\n",
+         {{1, 1, std::string(250, 'a'), "E1", 1}}},
+        {"blank lines before the numbers are skipped",
+         "\r\n  \r\n7\r\n\r\n2\r\nx\r\nE1|1\r\n",
+         {{7, 2, "x", "E1", 1}}},
+        {"rest of a number line ignored",
+         "73012 old\r\n5 x\r\nn\r\nE1|1\r\n",
+         {{73012, 5, "n", "E1", 1}}},
+        {"cut short after the amount", "9\r\n4\r\n", {{9, 4, "", "", 0}}},
+        {"cut short after the key", "9", {{9, 0, "", "", 0}}},
+        {"blank line at the end gives an empty movement",
+         "1\r\n1\r\nx\r\nE1|1\r\n\r\n",
+         {{1, 1, "x", "E1", 1}, {0, 0, "", "", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectSink sink;
+        const ReadOutcome r = scanMonthBytes(c.bytes, sink);
+        EXPECT_FALSE(r.partial());
+        ASSERT_EQ(sink.all.size(), c.expected.size());
+        EXPECT_EQ(r.count, int(c.expected.size()));
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(sink.all[i].dateKey, c.expected[i].dateKey);
+            EXPECT_DOUBLE_EQ(sink.all[i].amount, c.expected[i].amount);
+            EXPECT_EQ(sink.all[i].annotation, c.expected[i].annotation);
+            EXPECT_EQ(sink.all[i].code, c.expected[i].code);
+            EXPECT_EQ(sink.all[i].progressive, c.expected[i].progressive);
+        }
+    }
+
+    // LF and a lone CR end lines too.
+    CollectSink sink;
+    const ReadOutcome r = scanMonthBytes("1\n2.5\rnota\nU1|2", sink);
+    ASSERT_EQ(sink.all.size(), 1u);
+    EXPECT_EQ(sink.all[0].annotation, "nota");
+    EXPECT_EQ(sink.all[0].progressive, 2);
+    EXPECT_FALSE(r.partial());
+}
+
+TEST_F(FileMeseTest, BadNumberLineStopsTheReadAndNamesTheLine)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int count;
+        const char* location;
+    };
+    const std::vector<Case> cases = {
+        {"bad key", "1\r\n1\r\nx\r\nE1|1\r\n12x\r\n1\r\nx\r\nE1|2\r\n", 1, "riga 5, byte 15"},
+        {"decimal comma", "1\r\n1,5\r\nx\r\nE1|1\r\n", 0, "riga 2, byte 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectSink sink;
+        const ReadOutcome r = scanMonthBytes(c.bytes, sink);
+        EXPECT_TRUE(r.partial());
+        EXPECT_EQ(r.count, c.count);
+        EXPECT_EQ(int(sink.all.size()), c.count);
+        EXPECT_EQ(r.status.location, QString::fromLatin1(c.location));
+    }
+}
+
+TEST_F(FileMeseTest, Issue8_HalfReadMonthIsReportedAndNeverWrittenBack)
+{
+    const QString path = NomeFileMese(3, 2024);
+    const QByteArray bad =
+        kMonth.left(kMonth.indexOf("1012110")) + "10121I0\r\n" + kMonth.mid(kMonth.indexOf("-2.5"));
+    writeBytes(path, bad);
+
+    const ReadOutcome r = LeggiFileMese(path, true);
+    EXPECT_TRUE(r.partial());
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(statoMovimenti().ListaMovimenti.size(), 1u);
+    EXPECT_TRUE(statoMovimenti().listaParziale);
+    ASSERT_EQ(m_rec.entries.size(), 1u);
+    EXPECT_TRUE(m_rec.entries[0].text.contains(u"M0300001.24"_s));
+    EXPECT_TRUE(m_rec.entries[0].text.contains(u"riga 5"_s));
+
+    EXPECT_FALSE(ScriviFileMese(path).ok);
+    EXPECT_EQ(readBytes(path), bad);
+
+    // Appending another file keeps the mark; only a fresh list clears it.
+    (void)LeggiFileMese(pn(u"missing"_s), false);
+    EXPECT_FALSE(ScriviFileMese(path).ok);
+    LiberaMovimenti();
+    EXPECT_FALSE(statoMovimenti().listaParziale);
+}
+
+TEST_F(FileMeseTest, MovementsWithoutCodeAndAnnotationAreDroppedAndAnEmptyMonthLosesItsFile)
+{
+    const QString path = NomeFileMese(3, 2024);
+    writeBytes(path, kMonth);
+    auto& list = statoMovimenti().ListaMovimenti;
+    TMovPrimaNota blank;
+    blank.dateKey = 1012106;
+    blank.amount = 99;
+    blank.code = u"  "_s;
+    blank.annotation = u"\t"_s;
+    list = {blank};
+    ASSERT_TRUE(ScriviFileMese(path).ok);
+    EXPECT_FALSE(QFile::exists(path));
+
+    TMovPrimaNota onlyCode;
+    onlyCode.dateKey = 1012106;
+    onlyCode.code = u"X0001"_s;
+    list = {blank, onlyCode};
+    ASSERT_TRUE(ScriviFileMese(path).ok);
+    EXPECT_EQ(readBytes(path), QByteArray("1012106\r\n 0.00000000000000E+0000\r\n\r\nX0001|0\r\n"));
+}
+
+TEST_F(FileMeseTest, WriterCleansTextsAndCompletesBareDays)
+{
+    TMovPrimaNota m;
+    m.dateKey = 12;
+    m.amount = 0.1;
+    m.annotation = u"  nota\x01 con\ttab  "_s;
+    m.code = u"E|1"_s;
+    m.progressive = 7;
+    statoMovimenti().ListaMovimenti = {m};
+    const QString path = NomeFileMese(3, 2024);
+    ASSERT_TRUE(ScriviFileMese(path).ok);
+    EXPECT_EQ(readBytes(path),
+              QByteArray("1012117\r\n 1.00000000000000E-0001\r\nnota contab\r\nE 1|7\r\n"));
+    EXPECT_EQ(statoMovimenti().ListaMovimenti[0].dateKey, 1012117);
+
+    // A bare day read from a file stays bare in memory.
+    writeBytes(path, "12\r\n1\r\nx\r\nE1|1\r\n");
+    (void)LeggiFileMese(path, true);
+    const TMovPrimaNota& r = statoMovimenti().ListaMovimenti.at(0);
+    EXPECT_EQ(r.dateKey, 12);
+    EXPECT_EQ(r.day, 12);
+    EXPECT_EQ(r.month, 0);
+    EXPECT_EQ(r.year, 0);
+}
+
+TEST_F(FileMeseTest, FormatMovementCutsAnnotationAndCode)
+{
+    const QByteArray b = formatMovement(5, -1, QString(300, u'z'), u"E00012"_s, 3);
+    const QList<QByteArray> lines = b.split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[2], QByteArray(250, 'z') + '\r');
+    EXPECT_EQ(lines[3], "E0001|3\r");
+}
+
+TEST_F(FileMeseTest, SortIsStableByDateKeyThenProgressive)
+{
+    struct In {
+        qint32 key;
+        qint32 prog;
+        const char16_t* tag;
+    };
+    const std::vector<In> in = {{1012115, 5, u"a"}, {1012106, 9, u"b"}, {1012115, 2, u"c"},
+                                {1012106, 9, u"d"}, {3, 1, u"e"},       {1012115, 5, u"f"}};
+    auto& list = statoMovimenti().ListaMovimenti;
+    for (const In& i : in) {
+        TMovPrimaNota m;
+        m.dateKey = i.key;
+        m.progressive = i.prog;
+        m.annotation = QString::fromUtf16(i.tag);
+        list.push_back(m);
+    }
+    OrdinaMovimenti();
+    QString order;
+    for (const TMovPrimaNota& m : list)
+        order += m.annotation;
+    EXPECT_EQ(order, u"ebdcaf"_s);
+    EXPECT_EQ(list[1].day, 1);
+    EXPECT_EQ(list[1].month, 3);
+}
+
+TEST_F(FileMeseTest, AnnotationTakesTheCaseStyleOfTheSettings)
+{
+    base::impostazioni().ConvDescrizioni = 0;
+    const QString path = NomeFileMese(3, 2024);
+    writeBytes(path, kMonth);
+    (void)LeggiFileMese(path, true);
+    EXPECT_EQ(statoMovimenti().ListaMovimenti[0].annotation, u"AFFITTO MARZO"_s);
+}
+
+TEST_F(FileMeseTest, FileNamedInAnotherCaseIsReadAndRewrittenInPlace)
+{
+    const QString lower = pn(u"m0300001.24"_s);
+    writeBytes(lower, kMonth);
+    const QString path = NomeFileMese(3, 2024);
+    EXPECT_EQ(LeggiFileMese(path, true).count, 3);
+    statoMovimenti().ListaMovimenti.pop_back();
+    ASSERT_TRUE(ScriviFileMese(path).ok);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(readBytes(lower), kMonth.left(kMonth.indexOf("1012115")));
+}
+
+TEST_F(FileMeseTest, MissingFileReadsAsEmptyWithoutMessage)
+{
+    TMovPrimaNota m;
+    statoMovimenti().ListaMovimenti = {m};
+    const ReadOutcome kept = LeggiFileMese(pn(u"M0100001.24"_s), false);
+    EXPECT_FALSE(kept.opened);
+    EXPECT_EQ(statoMovimenti().ListaMovimenti.size(), 1u);
+    const ReadOutcome r = LeggiFileMese(pn(u"M0100001.24"_s), true);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_TRUE(statoMovimenti().ListaMovimenti.empty());
+    EXPECT_TRUE(m_rec.entries.empty());
+}
+
+TEST_F(FileMeseTest, StreamedReadMatchesTheInMemoryParseAcrossBufferBoundaries)
+{
+    // About 300 KB, so the 256 KB buffer is refilled; the shift moves every line end,
+    // CR and LF included, across the refill point.
+    QByteArray body;
+    for (int i = 0; i < 9000; ++i)
+        body += formatMovement(1012106 + i % 28, i * 0.25, u"movimento "_s + QString::number(i),
+                               u"U0001"_s, i);
+    for (int shift = 0; shift < 40; ++shift) {
+        SCOPED_TRACE(shift);
+        const QByteArray bytes =
+            formatMovement(1012106, 1, QString(shift, u'x'), u"E1"_s, 0) + body;
+        const QString path = pn(u"stream.tmp"_s);
+        writeBytes(path, bytes);
+        CollectSink fromFile;
+        CollectSink fromMemory;
+        const ReadOutcome a = scanMonthFile(path, fromFile);
+        const ReadOutcome b = scanMonthBytes(bytes, fromMemory);
+        ASSERT_FALSE(a.partial());
+        ASSERT_EQ(a.count, 9001);
+        ASSERT_EQ(b.count, 9001);
+        for (std::size_t i = 0; i < fromFile.all.size(); ++i) {
+            ASSERT_EQ(fromFile.all[i].annotation, fromMemory.all[i].annotation) << i;
+            ASSERT_EQ(fromFile.all[i].progressive, fromMemory.all[i].progressive) << i;
+            ASSERT_EQ(fromFile.all[i].amount, fromMemory.all[i].amount) << i;
+        }
+    }
+}
+
+TEST_F(FileMeseTest, DataCompletaFillsOnlyBareDays)
+{
+    struct Case {
+        qint32 in;
+        qint32 out;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, 1012106}, {31, 1012136}, {0, 0}, {32, 32}, {-5, -5}, {1012117, 1012117}}) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(DataCompleta(c.in), c.out);
+    }
+}

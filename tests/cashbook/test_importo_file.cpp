@@ -1,0 +1,196 @@
+#include "cashbook/importo_file.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace cashbook;
+
+namespace {
+
+struct FormatCase {
+    double value;
+    const char* text;
+};
+
+}  // namespace
+
+TEST(ImportoFile, FormatsTheTwentyThreeCharacterFormByteForByte)
+{
+    const std::vector<FormatCase> cases = {
+        {0.0, " 0.00000000000000E+0000"},
+        {-0.0, " 0.00000000000000E+0000"},
+        {1234.5, " 1.23450000000000E+0003"},
+        {-1234.5, "-1.23450000000000E+0003"},
+        {1.0, " 1.00000000000000E+0000"},
+        {-1.0, "-1.00000000000000E+0000"},
+        {0.1, " 1.00000000000000E-0001"},
+        {0.5, " 5.00000000000000E-0001"},
+        {100.0, " 1.00000000000000E+0002"},
+        {1e-5, " 1.00000000000000E-0005"},
+        {12345678901234.5, " 1.23456789012345E+0013"},
+        {0.12345678901234567, " 1.23456789012346E-0001"},
+        {-0.12345678901234567, "-1.23456789012346E-0001"},
+        // Rounded from the binary value, not from the decimal text of the literal.
+        {2.000000000000005, " 2.00000000000000E+0000"},
+        {1.234567890123455, " 1.23456789012345E+0000"},
+        {1.000000000000005, " 1.00000000000001E+0000"},
+        // An exact tie at the 16th digit rounds up.
+        {std::ldexp(1.0, -22), " 2.38418579101563E-0007"},
+        {999999999999999.5, " 1.00000000000000E+0015"},
+        {9.999999999999999, " 1.00000000000000E+0001"},
+        {123456789012345678.0, " 1.23456789012346E+0017"},
+        {1e308, " 1.00000000000000E+0308"},
+        {std::numeric_limits<double>::max(), " 1.79769313486232E+0308"},
+        {-1e-300, "-1.00000000000000E-0300"},
+        {std::numeric_limits<double>::denorm_min(), " 4.94065645841247E-0324"},
+        {std::numeric_limits<double>::quiet_NaN(), " 0.00000000000000E+0000"},
+        {std::numeric_limits<double>::infinity(), " 0.00000000000000E+0000"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QByteArray out = formatFileAmount(c.value);
+        EXPECT_EQ(out.toStdString(), std::string(c.text));
+        EXPECT_EQ(out.size(), LarghezzaImportoFile);
+    }
+}
+
+TEST(ImportoFile, WrittenAmountsReadBackAndWriteTheSameBytes)
+{
+    for (double v : {0.1, -2.5, 1234.5678, 1e-7, 98765432.125, -0.3333333333333333, 7e200}) {
+        SCOPED_TRACE(v);
+        const QByteArray a = formatFileAmount(v);
+        double back = 0;
+        ASSERT_TRUE(parseFileReal(firstNumberToken(a), back));
+        EXPECT_EQ(formatFileAmount(back), a);
+        EXPECT_NEAR(back, v, std::fabs(v) * 1e-14);
+    }
+}
+
+TEST(ImportoFile, ReadsDecimalNumbersWithPointAndExponentOnly)
+{
+    struct Case {
+        const char* token;
+        bool ok;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"1.23450000000000E+0003", true, 1234.5},
+        {"-1.23450000000000E+0003", true, -1234.5},
+        {"0.00000000000000E+0000", true, 0},
+        {"-12", true, -12},
+        {"+12", true, 12},
+        {"1.", true, 1},
+        {".5", true, 0.5},
+        {"1e5", true, 1e5},
+        {"1E-0005", true, 1e-5},
+        {"1e-400", true, 0},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"1,5", false, 0},
+        {"1.2.3", false, 0},
+        {"1e", false, 0},
+        {"e5", false, 0},
+        {".", false, 0},
+        {"-", false, 0},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"1.5x", false, 0},
+        {"1e400", false, 0},
+        {"0x10", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        double v = -99;
+        EXPECT_EQ(parseFileReal(QByteArrayView(c.token), v), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value);
+        }
+    }
+    const QByteArray longToken = "1." + QByteArray(63, '0');
+    double v = 0;
+    EXPECT_FALSE(parseFileReal(longToken, v)) << "more than 64 characters";
+    EXPECT_TRUE(parseFileReal(longToken.left(64), v));
+}
+
+TEST(ImportoFile, ReadsThirtyTwoBitIntegersOnly)
+{
+    struct Case {
+        const char* token;
+        bool ok;
+        qint32 value;
+    };
+    const std::vector<Case> cases = {
+        {"73012", true, 73012},
+        {"-5", true, -5},
+        {"+5", true, 5},
+        {"0", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, std::numeric_limits<qint32>::min()},
+        {"2147483648", false, 0},
+        {"99999999999999", false, 0},
+        {"12.0", false, 0},
+        {"", false, 0},
+        {"1a", false, 0},
+        {"-", false, 0},
+        {"1e3", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        qint32 v = -99;
+        EXPECT_EQ(parseFileInteger(QByteArrayView(c.token), v), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
+    }
+}
+
+TEST(ImportoFile, NumberTokenIsTheFirstWordOfTheLine)
+{
+    struct Case {
+        const char* line;
+        const char* token;
+    };
+    const std::vector<Case> cases = {
+        {"73012", "73012"}, {"  12 abc", "12"},
+        {"\t7\tx", "7"},    {"", ""},
+        {"   \t ", ""},     {" 1.00000000000000E-0001", "1.00000000000000E-0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(firstNumberToken(QByteArrayView(c.line)).toByteArray(), QByteArray(c.token));
+    }
+}
+
+TEST(ImportoFile, WrittenFormReadsToTheValueOfTheGeneralParser)
+{
+    // The reader takes a short road for the form it writes; it must give the very value
+    // the general parser gives for the same text.
+    std::mt19937_64 rng(8);
+    std::uniform_real_distribution<double> mant(-10, 10);
+    std::uniform_int_distribution<int> exp(-30, 30);
+    for (int i = 0; i < 200000; ++i) {
+        const double v = mant(rng) * std::pow(10.0, exp(rng));
+        const QByteArray text = formatFileAmount(v);
+        const QByteArrayView token = firstNumberToken(text);
+        double fast = 0;
+        ASSERT_TRUE(parseFileReal(token, fast)) << text.toStdString();
+        const QByteArrayView unsignedPart = token.startsWith('-') ? token.sliced(1) : token;
+        double general = 0;
+        std::from_chars(unsignedPart.data(), unsignedPart.data() + unsignedPart.size(), general);
+        if (token.startsWith('-'))
+            general = -general;
+        ASSERT_EQ(fast, general) << text.toStdString();
+    }
+    double v = 0;
+    for (const char* bad : {"1.2345678901234xE+0003", "1.23456789012345E+00x3",
+                            "x.23456789012345E+0003", "1.23456789012345F+0003"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parseFileReal(QByteArrayView(bad), v));
+    }
+}

@@ -1,0 +1,111 @@
+#include "cassa_fixture.h"
+
+#include <QLockFile>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace cashbook;
+
+namespace {
+
+class ProgressiviTest : public cassatest::CassaTest {
+protected:
+    int& counter1() { return base::statoRoutineVarie().NumProgrPN; }
+    int& counter2() { return statoProgressivi().NumProgrPN2; }
+};
+
+}  // namespace
+
+TEST_F(ProgressiviTest, LoadingReadsBothCountersWithTheirFallbacks)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;  // empty: no file
+        int first;
+        int second;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", {}, 1000, 1000},
+        {"both lines", "1500\r\n2500\r\n", 1500, 2500},
+        {"second is zero", "1500\r\n0\r\n", 1500, 1500},
+        {"second missing", "1500\r\n", 1500, 1500},
+        {"LF only and blanks", " 1700 \n 1800\n", 1700, 1800},
+        {"first not a number", "abc\r\n2500\r\n", 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(PercorsoNumProgr());
+        if (!c.bytes.isEmpty())
+            writeBytes(PercorsoNumProgr(), c.bytes);
+        counter1() = counter2() = 7;
+        LoadNumProgrPNota(true);
+        EXPECT_EQ(counter1(), c.first);
+        EXPECT_EQ(counter2(), c.second);
+    }
+}
+
+TEST_F(ProgressiviTest, UnforcedLoadAndSaveWorkOnlyInMultiUserMode)
+{
+    writeBytes(PercorsoNumProgr(), "1500\r\n2500\r\n");
+    counter1() = counter2() = 7;
+    LoadNumProgrPNota(false);
+    SaveNumProgrPNota(false);
+    EXPECT_EQ(counter1(), 7);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("1500\r\n2500\r\n"));
+
+    base::impostazioni().MultiutenteOk = true;
+    LoadNumProgrPNota(false);
+    EXPECT_EQ(counter1(), 1500);
+    counter2() = 2600;
+    SaveNumProgrPNota(false);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("1500\r\n2600\r\n"));
+}
+
+TEST_F(ProgressiviTest, Issue8_EveryNumberIsSavedAtOnceInSingleUserMode)
+{
+    LoadNumProgrPNota(true);
+    EXPECT_EQ(ProssimoNumProgr(true), 1000);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("1001\r\n1000\r\n"));
+    EXPECT_EQ(ProssimoNumProgr(false), 1000);
+    EXPECT_EQ(ProssimoNumProgr(true), 1001);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("1002\r\n1001\r\n"));
+
+    // A restart after a crash goes on from the saved numbers.
+    counter1() = counter2() = 0;
+    LoadNumProgrPNota(true);
+    EXPECT_EQ(ProssimoNumProgr(true), 1002);
+    EXPECT_FALSE(QFile::exists(base::cartelle().CartellaParametri + u"NumPrgPN.lck"_s));
+}
+
+TEST_F(ProgressiviTest, Issue8_MultiUserNumbersFollowTheSharedFile)
+{
+    base::impostazioni().MultiutenteOk = true;
+    LoadNumProgrPNota(true);
+    EXPECT_EQ(ProssimoNumProgr(true), 1000);
+    // Another workstation took numbers meanwhile.
+    writeBytes(PercorsoNumProgr(), "2000\r\n3000\r\n");
+    EXPECT_EQ(ProssimoNumProgr(true), 2000);
+    EXPECT_EQ(ProssimoNumProgr(false), 3000);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("2001\r\n3001\r\n"));
+
+    // A shared file that cannot be read keeps the numbers in memory rather than 1000.
+    writeBytes(PercorsoNumProgr(), "rotto\r\n");
+    EXPECT_EQ(ProssimoNumProgr(true), 2001);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("2002\r\n3001\r\n"));
+}
+
+TEST_F(ProgressiviTest, BlankTextsGetTheNextNumber)
+{
+    LoadNumProgrPNota(true);
+    struct Case {
+        QString in;
+        QString out;
+    };
+    for (const Case& c : std::vector<Case>{
+             {QString(), u"1000"_s}, {u"  "_s, u"1001"_s}, {u"77"_s, u"77"_s}, {u"x"_s, u"x"_s}}) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(AssegnaNumProgr(c.in, true), c.out);
+    }
+    EXPECT_EQ(counter1(), 1002);
+}

@@ -1,0 +1,318 @@
+#include "base/multiutente.h"
+#include "cashbook/importo_file.h"
+#include "cassa_fixture.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace cashbook;
+
+namespace {
+
+class FakeDocument final : public DocumentoPrimaNota {
+public:
+    bool LegamePrimaNota(int tipo) const override { return link && tipo > 0; }
+    QString RifDocPrimaNota(bool secondaForma) const override
+    {
+        return secondaForma ? u" {Fatt. 12}"_s : u" {Fattura n. 12}"_s;
+    }
+    double FattoreScontiDoc() const override { return factor; }
+    int numeroRighe() const override { return int(rows.size()); }
+    RigaDocumentoPN rigaCalcolata(int i) override { return rows.at(std::size_t(i)); }
+
+    bool link = false;
+    double factor = 1;
+    std::vector<RigaDocumentoPN> rows;
+};
+
+class RegistrazioniTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"SS003"_s, u"Cassa unica"_s,
+                    u"CS004"_s, u"Fornitori"_s, u"CS005"_s, u"IVA"_s, u"CS006"_s, u"Sei"_s,
+                    u"CS007"_s, u"Sette"_s, u"CS008"_s, u"Incassi / Pagamenti"_s});
+        ImpostaContoAttivo(u"BS002"_s, u"Banca"_s);
+        statoContoAttivo().MeseAttivo = 7;
+        statoContoAttivo().AnnoAttivo = 2020;
+        LoadNumProgrPNota(true);
+        serviziCassa().documento = &m_doc;
+    }
+
+    void expectActiveAccountUntouched() const
+    {
+        EXPECT_EQ(statoContoAttivo().NumContoAttivo, u"02"_s);
+        EXPECT_EQ(statoContoAttivo().DesContoAttivo, u"Banca"_s);
+        EXPECT_EQ(statoContoAttivo().TipContoAttivo, u'B');
+        EXPECT_EQ(statoContoAttivo().MeseAttivo, 7);
+    }
+
+    /// The totals of the account and year as the file holds them.
+    std::pair<SaldiMesi, SaldiMesi> totals(const QString& conto, int anno) const
+    {
+        SaldiMesi in{};
+        SaldiMesi out{};
+        EXPECT_TRUE(
+            parseTotalsBytes(readBytes(pn(u"SLD000"_s + conto + u'.' +
+                                          QString::number(anno % 100).rightJustified(2, u'0'))),
+                             in, out)
+                .ok);
+        return {in, out};
+    }
+
+    FakeDocument m_doc;
+};
+
+}  // namespace
+
+TEST_F(RegistrazioniTest, AppendWritesFourLinesAndAddsToTheTotals)
+{
+    ASSERT_TRUE(
+        AccodaRegistrazione(15, 3, 2024, 1, 1234, u"U0012"_s, u"  Affitto\x02 "_s, 500, false));
+    EXPECT_EQ(readBytes(pn(u"M0300001.24"_s)),
+              QByteArray("1012120\r\n 5.00000000000000E+0002\r\nAffitto\r\nU0012|1234\r\n"));
+    auto [in, out] = totals(u"01"_s, 2024);
+    EXPECT_EQ(out[3], 500);
+    EXPECT_EQ(in[3], 0);
+    expectActiveAccountUntouched();
+    EXPECT_DOUBLE_EQ(statoSaldi().SaldiUscite[3], 500);
+
+    ASSERT_TRUE(AccodaRegistrazione(16, 3, 2024, 1, 1235, u"e0001"_s, u"Incasso"_s, 20.5, false));
+    std::tie(in, out) = totals(u"01"_s, 2024);
+    EXPECT_EQ(in[3], 20.5);
+    EXPECT_EQ(out[3], 500);
+}
+
+TEST_F(RegistrazioniTest, Issue8_AppendNeverTruncatesAnExistingMonth)
+{
+    const QString path = pn(u"M0300001.24"_s);
+    const QByteArray before = formatMovement(1012106, 1, u"vecchio"_s, u"E0001"_s, 1);
+    writeBytes(path, before);
+    ASSERT_TRUE(AccodaRegistrazione(2, 3, 2024, 1, 2, u"E0001"_s, u"nuovo"_s, 2, false));
+    EXPECT_EQ(readBytes(path), before + formatMovement(1012107, 2, u"nuovo"_s, u"E0001"_s, 2));
+
+    // A month file that cannot be opened for appending is left alone.
+    base::cartelle().CartellaPrimaNota = base::cartelle().CartellaBase + u"manca/"_s;
+    EXPECT_FALSE(AccodaRegistrazione(2, 3, 2024, 1, 3, u"E0001"_s, u"x"_s, 2, false));
+    expectActiveAccountUntouched();
+}
+
+TEST_F(RegistrazioniTest, WhatIsNotAppended)
+{
+    struct Case {
+        const char* name;
+        int conto;
+        QString code;
+        QString note;
+        double amount;
+    };
+    const std::vector<Case> cases = {
+        {"account zero", 0, u"E0001"_s, u"x"_s, 1},
+        {"negative account", -1, u"E0001"_s, u"x"_s, 1},
+        {"blank code and note with zero amount", 1, u" "_s, u"\t"_s, 0.0000001},
+        {"account not in the list", 42, u"E0001"_s, u"x"_s, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(AccodaRegistrazione(1, 3, 2024, c.conto, 1, c.code, c.note, c.amount, false));
+        expectActiveAccountUntouched();
+    }
+    EXPECT_TRUE(QDir(base::cartelle().CartellaPrimaNota).entryList(QDir::Files).isEmpty());
+
+    // A blank code and annotation with an amount is written.
+    EXPECT_TRUE(AccodaRegistrazione(1, 3, 2024, 1, 9, QString(), QString(), 3, false));
+    EXPECT_EQ(readBytes(pn(u"M0300001.24"_s)),
+              QByteArray("1012106\r\n 3.00000000000000E+0000\r\n\r\n|9\r\n"));
+}
+
+TEST_F(RegistrazioniTest, SingleSheetAccountsHaveNoTotals)
+{
+    ASSERT_TRUE(AccodaRegistrazione(1, 3, 2024, 3, 5, u"U0001"_s, u"x"_s, 4, false));
+    EXPECT_TRUE(QFile::exists(pn(u"Msc00003.Unc"_s)));
+    EXPECT_FALSE(QFile::exists(pn(u"SLD00003.24"_s)));
+}
+
+TEST_F(RegistrazioniTest, RefusedLockWritesNothing)
+{
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 0;  // no workstation: no lock can be taken
+    EXPECT_FALSE(AccodaRegistrazione(1, 3, 2024, 1, 5, u"U0001"_s, u"x"_s, 4, false));
+    EXPECT_FALSE(QFile::exists(pn(u"M0300001.24"_s)));
+    expectActiveAccountUntouched();
+}
+
+TEST_F(RegistrazioniTest, TotalsFileLockIsReleasedAfterTheAppend)
+{
+    ASSERT_TRUE(AccodaRegistrazione(1, 3, 2024, 1, 5, u"U0001"_s, u"x"_s, 4, false));
+    EXPECT_FALSE(QFile::exists(pn(u"SLD00001.24.lck"_s)));
+    SaldiLock again(pn(u"SLD00001.24"_s));
+    EXPECT_TRUE(again.locked());
+}
+
+TEST_F(RegistrazioniTest, MovementAndCounterMovementShareOneProgressive)
+{
+    QString suffisso = u"vecchio"_s;
+    EXPECT_TRUE(RegistraMovimento(10, 5, 2024, 2, u"E0003"_s, u"Fattura"_s, u"Banca"_s, 150, true,
+                                  true, false, false, false, 0, suffisso));
+    EXPECT_EQ(suffisso, u" su Banca"_s);
+    EXPECT_EQ(readBytes(pn(u"M0500002.24"_s)),
+              formatMovement(1012185, 150, u"Fattura"_s, u"E0003"_s, 1000));
+    EXPECT_EQ(readBytes(pn(u"M0500008.24"_s)),
+              formatMovement(1012185, 150, u"Fattura su Banca"_s, u"EIF01"_s, 1000));
+    EXPECT_EQ(totals(u"02"_s, 2024).first[5], 150);
+    EXPECT_EQ(totals(u"08"_s, 2024).first[5], 150);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("1001\r\n1000\r\n"));
+    expectActiveAccountUntouched();
+    EXPECT_TRUE(statoRegistrazioni().ElencoContiFalliti.isEmpty());
+}
+
+TEST_F(RegistrazioniTest, CounterMovementCodesAndSuffix)
+{
+    struct Case {
+        const char* name;
+        QString setting;
+        bool receipt;
+        bool noSuffix;
+        QByteArray code;
+        QString suffix;
+    };
+    const std::vector<Case> cases = {
+        {"payment", u"UPF01"_s, false, false, "UPF01", u" da Fornitori"_s},
+        {"code cut and upper-cased", u" upf0123"_s, false, false, "UPF0", u" da Fornitori"_s},
+        {"empty takes the movement's code", QString(), false, false, "U0007", u" da Fornitori"_s},
+        {"CONTO gives the account number", u"conto"_s, true, false, "E0004", u" su Fornitori"_s},
+        {"no suffix", u"EIF01"_s, true, true, "EIF01", QString()},
+    };
+    int day = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (c.receipt ? base::impostazioni().CodMovIncassi : base::impostazioni().CodMovPagamenti) =
+            c.setting;
+        QString suffisso;
+        ASSERT_TRUE(RegistraMovimento(day, 6, 2024, 4, u"U0007"_s, u"Pag"_s, u"Fornitori"_s, 9,
+                                      true, c.receipt, c.noSuffix, false, false, 0, suffisso));
+        EXPECT_EQ(suffisso, c.suffix);
+        statoMovimenti() = {};
+        ASSERT_FALSE(LeggiFileMese(pn(u"M0600008.24"_s), true).partial());
+        const TMovPrimaNota& m = statoMovimenti().ListaMovimenti.back();
+        EXPECT_EQ(m.code.toLatin1(), c.code);
+        EXPECT_EQ(m.annotation, u"Pag"_s + c.suffix);
+        ++day;
+    }
+}
+
+TEST_F(RegistrazioniTest, AccountTakenFromTheAccountText)
+{
+    QString suffisso;
+    base::impostazioni().RegIncassiPagamentiOk = false;
+    EXPECT_TRUE(RegistraMovimento(1, 2, 2024, 0, u"U0001"_s, u"x"_s, u" 04 Fornitori"_s, 3, true,
+                                  false, false, false, false, 0, suffisso));
+    EXPECT_TRUE(QFile::exists(pn(u"M0200004.24"_s)));
+    EXPECT_FALSE(QFile::exists(pn(u"M0200008.24"_s)));
+
+    // Without a text after the number the description comes from the account list.
+    EXPECT_FALSE(RegistraMovimento(1, 2, 2024, 0, u"U0001"_s, u"x"_s, u"42"_s, 3, false, false,
+                                   false, false, false, 0, suffisso));
+    EXPECT_EQ(statoRegistrazioni().ElencoContiFalliti, u" \"42\""_s);
+
+    EXPECT_FALSE(RegistraMovimento(1, 2, 2024, 0, u"U0001"_s, u"x"_s, u"ab Conto"_s, 3, false,
+                                   false, false, false, false, 0, suffisso));
+    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Valore numerico errato (ab )"_s));
+}
+
+TEST_F(RegistrazioniTest, ZeroAmountWarningAndMissingCounterAccount)
+{
+    base::impostazioni().ContoIncassiPagamenti = 0;
+    QString suffisso;
+    EXPECT_TRUE(RegistraMovimento(1, 2, 2024, 1, u"X0001"_s, u"nota"_s, u"Cassa"_s, 0, true, true,
+                                  false, true, false, 0, suffisso));
+    const QStringList texts = m_rec.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts[0], u"Attenzione. Reg. con importo = 0 su \"Cassa\""_s);
+    EXPECT_TRUE(texts[1].contains(u"Conto \"Incassi / Pagamenti\" non definito"_s));
+    EXPECT_TRUE(statoRegistrazioni().ElencoContiFalliti.isEmpty());
+    EXPECT_EQ(QDir(base::cartelle().CartellaPrimaNota).entryList({u"M*"_s}, QDir::Files),
+              QStringList{u"M0200001.24"_s});
+}
+
+TEST_F(RegistrazioniTest, FailedCounterMovementIsListed)
+{
+    base::impostazioni().ContoIncassiPagamenti = 9;  // not in the account list
+    QString suffisso;
+    EXPECT_TRUE(RegistraMovimento(1, 2, 2024, 1, u"U0001"_s, u"x"_s, u"Cassa"_s, 5, true, false,
+                                  false, false, false, 0, suffisso));
+    EXPECT_EQ(statoRegistrazioni().ElencoContiFalliti, u" \"9\""_s);
+}
+
+TEST_F(RegistrazioniTest, DocumentReferenceIsAppendedWhenLinked)
+{
+    m_doc.link = true;
+    QString suffisso;
+    base::impostazioni().RegIncassiPagamentiOk = false;
+    ASSERT_TRUE(RegistraMovimento(1, 2, 2024, 1, u"E0001"_s, u"Incasso"_s, u"Cassa"_s, 5, false,
+                                  true, false, false, false, 2, suffisso));
+    ASSERT_TRUE(RegistraMovimento(2, 2, 2024, 1, u"E0001"_s, u"Incasso"_s, u"Cassa"_s, 5, false,
+                                  true, false, false, false, 1, suffisso));
+    ASSERT_TRUE(RegistraMovimento(3, 2, 2024, 1, u"E0001"_s, u"Incasso"_s, u"Cassa"_s, 5, false,
+                                  true, false, false, false, 0, suffisso));
+    (void)LeggiFileMese(pn(u"M0200001.24"_s), true);
+    const auto& l = statoMovimenti().ListaMovimenti;
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].annotation, u"Incasso {Fatt. 12}"_s);
+    EXPECT_EQ(l[1].annotation, u"Incasso {Fattura n. 12}"_s);
+    EXPECT_EQ(l[2].annotation, u"Incasso"_s);
+}
+
+TEST_F(RegistrazioniTest, DocumentRowsOneLinePerRowWithTheFullAmountInTheTotals)
+{
+    impostazioniCassa().RegRigheDocOk = true;
+    impostazioniCassa().TipoCategoriaRighe = 2;
+    impostazioniCassa().ColonnaEtichettaRighe = 3;
+    serviziCassa().testoVoceCategoria = [](int lista, int voce) -> QString {
+        if (lista == 3 && voce == 1)
+            return u"Materiali [e12]"_s;
+        if (lista == 3 && voce == 2)
+            return u"Senza codice"_s;
+        return QString::number(voce);
+    };
+    m_doc.factor = 0.5;
+    RigaDocumentoPN r1;
+    r1.CodProd1 = 1;
+    r1.Importo3 = 100;
+    r1.colonne[2] = u"Lotto 7"_s;
+    RigaDocumentoPN r2;
+    r2.CodProd1 = 2;
+    r2.Importo3 = 40;
+    RigaDocumentoPN zero;
+    zero.Importo3 = 0.0000001;
+    m_doc.rows = {r1, zero, r2};
+
+    base::impostazioni().RegIncassiPagamentiOk = false;
+    QString suffisso;
+    ASSERT_TRUE(RegistraMovimento(4, 2, 2024, 1, u"EIF01"_s, u"Fattura"_s, u"Cassa"_s, -1000, false,
+                                  true, false, false, true, 0, suffisso));
+    EXPECT_EQ(readBytes(pn(u"M0200001.24"_s)),
+              formatMovement(1012074, -50, u"<Lotto 7> Fattura"_s, u"EIE12"_s, 1000) +
+                  formatMovement(1012074, -20, u"Fattura"_s, u"EIF01"_s, 1000));
+    EXPECT_EQ(totals(u"01"_s, 2024).first[2], -1000);
+
+    // The rows flag needs the setting on.
+    impostazioniCassa().RegRigheDocOk = false;
+    ASSERT_TRUE(RegistraMovimento(5, 2, 2024, 6, u"EIF01"_s, u"Fattura"_s, u"Sei"_s, 70, false,
+                                  true, false, false, true, 0, suffisso));
+    EXPECT_EQ(readBytes(pn(u"M0200006.24"_s)),
+              formatMovement(1012075, 70, u"Fattura"_s, u"EIF01"_s, 1001));
+}
+
+TEST_F(RegistrazioniTest, MultiUserAppendReleasesTheMonthLock)
+{
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::cartelle().CartellaServer = base::cartelle().CartellaBase;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    ASSERT_TRUE(AccodaRegistrazione(1, 3, 2024, 1, 5, u"U0001"_s, u"x"_s, 4, false));
+
+    base::impostazioni().NumPostazione = 2;
+    EXPECT_TRUE(base::BloccaArchivio(pn(u"M0300001.24"_s)));
+}

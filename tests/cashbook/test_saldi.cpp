@@ -1,0 +1,148 @@
+#include "cashbook/importo_file.h"
+#include "cassa_fixture.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace cashbook;
+
+namespace {
+
+class SaldiTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        writeConti({u"CS001"_s, u"Cassa"_s});
+        ImpostaContoAttivo(u"CS001"_s, u"Cassa"_s);
+    }
+
+    static QByteArray totalsBytes()
+    {
+        QByteArray b;
+        for (int i = 1; i <= 24; ++i)
+            b += formatFileAmount(i * 10.5) + "\r\n";
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST_F(SaldiTest, TotalsFileRoundTripsByteForByte)
+{
+    const QString path = NomeFileSaldi(u"01"_s, 2024);
+    EXPECT_EQ(path, pn(u"SLD00001.24"_s));
+    writeBytes(path, totalsBytes());
+    ASSERT_TRUE(LeggiSaldi(u"01"_s, 2024).ok);
+    EXPECT_DOUBLE_EQ(statoSaldi().SaldiEntrate[1], 10.5);
+    EXPECT_DOUBLE_EQ(statoSaldi().SaldiEntrate[12], 126);
+    EXPECT_DOUBLE_EQ(statoSaldi().SaldiUscite[1], 136.5);
+    EXPECT_DOUBLE_EQ(statoSaldi().SaldiUscite[12], 252);
+    QFile::remove(path);
+    ASSERT_TRUE(ScriviSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(readBytes(path), totalsBytes());
+}
+
+TEST_F(SaldiTest, MissingOrShortFilesReadAsZeros)
+{
+    statoSaldi().SaldiEntrate.fill(5);
+    EXPECT_TRUE(LeggiSaldi(u"01"_s, 2024).ok);
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(statoSaldi().SaldiEntrate[std::size_t(m)], 0);
+
+    writeBytes(NomeFileSaldi(u"01"_s, 2024), "\r\n 1.5\r\n2\r\n");
+    EXPECT_TRUE(LeggiSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(statoSaldi().SaldiEntrate[1], 1.5);
+    EXPECT_EQ(statoSaldi().SaldiEntrate[2], 2);
+    EXPECT_EQ(statoSaldi().SaldiEntrate[3], 0);
+    EXPECT_TRUE(m_rec.entries.empty());
+}
+
+TEST_F(SaldiTest, HalfReadTotalsAreReportedAndNeverWrittenBack)
+{
+    const QString path = NomeFileSaldi(u"01"_s, 2024);
+    const QByteArray bad = "1\r\n2\r\nxx\r\n4\r\n";
+    writeBytes(path, bad);
+    const platform::Result r = LeggiSaldi(u"01"_s, 2024);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.location.contains(u"riga 3"_s));
+    EXPECT_EQ(statoSaldi().SaldiEntrate[2], 2);
+    EXPECT_EQ(statoSaldi().SaldiEntrate[3], 0);
+    EXPECT_TRUE(statoSaldi().saldiParziali);
+    m_rec.clear();
+    EXPECT_FALSE(ScriviSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(readBytes(path), bad);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nel salvataggio saldi"_s});
+}
+
+TEST_F(SaldiTest, WriteFailureShowsTheError)
+{
+    base::cartelle().CartellaPrimaNota = base::cartelle().CartellaBase + u"manca/"_s;
+    EXPECT_FALSE(ScriviSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nel salvataggio saldi"_s});
+}
+
+TEST_F(SaldiTest, SumsOfTheFirstMonths)
+{
+    for (int m = 1; m <= 12; ++m) {
+        statoSaldi().SaldiEntrate[std::size_t(m)] = m;
+        statoSaldi().SaldiUscite[std::size_t(m)] = 2 * m;
+    }
+    struct Case {
+        int n;
+        double in;
+        double out;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, 0, 0}, {-1, 0, 0}, {1, 1, 2}, {3, 6, 12}, {12, 78, 156}, {15, 78, 156}}) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(SommaEntrateMesi(c.n), c.in);
+        EXPECT_EQ(SommaUsciteMesi(c.n), c.out);
+    }
+}
+
+TEST_F(SaldiTest, RecomputeCountsEveryCodeNotStartingWithEAsExpense)
+{
+    writeBytes(pn(u"M0100001.24"_s), formatMovement(1012041, 100, u"a"_s, u"E0001"_s, 1) +
+                                         formatMovement(1012041, 10, u"b"_s, u"X0001"_s, 2) +
+                                         formatMovement(1012041, 5, u"c"_s, u"U0003"_s, 3) +
+                                         formatMovement(1012041, 1, u"d"_s, QString(), 4) +
+                                         formatMovement(1012041, 7, u"e"_s, u"e0002"_s, 5));
+    writeBytes(pn(u"M1200001.24"_s), formatMovement(1012426, -3, u"f"_s, u"U0001"_s, 6));
+    statoContoAttivo().NumContoAttivo = u"09"_s;
+    ASSERT_TRUE(RicalcolaSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(statoContoAttivo().NumContoAttivo, u"01"_s);
+    EXPECT_TRUE(statoMovimenti().ListaMovimenti.empty());
+
+    SaldiMesi in{};
+    SaldiMesi out{};
+    ASSERT_TRUE(parseTotalsBytes(readBytes(NomeFileSaldi(u"01"_s, 2024)), in, out).ok);
+    EXPECT_EQ(in[1], 107);
+    EXPECT_EQ(out[1], 16);
+    EXPECT_EQ(out[12], -3);
+    EXPECT_EQ(in[2], 0);
+}
+
+TEST_F(SaldiTest, RecomputeWritesNothingForSingleSheetsOrHalfReadMonths)
+{
+    ImpostaTipoConto(u'S');
+    ASSERT_TRUE(RicalcolaSaldi(u"01"_s, 2024).ok);
+    EXPECT_FALSE(QFile::exists(NomeFileSaldi(u"01"_s, 2024)));
+
+    ImpostaTipoConto(u'C');
+    writeBytes(NomeFileSaldi(u"01"_s, 2024), totalsBytes());
+    writeBytes(pn(u"M0500001.24"_s), "1012181\r\nmolti\r\nx\r\nE1|1\r\n");
+    EXPECT_FALSE(RicalcolaSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(readBytes(NomeFileSaldi(u"01"_s, 2024)), totalsBytes());
+}
+
+TEST_F(SaldiTest, TotalsLockIsReleased)
+{
+    const QString path = NomeFileSaldi(u"01"_s, 2024);
+    {
+        SaldiLock lock(path);
+        EXPECT_TRUE(lock.locked());
+        EXPECT_TRUE(QFile::exists(path + u".lck"_s));
+    }
+    EXPECT_FALSE(QFile::exists(path + u".lck"_s));
+}

@@ -1,0 +1,49 @@
+#include "base/avvio.h"
+#include "base/impostazioni_sistema.h"
+#include "cashbook/registrazioni_documento.h"
+#include "cassa_fixture.h"
+
+using namespace Qt::StringLiterals;
+using namespace cashbook;
+
+namespace {
+
+class ServiziCassaTest : public cassatest::CassaTest {
+protected:
+    void TearDown() override
+    {
+        base::serviziAvvio() = {};
+        base::serviziImpostazioni() = {};
+        CassaTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ServiziCassaTest, BaseStartUpAndSettingsReachTheCashBook)
+{
+    installaServiziBaseCassa();
+    const base::ServiziAvvio& a = base::serviziAvvio();
+    ASSERT_TRUE(a.NomeFileConti && a.LoadNumProgrPNota && a.SaveNumProgrPNota && a.resetCashBook);
+    EXPECT_EQ(a.NomeFileConti(), conti(u"Conti.Dat"_s));
+
+    statoMovimenti().ListaMovimenti.resize(2);
+    AggiungiCodice(u"E0001"_s, u"x"_s);
+    a.resetCashBook(5, 2022);
+    EXPECT_TRUE(statoMovimenti().ListaMovimenti.empty());
+    EXPECT_TRUE(statoCodici().ListaCodici.empty());
+    EXPECT_EQ(statoContoAttivo().MeseAttivo, 5);
+    EXPECT_EQ(statoContoAttivo().AnnoAttivo, 2022);
+
+    writeBytes(PercorsoNumProgr(), "4000\r\n5000\r\n");
+    a.LoadNumProgrPNota(true);
+    EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, 4000);
+    base::statoRoutineVarie().NumProgrPN = 4100;
+    a.SaveNumProgrPNota(true);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("4100\r\n5000\r\n"));
+
+    base::impostazioni().ParametriRegDoc.clear();
+    ASSERT_TRUE(base::serviziImpostazioni().AggiornaParametriRegDoc);
+    base::serviziImpostazioni().AggiornaParametriRegDoc();
+    EXPECT_EQ(base::impostazioni().ParametriRegDoc, ParametriRegDocDefault());
+}

@@ -1,0 +1,174 @@
+#include "platform/rtf.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using platform::RtfAlign;
+using platform::RtfDocument;
+using platform::RtfParagraph;
+using platform::RtfRun;
+
+namespace {
+
+RtfRun run(const QString& text)
+{
+    RtfRun r;
+    r.text = text;
+    return r;
+}
+
+RtfDocument leggi(const QByteArray& rtf)
+{
+    RtfDocument doc;
+    const platform::Result r = platform::readRtf(rtf, doc);
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    return doc;
+}
+
+TEST(Rtf, ReadsParagraphsFormatsAndAlignment)
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Courier New;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\r\n"
+        "{\\*\\generator Riched20 10.0;}\\viewkind4\\uc1\r\n"
+        "\\pard\\qc\\b\\fs28 Assistenza\\b0\\par\r\n"
+        "\\pard Telefono: \\cf1 011 12345\\cf0 , orario \\i 9-18\\i0 .\\par\r\n"
+        "\\pard\\qr\\ul firma\\ulnone\\par\r\n"
+        "\\par\r\n"
+        "}";
+    const RtfDocument doc = leggi(rtf);
+    ASSERT_EQ(doc.paragraphs.size(), 4u);
+
+    const RtfParagraph& p0 = doc.paragraphs[0];
+    EXPECT_EQ(p0.align, RtfAlign::Center);
+    ASSERT_EQ(p0.runs.size(), 1u);
+    EXPECT_EQ(p0.runs[0].text, u"Assistenza"_s);
+    EXPECT_TRUE(p0.runs[0].bold);
+    EXPECT_EQ(p0.runs[0].halfPoints, 28);
+
+    const RtfParagraph& p1 = doc.paragraphs[1];
+    EXPECT_EQ(p1.align, RtfAlign::Left);
+    ASSERT_EQ(p1.runs.size(), 5u);
+    EXPECT_EQ(p1.runs[0].text, u"Telefono: "_s);
+    EXPECT_FALSE(p1.runs[0].hasColor);
+    EXPECT_EQ(p1.runs[1].text, u"011 12345"_s);
+    EXPECT_TRUE(p1.runs[1].hasColor);
+    EXPECT_EQ(p1.runs[1].color, 0x0000FFu);  // 0x00BBGGRR red
+    EXPECT_EQ(p1.runs[2].text, u", orario "_s);
+    EXPECT_FALSE(p1.runs[2].hasColor);
+    EXPECT_EQ(p1.runs[3].text, u"9-18"_s);
+    EXPECT_TRUE(p1.runs[3].italic);
+    EXPECT_EQ(p1.runs[0].halfPoints, 28);  // \pard keeps character formatting
+
+    EXPECT_EQ(doc.paragraphs[2].align, RtfAlign::Right);
+    EXPECT_TRUE(doc.paragraphs[2].runs[0].underline);
+    EXPECT_TRUE(doc.paragraphs[3].runs.empty());
+}
+
+TEST(Rtf, ReadsSpecialCharacters)
+{
+    struct Caso {
+        QByteArray body;
+        QString testo;
+    };
+    const std::vector<Caso> casi = {
+        {"perch\\'e9 \\'80", u"perché €"_s},
+        {"\\u8364?x", u"€x"_s},
+        {"\\uc2\\u8364??x", u"€x"_s},
+        {"\\uc0\\u8364 x", u"€x"_s},
+        {"\\u-3913?", QString(QChar(char16_t(65536 - 3913)))},
+        {"\\u55357?\\u56832?", u"😀"_s},
+        {"a\\{b\\}c\\\\d", u"a{b}c\\d"_s},
+        {"a\\tab b\\line c", u"a\tb\u2028c"_s},
+        {"a\\~b\\-c\\_d", u"a\u00A0bc\u2011d"_s},
+        {"\\ldblquote x\\rdblquote \\emdash", u"\u201Cx\u201D\u2014"_s},
+        {"{\\*\\unknown nascosto}visto{\\pict 0a0b}", u"visto"_s},
+        {"a\r\nb", u"ab"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.body.toStdString());
+        const RtfDocument doc = leggi("{\\rtf1\\ansi " + c.body + "}");
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        QString testo;
+        for (const RtfRun& r : doc.paragraphs[0].runs)
+            testo += r.text;
+        EXPECT_EQ(testo, c.testo);
+    }
+}
+
+TEST(Rtf, ReadsHyperlinkFields)
+{
+    const RtfDocument doc = leggi(
+        "{\\rtf1 Vedi {\\field{\\*\\fldinst{HYPERLINK \"https://example.org/x\"}}"
+        "{\\fldrslt{\\ul\\cf1 il sito}}} ora\\par}");
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    const auto& runs = doc.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].text, u"il sito"_s);
+    EXPECT_EQ(runs[1].link, u"https://example.org/x"_s);
+    EXPECT_TRUE(runs[2].link.isEmpty());
+}
+
+TEST(Rtf, RejectsBrokenTexts)
+{
+    const std::vector<QByteArray> casi = {"", "ciao", "{\\rtf1 aperto", "{\\rtf1 {a}"};
+    for (const QByteArray& c : casi) {
+        SCOPED_TRACE(c.toStdString());
+        RtfDocument doc;
+        const platform::Result r = platform::readRtf(c, doc);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.location.isEmpty());
+    }
+    // A cut inside an escape is no crash.
+    RtfDocument doc;
+    EXPECT_FALSE(platform::readRtf("{\\rtf1 a\\'e", doc).ok);
+    EXPECT_FALSE(platform::readRtf("{\\rtf1 a\\", doc).ok);
+}
+
+TEST(Rtf, WriterOutputReadsBackToTheSameDocument)
+{
+    RtfDocument doc;
+    RtfParagraph titolo;
+    titolo.align = RtfAlign::Center;
+    RtfRun t = run(u"Come disinstallare"_s);
+    t.bold = true;
+    t.halfPoints = 32;
+    t.hasColor = true;
+    t.color = 0x800000;
+    titolo.runs.push_back(t);
+    doc.paragraphs.push_back(titolo);
+
+    RtfParagraph corpo;
+    corpo.align = RtfAlign::Justify;
+    corpo.runs.push_back(run(u"Aprire {Impostazioni}\\App: "_s));
+    RtfRun c = run(u"perché costa 5 € → ok\tfine\u2028riga"_s);
+    c.italic = true;
+    c.underline = true;
+    corpo.runs.push_back(c);
+    RtfRun l = run(u"www.example.org"_s);
+    l.link = u"http://www.example.org"_s;
+    corpo.runs.push_back(l);
+    doc.paragraphs.push_back(corpo);
+    doc.paragraphs.push_back(RtfParagraph{RtfAlign::Right, {}});
+
+    const QByteArray bytes = platform::writeRtf(doc);
+    EXPECT_TRUE(bytes.contains("\\'e9"));
+    EXPECT_TRUE(bytes.contains("\\u8594?"));
+    EXPECT_EQ(leggi(bytes), doc);
+    // The writer's own form comes back byte for byte.
+    EXPECT_EQ(platform::writeRtf(leggi(bytes)), bytes);
+}
+
+TEST(Rtf, HandWrittenSampleRoundTrips)
+{
+    const QByteArray sample =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"
+        "{\\colortbl ;\\red0\\green0\\blue255;}\\uc1\r\n"
+        "\\pard\\qc{\\b\\fs28 Informazioni}\\par\r\n"
+        "\\pard{Numero: }{\\cf1 800 123 456}{ (gratuito)}\\par\r\n"
+        "\\pard\\par\r\n"
+        "}";
+    EXPECT_EQ(platform::writeRtf(leggi(sample)), sample);
+}
+
+}  // namespace
