@@ -284,6 +284,10 @@ bool ApriFileParametri(LettoreParametri& f, bool& caricatoOk, const QString& nom
 
 bool RiscriviFileParametri(const ScrittoreParametri& f, bool copie, const QString& nome)
 {
+    // A relative name means the folders are not set yet: never write into the
+    // process's working folder.
+    if (QDir::isRelativePath(nome))
+        return false;
     const QString reale = platform::findExistingPath(nome);
     if (copie)
         copieSicurezza(reale);
@@ -305,6 +309,8 @@ void CopiaSicurezzaFile(const QString& nome)
 
 void ScriviFileUnaRiga(const QString& riga, const QString& nome)
 {
+    if (QDir::isRelativePath(nome))
+        return;
     (void)platform::writeTextLines(platform::findExistingPath(nome), {riga});
 }
 

@@ -31,6 +31,8 @@ struct Impostazioni {
     QString CartellaEdi;  // EDI and Filconad exports; CartellaScambio when empty
     QString CartellaCsv;  // CSV exports; CartellaScambio when empty
     QString ChiaveMascheraTesto = QStringLiteral("v4r8z1q6");  // key of MascheraTesto
+    /// The administrator password while the users file holds none.
+    QString defaultAdministratorPassword = QStringLiteral("TELU BRA");
 
     // "brvSys.dat" and "brvSysMul.dat"; defaults as ImpostaDefaultSistema sets them.
     double AliquotaIvaDefault = 22;

@@ -15,43 +15,48 @@ namespace {
 QString testoCifre(int i)
 {
     switch (i) {
-    case 0:
-        return u"una cifra/"_s;
-    case 1:
-        return u"due cifre/"_s;
-    case 2:
-        return u"tre cifre/"_s;
-    case 3:
-        return u"quattro cifre/"_s;
-    case 5:
-        return u"otto cifre/"_s;
-    default:
-        return u"sei cifre/"_s;
+        case 0:
+            return u"una cifra/"_s;
+        case 1:
+            return u"due cifre/"_s;
+        case 2:
+            return u"tre cifre/"_s;
+        case 3:
+            return u"quattro cifre/"_s;
+        case 5:
+            return u"otto cifre/"_s;
+        default:
+            return u"sei cifre/"_s;
     }
 }
 
 QString testoVisualizza(int i)
 {
     switch (i) {
-    case 0:
-        return u"se diverse da zero"_s;
-    case 1:
-        return u"quante ne servono"_s;
-    case 2:
-        return u"sempre"_s;
-    case 4:
-        return u"se serve"_s;
-    default:
-        return u"minimo due"_s;
+        case 0:
+            return u"se diverse da zero"_s;
+        case 1:
+            return u"quante ne servono"_s;
+        case 2:
+            return u"sempre"_s;
+        case 4:
+            return u"se serve"_s;
+        default:
+            return u"minimo due"_s;
     }
 }
 
 QString testoIntero(int i)
 {
-    static const QStringList testi{
-        u"Senza punti migliaia"_s, u"Unità"_s,          u"Decine"_s,
-        u"Centinaia"_s,           u"Migliaia"_s,       u"Unità,00"_s,
-        u"Decine,00"_s,           u"Centinaia,00"_s,   u"Migliaia,00"_s};
+    static const QStringList testi{u"Senza punti migliaia"_s,
+                                   u"Unità"_s,
+                                   u"Decine"_s,
+                                   u"Centinaia"_s,
+                                   u"Migliaia"_s,
+                                   u"Unità,00"_s,
+                                   u"Decine,00"_s,
+                                   u"Centinaia,00"_s,
+                                   u"Migliaia,00"_s};
     return testi.value(i);
 }
 
@@ -66,8 +71,7 @@ int valoreAssoluto(int codice)
 
 QStringList vociCifreIntere()
 {
-    return {u"Nessuno"_s,   u"Unità"_s,    u"Decine"_s,
-            u"Centinaia"_s, u"Migliaia"_s, u"Altro"_s};
+    return {u"Nessuno"_s, u"Unità"_s, u"Decine"_s, u"Centinaia"_s, u"Migliaia"_s, u"Altro"_s};
 }
 
 QStringList vociZeri(int cifreInt)
@@ -98,18 +102,18 @@ int CodiceDaControlli(const ControlliArrotondamento& c)
     if (c.decimaliOk) {
         const int v = c.visDec;
         switch (c.cifreDec) {
-        case 0:
-            return v == 0 ? 21 : v == 1 ? 22 : 19;
-        case 1:
-        case 2:
-        case 3:
-            if (v == 3)
-                return c.cifreDec == 2 ? 23 : 24;
-            return 10 + 3 * (c.cifreDec - 1) + v;
-        case 4:
-            return 25 + v;
-        default:
-            return 29 + v;
+            case 0:
+                return v == 0 ? 21 : v == 1 ? 22 : 19;
+            case 1:
+            case 2:
+            case 3:
+                if (v == 3)
+                    return c.cifreDec == 2 ? 23 : 24;
+                return 10 + 3 * (c.cifreDec - 1) + v;
+            case 4:
+                return 25 + v;
+            default:
+                return 29 + v;
         }
     }
     if (c.cifreInt == 0)
@@ -169,8 +173,8 @@ void DescrizioneArrotondamento(int codice, QString& testo)
     if (codice == 0) {
         testo = u"Nessuno"_s;
     } else if ((codice >= 10 && codice <= 18) || codice == 20) {
-        testo = u"Decimale/"_s + testoCifre((codice - 10) / 3 + 1)
-                + testoVisualizza((codice - 10) % 3);
+        testo =
+            u"Decimale/"_s + testoCifre((codice - 10) / 3 + 1) + testoVisualizza((codice - 10) % 3);
     } else if (codice == 19) {
         testo = u"Decimale/una cifra/minimo due"_s;
     } else if (codice == 21) {

@@ -10,9 +10,9 @@ struct ControlliArrotondamento {
     bool decimaliOk = false;  // "Utilizza i decimali": the decimals page is in use
     int cifreInt = 1;         // "Nessuno", "Unità", "Decine", "Centinaia", "Migliaia", "Altro"
     QString multiplo = QStringLiteral("1");  // "Arrotondare esattamente di"
-    int zeri = 0;      // the zeros group: two items, or seven for "Unità"
-    int cifreDec = 1;  // "uno", "due ", "tre  ", "quattro", "sei", "otto"
-    int visDec = 0;    // the display group, items by vociVisualizzaDecimali
+    int zeri = 0;                            // the zeros group: two items, or seven for "Unità"
+    int cifreDec = 1;                        // "uno", "due ", "tre  ", "quattro", "sei", "otto"
+    int visDec = 0;                          // the display group, items by vociVisualizzaDecimali
 };
 
 inline constexpr int interoAltro = 5;

@@ -55,7 +55,8 @@ void AdattaColonne(GrigliaColonne& g, int primaColonna, int ultimaColonna, int p
         return;
     std::vector<int>& w = g.larghezze;
     const int ultimaGriglia = colonne - 1;
-    const int L = ultimaColonna < 0 || ultimaColonna > ultimaGriglia ? ultimaGriglia : ultimaColonna;
+    const int L =
+        ultimaColonna < 0 || ultimaColonna > ultimaGriglia ? ultimaGriglia : ultimaColonna;
     const int F = primaColonna < 0 || primaColonna > L ? 0 : primaColonna;
     int R = ultimaRiga < 0 || ultimaRiga > g.righe - 1 ? g.righe - 1 : ultimaRiga;
     int T = primaRiga < 0 || primaRiga > R ? 0 : primaRiga;
@@ -156,8 +157,8 @@ LayoutColonne LeggiLayoutColonne(const QStringList& righe, int colonne, int larg
     layout.ok = true;
     for (int c = 0; c < colonne; ++c) {
         int valore = 0;
-        if (c >= righe.size() || !leggiIntero(righe.at(c).trimmed(), valore) || valore < 0
-            || valore > larghezzaClient) {
+        if (c >= righe.size() || !leggiIntero(righe.at(c).trimmed(), valore) || valore < 0 ||
+            valore > larghezzaClient) {
             layout.larghezze.push_back(30);
             layout.ok = false;
             break;
@@ -175,8 +176,8 @@ LayoutColonne CaricaLayoutColonne(const QString& nome, int colonne, int larghezz
     const int codice = base::openWithIoCode(file, QIODevice::ReadOnly);
     if (!base::ControllaIOLettura(u"LoadColJvSg >>> "_s + percorso, codice))
         return {};
-    return LeggiLayoutColonne(platform::splitCp1252Lines(file.readAll()), colonne,
-                              larghezzaClient, larghezzaDefault);
+    return LeggiLayoutColonne(platform::splitCp1252Lines(file.readAll()), colonne, larghezzaClient,
+                              larghezzaDefault);
 }
 
 bool SalvaLayoutColonne(const QString& nome, const std::vector<int>& larghezze)

@@ -59,8 +59,8 @@ GeometriaForm rettangoloPrincipale(const AmbienteSchermo& a)
 bool principaleSulloSchermo(const AmbienteSchermo& a)
 {
     const QRect& p = a.principale;
-    return p.y() >= 0 && arrotonda(a.schermo.height() - 0.3 * p.height()) > p.y() && p.x() >= 0
-           && arrotonda(a.schermo.width() - 0.3 * p.width()) > p.x();
+    return p.y() >= 0 && arrotonda(a.schermo.height() - 0.3 * p.height()) > p.y() && p.x() >= 0 &&
+           arrotonda(a.schermo.width() - 0.3 * p.width()) > p.x();
 }
 
 }  // namespace
@@ -80,8 +80,8 @@ void apriAiuto(const QString& argomento)
 bool ScalaFormAttiva()
 {
     const auto& imp = base::impostazioni();
-    return imp.ScalaFinestreOk && imp.ScalaFinestre > 50 && imp.ScalaFinestre < 600
-           && imp.ScalaFinestre != 100;
+    return imp.ScalaFinestreOk && imp.ScalaFinestre > 50 && imp.ScalaFinestre < 600 &&
+           imp.ScalaFinestre != 100;
 }
 
 QString NomeFilePosForm(const QString& nome)
@@ -110,8 +110,8 @@ GeometriaForm AdattaAFinestraPrincipale(const GeometriaForm& letta, bool fileApe
     r.larghezza = letta.larghezza < larghezzaMinima || letta.larghezza > p.width()
                       ? p.width()
                       : letta.larghezza;
-    r.altezza = letta.altezza < altezzaMinima || letta.altezza > p.height() ? p.height()
-                                                                            : letta.altezza;
+    r.altezza =
+        letta.altezza < altezzaMinima || letta.altezza > p.height() ? p.height() : letta.altezza;
     if (letta.alto < p.y())
         r.alto = p.y();
     else if (letta.alto + r.altezza > p.y() + p.height())
@@ -127,8 +127,8 @@ GeometriaForm AdattaAFinestraPrincipale(const GeometriaForm& letta, bool fileApe
     return r;
 }
 
-GeometriaForm posizionaForm(const GeometriaForm& letta, bool fileAperto, int modo,
-                            bool principale, const AmbienteSchermo& ambiente)
+GeometriaForm posizionaForm(const GeometriaForm& letta, bool fileAperto, int modo, bool principale,
+                            const AmbienteSchermo& ambiente)
 {
     const QRect& p = ambiente.principale;
     if (!principale && (modo == 1 || modo == 5))
@@ -173,30 +173,30 @@ GeometriaForm posizionaForm(const GeometriaForm& letta, bool fileAperto, int mod
     r.alto = g.alto;
     r.sinistra = g.sinistra;
     switch (modo) {
-    case 3: {
-        if (principale)
+        case 3: {
+            if (principale)
+                break;
+            const QRect& d = ambiente.desktop;
+            if (g.alto < d.y() || g.alto > d.y() + d.height())
+                r.alto = p.y() + 8;
+            if (g.sinistra < d.x() || g.sinistra > d.x() + d.width())
+                r.sinistra = p.x() + 8;
             break;
-        const QRect& d = ambiente.desktop;
-        if (g.alto < d.y() || g.alto > d.y() + d.height())
-            r.alto = p.y() + 8;
-        if (g.sinistra < d.x() || g.sinistra > d.x() + d.width())
-            r.sinistra = p.x() + 8;
-        break;
-    }
-    case 4:
-        if (principale)
+        }
+        case 4:
+            if (principale)
+                break;
+            if (g.alto < p.y() || g.alto > p.y() + p.height())
+                r.alto = p.y() + 8;
+            if (g.sinistra < p.x() || g.sinistra > p.x() + p.width())
+                r.sinistra = p.x() + 8;
             break;
-        if (g.alto < p.y() || g.alto > p.y() + p.height())
-            r.alto = p.y() + 8;
-        if (g.sinistra < p.x() || g.sinistra > p.x() + p.width())
-            r.sinistra = p.x() + 8;
-        break;
-    case 5:
-        break;
-    default:
-        r.alto = limita(g.alto, area.y() + 1, area.y() + area.height() - 30 - r.altezza);
-        r.sinistra = limita(g.sinistra, area.x() + 1, area.x() + area.width() - r.larghezza);
-        break;
+        case 5:
+            break;
+        default:
+            r.alto = limita(g.alto, area.y() + 1, area.y() + area.height() - 30 - r.altezza);
+            r.sinistra = limita(g.sinistra, area.x() + 1, area.x() + area.width() - r.larghezza);
+            break;
     }
     return r;
 }
@@ -239,8 +239,8 @@ void SalvaPosForm(const QString& nome, int larghezza, int altezza, int alto, int
     }
     if (larghezzaCaricata < larghezzaMinima || altezzaCaricata < altezzaMinima)
         return;
-    if (larghezza == larghezzaCaricata && altezza == altezzaCaricata && alto == altoCaricato
-        && sinistra == sinistraCaricata)
+    if (larghezza == larghezzaCaricata && altezza == altezzaCaricata && alto == altoCaricato &&
+        sinistra == sinistraCaricata)
         return;
     const QStringList righe{QString::number(larghezza), QString::number(altezza),
                             QString::number(alto), QString::number(sinistra), u"0"_s};

@@ -63,8 +63,8 @@ GeometriaForm AdattaAFinestraPrincipale(const GeometriaForm& letta, bool fileApe
 /// The placement rules: the geometry a window takes from the values read from its file
 /// (all 0 when the file was not opened) in placement mode modo (AperturaFinestre).
 /// principale is the main window's own load.
-GeometriaForm posizionaForm(const GeometriaForm& letta, bool fileAperto, int modo,
-                            bool principale, const AmbienteSchermo& ambiente);
+GeometriaForm posizionaForm(const GeometriaForm& letta, bool fileAperto, int modo, bool principale,
+                            const AmbienteSchermo& ambiente);
 
 struct FilePosizione {
     bool aperto = false;

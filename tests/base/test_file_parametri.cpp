@@ -314,6 +314,19 @@ TEST_F(FileParametri, SaveIsCrLfWindows1252AndReportsFailure)
     EXPECT_TRUE(QFileInfo(sys(u"cartella.dat"_s)).isDir());
 }
 
+TEST_F(FileParametri, RelativeNameBeforeTheFoldersAreSetWritesNothing)
+{
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ScrittoreParametri w;
+    w.ScriviTesto(u"x"_s);
+    EXPECT_FALSE(RiscriviFileParametri(w, true, u"BRVultima.dat"_s));
+    ScriviFileUnaRiga(u"riga"_s, u"una.txt"_s);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + u"/BRVultima.dat"_s));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + u"/una.txt"_s));
+    QDir::setCurrent(cwd);
+}
+
 TEST_F(FileParametri, BackupCopyOnlyOfAnExistingFile)
 {
     CopiaSicurezzaFile(sys(u"manca.dat"_s));

@@ -1,3 +1,4 @@
+#include "base/numeri.h"
 #include "cashbook/importo_file.h"
 #include "cassa_fixture.h"
 
@@ -345,5 +346,17 @@ TEST_F(FileMeseTest, DataCompletaFillsOnlyBareDays)
              {1, 1012106}, {31, 1012136}, {0, 0}, {32, 32}, {-5, -5}, {1012117, 1012117}}) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(DataCompleta(c.in), c.out);
+    }
+}
+
+TEST_F(FileMeseTest, ProgressiveIsReadAsTheNumberParserReadsIt)
+{
+    for (const char* field : {"55", "0055", " 42 ", "1.000", "12,6", "abc", "", "-3", "999999999",
+                              "1234567890", "+", "7 8"}) {
+        SCOPED_TRACE(field);
+        CollectSink sink;
+        (void)scanMonthBytes(QByteArray("1\r\n1\r\nx\r\nE1|") + field + "\r\n", sink);
+        ASSERT_EQ(sink.all.size(), 1u);
+        EXPECT_EQ(sink.all[0].progressive, base::TestoInIntero(QString::fromLatin1(field)));
     }
 }

@@ -1,9 +1,8 @@
-#include "shell/arrotondamento.h"
-
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "shell/arrotondamento.h"
 
 #include <QTemporaryDir>
 

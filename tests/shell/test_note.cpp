@@ -1,7 +1,6 @@
-#include "shell/note.h"
-
 #include "base/cartelle.h"
 #include "platform/text_file.h"
+#include "shell/note.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "shell/posizione_finestre.h"
-
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "platform/text_file.h"
+#include "shell/argomenti_aiuto.h"
+#include "shell/posizione_finestre.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -84,47 +84,146 @@ TEST_F(PosizioneFinestre, PlacementRulesGiveTheGeometryOfEachModeAndFile)
         {"small work area", piccolo, 0, false, false, nessuna, {792, 487, 36, 4}},
         {"narrow file in mode 0", grande, 0, false, true, {200, 400, 10, 10}, {300, 400, 10, 10}},
         {"low file in mode 0", grande, 0, false, true, {800, 100, 10, 10}, {800, 150, 10, 10}},
-        {"mode 0 keeps the window on the work area", grande, 0, false, true,
-         {800, 600, -50, 5000}, {800, 600, 1, 1120}},
-        {"mode 0 low bound wins on a tiny area", minuscolo, 0, false, true,
-         {800, 600, 10, 10}, {300, 150, 1, 1}},
-        {"work area below a top bar", barraInAlto, 0, false, false, nessuna,
-         {1024, 768, 152, 448}},
-        {"mode 1 without file covers the main window", grande, 1, false, false, nessuna,
+        {"mode 0 keeps the window on the work area",
+         grande,
+         0,
+         false,
+         true,
+         {800, 600, -50, 5000},
+         {800, 600, 1, 1120}},
+        {"mode 0 low bound wins on a tiny area",
+         minuscolo,
+         0,
+         false,
+         true,
+         {800, 600, 10, 10},
+         {300, 150, 1, 1}},
+        {"work area below a top bar", barraInAlto, 0, false, false, nessuna, {1024, 768, 152, 448}},
+        {"mode 1 without file covers the main window",
+         grande,
+         1,
+         false,
+         false,
+         nessuna,
          {1200, 800, 100, 100}},
-        {"mode 1 pulls the window inside", grande, 1, false, true, {800, 600, 50, 1000},
+        {"mode 1 pulls the window inside",
+         grande,
+         1,
+         false,
+         true,
+         {800, 600, 50, 1000},
          {800, 600, 100, 500}},
-        {"mode 1 replaces sizes out of range", grande, 1, false, true, {1500, 100, 300, 200},
+        {"mode 1 replaces sizes out of range",
+         grande,
+         1,
+         false,
+         true,
+         {1500, 100, 300, 200},
          {1200, 800, 100, 100}},
-        {"mode 2 reopens partly off-screen", grande, 2, false, true, {800, 600, -100, 1800},
+        {"mode 2 reopens partly off-screen",
+         grande,
+         2,
+         false,
+         true,
+         {800, 600, -100, 1800},
          {800, 600, -100, 1800}},
-        {"mode 3 with the main window on the primary screen counts as 0", grande, 3, false, true,
-         {800, 600, -100, 1800}, {800, 600, 1, 1120}},
-        {"mode 3 off the desktop goes near the main window", dueSchermi, 3, false, true,
-         {800, 600, -200, 4000}, {800, 600, 108, 2008}},
-        {"mode 3 on the desktop stays", dueSchermi, 3, false, true, {800, 600, 200, 2500},
+        {"mode 3 with the main window on the primary screen counts as 0",
+         grande,
+         3,
+         false,
+         true,
+         {800, 600, -100, 1800},
+         {800, 600, 1, 1120}},
+        {"mode 3 off the desktop goes near the main window",
+         dueSchermi,
+         3,
+         false,
+         true,
+         {800, 600, -200, 4000},
+         {800, 600, 108, 2008}},
+        {"mode 3 on the desktop stays",
+         dueSchermi,
+         3,
+         false,
+         true,
+         {800, 600, 200, 2500},
          {800, 600, 200, 2500}},
-        {"mode 4 left of the main window", grande, 4, false, true, {800, 600, 200, 80},
+        {"mode 4 left of the main window",
+         grande,
+         4,
+         false,
+         true,
+         {800, 600, 200, 80},
          {800, 600, 200, 108}},
-        {"mode 4 left of and above the main window", grande, 4, false, true, {800, 600, 50, 80},
+        {"mode 4 left of and above the main window",
+         grande,
+         4,
+         false,
+         true,
+         {800, 600, 50, 80},
          {800, 600, 108, 108}},
-        {"mode 4 narrow file covers the main window", grande, 4, false, true,
-         {200, 400, 10, 10}, {1200, 800, 100, 100}},
-        {"mode 4 narrow file with a small main window", principaleStretta, 4, false, true,
-         {200, 400, 10, 10}, {1024, 768, 108, 108}},
-        {"mode 5 takes the main window's rectangle", grande, 5, false, true,
-         {800, 600, 10, 10}, {1200, 800, 100, 100}},
-        {"unknown mode keeps the window on the work area", grande, 7, false, true,
-         {800, 600, -50, 5000}, {800, 600, 1, 1120}},
-        {"main window without file, mode 0", propria, 0, true, false, nessuna,
+        {"mode 4 narrow file covers the main window",
+         grande,
+         4,
+         false,
+         true,
+         {200, 400, 10, 10},
+         {1200, 800, 100, 100}},
+        {"mode 4 narrow file with a small main window",
+         principaleStretta,
+         4,
+         false,
+         true,
+         {200, 400, 10, 10},
+         {1024, 768, 108, 108}},
+        {"mode 5 takes the main window's rectangle",
+         grande,
+         5,
+         false,
+         true,
+         {800, 600, 10, 10},
+         {1200, 800, 100, 100}},
+        {"unknown mode keeps the window on the work area",
+         grande,
+         7,
+         false,
+         true,
+         {800, 600, -50, 5000},
+         {800, 600, 1, 1120}},
+        {"main window without file, mode 0",
+         propria,
+         0,
+         true,
+         false,
+         nessuna,
          {1000, 700, 170, 460}},
-        {"main window without file, mode 2", propria, 2, true, false, nessuna,
+        {"main window without file, mode 2",
+         propria,
+         2,
+         true,
+         false,
+         nessuna,
          {1000, 700, 170, 460}},
-        {"main window, mode 1 counts as 2", propria, 1, true, true, {1300, 900, 20, 30},
+        {"main window, mode 1 counts as 2",
+         propria,
+         1,
+         true,
+         true,
+         {1300, 900, 20, 30},
          {1300, 900, 20, 30}},
-        {"main window, mode 4 keeps its place", propria, 4, true, true, {1300, 900, -20, -30},
+        {"main window, mode 4 keeps its place",
+         propria,
+         4,
+         true,
+         true,
+         {1300, 900, -20, -30},
          {1300, 900, -20, -30}},
-        {"main window, mode 5 keeps its place", propria, 5, true, true, {1300, 900, 20, 30},
+        {"main window, mode 5 keeps its place",
+         propria,
+         5,
+         true,
+         true,
+         {1300, 900, 20, 30},
          {1300, 900, 20, 30}},
     };
     for (const Caso& c : casi) {
@@ -145,9 +244,9 @@ TEST_F(PosizioneFinestre, ScalingIsActiveOnlyBetween51And599Except100)
         int percento;
         bool atteso;
     };
-    const std::vector<Caso> casi{{true, 50, false},  {true, 51, true},   {true, 100, false},
-                                 {true, 125, true},  {true, 599, true},  {true, 600, false},
-                                 {true, 0, false},   {false, 125, false}};
+    const std::vector<Caso> casi{{true, 50, false}, {true, 51, true},   {true, 100, false},
+                                 {true, 125, true}, {true, 599, true},  {true, 600, false},
+                                 {true, 0, false},  {false, 125, false}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.percento);
         base::impostazioni().ScalaFinestreOk = c.attivo;
@@ -169,7 +268,8 @@ TEST_F(PosizioneFinestre, SaveWritesFiveLinesOnlyWhenMovedOrResized)
     EXPECT_FALSE(QFile::exists(percorso(u"FormProva"_s)));
 
     shell::SalvaPosForm(u"FormProva"_s, 1024, 768, 140, 448, 1024, 768, 136, 448, 1, 1);
-    EXPECT_EQ(righe(u"FormProva"_s), QStringList({u"1024"_s, u"768"_s, u"140"_s, u"448"_s, u"0"_s}));
+    EXPECT_EQ(righe(u"FormProva"_s),
+              QStringList({u"1024"_s, u"768"_s, u"140"_s, u"448"_s, u"0"_s}));
 
     // Read back in the free mode: exactly as saved.
     base::impostazioni().AperturaFinestre = 2;
@@ -243,6 +343,18 @@ TEST_F(PosizioneFinestre, HelpRequestsReachTheInstalledViewerOnly)
     shell::statoFinestre().apriPaginaHelp = [&aperto](const QString& a) { aperto = a; };
     shell::apriAiuto(u"prima_nota\\scheda.html"_s);
     EXPECT_EQ(aperto, u"prima_nota\\scheda.html"_s);
+}
+
+TEST_F(PosizioneFinestre, HelpTopicsAreListedPerWindowAsTheyStand)
+{
+    EXPECT_EQ(shell::ArgomentiAiuto(u"TFormpScheda"_s),
+              QStringList({u"prima_nota\\scheda.html"_s}));
+    EXPECT_EQ(shell::ArgomentiAiuto(u"TFormCalcDate"_s),
+              QStringList({u"utilita/calcola_date.html"_s}));
+    EXPECT_EQ(shell::ArgomentiAiuto(u"TFormpModDaa"_s).size(), 3);
+    EXPECT_EQ(shell::ArgomentiAiuto(u"TFormEmail"_s).value(2),
+              u"vendite/gestore_posta_elettronica.html"_s);
+    EXPECT_TRUE(shell::ArgomentiAiuto(u"TFormDatSys"_s).isEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "base/ui/form_dir_lav.h"
 
+#include "base/ui/colori.h"
 #include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
@@ -33,11 +34,6 @@ namespace base::ui {
 
 namespace {
 
-QColor coloreDaColorref(quint32 c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // The bottom panel's background: a vertical gradient between the two theme colours.
 class Gradiente : public QWidget {
 public:
@@ -52,8 +48,8 @@ protected:
     {
         QPainter p(this);
         QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, coloreDaColorref(impostazioni().ColoreChiaro));
-        g.setColorAt(1, coloreDaColorref(impostazioni().ColoreScuro));
+        g.setColorAt(0, coloreQt(impostazioni().ColoreChiaro));
+        g.setColorAt(1, coloreQt(impostazioni().ColoreScuro));
         p.fillRect(rect(), g);
     }
 };

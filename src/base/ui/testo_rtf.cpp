@@ -1,5 +1,7 @@
 #include "base/ui/testo_rtf.h"
 
+#include "base/ui/colori.h"
+
 #include <QColor>
 #include <QFile>
 #include <QRegularExpression>
@@ -39,15 +41,6 @@ platform::RtfAlign fromQt(Qt::Alignment a)
     return platform::RtfAlign::Left;
 }
 
-// 0x00BBGGRR
-QColor toColor(quint32 c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-quint32 fromColor(const QColor& c)
-{
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-}
 
 }  // namespace
 
@@ -74,7 +67,7 @@ void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, d
             else if (scale != 1.0)
                 cf.setFontPointSize(target.defaultFont().pointSizeF() * scale);
             if (r.hasColor)
-                cf.setForeground(toColor(r.color));
+                cf.setForeground(coloreQt(r.color));
             if (!r.link.isEmpty()) {
                 cf.setAnchor(true);
                 cf.setAnchorHref(r.link);
@@ -105,7 +98,7 @@ platform::RtfDocument rtfFromTextDocument(const QTextDocument& source)
             if (cf.hasProperty(QTextFormat::ForegroundBrush) &&
                 cf.foreground().style() != Qt::NoBrush) {
                 r.hasColor = true;
-                r.color = fromColor(cf.foreground().color());
+                r.color = coloreWindows(cf.foreground().color());
             }
             if (cf.isAnchor())
                 r.link = cf.anchorHref();

@@ -1,0 +1,135 @@
+#include "cashbook/lista_conti.h"
+
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/testo.h"
+#include "cashbook/conto_attivo.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+#include "platform/text_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+/// The pairs of "Conti.Dat" (code line, description); empty when it cannot be read.
+std::vector<std::pair<QString, QString>> coppieConti()
+{
+    std::vector<std::pair<QString, QString>> coppie;
+    QFile f(platform::findExistingPath(NomeFileConti()));
+    if (!f.open(QIODevice::ReadOnly))
+        return coppie;
+    QStringList righe;
+    const QByteArray dati = f.readAll();
+    for (QByteArray riga : dati.split('\n')) {
+        if (riga.endsWith('\r'))
+            riga.chop(1);
+        righe.push_back(platform::decodeCp1252(riga));
+    }
+    if (dati.endsWith('\n'))
+        righe.removeLast();
+    for (qsizetype i = 0; i < righe.size(); i += 2)
+        coppie.emplace_back(righe[i], i + 1 < righe.size() ? righe[i + 1] : QString());
+    return coppie;
+}
+
+}  // namespace
+
+std::vector<RigaConti> GrigliaContiVuota()
+{
+    std::vector<RigaConti> g(MaxConti + 1);
+    g[0] = {u"N."_s, u"Descrizione"_s, u"Cod."_s, u"S/N."_s};
+    return g;
+}
+
+void CaricaGrigliaConti(std::vector<RigaConti>& griglia)
+{
+    griglia = GrigliaContiVuota();
+    int n = 0;
+    for (const auto& [codice, descrizione] : coppieConti()) {
+        if (n >= MaxConti)
+            break;
+        ++n;
+        griglia[n] = {base::DueCifre(n), descrizione, QString(TipoContoDaCodice(codice)),
+                      ContoVisibile(codice) ? QString() : u"N"_s};
+    }
+}
+
+platform::Result SalvaGrigliaConti(const std::vector<RigaConti>& griglia)
+{
+    int ultima = 1;
+    for (int r = std::min<int>(MaxConti, static_cast<int>(griglia.size()) - 1); r >= 1; --r)
+        if (!base::StringaVuota(griglia[r][1])) {
+            ultima = r;
+            break;
+        }
+    QByteArray out;
+    for (int r = 1; r <= ultima; ++r) {
+        const RigaConti vuota;
+        const RigaConti& riga = r < static_cast<int>(griglia.size()) ? griglia[r] : vuota;
+        const QString sn = riga[3];
+        const bool visibile = sn.isEmpty() || sn.at(0) == u' ' || sn.at(0) == u'S' ||
+                              sn.at(0) == u's';
+        const QString codice = QString(TipoContoDaCodice(riga[2])) + (visibile ? u'S' : u'N') +
+                               base::ZeriASinistra(QString::number(r), 3);
+        out += platform::encodeCp1252(codice) + "\r\n";
+        out += platform::encodeCp1252(base::TogliSpazi(riga[1])) + "\r\n";
+    }
+    const platform::Result esito =
+        platform::writeWholeFile(platform::findExistingPath(NomeFileConti()), out);
+    if (!esito.ok)
+        base::MostraErrore(u"Nel salvataggio dei conti"_s);
+    return esito;
+}
+
+QChar LetteraTipoConto(int tipo, bool schedaUnica)
+{
+    switch (tipo) {
+    case 1:
+        return schedaUnica ? u'N' : u'B';
+    case 2:
+        return schedaUnica ? u'R' : u'P';
+    default:
+        return schedaUnica ? u'S' : u'C';
+    }
+}
+
+int TipoDaLettera(const QString& cella)
+{
+    const QChar t = TipoContoDaCodice(cella);
+    if (t == u'B' || t == u'N')
+        return 1;
+    if (t == u'P' || t == u'R')
+        return 2;
+    return 0;
+}
+
+QStringList VociContiCombo(bool conNumeri)
+{
+    QStringList voci;
+    int n = 0;
+    for (const auto& [codice, descrizione] : coppieConti()) {
+        ++n;
+        if (base::StringaVuota(descrizione) || !ContoVisibile(codice))
+            continue;
+        voci.push_back(conNumeri ? base::DueCifre(n) + u"  "_s + descrizione : descrizione);
+    }
+    std::stable_sort(voci.begin(), voci.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return voci;
+}
+
+QString NumeroVoceConto(const QString& voce)
+{
+    return base::TogliSpazi(voce.left(3));
+}
+
+}  // namespace cashbook

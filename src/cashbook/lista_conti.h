@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace cashbook {
+
+/// The editor grid of the account list: "N.", "Descrizione", "Cod.", "S/N.".
+using RigaConti = std::array<QString, 4>;
+inline constexpr int MaxConti = 99;
+
+/// Rows 0 (headings) to 99.
+std::vector<RigaConti> GrigliaContiVuota();
+/// "Conti.Dat" into the grid, one row per pair, numbered by position; pairs after the
+/// 99th are not loaded. A file that cannot be opened leaves the grid empty.
+void CaricaGrigliaConti(std::vector<RigaConti>& griglia);
+/// Rewrites "Conti.Dat" from rows 1 to the last described row (at least 1); a cleared
+/// row in between is written as a free slot. Shows "Nel salvataggio dei conti" on failure.
+[[nodiscard]] platform::Result SalvaGrigliaConti(const std::vector<RigaConti>& griglia);
+/// The kind letter for a kind choice (0 cash, 1 bank, 2 other) and the single-sheet flag.
+QChar LetteraTipoConto(int tipo, bool schedaUnica);
+/// 0 cash, 1 bank, 2 other, by the kind letter of a "Cod." cell.
+int TipoDaLettera(const QString& cella);
+
+/// The entries of an account combo, sorted as the combos show them: the described, shown
+/// accounts of "Conti.Dat", with numbers as "01  Cassa".
+QStringList VociContiCombo(bool conNumeri);
+/// The first three characters of an entry, trimmed.
+QString NumeroVoceConto(const QString& voce);
+
+}  // namespace cashbook

@@ -1,0 +1,595 @@
+#include "cashbook/scheda.h"
+
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/importo_file.h"
+#include "cashbook/progressivi.h"
+#include "cashbook/registrazioni_documento.h"
+#include "cashbook/saldi.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+int tipoImporti()
+{
+    return base::impostazioni().TipoArrImportiPN;
+}
+
+QString formattaImporto(double x)
+{
+    return base::FormattaNumero(tipoImporti(), true, x);
+}
+
+bool schedaUnica()
+{
+    return statoContoAttivo().SchedaUnicaOk;
+}
+
+std::vector<RigaScheda>& griglia()
+{
+    return statoScheda().griglia;
+}
+
+bool rigaValida(int riga)
+{
+    return riga >= 1 && riga < static_cast<int>(griglia().size());
+}
+
+int giornoLavoro()
+{
+    const QDate d = base::fromDataOra(base::DataLavoro()).date();
+    return d.isValid() ? d.day() : base::dataOrologio().day();
+}
+
+/// Amount of a grid cell; a text that is not a number counts 0 and sets errore.
+double importoCella(const QString& testo, bool& errore)
+{
+    if (base::StringaVuota(testo))
+        return 0;
+    return base::TestoInNumeroErr(testo, tipoImporti(), errore);
+}
+
+/// One saved row as the month file holds it.
+struct RigaSalvata {
+    qint32 chiave = 0;
+    double importo = 0;
+    QString annotazione;  // cleaned as written
+    QString codice;
+    QString progressivo;
+};
+
+QByteArray lineeMovimento(const RigaSalvata& r)
+{
+    QByteArray out;
+    out += QByteArray::number(r.chiave);
+    out += "\r\n";
+    out += formatFileAmount(r.importo);
+    out += "\r\n";
+    out += platform::encodeCp1252(r.annotazione);
+    out += "\r\n";
+    out += platform::encodeCp1252(
+        base::SoloStampabili(base::TogliSpazi(r.codice + u'|' + r.progressivo)));
+    out += "\r\n";
+    return out;
+}
+
+/// The rows a save writes, with their date keys and amounts; flags the bad ones.
+std::vector<RigaSalvata> righeDaSalvare(bool& erroreData, bool& erroreNumero, double& entrate,
+                                        double& uscite)
+{
+    const StatoScheda& s = statoScheda();
+    const StatoContoAttivo& c = statoContoAttivo();
+    std::vector<RigaSalvata> righe;
+    const int ultima = UltimaRigaScheda();
+    righe.reserve(static_cast<size_t>(ultima));
+    for (int i = 1; i <= ultima; ++i) {
+        const RigaScheda& r = s.griglia[i];
+        if (base::StringaVuota(r[ColCodice] + r[ColAnnotazione]))
+            continue;
+        RigaSalvata out;
+        if (c.SchedaUnicaOk) {
+            int g = 0;
+            int m = 0;
+            int a = 0;
+            if (base::TestoInData(r[ColGiorno], g, m, a) && g >= 1 && g <= 31 && m >= 1 && m <= 12)
+                out.chiave = base::ChiaveData(g, m, a);
+            else
+                erroreData = true;
+        } else {
+            const QString dueCifre = base::TogliSpazi(r[ColGiorno].left(2));
+            int giorno = 0;
+            if (!dueCifre.isEmpty()) {
+                bool ok = false;
+                giorno = dueCifre.toInt(&ok);
+                if (!ok) {
+                    erroreNumero = true;
+                    base::statoNumeri().UltimoTestoErrato = r[ColGiorno];
+                }
+            }
+            if (giorno < 0 || giorno > 31)
+                erroreData = true;
+            else
+                out.chiave = giorno + 35 * c.MeseAttivo + 500 * c.AnnoAttivo;
+        }
+        const bool entrata = CodiceEntrata(r[ColCodice]);
+        out.importo = importoCella(entrata ? r[ColEntrate] : r[ColUscite], erroreNumero);
+        (entrata ? entrate : uscite) += out.importo;
+        out.annotazione =
+            base::SoloStampabili(base::TogliSpazi(r[ColAnnotazione])).left(MaxAnnotazione);
+        out.codice = r[ColCodice];
+        out.progressivo = r[ColProgressivo];
+        righe.push_back(std::move(out));
+    }
+    return righe;
+}
+
+/// The saved movements of righe, as the month file holds them, counted.
+QHash<QByteArray, int> movimentiSalvati(const std::vector<RigaSalvata>& righe)
+{
+    QHash<QByteArray, int> insieme;
+    insieme.reserve(static_cast<qsizetype>(righe.size()));
+    for (const RigaSalvata& r : righe)
+        ++insieme[lineeMovimento(r)];
+    return insieme;
+}
+
+/// Whether every movement of protetti is still among righe.
+bool movimentiIntatti(const QHash<QByteArray, int>& protetti, const std::vector<RigaSalvata>& righe)
+{
+    if (protetti.isEmpty())
+        return true;
+    QHash<QByteArray, int> presenti = movimentiSalvati(righe);
+    for (auto it = protetti.cbegin(); it != protetti.cend(); ++it)
+        if (presenti.value(it.key()) < it.value())
+            return false;
+    return true;
+}
+
+/// What a save must keep from now on.
+void proteggiRigheSalvate()
+{
+    bool e1 = false;
+    bool e2 = false;
+    double x = 0;
+    double y = 0;
+    const QString testoErrato = base::statoNumeri().UltimoTestoErrato;
+    statoScheda().movimentiProtetti = movimentiSalvati(righeDaSalvare(e1, e2, x, y));
+    base::statoNumeri().UltimoTestoErrato = testoErrato;
+}
+
+}  // namespace
+
+StatoScheda& statoScheda()
+{
+    static StatoScheda s;
+    return s;
+}
+
+QString TitoloScheda()
+{
+    const StatoContoAttivo& c = statoContoAttivo();
+    const QString prefisso = base::statoRoutineVarie().PrefissoTitoli;
+    if (c.SchedaUnicaOk)
+        return prefisso + u"Scheda - "_s + c.DesContoAttivo;
+    return prefisso + u"Scheda di "_s + base::NomeMese(c.MeseAttivo) + u' ' +
+           QString::number(c.AnnoAttivo) + u" - "_s + c.DesContoAttivo;
+}
+
+RigaScheda IntestazioniScheda()
+{
+    return {schedaUnica() ? u"data"_s : u"gg"_s,
+            u"Codice"_s,
+            u"Annotazione"_s,
+            u"Entrate"_s,
+            u"Uscite"_s,
+            u"N.Progressivo"_s};
+}
+
+void PreparaGrigliaScheda(int righe)
+{
+    std::vector<RigaScheda>& g = griglia();
+    g.assign(static_cast<size_t>(std::max(righe, 2)), RigaScheda{});
+    g[0] = IntestazioniScheda();
+}
+
+int UltimaRigaScheda()
+{
+    const std::vector<RigaScheda>& g = griglia();
+    for (int r = static_cast<int>(g.size()) - 1; r >= 1; --r)
+        if (!base::StringaVuota(g[r][ColGiorno]) || !base::StringaVuota(g[r][ColCodice]))
+            return r;
+    return 0;
+}
+
+void PosizionaImporto(int riga)
+{
+    if (!rigaValida(riga))
+        return;
+    RigaScheda& r = griglia()[riga];
+    const QString importo = !base::StringaVuota(r[ColEntrate]) ? r[ColEntrate] : r[ColUscite];
+    const QString codice = base::Maiuscolo(base::TogliSpazi(r[ColCodice]));
+    if (CodiceEntrata(codice)) {
+        r[ColEntrate] = importo;
+        r[ColUscite].clear();
+    } else if (codice.startsWith(u'X')) {
+        r[ColEntrate].clear();
+        r[ColUscite].clear();
+    } else {
+        r[ColEntrate].clear();
+        r[ColUscite] = importo;
+    }
+}
+
+void CaricaScheda(int modo, const QString& percorso)
+{
+    Q_UNUSED(percorso);
+    if (modo != 0)
+        return;
+    StatoScheda& s = statoScheda();
+    const StatoContoAttivo& c = statoContoAttivo();
+    LeggiFileMese(NomeFileMese(c.MeseAttivo, c.AnnoAttivo), true);
+    s.entratePrecedenti = 0;
+    s.uscitePrecedenti = 0;
+    if (!c.SchedaUnicaOk) {
+        (void)LeggiSaldi(c.NumContoAttivo, c.AnnoAttivo);
+        s.entratePrecedenti = SommaEntrateMesi(c.MeseAttivo - 1);
+        s.uscitePrecedenti = SommaUsciteMesi(c.MeseAttivo - 1);
+    }
+    OrdinaMovimenti();
+    const std::vector<TMovPrimaNota>& lista = statoMovimenti().ListaMovimenti;
+    const int n = static_cast<int>(lista.size());
+    PreparaGrigliaScheda(n > 60 ? n + 150 : std::max<int>(RigheSchedaIniziali, griglia().size()));
+    std::vector<RigaScheda>& g = griglia();
+    for (int i = 0; i < n && i + 1 < static_cast<int>(g.size()); ++i) {
+        const TMovPrimaNota& m = lista[i];
+        RigaScheda& r = g[i + 1];
+        if (c.SchedaUnicaOk && m.month != 0)
+            r[ColGiorno] = base::DataInTesto(m.day, m.month, m.year);
+        else
+            r[ColGiorno] = base::DueCifre(m.day);
+        r[ColCodice] = base::Maiuscolo(base::TogliSpazi(m.code));
+        r[ColAnnotazione] = m.annotation;
+        r[ColEntrate] = formattaImporto(m.amount);
+        r[ColProgressivo] = m.progressive != 0 ? QString::number(m.progressive) : QString();
+        PosizionaImporto(i + 1);
+    }
+    s.righeCaricate = n;
+    LiberaMovimenti();
+    if (s.registrazioniBloccate)
+        proteggiRigheSalvate();
+    s.modificata = false;
+    s.totali = CalcolaTotaliScheda(n);
+}
+
+TotaliScheda CalcolaTotaliScheda(int rigaLimite)
+{
+    const StatoScheda& s = statoScheda();
+    const std::vector<RigaScheda>& g = s.griglia;
+    TotaliScheda t;
+    t.entratePrecedenti = s.entratePrecedenti;
+    t.uscitePrecedenti = s.uscitePrecedenti;
+    const int limite = std::min(rigaLimite, static_cast<int>(g.size()) - 1);
+    bool errore = false;
+    for (int r = 1; r <= limite; ++r) {
+        t.entrateMese += importoCella(g[r][ColEntrate], errore);
+        t.usciteMese += importoCella(g[r][ColUscite], errore);
+    }
+    if (errore)
+        base::MostraErrore(u"Importo errato"_s);
+    return t;
+}
+
+QString ControllaGiorno(const QString& testo)
+{
+    const QString t = base::TogliSpazi(testo);
+    if (t.isEmpty())
+        return t;
+    if (schedaUnica())
+        return base::NormalizzaData(t);
+    bool ok = false;
+    const int giorno = t.toInt(&ok);
+    if (!ok || giorno >= 32) {
+        base::MostraErrore(u"Giorno errato"_s);
+        return t;
+    }
+    return base::DueCifre(giorno <= 0 ? giornoLavoro() : giorno);
+}
+
+QString RipetiCellaScheda(int colonna, int riga, const QString& testo)
+{
+    const std::vector<RigaScheda>& g = griglia();
+    const QString t = base::TogliSpazi(testo);
+    if (t == u"+"_s) {
+        if (riga > 1 && rigaValida(riga))
+            return g[riga - 1][colonna];
+        return {};
+    }
+    if (t.startsWith(u"++"_s)) {
+        bool ok = false;
+        const int n = t.mid(2).trimmed().toInt(&ok);
+        if (ok && rigaValida(n))
+            return g[n][colonna];
+        return {};
+    }
+    return base::TogliSpazi(base::SoloStampabili(testo));
+}
+
+void ModificaCellaScheda(int colonna, int riga, const QString& testo)
+{
+    if (!rigaValida(riga) || colonna < 0 || colonna >= ColonneScheda)
+        return;
+    StatoScheda& s = statoScheda();
+    RigaScheda& r = s.griglia[riga];
+    QString t = RipetiCellaScheda(colonna, riga, testo);
+    switch (colonna) {
+        case ColGiorno:
+            t = ControllaGiorno(t);
+            break;
+        case ColCodice:
+            if (base::StringaVuota(t) && riga > 1)
+                t = s.griglia[riga - 1][ColCodice];
+            t = NormalizzaCodice(CercaCodice(t), true);
+            break;
+        case ColEntrate:
+        case ColUscite:
+            t = base::StringaVuota(t) ? QString() : base::RiformattaNumeroOVuoto(t, tipoImporti());
+            break;
+        default:
+            break;
+    }
+    r[colonna] = t;
+    if (colonna == ColCodice || colonna == ColEntrate || colonna == ColUscite)
+        PosizionaImporto(riga);
+    const int ultima = std::max(UltimaRigaScheda(), riga);
+    for (int i = 1; i <= ultima; ++i) {
+        RigaScheda& x = s.griglia[i];
+        if (!base::StringaVuota(x[ColCodice] + x[ColAnnotazione]) &&
+            base::StringaVuota(x[ColProgressivo]))
+            x[ColProgressivo] = AssegnaNumProgr(x[ColProgressivo], true);
+    }
+    s.modificata = true;
+}
+
+QString DescrizioneSenzaQuadre(const QString& descrizione)
+{
+    return base::TogliQuadre(descrizione);
+}
+
+QString AggiornaRigaScheda(int riga, bool completo)
+{
+    if (!rigaValida(riga))
+        return {};
+    StatoScheda& s = statoScheda();
+    RigaScheda& r = s.griglia[riga];
+    const QString descrizione = DescrizioneCodice(r[ColCodice]);
+    if (s.opzioni.descrizioneInAnnotazione && base::StringaVuota(r[ColAnnotazione]) &&
+        !base::StringaVuota(descrizione))
+        r[ColAnnotazione] = DescrizioneSenzaQuadre(descrizione);
+    const double importo = NumeroTraQuadre(descrizione);
+    if (base::ValoreNonNullo(importo)) {
+        const int lato = CodiceEntrata(r[ColCodice]) ? ColEntrate : ColUscite;
+        if (base::StringaVuota(r[lato])) {
+            r[lato] = formattaImporto(importo);
+            s.modificata = true;
+        }
+    }
+    if (completo) {
+        s.totali = CalcolaTotaliScheda(riga);
+        if (!base::StringaVuota(r[ColCodice] + r[ColAnnotazione]) &&
+            base::StringaVuota(r[ColProgressivo]))
+            r[ColProgressivo] = AssegnaNumProgr(r[ColProgressivo], true);
+    }
+    return descrizione;
+}
+
+void ImpostaCodiceRiga(int riga, const QString& codice)
+{
+    if (!rigaValida(riga))
+        return;
+    griglia()[riga][ColCodice] = codice;
+    AggiornaRigaScheda(riga, false);
+    PosizionaImporto(riga);
+    statoScheda().modificata = true;
+}
+
+void CellaSuccessivaInvio(int& colonna, int& riga)
+{
+    const StatoScheda& s = statoScheda();
+    const bool entrata = rigaValida(riga) && CodiceEntrata(s.griglia[riga][ColCodice]);
+    if (s.opzioni.saltaAnnotazione && colonna == ColCodice)
+        colonna = ColAnnotazione;
+    if (entrata && colonna == ColEntrate)
+        colonna = ColUscite;
+    else if (!entrata && colonna == ColAnnotazione)
+        colonna = ColEntrate;
+    if (colonna >= ColUscite) {
+        colonna = ColGiorno;
+        if (riga + 1 < static_cast<int>(s.griglia.size()))
+            ++riga;
+    } else {
+        ++colonna;
+    }
+}
+
+bool RigaConCartella(int riga)
+{
+    if (!rigaValida(riga))
+        return false;
+    const RigaScheda& r = griglia()[riga];
+    return !base::StringaVuota(r[ColGiorno]) && !base::StringaVuota(r[ColCodice]) &&
+           !base::StringaVuota(r[ColProgressivo]);
+}
+
+bool RigaBloccata(int riga)
+{
+    const StatoScheda& s = statoScheda();
+    return s.registrazioniBloccate && riga >= 1 && riga <= s.righeCaricate;
+}
+
+bool SchedaSolaLettura(int riga)
+{
+    return statoScheda().opzioni.bloccaModifica || RigaBloccata(riga);
+}
+
+void CancellaRigaScheda(int riga)
+{
+    if (!rigaValida(riga))
+        return;
+    griglia()[riga] = RigaScheda{};
+    statoScheda().modificata = true;
+}
+
+void CancellaTutteLeRighe()
+{
+    const int ultima = UltimaRigaScheda();
+    for (int r = 1; r <= ultima; ++r)
+        griglia()[r] = RigaScheda{};
+    statoScheda().modificata = true;
+}
+
+void InvertiImportiNegativi(int daRiga)
+{
+    const int ultima = UltimaRigaScheda();
+    for (int r = std::max(daRiga, 1); r <= ultima; ++r) {
+        griglia()[r][ColEntrate].remove(u'-');
+        griglia()[r][ColUscite].remove(u'-');
+    }
+    statoScheda().modificata = true;
+}
+
+void RiportaDescrizione(int riga, const QString& testoCombo)
+{
+    if (!rigaValida(riga))
+        return;
+    QString& a = griglia()[riga][ColAnnotazione];
+    a = base::TogliSpazi(a + u"   "_s + DescrizioneSenzaQuadre(testoCombo));
+    statoScheda().modificata = true;
+}
+
+void InserisciPrefisso(int riga, const QString& prefisso)
+{
+    if (!rigaValida(riga) || prefisso.isEmpty())
+        return;
+    QString& a = griglia()[riga][ColAnnotazione];
+    a = prefisso + u' ' + a;
+    statoScheda().modificata = true;
+}
+
+void TogliPrefisso(int riga, const QString& prefisso)
+{
+    if (!rigaValida(riga) || prefisso.isEmpty())
+        return;
+    QString& a = griglia()[riga][ColAnnotazione];
+    if (a.startsWith(prefisso)) {
+        a = base::TogliSpazi(a.mid(prefisso.size()));
+        statoScheda().modificata = true;
+    }
+}
+
+void ConvertiImportiScheda(bool aEuro)
+{
+    StatoScheda& s = statoScheda();
+    auto converti = [aEuro](double x) { return aEuro ? base::LireInEuro(x) : base::EuroInLire(x); };
+    bool errore = false;
+    const int ultima = UltimaRigaScheda();
+    for (int r = 1; r <= ultima; ++r) {
+        for (int c : {ColEntrate, ColUscite}) {
+            QString& cella = s.griglia[r][c];
+            if (base::StringaVuota(cella))
+                continue;
+            cella = formattaImporto(converti(importoCella(cella, errore)));
+        }
+    }
+    s.entratePrecedenti = converti(s.entratePrecedenti);
+    s.uscitePrecedenti = converti(s.uscitePrecedenti);
+    s.conversioni += aEuro ? 1 : -1;
+    s.modificata = true;
+    base::SegnalaDatiErrati(errore, u"Importi"_s);
+}
+
+platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda)
+{
+    Q_UNUSED(soloRigaCorrente);
+    Q_UNUSED(accoda);
+    if (modo != 0)
+        return platform::Result::success();
+    StatoScheda& s = statoScheda();
+    const StatoContoAttivo& c = statoContoAttivo();
+    const QString percorso = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
+
+    bool erroreData = false;
+    bool erroreNumero = false;
+    double entrate = 0;
+    double uscite = 0;
+    const std::vector<RigaSalvata> righe =
+        righeDaSalvare(erroreData, erroreNumero, entrate, uscite);
+
+    if (s.registrazioniBloccate && !movimentiIntatti(s.movimentiProtetti, righe)) {
+        const QString testo =
+            u"Registrazioni bloccate: le righe già salvate non possono essere modificate o cancellate"_s;
+        base::MostraErrore(testo);
+        return platform::Result::failure(testo, percorso);
+    }
+
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(righe.size()) * 64);
+    for (const RigaSalvata& r : righe)
+        bytes += lineeMovimento(r);
+    const QString esistente = platform::findExistingPath(percorso);
+    if (righe.empty()) {
+        base::CancellaFile(esistente);
+    } else {
+        const platform::Result scritto = platform::writeWholeFile(esistente, bytes);
+        if (!scritto.ok) {
+            base::MostraErrore(u"Nel salvataggio scheda"_s);
+            return scritto;
+        }
+    }
+    if (erroreData)
+        base::MostraErrore(u"data errata"_s);
+    base::SegnalaDatiErrati(erroreNumero, u"Scheda"_s);
+
+    platform::Result risultato = platform::Result::success();
+    if (!c.SchedaUnicaOk) {
+        SaldiLock blocco(NomeFileSaldi(c.NumContoAttivo, c.AnnoAttivo));
+        if (base::impostazioni().MultiutenteOk)
+            (void)LeggiSaldi(c.NumContoAttivo, c.AnnoAttivo);
+        StatoSaldi& saldi = statoSaldi();
+        if (c.MeseAttivo >= 1 && c.MeseAttivo <= 12) {
+            saldi.SaldiEntrate[c.MeseAttivo] = entrate;
+            saldi.SaldiUscite[c.MeseAttivo] = uscite;
+        }
+        risultato = ScriviSaldi(c.NumContoAttivo, c.AnnoAttivo);
+    } else if (c.MeseAttivo >= 1 && c.MeseAttivo <= 12) {
+        statoSaldi().SaldiEntrate[c.MeseAttivo] = entrate;
+        statoSaldi().SaldiUscite[c.MeseAttivo] = uscite;
+    }
+
+    if (s.registrazioniBloccate) {
+        // What was just written is saved: it becomes read-only as well.
+        s.movimentiProtetti = movimentiSalvati(righe);
+        s.righeCaricate = std::max(s.righeCaricate, UltimaRigaScheda());
+    }
+    base::AccodaLogModulo(5, u"Mod. "_s + s.titolo, 0);
+    s.modificata = false;
+    return risultato;
+}
+
+}  // namespace cashbook

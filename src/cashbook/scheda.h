@@ -1,0 +1,148 @@
+#pragma once
+
+#include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace cashbook {
+
+/// Columns of the monthly sheet's grid.
+enum ColonnaScheda : int {
+    ColGiorno = 0,
+    ColCodice = 1,
+    ColAnnotazione = 2,
+    ColEntrate = 3,
+    ColUscite = 4,
+    ColProgressivo = 5,
+};
+inline constexpr int ColonneScheda = 6;
+inline constexpr int RigheSchedaIniziali = 151;  ///< header row included
+
+using RigaScheda = std::array<QString, ColonneScheda>;
+
+/// The nine figures of the "Totali" page.
+struct TotaliScheda {
+    double entrateMese = 0;
+    double usciteMese = 0;
+    double entratePrecedenti = 0;
+    double uscitePrecedenti = 0;
+    double entrateTotali() const { return entrateMese + entratePrecedenti; }
+    double usciteTotali() const { return usciteMese + uscitePrecedenti; }
+    double saldoMese() const { return entrateMese - usciteMese; }
+    double saldoPrecedenti() const { return entratePrecedenti - uscitePrecedenti; }
+    double saldoTotale() const { return entrateTotali() - usciteTotali(); }
+};
+
+/// Options of the "Preferenze" page, kept for the whole run. The print and receipt values
+/// are only stored here; the prints read them.
+struct OpzioniScheda {
+    bool descrizioneInAnnotazione = false;  ///< a chosen code fills an empty annotation
+    bool bloccaModifica = false;            ///< "Blocca modifica accidentale della P. Nota"
+    bool saltaAnnotazione = false;          ///< Enter skips the annotation column
+    bool stampaTotali = false;              ///< "Stampa i totali nella stampa della P. Nota"
+    bool stampaMittente = false;            ///< "stampare mittente"
+    bool stampaTabellare = false;           ///< "Stampa Tabellare"
+    bool ColonnaNumProgrOk = false;         ///< "Visualizzare colonna numero progressivo"
+    bool cartellaRegistrazione = false;     ///< folder button; off at every program start
+    bool aggiungiAppunti = false;           ///< "Aggiungi senza cancellare gli appunti precedenti"
+    int righeVuoteIniziali = 0;             ///< receipt: "righe vuote iniziali"
+    int numeroCopie = 1;                    ///< receipt: "numero di copie"
+    int lunghezzaMinimaRicevuta = 0;        ///< receipt: "lunghezza minima della ricevuta"
+    int registrazioniDaStampare = 1;        ///< "n. di registrazioni da stampare"
+    QString note;                           ///< "Note"
+    QString prefisso;                       ///< text of the prefix combo
+};
+
+/// Unit state of the monthly sheet; tests reset it with statoScheda() = {}.
+struct StatoScheda {
+    /// Row 0 is the header; data rows 1..righe.size()-1.
+    std::vector<RigaScheda> griglia;
+    bool modificata = false;
+    bool chiusaOk = false;
+    bool riapri = false;
+    double entratePrecedenti = 0;
+    double uscitePrecedenti = 0;
+    int righeCaricate = 0;
+    /// Saved rows are read-only for this user (taken at opening).
+    bool registrazioniBloccate = false;
+    int conversioni = 0;
+    /// The saved movements (their month-file lines, counted), which a save under
+    /// registrazioniBloccate must keep.
+    QHash<QByteArray, int> movimentiProtetti;
+    TSaveContoAttivo copiaScheda;
+    OpzioniScheda opzioni;
+    /// Caption of the window, for the module log.
+    QString titolo;
+    /// The limit row of the last totals refresh and the totals it gave.
+    TotaliScheda totali;
+};
+
+StatoScheda& statoScheda();
+
+/// "Scheda - " or "Scheda di <month> <year> - " + account, after the caption prefix.
+QString TitoloScheda();
+/// The header row for the active account's kind of sheet.
+RigaScheda IntestazioniScheda();
+/// Empties the grid to rows rows (header included) and writes the header.
+void PreparaGrigliaScheda(int righe);
+
+/// The last row whose day or code is not blank; 0 when none.
+int UltimaRigaScheda();
+/// Mode 0: the month file of the active account and month into the grid, with the totals of
+/// the earlier months. Other modes belong to the transfers and do nothing here.
+void CaricaScheda(int modo, const QString& percorso = QString());
+/// Mode 0: rewrites the month file from the grid and puts the sheet's sums in place of the
+/// month's totals. Failures are shown; the modified flag stays set after a failed write.
+/// Under registrazioniBloccate a grid that changed or lost a saved movement is refused.
+platform::Result SalvaScheda(int modo, bool soloRigaCorrente = false, bool accoda = false);
+
+/// Totals of rows 1..rigaLimite (clamped to the grid) plus the earlier months; the first
+/// amount that is not a number shows "Importo errato".
+TotaliScheda CalcolaTotaliScheda(int rigaLimite);
+/// Amount of a row moved to the side of its code; both sides blank for an "X" code.
+void PosizionaImporto(int riga);
+
+/// The day typed in column 0, checked and normalised; errors are shown, the text kept.
+QString ControllaGiorno(const QString& testo);
+/// The ditto shortcuts on a cell: "+" the cell above, "++N" the cell of data row N; any
+/// other text without control characters and outer blanks.
+QString RipetiCellaScheda(int colonna, int riga, const QString& testo);
+/// The user changed a cell to testo: every check and completion of the cell, the amount
+/// placed by side, progressives given to filled rows, the modified flag set.
+void ModificaCellaScheda(int colonna, int riga, const QString& testo);
+/// Refresh of the current row: description of its code, annotation from it, amount in
+/// brackets, and (with completo) progressive and totals up to the row. Returns the
+/// description of the row's code.
+QString AggiornaRigaScheda(int riga, bool completo);
+/// A code chosen from a combo or chooser goes into the row.
+void ImpostaCodiceRiga(int riga, const QString& codice);
+/// Where Enter moves the cursor.
+void CellaSuccessivaInvio(int& colonna, int& riga);
+/// The registration's archive folder can be opened for the row: it has a day, a code and a
+/// progressive.
+bool RigaConCartella(int riga);
+/// The row is one of the loaded rows and this user may not change saved rows.
+bool RigaBloccata(int riga);
+/// The grid is read-only at this row.
+bool SchedaSolaLettura(int riga);
+
+// Commands on the rows.
+void CancellaRigaScheda(int riga);
+void CancellaTutteLeRighe();
+void InvertiImportiNegativi(int daRiga);
+void RiportaDescrizione(int riga, const QString& testoCombo);
+void InserisciPrefisso(int riga, const QString& prefisso);
+void TogliPrefisso(int riga, const QString& prefisso);
+/// Converts every amount and the earlier months' totals; aEuro true lire to euro.
+void ConvertiImportiScheda(bool aEuro);
+/// The first "[...]" part of a description removed, trimmed.
+QString DescrizioneSenzaQuadre(const QString& descrizione);
+
+}  // namespace cashbook

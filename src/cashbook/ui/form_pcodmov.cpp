@@ -1,0 +1,520 @@
+#include "cashbook/ui/form_pcodmov.h"
+
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/presenter.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/ui/colori_codici.h"
+#include "cashbook/ui/combo_conti.h"
+#include "report/anteprima.h"
+#include "shell/accessi.h"
+#include "shell/ricerca_frase.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_leggi_str.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook::ui {
+
+namespace {
+
+QString cella(const QTableWidget* g, int riga, int col)
+{
+    const QTableWidgetItem* i = g->item(riga, col);
+    return i ? i->text() : QString();
+}
+
+void impostaCella(QTableWidget* g, int riga, int col, const QString& testo)
+{
+    if (QTableWidgetItem* i = g->item(riga, col))
+        i->setText(testo);
+    else
+        g->setItem(riga, col, new QTableWidgetItem(testo));
+}
+
+GrigliaCodiciMov* nuovaGriglia(QWidget* padre, const QString& nome, const QString& descrizione,
+                               const QColor& sfondo)
+{
+    auto* g = new GrigliaCodiciMov(0, 2, padre);
+    g->setObjectName(nome);
+    g->setHorizontalHeaderLabels({u"Codice"_s, descrizione});
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, sfondo);
+    g->setPalette(p);
+    return g;
+}
+
+}  // namespace
+
+void GrigliaCodiciMov::keyPressEvent(QKeyEvent* event)
+{
+    const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // From an open editor the key arrives here first; closing the editor acts on it.
+    if ((invio || event->key() == Qt::Key_Tab) && state() == QAbstractItemView::EditingState) {
+        event->accept();
+        return;
+    }
+    if ((invio || event->key() == Qt::Key_Tab) && tasto) {
+        tasto(invio);
+        if (invio)
+            return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void GrigliaCodiciMov::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool invio = hint == QAbstractItemDelegate::SubmitModelCache;
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem;
+    QTableWidget::closeEditor(editor, invio || tab ? QAbstractItemDelegate::NoHint : hint);
+    if ((invio || tab) && tasto)
+        tasto(invio);
+    if (tab)
+        setCurrentCell(currentColumn() == 0 ? currentRow() : currentRow() + 1,
+                       currentColumn() == 0 ? 1 : 0);
+}
+
+TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FormpCodMov"_s);
+    auto* contratto = new shell::ui::ContrattoFinestra(
+        this, u"FormpCodMov"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        u"prima_nota\\codici_mov.html"_s);
+    contratto->setLarghezzaMinima(475);
+    m_entrate =
+        nuovaGriglia(this, u"StringGrid1e"_s, u"Descrizione Entrate"_s, QColor(208, 253, 200));
+    m_uscite =
+        nuovaGriglia(this, u"StringGrid2u"_s, u"Descrizione Uscite"_s, QColor(255, 210, 210));
+    m_ultima = m_entrate;
+    for (GrigliaCodiciMov* g : {m_entrate, m_uscite}) {
+        g->tasto = [this, g](bool invio) { tasto(g, invio); };
+        connect(g, &QTableWidget::cellClicked, this, [this, g] {
+            m_ultima = g;
+            dimenticaTrovata();
+        });
+        ColoriGrigliaCodici(g, g == m_entrate ? 0xC8FDD0 : 0xD2D2FF,
+                            [this, g] { return m_trovata == g; });
+        connect(g, &QTableWidget::itemChanged, this, [this] { m_modificato = true; });
+    }
+
+    auto* barra = new QHBoxLayout;
+    auto pulsante = [&](const QString& nome, const QString& testo, const QString& aiuto) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(nome);
+        b->setText(testo);
+        b->setToolTip(aiuto);
+        barra->addWidget(b);
+        return b;
+    };
+    connect(pulsante(u"ToolButton7"_s, u"Cancella Riga "_s, QString()), &QToolButton::clicked, this,
+            &TFormpCodMov::ToolButton7Click);
+    connect(pulsante(u"ToolButton3"_s, u"Copia"_s,
+                     u"Sostituisce gli attuali codici con quelli importati da un altro conto"_s),
+            &QToolButton::clicked, this, &TFormpCodMov::ToolButton3Click);
+    connect(pulsante(u"ToolButton12"_s, u"Aggiungi"_s,
+                     u"Importa i codici da un altro conto aggiungendoli all’attuali codici"_s),
+            &QToolButton::clicked, this, &TFormpCodMov::ToolButton12Click);
+    m_ordinaCodice = pulsante(u"ToolButton9"_s, u"Ord. Codice"_s, QString());
+    m_ordinaDescrizione = pulsante(u"ToolButton10"_s, u"Ord. Descr."_s, QString());
+    connect(m_ordinaCodice, &QToolButton::clicked, this, &TFormpCodMov::ToolButton9Click);
+    connect(m_ordinaDescrizione, &QToolButton::clicked, this, &TFormpCodMov::ToolButton10Click);
+    connect(pulsante(u"ToolButton5"_s, u"Stampa"_s, u"Stampa l'elenco dei codici"_s),
+            &QToolButton::clicked, this, &TFormpCodMov::ToolButton5Click);
+    // The bulk change of registrations and the tree of groups come later.
+    pulsante(u"ToolButton4"_s, u"Da .. a"_s,
+             u"Consente la modifica dei codici da .. a su tutte le schede"_s)
+        ->setEnabled(false);
+    auto* albero = pulsante(u"ToolButton11"_s, u"Gruppi"_s, QString());
+    albero->setEnabled(false);
+    albero->setVisible(false);
+    barra->addStretch();
+    m_conti = new QComboBox(this);
+    m_conti->setObjectName(u"ComboBox1"_s);
+    barra->addWidget(m_conti);
+
+    auto* divisore = new QSplitter(Qt::Vertical, this);
+    divisore->addWidget(m_entrate);
+    divisore->addWidget(m_uscite);
+
+    auto* legenda = new QHBoxLayout;
+    legenda->addWidget(new QLabel(u"Lettera iniziale codici:"_s, this));
+    auto etichetta = [&](const QString& testo, const char* colore) {
+        auto* l = new QLabel(testo, this);
+        l->setStyleSheet(u"color: "_s + QString::fromLatin1(colore));
+        legenda->addWidget(l);
+    };
+    etichetta(u"E = entrate"_s, "green");
+    etichetta(u"U = uscite"_s, "red");
+    etichetta(u"X = commenti"_s, "navy");
+    legenda->addWidget(new QLabel(u"Stampa:"_s, this));
+    auto* stampaE = new QCheckBox(u"Entrate"_s, this);
+    stampaE->setObjectName(u"CheckBoxStampaE"_s);
+    stampaE->setChecked(true);
+    auto* stampaU = new QCheckBox(u"Uscite"_s, this);
+    stampaU->setObjectName(u"CheckBoxStampaU"_s);
+    stampaU->setChecked(true);
+    legenda->addWidget(stampaE);
+    legenda->addWidget(stampaU);
+    legenda->addStretch();
+
+    auto* ricerca = new QHBoxLayout;
+    const PulsantiRicerca e = AggiungiPulsantiRicerca(this, ricerca, u"nelle entrate"_s, u"E"_s);
+    ricerca->addSpacing(20);
+    const PulsantiRicerca u = AggiungiPulsantiRicerca(this, ricerca, u"nelle uscite"_s, u"U"_s);
+    ricerca->addStretch();
+    m_succE = e.succ;
+    m_succU = u.succ;
+    connect(e.trova, &QPushButton::clicked, this, &TFormpCodMov::Button_trovEClick);
+    connect(e.succ, &QPushButton::clicked, this, &TFormpCodMov::Button_succEClick);
+    connect(u.trova, &QPushButton::clicked, this, &TFormpCodMov::Button_trovUClick);
+    connect(u.succ, &QPushButton::clicked, this, &TFormpCodMov::Button_succUClick);
+
+    auto* ok = new QPushButton(u"OK"_s, this);
+    ok->setObjectName(u"BitBtn1"_s);
+    ok->setToolTip(u"Salva i dati ed esce"_s);
+    auto* annulla = new QPushButton(u"Annulla"_s, this);
+    annulla->setObjectName(u"BitBtn2"_s);
+    legenda->addWidget(ok);
+    legenda->addWidget(annulla);
+    connect(ok, &QPushButton::clicked, this, &TFormpCodMov::BitBtn1Click);
+    connect(annulla, &QPushButton::clicked, this, &TFormpCodMov::close);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(barra);
+    v->addWidget(divisore, 1);
+    v->addLayout(ricerca);
+    v->addLayout(legenda);
+
+    CaricaContiCombo(m_conti, false);
+    SelezionaTestoCombo(statoContoAttivo().DesContoAttivo, m_conti);
+    m_contoScelto = m_conti->currentText();
+    m_conti->setEnabled(cambioConto && shell::AccessoModulo(13, true, false));
+    connect(m_conti, &QComboBox::activated, this, &TFormpCodMov::ComboBox1Change);
+    statoEditorCodici().ordineCrescente = !statoEditorCodici().ordineCrescente;
+    m_ordinaCodice->setToolTip(SuggerimentoOrdinamento(0));
+    m_ordinaDescrizione->setToolTip(SuggerimentoOrdinamento(1));
+    scegliFile = [this] {
+        return QFileDialog::getOpenFileName(this, u"Copia da ..."_s,
+                                            base::cartelle().CartellaContiPN,
+                                            u"Codici Movimenti (*.cmv)"_s);
+    };
+    impostaTitolo();
+    CaricaGriglieCodici(NomeFileCodici(), true);
+    resize(640, 560);
+}
+
+void TFormpCodMov::impostaTitolo()
+{
+    const StatoContoAttivo& c = statoContoAttivo();
+    setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Codici Movimento (sottoconti) ["_s +
+                   c.TipContoAttivo + u"] "_s + c.DesContoAttivo);
+}
+
+GriglieCodici TFormpCodMov::leggi() const
+{
+    GriglieCodici g = GriglieCodiciVuote(1);
+    for (const QTableWidget* w : {static_cast<const QTableWidget*>(m_entrate),
+                                  static_cast<const QTableWidget*>(m_uscite)}) {
+        std::vector<RigaCodice>& righe = w == m_entrate ? g.entrate : g.uscite;
+        righe.resize(static_cast<size_t>(w->rowCount()) + 1);
+        for (int r = 0; r < w->rowCount(); ++r)
+            righe[static_cast<size_t>(r) + 1] = {cella(w, r, 0), cella(w, r, 1)};
+    }
+    return g;
+}
+
+void TFormpCodMov::scrivi(const GriglieCodici& g)
+{
+    const QSignalBlocker b1(m_entrate);
+    const QSignalBlocker b2(m_uscite);
+    for (QTableWidget* w :
+         {static_cast<QTableWidget*>(m_entrate), static_cast<QTableWidget*>(m_uscite)}) {
+        const std::vector<RigaCodice>& righe = w == m_entrate ? g.entrate : g.uscite;
+        w->setRowCount(static_cast<int>(righe.size()) - 1);
+        for (size_t r = 1; r < righe.size(); ++r) {
+            impostaCella(w, static_cast<int>(r) - 1, 0, righe[r][0]);
+            impostaCella(w, static_cast<int>(r) - 1, 1, righe[r][1]);
+        }
+    }
+}
+
+void TFormpCodMov::CaricaGriglieCodici(const QString& percorso, bool sostituisci)
+{
+    GriglieCodici g = leggi();
+    cashbook::CaricaGriglieCodici(g, percorso, sostituisci);
+    scrivi(g);
+    m_entrate->setCurrentCell(0, 0);
+    m_uscite->setCurrentCell(0, 0);
+    m_entrate->setFocus();
+    m_ultima = m_entrate;
+    dimenticaTrovata();
+}
+
+bool TFormpCodMov::SalvaGriglieCodici()
+{
+    GriglieCodici g = leggi();
+    const bool ok = cashbook::SalvaGriglieCodici(g).ok;
+    scrivi(g);
+    if (ok)
+        m_modificato = false;
+    return ok;
+}
+
+void TFormpCodMov::tasto(GrigliaCodiciMov* griglia, bool invio)
+{
+    const int riga = griglia->currentRow();
+    if (riga < 0)
+        return;
+    GriglieCodici g = leggi();
+    const bool entrate = griglia == m_entrate;
+    std::vector<RigaCodice>& righe = entrate ? g.entrate : g.uscite;
+    const size_t r = static_cast<size_t>(riga) + 1;
+    if (griglia->currentColumn() == 1) {
+        const QString t = base::TogliSpazi(righe[r][1]);
+        if (t == u"+"_s && r > 1)
+            righe[r][1] = righe[r - 1][1];
+        else if (t.startsWith(u"++"_s) && t.mid(2).toInt() >= 1 &&
+                 t.mid(2).toInt() < static_cast<int>(righe.size()))
+            righe[r][1] = righe[static_cast<size_t>(t.mid(2).toInt())][1];
+        else
+            righe[r][1] = base::TogliSpazi(base::SoloStampabili(righe[r][1]));
+    }
+    righe[r][0] = ControllaCodice(g, righe[r][0], entrate);
+    CodiceDuplicato(g, righe[r][0]);
+    scrivi(g);
+    m_modificato = true;
+    if (invio) {
+        if (griglia->currentColumn() == 1) {
+            if (riga + 1 < griglia->rowCount())
+                griglia->setCurrentCell(riga + 1, 0);
+        } else {
+            griglia->setCurrentCell(riga, 1);
+        }
+    }
+}
+
+void TFormpCodMov::BitBtn1Click()
+{
+    SalvaGriglieCodici();
+    m_salvato = true;
+    m_modificato = false;
+    done(QDialog::Accepted);
+}
+
+bool TFormpCodMov::FormCloseQuery()
+{
+    if (!m_modificato)
+        return true;
+    switch (base::presenter().ask(u"Domanda"_s, u"Salvare le modifiche"_s, false, true, nullptr)) {
+        case 1:
+            if (!SalvaGriglieCodici())
+                return false;
+            m_salvato = true;
+            return true;
+        case 2:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TFormpCodMov::closeEvent(QCloseEvent* event)
+{
+    if (result() == QDialog::Accepted || FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFormpCodMov::reject()
+{
+    if (FormCloseQuery())
+        QDialog::reject();
+}
+
+void TFormpCodMov::ToolButton7Click()
+{
+    const int riga = m_ultima->currentRow();
+    if (riga < 0)
+        return;
+    impostaCella(m_ultima, riga, 0, QString());
+    impostaCella(m_ultima, riga, 1, QString());
+    dimenticaTrovata();
+    m_modificato = true;
+}
+
+void TFormpCodMov::ToolButton3Click()
+{
+    const QString f = scegliFile ? scegliFile() : QString();
+    if (f.isEmpty())
+        return;
+    CaricaGriglieCodici(f, true);
+    m_modificato = true;
+}
+
+void TFormpCodMov::ToolButton12Click()
+{
+    const QString f = scegliFile ? scegliFile() : QString();
+    if (f.isEmpty())
+        return;
+    CaricaGriglieCodici(f, false);
+    m_modificato = true;
+}
+
+void TFormpCodMov::ordina(int colonna)
+{
+    GriglieCodici g = leggi();
+    const int righe = std::max(UltimaRigaCodici(g.entrate), UltimaRigaCodici(g.uscite));
+    if (base::RinunciaOrdinamento(righe))
+        return;
+    OrdinaGriglieCodici(g, colonna);
+    scrivi(g);
+    dimenticaTrovata();
+    m_ordinaCodice->setToolTip(SuggerimentoOrdinamento(0));
+    m_ordinaDescrizione->setToolTip(SuggerimentoOrdinamento(1));
+}
+
+void TFormpCodMov::ToolButton9Click()
+{
+    ordina(0);
+}
+
+void TFormpCodMov::ToolButton10Click()
+{
+    ordina(1);
+}
+
+void TFormpCodMov::ToolButton5Click()
+{
+    const GriglieCodici g = leggi();
+    const bool entrate = findChild<QCheckBox*>(u"CheckBoxStampaE"_s)->isChecked();
+    const bool uscite = findChild<QCheckBox*>(u"CheckBoxStampaU"_s)->isChecked();
+    report::GrigliaTesti vuota(2, 1);
+    QString colonne;
+    do {
+        report::PulisciAnteprima();
+        report::ScriviRigaAnteprima(base::PrefissoDataLavoro() + u"Elenco Codici"_s);
+        for (const QString& riga : RigheStampaCodici(g, entrate, uscite))
+            report::ScriviRigaAnteprima(riga);
+    } while (!report::MostraAnteprimaDati(vuota, 0, 1, colonne, false));
+}
+
+void TFormpCodMov::ComboBox1Change()
+{
+    const QString scelto = m_conti->currentText();
+    if (scelto == m_contoScelto)
+        return;
+    if (m_modificato) {
+        const int r =
+            base::presenter().ask(u"Domanda"_s, u"Salvare le modifiche"_s, false, true, nullptr);
+        if (r == 0) {
+            SelezionaTestoCombo(m_contoScelto, m_conti);
+            return;
+        }
+        if (r == 1 && SalvaGriglieCodici())
+            m_salvato = true;
+    }
+    AttivaContoDaDescrizione(scelto);
+    m_contoScelto = scelto;
+    CaricaGriglieCodici(NomeFileCodici(), true);
+    m_modificato = false;
+    impostaTitolo();
+}
+
+void TFormpCodMov::dimenticaTrovata()
+{
+    m_trovata = nullptr;
+    (void)shell::segnaCellaTrovata(false, -1, -1);
+    m_entrate->viewport()->update();
+    m_uscite->viewport()->update();
+}
+
+void TFormpCodMov::cercaFrase(QTableWidget* griglia, bool chiedi)
+{
+    dimenticaTrovata();
+    const bool trovata =
+        shell::ui::CercaFraseGriglia(chiedi, griglia, 1, std::max(1, UltimaRigaUsata(griglia)));
+    m_trovata = trovata ? griglia : nullptr;
+    m_ultima = griglia;
+    (griglia == m_entrate ? m_succE : m_succU)->setEnabled(trovata);
+    griglia->viewport()->update();
+}
+
+void TFormpCodMov::Button_trovEClick()
+{
+    cercaFrase(m_entrate, true);
+}
+
+void TFormpCodMov::Button_succEClick()
+{
+    cercaFrase(m_entrate, false);
+}
+
+void TFormpCodMov::Button_trovUClick()
+{
+    cercaFrase(m_uscite, true);
+}
+
+void TFormpCodMov::Button_succUClick()
+{
+    cercaFrase(m_uscite, false);
+}
+
+void TFormpCodMov::larghezze()
+{
+    for (QTableWidget* g :
+         {static_cast<QTableWidget*>(m_entrate), static_cast<QTableWidget*>(m_uscite)}) {
+        const int w = g->viewport()->width();
+        g->setColumnWidth(0, w / 10);
+        g->setColumnWidth(1, std::max(40, w - w / 10));
+    }
+}
+
+void TFormpCodMov::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    larghezze();
+}
+
+bool ApriEditorCodici(bool cambioConto)
+{
+    const StatoContoAttivo& c = statoContoAttivo();
+    if (!shell::AccessoContoPnota(13, true, true, u"P"_s + c.NumContoAttivo.right(2)))
+        return false;
+    const ContoAttivoScope copia;
+    try {
+        TFormpCodMov finestra(cambioConto, QApplication::activeWindow());
+        finestra.exec();
+        return finestra.salvato();
+    } catch (const std::exception& e) {
+        base::MostraErrore(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+bool ApriCodiciMovimento(bool cambioConto)
+{
+    // The tree of groups is not available yet: every setting uses the table editor.
+    return ApriEditorCodici(cambioConto);
+}
+
+}  // namespace cashbook::ui

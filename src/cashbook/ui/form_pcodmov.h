@@ -1,0 +1,94 @@
+#pragma once
+
+#include "cashbook/editor_codici.h"
+
+#include <QDialog>
+#include <QTableWidget>
+
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+class QToolButton;
+
+namespace cashbook::ui {
+
+/// A code grid: Enter and Tab report to the window, also from inside an editor.
+class GrigliaCodiciMov : public QTableWidget {
+    Q_OBJECT
+public:
+    using QTableWidget::QTableWidget;
+    /// Called with true for Enter and false for Tab, after any edit was committed.
+    std::function<void(bool invio)> tasto;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+};
+
+/// "Codici Movimento": the income codes and the other codes of the active account.
+class TFormpCodMov : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormpCodMov(bool cambioConto, QWidget* parent = nullptr);
+
+    /// Loads a codes file into the grids, replacing them or appending.
+    void CaricaGriglieCodici(const QString& percorso, bool sostituisci);
+    /// Writes the active account's codes file from the grids; false when it failed.
+    bool SalvaGriglieCodici();
+    QTableWidget* grigliaEntrate() const { return m_entrate; }
+    QTableWidget* grigliaUscite() const { return m_uscite; }
+    bool salvato() const { return m_salvato; }
+    bool modificato() const { return m_modificato; }
+
+    void BitBtn1Click();       // "OK"
+    void ToolButton7Click();   // "Cancella Riga "
+    void ToolButton3Click();   // import, replacing
+    void ToolButton12Click();  // import, appending
+    void ToolButton9Click();   // sort by code
+    void ToolButton10Click();  // sort by description
+    void ToolButton5Click();   // print
+    void ComboBox1Change();
+    void Button_trovEClick();  // phrase search "nelle entrate"
+    void Button_succEClick();
+    void Button_trovUClick();  // phrase search "nelle uscite"
+    void Button_succUClick();
+    /// The file dialog of the imports; tests replace it.
+    std::function<QString()> scegliFile;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool FormCloseQuery();
+    void tasto(GrigliaCodiciMov* griglia, bool invio);
+    GriglieCodici leggi() const;
+    void scrivi(const GriglieCodici& g);
+    void impostaTitolo();
+    void ordina(int colonna);
+    void larghezze();
+    void cercaFrase(QTableWidget* griglia, bool chiedi);
+    void dimenticaTrovata();
+
+    GrigliaCodiciMov* m_entrate;
+    GrigliaCodiciMov* m_uscite;
+    QTableWidget* m_ultima;
+    QComboBox* m_conti;
+    QToolButton* m_ordinaCodice;
+    QToolButton* m_ordinaDescrizione;
+    QPushButton* m_succE = nullptr;
+    QPushButton* m_succU = nullptr;
+    QTableWidget* m_trovata = nullptr;  // the grid of the found cell
+    QString m_contoScelto;
+    bool m_salvato = false;
+    bool m_modificato = false;
+};
+
+/// The editor over the active account's codes; true when the codes were saved.
+bool ApriEditorCodici(bool cambioConto);
+/// The program's command for movement codes; true tells the caller to reload its codes.
+bool ApriCodiciMovimento(bool cambioConto);
+
+}  // namespace cashbook::ui

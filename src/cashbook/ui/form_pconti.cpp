@@ -1,0 +1,325 @@
+#include "cashbook/ui/form_pconti.h"
+
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/presenter.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "cashbook/conto_attivo.h"
+#include "report/anteprima.h"
+#include "shell/accessi.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_leggi_str.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook::ui {
+
+TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FormpConti"_s);
+    setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Lista conti"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormpConti"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+                                     u"prima_nota\\conti.html"_s);
+    m_griglia = new QTableWidget(MaxConti, 4, this);
+    m_griglia->setObjectName(u"StringGrid1"_s);
+    m_griglia->verticalHeader()->setVisible(false);
+    m_griglia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_griglia->installEventFilter(this);
+    // "N." is a fixed column: the phrase search starts after it.
+    m_griglia->setProperty("colonneFisse", 1);
+    connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpConti::StringGrid1Click);
+
+    auto* tipi = new QHBoxLayout;
+    tipi->addWidget(new QLabel(u"Utilizzare per questo conto i codici:"_s, this));
+    const QStringList nomi = {u"Cassa"_s, u"Banca"_s, u"Personali"_s};
+    for (int i = 0; i < 3; ++i) {
+        m_tipo[i] = new QRadioButton(nomi[i], this);
+        m_tipo[i]->setObjectName(u"RadioButton%1"_s.arg(i + 1));
+        tipi->addWidget(m_tipo[i]);
+        connect(m_tipo[i], &QRadioButton::clicked, this, &TFormpConti::RadioButton1Click);
+    }
+    m_unica = new QCheckBox(u"Scheda unica"_s, this);
+    m_unica->setObjectName(u"CheckBox1"_s);
+    m_visibile = new QCheckBox(u"Conto Attivo (Visualizza)"_s, this);
+    m_visibile->setObjectName(u"CheckBox2"_s);
+    connect(m_unica, &QCheckBox::clicked, this, &TFormpConti::RadioButton1Click);
+    connect(m_visibile, &QCheckBox::clicked, this, &TFormpConti::RadioButton1Click);
+    tipi->addWidget(m_unica);
+    tipi->addWidget(m_visibile);
+    tipi->addStretch();
+    m_avviso = new QLabel(u"> > >   Attenzione! Il conto non è attivo. < < < "_s, this);
+    m_avviso->setObjectName(u"Label2"_s);
+    m_avviso->setStyleSheet(u"color: red"_s);
+
+    auto* basso = new QHBoxLayout;
+    auto pulsante = [&](const QString& nome, const QString& testo) {
+        auto* b = new QPushButton(testo, this);
+        b->setObjectName(nome);
+        basso->addWidget(b);
+        return b;
+    };
+    connect(pulsante(u"SpeedButton1"_s, u"Cancella"_s), &QPushButton::clicked, this,
+            &TFormpConti::SpeedButton1Click);
+    connect(pulsante(u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
+            &TFormpConti::BitBtn3Click);
+    connect(pulsante(u"Button_Trova"_s, u"Trova"_s), &QPushButton::clicked, this,
+            &TFormpConti::Button_TrovaClick);
+    m_succ = pulsante(u"Button_succ"_s, u"Succ."_s);
+    m_succ->setEnabled(false);
+    connect(m_succ, &QPushButton::clicked, this, &TFormpConti::Button_succClick);
+    basso->addStretch();
+    connect(pulsante(u"BitBtn1"_s, u"OK"_s), &QPushButton::clicked, this,
+            &TFormpConti::BitBtn1Click);
+    connect(pulsante(u"BitBtn2"_s, u"Annulla"_s), &QPushButton::clicked, this, &TFormpConti::close);
+    connect(pulsante(u"BitBtn4"_s, u"Help"_s), &QPushButton::clicked, this, [this] {
+        if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
+            c->apriAiuto();
+    });
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(m_griglia, 1);
+    v->addLayout(tipi);
+    v->addWidget(m_avviso);
+    v->addLayout(basso);
+    resize(560, 520);
+}
+
+QString TFormpConti::cella(int col, int riga) const
+{
+    const QTableWidgetItem* i = m_griglia->item(riga - 1, col);
+    return i ? i->text() : QString();
+}
+
+void TFormpConti::impostaCella(int col, int riga, const QString& testo)
+{
+    if (QTableWidgetItem* i = m_griglia->item(riga - 1, col))
+        i->setText(testo);
+    else
+        m_griglia->setItem(riga - 1, col, new QTableWidgetItem(testo));
+}
+
+void TFormpConti::CaricaGrigliaConti()
+{
+    std::vector<RigaConti> g;
+    cashbook::CaricaGrigliaConti(g);
+    m_griglia->setHorizontalHeaderLabels({g[0][0], g[0][1], g[0][2], g[0][3]});
+    for (int r = 1; r <= MaxConti; ++r) {
+        for (int c = 0; c < 4; ++c)
+            impostaCella(c, r, g[static_cast<size_t>(r)][c]);
+        m_griglia->item(r - 1, 0)->setFlags(Qt::ItemIsEnabled);
+    }
+    m_griglia->setCurrentCell(0, 1);
+    StringGrid1Click();
+}
+
+std::vector<RigaConti> TFormpConti::leggi() const
+{
+    std::vector<RigaConti> g = GrigliaContiVuota();
+    for (int r = 1; r <= MaxConti; ++r)
+        for (int c = 0; c < 4; ++c)
+            g[static_cast<size_t>(r)][c] = cella(c, r);
+    return g;
+}
+
+bool TFormpConti::SalvaGrigliaConti()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = cashbook::SalvaGrigliaConti(leggi()).ok;
+    QApplication::restoreOverrideCursor();
+    if (ok)
+        m_modificato = false;
+    return ok;
+}
+
+void TFormpConti::StringGrid1Click()
+{
+    const int riga = m_griglia->currentRow() + 1;
+    if (riga < 1)
+        return;
+    m_guardia = true;
+    const QChar tipo = TipoContoDaCodice(cella(2, riga));
+    m_tipo[TipoDaLettera(cella(2, riga))]->setChecked(true);
+    m_unica->setChecked(tipo == u'N' || tipo == u'R' || tipo == u'S');
+    m_visibile->setChecked(base::Maiuscolo(base::TogliSpazi(cella(3, riga))) != u"N"_s);
+    m_avviso->setVisible(!m_visibile->isChecked());
+    m_guardia = false;
+}
+
+void TFormpConti::RadioButton1Click()
+{
+    if (m_guardia)
+        return;
+    const int riga = m_griglia->currentRow() + 1;
+    if (riga < 1)
+        return;
+    int tipo = 0;
+    for (int i = 0; i < 3; ++i)
+        if (m_tipo[i]->isChecked())
+            tipo = i;
+    impostaCella(2, riga, QString(LetteraTipoConto(tipo, m_unica->isChecked())));
+    impostaCella(3, riga, m_visibile->isChecked() ? QString() : u"N"_s);
+    m_avviso->setVisible(!m_visibile->isChecked());
+    m_griglia->setFocus();
+}
+
+void TFormpConti::StringGrid1KeyDown()
+{
+    const int riga = m_griglia->currentRow() + 1;
+    const int col = m_griglia->currentColumn();
+    if (riga < 1 || col < 0)
+        return;
+    const QString t = base::TogliSpazi(cella(col, riga));
+    if (t == u"+"_s && riga > 1)
+        impostaCella(col, riga, cella(col, riga - 1));
+    else if (t.startsWith(u"++"_s) && t.mid(2).toInt() >= 1 && t.mid(2).toInt() <= MaxConti)
+        impostaCella(col, riga, cella(col, t.mid(2).toInt()));
+    if (col == 2 || col == 3) {
+        StringGrid1Click();
+        m_griglia->setCurrentCell(riga - 1, 1);
+    }
+    if (riga < MaxConti) {
+        m_griglia->setCurrentCell(riga, m_griglia->currentColumn());
+        for (int r = 1; r <= riga + 1; ++r)
+            impostaCella(0, r, base::DueCifre(r));
+    }
+    m_modificato = true;
+}
+
+bool TFormpConti::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            StringGrid1KeyDown();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormpConti::SpeedButton1Click()
+{
+    const int riga = m_griglia->currentRow() + 1;
+    if (riga < 1)
+        return;
+    for (int c = 0; c < 4; ++c)
+        impostaCella(c, riga, QString());
+    m_modificato = true;
+    StringGrid1Click();
+}
+
+void TFormpConti::BitBtn1Click()
+{
+    SalvaGrigliaConti();
+    m_salvato = true;
+    m_modificato = false;
+    done(QDialog::Accepted);
+}
+
+void TFormpConti::BitBtn3Click()
+{
+    const std::vector<RigaConti> g = leggi();
+    int ultima = 0;
+    for (int r = MaxConti; r >= 1 && ultima == 0; --r)
+        if (!base::StringaVuota(g[static_cast<size_t>(r)][1]))
+            ultima = r;
+    report::GrigliaTesti stampa(4, ultima + 1);
+    for (int r = 0; r <= ultima; ++r)
+        for (int c = 0; c < 4; ++c)
+            stampa.setCell(c, r, g[static_cast<size_t>(r)][c]);
+    QString colonne;
+    report::AnteprimaStampaGriglia(stampa, 12, 0, 2, 0, ultima, 0, {}, {}, {}, false, colonne,
+                                   base::PrefissoDataLavoro() + u"Elenco Conti"_s, QString());
+}
+
+void TFormpConti::cercaFrase(bool chiedi)
+{
+    (void)shell::ui::SegnaCellaTrovata(m_griglia, false, true);
+    int ultima = 1;
+    for (int r = MaxConti; r > 1 && ultima == 1; --r)
+        if (!base::StringaVuota(cella(1, r)))
+            ultima = r;
+    m_succ->setEnabled(shell::ui::CercaFraseGriglia(chiedi, m_griglia, 1, ultima));
+}
+
+void TFormpConti::Button_TrovaClick()
+{
+    cercaFrase(true);
+}
+
+void TFormpConti::Button_succClick()
+{
+    cercaFrase(false);
+}
+
+bool TFormpConti::FormCloseQuery()
+{
+    if (!m_modificato)
+        return true;
+    switch (base::presenter().ask(u"Domanda"_s, u"Salvare le modifiche"_s, false, true, nullptr)) {
+        case 1:
+            SalvaGrigliaConti();
+            m_salvato = true;
+            return true;
+        case 2:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TFormpConti::closeEvent(QCloseEvent* event)
+{
+    if (result() == QDialog::Accepted || FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFormpConti::reject()
+{
+    if (FormCloseQuery())
+        QDialog::reject();
+}
+
+void TFormpConti::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int w = m_griglia->viewport()->width();
+    const int stretta = w * 7 / 100;
+    m_griglia->setColumnWidth(0, stretta);
+    m_griglia->setColumnWidth(2, stretta);
+    m_griglia->setColumnWidth(3, stretta);
+    m_griglia->setColumnWidth(1, std::max(40, w - 3 * stretta));
+}
+
+bool ApriListaConti()
+{
+    if (!shell::AccessoModulo(13, true, true))
+        return false;
+    try {
+        TFormpConti finestra(QApplication::activeWindow());
+        finestra.CaricaGrigliaConti();
+        finestra.griglia()->setFocus();
+        finestra.exec();
+        return finestra.salvato();
+    } catch (const std::exception& e) {
+        base::MostraErrore(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+}  // namespace cashbook::ui

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "cashbook/lista_conti.h"
+
+#include <QDialog>
+#include <QTableWidget>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace cashbook::ui {
+
+/// "Lista conti": the accounts of "Conti.Dat".
+class TFormpConti : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormpConti(QWidget* parent = nullptr);
+
+    QTableWidget* griglia() const { return m_griglia; }
+    bool salvato() const { return m_salvato; }
+    bool modificato() const { return m_modificato; }
+
+    void CaricaGrigliaConti();
+    bool SalvaGrigliaConti();
+    void StringGrid1Click();    // controls from the current row
+    void RadioButton1Click();   // current row from the controls
+    void StringGrid1KeyDown();  // Enter
+    void SpeedButton1Click();   // "Cancella"
+    void BitBtn1Click();        // "OK"
+    void BitBtn3Click();        // "Stampa"
+    void Button_TrovaClick();   // phrase search
+    void Button_succClick();    // goes on with it
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    bool FormCloseQuery();
+    void cercaFrase(bool chiedi);
+    std::vector<RigaConti> leggi() const;
+    QString cella(int col, int riga) const;
+    void impostaCella(int col, int riga, const QString& testo);
+
+    QTableWidget* m_griglia;
+    std::array<QRadioButton*, 3> m_tipo{};
+    QCheckBox* m_unica;
+    QCheckBox* m_visibile;
+    QLabel* m_avviso;
+    QPushButton* m_succ = nullptr;
+    bool m_salvato = false;
+    bool m_modificato = false;
+    bool m_guardia = false;
+};
+
+/// The account list editor; true when the list was written at least once.
+bool ApriListaConti();
+
+}  // namespace cashbook::ui

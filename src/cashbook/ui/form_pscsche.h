@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QWidget;
+
+namespace cashbook::ui {
+
+class TastiRapidi;
+
+/// "Visualizza scheda del": month, year and, when asked, account of the sheet to open.
+class TFormpScSche : public QDialog {
+    Q_OBJECT
+public:
+    TFormpScSche(const QString& titolo, bool conConto, QWidget* parent = nullptr);
+
+    QComboBox* conti() const { return m_conti; }
+    QSpinBox* anno() const { return m_anno; }
+    int mese() const;  ///< 1..12
+    void impostaMese(int mese);
+    TastiRapidi* rapidi() const { return m_rapidi; }
+    bool confermato() const { return m_ok; }
+    bool schedaUnicaVisibile() const;
+
+    void BitBtn1Click();
+    void JvXPButton1Click();  // "Mese Precedente"
+    void JvXPButton2Click();  // "Mese Successivo"
+    void ComboBox1Change();
+
+private:
+    QComboBox* m_conti;
+    QSpinBox* m_anno;
+    QButtonGroup* m_mesi;
+    QWidget* m_pannelloMese;
+    QLabel* m_schedaUnica;
+    TastiRapidi* m_rapidi;
+    bool m_ok = false;
+};
+
+/// Chooses the month and year of the sheet (and the account with conConto); on OK they
+/// become active. True when confirmed.
+bool ScegliScheda(const QString& titolo, bool conConto);
+
+}  // namespace cashbook::ui

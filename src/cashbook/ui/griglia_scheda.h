@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+namespace cashbook::ui {
+
+/// The sheet's grid as the view sees it: data rows 1.. of the sheet state.
+class ModelloScheda : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    void ricarica();
+    void aggiornaTutto();
+
+    /// The found cell of the phrase search belongs to this sheet.
+    bool trovataQui = false;
+
+signals:
+    void cellaModificata(int colonna, int riga);
+    /// "*" typed in the code column of the row: the user wants to choose the code.
+    void sceltaCodiceRichiesta(int riga);
+};
+
+/// The grid: Enter moves as the sheet says, also from inside an editor.
+class GrigliaScheda : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    /// Moves the current cell to (colonna, riga) of the sheet (row 1 = first data row).
+    void vaiA(int colonna, int riga);
+    int rigaScheda() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 1; }
+    int colonnaScheda() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void invio();
+};
+
+}  // namespace cashbook::ui

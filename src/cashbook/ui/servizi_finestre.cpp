@@ -1,0 +1,25 @@
+#include "cashbook/ui/servizi_finestre.h"
+
+#include "cashbook/ui/form_pcodmov.h"
+#include "cashbook/ui/form_pconti.h"
+#include "cashbook/ui/form_psccont.h"
+#include "cashbook/ui/form_pscheda.h"
+#include "cashbook/ui/form_pscsche.h"
+#include "shell/avvio_programma.h"
+
+namespace cashbook::ui {
+
+void installaFinestreCassa()
+{
+    shell::ServiziPrincipale& s = shell::serviziPrincipale();
+    s.ApriSchedaMensile = [] { return ApriSchedaMensile(); };
+    s.ScegliScheda = [](const QString& titolo, bool chiediConto) {
+        return ScegliScheda(titolo, chiediConto);
+    };
+    s.ScegliContoAttivo = [](bool titolo) { return ScegliContoAttivo(titolo); };
+    // The main window's command always allows changing account.
+    s.ApriCodiciMovimento = [](int, bool) { return ApriCodiciMovimento(true); };
+    s.ApriListaConti = [] { return ApriListaConti(); };
+}
+
+}  // namespace cashbook::ui

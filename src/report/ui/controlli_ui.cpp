@@ -1,0 +1,298 @@
+#include "report/ui/controlli_ui.h"
+
+#include "base/date.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "platform/text_file.h"
+#include "report/controlli.h"
+#include "report/tabella.h"
+#include "report/ui/form_tabell.h"
+#include "shell/avvio_programma.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_messaggio.h"
+#include "shell/ui/gruppo_radio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace report::ui {
+
+namespace {
+
+bool spuntato(const QListWidgetItem* voce)
+{
+    return voce->checkState() == Qt::Checked;
+}
+
+void spunta(QListWidgetItem* voce, bool stato)
+{
+    voce->setCheckState(stato ? Qt::Checked : Qt::Unchecked);
+}
+
+}  // namespace
+
+void InvertiSpunteLista(QListWidget* lista)
+{
+    if (lista->count() == 0)
+        return;
+    SpuntaTuttaLista(lista, !spuntato(lista->item(0)));
+}
+
+void SpuntaTuttaLista(QListWidget* lista, bool stato)
+{
+    for (int i = 0; i < lista->count(); ++i)
+        spunta(lista->item(i), stato);
+}
+
+QString SpunteInTesto(const QListWidget* lista)
+{
+    QString testo;
+    for (int i = 0; i < lista->count(); ++i)
+        testo += spuntato(lista->item(i)) ? u'S' : u'N';
+    return testo;
+}
+
+int ContaSpunte(const QListWidget* lista)
+{
+    int n = 0;
+    for (int i = 0; i < lista->count(); ++i)
+        n += spuntato(lista->item(i)) ? 1 : 0;
+    return n;
+}
+
+void SpunteDaTestoDef(QListWidget* lista, const QString& flag)
+{
+    for (int i = 0; i < lista->count(); ++i)
+        spunta(lista->item(i), base::FlagSiInPosizioneDef(flag, i));
+}
+
+void SpunteDaTesto(QListWidget* lista, const QString& flag)
+{
+    for (int i = 0; i < lista->count(); ++i)
+        spunta(lista->item(i), base::FlagSiInPosizione(flag, i));
+}
+
+bool CheckAttivo(const QCheckBox* casella)
+{
+    return !casella->isHidden() && casella->isChecked();
+}
+
+void AbilitaControllo(QWidget* controllo, bool abilitato)
+{
+    controllo->setEnabled(abilitato);
+}
+
+void AvanzaProgresso(QProgressBar* barra, int posizione)
+{
+    barra->setValue(posizione);
+    QApplication::processEvents();
+}
+
+QString TestoRadioGroup(const shell::ui::GruppoRadio* gruppo)
+{
+    return report::TestoRadioGroup(gruppo->title(), gruppo->voci());
+}
+
+QString CercaVoceCombo(const QComboBox* combo, const QString& testo)
+{
+    QStringList voci;
+    for (int i = 0; i < combo->count(); ++i)
+        voci.append(combo->itemText(i));
+    return report::CercaVoceCombo(voci, testo);
+}
+
+void RiempiComboBarcode(QComboBox* combo, int indice)
+{
+    if (combo->count() < 9) {
+        combo->clear();
+        for (int i = 0; i <= 12; ++i)
+            combo->addItem(base::NomeTipoBarcode(i));
+    }
+    combo->setCurrentIndex(indice);
+}
+
+void RiempiRadioBollettari(shell::ui::GruppoRadio* gruppo, int altezza, bool adatta,
+                           const QStringList& nomiConfigurati, int maxSerie)
+{
+    gruppo->setVoci(NomiBollettari(nomiConfigurati, maxSerie));
+    const int h = altezza <= 0 ? gruppo->height() : altezza;
+    const FormaBollettari forma = DimensioniBollettari(maxSerie, h, adatta);
+    if (forma.altezza != gruppo->height())
+        gruppo->setFixedHeight(forma.altezza);
+    gruppo->setColonne(forma.colonne);
+}
+
+bool SceltaColore(int iniziale, int& scelto)
+{
+    QColorDialog dialogo(shell::ui::coloreQt(quint32(std::max(iniziale, 0)) & 0xFFFFFF),
+                         QApplication::activeWindow());
+    dialogo.setObjectName(u"ColorDialog1"_s);
+    dialogo.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    const QColor colore = dialogo.selectedColor();
+    if (!colore.isValid()) {
+        base::ErroreTr(u"Colore selezionato errato"_s);
+        return false;
+    }
+    scelto = int(coloreWindows(colore));
+    return true;
+}
+
+int ScegliColore(int colore)
+{
+    int scelto = colore;
+    return SceltaColore(colore, scelto) ? scelto : colore;
+}
+
+void ImmagineVuota(QLabel* immagine, int larghezza, int altezza)
+{
+    QPixmap vuota(std::max(larghezza, 1), std::max(altezza, 1));
+    vuota.fill(Qt::white);
+    immagine->setPixmap(vuota);
+}
+
+void ImpostaPeriodoDate(QDateEdit* da, QDateEdit* a, int tipo)
+{
+    if (const auto p = PeriodoDate(tipo)) {
+        da->setDate(p->da);
+        a->setDate(p->a);
+    }
+}
+
+void ImpostaPeriodoDaCombo(QDateEdit* da, QDateEdit* a, const QComboBox* periodo, int anno)
+{
+    if (periodo->isHidden() || periodo->currentIndex() <= 0)
+        return;
+    if (const auto p = PeriodoDaCombo(periodo->currentIndex(), anno, da->date())) {
+        da->setDate(p->da);
+        a->setDate(p->a);
+    }
+}
+
+void InserisciAnnotazione(QTextEdit* editor, const QString& tabella)
+{
+    QString nota =
+        ScegliValoreTabella(u"Annotazioni"_s, QString(), tabella, QString(), false, true, true, -1);
+    if (!statoTabella().ValoreTabellaSceltoOk || base::StringaVuota(nota))
+        return;
+    if (const auto& macro = serviziTabella().SostituisciMacroDoc)
+        nota = macro(nota);
+    QApplication::clipboard()->setText(u' ' + nota + u' ');
+    editor->paste();
+}
+
+bool StampaImmagineSu(QPrinter& stampante, const QString& file)
+{
+    const QImage immagine(file);
+    if (immagine.isNull())
+        return false;
+    QPainter pittore;
+    if (!pittore.begin(&stampante))
+        return false;
+    const Margini m = RettangoloImmagine(stampante.width(), stampante.height());
+    pittore.drawImage(QRect(m.sinistra, m.alto, m.larghezza, m.altezza), immagine);
+    return pittore.end();
+}
+
+void StampaFileImmagine(const QString& file)
+{
+    if (base::StringaVuota(file) || !QFileInfo::exists(file))
+        return;
+    QPrinter stampante;
+    QPrintDialog dialogo(&stampante, QApplication::activeWindow());
+    dialogo.setObjectName(u"PrintDialog1"_s);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    stampante.setDocName(base::TitoloStampa(u"Immagine"_s));
+    if (!StampaImmagineSu(stampante, file))
+        base::ErroreTr(u"Durante la stampa"_s);
+}
+
+namespace {
+
+void righeAlbero(const QTreeWidgetItem* voce, int livello, QStringList& righe)
+{
+    righe.append(QString(livello, u'\t') + voce->text(0));
+    for (int i = 0; i < voce->childCount(); ++i)
+        righeAlbero(voce->child(i), livello + 1, righe);
+}
+
+}  // namespace
+
+QStringList TestoAlbero(const QTreeWidget* albero)
+{
+    QStringList righe;
+    for (int i = 0; i < albero->topLevelItemCount(); ++i)
+        righeAlbero(albero->topLevelItem(i), 0, righe);
+    return righe;
+}
+
+void StampaAlberoTesto(const QTreeWidget* albero, const QString& titolo)
+{
+    const QString file = FileMemoAlbero();
+    if (!platform::writeTextLines(file, TestoAlberoDaStampare(TestoAlbero(albero), titolo))) {
+        base::ErroreTrPiu(u"Nel salvataggio "_s, file);
+        return;
+    }
+    const TFormTabell* tabella = FormTabell();
+    const QString didascalia = tabella ? tabella->windowTitle() : titolo;
+    if (const auto& visualizza = shell::serviziPrincipale().VisualizzaFileRtf)
+        visualizza(file, didascalia, true);
+}
+
+void StampaAlberoImmagine(QTreeWidget* albero, bool orizzontale)
+{
+    shell::ui::ApriAttesaTrBarra(u"Preparo la stampa"_s, true);
+    const int w = albero->width() - 6;
+    const int h = albero->height() - 6;
+    const Dimensioni d = DimensioniAlberoImmagine(albero->width(), albero->height(), orizzontale);
+    QImage bitmap(std::max(d.larghezza, 1), std::max(d.altezza, 1), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    const QPixmap vista = albero->grab();
+    const int larghezza = std::min(w, bitmap.width()) - 1;
+    const int altezza = std::min(h, bitmap.height()) - 1;
+    if (larghezza > 0 && altezza > 0) {
+        QPainter pittore(&bitmap);
+        // Column by column, so that the bar moves on a wide tree.
+        constexpr int passo = 64;
+        for (int x = 0; x < larghezza; x += passo) {
+            const int n = std::min(passo, larghezza - x);
+            pittore.drawPixmap(QRect(x, 0, n, altezza), vista, QRect(x + 1, 1, n, altezza));
+            shell::ui::AvanzaAttesa(x + n, larghezza);
+        }
+    }
+    const QString file = base::PercorsoStGraf();
+    const bool salvato = bitmap.save(file, "BMP");
+    shell::ui::ChiudiAttesa();
+    if (!salvato) {
+        base::ErroreTrPiu(u"Nel salvataggio "_s, file);
+        return;
+    }
+    StampaFileImmagine(file);
+}
+
+}  // namespace report::ui

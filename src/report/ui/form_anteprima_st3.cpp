@@ -1,0 +1,449 @@
+#include "report/ui/form_anteprima_st3.h"
+
+#include "base/messaggi.h"
+#include "base/routine_varie.h"
+#include "base/ui/testo_rtf.h"
+#include "platform/rtf.h"
+#include "platform/text_file.h"
+#include "report/ui/form_anteprima_st.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace report::ui {
+
+namespace {
+
+QLabel* etichetta(QWidget* parent, const QString& nome, const QString& testo)
+{
+    auto* l = new QLabel(testo, parent);
+    l->setObjectName(nome);
+    return l;
+}
+
+QSpinBox* contatore(QWidget* parent, const QString& nome, int minimo, int massimo, int valore)
+{
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(nome);
+    s->setRange(minimo, massimo);
+    s->setValue(valore);
+    return s;
+}
+
+QPushButton* pulsante(QWidget* parent, const QString& nome, const QString& testo)
+{
+    auto* b = new QPushButton(testo, parent);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Page columns of the page view in its all-pages mode: the preview widget's own layout.
+int colonnePagine(int pagine, bool orizzontale)
+{
+    if (pagine <= 1)
+        return 1;
+    const double radice = std::sqrt(double(pagine));
+    int colonne = orizzontale ? int(std::floor(radice)) : int(std::ceil(radice));
+    colonne += colonne % 2;
+    return colonne;
+}
+
+}  // namespace
+
+TFormAnteprimaSt3::TFormAnteprimaSt3(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"FormAnteprimaSt3"_s);
+    setWindowTitle(u"Anteprima di stampa - "_s);
+
+    auto* layout = new QHBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(u"PageControl1"_s);
+    PageControl1->tabBar()->hide();
+    Editor = new QTextEdit(PageControl1);
+    Editor->setObjectName(u"Editor"_s);
+    QFont carattere(u"Courier New"_s);
+    carattere.setStyleHint(QFont::TypeWriter);
+    Editor->document()->setDefaultFont(carattere);
+    Editor->setTabChangesFocus(false);
+    PageControl1->addTab(Editor, QString());
+    tabPreview = new QWidget(PageControl1);
+    tabPreview->setObjectName(u"tabPreview"_s);
+    auto* pagina = new QVBoxLayout(tabPreview);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    PageControl1->addTab(tabPreview, QString());
+    layout->addWidget(PageControl1, 1);
+
+    auto* pannello = new QWidget(this);
+    pannello->setObjectName(u"Panel1"_s);
+    auto* lato = new QGridLayout(pannello);
+    LabelVisualizzare = etichetta(pannello, u"LabelVisualizzare"_s, u"Visualizzare: "_s);
+    cbScaleMode = new QComboBox(pannello);
+    cbScaleMode->setObjectName(u"cbScaleMode"_s);
+    cbScaleMode->addItems({u"Altezza"_s, u"Larghezza"_s, u"Zoom"_s, u"Più pagine"_s});
+    mnuMargins = new QCheckBox(pannello);
+    mnuMargins->setObjectName(u"mnuMargins"_s);
+    LabelMargini = etichetta(pannello, u"LabelMargini"_s, u"Margini"_s);
+    LabelMargini->installEventFilter(this);
+    LabelZoom = etichetta(pannello, u"LabelZoom"_s, u"Zoom"_s);
+    udZoom = contatore(pannello, u"udZoom"_s, 1, 500, 100);
+    LabelColonne = etichetta(pannello, u"LabelColonne"_s, u"Colonne"_s);
+    udCols = contatore(pannello, u"udCols"_s, 1, 999, 1);
+    LabelRighe = etichetta(pannello, u"LabelRighe"_s, u"Righe"_s);
+    udRows = contatore(pannello, u"udRows"_s, 1, 999, 1);
+    LabelPagine = etichetta(pannello, u"LabelPagine"_s, QString());
+    QPalette rosso = LabelPagine->palette();
+    rosso.setColor(QPalette::WindowText, Qt::red);
+    LabelPagine->setPalette(rosso);
+    BitBtnStampa = pulsante(pannello, u"BitBtnStampa"_s, u"&Stampa"_s);
+    BitBtnImposta = pulsante(pannello, u"BitBtnImposta"_s, u"Imposta"_s);
+    BitBtnEsci = pulsante(pannello, u"BitBtnEsci"_s, u"&Esci"_s);
+    lato->addWidget(LabelVisualizzare, 0, 0, 1, 2);
+    lato->addWidget(cbScaleMode, 1, 0, 1, 2);
+    lato->addWidget(mnuMargins, 2, 0);
+    lato->addWidget(LabelMargini, 2, 1);
+    lato->addWidget(LabelZoom, 3, 0);
+    lato->addWidget(udZoom, 3, 1);
+    lato->addWidget(LabelColonne, 4, 0);
+    lato->addWidget(udCols, 4, 1);
+    lato->addWidget(LabelRighe, 5, 0);
+    lato->addWidget(udRows, 5, 1);
+    lato->addWidget(LabelPagine, 6, 0, 1, 2);
+    lato->setRowStretch(7, 1);
+    lato->addWidget(BitBtnStampa, 8, 0, 1, 2);
+    lato->addWidget(BitBtnImposta, 9, 0, 1, 2);
+    lato->addWidget(BitBtnEsci, 10, 0, 1, 2);
+    layout->addWidget(pannello);
+
+    eseguiDialogoStampa = [](QPrintDialog& dialogo) { return dialogo.exec() == QDialog::Accepted; };
+    dialogoImpostaStampante = [this](QPrinter& stampante) {
+        QPageSetupDialog dialogo(&stampante, this);
+        return dialogo.exec() == QDialog::Accepted;
+    };
+
+    // The page view and its renderer; its updates are held back while it is set up.
+    JvPreviewDoc1 = new QPrintPreviewWidget(&stampanteAnteprima(), tabPreview);
+    JvPreviewDoc1->setObjectName(u"JvPreviewDoc1"_s);
+    JvPreviewDoc1->setFocusPolicy(Qt::TabFocus);
+    pagina->addWidget(JvPreviewDoc1);
+    JvPreviewDoc1->setUpdatesEnabled(false);
+    try {
+        connect(JvPreviewDoc1, &QPrintPreviewWidget::paintRequested, this,
+                &TFormAnteprimaSt3::disegna);
+        connect(JvPreviewDoc1, &QPrintPreviewWidget::previewChanged, this,
+                &TFormAnteprimaSt3::AggiornaPagineAnteprima);
+        m_margini = mnuMargins->isChecked();
+        ImpostaPaginaAnteprima();
+        cbScaleMode->setCurrentIndex(Larghezza);
+        impostaModo(Larghezza);
+    } catch (...) {
+        JvPreviewDoc1->setUpdatesEnabled(true);
+        throw;
+    }
+    JvPreviewDoc1->setUpdatesEnabled(true);
+
+    connect(cbScaleMode, &QComboBox::activated, this, [this](int modo) {
+        impostaModo(modo);
+        AggiornaPagineAnteprima();
+        AggiornaPannelloAnteprima();
+    });
+    connect(udZoom, &QSpinBox::valueChanged, this, [this](int valore) {
+        if (modoCorrente() != Zoom)
+            return;
+        JvPreviewDoc1->setZoomFactor(valore / 100.0);
+        AggiornaPagineAnteprima();
+    });
+    connect(udCols, &QSpinBox::valueChanged, this, [this] { leggiColonneRighe(); });
+    connect(udRows, &QSpinBox::valueChanged, this, [this] { leggiColonneRighe(); });
+    connect(mnuMargins, &QCheckBox::toggled, this, [this](bool attivi) {
+        m_margini = attivi;
+        JvPreviewDoc1->updatePreview();
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
+        paginaAttiva = pagina == 1;
+        if (paginaAttiva)
+            RendiAnteprima();
+        AggiornaPannelloAnteprima();
+    });
+    connect(BitBtnStampa, &QPushButton::clicked, this, &TFormAnteprimaSt3::stampa);
+    connect(BitBtnImposta, &QPushButton::clicked, this, &TFormAnteprimaSt3::impostaStampante);
+    connect(BitBtnEsci, &QPushButton::clicked, this, &QWidget::close);
+
+    new shell::ui::ContrattoFinestra(this, u"FormAnteprimaSt3"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+}
+
+platform::Result TFormAnteprimaSt3::caricaFile(const QString& nomeFile)
+{
+    nomeDocumento = nomeFile;
+    setWindowTitle(u"Anteprima di stampa - "_s + QFileInfo(nomeFile).fileName());
+    platform::Result esito;
+    if (QFileInfo(nomeFile).suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0) {
+        QStringList righe;
+        esito = platform::readTextLines(nomeFile, righe);
+        Editor->setPlainText(esito ? righe.join(u'\n') : QString());
+    } else {
+        platform::RtfDocument documento;
+        esito = base::ui::loadRtfFile(nomeFile, documento);
+        base::ui::fillTextDocument(documento, *Editor->document());
+    }
+    Editor->moveCursor(QTextCursor::Start);
+    Editor->document()->setModified(false);
+    return esito;
+}
+
+void TFormAnteprimaSt3::RendiAnteprima()
+{
+    JvPreviewDoc1->updatePreview();
+}
+
+void TFormAnteprimaSt3::ImpostaPaginaAnteprima()
+{
+    QPrinter& stampante = stampanteAnteprima();
+    const QPageLayout pagina = stampante.pageLayout();
+    const QMarginsF proprio = pagina.margins(QPageLayout::Point);
+    const QMarginsF minimo = pagina.minimumMargins();
+    constexpr double mezzoPollice = 36.0;  // points
+    auto lato = [&](double a, double b) { return std::max({mezzoPollice, a, b}); };
+    stampante.setPageMargins(
+        QMarginsF(lato(proprio.left(), minimo.left()), lato(proprio.top(), minimo.top()),
+                  lato(proprio.right(), minimo.right()), lato(proprio.bottom(), minimo.bottom())),
+        QPageLayout::Point);
+    RendiAnteprima();
+}
+
+int TFormAnteprimaSt3::disegnaPagine(QPrinter* stampante, bool margini, int da, int a)
+{
+    if (Editor->document()->isEmpty())
+        return 0;
+    std::unique_ptr<QTextDocument> documento(Editor->document()->clone());
+    documento->documentLayout()->setPaintDevice(stampante);
+    const QRectF corpo = stampante->pageLayout().paintRectPixels(stampante->resolution());
+    documento->setPageSize(corpo.size());
+    const int totale = documento->pageCount();
+    if (da < 1)
+        da = 1;
+    if (a < 1 || a > totale)
+        a = totale;
+
+    QPainter pittore;
+    if (!pittore.begin(stampante))
+        return -1;
+    for (int p = da; p <= a; ++p) {
+        if (p > da)
+            stampante->newPage();
+        pittore.save();
+        const QRectF ritaglio(0, (p - 1) * corpo.height(), corpo.width(), corpo.height());
+        pittore.translate(0, -ritaglio.top());
+        documento->drawContents(&pittore, ritaglio);
+        pittore.restore();
+        if (margini) {
+            pittore.save();
+            pittore.setPen(QPen(Qt::gray, 0, Qt::DotLine));
+            pittore.drawRect(QRectF(QPointF(0, 0), corpo.size()));
+            pittore.restore();
+        }
+    }
+    pittore.end();
+    return totale;
+}
+
+void TFormAnteprimaSt3::disegna(QPrinter* stampante)
+{
+    m_pagine = std::max(disegnaPagine(stampante, m_margini, 0, 0), 0);
+}
+
+bool TFormAnteprimaSt3::stampaSu(QPrinter& stampante, int da, int a)
+{
+    bool riuscita = false;
+    try {
+        stampante.setDocName(nomeDocumento);
+        riuscita = disegnaPagine(&stampante, false, da, a) >= 0 &&
+                   stampante.printerState() != QPrinter::Error &&
+                   stampante.printerState() != QPrinter::Aborted;
+    } catch (const std::exception&) {
+        riuscita = false;
+    }
+    if (!riuscita)
+        base::MostraErrore(u"Stampa non riuscita: "_s + nomeDocumento);
+    return riuscita;
+}
+
+int TFormAnteprimaSt3::modoCorrente() const
+{
+    if (JvPreviewDoc1->viewMode() != QPrintPreviewWidget::SinglePageView)
+        return PiuPagine;
+    switch (JvPreviewDoc1->zoomMode()) {
+        case QPrintPreviewWidget::FitInView:
+            return Altezza;
+        case QPrintPreviewWidget::FitToWidth:
+            return Larghezza;
+        case QPrintPreviewWidget::CustomZoom:
+            return Zoom;
+    }
+    return Larghezza;
+}
+
+void TFormAnteprimaSt3::impostaModo(int modo)
+{
+    switch (modo) {
+        case Altezza:
+            JvPreviewDoc1->setSinglePageViewMode();
+            JvPreviewDoc1->fitInView();
+            break;
+        case Zoom:
+            JvPreviewDoc1->setSinglePageViewMode();
+            JvPreviewDoc1->setZoomFactor(udZoom->value() / 100.0);
+            break;
+        case PiuPagine:
+            JvPreviewDoc1->setAllPagesViewMode();
+            JvPreviewDoc1->fitInView();
+            break;
+        default:
+            JvPreviewDoc1->setSinglePageViewMode();
+            JvPreviewDoc1->fitToWidth();
+            break;
+    }
+}
+
+void TFormAnteprimaSt3::leggiColonneRighe()
+{
+    // The page view lays its pages out itself: the boxes show what it accepted.
+    const bool tutte = JvPreviewDoc1->viewMode() == QPrintPreviewWidget::AllPagesView;
+    const bool orizzontale =
+        stampanteAnteprima().pageLayout().orientation() == QPageLayout::Landscape;
+    const int colonne = tutte ? colonnePagine(m_pagine, orizzontale) : 1;
+    const int righe = tutte ? std::max((m_pagine + colonne - 1) / colonne, 1) : 1;
+    const QSignalBlocker b1(udCols);
+    const QSignalBlocker b2(udRows);
+    udCols->setValue(colonne);
+    udRows->setValue(righe);
+    m_piuColonne = colonne > 1;
+}
+
+void TFormAnteprimaSt3::AggiornaPagineAnteprima()
+{
+    {
+        const QSignalBlocker b(udZoom);
+        udZoom->setValue(int(std::lround(JvPreviewDoc1->zoomFactor() * 100)));
+    }
+    {
+        const QSignalBlocker b(mnuMargins);
+        mnuMargins->setChecked(m_margini);
+    }
+    cbScaleMode->setCurrentIndex(modoCorrente());
+    LabelPagine->setText(u"Pag. %1"_s.arg(m_pagine));
+    leggiColonneRighe();
+    AggiornaPannelloAnteprima();
+}
+
+void TFormAnteprimaSt3::AggiornaPannelloAnteprima()
+{
+    if (!pronta)
+        return;
+    const int modo = cbScaleMode->currentIndex();
+    const bool zoom = modo == Zoom && paginaAttiva;
+    LabelZoom->setVisible(zoom);
+    udZoom->setVisible(zoom);
+    const bool piu = modo == PiuPagine && paginaAttiva && m_piuColonne;
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelColonne, udCols, LabelRighe, udRows})
+        w->setVisible(piu);
+    LabelVisualizzare->setVisible(paginaAttiva);
+    cbScaleMode->setVisible(paginaAttiva);
+}
+
+void TFormAnteprimaSt3::stampa()
+{
+    try {
+        RendiAnteprima();
+        QPrinter& stampante = stampanteAnteprima();
+        QPrintDialog dialogo(&stampante, this);
+        dialogo.setPrintRange(QAbstractPrintDialog::AllPages);
+        if (m_pagine >= 1) {
+            dialogo.setMinMax(1, m_pagine);
+            dialogo.setFromTo(1, m_pagine);
+            dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        } else {
+            dialogo.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        }
+        if (!eseguiDialogoStampa(dialogo))
+            return;
+        const bool intervallo = dialogo.printRange() == QAbstractPrintDialog::PageRange;
+        stampaSu(stampante, intervallo ? dialogo.fromPage() : 0, intervallo ? dialogo.toPage() : 0);
+    } catch (const std::exception& e) {
+        base::MostraErrore(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TFormAnteprimaSt3::impostaStampante()
+{
+    try {
+        dialogoImpostaStampante(stampanteAnteprima());
+        ImpostaPaginaAnteprima();
+    } catch (const std::exception& e) {
+        base::MostraErrore(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+bool TFormAnteprimaSt3::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == LabelMargini && evento->type() == QEvent::MouseButtonRelease) {
+        mnuMargins->toggle();
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormAnteprimaSt3::done(int risultato)
+{
+    QDialog::done(risultato);
+    Editor->clear();
+}
+
+void MostraPaginaAnteprima(const QString& nomeFile)
+{
+    try {
+        TFormAnteprimaSt3 finestra(shell::ui::statoUiFinestre().principale);
+        const platform::Result esito = finestra.caricaFile(nomeFile);
+        if (!esito)
+            base::MostraErrore(esito.message);
+        finestra.RendiAnteprima();
+        finestra.BitBtnImposta->hide();
+        finestra.PageControl1->setCurrentIndex(1);
+        finestra.paginaAttiva = true;
+        finestra.pronta = true;
+        finestra.AggiornaPagineAnteprima();
+        finestra.setWindowTitle(base::AggiungiPrefissoTitolo(finestra.windowTitle()));
+        finestra.exec();
+    } catch (const std::exception& e) {
+        base::MostraErrore(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+}  // namespace report::ui

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPrintDialog;
+class QPrintPreviewWidget;
+class QPrinter;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTextEdit;
+
+namespace report::ui {
+
+/// The page view of a rich-text file: whole page, page width, a zoom, or several pages,
+/// with or without the margins drawn; printed page by page.
+class TFormAnteprimaSt3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormAnteprimaSt3(QWidget* parent = nullptr);
+
+    enum ModoScala { Altezza = 0, Larghezza = 1, Zoom = 2, PiuPagine = 3 };
+
+    QTabWidget* PageControl1;
+    QTextEdit* Editor;
+    QWidget* tabPreview;
+    QPrintPreviewWidget* JvPreviewDoc1;
+    QLabel* LabelVisualizzare;
+    QComboBox* cbScaleMode;
+    QCheckBox* mnuMargins;
+    QLabel* LabelMargini;
+    QLabel* LabelZoom;
+    QSpinBox* udZoom;
+    QLabel* LabelColonne;
+    QSpinBox* udCols;
+    QLabel* LabelRighe;
+    QSpinBox* udRows;
+    QLabel* LabelPagine;
+    QPushButton* BitBtnStampa;
+    QPushButton* BitBtnImposta;
+    QPushButton* BitBtnEsci;
+
+    /// Loads the file into Editor (a ".txt" file as plain text).
+    platform::Result caricaFile(const QString& nomeFile);
+    void RendiAnteprima();
+    void ImpostaPaginaAnteprima();
+    void AggiornaPagineAnteprima();
+    void AggiornaPannelloAnteprima();
+    /// Pages of the last rendering; 0 for an empty text.
+    int pagine() const { return m_pagine; }
+    bool piuColonne() const { return m_piuColonne; }
+    void impostaModo(int modo);
+    /// Prints pages da..a (1-based; 0, 0 all) without the margins drawn.
+    bool stampaSu(QPrinter& stampante, int da, int a);
+
+    QString nomeDocumento;
+    bool paginaAttiva = true;
+    bool pronta = false;
+
+    /// The print dialog; tests replace it (false: cancelled).
+    std::function<bool(QPrintDialog& dialogo)> eseguiDialogoStampa;
+    std::function<bool(QPrinter& stampante)> dialogoImpostaStampante;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void done(int risultato) override;
+
+private:
+    void disegna(QPrinter* stampante);
+    int disegnaPagine(QPrinter* stampante, bool margini, int da, int a);
+    void stampa();
+    void impostaStampante();
+    int modoCorrente() const;
+    void leggiColonneRighe();
+
+    bool m_margini = false;
+    bool m_piuColonne = false;
+    int m_pagine = 0;
+};
+
+/// Shows the file in the page view, modally; the text preview calls it on "Anteprima.rtf".
+void MostraPaginaAnteprima(const QString& nomeFile);
+
+}  // namespace report::ui

@@ -1,0 +1,189 @@
+#include "report/ui/form_leggi_tab.h"
+
+#include "base/cartelle.h"
+#include "base/nomi_file.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "base/traduzione.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "report/tabella.h"
+#include "report/ui/griglia_widget.h"
+#include "shell/ui/colonne_griglia.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace report::ui {
+
+namespace {
+
+QString traduci(const QString& testo)
+{
+    return base::TraduciFrase(testo);
+}
+
+}  // namespace
+
+StatoLeggiTab& statoLeggiTab()
+{
+    static StatoLeggiTab s;
+    return s;
+}
+
+TFormLeggiTab::TFormLeggiTab(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FormLeggiTab"_s);
+    setWindowTitle(traduci(u" Elenco Tabelle"_s));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    new shell::ui::ContrattoFinestra(this, u"FormLeggiTab"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
+
+    GroupBox_Anteprima = new QGroupBox(traduci(u" Anteprima "_s));
+    GroupBox_Anteprima->setObjectName(u"GroupBox_Anteprima"_s);
+    StringGrid1 = new QTableWidget(GroupBox_Anteprima);
+    StringGrid1->setObjectName(u"StringGrid1"_s);
+    // Nothing edited in the preview would be saved: it is read-only.
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    impostaParteFissa(StringGrid1, 1, 0);
+    m_griglia = std::make_unique<GrigliaWidget>(StringGrid1);
+    m_griglia->setColCount(2);
+    m_griglia->setRowCount(301);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    auto* colonnaAnteprima = new QVBoxLayout(GroupBox_Anteprima);
+    colonnaAnteprima->addWidget(StringGrid1);
+
+    GroupBox_Elenco = new QGroupBox(traduci(u" Elenco "_s));
+    GroupBox_Elenco->setObjectName(u"GroupBox_Elenco"_s);
+    ListBox1 = new QListWidget(GroupBox_Elenco);
+    ListBox1->setObjectName(u"ListBox1"_s);
+    ListBox1->setSortingEnabled(true);
+    shell::ui::impostaRuoloColore(ListBox1, shell::ui::RuoloColore::Elenco);
+    CheckBox1 = new QCheckBox(traduci(u"Visualizza Anteprima"_s), GroupBox_Elenco);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    CheckBox1->setChecked(true);
+    BitBtn1 = new QPushButton(traduci(u"OK"_s), GroupBox_Elenco);
+    BitBtn1->setObjectName(u"BitBtn1"_s);
+    JvXPButton1 = new QPushButton(traduci(u"Annulla"_s), GroupBox_Elenco);
+    JvXPButton1->setObjectName(u"JvXPButton1"_s);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(BitBtn1);
+    pulsanti->addWidget(JvXPButton1);
+    auto* colonnaElenco = new QVBoxLayout(GroupBox_Elenco);
+    colonnaElenco->addWidget(ListBox1, 1);
+    colonnaElenco->addWidget(CheckBox1);
+    colonnaElenco->addLayout(pulsanti);
+
+    auto* divisore = new QSplitter(this);
+    divisore->setObjectName(u"Splitter1"_s);
+    shell::ui::impostaRuoloColore(divisore, shell::ui::RuoloColore::Divisore);
+    divisore->addWidget(GroupBox_Anteprima);
+    divisore->addWidget(GroupBox_Elenco);
+    divisore->setStretchFactor(0, 3);
+    divisore->setStretchFactor(1, 1);
+    auto* principale = new QVBoxLayout(this);
+    principale->addWidget(divisore);
+    resize(774, 531);
+
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* voce) { SelezionaTabella(voce->text()); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { conferma(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormLeggiTab::conferma);
+    connect(JvXPButton1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CheckBox1, &QCheckBox::clicked, this,
+            [this] { SelezionaTabella(statoLeggiTab().NomeTabellaScelta); });
+}
+
+TFormLeggiTab::~TFormLeggiTab() = default;
+
+void TFormLeggiTab::ElencoTabelle()
+{
+    ListBox1->clear();
+    ListBox1->addItems(report::ElencoTabelle(statoLeggiTab().EstensioneTabelle));
+}
+
+void TFormLeggiTab::SelezionaTabella(const QString& nome)
+{
+    StatoLeggiTab& s = statoLeggiTab();
+    s.NomeTabellaScelta = base::NomeBaseFile(nome);
+    const QList<QListWidgetItem*> voci =
+        ListBox1->findItems(s.NomeTabellaScelta, Qt::MatchFixedString);
+    if (!voci.isEmpty())
+        ListBox1->setCurrentItem(voci.first());
+    if (!CheckBox1->isChecked())
+        return;
+    GroupBox_Anteprima->setTitle(traduci(u" Anteprima: "_s) + nome + u' ');
+    AnteprimaTabella(s.NomeTabellaScelta);
+}
+
+void TFormLeggiTab::AnteprimaTabella(const QString& nome)
+{
+    GrigliaWidget& g = *m_griglia;
+    for (int r = 1; r < g.rowCount(); ++r) {
+        g.setCell(0, r, QString());
+        g.setCell(1, r, QString());
+    }
+    g.setCell(0, 0, traduci(u"Valore"_s));
+    g.setCell(1, 0, traduci(u"Commento"_s));
+    const QString file = base::UnisciCambiaEstensione(base::cartelle().CartellaArchivi, nome,
+                                                      statoLeggiTab().EstensioneTabelle);
+    QStringList righe;
+    if (platform::readTextLines(platform::findExistingPath(file), righe)) {
+        int k = 0;
+        for (const RigaTabella& r : RigheDaTesto(righe)) {
+            ++k;
+            if (k + 30 >= g.rowCount())
+                g.setRowCount(k + 31);
+            g.setCell(0, k, r.valore);
+            g.setCell(1, k, r.commento);
+        }
+    }
+    adattaColonne();
+}
+
+void TFormLeggiTab::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    adattaColonne();
+}
+
+void TFormLeggiTab::adattaColonne()
+{
+    shell::ui::AdattaColonneSg(StringGrid1, 0, -1, 0, -1, -1, true);
+}
+
+void TFormLeggiTab::conferma()
+{
+    statoLeggiTab().TabellaSceltaOk = true;
+    accept();
+}
+
+bool ScegliTabella(const QString& titolo, const QString& tabellaAttuale, const QString& estensione)
+{
+    StatoLeggiTab& s = statoLeggiTab();
+    s.TabellaSceltaOk = false;
+    s.TabellaScelta = tabellaAttuale;
+    s.EstensioneTabelle = base::Maiuscolo(estensione);
+    TFormLeggiTab finestra(QApplication::activeWindow());
+    finestra.ElencoTabelle();
+    finestra.SelezionaTabella(tabellaAttuale);
+    finestra.setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
+    finestra.exec();
+    if (s.TabellaSceltaOk)
+        s.TabellaScelta = platform::findExistingPath(base::UnisciCambiaEstensione(
+            base::cartelle().CartellaArchivi, s.NomeTabellaScelta, s.EstensioneTabelle));
+    return s.TabellaSceltaOk;
+}
+
+}  // namespace report::ui

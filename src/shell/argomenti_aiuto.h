@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace shell {
+
+/// The help topics of a window class, as its help button passes them to the help viewer
+/// ("\" and "/" as they stand); windows with one topic per mode list them in the order of
+/// their modes. Empty for a window whose topic is held in a variable of its own, or that
+/// is not in the table.
+QStringList ArgomentiAiuto(const QString& classe);
+
+}  // namespace shell

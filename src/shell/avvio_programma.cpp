@@ -1,0 +1,285 @@
+#include "shell/avvio_programma.h"
+
+#include "base/aggiornamento.h"
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/percorsi_condivisi.h"
+#include "base/testo.h"
+#include "base/ultima.h"
+#include "platform/paths.h"
+#include "shell/accessi.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+// The maker's services are not known yet: reserved documentation addresses stand in, so
+// nothing ever reaches a stranger's site.
+const QString kSito = u"https://www.example.com/"_s;
+
+QTime inizioSalvataggioGiornaliero()
+{
+    const base::Impostazioni& imp = base::impostazioni();
+    const QTime t(imp.OraSalvataggio, imp.MinutiSalvataggio, 0);
+    return t.isValid() ? t : QTime(0, 0, 0);
+}
+
+}  // namespace
+
+QString NomeProgramma()
+{
+    return u"Brevia"_s;
+}
+
+QString VersioneProgramma()
+{
+    return u"2"_s;
+}
+
+StatoProgramma& statoProgramma()
+{
+    static StatoProgramma s;
+    return s;
+}
+
+QTime oraCorrente()
+{
+    const StatoProgramma& s = statoProgramma();
+    return s.ora ? s.ora() : QTime::currentTime();
+}
+
+ServiziPrincipale& serviziPrincipale()
+{
+    static ServiziPrincipale s;
+    return s;
+}
+
+QString IndirizzoSitoProduttore()
+{
+    return kSito;
+}
+
+QString IndirizzoPaginaAggiornamenti()
+{
+    return kSito + u"aggiornamenti.html"_s;
+}
+
+QString IndirizzoVideoGuide()
+{
+    return kSito + u"video.html"_s;
+}
+
+QString IndirizzoEmailAssistenza()
+{
+    return u"assistenza@example.com"_s;
+}
+
+QString IndirizzoServerAggiornamenti()
+{
+    return kSito + u"download/"_s;
+}
+
+QString CartellaAttesaAggiornamento()
+{
+    return base::cartelle().CartellaProgramma;
+}
+
+QString DataProgramma()
+{
+    return base::DataFileTesto(base::executableFile());
+}
+
+QString TitoloPrincipale()
+{
+    const base::Impostazioni& imp = base::impostazioni();
+    QString t = NomeProgramma() + u' ' + VersioneProgramma() + u" - Varidiro Veziz Orur"_s;
+    if (imp.MultiutenteOk) {
+        t += u" - Utente "_s + base::InteroInTestoOVuoto(imp.NumPostazione) + u'-' +
+             base::InteroInTestoOVuoto(base::statoMultiutente().MaxUtenti) + u' ' +
+             imp.NomePostazione;
+    }
+    return t;
+}
+
+QString DataProgrammaConSuffisso()
+{
+    QString t = DataProgramma();
+    if (base::EsisteVersStore())
+        t += u" App"_s;
+    return t;
+}
+
+QString TestoVersioneBarraStato()
+{
+    const QString modo = base::impostazioni().MultiutenteOk
+                             ? u"Multiutente "_s +
+                                   base::InteroInTestoOVuoto(base::statoMultiutente().MaxUtenti) +
+                                   u" utenti"_s
+                             : u"Monoutente"_s;
+    return u" Versione: "_s + modo + u" del "_s + DataProgrammaConSuffisso();
+}
+
+QString TestoOrigineBarraStato()
+{
+    return u" Origine: "_s + base::cartelle().CartellaProgramma;
+}
+
+QString TestoLavoroBarraStato()
+{
+    return u" Lavoro: "_s + base::cartelle().CartellaPrimaNota;
+}
+
+bool SalvataggioGiornalieroDaArmare(const QTime& ora)
+{
+    return base::impostazioni().SalvaGiornoOk && ora <= inizioSalvataggioGiornaliero();
+}
+
+bool SalvataggioGiornalieroDovuto(const QTime& ora)
+{
+    return base::impostazioni().SalvaGiornoOk && statoProgramma().SalvataggioGiornoArmatoOk &&
+           ora >= inizioSalvataggioGiornaliero();
+}
+
+void MesiPrima(int n, int& mese, int& anno)
+{
+    for (int i = 0; i < n; ++i) {
+        mese = base::MesePrecedente(mese);
+        if (mese == 12)
+            --anno;
+    }
+}
+
+TestiMesi CalcolaTestiMesi(int mese, int anno)
+{
+    TestiMesi t;
+    const auto testi = [](int m, QString& voce, QString& suggerimento, QString& pulsante) {
+        const QString nome = base::NomeMese(m);
+        voce = u"P.N. di "_s + nome;
+        suggerimento = u"Visualizza la scheda di Prima Nota del mese di "_s + nome;
+        pulsante = nome.left(7);
+    };
+    testi(mese, t.meseAttuale, t.suggerimentoAttuale, t.pulsanteAttuale);
+    MesiPrima(1, mese, anno);
+    testi(mese, t.mesePrecedente, t.suggerimentoPrecedente, t.pulsantePrecedente);
+    for (QString& voce : t.mesiPrima) {
+        MesiPrima(1, mese, anno);
+        voce = base::NomeMese(mese) + u' ' + QString::number(anno);
+    }
+    return t;
+}
+
+QStringList VociSelettoreConti(const QStringList& descrizioni)
+{
+    QStringList voci;
+    for (const QString& d : descrizioni) {
+        if (!base::StringaVuota(d))
+            voci.append(d);
+    }
+    std::sort(voci.begin(), voci.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return voci;
+}
+
+QString NomeFileLogProgramma()
+{
+    constexpr int kLogCassa = 5;
+    return base::PercorsoLogModulo(kLogCassa);
+}
+
+QString TitoloStorico(const QString& voce)
+{
+    QString senza = voce;
+    senza.remove(u'&');
+    return u"Storico \""_s + senza + u'"';
+}
+
+QString NomeFileAggiornamento()
+{
+    return u"aggiornamento_"_s + base::SoloCaratteriNome(NomeProgramma() + VersioneProgramma()) +
+           base::SuffissoEseguibileAggiornamento();
+}
+
+QString IndirizzoAggiornamento()
+{
+    return IndirizzoServerAggiornamenti() + NomeFileAggiornamento();
+}
+
+void apriIndirizzo(const QString& indirizzo)
+{
+    const ServiziPrincipale& s = serviziPrincipale();
+    if (s.apriIndirizzo)
+        s.apriIndirizzo(indirizzo);
+}
+
+void EsploraCartella(const QString& cartella)
+{
+    const QString percorso = base::EspandiCartellaDati(cartella);
+    if (base::TogliSpazi(percorso).isEmpty())
+        return;
+    apriIndirizzo(QUrl::fromLocalFile(percorso).toString());
+}
+
+void ApriVideoGuide()
+{
+    apriIndirizzo(IndirizzoVideoGuide());
+}
+
+void ApriLogProgramma(const QString& voce)
+{
+    const ServiziPrincipale& servizi = serviziPrincipale();
+    if (!servizi.VisualizzaLog)
+        return;
+    StatoProgramma& s = statoProgramma();
+    if (!s.logProgrammaAmmessoOk) {
+        if (!SoloAmministratore())
+            return;
+        s.logProgrammaAmmessoOk = true;
+    }
+    servizi.VisualizzaLog(NomeFileLogProgramma(), TitoloStorico(voce));
+}
+
+bool AggiornamentoOnline()
+{
+    if (base::EsisteVersStore()) {
+        apriIndirizzo(IndirizzoPaginaAggiornamenti());
+        return false;
+    }
+    if (!base::ScriviUltima())
+        base::ErroreTr(u"Nel salvataggio dati"_s);
+    const bool risposta =
+        base::DomandaTr(u"Chiudo il programma per poter effettuare gli aggiornamenti"_s);
+    const QString indirizzo = IndirizzoAggiornamento();
+    if (!base::AggiornaProgramma(risposta, CartellaAttesaAggiornamento(), indirizzo,
+                                 NomeFileAggiornamento()))
+        apriIndirizzo(indirizzo);
+    if (!risposta)
+        return false;
+    base::impostazioni().SalvataggioOk = false;
+    base::statoMessaggi().RispostaAutomaticaOk = true;
+    return true;
+}
+
+QString FileAggiornamenti()
+{
+    const QString nome = u"brvAggior.rtf"_s;
+    QString file = base::PercorsoHelpP(nome);
+    if (!platform::existsNoCase(file))
+        file = base::PercorsoProgramma(nome);
+    return platform::findExistingPath(file);
+}
+
+}  // namespace shell

@@ -1,0 +1,182 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <array>
+#include <functional>
+
+namespace shell {
+
+/// The program's name and edition as the captions, logs and about box show them.
+QString NomeProgramma();
+QString VersioneProgramma();
+
+/// The main window's state of this run; tests reset it with statoProgramma() = {}.
+struct StatoProgramma {
+    /// Cleared when the main window starts closing.
+    bool ProgrammaAttivoOk = true;
+    /// The main window has not been activated yet.
+    bool PrimaAttivazioneOk = true;
+    /// The daily backup is still to run today.
+    bool SalvataggioGiornoArmatoOk = true;
+    /// Base font size of the program's grids.
+    int CarattereBaseTabelle = 8;
+    /// The run is the cash-book program (the information window hides its video link).
+    bool ProgrammaCassaOk = false;
+    /// Reserved commands on; kept here until the settings hold it.
+    bool ComandiRiservatiOk = false;
+    /// The administrator gate of "Log Programma" was passed in this run.
+    bool logProgrammaAmmessoOk = false;
+    /// The application's title (the task bar text).
+    QString TitoloApplicazione = QStringLiteral("Varidiro Veziz Orur");
+    /// The time of day; empty: the system clock (tests fix it).
+    std::function<QTime()> ora;
+};
+
+StatoProgramma& statoProgramma();
+
+/// The time of day (statoProgramma().ora when set).
+QTime oraCorrente();
+
+/// What the active account looks like to the main window.
+struct ContoAttivoPrincipale {
+    QString DesContoAttivo;
+    bool SchedaUnicaOk = false;
+};
+
+/// The entry routines and services of other subsystems that the main window calls. Each is
+/// installed by its owner at program start; a command whose routine is empty is shown
+/// disabled, and an empty service does nothing. Tests reset them with
+/// serviziPrincipale() = {}.
+struct ServiziPrincipale {
+    // Cash book: the account list and the active account
+    /// The descriptions of the account list, one per account, in file order (blank
+    /// ones included); empty when the list cannot be read.
+    std::function<QStringList()> descrizioniConti;
+    std::function<void(const QString& descrizione)> AttivaContoDaDescrizione;
+    std::function<QString(int numero)> DescrizioneContoN;
+    std::function<ContoAttivoPrincipale()> contoAttivo;
+    /// Writes MeseAttivo and AnnoAttivo.
+    std::function<void(int mese, int anno)> impostaMeseAttivo;
+    /// Takes a snapshot of the active-account context; the result restores it.
+    std::function<std::function<void()>()> SalvaContoAttivo;
+
+    // Cash book: windows
+    std::function<bool()> ApriSchedaMensile;
+    std::function<bool(const QString& titolo, bool chiediConto)> ScegliScheda;
+    std::function<bool(bool sceltaContoAttivo)> ScegliContoAttivo;
+    std::function<bool(int modo, bool ripiego)> ApriCodiciMovimento;
+    std::function<bool()> ApriListaConti;
+    std::function<void(const QString& conto, bool chiediConto, int modo, QString& risultato)>
+        ApriModificaRapida;
+    std::function<void()> ApriRegistrazioniMultiple;
+    std::function<void()> ApriRiepilogoPrimaNota;
+
+    // Analysis and charts
+    std::function<void()> ApriRicerca;
+    std::function<void()> ApriAnalisiDati;
+    std::function<void()> ApriBilancio;
+    std::function<void()> ApriSaldiMensili;
+    std::function<void()> ApriSaldiTotali;
+
+    // Settings, backups, desk tools, help
+    /// The backup engine; empty: no backup is made.
+    std::function<void(bool forzato)> SalvataggioPeriodico;
+    std::function<bool(int modo)> ApriDatiSistema;
+    std::function<void()> ApriSalvataggioDati;
+    std::function<void()> ApriCalcolatrice;
+    std::function<void()> ApriManuale;
+    /// The rich-text viewer: file, title, printing allowed.
+    std::function<void(const QString& file, const QString& titolo, bool stampa)> VisualizzaFileRtf;
+    /// The log viewer: file and title.
+    std::function<void(const QString& file, const QString& titolo)> VisualizzaLog;
+    /// Opens a web address, a mail link or a folder; empty: nothing is opened.
+    std::function<void(const QString& indirizzo)> apriIndirizzo;
+
+    // Start-up and shut-down
+    /// The font size of the table dialog's grid.
+    std::function<int()> carattereGrigliaTabelle;
+    /// Copies what other subsystems keep in the last-use state into it, before the
+    /// shut-down writes the file.
+    std::function<void()> conservaStato;
+};
+
+ServiziPrincipale& serviziPrincipale();
+
+// Addresses of the maker's services (placeholders until the product has its own).
+QString IndirizzoSitoProduttore();
+QString IndirizzoPaginaAggiornamenti();
+QString IndirizzoVideoGuide();
+QString IndirizzoEmailAssistenza();
+QString IndirizzoServerAggiornamenti();
+/// The folder the updater expects the program in.
+QString CartellaAttesaAggiornamento();
+
+/// The date of the program's executable as "dd/mm/yyyy"; empty when it cannot be read.
+QString DataProgramma();
+
+/// Product name, edition and the program's title; in multi-user mode followed by the
+/// workstation's number, the number of workstations and its name.
+QString TitoloPrincipale();
+
+/// The status bar's first panel text.
+QString TestoVersioneBarraStato();
+/// The date text of the status bar with its store suffix; kept in the last-use state.
+QString DataProgrammaConSuffisso();
+QString TestoOrigineBarraStato();
+QString TestoLavoroBarraStato();
+
+/// The daily backup is to be armed at this time of day: it is on and its time is not past.
+bool SalvataggioGiornalieroDaArmare(const QTime& ora);
+/// The timer tick at this time of day runs the daily backup.
+bool SalvataggioGiornalieroDovuto(const QTime& ora);
+
+/// Captions of the month commands for a working month.
+struct TestiMesi {
+    QString meseAttuale;  ///< "P.N. di " + month name
+    QString suggerimentoAttuale;
+    QString pulsanteAttuale;  ///< first 7 characters of the month name
+    QString mesePrecedente;
+    QString suggerimentoPrecedente;
+    QString pulsantePrecedente;
+    std::array<QString, 12> mesiPrima;  ///< entries "01".."12": month name + " " + year
+};
+TestiMesi CalcolaTestiMesi(int mese, int anno);
+
+/// The month and year n months before the given one.
+void MesiPrima(int n, int& mese, int& anno);
+
+/// The descriptions for the account selector: the non-blank ones, sorted.
+QStringList VociSelettoreConti(const QStringList& descrizioni);
+
+/// The cash book's module log shown by "Log Programma".
+QString NomeFileLogProgramma();
+/// "Storico " + the entry's caption without "&", in double quotes.
+QString TitoloStorico(const QString& voce);
+
+/// The download address and file name of the online update.
+QString NomeFileAggiornamento();
+QString IndirizzoAggiornamento();
+
+/// Opens an address through the installed service or the desktop's handler.
+void apriIndirizzo(const QString& indirizzo);
+/// Opens a folder ("explore"): a leading "." is taken from the data folder.
+void EsploraCartella(const QString& cartella);
+/// Opens the maker's video tutorials.
+void ApriVideoGuide();
+
+/// "Log Programma": the administrator gate the first time in a run, then the log viewer on
+/// the cash book's module log, titled after the entry's caption.
+void ApriLogProgramma(const QString& voce);
+
+/// "Aggiornamenti online": saves the last-use state, asks to close, tries the updater and
+/// otherwise opens the download address. True when the main window must close (the
+/// backups are then off for this exit and every later question answers itself yes).
+[[nodiscard]] bool AggiornamentoOnline();
+
+/// The update notes "brvAggior.rtf" of the Altri/Help_p folder, else of the program folder.
+QString FileAggiornamenti();
+
+}  // namespace shell

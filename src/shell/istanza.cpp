@@ -1,0 +1,57 @@
+#include "shell/istanza.h"
+
+#include "platform/paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+std::unique_ptr<IstanzaUnica>& istanzaDellaCorsa()
+{
+    static std::unique_ptr<IstanzaUnica> istanza;
+    return istanza;
+}
+
+}  // namespace
+
+QString NomeBloccoIstanza(const QString& eseguibile)
+{
+    const QString percorso = QFileInfo(platform::toInternalPath(eseguibile)).absoluteFilePath();
+    const QByteArray impronta =
+        QCryptographicHash::hash(percorso.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return QDir::tempPath() + u"/VaridiroVezizOrur-"_s + QString::fromLatin1(impronta) + u".lock"_s;
+}
+
+IstanzaUnica::IstanzaUnica(const QString& eseguibile)
+    : m_blocco(std::make_unique<QLockFile>(NomeBloccoIstanza(eseguibile)))
+{
+    // Only a dead holder makes the lock stale, however long the running copy has been up.
+    m_blocco->setStaleLockTime(0);
+    m_acquisita = m_blocco->tryLock(0);
+    m_altraCopia = !m_acquisita && m_blocco->error() == QLockFile::LockFailedError;
+}
+
+IstanzaUnica::~IstanzaUnica() = default;
+
+bool AcquisisciIstanzaUnica(const QString& eseguibile)
+{
+    auto& istanza = istanzaDellaCorsa();
+    if (istanza && istanza->acquisita())
+        return true;
+    istanza = std::make_unique<IstanzaUnica>(eseguibile);
+    return !istanza->altraCopiaAttiva();
+}
+
+void rilasciaIstanzaUnica()
+{
+    istanzaDellaCorsa().reset();
+}
+
+}  // namespace shell

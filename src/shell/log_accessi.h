@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+/// CartellaParametri + "ArdoLog.dat".
+[[nodiscard]] QString PercorsoLogAccessi();
+
+/// One line of the access log: working date | time | [station] | event | text | program |
+/// edition | -program date | time since the first login | (each field followed by " | ").
+[[nodiscard]] QString rigaLogAccessi(const QString& evento, const QString& testo);
+
+/// Appends one line to the access log, creating it when missing; an unwritable log loses
+/// the line without a message.
+void ScriviLogAccessi(const QString& evento, const QString& testo);
+
+/// Elapsed seconds as "hh:mm:ss"; hours go past 24 rather than wrapping.
+[[nodiscard]] QString tempoTrascorso(qint64 secondi);
+
+}  // namespace shell

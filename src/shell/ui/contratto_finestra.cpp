@@ -1,0 +1,277 @@
+#include "shell/ui/contratto_finestra.h"
+
+#include "base/impostazioni.h"
+#include "base/numeri.h"
+#include "base/ui/traduzione_controlli.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+#include <QShortcut>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace shell::ui {
+
+namespace {
+
+const char* const proprietaRuolo = "ruoloColore";
+
+int arrotonda(double x)
+{
+    return static_cast<int>(std::nearbyint(x));
+}
+
+
+QString coloreCss(quint32 colore)
+{
+    return coloreQt(colore).name();
+}
+
+void applicaRuolo(QWidget* w)
+{
+    const QVariant v = w->property(proprietaRuolo);
+    if (!v.isValid())
+        return;
+    switch (static_cast<RuoloColore>(v.toInt())) {
+        case RuoloColore::Pannello: {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, coloreQt(ColorePannelli));
+            w->setPalette(p);
+            w->setAutoFillBackground(true);
+            break;
+        }
+        case RuoloColore::Elenco: {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, coloreQt(ColoreElenchi));
+            w->setPalette(p);
+            break;
+        }
+        case RuoloColore::Divisore:
+            w->setStyleSheet(
+                u"QSplitter::handle { background: qlineargradient(x1:0, y1:0, x2:1, "
+                u"y2:1, stop:0 %1, stop:1 %2); }"_s.arg(
+                    coloreCss(ColoreNeutro), coloreCss(base::impostazioni().ColoreScuro)));
+            break;
+        case RuoloColore::Nessuno:
+            break;
+    }
+}
+
+}  // namespace
+
+void impostaRuoloColore(QWidget* controllo, RuoloColore ruolo)
+{
+    controllo->setProperty(proprietaRuolo, static_cast<int>(ruolo));
+}
+
+void applicaColoriTema(QWidget* finestra)
+{
+    QPalette p = finestra->palette();
+    p.setColor(QPalette::Window, coloreQt(statoFinestre().ColoreForm));
+    finestra->setPalette(p);
+    const auto figli = finestra->findChildren<QWidget*>();
+    for (QWidget* w : figli) {
+        applicaRuolo(w);
+        if (qobject_cast<BarraGradiente*>(w))
+            w->update();
+    }
+}
+
+BarraGradiente::BarraGradiente(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"JvGradient1"_s);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void BarraGradiente::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), 0);
+    g.setColorAt(0, coloreQt(base::impostazioni().ColoreChiaro));
+    g.setColorAt(1, coloreQt(base::impostazioni().ColoreScuro));
+    p.fillRect(rect(), g);
+}
+
+PannelloPulsanti::PannelloPulsanti(QWidget* parent)
+    : QWidget(parent), m_barra(new BarraGradiente(this)), m_righe(new QHBoxLayout(this))
+{
+    setObjectName(u"Panel1n"_s);
+    impostaRuoloColore(this, RuoloColore::Pannello);
+    m_barra->lower();
+    m_righe->setContentsMargins(8, 6, 8, 6);
+}
+
+void PannelloPulsanti::resizeEvent(QResizeEvent*)
+{
+    m_barra->setGeometry(rect());
+}
+
+StatoUiFinestre& statoUiFinestre()
+{
+    static StatoUiFinestre stato;
+    return stato;
+}
+
+AmbienteSchermo ambienteSchermo()
+{
+    if (statoUiFinestre().ambiente)
+        return statoUiFinestre().ambiente();
+    AmbienteSchermo a;
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        a.areaLavoro = s->availableGeometry();
+        a.desktop = s->virtualGeometry();
+        a.schermo = s->size();
+    } else {
+        a.areaLavoro = a.desktop = QRect(0, 0, 1024, 768);
+        a.schermo = a.areaLavoro.size();
+    }
+    const QWidget* principale = statoUiFinestre().principale;
+    a.principale = principale ? QRect(principale->pos(), principale->size()) : a.areaLavoro;
+    return a;
+}
+
+ContrattoFinestra::ContrattoFinestra(QWidget* finestra, const QString& nome, Tipo tipo,
+                                     const QString& argomentoAiuto)
+    : QObject(finestra),
+      m_finestra(finestra),
+      m_nome(nome),
+      m_tipo(tipo),
+      m_argomento(argomentoAiuto)
+{
+    setObjectName(u"ContrattoFinestra"_s);
+    finestra->installEventFilter(this);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), finestra);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, &ContrattoFinestra::apriAiuto);
+}
+
+void ContrattoFinestra::setArgomentoAiuto(const QString& argomento)
+{
+    m_argomento = argomento;
+}
+
+void ContrattoFinestra::setLarghezzaMinima(int larghezza)
+{
+    m_larghezzaMinima = larghezza;
+    m_finestra->setMinimumWidth(larghezza);
+}
+
+void ContrattoFinestra::apriAiuto()
+{
+    shell::apriAiuto(m_argomento);
+}
+
+bool ContrattoFinestra::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_finestra && !evento->spontaneous()) {
+        if (evento->type() == QEvent::Show)
+            allaComparsa();
+        else if (evento->type() == QEvent::Hide)
+            allaScomparsa();
+    }
+    return QObject::eventFilter(oggetto, evento);
+}
+
+void ContrattoFinestra::allaComparsa()
+{
+    const bool scala = ScalaFormAttiva();
+    const double fattore = base::impostazioni().ScalaFinestre / 100.0;
+    if (m_tipo == Tipo::Fissa) {
+        applicaColoriTema(m_finestra);
+        base::TraduciFinestra(m_finestra);
+        if (scala && !m_caratteriScalati) {
+            scalaCaratteri(fattore);
+            m_finestra->resize(arrotonda(m_finestra->width() * fattore),
+                               arrotonda(m_finestra->height() * fattore));
+        }
+        centraSullaPrincipale();
+        return;
+    }
+
+    caricaGeometria();
+    if (scala) {
+        if (!m_caratteriScalati)
+            scalaCaratteri(fattore);
+        m_finestra->resize(arrotonda(m_finestra->width() * fattore),
+                           arrotonda(m_finestra->height() * fattore));
+        m_rapportoLarghezza = base::DividiReali(m_caricata.larghezza, m_finestra->width());
+        m_rapportoAltezza = base::DividiReali(m_caricata.altezza, m_finestra->height());
+    } else {
+        m_rapportoLarghezza = 1;
+        m_rapportoAltezza = 1;
+    }
+    applicaColoriTema(m_finestra);
+    base::TraduciFinestra(m_finestra);
+    m_mostrata = true;
+}
+
+void ContrattoFinestra::caricaGeometria()
+{
+    AmbienteSchermo ambiente = ambienteSchermo();
+    const bool principale = m_tipo == Tipo::Principale;
+    if (principale)
+        ambiente.principale = QRect(m_finestra->pos(), m_finestra->size());
+    GeometriaForm g;
+    statoFinestre().CaricaPosPrincipaleOk = principale;
+    m_fileAperto = CaricaPosForm(m_nome, ambiente, g.larghezza, g.altezza, g.alto, g.sinistra);
+    statoFinestre().CaricaPosPrincipaleOk = false;
+    if (g.larghezza < m_larghezzaMinima)
+        g.larghezza = m_larghezzaMinima;
+    if (regolaCaricamento)
+        regolaCaricamento(g, m_fileAperto);
+    m_caricata = g;
+    m_finestra->resize(g.larghezza, g.altezza);
+    m_finestra->move(g.sinistra, g.alto);
+}
+
+void ContrattoFinestra::allaScomparsa()
+{
+    if (!m_mostrata)
+        return;
+    m_mostrata = false;
+    if (salvareOra && !salvareOra())
+        return;
+    SalvaPosForm(m_nome, m_finestra->width(), m_finestra->height(), m_finestra->y(),
+                 m_finestra->x(), m_caricata.larghezza, m_caricata.altezza, m_caricata.alto,
+                 m_caricata.sinistra, m_rapportoLarghezza, m_rapportoAltezza);
+}
+
+void ContrattoFinestra::scalaCaratteri(double fattore)
+{
+    m_caratteriScalati = true;
+    const auto scalato = [fattore](QFont f) {
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * fattore);
+        else if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, arrotonda(f.pixelSize() * fattore)));
+        return f;
+    };
+    // Controls with a font of their own keep their size relative to the window's.
+    std::vector<std::pair<QWidget*, QFont>> propri;
+    const auto figli = m_finestra->findChildren<QWidget*>();
+    for (QWidget* w : figli) {
+        if (w->testAttribute(Qt::WA_SetFont))
+            propri.emplace_back(w, scalato(w->font()));
+    }
+    m_finestra->setFont(scalato(m_finestra->font()));
+    for (const auto& [w, f] : propri)
+        w->setFont(f);
+}
+
+void ContrattoFinestra::centraSullaPrincipale()
+{
+    const QRect p = ambienteSchermo().principale;
+    m_finestra->move(p.x() + (p.width() - m_finestra->width()) / 2,
+                     p.y() + (p.height() - m_finestra->height()) / 2);
+}
+
+}  // namespace shell::ui

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "base/ui/colori.h"
+#include "shell/posizione_finestre.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+
+namespace shell::ui {
+
+using base::ui::coloreQt;
+
+/// What a control shows of the theme colours; set once, applied on every show.
+enum class RuoloColore {
+    Nessuno,
+    Pannello,  // the panel carrying the gradient bar and the buttons
+    Divisore,  // a sliding divider (QSplitter)
+    Elenco,    // a picking list
+};
+void impostaRuoloColore(QWidget* controllo, RuoloColore ruolo);
+/// Applies the theme colours to the window and to every control with a role.
+void applicaColoriTema(QWidget* finestra);
+
+/// The gradient bar: ColoreChiaro to ColoreScuro, left to right, read at every paint.
+class BarraGradiente : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarraGradiente(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/// The bottom panel of a dialog: a gradient bar covering the panel colour, with a row of
+/// buttons on it.
+class PannelloPulsanti : public QWidget {
+    Q_OBJECT
+public:
+    explicit PannelloPulsanti(QWidget* parent = nullptr);
+    QHBoxLayout* righe() const { return m_righe; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    BarraGradiente* m_barra;
+    QHBoxLayout* m_righe;
+};
+
+/// The windows' view of the screens. The main window registers itself; tests replace the
+/// screens through ambiente.
+struct StatoUiFinestre {
+    QPointer<QWidget> principale;
+    std::function<AmbienteSchermo()> ambiente;
+};
+StatoUiFinestre& statoUiFinestre();
+
+/// The screens and the main window now; without a main window its rectangle is the work
+/// area.
+AmbienteSchermo ambienteSchermo();
+
+/// The contract every window follows when shown and hidden: size and position by name
+/// (resizable windows), scaling, theme colours, translation and help topic. Created in the
+/// window's constructor; owned by the window:
+///     new ContrattoFinestra(this, u"FormpScheda"_s, ContrattoFinestra::Tipo::Ridimensionabile,
+///                           u"prima_nota\\scheda.html"_s);
+class ContrattoFinestra : public QObject {
+    Q_OBJECT
+public:
+    enum class Tipo {
+        Ridimensionabile,  // position file "<nome>.pos"
+        Fissa,             // no position file, centred over the main window
+        Principale,        // the main window's own load
+    };
+
+    ContrattoFinestra(QWidget* finestra, const QString& nome, Tipo tipo,
+                      const QString& argomentoAiuto = QString());
+
+    /// Help topic; F1 and the help button open it through the help viewer.
+    void setArgomentoAiuto(const QString& argomento);
+    QString argomentoAiuto() const { return m_argomento; }
+    /// The loaded width is raised to this, and the window is never made narrower.
+    void setLarghezzaMinima(int larghezza);
+
+    /// Adjusts the loaded geometry before it is applied; the result counts as loaded.
+    std::function<void(GeometriaForm& geometria, bool fileAperto)> regolaCaricamento;
+    /// Asked on hide: false skips saving the position this time.
+    std::function<bool()> salvareOra;
+
+    const GeometriaForm& geometriaCaricata() const { return m_caricata; }
+    bool fileAperto() const { return m_fileAperto; }
+    double rapportoLarghezza() const { return m_rapportoLarghezza; }
+    double rapportoAltezza() const { return m_rapportoAltezza; }
+
+public slots:
+    void apriAiuto();
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    void allaComparsa();
+    void allaScomparsa();
+    void caricaGeometria();
+    void scalaCaratteri(double fattore);
+    void centraSullaPrincipale();
+
+    QWidget* m_finestra;
+    QString m_nome;
+    Tipo m_tipo;
+    QString m_argomento;
+    int m_larghezzaMinima = 0;
+    GeometriaForm m_caricata;
+    bool m_fileAperto = false;
+    bool m_mostrata = false;
+    bool m_caratteriScalati = false;
+    double m_rapportoLarghezza = 1;
+    double m_rapportoAltezza = 1;
+};
+
+}  // namespace shell::ui

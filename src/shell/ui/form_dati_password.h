@@ -1,0 +1,116 @@
+#pragma once
+
+#include "shell/accessi_modifica.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTableWidgetItem;
+class QWidget;
+
+namespace shell::ui {
+
+class ContrattoFinestra;
+class GruppoRadio;
+
+/// The text windows the rights dialog opens on the access log; the viewers install them.
+/// An empty one leaves its button disabled.
+struct ServiziFinestreAccessi {
+    /// The log viewer: file, caption.
+    std::function<void(const QString& file, const QString& titolo)> visualizzaFile;
+    /// The editable text window: file, caption.
+    std::function<void(const QString& file, const QString& titolo)> modificaFile;
+};
+ServiziFinestreAccessi& serviziFinestreAccessi();
+
+/// The administrator's editor of users, rights, the administrator password and the
+/// access switches ("Controlli accessi al programma").
+class TFormDatiPassword : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormDatiPassword(QWidget* parent = nullptr);
+
+    /// Fills the grids and controls and shows the " Vari " page.
+    void carica(const DatiDialogoAccessi& dati);
+    /// The values to save, after the leaving step of the page in view.
+    DatiDialogoAccessi dati();
+
+    /// Grid row of the users grid of user n (1..100).
+    static int rigaUtente(int n) { return n - 1; }
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheetUtente;
+    QWidget* TabSheetAccessi;
+    QWidget* TabSheetVari;
+    QTableWidget* StringGridUtente;
+    QLabel* Label1;
+    QLabel* Label2;
+    GruppoRadio* RadioGroup1;
+    QPushButton* ButtonTuttiLiberi;
+    QPushButton* ButtonTuttiBloccati;
+    QTableWidget* StringGridStato;
+    QListWidget* ListBox1;
+    QLabel* Label5;
+    QLineEdit* Edit4;
+    QCheckBox* CheckBox2;
+    QLabel* Label3;
+    QLineEdit* Edit1;
+    QLabel* Label4;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    GruppoRadio* RadioGroup2;
+    QCheckBox* CheckBox_Escludi;
+    QCheckBox* CheckBox4;
+    QCheckBox* CheckBox1;
+    QPushButton* Button1_Vis;
+    QPushButton* Button2_Mod;
+    QCheckBox* CheckBox3;
+    QPushButton* Button2;
+    QPushButton* ButtonOk;
+    QPushButton* ButtonHelp;
+    QPushButton* ButtonAnnulla;
+
+public slots:
+    /// Leaves the page in view (its edits count, its checks are made), then closes.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void costruisciUtente();
+    void costruisciAccessi();
+    void costruisciVari();
+    void paginaCambiata(int indice);
+    void mostraAccessi();
+    void lasciaAccessi();
+    void lasciaVari();
+    void StringGridStatoClick();
+    void RadioGroup1Click(int indice);
+    void impostaTutti(int indice);
+    void aggiornaVisibilita();
+    void cellaUtenteCambiata(QTableWidgetItem* item);
+    void cancellaLog();
+    void adattaColonne();
+    QString cellaUtente(int colonna, int riga) const;
+
+    DatiDialogoAccessi m_dati;
+    ContrattoFinestra* m_contratto;
+    int m_paginaPrecedente = -1;
+    bool m_normalizzando = false;
+};
+
+/// The entry routine of the "Controllo Accessi" command: loads the users file, passes the
+/// administrator gate, shows the dialog and saves on "OK".
+void ApriControlloAccessi();
+
+}  // namespace shell::ui

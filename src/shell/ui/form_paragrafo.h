@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/scelte.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QPushButton;
+class QSpinBox;
+class QTextEdit;
+
+namespace shell::ui {
+
+class GruppoRadio;
+
+/// Edits the paragraph attributes of a rich-text editor.
+class TParagraphFormatForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TParagraphFormatForm(QWidget* parent = nullptr);
+
+    /// Spacing is offered only from rich-text version 2 on.
+    void prepara(const AttributiParagrafo& attributi, int versioneRichEdit);
+    /// The attributes as the controls show them, from the ones given to prepara.
+    AttributiParagrafo attributi() const;
+
+    QGroupBox* IndentBox;
+    QSpinBox* LeftIndent;
+    QSpinBox* RightIndent;
+    QSpinBox* FirstIndent;
+    GruppoRadio* Alignment;
+    QGroupBox* SpacingBox;
+    QSpinBox* SpaceBefore;
+    QSpinBox* SpaceAfter;
+    QSpinBox* LineSpacing;
+    QPushButton* ButtonOk;
+    QPushButton* ButtonAnnulla;
+
+private:
+    AttributiParagrafo m_iniziali;
+};
+
+/// True when confirmed; then the attributes are changed.
+bool FormatoParagrafo(AttributiParagrafo& attributi, int versioneRichEdit = 2);
+/// The same on the paragraphs of the editor's selection.
+bool FormatoParagrafo(QTextEdit* editor);
+
+}  // namespace shell::ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QValidator>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace shell::ui {
+
+/// Upper-case entry: every character typed or pasted is turned to upper case.
+class ValidatoreMaiuscolo : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
+/// The login dialog "Controllo": user name and password.
+class TFormPassWord : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormPassWord(QWidget* parent = nullptr);
+
+    /// Fills the dialog for a proposed name (remembered for the administrator box rule).
+    void prepara(const QString& proposto);
+    /// The administrator box rule, also run on every click of the box.
+    void CheckBox1Click();
+
+    QString nome() const;
+    QString password() const;
+
+    QLabel* Label_Ut;
+    QLabel* Label_Az;
+    QLabel* Label1;
+    QCheckBox* CheckBox1;
+    QLabel* Edit1Label;
+    QLineEdit* Edit1;
+    QCheckBox* CheckBox2;
+    QLabel* Edit2Label;
+    QLineEdit* Edit2;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+private:
+    QString m_proposto;
+};
+
+/// The login dialog: nome is the proposed name in and the typed one out, password the
+/// typed one (both trimmed, upper case); false after "Annulla" or closing. Opening it
+/// clears AmministratoreOk; confirming sets RicordatiOk and AmministratoreOk.
+bool ChiediCredenziali(QString& nome, QString& password);
+
+/// Installs the login dialog in the access layer, then the access services of the start-up
+/// (shell::registraAccessi); the application calls it once at start.
+void registraFinestreAccessi();
+
+}  // namespace shell::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+
+namespace shell::ui {
+
+class GruppoRadio;
+
+/// Picks an alignment, with word spacing or with the field-name flag, packed in one number.
+class TFormScAllineam : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormScAllineam(QWidget* parent = nullptr);
+
+    void prepara(int valore, bool conSpaziatura, bool conNomeCampo);
+    int valoreScelto() const;
+
+    GruppoRadio* RadioGroup2;
+    GruppoRadio* RadioGroup1;
+    QCheckBox* CheckBox1;
+    QPushButton* ButtonOk;
+    QPushButton* ButtonAnnulla;
+
+private:
+    bool m_conSpaziatura = false;
+};
+
+/// Rewrites valore when the user confirms; true then.
+bool ScegliAllineamento(int& valore, bool conSpaziatura, bool conNomeCampo);
+
+}  // namespace shell::ui

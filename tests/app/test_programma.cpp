@@ -1,0 +1,248 @@
+#include "app/programma.h"
+#include "cashbook/conto_attivo.h"
+#include "platform/cp1252.h"
+#include "report/ui/form_anteprima_st.h"
+#include "report/ui/form_tabell.h"
+#include "shell_ui/form1_fixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The table dialog stays with its module for the whole run; it goes before the
+// application object does.
+class LiberaFinestreDellaCorsa : public ::testing::Environment {
+public:
+    void TearDown() override { report::ui::LiberaFormTabell(); }
+};
+const auto* const liberaFinestre =
+    ::testing::AddGlobalTestEnvironment(new LiberaFinestreDellaCorsa);
+
+const char* const kVarFiglio = "VVO_TEST_PROGRAMMA";
+const char* const kVarEseguibile = "VVO_TEST_PROGRAMMA_ESEGUIBILE";
+
+class Programma : public form1test::Form1Fixture {
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        cashbook::statoContoAttivo() = {};
+        app::creatoriForm() = {};
+        app::installaServizi();
+        // The application's dialogs are replaced by the recorder of the test.
+        base::setPresenter(&presenter);
+        shell::serviziPrincipale().apriIndirizzo = [this](const QString& a) { aperti.append(a); };
+    }
+    void TearDown() override
+    {
+        forms = {};
+        app::creatoriForm() = {};
+        cashbook::statoContoAttivo() = {};
+        Form1Fixture::TearDown();
+    }
+
+    /// "Conti.Dat" with the given pairs (Windows-1252, CR LF).
+    void scriviConti(const std::vector<std::pair<QString, QString>>& conti)
+    {
+        QByteArray out;
+        for (const auto& [codice, descrizione] : conti)
+            out += platform::encodeCp1252(codice) + "\r\n" + platform::encodeCp1252(descrizione) +
+                   "\r\n";
+        QFile f(m_base + u"Dati/Archivi/Conti.Dat"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(out);
+    }
+
+    shell::ui::TForm1& avviaProgramma()
+    {
+        forms = app::creaFormAvvio();
+        forms.Form1->show();
+        attendi([this] { return forms.Form1->avvioCompletato() || !forms.Form1->isVisible(); });
+        return *forms.Form1;
+    }
+
+    app::FormAvvio forms;
+    QStringList aperti;
+};
+
+TEST_F(Programma, SelectorIsFilledFromTheAccountList)
+{
+    preparaInstallazione();
+    scriviConti({{u"CS001"_s, u"Cassa"_s},
+                 {u"BS002"_s, u"Banca Sella"_s},
+                 {u"CS003"_s, u"  "_s},
+                 {u"PN004"_s, u"Carta prepagata"_s},
+                 {u"CS005"_s, u"Attività città"_s}});
+    shell::ui::TForm1& f = avviaProgramma();
+    ASSERT_TRUE(f.avvioCompletato());
+
+    QStringList voci;
+    for (int i = 0; i < f.ComboBox1->count(); ++i)
+        voci.append(f.ComboBox1->itemText(i));
+    EXPECT_EQ(voci, (QStringList{u"Attività città"_s, u"Banca Sella"_s, u"Carta prepagata"_s,
+                                 u"Cassa"_s}));
+    // The active account of the last-use state is selected and made active.
+    EXPECT_EQ(f.ComboBox1->currentText(), u"Cassa"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().MeseAttivo, 1);
+    EXPECT_EQ(cashbook::statoContoAttivo().AnnoAttivo, 2024);
+
+    // The user's choice becomes the active account and is kept for the next run.
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(u"Banca Sella"_s));
+    f.ComboBox1Change();
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"02"_s);
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    ASSERT_TRUE(f.close());
+    base::ultima() = {};
+    base::LeggiUltima();
+    EXPECT_EQ(base::ultima().DesContoAttivo, u"Banca Sella"_s);
+    EXPECT_EQ(base::ultima().NumContoAttivo, u"02"_s);
+}
+
+TEST_F(Programma, QuickAccountButtonsWorkOnTheAccountList)
+{
+    preparaInstallazione();
+    shell::ui::TForm1& f = avviaProgramma();
+    ASSERT_TRUE(f.pulsante(u"ToolButton_TrBanca"_s)->isEnabled());
+    f.pulsante(u"ToolButton_TrBanca"_s)->click();
+    EXPECT_EQ(f.ComboBox1->currentText(), u"Banca"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Banca"_s);
+    f.pulsante(u"ToolButton_TrCassa"_s)->click();
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
+}
+
+TEST_F(Programma, StartUpFormsAreCreatedInTheirOrder)
+{
+    QStringList ordine;
+    app::creatoriForm().FormAnteprimaSt = [&ordine] {
+        ordine.append(u"FormAnteprimaSt"_s);
+        return std::make_unique<QWidget>();
+    };
+    QWidget tabelle;
+    app::creatoriForm().FormTabell = [&ordine, &tabelle] {
+        ordine.append(u"FormTabell"_s);
+        return &tabelle;
+    };
+    app::creatoriForm().FormFtDesc = [&ordine] {
+        ordine.append(u"FormFtDesc"_s);
+        return std::make_unique<QWidget>();
+    };
+    forms = app::creaFormAvvio();
+    ASSERT_TRUE(forms.Form1);
+    // The main window's creation ran the start-up before the other forms were made.
+    EXPECT_FALSE(base::cartelle().CartellaDati.isEmpty());
+    EXPECT_EQ(ordine, (QStringList{u"FormAnteprimaSt"_s, u"FormTabell"_s, u"FormFtDesc"_s}));
+    EXPECT_TRUE(forms.FormAnteprimaSt && forms.FormFtDesc);
+    EXPECT_EQ(forms.FormTabell, &tabelle);
+    EXPECT_FALSE(forms.FormFtDesc->isVisible());
+    forms = {};
+}
+
+TEST_F(Programma, InstalledServicesCreateTheSharedWindowsAtStart)
+{
+    forms = app::creaFormAvvio();
+    ASSERT_TRUE(forms.FormAnteprimaSt && forms.FormTabell && forms.FormFtDesc);
+    EXPECT_EQ(forms.FormAnteprimaSt.get(), report::ui::FormAnteprimaSt());
+    EXPECT_EQ(forms.FormTabell, report::ui::FormTabell());
+    EXPECT_EQ(forms.FormFtDesc->objectName(), u"FormFtDesc"_s);
+    for (const QWidget* w : {forms.FormAnteprimaSt.get(), forms.FormTabell, forms.FormFtDesc.get()})
+        EXPECT_FALSE(w->isVisible());
+    // The table dialog's grid gives the programs' grids their base font size.
+    forms.Form1->show();
+    attendi([this] { return forms.Form1->avvioCompletato(); });
+    EXPECT_EQ(shell::statoProgramma().CarattereBaseTabelle,
+              report::ui::FormTabell()->StringGrid1_Vis->font().pointSize());
+}
+
+TEST_F(Programma, ClosingWritesGeometryAndFine)
+{
+    shell::ui::TForm1& f = avviaProgramma();
+    ASSERT_TRUE(f.avvioCompletato());
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(leggi(percorsoPos()).size(), 5);
+    const QStringList log = leggi(percorsoLogAccessi());
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().contains(u"| Fine:"_s)) << log.last().toStdString();
+}
+
+TEST_F(Programma, FolderCommandsExploreTheirFolders)
+{
+    shell::ui::TForm1& f = avviaProgramma();
+    f.voce(u"Programma1"_s)->trigger();
+    f.voce(u"ApriCartellaDati1"_s)->trigger();
+    ASSERT_EQ(aperti.size(), 2);
+    EXPECT_EQ(QUrl(aperti[0]).toLocalFile(), base::cartelle().CartellaProgramma);
+    EXPECT_EQ(QUrl(aperti[1]).toLocalFile(), m_base + u"Dati/Archivi/"_s);
+}
+
+// The second process of the two-process tests: starts the program on the shared base
+// folder and reports through its exit code whether it was refused (3) or ran (0).
+TEST(ProgrammaFiglio, Processo)
+{
+    if (qEnvironmentVariable(kVarFiglio).isEmpty())
+        GTEST_SKIP() << "run by the two-process tests only";
+    base::statoDate().oggiFisso = QDate(2024, 1, 15);
+    base::statoAvvio().executablePath = qEnvironmentVariable(kVarEseguibile);
+    app::installaServizi();
+    base::RecordingPresenter presenter;
+    base::setPresenter(&presenter);
+    bool rifiutato = false;
+    {
+        app::FormAvvio forms = app::creaFormAvvio();
+        rifiutato = base::statoAvvio().ChiusuraForzataOk &&
+                    presenter.texts() == QStringList{u"Esiste già una copia in esecuzione"_s};
+    }
+    base::setPresenter(nullptr);
+    shell::rilasciaIstanzaUnica();
+    std::_Exit(rifiutato ? 3 : 0);
+}
+
+class ProgrammaProcessi : public Programma {
+protected:
+    int avviaFiglio(const QString& eseguibile)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kVarFiglio), u"1"_s);
+        env.insert(QString::fromLatin1(kVarEseguibile), eseguibile);
+        env.insert(u"VVO_BASE"_s, m_base);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=ProgrammaFiglio.Processo"_s});
+        if (!p.waitForFinished(60000))
+            return -1;
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    }
+};
+
+TEST_F(ProgrammaProcessi, SecondStartIsRefusedAndACopyElsewhereRuns)
+{
+    preparaInstallazione();
+    shell::ui::TForm1& f = avviaProgramma();
+    ASSERT_TRUE(f.avvioCompletato());
+    const QStringList log = leggi(percorsoLogAccessi());
+
+    EXPECT_EQ(avviaFiglio(m_eseguibile), 3);
+    EXPECT_EQ(leggi(percorsoLogAccessi()), log);  // the refused copy logged nothing
+
+    const QString altrove = QFileInfo(m_eseguibile).absolutePath() + u"-2/primanota"_s;
+    scrivi(altrove, {u"x"_s});
+    EXPECT_EQ(avviaFiglio(altrove), 0);
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+#include "base/date.h"
+#include "base/numeri.h"
+#include "cashbook/importo_file.h"
+#include "cashbook/scheda.h"
+#include "cassa_fixture.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using cashbook::ColAnnotazione;
+using cashbook::ColCodice;
+using cashbook::ColEntrate;
+using cashbook::ColGiorno;
+using cashbook::ColProgressivo;
+using cashbook::ColUscite;
+
+class SchedaTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        cashbook::statoScheda() = {};
+        base::statoDate() = {};
+        base::statoDate().oggiFisso = QDate(2024, 3, 14);
+        base::statoNumeri() = {};
+        writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"SS003"_s, u"Unica"_s});
+        writeBytes(conti(u"CodCassa.cmv"_s),
+                   "E0003\r\nIncassi\r\nU0001\r\nAffitto [500]\r\nX0001\r\nNota\r\n");
+        cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
+        apri(3, 2024, 1);
+    }
+
+    /// Makes account n active on the month and loads the sheet.
+    void apri(int mese, int anno, int n)
+    {
+        cashbook::ImpostaContoAttivoN(n, cashbook::DescrizioneContoN(n));
+        cashbook::statoContoAttivo().MeseAttivo = mese;
+        cashbook::statoContoAttivo().AnnoAttivo = anno;
+        cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
+        cashbook::CaricaScheda(0);
+    }
+
+    static cashbook::RigaScheda& riga(int r) { return cashbook::statoScheda().griglia[r]; }
+
+    static void digita(int riga, const QStringList& celle)
+    {
+        for (int c = 0; c < celle.size(); ++c)
+            if (!celle[c].isNull())
+                cashbook::ModificaCellaScheda(c, riga, celle[c]);
+    }
+
+    static QString importo(double x) { return base::FormattaNumero(12, true, x); }
+
+    QString mese() const { return cashbook::NomeFileMese(3, 2024); }
+    QString saldi() const { return cashbook::NomeFileSaldi(u"01"_s, 2024); }
+
+    static QByteArray movimento(qint32 chiave, double x, const char* nota, const char* codice)
+    {
+        return QByteArray::number(chiave) + "\r\n" + cashbook::formatFileAmount(x) + "\r\n" + nota +
+               "\r\n" + codice + "\r\n";
+    }
+};
+
+TEST_F(SchedaTest, DayCellIsCheckedAndNormalised)
+{
+    struct Caso {
+        QString testo;
+        QString atteso;
+        bool errore;
+    };
+    const std::vector<Caso> casi = {
+        {u"3"_s, u"03"_s, false},      {u" 31 "_s, u"31"_s, false}, {u"0"_s, u"14"_s, false},
+        {u"-4"_s, u"14"_s, false},     {u"32"_s, u"32"_s, true},    {u"4a"_s, u"4a"_s, true},
+        {QString(), QString(), false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        EXPECT_EQ(cashbook::ControllaGiorno(c.testo), c.atteso);
+        EXPECT_EQ(m_rec.texts().join(u'|').contains(u"Giorno errato"_s), c.errore);
+    }
+}
+
+TEST_F(SchedaTest, CodeCellIsCompletedAndAmountPlacedBySide)
+{
+    struct Caso {
+        QString codice;
+        QString atteso;
+        bool entrata;
+        bool senzaImporto;
+    };
+    const std::vector<Caso> casi = {
+        {u"+3"_s, u"E0003"_s, true, false},    {u"-1"_s, u"U0001"_s, false, false},
+        {u"e12"_s, u"E0012"_s, true, false},   {u"u123"_s, u"U123"_s, false, false},
+        {u"X0001"_s, u"X0001"_s, false, true}, {u"incassi"_s, u"E0003"_s, true, false},
+    };
+    int r = 1;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.codice.toStdString());
+        digita(r, {u"2"_s, QString(), QString(), QString(), u"12,5"_s});
+        cashbook::ModificaCellaScheda(ColCodice, r, c.codice);
+        EXPECT_EQ(riga(r)[ColCodice], c.atteso);
+        const QString atteso = importo(12.5);
+        EXPECT_EQ(riga(r)[ColEntrate], c.entrata ? atteso : QString());
+        EXPECT_EQ(riga(r)[ColUscite], c.entrata || c.senzaImporto ? QString() : atteso);
+        ++r;
+    }
+}
+
+TEST_F(SchedaTest, EmptyCodeTakesTheCodeOfTheRowAbove)
+{
+    digita(4, {u"1"_s, u"-1"_s, u"affitto"_s});
+    digita(5, {u"2"_s, u"+3"_s, u"x"_s});
+    cashbook::ModificaCellaScheda(ColCodice, 5, QString());
+    EXPECT_EQ(riga(5)[ColCodice], u"U0001"_s);
+}
+
+TEST_F(SchedaTest, DittoShortcutsCopyCells)
+{
+    digita(1, {u"1"_s, u"+3"_s, u"primo"_s});
+    digita(2, {u"2"_s, u"-1"_s, u"secondo"_s});
+    cashbook::ModificaCellaScheda(ColAnnotazione, 3, u"+"_s);
+    EXPECT_EQ(riga(3)[ColAnnotazione], u"secondo"_s);
+    cashbook::ModificaCellaScheda(ColAnnotazione, 4, u"++1"_s);
+    EXPECT_EQ(riga(4)[ColAnnotazione], u"primo"_s);
+    cashbook::ModificaCellaScheda(ColAnnotazione, 5, u"  a\tb  "_s);
+    EXPECT_EQ(riga(5)[ColAnnotazione], u"ab"_s);
+}
+
+TEST_F(SchedaTest, FilledRowsGetProgressivesOnce)
+{
+    base::statoRoutineVarie().NumProgrPN = 70;
+    digita(1, {u"1"_s, u"+3"_s});
+    EXPECT_EQ(riga(1)[ColProgressivo], u"70"_s);
+    digita(1, {QString(), QString(), u"nota"_s});
+    EXPECT_EQ(riga(1)[ColProgressivo], u"70"_s);
+    digita(2, {u"2"_s});
+    EXPECT_TRUE(riga(2)[ColProgressivo].isEmpty());
+    EXPECT_TRUE(cashbook::statoScheda().modificata);
+}
+
+TEST_F(SchedaTest, EnterMovesByTheRowSide)
+{
+    digita(1, {u"1"_s, u"+3"_s});
+    digita(2, {u"1"_s, u"-1"_s});
+    struct Caso {
+        int riga;
+        int colonna;
+        bool salta;
+        int colonnaAttesa;
+        int rigaAttesa;
+    };
+    const std::vector<Caso> casi = {
+        {1, 0, false, 1, 1}, {1, 1, false, 2, 1}, {1, 2, false, 3, 1}, {1, 3, false, 0, 2},
+        {2, 2, false, 4, 2}, {2, 4, false, 0, 3}, {2, 1, true, 4, 2},  {1, 1, true, 3, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga * 10 + c.colonna);
+        cashbook::statoScheda().opzioni.saltaAnnotazione = c.salta;
+        int col = c.colonna;
+        int r = c.riga;
+        cashbook::CellaSuccessivaInvio(col, r);
+        EXPECT_EQ(col, c.colonnaAttesa);
+        EXPECT_EQ(r, c.rigaAttesa);
+    }
+}
+
+TEST_F(SchedaTest, SavingWritesMonthAndTotalsFilesByteForByte)
+{
+    writeBytes(saldi(), cashbook::formatTotalsFile({0, 100, 50}, {0, 10, 5}));
+    apri(3, 2024, 1);
+    base::statoRoutineVarie().NumProgrPN = 1000;
+    digita(1, {u"5"_s, u"+3"_s, u"Incasso fattura"_s, u"1250,5"_s});
+    digita(2, {u"6"_s, u"-1"_s, QString(), QString(), QString()});  // Affitto [500]
+    cashbook::AggiornaRigaScheda(2, true);
+    digita(3, {u"7"_s, u"x"_s, u"commento"_s, QString(), u"3"_s});
+    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+
+    const qint32 base = 35 * 3 + 500 * 2024;
+    const QByteArray atteso = movimento(base + 5, 1250.5, "Incasso fattura", "E0003|1000") +
+                              movimento(base + 6, 500, "", "U0001|1001") +
+                              movimento(base + 7, 0, "commento", "X0001|1002");
+    EXPECT_EQ(readBytes(mese()), atteso);
+    cashbook::SaldiMesi e{0, 100, 50, 1250.5};
+    cashbook::SaldiMesi u{0, 10, 5, 500};
+    EXPECT_EQ(readBytes(saldi()), cashbook::formatTotalsFile(e, u));
+    EXPECT_FALSE(cashbook::statoScheda().modificata);
+
+    // Reopened, the sheet shows the same rows and totals.
+    cashbook::statoScheda() = {};
+    apri(3, 2024, 1);
+    EXPECT_EQ(riga(1)[ColGiorno], u"05"_s);
+    EXPECT_EQ(riga(1)[ColEntrate], importo(1250.5));
+    EXPECT_EQ(riga(2)[ColUscite], importo(500));
+    EXPECT_EQ(riga(3)[ColCodice], u"X0001"_s);
+    EXPECT_EQ(cashbook::statoScheda().righeCaricate, 3);
+    const cashbook::TotaliScheda& t = cashbook::statoScheda().totali;
+    EXPECT_DOUBLE_EQ(t.entrateMese, 1250.5);
+    EXPECT_DOUBLE_EQ(t.usciteMese, 500);
+    EXPECT_DOUBLE_EQ(t.entratePrecedenti, 150);
+    EXPECT_DOUBLE_EQ(t.uscitePrecedenti, 15);
+    EXPECT_DOUBLE_EQ(t.saldoTotale(), 1400.5 - 515);
+
+    // Loading and saving again gives the same bytes.
+    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+    EXPECT_EQ(readBytes(mese()), atteso);
+}
+
+TEST_F(SchedaTest, BadDayIsSavedWithKeyZeroAndReported)
+{
+    digita(1, {u"4"_s, u"+3"_s, u"a"_s, u"1"_s});
+    riga(2) = {u"35"_s, u"E0003"_s, u"b"_s, u"2"_s, QString(), u"9"_s};
+    digita(3, {u"6"_s, u"+3"_s, u"c"_s, u"3"_s});
+    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+    const QList<QByteArray> righe = readBytes(mese()).split('\n');
+    ASSERT_GE(righe.size(), 12);
+    EXPECT_EQ(righe[0].trimmed().toInt(), 4 + 105 + 1012000);
+    EXPECT_EQ(righe[4].trimmed().toInt(), 0);
+    EXPECT_EQ(righe[8].trimmed().toInt(), 6 + 105 + 1012000);
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"data errata"_s));
+}
+
+TEST_F(SchedaTest, RowsAfterTheLastDayOrCodeAreNotSaved)
+{
+    digita(1, {u"4"_s, u"+3"_s, u"a"_s, u"1"_s});
+    riga(2)[ColAnnotazione] = u"solo annotazione"_s;
+    EXPECT_EQ(cashbook::UltimaRigaScheda(), 1);
+    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+    EXPECT_FALSE(readBytes(mese()).contains("solo annotazione"));
+}
+
+TEST_F(SchedaTest, SavingAnEmptySheetDeletesTheMonthFileAndZeroesTheMonth)
+{
+    writeBytes(mese(), movimento(1012110, 10, "x", "E0003|5"));
+    writeBytes(saldi(), cashbook::formatTotalsFile({0, 1, 2, 10}, {0, 3, 4, 0}));
+    apri(3, 2024, 1);
+    cashbook::CancellaTutteLeRighe();
+    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+    EXPECT_FALSE(QFileInfo::exists(mese()));
+    EXPECT_EQ(readBytes(saldi()), cashbook::formatTotalsFile({0, 1, 2, 0}, {0, 3, 4, 0}));
+}
+
+TEST_F(SchedaTest, TotalsStopAtTheLimitRowAndReportBadAmounts)
+{
+    digita(1, {u"1"_s, u"+3"_s, u"a"_s, u"10"_s});
+    digita(2, {u"2"_s, u"-1"_s, u"b"_s, QString(), u"4"_s});
+    digita(3, {u"3"_s, u"+3"_s, u"c"_s, u"100"_s});
+    cashbook::TotaliScheda t = cashbook::CalcolaTotaliScheda(2);
+    EXPECT_DOUBLE_EQ(t.entrateMese, 10);
+    EXPECT_DOUBLE_EQ(t.usciteMese, 4);
+    EXPECT_DOUBLE_EQ(t.saldoMese(), 6);
+    riga(2)[ColUscite] = u"abc"_s;
+    m_rec.clear();
+    t = cashbook::CalcolaTotaliScheda(3);
+    EXPECT_DOUBLE_EQ(t.entrateMese, 110);
+    EXPECT_DOUBLE_EQ(t.usciteMese, 0);
+    EXPECT_EQ(m_rec.texts().filter(u"Importo errato"_s).size(), 1);
+}
+
+TEST_F(SchedaTest, DescriptionFillsAnnotationAndBracketAmount)
+{
+    cashbook::statoScheda().opzioni.descrizioneInAnnotazione = true;
+    riga(1)[ColCodice] = u"U0001"_s;
+    EXPECT_EQ(cashbook::AggiornaRigaScheda(1, false), u"Affitto [500]"_s);
+    EXPECT_EQ(riga(1)[ColAnnotazione], u"Affitto"_s);
+    EXPECT_EQ(riga(1)[ColUscite], importo(500));
+    riga(2)[ColCodice] = u"U0001"_s;
+    riga(2)[ColUscite] = importo(7);
+    cashbook::AggiornaRigaScheda(2, false);
+    EXPECT_EQ(riga(2)[ColUscite], importo(7));
+}
+
+TEST_F(SchedaTest, SingleSheetUsesFullDatesAndNoPreviousTotals)
+{
+    apri(3, 2024, 3);
+    ASSERT_TRUE(cashbook::statoContoAttivo().SchedaUnicaOk);
+    EXPECT_EQ(cashbook::statoScheda().griglia[0][ColGiorno], u"data"_s);
+    digita(1, {u"05/02/2023"_s, u"+3"_s, u"a"_s, u"1"_s});
+    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+    EXPECT_TRUE(readBytes(cashbook::NomeFileSchedaUnica(3))
+                    .startsWith(QByteArray::number(5 + 70 + 500 * 2023) + "\r\n"));
+    cashbook::statoScheda() = {};
+    apri(3, 2024, 3);
+    EXPECT_EQ(riga(1)[ColGiorno], u"05/02/2023"_s);
+    EXPECT_DOUBLE_EQ(cashbook::statoScheda().totali.entratePrecedenti, 0);
+}
+
+// Rows already saved are read-only under RegistrazioniBloccate: a save may add rows but
+// never change or drop a saved movement.
+TEST_F(SchedaTest, LockedRegistrationsCannotChangeOrDisappearOnSave)
+{
+    const QByteArray salvato =
+        movimento(1012110, 10, "a", "E0003|5") + movimento(1012111, 4, "b", "U0001|6");
+    struct Caso {
+        const char* nome;
+        std::function<void()> modifica;
+        bool accettato;
+    };
+    const std::vector<Caso> casi = {
+        {"new row",
+         [] {
+             digita(3, {u"9"_s, u"+3"_s, u"c"_s, u"1"_s});
+         },
+         true},
+        {"rows sorted", [] { std::swap(riga(1), riga(2)); }, true},
+        {"amount changed", [] { riga(1)[ColEntrate] = importo(11); }, false},
+        {"row deleted", [] { cashbook::CancellaRigaScheda(2); }, false},
+        {"all rows deleted", [] { cashbook::CancellaTutteLeRighe(); }, false},
+        {"progressive changed", [] { riga(2)[ColProgressivo] = u"77"_s; }, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(mese(), salvato);
+        cashbook::statoScheda() = {};
+        cashbook::statoScheda().registrazioniBloccate = true;
+        apri(3, 2024, 1);
+        EXPECT_TRUE(cashbook::RigaBloccata(2));
+        EXPECT_FALSE(cashbook::RigaBloccata(3));
+        c.modifica();
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        EXPECT_EQ(cashbook::SalvaScheda(0).ok, c.accettato);
+        if (!c.accettato) {
+            EXPECT_EQ(readBytes(mese()), salvato);
+            EXPECT_FALSE(m_rec.texts().isEmpty());
+        }
+    }
+}
+
+TEST_F(SchedaTest, CommandsOnRows)
+{
+    digita(1, {u"1"_s, u"+3"_s, u"nota"_s, u"-5"_s});
+    cashbook::InserisciPrefisso(1, u"<S>"_s);
+    EXPECT_EQ(riga(1)[ColAnnotazione], u"<S> nota"_s);
+    cashbook::TogliPrefisso(1, u"<S>"_s);
+    EXPECT_EQ(riga(1)[ColAnnotazione], u"nota"_s);
+    cashbook::RiportaDescrizione(1, u"Incassi [12]"_s);
+    EXPECT_EQ(riga(1)[ColAnnotazione], u"nota   Incassi"_s);
+    cashbook::InvertiImportiNegativi(1);
+    EXPECT_EQ(riga(1)[ColEntrate], importo(5));
+    cashbook::ConvertiImportiScheda(false);
+    EXPECT_EQ(riga(1)[ColEntrate], importo(5 * 1936.27));
+    EXPECT_EQ(cashbook::statoScheda().conversioni, -1);
+}
+
+TEST_F(SchedaTest, CaptionNamesMonthYearAndAccount)
+{
+    EXPECT_EQ(cashbook::TitoloScheda(), u"Scheda di Marzo 2024 - Cassa"_s);
+    apri(3, 2024, 3);
+    EXPECT_EQ(cashbook::TitoloScheda(), u"Scheda - Unica"_s);
+}
+
+TEST_F(SchedaTest, FolderOfARowNeedsDayCodeAndProgressive)
+{
+    struct Caso {
+        QString giorno, codice, progressivo;
+        bool cartella;
+    };
+    const std::vector<Caso> casi = {{u"05"_s, u"E0003"_s, u"12"_s, true},
+                                    {QString(), u"E0003"_s, u"12"_s, false},
+                                    {u"05"_s, u" "_s, u"12"_s, false},
+                                    {u"05"_s, u"E0003"_s, QString(), false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE((c.giorno + u'|' + c.codice + u'|' + c.progressivo).toStdString());
+        riga(1) = {c.giorno, c.codice, u"nota"_s, QString(), QString(), c.progressivo};
+        EXPECT_EQ(cashbook::RigaConCartella(1), c.cartella);
+    }
+    EXPECT_FALSE(cashbook::RigaConCartella(0));
+    EXPECT_FALSE(cashbook::RigaConCartella(100000));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "cashbook/cassa_fixture.h"
+#include "cashbook/ui/form_pcodmov.h"
+#include "cashbook/ui/form_psccmov.h"
+#include "frase_test.h"
+#include "shell/ricerca_frase.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FormCodMovTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        cashbook::statoEditorCodici() = {};
+        cashbook::ui::statoSceltaCodice() = {};
+        writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+        cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+    }
+    QString file() const { return conti(u"CodCassa.cmv"_s); }
+};
+
+TEST_F(FormCodMovTest, TypedCodesAreCompletedAndFileRoundTrips)
+{
+    const QByteArray originale = "E0001\r\nVendite\r\nU0001\r\nSpese\r\nX0001\r\nNota\r\n";
+    writeBytes(file(), originale);
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTableWidget* e = f.grigliaEntrate();
+    EXPECT_EQ(e->item(0, 0)->text(), u"E0001"_s);
+    EXPECT_EQ(f.grigliaUscite()->item(1, 0)->text(), u"X0001"_s);
+
+    // "e" in the next free row of the income grid, then Enter.
+    e->setFocus();
+    e->setCurrentCell(1, 0);
+    QTest::keyClicks(e, u"e"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e->item(1, 0)->text(), u"E0002"_s);
+    EXPECT_EQ(e->currentColumn(), 1);
+    EXPECT_TRUE(f.modificato());
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_TRUE(f.salvato());
+    EXPECT_EQ(readBytes(file()),
+              QByteArray("E0001\r\nVendite\r\nE0002\r\n\r\nU0001\r\nSpese\r\nX0001\r\nNota\r\n"));
+}
+
+TEST_F(FormCodMovTest, ImportAppendsAnotherAccountsCodes)
+{
+    writeBytes(file(), "E0001\r\nA\r\n");
+    writeBytes(conti(u"CodBanca.cmv"_s), "E0001\r\nB\r\nU0005\r\nC\r\n");
+    cashbook::ui::TFormpCodMov f(true);
+    f.scegliFile = [this] { return conti(u"CodBanca.cmv"_s); };
+    f.ToolButton12Click();
+    f.BitBtn1Click();
+    EXPECT_EQ(readBytes(file()), QByteArray("E0001\r\nA\r\nE0001\r\nB\r\nU0005\r\nC\r\n"));
+    EXPECT_EQ(m_rec.texts().filter(u"Codice \"E0001\" duplicato"_s).size(), 1);
+}
+
+TEST_F(FormCodMovTest, ChooserGivesTheCodeOfTheCurrentRow)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nU0001\r\nSpese\r\n");
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<cashbook::ui::TFormpScCmov*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->findChild<QPushButton*>(u"Button_Grp"_s)->isHidden());
+        f->grigliaUscite()->setCurrentCell(0, 0);
+        emit f->grigliaUscite()->cellClicked(0, 0);
+        f->BitBtn1Click();
+    });
+    QString codice;
+    EXPECT_TRUE(cashbook::ui::ScegliCodice(false, true, false, codice));
+    EXPECT_EQ(codice, u"U0001"_s);
+    EXPECT_EQ(cashbook::ui::statoSceltaCodice().DescrizioneCodiceScelto, u"Spese"_s);
+}
+
+// One search step: the button clicked, the phrase typed when it asks one, where the hit
+// must be (grid row from 1, column) or no hit.
+struct PassoRicerca {
+    const char* pulsante;
+    const char* frase;
+    bool uscite;
+    int riga;
+    int colonna;
+    bool trovata;
+};
+
+const std::vector<PassoRicerca> passiRicerca = {
+    {"Button_trovE", "vendite", false, 1, 1, true}, {"Button_succE", nullptr, false, 2, 1, true},
+    {"Button_succE", nullptr, false, 0, 0, false},  {"Button_trovU", "vendite", true, 2, 1, true},
+    {"Button_trovU", "e0001", true, 0, 0, false},
+};
+
+void percorriRicerca(QWidget* finestra, QTableWidget* entrate, QTableWidget* uscite)
+{
+    for (const PassoRicerca& p : passiRicerca) {
+        SCOPED_TRACE(p.pulsante + std::string(" ") + (p.frase ? p.frase : ""));
+        if (p.frase)
+            cassatest::rispondiFrase(QString::fromLatin1(p.frase));
+        finestra->findChild<QPushButton*>(QString::fromLatin1(p.pulsante))->click();
+        const shell::StatoRicercaFrase& r = shell::statoRicercaFrase();
+        EXPECT_EQ(r.rigaTrovata, p.trovata ? p.riga : -1);
+        EXPECT_EQ(r.colonnaTrovata, p.trovata ? p.colonna : -1);
+        const QString succ = u"Button_succ"_s + (p.uscite ? u'U' : u'E');
+        EXPECT_EQ(finestra->findChild<QPushButton*>(succ)->isEnabled(), p.trovata);
+        if (p.trovata) {
+            EXPECT_EQ((p.uscite ? uscite : entrate)->currentRow(), p.riga - 1);
+        }
+    }
+}
+
+TEST_F(FormCodMovTest, PhraseSearchInEachGridOfTheEditorAndOfTheChooser)
+{
+    writeBytes(file(),
+               "E0001\r\nVendite\r\nE0002\r\nVendite estero\r\nU0001\r\nSpese\r\n"
+               "X0001\r\nNota vendite\r\n");
+    {
+        shell::statoRicercaFrase() = {};
+        cashbook::ui::TFormpCodMov f(true);
+        f.show();
+        percorriRicerca(&f, f.grigliaEntrate(), f.grigliaUscite());
+        // A click on a grid forgets the found cell.
+        cassatest::rispondiFrase(u"spese"_s);
+        f.Button_trovUClick();
+        EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, 1);
+        emit f.grigliaEntrate()->cellClicked(0, 0);
+        EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, -1);
+        EXPECT_FALSE(f.modificato());
+    }
+    {
+        shell::statoRicercaFrase() = {};
+        cashbook::ui::TFormpScCmov f(false, false);
+        f.caricaCodici();
+        f.show();
+        percorriRicerca(&f, f.grigliaEntrate(), f.grigliaUscite());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "cashbook/cassa_fixture.h"
+#include "cashbook/ui/combo_conti.h"
+#include "cashbook/ui/form_pconti.h"
+#include "frase_test.h"
+#include "shell/ricerca_frase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FormContiTest : public cassatest::CassaTest {};
+
+TEST_F(FormContiTest, ListRoundTripsAndEditsKindFromTheControls)
+{
+    const QByteArray originale =
+        "CS001\r\nCassa\r\nCS002\r\n\r\nBS003\r\nBanca Uno\r\nCN004\r\nNascosto\r\n";
+    writeBytes(conti(u"Conti.Dat"_s), originale);
+    cashbook::ui::TFormpConti f;
+    f.CaricaGrigliaConti();
+    f.show();
+    EXPECT_EQ(f.griglia()->item(2, 1)->text(), u"Banca Uno"_s);
+    f.griglia()->setCurrentCell(3, 1);
+    EXPECT_FALSE(f.findChild<QCheckBox*>(u"CheckBox2"_s)->isChecked());
+    EXPECT_FALSE(f.findChild<QLabel*>(u"Label2"_s)->isHidden());
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_TRUE(f.salvato());
+    EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)), originale);
+
+    // Row 1 becomes a bank with a single sheet through the controls.
+    cashbook::ui::TFormpConti g;
+    g.CaricaGrigliaConti();
+    g.show();
+    g.griglia()->setCurrentCell(0, 1);
+    g.findChild<QRadioButton*>(u"RadioButton2"_s)->click();
+    g.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+    EXPECT_EQ(g.griglia()->item(0, 2)->text(), u"N"_s);
+    g.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_TRUE(readBytes(conti(u"Conti.Dat"_s)).startsWith("NS001\r\nCassa\r\n"));
+}
+
+TEST_F(FormContiTest, ClearingARowAsksBeforeClosing)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+    cashbook::ui::TFormpConti f;
+    f.CaricaGrigliaConti();
+    f.show();
+    f.griglia()->setCurrentCell(1, 1);
+    f.findChild<QPushButton*>(u"SpeedButton1"_s)->click();
+    EXPECT_TRUE(f.modificato());
+    m_rec.answers = {1};
+    f.close();
+    EXPECT_TRUE(f.salvato());
+    EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)), QByteArray("CS001\r\nCassa\r\n"));
+}
+
+TEST_F(FormContiTest, AccountCombosSelectByNumberAndText)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"CS002"_s, QString(), u"BS003"_s, u"Banca Uno"_s});
+    QComboBox combo;
+    cashbook::ui::CaricaContiCombo(&combo, true);
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_TRUE(cashbook::ui::SelezionaContoCombo(u"03"_s, &combo));
+    EXPECT_EQ(combo.currentText(), u"03  Banca Uno"_s);
+    EXPECT_FALSE(cashbook::ui::SelezionaContoCombo(u"3"_s, &combo));
+    EXPECT_EQ(combo.currentIndex(), -1);
+    cashbook::ui::CaricaContiCombo(&combo, false);
+    EXPECT_TRUE(cashbook::ui::SelezionaTestoCombo(u"banca uno"_s, &combo));
+}
+
+TEST_F(FormContiTest, PhraseSearchFindsDescriptionsUpToTheLastDescribedRow)
+{
+    writeConti({u"CS001"_s, u"Cassa contanti"_s, u"BS002"_s, u"Banca Uno"_s, u"BS003"_s,
+                u"Cassa banca"_s});
+    shell::statoRicercaFrase() = {};
+    cashbook::ui::TFormpConti f;
+    f.CaricaGrigliaConti();
+    f.show();
+    auto* succ = f.findChild<QPushButton*>(u"Button_succ"_s);
+    EXPECT_FALSE(succ->isEnabled());
+    struct Passo {
+        const char* pulsante;
+        const char* frase;
+        int riga;  // 0: nothing found
+        int colonna;
+    };
+    // "N." is fixed: "02" is never found in it.
+    const std::vector<Passo> passi = {{"Button_Trova", "banca", 2, 1},
+                                      {"Button_succ", nullptr, 3, 1},
+                                      {"Button_succ", nullptr, 0, 0},
+                                      {"Button_Trova", "02", 0, 0},
+                                      {"Button_Trova", "CASSA", 1, 1}};
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(std::string(p.pulsante) + " " + (p.frase ? p.frase : ""));
+        if (p.frase)
+            cassatest::rispondiFrase(QString::fromLatin1(p.frase));
+        f.findChild<QPushButton*>(QString::fromLatin1(p.pulsante))->click();
+        EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, p.riga ? p.riga : -1);
+        EXPECT_EQ(succ->isEnabled(), p.riga != 0);
+        if (p.riga != 0) {
+            EXPECT_EQ(f.griglia()->currentRow(), p.riga - 1);
+            EXPECT_EQ(f.griglia()->currentColumn(), p.colonna);
+        }
+    }
+    EXPECT_FALSE(f.modificato());
+}
+
+}  // namespace

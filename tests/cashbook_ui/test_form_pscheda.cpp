@@ -1,0 +1,457 @@
+#include "base/date.h"
+#include "base/multiutente.h"
+#include "base/numeri.h"
+#include "cashbook/cassa_fixture.h"
+#include "cashbook/importo_file.h"
+#include "cashbook/scheda.h"
+#include "cashbook/ui/form_psccmov.h"
+#include "cashbook/ui/form_pscheda.h"
+#include "frase_test.h"
+#include "report/scelta_file.h"
+#include "shell/accessi.h"
+#include "shell/ricerca_frase.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using cashbook::ui::TFormpScheda;
+
+class FormSchedaTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        cashbook::statoScheda() = {};
+        shell::statoAccessi() = {};
+        base::statoDate() = {};
+        base::statoDate().oggiFisso = QDate(2024, 3, 14);
+        writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+        writeBytes(conti(u"CodCassa.cmv"_s), "E0003\r\nIncassi\r\nU0001\r\nAffitto\r\n");
+        cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+        cashbook::statoContoAttivo().MeseAttivo = 3;
+        cashbook::statoContoAttivo().AnnoAttivo = 2024;
+    }
+
+    /// Types text into the current cell of the grid as a user does, then Enter.
+    static void digita(TFormpScheda& f, const QString& testo)
+    {
+        QTest::keyClicks(f.griglia(), testo.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && editor != f.griglia() && testo.size() > 1)
+            QTest::keyClicks(editor, testo.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor commits through the event loop
+    }
+
+    static void mostra(TFormpScheda& f)
+    {
+        f.prepara();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.griglia()->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+
+    static QString cella(TFormpScheda& f, int col, int riga)
+    {
+        return f.griglia()->model()->index(riga - 1, col).data().toString();
+    }
+
+    static QString totale(TFormpScheda& f, int r, int c)
+    {
+        return f.findChild<QLabel*>(u"LabelTotale%1%2"_s.arg(r).arg(c))->text();
+    }
+
+    static QColor sfondo(TFormpScheda& f, int col, int riga)
+    {
+        return f.griglia()->model()->index(riga - 1, col).data(Qt::BackgroundRole).value<QColor>();
+    }
+
+    /// Three saved movements of March 2024: rent, an invoice cashed, the light bill.
+    void scriviTreMovimenti()
+    {
+        const int base = 35 * 3 + 500 * 2024;
+        writeBytes(
+            mese(),
+            cashbook::formatMovement(base + 2, 500, u"Affitto marzo"_s, u"U0001"_s, 1) +
+                cashbook::formatMovement(base + 5, 100, u"Incasso fattura 12"_s, u"E0003"_s, 2) +
+                cashbook::formatMovement(base + 9, 80, u"Fattura luce"_s, u"U0001"_s, 3));
+    }
+
+    QString mese() const { return cashbook::NomeFileMese(3, 2024); }
+    QString saldi() const { return cashbook::NomeFileSaldi(u"01"_s, 2024); }
+};
+
+TEST_F(FormSchedaTest, TypedRowIsSavedByteForByteAndReopensTheSame)
+{
+    writeBytes(saldi(), cashbook::formatTotalsFile({0, 100, 20}, {0, 30}));
+    {
+        TFormpScheda f;
+        mostra(f);
+        EXPECT_EQ(f.windowTitle(), u"Scheda di Marzo 2024 - Cassa"_s);
+        digita(f, u"5"_s);
+        digita(f, u"+3"_s);
+        digita(f, u"Incasso fattura"_s);
+        digita(f, u"1250,5"_s);
+        EXPECT_EQ(f.griglia()->rigaScheda(), 2);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), 0);
+        EXPECT_EQ(cella(f, 1, 1), u"E0003"_s);
+        EXPECT_TRUE(cashbook::statoScheda().modificata);
+        f.findChild<QToolButton*>(u"ToolButton4"_s)->click();
+        EXPECT_FALSE(cashbook::statoScheda().modificata);
+        f.close();
+    }
+    EXPECT_EQ(readBytes(mese()), "1012110\r\n" + cashbook::formatFileAmount(1250.5) +
+                                     "\r\nIncasso fattura\r\nE0003|1000\r\n");
+    EXPECT_EQ(readBytes(saldi()), cashbook::formatTotalsFile({0, 100, 20, 1250.5}, {0, 30, 0, 0}));
+
+    cashbook::statoScheda() = {};
+    TFormpScheda f;
+    mostra(f);
+    EXPECT_EQ(cella(f, 0, 1), u"05"_s);
+    EXPECT_EQ(cella(f, 1, 1), u"E0003"_s);
+    EXPECT_EQ(cella(f, 2, 1), u"Incasso fattura"_s);
+    EXPECT_EQ(cella(f, 3, 1), base::FormattaNumero(12, true, 1250.5));
+    EXPECT_EQ(cella(f, 5, 1), u"1000"_s);
+    EXPECT_EQ(totale(f, 0, 0), base::FormattaNumero(12, false, 1250.5));
+    EXPECT_EQ(totale(f, 0, 1), base::FormattaNumero(12, false, 120));
+    EXPECT_EQ(totale(f, 2, 2), base::FormattaNumero(12, false, 1370.5 - 30));
+    f.close();
+}
+
+TEST_F(FormSchedaTest, CloseQuestionSavesDiscardsOrStays)
+{
+    struct Caso {
+        int risposta;
+        bool chiusa;
+        bool salvato;
+    };
+    for (const Caso& c : std::vector<Caso>{{1, true, true}, {2, true, false}, {0, false, false}}) {
+        SCOPED_TRACE(c.risposta);
+        QFile::remove(mese());
+        cashbook::statoScheda() = {};
+        TFormpScheda f;
+        mostra(f);
+        digita(f, u"7"_s);
+        digita(f, u"-1"_s);
+        m_rec.entries.clear();
+        m_rec.answers = {c.risposta};
+        f.close();
+        EXPECT_EQ(f.isVisible(), !c.chiusa);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+        EXPECT_EQ(QFile::exists(mese()), c.salvato);
+        EXPECT_EQ(cashbook::statoScheda().chiusaOk, c.salvato);
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    }
+}
+
+TEST_F(FormSchedaTest, LockedSheetClosesWithoutQuestion)
+{
+    cashbook::statoScheda().opzioni.bloccaModifica = true;
+    TFormpScheda f;
+    mostra(f);
+    cashbook::statoScheda().modificata = true;
+    EXPECT_FALSE(f.findChild<QToolButton*>(u"ToolButton11"_s)->isEnabled());
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(m_rec.entries.empty());
+    EXPECT_FALSE(QFile::exists(mese()));
+    cashbook::statoScheda().opzioni = {};
+}
+
+// Rows already saved are read-only under RegistrazioniBloccate, and the bulk commands are
+// disabled for such users.
+TEST_F(FormSchedaTest, LockedRegistrationsDisableEditingOfSavedRowsAndBulkCommands)
+{
+    writeBytes(mese(), "1012110\r\n" + cashbook::formatFileAmount(10) + "\r\na\r\nE0003|5\r\n");
+    cashbook::statoScheda().registrazioniBloccate = true;
+    TFormpScheda f;
+    mostra(f);
+    for (const char* nome :
+         {"Cancellatuttelerighe1", "InvertiisuccessiviimportiNegativi1", "ToolButton17"})
+        EXPECT_FALSE(f.findChild<QToolButton*>(QString::fromLatin1(nome))->isEnabled()) << nome;
+    f.griglia()->vaiA(2, 1);
+    EXPECT_FALSE(f.findChild<QToolButton*>(u"ToolButton6"_s)->isEnabled());
+    EXPECT_FALSE(f.griglia()->model()->flags(f.griglia()->model()->index(0, 2)) &
+                 Qt::ItemIsEditable);
+    f.griglia()->vaiA(0, 2);
+    EXPECT_TRUE(f.findChild<QToolButton*>(u"ToolButton6"_s)->isEnabled());
+    digita(f, u"6"_s);
+    digita(f, u"-1"_s);
+    EXPECT_EQ(cella(f, 1, 2), u"U0001"_s);
+    f.findChild<QToolButton*>(u"ToolButton4"_s)->click();
+    EXPECT_TRUE(readBytes(mese()).startsWith("1012110\r\n"));
+    EXPECT_TRUE(readBytes(mese()).contains("U0001|"));
+    f.close();
+}
+
+TEST_F(FormSchedaTest, EntryRoutineOpensTheSheetAndRestoresTheAccount)
+{
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<TFormpScheda*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        cashbook::statoContoAttivo().MeseAttivo = 7;  // a transfer switched it
+        f->findChild<QToolButton*>(u"ToolButton11"_s)->click();
+    });
+    EXPECT_TRUE(cashbook::ui::ApriSchedaMensile());
+    EXPECT_EQ(cashbook::statoContoAttivo().MeseAttivo, 3);
+    EXPECT_FALSE(QFile::exists(mese()));  // nothing typed: an empty sheet has no file
+}
+
+// The second workstation: holds the named lock of the month file until told to stop.
+TEST(FormSchedaSecondaPostazione, HoldsTheSheetLock)
+{
+    const QString radice = qEnvironmentVariable("SCHEDA_TEST_RADICE");
+    if (radice.isEmpty())
+        GTEST_SKIP() << "run by the multi-user test only";
+    base::cartelle().CartellaServer = radice + u"/Server/"_s;
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 2;
+    const QString file = qEnvironmentVariable("SCHEDA_TEST_FILE");
+    ASSERT_TRUE(base::BloccaArchivio(file));
+    QFile pronto(radice + u"/pronto"_s);
+    ASSERT_TRUE(pronto.open(QIODevice::WriteOnly));
+    pronto.close();
+    for (int i = 0; i < 300 && !QFile::exists(radice + u"/fine"_s); ++i)
+        QTest::qWait(50);
+    base::SbloccaArchivio(file);
+}
+
+TEST_F(FormSchedaTest, SecondWorkstationCannotOpenTheSameSheet)
+{
+    const QString radice = m_dir.path();
+    QDir().mkpath(radice + u"/Server"_s);
+    base::cartelle().CartellaServer = radice + u"/Server/"_s;
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+
+    QProcess altra;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"SCHEDA_TEST_RADICE"_s, radice);
+    env.insert(u"SCHEDA_TEST_FILE"_s, mese());
+    altra.setProcessEnvironment(env);
+    altra.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=FormSchedaSecondaPostazione.*"_s});
+    for (int i = 0; i < 200 && !QFile::exists(radice + u"/pronto"_s); ++i)
+        QTest::qWait(50);
+    ASSERT_TRUE(QFile::exists(radice + u"/pronto"_s))
+        << altra.readAllStandardOutput().toStdString();
+
+    m_rec.answers = {2};  // do not retry
+    EXPECT_FALSE(cashbook::ui::ApriSchedaMensile());
+    EXPECT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().value(0).contains(u"Prima Nota Contabile"_s));
+
+    QFile fine(radice + u"/fine"_s);
+    ASSERT_TRUE(fine.open(QIODevice::WriteOnly));
+    fine.close();
+    ASSERT_TRUE(altra.waitForFinished(10000));
+    EXPECT_EQ(altra.exitCode(), 0);
+
+    // Released, the sheet opens.
+    QTimer::singleShot(0, [] {
+        if (auto* f = qobject_cast<TFormpScheda*>(QApplication::activeModalWidget()))
+            f->findChild<QToolButton*>(u"ToolButton11"_s)->click();
+    });
+    EXPECT_TRUE(cashbook::ui::ApriSchedaMensile());
+}
+
+TEST_F(FormSchedaTest, PhraseSearchMarksTheFoundCellWithinTheUsedRows)
+{
+    scriviTreMovimenti();
+    shell::statoRicercaFrase() = {};
+    TFormpScheda f;
+    mostra(f);
+    // An annotation after the last row with a day or a code is not searched.
+    cashbook::statoScheda().griglia[5][cashbook::ColAnnotazione] = u"fattura extra"_s;
+    auto* succ = f.findChild<QToolButton*>(u"Button_succ"_s);
+    EXPECT_FALSE(succ->isEnabled());
+    const QColor verde = shell::ui::coloreQt(0x00F200);
+    const QColor verdeRiga = shell::ui::coloreQt(0xA6FFA6);
+    struct Passo {
+        const char* pulsante;
+        const char* frase;
+        int riga;  // 0: nothing found
+        int colonna;
+    };
+    const std::vector<Passo> passi = {{"Button_trov", "fattura", 2, 2},
+                                      {"Button_succ", nullptr, 3, 2},
+                                      {"Button_succ", nullptr, 0, 0},
+                                      {"Button_trov", "u0001", 1, 1}};
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(std::string(p.pulsante) + " " + (p.frase ? p.frase : ""));
+        if (p.frase)
+            cassatest::rispondiFrase(QString::fromLatin1(p.frase));
+        f.findChild<QToolButton*>(QString::fromLatin1(p.pulsante))->click();
+        EXPECT_EQ(succ->isEnabled(), p.riga != 0);
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 0; c < cashbook::ColonneScheda; ++c) {
+                const QColor atteso = r != p.riga      ? sfondo(f, c, r)
+                                      : c == p.colonna ? verde
+                                                       : verdeRiga;
+                EXPECT_EQ(sfondo(f, c, r), atteso) << r << " " << c;
+                if (r != p.riga) {
+                    EXPECT_NE(sfondo(f, c, r), verde) << r << " " << c;
+                }
+            }
+        if (p.riga != 0) {
+            EXPECT_EQ(f.griglia()->rigaScheda(), p.riga);
+            EXPECT_EQ(f.griglia()->colonnaScheda(), p.colonna);
+        }
+    }
+    EXPECT_FALSE(cashbook::statoScheda().modificata);
+    f.close();
+}
+
+TEST_F(FormSchedaTest, PreferencesAreKeptForTheNextSheet)
+{
+    {
+        TFormpScheda f;
+        mostra(f);
+        EXPECT_FALSE(f.findChild<QCheckBox*>(u"CheckBox_Cart"_s)->isChecked());
+        f.findChild<QCheckBox*>(u"CheckBox2"_s)->click();
+        f.findChild<QCheckBox*>(u"CheckBox6"_s)->click();
+        f.findChild<QCheckBox*>(u"CheckBox7"_s)->click();
+        f.findChild<QCheckBox*>(u"CheckBox_Agg"_s)->click();
+        f.findChild<QSpinBox*>(u"SpinEdit2"_s)->setValue(3);
+        f.findChild<QSpinBox*>(u"SpinEdit4"_s)->setValue(7);
+        f.findChild<QPlainTextEdit*>(u"Memo1"_s)->setPlainText(u"da ricordare"_s);
+        f.findChild<QComboBox*>(u"ComboBox_Pref"_s)->setEditText(u"->"_s);
+        f.close();
+    }
+    const cashbook::OpzioniScheda& o = cashbook::statoScheda().opzioni;
+    EXPECT_TRUE(o.stampaTotali);
+    EXPECT_FALSE(o.stampaMittente);
+    EXPECT_TRUE(o.stampaTabellare);
+    EXPECT_TRUE(o.ColonnaNumProgrOk);
+    EXPECT_TRUE(o.aggiungiAppunti);
+    EXPECT_EQ(o.numeroCopie, 3);
+    EXPECT_EQ(o.registrazioniDaStampare, 7);
+    EXPECT_EQ(o.note, u"da ricordare"_s);
+    EXPECT_EQ(o.prefisso, u"->"_s);
+
+    TFormpScheda g;
+    mostra(g);
+    EXPECT_TRUE(g.findChild<QCheckBox*>(u"CheckBox2"_s)->isChecked());
+    EXPECT_TRUE(g.findChild<QCheckBox*>(u"CheckBox7"_s)->isChecked());
+    EXPECT_EQ(g.findChild<QSpinBox*>(u"SpinEdit2"_s)->value(), 3);
+    EXPECT_EQ(g.findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText(), u"da ricordare"_s);
+    EXPECT_EQ(g.findChild<QComboBox*>(u"ComboBox_Pref"_s)->currentText(), u"->"_s);
+    EXPECT_TRUE(g.findChild<QToolButton*>(u"SpeedButton_InsPref"_s)->isEnabled());
+    g.close();
+}
+
+TEST_F(FormSchedaTest, FolderButtonOpensTheRegistrationsFolder)
+{
+    scriviTreMovimenti();
+    base::cartelle().CartellaArchivi = m_dir.path() + u"/Archivi/"_s;
+    QList<QUrl> aperti;
+    report::serviziFile().apriUrl = [&aperti](const QUrl& u) {
+        aperti.push_back(u);
+        return true;
+    };
+    TFormpScheda f;
+    mostra(f);
+    auto* cartella = f.findChild<QToolButton*>(u"Button_Cart"_s);
+    EXPECT_TRUE(cartella->isHidden());
+    f.findChild<QCheckBox*>(u"CheckBox_Cart"_s)->click();
+    EXPECT_FALSE(cartella->isHidden());
+    EXPECT_FALSE(cartella->isEnabled());  // the empty row after the movements
+    f.griglia()->vaiA(2, 2);
+    EXPECT_TRUE(cartella->isEnabled());
+    cartella->click();
+    const QString atteso = m_dir.path() + u"/Archivi/File_Archiviati/Pnota/000002/"_s;
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_EQ(QDir(aperti[0].toLocalFile()).absolutePath(), QDir(atteso).absolutePath());
+    EXPECT_TRUE(QDir(atteso).exists());
+    f.close();
+    report::serviziFile().apriUrl = nullptr;
+    cashbook::statoScheda().opzioni = {};
+}
+
+TEST_F(FormSchedaTest, CarryForwardButtonOnlyOnADecemberMonthlySheet)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"SS003"_s, u"Unica"_s});
+    struct Caso {
+        int conto;
+        const char* descrizione;
+        int mese;
+        bool visibile;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {1, "Cassa", 12, true}, {1, "Cassa", 3, false}, {3, "Unica", 12, false}}) {
+        SCOPED_TRACE(std::string(c.descrizione) + " " + std::to_string(c.mese));
+        cashbook::ImpostaContoAttivoN(c.conto, QString::fromLatin1(c.descrizione));
+        cashbook::statoContoAttivo().MeseAttivo = c.mese;
+        TFormpScheda f;
+        mostra(f);
+        auto* saldo = f.findChild<QToolButton*>(u"Button_Saldo"_s);
+        EXPECT_EQ(!saldo->isHidden(), c.visibile);
+        EXPECT_FALSE(saldo->isEnabled());  // the carry-forward comes with the transfers
+        f.close();
+    }
+}
+
+TEST_F(FormSchedaTest, AsteriskInTheCodeColumnOpensTheCodeChooser)
+{
+    struct Caso {
+        bool scegli;
+        QString codice;
+        int colonnaDopo;
+    };
+    for (const Caso& c : std::vector<Caso>{{true, u"U0001"_s, cashbook::ColAnnotazione},
+                                           {false, QString(), cashbook::ColAnnotazione}}) {
+        SCOPED_TRACE(c.scegli);
+        cashbook::statoScheda() = {};
+        TFormpScheda f;
+        mostra(f);
+        digita(f, u"5"_s);
+        // The chooser opens once the editor has closed: answer it when it shows.
+        bool risposto = false;
+        QTimer attesa;
+        attesa.setInterval(10);
+        QObject::connect(&attesa, &QTimer::timeout, [&] {
+            auto* s = qobject_cast<cashbook::ui::TFormpScCmov*>(QApplication::activeModalWidget());
+            if (!s)
+                return;
+            attesa.stop();
+            risposto = true;
+            if (c.scegli) {
+                s->grigliaUscite()->setCurrentCell(0, 0);
+                emit s->grigliaUscite()->cellClicked(0, 0);
+                s->BitBtn1Click();
+            } else {
+                s->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+            }
+        });
+        attesa.start();
+        digita(f, u"*"_s);
+        for (int i = 0; i < 100 && !risposto; ++i)
+            QTest::qWait(10);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(risposto);
+        EXPECT_EQ(cella(f, 1, 1), c.codice);
+        EXPECT_EQ(f.griglia()->rigaScheda(), 1);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), c.colonnaDopo);
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    }
+}
+
+}  // namespace

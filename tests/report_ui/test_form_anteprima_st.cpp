@@ -1,0 +1,335 @@
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/domanda.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/presenter.h"
+#include "base/ultima.h"
+#include "copione_modale.h"
+#include "platform/text_file.h"
+#include "report/anteprima.h"
+#include "report/ui/form_an_st_parametri.h"
+#include "report/ui/form_anteprima_st.h"
+#include "shell/note.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using report::ui::TFormAnteprimaSt;
+using testreport::CopioneModale;
+
+namespace {
+
+report::GrigliaTesti grigliaConti()
+{
+    report::GrigliaTesti g(3, 4);
+    g.setRow(0, {u"Conto"_s, u"Descrizione"_s, u"Saldo"_s});
+    g.setRow(1, {u"01"_s, u"Cassa"_s, u"1 200,00"_s});
+    g.setRow(2, {u"02"_s, u"Banca di credito"_s, u"15 000,50"_s});
+    g.setRow(3, {QString(), u"Totale"_s, u"16 200,50"_s});
+    return g;
+}
+
+QByteArray leggi(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FormAnteprima : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        base::impostazioni() = {};
+        base::ultima() = {};
+        base::cartelle() = {};
+        base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
+        base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+        base::cartelle().CartellaScambio = m_dir.path() + u"/"_s;
+        base::statoMessaggi() = {};
+        base::statoDomanda() = {};
+        base::serviziAvvio().AccessoModulo = nullptr;
+        shell::statoNote() = {};
+        report::statoAnteprima() = {};
+        m_proprieta = report::ui::CreaFormAnteprimaSt();
+        m_form = m_proprieta.get();
+        m_form->paginaAnteprima = [this](const QString& file) { pagine.push_back(file); };
+    }
+    void TearDown() override
+    {
+        m_proprieta.reset();
+        EXPECT_FALSE(report::statoAnteprima().mostraFinestra);
+        report::statoAnteprima() = {};
+        base::serviziAvvio().AccessoModulo = nullptr;
+        QPrinter& p = report::ui::stampanteAnteprima();
+        p.setOutputFileName(QString());
+        base::impostazioni() = {};
+        base::ultima() = {};
+        base::cartelle() = {};
+    }
+
+    // Shows the current text of the preview as MostraAnteprimaDati does.
+    void mostra(std::vector<CopioneModale::Passo> passi)
+    {
+        CopioneModale copione(std::move(passi));
+        report::statoAnteprima().mostraFinestra();
+        EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+    }
+
+    QString pdf(const QString& nome) const { return m_dir.filePath(nome); }
+    void suPdf(QPrinter& p, const QString& file)
+    {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(file);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TFormAnteprimaSt> m_proprieta;
+    TFormAnteprimaSt* m_form = nullptr;
+    base::RecordingPresenter m_presenter;
+    base::ScopedPresenter m_guard{&m_presenter};
+    std::vector<QString> pagine;
+};
+
+TEST_F(FormAnteprima, ReportIsShownRebuiltWithNewParametersAndPrintedToPdf)
+{
+    base::ultima().ModiStampaReport = u"SSSSSSSSSSSN"_s;
+    report::GrigliaTesti g = grigliaConti();
+    QString colonne;
+    QString primo;
+    QString secondo;
+    QString etichetta;
+    int punti = 0;
+    bool salvaNascosto = false;
+    const QString filePdf = pdf(u"report.pdf"_s);
+    CopioneModale copione({
+        {u"FormAnteprimaSt"_s,
+         [&](QWidget* w) {
+             auto* f = static_cast<TFormAnteprimaSt*>(w);
+             primo = f->Editor->toPlainText();
+             etichetta = f->Label1->text();
+             salvaNascosto = f->BitBtn4->isHidden() && !f->BitBtn3->isHidden();
+             f->BitBtn3->click();
+         }},
+        {u"FormAnStParametri"_s,
+         [&](QWidget* w) {
+             auto* d = static_cast<report::ui::TFormAnStParametri*>(w);
+             d->SpinEdit2->setValue(10);
+             d->CheckBox4->setChecked(true);
+             d->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+             d->BitBtnOk->click();
+         }},
+        {u"FormAnteprimaSt"_s,
+         [&](QWidget* w) {
+             auto* f = static_cast<TFormAnteprimaSt*>(w);
+             secondo = f->Editor->toPlainText();
+             punti = f->Editor->document()->defaultFont().pointSize();
+             f->dialogoStampa = [&](QPrinter& p) {
+                 suPdf(p, filePdf);
+                 return true;
+             };
+             f->BitBtnStampa->click();
+             f->BitBtnEsci->click();
+         }},
+    });
+    report::AnteprimaStampaGriglia(g, 12, 0, -1, 0, -1, 0, {0, 1}, {2}, {}, false, colonne,
+                                   u"Lista conti"_s, u"Nota finale"_s);
+    EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+
+    const QStringList righe = primo.split(u'\n');
+    ASSERT_GE(righe.size(), 10);
+    EXPECT_EQ(righe[0], u"  Lista conti"_s);
+    EXPECT_EQ(righe[3], u"  Conto Descrizione          Saldo "_s);
+    EXPECT_EQ(righe[5], u"  01    Cassa             1 200,00 "_s);
+    EXPECT_TRUE(primo.endsWith(u" Nota finale"_s));
+    EXPECT_EQ(etichetta, u"Larghezza stampa car. 33 / 100"_s);
+    EXPECT_TRUE(salvaNascosto);
+
+    // Rebuilt: column 1 dropped, vertical rules, 10 points.
+    EXPECT_FALSE(secondo.contains(u"Descrizione"_s));
+    EXPECT_TRUE(secondo.contains(u" |Conto|    Saldo|"_s)) << secondo.toStdString();
+    EXPECT_EQ(punti, 10);
+    EXPECT_EQ(colonne, u"SNS"_s);
+    EXPECT_EQ(base::impostazioni().CarattereAnteprima, 10);
+    EXPECT_TRUE(base::ultima().RigaSepVerticaleOk);
+    EXPECT_EQ(base::ultima().ModiStampaReport, u"SSSSSSSSSSSN"_s);
+    EXPECT_TRUE(leggi(filePdf).startsWith("%PDF"));
+    EXPECT_TRUE(m_form->Editor->toPlainText().isEmpty());  // emptied on closing
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"Note2StGraf.tmp"_s)));
+}
+
+TEST_F(FormAnteprima, Issue12YesClosesOnlyAfterASuccessfulSave)
+{
+    report::statoAnteprima().righe = {u" riga uno"_s, u" riga due"_s};
+    const QString percorso = m_dir.filePath(u"manca/salvato.rtf"_s);
+    m_presenter.answers = {base::RispostaSi, base::RispostaAnnulla, base::RispostaSi,
+                           base::RispostaSi};
+    std::vector<bool> aperta;
+    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                 m_form->Editor->append(u"aggiunta"_s);
+                 m_form->sceltaFileSalva = [](const QString&) { return QString(); };
+                 m_form->BitBtnEsci->click();  // Sì, then the save dialog is cancelled
+                 aperta.push_back(m_form->isVisible());
+                 m_form->BitBtnEsci->click();  // Annulla
+                 aperta.push_back(m_form->isVisible());
+                 m_form->sceltaFileSalva = [&](const QString&) { return percorso; };
+                 m_form->BitBtnEsci->click();  // Sì, the folder is missing: the save fails
+                 aperta.push_back(m_form->isVisible());
+                 QDir().mkpath(QFileInfo(percorso).absolutePath());
+                 m_form->BitBtnEsci->click();  // Sì, saved: closes
+             }}});
+    EXPECT_EQ(aperta, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(m_form->isVisible());
+    const QStringList testi = m_presenter.texts();
+    EXPECT_EQ(testi.count(u"Salvare le modifiche SenzaNome?"_s), 3);
+    EXPECT_EQ(testi.count(u"Salvare le modifiche "_s + percorso + u"?"_s), 1);
+    EXPECT_TRUE(testi.join(u'|').contains(u"Errore: Nel salvataggio "_s + percorso));
+    EXPECT_TRUE(leggi(percorso).startsWith("{\\rtf"));
+}
+
+TEST_F(FormAnteprima, NoClosesWithoutSavingAndAnUnchangedTextIsNotAsked)
+{
+    report::statoAnteprima().righe = {u" testo"_s};
+    m_presenter.answers = {base::RispostaNo};
+    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) { m_form->BitBtnEsci->click(); }}});
+    EXPECT_TRUE(m_presenter.entries.empty());
+    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                 m_form->Editor->append(u"x"_s);
+                 m_form->BitBtnEsci->click();
+             }}});
+    EXPECT_EQ(m_presenter.entries.size(), 1u);
+    EXPECT_FALSE(m_form->isVisible());
+}
+
+TEST_F(FormAnteprima, SavesRichTextOrPlainTextAndOpensThemAgain)
+{
+    report::statoAnteprima().righe = {u" Città  1 200,00"_s, u" fine"_s};
+    struct Caso {
+        QString nome;
+        QString file;
+        QByteArray inizio;
+    };
+    const std::vector<Caso> casi{
+        {u"testo.txt"_s, u"testo.txt"_s, QByteArray(" Citt\xe0  1 200,00\r\n fine")},
+        {u"ricco"_s, u"ricco.rtf"_s, QByteArray("{\\rtf")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome.toStdString());
+        const QString scelto = m_dir.filePath(c.nome);
+        mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                     m_form->sceltaFileSalva = [&](const QString&) { return scelto; };
+                     m_form->SalvaConNome1->trigger();
+                     m_form->close();
+                 }}});
+        EXPECT_TRUE(leggi(m_dir.filePath(c.file)).startsWith(c.inizio));
+        EXPECT_TRUE(m_form->Open(scelto).ok);
+        EXPECT_EQ(m_form->Editor->toPlainText(), u" Città  1 200,00\n fine"_s);
+        EXPECT_FALSE(m_form->Editor->document()->isModified());
+        EXPECT_TRUE(m_form->windowTitle().endsWith(QFileInfo(scelto).fileName()));
+    }
+}
+
+TEST_F(FormAnteprima, SavingNeedsTheExportRight)
+{
+    std::vector<int> moduli;
+    base::serviziAvvio().AccessoModulo = [&](int modulo, bool modifica, bool messaggio) {
+        moduli.push_back(modulo);
+        EXPECT_FALSE(modifica);
+        EXPECT_TRUE(messaggio);
+        return false;
+    };
+    bool chiesto = false;
+    m_form->sceltaFileSalva = [&](const QString&) {
+        chiesto = true;
+        return m_dir.filePath(u"x.rtf"_s);
+    };
+    EXPECT_FALSE(m_form->salva());
+    EXPECT_FALSE(m_form->salvaConNome());
+    EXPECT_FALSE(chiesto);
+    EXPECT_EQ(moduli, (std::vector<int>{26, 26}));
+}
+
+TEST_F(FormAnteprima, Issue12PrintingFailureShowsTheErrorBox)
+{
+    report::statoAnteprima().righe = {u" qualcosa"_s};
+    m_form->Editor->setPlainText(u"qualcosa"_s);
+    QPrinter stampante(QPrinter::HighResolution);
+    suPdf(stampante, m_dir.filePath(u"manca/stampa.pdf"_s));
+    EXPECT_FALSE(m_form->stampaSu(stampante));
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Errore: Stampa non riuscita"_s));
+
+    QPrinter buona(QPrinter::HighResolution);
+    suPdf(buona, m_dir.filePath(u"stampa.pdf"_s));
+    EXPECT_TRUE(m_form->stampaSu(buona));
+    EXPECT_TRUE(leggi(m_dir.filePath(u"stampa.pdf"_s)).startsWith("%PDF"));
+}
+
+TEST_F(FormAnteprima, PageViewGetsTheTextSavedInTheTemporaryFolder)
+{
+    report::statoAnteprima().righe = {u" pagina"_s};
+    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                 m_form->BitBtnVisPag->click();
+                 m_form->close();
+             }}});
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(pagine[0], m_dir.filePath(u"Anteprima.rtf"_s));
+    EXPECT_TRUE(leggi(pagine[0]).startsWith("{\\rtf"));
+}
+
+TEST_F(FormAnteprima, EditMenuFollowsSelectionAndClipboardAndMailIsOff)
+{
+    report::statoAnteprima().righe = {u" abc"_s};
+    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                 QApplication::clipboard()->setText(u"incolla"_s);
+                 emit m_form->MenuModifica->aboutToShow();
+                 EXPECT_FALSE(m_form->Copia1->isEnabled());
+                 EXPECT_TRUE(m_form->Incolla1->isEnabled());
+                 m_form->SelezionaCopia1->trigger();
+                 EXPECT_EQ(QApplication::clipboard()->text(), u" abc"_s);
+                 emit m_form->MenuModifica->aboutToShow();
+                 EXPECT_TRUE(m_form->Copia1->isEnabled());
+                 EXPECT_TRUE(m_form->Cancella1->isEnabled());
+                 m_form->Cancella1->trigger();
+                 EXPECT_TRUE(m_form->Editor->toPlainText().isEmpty());
+                 EXPECT_FALSE(m_form->Email1->isEnabled());
+                 m_presenter.answers = {base::RispostaNo};
+                 m_form->close();
+             }}});
+}
+
+TEST_F(FormAnteprima, InformationPaneShowsTheFileOrItsPath)
+{
+    base::cartelle().CartellaAltri = m_dir.path() + u"/"_s;
+    QTextEdit pannello;
+    report::ui::CaricaInfoRichEdit(&pannello, 1, u"Nota"_s, 2);
+    EXPECT_TRUE(pannello.toPlainText().endsWith(u"Nota02.rtf"_s));
+    const QString percorso = pannello.toPlainText();
+    QDir().mkpath(QFileInfo(percorso).absolutePath());
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1\\ansi Titolo\\par (Locale)\\par testo}");
+    f.close();
+    report::ui::CaricaInfoRichEdit(&pannello, 1, u"Nota"_s, 2);  // same number: nothing
+    EXPECT_TRUE(pannello.toPlainText().endsWith(u"Nota02.rtf"_s));
+    report::ui::CaricaInfoJvRichEdit(&pannello, 1, u"Nota"_s, -1);
+    EXPECT_EQ(pannello.toPlainText(), u"Titolo\n(Locale)\ntesto"_s);
+    EXPECT_EQ(pannello.palette().color(QPalette::Base),
+              QApplication::palette().color(QPalette::ToolTipBase));
+}
+
+}  // namespace

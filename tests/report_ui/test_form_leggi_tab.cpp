@@ -1,0 +1,99 @@
+#include "report/tabelle_fixture.h"
+#include "report/ui/form_leggi_tab.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using report::ui::statoLeggiTab;
+using report::ui::TFormLeggiTab;
+
+namespace {
+
+void quandoAperto(std::function<void(TFormLeggiTab&)> azione, int tentativi = 400)
+{
+    QTimer::singleShot(5, [azione, tentativi] {
+        if (auto* f = qobject_cast<TFormLeggiTab*>(QApplication::activeModalWidget())) {
+            azione(*f);
+            if (f->isVisible())
+                f->reject();
+        } else if (tentativi > 0) {
+            quandoAperto(azione, tentativi - 1);
+        }
+    });
+}
+
+class FormLeggiTab : public tabelletest::TabelleTest {
+protected:
+    void SetUp() override
+    {
+        TabelleTest::SetUp();
+        statoLeggiTab() = {};
+    }
+    static void clic(TFormLeggiTab& f, const QString& nome)
+    {
+        const QList<QListWidgetItem*> voci = f.ListBox1->findItems(nome, Qt::MatchExactly);
+        ASSERT_EQ(voci.size(), 1);
+        const QRect r = f.ListBox1->visualItemRect(voci.first());
+        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+    }
+};
+
+TEST_F(FormLeggiTab, UntickedPreviewKeepsThePreviousTable)
+{
+    writeBytes(archivi(u"Uno.tab"_s), "U\r\nuno\r\n");
+    writeBytes(archivi(u"Due.tab"_s), "D\r\ndue\r\n");
+    quandoAperto([](TFormLeggiTab& f) {
+        EXPECT_EQ(f.windowTitle(), u"Scegli"_s);
+        EXPECT_EQ(f.StringGrid1->item(0, 0)->text(), u"U"_s);
+        EXPECT_EQ(f.GroupBox_Anteprima->title(),
+                  u" Anteprima: "_s + base::cartelle().CartellaArchivi + u"Uno.tab "_s);
+        QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+        clic(f, u"Due"_s);
+        EXPECT_EQ(f.StringGrid1->item(0, 0)->text(), u"U"_s);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Uno.tab"_s), u"tab"_s));
+    EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Due.tab"_s));
+}
+
+TEST_F(FormLeggiTab, CancelKeepsTheCurrentTable)
+{
+    writeBytes(archivi(u"Uno.tab"_s), "U\r\nuno\r\n");
+    quandoAperto([](TFormLeggiTab& f) { QTest::mouseClick(f.JvXPButton1, Qt::LeftButton); });
+    EXPECT_FALSE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Uno.tab"_s), u"tab"_s));
+    EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Uno.tab"_s));
+}
+
+TEST_F(FormLeggiTab, EmptyFolderConfirmsTheCurrentTable)
+{
+    quandoAperto([](TFormLeggiTab& f) {
+        EXPECT_EQ(f.ListBox1->count(), 0);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Nuova.tab"_s), u"tab"_s));
+    EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Nuova.TAB"_s));
+}
+
+TEST_F(FormLeggiTab, LongTableGrowsThePreview)
+{
+    QByteArray righe;
+    for (int i = 0; i < 320; ++i)
+        righe += "V" + QByteArray::number(i) + "\r\nc\r\n";
+    writeBytes(archivi(u"Lunga.tab"_s), righe);
+    quandoAperto([](TFormLeggiTab& f) {
+        EXPECT_EQ(f.StringGrid1->item(319, 0)->text(), u"V319"_s);
+        EXPECT_GE(f.StringGrid1->rowCount(), 320 + 30);
+    });
+    EXPECT_FALSE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Lunga.tab"_s), u"tab"_s));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "report/tabelle_fixture.h"
+#include "report/ui/form_scnfil.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using report::ui::TFormScNfil;
+
+namespace {
+
+// Runs azione on the window once it is open in its modal loop.
+void quandoAperto(std::function<void(TFormScNfil&)> azione, int tentativi = 200)
+{
+    QTimer::singleShot(5, [azione, tentativi] {
+        if (auto* f = qobject_cast<TFormScNfil*>(QApplication::activeModalWidget())) {
+            azione(*f);
+            // A failed expectation must not leave the test waiting in the modal loop.
+            if (f->isVisible())
+                f->reject();
+        } else if (tentativi > 0)
+            quandoAperto(azione, tentativi - 1);
+    });
+}
+
+class FormScNfil : public tabelletest::TabelleTest {
+protected:
+    void SetUp() override
+    {
+        TabelleTest::SetUp();
+        report::ui::installaFinestraConfigurazioni();
+        m_cartella = base::cartelle().CartellaDati;
+    }
+    void crea(const QString& nome) { writeBytes(m_cartella + nome, "x\r\n"); }
+    QString scegli(bool salva, const QString& tipo = u"~04"_s, bool standard = false,
+                   const QString& proposto = QString())
+    {
+        return report::ScegliConfigurazione(u"Bilancio"_s, proposto, QString(), tipo, QString(),
+                                            QString(), u"dat"_s, salva, standard, true);
+    }
+
+    QString m_cartella;
+};
+
+TEST_F(FormScNfil, Issue13SaveModeCleansTheTypedNameBeforeAskingToOverwrite)
+{
+    crea(u"Saldi24.~04"_s);
+    m_rec.answers = {1};
+    quandoAperto([](TFormScNfil& f) {
+        EXPECT_EQ(f.windowTitle(), u"Bilancio"_s);
+        EXPECT_EQ(f.BitBtn1->text(), u"Memorizza"_s);
+        EXPECT_FALSE(f.GroupBox1->isHidden());
+        EXPECT_TRUE(f.Label1->isHidden());
+        EXPECT_TRUE(f.Button_Load->isHidden());
+        EXPECT_TRUE(f.BitBtn1->isHidden());  // no name yet
+        EXPECT_EQ(f.ListBox1->count(), 1);
+        QTest::keyClicks(f.Edit1, u"saldi/24"_s);
+        EXPECT_FALSE(f.BitBtn1->isHidden());
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(true), m_cartella + u"Saldi24.~04"_s);
+    ASSERT_EQ(m_rec.entries.size(), 1u);
+    EXPECT_EQ(m_rec.entries[0].text, u"Confermi riscrittura\"Saldi24\""_s);
+}
+
+TEST_F(FormScNfil, SelectModeWithOneNameStartsWithItChosen)
+{
+    crea(u"RIEPILOGO.~06"_s);
+    quandoAperto([](TFormScNfil& f) {
+        EXPECT_EQ(f.BitBtn1->text(), u"Seleziona"_s);
+        EXPECT_TRUE(f.GroupBox1->isHidden());
+        EXPECT_EQ(f.Label1->text(), u"Riepilogo"_s);
+        EXPECT_EQ(f.ListBox1->currentRow(), 0);
+        EXPECT_EQ(f.focusWidget(), f.BitBtn1);
+        EXPECT_FALSE(f.Button_Load->isHidden());
+        EXPECT_TRUE(f.Edit2->isHidden());  // one name: no search box
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(false, u"~06"_s, true), m_cartella + u"RIEPILOGO.~06"_s);
+    EXPECT_EQ(report::statoConfigurazioni().UltimoNomeConfigurazione, u"Riepilogo"_s);
+}
+
+TEST_F(FormScNfil, SearchAndDoubleClickChoose)
+{
+    for (const QString& n : {u"Banca.~04"_s, u"Cassa.~04"_s, u"Carta.~04"_s, u"Posta.~04"_s})
+        crea(n);
+    quandoAperto([](TFormScNfil& f) {
+        EXPECT_EQ(f.PageControl1->tabText(0), u"Elenco (4)"_s);
+        EXPECT_FALSE(f.Edit2->isHidden());
+        QTest::keyClicks(f.Edit2, u"ca"_s);
+        EXPECT_EQ(f.ListBox1->count(), 3);
+        EXPECT_EQ(f.PageControl1->tabText(0), u"Elenco (3)"_s);
+        QTest::keyClicks(f.Edit2, u"R"_s);
+        ASSERT_EQ(f.ListBox1->count(), 1);
+        const QRect r = f.ListBox1->visualItemRect(f.ListBox1->item(0));
+        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(f.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+    });
+    EXPECT_EQ(scegli(false), m_cartella + u"Carta.~04"_s);
+}
+
+TEST_F(FormScNfil, DeletingTheThirdNameWithThePreviousOnes)
+{
+    for (const QString& n : {u"Alfa.~04"_s, u"Alfa.dat"_s, u"Beta.~04"_s, u"Gamma.~04"_s,
+                             u"Gamma.dat"_s, u"Delta.~04"_s})
+        crea(n);
+    m_rec.answers = {1};
+    quandoAperto([](TFormScNfil& f) {
+        auto clicTerzo = [&f] {
+            const QRect r = f.ListBox1->visualItemRect(f.ListBox1->item(2));
+            QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+        };
+        clicTerzo();
+        EXPECT_EQ(f.Label1->text(), u"Delta"_s);
+        EXPECT_TRUE(f.CheckBox2->isHidden());  // asked to confirm each deletion
+        f.PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+        ASSERT_FALSE(f.CheckBox2->isHidden());
+        QTest::mouseClick(f.CheckBox2, Qt::LeftButton);
+        EXPECT_EQ(f.Button_canc->toolTip(),
+                  u"Cancella la riga evidenziata e tutte le righe che la precedono nella lista"_s);
+        f.PageControl1->setCurrentIndex(0);
+        clicTerzo();
+        QTest::mouseClick(f.Button_canc, Qt::LeftButton);
+        EXPECT_EQ(f.ListBox1->count(), 1);
+        EXPECT_EQ(f.ListBox1->currentRow(), 0);
+        EXPECT_EQ(f.Label1->text(), u"Gamma"_s);
+        QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(false), QString());
+    EXPECT_EQ(m_rec.entries.back().text, u"Confermi la cancellazione dei primi 3 elementi"_s);
+    for (const char* n : {"Alfa.~04", "Alfa.dat", "Beta.~04", "Delta.~04"})
+        EXPECT_FALSE(QFileInfo::exists(m_cartella + QString::fromLatin1(n))) << n;
+    EXPECT_TRUE(QFileInfo::exists(m_cartella + u"Gamma.dat"_s));
+}
+
+TEST_F(FormScNfil, LastNameButtonOnlyForTheSameKind)
+{
+    quandoAperto([](TFormScNfil& f) {
+        EXPECT_TRUE(f.Button_Ultm->isHidden());
+        QTest::keyClicks(f.Edit1, u"Primo"_s);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_FALSE(scegli(true).isEmpty());
+    quandoAperto([](TFormScNfil& f) {
+        EXPECT_FALSE(f.Button_Ultm->isHidden());
+        QTest::mouseClick(f.Button_Ultm, Qt::LeftButton);
+        EXPECT_EQ(f.Edit1->text(), u"Primo"_s);
+        QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(true), QString());
+    quandoAperto([](TFormScNfil& f) {
+        EXPECT_TRUE(f.Button_Ultm->isHidden());
+        f.reject();
+    });
+    EXPECT_EQ(scegli(true, u"~06"_s), QString());
+}
+
+TEST_F(FormScNfil, LowerCaseBoxAndFontSizeAreKept)
+{
+    base::ultima().CarattereConfigurazioni = 99;
+    quandoAperto([](TFormScNfil& f) {
+        EXPECT_EQ(f.ListBox1->font().pointSize(), 10);
+        QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+        f.CheckBox3->setChecked(false);
+        QTest::keyClicks(f.Edit1, u"TUTTO MAIUSCOLO"_s);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(true), m_cartella + u"TUTTO MAIUSCOLO.~04"_s);
+    EXPECT_FALSE(base::ultima().NomiInizialiMaiuscoleOk);
+    EXPECT_EQ(base::ultima().CarattereConfigurazioni, 11);
+}
+
+}  // namespace

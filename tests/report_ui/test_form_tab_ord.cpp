@@ -1,0 +1,200 @@
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/presenter.h"
+#include "copione_modale.h"
+#include "report/ui/form_tab_ord.h"
+#include "report/ui/griglia_widget.h"
+#include "shell/ui/form_messaggio.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using report::ui::TFormTabOrd;
+using testreport::CopioneModale;
+
+namespace {
+
+// Headings in the header; column 0 a row number, column 1 the key, column 2 a tag.
+void riempi(QTableWidget& t, const QStringList& chiavi)
+{
+    t.setColumnCount(3);
+    t.setRowCount(int(chiavi.size()));
+    t.setHorizontalHeaderLabels({u"N."_s, u"Importo"_s, u"Nome"_s});
+    for (int i = 0; i < chiavi.size(); ++i) {
+        t.setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
+        t.setItem(i, 1, new QTableWidgetItem(chiavi[i]));
+        t.setItem(i, 2, new QTableWidgetItem(u"n"_s + QString::number(i + 1)));
+    }
+}
+
+QStringList colonna(const QTableWidget& t, int c)
+{
+    QStringList testi;
+    for (int r = 0; r < t.rowCount(); ++r)
+        testi.append(t.item(r, c) ? t.item(r, c)->text() : QString());
+    return testi;
+}
+
+class FormTabOrd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base::impostazioni() = {};
+        base::statoMessaggi() = {};
+    }
+    base::RecordingPresenter m_presenter;
+    base::ScopedPresenter m_guard{&m_presenter};
+};
+
+TEST_F(FormTabOrd, DialogIsPresetAndSortsWithTheChoiceMade)
+{
+    QTableWidget t;
+    riempi(t, {u"10"_s, u"9"_s, u"100"_s, u"9"_s});
+    QString titolo;
+    QString elementi;
+    QString etichetta;
+    QStringList voci;
+    bool auto_ = false;
+    bool barraNascosta = false;
+    int valoreBarra = -1;
+    CopioneModale copione({{u"FormTabOrd"_s, [&](QWidget* w) {
+                                auto* d = static_cast<TFormTabOrd*>(w);
+                                titolo = d->windowTitle();
+                                elementi = d->Label4->text();
+                                etichetta = d->Label1->text();
+                                for (int i = 0; i < d->ComboBox1->count(); ++i)
+                                    voci.append(d->ComboBox1->itemText(i));
+                                auto_ = d->RadioGroup_Tp[3]->isChecked() &&
+                                        d->RadioGroup_Cre[2]->isChecked();
+                                barraNascosta = d->ProgressBar1->isHidden();
+                                d->RadioGroup_Tp[1]->setChecked(true);
+                                d->RadioGroup_Cre[1]->setChecked(true);
+                                d->BitBtnOrdina->click();
+                                valoreBarra = d->ProgressBar1->value();
+                            }}});
+    report::ui::OrdinaDatiSg(&t, QString(), QString(70, u'x'), 1, 1, 1, -1, 2, 2, 2, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(titolo, u"Ordinamento Dati"_s);
+    EXPECT_EQ(elementi, u"4 elementi da ordinare"_s);
+    EXPECT_EQ(etichetta, QString(60, u'x') + u"..."_s);
+    EXPECT_EQ(voci, (QStringList{u"N."_s, u"Importo"_s, u"Nome"_s}));
+    EXPECT_TRUE(auto_);
+    EXPECT_TRUE(barraNascosta);
+    EXPECT_EQ(valoreBarra, 4);
+    EXPECT_EQ(colonna(t, 1), (QStringList{u"9"_s, u"9"_s, u"10"_s, u"100"_s}));
+    EXPECT_EQ(colonna(t, 2), (QStringList{u"n2"_s, u"n4"_s, u"n1"_s, u"n3"_s}));
+    EXPECT_EQ(colonna(t, 0), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));  // first moved 1
+}
+
+TEST_F(FormTabOrd, CloseLeavesTheGridAlone)
+{
+    QTableWidget t;
+    riempi(t, {u"b"_s, u"a"_s});
+    CopioneModale copione({{u"FormTabOrd"_s, [&](QWidget* w) {
+                                static_cast<TFormTabOrd*>(w)->BitBtnChiudi->click();
+                            }}});
+    report::ui::OrdinaDatiSg(&t, u"Ordina righe"_s, QString(), 1, 0, 1, -1, 1, 0, 0, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(colonna(t, 1), (QStringList{u"b"_s, u"a"_s}));
+}
+
+TEST_F(FormTabOrd, PresetTypeFollowsTheModes)
+{
+    struct Caso {
+        int modoNumerico;
+        int modoData;
+        int tipo;
+    };
+    const std::vector<Caso> casi{{0, 1, 2}, {1, 2, 1}, {2, 0, 3}, {0, 2, 3}, {0, 0, 0}, {5, 7, 0}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.modoNumerico * 10 + c.modoData);
+        TFormTabOrd d;
+        d.StringGrid1 = report::GrigliaTesti(2, 3);
+        d.preimposta(u"x"_s, 1, 0, c.modoNumerico, c.modoData);
+        EXPECT_TRUE(d.RadioGroup_Tp[c.tipo]->isChecked());
+        EXPECT_TRUE(d.RadioGroup_Cre[0]->isChecked());
+    }
+}
+
+TEST_F(FormTabOrd, SortingAtOnceShowsTheWaitWindowAbove299Rows)
+{
+    struct Caso {
+        int righe;
+        bool attesa;
+    };
+    for (const Caso& c : std::vector<Caso>{{299, false}, {300, true}}) {
+        SCOPED_TRACE(c.righe);
+        shell::ui::statoAttesa() = {};
+        QTableWidget t;
+        QStringList chiavi;
+        for (int i = 0; i < c.righe; ++i)
+            chiavi.append(QString::number(i));
+        riempi(t, chiavi);
+        report::ui::OrdinaDatiSg(&t, QString(), QString(), 1, 0, 1, -1, 2, 2, 2, true);
+        EXPECT_EQ(t.item(0, 1)->text(), QString::number(c.righe - 1));
+        EXPECT_EQ(bool(shell::ui::statoAttesa().finestra), c.attesa);
+        EXPECT_FALSE(shell::ui::statoAttesa().mostrata);
+        shell::ui::ChiudiAttesa();
+        shell::ui::statoAttesa() = {};
+    }
+}
+
+// Counts the writes into a plain grid.
+class GrigliaContata final : public report::Griglia {
+public:
+    explicit GrigliaContata(report::GrigliaTesti g) : m_g(std::move(g)) {}
+    int rowCount() const override { return m_g.rowCount(); }
+    int colCount() const override { return m_g.colCount(); }
+    void setRowCount(int n) override { m_g.setRowCount(n); }
+    void setColCount(int n) override { m_g.setColCount(n); }
+    QString cell(int c, int r) const override { return m_g.cell(c, r); }
+    void setCell(int c, int r, const QString& t) override
+    {
+        ++scritture;
+        m_g.setCell(c, r, t);
+    }
+    int fixedRows() const override { return 1; }
+    int fixedCols() const override { return 0; }
+    int row() const override { return 1; }
+    int col() const override { return 0; }
+    void setCurrent(int, int) override {}
+    int scritture = 0;
+
+private:
+    report::GrigliaTesti m_g;
+};
+
+TEST_F(FormTabOrd, NothingSortedMeansNothingRewritten)
+{
+    struct Caso {
+        const char* nome;
+        int righe;
+        int colonna;
+        int primaMossa;
+        int scritture;
+    };
+    const std::vector<Caso> casi{
+        {"one data row", 2, 1, 0, 0},
+        {"key left of the moved columns", 4, 0, 1, 0},
+        {"sorted", 4, 1, 0, 4 * 2},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        report::GrigliaTesti g(2, c.righe);
+        for (int r = 1; r < c.righe; ++r)
+            g.setRow(r, {QString::number(r), QString::number(10 - r)});
+        GrigliaContata contata(g);
+        report::ui::OrdinaDatiSg(contata, QString(), QString(), c.colonna, c.primaMossa, 1, -1, 1,
+                                 2, 0, true);
+        EXPECT_EQ(contata.scritture, c.scritture);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+#include "report/tabelle_fixture.h"
+#include "report/ui/form_leggi_tab.h"
+#include "report/ui/form_tab_ord.h"
+#include "report/ui/form_tabell.h"
+#include "report/ui/griglia_widget.h"
+#include "shell/ui/colonne_griglia.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using report::statoTabella;
+using report::ui::TFormTabell;
+
+namespace {
+
+/// Runs azione on the modal window of type T once it is open; a window still open
+/// afterwards is closed, so a failed expectation never leaves the test waiting.
+template <class T>
+void quandoAperto(std::function<void(T&)> azione, int tentativi = 400)
+{
+    QTimer::singleShot(5, [azione, tentativi] {
+        if (auto* f = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            azione(*f);
+            if (f->isVisible())
+                f->reject();
+        } else if (tentativi > 0) {
+            quandoAperto<T>(azione, tentativi - 1);
+        }
+    });
+}
+
+void inTabella(std::function<void(TFormTabell&)> azione)
+{
+    quandoAperto<TFormTabell>(std::move(azione));
+}
+
+class FormTabell : public tabelletest::TabelleTest {
+protected:
+    void SetUp() override
+    {
+        TabelleTest::SetUp();
+        m_forma = report::ui::CreaFormTabell();
+        ASSERT_NE(m_forma, nullptr);
+        // Dialogs answered by the tests, never the platform's.
+        report::serviziFile().dialogoFile = [this](const report::RichiestaFile& r) {
+            m_richieste.push_back(r);
+            return m_risposta;
+        };
+    }
+    void TearDown() override
+    {
+        report::ui::LiberaFormTabell();
+        TabelleTest::TearDown();
+    }
+
+    QString scegli(const QString& tabella, const QString& attuale = QString())
+    {
+        return report::ScegliDaTabella(u"Prova"_s, QString(), tabella, attuale, false, true, true,
+                                       -1);
+    }
+    static QTableWidget* grid(TFormTabell& f) { return f.StringGrid1_Vis; }
+    static void clicRiga(TFormTabell& f, int riga, int colonna = 0)
+    {
+        QTableWidget* t = f.StringGrid1_Vis;
+        const QRect r = t->visualRect(t->model()->index(riga - 1, colonna));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    /// Types testo into cell (colonna, riga) through the cell editor and ends with Enter.
+    static void digita(TFormTabell& f, int colonna, int riga, const QString& testo)
+    {
+        report::ui::GrigliaWidget& g = f.griglia();
+        g.setCurrent(colonna, riga);
+        QTableWidget* t = f.StringGrid1_Vis;
+        if (!t->item(riga - 1, colonna))
+            t->setItem(riga - 1, colonna, new QTableWidgetItem);
+        t->editItem(t->item(riga - 1, colonna));
+        auto* editor =
+            qobject_cast<QLineEdit*>(t->indexWidget(t->model()->index(riga - 1, colonna)));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(testo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor closes through a queued call
+    }
+
+    TFormTabell* m_forma = nullptr;
+    QString m_risposta;
+    std::vector<report::RichiestaFile> m_richieste;
+};
+
+TEST_F(FormTabell, PickModeFiltersAndReturnsTheClickedRow)
+{
+    writeBytes(archivi(u"Pag.tab"_s),
+               "RD\r\nRimessa diretta\r\nRB30\r\nRi.Ba. 30 gg\r\n"
+               "RB60\r\nRi.Ba. 60 gg\r\nBB\r\nBonifico\r\n");
+    inTabella([](TFormTabell& f) {
+        EXPECT_EQ(f.windowTitle(), u"Tabella Prova"_s);
+        EXPECT_TRUE(statoTabella().TabellaApertaOk);
+        EXPECT_FALSE(f.BitBtn1->isHidden());
+        EXPECT_FALSE(f.Button1_Mod->isHidden());
+        EXPECT_FALSE(f.Edit_Cerca->isHidden());
+        EXPECT_TRUE(f.ComboBox_Ric->isHidden());
+        EXPECT_TRUE(f.JvXPButton_su->isHidden());
+        EXPECT_TRUE(f.BitBtn6->isHidden());
+        EXPECT_FALSE(f.Button_Integra->isHidden());
+        EXPECT_EQ(grid(f)->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QTest::keyClicks(f.Edit_Cerca, u"ri.ba"_s);
+        EXPECT_EQ(f.griglia().cell(0, 1), u"RB30"_s);
+        EXPECT_EQ(f.griglia().cell(0, 2), u"RB60"_s);
+        EXPECT_EQ(f.griglia().cell(0, 3), QString());
+        clicRiga(f, 2);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(u"Pag"_s, u"x"_s), u"RB60"_s);
+    EXPECT_TRUE(statoTabella().ValoreTabellaSceltoOk);
+    EXPECT_FALSE(statoTabella().TabellaApertaOk);
+    EXPECT_EQ(statoTabella().CommentoTabellaScelto, u"Ri.Ba. 60 gg"_s);
+}
+
+TEST_F(FormTabell, DoubleClickAndButtonsOfThePick)
+{
+    writeBytes(archivi(u"Note.tab"_s), "Urgente\r\nDa consegnare subito\r\n");
+    inTabella([](TFormTabell& f) {
+        QTableWidget* t = grid(f);
+        const QRect r = t->visualRect(t->model()->index(0, 0));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+    });
+    EXPECT_EQ(scegli(u"Note"_s), u"Urgente"_s);
+
+    inTabella([](TFormTabell& f) {
+        clicRiga(f, 1);
+        QTest::mouseClick(f.Button_Integra, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(u"Note"_s, u"Ordine"_s), u"Ordine Urgente"_s);
+
+    inTabella([](TFormTabell& f) {
+        EXPECT_FALSE(f.CheckBox_Integra->isChecked());  // cleared at every call
+        clicRiga(f, 1);
+        QTest::mouseClick(f.Button_RipComm, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(u"Note"_s), u"Da consegnare subito"_s);
+
+    inTabella([](TFormTabell& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); });
+    EXPECT_EQ(scegli(u"Note"_s, u"prima"_s), u"prima"_s);
+    EXPECT_FALSE(statoTabella().ValoreTabellaSceltoOk);
+}
+
+TEST_F(FormTabell, EmptyTableOpensInEditModeAndSavesTheTypedRows)
+{
+    inTabella([](TFormTabell& f) {
+        EXPECT_TRUE(statoTabella().ModificaTabellaOk);
+        EXPECT_TRUE(f.Button1_Mod->isHidden());
+        EXPECT_FALSE(f.ComboBox_Ric->isHidden());
+        EXPECT_TRUE(f.Edit_Cerca->isHidden());
+        EXPECT_FALSE(f.BitBtn6->isHidden());
+        EXPECT_EQ(f.griglia().row(), 1);
+        EXPECT_TRUE(f.windowTitle().endsWith(statoTabella().FileTabellaAttiva));
+        digita(f, 0, 1, u"Caffè"_s);
+        EXPECT_EQ(f.griglia().col(), 1);  // Enter moves on to the comment
+        EXPECT_EQ(f.griglia().row(), 1);
+        digita(f, 1, 1, u"Espresso"_s);
+        EXPECT_EQ(f.griglia().col(), 0);
+        EXPECT_EQ(f.griglia().row(), 2);
+        digita(f, 0, 2, u"+"_s);  // ditto: the cell above
+        EXPECT_EQ(f.griglia().cell(0, 2), u"Caffè"_s);
+        digita(f, 1, 2, u"Macchiato"_s);
+        f.griglia().setCurrent(0, 2);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(u"Bevande"_s), u"Caffè"_s);
+    EXPECT_TRUE(statoTabella().TabellaModificataOk);
+    EXPECT_EQ(readBytes(archivi(u"Bevande.tab"_s)),
+              QByteArray("Caff\xE8\r\nEspresso\r\nCaff\xE8\r\nMacchiato\r\n"));
+}
+
+TEST_F(FormTabell, CtrlEnterGoesBackAndStopsAtTheFirstCell)
+{
+    inTabella([](TFormTabell& f) {
+        QTableWidget* t = grid(f);
+        f.griglia().setCurrent(0, 1);
+        QTest::keyClick(t, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(f.griglia().col(), 0);
+        EXPECT_EQ(f.griglia().row(), 1);
+        f.griglia().setCurrent(0, 3);
+        QTest::keyClick(t, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(f.griglia().col(), 1);
+        EXPECT_EQ(f.griglia().row(), 2);
+    });
+    (void)scegli(u"Vuota"_s);
+}
+
+TEST_F(FormTabell, CommentOnlyViewAndTheTwoColumnButton)
+{
+    writeBytes(archivi(u"Aliquote.tab"_s), "22\r\nOrdinaria\r\n10\r\nRidotta\r\n");
+    inTabella([](TFormTabell& f) {
+        EXPECT_FALSE(statoTabella().VistaDueColonneOk);
+        EXPECT_EQ(shell::ui::larghezzaColonna(grid(f), 0), 3);
+        EXPECT_EQ(f.griglia().col(), 1);
+        ASSERT_FALSE(f.Button_2col->isHidden());
+        QTest::mouseClick(f.Button_2col, Qt::LeftButton);
+        EXPECT_TRUE(statoTabella().VistaDueColonneOk);
+        EXPECT_TRUE(f.Button_2col->isHidden());
+        EXPECT_GT(shell::ui::larghezzaColonna(grid(f), 0), 3);
+    });
+    (void)scegli(u"Aliquote"_s);
+}
+
+TEST_F(FormTabell, Issue13SortedFilteredPickSavesEveryRow)
+{
+    writeBytes(archivi(u"Frutta.tab"_s),
+               "Pera\r\nf\r\nMela\r\nf\r\nCavolo\r\nv\r\nBanana\r\nf\r\n");
+    quandoAperto<report::ui::TFormTabOrd>(
+        [](report::ui::TFormTabOrd& o) { QTest::mouseClick(o.BitBtnOrdina, Qt::LeftButton); });
+    inTabella([](TFormTabell& f) {
+        QTest::keyClicks(f.Edit_Cerca, u"an"_s);
+        EXPECT_EQ(report::UltimaRigaTabella(), 1);
+        EXPECT_TRUE(f.CheckBox_Sav->isHidden());
+        QTest::mouseClick(f.Button_Ordina, Qt::LeftButton);
+        EXPECT_TRUE(f.Edit_Cerca->text().isEmpty());
+        EXPECT_EQ(f.griglia().cell(0, 1), u"Banana"_s);
+        EXPECT_EQ(f.griglia().cell(0, 4), u"Pera"_s);
+        ASSERT_FALSE(f.CheckBox_Sav->isHidden());
+        f.CheckBox_Sav->setChecked(true);
+        QTest::keyClicks(f.Edit_Cerca, u"ME"_s);
+        clicRiga(f, 1);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(u"Frutta"_s), u"Mela"_s);
+    EXPECT_EQ(readBytes(archivi(u"Frutta.tab"_s)),
+              QByteArray("Banana\r\nf\r\nCavolo\r\nv\r\nMela\r\nf\r\nPera\r\nf\r\n"));
+}
+
+TEST_F(FormTabell, SearchInEditModeAndRowMoves)
+{
+    writeBytes(archivi(u"R.tab"_s), "Uno\r\nprimo\r\nDue\r\nsecondo\r\nTre\r\nterzo\r\n");
+    inTabella([](TFormTabell& f) {
+        QTest::mouseClick(f.Button1_Mod, Qt::LeftButton);
+        ASSERT_TRUE(statoTabella().ModificaTabellaOk);
+        EXPECT_EQ(f.griglia().row(), 4);  // the row after the last used one
+        QTest::keyClicks(f.ComboBox_Ric, u"ond"_s);
+        EXPECT_EQ(f.griglia().row(), 2);
+        EXPECT_EQ(f.griglia().col(), 1);
+        EXPECT_TRUE(f.Button_Ric->isEnabled());
+        QTest::keyClicks(f.ComboBox_Ric, u"xx"_s);
+        EXPECT_FALSE(f.Button_Ric->isEnabled());
+        f.griglia().setCurrent(0, 3);
+        QTest::mouseClick(f.JvXPButton_su, Qt::LeftButton);
+        EXPECT_EQ(f.griglia().cell(0, 2), u"Tre"_s);
+        EXPECT_EQ(f.griglia().cell(1, 2), u"terzo"_s);
+        EXPECT_EQ(f.griglia().row(), 2);
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+    });
+    (void)scegli(u"R"_s);
+    // Cancelled: the move is not saved.
+    EXPECT_EQ(readBytes(archivi(u"R.tab"_s)),
+              QByteArray("Uno\r\nprimo\r\nDue\r\nsecondo\r\nTre\r\nterzo\r\n"));
+}
+
+TEST_F(FormTabell, ColourCodeIntoTheCell)
+{
+    writeBytes(archivi(u"Colori.tab"_s), "Rosso #255\r\nacceso\r\n");
+    quandoAperto<QColorDialog>([](QColorDialog& d) {
+        EXPECT_EQ(d.currentColor(), QColor(255, 0, 0));
+        d.setCurrentColor(QColor(0, 255, 0));
+        d.accept();
+    });
+    inTabella([](TFormTabell& f) {
+        QTest::mouseClick(f.Button1_Mod, Qt::LeftButton);
+        f.griglia().setCurrent(0, 1);
+        QTest::mouseClick(f.Button1_colr, Qt::LeftButton);
+        EXPECT_EQ(f.griglia().cell(0, 1), u"Rosso  #65280"_s);
+    });
+    (void)scegli(u"Colori"_s);
+}
+
+TEST_F(FormTabell, ImportFromAnotherTableAndFileTools)
+{
+    writeBytes(archivi(u"Sorgente.tab"_s), "S1\r\nda importare\r\n");
+    writeBytes(archivi(u"Dest.tab"_s), "D1\r\noriginale\r\n");
+    quandoAperto<report::ui::TFormLeggiTab>([](report::ui::TFormLeggiTab& l) {
+        EXPECT_EQ(l.ListBox1->count(), 2);
+        EXPECT_EQ(l.ListBox1->currentItem()->text(), u"Dest"_s);
+        const QList<QListWidgetItem*> voci = l.ListBox1->findItems(u"Sorgente"_s, Qt::MatchExactly);
+        ASSERT_EQ(voci.size(), 1);
+        const QRect r = l.ListBox1->visualItemRect(voci.first());
+        QTest::mouseClick(l.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(l.StringGrid1->horizontalHeaderItem(0)->text(), u"Valore"_s);
+        EXPECT_EQ(l.StringGrid1->item(0, 1)->text(), u"da importare"_s);
+        QTest::mouseClick(l.BitBtn1, Qt::LeftButton);
+    });
+    inTabella([this](TFormTabell& f) {
+        QTest::mouseClick(f.Button1_Mod, Qt::LeftButton);
+        QTest::mouseClick(f.BitBtn6, Qt::LeftButton);
+        EXPECT_EQ(f.griglia().cell(0, 1), u"S1"_s);
+        m_risposta = m_root + u"Copia.txt"_s;
+        QTest::mouseClick(f.Button_CpSu, Qt::LeftButton);
+        f.griglia().setCurrent(0, 1);
+        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(u"Dest"_s), u"S1"_s);
+    EXPECT_EQ(readBytes(archivi(u"Dest.tab"_s)), QByteArray("S1\r\nda importare\r\n"));
+    EXPECT_EQ(readBytes(m_root + u"Copia.tab"_s), QByteArray("S1\r\nda importare\r\n"));
+    ASSERT_FALSE(m_richieste.empty());
+    EXPECT_EQ(m_richieste.back().titolo, u"Salvare su:"_s);
+    EXPECT_EQ(m_richieste.back().cartella, base::cartelle().CartellaScambio);
+    EXPECT_EQ(m_richieste.back().filtro, u"Tabelle|*.tab"_s);
+}
+
+TEST_F(FormTabell, WindowSizeIsKeptPerTable)
+{
+    writeBytes(archivi(u"Misure.tab"_s), "A\r\nuno\r\n");
+    inTabella([](TFormTabell& f) {
+        EXPECT_GE(f.height(), 223);
+        f.resize(640, 480);
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+    });
+    (void)scegli(u"Misure"_s);
+    EXPECT_TRUE(QFileInfo::exists(base::cartelle().CartellaDatiSys + u"Misure.pos"_s));
+    inTabella([](TFormTabell& f) {
+        EXPECT_EQ(f.NomePosTabella, u"Misure"_s);
+        EXPECT_EQ(f.width(), 640);
+        EXPECT_EQ(f.height(), 480);
+    });
+    (void)scegli(u"Misure"_s);
+}
+
+TEST_F(FormTabell, LoadOnlyLookupWhileOpenKeepsTheGrid)
+{
+    writeBytes(archivi(u"Aperta.tab"_s), "A\r\nuno\r\n");
+    writeBytes(archivi(u"Altra.tab"_s), "B\r\ndue\r\n");
+    inTabella([](TFormTabell& f) {
+        (void)report::ScegliDaTabella(u"x"_s, QString(), u"Altra"_s, QString(), false, false, false,
+                                      0);
+        EXPECT_EQ(f.griglia().cell(0, 1), u"A"_s);
+    });
+    (void)scegli(u"Aperta"_s);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/presenter.h"
+#include "report/ui/griglia_widget.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_messaggio.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using report::ui::GrigliaWidget;
+
+namespace {
+
+// Headings "A", "B", "C" and rows of three cells.
+void riempi(QTableWidget& t, const std::vector<QStringList>& righe)
+{
+    t.setColumnCount(3);
+    t.setRowCount(int(righe.size()));
+    t.setHorizontalHeaderLabels({u"A"_s, u"B"_s, u"C"_s});
+    for (int r = 0; r < int(righe.size()); ++r)
+        for (int c = 0; c < righe[std::size_t(r)].size(); ++c)
+            t.setItem(r, c, new QTableWidgetItem(righe[std::size_t(r)][c]));
+}
+
+QString testo(const QTableWidget& t, int r, int c)
+{
+    return t.item(r, c) ? t.item(r, c)->text() : QString();
+}
+
+class GrigliaQt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base::impostazioni() = {};
+        base::statoMessaggi() = {};
+        report::statoGriglie() = {};
+    }
+    void TearDown() override { base::impostazioni() = {}; }
+    base::RecordingPresenter m_presenter;
+    base::ScopedPresenter m_guard{&m_presenter};
+};
+
+TEST_F(GrigliaQt, RowZeroIsTheHeaderAndColumnZeroCanBeTheRowHeader)
+{
+    QTableWidget t;
+    riempi(t, {{u"a1"_s, u"b1"_s, u"c1"_s}, {u"a2"_s, u"b2"_s, u"c2"_s}});
+    GrigliaWidget g(&t);
+    EXPECT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.colCount(), 3);
+    EXPECT_EQ(g.cell(1, 0), u"B"_s);
+    EXPECT_EQ(g.cell(2, 2), u"c2"_s);
+    g.setCell(0, 0, u"Nuova"_s);
+    EXPECT_EQ(t.horizontalHeaderItem(0)->text(), u"Nuova"_s);
+    g.setCell(1, 2, u"x"_s);
+    EXPECT_EQ(testo(t, 1, 1), u"x"_s);
+    g.setRowCount(5);
+    EXPECT_EQ(t.rowCount(), 4);
+
+    report::ui::impostaParteFissa(&t, 1, 1);
+    GrigliaWidget f(&t);
+    EXPECT_EQ(f.colCount(), 4);
+    EXPECT_EQ(f.cell(1, 0), u"Nuova"_s);
+    EXPECT_EQ(f.cell(1, 1), u"a1"_s);
+    f.setCell(0, 1, u"1"_s);
+    f.setCell(0, 0, u"#"_s);
+    EXPECT_EQ(t.verticalHeaderItem(0)->text(), u"1"_s);
+    EXPECT_EQ(f.cell(0, 0), u"#"_s);
+    EXPECT_FALSE(t.verticalHeader()->isHidden());
+    f.setCurrent(0, 0);  // a fixed cell: the first data cell is selected
+    EXPECT_EQ(t.currentRow(), 0);
+    EXPECT_EQ(t.currentColumn(), 0);
+    EXPECT_EQ(f.row(), 1);
+    EXPECT_EQ(f.col(), 1);
+}
+
+TEST_F(GrigliaQt, DittoShortcutAndRowMovesWorkOnTheWidget)
+{
+    QTableWidget t;
+    riempi(t, {{u"uno"_s, u"x"_s}, {u"+"_s, u"++1"_s}, {u"due"_s}});
+    t.setCurrentCell(1, 0);
+    report::ui::RipetiCellaSg(&t, 1);
+    EXPECT_EQ(testo(t, 1, 0), u"uno"_s);
+    report::ui::RipetiCellaJvSgRC(&t, 1, 2, 1);
+    EXPECT_EQ(testo(t, 1, 1), u"x"_s);
+
+    auto* colorato = t.item(0, 0);
+    colorato->setBackground(Qt::yellow);
+    t.setCurrentCell(0, 0);
+    report::ui::SpostaRigaSg(&t, true);
+    EXPECT_EQ(t.item(1, 0), colorato);  // the item itself moves, with its colour
+    EXPECT_EQ(t.currentRow(), 1);
+    report::ui::NumeraRigheSg(&t);
+    EXPECT_EQ(testo(t, 2, 0), u"3"_s);
+    EXPECT_EQ(report::ui::UltimaRigaSg(&t, 1, 1), 2);
+    report::ui::PulisciDatiSg(&t, 1);
+    EXPECT_EQ(report::ui::UltimaRigaSg(&t, 1, -1), 0);
+    EXPECT_EQ(t.horizontalHeaderItem(1)->text(), u"B"_s);
+}
+
+TEST_F(GrigliaQt, ClipboardPasteAndColumnCopy)
+{
+    QTableWidget t;
+    riempi(t, {{u"1"_s, u"gia"_s}});
+    QApplication::clipboard()->setText(u"p\tq\r\nr\ts\r\n"_s);
+    EXPECT_EQ(report::ui::NumeroCampiAppunti(), 2);
+    report::ui::IncollaAppuntiSg(&t, true, -1, -1);
+    EXPECT_EQ(testo(t, 0, 1), u"gia"_s);
+    EXPECT_EQ(testo(t, 1, 1), u"p"_s);
+    EXPECT_EQ(testo(t, 2, 2), u"s"_s);
+    EXPECT_EQ(t.rowCount(), 2 + 2 + 100 - 1);  // pasted from grid row 2; the header is row 0
+
+    t.setCurrentCell(0, 1);
+    report::ui::CopiaColonnaSg(&t);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"gia\r\np\r\nr\r\n"_s);
+
+    QApplication::clipboard()->setText(u"k1\tz\nk2"_s);
+    t.setCurrentCell(4, 0);
+    report::ui::IncollaColonnaSg(&t);
+    EXPECT_EQ(testo(t, 4, 0), u"k1"_s);
+    EXPECT_EQ(testo(t, 5, 0), u"k2"_s);
+}
+
+TEST_F(GrigliaQt, SearchBoxTurnsLightRedWhenNothingIsFound)
+{
+    QTableWidget t;
+    riempi(t, {{u"Rossi"_s, u"Roma"_s}, {u"Bianchi"_s, u"Milano"_s}});
+    QLineEdit casella;
+    casella.setText(u" milano "_s);
+    int trovata = -1;
+    EXPECT_TRUE(report::ui::CercaInSg(1, 0, 1, &casella, &t, trovata, 0));
+    EXPECT_EQ(t.currentRow(), 1);
+    EXPECT_EQ(t.currentColumn(), 1);
+    EXPECT_EQ(report::statoGriglie().RigaTrovata, 2);
+    EXPECT_EQ(casella.palette().color(QPalette::Base),
+              QApplication::palette().color(QPalette::Base));
+
+    casella.setText(u"Napoli"_s);
+    EXPECT_FALSE(report::ui::CercaInSg(1, 0, 1, &casella, &t, trovata, 0));
+    EXPECT_EQ(casella.palette().color(QPalette::Base), QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(report::statoGriglie().RigaTrovata, -1);
+
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.setEditText(u"ross"_s);
+    EXPECT_TRUE(report::ui::CercaInJvSg(1, 0, 1, &combo, &t, trovata, 0));
+    EXPECT_EQ(t.currentRow(), 0);
+    report::ui::AggiungiVoceCombo(&combo);
+    report::ui::AggiungiVoceCombo(&combo);
+    EXPECT_EQ(combo.count(), 1);
+    combo.setEditText(u"  "_s);
+    report::ui::AggiungiVoceCombo(&combo);
+    EXPECT_EQ(combo.count(), 1);
+}
+
+TEST_F(GrigliaQt, LookFollowsTheSettings)
+{
+    base::impostazioni().AltezzaRigheTab = 22;
+    base::impostazioni().CarattereTabelle = 3;
+    QTableWidget t;
+    riempi(t, {{u"a"_s}});
+    report::ui::ImpostaGrigliaSg(&t);
+    EXPECT_EQ(t.verticalHeader()->defaultSectionSize(), 22);
+    EXPECT_EQ(t.font().pointSize(), 11);
+    EXPECT_TRUE(qobject_cast<report::ui::DelegatoGriglia*>(t.itemDelegate()));
+
+    base::impostazioni().CarattereTabelle = 0;
+    base::impostazioni().AltezzaRigheTab = 60;  // not valid: left alone
+    report::ui::ImpostaGrigliaSg(&t);
+    EXPECT_EQ(t.font().pointSize(), 11);
+    EXPECT_EQ(t.verticalHeader()->defaultSectionSize(), 22);
+    report::ui::ImpostaGrigliaJvSg(&t);
+    EXPECT_EQ(t.font().pointSize(), report::CarattereBaseGriglie);
+}
+
+TEST_F(GrigliaQt, CellsAreDrawnWithTheGridColours)
+{
+    base::impostazioni().EvidenziaRigaOk = true;
+    QTableWidget t;
+    riempi(t, {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s, u"e"_s, u"f"_s}});
+    auto* delegato = new report::ui::DelegatoGriglia(&t);
+    delegato->stile = [](int col, int) {
+        report::ui::StileCella s;
+        s.sfondo = col == 2 ? 0x0000FF : 0xFFFFFF;  // red in 0x00BBGGRR
+        s.destro = col == 2;
+        return s;
+    };
+    t.setItemDelegate(delegato);
+    t.resize(300, 200);
+    t.setCurrentCell(0, 1);
+    t.show();
+    QApplication::processEvents();
+    const QImage immagine = t.viewport()->grab().toImage();
+    auto colore = [&](int r, int c) {
+        const QRect cella = t.visualRect(t.model()->index(r, c));
+        return immagine.pixelColor(cella.left() + 2, cella.bottom() - 2);
+    };
+    EXPECT_EQ(colore(0, 0), shell::ui::coloreQt(report::ColoreRigaEvidenziata));
+    EXPECT_EQ(colore(1, 2), QColor(0xFF, 0, 0));
+    EXPECT_EQ(colore(1, 0), QColor(Qt::white));
+
+    QImage cella(60, 20, QImage::Format_RGB32);
+    cella.fill(Qt::black);
+    QPainter p(&cella);
+    report::ui::DisegnaCellaSg(&p, &t, 0, 0, false, false, QRect(0, 0, 60, 20), 0xFFFFFF, 0, -1,
+                               false);
+    p.end();
+    EXPECT_EQ(cella.pixelColor(1, 1),
+              shell::ui::coloreQt(base::impostazioni().ColoreIntestTabelle));
+}
+
+TEST_F(GrigliaQt, SortByColumnUnderTheWaitWindow)
+{
+    shell::ui::statoAttesa() = {};
+    QTableWidget t;
+    riempi(t, {{u"b"_s, u"1"_s}, {u"c"_s, u"2"_s}, {u"a"_s, u"3"_s}});
+    report::ui::OrdinaColonnaSg(&t, 0, 1, 3, 2, 2, 2);
+    EXPECT_EQ(testo(t, 0, 0), u"a"_s);
+    EXPECT_EQ(testo(t, 0, 1), u"3"_s);
+    EXPECT_TRUE(bool(shell::ui::statoAttesa().finestra));
+    EXPECT_FALSE(shell::ui::statoAttesa().mostrata);
+    shell::ui::statoAttesa() = {};
+}
+
+TEST_F(GrigliaQt, PositioningScrollsTheRowIntoPlace)
+{
+    QTableWidget t;
+    std::vector<QStringList> righe;
+    for (int i = 0; i < 200; ++i)
+        righe.push_back({QString::number(i)});
+    riempi(t, righe);
+    t.verticalHeader()->setDefaultSectionSize(20);
+    t.resize(200, 20 * 20 + t.horizontalHeader()->height() + 2 * t.frameWidth());
+    t.show();
+    QApplication::processEvents();
+    report::ui::PosizionaJvSg(&t, 100, 0, 50);
+    QApplication::processEvents();
+    EXPECT_EQ(t.currentRow(), 99);
+    const int alto = t.rowAt(0);
+    EXPECT_GT(alto, 80);
+    EXPECT_LT(alto, 99);
+}
+
+}  // namespace

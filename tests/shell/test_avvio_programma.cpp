@@ -1,0 +1,305 @@
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/percorsi_condivisi.h"
+#include "base/presenter.h"
+#include "base/ultima.h"
+#include "platform/text_file.h"
+#include "shell/accessi.h"
+#include "shell/avvio_programma.h"
+#include "shell/utenti.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace shell;
+
+namespace {
+
+class AvvioProgramma : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        base::cartelle() = {};
+        base::impostazioni() = {};
+        base::statoMultiutente() = {};
+        base::statoAvvio() = {};
+        base::statoPercorsiCondivisi() = {};
+        base::ultima() = {};
+        base::statoMessaggi().RispostaAutomaticaOk = false;
+        statoProgramma() = {};
+        serviziPrincipale() = {};
+        serviziPrincipale().apriIndirizzo = [this](const QString& a) { m_aperti.append(a); };
+
+        base::Cartelle& c = base::cartelle();
+        c.CartellaProgramma = m_dir.path() + u"/prog/"_s;
+        c.CartellaAltri = m_dir.path() + u"/Altri/"_s;
+        c.CartellaDati = m_dir.path() + u"/Dati/"_s;
+        c.CartellaDatiSys = c.CartellaDati + u"Sys/"_s;
+        c.CartellaTmp = c.CartellaAltri + u"Tmp/"_s;
+        c.CartellaArchivi = u".Archivi/"_s;
+        c.CartellaPrimaNota = u".Archivi/"_s;
+        c.CartellaScambio = u".Archivi/Pdf/"_s;
+        for (const QString& d :
+             {c.CartellaProgramma, c.CartellaDatiSys, c.CartellaTmp, c.CartellaDati + u"Archivi"_s})
+            QDir().mkpath(d);
+        m_eseguibile = c.CartellaProgramma + u"primanota"_s;
+        scrivi(m_eseguibile, {u"x"_s});
+        QFile f(m_eseguibile);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(10, 0)),
+                                  QFileDevice::FileModificationTime));
+        base::statoAvvio().executablePath = m_eseguibile;
+    }
+    void TearDown() override
+    {
+        serviziPrincipale() = {};
+        statoProgramma() = {};
+        base::statoAvvio() = {};
+        base::statoMessaggi().RispostaAutomaticaOk = false;
+    }
+
+    static void scrivi(const QString& path, const QStringList& righe)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(platform::writeTextLines(path, righe).ok) << path.toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_eseguibile;
+    QStringList m_aperti;
+};
+
+TEST_F(AvvioProgramma, CaptionNamesProductEditionAndInMultiUserTheWorkstation)
+{
+    struct Caso {
+        bool multi;
+        int postazione;
+        int utenti;
+        QString nome;
+        QString atteso;
+    };
+    const std::vector<Caso> casi = {
+        {false, 3, 5, u"Ufficio"_s, u"Brevia 2 - Varidiro Veziz Orur"_s},
+        {true, 3, 5, u"Ufficio"_s, u"Brevia 2 - Varidiro Veziz Orur - Utente 3-5 Ufficio"_s},
+        // Zero is written as nothing.
+        {true, 0, 2, QString(), u"Brevia 2 - Varidiro Veziz Orur - Utente -2 "_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.atteso.toStdString());
+        base::impostazioni().MultiutenteOk = c.multi;
+        base::impostazioni().NumPostazione = c.postazione;
+        base::impostazioni().NomePostazione = c.nome;
+        base::statoMultiutente().MaxUtenti = c.utenti;
+        EXPECT_EQ(TitoloPrincipale(), c.atteso);
+    }
+}
+
+TEST_F(AvvioProgramma, StatusBarTextsShowModeProgramDateAndFolders)
+{
+    EXPECT_EQ(DataProgramma(), u"05/03/2024"_s);
+    EXPECT_EQ(TestoVersioneBarraStato(), u" Versione: Monoutente del 05/03/2024"_s);
+    base::impostazioni().MultiutenteOk = true;
+    base::statoMultiutente().MaxUtenti = 4;
+    EXPECT_EQ(TestoVersioneBarraStato(), u" Versione: Multiutente 4 utenti del 05/03/2024"_s);
+    EXPECT_EQ(TestoOrigineBarraStato(), u" Origine: "_s + base::cartelle().CartellaProgramma);
+    EXPECT_EQ(TestoLavoroBarraStato(), u" Lavoro: .Archivi/"_s);
+
+    // The store edition adds its suffix.
+    scrivi(base::cartelle().CartellaAltri + u"VersStore.txt"_s, {u"1"_s});
+    base::statoPercorsiCondivisi() = {};
+    EXPECT_EQ(DataProgrammaConSuffisso(), u"05/03/2024 App"_s);
+}
+
+TEST_F(AvvioProgramma, ProgramDateIsEmptyWhenTheExecutableCannotBeRead)
+{
+    base::statoAvvio().executablePath = m_dir.path() + u"/manca/primanota"_s;
+    EXPECT_EQ(DataProgramma(), QString());
+    EXPECT_EQ(TestoVersioneBarraStato(), u" Versione: Monoutente del "_s);
+}
+
+TEST_F(AvvioProgramma, DailyBackupIsArmedUntilItsTimeIncluded)
+{
+    struct Caso {
+        bool attivo;
+        QTime ora;
+        bool armato;
+        bool dovuto;  // at a tick with the backup still armed
+    };
+    const std::vector<Caso> casi = {
+        {true, QTime(13, 30, 0), true, true},   {true, QTime(13, 30, 1), false, true},
+        {true, QTime(13, 29, 59), true, false}, {true, QTime(0, 0, 0), true, false},
+        {true, QTime(23, 59, 59), false, true}, {false, QTime(13, 0, 0), false, false},
+        {false, QTime(14, 0, 0), false, false},
+    };
+    base::impostazioni().OraSalvataggio = 13;
+    base::impostazioni().MinutiSalvataggio = 30;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.ora.toString().toStdString() + (c.attivo ? " on" : " off"));
+        base::impostazioni().SalvaGiornoOk = c.attivo;
+        statoProgramma().SalvataggioGiornoArmatoOk = true;
+        EXPECT_EQ(SalvataggioGiornalieroDaArmare(c.ora), c.armato);
+        EXPECT_EQ(SalvataggioGiornalieroDovuto(c.ora), c.dovuto);
+        // Once it ran, the day's backup is not due again.
+        statoProgramma().SalvataggioGiornoArmatoOk = false;
+        EXPECT_FALSE(SalvataggioGiornalieroDovuto(c.ora));
+    }
+}
+
+TEST_F(AvvioProgramma, MonthCommandsOfJanuary2024)
+{
+    const TestiMesi t = CalcolaTestiMesi(1, 2024);
+    EXPECT_EQ(t.meseAttuale, u"P.N. di Gennaio"_s);
+    EXPECT_EQ(t.pulsanteAttuale, u"Gennaio"_s);
+    EXPECT_EQ(t.suggerimentoAttuale, u"Visualizza la scheda di Prima Nota del mese di Gennaio"_s);
+    EXPECT_EQ(t.mesePrecedente, u"P.N. di Dicembre"_s);
+    EXPECT_EQ(t.pulsantePrecedente, u"Dicembr"_s);
+    EXPECT_EQ(t.suggerimentoPrecedente,
+              u"Visualizza la scheda di Prima Nota del mese di Dicembre"_s);
+    EXPECT_EQ(t.mesiPrima[0], u"Novembre 2023"_s);
+    EXPECT_EQ(t.mesiPrima[1], u"Ottobre 2023"_s);
+    EXPECT_EQ(t.mesiPrima[10], u"Gennaio 2023"_s);
+    EXPECT_EQ(t.mesiPrima[11], u"Dicembre 2022"_s);
+}
+
+TEST_F(AvvioProgramma, MonthsBackCrossTheYear)
+{
+    struct Caso {
+        int n, mese, anno, meseAtteso, annoAtteso;
+    };
+    const std::vector<Caso> casi = {
+        {0, 5, 2024, 5, 2024},  {1, 5, 2024, 4, 2024},   {1, 1, 2024, 12, 2023},
+        {2, 1, 2024, 11, 2023}, {13, 1, 2024, 12, 2022}, {24, 3, 2024, 3, 2022},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.n);
+        int mese = c.mese;
+        int anno = c.anno;
+        MesiPrima(c.n, mese, anno);
+        EXPECT_EQ(mese, c.meseAtteso);
+        EXPECT_EQ(anno, c.annoAtteso);
+    }
+}
+
+TEST_F(AvvioProgramma, SelectorKeepsDescribedAccountsSorted)
+{
+    EXPECT_EQ(VociSelettoreConti({u"Cassa"_s, u"  "_s, u"banca Intesa"_s, QString(), u"Auto"_s}),
+              (QStringList{u"Auto"_s, u"banca Intesa"_s, u"Cassa"_s}));
+    EXPECT_TRUE(VociSelettoreConti({}).isEmpty());
+}
+
+TEST_F(AvvioProgramma, ProgramLogFileAndViewerTitle)
+{
+    EXPECT_TRUE(NomeFileLogProgramma().endsWith(u"/Archivi/Brevia2_PnCn.dat"_s))
+        << NomeFileLogProgramma().toStdString();
+    EXPECT_EQ(TitoloStorico(u"Log &Programma"_s), u"Storico \"Log Programma\""_s);
+}
+
+TEST_F(AvvioProgramma, ProgramLogAsksTheAdministratorOnlyTheFirstTimeInARun)
+{
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guardia(&presenter);
+    shell::statoUtenti() = {};
+    shell::statoUtenti().iterazioniHash = 1000;
+    shell::impostaPasswordAmministratore(u"SEGRETO"_s);
+    shell::statoAccessi() = {};
+    int richieste = 0;
+    QString password = u"SBAGLIATA"_s;
+    shell::statoAccessi().chiediCredenziali = [&](QString& nome, QString& p) {
+        ++richieste;
+        nome = u"AMMINISTRATORE"_s;
+        p = password;
+        return true;
+    };
+    QStringList viste;
+    serviziPrincipale().VisualizzaLog = [&](const QString& file, const QString& titolo) {
+        viste.append(QFileInfo(file).fileName() + u" | "_s + titolo);
+    };
+
+    ApriLogProgramma(u"Log Programma"_s);
+    EXPECT_EQ(richieste, 1);
+    EXPECT_TRUE(viste.isEmpty());
+    EXPECT_TRUE(
+        presenter.texts().join(u'\n').contains(u"Accesso consentito al solo Amministratore"_s));
+
+    password = u"SEGRETO"_s;
+    ApriLogProgramma(u"Log Programma"_s);
+    ApriLogProgramma(u"Log Programma"_s);
+    EXPECT_EQ(richieste, 2);
+    EXPECT_EQ(viste, QStringList(2, u"Brevia2_PnCn.dat | Storico \"Log Programma\""_s));
+    shell::statoAccessi() = {};
+    shell::statoUtenti() = {};
+}
+
+TEST_F(AvvioProgramma, ExploringAFolderResolvesItAgainstTheDataFolder)
+{
+    EsploraCartella(u".Archivi/"_s);
+    EsploraCartella(base::cartelle().CartellaProgramma);
+    EsploraCartella(u"  "_s);
+    ASSERT_EQ(m_aperti.size(), 2);
+    EXPECT_EQ(QUrl(m_aperti[0]).toLocalFile(), base::cartelle().CartellaDati + u"Archivi/"_s);
+    EXPECT_EQ(QUrl(m_aperti[1]).toLocalFile(), base::cartelle().CartellaProgramma);
+}
+
+TEST_F(AvvioProgramma, OnlineUpdateAnsweredNoSavesStateOpensTheDownloadAndStays)
+{
+    base::RecordingPresenter presenter;
+    presenter.answers = {2};
+    base::ScopedPresenter guardia(&presenter);
+    base::ultima().ContoRapido1 = 7;
+
+    EXPECT_FALSE(AggiornamentoOnline());
+    EXPECT_TRUE(presenter.texts().contains(
+        u"Chiudo il programma per poter effettuare gli aggiornamenti"_s));
+    ASSERT_EQ(m_aperti.size(), 1);
+    EXPECT_EQ(m_aperti[0], IndirizzoAggiornamento());
+    EXPECT_TRUE(m_aperti[0].endsWith(u"aggiornamento_Brevia2.exe"_s));
+    EXPECT_TRUE(QFile::exists(base::PercorsoUltima()));
+    EXPECT_TRUE(base::impostazioni().SalvataggioOk);
+    EXPECT_FALSE(base::statoMessaggi().RispostaAutomaticaOk);
+}
+
+TEST_F(AvvioProgramma, OnlineUpdateAnsweredYesClosesWithoutBackups)
+{
+    base::RecordingPresenter presenter;
+    presenter.answers = {1};
+    base::ScopedPresenter guardia(&presenter);
+
+    EXPECT_TRUE(AggiornamentoOnline());
+    EXPECT_FALSE(base::impostazioni().SalvataggioOk);
+    EXPECT_TRUE(base::statoMessaggi().RispostaAutomaticaOk);
+    EXPECT_EQ(m_aperti, QStringList{IndirizzoAggiornamento()});
+}
+
+TEST_F(AvvioProgramma, OnlineUpdateInTheStoreEditionOnlyOpensTheUpdatesPage)
+{
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guardia(&presenter);
+    scrivi(base::cartelle().CartellaAltri + u"VersStore.txt"_s, {u"1"_s});
+
+    EXPECT_FALSE(AggiornamentoOnline());
+    EXPECT_TRUE(presenter.entries.empty());
+    EXPECT_EQ(m_aperti, QStringList{IndirizzoPaginaAggiornamenti()});
+    EXPECT_FALSE(QFile::exists(base::PercorsoUltima()));
+}
+
+TEST_F(AvvioProgramma, UpdateNotesComeFromHelpFolderElseProgramFolder)
+{
+    const QString programma = base::cartelle().CartellaProgramma + u"brvAggior.rtf"_s;
+    const QString help = base::cartelle().CartellaAltri + u"Help_p/brvAggior.rtf"_s;
+    scrivi(programma, {u"{\\rtf1 p}"_s});
+    EXPECT_EQ(FileAggiornamenti(), programma);
+    scrivi(help, {u"{\\rtf1 h}"_s});
+    EXPECT_EQ(FileAggiornamenti(), help);
+}
+
+}  // namespace

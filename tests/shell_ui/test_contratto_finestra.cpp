@@ -1,0 +1,226 @@
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "platform/text_file.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using shell::ui::ContrattoFinestra;
+
+namespace {
+
+class ContrattoFinestraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        base::impostazioni() = {};
+        base::cartelle() = {};
+        base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+        shell::statoFinestre() = {};
+        shell::ui::statoUiFinestre() = {};
+        shell::ui::statoUiFinestre().ambiente = [] {
+            return shell::AmbienteSchermo{QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1080),
+                                          QSize(1920, 1080), QRect(100, 100, 1200, 800)};
+        };
+    }
+    void TearDown() override
+    {
+        base::impostazioni() = {};
+        base::cartelle() = {};
+        shell::statoFinestre() = {};
+        shell::ui::statoUiFinestre() = {};
+    }
+
+    QString filePos(const QString& nome) const { return m_dir.filePath(nome + u".pos"_s); }
+
+    QStringList righe(const QString& nome) const
+    {
+        QStringList r;
+        EXPECT_TRUE(platform::readTextLines(filePos(nome), r));
+        return r;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ContrattoFinestraTest, FirstOpeningTakesTheDefaultPlaceAndUnmovedCloseWritesNothing)
+{
+    QWidget finestra;
+    new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+    finestra.show();
+    EXPECT_EQ(finestra.size(), QSize(1024, 768));
+    EXPECT_EQ(finestra.pos(), QPoint(448, 136));
+    finestra.close();
+    EXPECT_FALSE(QFile::exists(filePos(u"FormProva"_s)));
+}
+
+TEST_F(ContrattoFinestraTest, MovedWindowWritesFiveLinesAndReopensThere)
+{
+    base::impostazioni().AperturaFinestre = 2;
+    {
+        QWidget finestra;
+        new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+        finestra.show();
+        finestra.move(500, 200);
+        finestra.resize(900, 700);
+        finestra.close();
+    }
+    EXPECT_EQ(righe(u"FormProva"_s), QStringList({u"900"_s, u"700"_s, u"200"_s, u"500"_s, u"0"_s}));
+
+    QWidget di_nuovo;
+    new ContrattoFinestra(&di_nuovo, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+    di_nuovo.show();
+    EXPECT_EQ(di_nuovo.size(), QSize(900, 700));
+    EXPECT_EQ(di_nuovo.pos(), QPoint(500, 200));
+    di_nuovo.hide();
+}
+
+TEST_F(ContrattoFinestraTest, ScaledWindowSavesNothingWhenUnchangedAndItsUnscaledSizeWhenMoved)
+{
+    ASSERT_TRUE(platform::writeTextLines(filePos(u"FormProva"_s),
+                                         {u"800"_s, u"600"_s, u"30"_s, u"20"_s, u"0"_s}));
+    base::impostazioni().AperturaFinestre = 2;
+    base::impostazioni().ScalaFinestreOk = true;
+    base::impostazioni().ScalaFinestre = 125;
+
+    QWidget finestra;
+    auto* contratto =
+        new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+    const double punti = finestra.font().pointSizeF();
+    finestra.show();
+    EXPECT_EQ(finestra.size(), QSize(1000, 750));
+    EXPECT_DOUBLE_EQ(contratto->rapportoLarghezza(), 0.8);
+    EXPECT_DOUBLE_EQ(finestra.font().pointSizeF(), punti * 1.25);
+    finestra.hide();
+    EXPECT_EQ(righe(u"FormProva"_s).value(0), u"800"_s);
+    EXPECT_EQ(righe(u"FormProva"_s).value(2), u"30"_s);
+
+    // Shown again: the size is scaled again from the file, the fonts only once.
+    finestra.show();
+    EXPECT_EQ(finestra.size(), QSize(1000, 750));
+    EXPECT_DOUBLE_EQ(finestra.font().pointSizeF(), punti * 1.25);
+    finestra.move(40, 50);
+    finestra.hide();
+    EXPECT_EQ(righe(u"FormProva"_s), QStringList({u"800"_s, u"600"_s, u"50"_s, u"40"_s, u"0"_s}));
+}
+
+TEST_F(ContrattoFinestraTest, WindowDestroyedWhileShownStillSavesItsPlace)
+{
+    {
+        QWidget finestra;
+        new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+        finestra.show();
+        finestra.move(600, 300);
+    }
+    EXPECT_EQ(righe(u"FormProva"_s).value(3), u"600"_s);
+}
+
+TEST_F(ContrattoFinestraTest, ModeOneWithoutFileCoversTheMainWindow)
+{
+    base::impostazioni().AperturaFinestre = 1;
+    QWidget finestra;
+    new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+    finestra.show();
+    EXPECT_EQ(QRect(finestra.pos(), finestra.size()), QRect(100, 100, 1200, 800));
+    finestra.hide();
+}
+
+TEST_F(ContrattoFinestraTest, RegisteredMainWindowGivesTheMainRectangle)
+{
+    shell::ui::statoUiFinestre().ambiente = nullptr;
+    QWidget principale;
+    principale.move(10, 20);
+    principale.resize(700, 500);
+    shell::ui::statoUiFinestre().principale = &principale;
+    EXPECT_EQ(shell::ui::ambienteSchermo().principale, QRect(10, 20, 700, 500));
+    shell::ui::statoUiFinestre().principale = nullptr;
+    EXPECT_EQ(shell::ui::ambienteSchermo().principale,
+              QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+TEST_F(ContrattoFinestraTest, MinimumWidthRaisesTheLoadedWidth)
+{
+    ASSERT_TRUE(platform::writeTextLines(filePos(u"FormFtDesc"_s),
+                                         {u"320"_s, u"300"_s, u"30"_s, u"20"_s, u"0"_s}));
+    base::impostazioni().AperturaFinestre = 2;
+    QWidget finestra;
+    auto* contratto = new ContrattoFinestra(&finestra, u"FormFtDesc"_s,
+                                            ContrattoFinestra::Tipo::Ridimensionabile);
+    contratto->setLarghezzaMinima(354);
+    finestra.show();
+    EXPECT_EQ(finestra.width(), 354);
+    EXPECT_EQ(contratto->geometriaCaricata().larghezza, 354);
+    finestra.hide();
+    EXPECT_EQ(righe(u"FormFtDesc"_s).value(0), u"320"_s);  // unchanged: nothing written
+}
+
+TEST_F(ContrattoFinestraTest, FixedDialogIsCentredColouredAndHasNoPositionFile)
+{
+    base::impostazioni().ScalaFinestreOk = true;
+    base::impostazioni().ScalaFinestre = 150;
+    shell::statoFinestre().ColoreForm = 0x0D3E93;
+    QDialog dialogo;
+    auto* lista = new QListWidget(&dialogo);
+    shell::ui::impostaRuoloColore(lista, shell::ui::RuoloColore::Elenco);
+    auto* pannello = new shell::ui::PannelloPulsanti(&dialogo);
+    new ContrattoFinestra(&dialogo, u"FormFissa"_s, ContrattoFinestra::Tipo::Fissa);
+    dialogo.resize(200, 100);
+    dialogo.show();
+    EXPECT_EQ(dialogo.size(), QSize(300, 150));
+    EXPECT_EQ(dialogo.pos(), QPoint(100 + (1200 - 300) / 2, 100 + (800 - 150) / 2));
+    EXPECT_EQ(dialogo.palette().color(QPalette::Window), QColor(0x93, 0x3E, 0x0D));
+    EXPECT_EQ(lista->palette().color(QPalette::Base), QColor(0xDE, 0xE9, 0xFA));
+    EXPECT_EQ(pannello->palette().color(QPalette::Window), QColor(0x65, 0x87, 0xC1));
+    dialogo.move(0, 0);
+    dialogo.hide();
+    EXPECT_FALSE(QFile::exists(filePos(u"FormFissa"_s)));
+
+    // Shown again: scaled once only.
+    dialogo.show();
+    EXPECT_EQ(dialogo.size(), QSize(300, 150));
+    dialogo.hide();
+}
+
+TEST_F(ContrattoFinestraTest, ColoursConvertFromWindowsValues)
+{
+    EXPECT_EQ(shell::ui::coloreQt(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(shell::ui::coloreQt(0xC18765), QColor(0x65, 0x87, 0xC1));
+    EXPECT_EQ(shell::ui::coloreQt(shell::ColoreNeutro),
+              QGuiApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(shell::ui::coloreQt(0xFF000005), QGuiApplication::palette().color(QPalette::Base));
+}
+
+TEST_F(ContrattoFinestraTest, HelpKeyOpensTheTopicOnlyThroughAnInstalledViewer)
+{
+    QWidget finestra;
+    auto* etichetta = new QLabel(u"x"_s, &finestra);
+    etichetta->setFocusPolicy(Qt::StrongFocus);
+    auto* contratto = new ContrattoFinestra(&finestra, u"FormpScheda"_s,
+                                            ContrattoFinestra::Tipo::Ridimensionabile,
+                                            u"prima_nota\\scheda.html"_s);
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+
+    QTest::keyClick(etichetta, Qt::Key_F1);  // no viewer yet: nothing happens
+
+    QStringList aperti;
+    shell::statoFinestre().apriPaginaHelp = [&aperti](const QString& a) { aperti << a; };
+    QTest::keyClick(etichetta, Qt::Key_F1);
+    contratto->apriAiuto();
+    EXPECT_EQ(aperti, QStringList({u"prima_nota\\scheda.html"_s, u"prima_nota\\scheda.html"_s}));
+    finestra.hide();
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "base/avvio.h"
+#include "base/ultima.h"
+#include "platform/text_file.h"
+#include "shell/avvio_programma.h"
+#include "shell/note.h"
+#include "shell/ui/form_about.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace shell;
+using namespace shell::ui;
+
+namespace {
+
+class FormAbout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        base::statoAvvio() = {};
+        base::ultima() = {};
+        serviziPrincipale() = {};
+        statoNote() = {};
+        serviziPrincipale().apriIndirizzo = [this](const QString& a) { aperti.append(a); };
+        const QString eseguibile = m_dir.path() + u"/primanota"_s;
+        ASSERT_TRUE(platform::writeTextLines(eseguibile, {u"x"_s}).ok);
+        QFile f(eseguibile);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2023, 5, 2), QTime(8, 0)),
+                                  QFileDevice::FileModificationTime));
+        base::statoAvvio().executablePath = eseguibile;
+    }
+    void TearDown() override
+    {
+        serviziPrincipale() = {};
+        base::statoAvvio() = {};
+        base::ultima() = {};
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    }
+
+    QTemporaryDir m_dir;
+    QStringList aperti;
+};
+
+TEST_F(FormAbout, MemoryLinesInKilobytesWithTheThousandsSeparator)
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    StatoMemoria m;
+    m.totaleFisica = 2ULL * 1024 * 1024 * 1024;
+    m.disponibileFisica = 512ULL * 1024 * 1024;
+    m.totaleVirtuale = 4ULL * 1024 * 1024 * 1024;
+    m.disponibileVirtuale = 3ULL * 1024 * 1024 * 1024;
+    m.carico = 75;
+    const std::array<QString, 3> t = TestiMemoria(m);
+    EXPECT_EQ(t[0], u"Memoria: 2.097.152 kb  (usata 75 %)"_s);
+    EXPECT_EQ(t[1], u"Disp. 524.288 kb occ 1.572.864 kb"_s);
+    EXPECT_EQ(t[2], u"Virt d 3.145.728 kb t 4.194.304 kb  o 1.048.576 kb"_s);
+
+    // Zero amounts are written as nothing, except the available physical memory.
+    const std::array<QString, 3> zero = TestiMemoria(StatoMemoria{});
+    EXPECT_EQ(zero[0], u"Memoria:  kb  (usata 0 %)"_s);
+    EXPECT_EQ(zero[1], u"Disp. 0 kb occ  kb"_s);
+    EXPECT_EQ(zero[2], u"Virt d  kb t  kb  o  kb"_s);
+}
+
+TEST_F(FormAbout, MemoryOfThisMachineIsRead)
+{
+    const StatoMemoria m = leggiStatoMemoria();
+    EXPECT_GT(m.totaleFisica, 0u);
+    EXPECT_LE(m.disponibileFisica, m.totaleFisica);
+    EXPECT_GE(m.carico, 0);
+    EXPECT_LE(m.carico, 100);
+}
+
+TEST_F(FormAbout, BoxShowsNameEditionDateAndLinks)
+{
+    TAboutBox box;
+    box.riempi();
+    EXPECT_EQ(box.windowTitle(), u"Versione"_s);
+    EXPECT_EQ(box.ProductName->text(), u"Brevia"_s);
+    EXPECT_EQ(box.Version->text(), u"Versione 2"_s);
+    EXPECT_EQ(box.Comments->text(), u"Aggiornata al 02/05/2023"_s);
+    EXPECT_EQ(box.Label4->text(), u"Per aggiornamenti visitate il sito:"_s);
+    EXPECT_EQ(box.Label_acq->text(), u"Aggiornamenti online"_s);
+    EXPECT_TRUE(box.Label5->text().startsWith(u"Memoria: "_s));
+    EXPECT_EQ(box.size(), QSize(365, 413));
+    // Without the help viewer the manual button does nothing, so it is off.
+    EXPECT_FALSE(box.ButtonManuale->isEnabled());
+
+    base::statoAvvio().executablePath = m_dir.path() + u"/manca"_s;
+    box.riempi();
+    EXPECT_EQ(box.Comments->text(), u"Aggiornata al "_s);
+}
+
+TEST_F(FormAbout, LinksOpenTheSiteTheUpdatesPageAndASupportMail)
+{
+    statoNote().IntestazioneStudio[0] = u"Rossi & Figli"_s;
+    TAboutBox box;
+    box.riempi();
+    box.show();
+    QTest::mouseClick(box.Label9, Qt::LeftButton);
+    QTest::mouseClick(box.Label_acq, Qt::LeftButton);
+    QTest::mouseClick(box.Label8, Qt::LeftButton);
+    ASSERT_EQ(aperti.size(), 3);
+    EXPECT_EQ(aperti[0], IndirizzoSitoProduttore());
+    EXPECT_EQ(aperti[1], IndirizzoPaginaAggiornamenti());
+    const QUrl mail(aperti[2]);
+    EXPECT_EQ(mail.scheme(), u"mailto"_s);
+    EXPECT_EQ(mail.path(), IndirizzoEmailAssistenza());
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue(u"subject"_s, QUrl::FullyDecoded),
+              u"\"Richiesta Informazioni: Rossi & Figli\""_s);
+}
+
+TEST_F(FormAbout, DoubleClickOnTheMemoryLineShowsTheDetails)
+{
+    TAboutBox box;
+    box.riempi();
+    box.show();
+    EXPECT_FALSE(box.Label6->isVisible());
+    QTest::mouseDClick(box.Label5, Qt::LeftButton);
+    EXPECT_TRUE(box.Label6->isVisible());
+    EXPECT_TRUE(box.Label7->isVisible());
+    EXPECT_TRUE(box.Label6->text().startsWith(u"Disp. "_s));
+}
+
+TEST_F(FormAbout, CheckBoxDecidesWhetherTheBoxShowsAtStart)
+{
+    for (const bool mostra : {false, true}) {
+        SCOPED_TRACE(mostra);
+        base::ultima().MostraVersioneAvvioOk = !mostra;
+        QTimer::singleShot(0, [mostra] {
+            auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->CheckBox1->setChecked(mostra);
+            box->OKButton->click();
+        });
+        ApriVersione();
+        EXPECT_EQ(base::ultima().MostraVersioneAvvioOk, mostra);
+    }
+}
+
+TEST_F(FormAbout, ManualButtonOpensTheManualAndClosesTheBox)
+{
+    int manuali = 0;
+    serviziPrincipale().ApriManuale = [&manuali] { ++manuali; };
+    TAboutBox box;
+    box.riempi();
+    ASSERT_TRUE(box.ButtonManuale->isEnabled());
+    box.show();
+    box.ButtonManuale->click();
+    EXPECT_EQ(manuali, 1);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), QDialog::Rejected);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/presenter.h"
+#include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_arro_sc.h"
+#include "shell/ui/gruppo_radio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace shell::ui;
+
+namespace {
+
+void quandoAperto(std::function<void(TFormArroSc*)> azione)
+{
+    QTimer::singleShot(0, [azione] {
+        auto* d = qobject_cast<TFormArroSc*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        azione(d);
+    });
+}
+
+QString voceScelta(const GruppoRadio* g)
+{
+    return g->indice() >= 0 ? g->voci().at(g->indice()) : QString();
+}
+
+class FormArroSc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        base::impostazioni() = {};
+        base::statoMessaggi() = {};
+        base::cartelle() = {};
+        base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+        shell::statoFinestre() = {};
+        statoUiFinestre() = {};
+    }
+    void TearDown() override
+    {
+        base::cartelle() = {};
+        shell::statoFinestre() = {};
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_presenter;
+    base::ScopedPresenter m_guard{&m_presenter};
+};
+
+TEST_F(FormArroSc, EveryChooserCodeSurvivesTheDialogControls)
+{
+    TFormArroSc dialogo(u"Importi"_s);
+    std::vector<int> codici{0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -5, -250};
+    for (int c = 10; c <= 32; ++c) {
+        if (c != 20)
+            codici.push_back(c);
+    }
+    for (int c = 41; c <= 45; ++c)
+        codici.push_back(c);
+    for (const int codice : codici) {
+        SCOPED_TRACE(codice);
+        dialogo.impostaCodice(codice);
+        EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), codice);
+        EXPECT_EQ(dialogo.CheckBoxDecimali->isChecked(), codice >= 10 && codice <= 40);
+    }
+    EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
+TEST_F(FormArroSc, CodesPresetTheNamedControls)
+{
+    TFormArroSc dialogo(u"Importi"_s);
+    EXPECT_EQ(dialogo.windowTitle(), u"Arrotondamento: Importi"_s);
+
+    dialogo.impostaCodice(12);
+    EXPECT_TRUE(dialogo.SpeedButtonDecimali->isChecked());
+    EXPECT_EQ(voceScelta(dialogo.RadioGroup2_CifreDec), u"due "_s);
+    EXPECT_EQ(voceScelta(dialogo.RadioGroup3_VisDec), u"sempre"_s);
+    EXPECT_EQ(dialogo.Edit2->text(), u"1263,4264"_s);
+    EXPECT_EQ(dialogo.Edit3->text(), u"1 263,43"_s);
+
+    dialogo.impostaCodice(-5);
+    EXPECT_TRUE(dialogo.SpeedButtonInteri->isChecked());
+    EXPECT_EQ(voceScelta(dialogo.RadioGroup1_CifreInt), u"Altro"_s);
+    EXPECT_EQ(dialogo.Edit1->text(), u"5"_s);
+    EXPECT_FALSE(dialogo.Edit1->isHidden());
+    EXPECT_TRUE(dialogo.RadioGroup4->isHidden());
+
+    dialogo.impostaCodice(43);
+    EXPECT_EQ(voceScelta(dialogo.RadioGroup1_CifreInt), u"Unità"_s);
+    EXPECT_EQ(voceScelta(dialogo.RadioGroup4), u"min 3 cifre (001)"_s);
+    EXPECT_TRUE(dialogo.Edit1->isHidden());
+    EXPECT_EQ(dialogo.Edit3->text(), u"1263"_s);
+}
+
+TEST_F(FormArroSc, ZerosListIsRebuiltBetweenItsTwoForms)
+{
+    TFormArroSc dialogo(u"Quantità"_s);
+    dialogo.impostaCodice(43);
+    EXPECT_EQ(dialogo.RadioGroup4->conteggio(), 7);
+    dialogo.RadioGroup1_CifreInt->pulsante(3)->click();  // Centinaia
+    EXPECT_EQ(dialogo.RadioGroup4->conteggio(), 2);
+    EXPECT_EQ(dialogo.RadioGroup4->indice(), 0);
+    dialogo.RadioGroup4->pulsante(1)->click();
+    EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 7);
+    dialogo.RadioGroup1_CifreInt->pulsante(2)->click();  // Decine: same form, item kept
+    EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 6);
+    dialogo.RadioGroup1_CifreInt->pulsante(0)->click();  // Nessuno
+    EXPECT_TRUE(dialogo.RadioGroup4->isHidden());
+    EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 0);
+}
+
+TEST_F(FormArroSc, DigitsChangeRefillsTheDisplayList)
+{
+    TFormArroSc dialogo(u"Prezzi"_s);
+    dialogo.impostaCodice(12);
+    dialogo.RadioGroup2_CifreDec->pulsante(3)->click();  // quattro
+    EXPECT_EQ(dialogo.RadioGroup3_VisDec->conteggio(), 4);
+    EXPECT_EQ(voceScelta(dialogo.RadioGroup3_VisDec), u"se diverse da zero"_s);
+    EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 16);
+    dialogo.RadioGroup3_VisDec->pulsante(3)->click();
+    EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 24);
+    EXPECT_EQ(dialogo.Edit3->text(), u"1 263,4264"_s);
+}
+
+TEST_F(FormArroSc, PageButtonsChooseWhichPageMakesTheCode)
+{
+    TFormArroSc dialogo(u"Prezzi"_s);
+    dialogo.impostaCodice(12);
+    dialogo.SpeedButtonInteri->click();
+    EXPECT_FALSE(dialogo.CheckBoxDecimali->isChecked());
+    EXPECT_EQ(dialogo.Pagine->currentIndex(), 0);
+    dialogo.SpeedButtonDecimali->click();
+    EXPECT_TRUE(dialogo.CheckBoxDecimali->isChecked());
+    EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 12);
+}
+
+TEST_F(FormArroSc, BadExampleShowsTheErrorAndEmptiesTheResult)
+{
+    TFormArroSc dialogo(u"Prezzi"_s);
+    dialogo.impostaCodice(12);
+    dialogo.Edit2->setText(u"12a"_s);
+    EXPECT_TRUE(dialogo.Edit3->text().isEmpty());
+    ASSERT_FALSE(m_presenter.texts().isEmpty());
+    EXPECT_TRUE(m_presenter.texts().last().contains(u"Il numero dell'esempio è errato"_s));
+}
+
+TEST_F(FormArroSc, ButtonsGiveTheirCodes)
+{
+    struct Caso {
+        const char* nome;
+        int corrente;
+        std::function<void(TFormArroSc*)> azione;
+        int atteso;
+    };
+    const std::vector<Caso> casi{
+        {"OK unchanged, decimals", 12, [](TFormArroSc* d) { d->ButtonOk->click(); }, 12},
+        {"OK unchanged, multiple", -5, [](TFormArroSc* d) { d->ButtonOk->click(); }, -5},
+        {"OK after a change", 12,
+         [](TFormArroSc* d) {
+             d->RadioGroup3_VisDec->pulsante(0)->click();
+             d->ButtonOk->click();
+         },
+         10},
+        {"OK with a new multiple", -5,
+         [](TFormArroSc* d) {
+             d->Edit1->setText(u"1 000"_s);
+             d->ButtonOk->click();
+         },
+         -1000},
+        {"Annulla", 14,
+         [](TFormArroSc* d) {
+             d->RadioGroup1_CifreInt->pulsante(2)->click();
+             d->ButtonAnnulla->click();
+         },
+         14},
+        {"closed", 14, [](TFormArroSc* d) { d->close(); }, 14},
+        {"Nessuno", 14, [](TFormArroSc* d) { d->ButtonNessuno->click(); }, 0},
+        {"2 decimali", 43, [](TFormArroSc* d) { d->ButtonDueDecimali->click(); }, 12},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        quandoAperto(c.azione);
+        EXPECT_EQ(ScegliArrotondamento(u"Importi"_s, c.corrente), c.atteso);
+    }
+}
+
+TEST_F(FormArroSc, HelpButtonOpensItsTopic)
+{
+    QString argomento;
+    shell::statoFinestre().apriPaginaHelp = [&argomento](const QString& a) { argomento = a; };
+    TFormArroSc dialogo(u"Prezzi"_s);
+    dialogo.ButtonAiuto->click();
+    EXPECT_EQ(argomento, u"utilita\\arrotondamenti.html"_s);
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+#include "shell/accessi.h"
+#include "shell/accessi_fixture.h"
+#include "shell/log_accessi.h"
+#include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_dati_password.h"
+#include "shell/ui/form_password.h"
+#include "shell/ui/gruppo_radio.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using shell::statoUtenti;
+using shell::ui::TFormDatiPassword;
+using shell::ui::TFormPassWord;
+
+namespace {
+
+template <typename Finestra>
+void quandoAperto(std::function<void(Finestra*)> azione)
+{
+    QTimer::singleShot(0, [azione] {
+        auto* d = qobject_cast<Finestra*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        azione(d);
+    });
+}
+
+// A click near the left end, where a wide check box or radio button has its box and text.
+void clicca(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+}
+
+class FormDatiPassword : public accessitest::AccessiFixture {
+protected:
+    void SetUp() override
+    {
+        AccessiFixture::SetUp();
+        shell::statoFinestre() = {};
+        shell::ui::statoUiFinestre() = {};
+        shell::ui::serviziFinestreAccessi() = {};
+        shell::ui::registraFinestreAccessi();
+        utente(1, u"MARIO"_s, u"ROSSI"_s, u"LPNB"_s, u"P01"_s);
+        utente(2, u"ANNA"_s, QString(), QString(), QString(), false);
+    }
+    void TearDown() override
+    {
+        AccessiFixture::TearDown();
+        shell::statoFinestre() = {};
+        shell::ui::statoUiFinestre() = {};
+        shell::ui::serviziFinestreAccessi() = {};
+    }
+
+    static QString cella(const QTableWidget* g, int riga, int colonna)
+    {
+        const QTableWidgetItem* i = g->item(riga, colonna);
+        return i ? i->text() : QString();
+    }
+
+    static QStringList colonnaStati(const TFormDatiPassword& f)
+    {
+        QStringList stati;
+        for (int r = 0; r < f.StringGridStato->rowCount(); ++r)
+            stati.append(cella(f.StringGridStato, r, 1));
+        return stati;
+    }
+
+    /// The dialog filled from the tables, shown on the users page at user n.
+    static void apri(TFormDatiPassword& f, int n)
+    {
+        f.carica(shell::datiDialogoDaTabelle());
+        f.show();
+        f.PageControl1->setCurrentWidget(f.TabSheetUtente);
+        f.StringGridUtente->setCurrentCell(TFormDatiPassword::rigaUtente(n), 2);
+    }
+};
+
+TEST_F(FormDatiPassword, FillingShowsUsersWithoutTheirPasswords)
+{
+    TFormDatiPassword f;
+    f.carica(shell::datiDialogoDaTabelle());
+    EXPECT_EQ(f.windowTitle(), u"Controlli accessi al programma"_s);
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheetVari);
+    const QTableWidget* g = f.StringGridUtente;
+    ASSERT_EQ(g->rowCount(), 100);
+    ASSERT_EQ(g->columnCount(), 7);
+    EXPECT_EQ(g->horizontalHeaderItem(4)->text(), u"Attivo S/"_s);
+    EXPECT_EQ(cella(g, 0, 0), u"01"_s);
+    EXPECT_EQ(cella(g, 99, 0), u"100"_s);
+    EXPECT_EQ(cella(g, 0, 2), u"MARIO"_s);
+    EXPECT_EQ(cella(g, 0, 3), u"********"_s);
+    EXPECT_EQ(cella(g, 1, 3), QString());
+    EXPECT_EQ(cella(g, 0, 4), u"S"_s);
+    EXPECT_EQ(cella(g, 1, 4), u" "_s);
+    EXPECT_EQ(cella(g, 0, 5), u"P01"_s);
+    EXPECT_EQ(cella(g, 0, 6), u"LPNB"_s);
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < g->columnCount(); ++c)
+            EXPECT_FALSE(cella(g, r, c).contains(u"pbkdf2"_s)) << r << ' ' << c;
+    EXPECT_EQ(cella(f.StringGridStato, 12, 0), u"Prima Nota"_s);
+    EXPECT_EQ(f.StringGridStato->horizontalHeaderItem(0)->text(), u"Accesso al modulo"_s);
+    EXPECT_EQ(f.ListBox1->count(), 14);
+    EXPECT_EQ(f.ListBox1->item(0)->text(), u"ACCESSI PARZIALI"_s);
+    EXPECT_EQ(f.RadioGroup2->indice(), 0);
+    EXPECT_FALSE(f.Button1_Vis->isEnabled());
+}
+
+TEST_F(FormDatiPassword, AccessPageShowsAndRebuildsTheAccessString)
+{
+    TFormDatiPassword f;
+    apri(f, 1);
+    f.PageControl1->setCurrentWidget(f.TabSheetAccessi);
+    EXPECT_EQ(f.Label2->text(), u"MARIO"_s);
+    EXPECT_EQ(f.Edit4->text(), u"P01"_s);
+    const QStringList stati = colonnaStati(f);
+    EXPECT_EQ(stati.mid(0, 5), (QStringList{u"Libero"_s, u"Protetto"_s, u"No modifica"_s,
+                                            u"Bloccato"_s, u"Bloccato"_s}));
+    EXPECT_EQ(f.RadioGroup1->indice(), 0);
+
+    // Clicking a row follows its state; a radio click writes the chosen state there.
+    f.StringGridStato->setCurrentCell(2, 1);
+    emit f.StringGridStato->cellClicked(2, 1);
+    EXPECT_EQ(f.RadioGroup1->indice(), 3);
+    clicca(f.RadioGroup1->pulsante(1));
+    EXPECT_EQ(cella(f.StringGridStato, 2, 1), u"Protetto"_s);
+    // A cleared cell counts as free.
+    f.StringGridStato->item(3, 1)->setText(QString());
+    f.Edit4->setText(u"P01-P02"_s);
+    f.PageControl1->setCurrentWidget(f.TabSheetUtente);
+    EXPECT_EQ(cella(f.StringGridUtente, 0, 6), u"LPPL"_s + QString(22, u'B'));
+    EXPECT_EQ(cella(f.StringGridUtente, 0, 5), u"P01-P02"_s);
+}
+
+TEST_F(FormDatiPassword, EmptyAccessStringListsEveryModuleBlocked)
+{
+    TFormDatiPassword f;
+    apri(f, 2);
+    f.PageControl1->setCurrentWidget(f.TabSheetAccessi);
+    EXPECT_EQ(colonnaStati(f).count(u"Bloccato"_s), 26);
+    EXPECT_EQ(f.RadioGroup1->indice(), 2);
+    f.PageControl1->setCurrentWidget(f.TabSheetVari);
+    EXPECT_EQ(cella(f.StringGridUtente, 1, 6), QString(26, u'B'));
+
+    f.PageControl1->setCurrentWidget(f.TabSheetAccessi);
+    f.ButtonTuttiLiberi->click();
+    EXPECT_EQ(colonnaStati(f).count(u"Libero"_s), 26);
+    EXPECT_EQ(f.RadioGroup1->indice(), 0);
+    f.ButtonTuttiBloccati->click();
+    EXPECT_EQ(f.RadioGroup1->indice(), 2);
+    f.ButtonTuttiLiberi->click();
+    // OK leaves the page in view as well.
+    f.accept();
+    EXPECT_EQ(f.dati().utenti[2].tipoAccesso, QString(26, u'L'));
+}
+
+TEST_F(FormDatiPassword, UsersGridNormalisesCommittedCells)
+{
+    TFormDatiPassword f;
+    apri(f, 3);
+    QTableWidget* g = f.StringGridUtente;
+    struct Caso {
+        int riga;
+        int colonna;
+        QString testo;
+        QString atteso;
+    };
+    const std::vector<Caso> casi{
+        {2, 2, u" luca "_s, u"LUCA"_s},     {2, 4, u"si"_s, u"S"_s},   {2, 4, u"x"_s, QString()},
+        {2, 1, u"Ufficio"_s, u"Ufficio"_s}, {2, 5, u"+"_s, QString()}, {3, 2, u"+"_s, u"LUCA"_s},
+        {3, 6, u"++1"_s, u"LPNB"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        g->item(c.riga, c.colonna)->setText(c.testo);
+        EXPECT_EQ(cella(g, c.riga, c.colonna), c.atteso);
+    }
+}
+
+TEST_F(FormDatiPassword, PasswordTypedInTheGridIsHiddenAndSaved)
+{
+    TFormDatiPassword f;
+    apri(f, 2);
+    QTableWidget* g = f.StringGridUtente;
+    g->setCurrentCell(1, 3);
+    g->editItem(g->item(1, 3));
+    auto* editor = g->findChild<QLineEdit*>(u"EditorPassword"_s);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(editor->text().isEmpty());
+    QTest::keyClicks(editor, u"verdi"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cella(g, 1, 3), u"********"_s);
+
+    // Opening the editor on MARIO and leaving it untouched keeps his password.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(g->findChild<QLineEdit*>(u"EditorPassword"_s), nullptr);
+    g->setCurrentCell(0, 3);
+    g->editItem(g->item(0, 3));
+    editor = g->findChild<QLineEdit*>(u"EditorPassword"_s);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cella(g, 0, 3), u"********"_s);
+
+    g->item(1, 4)->setText(u"S"_s);
+    ASSERT_TRUE(shell::SalvaDatiAccessi(f.dati()));
+    shell::LeggiPkey();
+    EXPECT_TRUE(shell::passwordCorrisponde(statoUtenti().PasswordUtenti[2], u"VERDI"_s));
+    EXPECT_TRUE(shell::passwordCorrisponde(statoUtenti().PasswordUtenti[1], u"ROSSI"_s));
+    EXPECT_TRUE(statoUtenti().UtenteAttivo[2]);
+}
+
+TEST_F(FormDatiPassword, VariousPageVisibilityRules)
+{
+    TFormDatiPassword f;
+    f.carica(shell::datiDialogoDaTabelle());
+    f.show();
+    EXPECT_TRUE(f.CheckBox_Escludi->isHidden());
+    EXPECT_TRUE(f.CheckBox4->isHidden());
+    EXPECT_TRUE(f.CheckBox1->isHidden());
+    EXPECT_TRUE(f.Button2->isHidden());
+    EXPECT_TRUE(f.Edit1->isHidden());
+    clicca(f.RadioGroup2->pulsante(1));
+    EXPECT_FALSE(f.CheckBox_Escludi->isHidden());
+    EXPECT_FALSE(f.CheckBox4->isHidden());
+    EXPECT_FALSE(f.CheckBox1->isHidden());
+    clicca(f.CheckBox3);
+    EXPECT_FALSE(f.Button2->isHidden());
+    clicca(f.CheckBox2);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.Label3, f.Edit1, f.Label4, f.Edit2, f.Edit3})
+        EXPECT_FALSE(w->isHidden());
+    EXPECT_EQ(f.Edit2->echoMode(), QLineEdit::Password);
+
+    clicca(f.CheckBox4);
+    EXPECT_TRUE(f.dati().noPasswordCambioAzienda);
+    EXPECT_TRUE(f.dati().controlloAccessi);
+    clicca(f.RadioGroup2->pulsante(0));
+    EXPECT_TRUE(f.CheckBox4->isHidden());
+    EXPECT_FALSE(f.dati().noPasswordCambioAzienda);
+    EXPECT_FALSE(f.dati().controlloAccessi);
+}
+
+TEST_F(FormDatiPassword, LeavingVariousPageWarnsAboutTheAdministratorPassword)
+{
+    struct Caso {
+        QString vecchia;
+        QString nuova;
+        QString nuova2;
+        QStringList messaggi;
+    };
+    const std::vector<Caso> casi{
+        {u"sbagliata"_s, u"a"_s, u"a"_s, {u"Errore: Password non riconosciuta"_s}},
+        {u"telu bra"_s, u"a"_s, u"b"_s, {u"Errore: Le nuove password non coincidono"_s}},
+        {u"telu bra"_s, u"a"_s, u"a"_s, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nuova2.toStdString());
+        presenter.clear();
+        TFormDatiPassword f;
+        f.carica(shell::datiDialogoDaTabelle());
+        f.show();
+        clicca(f.CheckBox2);
+        QTest::keyClicks(f.Edit1, c.vecchia);
+        QTest::keyClicks(f.Edit2, c.nuova);
+        QTest::keyClicks(f.Edit3, c.nuova2);
+        f.PageControl1->setCurrentWidget(f.TabSheetUtente);
+        EXPECT_EQ(presenter.texts(), c.messaggi);
+        EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheetUtente);
+    }
+}
+
+TEST_F(FormDatiPassword, DeleteAndViewTheAccessLog)
+{
+    shell::ScriviLogAccessi(u"Inizio:"_s, u"MARIO"_s);
+    QStringList aperti;
+    shell::ui::serviziFinestreAccessi().visualizzaFile =
+        [&](const QString& file, const QString& titolo) { aperti << file << titolo; };
+    TFormDatiPassword f;
+    f.carica(shell::datiDialogoDaTabelle());
+    f.show();
+    ASSERT_TRUE(f.Button1_Vis->isEnabled());
+    EXPECT_FALSE(f.Button2_Mod->isEnabled());
+    f.Button1_Vis->click();
+    EXPECT_EQ(aperti, (QStringList{shell::PercorsoLogAccessi(), u"File Accessi"_s}));
+
+    clicca(f.CheckBox3);
+    presenter.answers = {2};
+    f.Button2->click();
+    EXPECT_TRUE(QFile::exists(shell::PercorsoLogAccessi()));
+    presenter.answers = {1};
+    f.Button2->click();
+    EXPECT_FALSE(QFile::exists(shell::PercorsoLogAccessi()));
+    EXPECT_TRUE(presenter.texts().contains(u"Confermi cancellazione archivio Accessi"_s));
+}
+
+TEST_F(FormDatiPassword, EntryRoutinePassesTheGateAndSavesOnOk)
+{
+    salvaUtenti();
+    quandoAperto<TFormPassWord>([](TFormPassWord* d) {
+        EXPECT_EQ(d->Edit1->text(), u"AMMINISTRATORE"_s);
+        EXPECT_TRUE(d->CheckBox1->isChecked());
+        QTest::keyClicks(d->Edit2, u"telu bra"_s);
+        quandoAperto<TFormDatiPassword>([](TFormDatiPassword* f) {
+            EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheetVari);
+            clicca(f->RadioGroup2->pulsante(1));
+            f->StringGridUtente->item(0, 4)->setText(QString());
+            f->StringGridUtente->item(4, 2)->setText(u"nuovo"_s);
+            f->ButtonOk->click();
+        });
+        d->BitBtn1->click();
+    });
+    shell::ui::ApriControlloAccessi();
+
+    statoUtenti() = {};
+    shell::LeggiPkey();
+    EXPECT_TRUE(statoUtenti().ControlloAccessiOk);
+    EXPECT_FALSE(statoUtenti().UtenteAttivo[1]);
+    EXPECT_TRUE(statoUtenti().UtenteAttivo[3]);
+    EXPECT_EQ(statoUtenti().NomiUtenti[5], u"NUOVO"_s);
+    EXPECT_TRUE(base::impostazioni().ControlloAccessiMultiOk);
+    EXPECT_EQ(shell::statoAccessi().NumeroUtenteCorrente, 0);
+    EXPECT_FALSE(shell::statoAccessi().AmministratoreOk);
+}
+
+TEST_F(FormDatiPassword, CancelOrFailedGateSavesNothing)
+{
+    salvaUtenti();
+    const QByteArray prima = [this] {
+        QFile f(percorso(u"ArdoPkey.dat"_s));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }();
+    auto contenuto = [this] {
+        QFile f(percorso(u"ArdoPkey.dat"_s));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+
+    quandoAperto<TFormPassWord>([](TFormPassWord* d) {
+        QTest::keyClicks(d->Edit2, u"sbagliata"_s);
+        d->BitBtn1->click();
+    });
+    shell::ui::ApriControlloAccessi();
+    EXPECT_EQ(presenter.texts(),
+              QStringList{u"Errore: Accesso consentito al solo Amministratore"_s});
+
+    quandoAperto<TFormPassWord>([](TFormPassWord* d) {
+        QTest::keyClicks(d->Edit2, u"telu bra"_s);
+        quandoAperto<TFormDatiPassword>([](TFormDatiPassword* f) {
+            f->StringGridUtente->item(0, 2)->setText(u"ALTRO"_s);
+            f->ButtonAnnulla->click();
+        });
+        d->BitBtn1->click();
+    });
+    shell::ui::ApriControlloAccessi();
+    EXPECT_EQ(contenuto(), prima);
+}
+
+}  // namespace

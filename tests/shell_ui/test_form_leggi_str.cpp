@@ -1,0 +1,176 @@
+#include "shell/posizione_finestre.h"
+#include "shell/ricerca_frase.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_leggi_str.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace shell::ui;
+
+namespace {
+
+// Runs azione on the dialog as soon as it is shown modally.
+void quandoAperto(std::function<void(TFormLeggiStr*)> azione)
+{
+    QTimer::singleShot(0, [azione] {
+        auto* d = qobject_cast<TFormLeggiStr*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        azione(d);
+    });
+}
+
+class FormLeggiStr : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::statoFinestre() = {};
+        statoUiFinestre() = {};
+        shell::statoRicercaFrase() = {};
+    }
+    void TearDown() override { shell::statoRicercaFrase() = {}; }
+};
+
+TEST_F(FormLeggiStr, HiddenFieldIsTickedAndTypingUnticksIt)
+{
+    quandoAperto([](TFormLeggiStr* d) {
+        EXPECT_TRUE(d->CheckBox1->isVisible());
+        EXPECT_TRUE(d->CheckBox1->isChecked());
+        EXPECT_TRUE(d->LabeledEdit1->text().isEmpty());
+        EXPECT_FALSE(d->SpinEdit2->isVisible());
+        EXPECT_EQ(d->LabeledEdit1Label->text(), u"Codice fiscale"_s);
+        EXPECT_EQ(d->windowTitle(), u"Dati"_s);
+        d->ButtonOk->click();
+    });
+    QString testo;
+    LeggiStringa(u"Dati"_s, u"Codice fiscale"_s, u"[...]"_s, true, testo);
+    EXPECT_EQ(testo, u"[...]"_s);
+
+    quandoAperto([](TFormLeggiStr* d) {
+        QTest::keyClicks(d->LabeledEdit1, u"x"_s);
+        EXPECT_FALSE(d->CheckBox1->isChecked());
+        d->ButtonOk->click();
+    });
+    LeggiStringa(u"Dati"_s, u"Codice fiscale"_s, u"[...]"_s, true, testo);
+    EXPECT_EQ(testo, u"x"_s);
+}
+
+TEST_F(FormLeggiStr, TextAnswersFollowTheButtons)
+{
+    struct Caso {
+        const char* nome;
+        bool nascondi;
+        std::function<void(TFormLeggiStr*)> azione;
+        QString atteso;
+    };
+    const std::vector<Caso> casi{
+        {"cancel gives the default", false,
+         [](TFormLeggiStr* d) {
+             d->LabeledEdit1->setText(u"altro"_s);
+             d->ButtonAnnulla->click();
+         },
+         u"prima"_s},
+        {"closing gives the default", false, [](TFormLeggiStr* d) { d->close(); }, u"prima"_s},
+        {"OK with an empty edit", false,
+         [](TFormLeggiStr* d) {
+             d->LabeledEdit1->clear();
+             d->ButtonOk->click();
+         },
+         QString()},
+        {"OK with an empty edit and the hide option", true,
+         [](TFormLeggiStr* d) {
+             EXPECT_FALSE(d->CheckBox1->isChecked());
+             d->LabeledEdit1->clear();
+             d->ButtonOk->click();
+         },
+         u"[...]"_s},
+        {"paste and go", false, [](TFormLeggiStr* d) { d->ButtonIncollaVai->click(); },
+         u"dagli appunti"_s},
+    };
+    QGuiApplication::clipboard()->setText(u"dagli appunti"_s);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        quandoAperto(c.azione);
+        QString testo;
+        LeggiStringa(u"Titolo"_s, u"Testo"_s, u"prima"_s, c.nascondi, testo);
+        EXPECT_EQ(testo, c.atteso);
+    }
+}
+
+TEST_F(FormLeggiStr, NumberIsReturnedOnlyAfterOk)
+{
+    quandoAperto([](TFormLeggiStr* d) {
+        EXPECT_FALSE(d->LabeledEdit1->isVisible());
+        EXPECT_FALSE(d->CheckBox1->isVisible());
+        EXPECT_FALSE(d->ButtonIncolla->isVisible());
+        EXPECT_EQ(d->Label2->text(), u"Anno di riferimento"_s);
+        EXPECT_EQ(d->SpinEdit2->value(), 2024);
+        d->SpinEdit2->setValue(2025);
+        d->ButtonAnnulla->click();
+    });
+    EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2024);
+
+    quandoAperto([](TFormLeggiStr* d) {
+        d->SpinEdit2->setValue(2025);
+        d->ButtonOk->click();
+    });
+    EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2025);
+}
+
+TEST_F(FormLeggiStr, PhraseSearchAsksThenWalksTheGrid)
+{
+    QTableWidget griglia(4, 3);
+    griglia.setHorizontalHeaderLabels({u"Data"_s, u"Descrizione"_s, u"Importo"_s});
+    const QStringList righe[] = {{u"01/01"_s, u"xABCy"_s, u"10"_s},
+                                 {u"02/01"_s, u"nulla"_s, u"abc 20"_s},
+                                 {u"03/01"_s, u"altro"_s, u"30"_s},
+                                 {u"04/01"_s, u"fine"_s, u"40"_s}};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c)
+            griglia.setItem(r, c, new QTableWidgetItem(righe[r].at(c)));
+    }
+
+    quandoAperto([](TFormLeggiStr* d) {
+        EXPECT_EQ(d->windowTitle(), u"Ricerca frase"_s);
+        EXPECT_EQ(d->LabeledEdit1Label->text(), u"Frase da ricercare"_s);
+        QTest::keyClicks(d->LabeledEdit1, u"abc"_s);
+        d->ButtonOk->click();
+    });
+    EXPECT_TRUE(CercaFraseGriglia(false, &griglia, 1, 0));
+    EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"ABC"_s);
+    EXPECT_EQ(griglia.currentRow(), 0);
+    EXPECT_EQ(griglia.currentColumn(), 1);
+    EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, 1);
+    EXPECT_EQ(shell::statoRicercaFrase().colonnaTrovata, 1);
+
+    // Without asking: the next occurrence, then none within rows 1..3.
+    EXPECT_TRUE(CercaFraseGriglia(false, &griglia, 1, 3));
+    EXPECT_EQ(griglia.currentRow(), 1);
+    EXPECT_EQ(griglia.currentColumn(), 2);
+    EXPECT_FALSE(CercaFraseGriglia(false, &griglia, 1, 3));
+    EXPECT_EQ(griglia.currentRow(), 3);  // grid row 4: the row after the range
+    EXPECT_EQ(griglia.currentColumn(), 0);
+    EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, -1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Asked again and cancelled: the phrase stays, the search restarts at the first row.
+    quandoAperto([](TFormLeggiStr* d) { d->ButtonAnnulla->click(); });
+    EXPECT_TRUE(CercaFraseGriglia(true, &griglia, 1, 0));
+    EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"ABC"_s);
+    EXPECT_EQ(griglia.currentRow(), 0);
+}
+
+}  // namespace

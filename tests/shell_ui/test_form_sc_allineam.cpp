@@ -1,0 +1,106 @@
+#include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_sc_allineam.h"
+#include "shell/ui/gruppo_radio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace shell::ui;
+
+namespace {
+
+void quandoAperto(std::function<void(TFormScAllineam*)> azione)
+{
+    QTimer::singleShot(0, [azione] {
+        auto* d = qobject_cast<TFormScAllineam*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        azione(d);
+    });
+}
+
+QString voceScelta(const GruppoRadio* g)
+{
+    return g->indice() >= 0 ? g->voci().at(g->indice()) : QString();
+}
+
+class FormScAllineam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::statoFinestre() = {};
+        statoUiFinestre() = {};
+    }
+};
+
+TEST_F(FormScAllineam, WithoutSpacingTheFieldNameBoxAddsAHundred)
+{
+    quandoAperto([](TFormScAllineam* d) {
+        EXPECT_EQ(d->windowTitle(), u"Scelta Allineamento"_s);
+        EXPECT_TRUE(d->CheckBox1->isVisible());
+        EXPECT_TRUE(d->CheckBox1->isChecked());
+        EXPECT_FALSE(d->RadioGroup1->isVisible());
+        EXPECT_EQ(voceScelta(d->RadioGroup2), u"centrato"_s);
+        d->ButtonOk->click();
+    });
+    int valore = 102;
+    EXPECT_TRUE(ScegliAllineamento(valore, false, true));
+    EXPECT_EQ(valore, 102);
+
+    quandoAperto([](TFormScAllineam* d) {
+        d->CheckBox1->setChecked(false);
+        d->RadioGroup2->pulsante(3)->click();
+        d->ButtonOk->click();
+    });
+    EXPECT_TRUE(ScegliAllineamento(valore, false, true));
+    EXPECT_EQ(valore, 3);
+}
+
+TEST_F(FormScAllineam, WithSpacingBothIndicesArePacked)
+{
+    struct Caso {
+        int valore;
+        QString spaziatura;
+        QString allineamento;
+        int confermato;
+    };
+    const std::vector<Caso> casi{
+        {21, u"si, con due spazi"_s, u"centrato"_s, 21},
+        {35, u"si, con due spazi"_s, u"a destra"_s, 22},
+        {0, u"no"_s, u"a sinistra"_s, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.valore);
+        quandoAperto([&c](TFormScAllineam* d) {
+            EXPECT_FALSE(d->CheckBox1->isVisible());
+            EXPECT_TRUE(d->RadioGroup1->isVisible());
+            EXPECT_EQ(voceScelta(d->RadioGroup1), c.spaziatura);
+            EXPECT_EQ(voceScelta(d->RadioGroup2), c.allineamento);
+            d->ButtonOk->click();
+        });
+        int valore = c.valore;
+        EXPECT_TRUE(ScegliAllineamento(valore, true, true));
+        EXPECT_EQ(valore, c.confermato);
+    }
+}
+
+TEST_F(FormScAllineam, CancelLeavesTheValue)
+{
+    quandoAperto([](TFormScAllineam* d) {
+        d->RadioGroup2->pulsante(0)->click();
+        d->ButtonAnnulla->click();
+    });
+    int valore = 2;
+    EXPECT_FALSE(ScegliAllineamento(valore, false, false));
+    EXPECT_EQ(valore, 2);
+}
+
+}  // namespace
