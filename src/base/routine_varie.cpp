@@ -9,6 +9,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "base/ultima.h"
 
 using namespace Qt::StringLiterals;
 
@@ -569,5 +570,19 @@ void ImpostaListaDefaultUltima()
     if (s.TipoListaUltima > 1)
         s.TipoListaUltima = 1;
 }
+
+namespace {
+
+QString etichettaPec(int indice, const QString& altrimenti)
+{
+    constexpr int smtpDiretto = 3;
+    const AccountPosta& a = ultima().AccountEmail[indice];
+    return a.sendMethod == smtpDiretto ? a.texts[3] : altrimenti;
+}
+
+}  // namespace
+
+QString EtichettaPec1() { return etichettaPec(1, u"pec"_s); }
+QString EtichettaPec2() { return etichettaPec(2, u"pec 2"_s); }
 
 }  // namespace base

@@ -118,4 +118,9 @@ bool programmaTipi123();
 bool programmaTipi1234();
 void ImpostaListaDefaultUltima();
 
+/// The address of the first (second) certified-mail account when it sends by direct
+/// SMTP, else "pec" ("pec 2").
+QString EtichettaPec1();
+QString EtichettaPec2();
+
 }  // namespace base

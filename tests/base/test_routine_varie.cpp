@@ -11,6 +11,7 @@
 #include "base/numeri.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
+#include "base/ultima.h"
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE
@@ -411,3 +412,17 @@ TEST_F(RoutineVarieTest, ImpostaListaDefaultUltima)
 }
 
 }  // namespace
+
+TEST_F(RoutineVarieTest, PecLabelIsTheAddressOnlyForDirectSmtp)
+{
+    ultima() = {};
+    EXPECT_EQ(EtichettaPec1(), u"pec"_s);
+    EXPECT_EQ(EtichettaPec2(), u"pec 2"_s);
+    ultima().AccountEmail[1].sendMethod = 3;
+    ultima().AccountEmail[1].texts[3] = u"ditta@pec.example"_s;
+    ultima().AccountEmail[2].sendMethod = 2;
+    ultima().AccountEmail[2].texts[3] = u"altra@pec.example"_s;
+    EXPECT_EQ(EtichettaPec1(), u"ditta@pec.example"_s);
+    EXPECT_EQ(EtichettaPec2(), u"pec 2"_s);
+    ultima() = {};
+}
