@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/save_file.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -244,7 +245,10 @@ void CaricaScheda(int modo, const QString& percorso)
         return;
     StatoScheda& s = statoScheda();
     const StatoContoAttivo& c = statoContoAttivo();
-    LeggiFileMese(NomeFileMese(c.MeseAttivo, c.AnnoAttivo), true);
+    const QString file = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
+    const ReadOutcome letto = LeggiFileMese(file, true);
+    s.letturaParziale =
+        letto.partial() || (!letto.opened && QFileInfo::exists(platform::findExistingPath(file)));
     s.entratePrecedenti = 0;
     s.uscitePrecedenti = 0;
     if (!c.SchedaUnicaOk) {
@@ -541,6 +545,11 @@ platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda)
     const std::vector<RigaSalvata> righe =
         righeDaSalvare(erroreData, erroreNumero, entrate, uscite);
 
+    if (s.letturaParziale) {
+        base::MostraErrore(u"Nel salvataggio scheda"_s);
+        return platform::Result::failure(u"Il file letto solo in parte non viene riscritto"_s,
+                                         percorso);
+    }
     if (s.registrazioniBloccate && !movimentiIntatti(s.movimentiProtetti, righe)) {
         const QString testo =
             u"Registrazioni bloccate: le righe già salvate non possono essere modificate o cancellate"_s;
@@ -569,8 +578,9 @@ platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda)
     platform::Result risultato = platform::Result::success();
     if (!c.SchedaUnicaOk) {
         SaldiLock blocco(NomeFileSaldi(c.NumContoAttivo, c.AnnoAttivo));
-        if (base::impostazioni().MultiutenteOk)
-            (void)LeggiSaldi(c.NumContoAttivo, c.AnnoAttivo);
+        // Always read again: other workstations may have written the file, and the totals
+        // in memory may belong to another account loaded while the sheet was open.
+        (void)LeggiSaldi(c.NumContoAttivo, c.AnnoAttivo);
         StatoSaldi& saldi = statoSaldi();
         if (c.MeseAttivo >= 1 && c.MeseAttivo <= 12) {
             saldi.SaldiEntrate[c.MeseAttivo] = entrate;

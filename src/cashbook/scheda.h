@@ -70,6 +70,9 @@ struct StatoScheda {
     double entratePrecedenti = 0;
     double uscitePrecedenti = 0;
     int righeCaricate = 0;
+    /// The month file was read only in part, or exists but could not be read: a save would
+    /// drop what was not loaded, so it is refused.
+    bool letturaParziale = false;
     /// Saved rows are read-only for this user (taken at opening).
     bool registrazioniBloccate = false;
     int conversioni = 0;

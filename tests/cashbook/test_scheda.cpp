@@ -374,3 +374,54 @@ TEST_F(SchedaTest, FolderOfARowNeedsDayCodeAndProgressive)
 }
 
 }  // namespace
+
+// A month file read only in part loads what precedes the bad line; saving the sheet then
+// would drop the rest of the file.
+TEST_F(SchedaTest, PartlyReadMonthFileIsNeverWrittenBack)
+{
+    const QByteArray contenuto = movimento(1012110, 10, "prima", "E0003|5") + "abc\r\n" +
+                                 movimento(1012111, 20, "dopo", "U0001|6");
+    const QByteArray totali = cashbook::formatTotalsFile({0, 1, 2, 10}, {0, 3, 4, 20});
+    writeBytes(mese(), contenuto);
+    writeBytes(saldi(), totali);
+    apri(3, 2024, 1);
+    ASSERT_EQ(riga(1)[ColAnnotazione], u"prima"_s);
+    m_rec.clear();
+    EXPECT_FALSE(cashbook::SalvaScheda(0).ok);
+    EXPECT_EQ(readBytes(mese()), contenuto);
+    EXPECT_EQ(readBytes(saldi()), totali);
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Nel salvataggio scheda"_s));
+
+    // Emptied, it still does not delete the file.
+    cashbook::CancellaTutteLeRighe();
+    EXPECT_FALSE(cashbook::SalvaScheda(0).ok);
+    EXPECT_EQ(readBytes(mese()), contenuto);
+}
+
+// The totals in memory are shared: whatever another part loaded meanwhile, the sheet
+// replaces only its own month in its own account's totals file.
+TEST_F(SchedaTest, SaveKeepsTheOtherMonthsOfItsOwnTotalsFile)
+{
+    writeBytes(saldi(), cashbook::formatTotalsFile({0, 100, 50}, {0, 10, 5}));
+    writeBytes(cashbook::NomeFileSaldi(u"02"_s, 2024),
+               cashbook::formatTotalsFile({0, 7, 7, 7, 7}, {0, 9, 9, 9, 9}));
+    apri(3, 2024, 1);
+    (void)cashbook::LeggiSaldi(u"02"_s, 2024);
+    digita(1, {u"5"_s, u"+3"_s, u"a"_s, u"12"_s});
+    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+    EXPECT_EQ(readBytes(saldi()), cashbook::formatTotalsFile({0, 100, 50, 12}, {0, 10, 5, 0}));
+}
+
+// Amounts loaded from the month file and saved again keep every cent.
+TEST_F(SchedaTest, AmountsRoundTripThroughTheSheet)
+{
+    const std::vector<double> casi = {0.1, 0.29, 1234567.89, 99999999999.99, -12.34, 0.01};
+    for (double x : casi) {
+        SCOPED_TRACE(x);
+        const QByteArray contenuto = movimento(1012110, x, "a", "E0003|5");
+        writeBytes(mese(), contenuto);
+        apri(3, 2024, 1);
+        ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+        EXPECT_EQ(readBytes(mese()), contenuto);
+    }
+}

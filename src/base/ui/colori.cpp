@@ -1,6 +1,10 @@
 #include "base/ui/colori.h"
 
+#include "base/impostazioni.h"
+
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPalette>
 
 namespace base::ui {
@@ -62,6 +66,21 @@ quint32 coloreWindows(const QColor& colore)
 {
     const QColor c = colore.toRgb();
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+SfondoGradiente::SfondoGradiente(QWidget* parent, Qt::Orientation verso)
+    : QWidget(parent), m_verso(verso)
+{
+}
+
+void SfondoGradiente::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, m_verso == Qt::Horizontal ? width() : 0,
+                      m_verso == Qt::Vertical ? height() : 0);
+    g.setColorAt(0, coloreQt(impostazioni().ColoreChiaro));
+    g.setColorAt(1, coloreQt(impostazioni().ColoreScuro));
+    p.fillRect(rect(), g);
 }
 
 }  // namespace base::ui

@@ -1,5 +1,7 @@
 #include "base/ui/form_domand.h"
 
+#include "base/ui/colori.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -30,21 +32,6 @@ constexpr int kXAnnulla = 286;
 constexpr int kYTesto = 62;
 constexpr int kMargine = 8;
 constexpr int kAltezzaCheck = 22;
-
-class PannelloGradiente : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor(0xF4, 0xF6, 0xFA));
-        g.setColorAt(1, QColor(0xC8, 0xD2, 0xE0));
-        p.fillRect(rect(), g);
-    }
-};
 
 QLabel* nuovaIcona(QWidget* parent, const QString& name, QStyle::StandardPixmap sp)
 {
@@ -100,7 +87,7 @@ TFormDomand::TFormDomand(QWidget* parent)
         u"messaggio . Il messaggio non verrà più visualizzato finché non si riattiva il "
         u"parametro."_s);
 
-    m_panel = new PannelloGradiente(this);
+    m_panel = new SfondoGradiente(this);
     m_panel->setObjectName(u"Panel1n"_s);
     m_si = nuovoBottone(m_panel, u"Button1_si"_s, u"&Si"_s, kXSi);
     m_no = nuovoBottone(m_panel, u"Button2_no"_s, u"&No"_s, kXNo);

@@ -1,6 +1,7 @@
 #include "base/ui/form_info.h"
 
 #include "base/informazioni.h"
+#include "base/ui/colori.h"
 #include "base/messaggi.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/cp1252.h"
@@ -28,21 +29,6 @@ using namespace Qt::StringLiterals;
 namespace base::ui {
 
 namespace {
-
-class BarraGradiente : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor(0xF4, 0xF6, 0xFA));
-        g.setColorAt(1, QColor(0xC8, 0xD2, 0xE0));
-        p.fillRect(rect(), g);
-    }
-};
 
 QLabel* etichetta(QWidget* parent, const QString& name, const QString& text)
 {
@@ -104,7 +90,7 @@ TFormVisMes::TFormVisMes(QWidget* parent)
     });
     layout->addWidget(m_testo, 1);
 
-    auto* barra = new BarraGradiente(this);
+    auto* barra = new SfondoGradiente(this);
     barra->setObjectName(u"Panel1"_s);
     barra->setFixedHeight(42);
     auto* bottoni = new QHBoxLayout(barra);

@@ -81,24 +81,16 @@ void applicaColoriTema(QWidget* finestra)
     const auto figli = finestra->findChildren<QWidget*>();
     for (QWidget* w : figli) {
         applicaRuolo(w);
-        if (qobject_cast<BarraGradiente*>(w))
+        if (dynamic_cast<BarraGradiente*>(w))
             w->update();
     }
 }
 
-BarraGradiente::BarraGradiente(QWidget* parent) : QWidget(parent)
+BarraGradiente::BarraGradiente(QWidget* parent)
+    : base::ui::SfondoGradiente(parent, Qt::Horizontal)
 {
     setObjectName(u"JvGradient1"_s);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void BarraGradiente::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    QLinearGradient g(0, 0, width(), 0);
-    g.setColorAt(0, coloreQt(base::impostazioni().ColoreChiaro));
-    g.setColorAt(1, coloreQt(base::impostazioni().ColoreScuro));
-    p.fillRect(rect(), g);
 }
 
 PannelloPulsanti::PannelloPulsanti(QWidget* parent)

@@ -29,13 +29,9 @@ void impostaRuoloColore(QWidget* controllo, RuoloColore ruolo);
 void applicaColoriTema(QWidget* finestra);
 
 /// The gradient bar: ColoreChiaro to ColoreScuro, left to right, read at every paint.
-class BarraGradiente : public QWidget {
-    Q_OBJECT
+class BarraGradiente : public base::ui::SfondoGradiente {
 public:
     explicit BarraGradiente(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 /// The bottom panel of a dialog: a gradient bar covering the panel colour, with a row of
