@@ -13,6 +13,7 @@
 #include "platform/save_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <bit>
@@ -359,6 +360,8 @@ platform::Result ScriviFileMese(const QString& path)
     const QString target = platform::findExistingPath(path);
     if (written == 0) {
         base::CancellaFile(target);
+        if (QFileInfo::exists(target))
+            return platform::Result::failure(u"Impossibile cancellare il file"_s, target);
         return platform::Result::success();
     }
     return platform::writeWholeFile(target, bytes);

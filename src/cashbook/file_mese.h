@@ -114,7 +114,8 @@ void LiberaMovimenti();
 /// ends the read: the movements before it stay in the list, the error is shown and the
 /// list is marked partial, so it is never written back.
 ReadOutcome LeggiFileMese(const QString& path, bool svuota);
-/// Rewrites the file from ListaMovimenti; deletes it when no movement is written.
+/// Rewrites the file from ListaMovimenti; deletes it when no movement is written (a file
+/// that stays there is a failure).
 /// Refused, and nothing touched, while the list holds a file read only in part.
 platform::Result ScriviFileMese(const QString& path);
 /// Stable sort by (date key, progressive), then ScomponiDateMovimenti.

@@ -92,6 +92,18 @@ bool AccodaRegistrazione(int giorno, int mese, int anno, int numConto, int progr
     if (!base::ControllaIOScrittura(u"AccodaRegistrazione "_s + path, code))
         return false;
     const qint64 sizeBefore = f.size();
+    // A last line without its line end would swallow the new movement's first line.
+    QByteArray bytesPrima;
+    if (sizeBefore > 0) {
+        QFile lettura(f.fileName());
+        if (lettura.open(QIODevice::ReadOnly) && lettura.seek(sizeBefore - 1)) {
+            const QByteArray ultimo = lettura.read(1);
+            if (ultimo == "\r")
+                bytesPrima = "\n";
+            else if (ultimo != "\n")
+                bytesPrima = "\r\n";
+        }
+    }
 
     const QString nota = base::SoloStampabili(base::TogliSpazi(annotazione));
     openRegistration() = OpenRegistration{base::ChiaveData(giorno, mese, anno), progressivo, {}};
@@ -99,7 +111,9 @@ bool AccodaRegistrazione(int giorno, int mese, int anno, int numConto, int progr
         ScriviRegistrazioniRighe(codice, nota, importo);
     else
         ScriviRegistrazione(codice, nota, importo);
-    const QByteArray bytes = std::move(openRegistration()->bytes);
+    QByteArray bytes = std::move(openRegistration()->bytes);
+    if (!bytes.isEmpty())
+        bytes.prepend(bytesPrima);
     openRegistration().reset();
 
     if (!bytes.isEmpty() && (f.write(bytes) != bytes.size() || !f.flush())) {

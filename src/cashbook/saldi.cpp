@@ -11,6 +11,7 @@
 #include "platform/save_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -90,9 +91,22 @@ platform::Result LeggiSaldi(const QString& numConto, int anno)
     s.saldiParziali = false;
     const QString path = platform::findExistingPath(NomeFileSaldi(numConto, anno));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return platform::Result::success();
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path))
+            return platform::Result::success();
+        // There but unreadable: zeros, which must never replace the file.
+        s.saldiParziali = true;
+        base::ScriviErrDebug(u"@ read "_s + path + u" Errore IO "_s, 5);
+        return platform::Result::failure(f.errorString(), path);
+    }
     const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        s.SaldiEntrate.fill(0);
+        s.SaldiUscite.fill(0);
+        s.saldiParziali = true;
+        base::ScriviErrDebug(u"@ read "_s + path + u" Errore IO "_s, 100);
+        return platform::Result::failure(f.errorString(), path);
+    }
     platform::Result r = parseTotalsBytes(bytes, s.SaldiEntrate, s.SaldiUscite);
     if (!r.ok) {
         s.saldiParziali = true;

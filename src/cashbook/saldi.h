@@ -33,7 +33,8 @@ QByteArray formatTotalsFile(const SaldiMesi& entrate, const SaldiMesi& uscite);
 platform::Result parseTotalsBytes(QByteArrayView bytes, SaldiMesi& entrate, SaldiMesi& uscite);
 
 /// Sets the 24 totals to 0, then reads the account's totals file of the year; a missing
-/// file leaves them at 0 without a message, a bad line is shown and marks them partial.
+/// file leaves them at 0 without a message, a bad line is shown and marks them partial; a
+/// file that is there but cannot be read leaves them at 0, logged and marked partial.
 platform::Result LeggiSaldi(const QString& numConto, int anno);
 /// Rewrites the totals file; on failure, or when the totals were read only in part, shows
 /// "Nel salvataggio saldi" and writes nothing.

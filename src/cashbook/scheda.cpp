@@ -564,6 +564,10 @@ platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda)
     const QString esistente = platform::findExistingPath(percorso);
     if (righe.empty()) {
         base::CancellaFile(esistente);
+        if (QFileInfo::exists(esistente)) {
+            base::MostraErrore(u"Nel salvataggio scheda"_s);
+            return platform::Result::failure(u"Impossibile cancellare il file"_s, esistente);
+        }
     } else {
         const platform::Result scritto = platform::writeWholeFile(esistente, bytes);
         if (!scritto.ok) {

@@ -103,7 +103,8 @@ int UltimaRigaScheda();
 void CaricaScheda(int modo, const QString& percorso = QString());
 /// Mode 0: rewrites the month file from the grid and puts the sheet's sums in place of the
 /// month's totals. Failures are shown; the modified flag stays set after a failed write.
-/// Under registrazioniBloccate a grid that changed or lost a saved movement is refused.
+/// Under registrazioniBloccate a grid that changed or lost a saved movement is refused, and
+/// a month file loaded only in part (letturaParziale) is never written or deleted.
 platform::Result SalvaScheda(int modo, bool soloRigaCorrente = false, bool accoda = false);
 
 /// Totals of rows 1..rigaLimite (clamped to the grid) plus the earlier months; the first

@@ -2,6 +2,8 @@
 #include "cashbook/importo_file.h"
 #include "cassa_fixture.h"
 
+#include <QFileInfo>
+
 #include <string>
 #include <vector>
 
@@ -359,4 +361,14 @@ TEST_F(FileMeseTest, ProgressiveIsReadAsTheNumberParserReadsIt)
         ASSERT_EQ(sink.all.size(), 1u);
         EXPECT_EQ(sink.all[0].progressive, base::TestoInIntero(QString::fromLatin1(field)));
     }
+}
+
+// An empty list deletes the month file; when the file cannot be deleted the write failed.
+TEST_F(FileMeseTest, EmptyListThatCannotDeleteTheFileIsAFailure)
+{
+    const QString path = pn(u"M0300001.24"_s);
+    ASSERT_TRUE(QDir().mkpath(path + u"/dentro"_s));
+    cashbook::statoMovimenti() = {};
+    EXPECT_FALSE(cashbook::ScriviFileMese(path).ok);
+    EXPECT_TRUE(QFileInfo::exists(path));
 }

@@ -194,3 +194,14 @@ TEST(ImportoFile, WrittenFormReadsToTheValueOfTheGeneralParser)
         EXPECT_FALSE(parseFileReal(QByteArrayView(bad), v));
     }
 }
+
+TEST(ImportoFile, AmountsOfAtMostFifteenDigitsReadBackExactly)
+{
+    for (double v : {0.1, 0.29, 1234567.89, -0.005, 99999999999.99, 1e-7, -0.01, 0.015,
+                     123456789012.34}) {
+        SCOPED_TRACE(v);
+        double back = 0;
+        ASSERT_TRUE(parseFileReal(firstNumberToken(formatFileAmount(v)), back));
+        EXPECT_EQ(back, v);
+    }
+}

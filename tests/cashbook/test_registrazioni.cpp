@@ -316,3 +316,24 @@ TEST_F(RegistrazioniTest, MultiUserAppendReleasesTheMonthLock)
     base::impostazioni().NumPostazione = 2;
     EXPECT_TRUE(base::BloccaArchivio(pn(u"M0300001.24"_s)));
 }
+
+// A month file whose last line has no line end (edited by hand, or cut by a crash) must not
+// have the new movement glued to its code line.
+TEST_F(RegistrazioniTest, AppendAfterALastLineWithoutLineEndKeepsBothMovements)
+{
+    const QString path = pn(u"M0300001.24"_s);
+    QByteArray before = formatMovement(1012106, 1, u"vecchio"_s, u"E0001"_s, 1);
+    before.chop(2);
+    for (const QByteArray& file : {before, before + "\r"}) {
+        SCOPED_TRACE(file.right(3).toStdString());
+        writeBytes(path, file);
+        ASSERT_TRUE(AccodaRegistrazione(2, 3, 2024, 1, 2, u"E0001"_s, u"nuovo"_s, 2, false));
+        const ReadOutcome r = LeggiFileMese(path, true);
+        EXPECT_FALSE(r.partial());
+        ASSERT_EQ(statoMovimenti().ListaMovimenti.size(), 2u);
+        EXPECT_EQ(statoMovimenti().ListaMovimenti[0].progressive, 1);
+        EXPECT_EQ(statoMovimenti().ListaMovimenti[1].dateKey, 1012107);
+        EXPECT_EQ(statoMovimenti().ListaMovimenti[1].annotation, u"nuovo"_s);
+        EXPECT_EQ(statoMovimenti().ListaMovimenti[1].progressive, 2);
+    }
+}

@@ -146,3 +146,15 @@ TEST_F(SaldiTest, TotalsLockIsReleased)
     }
     EXPECT_FALSE(QFile::exists(path + u".lck"_s));
 }
+
+// A totals file that is there but cannot be read gives zeros, like a missing one, but the
+// zeros must never replace it.
+TEST_F(SaldiTest, UnreadableTotalsFileIsNeverOverwritten)
+{
+    const QString path = NomeFileSaldi(u"01"_s, 2024);
+    ASSERT_TRUE(QDir().mkpath(path + u"/dentro"_s));
+    EXPECT_FALSE(LeggiSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(SommaEntrateMesi(12), 0);
+    EXPECT_TRUE(statoSaldi().saldiParziali);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}

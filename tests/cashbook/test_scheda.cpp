@@ -425,3 +425,14 @@ TEST_F(SchedaTest, AmountsRoundTripThroughTheSheet)
         EXPECT_EQ(readBytes(mese()), contenuto);
     }
 }
+
+// A month file that is there but cannot be read shows an empty sheet: saving it must not
+// delete the file.
+TEST_F(SchedaTest, UnreadableMonthFileIsNotDeletedBySavingTheEmptySheet)
+{
+    ASSERT_TRUE(QDir().mkpath(mese() + u"/dentro"_s));
+    apri(3, 2024, 1);
+    EXPECT_EQ(cashbook::UltimaRigaScheda(), 0);
+    EXPECT_FALSE(cashbook::SalvaScheda(0).ok);
+    EXPECT_TRUE(QFileInfo::exists(mese() + u"/dentro"_s));
+}

@@ -455,3 +455,53 @@ TEST_F(FormSchedaTest, AsteriskInTheCodeColumnOpensTheCodeChooser)
 }
 
 }  // namespace
+
+namespace {
+
+// " Apri " answered No to the save question and then cancelled in the chooser: the sheet
+// stays open with its edits, and closing it still asks.
+TEST_F(FormSchedaTest, CancelledOpenKeepsTheEditsUnsaved)
+{
+    TFormpScheda f;
+    mostra(f);
+    digita(f, u"7"_s);
+    digita(f, u"-1"_s);
+    m_rec.entries.clear();
+    m_rec.answers = {2};
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    f.ToolButton2Click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(cashbook::statoScheda().riapri);
+    EXPECT_TRUE(cashbook::statoScheda().modificata);
+    m_rec.entries.clear();
+    m_rec.answers = {2};
+    f.close();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+    EXPECT_FALSE(f.isVisible());
+}
+
+// A failed save from " Ok " leaves the window open and does not count as closed with OK,
+// also when the user then gives up.
+TEST_F(FormSchedaTest, FailedOkSaveIsNotReportedAsClosedWithOk)
+{
+    const QByteArray contenuto = cashbook::formatMovement(1012110, 10, u"a"_s, u"E0003"_s, 5) +
+                                 "abc\r\n" +
+                                 cashbook::formatMovement(1012111, 20, u"b"_s, u"U0001"_s, 6);
+    writeBytes(mese(), contenuto);
+    TFormpScheda f;
+    mostra(f);
+    m_rec.answers = {2, 2, 2};
+    f.ToolButton11Click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(cashbook::statoScheda().chiusaOk);
+    EXPECT_EQ(readBytes(mese()), contenuto);
+    cashbook::statoScheda().modificata = true;
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(cashbook::statoScheda().chiusaOk);
+}
+
+}  // namespace

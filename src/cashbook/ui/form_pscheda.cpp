@@ -544,9 +544,11 @@ void TFormpScheda::ToolButton4Click()
 
 void TFormpScheda::ToolButton11Click()
 {
+    // Only a save that succeeded counts as closed with OK.
+    if (!salva())
+        return;
     statoScheda().chiusaOk = true;
-    if (salva())
-        done(QDialog::Accepted);
+    done(QDialog::Accepted);
 }
 
 void TFormpScheda::BitBtn1Click()
@@ -593,8 +595,9 @@ void TFormpScheda::ToolButton2Click()
 {
     if (!FormCloseQuery())
         return;
-    statoScheda().modificata = false;
+    // A cancelled chooser keeps the sheet open: its edits must still be asked about.
     if (ScegliScheda(QString(), true)) {
+        statoScheda().modificata = false;
         statoScheda().riapri = true;
         done(QDialog::Rejected);
     }
