@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -192,7 +194,18 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     centro->addWidget(m_griglia, 3);
     centro->addWidget(m_pagine, 1);
     auto* tutto = new QVBoxLayout(this);
-    tutto->addWidget(barra);
+    // The command row is wider than a small screen: it scrolls instead of widening the window.
+    auto* scorrimento = new QScrollArea(this);
+    scorrimento->setObjectName(u"ScrollToolBar1"_s);
+    scorrimento->setWidget(barra);
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scorrimento->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    scorrimento->setFixedHeight(barra->sizeHint().height() +
+                                scorrimento->horizontalScrollBar()->sizeHint().height());
+    tutto->addWidget(scorrimento);
     tutto->addLayout(centro, 1);
     tutto->addLayout(basso);
 
@@ -443,7 +456,9 @@ void TFormpScheda::larghezzeColonne()
     const int w = m_griglia->viewport()->width();
     const bool unica = statoContoAttivo().SchedaUnicaOk;
     const int c0 = static_cast<int>(w * (unica ? 0.10 : 0.03)) + (unica ? 0 : 12);
-    const int c1 = static_cast<int>(w * 0.07);
+    // Proportions of the grid, but never too narrow for a whole code on a small window.
+    const int c1 = std::max(static_cast<int>(w * 0.07),
+                            m_griglia->fontMetrics().horizontalAdvance(u"W00000"_s));
     const int c3 = static_cast<int>(w * 0.15);
     const bool progressivo = statoScheda().opzioni.ColonnaNumProgrOk;
     const int c5 = progressivo ? static_cast<int>(w * 0.075) : c1;
