@@ -60,6 +60,30 @@ TEST_F(FormContiTest, ClearingARowAsksBeforeClosing)
     EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)), QByteArray("CS001\r\nCassa\r\n"));
 }
 
+TEST_F(FormContiTest, FailedSaveKeepsTheListOpenWithItsEdits)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+    cashbook::ui::TFormpConti f;
+    f.CaricaGrigliaConti();
+    f.show();
+    f.griglia()->setCurrentCell(1, 1);
+    f.findChild<QPushButton*>(u"SpeedButton1"_s)->click();
+    // The folder of the account list is gone: nothing can be written.
+    const QString cartella = base::cartelle().CartellaContiPN;
+    base::cartelle().CartellaContiPN = cartella + u"manca/"_s;
+
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_FALSE(f.salvato());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.modificato());
+    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio dei conti"_s));
+
+    m_rec.answers = {1};
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    base::cartelle().CartellaContiPN = cartella;
+}
+
 TEST_F(FormContiTest, AccountCombosSelectByNumberAndText)
 {
     writeConti({u"CS001"_s, u"Cassa"_s, u"CS002"_s, QString(), u"BS003"_s, u"Banca Uno"_s});

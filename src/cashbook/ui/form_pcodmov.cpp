@@ -1,5 +1,6 @@
 #include "cashbook/ui/form_pcodmov.h"
 
+#include "base/domanda.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -324,7 +325,7 @@ bool TFormpCodMov::FormCloseQuery()
 {
     if (!m_modificato)
         return true;
-    switch (base::presenter().ask(u"Domanda"_s, u"Salvare le modifiche"_s, false, true, nullptr)) {
+    switch (base::ChiediSalvaModifiche()) {
         case 1:
             if (!SalvaGriglieCodici())
                 return false;
@@ -424,8 +425,7 @@ void TFormpCodMov::ComboBox1Change()
     if (scelto == m_contoScelto)
         return;
     if (m_modificato) {
-        const int r =
-            base::presenter().ask(u"Domanda"_s, u"Salvare le modifiche"_s, false, true, nullptr);
+        const int r = base::ChiediSalvaModifiche();
         if (r == 0) {
             SelezionaTestoCombo(m_contoScelto, m_conti);
             return;

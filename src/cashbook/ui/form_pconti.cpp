@@ -1,5 +1,6 @@
 #include "cashbook/ui/form_pconti.h"
 
+#include "base/domanda.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/presenter.h"
@@ -223,7 +224,9 @@ void TFormpConti::SpeedButton1Click()
 
 void TFormpConti::BitBtn1Click()
 {
-    SalvaGrigliaConti();
+    // A failed save was shown to the user; the list stays open with its edits.
+    if (!SalvaGrigliaConti())
+        return;
     m_salvato = true;
     m_modificato = false;
     done(QDialog::Accepted);
@@ -269,9 +272,10 @@ bool TFormpConti::FormCloseQuery()
 {
     if (!m_modificato)
         return true;
-    switch (base::presenter().ask(u"Domanda"_s, u"Salvare le modifiche"_s, false, true, nullptr)) {
+    switch (base::ChiediSalvaModifiche()) {
         case 1:
-            SalvaGrigliaConti();
+            if (!SalvaGrigliaConti())
+                return false;
             m_salvato = true;
             return true;
         case 2:

@@ -1,5 +1,6 @@
 #include "cashbook/ui/form_pscheda.h"
 
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
@@ -579,7 +580,7 @@ bool TFormpScheda::FormCloseQuery()
     StatoScheda& s = statoScheda();
     if (!s.modificata || s.opzioni.bloccaModifica)
         return true;
-    switch (base::presenter().ask(u"Domanda"_s, u"Salvare le modifiche"_s, false, true, nullptr)) {
+    switch (base::ChiediSalvaModifiche()) {
         case 1:
             if (!salva())
                 return false;
