@@ -54,6 +54,21 @@ TEST_F(FormCodMovTest, TypedCodesAreCompletedAndFileRoundTrips)
               QByteArray("E0001\r\nVendite\r\nE0002\r\n\r\nU0001\r\nSpese\r\nX0001\r\nNota\r\n"));
 }
 
+TEST_F(FormCodMovTest, FailedSaveKeepsTheEditorOpen)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\n");
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    const QString cartella = base::cartelle().CartellaContiPN;
+    base::cartelle().CartellaContiPN = cartella + u"manca/"_s;
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_FALSE(f.salvato());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio codici movimento"_s));
+    base::cartelle().CartellaContiPN = cartella;
+    f.hide();
+}
+
 TEST_F(FormCodMovTest, ImportAppendsAnotherAccountsCodes)
 {
     writeBytes(file(), "E0001\r\nA\r\n");

@@ -315,7 +315,9 @@ void TFormpCodMov::tasto(GrigliaCodiciMov* griglia, bool invio)
 
 void TFormpCodMov::BitBtn1Click()
 {
-    SalvaGriglieCodici();
+    // A failed save was shown to the user; the editor stays open with its edits.
+    if (!SalvaGriglieCodici())
+        return;
     m_salvato = true;
     m_modificato = false;
     done(QDialog::Accepted);
