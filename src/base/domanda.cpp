@@ -56,6 +56,18 @@ int ChiediSalvaModifiche()
     return ChiediDomanda(QString(), TraduciFrase(u"Salvare le modifiche"_s), false, true);
 }
 
+bool chiusuraConSalvataggio(const std::function<bool()>& salva)
+{
+    switch (ChiediSalvaModifiche()) {
+        case RispostaSi:
+            return salva();
+        case RispostaNo:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void MostraMessaggioOk(const QString& title, const QString& text, bool showReadConfirmation,
                        bool showDontShowAgain, bool* dontShowAgain)
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace base {
 
 /// Answer codes of the question dialog.
@@ -29,6 +31,9 @@ int ChiediDomandaCompleta(const QString& title, const QString& text, bool showAl
 int ChiediDomanda(const QString& title, const QString& text, bool showAll, bool showCancel);
 /// "Salvare le modifiche" with Si/No/Annulla; 1 at once with the automatic-yes switch.
 int ChiediSalvaModifiche();
+/// What an editing window asks when it closes with unsaved changes: "Si" runs salva and
+/// lets the window close only when it worked, "No" closes, "Annulla" keeps it open.
+bool chiusuraConSalvataggio(const std::function<bool()>& salva);
 
 /// The message form (a single "&Ok"); dropped while another dialog is open.
 void MostraMessaggioOk(const QString& title, const QString& text, bool showReadConfirmation,

@@ -197,4 +197,27 @@ TEST_F(Domande, SaveChangesQuestion)
     EXPECT_EQ(pres.calls.size(), 1u);
 }
 
+TEST_F(Domande, ClosingWithChangesSavesOnlyOnYesAndStaysOpenWhenTheSaveFails)
+{
+    struct Case {
+        int answer;
+        bool saveWorks;
+        bool closes;
+        int saves;
+    };
+    const Case cases[] = {{1, true, true, 1}, {1, false, false, 1}, {2, true, true, 0},
+                          {0, true, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        pres.answer = c.answer;
+        int saves = 0;
+        EXPECT_EQ(chiusuraConSalvataggio([&] {
+                      ++saves;
+                      return c.saveWorks;
+                  }),
+                  c.closes);
+        EXPECT_EQ(saves, c.saves);
+    }
+}
+
 }  // namespace

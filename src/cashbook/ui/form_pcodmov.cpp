@@ -327,17 +327,12 @@ bool TFormpCodMov::FormCloseQuery()
 {
     if (!m_modificato)
         return true;
-    switch (base::ChiediSalvaModifiche()) {
-        case 1:
-            if (!SalvaGriglieCodici())
-                return false;
-            m_salvato = true;
-            return true;
-        case 2:
-            return true;
-        default:
+    return base::chiusuraConSalvataggio([this] {
+        if (!SalvaGriglieCodici())
             return false;
-    }
+        m_salvato = true;
+        return true;
+    });
 }
 
 void TFormpCodMov::closeEvent(QCloseEvent* event)

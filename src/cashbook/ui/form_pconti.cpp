@@ -272,17 +272,12 @@ bool TFormpConti::FormCloseQuery()
 {
     if (!m_modificato)
         return true;
-    switch (base::ChiediSalvaModifiche()) {
-        case 1:
-            if (!SalvaGrigliaConti())
-                return false;
-            m_salvato = true;
-            return true;
-        case 2:
-            return true;
-        default:
+    return base::chiusuraConSalvataggio([this] {
+        if (!SalvaGrigliaConti())
             return false;
-    }
+        m_salvato = true;
+        return true;
+    });
 }
 
 void TFormpConti::closeEvent(QCloseEvent* event)

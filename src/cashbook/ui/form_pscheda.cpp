@@ -580,17 +580,12 @@ bool TFormpScheda::FormCloseQuery()
     StatoScheda& s = statoScheda();
     if (!s.modificata || s.opzioni.bloccaModifica)
         return true;
-    switch (base::ChiediSalvaModifiche()) {
-        case 1:
-            if (!salva())
-                return false;
-            s.chiusaOk = true;
-            return true;
-        case 2:
-            return true;
-        default:
+    return base::chiusuraConSalvataggio([this, &s] {
+        if (!salva())
             return false;
-    }
+        s.chiusaOk = true;
+        return true;
+    });
 }
 
 void TFormpScheda::closeEvent(QCloseEvent* event)
