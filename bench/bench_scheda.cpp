@@ -1,7 +1,5 @@
 // Opening and saving a month of 5,000 movements: the grid the sheet's view shows is filled
 // by CaricaScheda (the view's model reads it in place), and SalvaScheda writes it back.
-#include "dati_scheda.h"
-
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -9,6 +7,7 @@
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
 #include "cashbook/scheda.h"
+#include "dati_scheda.h"
 #include "platform/cp1252.h"
 
 #include <QDir>

@@ -1,7 +1,5 @@
 // The monthly sheet window over a month of 5,000 movements, offscreen: opening (window built,
 // month loaded, grid shown and painted) and saving through its "Salva" button.
-#include "dati_scheda.h"
-
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -10,6 +8,7 @@
 #include "cashbook/file_mese.h"
 #include "cashbook/scheda.h"
 #include "cashbook/ui/form_pscheda.h"
+#include "dati_scheda.h"
 
 #include <QApplication>
 #include <QDir>

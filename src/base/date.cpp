@@ -1,13 +1,14 @@
 #include "base/date.h"
 
-#include <QTime>
-#include <array>
-#include <cmath>
-
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+
+#include <QTime>
+
+#include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 

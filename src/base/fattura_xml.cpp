@@ -1,15 +1,16 @@
 #include "base/fattura_xml.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QStringList>
-#include <array>
-
 #include "base/nomi_file.h"
 #include "base/testo.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 

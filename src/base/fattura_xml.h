@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
 #include <QStringList>
-
-#include "platform/result.h"
 
 namespace base {
 

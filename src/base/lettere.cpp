@@ -1,11 +1,11 @@
 #include "base/lettere.h"
 
-#include <array>
-#include <cmath>
-
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+
+#include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 

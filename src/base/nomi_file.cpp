@@ -20,11 +20,20 @@ namespace base {
 
 namespace {
 
-bool isSep(QChar c) { return platform::isPathSeparator(c); }
+bool isSep(QChar c)
+{
+    return platform::isPathSeparator(c);
+}
 
-bool endsWithSep(const QString& s) { return !s.isEmpty() && isSep(s.back()); }
+bool endsWithSep(const QString& s)
+{
+    return !s.isEmpty() && isSep(s.back());
+}
 
-bool startsWithSep(const QString& s) { return !s.isEmpty() && isSep(s.front()); }
+bool startsWithSep(const QString& s)
+{
+    return !s.isEmpty() && isSep(s.front());
+}
 
 /// 0-based index where the file-name part starts: after the last separator or ':'.
 qsizetype fileNameStart(const QString& path)
@@ -115,13 +124,25 @@ QString PercorsoProgramma(const QString& nome)
     return UnisciCartella(cartelle().CartellaProgramma, nome);
 }
 
-QString PercorsoAltri(const QString& nome) { return UnisciCartella(cartelle().CartellaAltri, nome); }
+QString PercorsoAltri(const QString& nome)
+{
+    return UnisciCartella(cartelle().CartellaAltri, nome);
+}
 
-QString PercorsoTmp(const QString& nome) { return UnisciCartella(cartelle().CartellaTmp, nome); }
+QString PercorsoTmp(const QString& nome)
+{
+    return UnisciCartella(cartelle().CartellaTmp, nome);
+}
 
-QString PercorsoDati(const QString& nome) { return UnisciCartella(cartelle().CartellaDati, nome); }
+QString PercorsoDati(const QString& nome)
+{
+    return UnisciCartella(cartelle().CartellaDati, nome);
+}
 
-QString PercorsoSys(const QString& nome) { return UnisciCartella(cartelle().CartellaDatiSys, nome); }
+QString PercorsoSys(const QString& nome)
+{
+    return UnisciCartella(cartelle().CartellaDatiSys, nome);
+}
 
 QString UnisciSottocartella(const QString& cartella, const QString& sotto)
 {
@@ -131,9 +152,15 @@ QString UnisciSottocartella(const QString& cartella, const QString& sotto)
     return base + u'/' + sotto;
 }
 
-QString CartellaPdf(const QString& cartella) { return UnisciSottocartella(cartella, u"Pdf"_s); }
+QString CartellaPdf(const QString& cartella)
+{
+    return UnisciSottocartella(cartella, u"Pdf"_s);
+}
 
-QString CartellaXml(const QString& cartella) { return UnisciSottocartella(cartella, u"Xml"_s); }
+QString CartellaXml(const QString& cartella)
+{
+    return UnisciSottocartella(cartella, u"Xml"_s);
+}
 
 QString CartellaDocPdf(const QString& cartella)
 {
@@ -178,7 +205,10 @@ QString CartellaDiFileODati(const QString& cartella, const QString& file)
     return CartellaODati(cartella);
 }
 
-QString CartellaSys() { return CartellaODati(cartelle().CartellaDatiSys); }
+QString CartellaSys()
+{
+    return CartellaODati(cartelle().CartellaDatiSys);
+}
 
 QString CartellaOAltra(const QString& prima, const QString& seconda)
 {
@@ -217,7 +247,10 @@ QString RendiRelativo(const QString& percorso, bool relativo)
     return u'.' + resto;
 }
 
-QString PercorsoRelativo(const QString& percorso) { return RendiRelativo(percorso, true); }
+QString PercorsoRelativo(const QString& percorso)
+{
+    return RendiRelativo(percorso, true);
+}
 
 int PosizioneEstensione(const QString& nome)
 {
@@ -277,9 +310,15 @@ QString SostituisciEstensione(const QString& nome, const QString& estensione)
     return base + u'.' + estensione;
 }
 
-QString NomeFileDaPercorso(const QString& percorso) { return percorso.mid(fileNameStart(percorso)); }
+QString NomeFileDaPercorso(const QString& percorso)
+{
+    return percorso.mid(fileNameStart(percorso));
+}
 
-QString NomeBaseFile(const QString& percorso) { return TogliEstensione(NomeFileDaPercorso(percorso)); }
+QString NomeBaseFile(const QString& percorso)
+{
+    return TogliEstensione(NomeFileDaPercorso(percorso));
+}
 
 QString CartellaDiFile(const QString& percorso)
 {
@@ -308,8 +347,8 @@ QString AccorciaNomeFile(const QString& percorso, int n)
 
 bool StessoNomeFile(const QString& a, const QString& b)
 {
-    return platform::toInternalPath(MaiuscoloPulito(a))
-           == platform::toInternalPath(MaiuscoloPulito(b));
+    return platform::toInternalPath(MaiuscoloPulito(a)) ==
+           platform::toInternalPath(MaiuscoloPulito(b));
 }
 
 void CancellaFile(const QString& nome)
@@ -351,8 +390,8 @@ bool CambiaEstensioneFile(const QString& nome, const QString& estensione)
 
 bool CopiaFileTesto(const QString& origine, const QString& destinazione)
 {
-    if (StessoNomeFile(origine, destinazione) || StringaVuota(origine)
-        || StringaVuota(destinazione))
+    if (StessoNomeFile(origine, destinazione) || StringaVuota(origine) ||
+        StringaVuota(destinazione))
         return false;
     QStringList righe;
     if (!platform::readTextLines(platform::findExistingPath(origine), righe))
@@ -386,8 +425,8 @@ QString DataFileTesto(const QString& nome)
 QString DataOraPerFile(bool giornoPrima)
 {
     const QDateTime ora = QDateTime::currentDateTime();
-    return SoloCaratteriNome(ora.toString(giornoPrima ? u"dd-MM-yyyy HH-mm-ss zzz"_s
-                                                      : u"yyyy-MM-dd HH-mm-ss zzz"_s));
+    return SoloCaratteriNome(
+        ora.toString(giornoPrima ? u"dd-MM-yyyy HH-mm-ss zzz"_s : u"yyyy-MM-dd HH-mm-ss zzz"_s));
 }
 
 QString FilePaginaAiuto(const QString& file, const QString& argomento)

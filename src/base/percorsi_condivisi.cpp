@@ -1,9 +1,5 @@
 #include "base/percorsi_condivisi.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -11,6 +7,10 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 

@@ -16,9 +16,15 @@ Presenter* g_presenter = &g_silent;
 
 }  // namespace
 
-Presenter& presenter() { return *g_presenter; }
+Presenter& presenter()
+{
+    return *g_presenter;
+}
 
-void setPresenter(Presenter* p) { g_presenter = p ? p : &g_silent; }
+void setPresenter(Presenter* p)
+{
+    g_presenter = p ? p : &g_silent;
+}
 
 int RecordingPresenter::ask(const QString& title, const QString& text, bool, bool,
                             bool* dontShowAgain)
@@ -61,6 +67,9 @@ ScopedPresenter::ScopedPresenter(Presenter* p) : m_previous(&presenter())
     setPresenter(p);
 }
 
-ScopedPresenter::~ScopedPresenter() { setPresenter(m_previous); }
+ScopedPresenter::~ScopedPresenter()
+{
+    setPresenter(m_previous);
+}
 
 }  // namespace base

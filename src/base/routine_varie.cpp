@@ -1,8 +1,5 @@
 #include "base/routine_varie.h"
 
-#include <array>
-#include <cmath>
-
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/lettere.h"
@@ -10,6 +7,9 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "base/ultima.h"
+
+#include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -582,7 +582,13 @@ QString etichettaPec(int indice, const QString& altrimenti)
 
 }  // namespace
 
-QString EtichettaPec1() { return etichettaPec(1, u"pec"_s); }
-QString EtichettaPec2() { return etichettaPec(2, u"pec 2"_s); }
+QString EtichettaPec1()
+{
+    return etichettaPec(1, u"pec"_s);
+}
+QString EtichettaPec2()
+{
+    return etichettaPec(2, u"pec 2"_s);
+}
 
 }  // namespace base

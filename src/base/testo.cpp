@@ -98,7 +98,6 @@ bool sameIgnoringCase(QStringView a, QStringView b)
 
 }  // namespace
 
-
 QString TogliSpazi(const QString& testo)
 {
     const QChar* s = testo.constData();
@@ -255,7 +254,6 @@ int ContaOccorrenze(QChar ch, const QString& testo)
     return ContaCarattere(testo, ch);
 }
 
-
 QString SostituisciCarattere(const QString& testo, QChar da, QChar a)
 {
     if (da == a || !testo.contains(da))
@@ -348,7 +346,6 @@ QString SeparaCaratteri(const QString& testo, const QString& separatore)
     return out;
 }
 
-
 bool HaSoloCifre(const QString& testo)
 {
     return allOf(testo, isDigit);
@@ -388,7 +385,6 @@ bool ContieneCifre(const QString& testo)
 {
     return anyOf(testo, isDigit);
 }
-
 
 QString SoloCifre(const QString& testo)
 {
@@ -563,7 +559,6 @@ QString CifreSpaziate(const QString& testo, int modo)
     return out;
 }
 
-
 QString Spazi(int n)
 {
     return n <= 0 ? QString() : QString(n, u' ');
@@ -666,7 +661,6 @@ QString EstraiRiga(QString& testo, int larghezza)
     return riga;
 }
 
-
 QString TestoOAltro(const QString& testo, const QString& predefinito)
 {
     return StringaVuota(testo) ? predefinito : testo;
@@ -748,7 +742,6 @@ QString TogliQuadre(const QString& testo)
     out.remove(a, c - a + 1);
     return TogliSpazi(out);
 }
-
 
 QString BoolSN(bool flag)
 {
@@ -873,7 +866,6 @@ int ValoreBitCumulato(bool flag, int maschera, int n)
 {
     return ValoreBit(flag || BitAttivo(maschera, n), n);
 }
-
 
 QString EstraiCampo(QString& lista, const QString& separatore)
 {
@@ -1069,7 +1061,6 @@ QString ValoreDaChiave(const QString& chiave, const QString& chiavi, const QStri
     return TogliSpazi(CampoBarraN(valori, indice + 1));
 }
 
-
 QString TestoPrimaCancelletto(const QString& testo)
 {
     const qsizetype p = testo.lastIndexOf(u'#');
@@ -1088,7 +1079,6 @@ QString SostituisciNumeroCancelletto(const QString& testo, int n)
     const QString numero = n == 0 ? QString() : SoloCifre(QString::number(n));
     return AccodaSpazioSePieno(TestoPrimaCancelletto(testo), u" #"_s) + numero;
 }
-
 
 QString ChiaveOrdinamento(const QString& testo)
 {

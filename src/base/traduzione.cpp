@@ -24,8 +24,8 @@ bool reportingFull = false;
 bool isLetter(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'à' || u == u'è'
-           || u == u'é' || u == u'ì' || u == u'ò' || u == u'ù';
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'à' || u == u'è' ||
+           u == u'é' || u == u'ì' || u == u'ò' || u == u'ù';
 }
 
 /// The core as looked up when no key equals it: accents spelled out, letters only.
@@ -50,9 +50,15 @@ StatoTraduzione& statoTraduzione()
     return stato;
 }
 
-bool TraduzioneAttiva() { return false; }
+bool TraduzioneAttiva()
+{
+    return false;
+}
 
-bool translationLayerOn() { return TraduzioneAttiva() || statoTraduzione().attivaPerTest; }
+bool translationLayerOn()
+{
+    return TraduzioneAttiva() || statoTraduzione().attivaPerTest;
+}
 
 QString TraduciFrase(const QString& frase)
 {
@@ -91,8 +97,8 @@ QString TraduciFrase(const QString& frase)
         return parti.prefisso + traduzione + parti.suffisso;
     }
 
-    if (st.RaccoltaFrasiOk && st.LinguaInterfaccia == 1 && !reportingFull
-        && FraseDaRaccogliere(parti.nucleo)) {
+    if (st.RaccoltaFrasiOk && st.LinguaInterfaccia == 1 && !reportingFull &&
+        FraseDaRaccogliere(parti.nucleo)) {
         if (st.NumFrasiDizionario >= MaxFrasiDizionario) {
             // The error's own texts pass through here: they must not be collected,
             // or a full dictionary would report itself without end.
@@ -110,7 +116,10 @@ QString TraduciFrase(const QString& frase)
     return risultato;
 }
 
-QString Traduci(const QString& frase) { return TraduciFrase(frase); }
+QString Traduci(const QString& frase)
+{
+    return TraduciFrase(frase);
+}
 
 QString TraduciCornice(const QString& testo)
 {
@@ -200,9 +209,9 @@ QString SoloLettereMaiuscole(const QString& testo)
 bool FraseDaRaccogliere(const QString& nucleo)
 {
     static const std::array<QString, 13> nomiControlli = {
-        u"LABEL"_s,    u"TABSHEET"_s,   u"MENUITEM"_s,   u"PANEL"_s, u"BITBTN"_s,
-        u"BUTTON"_s,   u"CHECKBOX"_s,   u"GROUPBOX"_s,   u"RADIOGROUP"_s,
-        u"STRINGGRID"_s, u"JVS"_s,      u"COMBOBOX"_s,   u"EDIT"_s};
+        u"LABEL"_s,  u"TABSHEET"_s, u"MENUITEM"_s, u"PANEL"_s,      u"BITBTN"_s,
+        u"BUTTON"_s, u"CHECKBOX"_s, u"GROUPBOX"_s, u"RADIOGROUP"_s, u"STRINGGRID"_s,
+        u"JVS"_s,    u"COMBOBOX"_s, u"EDIT"_s};
     const QString u = MaiuscoloPulito(nucleo);
     if (u.isEmpty())
         return false;
@@ -216,8 +225,7 @@ bool FraseDaRaccogliere(const QString& nucleo)
 void AggiungiFraseDizionario(const QString& frase)
 {
     // A line that cannot be written is skipped without a message.
-    (void)platform::appendTextLine(platform::findExistingPath(PercorsoDati(nomeDizionario)),
-                                   frase);
+    (void)platform::appendTextLine(platform::findExistingPath(PercorsoDati(nomeDizionario)), frase);
 }
 
 bool DaTradurreConTimbro(int& timbroLingua)

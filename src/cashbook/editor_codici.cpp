@@ -192,7 +192,8 @@ void OrdinaGriglieCodici(GriglieCodici& g, int colonna)
 
 QString SuggerimentoOrdinamento(int colonna)
 {
-    const QString base = colonna == 0 ? u"Ordinamento per codice"_s : u"Ordinamento per descrizione"_s;
+    const QString base =
+        colonna == 0 ? u"Ordinamento per codice"_s : u"Ordinamento per descrizione"_s;
     return statoEditorCodici().ordineCrescente ? base : base + u" decrescente"_s;
 }
 

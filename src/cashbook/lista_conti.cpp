@@ -75,8 +75,8 @@ platform::Result SalvaGrigliaConti(const std::vector<RigaConti>& griglia)
         const RigaConti vuota;
         const RigaConti& riga = r < static_cast<int>(griglia.size()) ? griglia[r] : vuota;
         const QString sn = riga[3];
-        const bool visibile = sn.isEmpty() || sn.at(0) == u' ' || sn.at(0) == u'S' ||
-                              sn.at(0) == u's';
+        const bool visibile =
+            sn.isEmpty() || sn.at(0) == u' ' || sn.at(0) == u'S' || sn.at(0) == u's';
         const QString codice = QString(TipoContoDaCodice(riga[2])) + (visibile ? u'S' : u'N') +
                                base::ZeriASinistra(QString::number(r), 3);
         out += platform::encodeCp1252(codice) + "\r\n";
@@ -92,12 +92,12 @@ platform::Result SalvaGrigliaConti(const std::vector<RigaConti>& griglia)
 QChar LetteraTipoConto(int tipo, bool schedaUnica)
 {
     switch (tipo) {
-    case 1:
-        return schedaUnica ? u'N' : u'B';
-    case 2:
-        return schedaUnica ? u'R' : u'P';
-    default:
-        return schedaUnica ? u'S' : u'C';
+        case 1:
+            return schedaUnica ? u'N' : u'B';
+        case 2:
+            return schedaUnica ? u'R' : u'P';
+        default:
+            return schedaUnica ? u'S' : u'C';
     }
 }
 

@@ -48,7 +48,10 @@ std::uint8_t LeReader::u8()
     return take(1, &p) ? static_cast<std::uint8_t>(*p) : 0;
 }
 
-std::int8_t LeReader::i8() { return static_cast<std::int8_t>(u8()); }
+std::int8_t LeReader::i8()
+{
+    return static_cast<std::int8_t>(u8());
+}
 
 std::uint16_t LeReader::u16()
 {
@@ -56,7 +59,10 @@ std::uint16_t LeReader::u16()
     return take(2, &p) ? loadLe<std::uint16_t>(p) : 0;
 }
 
-std::int16_t LeReader::i16() { return static_cast<std::int16_t>(u16()); }
+std::int16_t LeReader::i16()
+{
+    return static_cast<std::int16_t>(u16());
+}
 
 std::uint32_t LeReader::u32()
 {
@@ -64,7 +70,10 @@ std::uint32_t LeReader::u32()
     return take(4, &p) ? loadLe<std::uint32_t>(p) : 0;
 }
 
-std::int32_t LeReader::i32() { return static_cast<std::int32_t>(u32()); }
+std::int32_t LeReader::i32()
+{
+    return static_cast<std::int32_t>(u32());
+}
 
 std::int64_t LeReader::i64()
 {
@@ -72,14 +81,20 @@ std::int64_t LeReader::i64()
     return take(8, &p) ? loadLe<std::int64_t>(p) : 0;
 }
 
-float LeReader::f32() { return std::bit_cast<float>(u32()); }
+float LeReader::f32()
+{
+    return std::bit_cast<float>(u32());
+}
 
 double LeReader::f64()
 {
     return std::bit_cast<double>(static_cast<std::uint64_t>(i64()));
 }
 
-bool LeReader::boolean() { return u8() != 0; }
+bool LeReader::boolean()
+{
+    return u8() != 0;
+}
 
 QChar LeReader::character()
 {
@@ -117,12 +132,30 @@ void LeReader::skip(qsizetype n)
     (void)take(n, &p);
 }
 
-void LeWriter::u8(std::uint8_t v) { m_bytes.append(static_cast<char>(v)); }
-void LeWriter::u16(std::uint16_t v) { storeLe(m_bytes, v); }
-void LeWriter::u32(std::uint32_t v) { storeLe(m_bytes, v); }
-void LeWriter::i64(std::int64_t v) { storeLe(m_bytes, v); }
-void LeWriter::f32(float v) { storeLe(m_bytes, std::bit_cast<std::uint32_t>(v)); }
-void LeWriter::f64(double v) { storeLe(m_bytes, std::bit_cast<std::uint64_t>(v)); }
+void LeWriter::u8(std::uint8_t v)
+{
+    m_bytes.append(static_cast<char>(v));
+}
+void LeWriter::u16(std::uint16_t v)
+{
+    storeLe(m_bytes, v);
+}
+void LeWriter::u32(std::uint32_t v)
+{
+    storeLe(m_bytes, v);
+}
+void LeWriter::i64(std::int64_t v)
+{
+    storeLe(m_bytes, v);
+}
+void LeWriter::f32(float v)
+{
+    storeLe(m_bytes, std::bit_cast<std::uint32_t>(v));
+}
+void LeWriter::f64(double v)
+{
+    storeLe(m_bytes, std::bit_cast<std::uint64_t>(v));
+}
 
 void LeWriter::character(QChar c)
 {

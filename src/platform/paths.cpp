@@ -45,8 +45,8 @@ QString findExistingPath(const QString& path)
         }
         if (found.isEmpty())
             return p;
-        current = current.isEmpty() || current.endsWith(u'/') ? current + found
-                                                               : current + u'/' + found;
+        current =
+            current.isEmpty() || current.endsWith(u'/') ? current + found : current + u'/' + found;
     }
     if (p.endsWith(u'/') && !current.endsWith(u'/'))
         current += u'/';
@@ -60,8 +60,8 @@ bool existsNoCase(const QString& path)
 
 QString programFolder()
 {
-    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                               : QDir::currentPath();
+    QString dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     if (!dir.endsWith(u'/'))
         dir += u'/';
     return dir;
@@ -77,8 +77,8 @@ QString baseFolder(const QString& programDir)
         if (QFileInfo(findExistingPath(prog + QStringLiteral("Dati"))).isDir()) {
             base = prog;
         } else {
-            base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                   + QStringLiteral("/VaridiroVezizOrur");
+            base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                   QStringLiteral("/VaridiroVezizOrur");
         }
     }
     base = toInternalPath(base);

@@ -5,7 +5,10 @@
 namespace platform {
 
 /// '/' and '\' both separate path parts: paths come from files written on Windows too.
-inline bool isPathSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+inline bool isPathSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
 
 /// A path read from a data file, with every '\' turned into '/'.
 QString toInternalPath(QString path);

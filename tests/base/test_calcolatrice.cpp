@@ -1,5 +1,4 @@
 #include "base/calcolatrice.h"
-
 #include "base/impostazioni.h"
 #include "base/numeri.h"
 

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-#include <vector>
-
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
@@ -10,6 +5,12 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/presenter.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE

@@ -205,8 +205,8 @@ TEST_F(Domande, ClosingWithChangesSavesOnlyOnYesAndStaysOpenWhenTheSaveFails)
         bool closes;
         int saves;
     };
-    const Case cases[] = {{1, true, true, 1}, {1, false, false, 1}, {2, true, true, 0},
-                          {0, true, false, 0}};
+    const Case cases[] = {
+        {1, true, true, 1}, {1, false, false, 1}, {2, true, true, 0}, {0, true, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         pres.answer = c.answer;

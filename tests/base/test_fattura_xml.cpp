@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "base/fattura_xml.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
-#include <vector>
 
-#include "base/fattura_xml.h"
+#include <gtest/gtest.h>
+
+#include <vector>
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE

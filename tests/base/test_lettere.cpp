@@ -1,9 +1,9 @@
+#include "base/impostazioni.h"
+#include "base/lettere.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "base/impostazioni.h"
-#include "base/lettere.h"
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "base/impostazioni.h"
+#include "base/maschera.h"
 
 #include <QRandomGenerator>
 
-#include "base/impostazioni.h"
-#include "base/maschera.h"
+#include <gtest/gtest.h>
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE

@@ -1,7 +1,6 @@
-#include "base/nomi_file.h"
-
 #include "base/cartelle.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/presenter.h"
 
 #include <QDir>
@@ -73,7 +72,10 @@ struct JoinCase {
     QString expected;  // "@" stands for the data folder
 };
 
-QString withDati(QString s) { return s.replace(u"@"_s, cartelle().CartellaDati); }
+QString withDati(QString s)
+{
+    return s.replace(u"@"_s, cartelle().CartellaDati);
+}
 
 }  // namespace
 
@@ -133,8 +135,7 @@ TEST_F(NomiFile, JoinVariants)
          u"/d/conti.old"_s},
         {"Cartella empty", [] { return UnisciCartella(u""_s, u" a"_s); }, u" a"_s},
         {"Cartella no dot rule", [] { return UnisciCartella(u".x"_s, u"a"_s); }, u".x/a"_s},
-        {"Cartella backslash", [] { return UnisciCartella(u"C:\\d\\"_s, u"a"_s); },
-         u"C:\\d\\a"_s},
+        {"Cartella backslash", [] { return UnisciCartella(u"C:\\d\\"_s, u"a"_s); }, u"C:\\d\\a"_s},
         {"Programma", [] { return PercorsoProgramma(u"a"_s); }, u"/prog/a"_s},
         {"Altri", [] { return PercorsoAltri(u"a"_s); }, u"/prog/Altri/a"_s},
         {"Tmp", [] { return PercorsoTmp(u"a"_s); }, u"/prog/Tmp/a"_s},
@@ -147,8 +148,7 @@ TEST_F(NomiFile, JoinVariants)
          u"C:\\d\\Pdf"_s},
         {"Sotto empty sub", [] { return UnisciSottocartella(u"/d"_s, u""_s); }, u"/d"_s},
         {"Sotto data", [] { return UnisciSottocartella(u" "_s, u"Pdf"_s); }, u"@Pdf"_s},
-        {"Sotto relative", [] { return UnisciSottocartella(u".Arc"_s, u"Pdf"_s); },
-         u"@Arc/Pdf"_s},
+        {"Sotto relative", [] { return UnisciSottocartella(u".Arc"_s, u"Pdf"_s); }, u"@Arc/Pdf"_s},
         {"Pdf", [] { return CartellaPdf(u"/d/"_s); }, u"/d/Pdf"_s},
         {"Xml", [] { return CartellaXml(u"/d/"_s); }, u"/d/Xml"_s},
         {"DocPdf", [] { return CartellaDocPdf(u"/d/"_s); }, u"/d/DocPdf"_s},
@@ -182,14 +182,12 @@ TEST_F(NomiFile, ResolvingFolders)
         {"ODati blank", [] { return CartellaODati(u" "_s); }, u"@"_s},
         {"ODati relative", [] { return CartellaODati(u".Arc/"_s); }, u"@Arc/"_s},
         {"ODati absolute", [] { return CartellaODati(u"/x/"_s); }, u"/x/"_s},
-        {"DiFileODati file", [] { return CartellaDiFileODati(u"/a"_s, u"/f/x.txt"_s); },
-         u"/f"_s},
+        {"DiFileODati file", [] { return CartellaDiFileODati(u"/a"_s, u"/f/x.txt"_s); }, u"/f"_s},
         {"DiFileODati folder", [] { return CartellaDiFileODati(u"/a"_s, u" "_s); }, u"/a"_s},
         {"DiFileODati data", [] { return CartellaDiFileODati(u""_s, u""_s); }, u"@"_s},
         {"Sys", [] { return CartellaSys(); }, u"@Sys/"_s},
         {"OAltra relative", [] { return CartellaOAltra(u".Esiste"_s, u"/b"_s); }, u".Esiste"_s},
-        {"OAltra other case", [] { return CartellaOAltra(u".ESISTE"_s, u"/b"_s); },
-         u".ESISTE"_s},
+        {"OAltra other case", [] { return CartellaOAltra(u".ESISTE"_s, u"/b"_s); }, u".ESISTE"_s},
         {"OAltra missing", [] { return CartellaOAltra(u".Manca"_s, u"/b"_s); }, u"/b"_s},
         {"OAltra empty", [] { return CartellaOAltra(u""_s, u"/b"_s); }, u"/b"_s},
         {"Padre", [] { return CartellaPadre(u"/a/b"_s); }, u"/a/"_s},
@@ -249,8 +247,8 @@ TEST_F(NomiFile, ExtensionIsLookedForInTheFileNameOnly)
         {u".bashrc"_s, 1, u"bashrc"_s, u""_s, u""_s},
         {u"/home/u/.local/share/x/conti"_s, 0, u""_s, u"/home/u/.local/share/x/conti"_s,
          u"conti"_s},
-        {u"/home/u/.local/share/x/conti.dat"_s, 29, u"dat"_s,
-         u"/home/u/.local/share/x/conti"_s, u"conti"_s},
+        {u"/home/u/.local/share/x/conti.dat"_s, 29, u"dat"_s, u"/home/u/.local/share/x/conti"_s,
+         u"conti"_s},
         {u"/a.b/c"_s, 0, u""_s, u"/a.b/c"_s, u"c"_s},
         {u"/x/v.1/conti"_s, 0, u""_s, u"/x/v.1/conti"_s, u"conti"_s},
         {u"C:\\v.1\\conti"_s, 0, u""_s, u"C:\\v.1\\conti"_s, u"conti"_s},
@@ -279,20 +277,17 @@ TEST_F(NomiFile, ChangingExtensions)
         {"Cambia", [] { return CambiaEstensione(u"conti.dat"_s, u"old"_s); }, u"conti.old"_s},
         {"Cambia none", [] { return CambiaEstensione(u"conti"_s, u"old"_s); }, u"conti.old"_s},
         {"Cambia blank", [] { return CambiaEstensione(u" "_s, u"old"_s); }, u""_s},
-        {"Cambia dotted folder",
-         [] { return CambiaEstensione(u"/h/v.2/conti"_s, u"old"_s); },
+        {"Cambia dotted folder", [] { return CambiaEstensione(u"/h/v.2/conti"_s, u"old"_s); },
          u"/h/v.2/conti.old"_s},
         {"Aggiungi", [] { return AggiungiEstensione(u"conti"_s, u"dat"_s); }, u"conti.dat"_s},
         {"Aggiungi has", [] { return AggiungiEstensione(u"conti.txt"_s, u"dat"_s); },
          u"conti.txt"_s},
         {"Aggiungi empty", [] { return AggiungiEstensione(u""_s, u"dat"_s); }, u""_s},
-        {"Aggiungi dotted folder",
-         [] { return AggiungiEstensione(u"/h/v.2/conti"_s, u"dat"_s); },
+        {"Aggiungi dotted folder", [] { return AggiungiEstensione(u"/h/v.2/conti"_s, u"dat"_s); },
          u"/h/v.2/conti.dat"_s},
-        {"Sostituisci long",
-         [] { return SostituisciEstensione(u"a.longextension"_s, u"txt"_s); }, u"a.txt"_s},
-        {"Sostituisci none", [] { return SostituisciEstensione(u"a"_s, u"txt"_s); },
+        {"Sostituisci long", [] { return SostituisciEstensione(u"a.longextension"_s, u"txt"_s); },
          u"a.txt"_s},
+        {"Sostituisci none", [] { return SostituisciEstensione(u"a"_s, u"txt"_s); }, u"a.txt"_s},
         {"Sostituisci dotted folder",
          [] { return SostituisciEstensione(u"C:\\a.b\\conti"_s, u"txt"_s); },
          u"C:\\a.b\\conti.txt"_s},

@@ -1,8 +1,7 @@
-#include "base/numeri.h"
-
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
+#include "base/numeri.h"
 #include "base/presenter.h"
 
 #include <QDir>

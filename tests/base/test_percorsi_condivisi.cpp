@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <vector>
-
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
-#include <vector>
-
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
@@ -12,6 +7,12 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ultima.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE

@@ -1,6 +1,5 @@
-#include "base/testo.h"
-
 #include "base/impostazioni.h"
+#include "base/testo.h"
 
 #include <QStringList>
 

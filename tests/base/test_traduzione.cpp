@@ -1,8 +1,7 @@
-#include "base/traduzione.h"
-
 #include "base/cartelle.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "base/traduzione.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,8 +80,16 @@ TEST_F(Traduzione, GateIsOffAndEveryTextPassesUnchanged)
     EXPECT_FALSE(TraduzioneAttiva());
     EXPECT_FALSE(translationLayerOn());
     const std::vector<QString> cases = {
-        u""_s,       u"a"_s,           u"&"_s,        u"&Salva"_s,     u"Salva"_s,
-        u"  Nome:"_s, u"Salva & Esci"_s, u"Nuova frase"_s, u"Perch\u00e9?"_s, u"  "_s,
+        u""_s,
+        u"a"_s,
+        u"&"_s,
+        u"&Salva"_s,
+        u"Salva"_s,
+        u"  Nome:"_s,
+        u"Salva & Esci"_s,
+        u"Nuova frase"_s,
+        u"Perch\u00e9?"_s,
+        u"  "_s,
     };
     for (const QString& s : cases) {
         SCOPED_TRACE(s.toStdString());
@@ -108,8 +115,8 @@ TEST_F(Traduzione, DictionaryIsNeverWrittenWithTheGateOff)
 TEST_F(Traduzione, TraduciCorniceFramesNonBlankTexts)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        {u"   "_s, u""_s}, {u""_s, u""_s},           {u"\t\r\n "_s, u""_s},
-        {u"Dati"_s, u" Dati "_s}, {u" Dati"_s, u"  Dati "_s},
+        {u"   "_s, u""_s},          {u""_s, u""_s}, {u"\t\r\n "_s, u""_s}, {u"Dati"_s, u" Dati "_s},
+        {u" Dati"_s, u"  Dati "_s},
     };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(in.toStdString());
@@ -120,8 +127,8 @@ TEST_F(Traduzione, TraduciCorniceFramesNonBlankTexts)
 TEST_F(Traduzione, LeggiLinguaReadsTheFirstLine)
 {
     const std::vector<std::pair<QByteArray, int>> cases = {
-        {"3\r\n", 3},   {"0\r\n", 1},       {"-2\r\n", 1}, {"abc\r\n", 1},
-        {"", 1},        {"5\r\n2\r\n", 5},  {" 4 \n", 4},
+        {"3\r\n", 3}, {"0\r\n", 1},      {"-2\r\n", 1}, {"abc\r\n", 1},
+        {"", 1},      {"5\r\n2\r\n", 5}, {" 4 \n", 4},
     };
     const QString path = cartelle().CartellaDatiSys + u"Lingua.dat"_s;
     for (const auto& [content, expected] : cases) {
@@ -173,10 +180,10 @@ TEST_F(Traduzione, BehindTheGateFramesTheTranslationWithPrefixAndSuffix)
         {u"&Salva"_s, u"Save"_s},
         {u"  Salva:"_s, u"  Save:"_s},
         {u"(Esci)"_s, u"(Exit)"_s},
-        {u"SALVA"_s, u"Save"_s},           // found by its letters in upper case
-        {u"Perch\u00e9"_s, u"Why"_s},      // accents spelled with an apostrophe
-        {u"Nome:"_s, u"Nome:"_s},          // empty translation: the core
-        {u"Citt\u00e0"_s, u"City"_s},      // Windows-1252 key
+        {u"SALVA"_s, u"Save"_s},       // found by its letters in upper case
+        {u"Perch\u00e9"_s, u"Why"_s},  // accents spelled with an apostrophe
+        {u"Nome:"_s, u"Nome:"_s},      // empty translation: the core
+        {u"Citt\u00e0"_s, u"City"_s},  // Windows-1252 key
         {u"Altro testo"_s, u"Altro testo"_s},
         {u"12,50"_s, u"12,50"_s},
     };
@@ -195,7 +202,10 @@ TEST_F(Traduzione, LoadingTakesTheColumnOfTheLanguage)
 {
     writeDictionary();
     const std::vector<std::pair<QByteArray, QString>> cases = {
-        {"1", u"Salva"_s}, {"3", u"Guardar"_s}, {"5", u"Speichern"_s}, {"6", u"Mio"_s},
+        {"1", u"Salva"_s},
+        {"3", u"Guardar"_s},
+        {"5", u"Speichern"_s},
+        {"6", u"Mio"_s},
     };
     for (const auto& [lingua, expected] : cases) {
         SCOPED_TRACE(lingua.toStdString());
@@ -272,9 +282,8 @@ TEST_F(Traduzione, CollectingBeyondTheCapacityShowsTheError)
 TEST_F(Traduzione, FraseDaRaccogliereSkipsControlNames)
 {
     const std::vector<std::pair<QString, bool>> cases = {
-        {u"Salva"_s, true},     {u" "_s, false},         {u""_s, false},
-        {u"Button1"_s, false},  {u"label3"_s, false},    {u"JvSpeed"_s, false},
-        {u"Editore"_s, false},  {u"Pannello"_s, true},
+        {u"Salva"_s, true},   {u" "_s, false},       {u""_s, false},        {u"Button1"_s, false},
+        {u"label3"_s, false}, {u"JvSpeed"_s, false}, {u"Editore"_s, false}, {u"Pannello"_s, true},
     };
     for (const auto& [s, expected] : cases) {
         SCOPED_TRACE(s.toStdString());

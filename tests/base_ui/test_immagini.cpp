@@ -1,4 +1,5 @@
-#include <gtest/gtest.h>
+#include "base/cartelle.h"
+#include "base/ui/immagini.h"
 
 #include <QColor>
 #include <QDir>
@@ -6,8 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "base/cartelle.h"
-#include "base/ui/immagini.h"
+#include <gtest/gtest.h>
 
 // Readable QStrings in failure messages.
 QT_BEGIN_NAMESPACE

@@ -1,7 +1,6 @@
-#include "base/ui/traduzione_controlli.h"
-
 #include "base/cartelle.h"
 #include "base/traduzione.h"
+#include "base/ui/traduzione_controlli.h"
 
 #include <QAction>
 #include <QCheckBox>

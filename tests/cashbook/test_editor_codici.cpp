@@ -1,5 +1,4 @@
 #include "cashbook/editor_codici.h"
-
 #include "cassa_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -30,10 +29,14 @@ TEST_F(EditorCodiciTest, CodesAreCheckedAndCompleted)
         QString errore;
     };
     const std::vector<Caso> casi = {
-        {u"e"_s, true, u"E0002"_s, {}},      {u"x"_s, false, u"X0002"_s, {}},
-        {u"X"_s, true, u"X0002"_s, {}},      {u"u"_s, false, u"U0001"_s, {}},
-        {u"12"_s, true, u"E0012"_s, {}},     {u"+5"_s, false, u"E0005"_s, {}},
-        {u"7"_s, false, u"U0007"_s, {}},     {u" e1 "_s, true, u"E0001"_s, {}},
+        {u"e"_s, true, u"E0002"_s, {}},
+        {u"x"_s, false, u"X0002"_s, {}},
+        {u"X"_s, true, u"X0002"_s, {}},
+        {u"u"_s, false, u"U0001"_s, {}},
+        {u"12"_s, true, u"E0012"_s, {}},
+        {u"+5"_s, false, u"E0005"_s, {}},
+        {u"7"_s, false, u"U0007"_s, {}},
+        {u" e1 "_s, true, u"E0001"_s, {}},
         {u"123"_s, true, u"E123"_s, u"Lunghezza codice errata"_s},
         {QString(), true, QString(), {}},
     };

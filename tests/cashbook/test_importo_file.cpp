@@ -197,8 +197,8 @@ TEST(ImportoFile, WrittenFormReadsToTheValueOfTheGeneralParser)
 
 TEST(ImportoFile, AmountsOfAtMostFifteenDigitsReadBackExactly)
 {
-    for (double v : {0.1, 0.29, 1234567.89, -0.005, 99999999999.99, 1e-7, -0.01, 0.015,
-                     123456789012.34}) {
+    for (double v :
+         {0.1, 0.29, 1234567.89, -0.005, 99999999999.99, 1e-7, -0.01, 0.015, 123456789012.34}) {
         SCOPED_TRACE(v);
         double back = 0;
         ASSERT_TRUE(parseFileReal(firstNumberToken(formatFileAmount(v)), back));

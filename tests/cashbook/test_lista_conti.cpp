@@ -1,5 +1,4 @@
 #include "cashbook/lista_conti.h"
-
 #include "cassa_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -22,8 +21,7 @@ TEST_F(ListaContiTest, FreeSlotsKeepTheirNumbers)
     EXPECT_TRUE(g[2][1].isEmpty());
     EXPECT_EQ(g[3], (cashbook::RigaConti{u"03"_s, u"Banca Uno"_s, u"B"_s, QString()}));
     EXPECT_EQ(g[4][3], u"N"_s);
-    EXPECT_EQ(cashbook::VociContiCombo(true),
-              (QStringList{u"01  Cassa"_s, u"03  Banca Uno"_s}));
+    EXPECT_EQ(cashbook::VociContiCombo(true), (QStringList{u"01  Cassa"_s, u"03  Banca Uno"_s}));
     EXPECT_EQ(cashbook::VociContiCombo(false), (QStringList{u"Banca Uno"_s, u"Cassa"_s}));
 
     // The code lines are rewritten from the row positions.
@@ -40,9 +38,8 @@ TEST_F(ListaContiTest, KindAndShownFlagAreWrittenFromTheCells)
         QByteArray codice;
     };
     const std::vector<Caso> casi = {
-        {QString(), QString(), "CS001"}, {u"x"_s, QString(), "CS001"},
-        {u"b"_s, QString(), "BS001"},    {u"R"_s, u"no"_s, "RN001"},
-        {u"N"_s, u"si"_s, "NS001"},      {u"P"_s, u" N"_s, "PS001"},
+        {QString(), QString(), "CS001"}, {u"x"_s, QString(), "CS001"}, {u"b"_s, QString(), "BS001"},
+        {u"R"_s, u"no"_s, "RN001"},      {u"N"_s, u"si"_s, "NS001"},   {u"P"_s, u" N"_s, "PS001"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.codice.toStdString());

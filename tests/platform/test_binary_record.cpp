@@ -71,9 +71,10 @@ TEST(BinaryRecord, ReadPastEndSetsErrorAndKeepsIt)
 
 TEST(BinaryRecord, LengthByteAboveCapacityIsAnError)
 {
-    const QByteArray bytes("\x05"
-                           "abc",
-                           4);
+    const QByteArray bytes(
+        "\x05"
+        "abc",
+        4);
     LeReader r(bytes);
     EXPECT_TRUE(r.textSlot(3).isEmpty());
     EXPECT_TRUE(r.failed());

@@ -25,7 +25,7 @@ TEST(Cp1252, KnownCharactersMapToTheirBytes)
         char byte;
         char16_t ch;
     };
-    const Case cases[] = {{'\x80', u'\u20AC'}, {'\xE0', u'à'}, {'\xE8', u'è'},
+    const Case cases[] = {{'\x80', u'\u20AC'}, {'\xE0', u'à'},      {'\xE8', u'è'},
                           {'\xF9', u'ù'},      {'\x92', u'\u2019'}, {'A', u'A'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.byte)));
@@ -44,8 +44,8 @@ TEST(Cp1252, CharacterOutsideTheCodePageBecomesQuestionMark)
 TEST(TextLines, AcceptsCrLfLfAndLoneCr)
 {
     const QStringList lines = splitCp1252Lines("uno\r\ndue\ntre\rquattro\r\n\r\nsei");
-    EXPECT_EQ(lines, (QStringList{u"uno"_s, u"due"_s, u"tre"_s, u"quattro"_s, QString(),
-                                  u"sei"_s}));
+    EXPECT_EQ(lines,
+              (QStringList{u"uno"_s, u"due"_s, u"tre"_s, u"quattro"_s, QString(), u"sei"_s}));
 }
 
 TEST(TextLines, FinalBreakAddsNoEmptyLine)

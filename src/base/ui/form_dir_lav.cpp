@@ -1,6 +1,5 @@
 #include "base/ui/form_dir_lav.h"
 
-#include "base/ui/colori.h"
 #include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
@@ -9,6 +8,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/colori.h"
 #include "platform/paths.h"
 
 #include <QApplication>

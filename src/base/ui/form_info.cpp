@@ -1,8 +1,8 @@
 #include "base/ui/form_info.h"
 
 #include "base/informazioni.h"
-#include "base/ui/colori.h"
 #include "base/messaggi.h"
+#include "base/ui/colori.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"

@@ -1,13 +1,14 @@
 #include "base/ui/immagini.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QScreen>
-#include <algorithm>
-
 #include "base/nomi_file.h"
 #include "base/testo.h"
 #include "platform/paths.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 

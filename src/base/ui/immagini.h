@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/result.h"
+
+#include <QString>
 
 namespace base {
 

@@ -41,7 +41,6 @@ platform::RtfAlign fromQt(Qt::Alignment a)
     return platform::RtfAlign::Left;
 }
 
-
 }  // namespace
 
 void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, double scale)

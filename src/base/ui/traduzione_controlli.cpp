@@ -19,10 +19,16 @@ namespace base {
 
 namespace {
 
-void translateHint(QWidget* w) { w->setToolTip(TraduciFrase(w->toolTip())); }
+void translateHint(QWidget* w)
+{
+    w->setToolTip(TraduciFrase(w->toolTip()));
+}
 
 /// Framed texts are trimmed first, so a text translated twice is not framed twice.
-QString framed(const QString& testo) { return TraduciCornice(TogliSpazi(testo)); }
+QString framed(const QString& testo)
+{
+    return TraduciCornice(TogliSpazi(testo));
+}
 
 void translateButton(QAbstractButton* pulsante)
 {
@@ -75,13 +81,34 @@ void TraduciLabel(QLabel* etichetta)
         translateHint(etichetta);
 }
 
-void TraduciRadioButton(QAbstractButton* pulsante) { translateButton(pulsante); }
-void TraduciBitBtn(QAbstractButton* pulsante) { translateButton(pulsante); }
-void TraduciSpeedButton(QAbstractButton* pulsante) { translateButton(pulsante); }
-void TraduciButton(QAbstractButton* pulsante) { translateButton(pulsante); }
-void TraduciToolButton(QAbstractButton* pulsante) { translateButton(pulsante); }
-void TraduciCheckBox(QAbstractButton* pulsante) { translateButton(pulsante); }
-void TraduciJvXPButton(QAbstractButton* pulsante) { translateButton(pulsante); }
+void TraduciRadioButton(QAbstractButton* pulsante)
+{
+    translateButton(pulsante);
+}
+void TraduciBitBtn(QAbstractButton* pulsante)
+{
+    translateButton(pulsante);
+}
+void TraduciSpeedButton(QAbstractButton* pulsante)
+{
+    translateButton(pulsante);
+}
+void TraduciButton(QAbstractButton* pulsante)
+{
+    translateButton(pulsante);
+}
+void TraduciToolButton(QAbstractButton* pulsante)
+{
+    translateButton(pulsante);
+}
+void TraduciCheckBox(QAbstractButton* pulsante)
+{
+    translateButton(pulsante);
+}
+void TraduciJvXPButton(QAbstractButton* pulsante)
+{
+    translateButton(pulsante);
+}
 
 void TraduciGroupBox(QGroupBox* gruppo)
 {
@@ -101,7 +128,10 @@ void TraduciRadioGroup(QGroupBox* gruppo)
         voce->setText(TraduciFrase(voce->text()));
 }
 
-void TraduciRadioGroup2(QGroupBox* gruppo) { TraduciRadioGroup(gruppo); }
+void TraduciRadioGroup2(QGroupBox* gruppo)
+{
+    TraduciRadioGroup(gruppo);
+}
 
 void TraduciStringGrid(QTableWidget* griglia)
 {

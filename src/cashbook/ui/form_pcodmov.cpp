@@ -1,8 +1,8 @@
 #include "cashbook/ui/form_pcodmov.h"
 
-#include "base/domanda.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"

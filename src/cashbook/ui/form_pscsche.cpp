@@ -25,8 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace cashbook::ui {
 
-TFormpScSche::TFormpScSche(const QString& titolo, bool conConto, QWidget* parent)
-    : QDialog(parent)
+TFormpScSche::TFormpScSche(const QString& titolo, bool conConto, QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormpScSche"_s);
     new shell::ui::ContrattoFinestra(this, u"FormpScSche"_s,

@@ -30,7 +30,6 @@ int arrotonda(double x)
     return static_cast<int>(std::nearbyint(x));
 }
 
-
 QString coloreCss(quint32 colore)
 {
     return coloreQt(colore).name();
@@ -86,8 +85,7 @@ void applicaColoriTema(QWidget* finestra)
     }
 }
 
-BarraGradiente::BarraGradiente(QWidget* parent)
-    : base::ui::SfondoGradiente(parent, Qt::Horizontal)
+BarraGradiente::BarraGradiente(QWidget* parent) : base::ui::SfondoGradiente(parent, Qt::Horizontal)
 {
     setObjectName(u"JvGradient1"_s);
     setAttribute(Qt::WA_TransparentForMouseEvents);
