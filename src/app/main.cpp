@@ -1,10 +1,9 @@
 #include "app/programma.h"
-
-#include <QApplication>
+#include "base/ui/entry_point.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    base::ui::GuardedApplication application(argc, argv);
     app::installaServizi();
     return app::EseguiProgramma();
 }

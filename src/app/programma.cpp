@@ -1,87 +1,26 @@
 #include "app/programma.h"
 
 #include "base/avvio.h"
-#include "base/date.h"
-#include "base/ui/form_dir_lav.h"
-#include "base/ui/form_domand.h"
-#include "base/ultima.h"
-#include "cashbook/conto_attivo.h"
-#include "cashbook/lista_conti.h"
-#include "cashbook/servizi_cassa.h"
-#include "cashbook/ui/servizi_finestre.h"
+#include "base/installa.h"
+#include "base/ui/installa.h"
+#include "cashbook/installa.h"
+#include "cashbook/ui/installa.h"
+#include "report/installa.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_tabell.h"
-#include "shell/avvio_programma.h"
+#include "report/ui/installa.h"
+#include "shell/installa.h"
 #include "shell/ui/form1.h"
 #include "shell/ui/form_ft_desc.h"
 #include "shell/ui/form_messaggio.h"
-#include "shell/ui/form_password.h"
+#include "shell/ui/installa.h"
 #include "shell/ui/menu.h"
 
 #include <QApplication>
-#include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
 namespace app {
-
-namespace {
-
-QStringList descrizioniConti()
-{
-    std::vector<cashbook::RigaConti> griglia = cashbook::GrigliaContiVuota();
-    cashbook::CaricaGrigliaConti(griglia);
-    QStringList descrizioni;
-    for (std::size_t r = 1; r < griglia.size(); ++r)
-        descrizioni.append(griglia[r][1]);
-    return descrizioni;
-}
-
-void installaServiziCassa()
-{
-    cashbook::installaServiziBaseCassa();
-
-    // The active account of the last run comes back with the last-use state.
-    base::ServiziAvvio& avvio = base::serviziAvvio();
-    avvio.resetCashBook = [azzera = avvio.resetCashBook](int mese, int anno) {
-        if (azzera)
-            azzera(mese, anno);
-        const base::Ultima& u = base::ultima();
-        cashbook::statoContoAttivo().NumContoAttivo = u.NumContoAttivo;
-        cashbook::statoContoAttivo().DesContoAttivo = u.DesContoAttivo;
-        cashbook::ImpostaTipoConto(u.TipContoAttivo.isEmpty() ? QChar(u'C')
-                                                              : u.TipContoAttivo.at(0));
-        cashbook::statoContoAttivo().SchedaUnicaOk = u.SchedaUnicaOk;
-    };
-
-    shell::ServiziPrincipale& s = shell::serviziPrincipale();
-    s.descrizioniConti = &descrizioniConti;
-    s.AttivaContoDaDescrizione = [](const QString& d) { cashbook::AttivaContoDaDescrizione(d); };
-    s.DescrizioneContoN = [](int n) { return cashbook::DescrizioneContoN(n); };
-    s.contoAttivo = [] {
-        const cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
-        return shell::ContoAttivoPrincipale{c.DesContoAttivo, c.SchedaUnicaOk};
-    };
-    s.impostaMeseAttivo = [](int mese, int anno) {
-        cashbook::statoContoAttivo().MeseAttivo = mese;
-        cashbook::statoContoAttivo().AnnoAttivo = anno;
-    };
-    s.SalvaContoAttivo = []() -> std::function<void()> {
-        cashbook::TSaveContoAttivo copia;
-        cashbook::SalvaContoAttivo(copia);
-        return [copia] { cashbook::RipristinaContoAttivo(copia); };
-    };
-    s.conservaStato = [] {
-        const cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
-        base::Ultima& u = base::ultima();
-        u.NumContoAttivo = c.NumContoAttivo;
-        u.DesContoAttivo = c.DesContoAttivo;
-        u.TipContoAttivo = c.TipContoAttivo.isNull() ? QString() : QString(c.TipContoAttivo);
-    };
-    cashbook::ui::installaFinestreCassa();
-}
-
-}  // namespace
 
 CreatoriForm& creatoriForm()
 {
@@ -103,23 +42,20 @@ FormAvvio::~FormAvvio()
 
 void installaServizi()
 {
-    base::ui::installaPresenterDialoghi();
-    base::serviziAvvio().ApriCartellaLavoro = &base::ui::ApriCartellaLavoro;
-    base::serviziAvvio().LiberaAttesa = &shell::ui::LiberaAttesa;
-    shell::ui::registraFinestreAccessi();
-    installaServiziCassa();
-    shell::serviziPrincipale().apriIndirizzo = &shell::ui::apriIndirizzoDesktop;
+    base::installa();
+    base::ui::installa();
+    shell::installa();
+    shell::ui::installa();
+    report::installa();
+    report::ui::installa();
+    cashbook::installa();
+    cashbook::ui::installa();
 
     CreatoriForm& c = creatoriForm();
     c.FormAnteprimaSt = [] { return report::ui::CreaFormAnteprimaSt(); };
     c.FormTabell = [] { return report::ui::CreaFormTabell(); };
     c.liberaFormTabell = &report::ui::LiberaFormTabell;
     c.FormFtDesc = [] { return std::make_unique<shell::ui::TFormFtDesc>(); };
-    shell::serviziPrincipale().carattereGrigliaTabelle = [] {
-        const report::ui::TFormTabell* t = report::ui::FormTabell();
-        return t ? t->StringGrid1_Vis->font().pointSize()
-                 : shell::statoProgramma().CarattereBaseTabelle;
-    };
 }
 
 void liberaFormDellaCorsa()

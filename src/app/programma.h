@@ -11,8 +11,8 @@ class TForm1;
 
 namespace app {
 
-/// Creators of the forms that live for the whole run beside the main window, each
-/// installed by its subsystem (installaServizi). An empty creator leaves its form out.
+/// Creators of the forms that live for the whole run beside the main window, filled by
+/// installaServizi. An empty creator leaves its form out.
 struct CreatoriForm {
     std::function<std::unique_ptr<QWidget>()> FormAnteprimaSt;
     /// The table dialog belongs to its module: created once, freed by liberaFormTabell.
@@ -38,9 +38,8 @@ struct FormAvvio {
     ~FormAvvio();
 };
 
-/// Installs what every subsystem offers the others: the dialogs of the presenter, the
-/// start-up and shut-down services, the access layer and its login dialog, the cash-book
-/// services of the main window and the creators of the start-up forms.
+/// Runs every subsystem's installa(), core then windows, in build order (base, shell,
+/// report, cash book), then fills the creators of the start-up forms.
 void installaServizi();
 
 /// Creates the four start-up forms in their order; creating the main window runs the

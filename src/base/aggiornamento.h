@@ -8,7 +8,7 @@ namespace base {
 
 /// Hooks of the update command; tests reset them with statoAggiornamento() = {}.
 struct StatoAggiornamento {
-    /// Puts a text on the clipboard; empty: nothing (the windows install it).
+    /// Puts a text on the clipboard; empty: nothing. Installed by the base windows.
     std::function<void(const QString& testo)> copyToClipboard;
 };
 

@@ -298,7 +298,6 @@ void InizializzaAvvio()
     StatoAvvio& s = statoAvvio();
     RilevaOrdineData();
     s.ChiusuraForzataOk = false;
-    statoLogIO().chiusuraForzata = [] { return statoAvvio().ChiusuraForzataOk; };
     s.newInstallation =
         createNewInstallationTree(platform::baseFolder(QFileInfo(executableFile()).absolutePath()));
     ImpostaCartelleProgramma();

@@ -23,47 +23,66 @@ struct StatoAvvio {
 
 StatoAvvio& statoAvvio();
 
-/// What the start-up and shut-down need of subsystems built elsewhere. Each subsystem
-/// installs its members at program start; an empty member is skipped, and where a result
+/// What the start-up and shut-down need of subsystems built elsewhere. Each member names
+/// the subsystem whose installa() fills it; an empty member is skipped, and where a result
 /// is needed its comment gives the fallback. Tests reset it with serviziAvvio() = {}.
 struct ServiziAvvio {
     // Cash book
     /// Full path of the account list; empty: "Conti.Dat" in CartellaContiPN.
+    /// Installed by the cash book.
     std::function<QString()> NomeFileConti;
+    /// Installed by the cash book.
     std::function<void(bool forzato)> LoadNumProgrPNota;
+    /// Installed by the cash book.
     std::function<void(bool forzato)> SaveNumProgrPNota;
+    /// Not available until the cash book's category lists exist.
     std::function<void(bool conta)> CaricaCategorie;
-    /// Empties the movement and code lists and sets MeseAttivo / AnnoAttivo.
+    /// Empties the movement and code lists, sets MeseAttivo / AnnoAttivo and brings back
+    /// the active account of the last run. Installed by the cash book.
     std::function<void(int mese, int anno)> resetCashBook;
 
     // Archives
     /// Allocates the four archive descriptors; the personal archive is named nomePersonale.
+    /// Not available until the archives exist.
     std::function<void(const QString& nomePersonale)> createArchiveDescriptors;
     /// Loads customers, suppliers, articles and the personal archive into memory.
+    /// Not available until the archives exist.
     std::function<void(bool puliziaPermessa)> loadArchives;
     /// Sorts the archives that ask for it, then loads the account-statement keys.
+    /// Not available until the archives exist.
     std::function<void()> sortArchives;
+    /// Not available until the archives exist.
     std::function<void()> checkFieldTables;
     /// Frees the in-memory lists of the four archives and disposes the descriptors.
+    /// Not available until the archives exist.
     std::function<void()> freeArchives;
 
     // Document store and mail
     /// Current document type 4, the year, series 0, and the store's lists emptied.
+    /// Not available until the document store exists.
     std::function<void(int anno)> resetDocumentStore;
+    /// Not available until the document store exists.
     std::function<void(const QString& codice, const QString& descrizione)> setDueDateRegister;
+    /// Not available until the mail exists.
     std::function<void(int anno)> setMailYear;
 
     // Application shell
+    /// Installed by the shell.
     std::function<void(const QString& evento, const QString& testo)> ScriviLogAccessi;
     /// Label of this workstation in the access log; empty: "P." + NumPostazione.
+    /// Installed by the shell.
     std::function<QString()> EtichettaPostazione;
-    /// Access check; empty: allowed (no access control is installed).
+    /// Access check; empty: allowed (no access control is installed). Installed by the shell.
     std::function<bool(int modulo, bool modifica, bool messaggio)> AccessoModulo;
+    /// Installed by the shell's windows.
     std::function<void()> LiberaAttesa;
+    /// Not available until the memo-message window exists.
     std::function<void()> LiberaMessaggiMemo;
     /// The working-folder dialog; empty: the user is never asked and nothing changes.
+    /// Installed by the base windows.
     std::function<bool(const QString& cartella)> ApriCartellaLavoro;
-    /// Starts remote assistance; empty: nothing.
+    /// Starts remote assistance; empty: the command is disabled. Not available until a
+    /// remote-support program exists on this platform.
     std::function<void()> ApriTeleassistenza;
 };
 

@@ -27,14 +27,16 @@ struct StatoSistema {
 
 StatoSistema& statoSistema();
 
-/// Routines of other subsystems that reading the settings calls; each is installed by
-/// its subsystem, and an empty one is skipped. Tests reset it with serviziImpostazioni() = {}.
+/// Routines of other subsystems that reading the settings calls; each member names the
+/// subsystem that installs it, and an empty one is skipped. Tests reset it with
+/// serviziImpostazioni() = {}.
 struct ServiziImpostazioni {
-    /// Rebuilds the column map of the archive views.
+    /// Rebuilds the column map of the archive views. Not available until the archives exist.
     std::function<void()> ImpostaOrdineColonne;
-    /// Refills an empty ParametriRegDoc (cash book).
+    /// Refills an empty ParametriRegDoc. Installed by the cash book.
     std::function<void()> AggiornaParametriRegDoc;
-    /// Completes the IMAP data of the first certified-mail account (mail).
+    /// Completes the IMAP data of the first certified-mail account. Not available until the
+    /// mail exists.
     std::function<void()> ImpostaServerImap;
 };
 

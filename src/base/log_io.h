@@ -22,10 +22,10 @@ struct StatoLogIO {
     bool diagnosticMode = false;
     /// Time of the previous ErrDebug3.dat entry; invalid before the first.
     QDateTime oraErrDebug3;
-    /// The logged-in user's name while access control is on, else empty; the
-    /// access layer installs it.
+    /// The logged-in user's name while access control is on, else empty.
+    /// Installed by the shell.
     std::function<QString()> utenteAccessi;
-    /// Whether the program has been told to stop (network lost); the start-up installs it.
+    /// Whether the program has been told to stop (network lost). Installed by base.
     std::function<bool()> chiusuraForzata;
 };
 

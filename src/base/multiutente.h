@@ -40,7 +40,7 @@ struct StatoMultiutente {
     std::function<QDateTime()> now;
     /// A new presence token in 1..MaxTokenPresenza; empty: a uniform random draw.
     std::function<std::int32_t()> newToken;
-    /// Hourglass cursor on or off; empty: nothing (the windows install it).
+    /// Hourglass cursor on or off; empty: nothing. Installed by the base windows.
     std::function<void(bool on)> busyCursor;
 };
 

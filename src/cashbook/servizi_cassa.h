@@ -32,20 +32,18 @@ public:
     virtual RigaDocumentoPN rigaCalcolata(int i) = 0;
 };
 
-/// Services of other parts that the cash book calls; each is installed by its owner.
+/// Services of other parts that the cash book calls; each member names who installs it.
 /// Tests reset them with serviziCassa() = {}.
 struct ServiziCassa {
     /// The document store; nullptr: no current document and no cash-book link.
+    /// Not available until the document store exists.
     DocumentoPrimaNota* documento = nullptr;
     /// Category entry (list 0..6, entry number) as stored, or the entry number in decimal
-    /// when the entry is blank. Empty hook: every entry blank.
+    /// when the entry is blank. Empty hook: every entry blank. Not available until the
+    /// category lists exist.
     std::function<QString(int lista, int voce)> testoVoceCategoria;
 };
 
 ServiziCassa& serviziCassa();
-
-/// Installs the cash-book routines the start-up, shut-down and settings readers of the
-/// base library call.
-void installaServiziBaseCassa();
 
 }  // namespace cashbook

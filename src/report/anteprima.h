@@ -73,16 +73,17 @@ struct StatoAnteprima {
     GrigliaTesti StringGrid_st;
 
     /// The preview window: shows righe modally; sets sceltiParametri when the user left
-    /// with "Parametri". Empty: nothing is shown.
+    /// with "Parametri". Empty: nothing is shown. Installed by the preview window.
     std::function<void()> mostraFinestra;
-    /// The print parameters dialog; true when confirmed with OK.
+    /// The print parameters dialog; true when confirmed with OK. Installed by the preview
+    /// window.
     std::function<bool(Griglia& griglia, int primaColonna, int ultimaColonna, QString& colonne,
                        bool sceltaModo)>
         parametriAnteprima;
-    /// The table print. Empty until it exists: reports stored as table print are shown as
-    /// text, and the switch to it is not offered.
+    /// The table print. Empty: reports stored as table print are shown as text, and the
+    /// switch to it is not offered. Not available until the table print exists.
     std::function<void(DatiStampaGriglia& dati)> stampaGraficaGriglia;
-    /// Hourglass cursor on (true) and off.
+    /// Hourglass cursor on (true) and off. Installed by the preview window.
     std::function<void(bool attesa)> cursoreAttesa;
 };
 

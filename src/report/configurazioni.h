@@ -35,7 +35,7 @@ struct StatoConfigurazioni {
 StatoConfigurazioni& statoConfigurazioni();
 
 /// Shows the configurations window modally; it sets EsitoConfigurazioni, nomeScelto and
-/// the lower-case choice. The window layer installs it; without it the chooser cancels.
+/// the lower-case choice; empty: the chooser cancels. Installed by the report windows.
 std::function<void(const RichiestaConfigurazioni&)>& finestraConfigurazioni();
 
 /// The base name (no folder, no extension), in lower case with upper-case initials when

@@ -33,11 +33,13 @@ struct RichiestaFile {
     bool salva = false;
 };
 
-/// The platform's dialogs and shell. The window layer installs them (QFileDialog,
-/// QDesktopServices); tests install fakes. An unset dialog cancels; an unset shell opens nothing.
+/// The platform's dialogs and shell (QFileDialog, QDesktopServices); tests install fakes.
 struct ServiziFile {
-    std::function<QString(const RichiestaFile&)> dialogoFile;  // empty = cancelled
+    /// Empty: cancelled. Installed by the report windows.
+    std::function<QString(const RichiestaFile&)> dialogoFile;
+    /// Empty: cancelled. Installed by the report windows.
     std::function<QString(const QString& titolo, const QString& cartella)> dialogoCartella;
+    /// Empty: nothing is opened. Installed by the report windows.
     std::function<bool(const QUrl&)> apriUrl;
 };
 

@@ -60,23 +60,27 @@ struct FinestraTabella {
     /// The window's grid (StringGrid1_Vis); null: statoTabella().grigliaInterna.
     Griglia* griglia = nullptr;
     /// Prepares and shows the dialog modally; it leaves ConfermaTabellaOk, the current row
-    /// of the grid and the boxes of StatoTabella set.
+    /// of the grid and the boxes of StatoTabella set. Installed by the table window.
     std::function<void(const RichiestaTabella&)> mostra;
-    /// Fits the column widths to the view (LarghezzeColonneTabella).
+    /// Fits the column widths to the view (LarghezzeColonneTabella). Installed by the table
+    /// window.
     std::function<void()> larghezzeColonne;
 };
 
 FinestraTabella& finestraTabella();
 
-/// What the table dialog asks of other subsystems; each installs its own. Empty: the
-/// command does nothing.
+/// What the table dialog asks of other subsystems; each member names who installs it.
+/// Empty: the command does nothing.
 struct ServiziTabella {
     /// The category editor of list n (a category table is edited there, not in the grid).
+    /// Not available until the category editor exists.
     std::function<void(int lista)> apriCategorie;
     /// The payment-term code builder opened on codice; returns the code built when
-    /// modifica is set and the user confirms, else codice.
+    /// modifica is set and the user confirms, else codice. Not available until the
+    /// document store exists.
     std::function<QString(const QString& codice, bool modifica)> CreaCodiceScadenze;
     /// The "[...]" macros of a note replaced (no document); empty: the note as it is.
+    /// Not available until the document store exists.
     std::function<QString(const QString& testo)> SostituisciMacroDoc;
 };
 

@@ -29,17 +29,22 @@ struct StatoAccessi {
 
     /// The login dialog: the proposed name in, the typed name out, the typed password out
     /// (both trimmed and upper case); false when cancelled. Empty: always cancelled.
+    /// Installed by the shell's windows.
     std::function<bool(QString& nome, QString& password)> chiediCredenziali;
     /// The name the archives or document settings give a module; an empty result keeps
-    /// the default name.
+    /// the default name. Not available until the archives exist.
     std::function<QString(int modulo)> nomeModuloConfigurato;
-    /// The inserting user of the current document; empty: 0.
+    /// The inserting user of the current document; empty: 0. Not available until the
+    /// document store exists.
     std::function<int()> utenteInserimentoDocumento;
     /// Reports a document kind outside 1..7; empty: a line in the debug message log.
+    /// Not available until the document store exists.
     std::function<void(int tipo)> tipoDocErrato;
     /// Before the login dialog: the purchase-cost restriction is to be checked again.
+    /// Not available until the archives exist.
     std::function<void()> restrictPurchaseCosts;
     /// After a successful login: the archives apply the new user's restrictions.
+    /// Not available until the archives exist.
     std::function<void()> afterLogin;
     /// The clock; empty: the system clock.
     std::function<QDateTime()> now;
@@ -100,7 +105,7 @@ void MostraErroreAccesso(int codice);
 [[nodiscard]] QString EtichettaPostazione();
 
 /// Installs the access log, the access check and the log label in the start-up services
-/// and the I/O logs; the application calls it once at start.
+/// and the I/O logs; shell::installa() calls it.
 void registraAccessi();
 
 }  // namespace shell

@@ -46,60 +46,83 @@ struct ContoAttivoPrincipale {
     bool SchedaUnicaOk = false;
 };
 
-/// The entry routines and services of other subsystems that the main window calls. Each is
-/// installed by its owner at program start; a command whose routine is empty is shown
-/// disabled, and an empty service does nothing. Tests reset them with
+/// The entry routines and services of other subsystems that the main window calls. Each
+/// member names the subsystem whose installa() fills it; a command whose routine is empty
+/// is shown disabled, and an empty service does nothing. Tests reset them with
 /// serviziPrincipale() = {}.
 struct ServiziPrincipale {
     // Cash book: the account list and the active account
     /// The descriptions of the account list, one per account, in file order (blank
-    /// ones included); empty when the list cannot be read.
+    /// ones included); empty when the list cannot be read. Installed by the cash book.
     std::function<QStringList()> descrizioniConti;
+    /// Installed by the cash book.
     std::function<void(const QString& descrizione)> AttivaContoDaDescrizione;
+    /// Installed by the cash book.
     std::function<QString(int numero)> DescrizioneContoN;
+    /// Installed by the cash book.
     std::function<ContoAttivoPrincipale()> contoAttivo;
-    /// Writes MeseAttivo and AnnoAttivo.
+    /// Writes MeseAttivo and AnnoAttivo. Installed by the cash book.
     std::function<void(int mese, int anno)> impostaMeseAttivo;
     /// Takes a snapshot of the active-account context; the result restores it.
+    /// Installed by the cash book.
     std::function<std::function<void()>()> SalvaContoAttivo;
 
     // Cash book: windows
+    /// Installed by the cash book's windows.
     std::function<bool()> ApriSchedaMensile;
+    /// Installed by the cash book's windows.
     std::function<bool(const QString& titolo, bool chiediConto)> ScegliScheda;
+    /// Installed by the cash book's windows.
     std::function<bool(bool sceltaContoAttivo)> ScegliContoAttivo;
+    /// Installed by the cash book's windows.
     std::function<bool(int modo, bool ripiego)> ApriCodiciMovimento;
+    /// Installed by the cash book's windows.
     std::function<bool()> ApriListaConti;
+    /// Not available until the cash book's quick-change window exists.
     std::function<void(const QString& conto, bool chiediConto, int modo, QString& risultato)>
         ApriModificaRapida;
+    /// Not available until the cash book's multiple-entry window exists.
     std::function<void()> ApriRegistrazioniMultiple;
+    /// Not available until the cash book's summary window exists.
     std::function<void()> ApriRiepilogoPrimaNota;
 
     // Analysis and charts
+    /// Not available until the analysis exists.
     std::function<void()> ApriRicerca;
+    /// Not available until the analysis exists.
     std::function<void()> ApriAnalisiDati;
+    /// Not available until the analysis exists.
     std::function<void()> ApriBilancio;
+    /// Not available until the analysis exists.
     std::function<void()> ApriSaldiMensili;
+    /// Not available until the analysis exists.
     std::function<void()> ApriSaldiTotali;
 
     // Settings, backups, desk tools, help
-    /// The backup engine; empty: no backup is made.
+    /// The backup engine; empty: no backup is made. Not available until the backups exist.
     std::function<void(bool forzato)> SalvataggioPeriodico;
+    /// Not available until the system-settings window exists.
     std::function<bool(int modo)> ApriDatiSistema;
+    /// Not available until the backups exist.
     std::function<void()> ApriSalvataggioDati;
+    /// Not available until the calculator window exists.
     std::function<void()> ApriCalcolatrice;
+    /// Not available until the help viewer exists.
     std::function<void()> ApriManuale;
-    /// The rich-text viewer: file, title, printing allowed.
+    /// The rich-text viewer: file, title, printing allowed. Not available until the
+    /// rich-text viewer exists.
     std::function<void(const QString& file, const QString& titolo, bool stampa)> VisualizzaFileRtf;
-    /// The log viewer: file and title.
+    /// The log viewer: file and title. Not available until the log viewer exists.
     std::function<void(const QString& file, const QString& titolo)> VisualizzaLog;
     /// Opens a web address, a mail link or a folder; empty: nothing is opened.
+    /// Installed by the shell's windows.
     std::function<void(const QString& indirizzo)> apriIndirizzo;
 
     // Start-up and shut-down
-    /// The font size of the table dialog's grid.
+    /// The font size of the table dialog's grid. Installed by the report windows.
     std::function<int()> carattereGrigliaTabelle;
     /// Copies what other subsystems keep in the last-use state into it, before the
-    /// shut-down writes the file.
+    /// shut-down writes the file. Installed by the cash book.
     std::function<void()> conservaStato;
 };
 

@@ -19,8 +19,8 @@ struct StatoFinestre {
     bool CaricaPosPrincipaleOk = false;
     /// Background of every window; kept here until the settings hold it.
     quint32 ColoreForm = ColoreNeutro;
-    /// Opens a help topic (a path relative to the manual's folder); the help viewer
-    /// installs it. Empty until then: help requests do nothing.
+    /// Opens a help topic (a path relative to the manual's folder). Empty: F1 and the help
+    /// buttons are disabled. Not available until the help viewer exists.
     std::function<void(const QString& argomento)> apriPaginaHelp;
 };
 

@@ -1,5 +1,6 @@
 #include "base/avvio.h"
 #include "base/impostazioni_sistema.h"
+#include "cashbook/installa.h"
 #include "cashbook/registrazioni_documento.h"
 #include "cassa_fixture.h"
 
@@ -22,7 +23,7 @@ protected:
 
 TEST_F(ServiziCassaTest, BaseStartUpAndSettingsReachTheCashBook)
 {
-    installaServiziBaseCassa();
+    installa();
     const base::ServiziAvvio& a = base::serviziAvvio();
     ASSERT_TRUE(a.NomeFileConti && a.LoadNumProgrPNota && a.SaveNumProgrPNota && a.resetCashBook);
     EXPECT_EQ(a.NomeFileConti(), conti(u"Conti.Dat"_s));

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -220,6 +222,38 @@ TEST_F(ContrattoFinestraTest, HelpKeyOpensTheTopicOnlyThroughAnInstalledViewer)
     QTest::keyClick(etichetta, Qt::Key_F1);
     contratto->apriAiuto();
     EXPECT_EQ(aperti, QStringList({u"prima_nota\\scheda.html"_s, u"prima_nota\\scheda.html"_s}));
+    finestra.hide();
+}
+
+TEST_F(ContrattoFinestraTest, HelpButtonAndF1AreOffUntilAViewerIsInstalled)
+{
+    QWidget finestra;
+    auto* contratto = new ContrattoFinestra(&finestra, u"FormProva"_s,
+                                            ContrattoFinestra::Tipo::Fissa, u"utilita\\x.html"_s);
+    auto* aiuto = new QPushButton(u"Help"_s, &finestra);
+    shell::ui::markHelpButton(aiuto);
+    QStringList aperti;
+    QObject::connect(aiuto, &QPushButton::clicked, contratto, &ContrattoFinestra::apriAiuto);
+    auto* f1 = finestra.findChild<QShortcut*>();
+    ASSERT_TRUE(f1);
+
+    finestra.show();
+    EXPECT_FALSE(aiuto->isEnabled());
+    EXPECT_FALSE(f1->isEnabled());
+    finestra.hide();
+
+    shell::statoFinestre().apriPaginaHelp = [&aperti](const QString& a) { aperti << a; };
+    finestra.show();
+    EXPECT_TRUE(aiuto->isEnabled());
+    EXPECT_TRUE(f1->isEnabled());
+    aiuto->click();
+    EXPECT_EQ(aperti, QStringList{u"utilita\\x.html"_s});
+    finestra.hide();
+
+    shell::statoFinestre().apriPaginaHelp = nullptr;
+    finestra.show();
+    EXPECT_FALSE(aiuto->isEnabled());
+    EXPECT_FALSE(f1->isEnabled());
     finestra.hide();
 }
 

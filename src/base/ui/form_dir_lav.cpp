@@ -9,6 +9,7 @@
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
 #include "base/ui/colori.h"
+#include "base/ui/entry_point.h"
 #include "platform/paths.h"
 
 #include <QApplication>
@@ -209,17 +210,16 @@ QString TFormDirLav::ScegliCartellaDati(const QString& iniziale, const QString& 
 
 bool ApriCartellaLavoro(const QString& cartella)
 {
-    try {
-        TFormDirLav form(QApplication::activeWindow());
-        form.imposta(cartelle().CartellaDati, cartella);
-        form.exec();
-        if (form.confermata())
-            ConfermaCartellaLavoro(form.cartella());
-        return form.confermata();
-    } catch (const std::exception& e) {
-        MostraErrore(QString::fromUtf8(e.what()));
-        return false;
-    }
+    return entryPoint(
+        [&cartella] {
+            TFormDirLav form(QApplication::activeWindow());
+            form.imposta(cartelle().CartellaDati, cartella);
+            form.exec();
+            if (form.confermata())
+                ConfermaCartellaLavoro(form.cartella());
+            return form.confermata();
+        },
+        false);
 }
 
 }  // namespace base::ui

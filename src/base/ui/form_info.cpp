@@ -3,6 +3,7 @@
 #include "base/informazioni.h"
 #include "base/messaggi.h"
 #include "base/ui/colori.h"
+#include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -244,11 +245,8 @@ void MostraFileInformazioni(const QString& caption, const QString& file,
                             const QString& missingMessage, const QString& heading,
                             const QString& subject, bool showLinks, bool showPrint)
 {
-    try {
-        mostraFile(caption, file, missingMessage, heading, subject, showLinks, showPrint);
-    } catch (const std::exception& e) {
-        MostraErrore(QString::fromLocal8Bit(e.what()));
-    }
+    entryPoint(
+        [&] { mostraFile(caption, file, missingMessage, heading, subject, showLinks, showPrint); });
 }
 
 void MostraInformazioni(int topic, const QString& missingMessage, const QString& heading,

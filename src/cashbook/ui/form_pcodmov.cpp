@@ -8,6 +8,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/entry_point.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
 #include "cashbook/ui/combo_conti.h"
@@ -498,14 +499,13 @@ bool ApriEditorCodici(bool cambioConto)
     if (!shell::AccessoContoPnota(13, true, true, u"P"_s + c.NumContoAttivo.right(2)))
         return false;
     const ContoAttivoScope copia;
-    try {
-        TFormpCodMov finestra(cambioConto, QApplication::activeWindow());
-        finestra.exec();
-        return finestra.salvato();
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromUtf8(e.what()));
-    }
-    return false;
+    return base::ui::entryPoint(
+        [cambioConto] {
+            TFormpCodMov finestra(cambioConto, QApplication::activeWindow());
+            finestra.exec();
+            return finestra.salvato();
+        },
+        false);
 }
 
 bool ApriCodiciMovimento(bool cambioConto)

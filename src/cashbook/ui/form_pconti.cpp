@@ -6,6 +6,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/entry_point.h"
 #include "cashbook/conto_attivo.h"
 #include "report/anteprima.h"
 #include "shell/accessi.h"
@@ -85,7 +86,9 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
     connect(pulsante(u"BitBtn1"_s, u"OK"_s), &QPushButton::clicked, this,
             &TFormpConti::BitBtn1Click);
     connect(pulsante(u"BitBtn2"_s, u"Annulla"_s), &QPushButton::clicked, this, &TFormpConti::close);
-    connect(pulsante(u"BitBtn4"_s, u"Help"_s), &QPushButton::clicked, this, [this] {
+    QPushButton* aiuto = pulsante(u"BitBtn4"_s, u"Help"_s);
+    shell::ui::markHelpButton(aiuto);
+    connect(aiuto, &QPushButton::clicked, this, [this] {
         if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
             c->apriAiuto();
     });
@@ -309,16 +312,15 @@ bool ApriListaConti()
 {
     if (!shell::AccessoModulo(13, true, true))
         return false;
-    try {
-        TFormpConti finestra(QApplication::activeWindow());
-        finestra.CaricaGrigliaConti();
-        finestra.griglia()->setFocus();
-        finestra.exec();
-        return finestra.salvato();
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromUtf8(e.what()));
-    }
-    return false;
+    return base::ui::entryPoint(
+        [] {
+            TFormpConti finestra(QApplication::activeWindow());
+            finestra.CaricaGrigliaConti();
+            finestra.griglia()->setFocus();
+            finestra.exec();
+            return finestra.salvato();
+        },
+        false);
 }
 
 }  // namespace cashbook::ui

@@ -8,6 +8,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/scheda.h"
@@ -180,6 +181,7 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     annulla->setObjectName(u"BitBtn3"_s);
     auto* aiuto = new QPushButton(u"Help"_s, this);
     aiuto->setObjectName(u"BitBtn2"_s);
+    shell::ui::markHelpButton(aiuto);
     basso->addStretch();
     basso->addWidget(m_okBasso);
     basso->addWidget(annulla);
@@ -828,31 +830,30 @@ bool ApriSchedaMensile()
     SalvaContoAttivo(locale);
     SalvaContoAttivo(s.copiaScheda);
     s.chiusaOk = false;
-    try {
-        do {
-            s.riapri = false;
-            const StatoContoAttivo& c = statoContoAttivo();
-            if (!shell::AccessoContoPnota(13, true, true,
-                                          u"P"_s + NumContoDaCodice(c.NumContoAttivo))) {
-                RipristinaContoAttivo(locale);
-                return false;
-            }
-            s.registrazioniBloccate = shell::RegistrazioniBloccate();
-            const QString percorso = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
-            if (base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s)) {
-                const std::unique_ptr<void, std::function<void(void*)>> sblocco(
-                    &s, [percorso](void*) { base::SbloccaArchivio(percorso); });
-                TFormpScheda finestra(QApplication::activeWindow());
-                finestra.prepara();
-                finestra.exec();
-            }
-            LiberaCodici();
-        } while (s.riapri);
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromUtf8(e.what()));
-    }
+    const bool ammessa = base::ui::entryPoint(
+        [&s] {
+            do {
+                s.riapri = false;
+                const StatoContoAttivo& c = statoContoAttivo();
+                if (!shell::AccessoContoPnota(13, true, true,
+                                              u"P"_s + NumContoDaCodice(c.NumContoAttivo)))
+                    return false;
+                s.registrazioniBloccate = shell::RegistrazioniBloccate();
+                const QString percorso = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
+                if (base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s)) {
+                    const std::unique_ptr<void, std::function<void(void*)>> sblocco(
+                        &s, [percorso](void*) { base::SbloccaArchivio(percorso); });
+                    TFormpScheda finestra(QApplication::activeWindow());
+                    finestra.prepara();
+                    finestra.exec();
+                }
+                LiberaCodici();
+            } while (s.riapri);
+            return true;
+        },
+        true);
     RipristinaContoAttivo(locale);
-    return s.chiusaOk;
+    return ammessa && s.chiusaOk;
 }
 
 }  // namespace cashbook::ui

@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "report/anteprima.h"
 #include "report/anteprima_parametri.h"
@@ -179,15 +180,13 @@ void TFormAnStParametri::AggiornaParametriAnteprima()
 
 void TFormAnStParametri::impostaStampante()
 {
-    try {
+    base::ui::entryPoint([&] {
         QPrinter& stampante = stampanteAnteprima();
         dialogoImpostaStampante(stampante);
         base::ultima().FoglioOrizzontaleOk =
             stampante.pageLayout().orientation() == QPageLayout::Landscape;
         AggiornaParametriAnteprima();
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromLocal8Bit(e.what()));
-    }
+    });
 }
 
 void TFormAnStParametri::spuntaTutti(bool spunta)
@@ -199,60 +198,60 @@ void TFormAnStParametri::spuntaTutti(bool spunta)
 bool ParametriAnteprima(report::Griglia& griglia, int primaColonna, int ultimaColonna,
                         QString& colonne, bool sceltaModo)
 {
-    try {
-        TFormAnStParametri dialogo(shell::ui::statoUiFinestre().principale);
-        base::Ultima& u = base::ultima();
-        base::Impostazioni& imp = base::impostazioni();
-        ApplicaDefaultStampa();
-        dialogo.SpinEdit1->setValue(u.LarghezzaFoglioVert);
-        dialogo.SpinEdit4->setValue(u.LarghezzaFoglioOriz);
-        dialogo.SpinEdit2->setValue(imp.CarattereAnteprima);
-        dialogo.SpinEdit3->setValue(u.InterlineaAnteprima);
-        dialogo.CheckBox1->setChecked(u.RigaSepOrizzontaleOk);
-        dialogo.CheckBox4->setChecked(u.RigaSepVerticaleOk);
-        dialogo.CheckBox5->setChecked(u.DatiSuPiuRigheOk);
-        dialogo.SpinEdit5->setValue(u.RigheAggiuntive);
-        dialogo.CheckBox2->setChecked(u.RigheAggiuntive > 0);
-        dialogo.CheckBox3->setChecked(u.TroncaParoleOk);
-        dialogo.RadioGroup_TpSt->setVisible(sceltaModo);
-        // Selected even when hidden, so that leaving the dialog keeps the mode.
-        (u.ModoStampaTabellare ? dialogo.RadioTabellare : dialogo.RadioTesto)->setChecked(true);
-        // The table print arrives later: until then it cannot be picked.
-        dialogo.RadioTabellare->setEnabled(bool(statoAnteprima().stampaGraficaGriglia));
+    return base::ui::entryPoint(
+        [&] {
+            TFormAnStParametri dialogo(shell::ui::statoUiFinestre().principale);
+            base::Ultima& u = base::ultima();
+            base::Impostazioni& imp = base::impostazioni();
+            ApplicaDefaultStampa();
+            dialogo.SpinEdit1->setValue(u.LarghezzaFoglioVert);
+            dialogo.SpinEdit4->setValue(u.LarghezzaFoglioOriz);
+            dialogo.SpinEdit2->setValue(imp.CarattereAnteprima);
+            dialogo.SpinEdit3->setValue(u.InterlineaAnteprima);
+            dialogo.CheckBox1->setChecked(u.RigaSepOrizzontaleOk);
+            dialogo.CheckBox4->setChecked(u.RigaSepVerticaleOk);
+            dialogo.CheckBox5->setChecked(u.DatiSuPiuRigheOk);
+            dialogo.SpinEdit5->setValue(u.RigheAggiuntive);
+            dialogo.CheckBox2->setChecked(u.RigheAggiuntive > 0);
+            dialogo.CheckBox3->setChecked(u.TroncaParoleOk);
+            dialogo.RadioGroup_TpSt->setVisible(sceltaModo);
+            // Selected even when hidden, so that leaving the dialog keeps the mode.
+            (u.ModoStampaTabellare ? dialogo.RadioTabellare : dialogo.RadioTesto)->setChecked(true);
+            // The table print arrives later: until then it cannot be picked.
+            dialogo.RadioTabellare->setEnabled(bool(statoAnteprima().stampaGraficaGriglia));
 
-        for (const VoceColonna& voce : vociColonne(griglia, primaColonna, ultimaColonna, colonne)) {
-            auto* item = new QListWidgetItem(voce.testo, dialogo.CheckListBox1);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(voce.spuntata ? Qt::Checked : Qt::Unchecked);
-        }
-        dialogo.AggiornaParametriAnteprima();
-        dialogo.setWindowTitle(base::AggiungiPrefissoTitolo(dialogo.windowTitle()));
-        const bool ok = dialogo.exec() == QDialog::Accepted;
+            for (const VoceColonna& voce :
+                 vociColonne(griglia, primaColonna, ultimaColonna, colonne)) {
+                auto* item = new QListWidgetItem(voce.testo, dialogo.CheckListBox1);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(voce.spuntata ? Qt::Checked : Qt::Unchecked);
+            }
+            dialogo.AggiornaParametriAnteprima();
+            dialogo.setWindowTitle(base::AggiungiPrefissoTitolo(dialogo.windowTitle()));
+            const bool ok = dialogo.exec() == QDialog::Accepted;
 
-        u.ModoStampaTabellare = dialogo.RadioTabellare->isChecked();
-        if (!ok)
-            return false;
-        u.LarghezzaFoglioVert = dialogo.SpinEdit1->value();
-        u.LarghezzaFoglioOriz = dialogo.SpinEdit4->value();
-        imp.CarattereAnteprima = dialogo.SpinEdit2->value();
-        u.InterlineaAnteprima = dialogo.SpinEdit3->value();
-        if (!dialogo.CheckBox2->isChecked())
-            dialogo.SpinEdit5->setValue(0);
-        u.RigheAggiuntive = dialogo.SpinEdit5->value();
-        u.RigaSepOrizzontaleOk = dialogo.CheckBox1->isChecked();
-        u.RigaSepVerticaleOk = dialogo.CheckBox4->isChecked();
-        u.DatiSuPiuRigheOk = dialogo.CheckBox5->isChecked();
-        u.TroncaParoleOk = dialogo.CheckBox3->isChecked();
-        ApplicaDefaultStampa();
-        std::vector<bool> spunte;
-        for (int i = 0; i < dialogo.CheckListBox1->count(); ++i)
-            spunte.push_back(dialogo.CheckListBox1->item(i)->checkState() == Qt::Checked);
-        colonne = colonneDaSpunte(spunte);
-        return true;
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromLocal8Bit(e.what()));
-        return false;
-    }
+            u.ModoStampaTabellare = dialogo.RadioTabellare->isChecked();
+            if (!ok)
+                return false;
+            u.LarghezzaFoglioVert = dialogo.SpinEdit1->value();
+            u.LarghezzaFoglioOriz = dialogo.SpinEdit4->value();
+            imp.CarattereAnteprima = dialogo.SpinEdit2->value();
+            u.InterlineaAnteprima = dialogo.SpinEdit3->value();
+            if (!dialogo.CheckBox2->isChecked())
+                dialogo.SpinEdit5->setValue(0);
+            u.RigheAggiuntive = dialogo.SpinEdit5->value();
+            u.RigaSepOrizzontaleOk = dialogo.CheckBox1->isChecked();
+            u.RigaSepVerticaleOk = dialogo.CheckBox4->isChecked();
+            u.DatiSuPiuRigheOk = dialogo.CheckBox5->isChecked();
+            u.TroncaParoleOk = dialogo.CheckBox3->isChecked();
+            ApplicaDefaultStampa();
+            std::vector<bool> spunte;
+            for (int i = 0; i < dialogo.CheckListBox1->count(); ++i)
+                spunte.push_back(dialogo.CheckListBox1->item(i)->checkState() == Qt::Checked);
+            colonne = colonneDaSpunte(spunte);
+            return true;
+        },
+        false);
 }
 
 }  // namespace report::ui

@@ -6,6 +6,7 @@
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
+#include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/rtf.h"
 #include "platform/save_file.h"
@@ -267,13 +268,7 @@ void TFormAnteprimaSt::creaMenu(QVBoxLayout* layout)
 
 void TFormAnteprimaSt::esegui(const std::function<void()>& comando)
 {
-    try {
-        comando();
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        base::MostraErrore(u"Errore imprevisto"_s);
-    }
+    base::ui::entryPoint(comando);
 }
 
 void TFormAnteprimaSt::mostraAnteprima()

@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/rtf.h"
 #include "platform/text_file.h"
@@ -380,7 +381,7 @@ void TFormAnteprimaSt3::AggiornaPannelloAnteprima()
 
 void TFormAnteprimaSt3::stampa()
 {
-    try {
+    base::ui::entryPoint([&] {
         RendiAnteprima();
         QPrinter& stampante = stampanteAnteprima();
         QPrintDialog dialogo(&stampante, this);
@@ -396,19 +397,15 @@ void TFormAnteprimaSt3::stampa()
             return;
         const bool intervallo = dialogo.printRange() == QAbstractPrintDialog::PageRange;
         stampaSu(stampante, intervallo ? dialogo.fromPage() : 0, intervallo ? dialogo.toPage() : 0);
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromLocal8Bit(e.what()));
-    }
+    });
 }
 
 void TFormAnteprimaSt3::impostaStampante()
 {
-    try {
+    base::ui::entryPoint([&] {
         dialogoImpostaStampante(stampanteAnteprima());
         ImpostaPaginaAnteprima();
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromLocal8Bit(e.what()));
-    }
+    });
 }
 
 bool TFormAnteprimaSt3::eventFilter(QObject* oggetto, QEvent* evento)
@@ -428,7 +425,7 @@ void TFormAnteprimaSt3::done(int risultato)
 
 void MostraPaginaAnteprima(const QString& nomeFile)
 {
-    try {
+    base::ui::entryPoint([&] {
         TFormAnteprimaSt3 finestra(shell::ui::statoUiFinestre().principale);
         const platform::Result esito = finestra.caricaFile(nomeFile);
         if (!esito)
@@ -441,9 +438,7 @@ void MostraPaginaAnteprima(const QString& nomeFile)
         finestra.AggiornaPagineAnteprima();
         finestra.setWindowTitle(base::AggiungiPrefissoTitolo(finestra.windowTitle()));
         finestra.exec();
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromLocal8Bit(e.what()));
-    }
+    });
 }
 
 }  // namespace report::ui

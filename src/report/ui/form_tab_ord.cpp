@@ -4,6 +4,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "base/ui/entry_point.h"
 #include "report/ordina.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
@@ -143,11 +144,7 @@ TFormTabOrd::TFormTabOrd(QWidget* parent) : QDialog(parent)
     layout->addWidget(pannello);
 
     connect(BitBtnOrdina, &QPushButton::clicked, this, [this] {
-        try {
-            ordina(false);
-        } catch (const std::exception& e) {
-            base::MostraErrore(QString::fromLocal8Bit(e.what()));
-        }
+        base::ui::entryPoint([this] { ordina(false); });
         accept();
     });
     connect(BitBtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
@@ -218,7 +215,7 @@ void OrdinaDatiSg(report::Griglia& griglia, const QString& titolo, const QString
                   int colonna, int primaColonnaMossa, int primaRiga, int ultimaRiga, int direzione,
                   int modoNumerico, int modoData, bool alVolo)
 {
-    try {
+    base::ui::entryPoint([&] {
         TFormTabOrd dialogo(shell::ui::statoUiFinestre().principale);
         dialogo.StringGrid1 = GrigliaTesti::copiaDi(griglia);
         const int ultimaColonna = griglia.colCount() - 1;
@@ -238,9 +235,7 @@ void OrdinaDatiSg(report::Griglia& griglia, const QString& titolo, const QString
         for (int r = 0; r < griglia.rowCount(); ++r)
             for (int c = 0; c < griglia.colCount(); ++c)
                 griglia.setCell(c, r, dialogo.StringGrid1.cell(c, r));
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromLocal8Bit(e.what()));
-    }
+    });
 }
 
 void OrdinaDatiSg(QTableWidget* griglia, const QString& titolo, const QString& etichetta,

@@ -271,6 +271,7 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     });
     connect(BitBtn3, &QPushButton::clicked, this, &TFormTabell::StampaTabella);
     connect(BitBtn4, &QPushButton::clicked, this, &TFormTabell::CodiceScadenzeTabella);
+    shell::ui::markHelpButton(BitBtn5_Help);
     connect(BitBtn5_Help, &QPushButton::clicked, this, [] {
         shell::apriAiuto(statoTabella().TabellaIvaOk ? u"anagrafica\\campo_iva.html"_s
                                                      : u"anagrafica\\visualizza_tabella.html"_s);

@@ -4,9 +4,11 @@
 #include "base/numeri.h"
 #include "base/ui/traduzione_controlli.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
@@ -24,6 +26,19 @@ namespace shell::ui {
 namespace {
 
 const char* const proprietaRuolo = "ruoloColore";
+
+// Re-checks a help button each time it is shown: the viewer may come after the window.
+class StatoPulsanteAiuto : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show)
+            static_cast<QWidget*>(oggetto)->setEnabled(helpAvailable());
+        return QObject::eventFilter(oggetto, evento);
+    }
+};
 
 int arrotonda(double x)
 {
@@ -129,6 +144,17 @@ AmbienteSchermo ambienteSchermo()
     return a;
 }
 
+bool helpAvailable()
+{
+    return bool(statoFinestre().apriPaginaHelp);
+}
+
+void markHelpButton(QAbstractButton* pulsante)
+{
+    pulsante->setEnabled(helpAvailable());
+    pulsante->installEventFilter(new StatoPulsanteAiuto(pulsante));
+}
+
 ContrattoFinestra::ContrattoFinestra(QWidget* finestra, const QString& nome, Tipo tipo,
                                      const QString& argomentoAiuto)
     : QObject(finestra),
@@ -139,9 +165,10 @@ ContrattoFinestra::ContrattoFinestra(QWidget* finestra, const QString& nome, Tip
 {
     setObjectName(u"ContrattoFinestra"_s);
     finestra->installEventFilter(this);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), finestra);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, &ContrattoFinestra::apriAiuto);
+    m_f1 = new QShortcut(QKeySequence(Qt::Key_F1), finestra);
+    m_f1->setContext(Qt::WindowShortcut);
+    m_f1->setEnabled(helpAvailable());
+    connect(m_f1, &QShortcut::activated, this, &ContrattoFinestra::apriAiuto);
 }
 
 void ContrattoFinestra::setArgomentoAiuto(const QString& argomento)
@@ -162,7 +189,18 @@ void ContrattoFinestra::apriAiuto()
 
 bool ContrattoFinestra::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == m_finestra && !evento->spontaneous()) {
+    if (oggetto != m_finestra)
+        return QObject::eventFilter(oggetto, evento);
+    if (evento->type() == QEvent::WindowActivate) {
+        m_f1->setEnabled(helpAvailable());
+    } else if (evento->type() == QEvent::KeyPress && !m_f1->isEnabled() &&
+               static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1 && helpAvailable()) {
+        // A viewer installed while the window was open: F1 comes on at its first press.
+        m_f1->setEnabled(true);
+        apriAiuto();
+        return true;
+    }
+    if (!evento->spontaneous()) {
         if (evento->type() == QEvent::Show)
             allaComparsa();
         else if (evento->type() == QEvent::Hide)
@@ -173,6 +211,7 @@ bool ContrattoFinestra::eventFilter(QObject* oggetto, QEvent* evento)
 
 void ContrattoFinestra::allaComparsa()
 {
+    m_f1->setEnabled(helpAvailable());
     const bool scala = ScalaFormAttiva();
     const double fattore = base::impostazioni().ScalaFinestre / 100.0;
     if (m_tipo == Tipo::Fissa) {

@@ -11,7 +11,9 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QHBoxLayout;
+class QShortcut;
 
 namespace shell::ui {
 
@@ -62,6 +64,13 @@ StatoUiFinestre& statoUiFinestre();
 /// area.
 AmbienteSchermo ambienteSchermo();
 
+/// A help viewer is installed (statoFinestre().apriPaginaHelp).
+bool helpAvailable();
+
+/// Makes a help button follow helpAvailable(): disabled without a help viewer, checked
+/// again each time the button is shown. The caller connects its click.
+void markHelpButton(QAbstractButton* pulsante);
+
 /// The contract every window follows when shown and hidden: size and position by name
 /// (resizable windows), scaling, theme colours, translation and help topic. Created in the
 /// window's constructor; owned by the window:
@@ -79,7 +88,8 @@ public:
     ContrattoFinestra(QWidget* finestra, const QString& nome, Tipo tipo,
                       const QString& argomentoAiuto = QString());
 
-    /// Help topic; F1 and the help button open it through the help viewer.
+    /// Help topic; F1 and the help button open it through the help viewer. Without a
+    /// viewer F1 is off.
     void setArgomentoAiuto(const QString& argomento);
     QString argomentoAiuto() const { return m_argomento; }
     /// The loaded width is raised to this, and the window is never made narrower.
@@ -109,6 +119,7 @@ private:
     void centraSullaPrincipale();
 
     QWidget* m_finestra;
+    QShortcut* m_f1;
     QString m_nome;
     Tipo m_tipo;
     QString m_argomento;

@@ -11,6 +11,7 @@
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
+#include "base/ui/entry_point.h"
 #include "base/ui/form_info.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
@@ -322,11 +323,7 @@ void TForm1::collegaComandi()
 void TForm1::esegui(const char* comando, const std::function<void()>& azione)
 {
     // No exception leaves a command: it is shown as an error and the window stays.
-    try {
-        azione();
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromLatin1(comando) + u": "_s + QString::fromUtf8(e.what()));
-    }
+    base::ui::entryPoint(azione, QString::fromLatin1(comando));
 }
 
 void TForm1::imposta(const QString& nome, bool abilitata)

@@ -193,6 +193,7 @@ TFormArroSc::TFormArroSc(const QString& nomeCampo, QWidget* parent) : QDialog(pa
     connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonNessuno, &QPushButton::clicked, this, [this] { chiudiCon(0); });
     connect(ButtonDueDecimali, &QPushButton::clicked, this, [this] { chiudiCon(12); });
+    markHelpButton(ButtonAiuto);
     connect(ButtonAiuto, &QPushButton::clicked, m_contratto, &ContrattoFinestra::apriAiuto);
 
     impostaCodice(0);

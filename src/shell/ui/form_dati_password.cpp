@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "base/ui/entry_point.h"
 #include "platform/paths.h"
 #include "shell/accessi.h"
 #include "shell/log_accessi.h"
@@ -168,6 +169,7 @@ TFormDatiPassword::TFormDatiPassword(QWidget* parent) : QDialog(parent)
 
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    markHelpButton(ButtonHelp);
     connect(ButtonHelp, &QPushButton::clicked, m_contratto, &ContrattoFinestra::apriAiuto);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFormDatiPassword::paginaCambiata);
 }
@@ -547,7 +549,7 @@ void TFormDatiPassword::cancellaLog()
 
 void ApriControlloAccessi()
 {
-    try {
+    base::ui::entryPoint([] {
         LeggiPkey();
         if (!SoloAmministratore())
             return;
@@ -556,9 +558,7 @@ void ApriControlloAccessi()
         dialogo.carica(datiDialogoDaTabelle());
         if (dialogo.exec() == QDialog::Accepted)
             (void)SalvaDatiAccessi(dialogo.dati());
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 }  // namespace shell::ui

@@ -54,7 +54,7 @@ private:
 bool ChiediCredenziali(QString& nome, QString& password);
 
 /// Installs the login dialog in the access layer, then the access services of the start-up
-/// (shell::registraAccessi); the application calls it once at start.
+/// (shell::registraAccessi); shell::ui::installa() calls it.
 void registraFinestreAccessi();
 
 }  // namespace shell::ui

@@ -3,6 +3,7 @@
 #include "base/avvio.h"
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/entry_point.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
@@ -313,23 +314,22 @@ int ApriFinestraModale(const AperturaFinestra& apertura,
                 azione();
         }
     };
-    try {
-        if (apertura.modulo > 0 &&
-            !AccessoModulo(apertura.modulo, apertura.modifica, /*messaggio*/ true))
-            return -1;
-        Ripristino ripristino;
-        const ServiziPrincipale& s = serviziPrincipale();
-        if (apertura.salvaConto && s.SalvaContoAttivo)
-            ripristino.azione = s.SalvaContoAttivo();
-        std::unique_ptr<QDialog> finestra = crea(finestraPrincipale());
-        if (!finestra)
-            return -1;
-        finestra->setWindowTitle(base::AggiungiPrefissoTitolo(finestra->windowTitle()));
-        return finestra->exec();
-    } catch (const std::exception& e) {
-        base::MostraErrore(QString::fromUtf8(e.what()));
-        return -1;
-    }
+    return base::ui::entryPoint(
+        [&] {
+            if (apertura.modulo > 0 &&
+                !AccessoModulo(apertura.modulo, apertura.modifica, /*messaggio*/ true))
+                return -1;
+            Ripristino ripristino;
+            const ServiziPrincipale& s = serviziPrincipale();
+            if (apertura.salvaConto && s.SalvaContoAttivo)
+                ripristino.azione = s.SalvaContoAttivo();
+            std::unique_ptr<QDialog> finestra = crea(finestraPrincipale());
+            if (!finestra)
+                return -1;
+            finestra->setWindowTitle(base::AggiungiPrefissoTitolo(finestra->windowTitle()));
+            return finestra->exec();
+        },
+        -1);
 }
 
 QIcon iconaProgramma()

@@ -1,4 +1,4 @@
-#include "cashbook/ui/servizi_finestre.h"
+#include "cashbook/ui/installa.h"
 
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_pconti.h"
@@ -9,7 +9,7 @@
 
 namespace cashbook::ui {
 
-void installaFinestreCassa()
+void installa()
 {
     shell::ServiziPrincipale& s = shell::serviziPrincipale();
     s.ApriSchedaMensile = [] { return ApriSchedaMensile(); };

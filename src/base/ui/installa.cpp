@@ -1,0 +1,30 @@
+#include "base/ui/installa.h"
+
+#include "base/aggiornamento.h"
+#include "base/avvio.h"
+#include "base/multiutente.h"
+#include "base/ui/form_dir_lav.h"
+#include "base/ui/form_domand.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace base::ui {
+
+void installa()
+{
+    installaPresenterDialoghi();
+    serviziAvvio().ApriCartellaLavoro = &ApriCartellaLavoro;
+    statoMultiutente().busyCursor = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    statoAggiornamento().copyToClipboard = [](const QString& testo) {
+        QGuiApplication::clipboard()->setText(testo);
+    };
+}
+
+}  // namespace base::ui

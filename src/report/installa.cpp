@@ -1,0 +1,45 @@
+#include "report/installa.h"
+
+#include "report/anteprima.h"
+#include "report/configurazioni.h"
+#include "report/scelta_file.h"
+#include "report/tabella.h"
+
+namespace report {
+
+void installa() {}
+
+base::HookList hooks()
+{
+    const StatoAnteprima& a = statoAnteprima();
+    const FinestraTabella& f = finestraTabella();
+    const ServiziTabella& t = serviziTabella();
+    const ServiziFile& s = serviziFile();
+    using K = base::HookKind;
+    return {
+        {"report/anteprima.h", "StatoAnteprima", "mostraFinestra", bool(a.mostraFinestra),
+         K::Window},
+        {"report/anteprima.h", "StatoAnteprima", "parametriAnteprima", bool(a.parametriAnteprima),
+         K::Window},
+        {"report/anteprima.h", "StatoAnteprima", "stampaGraficaGriglia",
+         bool(a.stampaGraficaGriglia), K::NotAvailable},
+        {"report/anteprima.h", "StatoAnteprima", "cursoreAttesa", bool(a.cursoreAttesa), K::Window},
+        {"report/tabella.h", "FinestraTabella", "mostra", bool(f.mostra), K::Window},
+        {"report/tabella.h", "FinestraTabella", "larghezzeColonne", bool(f.larghezzeColonne),
+         K::Window},
+        {"report/tabella.h", "ServiziTabella", "apriCategorie", bool(t.apriCategorie),
+         K::NotAvailable},
+        {"report/tabella.h", "ServiziTabella", "CreaCodiceScadenze", bool(t.CreaCodiceScadenze),
+         K::NotAvailable},
+        {"report/tabella.h", "ServiziTabella", "SostituisciMacroDoc", bool(t.SostituisciMacroDoc),
+         K::NotAvailable},
+        {"report/scelta_file.h", "ServiziFile", "dialogoFile", bool(s.dialogoFile), K::Installed},
+        {"report/scelta_file.h", "ServiziFile", "dialogoCartella", bool(s.dialogoCartella),
+         K::Installed},
+        {"report/scelta_file.h", "ServiziFile", "apriUrl", bool(s.apriUrl), K::Installed},
+        {"report/configurazioni.h", "", "finestraConfigurazioni", bool(finestraConfigurazioni()),
+         K::Installed},
+    };
+}
+
+}  // namespace report

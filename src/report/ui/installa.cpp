@@ -1,0 +1,23 @@
+#include "report/ui/installa.h"
+
+#include "report/ui/form_scnfil.h"
+#include "report/ui/form_tabell.h"
+#include "report/ui/scelta_file_qt.h"
+#include "shell/avvio_programma.h"
+
+#include <QTableWidget>
+
+namespace report::ui {
+
+void installa()
+{
+    installaServiziFileQt();
+    installaFinestraConfigurazioni();
+    shell::serviziPrincipale().carattereGrigliaTabelle = [] {
+        const TFormTabell* t = FormTabell();
+        return t ? t->StringGrid1_Vis->font().pointSize()
+                 : shell::statoProgramma().CarattereBaseTabelle;
+    };
+}
+
+}  // namespace report::ui

@@ -1,0 +1,68 @@
+#include "shell/installa.h"
+
+#include "shell/accessi.h"
+#include "shell/avvio_programma.h"
+#include "shell/posizione_finestre.h"
+
+namespace shell {
+
+void installa()
+{
+    registraAccessi();
+}
+
+base::HookList hooks()
+{
+    const ServiziPrincipale& p = serviziPrincipale();
+    const StatoAccessi& a = statoAccessi();
+    using K = base::HookKind;
+    const char* const h = "shell/avvio_programma.h";
+    const char* const t = "ServiziPrincipale";
+    return {
+        {h, t, "descrizioniConti", bool(p.descrizioniConti), K::Installed},
+        {h, t, "AttivaContoDaDescrizione", bool(p.AttivaContoDaDescrizione), K::Installed},
+        {h, t, "DescrizioneContoN", bool(p.DescrizioneContoN), K::Installed},
+        {h, t, "contoAttivo", bool(p.contoAttivo), K::Installed},
+        {h, t, "impostaMeseAttivo", bool(p.impostaMeseAttivo), K::Installed},
+        {h, t, "SalvaContoAttivo", bool(p.SalvaContoAttivo), K::Installed},
+        {h, t, "ApriSchedaMensile", bool(p.ApriSchedaMensile), K::Installed},
+        {h, t, "ScegliScheda", bool(p.ScegliScheda), K::Installed},
+        {h, t, "ScegliContoAttivo", bool(p.ScegliContoAttivo), K::Installed},
+        {h, t, "ApriCodiciMovimento", bool(p.ApriCodiciMovimento), K::Installed},
+        {h, t, "ApriListaConti", bool(p.ApriListaConti), K::Installed},
+        {h, t, "ApriModificaRapida", bool(p.ApriModificaRapida), K::NotAvailable},
+        {h, t, "ApriRegistrazioniMultiple", bool(p.ApriRegistrazioniMultiple), K::NotAvailable},
+        {h, t, "ApriRiepilogoPrimaNota", bool(p.ApriRiepilogoPrimaNota), K::NotAvailable},
+        {h, t, "ApriRicerca", bool(p.ApriRicerca), K::NotAvailable},
+        {h, t, "ApriAnalisiDati", bool(p.ApriAnalisiDati), K::NotAvailable},
+        {h, t, "ApriBilancio", bool(p.ApriBilancio), K::NotAvailable},
+        {h, t, "ApriSaldiMensili", bool(p.ApriSaldiMensili), K::NotAvailable},
+        {h, t, "ApriSaldiTotali", bool(p.ApriSaldiTotali), K::NotAvailable},
+        {h, t, "SalvataggioPeriodico", bool(p.SalvataggioPeriodico), K::NotAvailable},
+        {h, t, "ApriDatiSistema", bool(p.ApriDatiSistema), K::NotAvailable},
+        {h, t, "ApriSalvataggioDati", bool(p.ApriSalvataggioDati), K::NotAvailable},
+        {h, t, "ApriCalcolatrice", bool(p.ApriCalcolatrice), K::NotAvailable},
+        {h, t, "ApriManuale", bool(p.ApriManuale), K::NotAvailable},
+        {h, t, "VisualizzaFileRtf", bool(p.VisualizzaFileRtf), K::NotAvailable},
+        {h, t, "VisualizzaLog", bool(p.VisualizzaLog), K::NotAvailable},
+        {h, t, "apriIndirizzo", bool(p.apriIndirizzo), K::Installed},
+        {h, t, "carattereGrigliaTabelle", bool(p.carattereGrigliaTabelle), K::Installed},
+        {h, t, "conservaStato", bool(p.conservaStato), K::Installed},
+        {"shell/accessi.h", "StatoAccessi", "chiediCredenziali", bool(a.chiediCredenziali),
+         K::Installed},
+        {"shell/accessi.h", "StatoAccessi", "nomeModuloConfigurato", bool(a.nomeModuloConfigurato),
+         K::NotAvailable},
+        {"shell/accessi.h", "StatoAccessi", "utenteInserimentoDocumento",
+         bool(a.utenteInserimentoDocumento), K::NotAvailable},
+        {"shell/accessi.h", "StatoAccessi", "tipoDocErrato", bool(a.tipoDocErrato),
+         K::NotAvailable},
+        {"shell/accessi.h", "StatoAccessi", "restrictPurchaseCosts", bool(a.restrictPurchaseCosts),
+         K::NotAvailable},
+        {"shell/accessi.h", "StatoAccessi", "afterLogin", bool(a.afterLogin), K::NotAvailable},
+        {"shell/accessi.h", "StatoAccessi", "now", bool(a.now), K::Default},
+        {"shell/posizione_finestre.h", "StatoFinestre", "apriPaginaHelp",
+         bool(statoFinestre().apriPaginaHelp), K::NotAvailable},
+    };
+}
+
+}  // namespace shell

@@ -1,0 +1,189 @@
+#include "app/programma.h"
+#include "base/installa.h"
+#include "cashbook/installa.h"
+#include "report/installa.h"
+#include "report/ui/form_tabell.h"
+#include "shell/installa.h"
+#include "shell_ui/form1_fixture.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LiberaTabella : public ::testing::Environment {
+public:
+    void TearDown() override { report::ui::LiberaFormTabell(); }
+};
+const auto* const liberaTabella = ::testing::AddGlobalTestEnvironment(new LiberaTabella);
+
+base::HookList tuttiGliHook()
+{
+    base::HookList tutti;
+    for (const base::HookList& l :
+         {base::hooks(), shell::hooks(), report::hooks(), cashbook::hooks()})
+        tutti.insert(tutti.end(), l.begin(), l.end());
+    return tutti;
+}
+
+QString cartellaSorgenti()
+{
+    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../src/"_s;
+}
+
+/// The std::function members a header declares in a struct (or, for an empty struct
+/// name, the free accessor of that name), each with the /// comment just above it.
+std::map<QString, QString> membriDichiarati(const QString& header, const QString& tabella,
+                                            const QString& accessore)
+{
+    QFile f(cartellaSorgenti() + header);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList righe = QString::fromUtf8(f.readAll()).split(u'\n');
+    std::map<QString, QString> membri;
+    QString commento;
+    bool dentro = tabella.isEmpty();
+    int profondita = 0;
+    QString dichiarazione;
+    static const QRegularExpression nome(u"(\\w+)\\s*(\\(\\))?\\s*(=.*)?;\\s*$"_s);
+    for (const QString& grezza : righe) {
+        const QString riga = grezza.trimmed();
+        if (!tabella.isEmpty() && !dentro) {
+            dentro = riga.startsWith(u"struct "_s + tabella + u" {"_s);
+            continue;
+        }
+        if (!tabella.isEmpty() && dichiarazione.isEmpty() && riga.startsWith(u"};"_s) &&
+            profondita == 0)
+            break;
+        if (!dichiarazione.isEmpty() || riga.startsWith(u"std::function<"_s)) {
+            dichiarazione += riga + u' ';
+            if (!riga.endsWith(u';'))
+                continue;
+            const QRegularExpressionMatch m = nome.match(dichiarazione.trimmed());
+            const QString trovato = m.hasMatch() ? m.captured(1) : QString();
+            const bool accessoreCercato = tabella.isEmpty() && trovato == accessore;
+            if (!tabella.isEmpty() || accessoreCercato)
+                membri[trovato] = commento;
+            dichiarazione.clear();
+            commento.clear();
+            continue;
+        }
+        if (riga.startsWith(u"///"_s))
+            commento += riga.mid(3) + u' ';
+        else
+            commento.clear();
+    }
+    return membri;
+}
+
+class Installa : public form1test::Form1Fixture {
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        app::creatoriForm() = {};
+        app::installaServizi();
+        base::setPresenter(&presenter);
+    }
+    void TearDown() override
+    {
+        forms = {};
+        app::creatoriForm() = {};
+        Form1Fixture::TearDown();
+    }
+
+    app::FormAvvio forms;
+};
+
+TEST_F(Installa, EveryHookIsInstalledUnlessMarkedNotAvailable)
+{
+    // The hooks filled by windows come with the start-up forms.
+    forms = app::creaFormAvvio();
+    for (const base::HookEntry& h : tuttiGliHook()) {
+        SCOPED_TRACE(std::string(h.table) + "::" + h.name);
+        switch (h.kind) {
+            case base::HookKind::Installed:
+            case base::HookKind::Window:
+                EXPECT_TRUE(h.installed) << "no installa() fills it: install it or mark it";
+                break;
+            case base::HookKind::NotAvailable:
+                EXPECT_FALSE(h.installed) << "installed, yet marked not available";
+                break;
+            case base::HookKind::Default:
+                break;
+        }
+    }
+}
+
+TEST(DichiarazioniHook, EveryHookOfATableIsListedAndItsCommentNamesItsInstaller)
+{
+    std::map<std::pair<QString, QString>, std::set<QString>> elencati;
+    const base::HookList tutti = tuttiGliHook();
+    ASSERT_FALSE(tutti.empty());
+    for (const base::HookEntry& h : tutti)
+        elencati[{QString::fromLatin1(h.header), QString::fromLatin1(h.table)}].insert(
+            QString::fromLatin1(h.name));
+
+    for (const auto& [chiave, nomi] : elencati) {
+        const auto& [header, tabella] = chiave;
+        if (tabella.isEmpty())
+            continue;
+        SCOPED_TRACE(header.toStdString() + " " + tabella.toStdString());
+        std::set<QString> dichiarati;
+        for (const auto& [nome, commento] : membriDichiarati(header, tabella, QString()))
+            dichiarati.insert(nome);
+        EXPECT_EQ(dichiarati, nomi) << "a hook of this table is missing from its hooks() list";
+    }
+
+    for (const base::HookEntry& h : tutti) {
+        SCOPED_TRACE(std::string(h.header) + " " + h.table + "::" + h.name);
+        const QString nome = QString::fromLatin1(h.name);
+        const auto membri =
+            membriDichiarati(QString::fromLatin1(h.header), QString::fromLatin1(h.table), nome);
+        const auto it = membri.find(nome);
+        ASSERT_NE(it, membri.end());
+        const QString& commento = it->second;
+        switch (h.kind) {
+            case base::HookKind::Installed:
+            case base::HookKind::Window:
+                EXPECT_TRUE(commento.contains(u"Installed by "_s)) << commento.toStdString();
+                break;
+            case base::HookKind::NotAvailable:
+                EXPECT_TRUE(commento.contains(u"Not available until "_s)) << commento.toStdString();
+                break;
+            case base::HookKind::Default:
+                EXPECT_TRUE(commento.contains(u"empty:"_s, Qt::CaseInsensitive))
+                    << commento.toStdString();
+                break;
+        }
+    }
+}
+
+TEST_F(Installa, HelpIsOffWithoutAHelpViewer)
+{
+    forms = app::creaFormAvvio();
+    ASSERT_FALSE(shell::ui::helpAvailable());
+    report::ui::TFormTabell* tabella = report::ui::FormTabell();
+    ASSERT_TRUE(tabella);
+    auto* aiuto = tabella->findChild<QPushButton*>(u"BitBtn5_Help"_s);
+    ASSERT_TRUE(aiuto);
+    EXPECT_FALSE(aiuto->isEnabled());
+    int tasti = 0;
+    for (const QShortcut* f1 : forms.Form1->findChildren<QShortcut*>()) {
+        if (f1->key() == QKeySequence(Qt::Key_F1)) {
+            ++tasti;
+            EXPECT_FALSE(f1->isEnabled());
+        }
+    }
+    EXPECT_EQ(tasti, 1);
+}
+
+}  // namespace
