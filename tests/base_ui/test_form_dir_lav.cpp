@@ -191,4 +191,15 @@ TEST_F(FormDirLav, CancelAndRemoteAssistanceCloseWithoutConfirming)
     EXPECT_EQ(assistenze, 1);
 }
 
+TEST_F(FormDirLav, RemoteAssistanceIsOffWithoutAnInstalledProgram)
+{
+    bool abilitato = true;
+    quandoAperto([&abilitato](TFormDirLav& f) {
+        abilitato = figlio<QPushButton>(f, "Button_Es")->isEnabled();
+        figlio<QPushButton>(f, "Button4_annulla")->click();
+    });
+    EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+    EXPECT_FALSE(abilitato);
+}
+
 }  // namespace

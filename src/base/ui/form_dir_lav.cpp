@@ -107,6 +107,7 @@ TFormDirLav::TFormDirLav(QWidget* parent) : QDialog(parent)
     m_panel1n = new PannelloGradiente(this);
     m_buttonEs = new QPushButton(traduci(u"Avvia Teleassistenza"_s), m_panel1n);
     m_buttonEs->setObjectName(u"Button_Es"_s);
+    m_buttonEs->setEnabled(bool(serviziAvvio().ApriTeleassistenza));
     m_buttonEs->setToolTip(
         traduci(u"Consente di avviare la Teleassistenza per ricevere consulenza a "
                 u"distanza dai tecnici della Tarvo"_s));

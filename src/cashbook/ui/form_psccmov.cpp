@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/entry_point.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
@@ -94,21 +95,25 @@ bool ScegliCodiceGruppo(bool pulsanteEditor, bool ripiego, bool schema, QString&
 
 bool ScegliCodiceTabella(bool pulsanteEditor, bool pulsanteGruppi, bool schema, QString& codice)
 {
-    Q_UNUSED(schema);
-    StatoSceltaCodice& s = statoSceltaCodice();
-    s.DescrizioneCodiceScelto.clear();
-    codice.clear();
-    const ContoAttivoScope copia;
-    TFormpScCmov finestra(pulsanteEditor, pulsanteGruppi, QApplication::activeWindow());
-    finestra.caricaCodici();
-    finestra.exec();
-    if (finestra.scelto()) {
-        const QTableWidget* g = finestra.ultimaGriglia();
-        const int riga = g->currentRow();
-        codice = testoCella(g, riga, 0);
-        s.DescrizioneCodiceScelto = testoCella(g, riga, 1);
-    }
-    return finestra.scelto();
+    return base::ui::entryPoint(
+        [&] {
+            Q_UNUSED(schema);
+            StatoSceltaCodice& s = statoSceltaCodice();
+            s.DescrizioneCodiceScelto.clear();
+            codice.clear();
+            const ContoAttivoScope copia;
+            TFormpScCmov finestra(pulsanteEditor, pulsanteGruppi, QApplication::activeWindow());
+            finestra.caricaCodici();
+            finestra.exec();
+            if (finestra.scelto()) {
+                const QTableWidget* g = finestra.ultimaGriglia();
+                const int riga = g->currentRow();
+                codice = testoCella(g, riga, 0);
+                s.DescrizioneCodiceScelto = testoCella(g, riga, 1);
+            }
+            return finestra.scelto();
+        },
+        false);
 }
 
 TFormpScCmov::TFormpScCmov(bool pulsanteEditor, bool pulsanteGruppi, QWidget* parent)

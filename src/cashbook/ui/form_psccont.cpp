@@ -2,6 +2,7 @@
 
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/combo_conti.h"
@@ -112,18 +113,22 @@ void TFormpScCont::BitBtn1Click()
 
 bool ScegliContoAttivo(bool titoloContoAttivo)
 {
-    if (!shell::AccessoModulo(13, false, true))
-        return false;
-    TFormpScCont finestra(titoloContoAttivo, QApplication::activeWindow());
-    finestra.exec();
-    if (!finestra.confermato())
-        return false;
-    AttivaContoDaDescrizione(finestra.conti()->currentText());
-    (void)base::updateUltima([&finestra](base::Ultima& u) {
-        u.ContoRapido1 = finestra.rapidi()->numero(0);
-        u.ContoRapido2 = finestra.rapidi()->numero(1);
-    });
-    return true;
+    return base::ui::entryPoint(
+        [&] {
+            if (!shell::AccessoModulo(13, false, true))
+                return false;
+            TFormpScCont finestra(titoloContoAttivo, QApplication::activeWindow());
+            finestra.exec();
+            if (!finestra.confermato())
+                return false;
+            AttivaContoDaDescrizione(finestra.conti()->currentText());
+            (void)base::updateUltima([&finestra](base::Ultima& u) {
+                u.ContoRapido1 = finestra.rapidi()->numero(0);
+                u.ContoRapido2 = finestra.rapidi()->numero(1);
+            });
+            return true;
+        },
+        false);
 }
 
 }  // namespace cashbook::ui

@@ -3,6 +3,7 @@
 #include "base/date.h"
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/combo_conti.h"
@@ -165,21 +166,25 @@ void TFormpScSche::BitBtn1Click()
 
 bool ScegliScheda(const QString& titolo, bool conConto)
 {
-    TFormpScSche finestra(titolo, conConto, QApplication::activeWindow());
-    finestra.exec();
-    if (!finestra.confermato())
-        return false;
-    StatoContoAttivo& c = statoContoAttivo();
-    c.MeseAttivo = finestra.mese();
-    c.AnnoAttivo = finestra.anno()->value();
-    if (conConto) {
-        AttivaContoDaDescrizione(finestra.conti()->currentText());
-        (void)base::updateUltima([&finestra](base::Ultima& u) {
-            u.ContoRapido1 = finestra.rapidi()->numero(0);
-            u.ContoRapido2 = finestra.rapidi()->numero(1);
-        });
-    }
-    return true;
+    return base::ui::entryPoint(
+        [&] {
+            TFormpScSche finestra(titolo, conConto, QApplication::activeWindow());
+            finestra.exec();
+            if (!finestra.confermato())
+                return false;
+            StatoContoAttivo& c = statoContoAttivo();
+            c.MeseAttivo = finestra.mese();
+            c.AnnoAttivo = finestra.anno()->value();
+            if (conConto) {
+                AttivaContoDaDescrizione(finestra.conti()->currentText());
+                (void)base::updateUltima([&finestra](base::Ultima& u) {
+                    u.ContoRapido1 = finestra.rapidi()->numero(0);
+                    u.ContoRapido2 = finestra.rapidi()->numero(1);
+                });
+            }
+            return true;
+        },
+        false);
 }
 
 }  // namespace cashbook::ui

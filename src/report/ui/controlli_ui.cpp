@@ -6,6 +6,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/entry_point.h"
 #include "platform/text_file.h"
 #include "report/controlli.h"
 #include "report/tabella.h"
@@ -163,8 +164,12 @@ bool SceltaColore(int iniziale, int& scelto)
 
 int ScegliColore(int colore)
 {
-    int scelto = colore;
-    return SceltaColore(colore, scelto) ? scelto : colore;
+    return base::ui::entryPoint(
+        [&] {
+            int scelto = colore;
+            return SceltaColore(colore, scelto) ? scelto : colore;
+        },
+        colore);
 }
 
 void ImmagineVuota(QLabel* immagine, int larghezza, int altezza)

@@ -5,6 +5,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "base/ui/entry_point.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
@@ -171,19 +172,23 @@ void TFormLeggiTab::conferma()
 
 bool ScegliTabella(const QString& titolo, const QString& tabellaAttuale, const QString& estensione)
 {
-    StatoLeggiTab& s = statoLeggiTab();
-    s.TabellaSceltaOk = false;
-    s.TabellaScelta = tabellaAttuale;
-    s.EstensioneTabelle = base::Maiuscolo(estensione);
-    TFormLeggiTab finestra(QApplication::activeWindow());
-    finestra.ElencoTabelle();
-    finestra.SelezionaTabella(tabellaAttuale);
-    finestra.setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
-    finestra.exec();
-    if (s.TabellaSceltaOk)
-        s.TabellaScelta = platform::findExistingPath(base::UnisciCambiaEstensione(
-            base::cartelle().CartellaArchivi, s.NomeTabellaScelta, s.EstensioneTabelle));
-    return s.TabellaSceltaOk;
+    return base::ui::entryPoint(
+        [&] {
+            StatoLeggiTab& s = statoLeggiTab();
+            s.TabellaSceltaOk = false;
+            s.TabellaScelta = tabellaAttuale;
+            s.EstensioneTabelle = base::Maiuscolo(estensione);
+            TFormLeggiTab finestra(QApplication::activeWindow());
+            finestra.ElencoTabelle();
+            finestra.SelezionaTabella(tabellaAttuale);
+            finestra.setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
+            finestra.exec();
+            if (s.TabellaSceltaOk)
+                s.TabellaScelta = platform::findExistingPath(base::UnisciCambiaEstensione(
+                    base::cartelle().CartellaArchivi, s.NomeTabellaScelta, s.EstensioneTabelle));
+            return s.TabellaSceltaOk;
+        },
+        false);
 }
 
 }  // namespace report::ui

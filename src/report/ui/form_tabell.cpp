@@ -564,6 +564,7 @@ void TFormTabell::OpzioniGrigliaTabella()
     Button_CpSu->setVisible(modifica);
     Button_IncDa->setVisible(modifica);
     BitBtn4->setVisible(statoTabella().ScadenzeTabellaOk);
+    BitBtn4->setEnabled(bool(serviziTabella().CreaCodiceScadenze));
     StringGrid1_Vis->setFocus();
 }
 

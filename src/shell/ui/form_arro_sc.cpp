@@ -4,6 +4,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/entry_point.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
 
@@ -284,11 +285,15 @@ void TFormArroSc::chiudiCon(int codice)
 
 int ScegliArrotondamento(const QString& nomeCampo, int codice)
 {
-    TFormArroSc dialogo(nomeCampo, QApplication::activeWindow());
-    dialogo.impostaCodice(codice);
-    if (dialogo.exec() != QDialog::Accepted)
-        return codice;
-    return dialogo.codiceScelto();
+    return base::ui::entryPoint(
+        [&] {
+            TFormArroSc dialogo(nomeCampo, QApplication::activeWindow());
+            dialogo.impostaCodice(codice);
+            if (dialogo.exec() != QDialog::Accepted)
+                return codice;
+            return dialogo.codiceScelto();
+        },
+        codice);
 }
 
 }  // namespace shell::ui

@@ -2,6 +2,7 @@
 
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/entry_point.h"
 #include "shell/scelte.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
@@ -80,12 +81,16 @@ int TFormScAllineam::valoreScelto() const
 
 bool ScegliAllineamento(int& valore, bool conSpaziatura, bool conNomeCampo)
 {
-    TFormScAllineam dialogo(QApplication::activeWindow());
-    dialogo.prepara(valore, conSpaziatura, conNomeCampo);
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    valore = dialogo.valoreScelto();
-    return true;
+    return base::ui::entryPoint(
+        [&] {
+            TFormScAllineam dialogo(QApplication::activeWindow());
+            dialogo.prepara(valore, conSpaziatura, conNomeCampo);
+            if (dialogo.exec() != QDialog::Accepted)
+                return false;
+            valore = dialogo.valoreScelto();
+            return true;
+        },
+        false);
 }
 
 }  // namespace shell::ui

@@ -2,6 +2,7 @@
 
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/entry_point.h"
 #include "shell/scelte.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
@@ -82,12 +83,16 @@ int TFormScTipo::valoreScelto() const
 
 bool ScegliOpzioneLista(int& valore, int tipo)
 {
-    TFormScTipo dialogo(QApplication::activeWindow());
-    dialogo.prepara(tipo, valore);
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    valore = dialogo.valoreScelto();
-    return true;
+    return base::ui::entryPoint(
+        [&] {
+            TFormScTipo dialogo(QApplication::activeWindow());
+            dialogo.prepara(tipo, valore);
+            if (dialogo.exec() != QDialog::Accepted)
+                return false;
+            valore = dialogo.valoreScelto();
+            return true;
+        },
+        false);
 }
 
 bool ScegliTipoDato(int& valore, bool conNonUsare)
