@@ -275,6 +275,13 @@ TEST_F(Form1, CommandsRunTheirRoutinesAndAreDisabledWithoutOne)
         {u"SalvataggioPeriodico1"_s, [&] { s.ApriSalvataggioDati = registra(u"Salva"_s); },
          u"Salva"_s},
         {u"Manuale1"_s, [&] { s.ApriManuale = registra(u"Manuale"_s); }, u"Manuale"_s},
+        {u"Aggiornamenti1"_s,
+         [&] {
+             s.VisualizzaFileRtf = [&chiamate](const QString&, const QString& titolo, bool) {
+                 chiamate.append(titolo);
+             };
+         },
+         u"Aggiornamenti"_s},
         {u"RegMultipla1"_s, [&] { s.ApriRegistrazioniMultiple = registra(u"Multipla"_s); },
          u"Multipla"_s},
         {u"CodiciMovimento1"_s,

@@ -200,6 +200,7 @@ bool ComandoDisponibile(const QString& nome)
         {u"SalvataggioPeriodico1"_s, [](const auto& s) { return bool(s.ApriSalvataggioDati); }},
         {u"Logprogramma1"_s, [](const auto& s) { return bool(s.VisualizzaLog); }},
         {u"Manuale1"_s, [](const auto& s) { return bool(s.ApriManuale); }},
+        {u"Aggiornamenti1"_s, [](const auto& s) { return bool(s.VisualizzaFileRtf); }},
         {u"ToolButton_TrCassa"_s,
          [](const auto& s) { return s.DescrizioneContoN && s.AttivaContoDaDescrizione; }},
         {u"ToolButton_TrBanca"_s,
