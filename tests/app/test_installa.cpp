@@ -14,6 +14,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -125,21 +126,20 @@ TEST_F(Installa, EveryHookIsInstalledUnlessMarkedNotAvailable)
 
 TEST(DichiarazioniHook, EveryHookOfATableIsListedAndItsCommentNamesItsInstaller)
 {
-    std::map<std::pair<QString, QString>, std::set<QString>> elencati;
+    std::map<std::pair<QString, QString>, std::set<std::string>> elencati;
     const base::HookList tutti = tuttiGliHook();
     ASSERT_FALSE(tutti.empty());
     for (const base::HookEntry& h : tutti)
-        elencati[{QString::fromLatin1(h.header), QString::fromLatin1(h.table)}].insert(
-            QString::fromLatin1(h.name));
+        elencati[{QString::fromLatin1(h.header), QString::fromLatin1(h.table)}].insert(h.name);
 
     for (const auto& [chiave, nomi] : elencati) {
         const auto& [header, tabella] = chiave;
         if (tabella.isEmpty())
             continue;
         SCOPED_TRACE(header.toStdString() + " " + tabella.toStdString());
-        std::set<QString> dichiarati;
+        std::set<std::string> dichiarati;
         for (const auto& [nome, commento] : membriDichiarati(header, tabella, QString()))
-            dichiarati.insert(nome);
+            dichiarati.insert(nome.toStdString());
         EXPECT_EQ(dichiarati, nomi) << "a hook of this table is missing from its hooks() list";
     }
 
