@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
@@ -316,24 +315,15 @@ void ScriviFileUnaRiga(const QString& riga, const QString& nome)
 
 bool CopiaFile(const QString& origine, const QString& destinazione)
 {
-    QFile in(platform::findExistingPath(origine));
-    if (!in.open(QIODevice::ReadOnly))
+    const QString sorgente = platform::findExistingPath(origine);
+    const QFileInfo info(sorgente);
+    if (!info.isFile())
         return false;
-    const QDateTime modificato = in.fileTime(QFileDevice::FileModificationTime);
+    const QDateTime modificato = info.lastModified();
     const QString meta = platform::findExistingPath(destinazione);
-    if (QFileInfo(in.fileName()).canonicalFilePath() == QFileInfo(meta).canonicalFilePath())
+    if (info.canonicalFilePath() == QFileInfo(meta).canonicalFilePath())
         return false;
-    QSaveFile out(meta);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray blocco = in.read(1 << 20);
-        if (in.error() != QFileDevice::NoError || out.write(blocco) != blocco.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.commit())
+    if (!platform::copyWholeFile(sorgente, meta))
         return false;
     QFile copia(meta);
     if (copia.open(QIODevice::ReadWrite))

@@ -7,6 +7,7 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "platform/append_file.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -235,12 +236,8 @@ void ScriviLogModulo(int kind)
     const QString path = PercorsoLogModulo(k);
     if (QDir::isRelativePath(path))
         return;  // folders not set yet: kept for the next write
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QByteArray bytes = platform::joinCp1252Lines(lines);
-    if (f.write(bytes) != bytes.size())
-        return;  // kept for the next write
+    if (!platform::appendBytes(path, platform::joinCp1252Lines(lines)))
+        return;  // kept for the next write, with nothing of it in the file
     buffer.clear();
 }
 

@@ -8,6 +8,8 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "cashbook/importo_file.h"
+#include "cashbook/saldi.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +25,6 @@ namespace cashbook {
 namespace {
 
 constexpr int counterStart = 1000;
-constexpr int lockWaitMs = 10000;
 constexpr int ioInvalidNumber = 106;
 
 /// The first integer token of the line; false when there is none or it is not a number.
@@ -109,13 +109,15 @@ void SaveNumProgrPNota(bool forzato)
 int ProssimoNumProgr(bool primo)
 {
     const QString path = platform::findExistingPath(PercorsoNumProgr());
-    QLockFile lock(base::TogliEstensione(path) + u".lck"_s);
-    if (!lock.tryLock(lockWaitMs))
+    platform::FileLock lock(base::TogliEstensione(path) + u".lck"_s);
+    const bool locked = takeLockAsking(lock, statoProgressivi().lockWaitMs,
+                                       u"Numero progressivo non salvato nel file "_s + path);
+    if (!locked)
         base::ScriviErrDebug(u"@ lock ProssimoNumProgr >>> "_s + path + u" Errore IO "_s, 32);
 
     // Another workstation may have taken numbers: its values win. A file that cannot be
     // read leaves the numbers in memory, so none is given twice.
-    if (base::impostazioni().MultiutenteOk) {
+    if (locked && base::impostazioni().MultiutenteOk) {
         int a = 0;
         int b = 0;
         if (readCounters(a, b)) {
@@ -126,7 +128,9 @@ int ProssimoNumProgr(bool primo)
     int& counter = primo ? base::statoRoutineVarie().NumProgrPN : statoProgressivi().NumProgrPN2;
     const int value = counter;
     counter = value + 1;
-    SaveNumProgrPNota(true);
+    // Never an unlocked read-modify-write of the shared file.
+    if (locked)
+        SaveNumProgrPNota(true);
     return value;
 }
 

@@ -10,6 +10,8 @@ namespace cashbook {
 struct StatoProgressivi {
     /// Next progressive of the account-statement movements of the document store.
     int NumProgrPN2 = 1000;
+    /// How long the counter file's lock held elsewhere is waited for before the user is asked.
+    int lockWaitMs = 10000;
 };
 
 StatoProgressivi& statoProgressivi();
@@ -23,7 +25,8 @@ void LoadNumProgrPNota(bool forzato);
 /// Forced or in multi-user mode: rewrites the file; a failure is only logged.
 void SaveNumProgrPNota(bool forzato);
 /// The next number of the first or second counter. The counter file is locked around the
-/// read (multi-user mode) and the save, and saved after every number in either mode.
+/// read (multi-user mode) and the save, and saved after every number in either mode. When
+/// the lock is refused the number comes from memory and the file is neither read nor saved.
 int ProssimoNumProgr(bool primo);
 /// A blank text gets the next number in plain digits; any other text comes back unchanged.
 QString AssegnaNumProgr(const QString& testo, bool primo);

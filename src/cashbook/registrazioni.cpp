@@ -15,10 +15,12 @@
 #include "cashbook/registrazioni_documento.h"
 #include "cashbook/saldi.h"
 #include "cashbook/servizi_cassa.h"
+#include "platform/append_file.h"
 #include "platform/paths.h"
 
 #include <QFile>
 
+#include <exception>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -41,16 +43,78 @@ std::optional<OpenRegistration>& openRegistration()
     return r;
 }
 
-class ArchiveLockRelease {
-public:
-    explicit ArchiveLockRelease(QString path) : m_path(std::move(path)) {}
-    ~ArchiveLockRelease() { base::SbloccaArchivio(m_path); }
-    ArchiveLockRelease(const ArchiveLockRelease&) = delete;
-    ArchiveLockRelease& operator=(const ArchiveLockRelease&) = delete;
+/// Releases the archive lock of a month file on every way out; a failure is logged,
+/// never thrown.
+void releaseArchiveLock(const QString& path)
+{
+    try {
+        base::SbloccaArchivio(path);
+    } catch (const std::exception& e) {
+        base::RegistraErrore(u"Sblocco archivio "_s + path + u": "_s +
+                             QString::fromLocal8Bit(e.what()));
+    }
+}
 
-private:
-    QString m_path;
-};
+/// The line end to put first when the file's last line has none: without it the new
+/// movement's first line would be glued to that line.
+QByteArray missingLineEnd(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1))
+        return {};
+    const QByteArray ultimo = f.read(1);
+    if (ultimo == "\r")
+        return "\n";
+    if (ultimo != "\n")
+        return "\r\n";
+    return {};
+}
+
+/// The part of AccodaRegistrazione run under the month file's archive lock.
+bool appendUnderLock(const QString& path, int giorno, int mese, int anno, int progressivo,
+                     const QString& codice, const QString& annotazione, double importo,
+                     bool righeDocumento)
+{
+    const QString esistente = platform::findExistingPath(path);
+    const QString nota = base::SoloStampabili(base::TogliSpazi(annotazione));
+    openRegistration() = OpenRegistration{base::ChiaveData(giorno, mese, anno), progressivo, {}};
+    if (righeDocumento)
+        ScriviRegistrazioniRighe(codice, nota, importo);
+    else
+        ScriviRegistrazione(codice, nota, importo);
+    QByteArray bytes = std::move(openRegistration()->bytes);
+    openRegistration().reset();
+    if (!bytes.isEmpty())
+        bytes.prepend(missingLineEnd(esistente));
+
+    // One write, on disk before the totals change; a failure leaves the file as it was.
+    const auto append = [&]() {
+        platform::Result r = platform::appendBytes(esistente, bytes, platform::AppendSync::Yes);
+        if (!r.ok) {
+            base::ScriviErrDebug(u"@ write AccodaRegistrazione "_s + path + u" Errore IO "_s, 112);
+            base::MostraErrore(u"Registrazione non salvata nel file "_s + esistente + u" ("_s +
+                               r.message + u')');
+        }
+        return r;
+    };
+    if (statoContoAttivo().SchedaUnicaOk || mese < 1 || mese > 12)
+        return append().ok;
+
+    bool scritto = false;
+    (void)updateMonthWithTotals(
+        statoContoAttivo().NumContoAttivo, anno,
+        [&]() {
+            platform::Result r = append();
+            if (r.ok) {
+                StatoSaldi& s = statoSaldi();
+                (CodiceEntrata(codice) ? s.SaldiEntrate : s.SaldiUscite)[std::size_t(mese)] +=
+                    importo;
+            }
+            return r;
+        },
+        scritto);
+    return scritto;
+}
 
 QString quoted(const QString& text)
 {
@@ -85,54 +149,16 @@ bool AccodaRegistrazione(int giorno, int mese, int anno, int numConto, int progr
     if (!base::AttendiBloccoArchivio(
             path, u"Il conto "_s + base::DueCifre(numConto) + u" di Prima Nota"_s))
         return false;
-    const ArchiveLockRelease release(path);
-
-    QFile f(platform::findExistingPath(path));
-    const int code = base::openWithIoCode(f, QIODevice::WriteOnly | QIODevice::Append);
-    if (!base::ControllaIOScrittura(u"AccodaRegistrazione "_s + path, code))
-        return false;
-    const qint64 sizeBefore = f.size();
-    // A last line without its line end would swallow the new movement's first line.
-    QByteArray bytesPrima;
-    if (sizeBefore > 0) {
-        QFile lettura(f.fileName());
-        if (lettura.open(QIODevice::ReadOnly) && lettura.seek(sizeBefore - 1)) {
-            const QByteArray ultimo = lettura.read(1);
-            if (ultimo == "\r")
-                bytesPrima = "\n";
-            else if (ultimo != "\n")
-                bytesPrima = "\r\n";
-        }
+    bool scritto = false;
+    try {
+        scritto = appendUnderLock(path, giorno, mese, anno, progressivo, codice, annotazione,
+                                  importo, righeDocumento);
+    } catch (...) {
+        releaseArchiveLock(path);
+        throw;
     }
-
-    const QString nota = base::SoloStampabili(base::TogliSpazi(annotazione));
-    openRegistration() = OpenRegistration{base::ChiaveData(giorno, mese, anno), progressivo, {}};
-    if (righeDocumento)
-        ScriviRegistrazioniRighe(codice, nota, importo);
-    else
-        ScriviRegistrazione(codice, nota, importo);
-    QByteArray bytes = std::move(openRegistration()->bytes);
-    if (!bytes.isEmpty())
-        bytes.prepend(bytesPrima);
-    openRegistration().reset();
-
-    if (!bytes.isEmpty() && (f.write(bytes) != bytes.size() || !f.flush())) {
-        // Take back a partial movement; what the file held before stays as it was.
-        (void)f.resize(sizeBefore);
-        base::ScriviErrDebug(u"@ write AccodaRegistrazione "_s + path + u" Errore IO "_s, 112);
-        return false;
-    }
-    f.close();
-
-    if (!statoContoAttivo().SchedaUnicaOk && mese >= 1 && mese <= 12) {
-        const QString numero = statoContoAttivo().NumContoAttivo;
-        const SaldiLock lock(NomeFileSaldi(numero, anno));
-        (void)LeggiSaldi(numero, anno);
-        StatoSaldi& s = statoSaldi();
-        (CodiceEntrata(codice) ? s.SaldiEntrate : s.SaldiUscite)[std::size_t(mese)] += importo;
-        (void)ScriviSaldi(numero, anno);
-    }
-    return true;
+    releaseArchiveLock(path);
+    return scritto;
 }
 
 void ScriviRegistrazione(const QString& codice, const QString& annotazione, double importo)

@@ -14,10 +14,11 @@ struct StatoRegistrazioni {
 StatoRegistrazioni& statoRegistrazioni();
 
 /// Appends one registration to the month file of the account (under the archive lock of
-/// the file) and adds its amount to the account's totals (under the totals file's lock).
-/// False, with nothing written, for an account not above 0 or not in the account list,
-/// for a blank code and annotation with a zero amount, when the lock is refused, or when
-/// the file can be neither appended to nor created. An existing file is never truncated.
+/// the file) and adds its amount to the account's totals (under the totals file's lock,
+/// taken before the append; see updateMonthWithTotals). False, with nothing written, for
+/// an account not above 0 or not in the account list, for a blank code and annotation with
+/// a zero amount, when a lock is refused, or when the append fails (shown; the month file
+/// stays byte for byte as it was). An existing file is never truncated.
 bool AccodaRegistrazione(int giorno, int mese, int anno, int numConto, int progressivo,
                          const QString& codice, const QString& annotazione, double importo,
                          bool righeDocumento);

@@ -1,5 +1,6 @@
 #include "cashbook/saldi.h"
 
+#include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
@@ -7,11 +8,14 @@
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
 #include "cashbook/importo_file.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +23,89 @@ namespace cashbook {
 
 namespace {
 
-constexpr int lockWaitMs = 10000;
+/// The totals lock files this process holds: a second SaldiLock on one of them (a read
+/// that rebuilds the totals inside a change) shares the lock instead of waiting for itself.
+std::set<QString>& heldLocks()
+{
+    static std::set<QString> held;
+    return held;
+}
+
+QString lockPath(const QString& percorsoSaldi)
+{
+    return platform::findExistingPath(percorsoSaldi) + u".lck"_s;
+}
+
+/// Beside a totals file while a month file of its account and year may be ahead of it.
+QString markOf(const QString& totalsPath)
+{
+    return totalsPath + u".ric"_s;
+}
+
+QString markPath(const QString& numConto, int anno)
+{
+    return markOf(platform::findExistingPath(NomeFileSaldi(numConto, anno)));
+}
+
+class TotalsSink final : public MovementSink {
+public:
+    TotalsSink(double& entrate, double& uscite) : m_entrate(entrate), m_uscite(uscite) {}
+    void movement(const RawMovement& m) override
+    {
+        (CodiceEntrata(platform::decodeCp1252(m.code)) ? m_entrate : m_uscite) += m.amount;
+    }
+
+private:
+    double& m_entrate;
+    double& m_uscite;
+};
+
+/// The totals of the year summed from the account's month files, leaving ListaMovimenti
+/// alone; a month file read only in part, or there but unreadable, is a failure.
+platform::Result sumMonthFiles(const QString& numConto, int anno, SaldiMesi& entrate,
+                               SaldiMesi& uscite)
+{
+    StatoContoAttivo& c = statoContoAttivo();
+    const QString numero = c.NumContoAttivo;
+    const bool unica = c.SchedaUnicaOk;
+    c.NumContoAttivo = numConto.left(5);
+    c.SchedaUnicaOk = false;
+    std::array<QString, 13> mesi;
+    for (int mese = 1; mese <= 12; ++mese)
+        mesi[std::size_t(mese)] = NomeFileMese(mese, anno);
+    c.NumContoAttivo = numero;
+    c.SchedaUnicaOk = unica;
+
+    entrate.fill(0);
+    uscite.fill(0);
+    for (int mese = 1; mese <= 12; ++mese) {
+        const QString& path = mesi[std::size_t(mese)];
+        TotalsSink sink(entrate[std::size_t(mese)], uscite[std::size_t(mese)]);
+        const ReadOutcome r = scanMonthFile(path, sink);
+        if (r.partial())
+            return platform::Result::failure(r.status.message, path + u", "_s + r.status.location);
+        if (!r.opened && QFileInfo::exists(platform::findExistingPath(path)))
+            return platform::Result::failure(u"File non leggibile"_s, path);
+    }
+    return platform::Result::success();
+}
+
+/// Rebuilds a marked totals file from the month files; the caller holds its lock. The
+/// mark stays when the rebuild fails, so the next read tries again.
+void rebuildMarkedTotals(const QString& numConto, int anno)
+{
+    SaldiMesi entrate{};
+    SaldiMesi uscite{};
+    platform::Result r = sumMonthFiles(numConto, anno, entrate, uscite);
+    if (r.ok)
+        r = platform::writeWholeFile(platform::findExistingPath(NomeFileSaldi(numConto, anno)),
+                                     formatTotalsFile(entrate, uscite));
+    if (!r.ok) {
+        base::ScriviErrDebug(u"@ ricalcolo saldi "_s + r.location + u' ' + r.message, 100);
+        return;
+    }
+    QFile::remove(markPath(numConto, anno));
+}
 
 double sumFirst(const SaldiMesi& a, int n)
 {
@@ -85,11 +171,17 @@ platform::Result parseTotalsBytes(QByteArrayView bytes, SaldiMesi& entrate, Sald
 
 platform::Result LeggiSaldi(const QString& numConto, int anno)
 {
+    const QString path = platform::findExistingPath(NomeFileSaldi(numConto, anno));
+    if (QFileInfo::exists(markOf(path))) {
+        const SaldiLock lock(path);
+        if (lock.locked() && QFileInfo::exists(markOf(path)))
+            rebuildMarkedTotals(numConto, anno);
+    }
+
     StatoSaldi& s = statoSaldi();
     s.SaldiEntrate.fill(0);
     s.SaldiUscite.fill(0);
     s.saldiParziali = false;
-    const QString path = platform::findExistingPath(NomeFileSaldi(numConto, anno));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(path))
@@ -147,7 +239,10 @@ platform::Result RicalcolaSaldi(const QString& numConto, int anno)
     if (statoContoAttivo().SchedaUnicaOk)
         return platform::Result::success();
 
-    SaldiLock lock(NomeFileSaldi(numConto, anno));
+    const SaldiLock lock(NomeFileSaldi(numConto, anno));
+    if (!lock.locked())
+        return platform::Result::failure(u"Saldi occupati: nessun file modificato"_s,
+                                         NomeFileSaldi(numConto, anno));
     SaldiMesi entrate{};
     SaldiMesi uscite{};
     platform::Result esito = platform::Result::success();
@@ -166,15 +261,87 @@ platform::Result RicalcolaSaldi(const QString& numConto, int anno)
     s.SaldiEntrate = entrate;
     s.SaldiUscite = uscite;
     s.saldiParziali = false;
-    return ScriviSaldi(numConto, anno);
+    platform::Result scritto = ScriviSaldi(numConto, anno);
+    if (scritto.ok)
+        QFile::remove(markPath(numConto, anno));
+    return scritto;
 }
 
-SaldiLock::SaldiLock(const QString& percorsoSaldi)
-    : m_lock(platform::findExistingPath(percorsoSaldi) + u".lck"_s)
+platform::Result updateMonthWithTotals(const QString& numConto, int anno,
+                                       const std::function<platform::Result()>& change,
+                                       bool& changed)
 {
-    m_locked = m_lock.tryLock(lockWaitMs);
-    if (!m_locked)
-        base::ScriviErrDebug(u"@ lock "_s + percorsoSaldi + u" Errore IO "_s, 32);
+    changed = false;
+    const QString percorso = NomeFileSaldi(numConto, anno);
+    const SaldiLock lock(percorso);
+    if (!lock.locked())
+        return platform::Result::failure(u"Saldi occupati: nessun file modificato"_s, percorso);
+    // Rebuilds the totals first when an earlier change was cut short.
+    (void)LeggiSaldi(numConto, anno);
+
+    const QString mark = markPath(numConto, anno);
+    if (platform::Result r = platform::writeWholeFile(mark, {}); !r.ok) {
+        base::ScriviErrDebug(u"@ write "_s + mark + u" Errore IO "_s, 101);
+        base::ErroreTr(u"Nel salvataggio saldi"_s);
+        return r;
+    }
+    platform::Result r = change();
+    if (!r.ok) {
+        QFile::remove(mark);
+        return r;
+    }
+    changed = true;
+    if (statoSaldi().betweenMonthAndTotals)
+        statoSaldi().betweenMonthAndTotals();
+    r = ScriviSaldi(numConto, anno);
+    if (r.ok)
+        QFile::remove(mark);
+    return r;
+}
+
+bool takeLockAsking(platform::FileLock& lock, int waitMs, const QString& seRifiutato)
+{
+    const QByteArray holder = QByteArray::number(base::impostazioni().NumPostazione);
+    for (;;) {
+        switch (lock.tryLock(waitMs, holder)) {
+            case platform::FileLock::Outcome::Taken:
+                return true;
+            case platform::FileLock::Outcome::Failed:
+                base::ScriviErrDebug(u"@ lock "_s + lock.path() + u" Errore IO "_s, 32);
+                base::MostraErrore(u"Impossibile creare il file di blocco "_s + lock.path() +
+                                   u" ("_s + lock.errorString() + u"). "_s + seRifiutato);
+                return false;
+            case platform::FileLock::Outcome::Busy:
+                break;
+        }
+        bool numero = false;
+        const int n = QString::fromLatin1(lock.holder().trimmed()).toInt(&numero);
+        if (!base::DomandaTrPiuTr(
+                u"L'Archivio Prima Nota Contabile risulta occupato dalla postazione N° "_s,
+                numero ? QString::number(n) : u"?"_s, u". Riprovare"_s)) {
+            base::MostraAvviso(seRifiutato);
+            return false;
+        }
+    }
+}
+
+SaldiLock::SaldiLock(const QString& percorsoSaldi) : m_lock(lockPath(percorsoSaldi))
+{
+    if (heldLocks().count(m_lock.path()) != 0) {
+        m_shared = true;
+        return;
+    }
+    if (takeLockAsking(m_lock, statoSaldi().lockWaitMs,
+                       u"Operazione annullata: nessun file modificato"_s))
+        heldLocks().insert(m_lock.path());
+}
+
+SaldiLock::~SaldiLock()
+{
+    if (m_shared || !m_lock.isLocked())
+        return;
+    heldLocks().erase(m_lock.path());
+    m_lock.unlock();
 }
 
 }  // namespace cashbook

@@ -562,39 +562,51 @@ platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda)
     for (const RigaSalvata& r : righe)
         bytes += lineeMovimento(r);
     const QString esistente = platform::findExistingPath(percorso);
-    if (righe.empty()) {
-        base::CancellaFile(esistente);
-        if (QFileInfo::exists(esistente)) {
-            base::MostraErrore(u"Nel salvataggio scheda"_s);
-            return platform::Result::failure(u"Impossibile cancellare il file"_s, esistente);
+    const auto scriviMese = [&]() -> platform::Result {
+        if (righe.empty()) {
+            base::CancellaFile(esistente);
+            if (QFileInfo::exists(esistente)) {
+                base::MostraErrore(u"Nel salvataggio scheda"_s);
+                return platform::Result::failure(u"Impossibile cancellare il file"_s, esistente);
+            }
+            return platform::Result::success();
         }
-    } else {
         const platform::Result scritto = platform::writeWholeFile(esistente, bytes);
-        if (!scritto.ok) {
+        if (!scritto.ok)
             base::MostraErrore(u"Nel salvataggio scheda"_s);
-            return scritto;
+        return scritto;
+    };
+
+    const bool meseValido = c.MeseAttivo >= 1 && c.MeseAttivo <= 12;
+    platform::Result risultato = platform::Result::success();
+    if (!c.SchedaUnicaOk) {
+        // The month file and its totals change together, under the totals lock; the totals
+        // are read again there, as other workstations may have written them.
+        bool scritto = false;
+        risultato = updateMonthWithTotals(
+            c.NumContoAttivo, c.AnnoAttivo,
+            [&]() {
+                platform::Result r = scriviMese();
+                if (r.ok && meseValido) {
+                    statoSaldi().SaldiEntrate[c.MeseAttivo] = entrate;
+                    statoSaldi().SaldiUscite[c.MeseAttivo] = uscite;
+                }
+                return r;
+            },
+            scritto);
+        if (!scritto)
+            return risultato;
+    } else {
+        if (platform::Result r = scriviMese(); !r.ok)
+            return r;
+        if (meseValido) {
+            statoSaldi().SaldiEntrate[c.MeseAttivo] = entrate;
+            statoSaldi().SaldiUscite[c.MeseAttivo] = uscite;
         }
     }
     if (erroreData)
         base::MostraErrore(u"data errata"_s);
     base::SegnalaDatiErrati(erroreNumero, u"Scheda"_s);
-
-    platform::Result risultato = platform::Result::success();
-    if (!c.SchedaUnicaOk) {
-        SaldiLock blocco(NomeFileSaldi(c.NumContoAttivo, c.AnnoAttivo));
-        // Always read again: other workstations may have written the file, and the totals
-        // in memory may belong to another account loaded while the sheet was open.
-        (void)LeggiSaldi(c.NumContoAttivo, c.AnnoAttivo);
-        StatoSaldi& saldi = statoSaldi();
-        if (c.MeseAttivo >= 1 && c.MeseAttivo <= 12) {
-            saldi.SaldiEntrate[c.MeseAttivo] = entrate;
-            saldi.SaldiUscite[c.MeseAttivo] = uscite;
-        }
-        risultato = ScriviSaldi(c.NumContoAttivo, c.AnnoAttivo);
-    } else if (c.MeseAttivo >= 1 && c.MeseAttivo <= 12) {
-        statoSaldi().SaldiEntrate[c.MeseAttivo] = entrate;
-        statoSaldi().SaldiUscite[c.MeseAttivo] = uscite;
-    }
 
     if (s.registrazioniBloccate) {
         // What was just written is saved: it becomes read-only as well.

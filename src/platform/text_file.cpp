@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include "platform/append_file.h"
 #include "platform/cp1252.h"
 #include "platform/save_file.h"
 
@@ -62,14 +63,9 @@ Result writeTextLines(const QString& path, const QStringList& lines)
 
 Result appendTextLine(const QString& path, const QString& line)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return Result::failure(f.errorString(), path);
     QByteArray bytes = encodeCp1252(line);
     bytes += "\r\n";
-    if (f.write(bytes) != bytes.size())
-        return Result::failure(f.errorString(), path);
-    return Result::success();
+    return appendBytes(path, bytes);
 }
 
 }  // namespace platform

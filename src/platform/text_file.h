@@ -21,7 +21,8 @@ Result readTextLines(const QString& path, QStringList& lines);
 /// Rewrites a whole text file through a temporary file, so a crash never leaves half of it.
 Result writeTextLines(const QString& path, const QStringList& lines);
 
-/// Appends one line ended by CR LF, creating the file when missing; never truncates.
+/// Appends one line ended by CR LF, creating the file when missing; never truncates, and
+/// a failed append leaves no part of the line behind.
 Result appendTextLine(const QString& path, const QString& line);
 
 }  // namespace platform

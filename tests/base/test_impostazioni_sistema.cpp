@@ -1,5 +1,6 @@
 #include "base/impostazioni_sistema.h"
 #include "parametri_test_env.h"
+#include "support/child_process.h"
 
 #include <QFileInfo>
 
@@ -372,6 +373,27 @@ TEST_F(ImpostazioniSistema, OldDocumentParameterLevelIsConverted)
         EXPECT_EQ(impostazioni().OpzioneSys132, c.conteggioAtteso);
         EXPECT_EQ(impostazioni().OpzioneSys144, c.flagAtteso);
     }
+}
+
+// The settings went out through a buffered write whose failed flush was not reported: on
+// a full disk "brvSys.dat" became empty and the save said it was done.
+TEST_F(ImpostazioniSistema, Issue18_FullDiskSaveFailsIsShownAndKeepsTheFile)
+{
+    ImpostaDefaultSistema();
+    ASSERT_TRUE(ScriviSys());
+    LeggiSys();
+    const QByteArray vecchio = readBytes(fileSys());
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            impostazioni().TipoArrImporti = 16;
+            ConfermaCartellaLavoro(cartelle().CartellaServer);
+            report = rec.texts().join(u'\n').toUtf8();
+            return 0;
+        },
+        256);
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio dati"));
+    EXPECT_EQ(readBytes(fileSys()), vecchio);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cashbook/editor_codici.h"
 #include "cassa_fixture.h"
+#include "support/child_process.h"
 
 using namespace Qt::StringLiterals;
 
@@ -124,6 +125,29 @@ TEST_F(EditorCodiciTest, PrintoutLines)
     EXPECT_EQ(cashbook::RigheStampaCodici(g, true, false),
               (QStringList{QString(), u"Entrate"_s, u"E0001  Vendite"_s}));
     EXPECT_EQ(cashbook::RigheStampaCodici(g, false, true).size(), 3);
+}
+
+TEST_F(EditorCodiciTest, Issue18_FullDiskSaveFailsIsShownAndKeepsTheCodes)
+{
+    writeBytes(file(), "E0001\r\nIncassi\r\nU0001\r\nSpese\r\n");
+    cashbook::GriglieCodici g = cashbook::GriglieCodiciVuote(40);
+    for (int r = 1; r <= 30; ++r) {
+        g.entrate[std::size_t(r)] = {u"E"_s + QString::number(r).rightJustified(4, u'0'),
+                                     u"Voce di entrata "_s + QString::number(r)};
+        g.uscite[std::size_t(r)] = {u"U"_s + QString::number(r).rightJustified(4, u'0'),
+                                    u"Voce di uscita "_s + QString::number(r)};
+    }
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            const bool ok = cashbook::SalvaGriglieCodici(g).ok;
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return ok ? 1 : 0;
+        },
+        512);
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio codici movimento"));
+    EXPECT_EQ(readBytes(file()), QByteArray("E0001\r\nIncassi\r\nU0001\r\nSpese\r\n"));
 }
 
 }  // namespace

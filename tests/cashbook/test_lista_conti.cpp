@@ -1,5 +1,6 @@
 #include "cashbook/lista_conti.h"
 #include "cassa_fixture.h"
+#include "support/child_process.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +92,27 @@ TEST_F(ListaContiTest, EntryNumberAndKindChoice)
     EXPECT_EQ(cashbook::LetteraTipoConto(2, false), u'P');
     EXPECT_EQ(cashbook::LetteraTipoConto(0, true), u'S');
     EXPECT_EQ(cashbook::TipoDaLettera(u"r"_s), 2);
+}
+
+TEST_F(ListaContiTest, Issue18_FullDiskSaveFailsIsShownAndKeepsTheList)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+    const QByteArray vecchio = file();
+    std::vector<cashbook::RigaConti> g;
+    cashbook::CaricaGrigliaConti(g);
+    for (int r = 3; r < 60; ++r)
+        g[std::size_t(r)][1] = u"Conto aggiunto "_s + QString::number(r);
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            const bool ok = cashbook::SalvaGrigliaConti(g).ok;
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return ok ? 1 : 0;
+        },
+        rlim_t(vecchio.size()));
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio dei conti"));
+    EXPECT_EQ(file(), vecchio);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "cassa_fixture.h"
-
-#include <QLockFile>
+#include "platform/file_lock.h"
+#include "support/child_process.h"
 
 #include <vector>
 
@@ -108,4 +108,36 @@ TEST_F(ProgressiviTest, BlankTextsGetTheNextNumber)
         EXPECT_EQ(AssegnaNumProgr(c.in, true), c.out);
     }
     EXPECT_EQ(counter1(), 1002);
+}
+
+TEST_F(ProgressiviTest, Issue18_CounterLockHeldElsewhereAsksAndCancelKeepsTheFile)
+{
+    base::impostazioni().MultiutenteOk = true;
+    statoProgressivi().lockWaitMs = 0;
+    writeBytes(PercorsoNumProgr(), "1500\r\n2500\r\n");
+    LoadNumProgrPNota(true);
+    const QString lockPath = base::cartelle().CartellaParametri + u"NumPrgPN.lck"_s;
+    {
+        testsupport::HeldChild other([&] {
+            auto* lock = new platform::FileLock(lockPath);
+            return lock->tryLock(0, "5") == platform::FileLock::Outcome::Taken;
+        });
+        ASSERT_TRUE(other.ready());
+        m_rec.answers = {2};
+        // The number comes from memory; the shared file is neither read nor written.
+        EXPECT_EQ(ProssimoNumProgr(true), 1500);
+        EXPECT_EQ(
+            m_rec.texts(),
+            (QStringList{
+                u"L'Archivio Prima Nota Contabile risulta occupato dalla postazione N° 5. Riprovare"_s,
+                u"Attenzione: Numero progressivo non salvato nel file "_s + PercorsoNumProgr()}));
+        EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("1500\r\n2500\r\n"));
+    }
+    // The holder was killed: its lock file is taken over at once, without a question.
+    ASSERT_TRUE(QFile::exists(lockPath));
+    m_rec.clear();
+    (void)ProssimoNumProgr(true);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("1501\r\n2500\r\n"));
+    EXPECT_FALSE(QFile::exists(lockPath));
 }

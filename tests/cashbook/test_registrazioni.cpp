@@ -1,7 +1,11 @@
 #include "base/multiutente.h"
 #include "cashbook/importo_file.h"
 #include "cassa_fixture.h"
+#include "platform/file_lock.h"
+#include "support/child_process.h"
 
+#include <csignal>
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -336,4 +340,170 @@ TEST_F(RegistrazioniTest, AppendAfterALastLineWithoutLineEndKeepsBothMovements)
         EXPECT_EQ(statoMovimenti().ListaMovimenti[1].annotation, u"nuovo"_s);
         EXPECT_EQ(statoMovimenti().ListaMovimenti[1].progressive, 2);
     }
+}
+
+namespace {
+
+/// The month and totals files of account 01 for March 2024, with one movement each.
+class RegistrazioniGuastiTest : public RegistrazioniTest {
+protected:
+    void SetUp() override
+    {
+        RegistrazioniTest::SetUp();
+        m_mese = pn(u"M0300001.24"_s);
+        m_saldi = pn(u"SLD00001.24"_s);
+        m_meseVecchio = formatMovement(1012106, 7, u"vecchio"_s, u"U0001"_s, 1);
+        SaldiMesi uscite{};
+        uscite[3] = 7;
+        m_saldiVecchi = formatTotalsFile({}, uscite);
+        writeBytes(m_mese, m_meseVecchio);
+        writeBytes(m_saldi, m_saldiVecchi);
+        statoSaldi().lockWaitMs = 0;
+    }
+
+    bool accoda(double importo = 500)
+    {
+        return AccodaRegistrazione(15, 3, 2024, 1, 1234, u"U0012"_s, u"Affitto"_s, importo, false);
+    }
+
+    void expectFilesUntouched() const
+    {
+        EXPECT_EQ(readBytes(m_mese), m_meseVecchio);
+        EXPECT_EQ(readBytes(m_saldi), m_saldiVecchi);
+        EXPECT_FALSE(QFile::exists(m_saldi + u".ric"_s));
+        EXPECT_FALSE(QFile::exists(m_saldi + u".lck"_s));
+    }
+
+    QStringList questions() const
+    {
+        QStringList q;
+        for (const base::RecordingPresenter::Entry& e : m_rec.entries)
+            if (e.kind == base::RecordingPresenter::Kind::Question)
+                q << e.text;
+        return q;
+    }
+
+    QString m_mese;
+    QString m_saldi;
+    QByteArray m_meseVecchio;
+    QByteArray m_saldiVecchi;
+};
+
+/// Answers like the recorder, and runs a step before answering (the other workstation
+/// lets go while the user reads the question).
+class StepPresenter : public base::RecordingPresenter {
+public:
+    int ask(const QString& title, const QString& text, bool showAll, bool showCancel,
+            bool* dontShowAgain) override
+    {
+        if (step)
+            step();
+        return RecordingPresenter::ask(title, text, showAll, showCancel, dontShowAgain);
+    }
+    std::function<void()> step;
+};
+
+}  // namespace
+
+TEST_F(RegistrazioniGuastiTest, Issue18_FullDiskAppendFailsIsShownAndLeavesBothFiles)
+{
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            const bool ok = accoda();
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return ok ? 1 : 0;
+        },
+        rlim_t(m_meseVecchio.size() + 20));
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0) << "the append answered ok";
+    EXPECT_TRUE(QString::fromUtf8(out.report)
+                    .startsWith(u"Errore: Registrazione non salvata nel file "_s + m_mese))
+        << out.report.toStdString();
+    expectFilesUntouched();
+
+    // With room again the same registration goes in whole.
+    ASSERT_TRUE(accoda());
+    EXPECT_EQ(readBytes(m_mese),
+              m_meseVecchio + formatMovement(1012120, 500, u"Affitto"_s, u"U0012"_s, 1234));
+    EXPECT_EQ(totals(u"01"_s, 2024).second[3], 507);
+}
+
+TEST_F(RegistrazioniGuastiTest, Issue18_KillBetweenMonthAndTotalsIsMendedAtTheNextRead)
+{
+    const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray&) {
+        statoSaldi().betweenMonthAndTotals = [] { std::raise(SIGKILL); };
+        return accoda() ? 1 : 0;
+    });
+    ASSERT_EQ(out.signal, SIGKILL);
+    // The movement is in the month file, the totals are behind and marked.
+    EXPECT_EQ(readBytes(m_mese),
+              m_meseVecchio + formatMovement(1012120, 500, u"Affitto"_s, u"U0012"_s, 1234));
+    EXPECT_EQ(readBytes(m_saldi), m_saldiVecchi);
+    EXPECT_TRUE(QFile::exists(m_saldi + u".ric"_s));
+
+    // The killed process's lock file is no obstacle (no wait, no question), and the next
+    // open of the account reads totals that agree with the month files.
+    ASSERT_TRUE(LeggiSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(statoSaldi().SaldiUscite[3], 507);
+    EXPECT_EQ(totals(u"01"_s, 2024).second[3], 507);
+    EXPECT_FALSE(QFile::exists(m_saldi + u".ric"_s));
+    EXPECT_FALSE(QFile::exists(m_saldi + u".lck"_s));
+    EXPECT_TRUE(questions().isEmpty());
+
+    // A registration after the kill adds to the mended totals.
+    ASSERT_TRUE(accoda(3));
+    EXPECT_EQ(totals(u"01"_s, 2024).second[3], 510);
+}
+
+TEST_F(RegistrazioniGuastiTest, Issue18_MarkFoundByTheNextRegistrationIsMendedFirst)
+{
+    // A kill left a movement of 40 without its totals.
+    writeBytes(m_mese, m_meseVecchio + formatMovement(1012107, 40, u"perso"_s, u"E0001"_s, 2));
+    writeBytes(m_saldi + u".ric"_s, {});
+    ASSERT_TRUE(accoda());
+    const auto [in, out] = totals(u"01"_s, 2024);
+    EXPECT_EQ(in[3], 40);
+    EXPECT_EQ(out[3], 507);
+    EXPECT_FALSE(QFile::exists(m_saldi + u".ric"_s));
+}
+
+TEST_F(RegistrazioniGuastiTest, Issue18_TotalsLockHeldElsewhereAsksAndCancelChangesNothing)
+{
+    testsupport::HeldChild other([&] {
+        auto* lock = new platform::FileLock(m_saldi + u".lck"_s);
+        return lock->tryLock(0, "2") == platform::FileLock::Outcome::Taken;
+    });
+    ASSERT_TRUE(other.ready());
+
+    m_rec.answers = {2};
+    EXPECT_FALSE(accoda());
+    EXPECT_EQ(
+        m_rec.texts(),
+        (QStringList{
+            u"L'Archivio Prima Nota Contabile risulta occupato dalla postazione N° 2. Riprovare"_s,
+            u"Attenzione: Operazione annullata: nessun file modificato"_s}));
+    EXPECT_EQ(readBytes(m_mese), m_meseVecchio);
+    EXPECT_EQ(readBytes(m_saldi), m_saldiVecchi);
+    expectActiveAccountUntouched();
+
+    // "Si" retries: once the other workstation has let go, the registration goes in.
+    StepPresenter retry;
+    retry.answers = {1};
+    retry.step = [&] { other.kill(); };
+    const base::ScopedPresenter guard(&retry);
+    ASSERT_TRUE(accoda());
+    EXPECT_EQ(retry.texts().size(), 1);
+    EXPECT_EQ(totals(u"01"_s, 2024).second[3], 507);
+}
+
+TEST_F(RegistrazioniGuastiTest, Issue18_LockFileThatCannotBeCreatedRefusesTheRegistration)
+{
+    ASSERT_TRUE(QDir().mkpath(m_saldi + u".lck"_s));  // a folder where the lock file goes
+    EXPECT_FALSE(accoda());
+    const QStringList texts = m_rec.texts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(u"Errore: Impossibile creare il file di blocco "_s));
+    EXPECT_TRUE(texts[0].endsWith(u". Operazione annullata: nessun file modificato"_s));
+    EXPECT_EQ(readBytes(m_mese), m_meseVecchio);
+    EXPECT_EQ(readBytes(m_saldi), m_saldiVecchi);
 }

@@ -1,5 +1,7 @@
 #include "cashbook/importo_file.h"
 #include "cassa_fixture.h"
+#include "platform/file_lock.h"
+#include "support/child_process.h"
 
 #include <vector>
 
@@ -157,4 +159,82 @@ TEST_F(SaldiTest, UnreadableTotalsFileIsNeverOverwritten)
     EXPECT_EQ(SommaEntrateMesi(12), 0);
     EXPECT_TRUE(statoSaldi().saldiParziali);
     EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+TEST_F(SaldiTest, Issue18_FullDiskTotalsSaveFailsIsShownAndKeepsTheFile)
+{
+    const QString path = NomeFileSaldi(u"01"_s, 2024);
+    writeBytes(path, totalsBytes());
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            if (!LeggiSaldi(u"01"_s, 2024).ok)
+                return 2;
+            statoSaldi().SaldiEntrate[3] += 100;
+            const bool ok = ScriviSaldi(u"01"_s, 2024).ok;
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return ok ? 1 : 0;
+        },
+        100);
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio saldi"));
+    EXPECT_EQ(readBytes(path), totalsBytes());
+}
+
+TEST_F(SaldiTest, Issue18_MarkedTotalsAreRebuiltFromTheMonthFilesWhenRead)
+{
+    const QString path = NomeFileSaldi(u"01"_s, 2024);
+    writeBytes(path, totalsBytes());
+    writeBytes(pn(u"M0200001.24"_s), formatMovement(1012072, 30, u"a"_s, u"E0001"_s, 1) +
+                                         formatMovement(1012073, 4, u"b"_s, u"U0001"_s, 2));
+    writeBytes(path + u".ric"_s, {});
+    // What the sheet has loaded stays as it is.
+    statoMovimenti().ListaMovimenti.resize(3);
+
+    ASSERT_TRUE(LeggiSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(SommaEntrateMesi(12), 30);
+    EXPECT_EQ(SommaUsciteMesi(12), 4);
+    EXPECT_FALSE(QFile::exists(path + u".ric"_s));
+    EXPECT_EQ(readBytes(path), formatTotalsFile({0, 0, 30}, {0, 0, 4}));
+    EXPECT_EQ(statoMovimenti().ListaMovimenti.size(), 3u);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+TEST_F(SaldiTest, Issue18_MarkStaysWhileAMonthFileCannotBeRead)
+{
+    const QString path = NomeFileSaldi(u"01"_s, 2024);
+    writeBytes(path, totalsBytes());
+    writeBytes(pn(u"M0500001.24"_s), "1012181\r\nmolti\r\nx\r\nE1|1\r\n");
+    writeBytes(path + u".ric"_s, {});
+    ASSERT_TRUE(LeggiSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(statoSaldi().SaldiEntrate[1], 10.5);
+    EXPECT_EQ(readBytes(path), totalsBytes());
+    EXPECT_TRUE(QFile::exists(path + u".ric"_s));
+
+    // Mended by hand, the month file lets the next read rebuild the totals.
+    writeBytes(pn(u"M0500001.24"_s), formatMovement(1012181, 9, u"x"_s, u"E0001"_s, 1));
+    ASSERT_TRUE(LeggiSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(SommaEntrateMesi(12), 9);
+    EXPECT_FALSE(QFile::exists(path + u".ric"_s));
+}
+
+TEST_F(SaldiTest, Issue18_RecomputeNeedsTheLockAndClearsTheMark)
+{
+    const QString path = NomeFileSaldi(u"01"_s, 2024);
+    writeBytes(path, totalsBytes());
+    statoSaldi().lockWaitMs = 0;
+    {
+        platform::FileLock other(path + u".lck"_s);
+        ASSERT_EQ(other.tryLock(0, "4"), platform::FileLock::Outcome::Taken);
+        m_rec.answers = {2};
+        EXPECT_FALSE(RicalcolaSaldi(u"01"_s, 2024).ok);
+        EXPECT_EQ(readBytes(path), totalsBytes());
+        EXPECT_EQ(
+            m_rec.texts().value(0),
+            u"L'Archivio Prima Nota Contabile risulta occupato dalla postazione N° 4. Riprovare"_s);
+    }
+    writeBytes(path + u".ric"_s, {});
+    ASSERT_TRUE(RicalcolaSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(readBytes(path), formatTotalsFile({}, {}));
+    EXPECT_FALSE(QFile::exists(path + u".ric"_s));
 }

@@ -3,6 +3,7 @@
 #include "cashbook/importo_file.h"
 #include "cashbook/scheda.h"
 #include "cassa_fixture.h"
+#include "support/child_process.h"
 
 #include <QFileInfo>
 
@@ -435,4 +436,32 @@ TEST_F(SchedaTest, UnreadableMonthFileIsNotDeletedBySavingTheEmptySheet)
     EXPECT_EQ(cashbook::UltimaRigaScheda(), 0);
     EXPECT_FALSE(cashbook::SalvaScheda(0).ok);
     EXPECT_TRUE(QFileInfo::exists(mese() + u"/dentro"_s));
+}
+
+TEST_F(SchedaTest, Issue18_FullDiskSaveFailsIsShownAndKeepsMonthAndTotals)
+{
+    const qint32 base = 35 * 3 + 500 * 2024;
+    const QByteArray meseVecchio = movimento(base + 2, 9, "vecchio", "E0003|7");
+    const QByteArray saldiVecchi = cashbook::formatTotalsFile({0, 100, 50, 9}, {0, 10, 5});
+    writeBytes(mese(), meseVecchio);
+    writeBytes(saldi(), saldiVecchi);
+    apri(3, 2024, 1);
+    base::statoRoutineVarie().NumProgrPN = 1000;
+    digita(2, {u"5"_s, u"+3"_s, u"Incasso fattura numero uno"_s, u"1250,5"_s});
+    digita(3, {u"6"_s, u"+3"_s, u"Incasso fattura numero due"_s, u"20"_s});
+    digita(4, {u"7"_s, u"+3"_s, u"Incasso fattura numero tre"_s, u"30"_s});
+    m_rec.clear();
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            const bool ok = cashbook::SalvaScheda(0).ok;
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return ok ? 1 : 0;
+        },
+        rlim_t(meseVecchio.size() + 40));
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio scheda"));
+    EXPECT_EQ(readBytes(mese()), meseVecchio);
+    EXPECT_EQ(readBytes(saldi()), saldiVecchi);
+    EXPECT_FALSE(QFileInfo::exists(saldi() + u".ric"_s));
 }

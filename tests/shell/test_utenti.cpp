@@ -1,6 +1,7 @@
 #include "accessi_fixture.h"
 #include "platform/cp1252.h"
 #include "shell/utenti.h"
+#include "support/child_process.h"
 
 #include <QFile>
 
@@ -313,6 +314,25 @@ TEST_F(Utenti, EmptyNewAdministratorPasswordRestoresTheDefault)
     shell::impostaPasswordAmministratore(QString());
     EXPECT_TRUE(shell::passwordAmministratoreCorretta(u"TELU BRA"_s));
     EXPECT_FALSE(shell::passwordAmministratoreCorretta(QString()));
+}
+
+// The users file was cut short on a full disk while the save reported success.
+TEST_F(Utenti, Issue18_FullDiskSaveFailsIsShownAndKeepsTheFile)
+{
+    ASSERT_TRUE(shell::ScriviPkey());
+    const QByteArray vecchio = contenutoFile();
+    ASSERT_GT(vecchio.size(), 1024);
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            const bool ok = shell::ScriviPkey();
+            report = presenter.texts().join(u'\n').toUtf8();
+            return ok ? 1 : 0;
+        },
+        1024);
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio dati"));
+    EXPECT_EQ(contenutoFile(), vecchio);
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "platform/append_file.h"
+
+#include "platform/save_file.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+int openForAppend(const QByteArray& name, int flags)
+{
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+}  // namespace
+
+Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
+{
+    const QByteArray name = QFile::encodeName(path);
+    bool created = false;
+    int fd = openForAppend(name, 0);
+    if (fd < 0 && errno == ENOENT) {
+        fd = openForAppend(name, O_CREAT | O_EXCL);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST)
+            fd = openForAppend(name, 0);
+    }
+    if (fd < 0)
+        return Result::failure(systemError(errno), path);
+
+    // With O_APPEND each write lands at the end of the file: where the first one ended,
+    // less what it wrote, is where this append began.
+    qint64 start = -1;
+    int error = 0;
+    const char* data = bytes.data();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        if (start < 0)
+            start = ::lseek(fd, 0, SEEK_CUR) - n;
+        data += n;
+        left -= n;
+    }
+    if (error == 0 && sync == AppendSync::Yes && bytes.size() > 0) {
+        int r;
+        do {
+            r = ::fsync(fd);
+        } while (r != 0 && errno == EINTR);
+        if (r != 0 && errno != EINVAL)
+            error = errno;
+    }
+    if (error == 0) {
+        ::close(fd);
+        if (created && sync == AppendSync::Yes)
+            syncFolderOf(path);
+        return Result::success();
+    }
+
+    Result failed = Result::failure(systemError(error), path);
+    if (start >= 0 && ::ftruncate(fd, start) != 0)
+        failed.message += QStringLiteral(" (") + systemError(errno) + QStringLiteral(")");
+    ::close(fd);
+    if (created) {
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && st.st_size == 0)
+            ::unlink(name.constData());
+    }
+    return failed;
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include "platform/append_file.h"
+#include "support/child_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace platform;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+const QByteArray movement = "1012120\r\n 5.00000000000000E+0002\r\nAffitto\r\nU0012|1234\r\n";
+
+}  // namespace
+
+TEST(AppendFile, AddsAtTheEndAndCreatesAMissingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"M0300001.24"_s);
+    for (AppendSync sync : {AppendSync::No, AppendSync::Yes})
+        ASSERT_TRUE(appendBytes(path, movement, sync).ok);
+    EXPECT_EQ(readBytes(path), movement + movement);
+    EXPECT_FALSE(appendBytes(dir.filePath(u"manca/M0300001.24"_s), movement).ok);
+}
+
+// The buffered append wrote part of a movement, and cutting the file back flushed first
+// and failed too: a date and an amount without their code line stayed in the month.
+TEST(AppendFile, Issue18_FullDiskAppendLeavesTheFileByteIdentical)
+{
+    const QByteArray old = movement + movement;
+    struct Case {
+        const char* name;
+        QByteArray before;  // empty: no file
+        rlim_t limit;
+    };
+    const std::vector<Case> cases = {
+        {"half a movement fits", old, rlim_t(old.size() + 20)},
+        {"nothing fits", old, rlim_t(old.size())},
+        {"file already past the limit", old, 10},
+        {"new file, half fits", {}, 20},
+        {"new file, nothing fits", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"M0300001.24"_s);
+        if (!c.before.isEmpty())
+            writeBytes(path, c.before);
+        const testsupport::ChildOutcome out = testsupport::runInChild(
+            [&](QByteArray& report) {
+                const Result r = appendBytes(path, movement, AppendSync::Yes);
+                report = r.message.toUtf8();
+                return r.ok ? 1 : 0;
+            },
+            c.limit);
+        ASSERT_TRUE(out.exited);
+        EXPECT_EQ(out.exitCode, 0) << "the append answered ok";
+        EXPECT_FALSE(out.report.isEmpty());
+        if (c.before.isEmpty())
+            EXPECT_FALSE(QFile::exists(path));
+        else
+            EXPECT_EQ(readBytes(path), c.before);
+    }
+}

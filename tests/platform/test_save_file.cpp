@@ -1,0 +1,113 @@
+#include "platform/save_file.h"
+#include "support/child_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace platform;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray filled(qsizetype size, char c)
+{
+    return QByteArray(size, c);
+}
+
+}  // namespace
+
+TEST(SaveFile, ReplacesTheContentAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a.dat"_s);
+    ASSERT_TRUE(writeWholeFile(path, "vecchio").ok);
+    ASSERT_TRUE(writeWholeFile(path, "nuovo").ok);
+    EXPECT_EQ(readBytes(path), QByteArray("nuovo"));
+    ASSERT_TRUE(writeWholeFile(path, {}).ok);
+    EXPECT_EQ(readBytes(path), QByteArray());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"a.dat"_s});
+}
+
+// Content smaller than Qt's write buffer used to sit in the buffer until commit(), whose
+// failed flush still answered true: the file became empty or cut at 4,096 bytes.
+TEST(SaveFile, Issue18_FullDiskSaveFailsAndKeepsTheOldFile)
+{
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        qsizetype size;
+    };
+    const std::vector<Case> cases = {
+        {"small file, nothing fits", 0, 100},
+        {"under the write buffer, cut at 4096", 4096, 6000},
+        {"over the write buffer", 4096, 40000},
+        {"one byte short", 999, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"M0300001.24"_s);
+        const QByteArray old = filled(300, 'v');
+        writeBytes(path, old);
+        const testsupport::ChildOutcome out = testsupport::runInChild(
+            [&](QByteArray& report) {
+                const Result r = writeWholeFile(path, filled(c.size, 'n'));
+                report = r.message.toUtf8();
+                return r.ok ? 1 : 0;
+            },
+            c.limit);
+        ASSERT_TRUE(out.exited);
+        EXPECT_EQ(out.exitCode, 0) << "the save answered ok";
+        EXPECT_FALSE(out.report.isEmpty());
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"M0300001.24"_s});
+    }
+}
+
+TEST(SaveFile, Issue18_CopyOnAFullDiskKeepsTheOldTarget)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"brvSys.dat"_s);
+    const QString target = dir.filePath(u"brvSys.Old"_s);
+    writeBytes(source, filled(5000, 's'));
+    writeBytes(target, "copia precedente");
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray&) { return copyWholeFile(source, target).ok ? 1 : 0; }, 4096);
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(readBytes(target), QByteArray("copia precedente"));
+
+    ASSERT_TRUE(copyWholeFile(source, target).ok);
+    EXPECT_EQ(readBytes(target), filled(5000, 's'));
+    EXPECT_FALSE(copyWholeFile(dir.filePath(u"manca.dat"_s), target).ok);
+    EXPECT_EQ(readBytes(target), filled(5000, 's'));
+}
+
+TEST(SaveFile, MissingFolderIsAFailure)
+{
+    QTemporaryDir dir;
+    const Result r = writeWholeFile(dir.filePath(u"nessuna/cartella/a.dat"_s), "x");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.isEmpty());
+}
