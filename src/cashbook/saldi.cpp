@@ -279,22 +279,28 @@ platform::Result updateMonthWithTotals(const QString& numConto, int anno,
     // Rebuilds the totals first when an earlier change was cut short.
     (void)LeggiSaldi(numConto, anno);
 
+    // A mark the read could not clear (a month file read only in part) must outlive
+    // this change: the totals are still behind.
     const QString mark = markPath(numConto, anno);
-    if (platform::Result r = platform::writeWholeFile(mark, {}); !r.ok) {
+    const bool earlierMark = QFileInfo::exists(mark);
+    if (platform::Result r =
+            earlierMark ? platform::Result::success() : platform::writeWholeFile(mark, {});
+        !r.ok) {
         base::ScriviErrDebug(u"@ write "_s + mark + u" Errore IO "_s, 101);
         base::ErroreTr(u"Nel salvataggio saldi"_s);
         return r;
     }
     platform::Result r = change();
     if (!r.ok) {
-        QFile::remove(mark);
+        if (!earlierMark)
+            QFile::remove(mark);
         return r;
     }
     changed = true;
     if (statoSaldi().betweenMonthAndTotals)
         statoSaldi().betweenMonthAndTotals();
     r = ScriviSaldi(numConto, anno);
-    if (r.ok)
+    if (r.ok && !earlierMark)
         QFile::remove(mark);
     return r;
 }

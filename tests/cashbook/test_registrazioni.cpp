@@ -467,6 +467,27 @@ TEST_F(RegistrazioniGuastiTest, Issue18_MarkFoundByTheNextRegistrationIsMendedFi
     EXPECT_FALSE(QFile::exists(m_saldi + u".ric"_s));
 }
 
+TEST_F(RegistrazioniGuastiTest, Issue18_MarkThatCannotBeMendedYetOutlivesLaterRegistrations)
+{
+    // A kill left a movement of 40 without its totals, and another month of the year is
+    // damaged, so the totals cannot be rebuilt yet.
+    writeBytes(m_mese, m_meseVecchio + formatMovement(1012107, 40, u"perso"_s, u"E0001"_s, 2));
+    writeBytes(m_saldi + u".ric"_s, {});
+    const QString guasto = pn(u"M0500001.24"_s);
+    writeBytes(guasto, "1012181\r\nmolti\r\nx\r\nE1|1\r\n");
+    ASSERT_TRUE(accoda());
+    EXPECT_EQ(totals(u"01"_s, 2024).second[3], 507);
+    EXPECT_TRUE(QFile::exists(m_saldi + u".ric"_s));
+
+    // Once the damaged month is mended, the next read brings in the lost movement.
+    writeBytes(guasto, formatMovement(1012181, 9, u"x"_s, u"E0001"_s, 1));
+    ASSERT_TRUE(LeggiSaldi(u"01"_s, 2024).ok);
+    EXPECT_EQ(statoSaldi().SaldiEntrate[3], 40);
+    EXPECT_EQ(statoSaldi().SaldiUscite[3], 507);
+    EXPECT_EQ(statoSaldi().SaldiEntrate[5], 9);
+    EXPECT_FALSE(QFile::exists(m_saldi + u".ric"_s));
+}
+
 TEST_F(RegistrazioniGuastiTest, Issue18_TotalsLockHeldElsewhereAsksAndCancelChangesNothing)
 {
     testsupport::HeldChild other([&] {
