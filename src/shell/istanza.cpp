@@ -1,11 +1,11 @@
 #include "shell/istanza.h"
 
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
 using namespace Qt::StringLiterals;
 
@@ -30,12 +30,13 @@ QString NomeBloccoIstanza(const QString& eseguibile)
 }
 
 IstanzaUnica::IstanzaUnica(const QString& eseguibile)
-    : m_blocco(std::make_unique<QLockFile>(NomeBloccoIstanza(eseguibile)))
+    : m_blocco(std::make_unique<platform::FileLock>(NomeBloccoIstanza(eseguibile)))
 {
-    // Only a dead holder makes the lock stale, however long the running copy has been up.
-    m_blocco->setStaleLockTime(0);
-    m_acquisita = m_blocco->tryLock(0);
-    m_altraCopia = !m_acquisita && m_blocco->error() == QLockFile::LockFailedError;
+    // A system lock: a copy that was killed leaves no lock behind, even when its lock file
+    // stays on disk.
+    const auto esito = m_blocco->tryLock(0);
+    m_acquisita = esito == platform::FileLock::Outcome::Taken;
+    m_altraCopia = esito == platform::FileLock::Outcome::Busy;
 }
 
 IstanzaUnica::~IstanzaUnica() = default;

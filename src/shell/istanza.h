@@ -4,7 +4,9 @@
 
 #include <memory>
 
-class QLockFile;
+namespace platform {
+class FileLock;
+}
 
 namespace shell {
 
@@ -27,7 +29,7 @@ public:
     bool altraCopiaAttiva() const { return m_altraCopia; }
 
 private:
-    std::unique_ptr<QLockFile> m_blocco;
+    std::unique_ptr<platform::FileLock> m_blocco;
     bool m_acquisita = false;
     bool m_altraCopia = false;
 };

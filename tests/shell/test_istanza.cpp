@@ -67,6 +67,18 @@ TEST(Istanza, GuardOfTheRunKeepsItsLockUntilReleased)
     EXPECT_TRUE(IstanzaUnica(eseguibile).acquisita());
 }
 
+TEST(Istanza, Issue18_EmptyLockFileLeftByAKilledCopyDoesNotBlockTheNextStart)
+{
+    const QString eseguibile = percorsoProva(u"vuoto"_s);
+    const QString blocco = NomeBloccoIstanza(eseguibile);
+    QFile resto(blocco);
+    ASSERT_TRUE(resto.open(QIODevice::WriteOnly));  // created, killed before writing
+    resto.close();
+    IstanzaUnica dopo(eseguibile);
+    EXPECT_TRUE(dopo.acquisita());
+    EXPECT_FALSE(dopo.altraCopiaAttiva());
+}
+
 // The child process: takes the guard for the path it is given and reports through its
 // exit code (0 taken, 3 refused); in mode "abbandona" it ends without releasing anything.
 TEST(IstanzaFiglio, Processo)
