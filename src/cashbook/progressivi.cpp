@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace cashbook {
@@ -68,6 +70,16 @@ int writeFailureCode(const QString& path)
     return QFileInfo(path).absoluteDir().exists() ? 5 : 3;
 }
 
+/// Writes both counters from memory; a failure is logged.
+void writeCounters()
+{
+    const QString path = platform::findExistingPath(PercorsoNumProgr());
+    const QByteArray bytes = QByteArray::number(base::statoRoutineVarie().NumProgrPN) + "\r\n" +
+                             QByteArray::number(statoProgressivi().NumProgrPN2) + "\r\n";
+    if (!platform::writeWholeFile(path, bytes))
+        (void)base::ControllaIOScrittura(u"SaveNumProgrPNota"_s, writeFailureCode(path));
+}
+
 }  // namespace
 
 StatoProgressivi& statoProgressivi()
@@ -99,11 +111,28 @@ void SaveNumProgrPNota(bool forzato)
 {
     if (!forzato && !base::impostazioni().MultiutenteOk)
         return;
+    if (!base::impostazioni().MultiutenteOk) {
+        writeCounters();
+        return;
+    }
+    // Other workstations may have taken numbers since ours: under the lock, a counter
+    // never goes back below the shared file's.
     const QString path = platform::findExistingPath(PercorsoNumProgr());
-    const QByteArray bytes = QByteArray::number(base::statoRoutineVarie().NumProgrPN) + "\r\n" +
-                             QByteArray::number(statoProgressivi().NumProgrPN2) + "\r\n";
-    if (!platform::writeWholeFile(path, bytes))
-        (void)base::ControllaIOScrittura(u"SaveNumProgrPNota"_s, writeFailureCode(path));
+    platform::FileLock lock(base::TogliEstensione(path) + u".lck"_s);
+    if (lock.tryLock(statoProgressivi().lockWaitMs) != platform::FileLock::Outcome::Taken) {
+        base::ScriviErrDebug(u"@ lock SaveNumProgrPNota >>> "_s + path + u" Errore IO "_s, 32);
+        return;
+    }
+    int a = 0;
+    int b = 0;
+    if (readCounters(a, b)) {
+        int& primo = base::statoRoutineVarie().NumProgrPN;
+        int& secondo = statoProgressivi().NumProgrPN2;
+        primo = std::max(primo, a);
+        secondo = std::max(secondo, b);
+    }
+    writeCounters();
+    lock.unlock();
 }
 
 int ProssimoNumProgr(bool primo)
@@ -130,7 +159,7 @@ int ProssimoNumProgr(bool primo)
     counter = value + 1;
     // Never an unlocked read-modify-write of the shared file.
     if (locked)
-        SaveNumProgrPNota(true);
+        writeCounters();
     return value;
 }
 

@@ -95,6 +95,18 @@ TEST_F(ProgressiviTest, Issue8_MultiUserNumbersFollowTheSharedFile)
     EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("2002\r\n3001\r\n"));
 }
 
+TEST_F(ProgressiviTest, Issue18_MultiUserSaveAtExitNeverTakesTheSharedCountersBack)
+{
+    base::impostazioni().MultiutenteOk = true;
+    LoadNumProgrPNota(true);
+    EXPECT_EQ(ProssimoNumProgr(true), 1000);
+    // Another workstation went further on the first counter after our last number.
+    writeBytes(PercorsoNumProgr(), "2000\r\n900\r\n");
+    SaveNumProgrPNota(true);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("2000\r\n1000\r\n"));
+    EXPECT_FALSE(QFile::exists(base::cartelle().CartellaParametri + u"NumPrgPN.lck"_s));
+}
+
 TEST_F(ProgressiviTest, BlankTextsGetTheNextNumber)
 {
     LoadNumProgrPNota(true);
