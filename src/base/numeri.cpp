@@ -264,8 +264,9 @@ bool leggiNumero(Buffer& s, int code, double& x)
     return true;
 }
 
-// Trimmed of codes below 33 at both ends, and only the characters of Windows-1252
-// codes 32 to 128 (128 is the euro sign).
+// Trimmed of codes below 33 at both ends, then only what SoloStampabiliAscii keeps: the
+// euro sign is not code 128 here, so "5€" reads 5 instead of reaching the calculator's
+// exchange rate.
 void testoPulito(const QString& text, Buffer& s)
 {
     const QChar* d = text.constData();
@@ -278,7 +279,7 @@ void testoPulito(const QString& text, Buffer& s)
     s.reserve(e - b);
     for (qsizetype i = b; i < e; ++i) {
         const char16_t c = d[i].unicode();
-        if ((c >= 32 && c < 128) || c == 0x20AC)
+        if (stampabileAscii(c))
             s.append(c);
     }
 }
@@ -710,7 +711,7 @@ QString CampoFisso(const QString& text, int width, bool zeroFill, bool strip)
 QString NumeroCampoFisso(bool withSign, int digits, int decimals, double x)
 {
     if (ValoreNullo(x))
-        return QString(std::max(digits, 0) + std::max(decimals, 0) + (withSign ? 1 : 0), u' ');
+        return QString(std::max(digits + decimals + (withSign ? 1 : 0), 0), u' ');
     QString segno;
     if (withSign)
         segno = x >= 0 ? u"+"_s : u"-"_s;

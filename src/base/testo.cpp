@@ -446,7 +446,7 @@ QString SoloStampabili(const QString& testo)
 
 QString SoloStampabiliAscii(const QString& testo)
 {
-    return keepIf(testo, [](char16_t c) { return c >= 32 && c <= 128; });
+    return keepIf(testo, stampabileAscii);
 }
 
 QString StampabiliIniziali(const QString& testo)

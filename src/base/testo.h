@@ -67,7 +67,13 @@ using CharSet = std::bitset<256>;
 [[nodiscard]] QString SoloLettere(const QString& testo);
 [[nodiscard]] QString SoloLettereSpazi(const QString& testo);
 [[nodiscard]] QString SoloStampabili(const QString& testo);
+/// The characters of UTF-16 codes 32 to 128 (stampabileAscii); the number parser cleans
+/// its text with the same rule.
 [[nodiscard]] QString SoloStampabiliAscii(const QString& testo);
+[[nodiscard]] constexpr bool stampabileAscii(char16_t c)
+{
+    return c >= 32 && c <= 128;
+}
 [[nodiscard]] QString StampabiliIniziali(const QString& testo);
 [[nodiscard]] QString StampabiliPulito(const QString& testo);
 [[nodiscard]] QString TestoPulito(const QString& testo);

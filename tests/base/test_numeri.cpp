@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/presenter.h"
+#include "base/testo.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -426,6 +427,28 @@ TEST_F(Numeri, Issue3_NumeroCampoFissoCarriesRoundedDecimalsIntoTheIntegerPart)
     EXPECT_EQ(NumeroCampoFisso(false, 5, 2, 1.994), u"0000199"_s);
 }
 
+TEST_F(Numeri, Issue19_NumeroCampoFissoBlankWidthIsDigitsPlusDecimals)
+{
+    struct Caso {
+        bool segno;
+        int cifre;
+        int decimali;
+        qsizetype larghezza;
+    };
+    const std::vector<Caso> casi = {
+        {false, 5, 2, 7},  {true, 5, 2, 8},  {false, 6, 0, 6},  {true, 12, 3, 16},
+        {false, 5, -2, 3}, {true, 5, -2, 4}, {false, 2, -5, 0}, {true, 2, -5, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.cifre) + "," + std::to_string(c.decimali) +
+                     (c.segno ? " signed" : ""));
+        for (double zero : {0.0, 0.0000009, -0.0000009}) {
+            const QString campo = NumeroCampoFisso(c.segno, c.cifre, c.decimali, zero);
+            EXPECT_EQ(campo, QString(c.larghezza, u' '));
+        }
+    }
+}
+
 struct ParseCase {
     QString text;
     int code;
@@ -478,7 +501,7 @@ TEST_F(Numeri, TestoInNumeroOkReadsTypedNumbers)
         {u"10/3"_s, 12, 1, true, 3.33},
         {u"5e3"_s, 17, 1, true, 5000},
         {u"0,12345678"_s, 30, 1, true, 0.12345678},
-        {u"\u20AC"_s, 12, 1, true, 1936.27},
+        {u"\u20AC"_s, 12, 1, true, 0},
         // Not numbers.
         {u"abc"_s, 17, 1, false, 0},
         {u"12a"_s, 17, 1, false, 0},
@@ -500,6 +523,40 @@ TEST_F(Numeri, TestoInNumeroOkReadsTypedNumbers)
     }
     EXPECT_TRUE(statoNumeri().CalcolatriceNumeriOk);
     EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+TEST_F(Numeri, Issue19_ParserCleansItsTextAsSoloStampabiliAsciiDoes)
+{
+    struct Caso {
+        QString testo;
+        bool ok;
+        double valore;
+    };
+    const std::vector<Caso> casi = {
+        {u"5\u20AC"_s, true, 5},
+        {u"\u20AC 12,50"_s, true, 12.5},
+        {u"1.234,56 \u20AC"_s, true, 1234.56},
+        {u"\u20AC"_s, true, 0},
+        {u"1\u00A0234"_s, true, 1234},
+        {u"7\u00E8"_s, true, 7},
+        {u"2\u00B2"_s, true, 2},
+        {u"3\u0080"_s, false, 0},
+        {u"\u0080"_s, false, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        double x = -99;
+        EXPECT_EQ(TestoInNumeroOk(c.testo, x, 17), c.ok);
+        EXPECT_NEAR(x, c.valore, 1e-9);
+        // The same answer as for the text cleaned by SoloStampabiliAscii.
+        double y = -99;
+        EXPECT_EQ(TestoInNumeroOk(SoloStampabiliAscii(TogliSpazi(c.testo)), y, 17), c.ok);
+        EXPECT_NEAR(y, x, 1e-9);
+    }
+    for (char16_t c = 0; c < 0x2100; ++c) {
+        const QString testo(QChar{c});
+        EXPECT_EQ(SoloStampabiliAscii(testo).size(), stampabileAscii(c) ? 1 : 0) << int(c);
+    }
 }
 
 TEST_F(Numeri, TroncaDecimaliOkDecidesWhetherAParsedNumberIsRounded)
