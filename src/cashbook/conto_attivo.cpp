@@ -69,6 +69,11 @@ QString NumContoDaCodice(const QString& testo)
     return t.size() > 2 ? t.right(2) : t;
 }
 
+QString dirittoConto(const QString& numConto)
+{
+    return u'P' + numConto.right(2);
+}
+
 QChar TipoContoDaCodice(const QString& testo)
 {
     const QString t = base::Maiuscolo(base::TogliSpazi(testo + u'C'));

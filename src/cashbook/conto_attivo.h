@@ -33,6 +33,9 @@ struct TSaveContoAttivo {
 
 // Account code rules. A code line is kind letter, shown flag, three-digit row ("CS001").
 QString NumContoDaCodice(const QString& testo);
+/// The account's right in a user's partial-access list: "P" + the last two characters of
+/// the account number as they are (" 5" gives "P 5"). Every account check passes this.
+QString dirittoConto(const QString& numConto);
 QChar TipoContoDaCodice(const QString& testo);
 bool TipoSchedaUnica(const QString& testo);
 bool ContoVisibile(const QString& testo);

@@ -1,4 +1,6 @@
 #include "cassa_fixture.h"
+#include "shell/accessi.h"
+#include "shell/utenti.h"
 
 #include <vector>
 
@@ -45,6 +47,36 @@ TEST_F(ContoAttivoTest, CodeLineRules)
         EXPECT_EQ(TipoSchedaUnica(c.code), c.single);
         EXPECT_EQ(ContoVisibile(c.code), c.visible);
     }
+}
+
+TEST_F(ContoAttivoTest, Issue19_AccountRightIsPAndTheNumbersLastTwoCharacters)
+{
+    struct Caso {
+        QString numero;
+        QString diritto;
+    };
+    const std::vector<Caso> casi = {
+        {u"01"_s, u"P01"_s},  {u" 5"_s, u"P 5"_s}, {u"5"_s, u"P5"_s},
+        {u"123"_s, u"P23"_s}, {QString(), u"P"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.numero.toStdString());
+        EXPECT_EQ(dirittoConto(c.numero), c.diritto);
+    }
+
+    // A user without the cash book but with the right on account " 5" opens that account.
+    shell::statoUtenti() = {};
+    shell::statoAccessi() = {};
+    shell::statoUtenti().ControlloAccessiOk = true;
+    shell::statoUtenti().NomiUtenti[1] = u"MARIO"_s;
+    shell::statoUtenti().AccessiParziali[1] = u"P01-P 5"_s;
+    shell::statoAccessi().UtenteCorrente = u"MARIO"_s;
+    shell::statoAccessi().NumeroUtenteCorrente = 1;
+    EXPECT_TRUE(shell::AccessoContoPnota(13, true, false, dirittoConto(u" 5"_s)));
+    EXPECT_TRUE(shell::AccessoContoPnota(13, true, false, dirittoConto(u"01"_s)));
+    EXPECT_FALSE(shell::AccessoContoPnota(13, true, false, dirittoConto(u"02"_s)));
+    shell::statoUtenti() = {};
+    shell::statoAccessi() = {};
 }
 
 TEST_F(ContoAttivoTest, KindDecidesSingleSheetAndCodesFile)

@@ -496,7 +496,7 @@ void TFormpCodMov::resizeEvent(QResizeEvent* event)
 bool ApriEditorCodici(bool cambioConto)
 {
     const StatoContoAttivo& c = statoContoAttivo();
-    if (!shell::AccessoContoPnota(13, true, true, u"P"_s + c.NumContoAttivo.right(2)))
+    if (!shell::AccessoContoPnota(13, true, true, dirittoConto(c.NumContoAttivo)))
         return false;
     const ContoAttivoScope copia;
     return base::ui::entryPoint(

@@ -835,8 +835,7 @@ bool ApriSchedaMensile()
             do {
                 s.riapri = false;
                 const StatoContoAttivo& c = statoContoAttivo();
-                if (!shell::AccessoContoPnota(13, true, true,
-                                              u"P"_s + NumContoDaCodice(c.NumContoAttivo)))
+                if (!shell::AccessoContoPnota(13, true, true, dirittoConto(c.NumContoAttivo)))
                     return false;
                 s.registrazioniBloccate = shell::RegistrazioniBloccate();
                 const QString percorso = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
