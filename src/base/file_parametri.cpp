@@ -101,6 +101,8 @@ void leggiValore(LettoreParametri& f, const RigaParametri& r, int indice)
                 s = s.left(5);
             else if (r.tipo == TipoRiga::Carattere)
                 s = s.left(1);
+            if (r.cartella)
+                s = platform::toInternalPath(s);
             Q_ASSERT(v.numero == nullptr);
             if (v.testo)
                 v.testo(indice) = s;
@@ -142,7 +144,7 @@ void scriviValore(ScrittoreParametri& f, const RigaParametri& r, int indice)
     const double numero = v.numero ? v.numero(indice) : r.numero;
     switch (r.tipo) {
         case TipoRiga::Testo:
-            f.ScriviTesto(testo);
+            f.ScriviTesto(r.cartella ? platform::toStoredPath(testo) : testo);
             return;
         case TipoRiga::Testo5:
             f.ScriviTesto(testo.left(5));

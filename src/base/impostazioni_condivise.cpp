@@ -210,7 +210,9 @@ const RigaParametri kTabellaSysMul[] = {
 template <auto M>
 constexpr RigaParametri cartella()
 {
-    return riga(Testo, campo<&cartelle, M>());
+    RigaParametri r = riga(Testo, campo<&cartelle, M>());
+    r.cartella = true;
+    return r;
 }
 
 const RigaParametri kTabellaCartelle[] = {
@@ -431,12 +433,8 @@ void LeggiCartelleSistema()
         return;
     Cartelle& c = cartelle();
     Impostazioni& s = impostazioni();
+    // The reserved line 5 is kept exactly as read: nothing uses it.
     LeggiRighe(f, std::span(kTabellaCartelle).first(5));
-    c.CartellaServer = platform::toInternalPath(c.CartellaServer);
-    c.CartellaPrimaNota = platform::toInternalPath(c.CartellaPrimaNota);
-    c.CartellaPdfDocumenti = platform::toInternalPath(c.CartellaPdfDocumenti);
-    c.CartellaScambio = platform::toInternalPath(c.CartellaScambio);
-    s.CartellaRiservata = platform::toInternalPath(s.CartellaRiservata);
 
     // An older file ends after line 5. Otherwise line 6 is the Xml folder, without its
     // leading blanks, even when it is empty: it is never taken from the next line.

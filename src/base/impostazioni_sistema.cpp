@@ -121,6 +121,13 @@ constexpr RigaParametri rT(int righe = 1)
     r.perRiga = true;
     return r;
 }
+// A reserved folder line.
+constexpr RigaParametri rCartella()
+{
+    RigaParametri r = rT();
+    r.cartella = true;
+    return r;
+}
 
 // A line that is read and thrown away, and written empty (or False, or 0).
 constexpr RigaParametri X(TipoRiga tipo)
@@ -228,7 +235,7 @@ const RigaParametri kTabellaSys[] = {
     X(Testo),
     B<&S::OpzioneSys027>(false),
     I<&S::NumPostazione>(1, limitaPostazione),
-    rT(),
+    rCartella(),
     X(Testo),                                            // 30
     X(Testo),
     X(Testo),

@@ -13,6 +13,17 @@ QString toInternalPath(QString path)
     return path;
 }
 
+QString toStoredPath(QString path)
+{
+    const bool relative = path.startsWith(u'.');
+    const bool drive = path.size() >= 2 && path[1] == u':' && path[0].isLetter() &&
+                       (path.size() == 2 || isPathSeparator(path[2]));
+    const bool network = path.size() >= 2 && isPathSeparator(path[0]) && isPathSeparator(path[1]);
+    if (relative || drive || network)
+        path.replace(u'/', u'\\');
+    return path;
+}
+
 QString findExistingPath(const QString& path)
 {
     const QString p = toInternalPath(path);

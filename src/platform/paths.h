@@ -13,6 +13,12 @@ inline bool isPathSeparator(QChar c)
 /// A path read from a data file, with every '\' turned into '/'.
 QString toInternalPath(QString path);
 
+/// A folder as a data file stores it. A relative one (starting with '.') and a Windows
+/// path (drive letter or "//server") get back the '\' the Windows program writes, so a
+/// file shared with a Windows workstation does not change on every save; a Linux path
+/// stays as it is.
+QString toStoredPath(QString path);
+
 /// The existing file or folder whose name matches the path when compared without
 /// case, part by part (data folders copied from Windows have names in any case).
 /// The path itself when it exists, or when nothing matches.

@@ -2,6 +2,7 @@
 #include "parametri_test_env.h"
 #include "support/child_process.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -324,6 +325,74 @@ TEST_F(ImpostazioniSistema, OldCopyIsUsedAndTheSaveKeepsTheBackups)
     ASSERT_TRUE(ScriviSys());
     EXPECT_EQ(readLines(sys(u"brvSys.Old"_s)).value(7), u"16"_s);
     EXPECT_FALSE(QDir(cartelle().CartellaDatiSys).entryList({u"brvSys.Sv*"_s}).isEmpty());
+}
+
+TEST_F(ImpostazioniSistema, Issue19_FirstStartWritesRelativeFoldersWithBackslashes)
+{
+    // The folders of a first start: everything under ".Archivi" in the data folder.
+    ImpostaCartelleDaServer(u".Archivi"_s);
+    QDir().mkpath(cartelle().CartellaDati + u"Archivi"_s);
+    LeggiSys();
+    ASSERT_TRUE(ScriviSys());
+    const QString dir3 = dati(u"3Dir_Sys.dat"_s);
+    const QStringList cartelleScritte = readLines(dir3);
+    ASSERT_EQ(cartelleScritte.size(), 7);
+    EXPECT_EQ(cartelleScritte.mid(0, 4), (QStringList{u".Archivi\\"_s, u".Archivi\\"_s,
+                                                      u".Archivi\\DocPdf"_s, u".Archivi\\Pdf"_s}));
+    EXPECT_EQ(cartelleScritte.at(5), u".Archivi\\Xml"_s);
+    EXPECT_EQ(readLines(fileSys()).value(28), u".Archivi\\Pdf"_s);
+
+    // Read back, the folders are the same; once the folder mode has been worked out (the
+    // first file says 0), saving again changes no byte of either file.
+    for (int giro = 0; giro < 2; ++giro) {
+        SCOPED_TRACE(giro);
+        const QByteArray sysPrima = readBytes(fileSys());
+        const QByteArray dir3Prima = readBytes(dir3);
+        cartelle().CartellaServer.clear();
+        cartelle().CartellaScambio.clear();
+        LeggiSys();
+        EXPECT_EQ(cartelle().CartellaServer, u".Archivi/"_s);
+        EXPECT_EQ(cartelle().CartellaPdfDocumenti, u".Archivi/DocPdf"_s);
+        EXPECT_EQ(cartelle().CartellaScambio, u".Archivi/Pdf"_s);
+        EXPECT_EQ(cartelle().CartellaXmlFatture, u".Archivi/Xml"_s);
+        EXPECT_EQ(statoSistema().testoRiservato[29], u".Archivi/Pdf"_s);
+        ASSERT_TRUE(ScriviSys());
+        EXPECT_EQ(readBytes(fileSys()), sysPrima);
+        if (giro > 0) {
+            EXPECT_EQ(readBytes(dir3), dir3Prima);
+        }
+    }
+}
+
+TEST_F(ImpostazioniSistema, Issue19_FoldersOfAWindowsFileAndOfLinuxAreSavedAsTheyCame)
+{
+    const QString radice = dir.path() + u"/Srv/"_s;
+    const QStringList windows{u".Dati\\"_s,
+                              u".Dati\\PN\\"_s,
+                              u".Dati\\DocPdf"_s,
+                              u"C:\\Scambio"_s,
+                              u"R:\\riservata"_s,
+                              u".Dati\\Xml"_s,
+                              u"2"_s};
+    const QStringList linux{radice,
+                            radice + u"PN/"_s,
+                            radice + u"DocPdf"_s,
+                            u"/mnt/scambio/"_s,
+                            u"./a/b"_s,
+                            radice + u"Xml"_s,
+                            u"2"_s};
+    for (const QStringList& righe : {windows, linux}) {
+        SCOPED_TRACE(righe.first().toStdString());
+        writeLines(dati(u"3Dir_Sys.dat"_s), righe);
+        LeggiCartelleSistema();
+        ASSERT_TRUE(ScriviCartelleSistema());
+        EXPECT_EQ(readBytes(dati(u"3Dir_Sys.dat"_s)), platform::joinCp1252Lines(righe));
+    }
+    // In use, the Windows file's folders have '/'.
+    writeLines(dati(u"3Dir_Sys.dat"_s), windows);
+    LeggiCartelleSistema();
+    EXPECT_EQ(cartelle().CartellaPrimaNota, u".Dati/PN/"_s);
+    EXPECT_EQ(cartelle().CartellaScambio, u"C:/Scambio"_s);
 }
 
 TEST_F(ImpostazioniSistema, SaveWritesTheCompanionsAndTellsAFailure)

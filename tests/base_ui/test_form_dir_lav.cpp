@@ -155,7 +155,8 @@ TEST_F(FormDirLav, ConfirmingAnUnchangedFolderStillSavesTheFolders)
     EXPECT_EQ(base::cartelle().CartellaServer, u".Archivi/"_s);
     QStringList righe;
     ASSERT_TRUE(platform::readTextLines(m_dati + u"3Dir_Sys.dat"_s, righe).ok);
-    EXPECT_EQ(righe.value(0), u".Archivi/"_s);
+    // Stored with the separator of the Windows program, as every workstation reads it.
+    EXPECT_EQ(righe.value(0), u".Archivi\\"_s);
     EXPECT_TRUE(QFileInfo::exists(m_dati + u"Sys/brvSys.dat"_s));
 }
 

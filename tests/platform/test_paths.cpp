@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 using namespace platform;
@@ -16,6 +18,34 @@ TEST(Paths, BackslashBecomesSlash)
     EXPECT_EQ(toInternalPath(u"Dati\\Sys\\a.dat"_s), u"Dati/Sys/a.dat"_s);
     EXPECT_TRUE(isPathSeparator(u'\\'));
     EXPECT_TRUE(isPathSeparator(u'/'));
+}
+
+TEST(Paths, Issue19_StoredFoldersKeepTheBackslashesOfWindowsPaths)
+{
+    struct Case {
+        QString internal;
+        QString stored;
+    };
+    const std::vector<Case> cases = {
+        {u".Archivi/"_s, u".Archivi\\"_s},
+        {u".Archivi/Pdf"_s, u".Archivi\\Pdf"_s},
+        {u".Archivi"_s, u".Archivi"_s},
+        {u"./a/b/"_s, u".\\a\\b\\"_s},
+        {u"C:/Dati/Archivi/"_s, u"C:\\Dati\\Archivi\\"_s},
+        {u"c:"_s, u"c:"_s},
+        {u"//server/dati/"_s, u"\\\\server\\dati\\"_s},
+        {u"/home/anna/Archivi/"_s, u"/home/anna/Archivi/"_s},
+        {u"/"_s, u"/"_s},
+        {u"Archivi/Pdf"_s, u"Archivi/Pdf"_s},
+        {u"ab:/x"_s, u"ab:/x"_s},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.internal.toStdString());
+        EXPECT_EQ(toStoredPath(c.internal), c.stored);
+        EXPECT_EQ(toInternalPath(toStoredPath(c.internal)), c.internal);
+        EXPECT_EQ(toStoredPath(toInternalPath(c.stored)), c.stored);
+    }
 }
 
 TEST(Paths, ExistingFileIsFoundWhateverTheCase)
