@@ -1,4 +1,5 @@
 #include "base/avvio.h"
+#include "base/ui/traduzione_qt.h"
 #include "base/ultima.h"
 #include "platform/text_file.h"
 #include "shell/avvio_programma.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +77,18 @@ TEST_F(FormAbout, MemoryLinesInKilobytesWithTheThousandsSeparator)
     EXPECT_EQ(zero[0], u"Memoria:  kb  (usata 0 %)"_s);
     EXPECT_EQ(zero[1], u"Disp. 0 kb occ  kb"_s);
     EXPECT_EQ(zero[2], u"Virt d  kb t  kb  o  kb"_s);
+}
+
+TEST_F(FormAbout, Issue19_MemoryIsGroupedTheItalianWayWhateverTheSessionLocale)
+{
+    // A session in English or C: the program's start-up makes Qt speak Italian.
+    QLocale::setDefault(QLocale::c());
+    base::ui::caricaTraduzioniQt(*qApp);
+    TAboutBox box;
+    box.riempi();
+    const QRegularExpression italiano(u"^Memoria: \\d{1,3}(\\.\\d{3})+ kb  \\(usata \\d+ %\\)$"_s);
+    EXPECT_TRUE(italiano.match(box.Label5->text()).hasMatch()) << box.Label5->text().toStdString();
+    EXPECT_FALSE(box.Label5->text().contains(u','));
 }
 
 TEST_F(FormAbout, MemoryOfThisMachineIsRead)

@@ -1,3 +1,4 @@
+#include "base/ui/traduzione_qt.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     testsupport::fixEnvironment();
     QApplication app(argc, argv);
+    base::ui::caricaTraduzioniQt(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

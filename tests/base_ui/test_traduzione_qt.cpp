@@ -1,0 +1,83 @@
+#include "base/ui/traduzione_qt.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList testiPulsanti(const QWidget& w)
+{
+    QStringList testi;
+    for (const QPushButton* b : w.findChildren<QPushButton*>())
+        testi.append(b->text().remove(u'&'));
+    return testi;
+}
+
+QStringList testiEtichette(const QWidget& w)
+{
+    QStringList testi;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        testi.append(l->text().remove(u'&'));
+    return testi;
+}
+
+TEST(TraduzioneQt, Issue19_QtsOwnFileDialogSpeaksItalian)
+{
+    // The test program loaded them at start, as the program does; a second call is harmless.
+    ASSERT_TRUE(base::ui::caricaTraduzioniQt(*qApp));
+    EXPECT_EQ(qApp->findChildren<QTranslator*>().size(), 1);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFileDialog dialogo(nullptr, u"Apri file"_s, dir.path());
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.show();
+    QCoreApplication::processEvents();
+    const QStringList pulsanti = testiPulsanti(dialogo);
+    EXPECT_TRUE(pulsanti.contains(u"Annulla"_s)) << pulsanti.join(u'|').toStdString();
+    EXPECT_TRUE(pulsanti.contains(u"Apri"_s)) << pulsanti.join(u'|').toStdString();
+    EXPECT_FALSE(pulsanti.contains(u"Cancel"_s));
+    const QStringList etichette = testiEtichette(dialogo);
+    EXPECT_FALSE(etichette.contains(u"Look in:"_s)) << etichette.join(u'|').toStdString();
+    dialogo.close();
+}
+
+TEST(TraduzioneQt, Issue19_ContextMenusAndStandardButtonsSpeakItalian)
+{
+    QLineEdit campo;
+    campo.setText(u"testo"_s);
+    const std::unique_ptr<QMenu> menu(campo.createStandardContextMenu());
+    QStringList voci;
+    for (const QAction* a : menu->actions())
+        voci.append(a->text().remove(u'&').section(u'\t', 0, 0));
+    EXPECT_FALSE(voci.contains(u"Undo"_s)) << voci.join(u'|').toStdString();
+    EXPECT_FALSE(voci.contains(u"Select All"_s)) << voci.join(u'|').toStdString();
+
+    QDialogButtonBox pulsanti(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(pulsanti.button(QDialogButtonBox::Cancel)->text().remove(u'&'), u"Annulla"_s);
+}
+
+TEST(TraduzioneQt, Issue19_QtFormatsNumbersTheItalianWay)
+{
+    QLocale::setDefault(QLocale::c());
+    ASSERT_TRUE(base::ui::caricaTraduzioniQt(*qApp));
+    EXPECT_EQ(QLocale().toString(24682152), u"24.682.152"_s);
+    EXPECT_EQ(QLocale().language(), QLocale::Italian);
+}
+
+}  // namespace
