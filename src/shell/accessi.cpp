@@ -7,6 +7,7 @@
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
+#include "base/ultima.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 #include "shell/log_accessi.h"
@@ -120,7 +121,8 @@ bool AccessoIniziale(bool pausa)
     if (pausa || ControlloAccessiAttivo()) {
         if (base::serviziAvvio().LiberaAttesa)
             base::serviziAvvio().LiberaAttesa();
-        QString proposto = s.RicordatiOk ? s.UltimoUtente : QString();
+        base::Ultima& ultima = base::ultima();
+        QString proposto = ultima.RicordatiOk ? ultima.UltimoUtente : QString();
         if (s.restrictPurchaseCosts)
             s.restrictPurchaseCosts();
         for (int tentativo = 1; tentativo <= TentativiAccesso; ++tentativo) {
@@ -130,7 +132,7 @@ bool AccessoIniziale(bool pausa)
                 break;
             if (VerificaUtente(nome, password, true)) {
                 s.UtenteCorrente = nome;
-                s.UltimoUtente = s.RicordatiOk ? nome : QString();
+                ultima.UltimoUtente = ultima.RicordatiOk ? nome : QString();
                 ScriviLogAccessi(pausa ? u"Pausa:"_s : u"Inizio:"_s, nome);
                 risultato = true;
                 break;
@@ -287,7 +289,7 @@ bool ChiediPasswordModulo()
     const bool amministratore = s.AmministratoreOk;
     bool ok = false;
     for (;;) {
-        QString nome = s.UltimoUtente;
+        QString nome = base::ultima().UltimoUtente;
         QString password;
         if (!chiediCredenziali(nome, password))
             break;

@@ -21,9 +21,8 @@ struct StatoAccessi {
     int NumeroUtenteCorrente = 0;
     /// The last confirmed login dialog had "Amministratore" ticked.
     bool AmministratoreOk = false;
-    /// The name the next login dialog proposes.
-    QString UltimoUtente;
-    bool RicordatiOk = true;
+    // The name the next login dialog proposes and the "Ricordati" box are kept in the
+    // last-use state (base::ultima().UltimoUtente, RicordatiOk), so they outlast the run.
     /// Time of the run's first login; invalid before it.
     QDateTime OraPrimoAccesso;
 

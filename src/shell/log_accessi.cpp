@@ -36,9 +36,14 @@ QString rigaLogAccessi(const QString& evento, const QString& testo)
     const QDateTime lavoro = base::fromDataOra(base::DataLavoro());
     const int postazione = base::impostazioni().NumPostazione;
     const QDateTime& primo = statoAccessi().OraPrimoAccesso;
+    // After a failed or cancelled login nobody has been in: there is no time to count.
+    const bool accesso =
+        primo.isValid() && (!statoAccessi().UtenteCorrente.isEmpty() || !ControlloAccessiAttivo());
 
     const QString campi[] = {
         lavoro.isValid() ? lavoro.date().toString(u"dd/MM/yyyy"_s) : QString(),
+        // The long time format of Italian regional settings; Qt's own Italian long format
+        // would add the time zone, and a log shared with Windows workstations would mix.
         adesso.time().toString(u"HH:mm:ss"_s),
         u" ["_s + (postazione == 0 ? QString() : QString::number(postazione)) + u"] "_s,
         evento.leftJustified(9, u' '),
@@ -46,7 +51,7 @@ QString rigaLogAccessi(const QString& evento, const QString& testo)
         u"Brevia"_s,
         u"2"_s,
         u"-"_s + base::DataVersioneProgramma(),
-        primo.isValid() ? tempoTrascorso(primo.secsTo(adesso)) : QString(),
+        accesso ? tempoTrascorso(primo.secsTo(adesso)) : QString(),
     };
     QString riga;
     for (const QString& campo : campi)

@@ -9,6 +9,8 @@ namespace shell {
 
 /// One line of the access log: working date | time | [station] | event | text | program |
 /// edition | -program date | time since the first login | (each field followed by " | ").
+/// The time since the first login is empty until someone is in: with access control on,
+/// a run whose login failed has none.
 [[nodiscard]] QString rigaLogAccessi(const QString& evento, const QString& testo);
 
 /// Appends one line to the access log, creating it when missing; an unwritable log loses

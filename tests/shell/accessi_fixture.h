@@ -7,6 +7,7 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "base/ultima.h"
 #include "platform/text_file.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
@@ -80,6 +81,7 @@ protected:
         base::statoLogIO() = {};
         shell::statoUtenti() = {};
         shell::statoAccessi() = {};
+        base::ultima() = {};
     }
 
     /// A user row of the tables (the password is hashed as the rights dialog does).

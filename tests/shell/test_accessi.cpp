@@ -26,7 +26,7 @@ protected:
         utente(1, u"MARIO"_s, u"ROSSI"_s, accessi, parziali);
         statoAccessi().UtenteCorrente = u"MARIO"_s;
         statoAccessi().NumeroUtenteCorrente = 1;
-        statoAccessi().UltimoUtente = u"MARIO"_s;
+        base::ultima().UltimoUtente = u"MARIO"_s;
     }
 };
 
@@ -367,7 +367,7 @@ TEST_F(Accessi, FiveFailedAttemptsLogFiveLinesAndStop)
     statoUtenti().ControlloAccessiOk = true;
     utente(1, u"MARIO"_s, u"ROSSI"_s);
     salvaUtenti();
-    statoAccessi().UltimoUtente = u"MARIO"_s;
+    base::ultima().UltimoUtente = u"MARIO"_s;
     for (int i = 0; i < 7; ++i)
         risposte.push_back({u"MARIO"_s + QString::number(i), u"X"_s, i == 2});
     bool attesaChiusa = false;
@@ -417,8 +417,8 @@ TEST_F(Accessi, SuccessfulLoginAfterAFailure)
         statoUtenti().ControlloAccessiOk = !c.pausa;
         utente(1, u"MARIO"_s, u"ROSSI"_s);
         salvaUtenti();
-        statoAccessi().RicordatiOk = c.ricordati;
-        statoAccessi().UltimoUtente = u"ANNA"_s;
+        base::ultima().RicordatiOk = c.ricordati;
+        base::ultima().UltimoUtente = u"ANNA"_s;
         risposte = {{u"MARIO"_s, u"X"_s}, {u"MARIO"_s, u"ROSSI"_s}};
         int dopo = 0;
         statoAccessi().afterLogin = [&] { ++dopo; };
@@ -427,7 +427,7 @@ TEST_F(Accessi, SuccessfulLoginAfterAFailure)
         EXPECT_EQ(proposti.front(), c.ricordati ? u"ANNA"_s : QString());
         EXPECT_EQ(statoAccessi().UtenteCorrente, u"MARIO"_s);
         EXPECT_EQ(statoAccessi().NumeroUtenteCorrente, 1);
-        EXPECT_EQ(statoAccessi().UltimoUtente, c.ultimo);
+        EXPECT_EQ(base::ultima().UltimoUtente, c.ultimo);
         EXPECT_EQ(dopo, 1);
         const QStringList righe = righeLog();
         ASSERT_EQ(righe.size(), 2);

@@ -39,6 +39,31 @@ TEST_F(LogAccessi, ElapsedFieldCountsFromTheFirstLogin)
     EXPECT_EQ(campo(shell::rigaLogAccessi(u"Fine:"_s, u"P.0"_s), 8), u"01:02:05"_s);
 }
 
+TEST_F(LogAccessi, Issue19_NoElapsedTimeWhenTheLoginFailed)
+{
+    shell::statoUtenti().ControlloAccessiOk = true;
+    utente(1, u"MARIO"_s, u"ROSSI"_s);
+    salvaUtenti();
+    base::impostazioni().NumPostazione = 4;
+    // The login is cancelled: the run's first-login time is taken all the same.
+    EXPECT_FALSE(shell::AccessoIniziale(false));
+    ASSERT_TRUE(shell::statoAccessi().OraPrimoAccesso.isValid());
+    avanza(3);
+    shell::ScriviLogAccessi(u"Fine:"_s, shell::EtichettaPostazione());
+    QStringList righe = righeLog();
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_EQ(campo(righe[0], 3), u"Fine:    "_s);
+    EXPECT_EQ(campo(righe[0], 4), u"P.4"_s);
+    EXPECT_EQ(campo(righe[0], 8), QString());
+
+    // Once someone is in, the time counts from the first login.
+    shell::statoAccessi().UtenteCorrente = u"MARIO"_s;
+    shell::ScriviLogAccessi(u"Fine:"_s, u"MARIO"_s);
+    righe = righeLog();
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(campo(righe[1], 8), u"00:00:03"_s);
+}
+
 TEST_F(LogAccessi, ElapsedTimeTable)
 {
     struct Caso {

@@ -1,3 +1,5 @@
+#include "base/ultima.h"
+#include "platform/text_file.h"
 #include "shell/accessi.h"
 #include "shell/accessi_fixture.h"
 #include "shell/posizione_finestre.h"
@@ -6,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,7 +68,7 @@ protected:
 TEST_F(FormPassword, TypedNameAndPasswordComeBackTrimmedInUpperCase)
 {
     statoAccessi().AmministratoreOk = true;
-    statoAccessi().RicordatiOk = true;
+    base::ultima().RicordatiOk = true;
     quandoAperto([](TFormPassWord* d) {
         EXPECT_EQ(d->windowTitle(), u"Controllo"_s);
         EXPECT_EQ(d->Edit1->text(), u"ANNA"_s);
@@ -87,7 +90,7 @@ TEST_F(FormPassword, TypedNameAndPasswordComeBackTrimmedInUpperCase)
     EXPECT_TRUE(shell::ui::ChiediCredenziali(nome, password));
     EXPECT_EQ(nome, u"MARIO"_s);
     EXPECT_EQ(password, u"ROSSI"_s);
-    EXPECT_FALSE(statoAccessi().RicordatiOk);
+    EXPECT_FALSE(base::ultima().RicordatiOk);
     EXPECT_FALSE(statoAccessi().AmministratoreOk);
 }
 
@@ -105,7 +108,7 @@ TEST_F(FormPassword, CancelOrCloseChangesNothingButTheAdministratorFlag)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         statoAccessi().AmministratoreOk = true;
-        statoAccessi().RicordatiOk = true;
+        base::ultima().RicordatiOk = true;
         quandoAperto([&c](TFormPassWord* d) {
             QTest::mouseClick(d->CheckBox2, Qt::LeftButton);
             QTest::keyClicks(d->Edit2, u"x"_s);
@@ -116,7 +119,7 @@ TEST_F(FormPassword, CancelOrCloseChangesNothingButTheAdministratorFlag)
         EXPECT_FALSE(shell::ui::ChiediCredenziali(nome, password));
         EXPECT_EQ(nome, u"ANNA"_s);
         EXPECT_TRUE(password.isEmpty());
-        EXPECT_TRUE(statoAccessi().RicordatiOk);
+        EXPECT_TRUE(base::ultima().RicordatiOk);
         EXPECT_FALSE(statoAccessi().AmministratoreOk);
     }
 }
@@ -200,7 +203,7 @@ TEST_F(FormPassword, LoginThroughTheDialogAfterAWrongPassword)
     shell::statoUtenti().ControlloAccessiOk = true;
     utente(1, u"MARIO"_s, u"ROSSI"_s);
     salvaUtenti();
-    statoAccessi().UltimoUtente = u"MARIO"_s;
+    base::ultima().UltimoUtente = u"MARIO"_s;
 
     quandoAperto([](TFormPassWord* d) {
         EXPECT_EQ(d->Edit1->text(), u"MARIO"_s);
@@ -242,6 +245,48 @@ TEST_F(FormPassword, FiveWrongPasswordsThroughTheDialogEndTheLogin)
     EXPECT_EQ(aperture, 5);
     EXPECT_EQ(righeLog().size(), 5);
     EXPECT_TRUE(statoAccessi().UtenteCorrente.isEmpty());
+}
+
+TEST_F(FormPassword, Issue19_RememberedNameIsProposedAtTheNextStart)
+{
+    shell::statoUtenti().ControlloAccessiOk = true;
+    utente(1, u"MARIO"_s, u"ROSSI"_s);
+    salvaUtenti();
+    base::cartelle().CartellaDatiSys = percorso(u"Sys/"_s);
+    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaDatiSys));
+
+    // First run: nothing to propose; the user types the name and keeps "Ricordati" ticked.
+    quandoAperto([](TFormPassWord* d) {
+        EXPECT_TRUE(d->Edit1->text().isEmpty());
+        EXPECT_TRUE(d->CheckBox2->isChecked());
+        QTest::keyClicks(d->Edit1, u"mario"_s);
+        QTest::keyClicks(d->Edit2, u"rossi"_s);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    ASSERT_TRUE(shell::AccessoIniziale(false));
+    ASSERT_TRUE(base::ScriviUltima());
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(base::PercorsoUltima(), righe).ok);
+    EXPECT_EQ(righe.value(138), u"MARIO"_s);
+
+    // Next run: the state is fresh, the last-use file is read, the dialog proposes MARIO.
+    base::ultima() = {};
+    shell::statoAccessi() = {};
+    shell::ui::registraFinestreAccessi();
+    base::LeggiUltima();
+    QString proposto;
+    quandoAperto([&proposto](TFormPassWord* d) {
+        proposto = d->Edit1->text();
+        QTest::keyClicks(d->Edit2, u"rossi"_s);
+        // Unticked: the name is forgotten for the run after.
+        d->CheckBox2->setChecked(false);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    ASSERT_TRUE(shell::AccessoIniziale(false));
+    EXPECT_EQ(proposto, u"MARIO"_s);
+    ASSERT_TRUE(base::ScriviUltima());
+    ASSERT_TRUE(platform::readTextLines(base::PercorsoUltima(), righe).ok);
+    EXPECT_EQ(righe.value(138), QString());
 }
 
 }  // namespace

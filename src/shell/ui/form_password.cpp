@@ -5,6 +5,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "base/ultima.h"
 #include "shell/accessi.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -139,7 +140,7 @@ void TFormPassWord::prepara(const QString& proposto)
     Edit1->setText(proposto);
     Edit2->clear();
     CheckBox1->setChecked(proposto == nomeAmministratore);
-    CheckBox2->setChecked(statoAccessi().RicordatiOk);
+    CheckBox2->setChecked(base::ultima().RicordatiOk);
     CheckBox1Click();
     Label_Ut->setText(rigaPostazione());
     Label_Az->setText(base::TroncaConPuntini(base::DescrizioneAzienda(), 60));
@@ -180,7 +181,7 @@ bool ChiediCredenziali(QString& nome, QString& password)
         return false;
     nome = dialogo.nome();
     password = dialogo.password();
-    s.RicordatiOk = dialogo.CheckBox2->isChecked();
+    base::ultima().RicordatiOk = dialogo.CheckBox2->isChecked();
     s.AmministratoreOk = dialogo.CheckBox1->isChecked();
     return true;
 }
