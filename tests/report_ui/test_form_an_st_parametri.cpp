@@ -156,6 +156,27 @@ TEST_F(Parametri, CancelKeepsEverythingButTheMode)
     EXPECT_FALSE(base::ultima().ModoStampaTabellare);
 }
 
+TEST_F(Parametri, Issue19_NextPrintShowsTheTextPreviewWhileThereIsNoTablePrint)
+{
+    // A report seen for the first time reads as a table print; none exists yet.
+    report::LeggiModoStampa(7);
+    ASSERT_TRUE(base::ultima().ModoStampaTabellare);
+    report::GrigliaTesti g(2, 1);
+    QString colonne = u"SS"_s;
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        EXPECT_EQ(apri(g, 0, 1, colonne, true,
+                       [&](TFormAnStParametri* d) {
+                           EXPECT_TRUE(d->RadioTesto->isChecked());
+                           EXPECT_FALSE(d->RadioTabellare->isChecked());
+                           (ok ? d->BitBtnOk : d->BitBtnAnnulla)->click();
+                       }),
+                  ok);
+        // The report's own mode waits for the table print.
+        EXPECT_TRUE(base::ultima().ModoStampaTabellare);
+    }
+}
+
 TEST_F(Parametri, PickingTheTablePrintClosesAtOnceWithOnlyTheModeChanged)
 {
     report::statoAnteprima().stampaGraficaGriglia = [](report::DatiStampaGriglia&) {};

@@ -9,11 +9,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -145,6 +147,30 @@ TEST_F(PaginaAnteprima, AnEmptyFileHasNoPagesAndNoPageChoice)
     EXPECT_EQ(conteggio, u"Pag. 0"_s);
     EXPECT_FALSE(sceltaPagine);
     EXPECT_TRUE(colonneNascoste);
+}
+
+TEST_F(PaginaAnteprima, Issue19_PageViewOpensAtTheTopOfTheFirstPage)
+{
+    const QString file = scriviTesto(u"lungo.txt"_s, 400);
+    int valore = -1;
+    int minimo = 0;
+    int massimo = 0;
+    CopioneModale copione({{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
+                                auto* f = static_cast<TFormAnteprimaSt3*>(w);
+                                QCoreApplication::processEvents();
+                                const auto* vista = f->JvPreviewDoc1->findChild<QGraphicsView*>();
+                                ASSERT_NE(vista, nullptr);
+                                const QScrollBar* barra = vista->verticalScrollBar();
+                                valore = barra->value();
+                                minimo = barra->minimum();
+                                massimo = barra->maximum();
+                                f->close();
+                            }}});
+    report::ui::MostraPaginaAnteprima(file);
+    EXPECT_TRUE(copione.finito());
+    // Page width on a page several pages long: there is somewhere to scroll to.
+    EXPECT_GT(massimo, minimo);
+    EXPECT_EQ(valore, minimo);
 }
 
 TEST_F(PaginaAnteprima, MarginsAreAtLeastHalfAnInch)

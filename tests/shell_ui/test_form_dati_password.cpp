@@ -120,6 +120,34 @@ TEST_F(FormDatiPassword, FillingShowsUsersWithoutTheirPasswords)
     EXPECT_FALSE(f.Button1_Vis->isEnabled());
 }
 
+TEST_F(FormDatiPassword, Issue19_GridColumnsTakeTheirShareOfTheGridWhenTheirPageIsShown)
+{
+    TFormDatiPassword f;
+    f.carica(shell::datiDialogoDaTabelle());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // The dialog opens on the " Vari " page; then the user turns to the two grids.
+    ASSERT_EQ(f.PageControl1->currentWidget(), f.TabSheetVari);
+    f.PageControl1->setCurrentWidget(f.TabSheetUtente);
+    QCoreApplication::processEvents();
+    const QTableWidget* u = f.StringGridUtente;
+    const int larghezza = u->viewport()->width();
+    ASSERT_GT(larghezza, 400);
+    const double quote[] = {0.05, 0.35, 0.25, 0.25, 0.10, 0.30, 0.24};
+    for (int c = 0; c < 7; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_NEAR(u->columnWidth(c), quote[c] * larghezza, 1.0);
+    }
+
+    f.PageControl1->setCurrentWidget(f.TabSheetAccessi);
+    QCoreApplication::processEvents();
+    const QTableWidget* g = f.StringGridStato;
+    const int stati = g->viewport()->width();
+    ASSERT_GT(stati, 200);
+    EXPECT_NEAR(g->columnWidth(0), 0.6 * stati, 1.0);
+    EXPECT_EQ(g->columnWidth(0) + g->columnWidth(1), stati - 3);
+}
+
 TEST_F(FormDatiPassword, AccessPageShowsAndRebuildsTheAccessString)
 {
     TFormDatiPassword f;

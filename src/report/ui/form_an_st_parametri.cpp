@@ -215,10 +215,13 @@ bool ParametriAnteprima(report::Griglia& griglia, int primaColonna, int ultimaCo
             dialogo.CheckBox2->setChecked(u.RigheAggiuntive > 0);
             dialogo.CheckBox3->setChecked(u.TroncaParoleOk);
             dialogo.RadioGroup_TpSt->setVisible(sceltaModo);
+            // The table print arrives later: until then it cannot be picked, and the next
+            // print is the text preview whatever the report's stored mode says.
+            const bool tabellare = bool(statoAnteprima().stampaGraficaGriglia);
+            dialogo.RadioTabellare->setEnabled(tabellare);
             // Selected even when hidden, so that leaving the dialog keeps the mode.
-            (u.ModoStampaTabellare ? dialogo.RadioTabellare : dialogo.RadioTesto)->setChecked(true);
-            // The table print arrives later: until then it cannot be picked.
-            dialogo.RadioTabellare->setEnabled(bool(statoAnteprima().stampaGraficaGriglia));
+            (u.ModoStampaTabellare && tabellare ? dialogo.RadioTabellare : dialogo.RadioTesto)
+                ->setChecked(true);
 
             for (const VoceColonna& voce :
                  vociColonne(griglia, primaColonna, ultimaColonna, colonne)) {
@@ -230,7 +233,9 @@ bool ParametriAnteprima(report::Griglia& griglia, int primaColonna, int ultimaCo
             dialogo.setWindowTitle(base::AggiungiPrefissoTitolo(dialogo.windowTitle()));
             const bool ok = dialogo.exec() == QDialog::Accepted;
 
-            u.ModoStampaTabellare = dialogo.RadioTabellare->isChecked();
+            // Without the table print the report keeps its stored mode for when it comes.
+            if (tabellare)
+                u.ModoStampaTabellare = dialogo.RadioTabellare->isChecked();
             if (!ok)
                 return false;
             u.LarghezzaFoglioVert = dialogo.SpinEdit1->value();

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,11 +24,13 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -415,6 +418,22 @@ bool TFormAnteprimaSt3::eventFilter(QObject* oggetto, QEvent* evento)
         return true;
     }
     return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormAnteprimaSt3::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    // The page view fits the page to its final size once the window is laid out, and keeps
+    // the middle of the page in view while it does: back to the top after that.
+    QTimer::singleShot(0, this, &TFormAnteprimaSt3::mostraInizio);
+}
+
+void TFormAnteprimaSt3::mostraInizio()
+{
+    if (auto* vista = JvPreviewDoc1->findChild<QGraphicsView*>()) {
+        QScrollBar* barra = vista->verticalScrollBar();
+        barra->setValue(barra->minimum());
+    }
 }
 
 void TFormAnteprimaSt3::done(int risultato)

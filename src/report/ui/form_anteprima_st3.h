@@ -70,6 +70,7 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     void done(int risultato) override;
 
 private:
@@ -79,6 +80,8 @@ private:
     void impostaStampante();
     int modoCorrente() const;
     void leggiColonneRighe();
+    /// The page view at the top of the first page, its title in sight.
+    void mostraInizio();
 
     bool m_margini = false;
     bool m_piuColonne = false;

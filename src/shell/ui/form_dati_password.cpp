@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -172,6 +173,8 @@ TFormDatiPassword::TFormDatiPassword(QWidget* parent) : QDialog(parent)
     markHelpButton(ButtonHelp);
     connect(ButtonHelp, &QPushButton::clicked, m_contratto, &ContrattoFinestra::apriAiuto);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFormDatiPassword::paginaCambiata);
+    StringGridUtente->viewport()->installEventFilter(this);
+    StringGridStato->viewport()->installEventFilter(this);
 }
 
 void TFormDatiPassword::costruisciUtente()
@@ -412,12 +415,33 @@ void TFormDatiPassword::resizeEvent(QResizeEvent* event)
     adattaColonne();
 }
 
+bool TFormDatiPassword::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (evento->type() == QEvent::Resize || evento->type() == QEvent::Show) {
+        if (oggetto == StringGridStato->viewport())
+            adattaColonneStato();
+        else if (oggetto == StringGridUtente->viewport())
+            adattaColonneUtente();
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
 void TFormDatiPassword::adattaColonne()
+{
+    adattaColonneStato();
+    adattaColonneUtente();
+}
+
+void TFormDatiPassword::adattaColonneStato()
 {
     const int larghezzaStati = StringGridStato->viewport()->width();
     const int prima = arrotonda(0.6 * larghezzaStati);
     StringGridStato->setColumnWidth(0, prima);
     StringGridStato->setColumnWidth(1, std::max(0, larghezzaStati - 2 - prima - 1));
+}
+
+void TFormDatiPassword::adattaColonneUtente()
+{
     static constexpr double quote[] = {0.05, 0.35, 0.25, 0.25, 0.10, 0.30, 0.24};
     const int larghezzaUtenti = StringGridUtente->viewport()->width();
     for (int c = 0; c < 7; ++c)

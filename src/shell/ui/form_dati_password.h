@@ -85,6 +85,9 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    /// A grid of a page not yet shown has no width of its own: its columns are sized when
+    /// its viewport is resized or shown.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void costruisciUtente();
@@ -101,6 +104,8 @@ private:
     void cellaUtenteCambiata(QTableWidgetItem* item);
     void cancellaLog();
     void adattaColonne();
+    void adattaColonneStato();
+    void adattaColonneUtente();
     QString cellaUtente(int colonna, int riga) const;
 
     DatiDialogoAccessi m_dati;
