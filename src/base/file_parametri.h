@@ -141,11 +141,11 @@ struct RigaParametri {
     double numero = 0;            ///< default of a number or Boolean (1 true)
     std::u16string_view testo{};  ///< default of a text
     bool azzera = true;           ///< false: the defaults routine leaves the value alone
+    void (*dopo)() = nullptr;     ///< repair run right after the row is read
+    Valore scrittura{};           ///< when set, the writer takes the value from here
     /// A folder text: read with '/' (platform::toInternalPath), written with the '\' of a
     /// Windows path where it is relative (platform::toStoredPath).
     bool cartella = false;
-    void (*dopo)() = nullptr;  ///< repair run right after the row is read
-    Valore scrittura{};        ///< when set, the writer takes the value from here
 };
 
 /// Number of lines of a table.

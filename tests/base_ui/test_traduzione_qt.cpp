@@ -39,7 +39,7 @@ TEST(TraduzioneQt, Issue19_QtsOwnFileDialogSpeaksItalian)
 {
     // The test program loaded them at start, as the program does; a second call is harmless.
     ASSERT_TRUE(base::ui::caricaTraduzioniQt(*qApp));
-    EXPECT_EQ(qApp->findChildren<QTranslator*>().size(), 1);
+    EXPECT_EQ(qApp->findChildren<QTranslator*>(u"qtbase_it"_s).size(), 1);
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
