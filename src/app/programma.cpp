@@ -5,6 +5,7 @@
 #include "base/ui/installa.h"
 #include "cashbook/installa.h"
 #include "cashbook/ui/installa.h"
+#include "platform/state_reset.h"
 #include "report/installa.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_tabell.h"
@@ -24,6 +25,7 @@ namespace app {
 
 CreatoriForm& creatoriForm()
 {
+    static const platform::StateReset reset{[] { creatoriForm() = {}; }};
     static CreatoriForm c;
     return c;
 }

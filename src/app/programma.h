@@ -21,7 +21,6 @@ struct CreatoriForm {
     std::function<std::unique_ptr<QWidget>()> FormFtDesc;
 };
 
-/// Tests reset it with creatoriForm() = {}.
 CreatoriForm& creatoriForm();
 
 /// The forms created at start, in their order; the main window is the first.

@@ -9,6 +9,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,7 @@ bool stessaCartella(const QString& programma, const QString& attesa)
 
 StatoAggiornamento& statoAggiornamento()
 {
+    static const platform::StateReset reset{[] { statoAggiornamento() = {}; }};
     static StatoAggiornamento s;
     return s;
 }

@@ -6,7 +6,7 @@
 
 namespace base {
 
-/// Hooks of the update command; tests reset them with statoAggiornamento() = {}.
+/// Hooks of the update command.
 struct StatoAggiornamento {
     /// Puts a text on the clipboard; empty: nothing. Installed by the base windows.
     std::function<void(const QString& testo)> copyToClipboard;

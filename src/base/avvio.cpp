@@ -15,6 +15,7 @@
 #include "base/traduzione.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QCoreApplication>
@@ -116,12 +117,14 @@ bool stessaCartella(const QString& a, const QString& b)
 
 StatoAvvio& statoAvvio()
 {
+    static const platform::StateReset reset{[] { statoAvvio() = {}; }};
     static StatoAvvio s;
     return s;
 }
 
 ServiziAvvio& serviziAvvio()
 {
+    static const platform::StateReset reset{[] { serviziAvvio() = {}; }};
     static ServiziAvvio s;
     return s;
 }

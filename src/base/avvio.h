@@ -6,7 +6,7 @@
 
 namespace base {
 
-/// State of the start-up and shut-down of this run; tests reset it with statoAvvio() = {}.
+/// State of the start-up and shut-down of this run.
 struct StatoAvvio {
     /// The program must stop: data folder refused, slot table not creatable, network down.
     bool ChiusuraForzataOk = false;
@@ -25,7 +25,7 @@ StatoAvvio& statoAvvio();
 
 /// What the start-up and shut-down need of subsystems built elsewhere. Each member names
 /// the subsystem whose installa() fills it; an empty member is skipped, and where a result
-/// is needed its comment gives the fallback. Tests reset it with serviziAvvio() = {}.
+/// is needed its comment gives the fallback.
 struct ServiziAvvio {
     // Cash book
     /// Full path of the account list; empty: "Conti.Dat" in CartellaContiPN.

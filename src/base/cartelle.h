@@ -26,7 +26,7 @@ struct Cartelle {
     QString CartellaScambio;
 };
 
-/// The folders of this run; tests reset them with cartelle() = {}.
+/// The folders of this run.
 Cartelle& cartelle();
 
 }  // namespace base

@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "platform/state_reset.h"
 
 #include <QTime>
 
@@ -57,6 +58,7 @@ constexpr int passiMassimi = 2'000'000;
 
 StatoDate& statoDate()
 {
+    static const platform::StateReset reset{[] { statoDate() = {}; }};
     static StatoDate stato;
     return stato;
 }

@@ -21,7 +21,7 @@ struct StatoDate {
     QDate oggiFisso;
 };
 
-/// The date state of this run; tests reset it with statoDate() = {}.
+/// The date state of this run.
 StatoDate& statoDate();
 
 /// Date-time values are days since 30/12/1899 with the time of day as fraction.

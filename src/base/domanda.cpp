@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/traduzione.h"
+#include "platform/state_reset.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,7 @@ public:
 
 StatoDomanda& statoDomanda()
 {
+    static const platform::StateReset reset{[] { statoDomanda() = {}; }};
     static StatoDomanda s;
     return s;
 }

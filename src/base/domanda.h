@@ -14,7 +14,7 @@ enum RispostaCodice : int {
     RispostaTutti = 3,
 };
 
-/// Unit state of the question dialog; tests reset it with statoDomanda() = {}.
+/// Unit state of the question dialog.
 struct StatoDomanda {
     int RispostaDomanda = 0;
     /// True exactly while a dialog is open: a second one is refused.

@@ -9,6 +9,7 @@
 #include "base/testo.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDateTime>
@@ -177,6 +178,7 @@ void scriviValore(ScrittoreParametri& f, const RigaParametri& r, int indice)
 
 StatoFileParametri& statoFileParametri()
 {
+    static const platform::StateReset reset{[] { statoFileParametri() = {}; }};
     static StatoFileParametri s;
     return s;
 }

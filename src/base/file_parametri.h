@@ -15,7 +15,7 @@ namespace base {
 /// The line that closes a saved block that may grow.
 inline constexpr std::u16string_view FineDati = u"ScNfilVx9Ukj";
 
-/// Unit state of the parameter files; tests reset it with statoFileParametri() = {}.
+/// Unit state of the parameter files.
 struct StatoFileParametri {
     /// The digit of the "Sv" backup copy; empty: drawn at random 0..9.
     std::function<int()> cifraCasuale;

@@ -172,7 +172,7 @@ struct Impostazioni {
     QString NomiSpeseAcquisti;
 };
 
-/// The settings of this run; tests reset them with impostazioni() = {}.
+/// The settings of this run.
 Impostazioni& impostazioni();
 
 }  // namespace base

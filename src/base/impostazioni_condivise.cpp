@@ -10,6 +10,7 @@
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 
 using namespace Qt::StringLiterals;
 
@@ -369,6 +370,7 @@ QString percorsoParametri(const QString& nome)
 
 StatoCondivise& statoCondivise()
 {
+    static const platform::StateReset reset{[] { statoCondivise() = {}; }};
     static StatoCondivise s;
     return s;
 }

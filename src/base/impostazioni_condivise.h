@@ -13,7 +13,7 @@ inline constexpr int RigheSysMul = 274;
 inline constexpr int RigheCartelle = 7;
 inline constexpr int RigheMulti = 136;
 
-/// Unit state of the shared settings files; tests reset it with statoCondivise() = {}.
+/// Unit state of the shared settings files.
 struct StatoCondivise {
     /// The last reading opened "brvSysMul.dat" itself.
     bool SysMulCaricatoOk = false;

@@ -7,6 +7,7 @@
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "platform/state_reset.h"
 
 #include <QRandomGenerator>
 
@@ -422,12 +423,14 @@ const RigaParametri kTabellaSys[] = {
 
 StatoSistema& statoSistema()
 {
+    static const platform::StateReset reset{[] { statoSistema() = {}; }};
     static StatoSistema s;
     return s;
 }
 
 ServiziImpostazioni& serviziImpostazioni()
 {
+    static const platform::StateReset reset{[] { serviziImpostazioni() = {}; }};
     static ServiziImpostazioni s;
     return s;
 }

@@ -12,7 +12,7 @@ namespace base {
 
 inline constexpr int RigheSys = 397;
 
-/// Unit state of the system settings file; tests reset it with statoSistema() = {}.
+/// Unit state of the system settings file.
 struct StatoSistema {
     /// The last reading opened "brvSys.dat" itself; asks the next save for backup copies
     /// (also of "3Dir_Sys.dat").
@@ -28,8 +28,7 @@ struct StatoSistema {
 StatoSistema& statoSistema();
 
 /// Routines of other subsystems that reading the settings calls; each member names the
-/// subsystem that installs it, and an empty one is skipped. Tests reset it with
-/// serviziImpostazioni() = {}.
+/// subsystem that installs it, and an empty one is skipped.
 struct ServiziImpostazioni {
     /// Rebuilds the column map of the archive views. Not available until the archives exist.
     std::function<void()> ImpostaOrdineColonne;

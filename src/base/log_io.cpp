@@ -8,6 +8,7 @@
 #include "base/testo.h"
 #include "base/traduzione.h"
 #include "platform/append_file.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -130,6 +131,7 @@ void accoda(int kind, const QString& text)
 
 StatoLogIO& statoLogIO()
 {
+    static const platform::StateReset reset{[] { statoLogIO() = {}; }};
     static StatoLogIO s;
     return s;
 }

@@ -11,7 +11,7 @@
 
 namespace base {
 
-/// Unit state of the I/O checks and program logs; tests reset it with statoLogIO() = {}.
+/// Unit state of the I/O checks and program logs.
 struct StatoLogIO {
     bool StartLogOk = true;
     /// Time of the first start-log entry of the run; invalid until then.

@@ -7,6 +7,7 @@
 #include "base/numeri.h"
 #include "base/presenter.h"
 #include "base/traduzione.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ QString tr(const QString& a)
 
 StatoMessaggi& statoMessaggi()
 {
+    static const platform::StateReset reset{[] { statoMessaggi() = {}; }};
     static StatoMessaggi s;
     return s;
 }

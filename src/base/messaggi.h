@@ -7,7 +7,7 @@
 
 namespace base {
 
-/// Unit state of the message routines; tests reset it with statoMessaggi() = {}.
+/// Unit state of the message routines.
 struct StatoMessaggi {
     QString UltimoErrore;
     QDateTime OraUltimoErrore;

@@ -10,6 +10,7 @@
 #include "base/testo.h"
 #include "platform/binary_record.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -278,6 +279,7 @@ bool apriFileBlocchi(QFile& f, CursoreAttesa& clessidra)
 
 StatoMultiutente& statoMultiutente()
 {
+    static const platform::StateReset reset{[] { statoMultiutente() = {}; }};
     static StatoMultiutente s;
     return s;
 }

@@ -16,7 +16,7 @@ inline constexpr int DimRecordInfoMuCf = 200;
 inline constexpr int MaxCaratteriBlocco = 98;
 inline constexpr std::int32_t MaxTokenPresenza = 2147483637;
 
-/// Unit state of the lock table; tests reset it with statoMultiutente() = {}.
+/// Unit state of the lock table.
 struct StatoMultiutente {
     /// Number of workstations of the installation (presence records 1..MaxUtenti, at most 100).
     int MaxUtenti = 1;

@@ -4,6 +4,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/testo.h"
+#include "platform/state_reset.h"
 
 #include <QVarLengthArray>
 
@@ -17,6 +18,7 @@ namespace base {
 
 StatoNumeri& statoNumeri()
 {
+    static const platform::StateReset reset{[] { statoNumeri() = {}; }};
     static StatoNumeri s;
     return s;
 }

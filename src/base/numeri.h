@@ -4,7 +4,7 @@
 
 namespace base {
 
-/// Unit state of the number routines; tests reset it with statoNumeri() = {}.
+/// Unit state of the number routines.
 struct StatoNumeri {
     /// False while CalcolaEspressione runs, so a number read inside an expression
     /// never falls back on the calculator again.

@@ -7,6 +7,7 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ QString inHelpP(const QString& nome)
 
 StatoPercorsiCondivisi& statoPercorsiCondivisi()
 {
+    static const platform::StateReset reset{[] { statoPercorsiCondivisi() = {}; }};
     static StatoPercorsiCondivisi stato;
     return stato;
 }

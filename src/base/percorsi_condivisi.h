@@ -10,7 +10,7 @@ struct StatoPercorsiCondivisi {
     int StatoVersStore = 0;  // 0 not looked for, 1 "VersStore.txt" exists, 2 it does not
 };
 
-/// The state of this run; tests reset it with statoPercorsiCondivisi() = {}.
+/// The state of this run.
 StatoPercorsiCondivisi& statoPercorsiCondivisi();
 
 /// "K_": the program's prefix in the suite's shared help files.

@@ -7,6 +7,7 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 
 #include <array>
 #include <cmath>
@@ -43,6 +44,7 @@ constexpr std::array<int, 26> valoriDispari = {1,  0,  5, 7, 9, 13, 15, 17, 19, 
 
 StatoRoutineVarie& statoRoutineVarie()
 {
+    static const platform::StateReset reset{[] { statoRoutineVarie() = {}; }};
     static StatoRoutineVarie stato;
     return stato;
 }

@@ -20,7 +20,7 @@ struct StatoRoutineVarie {
     int larghezzaTotale = 0;
 };
 
-/// The state of this run; tests reset it with statoRoutineVarie() = {}.
+/// The state of this run.
 StatoRoutineVarie& statoRoutineVarie();
 
 /// The kind of program of the suite: 1 for this program.

@@ -5,6 +5,7 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QScopeGuard>
@@ -46,6 +47,7 @@ QString normalizedCore(const QString& nucleo)
 
 StatoTraduzione& statoTraduzione()
 {
+    static const platform::StateReset reset{[] { statoTraduzione() = {}; }};
     static StatoTraduzione stato;
     return stato;
 }

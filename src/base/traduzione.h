@@ -19,7 +19,6 @@ struct StatoTraduzione {
     bool attivaPerTest = false;
 };
 
-/// Tests reset it with statoTraduzione() = {}.
 StatoTraduzione& statoTraduzione();
 
 /// Always false for the user.

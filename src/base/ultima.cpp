@@ -6,6 +6,7 @@
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "platform/state_reset.h"
 
 using namespace Qt::StringLiterals;
 
@@ -467,6 +468,7 @@ const RigaParametri kTabellaUltima[] = {
 
 Ultima& ultima()
 {
+    static const platform::StateReset reset{[] { ultima() = {}; }};
     static Ultima s;
     return s;
 }

@@ -29,7 +29,7 @@ struct AccountPosta {
 /// What this workstation remembers between runs ("BRVultima.dat"). Lines without a name
 /// here keep their value by line number in testoRiga / numeroRiga (integers and Booleans
 /// as numbers, 1 for true), so that the file keeps every line it is given.
-/// Tests reset it with ultima() = {}; ImpostaDefaultUltima sets the rest of the defaults.
+/// The member initialisers hold the plain defaults; ImpostaDefaultUltima sets the rest.
 struct Ultima {
     /// The last reading opened "BRVultima.dat" itself; asks the next save for backup copies.
     bool UltimaCaricatoOk = false;

@@ -6,6 +6,7 @@
 #include "cashbook/impostazioni_cassa.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QByteArray>
@@ -41,6 +42,7 @@ bool startsWithCodeLetter(QChar c)
 
 StatoCodici& statoCodici()
 {
+    static const platform::StateReset reset{[] { statoCodici() = {}; }};
     static StatoCodici s;
     return s;
 }

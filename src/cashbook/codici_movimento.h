@@ -13,7 +13,7 @@ struct TCodiceMovimento {
     QString description;  ///< at most 250 characters
 };
 
-/// Unit state of the code list; tests reset it with statoCodici() = {}.
+/// Unit state of the code list.
 struct StatoCodici {
     std::vector<TCodiceMovimento> ListaCodici;
 };

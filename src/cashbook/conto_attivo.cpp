@@ -5,6 +5,7 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QStringList>
@@ -59,6 +60,7 @@ QString yearDigits(int anno)
 
 StatoContoAttivo& statoContoAttivo()
 {
+    static const platform::StateReset reset{[] { statoContoAttivo() = {}; }};
     static StatoContoAttivo s;
     return s;
 }

@@ -8,7 +8,7 @@ namespace cashbook {
 /// Marker of a snapshot that has been taken.
 inline constexpr qint32 MarcaContoAttivo = 0x4578131;
 
-/// The active account and the active month; tests reset it with statoContoAttivo() = {}.
+/// The active account and the active month.
 struct StatoContoAttivo {
     QString NumContoAttivo;  ///< at most 5 characters, normally two digits
     QString DesContoAttivo;

@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 
 #include <QSet>
 
@@ -58,6 +59,7 @@ void accoda(std::vector<RigaCodice>& griglia, int& riga, const RigaCodice& valor
 
 StatoEditorCodici& statoEditorCodici()
 {
+    static const platform::StateReset reset{[] { statoEditorCodici() = {}; }};
     static StatoEditorCodici s;
     return s;
 }

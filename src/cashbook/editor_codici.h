@@ -19,8 +19,7 @@ struct GriglieCodici {
     std::vector<RigaCodice> uscite;   ///< every other code
 };
 
-/// Unit state of the code editor, kept until the program ends; tests reset it with
-/// statoEditorCodici() = {}.
+/// Unit state of the code editor, kept until the program ends.
 struct StatoEditorCodici {
     bool ordineCrescente = false;  ///< the direction the next sort uses
 };

@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -146,6 +147,7 @@ void splitDate(TMovPrimaNota& m)
 
 StatoMovimenti& statoMovimenti()
 {
+    static const platform::StateReset reset{[] { statoMovimenti() = {}; }};
     static StatoMovimenti s;
     return s;
 }

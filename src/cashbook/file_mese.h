@@ -25,7 +25,7 @@ struct TMovPrimaNota {
     qint32 progressive = 0;
 };
 
-/// Unit state of the movement list; tests reset it with statoMovimenti() = {}.
+/// Unit state of the movement list.
 struct StatoMovimenti {
     /// The month being loaded, edited or summed.
     std::vector<TMovPrimaNota> ListaMovimenti;

@@ -3,7 +3,7 @@
 namespace cashbook {
 
 /// Settings of the cash book that no settings file holds; they keep their defaults for
-/// the run. Tests reset them with impostazioniCassa() = {}.
+/// the run.
 struct ImpostazioniCassa {
     /// The loaded code list is sorted by letter and description instead of by code.
     bool OrdinaCodiciDescrOk = false;

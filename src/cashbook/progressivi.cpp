@@ -12,6 +12,7 @@
 #include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -84,6 +85,7 @@ void writeCounters()
 
 StatoProgressivi& statoProgressivi()
 {
+    static const platform::StateReset reset{[] { statoProgressivi() = {}; }};
     static StatoProgressivi s;
     return s;
 }

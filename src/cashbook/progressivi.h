@@ -5,8 +5,7 @@
 namespace cashbook {
 
 /// The second counter; the first, NumProgrPN, is base::statoRoutineVarie().NumProgrPN,
-/// where the registration labels and notices of the base library read it. Tests reset
-/// it with statoProgressivi() = {}.
+/// where the registration labels and notices of the base library read it.
 struct StatoProgressivi {
     /// Next progressive of the account-statement movements of the document store.
     int NumProgrPN2 = 1000;

@@ -17,6 +17,7 @@
 #include "cashbook/servizi_cassa.h"
 #include "platform/append_file.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 
 #include <QFile>
 
@@ -39,6 +40,7 @@ struct OpenRegistration {
 
 std::optional<OpenRegistration>& openRegistration()
 {
+    static const platform::StateReset reset{[] { openRegistration() = {}; }};
     static std::optional<OpenRegistration> r;
     return r;
 }
@@ -125,6 +127,7 @@ QString quoted(const QString& text)
 
 StatoRegistrazioni& statoRegistrazioni()
 {
+    static const platform::StateReset reset{[] { statoRegistrazioni() = {}; }};
     static StatoRegistrazioni s;
     return s;
 }

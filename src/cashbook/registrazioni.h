@@ -4,7 +4,7 @@
 
 namespace cashbook {
 
-/// Unit state of the registrations; tests reset it with statoRegistrazioni() = {}.
+/// Unit state of the registrations.
 struct StatoRegistrazioni {
     /// Blank + account text in double quotes for each registration that could not be
     /// written; the calling part may show it.

@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +121,7 @@ double sumFirst(const SaldiMesi& a, int n)
 
 StatoSaldi& statoSaldi()
 {
+    static const platform::StateReset reset{[] { statoSaldi() = {}; }};
     static StatoSaldi s;
     return s;
 }

@@ -15,7 +15,7 @@ namespace cashbook {
 /// Twelve monthly totals, indexed by month 1..12 (index 0 unused).
 using SaldiMesi = std::array<double, 13>;
 
-/// Unit state of the totals; tests reset it with statoSaldi() = {}.
+/// Unit state of the totals.
 struct StatoSaldi {
     /// Income and expense totals of one account and year, as last loaded.
     SaldiMesi SaldiEntrate{};

@@ -16,6 +16,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -179,6 +180,7 @@ void proteggiRigheSalvate()
 
 StatoScheda& statoScheda()
 {
+    static const platform::StateReset reset{[] { statoScheda() = {}; }};
     static StatoScheda s;
     return s;
 }

@@ -60,7 +60,7 @@ struct OpzioniScheda {
     QString prefisso;                       ///< text of the prefix combo
 };
 
-/// Unit state of the monthly sheet; tests reset it with statoScheda() = {}.
+/// Unit state of the monthly sheet.
 struct StatoScheda {
     /// Row 0 is the header; data rows 1..righe.size()-1.
     std::vector<RigaScheda> griglia;

@@ -33,7 +33,6 @@ public:
 };
 
 /// Services of other parts that the cash book calls; each member names who installs it.
-/// Tests reset them with serviziCassa() = {}.
 struct ServiziCassa {
     /// The document store; nullptr: no current document and no cash-book link.
     /// Not available until the document store exists.

@@ -6,6 +6,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "shell/note.h"
 
 #include <QFile>
@@ -32,6 +33,7 @@ void InsiemeColonne::aggiungi(int colonna)
 
 StatoAnteprima& statoAnteprima()
 {
+    static const platform::StateReset reset{[] { statoAnteprima() = {}; }};
     static StatoAnteprima stato;
     return stato;
 }

@@ -87,7 +87,6 @@ struct StatoAnteprima {
     std::function<void(bool attesa)> cursoreAttesa;
 };
 
-/// Tests reset it with statoAnteprima() = {}.
 StatoAnteprima& statoAnteprima();
 
 inline constexpr char16_t ColonneDefault[] = u"SSSSSSSSSSSSSSS";

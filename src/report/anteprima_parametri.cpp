@@ -1,6 +1,7 @@
 #include "report/anteprima_parametri.h"
 
 #include "base/testo.h"
+#include "platform/state_reset.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +35,7 @@ QString colonneDaSpunte(const std::vector<bool>& spunte)
 
 OrdineColonne& ordineColonne()
 {
+    static const platform::StateReset reset{[] { ordineColonne() = {}; }};
     static OrdineColonne ordine;
     return ordine;
 }

@@ -10,6 +10,7 @@
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/scelta_file.h"
 
@@ -26,12 +27,14 @@ namespace report {
 
 StatoConfigurazioni& statoConfigurazioni()
 {
+    static const platform::StateReset reset{[] { statoConfigurazioni() = {}; }};
     static StatoConfigurazioni s;
     return s;
 }
 
 std::function<void(const RichiestaConfigurazioni&)>& finestraConfigurazioni()
 {
+    static const platform::StateReset reset{[] { finestraConfigurazioni() = nullptr; }};
     static std::function<void(const RichiestaConfigurazioni&)> f;
     return f;
 }

@@ -15,9 +15,8 @@ struct RichiestaConfigurazioni {
     bool pulsanteStandard = false;  // the standard-dialog button is offered
 };
 
-/// The named-configurations module state of this run; tests reset it with
-/// statoConfigurazioni() = {}. NomiInizialiMaiuscoleOk and CarattereConfigurazioni live
-/// in the last-use state (base::ultima()).
+/// The named-configurations module state of this run. NomiInizialiMaiuscoleOk and
+/// CarattereConfigurazioni live in the last-use state (base::ultima()).
 struct StatoConfigurazioni {
     int EsitoConfigurazioni = 0;  // 0 cancelled, 1 confirmed, 2 standard dialog asked
     bool SalvataggioConfigurazioneOk = false;

@@ -2,6 +2,7 @@
 
 #include "base/impostazioni.h"
 #include "base/testo.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,7 @@ void copiaGriglia(const Griglia& origine, Griglia& destinazione)
 
 StatoGriglie& statoGriglie()
 {
+    static const platform::StateReset reset{[] { statoGriglie() = {}; }};
     static StatoGriglie stato;
     return stato;
 }

@@ -77,7 +77,6 @@ struct StatoGriglie {
     int ColonnaTrovata = -1;
 };
 
-/// Tests reset it with statoGriglie() = {}.
 StatoGriglie& statoGriglie();
 
 // Colours (0x00BBGGRR) of the grid look.

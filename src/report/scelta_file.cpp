@@ -9,6 +9,7 @@
 #include "base/traduzione.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "report/configurazioni.h"
 
 #include <QDir>
@@ -22,12 +23,14 @@ namespace report {
 
 StatoSceltaFile& statoSceltaFile()
 {
+    static const platform::StateReset reset{[] { statoSceltaFile() = {}; }};
     static StatoSceltaFile s;
     return s;
 }
 
 ServiziFile& serviziFile()
 {
+    static const platform::StateReset reset{[] { serviziFile() = {}; }};
     static ServiziFile s;
     return s;
 }

@@ -8,8 +8,8 @@
 
 namespace report {
 
-/// The file choosers' shared results and counters of this run; tests reset it with
-/// statoSceltaFile() = {}. DialoghiFileStdOk lives in the last-use state.
+/// The file choosers' shared results and counters of this run. DialoghiFileStdOk lives in the
+/// last-use state.
 struct StatoSceltaFile {
     QString FileScelto;
     QString FileCreato;

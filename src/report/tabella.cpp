@@ -6,6 +6,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -20,18 +21,21 @@ namespace report {
 
 StatoTabella& statoTabella()
 {
+    static const platform::StateReset reset{[] { statoTabella() = {}; }};
     static StatoTabella s;
     return s;
 }
 
 FinestraTabella& finestraTabella()
 {
+    static const platform::StateReset reset{[] { finestraTabella() = {}; }};
     static FinestraTabella f;
     return f;
 }
 
 ServiziTabella& serviziTabella()
 {
+    static const platform::StateReset reset{[] { serviziTabella() = {}; }};
     static ServiziTabella s;
     return s;
 }
@@ -44,6 +48,7 @@ Griglia& StringGrid1_Vis()
 
 CacheIva& cacheIva()
 {
+    static const platform::StateReset reset{[] { cacheIva() = {}; }};
     static CacheIva c;
     return c;
 }

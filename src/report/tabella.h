@@ -13,7 +13,7 @@ namespace report {
 // pairs; an odd last line is a value with an empty comment. The default copy "<name>.tad"
 // in CartellaTmp has the same layout.
 
-/// The table module state of this run; tests reset it with statoTabella() = {}.
+/// The table module state of this run.
 struct StatoTabella {
     QString FileTabellaAttiva;
     int RigheTabella = 0;

@@ -9,6 +9,7 @@
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/log_accessi.h"
 #include "shell/utenti.h"
@@ -101,6 +102,7 @@ void mostraRifiuto(int modulo)
 
 StatoAccessi& statoAccessi()
 {
+    static const platform::StateReset reset{[] { statoAccessi() = {}; }};
     static StatoAccessi stato;
     return stato;
 }

@@ -13,7 +13,7 @@ inline constexpr int NumeroAmministratore = 99;
 inline constexpr int TentativiAccesso = 5;
 
 /// The login of this run and the services the access layer needs from windows and
-/// subsystems built elsewhere. Tests reset it with statoAccessi() = {}.
+/// subsystems built elsewhere.
 struct StatoAccessi {
     /// "AMMINISTRATORE" for the administrator; empty before a login.
     QString UtenteCorrente;

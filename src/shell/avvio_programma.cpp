@@ -14,6 +14,7 @@
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "shell/accessi.h"
 
 #include <QUrl>
@@ -51,6 +52,7 @@ QString VersioneProgramma()
 
 StatoProgramma& statoProgramma()
 {
+    static const platform::StateReset reset{[] { statoProgramma() = {}; }};
     static StatoProgramma s;
     return s;
 }
@@ -63,6 +65,7 @@ QTime oraCorrente()
 
 ServiziPrincipale& serviziPrincipale()
 {
+    static const platform::StateReset reset{[] { serviziPrincipale() = {}; }};
     static ServiziPrincipale s;
     return s;
 }

@@ -13,7 +13,7 @@ namespace shell {
 QString NomeProgramma();
 QString VersioneProgramma();
 
-/// The main window's state of this run; tests reset it with statoProgramma() = {}.
+/// The main window's state of this run.
 struct StatoProgramma {
     /// Cleared when the main window starts closing.
     bool ProgrammaAttivoOk = true;
@@ -48,8 +48,7 @@ struct ContoAttivoPrincipale {
 
 /// The entry routines and services of other subsystems that the main window calls. Each
 /// member names the subsystem whose installa() fills it; a command whose routine is empty
-/// is shown disabled, and an empty service does nothing. Tests reset them with
-/// serviziPrincipale() = {}.
+/// is shown disabled, and an empty service does nothing.
 struct ServiziPrincipale {
     // Cash book: the account list and the active account
     /// The descriptions of the account list, one per account, in file order (blank

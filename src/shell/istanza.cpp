@@ -2,6 +2,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +16,7 @@ namespace {
 
 std::unique_ptr<IstanzaUnica>& istanzaDellaCorsa()
 {
+    static const platform::StateReset reset{[] { istanzaDellaCorsa() = nullptr; }};
     static std::unique_ptr<IstanzaUnica> istanza;
     return istanza;
 }

@@ -4,6 +4,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QFileInfo>
@@ -30,6 +31,7 @@ QString togliBordi(const QString& riga)
 
 StatoNote& statoNote()
 {
+    static const platform::StateReset reset{[] { statoNote() = {}; }};
     static StatoNote stato;
     return stato;
 }

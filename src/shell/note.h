@@ -17,7 +17,6 @@ struct StatoNote {
     QString ultimoFile;
 };
 
-/// Tests reset it with statoNote() = {}.
 StatoNote& statoNote();
 
 void PulisciNote();

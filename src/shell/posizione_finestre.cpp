@@ -4,6 +4,7 @@
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QStringList>
@@ -67,6 +68,7 @@ bool principaleSulloSchermo(const AmbienteSchermo& a)
 
 StatoFinestre& statoFinestre()
 {
+    static const platform::StateReset reset{[] { statoFinestre() = {}; }};
     static StatoFinestre stato;
     return stato;
 }

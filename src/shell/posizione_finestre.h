@@ -13,7 +13,7 @@ inline constexpr quint32 ColoreNeutro = 0xFF00000F;  // the system's button face
 inline constexpr quint32 ColorePannelli = 0xC18765;
 inline constexpr quint32 ColoreElenchi = 0xFAE9DE;
 
-/// The geometry contract's state of this run; tests reset it with statoFinestre() = {}.
+/// The geometry contract's state of this run.
 struct StatoFinestre {
     /// Set by the main window only while it loads its own geometry.
     bool CaricaPosPrincipaleOk = false;

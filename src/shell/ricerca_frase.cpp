@@ -1,11 +1,14 @@
 #include "shell/ricerca_frase.h"
 
+#include "platform/state_reset.h"
+
 #include <algorithm>
 
 namespace shell {
 
 StatoRicercaFrase& statoRicercaFrase()
 {
+    static const platform::StateReset reset{[] { statoRicercaFrase() = {}; }};
     static StatoRicercaFrase stato;
     return stato;
 }

@@ -14,7 +14,6 @@ struct StatoRicercaFrase {
     bool TrovataInIntestazione = false;
 };
 
-/// Tests reset it with statoRicercaFrase() = {}.
 StatoRicercaFrase& statoRicercaFrase();
 
 /// True when the text in upper case contains FraseRicerca; never for an empty phrase.

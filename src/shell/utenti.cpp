@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -146,6 +147,7 @@ QString memorizzabile(const QString& password)
 
 StatoUtenti& statoUtenti()
 {
+    static const platform::StateReset reset{[] { statoUtenti() = {}; }};
     static StatoUtenti stato;
     return stato;
 }

@@ -47,7 +47,6 @@ private:
     }
 };
 
-/// Tests reset it with statoUtenti() = {}.
 StatoUtenti& statoUtenti();
 
 /// CartellaParametri + "ArdoPkey.dat".

@@ -8,6 +8,7 @@
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
 #include "cashbook/ui/form_pcodmov.h"
+#include "platform/state_reset.h"
 #include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
@@ -49,6 +50,7 @@ QString testoCella(const QTableWidget* g, int riga, int col)
 
 StatoSceltaCodice& statoSceltaCodice()
 {
+    static const platform::StateReset reset{[] { statoSceltaCodice() = {}; }};
     static StatoSceltaCodice s;
     return s;
 }

@@ -10,7 +10,7 @@ class QTableWidget;
 
 namespace cashbook::ui {
 
-/// Unit state of the code choice; tests reset it with statoSceltaCodice() = {}.
+/// Unit state of the code choice.
 struct StatoSceltaCodice {
     /// Description of the last code chosen; empty after a group pattern.
     QString DescrizioneCodiceScelto;

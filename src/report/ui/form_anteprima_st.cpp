@@ -10,6 +10,7 @@
 #include "base/ui/testo_rtf.h"
 #include "platform/rtf.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/anteprima.h"
 #include "report/ui/form_an_st_parametri.h"
@@ -47,6 +48,7 @@ const QString senzaNome = u"SenzaNome"_s;
 
 QPointer<TFormAnteprimaSt>& formGlobale()
 {
+    static const platform::StateReset reset{[] { formGlobale() = nullptr; }};
     static QPointer<TFormAnteprimaSt> form;
     return form;
 }

@@ -7,6 +7,7 @@
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
 #include "report/ui/griglia_widget.h"
@@ -39,6 +40,7 @@ QString traduci(const QString& testo)
 
 StatoLeggiTab& statoLeggiTab()
 {
+    static const platform::StateReset reset{[] { statoLeggiTab() = {}; }};
     static StatoLeggiTab s;
     return s;
 }

@@ -15,7 +15,7 @@ namespace report::ui {
 
 class GrigliaWidget;
 
-/// The table chooser's state of this run; tests reset it with statoLeggiTab() = {}.
+/// The table chooser's state of this run.
 struct StatoLeggiTab {
     QString TabellaScelta;      // in: the current table file; out: the chosen one
     QString NomeTabellaScelta;  // base name selected in the list

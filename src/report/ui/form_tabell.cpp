@@ -6,6 +6,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/controlli.h"
 #include "report/scelta_file.h"
@@ -711,6 +712,11 @@ void TFormTabell::LeggiTabellaDaFile()
 
 TFormTabell* CreaFormTabell(QWidget* parent)
 {
+    // The dialog and its binding in finestraTabella() go back to "not created" together.
+    static const platform::StateReset reset{[] {
+        formaPropria.reset();
+        formaTabella = nullptr;
+    }};
     if (formaTabella)
         return formaTabella;
     auto* forma = new TFormTabell(parent);

@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/numeri.h"
 #include "base/ui/traduzione_controlli.h"
+#include "platform/state_reset.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -122,6 +123,7 @@ void PannelloPulsanti::resizeEvent(QResizeEvent*)
 
 StatoUiFinestre& statoUiFinestre()
 {
+    static const platform::StateReset reset{[] { statoUiFinestre() = {}; }};
     static StatoUiFinestre stato;
     return stato;
 }

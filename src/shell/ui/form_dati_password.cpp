@@ -6,6 +6,7 @@
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "shell/accessi.h"
 #include "shell/log_accessi.h"
 #include "shell/ui/contratto_finestra.h"
@@ -133,6 +134,7 @@ const QStringList righeAiutoParziali{
 
 ServiziFinestreAccessi& serviziFinestreAccessi()
 {
+    static const platform::StateReset reset{[] { serviziFinestreAccessi() = {}; }};
     static ServiziFinestreAccessi servizi;
     return servizi;
 }

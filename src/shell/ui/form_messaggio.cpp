@@ -2,6 +2,7 @@
 
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "platform/state_reset.h"
 #include "shell/attesa.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -114,6 +115,12 @@ void EliminaFinestraAttesa::operator()(TFormMessaggio* f) const
 
 StatoAttesa& statoAttesa()
 {
+    // The override cursor pushed by ApriAttesa goes with it; no events are processed here.
+    static const platform::StateReset reset{[] {
+        if (statoAttesa().cursoreImpostato)
+            QGuiApplication::restoreOverrideCursor();
+        statoAttesa() = {};
+    }};
     static StatoAttesa stato;
     return stato;
 }

@@ -38,8 +38,7 @@ struct EliminaFinestraAttesa {
     void operator()(TFormMessaggio* f) const;
 };
 
-/// The wait window's module state; tests reset it with statoAttesa() = {} after
-/// ChiudiAttesa.
+/// The wait window's module state.
 struct StatoAttesa {
     std::unique_ptr<TFormMessaggio, EliminaFinestraAttesa> finestra;
     bool mostrata = false;
