@@ -16,6 +16,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -54,25 +55,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        base::impostazioni() = {};
-        base::cartelle() = {};
-        base::statoAvvio() = {};
+        platform::resetAllState();
         base::statoAvvio().StatoDInstall = 2;
-        base::statoNumeri() = {};
-        base::statoMessaggi() = {};
-        base::statoMultiutente() = {};
         base::statoMultiutente().MaxUtenti = 100;
-        base::statoLogIO() = {};
         base::statoLogIO().StartLogOk = false;
-        base::statoFileParametri() = {};
         base::statoFileParametri().cifraCasuale = [this] { return cifra++ % 10; };
-        base::statoSistema() = {};
-        base::statoCondivise() = {};
-        base::serviziImpostazioni() = {};
-        base::statoRoutineVarie() = {};
-        base::statoDate() = {};
         base::statoDate().oggiFisso = QDate(2024, 3, 15);
-        base::ultima() = {};
 
         const QString root = dir.path() + u'/';
         base::Cartelle& c = base::cartelle();

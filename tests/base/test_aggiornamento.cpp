@@ -6,6 +6,7 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,19 +50,13 @@ protected:
         QDir().mkpath(m_radice + u"prog"_s);
         QDir().mkpath(m_radice + u"tmp"_s);
         QDir().mkpath(m_radice + u"sys"_s);
-        cartelle() = {};
+        platform::resetAllState();
         cartelle().CartellaProgramma = m_radice + u"prog/"_s;
         cartelle().CartellaDati = m_radice;
         cartelle().CartellaDatiSys = m_radice + u"sys/"_s;
         cartelle().CartellaTmp = m_radice + u"tmp/"_s;
-        impostazioni() = {};
-        statoAvvio() = {};
         statoAvvio().executablePath = m_radice + u"prog/primanota"_s;
-        statoAggiornamento() = {};
         statoAggiornamento().copyToClipboard = [this](const QString& t) { m_appunti.append(t); };
-        statoMessaggi() = {};
-        statoDomanda() = {};
-        statoLogIO() = {};
         statoLogIO().StartLogOk = false;
         statoLogIO().diagnosticMode = true;
         scrivi(statoAvvio().executablePath, "ELF", QDateTime(QDate(2024, 1, 9), QTime(12, 0)));

@@ -13,6 +13,7 @@
 #include "base/traduzione.h"
 #include "base/ultima.h"
 #include "platform/binary_record.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -68,35 +69,21 @@ protected:
     void TearDown() override
     {
         qunsetenv("VVO_BASE");
-        statoMultiutente() = {};
-        serviziAvvio() = {};
+        platform::resetAllState();
     }
 
     // A fresh run of the program: every unit's state as at process start.
     void azzeraStato()
     {
-        cartelle() = {};
-        impostazioni() = {};
-        statoMultiutente() = {};
+        platform::resetAllState();
         statoMultiutente().wait = [](double) {};
-        statoAvvio() = {};
         statoAvvio().executablePath = m_dir.path() + u"/prog/primanota"_s;
         statoAvvio().startingData = cartellaDatiProgetto();
-        serviziAvvio() = {};
         serviziAvvio().ApriCartellaLavoro = [this](const QString& c) {
             m_dialoghi.append(c);
             return false;
         };
-        statoMessaggi() = {};
-        statoDomanda() = {};
-        statoLogIO() = {};
         statoLogIO().StartLogOk = false;
-        statoSistema() = {};
-        statoCondivise() = {};
-        statoPercorsiCondivisi() = {};
-        statoTraduzione() = {};
-        ultima() = {};
-        statoDate() = {};
         statoDate().oggiFisso = QDate(2024, 3, 15);
         m_presenter.clear();
         m_dialoghi.clear();

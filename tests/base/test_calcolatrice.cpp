@@ -1,6 +1,7 @@
 #include "base/calcolatrice.h"
 #include "base/impostazioni.h"
 #include "base/numeri.h"
+#include "platform/state_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,8 @@ namespace {
 
 class Calcolatrice : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        impostazioni() = {};
-        statoNumeri() = {};
-    }
-    void TearDown() override
-    {
-        impostazioni() = {};
-        statoNumeri() = {};
-    }
+    void SetUp() override { platform::resetAllState(); }
+    void TearDown() override { platform::resetAllState(); }
 };
 
 struct CalcCase {

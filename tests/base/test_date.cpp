@@ -5,6 +5,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 
 #include <QTemporaryDir>
 
@@ -39,22 +40,12 @@ class DateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        statoDate() = {};
-        impostazioni() = {};
-        statoNumeri() = {};
-        statoMessaggi() = {};
-        statoDomanda() = {};
+        platform::resetAllState();
         // Messages shown are logged to the error log of the Sys folder.
-        cartelle() = {};
         cartelle().CartellaDatiSys = cartellaLog.path() + u'/';
         lavoroIl(QDate(2024, 3, 15));
     }
-    void TearDown() override
-    {
-        cartelle() = {};
-        statoDate() = {};
-        impostazioni() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     static void lavoroIl(const QDate& d)
     {

@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -67,11 +68,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        cartelle() = {};
+        platform::resetAllState();
         cartelle().CartellaDatiSys = dir.path() + u"/"_s;
-        impostazioni() = {};
-        statoDomanda() = {};
-        statoMessaggi() = {};
     }
 
     QStringList logErrori() const

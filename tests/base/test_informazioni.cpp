@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/informazioni.h"
+#include "platform/state_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 TEST(Informazioni, TopicFiles)
 {
-    cartelle() = {};
+    platform::resetAllState();
     cartelle().CartellaAltri = u"/inst/Altri/"_s;
     const std::vector<std::pair<int, QString>> casi = {
         {3, u"/inst/Altri/Help_p/InfoK_Asst.rtf"_s},

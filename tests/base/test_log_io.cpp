@@ -3,6 +3,7 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         root = dir.path() + u'/';
-        cartelle() = {};
+        platform::resetAllState();
         cartelle().CartellaProgramma = root + u"Prog/"_s;
         cartelle().CartellaDatiSys = root + u"Sys/"_s;
         cartelle().CartellaTmp = root + u"Tmp/"_s;
@@ -32,17 +33,10 @@ protected:
         for (const QString& d : {cartelle().CartellaProgramma, cartelle().CartellaDatiSys,
                                  cartelle().CartellaTmp, cartelle().CartellaArchivi})
             QDir().mkpath(d);
-        impostazioni() = {};
-        statoLogIO() = {};
-        statoMessaggi() = {};
         now = kInizio;
         statoMessaggi().now = [this] { return now; };
     }
-    void TearDown() override
-    {
-        statoMessaggi() = {};
-        statoLogIO() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     static QStringList righe(const QString& path)
     {

@@ -1,5 +1,6 @@
 #include "base/impostazioni.h"
 #include "base/maschera.h"
+#include "platform/state_reset.h"
 
 #include <QRandomGenerator>
 
@@ -20,8 +21,8 @@ namespace {
 
 class MascheraTest : public ::testing::Test {
 protected:
-    void SetUp() override { impostazioni() = {}; }
-    void TearDown() override { impostazioni() = {}; }
+    void SetUp() override { platform::resetAllState(); }
+    void TearDown() override { platform::resetAllState(); }
 };
 
 TEST_F(MascheraTest, KeyIsEightLettersAndDigitsAlternating)

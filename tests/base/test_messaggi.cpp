@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -25,18 +26,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        cartelle() = {};
+        platform::resetAllState();
         cartelle().CartellaDatiSys = dir.path() + u"/Sys/"_s;
         cartelle().CartellaParametri = dir.path() + u"/Par/"_s;
         QDir().mkpath(cartelle().CartellaDatiSys);
         QDir().mkpath(cartelle().CartellaParametri);
-        impostazioni() = {};
-        statoDomanda() = {};
-        statoMessaggi() = {};
         now = kInizio;
         statoMessaggi().now = [this] { return now; };
     }
-    void TearDown() override { statoMessaggi() = {}; }
+    void TearDown() override { platform::resetAllState(); }
 
     QStringList righe(const QString& path) const
     {

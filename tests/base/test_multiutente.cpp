@@ -7,6 +7,7 @@
 #include "base/multiutente.h"
 #include "base/presenter.h"
 #include "platform/binary_record.h"
+#include "platform/state_reset.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -56,23 +57,17 @@ void scriviRecordInfoMu(const QString& path, int r, qint32 v)
 // waits recorded instead of slept.
 void preparaAmbiente(const QString& radice, int postazione)
 {
-    cartelle() = {};
+    platform::resetAllState();
     cartelle().CartellaDati = radice + u"/"_s;
     cartelle().CartellaDatiSys = radice + u"/sys/"_s;
     cartelle().CartellaServer = radice + u"/srv/"_s;
     QDir().mkpath(radice + u"/sys"_s);
     QDir().mkpath(radice + u"/srv"_s);
-    impostazioni() = {};
     impostazioni().MultiutenteOk = true;
     impostazioni().NumPostazione = postazione;
     impostazioni().NomePostazione = u"Cassa"_s;
-    statoMultiutente() = {};
     statoMultiutente().MaxUtenti = 4;
     statoMultiutente().MaxTentativiRete = 5;
-    statoAvvio() = {};
-    statoMessaggi() = {};
-    statoDomanda() = {};
-    statoLogIO() = {};
     statoLogIO().StartLogOk = false;
     statoLogIO().diagnosticMode = true;
 }
@@ -87,7 +82,7 @@ protected:
         m_infoMu = m_dir.path() + u"/srv/InfoMu.dat"_s;
         m_infoMuCf = m_dir.path() + u"/srv/InfoMuCf.dat"_s;
     }
-    void TearDown() override { statoMultiutente() = {}; }
+    void TearDown() override { platform::resetAllState(); }
 
     QString erroriDebug() const
     {

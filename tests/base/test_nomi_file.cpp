@@ -2,6 +2,7 @@
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +27,7 @@ protected:
     {
         ASSERT_TRUE(m_tmp.isValid());
         m_root = m_tmp.path() + u'/';
-        cartelle() = {};
-        statoMessaggi() = {};
+        platform::resetAllState();
         cartelle().CartellaDati = m_root + u"Dati/"_s;
         cartelle().CartellaDatiSys = m_root + u"Dati/Sys/"_s;
         cartelle().CartellaProgramma = u"/prog/"_s;
@@ -35,7 +35,7 @@ protected:
         cartelle().CartellaTmp = u"/prog/Tmp/"_s;
         QDir().mkpath(cartelle().CartellaDatiSys);
     }
-    void TearDown() override { cartelle() = {}; }
+    void TearDown() override { platform::resetAllState(); }
 
     QString dati() const { return cartelle().CartellaDati; }
 

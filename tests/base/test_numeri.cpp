@@ -4,6 +4,7 @@
 #include "base/numeri.h"
 #include "base/presenter.h"
 #include "base/testo.h"
+#include "platform/state_reset.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -34,19 +35,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        cartelle() = {};
+        platform::resetAllState();
         cartelle().CartellaDatiSys = dir.path() + u"/Sys/"_s;
         QDir().mkpath(cartelle().CartellaDatiSys);
-        impostazioni() = {};
-        statoNumeri() = {};
-        statoMessaggi() = {};
     }
-    void TearDown() override
-    {
-        impostazioni() = {};
-        statoNumeri() = {};
-        statoMessaggi() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     QTemporaryDir dir;
     RecordingPresenter rec;

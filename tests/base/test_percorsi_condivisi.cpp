@@ -2,6 +2,7 @@
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
+#include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,9 +29,7 @@ class PercorsiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        impostazioni() = {};
-        statoPercorsiCondivisi() = {};
-        statoDate() = {};
+        platform::resetAllState();
         radice = dir.path() + u'/';
         Cartelle& c = cartelle();
         c = {};
@@ -42,12 +41,7 @@ protected:
         c.CartellaParametri = radice + u"Dati/Param/"_s;
         c.CartellaScambio = u".Scambio"_s;
     }
-    void TearDown() override
-    {
-        cartelle() = {};
-        impostazioni() = {};
-        statoPercorsiCondivisi() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     void crea(const QString& relativo) const
     {

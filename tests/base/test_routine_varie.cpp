@@ -7,6 +7,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 
 #include <QTemporaryDir>
 
@@ -31,25 +32,13 @@ class RoutineVarieTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        impostazioni() = {};
-        statoRoutineVarie() = {};
-        statoDate() = {};
-        statoNumeri() = {};
-        statoMessaggi() = {};
-        statoDomanda() = {};
+        platform::resetAllState();
         // Messages shown are logged to the error log of the Sys folder.
-        cartelle() = {};
         cartelle().CartellaDatiSys = cartellaLog.path() + u'/';
         statoDate().oggiFisso = QDate(2024, 3, 15);
         ImpostaDataLavoro();
     }
-    void TearDown() override
-    {
-        cartelle() = {};
-        impostazioni() = {};
-        statoRoutineVarie() = {};
-        statoDate() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     QTemporaryDir cartellaLog;
     RecordingPresenter rec;

@@ -1,5 +1,6 @@
 #include "base/impostazioni.h"
 #include "base/testo.h"
+#include "platform/state_reset.h"
 
 #include <QStringList>
 
@@ -64,8 +65,8 @@ void check(const std::vector<BoolCase>& cases)
 
 class Testo : public ::testing::Test {
 protected:
-    void SetUp() override { impostazioni() = {}; }
-    void TearDown() override { impostazioni() = {}; }
+    void SetUp() override { platform::resetAllState(); }
+    void TearDown() override { platform::resetAllState(); }
 };
 
 }  // namespace

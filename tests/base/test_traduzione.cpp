@@ -2,6 +2,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/traduzione.h"
+#include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,18 +24,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_tmp.isValid());
-        cartelle() = {};
-        statoTraduzione() = {};
-        statoMessaggi() = {};
+        platform::resetAllState();
         cartelle().CartellaDati = m_tmp.path() + u"/Dati/"_s;
         cartelle().CartellaDatiSys = m_tmp.path() + u"/Dati/Sys/"_s;
         QDir().mkpath(cartelle().CartellaDatiSys);
     }
-    void TearDown() override
-    {
-        statoTraduzione() = {};
-        cartelle() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     static void write(const QString& path, const QByteArray& bytes)
     {

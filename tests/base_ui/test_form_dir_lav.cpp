@@ -8,6 +8,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ui/form_dir_lav.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QApplication>
@@ -55,21 +56,13 @@ protected:
         m_dati = m_dir.path() + u"/Dati/"_s;
         QDir().mkpath(m_dati + u"Sys"_s);
         QDir().mkpath(m_dati + u"Archivi"_s);
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDati = m_dati;
         base::cartelle().CartellaDatiSys = m_dati + u"Sys/"_s;
         base::ImpostaCartelleDaServer(u".Archivi"_s);
-        base::impostazioni() = {};
-        base::statoSistema() = {};
-        base::statoAvvio() = {};
-        base::serviziAvvio() = {};
-        base::statoDomanda() = {};
-        base::statoMessaggi() = {};
-        base::statoRoutineVarie() = {};
-        base::statoLogIO() = {};
         base::statoLogIO().StartLogOk = false;
     }
-    void TearDown() override { base::serviziAvvio() = {}; }
+    void TearDown() override { platform::resetAllState(); }
 
     QTemporaryDir m_dir;
     QString m_dati;

@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ui/form_domand.h"
+#include "platform/state_reset.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,11 +50,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = dir.path() + u"/"_s;
-        base::impostazioni() = {};
-        base::statoDomanda() = {};
-        base::statoMessaggi() = {};
     }
     void TearDown() override { base::setPresenter(nullptr); }
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 #include "base/presenter.h"
 #include "base/ui/form_info.h"
 #include "base/ui/testo_rtf.h"
+#include "platform/state_reset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,12 +51,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaAltri = dir.path() + u"/Altri/"_s;
         base::cartelle().CartellaDatiSys = dir.path() + u"/"_s;
         QDir().mkpath(base::cartelle().CartellaAltri + u"Help_p"_s);
-        base::statoMessaggi() = {};
-        base::statoDomanda() = {};
     }
     QString scrivi(const QString& nome, const QByteArray& bytes)
     {

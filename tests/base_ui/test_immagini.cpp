@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/ui/immagini.h"
+#include "platform/state_reset.h"
 
 #include <QColor>
 #include <QDir>
@@ -26,11 +27,11 @@ class ImmaginiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cartelle() = {};
+        platform::resetAllState();
         cartelle().CartellaTmp = dir.path() + u"/Tmp/"_s;
         ASSERT_TRUE(QDir().mkpath(cartelle().CartellaTmp));
     }
-    void TearDown() override { cartelle() = {}; }
+    void TearDown() override { platform::resetAllState(); }
 
     QString percorso(const QString& nome) const { return dir.filePath(nome); }
 

@@ -1,6 +1,7 @@
 #include "base/cartelle.h"
 #include "base/traduzione.h"
 #include "base/ui/traduzione_controlli.h"
+#include "platform/state_reset.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,8 +114,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_tmp.isValid());
-        cartelle() = {};
-        statoTraduzione() = {};
+        platform::resetAllState();
         cartelle().CartellaDati = m_tmp.path() + u"/Dati/"_s;
         cartelle().CartellaDatiSys = m_tmp.path() + u"/Dati/Sys/"_s;
         QDir().mkpath(cartelle().CartellaDatiSys);
@@ -124,11 +124,7 @@ protected:
               "Cartella di lavoro|Working folder\r\nGenerale|General\r\n"
               "Il nome del conto|The account name\r\n");
     }
-    void TearDown() override
-    {
-        statoTraduzione() = {};
-        cartelle() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
     static void write(const QString& path, const QByteArray& bytes)
     {
         QFile f(path);
