@@ -8,6 +8,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        reset();
+        platform::resetAllState();
         base::cartelle().CartellaParametri = m_dir.path() + QStringLiteral("/");
         base::cartelle().CartellaAltri = m_dir.path() + QStringLiteral("/Altri/");
         base::statoDate().oggiFisso = QDate(2024, 3, 15);
@@ -68,20 +69,7 @@ protected:
     void TearDown() override
     {
         m_guard.reset();
-        reset();
-    }
-
-    static void reset()
-    {
-        base::cartelle() = {};
-        base::impostazioni() = {};
-        base::statoDate() = {};
-        base::statoMessaggi() = {};
-        base::serviziAvvio() = {};
-        base::statoLogIO() = {};
-        shell::statoUtenti() = {};
-        shell::statoAccessi() = {};
-        base::ultima() = {};
+        platform::resetAllState();
     }
 
     /// A user row of the tables (the password is hashed as the rights dialog does).

@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 #include "shell/arrotondamento.h"
 
 #include <QTemporaryDir>
@@ -18,12 +19,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::impostazioni() = {};
-        base::statoMessaggi() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
     }
-    void TearDown() override { base::cartelle() = {}; }
+    void TearDown() override { platform::resetAllState(); }
 
     QTemporaryDir m_dir;
     base::RecordingPresenter m_presenter;

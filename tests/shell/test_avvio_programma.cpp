@@ -6,6 +6,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
@@ -29,15 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::cartelle() = {};
-        base::impostazioni() = {};
-        base::statoMultiutente() = {};
-        base::statoAvvio() = {};
-        base::statoPercorsiCondivisi() = {};
-        base::ultima() = {};
-        base::statoMessaggi().RispostaAutomaticaOk = false;
-        statoProgramma() = {};
-        serviziPrincipale() = {};
+        platform::resetAllState();
         serviziPrincipale().apriIndirizzo = [this](const QString& a) { m_aperti.append(a); };
 
         base::Cartelle& c = base::cartelle();
@@ -60,13 +53,7 @@ protected:
                                   QFileDevice::FileModificationTime));
         base::statoAvvio().executablePath = m_eseguibile;
     }
-    void TearDown() override
-    {
-        serviziPrincipale() = {};
-        statoProgramma() = {};
-        base::statoAvvio() = {};
-        base::statoMessaggi().RispostaAutomaticaOk = false;
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     static void scrivi(const QString& path, const QStringList& righe)
     {

@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/colonne.h"
 
@@ -25,15 +26,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::impostazioni() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
     }
-    void TearDown() override
-    {
-        base::impostazioni() = {};
-        base::cartelle() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
     QTemporaryDir m_dir;
 };
 

@@ -1,4 +1,5 @@
 #include "base/cartelle.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/note.h"
 
@@ -16,16 +17,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
-        shell::statoNote() = {};
     }
-    void TearDown() override
-    {
-        base::cartelle() = {};
-        shell::statoNote() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     QByteArray contenuto(const QString& nome) const
     {

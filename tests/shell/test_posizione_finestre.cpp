@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/argomenti_aiuto.h"
 #include "shell/posizione_finestre.h"
@@ -27,17 +28,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::impostazioni() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
-        shell::statoFinestre() = {};
     }
-    void TearDown() override
-    {
-        base::impostazioni() = {};
-        base::cartelle() = {};
-        shell::statoFinestre() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     QString percorso(const QString& nome) const { return m_dir.filePath(nome + u".pos"_s); }
 

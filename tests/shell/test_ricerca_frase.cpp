@@ -1,3 +1,4 @@
+#include "platform/state_reset.h"
 #include "shell/ricerca_frase.h"
 
 #include <QStringList>
@@ -14,7 +15,7 @@ class RicercaFrase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shell::statoRicercaFrase() = {};
+        platform::resetAllState();
         m_celle = {
             {u"Data"_s, u"Descrizione"_s, u"Importo"_s},
             {u"01/01"_s, u"xABCy"_s, u"10"_s},

@@ -11,6 +11,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
@@ -88,26 +89,9 @@ protected:
 
     void azzera()
     {
-        shell::rilasciaIstanzaUnica();
-        base::cartelle() = {};
-        base::impostazioni() = {};
-        base::statoAvvio() = {};
-        base::serviziAvvio() = {};
-        base::statoMultiutente() = {};
-        base::statoDate() = {};
+        platform::resetAllState();
         base::statoDate().oggiFisso = QDate(2024, 1, 15);
-        base::ultima() = {};
-        base::statoCondivise() = {};
-        base::statoPercorsiCondivisi() = {};
-        base::statoLogIO() = {};
-        base::statoMessaggi() = {};
-        shell::statoProgramma() = {};
-        shell::serviziPrincipale() = {};
-        shell::statoUtenti() = {};
         shell::statoUtenti().iterazioniHash = 1000;
-        shell::statoAccessi() = {};
-        shell::statoFinestre() = {};
-        shell::ui::statoUiFinestre() = {};
         shell::registraAccessi();
     }
 

@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/ui/colonne_griglia.h"
 
@@ -22,8 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::impostazioni() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
 
         m_griglia = std::make_unique<QTableWidget>(3, 3);
@@ -44,8 +44,7 @@ protected:
     void TearDown() override
     {
         m_griglia.reset();
-        base::impostazioni() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
     }
 
     int sommaSezioni() const

@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -26,23 +27,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::impostazioni() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
-        shell::statoFinestre() = {};
-        shell::ui::statoUiFinestre() = {};
         shell::ui::statoUiFinestre().ambiente = [] {
             return shell::AmbienteSchermo{QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1080),
                                           QSize(1920, 1080), QRect(100, 100, 1200, 800)};
         };
     }
-    void TearDown() override
-    {
-        base::impostazioni() = {};
-        base::cartelle() = {};
-        shell::statoFinestre() = {};
-        shell::ui::statoUiFinestre() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     QString filePos(const QString& nome) const { return m_dir.filePath(nome + u".pos"_s); }
 

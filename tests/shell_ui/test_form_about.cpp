@@ -1,6 +1,7 @@
 #include "base/avvio.h"
 #include "base/ui/traduzione_qt.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
@@ -33,10 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::statoAvvio() = {};
-        base::ultima() = {};
-        serviziPrincipale() = {};
-        statoNote() = {};
+        platform::resetAllState();
         serviziPrincipale().apriIndirizzo = [this](const QString& a) { aperti.append(a); };
         const QString eseguibile = m_dir.path() + u"/primanota"_s;
         ASSERT_TRUE(platform::writeTextLines(eseguibile, {u"x"_s}).ok);
@@ -48,9 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        serviziPrincipale() = {};
-        base::statoAvvio() = {};
-        base::ultima() = {};
+        platform::resetAllState();
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     }
 

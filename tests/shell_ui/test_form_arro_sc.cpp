@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_arro_sc.h"
@@ -46,18 +47,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::impostazioni() = {};
-        base::statoMessaggi() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
-        shell::statoFinestre() = {};
-        statoUiFinestre() = {};
     }
-    void TearDown() override
-    {
-        base::cartelle() = {};
-        shell::statoFinestre() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     QTemporaryDir m_dir;
     base::RecordingPresenter m_presenter;

@@ -51,19 +51,9 @@ protected:
     void SetUp() override
     {
         AccessiFixture::SetUp();
-        shell::statoFinestre() = {};
-        shell::ui::statoUiFinestre() = {};
-        shell::ui::serviziFinestreAccessi() = {};
         shell::ui::registraFinestreAccessi();
         utente(1, u"MARIO"_s, u"ROSSI"_s, u"LPNB"_s, u"P01"_s);
         utente(2, u"ANNA"_s, QString(), QString(), QString(), false);
-    }
-    void TearDown() override
-    {
-        AccessiFixture::TearDown();
-        shell::statoFinestre() = {};
-        shell::ui::statoUiFinestre() = {};
-        shell::ui::serviziFinestreAccessi() = {};
     }
 
     static QString cella(const QTableWidget* g, int riga, int colonna)

@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/note.h"
 #include "shell/posizione_finestre.h"
@@ -28,24 +29,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::impostazioni() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
         base::cartelle().CartellaScambio = m_dir.path() + u"/"_s;
-        shell::statoFinestre() = {};
-        shell::statoNote() = {};
-        statoUiFinestre() = {};
         statoUiFinestre().ambiente = [] {
             return shell::AmbienteSchermo{QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1080),
                                           QSize(1920, 1080), QRect(100, 100, 1200, 800)};
         };
     }
-    void TearDown() override
-    {
-        base::cartelle() = {};
-        shell::statoNote() = {};
-        statoUiFinestre() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     QTemporaryDir m_dir;
 };

@@ -1,3 +1,4 @@
+#include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
@@ -35,13 +36,8 @@ void quandoAperto(std::function<void(TFormLeggiStr*)> azione)
 
 class FormLeggiStr : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        shell::statoFinestre() = {};
-        statoUiFinestre() = {};
-        shell::statoRicercaFrase() = {};
-    }
-    void TearDown() override { shell::statoRicercaFrase() = {}; }
+    void SetUp() override { platform::resetAllState(); }
+    void TearDown() override { platform::resetAllState(); }
 };
 
 TEST_F(FormLeggiStr, HiddenFieldIsTickedAndTypingUnticksIt)

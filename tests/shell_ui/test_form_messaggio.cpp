@@ -1,3 +1,4 @@
+#include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_messaggio.h"
@@ -19,16 +20,13 @@ class FormMessaggio : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        statoAttesa() = {};
+        platform::resetAllState();
         statoAttesa().ora = [this] { return m_ora; };
-        shell::statoFinestre() = {};
-        statoUiFinestre() = {};
     }
     void TearDown() override
     {
         LiberaAttesa();
-        statoAttesa() = {};
-        statoUiFinestre() = {};
+        platform::resetAllState();
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
     }

@@ -1,3 +1,4 @@
+#include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_paragrafo.h"
@@ -32,11 +33,7 @@ void quandoAperto(std::function<void(TParagraphFormatForm*)> azione)
 
 class FormParagrafo : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        shell::statoFinestre() = {};
-        statoUiFinestre() = {};
-    }
+    void SetUp() override { platform::resetAllState(); }
 };
 
 TEST_F(FormParagrafo, ConfirmedValuesReplaceTheAttributes)

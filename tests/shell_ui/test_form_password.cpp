@@ -53,15 +53,7 @@ protected:
     void SetUp() override
     {
         AccessiFixture::SetUp();
-        shell::statoFinestre() = {};
-        shell::ui::statoUiFinestre() = {};
         shell::ui::registraFinestreAccessi();
-    }
-    void TearDown() override
-    {
-        AccessiFixture::TearDown();
-        shell::statoFinestre() = {};
-        shell::ui::statoUiFinestre() = {};
     }
 };
 

@@ -1,3 +1,4 @@
+#include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_sc_allineam.h"
@@ -34,11 +35,7 @@ QString voceScelta(const GruppoRadio* g)
 
 class FormScAllineam : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        shell::statoFinestre() = {};
-        statoUiFinestre() = {};
-    }
+    void SetUp() override { platform::resetAllState(); }
 };
 
 TEST_F(FormScAllineam, WithoutSpacingTheFieldNameBoxAddsAHundred)
