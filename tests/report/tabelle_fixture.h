@@ -6,6 +6,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "report/configurazioni.h"
 #include "report/griglia.h"
 #include "report/scelta_file.h"
@@ -28,19 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::cartelle() = {};
-        base::impostazioni() = {};
-        base::ultima() = {};
-        base::statoMessaggi() = {};
-        base::statoDate() = {};
-        report::statoTabella() = {};
-        report::finestraTabella() = {};
-        report::cacheIva() = {};
-        report::statoSceltaFile() = {};
-        report::serviziFile() = {};
-        report::statoConfigurazioni() = {};
-        report::finestraConfigurazioni() = nullptr;
-        report::statoGriglie() = {};
+        platform::resetAllState();
 
         m_root = m_dir.path() + QStringLiteral("/");
         for (const char* sub : {"Dati", "Dati/Sys", "Archivi", "Tmp", "PrimaNota", "Scambio"})
@@ -59,9 +48,7 @@ protected:
     void TearDown() override
     {
         m_guard.reset();
-        report::finestraTabella() = {};
-        report::serviziFile() = {};
-        report::finestraConfigurazioni() = nullptr;
+        platform::resetAllState();
     }
 
     QString archivi(const QString& name) const { return base::cartelle().CartellaArchivi + name; }

@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/routine_varie.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/anteprima.h"
 #include "report/anteprima_parametri.h"
@@ -64,23 +65,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::impostazioni() = {};
-        base::ultima() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
-        base::statoRoutineVarie() = {};
-        shell::statoNote() = {};
-        report::statoAnteprima() = {};
     }
-    void TearDown() override
-    {
-        base::impostazioni() = {};
-        base::ultima() = {};
-        base::cartelle() = {};
-        shell::statoNote() = {};
-        report::statoAnteprima() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     // Lays the grid out as a text report on its own, as the report driver does.
     static QStringList impagina(const GrigliaTesti& g, int rigaSeparatore,

@@ -1,4 +1,5 @@
 #include "base/impostazioni.h"
+#include "platform/state_reset.h"
 #include "report/griglia.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,8 @@ QStringList colonna(const GrigliaTesti& g, int c)
 
 class Griglie : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        base::impostazioni() = {};
-        report::statoGriglie() = {};
-    }
-    void TearDown() override { base::impostazioni() = {}; }
+    void SetUp() override { platform::resetAllState(); }
+    void TearDown() override { platform::resetAllState(); }
 };
 
 TEST_F(Griglie, PlainGridKeepsCellsWhenColumnsChange)

@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/testo.h"
+#include "platform/state_reset.h"
 #include "report/ordina.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +50,8 @@ public:
 
 class Ordina : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        base::impostazioni() = {};
-        base::statoMessaggi() = {};
-        base::statoDomanda() = {};
-    }
-    void TearDown() override { base::impostazioni() = {}; }
+    void SetUp() override { platform::resetAllState(); }
+    void TearDown() override { platform::resetAllState(); }
     base::RecordingPresenter m_presenter;
     base::ScopedPresenter m_guard{&m_presenter};
 };

@@ -1,6 +1,7 @@
 #include "base/impostazioni.h"
 #include "base/ultima.h"
 #include "copione_modale.h"
+#include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
@@ -24,17 +25,10 @@ namespace {
 
 class Parametri : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        base::impostazioni() = {};
-        base::ultima() = {};
-        report::statoAnteprima() = {};
-    }
+    void SetUp() override { platform::resetAllState(); }
     void TearDown() override
     {
-        base::impostazioni() = {};
-        base::ultima() = {};
-        report::statoAnteprima() = {};
+        platform::resetAllState();
         report::ui::stampanteAnteprima().setPageOrientation(QPageLayout::Portrait);
     }
 

@@ -6,6 +6,7 @@
 #include "base/presenter.h"
 #include "base/ultima.h"
 #include "copione_modale.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/anteprima.h"
 #include "report/ui/form_an_st_parametri.h"
@@ -55,17 +56,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::impostazioni() = {};
-        base::ultima() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
         base::cartelle().CartellaScambio = m_dir.path() + u"/"_s;
-        base::statoMessaggi() = {};
-        base::statoDomanda() = {};
-        base::serviziAvvio().AccessoModulo = nullptr;
-        shell::statoNote() = {};
-        report::statoAnteprima() = {};
         m_proprieta = report::ui::CreaFormAnteprimaSt();
         m_form = m_proprieta.get();
         m_form->paginaAnteprima = [this](const QString& file) { pagine.push_back(file); };
@@ -74,13 +68,9 @@ protected:
     {
         m_proprieta.reset();
         EXPECT_FALSE(report::statoAnteprima().mostraFinestra);
-        report::statoAnteprima() = {};
-        base::serviziAvvio().AccessoModulo = nullptr;
+        platform::resetAllState();
         QPrinter& p = report::ui::stampanteAnteprima();
         p.setOutputFileName(QString());
-        base::impostazioni() = {};
-        base::ultima() = {};
-        base::cartelle() = {};
     }
 
     // Shows the current text of the preview as MostraAnteprimaDati does.

@@ -2,6 +2,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "copione_modale.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_anteprima_st3.h"
@@ -33,13 +34,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
-        base::statoMessaggi() = {};
     }
     void TearDown() override
     {
-        base::cartelle() = {};
+        platform::resetAllState();
         report::ui::stampanteAnteprima().setOutputFileName(QString());
     }
 

@@ -33,11 +33,6 @@ void quandoAperto(std::function<void(TFormLeggiTab&)> azione, int tentativi = 40
 
 class FormLeggiTab : public tabelletest::TabelleTest {
 protected:
-    void SetUp() override
-    {
-        TabelleTest::SetUp();
-        statoLeggiTab() = {};
-    }
     static void clic(TFormLeggiTab& f, const QString& nome)
     {
         const QList<QListWidgetItem*> voci = f.ListBox1->findItems(nome, Qt::MatchExactly);

@@ -2,6 +2,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "copione_modale.h"
+#include "platform/state_reset.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/form_messaggio.h"
@@ -44,11 +45,7 @@ QStringList colonna(const QTableWidget& t, int c)
 
 class FormTabOrd : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        base::impostazioni() = {};
-        base::statoMessaggi() = {};
-    }
+    void SetUp() override { platform::resetAllState(); }
     base::RecordingPresenter m_presenter;
     base::ScopedPresenter m_guard{&m_presenter};
 };

@@ -1,6 +1,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_messaggio.h"
@@ -40,13 +41,8 @@ QString testo(const QTableWidget& t, int r, int c)
 
 class GrigliaQt : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        base::impostazioni() = {};
-        base::statoMessaggi() = {};
-        report::statoGriglie() = {};
-    }
-    void TearDown() override { base::impostazioni() = {}; }
+    void SetUp() override { platform::resetAllState(); }
+    void TearDown() override { platform::resetAllState(); }
     base::RecordingPresenter m_presenter;
     base::ScopedPresenter m_guard{&m_presenter};
 };
