@@ -38,8 +38,6 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        cashbook::statoContoAttivo() = {};
-        app::creatoriForm() = {};
         app::installaServizi();
         // The application's dialogs are replaced by the recorder of the test.
         base::setPresenter(&presenter);
@@ -48,8 +46,6 @@ protected:
     void TearDown() override
     {
         forms = {};
-        app::creatoriForm() = {};
-        cashbook::statoContoAttivo() = {};
         Form1Fixture::TearDown();
     }
 

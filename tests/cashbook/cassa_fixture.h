@@ -15,6 +15,7 @@
 #include "cashbook/saldi.h"
 #include "cashbook/servizi_cassa.h"
 #include "platform/cp1252.h"
+#include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,19 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::cartelle() = {};
-        base::impostazioni() = {};
-        base::ultima() = {};
-        base::statoMessaggi() = {};
-        base::statoRoutineVarie() = {};
-        cashbook::statoContoAttivo() = {};
-        cashbook::statoMovimenti() = {};
-        cashbook::statoSaldi() = {};
-        cashbook::statoCodici() = {};
-        cashbook::statoProgressivi() = {};
-        cashbook::statoRegistrazioni() = {};
-        cashbook::impostazioniCassa() = {};
-        cashbook::serviziCassa() = {};
+        platform::resetAllState();
 
         const QString root = m_dir.path() + QStringLiteral("/");
         for (const char* sub : {"Dati", "Dati/Sys", "Conti", "PrimaNota", "Param", "Scambio"})

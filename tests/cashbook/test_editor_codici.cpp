@@ -11,7 +11,6 @@ protected:
     void SetUp() override
     {
         CassaTest::SetUp();
-        cashbook::statoEditorCodici() = {};
         writeConti({u"CS001"_s, u"Cassa"_s});
         cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
     }

@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         CassaTest::SetUp();
-        cashbook::statoScheda() = {};
-        base::statoDate() = {};
         base::statoDate().oggiFisso = QDate(2024, 3, 14);
-        base::statoNumeri() = {};
         writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"SS003"_s, u"Unica"_s});
         writeBytes(conti(u"CodCassa.cmv"_s),
                    "E0003\r\nIncassi\r\nU0001\r\nAffitto [500]\r\nX0001\r\nNota\r\n");

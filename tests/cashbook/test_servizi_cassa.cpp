@@ -3,6 +3,7 @@
 #include "cashbook/installa.h"
 #include "cashbook/registrazioni_documento.h"
 #include "cassa_fixture.h"
+#include "platform/state_reset.h"
 
 using namespace Qt::StringLiterals;
 using namespace cashbook;
@@ -13,8 +14,7 @@ class ServiziCassaTest : public cassatest::CassaTest {
 protected:
     void TearDown() override
     {
-        base::serviziAvvio() = {};
-        base::serviziImpostazioni() = {};
+        platform::resetAllState();
         CassaTest::TearDown();
     }
 };

@@ -19,8 +19,6 @@ protected:
     void SetUp() override
     {
         CassaTest::SetUp();
-        cashbook::statoEditorCodici() = {};
-        cashbook::ui::statoSceltaCodice() = {};
         writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
         cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
     }

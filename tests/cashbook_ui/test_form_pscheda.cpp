@@ -36,9 +36,6 @@ protected:
     void SetUp() override
     {
         CassaTest::SetUp();
-        cashbook::statoScheda() = {};
-        shell::statoAccessi() = {};
-        base::statoDate() = {};
         base::statoDate().oggiFisso = QDate(2024, 3, 14);
         writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
         writeBytes(conti(u"CodCassa.cmv"_s), "E0003\r\nIncassi\r\nU0001\r\nAffitto\r\n");
