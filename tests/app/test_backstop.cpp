@@ -2,6 +2,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ui/entry_point.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QCoreApplication>
@@ -21,15 +22,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::statoMessaggi() = {};
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaDatiSys = m_dir.path() + u'/';
     }
-    void TearDown() override
-    {
-        base::statoMessaggi() = {};
-        base::cartelle() = {};
-    }
+    void TearDown() override { platform::resetAllState(); }
 
     QStringList registro() const
     {

@@ -90,14 +90,12 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        app::creatoriForm() = {};
         app::installaServizi();
         base::setPresenter(&presenter);
     }
     void TearDown() override
     {
         forms = {};
-        app::creatoriForm() = {};
         Form1Fixture::TearDown();
     }
 

@@ -115,6 +115,8 @@ TEST(StateReset, EveryFunctionLocalStaticInTheProgramRegistersItsReset)
         u"platform/state_reset.cpp: Registry r"_s,
         // The dialog presenter the application installs; it keeps nothing between calls.
         u"base/ui/form_domand.cpp: PresenterDialoghi presenter"_s,
+        // Mirrors the totals locks alive in this process; each lock removes its own entry.
+        u"cashbook/saldi.cpp: std::set<QString> held"_s,
         // A live print preview points at it, so it is never replaced.
         u"report/ui/form_anteprima_st.cpp: QPrinter stampante"_s,
     };
