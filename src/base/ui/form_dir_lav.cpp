@@ -9,6 +9,7 @@
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
 #include "base/ui/colori.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "platform/paths.h"
 
@@ -111,12 +112,13 @@ TFormDirLav::TFormDirLav(QWidget* parent) : QDialog(parent)
     m_buttonEs->setToolTip(
         traduci(u"Consente di avviare la Teleassistenza per ricevere consulenza a "
                 u"distanza dai tecnici della Tarvo"_s));
-    m_buttonSi = new QPushButton(traduci(u"OK"_s), m_panel1n);
-    m_buttonSi->setObjectName(u"Button1_si"_s);
-    m_buttonAnnulla = new QPushButton(traduci(u"&Annulla"_s), m_panel1n);
-    m_buttonAnnulla->setObjectName(u"Button4_annulla"_s);
-    m_buttonSi->setAutoDefault(false);
-    m_buttonAnnulla->setAutoDefault(false);
+    const OkCancelButtons okAnnulla = makeOkCancel(m_panel1n, {.okName = u"Button1_si"_s,
+                                                               .cancelName = u"Button4_annulla"_s,
+                                                               .cancelText = u"&Annulla"_s,
+                                                               .okDefault = false,
+                                                               .autoDefault = false});
+    m_buttonSi = okAnnulla.ok;
+    m_buttonAnnulla = okAnnulla.cancel;
 
     auto* riga = new QHBoxLayout;
     riga->addWidget(m_edit1, 1);

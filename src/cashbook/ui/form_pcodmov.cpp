@@ -8,6 +8,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
@@ -190,13 +191,14 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     connect(u.trova, &QPushButton::clicked, this, &TFormpCodMov::Button_trovUClick);
     connect(u.succ, &QPushButton::clicked, this, &TFormpCodMov::Button_succUClick);
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"BitBtn1"_s);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(legenda, this,
+                                                                      {.okName = u"BitBtn1"_s,
+                                                                       .cancelName = u"BitBtn2"_s,
+                                                                       .translated = false,
+                                                                       .okDefault = false});
+    auto* ok = okAnnulla.ok;
+    auto* annulla = okAnnulla.cancel;
     ok->setToolTip(u"Salva i dati ed esce"_s);
-    auto* annulla = new QPushButton(u"Annulla"_s, this);
-    annulla->setObjectName(u"BitBtn2"_s);
-    legenda->addWidget(ok);
-    legenda->addWidget(annulla);
     connect(ok, &QPushButton::clicked, this, &TFormpCodMov::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &TFormpCodMov::close);
 

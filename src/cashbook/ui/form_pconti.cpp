@@ -6,6 +6,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/conto_attivo.h"
 #include "report/anteprima.h"
@@ -83,9 +84,13 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
     m_succ->setEnabled(false);
     connect(m_succ, &QPushButton::clicked, this, &TFormpConti::Button_succClick);
     basso->addStretch();
-    connect(pulsante(u"BitBtn1"_s, u"OK"_s), &QPushButton::clicked, this,
-            &TFormpConti::BitBtn1Click);
-    connect(pulsante(u"BitBtn2"_s, u"Annulla"_s), &QPushButton::clicked, this, &TFormpConti::close);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(basso, this,
+                                                                      {.okName = u"BitBtn1"_s,
+                                                                       .cancelName = u"BitBtn2"_s,
+                                                                       .translated = false,
+                                                                       .okDefault = false});
+    connect(okAnnulla.ok, &QPushButton::clicked, this, &TFormpConti::BitBtn1Click);
+    connect(okAnnulla.cancel, &QPushButton::clicked, this, &TFormpConti::close);
     QPushButton* aiuto = pulsante(u"BitBtn4"_s, u"Help"_s);
     shell::ui::markHelpButton(aiuto);
     connect(aiuto, &QPushButton::clicked, this, [this] {

@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
@@ -134,11 +135,10 @@ TFormpScCmov::TFormpScCmov(bool pulsanteEditor, bool pulsanteGruppi, QWidget* pa
     divisore->addWidget(m_entrate);
     divisore->addWidget(m_uscite);
 
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"BitBtn1"_s);
-    ok->setDefault(true);
-    auto* annulla = new QPushButton(u"Annulla"_s, this);
-    annulla->setObjectName(u"BitBtn2"_s);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::makeOkCancel(
+        this, {.okName = u"BitBtn1"_s, .cancelName = u"BitBtn2"_s, .translated = false});
+    auto* ok = okAnnulla.ok;
+    auto* annulla = okAnnulla.cancel;
     auto* editor = new QPushButton(u"Ins. Codici"_s, this);
     editor->setObjectName(u"BitBtn4"_s);
     editor->setToolTip(u"Inserisci/modifica codici movimento"_s);

@@ -2,6 +2,7 @@
 
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
@@ -81,11 +82,10 @@ TFormpScCont::TFormpScCont(bool titoloContoAttivo, QWidget* parent) : QDialog(pa
     m_conti->setObjectName(u"ComboBox1"_s);
     auto* gruppo = new QGroupBox(u" Tasti di scelta rapidi (es. Cassa e Banca) "_s, this);
     m_rapidi = new TastiRapidi(this, m_conti, gruppo);
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"BitBtn1"_s);
-    ok->setDefault(true);
-    auto* annulla = new QPushButton(u"Annulla"_s, this);
-    annulla->setObjectName(u"BitBtn2"_s);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::makeOkCancel(
+        this, {.okName = u"BitBtn1"_s, .cancelName = u"BitBtn2"_s, .translated = false});
+    auto* ok = okAnnulla.ok;
+    auto* annulla = okAnnulla.cancel;
     connect(ok, &QPushButton::clicked, this, &TFormpScCont::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_rapidi, &TastiRapidi::scelto, this, &TFormpScCont::BitBtn1Click);

@@ -3,6 +3,7 @@
 #include "base/date.h"
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
@@ -69,11 +70,10 @@ TFormpScSche::TFormpScSche(const QString& titolo, bool conConto, QWidget* parent
 
     auto* gruppo = new QGroupBox(u" Tasti di scelta rapidi "_s, this);
     m_rapidi = new TastiRapidi(this, m_conti, gruppo);
-    auto* ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"BitBtn1"_s);
-    ok->setDefault(true);
-    auto* annulla = new QPushButton(u"Annulla"_s, this);
-    annulla->setObjectName(u"BitBtn2"_s);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::makeOkCancel(
+        this, {.okName = u"BitBtn1"_s, .cancelName = u"BitBtn2"_s, .translated = false});
+    auto* ok = okAnnulla.ok;
+    auto* annulla = okAnnulla.cancel;
     connect(ok, &QPushButton::clicked, this, &TFormpScSche::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_rapidi, &TastiRapidi::scelto, this, &TFormpScSche::BitBtn1Click);

@@ -6,6 +6,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/controlli.h"
@@ -144,9 +145,15 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     Label_font->setFont(QFont(u"Arial"_s, 8));
     Label_font->hide();
 
-    BitBtn1 = pulsante(u"BitBtn1"_s, u"OK"_s,
-                       u"Riporta il valore della riga selezionata nella tabella"_s);
-    BitBtn2 = pulsante(u"BitBtn2"_s, u"Annulla"_s, QString());
+    // Placed by the command rows below, which give them their parent.
+    const base::ui::OkCancelButtons okAnnulla =
+        base::ui::makeOkCancel(nullptr, {.okName = u"BitBtn1"_s,
+                                         .cancelName = u"BitBtn2"_s,
+                                         .okDefault = false,
+                                         .autoDefault = false});
+    BitBtn1 = okAnnulla.ok;
+    BitBtn1->setToolTip(traduci(u"Riporta il valore della riga selezionata nella tabella"_s));
+    BitBtn2 = okAnnulla.cancel;
     BitBtn3 = pulsante(u"BitBtn3"_s, u"Stampa"_s, QString());
     BitBtn4 = pulsante(u"BitBtn4"_s, u"Scadenze"_s,
                        u"Consente di aprire la finestra per la creazione del Codice Scadenze"_s);

@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
@@ -153,10 +154,11 @@ TFormDatiPassword::TFormDatiPassword(QWidget* parent) : QDialog(parent)
     costruisciVari();
 
     auto* pannello = new PannelloPulsanti(this);
-    ButtonOk = pulsante(u"ButtonOk"_s, u"OK"_s, pannello);
-    ButtonOk->setDefault(true);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::makeOkCancel(
+        pannello, {.okName = u"ButtonOk"_s, .cancelName = u"ButtonAnnulla"_s});
+    ButtonOk = okAnnulla.ok;
     ButtonHelp = pulsante(u"ButtonHelp"_s, u"Help"_s, pannello);
-    ButtonAnnulla = pulsante(u"ButtonAnnulla"_s, u"Annulla"_s, pannello);
+    ButtonAnnulla = okAnnulla.cancel;
     pannello->righe()->addStretch(1);
     pannello->righe()->addWidget(ButtonOk);
     pannello->righe()->addWidget(ButtonHelp);

@@ -5,6 +5,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ultima.h"
 #include "shell/accessi.h"
 #include "shell/ui/contratto_finestra.h"
@@ -101,14 +102,11 @@ TFormPassWord::TFormPassWord(QWidget* parent) : QDialog(parent)
     Edit2Label->setBuddy(Edit2);
 
     auto* pannello = new PannelloPulsanti(this);
-    BitBtn1 = new QPushButton(traduci(u"OK"_s), pannello);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(traduci(u"Annulla"_s), pannello);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
     pannello->righe()->addStretch(1);
-    pannello->righe()->addWidget(BitBtn1);
-    pannello->righe()->addWidget(BitBtn2);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(
+        pannello->righe(), pannello, {.okName = u"BitBtn1"_s, .cancelName = u"BitBtn2"_s});
+    BitBtn1 = okAnnulla.ok;
+    BitBtn2 = okAnnulla.cancel;
 
     auto* campi = new QGridLayout;
     campi->addWidget(Label1, 0, 0, 1, 2);

@@ -1,0 +1,68 @@
+#include "base/ui/controlli_comuni.h"
+
+#include "base/traduzione.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QWidget>
+
+namespace base::ui {
+
+namespace {
+
+constexpr const char* notAvailableProperty = "notAvailable";
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, bool translated)
+{
+    auto* b = new QPushButton(translated ? TraduciFrase(text) : text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+}  // namespace
+
+OkCancelButtons makeOkCancel(QWidget* parent, const OkCancelSpec& spec)
+{
+    OkCancelButtons b;
+    b.ok = makeButton(parent, spec.okName, spec.okText, spec.translated);
+    b.cancel = makeButton(parent, spec.cancelName, spec.cancelText, spec.translated);
+    // Left alone otherwise: Qt then decides by whether the buttons sit in a dialog.
+    if (!spec.autoDefault) {
+        b.ok->setAutoDefault(false);
+        b.cancel->setAutoDefault(false);
+    }
+    if (spec.okDefault)
+        b.ok->setDefault(true);
+    return b;
+}
+
+OkCancelButtons addOkCancel(QBoxLayout* row, QWidget* parent, const OkCancelSpec& spec)
+{
+    const OkCancelButtons b = makeOkCancel(parent, spec);
+    row->addWidget(b.ok);
+    row->addWidget(b.cancel);
+    return b;
+}
+
+void markNotAvailable(QWidget* control, const QString& reason)
+{
+    control->setEnabled(false);
+    control->setToolTip(reason);
+    control->setProperty(notAvailableProperty, true);
+}
+
+void markNotAvailable(QAction* action, const QString& reason)
+{
+    action->setEnabled(false);
+    action->setToolTip(reason);
+    action->setStatusTip(reason);
+    action->setProperty(notAvailableProperty, true);
+}
+
+bool isMarkedNotAvailable(const QObject* control)
+{
+    return control && control->property(notAvailableProperty).toBool();
+}
+
+}  // namespace base::ui

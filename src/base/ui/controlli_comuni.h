@@ -1,0 +1,43 @@
+#pragma once
+
+// Pieces every window builds the same way: the OK/Annulla pair and a control with nothing
+// behind it.
+
+#include <QString>
+
+class QAction;
+class QObject;
+class QBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace base::ui {
+
+/// How one window's OK/Annulla pair is made; the names are the window's control names.
+struct OkCancelSpec {
+    QString okName;
+    QString cancelName;
+    QString okText = QStringLiteral("OK");
+    QString cancelText = QStringLiteral("Annulla");
+    bool translated = true;   // the texts go through TraduciFrase
+    bool okDefault = true;    // Enter anywhere in the dialog presses OK
+    bool autoDefault = true;  // false: a focused button does not take Enter for itself
+};
+
+struct OkCancelButtons {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+/// Creates the pair as children of parent; the caller places and connects them.
+OkCancelButtons makeOkCancel(QWidget* parent, const OkCancelSpec& spec);
+/// As makeOkCancel, then appends OK and Annulla to row in that order.
+OkCancelButtons addOkCancel(QBoxLayout* row, QWidget* parent, const OkCancelSpec& spec);
+
+/// Disables a control that has nothing behind it, says why in its tooltip and marks it, so
+/// a check can tell a deliberate gap from a forgotten hook.
+void markNotAvailable(QWidget* control, const QString& reason);
+void markNotAvailable(QAction* action, const QString& reason);
+bool isMarkedNotAvailable(const QObject* control);
+
+}  // namespace base::ui
