@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/form_leggi_str.h"
+#include "support/controllo.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,8 +17,8 @@ inline void rispondiFrase(const QString& frase)
         auto* d = qobject_cast<shell::ui::TFormLeggiStr*>(QApplication::activeModalWidget());
         if (!d)
             return;
-        d->LabeledEdit1->setText(frase);
-        d->ButtonOk->click();
+        testsupport::controllo<QLineEdit>(d, "LabeledEdit1")->setText(frase);
+        testsupport::controllo<QPushButton>(d, "ButtonOk")->click();
     });
 }
 

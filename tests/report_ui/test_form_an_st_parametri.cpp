@@ -5,6 +5,7 @@
 #include "report/anteprima.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
+#include "support/controllo.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 using namespace Qt::StringLiterals;
 using report::ui::TFormAnStParametri;
 using testreport::CopioneModale;
+using testsupport::controllo;
 
 namespace {
 
@@ -46,8 +48,9 @@ protected:
     static std::vector<bool> spunte(const TFormAnStParametri* d)
     {
         std::vector<bool> s;
-        for (int i = 0; i < d->CheckListBox1->count(); ++i)
-            s.push_back(d->CheckListBox1->item(i)->checkState() == Qt::Checked);
+        for (int i = 0; i < controllo<QListWidget>(d, "CheckListBox1")->count(); ++i)
+            s.push_back(controllo<QListWidget>(d, "CheckListBox1")->item(i)->checkState() ==
+                        Qt::Checked);
         return s;
     }
 };
@@ -78,9 +81,9 @@ TEST_F(Parametri, ColumnListFollowsTheColumnString)
         QString voce4;
         EXPECT_TRUE(apri(g, 0, c.ultima, colonne, false, [&](TFormAnStParametri* d) {
             viste = spunte(d);
-            voce4 = d->CheckListBox1->item(4)->text();
-            EXPECT_TRUE(d->RadioGroup_TpSt->isHidden());
-            d->BitBtnOk->click();
+            voce4 = controllo<QListWidget>(d, "CheckListBox1")->item(4)->text();
+            EXPECT_TRUE(controllo<QGroupBox>(d, "RadioGroup_TpSt")->isHidden());
+            controllo<QPushButton>(d, "BitBtnOk")->click();
         }));
         EXPECT_EQ(viste, c.spuntate);
         EXPECT_EQ(voce4, u"Colonna 4"_s);
@@ -97,22 +100,22 @@ TEST_F(Parametri, OkStoresTheSettingsAndMendsThem)
     bool righeVisibili = true;
     bool gruppoVisibile = true;
     EXPECT_TRUE(apri(g, 0, 1, colonne, false, [&](TFormAnStParametri* d) {
-        EXPECT_FALSE(d->CheckBox2->isChecked());
-        righeVisibili = !d->SpinEdit5->isHidden();
-        d->CheckBox2->setChecked(true);
-        righeMostrate = d->SpinEdit5->value();
-        EXPECT_FALSE(d->SpinEdit5->isHidden());
-        d->CheckBox5->setChecked(true);
-        gruppoVisibile = !d->GroupBoxDividere->isHidden();
-        d->CheckBox5->setChecked(false);
-        d->SpinEdit1->setValue(20);
-        d->SpinEdit2->setValue(2);
-        d->SpinEdit3->setValue(400);
-        d->CheckBox1->setChecked(true);
-        d->CheckBox3->setChecked(true);
-        d->BitBtnTutti->click();
-        d->BitBtnNessuno->click();
-        d->BitBtnOk->click();
+        EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox2")->isChecked());
+        righeVisibili = !controllo<QSpinBox>(d, "SpinEdit5")->isHidden();
+        controllo<QCheckBox>(d, "CheckBox2")->setChecked(true);
+        righeMostrate = controllo<QSpinBox>(d, "SpinEdit5")->value();
+        EXPECT_FALSE(controllo<QSpinBox>(d, "SpinEdit5")->isHidden());
+        controllo<QCheckBox>(d, "CheckBox5")->setChecked(true);
+        gruppoVisibile = !controllo<QGroupBox>(d, "GroupBoxDividere")->isHidden();
+        controllo<QCheckBox>(d, "CheckBox5")->setChecked(false);
+        controllo<QSpinBox>(d, "SpinEdit1")->setValue(20);
+        controllo<QSpinBox>(d, "SpinEdit2")->setValue(2);
+        controllo<QSpinBox>(d, "SpinEdit3")->setValue(400);
+        controllo<QCheckBox>(d, "CheckBox1")->setChecked(true);
+        controllo<QCheckBox>(d, "CheckBox3")->setChecked(true);
+        controllo<QPushButton>(d, "BitBtnTutti")->click();
+        controllo<QPushButton>(d, "BitBtnNessuno")->click();
+        controllo<QPushButton>(d, "BitBtnOk")->click();
     }));
     EXPECT_FALSE(righeVisibili);
     EXPECT_EQ(righeMostrate, 1);
@@ -127,8 +130,8 @@ TEST_F(Parametri, OkStoresTheSettingsAndMendsThem)
 
     // Unticking "Dividere" at OK gives no extra lines.
     EXPECT_TRUE(apri(g, 0, 1, colonne, false, [&](TFormAnStParametri* d) {
-        d->CheckBox2->setChecked(false);
-        d->BitBtnOk->click();
+        controllo<QCheckBox>(d, "CheckBox2")->setChecked(false);
+        controllo<QPushButton>(d, "BitBtnOk")->click();
     }));
     EXPECT_EQ(base::ultima().RigheAggiuntive, 0);
 }
@@ -139,11 +142,12 @@ TEST_F(Parametri, CancelKeepsEverythingButTheMode)
     report::GrigliaTesti g(2, 1);
     QString colonne = u"SS"_s;
     EXPECT_FALSE(apri(g, 0, 1, colonne, true, [&](TFormAnStParametri* d) {
-        EXPECT_FALSE(d->RadioGroup_TpSt->isHidden());
-        EXPECT_TRUE(d->RadioTesto->isChecked());
-        EXPECT_FALSE(d->RadioTabellare->isEnabled());  // no table print yet
-        d->SpinEdit2->setValue(12);
-        d->BitBtnAnnulla->click();
+        EXPECT_FALSE(controllo<QGroupBox>(d, "RadioGroup_TpSt")->isHidden());
+        EXPECT_TRUE(controllo<QRadioButton>(d, "RadioTesto")->isChecked());
+        EXPECT_FALSE(
+            controllo<QRadioButton>(d, "RadioTabellare")->isEnabled());  // no table print yet
+        controllo<QSpinBox>(d, "SpinEdit2")->setValue(12);
+        controllo<QPushButton>(d, "BitBtnAnnulla")->click();
     }));
     EXPECT_EQ(base::impostazioni().CarattereAnteprima, 9);
     EXPECT_EQ(colonne, u"SS"_s);
@@ -177,10 +181,10 @@ TEST_F(Parametri, PickingTheTablePrintClosesAtOnceWithOnlyTheModeChanged)
     report::GrigliaTesti g(2, 1);
     QString colonne = u"SS"_s;
     EXPECT_FALSE(apri(g, 0, 1, colonne, true, [&](TFormAnStParametri* d) {
-        d->SpinEdit2->setValue(12);
-        d->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
-        ASSERT_TRUE(d->RadioTabellare->isEnabled());
-        d->RadioTabellare->click();
+        controllo<QSpinBox>(d, "SpinEdit2")->setValue(12);
+        controllo<QListWidget>(d, "CheckListBox1")->item(0)->setCheckState(Qt::Unchecked);
+        ASSERT_TRUE(controllo<QRadioButton>(d, "RadioTabellare")->isEnabled());
+        controllo<QRadioButton>(d, "RadioTabellare")->click();
     }));
     EXPECT_TRUE(base::ultima().ModoStampaTabellare);
     EXPECT_EQ(base::impostazioni().CarattereAnteprima, 9);
@@ -195,17 +199,17 @@ TEST_F(Parametri, PrinterSetUpChoosesTheOrientationAndTheWidthBox)
     QString testoFoglio;
     bool verticaleVisibile = true;
     EXPECT_FALSE(apri(g, 0, 0, colonne, false, [&](TFormAnStParametri* d) {
-        EXPECT_EQ(d->BitBtn4->text(), u"Foglio Verticale"_s);
+        EXPECT_EQ(controllo<QPushButton>(d, "BitBtn4")->text(), u"Foglio Verticale"_s);
         d->dialogoImpostaStampante = [](QPrinter& p) {
             p.setPageOrientation(QPageLayout::Landscape);
             return false;  // even when the set-up is cancelled
         };
-        d->BitBtn4->click();
-        testoFoglio = d->BitBtn4->text();
-        verticaleVisibile = !d->SpinEdit1->isHidden();
-        EXPECT_FALSE(d->SpinEdit4->isHidden());
-        EXPECT_EQ(d->SpinEdit4->value(), 300);
-        d->BitBtnAnnulla->click();
+        controllo<QPushButton>(d, "BitBtn4")->click();
+        testoFoglio = controllo<QPushButton>(d, "BitBtn4")->text();
+        verticaleVisibile = !controllo<QSpinBox>(d, "SpinEdit1")->isHidden();
+        EXPECT_FALSE(controllo<QSpinBox>(d, "SpinEdit4")->isHidden());
+        EXPECT_EQ(controllo<QSpinBox>(d, "SpinEdit4")->value(), 300);
+        controllo<QPushButton>(d, "BitBtnAnnulla")->click();
     }));
     EXPECT_TRUE(base::ultima().FoglioOrizzontaleOk);
     EXPECT_EQ(testoFoglio, u"Foglio Orizzontale"_s);

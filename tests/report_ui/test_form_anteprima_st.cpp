@@ -12,6 +12,7 @@
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
 #include "shell/note.h"
+#include "support/controllo.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -32,6 +33,7 @@
 using namespace Qt::StringLiterals;
 using report::ui::TFormAnteprimaSt;
 using testreport::CopioneModale;
+using testsupport::controllo;
 
 namespace {
 
@@ -119,10 +121,10 @@ TEST_F(FormAnteprima, ReportIsShownRebuiltWithNewParametersAndPrintedToPdf)
         {u"FormAnStParametri"_s,
          [&](QWidget* w) {
              auto* d = static_cast<report::ui::TFormAnStParametri*>(w);
-             d->SpinEdit2->setValue(10);
-             d->CheckBox4->setChecked(true);
-             d->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
-             d->BitBtnOk->click();
+             controllo<QSpinBox>(d, "SpinEdit2")->setValue(10);
+             controllo<QCheckBox>(d, "CheckBox4")->setChecked(true);
+             controllo<QListWidget>(d, "CheckListBox1")->item(1)->setCheckState(Qt::Unchecked);
+             controllo<QPushButton>(d, "BitBtnOk")->click();
          }},
         {u"FormAnteprimaSt"_s,
          [&](QWidget* w) {

@@ -1,5 +1,6 @@
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_leggi_tab.h"
+#include "support/controllo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 using namespace Qt::StringLiterals;
 using report::ui::statoLeggiTab;
 using report::ui::TFormLeggiTab;
+using testsupport::controllo;
 
 namespace {
 
@@ -35,10 +37,12 @@ class FormLeggiTab : public tabelletest::TabelleTest {
 protected:
     static void clic(TFormLeggiTab& f, const QString& nome)
     {
-        const QList<QListWidgetItem*> voci = f.ListBox1->findItems(nome, Qt::MatchExactly);
+        const QList<QListWidgetItem*> voci =
+            controllo<QListWidget>(f, "ListBox1")->findItems(nome, Qt::MatchExactly);
         ASSERT_EQ(voci.size(), 1);
-        const QRect r = f.ListBox1->visualItemRect(voci.first());
-        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r = controllo<QListWidget>(f, "ListBox1")->visualItemRect(voci.first());
+        QTest::mouseClick(controllo<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
+                          r.center());
     }
 };
 
@@ -48,13 +52,13 @@ TEST_F(FormLeggiTab, UntickedPreviewKeepsThePreviousTable)
     writeBytes(archivi(u"Due.tab"_s), "D\r\ndue\r\n");
     quandoAperto([](TFormLeggiTab& f) {
         EXPECT_EQ(f.windowTitle(), u"Scegli"_s);
-        EXPECT_EQ(f.StringGrid1->item(0, 0)->text(), u"U"_s);
-        EXPECT_EQ(f.GroupBox_Anteprima->title(),
+        EXPECT_EQ(controllo<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"U"_s);
+        EXPECT_EQ(controllo<QGroupBox>(f, "GroupBox_Anteprima")->title(),
                   u" Anteprima: "_s + base::cartelle().CartellaArchivi + u"Uno.tab "_s);
-        QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(controllo<QCheckBox>(f, "CheckBox1"), Qt::LeftButton);
         clic(f, u"Due"_s);
-        EXPECT_EQ(f.StringGrid1->item(0, 0)->text(), u"U"_s);
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(controllo<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"U"_s);
+        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_TRUE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Uno.tab"_s), u"tab"_s));
     EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Due.tab"_s));
@@ -63,7 +67,9 @@ TEST_F(FormLeggiTab, UntickedPreviewKeepsThePreviousTable)
 TEST_F(FormLeggiTab, CancelKeepsTheCurrentTable)
 {
     writeBytes(archivi(u"Uno.tab"_s), "U\r\nuno\r\n");
-    quandoAperto([](TFormLeggiTab& f) { QTest::mouseClick(f.JvXPButton1, Qt::LeftButton); });
+    quandoAperto([](TFormLeggiTab& f) {
+        QTest::mouseClick(controllo<QPushButton>(f, "JvXPButton1"), Qt::LeftButton);
+    });
     EXPECT_FALSE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Uno.tab"_s), u"tab"_s));
     EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Uno.tab"_s));
 }
@@ -71,8 +77,8 @@ TEST_F(FormLeggiTab, CancelKeepsTheCurrentTable)
 TEST_F(FormLeggiTab, EmptyFolderConfirmsTheCurrentTable)
 {
     quandoAperto([](TFormLeggiTab& f) {
-        EXPECT_EQ(f.ListBox1->count(), 0);
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 0);
+        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_TRUE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Nuova.tab"_s), u"tab"_s));
     EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Nuova.TAB"_s));
@@ -85,8 +91,8 @@ TEST_F(FormLeggiTab, LongTableGrowsThePreview)
         righe += "V" + QByteArray::number(i) + "\r\nc\r\n";
     writeBytes(archivi(u"Lunga.tab"_s), righe);
     quandoAperto([](TFormLeggiTab& f) {
-        EXPECT_EQ(f.StringGrid1->item(319, 0)->text(), u"V319"_s);
-        EXPECT_GE(f.StringGrid1->rowCount(), 320 + 30);
+        EXPECT_EQ(controllo<QTableWidget>(f, "StringGrid1")->item(319, 0)->text(), u"V319"_s);
+        EXPECT_GE(controllo<QTableWidget>(f, "StringGrid1")->rowCount(), 320 + 30);
     });
     EXPECT_FALSE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Lunga.tab"_s), u"tab"_s));
 }

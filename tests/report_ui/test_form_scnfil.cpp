@@ -1,5 +1,6 @@
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_scnfil.h"
+#include "support/controllo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using report::ui::TFormScNfil;
+using testsupport::controllo;
 
 namespace {
 
@@ -60,15 +62,15 @@ TEST_F(FormScNfil, Issue13SaveModeCleansTheTypedNameBeforeAskingToOverwrite)
     m_rec.answers = {1};
     quandoAperto([](TFormScNfil& f) {
         EXPECT_EQ(f.windowTitle(), u"Bilancio"_s);
-        EXPECT_EQ(f.BitBtn1->text(), u"Memorizza"_s);
-        EXPECT_FALSE(f.GroupBox1->isHidden());
-        EXPECT_TRUE(f.Label1->isHidden());
-        EXPECT_TRUE(f.Button_Load->isHidden());
-        EXPECT_TRUE(f.BitBtn1->isHidden());  // no name yet
-        EXPECT_EQ(f.ListBox1->count(), 1);
-        QTest::keyClicks(f.Edit1, u"saldi/24"_s);
-        EXPECT_FALSE(f.BitBtn1->isHidden());
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(controllo<QPushButton>(f, "BitBtn1")->text(), u"Memorizza"_s);
+        EXPECT_FALSE(controllo<QGroupBox>(f, "GroupBox1")->isHidden());
+        EXPECT_TRUE(controllo<QLabel>(f, "Label1")->isHidden());
+        EXPECT_TRUE(controllo<QPushButton>(f, "Button_Load")->isHidden());
+        EXPECT_TRUE(controllo<QPushButton>(f, "BitBtn1")->isHidden());  // no name yet
+        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 1);
+        QTest::keyClicks(controllo<QLineEdit>(f, "Edit1"), u"saldi/24"_s);
+        EXPECT_FALSE(controllo<QPushButton>(f, "BitBtn1")->isHidden());
+        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(true), m_cartella + u"Saldi24.~04"_s);
     ASSERT_EQ(m_rec.entries.size(), 1u);
@@ -79,14 +81,14 @@ TEST_F(FormScNfil, SelectModeWithOneNameStartsWithItChosen)
 {
     crea(u"RIEPILOGO.~06"_s);
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_EQ(f.BitBtn1->text(), u"Seleziona"_s);
-        EXPECT_TRUE(f.GroupBox1->isHidden());
-        EXPECT_EQ(f.Label1->text(), u"Riepilogo"_s);
-        EXPECT_EQ(f.ListBox1->currentRow(), 0);
-        EXPECT_EQ(f.focusWidget(), f.BitBtn1);
-        EXPECT_FALSE(f.Button_Load->isHidden());
-        EXPECT_TRUE(f.Edit2->isHidden());  // one name: no search box
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(controllo<QPushButton>(f, "BitBtn1")->text(), u"Seleziona"_s);
+        EXPECT_TRUE(controllo<QGroupBox>(f, "GroupBox1")->isHidden());
+        EXPECT_EQ(controllo<QLabel>(f, "Label1")->text(), u"Riepilogo"_s);
+        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->currentRow(), 0);
+        EXPECT_EQ(f.focusWidget(), controllo<QPushButton>(f, "BitBtn1"));
+        EXPECT_FALSE(controllo<QPushButton>(f, "Button_Load")->isHidden());
+        EXPECT_TRUE(controllo<QLineEdit>(f, "Edit2")->isHidden());  // one name: no search box
+        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(false, u"~06"_s, true), m_cartella + u"RIEPILOGO.~06"_s);
     EXPECT_EQ(report::statoConfigurazioni().UltimoNomeConfigurazione, u"Riepilogo"_s);
@@ -97,16 +99,19 @@ TEST_F(FormScNfil, SearchAndDoubleClickChoose)
     for (const QString& n : {u"Banca.~04"_s, u"Cassa.~04"_s, u"Carta.~04"_s, u"Posta.~04"_s})
         crea(n);
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_EQ(f.PageControl1->tabText(0), u"Elenco (4)"_s);
-        EXPECT_FALSE(f.Edit2->isHidden());
-        QTest::keyClicks(f.Edit2, u"ca"_s);
-        EXPECT_EQ(f.ListBox1->count(), 3);
-        EXPECT_EQ(f.PageControl1->tabText(0), u"Elenco (3)"_s);
-        QTest::keyClicks(f.Edit2, u"R"_s);
-        ASSERT_EQ(f.ListBox1->count(), 1);
-        const QRect r = f.ListBox1->visualItemRect(f.ListBox1->item(0));
-        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(f.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(controllo<QTabWidget>(f, "PageControl1")->tabText(0), u"Elenco (4)"_s);
+        EXPECT_FALSE(controllo<QLineEdit>(f, "Edit2")->isHidden());
+        QTest::keyClicks(controllo<QLineEdit>(f, "Edit2"), u"ca"_s);
+        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 3);
+        EXPECT_EQ(controllo<QTabWidget>(f, "PageControl1")->tabText(0), u"Elenco (3)"_s);
+        QTest::keyClicks(controllo<QLineEdit>(f, "Edit2"), u"R"_s);
+        ASSERT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 1);
+        const QRect r = controllo<QListWidget>(f, "ListBox1")
+                            ->visualItemRect(controllo<QListWidget>(f, "ListBox1")->item(0));
+        QTest::mouseClick(controllo<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
+                          r.center());
+        QTest::mouseDClick(controllo<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
+                           r.center());
     });
     EXPECT_EQ(scegli(false), m_cartella + u"Carta.~04"_s);
 }
@@ -119,25 +124,28 @@ TEST_F(FormScNfil, DeletingTheThirdNameWithThePreviousOnes)
     m_rec.answers = {1};
     quandoAperto([](TFormScNfil& f) {
         auto clicTerzo = [&f] {
-            const QRect r = f.ListBox1->visualItemRect(f.ListBox1->item(2));
-            QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+            const QRect r = controllo<QListWidget>(f, "ListBox1")
+                                ->visualItemRect(controllo<QListWidget>(f, "ListBox1")->item(2));
+            QTest::mouseClick(controllo<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
+                              r.center());
         };
         clicTerzo();
-        EXPECT_EQ(f.Label1->text(), u"Delta"_s);
-        EXPECT_TRUE(f.CheckBox2->isHidden());  // asked to confirm each deletion
-        f.PageControl1->setCurrentIndex(1);
-        QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
-        ASSERT_FALSE(f.CheckBox2->isHidden());
-        QTest::mouseClick(f.CheckBox2, Qt::LeftButton);
-        EXPECT_EQ(f.Button_canc->toolTip(),
+        EXPECT_EQ(controllo<QLabel>(f, "Label1")->text(), u"Delta"_s);
+        EXPECT_TRUE(
+            controllo<QCheckBox>(f, "CheckBox2")->isHidden());  // asked to confirm each deletion
+        controllo<QTabWidget>(f, "PageControl1")->setCurrentIndex(1);
+        QTest::mouseClick(controllo<QCheckBox>(f, "CheckBox1"), Qt::LeftButton);
+        ASSERT_FALSE(controllo<QCheckBox>(f, "CheckBox2")->isHidden());
+        QTest::mouseClick(controllo<QCheckBox>(f, "CheckBox2"), Qt::LeftButton);
+        EXPECT_EQ(controllo<QPushButton>(f, "Button_canc")->toolTip(),
                   u"Cancella la riga evidenziata e tutte le righe che la precedono nella lista"_s);
-        f.PageControl1->setCurrentIndex(0);
+        controllo<QTabWidget>(f, "PageControl1")->setCurrentIndex(0);
         clicTerzo();
-        QTest::mouseClick(f.Button_canc, Qt::LeftButton);
-        EXPECT_EQ(f.ListBox1->count(), 1);
-        EXPECT_EQ(f.ListBox1->currentRow(), 0);
-        EXPECT_EQ(f.Label1->text(), u"Gamma"_s);
-        QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(controllo<QPushButton>(f, "Button_canc"), Qt::LeftButton);
+        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 1);
+        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->currentRow(), 0);
+        EXPECT_EQ(controllo<QLabel>(f, "Label1")->text(), u"Gamma"_s);
+        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn3"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(false), QString());
     EXPECT_EQ(m_rec.entries.back().text, u"Confermi la cancellazione dei primi 3 elementi"_s);
@@ -149,20 +157,20 @@ TEST_F(FormScNfil, DeletingTheThirdNameWithThePreviousOnes)
 TEST_F(FormScNfil, LastNameButtonOnlyForTheSameKind)
 {
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_TRUE(f.Button_Ultm->isHidden());
-        QTest::keyClicks(f.Edit1, u"Primo"_s);
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(controllo<QToolButton>(f, "Button_Ultm")->isHidden());
+        QTest::keyClicks(controllo<QLineEdit>(f, "Edit1"), u"Primo"_s);
+        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_FALSE(scegli(true).isEmpty());
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_FALSE(f.Button_Ultm->isHidden());
-        QTest::mouseClick(f.Button_Ultm, Qt::LeftButton);
-        EXPECT_EQ(f.Edit1->text(), u"Primo"_s);
-        QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+        EXPECT_FALSE(controllo<QToolButton>(f, "Button_Ultm")->isHidden());
+        QTest::mouseClick(controllo<QToolButton>(f, "Button_Ultm"), Qt::LeftButton);
+        EXPECT_EQ(controllo<QLineEdit>(f, "Edit1")->text(), u"Primo"_s);
+        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn3"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(true), QString());
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_TRUE(f.Button_Ultm->isHidden());
+        EXPECT_TRUE(controllo<QToolButton>(f, "Button_Ultm")->isHidden());
         f.reject();
     });
     EXPECT_EQ(scegli(true, u"~06"_s), QString());
@@ -172,11 +180,11 @@ TEST_F(FormScNfil, LowerCaseBoxAndFontSizeAreKept)
 {
     base::ultima().CarattereConfigurazioni = 99;
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_EQ(f.ListBox1->font().pointSize(), 10);
-        QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
-        f.CheckBox3->setChecked(false);
-        QTest::keyClicks(f.Edit1, u"TUTTO MAIUSCOLO"_s);
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->font().pointSize(), 10);
+        QTest::mouseClick(controllo<QToolButton>(f, "SpeedButton1"), Qt::LeftButton);
+        controllo<QCheckBox>(f, "CheckBox3")->setChecked(false);
+        QTest::keyClicks(controllo<QLineEdit>(f, "Edit1"), u"TUTTO MAIUSCOLO"_s);
+        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(true), m_cartella + u"TUTTO MAIUSCOLO.~04"_s);
     EXPECT_FALSE(base::ultima().NomiInizialiMaiuscoleOk);

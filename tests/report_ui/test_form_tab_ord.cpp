@@ -6,6 +6,7 @@
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/form_messaggio.h"
+#include "support/controllo.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 using namespace Qt::StringLiterals;
 using report::ui::TFormTabOrd;
 using testreport::CopioneModale;
+using testsupport::controllo;
 
 namespace {
 
@@ -61,21 +63,22 @@ TEST_F(FormTabOrd, DialogIsPresetAndSortsWithTheChoiceMade)
     bool auto_ = false;
     bool barraNascosta = false;
     int valoreBarra = -1;
-    CopioneModale copione({{u"FormTabOrd"_s, [&](QWidget* w) {
-                                auto* d = static_cast<TFormTabOrd*>(w);
-                                titolo = d->windowTitle();
-                                elementi = d->Label4->text();
-                                etichetta = d->Label1->text();
-                                for (int i = 0; i < d->ComboBox1->count(); ++i)
-                                    voci.append(d->ComboBox1->itemText(i));
-                                auto_ = d->RadioGroup_Tp[3]->isChecked() &&
-                                        d->RadioGroup_Cre[2]->isChecked();
-                                barraNascosta = d->ProgressBar1->isHidden();
-                                d->RadioGroup_Tp[1]->setChecked(true);
-                                d->RadioGroup_Cre[1]->setChecked(true);
-                                d->BitBtnOrdina->click();
-                                valoreBarra = d->ProgressBar1->value();
-                            }}});
+    CopioneModale copione(
+        {{u"FormTabOrd"_s, [&](QWidget* w) {
+              auto* d = static_cast<TFormTabOrd*>(w);
+              titolo = d->windowTitle();
+              elementi = controllo<QLabel>(d, "Label4")->text();
+              etichetta = controllo<QLabel>(d, "Label1")->text();
+              for (int i = 0; i < controllo<QComboBox>(d, "ComboBox1")->count(); ++i)
+                  voci.append(controllo<QComboBox>(d, "ComboBox1")->itemText(i));
+              auto_ = controllo<QRadioButton>(d, "RadioGroup_Tp3")->isChecked() &&
+                      controllo<QRadioButton>(d, "RadioGroup_Cre2")->isChecked();
+              barraNascosta = controllo<QProgressBar>(d, "ProgressBar1")->isHidden();
+              controllo<QRadioButton>(d, "RadioGroup_Tp1")->setChecked(true);
+              controllo<QRadioButton>(d, "RadioGroup_Cre1")->setChecked(true);
+              controllo<QPushButton>(d, "BitBtnOrdina")->click();
+              valoreBarra = controllo<QProgressBar>(d, "ProgressBar1")->value();
+          }}});
     report::ui::OrdinaDatiSg(&t, QString(), QString(70, u'x'), 1, 1, 1, -1, 2, 2, 2, false);
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(titolo, u"Ordinamento Dati"_s);
@@ -95,7 +98,7 @@ TEST_F(FormTabOrd, CloseLeavesTheGridAlone)
     QTableWidget t;
     riempi(t, {u"b"_s, u"a"_s});
     CopioneModale copione({{u"FormTabOrd"_s, [&](QWidget* w) {
-                                static_cast<TFormTabOrd*>(w)->BitBtnChiudi->click();
+                                controllo<QPushButton>(w, "BitBtnChiudi")->click();
                             }}});
     report::ui::OrdinaDatiSg(&t, u"Ordina righe"_s, QString(), 1, 0, 1, -1, 1, 0, 0, false);
     EXPECT_TRUE(copione.finito());
@@ -115,8 +118,10 @@ TEST_F(FormTabOrd, PresetTypeFollowsTheModes)
         TFormTabOrd d;
         d.StringGrid1 = report::GrigliaTesti(2, 3);
         d.preimposta(u"x"_s, 1, 0, c.modoNumerico, c.modoData);
-        EXPECT_TRUE(d.RadioGroup_Tp[c.tipo]->isChecked());
-        EXPECT_TRUE(d.RadioGroup_Cre[0]->isChecked());
+        EXPECT_TRUE(
+            controllo<QRadioButton>(d, qPrintable(u"RadioGroup_Tp"_s + QString::number(c.tipo)))
+                ->isChecked());
+        EXPECT_TRUE(controllo<QRadioButton>(d, "RadioGroup_Cre0")->isChecked());
     }
 }
 

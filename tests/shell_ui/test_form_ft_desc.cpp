@@ -6,6 +6,7 @@
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_ft_desc.h"
+#include "support/controllo.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using testsupport::controllo;
 using namespace shell::ui;
 
 namespace {
@@ -47,11 +49,11 @@ TEST_F(FormFtDesc, ShowsTheSharedBufferAndOkWritesItBack)
     shell::AggiungiRigheNote(u"Prima|Seconda"_s);
     TFormFtDesc finestra;
     finestra.show();
-    EXPECT_EQ(finestra.Memo1->toPlainText(), u"Prima\nSeconda"_s);
-    EXPECT_EQ(finestra.Label1->text(), u"Linee 2   car. 13"_s);
-    finestra.Memo1->setPlainText(u"Nuova\nriga\n"_s);
-    EXPECT_EQ(finestra.Label1->text(), u"Linee 2   car. 11"_s);
-    finestra.ButtonOk->click();
+    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"Prima\nSeconda"_s);
+    EXPECT_EQ(controllo<QLabel>(finestra, "Label1")->text(), u"Linee 2   car. 13"_s);
+    controllo<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"Nuova\nriga\n"_s);
+    EXPECT_EQ(controllo<QLabel>(finestra, "Label1")->text(), u"Linee 2   car. 11"_s);
+    controllo<QPushButton>(finestra, "ButtonOk")->click();
     EXPECT_TRUE(finestra.confermato());
     EXPECT_EQ(shell::statoNote().Memo1, QStringList({u"Nuova"_s, u"riga"_s}));
 }
@@ -61,8 +63,8 @@ TEST_F(FormFtDesc, CancelLeavesTheBuffer)
     shell::AggiungiRigheNote(u"Resta"_s);
     TFormFtDesc finestra;
     finestra.show();
-    finestra.Memo1->setPlainText(u"cambiato"_s);
-    finestra.ButtonAnnulla->click();
+    controllo<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"cambiato"_s);
+    controllo<QPushButton>(finestra, "ButtonAnnulla")->click();
     EXPECT_FALSE(finestra.confermato());
     EXPECT_EQ(shell::statoNote().Memo1, QStringList({u"Resta"_s}));
 }
@@ -71,9 +73,9 @@ TEST_F(FormFtDesc, AlignJoinsEverythingIntoOneLine)
 {
     TFormFtDesc finestra;
     finestra.show();
-    finestra.Memo1->setPlainText(u"  Il  conto \n  di   cassa"_s);
-    finestra.ButtonAllinea->click();
-    EXPECT_EQ(finestra.Memo1->toPlainText(), u"Il conto di cassa "_s);
+    controllo<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"  Il  conto \n  di   cassa"_s);
+    controllo<QPushButton>(finestra, "ButtonAllinea")->click();
+    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"Il conto di cassa "_s);
     finestra.hide();
 }
 
@@ -88,10 +90,11 @@ TEST_F(FormFtDesc, FilesAreReadAndSavedWithTxtAdded)
         cartelle << cartella;
         return salva ? m_dir.filePath(u"copia"_s) : letto;
     };
-    finestra.ButtonLeggi->click();
-    EXPECT_EQ(finestra.Memo1->toPlainText(), u"Caro cliente,\nperò"_s);
+    controllo<QPushButton>(finestra, "ButtonLeggi")->click();
+    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->toPlainText(),
+              u"Caro cliente,\nperò"_s);
     EXPECT_EQ(shell::statoNote().ultimoFile, letto);
-    finestra.ButtonSalva->click();
+    controllo<QPushButton>(finestra, "ButtonSalva")->click();
     QFile copia(m_dir.filePath(u"copia.txt"_s));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
     EXPECT_EQ(copia.readAll(), QByteArray("Caro cliente,\r\nper\xF2\r\n"));
@@ -106,12 +109,12 @@ TEST_F(FormFtDesc, CopyAndPasteGoThroughTheClipboard)
 {
     TFormFtDesc finestra;
     finestra.show();
-    finestra.Memo1->setPlainText(u"da copiare"_s);
-    finestra.ButtonCopia->click();
+    controllo<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"da copiare"_s);
+    controllo<QPushButton>(finestra, "ButtonCopia")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"da copiare"_s);
     QGuiApplication::clipboard()->setText(u"incollato"_s);
-    finestra.ButtonIncolla->click();
-    EXPECT_EQ(finestra.Memo1->toPlainText(), u"incollato"_s);
+    controllo<QPushButton>(finestra, "ButtonIncolla")->click();
+    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"incollato"_s);
     finestra.hide();
 }
 
@@ -119,15 +122,16 @@ TEST_F(FormFtDesc, WrapOptionsShowTheirCompanions)
 {
     TFormFtDesc finestra;
     finestra.show();
-    EXPECT_TRUE(finestra.CheckBoxRipartisci->isVisible());
-    EXPECT_FALSE(finestra.CheckBoxBlocca->isVisible());
-    EXPECT_EQ(finestra.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    finestra.CheckBoxMantieni->setChecked(true);
-    EXPECT_FALSE(finestra.CheckBoxRipartisci->isVisible());
-    EXPECT_TRUE(finestra.CheckBoxBlocca->isVisible());
-    EXPECT_EQ(finestra.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
-    finestra.CheckBoxMantieni->setChecked(false);
-    EXPECT_TRUE(finestra.CheckBoxBlocca->isVisible());  // stays once shown
+    EXPECT_TRUE(controllo<QCheckBox>(finestra, "CheckBoxRipartisci")->isVisible());
+    EXPECT_FALSE(controllo<QCheckBox>(finestra, "CheckBoxBlocca")->isVisible());
+    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->lineWrapMode(),
+              QPlainTextEdit::WidgetWidth);
+    controllo<QCheckBox>(finestra, "CheckBoxMantieni")->setChecked(true);
+    EXPECT_FALSE(controllo<QCheckBox>(finestra, "CheckBoxRipartisci")->isVisible());
+    EXPECT_TRUE(controllo<QCheckBox>(finestra, "CheckBoxBlocca")->isVisible());
+    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->lineWrapMode(), QPlainTextEdit::NoWrap);
+    controllo<QCheckBox>(finestra, "CheckBoxMantieni")->setChecked(false);
+    EXPECT_TRUE(controllo<QCheckBox>(finestra, "CheckBoxBlocca")->isVisible());  // stays once shown
     finestra.hide();
 }
 

@@ -3,6 +3,7 @@
 #include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
+#include "support/controllo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using testsupport::controllo;
 using namespace shell::ui;
 
 namespace {
@@ -43,22 +45,22 @@ protected:
 TEST_F(FormLeggiStr, HiddenFieldIsTickedAndTypingUnticksIt)
 {
     quandoAperto([](TFormLeggiStr* d) {
-        EXPECT_TRUE(d->CheckBox1->isVisible());
-        EXPECT_TRUE(d->CheckBox1->isChecked());
-        EXPECT_TRUE(d->LabeledEdit1->text().isEmpty());
-        EXPECT_FALSE(d->SpinEdit2->isVisible());
-        EXPECT_EQ(d->LabeledEdit1Label->text(), u"Codice fiscale"_s);
+        EXPECT_TRUE(controllo<QCheckBox>(d, "CheckBox1")->isVisible());
+        EXPECT_TRUE(controllo<QCheckBox>(d, "CheckBox1")->isChecked());
+        EXPECT_TRUE(controllo<QLineEdit>(d, "LabeledEdit1")->text().isEmpty());
+        EXPECT_FALSE(controllo<QSpinBox>(d, "SpinEdit2")->isVisible());
+        EXPECT_EQ(controllo<QLabel>(d, "LabeledEdit1Label")->text(), u"Codice fiscale"_s);
         EXPECT_EQ(d->windowTitle(), u"Dati"_s);
-        d->ButtonOk->click();
+        controllo<QPushButton>(d, "ButtonOk")->click();
     });
     QString testo;
     LeggiStringa(u"Dati"_s, u"Codice fiscale"_s, u"[...]"_s, true, testo);
     EXPECT_EQ(testo, u"[...]"_s);
 
     quandoAperto([](TFormLeggiStr* d) {
-        QTest::keyClicks(d->LabeledEdit1, u"x"_s);
-        EXPECT_FALSE(d->CheckBox1->isChecked());
-        d->ButtonOk->click();
+        QTest::keyClicks(controllo<QLineEdit>(d, "LabeledEdit1"), u"x"_s);
+        EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox1")->isChecked());
+        controllo<QPushButton>(d, "ButtonOk")->click();
     });
     LeggiStringa(u"Dati"_s, u"Codice fiscale"_s, u"[...]"_s, true, testo);
     EXPECT_EQ(testo, u"x"_s);
@@ -75,25 +77,26 @@ TEST_F(FormLeggiStr, TextAnswersFollowTheButtons)
     const std::vector<Caso> casi{
         {"cancel gives the default", false,
          [](TFormLeggiStr* d) {
-             d->LabeledEdit1->setText(u"altro"_s);
-             d->ButtonAnnulla->click();
+             controllo<QLineEdit>(d, "LabeledEdit1")->setText(u"altro"_s);
+             controllo<QPushButton>(d, "ButtonAnnulla")->click();
          },
          u"prima"_s},
         {"closing gives the default", false, [](TFormLeggiStr* d) { d->close(); }, u"prima"_s},
         {"OK with an empty edit", false,
          [](TFormLeggiStr* d) {
-             d->LabeledEdit1->clear();
-             d->ButtonOk->click();
+             controllo<QLineEdit>(d, "LabeledEdit1")->clear();
+             controllo<QPushButton>(d, "ButtonOk")->click();
          },
          QString()},
         {"OK with an empty edit and the hide option", true,
          [](TFormLeggiStr* d) {
-             EXPECT_FALSE(d->CheckBox1->isChecked());
-             d->LabeledEdit1->clear();
-             d->ButtonOk->click();
+             EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox1")->isChecked());
+             controllo<QLineEdit>(d, "LabeledEdit1")->clear();
+             controllo<QPushButton>(d, "ButtonOk")->click();
          },
          u"[...]"_s},
-        {"paste and go", false, [](TFormLeggiStr* d) { d->ButtonIncollaVai->click(); },
+        {"paste and go", false,
+         [](TFormLeggiStr* d) { controllo<QPushButton>(d, "ButtonIncollaVai")->click(); },
          u"dagli appunti"_s},
     };
     QGuiApplication::clipboard()->setText(u"dagli appunti"_s);
@@ -109,19 +112,19 @@ TEST_F(FormLeggiStr, TextAnswersFollowTheButtons)
 TEST_F(FormLeggiStr, NumberIsReturnedOnlyAfterOk)
 {
     quandoAperto([](TFormLeggiStr* d) {
-        EXPECT_FALSE(d->LabeledEdit1->isVisible());
-        EXPECT_FALSE(d->CheckBox1->isVisible());
-        EXPECT_FALSE(d->ButtonIncolla->isVisible());
-        EXPECT_EQ(d->Label2->text(), u"Anno di riferimento"_s);
-        EXPECT_EQ(d->SpinEdit2->value(), 2024);
-        d->SpinEdit2->setValue(2025);
-        d->ButtonAnnulla->click();
+        EXPECT_FALSE(controllo<QLineEdit>(d, "LabeledEdit1")->isVisible());
+        EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox1")->isVisible());
+        EXPECT_FALSE(controllo<QPushButton>(d, "ButtonIncolla")->isVisible());
+        EXPECT_EQ(controllo<QLabel>(d, "Label2")->text(), u"Anno di riferimento"_s);
+        EXPECT_EQ(controllo<QSpinBox>(d, "SpinEdit2")->value(), 2024);
+        controllo<QSpinBox>(d, "SpinEdit2")->setValue(2025);
+        controllo<QPushButton>(d, "ButtonAnnulla")->click();
     });
     EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2024);
 
     quandoAperto([](TFormLeggiStr* d) {
-        d->SpinEdit2->setValue(2025);
-        d->ButtonOk->click();
+        controllo<QSpinBox>(d, "SpinEdit2")->setValue(2025);
+        controllo<QPushButton>(d, "ButtonOk")->click();
     });
     EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2025);
 }
@@ -141,9 +144,9 @@ TEST_F(FormLeggiStr, PhraseSearchAsksThenWalksTheGrid)
 
     quandoAperto([](TFormLeggiStr* d) {
         EXPECT_EQ(d->windowTitle(), u"Ricerca frase"_s);
-        EXPECT_EQ(d->LabeledEdit1Label->text(), u"Frase da ricercare"_s);
-        QTest::keyClicks(d->LabeledEdit1, u"abc"_s);
-        d->ButtonOk->click();
+        EXPECT_EQ(controllo<QLabel>(d, "LabeledEdit1Label")->text(), u"Frase da ricercare"_s);
+        QTest::keyClicks(controllo<QLineEdit>(d, "LabeledEdit1"), u"abc"_s);
+        controllo<QPushButton>(d, "ButtonOk")->click();
     });
     EXPECT_TRUE(CercaFraseGriglia(false, &griglia, 1, 0));
     EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"ABC"_s);
@@ -163,7 +166,7 @@ TEST_F(FormLeggiStr, PhraseSearchAsksThenWalksTheGrid)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // Asked again and cancelled: the phrase stays, the search restarts at the first row.
-    quandoAperto([](TFormLeggiStr* d) { d->ButtonAnnulla->click(); });
+    quandoAperto([](TFormLeggiStr* d) { controllo<QPushButton>(d, "ButtonAnnulla")->click(); });
     EXPECT_TRUE(CercaFraseGriglia(true, &griglia, 1, 0));
     EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"ABC"_s);
     EXPECT_EQ(griglia.currentRow(), 0);

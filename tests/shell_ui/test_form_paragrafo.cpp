@@ -3,6 +3,7 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_paragrafo.h"
 #include "shell/ui/gruppo_radio.h"
+#include "support/controllo.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using testsupport::controllo;
 using namespace shell::ui;
 
 namespace {
@@ -44,16 +46,16 @@ TEST_F(FormParagrafo, ConfirmedValuesReplaceTheAttributes)
     a.interlinea = 0;
     quandoAperto([](TParagraphFormatForm* d) {
         EXPECT_EQ(d->windowTitle(), u"Paragrafo"_s);
-        EXPECT_EQ(d->LeftIndent->value(), 10);
-        EXPECT_EQ(d->Alignment->indice(), 2);
-        EXPECT_TRUE(d->SpacingBox->isEnabled());
-        d->RightIndent->setValue(20);
-        d->FirstIndent->setValue(-5);
-        d->Alignment->pulsante(1)->click();
-        d->SpaceBefore->setValue(3);
-        d->SpaceAfter->setValue(4);
-        d->LineSpacing->setValue(5);
-        d->ButtonOk->click();
+        EXPECT_EQ(controllo<QSpinBox>(d, "LeftIndent")->value(), 10);
+        EXPECT_EQ(controllo<GruppoRadio>(d, "Alignment")->indice(), 2);
+        EXPECT_TRUE(controllo<QGroupBox>(d, "SpacingBox")->isEnabled());
+        controllo<QSpinBox>(d, "RightIndent")->setValue(20);
+        controllo<QSpinBox>(d, "FirstIndent")->setValue(-5);
+        controllo<GruppoRadio>(d, "Alignment")->pulsante(1)->click();
+        controllo<QSpinBox>(d, "SpaceBefore")->setValue(3);
+        controllo<QSpinBox>(d, "SpaceAfter")->setValue(4);
+        controllo<QSpinBox>(d, "LineSpacing")->setValue(5);
+        controllo<QPushButton>(d, "ButtonOk")->click();
     });
     EXPECT_TRUE(FormatoParagrafo(a));
     EXPECT_EQ(a.rientroSinistro, 10);
@@ -71,9 +73,9 @@ TEST_F(FormParagrafo, CancelKeepsTheAttributesAndOldEditorsHaveNoSpacing)
     shell::AttributiParagrafo a;
     a.spazioPrima = 7;
     quandoAperto([](TParagraphFormatForm* d) {
-        EXPECT_FALSE(d->SpacingBox->isEnabled());
-        d->SpaceBefore->setValue(1);
-        d->ButtonAnnulla->click();
+        EXPECT_FALSE(controllo<QGroupBox>(d, "SpacingBox")->isEnabled());
+        controllo<QSpinBox>(d, "SpaceBefore")->setValue(1);
+        controllo<QPushButton>(d, "ButtonAnnulla")->click();
     });
     EXPECT_FALSE(FormatoParagrafo(a, 1));
     EXPECT_EQ(a.spazioPrima, 7);
@@ -92,10 +94,10 @@ TEST_F(FormParagrafo, EditorParagraphTakesTheSpacingRule)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.interlinea);
         quandoAperto([&c](TParagraphFormatForm* d) {
-            d->LineSpacing->setValue(c.interlinea);
-            d->Alignment->pulsante(2)->click();
-            d->LeftIndent->setValue(12);
-            d->ButtonOk->click();
+            controllo<QSpinBox>(d, "LineSpacing")->setValue(c.interlinea);
+            controllo<GruppoRadio>(d, "Alignment")->pulsante(2)->click();
+            controllo<QSpinBox>(d, "LeftIndent")->setValue(12);
+            controllo<QPushButton>(d, "ButtonOk")->click();
         });
         EXPECT_TRUE(FormatoParagrafo(&editor));
         const QTextBlockFormat f = editor.document()->firstBlock().blockFormat();

@@ -3,6 +3,7 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_sc_allineam.h"
 #include "shell/ui/gruppo_radio.h"
+#include "support/controllo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using testsupport::controllo;
 using namespace shell::ui;
 
 namespace {
@@ -42,20 +44,20 @@ TEST_F(FormScAllineam, WithoutSpacingTheFieldNameBoxAddsAHundred)
 {
     quandoAperto([](TFormScAllineam* d) {
         EXPECT_EQ(d->windowTitle(), u"Scelta Allineamento"_s);
-        EXPECT_TRUE(d->CheckBox1->isVisible());
-        EXPECT_TRUE(d->CheckBox1->isChecked());
-        EXPECT_FALSE(d->RadioGroup1->isVisible());
-        EXPECT_EQ(voceScelta(d->RadioGroup2), u"centrato"_s);
-        d->ButtonOk->click();
+        EXPECT_TRUE(controllo<QCheckBox>(d, "CheckBox1")->isVisible());
+        EXPECT_TRUE(controllo<QCheckBox>(d, "CheckBox1")->isChecked());
+        EXPECT_FALSE(controllo<GruppoRadio>(d, "RadioGroup1")->isVisible());
+        EXPECT_EQ(voceScelta(controllo<GruppoRadio>(d, "RadioGroup2")), u"centrato"_s);
+        controllo<QPushButton>(d, "ButtonOk")->click();
     });
     int valore = 102;
     EXPECT_TRUE(ScegliAllineamento(valore, false, true));
     EXPECT_EQ(valore, 102);
 
     quandoAperto([](TFormScAllineam* d) {
-        d->CheckBox1->setChecked(false);
-        d->RadioGroup2->pulsante(3)->click();
-        d->ButtonOk->click();
+        controllo<QCheckBox>(d, "CheckBox1")->setChecked(false);
+        controllo<GruppoRadio>(d, "RadioGroup2")->pulsante(3)->click();
+        controllo<QPushButton>(d, "ButtonOk")->click();
     });
     EXPECT_TRUE(ScegliAllineamento(valore, false, true));
     EXPECT_EQ(valore, 3);
@@ -77,11 +79,11 @@ TEST_F(FormScAllineam, WithSpacingBothIndicesArePacked)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.valore);
         quandoAperto([&c](TFormScAllineam* d) {
-            EXPECT_FALSE(d->CheckBox1->isVisible());
-            EXPECT_TRUE(d->RadioGroup1->isVisible());
-            EXPECT_EQ(voceScelta(d->RadioGroup1), c.spaziatura);
-            EXPECT_EQ(voceScelta(d->RadioGroup2), c.allineamento);
-            d->ButtonOk->click();
+            EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox1")->isVisible());
+            EXPECT_TRUE(controllo<GruppoRadio>(d, "RadioGroup1")->isVisible());
+            EXPECT_EQ(voceScelta(controllo<GruppoRadio>(d, "RadioGroup1")), c.spaziatura);
+            EXPECT_EQ(voceScelta(controllo<GruppoRadio>(d, "RadioGroup2")), c.allineamento);
+            controllo<QPushButton>(d, "ButtonOk")->click();
         });
         int valore = c.valore;
         EXPECT_TRUE(ScegliAllineamento(valore, true, true));
@@ -92,8 +94,8 @@ TEST_F(FormScAllineam, WithSpacingBothIndicesArePacked)
 TEST_F(FormScAllineam, CancelLeavesTheValue)
 {
     quandoAperto([](TFormScAllineam* d) {
-        d->RadioGroup2->pulsante(0)->click();
-        d->ButtonAnnulla->click();
+        controllo<GruppoRadio>(d, "RadioGroup2")->pulsante(0)->click();
+        controllo<QPushButton>(d, "ButtonAnnulla")->click();
     });
     int valore = 2;
     EXPECT_FALSE(ScegliAllineamento(valore, false, false));

@@ -3,6 +3,7 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_sc_tipo.h"
 #include "shell/ui/gruppo_radio.h"
+#include "support/controllo.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using testsupport::controllo;
 using namespace shell::ui;
 
 namespace {
@@ -66,10 +68,10 @@ TEST_F(FormScTipo, WrappersPreselectAndReturnTheChosenValue)
         SCOPED_TRACE(c.nome);
         quandoAperto([&c](TFormScTipo* d) {
             EXPECT_EQ(d->windowTitle(), c.titolo);
-            EXPECT_EQ(voceScelta(d->RadioGroup1), c.preselezionata);
+            EXPECT_EQ(voceScelta(controllo<GruppoRadio>(d, "RadioGroup1")), c.preselezionata);
             if (c.sceltaIndice >= 0)
-                d->RadioGroup1->pulsante(c.sceltaIndice)->click();
-            d->ButtonOk->click();
+                controllo<GruppoRadio>(d, "RadioGroup1")->pulsante(c.sceltaIndice)->click();
+            controllo<QPushButton>(d, "ButtonOk")->click();
         });
         int valore = c.valore;
         EXPECT_TRUE(c.scegli(valore));
@@ -80,8 +82,8 @@ TEST_F(FormScTipo, WrappersPreselectAndReturnTheChosenValue)
 TEST_F(FormScTipo, CancelLeavesTheValue)
 {
     quandoAperto([](TFormScTipo* d) {
-        d->RadioGroup1->pulsante(4)->click();
-        d->ButtonAnnulla->click();
+        controllo<GruppoRadio>(d, "RadioGroup1")->pulsante(4)->click();
+        controllo<QPushButton>(d, "ButtonAnnulla")->click();
     });
     int valore = 3;
     EXPECT_FALSE(ScegliDecimali(valore));
@@ -92,11 +94,11 @@ TEST_F(FormScTipo, DateFormatsShowTheNoteAndTransformationsAreTaller)
 {
     TFormScTipo dialogo;
     dialogo.prepara(4, 1);
-    EXPECT_FALSE(dialogo.Label1->isHidden());
+    EXPECT_FALSE(controllo<QLabel>(dialogo, "Label1")->isHidden());
     dialogo.prepara(3, 1);
-    EXPECT_TRUE(dialogo.Label1->isHidden());
+    EXPECT_TRUE(controllo<QLabel>(dialogo, "Label1")->isHidden());
     EXPECT_EQ(dialogo.height(), 369);
-    EXPECT_EQ(dialogo.RadioGroup1->conteggio(), 14);
+    EXPECT_EQ(controllo<GruppoRadio>(dialogo, "RadioGroup1")->conteggio(), 14);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
@@ -175,16 +176,17 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     m_pagine->addTab(paginaPreferenze(), u"Preferenze"_s);
 
     auto* basso = new QHBoxLayout;
-    m_okBasso = new QPushButton(u"OK"_s, this);
-    m_okBasso->setObjectName(u"BitBtn1"_s);
-    auto* annulla = new QPushButton(u"Annulla"_s, this);
-    annulla->setObjectName(u"BitBtn3"_s);
+    basso->addStretch();
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(basso, this,
+                                                                      {.okName = u"BitBtn1"_s,
+                                                                       .cancelName = u"BitBtn3"_s,
+                                                                       .translated = false,
+                                                                       .okDefault = false});
+    m_okBasso = okAnnulla.ok;
+    auto* annulla = okAnnulla.cancel;
     auto* aiuto = new QPushButton(u"Help"_s, this);
     aiuto->setObjectName(u"BitBtn2"_s);
     shell::ui::markHelpButton(aiuto);
-    basso->addStretch();
-    basso->addWidget(m_okBasso);
-    basso->addWidget(annulla);
     basso->addWidget(aiuto);
     connect(m_okBasso, &QPushButton::clicked, this, &TFormpScheda::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &TFormpScheda::close);
@@ -771,15 +773,7 @@ void TFormpScheda::Button_CartClick()
 
 void TFormpScheda::cercaFrase(bool chiedi)
 {
-    shell::StatoRicercaFrase& r = shell::statoRicercaFrase();
-    bool dallInizio = false;
-    if (chiedi || r.FraseRicerca.trimmed().isEmpty()) {
-        QString frase;
-        shell::ui::LeggiStringa(u"Ricerca frase"_s, u"Frase da ricercare"_s, r.FraseRicerca, false,
-                                frase);
-        r.FraseRicerca = frase.toUpper();
-        dallInizio = true;
-    }
+    const bool dallInizio = shell::ui::askSearchPhrase(chiedi);
     const std::vector<RigaScheda>& righe = statoScheda().griglia;
     shell::GrigliaRicerca g;
     g.colonne = ColonneScheda;

@@ -24,30 +24,6 @@ class TFormAnStParametri : public QDialog {
 public:
     explicit TFormAnStParametri(QWidget* parent = nullptr);
 
-    QLabel* LabelLarghezza;
-    QSpinBox* SpinEdit1;   // portrait width
-    QSpinBox* SpinEdit4;   // landscape width, in the same place
-    QPushButton* BitBtn4;  // "Foglio Verticale" / "Foglio Orizzontale"
-    QSpinBox* SpinEdit2;
-    QSpinBox* SpinEdit3;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox4;
-    QCheckBox* CheckBox5;
-    QGroupBox* GroupBoxDividere;
-    QCheckBox* CheckBox2;
-    QLabel* LabelRighe;
-    QSpinBox* SpinEdit5;
-    QCheckBox* CheckBox3;
-    QGroupBox* RadioGroup_TpSt;
-    QRadioButton* RadioTesto;      // "Testo -> Word"
-    QRadioButton* RadioTabellare;  // "Tabellare"
-    QListWidget* CheckListBox1;
-    QPushButton* BitBtnOk;
-    QPushButton* BitBtnAnnulla;
-    QPushButton* BitBtnStampante;
-    QPushButton* BitBtnTutti;
-    QPushButton* BitBtnNessuno;
-
     /// The printer set-up; tests replace it (false: cancelled).
     std::function<bool(QPrinter& stampante)> dialogoImpostaStampante;
 
@@ -55,8 +31,34 @@ public:
     void AggiornaParametriAnteprima();
 
 private:
+    friend bool ParametriAnteprima(report::Griglia& griglia, int primaColonna, int ultimaColonna,
+                                   QString& colonne, bool sceltaModo);
+
     void impostaStampante();
     void spuntaTutti(bool spunta);
+    QLabel* m_labelLarghezza = nullptr;
+    QSpinBox* m_spinEdit2 = nullptr;
+    QSpinBox* m_spinEdit3 = nullptr;
+    QCheckBox* m_checkBox1 = nullptr;
+    QCheckBox* m_checkBox4 = nullptr;
+    QCheckBox* m_checkBox5 = nullptr;
+    QGroupBox* m_groupBoxDividere = nullptr;
+    QCheckBox* m_checkBox2 = nullptr;
+    QLabel* m_labelRighe = nullptr;
+    QSpinBox* m_spinEdit5 = nullptr;
+    QCheckBox* m_checkBox3 = nullptr;
+    QGroupBox* m_radioGroupTpSt = nullptr;
+    QListWidget* m_checkListBox1 = nullptr;
+    QPushButton* m_bitBtnOk = nullptr;
+    QPushButton* m_bitBtnAnnulla = nullptr;
+    QPushButton* m_bitBtnStampante = nullptr;
+    QPushButton* m_bitBtnTutti = nullptr;
+    QPushButton* m_bitBtnNessuno = nullptr;
+    QSpinBox* m_spinEdit1 = nullptr;
+    QSpinBox* m_spinEdit4 = nullptr;
+    QPushButton* m_bitBtn4 = nullptr;
+    QRadioButton* m_radioTesto = nullptr;
+    QRadioButton* m_radioTabellare = nullptr;
 };
 
 /// Opens the dialog on the grid's columns and the column string; true when confirmed with

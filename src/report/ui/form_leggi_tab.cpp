@@ -5,6 +5,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
@@ -53,58 +54,57 @@ TFormLeggiTab::TFormLeggiTab(QWidget* parent) : QDialog(parent)
     new shell::ui::ContrattoFinestra(this, u"FormLeggiTab"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Fissa);
 
-    GroupBox_Anteprima = new QGroupBox(traduci(u" Anteprima "_s));
-    GroupBox_Anteprima->setObjectName(u"GroupBox_Anteprima"_s);
-    StringGrid1 = new QTableWidget(GroupBox_Anteprima);
-    StringGrid1->setObjectName(u"StringGrid1"_s);
+    m_groupBoxAnteprima = new QGroupBox(traduci(u" Anteprima "_s));
+    m_groupBoxAnteprima->setObjectName(u"GroupBox_Anteprima"_s);
+    m_stringGrid1 = new QTableWidget(m_groupBoxAnteprima);
+    m_stringGrid1->setObjectName(u"StringGrid1"_s);
     // Nothing edited in the preview would be saved: it is read-only.
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    impostaParteFissa(StringGrid1, 1, 0);
-    m_griglia = std::make_unique<GrigliaWidget>(StringGrid1);
+    m_stringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    impostaParteFissa(m_stringGrid1, 1, 0);
+    m_griglia = std::make_unique<GrigliaWidget>(m_stringGrid1);
     m_griglia->setColCount(2);
     m_griglia->setRowCount(301);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    auto* colonnaAnteprima = new QVBoxLayout(GroupBox_Anteprima);
-    colonnaAnteprima->addWidget(StringGrid1);
+    m_stringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    auto* colonnaAnteprima = new QVBoxLayout(m_groupBoxAnteprima);
+    colonnaAnteprima->addWidget(m_stringGrid1);
 
-    GroupBox_Elenco = new QGroupBox(traduci(u" Elenco "_s));
-    GroupBox_Elenco->setObjectName(u"GroupBox_Elenco"_s);
-    ListBox1 = new QListWidget(GroupBox_Elenco);
-    ListBox1->setObjectName(u"ListBox1"_s);
-    ListBox1->setSortingEnabled(true);
-    shell::ui::impostaRuoloColore(ListBox1, shell::ui::RuoloColore::Elenco);
-    CheckBox1 = new QCheckBox(traduci(u"Visualizza Anteprima"_s), GroupBox_Elenco);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    CheckBox1->setChecked(true);
-    BitBtn1 = new QPushButton(traduci(u"OK"_s), GroupBox_Elenco);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    JvXPButton1 = new QPushButton(traduci(u"Annulla"_s), GroupBox_Elenco);
-    JvXPButton1->setObjectName(u"JvXPButton1"_s);
+    m_groupBoxElenco = new QGroupBox(traduci(u" Elenco "_s));
+    m_groupBoxElenco->setObjectName(u"GroupBox_Elenco"_s);
+    m_listBox1 = new QListWidget(m_groupBoxElenco);
+    m_listBox1->setObjectName(u"ListBox1"_s);
+    m_listBox1->setSortingEnabled(true);
+    shell::ui::impostaRuoloColore(m_listBox1, shell::ui::RuoloColore::Elenco);
+    m_checkBox1 = new QCheckBox(traduci(u"Visualizza Anteprima"_s), m_groupBoxElenco);
+    m_checkBox1->setObjectName(u"CheckBox1"_s);
+    m_checkBox1->setChecked(true);
     auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(BitBtn1);
-    pulsanti->addWidget(JvXPButton1);
-    auto* colonnaElenco = new QVBoxLayout(GroupBox_Elenco);
-    colonnaElenco->addWidget(ListBox1, 1);
-    colonnaElenco->addWidget(CheckBox1);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(
+        pulsanti, m_groupBoxElenco,
+        {.okName = u"BitBtn1"_s, .cancelName = u"JvXPButton1"_s, .okDefault = false});
+    m_bitBtn1 = okAnnulla.ok;
+    m_jvXPButton1 = okAnnulla.cancel;
+    auto* colonnaElenco = new QVBoxLayout(m_groupBoxElenco);
+    colonnaElenco->addWidget(m_listBox1, 1);
+    colonnaElenco->addWidget(m_checkBox1);
     colonnaElenco->addLayout(pulsanti);
 
     auto* divisore = new QSplitter(this);
     divisore->setObjectName(u"Splitter1"_s);
     shell::ui::impostaRuoloColore(divisore, shell::ui::RuoloColore::Divisore);
-    divisore->addWidget(GroupBox_Anteprima);
-    divisore->addWidget(GroupBox_Elenco);
+    divisore->addWidget(m_groupBoxAnteprima);
+    divisore->addWidget(m_groupBoxElenco);
     divisore->setStretchFactor(0, 3);
     divisore->setStretchFactor(1, 1);
     auto* principale = new QVBoxLayout(this);
     principale->addWidget(divisore);
     resize(774, 531);
 
-    connect(ListBox1, &QListWidget::itemClicked, this,
+    connect(m_listBox1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* voce) { SelezionaTabella(voce->text()); });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { conferma(); });
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormLeggiTab::conferma);
-    connect(JvXPButton1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CheckBox1, &QCheckBox::clicked, this,
+    connect(m_listBox1, &QListWidget::itemDoubleClicked, this, [this] { conferma(); });
+    connect(m_bitBtn1, &QPushButton::clicked, this, &TFormLeggiTab::conferma);
+    connect(m_jvXPButton1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_checkBox1, &QCheckBox::clicked, this,
             [this] { SelezionaTabella(statoLeggiTab().NomeTabellaScelta); });
 }
 
@@ -112,8 +112,8 @@ TFormLeggiTab::~TFormLeggiTab() = default;
 
 void TFormLeggiTab::ElencoTabelle()
 {
-    ListBox1->clear();
-    ListBox1->addItems(report::ElencoTabelle(statoLeggiTab().EstensioneTabelle));
+    m_listBox1->clear();
+    m_listBox1->addItems(report::ElencoTabelle(statoLeggiTab().EstensioneTabelle));
 }
 
 void TFormLeggiTab::SelezionaTabella(const QString& nome)
@@ -121,12 +121,12 @@ void TFormLeggiTab::SelezionaTabella(const QString& nome)
     StatoLeggiTab& s = statoLeggiTab();
     s.NomeTabellaScelta = base::NomeBaseFile(nome);
     const QList<QListWidgetItem*> voci =
-        ListBox1->findItems(s.NomeTabellaScelta, Qt::MatchFixedString);
+        m_listBox1->findItems(s.NomeTabellaScelta, Qt::MatchFixedString);
     if (!voci.isEmpty())
-        ListBox1->setCurrentItem(voci.first());
-    if (!CheckBox1->isChecked())
+        m_listBox1->setCurrentItem(voci.first());
+    if (!m_checkBox1->isChecked())
         return;
-    GroupBox_Anteprima->setTitle(traduci(u" Anteprima: "_s) + nome + u' ');
+    m_groupBoxAnteprima->setTitle(traduci(u" Anteprima: "_s) + nome + u' ');
     AnteprimaTabella(s.NomeTabellaScelta);
 }
 
@@ -163,7 +163,7 @@ void TFormLeggiTab::resizeEvent(QResizeEvent* event)
 
 void TFormLeggiTab::adattaColonne()
 {
-    shell::ui::AdattaColonneSg(StringGrid1, 0, -1, 0, -1, -1, true);
+    shell::ui::AdattaColonneSg(m_stringGrid1, 0, -1, 0, -1, -1, true);
 }
 
 void TFormLeggiTab::conferma()

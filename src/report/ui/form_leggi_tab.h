@@ -36,14 +36,6 @@ public:
     void SelezionaTabella(const QString& nome);
     void AnteprimaTabella(const QString& nome);
 
-    QGroupBox* GroupBox_Elenco;
-    QListWidget* ListBox1;
-    QCheckBox* CheckBox1;  // "Visualizza Anteprima"
-    QPushButton* BitBtn1;
-    QPushButton* JvXPButton1;
-    QGroupBox* GroupBox_Anteprima;
-    QTableWidget* StringGrid1;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -52,6 +44,13 @@ private:
     void adattaColonne();
 
     std::unique_ptr<GrigliaWidget> m_griglia;
+    QGroupBox* m_groupBoxElenco = nullptr;
+    QListWidget* m_listBox1 = nullptr;
+    QPushButton* m_bitBtn1 = nullptr;
+    QPushButton* m_jvXPButton1 = nullptr;
+    QGroupBox* m_groupBoxAnteprima = nullptr;
+    QTableWidget* m_stringGrid1 = nullptr;
+    QCheckBox* m_checkBox1 = nullptr;
 };
 
 /// Lets the user choose a table of CartellaArchivi with the extension; true when chosen,

@@ -28,25 +28,10 @@ public:
     void AggiornaComandi();
     void DimensionaFormConfigurazioni();
 
-    QTabWidget* PageControl1;
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit1;
-    QToolButton* Button_Ultm;
-    QListWidget* ListBox1;
-    QCheckBox* CheckBox1;  // "chiedere conferma ad ogni cancellazione"
-    QCheckBox* CheckBox2;  // "Cancellare la riga evidenziata e tutte le righe precedenti"
-    QCheckBox* CheckBox3;  // "Trasformare i nomi in minuscolo tranne le iniziali"
-    QLabel* Label1;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QToolButton* SpeedButton3;
-    QToolButton* SpeedButton4;
-    QPushButton* BitBtn1;
-    QPushButton* Button_canc;
-    QPushButton* Button_Load;
-    QLineEdit* Edit2;
-    QToolButton* Button_Azz;
-    QPushButton* BitBtn3;
+    /// "Trasformare i nomi in minuscolo tranne le iniziali", as left by the user.
+    bool nomiInizialiMaiuscole() const;
+    /// The list's font size, as left by the "+" and "-" buttons.
+    int carattereElenco() const;
 
 private:
     void chiudi(int esito);
@@ -55,6 +40,25 @@ private:
     void impostaCarattere(int dimensione);
 
     int m_carattere = 10;
+    QTabWidget* m_pageControl1 = nullptr;
+    QGroupBox* m_groupBox1 = nullptr;
+    QLineEdit* m_edit1 = nullptr;
+    QToolButton* m_buttonUltm = nullptr;
+    QListWidget* m_listBox1 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QToolButton* m_speedButton1 = nullptr;
+    QToolButton* m_speedButton2 = nullptr;
+    QToolButton* m_speedButton3 = nullptr;
+    QToolButton* m_speedButton4 = nullptr;
+    QPushButton* m_bitBtn1 = nullptr;
+    QPushButton* m_buttonCanc = nullptr;
+    QPushButton* m_buttonLoad = nullptr;
+    QLineEdit* m_edit2 = nullptr;
+    QToolButton* m_buttonAzz = nullptr;
+    QPushButton* m_bitBtn3 = nullptr;
+    QCheckBox* m_checkBox1 = nullptr;
+    QCheckBox* m_checkBox2 = nullptr;
+    QCheckBox* m_checkBox3 = nullptr;
 };
 
 /// Installs the window as the configurations chooser (report::finestraConfigurazioni()).

@@ -90,64 +90,64 @@ TFormTabOrd::TFormTabOrd(QWidget* parent) : QDialog(parent)
     setWindowTitle(u"Ordinamento Dati"_s);
 
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setTextFormat(Qt::PlainText);
-    colora(Label1, Qt::red);
-    layout->addWidget(Label1);
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName(u"Label1"_s);
+    m_label1->setTextFormat(Qt::PlainText);
+    colora(m_label1, Qt::red);
+    layout->addWidget(m_label1);
 
     auto* etichettaColonna = new QLabel(u"Colonna rispetto a cui ordinare:"_s, this);
     etichettaColonna->setObjectName(u"Label2"_s);
     layout->addWidget(etichettaColonna);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->setMaxVisibleItems(22);
-    layout->addWidget(ComboBox1);
+    m_comboBox1 = new QComboBox(this);
+    m_comboBox1->setObjectName(u"ComboBox1"_s);
+    m_comboBox1->setMaxVisibleItems(22);
+    layout->addWidget(m_comboBox1);
 
     auto* gruppi = new QHBoxLayout;
     auto* tipo = new QGroupBox(u" Tipo colonna ..."_s, this);
     tipo->setObjectName(u"RadioGroup_Tp"_s);
     auto* righeTipo = new QVBoxLayout(tipo);
-    RadioGroup_Tp[0] = voce(tipo, righeTipo, u"RadioGroup_Tp0"_s, u"Alfanumerica"_s);
-    RadioGroup_Tp[1] = voce(tipo, righeTipo, u"RadioGroup_Tp1"_s, u"Numerica"_s);
-    RadioGroup_Tp[2] = voce(tipo, righeTipo, u"RadioGroup_Tp2"_s, u"Data (gg/mm/aaaa)"_s);
-    RadioGroup_Tp[3] = voce(tipo, righeTipo, u"RadioGroup_Tp3"_s, u"Auto"_s);
+    m_radioGroupTp[0] = voce(tipo, righeTipo, u"RadioGroup_Tp0"_s, u"Alfanumerica"_s);
+    m_radioGroupTp[1] = voce(tipo, righeTipo, u"RadioGroup_Tp1"_s, u"Numerica"_s);
+    m_radioGroupTp[2] = voce(tipo, righeTipo, u"RadioGroup_Tp2"_s, u"Data (gg/mm/aaaa)"_s);
+    m_radioGroupTp[3] = voce(tipo, righeTipo, u"RadioGroup_Tp3"_s, u"Auto"_s);
     gruppi->addWidget(tipo);
     auto* verso = new QGroupBox(u" Ordinamento della colonna ..."_s, this);
     verso->setObjectName(u"RadioGroup_Cre"_s);
     auto* righeVerso = new QVBoxLayout(verso);
-    RadioGroup_Cre[0] =
+    m_radioGroupCre[0] =
         voce(verso, righeVerso, u"RadioGroup_Cre0"_s, u"Decrescente  (9 - 1;   Z - A)"_s);
-    RadioGroup_Cre[1] =
+    m_radioGroupCre[1] =
         voce(verso, righeVerso, u"RadioGroup_Cre1"_s, u"Crescente  (1 - 9;   A - Z)"_s);
-    RadioGroup_Cre[2] = voce(verso, righeVerso, u"RadioGroup_Cre2"_s, u"Auto"_s);
+    m_radioGroupCre[2] = voce(verso, righeVerso, u"RadioGroup_Cre2"_s, u"Auto"_s);
     gruppi->addWidget(verso);
     layout->addLayout(gruppi);
 
-    Label4 = new QLabel(this);
-    Label4->setObjectName(u"Label4"_s);
-    colora(Label4, Qt::blue);
-    layout->addWidget(Label4);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(u"ProgressBar1"_s);
-    ProgressBar1->hide();
-    layout->addWidget(ProgressBar1);
+    m_label4 = new QLabel(this);
+    m_label4->setObjectName(u"Label4"_s);
+    colora(m_label4, Qt::blue);
+    layout->addWidget(m_label4);
+    m_progressBar1 = new QProgressBar(this);
+    m_progressBar1->setObjectName(u"ProgressBar1"_s);
+    m_progressBar1->hide();
+    layout->addWidget(m_progressBar1);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
-    BitBtnOrdina = new QPushButton(u"Ordina"_s, pannello);
-    BitBtnOrdina->setObjectName(u"BitBtnOrdina"_s);
-    BitBtnChiudi = new QPushButton(u"Chiudi"_s, pannello);
-    BitBtnChiudi->setObjectName(u"BitBtnChiudi"_s);
+    m_bitBtnOrdina = new QPushButton(u"Ordina"_s, pannello);
+    m_bitBtnOrdina->setObjectName(u"BitBtnOrdina"_s);
+    m_bitBtnChiudi = new QPushButton(u"Chiudi"_s, pannello);
+    m_bitBtnChiudi->setObjectName(u"BitBtnChiudi"_s);
     pannello->righe()->addStretch();
-    pannello->righe()->addWidget(BitBtnOrdina);
-    pannello->righe()->addWidget(BitBtnChiudi);
+    pannello->righe()->addWidget(m_bitBtnOrdina);
+    pannello->righe()->addWidget(m_bitBtnChiudi);
     layout->addWidget(pannello);
 
-    connect(BitBtnOrdina, &QPushButton::clicked, this, [this] {
+    connect(m_bitBtnOrdina, &QPushButton::clicked, this, [this] {
         base::ui::entryPoint([this] { ordina(false); });
         accept();
     });
-    connect(BitBtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_bitBtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
     new shell::ui::ContrattoFinestra(this, u"FormTabOrd"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Fissa);
@@ -156,11 +156,11 @@ TFormTabOrd::TFormTabOrd(QWidget* parent) : QDialog(parent)
 void TFormTabOrd::preimposta(const QString& etichetta, int colonna, int direzione, int modoNumerico,
                              int modoData)
 {
-    Label1->setText(base::TroncaConPuntini(etichetta, 60));
-    ComboBox1->clear();
+    m_label1->setText(base::TroncaConPuntini(etichetta, 60));
+    m_comboBox1->clear();
     for (int c = 0; c < StringGrid1.colCount(); ++c)
-        ComboBox1->addItem(StringGrid1.cell(c, primaRiga - 1));
-    ComboBox1->setCurrentIndex(std::clamp(colonna, 0, std::max(ComboBox1->count() - 1, 0)));
+        m_comboBox1->addItem(StringGrid1.cell(c, primaRiga - 1));
+    m_comboBox1->setCurrentIndex(std::clamp(colonna, 0, std::max(m_comboBox1->count() - 1, 0)));
 
     int tipo = 0;
     if (modoData == 1)
@@ -169,17 +169,17 @@ void TFormTabOrd::preimposta(const QString& etichetta, int colonna, int direzion
         tipo = 1;
     else if (modoNumerico == 2 || modoData == 2)
         tipo = 3;
-    RadioGroup_Tp[tipo]->setChecked(true);
-    RadioGroup_Cre[std::clamp(direzione, 0, 2)]->setChecked(true);
+    m_radioGroupTp[tipo]->setChecked(true);
+    m_radioGroupCre[std::clamp(direzione, 0, 2)]->setChecked(true);
 
     const int conteggio = std::max(ultimaRiga - primaRiga + 1, 1);
-    Label4->setText(QString::number(conteggio) + u" elementi da ordinare"_s);
+    m_label4->setText(QString::number(conteggio) + u" elementi da ordinare"_s);
 }
 
 int TFormTabOrd::tipoScelto() const
 {
     for (int i = 0; i < 4; ++i)
-        if (RadioGroup_Tp[i]->isChecked())
+        if (m_radioGroupTp[i]->isChecked())
             return i;
     return 0;
 }
@@ -187,7 +187,7 @@ int TFormTabOrd::tipoScelto() const
 int TFormTabOrd::direzioneScelta() const
 {
     for (int i = 0; i < 3; ++i)
-        if (RadioGroup_Cre[i]->isChecked())
+        if (m_radioGroupCre[i]->isChecked())
             return i;
     return 2;
 }
@@ -199,14 +199,14 @@ void TFormTabOrd::ordina(bool alVolo)
     const int tipo = tipoScelto();
     const report::ModiOrdinamento modi{direzioneScelta(), numerico[tipo], data[tipo]};
 
-    BarraOrdinamento barra(ProgressBar1);
+    BarraOrdinamento barra(m_progressBar1);
     AttesaOrdinamento attesa;
     report::ProgressoOrdinamento* progresso = nullptr;
     if (!alVolo)
         progresso = &barra;
     else if (ultimaRiga > 299)
         progresso = &attesa;
-    if (report::OrdinaRigheGriglia(StringGrid1, ComboBox1->currentIndex(), primaColonnaMossa,
+    if (report::OrdinaRigheGriglia(StringGrid1, m_comboBox1->currentIndex(), primaColonnaMossa,
                                    primaRiga, ultimaRiga, modi, progresso))
         ordinata = true;
 }

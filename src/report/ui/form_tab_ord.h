@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -19,15 +21,6 @@ class TFormTabOrd : public QDialog {
     Q_OBJECT
 public:
     explicit TFormTabOrd(QWidget* parent = nullptr);
-
-    QLabel* Label1;
-    QComboBox* ComboBox1;
-    QRadioButton* RadioGroup_Tp[4];   // "Alfanumerica", "Numerica", "Data (gg/mm/aaaa)", "Auto"
-    QRadioButton* RadioGroup_Cre[3];  // "Decrescente ...", "Crescente ...", "Auto"
-    QLabel* Label4;
-    QProgressBar* ProgressBar1;
-    QPushButton* BitBtnOrdina;
-    QPushButton* BitBtnChiudi;
 
     /// The working copy (StringGrid1).
     GrigliaTesti StringGrid1;
@@ -46,6 +39,14 @@ public:
 private:
     int tipoScelto() const;
     int direzioneScelta() const;
+    QLabel* m_label1 = nullptr;
+    QComboBox* m_comboBox1 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QProgressBar* m_progressBar1 = nullptr;
+    QPushButton* m_bitBtnOrdina = nullptr;
+    QPushButton* m_bitBtnChiudi = nullptr;
+    std::array<QRadioButton*, 4> m_radioGroupTp{};   // "Alfanumerica", "Numerica", "Data", "Auto"
+    std::array<QRadioButton*, 3> m_radioGroupCre{};  // "Decrescente", "Crescente", "Auto"
 };
 
 /// Sorts rows primaRiga..ultimaRiga of the grid by a column, through the dialog (or at once

@@ -4,6 +4,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
@@ -67,135 +68,137 @@ TFormArroSc::TFormArroSc(const QString& nomeCampo, QWidget* parent) : QDialog(pa
     setWindowTitle(base::AggiungiPrefissoTitolo(traduci(u"Arrotondamento: "_s) + nomeCampo));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    SpeedButtonInteri = new QPushButton(traduci(u"Interi"_s), this);
-    SpeedButtonInteri->setObjectName(u"SpeedButtonInteri"_s);
-    SpeedButtonDecimali = new QPushButton(traduci(u"Decimali"_s), this);
-    SpeedButtonDecimali->setObjectName(u"SpeedButtonDecimali"_s);
+    m_speedButtonInteri = new QPushButton(traduci(u"Interi"_s), this);
+    m_speedButtonInteri->setObjectName(u"SpeedButtonInteri"_s);
+    m_speedButtonDecimali = new QPushButton(traduci(u"Decimali"_s), this);
+    m_speedButtonDecimali->setObjectName(u"SpeedButtonDecimali"_s);
     auto* pagineGruppo = new QButtonGroup(this);
-    for (QPushButton* b : {SpeedButtonInteri, SpeedButtonDecimali}) {
+    for (QPushButton* b : {m_speedButtonInteri, m_speedButtonDecimali}) {
         b->setCheckable(true);
         b->setAutoDefault(false);
         pagineGruppo->addButton(b);
     }
 
     auto* paginaInteri = new QWidget;
-    RadioGroup1_CifreInt = new GruppoRadio(QString(), paginaInteri);
-    RadioGroup1_CifreInt->setObjectName(u"RadioGroup1_CifreInt"_s);
-    RadioGroup1_CifreInt->setVoci(vociCifreIntere());
-    Label2 = new QLabel(traduci(u"Arrotondare esattamente di"_s), paginaInteri);
-    Label2->setObjectName(u"Label2"_s);
-    Edit1 = new QLineEdit(paginaInteri);
-    Edit1->setObjectName(u"Edit1"_s);
-    RadioGroup4 = new GruppoRadio(QString(), paginaInteri);
-    RadioGroup4->setObjectName(u"RadioGroup4"_s);
+    m_radioGroup1CifreInt = new GruppoRadio(QString(), paginaInteri);
+    m_radioGroup1CifreInt->setObjectName(u"RadioGroup1_CifreInt"_s);
+    m_radioGroup1CifreInt->setVoci(vociCifreIntere());
+    m_label2 = new QLabel(traduci(u"Arrotondare esattamente di"_s), paginaInteri);
+    m_label2->setObjectName(u"Label2"_s);
+    m_edit1 = new QLineEdit(paginaInteri);
+    m_edit1->setObjectName(u"Edit1"_s);
+    m_radioGroup4 = new GruppoRadio(QString(), paginaInteri);
+    m_radioGroup4->setObjectName(u"RadioGroup4"_s);
     auto* layoutInteri = new QGridLayout(paginaInteri);
-    layoutInteri->addWidget(RadioGroup1_CifreInt, 0, 0, 3, 1);
-    layoutInteri->addWidget(RadioGroup4, 0, 1);
-    layoutInteri->addWidget(Label2, 1, 1);
-    layoutInteri->addWidget(Edit1, 2, 1);
+    layoutInteri->addWidget(m_radioGroup1CifreInt, 0, 0, 3, 1);
+    layoutInteri->addWidget(m_radioGroup4, 0, 1);
+    layoutInteri->addWidget(m_label2, 1, 1);
+    layoutInteri->addWidget(m_edit1, 2, 1);
 
     auto* paginaDecimali = new QWidget;
-    RadioGroup2_CifreDec = new GruppoRadio(u" Cifre "_s, paginaDecimali);
-    RadioGroup2_CifreDec->setObjectName(u"RadioGroup2_CifreDec"_s);
-    RadioGroup2_CifreDec->setVoci(vociCifreDecimali());
-    RadioGroup3_VisDec = new GruppoRadio(u" Visualizzare le cifre decimali "_s, paginaDecimali);
-    RadioGroup3_VisDec->setObjectName(u"RadioGroup3_VisDec"_s);
+    m_radioGroup2CifreDec = new GruppoRadio(u" Cifre "_s, paginaDecimali);
+    m_radioGroup2CifreDec->setObjectName(u"RadioGroup2_CifreDec"_s);
+    m_radioGroup2CifreDec->setVoci(vociCifreDecimali());
+    m_radioGroup3VisDec = new GruppoRadio(u" Visualizzare le cifre decimali "_s, paginaDecimali);
+    m_radioGroup3VisDec->setObjectName(u"RadioGroup3_VisDec"_s);
     auto* layoutDecimali = new QHBoxLayout(paginaDecimali);
-    layoutDecimali->addWidget(RadioGroup2_CifreDec);
-    layoutDecimali->addWidget(RadioGroup3_VisDec, 1);
+    layoutDecimali->addWidget(m_radioGroup2CifreDec);
+    layoutDecimali->addWidget(m_radioGroup3VisDec, 1);
 
-    Pagine = new QStackedWidget(this);
-    Pagine->setObjectName(u"Pagine"_s);
-    Pagine->addWidget(paginaInteri);
-    Pagine->addWidget(paginaDecimali);
+    m_pagine = new QStackedWidget(this);
+    m_pagine->setObjectName(u"Pagine"_s);
+    m_pagine->addWidget(paginaInteri);
+    m_pagine->addWidget(paginaDecimali);
 
     auto* etichettaEsempio = new QLabel(traduci(u"Esempio: il numero"_s), this);
-    Edit2 = new QLineEdit(esempioIniziale, this);
-    Edit2->setObjectName(u"Edit2"_s);
+    m_edit2 = new QLineEdit(esempioIniziale, this);
+    m_edit2->setObjectName(u"Edit2"_s);
     auto* etichettaRisultato = new QLabel(traduci(u"risulterà"_s), this);
-    Edit3 = new QLineEdit(this);
-    Edit3->setObjectName(u"Edit3"_s);
-    Edit3->setReadOnly(true);
-    Edit3->setToolTip(traduci(u"Ricalcola"_s));
-    CheckBoxDecimali = new QCheckBox(traduci(u"Utilizza i decimali"_s), this);
-    CheckBoxDecimali->setObjectName(u"CheckBoxDecimali"_s);
-    CheckBoxDecimali->hide();
+    m_edit3 = new QLineEdit(this);
+    m_edit3->setObjectName(u"Edit3"_s);
+    m_edit3->setReadOnly(true);
+    m_edit3->setToolTip(traduci(u"Ricalcola"_s));
+    m_checkBoxDecimali = new QCheckBox(traduci(u"Utilizza i decimali"_s), this);
+    m_checkBoxDecimali->setObjectName(u"CheckBoxDecimali"_s);
+    m_checkBoxDecimali->hide();
 
     auto* pannello = new PannelloPulsanti(this);
-    ButtonNessuno = new QPushButton(traduci(u"Nessuno"_s), pannello);
-    ButtonNessuno->setObjectName(u"ButtonNessuno"_s);
-    ButtonNessuno->setToolTip(traduci(u"Imposta nessun arrotondamento (intero senza punti)"_s));
-    ButtonDueDecimali = new QPushButton(traduci(u"2 decimali"_s), pannello);
-    ButtonDueDecimali->setObjectName(u"ButtonDueDecimali"_s);
-    ButtonDueDecimali->setToolTip(traduci(u"Imposta arrotondamento con due decimali (es. 1,30)"_s));
-    ButtonAiuto = new QPushButton(u"?"_s, pannello);
-    ButtonAiuto->setObjectName(u"ButtonAiuto"_s);
-    ButtonOk = new QPushButton(traduci(u"&OK"_s), pannello);
-    ButtonOk->setObjectName(u"ButtonOk"_s);
-    ButtonAnnulla = new QPushButton(traduci(u"&Annulla"_s), pannello);
-    ButtonAnnulla->setObjectName(u"ButtonAnnulla"_s);
-    for (QPushButton* b : {ButtonNessuno, ButtonDueDecimali, ButtonAiuto, ButtonAnnulla})
-        b->setAutoDefault(false);
-    ButtonOk->setDefault(true);
-    pannello->righe()->addWidget(ButtonNessuno);
-    pannello->righe()->addWidget(ButtonDueDecimali);
-    pannello->righe()->addWidget(ButtonAiuto);
+    m_buttonNessuno = new QPushButton(traduci(u"Nessuno"_s), pannello);
+    m_buttonNessuno->setObjectName(u"ButtonNessuno"_s);
+    m_buttonNessuno->setToolTip(traduci(u"Imposta nessun arrotondamento (intero senza punti)"_s));
+    m_buttonDueDecimali = new QPushButton(traduci(u"2 decimali"_s), pannello);
+    m_buttonDueDecimali->setObjectName(u"ButtonDueDecimali"_s);
+    m_buttonDueDecimali->setToolTip(
+        traduci(u"Imposta arrotondamento con due decimali (es. 1,30)"_s));
+    m_buttonAiuto = new QPushButton(u"?"_s, pannello);
+    m_buttonAiuto->setObjectName(u"ButtonAiuto"_s);
+    pannello->righe()->addWidget(m_buttonNessuno);
+    pannello->righe()->addWidget(m_buttonDueDecimali);
+    pannello->righe()->addWidget(m_buttonAiuto);
     pannello->righe()->addStretch(1);
-    pannello->righe()->addWidget(ButtonOk);
-    pannello->righe()->addWidget(ButtonAnnulla);
+    const base::ui::OkCancelButtons okAnnulla =
+        base::ui::addOkCancel(pannello->righe(), pannello,
+                              {.okName = u"ButtonOk"_s,
+                               .cancelName = u"ButtonAnnulla"_s,
+                               .okText = u"&OK"_s,
+                               .cancelText = u"&Annulla"_s});
+    m_buttonOk = okAnnulla.ok;
+    m_buttonAnnulla = okAnnulla.cancel;
+    for (QPushButton* b : {m_buttonNessuno, m_buttonDueDecimali, m_buttonAiuto, m_buttonAnnulla})
+        b->setAutoDefault(false);
 
     auto* pagine = new QHBoxLayout;
-    pagine->addWidget(SpeedButtonInteri);
-    pagine->addWidget(SpeedButtonDecimali);
+    pagine->addWidget(m_speedButtonInteri);
+    pagine->addWidget(m_speedButtonDecimali);
     pagine->addStretch(1);
     auto* esempio = new QHBoxLayout;
     esempio->addWidget(etichettaEsempio);
-    esempio->addWidget(Edit2);
+    esempio->addWidget(m_edit2);
     esempio->addWidget(etichettaRisultato);
-    esempio->addWidget(Edit3);
+    esempio->addWidget(m_edit3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pagine);
-    layout->addWidget(Pagine, 1);
+    layout->addWidget(m_pagine, 1);
     layout->addLayout(esempio);
-    layout->addWidget(CheckBoxDecimali);
+    layout->addWidget(m_checkBoxDecimali);
     layout->addWidget(pannello);
     resize(520, 330);
 
     m_contratto = new ContrattoFinestra(this, u"FormArroSc"_s, ContrattoFinestra::Tipo::Fissa,
                                         u"utilita\\arrotondamenti.html"_s);
     auto* filtro = new FiltroEsempio(this);
-    Edit2->installEventFilter(filtro);
-    Edit3->installEventFilter(filtro);
+    m_edit2->installEventFilter(filtro);
+    m_edit3->installEventFilter(filtro);
 
-    connect(SpeedButtonInteri, &QPushButton::clicked, this, [this] { mostraPagina(false); });
-    connect(SpeedButtonDecimali, &QPushButton::clicked, this, [this] { mostraPagina(true); });
-    connect(RadioGroup1_CifreInt, &GruppoRadio::indiceCambiato, this, [this] {
+    connect(m_speedButtonInteri, &QPushButton::clicked, this, [this] { mostraPagina(false); });
+    connect(m_speedButtonDecimali, &QPushButton::clicked, this, [this] { mostraPagina(true); });
+    connect(m_radioGroup1CifreInt, &GruppoRadio::indiceCambiato, this, [this] {
         aggiornaInteri();
         EsempioArrotondamento();
     });
-    connect(RadioGroup4, &GruppoRadio::indiceCambiato, this, [this] { EsempioArrotondamento(); });
-    connect(RadioGroup2_CifreDec, &GruppoRadio::indiceCambiato, this, [this] {
+    connect(m_radioGroup4, &GruppoRadio::indiceCambiato, this, [this] { EsempioArrotondamento(); });
+    connect(m_radioGroup2CifreDec, &GruppoRadio::indiceCambiato, this, [this] {
         aggiornaDecimali();
         EsempioArrotondamento();
     });
-    connect(RadioGroup3_VisDec, &GruppoRadio::indiceCambiato, this,
+    connect(m_radioGroup3VisDec, &GruppoRadio::indiceCambiato, this,
             [this] { EsempioArrotondamento(); });
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { EsempioArrotondamento(); });
-    connect(Edit1, &QLineEdit::returnPressed, this,
-            [this] { Edit1->setText(base::RiformattaNumero(Edit1->text(), 1, false)); });
-    connect(Edit1, &QLineEdit::editingFinished, this, [this] {
-        if (!Edit1->hasFocus())
-            Edit1->setText(base::RiformattaNumero(Edit1->text(), 17, false));
+    connect(m_edit2, &QLineEdit::textChanged, this, [this] { EsempioArrotondamento(); });
+    connect(m_edit1, &QLineEdit::returnPressed, this,
+            [this] { m_edit1->setText(base::RiformattaNumero(m_edit1->text(), 1, false)); });
+    connect(m_edit1, &QLineEdit::editingFinished, this, [this] {
+        if (!m_edit1->hasFocus())
+            m_edit1->setText(base::RiformattaNumero(m_edit1->text(), 17, false));
     });
-    connect(ButtonOk, &QPushButton::clicked, this, [this] {
-        Edit1->clearFocus();
+    connect(m_buttonOk, &QPushButton::clicked, this, [this] {
+        m_edit1->clearFocus();
         chiudiCon(CodiceDaControlli(controlli()));
     });
-    connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonNessuno, &QPushButton::clicked, this, [this] { chiudiCon(0); });
-    connect(ButtonDueDecimali, &QPushButton::clicked, this, [this] { chiudiCon(12); });
-    markHelpButton(ButtonAiuto);
-    connect(ButtonAiuto, &QPushButton::clicked, m_contratto, &ContrattoFinestra::apriAiuto);
+    connect(m_buttonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttonNessuno, &QPushButton::clicked, this, [this] { chiudiCon(0); });
+    connect(m_buttonDueDecimali, &QPushButton::clicked, this, [this] { chiudiCon(12); });
+    markHelpButton(m_buttonAiuto);
+    connect(m_buttonAiuto, &QPushButton::clicked, m_contratto, &ContrattoFinestra::apriAiuto);
 
     impostaCodice(0);
 }
@@ -205,14 +208,14 @@ void TFormArroSc::impostaCodice(int codice)
     ControlliArrotondamento c;
     ControlliDaCodice(codice, c);
     m_impostando = true;
-    RadioGroup2_CifreDec->setIndice(c.cifreDec);
+    m_radioGroup2CifreDec->setIndice(c.cifreDec);
     aggiornaDecimali();
-    RadioGroup3_VisDec->setIndice(c.visDec);
-    RadioGroup1_CifreInt->setIndice(c.cifreInt);
+    m_radioGroup3VisDec->setIndice(c.visDec);
+    m_radioGroup1CifreInt->setIndice(c.cifreInt);
     aggiornaInteri();
-    RadioGroup4->setIndice(c.zeri);
-    Edit1->setText(c.multiplo);
-    Edit2->setText(esempioIniziale);
+    m_radioGroup4->setIndice(c.zeri);
+    m_edit1->setText(c.multiplo);
+    m_edit2->setText(esempioIniziale);
     m_impostando = false;
     mostraPagina(c.decimaliOk);
 }
@@ -220,12 +223,12 @@ void TFormArroSc::impostaCodice(int codice)
 ControlliArrotondamento TFormArroSc::controlli() const
 {
     ControlliArrotondamento c;
-    c.decimaliOk = CheckBoxDecimali->isChecked();
-    c.cifreInt = RadioGroup1_CifreInt->indice();
-    c.multiplo = Edit1->text();
-    c.zeri = std::max(0, RadioGroup4->indice());
-    c.cifreDec = RadioGroup2_CifreDec->indice();
-    c.visDec = std::max(0, RadioGroup3_VisDec->indice());
+    c.decimaliOk = m_checkBoxDecimali->isChecked();
+    c.cifreInt = m_radioGroup1CifreInt->indice();
+    c.multiplo = m_edit1->text();
+    c.zeri = std::max(0, m_radioGroup4->indice());
+    c.cifreDec = m_radioGroup2CifreDec->indice();
+    c.visDec = std::max(0, m_radioGroup3VisDec->indice());
     return c;
 }
 
@@ -234,36 +237,36 @@ void TFormArroSc::EsempioArrotondamento()
     if (m_impostando)
         return;
     double x = 0;
-    if (!base::TestoInNumeroOk(Edit2->text(), x, 16)) {
+    if (!base::TestoInNumeroOk(m_edit2->text(), x, 16)) {
         base::ErroreTr(u"Il numero dell'esempio è errato"_s);
-        Edit3->clear();
+        m_edit3->clear();
         return;
     }
-    Edit3->setText(base::FormattaNumero(CodiceDaControlli(controlli()), false, x));
+    m_edit3->setText(base::FormattaNumero(CodiceDaControlli(controlli()), false, x));
 }
 
 void TFormArroSc::mostraPagina(bool decimali)
 {
-    CheckBoxDecimali->setChecked(decimali);
-    SpeedButtonDecimali->setChecked(decimali);
-    SpeedButtonInteri->setChecked(!decimali);
-    Pagine->setCurrentIndex(decimali ? 1 : 0);
+    m_checkBoxDecimali->setChecked(decimali);
+    m_speedButtonDecimali->setChecked(decimali);
+    m_speedButtonInteri->setChecked(!decimali);
+    m_pagine->setCurrentIndex(decimali ? 1 : 0);
     EsempioArrotondamento();
 }
 
 void TFormArroSc::aggiornaInteri()
 {
-    const int i = RadioGroup1_CifreInt->indice();
+    const int i = m_radioGroup1CifreInt->indice();
     const bool altro = i == interoAltro;
-    Label2->setVisible(altro);
-    Edit1->setVisible(altro);
-    RadioGroup4->setVisible(i >= 1 && i <= 4);
+    m_label2->setVisible(altro);
+    m_edit1->setVisible(altro);
+    m_radioGroup4->setVisible(i >= 1 && i <= 4);
     const QStringList voci = vociZeri(i);
-    if (voci.size() != RadioGroup4->conteggio()) {
+    if (voci.size() != m_radioGroup4->conteggio()) {
         const bool prima = m_impostando;
         m_impostando = true;
-        RadioGroup4->setVoci(voci);
-        RadioGroup4->setIndice(0);
+        m_radioGroup4->setVoci(voci);
+        m_radioGroup4->setIndice(0);
         m_impostando = prima;
     }
 }
@@ -272,8 +275,8 @@ void TFormArroSc::aggiornaDecimali()
 {
     const bool prima = m_impostando;
     m_impostando = true;
-    RadioGroup3_VisDec->setVoci(vociVisualizzaDecimali(RadioGroup2_CifreDec->indice()));
-    RadioGroup3_VisDec->setIndice(0);
+    m_radioGroup3VisDec->setVoci(vociVisualizzaDecimali(m_radioGroup2CifreDec->indice()));
+    m_radioGroup3VisDec->setIndice(0);
     m_impostando = prima;
 }
 

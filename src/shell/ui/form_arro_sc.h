@@ -29,24 +29,6 @@ public:
     /// Recomputes the example's result.
     void EsempioArrotondamento();
 
-    QPushButton* SpeedButtonInteri;
-    QPushButton* SpeedButtonDecimali;
-    QStackedWidget* Pagine;
-    GruppoRadio* RadioGroup1_CifreInt;
-    QLabel* Label2;
-    QLineEdit* Edit1;
-    GruppoRadio* RadioGroup4;
-    GruppoRadio* RadioGroup2_CifreDec;
-    GruppoRadio* RadioGroup3_VisDec;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QCheckBox* CheckBoxDecimali;
-    QPushButton* ButtonOk;
-    QPushButton* ButtonAnnulla;
-    QPushButton* ButtonNessuno;
-    QPushButton* ButtonDueDecimali;
-    QPushButton* ButtonAiuto;
-
 private:
     void mostraPagina(bool decimali);
     void aggiornaInteri();
@@ -56,6 +38,23 @@ private:
     ContrattoFinestra* m_contratto;
     int m_codiceScelto = 0;
     bool m_impostando = false;
+    QPushButton* m_speedButtonInteri = nullptr;
+    QPushButton* m_speedButtonDecimali = nullptr;
+    QStackedWidget* m_pagine = nullptr;
+    GruppoRadio* m_radioGroup1CifreInt = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLineEdit* m_edit1 = nullptr;
+    GruppoRadio* m_radioGroup4 = nullptr;
+    GruppoRadio* m_radioGroup2CifreDec = nullptr;
+    GruppoRadio* m_radioGroup3VisDec = nullptr;
+    QLineEdit* m_edit2 = nullptr;
+    QLineEdit* m_edit3 = nullptr;
+    QCheckBox* m_checkBoxDecimali = nullptr;
+    QPushButton* m_buttonOk = nullptr;
+    QPushButton* m_buttonAnnulla = nullptr;
+    QPushButton* m_buttonNessuno = nullptr;
+    QPushButton* m_buttonDueDecimali = nullptr;
+    QPushButton* m_buttonAiuto = nullptr;
 };
 
 /// The code chosen with "&OK", 0 with "Nessuno", 12 with "2 decimali"; the current code

@@ -4,6 +4,7 @@
 #include "base/nomi_file.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
 #include "platform/text_file.h"
 #include "shell/note.h"
 #include "shell/ui/contratto_finestra.h"
@@ -55,46 +56,50 @@ TFormFtDesc::TFormFtDesc(QWidget* parent) : QDialog(parent)
     setWindowTitle(base::AggiungiPrefissoTitolo(traduci(u"Inserisci descrizione lunga"_s)));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(u"Memo1"_s);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(u"Label1"_s);
+    m_memo1 = new QPlainTextEdit(this);
+    m_memo1->setObjectName(u"Memo1"_s);
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName(u"Label1"_s);
 
-    ButtonLeggi = pulsante(u"ButtonLeggi"_s, u"Leggi"_s, this);
-    ButtonSalva = pulsante(u"ButtonSalva"_s, u"Salva"_s, this);
-    ButtonAllinea = pulsante(u"ButtonAllinea"_s, u"Allinea"_s, this);
-    ButtonAllinea->setToolTip(traduci(u"Allinea l’intero testo giustificandolo"_s));
-    ButtonCopia = pulsante(u"ButtonCopia"_s, u"Copia"_s, this);
-    ButtonIncolla = pulsante(u"ButtonIncolla"_s, u"Incolla"_s, this);
-    CheckBoxMantieni = casella(u"CheckBoxMantieni"_s, u"Mantieni il ritorno daccapo"_s, this);
-    CheckBoxRipartisci = casella(u"CheckBoxRipartisci"_s, u"Ripartisci"_s, this);
-    CheckBoxBlocca = casella(u"CheckBoxBlocca"_s, u"blocca"_s, this);
-    CheckBoxBlocca->hide();
-    CheckBoxAperturaAuto = casella(u"CheckBoxAperturaAuto"_s, u"Apertura auto"_s, this);
-    CheckBoxMaxLunghezza = casella(u"CheckBoxMaxLunghezza"_s, u"Max lunghezza righe"_s, this);
+    m_buttonLeggi = pulsante(u"ButtonLeggi"_s, u"Leggi"_s, this);
+    m_buttonSalva = pulsante(u"ButtonSalva"_s, u"Salva"_s, this);
+    m_buttonAllinea = pulsante(u"ButtonAllinea"_s, u"Allinea"_s, this);
+    m_buttonAllinea->setToolTip(traduci(u"Allinea l’intero testo giustificandolo"_s));
+    m_buttonCopia = pulsante(u"ButtonCopia"_s, u"Copia"_s, this);
+    m_buttonIncolla = pulsante(u"ButtonIncolla"_s, u"Incolla"_s, this);
+    m_checkBoxMantieni = casella(u"CheckBoxMantieni"_s, u"Mantieni il ritorno daccapo"_s, this);
+    m_checkBoxRipartisci = casella(u"CheckBoxRipartisci"_s, u"Ripartisci"_s, this);
+    m_checkBoxBlocca = casella(u"CheckBoxBlocca"_s, u"blocca"_s, this);
+    m_checkBoxBlocca->hide();
+    m_checkBoxAperturaAuto = casella(u"CheckBoxAperturaAuto"_s, u"Apertura auto"_s, this);
+    m_checkBoxMaxLunghezza = casella(u"CheckBoxMaxLunghezza"_s, u"Max lunghezza righe"_s, this);
 
     auto* pannello = new PannelloPulsanti(this);
-    ButtonOk = pulsante(u"ButtonOk"_s, u"OK"_s, pannello);
-    ButtonAnnulla = pulsante(u"ButtonAnnulla"_s, u"Annulla"_s, pannello);
-    pannello->righe()->addWidget(Label1);
+    pannello->righe()->addWidget(m_label1);
     pannello->righe()->addStretch(1);
-    pannello->righe()->addWidget(ButtonOk);
-    pannello->righe()->addWidget(ButtonAnnulla);
+    const base::ui::OkCancelButtons okAnnulla =
+        base::ui::addOkCancel(pannello->righe(), pannello,
+                              {.okName = u"ButtonOk"_s,
+                               .cancelName = u"ButtonAnnulla"_s,
+                               .okDefault = false,
+                               .autoDefault = false});
+    m_buttonOk = okAnnulla.ok;
+    m_buttonAnnulla = okAnnulla.cancel;
 
     auto* comandi = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{ButtonLeggi, ButtonSalva, ButtonAllinea,
-                                                      ButtonCopia, ButtonIncolla})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_buttonLeggi, m_buttonSalva, m_buttonAllinea,
+                                                      m_buttonCopia, m_buttonIncolla})
         comandi->addWidget(w);
     comandi->addStretch(1);
     auto* opzioni = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{CheckBoxMantieni, CheckBoxRipartisci, CheckBoxBlocca,
-                                         CheckBoxAperturaAuto, CheckBoxMaxLunghezza})
+         std::initializer_list<QWidget*>{m_checkBoxMantieni, m_checkBoxRipartisci, m_checkBoxBlocca,
+                                         m_checkBoxAperturaAuto, m_checkBoxMaxLunghezza})
         opzioni->addWidget(w);
     opzioni->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(comandi);
-    layout->addWidget(Memo1, 1);
+    layout->addWidget(m_memo1, 1);
     layout->addLayout(opzioni);
     layout->addWidget(pannello);
 
@@ -107,34 +112,34 @@ TFormFtDesc::TFormFtDesc(QWidget* parent) : QDialog(parent)
                      : QFileDialog::getOpenFileName(this, QString(), cartella, filtroTesti);
     };
 
-    connect(ButtonOk, &QPushButton::clicked, this, [this] {
+    connect(m_buttonOk, &QPushButton::clicked, this, [this] {
         m_confermato = true;
         statoNote().Memo1 = righe();
         accept();
     });
-    connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonLeggi, &QPushButton::clicked, this, [this] {
+    connect(m_buttonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttonLeggi, &QPushButton::clicked, this, [this] {
         const QString scelto = scegliFile(
             base::CartellaDiFileODati(base::cartelle().CartellaScambio, statoNote().ultimoFile),
             false);
         if (!scelto.isEmpty())
             (void)leggiFile(scelto);
     });
-    connect(ButtonSalva, &QPushButton::clicked, this, [this] {
+    connect(m_buttonSalva, &QPushButton::clicked, this, [this] {
         const QString scelto = scegliFile(
             base::CartellaDiFileODati(base::cartelle().CartellaScambio, statoNote().ultimoFile),
             true);
         if (!scelto.isEmpty())
             (void)salvaFile(scelto);
     });
-    connect(ButtonAllinea, &QPushButton::clicked, this, &TFormFtDesc::Allinea);
-    connect(ButtonCopia, &QPushButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(Memo1->toPlainText()); });
-    connect(ButtonIncolla, &QPushButton::clicked, this,
-            [this] { Memo1->setPlainText(QGuiApplication::clipboard()->text()); });
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &TFormFtDesc::aggiornaContatore);
-    connect(CheckBoxMantieni, &QCheckBox::toggled, this, &TFormFtDesc::aggiornaOpzioni);
-    connect(CheckBoxRipartisci, &QCheckBox::toggled, this, &TFormFtDesc::aggiornaOpzioni);
+    connect(m_buttonAllinea, &QPushButton::clicked, this, &TFormFtDesc::Allinea);
+    connect(m_buttonCopia, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(m_memo1->toPlainText()); });
+    connect(m_buttonIncolla, &QPushButton::clicked, this,
+            [this] { m_memo1->setPlainText(QGuiApplication::clipboard()->text()); });
+    connect(m_memo1, &QPlainTextEdit::textChanged, this, &TFormFtDesc::aggiornaContatore);
+    connect(m_checkBoxMantieni, &QCheckBox::toggled, this, &TFormFtDesc::aggiornaOpzioni);
+    connect(m_checkBoxRipartisci, &QCheckBox::toggled, this, &TFormFtDesc::aggiornaOpzioni);
 
     resize(600, 400);
     aggiornaOpzioni();
@@ -145,7 +150,7 @@ bool TFormFtDesc::leggiFile(const QString& percorso)
     QStringList righe;
     if (!platform::readTextLines(percorso, righe))
         return false;
-    Memo1->setPlainText(righe.join(u'\n'));
+    m_memo1->setPlainText(righe.join(u'\n'));
     statoNote().ultimoFile = percorso;
     return true;
 }
@@ -161,13 +166,13 @@ bool TFormFtDesc::salvaFile(const QString& percorso)
 
 void TFormFtDesc::Allinea()
 {
-    Memo1->setPlainText(AllineaTesto(righe()));
+    m_memo1->setPlainText(AllineaTesto(righe()));
 }
 
 void TFormFtDesc::showEvent(QShowEvent* event)
 {
     m_confermato = false;
-    Memo1->setPlainText(statoNote().Memo1.join(u'\n'));
+    m_memo1->setPlainText(statoNote().Memo1.join(u'\n'));
     QDialog::showEvent(event);
     aggiornaContatore();
 }
@@ -180,7 +185,7 @@ void TFormFtDesc::resizeEvent(QResizeEvent* event)
 
 QStringList TFormFtDesc::righe() const
 {
-    const QString testo = Memo1->toPlainText();
+    const QString testo = m_memo1->toPlainText();
     if (testo.isEmpty())
         return {};
     QStringList r = testo.split(u'\n');
@@ -191,16 +196,16 @@ QStringList TFormFtDesc::righe() const
 
 void TFormFtDesc::aggiornaContatore()
 {
-    Label1->setText(TestoContatoreNote(int(righe().size()), int(Memo1->toPlainText().size())));
+    m_label1->setText(TestoContatoreNote(int(righe().size()), int(m_memo1->toPlainText().size())));
 }
 
 void TFormFtDesc::aggiornaOpzioni()
 {
-    const bool mantieni = CheckBoxMantieni->isChecked();
-    Memo1->setLineWrapMode(mantieni ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    CheckBoxRipartisci->setVisible(!mantieni);
-    if (mantieni || CheckBoxRipartisci->isChecked())
-        CheckBoxBlocca->setVisible(true);
+    const bool mantieni = m_checkBoxMantieni->isChecked();
+    m_memo1->setLineWrapMode(mantieni ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    m_checkBoxRipartisci->setVisible(!mantieni);
+    if (mantieni || m_checkBoxRipartisci->isChecked())
+        m_checkBoxBlocca->setVisible(true);
     aggiornaContatore();
 }
 

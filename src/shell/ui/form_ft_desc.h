@@ -31,21 +31,6 @@ public:
     /// The file dialogs; tests replace them. salva chooses a file to write.
     std::function<QString(const QString& cartella, bool salva)> scegliFile;
 
-    QPlainTextEdit* Memo1;
-    QLabel* Label1;
-    QPushButton* ButtonOk;
-    QPushButton* ButtonAnnulla;
-    QPushButton* ButtonLeggi;
-    QPushButton* ButtonSalva;
-    QPushButton* ButtonAllinea;
-    QPushButton* ButtonCopia;
-    QPushButton* ButtonIncolla;
-    QCheckBox* CheckBoxMantieni;
-    QCheckBox* CheckBoxRipartisci;
-    QCheckBox* CheckBoxBlocca;
-    QCheckBox* CheckBoxAperturaAuto;
-    QCheckBox* CheckBoxMaxLunghezza;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +42,20 @@ private:
 
     ContrattoFinestra* m_contratto;
     bool m_confermato = false;
+    QPlainTextEdit* m_memo1 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QPushButton* m_buttonOk = nullptr;
+    QPushButton* m_buttonAnnulla = nullptr;
+    QPushButton* m_buttonLeggi = nullptr;
+    QPushButton* m_buttonSalva = nullptr;
+    QPushButton* m_buttonAllinea = nullptr;
+    QPushButton* m_buttonCopia = nullptr;
+    QPushButton* m_buttonIncolla = nullptr;
+    QCheckBox* m_checkBoxMantieni = nullptr;
+    QCheckBox* m_checkBoxRipartisci = nullptr;
+    QCheckBox* m_checkBoxBlocca = nullptr;
+    QCheckBox* m_checkBoxAperturaAuto = nullptr;
+    QCheckBox* m_checkBoxMaxLunghezza = nullptr;
 };
 
 }  // namespace shell::ui

@@ -2,6 +2,7 @@
 
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
 #include "shell/ricerca_frase.h"
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
@@ -50,58 +51,55 @@ TFormLeggiStr::TFormLeggiStr(QWidget* parent) : QDialog(parent)
     setWindowTitle(base::AggiungiPrefissoTitolo(traduci(u"Leggi"_s)));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    LabeledEdit1Label = new QLabel(this);
-    LabeledEdit1Label->setObjectName(u"LabeledEdit1Label"_s);
-    LabeledEdit1 = new QLineEdit(this);
-    LabeledEdit1->setObjectName(u"LabeledEdit1"_s);
-    LabeledEdit1Label->setBuddy(LabeledEdit1);
-    CheckBox1 = new QCheckBox(traduci(u"Non visualizzare il campo"_s), this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    Label2 = new QLabel(traduci(u"Anno "_s), this);
-    Label2->setObjectName(u"Label2"_s);
-    SpinEdit2 = new QSpinBox(this);
-    SpinEdit2->setObjectName(u"SpinEdit2"_s);
-    SpinEdit2->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    m_labeledEdit1Label = new QLabel(this);
+    m_labeledEdit1Label->setObjectName(u"LabeledEdit1Label"_s);
+    m_labeledEdit1 = new QLineEdit(this);
+    m_labeledEdit1->setObjectName(u"LabeledEdit1"_s);
+    m_labeledEdit1Label->setBuddy(m_labeledEdit1);
+    m_checkBox1 = new QCheckBox(traduci(u"Non visualizzare il campo"_s), this);
+    m_checkBox1->setObjectName(u"CheckBox1"_s);
+    m_label2 = new QLabel(traduci(u"Anno "_s), this);
+    m_label2->setObjectName(u"Label2"_s);
+    m_spinEdit2 = new QSpinBox(this);
+    m_spinEdit2->setObjectName(u"SpinEdit2"_s);
+    m_spinEdit2->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 
     auto* pannello = new PannelloPulsanti(this);
-    ButtonIncolla = new QPushButton(traduci(u"Incolla"_s), pannello);
-    ButtonIncolla->setObjectName(u"ButtonIncolla"_s);
-    ButtonIncolla->setToolTip(traduci(u"Incolla il contenuto degli appunti di Windows"_s));
-    ButtonIncollaVai = new QPushButton(traduci(u"Incolla e vai"_s), pannello);
-    ButtonIncollaVai->setObjectName(u"ButtonIncollaVai"_s);
-    ButtonOk = new QPushButton(traduci(u"OK"_s), pannello);
-    ButtonOk->setObjectName(u"ButtonOk"_s);
-    ButtonOk->setDefault(true);
-    ButtonAnnulla = new QPushButton(traduci(u"Annulla"_s), pannello);
-    ButtonAnnulla->setObjectName(u"ButtonAnnulla"_s);
-    pannello->righe()->addWidget(ButtonIncolla);
-    pannello->righe()->addWidget(ButtonIncollaVai);
+    m_buttonIncolla = new QPushButton(traduci(u"Incolla"_s), pannello);
+    m_buttonIncolla->setObjectName(u"ButtonIncolla"_s);
+    m_buttonIncolla->setToolTip(traduci(u"Incolla il contenuto degli appunti di Windows"_s));
+    m_buttonIncollaVai = new QPushButton(traduci(u"Incolla e vai"_s), pannello);
+    m_buttonIncollaVai->setObjectName(u"ButtonIncollaVai"_s);
+    pannello->righe()->addWidget(m_buttonIncolla);
+    pannello->righe()->addWidget(m_buttonIncollaVai);
     pannello->righe()->addStretch(1);
-    pannello->righe()->addWidget(ButtonOk);
-    pannello->righe()->addWidget(ButtonAnnulla);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(
+        pannello->righe(), pannello, {.okName = u"ButtonOk"_s, .cancelName = u"ButtonAnnulla"_s});
+    m_buttonOk = okAnnulla.ok;
+    m_buttonAnnulla = okAnnulla.cancel;
 
     auto* campi = new QGridLayout;
-    campi->addWidget(LabeledEdit1Label, 0, 0, 1, 2);
-    campi->addWidget(LabeledEdit1, 1, 0, 1, 2);
-    campi->addWidget(CheckBox1, 2, 0, 1, 2);
-    campi->addWidget(Label2, 3, 0);
-    campi->addWidget(SpinEdit2, 3, 1);
+    campi->addWidget(m_labeledEdit1Label, 0, 0, 1, 2);
+    campi->addWidget(m_labeledEdit1, 1, 0, 1, 2);
+    campi->addWidget(m_checkBox1, 2, 0, 1, 2);
+    campi->addWidget(m_label2, 3, 0);
+    campi->addWidget(m_spinEdit2, 3, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campi);
     layout->addStretch(1);
     layout->addWidget(pannello);
     resize(420, 150);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonIncolla, &QPushButton::clicked, this, &TFormLeggiStr::incolla);
-    connect(ButtonIncollaVai, &QPushButton::clicked, this, [this] {
+    connect(m_buttonOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_buttonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttonIncolla, &QPushButton::clicked, this, &TFormLeggiStr::incolla);
+    connect(m_buttonIncollaVai, &QPushButton::clicked, this, [this] {
         incolla();
         accept();
     });
-    connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] {
-        if (CheckBox1->isChecked())
-            CheckBox1->setChecked(false);
+    connect(m_labeledEdit1, &QLineEdit::textEdited, this, [this] {
+        if (m_checkBox1->isChecked())
+            m_checkBox1->setChecked(false);
     });
 
     new ContrattoFinestra(this, u"FormLeggiStr"_s, ContrattoFinestra::Tipo::Fissa);
@@ -111,31 +109,45 @@ void TFormLeggiStr::preparaTesto(const QString& titolo, const QString& richiesta
                                  const QString& predefinito, bool opzioneNascondi)
 {
     setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
-    LabeledEdit1Label->setText(richiesta);
-    Label2->hide();
-    SpinEdit2->hide();
-    CheckBox1->setVisible(opzioneNascondi);
-    CheckBox1->setChecked(opzioneNascondi && predefinito == QStringView(campoNascosto));
-    LabeledEdit1->setText(CheckBox1->isChecked() ? QString() : predefinito);
-    LabeledEdit1->setFocus();
+    m_labeledEdit1Label->setText(richiesta);
+    m_label2->hide();
+    m_spinEdit2->hide();
+    m_checkBox1->setVisible(opzioneNascondi);
+    m_checkBox1->setChecked(opzioneNascondi && predefinito == QStringView(campoNascosto));
+    m_labeledEdit1->setText(m_checkBox1->isChecked() ? QString() : predefinito);
+    m_labeledEdit1->setFocus();
 }
 
 void TFormLeggiStr::preparaNumero(const QString& titolo, const QString& richiesta, int predefinito)
 {
     setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
-    LabeledEdit1Label->hide();
-    LabeledEdit1->hide();
-    CheckBox1->hide();
-    ButtonIncolla->hide();
-    ButtonIncollaVai->hide();
-    Label2->setText(richiesta);
-    SpinEdit2->setValue(predefinito);
-    SpinEdit2->setFocus();
+    m_labeledEdit1Label->hide();
+    m_labeledEdit1->hide();
+    m_checkBox1->hide();
+    m_buttonIncolla->hide();
+    m_buttonIncollaVai->hide();
+    m_label2->setText(richiesta);
+    m_spinEdit2->setValue(predefinito);
+    m_spinEdit2->setFocus();
 }
 
 void TFormLeggiStr::incolla()
 {
-    LabeledEdit1->setText(QGuiApplication::clipboard()->text());
+    m_labeledEdit1->setText(QGuiApplication::clipboard()->text());
+}
+
+QString TFormLeggiStr::testoScelto(bool opzioneNascondi) const
+{
+    const QString scritto = m_labeledEdit1->text();
+    if (opzioneNascondi && (m_checkBox1->isChecked() || scritto.isEmpty()))
+        return QString::fromUtf16(campoNascosto);
+    return scritto;
+}
+
+int TFormLeggiStr::numeroScelto() const
+{
+    m_spinEdit2->interpretText();
+    return m_spinEdit2->value();
 }
 
 void LeggiStringa(const QString& titolo, const QString& richiesta, const QString& predefinito,
@@ -147,11 +159,7 @@ void LeggiStringa(const QString& titolo, const QString& richiesta, const QString
         testo = predefinito;
         return;
     }
-    const QString scritto = dialogo.LabeledEdit1->text();
-    if (opzioneNascondi && (dialogo.CheckBox1->isChecked() || scritto.isEmpty()))
-        testo = QString::fromUtf16(campoNascosto);
-    else
-        testo = scritto;
+    testo = dialogo.testoScelto(opzioneNascondi);
 }
 
 int LeggiNumero(const QString& titolo, const QString& richiesta, int predefinito)
@@ -160,21 +168,23 @@ int LeggiNumero(const QString& titolo, const QString& richiesta, int predefinito
     dialogo.preparaNumero(titolo, richiesta, predefinito);
     if (dialogo.exec() != QDialog::Accepted)
         return predefinito;
-    dialogo.SpinEdit2->interpretText();
-    return dialogo.SpinEdit2->value();
+    return dialogo.numeroScelto();
+}
+
+bool askSearchPhrase(bool chiedi)
+{
+    StatoRicercaFrase& s = statoRicercaFrase();
+    if (!chiedi && !s.FraseRicerca.trimmed().isEmpty())
+        return false;
+    QString frase;
+    LeggiStringa(u"Ricerca frase"_s, u"Frase da ricercare"_s, s.FraseRicerca, false, frase);
+    s.FraseRicerca = frase.toUpper();
+    return true;
 }
 
 bool CercaFraseGriglia(bool chiedi, QTableWidget* griglia, int primaRiga, int ultimaRiga)
 {
-    StatoRicercaFrase& s = statoRicercaFrase();
-    bool dallInizio = false;
-    if (chiedi || s.FraseRicerca.trimmed().isEmpty()) {
-        QString frase;
-        LeggiStringa(u"Ricerca frase"_s, u"Frase da ricercare"_s, s.FraseRicerca, false, frase);
-        s.FraseRicerca = frase.toUpper();
-        dallInizio = true;
-    }
-
+    const bool dallInizio = askSearchPhrase(chiedi);
     GrigliaRicerca g;
     g.colonne = griglia->columnCount();
     g.righe = righeGriglia(griglia);

@@ -24,18 +24,22 @@ public:
     /// The number form.
     void preparaNumero(const QString& titolo, const QString& richiesta, int predefinito);
 
-    QLabel* LabeledEdit1Label;
-    QLineEdit* LabeledEdit1;
-    QCheckBox* CheckBox1;
-    QLabel* Label2;
-    QSpinBox* SpinEdit2;
-    QPushButton* ButtonOk;
-    QPushButton* ButtonAnnulla;
-    QPushButton* ButtonIncolla;
-    QPushButton* ButtonIncollaVai;
+    /// The text form's answer; with the hide option "[...]" for a ticked box or an empty edit.
+    QString testoScelto(bool opzioneNascondi) const;
+    /// The number form's answer, as typed even when the box still has focus.
+    int numeroScelto() const;
 
 private:
     void incolla();
+    QLabel* m_labeledEdit1Label = nullptr;
+    QLineEdit* m_labeledEdit1 = nullptr;
+    QCheckBox* m_checkBox1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QSpinBox* m_spinEdit2 = nullptr;
+    QPushButton* m_buttonOk = nullptr;
+    QPushButton* m_buttonAnnulla = nullptr;
+    QPushButton* m_buttonIncolla = nullptr;
+    QPushButton* m_buttonIncollaVai = nullptr;
 };
 
 /// The text's placeholder for a field the user chose not to show.
@@ -48,6 +52,9 @@ void LeggiStringa(const QString& titolo, const QString& richiesta, const QString
 /// The number typed; the default after "Annulla" or closing.
 int LeggiNumero(const QString& titolo, const QString& richiesta, int predefinito);
 
+/// Asks for FraseRicerca when chiedi or when it is blank and keeps it in upper case; true
+/// when it was asked, so the search starts over.
+bool askSearchPhrase(bool chiedi);
 /// Finds the next cell holding FraseRicerca (asked first when chiedi or when it is blank)
 /// in rows primaRiga..ultimaRiga (below 1: the last) and moves the current cell there.
 bool CercaFraseGriglia(bool chiedi, QTableWidget* griglia, int primaRiga, int ultimaRiga);

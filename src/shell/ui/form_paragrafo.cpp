@@ -1,6 +1,7 @@
 #include "shell/ui/form_paragrafo.h"
 
 #include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
 
@@ -48,79 +49,76 @@ TParagraphFormatForm::TParagraphFormatForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(base::TraduciFrase(u"Paragrafo"_s));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    IndentBox = new QGroupBox(u" Rientri "_s, this);
-    IndentBox->setObjectName(u"IndentBox"_s);
-    LeftIndent = casella(u"LeftIndent"_s, -massimo, IndentBox);
-    RightIndent = casella(u"RightIndent"_s, -massimo, IndentBox);
-    FirstIndent = casella(u"FirstIndent"_s, -massimo, IndentBox);
-    auto* rientri = new QFormLayout(IndentBox);
-    rientri->addRow(u"&Sinistra: "_s, LeftIndent);
-    rientri->addRow(u"&Destra: "_s, RightIndent);
-    rientri->addRow(u"Spazio &Iniziale: "_s, FirstIndent);
+    m_indentBox = new QGroupBox(u" Rientri "_s, this);
+    m_indentBox->setObjectName(u"IndentBox"_s);
+    m_leftIndent = casella(u"LeftIndent"_s, -massimo, m_indentBox);
+    m_rightIndent = casella(u"RightIndent"_s, -massimo, m_indentBox);
+    m_firstIndent = casella(u"FirstIndent"_s, -massimo, m_indentBox);
+    auto* rientri = new QFormLayout(m_indentBox);
+    rientri->addRow(u"&Sinistra: "_s, m_leftIndent);
+    rientri->addRow(u"&Destra: "_s, m_rightIndent);
+    rientri->addRow(u"Spazio &Iniziale: "_s, m_firstIndent);
 
-    Alignment = new GruppoRadio(u" Alineamento "_s, this);
-    Alignment->setObjectName(u"Alignment"_s);
-    Alignment->setVoci({u"a sinistra"_s, u"a destra"_s, u"centrale"_s});
+    m_alignment = new GruppoRadio(u" Alineamento "_s, this);
+    m_alignment->setObjectName(u"Alignment"_s);
+    m_alignment->setVoci({u"a sinistra"_s, u"a destra"_s, u"centrale"_s});
 
-    SpacingBox = new QGroupBox(u" Spaziatura  "_s, this);
-    SpacingBox->setObjectName(u"SpacingBox"_s);
-    SpaceBefore = casella(u"SpaceBefore"_s, 0, SpacingBox);
-    SpaceAfter = casella(u"SpaceAfter"_s, 0, SpacingBox);
-    LineSpacing = casella(u"LineSpacing"_s, 0, SpacingBox);
-    LineSpacing->setSingleStep(5);
-    auto* spaziatura = new QFormLayout(SpacingBox);
-    spaziatura->addRow(u"&Prima: "_s, SpaceBefore);
-    spaziatura->addRow(u"D&opo: "_s, SpaceAfter);
-    spaziatura->addRow(u"&Riga: "_s, LineSpacing);
+    m_spacingBox = new QGroupBox(u" Spaziatura  "_s, this);
+    m_spacingBox->setObjectName(u"SpacingBox"_s);
+    m_spaceBefore = casella(u"SpaceBefore"_s, 0, m_spacingBox);
+    m_spaceAfter = casella(u"SpaceAfter"_s, 0, m_spacingBox);
+    m_lineSpacing = casella(u"LineSpacing"_s, 0, m_spacingBox);
+    m_lineSpacing->setSingleStep(5);
+    auto* spaziatura = new QFormLayout(m_spacingBox);
+    spaziatura->addRow(u"&Prima: "_s, m_spaceBefore);
+    spaziatura->addRow(u"D&opo: "_s, m_spaceAfter);
+    spaziatura->addRow(u"&Riga: "_s, m_lineSpacing);
 
     auto* pannello = new PannelloPulsanti(this);
-    ButtonOk = new QPushButton(base::TraduciFrase(u"OK"_s), pannello);
-    ButtonOk->setObjectName(u"ButtonOk"_s);
-    ButtonOk->setDefault(true);
-    ButtonAnnulla = new QPushButton(base::TraduciFrase(u"Annulla"_s), pannello);
-    ButtonAnnulla->setObjectName(u"ButtonAnnulla"_s);
     pannello->righe()->addStretch(1);
-    pannello->righe()->addWidget(ButtonOk);
-    pannello->righe()->addWidget(ButtonAnnulla);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(
+        pannello->righe(), pannello, {.okName = u"ButtonOk"_s, .cancelName = u"ButtonAnnulla"_s});
+    m_buttonOk = okAnnulla.ok;
+    m_buttonAnnulla = okAnnulla.cancel;
 
     auto* gruppi = new QGridLayout;
-    gruppi->addWidget(IndentBox, 0, 0);
-    gruppi->addWidget(Alignment, 0, 1);
-    gruppi->addWidget(SpacingBox, 1, 0, 1, 2);
+    gruppi->addWidget(m_indentBox, 0, 0);
+    gruppi->addWidget(m_alignment, 0, 1);
+    gruppi->addWidget(m_spacingBox, 1, 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(gruppi, 1);
     layout->addWidget(pannello);
     resize(305, 255);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttonOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_buttonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     new ContrattoFinestra(this, u"ParagraphFormatForm"_s, ContrattoFinestra::Tipo::Fissa);
 }
 
 void TParagraphFormatForm::prepara(const AttributiParagrafo& a, int versioneRichEdit)
 {
     m_iniziali = a;
-    SpacingBox->setEnabled(versioneRichEdit >= 2);
-    LeftIndent->setValue(a.rientroSinistro);
-    RightIndent->setValue(a.rientroDestro);
-    FirstIndent->setValue(a.rientroIniziale);
-    Alignment->setIndice(a.allineamento);
-    SpaceBefore->setValue(a.spazioPrima);
-    SpaceAfter->setValue(a.spazioDopo);
-    LineSpacing->setValue(a.interlinea);
+    m_spacingBox->setEnabled(versioneRichEdit >= 2);
+    m_leftIndent->setValue(a.rientroSinistro);
+    m_rightIndent->setValue(a.rientroDestro);
+    m_firstIndent->setValue(a.rientroIniziale);
+    m_alignment->setIndice(a.allineamento);
+    m_spaceBefore->setValue(a.spazioPrima);
+    m_spaceAfter->setValue(a.spazioDopo);
+    m_lineSpacing->setValue(a.interlinea);
 }
 
 AttributiParagrafo TParagraphFormatForm::attributi() const
 {
     AttributiParagrafo a = m_iniziali;
-    a.rientroSinistro = LeftIndent->value();
-    a.rientroDestro = RightIndent->value();
-    a.rientroIniziale = FirstIndent->value();
-    if (Alignment->indice() >= 0)
-        a.allineamento = Alignment->indice();
-    a.spazioPrima = SpaceBefore->value();
-    a.spazioDopo = SpaceAfter->value();
-    a.interlinea = LineSpacing->value();
+    a.rientroSinistro = m_leftIndent->value();
+    a.rientroDestro = m_rightIndent->value();
+    a.rientroIniziale = m_firstIndent->value();
+    if (m_alignment->indice() >= 0)
+        a.allineamento = m_alignment->indice();
+    a.spazioPrima = m_spaceBefore->value();
+    a.spazioDopo = m_spaceAfter->value();
+    a.interlinea = m_lineSpacing->value();
     a.interlineaMinima = a.interlinea > 0;
     return a;
 }

@@ -24,20 +24,19 @@ public:
     /// The attributes as the controls show them, from the ones given to prepara.
     AttributiParagrafo attributi() const;
 
-    QGroupBox* IndentBox;
-    QSpinBox* LeftIndent;
-    QSpinBox* RightIndent;
-    QSpinBox* FirstIndent;
-    GruppoRadio* Alignment;
-    QGroupBox* SpacingBox;
-    QSpinBox* SpaceBefore;
-    QSpinBox* SpaceAfter;
-    QSpinBox* LineSpacing;
-    QPushButton* ButtonOk;
-    QPushButton* ButtonAnnulla;
-
 private:
     AttributiParagrafo m_iniziali;
+    QGroupBox* m_indentBox = nullptr;
+    QSpinBox* m_leftIndent = nullptr;
+    QSpinBox* m_rightIndent = nullptr;
+    QSpinBox* m_firstIndent = nullptr;
+    GruppoRadio* m_alignment = nullptr;
+    QGroupBox* m_spacingBox = nullptr;
+    QSpinBox* m_spaceBefore = nullptr;
+    QSpinBox* m_spaceAfter = nullptr;
+    QSpinBox* m_lineSpacing = nullptr;
+    QPushButton* m_buttonOk = nullptr;
+    QPushButton* m_buttonAnnulla = nullptr;
 };
 
 /// True when confirmed; then the attributes are changed.

@@ -18,14 +18,13 @@ public:
     void prepara(int valore, bool conSpaziatura, bool conNomeCampo);
     int valoreScelto() const;
 
-    GruppoRadio* RadioGroup2;
-    GruppoRadio* RadioGroup1;
-    QCheckBox* CheckBox1;
-    QPushButton* ButtonOk;
-    QPushButton* ButtonAnnulla;
-
 private:
     bool m_conSpaziatura = false;
+    GruppoRadio* m_radioGroup2 = nullptr;
+    GruppoRadio* m_radioGroup1 = nullptr;
+    QCheckBox* m_checkBox1 = nullptr;
+    QPushButton* m_buttonOk = nullptr;
+    QPushButton* m_buttonAnnulla = nullptr;
 };
 
 /// Rewrites valore when the user confirms; true then.

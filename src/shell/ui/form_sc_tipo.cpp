@@ -2,6 +2,7 @@
 
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "shell/scelte.h"
 #include "shell/ui/contratto_finestra.h"
@@ -30,55 +31,52 @@ TFormScTipo::TFormScTipo(QWidget* parent) : QDialog(parent)
     setObjectName(u"FormScTipo"_s);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    RadioGroup1 = new GruppoRadio(QString(), this);
-    RadioGroup1->setObjectName(u"RadioGroup1"_s);
-    Label1 = new QLabel(
+    m_radioGroup1 = new GruppoRadio(QString(), this);
+    m_radioGroup1->setObjectName(u"RadioGroup1"_s);
+    m_label1 = new QLabel(
         base::TraduciFrase(u"Negli spazi viene inserito il carattere di riempimento specificato"_s),
         this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    QPalette blu = Label1->palette();
+    m_label1->setObjectName(u"Label1"_s);
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_label1->setWordWrap(true);
+    QPalette blu = m_label1->palette();
     blu.setColor(QPalette::WindowText, Qt::blue);
-    Label1->setPalette(blu);
+    m_label1->setPalette(blu);
 
     auto* pannello = new PannelloPulsanti(this);
-    ButtonOk = new QPushButton(base::TraduciFrase(u"OK"_s), pannello);
-    ButtonOk->setObjectName(u"ButtonOk"_s);
-    ButtonOk->setDefault(true);
-    ButtonAnnulla = new QPushButton(base::TraduciFrase(u"Annulla"_s), pannello);
-    ButtonAnnulla->setObjectName(u"ButtonAnnulla"_s);
     pannello->righe()->addStretch(1);
-    pannello->righe()->addWidget(ButtonOk);
-    pannello->righe()->addWidget(ButtonAnnulla);
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(
+        pannello->righe(), pannello, {.okName = u"ButtonOk"_s, .cancelName = u"ButtonAnnulla"_s});
+    m_buttonOk = okAnnulla.ok;
+    m_buttonAnnulla = okAnnulla.cancel;
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(RadioGroup1, 1);
-    layout->addWidget(Label1);
+    layout->addWidget(m_radioGroup1, 1);
+    layout->addWidget(m_label1);
     layout->addWidget(pannello);
     resize(larghezzaDialogo, altezzaDialogo);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttonOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_buttonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     new ContrattoFinestra(this, u"FormScTipo"_s, ContrattoFinestra::Tipo::Fissa);
 }
 
 void TFormScTipo::prepara(int tipo, int valore)
 {
     const ElencoOpzioni elenco = ElencoOpzioniTipo(tipo);
-    Label1->setVisible(elenco.etichettaRiempimento);
-    RadioGroup1->setVoci(elenco.voci);
-    RadioGroup1->setColonne(elenco.colonne);
+    m_label1->setVisible(elenco.etichettaRiempimento);
+    m_radioGroup1->setVoci(elenco.voci);
+    m_radioGroup1->setColonne(elenco.colonne);
     resize(larghezzaDialogo,
            static_cast<int>(std::nearbyint(altezzaDialogo * elenco.fattoreAltezza)));
     m_scarto = elenco.scarto;
-    RadioGroup1->setIndice(IndiceOpzione(elenco, valore));
+    m_radioGroup1->setIndice(IndiceOpzione(elenco, valore));
     setWindowTitle(base::AggiungiPrefissoTitolo(elenco.titolo));
 }
 
 int TFormScTipo::valoreScelto() const
 {
-    return m_scarto + RadioGroup1->indice();
+    return m_scarto + m_radioGroup1->indice();
 }
 
 bool ScegliOpzioneLista(int& valore, int tipo)

@@ -20,13 +20,12 @@ public:
     /// The value of the selected item.
     int valoreScelto() const;
 
-    GruppoRadio* RadioGroup1;
-    QLabel* Label1;
-    QPushButton* ButtonOk;
-    QPushButton* ButtonAnnulla;
-
 private:
     int m_scarto = 1;
+    GruppoRadio* m_radioGroup1 = nullptr;
+    QLabel* m_label1 = nullptr;
+    QPushButton* m_buttonOk = nullptr;
+    QPushButton* m_buttonAnnulla = nullptr;
 };
 
 /// Changes valore only when the user confirms; true then.
