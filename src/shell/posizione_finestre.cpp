@@ -217,6 +217,14 @@ FilePosizione leggiFilePosizione(const QString& percorso)
     return f;
 }
 
+platform::Result scriviFilePosizione(const QString& percorso, const GeometriaForm& geometria)
+{
+    const QStringList righe{QString::number(geometria.larghezza),
+                            QString::number(geometria.altezza), QString::number(geometria.alto),
+                            QString::number(geometria.sinistra), u"0"_s};
+    return platform::writeTextLines(platform::findExistingPath(percorso), righe);
+}
+
 bool CaricaPosForm(const QString& nome, const AmbienteSchermo& ambiente, int& larghezza,
                    int& altezza, int& alto, int& sinistra)
 {
@@ -244,10 +252,7 @@ void SalvaPosForm(const QString& nome, int larghezza, int altezza, int alto, int
     if (larghezza == larghezzaCaricata && altezza == altezzaCaricata && alto == altoCaricato &&
         sinistra == sinistraCaricata)
         return;
-    const QStringList righe{QString::number(larghezza), QString::number(altezza),
-                            QString::number(alto), QString::number(sinistra), u"0"_s};
-    // A file already there in other case is rewritten rather than doubled.
-    (void)platform::writeTextLines(platform::findExistingPath(NomeFilePosForm(nome)), righe);
+    (void)scriviFilePosizione(NomeFilePosForm(nome), {larghezza, altezza, alto, sinistra});
 }
 
 }  // namespace shell

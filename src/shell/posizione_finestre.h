@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -73,6 +75,10 @@ struct FilePosizione {
 
 /// Reads the five lines of a position file; a line that is not a number reads as 0.
 FilePosizione leggiFilePosizione(const QString& percorso);
+/// Writes width, height, top, left and 0, one per line; a file already there under the
+/// name in other case is rewritten rather than doubled.
+[[nodiscard]] platform::Result scriviFilePosizione(const QString& percorso,
+                                                   const GeometriaForm& geometria);
 
 /// Reads the window's position file and applies the placement rules for the current
 /// AperturaFinestre. True when the file could be opened.

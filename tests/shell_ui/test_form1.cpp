@@ -2,6 +2,7 @@
 #include "base/testo.h"
 #include "shell/ui/menu.h"
 #include "shell_ui/form1_fixture.h"
+#include "support/controllo.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using testsupport::controllo;
 using namespace shell;
 using namespace shell::ui;
 
@@ -47,7 +49,11 @@ protected:
         return nomi;
     }
 
-    QString pannello(int i) const { return finestra->pannelliStato[std::size_t(i)]->text(); }
+    QString pannello(int i) const
+    {
+        return controllo<QLabel>(finestra, qPrintable(u"StatusBar1_Panel"_s + QString::number(i)))
+            ->text();
+    }
 
     void installaMesi()
     {
@@ -81,10 +87,10 @@ TEST_F(Form1, StartShowsCaptionStatusBarAndTheActiveAccount)
     EXPECT_EQ(base::ultima().DataProgrammaUltima, DataProgramma());
 
     QStringList voci;
-    for (int i = 0; i < f.ComboBox1->count(); ++i)
-        voci.append(f.ComboBox1->itemText(i));
+    for (int i = 0; i < controllo<QComboBox>(f, "ComboBox1")->count(); ++i)
+        voci.append(controllo<QComboBox>(f, "ComboBox1")->itemText(i));
     EXPECT_EQ(voci, (QStringList{u"Auto"_s, u"Banca Intesa"_s, u"Cassa"_s}));
-    EXPECT_EQ(f.ComboBox1->currentText(), u"Cassa"_s);
+    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
     EXPECT_EQ(attivati.value(0), u"Cassa"_s);
 
     const QStringList log = leggi(percorsoLogAccessi());
@@ -203,7 +209,8 @@ TEST_F(Form1, SingleSheetAccountDisablesCurrentAndPreviousMonthAndMonthlyBalance
     EXPECT_TRUE(f.voce(u"Meseatt1"_s)->isEnabled());
 
     schedaUnica = true;
-    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(u"Mutuo"_s));
+    controllo<QComboBox>(f, "ComboBox1")
+        ->setCurrentIndex(controllo<QComboBox>(f, "ComboBox1")->findText(u"Mutuo"_s));
     f.ComboBox1Change();
     EXPECT_EQ(attivati.last(), u"Mutuo"_s);
     for (const QString& nome : {u"Meseatt1"_s, u"Meseprec1"_s, u"SaldiMensili1"_s}) {
@@ -219,17 +226,17 @@ TEST_F(Form1, MenusHoldEveryEntryInOrder)
 {
     TForm1& f = avvia();
     const std::vector<std::pair<QMenu*, QStringList>> attesi = {
-        {f.Pnota1,
+        {controllo<QMenu>(f, "Pnota1"),
          {u"ScegliConto1"_s, u"ApriScheda1"_s, u"Mesiprecedenti1"_s, u"Meseprec1"_s, u"Meseatt1"_s,
           u"RegMultipla1"_s, u"CodiciMovimento1"_s, u"Conti1"_s, u"Modcodicidaa1"_s,
           u"Cancella1"_s}},
-        {f.Analisi1,
+        {controllo<QMenu>(f, "Analisi1"),
          {u"Ricerca1"_s, u"Grafici1"_s, u"Bilancio1"_s, u"SaldiMensili1"_s, u"SaldiTotali1"_s,
           u"PrimaNota1"_s}},
-        {f.Utilit1,
+        {controllo<QMenu>(f, "Utilit1"),
          {u"DatiSistema1"_s, u"Calcolatrice2"_s, u"SalvataggioPeriodico1"_s, u"Logprogramma1"_s,
           u"ControlloAccessi1"_s, u"SbloccaArchivi1"_s, u"Mettiinpausa1"_s, u"ApriCartella1"_s}},
-        {f.Help1,
+        {controllo<QMenu>(f, "Help1"),
          {u"AvviaTeleassistenza1"_s, u"Versione1"_s, u"AssistenzaTelefonica1"_s,
           u"Aggiornamentionline1"_s, u"ComeutilizzarlosuunachiavettaUSB1"_s,
           u"ComedisinstallareilProgramma1"_s, u"Aggiornamenti1"_s, u"Manuale1"_s,
@@ -239,10 +246,10 @@ TEST_F(Form1, MenusHoldEveryEntryInOrder)
         SCOPED_TRACE(menu->objectName().toStdString());
         EXPECT_EQ(nomiVoci(menu), voci);
     }
-    EXPECT_EQ(f.Pnota1->title(), u"&Prima Nota"_s);
-    EXPECT_EQ(f.Analisi1->title(), u"&Ricerca-Analisi"_s);
-    EXPECT_EQ(f.Utilit1->title(), u"&Utilità"_s);
-    EXPECT_EQ(f.Help1->title(), u"&Help"_s);
+    EXPECT_EQ(controllo<QMenu>(f, "Pnota1")->title(), u"&Prima Nota"_s);
+    EXPECT_EQ(controllo<QMenu>(f, "Analisi1")->title(), u"&Ricerca-Analisi"_s);
+    EXPECT_EQ(controllo<QMenu>(f, "Utilit1")->title(), u"&Utilità"_s);
+    EXPECT_EQ(controllo<QMenu>(f, "Help1")->title(), u"&Help"_s);
     EXPECT_EQ(f.voce(u"ApriCartella1"_s)->menu()->actions().size(), 4);
     EXPECT_EQ(f.voce(u"Mesiprecedenti1"_s)->menu()->actions().size(), 12);
     EXPECT_EQ(f.voce(u"Mettiinpausa1"_s)->shortcut(), QKeySequence(u"Ctrl+Z"_s));
@@ -328,7 +335,7 @@ TEST_F(Form1, CommandsRunTheirRoutinesAndAreDisabledWithoutOne)
     // The registrations over several accounts make the selector's account active again.
     attivati.clear();
     f.voce(u"RegMultipla1"_s)->trigger();
-    EXPECT_EQ(attivati, QStringList{f.ComboBox1->currentText()});
+    EXPECT_EQ(attivati, QStringList{controllo<QComboBox>(f, "ComboBox1")->currentText()});
 
     s = {};
     f.aggiornaDisponibilita();
@@ -346,14 +353,14 @@ TEST_F(Form1, AccountListChangesRefillTheSelector)
         return cambiata;
     };
     TForm1& f = avvia();
-    ASSERT_EQ(f.ComboBox1->count(), 2);
+    ASSERT_EQ(controllo<QComboBox>(f, "ComboBox1")->count(), 2);
     f.voce(u"Conti1"_s)->trigger();
-    EXPECT_EQ(f.ComboBox1->count(), 2);  // closed without changes
+    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->count(), 2);  // closed without changes
 
     cambiata = true;
     f.pulsante(u"ToolButton_Conti1"_s)->click();
-    ASSERT_EQ(f.ComboBox1->count(), 4);
-    EXPECT_EQ(f.ComboBox1->currentText(), u"Cassa"_s);
+    ASSERT_EQ(controllo<QComboBox>(f, "ComboBox1")->count(), 4);
+    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
 }
 
 TEST_F(Form1, QuickAccountButtonsMakeTheirAccountActive)
@@ -363,13 +370,13 @@ TEST_F(Form1, QuickAccountButtonsMakeTheirAccountActive)
     base::ultima().ContoRapido2 = 2;
     f.pulsante(u"ToolButton_TrBanca"_s)->click();
     EXPECT_EQ(attivati.last(), u"Banca"_s);
-    EXPECT_EQ(f.ComboBox1->currentText(), u"Banca"_s);
+    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->currentText(), u"Banca"_s);
     EXPECT_EQ(schede, 0);  // "Aprire anche la scheda" is off
 
     base::ultima().ApriSchedaRapidaOk = true;
     base::ultima().ContoRapido1 = 1;
     f.pulsante(u"ToolButton_TrCassa"_s)->click();
-    EXPECT_EQ(f.ComboBox1->currentText(), u"Cassa"_s);
+    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
     EXPECT_EQ(schede, 1);
     EXPECT_EQ(mesi.back(), std::make_pair(1, 2024));
 }
@@ -487,7 +494,7 @@ TEST_F(Form1, DailyBackupRunsOnceAtTheFirstTickFromItsTime)
     int salvataggi = 0;
     serviziPrincipale().SalvataggioPeriodico = [&](bool) { ++salvataggi; };
     TForm1& f = avvia();
-    EXPECT_FALSE(f.Timer1->isActive());  // off in the default settings
+    EXPECT_FALSE(controllo<QTimer>(f, "Timer1")->isActive());  // off in the default settings
 
     base::impostazioni().SalvaGiornoOk = true;
     base::impostazioni().OraSalvataggio = 13;
@@ -495,14 +502,14 @@ TEST_F(Form1, DailyBackupRunsOnceAtTheFirstTickFromItsTime)
     QTime ora(13, 29, 59);
     statoProgramma().ora = [&ora] { return ora; };
     f.ArmaSalvataggioGiornaliero(true);
-    EXPECT_TRUE(f.Timer1->isActive());
-    EXPECT_EQ(f.Timer1->interval(), 300000);
+    EXPECT_TRUE(controllo<QTimer>(f, "Timer1")->isActive());
+    EXPECT_EQ(controllo<QTimer>(f, "Timer1")->interval(), 300000);
     f.Timer1Timer();
     EXPECT_EQ(salvataggi, 0);
     ora = QTime(13, 35, 0);
     f.Timer1Timer();
     EXPECT_EQ(salvataggi, 1);
-    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_FALSE(controllo<QTimer>(f, "Timer1")->isActive());
     EXPECT_FALSE(statoProgramma().SalvataggioGiornoArmatoOk);
     f.Timer1Timer();
     EXPECT_EQ(salvataggi, 1);
@@ -523,10 +530,10 @@ TEST_F(Form1, LoginKeepsTheMenusDisabledAndACancelClosesTheWindow)
     std::vector<bool> menuDurante;
     bool conferma = false;
     statoAccessi().chiediCredenziali = [&](QString& nome, QString& password) {
-        menuDurante.push_back(finestra->Pnota1->menuAction()->isEnabled() ||
-                              finestra->Utilit1->menuAction()->isEnabled() ||
-                              finestra->Help1->menuAction()->isEnabled());
-        EXPECT_TRUE(finestra->Analisi1->menuAction()->isEnabled());
+        menuDurante.push_back(controllo<QMenu>(finestra, "Pnota1")->menuAction()->isEnabled() ||
+                              controllo<QMenu>(finestra, "Utilit1")->menuAction()->isEnabled() ||
+                              controllo<QMenu>(finestra, "Help1")->menuAction()->isEnabled());
+        EXPECT_TRUE(controllo<QMenu>(finestra, "Analisi1")->menuAction()->isEnabled());
         nome = u"MARIO"_s;
         password = u"PW"_s;
         return conferma;
@@ -540,7 +547,7 @@ TEST_F(Form1, LoginKeepsTheMenusDisabledAndACancelClosesTheWindow)
     conferma = true;
     avvia();
     ASSERT_TRUE(finestra->avvioCompletato());
-    EXPECT_TRUE(finestra->Pnota1->menuAction()->isEnabled());
+    EXPECT_TRUE(controllo<QMenu>(finestra, "Pnota1")->menuAction()->isEnabled());
     EXPECT_TRUE(finestra->voce(u"Mettiinpausa1"_s)->isVisible());
     EXPECT_EQ(statoAccessi().UtenteCorrente, u"MARIO"_s);
 
@@ -556,12 +563,13 @@ TEST_F(Form1, ShortWindowHidesTheBackgroundAndTheLogo)
     TForm1& f = avvia();
     f.resize(900, 650);
     QApplication::processEvents();
-    EXPECT_TRUE(f.Image_tarvo->isVisible());
-    EXPECT_TRUE(f.Image1->isVisibleTo(f.Panel1));
-    f.resize(900, f.height() - f.Panel1->height() + f.Image_tarvo->height() * 2);
+    EXPECT_TRUE(controllo<QLabel>(f, "Image_tarvo")->isVisible());
+    EXPECT_TRUE(controllo<QLabel>(f, "Image1")->isVisibleTo(controllo<QWidget>(f, "Panel1")));
+    f.resize(900, f.height() - controllo<QWidget>(f, "Panel1")->height() +
+                      controllo<QLabel>(f, "Image_tarvo")->height() * 2);
     QApplication::processEvents();
-    EXPECT_FALSE(f.Image_tarvo->isVisible());
-    EXPECT_FALSE(f.Image1->isVisibleTo(f.Panel1));
+    EXPECT_FALSE(controllo<QLabel>(f, "Image_tarvo")->isVisible());
+    EXPECT_FALSE(controllo<QLabel>(f, "Image1")->isVisibleTo(controllo<QWidget>(f, "Panel1")));
 }
 
 TEST_F(Form1, ActivationPastMidnightMovesTheWorkingDate)

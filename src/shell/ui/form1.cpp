@@ -20,6 +20,7 @@
 #include "shell/avvio_programma.h"
 #include "shell/istanza.h"
 #include "shell/posizione_finestre.h"
+#include "shell/principale.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_about.h"
 #include "shell/ui/form_dati_password.h"
@@ -156,96 +157,96 @@ void TForm1::costruisci()
     auto* colonna = new QVBoxLayout(centro);
     colonna->setContentsMargins(0, 0, 0, 0);
     colonna->setSpacing(0);
-    Splitter1 = new DivisoreGradiente(centro);
-    Splitter1->setObjectName(u"Splitter1"_s);
-    Panel1 = new PannelloSfondo(centro);
-    Panel1->setObjectName(u"Panel1"_s);
-    colonna->addWidget(Splitter1);
-    colonna->addWidget(Panel1, 1);
+    m_splitter1 = new DivisoreGradiente(centro);
+    m_splitter1->setObjectName(u"Splitter1"_s);
+    m_panel1 = new PannelloSfondo(centro);
+    m_panel1->setObjectName(u"Panel1"_s);
+    colonna->addWidget(m_splitter1);
+    colonna->addWidget(m_panel1, 1);
     setCentralWidget(centro);
 
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(u"Image1"_s);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setAttribute(Qt::WA_TranslucentBackground);
+    m_image1 = new QLabel(m_panel1);
+    m_image1->setObjectName(u"Image1"_s);
+    m_image1->setAlignment(Qt::AlignCenter);
+    m_image1->setAttribute(Qt::WA_TranslucentBackground);
 
     // No logo picture comes with the program: the logo is the product's name.
-    Image_tarvo = new QLabel(NomeProgramma() + u' ' + VersioneProgramma(), Panel1);
-    Image_tarvo->setObjectName(u"Image_tarvo"_s);
+    m_imageTarvo = new QLabel(NomeProgramma() + u' ' + VersioneProgramma(), m_panel1);
+    m_imageTarvo->setObjectName(u"Image_tarvo"_s);
     QFont logo(u"Times New Roman"_s);
     logo.setPixelSize(34);
     logo.setItalic(true);
     logo.setBold(true);
-    Image_tarvo->setFont(logo);
-    Image_tarvo->setStyleSheet(u"color: navy;"_s);
-    Image_tarvo->setCursor(Qt::PointingHandCursor);
-    Image_tarvo->adjustSize();
+    m_imageTarvo->setFont(logo);
+    m_imageTarvo->setStyleSheet(u"color: navy;"_s);
+    m_imageTarvo->setCursor(Qt::PointingHandCursor);
+    m_imageTarvo->adjustSize();
 
-    BitBtn1 = new QPushButton(u"F i n e"_s, Panel1);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn1->setStyleSheet(u"color: %1; font-weight: bold;"_s.arg(coloreQt(kColoreFine).name()));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    BitBtn1->setMinimumSize(110, 36);
-    BitBtn1->adjustSize();
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    m_bitBtn1 = new QPushButton(u"F i n e"_s, m_panel1);
+    m_bitBtn1->setObjectName(u"BitBtn1"_s);
+    m_bitBtn1->setStyleSheet(u"color: %1; font-weight: bold;"_s.arg(coloreQt(kColoreFine).name()));
+    m_bitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_bitBtn1->setMinimumSize(110, 36);
+    m_bitBtn1->adjustSize();
+    connect(m_bitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
-    StatusBar1->setSizeGripEnabled(false);
+    m_statusBar1 = new QStatusBar(this);
+    m_statusBar1->setObjectName(u"StatusBar1"_s);
+    m_statusBar1->setSizeGripEnabled(false);
     const std::array<int, 3> larghezze = {255, 50, 50};
     for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(StatusBar1);
+        auto* l = new QLabel(m_statusBar1);
         l->setObjectName(u"StatusBar1_Panel"_s + QString::number(i));
         l->setStyleSheet(u"color: blue;"_s);
         l->setMinimumWidth(larghezze[std::size_t(i)]);
-        StatusBar1->addWidget(l, i == 2 ? 1 : 0);
-        pannelliStato[std::size_t(i)] = l;
+        m_statusBar1->addWidget(l, i == 2 ? 1 : 0);
+        m_pannelliStato[std::size_t(i)] = l;
     }
-    setStatusBar(StatusBar1);
+    setStatusBar(m_statusBar1);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(u"Timer1"_s);
-    Timer1->setInterval(kIntervalloTimer);
-    connect(Timer1, &QTimer::timeout, this,
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(u"Timer1"_s);
+    m_timer1->setInterval(kIntervalloTimer);
+    connect(m_timer1, &QTimer::timeout, this,
             [this] { esegui("Timer1", [this] { Timer1Timer(); }); });
 
-    Panel1->installEventFilter(this);
-    Image1->installEventFilter(this);
-    Image_tarvo->installEventFilter(this);
+    m_panel1->installEventFilter(this);
+    m_image1->installEventFilter(this);
+    m_imageTarvo->installEventFilter(this);
     collegaComandi();
 }
 
 void TForm1::costruisciMenu()
 {
     costruisciMenuPrincipale(menuBar(), this, m_comandi);
-    Pnota1 = m_comandi.menu[0];
-    Analisi1 = m_comandi.menu[1];
-    Utilit1 = m_comandi.menu[2];
-    Help1 = m_comandi.menu[3];
-    PopupMenu1 = m_comandi.popupMesi;
+    m_pnota1 = m_comandi.menu[0];
+    m_analisi1 = m_comandi.menu[1];
+    m_utilit1 = m_comandi.menu[2];
+    m_help1 = m_comandi.menu[3];
+    m_popupMenu1 = m_comandi.popupMesi;
 }
 
 void TForm1::costruisciBarra()
 {
-    ToolBar1 = addToolBar(u"ToolBar1"_s);
-    ToolBar1->setObjectName(u"ToolBar1"_s);
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setIconSize(QSize(24, 24));
-    costruisciPulsanti(ToolBar1, m_comandi);
+    m_toolBar1 = addToolBar(u"ToolBar1"_s);
+    m_toolBar1->setObjectName(u"ToolBar1"_s);
+    m_toolBar1->setMovable(false);
+    m_toolBar1->setFloatable(false);
+    m_toolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar1->setIconSize(QSize(24, 24));
+    costruisciPulsanti(m_toolBar1, m_comandi);
 
     // The account selector comes first, so a narrow window never hides it.
-    ComboBox1 = new QComboBox(ToolBar1);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->setToolTip(u"Conto Attivo"_s);
-    ComboBox1->setMaxVisibleItems(44);
-    ComboBox1->setMinimumWidth(180);
-    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QAction* primo = ToolBar1->actions().value(0);
-    ToolBar1->insertWidget(primo, ComboBox1);
-    ToolBar1->insertSeparator(primo);
-    connect(ComboBox1, &QComboBox::activated, this,
+    m_comboBox1 = new QComboBox(m_toolBar1);
+    m_comboBox1->setObjectName(u"ComboBox1"_s);
+    m_comboBox1->setToolTip(u"Conto Attivo"_s);
+    m_comboBox1->setMaxVisibleItems(44);
+    m_comboBox1->setMinimumWidth(180);
+    m_comboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QAction* primo = m_toolBar1->actions().value(0);
+    m_toolBar1->insertWidget(primo, m_comboBox1);
+    m_toolBar1->insertSeparator(primo);
+    connect(m_comboBox1, &QComboBox::activated, this,
             [this] { esegui("ComboBox1Change", [this] { ComboBox1Change(); }); });
 }
 
@@ -267,49 +268,50 @@ void TForm1::collegaComandi()
             });
         }
     };
-    collega(u"ScegliConto1"_s, Pnota1, &TForm1::ScegliConto1Click);
-    collega(u"ApriScheda1"_s, Pnota1, &TForm1::ApriScheda1Click);
-    collega(u"Meseprec1"_s, Pnota1, &TForm1::Meseprec1Click);
-    collega(u"Meseatt1"_s, Pnota1, &TForm1::Meseatt1Click);
-    collega(u"RegMultipla1"_s, Pnota1, &TForm1::RegMultipla1Click);
-    collega(u"CodiciMovimento1"_s, Pnota1, &TForm1::CodiciMovimento1Click);
-    collega(u"Conti1"_s, Pnota1, &TForm1::Conti1Click);
-    collega(u"Modcodicidaa1"_s, Pnota1, &TForm1::Modcodicidaa1Click);
-    collega(u"Cancella1"_s, Pnota1, &TForm1::Cancella1Click);
+    collega(u"ScegliConto1"_s, m_pnota1, &TForm1::ScegliConto1Click);
+    collega(u"ApriScheda1"_s, m_pnota1, &TForm1::ApriScheda1Click);
+    collega(u"Meseprec1"_s, m_pnota1, &TForm1::Meseprec1Click);
+    collega(u"Meseatt1"_s, m_pnota1, &TForm1::Meseatt1Click);
+    collega(u"RegMultipla1"_s, m_pnota1, &TForm1::RegMultipla1Click);
+    collega(u"CodiciMovimento1"_s, m_pnota1, &TForm1::CodiciMovimento1Click);
+    collega(u"Conti1"_s, m_pnota1, &TForm1::Conti1Click);
+    collega(u"Modcodicidaa1"_s, m_pnota1, &TForm1::Modcodicidaa1Click);
+    collega(u"Cancella1"_s, m_pnota1, &TForm1::Cancella1Click);
     collega(u"Ricerca1"_s, nullptr, &TForm1::Ricerca1Click);
     collega(u"Grafici1"_s, nullptr, &TForm1::Grafici1Click);
     collega(u"Bilancio1"_s, nullptr, &TForm1::Bilancio1Click);
     collega(u"SaldiMensili1"_s, nullptr, &TForm1::SaldiMensili1Click);
     collega(u"SaldiTotali1"_s, nullptr, &TForm1::SaldiTotali1Click);
     collega(u"PrimaNota1"_s, nullptr, &TForm1::PrimaNota1Click);
-    collega(u"DatiSistema1"_s, Utilit1, &TForm1::DatiSistema1Click);
-    collega(u"Calcolatrice2"_s, Utilit1, &TForm1::Calcolatrice2Click);
-    collega(u"SalvataggioPeriodico1"_s, Utilit1, &TForm1::SalvataggioPeriodico1Click);
-    collega(u"Logprogramma1"_s, Utilit1, &TForm1::Logprogramma1Click);
-    collega(u"ControlloAccessi1"_s, Utilit1, &TForm1::ControlloAccessi1Click);
-    collega(u"SbloccaArchivi1"_s, Utilit1, &TForm1::SbloccaArchivi1Click);
-    collega(u"Mettiinpausa1"_s, Utilit1, &TForm1::Mettiinpausa1Click);
-    collega(u"Livellosuperiore1"_s, Utilit1, &TForm1::Livellosuperiore1Click);
-    collega(u"Programma1"_s, Utilit1, &TForm1::Programma1Click);
-    collega(u"ApriCartellaDati1"_s, Utilit1, &TForm1::ApriCartellaDati1Click);
-    collega(u"diScambioPdf1"_s, Utilit1, &TForm1::diScambioPdf1Click);
-    collega(u"AvviaTeleassistenza1"_s, Help1, &TForm1::AvviaTeleassistenza1Click);
-    collega(u"Versione1"_s, Help1, &TForm1::Versione1Click);
-    collega(u"AssistenzaTelefonica1"_s, Help1, &TForm1::AssistenzaTelefonica1Click);
-    collega(u"Aggiornamentionline1"_s, Help1, &TForm1::Aggiornamentionline1Click);
-    collega(u"ComeutilizzarlosuunachiavettaUSB1"_s, Help1,
+    collega(u"DatiSistema1"_s, m_utilit1, &TForm1::DatiSistema1Click);
+    collega(u"Calcolatrice2"_s, m_utilit1, &TForm1::Calcolatrice2Click);
+    collega(u"SalvataggioPeriodico1"_s, m_utilit1, &TForm1::SalvataggioPeriodico1Click);
+    collega(u"Logprogramma1"_s, m_utilit1, &TForm1::Logprogramma1Click);
+    collega(u"ControlloAccessi1"_s, m_utilit1, &TForm1::ControlloAccessi1Click);
+    collega(u"SbloccaArchivi1"_s, m_utilit1, &TForm1::SbloccaArchivi1Click);
+    collega(u"Mettiinpausa1"_s, m_utilit1, &TForm1::Mettiinpausa1Click);
+    collega(u"Livellosuperiore1"_s, m_utilit1, &TForm1::Livellosuperiore1Click);
+    collega(u"Programma1"_s, m_utilit1, &TForm1::Programma1Click);
+    collega(u"ApriCartellaDati1"_s, m_utilit1, &TForm1::ApriCartellaDati1Click);
+    collega(u"diScambioPdf1"_s, m_utilit1, &TForm1::diScambioPdf1Click);
+    collega(u"AvviaTeleassistenza1"_s, m_help1, &TForm1::AvviaTeleassistenza1Click);
+    collega(u"Versione1"_s, m_help1, &TForm1::Versione1Click);
+    collega(u"AssistenzaTelefonica1"_s, m_help1, &TForm1::AssistenzaTelefonica1Click);
+    collega(u"Aggiornamentionline1"_s, m_help1, &TForm1::Aggiornamentionline1Click);
+    collega(u"ComeutilizzarlosuunachiavettaUSB1"_s, m_help1,
             &TForm1::ComeutilizzarlosuunachiavettaUSB1Click);
-    collega(u"ComedisinstallareilProgramma1"_s, Help1, &TForm1::ComedisinstallareilProgramma1Click);
-    collega(u"Aggiornamenti1"_s, Help1, &TForm1::Aggiornamenti1Click);
-    collega(u"Manuale1"_s, Help1, &TForm1::Manuale1Click);
-    collega(u"ManualeinPDF1"_s, Help1, &TForm1::ManualeinPDF1Click);
+    collega(u"ComedisinstallareilProgramma1"_s, m_help1,
+            &TForm1::ComedisinstallareilProgramma1Click);
+    collega(u"Aggiornamenti1"_s, m_help1, &TForm1::Aggiornamenti1Click);
+    collega(u"Manuale1"_s, m_help1, &TForm1::Manuale1Click);
+    collega(u"ManualeinPDF1"_s, m_help1, &TForm1::ManualeinPDF1Click);
 
     for (int k = 1; k <= 12; ++k) {
         const auto apri = [this, k] {
             esegui("Mesiprecedenti1", [this, k] { ApriSchedaMesiPrima(k + 1); });
         };
         connect(voce(nomeVoceMesiPrecedenti(k)), &QAction::triggered, this, [this, apri] {
-            if (Pnota1->menuAction()->isEnabled())
+            if (m_pnota1->menuAction()->isEnabled())
                 apri();
         });
         connect(voce(nomePopupMesi(k)), &QAction::triggered, this, apri);
@@ -422,19 +424,16 @@ void TForm1::completaAvvio()
     PosizionaPulsanteFine();
     SelezionaContoAttivoCombo();
     if (servizi().AttivaContoDaDescrizione)
-        servizi().AttivaContoDaDescrizione(ComboBox1->currentText());
+        servizi().AttivaContoDaDescrizione(m_comboBox1->currentText());
     AggiornaBarraStato();
     ChiudiAttesa();
 
     if (base::statoAvvio().StatoDInstall == 2) {
-        // A first run writes every settings file in the current layout.
-        base::LeggiUltima();
-        base::LeggiMulti();
-        base::LeggiSys();
-        // The file read back predates the status bar: keep the program date it stored.
-        base::ultima().DataProgrammaUltima = DataProgrammaConSuffisso();
-        if (!base::ScriviUltima() || !base::ScriviMulti() || !base::ScriviSys())
-            base::ErroreTr(u"Nel salvataggio dati"_s);
+        // A first run writes every settings file in the current layout. The file read back
+        // predates the status bar: keep the program date it shows.
+        const platform::Result scritte = rewriteSettingsOnFirstRun(DataProgrammaConSuffisso());
+        if (!scritte)
+            base::ErroreTr(scritte.message);
     }
     if (QAction* pdf = voce(u"ManualeinPDF1"_s))
         pdf->setVisible(platform::existsNoCase(base::PercorsoManualePdf()));
@@ -532,21 +531,21 @@ void TForm1::chiudiPresto()
 
 bool TForm1::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == Panel1 && evento->type() == QEvent::Resize) {
-        Image1->setGeometry(Panel1->rect());
-        Image1->lower();
+    if (oggetto == m_panel1 && evento->type() == QEvent::Resize) {
+        m_image1->setGeometry(m_panel1->rect());
+        m_image1->lower();
         if (m_pulsanteFinePosizionato) {
             // Anchored to the bottom corners.
-            BitBtn1->move(Panel1->width() - BitBtn1->width() - kMargineAngoli,
-                          Panel1->height() - BitBtn1->height() - kMargineAngoli);
-            Image_tarvo->move(kMargineAngoli,
-                              Panel1->height() - Image_tarvo->height() - kMargineAngoli);
+            m_bitBtn1->move(m_panel1->width() - m_bitBtn1->width() - kMargineAngoli,
+                            m_panel1->height() - m_bitBtn1->height() - kMargineAngoli);
+            m_imageTarvo->move(kMargineAngoli,
+                               m_panel1->height() - m_imageTarvo->height() - kMargineAngoli);
         }
         FormResize();
-    } else if (oggetto == Image1 && evento->type() == QEvent::MouseButtonDblClick) {
+    } else if (oggetto == m_image1 && evento->type() == QEvent::MouseButtonDblClick) {
         esegui("Versione1", [this] { Versione1Click(); });
         return true;
-    } else if (oggetto == Image_tarvo && evento->type() == QEvent::MouseButtonRelease) {
+    } else if (oggetto == m_imageTarvo && evento->type() == QEvent::MouseButtonRelease) {
         esegui("Versione1", [this] { Versione1Click(); });
         return true;
     }
@@ -563,29 +562,29 @@ void TForm1::FormResize()
 
 void TForm1::AdattaSfondo()
 {
-    const bool visibile = Panel1->height() > arrotonda(2.4 * Image_tarvo->height());
-    Image1->setVisible(visibile);
-    Image_tarvo->setVisible(visibile);
+    const bool visibile = m_panel1->height() > arrotonda(2.4 * m_imageTarvo->height());
+    m_image1->setVisible(visibile);
+    m_imageTarvo->setVisible(visibile);
 }
 
 void TForm1::AggiornaSfondo()
 {
-    if (!m_sfondoCaricato || Image1->height() != m_altezzaSfondo)
+    if (!m_sfondoCaricato || m_image1->height() != m_altezzaSfondo)
         CaricaSfondo();
 }
 
 void TForm1::CaricaSfondo()
 {
-    const QString nome = Image1->height() > kAltezzaSfondoAlta ? u"BRV-1.png"_s : u"BRV-2.png"_s;
+    const QString nome = m_image1->height() > kAltezzaSfondoAlta ? u"BRV-1.png"_s : u"BRV-2.png"_s;
     const QString file = platform::findExistingPath(base::PercorsoProgramma(nome));
     if (!QFileInfo::exists(file))
         return;
     const QPixmap immagine(file);
     if (immagine.isNull())
         return;
-    Image1->setPixmap(immagine);
+    m_image1->setPixmap(immagine);
     m_sfondoCaricato = true;
-    m_altezzaSfondo = Image1->height();
+    m_altezzaSfondo = m_image1->height();
 }
 
 void TForm1::PosizionaPulsanteFine()
@@ -593,16 +592,17 @@ void TForm1::PosizionaPulsanteFine()
     if (m_pulsanteFinePosizionato)
         return;
     m_pulsanteFinePosizionato = true;
-    BitBtn1->move(Panel1->width() - BitBtn1->width() - kMargineAngoli,
-                  Panel1->height() - BitBtn1->height() - kMargineAngoli);
-    Image_tarvo->move(kMargineAngoli, Panel1->height() - Image_tarvo->height() - kMargineAngoli);
+    m_bitBtn1->move(m_panel1->width() - m_bitBtn1->width() - kMargineAngoli,
+                    m_panel1->height() - m_bitBtn1->height() - kMargineAngoli);
+    m_imageTarvo->move(kMargineAngoli,
+                       m_panel1->height() - m_imageTarvo->height() - kMargineAngoli);
 }
 
 // Captions, menus, selector, status bar
 
 void TForm1::AbilitaMenuPrincipali(bool abilita)
 {
-    for (QMenu* m : {Pnota1, Utilit1, Help1})
+    for (QMenu* m : {m_pnota1, m_utilit1, m_help1})
         m->menuAction()->setEnabled(abilita);
 }
 
@@ -642,35 +642,35 @@ void TForm1::AggiornaBarraStato()
     const std::array<QString, 3> testi = {TestoVersioneBarraStato(), TestoOrigineBarraStato(),
                                           TestoLavoroBarraStato()};
     for (std::size_t i = 0; i < testi.size(); ++i)
-        pannelliStato[i]->setText(testi[i]);
+        m_pannelliStato[i]->setText(testi[i]);
     for (std::size_t i = 0; i < 2; ++i) {
-        const QLabel* l = pannelliStato[i];
+        const QLabel* l = m_pannelliStato[i];
         const int larghezza =
-            arrotonda(l->fontMetrics().horizontalAdvance(testi[i]) + 0.03 * StatusBar1->width());
-        pannelliStato[i]->setFixedWidth(larghezza);
+            arrotonda(l->fontMetrics().horizontalAdvance(testi[i]) + 0.03 * m_statusBar1->width());
+        m_pannelliStato[i]->setFixedWidth(larghezza);
     }
     base::ultima().DataProgrammaUltima = DataProgrammaConSuffisso();
 }
 
 void TForm1::CaricaComboConti()
 {
-    ComboBox1->clear();
+    m_comboBox1->clear();
     if (servizi().descrizioniConti)
-        ComboBox1->addItems(VociSelettoreConti(servizi().descrizioniConti()));
+        m_comboBox1->addItems(VociSelettoreConti(servizi().descrizioniConti()));
     // Nothing is chosen until the active account is selected.
-    ComboBox1->setCurrentIndex(-1);
+    m_comboBox1->setCurrentIndex(-1);
 }
 
 void TForm1::SelezionaContoAttivoCombo()
 {
     if (servizi().contoAttivo)
-        SelezionaTestoCombo(servizi().contoAttivo().DesContoAttivo, ComboBox1);
+        SelezionaTestoCombo(servizi().contoAttivo().DesContoAttivo, m_comboBox1);
 }
 
 void TForm1::ComboBox1Change()
 {
     if (servizi().AttivaContoDaDescrizione)
-        servizi().AttivaContoDaDescrizione(ComboBox1->currentText());
+        servizi().AttivaContoDaDescrizione(m_comboBox1->currentText());
     AbilitaComandiMese();
 }
 
@@ -728,9 +728,9 @@ void TForm1::ArmaSalvataggioGiornaliero(bool armato)
 {
     statoProgramma().SalvataggioGiornoArmatoOk = armato;
     if (armato && base::impostazioni().SalvaGiornoOk)
-        Timer1->start();
+        m_timer1->start();
     else
-        Timer1->stop();
+        m_timer1->stop();
 }
 
 void TForm1::Timer1Timer()
@@ -755,7 +755,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::FormClose()
 {
-    Timer1->stop();
+    m_timer1->stop();
     ChiudiAttesa();
     // A stopped run leaves no backup, shut-down work or geometry behind.
     if (base::statoAvvio().ChiusuraForzataOk)
@@ -771,277 +771,10 @@ void TForm1::FormClose()
 
 void TForm1::SalvaPosizionePrincipale()
 {
-    int larghezza = width();
-    int altezza = height();
-    if (ScalaFormAttiva()) {
-        larghezza = arrotonda(larghezza * m_contratto->rapportoLarghezza());
-        altezza = arrotonda(altezza * m_contratto->rapportoAltezza());
-    }
-    const QStringList righe = {QString::number(larghezza), QString::number(altezza),
-                               QString::number(y()), QString::number(x()), u"0"_s};
     // A position file that cannot be written is skipped without a message.
-    static_cast<void>(platform::writeTextLines(NomeFilePosForm(u"Form1"_s), righe));
-}
-
-// Commands
-
-void TForm1::ScegliConto1Click()
-{
-    if (!servizi().ScegliContoAttivo)
-        return;
-    servizi().ScegliContoAttivo(true);
-    SelezionaContoAttivoCombo();
-    AbilitaComandiMese();
-}
-
-void TForm1::ApriScheda1Click()
-{
-    const ServiziPrincipale& s = servizi();
-    if (!s.ApriSchedaMensile || !s.contoAttivo)
-        return;
-    if (s.contoAttivo().SchedaUnicaOk || (s.ScegliScheda && s.ScegliScheda(QString(), true))) {
-        SelezionaContoAttivoCombo();
-        s.ApriSchedaMensile();
-    }
-}
-
-void TForm1::Meseprec1Click()
-{
-    ApriSchedaMesiPrima(1);
-}
-
-void TForm1::Meseatt1Click()
-{
-    const ServiziPrincipale& s = servizi();
-    if (!s.ApriSchedaMensile || !s.impostaMeseAttivo)
-        return;
-    s.impostaMeseAttivo(base::statoDate().MeseLavoro, base::statoDate().AnnoLavoro);
-    s.ApriSchedaMensile();
-}
-
-void TForm1::RegMultipla1Click()
-{
-    if (!servizi().ApriRegistrazioniMultiple)
-        return;
-    servizi().ApriRegistrazioniMultiple();
-    ComboBox1Change();
-}
-
-void TForm1::CodiciMovimento1Click()
-{
-    if (servizi().ApriCodiciMovimento)
-        servizi().ApriCodiciMovimento(1, false);
-}
-
-void TForm1::Conti1Click()
-{
-    if (servizi().ApriListaConti && servizi().ApriListaConti()) {
-        CaricaComboConti();
-        SelezionaContoAttivoCombo();
-    }
-}
-
-void TForm1::Modcodicidaa1Click()
-{
-    QString risultato;
-    if (servizi().ApriModificaRapida)
-        servizi().ApriModificaRapida(QString(), true, 0, risultato);
-}
-
-void TForm1::Cancella1Click()
-{
-    QString risultato;
-    if (servizi().ApriModificaRapida)
-        servizi().ApriModificaRapida(QString(), true, 2, risultato);
-}
-
-void TForm1::Ricerca1Click()
-{
-    if (servizi().ApriRicerca)
-        servizi().ApriRicerca();
-}
-
-void TForm1::Grafici1Click()
-{
-    if (servizi().ApriAnalisiDati)
-        servizi().ApriAnalisiDati();
-}
-
-void TForm1::Bilancio1Click()
-{
-    if (servizi().ApriBilancio)
-        servizi().ApriBilancio();
-}
-
-void TForm1::SaldiMensili1Click()
-{
-    if (!servizi().ApriSaldiMensili)
-        return;
-    servizi().ApriSaldiMensili();
-    SelezionaContoAttivoCombo();
-}
-
-void TForm1::SaldiTotali1Click()
-{
-    if (servizi().ApriSaldiTotali)
-        servizi().ApriSaldiTotali();
-}
-
-void TForm1::PrimaNota1Click()
-{
-    if (servizi().ApriRiepilogoPrimaNota)
-        servizi().ApriRiepilogoPrimaNota();
-}
-
-void TForm1::DatiSistema1Click()
-{
-    if (!servizi().ApriDatiSistema)
-        return;
-    servizi().ApriDatiSistema(0);
-    if (AggiornaStatoProgramma(false))
-        return;
-    AggiornaMenuUtilita();
-    ArmaSalvataggioGiornaliero(base::impostazioni().SalvaGiornoOk);
-    AggiornaComandiRapidi();
-    AggiornaBarraStato();
-    SelezionaContoAttivoCombo();
-}
-
-void TForm1::Calcolatrice2Click()
-{
-    if (servizi().ApriCalcolatrice)
-        servizi().ApriCalcolatrice();
-}
-
-void TForm1::SalvataggioPeriodico1Click()
-{
-    if (servizi().ApriSalvataggioDati)
-        servizi().ApriSalvataggioDati();
-}
-
-void TForm1::Logprogramma1Click()
-{
-    ApriLogProgramma(voce(u"Logprogramma1"_s)->text());
-}
-
-void TForm1::ControlloAccessi1Click()
-{
-    ApriControlloAccessi();
-    voce(u"Mettiinpausa1"_s)->setVisible(statoUtenti().ControlloAccessiOk);
-}
-
-void TForm1::SbloccaArchivi1Click()
-{
-    base::SbloccaArchivi();
-}
-
-void TForm1::Mettiinpausa1Click()
-{
-    AbilitaMenuPrincipali(false);
-    if (AccessoIniziale(true))
-        AbilitaMenuPrincipali(true);
-    else
-        close();
-}
-
-void TForm1::Livellosuperiore1Click()
-{
-    EsploraCartella(base::CartellaPadre(base::cartelle().CartellaProgramma));
-}
-
-void TForm1::Programma1Click()
-{
-    EsploraCartella(base::cartelle().CartellaProgramma);
-}
-
-void TForm1::ApriCartellaDati1Click()
-{
-    EsploraCartella(base::cartelle().CartellaArchivi);
-}
-
-void TForm1::diScambioPdf1Click()
-{
-    EsploraCartella(base::cartelle().CartellaScambio);
-}
-
-void TForm1::AvviaTeleassistenza1Click()
-{
-    if (base::serviziAvvio().ApriTeleassistenza)
-        base::serviziAvvio().ApriTeleassistenza();
-}
-
-void TForm1::Versione1Click()
-{
-    ApriVersione();
-}
-
-void TForm1::mostraInformazioni(int argomento, const QString& voce)
-{
-    base::ui::MostraInformazioni(argomento, u"File \""_s + voce + u"\" non trovato"_s, QString(),
-                                 QString(), false);
-}
-
-void TForm1::AssistenzaTelefonica1Click()
-{
-    mostraInformazioni(3, u"Assistenza Telefonica"_s);
-}
-
-void TForm1::ComeutilizzarlosuunachiavettaUSB1Click()
-{
-    mostraInformazioni(8, u"Come utilizzarlo su una chiavetta USB"_s);
-}
-
-void TForm1::ComedisinstallareilProgramma1Click()
-{
-    mostraInformazioni(7, u"Come disinstallare"_s);
-}
-
-void TForm1::Aggiornamentionline1Click()
-{
-    if (AggiornamentoOnline())
-        close();
-}
-
-void TForm1::Aggiornamenti1Click()
-{
-    const QString file = FileAggiornamenti();
-    if (servizi().VisualizzaFileRtf)
-        servizi().VisualizzaFileRtf(file, u"Aggiornamenti"_s, true);
-    else
-        base::ui::MostraFileInformazioni(u"Aggiornamenti"_s, file, QString(), QString(), QString(),
-                                         false, true);
-}
-
-void TForm1::Manuale1Click()
-{
-    if (servizi().ApriManuale)
-        servizi().ApriManuale();
-}
-
-void TForm1::ManualeinPDF1Click()
-{
-    const QString file = platform::findExistingPath(base::PercorsoManualePdf());
-    if (QFileInfo::exists(file))
-        apriIndirizzo(QUrl::fromLocalFile(file).toString());
-}
-
-void TForm1::ToolButton_TrCassaClick()
-{
-    AttivaContoRapido(base::ultima().ContoRapido1);
-    if (base::ultima().ApriSchedaRapidaOk)
-        Meseatt1Click();
-}
-
-void TForm1::ToolButton_TrBancaClick()
-{
-    AttivaContoRapido(base::ultima().ContoRapido2);
-    if (base::ultima().ApriSchedaRapidaOk)
-        Meseatt1Click();
-}
-
-void TForm1::BitBtn1Click()
-{
-    close();
+    static_cast<void>(shell::SalvaPosizionePrincipale({width(), height(), y(), x()},
+                                                      m_contratto->rapportoLarghezza(),
+                                                      m_contratto->rapportoAltezza()));
 }
 
 }  // namespace shell::ui

@@ -37,22 +37,6 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    QMenu* Pnota1;
-    QMenu* Analisi1;
-    QMenu* Utilit1;
-    QMenu* Help1;
-    QMenu* PopupMenu1;
-    QToolBar* ToolBar1;
-    QComboBox* ComboBox1;
-    QStatusBar* StatusBar1;
-    std::array<QLabel*, 3> pannelliStato{};
-    QWidget* Panel1;
-    QWidget* Splitter1;
-    QLabel* Image1;
-    QLabel* Image_tarvo;
-    QPushButton* BitBtn1;
-    QTimer* Timer1;
-
     /// The menu entry (or "Mesi" drop-down item "p011".."p121") with that component name.
     QAction* voce(const QString& nome) const;
     /// The toolbar button with that component name ("ToolButton_" + the menu entry's name,
@@ -160,6 +144,21 @@ private:
     bool m_pulsanteFinePosizionato = false;
     bool m_sfondoCaricato = false;
     int m_altezzaSfondo = -1;
+    QMenu* m_pnota1 = nullptr;
+    QMenu* m_analisi1 = nullptr;
+    QMenu* m_utilit1 = nullptr;
+    QMenu* m_help1 = nullptr;
+    QMenu* m_popupMenu1 = nullptr;
+    QToolBar* m_toolBar1 = nullptr;
+    QComboBox* m_comboBox1 = nullptr;
+    QStatusBar* m_statusBar1 = nullptr;
+    QWidget* m_panel1 = nullptr;
+    QWidget* m_splitter1 = nullptr;
+    QLabel* m_image1 = nullptr;
+    QLabel* m_imageTarvo = nullptr;
+    QPushButton* m_bitBtn1 = nullptr;
+    QTimer* m_timer1 = nullptr;
+    std::array<QLabel*, 3> m_pannelliStato{};
 };
 
 }  // namespace shell::ui
