@@ -1,7 +1,6 @@
 #include "report/anteprima_parametri.h"
 
 #include "base/testo.h"
-#include "platform/state_reset.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,28 +30,6 @@ QString colonneDaSpunte(const std::vector<bool>& spunte)
     for (bool s : spunte)
         colonne += s ? u'S' : u'N';
     return colonne;
-}
-
-OrdineColonne& ordineColonne()
-{
-    static const platform::StateReset reset{[] { ordineColonne() = {}; }};
-    static OrdineColonne ordine;
-    return ordine;
-}
-
-void CaricaOrdineColonne(bool ordineLettereOk, const QString& listaLettere)
-{
-    OrdineColonne& mappa = ordineColonne();
-    for (int i = 1; i <= 27; ++i) {
-        int posizione = i;
-        if (ordineLettereOk) {
-            const qsizetype k = listaLettere.indexOf(QChar(char16_t(64 + i)));
-            if (k >= 0 && k + 1 <= 27)
-                posizione = int(k) + 1;
-        }
-        mappa.ordine[std::size_t(i)] = posizione;
-    }
-    mappa.conteggio = 27;
 }
 
 }  // namespace report

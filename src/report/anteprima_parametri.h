@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <array>
 #include <vector>
 
 namespace report {
@@ -22,15 +21,5 @@ struct VoceColonna {
                                                    int ultimaColonna, const QString& colonne);
 /// One "S" (ticked) or "N" per entry.
 [[nodiscard]] QString colonneDaSpunte(const std::vector<bool>& spunte);
-
-/// The 27-entry column order of the letters window: entry i (1..27) is the position of the
-/// letter with code 64 + i in listaLettere when ordineLettereOk, else i; a missing letter
-/// or one beyond 27 gives i too. Entry 0 is unused.
-struct OrdineColonne {
-    std::array<int, 28> ordine{};
-    int conteggio = 0;
-};
-OrdineColonne& ordineColonne();
-void CaricaOrdineColonne(bool ordineLettereOk, const QString& listaLettere);
 
 }  // namespace report

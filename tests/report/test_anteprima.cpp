@@ -657,16 +657,4 @@ TEST_F(Anteprima, ParameterDialogColumnList)
         EXPECT_EQ(v5[i].spuntata, attese[i]) << i;
 }
 
-TEST_F(Anteprima, ColumnOrderOfTheLettersWindow)
-{
-    report::CaricaOrdineColonne(false, u"CBA"_s);
-    EXPECT_EQ(report::ordineColonne().conteggio, 27);
-    EXPECT_EQ(report::ordineColonne().ordine[1], 1);
-    EXPECT_EQ(report::ordineColonne().ordine[27], 27);
-    report::CaricaOrdineColonne(true, u"CBA"_s);
-    EXPECT_EQ(report::ordineColonne().ordine[1], 3);  // "A" is third
-    EXPECT_EQ(report::ordineColonne().ordine[3], 1);
-    EXPECT_EQ(report::ordineColonne().ordine[4], 4);  // "D" missing
-}
-
 }  // namespace
