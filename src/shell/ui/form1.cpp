@@ -64,15 +64,15 @@ constexpr quint32 kColoreFine = 0x903B09;
 constexpr quint32 kInizioDivisore = 0xF0FBFF;
 constexpr quint32 kFineDivisore = 0x4080FF;
 
-int arrotonda(double x)
+int roundHalfEven(double x)
 {
     return static_cast<int>(std::nearbyint(x));
 }
 
 // The panel that fills the window: a vertical gradient in the theme colours.
-class PannelloSfondo : public QWidget {
+class BackgroundPanel : public QWidget {
 public:
-    explicit PannelloSfondo(QWidget* parent) : QWidget(parent) {}
+    explicit BackgroundPanel(QWidget* parent) : QWidget(parent) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -86,9 +86,9 @@ protected:
 };
 
 // The divider under the toolbar.
-class DivisoreGradiente : public QWidget {
+class GradientDivider : public QWidget {
 public:
-    explicit DivisoreGradiente(QWidget* parent) : QWidget(parent) { setFixedHeight(4); }
+    explicit GradientDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(4); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -122,7 +122,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Varidiro Veziz Orur"_s);
     resize(kLarghezzaProgetto, kAltezzaProgetto);
-    costruisci();
+    build();
     statoUiFinestre().principale = this;
     m_contratto = new ContrattoFinestra(this, u"Form1"_s, ContrattoFinestra::Tipo::Principale);
     // The main window writes its position file itself, on every normal close.
@@ -148,18 +148,18 @@ QToolButton* TForm1::pulsante(const QString& nome) const
     return it == m_comandi.pulsanti.end() ? nullptr : it->second;
 }
 
-void TForm1::costruisci()
+void TForm1::build()
 {
-    costruisciMenu();
-    costruisciBarra();
+    buildMenus();
+    buildToolBar();
 
     auto* centro = new QWidget(this);
     auto* colonna = new QVBoxLayout(centro);
     colonna->setContentsMargins(0, 0, 0, 0);
     colonna->setSpacing(0);
-    m_splitter1 = new DivisoreGradiente(centro);
+    m_splitter1 = new GradientDivider(centro);
     m_splitter1->setObjectName(u"Splitter1"_s);
-    m_panel1 = new PannelloSfondo(centro);
+    m_panel1 = new BackgroundPanel(centro);
     m_panel1->setObjectName(u"Panel1"_s);
     colonna->addWidget(m_splitter1);
     colonna->addWidget(m_panel1, 1);
@@ -208,15 +208,15 @@ void TForm1::costruisci()
     m_timer1->setObjectName(u"Timer1"_s);
     m_timer1->setInterval(kIntervalloTimer);
     connect(m_timer1, &QTimer::timeout, this,
-            [this] { esegui("Timer1", [this] { Timer1Timer(); }); });
+            [this] { runGuarded("Timer1", [this] { Timer1Timer(); }); });
 
     m_panel1->installEventFilter(this);
     m_image1->installEventFilter(this);
     m_imageTarvo->installEventFilter(this);
-    collegaComandi();
+    connectCommands();
 }
 
-void TForm1::costruisciMenu()
+void TForm1::buildMenus()
 {
     costruisciMenuPrincipale(menuBar(), this, m_comandi);
     m_pnota1 = m_comandi.menu[0];
@@ -226,7 +226,7 @@ void TForm1::costruisciMenu()
     m_popupMenu1 = m_comandi.popupMesi;
 }
 
-void TForm1::costruisciBarra()
+void TForm1::buildToolBar()
 {
     m_toolBar1 = addToolBar(u"ToolBar1"_s);
     m_toolBar1->setObjectName(u"ToolBar1"_s);
@@ -247,10 +247,10 @@ void TForm1::costruisciBarra()
     m_toolBar1->insertWidget(primo, m_comboBox1);
     m_toolBar1->insertSeparator(primo);
     connect(m_comboBox1, &QComboBox::activated, this,
-            [this] { esegui("ComboBox1Change", [this] { ComboBox1Change(); }); });
+            [this] { runGuarded("ComboBox1Change", [this] { ComboBox1Change(); }); });
 }
 
-void TForm1::collegaComandi()
+void TForm1::connectCommands()
 {
     // The menus switched off during the login keep their shortcuts off too.
     const auto collega = [this](const QString& nome, QMenu* menu, void (TForm1::*gestore)()) {
@@ -260,11 +260,11 @@ void TForm1::collegaComandi()
         connect(a, &QAction::triggered, this, [this, menu, gestore, comando] {
             if (menu && !menu->menuAction()->isEnabled())
                 return;
-            esegui(comando.constData(), [this, gestore] { (this->*gestore)(); });
+            runGuarded(comando.constData(), [this, gestore] { (this->*gestore)(); });
         });
         if (QToolButton* b = pulsante(u"ToolButton_"_s + nome)) {
             connect(b, &QToolButton::clicked, this, [this, gestore, comando] {
-                esegui(comando.constData(), [this, gestore] { (this->*gestore)(); });
+                runGuarded(comando.constData(), [this, gestore] { (this->*gestore)(); });
             });
         }
     };
@@ -308,7 +308,7 @@ void TForm1::collegaComandi()
 
     for (int k = 1; k <= 12; ++k) {
         const auto apri = [this, k] {
-            esegui("Mesiprecedenti1", [this, k] { ApriSchedaMesiPrima(k + 1); });
+            runGuarded("Mesiprecedenti1", [this, k] { ApriSchedaMesiPrima(k + 1); });
         };
         connect(voce(nomeVoceMesiPrecedenti(k)), &QAction::triggered, this, [this, apri] {
             if (m_pnota1->menuAction()->isEnabled())
@@ -317,18 +317,18 @@ void TForm1::collegaComandi()
         connect(voce(nomePopupMesi(k)), &QAction::triggered, this, apri);
     }
     connect(pulsante(u"ToolButton_TrCassa"_s), &QToolButton::clicked, this,
-            [this] { esegui("ToolButton_TrCassa", [this] { ToolButton_TrCassaClick(); }); });
+            [this] { runGuarded("ToolButton_TrCassa", [this] { ToolButton_TrCassaClick(); }); });
     connect(pulsante(u"ToolButton_TrBanca"_s), &QToolButton::clicked, this,
-            [this] { esegui("ToolButton_TrBanca", [this] { ToolButton_TrBancaClick(); }); });
+            [this] { runGuarded("ToolButton_TrBanca", [this] { ToolButton_TrBancaClick(); }); });
 }
 
-void TForm1::esegui(const char* comando, const std::function<void()>& azione)
+void TForm1::runGuarded(const char* comando, const std::function<void()>& azione)
 {
     // No exception leaves a command: it is shown as an error and the window stays.
     base::ui::entryPoint(azione, QString::fromLatin1(comando));
 }
 
-void TForm1::imposta(const QString& nome, bool abilitata)
+void TForm1::setCommandEnabled(const QString& nome, bool abilitata)
 {
     if (QAction* a = voce(nome))
         a->setEnabled(abilitata);
@@ -374,7 +374,7 @@ void TForm1::FormCreate()
     if (base::statoAvvio().ChiusuraForzataOk)
         return;
 
-    impostaTitolo();
+    updateTitle();
     if (base::impostazioni().SalvaAvvioOk && servizi().SalvataggioPeriodico)
         servizi().SalvataggioPeriodico(false);
     ArmaSalvataggioGiornaliero(SalvataggioGiornalieroDaArmare(oraCorrente()));
@@ -389,13 +389,13 @@ void TForm1::showEvent(QShowEvent* event)
     if (m_mostrata)
         return;
     m_mostrata = true;
-    esegui("FormShow", [this] { FormShow(); });
+    runGuarded("FormShow", [this] { FormShow(); });
 }
 
 void TForm1::FormShow()
 {
     if (base::statoAvvio().ChiusuraForzataOk || AggiornaStatoProgramma(false)) {
-        chiudiPresto();
+        closeSoon();
         return;
     }
     if (servizi().carattereGrigliaTabelle)
@@ -407,10 +407,10 @@ void TForm1::FormShow()
     AggiornaMenuMesi();
     AbilitaMenuPrincipali(false);
     // The login runs once the window is on the screen.
-    QTimer::singleShot(0, this, [this] { esegui("FormShow", [this] { completaAvvio(); }); });
+    QTimer::singleShot(0, this, [this] { runGuarded("FormShow", [this] { finishStart(); }); });
 }
 
-void TForm1::completaAvvio()
+void TForm1::finishStart()
 {
     if (m_chiusa)
         return;
@@ -448,7 +448,7 @@ void TForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_chiusa)
-        esegui("FormActivate", [this] { FormActivate(); });
+        runGuarded("FormActivate", [this] { FormActivate(); });
 }
 
 void TForm1::FormActivate()
@@ -456,7 +456,7 @@ void TForm1::FormActivate()
     // Before the login the window is not the desk yet; the login's end runs it.
     if (!m_avvioCompletato)
         return;
-    impostaTitolo();
+    updateTitle();
     if (base::statoAvvio().ChiusuraForzataOk || AggiornaStatoProgramma(false))
         return;
     AggiornaMenuUtilita();
@@ -474,16 +474,16 @@ void TForm1::FormActivate()
 bool TForm1::AggiornaStatoProgramma(bool)
 {
     if (base::statoAvvio().ChiusuraForzataOk) {
-        chiudiPresto();
+        closeSoon();
         return true;
     }
     ControllaUtenteDuplicato();
     if (base::statoAvvio().ChiusuraForzataOk) {
-        chiudiPresto();
+        closeSoon();
         return true;
     }
     base::ImpostaDataLavoro();
-    impostaTitolo();
+    updateTitle();
     AggiornaSfondo();
     const base::Impostazioni& imp = base::impostazioni();
     if (imp.MultiutenteOk)
@@ -501,7 +501,7 @@ void TForm1::ControllaUtenteDuplicato()
     if (base::AggiornaPresenzaPostazione(mu.ForzaPresenza) != 1)
         return;
     if (base::statoAvvio().ChiusuraForzataOk) {
-        chiudiPresto();
+        closeSoon();
         return;
     }
     base::MostraErrore(u"Codice identificativo utente duplicato"_s);
@@ -512,16 +512,16 @@ void TForm1::ControllaUtenteDuplicato()
         // The code belongs to the other workstation: this copy leaves without releasing
         // its presence or saving anything over the other's.
         base::statoAvvio().ChiusuraForzataOk = true;
-        chiudiPresto();
+        closeSoon();
     }
 }
 
-void TForm1::impostaTitolo()
+void TForm1::updateTitle()
 {
     setWindowTitle(TitoloPrincipale());
 }
 
-void TForm1::chiudiPresto()
+void TForm1::closeSoon()
 {
     ChiudiAttesa();
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -543,10 +543,10 @@ bool TForm1::eventFilter(QObject* oggetto, QEvent* evento)
         }
         FormResize();
     } else if (oggetto == m_image1 && evento->type() == QEvent::MouseButtonDblClick) {
-        esegui("Versione1", [this] { Versione1Click(); });
+        runGuarded("Versione1", [this] { Versione1Click(); });
         return true;
     } else if (oggetto == m_imageTarvo && evento->type() == QEvent::MouseButtonRelease) {
-        esegui("Versione1", [this] { Versione1Click(); });
+        runGuarded("Versione1", [this] { Versione1Click(); });
         return true;
     }
     return QMainWindow::eventFilter(oggetto, evento);
@@ -562,7 +562,7 @@ void TForm1::FormResize()
 
 void TForm1::AdattaSfondo()
 {
-    const bool visibile = m_panel1->height() > arrotonda(2.4 * m_imageTarvo->height());
+    const bool visibile = m_panel1->height() > roundHalfEven(2.4 * m_imageTarvo->height());
     m_image1->setVisible(visibile);
     m_imageTarvo->setVisible(visibile);
 }
@@ -645,8 +645,8 @@ void TForm1::AggiornaBarraStato()
         m_pannelliStato[i]->setText(testi[i]);
     for (std::size_t i = 0; i < 2; ++i) {
         const QLabel* l = m_pannelliStato[i];
-        const int larghezza =
-            arrotonda(l->fontMetrics().horizontalAdvance(testi[i]) + 0.03 * m_statusBar1->width());
+        const int larghezza = roundHalfEven(l->fontMetrics().horizontalAdvance(testi[i]) +
+                                            0.03 * m_statusBar1->width());
         m_pannelliStato[i]->setFixedWidth(larghezza);
     }
     base::ultima().DataProgrammaUltima = DataProgrammaConSuffisso();
@@ -678,7 +678,7 @@ void TForm1::AbilitaComandiMese()
 {
     const bool unica = servizi().contoAttivo && servizi().contoAttivo().SchedaUnicaOk;
     for (const QString& nome : {u"Meseatt1"_s, u"Meseprec1"_s, u"SaldiMensili1"_s})
-        imposta(nome, !unica && ComandoDisponibile(nome));
+        setCommandEnabled(nome, !unica && ComandoDisponibile(nome));
 }
 
 void TForm1::AttivaContoRapido(int numero)
@@ -748,7 +748,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     if (!m_chiusa) {
         m_chiusa = true;
-        esegui("FormClose", [this] { FormClose(); });
+        runGuarded("FormClose", [this] { FormClose(); });
     }
     event->accept();
 }

@@ -116,25 +116,25 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    void costruisci();
-    void costruisciMenu();
-    void costruisciBarra();
-    void collegaComandi();
+    void build();
+    void buildMenus();
+    void buildToolBar();
+    void connectCommands();
     void FormCreate();
     void FormShow();
     void FormActivate();
     void FormClose();
     void FormResize();
-    void completaAvvio();
-    void impostaTitolo();
+    void finishStart();
+    void updateTitle();
     void ControllaUtenteDuplicato();
     void PosizionaPulsanteFine();
     void CaricaSfondo();
     void SalvaPosizionePrincipale();
-    void chiudiPresto();
-    void esegui(const char* comando, const std::function<void()>& azione);
-    void mostraInformazioni(int argomento, const QString& voce);
-    void imposta(const QString& nome, bool abilitata);
+    void closeSoon();
+    void runGuarded(const char* comando, const std::function<void()>& azione);
+    void showInformation(int argomento, const QString& voce);
+    void setCommandEnabled(const QString& nome, bool abilitata);
 
     ComandiPrincipale m_comandi;
     ContrattoFinestra* m_contratto = nullptr;

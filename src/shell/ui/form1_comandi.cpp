@@ -227,7 +227,7 @@ void TForm1::Versione1Click()
     ApriVersione();
 }
 
-void TForm1::mostraInformazioni(int argomento, const QString& voce)
+void TForm1::showInformation(int argomento, const QString& voce)
 {
     base::ui::MostraInformazioni(argomento, u"File \""_s + voce + u"\" non trovato"_s, QString(),
                                  QString(), false);
@@ -235,17 +235,17 @@ void TForm1::mostraInformazioni(int argomento, const QString& voce)
 
 void TForm1::AssistenzaTelefonica1Click()
 {
-    mostraInformazioni(3, u"Assistenza Telefonica"_s);
+    showInformation(3, u"Assistenza Telefonica"_s);
 }
 
 void TForm1::ComeutilizzarlosuunachiavettaUSB1Click()
 {
-    mostraInformazioni(8, u"Come utilizzarlo su una chiavetta USB"_s);
+    showInformation(8, u"Come utilizzarlo su una chiavetta USB"_s);
 }
 
 void TForm1::ComedisinstallareilProgramma1Click()
 {
-    mostraInformazioni(7, u"Come disinstallare"_s);
+    showInformation(7, u"Come disinstallare"_s);
 }
 
 void TForm1::Aggiornamentionline1Click()
