@@ -481,7 +481,7 @@ TEST_F(Form1, BackupAtStartRunsWhileTheWaitWindowIsOpen)
     QStringList durante;
     serviziPrincipale().SalvataggioPeriodico = [&](bool) {
         durante.append(statoAttesa().mostrata && statoAttesa().finestra
-                           ? statoAttesa().finestra->LabelMessaggio->text()
+                           ? controllo<QLabel>(statoAttesa().finestra, "LabelMessaggio")->text()
                            : u"chiusa"_s);
     };
     finestra = std::make_unique<TForm1>();

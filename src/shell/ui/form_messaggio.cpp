@@ -37,37 +37,37 @@ TFormMessaggio::TFormMessaggio(QWidget* parent) : QDialog(parent)
     setCursor(Qt::WaitCursor);
     resize(420, 150);
 
-    LabelTitolo = new QLabel(this);
-    LabelTitolo->setObjectName(u"LabelTitolo"_s);
-    QPalette blu = LabelTitolo->palette();
+    m_labelTitolo = new QLabel(this);
+    m_labelTitolo->setObjectName(u"LabelTitolo"_s);
+    QPalette blu = m_labelTitolo->palette();
     blu.setColor(QPalette::WindowText, Qt::blue);
-    LabelTitolo->setPalette(blu);
+    m_labelTitolo->setPalette(blu);
 
-    LabelMessaggio = new QLabel(this);
-    LabelMessaggio->setObjectName(u"LabelMessaggio"_s);
-    LabelMessaggio->setAlignment(Qt::AlignCenter);
-    LabelMessaggio->setWordWrap(true);
-    QFont grande = LabelMessaggio->font();
+    m_labelMessaggio = new QLabel(this);
+    m_labelMessaggio->setObjectName(u"LabelMessaggio"_s);
+    m_labelMessaggio->setAlignment(Qt::AlignCenter);
+    m_labelMessaggio->setWordWrap(true);
+    QFont grande = m_labelMessaggio->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.3);
-    LabelMessaggio->setFont(grande);
+    m_labelMessaggio->setFont(grande);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(u"ProgressBar1"_s);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setTextVisible(false);
-    QPalette barra = ProgressBar1->palette();
+    m_progressBar1 = new QProgressBar(this);
+    m_progressBar1->setObjectName(u"ProgressBar1"_s);
+    m_progressBar1->setRange(0, 100);
+    m_progressBar1->setTextVisible(false);
+    QPalette barra = m_progressBar1->palette();
     barra.setColor(QPalette::Highlight, coloreQt(0x933E0D));
-    ProgressBar1->setPalette(barra);
+    m_progressBar1->setPalette(barra);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LabelTitolo);
-    layout->addWidget(LabelMessaggio, 1);
-    layout->addWidget(ProgressBar1);
+    layout->addWidget(m_labelTitolo);
+    layout->addWidget(m_labelMessaggio, 1);
+    layout->addWidget(m_progressBar1);
 
-    Timer_Crono = new QTimer(this);
-    Timer_Crono->setObjectName(u"Timer_Crono"_s);
-    Timer_Crono->setInterval(1000);
-    connect(Timer_Crono, &QTimer::timeout, this, &TFormMessaggio::Timer_CronoTimer);
+    m_timerCrono = new QTimer(this);
+    m_timerCrono->setObjectName(u"Timer_Crono"_s);
+    m_timerCrono->setInterval(1000);
+    connect(m_timerCrono, &QTimer::timeout, this, &TFormMessaggio::Timer_CronoTimer);
 
     new ContrattoFinestra(this, u"FormMessaggio"_s, ContrattoFinestra::Tipo::Fissa);
 }
@@ -75,7 +75,7 @@ TFormMessaggio::TFormMessaggio(QWidget* parent) : QDialog(parent)
 void TFormMessaggio::AggiornaOrologioAttesa()
 {
     const StatoAttesa& s = statoAttesa();
-    LabelTitolo->setText(TestoOrologioAttesa(s.ora(), s.inizio));
+    m_labelTitolo->setText(TestoOrologioAttesa(s.ora(), s.inizio));
     repaint();
     elaboraEventi();
 }
@@ -88,13 +88,13 @@ void TFormMessaggio::Timer_CronoTimer()
 
 void TFormMessaggio::showEvent(QShowEvent* event)
 {
-    Timer_Crono->start();
+    m_timerCrono->start();
     QDialog::showEvent(event);
 }
 
 void TFormMessaggio::hideEvent(QHideEvent* event)
 {
-    Timer_Crono->stop();
+    m_timerCrono->stop();
     QDialog::hideEvent(event);
     // Closed by the user (close box, Esc): as ChiudiAttesa, so the cursor never stays behind.
     if (!event->spontaneous() && statoAttesa().finestra.get() == this && statoAttesa().mostrata)
@@ -136,11 +136,11 @@ void ApriAttesa(const QString& messaggio, bool barra)
         s.cursoreImpostato = true;
     }
     s.inizio = s.ora();
-    f->LabelMessaggio->setText(messaggio);
-    f->ProgressBar1->setVisible(barra);
+    f->m_labelMessaggio->setText(messaggio);
+    f->m_progressBar1->setVisible(barra);
     if (barra)
-        f->ProgressBar1->setValue(0);
-    f->LabelTitolo->setText(TestoOrologioAttesa(s.inizio, s.inizio));
+        f->m_progressBar1->setValue(0);
+    f->m_labelTitolo->setText(TestoOrologioAttesa(s.inizio, s.inizio));
     if (!s.mostrata) {
         s.mostrata = true;
         f->show();
@@ -177,15 +177,15 @@ void AggiornaAttesa(const QString& messaggio, int passo, int totale)
     }
     TFormMessaggio* f = s.finestra.get();
     if (totale <= 0) {
-        f->LabelMessaggio->setText(messaggio);
+        f->m_labelMessaggio->setText(messaggio);
         f->repaint();
         elaboraEventi();
         return;
     }
-    QProgressBar* barra = f->ProgressBar1;
+    QProgressBar* barra = f->m_progressBar1;
     const int posizione = PosizioneAttesa(passo, totale, barra->maximum());
     if (posizione != barra->value()) {
-        f->LabelMessaggio->setText(messaggio);
+        f->m_labelMessaggio->setText(messaggio);
         barra->setValue(std::clamp(posizione, 0, barra->maximum()));
         elaboraEventi();
     }
@@ -202,7 +202,7 @@ void AvanzaAttesa(int passo, int totale)
     if (totale <= 0)
         return;
     TFormMessaggio* f = s.finestra.get();
-    QProgressBar* barra = f->ProgressBar1;
+    QProgressBar* barra = f->m_progressBar1;
     const int posizione = PosizioneAttesa(passo, totale, barra->maximum());
     if (posizione > barra->value()) {
         barra->setValue(std::clamp(posizione, 0, barra->maximum()));

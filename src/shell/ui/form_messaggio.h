@@ -19,11 +19,6 @@ class TFormMessaggio : public QDialog {
 public:
     explicit TFormMessaggio(QWidget* parent = nullptr);
 
-    QLabel* LabelTitolo;
-    QLabel* LabelMessaggio;
-    QProgressBar* ProgressBar1;
-    QTimer* Timer_Crono;
-
     /// The clock line, a repaint and the pending events.
     void AggiornaOrologioAttesa();
     void Timer_CronoTimer();
@@ -32,6 +27,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // The wait window's routines drive the one window directly.
+    friend void ApriAttesa(const QString& messaggio, bool barra);
+    friend void AggiornaAttesa(const QString& messaggio, int passo, int totale);
+    friend void AvanzaAttesa(int passo, int totale);
+
+    QLabel* m_labelTitolo = nullptr;
+    QLabel* m_labelMessaggio = nullptr;
+    QProgressBar* m_progressBar1 = nullptr;
+    QTimer* m_timerCrono = nullptr;
 };
 
 struct EliminaFinestraAttesa {
