@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/ui/form_leggi_str.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,8 +17,8 @@ inline void rispondiFrase(const QString& frase)
         auto* d = qobject_cast<shell::ui::TFormLeggiStr*>(QApplication::activeModalWidget());
         if (!d)
             return;
-        testsupport::controllo<QLineEdit>(d, "LabeledEdit1")->setText(frase);
-        testsupport::controllo<QPushButton>(d, "ButtonOk")->click();
+        testsupport::control<QLineEdit>(d, "LabeledEdit1")->setText(frase);
+        testsupport::control<QPushButton>(d, "ButtonOk")->click();
     });
 }
 

@@ -5,7 +5,7 @@
 #include "report/anteprima.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -21,7 +21,7 @@
 using namespace Qt::StringLiterals;
 using report::ui::TFormAnStParametri;
 using testreport::CopioneModale;
-using testsupport::controllo;
+using testsupport::control;
 
 namespace {
 
@@ -48,8 +48,8 @@ protected:
     static std::vector<bool> spunte(const TFormAnStParametri* d)
     {
         std::vector<bool> s;
-        for (int i = 0; i < controllo<QListWidget>(d, "CheckListBox1")->count(); ++i)
-            s.push_back(controllo<QListWidget>(d, "CheckListBox1")->item(i)->checkState() ==
+        for (int i = 0; i < control<QListWidget>(d, "CheckListBox1")->count(); ++i)
+            s.push_back(control<QListWidget>(d, "CheckListBox1")->item(i)->checkState() ==
                         Qt::Checked);
         return s;
     }
@@ -81,9 +81,9 @@ TEST_F(Parametri, ColumnListFollowsTheColumnString)
         QString voce4;
         EXPECT_TRUE(apri(g, 0, c.ultima, colonne, false, [&](TFormAnStParametri* d) {
             viste = spunte(d);
-            voce4 = controllo<QListWidget>(d, "CheckListBox1")->item(4)->text();
-            EXPECT_TRUE(controllo<QGroupBox>(d, "RadioGroup_TpSt")->isHidden());
-            controllo<QPushButton>(d, "BitBtnOk")->click();
+            voce4 = control<QListWidget>(d, "CheckListBox1")->item(4)->text();
+            EXPECT_TRUE(control<QGroupBox>(d, "RadioGroup_TpSt")->isHidden());
+            control<QPushButton>(d, "BitBtnOk")->click();
         }));
         EXPECT_EQ(viste, c.spuntate);
         EXPECT_EQ(voce4, u"Colonna 4"_s);
@@ -100,22 +100,22 @@ TEST_F(Parametri, OkStoresTheSettingsAndMendsThem)
     bool righeVisibili = true;
     bool gruppoVisibile = true;
     EXPECT_TRUE(apri(g, 0, 1, colonne, false, [&](TFormAnStParametri* d) {
-        EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox2")->isChecked());
-        righeVisibili = !controllo<QSpinBox>(d, "SpinEdit5")->isHidden();
-        controllo<QCheckBox>(d, "CheckBox2")->setChecked(true);
-        righeMostrate = controllo<QSpinBox>(d, "SpinEdit5")->value();
-        EXPECT_FALSE(controllo<QSpinBox>(d, "SpinEdit5")->isHidden());
-        controllo<QCheckBox>(d, "CheckBox5")->setChecked(true);
-        gruppoVisibile = !controllo<QGroupBox>(d, "GroupBoxDividere")->isHidden();
-        controllo<QCheckBox>(d, "CheckBox5")->setChecked(false);
-        controllo<QSpinBox>(d, "SpinEdit1")->setValue(20);
-        controllo<QSpinBox>(d, "SpinEdit2")->setValue(2);
-        controllo<QSpinBox>(d, "SpinEdit3")->setValue(400);
-        controllo<QCheckBox>(d, "CheckBox1")->setChecked(true);
-        controllo<QCheckBox>(d, "CheckBox3")->setChecked(true);
-        controllo<QPushButton>(d, "BitBtnTutti")->click();
-        controllo<QPushButton>(d, "BitBtnNessuno")->click();
-        controllo<QPushButton>(d, "BitBtnOk")->click();
+        EXPECT_FALSE(control<QCheckBox>(d, "CheckBox2")->isChecked());
+        righeVisibili = !control<QSpinBox>(d, "SpinEdit5")->isHidden();
+        control<QCheckBox>(d, "CheckBox2")->setChecked(true);
+        righeMostrate = control<QSpinBox>(d, "SpinEdit5")->value();
+        EXPECT_FALSE(control<QSpinBox>(d, "SpinEdit5")->isHidden());
+        control<QCheckBox>(d, "CheckBox5")->setChecked(true);
+        gruppoVisibile = !control<QGroupBox>(d, "GroupBoxDividere")->isHidden();
+        control<QCheckBox>(d, "CheckBox5")->setChecked(false);
+        control<QSpinBox>(d, "SpinEdit1")->setValue(20);
+        control<QSpinBox>(d, "SpinEdit2")->setValue(2);
+        control<QSpinBox>(d, "SpinEdit3")->setValue(400);
+        control<QCheckBox>(d, "CheckBox1")->setChecked(true);
+        control<QCheckBox>(d, "CheckBox3")->setChecked(true);
+        control<QPushButton>(d, "BitBtnTutti")->click();
+        control<QPushButton>(d, "BitBtnNessuno")->click();
+        control<QPushButton>(d, "BitBtnOk")->click();
     }));
     EXPECT_FALSE(righeVisibili);
     EXPECT_EQ(righeMostrate, 1);
@@ -130,8 +130,8 @@ TEST_F(Parametri, OkStoresTheSettingsAndMendsThem)
 
     // Unticking "Dividere" at OK gives no extra lines.
     EXPECT_TRUE(apri(g, 0, 1, colonne, false, [&](TFormAnStParametri* d) {
-        controllo<QCheckBox>(d, "CheckBox2")->setChecked(false);
-        controllo<QPushButton>(d, "BitBtnOk")->click();
+        control<QCheckBox>(d, "CheckBox2")->setChecked(false);
+        control<QPushButton>(d, "BitBtnOk")->click();
     }));
     EXPECT_EQ(base::ultima().RigheAggiuntive, 0);
 }
@@ -142,12 +142,12 @@ TEST_F(Parametri, CancelKeepsEverythingButTheMode)
     report::GrigliaTesti g(2, 1);
     QString colonne = u"SS"_s;
     EXPECT_FALSE(apri(g, 0, 1, colonne, true, [&](TFormAnStParametri* d) {
-        EXPECT_FALSE(controllo<QGroupBox>(d, "RadioGroup_TpSt")->isHidden());
-        EXPECT_TRUE(controllo<QRadioButton>(d, "RadioTesto")->isChecked());
+        EXPECT_FALSE(control<QGroupBox>(d, "RadioGroup_TpSt")->isHidden());
+        EXPECT_TRUE(control<QRadioButton>(d, "RadioTesto")->isChecked());
         EXPECT_FALSE(
-            controllo<QRadioButton>(d, "RadioTabellare")->isEnabled());  // no table print yet
-        controllo<QSpinBox>(d, "SpinEdit2")->setValue(12);
-        controllo<QPushButton>(d, "BitBtnAnnulla")->click();
+            control<QRadioButton>(d, "RadioTabellare")->isEnabled());  // no table print yet
+        control<QSpinBox>(d, "SpinEdit2")->setValue(12);
+        control<QPushButton>(d, "BitBtnAnnulla")->click();
     }));
     EXPECT_EQ(base::impostazioni().CarattereAnteprima, 9);
     EXPECT_EQ(colonne, u"SS"_s);
@@ -181,10 +181,10 @@ TEST_F(Parametri, PickingTheTablePrintClosesAtOnceWithOnlyTheModeChanged)
     report::GrigliaTesti g(2, 1);
     QString colonne = u"SS"_s;
     EXPECT_FALSE(apri(g, 0, 1, colonne, true, [&](TFormAnStParametri* d) {
-        controllo<QSpinBox>(d, "SpinEdit2")->setValue(12);
-        controllo<QListWidget>(d, "CheckListBox1")->item(0)->setCheckState(Qt::Unchecked);
-        ASSERT_TRUE(controllo<QRadioButton>(d, "RadioTabellare")->isEnabled());
-        controllo<QRadioButton>(d, "RadioTabellare")->click();
+        control<QSpinBox>(d, "SpinEdit2")->setValue(12);
+        control<QListWidget>(d, "CheckListBox1")->item(0)->setCheckState(Qt::Unchecked);
+        ASSERT_TRUE(control<QRadioButton>(d, "RadioTabellare")->isEnabled());
+        control<QRadioButton>(d, "RadioTabellare")->click();
     }));
     EXPECT_TRUE(base::ultima().ModoStampaTabellare);
     EXPECT_EQ(base::impostazioni().CarattereAnteprima, 9);
@@ -199,17 +199,17 @@ TEST_F(Parametri, PrinterSetUpChoosesTheOrientationAndTheWidthBox)
     QString testoFoglio;
     bool verticaleVisibile = true;
     EXPECT_FALSE(apri(g, 0, 0, colonne, false, [&](TFormAnStParametri* d) {
-        EXPECT_EQ(controllo<QPushButton>(d, "BitBtn4")->text(), u"Foglio Verticale"_s);
+        EXPECT_EQ(control<QPushButton>(d, "BitBtn4")->text(), u"Foglio Verticale"_s);
         d->dialogoImpostaStampante = [](QPrinter& p) {
             p.setPageOrientation(QPageLayout::Landscape);
             return false;  // even when the set-up is cancelled
         };
-        controllo<QPushButton>(d, "BitBtn4")->click();
-        testoFoglio = controllo<QPushButton>(d, "BitBtn4")->text();
-        verticaleVisibile = !controllo<QSpinBox>(d, "SpinEdit1")->isHidden();
-        EXPECT_FALSE(controllo<QSpinBox>(d, "SpinEdit4")->isHidden());
-        EXPECT_EQ(controllo<QSpinBox>(d, "SpinEdit4")->value(), 300);
-        controllo<QPushButton>(d, "BitBtnAnnulla")->click();
+        control<QPushButton>(d, "BitBtn4")->click();
+        testoFoglio = control<QPushButton>(d, "BitBtn4")->text();
+        verticaleVisibile = !control<QSpinBox>(d, "SpinEdit1")->isHidden();
+        EXPECT_FALSE(control<QSpinBox>(d, "SpinEdit4")->isHidden());
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEdit4")->value(), 300);
+        control<QPushButton>(d, "BitBtnAnnulla")->click();
     }));
     EXPECT_TRUE(base::ultima().FoglioOrizzontaleOk);
     EXPECT_EQ(testoFoglio, u"Foglio Orizzontale"_s);

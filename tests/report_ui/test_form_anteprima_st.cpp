@@ -12,7 +12,7 @@
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
 #include "shell/note.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,7 +33,7 @@
 using namespace Qt::StringLiterals;
 using report::ui::TFormAnteprimaSt;
 using testreport::CopioneModale;
-using testsupport::controllo;
+using testsupport::control;
 
 namespace {
 
@@ -121,10 +121,10 @@ TEST_F(FormAnteprima, ReportIsShownRebuiltWithNewParametersAndPrintedToPdf)
         {u"FormAnStParametri"_s,
          [&](QWidget* w) {
              auto* d = static_cast<report::ui::TFormAnStParametri*>(w);
-             controllo<QSpinBox>(d, "SpinEdit2")->setValue(10);
-             controllo<QCheckBox>(d, "CheckBox4")->setChecked(true);
-             controllo<QListWidget>(d, "CheckListBox1")->item(1)->setCheckState(Qt::Unchecked);
-             controllo<QPushButton>(d, "BitBtnOk")->click();
+             control<QSpinBox>(d, "SpinEdit2")->setValue(10);
+             control<QCheckBox>(d, "CheckBox4")->setChecked(true);
+             control<QListWidget>(d, "CheckListBox1")->item(1)->setCheckState(Qt::Unchecked);
+             control<QPushButton>(d, "BitBtnOk")->click();
          }},
         {u"FormAnteprimaSt"_s,
          [&](QWidget* w) {

@@ -1,6 +1,6 @@
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_leggi_tab.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +16,7 @@
 using namespace Qt::StringLiterals;
 using report::ui::statoLeggiTab;
 using report::ui::TFormLeggiTab;
-using testsupport::controllo;
+using testsupport::control;
 
 namespace {
 
@@ -38,10 +38,10 @@ protected:
     static void clic(TFormLeggiTab& f, const QString& nome)
     {
         const QList<QListWidgetItem*> voci =
-            controllo<QListWidget>(f, "ListBox1")->findItems(nome, Qt::MatchExactly);
+            control<QListWidget>(f, "ListBox1")->findItems(nome, Qt::MatchExactly);
         ASSERT_EQ(voci.size(), 1);
-        const QRect r = controllo<QListWidget>(f, "ListBox1")->visualItemRect(voci.first());
-        QTest::mouseClick(controllo<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
+        const QRect r = control<QListWidget>(f, "ListBox1")->visualItemRect(voci.first());
+        QTest::mouseClick(control<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
                           r.center());
     }
 };
@@ -52,13 +52,13 @@ TEST_F(FormLeggiTab, UntickedPreviewKeepsThePreviousTable)
     writeBytes(archivi(u"Due.tab"_s), "D\r\ndue\r\n");
     quandoAperto([](TFormLeggiTab& f) {
         EXPECT_EQ(f.windowTitle(), u"Scegli"_s);
-        EXPECT_EQ(controllo<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"U"_s);
-        EXPECT_EQ(controllo<QGroupBox>(f, "GroupBox_Anteprima")->title(),
+        EXPECT_EQ(control<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"U"_s);
+        EXPECT_EQ(control<QGroupBox>(f, "GroupBox_Anteprima")->title(),
                   u" Anteprima: "_s + base::cartelle().CartellaArchivi + u"Uno.tab "_s);
-        QTest::mouseClick(controllo<QCheckBox>(f, "CheckBox1"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(f, "CheckBox1"), Qt::LeftButton);
         clic(f, u"Due"_s);
-        EXPECT_EQ(controllo<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"U"_s);
-        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(control<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"U"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_TRUE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Uno.tab"_s), u"tab"_s));
     EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Due.tab"_s));
@@ -68,7 +68,7 @@ TEST_F(FormLeggiTab, CancelKeepsTheCurrentTable)
 {
     writeBytes(archivi(u"Uno.tab"_s), "U\r\nuno\r\n");
     quandoAperto([](TFormLeggiTab& f) {
-        QTest::mouseClick(controllo<QPushButton>(f, "JvXPButton1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "JvXPButton1"), Qt::LeftButton);
     });
     EXPECT_FALSE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Uno.tab"_s), u"tab"_s));
     EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Uno.tab"_s));
@@ -77,8 +77,8 @@ TEST_F(FormLeggiTab, CancelKeepsTheCurrentTable)
 TEST_F(FormLeggiTab, EmptyFolderConfirmsTheCurrentTable)
 {
     quandoAperto([](TFormLeggiTab& f) {
-        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 0);
-        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(control<QListWidget>(f, "ListBox1")->count(), 0);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_TRUE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Nuova.tab"_s), u"tab"_s));
     EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Nuova.TAB"_s));
@@ -91,8 +91,8 @@ TEST_F(FormLeggiTab, LongTableGrowsThePreview)
         righe += "V" + QByteArray::number(i) + "\r\nc\r\n";
     writeBytes(archivi(u"Lunga.tab"_s), righe);
     quandoAperto([](TFormLeggiTab& f) {
-        EXPECT_EQ(controllo<QTableWidget>(f, "StringGrid1")->item(319, 0)->text(), u"V319"_s);
-        EXPECT_GE(controllo<QTableWidget>(f, "StringGrid1")->rowCount(), 320 + 30);
+        EXPECT_EQ(control<QTableWidget>(f, "StringGrid1")->item(319, 0)->text(), u"V319"_s);
+        EXPECT_GE(control<QTableWidget>(f, "StringGrid1")->rowCount(), 320 + 30);
     });
     EXPECT_FALSE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Lunga.tab"_s), u"tab"_s));
 }

@@ -1,6 +1,6 @@
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_scnfil.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using report::ui::TFormScNfil;
-using testsupport::controllo;
+using testsupport::control;
 
 namespace {
 
@@ -62,15 +62,15 @@ TEST_F(FormScNfil, Issue13SaveModeCleansTheTypedNameBeforeAskingToOverwrite)
     m_rec.answers = {1};
     quandoAperto([](TFormScNfil& f) {
         EXPECT_EQ(f.windowTitle(), u"Bilancio"_s);
-        EXPECT_EQ(controllo<QPushButton>(f, "BitBtn1")->text(), u"Memorizza"_s);
-        EXPECT_FALSE(controllo<QGroupBox>(f, "GroupBox1")->isHidden());
-        EXPECT_TRUE(controllo<QLabel>(f, "Label1")->isHidden());
-        EXPECT_TRUE(controllo<QPushButton>(f, "Button_Load")->isHidden());
-        EXPECT_TRUE(controllo<QPushButton>(f, "BitBtn1")->isHidden());  // no name yet
-        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 1);
-        QTest::keyClicks(controllo<QLineEdit>(f, "Edit1"), u"saldi/24"_s);
-        EXPECT_FALSE(controllo<QPushButton>(f, "BitBtn1")->isHidden());
-        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(control<QPushButton>(f, "BitBtn1")->text(), u"Memorizza"_s);
+        EXPECT_FALSE(control<QGroupBox>(f, "GroupBox1")->isHidden());
+        EXPECT_TRUE(control<QLabel>(f, "Label1")->isHidden());
+        EXPECT_TRUE(control<QPushButton>(f, "Button_Load")->isHidden());
+        EXPECT_TRUE(control<QPushButton>(f, "BitBtn1")->isHidden());  // no name yet
+        EXPECT_EQ(control<QListWidget>(f, "ListBox1")->count(), 1);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"saldi/24"_s);
+        EXPECT_FALSE(control<QPushButton>(f, "BitBtn1")->isHidden());
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(true), m_cartella + u"Saldi24.~04"_s);
     ASSERT_EQ(m_rec.entries.size(), 1u);
@@ -81,14 +81,14 @@ TEST_F(FormScNfil, SelectModeWithOneNameStartsWithItChosen)
 {
     crea(u"RIEPILOGO.~06"_s);
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_EQ(controllo<QPushButton>(f, "BitBtn1")->text(), u"Seleziona"_s);
-        EXPECT_TRUE(controllo<QGroupBox>(f, "GroupBox1")->isHidden());
-        EXPECT_EQ(controllo<QLabel>(f, "Label1")->text(), u"Riepilogo"_s);
-        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->currentRow(), 0);
-        EXPECT_EQ(f.focusWidget(), controllo<QPushButton>(f, "BitBtn1"));
-        EXPECT_FALSE(controllo<QPushButton>(f, "Button_Load")->isHidden());
-        EXPECT_TRUE(controllo<QLineEdit>(f, "Edit2")->isHidden());  // one name: no search box
-        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(control<QPushButton>(f, "BitBtn1")->text(), u"Seleziona"_s);
+        EXPECT_TRUE(control<QGroupBox>(f, "GroupBox1")->isHidden());
+        EXPECT_EQ(control<QLabel>(f, "Label1")->text(), u"Riepilogo"_s);
+        EXPECT_EQ(control<QListWidget>(f, "ListBox1")->currentRow(), 0);
+        EXPECT_EQ(f.focusWidget(), control<QPushButton>(f, "BitBtn1"));
+        EXPECT_FALSE(control<QPushButton>(f, "Button_Load")->isHidden());
+        EXPECT_TRUE(control<QLineEdit>(f, "Edit2")->isHidden());  // one name: no search box
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(false, u"~06"_s, true), m_cartella + u"RIEPILOGO.~06"_s);
     EXPECT_EQ(report::statoConfigurazioni().UltimoNomeConfigurazione, u"Riepilogo"_s);
@@ -99,18 +99,18 @@ TEST_F(FormScNfil, SearchAndDoubleClickChoose)
     for (const QString& n : {u"Banca.~04"_s, u"Cassa.~04"_s, u"Carta.~04"_s, u"Posta.~04"_s})
         crea(n);
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_EQ(controllo<QTabWidget>(f, "PageControl1")->tabText(0), u"Elenco (4)"_s);
-        EXPECT_FALSE(controllo<QLineEdit>(f, "Edit2")->isHidden());
-        QTest::keyClicks(controllo<QLineEdit>(f, "Edit2"), u"ca"_s);
-        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 3);
-        EXPECT_EQ(controllo<QTabWidget>(f, "PageControl1")->tabText(0), u"Elenco (3)"_s);
-        QTest::keyClicks(controllo<QLineEdit>(f, "Edit2"), u"R"_s);
-        ASSERT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 1);
-        const QRect r = controllo<QListWidget>(f, "ListBox1")
-                            ->visualItemRect(controllo<QListWidget>(f, "ListBox1")->item(0));
-        QTest::mouseClick(controllo<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
+        EXPECT_EQ(control<QTabWidget>(f, "PageControl1")->tabText(0), u"Elenco (4)"_s);
+        EXPECT_FALSE(control<QLineEdit>(f, "Edit2")->isHidden());
+        QTest::keyClicks(control<QLineEdit>(f, "Edit2"), u"ca"_s);
+        EXPECT_EQ(control<QListWidget>(f, "ListBox1")->count(), 3);
+        EXPECT_EQ(control<QTabWidget>(f, "PageControl1")->tabText(0), u"Elenco (3)"_s);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit2"), u"R"_s);
+        ASSERT_EQ(control<QListWidget>(f, "ListBox1")->count(), 1);
+        const QRect r = control<QListWidget>(f, "ListBox1")
+                            ->visualItemRect(control<QListWidget>(f, "ListBox1")->item(0));
+        QTest::mouseClick(control<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
                           r.center());
-        QTest::mouseDClick(controllo<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
+        QTest::mouseDClick(control<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
                            r.center());
     });
     EXPECT_EQ(scegli(false), m_cartella + u"Carta.~04"_s);
@@ -124,28 +124,28 @@ TEST_F(FormScNfil, DeletingTheThirdNameWithThePreviousOnes)
     m_rec.answers = {1};
     quandoAperto([](TFormScNfil& f) {
         auto clicTerzo = [&f] {
-            const QRect r = controllo<QListWidget>(f, "ListBox1")
-                                ->visualItemRect(controllo<QListWidget>(f, "ListBox1")->item(2));
-            QTest::mouseClick(controllo<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
+            const QRect r = control<QListWidget>(f, "ListBox1")
+                                ->visualItemRect(control<QListWidget>(f, "ListBox1")->item(2));
+            QTest::mouseClick(control<QListWidget>(f, "ListBox1")->viewport(), Qt::LeftButton, {},
                               r.center());
         };
         clicTerzo();
-        EXPECT_EQ(controllo<QLabel>(f, "Label1")->text(), u"Delta"_s);
+        EXPECT_EQ(control<QLabel>(f, "Label1")->text(), u"Delta"_s);
         EXPECT_TRUE(
-            controllo<QCheckBox>(f, "CheckBox2")->isHidden());  // asked to confirm each deletion
-        controllo<QTabWidget>(f, "PageControl1")->setCurrentIndex(1);
-        QTest::mouseClick(controllo<QCheckBox>(f, "CheckBox1"), Qt::LeftButton);
-        ASSERT_FALSE(controllo<QCheckBox>(f, "CheckBox2")->isHidden());
-        QTest::mouseClick(controllo<QCheckBox>(f, "CheckBox2"), Qt::LeftButton);
-        EXPECT_EQ(controllo<QPushButton>(f, "Button_canc")->toolTip(),
+            control<QCheckBox>(f, "CheckBox2")->isHidden());  // asked to confirm each deletion
+        control<QTabWidget>(f, "PageControl1")->setCurrentIndex(1);
+        QTest::mouseClick(control<QCheckBox>(f, "CheckBox1"), Qt::LeftButton);
+        ASSERT_FALSE(control<QCheckBox>(f, "CheckBox2")->isHidden());
+        QTest::mouseClick(control<QCheckBox>(f, "CheckBox2"), Qt::LeftButton);
+        EXPECT_EQ(control<QPushButton>(f, "Button_canc")->toolTip(),
                   u"Cancella la riga evidenziata e tutte le righe che la precedono nella lista"_s);
-        controllo<QTabWidget>(f, "PageControl1")->setCurrentIndex(0);
+        control<QTabWidget>(f, "PageControl1")->setCurrentIndex(0);
         clicTerzo();
-        QTest::mouseClick(controllo<QPushButton>(f, "Button_canc"), Qt::LeftButton);
-        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->count(), 1);
-        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->currentRow(), 0);
-        EXPECT_EQ(controllo<QLabel>(f, "Label1")->text(), u"Gamma"_s);
-        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn3"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Button_canc"), Qt::LeftButton);
+        EXPECT_EQ(control<QListWidget>(f, "ListBox1")->count(), 1);
+        EXPECT_EQ(control<QListWidget>(f, "ListBox1")->currentRow(), 0);
+        EXPECT_EQ(control<QLabel>(f, "Label1")->text(), u"Gamma"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn3"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(false), QString());
     EXPECT_EQ(m_rec.entries.back().text, u"Confermi la cancellazione dei primi 3 elementi"_s);
@@ -157,20 +157,20 @@ TEST_F(FormScNfil, DeletingTheThirdNameWithThePreviousOnes)
 TEST_F(FormScNfil, LastNameButtonOnlyForTheSameKind)
 {
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_TRUE(controllo<QToolButton>(f, "Button_Ultm")->isHidden());
-        QTest::keyClicks(controllo<QLineEdit>(f, "Edit1"), u"Primo"_s);
-        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        EXPECT_TRUE(control<QToolButton>(f, "Button_Ultm")->isHidden());
+        QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"Primo"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_FALSE(scegli(true).isEmpty());
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_FALSE(controllo<QToolButton>(f, "Button_Ultm")->isHidden());
-        QTest::mouseClick(controllo<QToolButton>(f, "Button_Ultm"), Qt::LeftButton);
-        EXPECT_EQ(controllo<QLineEdit>(f, "Edit1")->text(), u"Primo"_s);
-        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn3"), Qt::LeftButton);
+        EXPECT_FALSE(control<QToolButton>(f, "Button_Ultm")->isHidden());
+        QTest::mouseClick(control<QToolButton>(f, "Button_Ultm"), Qt::LeftButton);
+        EXPECT_EQ(control<QLineEdit>(f, "Edit1")->text(), u"Primo"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn3"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(true), QString());
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_TRUE(controllo<QToolButton>(f, "Button_Ultm")->isHidden());
+        EXPECT_TRUE(control<QToolButton>(f, "Button_Ultm")->isHidden());
         f.reject();
     });
     EXPECT_EQ(scegli(true, u"~06"_s), QString());
@@ -180,11 +180,11 @@ TEST_F(FormScNfil, LowerCaseBoxAndFontSizeAreKept)
 {
     base::ultima().CarattereConfigurazioni = 99;
     quandoAperto([](TFormScNfil& f) {
-        EXPECT_EQ(controllo<QListWidget>(f, "ListBox1")->font().pointSize(), 10);
-        QTest::mouseClick(controllo<QToolButton>(f, "SpeedButton1"), Qt::LeftButton);
-        controllo<QCheckBox>(f, "CheckBox3")->setChecked(false);
-        QTest::keyClicks(controllo<QLineEdit>(f, "Edit1"), u"TUTTO MAIUSCOLO"_s);
-        QTest::mouseClick(controllo<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(control<QListWidget>(f, "ListBox1")->font().pointSize(), 10);
+        QTest::mouseClick(control<QToolButton>(f, "SpeedButton1"), Qt::LeftButton);
+        control<QCheckBox>(f, "CheckBox3")->setChecked(false);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"TUTTO MAIUSCOLO"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(true), m_cartella + u"TUTTO MAIUSCOLO.~04"_s);
     EXPECT_FALSE(base::ultima().NomiInizialiMaiuscoleOk);

@@ -6,7 +6,7 @@
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/form_messaggio.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,7 +20,7 @@
 using namespace Qt::StringLiterals;
 using report::ui::TFormTabOrd;
 using testreport::CopioneModale;
-using testsupport::controllo;
+using testsupport::control;
 
 namespace {
 
@@ -67,17 +67,17 @@ TEST_F(FormTabOrd, DialogIsPresetAndSortsWithTheChoiceMade)
         {{u"FormTabOrd"_s, [&](QWidget* w) {
               auto* d = static_cast<TFormTabOrd*>(w);
               titolo = d->windowTitle();
-              elementi = controllo<QLabel>(d, "Label4")->text();
-              etichetta = controllo<QLabel>(d, "Label1")->text();
-              for (int i = 0; i < controllo<QComboBox>(d, "ComboBox1")->count(); ++i)
-                  voci.append(controllo<QComboBox>(d, "ComboBox1")->itemText(i));
-              auto_ = controllo<QRadioButton>(d, "RadioGroup_Tp3")->isChecked() &&
-                      controllo<QRadioButton>(d, "RadioGroup_Cre2")->isChecked();
-              barraNascosta = controllo<QProgressBar>(d, "ProgressBar1")->isHidden();
-              controllo<QRadioButton>(d, "RadioGroup_Tp1")->setChecked(true);
-              controllo<QRadioButton>(d, "RadioGroup_Cre1")->setChecked(true);
-              controllo<QPushButton>(d, "BitBtnOrdina")->click();
-              valoreBarra = controllo<QProgressBar>(d, "ProgressBar1")->value();
+              elementi = control<QLabel>(d, "Label4")->text();
+              etichetta = control<QLabel>(d, "Label1")->text();
+              for (int i = 0; i < control<QComboBox>(d, "ComboBox1")->count(); ++i)
+                  voci.append(control<QComboBox>(d, "ComboBox1")->itemText(i));
+              auto_ = control<QRadioButton>(d, "RadioGroup_Tp3")->isChecked() &&
+                      control<QRadioButton>(d, "RadioGroup_Cre2")->isChecked();
+              barraNascosta = control<QProgressBar>(d, "ProgressBar1")->isHidden();
+              control<QRadioButton>(d, "RadioGroup_Tp1")->setChecked(true);
+              control<QRadioButton>(d, "RadioGroup_Cre1")->setChecked(true);
+              control<QPushButton>(d, "BitBtnOrdina")->click();
+              valoreBarra = control<QProgressBar>(d, "ProgressBar1")->value();
           }}});
     report::ui::OrdinaDatiSg(&t, QString(), QString(70, u'x'), 1, 1, 1, -1, 2, 2, 2, false);
     EXPECT_TRUE(copione.finito());
@@ -97,9 +97,8 @@ TEST_F(FormTabOrd, CloseLeavesTheGridAlone)
 {
     QTableWidget t;
     riempi(t, {u"b"_s, u"a"_s});
-    CopioneModale copione({{u"FormTabOrd"_s, [&](QWidget* w) {
-                                controllo<QPushButton>(w, "BitBtnChiudi")->click();
-                            }}});
+    CopioneModale copione(
+        {{u"FormTabOrd"_s, [&](QWidget* w) { control<QPushButton>(w, "BitBtnChiudi")->click(); }}});
     report::ui::OrdinaDatiSg(&t, u"Ordina righe"_s, QString(), 1, 0, 1, -1, 1, 0, 0, false);
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(colonna(t, 1), (QStringList{u"b"_s, u"a"_s}));
@@ -119,9 +118,9 @@ TEST_F(FormTabOrd, PresetTypeFollowsTheModes)
         d.StringGrid1 = report::GrigliaTesti(2, 3);
         d.preimposta(u"x"_s, 1, 0, c.modoNumerico, c.modoData);
         EXPECT_TRUE(
-            controllo<QRadioButton>(d, qPrintable(u"RadioGroup_Tp"_s + QString::number(c.tipo)))
+            control<QRadioButton>(d, qPrintable(u"RadioGroup_Tp"_s + QString::number(c.tipo)))
                 ->isChecked());
-        EXPECT_TRUE(controllo<QRadioButton>(d, "RadioGroup_Cre0")->isChecked());
+        EXPECT_TRUE(control<QRadioButton>(d, "RadioGroup_Cre0")->isChecked());
     }
 }
 

@@ -4,7 +4,7 @@
 #include "report/ui/form_tabell.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/colonne_griglia.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +24,7 @@
 using namespace Qt::StringLiterals;
 using report::statoTabella;
 using report::ui::TFormTabell;
-using testsupport::controllo;
+using testsupport::control;
 
 namespace {
 
@@ -225,7 +225,7 @@ TEST_F(FormTabell, Issue13SortedFilteredPickSavesEveryRow)
     writeBytes(archivi(u"Frutta.tab"_s),
                "Pera\r\nf\r\nMela\r\nf\r\nCavolo\r\nv\r\nBanana\r\nf\r\n");
     quandoAperto<report::ui::TFormTabOrd>([](report::ui::TFormTabOrd& o) {
-        QTest::mouseClick(controllo<QPushButton>(o, "BitBtnOrdina"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(o, "BitBtnOrdina"), Qt::LeftButton);
     });
     inTabella([](TFormTabell& f) {
         QTest::keyClicks(f.Edit_Cerca, u"an"_s);
@@ -294,18 +294,18 @@ TEST_F(FormTabell, ImportFromAnotherTableAndFileTools)
     writeBytes(archivi(u"Sorgente.tab"_s), "S1\r\nda importare\r\n");
     writeBytes(archivi(u"Dest.tab"_s), "D1\r\noriginale\r\n");
     quandoAperto<report::ui::TFormLeggiTab>([](report::ui::TFormLeggiTab& l) {
-        EXPECT_EQ(controllo<QListWidget>(l, "ListBox1")->count(), 2);
-        EXPECT_EQ(controllo<QListWidget>(l, "ListBox1")->currentItem()->text(), u"Dest"_s);
+        EXPECT_EQ(control<QListWidget>(l, "ListBox1")->count(), 2);
+        EXPECT_EQ(control<QListWidget>(l, "ListBox1")->currentItem()->text(), u"Dest"_s);
         const QList<QListWidgetItem*> voci =
-            controllo<QListWidget>(l, "ListBox1")->findItems(u"Sorgente"_s, Qt::MatchExactly);
+            control<QListWidget>(l, "ListBox1")->findItems(u"Sorgente"_s, Qt::MatchExactly);
         ASSERT_EQ(voci.size(), 1);
-        const QRect r = controllo<QListWidget>(l, "ListBox1")->visualItemRect(voci.first());
-        QTest::mouseClick(controllo<QListWidget>(l, "ListBox1")->viewport(), Qt::LeftButton, {},
+        const QRect r = control<QListWidget>(l, "ListBox1")->visualItemRect(voci.first());
+        QTest::mouseClick(control<QListWidget>(l, "ListBox1")->viewport(), Qt::LeftButton, {},
                           r.center());
-        EXPECT_EQ(controllo<QTableWidget>(l, "StringGrid1")->horizontalHeaderItem(0)->text(),
+        EXPECT_EQ(control<QTableWidget>(l, "StringGrid1")->horizontalHeaderItem(0)->text(),
                   u"Valore"_s);
-        EXPECT_EQ(controllo<QTableWidget>(l, "StringGrid1")->item(0, 1)->text(), u"da importare"_s);
-        QTest::mouseClick(controllo<QPushButton>(l, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(control<QTableWidget>(l, "StringGrid1")->item(0, 1)->text(), u"da importare"_s);
+        QTest::mouseClick(control<QPushButton>(l, "BitBtn1"), Qt::LeftButton);
     });
     inTabella([this](TFormTabell& f) {
         QTest::mouseClick(f.Button1_Mod, Qt::LeftButton);

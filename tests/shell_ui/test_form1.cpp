@@ -2,7 +2,7 @@
 #include "base/testo.h"
 #include "shell/ui/menu.h"
 #include "shell_ui/form1_fixture.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,7 +18,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using testsupport::controllo;
+using testsupport::control;
 using namespace shell;
 using namespace shell::ui;
 
@@ -51,7 +51,7 @@ protected:
 
     QString pannello(int i) const
     {
-        return controllo<QLabel>(finestra, qPrintable(u"StatusBar1_Panel"_s + QString::number(i)))
+        return control<QLabel>(finestra, qPrintable(u"StatusBar1_Panel"_s + QString::number(i)))
             ->text();
     }
 
@@ -87,10 +87,10 @@ TEST_F(Form1, StartShowsCaptionStatusBarAndTheActiveAccount)
     EXPECT_EQ(base::ultima().DataProgrammaUltima, DataProgramma());
 
     QStringList voci;
-    for (int i = 0; i < controllo<QComboBox>(f, "ComboBox1")->count(); ++i)
-        voci.append(controllo<QComboBox>(f, "ComboBox1")->itemText(i));
+    for (int i = 0; i < control<QComboBox>(f, "ComboBox1")->count(); ++i)
+        voci.append(control<QComboBox>(f, "ComboBox1")->itemText(i));
     EXPECT_EQ(voci, (QStringList{u"Auto"_s, u"Banca Intesa"_s, u"Cassa"_s}));
-    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
+    EXPECT_EQ(control<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
     EXPECT_EQ(attivati.value(0), u"Cassa"_s);
 
     const QStringList log = leggi(percorsoLogAccessi());
@@ -209,8 +209,8 @@ TEST_F(Form1, SingleSheetAccountDisablesCurrentAndPreviousMonthAndMonthlyBalance
     EXPECT_TRUE(f.voce(u"Meseatt1"_s)->isEnabled());
 
     schedaUnica = true;
-    controllo<QComboBox>(f, "ComboBox1")
-        ->setCurrentIndex(controllo<QComboBox>(f, "ComboBox1")->findText(u"Mutuo"_s));
+    control<QComboBox>(f, "ComboBox1")
+        ->setCurrentIndex(control<QComboBox>(f, "ComboBox1")->findText(u"Mutuo"_s));
     f.ComboBox1Change();
     EXPECT_EQ(attivati.last(), u"Mutuo"_s);
     for (const QString& nome : {u"Meseatt1"_s, u"Meseprec1"_s, u"SaldiMensili1"_s}) {
@@ -226,17 +226,17 @@ TEST_F(Form1, MenusHoldEveryEntryInOrder)
 {
     TForm1& f = avvia();
     const std::vector<std::pair<QMenu*, QStringList>> attesi = {
-        {controllo<QMenu>(f, "Pnota1"),
+        {control<QMenu>(f, "Pnota1"),
          {u"ScegliConto1"_s, u"ApriScheda1"_s, u"Mesiprecedenti1"_s, u"Meseprec1"_s, u"Meseatt1"_s,
           u"RegMultipla1"_s, u"CodiciMovimento1"_s, u"Conti1"_s, u"Modcodicidaa1"_s,
           u"Cancella1"_s}},
-        {controllo<QMenu>(f, "Analisi1"),
+        {control<QMenu>(f, "Analisi1"),
          {u"Ricerca1"_s, u"Grafici1"_s, u"Bilancio1"_s, u"SaldiMensili1"_s, u"SaldiTotali1"_s,
           u"PrimaNota1"_s}},
-        {controllo<QMenu>(f, "Utilit1"),
+        {control<QMenu>(f, "Utilit1"),
          {u"DatiSistema1"_s, u"Calcolatrice2"_s, u"SalvataggioPeriodico1"_s, u"Logprogramma1"_s,
           u"ControlloAccessi1"_s, u"SbloccaArchivi1"_s, u"Mettiinpausa1"_s, u"ApriCartella1"_s}},
-        {controllo<QMenu>(f, "Help1"),
+        {control<QMenu>(f, "Help1"),
          {u"AvviaTeleassistenza1"_s, u"Versione1"_s, u"AssistenzaTelefonica1"_s,
           u"Aggiornamentionline1"_s, u"ComeutilizzarlosuunachiavettaUSB1"_s,
           u"ComedisinstallareilProgramma1"_s, u"Aggiornamenti1"_s, u"Manuale1"_s,
@@ -246,10 +246,10 @@ TEST_F(Form1, MenusHoldEveryEntryInOrder)
         SCOPED_TRACE(menu->objectName().toStdString());
         EXPECT_EQ(nomiVoci(menu), voci);
     }
-    EXPECT_EQ(controllo<QMenu>(f, "Pnota1")->title(), u"&Prima Nota"_s);
-    EXPECT_EQ(controllo<QMenu>(f, "Analisi1")->title(), u"&Ricerca-Analisi"_s);
-    EXPECT_EQ(controllo<QMenu>(f, "Utilit1")->title(), u"&Utilità"_s);
-    EXPECT_EQ(controllo<QMenu>(f, "Help1")->title(), u"&Help"_s);
+    EXPECT_EQ(control<QMenu>(f, "Pnota1")->title(), u"&Prima Nota"_s);
+    EXPECT_EQ(control<QMenu>(f, "Analisi1")->title(), u"&Ricerca-Analisi"_s);
+    EXPECT_EQ(control<QMenu>(f, "Utilit1")->title(), u"&Utilità"_s);
+    EXPECT_EQ(control<QMenu>(f, "Help1")->title(), u"&Help"_s);
     EXPECT_EQ(f.voce(u"ApriCartella1"_s)->menu()->actions().size(), 4);
     EXPECT_EQ(f.voce(u"Mesiprecedenti1"_s)->menu()->actions().size(), 12);
     EXPECT_EQ(f.voce(u"Mettiinpausa1"_s)->shortcut(), QKeySequence(u"Ctrl+Z"_s));
@@ -335,7 +335,7 @@ TEST_F(Form1, CommandsRunTheirRoutinesAndAreDisabledWithoutOne)
     // The registrations over several accounts make the selector's account active again.
     attivati.clear();
     f.voce(u"RegMultipla1"_s)->trigger();
-    EXPECT_EQ(attivati, QStringList{controllo<QComboBox>(f, "ComboBox1")->currentText()});
+    EXPECT_EQ(attivati, QStringList{control<QComboBox>(f, "ComboBox1")->currentText()});
 
     s = {};
     f.aggiornaDisponibilita();
@@ -353,14 +353,14 @@ TEST_F(Form1, AccountListChangesRefillTheSelector)
         return cambiata;
     };
     TForm1& f = avvia();
-    ASSERT_EQ(controllo<QComboBox>(f, "ComboBox1")->count(), 2);
+    ASSERT_EQ(control<QComboBox>(f, "ComboBox1")->count(), 2);
     f.voce(u"Conti1"_s)->trigger();
-    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->count(), 2);  // closed without changes
+    EXPECT_EQ(control<QComboBox>(f, "ComboBox1")->count(), 2);  // closed without changes
 
     cambiata = true;
     f.pulsante(u"ToolButton_Conti1"_s)->click();
-    ASSERT_EQ(controllo<QComboBox>(f, "ComboBox1")->count(), 4);
-    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
+    ASSERT_EQ(control<QComboBox>(f, "ComboBox1")->count(), 4);
+    EXPECT_EQ(control<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
 }
 
 TEST_F(Form1, QuickAccountButtonsMakeTheirAccountActive)
@@ -370,13 +370,13 @@ TEST_F(Form1, QuickAccountButtonsMakeTheirAccountActive)
     base::ultima().ContoRapido2 = 2;
     f.pulsante(u"ToolButton_TrBanca"_s)->click();
     EXPECT_EQ(attivati.last(), u"Banca"_s);
-    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->currentText(), u"Banca"_s);
+    EXPECT_EQ(control<QComboBox>(f, "ComboBox1")->currentText(), u"Banca"_s);
     EXPECT_EQ(schede, 0);  // "Aprire anche la scheda" is off
 
     base::ultima().ApriSchedaRapidaOk = true;
     base::ultima().ContoRapido1 = 1;
     f.pulsante(u"ToolButton_TrCassa"_s)->click();
-    EXPECT_EQ(controllo<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
+    EXPECT_EQ(control<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
     EXPECT_EQ(schede, 1);
     EXPECT_EQ(mesi.back(), std::make_pair(1, 2024));
 }
@@ -481,7 +481,7 @@ TEST_F(Form1, BackupAtStartRunsWhileTheWaitWindowIsOpen)
     QStringList durante;
     serviziPrincipale().SalvataggioPeriodico = [&](bool) {
         durante.append(statoAttesa().mostrata && statoAttesa().finestra
-                           ? controllo<QLabel>(statoAttesa().finestra, "LabelMessaggio")->text()
+                           ? control<QLabel>(statoAttesa().finestra, "LabelMessaggio")->text()
                            : u"chiusa"_s);
     };
     finestra = std::make_unique<TForm1>();
@@ -494,7 +494,7 @@ TEST_F(Form1, DailyBackupRunsOnceAtTheFirstTickFromItsTime)
     int salvataggi = 0;
     serviziPrincipale().SalvataggioPeriodico = [&](bool) { ++salvataggi; };
     TForm1& f = avvia();
-    EXPECT_FALSE(controllo<QTimer>(f, "Timer1")->isActive());  // off in the default settings
+    EXPECT_FALSE(control<QTimer>(f, "Timer1")->isActive());  // off in the default settings
 
     base::impostazioni().SalvaGiornoOk = true;
     base::impostazioni().OraSalvataggio = 13;
@@ -502,14 +502,14 @@ TEST_F(Form1, DailyBackupRunsOnceAtTheFirstTickFromItsTime)
     QTime ora(13, 29, 59);
     statoProgramma().ora = [&ora] { return ora; };
     f.ArmaSalvataggioGiornaliero(true);
-    EXPECT_TRUE(controllo<QTimer>(f, "Timer1")->isActive());
-    EXPECT_EQ(controllo<QTimer>(f, "Timer1")->interval(), 300000);
+    EXPECT_TRUE(control<QTimer>(f, "Timer1")->isActive());
+    EXPECT_EQ(control<QTimer>(f, "Timer1")->interval(), 300000);
     f.Timer1Timer();
     EXPECT_EQ(salvataggi, 0);
     ora = QTime(13, 35, 0);
     f.Timer1Timer();
     EXPECT_EQ(salvataggi, 1);
-    EXPECT_FALSE(controllo<QTimer>(f, "Timer1")->isActive());
+    EXPECT_FALSE(control<QTimer>(f, "Timer1")->isActive());
     EXPECT_FALSE(statoProgramma().SalvataggioGiornoArmatoOk);
     f.Timer1Timer();
     EXPECT_EQ(salvataggi, 1);
@@ -530,10 +530,10 @@ TEST_F(Form1, LoginKeepsTheMenusDisabledAndACancelClosesTheWindow)
     std::vector<bool> menuDurante;
     bool conferma = false;
     statoAccessi().chiediCredenziali = [&](QString& nome, QString& password) {
-        menuDurante.push_back(controllo<QMenu>(finestra, "Pnota1")->menuAction()->isEnabled() ||
-                              controllo<QMenu>(finestra, "Utilit1")->menuAction()->isEnabled() ||
-                              controllo<QMenu>(finestra, "Help1")->menuAction()->isEnabled());
-        EXPECT_TRUE(controllo<QMenu>(finestra, "Analisi1")->menuAction()->isEnabled());
+        menuDurante.push_back(control<QMenu>(finestra, "Pnota1")->menuAction()->isEnabled() ||
+                              control<QMenu>(finestra, "Utilit1")->menuAction()->isEnabled() ||
+                              control<QMenu>(finestra, "Help1")->menuAction()->isEnabled());
+        EXPECT_TRUE(control<QMenu>(finestra, "Analisi1")->menuAction()->isEnabled());
         nome = u"MARIO"_s;
         password = u"PW"_s;
         return conferma;
@@ -547,7 +547,7 @@ TEST_F(Form1, LoginKeepsTheMenusDisabledAndACancelClosesTheWindow)
     conferma = true;
     avvia();
     ASSERT_TRUE(finestra->avvioCompletato());
-    EXPECT_TRUE(controllo<QMenu>(finestra, "Pnota1")->menuAction()->isEnabled());
+    EXPECT_TRUE(control<QMenu>(finestra, "Pnota1")->menuAction()->isEnabled());
     EXPECT_TRUE(finestra->voce(u"Mettiinpausa1"_s)->isVisible());
     EXPECT_EQ(statoAccessi().UtenteCorrente, u"MARIO"_s);
 
@@ -563,13 +563,13 @@ TEST_F(Form1, ShortWindowHidesTheBackgroundAndTheLogo)
     TForm1& f = avvia();
     f.resize(900, 650);
     QApplication::processEvents();
-    EXPECT_TRUE(controllo<QLabel>(f, "Image_tarvo")->isVisible());
-    EXPECT_TRUE(controllo<QLabel>(f, "Image1")->isVisibleTo(controllo<QWidget>(f, "Panel1")));
-    f.resize(900, f.height() - controllo<QWidget>(f, "Panel1")->height() +
-                      controllo<QLabel>(f, "Image_tarvo")->height() * 2);
+    EXPECT_TRUE(control<QLabel>(f, "Image_tarvo")->isVisible());
+    EXPECT_TRUE(control<QLabel>(f, "Image1")->isVisibleTo(control<QWidget>(f, "Panel1")));
+    f.resize(900, f.height() - control<QWidget>(f, "Panel1")->height() +
+                      control<QLabel>(f, "Image_tarvo")->height() * 2);
     QApplication::processEvents();
-    EXPECT_FALSE(controllo<QLabel>(f, "Image_tarvo")->isVisible());
-    EXPECT_FALSE(controllo<QLabel>(f, "Image1")->isVisibleTo(controllo<QWidget>(f, "Panel1")));
+    EXPECT_FALSE(control<QLabel>(f, "Image_tarvo")->isVisible());
+    EXPECT_FALSE(control<QLabel>(f, "Image1")->isVisibleTo(control<QWidget>(f, "Panel1")));
 }
 
 TEST_F(Form1, ActivationPastMidnightMovesTheWorkingDate)

@@ -7,7 +7,7 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_arro_sc.h"
 #include "shell/ui/gruppo_radio.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +25,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using testsupport::controllo;
+using testsupport::control;
 using namespace shell::ui;
 
 namespace {
@@ -73,7 +73,7 @@ TEST_F(FormArroSc, EveryChooserCodeSurvivesTheDialogControls)
         SCOPED_TRACE(codice);
         dialogo.impostaCodice(codice);
         EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), codice);
-        EXPECT_EQ(controllo<QCheckBox>(dialogo, "CheckBoxDecimali")->isChecked(),
+        EXPECT_EQ(control<QCheckBox>(dialogo, "CheckBoxDecimali")->isChecked(),
                   codice >= 10 && codice <= 40);
     }
     EXPECT_TRUE(m_presenter.texts().isEmpty());
@@ -85,42 +85,42 @@ TEST_F(FormArroSc, CodesPresetTheNamedControls)
     EXPECT_EQ(dialogo.windowTitle(), u"Arrotondamento: Importi"_s);
 
     dialogo.impostaCodice(12);
-    EXPECT_TRUE(controllo<QPushButton>(dialogo, "SpeedButtonDecimali")->isChecked());
-    EXPECT_EQ(voceScelta(controllo<GruppoRadio>(dialogo, "RadioGroup2_CifreDec")), u"due "_s);
-    EXPECT_EQ(voceScelta(controllo<GruppoRadio>(dialogo, "RadioGroup3_VisDec")), u"sempre"_s);
-    EXPECT_EQ(controllo<QLineEdit>(dialogo, "Edit2")->text(), u"1263,4264"_s);
-    EXPECT_EQ(controllo<QLineEdit>(dialogo, "Edit3")->text(), u"1 263,43"_s);
+    EXPECT_TRUE(control<QPushButton>(dialogo, "SpeedButtonDecimali")->isChecked());
+    EXPECT_EQ(voceScelta(control<GruppoRadio>(dialogo, "RadioGroup2_CifreDec")), u"due "_s);
+    EXPECT_EQ(voceScelta(control<GruppoRadio>(dialogo, "RadioGroup3_VisDec")), u"sempre"_s);
+    EXPECT_EQ(control<QLineEdit>(dialogo, "Edit2")->text(), u"1263,4264"_s);
+    EXPECT_EQ(control<QLineEdit>(dialogo, "Edit3")->text(), u"1 263,43"_s);
 
     dialogo.impostaCodice(-5);
-    EXPECT_TRUE(controllo<QPushButton>(dialogo, "SpeedButtonInteri")->isChecked());
-    EXPECT_EQ(voceScelta(controllo<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")), u"Altro"_s);
-    EXPECT_EQ(controllo<QLineEdit>(dialogo, "Edit1")->text(), u"5"_s);
-    EXPECT_FALSE(controllo<QLineEdit>(dialogo, "Edit1")->isHidden());
-    EXPECT_TRUE(controllo<GruppoRadio>(dialogo, "RadioGroup4")->isHidden());
+    EXPECT_TRUE(control<QPushButton>(dialogo, "SpeedButtonInteri")->isChecked());
+    EXPECT_EQ(voceScelta(control<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")), u"Altro"_s);
+    EXPECT_EQ(control<QLineEdit>(dialogo, "Edit1")->text(), u"5"_s);
+    EXPECT_FALSE(control<QLineEdit>(dialogo, "Edit1")->isHidden());
+    EXPECT_TRUE(control<GruppoRadio>(dialogo, "RadioGroup4")->isHidden());
 
     dialogo.impostaCodice(43);
-    EXPECT_EQ(voceScelta(controllo<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")), u"Unità"_s);
-    EXPECT_EQ(voceScelta(controllo<GruppoRadio>(dialogo, "RadioGroup4")), u"min 3 cifre (001)"_s);
-    EXPECT_TRUE(controllo<QLineEdit>(dialogo, "Edit1")->isHidden());
-    EXPECT_EQ(controllo<QLineEdit>(dialogo, "Edit3")->text(), u"1263"_s);
+    EXPECT_EQ(voceScelta(control<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")), u"Unità"_s);
+    EXPECT_EQ(voceScelta(control<GruppoRadio>(dialogo, "RadioGroup4")), u"min 3 cifre (001)"_s);
+    EXPECT_TRUE(control<QLineEdit>(dialogo, "Edit1")->isHidden());
+    EXPECT_EQ(control<QLineEdit>(dialogo, "Edit3")->text(), u"1263"_s);
 }
 
 TEST_F(FormArroSc, ZerosListIsRebuiltBetweenItsTwoForms)
 {
     TFormArroSc dialogo(u"Quantità"_s);
     dialogo.impostaCodice(43);
-    EXPECT_EQ(controllo<GruppoRadio>(dialogo, "RadioGroup4")->conteggio(), 7);
-    controllo<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")->pulsante(3)->click();  // Centinaia
-    EXPECT_EQ(controllo<GruppoRadio>(dialogo, "RadioGroup4")->conteggio(), 2);
-    EXPECT_EQ(controllo<GruppoRadio>(dialogo, "RadioGroup4")->indice(), 0);
-    controllo<GruppoRadio>(dialogo, "RadioGroup4")->pulsante(1)->click();
+    EXPECT_EQ(control<GruppoRadio>(dialogo, "RadioGroup4")->conteggio(), 7);
+    control<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")->pulsante(3)->click();  // Centinaia
+    EXPECT_EQ(control<GruppoRadio>(dialogo, "RadioGroup4")->conteggio(), 2);
+    EXPECT_EQ(control<GruppoRadio>(dialogo, "RadioGroup4")->indice(), 0);
+    control<GruppoRadio>(dialogo, "RadioGroup4")->pulsante(1)->click();
     EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 7);
-    controllo<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")
+    control<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")
         ->pulsante(2)
         ->click();  // Decine: same form, item kept
     EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 6);
-    controllo<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")->pulsante(0)->click();  // Nessuno
-    EXPECT_TRUE(controllo<GruppoRadio>(dialogo, "RadioGroup4")->isHidden());
+    control<GruppoRadio>(dialogo, "RadioGroup1_CifreInt")->pulsante(0)->click();  // Nessuno
+    EXPECT_TRUE(control<GruppoRadio>(dialogo, "RadioGroup4")->isHidden());
     EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 0);
 }
 
@@ -128,25 +128,25 @@ TEST_F(FormArroSc, DigitsChangeRefillsTheDisplayList)
 {
     TFormArroSc dialogo(u"Prezzi"_s);
     dialogo.impostaCodice(12);
-    controllo<GruppoRadio>(dialogo, "RadioGroup2_CifreDec")->pulsante(3)->click();  // quattro
-    EXPECT_EQ(controllo<GruppoRadio>(dialogo, "RadioGroup3_VisDec")->conteggio(), 4);
-    EXPECT_EQ(voceScelta(controllo<GruppoRadio>(dialogo, "RadioGroup3_VisDec")),
+    control<GruppoRadio>(dialogo, "RadioGroup2_CifreDec")->pulsante(3)->click();  // quattro
+    EXPECT_EQ(control<GruppoRadio>(dialogo, "RadioGroup3_VisDec")->conteggio(), 4);
+    EXPECT_EQ(voceScelta(control<GruppoRadio>(dialogo, "RadioGroup3_VisDec")),
               u"se diverse da zero"_s);
     EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 16);
-    controllo<GruppoRadio>(dialogo, "RadioGroup3_VisDec")->pulsante(3)->click();
+    control<GruppoRadio>(dialogo, "RadioGroup3_VisDec")->pulsante(3)->click();
     EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 24);
-    EXPECT_EQ(controllo<QLineEdit>(dialogo, "Edit3")->text(), u"1 263,4264"_s);
+    EXPECT_EQ(control<QLineEdit>(dialogo, "Edit3")->text(), u"1 263,4264"_s);
 }
 
 TEST_F(FormArroSc, PageButtonsChooseWhichPageMakesTheCode)
 {
     TFormArroSc dialogo(u"Prezzi"_s);
     dialogo.impostaCodice(12);
-    controllo<QPushButton>(dialogo, "SpeedButtonInteri")->click();
-    EXPECT_FALSE(controllo<QCheckBox>(dialogo, "CheckBoxDecimali")->isChecked());
-    EXPECT_EQ(controllo<QStackedWidget>(dialogo, "Pagine")->currentIndex(), 0);
-    controllo<QPushButton>(dialogo, "SpeedButtonDecimali")->click();
-    EXPECT_TRUE(controllo<QCheckBox>(dialogo, "CheckBoxDecimali")->isChecked());
+    control<QPushButton>(dialogo, "SpeedButtonInteri")->click();
+    EXPECT_FALSE(control<QCheckBox>(dialogo, "CheckBoxDecimali")->isChecked());
+    EXPECT_EQ(control<QStackedWidget>(dialogo, "Pagine")->currentIndex(), 0);
+    control<QPushButton>(dialogo, "SpeedButtonDecimali")->click();
+    EXPECT_TRUE(control<QCheckBox>(dialogo, "CheckBoxDecimali")->isChecked());
     EXPECT_EQ(shell::CodiceDaControlli(dialogo.controlli()), 12);
 }
 
@@ -154,8 +154,8 @@ TEST_F(FormArroSc, BadExampleShowsTheErrorAndEmptiesTheResult)
 {
     TFormArroSc dialogo(u"Prezzi"_s);
     dialogo.impostaCodice(12);
-    controllo<QLineEdit>(dialogo, "Edit2")->setText(u"12a"_s);
-    EXPECT_TRUE(controllo<QLineEdit>(dialogo, "Edit3")->text().isEmpty());
+    control<QLineEdit>(dialogo, "Edit2")->setText(u"12a"_s);
+    EXPECT_TRUE(control<QLineEdit>(dialogo, "Edit3")->text().isEmpty());
     ASSERT_FALSE(m_presenter.texts().isEmpty());
     EXPECT_TRUE(m_presenter.texts().last().contains(u"Il numero dell'esempio è errato"_s));
 }
@@ -170,32 +170,32 @@ TEST_F(FormArroSc, ButtonsGiveTheirCodes)
     };
     const std::vector<Caso> casi{
         {"OK unchanged, decimals", 12,
-         [](TFormArroSc* d) { controllo<QPushButton>(d, "ButtonOk")->click(); }, 12},
+         [](TFormArroSc* d) { control<QPushButton>(d, "ButtonOk")->click(); }, 12},
         {"OK unchanged, multiple", -5,
-         [](TFormArroSc* d) { controllo<QPushButton>(d, "ButtonOk")->click(); }, -5},
+         [](TFormArroSc* d) { control<QPushButton>(d, "ButtonOk")->click(); }, -5},
         {"OK after a change", 12,
          [](TFormArroSc* d) {
-             controllo<GruppoRadio>(d, "RadioGroup3_VisDec")->pulsante(0)->click();
-             controllo<QPushButton>(d, "ButtonOk")->click();
+             control<GruppoRadio>(d, "RadioGroup3_VisDec")->pulsante(0)->click();
+             control<QPushButton>(d, "ButtonOk")->click();
          },
          10},
         {"OK with a new multiple", -5,
          [](TFormArroSc* d) {
-             controllo<QLineEdit>(d, "Edit1")->setText(u"1 000"_s);
-             controllo<QPushButton>(d, "ButtonOk")->click();
+             control<QLineEdit>(d, "Edit1")->setText(u"1 000"_s);
+             control<QPushButton>(d, "ButtonOk")->click();
          },
          -1000},
         {"Annulla", 14,
          [](TFormArroSc* d) {
-             controllo<GruppoRadio>(d, "RadioGroup1_CifreInt")->pulsante(2)->click();
-             controllo<QPushButton>(d, "ButtonAnnulla")->click();
+             control<GruppoRadio>(d, "RadioGroup1_CifreInt")->pulsante(2)->click();
+             control<QPushButton>(d, "ButtonAnnulla")->click();
          },
          14},
         {"closed", 14, [](TFormArroSc* d) { d->close(); }, 14},
-        {"Nessuno", 14, [](TFormArroSc* d) { controllo<QPushButton>(d, "ButtonNessuno")->click(); },
+        {"Nessuno", 14, [](TFormArroSc* d) { control<QPushButton>(d, "ButtonNessuno")->click(); },
          0},
         {"2 decimali", 43,
-         [](TFormArroSc* d) { controllo<QPushButton>(d, "ButtonDueDecimali")->click(); }, 12},
+         [](TFormArroSc* d) { control<QPushButton>(d, "ButtonDueDecimali")->click(); }, 12},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -209,7 +209,7 @@ TEST_F(FormArroSc, HelpButtonOpensItsTopic)
     QString argomento;
     shell::statoFinestre().apriPaginaHelp = [&argomento](const QString& a) { argomento = a; };
     TFormArroSc dialogo(u"Prezzi"_s);
-    controllo<QPushButton>(dialogo, "ButtonAiuto")->click();
+    control<QPushButton>(dialogo, "ButtonAiuto")->click();
     EXPECT_EQ(argomento, u"utilita\\arrotondamenti.html"_s);
 }
 

@@ -6,7 +6,7 @@
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_ft_desc.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using testsupport::controllo;
+using testsupport::control;
 using namespace shell::ui;
 
 namespace {
@@ -49,11 +49,11 @@ TEST_F(FormFtDesc, ShowsTheSharedBufferAndOkWritesItBack)
     shell::AggiungiRigheNote(u"Prima|Seconda"_s);
     TFormFtDesc finestra;
     finestra.show();
-    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"Prima\nSeconda"_s);
-    EXPECT_EQ(controllo<QLabel>(finestra, "Label1")->text(), u"Linee 2   car. 13"_s);
-    controllo<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"Nuova\nriga\n"_s);
-    EXPECT_EQ(controllo<QLabel>(finestra, "Label1")->text(), u"Linee 2   car. 11"_s);
-    controllo<QPushButton>(finestra, "ButtonOk")->click();
+    EXPECT_EQ(control<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"Prima\nSeconda"_s);
+    EXPECT_EQ(control<QLabel>(finestra, "Label1")->text(), u"Linee 2   car. 13"_s);
+    control<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"Nuova\nriga\n"_s);
+    EXPECT_EQ(control<QLabel>(finestra, "Label1")->text(), u"Linee 2   car. 11"_s);
+    control<QPushButton>(finestra, "ButtonOk")->click();
     EXPECT_TRUE(finestra.confermato());
     EXPECT_EQ(shell::statoNote().Memo1, QStringList({u"Nuova"_s, u"riga"_s}));
 }
@@ -63,8 +63,8 @@ TEST_F(FormFtDesc, CancelLeavesTheBuffer)
     shell::AggiungiRigheNote(u"Resta"_s);
     TFormFtDesc finestra;
     finestra.show();
-    controllo<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"cambiato"_s);
-    controllo<QPushButton>(finestra, "ButtonAnnulla")->click();
+    control<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"cambiato"_s);
+    control<QPushButton>(finestra, "ButtonAnnulla")->click();
     EXPECT_FALSE(finestra.confermato());
     EXPECT_EQ(shell::statoNote().Memo1, QStringList({u"Resta"_s}));
 }
@@ -73,9 +73,9 @@ TEST_F(FormFtDesc, AlignJoinsEverythingIntoOneLine)
 {
     TFormFtDesc finestra;
     finestra.show();
-    controllo<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"  Il  conto \n  di   cassa"_s);
-    controllo<QPushButton>(finestra, "ButtonAllinea")->click();
-    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"Il conto di cassa "_s);
+    control<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"  Il  conto \n  di   cassa"_s);
+    control<QPushButton>(finestra, "ButtonAllinea")->click();
+    EXPECT_EQ(control<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"Il conto di cassa "_s);
     finestra.hide();
 }
 
@@ -90,11 +90,10 @@ TEST_F(FormFtDesc, FilesAreReadAndSavedWithTxtAdded)
         cartelle << cartella;
         return salva ? m_dir.filePath(u"copia"_s) : letto;
     };
-    controllo<QPushButton>(finestra, "ButtonLeggi")->click();
-    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->toPlainText(),
-              u"Caro cliente,\nperò"_s);
+    control<QPushButton>(finestra, "ButtonLeggi")->click();
+    EXPECT_EQ(control<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"Caro cliente,\nperò"_s);
     EXPECT_EQ(shell::statoNote().ultimoFile, letto);
-    controllo<QPushButton>(finestra, "ButtonSalva")->click();
+    control<QPushButton>(finestra, "ButtonSalva")->click();
     QFile copia(m_dir.filePath(u"copia.txt"_s));
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
     EXPECT_EQ(copia.readAll(), QByteArray("Caro cliente,\r\nper\xF2\r\n"));
@@ -109,12 +108,12 @@ TEST_F(FormFtDesc, CopyAndPasteGoThroughTheClipboard)
 {
     TFormFtDesc finestra;
     finestra.show();
-    controllo<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"da copiare"_s);
-    controllo<QPushButton>(finestra, "ButtonCopia")->click();
+    control<QPlainTextEdit>(finestra, "Memo1")->setPlainText(u"da copiare"_s);
+    control<QPushButton>(finestra, "ButtonCopia")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"da copiare"_s);
     QGuiApplication::clipboard()->setText(u"incollato"_s);
-    controllo<QPushButton>(finestra, "ButtonIncolla")->click();
-    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"incollato"_s);
+    control<QPushButton>(finestra, "ButtonIncolla")->click();
+    EXPECT_EQ(control<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"incollato"_s);
     finestra.hide();
 }
 
@@ -122,16 +121,16 @@ TEST_F(FormFtDesc, WrapOptionsShowTheirCompanions)
 {
     TFormFtDesc finestra;
     finestra.show();
-    EXPECT_TRUE(controllo<QCheckBox>(finestra, "CheckBoxRipartisci")->isVisible());
-    EXPECT_FALSE(controllo<QCheckBox>(finestra, "CheckBoxBlocca")->isVisible());
-    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->lineWrapMode(),
+    EXPECT_TRUE(control<QCheckBox>(finestra, "CheckBoxRipartisci")->isVisible());
+    EXPECT_FALSE(control<QCheckBox>(finestra, "CheckBoxBlocca")->isVisible());
+    EXPECT_EQ(control<QPlainTextEdit>(finestra, "Memo1")->lineWrapMode(),
               QPlainTextEdit::WidgetWidth);
-    controllo<QCheckBox>(finestra, "CheckBoxMantieni")->setChecked(true);
-    EXPECT_FALSE(controllo<QCheckBox>(finestra, "CheckBoxRipartisci")->isVisible());
-    EXPECT_TRUE(controllo<QCheckBox>(finestra, "CheckBoxBlocca")->isVisible());
-    EXPECT_EQ(controllo<QPlainTextEdit>(finestra, "Memo1")->lineWrapMode(), QPlainTextEdit::NoWrap);
-    controllo<QCheckBox>(finestra, "CheckBoxMantieni")->setChecked(false);
-    EXPECT_TRUE(controllo<QCheckBox>(finestra, "CheckBoxBlocca")->isVisible());  // stays once shown
+    control<QCheckBox>(finestra, "CheckBoxMantieni")->setChecked(true);
+    EXPECT_FALSE(control<QCheckBox>(finestra, "CheckBoxRipartisci")->isVisible());
+    EXPECT_TRUE(control<QCheckBox>(finestra, "CheckBoxBlocca")->isVisible());
+    EXPECT_EQ(control<QPlainTextEdit>(finestra, "Memo1")->lineWrapMode(), QPlainTextEdit::NoWrap);
+    control<QCheckBox>(finestra, "CheckBoxMantieni")->setChecked(false);
+    EXPECT_TRUE(control<QCheckBox>(finestra, "CheckBoxBlocca")->isVisible());  // stays once shown
     finestra.hide();
 }
 

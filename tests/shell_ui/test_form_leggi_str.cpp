@@ -3,7 +3,7 @@
 #include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +21,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using testsupport::controllo;
+using testsupport::control;
 using namespace shell::ui;
 
 namespace {
@@ -45,22 +45,22 @@ protected:
 TEST_F(FormLeggiStr, HiddenFieldIsTickedAndTypingUnticksIt)
 {
     quandoAperto([](TFormLeggiStr* d) {
-        EXPECT_TRUE(controllo<QCheckBox>(d, "CheckBox1")->isVisible());
-        EXPECT_TRUE(controllo<QCheckBox>(d, "CheckBox1")->isChecked());
-        EXPECT_TRUE(controllo<QLineEdit>(d, "LabeledEdit1")->text().isEmpty());
-        EXPECT_FALSE(controllo<QSpinBox>(d, "SpinEdit2")->isVisible());
-        EXPECT_EQ(controllo<QLabel>(d, "LabeledEdit1Label")->text(), u"Codice fiscale"_s);
+        EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isVisible());
+        EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isChecked());
+        EXPECT_TRUE(control<QLineEdit>(d, "LabeledEdit1")->text().isEmpty());
+        EXPECT_FALSE(control<QSpinBox>(d, "SpinEdit2")->isVisible());
+        EXPECT_EQ(control<QLabel>(d, "LabeledEdit1Label")->text(), u"Codice fiscale"_s);
         EXPECT_EQ(d->windowTitle(), u"Dati"_s);
-        controllo<QPushButton>(d, "ButtonOk")->click();
+        control<QPushButton>(d, "ButtonOk")->click();
     });
     QString testo;
     LeggiStringa(u"Dati"_s, u"Codice fiscale"_s, u"[...]"_s, true, testo);
     EXPECT_EQ(testo, u"[...]"_s);
 
     quandoAperto([](TFormLeggiStr* d) {
-        QTest::keyClicks(controllo<QLineEdit>(d, "LabeledEdit1"), u"x"_s);
-        EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox1")->isChecked());
-        controllo<QPushButton>(d, "ButtonOk")->click();
+        QTest::keyClicks(control<QLineEdit>(d, "LabeledEdit1"), u"x"_s);
+        EXPECT_FALSE(control<QCheckBox>(d, "CheckBox1")->isChecked());
+        control<QPushButton>(d, "ButtonOk")->click();
     });
     LeggiStringa(u"Dati"_s, u"Codice fiscale"_s, u"[...]"_s, true, testo);
     EXPECT_EQ(testo, u"x"_s);
@@ -77,26 +77,26 @@ TEST_F(FormLeggiStr, TextAnswersFollowTheButtons)
     const std::vector<Caso> casi{
         {"cancel gives the default", false,
          [](TFormLeggiStr* d) {
-             controllo<QLineEdit>(d, "LabeledEdit1")->setText(u"altro"_s);
-             controllo<QPushButton>(d, "ButtonAnnulla")->click();
+             control<QLineEdit>(d, "LabeledEdit1")->setText(u"altro"_s);
+             control<QPushButton>(d, "ButtonAnnulla")->click();
          },
          u"prima"_s},
         {"closing gives the default", false, [](TFormLeggiStr* d) { d->close(); }, u"prima"_s},
         {"OK with an empty edit", false,
          [](TFormLeggiStr* d) {
-             controllo<QLineEdit>(d, "LabeledEdit1")->clear();
-             controllo<QPushButton>(d, "ButtonOk")->click();
+             control<QLineEdit>(d, "LabeledEdit1")->clear();
+             control<QPushButton>(d, "ButtonOk")->click();
          },
          QString()},
         {"OK with an empty edit and the hide option", true,
          [](TFormLeggiStr* d) {
-             EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox1")->isChecked());
-             controllo<QLineEdit>(d, "LabeledEdit1")->clear();
-             controllo<QPushButton>(d, "ButtonOk")->click();
+             EXPECT_FALSE(control<QCheckBox>(d, "CheckBox1")->isChecked());
+             control<QLineEdit>(d, "LabeledEdit1")->clear();
+             control<QPushButton>(d, "ButtonOk")->click();
          },
          u"[...]"_s},
         {"paste and go", false,
-         [](TFormLeggiStr* d) { controllo<QPushButton>(d, "ButtonIncollaVai")->click(); },
+         [](TFormLeggiStr* d) { control<QPushButton>(d, "ButtonIncollaVai")->click(); },
          u"dagli appunti"_s},
     };
     QGuiApplication::clipboard()->setText(u"dagli appunti"_s);
@@ -112,19 +112,19 @@ TEST_F(FormLeggiStr, TextAnswersFollowTheButtons)
 TEST_F(FormLeggiStr, NumberIsReturnedOnlyAfterOk)
 {
     quandoAperto([](TFormLeggiStr* d) {
-        EXPECT_FALSE(controllo<QLineEdit>(d, "LabeledEdit1")->isVisible());
-        EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox1")->isVisible());
-        EXPECT_FALSE(controllo<QPushButton>(d, "ButtonIncolla")->isVisible());
-        EXPECT_EQ(controllo<QLabel>(d, "Label2")->text(), u"Anno di riferimento"_s);
-        EXPECT_EQ(controllo<QSpinBox>(d, "SpinEdit2")->value(), 2024);
-        controllo<QSpinBox>(d, "SpinEdit2")->setValue(2025);
-        controllo<QPushButton>(d, "ButtonAnnulla")->click();
+        EXPECT_FALSE(control<QLineEdit>(d, "LabeledEdit1")->isVisible());
+        EXPECT_FALSE(control<QCheckBox>(d, "CheckBox1")->isVisible());
+        EXPECT_FALSE(control<QPushButton>(d, "ButtonIncolla")->isVisible());
+        EXPECT_EQ(control<QLabel>(d, "Label2")->text(), u"Anno di riferimento"_s);
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEdit2")->value(), 2024);
+        control<QSpinBox>(d, "SpinEdit2")->setValue(2025);
+        control<QPushButton>(d, "ButtonAnnulla")->click();
     });
     EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2024);
 
     quandoAperto([](TFormLeggiStr* d) {
-        controllo<QSpinBox>(d, "SpinEdit2")->setValue(2025);
-        controllo<QPushButton>(d, "ButtonOk")->click();
+        control<QSpinBox>(d, "SpinEdit2")->setValue(2025);
+        control<QPushButton>(d, "ButtonOk")->click();
     });
     EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2025);
 }
@@ -144,9 +144,9 @@ TEST_F(FormLeggiStr, PhraseSearchAsksThenWalksTheGrid)
 
     quandoAperto([](TFormLeggiStr* d) {
         EXPECT_EQ(d->windowTitle(), u"Ricerca frase"_s);
-        EXPECT_EQ(controllo<QLabel>(d, "LabeledEdit1Label")->text(), u"Frase da ricercare"_s);
-        QTest::keyClicks(controllo<QLineEdit>(d, "LabeledEdit1"), u"abc"_s);
-        controllo<QPushButton>(d, "ButtonOk")->click();
+        EXPECT_EQ(control<QLabel>(d, "LabeledEdit1Label")->text(), u"Frase da ricercare"_s);
+        QTest::keyClicks(control<QLineEdit>(d, "LabeledEdit1"), u"abc"_s);
+        control<QPushButton>(d, "ButtonOk")->click();
     });
     EXPECT_TRUE(CercaFraseGriglia(false, &griglia, 1, 0));
     EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"ABC"_s);
@@ -166,7 +166,7 @@ TEST_F(FormLeggiStr, PhraseSearchAsksThenWalksTheGrid)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // Asked again and cancelled: the phrase stays, the search restarts at the first row.
-    quandoAperto([](TFormLeggiStr* d) { controllo<QPushButton>(d, "ButtonAnnulla")->click(); });
+    quandoAperto([](TFormLeggiStr* d) { control<QPushButton>(d, "ButtonAnnulla")->click(); });
     EXPECT_TRUE(CercaFraseGriglia(true, &griglia, 1, 0));
     EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"ABC"_s);
     EXPECT_EQ(griglia.currentRow(), 0);

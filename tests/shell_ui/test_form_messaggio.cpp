@@ -2,7 +2,7 @@
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_messaggio.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using testsupport::controllo;
+using testsupport::control;
 using namespace shell::ui;
 
 namespace {
@@ -43,21 +43,21 @@ TEST_F(FormMessaggio, OpenShowsMessageClockAndHourglass)
     ApriAttesa(u"Avvio programma"_s, false);
     ASSERT_NE(finestra(), nullptr);
     EXPECT_TRUE(finestra()->isVisible());
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelMessaggio")->text(), u"Avvio programma"_s);
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(), u"Avvio programma"_s);
     EXPECT_EQ(finestra()->windowTitle(), u"Messaggio"_s);
-    EXPECT_FALSE(controllo<QProgressBar>(finestra(), "ProgressBar1")->isVisible());
-    EXPECT_TRUE(controllo<QTimer>(finestra(), "Timer_Crono")->isActive());
+    EXPECT_FALSE(control<QProgressBar>(finestra(), "ProgressBar1")->isVisible());
+    EXPECT_TRUE(control<QTimer>(finestra(), "Timer_Crono")->isActive());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     m_ora = QTime(10, 0, 3);
     finestra()->Timer_CronoTimer();
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelTitolo")->text(),
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelTitolo")->text(),
               u"Attendere ... 10:00:03 - 00:00:03"_s);
 
     ChiudiAttesa();
     EXPECT_FALSE(finestra()->isVisible());
-    EXPECT_FALSE(controllo<QTimer>(finestra(), "Timer_Crono")->isActive());
+    EXPECT_FALSE(control<QTimer>(finestra(), "Timer_Crono")->isActive());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -68,11 +68,11 @@ TEST_F(FormMessaggio, SecondOpenKeepsOneWindowAndRestartsTheClock)
     m_ora = QTime(10, 0, 5);
     ApriAttesa(u"secondo"_s, true);
     EXPECT_EQ(finestra(), prima);
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelMessaggio")->text(), u"secondo"_s);
-    EXPECT_TRUE(controllo<QProgressBar>(finestra(), "ProgressBar1")->isVisible());
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(), u"secondo"_s);
+    EXPECT_TRUE(control<QProgressBar>(finestra(), "ProgressBar1")->isVisible());
     m_ora = QTime(10, 0, 7);
     finestra()->Timer_CronoTimer();
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelTitolo")->text(),
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelTitolo")->text(),
               u"Attendere ... 10:00:07 - 00:00:02"_s);
 
     // One hourglass pushed: one close clears it.
@@ -84,24 +84,24 @@ TEST_F(FormMessaggio, UpdatesCountThroughTheBarAndChangeTheMessageOnlyWhenItMove
 {
     ApriAttesa(QString(), true);
     AggiornaAttesa(u"x"_s, 50, 200);
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 25);
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelMessaggio")->text(), u"x"_s);
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 25);
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(), u"x"_s);
     AggiornaAttesa(u"y"_s, 50, 200);
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 25);
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelMessaggio")->text(), u"x"_s);
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 25);
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(), u"x"_s);
 
     for (int i = 0; i <= 200; ++i)
         AggiornaAttesa(u"riga "_s + QString::number(i), i, 200);
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 100);
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelMessaggio")->text(),
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 100);
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(),
               u"riga 199"_s);  // 199 is the last step to move
 
     AggiornaAttesa(u"oltre"_s, 300, 200);
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 100);
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 100);
 
     TestoAttesa(u"solo testo"_s);
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelMessaggio")->text(), u"solo testo"_s);
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 100);
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(), u"solo testo"_s);
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 100);
 }
 
 TEST_F(FormMessaggio, AdvanceNeverMovesTheBarBack)
@@ -109,13 +109,13 @@ TEST_F(FormMessaggio, AdvanceNeverMovesTheBarBack)
     AvanzaAttesa(30, 100);  // not shown: opens with the bar, at 0
     ASSERT_NE(finestra(), nullptr);
     EXPECT_TRUE(finestra()->isVisible());
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 0);
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 0);
     AvanzaAttesa(30, 100);
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 30);
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 30);
     AvanzaAttesa(10, 100);
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 30);
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 30);
     AvanzaAttesa(10, 0);
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 30);
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 30);
 }
 
 TEST_F(FormMessaggio, UpdateOnAHiddenWindowOpensItAgain)
@@ -124,9 +124,9 @@ TEST_F(FormMessaggio, UpdateOnAHiddenWindowOpensItAgain)
     ChiudiAttesa();
     AggiornaAttesa(u"di nuovo"_s, 5, 10);
     EXPECT_TRUE(finestra()->isVisible());
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelMessaggio")->text(), u"di nuovo"_s);
-    EXPECT_TRUE(controllo<QProgressBar>(finestra(), "ProgressBar1")->isVisible());
-    EXPECT_EQ(controllo<QProgressBar>(finestra(), "ProgressBar1")->value(), 0);
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(), u"di nuovo"_s);
+    EXPECT_TRUE(control<QProgressBar>(finestra(), "ProgressBar1")->isVisible());
+    EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 0);
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -149,13 +149,13 @@ TEST_F(FormMessaggio, CloseWithoutWindowLeavesOtherCursorsAlone)
 TEST_F(FormMessaggio, ClickOrCloseBoxClosesTheWindowAndRestoresTheCursor)
 {
     ApriAttesa(u"clic"_s, false);
-    QTest::mouseClick(controllo<QLabel>(finestra(), "LabelMessaggio"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(finestra(), "LabelMessaggio"), Qt::LeftButton);
     EXPECT_FALSE(finestra()->isVisible());
     EXPECT_FALSE(statoAttesa().mostrata);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     ApriAttesaTrPiu(u"Copia "_s, u"file.dat"_s);
-    EXPECT_EQ(controllo<QLabel>(finestra(), "LabelMessaggio")->text(), u"Copia file.dat"_s);
+    EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(), u"Copia file.dat"_s);
     finestra()->close();
     EXPECT_FALSE(statoAttesa().mostrata);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -3,7 +3,7 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_paragrafo.h"
 #include "shell/ui/gruppo_radio.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -19,7 +19,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using testsupport::controllo;
+using testsupport::control;
 using namespace shell::ui;
 
 namespace {
@@ -46,16 +46,16 @@ TEST_F(FormParagrafo, ConfirmedValuesReplaceTheAttributes)
     a.interlinea = 0;
     quandoAperto([](TParagraphFormatForm* d) {
         EXPECT_EQ(d->windowTitle(), u"Paragrafo"_s);
-        EXPECT_EQ(controllo<QSpinBox>(d, "LeftIndent")->value(), 10);
-        EXPECT_EQ(controllo<GruppoRadio>(d, "Alignment")->indice(), 2);
-        EXPECT_TRUE(controllo<QGroupBox>(d, "SpacingBox")->isEnabled());
-        controllo<QSpinBox>(d, "RightIndent")->setValue(20);
-        controllo<QSpinBox>(d, "FirstIndent")->setValue(-5);
-        controllo<GruppoRadio>(d, "Alignment")->pulsante(1)->click();
-        controllo<QSpinBox>(d, "SpaceBefore")->setValue(3);
-        controllo<QSpinBox>(d, "SpaceAfter")->setValue(4);
-        controllo<QSpinBox>(d, "LineSpacing")->setValue(5);
-        controllo<QPushButton>(d, "ButtonOk")->click();
+        EXPECT_EQ(control<QSpinBox>(d, "LeftIndent")->value(), 10);
+        EXPECT_EQ(control<GruppoRadio>(d, "Alignment")->indice(), 2);
+        EXPECT_TRUE(control<QGroupBox>(d, "SpacingBox")->isEnabled());
+        control<QSpinBox>(d, "RightIndent")->setValue(20);
+        control<QSpinBox>(d, "FirstIndent")->setValue(-5);
+        control<GruppoRadio>(d, "Alignment")->pulsante(1)->click();
+        control<QSpinBox>(d, "SpaceBefore")->setValue(3);
+        control<QSpinBox>(d, "SpaceAfter")->setValue(4);
+        control<QSpinBox>(d, "LineSpacing")->setValue(5);
+        control<QPushButton>(d, "ButtonOk")->click();
     });
     EXPECT_TRUE(FormatoParagrafo(a));
     EXPECT_EQ(a.rientroSinistro, 10);
@@ -73,9 +73,9 @@ TEST_F(FormParagrafo, CancelKeepsTheAttributesAndOldEditorsHaveNoSpacing)
     shell::AttributiParagrafo a;
     a.spazioPrima = 7;
     quandoAperto([](TParagraphFormatForm* d) {
-        EXPECT_FALSE(controllo<QGroupBox>(d, "SpacingBox")->isEnabled());
-        controllo<QSpinBox>(d, "SpaceBefore")->setValue(1);
-        controllo<QPushButton>(d, "ButtonAnnulla")->click();
+        EXPECT_FALSE(control<QGroupBox>(d, "SpacingBox")->isEnabled());
+        control<QSpinBox>(d, "SpaceBefore")->setValue(1);
+        control<QPushButton>(d, "ButtonAnnulla")->click();
     });
     EXPECT_FALSE(FormatoParagrafo(a, 1));
     EXPECT_EQ(a.spazioPrima, 7);
@@ -94,10 +94,10 @@ TEST_F(FormParagrafo, EditorParagraphTakesTheSpacingRule)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.interlinea);
         quandoAperto([&c](TParagraphFormatForm* d) {
-            controllo<QSpinBox>(d, "LineSpacing")->setValue(c.interlinea);
-            controllo<GruppoRadio>(d, "Alignment")->pulsante(2)->click();
-            controllo<QSpinBox>(d, "LeftIndent")->setValue(12);
-            controllo<QPushButton>(d, "ButtonOk")->click();
+            control<QSpinBox>(d, "LineSpacing")->setValue(c.interlinea);
+            control<GruppoRadio>(d, "Alignment")->pulsante(2)->click();
+            control<QSpinBox>(d, "LeftIndent")->setValue(12);
+            control<QPushButton>(d, "ButtonOk")->click();
         });
         EXPECT_TRUE(FormatoParagrafo(&editor));
         const QTextBlockFormat f = editor.document()->firstBlock().blockFormat();

@@ -3,7 +3,7 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_sc_allineam.h"
 #include "shell/ui/gruppo_radio.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +16,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using testsupport::controllo;
+using testsupport::control;
 using namespace shell::ui;
 
 namespace {
@@ -44,20 +44,20 @@ TEST_F(FormScAllineam, WithoutSpacingTheFieldNameBoxAddsAHundred)
 {
     quandoAperto([](TFormScAllineam* d) {
         EXPECT_EQ(d->windowTitle(), u"Scelta Allineamento"_s);
-        EXPECT_TRUE(controllo<QCheckBox>(d, "CheckBox1")->isVisible());
-        EXPECT_TRUE(controllo<QCheckBox>(d, "CheckBox1")->isChecked());
-        EXPECT_FALSE(controllo<GruppoRadio>(d, "RadioGroup1")->isVisible());
-        EXPECT_EQ(voceScelta(controllo<GruppoRadio>(d, "RadioGroup2")), u"centrato"_s);
-        controllo<QPushButton>(d, "ButtonOk")->click();
+        EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isVisible());
+        EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isChecked());
+        EXPECT_FALSE(control<GruppoRadio>(d, "RadioGroup1")->isVisible());
+        EXPECT_EQ(voceScelta(control<GruppoRadio>(d, "RadioGroup2")), u"centrato"_s);
+        control<QPushButton>(d, "ButtonOk")->click();
     });
     int valore = 102;
     EXPECT_TRUE(ScegliAllineamento(valore, false, true));
     EXPECT_EQ(valore, 102);
 
     quandoAperto([](TFormScAllineam* d) {
-        controllo<QCheckBox>(d, "CheckBox1")->setChecked(false);
-        controllo<GruppoRadio>(d, "RadioGroup2")->pulsante(3)->click();
-        controllo<QPushButton>(d, "ButtonOk")->click();
+        control<QCheckBox>(d, "CheckBox1")->setChecked(false);
+        control<GruppoRadio>(d, "RadioGroup2")->pulsante(3)->click();
+        control<QPushButton>(d, "ButtonOk")->click();
     });
     EXPECT_TRUE(ScegliAllineamento(valore, false, true));
     EXPECT_EQ(valore, 3);
@@ -79,11 +79,11 @@ TEST_F(FormScAllineam, WithSpacingBothIndicesArePacked)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.valore);
         quandoAperto([&c](TFormScAllineam* d) {
-            EXPECT_FALSE(controllo<QCheckBox>(d, "CheckBox1")->isVisible());
-            EXPECT_TRUE(controllo<GruppoRadio>(d, "RadioGroup1")->isVisible());
-            EXPECT_EQ(voceScelta(controllo<GruppoRadio>(d, "RadioGroup1")), c.spaziatura);
-            EXPECT_EQ(voceScelta(controllo<GruppoRadio>(d, "RadioGroup2")), c.allineamento);
-            controllo<QPushButton>(d, "ButtonOk")->click();
+            EXPECT_FALSE(control<QCheckBox>(d, "CheckBox1")->isVisible());
+            EXPECT_TRUE(control<GruppoRadio>(d, "RadioGroup1")->isVisible());
+            EXPECT_EQ(voceScelta(control<GruppoRadio>(d, "RadioGroup1")), c.spaziatura);
+            EXPECT_EQ(voceScelta(control<GruppoRadio>(d, "RadioGroup2")), c.allineamento);
+            control<QPushButton>(d, "ButtonOk")->click();
         });
         int valore = c.valore;
         EXPECT_TRUE(ScegliAllineamento(valore, true, true));
@@ -94,8 +94,8 @@ TEST_F(FormScAllineam, WithSpacingBothIndicesArePacked)
 TEST_F(FormScAllineam, CancelLeavesTheValue)
 {
     quandoAperto([](TFormScAllineam* d) {
-        controllo<GruppoRadio>(d, "RadioGroup2")->pulsante(0)->click();
-        controllo<QPushButton>(d, "ButtonAnnulla")->click();
+        control<GruppoRadio>(d, "RadioGroup2")->pulsante(0)->click();
+        control<QPushButton>(d, "ButtonAnnulla")->click();
     });
     int valore = 2;
     EXPECT_FALSE(ScegliAllineamento(valore, false, false));

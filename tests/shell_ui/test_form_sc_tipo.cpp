@@ -3,7 +3,7 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_sc_tipo.h"
 #include "shell/ui/gruppo_radio.h"
-#include "support/controllo.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +16,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using testsupport::controllo;
+using testsupport::control;
 using namespace shell::ui;
 
 namespace {
@@ -68,10 +68,10 @@ TEST_F(FormScTipo, WrappersPreselectAndReturnTheChosenValue)
         SCOPED_TRACE(c.nome);
         quandoAperto([&c](TFormScTipo* d) {
             EXPECT_EQ(d->windowTitle(), c.titolo);
-            EXPECT_EQ(voceScelta(controllo<GruppoRadio>(d, "RadioGroup1")), c.preselezionata);
+            EXPECT_EQ(voceScelta(control<GruppoRadio>(d, "RadioGroup1")), c.preselezionata);
             if (c.sceltaIndice >= 0)
-                controllo<GruppoRadio>(d, "RadioGroup1")->pulsante(c.sceltaIndice)->click();
-            controllo<QPushButton>(d, "ButtonOk")->click();
+                control<GruppoRadio>(d, "RadioGroup1")->pulsante(c.sceltaIndice)->click();
+            control<QPushButton>(d, "ButtonOk")->click();
         });
         int valore = c.valore;
         EXPECT_TRUE(c.scegli(valore));
@@ -82,8 +82,8 @@ TEST_F(FormScTipo, WrappersPreselectAndReturnTheChosenValue)
 TEST_F(FormScTipo, CancelLeavesTheValue)
 {
     quandoAperto([](TFormScTipo* d) {
-        controllo<GruppoRadio>(d, "RadioGroup1")->pulsante(4)->click();
-        controllo<QPushButton>(d, "ButtonAnnulla")->click();
+        control<GruppoRadio>(d, "RadioGroup1")->pulsante(4)->click();
+        control<QPushButton>(d, "ButtonAnnulla")->click();
     });
     int valore = 3;
     EXPECT_FALSE(ScegliDecimali(valore));
@@ -94,11 +94,11 @@ TEST_F(FormScTipo, DateFormatsShowTheNoteAndTransformationsAreTaller)
 {
     TFormScTipo dialogo;
     dialogo.prepara(4, 1);
-    EXPECT_FALSE(controllo<QLabel>(dialogo, "Label1")->isHidden());
+    EXPECT_FALSE(control<QLabel>(dialogo, "Label1")->isHidden());
     dialogo.prepara(3, 1);
-    EXPECT_TRUE(controllo<QLabel>(dialogo, "Label1")->isHidden());
+    EXPECT_TRUE(control<QLabel>(dialogo, "Label1")->isHidden());
     EXPECT_EQ(dialogo.height(), 369);
-    EXPECT_EQ(controllo<GruppoRadio>(dialogo, "RadioGroup1")->conteggio(), 14);
+    EXPECT_EQ(control<GruppoRadio>(dialogo, "RadioGroup1")->conteggio(), 14);
 }
 
 }  // namespace
