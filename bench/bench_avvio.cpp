@@ -29,6 +29,7 @@
 #include "shell/utenti.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -120,7 +121,7 @@ void BM_AvvioFinestraPrincipale(benchmark::State& state)
         forms.Form1->show();
         while (!forms.Form1->avvioCompletato() && forms.Form1->isVisible())
             QApplication::processEvents();
-        voci = forms.Form1->ComboBox1->count();
+        voci = forms.Form1->findChild<QComboBox*>(u"ComboBox1"_s)->count();
 
         state.PauseTiming();
         forms.Form1->close();

@@ -4,8 +4,10 @@
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_tabell.h"
 #include "shell_ui/form1_fixture.h"
+#include "support/control.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
+using testsupport::control;
 
 namespace {
 
@@ -85,18 +88,19 @@ TEST_F(Programma, SelectorIsFilledFromTheAccountList)
     ASSERT_TRUE(f.avvioCompletato());
 
     QStringList voci;
-    for (int i = 0; i < f.ComboBox1->count(); ++i)
-        voci.append(f.ComboBox1->itemText(i));
+    for (int i = 0; i < control<QComboBox>(f, "ComboBox1")->count(); ++i)
+        voci.append(control<QComboBox>(f, "ComboBox1")->itemText(i));
     EXPECT_EQ(voci, (QStringList{u"Attività città"_s, u"Banca Sella"_s, u"Carta prepagata"_s,
                                  u"Cassa"_s}));
     // The active account of the last-use state is selected and made active.
-    EXPECT_EQ(f.ComboBox1->currentText(), u"Cassa"_s);
+    EXPECT_EQ(control<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa"_s);
     EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
     EXPECT_EQ(cashbook::statoContoAttivo().MeseAttivo, 1);
     EXPECT_EQ(cashbook::statoContoAttivo().AnnoAttivo, 2024);
 
     // The user's choice becomes the active account and is kept for the next run.
-    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(u"Banca Sella"_s));
+    control<QComboBox>(f, "ComboBox1")
+        ->setCurrentIndex(control<QComboBox>(f, "ComboBox1")->findText(u"Banca Sella"_s));
     f.ComboBox1Change();
     EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"02"_s);
     attendi([this] { return modali.contains(u"Versione"_s); });
@@ -113,7 +117,7 @@ TEST_F(Programma, QuickAccountButtonsWorkOnTheAccountList)
     shell::ui::TForm1& f = avviaProgramma();
     ASSERT_TRUE(f.pulsante(u"ToolButton_TrBanca"_s)->isEnabled());
     f.pulsante(u"ToolButton_TrBanca"_s)->click();
-    EXPECT_EQ(f.ComboBox1->currentText(), u"Banca"_s);
+    EXPECT_EQ(control<QComboBox>(f, "ComboBox1")->currentText(), u"Banca"_s);
     EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Banca"_s);
     f.pulsante(u"ToolButton_TrCassa"_s)->click();
     EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);

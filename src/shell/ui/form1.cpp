@@ -1,21 +1,17 @@
 #include "shell/ui/form1.h"
 
 #include "base/avvio.h"
-#include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
-#include "base/impostazioni_sistema.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
 #include "base/ui/entry_point.h"
-#include "base/ui/form_info.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
-#include "platform/text_file.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/istanza.h"
@@ -23,7 +19,6 @@
 #include "shell/principale.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_about.h"
-#include "shell/ui/form_dati_password.h"
 #include "shell/ui/form_messaggio.h"
 #include "shell/ui/menu.h"
 #include "shell/utenti.h"
@@ -43,7 +38,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
