@@ -162,8 +162,9 @@ TEST_F(Programma, InstalledServicesCreateTheSharedWindowsAtStart)
     // The table dialog's grid gives the programs' grids their base font size.
     forms.Form1->show();
     attendi([this] { return forms.Form1->avvioCompletato(); });
-    EXPECT_EQ(shell::statoProgramma().CarattereBaseTabelle,
-              report::ui::FormTabell()->StringGrid1_Vis->font().pointSize());
+    EXPECT_EQ(
+        shell::statoProgramma().CarattereBaseTabelle,
+        control<QTableWidget>(report::ui::FormTabell(), "StringGrid1_Vis")->font().pointSize());
 }
 
 TEST_F(Programma, ClosingWritesGeometryAndFine)

@@ -73,10 +73,13 @@ protected:
         return report::ScegliDaTabella(u"Prova"_s, QString(), tabella, attuale, false, true, true,
                                        -1);
     }
-    static QTableWidget* grid(TFormTabell& f) { return f.StringGrid1_Vis; }
+    static QTableWidget* grid(TFormTabell& f)
+    {
+        return control<QTableWidget>(f, "StringGrid1_Vis");
+    }
     static void clicRiga(TFormTabell& f, int riga, int colonna = 0)
     {
-        QTableWidget* t = f.StringGrid1_Vis;
+        QTableWidget* t = control<QTableWidget>(f, "StringGrid1_Vis");
         const QRect r = t->visualRect(t->model()->index(riga - 1, colonna));
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -85,7 +88,7 @@ protected:
     {
         report::ui::GrigliaWidget& g = f.griglia();
         g.setCurrent(colonna, riga);
-        QTableWidget* t = f.StringGrid1_Vis;
+        QTableWidget* t = control<QTableWidget>(f, "StringGrid1_Vis");
         if (!t->item(riga - 1, colonna))
             t->setItem(riga - 1, colonna, new QTableWidgetItem);
         t->editItem(t->item(riga - 1, colonna));
@@ -110,20 +113,20 @@ TEST_F(FormTabell, PickModeFiltersAndReturnsTheClickedRow)
     inTabella([](TFormTabell& f) {
         EXPECT_EQ(f.windowTitle(), u"Tabella Prova"_s);
         EXPECT_TRUE(statoTabella().TabellaApertaOk);
-        EXPECT_FALSE(f.BitBtn1->isHidden());
-        EXPECT_FALSE(f.Button1_Mod->isHidden());
-        EXPECT_FALSE(f.Edit_Cerca->isHidden());
-        EXPECT_TRUE(f.ComboBox_Ric->isHidden());
-        EXPECT_TRUE(f.JvXPButton_su->isHidden());
-        EXPECT_TRUE(f.BitBtn6->isHidden());
-        EXPECT_FALSE(f.Button_Integra->isHidden());
+        EXPECT_FALSE(control<QPushButton>(f, "BitBtn1")->isHidden());
+        EXPECT_FALSE(control<QPushButton>(f, "Button1_Mod")->isHidden());
+        EXPECT_FALSE(control<QLineEdit>(f, "Edit_Cerca")->isHidden());
+        EXPECT_TRUE(control<QComboBox>(f, "ComboBox_Ric")->isHidden());
+        EXPECT_TRUE(control<QPushButton>(f, "JvXPButton_su")->isHidden());
+        EXPECT_TRUE(control<QPushButton>(f, "BitBtn6")->isHidden());
+        EXPECT_FALSE(control<QPushButton>(f, "Button_Integra")->isHidden());
         EXPECT_EQ(grid(f)->editTriggers(), QAbstractItemView::NoEditTriggers);
-        QTest::keyClicks(f.Edit_Cerca, u"ri.ba"_s);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit_Cerca"), u"ri.ba"_s);
         EXPECT_EQ(f.griglia().cell(0, 1), u"RB30"_s);
         EXPECT_EQ(f.griglia().cell(0, 2), u"RB60"_s);
         EXPECT_EQ(f.griglia().cell(0, 3), QString());
         clicRiga(f, 2);
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(u"Pag"_s, u"x"_s), u"RB60"_s);
     EXPECT_TRUE(statoTabella().ValoreTabellaSceltoOk);
@@ -144,18 +147,21 @@ TEST_F(FormTabell, DoubleClickAndButtonsOfThePick)
 
     inTabella([](TFormTabell& f) {
         clicRiga(f, 1);
-        QTest::mouseClick(f.Button_Integra, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Button_Integra"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(u"Note"_s, u"Ordine"_s), u"Ordine Urgente"_s);
 
     inTabella([](TFormTabell& f) {
-        EXPECT_FALSE(f.CheckBox_Integra->isChecked());  // cleared at every call
+        EXPECT_FALSE(
+            control<QCheckBox>(f, "CheckBox_Integra")->isChecked());  // cleared at every call
         clicRiga(f, 1);
-        QTest::mouseClick(f.Button_RipComm, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Button_RipComm"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(u"Note"_s), u"Da consegnare subito"_s);
 
-    inTabella([](TFormTabell& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); });
+    inTabella([](TFormTabell& f) {
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn2"), Qt::LeftButton);
+    });
     EXPECT_EQ(scegli(u"Note"_s, u"prima"_s), u"prima"_s);
     EXPECT_FALSE(statoTabella().ValoreTabellaSceltoOk);
 }
@@ -164,10 +170,10 @@ TEST_F(FormTabell, EmptyTableOpensInEditModeAndSavesTheTypedRows)
 {
     inTabella([](TFormTabell& f) {
         EXPECT_TRUE(statoTabella().ModificaTabellaOk);
-        EXPECT_TRUE(f.Button1_Mod->isHidden());
-        EXPECT_FALSE(f.ComboBox_Ric->isHidden());
-        EXPECT_TRUE(f.Edit_Cerca->isHidden());
-        EXPECT_FALSE(f.BitBtn6->isHidden());
+        EXPECT_TRUE(control<QPushButton>(f, "Button1_Mod")->isHidden());
+        EXPECT_FALSE(control<QComboBox>(f, "ComboBox_Ric")->isHidden());
+        EXPECT_TRUE(control<QLineEdit>(f, "Edit_Cerca")->isHidden());
+        EXPECT_FALSE(control<QPushButton>(f, "BitBtn6")->isHidden());
         EXPECT_EQ(f.griglia().row(), 1);
         EXPECT_TRUE(f.windowTitle().endsWith(statoTabella().FileTabellaAttiva));
         digita(f, 0, 1, u"Caffè"_s);
@@ -180,7 +186,7 @@ TEST_F(FormTabell, EmptyTableOpensInEditModeAndSavesTheTypedRows)
         EXPECT_EQ(f.griglia().cell(0, 2), u"Caffè"_s);
         digita(f, 1, 2, u"Macchiato"_s);
         f.griglia().setCurrent(0, 2);
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(u"Bevande"_s), u"Caffè"_s);
     EXPECT_TRUE(statoTabella().TabellaModificataOk);
@@ -211,10 +217,10 @@ TEST_F(FormTabell, CommentOnlyViewAndTheTwoColumnButton)
         EXPECT_FALSE(statoTabella().VistaDueColonneOk);
         EXPECT_EQ(shell::ui::larghezzaColonna(grid(f), 0), 3);
         EXPECT_EQ(f.griglia().col(), 1);
-        ASSERT_FALSE(f.Button_2col->isHidden());
-        QTest::mouseClick(f.Button_2col, Qt::LeftButton);
+        ASSERT_FALSE(control<QPushButton>(f, "Button_2col")->isHidden());
+        QTest::mouseClick(control<QPushButton>(f, "Button_2col"), Qt::LeftButton);
         EXPECT_TRUE(statoTabella().VistaDueColonneOk);
-        EXPECT_TRUE(f.Button_2col->isHidden());
+        EXPECT_TRUE(control<QPushButton>(f, "Button_2col")->isHidden());
         EXPECT_GT(shell::ui::larghezzaColonna(grid(f), 0), 3);
     });
     (void)scegli(u"Aliquote"_s);
@@ -228,18 +234,18 @@ TEST_F(FormTabell, Issue13SortedFilteredPickSavesEveryRow)
         QTest::mouseClick(control<QPushButton>(o, "BitBtnOrdina"), Qt::LeftButton);
     });
     inTabella([](TFormTabell& f) {
-        QTest::keyClicks(f.Edit_Cerca, u"an"_s);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit_Cerca"), u"an"_s);
         EXPECT_EQ(report::UltimaRigaTabella(), 1);
-        EXPECT_TRUE(f.CheckBox_Sav->isHidden());
-        QTest::mouseClick(f.Button_Ordina, Qt::LeftButton);
-        EXPECT_TRUE(f.Edit_Cerca->text().isEmpty());
+        EXPECT_TRUE(control<QCheckBox>(f, "CheckBox_Sav")->isHidden());
+        QTest::mouseClick(control<QPushButton>(f, "Button_Ordina"), Qt::LeftButton);
+        EXPECT_TRUE(control<QLineEdit>(f, "Edit_Cerca")->text().isEmpty());
         EXPECT_EQ(f.griglia().cell(0, 1), u"Banana"_s);
         EXPECT_EQ(f.griglia().cell(0, 4), u"Pera"_s);
-        ASSERT_FALSE(f.CheckBox_Sav->isHidden());
-        f.CheckBox_Sav->setChecked(true);
-        QTest::keyClicks(f.Edit_Cerca, u"ME"_s);
+        ASSERT_FALSE(control<QCheckBox>(f, "CheckBox_Sav")->isHidden());
+        control<QCheckBox>(f, "CheckBox_Sav")->setChecked(true);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit_Cerca"), u"ME"_s);
         clicRiga(f, 1);
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(u"Frutta"_s), u"Mela"_s);
     EXPECT_EQ(readBytes(archivi(u"Frutta.tab"_s)),
@@ -250,21 +256,21 @@ TEST_F(FormTabell, SearchInEditModeAndRowMoves)
 {
     writeBytes(archivi(u"R.tab"_s), "Uno\r\nprimo\r\nDue\r\nsecondo\r\nTre\r\nterzo\r\n");
     inTabella([](TFormTabell& f) {
-        QTest::mouseClick(f.Button1_Mod, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
         ASSERT_TRUE(statoTabella().ModificaTabellaOk);
         EXPECT_EQ(f.griglia().row(), 4);  // the row after the last used one
-        QTest::keyClicks(f.ComboBox_Ric, u"ond"_s);
+        QTest::keyClicks(control<QComboBox>(f, "ComboBox_Ric"), u"ond"_s);
         EXPECT_EQ(f.griglia().row(), 2);
         EXPECT_EQ(f.griglia().col(), 1);
-        EXPECT_TRUE(f.Button_Ric->isEnabled());
-        QTest::keyClicks(f.ComboBox_Ric, u"xx"_s);
-        EXPECT_FALSE(f.Button_Ric->isEnabled());
+        EXPECT_TRUE(control<QPushButton>(f, "Button_Ric")->isEnabled());
+        QTest::keyClicks(control<QComboBox>(f, "ComboBox_Ric"), u"xx"_s);
+        EXPECT_FALSE(control<QPushButton>(f, "Button_Ric")->isEnabled());
         f.griglia().setCurrent(0, 3);
-        QTest::mouseClick(f.JvXPButton_su, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "JvXPButton_su"), Qt::LeftButton);
         EXPECT_EQ(f.griglia().cell(0, 2), u"Tre"_s);
         EXPECT_EQ(f.griglia().cell(1, 2), u"terzo"_s);
         EXPECT_EQ(f.griglia().row(), 2);
-        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn2"), Qt::LeftButton);
     });
     (void)scegli(u"R"_s);
     // Cancelled: the move is not saved.
@@ -281,9 +287,9 @@ TEST_F(FormTabell, ColourCodeIntoTheCell)
         d.accept();
     });
     inTabella([](TFormTabell& f) {
-        QTest::mouseClick(f.Button1_Mod, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
         f.griglia().setCurrent(0, 1);
-        QTest::mouseClick(f.Button1_colr, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Button1_colr"), Qt::LeftButton);
         EXPECT_EQ(f.griglia().cell(0, 1), u"Rosso  #65280"_s);
     });
     (void)scegli(u"Colori"_s);
@@ -308,13 +314,13 @@ TEST_F(FormTabell, ImportFromAnotherTableAndFileTools)
         QTest::mouseClick(control<QPushButton>(l, "BitBtn1"), Qt::LeftButton);
     });
     inTabella([this](TFormTabell& f) {
-        QTest::mouseClick(f.Button1_Mod, Qt::LeftButton);
-        QTest::mouseClick(f.BitBtn6, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn6"), Qt::LeftButton);
         EXPECT_EQ(f.griglia().cell(0, 1), u"S1"_s);
         m_risposta = m_root + u"Copia.txt"_s;
-        QTest::mouseClick(f.Button_CpSu, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Button_CpSu"), Qt::LeftButton);
         f.griglia().setCurrent(0, 1);
-        QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(u"Dest"_s), u"S1"_s);
     EXPECT_EQ(readBytes(archivi(u"Dest.tab"_s)), QByteArray("S1\r\nda importare\r\n"));
@@ -331,7 +337,7 @@ TEST_F(FormTabell, WindowSizeIsKeptPerTable)
     inTabella([](TFormTabell& f) {
         EXPECT_GE(f.height(), 223);
         f.resize(640, 480);
-        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn2"), Qt::LeftButton);
     });
     (void)scegli(u"Misure"_s);
     EXPECT_TRUE(QFileInfo::exists(base::cartelle().CartellaDatiSys + u"Misure.pos"_s));

@@ -124,26 +124,26 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     setMinimumWidth(462);
 
     auto* griglia = new GrigliaTabella(this);
-    StringGrid1_Vis = griglia;
-    StringGrid1_Vis->setObjectName(u"StringGrid1_Vis"_s);
-    impostaParteFissa(StringGrid1_Vis, 1, 0);
-    StringGrid1_Vis->verticalHeader()->setDefaultSectionSize(18);
-    StringGrid1_Vis->setFont(QFont(u"Arial"_s, 8));
-    m_griglia = std::make_unique<GrigliaWidget>(StringGrid1_Vis);
+    m_stringGrid1Vis = griglia;
+    m_stringGrid1Vis->setObjectName(u"StringGrid1_Vis"_s);
+    impostaParteFissa(m_stringGrid1Vis, 1, 0);
+    m_stringGrid1Vis->verticalHeader()->setDefaultSectionSize(18);
+    m_stringGrid1Vis->setFont(QFont(u"Arial"_s, 8));
+    m_griglia = std::make_unique<GrigliaWidget>(m_stringGrid1Vis);
     m_griglia->setColCount(2);
     m_griglia->setRowCount(31);
     griglia->tasto = [this](bool invio, bool ctrl) { tastoInvio(invio, ctrl); };
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(u"Memo1"_s);
-    Memo1->hide();
-    JvSg_Aus = new QTableWidget(this);
-    JvSg_Aus->setObjectName(u"JvSg_Aus"_s);
-    JvSg_Aus->hide();
-    Label_font = new QLabel(this);
-    Label_font->setObjectName(u"Label_font"_s);
-    Label_font->setFont(QFont(u"Arial"_s, 8));
-    Label_font->hide();
+    m_memo1 = new QPlainTextEdit(this);
+    m_memo1->setObjectName(u"Memo1"_s);
+    m_memo1->hide();
+    m_jvSgAus = new QTableWidget(this);
+    m_jvSgAus->setObjectName(u"JvSg_Aus"_s);
+    m_jvSgAus->hide();
+    m_labelFont = new QLabel(this);
+    m_labelFont->setObjectName(u"Label_font"_s);
+    m_labelFont->setFont(QFont(u"Arial"_s, 8));
+    m_labelFont->hide();
 
     // Placed by the command rows below, which give them their parent.
     const base::ui::OkCancelButtons okAnnulla =
@@ -151,81 +151,81 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
                                          .cancelName = u"BitBtn2"_s,
                                          .okDefault = false,
                                          .autoDefault = false});
-    BitBtn1 = okAnnulla.ok;
-    BitBtn1->setToolTip(traduci(u"Riporta il valore della riga selezionata nella tabella"_s));
-    BitBtn2 = okAnnulla.cancel;
-    BitBtn3 = pulsante(u"BitBtn3"_s, u"Stampa"_s, QString());
-    BitBtn4 = pulsante(u"BitBtn4"_s, u"Scadenze"_s,
-                       u"Consente di aprire la finestra per la creazione del Codice Scadenze"_s);
-    BitBtn5_Help = pulsante(u"BitBtn5_Help"_s, u"Help"_s, QString());
-    BitBtn6 =
+    m_bitBtn1 = okAnnulla.ok;
+    m_bitBtn1->setToolTip(traduci(u"Riporta il valore della riga selezionata nella tabella"_s));
+    m_bitBtn2 = okAnnulla.cancel;
+    m_bitBtn3 = pulsante(u"BitBtn3"_s, u"Stampa"_s, QString());
+    m_bitBtn4 = pulsante(u"BitBtn4"_s, u"Scadenze"_s,
+                         u"Consente di aprire la finestra per la creazione del Codice Scadenze"_s);
+    m_bitBtn5Help = pulsante(u"BitBtn5_Help"_s, u"Help"_s, QString());
+    m_bitBtn6 =
         pulsante(u"BitBtn6"_s, u"Importa"_s, u"Consente di importare i dati da un’altra tabella"_s);
-    Button1_Mod =
+    m_button1Mod =
         pulsante(u"Button1_Mod"_s, u"Modifica"_s, u"Consente la modifica dei dati in tabella"_s);
-    Button_Ordina = pulsante(u"Button_Ordina"_s, u"Ordina"_s,
-                             u"Consente l’ordinamento dei dati contenuti nella tabella"_s);
-    CheckBox_Sav = new QCheckBox(traduci(u"Salva"_s));
-    CheckBox_Sav->setObjectName(u"CheckBox_Sav"_s);
-    CheckBox_Sav->setToolTip(
+    m_buttonOrdina = pulsante(u"Button_Ordina"_s, u"Ordina"_s,
+                              u"Consente l’ordinamento dei dati contenuti nella tabella"_s);
+    m_checkBoxSav = new QCheckBox(traduci(u"Salva"_s));
+    m_checkBoxSav->setObjectName(u"CheckBox_Sav"_s);
+    m_checkBoxSav->setToolTip(
         traduci(u"Consente di salvare il contenuto della tabella ordinato "_s));
-    CheckBox_RipComm = new QCheckBox;
-    CheckBox_RipComm->setObjectName(u"CheckBox_RipComm"_s);
-    CheckBox_RipComm->setToolTip(traduci(u"Indica se riportare il commento invece del valore"_s));
-    Button_RipComm = pulsante(u"Button_RipComm"_s, u"commento"_s,
-                              u"Riporta il commento della riga selezionata"_s);
+    m_checkBoxRipComm = new QCheckBox;
+    m_checkBoxRipComm->setObjectName(u"CheckBox_RipComm"_s);
+    m_checkBoxRipComm->setToolTip(traduci(u"Indica se riportare il commento invece del valore"_s));
+    m_buttonRipComm = pulsante(u"Button_RipComm"_s, u"commento"_s,
+                               u"Riporta il commento della riga selezionata"_s);
     const QString suggerimentoIntegra =
         u"Il valore della riga selezionata nella tabella viene aggiunto al dato da dove è stata chiamata la tabella"_s;
-    CheckBox_Integra = new QCheckBox;
-    CheckBox_Integra->setObjectName(u"CheckBox_Integra"_s);
-    CheckBox_Integra->setToolTip(traduci(suggerimentoIntegra));
-    Button_Integra = pulsante(u"Button_Integra"_s, u"aggiungi"_s, suggerimentoIntegra);
-    Edit_Cerca = new QLineEdit;
-    Edit_Cerca->setObjectName(u"Edit_Cerca"_s);
-    Edit_Cerca->setPlaceholderText(traduci(u"Cerca ..."_s));
-    Edit_Cerca->setToolTip(traduci(u"Consente di ricercare un testo all'interno dell'elenco"_s));
-    Button_Cerca = pulsante(u"Button_Cerca"_s, u"Cerca"_s,
-                            u"Applica il filtro “Cerca” sui dati visualizzati"_s);
-    ComboBox_Ric = new QComboBox;
-    ComboBox_Ric->setObjectName(u"ComboBox_Ric"_s);
-    ComboBox_Ric->setEditable(true);
-    ComboBox_Ric->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox_Ric->lineEdit()->setPlaceholderText(traduci(u"Cerca ..."_s));
-    ComboBox_Ric->setToolTip(traduci(u"Consente di ricercare un valore in tabella"_s));
-    Button_Ric = pulsante(u"Button_Ric"_s, u">>"_s, u"Consente di continuare la ricerca"_s);
-    Button_Ric->setEnabled(false);
-    JvXPButton_su = pulsante(u"JvXPButton_su"_s, u"▲"_s,
-                             u"Sposta la riga attuale nella posizione precedente"_s);
-    JvXPButton_giu = pulsante(u"JvXPButton_giu"_s, u"▼"_s,
-                              u"Sposta la riga attuale nella posizione successiva"_s);
-    Button_azz = pulsante(u"Button_azz"_s, u"Azzera"_s, u"Cancella tutti i dati in tabella"_s);
-    Button_Scambio = pulsante(u"Button_Scambio"_s, u"<->"_s,
-                              u"Consente lo scambio dei dati fra le due colonne della tabella"_s);
-    Button_2col =
+    m_checkBoxIntegra = new QCheckBox;
+    m_checkBoxIntegra->setObjectName(u"CheckBox_Integra"_s);
+    m_checkBoxIntegra->setToolTip(traduci(suggerimentoIntegra));
+    m_buttonIntegra = pulsante(u"Button_Integra"_s, u"aggiungi"_s, suggerimentoIntegra);
+    m_editCerca = new QLineEdit;
+    m_editCerca->setObjectName(u"Edit_Cerca"_s);
+    m_editCerca->setPlaceholderText(traduci(u"Cerca ..."_s));
+    m_editCerca->setToolTip(traduci(u"Consente di ricercare un testo all'interno dell'elenco"_s));
+    m_buttonCerca = pulsante(u"Button_Cerca"_s, u"Cerca"_s,
+                             u"Applica il filtro “Cerca” sui dati visualizzati"_s);
+    m_comboBoxRic = new QComboBox;
+    m_comboBoxRic->setObjectName(u"ComboBox_Ric"_s);
+    m_comboBoxRic->setEditable(true);
+    m_comboBoxRic->setInsertPolicy(QComboBox::NoInsert);
+    m_comboBoxRic->lineEdit()->setPlaceholderText(traduci(u"Cerca ..."_s));
+    m_comboBoxRic->setToolTip(traduci(u"Consente di ricercare un valore in tabella"_s));
+    m_buttonRic = pulsante(u"Button_Ric"_s, u">>"_s, u"Consente di continuare la ricerca"_s);
+    m_buttonRic->setEnabled(false);
+    m_jvXPButtonSu = pulsante(u"JvXPButton_su"_s, u"▲"_s,
+                              u"Sposta la riga attuale nella posizione precedente"_s);
+    m_jvXPButtonGiu = pulsante(u"JvXPButton_giu"_s, u"▼"_s,
+                               u"Sposta la riga attuale nella posizione successiva"_s);
+    m_buttonAzz = pulsante(u"Button_azz"_s, u"Azzera"_s, u"Cancella tutti i dati in tabella"_s);
+    m_buttonScambio = pulsante(u"Button_Scambio"_s, u"<->"_s,
+                               u"Consente lo scambio dei dati fra le due colonne della tabella"_s);
+    m_button2col =
         pulsante(u"Button_2col"_s, u"2 col."_s, u"Visualizza le due colonne della tabella"_s);
-    Button1_colr =
+    m_button1Colr =
         pulsante(u"Button1_colr"_s, u"Colore"_s,
                  u"Consente di aggiungere il codice di un colore nella casella attiva"_s);
-    Button_copy = pulsante(u"Button_copy"_s, u"Copia tab."_s,
-                           u"Copia il contenuto della tabella negli appunti di Windows"_s);
-    Button_Inc2 = pulsante(u"Button_Inc2"_s, u"Incolla tab."_s,
-                           u"Incolla la tabella contenuta negli appunti di Windows"_s);
-    Button_CpCol = pulsante(
+    m_buttonCopy = pulsante(u"Button_copy"_s, u"Copia tab."_s,
+                            u"Copia il contenuto della tabella negli appunti di Windows"_s);
+    m_buttonInc2 = pulsante(u"Button_Inc2"_s, u"Incolla tab."_s,
+                            u"Incolla la tabella contenuta negli appunti di Windows"_s);
+    m_buttonCpCol = pulsante(
         u"Button_CpCol"_s, u"Copia col."_s,
         u"Copia il contenuto della colonna della tabella negli appunti di Windows a partire dalla cella attiva"_s);
-    Button_Inc = pulsante(u"Button_Inc"_s, u"Incolla"_s,
-                          u"Incolla il contenuto degli appunti nella tabella"_s);
-    Button_IncCol = pulsante(
+    m_buttonInc = pulsante(u"Button_Inc"_s, u"Incolla"_s,
+                           u"Incolla il contenuto degli appunti nella tabella"_s);
+    m_buttonIncCol = pulsante(
         u"Button_IncCol"_s, u"Incolla col."_s,
         u"Consente di incollare i dati dagli appunti di Windows nella colonna a partire dalla cella attiva"_s);
-    Button_CpSu =
+    m_buttonCpSu =
         pulsante(u"Button_CpSu"_s, u"Salva su"_s, u"Salva su file il contenuto della tabella"_s);
-    Button_IncDa =
+    m_buttonIncDa =
         pulsante(u"Button_IncDa"_s, u"Leggi da"_s, u"Legge da file e lo inserisce nella tabella"_s);
-    Button_Def = pulsante(u"Button_Def"_s, u"Default"_s, u"Carica la tabella di default"_s);
-    Button_portale = pulsante(u"Button_portale"_s, QString(), QString());
-    Button_pec = pulsante(u"Button_pec"_s, QString(), QString());
-    Button_portale->hide();
-    Button_pec->hide();
+    m_buttonDef = pulsante(u"Button_Def"_s, u"Default"_s, u"Carica la tabella di default"_s);
+    m_buttonPortale = pulsante(u"Button_portale"_s, QString(), QString());
+    m_buttonPec = pulsante(u"Button_pec"_s, QString(), QString());
+    m_buttonPortale->hide();
+    m_buttonPec->hide();
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     pannello->setObjectName(u"Panel1"_s);
@@ -233,24 +233,24 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     auto* righe = new QGridLayout(comandi);
     righe->setContentsMargins(0, 0, 0, 0);
     int c = 0;
-    righe->addWidget(Edit_Cerca, 0, c);
-    righe->addWidget(ComboBox_Ric, 0, c++);
-    righe->addWidget(Button_Cerca, 0, c);
-    righe->addWidget(Button_Ric, 0, c++);
+    righe->addWidget(m_editCerca, 0, c);
+    righe->addWidget(m_comboBoxRic, 0, c++);
+    righe->addWidget(m_buttonCerca, 0, c);
+    righe->addWidget(m_buttonRic, 0, c++);
     for (QWidget* w : std::initializer_list<QWidget*>{
-             CheckBox_RipComm, Button_RipComm, CheckBox_Integra, Button_Integra, JvXPButton_su,
-             JvXPButton_giu, Button_azz, Button_Scambio, Button_2col, Button1_colr})
+             m_checkBoxRipComm, m_buttonRipComm, m_checkBoxIntegra, m_buttonIntegra, m_jvXPButtonSu,
+             m_jvXPButtonGiu, m_buttonAzz, m_buttonScambio, m_button2col, m_button1Colr})
         righe->addWidget(w, 0, c++);
     righe->setColumnStretch(c, 1);
     auto* riga2 = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{Button_copy, Button_Inc2, Button_CpCol,
-                                                      Button_Inc, Button_IncCol, Button_CpSu,
-                                                      Button_IncDa, Button_Def, BitBtn6})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_buttonCopy, m_buttonInc2, m_buttonCpCol,
+                                                      m_buttonInc, m_buttonIncCol, m_buttonCpSu,
+                                                      m_buttonIncDa, m_buttonDef, m_bitBtn6})
         riga2->addWidget(w);
     riga2->addStretch(1);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{Button1_Mod, Button_Ordina, CheckBox_Sav, BitBtn3, BitBtn4,
-                                         BitBtn5_Help, BitBtn1, BitBtn2})
+         std::initializer_list<QWidget*>{m_button1Mod, m_buttonOrdina, m_checkBoxSav, m_bitBtn3,
+                                         m_bitBtn4, m_bitBtn5Help, m_bitBtn1, m_bitBtn2})
         riga2->addWidget(w);
     righe->addLayout(riga2, 1, 0, 1, c + 1);
     pannello->righe()->addWidget(comandi);
@@ -258,65 +258,66 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     auto* principale = new QVBoxLayout(this);
     principale->setContentsMargins(0, 0, 0, 0);
     principale->setSpacing(0);
-    principale->addWidget(StringGrid1_Vis, 1);
+    principale->addWidget(m_stringGrid1Vis, 1);
     principale->addWidget(pannello);
     resize(600, 400);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormTabell::conferma);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(StringGrid1_Vis, &QTableWidget::cellDoubleClicked, this, [this] {
+    connect(m_bitBtn1, &QPushButton::clicked, this, &TFormTabell::conferma);
+    connect(m_bitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_stringGrid1Vis, &QTableWidget::cellDoubleClicked, this, [this] {
         if (!statoTabella().ModificaTabellaOk)
             conferma();
     });
-    ComboBox_Ric->lineEdit()->installEventFilter(this);
-    connect(Button_Integra, &QPushButton::clicked, this, [this] {
-        CheckBox_Integra->setChecked(true);
+    m_comboBoxRic->lineEdit()->installEventFilter(this);
+    connect(m_buttonIntegra, &QPushButton::clicked, this, [this] {
+        m_checkBoxIntegra->setChecked(true);
         conferma();
     });
-    connect(Button_RipComm, &QPushButton::clicked, this, [this] {
-        CheckBox_RipComm->setChecked(true);
+    connect(m_buttonRipComm, &QPushButton::clicked, this, [this] {
+        m_checkBoxRipComm->setChecked(true);
         conferma();
     });
-    connect(BitBtn3, &QPushButton::clicked, this, &TFormTabell::StampaTabella);
-    connect(BitBtn4, &QPushButton::clicked, this, &TFormTabell::CodiceScadenzeTabella);
-    shell::ui::markHelpButton(BitBtn5_Help);
-    connect(BitBtn5_Help, &QPushButton::clicked, this, [] {
+    connect(m_bitBtn3, &QPushButton::clicked, this, &TFormTabell::StampaTabella);
+    connect(m_bitBtn4, &QPushButton::clicked, this, &TFormTabell::CodiceScadenzeTabella);
+    shell::ui::markHelpButton(m_bitBtn5Help);
+    connect(m_bitBtn5Help, &QPushButton::clicked, this, [] {
         shell::apriAiuto(statoTabella().TabellaIvaOk ? u"anagrafica\\campo_iva.html"_s
                                                      : u"anagrafica\\visualizza_tabella.html"_s);
     });
-    connect(BitBtn6, &QPushButton::clicked, this, &TFormTabell::ImportaTabella);
-    connect(Button1_Mod, &QPushButton::clicked, this, &TFormTabell::Button1_ModClick);
-    connect(Button_Ordina, &QPushButton::clicked, this, &TFormTabell::OrdinaTabella);
-    connect(Button_Ric, &QPushButton::clicked, this, &TFormTabell::Button_RicClick);
-    connect(ComboBox_Ric, &QComboBox::editTextChanged, this, &TFormTabell::ComboBox_RicChange);
-    connect(Edit_Cerca, &QLineEdit::textChanged, this, [this] { FiltraTabella(false); });
-    connect(Button_Cerca, &QPushButton::clicked, this, [this] { FiltraTabella(false); });
-    connect(StringGrid1_Vis, &QTableWidget::cellClicked, this,
-            [this] { Button_Ric->setEnabled(!ComboBox_Ric->currentText().isEmpty()); });
-    connect(StringGrid1_Vis, &QTableWidget::currentCellChanged, this,
+    connect(m_bitBtn6, &QPushButton::clicked, this, &TFormTabell::ImportaTabella);
+    connect(m_button1Mod, &QPushButton::clicked, this, &TFormTabell::Button1_ModClick);
+    connect(m_buttonOrdina, &QPushButton::clicked, this, &TFormTabell::OrdinaTabella);
+    connect(m_buttonRic, &QPushButton::clicked, this, &TFormTabell::Button_RicClick);
+    connect(m_comboBoxRic, &QComboBox::editTextChanged, this, &TFormTabell::ComboBox_RicChange);
+    connect(m_editCerca, &QLineEdit::textChanged, this, [this] { FiltraTabella(false); });
+    connect(m_buttonCerca, &QPushButton::clicked, this, [this] { FiltraTabella(false); });
+    connect(m_stringGrid1Vis, &QTableWidget::cellClicked, this,
+            [this] { m_buttonRic->setEnabled(!m_comboBoxRic->currentText().isEmpty()); });
+    connect(m_stringGrid1Vis, &QTableWidget::currentCellChanged, this,
             &TFormTabell::AbilitaSpostaRiga);
-    connect(JvXPButton_su, &QPushButton::clicked, this, [this] {
-        SpostaRigaSg(StringGrid1_Vis, false);
+    connect(m_jvXPButtonSu, &QPushButton::clicked, this, [this] {
+        SpostaRigaSg(m_stringGrid1Vis, false);
         AbilitaSpostaRiga();
     });
-    connect(JvXPButton_giu, &QPushButton::clicked, this, [this] {
-        SpostaRigaSg(StringGrid1_Vis, true);
+    connect(m_jvXPButtonGiu, &QPushButton::clicked, this, [this] {
+        SpostaRigaSg(m_stringGrid1Vis, true);
         AbilitaSpostaRiga();
     });
-    connect(Button_azz, &QPushButton::clicked, this, [] { (void)AzzeraTabella(); });
-    connect(Button_Scambio, &QPushButton::clicked, this, [] { ScambiaColonneTabella(); });
-    connect(Button_2col, &QPushButton::clicked, this, &TFormTabell::Button_2colClick);
-    connect(Button1_colr, &QPushButton::clicked, this, &TFormTabell::Button1_colrClick);
-    connect(Button_copy, &QPushButton::clicked, this, [] { (void)TabellaAppunti(true); });
-    connect(Button_Inc2, &QPushButton::clicked, this, [] { (void)TabellaAppunti(false); });
-    connect(Button_CpCol, &QPushButton::clicked, this, [this] { CopiaColonnaSg(StringGrid1_Vis); });
-    connect(Button_Inc, &QPushButton::clicked, this,
-            [this] { IncollaAppuntiSg(StringGrid1_Vis, false, 0, -1); });
-    connect(Button_IncCol, &QPushButton::clicked, this,
-            [this] { IncollaColonnaSg(StringGrid1_Vis); });
-    connect(Button_CpSu, &QPushButton::clicked, this, &TFormTabell::SalvaTabellaSuFile);
-    connect(Button_IncDa, &QPushButton::clicked, this, &TFormTabell::LeggiTabellaDaFile);
-    connect(Button_Def, &QPushButton::clicked, this, [] { CaricaTabellaDefault(); });
+    connect(m_buttonAzz, &QPushButton::clicked, this, [] { (void)AzzeraTabella(); });
+    connect(m_buttonScambio, &QPushButton::clicked, this, [] { ScambiaColonneTabella(); });
+    connect(m_button2col, &QPushButton::clicked, this, &TFormTabell::Button_2colClick);
+    connect(m_button1Colr, &QPushButton::clicked, this, &TFormTabell::Button1_colrClick);
+    connect(m_buttonCopy, &QPushButton::clicked, this, [] { (void)TabellaAppunti(true); });
+    connect(m_buttonInc2, &QPushButton::clicked, this, [] { (void)TabellaAppunti(false); });
+    connect(m_buttonCpCol, &QPushButton::clicked, this,
+            [this] { CopiaColonnaSg(m_stringGrid1Vis); });
+    connect(m_buttonInc, &QPushButton::clicked, this,
+            [this] { IncollaAppuntiSg(m_stringGrid1Vis, false, 0, -1); });
+    connect(m_buttonIncCol, &QPushButton::clicked, this,
+            [this] { IncollaColonnaSg(m_stringGrid1Vis); });
+    connect(m_buttonCpSu, &QPushButton::clicked, this, &TFormTabell::SalvaTabellaSuFile);
+    connect(m_buttonIncDa, &QPushButton::clicked, this, &TFormTabell::LeggiTabellaDaFile);
+    connect(m_buttonDef, &QPushButton::clicked, this, [] { CaricaTabellaDefault(); });
 }
 
 TFormTabell::~TFormTabell()
@@ -329,10 +330,10 @@ TFormTabell::~TFormTabell()
 void TFormTabell::mostraTabella(const RichiestaTabella& richiesta)
 {
     StatoTabella& s = statoTabella();
-    CheckBox_RipComm->setChecked(false);
-    CheckBox_Integra->setChecked(false);
-    const int altezzaRiga = StringGrid1_Vis->verticalHeader()->defaultSectionSize();
-    const QFont carattere = StringGrid1_Vis->font();
+    m_checkBoxRipComm->setChecked(false);
+    m_checkBoxIntegra->setChecked(false);
+    const int altezzaRiga = m_stringGrid1Vis->verticalHeader()->defaultSectionSize();
+    const QFont carattere = m_stringGrid1Vis->font();
     m_griglia->setColCount(2);
     if (richiesta.righeAlte) {
         base::Impostazioni& imp = base::impostazioni();
@@ -340,12 +341,12 @@ void TFormTabell::mostraTabella(const RichiestaTabella& richiesta)
         const int aumento = imp.CarattereTabelle;
         imp.AltezzaRigheTab = 36;
         imp.CarattereTabelle = 6;
-        ImpostaGrigliaSg(StringGrid1_Vis);
+        ImpostaGrigliaSg(m_stringGrid1Vis);
         imp.AltezzaRigheTab = altezza;
         imp.CarattereTabelle = aumento;
     }
-    BitBtn1->setVisible(s.SceltaTabellaOk);
-    Button1_Mod->setVisible(true);
+    m_bitBtn1->setVisible(s.SceltaTabellaOk);
+    m_button1Mod->setVisible(true);
     VisibilitaComandiTabella();
     setWindowTitle(base::AggiungiPrefissoTitolo(
         traduci(richiesta.locale ? u"Tabella loc. "_s : u"Tabella "_s) +
@@ -353,34 +354,34 @@ void TFormTabell::mostraTabella(const RichiestaTabella& richiesta)
     s.TabellaIvaOk = richiesta.nomeVisualizzato == u"IVA"_s;
     OpzioniGrigliaTabella();
     GeometriaFormTabella(richiesta.nomeTabella);
-    CheckBox_Sav->setVisible(false);
-    CheckBox_Sav->setChecked(false);
+    m_checkBoxSav->setVisible(false);
+    m_checkBoxSav->setChecked(false);
     m_griglia->setCurrent(s.VistaDueColonneOk ? 0 : 1, 1);
-    if (!Edit_Cerca->isHidden())
-        Edit_Cerca->setFocus();
-    else if (!ComboBox_Ric->isHidden())
-        ComboBox_Ric->setFocus();
+    if (!m_editCerca->isHidden())
+        m_editCerca->setFocus();
+    else if (!m_comboBoxRic->isHidden())
+        m_comboBoxRic->setFocus();
 
     exec();
 
     if (richiesta.righeAlte) {
-        StringGrid1_Vis->verticalHeader()->setDefaultSectionSize(altezzaRiga);
-        StringGrid1_Vis->setFont(carattere);
+        m_stringGrid1Vis->verticalHeader()->setDefaultSectionSize(altezzaRiga);
+        m_stringGrid1Vis->setFont(carattere);
     }
-    s.CommentoSpuntatoOk = CheckBox_RipComm->isChecked();
-    s.IntegraSpuntatoOk = CheckBox_Integra->isChecked();
-    s.SalvaVisibileOk = !CheckBox_Sav->isHidden();
-    s.SalvaSpuntatoOk = CheckBox_Sav->isChecked();
+    s.CommentoSpuntatoOk = m_checkBoxRipComm->isChecked();
+    s.IntegraSpuntatoOk = m_checkBoxIntegra->isChecked();
+    s.SalvaVisibileOk = !m_checkBoxSav->isHidden();
+    s.SalvaSpuntatoOk = m_checkBoxSav->isChecked();
     aggiungiRicerca();
 }
 
 void TFormTabell::aggiungiRicerca()
 {
-    const QString testo = ComboBox_Ric->currentText();
-    AggiungiVoceCombo(ComboBox_Ric);
+    const QString testo = m_comboBoxRic->currentText();
+    AggiungiVoceCombo(m_comboBoxRic);
     // The history is a sorted list, as the search box keeps it.
-    ComboBox_Ric->model()->sort(0);
-    ComboBox_Ric->setEditText(testo);
+    m_comboBoxRic->model()->sort(0);
+    m_comboBoxRic->setEditText(testo);
 }
 
 void TFormTabell::conferma()
@@ -392,12 +393,12 @@ void TFormTabell::conferma()
 void TFormTabell::FormShow()
 {
     shell::ui::applicaColoriTema(this);
-    BitBtn5_Help->setText(traduci(u"Help"_s));
-    BitBtn5_Help->setMinimumWidth(0);
-    BitBtn5_Help->setMaximumWidth(QWIDGETSIZE_MAX);
-    BitBtn5_Help->setFixedWidth(BitBtn2->sizeHint().width());
+    m_bitBtn5Help->setText(traduci(u"Help"_s));
+    m_bitBtn5Help->setMinimumWidth(0);
+    m_bitBtn5Help->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_bitBtn5Help->setFixedWidth(m_bitBtn2->sizeHint().width());
     const StatoTabella& s = statoTabella();
-    if (!BitBtn1->isHidden() && !Button1_Mod->isHidden() && UltimaRigaTabella() == 0 &&
+    if (!m_bitBtn1->isHidden() && !m_button1Mod->isHidden() && UltimaRigaTabella() == 0 &&
         s.ModoTabella < 0)
         Button1_ModClick();
     if (base::DaTradurreConTimbro(m_timbroLingua))
@@ -428,7 +429,7 @@ void TFormTabell::resizeEvent(QResizeEvent* event)
 
 bool TFormTabell::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == ComboBox_Ric->lineEdit() && evento->type() == QEvent::KeyPress) {
+    if (oggetto == m_comboBoxRic->lineEdit() && evento->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(evento)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             conferma();
@@ -440,7 +441,7 @@ bool TFormTabell::eventFilter(QObject* oggetto, QEvent* evento)
 
 void TFormTabell::tastoInvio(bool invio, bool ctrl)
 {
-    RipetiCellaSg(StringGrid1_Vis, 1);
+    RipetiCellaSg(m_stringGrid1Vis, 1);
     if (!invio)
         return;
     const Cella a =
@@ -453,12 +454,12 @@ void TFormTabell::LarghezzeColonneTabella()
 {
     const StatoTabella& s = statoTabella();
     if (s.VistaDueColonneOk || s.ModificaTabellaOk) {
-        shell::ui::AdattaColonneSgMax(StringGrid1_Vis, 0, -1, 0, -1, 1, 50, true);
+        shell::ui::AdattaColonneSgMax(m_stringGrid1Vis, 0, -1, 0, -1, 1, 50, true);
         return;
     }
-    shell::ui::impostaLarghezzaColonna(StringGrid1_Vis, 0, 3);
-    shell::ui::impostaLarghezzaColonna(StringGrid1_Vis, 1,
-                                       shell::ui::larghezzaClientGriglia(StringGrid1_Vis) - 4);
+    shell::ui::impostaLarghezzaColonna(m_stringGrid1Vis, 0, 3);
+    shell::ui::impostaLarghezzaColonna(m_stringGrid1Vis, 1,
+                                       shell::ui::larghezzaClientGriglia(m_stringGrid1Vis) - 4);
 }
 
 void TFormTabell::AltezzaFormTabella(int h)
@@ -471,10 +472,10 @@ void TFormTabell::DimensionaFormTabella(const QString& nome)
     if (nome == UltimaTabellaDimensionata)
         return;
     UltimaTabellaDimensionata = nome;
-    ImpostaGrigliaSg(StringGrid1_Vis);
+    ImpostaGrigliaSg(m_stringGrid1Vis);
     const QWidget* pannello = findChild<QWidget*>(u"Panel1"_s);
     AltezzaFormTabella(AltezzaDaRigheTabella(
-        UltimaRigaTabella(), StringGrid1_Vis->verticalHeader()->defaultSectionSize(),
+        UltimaRigaTabella(), m_stringGrid1Vis->verticalHeader()->defaultSectionSize(),
         pannello ? pannello->sizeHint().height() : 63, altezzaSchermo()));
 }
 
@@ -517,7 +518,7 @@ void TFormTabell::GeometriaFormTabella(const QString& nome)
             resize(nuovaW, nuovaH);
             statoScala = 2;
         }
-        ImpostaGrigliaSg(StringGrid1_Vis);
+        ImpostaGrigliaSg(m_stringGrid1Vis);
     }
     LarghezzeColonneTabella();
 }
@@ -534,23 +535,23 @@ void TFormTabell::SalvaGeometriaTabella()
 void TFormTabell::VisibilitaComandiTabella()
 {
     const StatoTabella& s = statoTabella();
-    const bool modifica = Button1_Mod->isHidden();
+    const bool modifica = m_button1Mod->isHidden();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             JvXPButton_su, JvXPButton_giu, Button_azz, Button_copy, Button_CpCol, Button_Inc2,
-             Button_Inc, Button_IncCol, Button_Def, Button_Ric, ComboBox_Ric})
+             m_jvXPButtonSu, m_jvXPButtonGiu, m_buttonAzz, m_buttonCopy, m_buttonCpCol,
+             m_buttonInc2, m_buttonInc, m_buttonIncCol, m_buttonDef, m_buttonRic, m_comboBoxRic})
         w->setVisible(modifica);
-    Button_Scambio->setVisible(modifica && m_griglia->colCount() == 2);
-    Edit_Cerca->setVisible(ComboBox_Ric->isHidden());
-    Button_Cerca->setVisible(ComboBox_Ric->isHidden());
-    Button1_colr->setVisible(modifica && !s.ScadenzeTabellaOk);
-    Button_2col->setVisible(!modifica && !s.VistaDueColonneOk);
-    const bool scelta = s.SceltaTabellaOk && s.ModoTabella < 0 && !BitBtn1->isHidden();
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox_RipComm, Button_RipComm,
-                                                      CheckBox_Integra, Button_Integra})
+    m_buttonScambio->setVisible(modifica && m_griglia->colCount() == 2);
+    m_editCerca->setVisible(m_comboBoxRic->isHidden());
+    m_buttonCerca->setVisible(m_comboBoxRic->isHidden());
+    m_button1Colr->setVisible(modifica && !s.ScadenzeTabellaOk);
+    m_button2col->setVisible(!modifica && !s.VistaDueColonneOk);
+    const bool scelta = s.SceltaTabellaOk && s.ModoTabella < 0 && !m_bitBtn1->isHidden();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_checkBoxRipComm, m_buttonRipComm,
+                                                      m_checkBoxIntegra, m_buttonIntegra})
         w->setVisible(scelta);
     if (!scelta) {
-        CheckBox_RipComm->setChecked(false);
-        CheckBox_Integra->setChecked(false);
+        m_checkBoxRipComm->setChecked(false);
+        m_checkBoxIntegra->setChecked(false);
     }
 }
 
@@ -558,34 +559,34 @@ void TFormTabell::OpzioniGrigliaTabella()
 {
     const bool modifica = statoTabella().ModificaTabellaOk;
     if (modifica) {
-        StringGrid1_Vis->setEditTriggers(QAbstractItemView::DoubleClicked |
-                                         QAbstractItemView::EditKeyPressed |
-                                         QAbstractItemView::AnyKeyPressed);
-        StringGrid1_Vis->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_stringGrid1Vis->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                          QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed);
+        m_stringGrid1Vis->setSelectionBehavior(QAbstractItemView::SelectItems);
         LarghezzeColonneTabella();
     } else {
-        StringGrid1_Vis->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        StringGrid1_Vis->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_stringGrid1Vis->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_stringGrid1Vis->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
-    StringGrid1_Vis->setSelectionMode(QAbstractItemView::SingleSelection);
-    BitBtn6->setVisible(modifica);
-    Button_CpSu->setVisible(modifica);
-    Button_IncDa->setVisible(modifica);
-    BitBtn4->setVisible(statoTabella().ScadenzeTabellaOk);
-    BitBtn4->setEnabled(bool(serviziTabella().CreaCodiceScadenze));
-    StringGrid1_Vis->setFocus();
+    m_stringGrid1Vis->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_bitBtn6->setVisible(modifica);
+    m_buttonCpSu->setVisible(modifica);
+    m_buttonIncDa->setVisible(modifica);
+    m_bitBtn4->setVisible(statoTabella().ScadenzeTabellaOk);
+    m_bitBtn4->setEnabled(bool(serviziTabella().CreaCodiceScadenze));
+    m_stringGrid1Vis->setFocus();
 }
 
 void TFormTabell::AbilitaSpostaRiga()
 {
     const int riga = m_griglia->row();
-    JvXPButton_su->setEnabled(riga >= 2);
-    JvXPButton_giu->setEnabled(riga >= 1 && riga < m_griglia->rowCount() - 1);
+    m_jvXPButtonSu->setEnabled(riga >= 2);
+    m_jvXPButtonGiu->setEnabled(riga >= 1 && riga < m_griglia->rowCount() - 1);
 }
 
 void TFormTabell::FiltraTabella(bool tutte)
 {
-    report::FiltraTabella(tutte, Edit_Cerca->isHidden() ? QString() : Edit_Cerca->text());
+    report::FiltraTabella(tutte, m_editCerca->isHidden() ? QString() : m_editCerca->text());
 }
 
 void TFormTabell::Button1_ModClick()
@@ -598,18 +599,18 @@ void TFormTabell::Button1_ModClick()
         titolo.remove(s.FileTabellaAttiva);
     titolo = base::TogliSpazi(titolo);
     OpzioniGrigliaTabella();
-    Button1_Mod->setVisible(s.ModoTabella > 0);
-    if (!Button1_Mod->isHidden()) {
+    m_button1Mod->setVisible(s.ModoTabella > 0);
+    if (!m_button1Mod->isHidden()) {
         if (const auto& categorie = serviziTabella().apriCategorie)
             categorie(s.ModoTabella - 1);
         CaricaTabella(s.FileTabellaAttiva, false, true);
     } else {
-        BitBtn5_Help->setText(QString());
-        BitBtn5_Help->setFixedWidth(26);
+        m_bitBtn5Help->setText(QString());
+        m_bitBtn5Help->setFixedWidth(26);
         titolo += u"   "_s + s.FileTabellaAttiva;
     }
     setWindowTitle(titolo);
-    BitBtn1->setVisible(true);
+    m_bitBtn1->setVisible(true);
     VisibilitaComandiTabella();
     FiltraTabella(true);
     const int riga = std::clamp(UltimaRigaTabella() + 1, 1, std::max(1, m_griglia->rowCount() - 1));
@@ -637,13 +638,14 @@ void TFormTabell::Button1_colrClick()
 
 void TFormTabell::ComboBox_RicChange()
 {
-    Button_Ric->setEnabled(CercaInSg(1, 0, 1, ComboBox_Ric, StringGrid1_Vis, m_colonnaRicerca, 0));
+    m_buttonRic->setEnabled(
+        CercaInSg(1, 0, 1, m_comboBoxRic, m_stringGrid1Vis, m_colonnaRicerca, 0));
 }
 
 void TFormTabell::Button_RicClick()
 {
-    Button_Ric->setEnabled(CercaInSg(1, 0, m_griglia->row() + 1, ComboBox_Ric, StringGrid1_Vis,
-                                     m_colonnaRicerca, m_colonnaRicerca));
+    m_buttonRic->setEnabled(CercaInSg(1, 0, m_griglia->row() + 1, m_comboBoxRic, m_stringGrid1Vis,
+                                      m_colonnaRicerca, m_colonnaRicerca));
     aggiungiRicerca();
 }
 
@@ -677,16 +679,16 @@ void TFormTabell::ImportaTabella()
 void TFormTabell::OrdinaTabella()
 {
     // Every row takes part in the sort, so that a later save keeps the rows the filter hid.
-    Edit_Cerca->clear();
+    m_editCerca->clear();
     PreparaOrdinamentoTabella();
     const QString titolo = windowTitle();
     OrdinaDatiSg(*m_griglia, traduci(u"Ordina "_s) + titolo, titolo, 0, 0, 1, UltimaRigaTabella(),
                  1, 0, 0, false);
     DopoOrdinamentoTabella();
-    CheckBox_Sav->setVisible(!Button1_Mod->isHidden());
-    Button1_colr->setVisible(false);
-    BitBtn4->setVisible(false);
-    BitBtn1->setVisible(true);
+    m_checkBoxSav->setVisible(!m_button1Mod->isHidden());
+    m_button1Colr->setVisible(false);
+    m_bitBtn4->setVisible(false);
+    m_bitBtn1->setVisible(true);
 }
 
 void TFormTabell::SalvaTabellaSuFile()

@@ -56,45 +56,6 @@ public:
     void Button_RicClick();
     void ComboBox_RicChange();
 
-    QTableWidget* StringGrid1_Vis;
-    QPushButton* BitBtn1;  // OK
-    QPushButton* BitBtn2;  // Annulla
-    QPushButton* BitBtn3;  // Stampa
-    QPushButton* BitBtn4;  // Scadenze
-    QPushButton* BitBtn5_Help;
-    QPushButton* BitBtn6;  // import
-    QPushButton* Button1_Mod;
-    QPushButton* Button_Ordina;
-    QCheckBox* CheckBox_Sav;
-    QCheckBox* CheckBox_RipComm;
-    QPushButton* Button_RipComm;
-    QCheckBox* CheckBox_Integra;
-    QPushButton* Button_Integra;
-    QLineEdit* Edit_Cerca;
-    QPushButton* Button_Cerca;
-    QComboBox* ComboBox_Ric;
-    QPushButton* Button_Ric;
-    QPushButton* JvXPButton_su;
-    QPushButton* JvXPButton_giu;
-    QPushButton* Button_azz;
-    QPushButton* Button_Scambio;
-    QPushButton* Button_2col;
-    QPushButton* Button1_colr;
-    QPushButton* Button_copy;
-    QPushButton* Button_Inc2;
-    QPushButton* Button_CpCol;
-    QPushButton* Button_Inc;
-    QPushButton* Button_IncCol;
-    QPushButton* Button_CpSu;
-    QPushButton* Button_IncDa;
-    QPushButton* Button_Def;
-    QPushButton* Button_portale;
-    QPushButton* Button_pec;
-    QLabel* Label_font;
-    /// Scratch objects of the whole program; used only for the length of one routine.
-    QPlainTextEdit* Memo1;
-    QTableWidget* JvSg_Aus;
-
     /// Where the save and read file dialogs start; the exchange folder the first time.
     QString cartellaFile;
     /// The window geometry per table.
@@ -126,6 +87,44 @@ private:
     int m_altezzaCaricata = 0;
     int m_altoCaricato = 0;
     int m_sinistraCaricata = 0;
+    QTableWidget* m_stringGrid1Vis = nullptr;
+    QPushButton* m_bitBtn1 = nullptr;
+    QPushButton* m_bitBtn2 = nullptr;
+    QPushButton* m_bitBtn3 = nullptr;
+    QPushButton* m_bitBtn4 = nullptr;
+    QPushButton* m_bitBtn5Help = nullptr;
+    QPushButton* m_bitBtn6 = nullptr;
+    QPushButton* m_button1Mod = nullptr;
+    QPushButton* m_buttonOrdina = nullptr;
+    QCheckBox* m_checkBoxSav = nullptr;
+    QCheckBox* m_checkBoxRipComm = nullptr;
+    QPushButton* m_buttonRipComm = nullptr;
+    QCheckBox* m_checkBoxIntegra = nullptr;
+    QPushButton* m_buttonIntegra = nullptr;
+    QLineEdit* m_editCerca = nullptr;
+    QPushButton* m_buttonCerca = nullptr;
+    QComboBox* m_comboBoxRic = nullptr;
+    QPushButton* m_buttonRic = nullptr;
+    QPushButton* m_jvXPButtonSu = nullptr;
+    QPushButton* m_jvXPButtonGiu = nullptr;
+    QPushButton* m_buttonAzz = nullptr;
+    QPushButton* m_buttonScambio = nullptr;
+    QPushButton* m_button2col = nullptr;
+    QPushButton* m_button1Colr = nullptr;
+    QPushButton* m_buttonCopy = nullptr;
+    QPushButton* m_buttonInc2 = nullptr;
+    QPushButton* m_buttonCpCol = nullptr;
+    QPushButton* m_buttonInc = nullptr;
+    QPushButton* m_buttonIncCol = nullptr;
+    QPushButton* m_buttonCpSu = nullptr;
+    QPushButton* m_buttonIncDa = nullptr;
+    QPushButton* m_buttonDef = nullptr;
+    QPushButton* m_buttonPortale = nullptr;
+    QPushButton* m_buttonPec = nullptr;
+    QLabel* m_labelFont = nullptr;
+    // Scratch objects, used only for the length of one routine.
+    QPlainTextEdit* m_memo1 = nullptr;
+    QTableWidget* m_jvSgAus = nullptr;
 };
 
 /// Creates the table dialog at program start and installs it, with the report windows

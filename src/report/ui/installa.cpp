@@ -2,6 +2,7 @@
 
 #include "report/ui/form_scnfil.h"
 #include "report/ui/form_tabell.h"
+#include "report/ui/griglia_widget.h"
 #include "report/ui/scelta_file_qt.h"
 #include "shell/avvio_programma.h"
 
@@ -15,7 +16,7 @@ void installa()
     installaFinestraConfigurazioni();
     shell::serviziPrincipale().carattereGrigliaTabelle = [] {
         const TFormTabell* t = FormTabell();
-        return t ? t->StringGrid1_Vis->font().pointSize()
+        return t ? t->griglia().tabella()->font().pointSize()
                  : shell::statoProgramma().CarattereBaseTabelle;
     };
 }
