@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using base::ui::OkCancelSpec;
+using base::ui::OkCancelStyle;
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
 
 struct CasoPulsanti {
     const char* nome;
-    OkCancelSpec spec;
+    OkCancelStyle style;
     QString testoOk;
     QString testoAnnulla;
 };
@@ -62,16 +62,16 @@ TEST_F(ControlliComuni, OkCancelPairKeepsEachWindowsNamesTextsAndDefaults)
         QDialog dialogo;
         auto* riga = new QHBoxLayout(&dialogo);
         riga->addStretch(1);
-        const base::ui::OkCancelButtons b = base::ui::addOkCancel(riga, &dialogo, c.spec);
+        const base::ui::OkCancelButtons b = base::ui::addOkCancel(riga, &dialogo, c.style);
         ASSERT_TRUE(b.ok && b.cancel);
-        EXPECT_EQ(dialogo.findChild<QPushButton*>(c.spec.okName), b.ok);
-        EXPECT_EQ(dialogo.findChild<QPushButton*>(c.spec.cancelName), b.cancel);
+        EXPECT_EQ(dialogo.findChild<QPushButton*>(c.style.okName), b.ok);
+        EXPECT_EQ(dialogo.findChild<QPushButton*>(c.style.cancelName), b.cancel);
         EXPECT_EQ(b.ok->text(), c.testoOk);
         EXPECT_EQ(b.cancel->text(), c.testoAnnulla);
-        EXPECT_EQ(b.ok->isDefault(), c.spec.okDefault);
+        EXPECT_EQ(b.ok->isDefault(), c.style.okDefault);
         EXPECT_FALSE(b.cancel->isDefault());
-        EXPECT_EQ(b.ok->autoDefault(), c.spec.autoDefault);
-        EXPECT_EQ(b.cancel->autoDefault(), c.spec.autoDefault);
+        EXPECT_EQ(b.ok->autoDefault(), c.style.autoDefault);
+        EXPECT_EQ(b.cancel->autoDefault(), c.style.autoDefault);
         // OK then Annulla, after what the row already held.
         EXPECT_EQ(riga->indexOf(b.ok), 1);
         EXPECT_EQ(riga->indexOf(b.cancel), 2);

@@ -22,24 +22,24 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 
 }  // namespace
 
-OkCancelButtons makeOkCancel(QWidget* parent, const OkCancelSpec& spec)
+OkCancelButtons makeOkCancel(QWidget* parent, const OkCancelStyle& style)
 {
     OkCancelButtons b;
-    b.ok = makeButton(parent, spec.okName, spec.okText, spec.translated);
-    b.cancel = makeButton(parent, spec.cancelName, spec.cancelText, spec.translated);
+    b.ok = makeButton(parent, style.okName, style.okText, style.translated);
+    b.cancel = makeButton(parent, style.cancelName, style.cancelText, style.translated);
     // Left alone otherwise: Qt then decides by whether the buttons sit in a dialog.
-    if (!spec.autoDefault) {
+    if (!style.autoDefault) {
         b.ok->setAutoDefault(false);
         b.cancel->setAutoDefault(false);
     }
-    if (spec.okDefault)
+    if (style.okDefault)
         b.ok->setDefault(true);
     return b;
 }
 
-OkCancelButtons addOkCancel(QBoxLayout* row, QWidget* parent, const OkCancelSpec& spec)
+OkCancelButtons addOkCancel(QBoxLayout* row, QWidget* parent, const OkCancelStyle& style)
 {
-    const OkCancelButtons b = makeOkCancel(parent, spec);
+    const OkCancelButtons b = makeOkCancel(parent, style);
     row->addWidget(b.ok);
     row->addWidget(b.cancel);
     return b;

@@ -14,7 +14,7 @@ class QWidget;
 namespace base::ui {
 
 /// How one window's OK/Annulla pair is made; the names are the window's control names.
-struct OkCancelSpec {
+struct OkCancelStyle {
     QString okName;
     QString cancelName;
     QString okText = QStringLiteral("OK");
@@ -30,9 +30,9 @@ struct OkCancelButtons {
 };
 
 /// Creates the pair as children of parent; the caller places and connects them.
-OkCancelButtons makeOkCancel(QWidget* parent, const OkCancelSpec& spec);
+OkCancelButtons makeOkCancel(QWidget* parent, const OkCancelStyle& style);
 /// As makeOkCancel, then appends OK and Annulla to row in that order.
-OkCancelButtons addOkCancel(QBoxLayout* row, QWidget* parent, const OkCancelSpec& spec);
+OkCancelButtons addOkCancel(QBoxLayout* row, QWidget* parent, const OkCancelStyle& style);
 
 /// Disables a control that has nothing behind it, says why in its tooltip and marks it, so
 /// a check can tell a deliberate gap from a forgotten hook.
