@@ -165,9 +165,9 @@ TEST_F(Parametri, Issue19_NextPrintShowsTheTextPreviewWhileThereIsNoTablePrint)
         SCOPED_TRACE(ok);
         EXPECT_EQ(apri(g, 0, 1, colonne, true,
                        [&](TFormAnStParametri* d) {
-                           EXPECT_TRUE(d->RadioTesto->isChecked());
-                           EXPECT_FALSE(d->RadioTabellare->isChecked());
-                           (ok ? d->BitBtnOk : d->BitBtnAnnulla)->click();
+                           EXPECT_TRUE(control<QRadioButton>(d, "RadioTesto")->isChecked());
+                           EXPECT_FALSE(control<QRadioButton>(d, "RadioTabellare")->isChecked());
+                           control<QPushButton>(d, ok ? "BitBtnOk" : "BitBtnAnnulla")->click();
                        }),
                   ok);
         // The report's own mode waits for the table print.
