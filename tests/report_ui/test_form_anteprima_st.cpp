@@ -113,10 +113,11 @@ TEST_F(FormAnteprima, ReportIsShownRebuiltWithNewParametersAndPrintedToPdf)
         {u"FormAnteprimaSt"_s,
          [&](QWidget* w) {
              auto* f = static_cast<TFormAnteprimaSt*>(w);
-             primo = f->Editor->toPlainText();
-             etichetta = f->Label1->text();
-             salvaNascosto = f->BitBtn4->isHidden() && !f->BitBtn3->isHidden();
-             f->BitBtn3->click();
+             primo = control<QTextEdit>(f, "Editor")->toPlainText();
+             etichetta = control<QLabel>(f, "Label1")->text();
+             salvaNascosto = control<QPushButton>(f, "BitBtn4")->isHidden() &&
+                             !control<QPushButton>(f, "BitBtn3")->isHidden();
+             control<QPushButton>(f, "BitBtn3")->click();
          }},
         {u"FormAnStParametri"_s,
          [&](QWidget* w) {
@@ -129,14 +130,14 @@ TEST_F(FormAnteprima, ReportIsShownRebuiltWithNewParametersAndPrintedToPdf)
         {u"FormAnteprimaSt"_s,
          [&](QWidget* w) {
              auto* f = static_cast<TFormAnteprimaSt*>(w);
-             secondo = f->Editor->toPlainText();
-             punti = f->Editor->document()->defaultFont().pointSize();
+             secondo = control<QTextEdit>(f, "Editor")->toPlainText();
+             punti = control<QTextEdit>(f, "Editor")->document()->defaultFont().pointSize();
              f->dialogoStampa = [&](QPrinter& p) {
                  suPdf(p, filePdf);
                  return true;
              };
-             f->BitBtnStampa->click();
-             f->BitBtnEsci->click();
+             control<QPushButton>(f, "BitBtnStampa")->click();
+             control<QPushButton>(f, "BitBtnEsci")->click();
          }},
     });
     report::AnteprimaStampaGriglia(g, 12, 0, -1, 0, -1, 0, {0, 1}, {2}, {}, false, colonne,
@@ -161,7 +162,8 @@ TEST_F(FormAnteprima, ReportIsShownRebuiltWithNewParametersAndPrintedToPdf)
     EXPECT_TRUE(base::ultima().RigaSepVerticaleOk);
     EXPECT_EQ(base::ultima().ModiStampaReport, u"SSSSSSSSSSSN"_s);
     EXPECT_TRUE(leggi(filePdf).startsWith("%PDF"));
-    EXPECT_TRUE(m_form->Editor->toPlainText().isEmpty());  // emptied on closing
+    EXPECT_TRUE(
+        control<QTextEdit>(m_form, "Editor")->toPlainText().isEmpty());  // emptied on closing
     EXPECT_FALSE(QFile::exists(m_dir.filePath(u"Note2StGraf.tmp"_s)));
 }
 
@@ -173,17 +175,19 @@ TEST_F(FormAnteprima, Issue12YesClosesOnlyAfterASuccessfulSave)
                            base::RispostaSi};
     std::vector<bool> aperta;
     mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
-                 m_form->Editor->append(u"aggiunta"_s);
+                 control<QTextEdit>(m_form, "Editor")->append(u"aggiunta"_s);
                  m_form->sceltaFileSalva = [](const QString&) { return QString(); };
-                 m_form->BitBtnEsci->click();  // Sì, then the save dialog is cancelled
+                 control<QPushButton>(m_form, "BitBtnEsci")
+                     ->click();  // Sì, then the save dialog is cancelled
                  aperta.push_back(m_form->isVisible());
-                 m_form->BitBtnEsci->click();  // Annulla
+                 control<QPushButton>(m_form, "BitBtnEsci")->click();  // Annulla
                  aperta.push_back(m_form->isVisible());
                  m_form->sceltaFileSalva = [&](const QString&) { return percorso; };
-                 m_form->BitBtnEsci->click();  // Sì, the folder is missing: the save fails
+                 control<QPushButton>(m_form, "BitBtnEsci")
+                     ->click();  // Sì, the folder is missing: the save fails
                  aperta.push_back(m_form->isVisible());
                  QDir().mkpath(QFileInfo(percorso).absolutePath());
-                 m_form->BitBtnEsci->click();  // Sì, saved: closes
+                 control<QPushButton>(m_form, "BitBtnEsci")->click();  // Sì, saved: closes
              }}});
     EXPECT_EQ(aperta, (std::vector<bool>{true, true, true}));
     EXPECT_FALSE(m_form->isVisible());
@@ -198,11 +202,12 @@ TEST_F(FormAnteprima, NoClosesWithoutSavingAndAnUnchangedTextIsNotAsked)
 {
     report::statoAnteprima().righe = {u" testo"_s};
     m_presenter.answers = {base::RispostaNo};
-    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) { m_form->BitBtnEsci->click(); }}});
+    mostra({{u"FormAnteprimaSt"_s,
+             [&](QWidget*) { control<QPushButton>(m_form, "BitBtnEsci")->click(); }}});
     EXPECT_TRUE(m_presenter.entries.empty());
     mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
-                 m_form->Editor->append(u"x"_s);
-                 m_form->BitBtnEsci->click();
+                 control<QTextEdit>(m_form, "Editor")->append(u"x"_s);
+                 control<QPushButton>(m_form, "BitBtnEsci")->click();
              }}});
     EXPECT_EQ(m_presenter.entries.size(), 1u);
     EXPECT_FALSE(m_form->isVisible());
@@ -225,13 +230,14 @@ TEST_F(FormAnteprima, SavesRichTextOrPlainTextAndOpensThemAgain)
         const QString scelto = m_dir.filePath(c.nome);
         mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
                      m_form->sceltaFileSalva = [&](const QString&) { return scelto; };
-                     m_form->SalvaConNome1->trigger();
+                     control<QAction>(m_form, "SalvaConNome1")->trigger();
                      m_form->close();
                  }}});
         EXPECT_TRUE(leggi(m_dir.filePath(c.file)).startsWith(c.inizio));
         EXPECT_TRUE(m_form->Open(scelto).ok);
-        EXPECT_EQ(m_form->Editor->toPlainText(), u" Città  1 200,00\n fine"_s);
-        EXPECT_FALSE(m_form->Editor->document()->isModified());
+        EXPECT_EQ(control<QTextEdit>(m_form, "Editor")->toPlainText(),
+                  u" Città  1 200,00\n fine"_s);
+        EXPECT_FALSE(control<QTextEdit>(m_form, "Editor")->document()->isModified());
         EXPECT_TRUE(m_form->windowTitle().endsWith(QFileInfo(scelto).fileName()));
     }
 }
@@ -259,7 +265,7 @@ TEST_F(FormAnteprima, SavingNeedsTheExportRight)
 TEST_F(FormAnteprima, Issue12PrintingFailureShowsTheErrorBox)
 {
     report::statoAnteprima().righe = {u" qualcosa"_s};
-    m_form->Editor->setPlainText(u"qualcosa"_s);
+    control<QTextEdit>(m_form, "Editor")->setPlainText(u"qualcosa"_s);
     QPrinter stampante(QPrinter::HighResolution);
     suPdf(stampante, m_dir.filePath(u"manca/stampa.pdf"_s));
     EXPECT_FALSE(m_form->stampaSu(stampante));
@@ -275,7 +281,7 @@ TEST_F(FormAnteprima, PageViewGetsTheTextSavedInTheTemporaryFolder)
 {
     report::statoAnteprima().righe = {u" pagina"_s};
     mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
-                 m_form->BitBtnVisPag->click();
+                 control<QPushButton>(m_form, "BitBtnVisPag")->click();
                  m_form->close();
              }}});
     ASSERT_EQ(pagine.size(), 1u);
@@ -288,17 +294,17 @@ TEST_F(FormAnteprima, EditMenuFollowsSelectionAndClipboardAndMailIsOff)
     report::statoAnteprima().righe = {u" abc"_s};
     mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
                  QApplication::clipboard()->setText(u"incolla"_s);
-                 emit m_form->MenuModifica->aboutToShow();
-                 EXPECT_FALSE(m_form->Copia1->isEnabled());
-                 EXPECT_TRUE(m_form->Incolla1->isEnabled());
-                 m_form->SelezionaCopia1->trigger();
+                 emit control<QMenu>(m_form, "MenuModifica")->aboutToShow();
+                 EXPECT_FALSE(control<QAction>(m_form, "Copia1")->isEnabled());
+                 EXPECT_TRUE(control<QAction>(m_form, "Incolla1")->isEnabled());
+                 control<QAction>(m_form, "SelezionaCopia1")->trigger();
                  EXPECT_EQ(QApplication::clipboard()->text(), u" abc"_s);
-                 emit m_form->MenuModifica->aboutToShow();
-                 EXPECT_TRUE(m_form->Copia1->isEnabled());
-                 EXPECT_TRUE(m_form->Cancella1->isEnabled());
-                 m_form->Cancella1->trigger();
-                 EXPECT_TRUE(m_form->Editor->toPlainText().isEmpty());
-                 EXPECT_FALSE(m_form->Email1->isEnabled());
+                 emit control<QMenu>(m_form, "MenuModifica")->aboutToShow();
+                 EXPECT_TRUE(control<QAction>(m_form, "Copia1")->isEnabled());
+                 EXPECT_TRUE(control<QAction>(m_form, "Cancella1")->isEnabled());
+                 control<QAction>(m_form, "Cancella1")->trigger();
+                 EXPECT_TRUE(control<QTextEdit>(m_form, "Editor")->toPlainText().isEmpty());
+                 EXPECT_FALSE(control<QAction>(m_form, "Email1")->isEnabled());
                  m_presenter.answers = {base::RispostaNo};
                  m_form->close();
              }}});

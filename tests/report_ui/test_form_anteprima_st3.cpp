@@ -6,6 +6,7 @@
 #include "platform/text_file.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_anteprima_st3.h"
+#include "support/control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 using namespace Qt::StringLiterals;
 using report::ui::TFormAnteprimaSt3;
 using testreport::CopioneModale;
+using testsupport::control;
 
 namespace {
 
@@ -70,42 +72,44 @@ TEST_F(PaginaAnteprima, ShowsThePagesAndPrintsThemToPdf)
     bool colonneVisibili = false;
     int minimo = 0;
     int massimo = 0;
-    CopioneModale copione({{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
-                                auto* f = static_cast<TFormAnteprimaSt3*>(w);
-                                titolo = f->windowTitle();
-                                pagine = f->pagine();
-                                conteggio = f->LabelPagine->text();
-                                impostaNascosto = f->BitBtnImposta->isHidden();
-                                EXPECT_EQ(f->cbScaleMode->currentText(), u"Larghezza"_s);
-                                EXPECT_EQ(f->PageControl1->currentIndex(), 1);
+    CopioneModale copione(
+        {{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
+              auto* f = static_cast<TFormAnteprimaSt3*>(w);
+              titolo = f->windowTitle();
+              pagine = f->pagine();
+              conteggio = control<QLabel>(f, "LabelPagine")->text();
+              impostaNascosto = control<QPushButton>(f, "BitBtnImposta")->isHidden();
+              EXPECT_EQ(f->cbScaleMode->currentText(), u"Larghezza"_s);
+              EXPECT_EQ(control<QTabWidget>(f, "PageControl1")->currentIndex(), 1);
 
-                                f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::Zoom);
-                                emit f->cbScaleMode->activated(TFormAnteprimaSt3::Zoom);
-                                zoomVisibile =
-                                    !f->udZoom->isHidden() && f->LabelColonne->isHidden();
-                                f->udZoom->setValue(150);
-                                EXPECT_NEAR(f->JvPreviewDoc1->zoomFactor(), 1.5, 0.01);
+              f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::Zoom);
+              emit f->cbScaleMode->activated(TFormAnteprimaSt3::Zoom);
+              zoomVisibile =
+                  !f->udZoom->isHidden() && control<QLabel>(f, "LabelColonne")->isHidden();
+              f->udZoom->setValue(150);
+              EXPECT_NEAR(control<QPrintPreviewWidget>(f, "JvPreviewDoc1")->zoomFactor(), 1.5,
+                          0.01);
 
-                                f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
-                                emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
-                                colonneVisibili = !f->udCols->isHidden() &&
-                                                  !f->udRows->isHidden() && f->udZoom->isHidden();
-                                EXPECT_TRUE(f->piuColonne());
-                                EXPECT_EQ(f->cbScaleMode->currentText(), u"Più pagine"_s);
+              f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
+              emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
+              colonneVisibili =
+                  !f->udCols->isHidden() && !f->udRows->isHidden() && f->udZoom->isHidden();
+              EXPECT_TRUE(f->piuColonne());
+              EXPECT_EQ(f->cbScaleMode->currentText(), u"Più pagine"_s);
 
-                                f->mnuMargins->setChecked(true);
-                                EXPECT_EQ(f->pagine(), pagine);
+              f->mnuMargins->setChecked(true);
+              EXPECT_EQ(f->pagine(), pagine);
 
-                                f->eseguiDialogoStampa = [&](QPrintDialog& d) {
-                                    minimo = d.minPage();
-                                    massimo = d.maxPage();
-                                    d.printer()->setOutputFormat(QPrinter::PdfFormat);
-                                    d.printer()->setOutputFileName(pdf);
-                                    return true;
-                                };
-                                f->BitBtnStampa->click();
-                                f->BitBtnEsci->click();
-                            }}});
+              f->eseguiDialogoStampa = [&](QPrintDialog& d) {
+                  minimo = d.minPage();
+                  massimo = d.maxPage();
+                  d.printer()->setOutputFormat(QPrinter::PdfFormat);
+                  d.printer()->setOutputFileName(pdf);
+                  return true;
+              };
+              control<QPushButton>(f, "BitBtnStampa")->click();
+              control<QPushButton>(f, "BitBtnEsci")->click();
+          }}});
     report::ui::MostraPaginaAnteprima(file);
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(titolo, u"Anteprima di stampa - lungo.txt"_s);
@@ -129,17 +133,17 @@ TEST_F(PaginaAnteprima, AnEmptyFileHasNoPagesAndNoPageChoice)
     bool colonneNascoste = false;
     CopioneModale copione({{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
                                 auto* f = static_cast<TFormAnteprimaSt3*>(w);
-                                conteggio = f->LabelPagine->text();
+                                conteggio = control<QLabel>(f, "LabelPagine")->text();
                                 f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
                                 emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
-                                colonneNascoste =
-                                    f->udCols->isHidden() && f->LabelRighe->isHidden();
+                                colonneNascoste = f->udCols->isHidden() &&
+                                                  control<QLabel>(f, "LabelRighe")->isHidden();
                                 f->eseguiDialogoStampa = [&](QPrintDialog& d) {
                                     sceltaPagine =
                                         d.testOption(QAbstractPrintDialog::PrintPageRange);
                                     return false;
                                 };
-                                f->BitBtnStampa->click();
+                                control<QPushButton>(f, "BitBtnStampa")->click();
                                 f->close();
                             }}});
     report::ui::MostraPaginaAnteprima(file);
@@ -155,17 +159,19 @@ TEST_F(PaginaAnteprima, Issue19_PageViewOpensAtTheTopOfTheFirstPage)
     int valore = -1;
     int minimo = 0;
     int massimo = 0;
-    CopioneModale copione({{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
-                                auto* f = static_cast<TFormAnteprimaSt3*>(w);
-                                QCoreApplication::processEvents();
-                                const auto* vista = f->JvPreviewDoc1->findChild<QGraphicsView*>();
-                                ASSERT_NE(vista, nullptr);
-                                const QScrollBar* barra = vista->verticalScrollBar();
-                                valore = barra->value();
-                                minimo = barra->minimum();
-                                massimo = barra->maximum();
-                                f->close();
-                            }}});
+    CopioneModale copione(
+        {{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
+              auto* f = static_cast<TFormAnteprimaSt3*>(w);
+              QCoreApplication::processEvents();
+              const auto* vista =
+                  control<QPrintPreviewWidget>(f, "JvPreviewDoc1")->findChild<QGraphicsView*>();
+              ASSERT_NE(vista, nullptr);
+              const QScrollBar* barra = vista->verticalScrollBar();
+              valore = barra->value();
+              minimo = barra->minimum();
+              massimo = barra->maximum();
+              f->close();
+          }}});
     report::ui::MostraPaginaAnteprima(file);
     EXPECT_TRUE(copione.finito());
     // Page width on a page several pages long: there is somewhere to scroll to.

@@ -6,6 +6,7 @@
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
 #include "shell/ui/form_about.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using testsupport::control;
 using namespace shell;
 using namespace shell::ui;
 
@@ -83,8 +85,9 @@ TEST_F(FormAbout, Issue19_MemoryIsGroupedTheItalianWayWhateverTheSessionLocale)
     TAboutBox box;
     box.riempi();
     const QRegularExpression italiano(u"^Memoria: \\d{1,3}(\\.\\d{3})+ kb  \\(usata \\d+ %\\)$"_s);
-    EXPECT_TRUE(italiano.match(box.Label5->text()).hasMatch()) << box.Label5->text().toStdString();
-    EXPECT_FALSE(box.Label5->text().contains(u','));
+    EXPECT_TRUE(italiano.match(control<QLabel>(box, "Label5")->text()).hasMatch())
+        << control<QLabel>(box, "Label5")->text().toStdString();
+    EXPECT_FALSE(control<QLabel>(box, "Label5")->text().contains(u','));
 }
 
 TEST_F(FormAbout, MemoryOfThisMachineIsRead)
@@ -101,19 +104,19 @@ TEST_F(FormAbout, BoxShowsNameEditionDateAndLinks)
     TAboutBox box;
     box.riempi();
     EXPECT_EQ(box.windowTitle(), u"Versione"_s);
-    EXPECT_EQ(box.ProductName->text(), u"Brevia"_s);
-    EXPECT_EQ(box.Version->text(), u"Versione 2"_s);
-    EXPECT_EQ(box.Comments->text(), u"Aggiornata al 02/05/2023"_s);
-    EXPECT_EQ(box.Label4->text(), u"Per aggiornamenti visitate il sito:"_s);
-    EXPECT_EQ(box.Label_acq->text(), u"Aggiornamenti online"_s);
-    EXPECT_TRUE(box.Label5->text().startsWith(u"Memoria: "_s));
+    EXPECT_EQ(control<QLabel>(box, "ProductName")->text(), u"Brevia"_s);
+    EXPECT_EQ(control<QLabel>(box, "Version")->text(), u"Versione 2"_s);
+    EXPECT_EQ(control<QLabel>(box, "Comments")->text(), u"Aggiornata al 02/05/2023"_s);
+    EXPECT_EQ(control<QLabel>(box, "Label4")->text(), u"Per aggiornamenti visitate il sito:"_s);
+    EXPECT_EQ(control<QLabel>(box, "Label_acq")->text(), u"Aggiornamenti online"_s);
+    EXPECT_TRUE(control<QLabel>(box, "Label5")->text().startsWith(u"Memoria: "_s));
     EXPECT_EQ(box.size(), QSize(365, 413));
     // Without the help viewer the manual button does nothing, so it is off.
-    EXPECT_FALSE(box.ButtonManuale->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(box, "ButtonManuale")->isEnabled());
 
     base::statoAvvio().executablePath = m_dir.path() + u"/manca"_s;
     box.riempi();
-    EXPECT_EQ(box.Comments->text(), u"Aggiornata al "_s);
+    EXPECT_EQ(control<QLabel>(box, "Comments")->text(), u"Aggiornata al "_s);
 }
 
 TEST_F(FormAbout, LinksOpenTheSiteTheUpdatesPageAndASupportMail)
@@ -122,9 +125,9 @@ TEST_F(FormAbout, LinksOpenTheSiteTheUpdatesPageAndASupportMail)
     TAboutBox box;
     box.riempi();
     box.show();
-    QTest::mouseClick(box.Label9, Qt::LeftButton);
-    QTest::mouseClick(box.Label_acq, Qt::LeftButton);
-    QTest::mouseClick(box.Label8, Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(box, "Label9"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(box, "Label_acq"), Qt::LeftButton);
+    QTest::mouseClick(control<QLabel>(box, "Label8"), Qt::LeftButton);
     ASSERT_EQ(aperti.size(), 3);
     EXPECT_EQ(aperti[0], IndirizzoSitoProduttore());
     EXPECT_EQ(aperti[1], IndirizzoPaginaAggiornamenti());
@@ -140,11 +143,11 @@ TEST_F(FormAbout, DoubleClickOnTheMemoryLineShowsTheDetails)
     TAboutBox box;
     box.riempi();
     box.show();
-    EXPECT_FALSE(box.Label6->isVisible());
-    QTest::mouseDClick(box.Label5, Qt::LeftButton);
-    EXPECT_TRUE(box.Label6->isVisible());
-    EXPECT_TRUE(box.Label7->isVisible());
-    EXPECT_TRUE(box.Label6->text().startsWith(u"Disp. "_s));
+    EXPECT_FALSE(control<QLabel>(box, "Label6")->isVisible());
+    QTest::mouseDClick(control<QLabel>(box, "Label5"), Qt::LeftButton);
+    EXPECT_TRUE(control<QLabel>(box, "Label6")->isVisible());
+    EXPECT_TRUE(control<QLabel>(box, "Label7")->isVisible());
+    EXPECT_TRUE(control<QLabel>(box, "Label6")->text().startsWith(u"Disp. "_s));
 }
 
 TEST_F(FormAbout, CheckBoxDecidesWhetherTheBoxShowsAtStart)
@@ -155,8 +158,8 @@ TEST_F(FormAbout, CheckBoxDecidesWhetherTheBoxShowsAtStart)
         QTimer::singleShot(0, [mostra] {
             auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            box->CheckBox1->setChecked(mostra);
-            box->OKButton->click();
+            control<QCheckBox>(box, "CheckBox1")->setChecked(mostra);
+            control<QPushButton>(box, "OKButton")->click();
         });
         ApriVersione();
         EXPECT_EQ(base::ultima().MostraVersioneAvvioOk, mostra);
@@ -169,9 +172,9 @@ TEST_F(FormAbout, ManualButtonOpensTheManualAndClosesTheBox)
     serviziPrincipale().ApriManuale = [&manuali] { ++manuali; };
     TAboutBox box;
     box.riempi();
-    ASSERT_TRUE(box.ButtonManuale->isEnabled());
+    ASSERT_TRUE(control<QPushButton>(box, "ButtonManuale")->isEnabled());
     box.show();
-    box.ButtonManuale->click();
+    control<QPushButton>(box, "ButtonManuale")->click();
     EXPECT_EQ(manuali, 1);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Rejected);

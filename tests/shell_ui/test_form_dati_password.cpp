@@ -6,6 +6,7 @@
 #include "shell/ui/form_dati_password.h"
 #include "shell/ui/form_password.h"
 #include "shell/ui/gruppo_radio.h"
+#include "support/control.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,7 @@ using namespace Qt::StringLiterals;
 using shell::statoUtenti;
 using shell::ui::TFormDatiPassword;
 using shell::ui::TFormPassWord;
+using testsupport::control;
 
 namespace {
 
@@ -65,8 +67,8 @@ protected:
     static QStringList colonnaStati(const TFormDatiPassword& f)
     {
         QStringList stati;
-        for (int r = 0; r < f.StringGridStato->rowCount(); ++r)
-            stati.append(cella(f.StringGridStato, r, 1));
+        for (int r = 0; r < control<QTableWidget>(f, "StringGridStato")->rowCount(); ++r)
+            stati.append(cella(control<QTableWidget>(f, "StringGridStato"), r, 1));
         return stati;
     }
 
@@ -75,8 +77,10 @@ protected:
     {
         f.carica(shell::datiDialogoDaTabelle());
         f.show();
-        f.PageControl1->setCurrentWidget(f.TabSheetUtente);
-        f.StringGridUtente->setCurrentCell(TFormDatiPassword::rigaUtente(n), 2);
+        control<QTabWidget>(f, "PageControl1")
+            ->setCurrentWidget(control<QWidget>(f, "TabSheetUtente"));
+        control<QTableWidget>(f, "StringGridUtente")
+            ->setCurrentCell(TFormDatiPassword::rigaUtente(n), 2);
     }
 };
 
@@ -85,8 +89,9 @@ TEST_F(FormDatiPassword, FillingShowsUsersWithoutTheirPasswords)
     TFormDatiPassword f;
     f.carica(shell::datiDialogoDaTabelle());
     EXPECT_EQ(f.windowTitle(), u"Controlli accessi al programma"_s);
-    EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheetVari);
-    const QTableWidget* g = f.StringGridUtente;
+    EXPECT_EQ(control<QTabWidget>(f, "PageControl1")->currentWidget(),
+              control<QWidget>(f, "TabSheetVari"));
+    const QTableWidget* g = control<QTableWidget>(f, "StringGridUtente");
     ASSERT_EQ(g->rowCount(), 100);
     ASSERT_EQ(g->columnCount(), 7);
     EXPECT_EQ(g->horizontalHeaderItem(4)->text(), u"Attivo S/"_s);
@@ -102,12 +107,13 @@ TEST_F(FormDatiPassword, FillingShowsUsersWithoutTheirPasswords)
     for (int r = 0; r < g->rowCount(); ++r)
         for (int c = 0; c < g->columnCount(); ++c)
             EXPECT_FALSE(cella(g, r, c).contains(u"pbkdf2"_s)) << r << ' ' << c;
-    EXPECT_EQ(cella(f.StringGridStato, 12, 0), u"Prima Nota"_s);
-    EXPECT_EQ(f.StringGridStato->horizontalHeaderItem(0)->text(), u"Accesso al modulo"_s);
-    EXPECT_EQ(f.ListBox1->count(), 14);
-    EXPECT_EQ(f.ListBox1->item(0)->text(), u"ACCESSI PARZIALI"_s);
-    EXPECT_EQ(f.RadioGroup2->indice(), 0);
-    EXPECT_FALSE(f.Button1_Vis->isEnabled());
+    EXPECT_EQ(cella(control<QTableWidget>(f, "StringGridStato"), 12, 0), u"Prima Nota"_s);
+    EXPECT_EQ(control<QTableWidget>(f, "StringGridStato")->horizontalHeaderItem(0)->text(),
+              u"Accesso al modulo"_s);
+    EXPECT_EQ(control<QListWidget>(f, "ListBox1")->count(), 14);
+    EXPECT_EQ(control<QListWidget>(f, "ListBox1")->item(0)->text(), u"ACCESSI PARZIALI"_s);
+    EXPECT_EQ(control<shell::ui::GruppoRadio>(f, "RadioGroup2")->indice(), 0);
+    EXPECT_FALSE(control<QPushButton>(f, "Button1_Vis")->isEnabled());
 }
 
 TEST_F(FormDatiPassword, Issue19_GridColumnsTakeTheirShareOfTheGridWhenTheirPageIsShown)
@@ -117,10 +123,11 @@ TEST_F(FormDatiPassword, Issue19_GridColumnsTakeTheirShareOfTheGridWhenTheirPage
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     // The dialog opens on the " Vari " page; then the user turns to the two grids.
-    ASSERT_EQ(f.PageControl1->currentWidget(), f.TabSheetVari);
-    f.PageControl1->setCurrentWidget(f.TabSheetUtente);
+    ASSERT_EQ(control<QTabWidget>(f, "PageControl1")->currentWidget(),
+              control<QWidget>(f, "TabSheetVari"));
+    control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSheetUtente"));
     QCoreApplication::processEvents();
-    const QTableWidget* u = f.StringGridUtente;
+    const QTableWidget* u = control<QTableWidget>(f, "StringGridUtente");
     const int larghezza = u->viewport()->width();
     ASSERT_GT(larghezza, 400);
     const double quote[] = {0.05, 0.35, 0.25, 0.25, 0.10, 0.30, 0.24};
@@ -129,9 +136,10 @@ TEST_F(FormDatiPassword, Issue19_GridColumnsTakeTheirShareOfTheGridWhenTheirPage
         EXPECT_NEAR(u->columnWidth(c), quote[c] * larghezza, 1.0);
     }
 
-    f.PageControl1->setCurrentWidget(f.TabSheetAccessi);
+    control<QTabWidget>(f, "PageControl1")
+        ->setCurrentWidget(control<QWidget>(f, "TabSheetAccessi"));
     QCoreApplication::processEvents();
-    const QTableWidget* g = f.StringGridStato;
+    const QTableWidget* g = control<QTableWidget>(f, "StringGridStato");
     const int stati = g->viewport()->width();
     ASSERT_GT(stati, 200);
     EXPECT_NEAR(g->columnWidth(0), 0.6 * stati, 1.0);
@@ -142,45 +150,49 @@ TEST_F(FormDatiPassword, AccessPageShowsAndRebuildsTheAccessString)
 {
     TFormDatiPassword f;
     apri(f, 1);
-    f.PageControl1->setCurrentWidget(f.TabSheetAccessi);
-    EXPECT_EQ(f.Label2->text(), u"MARIO"_s);
-    EXPECT_EQ(f.Edit4->text(), u"P01"_s);
+    control<QTabWidget>(f, "PageControl1")
+        ->setCurrentWidget(control<QWidget>(f, "TabSheetAccessi"));
+    EXPECT_EQ(control<QLabel>(f, "Label2")->text(), u"MARIO"_s);
+    EXPECT_EQ(control<QLineEdit>(f, "Edit4")->text(), u"P01"_s);
     const QStringList stati = colonnaStati(f);
     EXPECT_EQ(stati.mid(0, 5), (QStringList{u"Libero"_s, u"Protetto"_s, u"No modifica"_s,
                                             u"Bloccato"_s, u"Bloccato"_s}));
-    EXPECT_EQ(f.RadioGroup1->indice(), 0);
+    EXPECT_EQ(control<shell::ui::GruppoRadio>(f, "RadioGroup1")->indice(), 0);
 
     // Clicking a row follows its state; a radio click writes the chosen state there.
-    f.StringGridStato->setCurrentCell(2, 1);
-    emit f.StringGridStato->cellClicked(2, 1);
-    EXPECT_EQ(f.RadioGroup1->indice(), 3);
-    clicca(f.RadioGroup1->pulsante(1));
-    EXPECT_EQ(cella(f.StringGridStato, 2, 1), u"Protetto"_s);
+    control<QTableWidget>(f, "StringGridStato")->setCurrentCell(2, 1);
+    emit control<QTableWidget>(f, "StringGridStato")->cellClicked(2, 1);
+    EXPECT_EQ(control<shell::ui::GruppoRadio>(f, "RadioGroup1")->indice(), 3);
+    clicca(control<shell::ui::GruppoRadio>(f, "RadioGroup1")->pulsante(1));
+    EXPECT_EQ(cella(control<QTableWidget>(f, "StringGridStato"), 2, 1), u"Protetto"_s);
     // A cleared cell counts as free.
-    f.StringGridStato->item(3, 1)->setText(QString());
-    f.Edit4->setText(u"P01-P02"_s);
-    f.PageControl1->setCurrentWidget(f.TabSheetUtente);
-    EXPECT_EQ(cella(f.StringGridUtente, 0, 6), u"LPPL"_s + QString(22, u'B'));
-    EXPECT_EQ(cella(f.StringGridUtente, 0, 5), u"P01-P02"_s);
+    control<QTableWidget>(f, "StringGridStato")->item(3, 1)->setText(QString());
+    control<QLineEdit>(f, "Edit4")->setText(u"P01-P02"_s);
+    control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSheetUtente"));
+    EXPECT_EQ(cella(control<QTableWidget>(f, "StringGridUtente"), 0, 6),
+              u"LPPL"_s + QString(22, u'B'));
+    EXPECT_EQ(cella(control<QTableWidget>(f, "StringGridUtente"), 0, 5), u"P01-P02"_s);
 }
 
 TEST_F(FormDatiPassword, EmptyAccessStringListsEveryModuleBlocked)
 {
     TFormDatiPassword f;
     apri(f, 2);
-    f.PageControl1->setCurrentWidget(f.TabSheetAccessi);
+    control<QTabWidget>(f, "PageControl1")
+        ->setCurrentWidget(control<QWidget>(f, "TabSheetAccessi"));
     EXPECT_EQ(colonnaStati(f).count(u"Bloccato"_s), 26);
-    EXPECT_EQ(f.RadioGroup1->indice(), 2);
-    f.PageControl1->setCurrentWidget(f.TabSheetVari);
-    EXPECT_EQ(cella(f.StringGridUtente, 1, 6), QString(26, u'B'));
+    EXPECT_EQ(control<shell::ui::GruppoRadio>(f, "RadioGroup1")->indice(), 2);
+    control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSheetVari"));
+    EXPECT_EQ(cella(control<QTableWidget>(f, "StringGridUtente"), 1, 6), QString(26, u'B'));
 
-    f.PageControl1->setCurrentWidget(f.TabSheetAccessi);
-    f.ButtonTuttiLiberi->click();
+    control<QTabWidget>(f, "PageControl1")
+        ->setCurrentWidget(control<QWidget>(f, "TabSheetAccessi"));
+    control<QPushButton>(f, "ButtonTuttiLiberi")->click();
     EXPECT_EQ(colonnaStati(f).count(u"Libero"_s), 26);
-    EXPECT_EQ(f.RadioGroup1->indice(), 0);
-    f.ButtonTuttiBloccati->click();
-    EXPECT_EQ(f.RadioGroup1->indice(), 2);
-    f.ButtonTuttiLiberi->click();
+    EXPECT_EQ(control<shell::ui::GruppoRadio>(f, "RadioGroup1")->indice(), 0);
+    control<QPushButton>(f, "ButtonTuttiBloccati")->click();
+    EXPECT_EQ(control<shell::ui::GruppoRadio>(f, "RadioGroup1")->indice(), 2);
+    control<QPushButton>(f, "ButtonTuttiLiberi")->click();
     // OK leaves the page in view as well.
     f.accept();
     EXPECT_EQ(f.dati().utenti[2].tipoAccesso, QString(26, u'L'));
@@ -190,7 +202,7 @@ TEST_F(FormDatiPassword, UsersGridNormalisesCommittedCells)
 {
     TFormDatiPassword f;
     apri(f, 3);
-    QTableWidget* g = f.StringGridUtente;
+    QTableWidget* g = control<QTableWidget>(f, "StringGridUtente");
     struct Caso {
         int riga;
         int colonna;
@@ -213,7 +225,7 @@ TEST_F(FormDatiPassword, PasswordTypedInTheGridIsHiddenAndSaved)
 {
     TFormDatiPassword f;
     apri(f, 2);
-    QTableWidget* g = f.StringGridUtente;
+    QTableWidget* g = control<QTableWidget>(f, "StringGridUtente");
     g->setCurrentCell(1, 3);
     g->editItem(g->item(1, 3));
     auto* editor = g->findChild<QLineEdit*>(u"EditorPassword"_s);
@@ -249,28 +261,30 @@ TEST_F(FormDatiPassword, VariousPageVisibilityRules)
     TFormDatiPassword f;
     f.carica(shell::datiDialogoDaTabelle());
     f.show();
-    EXPECT_TRUE(f.CheckBox_Escludi->isHidden());
-    EXPECT_TRUE(f.CheckBox4->isHidden());
-    EXPECT_TRUE(f.CheckBox1->isHidden());
-    EXPECT_TRUE(f.Button2->isHidden());
-    EXPECT_TRUE(f.Edit1->isHidden());
-    clicca(f.RadioGroup2->pulsante(1));
-    EXPECT_FALSE(f.CheckBox_Escludi->isHidden());
-    EXPECT_FALSE(f.CheckBox4->isHidden());
-    EXPECT_FALSE(f.CheckBox1->isHidden());
-    clicca(f.CheckBox3);
-    EXPECT_FALSE(f.Button2->isHidden());
-    clicca(f.CheckBox2);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.Label3, f.Edit1, f.Label4, f.Edit2, f.Edit3})
+    EXPECT_TRUE(control<QCheckBox>(f, "CheckBox_Escludi")->isHidden());
+    EXPECT_TRUE(control<QCheckBox>(f, "CheckBox4")->isHidden());
+    EXPECT_TRUE(control<QCheckBox>(f, "CheckBox1")->isHidden());
+    EXPECT_TRUE(control<QPushButton>(f, "Button2")->isHidden());
+    EXPECT_TRUE(control<QLineEdit>(f, "Edit1")->isHidden());
+    clicca(control<shell::ui::GruppoRadio>(f, "RadioGroup2")->pulsante(1));
+    EXPECT_FALSE(control<QCheckBox>(f, "CheckBox_Escludi")->isHidden());
+    EXPECT_FALSE(control<QCheckBox>(f, "CheckBox4")->isHidden());
+    EXPECT_FALSE(control<QCheckBox>(f, "CheckBox1")->isHidden());
+    clicca(control<QCheckBox>(f, "CheckBox3"));
+    EXPECT_FALSE(control<QPushButton>(f, "Button2")->isHidden());
+    clicca(control<QCheckBox>(f, "CheckBox2"));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             control<QLabel>(f, "Label3"), control<QLineEdit>(f, "Edit1"),
+             control<QLabel>(f, "Label4"), control<QLineEdit>(f, "Edit2"),
+             control<QLineEdit>(f, "Edit3")})
         EXPECT_FALSE(w->isHidden());
-    EXPECT_EQ(f.Edit2->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(control<QLineEdit>(f, "Edit2")->echoMode(), QLineEdit::Password);
 
-    clicca(f.CheckBox4);
+    clicca(control<QCheckBox>(f, "CheckBox4"));
     EXPECT_TRUE(f.dati().noPasswordCambioAzienda);
     EXPECT_TRUE(f.dati().controlloAccessi);
-    clicca(f.RadioGroup2->pulsante(0));
-    EXPECT_TRUE(f.CheckBox4->isHidden());
+    clicca(control<shell::ui::GruppoRadio>(f, "RadioGroup2")->pulsante(0));
+    EXPECT_TRUE(control<QCheckBox>(f, "CheckBox4")->isHidden());
     EXPECT_FALSE(f.dati().noPasswordCambioAzienda);
     EXPECT_FALSE(f.dati().controlloAccessi);
 }
@@ -294,13 +308,15 @@ TEST_F(FormDatiPassword, LeavingVariousPageWarnsAboutTheAdministratorPassword)
         TFormDatiPassword f;
         f.carica(shell::datiDialogoDaTabelle());
         f.show();
-        clicca(f.CheckBox2);
-        QTest::keyClicks(f.Edit1, c.vecchia);
-        QTest::keyClicks(f.Edit2, c.nuova);
-        QTest::keyClicks(f.Edit3, c.nuova2);
-        f.PageControl1->setCurrentWidget(f.TabSheetUtente);
+        clicca(control<QCheckBox>(f, "CheckBox2"));
+        QTest::keyClicks(control<QLineEdit>(f, "Edit1"), c.vecchia);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit2"), c.nuova);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit3"), c.nuova2);
+        control<QTabWidget>(f, "PageControl1")
+            ->setCurrentWidget(control<QWidget>(f, "TabSheetUtente"));
         EXPECT_EQ(presenter.texts(), c.messaggi);
-        EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheetUtente);
+        EXPECT_EQ(control<QTabWidget>(f, "PageControl1")->currentWidget(),
+                  control<QWidget>(f, "TabSheetUtente"));
     }
 }
 
@@ -313,17 +329,17 @@ TEST_F(FormDatiPassword, DeleteAndViewTheAccessLog)
     TFormDatiPassword f;
     f.carica(shell::datiDialogoDaTabelle());
     f.show();
-    ASSERT_TRUE(f.Button1_Vis->isEnabled());
-    EXPECT_FALSE(f.Button2_Mod->isEnabled());
-    f.Button1_Vis->click();
+    ASSERT_TRUE(control<QPushButton>(f, "Button1_Vis")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(f, "Button2_Mod")->isEnabled());
+    control<QPushButton>(f, "Button1_Vis")->click();
     EXPECT_EQ(aperti, (QStringList{shell::PercorsoLogAccessi(), u"File Accessi"_s}));
 
-    clicca(f.CheckBox3);
+    clicca(control<QCheckBox>(f, "CheckBox3"));
     presenter.answers = {2};
-    f.Button2->click();
+    control<QPushButton>(f, "Button2")->click();
     EXPECT_TRUE(QFile::exists(shell::PercorsoLogAccessi()));
     presenter.answers = {1};
-    f.Button2->click();
+    control<QPushButton>(f, "Button2")->click();
     EXPECT_FALSE(QFile::exists(shell::PercorsoLogAccessi()));
     EXPECT_TRUE(presenter.texts().contains(u"Confermi cancellazione archivio Accessi"_s));
 }
@@ -332,17 +348,18 @@ TEST_F(FormDatiPassword, EntryRoutinePassesTheGateAndSavesOnOk)
 {
     salvaUtenti();
     quandoAperto<TFormPassWord>([](TFormPassWord* d) {
-        EXPECT_EQ(d->Edit1->text(), u"AMMINISTRATORE"_s);
-        EXPECT_TRUE(d->CheckBox1->isChecked());
-        QTest::keyClicks(d->Edit2, u"telu bra"_s);
+        EXPECT_EQ(control<QLineEdit>(d, "Edit1")->text(), u"AMMINISTRATORE"_s);
+        EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isChecked());
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"telu bra"_s);
         quandoAperto<TFormDatiPassword>([](TFormDatiPassword* f) {
-            EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheetVari);
-            clicca(f->RadioGroup2->pulsante(1));
-            f->StringGridUtente->item(0, 4)->setText(QString());
-            f->StringGridUtente->item(4, 2)->setText(u"nuovo"_s);
-            f->ButtonOk->click();
+            EXPECT_EQ(control<QTabWidget>(f, "PageControl1")->currentWidget(),
+                      control<QWidget>(f, "TabSheetVari"));
+            clicca(control<shell::ui::GruppoRadio>(f, "RadioGroup2")->pulsante(1));
+            control<QTableWidget>(f, "StringGridUtente")->item(0, 4)->setText(QString());
+            control<QTableWidget>(f, "StringGridUtente")->item(4, 2)->setText(u"nuovo"_s);
+            control<QPushButton>(f, "ButtonOk")->click();
         });
-        d->BitBtn1->click();
+        control<QPushButton>(d, "BitBtn1")->click();
     });
     shell::ui::ApriControlloAccessi();
 
@@ -372,20 +389,20 @@ TEST_F(FormDatiPassword, CancelOrFailedGateSavesNothing)
     };
 
     quandoAperto<TFormPassWord>([](TFormPassWord* d) {
-        QTest::keyClicks(d->Edit2, u"sbagliata"_s);
-        d->BitBtn1->click();
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"sbagliata"_s);
+        control<QPushButton>(d, "BitBtn1")->click();
     });
     shell::ui::ApriControlloAccessi();
     EXPECT_EQ(presenter.texts(),
               QStringList{u"Errore: Accesso consentito al solo Amministratore"_s});
 
     quandoAperto<TFormPassWord>([](TFormPassWord* d) {
-        QTest::keyClicks(d->Edit2, u"telu bra"_s);
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"telu bra"_s);
         quandoAperto<TFormDatiPassword>([](TFormDatiPassword* f) {
-            f->StringGridUtente->item(0, 2)->setText(u"ALTRO"_s);
-            f->ButtonAnnulla->click();
+            control<QTableWidget>(f, "StringGridUtente")->item(0, 2)->setText(u"ALTRO"_s);
+            control<QPushButton>(f, "ButtonAnnulla")->click();
         });
-        d->BitBtn1->click();
+        control<QPushButton>(d, "BitBtn1")->click();
     });
     shell::ui::ApriControlloAccessi();
     EXPECT_EQ(contenuto(), prima);

@@ -5,6 +5,7 @@
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_password.h"
+#include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 using namespace Qt::StringLiterals;
 using shell::statoAccessi;
 using shell::ui::TFormPassWord;
+using testsupport::control;
 
 namespace {
 
@@ -40,11 +42,11 @@ void digita(const std::optional<QString>& nome, const QString& password)
 {
     quandoAperto([nome, password](TFormPassWord* d) {
         if (nome) {
-            d->Edit1->clear();
-            QTest::keyClicks(d->Edit1, *nome);
+            control<QLineEdit>(d, "Edit1")->clear();
+            QTest::keyClicks(control<QLineEdit>(d, "Edit1"), *nome);
         }
-        QTest::keyClicks(d->Edit2, password);
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), password);
+        QTest::mouseClick(control<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
     });
 }
 
@@ -63,19 +65,19 @@ TEST_F(FormPassword, TypedNameAndPasswordComeBackTrimmedInUpperCase)
     base::ultima().RicordatiOk = true;
     quandoAperto([](TFormPassWord* d) {
         EXPECT_EQ(d->windowTitle(), u"Controllo"_s);
-        EXPECT_EQ(d->Edit1->text(), u"ANNA"_s);
-        EXPECT_TRUE(d->Edit1->isEnabled());
-        EXPECT_FALSE(d->CheckBox1->isChecked());
-        EXPECT_TRUE(d->CheckBox2->isChecked());
-        EXPECT_EQ(d->Edit2->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(d->focusWidget(), d->Edit2);
+        EXPECT_EQ(control<QLineEdit>(d, "Edit1")->text(), u"ANNA"_s);
+        EXPECT_TRUE(control<QLineEdit>(d, "Edit1")->isEnabled());
+        EXPECT_FALSE(control<QCheckBox>(d, "CheckBox1")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>(d, "CheckBox2")->isChecked());
+        EXPECT_EQ(control<QLineEdit>(d, "Edit2")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d->focusWidget(), control<QLineEdit>(d, "Edit2"));
         EXPECT_FALSE(statoAccessi().AmministratoreOk);
-        d->Edit1->clear();
-        QTest::keyClicks(d->Edit1, u" mario"_s);
-        QTest::keyClicks(d->Edit2, u"rossi "_s);
-        EXPECT_EQ(d->Edit1->text(), u" MARIO"_s);
-        QTest::mouseClick(d->CheckBox2, Qt::LeftButton);
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        control<QLineEdit>(d, "Edit1")->clear();
+        QTest::keyClicks(control<QLineEdit>(d, "Edit1"), u" mario"_s);
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"rossi "_s);
+        EXPECT_EQ(control<QLineEdit>(d, "Edit1")->text(), u" MARIO"_s);
+        QTest::mouseClick(control<QCheckBox>(d, "CheckBox2"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
     });
     QString nome = u"ANNA"_s;
     QString password = u"vecchia"_s;
@@ -93,7 +95,7 @@ TEST_F(FormPassword, CancelOrCloseChangesNothingButTheAdministratorFlag)
         std::function<void(TFormPassWord*)> azione;
     };
     const std::vector<Caso> casi{
-        {"Annulla", [](TFormPassWord* d) { d->BitBtn2->click(); }},
+        {"Annulla", [](TFormPassWord* d) { control<QPushButton>(d, "BitBtn2")->click(); }},
         {"Chiudi", [](TFormPassWord* d) { d->close(); }},
         {"Esc", [](TFormPassWord* d) { QTest::keyClick(d, Qt::Key_Escape); }},
     };
@@ -102,8 +104,8 @@ TEST_F(FormPassword, CancelOrCloseChangesNothingButTheAdministratorFlag)
         statoAccessi().AmministratoreOk = true;
         base::ultima().RicordatiOk = true;
         quandoAperto([&c](TFormPassWord* d) {
-            QTest::mouseClick(d->CheckBox2, Qt::LeftButton);
-            QTest::keyClicks(d->Edit2, u"x"_s);
+            QTest::mouseClick(control<QCheckBox>(d, "CheckBox2"), Qt::LeftButton);
+            QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"x"_s);
             c.azione(d);
         });
         QString nome = u"ANNA"_s;
@@ -119,8 +121,8 @@ TEST_F(FormPassword, CancelOrCloseChangesNothingButTheAdministratorFlag)
 TEST_F(FormPassword, EnterInThePasswordFieldConfirms)
 {
     quandoAperto([](TFormPassWord* d) {
-        QTest::keyClicks(d->Edit2, u"segreto"_s);
-        QTest::keyClick(d->Edit2, Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"segreto"_s);
+        QTest::keyClick(control<QLineEdit>(d, "Edit2"), Qt::Key_Return);
     });
     QString nome = u"MARIO"_s;
     QString password;
@@ -143,17 +145,17 @@ TEST_F(FormPassword, AdministratorBoxFillsAndLocksTheName)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.proposto.toStdString());
         quandoAperto([&c](TFormPassWord* d) {
-            EXPECT_EQ(d->CheckBox1->isChecked(), c.spuntataAllApertura);
+            EXPECT_EQ(control<QCheckBox>(d, "CheckBox1")->isChecked(), c.spuntataAllApertura);
             if (!c.spuntataAllApertura)
-                QTest::mouseClick(d->CheckBox1, Qt::LeftButton);
-            EXPECT_EQ(d->Edit1->text(), admin);
-            EXPECT_FALSE(d->Edit1->isEnabled());
-            QTest::mouseClick(d->CheckBox1, Qt::LeftButton);
-            EXPECT_EQ(d->Edit1->text(), c.dopoTogliere);
-            EXPECT_TRUE(d->Edit1->isEnabled());
-            QTest::mouseClick(d->CheckBox1, Qt::LeftButton);
-            QTest::keyClicks(d->Edit2, u"telu bra"_s);
-            d->BitBtn1->click();
+                QTest::mouseClick(control<QCheckBox>(d, "CheckBox1"), Qt::LeftButton);
+            EXPECT_EQ(control<QLineEdit>(d, "Edit1")->text(), admin);
+            EXPECT_FALSE(control<QLineEdit>(d, "Edit1")->isEnabled());
+            QTest::mouseClick(control<QCheckBox>(d, "CheckBox1"), Qt::LeftButton);
+            EXPECT_EQ(control<QLineEdit>(d, "Edit1")->text(), c.dopoTogliere);
+            EXPECT_TRUE(control<QLineEdit>(d, "Edit1")->isEnabled());
+            QTest::mouseClick(control<QCheckBox>(d, "CheckBox1"), Qt::LeftButton);
+            QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"telu bra"_s);
+            control<QPushButton>(d, "BitBtn1")->click();
         });
         QString nome = c.proposto;
         QString password;
@@ -171,10 +173,10 @@ TEST_F(FormPassword, StationAndCompanyLines)
     base::impostazioni().NomePostazione = u"Cassa"_s;
     base::impostazioni().NomeAzienda = u"Rossi srl"_s;
     quandoAperto([](TFormPassWord* d) {
-        EXPECT_EQ(d->Label_Ut->text(), u"Ut 3-1 Cassa"_s);
-        EXPECT_EQ(d->Label_Az->text(), u"Azienda: Rossi srl"_s);
-        EXPECT_EQ(d->Label1->text(), u"Inserire nome utente e password"_s);
-        d->BitBtn2->click();
+        EXPECT_EQ(control<QLabel>(d, "Label_Ut")->text(), u"Ut 3-1 Cassa"_s);
+        EXPECT_EQ(control<QLabel>(d, "Label_Az")->text(), u"Azienda: Rossi srl"_s);
+        EXPECT_EQ(control<QLabel>(d, "Label1")->text(), u"Inserire nome utente e password"_s);
+        control<QPushButton>(d, "BitBtn2")->click();
     });
     QString nome;
     QString password;
@@ -183,9 +185,9 @@ TEST_F(FormPassword, StationAndCompanyLines)
     base::impostazioni().MultiutenteOk = false;
     base::impostazioni().NomeAzienda.clear();
     quandoAperto([](TFormPassWord* d) {
-        EXPECT_TRUE(d->Label_Ut->text().isEmpty());
-        EXPECT_TRUE(d->Label_Az->text().isEmpty());
-        d->BitBtn2->click();
+        EXPECT_TRUE(control<QLabel>(d, "Label_Ut")->text().isEmpty());
+        EXPECT_TRUE(control<QLabel>(d, "Label_Az")->text().isEmpty());
+        control<QPushButton>(d, "BitBtn2")->click();
     });
     EXPECT_FALSE(shell::ui::ChiediCredenziali(nome, password));
 }
@@ -198,11 +200,11 @@ TEST_F(FormPassword, LoginThroughTheDialogAfterAWrongPassword)
     base::ultima().UltimoUtente = u"MARIO"_s;
 
     quandoAperto([](TFormPassWord* d) {
-        EXPECT_EQ(d->Edit1->text(), u"MARIO"_s);
-        QTest::keyClicks(d->Edit2, u"rosa"_s);
+        EXPECT_EQ(control<QLineEdit>(d, "Edit1")->text(), u"MARIO"_s);
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"rosa"_s);
         // The second attempt proposes the name typed at the first.
         digita(std::nullopt, u"rossi"_s);
-        d->BitBtn1->click();
+        control<QPushButton>(d, "BitBtn1")->click();
     });
     EXPECT_TRUE(shell::AccessoIniziale(false));
     EXPECT_EQ(statoAccessi().UtenteCorrente, u"MARIO"_s);
@@ -226,10 +228,10 @@ TEST_F(FormPassword, FiveWrongPasswordsThroughTheDialogEndTheLogin)
             ++aperture;
             if (aperture < 5)
                 prossimo();
-            d->Edit1->clear();
-            QTest::keyClicks(d->Edit1, u"mario"_s);
-            QTest::keyClicks(d->Edit2, u"x"_s);
-            d->BitBtn1->click();
+            control<QLineEdit>(d, "Edit1")->clear();
+            QTest::keyClicks(control<QLineEdit>(d, "Edit1"), u"mario"_s);
+            QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"x"_s);
+            control<QPushButton>(d, "BitBtn1")->click();
         });
     };
     prossimo();
@@ -249,11 +251,11 @@ TEST_F(FormPassword, Issue19_RememberedNameIsProposedAtTheNextStart)
 
     // First run: nothing to propose; the user types the name and keeps "Ricordati" ticked.
     quandoAperto([](TFormPassWord* d) {
-        EXPECT_TRUE(d->Edit1->text().isEmpty());
-        EXPECT_TRUE(d->CheckBox2->isChecked());
-        QTest::keyClicks(d->Edit1, u"mario"_s);
-        QTest::keyClicks(d->Edit2, u"rossi"_s);
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(control<QLineEdit>(d, "Edit1")->text().isEmpty());
+        EXPECT_TRUE(control<QCheckBox>(d, "CheckBox2")->isChecked());
+        QTest::keyClicks(control<QLineEdit>(d, "Edit1"), u"mario"_s);
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"rossi"_s);
+        QTest::mouseClick(control<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
     });
     ASSERT_TRUE(shell::AccessoIniziale(false));
     ASSERT_TRUE(base::ScriviUltima());
@@ -268,11 +270,11 @@ TEST_F(FormPassword, Issue19_RememberedNameIsProposedAtTheNextStart)
     base::LeggiUltima();
     QString proposto;
     quandoAperto([&proposto](TFormPassWord* d) {
-        proposto = d->Edit1->text();
-        QTest::keyClicks(d->Edit2, u"rossi"_s);
+        proposto = control<QLineEdit>(d, "Edit1")->text();
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"rossi"_s);
         // Unticked: the name is forgotten for the run after.
-        d->CheckBox2->setChecked(false);
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        control<QCheckBox>(d, "CheckBox2")->setChecked(false);
+        QTest::mouseClick(control<QPushButton>(d, "BitBtn1"), Qt::LeftButton);
     });
     ASSERT_TRUE(shell::AccessoIniziale(false));
     EXPECT_EQ(proposto, u"MARIO"_s);

@@ -116,55 +116,55 @@ TFormAnteprimaSt::TFormAnteprimaSt(QWidget* parent)
     layout->setSpacing(0);
     creaMenu(layout);
 
-    FontStampa = new QLabel(this);
-    FontStampa->setObjectName(u"FontStampa"_s);
+    m_fontStampa = new QLabel(this);
+    m_fontStampa->setObjectName(u"FontStampa"_s);
     QFont base(u"Courier New"_s, 8);
     base.setStyleHint(QFont::TypeWriter);
     base.setFixedPitch(true);
-    FontStampa->setFont(base);
-    FontStampa->hide();
+    m_fontStampa->setFont(base);
+    m_fontStampa->hide();
 
-    Editor = new QTextEdit(this);
-    Editor->setObjectName(u"Editor"_s);
-    Editor->setLineWrapMode(QTextEdit::NoWrap);
-    Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    Editor->document()->setDefaultFont(base);
-    layout->addWidget(Editor, 1);
+    m_editor = new QTextEdit(this);
+    m_editor->setObjectName(u"Editor"_s);
+    m_editor->setLineWrapMode(QTextEdit::NoWrap);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_editor->document()->setDefaultFont(base);
+    layout->addWidget(m_editor, 1);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(Label1);
+    m_label1 = new QLabel(this);
+    m_label1->setObjectName(u"Label1"_s);
+    m_label1->setTextFormat(Qt::PlainText);
+    m_label1->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(m_label1);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
-    BitBtnStampa = pulsante(pannello, u"BitBtnStampa"_s, u"Stampa"_s);
-    BitBtn4 = pulsante(pannello, u"BitBtn4"_s, u"Salva"_s);
-    BitBtn3 = pulsante(pannello, u"BitBtn3"_s, u"Parametri"_s);
-    BitBtnVisPag = pulsante(pannello, u"BitBtnVisPag"_s, u"Vis. Pag."_s);
-    BitBtnEsci = pulsante(pannello, u"BitBtnEsci"_s, u"Esci"_s);
-    for (QPushButton* b : {BitBtnStampa, BitBtn4, BitBtn3, BitBtnVisPag})
+    m_bitBtnStampa = pulsante(pannello, u"BitBtnStampa"_s, u"Stampa"_s);
+    m_bitBtn4 = pulsante(pannello, u"BitBtn4"_s, u"Salva"_s);
+    m_bitBtn3 = pulsante(pannello, u"BitBtn3"_s, u"Parametri"_s);
+    m_bitBtnVisPag = pulsante(pannello, u"BitBtnVisPag"_s, u"Vis. Pag."_s);
+    m_bitBtnEsci = pulsante(pannello, u"BitBtnEsci"_s, u"Esci"_s);
+    for (QPushButton* b : {m_bitBtnStampa, m_bitBtn4, m_bitBtn3, m_bitBtnVisPag})
         pannello->righe()->addWidget(b);
     pannello->righe()->addStretch();
-    pannello->righe()->addWidget(BitBtnEsci);
+    pannello->righe()->addWidget(m_bitBtnEsci);
     layout->addWidget(pannello);
 
-    connect(BitBtnStampa, &QPushButton::clicked, this, [this] { esegui([this] { stampa(); }); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] {
+    connect(m_bitBtnStampa, &QPushButton::clicked, this, [this] { esegui([this] { stampa(); }); });
+    connect(m_bitBtn4, &QPushButton::clicked, this, [this] {
         esegui([this] {
             if (salva())
                 close();
         });
     });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { esegui([this] { parametri(); }); });
-    connect(BitBtnVisPag, &QPushButton::clicked, this,
+    connect(m_bitBtn3, &QPushButton::clicked, this, [this] { esegui([this] { parametri(); }); });
+    connect(m_bitBtnVisPag, &QPushButton::clicked, this,
             [this] { esegui([this] { visualizzaPagine(); }); });
-    connect(BitBtnEsci, &QPushButton::clicked, this, &QWidget::close);
-    connect(Editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+    connect(m_bitBtnEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
         aggiornaModifica();
-        PopupMenu1->popup(Editor->viewport()->mapToGlobal(punto));
+        m_popupMenu1->popup(m_editor->viewport()->mapToGlobal(punto));
     });
 
     sceltaFileApri = [this](const QString& cartella) {
@@ -201,43 +201,45 @@ void TFormAnteprimaSt::creaMenu(QVBoxLayout* layout)
     layout->setMenuBar(barra);
 
     QMenu* file = barra->addMenu(u"&File"_s);
-    Apri1 = voce(file, u"Apri1"_s, u"Apri"_s);
-    Salva1 = voce(file, u"Salva1"_s, u"Salva"_s);
-    SalvaConNome1 = voce(file, u"SalvaConNome1"_s, u"Salva con nome"_s);
-    Stampa1 = voce(file, u"Stampa1"_s, u"Stampa"_s);
-    ImpostaStampante1 = voce(file, u"ImpostaStampante1"_s, u"Imposta stampante"_s);
+    m_apri1 = voce(file, u"Apri1"_s, u"Apri"_s);
+    m_salva1 = voce(file, u"Salva1"_s, u"Salva"_s);
+    m_salvaConNome1 = voce(file, u"SalvaConNome1"_s, u"Salva con nome"_s);
+    m_stampa1 = voce(file, u"Stampa1"_s, u"Stampa"_s);
+    m_impostaStampante1 = voce(file, u"ImpostaStampante1"_s, u"Imposta stampante"_s);
     file->addSeparator();
-    Esci1 = voce(file, u"Esci1"_s, u"Esci"_s);
+    m_esci1 = voce(file, u"Esci1"_s, u"Esci"_s);
 
-    MenuModifica = barra->addMenu(u"Modifica"_s);
-    Taglia1 = voce(MenuModifica, u"Taglia1"_s, u"Taglia"_s, QKeySequence(u"Ctrl+X"_s));
-    Copia1 = voce(MenuModifica, u"Copia1"_s, u"Copia"_s, QKeySequence(u"Ctrl+C"_s));
-    Incolla1 = voce(MenuModifica, u"Incolla1"_s, u"Incolla"_s, QKeySequence(u"Ctrl+V"_s));
-    Cancella1 = voce(MenuModifica, u"Cancella1"_s, u"Cancella"_s, QKeySequence(u"Ctrl+D"_s));
-    SelezionaCopia1 =
-        voce(MenuModifica, u"SelezionaCopia1"_s, u"Seleziona e copia"_s, QKeySequence(u"F5"_s));
-    SelezionaTutto1 =
-        voce(MenuModifica, u"SelezionaTutto1"_s, u"Seleziona tutto"_s, QKeySequence(u"Ctrl+A"_s));
-    for (QAction* a : {Taglia1, Copia1, Incolla1, Cancella1, SelezionaCopia1, SelezionaTutto1})
+    m_menuModifica = barra->addMenu(u"Modifica"_s);
+    m_menuModifica->setObjectName(u"MenuModifica"_s);
+    m_taglia1 = voce(m_menuModifica, u"Taglia1"_s, u"Taglia"_s, QKeySequence(u"Ctrl+X"_s));
+    m_copia1 = voce(m_menuModifica, u"Copia1"_s, u"Copia"_s, QKeySequence(u"Ctrl+C"_s));
+    m_incolla1 = voce(m_menuModifica, u"Incolla1"_s, u"Incolla"_s, QKeySequence(u"Ctrl+V"_s));
+    m_cancella1 = voce(m_menuModifica, u"Cancella1"_s, u"Cancella"_s, QKeySequence(u"Ctrl+D"_s));
+    m_selezionaCopia1 =
+        voce(m_menuModifica, u"SelezionaCopia1"_s, u"Seleziona e copia"_s, QKeySequence(u"F5"_s));
+    m_selezionaTutto1 =
+        voce(m_menuModifica, u"SelezionaTutto1"_s, u"Seleziona tutto"_s, QKeySequence(u"Ctrl+A"_s));
+    for (QAction* a :
+         {m_taglia1, m_copia1, m_incolla1, m_cancella1, m_selezionaCopia1, m_selezionaTutto1})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
     QMenu* caratteri = barra->addMenu(u"&Caratteri"_s);
-    Font1 = voce(caratteri, u"Font1"_s, u"Font..."_s);
+    m_font1 = voce(caratteri, u"Font1"_s, u"Font..."_s);
 
     QMenu* utilita = barra->addMenu(u"Utilità"_s);
-    Parametri1 = voce(utilita, u"Parametri1"_s, u"Parametri"_s);
-    Email1 = voce(utilita, u"Email1"_s, u"E-mail"_s);
+    m_parametri1 = voce(utilita, u"Parametri1"_s, u"Parametri"_s);
+    m_email1 = voce(utilita, u"Email1"_s, u"E-mail"_s);
     // The e-mail dialog does not exist yet.
-    Email1->setEnabled(false);
+    m_email1->setEnabled(false);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    PopupMenu1->addAction(Taglia1);
-    PopupMenu1->addAction(Copia1);
-    PopupMenu1->addAction(Incolla1);
+    m_popupMenu1 = new QMenu(this);
+    m_popupMenu1->setObjectName(u"PopupMenu1"_s);
+    m_popupMenu1->addAction(m_taglia1);
+    m_popupMenu1->addAction(m_copia1);
+    m_popupMenu1->addAction(m_incolla1);
 
-    connect(MenuModifica, &QMenu::aboutToShow, this, &TFormAnteprimaSt::aggiornaModifica);
-    connect(Apri1, &QAction::triggered, this, [this] {
+    connect(m_menuModifica, &QMenu::aboutToShow, this, &TFormAnteprimaSt::aggiornaModifica);
+    connect(m_apri1, &QAction::triggered, this, [this] {
         esegui([this] {
             const QString nome = sceltaFileApri(base::CartellaScambioEspansa());
             if (nome.isEmpty())
@@ -247,25 +249,25 @@ void TFormAnteprimaSt::creaMenu(QVBoxLayout* layout)
                 base::MostraErrore(r.message);
         });
     });
-    connect(Salva1, &QAction::triggered, this, [this] { esegui([this] { salva(); }); });
-    connect(SalvaConNome1, &QAction::triggered, this,
+    connect(m_salva1, &QAction::triggered, this, [this] { esegui([this] { salva(); }); });
+    connect(m_salvaConNome1, &QAction::triggered, this,
             [this] { esegui([this] { salvaConNome(); }); });
-    connect(Stampa1, &QAction::triggered, this, [this] { esegui([this] { stampa(); }); });
-    connect(ImpostaStampante1, &QAction::triggered, this,
+    connect(m_stampa1, &QAction::triggered, this, [this] { esegui([this] { stampa(); }); });
+    connect(m_impostaStampante1, &QAction::triggered, this,
             [this] { esegui([this] { impostaStampante(); }); });
-    connect(Esci1, &QAction::triggered, this, &QWidget::close);
-    connect(Taglia1, &QAction::triggered, this, [this] { Editor->cut(); });
-    connect(Copia1, &QAction::triggered, this, [this] { Editor->copy(); });
-    connect(Incolla1, &QAction::triggered, this, [this] { Editor->paste(); });
-    connect(Cancella1, &QAction::triggered, this,
-            [this] { Editor->textCursor().removeSelectedText(); });
-    connect(SelezionaCopia1, &QAction::triggered, this, [this] {
-        Editor->selectAll();
-        Editor->copy();
+    connect(m_esci1, &QAction::triggered, this, &QWidget::close);
+    connect(m_taglia1, &QAction::triggered, this, [this] { m_editor->cut(); });
+    connect(m_copia1, &QAction::triggered, this, [this] { m_editor->copy(); });
+    connect(m_incolla1, &QAction::triggered, this, [this] { m_editor->paste(); });
+    connect(m_cancella1, &QAction::triggered, this,
+            [this] { m_editor->textCursor().removeSelectedText(); });
+    connect(m_selezionaCopia1, &QAction::triggered, this, [this] {
+        m_editor->selectAll();
+        m_editor->copy();
     });
-    connect(SelezionaTutto1, &QAction::triggered, this, [this] { Editor->selectAll(); });
-    connect(Font1, &QAction::triggered, this, [this] { esegui([this] { scegliFont(); }); });
-    connect(Parametri1, &QAction::triggered, this, [this] { esegui([this] { parametri(); }); });
+    connect(m_selezionaTutto1, &QAction::triggered, this, [this] { m_editor->selectAll(); });
+    connect(m_font1, &QAction::triggered, this, [this] { esegui([this] { scegliFont(); }); });
+    connect(m_parametri1, &QAction::triggered, this, [this] { esegui([this] { parametri(); }); });
 }
 
 void TFormAnteprimaSt::esegui(const std::function<void()>& comando)
@@ -276,25 +278,25 @@ void TFormAnteprimaSt::esegui(const std::function<void()>& comando)
 void TFormAnteprimaSt::mostraAnteprima()
 {
     const StatoAnteprima& stato = statoAnteprima();
-    QFont carattere = FontStampa->font();
+    QFont carattere = m_fontStampa->font();
     carattere.setPointSize(std::max(stato.dimensioneCarattere, 1));
-    Editor->clear();
-    Editor->document()->setDefaultFont(carattere);
-    Editor->setCurrentFont(carattere);
-    Editor->setPlainText(stato.righe.join(u'\n'));
-    Editor->moveCursor(QTextCursor::Start);
+    m_editor->clear();
+    m_editor->document()->setDefaultFont(carattere);
+    m_editor->setCurrentFont(carattere);
+    m_editor->setPlainText(stato.righe.join(u'\n'));
+    m_editor->moveCursor(QTextCursor::Start);
 
-    Label1->setText(stato.etichetta);
-    QPalette p = Label1->palette();
+    m_label1->setText(stato.etichetta);
+    QPalette p = m_label1->palette();
     p.setColor(QPalette::WindowText, stato.etichettaRossa ? Qt::red : Qt::blue);
-    Label1->setPalette(p);
+    m_label1->setPalette(p);
 
-    BitBtn3->setVisible(true);
-    Parametri1->setVisible(true);
-    BitBtn4->setVisible(false);
+    m_bitBtn3->setVisible(true);
+    m_parametri1->setVisible(true);
+    m_bitBtn4->setVisible(false);
     setWindowTitle(stato.titoloFinestra);
-    Editor->setReadOnly(false);
-    Editor->document()->setModified(false);
+    m_editor->setReadOnly(false);
+    m_editor->document()->setModified(false);
     exec();
 }
 
@@ -309,23 +311,23 @@ platform::Result TFormAnteprimaSt::Open(const QString& nomeFile)
         QStringList righe;
         esito = platform::readTextLines(percorso, righe);
         if (esito)
-            Editor->setPlainText(righe.join(u'\n'));
+            m_editor->setPlainText(righe.join(u'\n'));
     } else {
         platform::RtfDocument documento;
         esito = base::ui::loadRtfFile(percorso, documento);
         if (esito)
-            base::ui::fillTextDocument(documento, *Editor->document());
+            base::ui::fillTextDocument(documento, *m_editor->document());
     }
-    Editor->moveCursor(QTextCursor::Start);
-    Editor->document()->setModified(false);
+    m_editor->moveCursor(QTextCursor::Start);
+    m_editor->document()->setModified(false);
     return esito;
 }
 
 platform::Result TFormAnteprimaSt::scriviFile(const QString& nomeFile)
 {
     if (testoSemplice(nomeFile))
-        return platform::writeTextLines(nomeFile, Editor->toPlainText().split(u'\n'));
-    const platform::RtfDocument documento = base::ui::rtfFromTextDocument(*Editor->document());
+        return platform::writeTextLines(nomeFile, m_editor->toPlainText().split(u'\n'));
+    const platform::RtfDocument documento = base::ui::rtfFromTextDocument(*m_editor->document());
     return platform::writeWholeFile(nomeFile, platform::writeRtf(documento));
 }
 
@@ -342,7 +344,7 @@ bool TFormAnteprimaSt::salva()
         base::MostraErrore(u"Nel salvataggio "_s + percorso);
         return false;
     }
-    Editor->document()->setModified(false);
+    m_editor->document()->setModified(false);
     return true;
 }
 
@@ -367,7 +369,7 @@ bool TFormAnteprimaSt::stampaSu(QPrinter& stampante)
     bool riuscita = false;
     try {
         stampante.setDocName(statoAnteprima().NomeDocumento);
-        Editor->print(&stampante);
+        m_editor->print(&stampante);
         riuscita = stampante.printerState() != QPrinter::Error &&
                    stampante.printerState() != QPrinter::Aborted;
     } catch (const std::exception&) {
@@ -410,26 +412,26 @@ void TFormAnteprimaSt::parametri()
 void TFormAnteprimaSt::scegliFont()
 {
     bool ok = false;
-    const QFont scelto = QFontDialog::getFont(&ok, Editor->currentFont(), this);
+    const QFont scelto = QFontDialog::getFont(&ok, m_editor->currentFont(), this);
     if (!ok)
         return;
     QTextCharFormat formato;
     formato.setFont(scelto);
-    Editor->mergeCurrentCharFormat(formato);
+    m_editor->mergeCurrentCharFormat(formato);
 }
 
 void TFormAnteprimaSt::aggiornaModifica()
 {
-    const bool selezione = Editor->textCursor().hasSelection();
-    Incolla1->setEnabled(!QApplication::clipboard()->text().isEmpty());
-    Taglia1->setEnabled(selezione);
-    Copia1->setEnabled(selezione);
-    Cancella1->setEnabled(selezione);
+    const bool selezione = m_editor->textCursor().hasSelection();
+    m_incolla1->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    m_taglia1->setEnabled(selezione);
+    m_copia1->setEnabled(selezione);
+    m_cancella1->setEnabled(selezione);
 }
 
 void TFormAnteprimaSt::reject()
 {
-    if (Editor->document()->isModified()) {
+    if (m_editor->document()->isModified()) {
         const QString domanda = u"Salvare le modifiche %1?"_s.arg(statoAnteprima().NomeDocumento);
         switch (base::ChiediDomanda(QString(), domanda, false, true)) {
             case base::RispostaSi:
@@ -449,8 +451,8 @@ void TFormAnteprimaSt::reject()
 void TFormAnteprimaSt::done(int risultato)
 {
     QDialog::done(risultato);
-    Editor->clear();
-    Editor->document()->setModified(false);
+    m_editor->clear();
+    m_editor->document()->setModified(false);
 }
 
 std::unique_ptr<TFormAnteprimaSt> CreaFormAnteprimaSt(QWidget* parent)

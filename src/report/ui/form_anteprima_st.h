@@ -29,32 +29,6 @@ public:
     explicit TFormAnteprimaSt(QWidget* parent = nullptr);
     ~TFormAnteprimaSt() override;
 
-    QTextEdit* Editor;
-    QLabel* FontStampa;  // hidden: carries the base font of the preview text
-    QLabel* Label1;
-    QPushButton* BitBtnStampa;
-    QPushButton* BitBtn4;  // "Salva"
-    QPushButton* BitBtn3;  // "Parametri"
-    QPushButton* BitBtnVisPag;
-    QPushButton* BitBtnEsci;
-    QAction* Apri1;
-    QAction* Salva1;
-    QAction* SalvaConNome1;
-    QAction* Stampa1;
-    QAction* ImpostaStampante1;
-    QAction* Esci1;
-    QAction* Taglia1;
-    QAction* Copia1;
-    QAction* Incolla1;
-    QAction* Cancella1;
-    QAction* SelezionaCopia1;
-    QAction* SelezionaTutto1;
-    QAction* Font1;
-    QAction* Parametri1;
-    QAction* Email1;
-    QMenu* MenuModifica;
-    QMenu* PopupMenu1;
-
     /// MostraAnteprimaDati's window: the text the layout wrote, shown modally.
     void mostraAnteprima();
     /// "Apri": loads a file (".rtf" added when the name has no extension).
@@ -89,6 +63,31 @@ private:
     platform::Result scriviFile(const QString& nomeFile);
     /// Runs a command: an exception ends in the "Errore" box, never in the event loop.
     void esegui(const std::function<void()>& comando);
+    QTextEdit* m_editor = nullptr;
+    QLabel* m_fontStampa = nullptr;
+    QLabel* m_label1 = nullptr;
+    QPushButton* m_bitBtnStampa = nullptr;
+    QPushButton* m_bitBtn4 = nullptr;
+    QPushButton* m_bitBtn3 = nullptr;
+    QPushButton* m_bitBtnVisPag = nullptr;
+    QPushButton* m_bitBtnEsci = nullptr;
+    QAction* m_apri1 = nullptr;
+    QAction* m_salva1 = nullptr;
+    QAction* m_salvaConNome1 = nullptr;
+    QAction* m_stampa1 = nullptr;
+    QAction* m_impostaStampante1 = nullptr;
+    QAction* m_esci1 = nullptr;
+    QAction* m_taglia1 = nullptr;
+    QAction* m_copia1 = nullptr;
+    QAction* m_incolla1 = nullptr;
+    QAction* m_cancella1 = nullptr;
+    QAction* m_selezionaCopia1 = nullptr;
+    QAction* m_selezionaTutto1 = nullptr;
+    QAction* m_font1 = nullptr;
+    QAction* m_parametri1 = nullptr;
+    QAction* m_email1 = nullptr;
+    QMenu* m_menuModifica = nullptr;
+    QMenu* m_popupMenu1 = nullptr;
 };
 
 /// Creates the program's preview window and connects the report routines to it; the

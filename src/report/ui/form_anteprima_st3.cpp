@@ -87,62 +87,62 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(QWidget* parent)
     setWindowTitle(u"Anteprima di stampa - "_s);
 
     auto* layout = new QHBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
-    PageControl1->tabBar()->hide();
-    Editor = new QTextEdit(PageControl1);
-    Editor->setObjectName(u"Editor"_s);
+    m_pageControl1 = new QTabWidget(this);
+    m_pageControl1->setObjectName(u"PageControl1"_s);
+    m_pageControl1->tabBar()->hide();
+    m_editor = new QTextEdit(m_pageControl1);
+    m_editor->setObjectName(u"Editor"_s);
     QFont carattere(u"Courier New"_s);
     carattere.setStyleHint(QFont::TypeWriter);
-    Editor->document()->setDefaultFont(carattere);
-    Editor->setTabChangesFocus(false);
-    PageControl1->addTab(Editor, QString());
-    tabPreview = new QWidget(PageControl1);
+    m_editor->document()->setDefaultFont(carattere);
+    m_editor->setTabChangesFocus(false);
+    m_pageControl1->addTab(m_editor, QString());
+    tabPreview = new QWidget(m_pageControl1);
     tabPreview->setObjectName(u"tabPreview"_s);
     auto* pagina = new QVBoxLayout(tabPreview);
     pagina->setContentsMargins(0, 0, 0, 0);
-    PageControl1->addTab(tabPreview, QString());
-    layout->addWidget(PageControl1, 1);
+    m_pageControl1->addTab(tabPreview, QString());
+    layout->addWidget(m_pageControl1, 1);
 
     auto* pannello = new QWidget(this);
     pannello->setObjectName(u"Panel1"_s);
     auto* lato = new QGridLayout(pannello);
-    LabelVisualizzare = etichetta(pannello, u"LabelVisualizzare"_s, u"Visualizzare: "_s);
+    m_labelVisualizzare = etichetta(pannello, u"LabelVisualizzare"_s, u"Visualizzare: "_s);
     cbScaleMode = new QComboBox(pannello);
     cbScaleMode->setObjectName(u"cbScaleMode"_s);
     cbScaleMode->addItems({u"Altezza"_s, u"Larghezza"_s, u"Zoom"_s, u"Più pagine"_s});
     mnuMargins = new QCheckBox(pannello);
     mnuMargins->setObjectName(u"mnuMargins"_s);
-    LabelMargini = etichetta(pannello, u"LabelMargini"_s, u"Margini"_s);
-    LabelMargini->installEventFilter(this);
-    LabelZoom = etichetta(pannello, u"LabelZoom"_s, u"Zoom"_s);
+    m_labelMargini = etichetta(pannello, u"LabelMargini"_s, u"Margini"_s);
+    m_labelMargini->installEventFilter(this);
+    m_labelZoom = etichetta(pannello, u"LabelZoom"_s, u"Zoom"_s);
     udZoom = contatore(pannello, u"udZoom"_s, 1, 500, 100);
-    LabelColonne = etichetta(pannello, u"LabelColonne"_s, u"Colonne"_s);
+    m_labelColonne = etichetta(pannello, u"LabelColonne"_s, u"Colonne"_s);
     udCols = contatore(pannello, u"udCols"_s, 1, 999, 1);
-    LabelRighe = etichetta(pannello, u"LabelRighe"_s, u"Righe"_s);
+    m_labelRighe = etichetta(pannello, u"LabelRighe"_s, u"Righe"_s);
     udRows = contatore(pannello, u"udRows"_s, 1, 999, 1);
-    LabelPagine = etichetta(pannello, u"LabelPagine"_s, QString());
-    QPalette rosso = LabelPagine->palette();
+    m_labelPagine = etichetta(pannello, u"LabelPagine"_s, QString());
+    QPalette rosso = m_labelPagine->palette();
     rosso.setColor(QPalette::WindowText, Qt::red);
-    LabelPagine->setPalette(rosso);
-    BitBtnStampa = pulsante(pannello, u"BitBtnStampa"_s, u"&Stampa"_s);
-    BitBtnImposta = pulsante(pannello, u"BitBtnImposta"_s, u"Imposta"_s);
-    BitBtnEsci = pulsante(pannello, u"BitBtnEsci"_s, u"&Esci"_s);
-    lato->addWidget(LabelVisualizzare, 0, 0, 1, 2);
+    m_labelPagine->setPalette(rosso);
+    m_bitBtnStampa = pulsante(pannello, u"BitBtnStampa"_s, u"&Stampa"_s);
+    m_bitBtnImposta = pulsante(pannello, u"BitBtnImposta"_s, u"Imposta"_s);
+    m_bitBtnEsci = pulsante(pannello, u"BitBtnEsci"_s, u"&Esci"_s);
+    lato->addWidget(m_labelVisualizzare, 0, 0, 1, 2);
     lato->addWidget(cbScaleMode, 1, 0, 1, 2);
     lato->addWidget(mnuMargins, 2, 0);
-    lato->addWidget(LabelMargini, 2, 1);
-    lato->addWidget(LabelZoom, 3, 0);
+    lato->addWidget(m_labelMargini, 2, 1);
+    lato->addWidget(m_labelZoom, 3, 0);
     lato->addWidget(udZoom, 3, 1);
-    lato->addWidget(LabelColonne, 4, 0);
+    lato->addWidget(m_labelColonne, 4, 0);
     lato->addWidget(udCols, 4, 1);
-    lato->addWidget(LabelRighe, 5, 0);
+    lato->addWidget(m_labelRighe, 5, 0);
     lato->addWidget(udRows, 5, 1);
-    lato->addWidget(LabelPagine, 6, 0, 1, 2);
+    lato->addWidget(m_labelPagine, 6, 0, 1, 2);
     lato->setRowStretch(7, 1);
-    lato->addWidget(BitBtnStampa, 8, 0, 1, 2);
-    lato->addWidget(BitBtnImposta, 9, 0, 1, 2);
-    lato->addWidget(BitBtnEsci, 10, 0, 1, 2);
+    lato->addWidget(m_bitBtnStampa, 8, 0, 1, 2);
+    lato->addWidget(m_bitBtnImposta, 9, 0, 1, 2);
+    lato->addWidget(m_bitBtnEsci, 10, 0, 1, 2);
     layout->addWidget(pannello);
 
     eseguiDialogoStampa = [](QPrintDialog& dialogo) { return dialogo.exec() == QDialog::Accepted; };
@@ -152,25 +152,25 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(QWidget* parent)
     };
 
     // The page view and its renderer; its updates are held back while it is set up.
-    JvPreviewDoc1 = new QPrintPreviewWidget(&stampanteAnteprima(), tabPreview);
-    JvPreviewDoc1->setObjectName(u"JvPreviewDoc1"_s);
-    JvPreviewDoc1->setFocusPolicy(Qt::TabFocus);
-    pagina->addWidget(JvPreviewDoc1);
-    JvPreviewDoc1->setUpdatesEnabled(false);
+    m_jvPreviewDoc1 = new QPrintPreviewWidget(&stampanteAnteprima(), tabPreview);
+    m_jvPreviewDoc1->setObjectName(u"JvPreviewDoc1"_s);
+    m_jvPreviewDoc1->setFocusPolicy(Qt::TabFocus);
+    pagina->addWidget(m_jvPreviewDoc1);
+    m_jvPreviewDoc1->setUpdatesEnabled(false);
     try {
-        connect(JvPreviewDoc1, &QPrintPreviewWidget::paintRequested, this,
+        connect(m_jvPreviewDoc1, &QPrintPreviewWidget::paintRequested, this,
                 &TFormAnteprimaSt3::disegna);
-        connect(JvPreviewDoc1, &QPrintPreviewWidget::previewChanged, this,
+        connect(m_jvPreviewDoc1, &QPrintPreviewWidget::previewChanged, this,
                 &TFormAnteprimaSt3::AggiornaPagineAnteprima);
         m_margini = mnuMargins->isChecked();
         ImpostaPaginaAnteprima();
         cbScaleMode->setCurrentIndex(Larghezza);
         impostaModo(Larghezza);
     } catch (...) {
-        JvPreviewDoc1->setUpdatesEnabled(true);
+        m_jvPreviewDoc1->setUpdatesEnabled(true);
         throw;
     }
-    JvPreviewDoc1->setUpdatesEnabled(true);
+    m_jvPreviewDoc1->setUpdatesEnabled(true);
 
     connect(cbScaleMode, &QComboBox::activated, this, [this](int modo) {
         impostaModo(modo);
@@ -180,24 +180,24 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(QWidget* parent)
     connect(udZoom, &QSpinBox::valueChanged, this, [this](int valore) {
         if (modoCorrente() != Zoom)
             return;
-        JvPreviewDoc1->setZoomFactor(valore / 100.0);
+        m_jvPreviewDoc1->setZoomFactor(valore / 100.0);
         AggiornaPagineAnteprima();
     });
     connect(udCols, &QSpinBox::valueChanged, this, [this] { leggiColonneRighe(); });
     connect(udRows, &QSpinBox::valueChanged, this, [this] { leggiColonneRighe(); });
     connect(mnuMargins, &QCheckBox::toggled, this, [this](bool attivi) {
         m_margini = attivi;
-        JvPreviewDoc1->updatePreview();
+        m_jvPreviewDoc1->updatePreview();
     });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
+    connect(m_pageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
         paginaAttiva = pagina == 1;
         if (paginaAttiva)
             RendiAnteprima();
         AggiornaPannelloAnteprima();
     });
-    connect(BitBtnStampa, &QPushButton::clicked, this, &TFormAnteprimaSt3::stampa);
-    connect(BitBtnImposta, &QPushButton::clicked, this, &TFormAnteprimaSt3::impostaStampante);
-    connect(BitBtnEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_bitBtnStampa, &QPushButton::clicked, this, &TFormAnteprimaSt3::stampa);
+    connect(m_bitBtnImposta, &QPushButton::clicked, this, &TFormAnteprimaSt3::impostaStampante);
+    connect(m_bitBtnEsci, &QPushButton::clicked, this, &QWidget::close);
 
     new shell::ui::ContrattoFinestra(this, u"FormAnteprimaSt3"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
@@ -211,20 +211,20 @@ platform::Result TFormAnteprimaSt3::caricaFile(const QString& nomeFile)
     if (QFileInfo(nomeFile).suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0) {
         QStringList righe;
         esito = platform::readTextLines(nomeFile, righe);
-        Editor->setPlainText(esito ? righe.join(u'\n') : QString());
+        m_editor->setPlainText(esito ? righe.join(u'\n') : QString());
     } else {
         platform::RtfDocument documento;
         esito = base::ui::loadRtfFile(nomeFile, documento);
-        base::ui::fillTextDocument(documento, *Editor->document());
+        base::ui::fillTextDocument(documento, *m_editor->document());
     }
-    Editor->moveCursor(QTextCursor::Start);
-    Editor->document()->setModified(false);
+    m_editor->moveCursor(QTextCursor::Start);
+    m_editor->document()->setModified(false);
     return esito;
 }
 
 void TFormAnteprimaSt3::RendiAnteprima()
 {
-    JvPreviewDoc1->updatePreview();
+    m_jvPreviewDoc1->updatePreview();
 }
 
 void TFormAnteprimaSt3::ImpostaPaginaAnteprima()
@@ -244,9 +244,9 @@ void TFormAnteprimaSt3::ImpostaPaginaAnteprima()
 
 int TFormAnteprimaSt3::disegnaPagine(QPrinter* stampante, bool margini, int da, int a)
 {
-    if (Editor->document()->isEmpty())
+    if (m_editor->document()->isEmpty())
         return 0;
-    std::unique_ptr<QTextDocument> documento(Editor->document()->clone());
+    std::unique_ptr<QTextDocument> documento(m_editor->document()->clone());
     documento->documentLayout()->setPaintDevice(stampante);
     const QRectF corpo = stampante->pageLayout().paintRectPixels(stampante->resolution());
     documento->setPageSize(corpo.size());
@@ -301,9 +301,9 @@ bool TFormAnteprimaSt3::stampaSu(QPrinter& stampante, int da, int a)
 
 int TFormAnteprimaSt3::modoCorrente() const
 {
-    if (JvPreviewDoc1->viewMode() != QPrintPreviewWidget::SinglePageView)
+    if (m_jvPreviewDoc1->viewMode() != QPrintPreviewWidget::SinglePageView)
         return PiuPagine;
-    switch (JvPreviewDoc1->zoomMode()) {
+    switch (m_jvPreviewDoc1->zoomMode()) {
         case QPrintPreviewWidget::FitInView:
             return Altezza;
         case QPrintPreviewWidget::FitToWidth:
@@ -318,20 +318,20 @@ void TFormAnteprimaSt3::impostaModo(int modo)
 {
     switch (modo) {
         case Altezza:
-            JvPreviewDoc1->setSinglePageViewMode();
-            JvPreviewDoc1->fitInView();
+            m_jvPreviewDoc1->setSinglePageViewMode();
+            m_jvPreviewDoc1->fitInView();
             break;
         case Zoom:
-            JvPreviewDoc1->setSinglePageViewMode();
-            JvPreviewDoc1->setZoomFactor(udZoom->value() / 100.0);
+            m_jvPreviewDoc1->setSinglePageViewMode();
+            m_jvPreviewDoc1->setZoomFactor(udZoom->value() / 100.0);
             break;
         case PiuPagine:
-            JvPreviewDoc1->setAllPagesViewMode();
-            JvPreviewDoc1->fitInView();
+            m_jvPreviewDoc1->setAllPagesViewMode();
+            m_jvPreviewDoc1->fitInView();
             break;
         default:
-            JvPreviewDoc1->setSinglePageViewMode();
-            JvPreviewDoc1->fitToWidth();
+            m_jvPreviewDoc1->setSinglePageViewMode();
+            m_jvPreviewDoc1->fitToWidth();
             break;
     }
 }
@@ -339,7 +339,7 @@ void TFormAnteprimaSt3::impostaModo(int modo)
 void TFormAnteprimaSt3::leggiColonneRighe()
 {
     // The page view lays its pages out itself: the boxes show what it accepted.
-    const bool tutte = JvPreviewDoc1->viewMode() == QPrintPreviewWidget::AllPagesView;
+    const bool tutte = m_jvPreviewDoc1->viewMode() == QPrintPreviewWidget::AllPagesView;
     const bool orizzontale =
         stampanteAnteprima().pageLayout().orientation() == QPageLayout::Landscape;
     const int colonne = tutte ? colonnePagine(m_pagine, orizzontale) : 1;
@@ -355,14 +355,14 @@ void TFormAnteprimaSt3::AggiornaPagineAnteprima()
 {
     {
         const QSignalBlocker b(udZoom);
-        udZoom->setValue(int(std::lround(JvPreviewDoc1->zoomFactor() * 100)));
+        udZoom->setValue(int(std::lround(m_jvPreviewDoc1->zoomFactor() * 100)));
     }
     {
         const QSignalBlocker b(mnuMargins);
         mnuMargins->setChecked(m_margini);
     }
     cbScaleMode->setCurrentIndex(modoCorrente());
-    LabelPagine->setText(u"Pag. %1"_s.arg(m_pagine));
+    m_labelPagine->setText(u"Pag. %1"_s.arg(m_pagine));
     leggiColonneRighe();
     AggiornaPannelloAnteprima();
 }
@@ -373,12 +373,12 @@ void TFormAnteprimaSt3::AggiornaPannelloAnteprima()
         return;
     const int modo = cbScaleMode->currentIndex();
     const bool zoom = modo == Zoom && paginaAttiva;
-    LabelZoom->setVisible(zoom);
+    m_labelZoom->setVisible(zoom);
     udZoom->setVisible(zoom);
     const bool piu = modo == PiuPagine && paginaAttiva && m_piuColonne;
-    for (QWidget* w : std::initializer_list<QWidget*>{LabelColonne, udCols, LabelRighe, udRows})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_labelColonne, udCols, m_labelRighe, udRows})
         w->setVisible(piu);
-    LabelVisualizzare->setVisible(paginaAttiva);
+    m_labelVisualizzare->setVisible(paginaAttiva);
     cbScaleMode->setVisible(paginaAttiva);
 }
 
@@ -413,7 +413,7 @@ void TFormAnteprimaSt3::impostaStampante()
 
 bool TFormAnteprimaSt3::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == LabelMargini && evento->type() == QEvent::MouseButtonRelease) {
+    if (oggetto == m_labelMargini && evento->type() == QEvent::MouseButtonRelease) {
         mnuMargins->toggle();
         return true;
     }
@@ -430,7 +430,7 @@ void TFormAnteprimaSt3::showEvent(QShowEvent* evento)
 
 void TFormAnteprimaSt3::mostraInizio()
 {
-    if (auto* vista = JvPreviewDoc1->findChild<QGraphicsView*>()) {
+    if (auto* vista = m_jvPreviewDoc1->findChild<QGraphicsView*>()) {
         QScrollBar* barra = vista->verticalScrollBar();
         barra->setValue(barra->minimum());
     }
@@ -439,7 +439,7 @@ void TFormAnteprimaSt3::mostraInizio()
 void TFormAnteprimaSt3::done(int risultato)
 {
     QDialog::done(risultato);
-    Editor->clear();
+    m_editor->clear();
 }
 
 void MostraPaginaAnteprima(const QString& nomeFile)
@@ -450,8 +450,8 @@ void MostraPaginaAnteprima(const QString& nomeFile)
         if (!esito)
             base::MostraErrore(esito.message);
         finestra.RendiAnteprima();
-        finestra.BitBtnImposta->hide();
-        finestra.PageControl1->setCurrentIndex(1);
+        finestra.m_bitBtnImposta->hide();
+        finestra.m_pageControl1->setCurrentIndex(1);
         finestra.paginaAttiva = true;
         finestra.pronta = true;
         finestra.AggiornaPagineAnteprima();

@@ -28,24 +28,12 @@ public:
 
     enum ModoScala { Altezza = 0, Larghezza = 1, Zoom = 2, PiuPagine = 3 };
 
-    QTabWidget* PageControl1;
-    QTextEdit* Editor;
     QWidget* tabPreview;
-    QPrintPreviewWidget* JvPreviewDoc1;
-    QLabel* LabelVisualizzare;
     QComboBox* cbScaleMode;
     QCheckBox* mnuMargins;
-    QLabel* LabelMargini;
-    QLabel* LabelZoom;
     QSpinBox* udZoom;
-    QLabel* LabelColonne;
     QSpinBox* udCols;
-    QLabel* LabelRighe;
     QSpinBox* udRows;
-    QLabel* LabelPagine;
-    QPushButton* BitBtnStampa;
-    QPushButton* BitBtnImposta;
-    QPushButton* BitBtnEsci;
 
     /// Loads the file into Editor (a ".txt" file as plain text).
     platform::Result caricaFile(const QString& nomeFile);
@@ -74,6 +62,9 @@ protected:
     void done(int risultato) override;
 
 private:
+    // The page view's entry routine sets the window up for a file of its own.
+    friend void MostraPaginaAnteprima(const QString& nomeFile);
+
     void disegna(QPrinter* stampante);
     int disegnaPagine(QPrinter* stampante, bool margini, int da, int a);
     void stampa();
@@ -86,6 +77,18 @@ private:
     bool m_margini = false;
     bool m_piuColonne = false;
     int m_pagine = 0;
+    QTabWidget* m_pageControl1 = nullptr;
+    QTextEdit* m_editor = nullptr;
+    QPrintPreviewWidget* m_jvPreviewDoc1 = nullptr;
+    QLabel* m_labelVisualizzare = nullptr;
+    QLabel* m_labelMargini = nullptr;
+    QLabel* m_labelZoom = nullptr;
+    QLabel* m_labelColonne = nullptr;
+    QLabel* m_labelRighe = nullptr;
+    QLabel* m_labelPagine = nullptr;
+    QPushButton* m_bitBtnStampa = nullptr;
+    QPushButton* m_bitBtnImposta = nullptr;
+    QPushButton* m_bitBtnEsci = nullptr;
 };
 
 /// Shows the file in the page view, modally; the text preview calls it on "Anteprima.rtf".

@@ -115,68 +115,68 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     corpo->setContentsMargins(12, 10, 12, 6);
     corpo->setSpacing(3);
 
-    ProgramIcon = etichetta(this, u"ProgramIcon"_s);
-    ProgramIcon->setPixmap(iconaProgramma().pixmap(128, 128));
-    ProductName = etichetta(this, u"ProductName"_s);
+    m_programIcon = etichetta(this, u"ProgramIcon"_s);
+    m_programIcon->setPixmap(iconaProgramma().pixmap(128, 128));
+    m_productName = etichetta(this, u"ProductName"_s);
     QFont titolo(u"Times New Roman"_s);
     titolo.setPixelSize(48);
     titolo.setItalic(true);
-    ProductName->setFont(titolo);
-    ProductName->setStyleSheet(u"color: navy;"_s);
-    Version = etichetta(this, u"Version"_s);
-    Comments = etichetta(this, u"Comments"_s);
-    QFont grassetto = Comments->font();
+    m_productName->setFont(titolo);
+    m_productName->setStyleSheet(u"color: navy;"_s);
+    m_version = etichetta(this, u"Version"_s);
+    m_comments = etichetta(this, u"Comments"_s);
+    QFont grassetto = m_comments->font();
     grassetto.setBold(true);
-    Comments->setFont(grassetto);
-    Label4 = etichetta(this, u"Label4"_s);
-    Label4->setFont(grassetto);
-    Label4->setStyleSheet(u"color: navy;"_s);
-    Label9 = etichetta(this, u"Label9"_s);
-    collegamento(Label9, u"blue"_s, false);
-    Label8 = etichetta(this, u"Label8"_s);
-    collegamento(Label8, u"green"_s, false);
-    Label8->setToolTip(u"Scrivi e-mail"_s);
-    Label_acq = etichetta(this, u"Label_acq"_s);
-    collegamento(Label_acq, u"red"_s, true);
-    Label5 = etichetta(this, u"Label5"_s);
-    Label6 = etichetta(this, u"Label6"_s);
-    Label7 = etichetta(this, u"Label7"_s);
-    Label6->hide();
-    Label7->hide();
-    CheckBox1 = new QCheckBox(u"Mostra questa finestra all'avvio del programma"_s, this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
+    m_comments->setFont(grassetto);
+    m_label4 = etichetta(this, u"Label4"_s);
+    m_label4->setFont(grassetto);
+    m_label4->setStyleSheet(u"color: navy;"_s);
+    m_label9 = etichetta(this, u"Label9"_s);
+    collegamento(m_label9, u"blue"_s, false);
+    m_label8 = etichetta(this, u"Label8"_s);
+    collegamento(m_label8, u"green"_s, false);
+    m_label8->setToolTip(u"Scrivi e-mail"_s);
+    m_labelAcq = etichetta(this, u"Label_acq"_s);
+    collegamento(m_labelAcq, u"red"_s, true);
+    m_label5 = etichetta(this, u"Label5"_s);
+    m_label6 = etichetta(this, u"Label6"_s);
+    m_label7 = etichetta(this, u"Label7"_s);
+    m_label6->hide();
+    m_label7->hide();
+    m_checkBox1 = new QCheckBox(u"Mostra questa finestra all'avvio del programma"_s, this);
+    m_checkBox1->setObjectName(u"CheckBox1"_s);
 
-    for (QLabel* l : {Label9, Label8, Label_acq, Label5})
+    for (QLabel* l : {m_label9, m_label8, m_labelAcq, m_label5})
         l->installEventFilter(this);
 
-    corpo->addWidget(ProgramIcon);
-    corpo->addWidget(ProductName);
-    corpo->addWidget(Version);
-    corpo->addWidget(Comments);
+    corpo->addWidget(m_programIcon);
+    corpo->addWidget(m_productName);
+    corpo->addWidget(m_version);
+    corpo->addWidget(m_comments);
     corpo->addSpacing(6);
-    corpo->addWidget(Label4);
-    corpo->addWidget(Label9);
-    corpo->addWidget(Label8);
-    corpo->addWidget(Label_acq);
+    corpo->addWidget(m_label4);
+    corpo->addWidget(m_label9);
+    corpo->addWidget(m_label8);
+    corpo->addWidget(m_labelAcq);
     corpo->addStretch(1);
-    corpo->addWidget(Label5);
-    corpo->addWidget(Label6);
-    corpo->addWidget(Label7);
-    corpo->addWidget(CheckBox1, 0, Qt::AlignHCenter);
+    corpo->addWidget(m_label5);
+    corpo->addWidget(m_label6);
+    corpo->addWidget(m_label7);
+    corpo->addWidget(m_checkBox1, 0, Qt::AlignHCenter);
 
     auto* Panel2 = new PannelloPulsanti(this);
     Panel2->setObjectName(u"Panel2"_s);
-    ButtonManuale = new QPushButton(u"Visualizza Manuale"_s, Panel2);
-    ButtonManuale->setObjectName(u"ButtonManuale"_s);
-    ButtonManuale->setToolTip(u"Consente di visualizzare il manuale del programma"_s);
-    OKButton = new QPushButton(u"Chiudi"_s, Panel2);
-    OKButton->setObjectName(u"OKButton"_s);
-    Panel2->righe()->addWidget(ButtonManuale);
+    m_buttonManuale = new QPushButton(u"Visualizza Manuale"_s, Panel2);
+    m_buttonManuale->setObjectName(u"ButtonManuale"_s);
+    m_buttonManuale->setToolTip(u"Consente di visualizzare il manuale del programma"_s);
+    m_oKButton = new QPushButton(u"Chiudi"_s, Panel2);
+    m_oKButton->setObjectName(u"OKButton"_s);
+    Panel2->righe()->addWidget(m_buttonManuale);
     Panel2->righe()->addStretch(1);
-    Panel2->righe()->addWidget(OKButton);
+    Panel2->righe()->addWidget(m_oKButton);
     Panel2->righe()->addStretch(1);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonManuale, &QPushButton::clicked, this, &TAboutBox::visualizzaManuale);
+    connect(m_oKButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_buttonManuale, &QPushButton::clicked, this, &TAboutBox::visualizzaManuale);
 
     auto* tutto = new QVBoxLayout(this);
     tutto->setContentsMargins(0, 0, 0, 0);
@@ -187,32 +187,32 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 
 void TAboutBox::riempi()
 {
-    ProductName->setText(NomeProgramma());
-    Version->setText(u"Versione "_s + VersioneProgramma());
-    Label_acq->setText(u"Aggiornamenti online"_s);
-    Label_acq->setToolTip(u"Apre la pagina degli aggiornamenti del programma"_s);
-    Label4->setText(u"Per aggiornamenti visitate il sito:"_s);
-    Label9->setText(IndirizzoSitoProduttore());
-    Label8->setText(IndirizzoEmailAssistenza());
-    for (QLabel* l : {Label_acq, Label4, Label8, Label9, Label5})
+    m_productName->setText(NomeProgramma());
+    m_version->setText(u"Versione "_s + VersioneProgramma());
+    m_labelAcq->setText(u"Aggiornamenti online"_s);
+    m_labelAcq->setToolTip(u"Apre la pagina degli aggiornamenti del programma"_s);
+    m_label4->setText(u"Per aggiornamenti visitate il sito:"_s);
+    m_label9->setText(IndirizzoSitoProduttore());
+    m_label8->setText(IndirizzoEmailAssistenza());
+    for (QLabel* l : {m_labelAcq, m_label4, m_label8, m_label9, m_label5})
         l->setVisible(true);
     aggiornaMemoria(false);
-    Comments->setText(u"Aggiornata al "_s + DataProgramma());
-    CheckBox1->setChecked(base::ultima().MostraVersioneAvvioOk);
-    ButtonManuale->setVisible(true);
+    m_comments->setText(u"Aggiornata al "_s + DataProgramma());
+    m_checkBox1->setChecked(base::ultima().MostraVersioneAvvioOk);
+    m_buttonManuale->setVisible(true);
     // Without the help viewer the button would do nothing.
-    ButtonManuale->setEnabled(bool(serviziPrincipale().ApriManuale));
+    m_buttonManuale->setEnabled(bool(serviziPrincipale().ApriManuale));
 }
 
 void TAboutBox::aggiornaMemoria(bool dettagli)
 {
     const std::array<QString, 3> testi = TestiMemoria(leggiStatoMemoria());
-    Label5->setText(testi[0]);
-    Label6->setText(testi[1]);
-    Label7->setText(testi[2]);
+    m_label5->setText(testi[0]);
+    m_label6->setText(testi[1]);
+    m_label7->setText(testi[2]);
     if (dettagli) {
-        Label6->setVisible(true);
-        Label7->setVisible(true);
+        m_label6->setVisible(true);
+        m_label7->setVisible(true);
     }
 }
 
@@ -223,7 +223,7 @@ QString TAboutBox::OggettoEmail()
 
 void TAboutBox::done(int esito)
 {
-    base::ultima().MostraVersioneAvvioOk = CheckBox1->isChecked();
+    base::ultima().MostraVersioneAvvioOk = m_checkBox1->isChecked();
     QDialog::done(esito);
 }
 
@@ -238,15 +238,15 @@ void TAboutBox::showEvent(QShowEvent* event)
 bool TAboutBox::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (evento->type() == QEvent::MouseButtonRelease) {
-        if (oggetto == Label9) {
+        if (oggetto == m_label9) {
             apriIndirizzo(IndirizzoSitoProduttore());
             return true;
         }
-        if (oggetto == Label_acq) {
+        if (oggetto == m_labelAcq) {
             apriIndirizzo(IndirizzoPaginaAggiornamenti());
             return true;
         }
-        if (oggetto == Label8) {
+        if (oggetto == m_label8) {
             QUrl url(u"mailto:"_s + IndirizzoEmailAssistenza());
             QUrlQuery query;
             query.addQueryItem(u"subject"_s, OggettoEmail());
@@ -254,7 +254,7 @@ bool TAboutBox::eventFilter(QObject* oggetto, QEvent* evento)
             apriIndirizzo(url.toString(QUrl::FullyEncoded));
             return true;
         }
-    } else if (evento->type() == QEvent::MouseButtonDblClick && oggetto == Label5) {
+    } else if (evento->type() == QEvent::MouseButtonDblClick && oggetto == m_label5) {
         aggiornaMemoria(true);
         return true;
     }

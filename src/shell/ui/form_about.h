@@ -33,21 +33,6 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
-    QLabel* ProgramIcon;
-    QLabel* ProductName;
-    QLabel* Version;
-    QLabel* Comments;
-    QLabel* Label4;
-    QLabel* Label9;
-    QLabel* Label8;
-    QLabel* Label_acq;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QCheckBox* CheckBox1;
-    QPushButton* ButtonManuale;
-    QPushButton* OKButton;
-
     /// Fills the controls from the program's globals.
     void riempi();
     /// The memory lines; with dettagli also the two hidden ones, made visible.
@@ -63,6 +48,20 @@ protected:
 
 private:
     void visualizzaManuale();
+    QLabel* m_programIcon = nullptr;
+    QLabel* m_productName = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_comments = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLabel* m_label9 = nullptr;
+    QLabel* m_label8 = nullptr;
+    QLabel* m_labelAcq = nullptr;
+    QLabel* m_label5 = nullptr;
+    QLabel* m_label6 = nullptr;
+    QLabel* m_label7 = nullptr;
+    QCheckBox* m_checkBox1 = nullptr;
+    QPushButton* m_buttonManuale = nullptr;
+    QPushButton* m_oKButton = nullptr;
 };
 
 /// Creates the box, fills it, shows it modally, keeps its check box in

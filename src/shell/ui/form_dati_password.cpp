@@ -146,9 +146,9 @@ TFormDatiPassword::TFormDatiPassword(QWidget* parent) : QDialog(parent)
     setWindowTitle(traduci(u"Controlli accessi al programma"_s));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
-    PageControl1->setStyleSheet(u"QTabBar::tab { min-width: 120px; }"_s);
+    m_pageControl1 = new QTabWidget(this);
+    m_pageControl1->setObjectName(u"PageControl1"_s);
+    m_pageControl1->setStyleSheet(u"QTabBar::tab { min-width: 120px; }"_s);
     costruisciUtente();
     costruisciAccessi();
     costruisciVari();
@@ -156,179 +156,181 @@ TFormDatiPassword::TFormDatiPassword(QWidget* parent) : QDialog(parent)
     auto* pannello = new PannelloPulsanti(this);
     const base::ui::OkCancelButtons okAnnulla = base::ui::makeOkCancel(
         pannello, {.okName = u"ButtonOk"_s, .cancelName = u"ButtonAnnulla"_s});
-    ButtonOk = okAnnulla.ok;
-    ButtonHelp = pulsante(u"ButtonHelp"_s, u"Help"_s, pannello);
-    ButtonAnnulla = okAnnulla.cancel;
+    m_buttonOk = okAnnulla.ok;
+    m_buttonHelp = pulsante(u"ButtonHelp"_s, u"Help"_s, pannello);
+    m_buttonAnnulla = okAnnulla.cancel;
     pannello->righe()->addStretch(1);
-    pannello->righe()->addWidget(ButtonOk);
-    pannello->righe()->addWidget(ButtonHelp);
-    pannello->righe()->addWidget(ButtonAnnulla);
+    pannello->righe()->addWidget(m_buttonOk);
+    pannello->righe()->addWidget(m_buttonHelp);
+    pannello->righe()->addWidget(m_buttonAnnulla);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
+    layout->addWidget(m_pageControl1, 1);
     layout->addWidget(pannello);
     resize(634, 395);
 
     m_contratto = new ContrattoFinestra(this, u"FormDatiPassword"_s, ContrattoFinestra::Tipo::Fissa,
                                         u"utilita\\controlla_accessi.html"_s);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    markHelpButton(ButtonHelp);
-    connect(ButtonHelp, &QPushButton::clicked, m_contratto, &ContrattoFinestra::apriAiuto);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TFormDatiPassword::paginaCambiata);
-    StringGridUtente->viewport()->installEventFilter(this);
-    StringGridStato->viewport()->installEventFilter(this);
+    connect(m_buttonOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_buttonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    markHelpButton(m_buttonHelp);
+    connect(m_buttonHelp, &QPushButton::clicked, m_contratto, &ContrattoFinestra::apriAiuto);
+    connect(m_pageControl1, &QTabWidget::currentChanged, this, &TFormDatiPassword::paginaCambiata);
+    m_stringGridUtente->viewport()->installEventFilter(this);
+    m_stringGridStato->viewport()->installEventFilter(this);
 }
 
 void TFormDatiPassword::costruisciUtente()
 {
-    TabSheetUtente = new QWidget;
-    TabSheetUtente->setObjectName(u"TabSheetUtente"_s);
-    StringGridUtente = new QTableWidget(MaxUtentiPkey, 7, TabSheetUtente);
-    StringGridUtente->setObjectName(u"StringGridUtente"_s);
-    StringGridUtente->setHorizontalHeaderLabels(
+    m_tabSheetUtente = new QWidget;
+    m_tabSheetUtente->setObjectName(u"TabSheetUtente"_s);
+    m_stringGridUtente = new QTableWidget(MaxUtentiPkey, 7, m_tabSheetUtente);
+    m_stringGridUtente->setObjectName(u"StringGridUtente"_s);
+    m_stringGridUtente->setHorizontalHeaderLabels(
         {traduci(u"N."_s), traduci(u"Note"_s), traduci(u"Nome Utente"_s), traduci(u"Password"_s),
          traduci(u"Attivo S/"_s), traduci(u"Accessi parziali"_s), traduci(u"Tipo Accesso"_s)});
-    StringGridUtente->verticalHeader()->hide();
-    StringGridUtente->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    StringGridUtente->setItemDelegateForColumn(colonnaPassword,
-                                               new DelegatoPassword(StringGridUtente));
-    auto* layout = new QVBoxLayout(TabSheetUtente);
-    layout->addWidget(StringGridUtente);
-    PageControl1->addTab(TabSheetUtente, traduci(u"Utente"_s));
-    connect(StringGridUtente, &QTableWidget::itemChanged, this,
+    m_stringGridUtente->verticalHeader()->hide();
+    m_stringGridUtente->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_stringGridUtente->setItemDelegateForColumn(colonnaPassword,
+                                                 new DelegatoPassword(m_stringGridUtente));
+    auto* layout = new QVBoxLayout(m_tabSheetUtente);
+    layout->addWidget(m_stringGridUtente);
+    m_pageControl1->addTab(m_tabSheetUtente, traduci(u"Utente"_s));
+    connect(m_stringGridUtente, &QTableWidget::itemChanged, this,
             &TFormDatiPassword::cellaUtenteCambiata);
 }
 
 void TFormDatiPassword::costruisciAccessi()
 {
-    TabSheetAccessi = new QWidget;
-    TabSheetAccessi->setObjectName(u"TabSheetAccessi"_s);
-    Label1 = new QLabel(traduci(u"Nome Utente: "_s), TabSheetAccessi);
-    Label1->setObjectName(u"Label1"_s);
-    Label2 = new QLabel(TabSheetAccessi);
-    Label2->setObjectName(u"Label2"_s);
-    RadioGroup1 = new GruppoRadio(traduci(u" Stato "_s), TabSheetAccessi);
-    RadioGroup1->setObjectName(u"RadioGroup1"_s);
-    RadioGroup1->setVoci(vociStato());
-    RadioGroup1->setColonne(2);
-    ButtonTuttiLiberi = pulsante(u"ButtonTuttiLiberi"_s, u"Tutti Liberi"_s, TabSheetAccessi);
-    ButtonTuttiBloccati = pulsante(u"ButtonTuttiBloccati"_s, u"Tutti Bloccati"_s, TabSheetAccessi);
-    StringGridStato = new QTableWidget(NumModuliAccesso, 2, TabSheetAccessi);
-    StringGridStato->setObjectName(u"StringGridStato"_s);
-    StringGridStato->setHorizontalHeaderLabels(
+    m_tabSheetAccessi = new QWidget;
+    m_tabSheetAccessi->setObjectName(u"TabSheetAccessi"_s);
+    m_label1 = new QLabel(traduci(u"Nome Utente: "_s), m_tabSheetAccessi);
+    m_label1->setObjectName(u"Label1"_s);
+    m_label2 = new QLabel(m_tabSheetAccessi);
+    m_label2->setObjectName(u"Label2"_s);
+    m_radioGroup1 = new GruppoRadio(traduci(u" Stato "_s), m_tabSheetAccessi);
+    m_radioGroup1->setObjectName(u"RadioGroup1"_s);
+    m_radioGroup1->setVoci(vociStato());
+    m_radioGroup1->setColonne(2);
+    m_buttonTuttiLiberi = pulsante(u"ButtonTuttiLiberi"_s, u"Tutti Liberi"_s, m_tabSheetAccessi);
+    m_buttonTuttiBloccati =
+        pulsante(u"ButtonTuttiBloccati"_s, u"Tutti Bloccati"_s, m_tabSheetAccessi);
+    m_stringGridStato = new QTableWidget(NumModuliAccesso, 2, m_tabSheetAccessi);
+    m_stringGridStato->setObjectName(u"StringGridStato"_s);
+    m_stringGridStato->setHorizontalHeaderLabels(
         {traduci(u"Accesso al modulo"_s), traduci(u"Stato"_s)});
-    StringGridStato->verticalHeader()->hide();
-    StringGridStato->verticalHeader()->setDefaultSectionSize(18);
-    StringGridStato->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1 = new QListWidget(TabSheetAccessi);
-    ListBox1->setObjectName(u"ListBox1"_s);
+    m_stringGridStato->verticalHeader()->hide();
+    m_stringGridStato->verticalHeader()->setDefaultSectionSize(18);
+    m_stringGridStato->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listBox1 = new QListWidget(m_tabSheetAccessi);
+    m_listBox1->setObjectName(u"ListBox1"_s);
     for (const QString& riga : righeAiutoParziali)
-        ListBox1->addItem(traduci(riga));
-    Label5 = new QLabel(traduci(u"Accessi parziali:"_s), TabSheetAccessi);
-    Label5->setObjectName(u"Label5"_s);
-    Edit4 = campoMaiuscolo(u"Edit4"_s, false, TabSheetAccessi);
-    Label5->setBuddy(Edit4);
+        m_listBox1->addItem(traduci(riga));
+    m_label5 = new QLabel(traduci(u"Accessi parziali:"_s), m_tabSheetAccessi);
+    m_label5->setObjectName(u"Label5"_s);
+    m_edit4 = campoMaiuscolo(u"Edit4"_s, false, m_tabSheetAccessi);
+    m_label5->setBuddy(m_edit4);
 
     auto* nome = new QHBoxLayout;
-    nome->addWidget(Label1);
-    nome->addWidget(Label2, 1);
+    nome->addWidget(m_label1);
+    nome->addWidget(m_label2, 1);
     auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(ButtonTuttiLiberi);
-    pulsanti->addWidget(ButtonTuttiBloccati);
+    pulsanti->addWidget(m_buttonTuttiLiberi);
+    pulsanti->addWidget(m_buttonTuttiBloccati);
     auto* destra = new QVBoxLayout;
-    destra->addWidget(RadioGroup1);
+    destra->addWidget(m_radioGroup1);
     destra->addLayout(pulsanti);
-    destra->addWidget(ListBox1, 1);
-    destra->addWidget(Label5);
-    destra->addWidget(Edit4);
+    destra->addWidget(m_listBox1, 1);
+    destra->addWidget(m_label5);
+    destra->addWidget(m_edit4);
     auto* corpo = new QHBoxLayout;
-    corpo->addWidget(StringGridStato, 3);
+    corpo->addWidget(m_stringGridStato, 3);
     corpo->addLayout(destra, 2);
-    auto* layout = new QVBoxLayout(TabSheetAccessi);
+    auto* layout = new QVBoxLayout(m_tabSheetAccessi);
     layout->addLayout(nome);
     layout->addLayout(corpo, 1);
-    PageControl1->addTab(TabSheetAccessi, traduci(u"Accessi"_s));
+    m_pageControl1->addTab(m_tabSheetAccessi, traduci(u"Accessi"_s));
 
-    for (int i = 0; i < RadioGroup1->conteggio(); ++i)
-        connect(RadioGroup1->pulsante(i), &QRadioButton::clicked, this,
+    for (int i = 0; i < m_radioGroup1->conteggio(); ++i)
+        connect(m_radioGroup1->pulsante(i), &QRadioButton::clicked, this,
                 [this, i] { RadioGroup1Click(i); });
-    connect(ButtonTuttiLiberi, &QPushButton::clicked, this, [this] { impostaTutti(StatoLibero); });
-    connect(ButtonTuttiBloccati, &QPushButton::clicked, this,
+    connect(m_buttonTuttiLiberi, &QPushButton::clicked, this,
+            [this] { impostaTutti(StatoLibero); });
+    connect(m_buttonTuttiBloccati, &QPushButton::clicked, this,
             [this] { impostaTutti(StatoBloccato); });
-    connect(StringGridStato, &QTableWidget::cellClicked, this,
+    connect(m_stringGridStato, &QTableWidget::cellClicked, this,
             &TFormDatiPassword::StringGridStatoClick);
-    connect(StringGridStato->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this] { RadioGroup1->setIndice(-1); });
+    connect(m_stringGridStato->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this] { m_radioGroup1->setIndice(-1); });
 }
 
 void TFormDatiPassword::costruisciVari()
 {
-    TabSheetVari = new QWidget;
-    TabSheetVari->setObjectName(u"TabSheetVari"_s);
-    QWidget* p = TabSheetVari;
-    CheckBox2 = casella(u"CheckBox2"_s, u"Modifica password amministratore"_s, p);
-    Label3 = new QLabel(traduci(u"Inserire vecchia password"_s), p);
-    Label3->setObjectName(u"Label3"_s);
-    Edit1 = campoMaiuscolo(u"Edit1"_s, true, p);
-    Label4 = new QLabel(traduci(u"Inserire nuova password 2 volte"_s), p);
-    Label4->setObjectName(u"Label4"_s);
-    Edit2 = campoMaiuscolo(u"Edit2"_s, true, p);
-    Edit3 = campoMaiuscolo(u"Edit3"_s, true, p);
-    RadioGroup2 = new GruppoRadio(traduci(u" Accesso iniziale al programma "_s), p);
-    RadioGroup2->setObjectName(u"RadioGroup2"_s);
-    RadioGroup2->setVoci(
+    m_tabSheetVari = new QWidget;
+    m_tabSheetVari->setObjectName(u"TabSheetVari"_s);
+    QWidget* p = m_tabSheetVari;
+    m_checkBox2 = casella(u"CheckBox2"_s, u"Modifica password amministratore"_s, p);
+    m_label3 = new QLabel(traduci(u"Inserire vecchia password"_s), p);
+    m_label3->setObjectName(u"Label3"_s);
+    m_edit1 = campoMaiuscolo(u"Edit1"_s, true, p);
+    m_label4 = new QLabel(traduci(u"Inserire nuova password 2 volte"_s), p);
+    m_label4->setObjectName(u"Label4"_s);
+    m_edit2 = campoMaiuscolo(u"Edit2"_s, true, p);
+    m_edit3 = campoMaiuscolo(u"Edit3"_s, true, p);
+    m_radioGroup2 = new GruppoRadio(traduci(u" Accesso iniziale al programma "_s), p);
+    m_radioGroup2->setObjectName(u"RadioGroup2"_s);
+    m_radioGroup2->setVoci(
         {traduci(u"Libero"_s), traduci(u"Controllato con nome utente e password"_s)});
-    CheckBox_Escludi = casella(u"CheckBox_Escludi"_s,
-                               u"Escludere il controllo dell'accesso iniziale su questo pc"_s, p);
-    CheckBox4 = casella(u"CheckBox4"_s,
-                        u"Nella versione Multi-Azienda non chiedere la password quando si "
-                        u"cambia Azienda"_s,
-                        p);
-    CheckBox1 = casella(u"CheckBox1"_s,
-                        u"Consentire l’inserimento dei documenti nei clienti con blocco sulle "
-                        u"modifiche"_s,
-                        p);
-    Button1_Vis = pulsante(u"Button1_Vis"_s, u"Visualizza Accessi"_s, p);
-    Button2_Mod = pulsante(u"Button2_Mod"_s, u"Modifica Accessi"_s, p);
-    CheckBox3 = casella(u"CheckBox3"_s, u"Cancella Archivio Accessi"_s, p);
-    Button2 = pulsante(u"Button2"_s, u"Cancella "_s, p);
+    m_checkBoxEscludi = casella(u"CheckBox_Escludi"_s,
+                                u"Escludere il controllo dell'accesso iniziale su questo pc"_s, p);
+    m_checkBox4 = casella(u"CheckBox4"_s,
+                          u"Nella versione Multi-Azienda non chiedere la password quando si "
+                          u"cambia Azienda"_s,
+                          p);
+    m_checkBox1 = casella(u"CheckBox1"_s,
+                          u"Consentire l’inserimento dei documenti nei clienti con blocco sulle "
+                          u"modifiche"_s,
+                          p);
+    m_button1Vis = pulsante(u"Button1_Vis"_s, u"Visualizza Accessi"_s, p);
+    m_button2Mod = pulsante(u"Button2_Mod"_s, u"Modifica Accessi"_s, p);
+    m_checkBox3 = casella(u"CheckBox3"_s, u"Cancella Archivio Accessi"_s, p);
+    m_button2 = pulsante(u"Button2"_s, u"Cancella "_s, p);
 
     auto* griglia = new QGridLayout(p);
-    griglia->addWidget(CheckBox2, 0, 0, 1, 3);
-    griglia->addWidget(Label3, 1, 0);
-    griglia->addWidget(Edit1, 1, 1);
-    griglia->addWidget(Label4, 2, 0);
-    griglia->addWidget(Edit2, 2, 1);
-    griglia->addWidget(Edit3, 2, 2);
-    griglia->addWidget(RadioGroup2, 3, 0, 1, 3);
-    griglia->addWidget(CheckBox_Escludi, 4, 0, 1, 3);
-    griglia->addWidget(CheckBox4, 5, 0, 1, 3);
-    griglia->addWidget(CheckBox1, 6, 0, 1, 3);
+    griglia->addWidget(m_checkBox2, 0, 0, 1, 3);
+    griglia->addWidget(m_label3, 1, 0);
+    griglia->addWidget(m_edit1, 1, 1);
+    griglia->addWidget(m_label4, 2, 0);
+    griglia->addWidget(m_edit2, 2, 1);
+    griglia->addWidget(m_edit3, 2, 2);
+    griglia->addWidget(m_radioGroup2, 3, 0, 1, 3);
+    griglia->addWidget(m_checkBoxEscludi, 4, 0, 1, 3);
+    griglia->addWidget(m_checkBox4, 5, 0, 1, 3);
+    griglia->addWidget(m_checkBox1, 6, 0, 1, 3);
     auto* log = new QHBoxLayout;
-    log->addWidget(Button1_Vis);
-    log->addWidget(Button2_Mod);
+    log->addWidget(m_button1Vis);
+    log->addWidget(m_button2Mod);
     log->addStretch(1);
-    log->addWidget(CheckBox3);
-    log->addWidget(Button2);
+    log->addWidget(m_checkBox3);
+    log->addWidget(m_button2);
     griglia->addLayout(log, 7, 0, 1, 3);
     griglia->setRowStretch(8, 1);
-    PageControl1->addTab(TabSheetVari, traduci(u" Vari "_s));
+    m_pageControl1->addTab(m_tabSheetVari, traduci(u" Vari "_s));
 
-    for (QCheckBox* c : {CheckBox2, CheckBox3, CheckBox_Escludi})
+    for (QCheckBox* c : {m_checkBox2, m_checkBox3, m_checkBoxEscludi})
         connect(c, &QCheckBox::toggled, this, &TFormDatiPassword::aggiornaVisibilita);
-    connect(RadioGroup2, &GruppoRadio::indiceCambiato, this,
+    connect(m_radioGroup2, &GruppoRadio::indiceCambiato, this,
             &TFormDatiPassword::aggiornaVisibilita);
-    connect(Button1_Vis, &QPushButton::clicked, this, [] {
+    connect(m_button1Vis, &QPushButton::clicked, this, [] {
         if (serviziFinestreAccessi().visualizzaFile)
             serviziFinestreAccessi().visualizzaFile(PercorsoLogAccessi(), u"File Accessi"_s);
     });
-    connect(Button2_Mod, &QPushButton::clicked, this, [] {
+    connect(m_button2Mod, &QPushButton::clicked, this, [] {
         if (serviziFinestreAccessi().modificaFile)
             serviziFinestreAccessi().modificaFile(PercorsoLogAccessi(), u"File Accessi"_s);
     });
-    connect(Button2, &QPushButton::clicked, this, &TFormDatiPassword::cancellaLog);
+    connect(m_button2, &QPushButton::clicked, this, &TFormDatiPassword::cancellaLog);
 }
 
 void TFormDatiPassword::carica(const DatiDialogoAccessi& dati)
@@ -338,42 +340,42 @@ void TFormDatiPassword::carica(const DatiDialogoAccessi& dati)
     for (int m = 1; m <= NumModuliAccesso; ++m) {
         auto* titolo = new QTableWidgetItem(NomeModuloAccesso(m));
         titolo->setFlags(titolo->flags() & ~Qt::ItemIsEditable);
-        StringGridStato->setItem(m - 1, 0, titolo);
-        StringGridStato->setItem(m - 1, 1, new QTableWidgetItem);
+        m_stringGridStato->setItem(m - 1, 0, titolo);
+        m_stringGridStato->setItem(m - 1, 1, new QTableWidgetItem);
     }
-    StringGridUtente->clearContents();
+    m_stringGridUtente->clearContents();
     for (int n = 1; n <= MaxUtentiPkey; ++n) {
         const RigaUtenteDialogo& r = dati.utenti[n];
         const int riga = rigaUtente(n);
         auto* numero = new QTableWidgetItem(u"%1"_s.arg(n, 2, 10, QChar(u'0')));
         numero->setFlags(numero->flags() & ~Qt::ItemIsEditable);
-        StringGridUtente->setItem(riga, 0, numero);
-        StringGridUtente->setItem(riga, colonnaNote, new QTableWidgetItem(r.note));
-        StringGridUtente->setItem(riga, colonnaNome, new QTableWidgetItem(r.nome));
-        StringGridUtente->setItem(
+        m_stringGridUtente->setItem(riga, 0, numero);
+        m_stringGridUtente->setItem(riga, colonnaNote, new QTableWidgetItem(r.note));
+        m_stringGridUtente->setItem(riga, colonnaNome, new QTableWidgetItem(r.nome));
+        m_stringGridUtente->setItem(
             riga, colonnaPassword,
             new QTableWidgetItem(r.password.isEmpty() ? QString() : mascheraPassword));
-        StringGridUtente->setItem(riga, colonnaAttivo, new QTableWidgetItem(r.attivo));
-        StringGridUtente->setItem(riga, colonnaParziali, new QTableWidgetItem(r.parziali));
-        StringGridUtente->setItem(riga, colonnaTipo, new QTableWidgetItem(r.tipoAccesso));
+        m_stringGridUtente->setItem(riga, colonnaAttivo, new QTableWidgetItem(r.attivo));
+        m_stringGridUtente->setItem(riga, colonnaParziali, new QTableWidgetItem(r.parziali));
+        m_stringGridUtente->setItem(riga, colonnaTipo, new QTableWidgetItem(r.tipoAccesso));
     }
     m_normalizzando = false;
-    StringGridUtente->setCurrentCell(0, colonnaNote);
-    CheckBox1->setChecked(dati.docClientiBloccati);
-    CheckBox4->setChecked(dati.noPasswordCambioAzienda);
-    CheckBox_Escludi->setChecked(dati.escludiPc);
-    RadioGroup2->setIndice(dati.controlloAccessi ? 1 : 0);
-    CheckBox2->setChecked(false);
-    Button1_Vis->setEnabled(bool(serviziFinestreAccessi().visualizzaFile));
-    Button2_Mod->setEnabled(bool(serviziFinestreAccessi().modificaFile));
+    m_stringGridUtente->setCurrentCell(0, colonnaNote);
+    m_checkBox1->setChecked(dati.docClientiBloccati);
+    m_checkBox4->setChecked(dati.noPasswordCambioAzienda);
+    m_checkBoxEscludi->setChecked(dati.escludiPc);
+    m_radioGroup2->setIndice(dati.controlloAccessi ? 1 : 0);
+    m_checkBox2->setChecked(false);
+    m_button1Vis->setEnabled(bool(serviziFinestreAccessi().visualizzaFile));
+    m_button2Mod->setEnabled(bool(serviziFinestreAccessi().modificaFile));
     aggiornaVisibilita();
-    PageControl1->setCurrentWidget(TabSheetVari);
-    m_paginaPrecedente = PageControl1->currentIndex();
+    m_pageControl1->setCurrentWidget(m_tabSheetVari);
+    m_paginaPrecedente = m_pageControl1->currentIndex();
 }
 
 QString TFormDatiPassword::cellaUtente(int colonna, int riga) const
 {
-    const QTableWidgetItem* item = StringGridUtente->item(riga, colonna);
+    const QTableWidgetItem* item = m_stringGridUtente->item(riga, colonna);
     return item ? item->text() : QString();
 }
 
@@ -389,14 +391,14 @@ DatiDialogoAccessi TFormDatiPassword::dati()
         r.parziali = cellaUtente(colonnaParziali, riga);
         r.tipoAccesso = cellaUtente(colonnaTipo, riga);
     }
-    d.docClientiBloccati = CheckBox1->isChecked();
-    d.noPasswordCambioAzienda = !CheckBox4->isHidden() && CheckBox4->isChecked();
-    d.escludiPc = CheckBox_Escludi->isChecked();
-    d.controlloAccessi = RadioGroup2->indice() != 0;
-    d.modificaPassword = CheckBox2->isChecked();
-    d.vecchiaPassword = Edit1->text();
-    d.nuovaPassword = Edit2->text();
-    d.nuovaPassword2 = Edit3->text();
+    d.docClientiBloccati = m_checkBox1->isChecked();
+    d.noPasswordCambioAzienda = !m_checkBox4->isHidden() && m_checkBox4->isChecked();
+    d.escludiPc = m_checkBoxEscludi->isChecked();
+    d.controlloAccessi = m_radioGroup2->indice() != 0;
+    d.modificaPassword = m_checkBox2->isChecked();
+    d.vecchiaPassword = m_edit1->text();
+    d.nuovaPassword = m_edit2->text();
+    d.nuovaPassword2 = m_edit3->text();
     return d;
 }
 
@@ -422,9 +424,9 @@ void TFormDatiPassword::resizeEvent(QResizeEvent* event)
 bool TFormDatiPassword::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (evento->type() == QEvent::Resize || evento->type() == QEvent::Show) {
-        if (oggetto == StringGridStato->viewport())
+        if (oggetto == m_stringGridStato->viewport())
             adattaColonneStato();
-        else if (oggetto == StringGridUtente->viewport())
+        else if (oggetto == m_stringGridUtente->viewport())
             adattaColonneUtente();
     }
     return QDialog::eventFilter(oggetto, evento);
@@ -438,108 +440,109 @@ void TFormDatiPassword::adattaColonne()
 
 void TFormDatiPassword::adattaColonneStato()
 {
-    const int larghezzaStati = StringGridStato->viewport()->width();
+    const int larghezzaStati = m_stringGridStato->viewport()->width();
     const int prima = arrotonda(0.6 * larghezzaStati);
-    StringGridStato->setColumnWidth(0, prima);
-    StringGridStato->setColumnWidth(1, std::max(0, larghezzaStati - 2 - prima - 1));
+    m_stringGridStato->setColumnWidth(0, prima);
+    m_stringGridStato->setColumnWidth(1, std::max(0, larghezzaStati - 2 - prima - 1));
 }
 
 void TFormDatiPassword::adattaColonneUtente()
 {
     static constexpr double quote[] = {0.05, 0.35, 0.25, 0.25, 0.10, 0.30, 0.24};
-    const int larghezzaUtenti = StringGridUtente->viewport()->width();
+    const int larghezzaUtenti = m_stringGridUtente->viewport()->width();
     for (int c = 0; c < 7; ++c)
-        StringGridUtente->setColumnWidth(c, arrotonda(quote[c] * larghezzaUtenti));
+        m_stringGridUtente->setColumnWidth(c, arrotonda(quote[c] * larghezzaUtenti));
 }
 
 void TFormDatiPassword::paginaCambiata(int indice)
 {
     const int precedente = m_paginaPrecedente;
     m_paginaPrecedente = indice;
-    if (precedente >= 0 && PageControl1->widget(precedente) == TabSheetAccessi)
+    if (precedente >= 0 && m_pageControl1->widget(precedente) == m_tabSheetAccessi)
         lasciaAccessi();
-    else if (precedente >= 0 && PageControl1->widget(precedente) == TabSheetVari)
+    else if (precedente >= 0 && m_pageControl1->widget(precedente) == m_tabSheetVari)
         lasciaVari();
-    if (indice >= 0 && PageControl1->widget(indice) == TabSheetAccessi)
+    if (indice >= 0 && m_pageControl1->widget(indice) == m_tabSheetAccessi)
         mostraAccessi();
 }
 
 void TFormDatiPassword::mostraAccessi()
 {
     for (int m = 0; m < NumModuliAccesso; ++m)
-        StringGridStato->item(m, 1)->setText(QString());
-    const int riga = StringGridUtente->currentRow();
-    Label2->setText(riga >= 0 ? cellaUtente(colonnaNome, riga) : QString());
+        m_stringGridStato->item(m, 1)->setText(QString());
+    const int riga = m_stringGridUtente->currentRow();
+    m_label2->setText(riga >= 0 ? cellaUtente(colonnaNome, riga) : QString());
     if (riga < 0)
         return;
     const QStringList stati = statiDaAccessi(cellaUtente(colonnaTipo, riga));
     for (int m = 0; m < NumModuliAccesso; ++m)
-        StringGridStato->item(m, 1)->setText(stati[m]);
-    StringGridStato->setCurrentCell(0, 1);
-    Edit4->setText(cellaUtente(colonnaParziali, riga));
-    RadioGroup1->setIndice(indiceStato(stati[0]));
+        m_stringGridStato->item(m, 1)->setText(stati[m]);
+    m_stringGridStato->setCurrentCell(0, 1);
+    m_edit4->setText(cellaUtente(colonnaParziali, riga));
+    m_radioGroup1->setIndice(indiceStato(stati[0]));
 }
 
 void TFormDatiPassword::lasciaAccessi()
 {
-    const int riga = StringGridUtente->currentRow();
+    const int riga = m_stringGridUtente->currentRow();
     if (riga < 0)
         return;
     QStringList stati;
     for (int m = 0; m < NumModuliAccesso; ++m)
-        stati.append(StringGridStato->item(m, 1)->text());
+        stati.append(m_stringGridStato->item(m, 1)->text());
     m_normalizzando = true;
-    StringGridUtente->item(riga, colonnaTipo)->setText(accessiDaStati(stati));
-    StringGridUtente->item(riga, colonnaParziali)->setText(Edit4->text());
+    m_stringGridUtente->item(riga, colonnaTipo)->setText(accessiDaStati(stati));
+    m_stringGridUtente->item(riga, colonnaParziali)->setText(m_edit4->text());
     m_normalizzando = false;
 }
 
 void TFormDatiPassword::lasciaVari()
 {
-    if (!CheckBox2->isChecked())
+    if (!m_checkBox2->isChecked())
         return;
     const QString errore =
-        erroreCambioPassword(base::TogliSpazi(Edit1->text()), base::TogliSpazi(Edit2->text()),
-                             base::TogliSpazi(Edit3->text()));
+        erroreCambioPassword(base::TogliSpazi(m_edit1->text()), base::TogliSpazi(m_edit2->text()),
+                             base::TogliSpazi(m_edit3->text()));
     if (!errore.isEmpty())
         base::ErroreTr(errore);
 }
 
 void TFormDatiPassword::StringGridStatoClick()
 {
-    const int riga = StringGridStato->currentRow();
+    const int riga = m_stringGridStato->currentRow();
     if (riga < 0)
         return;
-    QTableWidgetItem* cella = StringGridStato->item(riga, 1);
+    QTableWidgetItem* cella = m_stringGridStato->item(riga, 1);
     cella->setText(StatoDaLettera(cella->text()));
-    RadioGroup1->setIndice(indiceStato(cella->text()));
+    m_radioGroup1->setIndice(indiceStato(cella->text()));
 }
 
 void TFormDatiPassword::RadioGroup1Click(int indice)
 {
-    const int riga = StringGridStato->currentRow();
+    const int riga = m_stringGridStato->currentRow();
     if (riga < 0)
         return;
-    StringGridStato->item(riga, 1)->setText(vociStato().value(indice));
+    m_stringGridStato->item(riga, 1)->setText(vociStato().value(indice));
 }
 
 void TFormDatiPassword::impostaTutti(int indice)
 {
     const QString stato = vociStato().value(indice);
     for (int m = 0; m < NumModuliAccesso; ++m)
-        StringGridStato->item(m, 1)->setText(stato);
-    RadioGroup1->setIndice(indice);
+        m_stringGridStato->item(m, 1)->setText(stato);
+    m_radioGroup1->setIndice(indice);
 }
 
 void TFormDatiPassword::aggiornaVisibilita()
 {
-    const bool escludi = RadioGroup2->indice() == 1;
-    CheckBox_Escludi->setVisible(escludi);
-    CheckBox4->setVisible(escludi);
-    CheckBox1->setVisible(escludi);
-    Button2->setVisible(CheckBox3->isChecked());
-    const bool password = CheckBox2->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Edit1, Label4, Edit2, Edit3})
+    const bool escludi = m_radioGroup2->indice() == 1;
+    m_checkBoxEscludi->setVisible(escludi);
+    m_checkBox4->setVisible(escludi);
+    m_checkBox1->setVisible(escludi);
+    m_button2->setVisible(m_checkBox3->isChecked());
+    const bool password = m_checkBox2->isChecked();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_label3, m_edit1, m_label4, m_edit2, m_edit3})
         w->setVisible(password);
 }
 
@@ -556,10 +559,10 @@ void TFormDatiPassword::cellaUtenteCambiata(QTableWidgetItem* item)
     } else {
         auto cella = [this, colonna](int rigaGriglia) {
             if (rigaGriglia == 0)
-                return StringGridUtente->horizontalHeaderItem(colonna)->text();
+                return m_stringGridUtente->horizontalHeaderItem(colonna)->text();
             return cellaUtente(colonna, rigaGriglia - 1);
         };
-        testo = dittoCella(cella, riga + 1, StringGridUtente->rowCount() + 1, testo);
+        testo = dittoCella(cella, riga + 1, m_stringGridUtente->rowCount() + 1, testo);
         testo = normaCellaUtente(colonna, testo);
     }
     if (testo == item->text())

@@ -46,38 +46,6 @@ public:
     /// Grid row of the users grid of user n (1..100).
     static int rigaUtente(int n) { return n - 1; }
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheetUtente;
-    QWidget* TabSheetAccessi;
-    QWidget* TabSheetVari;
-    QTableWidget* StringGridUtente;
-    QLabel* Label1;
-    QLabel* Label2;
-    GruppoRadio* RadioGroup1;
-    QPushButton* ButtonTuttiLiberi;
-    QPushButton* ButtonTuttiBloccati;
-    QTableWidget* StringGridStato;
-    QListWidget* ListBox1;
-    QLabel* Label5;
-    QLineEdit* Edit4;
-    QCheckBox* CheckBox2;
-    QLabel* Label3;
-    QLineEdit* Edit1;
-    QLabel* Label4;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    GruppoRadio* RadioGroup2;
-    QCheckBox* CheckBox_Escludi;
-    QCheckBox* CheckBox4;
-    QCheckBox* CheckBox1;
-    QPushButton* Button1_Vis;
-    QPushButton* Button2_Mod;
-    QCheckBox* CheckBox3;
-    QPushButton* Button2;
-    QPushButton* ButtonOk;
-    QPushButton* ButtonHelp;
-    QPushButton* ButtonAnnulla;
-
 public slots:
     /// Leaves the page in view (its edits count, its checks are made), then closes.
     void accept() override;
@@ -112,6 +80,37 @@ private:
     ContrattoFinestra* m_contratto;
     int m_paginaPrecedente = -1;
     bool m_normalizzando = false;
+    QTabWidget* m_pageControl1 = nullptr;
+    QWidget* m_tabSheetUtente = nullptr;
+    QWidget* m_tabSheetAccessi = nullptr;
+    QWidget* m_tabSheetVari = nullptr;
+    QTableWidget* m_stringGridUtente = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    GruppoRadio* m_radioGroup1 = nullptr;
+    QPushButton* m_buttonTuttiLiberi = nullptr;
+    QPushButton* m_buttonTuttiBloccati = nullptr;
+    QTableWidget* m_stringGridStato = nullptr;
+    QListWidget* m_listBox1 = nullptr;
+    QLabel* m_label5 = nullptr;
+    QLineEdit* m_edit4 = nullptr;
+    QCheckBox* m_checkBox2 = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLineEdit* m_edit1 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QLineEdit* m_edit2 = nullptr;
+    QLineEdit* m_edit3 = nullptr;
+    GruppoRadio* m_radioGroup2 = nullptr;
+    QCheckBox* m_checkBoxEscludi = nullptr;
+    QCheckBox* m_checkBox4 = nullptr;
+    QCheckBox* m_checkBox1 = nullptr;
+    QPushButton* m_button1Vis = nullptr;
+    QPushButton* m_button2Mod = nullptr;
+    QCheckBox* m_checkBox3 = nullptr;
+    QPushButton* m_button2 = nullptr;
+    QPushButton* m_buttonOk = nullptr;
+    QPushButton* m_buttonHelp = nullptr;
+    QPushButton* m_buttonAnnulla = nullptr;
 };
 
 /// The entry routine of the "Controllo Accessi" command: loads the users file, passes the

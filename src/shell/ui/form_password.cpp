@@ -72,62 +72,62 @@ TFormPassWord::TFormPassWord(QWidget* parent) : QDialog(parent)
     sfondo.setColor(QPalette::Window, coloreQt(15854571));
     setPalette(sfondo);
 
-    Label_Ut = etichettaColorata(u"Label_Ut"_s, Qt::darkBlue, this);
-    Label_Ut->setAlignment(Qt::AlignCenter);
-    Label_Az = etichettaColorata(u"Label_Az"_s, Qt::darkBlue, this);
-    Label_Az->setAlignment(Qt::AlignCenter);
-    Label1 = etichettaColorata(u"Label1"_s, Qt::blue, this);
-    Label1->setText(traduci(u"Inserire nome utente e password"_s));
-    CheckBox1 = new QCheckBox(traduci(u"Amministratore"_s), this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
+    m_labelUt = etichettaColorata(u"Label_Ut"_s, Qt::darkBlue, this);
+    m_labelUt->setAlignment(Qt::AlignCenter);
+    m_labelAz = etichettaColorata(u"Label_Az"_s, Qt::darkBlue, this);
+    m_labelAz->setAlignment(Qt::AlignCenter);
+    m_label1 = etichettaColorata(u"Label1"_s, Qt::blue, this);
+    m_label1->setText(traduci(u"Inserire nome utente e password"_s));
+    m_checkBox1 = new QCheckBox(traduci(u"Amministratore"_s), this);
+    m_checkBox1->setObjectName(u"CheckBox1"_s);
 
     auto* maiuscolo = new ValidatoreMaiuscolo(this);
-    Edit1Label = new QLabel(traduci(u"Nome Utente"_s), this);
-    Edit1Label->setObjectName(u"Edit1Label"_s);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(u"Edit1"_s);
-    Edit1->setValidator(maiuscolo);
-    Edit1Label->setBuddy(Edit1);
-    CheckBox2 = new QCheckBox(traduci(u"Ricordati"_s), this);
-    CheckBox2->setObjectName(u"CheckBox2"_s);
-    CheckBox2->setToolTip(
+    m_edit1Label = new QLabel(traduci(u"Nome Utente"_s), this);
+    m_edit1Label->setObjectName(u"Edit1Label"_s);
+    m_edit1 = new QLineEdit(this);
+    m_edit1->setObjectName(u"Edit1"_s);
+    m_edit1->setValidator(maiuscolo);
+    m_edit1Label->setBuddy(m_edit1);
+    m_checkBox2 = new QCheckBox(traduci(u"Ricordati"_s), this);
+    m_checkBox2->setObjectName(u"CheckBox2"_s);
+    m_checkBox2->setToolTip(
         traduci(u"Indica se il Nome Utente deve essere memorizzato e "
                 u"riproposto al successivo accesso al programma"_s));
-    Edit2Label = new QLabel(traduci(u"Password"_s), this);
-    Edit2Label->setObjectName(u"Edit2Label"_s);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(u"Edit2"_s);
-    Edit2->setValidator(maiuscolo);
-    Edit2->setEchoMode(QLineEdit::Password);
-    Edit2Label->setBuddy(Edit2);
+    m_edit2Label = new QLabel(traduci(u"Password"_s), this);
+    m_edit2Label->setObjectName(u"Edit2Label"_s);
+    m_edit2 = new QLineEdit(this);
+    m_edit2->setObjectName(u"Edit2"_s);
+    m_edit2->setValidator(maiuscolo);
+    m_edit2->setEchoMode(QLineEdit::Password);
+    m_edit2Label->setBuddy(m_edit2);
 
     auto* pannello = new PannelloPulsanti(this);
     pannello->righe()->addStretch(1);
     const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(
         pannello->righe(), pannello, {.okName = u"BitBtn1"_s, .cancelName = u"BitBtn2"_s});
-    BitBtn1 = okAnnulla.ok;
-    BitBtn2 = okAnnulla.cancel;
+    m_bitBtn1 = okAnnulla.ok;
+    m_bitBtn2 = okAnnulla.cancel;
 
     auto* campi = new QGridLayout;
-    campi->addWidget(Label1, 0, 0, 1, 2);
-    campi->addWidget(CheckBox1, 0, 2);
-    campi->addWidget(Edit1Label, 1, 0);
-    campi->addWidget(Edit1, 1, 1);
-    campi->addWidget(CheckBox2, 1, 2);
-    campi->addWidget(Edit2Label, 2, 0);
-    campi->addWidget(Edit2, 2, 1);
+    campi->addWidget(m_label1, 0, 0, 1, 2);
+    campi->addWidget(m_checkBox1, 0, 2);
+    campi->addWidget(m_edit1Label, 1, 0);
+    campi->addWidget(m_edit1, 1, 1);
+    campi->addWidget(m_checkBox2, 1, 2);
+    campi->addWidget(m_edit2Label, 2, 0);
+    campi->addWidget(m_edit2, 2, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label_Ut);
-    layout->addWidget(Label_Az);
+    layout->addWidget(m_labelUt);
+    layout->addWidget(m_labelAz);
     layout->addLayout(campi);
     layout->addStretch(1);
     layout->addWidget(pannello);
     resize(379, 213);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Edit2, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TFormPassWord::CheckBox1Click);
+    connect(m_bitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_bitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_edit2, &QLineEdit::returnPressed, m_bitBtn1, &QPushButton::click);
+    connect(m_checkBox1, &QCheckBox::clicked, this, &TFormPassWord::CheckBox1Click);
 
     new ContrattoFinestra(this, u"FormPassWord"_s, ContrattoFinestra::Tipo::Fissa);
 }
@@ -135,37 +135,47 @@ TFormPassWord::TFormPassWord(QWidget* parent) : QDialog(parent)
 void TFormPassWord::prepara(const QString& proposto)
 {
     m_proposto = proposto;
-    Edit1->setText(proposto);
-    Edit2->clear();
-    CheckBox1->setChecked(proposto == nomeAmministratore);
-    CheckBox2->setChecked(base::ultima().RicordatiOk);
+    m_edit1->setText(proposto);
+    m_edit2->clear();
+    m_checkBox1->setChecked(proposto == nomeAmministratore);
+    m_checkBox2->setChecked(base::ultima().RicordatiOk);
     CheckBox1Click();
-    Label_Ut->setText(rigaPostazione());
-    Label_Az->setText(base::TroncaConPuntini(base::DescrizioneAzienda(), 60));
-    Label_Ut->setVisible(!Label_Ut->text().isEmpty());
-    Label_Az->setVisible(!Label_Az->text().isEmpty());
-    Edit2->setFocus();
+    m_labelUt->setText(rigaPostazione());
+    m_labelAz->setText(base::TroncaConPuntini(base::DescrizioneAzienda(), 60));
+    m_labelUt->setVisible(!m_labelUt->text().isEmpty());
+    m_labelAz->setVisible(!m_labelAz->text().isEmpty());
+    m_edit2->setFocus();
 }
 
 void TFormPassWord::CheckBox1Click()
 {
-    if (CheckBox1->isChecked()) {
-        Edit1->setText(nomeAmministratore);
-        Edit2->setFocus();
+    if (m_checkBox1->isChecked()) {
+        m_edit1->setText(nomeAmministratore);
+        m_edit2->setFocus();
     } else {
-        Edit1->setText(m_proposto == nomeAmministratore ? QString() : m_proposto);
+        m_edit1->setText(m_proposto == nomeAmministratore ? QString() : m_proposto);
     }
-    Edit1->setEnabled(!CheckBox1->isChecked());
+    m_edit1->setEnabled(!m_checkBox1->isChecked());
 }
 
 QString TFormPassWord::nome() const
 {
-    return base::TogliSpazi(Edit1->text()).toUpper();
+    return base::TogliSpazi(m_edit1->text()).toUpper();
 }
 
 QString TFormPassWord::password() const
 {
-    return base::TogliSpazi(Edit2->text()).toUpper();
+    return base::TogliSpazi(m_edit2->text()).toUpper();
+}
+
+bool TFormPassWord::ricordati() const
+{
+    return m_checkBox2->isChecked();
+}
+
+bool TFormPassWord::amministratore() const
+{
+    return m_checkBox1->isChecked();
 }
 
 bool ChiediCredenziali(QString& nome, QString& password)
@@ -179,8 +189,8 @@ bool ChiediCredenziali(QString& nome, QString& password)
         return false;
     nome = dialogo.nome();
     password = dialogo.password();
-    base::ultima().RicordatiOk = dialogo.CheckBox2->isChecked();
-    s.AmministratoreOk = dialogo.CheckBox1->isChecked();
+    base::ultima().RicordatiOk = dialogo.ricordati();
+    s.AmministratoreOk = dialogo.amministratore();
     return true;
 }
 

@@ -31,21 +31,23 @@ public:
 
     QString nome() const;
     QString password() const;
-
-    QLabel* Label_Ut;
-    QLabel* Label_Az;
-    QLabel* Label1;
-    QCheckBox* CheckBox1;
-    QLabel* Edit1Label;
-    QLineEdit* Edit1;
-    QCheckBox* CheckBox2;
-    QLabel* Edit2Label;
-    QLineEdit* Edit2;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    /// "Ricordati" and the administrator box as left by the user.
+    bool ricordati() const;
+    bool amministratore() const;
 
 private:
     QString m_proposto;
+    QLabel* m_labelUt = nullptr;
+    QLabel* m_labelAz = nullptr;
+    QLabel* m_label1 = nullptr;
+    QCheckBox* m_checkBox1 = nullptr;
+    QLabel* m_edit1Label = nullptr;
+    QLineEdit* m_edit1 = nullptr;
+    QCheckBox* m_checkBox2 = nullptr;
+    QLabel* m_edit2Label = nullptr;
+    QLineEdit* m_edit2 = nullptr;
+    QPushButton* m_bitBtn1 = nullptr;
+    QPushButton* m_bitBtn2 = nullptr;
 };
 
 /// The login dialog: nome is the proposed name in and the typed one out, password the
