@@ -8,8 +8,10 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +55,15 @@ bool dataEsiste(int giorno, int mese, int anno)
 
 // Keeps the stepping loops finite on odd input (a day count far beyond any calendar use).
 constexpr int passiMassimi = 2'000'000;
+
+// Keys are computed in 64 bits: one that does not fit an int (a huge day or month typed
+// into a cell) is no date, key 0.
+int chiaveLimitata(qint64 chiave)
+{
+    if (chiave < std::numeric_limits<int>::min() || chiave > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(chiave);
+}
 
 }  // namespace
 
@@ -104,7 +115,7 @@ QDate dataOrologio()
 
 int ChiaveData(int giorno, int mese, int anno)
 {
-    return giorno + 35 * mese + 500 * anno;
+    return chiaveLimitata(qint64(giorno) + 35 * qint64(mese) + 500 * qint64(anno));
 }
 
 int ChiaveDataOZero(int giorno, int mese, int anno)
@@ -118,7 +129,7 @@ int ChiaveData31(int giorno, int mese, int anno)
 {
     if (giorno == 0 || mese == 0)
         return 0;
-    return giorno + 31 * mese + 372 * anno;
+    return chiaveLimitata(qint64(giorno) + 31 * qint64(mese) + 372 * qint64(anno));
 }
 
 void ChiaveInData(int chiave, int& giorno, int& mese, int& anno)
@@ -540,15 +551,19 @@ QString CodiceDataOggi()
 
 void GiornoSuccessivo(int& giorno, int& mese, int& anno)
 {
-    ++giorno;
-    if (giorno > GiorniMese(mese, anno)) {
-        giorno = 1;
-        ++mese;
-        if (mese > 12) {
-            mese = 1;
-            ++anno;
-        }
+    // Compared before counting on, so a day or month at the top of int never overflows.
+    if (giorno < GiorniMese(mese, anno)) {
+        ++giorno;
+        return;
     }
+    giorno = 1;
+    if (mese < 12) {
+        ++mese;
+        return;
+    }
+    mese = 1;
+    if (anno < std::numeric_limits<int>::max())
+        ++anno;
 }
 
 void GiornoPrecedente(int& giorno, int& mese, int& anno)
@@ -576,16 +591,18 @@ void SpostaGiorni(int& giorno, int& mese, int& anno, int n)
 
 void SpostaMese(int& giorno, int& mese, int& anno, int n)
 {
-    mese += n;
-    // Callers move by one month; a longer move still lands on the right month.
-    while (mese > 12) {
-        mese -= 12;
-        ++anno;
+    // Callers move by one month; a longer move still lands on the right month. In 64 bits,
+    // so an odd month or year cannot overflow.
+    const qint64 mesi = qint64(mese) - 1 + n;
+    qint64 anni = mesi / 12;
+    qint64 resto = mesi % 12;
+    if (resto < 0) {
+        resto += 12;
+        --anni;
     }
-    while (mese <= 0) {
-        mese += 12;
-        --anno;
-    }
+    mese = int(resto) + 1;
+    anno = int(std::clamp<qint64>(qint64(anno) + anni, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
     const int ultimo = GiorniMese(mese, anno);
     if (giorno > ultimo)
         giorno = ultimo;

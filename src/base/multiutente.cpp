@@ -16,9 +16,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -113,9 +115,10 @@ QDateTime adesso()
     return s.now ? s.now() : QDateTime::currentDateTime();
 }
 
-int recordAvviso(int n, int postazione)
+// In 64 bits: a station number from a settings file may be anything.
+qint64 recordAvviso(int n, int postazione)
 {
-    return n + 200 + 4 * postazione;
+    return qint64(n) + 200 + 4 * qint64(postazione);
 }
 
 int postazioneLimitata()
@@ -194,11 +197,11 @@ void scriviRecord(QFile& f, int r, std::int32_t v)
 }
 
 // Notices meant for records past the table are dropped, never appended to the file.
-void scriviAvviso(QFile& f, int r, std::int32_t v)
+void scriviAvviso(QFile& f, qint64 r, std::int32_t v)
 {
     if (ContrMaxRecMultiUt(r))
         return;
-    scriviRecord(f, r, v);
+    scriviRecord(f, int(r), v);
 }
 
 struct RecordBlocco {
@@ -284,6 +287,17 @@ StatoMultiutente& statoMultiutente()
     return s;
 }
 
+QString messaggioTabellaDanneggiata(const QString& percorso)
+{
+    return u"La tabella multiutente \""_s + percorso +
+           u"\" è danneggiata: usare \"Sblocca Archivi\" per ripristinarla"_s;
+}
+
+DamagedSlotTable::DamagedSlotTable(const QString& percorso)
+    : std::runtime_error(messaggioTabellaDanneggiata(percorso).toStdString())
+{
+}
+
 QString PercorsoInfoMu()
 {
     if (statoMultiutente().StatoGiornoSlot == 0)
@@ -345,14 +359,17 @@ bool CreaRecMultiUt(bool crea)
     // A table cut short gets back its last record, so no later operation reads past it.
     if (numeroRecord(f, kDimRecordInfoMu) < NumRecordInfoMu)
         scriviRecord(f, UltimoRecordInfoMu, 0);
+    statoMultiutente().tabellaDanneggiataSegnalata = false;
     return true;
 }
 
-bool ContrMaxRecMultiUt(int record)
+bool ContrMaxRecMultiUt(qint64 record)
 {
     if (record >= 0 && record <= UltimoRecordInfoMu)
         return false;
-    ScriviErrDebug(u"@05 ContrMaxRecMultiUt"_s, record);
+    ScriviErrDebug(u"@05 ContrMaxRecMultiUt"_s,
+                   int(std::clamp<qint64>(record, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max())));
     return true;
 }
 
@@ -362,13 +379,14 @@ int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella)
         return 0;
     if (chiusuraForzata())
         return 1;
-    int r = n;
+    qint64 record = n;
     if (operazione == OpAvviso)
-        r = recordAvviso(n, numPostazione());
+        record = recordAvviso(n, numPostazione());
     else if (operazione == OpPresenza)
-        r = postazioneLimitata();
-    if (ContrMaxRecMultiUt(r))
+        record = postazioneLimitata();
+    if (ContrMaxRecMultiUt(record))
         return 1;
+    const int r = int(record);
 
     auto& st = statoMultiutente();
     const QString percorso = PercorsoInfoMu();
@@ -384,6 +402,10 @@ int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella)
                      f, QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered));
         if (aperto) {
             BloccoFile blocco(f);
+            // Every valid table has all its records: a shorter one is damaged, and an
+            // operation on it would read or write past its end.
+            if (numeroRecord(f, kDimRecordInfoMu) < NumRecordInfoMu)
+                throw DamagedSlotTable(percorso);
             const std::int32_t v = leggiRecord(f, r);
             switch (operazione) {
                 case OpBlocca:
@@ -393,13 +415,16 @@ int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella)
                     }
                     break;
                 case OpLibera:
-                    if (v == 0) {
+                    // A negative value is never written by the protocol: a damaged record
+                    // is released like a free one, never counted down past INT_MIN.
+                    if (v <= 0) {
                         ScriviErrDebug(u"@06 Chiusura file"_s, r);
                         scriviRecord(f, r, 0);
                     } else if (v >= kValoreConAvvisi) {
                         scriviRecord(f, r, 0);
                         if (flag) {
-                            for (int s = 1; s <= maxUtenti(); ++s) {
+                            const int ultima = std::min(maxUtenti(), 100);
+                            for (int s = 1; s <= ultima; ++s) {
                                 if (s != numPostazione())
                                     scriviAvviso(f, recordAvviso(n, s), kAvvisoPendente);
                             }
@@ -487,7 +512,15 @@ int AggiornaPresenzaPostazione(bool& forzaPresenza)
         // Past midnight the checks stay due until the day changes.
         st.ProssimaPresenza = prossima >= 24 * 3600 * 1000 ? 0 : prossima;
     }
-    return GestFileMultiUt(1, OpPresenza, false, forzaPresenza);
+    try {
+        return GestFileMultiUt(1, OpPresenza, false, forzaPresenza);
+    } catch (const DamagedSlotTable& e) {
+        if (!st.tabellaDanneggiataSegnalata) {
+            st.tabellaDanneggiataSegnalata = true;
+            MostraErrore(QString::fromStdString(e.what()));
+        }
+        return 0;
+    }
 }
 
 void UtentiCollegati(bool azzera, QString& elenco)

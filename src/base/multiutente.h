@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 
 namespace base {
 
@@ -33,6 +34,8 @@ struct StatoMultiutente {
     bool ErroreReteBlocco = false;
     /// 0 not known, 1 "InfoMu.dat" last written before today, 2 missing or written today.
     int StatoGiornoSlot = 0;
+    /// The presence check has told the user that the slot table is damaged.
+    bool tabellaDanneggiataSegnalata = false;
 
     /// Waits between tries; empty: the calling thread sleeps (tests install their own).
     std::function<void(double secondi)> wait;
@@ -45,6 +48,16 @@ struct StatoMultiutente {
 };
 
 StatoMultiutente& statoMultiutente();
+
+/// A slot table with fewer than its 703 records. what() is the Italian message for the
+/// user, so an entry routine's catch shows it as it is.
+class DamagedSlotTable : public std::runtime_error {
+public:
+    explicit DamagedSlotTable(const QString& percorso);
+};
+
+/// The user's text for a damaged slot table.
+QString messaggioTabellaDanneggiata(const QString& percorso);
 
 /// Slot-table operations of GestFileMultiUt.
 enum OperazioneMultiUt : int {
@@ -68,6 +81,8 @@ bool PrimoAvvioGiornoOk();
 
 /// The one slot operation; 0 done, 1 busy, notice pending, conflict or the user gave up.
 /// Outside multi-user mode 0 at once. Every read-modify-write holds an OS lock on the file.
+/// Throws DamagedSlotTable, before writing anything, when the table is cut short; so do
+/// the three slot routines below.
 int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella);
 /// Takes slot n: value 1 with semplice, else 10000 (change notices on release).
 int BloccaSlotMultiUt(int n, bool semplice);
@@ -77,14 +92,15 @@ int LiberaSlotMultiUt(int n, bool avvisa, bool azzeraProprio);
 /// 1 when another workstation changed the resource since this one last looked; the
 /// notice is cleared.
 int AvvisoModificaMultiUt(int n);
-/// The periodic presence check; 1 when another running workstation uses this number.
+/// The periodic presence check; 1 when another running workstation uses this number. A
+/// damaged slot table is reported once per run and gives 0: it is no duplicate number.
 int AggiornaPresenzaPostazione(bool& forzaPresenza);
 /// Lists the present workstations ("1  - 3"), or with azzera clears this one's record.
 void UtentiCollegati(bool azzera, QString& elenco);
 void ElencoUtentiCollegati(QString& elenco);
 void LiberaPresenzaPostazione();
 /// True, with a log entry, when the record lies past the end of the slot table.
-bool ContrMaxRecMultiUt(int record);
+bool ContrMaxRecMultiUt(qint64 record);
 
 /// Takes (stato 1) or frees (stato 0) a named lock; false when busy or the file could not
 /// be opened (ErroreReteBlocco tells which).

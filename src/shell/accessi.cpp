@@ -120,7 +120,11 @@ bool AccessoIniziale(bool pausa)
     StatoAccessi& s = statoAccessi();
     LeggiPkey();
     bool risultato = false;
-    if (pausa || ControlloAccessiAttivo()) {
+    if (statoUtenti().fileDanneggiato && passwordAmministratoreMemorizzata().isEmpty()) {
+        // Nobody can log in: no dialog that can only fail. LeggiPkey has said why.
+        ScriviLogAccessi(u"ERRORE:"_s, u"File utenti danneggiato"_s);
+        s.AmministratoreOk = false;
+    } else if (pausa || ControlloAccessiAttivo()) {
         if (base::serviziAvvio().LiberaAttesa)
             base::serviziAvvio().LiberaAttesa();
         base::Ultima& ultima = base::ultima();
@@ -169,6 +173,9 @@ bool VerificaUtente(const QString& nome, const QString& password, bool messaggi)
         const int n = CercaUtente(nome);
         if (u.NomiUtenti[n] != nome) {
             codice = 1;
+        } else if (u.fileDanneggiato) {
+            // The users' rows may be stale: only the administrator enters a damaged file.
+            codice = 3;
         } else if (!u.UtenteAttivo[n]) {
             codice = 3;
         } else if (!passwordCorrisponde(u.PasswordUtenti[n], password)) {
@@ -243,6 +250,9 @@ bool scriviEsclusionePc()
 bool ControlloAccessiAttivo()
 {
     const StatoUtenti& u = statoUtenti();
+    // A damaged users file never reads as "no access control".
+    if (u.fileDanneggiato)
+        return true;
     if (!u.ControlloAccessiOk && !base::impostazioni().ControlloAccessiMultiOk)
         return false;
     return !(u.EscludiPcOk && platform::existsNoCase(percorsoEsclusionePc()));

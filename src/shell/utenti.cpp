@@ -11,6 +11,7 @@
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,9 +34,10 @@ const QString prefissoHash = u"pbkdf2$"_s;
 
 constexpr int lunghezzaSale = 16;
 constexpr int lunghezzaHash = 32;
-// Bounds on the rounds read from the file: a forged line must not stall the login.
+// Rounds a stored hash may ask for: never more than this program writes, so a forged line
+// cannot stall the login; the floor is what the tests use.
 constexpr int iterazioniMinime = 1000;
-constexpr int iterazioniMassime = 10'000'000;
+constexpr int iterazioniMassime = IterazioniHashProgramma;
 
 template <typename Unit>
 void trasforma(Unit* dati, qsizetype n)
@@ -110,6 +112,20 @@ bool stessiByte(const QByteArray& a, const QByteArray& b)
     return CRYPTO_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size())) == 0;
 }
 
+// Compares digests, so neither the length nor the first differing byte of a clear-text
+// password shows in the time taken.
+bool stessoTesto(const QByteArray& a, const QByteArray& b)
+{
+    return stessiByte(QCryptographicHash::hash(a, QCryptographicHash::Sha256),
+                      QCryptographicHash::hash(b, QCryptographicHash::Sha256));
+}
+
+bool rigaBoolValida(const QByteArray& riga)
+{
+    const QString testo = testoRiga(riga);
+    return testo.isEmpty() || testo == siBool || testo == noBool;
+}
+
 struct HashLetto {
     int iterazioni = 0;
     QByteArray sale;
@@ -143,6 +159,48 @@ QString memorizzabile(const QString& password)
     return hashPassword(password);
 }
 
+// Keeps the last good copy equal to the file; a failure costs only the copy.
+void aggiornaCopia(const QByteArray& contenuto)
+{
+    const QString copia = platform::findExistingPath(percorsoCopiaPkey());
+    QFile f(copia);
+    if (f.open(QIODevice::ReadOnly) && f.size() == contenuto.size() && f.readAll() == contenuto)
+        return;
+    f.close();
+    const platform::Result scritto = platform::writeWholeFile(copia, contenuto);
+    if (!scritto.ok)
+        base::ScriviDebugMess(u"Copia file utenti non salvata: "_s + copia + u' ' +
+                              scritto.message);
+}
+
+// A damaged users file never opens the program as a new installation: the tables come from
+// the last good copy when there is one, and only its administrator may log in.
+void caricaDaCopia(const QString& percorso)
+{
+    StatoUtenti& s = statoUtenti();
+    s.fileDanneggiato = true;
+    QFile f(platform::findExistingPath(percorsoCopiaPkey()));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray copia = f.readAll();
+        if (f.error() == QFileDevice::NoError && contenutoPkeyIntegro(copia)) {
+            const int righe = s.righeLette;
+            caricaContenutoPkey(copia);
+            s.righeLette = righe;
+            s.daCopiaIntegra = true;
+        }
+    }
+    if (!passwordAmministratoreMemorizzata().isEmpty())
+        base::MostraErrore(u"Il file utenti \""_s + percorso +
+                           u"\" è danneggiato: accesso consentito al solo Amministratore, con la "
+                           u"password dell'ultima copia integra. Confermando i controlli accessi "
+                           u"il file viene riscritto."_s);
+    else
+        base::MostraErrore(u"Il file utenti \""_s + percorso +
+                           u"\" è danneggiato e non c'è una copia integra con la password "
+                           u"dell'Amministratore: accesso bloccato. Ripristinare il file da una "
+                           u"copia di sicurezza."_s);
+}
+
 }  // namespace
 
 StatoUtenti& statoUtenti()
@@ -155,6 +213,11 @@ StatoUtenti& statoUtenti()
 QString PercorsoPkey()
 {
     return base::UnisciPercorso(base::cartelle().CartellaParametri, u"ArdoPkey.dat"_s);
+}
+
+QString percorsoCopiaPkey()
+{
+    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"ArdoPkey.bak"_s);
 }
 
 QString TrasformaRigaPkey(const QString& riga)
@@ -243,6 +306,22 @@ void caricaContenutoPkey(const QByteArray& contenuto)
     s.righeLette = static_cast<int>(std::min<qsizetype>(righe.size(), RigheFilePkey));
 }
 
+bool contenutoPkeyIntegro(const QByteArray& contenuto)
+{
+    const QList<QByteArray> righe = righeByte(contenuto);
+    if (righe.size() < RigheFilePkey)
+        return false;
+    for (int n = 1; n <= MaxUtentiPkey; ++n) {
+        if (!rigaBoolValida(righe[6 * n - 1]))
+            return false;
+    }
+    for (int r = 602; r <= RigheFilePkey; ++r) {
+        if (!rigaBoolValida(righe[r - 1]))
+            return false;
+    }
+    return true;
+}
+
 void LeggiPkey()
 {
     StatoUtenti& s = statoUtenti();
@@ -250,17 +329,30 @@ void LeggiPkey()
     s = {};
     s.iterazioniHash = iterazioni;
 
-    QFile f(platform::findExistingPath(PercorsoPkey()));
-    if (QFileInfo(f.fileName()).isRelative())
+    const QString percorso = platform::findExistingPath(PercorsoPkey());
+    // Before the folders are set the name has no folder: nothing beside the program counts.
+    if (QFileInfo(percorso).isRelative())
         return;
-    if (base::openWithIoCode(f, QIODevice::ReadOnly) != 0)
+    // Only a missing file is a new installation.
+    if (!QFileInfo::exists(percorso))
         return;
+    QFile f(percorso);
+    if (base::openWithIoCode(f, QIODevice::ReadOnly) != 0) {
+        caricaDaCopia(percorso);
+        return;
+    }
     const QByteArray contenuto = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         (void)base::ControllaIOLettura(PercorsoPkey(), 31);
+        caricaDaCopia(percorso);
         return;
     }
     caricaContenutoPkey(contenuto);
+    if (!contenutoPkeyIntegro(contenuto)) {
+        caricaDaCopia(percorso);
+        return;
+    }
+    aggiornaCopia(contenuto);
 }
 
 bool ScriviPkey()
@@ -275,6 +367,10 @@ bool ScriviPkey()
         base::ErroreTr(u"Nel salvataggio dati"_s);
         return false;
     }
+    aggiornaCopia(contenuto);
+    StatoUtenti& s = statoUtenti();
+    s.fileDanneggiato = false;
+    s.daCopiaIntegra = false;
     return true;
 }
 
@@ -305,7 +401,7 @@ bool passwordCorrisponde(const QString& memorizzata, const QString& digitata)
             return false;
         return stessiByte(pbkdf2(digitata.toUtf8(), h.sale, h.iterazioni), h.hash);
     }
-    return stessiByte(memorizzata.toUtf8(), digitata.toUtf8());
+    return stessoTesto(memorizzata.toUtf8(), digitata.toUtf8());
 }
 
 void impostaPasswordUtente(int n, const QString& testo)
@@ -322,8 +418,11 @@ void impostaPasswordAmministratore(const QString& testo)
 
 QString passwordAmministratoreMemorizzata()
 {
-    const QString& p = statoUtenti().PasswordAmministratore;
-    return p.isEmpty() ? base::impostazioni().defaultAdministratorPassword : p;
+    const StatoUtenti& s = statoUtenti();
+    if (s.fileDanneggiato)
+        return s.daCopiaIntegra ? s.PasswordAmministratore : QString();
+    return s.PasswordAmministratore.isEmpty() ? base::impostazioni().defaultAdministratorPassword
+                                              : s.PasswordAmministratore;
 }
 
 bool passwordAmministratoreCorretta(const QString& testo)

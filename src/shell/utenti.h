@@ -14,6 +14,9 @@ inline constexpr int MaxUtentiPkey = 100;
 inline constexpr int RigheFilePkey = 6 * MaxUtentiPkey + 5;
 /// Key of the line transform, one digit per position 1..13.
 inline constexpr char16_t ChiavePkey[] = u"8302719465081";
+/// PBKDF2 rounds of the passwords this program stores; a stored hash asking for more is
+/// refused, so a forged line cannot stall the login.
+inline constexpr int IterazioniHashProgramma = 600000;
 
 /// The users table and the access switches, as "ArdoPkey.dat" holds them.
 /// Tables are indexed by user number 1..100; index 0 is unused.
@@ -35,8 +38,13 @@ struct StatoUtenti {
 
     /// Lines found by the last LeggiPkey; 0 when the file could not be opened.
     int righeLette = 0;
+    /// The users file is there but cut short, unreadable or with a bad switch line: access
+    /// control stays on and only the administrator of the last good copy may log in.
+    bool fileDanneggiato = false;
+    /// With fileDanneggiato: the tables come from the last good copy.
+    bool daCopiaIntegra = false;
     /// PBKDF2 rounds of a newly set password (tests lower it).
-    int iterazioniHash = 600000;
+    int iterazioniHash = IterazioniHashProgramma;
 
 private:
     static std::array<bool, MaxUtentiPkey + 1> allActive()
@@ -51,12 +59,21 @@ StatoUtenti& statoUtenti();
 
 /// CartellaParametri + "ArdoPkey.dat".
 QString PercorsoPkey();
+/// CartellaParametri + "ArdoPkey.bak": the last users file read or written whole.
+QString percorsoCopiaPkey();
 
-/// Resets the tables to their defaults, then loads the users file when it opens.
+/// Resets the tables to their defaults, then loads the users file. Only a missing file
+/// leaves the defaults (a new installation). A damaged file is reported, sets
+/// fileDanneggiato and loads the last good copy when there is one; a whole file refreshes
+/// that copy.
 void LeggiPkey();
-/// Writes all 605 lines through a temporary file; clear-text passwords are hashed first.
-/// A failure shows "Nel salvataggio dati", leaves the old file and returns false.
+/// Writes all 605 lines through a temporary file, then the last good copy; clear-text
+/// passwords are hashed first. A failure shows "Nel salvataggio dati", leaves the old
+/// file and returns false.
 [[nodiscard]] bool ScriviPkey();
+/// Whether the content is a whole users file: 605 lines, every switch line "Si Bool",
+/// "No Bool" or empty.
+[[nodiscard]] bool contenutoPkeyIntegro(const QByteArray& contenuto);
 
 /// The line transform; its own inverse. Works on UTF-16 code units.
 [[nodiscard]] QString TrasformaRigaPkey(const QString& riga);
@@ -84,7 +101,8 @@ void caricaContenutoPkey(const QByteArray& contenuto);
 void impostaPasswordUtente(int n, const QString& testo);
 /// Sets the administrator's password from the typed text; an empty text restores the default.
 void impostaPasswordAmministratore(const QString& testo);
-/// The administrator's stored form: the file's, else the default of the settings.
+/// The administrator's stored form: the file's, else the default of the settings. With a
+/// damaged file only the last good copy's own password; never the default.
 [[nodiscard]] QString passwordAmministratoreMemorizzata();
 /// Whether the text is the administrator's password; an empty text never is.
 [[nodiscard]] bool passwordAmministratoreCorretta(const QString& testo);

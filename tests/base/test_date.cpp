@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 // Readable QStrings in failure messages.
@@ -438,6 +439,74 @@ TEST_F(DateTest, RilevaOrdineDataFindsTheDayFirst)
     statoDate().DataGiornoPrimaOk = false;
     RilevaOrdineData();
     EXPECT_TRUE(statoDate().DataGiornoPrimaOk);
+}
+
+TEST_F(DateTest, Issue18_KeysThatDoNotFitAnIntAreNoDate)
+{
+    constexpr int massimo = std::numeric_limits<int>::max();
+    constexpr int minimo = std::numeric_limits<int>::min();
+    struct Caso {
+        Data d;
+        int chiave;
+    };
+    const std::vector<Caso> casi = {
+        {{1, 99999999, 2024}, 0},
+        {{massimo, 1, 2024}, 0},
+        {{1, 1, massimo}, 0},
+        {{minimo, -1, 0}, 0},
+        {{minimo, 1, 2024}, minimo + 35 + 500 * 2024},
+        {{1, minimo, 1}, 0},
+        // The largest key that still fits is kept.
+        {{massimo - 35 - 500, 1, 1}, massimo},
+        {{15, 3, 2024}, 1012120},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(::testing::PrintToString(c.d));
+        EXPECT_EQ(ChiaveData(c.d.g, c.d.m, c.d.a), c.chiave);
+    }
+    EXPECT_EQ(ChiaveData31(1, massimo, 1), 0);
+    EXPECT_EQ(ChiaveData31(massimo, 1, 1), 0);
+    EXPECT_EQ(ChiaveData31(15, 3, 2024), 15 + 31 * 3 + 372 * 2024);
+
+    // What a table cell can hold: the text never makes a key out of an overflow.
+    for (const QString& testo : {u"1/99999999/2024"_s, u"2147483647/12/2024"_s,
+                                 u"2147483000/1/24"_s, u"-2147483648/1/2024"_s}) {
+        SCOPED_TRACE(testo.toStdString());
+        EXPECT_EQ(TestoDataInChiave(testo), 0);
+        EXPECT_TRUE(NormalizzaData(testo).isEmpty() || NormalizzaData(testo) == testo);
+    }
+}
+
+TEST_F(DateTest, Issue18_SteppingFromTheTopOfIntStaysInRange)
+{
+    constexpr int massimo = std::numeric_limits<int>::max();
+    Data d{massimo, 5, 2024};
+    GiornoSuccessivo(d.g, d.m, d.a);
+    EXPECT_EQ(d, (Data{1, 6, 2024}));
+    d = {31, massimo, 2024};
+    GiornoSuccessivo(d.g, d.m, d.a);
+    EXPECT_EQ(d, (Data{1, 1, 2025}));
+    d = {31, 12, massimo};
+    GiornoSuccessivo(d.g, d.m, d.a);
+    EXPECT_EQ(d, (Data{1, 1, massimo}));
+
+    struct Caso {
+        Data da;
+        int n;
+        Data atteso;
+    };
+    const std::vector<Caso> casi = {
+        {{10, massimo, 2024}, 1, {10, 8, 2024 + 178956970}},
+        {{10, 1, 2024}, std::numeric_limits<int>::min(), {10, 5, 2024 - 178956971}},
+        {{10, 12, massimo}, 1, {10, 1, massimo}},
+        {{10, 1, std::numeric_limits<int>::min()}, -1, {10, 12, std::numeric_limits<int>::min()}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(::testing::PrintToString(c.da) + " " + std::to_string(c.n));
+        Data x = c.da;
+        SpostaMese(x.g, x.m, x.a, c.n);
+        EXPECT_EQ(x, c.atteso);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/numeri.h"
 #include "base/presenter.h"
 #include "platform/binary_record.h"
 #include "platform/state_reset.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -209,6 +211,82 @@ TEST_F(MultiutenteTest, AYesToTheBusyQuestionTriesAgain)
     EXPECT_EQ(BloccaSlotMultiUt(103, false), 0);
     EXPECT_EQ(recordInfoMu(m_infoMu, 103), 10000);
     EXPECT_EQ(presenter.entries.size(), 1u);
+}
+
+TEST_F(MultiutenteTest, Issue18_ReleasingANegativeRecordFreesItWithoutCountingDown)
+{
+    ASSERT_TRUE(CreaRecMultiUt(true));
+    for (const qint32 v : {std::numeric_limits<qint32>::min(), qint32(-5), qint32(-1)}) {
+        SCOPED_TRACE(v);
+        scriviRecordInfoMu(m_infoMu, 101, v);
+        EXPECT_EQ(LiberaSlotMultiUt(101, true, false), 0);
+        EXPECT_EQ(recordInfoMu(m_infoMu, 101), 0);
+        // No change notices: it was never a hold with notices.
+        EXPECT_EQ(recordInfoMu(m_infoMu, 101 + 200 + 8), 0);
+    }
+    EXPECT_TRUE(erroriDebug().contains(u"@06 Chiusura file = 101"_s));
+    scriviRecordInfoMu(m_infoMu, 101, 2);
+    EXPECT_EQ(LiberaSlotMultiUt(101, false, false), 0);
+    EXPECT_EQ(recordInfoMu(m_infoMu, 101), 1);
+}
+
+TEST_F(MultiutenteTest, Issue18_StationNumbersOutOfRangeNeverOverflowTheRecord)
+{
+    ASSERT_TRUE(CreaRecMultiUt(true));
+    const QByteArray prima = leggiTutto(m_infoMu);
+    for (const int postazione :
+         {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(postazione);
+        impostazioni().NumPostazione = postazione;
+        EXPECT_EQ(AvvisoModificaMultiUt(101), 1);
+        EXPECT_EQ(AvvisoModificaMultiUt(std::numeric_limits<int>::max()), 1);
+    }
+    for (const int r : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
+        EXPECT_TRUE(erroriDebug().contains(u"@05 ContrMaxRecMultiUt = "_s + InteroInTestoOVuoto(r)))
+            << r;
+    EXPECT_EQ(leggiTutto(m_infoMu), prima);
+}
+
+TEST_F(MultiutenteTest, Issue18_ShortOrEmptyTableIsADamagedTableWithAMessage)
+{
+    for (const qint64 dimensione : {qint64(0), qint64(4), qint64(100), qint64(2808)}) {
+        SCOPED_TRACE(dimensione);
+        ASSERT_TRUE(CreaRecMultiUt(true));
+        scriviRecordInfoMu(m_infoMu, 1, 77);
+        QFile f(m_infoMu);
+        ASSERT_TRUE(f.resize(dimensione));
+        const QByteArray prima = leggiTutto(m_infoMu);
+        m_presenter.clear();
+        statoMessaggi().UltimoErrore.clear();
+        statoMultiutente().ProssimaPresenza = 0;
+        statoMultiutente().ForzaPresenza = true;
+
+        for (const int op : {int(OpBlocca), int(OpLibera), int(OpAvviso), int(OpPresenza)}) {
+            SCOPED_TRACE(op);
+            bool cella = true;
+            try {
+                (void)GestFileMultiUt(101, op, false, cella);
+                ADD_FAILURE() << "no exception";
+            } catch (const DamagedSlotTable& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"danneggiata"_s));
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(m_infoMu));
+            }
+        }
+        // The presence check of the main window tells the user once and finds no duplicate.
+        bool& forza = statoMultiutente().ForzaPresenza;
+        EXPECT_EQ(AggiornaPresenzaPostazione(forza), 0);
+        statoMultiutente().ProssimaPresenza = 0;
+        EXPECT_EQ(AggiornaPresenzaPostazione(forza), 0);
+        ASSERT_EQ(m_presenter.texts().size(), 1);
+        EXPECT_TRUE(m_presenter.texts().front().contains(u"Sblocca Archivi"_s));
+        EXPECT_EQ(leggiTutto(m_infoMu), prima);
+
+        // "Sblocca Archivi" mends it, and the next damage is told again.
+        ASSERT_TRUE(CreaRecMultiUt(false));
+        EXPECT_EQ(QFileInfo(m_infoMu).size(), 2812);
+        EXPECT_EQ(BloccaSlotMultiUt(101, true), 0);
+        EXPECT_FALSE(statoMultiutente().tabellaDanneggiataSegnalata);
+    }
 }
 
 TEST_F(MultiutenteTest, TheHourglassIsOffForQuestionsAndAfterEveryOperation)

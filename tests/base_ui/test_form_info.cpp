@@ -14,12 +14,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using base::ui::TFormVisMes;
@@ -157,6 +160,59 @@ TEST_F(FormInfo, WebAddressesOpenWhenClicked)
     EXPECT_EQ(doc.paragraphs[1].runs.back().link, u"http://www.example.org"_s);
     emit testo->anchorClicked(QUrl(u"http://www.example.org"_s));
     EXPECT_EQ(aperto, QUrl(u"http://www.example.org"_s));
+}
+
+TEST_F(FormInfo, Issue18_OnlyWebAndMailLinksOpenWhenClicked)
+{
+    struct Caso {
+        const char* destinazione;
+        bool apre;
+    };
+    const std::vector<Caso> casi{
+        {"http://www.example.org/a", true}, {"https://example.org", true},
+        {"HTTPS://EXAMPLE.ORG/X", true},    {"mailto:assistenza@example.org", true},
+        {"file:///etc/passwd", false},      {"javascript:alert(1)", false},
+        {"smb://server/condivisa", false},  {"ftp://example.org/file", false},
+        {"/usr/bin/xterm", false},          {"programma.sh", false},
+        {"http:senzahost", false},          {"mailto:", false},
+    };
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+    for (const Caso& c : casi)
+        rtf += QByteArray("\\pard {\\field{\\*\\fldinst HYPERLINK \"") + c.destinazione +
+               "\"}{\\fldrslt collegamento}}\\par";
+    rtf += "}";
+
+    TFormVisMes f;
+    ASSERT_TRUE(f.carica(scrivi(u"l.rtf"_s, rtf)).ok);
+    std::vector<QUrl> aperti;
+    f.apriIndirizzo = [&](const QUrl& u) { aperti.push_back(u); };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* testo = f.findChild<QTextBrowser*>(u"NuovoRichEdit"_s);
+    ASSERT_NE(testo, nullptr);
+
+    // Each paragraph holds one link: click the middle of its first characters.
+    QTextBlock blocco = testo->document()->begin();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.destinazione);
+        ASSERT_TRUE(blocco.isValid());
+        QTextCursor cursore(blocco);
+        cursore.setPosition(blocco.position() + 2);
+        EXPECT_TRUE(cursore.charFormat().isAnchor());
+        testo->setTextCursor(cursore);
+        testo->ensureCursorVisible();
+        const QPoint punto = testo->cursorRect(cursore).center();
+        aperti.clear();
+        QTest::mouseClick(testo->viewport(), Qt::LeftButton, {}, punto);
+        if (c.apre) {
+            ASSERT_EQ(aperti.size(), 1u);
+            EXPECT_EQ(aperti.front(), QUrl(QString::fromLatin1(c.destinazione)));
+        } else {
+            EXPECT_TRUE(aperti.empty());
+        }
+        EXPECT_EQ(base::ui::indirizzoApribile(QUrl(QString::fromLatin1(c.destinazione))), c.apre);
+        blocco = blocco.next();
+    }
 }
 
 TEST_F(FormInfo, PlainTextFileAndFileCutShort)

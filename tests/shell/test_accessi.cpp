@@ -568,4 +568,50 @@ TEST_F(Accessi, RegistrationInstallsTheStartUpServices)
     EXPECT_EQ(righeLog().size(), 1);
 }
 
+TEST_F(Accessi, Issue18_DamagedUsersFileLetsOnlyTheAdministratorOfItsGoodCopyIn)
+{
+    // Access control was off: a damaged file turns it on all the same.
+    utente(1, u"MARIO"_s, u"ROSSI"_s, QString(26, u'L'));
+    shell::impostaPasswordAmministratore(u"NUOVA PW"_s);
+    salvaUtenti();
+    QFile f(percorso(u"ArdoPkey.dat"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    f.close();
+
+    risposte = {
+        {admin, u"TELU BRA"_s, true}, {u"MARIO"_s, u"ROSSI"_s}, {admin, u"NUOVA PW"_s, true}};
+    EXPECT_TRUE(shell::AccessoIniziale(false));
+    EXPECT_EQ(proposti.size(), 3u);
+    EXPECT_EQ(statoAccessi().NumeroUtenteCorrente, 99);
+    EXPECT_EQ(statoAccessi().UtenteCorrente, admin);
+    const QStringList testi = presenter.texts();
+    ASSERT_EQ(testi.size(), 3);
+    EXPECT_TRUE(testi[0].contains(u"danneggiato"_s));
+    EXPECT_EQ(testi[1], u"Errore: Password non corretta"_s);
+    EXPECT_EQ(testi[2], u"Errore: Utente non autorizzato"_s);
+
+    // Without the good copy nobody gets in, and no login dialog is shown.
+    ASSERT_TRUE(QFile::remove(percorso(u"ArdoPkey.bak"_s)));
+    QFile::remove(percorso(u"ArdoLog.dat"_s));
+    statoAccessi().UtenteCorrente.clear();
+    statoAccessi().NumeroUtenteCorrente = 0;
+    proposti.clear();
+    presenter.clear();
+    base::statoMessaggi().UltimoErrore.clear();
+    risposte = {{admin, u"TELU BRA"_s, true}};
+    for (const bool pausa : {false, true}) {
+        SCOPED_TRACE(pausa);
+        EXPECT_FALSE(shell::AccessoIniziale(pausa));
+        EXPECT_TRUE(proposti.empty());
+        EXPECT_FALSE(statoAccessi().AmministratoreOk);
+        EXPECT_TRUE(statoAccessi().UtenteCorrente.isEmpty());
+    }
+    ASSERT_FALSE(presenter.texts().isEmpty());
+    EXPECT_TRUE(presenter.texts().front().contains(u"accesso bloccato"_s));
+    const QStringList righe = righeLog();
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(campo(righe[0], 3), u"ERRORE:  "_s);
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 #include "accessi_fixture.h"
 #include "platform/cp1252.h"
+#include "shell/accessi.h"
 #include "shell/utenti.h"
 #include "support/child_process.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -216,7 +218,11 @@ TEST_F(Utenti, ShortFileNeverGivesAnEmptyAdministratorPassword)
         EXPECT_EQ(statoUtenti().UtenteAttivo[100], c.righe >= 600);
         EXPECT_EQ(statoUtenti().UtenteAttivo[50], true);
         EXPECT_FALSE(shell::passwordAmministratoreCorretta(QString()));
-        EXPECT_TRUE(shell::passwordAmministratoreCorretta(u"TELU BRA"_s));
+        // A file cut short is damaged: access control stays on and the built-in password
+        // does not open it.
+        EXPECT_TRUE(statoUtenti().fileDanneggiato);
+        EXPECT_TRUE(shell::ControlloAccessiAttivo());
+        EXPECT_FALSE(shell::passwordAmministratoreCorretta(u"TELU BRA"_s));
     }
 }
 
@@ -333,6 +339,175 @@ TEST_F(Utenti, Issue18_FullDiskSaveFailsIsShownAndKeepsTheFile)
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio dati"));
     EXPECT_EQ(contenutoFile(), vecchio);
+}
+
+TEST_F(Utenti, Issue18_UsersFileCutAtAnyLineKeepsControlOnAndTheDefaultPasswordOut)
+{
+    utente(1, u"MARIO"_s, u"ROSSI"_s, QString(26, u'L'));
+    shell::impostaPasswordAmministratore(u"NUOVA PW"_s);
+    statoUtenti().ControlloAccessiOk = true;
+    ASSERT_TRUE(shell::ScriviPkey());
+    const QByteArray intero = contenutoFile();
+    const QString copia = percorso(u"ArdoPkey.bak"_s);
+    QFile letta(copia);
+    ASSERT_TRUE(letta.open(QIODevice::ReadOnly));
+    EXPECT_EQ(letta.readAll(), intero);
+    letta.close();
+
+    // Every cut at a line end, and cuts inside the first and the last switch line.
+    std::vector<qsizetype> tagli;
+    for (qsizetype i = 0; i < intero.size(); ++i) {
+        if (intero[i] == '\n')
+            tagli.push_back(i + 1);
+    }
+    tagli.pop_back();
+    tagli.insert(tagli.begin(), 0);
+    const qsizetype inizio602 = tagli[601];
+    const qsizetype inizio605 = tagli[604];
+    for (const qsizetype t : {inizio602 + 1, inizio602 + 4, inizio605 + 1, inizio605 + 6})
+        tagli.push_back(t);
+
+    for (const bool conCopia : {true, false}) {
+        if (!conCopia) {
+            ASSERT_TRUE(QFile::remove(copia));
+        }
+        for (const qsizetype t : tagli) {
+            SCOPED_TRACE(testing::Message() << "copia " << conCopia << " taglio " << t);
+            scriviFile(intero.left(t));
+            presenter.clear();
+            base::statoMessaggi() = {};
+            shell::LeggiPkey();
+            ASSERT_TRUE(statoUtenti().fileDanneggiato);
+            EXPECT_TRUE(shell::ControlloAccessiAttivo());
+            EXPECT_FALSE(shell::passwordAmministratoreCorretta(u"TELU BRA"_s));
+            EXPECT_FALSE(shell::passwordAmministratoreCorretta(QString()));
+            EXPECT_EQ(shell::passwordAmministratoreCorretta(u"NUOVA PW"_s), conCopia);
+            EXPECT_FALSE(shell::VerificaUtente(u"MARIO"_s, u"ROSSI"_s, false));
+            ASSERT_EQ(presenter.texts().size(), 1);
+            EXPECT_TRUE(presenter.texts().front().contains(u"danneggiato"_s));
+            EXPECT_TRUE(presenter.texts().front().contains(percorso(u"ArdoPkey.dat"_s)));
+        }
+    }
+
+    // A whole file again is read as it is, without a word.
+    scriviFile(intero);
+    presenter.clear();
+    shell::LeggiPkey();
+    EXPECT_FALSE(statoUtenti().fileDanneggiato);
+    EXPECT_TRUE(presenter.texts().isEmpty());
+    EXPECT_TRUE(shell::VerificaUtente(u"MARIO"_s, u"ROSSI"_s, false));
+    // ... and its good copy comes back.
+    ASSERT_TRUE(letta.open(QIODevice::ReadOnly));
+    EXPECT_EQ(letta.readAll(), intero);
+}
+
+TEST_F(Utenti, Issue18_BadSwitchLinesAndAnUnreadableFileAreDamage)
+{
+    QStringList righe(shell::RigheFilePkey);
+    for (int i = 6; i <= 600; i += 6)
+        righe[i - 1] = u"No Bool"_s;
+    struct Caso {
+        int riga;  // 1-based; 0 none
+        QString testo;
+        bool danneggiato;
+    };
+    const std::vector<Caso> casi{
+        {0, QString(), false},      {602, u"Si Bool"_s, false}, {602, u"Si"_s, true},
+        {605, u"No Boo"_s, true},   {6, u"si bool"_s, true},    {600, u"Si Bool "_s, true},
+        {603, u"Si Bool"_s, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.riga << " " << c.testo.toStdString());
+        QStringList r = righe;
+        if (c.riga > 0)
+            r[c.riga - 1] = c.testo;
+        scriviRigheChiare(r);
+        QFile::remove(percorso(u"ArdoPkey.bak"_s));
+        shell::LeggiPkey();
+        EXPECT_EQ(statoUtenti().fileDanneggiato, c.danneggiato);
+        EXPECT_EQ(shell::ControlloAccessiAttivo(), c.danneggiato || c.riga == 602);
+        EXPECT_EQ(shell::passwordAmministratoreCorretta(u"TELU BRA"_s), !c.danneggiato);
+    }
+
+    // A users file that is there but cannot be opened.
+    QFile::remove(percorso(u"ArdoPkey.dat"_s));
+    ASSERT_TRUE(QDir(percorso(QString())).mkdir(u"ArdoPkey.dat"_s));
+    presenter.clear();
+    shell::LeggiPkey();
+    EXPECT_TRUE(statoUtenti().fileDanneggiato);
+    EXPECT_TRUE(shell::ControlloAccessiAttivo());
+    EXPECT_FALSE(shell::passwordAmministratoreCorretta(u"TELU BRA"_s));
+    ASSERT_EQ(presenter.texts().size(), 1);
+    EXPECT_TRUE(presenter.texts().front().contains(u"danneggiato"_s));
+}
+
+TEST_F(Utenti, Issue18_SavingTheRightsRepairsADamagedFile)
+{
+    shell::impostaPasswordAmministratore(u"NUOVA PW"_s);
+    statoUtenti().ControlloAccessiOk = true;
+    ASSERT_TRUE(shell::ScriviPkey());
+    scriviFile(contenutoFile().left(100));
+    shell::LeggiPkey();
+    ASSERT_TRUE(statoUtenti().daCopiaIntegra);
+    // The tables are the good copy's, so the rights dialog shows and saves them.
+    EXPECT_TRUE(statoUtenti().ControlloAccessiOk);
+    ASSERT_TRUE(shell::ScriviPkey());
+    EXPECT_FALSE(statoUtenti().fileDanneggiato);
+    EXPECT_EQ(righeChiare().size(), shell::RigheFilePkey);
+    presenter.clear();
+    shell::LeggiPkey();
+    EXPECT_FALSE(statoUtenti().fileDanneggiato);
+    EXPECT_TRUE(presenter.texts().isEmpty());
+    EXPECT_TRUE(shell::passwordAmministratoreCorretta(u"NUOVA PW"_s));
+
+    // A good copy without an administrator password of its own opens nothing.
+    shell::impostaPasswordAmministratore(QString());
+    ASSERT_TRUE(shell::ScriviPkey());
+    scriviFile(contenutoFile().left(100));
+    presenter.clear();
+    shell::LeggiPkey();
+    EXPECT_TRUE(statoUtenti().daCopiaIntegra);
+    EXPECT_FALSE(shell::passwordAmministratoreCorretta(u"TELU BRA"_s));
+    ASSERT_EQ(presenter.texts().size(), 1);
+    EXPECT_TRUE(presenter.texts().front().contains(u"accesso bloccato"_s));
+}
+
+TEST_F(Utenti, Issue18_StoredHashesMayNotAskForMoreRoundsThanTheProgramUses)
+{
+    statoUtenti().iterazioniHash = shell::IterazioniHashProgramma;
+    const QString proprio = shell::hashPassword(u"PAROLA"_s);
+    const QStringList parti = proprio.split(u'$');
+    ASSERT_EQ(parti.size(), 4);
+    EXPECT_EQ(parti[1], QString::number(shell::IterazioniHashProgramma));
+    EXPECT_TRUE(shell::passwordCorrisponde(proprio, u"PAROLA"_s));
+    for (const int iterazioni : {600001, 1'000'000, 10'000'000, 2'147'483'647}) {
+        SCOPED_TRACE(iterazioni);
+        const QString forgiato =
+            u"pbkdf2$"_s + QString::number(iterazioni) + u'$' + parti[2] + u'$' + parti[3];
+        EXPECT_FALSE(shell::passwordCorrisponde(forgiato, u"PAROLA"_s));
+    }
+    // Asking for more when hashing gives the program's own count.
+    statoUtenti().iterazioniHash = 50'000'000;
+    EXPECT_TRUE(shell::hashPassword(u"X"_s).startsWith(u"pbkdf2$600000$"_s));
+}
+
+TEST_F(Utenti, Issue18_ClearTextPasswordsCompareWhateverTheirLength)
+{
+    struct Caso {
+        QString memorizzata;
+        QString digitata;
+        bool atteso;
+    };
+    const std::vector<Caso> casi{
+        {u"VECCHIA"_s, u"VECCHIA"_s, true},  {u"VECCHIA"_s, u"VECCHIA1"_s, false},
+        {u"VECCHIA"_s, u"VECCHI"_s, false},  {u"VECCHIA"_s, u"XECCHIA"_s, false},
+        {u"VECCHIA"_s, u"VECCHIa"_s, false}, {u"Caffè"_s, u"Caffè"_s, true},
+        {u"Caffè"_s, u"Caffe"_s, false},     {u"VECCHIA"_s, QString(4096, u'V'), false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitata.left(20).toStdString());
+        EXPECT_EQ(shell::passwordCorrisponde(c.memorizzata, c.digitata), c.atteso);
+    }
 }
 
 }  // namespace

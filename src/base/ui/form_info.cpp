@@ -49,6 +49,16 @@ QPushButton* bottone(QWidget* parent, const QString& name, const QString& text)
 
 }  // namespace
 
+bool indirizzoApribile(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    const QString schema = url.scheme().toLower();
+    if (schema == u"mailto"_s)
+        return !url.path().isEmpty();
+    return (schema == u"http"_s || schema == u"https"_s) && !url.host().isEmpty();
+}
+
 TFormVisMes::TFormVisMes(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -86,7 +96,7 @@ TFormVisMes::TFormVisMes(QWidget* parent)
     m_testo->setReadOnly(true);
     m_testo->setOpenLinks(false);
     connect(m_testo, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (apriIndirizzo)
+        if (apriIndirizzo && indirizzoApribile(url))
             apriIndirizzo(url);
     });
     layout->addWidget(m_testo, 1);

@@ -35,7 +35,8 @@ public:
     /// Prints the text with the caption as document name.
     void stampaSu(QPrinter& printer);
 
-    /// Opens a clicked web address; tests replace it.
+    /// Opens a clicked web address (only those indirizzoApribile accepts reach it); tests
+    /// replace it.
     std::function<void(const QUrl&)> apriIndirizzo;
 
 private:
@@ -51,6 +52,10 @@ private:
     QWidget* m_panelLink;
     QPushButton* m_stampa;
 };
+
+/// Whether a link of an information text may be opened: http, https and mailto only, so a
+/// file, program or other scheme written into a text is never started by a click.
+[[nodiscard]] bool indirizzoApribile(const QUrl& url);
 
 /// Shows the information topic (see NomeFileInformazioni) with the caption "Informazioni".
 void MostraInformazioni(int topic, const QString& missingMessage, const QString& heading,

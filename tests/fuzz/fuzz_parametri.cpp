@@ -1,0 +1,54 @@
+// Fuzz target: the settings files, through the line tables every settings reader walks.
+
+#include "base/file_parametri.h"
+#include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
+#include "base/impostazioni_sistema.h"
+#include "base/ultima.h"
+#include "fuzz_support.h"
+#include "platform/text_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzzsupport::prepare();
+    base::statoSistema() = {};
+    base::statoCondivise() = {};
+    base::ultima() = {};
+    const QStringList righe = platform::splitCp1252Lines(fuzzsupport::toBytes(data, size));
+
+    for (const auto& tabella : {base::tabellaSys(), base::tabellaSysMul(), base::tabellaCartelle(),
+                                base::tabellaMulti(), base::tabellaUltima()}) {
+        base::ImpostaPredefiniti(tabella);
+        base::LettoreParametri f(righe);
+        base::LeggiRighe(f, tabella);
+        base::ScrittoreParametri w;
+        base::ScriviRighe(w, tabella);
+        base::LettoreParametri ancora(w.righe());
+        base::LeggiRighe(ancora, tabella);
+    }
+
+    base::LettoreParametri f(righe);
+    while (f.posizione() < righe.size()) {
+        switch (f.posizione() % 6) {
+            case 0:
+                (void)f.LeggiIntero();
+                break;
+            case 1:
+                (void)f.LeggiReale();
+                break;
+            case 2:
+                (void)f.LeggiBool();
+                break;
+            case 3:
+                (void)f.LeggiBoolNeg();
+                break;
+            case 4:
+                f.SaltaAFineDati();
+                break;
+            default:
+                (void)base::RealeInEsponente(f.LeggiReale());
+                break;
+        }
+    }
+    return 0;
+}

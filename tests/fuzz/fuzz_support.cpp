@@ -1,0 +1,90 @@
+#include "fuzz_support.h"
+
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/domanda.h"
+#include "base/file_parametri.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/numeri.h"
+#include "base/presenter.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+namespace fuzzsupport {
+
+namespace {
+
+QTemporaryDir& cartellaTemporanea()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+}  // namespace
+
+void prepare()
+{
+    static std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) {
+        ::setenv("TZ", "Europe/Rome", 1);
+        static int argc = 1;
+        static char nome[] = "fuzz";
+        static char* argv[] = {nome, nullptr};
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    if (!cartellaTemporanea().isValid())
+        std::abort();
+
+    // The silent presenter answers every question with "Annulla".
+    base::setPresenter(nullptr);
+    base::cartelle() = {};
+    base::impostazioni() = {};
+    base::statoAvvio() = {};
+    base::statoDate() = {};
+    base::statoDomanda() = {};
+    base::statoFileParametri() = {};
+    base::statoFileParametri().cifraCasuale = [] { return 0; };
+    base::statoLogIO() = {};
+    base::statoLogIO().StartLogOk = false;
+    base::statoMessaggi() = {};
+    base::statoMultiutente() = {};
+    base::statoMultiutente().wait = [](double) {};
+    base::statoNumeri() = {};
+    base::statoDate().oggiFisso = QDate(2024, 3, 15);
+    base::ImpostaDataLavoro();
+
+    const QString f = folder();
+    base::Cartelle& c = base::cartelle();
+    for (QString* cartella :
+         {&c.CartellaProgramma, &c.CartellaBase, &c.CartellaAltri, &c.CartellaDati,
+          &c.CartellaDatiSys, &c.CartellaTmp, &c.CartellaServer, &c.CartellaArchivi,
+          &c.CartellaParametri, &c.CartellaPrimaNota, &c.CartellaContiPN})
+        *cartella = f;
+}
+
+QString folder()
+{
+    return cartellaTemporanea().path() + QStringLiteral("/");
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder() + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        std::abort();
+    return path;
+}
+
+}  // namespace fuzzsupport

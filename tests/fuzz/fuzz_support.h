@@ -1,0 +1,26 @@
+#pragma once
+
+// What every fuzz target shares: a private temporary folder and state reset per input.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzzsupport {
+
+/// Called first for every input: makes the application object and the temporary folder
+/// once, resets the base state the readers use and points every folder at that folder.
+void prepare();
+/// The temporary folder, ending with a slash.
+QString folder();
+/// Replaces the file name of the temporary folder by bytes; returns its path.
+QString writeFile(const QString& name, const QByteArray& bytes);
+
+inline QByteArray toBytes(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+}  // namespace fuzzsupport
