@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <memory>
 
 namespace fuzzsupport {
 
@@ -35,13 +34,14 @@ QTemporaryDir& cartellaTemporanea()
 
 void prepare()
 {
-    static std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) {
         ::setenv("TZ", "Europe/Rome", 1);
         static int argc = 1;
         static char nome[] = "fuzz";
         static char* argv[] = {nome, nullptr};
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        // Never destroyed: libFuzzer leaves through exit(), after Qt's own statics are gone.
+        static QCoreApplication* app = new QCoreApplication(argc, argv);
+        (void)app;
     }
     if (!cartellaTemporanea().isValid())
         std::abort();
