@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #define VVO_FUZZ_TARGET(name) extern "C" int vvoFuzz_##name(const std::uint8_t*, std::size_t);
@@ -27,6 +28,11 @@ const Bersaglio bersagli[] = {
 #include "fuzz_targets.inc"
 #undef VVO_FUZZ_TARGET
 };
+
+void PrintTo(const Bersaglio& b, std::ostream* os)
+{
+    *os << b.nome;
+}
 
 class FuzzCorpus : public ::testing::TestWithParam<Bersaglio> {};
 
