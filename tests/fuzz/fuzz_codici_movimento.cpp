@@ -11,9 +11,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::prepare();
-    cashbook::statoCodici() = {};
-    cashbook::statoContoAttivo() = {};
-    cashbook::impostazioniCassa() = {};
     const QByteArray bytes = fuzzsupport::toBytes(data, size);
     cashbook::impostazioniCassa().OrdinaCodiciDescrOk = size > 0 && (data[0] & 1) != 0;
 

@@ -1,7 +1,6 @@
 // Fuzz target: the month-file reader, from memory and from a file, and the writer of what
 // it read.
 
-#include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
 #include "fuzz_support.h"
 
@@ -25,8 +24,6 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::prepare();
-    cashbook::statoMovimenti() = {};
-    cashbook::statoContoAttivo() = {};
     const QByteArray bytes = fuzzsupport::toBytes(data, size);
 
     Somma somma;

@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::prepare();
-    cashbook::statoContoAttivo() = {};
     const QByteArray bytes = fuzzsupport::toBytes(data, size);
 
     const QString path = cashbook::NomeFileConti();

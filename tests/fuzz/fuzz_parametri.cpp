@@ -11,9 +11,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::prepare();
-    base::statoSistema() = {};
-    base::statoCondivise() = {};
-    base::ultima() = {};
     const QStringList righe = platform::splitCp1252Lines(fuzzsupport::toBytes(data, size));
 
     for (const auto& tabella : {base::tabellaSys(), base::tabellaSysMul(), base::tabellaCartelle(),

@@ -11,8 +11,6 @@ using namespace Qt::StringLiterals;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::prepare();
-    cashbook::statoSaldi() = {};
-    cashbook::statoContoAttivo() = {};
     const QByteArray bytes = fuzzsupport::toBytes(data, size);
 
     cashbook::SaldiMesi entrate{};

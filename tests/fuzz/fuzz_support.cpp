@@ -1,16 +1,12 @@
 #include "fuzz_support.h"
 
-#include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
-#include "base/domanda.h"
 #include "base/file_parametri.h"
-#include "base/impostazioni.h"
 #include "base/log_io.h"
-#include "base/messaggi.h"
 #include "base/multiutente.h"
-#include "base/numeri.h"
 #include "base/presenter.h"
+#include "platform/state_reset.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -46,21 +42,12 @@ void prepare()
     if (!cartellaTemporanea().isValid())
         std::abort();
 
-    // The silent presenter answers every question with "Annulla".
+    // Every unit starts afresh; the silent presenter answers every question with "Annulla".
+    platform::resetAllState();
     base::setPresenter(nullptr);
-    base::cartelle() = {};
-    base::impostazioni() = {};
-    base::statoAvvio() = {};
-    base::statoDate() = {};
-    base::statoDomanda() = {};
-    base::statoFileParametri() = {};
     base::statoFileParametri().cifraCasuale = [] { return 0; };
-    base::statoLogIO() = {};
     base::statoLogIO().StartLogOk = false;
-    base::statoMessaggi() = {};
-    base::statoMultiutente() = {};
     base::statoMultiutente().wait = [](double) {};
-    base::statoNumeri() = {};
     base::statoDate().oggiFisso = QDate(2024, 3, 15);
     base::ImpostaDataLavoro();
 

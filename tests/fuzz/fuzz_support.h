@@ -11,7 +11,7 @@
 namespace fuzzsupport {
 
 /// Called first for every input: makes the application object and the temporary folder
-/// once, resets the base state the readers use and points every folder at that folder.
+/// once, resets every unit's state and points every folder at that folder.
 void prepare();
 /// The temporary folder, ending with a slash.
 QString folder();

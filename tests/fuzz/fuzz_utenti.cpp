@@ -11,8 +11,6 @@ using namespace Qt::StringLiterals;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::prepare();
-    shell::statoUtenti() = {};
-    shell::statoAccessi() = {};
     // Clear-text passwords are hashed by the writer: the fewest rounds keep runs quick.
     shell::statoUtenti().iterazioniHash = 1000;
     const QByteArray bytes = fuzzsupport::toBytes(data, size);
