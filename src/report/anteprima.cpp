@@ -33,7 +33,8 @@ void InsiemeColonne::aggiungi(int colonna)
 
 StatoAnteprima& statoAnteprima()
 {
-    static const platform::StateReset reset{[] { statoAnteprima() = {}; }};
+    // Not "= {}": clang refuses it while a member (the grid) has an explicit constructor.
+    static const platform::StateReset reset{[] { statoAnteprima() = StatoAnteprima(); }};
     static StatoAnteprima stato;
     return stato;
 }
