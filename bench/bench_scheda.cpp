@@ -26,7 +26,7 @@ void BM_AperturaScheda(benchmark::State& state)
 {
     Dati dati(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        cashbook::CaricaScheda(0);
+        (void)cashbook::CaricaScheda(0);
         benchmark::DoNotOptimize(cashbook::statoScheda().griglia.data());
     }
 }
@@ -35,7 +35,7 @@ BENCHMARK(BM_AperturaScheda)->Arg(5000)->Unit(benchmark::kMillisecond);
 void BM_SalvataggioScheda(benchmark::State& state)
 {
     Dati dati(static_cast<int>(state.range(0)));
-    cashbook::CaricaScheda(0);
+    (void)cashbook::CaricaScheda(0);
     for (auto _ : state) {
         cashbook::statoScheda().modificata = true;
         benchmark::DoNotOptimize(cashbook::SalvaScheda(0).ok);

@@ -292,14 +292,13 @@ ReadOutcome scanMonthFile(const QString& path, MovementSink& sink)
     return out;
 }
 
-QByteArray formatMovement(qint32 dateKey, double amount, const QString& annotation,
-                          const QString& code, qint32 progressive)
+QByteArray formatMovementLines(qint32 dateKey, double amount, const QString& annotation,
+                               const QString& code, const QString& progressive)
 {
     const QString note = base::SoloStampabili(base::TogliSpazi(annotation)).left(MaxAnnotazione);
     QString codice = code.left(MaxCodiceMovimento);
     codice.replace(u'|', u' ');
-    const QString last =
-        base::SoloStampabili(base::TogliSpazi(codice + u'|' + QString::number(progressive)));
+    const QString last = base::SoloStampabili(base::TogliSpazi(codice + u'|' + progressive));
 
     QByteArray out;
     out.reserve(64 + note.size());
@@ -314,6 +313,12 @@ QByteArray formatMovement(qint32 dateKey, double amount, const QString& annotati
     return out;
 }
 
+QByteArray formatMovement(qint32 dateKey, double amount, const QString& annotation,
+                          const QString& code, qint32 progressive)
+{
+    return formatMovementLines(dateKey, amount, annotation, code, QString::number(progressive));
+}
+
 QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written)
 {
     QByteArray out;
@@ -326,6 +331,24 @@ QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written)
         ++written;
     }
     return out;
+}
+
+QByteArray lineEndBeforeAppend(std::optional<char> lastByte)
+{
+    if (!lastByte || *lastByte == '\n')
+        return {};
+    return *lastByte == '\r' ? QByteArray("\n") : QByteArray("\r\n");
+}
+
+platform::Result writeMonthFile(const QString& path, const QByteArray& bytes)
+{
+    const QString target = platform::findExistingPath(path);
+    if (!bytes.isEmpty())
+        return platform::writeWholeFile(target, bytes);
+    base::CancellaFile(target);
+    if (QFileInfo::exists(target))
+        return platform::Result::failure(u"Impossibile cancellare il file"_s, target);
+    return platform::Result::success();
 }
 
 void LiberaMovimenti()
@@ -358,15 +381,7 @@ platform::Result ScriviFileMese(const QString& path)
         return platform::Result::failure(u"Il file letto solo in parte non viene riscritto"_s,
                                          path);
     int written = 0;
-    const QByteArray bytes = formatMonthFile(s.ListaMovimenti, written);
-    const QString target = platform::findExistingPath(path);
-    if (written == 0) {
-        base::CancellaFile(target);
-        if (QFileInfo::exists(target))
-            return platform::Result::failure(u"Impossibile cancellare il file"_s, target);
-        return platform::Result::success();
-    }
-    return platform::writeWholeFile(target, bytes);
+    return writeMonthFile(path, formatMonthFile(s.ListaMovimenti, written));
 }
 
 void OrdinaMovimenti()

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace cashbook {
@@ -52,7 +53,7 @@ public:
 };
 
 /// How a month file was read.
-struct ReadOutcome {
+struct [[nodiscard]] ReadOutcome {
     bool opened = false;
     int count = 0;  ///< movements handed on, also those read before a bad line
     /// A failure names the bad line and its byte offset; the file was read only in part.
@@ -99,14 +100,26 @@ ReadOutcome scanMonthBytes(QByteArrayView bytes, MovementSink& sink);
 /// case is found too. Not opened: opened false, status ok.
 ReadOutcome scanMonthFile(const QString& path, MovementSink& sink);
 
-/// The four lines of one movement, each ended by CR LF, Windows-1252. The annotation is
-/// trimmed, cleaned of control characters and cut to 250 characters; a bar in the code
-/// becomes a blank.
+/// The four lines of one movement, each ended by CR LF, Windows-1252: the one writer of a
+/// movement, whoever writes it. The annotation is trimmed, cleaned of control characters and
+/// cut to 250 characters; the code is cut to 5 characters and a bar in it becomes a blank,
+/// so the progressive after the bar reads back. The progressive goes out as the text given
+/// (a sheet writes its progressive cell as it stands).
+QByteArray formatMovementLines(qint32 dateKey, double amount, const QString& annotation,
+                               const QString& code, const QString& progressive);
 QByteArray formatMovement(qint32 dateKey, double amount, const QString& annotation,
                           const QString& code, qint32 progressive);
 /// The whole month file of the list. Each date key is completed (DataCompleta) and
 /// stored back; movements whose code and annotation are blank are left out.
 QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written);
+/// What an append writes before its first movement so that it starts on a line of its
+/// own, given the last byte the month file holds (none for an empty file).
+QByteArray lineEndBeforeAppend(std::optional<char> lastByte);
+
+/// Rewrites a month file with bytes (formatMonthFile, formatMovementLines); empty bytes
+/// delete it instead, and a file that stays there is a failure. A name in another case is
+/// the file rewritten.
+[[nodiscard]] platform::Result writeMonthFile(const QString& path, const QByteArray& bytes);
 
 void LiberaMovimenti();
 /// Appends the movements of the file to ListaMovimenti (emptied first when asked).
@@ -114,10 +127,9 @@ void LiberaMovimenti();
 /// ends the read: the movements before it stay in the list, the error is shown and the
 /// list is marked partial, so it is never written back.
 ReadOutcome LeggiFileMese(const QString& path, bool svuota);
-/// Rewrites the file from ListaMovimenti; deletes it when no movement is written (a file
-/// that stays there is a failure).
-/// Refused, and nothing touched, while the list holds a file read only in part.
-platform::Result ScriviFileMese(const QString& path);
+/// Rewrites the file from ListaMovimenti (writeMonthFile); deletes it when no movement is
+/// written. Refused, and nothing touched, while the list holds a file read only in part.
+[[nodiscard]] platform::Result ScriviFileMese(const QString& path);
 /// Stable sort by (date key, progressive), then ScomponiDateMovimenti.
 void OrdinaMovimenti();
 void ScomponiDateMovimenti();

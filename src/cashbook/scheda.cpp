@@ -68,52 +68,49 @@ double importoCella(const QString& testo, bool& errore)
     return base::TestoInNumeroErr(testo, tipoImporti(), errore);
 }
 
-/// One saved row as the month file holds it.
+/// One saved row, before the month-file writer cleans it.
 struct RigaSalvata {
     qint32 chiave = 0;
     double importo = 0;
-    QString annotazione;  // cleaned as written
+    QString annotazione;
     QString codice;
     QString progressivo;
 };
 
 QByteArray lineeMovimento(const RigaSalvata& r)
 {
-    QByteArray out;
-    out += QByteArray::number(r.chiave);
-    out += "\r\n";
-    out += formatFileAmount(r.importo);
-    out += "\r\n";
-    out += platform::encodeCp1252(r.annotazione);
-    out += "\r\n";
-    out += platform::encodeCp1252(
-        base::SoloStampabili(base::TogliSpazi(r.codice + u'|' + r.progressivo)));
-    out += "\r\n";
-    return out;
+    return formatMovementLines(r.chiave, r.importo, r.annotazione, r.codice, r.progressivo);
 }
 
-/// The rows a save writes, with their date keys and amounts; flags the bad ones.
-std::vector<RigaSalvata> righeDaSalvare(bool& erroreData, bool& erroreNumero, double& entrate,
-                                        double& uscite)
-{
-    const StatoScheda& s = statoScheda();
-    const StatoContoAttivo& c = statoContoAttivo();
+/// The rows a save writes, with their date keys and amounts, and what was wrong in them.
+struct RigheDaSalvare {
     std::vector<RigaSalvata> righe;
+    bool erroreData = false;
+    bool erroreNumero = false;
+    QString testoErrato;  ///< the last text that was not a number
+    double entrate = 0;
+    double uscite = 0;
+};
+
+/// Reads the sheet's grid, account kind, month and year; changes nothing.
+RigheDaSalvare righeDaSalvare(const StatoScheda& s, const StatoContoAttivo& c)
+{
+    RigheDaSalvare out;
     const int ultima = UltimaRigaScheda();
-    righe.reserve(static_cast<size_t>(ultima));
+    out.righe.reserve(static_cast<size_t>(ultima));
     for (int i = 1; i <= ultima; ++i) {
         const RigaScheda& r = s.griglia[i];
         if (base::StringaVuota(r[ColCodice] + r[ColAnnotazione]))
             continue;
-        RigaSalvata out;
+        RigaSalvata riga;
         if (c.SchedaUnicaOk) {
             int g = 0;
             int m = 0;
             int a = 0;
             if (base::TestoInData(r[ColGiorno], g, m, a) && g >= 1 && g <= 31 && m >= 1 && m <= 12)
-                out.chiave = base::ChiaveData(g, m, a);
+                riga.chiave = base::ChiaveData(g, m, a);
             else
-                erroreData = true;
+                out.erroreData = true;
         } else {
             const QString dueCifre = base::TogliSpazi(r[ColGiorno].left(2));
             int giorno = 0;
@@ -121,25 +118,30 @@ std::vector<RigaSalvata> righeDaSalvare(bool& erroreData, bool& erroreNumero, do
                 bool ok = false;
                 giorno = dueCifre.toInt(&ok);
                 if (!ok) {
-                    erroreNumero = true;
-                    base::statoNumeri().UltimoTestoErrato = r[ColGiorno];
+                    out.erroreNumero = true;
+                    out.testoErrato = r[ColGiorno];
                 }
             }
             if (giorno < 0 || giorno > 31)
-                erroreData = true;
+                out.erroreData = true;
             else
-                out.chiave = giorno + 35 * c.MeseAttivo + 500 * c.AnnoAttivo;
+                riga.chiave = giorno + 35 * c.MeseAttivo + 500 * c.AnnoAttivo;
         }
         const bool entrata = CodiceEntrata(r[ColCodice]);
-        out.importo = importoCella(entrata ? r[ColEntrate] : r[ColUscite], erroreNumero);
-        (entrata ? entrate : uscite) += out.importo;
-        out.annotazione =
-            base::SoloStampabili(base::TogliSpazi(r[ColAnnotazione])).left(MaxAnnotazione);
-        out.codice = r[ColCodice];
-        out.progressivo = r[ColProgressivo];
-        righe.push_back(std::move(out));
+        const QString& importo = entrata ? r[ColEntrate] : r[ColUscite];
+        if (!base::StringaVuota(importo) &&
+            !base::TestoInNumeroOk(importo, riga.importo, tipoImporti())) {
+            riga.importo = 0;
+            out.erroreNumero = true;
+            out.testoErrato = importo;
+        }
+        (entrata ? out.entrate : out.uscite) += riga.importo;
+        riga.annotazione = r[ColAnnotazione];
+        riga.codice = r[ColCodice];
+        riga.progressivo = r[ColProgressivo];
+        out.righe.push_back(std::move(riga));
     }
-    return righe;
+    return out;
 }
 
 /// The saved movements of righe, as the month file holds them, counted.
@@ -167,13 +169,17 @@ bool movimentiIntatti(const QHash<QByteArray, int>& protetti, const std::vector<
 /// What a save must keep from now on.
 void proteggiRigheSalvate()
 {
-    bool e1 = false;
-    bool e2 = false;
-    double x = 0;
-    double y = 0;
-    const QString testoErrato = base::statoNumeri().UltimoTestoErrato;
-    statoScheda().movimentiProtetti = movimentiSalvati(righeDaSalvare(e1, e2, x, y));
-    base::statoNumeri().UltimoTestoErrato = testoErrato;
+    StatoScheda& s = statoScheda();
+    s.movimentiProtetti = movimentiSalvati(righeDaSalvare(s, statoContoAttivo()).righe);
+}
+
+/// Modes 1 and 2 (transfers to and from other files) are not built: refused, never a
+/// silent success.
+platform::Result modoNonDisponibile(const QString& routine, int modo)
+{
+    const QString motivo = routine + u": modo "_s + QString::number(modo) + u" non disponibile"_s;
+    base::ScriviErrArch(motivo);
+    return platform::Result::failure(motivo);
 }
 
 }  // namespace
@@ -240,11 +246,11 @@ void PosizionaImporto(int riga)
     }
 }
 
-void CaricaScheda(int modo, const QString& percorso)
+platform::Result CaricaScheda(int modo, const QString& percorso)
 {
     Q_UNUSED(percorso);
     if (modo != 0)
-        return;
+        return modoNonDisponibile(u"CaricaScheda"_s, modo);
     StatoScheda& s = statoScheda();
     const StatoContoAttivo& c = statoContoAttivo();
     const QString file = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
@@ -282,6 +288,10 @@ void CaricaScheda(int modo, const QString& percorso)
         proteggiRigheSalvate();
     s.modificata = false;
     s.totali = CalcolaTotaliScheda(n);
+    if (s.letturaParziale)
+        return platform::Result::failure(
+            letto.partial() ? letto.status.message : u"File non leggibile"_s, file);
+    return platform::Result::success();
 }
 
 TotaliScheda CalcolaTotaliScheda(int rigaLimite)
@@ -535,17 +545,14 @@ platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda)
     Q_UNUSED(soloRigaCorrente);
     Q_UNUSED(accoda);
     if (modo != 0)
-        return platform::Result::success();
+        return modoNonDisponibile(u"SalvaScheda"_s, modo);
     StatoScheda& s = statoScheda();
     const StatoContoAttivo& c = statoContoAttivo();
     const QString percorso = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
-
-    bool erroreData = false;
-    bool erroreNumero = false;
-    double entrate = 0;
-    double uscite = 0;
-    const std::vector<RigaSalvata> righe =
-        righeDaSalvare(erroreData, erroreNumero, entrate, uscite);
+    const RigheDaSalvare daSalvare = righeDaSalvare(s, c);
+    const std::vector<RigaSalvata>& righe = daSalvare.righe;
+    const double entrate = daSalvare.entrate;
+    const double uscite = daSalvare.uscite;
 
     if (s.letturaParziale) {
         base::MostraErrore(u"Nel salvataggio scheda"_s);
@@ -563,17 +570,8 @@ platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda)
     bytes.reserve(static_cast<qsizetype>(righe.size()) * 64);
     for (const RigaSalvata& r : righe)
         bytes += lineeMovimento(r);
-    const QString esistente = platform::findExistingPath(percorso);
     const auto scriviMese = [&]() -> platform::Result {
-        if (righe.empty()) {
-            base::CancellaFile(esistente);
-            if (QFileInfo::exists(esistente)) {
-                base::MostraErrore(u"Nel salvataggio scheda"_s);
-                return platform::Result::failure(u"Impossibile cancellare il file"_s, esistente);
-            }
-            return platform::Result::success();
-        }
-        const platform::Result scritto = platform::writeWholeFile(esistente, bytes);
+        const platform::Result scritto = writeMonthFile(percorso, bytes);
         if (!scritto.ok)
             base::MostraErrore(u"Nel salvataggio scheda"_s);
         return scritto;
@@ -606,9 +604,11 @@ platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda)
             statoSaldi().SaldiUscite[c.MeseAttivo] = uscite;
         }
     }
-    if (erroreData)
+    if (daSalvare.erroreData)
         base::MostraErrore(u"data errata"_s);
-    base::SegnalaDatiErrati(erroreNumero, u"Scheda"_s);
+    if (daSalvare.erroreNumero)
+        base::statoNumeri().UltimoTestoErrato = daSalvare.testoErrato;
+    base::SegnalaDatiErrati(daSalvare.erroreNumero, u"Scheda"_s);
 
     if (s.registrazioniBloccate) {
         // What was just written is saved: it becomes read-only as well.

@@ -99,13 +99,17 @@ void PreparaGrigliaScheda(int righe);
 /// The last row whose day or code is not blank; 0 when none.
 int UltimaRigaScheda();
 /// Mode 0: the month file of the active account and month into the grid, with the totals of
-/// the earlier months. Other modes belong to the transfers and do nothing here.
-void CaricaScheda(int modo, const QString& percorso = QString());
+/// the earlier months; a file read only in part, or there but unreadable, is a failure (the
+/// grid holds what was read, and letturaParziale is set). Modes 1 and 2 (transfers) are not
+/// built yet: refused and logged, the grid untouched.
+[[nodiscard]] platform::Result CaricaScheda(int modo, const QString& percorso = QString());
 /// Mode 0: rewrites the month file from the grid and puts the sheet's sums in place of the
 /// month's totals. Failures are shown; the modified flag stays set after a failed write.
 /// Under registrazioniBloccate a grid that changed or lost a saved movement is refused, and
-/// a month file loaded only in part (letturaParziale) is never written or deleted.
-platform::Result SalvaScheda(int modo, bool soloRigaCorrente = false, bool accoda = false);
+/// a month file loaded only in part (letturaParziale) is never written or deleted. Modes 1
+/// and 2 are refused and logged, nothing written.
+[[nodiscard]] platform::Result SalvaScheda(int modo, bool soloRigaCorrente = false,
+                                           bool accoda = false);
 
 /// Totals of rows 1..rigaLimite (clamped to the grid) plus the earlier months; the first
 /// amount that is not a number shows "Importo errato".

@@ -1,5 +1,7 @@
+#include "base/date.h"
 #include "base/numeri.h"
 #include "cashbook/importo_file.h"
+#include "cashbook/scheda.h"
 #include "cassa_fixture.h"
 
 #include <QFileInfo>
@@ -371,4 +373,88 @@ TEST_F(FileMeseTest, EmptyListThatCannotDeleteTheFileIsAFailure)
     cashbook::statoMovimenti() = {};
     EXPECT_FALSE(cashbook::ScriviFileMese(path).ok);
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+// The sheet, ScriviFileMese and AccodaRegistrazione write the same movements with the same
+// bytes: a bar in a code becomes a blank (so the progressive after it reads back), a code
+// is cut to five characters, an annotation is cleaned once and cut to 250 characters.
+TEST_F(FileMeseTest, Issue17_EveryWriterOfAMonthFileWritesTheSameBytes)
+{
+    struct Row {
+        int day;
+        QString code;
+        QString annotation;
+        double amount;
+        int progressive;
+    };
+    const std::vector<Row> rows = {
+        {2, u"U0012"_s, u"  Affitto\x02 marzo "_s, 1234.5, 1001},
+        {5, u"E0|03"_s, u"Caff\u00e8 e brioche"_s, 0.1, 1002},
+        {9, u"U00123"_s, QString(249, u'x') + u' ' + QString(50, u'y'), -25, 1003},
+        {9, u"X0001"_s, QString(), 0, 1004},
+        {31, u"E0001"_s, u"\tfine mese\t"_s, 99999999999.99, 1005},
+    };
+    writeConti({u"CS001"_s, u"Cassa"_s, u"CS002"_s, u"Copia"_s});
+    const int tipo = base::impostazioni().TipoArrImportiPN;
+
+    // The sheet, account 01.
+    ImpostaContoAttivoN(1, u"Cassa"_s);
+    statoScheda() = {};
+    PreparaGrigliaScheda(RigheSchedaIniziali);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        RigaScheda& g = statoScheda().griglia[i + 1];
+        g[ColGiorno] = base::DueCifre(r.day);
+        g[ColCodice] = r.code;
+        g[ColAnnotazione] = r.annotation;
+        g[CodiceEntrata(r.code) ? ColEntrate : ColUscite] =
+            base::FormattaNumero(tipo, true, r.amount);
+        g[ColProgressivo] = QString::number(r.progressive);
+    }
+    ASSERT_TRUE(SalvaScheda(0).ok);
+    const QByteArray bySheet = readBytes(NomeFileMese(3, 2024));
+
+    // ScriviFileMese, from the movement list.
+    statoMovimenti() = {};
+    for (const Row& r : rows) {
+        TMovPrimaNota m;
+        m.dateKey = r.day;
+        m.code = r.code;
+        m.annotation = r.annotation;
+        m.amount = r.amount;
+        m.progressive = r.progressive;
+        statoMovimenti().ListaMovimenti.push_back(m);
+    }
+    const QString listed = pn(u"lista.tmp"_s);
+    ASSERT_TRUE(ScriviFileMese(listed).ok);
+
+    // AccodaRegistrazione, one registration at a time, account 02.
+    for (const Row& r : rows)
+        ASSERT_TRUE(AccodaRegistrazione(r.day, 3, 2024, 2, r.progressive, r.code, r.annotation,
+                                        r.amount, false));
+    const QByteArray appended = readBytes(pn(u"M0300002.24"_s));
+
+    EXPECT_EQ(readBytes(listed), bySheet);
+    EXPECT_EQ(appended, bySheet);
+    EXPECT_TRUE(bySheet.contains("\r\nE0 03|1002\r\n"));
+    EXPECT_TRUE(bySheet.contains("\r\nU0012|1003\r\n"));
+    EXPECT_TRUE(bySheet.contains("\r\nAffitto marzo\r\n"));
+
+    (void)LeggiFileMese(NomeFileMese(3, 2024), true);
+    const std::vector<TMovPrimaNota>& back = statoMovimenti().ListaMovimenti;
+    ASSERT_EQ(back.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[i].progressive, rows[i].progressive);
+        EXPECT_EQ(back[i].amount, rows[i].amount);
+        EXPECT_EQ(back[i].dateKey, base::ChiaveData(rows[i].day, 3, 2024));
+    }
+}
+
+TEST_F(FileMeseTest, AppendStartsOnALineOfItsOwn)
+{
+    EXPECT_EQ(lineEndBeforeAppend(std::nullopt), QByteArray());
+    EXPECT_EQ(lineEndBeforeAppend('\n'), QByteArray());
+    EXPECT_EQ(lineEndBeforeAppend('\r'), QByteArray("\n"));
+    EXPECT_EQ(lineEndBeforeAppend('1'), QByteArray("\r\n"));
 }

@@ -38,7 +38,7 @@ protected:
         cashbook::statoContoAttivo().MeseAttivo = mese;
         cashbook::statoContoAttivo().AnnoAttivo = anno;
         cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
-        cashbook::CaricaScheda(0);
+        (void)cashbook::CaricaScheda(0);
     }
 
     static cashbook::RigaScheda& riga(int r) { return cashbook::statoScheda().griglia[r]; }
@@ -461,4 +461,58 @@ TEST_F(SchedaTest, Issue18_FullDiskSaveFailsIsShownAndKeepsMonthAndTotals)
     EXPECT_EQ(readBytes(mese()), meseVecchio);
     EXPECT_EQ(readBytes(saldi()), saldiVecchi);
     EXPECT_FALSE(QFileInfo::exists(saldi() + u".ric"_s));
+}
+
+// The transfers to and from other files are not built: their modes refuse, logged, and touch
+// neither the grid nor any file.
+TEST_F(SchedaTest, Issue17_TransferModesRefuseInsteadOfReportingSuccess)
+{
+    base::cartelle().CartellaTmp = base::cartelle().CartellaBase + u"Tmp/"_s;
+    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaTmp));
+    const QByteArray contenuto = movimento(1012110, 10, "prima", "E0003|5");
+    writeBytes(mese(), contenuto);
+    apri(3, 2024, 1);
+    digita(2, {u"6"_s, u"-1"_s, u"nuova"_s, QString(), u"3"_s});
+    const std::vector<cashbook::RigaScheda> griglia = cashbook::statoScheda().griglia;
+    for (int modo : {1, 2}) {
+        SCOPED_TRACE(modo);
+        const platform::Result salvato = cashbook::SalvaScheda(modo);
+        EXPECT_FALSE(salvato.ok);
+        EXPECT_TRUE(salvato.message.contains(u"SalvaScheda"_s));
+        const platform::Result caricato = cashbook::CaricaScheda(modo, pn(u"altro.tmp"_s));
+        EXPECT_FALSE(caricato.ok);
+        EXPECT_TRUE(caricato.message.contains(u"CaricaScheda"_s));
+        EXPECT_EQ(readBytes(mese()), contenuto);
+        EXPECT_FALSE(QFileInfo::exists(pn(u"altro.tmp"_s)));
+        EXPECT_FALSE(QFileInfo::exists(cashbook::NomeFileAppuntiScheda()));
+        EXPECT_EQ(cashbook::statoScheda().griglia, griglia);
+        EXPECT_TRUE(cashbook::statoScheda().modificata);
+    }
+    const QString log =
+        QString::fromLatin1(readBytes(base::cartelle().CartellaTmp + u"ErrArch.txt"_s));
+    EXPECT_EQ(log.count(u"non disponibile"_s), 4) << log.toStdString();
+}
+
+// Collecting the rows of a save reads the grid only: a save refused before writing leaves
+// the last bad number text of the number routines as it was.
+TEST_F(SchedaTest, Issue17_RefusedSaveLeavesTheLastBadNumberTextAlone)
+{
+    const QByteArray contenuto = movimento(1012110, 10, "prima", "E0003|5");
+    writeBytes(mese(), contenuto);
+    cashbook::statoScheda().registrazioniBloccate = true;
+    apri(3, 2024, 1);
+    base::statoNumeri().UltimoTestoErrato = u"precedente"_s;
+    riga(1)[ColEntrate] = u"abc"_s;
+    riga(2) = {u"3x"_s, u"U0001"_s, u"nuova"_s, QString(), u"def"_s, u"7"_s};
+    EXPECT_FALSE(cashbook::SalvaScheda(0).ok);
+    EXPECT_EQ(base::statoNumeri().UltimoTestoErrato, u"precedente"_s);
+    EXPECT_EQ(readBytes(mese()), contenuto);
+
+    // A save that goes through still names the last bad text.
+    cashbook::statoScheda().registrazioniBloccate = false;
+    m_rec.clear();
+    EXPECT_TRUE(cashbook::SalvaScheda(0).ok);
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"[def]"_s))
+        << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(base::statoNumeri().UltimoTestoErrato.isEmpty());
 }
