@@ -166,11 +166,11 @@ void ScriviLog(const QString& text, const QString& fileName, bool withStamp)
         return;
     StatoMessaggi& s = statoMessaggi();
     const QString stamp = s.now().toString(u"dd/MM/yyyy hh:mm:ss zzz"_s);
-    QString line = withStamp ? stamp + u" - "_s + text : text;
+    QStringList lines{withStamp ? stamp + u" - "_s + text : text};
     // The empty line after a "#" entry goes out in the same append.
     if (text.startsWith(u'#'))
-        line += u"\r\n"_s;
-    if (platform::appendTextLine(fileName, line))
+        lines.append(QString());
+    if (platform::appendTextLines(fileName, lines))
         s.MarcaTempoLog = stamp;
 }
 

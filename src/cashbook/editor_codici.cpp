@@ -6,10 +6,9 @@
 #include "base/testo.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
-#include "platform/cp1252.h"
 #include "platform/paths.h"
-#include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "platform/text_file.h"
 
 #include <QSet>
 
@@ -150,7 +149,7 @@ QString CodiceDuplicato(const GriglieCodici& g, const QString& codice)
 platform::Result SalvaGriglieCodici(GriglieCodici& g)
 {
     QString segnalati = u"|"_s;
-    QByteArray out;
+    QStringList righe;
     for (bool entrate : {true, false}) {
         std::vector<RigaCodice>& griglia = entrate ? g.entrate : g.uscite;
         for (size_t r = 1; r < griglia.size(); ++r) {
@@ -160,12 +159,11 @@ platform::Result SalvaGriglieCodici(GriglieCodici& g)
             const QString codice = griglia[r][0];
             if (!segnalati.contains(u'|' + codice + u'|'))
                 segnalati += CodiceDuplicato(g, codice);
-            out += platform::encodeCp1252(codicePulito(codice)) + "\r\n";
-            out += platform::encodeCp1252(codicePulito(base::TogliSpazi(griglia[r][1]))) + "\r\n";
+            righe << codicePulito(codice) << codicePulito(base::TogliSpazi(griglia[r][1]));
         }
     }
     const platform::Result esito =
-        platform::writeWholeFile(platform::findExistingPath(NomeFileCodici()), out);
+        platform::writeTextLines(platform::findExistingPath(NomeFileCodici()), righe);
     if (!esito.ok)
         base::MostraErrore(u"Nel salvataggio codici movimento"_s);
     return esito;

@@ -4,12 +4,8 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "cashbook/conto_attivo.h"
-#include "platform/cp1252.h"
 #include "platform/paths.h"
-#include "platform/save_file.h"
 #include "platform/text_file.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -23,18 +19,9 @@ namespace {
 std::vector<std::pair<QString, QString>> coppieConti()
 {
     std::vector<std::pair<QString, QString>> coppie;
-    QFile f(platform::findExistingPath(NomeFileConti()));
-    if (!f.open(QIODevice::ReadOnly))
-        return coppie;
     QStringList righe;
-    const QByteArray dati = f.readAll();
-    for (QByteArray riga : dati.split('\n')) {
-        if (riga.endsWith('\r'))
-            riga.chop(1);
-        righe.push_back(platform::decodeCp1252(riga));
-    }
-    if (dati.endsWith('\n'))
-        righe.removeLast();
+    if (!platform::readTextLines(platform::findExistingPath(NomeFileConti()), righe))
+        return coppie;
     for (qsizetype i = 0; i < righe.size(); i += 2)
         coppie.emplace_back(righe[i], i + 1 < righe.size() ? righe[i + 1] : QString());
     return coppie;
@@ -70,7 +57,7 @@ platform::Result SalvaGrigliaConti(const std::vector<RigaConti>& griglia)
             ultima = r;
             break;
         }
-    QByteArray out;
+    QStringList righe;
     for (int r = 1; r <= ultima; ++r) {
         const RigaConti vuota;
         const RigaConti& riga = r < static_cast<int>(griglia.size()) ? griglia[r] : vuota;
@@ -79,11 +66,10 @@ platform::Result SalvaGrigliaConti(const std::vector<RigaConti>& griglia)
             sn.isEmpty() || sn.at(0) == u' ' || sn.at(0) == u'S' || sn.at(0) == u's';
         const QString codice = QString(TipoContoDaCodice(riga[2])) + (visibile ? u'S' : u'N') +
                                base::ZeriASinistra(QString::number(r), 3);
-        out += platform::encodeCp1252(codice) + "\r\n";
-        out += platform::encodeCp1252(base::TogliSpazi(riga[1])) + "\r\n";
+        righe << codice << base::TogliSpazi(riga[1]);
     }
     const platform::Result esito =
-        platform::writeWholeFile(platform::findExistingPath(NomeFileConti()), out);
+        platform::writeTextLines(platform::findExistingPath(NomeFileConti()), righe);
     if (!esito.ok)
         base::MostraErrore(u"Nel salvataggio dei conti"_s);
     return esito;

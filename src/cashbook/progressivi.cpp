@@ -75,9 +75,9 @@ int writeFailureCode(const QString& path)
 void writeCounters()
 {
     const QString path = platform::findExistingPath(PercorsoNumProgr());
-    const QByteArray bytes = QByteArray::number(base::statoRoutineVarie().NumProgrPN) + "\r\n" +
-                             QByteArray::number(statoProgressivi().NumProgrPN2) + "\r\n";
-    if (!platform::writeWholeFile(path, bytes))
+    const QStringList righe{QString::number(base::statoRoutineVarie().NumProgrPN),
+                            QString::number(statoProgressivi().NumProgrPN2)};
+    if (!platform::writeTextLines(path, righe))
         (void)base::ControllaIOScrittura(u"SaveNumProgrPNota"_s, writeFailureCode(path));
 }
 

@@ -44,6 +44,16 @@ QByteArray joinCp1252Lines(const QStringList& lines)
     return out;
 }
 
+QString joinCrLfLines(const QStringList& lines)
+{
+    QString out;
+    for (const QString& l : lines) {
+        out += l;
+        out += u"\r\n";
+    }
+    return out;
+}
+
 Result readTextLines(const QString& path, QStringList& lines)
 {
     QFile f(path);
@@ -63,9 +73,12 @@ Result writeTextLines(const QString& path, const QStringList& lines)
 
 Result appendTextLine(const QString& path, const QString& line)
 {
-    QByteArray bytes = encodeCp1252(line);
-    bytes += "\r\n";
-    return appendBytes(path, bytes);
+    return appendTextLines(path, {line});
+}
+
+Result appendTextLines(const QString& path, const QStringList& lines)
+{
+    return appendBytes(path, joinCp1252Lines(lines));
 }
 
 }  // namespace platform

@@ -14,6 +14,8 @@ QStringList splitCp1252Lines(QByteArrayView bytes);
 
 /// Each line encoded in Windows-1252 and ended by CR LF.
 QByteArray joinCp1252Lines(const QStringList& lines);
+/// Each line ended by CR LF, still as text (for the clipboard).
+QString joinCrLfLines(const QStringList& lines);
 
 /// Reads a whole text file; a missing or unreadable file is a failure.
 Result readTextLines(const QString& path, QStringList& lines);
@@ -24,5 +26,7 @@ Result writeTextLines(const QString& path, const QStringList& lines);
 /// Appends one line ended by CR LF, creating the file when missing; never truncates, and
 /// a failed append leaves no part of the line behind.
 Result appendTextLine(const QString& path, const QString& line);
+/// Appends the lines, each ended by CR LF, with one write and the same guarantees.
+Result appendTextLines(const QString& path, const QStringList& lines);
 
 }  // namespace platform

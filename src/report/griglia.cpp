@@ -3,6 +3,9 @@
 #include "base/impostazioni.h"
 #include "base/testo.h"
 #include "platform/state_reset.h"
+#include "platform/text_file.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -311,10 +314,10 @@ void IncollaColonnaSg(Griglia& g, const QStringList& righe)
 QString TestoColonnaSg(const Griglia& g, int primaRiga, int colonna)
 {
     const int ultima = UltimaRigaSg(g, colonna, colonna);
-    QString testo;
+    QStringList righe;
     for (int r = std::max(primaRiga, 0); r <= ultima; ++r)
-        testo += base::SoloStampabili(g.cell(colonna, r)) + u"\r\n"_s;
-    return testo;
+        righe.append(base::SoloStampabili(g.cell(colonna, r)));
+    return platform::joinCrLfLines(righe);
 }
 
 void ScambiaRigheSg(Griglia& g, int riga1, int riga2)
