@@ -238,10 +238,17 @@ QString NomeFileCodici()
 QString NomeFileMese(int mese, int anno)
 {
     const StatoContoAttivo& s = statoContoAttivo();
-    const QString nome = s.SchedaUnicaOk ? u"Msc000"_s + s.NumContoAttivo + u".Unc"_s
-                                         : u"M"_s + base::DueCifre(mese) + u"000"_s +
-                                               s.NumContoAttivo + u'.' + yearDigits(anno);
-    return base::UnisciPercorso(base::cartelle().CartellaPrimaNota, nome);
+    return monthFilePath(base::cartelle().CartellaPrimaNota, s.NumContoAttivo, s.SchedaUnicaOk,
+                         mese, anno);
+}
+
+QString monthFilePath(const QString& folder, const QString& numConto, bool schedaUnica, int mese,
+                      int anno)
+{
+    const QString nome =
+        schedaUnica ? u"Msc000"_s + numConto + u".Unc"_s
+                    : u"M"_s + base::DueCifre(mese) + u"000"_s + numConto + u'.' + yearDigits(anno);
+    return base::UnisciPercorso(folder, nome);
 }
 
 QString NomeFileSchedaUnica(int n)

@@ -75,7 +75,12 @@ private:
 // Full paths of the cash-book files of the active account.
 QString NomeFileConti();
 QString NomeFileCodici();
+/// monthFilePath of the active account (NumContoAttivo, SchedaUnicaOk) in CartellaPrimaNota.
 QString NomeFileMese(int mese, int anno);
+/// The month file of an account in folder, or its single sheet when schedaUnica (month and
+/// year are then not used). Reads no state.
+QString monthFilePath(const QString& folder, const QString& numConto, bool schedaUnica, int mese,
+                      int anno);
 QString NomeFileSchedaUnica(int n);
 QString NomeFileSaldi(const QString& numConto, int anno);
 QString NomeFilePrNota(int mese, int anno);

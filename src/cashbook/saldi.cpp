@@ -1,5 +1,6 @@
 #include "cashbook/saldi.h"
 
+#include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -66,21 +67,11 @@ private:
 platform::Result sumMonthFiles(const QString& numConto, int anno, SaldiMesi& entrate,
                                SaldiMesi& uscite)
 {
-    StatoContoAttivo& c = statoContoAttivo();
-    const QString numero = c.NumContoAttivo;
-    const bool unica = c.SchedaUnicaOk;
-    c.NumContoAttivo = numConto.left(5);
-    c.SchedaUnicaOk = false;
-    std::array<QString, 13> mesi;
-    for (int mese = 1; mese <= 12; ++mese)
-        mesi[std::size_t(mese)] = NomeFileMese(mese, anno);
-    c.NumContoAttivo = numero;
-    c.SchedaUnicaOk = unica;
-
     entrate.fill(0);
     uscite.fill(0);
     for (int mese = 1; mese <= 12; ++mese) {
-        const QString& path = mesi[std::size_t(mese)];
+        const QString path =
+            monthFilePath(base::cartelle().CartellaPrimaNota, numConto.left(5), false, mese, anno);
         TotalsSink sink(entrate[std::size_t(mese)], uscite[std::size_t(mese)]);
         const ReadOutcome r = scanMonthFile(path, sink);
         if (r.partial())
@@ -238,7 +229,12 @@ double SommaUsciteMesi(int n)
 platform::Result RicalcolaSaldi(const QString& numConto, int anno)
 {
     statoContoAttivo().NumContoAttivo = numConto.left(5);
-    if (statoContoAttivo().SchedaUnicaOk)
+    return recomputeTotals(numConto.left(5), statoContoAttivo().SchedaUnicaOk, anno);
+}
+
+platform::Result recomputeTotals(const QString& numConto, bool schedaUnica, int anno)
+{
+    if (schedaUnica)
         return platform::Result::success();
 
     const SaldiLock lock(NomeFileSaldi(numConto, anno));
@@ -249,9 +245,11 @@ platform::Result RicalcolaSaldi(const QString& numConto, int anno)
     SaldiMesi uscite{};
     platform::Result esito = platform::Result::success();
     for (int mese = 1; mese <= 12; ++mese) {
-        const ReadOutcome r = LeggiFileMese(NomeFileMese(mese, anno), true);
+        const QString percorso =
+            monthFilePath(base::cartelle().CartellaPrimaNota, numConto, false, mese, anno);
+        const ReadOutcome r = LeggiFileMese(percorso, true);
         if (r.partial() && esito.ok)
-            esito = platform::Result::failure(r.status.message, NomeFileMese(mese, anno));
+            esito = platform::Result::failure(r.status.message, percorso);
         for (const TMovPrimaNota& m : statoMovimenti().ListaMovimenti)
             (CodiceEntrata(m.code) ? entrate : uscite)[std::size_t(mese)] += m.amount;
     }

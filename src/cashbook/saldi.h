@@ -48,10 +48,15 @@ platform::Result LeggiSaldi(const QString& numConto, int anno);
 platform::Result ScriviSaldi(const QString& numConto, int anno);
 double SommaEntrateMesi(int n);
 double SommaUsciteMesi(int n);
-/// Rebuilds the totals of the year from the twelve month files (an "E" code is income,
-/// anything else expense). NumContoAttivo becomes numConto and stays so. Nothing is
-/// written when a month file could be read only in part or the totals lock is refused.
+/// recomputeTotals for numConto with the active account's kind; NumContoAttivo becomes
+/// numConto (cut to 5 characters) and stays so.
 platform::Result RicalcolaSaldi(const QString& numConto, int anno);
+/// Rebuilds the totals of the year from the twelve month files (an "E" code is income,
+/// anything else expense) and rewrites the totals file; nothing for a single-sheet account.
+/// Nothing is written when a month file could be read only in part or the totals lock is
+/// refused. Leaves the active account alone; reads CartellaPrimaNota and fills
+/// ListaMovimenti (emptied at the end).
+[[nodiscard]] platform::Result recomputeTotals(const QString& numConto, bool schedaUnica, int anno);
 
 /// Changes a month file of the account and year together with its totals, so that a crash
 /// at any point leaves totals that the next LeggiSaldi rebuilds: takes the totals lock

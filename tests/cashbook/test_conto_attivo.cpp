@@ -118,6 +118,29 @@ TEST_F(ContoAttivoTest, FileNames)
     EXPECT_EQ(NomeFileMese(11, 1999), pn(u"Msc00001.Unc"_s));
 }
 
+// The parameterised month file name reads no state: the active account, month and folder
+// stay what they are.
+TEST_F(ContoAttivoTest, MonthFilePathTakesEverythingAsParameters)
+{
+    ImpostaContoAttivo(u"BS002"_s, u"Banca"_s);
+    struct Case {
+        QString numConto;
+        bool schedaUnica;
+        int mese;
+        int anno;
+        QString name;
+    };
+    for (const Case& c : std::vector<Case>{{u"01"_s, false, 3, 2024, u"M0300001.24"_s},
+                                           {u"07"_s, false, 12, 2009, u"M1200007.09"_s},
+                                           {u"03"_s, true, 3, 2024, u"Msc00003.Unc"_s}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(monthFilePath(u"/altrove/"_s, c.numConto, c.schedaUnica, c.mese, c.anno),
+                  u"/altrove/"_s + c.name);
+    }
+    EXPECT_EQ(statoContoAttivo().NumContoAttivo, u"02"_s);
+    EXPECT_EQ(NomeFileMese(3, 2024), pn(u"M0300002.24"_s));
+}
+
 TEST_F(ContoAttivoTest, LookupsInTheAccountList)
 {
     EXPECT_EQ(CodiceContoN(1), u"CS001"_s);

@@ -125,6 +125,23 @@ TEST_F(SaldiTest, RecomputeCountsEveryCodeNotStartingWithEAsExpense)
     EXPECT_EQ(in[2], 0);
 }
 
+// The parameterised recomputation leaves the active account alone; only the old entry
+// point makes the recomputed account the active one.
+TEST_F(SaldiTest, Issue17_RecomputeTotalsKeepsTheActiveAccount)
+{
+    writeBytes(pn(u"M0400003.24"_s), formatMovement(1012146, 40, u"a"_s, u"E0001"_s, 1) +
+                                         formatMovement(1012147, 15, u"b"_s, u"U0001"_s, 2));
+    statoContoAttivo().NumContoAttivo = u"09"_s;
+    ASSERT_TRUE(recomputeTotals(u"03"_s, false, 2024).ok);
+    EXPECT_EQ(statoContoAttivo().NumContoAttivo, u"09"_s);
+    SaldiMesi in{};
+    SaldiMesi out{};
+    ASSERT_TRUE(parseTotalsBytes(readBytes(NomeFileSaldi(u"03"_s, 2024)), in, out).ok);
+    EXPECT_EQ(in[4], 40);
+    EXPECT_EQ(out[4], 15);
+    EXPECT_FALSE(QFile::exists(NomeFileSaldi(u"09"_s, 2024)));
+}
+
 TEST_F(SaldiTest, RecomputeWritesNothingForSingleSheetsOrHalfReadMonths)
 {
     ImpostaTipoConto(u'S');
