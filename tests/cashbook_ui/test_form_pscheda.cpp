@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -499,6 +500,40 @@ TEST_F(FormSchedaTest, FailedOkSaveIsNotReportedAsClosedWithOk)
     f.close();
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(cashbook::statoScheda().chiusaOk);
+}
+
+// The month file's lock is released after the sheet has closed; when that write to the
+// shared lock table fails, the failure is logged and shown and the program goes on.
+TEST_F(FormSchedaTest, Issue17_FailedUnlockOnCloseIsLoggedAndTheProgramStaysUp)
+{
+    if (!QFileInfo::exists(u"/dev/full"_s))
+        GTEST_SKIP() << "needs /dev/full";
+    const QString radice = m_dir.path();
+    ASSERT_TRUE(QDir().mkpath(radice + u"/Server"_s));
+    ASSERT_TRUE(QDir().mkpath(radice + u"/Tmp"_s));
+    base::cartelle().CartellaServer = radice + u"/Server/"_s;
+    base::cartelle().CartellaTmp = radice + u"/Tmp/"_s;
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<TFormpScheda*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        // The lock table becomes a file every write to fails (a full disk) while the
+        // sheet is open.
+        const QString tabella = base::PercorsoInfoMuCf();
+        ASSERT_TRUE(QFile::exists(tabella));
+        ASSERT_TRUE(QFile::remove(tabella));
+        ASSERT_TRUE(QFile::link(u"/dev/full"_s, tabella));
+        f->findChild<QToolButton*>(u"ToolButton11"_s)->click();
+    });
+    EXPECT_TRUE(cashbook::ui::ApriSchedaMensile());
+    EXPECT_EQ(cashbook::statoContoAttivo().MeseAttivo, 3);
+    const QString log = QString::fromLatin1(readBytes(radice + u"/Tmp/ErrArch.txt"_s));
+    EXPECT_TRUE(log.contains(u"Sblocco "_s + mese())) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"Errore IO"_s)) << log.toStdString();
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Errore IO"_s))
+        << m_rec.texts().join(u'|').toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
@@ -43,8 +44,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -426,7 +425,7 @@ void TFormpScheda::prepara()
     s.titolo = TitoloScheda();
     setWindowTitle(s.titolo);
     caricaCombiCodici();
-    CaricaScheda(0);
+    (void)CaricaScheda(0);  // a partial read was shown by the reader
     m_modello->ricarica();
     s.modificata = false;
     const bool unica = statoContoAttivo().SchedaUnicaOk;
@@ -817,6 +816,25 @@ bool TFormpScheda::eventFilter(QObject* oggetto, QEvent* evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
+namespace {
+
+/// Releases the month file's lock once the sheet is closed. The release writes the shared
+/// lock table and may throw; the sheet is gone by then, so a failure is logged and shown,
+/// never passed on.
+void sbloccaScheda(const QString& percorso)
+{
+    try {
+        base::SbloccaArchivio(percorso);
+    } catch (const std::exception& e) {
+        base::ScriviErrArch(u"Sblocco "_s + percorso + u": "_s + QString::fromUtf8(e.what()));
+        base::ui::reportException(std::current_exception());
+    } catch (...) {
+        base::ui::reportException(std::current_exception());
+    }
+}
+
+}  // namespace
+
 bool ApriSchedaMensile()
 {
     StatoScheda& s = statoScheda();
@@ -834,11 +852,15 @@ bool ApriSchedaMensile()
                 s.registrazioniBloccate = shell::RegistrazioniBloccate();
                 const QString percorso = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
                 if (base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s)) {
-                    const std::unique_ptr<void, std::function<void(void*)>> sblocco(
-                        &s, [percorso](void*) { base::SbloccaArchivio(percorso); });
-                    TFormpScheda finestra(QApplication::activeWindow());
-                    finestra.prepara();
-                    finestra.exec();
+                    try {
+                        TFormpScheda finestra(QApplication::activeWindow());
+                        finestra.prepara();
+                        finestra.exec();
+                    } catch (...) {
+                        sbloccaScheda(percorso);
+                        throw;
+                    }
+                    sbloccaScheda(percorso);
                 }
                 LiberaCodici();
             } while (s.riapri);
