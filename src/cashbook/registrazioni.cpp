@@ -65,11 +65,7 @@ QByteArray missingLineEnd(const QString& path)
     if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1))
         return {};
     const QByteArray ultimo = f.read(1);
-    if (ultimo == "\r")
-        return "\n";
-    if (ultimo != "\n")
-        return "\r\n";
-    return {};
+    return lineEndBeforeAppend(ultimo.isEmpty() ? char(0) : ultimo.front());
 }
 
 /// The part of AccodaRegistrazione run under the month file's archive lock.
@@ -81,7 +77,7 @@ bool appendUnderLock(const QString& path, int giorno, int mese, int anno, int pr
     const QString nota = base::SoloStampabili(base::TogliSpazi(annotazione));
     openRegistration() = OpenRegistration{base::ChiaveData(giorno, mese, anno), progressivo, {}};
     if (righeDocumento)
-        ScriviRegistrazioniRighe(codice, nota, importo);
+        ScriviRegistrazioniRighe(codice, nota, importo, ScriviRegistrazione);
     else
         ScriviRegistrazione(codice, nota, importo);
     QByteArray bytes = std::move(openRegistration()->bytes);

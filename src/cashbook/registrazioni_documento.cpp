@@ -6,7 +6,6 @@
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "cashbook/impostazioni_cassa.h"
-#include "cashbook/registrazioni.h"
 #include "cashbook/servizi_cassa.h"
 
 using namespace Qt::StringLiterals;
@@ -93,7 +92,8 @@ QString CodiceDaCategoria(const RigaDocumentoPN& riga, int tipo, const QString& 
     return {};
 }
 
-void ScriviRegistrazioniRighe(const QString& codice, const QString& annotazione, double importo)
+void ScriviRegistrazioniRighe(const QString& codice, const QString& annotazione, double importo,
+                              const ScriviMovimento& scrivi)
 {
     DocumentoPrimaNota* doc = serviziCassa().documento;
     if (!doc)
@@ -110,7 +110,7 @@ void ScriviRegistrazioniRighe(const QString& codice, const QString& annotazione,
         QString c = tipo >= 1 && tipo <= 4 ? CodiceDaCategoria(riga, tipo, codice) : QString();
         if (c.isEmpty())
             c = codice;
-        ScriviRegistrazione(c, EtichettaRigaDoc(&riga) + annotazione, valore);
+        scrivi(c, EtichettaRigaDoc(&riga) + annotazione, valore);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace cashbook {
 
 struct RigaDocumentoPN;
@@ -12,9 +14,12 @@ void ControllaContiAutomatici();
 QString EtichettaRigaDoc(const RigaDocumentoPN* riga);
 /// The code from the row's category entry (kind 1..4), completed from the default code.
 QString CodiceDaCategoria(const RigaDocumentoPN& riga, int tipo, const QString& codicePredefinito);
-/// One movement per row of the current document with a non-zero amount, for the
-/// registration AccodaRegistrazione is writing.
-void ScriviRegistrazioniRighe(const QString& codice, const QString& annotazione, double importo);
+/// Writes one movement: code, annotation, amount.
+using ScriviMovimento = std::function<void(const QString&, const QString&, double)>;
+/// One movement per row of the current document with a non-zero amount, each handed to
+/// scrivi (AccodaRegistrazione passes ScriviRegistrazione).
+void ScriviRegistrazioniRighe(const QString& codice, const QString& annotazione, double importo,
+                              const ScriviMovimento& scrivi);
 /// Converts the document-registration setting from its older form (flag, code, account).
 QString RiordinaParametriRegDoc(const QString& testo, bool forzato);
 bool ParametriRegDocVuoti(const QString& testo);
