@@ -2,10 +2,42 @@
 # under ui/, its windows. Sources are picked up by glob so a new unit needs
 # no CMake change.
 
+# A core's DEPS are exactly the cores whose headers its sources include; a stray
+# dependency, or a missing one that only links through another core, stops the configure.
+function(vvo_check_core_links sub deps sources)
+    set(_included)
+    foreach(_f ${sources})
+        file(STRINGS ${_f} _lines REGEX "^#include \"[a-z_]+/")
+        foreach(_l ${_lines})
+            string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" _s "${_l}")
+            if(NOT _s STREQUAL sub)
+                list(APPEND _included ${_s}_core)
+            endif()
+        endforeach()
+    endforeach()
+    set(_linked)
+    foreach(_d ${deps})
+        if(_d MATCHES "_core$")
+            list(APPEND _linked ${_d})
+        endif()
+    endforeach()
+    foreach(_list _included _linked)
+        if(${_list})
+            list(REMOVE_DUPLICATES ${_list})
+            list(SORT ${_list})
+        endif()
+    endforeach()
+    if(NOT "${_included}" STREQUAL "${_linked}")
+        message(FATAL_ERROR "${sub}_core includes the headers of [${_included}] "
+                            "but its DEPS are [${_linked}]")
+    endif()
+endfunction()
+
 # vvo_core_library(<subsystem> [DEPS core libs...] [LIBS other libs...])
 function(vvo_core_library sub)
     cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
     file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    vvo_check_core_links(${sub} "${ARG_DEPS}" "${_src}")
     add_library(${sub}_core STATIC ${_src})
     target_include_directories(${sub}_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${sub}_core PUBLIC Qt6::Core ${ARG_DEPS} ${ARG_LIBS})
