@@ -9,13 +9,10 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "cashbook/codici_movimento.h"
-#include "cashbook/importo_file.h"
 #include "cashbook/progressivi.h"
 #include "cashbook/registrazioni_documento.h"
 #include "cashbook/saldi.h"
-#include "platform/cp1252.h"
 #include "platform/paths.h"
-#include "platform/save_file.h"
 #include "platform/state_reset.h"
 
 #include <QFileInfo>
