@@ -65,6 +65,14 @@ double importoCella(const QString& testo, bool& errore)
     return base::TestoInNumeroErr(testo, tipoImporti(), errore);
 }
 
+int ultimaRiga(const std::vector<RigaScheda>& g)
+{
+    for (int r = static_cast<int>(g.size()) - 1; r >= 1; --r)
+        if (!base::StringaVuota(g[r][ColGiorno]) || !base::StringaVuota(g[r][ColCodice]))
+            return r;
+    return 0;
+}
+
 /// One saved row, before the month-file writer cleans it.
 struct RigaSalvata {
     qint32 chiave = 0;
@@ -93,7 +101,7 @@ struct RigheDaSalvare {
 RigheDaSalvare righeDaSalvare(const StatoScheda& s, const StatoContoAttivo& c)
 {
     RigheDaSalvare out;
-    const int ultima = UltimaRigaScheda();
+    const int ultima = ultimaRiga(s.griglia);
     out.righe.reserve(static_cast<size_t>(ultima));
     for (int i = 1; i <= ultima; ++i) {
         const RigaScheda& r = s.griglia[i];
@@ -217,11 +225,7 @@ void PreparaGrigliaScheda(int righe)
 
 int UltimaRigaScheda()
 {
-    const std::vector<RigaScheda>& g = griglia();
-    for (int r = static_cast<int>(g.size()) - 1; r >= 1; --r)
-        if (!base::StringaVuota(g[r][ColGiorno]) || !base::StringaVuota(g[r][ColCodice]))
-            return r;
-    return 0;
+    return ultimaRiga(griglia());
 }
 
 void PosizionaImporto(int riga)
