@@ -103,7 +103,8 @@ void LiberaPresenzaPostazione();
 bool ContrMaxRecMultiUt(qint64 record);
 
 /// Takes (stato 1) or frees (stato 0) a named lock; false when busy or the file could not
-/// be opened (ErroreReteBlocco tells which).
+/// be opened (ErroreReteBlocco tells which). Throws std::runtime_error when a read or write
+/// of the open lock file fails; so do BloccaArchivio and SbloccaArchivio.
 bool GestFileMultiCf(const QString& nome, int stato);
 bool BloccaArchivio(const QString& nome);
 void SbloccaArchivio(const QString& nome);
