@@ -204,10 +204,10 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     ok->setToolTip(u"Salva i dati ed esce"_s);
     connect(ok, &QPushButton::clicked, this, &TFormpCodMov::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &TFormpCodMov::close);
-    // Help: disabled while there is no help viewer; the window contract opens its topic.
+    // Help opens the window's topic; disabled while there is no help viewer.
     auto* aiuto = new QPushButton(u"Help"_s, this);
     aiuto->setObjectName(u"BitBtn3"_s);
-    aiuto->setEnabled(false);
+    shell::ui::markHelpButton(aiuto);
     connect(aiuto, &QPushButton::clicked, this, [this] {
         if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
             c->apriAiuto();

@@ -88,10 +88,10 @@ TFormpScCont::TFormpScCont(bool titoloContoAttivo, QWidget* parent) : QDialog(pa
     auto* annulla = okAnnulla.cancel;
     connect(ok, &QPushButton::clicked, this, &TFormpScCont::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
-    // Help: disabled while there is no help viewer; the window contract opens its topic.
+    // Help opens the window's topic; disabled while there is no help viewer.
     auto* aiuto = new QPushButton(u"Help"_s, this);
     aiuto->setObjectName(u"BitBtn3"_s);
-    aiuto->setEnabled(false);
+    shell::ui::markHelpButton(aiuto);
     connect(aiuto, &QPushButton::clicked, this, [this] {
         if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
             c->apriAiuto();
