@@ -5,6 +5,8 @@
 #include "shell/ricerca_frase.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -155,6 +157,66 @@ TEST_F(FormCodMovTest, PhraseSearchInEachGridOfTheEditorAndOfTheChooser)
         f.caricaCodici();
         f.show();
         percorriRicerca(&f, f.grigliaEntrate(), f.grigliaUscite());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormCodMovTest, Issue19_CopyFromOpensInTheCodesFolderEvenWhenItIsSetRelative)
+{
+    // The codes folder given as the settings files write it: relative to the data folder.
+    QDir().mkpath(base::cartelle().CartellaDati + u"Codici"_s);
+    base::cartelle().CartellaContiPN = u".Codici\\"_s;
+    const QString cartella = base::cartelle().CartellaDati + u"Codici"_s;
+    writeBytes(cartella + u"/CodCassa.cmv"_s, "E0001\r\nVendite\r\n");
+    cashbook::ui::TFormpCodMov f(false);
+    f.show();
+    QString vista;
+    QTimer attesa;
+    attesa.setInterval(5);
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        attesa.stop();
+        vista = d->directory().absolutePath();
+        d->reject();
+    });
+    attesa.start();
+    f.findChild<QToolButton*>(u"ToolButton3"_s)->click();
+    EXPECT_EQ(vista.toStdString(), QDir(cartella).absolutePath().toStdString());
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 0)->text(), u"E0001"_s);
+}
+
+TEST_F(FormCodMovTest, Issue19_GridsShareTheHeightByTheirNumbersOfCodes)
+{
+    struct Caso {
+        int entrate;
+        int uscite;
+    };
+    for (const Caso& c : std::vector<Caso>{{1, 10}, {10, 1}, {4, 4}}) {
+        SCOPED_TRACE(std::to_string(c.entrate) + " " + std::to_string(c.uscite));
+        QByteArray codici;
+        for (int i = 1; i <= c.entrate; ++i)
+            codici += "E000" + QByteArray::number(i) + "\r\nEntrata\r\n";
+        for (int i = 1; i <= c.uscite; ++i)
+            codici += "U00" + QByteArray::number(10 + i) + "\r\nUscita\r\n";
+        writeBytes(file(), codici);
+        cashbook::ui::TFormpCodMov f(true);
+        f.resize(640, 700);
+        f.show();
+        QCoreApplication::processEvents();
+        const double he = f.grigliaEntrate()->height();
+        const double hu = f.grigliaUscite()->height();
+        const double atteso = (c.entrate + 1.0) / (c.entrate + c.uscite + 2.0);
+        EXPECT_NEAR(he / (he + hu), atteso, 0.03);
+        // The help button is there, disabled while no help viewer exists.
+        auto* aiuto = f.findChild<QPushButton*>(u"BitBtn3"_s);
+        ASSERT_NE(aiuto, nullptr);
+        EXPECT_EQ(aiuto->text(), u"Help"_s);
+        EXPECT_FALSE(aiuto->isEnabled());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_pconti.h"
 #include "frase_test.h"
+#include "report/anteprima.h"
 #include "shell/ricerca_frase.h"
 
 #include <QCheckBox>
@@ -133,6 +134,26 @@ TEST_F(FormContiTest, PhraseSearchFindsDescriptionsUpToTheLastDescribedRow)
         }
     }
     EXPECT_FALSE(f.modificato());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormContiTest, Issue19_PrintHasNumberDescriptionAndKindOnly)
+{
+    writeBytes(conti(u"Conti.Dat"_s), "CS001\r\nCassa\r\nCN002\r\nNascosto\r\n");
+    report::statoAnteprima() = report::StatoAnteprima();
+    report::statoAnteprima().mostraFinestra = [] {};
+    cashbook::ui::TFormpConti f;
+    f.CaricaGrigliaConti();
+    f.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    const QString testo = report::statoAnteprima().righe.join(u'\n');
+    EXPECT_TRUE(testo.contains(u"Elenco Conti"_s)) << testo.toStdString();
+    for (const char* atteso : {"N.", "Descrizione", "Cod.", "Nascosto"})
+        EXPECT_TRUE(testo.contains(QString::fromLatin1(atteso))) << atteso;
+    EXPECT_FALSE(testo.contains(u"S/N."_s)) << testo.toStdString();
+    report::statoAnteprima() = report::StatoAnteprima();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "base/numeri.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/importo_file.h"
+#include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_pscheda.h"
@@ -16,11 +17,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -534,6 +538,379 @@ TEST_F(FormSchedaTest, Issue17_FailedUnlockOnCloseIsLoggedAndTheProgramStaysUp)
     EXPECT_TRUE(log.contains(u"Errore IO"_s)) << log.toStdString();
     EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Errore IO"_s))
         << m_rec.texts().join(u'|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+bool fuocoNellaGriglia(TFormpScheda& f)
+{
+    QWidget* w = QApplication::focusWidget();
+    return w && (w == f.griglia() || f.griglia()->isAncestorOf(w));
+}
+
+/// Types where the keyboard focus is, as a user does, then presses Enter there.
+void scrivi(const QString& testo)
+{
+    if (!testo.isEmpty()) {
+        QTest::keyClicks(QApplication::focusWidget(), testo.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+/// Answers the next code chooser by double-clicking the first code of one of its grids.
+class RispostaScelta {
+public:
+    explicit RispostaScelta(bool entrate)
+    {
+        m_attesa.setInterval(5);
+        QObject::connect(&m_attesa, &QTimer::timeout, [this, entrate] {
+            auto* s = qobject_cast<cashbook::ui::TFormpScCmov*>(QApplication::activeModalWidget());
+            if (!s)
+                return;
+            m_attesa.stop();
+            QTableWidget* g = entrate ? s->grigliaEntrate() : s->grigliaUscite();
+            const QPoint p = g->visualItemRect(g->item(0, 0)).center();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+            risposto = true;
+        });
+        m_attesa.start();
+    }
+    bool risposto = false;
+
+private:
+    QTimer m_attesa;
+};
+
+/// A code chosen as a user does: "Scelta", a click on a list's label, or a list itself.
+void scegli(TFormpScheda& f, const QString& via, bool entrate)
+{
+    if (via.startsWith(u"ComboBox"_s)) {
+        auto* c = f.findChild<QComboBox*>(via);
+        c->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        return;
+    }
+    RispostaScelta r(entrate);
+    QWidget* w = f.findChild<QWidget*>(via);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    // The window manager gives the sheet back its activation when the chooser has gone; the
+    // offscreen platform has none, so the test does it.
+    f.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_TRUE(r.risposto) << via.toStdString();
+}
+
+TEST_F(FormSchedaTest, Issue19_AfterAChoiceTypingGoesOnInTheRowsNextCell)
+{
+    struct Caso {
+        const char* via;
+        bool entrate;
+        const char* codice;
+        int colonnaImporto;
+    };
+    const std::vector<Caso> casi = {{"ToolButton_LegCod", false, "U0001", cashbook::ColUscite},
+                                    {"LabelCodiciEntrate", true, "E0003", cashbook::ColEntrate},
+                                    {"LabelCodiciUscite", false, "U0001", cashbook::ColUscite},
+                                    {"ComboBox2", true, "E0003", cashbook::ColEntrate},
+                                    {"ComboBox1", false, "U0001", cashbook::ColUscite}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.via);
+        QFile::remove(mese());
+        cashbook::statoScheda() = {};
+        TFormpScheda f;
+        mostra(f);
+        scrivi(u"5"_s);
+        scegli(f, QString::fromLatin1(c.via), c.entrate);
+        EXPECT_EQ(cella(f, 1, 1), QString::fromLatin1(c.codice));
+        EXPECT_TRUE(fuocoNellaGriglia(f));
+        EXPECT_EQ(f.griglia()->rigaScheda(), 1);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColAnnotazione);
+        // The next Enter finishes the annotation: it does not press "OK".
+        scrivi(u"Pagato in contanti"_s);
+        EXPECT_EQ(cella(f, 2, 1), u"Pagato in contanti"_s);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(cashbook::statoScheda().chiusaOk);
+        EXPECT_FALSE(QFile::exists(mese()));
+        EXPECT_EQ(f.griglia()->colonnaScheda(), c.colonnaImporto);
+        EXPECT_TRUE(fuocoNellaGriglia(f));
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    }
+}
+
+TEST_F(FormSchedaTest, Issue19_AMonthTypedWithKeyboardAndMouseNeverLosesFocus)
+{
+    TFormpScheda f;
+    mostra(f);
+    auto controlla = [&f](const char* passo) {
+        SCOPED_TRACE(passo);
+        EXPECT_TRUE(fuocoNellaGriglia(f));
+        EXPECT_TRUE(f.isVisible());
+    };
+    scrivi(u"1"_s);
+    scegli(f, u"ToolButton_LegCod"_s, false);
+    controlla("Scelta");
+    scrivi(u"Affitto gennaio"_s);
+    scrivi(u"500"_s);
+    controlla("row 1");
+    scrivi(u"2"_s);
+    scrivi(u"+3"_s);
+    scrivi(u"Incasso"_s);
+    scrivi(u"120"_s);
+    controlla("row 2");
+    scrivi(u"3"_s);
+    scegli(f, u"ComboBox2"_s, true);
+    controlla("list of income codes");
+    scrivi(u"Fattura 7"_s);
+    scrivi(u"80"_s);
+    controlla("row 3");
+    scrivi(u"4"_s);
+    scegli(f, u"LabelCodiciUscite"_s, false);
+    controlla("label of the expense codes");
+    scrivi(u"Luce"_s);
+    scrivi(u"45,5"_s);
+    controlla("row 4");
+    // The mouse puts the cursor on the day of row 5.
+    const QPoint giorno = f.griglia()->visualRect(f.griglia()->model()->index(4, 0)).center();
+    QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {}, giorno);
+    scrivi(u"6"_s);
+    scrivi(u"-1"_s);
+    scrivi(u"Varie"_s);
+    scrivi(u"10"_s);
+    controlla("row 5");
+    EXPECT_EQ(f.griglia()->rigaScheda(), 6);
+    EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColGiorno);
+
+    const std::vector<std::array<const char*, 4>> attese = {{"01", "U0001", "Affitto gennaio", ""},
+                                                            {"02", "E0003", "Incasso", "120"},
+                                                            {"03", "E0003", "Fattura 7", "80"},
+                                                            {"04", "U0001", "Luce", ""},
+                                                            {"06", "U0001", "Varie", ""}};
+    for (int r = 1; r <= 5; ++r) {
+        SCOPED_TRACE(r);
+        const auto& a = attese[static_cast<size_t>(r - 1)];
+        EXPECT_EQ(cella(f, 0, r), QString::fromLatin1(a[0]));
+        EXPECT_EQ(cella(f, 1, r), QString::fromLatin1(a[1]));
+        EXPECT_EQ(cella(f, 2, r), QString::fromLatin1(a[2]));
+        if (*a[3]) {
+            EXPECT_EQ(base::TestoInNumero(cella(f, 3, r), 12),
+                      QString::fromLatin1(a[3]).toDouble());
+        }
+    }
+    EXPECT_EQ(base::TestoInNumero(cella(f, 4, 4), 12), 45.5);
+    f.findChild<QToolButton*>(u"ToolButton4"_s)->click();
+    EXPECT_EQ(readBytes(mese()).count("\r\n"), 20);
+    EXPECT_TRUE(fuocoNellaGriglia(f));
+    f.close();
+}
+
+TEST_F(FormSchedaTest, Issue19_ColumnsShowWholeValuesAndHeadings)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"SS003"_s, u"Unica"_s});
+    struct Caso {
+        bool unica;
+        bool progressivo;
+        int larghezza;
+    };
+    const std::vector<Caso> casi = {{false, true, 1000},
+                                    {false, false, 1000},
+                                    {false, true, 700},
+                                    {true, true, 800},
+                                    {true, false, 1366}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.unica) + " " + std::to_string(c.progressivo) + " " +
+                     std::to_string(c.larghezza));
+        cashbook::statoScheda() = {};
+        cashbook::statoScheda().opzioni.ColonnaNumProgrOk = c.progressivo;
+        if (c.unica)
+            cashbook::ImpostaContoAttivoN(3, u"Unica"_s);
+        else
+            cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+        const int chiave = c.unica ? 5 + 35 * 11 + 500 * 2026 : 5 + 35 * 3 + 500 * 2024;
+        writeBytes(mese(),
+                   cashbook::formatMovement(chiave, 1234567.89, u"Incasso"_s, u"E0003"_s, 1008) +
+                       cashbook::formatMovement(chiave, 12, u"Affitto"_s, u"U0001"_s, 7));
+        TFormpScheda f;
+        f.resize(c.larghezza, 600);
+        mostra(f);
+        QCoreApplication::processEvents();
+        QTableView* g = f.griglia();
+        const QFontMetrics fm = g->fontMetrics();
+        const int margine =
+            2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const QHeaderView* h = g->horizontalHeader();
+        const QFontMetrics fmh = h->fontMetrics();
+        const int margineTitolo = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        EXPECT_EQ(cella(f, 0, 1), c.unica ? u"05/11/2026"_s : u"05"_s);
+        EXPECT_EQ(cella(f, 5, 2), u"1008"_s);
+        for (int col : {0, 1, 3, 4, 5}) {
+            SCOPED_TRACE(col);
+            const QString titolo = h->model()->headerData(col, Qt::Horizontal).toString();
+            EXPECT_GE(g->columnWidth(col), fmh.horizontalAdvance(titolo) + margineTitolo);
+            EXPECT_GE(g->columnWidth(col), h->sectionSizeHint(col));
+            for (int r = 1; r <= 2; ++r)
+                EXPECT_GE(g->columnWidth(col), fm.horizontalAdvance(cella(f, col, r)) + margine);
+        }
+        // The shares of the width stay where the values fit in them.
+        const int w = g->viewport()->width();
+        EXPECT_GE(g->columnWidth(3), static_cast<int>(w * 0.15));
+        EXPECT_GE(g->columnWidth(0), static_cast<int>(w * (c.unica ? 0.10 : 0.03)));
+        EXPECT_GE(g->columnWidth(2), h->sectionSizeHint(2));
+        // A single sheet shows only the month's column of the totals.
+        EXPECT_FALSE(f.findChild<QLabel*>(u"LabelTitoloTotale0"_s)->isHidden());
+        for (const char* nome : {"LabelTitoloTotale1", "LabelTitoloTotale2", "LabelTotale01"})
+            EXPECT_EQ(f.findChild<QLabel*>(QString::fromLatin1(nome))->isHidden(), c.unica) << nome;
+        f.close();
+    }
+    cashbook::statoScheda().opzioni = {};
+}
+
+TEST_F(FormSchedaTest, Issue19_EveryCommandIsInViewOnA1366PixelScreen)
+{
+    base::impostazioni().ComandiConversioneOk = true;
+    cashbook::statoContoAttivo().MeseAttivo = 12;
+    cashbook::statoScheda().opzioni.cartellaRegistrazione = true;
+    for (int larghezza : {1366, 1000}) {
+        SCOPED_TRACE(larghezza);
+        TFormpScheda f;
+        f.resize(larghezza, 700);
+        mostra(f);
+        QCoreApplication::processEvents();
+        EXPECT_LE(f.width(), 1366);
+        const QList<QToolButton*> comandi =
+            f.findChild<QWidget*>(u"ToolBar1"_s)->findChildren<QToolButton*>();
+        int visibili = 0;
+        for (QToolButton* b : comandi) {
+            if (b->isHidden())
+                continue;
+            ++visibili;
+            SCOPED_TRACE(b->objectName().toStdString());
+            const QRect r(b->mapTo(&f, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(f.rect().contains(r));
+            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect());
+        }
+        EXPECT_GE(visibili, 20);
+        for (const char* nome : {"ToolButton2", "Button_Saldo", "SpeedButton1", "Button_Cart"})
+            EXPECT_FALSE(f.findChild<QToolButton*>(QString::fromLatin1(nome))->isHidden()) << nome;
+        f.close();
+    }
+    cashbook::statoScheda().opzioni = {};
+}
+
+TEST_F(FormSchedaTest, Issue19_SortShowsTheNewCurrentRowsCode)
+{
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColUscite, 1);
+    auto* entrate = f.findChild<QComboBox*>(u"ComboBox2"_s);
+    auto* uscite = f.findChild<QComboBox*>(u"ComboBox1"_s);
+    EXPECT_EQ(uscite->currentText(), u"Affitto"_s);
+    f.findChild<QToolButton*>(u"ToolButton17"_s)->click();
+    // By expense: the cashed invoice (no expense) comes first.
+    EXPECT_EQ(cella(f, 1, 1), u"E0003"_s);
+    EXPECT_EQ(cella(f, 2, 1), u"Incasso fattura 12"_s);
+    EXPECT_EQ(entrate->currentText(), u"Incassi"_s);
+    EXPECT_EQ(uscite->currentIndex(), -1);
+    cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
+QStringList& avvisiQt()
+{
+    static QStringList a;
+    return a;
+}
+
+void registraAvviso(QtMsgType, const QMessageLogContext&, const QString& testo)
+{
+    avvisiQt().push_back(testo);
+}
+
+/// Shows each message in a real modal box, as the program does, and closes it.
+class PresenterModale : public base::RecordingPresenter {
+public:
+    void message(const QString& title, const QString& text, bool readConfirmation,
+                 bool* dontShowAgain) override
+    {
+        RecordingPresenter::message(title, text, readConfirmation, dontShowAgain);
+        QMessageBox box;
+        box.setText(text);
+        QTimer::singleShot(20, &box, [&box] { box.done(0); });
+        box.exec();
+    }
+};
+
+TEST_F(FormSchedaTest, Issue19_AMessageWhileACellIsCheckedClosesTheEditorOnce)
+{
+    PresenterModale modale;
+    const base::ScopedPresenter guardia(&modale);
+    avvisiQt().clear();
+    const QtMessageHandler prima = qInstallMessageHandler(registraAvviso);
+    {
+        TFormpScheda f;
+        mostra(f);
+        scrivi(u"45"_s);
+        // Shown once: the editor is not committed a second time when the box takes the focus.
+        ASSERT_EQ(modale.texts().size(), 1);
+        EXPECT_TRUE(modale.texts()[0].contains(u"Giorno errato"_s));
+        EXPECT_EQ(cella(f, 0, 1), u"45"_s);
+        f.activateWindow();  // as the window manager does when the box has gone
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(fuocoNellaGriglia(f));
+        // A command pressed with the cell still open takes what was typed.
+        QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+        f.findChild<QToolButton*>(u"ToolButton17"_s)->click();
+        EXPECT_FALSE(cella(f, 1, 1).isEmpty());
+        EXPECT_EQ(f.griglia()->indexWidget(f.griglia()->currentIndex()), nullptr);
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    }
+    qInstallMessageHandler(prima);
+    for (const QString& a : avvisiQt())
+        EXPECT_FALSE(a.contains(u"does not belong to this view"_s)) << a.toStdString();
+}
+
+TEST_F(FormSchedaTest, Issue19_PreferencesAreKeptBetweenRuns)
+{
+    cashbook::statoPreferenzeScheda() = {};
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<TFormpScheda*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+        f->findChild<QCheckBox*>(u"CheckBox7"_s)->click();
+        f->findChild<QCheckBox*>(u"CheckBox_Cart"_s)->click();
+        f->findChild<QSpinBox*>(u"SpinEdit2"_s)->setValue(3);
+        f->findChild<QComboBox*>(u"ComboBox_Pref"_s)->setEditText(u"->"_s);
+        f->findChild<QToolButton*>(u"ToolButton11"_s)->click();
+    });
+    EXPECT_TRUE(cashbook::ui::ApriSchedaMensile());
+    EXPECT_TRUE(QFile::exists(cashbook::PercorsoPreferenzeScheda()));
+
+    // The next run starts from nothing in memory.
+    cashbook::statoScheda() = {};
+    cashbook::statoPreferenzeScheda() = {};
+    bool controllato = false;
+    QTimer::singleShot(0, [&controllato] {
+        auto* f = qobject_cast<TFormpScheda*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked());
+        EXPECT_TRUE(f->findChild<QCheckBox*>(u"CheckBox7"_s)->isChecked());
+        EXPECT_FALSE(f->findChild<QCheckBox*>(u"CheckBox_Cart"_s)->isChecked());
+        EXPECT_EQ(f->findChild<QSpinBox*>(u"SpinEdit2"_s)->value(), 3);
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox_Pref"_s)->currentText(), u"->"_s);
+        controllato = true;
+        f->findChild<QToolButton*>(u"ToolButton11"_s)->click();
+    });
+    EXPECT_TRUE(cashbook::ui::ApriSchedaMensile());
+    EXPECT_TRUE(controllato);
+    cashbook::statoScheda().opzioni = {};
 }
 
 }  // namespace

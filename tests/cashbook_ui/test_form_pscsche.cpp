@@ -64,3 +64,21 @@ TEST_F(FormScScheTest, YearBefore1980IsReportedAndKept)
 }
 
 }  // namespace
+
+namespace {
+
+// The help buttons are there, and disabled while no help viewer exists.
+TEST_F(FormScScheTest, Issue19_ChoosersHaveADisabledHelpButton)
+{
+    cashbook::ui::TFormpScSche scheda(QString(), true);
+    cashbook::ui::TFormpScCont conto(true);
+    for (QDialog* d : std::initializer_list<QDialog*>{&scheda, &conto}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        auto* aiuto = d->findChild<QPushButton*>(u"BitBtn3"_s);
+        ASSERT_NE(aiuto, nullptr);
+        EXPECT_EQ(aiuto->text(), u"Help"_s);
+        EXPECT_FALSE(aiuto->isEnabled());
+    }
+}
+
+}  // namespace

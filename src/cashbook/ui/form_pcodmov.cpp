@@ -13,6 +13,7 @@
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
 #include "cashbook/ui/combo_conti.h"
+#include "platform/paths.h"
 #include "report/anteprima.h"
 #include "shell/accessi.h"
 #include "shell/ricerca_frase.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -154,9 +156,10 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     m_conti->setObjectName(u"ComboBox1"_s);
     barra->addWidget(m_conti);
 
-    auto* divisore = new QSplitter(Qt::Vertical, this);
-    divisore->addWidget(m_entrate);
-    divisore->addWidget(m_uscite);
+    m_divisore = new QSplitter(Qt::Vertical, this);
+    m_divisore->setObjectName(u"Splitter1"_s);
+    m_divisore->addWidget(m_entrate);
+    m_divisore->addWidget(m_uscite);
 
     auto* legenda = new QHBoxLayout;
     legenda->addWidget(new QLabel(u"Lettera iniziale codici:"_s, this));
@@ -201,10 +204,19 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     ok->setToolTip(u"Salva i dati ed esce"_s);
     connect(ok, &QPushButton::clicked, this, &TFormpCodMov::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &TFormpCodMov::close);
+    // Help opens the window's topic; disabled while there is no help viewer.
+    auto* aiuto = new QPushButton(u"Help"_s, this);
+    aiuto->setObjectName(u"BitBtn3"_s);
+    shell::ui::markHelpButton(aiuto);
+    connect(aiuto, &QPushButton::clicked, this, [this] {
+        if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
+            c->apriAiuto();
+    });
+    legenda->addWidget(aiuto);
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(barra);
-    v->addWidget(divisore, 1);
+    v->addWidget(m_divisore, 1);
     v->addLayout(ricerca);
     v->addLayout(legenda);
 
@@ -217,8 +229,11 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     m_ordinaCodice->setToolTip(SuggerimentoOrdinamento(0));
     m_ordinaDescrizione->setToolTip(SuggerimentoOrdinamento(1));
     scegliFile = [this] {
-        return QFileDialog::getOpenFileName(this, u"Copia da ..."_s,
-                                            base::cartelle().CartellaContiPN,
+        // The codes folder as the codes files are found in it: a relative folder setting
+        // is the data folder's, never the program's.
+        const QString cartella = platform::findExistingPath(
+            QFileInfo(platform::toInternalPath(NomeFileCodici())).absolutePath());
+        return QFileDialog::getOpenFileName(this, u"Copia da ..."_s, cartella,
                                             u"Codici Movimenti (*.cmv)"_s);
     };
     impostaTitolo();
@@ -271,6 +286,7 @@ void TFormpCodMov::CaricaGriglieCodici(const QString& percorso, bool sostituisci
     m_entrate->setFocus();
     m_ultima = m_entrate;
     dimenticaTrovata();
+    altezze();
 }
 
 bool TFormpCodMov::SalvaGriglieCodici()
@@ -489,10 +505,29 @@ void TFormpCodMov::larghezze()
     }
 }
 
+void TFormpCodMov::altezze()
+{
+    // Each grid's share of the height follows its number of codes.
+    const int entrate = UltimaRigaUsata(m_entrate) + 1;
+    const int uscite = UltimaRigaUsata(m_uscite) + 1;
+    const int h = std::max(m_divisore->height() - m_divisore->handleWidth(), 2);
+    const int alta = static_cast<int>(static_cast<qint64>(h) * entrate / (entrate + uscite));
+    m_divisore->setSizes({alta, h - alta});
+}
+
 void TFormpCodMov::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     larghezze();
+    altezze();
+}
+
+void TFormpCodMov::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The splitter has its height only once the layout has run.
+    layout()->activate();
+    altezze();
 }
 
 bool ApriEditorCodici(bool cambioConto)

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QPushButton;
+class QSplitter;
 class QToolButton;
 
 namespace cashbook::ui {
@@ -60,6 +61,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool FormCloseQuery();
@@ -69,6 +71,7 @@ private:
     void impostaTitolo();
     void ordina(int colonna);
     void larghezze();
+    void altezze();
     void cercaFrase(QTableWidget* griglia, bool chiedi);
     void dimenticaTrovata();
 
@@ -76,6 +79,7 @@ private:
     GrigliaCodiciMov* m_uscite;
     QTableWidget* m_ultima;
     QComboBox* m_conti;
+    QSplitter* m_divisore = nullptr;
     QToolButton* m_ordinaCodice;
     QToolButton* m_ordinaDescrizione;
     QPushButton* m_succE = nullptr;

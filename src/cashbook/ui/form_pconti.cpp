@@ -247,9 +247,10 @@ void TFormpConti::BitBtn3Click()
     for (int r = MaxConti; r >= 1 && ultima == 0; --r)
         if (!base::StringaVuota(g[static_cast<size_t>(r)][1]))
             ultima = r;
-    report::GrigliaTesti stampa(4, ultima + 1);
+    // "N.", "Descrizione" and "Cod.": the shown flag is not printed.
+    report::GrigliaTesti stampa(3, ultima + 1);
     for (int r = 0; r <= ultima; ++r)
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 3; ++c)
             stampa.setCell(c, r, g[static_cast<size_t>(r)][c]);
     QString colonne;
     report::AnteprimaStampaGriglia(stampa, 12, 0, 2, 0, ultima, 0, {}, {}, {}, false, colonne,

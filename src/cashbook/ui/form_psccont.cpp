@@ -88,11 +88,20 @@ TFormpScCont::TFormpScCont(bool titoloContoAttivo, QWidget* parent) : QDialog(pa
     auto* annulla = okAnnulla.cancel;
     connect(ok, &QPushButton::clicked, this, &TFormpScCont::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    // Help opens the window's topic; disabled while there is no help viewer.
+    auto* aiuto = new QPushButton(u"Help"_s, this);
+    aiuto->setObjectName(u"BitBtn3"_s);
+    shell::ui::markHelpButton(aiuto);
+    connect(aiuto, &QPushButton::clicked, this, [this] {
+        if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
+            c->apriAiuto();
+    });
     connect(m_rapidi, &TastiRapidi::scelto, this, &TFormpScCont::BitBtn1Click);
     auto* basso = new QHBoxLayout;
     basso->addStretch();
     basso->addWidget(ok);
     basso->addWidget(annulla);
+    basso->addWidget(aiuto);
     auto* v = new QVBoxLayout(this);
     v->addWidget(m_conti);
     v->addWidget(gruppo);

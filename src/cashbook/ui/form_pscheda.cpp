@@ -13,6 +13,7 @@
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
+#include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
@@ -36,9 +37,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,15 +98,24 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     m_griglia->verticalHeader()->setDefaultSectionSize(m_griglia->fontMetrics().height() + 6);
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
+    // Two rows, so that every command stays in view on a 1366 pixel wide screen.
     auto* barra = new QWidget(this);
     barra->setObjectName(u"ToolBar1"_s);
-    auto* riga = new QHBoxLayout(barra);
-    riga->setContentsMargins(0, 0, 0, 0);
+    auto* righe = new QVBoxLayout(barra);
+    righe->setContentsMargins(0, 0, 0, 0);
+    righe->setSpacing(2);
+    auto* riga1 = new QHBoxLayout;
+    auto* riga2 = new QHBoxLayout;
+    righe->addLayout(riga1);
+    righe->addLayout(riga2);
+    QHBoxLayout* riga = riga1;
     auto aggiungi = [&](QToolButton* b, auto slot) {
         riga->addWidget(b);
-        if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>)
+        if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>) {
+            // A command acts on what the user typed, also when the cell is still open.
+            connect(b, &QToolButton::clicked, m_griglia, &GrigliaScheda::confermaEditor);
             connect(b, &QToolButton::clicked, this, slot);
-        else
+        } else
             b->setEnabled(false);  // opens a window not available yet
         return b;
     };
@@ -136,6 +145,8 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     editor->setVisible(tabella);
     auto* gruppi = aggiungi(pulsante(barra, u"Button_RicGpp"_s, u"Codici"_s), nullptr);
     gruppi->setVisible(false);  // groups of codes are not active yet
+    riga1->addStretch();
+    riga = riga2;
     auto* tab = aggiungi(pulsante(barra, u"ToolButton16"_s, u"Tab."_s), nullptr);
     aggiungi(pulsante(barra, u"ToolButton7"_s, u"Calcol."_s), nullptr);
     aggiungi(pulsante(barra, u"ToolButtonStampa"_s, u"Stampa"_s), nullptr);
@@ -160,7 +171,7 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     aggiungi(pulsante(barra, u"Button_Saldo"_s, u"Saldo"_s,
                       u"Riporta il Saldo Totale nella successiva scheda del mese di gennaio"_s),
              nullptr);
-    riga->addStretch();
+    riga2->addStretch();
     barra->installEventFilter(this);
     euro->setVisible(base::impostazioni().ComandiConversioneOk);
     lire->setVisible(base::impostazioni().ComandiConversioneOk);
@@ -198,18 +209,7 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     centro->addWidget(m_griglia, 3);
     centro->addWidget(m_pagine, 1);
     auto* tutto = new QVBoxLayout(this);
-    // The command row is wider than a small screen: it scrolls instead of widening the window.
-    auto* scorrimento = new QScrollArea(this);
-    scorrimento->setObjectName(u"ScrollToolBar1"_s);
-    scorrimento->setWidget(barra);
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    scorrimento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scorrimento->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    scorrimento->setFixedHeight(barra->sizeHint().height() +
-                                scorrimento->horizontalScrollBar()->sizeHint().height());
-    tutto->addWidget(scorrimento);
+    tutto->addWidget(barra);
     tutto->addLayout(centro, 1);
     tutto->addLayout(basso);
 
@@ -223,10 +223,18 @@ TFormpScheda::TFormpScheda(QWidget* parent)
                 else
                     aggiornaAbilitazioni();
             });
-    connect(m_modello, &ModelloScheda::cellaModificata, this, [this] { aggiornaAbilitazioni(); });
+    connect(m_modello, &ModelloScheda::cellaModificata, this, [this] {
+        aggiornaAbilitazioni();
+        larghezzeColonne();
+    });
     // After the editor has closed and Enter has moved on.
     connect(m_modello, &ModelloScheda::sceltaCodiceRichiesta, this,
             &TFormpScheda::sceltaDaAsterisco, Qt::QueuedConnection);
+    // Enter belongs to the grid: outside it, it must never press "OK" in the middle of a row.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     resize(1000, 600);
 }
 
@@ -236,8 +244,12 @@ QWidget* TFormpScheda::paginaTotali()
     auto* g = new QGridLayout(p);
     const QStringList colonne = {u"del mese"_s, u"mesi precedenti"_s, u"totale"_s};
     const QStringList righe = {u"Entrate"_s, u"Uscite"_s, u"Saldo"_s};
-    for (int c = 0; c < 3; ++c)
-        g->addWidget(new QLabel(colonne[c], p), 0, c + 1);
+    for (int c = 0; c < 3; ++c) {
+        auto* l = new QLabel(colonne[c], p);
+        l->setObjectName(u"LabelTitoloTotale%1"_s.arg(c));
+        g->addWidget(l, 0, c + 1);
+        m_titoliTotali[static_cast<size_t>(c)] = l;
+    }
     for (int r = 0; r < 3; ++r) {
         g->addWidget(new QLabel(righe[r], p), r + 1, 0);
         for (int c = 0; c < 3; ++c) {
@@ -428,10 +440,13 @@ void TFormpScheda::prepara()
     (void)CaricaScheda(0);  // a partial read was shown by the reader
     m_modello->ricarica();
     s.modificata = false;
+    // A single sheet has no earlier months: only "del mese" is shown.
     const bool unica = statoContoAttivo().SchedaUnicaOk;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 1; c < 3; ++c)
+    for (int c = 1; c < 3; ++c) {
+        m_titoliTotali[static_cast<size_t>(c)]->setVisible(!unica);
+        for (int r = 0; r < 3; ++r)
             m_totali[static_cast<size_t>(r * 3 + c)]->setVisible(!unica);
+    }
     larghezzeColonne();
     m_griglia->vaiA(0, std::min(s.righeCaricate + 1, m_modello->rowCount()));
     aggiornaTotali();
@@ -455,24 +470,47 @@ void TFormpScheda::caricaCombiCodici()
     m_comboUscite->setCurrentIndex(-1);
 }
 
+int TFormpScheda::larghezzaContenuto(int colonna) const
+{
+    // As the view draws them: the heading with its margins, each value with the item's.
+    const QFontMetrics fm = m_griglia->fontMetrics();
+    const int margine =
+        2 * (m_griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_griglia) +
+             1) +
+        2;
+    int w = m_griglia->horizontalHeader()->sectionSizeHint(colonna);
+    const std::vector<RigaScheda>& g = statoScheda().griglia;
+    for (size_t r = 1; r < g.size(); ++r)
+        if (!g[r][colonna].isEmpty())
+            w = std::max(w, fm.horizontalAdvance(g[r][colonna]) + margine);
+    return w;
+}
+
 void TFormpScheda::larghezzeColonne()
 {
+    // The shares of the client width, widened where a heading or a value would be cut.
     const int w = m_griglia->viewport()->width();
     const bool unica = statoContoAttivo().SchedaUnicaOk;
-    const int c0 = static_cast<int>(w * (unica ? 0.10 : 0.03)) + (unica ? 0 : 12);
-    // Proportions of the grid, but never too narrow for a whole code on a small window.
-    const int c1 = std::max(static_cast<int>(w * 0.07),
-                            m_griglia->fontMetrics().horizontalAdvance(u"W00000"_s));
-    const int c3 = static_cast<int>(w * 0.15);
+    auto quota = [this, w](int colonna, double frazione) {
+        return std::max(static_cast<int>(w * frazione), larghezzaContenuto(colonna));
+    };
+    const int c0 = quota(ColGiorno, unica ? 0.10 : 0.03);
+    const int c1 = quota(ColCodice, 0.07);
+    const int c3 = quota(ColEntrate, 0.15);
+    const int c4 = quota(ColUscite, 0.15);
     const bool progressivo = statoScheda().opzioni.ColonnaNumProgrOk;
-    const int c5 = progressivo ? static_cast<int>(w * 0.075) : c1;
-    const int usato = c0 + c1 + 2 * c3 + (progressivo ? c5 : 0);
+    // Without the option the column keeps the code column's width outside the shares.
+    const int c5 = progressivo ? quota(ColProgressivo, 0.075)
+                               : std::max(c1, larghezzaContenuto(ColProgressivo));
+    const int usato = c0 + c1 + c3 + c4 + (progressivo ? c5 : 0);
     m_griglia->setColumnWidth(ColGiorno, c0);
     m_griglia->setColumnWidth(ColCodice, c1);
     m_griglia->setColumnWidth(ColEntrate, c3);
-    m_griglia->setColumnWidth(ColUscite, c3);
+    m_griglia->setColumnWidth(ColUscite, c4);
     m_griglia->setColumnWidth(ColProgressivo, c5);
-    m_griglia->setColumnWidth(ColAnnotazione, std::max(40, w - usato));
+    m_griglia->setColumnWidth(
+        ColAnnotazione,
+        std::max(m_griglia->horizontalHeader()->sectionSizeHint(ColAnnotazione), w - usato));
 }
 
 void TFormpScheda::resizeEvent(QResizeEvent* event)
@@ -659,17 +697,24 @@ void TFormpScheda::ToolButton17Click()
                          return base::Maiuscolo(a[col]) < base::Maiuscolo(b[col]);
                      });
     statoScheda().modificata = true;
-    m_modello->aggiornaTutto();
+    // The current row now holds another registration: its code, combos and totals follow.
+    aggiornaRigaCorrente();
 }
 
 void TFormpScheda::codiceScelto(const QString& codice)
 {
-    const int riga = m_griglia->rigaScheda();
-    if (SchedaSolaLettura(riga))
-        return;
-    ImpostaCodiceRiga(riga, codice);
-    aggiornaRigaCorrente();
-    m_griglia->vaiA(ColAnnotazione, riga);
+    m_griglia->confermaEditor();
+    int riga = m_griglia->rigaScheda();
+    if (!codice.isEmpty() && !SchedaSolaLettura(riga)) {
+        ImpostaCodiceRiga(riga, codice);
+        aggiornaRigaCorrente();
+        // On to the cell after the code, as Enter after a typed code.
+        int colonna = ColCodice;
+        CellaSuccessivaInvio(colonna, riga);
+        m_griglia->vaiA(colonna, riga);
+    }
+    // Whatever had the focus (a combo, the chooser's button), typing goes on in the grid.
+    m_griglia->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormpScheda::ToolButton_LegCodClick()
@@ -678,8 +723,7 @@ void TFormpScheda::ToolButton_LegCodClick()
     const bool scelto = ScegliCodice(false, true, false, codice);
     // The chooser used the one code list: the sheet loads it again.
     caricaCombiCodici();
-    if (scelto && !codice.isEmpty())
-        codiceScelto(codice);
+    codiceScelto(scelto ? codice : QString());
 }
 
 void TFormpScheda::sceltaDaAsterisco(int riga)
@@ -687,16 +731,15 @@ void TFormpScheda::sceltaDaAsterisco(int riga)
     QString codice;
     const bool scelto = ScegliCodiceGruppo(false, true, false, codice);
     caricaCombiCodici();
-    if (scelto && !codice.isEmpty()) {
-        m_griglia->vaiA(ColCodice, riga);
-        codiceScelto(codice);
-    }
+    m_griglia->vaiA(scelto && !codice.isEmpty() ? ColCodice : m_griglia->colonnaScheda(), riga);
+    codiceScelto(scelto ? codice : QString());
 }
 
 void TFormpScheda::ToolButton18Click()
 {
     ApriCodiciMovimento(false);
     caricaCombiCodici();
+    m_griglia->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormpScheda::ComboBox2Change()
@@ -838,6 +881,8 @@ void sbloccaScheda(const QString& percorso)
 bool ApriSchedaMensile()
 {
     StatoScheda& s = statoScheda();
+    if (!statoPreferenzeScheda().lette)
+        LeggiPreferenzeScheda();
     TSaveContoAttivo locale;
     SalvaContoAttivo(locale);
     SalvaContoAttivo(s.copiaScheda);
@@ -861,6 +906,9 @@ bool ApriSchedaMensile()
                         throw;
                     }
                     sbloccaScheda(percorso);
+                    // Like the last-use file, a file that cannot be written is skipped in
+                    // silence.
+                    (void)ScriviPreferenzeScheda();
                 }
                 LiberaCodici();
             } while (s.riapri);

@@ -71,6 +71,7 @@ private:
     void caricaCombiCodici();
     void opzioniDaControlli();
     void larghezzeColonne();
+    int larghezzaContenuto(int colonna) const;
     void codiceScelto(const QString& codice);
     void cercaFrase(bool chiedi);
     void controlliDaOpzioni();
@@ -82,6 +83,7 @@ private:
     GrigliaScheda* m_griglia;
     QTabWidget* m_pagine;
     std::array<QLabel*, 9> m_totali{};
+    std::array<QLabel*, 3> m_titoliTotali{};
     QLabel* m_posizione = nullptr;
     QComboBox* m_comboEntrate = nullptr;  // ComboBox2
     QComboBox* m_comboUscite = nullptr;   // ComboBox1

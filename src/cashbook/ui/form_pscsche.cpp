@@ -76,6 +76,14 @@ TFormpScSche::TFormpScSche(const QString& titolo, bool conConto, QWidget* parent
     auto* annulla = okAnnulla.cancel;
     connect(ok, &QPushButton::clicked, this, &TFormpScSche::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    // Help opens the window's topic; disabled while there is no help viewer.
+    auto* aiuto = new QPushButton(u"Help"_s, this);
+    aiuto->setObjectName(u"BitBtn3"_s);
+    shell::ui::markHelpButton(aiuto);
+    connect(aiuto, &QPushButton::clicked, this, [this] {
+        if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
+            c->apriAiuto();
+    });
     connect(m_rapidi, &TastiRapidi::scelto, this, &TFormpScSche::BitBtn1Click);
     connect(m_conti, &QComboBox::currentIndexChanged, this, &TFormpScSche::ComboBox1Change);
 
@@ -83,6 +91,7 @@ TFormpScSche::TFormpScSche(const QString& titolo, bool conConto, QWidget* parent
     basso->addStretch();
     basso->addWidget(ok);
     basso->addWidget(annulla);
+    basso->addWidget(aiuto);
     auto* v = new QVBoxLayout(this);
     v->addWidget(etichettaConto);
     v->addWidget(m_conti);

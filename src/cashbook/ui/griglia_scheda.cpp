@@ -62,6 +62,8 @@ QVariant ModelloScheda::data(const QModelIndex& index, int role) const
         case Qt::DisplayRole:
         case Qt::EditRole:
             return r[col];
+        case Qt::ToolTipRole:
+            return col == ColAnnotazione && !r[col].isEmpty() ? QVariant(r[col]) : QVariant();
         case Qt::TextAlignmentRole:
             if (col == ColEntrate || col == ColUscite || col == ColProgressivo)
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -174,8 +176,30 @@ void GrigliaScheda::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void GrigliaScheda::confermaEditor()
+{
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void GrigliaScheda::commitData(QWidget* editor)
+{
+    // A message shown while the cell is checked takes the focus from the editor, and the
+    // delegate then commits and closes it again from inside this commit; the outer commit
+    // and close carry on as usual.
+    if (m_inConferma)
+        return;
+    m_inConferma = editor;
+    QTableView::commitData(editor);
+    m_inConferma = nullptr;
+}
+
 void GrigliaScheda::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (editor == m_inConferma)
+        return;
     QTableView::closeEditor(editor, hint == QAbstractItemDelegate::SubmitModelCache
                                         ? QAbstractItemDelegate::NoHint
                                         : hint);

@@ -13,6 +13,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    /// The annotation's tooltip is its whole text, for an annotation wider than its column.
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -39,13 +40,18 @@ public:
     void vaiA(int colonna, int riga);
     int rigaScheda() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 1; }
     int colonnaScheda() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
+    /// Commits and closes an open editor, so a command acts on what the user typed.
+    void confermaEditor();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void invio();
+    /// The editor whose text is being committed.
+    QWidget* m_inConferma = nullptr;
 };
 
 }  // namespace cashbook::ui
