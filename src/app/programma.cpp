@@ -5,6 +5,8 @@
 #include "base/ui/installa.h"
 #include "cashbook/installa.h"
 #include "cashbook/ui/installa.h"
+#include "mail/installa.h"
+#include "mail/ui/installa.h"
 #include "platform/state_reset.h"
 #include "report/installa.h"
 #include "report/ui/form_anteprima_st.h"
@@ -52,6 +54,8 @@ void installaServizi()
     report::ui::installa();
     cashbook::installa();
     cashbook::ui::installa();
+    mail::installa();
+    mail::ui::installa();
 
     CreatoriForm& c = creatoriForm();
     c.FormAnteprimaSt = [] { return report::ui::CreaFormAnteprimaSt(); };

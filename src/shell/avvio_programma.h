@@ -104,8 +104,9 @@ struct ServiziPrincipale {
     std::function<bool(int modo)> ApriDatiSistema;
     /// Not available until the backups exist.
     std::function<void()> ApriSalvataggioDati;
-    /// Not available until the calculator window exists.
-    std::function<void()> ApriCalcolatrice;
+    /// The calculator: starting text and return mode; gives the result handed back in
+    /// return mode, else the starting text. Installed by the mail subsystem's windows.
+    std::function<QString(const QString& testo, bool riporta)> ApriCalcolatrice;
     /// Not available until the help viewer exists.
     std::function<void()> ApriManuale;
     /// The rich-text viewer: file, title, printing allowed. Not available until the

@@ -41,7 +41,7 @@ base::HookList hooks()
         {h, t, "SalvataggioPeriodico", bool(p.SalvataggioPeriodico), K::NotAvailable},
         {h, t, "ApriDatiSistema", bool(p.ApriDatiSistema), K::NotAvailable},
         {h, t, "ApriSalvataggioDati", bool(p.ApriSalvataggioDati), K::NotAvailable},
-        {h, t, "ApriCalcolatrice", bool(p.ApriCalcolatrice), K::NotAvailable},
+        {h, t, "ApriCalcolatrice", bool(p.ApriCalcolatrice), K::Installed},
         {h, t, "ApriManuale", bool(p.ApriManuale), K::NotAvailable},
         {h, t, "VisualizzaFileRtf", bool(p.VisualizzaFileRtf), K::NotAvailable},
         {h, t, "VisualizzaLog", bool(p.VisualizzaLog), K::NotAvailable},

@@ -1,6 +1,7 @@
 #include "app/programma.h"
 #include "base/installa.h"
 #include "cashbook/installa.h"
+#include "mail/installa.h"
 #include "report/installa.h"
 #include "report/ui/form_tabell.h"
 #include "shell/installa.h"
@@ -30,7 +31,7 @@ base::HookList tuttiGliHook()
 {
     base::HookList tutti;
     for (const base::HookList& l :
-         {base::hooks(), shell::hooks(), report::hooks(), cashbook::hooks()})
+         {base::hooks(), shell::hooks(), report::hooks(), cashbook::hooks(), mail::hooks()})
         tutti.insert(tutti.end(), l.begin(), l.end());
     return tutti;
 }
@@ -182,6 +183,20 @@ TEST_F(Installa, HelpIsOffWithoutAHelpViewer)
         }
     }
     EXPECT_EQ(tasti, 1);
+}
+
+TEST_F(Installa, MainMenuOpensTheCalculator)
+{
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.aggiornaDisponibilita();
+    QAction* voce = f.voce(u"Calcolatrice2"_s);
+    ASSERT_TRUE(voce);
+    ASSERT_TRUE(voce->isEnabled());
+    modali.clear();
+    voce->trigger();
+    ASSERT_EQ(modali.size(), 1);
+    EXPECT_TRUE(modali.first().endsWith(u"Calcolatrice"_s)) << modali.first().toStdString();
 }
 
 }  // namespace

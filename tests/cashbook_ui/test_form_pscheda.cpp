@@ -10,6 +10,7 @@
 #include "frase_test.h"
 #include "report/scelta_file.h"
 #include "shell/accessi.h"
+#include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -538,6 +539,45 @@ TEST_F(FormSchedaTest, Issue17_FailedUnlockOnCloseIsLoggedAndTheProgramStaysUp)
     EXPECT_TRUE(log.contains(u"Errore IO"_s)) << log.toStdString();
     EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Errore IO"_s))
         << m_rec.texts().join(u'|').toStdString();
+}
+
+// The calculator key opens the calculator in return mode: an amount goes in and its result
+// replaces the cell, a text column starts empty and takes the result after a blank; the
+// cursor then moves on as after Enter.
+TEST_F(FormSchedaTest, CalculatorKeyFillsTheCurrentCell)
+{
+    shell::ServiziPrincipale& servizi = shell::serviziPrincipale();
+    servizi.ApriCalcolatrice = nullptr;
+    {
+        TFormpScheda senza;
+        EXPECT_FALSE(senza.findChild<QToolButton*>(u"ToolButton7"_s)->isEnabled());
+    }
+    QStringList chiamate;
+    servizi.ApriCalcolatrice = [&chiamate](const QString& testo, bool riporta) {
+        chiamate.append(u"[%1] %2"_s.arg(testo).arg(riporta));
+        return testo.isEmpty() ? u"12,50"_s : u"25"_s;
+    };
+    TFormpScheda f;
+    mostra(f);
+    auto* calcola = f.findChild<QToolButton*>(u"ToolButton7"_s);
+    ASSERT_TRUE(calcola->isEnabled());
+    digita(f, u"5"_s);
+    digita(f, u"+3"_s);
+    digita(f, u"Incasso"_s);
+    ASSERT_EQ(f.griglia()->colonnaScheda(), cashbook::ColEntrate);
+    digita(f, u"20"_s);
+    f.griglia()->vaiA(cashbook::ColEntrate, 1);
+    calcola->click();
+    EXPECT_EQ(cella(f, cashbook::ColEntrate, 1), u"25,00"_s);
+    EXPECT_EQ(f.griglia()->rigaScheda(), 2);
+    EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColGiorno);
+    EXPECT_TRUE(f.griglia()->hasFocus());
+
+    f.griglia()->vaiA(cashbook::ColAnnotazione, 1);
+    calcola->click();
+    EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 1), u"Incasso 12,50"_s);
+    EXPECT_EQ(chiamate, (QStringList{u"[20,00] 1"_s, u"[] 1"_s}));
+    servizi.ApriCalcolatrice = nullptr;
 }
 
 }  // namespace

@@ -277,8 +277,14 @@ TEST_F(Form1, CommandsRunTheirRoutinesAndAreDisabledWithoutOne)
         {u"SaldiTotali1"_s, [&] { s.ApriSaldiTotali = registra(u"Totali"_s); }, u"Totali"_s},
         {u"PrimaNota1"_s, [&] { s.ApriRiepilogoPrimaNota = registra(u"Riepilogo"_s); },
          u"Riepilogo"_s},
-        {u"Calcolatrice2"_s, [&] { s.ApriCalcolatrice = registra(u"Calcolatrice"_s); },
-         u"Calcolatrice"_s},
+        {u"Calcolatrice2"_s,
+         [&] {
+             s.ApriCalcolatrice = [&chiamate](const QString& testo, bool riporta) {
+                 chiamate.append(u"Calcolatrice [%1] %2"_s.arg(testo).arg(riporta));
+                 return testo;
+             };
+         },
+         u"Calcolatrice [] 0"_s},
         {u"SalvataggioPeriodico1"_s, [&] { s.ApriSalvataggioDati = registra(u"Salva"_s); },
          u"Salva"_s},
         {u"Manuale1"_s, [&] { s.ApriManuale = registra(u"Manuale"_s); }, u"Manuale"_s},

@@ -20,6 +20,7 @@
 #include "cashbook/ui/form_pscsche.h"
 #include "report/scelta_file.h"
 #include "shell/accessi.h"
+#include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
@@ -148,7 +149,9 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     riga1->addStretch();
     riga = riga2;
     auto* tab = aggiungi(pulsante(barra, u"ToolButton16"_s, u"Tab."_s), nullptr);
-    aggiungi(pulsante(barra, u"ToolButton7"_s, u"Calcol."_s), nullptr);
+    auto* calcolatrice =
+        aggiungi(pulsante(barra, u"ToolButton7"_s, u"Calcol."_s), &TFormpScheda::ToolButton7Click);
+    calcolatrice->setEnabled(bool(shell::serviziPrincipale().ApriCalcolatrice));
     aggiungi(pulsante(barra, u"ToolButtonStampa"_s, u"Stampa"_s), nullptr);
     auto* incolla = aggiungi(pulsante(barra, u"ToolButtonIncolla"_s, u"Incolla"_s), nullptr);
     auto* duplica = aggiungi(pulsante(barra, u"ToolButtonDuplica"_s, u"Duplica riga"_s), nullptr);
@@ -680,6 +683,25 @@ void TFormpScheda::ToolButton8_RipClick()
     const QString testo = m_comboEntrate->currentText() + m_comboUscite->currentText();
     RiportaDescrizione(m_griglia->rigaScheda(), testo);
     m_modello->aggiornaTutto();
+}
+
+void TFormpScheda::ToolButton7Click()
+{
+    const auto& calcolatrice = shell::serviziPrincipale().ApriCalcolatrice;
+    if (!calcolatrice)
+        return;
+    int col = m_griglia->colonnaScheda();
+    int riga = m_griglia->rigaScheda();
+    // Text columns start the calculator empty and take its result after a blank.
+    const bool testo = col == ColCodice || col == ColAnnotazione;
+    const QModelIndex cella = m_modello->index(riga - 1, col);
+    const QString valore = cella.data(Qt::EditRole).toString();
+    const QString risultato = calcolatrice(testo ? QString() : valore, true);
+    if (testo ? !risultato.isEmpty() : risultato != valore)
+        m_modello->setData(cella, testo ? valore + u' ' + risultato : risultato, Qt::EditRole);
+    CellaSuccessivaInvio(col, riga);
+    m_griglia->vaiA(col, riga);
+    m_griglia->setFocus();
 }
 
 void TFormpScheda::ToolButton17Click()

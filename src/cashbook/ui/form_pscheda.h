@@ -37,6 +37,7 @@ public:
     void Cancellatuttelerighe1Click();
     void InvertiiSuccessiviImportiNegativi1Click();
     void ToolButton8_RipClick();  // "Riporta"
+    void ToolButton7Click();      // "Calcol."
     void ToolButton17Click();     // "Ordina"
     void ToolButton_LegCodClick();
     void ToolButton18Click();

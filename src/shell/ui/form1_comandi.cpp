@@ -162,7 +162,7 @@ void TForm1::DatiSistema1Click()
 void TForm1::Calcolatrice2Click()
 {
     if (servizi().ApriCalcolatrice)
-        servizi().ApriCalcolatrice();
+        servizi().ApriCalcolatrice(QString(), false);
 }
 
 void TForm1::SalvataggioPeriodico1Click()

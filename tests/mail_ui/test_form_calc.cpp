@@ -1,0 +1,246 @@
+#include "base/calcolatrice.h"
+#include "base/domanda.h"
+#include "calc_fixture.h"
+#include "mail/rotolo.h"
+#include "mail/ui/form_calc.h"
+#include "mail/ui/form_calc_in.h"
+#include "platform/cp1252.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+using calctest::controllo;
+using calctest::quandoAperto;
+using mail::ui::TFormCalc;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+class FormCalc : public calctest::CalcTest {
+protected:
+    static QString risultato(QWidget* w)
+    {
+        return controllo<QLineEdit>(w, u"EditRisultato"_s)->text();
+    }
+    static QString espressione(QWidget* w)
+    {
+        return controllo<QComboBox>(w, u"ComboEspressione"_s)->currentText();
+    }
+    static void premi(QWidget* w, const QStringList& tasti)
+    {
+        for (const QString& t : tasti)
+            controllo(w, t)->click();
+    }
+};
+
+TEST_F(FormCalc, ReturnModeStartsFromTheGivenTextAndHandsTheResultBack)
+{
+    QString visto;
+    quandoAperto<TFormCalc>([&](TFormCalc* w) {
+        EXPECT_EQ(w->windowTitle(), u"Calcolatrice"_s);
+        EXPECT_FALSE(controllo(w, u"ButtonRiporta"_s)->isHidden());
+        visto = risultato(w);
+        controllo(w, u"ButtonRiporta"_s)->click();
+    });
+    EXPECT_EQ(mail::ui::ApriCalcolatrice(u"25/2"_s, true), u"12,50"_s);
+    EXPECT_EQ(visto, u"12,50"_s);
+    // Nothing was calculated, so the roll was not written.
+    EXPECT_FALSE(QFile::exists(mail::PercorsoRotolo()));
+}
+
+TEST_F(FormCalc, PadKeysBuildTheExpressionAndEachCalculationGoesOnTheRoll)
+{
+    quandoAperto<TFormCalc>([&](TFormCalc* w) {
+        EXPECT_TRUE(controllo(w, u"ButtonRiporta"_s)->isHidden());
+        EXPECT_TRUE(controllo<QPlainTextEdit>(w, u"MemoRotolo"_s)->isHidden());
+        premi(w, {u"Button2"_s, u"ButtonPiu"_s, u"Button3"_s, u"ButtonUguale"_s});
+        EXPECT_EQ(risultato(w), u"5"_s);
+        premi(w, {u"ButtonUgualePad"_s});
+        QTest::keyClicks(controllo<QComboBox>(w, u"ComboEspressione"_s)->lineEdit(), u"*"_s);
+        EXPECT_EQ(espressione(w), u"2+3*"_s);
+        w->findChild<QComboBox*>(u"ComboEspressione"_s)->setEditText(u"25/2"_s);
+        QTest::keyClick(controllo<QComboBox>(w, u"ComboEspressione"_s)->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(risultato(w), u"12,50"_s);
+        w->findChild<QComboBox*>(u"ComboEspressione"_s)->setEditText(u"3*"_s);
+        premi(w, {u"ButtonRisEspr"_s});
+        EXPECT_EQ(espressione(w), u"3*12,50"_s);
+        w->findChild<QComboBox*>(u"ComboEspressione"_s)->setEditText(u"3"_s);
+        premi(w, {u"ButtonRisEspr"_s});
+        EXPECT_EQ(espressione(w), u"12,50"_s);
+        premi(w, {u"ButtonSQRT"_s, u"Button4"_s, u"ButtonSimbolo1"_s, u"ButtonUguale"_s});
+        EXPECT_EQ(espressione(w), u"12,50SQRT(4)"_s);
+        premi(w, {u"ButtonCancEspr"_s, u"ButtonSQRT"_s, u"Button9"_s, u"ButtonSimbolo1"_s,
+                  u"ButtonCalcola"_s});
+        EXPECT_EQ(risultato(w), u"3"_s);
+        auto* rotolo = controllo<QPlainTextEdit>(w, u"MemoRotolo"_s);
+        EXPECT_FALSE(rotolo->isHidden());
+        // Same expression twice: two roll lines, one history entry.
+        EXPECT_EQ(controllo<QComboBox>(w, u"ComboEspressione"_s)->count(), 4);
+        controllo(w, u"ButtonChiudi"_s)->click();
+    });
+    EXPECT_EQ(mail::ui::ApriCalcolatrice(u"7"_s, false), u"7"_s);
+    EXPECT_EQ(leggi(mail::PercorsoRotolo()),
+              "2+3=5\r\n2+3=5\r\n25/2=12,50\r\n12,50SQRT(4)=0\r\n>>> Errore >>> " +
+                  platform::encodeCp1252(base::TestoErroreCalcolo(10)) + "\r\nSQRT(9)=3\r\n");
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Formula.\r\n"_s));
+}
+
+TEST_F(FormCalc, RollOfEarlierRunsIsShownKeptAndClearedWithCancella)
+{
+    QFile f(mail::PercorsoRotolo());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1+1=2\r\n");
+    f.close();
+    quandoAperto<TFormCalc>([&](TFormCalc* w) {
+        auto* rotolo = controllo<QPlainTextEdit>(w, u"MemoRotolo"_s);
+        EXPECT_FALSE(rotolo->isHidden());
+        EXPECT_EQ(rotolo->toPlainText(), u"1+1=2"_s);
+        controllo(w, u"ButtonChiudi"_s)->click();
+    });
+    mail::ui::ApriCalcolatrice(QString(), false);
+    EXPECT_EQ(leggi(mail::PercorsoRotolo()), "1+1=2\r\n");
+
+    quandoAperto<TFormCalc>([&](TFormCalc* w) {
+        emit controllo<QLabel>(w, u"LabelCancella"_s)->linkActivated(u"#"_s);
+        controllo(w, u"ButtonChiudi"_s)->click();
+    });
+    mail::ui::ApriCalcolatrice(QString(), false);
+    EXPECT_TRUE(QFile::exists(mail::PercorsoRotolo()));
+    EXPECT_EQ(leggi(mail::PercorsoRotolo()), QByteArray());
+}
+
+TEST_F(FormCalc, MemoryKeysFollowTheRegister)
+{
+    quandoAperto<TFormCalc>([&](TFormCalc* w) {
+        EXPECT_FALSE(controllo(w, u"ButtonMc"_s)->isEnabled());
+        EXPECT_FALSE(controllo(w, u"ButtonRm"_s)->isEnabled());
+        w->findChild<QComboBox*>(u"ComboEspressione"_s)->setEditText(u"1234,5"_s);
+        premi(w, {u"ButtonUguale"_s, u"ButtonMPiu"_s, u"ButtonMPiu"_s});
+        EXPECT_EQ(risultato(w), u"1.234,50"_s);
+        EXPECT_TRUE(controllo(w, u"ButtonMc"_s)->isEnabled());
+        EXPECT_TRUE(controllo(w, u"ButtonRm"_s)->isEnabled());
+        premi(w, {u"ButtonCancEspr"_s, u"ButtonRm"_s});
+        EXPECT_EQ(espressione(w), u"2469"_s);
+        premi(w, {u"ButtonMMeno"_s, u"ButtonMc"_s});
+        EXPECT_FALSE(controllo(w, u"ButtonRm"_s)->isEnabled());
+        controllo(w, u"ButtonChiudi"_s)->click();
+    });
+    mail::ui::ApriCalcolatrice(QString(), false);
+}
+
+TEST_F(FormCalc, ErrorOnReturnAsksAndNoKeepsTheWindowOpen)
+{
+    m_presenter.answers = {base::RispostaNo, base::RispostaSi};
+    int domande = 0;
+    quandoAperto<TFormCalc>([&](TFormCalc* w) {
+        controllo(w, u"ButtonRiporta"_s)->click();
+        EXPECT_TRUE(w->isVisible());
+        domande = int(m_presenter.entries.size());
+        controllo(w, u"ButtonRiporta"_s)->click();
+    });
+    EXPECT_EQ(mail::ui::ApriCalcolatrice(u"(1"_s, true), u"0"_s);
+    EXPECT_EQ(domande, 1);
+    ASSERT_EQ(m_presenter.entries.size(), 2u);
+    EXPECT_TRUE(m_presenter.entries[0].text.startsWith(u"Errore formula: "_s));
+    EXPECT_TRUE(m_presenter.entries[0].text.endsWith(u" Confermi uscita"_s));
+}
+
+TEST_F(FormCalc, CopyClosesAndTheCallerKeepsItsText)
+{
+    quandoAperto<TFormCalc>([&](TFormCalc* w) { controllo(w, u"ButtonCopy"_s)->click(); });
+    EXPECT_EQ(mail::ui::ApriCalcolatrice(u"25/2"_s, true), u"25/2"_s);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"12,50"_s);
+}
+
+TEST_F(FormCalc, DecimalsAndScientificChoicesAreKeptForTheNextOpening)
+{
+    quandoAperto<TFormCalc>([&](TFormCalc* w) {
+        auto* decimali = controllo<QCheckBox>(w, u"CheckBoxDecimali"_s);
+        auto* lista = controllo<QComboBox>(w, u"ComboDecimali"_s);
+        EXPECT_TRUE(decimali->isChecked());
+        EXPECT_EQ(lista->currentText(), u" 2 cifre"_s);
+        w->findChild<QComboBox*>(u"ComboEspressione"_s)->setEditText(u"2/3"_s);
+        premi(w, {u"ButtonUguale"_s});
+        EXPECT_EQ(risultato(w), u"0,67"_s);
+        lista->setCurrentIndex(6);
+        EXPECT_EQ(risultato(w), u"0,66666667"_s);
+        decimali->setChecked(false);
+        EXPECT_TRUE(lista->isHidden());
+        EXPECT_EQ(risultato(w), u"1"_s);
+        decimali->setChecked(true);
+        lista->setCurrentIndex(4);
+        auto* scientifica = controllo<QCheckBox>(w, u"CheckBoxScientifica"_s);
+        EXPECT_FALSE(controllo(w, u"ButtonSQRT"_s)->isHidden());
+        scientifica->setChecked(false);
+        EXPECT_TRUE(controllo(w, u"ButtonSQRT"_s)->isHidden());
+        EXPECT_TRUE(controllo(w, u"ButtonCalcola"_s)->isHidden());
+        EXPECT_FALSE(controllo(w, u"Button7"_s)->isHidden());
+        controllo(w, u"ButtonChiudi"_s)->click();
+    });
+    mail::ui::ApriCalcolatrice(QString(), false);
+    EXPECT_EQ(base::ultima().CalcolatriceDecimali, 4);
+    EXPECT_FALSE(base::ultima().CalcolatriceScientificaOk);
+}
+
+TEST_F(FormCalc, InterestHandedBackClosesTheCalculatorInReturnMode)
+{
+    quandoAperto<TFormCalc>([&](TFormCalc* w) {
+        quandoAperto<mail::ui::TFormCalcIn>([&](mail::ui::TFormCalcIn* i) {
+            EXPECT_EQ(i->windowTitle(), u"Calcolo degli interessi"_s);
+            EXPECT_EQ(controllo<QLineEdit>(i, u"EditCapitale"_s)->text(), u"1.000"_s);
+            EXPECT_EQ(controllo<QLineEdit>(i, u"EditTasso"_s)->text(), u"5"_s);
+            controllo<QDateEdit>(i, u"DateTimePickerDal"_s)->setDate({2023, 1, 1});
+            controllo<QDateEdit>(i, u"DateTimePickerAl"_s)->setDate({2025, 1, 1});
+            controllo(i, u"ButtonCalcola"_s)->click();
+            EXPECT_EQ(controllo<QLabel>(i, u"LabelGiorni"_s)->text(), u"731 giorni"_s);
+            EXPECT_EQ(controllo<QLabel>(i, u"LabelAnni"_s)->text(), u"(2 anni)"_s);
+            EXPECT_EQ(controllo<QLineEdit>(i, u"EditInteressi"_s)->text(), u"102,50"_s);
+            controllo<QCheckBox>(i, u"CheckBoxCapitalizza"_s)->setChecked(false);
+            controllo(i, u"ButtonCalcola"_s)->click();
+            EXPECT_EQ(controllo<QLineEdit>(i, u"EditTotale"_s)->text(), u"1.100,00"_s);
+            controllo<QCheckBox>(i, u"CheckBoxCapitalizza"_s)->setChecked(true);
+            controllo(i, u"ButtonCalcola"_s)->click();
+            EXPECT_EQ(controllo<QLineEdit>(i, u"EditTotale"_s)->text(), u"1.102,50"_s);
+            controllo(i, u"ButtonRiporta"_s)->click();
+        });
+        controllo(w, u"ButtonInteressi"_s)->click();
+    });
+    EXPECT_EQ(mail::ui::ApriCalcolatrice(u"1000"_s, true), u"1.102,50"_s);
+    // The dates and the box stay for the next opening.
+    EXPECT_EQ(mail::statoInteressi().dataFinale, QDate(2025, 1, 1));
+    EXPECT_TRUE(base::ultima().InteressiCapitalizzatiOk);
+}
+
+TEST_F(FormCalc, UnreadableCapitalIsReportedAndCountsAsZero)
+{
+    bool accettato = true;
+    QString totale;
+    quandoAperto<mail::ui::TFormCalcIn>([&](mail::ui::TFormCalcIn* i) {
+        EXPECT_EQ(controllo<QDateEdit>(i, u"DateTimePickerDal"_s)->date(), QDate(2024, 3, 14));
+        controllo(i, u"ButtonCalcola"_s)->click();
+        EXPECT_EQ(controllo<QLineEdit>(i, u"EditTotale"_s)->text(), QString());
+        EXPECT_EQ(controllo<QLabel>(i, u"LabelGiorni"_s)->text(), u"0 giorni"_s);
+        controllo(i, u"ButtonChiudi"_s)->click();
+    });
+    mail::ui::ApriCalcoloInteressi(accettato, u"abc"_s, totale);
+    EXPECT_FALSE(accettato);
+    EXPECT_EQ(totale, u"abc"_s);
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Dati numerici errati"_s));
+}
+
+}  // namespace

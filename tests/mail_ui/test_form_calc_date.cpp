@@ -1,0 +1,187 @@
+#include "calc_fixture.h"
+#include "mail/ui/form_calc.h"
+#include "shell/ui/gruppo_radio.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+using calctest::controllo;
+using calctest::quandoAperto;
+using mail::ui::TFormCalcDate;
+using shell::ui::GruppoRadio;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+class FormCalcDate : public calctest::CalcTest {
+protected:
+    static QLineEdit* casella(QWidget* w, const QString& nome)
+    {
+        return controllo<QLineEdit>(w, nome);
+    }
+    static QString cella(QWidget* w, int riga, int colonna)
+    {
+        return controllo<QTableWidget>(w, u"GrigliaCalendario"_s)->item(riga, colonna)->text();
+    }
+    static void scegli(QWidget* w, const QString& gruppo, int indice)
+    {
+        controllo<GruppoRadio>(w, gruppo)->pulsante(indice)->click();
+    }
+};
+
+TEST_F(FormCalcDate, OpensOnTheWorkingDateWithItsCalendarAndKeptChoices)
+{
+    TFormCalcDate w(QString(), false, false);
+    EXPECT_EQ(w.windowTitle(), u"Calcola date"_s);
+    EXPECT_EQ(casella(&w, u"EditPrimaData"_s)->text(), u"14/03/2024"_s);
+    EXPECT_EQ(controllo<QLabel>(&w, u"PanelData"_s)->text(), u"14/03/2024"_s);
+    EXPECT_EQ(controllo<QLabel>(&w, u"LabelSettimana"_s)->text(), u"11"_s);
+    EXPECT_EQ(controllo<QLabel>(&w, u"LabelGiorni"_s)->text(), u"74"_s);
+    // March 2024 starts on a Friday.
+    EXPECT_EQ(cella(&w, 0, 0), u"Lun"_s);
+    EXPECT_EQ(cella(&w, 4, 1), u"1"_s);
+    EXPECT_EQ(cella(&w, 6, 5), u"31"_s);
+    EXPECT_EQ(controllo<QLabel>(&w, u"PanelMese"_s)->text(), u"Marzo"_s);
+    EXPECT_EQ(controllo<QLabel>(&w, u"PanelAnno"_s)->text(), u"2024"_s);
+    // Default unit "Mesi" and quick count "6".
+    EXPECT_EQ(controllo<GruppoRadio>(&w, u"RadioGroupUnita"_s)->indice(), 2);
+    EXPECT_EQ(casella(&w, u"EditSecondaData"_s)->text(), u"6"_s);
+    EXPECT_EQ(controllo<GruppoRadio>(&w, u"RadioGroupNumero"_s)->title(), u" Somma Mesi "_s);
+    EXPECT_EQ(controllo(&w, u"ButtonCalcola"_s)->text(), u"Calcola data finale"_s);
+    EXPECT_TRUE(controllo(&w, u"ButtonCalcolaRiporta"_s)->isHidden());
+}
+
+TEST_F(FormCalcDate, SumsAndDistancesFromTheKeys)
+{
+    TFormCalcDate w(u"31/01/2023"_s, false, false);
+    auto* prima = casella(&w, u"EditPrimaData"_s);
+    auto* seconda = casella(&w, u"EditSecondaData"_s);
+    auto* risultato = casella(&w, u"EditRisultato"_s);
+    struct Caso {
+        int unita;
+        QString prima;
+        QString numero;
+        QString atteso;
+    };
+    const std::vector<Caso> somme = {
+        {2, u"31/01/2023"_s, u"1"_s, u"03/03/2023"_s},
+        {3, u"29/02/2024"_s, u"1"_s, u"28/02/2025"_s},
+        {0, u"01/03/2024"_s, u"-1"_s, u"29/02/2024"_s},
+        {1, u"01/01/2020"_s, u"2"_s, u"15/01/2020"_s},
+    };
+    for (const Caso& c : somme) {
+        SCOPED_TRACE(c.atteso.toStdString());
+        scegli(&w, u"RadioGroupUnita"_s, c.unita);
+        prima->setText(c.prima);
+        seconda->setText(c.numero);
+        controllo(&w, u"ButtonCalcola"_s)->click();
+        EXPECT_EQ(risultato->text(), c.atteso);
+    }
+
+    scegli(&w, u"RadioGroupCalcolo"_s, 1);
+    EXPECT_EQ(seconda->text(), u"14/03/2024"_s);
+    EXPECT_EQ(controllo(&w, u"ButtonCalcola"_s)->text(), u"Calcola N° Settimane"_s);
+    EXPECT_TRUE(controllo<GruppoRadio>(&w, u"RadioGroupNumero"_s)->isHidden());
+    const std::vector<Caso> distanze = {
+        {0, u"01/01/2020"_s, u"01/01/2022"_s, u"731"_s},
+        {0, u"01/01/2022"_s, u"01/01/2020"_s, u"-731"_s},
+        {3, u"10/03/2023"_s, u"10/03/2026"_s, u"3,00"_s},
+        {2, u"01/01/2023"_s, u"16/02/2023"_s, u"1,48"_s},
+    };
+    for (const Caso& c : distanze) {
+        SCOPED_TRACE(c.atteso.toStdString());
+        scegli(&w, u"RadioGroupUnita"_s, c.unita);
+        prima->setText(c.prima);
+        seconda->setText(c.numero);
+        controllo(&w, u"ButtonCalcola"_s)->click();
+        EXPECT_EQ(risultato->text(), c.atteso);
+    }
+    EXPECT_TRUE(m_presenter.texts().isEmpty()) << m_presenter.texts().join(u'|').toStdString();
+}
+
+TEST_F(FormCalcDate, BadInputIsReportedAndOctober1582HasNoCalendar)
+{
+    TFormCalcDate w(u"15/09/1582"_s, false, false);
+    EXPECT_EQ(cella(&w, 5, 1), u"1"_s);  // 1 September 1582, a Saturday (Julian)
+    casella(&w, u"EditSecondaData"_s)->setText(u"xyz"_s);
+    controllo(&w, u"ButtonCalcola"_s)->click();
+    EXPECT_TRUE(casella(&w, u"EditRisultato"_s)->text().isEmpty());
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"N° di giorni/mesi errato"_s));
+
+    m_presenter.entries.clear();
+    controllo<QSpinBox>(&w, u"SpinMese"_s)->setValue(10);
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Periodo indefinito"_s));
+    EXPECT_EQ(cella(&w, 5, 1), u"1"_s);  // still September
+    EXPECT_EQ(controllo<QLabel>(&w, u"PanelMese"_s)->text(), u"Settembre"_s);
+}
+
+TEST_F(FormCalcDate, SpinnersAndClicksMoveTheCalendar)
+{
+    TFormCalcDate w(u"15/12/2023"_s, false, false);
+    controllo<QSpinBox>(&w, u"SpinMese"_s)->setValue(13);
+    EXPECT_EQ(controllo<QSpinBox>(&w, u"SpinMese"_s)->value(), 1);
+    EXPECT_EQ(controllo<QSpinBox>(&w, u"SpinAnno"_s)->value(), 2024);
+    EXPECT_EQ(cella(&w, 0, 1), u"1"_s);  // 1 January 2024, a Monday
+    auto* griglia = controllo<QTableWidget>(&w, u"GrigliaCalendario"_s);
+    emit griglia->cellClicked(2, 5);  // Wednesday 31
+    EXPECT_EQ(casella(&w, u"EditPrimaData"_s)->text(), u"31/01/2024"_s);
+    EXPECT_EQ(controllo<QLabel>(&w, u"LabelSettimana"_s)->text(), u"5"_s);
+    EXPECT_EQ(controllo<QLabel>(&w, u"LabelGiorni"_s)->text(), u"31"_s);
+}
+
+TEST_F(FormCalcDate, ReturnModeHandsTheResultBackAndChoicesAreKept)
+{
+    QString risultato;
+    quandoAperto<TFormCalcDate>([](TFormCalcDate* w) {
+        scegli(w, u"RadioGroupUnita"_s, 0);
+        controllo<GruppoRadio>(w, u"RadioGroupNumero"_s)->pulsante(9)->click();  // "10"
+        EXPECT_EQ(casella(w, u"EditSecondaData"_s)->text(), u"10"_s);
+        controllo(w, u"ButtonCalcolaRiporta"_s)->click();
+    });
+    mail::ui::ApriCalcolaDate(u"01/01/2024"_s, true, false, risultato);
+    EXPECT_EQ(risultato, u"11/01/2024"_s);
+    EXPECT_EQ(base::ultima().CalcolaDateUnita, 0);
+    EXPECT_EQ(base::ultima().CalcolaDateNumero, 9);
+
+    quandoAperto<TFormCalcDate>([](TFormCalcDate* w) {
+        EXPECT_EQ(controllo(w, u"ButtonCalcolaRiporta"_s)->text(), u"Riporta data"_s);
+        EXPECT_FALSE(casella(w, u"EditPrimaData"_s)->isVisibleTo(w));
+        emit controllo<QTableWidget>(w, u"GrigliaCalendario"_s)->cellClicked(1, 2);  // Tue 6
+        controllo(w, u"ButtonCalcolaRiporta"_s)->click();
+    });
+    mail::ui::ApriCalcolaDate(u"05/02/2024"_s, false, true, risultato);
+    EXPECT_EQ(risultato, u"06/02/2024"_s);
+
+    quandoAperto<TFormCalcDate>([](TFormCalcDate* w) { controllo(w, u"ButtonChiudi"_s)->click(); });
+    mail::ui::ApriCalcolaDate(u"05/02/2024"_s, true, false, risultato);
+    EXPECT_EQ(risultato, u"05/02/2024"_s);
+}
+
+TEST_F(FormCalcDate, CalculatorOpensItWithoutADate)
+{
+    quandoAperto<mail::ui::TFormCalc>([](mail::ui::TFormCalc* c) {
+        quandoAperto<TFormCalcDate>([c](TFormCalcDate* w) {
+            EXPECT_EQ(casella(w, u"EditPrimaData"_s)->text(), u"14/03/2024"_s);
+            EXPECT_TRUE(controllo(w, u"ButtonCalcolaRiporta"_s)->isHidden());
+            controllo(w, u"ButtonChiudi"_s)->click();
+            QTimer::singleShot(0, c, [c] { controllo(c, u"ButtonChiudi"_s)->click(); });
+        });
+        controllo(c, u"ButtonDate"_s)->click();
+    });
+    EXPECT_EQ(mail::ui::ApriCalcolatrice(u"4"_s, true), u"4"_s);
+}
+
+}  // namespace
