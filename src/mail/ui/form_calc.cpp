@@ -144,6 +144,8 @@ TFormCalc::TFormCalc(const QString& testo, bool riporta, QWidget* parent) : QDia
     connect(aiuto, &QPushButton::clicked, m_contratto, &shell::ui::ContrattoFinestra::apriAiuto);
 
     connect(uguale, &QPushButton::clicked, this, &TFormCalc::Calcola);
+    // The combo passes keys on to its line edit without events, so both are watched.
+    m_espressione->installEventFilter(this);
     m_espressione->lineEdit()->installEventFilter(this);
     connect(m_espressione->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         const QString pulito = base::StampabiliPulito(m_espressione->currentText());
@@ -241,6 +243,7 @@ QWidget* TFormCalc::creaTastiera()
     auto* tastiera = new QWidget(this);
     tastiera->setObjectName(u"PanelTastiera"_s);
     auto* griglia = new QGridLayout(tastiera);
+    m_tastiera = griglia;
     griglia->setSpacing(3);
     auto aggiungi = [&](const QString& testo, const QString& nome, int riga, int colonna,
                         bool scientifico, int larghezza = 1) {
@@ -284,32 +287,41 @@ QWidget* TFormCalc::creaTastiera()
     }
     QPushButton* ugualePad = aggiungi(u"="_s, u"ButtonUgualePad"_s, 4, 4, false, 4);
     connect(ugualePad, &QPushButton::clicked, this, &TFormCalc::Calcola);
+    for (int c = 0; c < 8; ++c)
+        griglia->setColumnStretch(c, 1);
 
-    auto* calcola = aggiungi(traduci(u"C a l c o l a"_s), u"ButtonCalcola"_s, 5, 4, true, 4);
-    connect(calcola, &QPushButton::clicked, this, &TFormCalc::Calcola);
-    auto* etichetta = new QLabel(traduci(u"Funzioni"_s), tastiera);
-    m_tastiScientifici.append(etichetta);
-    griglia->addWidget(etichetta, 5, 0);
-    m_funzioni = new QComboBox(tastiera);
+    auto* contenitore = new QWidget(this);
+    auto* verticale = new QVBoxLayout(contenitore);
+    verticale->setContentsMargins(0, 0, 0, 0);
+    verticale->addWidget(tastiera, 1);
+    auto* rigaFunzioni = new QHBoxLayout;
+    auto* etichetta = new QLabel(traduci(u"Funzioni"_s), contenitore);
+    m_funzioni = new QComboBox(contenitore);
     m_funzioni->setObjectName(u"ComboFunzioni"_s);
-    m_tastiScientifici.append(m_funzioni);
-    griglia->addWidget(m_funzioni, 5, 1, 1, 2);
-    auto* inserisci = tasto(u"<<"_s, u"ButtonInserisciFunzione"_s, tastiera);
+    auto* inserisci = tasto(u"<<"_s, u"ButtonInserisciFunzione"_s, contenitore);
     inserisci->setToolTip(traduci(u"Inserisce la funzione nell'espressione"_s));
-    m_tastiScientifici.append(inserisci);
-    griglia->addWidget(inserisci, 5, 3);
+    auto* calcola = tasto(traduci(u"C a l c o l a"_s), u"ButtonCalcola"_s, contenitore);
+    calcola->setMinimumHeight(28);
+    m_tastiScientifici.append({etichetta, m_funzioni, inserisci, calcola});
+    rigaFunzioni->addWidget(etichetta);
+    rigaFunzioni->addWidget(m_funzioni, 2);
+    rigaFunzioni->addWidget(inserisci);
+    rigaFunzioni->addWidget(calcola, 1);
+    verticale->addLayout(rigaFunzioni);
+    connect(calcola, &QPushButton::clicked, this, &TFormCalc::Calcola);
     connect(inserisci, &QPushButton::clicked, this, [this] {
         aggiungiTesto(FunzioneDaVoce(m_funzioni->currentText()));
         m_espressione->setFocus();
     });
-    return tastiera;
+    return contenitore;
 }
 
 bool TFormCalc::eventFilter(QObject* oggetto, QEvent* evento)
 {
     // Enter in the expression calculates, and goes no further (no default key, no
     // history insertion by the combo).
-    if (oggetto == m_espressione->lineEdit() && evento->type() == QEvent::KeyPress) {
+    if ((oggetto == m_espressione || oggetto == m_espressione->lineEdit()) &&
+        evento->type() == QEvent::KeyPress) {
         const int tasto = static_cast<QKeyEvent*>(evento)->key();
         if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
             Calcola();
@@ -420,8 +432,12 @@ void TFormCalc::aggiornaDecimali()
 
 void TFormCalc::aggiornaScientifica()
 {
+    const bool scientifica = m_scientifica->isChecked();
     for (QWidget* w : m_tastiScientifici)
-        w->setVisible(m_scientifica->isChecked());
+        w->setVisible(scientifica);
+    // Without the scientific columns the plain pad takes the whole width.
+    for (int c = 0; c < 4; ++c)
+        m_tastiera->setColumnStretch(c, scientifica ? 1 : 0);
 }
 
 void TFormCalc::conclusione()

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -62,6 +63,7 @@ private:
     QPushButton* m_rm;
     QPushButton* m_riporta;
     QList<QWidget*> m_tastiScientifici;
+    QGridLayout* m_tastiera = nullptr;
     int m_righeRotolo = 0;
 };
 

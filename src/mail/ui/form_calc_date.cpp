@@ -128,6 +128,8 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     m_risultato = new QLineEdit(this);
     m_risultato->setObjectName(u"EditRisultato"_s);
     m_risultato->setReadOnly(true);
+    for (QLineEdit* e : {m_prima, m_seconda, m_risultato})
+        e->setMinimumWidth(110);
     m_etichettaSeconda = new QLabel(this);
     m_etichettaRisultato = new QLabel(traduci(u"risultato"_s), this);
     auto* copiaRisultato = new QPushButton(traduci(u"Copia"_s), this);
