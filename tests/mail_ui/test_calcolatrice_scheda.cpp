@@ -68,9 +68,11 @@ TEST_F(CalcolatriceScheda, ResultOfTheCalculatorFillsTheSheetCell)
         auto* w = qobject_cast<mail::ui::TFormCalc*>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
         titolo = w->windowTitle();
-        QLineEdit* espressione = w->findChild<QComboBox*>(u"ComboEspressione"_s)->lineEdit();
+        // Keys reach the combo first, as from a user.
+        auto* espressione = w->findChild<QComboBox*>(u"ComboEspressione"_s);
         QTest::keyClicks(espressione, u"25/2"_s);
         QTest::keyClick(espressione, Qt::Key_Return);
+        EXPECT_EQ(w->findChild<QLineEdit*>(u"EditRisultato"_s)->text(), u"12,50"_s);
         w->findChild<QPushButton*>(u"ButtonRiporta"_s)->click();
     });
     calcola->click();
