@@ -3,6 +3,7 @@
 #include "base/calcolatrice.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,7 @@ constexpr std::array<int, 7> codiciDecimali = {1, 21, 10, 13, 16, 25, 29};
 
 StatoCalcolatrice& statoCalcolatrice()
 {
+    static const platform::StateReset reset{[] { statoCalcolatrice() = {}; }};
     static StatoCalcolatrice s;
     return s;
 }

@@ -18,7 +18,6 @@ struct StatoCalcolatrice {
     bool RotoloModificatoOk = false;
 };
 
-/// Tests reset it with statoCalcolatrice() = {}.
 StatoCalcolatrice& statoCalcolatrice();
 
 /// The items of the decimals list, index 0 to 6.

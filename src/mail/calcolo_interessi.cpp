@@ -2,6 +2,7 @@
 
 #include "base/date.h"
 #include "base/numeri.h"
+#include "platform/state_reset.h"
 
 #include <cmath>
 
@@ -9,6 +10,7 @@ namespace mail {
 
 StatoInteressi& statoInteressi()
 {
+    static const platform::StateReset reset{[] { statoInteressi() = {}; }};
     static StatoInteressi s;
     return s;
 }

@@ -14,7 +14,6 @@ struct StatoInteressi {
     QDate dataFinale;
 };
 
-/// Tests reset it with statoInteressi() = {}.
 StatoInteressi& statoInteressi();
 
 struct EsitoInteressi {

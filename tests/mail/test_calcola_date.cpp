@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/numeri.h"
 #include "mail/calcola_date.h"
+#include "platform/state_reset.h"
 
 #include <QDate>
 
@@ -26,9 +27,7 @@ class CalcolaDate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        base::impostazioni() = {};
-        base::statoNumeri() = {};
-        base::statoDate() = {};
+        platform::resetAllState();
         base::statoDate().oggiFisso = QDate(2024, 3, 14);
         base::ImpostaDataLavoro();
     }

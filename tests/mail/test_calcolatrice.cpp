@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/numeri.h"
 #include "mail/calcolatrice.h"
+#include "platform/state_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,8 @@ class CalcolatriceFormule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        base::impostazioni() = {};
+        platform::resetAllState();
         base::impostazioni().SeparatoreMigliaia = 0;
-        base::statoNumeri() = {};
-        mail::statoCalcolatrice() = {};
     }
 };
 

@@ -1,6 +1,7 @@
 #include "base/impostazioni.h"
 #include "base/numeri.h"
 #include "mail/calcolo_interessi.h"
+#include "platform/state_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 TEST(CalcoloInteressi, SimpleAndCompoundTotals)
 {
-    base::impostazioni() = {};
+    platform::resetAllState();
     base::impostazioni().SeparatoreMigliaia = 0;
     struct Caso {
         double capitale;

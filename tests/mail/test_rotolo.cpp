@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "mail/rotolo.h"
+#include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,11 +30,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaTmp = m_dir.path() + u"/Tmp/"_s;
         ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaTmp));
     }
-    void TearDown() override { base::cartelle() = {}; }
+    void TearDown() override { platform::resetAllState(); }
 
     static QByteArray leggi(const QString& percorso)
     {

@@ -10,6 +10,7 @@
 #include "mail/calcolatrice.h"
 #include "mail/calcolo_interessi.h"
 #include "mail/ui/form_calc_date.h"
+#include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -45,32 +46,22 @@ T* controllo(QWidget* w, const QString& nome)
     return c;
 }
 
-/// A temporary folder for the roll, the settings of a fresh run with "." for thousands,
+/// Every state as at start, a temporary folder for the roll, "." for thousands,
 /// the working date 14/03/2024 and a recording presenter.
 class CalcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        base::cartelle() = {};
+        platform::resetAllState();
         base::cartelle().CartellaTmp = m_dir.path() + QStringLiteral("/Tmp/");
         base::cartelle().CartellaDatiSys = m_dir.path() + QStringLiteral("/");
         QDir().mkpath(base::cartelle().CartellaTmp);
-        base::impostazioni() = {};
         base::impostazioni().SeparatoreMigliaia = 0;
-        base::ultima() = {};
-        base::statoNumeri() = {};
-        base::statoMessaggi() = {};
-        base::statoDate() = {};
         base::statoDate().oggiFisso = QDate(2024, 3, 14);
         base::ImpostaDataLavoro();
-        shell::statoFinestre() = {};
-        shell::ui::statoUiFinestre() = {};
-        mail::statoCalcolatrice() = {};
-        mail::statoInteressi() = {};
-        mail::ui::statoCalcolaDate() = {};
     }
-    void TearDown() override { base::cartelle() = {}; }
+    void TearDown() override { platform::resetAllState(); }
 
     static QByteArray leggi(const QString& percorso)
     {

@@ -7,6 +7,7 @@
 #include "mail/rotolo.h"
 #include "mail/ui/form_calc.h"
 #include "mail/ui/installa.h"
+#include "platform/state_reset.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 
@@ -32,22 +33,17 @@ protected:
         base::impostazioni().SeparatoreMigliaia = 0;
         base::cartelle().CartellaTmp = m_dir.path() + u"/Tmp/"_s;
         QDir().mkpath(base::cartelle().CartellaTmp);
-        cashbook::statoScheda() = {};
-        shell::statoAccessi() = {};
-        base::statoDate() = {};
         base::statoDate().oggiFisso = QDate(2024, 3, 14);
-        mail::statoCalcolatrice() = {};
         writeConti({u"CS001"_s, u"Cassa"_s});
         writeBytes(conti(u"CodCassa.cmv"_s), "E0003\r\nIncassi\r\nU0001\r\nAffitto\r\n");
         cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
         cashbook::statoContoAttivo().MeseAttivo = 3;
         cashbook::statoContoAttivo().AnnoAttivo = 2024;
-        shell::serviziPrincipale().ApriCalcolatrice = nullptr;
         mail::ui::installa();
     }
     void TearDown() override
     {
-        shell::serviziPrincipale().ApriCalcolatrice = nullptr;
+        platform::resetAllState();
         CassaTest::TearDown();
     }
 };

@@ -7,6 +7,7 @@
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
 
@@ -53,6 +54,7 @@ void coloraCella(QTableWidgetItem* cella, int riga)
 
 StatoCalcolaDate& statoCalcolaDate()
 {
+    static const platform::StateReset reset{[] { statoCalcolaDate() = {}; }};
     static StatoCalcolaDate s;
     return s;
 }

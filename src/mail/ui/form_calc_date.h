@@ -30,7 +30,6 @@ struct StatoCalcolaDate {
     bool ClicSecondaDataOk = false;
 };
 
-/// Tests reset it with statoCalcolaDate() = {}.
 StatoCalcolaDate& statoCalcolaDate();
 
 class TFormCalcDate : public QDialog {
