@@ -1,0 +1,189 @@
+#include "copione_modale.h"
+#include "platform/text_file.h"
+#include "report/tabelle_fixture.h"
+#include "report/ui/form_exp_tot.h"
+#include "shell/note.h"
+#include "shell/ui/gruppo_radio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using report::GrigliaTesti;
+using report::ui::TFormExpTot;
+using testreport::CopioneModale;
+
+namespace {
+
+// A caller's grid with a title row above the headings, as the table print hands it over.
+GrigliaTesti grigliaChiamante()
+{
+    GrigliaTesti g(3, 5);
+    g.setRow(0, {u"ignorata"_s, u""_s, u""_s});
+    g.setRow(1, {u"Descrizione"_s, u""_s, u"Importo"_s});
+    g.setRow(2, {u"Affitto; marzo"_s, u"a"_s, u"1.234,50"_s});
+    g.setRow(3, {u"Bar \"Roma\""_s, u"b"_s, u"7,00"_s});
+    g.setRow(4, {u"oltre l'ultima"_s, u""_s, u"1"_s});
+    return g;
+}
+
+class FormExpTot : public tabelletest::TabelleTest {
+protected:
+    void SetUp() override
+    {
+        TabelleTest::SetUp();
+        shell::statoNote() = {};
+    }
+
+    // Opens the export on rows 1..3 and runs azione on the dialog, then closes it.
+    void esporta(const std::function<void(TFormExpTot&)>& azione, bool sceltaColonne = true,
+                 const QString& titolo = u"Saldi: 2024/1"_s, const QString& colonne = {})
+    {
+        bool fatto = false;
+        CopioneModale copione({{u"FormExpTot"_s, [&](QWidget* w) {
+                                    auto* d = static_cast<TFormExpTot*>(w);
+                                    azione(*d);
+                                    fatto = true;
+                                    d->BitBtn_Chiudi->click();
+                                }}});
+        report::ui::EsportaGriglia(grigliaChiamante(), 3, 3, 1, titolo, colonne, sceltaColonne);
+        ASSERT_TRUE(fatto);
+    }
+};
+
+TEST_F(FormExpTot, ProposesTheTitleAsFileNameAndFillsTheWorkingGrid)
+{
+    esporta([](TFormExpTot& d) {
+        EXPECT_TRUE(d.windowTitle().endsWith(u"Esporta dati: Saldi: 2024/1"_s));
+        EXPECT_EQ(d.Edit1->text(), u"Saldi 20241.txt"_s);
+        EXPECT_EQ(d.Edit2->text(), base::cartelle().CartellaScambio);
+        EXPECT_EQ(d.StringGrid1->rowCount(), 2);  // the headings are the grid's header
+        EXPECT_EQ(d.StringGrid1->horizontalHeaderItem(0)->text(), u"Descrizione"_s);
+        ASSERT_EQ(d.CheckListBox1->count(), 3);
+        EXPECT_EQ(d.CheckListBox1->item(1)->text(), u"Dato 1"_s);
+        EXPECT_TRUE(d.GroupBox_Colonne->isVisibleTo(&d));
+        EXPECT_TRUE(d.BitBtn_Esporta->isEnabled());
+        // The standard export hides every format group.
+        EXPECT_FALSE(d.RadioGroup1_Tp->isVisibleTo(&d));
+        d.CheckBox_ExpStd->click();
+        EXPECT_TRUE(d.RadioGroup1_Tp->isVisibleTo(&d));
+        EXPECT_TRUE(d.RadioGroup2_Qu->isVisibleTo(&d));
+        d.RadioGroup1_Tp->pulsante(1)->click();
+        EXPECT_FALSE(d.RadioGroup2_Qu->isVisibleTo(&d));
+        d.Edit1->clear();
+        EXPECT_FALSE(d.BitBtn_Esporta->isEnabled());
+    });
+    EXPECT_EQ(base::ultima().ColonneEsportazione, u"SSS"_s);
+    EXPECT_TRUE(base::ultima().EsportaLarghezzaFissaOk);
+    EXPECT_FALSE(base::ultima().EsportazioneStandardOk);
+}
+
+TEST_F(FormExpTot, ExportWritesTheTickedColumnsAndSaysSoOnlyAfterTheWrite)
+{
+    base::ultima().EsportazioneStandardOk = false;
+    esporta([](TFormExpTot& d) {
+        d.RadioGroup3_Del->pulsante(3)->click();  // ";"
+        d.RadioGroup2_Qu->pulsante(2)->click();   // '"'
+        d.RadioGroup5_Nm->pulsante(2)->click();   // decimal point
+        d.CheckBox2->click();
+        d.CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+        d.Edit1->setText(u"uscita"_s);
+        d.BitBtn_Esporta->click();
+    });
+    EXPECT_EQ(readBytes(base::cartelle().CartellaScambio + u"uscita.txt"_s),
+              QByteArray("\"Descrizione\";\"Importo\";\r\n"
+                         "\"Affitto; marzo\";\"1234.50\";\r\n"
+                         "\"Bar \"\"Roma\"\"\";\"7.00\";\r\n"));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Esportazione dati terminata"_s});
+    const base::Ultima& u = base::ultima();
+    EXPECT_EQ(u.ColonneEsportazione, u"SNS"_s);
+    EXPECT_EQ(u.DelimitatoreEsportazione, 3);
+    EXPECT_EQ(u.QualificatoreEsportazione, 2);
+    EXPECT_EQ(u.NumeriEsportazione, 2);
+    EXPECT_TRUE(u.EsportaNomiCampiOk);
+    EXPECT_TRUE(u.FileEsportazione.isEmpty());  // the same-name option is off
+}
+
+TEST_F(FormExpTot, Issue21_ExportIntoAMissingFolderShowsAnErrorBox)
+{
+    esporta([this](TFormExpTot& d) {
+        d.Edit2->setText(m_root + u"non/esiste/"_s);
+        d.BitBtn_Esporta->click();
+    });
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Impossibile creare il file"_s));
+    EXPECT_FALSE(m_rec.texts().front().contains(u"terminata"_s));
+}
+
+TEST_F(FormExpTot, HiddenColumnChoiceTicksFromTheCallerAndKeepsTheSetting)
+{
+    base::ultima().ColonneEsportazione = u"NNN"_s;
+    base::ultima().StessoFileEsportazioneOk = true;
+    base::ultima().FileEsportazione = u"sempre.csv"_s;
+    esporta(
+        [](TFormExpTot& d) {
+            EXPECT_FALSE(d.GroupBox_Colonne->isVisibleTo(&d));
+            EXPECT_EQ(d.Edit1->text(), u"sempre.csv"_s);
+            d.BitBtn_Esporta->click();
+        },
+        false, u"Saldi"_s, u"NNS"_s);
+    EXPECT_EQ(readBytes(base::cartelle().CartellaScambio + u"sempre.csv"_s),
+              QByteArray("1234,50\t\r\n7,00\t\r\n"));
+    EXPECT_EQ(base::ultima().ColonneEsportazione, u"NNN"_s);
+    EXPECT_EQ(base::ultima().FileEsportazione, u"sempre.csv"_s);
+}
+
+TEST_F(FormExpTot, CopyPutsTabSeparatedLinesOnTheClipboard)
+{
+    esporta([](TFormExpTot& d) {
+        d.CheckListBox1->item(2)->setCheckState(Qt::Unchecked);
+        d.BitBtn_Copia->click();
+    });
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Affitto; marzo\ta\t\nBar \"Roma\"\tb\t\n"_s);
+    EXPECT_EQ(shell::statoNote().Memo1.size(), 2);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Tabella copiata negli appunti di Windows"_s});
+}
+
+TEST_F(FormExpTot, ConfigurationSavedAndLoadedBack)
+{
+    QString nome = u"mia"_s;
+    report::finestraConfigurazioni() = [&](const report::RichiestaConfigurazioni&) {
+        report::statoConfigurazioni().EsitoConfigurazioni = 1;
+        report::statoConfigurazioni().nomeScelto = nome;
+    };
+    esporta([](TFormExpTot& d) {
+        d.CheckBox_ExpStd->click();
+        d.RadioGroup3_Del->pulsante(11)->click();
+        d.Edit1->setText(u"conf.txt"_s);
+        d.SpeedButton_SalvaConf->click();
+        d.RadioGroup3_Del->pulsante(1)->click();
+        d.Edit1->setText(u"altro.txt"_s);
+        d.CheckBox_ExpStd->click();
+        d.SpeedButton_CaricaConf->click();
+        EXPECT_EQ(d.Edit1->text(), u"conf.txt"_s);
+        EXPECT_EQ(d.RadioGroup3_Del->indice(), 11);
+        EXPECT_FALSE(d.CheckBox_ExpStd->isChecked());
+    });
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(base::cartelle().CartellaDati + u"Mia.~23"_s, righe).ok);
+    EXPECT_EQ(righe.size(), 71);
+    EXPECT_EQ(righe[4], u"11"_s);
+}
+
+TEST_F(FormExpTot, DataPageFitsTheColumnsOnce)
+{
+    esporta([](TFormExpTot& d) {
+        d.PageControl1->setCurrentIndex(1);
+        EXPECT_NE(d.StringGrid1->columnWidth(0), 75);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "base/numeri.h"
+#include "copione_modale.h"
+#include "report/tabelle_fixture.h"
+#include "report/ui/form_mod_col.h"
+#include "shell/ui/gruppo_radio.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using report::GrigliaTesti;
+using report::ui::TFormModCol;
+using testreport::CopioneModale;
+
+namespace {
+
+class FormModCol : public tabelletest::TabelleTest {
+protected:
+    void SetUp() override
+    {
+        TabelleTest::SetUp();
+        report::statoModificaColonna() = {};
+        base::statoNumeri() = {};
+    }
+
+    // Column 0 a text, column 1 amounts; rows 1..n.
+    static GrigliaTesti griglia(const QStringList& testi, const QStringList& importi)
+    {
+        GrigliaTesti g(2, int(testi.size()) + 1);
+        g.setRow(0, {u"Descrizione"_s, u"Importo"_s});
+        for (int r = 0; r < testi.size(); ++r)
+            g.setRow(r + 1, {testi[r], importi.value(r)});
+        return g;
+    }
+    static QStringList colonna(const GrigliaTesti& g, int c)
+    {
+        QStringList r;
+        for (int i = 1; i < g.rowCount(); ++i)
+            r.append(g.cell(c, i));
+        return r;
+    }
+
+    // Runs the edit on the current column with azione acting on the dialog.
+    bool modifica(GrigliaTesti& g, const std::function<void(TFormModCol&)>& azione)
+    {
+        bool fatto = false;
+        CopioneModale copione({{u"FormModCol"_s, [&](QWidget* w) {
+                                    azione(*static_cast<TFormModCol*>(w));
+                                    fatto = true;
+                                }}});
+        const bool esito = report::ui::ModificaColonnaJvSg(g, 12, g.rowCount() - 1, {0});
+        EXPECT_TRUE(fatto);
+        return esito;
+    }
+};
+
+TEST_F(FormModCol, PercentageOfTenTurnsAHundredIntoAHundredAndTen)
+{
+    GrigliaTesti g = griglia({u"a"_s, u"b"_s, u"c"_s}, {u"100,00"_s, u""_s, u"20,00"_s});
+    g.setCurrent(1, 1);
+    EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
+        EXPECT_EQ(d.GroupBox1->title(), u"Modifica della colonna -> Importo "_s);
+        EXPECT_FALSE(d.RadioButton[2]->isHidden());
+        EXPECT_TRUE(d.RadioButton[3]->isChecked());  // nothing remembered yet
+        d.RadioButton[2]->click();
+        EXPECT_TRUE(d.Edit3->isVisible());
+        EXPECT_FALSE(d.Edit4->isVisible());
+        d.ComboBox1->setCurrentIndex(0);
+        d.Edit3->setText(u"10"_s);
+        d.BitBtn1n->click();
+    }));
+    EXPECT_EQ(colonna(g, 1), (QStringList{u"110,00"_s, u""_s, u"22,00"_s}));
+    EXPECT_EQ(report::statoModificaColonna().TipoModificaColonna, 2);
+    EXPECT_EQ(report::statoModificaColonna().numero, u"10"_s);
+}
+
+TEST_F(FormModCol, TextColumnOffersNoArithmeticAndOpensOnReplace)
+{
+    report::statoModificaColonna().TipoModificaColonna = 2;
+    GrigliaTesti g = griglia({u"casa"_s, u"cassa"_s}, {});
+    g.setCurrent(0, 2);
+    EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
+        EXPECT_TRUE(d.RadioButton[2]->isHidden());
+        EXPECT_TRUE(d.RadioButton[3]->isChecked());
+        EXPECT_EQ(d.Edit4->text(), u"cassa"_s);
+        EXPECT_EQ(d.SpinEdit5->value(), 2);
+        d.Edit4->setText(u"s"_s);
+        d.Edit5->setText(u"z"_s);
+        d.BitBtn1n->click();
+    }));
+    EXPECT_EQ(colonna(g, 0), (QStringList{u"caza"_s, u"cazza"_s}));
+}
+
+TEST_F(FormModCol, DivisionByZeroIsRefusedBeforeAnyCellChanges)
+{
+    GrigliaTesti g = griglia({u"a"_s}, {u"8,00"_s});
+    g.setCurrent(1, 1);
+    EXPECT_FALSE(modifica(g, [](TFormModCol& d) {
+        d.RadioButton[2]->click();
+        d.ComboBox1->setCurrentIndex(1);
+        d.Edit3->setText(u"0"_s);
+        d.BitBtn1n->click();
+    }));
+    EXPECT_EQ(colonna(g, 1), QStringList{u"8,00"_s});
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Divisione per zero"_s));
+    EXPECT_EQ(report::statoModificaColonna().operazione, 1);  // remembered all the same
+}
+
+TEST_F(FormModCol, NumberingOverARowRangeFromTheControls)
+{
+    GrigliaTesti g = griglia({u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s}, {});
+    EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
+        d.RadioButton[6]->click();
+        EXPECT_TRUE(d.Edit8->isVisible());
+        d.CheckBox3->click();
+        EXPECT_FALSE(d.Edit8->isVisible());
+        EXPECT_FALSE(d.CheckBox4->isVisible());
+        d.CheckBox3->click();
+        d.SpinEdit3->setValue(3);
+        d.Edit8->setText(u"-"_s);
+        EXPECT_FALSE(d.SpinEdit5->isVisible());
+        d.CheckBox1->click();
+        EXPECT_TRUE(d.SpinEdit5->isVisible());
+        d.SpinEdit5->setValue(4);
+        d.SpinEdit6->setValue(6);
+        d.BitBtn1n->click();
+    }));
+    EXPECT_EQ(colonna(g, 0),
+              (QStringList{u"A"_s, u"A"_s, u"A"_s, u"A-001"_s, u"A-002"_s, u"A-003"_s, u"A"_s}));
+}
+
+TEST_F(FormModCol, TakingWordsShowsTheSeparatorOnlyForWordModes)
+{
+    GrigliaTesti g = griglia({u"uno due tre"_s}, {});
+    EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
+        d.RadioButton[9]->click();
+        EXPECT_TRUE(d.Panel_Prendere->isVisible());
+        EXPECT_FALSE(d.Edit11->isVisible());
+        d.ComboBox2->setCurrentIndex(2);
+        EXPECT_TRUE(d.Edit11->isVisible());
+        d.SpinEdit4->setValue(2);
+        d.BitBtn1n->click();
+    }));
+    EXPECT_EQ(colonna(g, 0), QStringList{u"uno due"_s});
+}
+
+TEST_F(FormModCol, CancelChangesNothingButRemembersTheInputs)
+{
+    GrigliaTesti g = griglia({u"x"_s}, {u"5,00"_s});
+    g.setCurrent(1, 1);
+    EXPECT_FALSE(modifica(g, [](TFormModCol& d) {
+        d.RadioButton[1]->click();
+        d.CheckBox2->click();
+        EXPECT_FALSE(d.Edit1->isVisible());
+        d.Edit2->setText(u"9"_s);
+        d.BitBtn2n->click();
+    }));
+    EXPECT_EQ(colonna(g, 1), QStringList{u"5,00"_s});
+    EXPECT_TRUE(report::statoModificaColonna().qualsiasi);
+    EXPECT_EQ(report::statoModificaColonna().nuovoValore, u"9"_s);
+
+    // The next dialog comes back with them, and "qualsiasi" replaces every cell.
+    EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
+        EXPECT_TRUE(d.CheckBox2->isChecked());
+        EXPECT_EQ(d.Edit2->text(), u"9"_s);
+        d.RadioButton[1]->click();
+        d.BitBtn1n->click();
+    }));
+    EXPECT_EQ(colonna(g, 1), QStringList{u"9,00"_s});
+}
+
+TEST_F(FormModCol, WorksOnATableWidget)
+{
+    QTableWidget t(2, 1);
+    t.setHorizontalHeaderLabels({u"Nome"_s});
+    t.setItem(0, 0, new QTableWidgetItem(u"a"_s));
+    t.setItem(1, 0, new QTableWidgetItem(u"b"_s));
+    CopioneModale copione({{u"FormModCol"_s, [](QWidget* w) {
+                                auto& d = *static_cast<TFormModCol*>(w);
+                                d.RadioButton[5]->click();
+                                d.Edit7->setText(u"!"_s);
+                                d.BitBtn1n->click();
+                            }}});
+    EXPECT_TRUE(report::ui::ModificaColonnaJvSg(&t, 1, 2, {0}));
+    EXPECT_EQ(t.item(0, 0)->text(), u"a!"_s);
+    EXPECT_EQ(t.item(1, 0)->text(), u"b!"_s);
+}
+
+}  // namespace
