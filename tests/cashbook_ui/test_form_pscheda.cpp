@@ -9,6 +9,8 @@
 #include "cashbook/ui/form_pscheda.h"
 #include "frase_test.h"
 #include "report/scelta_file.h"
+#include "report/ui/form_mod_col.h"
+#include "report_ui/copione_modale.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
@@ -20,10 +22,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
@@ -951,6 +955,36 @@ TEST_F(FormSchedaTest, Issue19_PreferencesAreKeptBetweenRuns)
     EXPECT_TRUE(cashbook::ui::ApriSchedaMensile());
     EXPECT_TRUE(controllato);
     cashbook::statoScheda().opzioni = {};
+}
+
+TEST_F(FormSchedaTest, BulkColumnEditChangesTheUsedRowsAndGivesTheFocusBack)
+{
+    scriviTreMovimenti();
+    report::statoModificaColonna() = {};
+    TFormpScheda f;
+    mostra(f);
+    auto* comando = f.findChild<QToolButton*>(u"ModificadatiColonna1"_s);
+    ASSERT_TRUE(comando->isEnabled());
+    f.griglia()->vaiA(cashbook::ColAnnotazione, 2);
+    bool aperto = false;
+    testreport::CopioneModale copione({{u"FormModCol"_s, [&](QWidget* w) {
+                                            auto& d = *static_cast<report::ui::TFormModCol*>(w);
+                                            aperto = true;
+                                            EXPECT_TRUE(d.RadioButton[2]->isHidden());
+                                            d.RadioButton[4]->click();
+                                            d.Edit6->setText(u"N. "_s);
+                                            d.BitBtn1n->click();
+                                        }}});
+    comando->click();
+    ASSERT_TRUE(aperto);
+    EXPECT_EQ(cella(f, 2, 1), u"N. Affitto marzo"_s);
+    EXPECT_EQ(cella(f, 2, 3), u"N. Fattura luce"_s);
+    EXPECT_EQ(cella(f, 2, 4), u""_s);
+    EXPECT_TRUE(cashbook::statoScheda().modificata);
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+    m_rec.answers = {1};  // save on close
+    f.close();
+    EXPECT_TRUE(readBytes(mese()).contains("\r\nN. Fattura luce\r\n"));
 }
 
 }  // namespace

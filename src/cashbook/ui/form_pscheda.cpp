@@ -13,12 +13,14 @@
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
+#include "cashbook/griglia_dati_scheda.h"
 #include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_pscsche.h"
 #include "report/scelta_file.h"
+#include "report/ui/form_mod_col.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
@@ -156,7 +158,8 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     auto* incolla = aggiungi(pulsante(barra, u"ToolButtonIncolla"_s, u"Incolla"_s), nullptr);
     auto* duplica = aggiungi(pulsante(barra, u"ToolButtonDuplica"_s, u"Duplica riga"_s), nullptr);
     auto* modificaColonna =
-        aggiungi(pulsante(barra, u"ModificadatiColonna1"_s, u"Modifica dati Colonna"_s), nullptr);
+        aggiungi(pulsante(barra, u"ModificadatiColonna1"_s, u"Modifica dati Colonna"_s),
+                 &TFormpScheda::ModificadatiColonna1Click);
     auto* euro =
         aggiungi(pulsante(barra, u"SpeedButton1"_s, u"Euro"_s, u"Converte gli importi in Euro"_s),
                  &TFormpScheda::SpeedButton1Click);
@@ -181,7 +184,6 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     Q_UNUSED(tab);
     Q_UNUSED(incolla);
     Q_UNUSED(duplica);
-    Q_UNUSED(modificaColonna);
 
     m_pagine = new QTabWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
@@ -217,7 +219,7 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     tutto->addLayout(basso);
 
     m_modifica = {m_comboEntrate, m_comboUscite, cancella, riporta};
-    m_comandiMassa = {tutte, inverti, ordina, euro, lire};
+    m_comandiMassa = {tutte, inverti, ordina, euro, lire, modificaColonna};
 
     connect(m_griglia->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& ora, const QModelIndex& prima) {
@@ -676,6 +678,19 @@ void TFormpScheda::InvertiiSuccessiviImportiNegativi1Click()
 {
     InvertiImportiNegativi(m_griglia->rigaScheda());
     m_modello->aggiornaTutto();
+}
+
+void TFormpScheda::ModificadatiColonna1Click()
+{
+    const int col = m_griglia->colonnaScheda();
+    GrigliaDatiScheda g(col, m_griglia->rigaScheda());
+    if (report::ui::ModificaColonnaJvSg(g, CodiceColonnaScheda(col), UltimaRigaScheda(),
+                                        ColonneTestoScheda())) {
+        statoScheda().modificata = true;
+        m_modello->aggiornaTutto();
+        aggiornaRigaCorrente();
+    }
+    m_griglia->setFocus();
 }
 
 void TFormpScheda::ToolButton8_RipClick()

@@ -36,6 +36,7 @@ public:
     void ToolButton6Click();   // "Cancella"
     void Cancellatuttelerighe1Click();
     void InvertiiSuccessiviImportiNegativi1Click();
+    void ModificadatiColonna1Click();
     void ToolButton8_RipClick();  // "Riporta"
     void ToolButton7Click();      // "Calcol."
     void ToolButton17Click();     // "Ordina"
