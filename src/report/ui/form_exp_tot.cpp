@@ -115,7 +115,6 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
         parametri, u"RadioGroup5_Nm"_s, u" Trasformare i campi Numerici "_s,
         {u"Non trasformare"_s, u"1234,56 (virgola decimale)"_s, u"1234.56 (punto decimale)"_s});
     gruppiDestra->addWidget(RadioGroup5_Nm);
-    gruppiDestra->addStretch();
     gruppiBassi->addLayout(gruppiDestra);
     colonnaSx->addLayout(gruppiBassi);
 
@@ -143,6 +142,7 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
     file->addWidget(Edit2, 3, 0);
     SpeedButton_Cartella = pulsante(parametri, u"SpeedButton_Cartella"_s, u"..."_s);
     SpeedButton_Cartella->setToolTip(titoloCartella);
+    SpeedButton_Cartella->setMaximumWidth(32);
     file->addWidget(SpeedButton_Cartella, 3, 1);
     SpeedButton_Esplora = pulsante(parametri, u"SpeedButton_Esplora"_s, u"Apri cartella"_s);
     file->addWidget(SpeedButton_Esplora, 3, 2);
@@ -220,6 +220,7 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
             mostraPaginaDati();
     });
 
+    resize(780, 560);
     new shell::ui::ContrattoFinestra(this, u"FormExpTot"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
 }

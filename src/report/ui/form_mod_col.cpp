@@ -106,7 +106,8 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     g->addLayout(r1, 0, 1);
 
     // Kind 2.
-    auto* r2 = new QHBoxLayout;
+    auto* r2 = new QVBoxLayout;
+    auto* r2a = new QHBoxLayout;
     ComboBox1 = new QComboBox(GroupBox1);
     ComboBox1->setObjectName(u"ComboBox1"_s);
     ComboBox1->addItems({u"% applicando la percentuale del"_s, u"/  dividendo per il numero"_s,
@@ -114,13 +115,16 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
                          u"-  sottraendo il numero"_s});
     Edit3 = casella(GroupBox1, u"Edit3"_s);
     Edit3->setText(u"1"_s);
+    Edit3->setMinimumWidth(100);
     RadioGroup_Arr = new shell::ui::GruppoRadio(u" Arrotondamento ... "_s, GroupBox1);
     RadioGroup_Arr->setObjectName(u"RadioGroup_Arr"_s);
     RadioGroup_Arr->setVoci({u"normale"_s, u"per eccesso"_s, u"per difetto"_s});
     RadioGroup_Arr->setColonne(3);
     RadioGroup_Arr->setIndice(0);
-    r2->addWidget(ComboBox1);
-    r2->addWidget(Edit3);
+    r2a->addWidget(ComboBox1);
+    r2a->addWidget(Edit3);
+    r2a->addStretch();
+    r2->addLayout(r2a);
     r2->addWidget(RadioGroup_Arr);
     g->addLayout(r2, 1, 1);
 
@@ -139,7 +143,9 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     g->addWidget(Edit7, 4, 1);
 
     // Kind 6.
-    auto* r6 = new QHBoxLayout;
+    auto* r6 = new QVBoxLayout;
+    auto* r6a = new QHBoxLayout;
+    auto* r6b = new QHBoxLayout;
     Label_Iniziale = etichetta(GroupBox1, u"Label_Iniziale"_s, u"N. iniziale"_s);
     SpinEdit1 = numero(GroupBox1, u"SpinEdit1"_s, -massimoSpin, 1);
     Label_Incremento = etichetta(GroupBox1, u"Label_Incremento"_s, u"Incremento"_s);
@@ -148,12 +154,18 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     SpinEdit3 = numero(GroupBox1, u"SpinEdit3"_s, 0, 1);
     Edit8 = casella(GroupBox1, u"Edit8"_s);
     Edit8->setMaximumWidth(40);
+    Edit8->setToolTip(u"separatore"_s);
     CheckBox3 = spunta(GroupBox1, u"CheckBox3"_s, u"Sostituisci"_s);
     CheckBox4 = spunta(GroupBox1, u"CheckBox4"_s, u"Prefisso"_s);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label_Iniziale, SpinEdit1, Label_Incremento, SpinEdit2,
-                                         Label_Lunghezza, SpinEdit3, Edit8, CheckBox3, CheckBox4})
-        r6->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label_Iniziale, SpinEdit1, Label_Incremento,
+                                                      SpinEdit2, Label_Lunghezza, SpinEdit3})
+        r6a->addWidget(w);
+    r6a->addStretch();
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit8, CheckBox3, CheckBox4})
+        r6b->addWidget(w);
+    r6b->addStretch();
+    r6->addLayout(r6a);
+    r6->addLayout(r6b);
     g->addLayout(r6, 5, 1);
 
     // Kind 7.
@@ -188,6 +200,7 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     r9->addWidget(SpinEdit4);
     r9->addWidget(Label_Sep);
     r9->addWidget(Edit11);
+    r9->addStretch();
     g->addWidget(Panel_Prendere, 8, 1);
     g->setColumnStretch(1, 1);
     layout->addWidget(GroupBox1);
@@ -231,6 +244,7 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     });
     connect(BitBtn2n, &QPushButton::clicked, this, &QDialog::reject);
 
+    setMinimumWidth(720);  // the widest kind fits, so switching kinds does not resize
     new shell::ui::ContrattoFinestra(this, u"FormModCol"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Fissa);
 }
