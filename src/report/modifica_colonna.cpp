@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "platform/state_reset.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ namespace report {
 
 StatoModificaColonna& statoModificaColonna()
 {
+    static const platform::StateReset reset{[] { statoModificaColonna() = {}; }};
     static StatoModificaColonna stato;
     return stato;
 }

@@ -33,8 +33,7 @@ struct SceltaModificaColonna {
     int aRiga = 0;
 };
 
-/// The inputs the dialog remembers for the run; tests reset it with
-/// statoModificaColonna() = {}.
+/// The inputs the dialog remembers for the run.
 struct StatoModificaColonna {
     int TipoModificaColonna = 0;
     bool qualsiasi = false;

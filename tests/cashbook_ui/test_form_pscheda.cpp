@@ -960,7 +960,6 @@ TEST_F(FormSchedaTest, Issue19_PreferencesAreKeptBetweenRuns)
 TEST_F(FormSchedaTest, BulkColumnEditChangesTheUsedRowsAndGivesTheFocusBack)
 {
     scriviTreMovimenti();
-    report::statoModificaColonna() = {};
     TFormpScheda f;
     mostra(f);
     auto* comando = f.findChild<QToolButton*>(u"ModificadatiColonna1"_s);

@@ -1,4 +1,3 @@
-#include "base/numeri.h"
 #include "report/modifica_colonna.h"
 #include "report/tabelle_fixture.h"
 
@@ -13,13 +12,6 @@ namespace {
 
 class ModificaColonna : public tabelletest::TabelleTest {
 protected:
-    void SetUp() override
-    {
-        TabelleTest::SetUp();
-        report::statoModificaColonna() = {};
-        base::statoNumeri() = {};
-    }
-
     // One column, heading then the cells.
     static GrigliaTesti colonna(const QStringList& celle)
     {

@@ -37,12 +37,6 @@ GrigliaTesti grigliaChiamante()
 
 class FormExpTot : public tabelletest::TabelleTest {
 protected:
-    void SetUp() override
-    {
-        TabelleTest::SetUp();
-        shell::statoNote() = {};
-    }
-
     // Opens the export on rows 1..3 and runs azione on the dialog, then closes it.
     void esporta(const std::function<void(TFormExpTot&)>& azione, bool sceltaColonne = true,
                  const QString& titolo = u"Saldi: 2024/1"_s, const QString& colonne = {})

@@ -1,4 +1,3 @@
-#include "base/numeri.h"
 #include "copione_modale.h"
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_mod_col.h"
@@ -21,13 +20,6 @@ namespace {
 
 class FormModCol : public tabelletest::TabelleTest {
 protected:
-    void SetUp() override
-    {
-        TabelleTest::SetUp();
-        report::statoModificaColonna() = {};
-        base::statoNumeri() = {};
-    }
-
     // Column 0 a text, column 1 amounts; rows 1..n.
     static GrigliaTesti griglia(const QStringList& testi, const QStringList& importi)
     {
