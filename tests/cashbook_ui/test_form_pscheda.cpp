@@ -39,6 +39,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+template <class T>
+T* figlio(QWidget& finestra, const char* nome)
+{
+    T* w = finestra.findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+
 using cashbook::ui::TFormpScheda;
 
 class FormSchedaTest : public cassatest::CassaTest {
@@ -966,14 +974,15 @@ TEST_F(FormSchedaTest, BulkColumnEditChangesTheUsedRowsAndGivesTheFocusBack)
     ASSERT_TRUE(comando->isEnabled());
     f.griglia()->vaiA(cashbook::ColAnnotazione, 2);
     bool aperto = false;
-    testreport::CopioneModale copione({{u"FormModCol"_s, [&](QWidget* w) {
-                                            auto& d = *static_cast<report::ui::TFormModCol*>(w);
-                                            aperto = true;
-                                            EXPECT_TRUE(d.RadioButton[2]->isHidden());
-                                            d.RadioButton[4]->click();
-                                            d.Edit6->setText(u"N. "_s);
-                                            d.BitBtn1n->click();
-                                        }}});
+    testreport::CopioneModale copione(
+        {{u"FormModCol"_s, [&](QWidget* w) {
+              auto& d = *static_cast<report::ui::TFormModCol*>(w);
+              aperto = true;
+              EXPECT_TRUE(figlio<QRadioButton>(d, "RadioButton2")->isHidden());
+              figlio<QRadioButton>(d, "RadioButton4")->click();
+              figlio<QLineEdit>(d, "Edit6")->setText(u"N. "_s);
+              figlio<QPushButton>(d, "BitBtn1n")->click();
+          }}});
     comando->click();
     ASSERT_TRUE(aperto);
     EXPECT_EQ(cella(f, 2, 1), u"N. Affitto marzo"_s);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +23,14 @@ using report::ui::TFormExpTot;
 using testreport::CopioneModale;
 
 namespace {
+
+template <class T>
+T* figlio(QWidget& finestra, const char* nome)
+{
+    T* w = finestra.findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
 
 // A caller's grid with a title row above the headings, as the table print hands it over.
 GrigliaTesti grigliaChiamante()
@@ -46,7 +55,7 @@ protected:
                                     auto* d = static_cast<TFormExpTot*>(w);
                                     azione(*d);
                                     fatto = true;
-                                    d->BitBtn_Chiudi->click();
+                                    figlio<QPushButton>(*d, "BitBtn_Chiudi")->click();
                                 }}});
         report::ui::EsportaGriglia(grigliaChiamante(), 3, 3, 1, titolo, colonne, sceltaColonne);
         ASSERT_TRUE(fatto);
@@ -57,23 +66,25 @@ TEST_F(FormExpTot, ProposesTheTitleAsFileNameAndFillsTheWorkingGrid)
 {
     esporta([](TFormExpTot& d) {
         EXPECT_TRUE(d.windowTitle().endsWith(u"Esporta dati: Saldi: 2024/1"_s));
-        EXPECT_EQ(d.Edit1->text(), u"Saldi 20241.txt"_s);
-        EXPECT_EQ(d.Edit2->text(), base::cartelle().CartellaScambio);
-        EXPECT_EQ(d.StringGrid1->rowCount(), 2);  // the headings are the grid's header
-        EXPECT_EQ(d.StringGrid1->horizontalHeaderItem(0)->text(), u"Descrizione"_s);
-        ASSERT_EQ(d.CheckListBox1->count(), 3);
-        EXPECT_EQ(d.CheckListBox1->item(1)->text(), u"Dato 1"_s);
-        EXPECT_TRUE(d.GroupBox_Colonne->isVisibleTo(&d));
-        EXPECT_TRUE(d.BitBtn_Esporta->isEnabled());
+        EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"Saldi 20241.txt"_s);
+        EXPECT_EQ(figlio<QLineEdit>(d, "Edit2")->text(), base::cartelle().CartellaScambio);
+        EXPECT_EQ(figlio<QTableWidget>(d, "StringGrid1")->rowCount(),
+                  2);  // the headings are the grid's header
+        EXPECT_EQ(figlio<QTableWidget>(d, "StringGrid1")->horizontalHeaderItem(0)->text(),
+                  u"Descrizione"_s);
+        ASSERT_EQ(figlio<QListWidget>(d, "CheckListBox1")->count(), 3);
+        EXPECT_EQ(figlio<QListWidget>(d, "CheckListBox1")->item(1)->text(), u"Dato 1"_s);
+        EXPECT_TRUE(figlio<QGroupBox>(d, "GroupBox_Colonne")->isVisibleTo(&d));
+        EXPECT_TRUE(figlio<QPushButton>(d, "BitBtn_Esporta")->isEnabled());
         // The standard export hides every format group.
-        EXPECT_FALSE(d.RadioGroup1_Tp->isVisibleTo(&d));
-        d.CheckBox_ExpStd->click();
-        EXPECT_TRUE(d.RadioGroup1_Tp->isVisibleTo(&d));
-        EXPECT_TRUE(d.RadioGroup2_Qu->isVisibleTo(&d));
-        d.RadioGroup1_Tp->pulsante(1)->click();
-        EXPECT_FALSE(d.RadioGroup2_Qu->isVisibleTo(&d));
-        d.Edit1->clear();
-        EXPECT_FALSE(d.BitBtn_Esporta->isEnabled());
+        EXPECT_FALSE(figlio<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->isVisibleTo(&d));
+        figlio<QCheckBox>(d, "CheckBox_ExpStd")->click();
+        EXPECT_TRUE(figlio<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->isVisibleTo(&d));
+        EXPECT_TRUE(figlio<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->isVisibleTo(&d));
+        figlio<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->pulsante(1)->click();
+        EXPECT_FALSE(figlio<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->isVisibleTo(&d));
+        figlio<QLineEdit>(d, "Edit1")->clear();
+        EXPECT_FALSE(figlio<QPushButton>(d, "BitBtn_Esporta")->isEnabled());
     });
     EXPECT_EQ(base::ultima().ColonneEsportazione, u"SSS"_s);
     EXPECT_TRUE(base::ultima().EsportaLarghezzaFissaOk);
@@ -84,13 +95,13 @@ TEST_F(FormExpTot, ExportWritesTheTickedColumnsAndSaysSoOnlyAfterTheWrite)
 {
     base::ultima().EsportazioneStandardOk = false;
     esporta([](TFormExpTot& d) {
-        d.RadioGroup3_Del->pulsante(3)->click();  // ";"
-        d.RadioGroup2_Qu->pulsante(2)->click();   // '"'
-        d.RadioGroup5_Nm->pulsante(2)->click();   // decimal point
-        d.CheckBox2->click();
-        d.CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
-        d.Edit1->setText(u"uscita"_s);
-        d.BitBtn_Esporta->click();
+        figlio<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(3)->click();  // ";"
+        figlio<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->pulsante(2)->click();   // '"'
+        figlio<shell::ui::GruppoRadio>(d, "RadioGroup5_Nm")->pulsante(2)->click();  // decimal point
+        figlio<QCheckBox>(d, "CheckBox2")->click();
+        figlio<QListWidget>(d, "CheckListBox1")->item(1)->setCheckState(Qt::Unchecked);
+        figlio<QLineEdit>(d, "Edit1")->setText(u"uscita"_s);
+        figlio<QPushButton>(d, "BitBtn_Esporta")->click();
     });
     EXPECT_EQ(readBytes(base::cartelle().CartellaScambio + u"uscita.txt"_s),
               QByteArray("\"Descrizione\";\"Importo\";\r\n"
@@ -109,8 +120,8 @@ TEST_F(FormExpTot, ExportWritesTheTickedColumnsAndSaysSoOnlyAfterTheWrite)
 TEST_F(FormExpTot, Issue21_ExportIntoAMissingFolderShowsAnErrorBox)
 {
     esporta([this](TFormExpTot& d) {
-        d.Edit2->setText(m_root + u"non/esiste/"_s);
-        d.BitBtn_Esporta->click();
+        figlio<QLineEdit>(d, "Edit2")->setText(m_root + u"non/esiste/"_s);
+        figlio<QPushButton>(d, "BitBtn_Esporta")->click();
     });
     ASSERT_EQ(m_rec.texts().size(), 1);
     EXPECT_TRUE(m_rec.texts().front().contains(u"Impossibile creare il file"_s));
@@ -124,9 +135,9 @@ TEST_F(FormExpTot, HiddenColumnChoiceTicksFromTheCallerAndKeepsTheSetting)
     base::ultima().FileEsportazione = u"sempre.csv"_s;
     esporta(
         [](TFormExpTot& d) {
-            EXPECT_FALSE(d.GroupBox_Colonne->isVisibleTo(&d));
-            EXPECT_EQ(d.Edit1->text(), u"sempre.csv"_s);
-            d.BitBtn_Esporta->click();
+            EXPECT_FALSE(figlio<QGroupBox>(d, "GroupBox_Colonne")->isVisibleTo(&d));
+            EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"sempre.csv"_s);
+            figlio<QPushButton>(d, "BitBtn_Esporta")->click();
         },
         false, u"Saldi"_s, u"NNS"_s);
     EXPECT_EQ(readBytes(base::cartelle().CartellaScambio + u"sempre.csv"_s),
@@ -138,8 +149,8 @@ TEST_F(FormExpTot, HiddenColumnChoiceTicksFromTheCallerAndKeepsTheSetting)
 TEST_F(FormExpTot, CopyPutsTabSeparatedLinesOnTheClipboard)
 {
     esporta([](TFormExpTot& d) {
-        d.CheckListBox1->item(2)->setCheckState(Qt::Unchecked);
-        d.BitBtn_Copia->click();
+        figlio<QListWidget>(d, "CheckListBox1")->item(2)->setCheckState(Qt::Unchecked);
+        figlio<QPushButton>(d, "BitBtn_Copia")->click();
     });
     EXPECT_EQ(QApplication::clipboard()->text(), u"Affitto; marzo\ta\t\nBar \"Roma\"\tb\t\n"_s);
     EXPECT_EQ(shell::statoNote().Memo1.size(), 2);
@@ -154,17 +165,17 @@ TEST_F(FormExpTot, ConfigurationSavedAndLoadedBack)
         report::statoConfigurazioni().nomeScelto = nome;
     };
     esporta([](TFormExpTot& d) {
-        d.CheckBox_ExpStd->click();
-        d.RadioGroup3_Del->pulsante(11)->click();
-        d.Edit1->setText(u"conf.txt"_s);
-        d.SpeedButton_SalvaConf->click();
-        d.RadioGroup3_Del->pulsante(1)->click();
-        d.Edit1->setText(u"altro.txt"_s);
-        d.CheckBox_ExpStd->click();
-        d.SpeedButton_CaricaConf->click();
-        EXPECT_EQ(d.Edit1->text(), u"conf.txt"_s);
-        EXPECT_EQ(d.RadioGroup3_Del->indice(), 11);
-        EXPECT_FALSE(d.CheckBox_ExpStd->isChecked());
+        figlio<QCheckBox>(d, "CheckBox_ExpStd")->click();
+        figlio<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(11)->click();
+        figlio<QLineEdit>(d, "Edit1")->setText(u"conf.txt"_s);
+        figlio<QPushButton>(d, "SpeedButton_SalvaConf")->click();
+        figlio<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(1)->click();
+        figlio<QLineEdit>(d, "Edit1")->setText(u"altro.txt"_s);
+        figlio<QCheckBox>(d, "CheckBox_ExpStd")->click();
+        figlio<QPushButton>(d, "SpeedButton_CaricaConf")->click();
+        EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"conf.txt"_s);
+        EXPECT_EQ(figlio<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->indice(), 11);
+        EXPECT_FALSE(figlio<QCheckBox>(d, "CheckBox_ExpStd")->isChecked());
     });
     QStringList righe;
     ASSERT_TRUE(platform::readTextLines(base::cartelle().CartellaDati + u"Mia.~23"_s, righe).ok);
@@ -175,8 +186,8 @@ TEST_F(FormExpTot, ConfigurationSavedAndLoadedBack)
 TEST_F(FormExpTot, DataPageFitsTheColumnsOnce)
 {
     esporta([](TFormExpTot& d) {
-        d.PageControl1->setCurrentIndex(1);
-        EXPECT_NE(d.StringGrid1->columnWidth(0), 75);
+        figlio<QTabWidget>(d, "PageControl1")->setCurrentIndex(1);
+        EXPECT_NE(figlio<QTableWidget>(d, "StringGrid1")->columnWidth(0), 75);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +18,14 @@ using report::ui::TFormModCol;
 using testreport::CopioneModale;
 
 namespace {
+
+template <class T>
+T* figlio(QWidget& finestra, const char* nome)
+{
+    T* w = finestra.findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
 
 class FormModCol : public tabelletest::TabelleTest {
 protected:
@@ -56,15 +65,17 @@ TEST_F(FormModCol, PercentageOfTenTurnsAHundredIntoAHundredAndTen)
     GrigliaTesti g = griglia({u"a"_s, u"b"_s, u"c"_s}, {u"100,00"_s, u""_s, u"20,00"_s});
     g.setCurrent(1, 1);
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        EXPECT_EQ(d.GroupBox1->title(), u"Modifica della colonna -> Importo "_s);
-        EXPECT_FALSE(d.RadioButton[2]->isHidden());
-        EXPECT_TRUE(d.RadioButton[3]->isChecked());  // nothing remembered yet
-        d.RadioButton[2]->click();
-        EXPECT_TRUE(d.Edit3->isVisible());
-        EXPECT_FALSE(d.Edit4->isVisible());
-        d.ComboBox1->setCurrentIndex(0);
-        d.Edit3->setText(u"10"_s);
-        d.BitBtn1n->click();
+        EXPECT_EQ(figlio<QGroupBox>(d, "GroupBox1")->title(),
+                  u"Modifica della colonna -> Importo "_s);
+        EXPECT_FALSE(figlio<QRadioButton>(d, "RadioButton2")->isHidden());
+        EXPECT_TRUE(
+            figlio<QRadioButton>(d, "RadioButton3")->isChecked());  // nothing remembered yet
+        figlio<QRadioButton>(d, "RadioButton2")->click();
+        EXPECT_TRUE(figlio<QLineEdit>(d, "Edit3")->isVisible());
+        EXPECT_FALSE(figlio<QLineEdit>(d, "Edit4")->isVisible());
+        figlio<QComboBox>(d, "ComboBox1")->setCurrentIndex(0);
+        figlio<QLineEdit>(d, "Edit3")->setText(u"10"_s);
+        figlio<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 1), (QStringList{u"110,00"_s, u""_s, u"22,00"_s}));
     EXPECT_EQ(report::statoModificaColonna().TipoModificaColonna, 2);
@@ -77,13 +88,13 @@ TEST_F(FormModCol, TextColumnOffersNoArithmeticAndOpensOnReplace)
     GrigliaTesti g = griglia({u"casa"_s, u"cassa"_s}, {});
     g.setCurrent(0, 2);
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        EXPECT_TRUE(d.RadioButton[2]->isHidden());
-        EXPECT_TRUE(d.RadioButton[3]->isChecked());
-        EXPECT_EQ(d.Edit4->text(), u"cassa"_s);
-        EXPECT_EQ(d.SpinEdit5->value(), 2);
-        d.Edit4->setText(u"s"_s);
-        d.Edit5->setText(u"z"_s);
-        d.BitBtn1n->click();
+        EXPECT_TRUE(figlio<QRadioButton>(d, "RadioButton2")->isHidden());
+        EXPECT_TRUE(figlio<QRadioButton>(d, "RadioButton3")->isChecked());
+        EXPECT_EQ(figlio<QLineEdit>(d, "Edit4")->text(), u"cassa"_s);
+        EXPECT_EQ(figlio<QSpinBox>(d, "SpinEdit5")->value(), 2);
+        figlio<QLineEdit>(d, "Edit4")->setText(u"s"_s);
+        figlio<QLineEdit>(d, "Edit5")->setText(u"z"_s);
+        figlio<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 0), (QStringList{u"caza"_s, u"cazza"_s}));
 }
@@ -93,10 +104,10 @@ TEST_F(FormModCol, DivisionByZeroIsRefusedBeforeAnyCellChanges)
     GrigliaTesti g = griglia({u"a"_s}, {u"8,00"_s});
     g.setCurrent(1, 1);
     EXPECT_FALSE(modifica(g, [](TFormModCol& d) {
-        d.RadioButton[2]->click();
-        d.ComboBox1->setCurrentIndex(1);
-        d.Edit3->setText(u"0"_s);
-        d.BitBtn1n->click();
+        figlio<QRadioButton>(d, "RadioButton2")->click();
+        figlio<QComboBox>(d, "ComboBox1")->setCurrentIndex(1);
+        figlio<QLineEdit>(d, "Edit3")->setText(u"0"_s);
+        figlio<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 1), QStringList{u"8,00"_s});
     EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Divisione per zero"_s));
@@ -107,20 +118,20 @@ TEST_F(FormModCol, NumberingOverARowRangeFromTheControls)
 {
     GrigliaTesti g = griglia({u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s}, {});
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        d.RadioButton[6]->click();
-        EXPECT_TRUE(d.Edit8->isVisible());
-        d.CheckBox3->click();
-        EXPECT_FALSE(d.Edit8->isVisible());
-        EXPECT_FALSE(d.CheckBox4->isVisible());
-        d.CheckBox3->click();
-        d.SpinEdit3->setValue(3);
-        d.Edit8->setText(u"-"_s);
-        EXPECT_FALSE(d.SpinEdit5->isVisible());
-        d.CheckBox1->click();
-        EXPECT_TRUE(d.SpinEdit5->isVisible());
-        d.SpinEdit5->setValue(4);
-        d.SpinEdit6->setValue(6);
-        d.BitBtn1n->click();
+        figlio<QRadioButton>(d, "RadioButton6")->click();
+        EXPECT_TRUE(figlio<QLineEdit>(d, "Edit8")->isVisible());
+        figlio<QCheckBox>(d, "CheckBox3")->click();
+        EXPECT_FALSE(figlio<QLineEdit>(d, "Edit8")->isVisible());
+        EXPECT_FALSE(figlio<QCheckBox>(d, "CheckBox4")->isVisible());
+        figlio<QCheckBox>(d, "CheckBox3")->click();
+        figlio<QSpinBox>(d, "SpinEdit3")->setValue(3);
+        figlio<QLineEdit>(d, "Edit8")->setText(u"-"_s);
+        EXPECT_FALSE(figlio<QSpinBox>(d, "SpinEdit5")->isVisible());
+        figlio<QCheckBox>(d, "CheckBox1")->click();
+        EXPECT_TRUE(figlio<QSpinBox>(d, "SpinEdit5")->isVisible());
+        figlio<QSpinBox>(d, "SpinEdit5")->setValue(4);
+        figlio<QSpinBox>(d, "SpinEdit6")->setValue(6);
+        figlio<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 0),
               (QStringList{u"A"_s, u"A"_s, u"A"_s, u"A-001"_s, u"A-002"_s, u"A-003"_s, u"A"_s}));
@@ -130,13 +141,13 @@ TEST_F(FormModCol, TakingWordsShowsTheSeparatorOnlyForWordModes)
 {
     GrigliaTesti g = griglia({u"uno due tre"_s}, {});
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        d.RadioButton[9]->click();
-        EXPECT_TRUE(d.Panel_Prendere->isVisible());
-        EXPECT_FALSE(d.Edit11->isVisible());
-        d.ComboBox2->setCurrentIndex(2);
-        EXPECT_TRUE(d.Edit11->isVisible());
-        d.SpinEdit4->setValue(2);
-        d.BitBtn1n->click();
+        figlio<QRadioButton>(d, "RadioButton9")->click();
+        EXPECT_TRUE(figlio<QWidget>(d, "Panel_Prendere")->isVisible());
+        EXPECT_FALSE(figlio<QLineEdit>(d, "Edit11")->isVisible());
+        figlio<QComboBox>(d, "ComboBox2")->setCurrentIndex(2);
+        EXPECT_TRUE(figlio<QLineEdit>(d, "Edit11")->isVisible());
+        figlio<QSpinBox>(d, "SpinEdit4")->setValue(2);
+        figlio<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 0), QStringList{u"uno due"_s});
 }
@@ -146,11 +157,11 @@ TEST_F(FormModCol, CancelChangesNothingButRemembersTheInputs)
     GrigliaTesti g = griglia({u"x"_s}, {u"5,00"_s});
     g.setCurrent(1, 1);
     EXPECT_FALSE(modifica(g, [](TFormModCol& d) {
-        d.RadioButton[1]->click();
-        d.CheckBox2->click();
-        EXPECT_FALSE(d.Edit1->isVisible());
-        d.Edit2->setText(u"9"_s);
-        d.BitBtn2n->click();
+        figlio<QRadioButton>(d, "RadioButton1")->click();
+        figlio<QCheckBox>(d, "CheckBox2")->click();
+        EXPECT_FALSE(figlio<QLineEdit>(d, "Edit1")->isVisible());
+        figlio<QLineEdit>(d, "Edit2")->setText(u"9"_s);
+        figlio<QPushButton>(d, "BitBtn2n")->click();
     }));
     EXPECT_EQ(colonna(g, 1), QStringList{u"5,00"_s});
     EXPECT_TRUE(report::statoModificaColonna().qualsiasi);
@@ -158,10 +169,10 @@ TEST_F(FormModCol, CancelChangesNothingButRemembersTheInputs)
 
     // The next dialog comes back with them, and "qualsiasi" replaces every cell.
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        EXPECT_TRUE(d.CheckBox2->isChecked());
-        EXPECT_EQ(d.Edit2->text(), u"9"_s);
-        d.RadioButton[1]->click();
-        d.BitBtn1n->click();
+        EXPECT_TRUE(figlio<QCheckBox>(d, "CheckBox2")->isChecked());
+        EXPECT_EQ(figlio<QLineEdit>(d, "Edit2")->text(), u"9"_s);
+        figlio<QRadioButton>(d, "RadioButton1")->click();
+        figlio<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 1), QStringList{u"9,00"_s});
 }
@@ -174,9 +185,9 @@ TEST_F(FormModCol, WorksOnATableWidget)
     t.setItem(1, 0, new QTableWidgetItem(u"b"_s));
     CopioneModale copione({{u"FormModCol"_s, [](QWidget* w) {
                                 auto& d = *static_cast<TFormModCol*>(w);
-                                d.RadioButton[5]->click();
-                                d.Edit7->setText(u"!"_s);
-                                d.BitBtn1n->click();
+                                figlio<QRadioButton>(d, "RadioButton5")->click();
+                                figlio<QLineEdit>(d, "Edit7")->setText(u"!"_s);
+                                figlio<QPushButton>(d, "BitBtn1n")->click();
                             }}});
     EXPECT_TRUE(report::ui::ModificaColonnaJvSg(&t, 1, 2, {0}));
     EXPECT_EQ(t.item(0, 0)->text(), u"a!"_s);

@@ -80,9 +80,9 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
     setWindowTitle(u"Esporta"_s);
     auto* layout = new QVBoxLayout(this);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(u"PageControl1"_s);
-    layout->addWidget(PageControl1);
+    m_pageControl1 = new QTabWidget(this);
+    m_pageControl1->setObjectName(u"PageControl1"_s);
+    layout->addWidget(m_pageControl1);
 
     auto* parametri = new QWidget;
     parametri->setObjectName(u"TabSheet_Parametri"_s);
@@ -92,131 +92,131 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
     righeParametri->addLayout(colonnaSx, 3);
     righeParametri->addLayout(colonnaDx, 2);
 
-    CheckBox_ExpStd = new QCheckBox(u"Esportazione Standard (excel)"_s, parametri);
-    CheckBox_ExpStd->setObjectName(u"CheckBox_ExpStd"_s);
-    colonnaSx->addWidget(CheckBox_ExpStd);
-    RadioGroup1_Tp =
+    m_checkBox_ExpStd = new QCheckBox(u"Esportazione Standard (excel)"_s, parametri);
+    m_checkBox_ExpStd->setObjectName(u"CheckBox_ExpStd"_s);
+    colonnaSx->addWidget(m_checkBox_ExpStd);
+    m_radioGroup1_Tp =
         gruppo(parametri, u"RadioGroup1_Tp"_s, u"Riga testo dell'archivio su disco"_s,
                {u"Delimitata. I campi sono separati con un carattere (tabulazione ecc.)"_s,
                 u"A larghezza fissa. I campi sono allineati in colonne utilizzando spazi."_s});
-    colonnaSx->addWidget(RadioGroup1_Tp);
+    colonnaSx->addWidget(m_radioGroup1_Tp);
     auto* gruppiBassi = new QHBoxLayout;
-    RadioGroup3_Del =
+    m_radioGroup3_Del =
         gruppo(parametri, u"RadioGroup3_Del"_s, u" Delimitatore di campo "_s,
                {u"niente"_s, u", virgola"_s, u"tabulazione"_s, u"; punto e virgola"_s,
                 u": due punti"_s, u"spazio"_s, u"$"_s, u"#"_s, u"@"_s, u"|"_s, u"*"_s, u"invio"_s},
                2);
-    gruppiBassi->addWidget(RadioGroup3_Del);
+    gruppiBassi->addWidget(m_radioGroup3_Del);
     auto* gruppiDestra = new QVBoxLayout;
-    RadioGroup2_Qu = gruppo(parametri, u"RadioGroup2_Qu"_s, u" Qualificatore di testo "_s,
-                            {u"{nessuno}"_s, u"'"_s, u"\""_s});
-    gruppiDestra->addWidget(RadioGroup2_Qu);
-    RadioGroup5_Nm = gruppo(
+    m_radioGroup2_Qu = gruppo(parametri, u"RadioGroup2_Qu"_s, u" Qualificatore di testo "_s,
+                              {u"{nessuno}"_s, u"'"_s, u"\""_s});
+    gruppiDestra->addWidget(m_radioGroup2_Qu);
+    m_radioGroup5_Nm = gruppo(
         parametri, u"RadioGroup5_Nm"_s, u" Trasformare i campi Numerici "_s,
         {u"Non trasformare"_s, u"1234,56 (virgola decimale)"_s, u"1234.56 (punto decimale)"_s});
-    gruppiDestra->addWidget(RadioGroup5_Nm);
+    gruppiDestra->addWidget(m_radioGroup5_Nm);
     gruppiBassi->addLayout(gruppiDestra);
     colonnaSx->addLayout(gruppiBassi);
 
-    CheckBox2 = new QCheckBox(u"Esportare anche i nomi dei campi"_s, parametri);
-    CheckBox2->setObjectName(u"CheckBox2"_s);
-    colonnaSx->addWidget(CheckBox2);
-    CheckBox1 = new QCheckBox(u"Utilizza sempre lo stesso nome file"_s, parametri);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    colonnaSx->addWidget(CheckBox1);
+    m_checkBox2 = new QCheckBox(u"Esportare anche i nomi dei campi"_s, parametri);
+    m_checkBox2->setObjectName(u"CheckBox2"_s);
+    colonnaSx->addWidget(m_checkBox2);
+    m_checkBox1 = new QCheckBox(u"Utilizza sempre lo stesso nome file"_s, parametri);
+    m_checkBox1->setObjectName(u"CheckBox1"_s);
+    colonnaSx->addWidget(m_checkBox1);
 
     auto* file = new QGridLayout;
     auto* etichettaFile = new QLabel(titoloNomeFile, parametri);
     etichettaFile->setObjectName(u"Label1"_s);
     file->addWidget(etichettaFile, 0, 0, 1, 3);
-    Edit1 = new QLineEdit(parametri);
-    Edit1->setObjectName(u"Edit1"_s);
-    file->addWidget(Edit1, 1, 0, 1, 2);
-    Button_Sfoglia = pulsante(parametri, u"Button_Sfoglia"_s, u"Sfoglia ..."_s);
-    file->addWidget(Button_Sfoglia, 1, 2);
+    m_edit1 = new QLineEdit(parametri);
+    m_edit1->setObjectName(u"Edit1"_s);
+    file->addWidget(m_edit1, 1, 0, 1, 2);
+    m_button_Sfoglia = pulsante(parametri, u"Button_Sfoglia"_s, u"Sfoglia ..."_s);
+    file->addWidget(m_button_Sfoglia, 1, 2);
     auto* etichettaCartella = new QLabel(titoloCartella, parametri);
     etichettaCartella->setObjectName(u"Label2"_s);
     file->addWidget(etichettaCartella, 2, 0, 1, 3);
-    Edit2 = new QLineEdit(parametri);
-    Edit2->setObjectName(u"Edit2"_s);
-    file->addWidget(Edit2, 3, 0);
-    SpeedButton_Cartella = pulsante(parametri, u"SpeedButton_Cartella"_s, u"..."_s);
-    SpeedButton_Cartella->setToolTip(titoloCartella);
-    SpeedButton_Cartella->setMaximumWidth(32);
-    file->addWidget(SpeedButton_Cartella, 3, 1);
-    SpeedButton_Esplora = pulsante(parametri, u"SpeedButton_Esplora"_s, u"Apri cartella"_s);
-    file->addWidget(SpeedButton_Esplora, 3, 2);
+    m_edit2 = new QLineEdit(parametri);
+    m_edit2->setObjectName(u"Edit2"_s);
+    file->addWidget(m_edit2, 3, 0);
+    m_speedButton_Cartella = pulsante(parametri, u"SpeedButton_Cartella"_s, u"..."_s);
+    m_speedButton_Cartella->setToolTip(titoloCartella);
+    m_speedButton_Cartella->setMaximumWidth(32);
+    file->addWidget(m_speedButton_Cartella, 3, 1);
+    m_speedButton_Esplora = pulsante(parametri, u"SpeedButton_Esplora"_s, u"Apri cartella"_s);
+    file->addWidget(m_speedButton_Esplora, 3, 2);
     colonnaSx->addLayout(file);
     colonnaSx->addStretch();
 
-    GroupBox_Colonne = new QGroupBox(u"Dati da esportare"_s, parametri);
-    GroupBox_Colonne->setObjectName(u"GroupBox_Colonne"_s);
-    auto* righeColonne = new QVBoxLayout(GroupBox_Colonne);
-    CheckListBox1 = new QListWidget(GroupBox_Colonne);
-    CheckListBox1->setObjectName(u"CheckListBox1"_s);
-    righeColonne->addWidget(CheckListBox1);
+    m_groupBox_Colonne = new QGroupBox(u"Dati da esportare"_s, parametri);
+    m_groupBox_Colonne->setObjectName(u"GroupBox_Colonne"_s);
+    auto* righeColonne = new QVBoxLayout(m_groupBox_Colonne);
+    m_checkListBox1 = new QListWidget(m_groupBox_Colonne);
+    m_checkListBox1->setObjectName(u"CheckListBox1"_s);
+    righeColonne->addWidget(m_checkListBox1);
     auto* spunte = new QHBoxLayout;
-    Button_SelTutti = pulsante(GroupBox_Colonne, u"Button_SelTutti"_s, u"Seleziona tutti"_s);
-    Button_Deseleziona = pulsante(GroupBox_Colonne, u"Button_Deseleziona"_s, u"Deseleziona"_s);
-    spunte->addWidget(Button_SelTutti);
-    spunte->addWidget(Button_Deseleziona);
+    m_button_SelTutti = pulsante(m_groupBox_Colonne, u"Button_SelTutti"_s, u"Seleziona tutti"_s);
+    m_button_Deseleziona = pulsante(m_groupBox_Colonne, u"Button_Deseleziona"_s, u"Deseleziona"_s);
+    spunte->addWidget(m_button_SelTutti);
+    spunte->addWidget(m_button_Deseleziona);
     righeColonne->addLayout(spunte);
-    colonnaDx->addWidget(GroupBox_Colonne);
-    PageControl1->addTab(parametri, u"Parametri"_s);
+    colonnaDx->addWidget(m_groupBox_Colonne);
+    m_pageControl1->addTab(parametri, u"Parametri"_s);
 
-    StringGrid1 = new QTableWidget;
-    StringGrid1->setObjectName(u"StringGrid1"_s);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    StringGrid1->horizontalHeader()->setDefaultSectionSize(larghezzaColonnaDefault);
-    impostaParteFissa(StringGrid1, 1, 0);
-    PageControl1->addTab(StringGrid1, u"Dati"_s);
+    m_stringGrid1 = new QTableWidget;
+    m_stringGrid1->setObjectName(u"StringGrid1"_s);
+    m_stringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_stringGrid1->horizontalHeader()->setDefaultSectionSize(larghezzaColonnaDefault);
+    impostaParteFissa(m_stringGrid1, 1, 0);
+    m_pageControl1->addTab(m_stringGrid1, u"Dati"_s);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
-    BitBtn_Esporta = pulsante(pannello, u"BitBtn_Esporta"_s, u"Esporta"_s);
-    BitBtn_Copia = pulsante(pannello, u"BitBtn_Copia"_s, u"Copia"_s);
-    BitBtn_Copia->setToolTip(u"Copia la tabella negli appunti"_s);
-    SpeedButton_SalvaConf = pulsante(pannello, u"SpeedButton_SalvaConf"_s, u"Salva config."_s);
-    SpeedButton_SalvaConf->setToolTip(u"Memorizza le impostazioni con un nome"_s);
-    SpeedButton_CaricaConf = pulsante(pannello, u"SpeedButton_CaricaConf"_s, u"Carica config."_s);
-    SpeedButton_CaricaConf->setToolTip(u"Carica le impostazioni memorizzate"_s);
-    BitBtn_Chiudi = pulsante(pannello, u"BitBtn_Chiudi"_s, u"Chiudi"_s);
-    pannello->righe()->addWidget(SpeedButton_SalvaConf);
-    pannello->righe()->addWidget(SpeedButton_CaricaConf);
+    m_bitBtn_Esporta = pulsante(pannello, u"BitBtn_Esporta"_s, u"Esporta"_s);
+    m_bitBtn_Copia = pulsante(pannello, u"BitBtn_Copia"_s, u"Copia"_s);
+    m_bitBtn_Copia->setToolTip(u"Copia la tabella negli appunti"_s);
+    m_speedButton_SalvaConf = pulsante(pannello, u"SpeedButton_SalvaConf"_s, u"Salva config."_s);
+    m_speedButton_SalvaConf->setToolTip(u"Memorizza le impostazioni con un nome"_s);
+    m_speedButton_CaricaConf = pulsante(pannello, u"SpeedButton_CaricaConf"_s, u"Carica config."_s);
+    m_speedButton_CaricaConf->setToolTip(u"Carica le impostazioni memorizzate"_s);
+    m_bitBtn_Chiudi = pulsante(pannello, u"BitBtn_Chiudi"_s, u"Chiudi"_s);
+    pannello->righe()->addWidget(m_speedButton_SalvaConf);
+    pannello->righe()->addWidget(m_speedButton_CaricaConf);
     pannello->righe()->addStretch();
-    pannello->righe()->addWidget(BitBtn_Copia);
-    pannello->righe()->addWidget(BitBtn_Esporta);
-    pannello->righe()->addWidget(BitBtn_Chiudi);
+    pannello->righe()->addWidget(m_bitBtn_Copia);
+    pannello->righe()->addWidget(m_bitBtn_Esporta);
+    pannello->righe()->addWidget(m_bitBtn_Chiudi);
     layout->addWidget(pannello);
 
     const auto aggiorna = [this] { AggiornaEsportazione(); };
-    connect(RadioGroup1_Tp, &shell::ui::GruppoRadio::indiceCambiato, this, aggiorna);
-    connect(RadioGroup3_Del, &shell::ui::GruppoRadio::indiceCambiato, this, aggiorna);
-    connect(CheckBox_ExpStd, &QCheckBox::toggled, this, aggiorna);
-    connect(Edit1, &QLineEdit::textChanged, this, aggiorna);
-    connect(CheckListBox1, &QListWidget::itemChanged, this, aggiorna);
-    connect(Button_SelTutti, &QPushButton::clicked, this,
-            [this] { SpuntaTuttaLista(CheckListBox1, true); });
-    connect(Button_Deseleziona, &QPushButton::clicked, this,
-            [this] { SpuntaTuttaLista(CheckListBox1, false); });
-    connect(Button_Sfoglia, &QPushButton::clicked, this,
+    connect(m_radioGroup1_Tp, &shell::ui::GruppoRadio::indiceCambiato, this, aggiorna);
+    connect(m_radioGroup3_Del, &shell::ui::GruppoRadio::indiceCambiato, this, aggiorna);
+    connect(m_checkBox_ExpStd, &QCheckBox::toggled, this, aggiorna);
+    connect(m_edit1, &QLineEdit::textChanged, this, aggiorna);
+    connect(m_checkListBox1, &QListWidget::itemChanged, this, aggiorna);
+    connect(m_button_SelTutti, &QPushButton::clicked, this,
+            [this] { SpuntaTuttaLista(m_checkListBox1, true); });
+    connect(m_button_Deseleziona, &QPushButton::clicked, this,
+            [this] { SpuntaTuttaLista(m_checkListBox1, false); });
+    connect(m_button_Sfoglia, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { Sfoglia(); }); });
-    connect(SpeedButton_Cartella, &QPushButton::clicked, this, [this] {
+    connect(m_speedButton_Cartella, &QPushButton::clicked, this, [this] {
         base::ui::entryPoint(
-            [this] { Edit2->setText(ScegliCartella(Edit2->text(), titoloCartella)); });
+            [this] { m_edit2->setText(ScegliCartella(m_edit2->text(), titoloCartella)); });
     });
-    connect(SpeedButton_Esplora, &QPushButton::clicked, this,
-            [this] { base::ui::entryPoint([this] { EsploraCartella(Edit2->text()); }); });
-    connect(BitBtn_Esporta, &QPushButton::clicked, this,
+    connect(m_speedButton_Esplora, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { EsploraCartella(m_edit2->text()); }); });
+    connect(m_bitBtn_Esporta, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { (void)EseguiEsportazione(); }); });
-    connect(BitBtn_Copia, &QPushButton::clicked, this,
+    connect(m_bitBtn_Copia, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { Copia(); }); });
-    connect(SpeedButton_SalvaConf, &QPushButton::clicked, this,
+    connect(m_speedButton_SalvaConf, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { salvaConfigurazione(); }); });
-    connect(SpeedButton_CaricaConf, &QPushButton::clicked, this,
+    connect(m_speedButton_CaricaConf, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { caricaConfigurazione(); }); });
-    connect(BitBtn_Chiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
-        if (PageControl1->widget(pagina) == StringGrid1)
+    connect(m_bitBtn_Chiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (m_pageControl1->widget(pagina) == m_stringGrid1)
             mostraPaginaDati();
     });
 
@@ -227,19 +227,19 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
 
 void TFormExpTot::caricaGriglia(const Griglia& griglia, int colonne, int ultimaRiga, int primaRiga)
 {
-    GrigliaWidget g(StringGrid1);
+    GrigliaWidget g(m_stringGrid1);
     g.setColCount(std::clamp(colonne, 1, maxColonne));
     g.setRowCount(std::clamp(ultimaRiga - primaRiga + 1, 1, maxRighe));
     for (int r = 0; r < g.rowCount(); ++r)
         for (int c = 0; c < g.colCount(); ++c)
             g.setCell(c, r, griglia.cell(c, primaRiga + r));
 
-    const QSignalBlocker blocco(CheckListBox1);
-    CheckListBox1->clear();
+    const QSignalBlocker blocco(m_checkListBox1);
+    m_checkListBox1->clear();
     for (int c = 0; c < g.colCount(); ++c) {
         const QString titolo = g.cell(c, 0).trimmed();
         auto* voce = new QListWidgetItem(
-            titolo.isEmpty() ? u"Dato "_s + QString::number(c) : titolo, CheckListBox1);
+            titolo.isEmpty() ? u"Dato "_s + QString::number(c) : titolo, m_checkListBox1);
         voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
         voce->setCheckState(Qt::Unchecked);
     }
@@ -247,30 +247,30 @@ void TFormExpTot::caricaGriglia(const Griglia& griglia, int colonne, int ultimaR
 
 void TFormExpTot::impostaParametri(const ParametriEsportazione& p)
 {
-    RadioGroup1_Tp->setIndice(p.EsportaLarghezzaFissaOk ? 1 : 0);
-    RadioGroup2_Qu->setIndice(std::clamp(p.QualificatoreEsportazione, 0, 2));
-    RadioGroup3_Del->setIndice(std::clamp(p.DelimitatoreEsportazione, 0, DelimitatoreInvio));
-    RadioGroup5_Nm->setIndice(std::clamp(p.NumeriEsportazione, 0, 2));
-    CheckBox2->setChecked(p.EsportaNomiCampiOk);
-    CheckBox_ExpStd->setChecked(p.EsportazioneStandardOk);
+    m_radioGroup1_Tp->setIndice(p.EsportaLarghezzaFissaOk ? 1 : 0);
+    m_radioGroup2_Qu->setIndice(std::clamp(p.QualificatoreEsportazione, 0, 2));
+    m_radioGroup3_Del->setIndice(std::clamp(p.DelimitatoreEsportazione, 0, DelimitatoreInvio));
+    m_radioGroup5_Nm->setIndice(std::clamp(p.NumeriEsportazione, 0, 2));
+    m_checkBox2->setChecked(p.EsportaNomiCampiOk);
+    m_checkBox_ExpStd->setChecked(p.EsportazioneStandardOk);
 }
 
 void TFormExpTot::leggiImpostazioni(const QString& titolo, const QString& colonne)
 {
     const base::Ultima& u = base::ultima();
     {
-        const QSignalBlocker blocco(CheckListBox1);
-        SpunteDaTestoDef(CheckListBox1, colonne);
+        const QSignalBlocker blocco(m_checkListBox1);
+        SpunteDaTestoDef(m_checkListBox1, colonne);
     }
     impostaParametri({u.EsportaLarghezzaFissaOk, u.QualificatoreEsportazione,
                       u.DelimitatoreEsportazione, u.NumeriEsportazione, u.EsportaNomiCampiOk,
                       u.EsportazioneStandardOk});
-    CheckBox1->setChecked(u.StessoFileEsportazioneOk);
-    Edit1->setText(u.StessoFileEsportazioneOk ? u.FileEsportazione
-                                              : base::SoloCaratteriNome(titolo) + u".txt"_s);
-    Edit2->setText(base::StringaVuota(u.CartellaEsportazione) ? base::cartelle().CartellaScambio
-                                                              : u.CartellaEsportazione);
-    PageControl1->setCurrentIndex(0);
+    m_checkBox1->setChecked(u.StessoFileEsportazioneOk);
+    m_edit1->setText(u.StessoFileEsportazioneOk ? u.FileEsportazione
+                                                : base::SoloCaratteriNome(titolo) + u".txt"_s);
+    m_edit2->setText(base::StringaVuota(u.CartellaEsportazione) ? base::cartelle().CartellaScambio
+                                                                : u.CartellaEsportazione);
+    m_pageControl1->setCurrentIndex(0);
     AggiornaEsportazione();
 }
 
@@ -278,7 +278,7 @@ void TFormExpTot::scriviImpostazioni(bool sceltaColonne) const
 {
     base::Ultima& u = base::ultima();
     if (sceltaColonne)
-        u.ColonneEsportazione = SpunteInTesto(CheckListBox1);
+        u.ColonneEsportazione = SpunteInTesto(m_checkListBox1);
     const ParametriEsportazione p = parametri();
     u.EsportaLarghezzaFissaOk = p.EsportaLarghezzaFissaOk;
     u.QualificatoreEsportazione = p.QualificatoreEsportazione;
@@ -286,51 +286,51 @@ void TFormExpTot::scriviImpostazioni(bool sceltaColonne) const
     u.NumeriEsportazione = p.NumeriEsportazione;
     u.EsportaNomiCampiOk = p.EsportaNomiCampiOk;
     u.EsportazioneStandardOk = p.EsportazioneStandardOk;
-    u.StessoFileEsportazioneOk = CheckBox1->isChecked();
-    u.FileEsportazione = CheckBox1->isChecked() ? Edit1->text() : QString();
-    u.CartellaEsportazione = Edit2->text();
+    u.StessoFileEsportazioneOk = m_checkBox1->isChecked();
+    u.FileEsportazione = m_checkBox1->isChecked() ? m_edit1->text() : QString();
+    u.CartellaEsportazione = m_edit2->text();
 }
 
 ParametriEsportazione TFormExpTot::parametri() const
 {
-    return {RadioGroup1_Tp->indice() == 1,
-            std::max(RadioGroup2_Qu->indice(), 0),
-            std::max(RadioGroup3_Del->indice(), 0),
-            std::max(RadioGroup5_Nm->indice(), 0),
-            CheckBox2->isChecked(),
-            CheckBox_ExpStd->isChecked()};
+    return {m_radioGroup1_Tp->indice() == 1,
+            std::max(m_radioGroup2_Qu->indice(), 0),
+            std::max(m_radioGroup3_Del->indice(), 0),
+            std::max(m_radioGroup5_Nm->indice(), 0),
+            m_checkBox2->isChecked(),
+            m_checkBox_ExpStd->isChecked()};
 }
 
 std::vector<bool> TFormExpTot::spunte() const
 {
     std::vector<bool> r;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
-        r.push_back(CheckListBox1->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < m_checkListBox1->count(); ++i)
+        r.push_back(m_checkListBox1->item(i)->checkState() == Qt::Checked);
     return r;
 }
 
 void TFormExpTot::AggiornaEsportazione()
 {
-    BitBtn_Esporta->setEnabled(!base::StringaVuota(Edit1->text()) &&
-                               ContaSpunte(CheckListBox1) > 0);
-    const bool tipo = !CheckBox_ExpStd->isChecked();
-    RadioGroup1_Tp->setVisible(tipo);
-    RadioGroup2_Qu->setVisible(tipo && RadioGroup1_Tp->indice() != 1);
-    RadioGroup3_Del->setVisible(tipo);
-    RadioGroup5_Nm->setVisible(tipo);
+    m_bitBtn_Esporta->setEnabled(!base::StringaVuota(m_edit1->text()) &&
+                                 ContaSpunte(m_checkListBox1) > 0);
+    const bool tipo = !m_checkBox_ExpStd->isChecked();
+    m_radioGroup1_Tp->setVisible(tipo);
+    m_radioGroup2_Qu->setVisible(tipo && m_radioGroup1_Tp->indice() != 1);
+    m_radioGroup3_Del->setVisible(tipo);
+    m_radioGroup5_Nm->setVisible(tipo);
 }
 
 bool TFormExpTot::EseguiEsportazione()
 {
-    const QString file =
-        FileEsportazioneCompleto(base::EspandiCartellaDati(Edit2->text()), Edit1->text().trimmed());
+    const QString file = FileEsportazioneCompleto(base::EspandiCartellaDati(m_edit2->text()),
+                                                  m_edit1->text().trimmed());
     const ParametriEsportazione p = parametriEffettivi(parametri());
     if (p.EsportazioneStandardOk)
         impostaParametri(p);
     platform::Result esito;
     {
         const CursoreAttesa attesa;
-        esito = report::EseguiEsportazione(GrigliaWidget(StringGrid1), spunte(), p, file);
+        esito = report::EseguiEsportazione(GrigliaWidget(m_stringGrid1), spunte(), p, file);
     }
     if (!esito) {
         base::MostraErrore(u"Impossibile creare il file "_s + file);
@@ -343,20 +343,21 @@ bool TFormExpTot::EseguiEsportazione()
 void TFormExpTot::Sfoglia()
 {
     if (!ScegliFileApri(
-            titoloNomeFile, Edit1->text(), Edit2->text(), QString(),
+            titoloNomeFile, m_edit1->text(), m_edit2->text(), QString(),
             u"File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*"_s))
         return;
     const QString scelto = statoSceltaFile().FileScelto;
     const QString cartella = base::CartellaDiFile(scelto);
-    Edit1->setText(base::AggiungiEstensione(base::NomeFileDaPercorso(scelto), u"txt"_s));
+    m_edit1->setText(base::AggiungiEstensione(base::NomeFileDaPercorso(scelto), u"txt"_s));
     if (!base::StringaVuota(cartella))
-        Edit2->setText(cartella);
+        m_edit2->setText(cartella);
     AggiornaEsportazione();
 }
 
 void TFormExpTot::Copia()
 {
-    CopiaTabellaAppunti(GrigliaWidget(StringGrid1), spunte(), 1, CheckBox2->isChecked() ? 0 : 1);
+    CopiaTabellaAppunti(GrigliaWidget(m_stringGrid1), spunte(), 1,
+                        m_checkBox2->isChecked() ? 0 : 1);
 }
 
 void TFormExpTot::salvaConfigurazione()
@@ -366,8 +367,9 @@ void TFormExpTot::salvaConfigurazione()
                              QString(), QString(), QString(), true, false, true);
     if (file.isEmpty())
         return;
-    SalvaConfigurazioneEsportazione(file, {Edit1->text(), Edit2->text(), parametri(),
-                                           CheckBox1->isChecked(), SpunteInTesto(CheckListBox1)});
+    SalvaConfigurazioneEsportazione(
+        file, {m_edit1->text(), m_edit2->text(), parametri(), m_checkBox1->isChecked(),
+               SpunteInTesto(m_checkListBox1)});
 }
 
 void TFormExpTot::caricaConfigurazione()
@@ -378,24 +380,24 @@ void TFormExpTot::caricaConfigurazione()
     ConfigurazioneEsportazione c;
     if (file.isEmpty() || !CaricaConfigurazioneEsportazione(file, c))
         return;
-    Edit1->setText(c.file);
-    Edit2->setText(c.cartella);
+    m_edit1->setText(c.file);
+    m_edit2->setText(c.cartella);
     impostaParametri(c.parametri);
-    CheckBox1->setChecked(c.StessoFileEsportazioneOk);
+    m_checkBox1->setChecked(c.StessoFileEsportazioneOk);
     {
-        const QSignalBlocker blocco(CheckListBox1);
-        SpunteDaTestoDef(CheckListBox1, c.colonne);
+        const QSignalBlocker blocco(m_checkListBox1);
+        SpunteDaTestoDef(m_checkListBox1, c.colonne);
     }
     AggiornaEsportazione();
 }
 
 void TFormExpTot::mostraPaginaDati()
 {
-    if (m_larghezzeAdattate || StringGrid1->columnWidth(0) != larghezzaColonnaDefault)
+    if (m_larghezzeAdattate || m_stringGrid1->columnWidth(0) != larghezzaColonnaDefault)
         return;
     m_larghezzeAdattate = true;
-    for (int c = 0; c <= std::min(StringGrid1->columnCount() - 1, 7); ++c)
-        StringGrid1->resizeColumnToContents(c);
+    for (int c = 0; c <= std::min(m_stringGrid1->columnCount() - 1, 7); ++c)
+        m_stringGrid1->resizeColumnToContents(c);
 }
 
 void EsportaGriglia(const Griglia& griglia, int colonne, int ultimaRiga, int primaRiga,
@@ -407,7 +409,7 @@ void EsportaGriglia(const Griglia& griglia, int colonne, int ultimaRiga, int pri
             u.ColonneEsportazione = QString(33, u'S');
         TFormExpTot dialogo(shell::ui::statoUiFinestre().principale);
         dialogo.setWindowTitle(base::AggiungiPrefissoTitolo(u"Esporta dati: "_s + titolo));
-        dialogo.GroupBox_Colonne->setVisible(sceltaColonne);
+        dialogo.m_groupBox_Colonne->setVisible(sceltaColonne);
         dialogo.caricaGriglia(griglia, colonne, ultimaRiga, primaRiga);
         dialogo.leggiImpostazioni(titolo, sceltaColonne ? u.ColonneEsportazione : colonneScelte);
         dialogo.exec();

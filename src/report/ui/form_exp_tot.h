@@ -26,6 +26,10 @@ namespace report::ui {
 /// last-use settings (EsportaGriglia does both).
 class TFormExpTot : public QDialog {
     Q_OBJECT
+    friend void EsportaGriglia(const Griglia& griglia, int colonne, int ultimaRiga, int primaRiga,
+                               const QString& titolo, const QString& colonneScelte,
+                               bool sceltaColonne);
+
 public:
     explicit TFormExpTot(QWidget* parent = nullptr);
 
@@ -43,31 +47,31 @@ public:
     bool EseguiEsportazione();
     void AggiornaEsportazione();
 
-    QTabWidget* PageControl1;
-    shell::ui::GruppoRadio* RadioGroup1_Tp;
-    shell::ui::GruppoRadio* RadioGroup2_Qu;
-    shell::ui::GruppoRadio* RadioGroup3_Del;
-    shell::ui::GruppoRadio* RadioGroup5_Nm;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox_ExpStd;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QPushButton* Button_Sfoglia;
-    QPushButton* SpeedButton_Cartella;
-    QPushButton* SpeedButton_Esplora;
-    QGroupBox* GroupBox_Colonne;
-    QListWidget* CheckListBox1;
-    QPushButton* Button_SelTutti;
-    QPushButton* Button_Deseleziona;
-    QTableWidget* StringGrid1;
-    QPushButton* BitBtn_Esporta;
-    QPushButton* BitBtn_Copia;
-    QPushButton* SpeedButton_SalvaConf;
-    QPushButton* SpeedButton_CaricaConf;
-    QPushButton* BitBtn_Chiudi;
-
 private:
+    QTabWidget* m_pageControl1;
+    shell::ui::GruppoRadio* m_radioGroup1_Tp;
+    shell::ui::GruppoRadio* m_radioGroup2_Qu;
+    shell::ui::GruppoRadio* m_radioGroup3_Del;
+    shell::ui::GruppoRadio* m_radioGroup5_Nm;
+    QCheckBox* m_checkBox2;
+    QCheckBox* m_checkBox1;
+    QCheckBox* m_checkBox_ExpStd;
+    QLineEdit* m_edit1;
+    QLineEdit* m_edit2;
+    QPushButton* m_button_Sfoglia;
+    QPushButton* m_speedButton_Cartella;
+    QPushButton* m_speedButton_Esplora;
+    QGroupBox* m_groupBox_Colonne;
+    QListWidget* m_checkListBox1;
+    QPushButton* m_button_SelTutti;
+    QPushButton* m_button_Deseleziona;
+    QTableWidget* m_stringGrid1;
+    QPushButton* m_bitBtn_Esporta;
+    QPushButton* m_bitBtn_Copia;
+    QPushButton* m_speedButton_SalvaConf;
+    QPushButton* m_speedButton_CaricaConf;
+    QPushButton* m_bitBtn_Chiudi;
+
     void Sfoglia();
     void Copia();
     void salvaConfigurazione();

@@ -71,9 +71,9 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Modifica rapida dei dati"_s));
     auto* layout = new QVBoxLayout(this);
 
-    GroupBox1 = new QGroupBox(u"Modifica della colonna -> "_s + nomeColonna + u" "_s, this);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
-    auto* g = new QGridLayout(GroupBox1);
+    m_groupBox1 = new QGroupBox(u"Modifica della colonna -> "_s + nomeColonna + u" "_s, this);
+    m_groupBox1->setObjectName(u"GroupBox1"_s);
+    auto* g = new QGridLayout(m_groupBox1);
     static const char16_t* const titoli[10] = {
         u"",
         u"Modifica da .. a",
@@ -86,82 +86,84 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
         u"Assegna il valore  ...",
         u"Prendere ...",
     };
-    RadioButton[0] = nullptr;
+    m_radioButton[0] = nullptr;
     for (int k = 1; k <= 9; ++k) {
-        RadioButton[k] = new QRadioButton(QString::fromUtf16(titoli[k]), GroupBox1);
-        RadioButton[k]->setObjectName(u"RadioButton"_s + QString::number(k));
-        g->addWidget(RadioButton[k], k - 1, 0, Qt::AlignTop);
+        m_radioButton[k] = new QRadioButton(QString::fromUtf16(titoli[k]), m_groupBox1);
+        m_radioButton[k]->setObjectName(u"RadioButton"_s + QString::number(k));
+        g->addWidget(m_radioButton[k], k - 1, 0, Qt::AlignTop);
     }
-    RadioButton[2]->setVisible(!colonnaTesto);
+    m_radioButton[2]->setVisible(!colonnaTesto);
 
     // Kind 1.
     auto* r1 = new QHBoxLayout;
-    Label_Da = etichetta(GroupBox1, u"Label_Da"_s, u"da"_s);
-    Edit1 = casella(GroupBox1, u"Edit1"_s);
-    Label_A = etichetta(GroupBox1, u"Label_A"_s, u"a   (nuovo valore)"_s);
-    Edit2 = casella(GroupBox1, u"Edit2"_s);
-    CheckBox2 = spunta(GroupBox1, u"CheckBox2"_s, u"qualsiasi"_s);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label_Da, Edit1, Label_A, Edit2, CheckBox2})
+    m_label_Da = etichetta(m_groupBox1, u"Label_Da"_s, u"da"_s);
+    m_edit1 = casella(m_groupBox1, u"Edit1"_s);
+    m_label_A = etichetta(m_groupBox1, u"Label_A"_s, u"a   (nuovo valore)"_s);
+    m_edit2 = casella(m_groupBox1, u"Edit2"_s);
+    m_checkBox2 = spunta(m_groupBox1, u"CheckBox2"_s, u"qualsiasi"_s);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_label_Da, m_edit1, m_label_A, m_edit2, m_checkBox2})
         r1->addWidget(w);
     g->addLayout(r1, 0, 1);
 
     // Kind 2.
     auto* r2 = new QVBoxLayout;
     auto* r2a = new QHBoxLayout;
-    ComboBox1 = new QComboBox(GroupBox1);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
-    ComboBox1->addItems({u"% applicando la percentuale del"_s, u"/  dividendo per il numero"_s,
-                         u"*  moltiplicando per il numero"_s, u"+ addizionando il numero"_s,
-                         u"-  sottraendo il numero"_s});
-    Edit3 = casella(GroupBox1, u"Edit3"_s);
-    Edit3->setText(u"1"_s);
-    Edit3->setMinimumWidth(100);
-    RadioGroup_Arr = new shell::ui::GruppoRadio(u" Arrotondamento ... "_s, GroupBox1);
-    RadioGroup_Arr->setObjectName(u"RadioGroup_Arr"_s);
-    RadioGroup_Arr->setVoci({u"normale"_s, u"per eccesso"_s, u"per difetto"_s});
-    RadioGroup_Arr->setColonne(3);
-    RadioGroup_Arr->setIndice(0);
-    r2a->addWidget(ComboBox1);
-    r2a->addWidget(Edit3);
+    m_comboBox1 = new QComboBox(m_groupBox1);
+    m_comboBox1->setObjectName(u"ComboBox1"_s);
+    m_comboBox1->addItems({u"% applicando la percentuale del"_s, u"/  dividendo per il numero"_s,
+                           u"*  moltiplicando per il numero"_s, u"+ addizionando il numero"_s,
+                           u"-  sottraendo il numero"_s});
+    m_edit3 = casella(m_groupBox1, u"Edit3"_s);
+    m_edit3->setText(u"1"_s);
+    m_edit3->setMinimumWidth(100);
+    m_radioGroup_Arr = new shell::ui::GruppoRadio(u" Arrotondamento ... "_s, m_groupBox1);
+    m_radioGroup_Arr->setObjectName(u"RadioGroup_Arr"_s);
+    m_radioGroup_Arr->setVoci({u"normale"_s, u"per eccesso"_s, u"per difetto"_s});
+    m_radioGroup_Arr->setColonne(3);
+    m_radioGroup_Arr->setIndice(0);
+    r2a->addWidget(m_comboBox1);
+    r2a->addWidget(m_edit3);
     r2a->addStretch();
     r2->addLayout(r2a);
-    r2->addWidget(RadioGroup_Arr);
+    r2->addWidget(m_radioGroup_Arr);
     g->addLayout(r2, 1, 1);
 
     // Kinds 3, 4, 5.
     auto* r3 = new QHBoxLayout;
-    Edit4 = casella(GroupBox1, u"Edit4"_s);
-    Label_Con = etichetta(GroupBox1, u"Label_Con"_s, u"con "_s);
-    Edit5 = casella(GroupBox1, u"Edit5"_s);
-    r3->addWidget(Edit4);
-    r3->addWidget(Label_Con);
-    r3->addWidget(Edit5);
+    m_edit4 = casella(m_groupBox1, u"Edit4"_s);
+    m_label_Con = etichetta(m_groupBox1, u"Label_Con"_s, u"con "_s);
+    m_edit5 = casella(m_groupBox1, u"Edit5"_s);
+    r3->addWidget(m_edit4);
+    r3->addWidget(m_label_Con);
+    r3->addWidget(m_edit5);
     g->addLayout(r3, 2, 1);
-    Edit6 = casella(GroupBox1, u"Edit6"_s);
-    g->addWidget(Edit6, 3, 1);
-    Edit7 = casella(GroupBox1, u"Edit7"_s);
-    g->addWidget(Edit7, 4, 1);
+    m_edit6 = casella(m_groupBox1, u"Edit6"_s);
+    g->addWidget(m_edit6, 3, 1);
+    m_edit7 = casella(m_groupBox1, u"Edit7"_s);
+    g->addWidget(m_edit7, 4, 1);
 
     // Kind 6.
     auto* r6 = new QVBoxLayout;
     auto* r6a = new QHBoxLayout;
     auto* r6b = new QHBoxLayout;
-    Label_Iniziale = etichetta(GroupBox1, u"Label_Iniziale"_s, u"N. iniziale"_s);
-    SpinEdit1 = numero(GroupBox1, u"SpinEdit1"_s, -massimoSpin, 1);
-    Label_Incremento = etichetta(GroupBox1, u"Label_Incremento"_s, u"Incremento"_s);
-    SpinEdit2 = numero(GroupBox1, u"SpinEdit2"_s, -massimoSpin, 1);
-    Label_Lunghezza = etichetta(GroupBox1, u"Label_Lunghezza"_s, u"Lunghezza min."_s);
-    SpinEdit3 = numero(GroupBox1, u"SpinEdit3"_s, 0, 1);
-    Edit8 = casella(GroupBox1, u"Edit8"_s);
-    Edit8->setMaximumWidth(40);
-    Edit8->setToolTip(u"separatore"_s);
-    CheckBox3 = spunta(GroupBox1, u"CheckBox3"_s, u"Sostituisci"_s);
-    CheckBox4 = spunta(GroupBox1, u"CheckBox4"_s, u"Prefisso"_s);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label_Iniziale, SpinEdit1, Label_Incremento,
-                                                      SpinEdit2, Label_Lunghezza, SpinEdit3})
+    m_label_Iniziale = etichetta(m_groupBox1, u"Label_Iniziale"_s, u"N. iniziale"_s);
+    m_spinEdit1 = numero(m_groupBox1, u"SpinEdit1"_s, -massimoSpin, 1);
+    m_label_Incremento = etichetta(m_groupBox1, u"Label_Incremento"_s, u"Incremento"_s);
+    m_spinEdit2 = numero(m_groupBox1, u"SpinEdit2"_s, -massimoSpin, 1);
+    m_label_Lunghezza = etichetta(m_groupBox1, u"Label_Lunghezza"_s, u"Lunghezza min."_s);
+    m_spinEdit3 = numero(m_groupBox1, u"SpinEdit3"_s, 0, 1);
+    m_edit8 = casella(m_groupBox1, u"Edit8"_s);
+    m_edit8->setMaximumWidth(40);
+    m_edit8->setToolTip(u"separatore"_s);
+    m_checkBox3 = spunta(m_groupBox1, u"CheckBox3"_s, u"Sostituisci"_s);
+    m_checkBox4 = spunta(m_groupBox1, u"CheckBox4"_s, u"Prefisso"_s);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_label_Iniziale, m_spinEdit1, m_label_Incremento,
+                                         m_spinEdit2, m_label_Lunghezza, m_spinEdit3})
         r6a->addWidget(w);
     r6a->addStretch();
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit8, CheckBox3, CheckBox4})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_edit8, m_checkBox3, m_checkBox4})
         r6b->addWidget(w);
     r6b->addStretch();
     r6->addLayout(r6a);
@@ -170,79 +172,79 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
 
     // Kind 7.
     auto* r7 = new QHBoxLayout;
-    Edit9 = casella(GroupBox1, u"Edit9"_s);
-    Edit9->setReadOnly(true);
-    Button_Arr = new QPushButton(u"..."_s, GroupBox1);
-    Button_Arr->setObjectName(u"Button_Arr"_s);
-    r7->addWidget(Edit9);
-    r7->addWidget(Button_Arr);
+    m_edit9 = casella(m_groupBox1, u"Edit9"_s);
+    m_edit9->setReadOnly(true);
+    m_button_Arr = new QPushButton(u"..."_s, m_groupBox1);
+    m_button_Arr->setObjectName(u"Button_Arr"_s);
+    r7->addWidget(m_edit9);
+    r7->addWidget(m_button_Arr);
     g->addLayout(r7, 6, 1);
 
-    Edit10 = casella(GroupBox1, u"Edit10"_s);
-    g->addWidget(Edit10, 7, 1);
+    m_edit10 = casella(m_groupBox1, u"Edit10"_s);
+    g->addWidget(m_edit10, 7, 1);
 
     // Kind 9.
-    Panel_Prendere = new QWidget(GroupBox1);
-    Panel_Prendere->setObjectName(u"Panel_Prendere"_s);
-    auto* r9 = new QHBoxLayout(Panel_Prendere);
+    m_panel_Prendere = new QWidget(m_groupBox1);
+    m_panel_Prendere->setObjectName(u"Panel_Prendere"_s);
+    auto* r9 = new QHBoxLayout(m_panel_Prendere);
     r9->setContentsMargins(0, 0, 0, 0);
-    ComboBox2 = new QComboBox(Panel_Prendere);
-    ComboBox2->setObjectName(u"ComboBox2"_s);
-    ComboBox2->addItems({u"i primi N. caratteri"_s, u"dal carattere N in poi"_s,
-                         u"le prime N. parole"_s, u"solo la parola N"_s,
-                         u"dalla parola N in poi"_s});
-    SpinEdit4 = numero(Panel_Prendere, u"SpinEdit4"_s, -massimoSpin, 1);
-    Label_Sep = etichetta(Panel_Prendere, u"Label_Sep"_s, u"separatore"_s);
-    Edit11 = casella(Panel_Prendere, u"Edit11"_s);
-    Edit11->setMaximumWidth(40);
-    r9->addWidget(ComboBox2);
-    r9->addWidget(etichetta(Panel_Prendere, u"Label_N"_s, u" N. "_s));
-    r9->addWidget(SpinEdit4);
-    r9->addWidget(Label_Sep);
-    r9->addWidget(Edit11);
+    m_comboBox2 = new QComboBox(m_panel_Prendere);
+    m_comboBox2->setObjectName(u"ComboBox2"_s);
+    m_comboBox2->addItems({u"i primi N. caratteri"_s, u"dal carattere N in poi"_s,
+                           u"le prime N. parole"_s, u"solo la parola N"_s,
+                           u"dalla parola N in poi"_s});
+    m_spinEdit4 = numero(m_panel_Prendere, u"SpinEdit4"_s, -massimoSpin, 1);
+    m_label_Sep = etichetta(m_panel_Prendere, u"Label_Sep"_s, u"separatore"_s);
+    m_edit11 = casella(m_panel_Prendere, u"Edit11"_s);
+    m_edit11->setMaximumWidth(40);
+    r9->addWidget(m_comboBox2);
+    r9->addWidget(etichetta(m_panel_Prendere, u"Label_N"_s, u" N. "_s));
+    r9->addWidget(m_spinEdit4);
+    r9->addWidget(m_label_Sep);
+    r9->addWidget(m_edit11);
     r9->addStretch();
-    g->addWidget(Panel_Prendere, 8, 1);
+    g->addWidget(m_panel_Prendere, 8, 1);
     g->setColumnStretch(1, 1);
-    layout->addWidget(GroupBox1);
+    layout->addWidget(m_groupBox1);
 
     auto* righe = new QHBoxLayout;
-    CheckBox1 = spunta(this, u"CheckBox1"_s, u"Tutte le righe"_s);
-    CheckBox1->setChecked(true);
-    Label_DaRiga = etichetta(this, u"Label_DaRiga"_s, u"da riga"_s);
-    SpinEdit5 = numero(this, u"SpinEdit5"_s, 0, 1);
-    Label_ARiga = etichetta(this, u"Label_ARiga"_s, u"a riga"_s);
-    SpinEdit6 = numero(this, u"SpinEdit6"_s, 0, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox1, Label_DaRiga, SpinEdit5,
-                                                      Label_ARiga, SpinEdit6})
+    m_checkBox1 = spunta(this, u"CheckBox1"_s, u"Tutte le righe"_s);
+    m_checkBox1->setChecked(true);
+    m_label_DaRiga = etichetta(this, u"Label_DaRiga"_s, u"da riga"_s);
+    m_spinEdit5 = numero(this, u"SpinEdit5"_s, 0, 1);
+    m_label_ARiga = etichetta(this, u"Label_ARiga"_s, u"a riga"_s);
+    m_spinEdit6 = numero(this, u"SpinEdit6"_s, 0, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_checkBox1, m_label_DaRiga, m_spinEdit5,
+                                                      m_label_ARiga, m_spinEdit6})
         righe->addWidget(w);
     righe->addStretch();
     layout->addLayout(righe);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
-    BitBtn1n = new QPushButton(u"OK"_s, pannello);
-    BitBtn1n->setObjectName(u"BitBtn1n"_s);
-    BitBtn1n->setDefault(true);
-    BitBtn2n = new QPushButton(u"Annulla"_s, pannello);
-    BitBtn2n->setObjectName(u"BitBtn2n"_s);
+    m_bitBtn1n = new QPushButton(u"OK"_s, pannello);
+    m_bitBtn1n->setObjectName(u"BitBtn1n"_s);
+    m_bitBtn1n->setDefault(true);
+    m_bitBtn2n = new QPushButton(u"Annulla"_s, pannello);
+    m_bitBtn2n->setObjectName(u"BitBtn2n"_s);
     pannello->righe()->addStretch();
-    pannello->righe()->addWidget(BitBtn1n);
-    pannello->righe()->addWidget(BitBtn2n);
+    pannello->righe()->addWidget(m_bitBtn1n);
+    pannello->righe()->addWidget(m_bitBtn2n);
     layout->addWidget(pannello);
 
     const auto aggiorna = [this] { AggiornaVisibilita(); };
     for (int k = 1; k <= 9; ++k)
-        connect(RadioButton[k], &QRadioButton::toggled, this, aggiorna);
-    connect(CheckBox1, &QCheckBox::toggled, this, aggiorna);
-    connect(CheckBox2, &QCheckBox::toggled, this, aggiorna);
-    connect(CheckBox3, &QCheckBox::toggled, this, aggiorna);
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, aggiorna);
-    connect(Button_Arr, &QPushButton::clicked, this,
+        connect(m_radioButton[k], &QRadioButton::toggled, this, aggiorna);
+    connect(m_checkBox1, &QCheckBox::toggled, this, aggiorna);
+    connect(m_checkBox2, &QCheckBox::toggled, this, aggiorna);
+    connect(m_checkBox3, &QCheckBox::toggled, this, aggiorna);
+    connect(m_comboBox2, &QComboBox::currentIndexChanged, this, aggiorna);
+    connect(m_button_Arr, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { Edit9Click(); }); });
-    connect(BitBtn1n, &QPushButton::clicked, this, [this] {
+    connect(m_bitBtn1n, &QPushButton::clicked, this, [this] {
         m_confermato = true;
         accept();
     });
-    connect(BitBtn2n, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_bitBtn2n, &QPushButton::clicked, this, &QDialog::reject);
 
     setMinimumWidth(720);  // the widest kind fits, so switching kinds does not resize
     new shell::ui::ContrattoFinestra(this, u"FormModCol"_s,
@@ -252,7 +254,7 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
 int TFormModCol::tipoScelto() const
 {
     for (int k = 1; k <= 9; ++k)
-        if (!RadioButton[k]->isHidden() && RadioButton[k]->isChecked())
+        if (!m_radioButton[k]->isHidden() && m_radioButton[k]->isChecked())
             return k;
     return 0;
 }
@@ -260,31 +262,31 @@ int TFormModCol::tipoScelto() const
 void TFormModCol::AggiornaVisibilita()
 {
     const int k = tipoScelto();
-    Edit1->setVisible(k == 1 && !CheckBox2->isChecked());
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit2, Label_Da, Label_A, CheckBox2})
+    m_edit1->setVisible(k == 1 && !m_checkBox2->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{m_edit2, m_label_Da, m_label_A, m_checkBox2})
         w->setVisible(k == 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, Edit3, RadioGroup_Arr})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_comboBox1, m_edit3, m_radioGroup_Arr})
         w->setVisible(k == 2);
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit4, Label_Con, Edit5})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_edit4, m_label_Con, m_edit5})
         w->setVisible(k == 3);
-    Edit6->setVisible(k == 4);
-    Edit7->setVisible(k == 5);
+    m_edit6->setVisible(k == 4);
+    m_edit7->setVisible(k == 5);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{Label_Iniziale, SpinEdit1, Label_Incremento, SpinEdit2,
-                                         Label_Lunghezza, SpinEdit3, CheckBox3})
+         std::initializer_list<QWidget*>{m_label_Iniziale, m_spinEdit1, m_label_Incremento,
+                                         m_spinEdit2, m_label_Lunghezza, m_spinEdit3, m_checkBox3})
         w->setVisible(k == 6);
-    Edit8->setVisible(k == 6 && !CheckBox3->isChecked());
-    CheckBox4->setVisible(k == 6 && !CheckBox3->isChecked());
-    Edit9->setVisible(k == 7);
-    Button_Arr->setVisible(k == 7);
-    Edit10->setVisible(k == 8);
+    m_edit8->setVisible(k == 6 && !m_checkBox3->isChecked());
+    m_checkBox4->setVisible(k == 6 && !m_checkBox3->isChecked());
+    m_edit9->setVisible(k == 7);
+    m_button_Arr->setVisible(k == 7);
+    m_edit10->setVisible(k == 8);
     for (QWidget* w :
-         std::initializer_list<QWidget*>{Label_DaRiga, SpinEdit5, Label_ARiga, SpinEdit6})
-        w->setVisible(!CheckBox1->isChecked());
-    Panel_Prendere->setVisible(k == 9);
-    const bool parole = ComboBox2->currentIndex() >= 2;
-    Label_Sep->setVisible(k == 9 && parole);
-    Edit11->setVisible(k == 9 && parole);
+         std::initializer_list<QWidget*>{m_label_DaRiga, m_spinEdit5, m_label_ARiga, m_spinEdit6})
+        w->setVisible(!m_checkBox1->isChecked());
+    m_panel_Prendere->setVisible(k == 9);
+    const bool parole = m_comboBox2->currentIndex() >= 2;
+    m_label_Sep->setVisible(k == 9 && parole);
+    m_edit11->setVisible(k == 9 && parole);
 }
 
 void TFormModCol::Edit9Click()
@@ -294,7 +296,7 @@ void TFormModCol::Edit9Click()
         u"Arrotondamento dati colonna -> "_s + m_nomeColonna, s.codiceArrotondamento);
     QString testo;
     shell::DescrizioneArrotondamento(s.codiceArrotondamento, testo);
-    Edit9->setText(testo);
+    m_edit9->setText(testo);
 }
 
 bool TFormModCol::LeggiScelta(SceltaModificaColonna& scelta)
@@ -307,46 +309,46 @@ bool TFormModCol::LeggiScelta(SceltaModificaColonna& scelta)
     statoModificaColonna().TipoModificaColonna = k;
     scelta = {};
     scelta.TipoModificaColonna = k;
-    scelta.tutteRighe = CheckBox1->isChecked();
-    scelta.daRiga = SpinEdit5->value();
-    scelta.aRiga = SpinEdit6->value();
+    scelta.tutteRighe = m_checkBox1->isChecked();
+    scelta.daRiga = m_spinEdit5->value();
+    scelta.aRiga = m_spinEdit6->value();
     switch (k) {
         case 1:
-            scelta.qualsiasi = CheckBox2->isChecked();
-            scelta.testo1 = Edit1->text();
-            scelta.testo2 = Edit2->text();
+            scelta.qualsiasi = m_checkBox2->isChecked();
+            scelta.testo1 = m_edit1->text();
+            scelta.testo2 = m_edit2->text();
             break;
         case 2:
-            scelta.direzioneArrotondamento = std::max(RadioGroup_Arr->indice(), 0);
-            return ConvalidaOperazione(scelta, Edit3->text(), ComboBox1->currentText());
+            scelta.direzioneArrotondamento = std::max(m_radioGroup_Arr->indice(), 0);
+            return ConvalidaOperazione(scelta, m_edit3->text(), m_comboBox1->currentText());
         case 3:
-            scelta.testo1 = Edit4->text();
-            scelta.testo2 = Edit5->text();
+            scelta.testo1 = m_edit4->text();
+            scelta.testo2 = m_edit5->text();
             break;
         case 4:
-            scelta.testo2 = Edit6->text();
+            scelta.testo2 = m_edit6->text();
             break;
         case 5:
-            scelta.testo2 = Edit7->text();
+            scelta.testo2 = m_edit7->text();
             break;
         case 6:
-            scelta.inizio = SpinEdit1->value();
-            scelta.incremento = SpinEdit2->value();
-            scelta.lunghezzaMinima = SpinEdit3->value();
-            scelta.sostituisci = CheckBox3->isChecked();
-            scelta.prefisso = CheckBox4->isChecked();
-            scelta.testo1 = Edit8->text();
+            scelta.inizio = m_spinEdit1->value();
+            scelta.incremento = m_spinEdit2->value();
+            scelta.lunghezzaMinima = m_spinEdit3->value();
+            scelta.sostituisci = m_checkBox3->isChecked();
+            scelta.prefisso = m_checkBox4->isChecked();
+            scelta.testo1 = m_edit8->text();
             break;
         case 7:
             scelta.codiceArrotondamento = statoModificaColonna().codiceArrotondamento;
             break;
         case 8:
-            scelta.testo2 = Edit10->text();
+            scelta.testo2 = m_edit10->text();
             break;
         case 9:
-            scelta.modoPrendere = std::max(ComboBox2->currentIndex(), 0);
-            scelta.n = SpinEdit4->value();
-            scelta.testo1 = Edit11->text().isEmpty() ? u" "_s : Edit11->text();
+            scelta.modoPrendere = std::max(m_comboBox2->currentIndex(), 0);
+            scelta.n = m_spinEdit4->value();
+            scelta.testo1 = m_edit11->text().isEmpty() ? u" "_s : m_edit11->text();
             break;
         default:
             break;
@@ -362,29 +364,29 @@ bool ApriModificaColonna(const QString& nomeColonna, const QString& valore, int 
             StatoModificaColonna& s = statoModificaColonna();
             TFormModCol dialogo(nomeColonna, tipoColonna == 1,
                                 shell::ui::statoUiFinestre().principale);
-            dialogo.Edit1->setText(valore);
-            dialogo.Edit4->setText(valore);
+            dialogo.m_edit1->setText(valore);
+            dialogo.m_edit4->setText(valore);
             const int tipo = s.TipoModificaColonna;
-            const bool offerto = tipo >= 1 && tipo <= 9 && !dialogo.RadioButton[tipo]->isHidden();
-            dialogo.RadioButton[offerto ? tipo : 3]->setChecked(true);
-            dialogo.CheckBox2->setChecked(s.qualsiasi);
-            dialogo.ComboBox1->setCurrentIndex(std::clamp(s.operazione, 0, 4));
-            dialogo.Edit2->setText(s.nuovoValore);
+            const bool offerto = tipo >= 1 && tipo <= 9 && !dialogo.m_radioButton[tipo]->isHidden();
+            dialogo.m_radioButton[offerto ? tipo : 3]->setChecked(true);
+            dialogo.m_checkBox2->setChecked(s.qualsiasi);
+            dialogo.m_comboBox1->setCurrentIndex(std::clamp(s.operazione, 0, 4));
+            dialogo.m_edit2->setText(s.nuovoValore);
             if (!s.numero.isEmpty())
-                dialogo.Edit3->setText(s.numero);
+                dialogo.m_edit3->setText(s.numero);
             QString descrizione;
             shell::DescrizioneArrotondamento(s.codiceArrotondamento, descrizione);
-            dialogo.Edit9->setText(descrizione);
+            dialogo.m_edit9->setText(descrizione);
             const int ultima = std::max(ultimaRiga, 1);
-            dialogo.SpinEdit5->setValue(std::clamp(rigaCorrente, 1, ultima));
-            dialogo.SpinEdit6->setValue(ultimaRiga);
+            dialogo.m_spinEdit5->setValue(std::clamp(rigaCorrente, 1, ultima));
+            dialogo.m_spinEdit6->setValue(ultimaRiga);
             dialogo.AggiornaVisibilita();
             dialogo.exec();
 
-            s.qualsiasi = dialogo.CheckBox2->isChecked();
-            s.operazione = dialogo.ComboBox1->currentIndex();
-            s.nuovoValore = dialogo.Edit2->text();
-            s.numero = dialogo.Edit3->text();
+            s.qualsiasi = dialogo.m_checkBox2->isChecked();
+            s.operazione = dialogo.m_comboBox1->currentIndex();
+            s.nuovoValore = dialogo.m_edit2->text();
+            s.numero = dialogo.m_edit3->text();
             return dialogo.confermato() && dialogo.LeggiScelta(scelta);
         },
         false);

@@ -28,6 +28,10 @@ namespace report::ui {
 /// Collects the kind of change and its values; the caller applies them.
 class TFormModCol : public QDialog {
     Q_OBJECT
+    friend bool ApriModificaColonna(const QString& nomeColonna, const QString& valore,
+                                    int tipoColonna, int rigaCorrente, int ultimaRiga,
+                                    SceltaModificaColonna& scelta);
+
 public:
     /// colonnaTesto: the arithmetic kind is not offered.
     TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget* parent = nullptr);
@@ -39,47 +43,47 @@ public:
     void AggiornaVisibilita();
     bool confermato() const { return m_confermato; }
 
-    QGroupBox* GroupBox1;
-    QRadioButton* RadioButton[10];  // kinds 1..9; entry 0 unused
-    QLabel* Label_Da;
-    QLineEdit* Edit1;  // kind 1: value to find
-    QLabel* Label_A;
-    QLineEdit* Edit2;      // kind 1: new value
-    QCheckBox* CheckBox2;  // "qualsiasi"
-    QComboBox* ComboBox1;  // kind 2: operation
-    QLineEdit* Edit3;      // kind 2: number
-    shell::ui::GruppoRadio* RadioGroup_Arr;
-    QLineEdit* Edit4;  // kind 3: text to replace
-    QLabel* Label_Con;
-    QLineEdit* Edit5;  // kind 3: replacement
-    QLineEdit* Edit6;  // kind 4: prefix
-    QLineEdit* Edit7;  // kind 5: suffix
-    QLabel* Label_Iniziale;
-    QSpinBox* SpinEdit1;
-    QLabel* Label_Incremento;
-    QSpinBox* SpinEdit2;
-    QLabel* Label_Lunghezza;
-    QSpinBox* SpinEdit3;
-    QLineEdit* Edit8;      // kind 6: separator
-    QCheckBox* CheckBox3;  // "Sostituisci"
-    QCheckBox* CheckBox4;  // "Prefisso"
-    QLineEdit* Edit9;      // kind 7: rounding description
-    QPushButton* Button_Arr;
-    QLineEdit* Edit10;  // kind 8: value to assign
-    QWidget* Panel_Prendere;
-    QComboBox* ComboBox2;  // kind 9: take mode
-    QSpinBox* SpinEdit4;   // kind 9: N
-    QLabel* Label_Sep;
-    QLineEdit* Edit11;     // kind 9: word separator
-    QCheckBox* CheckBox1;  // "Tutte le righe"
-    QLabel* Label_DaRiga;
-    QSpinBox* SpinEdit5;
-    QLabel* Label_ARiga;
-    QSpinBox* SpinEdit6;
-    QPushButton* BitBtn1n;
-    QPushButton* BitBtn2n;
-
 private:
+    QGroupBox* m_groupBox1;
+    QRadioButton* m_radioButton[10];  // kinds 1..9; entry 0 unused
+    QLabel* m_label_Da;
+    QLineEdit* m_edit1;  // kind 1: value to find
+    QLabel* m_label_A;
+    QLineEdit* m_edit2;      // kind 1: new value
+    QCheckBox* m_checkBox2;  // "qualsiasi"
+    QComboBox* m_comboBox1;  // kind 2: operation
+    QLineEdit* m_edit3;      // kind 2: number
+    shell::ui::GruppoRadio* m_radioGroup_Arr;
+    QLineEdit* m_edit4;  // kind 3: text to replace
+    QLabel* m_label_Con;
+    QLineEdit* m_edit5;  // kind 3: replacement
+    QLineEdit* m_edit6;  // kind 4: prefix
+    QLineEdit* m_edit7;  // kind 5: suffix
+    QLabel* m_label_Iniziale;
+    QSpinBox* m_spinEdit1;
+    QLabel* m_label_Incremento;
+    QSpinBox* m_spinEdit2;
+    QLabel* m_label_Lunghezza;
+    QSpinBox* m_spinEdit3;
+    QLineEdit* m_edit8;      // kind 6: separator
+    QCheckBox* m_checkBox3;  // "Sostituisci"
+    QCheckBox* m_checkBox4;  // "Prefisso"
+    QLineEdit* m_edit9;      // kind 7: rounding description
+    QPushButton* m_button_Arr;
+    QLineEdit* m_edit10;  // kind 8: value to assign
+    QWidget* m_panel_Prendere;
+    QComboBox* m_comboBox2;  // kind 9: take mode
+    QSpinBox* m_spinEdit4;   // kind 9: N
+    QLabel* m_label_Sep;
+    QLineEdit* m_edit11;     // kind 9: word separator
+    QCheckBox* m_checkBox1;  // "Tutte le righe"
+    QLabel* m_label_DaRiga;
+    QSpinBox* m_spinEdit5;
+    QLabel* m_label_ARiga;
+    QSpinBox* m_spinEdit6;
+    QPushButton* m_bitBtn1n;
+    QPushButton* m_bitBtn2n;
+
     void Edit9Click();
     int tipoScelto() const;
 
