@@ -115,32 +115,15 @@ QString testoData(const DataCalendario& d)
 
 }  // namespace
 
+// The program's shared calendar is already Julian before 1582.
 bool bisestileCalendario(int anno)
 {
-    if (anno < 1582)
-        return anno % 4 == 0;
-    return (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+    return base::AnnoBisestile(anno);
 }
 
 int giorniMeseCalendario(int mese, int anno)
 {
-    switch (mese) {
-        case 1:
-        case 3:
-        case 5:
-        case 7:
-        case 8:
-        case 10:
-        case 12:
-            return 31;
-        case 4:
-        case 6:
-        case 9:
-        case 11:
-            return 30;
-        default:
-            return bisestileCalendario(anno) ? 29 : 28;
-    }
+    return base::GiorniMese(mese, anno);
 }
 
 void giornoSuccessivoCalendario(DataCalendario& d)
