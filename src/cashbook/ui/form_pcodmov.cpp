@@ -205,13 +205,7 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &TFormpCodMov::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &TFormpCodMov::close);
     // Help opens the window's topic; disabled while there is no help viewer.
-    auto* aiuto = new QPushButton(u"Help"_s, this);
-    aiuto->setObjectName(u"BitBtn3"_s);
-    shell::ui::markHelpButton(aiuto);
-    connect(aiuto, &QPushButton::clicked, this, [this] {
-        if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
-            c->apriAiuto();
-    });
+    auto* aiuto = shell::ui::helpButton(this, u"BitBtn3"_s);
     legenda->addWidget(aiuto);
 
     auto* v = new QVBoxLayout(this);

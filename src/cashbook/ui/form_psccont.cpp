@@ -89,13 +89,7 @@ TFormpScCont::TFormpScCont(bool titoloContoAttivo, QWidget* parent) : QDialog(pa
     connect(ok, &QPushButton::clicked, this, &TFormpScCont::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     // Help opens the window's topic; disabled while there is no help viewer.
-    auto* aiuto = new QPushButton(u"Help"_s, this);
-    aiuto->setObjectName(u"BitBtn3"_s);
-    shell::ui::markHelpButton(aiuto);
-    connect(aiuto, &QPushButton::clicked, this, [this] {
-        if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
-            c->apriAiuto();
-    });
+    auto* aiuto = shell::ui::helpButton(this, u"BitBtn3"_s);
     connect(m_rapidi, &TastiRapidi::scelto, this, &TFormpScCont::BitBtn1Click);
     auto* basso = new QHBoxLayout;
     basso->addStretch();

@@ -186,16 +186,10 @@ TFormpScheda::TFormpScheda(QWidget* parent)
                                                                        .okDefault = false});
     m_okBasso = okAnnulla.ok;
     auto* annulla = okAnnulla.cancel;
-    auto* aiuto = new QPushButton(u"Help"_s, this);
-    aiuto->setObjectName(u"BitBtn2"_s);
-    shell::ui::markHelpButton(aiuto);
+    auto* aiuto = shell::ui::helpButton(this, u"BitBtn2"_s);
     basso->addWidget(aiuto);
     connect(m_okBasso, &QPushButton::clicked, this, &TFormpScheda::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &TFormpScheda::close);
-    connect(aiuto, &QPushButton::clicked, this, [this] {
-        if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
-            c->apriAiuto();
-    });
 
     auto* centro = new QHBoxLayout;
     centro->addWidget(m_griglia, 3);

@@ -77,13 +77,7 @@ TFormpScSche::TFormpScSche(const QString& titolo, bool conConto, QWidget* parent
     connect(ok, &QPushButton::clicked, this, &TFormpScSche::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     // Help opens the window's topic; disabled while there is no help viewer.
-    auto* aiuto = new QPushButton(u"Help"_s, this);
-    aiuto->setObjectName(u"BitBtn3"_s);
-    shell::ui::markHelpButton(aiuto);
-    connect(aiuto, &QPushButton::clicked, this, [this] {
-        if (auto* c = findChild<shell::ui::ContrattoFinestra*>())
-            c->apriAiuto();
-    });
+    auto* aiuto = shell::ui::helpButton(this, u"BitBtn3"_s);
     connect(m_rapidi, &TastiRapidi::scelto, this, &TFormpScSche::BitBtn1Click);
     connect(m_conti, &QComboBox::currentIndexChanged, this, &TFormpScSche::ComboBox1Change);
 

@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 
@@ -155,6 +156,18 @@ void markHelpButton(QAbstractButton* pulsante)
 {
     pulsante->setEnabled(helpAvailable());
     pulsante->installEventFilter(new StatoPulsanteAiuto(pulsante));
+}
+
+QPushButton* helpButton(QWidget* finestra, const QString& nome)
+{
+    auto* aiuto = new QPushButton(u"Help"_s, finestra);
+    aiuto->setObjectName(nome);
+    markHelpButton(aiuto);
+    QObject::connect(aiuto, &QPushButton::clicked, finestra, [finestra] {
+        if (auto* c = finestra->findChild<ContrattoFinestra*>())
+            c->apriAiuto();
+    });
+    return aiuto;
 }
 
 ContrattoFinestra::ContrattoFinestra(QWidget* finestra, const QString& nome, Tipo tipo,

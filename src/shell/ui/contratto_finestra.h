@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QPushButton;
 class QHBoxLayout;
 class QShortcut;
 
@@ -70,6 +71,9 @@ bool helpAvailable();
 /// Makes a help button follow helpAvailable(): disabled without a help viewer, checked
 /// again each time the button is shown. The caller connects its click.
 void markHelpButton(QAbstractButton* pulsante);
+/// A "Help" push button of window, named nome, marked as above, that opens the window's
+/// topic through its contract.
+QPushButton* helpButton(QWidget* finestra, const QString& nome);
 
 /// The contract every window follows when shown and hidden: size and position by name
 /// (resizable windows), scaling, theme colours, translation and help topic. Created in the
