@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QWidget>
 
 namespace base::ui {
@@ -43,6 +45,36 @@ OkCancelButtons addOkCancel(QBoxLayout* row, QWidget* parent, const OkCancelStyl
     row->addWidget(b.ok);
     row->addWidget(b.cancel);
     return b;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum)
+{
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setRange(minimum, maximum);
+    return s;
+}
+
+QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum, int value)
+{
+    QSpinBox* s = makeSpinBox(parent, name, minimum, maximum);
+    s->setValue(value);
+    return s;
 }
 
 void markNotAvailable(QWidget* control, const QString& reason)

@@ -8,6 +8,8 @@
 class QAction;
 class QObject;
 class QBoxLayout;
+class QCheckBox;
+class QSpinBox;
 class QPushButton;
 class QWidget;
 
@@ -33,6 +35,13 @@ struct OkCancelButtons {
 OkCancelButtons makeOkCancel(QWidget* parent, const OkCancelStyle& style);
 /// As makeOkCancel, then appends OK and Annulla to row in that order.
 OkCancelButtons addOkCancel(QBoxLayout* row, QWidget* parent, const OkCancelStyle& style);
+
+/// A named push button that never takes Enter for itself (the dialog's default keeps it).
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text);
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text);
+/// A named spin box over minimum..maximum, at value when given.
+QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum);
+QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum, int value);
 
 /// Disables a control that has nothing behind it, says why in its tooltip and marks it, so
 /// a check can tell a deliberate gap from a forgotten hook.

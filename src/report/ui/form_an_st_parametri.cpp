@@ -30,33 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace report::ui {
 
-namespace {
-
-QSpinBox* numero(QWidget* parent, const QString& nome, int minimo, int massimo)
-{
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(nome);
-    s->setRange(minimo, massimo);
-    return s;
-}
-
-QCheckBox* casella(QWidget* parent, const QString& nome, const QString& testo)
-{
-    auto* c = new QCheckBox(testo, parent);
-    c->setObjectName(nome);
-    return c;
-}
-
-QPushButton* pulsante(QWidget* parent, const QString& nome, const QString& testo)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
-
 TFormAnStParametri::TFormAnStParametri(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormAnStParametri"_s);
@@ -72,23 +45,23 @@ TFormAnStParametri::TFormAnStParametri(QWidget* parent) : QDialog(parent)
     sinistra->addLayout(griglia);
     m_labelLarghezza = new QLabel(u"Larghezza foglio mm"_s, this);
     m_labelLarghezza->setObjectName(u"LabelLarghezza"_s);
-    m_spinEdit1 = numero(this, u"SpinEdit1"_s, 0, 2000);
-    m_spinEdit4 = numero(this, u"SpinEdit4"_s, 0, 2000);
+    m_spinEdit1 = base::ui::makeSpinBox(this, u"SpinEdit1"_s, 0, 2000);
+    m_spinEdit4 = base::ui::makeSpinBox(this, u"SpinEdit4"_s, 0, 2000);
     griglia->addWidget(m_labelLarghezza, 0, 0);
     griglia->addWidget(m_spinEdit1, 0, 1);
     griglia->addWidget(m_spinEdit4, 0, 1);  // the landscape box takes the portrait box's place
-    m_bitBtn4 = pulsante(this, u"BitBtn4"_s, u"Foglio Verticale"_s);
+    m_bitBtn4 = base::ui::makeButton(this, u"BitBtn4"_s, u"Foglio Verticale"_s);
     griglia->addWidget(m_bitBtn4, 0, 2);
     griglia->addWidget(new QLabel(u"Dimensione carattere"_s, this), 1, 0);
-    m_spinEdit2 = numero(this, u"SpinEdit2"_s, 0, 200);
+    m_spinEdit2 = base::ui::makeSpinBox(this, u"SpinEdit2"_s, 0, 200);
     griglia->addWidget(m_spinEdit2, 1, 1);
     griglia->addWidget(new QLabel(u"Interlinea"_s, this), 2, 0);
-    m_spinEdit3 = numero(this, u"SpinEdit3"_s, 0, 999);
+    m_spinEdit3 = base::ui::makeSpinBox(this, u"SpinEdit3"_s, 0, 999);
     griglia->addWidget(m_spinEdit3, 2, 1);
 
-    m_checkBox1 = casella(this, u"CheckBox1"_s, u"Riga separatrice orizzontale"_s);
-    m_checkBox4 = casella(this, u"CheckBox4"_s, u"Riga separatrice verticale"_s);
-    m_checkBox5 = casella(this, u"CheckBox5"_s, u"Stampare i dati su più righe"_s);
+    m_checkBox1 = base::ui::makeCheckBox(this, u"CheckBox1"_s, u"Riga separatrice orizzontale"_s);
+    m_checkBox4 = base::ui::makeCheckBox(this, u"CheckBox4"_s, u"Riga separatrice verticale"_s);
+    m_checkBox5 = base::ui::makeCheckBox(this, u"CheckBox5"_s, u"Stampare i dati su più righe"_s);
     sinistra->addWidget(m_checkBox1);
     sinistra->addWidget(m_checkBox4);
     sinistra->addWidget(m_checkBox5);
@@ -96,15 +69,16 @@ TFormAnStParametri::TFormAnStParametri(QWidget* parent) : QDialog(parent)
     m_groupBoxDividere = new QGroupBox(this);
     m_groupBoxDividere->setObjectName(u"GroupBoxDividere"_s);
     auto* dividere = new QGridLayout(m_groupBoxDividere);
-    m_checkBox2 =
-        casella(m_groupBoxDividere, u"CheckBox2"_s, u"Dividere i dati lunghi su più righe"_s);
+    m_checkBox2 = base::ui::makeCheckBox(m_groupBoxDividere, u"CheckBox2"_s,
+                                         u"Dividere i dati lunghi su più righe"_s);
     dividere->addWidget(m_checkBox2, 0, 0, 1, 2);
     m_labelRighe = new QLabel(u"Righe aggiuntive"_s, m_groupBoxDividere);
     m_labelRighe->setObjectName(u"LabelRighe"_s);
-    m_spinEdit5 = numero(m_groupBoxDividere, u"SpinEdit5"_s, 0, 99);
+    m_spinEdit5 = base::ui::makeSpinBox(m_groupBoxDividere, u"SpinEdit5"_s, 0, 99);
     dividere->addWidget(m_labelRighe, 1, 0);
     dividere->addWidget(m_spinEdit5, 1, 1);
-    m_checkBox3 = casella(m_groupBoxDividere, u"CheckBox3"_s, u"Troncare le parole"_s);
+    m_checkBox3 =
+        base::ui::makeCheckBox(m_groupBoxDividere, u"CheckBox3"_s, u"Troncare le parole"_s);
     dividere->addWidget(m_checkBox3, 2, 0, 1, 2);
     sinistra->addWidget(m_groupBoxDividere);
 
@@ -127,15 +101,16 @@ TFormAnStParametri::TFormAnStParametri(QWidget* parent) : QDialog(parent)
     m_checkListBox1->setObjectName(u"CheckListBox1"_s);
     righeColonne->addWidget(m_checkListBox1);
     auto* scelte = new QHBoxLayout;
-    m_bitBtnTutti = pulsante(colonne, u"BitBtnTutti"_s, u"Seleziona tutti"_s);
-    m_bitBtnNessuno = pulsante(colonne, u"BitBtnNessuno"_s, u"Deseleziona tutti"_s);
+    m_bitBtnTutti = base::ui::makeButton(colonne, u"BitBtnTutti"_s, u"Seleziona tutti"_s);
+    m_bitBtnNessuno = base::ui::makeButton(colonne, u"BitBtnNessuno"_s, u"Deseleziona tutti"_s);
     scelte->addWidget(m_bitBtnTutti);
     scelte->addWidget(m_bitBtnNessuno);
     righeColonne->addLayout(scelte);
     corpo->addWidget(colonne, 1);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
-    m_bitBtnStampante = pulsante(pannello, u"BitBtnStampante"_s, u"Imposta stampante"_s);
+    m_bitBtnStampante =
+        base::ui::makeButton(pannello, u"BitBtnStampante"_s, u"Imposta stampante"_s);
     pannello->righe()->addWidget(m_bitBtnStampante);
     pannello->righe()->addStretch();
     const base::ui::OkCancelButtons okAnnulla =

@@ -6,6 +6,7 @@
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/rtf.h"
@@ -72,14 +73,6 @@ QString conEstensioneRtf(const QString& nomeFile)
     return QFileInfo(nomeFile).suffix().isEmpty() ? nomeFile + u".rtf"_s : nomeFile;
 }
 
-QPushButton* pulsante(QWidget* parent, const QString& nome, const QString& testo)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QAction* voce(QMenu* menu, const QString& nome, const QString& testo,
               const QKeySequence& tasti = {})
 {
@@ -140,11 +133,11 @@ TFormAnteprimaSt::TFormAnteprimaSt(QWidget* parent)
     layout->addWidget(m_label1);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
-    m_bitBtnStampa = pulsante(pannello, u"BitBtnStampa"_s, u"Stampa"_s);
-    m_bitBtn4 = pulsante(pannello, u"BitBtn4"_s, u"Salva"_s);
-    m_bitBtn3 = pulsante(pannello, u"BitBtn3"_s, u"Parametri"_s);
-    m_bitBtnVisPag = pulsante(pannello, u"BitBtnVisPag"_s, u"Vis. Pag."_s);
-    m_bitBtnEsci = pulsante(pannello, u"BitBtnEsci"_s, u"Esci"_s);
+    m_bitBtnStampa = base::ui::makeButton(pannello, u"BitBtnStampa"_s, u"Stampa"_s);
+    m_bitBtn4 = base::ui::makeButton(pannello, u"BitBtn4"_s, u"Salva"_s);
+    m_bitBtn3 = base::ui::makeButton(pannello, u"BitBtn3"_s, u"Parametri"_s);
+    m_bitBtnVisPag = base::ui::makeButton(pannello, u"BitBtnVisPag"_s, u"Vis. Pag."_s);
+    m_bitBtnEsci = base::ui::makeButton(pannello, u"BitBtnEsci"_s, u"Esci"_s);
     for (QPushButton* b : {m_bitBtnStampa, m_bitBtn4, m_bitBtn3, m_bitBtnVisPag})
         pannello->righe()->addWidget(b);
     pannello->righe()->addStretch();

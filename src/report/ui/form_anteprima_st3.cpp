@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/rtf.h"
@@ -48,23 +49,6 @@ QLabel* etichetta(QWidget* parent, const QString& nome, const QString& testo)
     auto* l = new QLabel(testo, parent);
     l->setObjectName(nome);
     return l;
-}
-
-QSpinBox* contatore(QWidget* parent, const QString& nome, int minimo, int massimo, int valore)
-{
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(nome);
-    s->setRange(minimo, massimo);
-    s->setValue(valore);
-    return s;
-}
-
-QPushButton* pulsante(QWidget* parent, const QString& nome, const QString& testo)
-{
-    auto* b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // Page columns of the page view in its all-pages mode: the preview widget's own layout.
@@ -116,18 +100,18 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(QWidget* parent)
     m_labelMargini = etichetta(pannello, u"LabelMargini"_s, u"Margini"_s);
     m_labelMargini->installEventFilter(this);
     m_labelZoom = etichetta(pannello, u"LabelZoom"_s, u"Zoom"_s);
-    udZoom = contatore(pannello, u"udZoom"_s, 1, 500, 100);
+    udZoom = base::ui::makeSpinBox(pannello, u"udZoom"_s, 1, 500, 100);
     m_labelColonne = etichetta(pannello, u"LabelColonne"_s, u"Colonne"_s);
-    udCols = contatore(pannello, u"udCols"_s, 1, 999, 1);
+    udCols = base::ui::makeSpinBox(pannello, u"udCols"_s, 1, 999, 1);
     m_labelRighe = etichetta(pannello, u"LabelRighe"_s, u"Righe"_s);
-    udRows = contatore(pannello, u"udRows"_s, 1, 999, 1);
+    udRows = base::ui::makeSpinBox(pannello, u"udRows"_s, 1, 999, 1);
     m_labelPagine = etichetta(pannello, u"LabelPagine"_s, QString());
     QPalette rosso = m_labelPagine->palette();
     rosso.setColor(QPalette::WindowText, Qt::red);
     m_labelPagine->setPalette(rosso);
-    m_bitBtnStampa = pulsante(pannello, u"BitBtnStampa"_s, u"&Stampa"_s);
-    m_bitBtnImposta = pulsante(pannello, u"BitBtnImposta"_s, u"Imposta"_s);
-    m_bitBtnEsci = pulsante(pannello, u"BitBtnEsci"_s, u"&Esci"_s);
+    m_bitBtnStampa = base::ui::makeButton(pannello, u"BitBtnStampa"_s, u"&Stampa"_s);
+    m_bitBtnImposta = base::ui::makeButton(pannello, u"BitBtnImposta"_s, u"Imposta"_s);
+    m_bitBtnEsci = base::ui::makeButton(pannello, u"BitBtnEsci"_s, u"&Esci"_s);
     lato->addWidget(m_labelVisualizzare, 0, 0, 1, 2);
     lato->addWidget(cbScaleMode, 1, 0, 1, 2);
     lato->addWidget(mnuMargins, 2, 0);

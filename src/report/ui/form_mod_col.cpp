@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/arrotondamento.h"
@@ -46,22 +47,6 @@ QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo)
     return l;
 }
 
-QSpinBox* numero(QWidget* padre, const QString& nome, int minimo, int valore)
-{
-    auto* s = new QSpinBox(padre);
-    s->setObjectName(nome);
-    s->setRange(minimo, massimoSpin);
-    s->setValue(valore);
-    return s;
-}
-
-QCheckBox* spunta(QWidget* padre, const QString& nome, const QString& testo)
-{
-    auto* c = new QCheckBox(testo, padre);
-    c->setObjectName(nome);
-    return c;
-}
-
 }  // namespace
 
 TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget* parent)
@@ -100,7 +85,7 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     m_edit1 = casella(m_groupBox1, u"Edit1"_s);
     m_label_A = etichetta(m_groupBox1, u"Label_A"_s, u"a   (nuovo valore)"_s);
     m_edit2 = casella(m_groupBox1, u"Edit2"_s);
-    m_checkBox2 = spunta(m_groupBox1, u"CheckBox2"_s, u"qualsiasi"_s);
+    m_checkBox2 = base::ui::makeCheckBox(m_groupBox1, u"CheckBox2"_s, u"qualsiasi"_s);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_label_Da, m_edit1, m_label_A, m_edit2, m_checkBox2})
         r1->addWidget(w);
@@ -148,16 +133,16 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     auto* r6a = new QHBoxLayout;
     auto* r6b = new QHBoxLayout;
     m_label_Iniziale = etichetta(m_groupBox1, u"Label_Iniziale"_s, u"N. iniziale"_s);
-    m_spinEdit1 = numero(m_groupBox1, u"SpinEdit1"_s, -massimoSpin, 1);
+    m_spinEdit1 = base::ui::makeSpinBox(m_groupBox1, u"SpinEdit1"_s, -massimoSpin, massimoSpin, 1);
     m_label_Incremento = etichetta(m_groupBox1, u"Label_Incremento"_s, u"Incremento"_s);
-    m_spinEdit2 = numero(m_groupBox1, u"SpinEdit2"_s, -massimoSpin, 1);
+    m_spinEdit2 = base::ui::makeSpinBox(m_groupBox1, u"SpinEdit2"_s, -massimoSpin, massimoSpin, 1);
     m_label_Lunghezza = etichetta(m_groupBox1, u"Label_Lunghezza"_s, u"Lunghezza min."_s);
-    m_spinEdit3 = numero(m_groupBox1, u"SpinEdit3"_s, 0, 1);
+    m_spinEdit3 = base::ui::makeSpinBox(m_groupBox1, u"SpinEdit3"_s, 0, massimoSpin, 1);
     m_edit8 = casella(m_groupBox1, u"Edit8"_s);
     m_edit8->setMaximumWidth(40);
     m_edit8->setToolTip(u"separatore"_s);
-    m_checkBox3 = spunta(m_groupBox1, u"CheckBox3"_s, u"Sostituisci"_s);
-    m_checkBox4 = spunta(m_groupBox1, u"CheckBox4"_s, u"Prefisso"_s);
+    m_checkBox3 = base::ui::makeCheckBox(m_groupBox1, u"CheckBox3"_s, u"Sostituisci"_s);
+    m_checkBox4 = base::ui::makeCheckBox(m_groupBox1, u"CheckBox4"_s, u"Prefisso"_s);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_label_Iniziale, m_spinEdit1, m_label_Incremento,
                                          m_spinEdit2, m_label_Lunghezza, m_spinEdit3})
@@ -193,7 +178,8 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     m_comboBox2->addItems({u"i primi N. caratteri"_s, u"dal carattere N in poi"_s,
                            u"le prime N. parole"_s, u"solo la parola N"_s,
                            u"dalla parola N in poi"_s});
-    m_spinEdit4 = numero(m_panel_Prendere, u"SpinEdit4"_s, -massimoSpin, 1);
+    m_spinEdit4 =
+        base::ui::makeSpinBox(m_panel_Prendere, u"SpinEdit4"_s, -massimoSpin, massimoSpin, 1);
     m_label_Sep = etichetta(m_panel_Prendere, u"Label_Sep"_s, u"separatore"_s);
     m_edit11 = casella(m_panel_Prendere, u"Edit11"_s);
     m_edit11->setMaximumWidth(40);
@@ -208,12 +194,12 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     layout->addWidget(m_groupBox1);
 
     auto* righe = new QHBoxLayout;
-    m_checkBox1 = spunta(this, u"CheckBox1"_s, u"Tutte le righe"_s);
+    m_checkBox1 = base::ui::makeCheckBox(this, u"CheckBox1"_s, u"Tutte le righe"_s);
     m_checkBox1->setChecked(true);
     m_label_DaRiga = etichetta(this, u"Label_DaRiga"_s, u"da riga"_s);
-    m_spinEdit5 = numero(this, u"SpinEdit5"_s, 0, 1);
+    m_spinEdit5 = base::ui::makeSpinBox(this, u"SpinEdit5"_s, 0, massimoSpin, 1);
     m_label_ARiga = etichetta(this, u"Label_ARiga"_s, u"a riga"_s);
-    m_spinEdit6 = numero(this, u"SpinEdit6"_s, 0, 1);
+    m_spinEdit6 = base::ui::makeSpinBox(this, u"SpinEdit6"_s, 0, massimoSpin, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{m_checkBox1, m_label_DaRiga, m_spinEdit5,
                                                       m_label_ARiga, m_spinEdit6})
         righe->addWidget(w);
