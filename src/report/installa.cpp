@@ -2,6 +2,7 @@
 
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
+#include "report/layout_stampa.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
 
@@ -15,6 +16,7 @@ base::HookList hooks()
     const FinestraTabella& f = finestraTabella();
     const ServiziTabella& t = serviziTabella();
     const ServiziFile& s = serviziFile();
+    const ServiziEmail& e = serviziEmail();
     using K = base::HookKind;
     return {
         {"report/anteprima.h", "StatoAnteprima", "mostraFinestra", bool(a.mostraFinestra),
@@ -37,6 +39,8 @@ base::HookList hooks()
         {"report/scelta_file.h", "ServiziFile", "dialogoCartella", bool(s.dialogoCartella),
          K::Installed},
         {"report/scelta_file.h", "ServiziFile", "apriUrl", bool(s.apriUrl), K::Installed},
+        {"report/layout_stampa.h", "ServiziEmail", "ApriPostaElettronica",
+         bool(e.ApriPostaElettronica), K::NotAvailable},
         {"report/configurazioni.h", "", "finestraConfigurazioni", bool(finestraConfigurazioni()),
          K::Installed},
     };
