@@ -240,8 +240,8 @@ struct RichiestaEmail {
 };
 
 struct ServiziEmail {
-    /// Opens the e-mail dialog; empty keeps the "Email" buttons disabled. Not available
-    /// until the mail exists.
+    /// Opens the e-mail dialog; empty keeps the "Email" buttons disabled.
+    /// Not available until the mail exists.
     std::function<void(const RichiestaEmail&)> ApriPostaElettronica;
 };
 ServiziEmail& serviziEmail();

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -166,6 +167,35 @@ TEST_F(StampaTabella, Issue20_AFailedPdfLeavesNoFileAndMailsNothing)
     EXPECT_EQ(vista.allegati, file);
     EXPECT_EQ(vista.oggetto, u"Saldi"_s);
     EXPECT_TRUE(readBytes(file).startsWith("%PDF-"));
+}
+
+TEST_F(StampaTabella, Issue20_APdfThatCannotBeWrittenIsReportedAndNotMailed)
+{
+    int posta = 0;
+    report::serviziEmail().ApriPostaElettronica = [&](const report::RichiestaEmail&) { ++posta; };
+    base::cartelle().CartellaScambio = m_root + u"manca/"_s;
+    report::ui::InviaTabellaEmail(nullptr);
+    EXPECT_EQ(posta, 0);
+    EXPECT_FALSE(QFile::exists(m_root + u"manca/Saldi.pdf"_s));
+    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Saldi.pdf"_s))
+        << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(StampaTabella, StampaBitmapStretchesTheWholePictureIntoTheRectangle)
+{
+    QImage origine(2, 1, QImage::Format_RGB32);
+    origine.setPixelColor(0, 0, Qt::red);
+    origine.setPixelColor(1, 0, Qt::blue);
+    QImage pagina(40, 20, QImage::Format_RGB32);
+    pagina.fill(Qt::white);
+    {
+        QPainter p(&pagina);
+        report::ui::StampaBitmap(p, QRect(10, 5, 20, 10), origine);
+    }
+    EXPECT_EQ(pagina.pixelColor(12, 8), QColor(Qt::red));
+    EXPECT_EQ(pagina.pixelColor(27, 12), QColor(Qt::blue));
+    EXPECT_EQ(pagina.pixelColor(9, 8), QColor(Qt::white));
+    EXPECT_EQ(pagina.pixelColor(30, 8), QColor(Qt::white));
 }
 
 TEST_F(StampaTabella, Issue20_EmailAndExportCheckTheExportRightFirst)

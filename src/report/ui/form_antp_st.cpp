@@ -98,6 +98,9 @@ bool SalvaBitmap(const QImage& immagine, int bit, const QString& file)
             img = immagine.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
         else if (bit == 8)
             img = immagine.convertToFormat(QImage::Format_Indexed8);
+        // A full palette, or a picture of few colours would be written with 4 bits.
+        if (bit == 8 && img.colorCount() < 256)
+            img.setColorCount(256);
         QBuffer buffer(&dati);
         buffer.open(QIODevice::WriteOnly);
         if (!img.save(&buffer, "BMP"))
