@@ -104,6 +104,30 @@ TEST_F(StampaTabella, PrintsOnAPdfPrinterInPortraitAndLandscape)
     }
 }
 
+TEST_F(StampaTabella, EachCopyIsAJobNumberingItsPagesFrom1WithoutTotal)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    const QString file = scambio(u"copie.pdf"_s);
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(file);
+    report::StatoStampaGriglia& s = statoStampaGriglia();
+    s.finestra.valori.copie = 2;
+    s.richiesta.stampa = true;
+    ASSERT_TRUE(report::ui::EseguiStampaTabella(&stampante));
+    // The file holds the last job, the second copy.
+    QProcess p;
+    p.start(u"pdftotext"_s, {file, u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(testo.contains(u"Pag. 1"_s)) << testo.left(300).toStdString();
+    EXPECT_TRUE(testo.contains(u"Pag. 2"_s));
+    EXPECT_FALSE(testo.contains(u"Pag. 3"_s));
+    EXPECT_FALSE(testo.contains(u"/2"_s));
+    EXPECT_TRUE(testo.contains(u"Riga 60"_s));
+}
+
 TEST_F(StampaTabella, PdfHasEveryPageLandscapeWhenAsked)
 {
     if (!pdftoppm())

@@ -1,6 +1,5 @@
 #include "report/ui/superficie_stampa.h"
 
-#include "base/impostazioni.h"
 #include "base/ui/colori.h"
 #include "base/ui/immagini.h"
 #include "report/ui/stampa_tabella.h"
