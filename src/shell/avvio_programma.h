@@ -107,12 +107,12 @@ struct ServiziPrincipale {
     /// The calculator: starting text and return mode; gives the result handed back in
     /// return mode, else the starting text. Installed by the mail subsystem's windows.
     std::function<QString(const QString& testo, bool riporta)> ApriCalcolatrice;
-    /// Not available until the help viewer exists.
+    /// The manual at its start page. Installed by the shell's windows.
     std::function<void()> ApriManuale;
     /// The rich-text viewer: file, title, printing allowed. Not available until the
     /// rich-text viewer exists.
     std::function<void(const QString& file, const QString& titolo, bool stampa)> VisualizzaFileRtf;
-    /// The log viewer: file and title. Not available until the log viewer exists.
+    /// The program log's viewer: file and caption. Installed by the shell's windows.
     std::function<void(const QString& file, const QString& titolo)> VisualizzaLog;
     /// Opens a web address, a mail link or a folder; empty: nothing is opened.
     /// Installed by the shell's windows.

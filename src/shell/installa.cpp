@@ -42,9 +42,9 @@ base::HookList hooks()
         {h, t, "ApriDatiSistema", bool(p.ApriDatiSistema), K::NotAvailable},
         {h, t, "ApriSalvataggioDati", bool(p.ApriSalvataggioDati), K::NotAvailable},
         {h, t, "ApriCalcolatrice", bool(p.ApriCalcolatrice), K::Installed},
-        {h, t, "ApriManuale", bool(p.ApriManuale), K::NotAvailable},
+        {h, t, "ApriManuale", bool(p.ApriManuale), K::Installed},
         {h, t, "VisualizzaFileRtf", bool(p.VisualizzaFileRtf), K::NotAvailable},
-        {h, t, "VisualizzaLog", bool(p.VisualizzaLog), K::NotAvailable},
+        {h, t, "VisualizzaLog", bool(p.VisualizzaLog), K::Installed},
         {h, t, "apriIndirizzo", bool(p.apriIndirizzo), K::Installed},
         {h, t, "carattereGrigliaTabelle", bool(p.carattereGrigliaTabelle), K::Installed},
         {h, t, "conservaStato", bool(p.conservaStato), K::Installed},
@@ -61,7 +61,7 @@ base::HookList hooks()
         {"shell/accessi.h", "StatoAccessi", "afterLogin", bool(a.afterLogin), K::NotAvailable},
         {"shell/accessi.h", "StatoAccessi", "now", bool(a.now), K::Default},
         {"shell/posizione_finestre.h", "StatoFinestre", "apriPaginaHelp",
-         bool(statoFinestre().apriPaginaHelp), K::NotAvailable},
+         bool(statoFinestre().apriPaginaHelp), K::Installed},
     };
 }
 

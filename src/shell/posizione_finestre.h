@@ -22,7 +22,7 @@ struct StatoFinestre {
     /// Background of every window; kept here until the settings hold it.
     quint32 ColoreForm = ColoreNeutro;
     /// Opens a help topic (a path relative to the manual's folder). Empty: F1 and the help
-    /// buttons are disabled. Not available until the help viewer exists.
+    /// buttons are disabled. Installed by the shell's windows.
     std::function<void(const QString& argomento)> apriPaginaHelp;
 };
 

@@ -166,23 +166,43 @@ TEST(DichiarazioniHook, EveryHookOfATableIsListedAndItsCommentNamesItsInstaller)
     }
 }
 
-TEST_F(Installa, HelpIsOffWithoutAHelpViewer)
+TEST_F(Installa, HelpButtonsAndF1FollowTheInstalledHelpViewer)
 {
     forms = app::creaFormAvvio();
-    ASSERT_FALSE(shell::ui::helpAvailable());
+    ASSERT_TRUE(shell::ui::helpAvailable());
     report::ui::TFormTabell* tabella = report::ui::FormTabell();
     ASSERT_TRUE(tabella);
     auto* aiuto = tabella->findChild<QPushButton*>(u"BitBtn5_Help"_s);
     ASSERT_TRUE(aiuto);
-    EXPECT_FALSE(aiuto->isEnabled());
+    EXPECT_TRUE(aiuto->isEnabled());
     int tasti = 0;
     for (const QShortcut* f1 : forms.Form1->findChildren<QShortcut*>()) {
         if (f1->key() == QKeySequence(Qt::Key_F1)) {
             ++tasti;
-            EXPECT_FALSE(f1->isEnabled());
+            EXPECT_TRUE(f1->isEnabled());
         }
     }
     EXPECT_EQ(tasti, 1);
+}
+
+TEST_F(Installa, MainMenuOpensTheProgramLogAndTheManual)
+{
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    shell::statoProgramma().ComandiRiservatiOk = true;
+    shell::statoProgramma().logProgrammaAmmessoOk = true;
+    f.aggiornaDisponibilita();
+    for (const char* nome : {"Logprogramma1", "Manuale1"}) {
+        QAction* voce = f.voce(QString::fromLatin1(nome));
+        ASSERT_TRUE(voce);
+        EXPECT_TRUE(voce->isEnabled()) << nome;
+    }
+    modali.clear();
+    f.voce(u"Logprogramma1"_s)->trigger();
+    f.voce(u"Manuale1"_s)->trigger();
+    ASSERT_EQ(modali.size(), 2);
+    EXPECT_TRUE(modali[0].endsWith(u"Storico \"Log Programma\""_s)) << modali[0].toStdString();
+    EXPECT_TRUE(modali[1].endsWith(u"Help"_s)) << modali[1].toStdString();
 }
 
 TEST_F(Installa, MainMenuOpensTheCalculator)

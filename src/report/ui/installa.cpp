@@ -1,10 +1,12 @@
 #include "report/ui/installa.h"
 
+#include "report/anteprima.h"
 #include "report/ui/form_scnfil.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/griglia_widget.h"
 #include "report/ui/scelta_file_qt.h"
 #include "shell/avvio_programma.h"
+#include "shell/ui/form_vis_log.h"
 
 #include <QTableWidget>
 
@@ -19,6 +21,16 @@ void installa()
         return t ? t->griglia().tabella()->font().pointSize()
                  : shell::statoProgramma().CarattereBaseTabelle;
     };
+    shell::ui::serviziVisLog().stampaGriglia =
+        [](QTableWidget* tabella, int numeroReport, int ultimaColonna, int ultimaRiga,
+           const QList<int>& sinistra, QString& colonne, const QString& titolo) {
+            GrigliaWidget griglia(tabella);
+            InsiemeColonne aSinistra;
+            for (const int c : sinistra)
+                aSinistra.aggiungi(c);
+            AnteprimaStampaGriglia(griglia, numeroReport, 0, ultimaColonna, 0, ultimaRiga, 0,
+                                   aSinistra, {}, {}, false, colonne, titolo, QString());
+        };
 }
 
 }  // namespace report::ui

@@ -2,8 +2,13 @@
 
 #include "base/avvio.h"
 #include "shell/avvio_programma.h"
+#include "shell/posizione_finestre.h"
+#include "shell/ui/form_agg.h"
+#include "shell/ui/form_dati_password.h"
+#include "shell/ui/form_help_html.h"
 #include "shell/ui/form_messaggio.h"
 #include "shell/ui/form_password.h"
+#include "shell/ui/form_vis_log.h"
 #include "shell/ui/menu.h"
 
 namespace shell::ui {
@@ -13,6 +18,25 @@ void installa()
     registraFinestreAccessi();
     base::serviziAvvio().LiberaAttesa = &LiberaAttesa;
     serviziPrincipale().apriIndirizzo = &apriIndirizzoDesktop;
+    installaVisualizzatori();
+}
+
+void installaVisualizzatori()
+{
+    statoFinestre().apriPaginaHelp = &ApriPaginaHelp;
+    ServiziPrincipale& p = serviziPrincipale();
+    p.ApriManuale = &ApriManuale;
+    // The program log is a history: read-only text, as it was written.
+    p.VisualizzaLog = [](const QString& file, const QString& titolo) {
+        (void)VisualizzaFileTesto(titolo, file, false, true, true, false, true);
+    };
+    ServiziFinestreAccessi& accessi = serviziFinestreAccessi();
+    accessi.visualizzaFile = [](const QString& file, const QString& titolo) {
+        VisualizzaLog(titolo, file, QString(), QString(), false);
+    };
+    accessi.modificaFile = [](const QString& file, const QString& titolo) {
+        (void)VisualizzaFileTesto(titolo, file, true, true, true, true, true);
+    };
 }
 
 }  // namespace shell::ui

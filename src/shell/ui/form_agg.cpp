@@ -1,0 +1,231 @@
+#include "shell/ui/form_agg.h"
+
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
+#include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "shell/avvio_programma.h"
+#include "shell/righe_log.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace shell::ui {
+
+namespace {
+
+QString traduci(const QString& testo)
+{
+    return base::TraduciFrase(testo);
+}
+
+QPushButton* pulsante(QWidget* parent, const QString& nome, const QString& testo,
+                      const QString& suggerimento = QString())
+{
+    QPushButton* p = base::ui::makeButton(parent, nome, traduci(testo));
+    if (!suggerimento.isEmpty())
+        p->setToolTip(traduci(suggerimento));
+    return p;
+}
+
+// The hourglass while the printer works.
+class CursoreAttesa {
+public:
+    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
+    CursoreAttesa(const CursoreAttesa&) = delete;
+    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
+};
+
+}  // namespace
+
+TFormAgg::TFormAgg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FormAgg"_s);
+    setWindowTitle(base::AggiungiPrefissoTitolo(traduci(u"Aggiornamenti"_s)));
+    setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint) &
+                   ~Qt::WindowContextHelpButtonHint);
+
+    m_memo1 = new QPlainTextEdit(this);
+    m_memo1->setObjectName(u"Memo1"_s);
+    QFont courier(u"Courier New"_s);
+    courier.setStyleHint(QFont::Monospace);
+    courier.setPixelSize(12);
+    m_memo1->setFont(courier);
+    m_memo1->setReadOnly(true);
+    m_memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    auto* panel1 = new PannelloPulsanti(this);
+    panel1->setObjectName(u"Panel1"_s);
+    m_bitBtn2Sav = pulsante(panel1, u"BitBtn2_Sav"_s, u"OK"_s);
+    m_bitBtn2Sav->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_bitBtn4St = pulsante(panel1, u"BitBtn4_St"_s, u"Stampa"_s);
+    m_buttonConNome =
+        pulsante(panel1, u"Button_ConNome"_s, u"Salva con Nome"_s, u"Salva con Nome i dati "_s);
+    m_buttonApriPdf =
+        pulsante(panel1, u"Button_ApriPdf"_s, QString(), u"Apre la cartella di \"Scambio\""_s);
+    m_buttonApriPdf->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_bitBtn1 = pulsante(panel1, u"BitBtn1"_s, u"Chiudi"_s);
+    m_bitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    panel1->righe()->addWidget(m_bitBtn2Sav);
+    panel1->righe()->addWidget(m_bitBtn4St);
+    panel1->righe()->addWidget(m_buttonConNome);
+    panel1->righe()->addWidget(m_buttonApriPdf);
+    panel1->righe()->addStretch(1);
+    panel1->righe()->addWidget(m_bitBtn1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_memo1, 1);
+    layout->addWidget(panel1);
+    resize(553, 422);
+
+    m_contratto =
+        new ContrattoFinestra(this, u"FormAgg"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+
+    scegliFile = [this](const QString& cartella) {
+        return QFileDialog::getSaveFileName(this, traduci(u"Salva "_s), cartella,
+                                            u"File testo (*.txt);;Tutti *.* (*)"_s, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
+
+    connect(m_bitBtn2Sav, &QPushButton::clicked, this, [this] {
+        m_confermato = true;
+        accept();
+    });
+    connect(m_bitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_bitBtn4St, &QPushButton::clicked, this, &TFormAgg::stampa);
+    connect(m_buttonConNome, &QPushButton::clicked, this, &TFormAgg::salvaConNome);
+    connect(m_buttonApriPdf, &QPushButton::clicked, this,
+            [] { EsploraCartella(base::cartelle().CartellaScambio); });
+    impostaModo(false, false, false, true, true);
+}
+
+void TFormAgg::caricaFile(const QString& file)
+{
+    QStringList righe;
+    if (platform::readTextLines(platform::findExistingPath(file), righe).ok)
+        m_memo1->setPlainText(righe.join(u'\n'));
+    else
+        m_memo1->setPlainText(u"<Vuoto> "_s + windowTitle());
+}
+
+void TFormAgg::impostaTesto(const QString& testo)
+{
+    m_memo1->setPlainText(testo);
+}
+
+void TFormAgg::impostaModo(bool modificabile, bool daFile, bool senzaACapo, bool fisso, bool stampa)
+{
+    if (!fisso)
+        m_memo1->setFont(m_bitBtn4St->font());
+    const bool salva = modificabile && daFile;
+    m_bitBtn2Sav->setVisible(salva);
+    m_buttonConNome->setVisible(salva);
+    m_buttonApriPdf->setVisible(salva);
+    m_bitBtn4St->setVisible(stampa);
+    m_memo1->setLineWrapMode(senzaACapo ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    m_memo1->setHorizontalScrollBarPolicy(senzaACapo ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAsNeeded);
+    m_memo1->setReadOnly(!modificabile);
+    m_memo1->setFocus();
+}
+
+QStringList TFormAgg::righe() const
+{
+    QStringList righe;
+    for (QTextBlock b = m_memo1->document()->begin(); b.isValid(); b = b.next())
+        righe.append(b.text());
+    return righe;
+}
+
+void TFormAgg::stampa()
+{
+    QPrinter stampante;
+    QPrintDialog dialogo(&stampante, this);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    CursoreAttesa attesa;
+    QFont carattere = m_memo1->font();
+    carattere.setPointSize(base::impostazioni().CarattereStampa);
+    QPainter pittore;
+    if (!pittore.begin(&stampante)) {
+        base::MostraErrore(traduci(u"Stampa non riuscita: "_s) + windowTitle());
+        return;
+    }
+    pittore.setFont(QFont(carattere, &stampante));
+    const QFontMetrics metriche = pittore.fontMetrics();
+    const QRect pagina = stampante.pageLayout().paintRectPixels(stampante.resolution());
+    int y = 0;
+    // One memo line is one printed line; the printer's page ends where the lines go on.
+    for (const QString& riga : righe()) {
+        if (y + metriche.height() > pagina.height() && y > 0) {
+            stampante.newPage();
+            y = 0;
+        }
+        pittore.drawText(0, y + metriche.ascent(), riga);
+        y += metriche.lineSpacing();
+    }
+    pittore.end();
+}
+
+void TFormAgg::salvaConNome()
+{
+    QString file = scegliFile(base::CartellaScambioEspansa());
+    if (file.isEmpty())
+        return;
+    file = base::AggiungiEstensione(file, u"txt"_s);
+    if (!base::ConfermaRiscrittura(file))
+        return;
+    if (!platform::writeTextLines(file, righe()).ok)
+        base::ErroreTrPiu(u"Scrittura non riuscita: "_s, file);
+}
+
+bool VisualizzaFileTesto(const QString& titolo, const QString& testo, bool modificabile,
+                         bool daFile, bool senzaACapo, bool fisso, bool stampa)
+{
+    return base::ui::entryPoint(
+        [&] {
+            TFormAgg finestra(QApplication::activeWindow());
+            finestra.setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
+            if (daFile)
+                finestra.caricaFile(testo);
+            else
+                finestra.impostaTesto(testo);
+            finestra.impostaModo(modificabile, daFile, senzaACapo, fisso, stampa);
+            finestra.exec();
+            if (modificabile && daFile && finestra.confermato()) {
+                const QString file = platform::findExistingPath(testo);
+                // The old file stays as it was when the new one cannot be written.
+                if (!platform::writeTextLines(file, RigheTestoDaSalvare(finestra.righe())).ok)
+                    base::ErroreTrPiu(u"Scrittura non riuscita: "_s, file);
+            }
+            return finestra.confermato();
+        },
+        false);
+}
+
+}  // namespace shell::ui

@@ -1,0 +1,52 @@
+#pragma once
+
+// The text viewer: a text or a text file to read, print, save elsewhere or edit.
+
+#include <QDialog>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace shell::ui {
+
+class ContrattoFinestra;
+
+class TFormAgg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormAgg(QWidget* parent = nullptr);
+
+    /// Fills the memo from the file; a file that cannot be read shows "<Vuoto> " and the
+    /// caption.
+    void caricaFile(const QString& file);
+    void impostaTesto(const QString& testo);
+    /// Editable, no wrap, fixed-pitch font, print button: the opener's flags.
+    void impostaModo(bool modificabile, bool daFile, bool senzaACapo, bool fisso, bool stampa);
+    QStringList righe() const;
+    bool confermato() const { return m_confermato; }
+
+    /// Picks the file of "Salva con Nome"; tests replace it. Empty: cancelled.
+    std::function<QString(const QString& cartella)> scegliFile;
+
+private:
+    void stampa();
+    void salvaConNome();
+
+    ContrattoFinestra* m_contratto;
+    bool m_confermato = false;
+    QPlainTextEdit* m_memo1;
+    QPushButton* m_bitBtn2Sav;
+    QPushButton* m_bitBtn4St;
+    QPushButton* m_buttonConNome;
+    QPushButton* m_buttonApriPdf;
+    QPushButton* m_bitBtn1;
+};
+
+/// Shows a text (or, daFile, the file it names) modally; true when the user confirmed with
+/// "OK". An edited file that was confirmed is written back, runs of blanks made one.
+bool VisualizzaFileTesto(const QString& titolo, const QString& testo, bool modificabile,
+                         bool daFile, bool senzaACapo, bool fisso, bool stampa);
+
+}  // namespace shell::ui

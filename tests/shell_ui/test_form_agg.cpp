@@ -1,0 +1,146 @@
+#include "base/presenter.h"
+#include "platform/state_reset.h"
+#include "shell/ui/form_agg.h"
+#include "support/control.h"
+#include "support/file_bytes.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using testsupport::control;
+using namespace shell::ui;
+
+namespace {
+
+/// Runs azione on the text viewer once it is shown; closes it unless azione did.
+void quandoAperto(std::function<void(TFormAgg*)> azione)
+{
+    QTimer::singleShot(0, [azione] {
+        auto* f = qobject_cast<TFormAgg*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        azione(f);
+        if (f->isVisible())
+            f->close();
+    });
+}
+
+class FormAgg : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        m_file = m_dir.filePath(u"ArdoPkey.txt"_s);
+        testsupport::writeBytes(m_file, m_originale);
+    }
+    void TearDown() override { platform::resetAllState(); }
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    const QByteArray m_originale = "Prima riga\r\nSeconda  riga \xe8\r\n";
+    base::RecordingPresenter m_presenter;
+    base::ScopedPresenter m_guardia{&m_presenter};
+};
+
+TEST_F(FormAgg, ModesShowTheirButtons)
+{
+    struct Caso {
+        const char* nome;
+        bool modificabile;
+        bool daFile;
+        bool stampa;
+        QString testo;
+        bool salva;
+    };
+    const std::vector<Caso> casi{
+        {"read-only history", false, true, true, u"Prima riga\nSeconda  riga è"_s, false},
+        {"editable file", true, true, true, u"Prima riga\nSeconda  riga è"_s, true},
+        {"editable text without a file", true, false, false, u"Un testo"_s, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        quandoAperto([&c](TFormAgg* f) {
+            auto* memo = control<QPlainTextEdit>(f, "Memo1");
+            EXPECT_EQ(memo->toPlainText(), c.testo);
+            EXPECT_EQ(memo->isReadOnly(), !c.modificabile);
+            EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+            EXPECT_EQ(control<QPushButton>(f, "BitBtn2_Sav")->isVisibleTo(f), c.salva);
+            EXPECT_EQ(control<QPushButton>(f, "Button_ConNome")->isVisibleTo(f), c.salva);
+            EXPECT_EQ(control<QPushButton>(f, "Button_ApriPdf")->isVisibleTo(f), c.salva);
+            EXPECT_EQ(control<QPushButton>(f, "BitBtn4_St")->isVisibleTo(f), c.stampa);
+            EXPECT_EQ(f->focusWidget(), memo);
+        });
+        EXPECT_FALSE(VisualizzaFileTesto(u"Storico \"Log Programma\""_s,
+                                         c.daFile ? m_file : c.testo, c.modificabile, c.daFile,
+                                         true, false, c.stampa));
+    }
+    EXPECT_EQ(testsupport::readBytes(m_file), m_originale);
+}
+
+TEST_F(FormAgg, UnreadableFileShowsEmptyAndTheCaption)
+{
+    QString testo;
+    quandoAperto([&](TFormAgg* f) { testo = control<QPlainTextEdit>(f, "Memo1")->toPlainText(); });
+    (void)VisualizzaFileTesto(u"File Accessi"_s, m_dir.filePath(u"manca.dat"_s), false, true, true,
+                              false, true);
+    EXPECT_EQ(testo, u"<Vuoto> File Accessi"_s);
+}
+
+TEST_F(FormAgg, ConfirmedEditIsWrittenBackWithSingleBlanks)
+{
+    quandoAperto([](TFormAgg* f) {
+        auto* memo = control<QPlainTextEdit>(f, "Memo1");
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, u"MARIO   ROSSI"_s);
+        control<QPushButton>(f, "BitBtn2_Sav")->click();
+    });
+    EXPECT_TRUE(VisualizzaFileTesto(u"File Accessi"_s, m_file, true, true, true, true, true));
+    EXPECT_EQ(testsupport::readBytes(m_file),
+              QByteArray("Prima riga\r\nSeconda riga \xe8\r\nMARIO ROSSI\r\n"));
+
+    // Closed without "OK": the typing is dropped.
+    quandoAperto([](TFormAgg* f) {
+        QTest::keyClicks(control<QPlainTextEdit>(f, "Memo1"), u"perso"_s);
+        control<QPushButton>(f, "BitBtn1")->click();
+    });
+    const QByteArray prima = testsupport::readBytes(m_file);
+    EXPECT_FALSE(VisualizzaFileTesto(u"File Accessi"_s, m_file, true, true, true, true, true));
+    EXPECT_EQ(testsupport::readBytes(m_file), prima);
+}
+
+TEST_F(FormAgg, SaveAsWritesTheLinesAndAsksBeforeReplacingAFile)
+{
+    const QString copia = m_dir.filePath(u"copia"_s);
+    quandoAperto([&](TFormAgg* f) {
+        f->scegliFile = [&](const QString&) { return copia; };
+        control<QPushButton>(f, "Button_ConNome")->click();
+        testsupport::writeBytes(copia + u".txt"_s, "vecchio");
+        m_presenter.answers = {2};
+        control<QPushButton>(f, "Button_ConNome")->click();
+    });
+    (void)VisualizzaFileTesto(u"File Accessi"_s, m_file, true, true, true, true, true);
+    EXPECT_EQ(testsupport::readBytes(copia + u".txt"_s), QByteArray("vecchio"));
+    ASSERT_EQ(m_presenter.entries.size(), 1u);
+    EXPECT_TRUE(m_presenter.entries[0].text.startsWith(u"Confermi riscrittura"_s));
+
+    m_presenter.clear();
+    quandoAperto([&](TFormAgg* f) {
+        f->scegliFile = [&](const QString&) { return copia + u".txt"_s; };
+        m_presenter.answers = {1};
+        control<QPushButton>(f, "Button_ConNome")->click();
+    });
+    (void)VisualizzaFileTesto(u"File Accessi"_s, m_file, true, true, true, true, true);
+    EXPECT_EQ(testsupport::readBytes(copia + u".txt"_s), m_originale);
+}
+
+}  // namespace
