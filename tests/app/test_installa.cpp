@@ -191,6 +191,7 @@ TEST_F(Installa, MainMenuOpensTheProgramLogAndTheManual)
     shell::ui::TForm1& f = *forms.Form1;
     shell::statoProgramma().ComandiRiservatiOk = true;
     shell::statoProgramma().logProgrammaAmmessoOk = true;
+    f.AggiornaComandiRapidi();
     f.aggiornaDisponibilita();
     for (const char* nome : {"Logprogramma1", "Manuale1"}) {
         QAction* voce = f.voce(QString::fromLatin1(nome));
