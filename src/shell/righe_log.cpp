@@ -23,7 +23,13 @@ QStringList TitoliGrigliaLog(const QString& titoli)
 std::vector<QStringList> RigheLog(const QStringList& righe, int colonne)
 {
     std::vector<QStringList> risultato;
-    colonne = std::max(colonne, 1);
+    if (colonne <= 0) {
+        colonne = 2;
+        for (const QString& riga : righe) {
+            if (!riga.trimmed().isEmpty())
+                colonne = std::max(colonne, static_cast<int>(riga.count(u'|')) + 2);
+        }
+    }
     for (const QString& riga : righe) {
         if (riga.trimmed().isEmpty())
             continue;

@@ -23,6 +23,7 @@ QStringList TitoliGrigliaLog(const QString& titoli);
 
 /// One row per line that is not blank: cell 0 the row number with the thousands separator,
 /// then the line's "|" fields (those beyond the last column dropped, missing ones empty).
+/// colonne 0: as many columns as the line with most fields needs, at least 2.
 std::vector<QStringList> RigheLog(const QStringList& righe, int colonne);
 /// Reads a log file (Windows-1252); a file that cannot be read is a failure and no rows.
 platform::Result CaricaRigheLog(const QString& percorso, int colonne,

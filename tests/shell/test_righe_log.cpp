@@ -46,6 +46,15 @@ TEST_F(RigheLog, LinesBecomeNumberedRowsOfFields)
     EXPECT_EQ(righe[0], (QStringList{u"1"_s, u"01/02/2024"_s, u"MARIO"_s, u"Inizio"_s}));
     EXPECT_EQ(righe[1], (QStringList{u"2"_s, u"02/02/2024"_s, u"ANNA"_s, QString()}));
 
+    // Without a column count the widest line sets it.
+    const std::vector<QStringList> senzaTitoli =
+        shell::RigheLog({u"a|b"_s, u"c|d|e|f"_s, u"   "_s, u"g"_s}, 0);
+    ASSERT_EQ(senzaTitoli.size(), 3u);
+    EXPECT_EQ(senzaTitoli[0], (QStringList{u"1"_s, u"a"_s, u"b"_s, QString(), QString()}));
+    EXPECT_EQ(senzaTitoli[1], (QStringList{u"2"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s}));
+    EXPECT_EQ(shell::RigheLog({u"solo testo"_s}, 0).front(),
+              (QStringList{u"1"_s, u"solo testo"_s}));
+
     QStringList molte(1234, u"x"_s);
     EXPECT_EQ(shell::RigheLog(molte, 2).back().first(), base::InteroInTestoOVuoto(1234));
     EXPECT_NE(base::InteroInTestoOVuoto(1234), u"1234"_s);

@@ -119,15 +119,25 @@ TEST_F(FormHelpHtml, TopicOpensItsPageAndAMissingOneIsLoggedAndShowsTheStartPage
         QString pagina;
         QString testo;
         QStringList mancanti;
+        QString voce;
     };
     const std::vector<Caso> casi{
-        {u"prima_nota\\scheda"_s, u"prima_nota/scheda.html"_s, u"Scheda mensile"_s, {}},
-        {u"prima_nota\\scheda.html"_s, u"prima_nota/scheda.html"_s, u"Scheda mensile"_s, {}},
-        {QString(), u"introduzione.html"_s, u"Benvenuti"_s, {}},
+        {u"prima_nota\\scheda"_s,
+         u"prima_nota/scheda.html"_s,
+         u"Scheda mensile"_s,
+         {},
+         u"Scheda"_s},
+        {u"prima_nota\\scheda.html"_s,
+         u"prima_nota/scheda.html"_s,
+         u"Scheda mensile"_s,
+         {},
+         u"Scheda"_s},
+        {QString(), u"introduzione.html"_s, u"Benvenuti"_s, {}, u"Introduzione"_s},
         {u"prima_nota\\manca"_s,
          u"introduzione.html"_s,
          u"Benvenuti"_s,
-         {u" -> prima_nota\\manca.html"_s}},
+         {u" -> prima_nota\\manca.html"_s},
+         u"Introduzione"_s},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.argomento.toStdString());
@@ -137,12 +147,15 @@ TEST_F(FormHelpHtml, TopicOpensItsPageAndAMissingOneIsLoggedAndShowsTheStartPage
         QString titolo;
         bool esplora = false;
         bool modifica = true;
+        QString voceCorrente;
         quandoAperto([&](TFormHelpHtml* f) {
             mostrata = paginaMostrata(f);
             testo = control<QTextBrowser>(f, "WebBrowser1")->toPlainText();
             titolo = f->windowTitle();
             esplora = control<QPushButton>(f, "BitBtn_Esplora")->isEnabled();
             modifica = control<QGroupBox>(f, "GroupBox1")->isVisibleTo(f);
+            const QTreeWidgetItem* corrente = control<QTreeWidget>(f, "TreeView1")->currentItem();
+            voceCorrente = corrente ? corrente->text(0) : QString();
         });
         shell::apriAiuto(c.argomento);
         EXPECT_EQ(mostrata, m_manuale + c.pagina);
@@ -150,6 +163,7 @@ TEST_F(FormHelpHtml, TopicOpensItsPageAndAMissingOneIsLoggedAndShowsTheStartPage
         EXPECT_EQ(titolo, u"Help"_s);
         EXPECT_TRUE(esplora);
         EXPECT_FALSE(modifica);
+        EXPECT_EQ(voceCorrente, c.voce);
         const QStringList mancanti = argomentiMancanti();
         ASSERT_EQ(mancanti.size(), c.mancanti.size());
         for (qsizetype i = 0; i < mancanti.size(); ++i)

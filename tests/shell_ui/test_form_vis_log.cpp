@@ -185,9 +185,20 @@ TEST_F(FormVisLog, AccessDialogButtonsOpenTheLogViewerAndTheTextEditor)
 {
     installaVisualizzatori();
     QString titolo;
-    quandoAperto<TFormVisLog>([&](TFormVisLog* f) { titolo = f->windowTitle(); });
+    int colonne = 0;
+    QStringList ultima;
+    quandoAperto<TFormVisLog>([&](TFormVisLog* f) {
+        titolo = f->windowTitle();
+        auto* griglia = control<QTableWidget>(f, "StringGrid1_Vis");
+        colonne = griglia->columnCount();
+        for (int c = 0; c < colonne; ++c)
+            ultima << griglia->item(2, c)->text();
+    });
     serviziFinestreAccessi().visualizzaFile(m_log, u"File Accessi"_s);
     EXPECT_EQ(titolo, u"File Accessi"_s);
+    // The access log comes without titles: every field of its lines has a column.
+    EXPECT_EQ(colonne, 5);
+    EXPECT_EQ(ultima, (QStringList{u"3"_s, u"03/02/2024"_s, u"Verdi"_s, u"Fine"_s, u"oltre"_s}));
 
     bool modificabile = false;
     quandoAperto<TFormAgg>([&](TFormAgg* f) {

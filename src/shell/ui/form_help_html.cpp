@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -209,6 +210,7 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
         if (url.isLocalFile()) {
             statoHelpHtml().UrlHelpCorrente = url.toLocalFile();
             m_esplora->setEnabled(true);
+            selezionaVoceDi(url.toLocalFile());
         }
     });
     connect(m_webBrowser1, &QTextBrowser::anchorClicked, this, &TFormHelpHtml::linkCliccato);
@@ -309,6 +311,29 @@ void TFormHelpHtml::mostraFile(const QString& file)
     m_webBrowser1->setSource(QUrl::fromLocalFile(file));
     statoHelpHtml().UrlHelpCorrente = file;
     m_esplora->setEnabled(true);
+}
+
+void TFormHelpHtml::selezionaVoceDi(const QString& file)
+{
+    const StatoHelpHtml& s = statoHelpHtml();
+    const QTreeWidgetItem* corrente = m_treeView1->currentItem();
+    for (QTreeWidgetItemIterator it(m_treeView1); *it; ++it) {
+        const int i = (*it)->data(0, ruoloVoce).toInt();
+        const QString link = TestoLink(s.indice, s.indice.voci[i].numero);
+        if (!LinkApribile(link) || PercorsoManualeHtml(link, s.ModificaHelpOk) != file)
+            continue;
+        // The entry clicked keeps the selection when another one names the same page.
+        if (corrente && corrente != *it) {
+            const int c = corrente->data(0, ruoloVoce).toInt();
+            if (PercorsoManualeHtml(TestoLink(s.indice, s.indice.voci[c].numero),
+                                    s.ModificaHelpOk) == file)
+                return;
+        }
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        m_treeView1->setCurrentItem(*it);
+        return;
+    }
 }
 
 void TFormHelpHtml::apriVoce(QTreeWidgetItem* voce)

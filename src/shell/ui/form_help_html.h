@@ -62,6 +62,8 @@ private:
     void inserisci(bool sottogruppo);
     void apriVoce(QTreeWidgetItem* voce);
     void mostraFile(const QString& file);
+    /// Makes the index entry of the page shown the current one.
+    void selezionaVoceDi(const QString& file);
     void linkCliccato(const QUrl& url);
     bool puoChiudere();
 

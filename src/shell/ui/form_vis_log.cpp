@@ -168,13 +168,22 @@ int TFormVisLog::righeGriglia() const
 
 void TFormVisLog::carica(const QString& file)
 {
-    const QStringList titoli = TitoliGrigliaLog(statoVisLog().TitoliColonneLog);
+    const QString& titoliLog = statoVisLog().TitoliColonneLog;
+    QStringList titoli = TitoliGrigliaLog(titoliLog);
+    // Without titles every field of the lines gets a column, so a log of "|" fields opened
+    // without its titles shows more than its first field.
+    m_caricato = !file.isEmpty() &&
+                 CaricaRigheLog(platform::findExistingPath(file),
+                                titoliLog.isEmpty() ? 0 : static_cast<int>(titoli.size()), m_letto)
+                     .ok;
+    if (titoliLog.isEmpty() && !m_letto.empty()) {
+        while (titoli.size() < m_letto.front().size())
+            titoli.append(QString());
+    }
     const int colonne = static_cast<int>(titoli.size());
     m_stringGrid1Vis->clearContents();
     m_stringGrid1Vis->setColumnCount(colonne);
     m_stringGrid1Vis->setHorizontalHeaderLabels(titoli);
-    m_caricato =
-        CaricaRigheLog(platform::findExistingPath(file), colonne, m_letto).ok && !file.isEmpty();
     m_stringGrid1Vis->setRowCount(RigheGrigliaLog(static_cast<int>(m_letto.size())) - 1);
     if (m_caricato) {
         // The widths are fitted to every loaded row, as the full copy holds them.
@@ -203,8 +212,21 @@ void TFormVisLog::FiltraLog(bool mostraTutto)
     m_label1->setText(TestoTrovatiLog(m_ultimaRiga));
     const int corrente = std::clamp(m_ultimaRiga - 3, 1, righeGriglia() - 1);
     m_stringGrid1Vis->setCurrentCell(corrente - 1, 0);
+    mostraFine();
+}
+
+void TFormVisLog::mostraFine()
+{
     if (m_ultimaRiga > 0)
-        m_stringGrid1Vis->scrollToItem(m_stringGrid1Vis->item(m_ultimaRiga - 1, 0));
+        m_stringGrid1Vis->scrollToItem(m_stringGrid1Vis->item(m_ultimaRiga - 1, 0),
+                                       QAbstractItemView::PositionAtBottom);
+}
+
+void TFormVisLog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Only now does the grid know how many rows it shows.
+    mostraFine();
 }
 
 void TFormVisLog::impostaRicerca(const QString& testo)

@@ -62,9 +62,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void adattaColonne();
+    /// Scrolls the last row found to the bottom of the view.
+    void mostraFine();
     void stampa();
 
     ContrattoFinestra* m_contratto;
