@@ -298,6 +298,28 @@ TEST_F(FormHelpHtml, EditModeAddsEntriesSavesTheIndexAndAsksBeforeLosingChanges)
     EXPECT_EQ(m_presenter.entries.size(), 2u);
 }
 
+TEST_F(FormHelpHtml, FullIndexRefusesNewEntries)
+{
+    int voci = 0;
+    quandoAperto([&](TFormHelpHtml* f) {
+        for (int n = 1; n <= shell::MaxLinkHelp; ++n) {
+            if (shell::statoHelpHtml().indice.LinkHelpTab[n].isEmpty())
+                shell::statoHelpHtml().indice.LinkHelpTab[n] = u"x.html"_s;
+        }
+        f->leggiNomeLink = [](QString& nome, QString& link) {
+            nome = u"Troppi"_s;
+            link = u"t.html"_s;
+            return true;
+        };
+        control<QTreeWidget>(f, "TreeView1")->setCurrentItem(voce(f, u"Introduzione"_s));
+        control<QPushButton>(f, "Button_Gruppo")->click();
+        voci = static_cast<int>(shell::statoHelpHtml().indice.voci.size());
+    });
+    ApriHelpHtml(true, u"Help"_s, u"IndiceHelp.txt"_s, QString());
+    EXPECT_EQ(voci, 5);
+    EXPECT_EQ(m_presenter.texts(), QStringList{u"Errore: Max lista link =900"_s});
+}
+
 TEST_F(FormHelpHtml, DroppingAnEntryMovesItInEditModeOnly)
 {
     quandoAperto([&](TFormHelpHtml* f) {

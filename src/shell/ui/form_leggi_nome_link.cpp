@@ -64,9 +64,11 @@ TFormLeggiNomeLink::TFormLeggiNomeLink(QWidget* parent) : QDialog(parent)
 
     auto* pannello = new PannelloPulsanti(this);
     pannello->righe()->addStretch(1);
-    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(
-        pannello->righe(), pannello,
-        {.okName = u"BitBtn1"_s, .cancelName = u"BitBtn2"_s, .okDefault = false});
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(pannello->righe(), pannello,
+                                                                      {.okName = u"BitBtn1"_s,
+                                                                       .cancelName = u"BitBtn2"_s,
+                                                                       .okDefault = false,
+                                                                       .autoDefault = false});
     m_ok = okAnnulla.ok;
     m_annulla = okAnnulla.cancel;
 

@@ -1,0 +1,90 @@
+#include "platform/state_reset.h"
+#include "shell/indice_help.h"
+#include "shell/ui/form_leggi_nome_link.h"
+#include "support/control.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using testsupport::control;
+using namespace shell::ui;
+
+namespace {
+
+void quandoAperto(std::function<void(TFormLeggiNomeLink*)> azione)
+{
+    QTimer::singleShot(0, [azione] {
+        auto* d = qobject_cast<TFormLeggiNomeLink*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        azione(d);
+        if (d->isVisible())
+            d->reject();
+    });
+}
+
+class FormLeggiNomeLink : public ::testing::Test {
+protected:
+    void SetUp() override { platform::resetAllState(); }
+    void TearDown() override { platform::resetAllState(); }
+};
+
+TEST_F(FormLeggiNomeLink, EnterInTheNameGoesToTheLinkAndOkTakesBoth)
+{
+    quandoAperto([](TFormLeggiNomeLink* d) {
+        auto* nome = control<QLineEdit>(d, "LabeledEdit1");
+        auto* link = control<QLineEdit>(d, "LabeledEdit2");
+        EXPECT_EQ(d->windowTitle(), u"Leggi"_s);
+        EXPECT_EQ(nome->text(), u"Conti"_s);
+        EXPECT_EQ(d->focusWidget(), nome);
+        nome->selectAll();
+        QTest::keyClicks(nome, u"Elenco conti"_s);
+        QTest::keyClick(nome, Qt::Key_Return);
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), link);
+        link->setText(u"prima_nota\\conti.html"_s);
+        control<QPushButton>(d, "BitBtn1")->click();
+    });
+    QString nome = u"Conti"_s;
+    QString link = u"vecchio.html"_s;
+    ASSERT_TRUE(LeggiNomeLink(nome, link));
+    EXPECT_EQ(nome, u"Elenco conti"_s);
+    EXPECT_EQ(link, u"prima_nota\\conti.html"_s);
+
+    quandoAperto([](TFormLeggiNomeLink* d) {
+        control<QLineEdit>(d, "LabeledEdit1")->setText(u"perso"_s);
+        control<QPushButton>(d, "BitBtn2")->click();
+    });
+    EXPECT_FALSE(LeggiNomeLink(nome, link));
+    EXPECT_EQ(nome, u"Elenco conti"_s);
+}
+
+TEST_F(FormLeggiNomeLink, PasteAndBrowseFillTheEdits)
+{
+    TFormLeggiNomeLink d;
+    d.imposta(QString(), QString());
+    QGuiApplication::clipboard()->setText(u"Dagli appunti"_s);
+    control<QPushButton>(d, "SpeedButton_Incolla")->click();
+    EXPECT_EQ(d.nome(), u"Dagli appunti"_s);
+
+    d.scegliFile = [](const QString&, const QString&) {
+        return u"/manuale/utilita/arrotondamenti.html"_s;
+    };
+    control<QPushButton>(d, "SpeedButton_Sfoglia")->click();
+    EXPECT_EQ(d.link(), u"arrotondamenti.html"_s);
+    EXPECT_EQ(d.nome(), u"Dagli appunti"_s);  // a name already there stays
+
+    d.imposta(QString(), QString());
+    control<QPushButton>(d, "SpeedButton_Sfoglia")->click();
+    EXPECT_EQ(d.nome(), u"arrotondamenti"_s);
+}
+
+}  // namespace
