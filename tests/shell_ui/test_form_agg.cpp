@@ -5,6 +5,7 @@
 #include "support/file_bytes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -116,6 +117,26 @@ TEST_F(FormAgg, ConfirmedEditIsWrittenBackWithSingleBlanks)
     const QByteArray prima = testsupport::readBytes(m_file);
     EXPECT_FALSE(VisualizzaFileTesto(u"File Accessi"_s, m_file, true, true, true, true, true));
     EXPECT_EQ(testsupport::readBytes(m_file), prima);
+}
+
+TEST_F(FormAgg, ConfirmedEditThatCannotBeWrittenIsReported)
+{
+    const QString cartella = m_dir.filePath(u"condivisa"_s);
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString file = cartella + u"/ArdoLog.dat"_s;
+    testsupport::writeBytes(file, m_originale);
+    quandoAperto([&](TFormAgg* f) {
+        QTest::keyClicks(control<QPlainTextEdit>(f, "Memo1"), u"nuovo"_s);
+        // The shared folder went away while the window was open.
+        ASSERT_TRUE(QDir(cartella).removeRecursively());
+        testsupport::writeBytes(cartella, "un file al posto della cartella");
+        control<QPushButton>(f, "BitBtn2_Sav")->click();
+    });
+    EXPECT_TRUE(VisualizzaFileTesto(u"File Accessi"_s, file, true, true, true, true, true));
+    ASSERT_EQ(m_presenter.entries.size(), 1u);
+    EXPECT_TRUE(m_presenter.entries[0].text.contains(u"Scrittura non riuscita"_s))
+        << m_presenter.entries[0].text.toStdString();
+    EXPECT_EQ(testsupport::readBytes(cartella), QByteArray("un file al posto della cartella"));
 }
 
 TEST_F(FormAgg, SaveAsWritesTheLinesAndAsksBeforeReplacingAFile)
