@@ -81,7 +81,7 @@ struct StatoAnteprima {
                        bool sceltaModo)>
         parametriAnteprima;
     /// The table print. Empty: reports stored as table print are shown as text, and the
-    /// switch to it is not offered. Not available until the table print exists.
+    /// switch to it is not offered. Installed by the table print (report ui installa).
     std::function<void(DatiStampaGriglia& dati)> stampaGraficaGriglia;
     /// Hourglass cursor on (true) and off. Installed by the preview window.
     std::function<void(bool attesa)> cursoreAttesa;

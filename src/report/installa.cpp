@@ -24,7 +24,7 @@ base::HookList hooks()
         {"report/anteprima.h", "StatoAnteprima", "parametriAnteprima", bool(a.parametriAnteprima),
          K::Window},
         {"report/anteprima.h", "StatoAnteprima", "stampaGraficaGriglia",
-         bool(a.stampaGraficaGriglia), K::NotAvailable},
+         bool(a.stampaGraficaGriglia), K::Installed},
         {"report/anteprima.h", "StatoAnteprima", "cursoreAttesa", bool(a.cursoreAttesa), K::Window},
         {"report/tabella.h", "FinestraTabella", "mostra", bool(f.mostra), K::Window},
         {"report/tabella.h", "FinestraTabella", "larghezzeColonne", bool(f.larghezzeColonne),

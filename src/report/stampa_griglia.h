@@ -78,8 +78,11 @@ struct FinestraStampaGriglia {
     bool anteprimaAutomatica = false;  // CheckBox_AntAuto
     bool emailAutomatica = false;      // CheckBox_MailAuto
     QString colonneStampate;           // "Dati da stampare" ticks as "S"/"N", one per caller column
-    bool salvaColonne = false;         // CheckBox_Campi
-    int prossimaStampa = 0;            // RadioGroup_TpSt: 0 "Testo -> Word", 1 "Tabellare"
+    /// The item of each caller column in the column lists: its trimmed heading or
+    /// "Colonna " + number.
+    QStringList vociColonne;
+    bool salvaColonne = false;  // CheckBox_Campi
+    int prossimaStampa = 0;     // RadioGroup_TpSt: 0 "Testo -> Word", 1 "Tabellare"
 
     // Tab " Dati "
     /// StringGridVis: two fixed rows; row 0 the caller's column numbers, row 1 the caller's
@@ -98,6 +101,7 @@ struct FinestraStampaGriglia {
     bool modificaPrimaRigaColonna = false;  // CheckBox_mnc
     bool spaziaColonne = false;             // CheckBox11 "Spaziare le colonne come in tabella"
     bool stampaNumeroPagina = true;         // CheckBox_Pag "Stampare in N. Pagina"
+    bool rinumera = false;                  // "Rinumera"
 
     // Tab "Intestazione"
     QString titolo;             // Edit1
@@ -167,6 +171,67 @@ inline constexpr char16_t FineParametriStampa[] = u"ScNfilVx9Ukj";
 /// column was moved in this opening, else the column itself.
 [[nodiscard]] int ColonnaSorgente(const FinestraStampaGriglia& finestra, int colonna);
 
+/// What a caller hands to ParametriStampaGriglia, beside its grid.
+struct ArgomentiStampaGriglia {
+    int ultimaRiga = 0;  // below 1: the last caller row holding data outside column 0
+    int rigaSeparatore = -3;
+    int codiceIntestazione = 0;  // 3 keeps the file's choice, else "Stampare " := (code == 2)
+    int codiceNote = 0;
+    int orientamento = -1;  // 0 or 1 chooses, any other keeps the file's
+    InsiemeColonne sinistra;
+    InsiemeColonne destra;
+    InsiemeColonne centrate;
+    bool allineamentoEsteso = false;
+    QString colonne;
+    QString nomeParametri;  // empty: "Default"
+    QString titolo;
+    QString nomePdf;
+    bool pdfDiretto = false;
+};
+
+/// One "S"/"N" per caller column from a flag string: by FlagSiInPosizioneDef (an empty
+/// string ticks all) when predefinito, else by FlagSiInPosizione.
+[[nodiscard]] QString SpunteColonne(const QString& flag, int colonne, bool predefinito);
+
+/// Everything the table print does before its dialog shows: the call state, the parameter
+/// file, the notes files the caller wrote, the working grid and the column lists. Reads
+/// base::ultima().ModoStampaTabellare and the notes files of the Tmp folder.
+void PreparaStampaGriglia(const Griglia& griglia, const ArgomentiStampaGriglia& argomenti,
+                          StatoStampaGriglia& stato);
+
+/// The working grid's column lists and rounding codes (one per caller column) from the
+/// settings and the column string.
+void RiempiColonneFinestra(const ImpostazioniStampaGriglia& impostazioni,
+                           const QString& colonneChiamata, FinestraStampaGriglia& finestra);
+
+// Editing of the working grid; rows 0 and 1 are never touched. riga is the current row.
+/// Returns the row to select afterwards.
+int InserisciRigaLavoro(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& chiamata, int riga);
+int CancellaRigaLavoro(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& chiamata, int riga);
+/// Only with "Rinumera" ticked: column 0 of rows 2 onwards := 1, 2, 3 ...
+void RinumeraRigheLavoro(FinestraStampaGriglia& finestra);
+/// The cell with the tag appended, unless it holds it already.
+[[nodiscard]] QString AggiungiTag(const QString& cella, const QString& tag);
+/// Moves a displayed column of the working grid to another place and marks columns moved.
+void SpostaColonnaLavoro(FinestraStampaGriglia& finestra, int da, int a);
+
+/// How a cell of the dialog's grids is drawn; colours 0x00BBGGRR.
+struct AspettoCellaStampa {
+    quint32 sfondo = 0xFFFFFF;
+    quint32 testo = 0;
+    int allineamento = 0;  // 0 left, 1 right, 2 centred
+};
+[[nodiscard]] AspettoCellaStampa AspettoCellaLavoro(const FinestraStampaGriglia& finestra,
+                                                    const ChiamataStampaGriglia& chiamata,
+                                                    int colonna, int riga, quint32 coloreClienti);
+[[nodiscard]] AspettoCellaStampa AspettoCellaArrotondamento(const FinestraStampaGriglia& finestra,
+                                                            int colonna, int riga,
+                                                            quint32 coloreClienti);
+
+/// The logo's default button: "Logo1.bmp" at the right of a sheet whose printable width
+/// is larghezza mm.
+void LogoPredefinito(FinestraStampaGriglia& finestra, double larghezza);
+
 /// The ten settings into the controls, the line spacing as text (picture code 12).
 void ParametriInFinestra(const ImpostazioniStampaGriglia& impostazioni,
                          FinestraStampaGriglia& finestra);
@@ -179,15 +244,25 @@ void ParametriInFinestra(const ImpostazioniStampaGriglia& impostazioni,
 
 /// Reads a ".Dst" parameter file into the settings and the dialog; a missing file leaves
 /// both as they are (after ParametriInFinestra). Bad numeric lines read as 0 and are
-/// reported once, after reading.
+/// reported once, after reading. The column string of line 56 goes to chiamata.colonne when
+/// line 55 is set.
+void LoadDatiSt(const QString& percorso, ImpostazioniStampaGriglia& impostazioni,
+                ChiamataStampaGriglia& chiamata, FinestraStampaGriglia& finestra);
+/// As above, dropping the column string.
 void LoadDatiSt(const QString& percorso, ImpostazioniStampaGriglia& impostazioni,
                 FinestraStampaGriglia& finestra);
-/// Writes the settings and the dialog into a ".Dst" parameter file as one whole file.
+/// Writes the settings and the dialog into a ".Dst" parameter file as one whole file; a
+/// failure shows "Nel salvataggio " + path and leaves the old file as it was. Nothing for a
+/// blank path.
 platform::Result SaveDatiSt(const QString& percorso, const ImpostazioniStampaGriglia& impostazioni,
                             const FinestraStampaGriglia& finestra);
-/// The named configuration ("~16"): the same values in their own order.
+/// The named configuration ("~16"): the same values in their own order; failures as
+/// SaveDatiSt.
 platform::Result SalvaConfigurazioneStampa(const QString& percorso,
                                            const FinestraStampaGriglia& finestra);
+/// Reads a named configuration into the dialog; its column order goes to the settings.
+void CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGriglia& impostazioni,
+                                FinestraStampaGriglia& finestra);
 void CaricaConfigurazioneStampa(const QString& percorso, FinestraStampaGriglia& finestra);
 
 }  // namespace report

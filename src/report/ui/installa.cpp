@@ -1,6 +1,7 @@
 #include "report/ui/installa.h"
 
 #include "report/anteprima.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/form_scnfil.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/griglia_widget.h"
@@ -16,6 +17,7 @@ void installa()
 {
     installaServiziFileQt();
     installaFinestraConfigurazioni();
+    installaStampaGriglia();
     shell::serviziPrincipale().carattereGrigliaTabelle = [] {
         const TFormTabell* t = FormTabell();
         return t ? t->griglia().tabella()->font().pointSize()

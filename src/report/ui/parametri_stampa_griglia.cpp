@@ -1,0 +1,106 @@
+// The table print's entry: the dialog loop and the report API's hook.
+
+#include "base/avvio.h"
+#include "base/messaggi.h"
+#include "base/routine_varie.h"
+#include "base/ui/entry_point.h"
+#include "base/ultima.h"
+#include "report/anteprima.h"
+#include "report/stampa_griglia.h"
+#include "report/ui/form_ant_st_grf.h"
+#include "report/ui/stampa_tabella.h"
+#include "shell/ui/contratto_finestra.h"
+
+using namespace Qt::StringLiterals;
+
+namespace report::ui {
+
+namespace {
+
+bool accessoEsporta()
+{
+    const auto& accesso = base::serviziAvvio().AccessoModulo;
+    return !accesso || accesso(26, false, true);
+}
+
+void anteprima()
+{
+    statoStampaGriglia().richiesta = {true, false};
+    if (EseguiStampaTabella(nullptr))
+        MostraAnteprimaImmagine(false, QString(), 1, 1, 1, 1, 0);
+}
+
+}  // namespace
+
+void ParametriStampaGriglia(Griglia& griglia, ArgomentiStampaGriglia& argomenti)
+{
+    base::ui::entryPoint([&] {
+        StatoStampaGriglia& stato = statoStampaGriglia();
+        PreparaStampaGriglia(griglia, argomenti, stato);
+        TFormAntStGrf dialogo(stato, shell::ui::statoUiFinestre().principale);
+        dialogo.MostraValori();
+        dialogo.AdattaColonne();
+        if (stato.chiamata.pdfDiretto) {
+            dialogo.LeggiValori();
+            CreaPdfTabella();
+            return;
+        }
+        dialogo.MostraParametri();
+        if (stato.finestra.anteprimaAutomatica) {
+            dialogo.LeggiValori();
+            anteprima();
+            dialogo.MostraValori();
+        }
+        // Mailing takes the data out: the same right as the PDF and the export.
+        if (stato.finestra.emailAutomatica && EmailDisponibile() && accessoEsporta()) {
+            dialogo.LeggiValori();
+            InviaTabellaEmail(&dialogo);
+            dialogo.MostraValori();
+        }
+        dialogo.setWindowTitle(base::AggiungiPrefissoTitolo(dialogo.windowTitle()));
+        for (;;) {
+            dialogo.AggiornaConteggio();
+            dialogo.exec();
+            dialogo.LeggiValori();
+            if (!dialogo.azioneRichiesta())
+                break;
+            const RichiestaStampaGriglia richiesta = stato.richiesta;
+            if (richiesta.anteprima)
+                anteprima();
+            else if (richiesta.stampa)
+                (void)EseguiStampaTabella(&dialogo.stampante());
+            else
+                CreaPdfTabella();
+            dialogo.MostraValori();
+        }
+        base::ultima().ModoStampaTabellare = stato.finestra.prossimaStampa == 1;
+        if (!ParametriDaFinestra(stato.finestra, stato.impostazioni, stato.chiamata))
+            base::ErroreTr(u"interlinea errata"_s);
+        argomenti.colonne = stato.chiamata.colonne;
+    });
+}
+
+void installaStampaGriglia()
+{
+    statoAnteprima().stampaGraficaGriglia = [](DatiStampaGriglia& dati) {
+        if (!dati.griglia)
+            return;
+        ArgomentiStampaGriglia a;
+        a.ultimaRiga = dati.ultimaRiga;
+        a.rigaSeparatore = dati.rigaSeparatore;
+        a.codiceIntestazione = dati.codiceNoteIntestazione;
+        a.codiceNote = dati.codiceNoteFinali;
+        a.sinistra = dati.sinistra;
+        a.destra = dati.destra;
+        a.centrate = dati.centrate;
+        a.allineamentoEsteso = dati.allineamentoEsteso;
+        a.colonne = dati.colonne ? *dati.colonne : QString();
+        a.nomeParametri = dati.nomeDati;
+        a.titolo = dati.titolo;
+        ParametriStampaGriglia(*dati.griglia, a);
+        if (dati.colonne)
+            *dati.colonne = a.colonne;
+    };
+}
+
+}  // namespace report::ui

@@ -1,0 +1,301 @@
+#include "base/avvio.h"
+#include "base/percorsi_condivisi.h"
+#include "base/ultima.h"
+#include "copione_modale.h"
+#include "platform/text_file.h"
+#include "report/anteprima.h"
+#include "report/tabelle_fixture.h"
+#include "report/ui/form_ant_st_grf.h"
+#include "report/ui/installa.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using report::ArgomentiStampaGriglia;
+using report::GrigliaTesti;
+using report::ui::TFormAntStGrf;
+using testreport::CopioneModale;
+
+namespace {
+
+template <class T>
+T* figlio(QWidget& finestra, const char* nome)
+{
+    T* w = finestra.findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+
+GrigliaTesti grigliaChiamante()
+{
+    GrigliaTesti g(3, 4);
+    g.setRow(0, {u"N."_s, u"Descrizione"_s, u"Importo"_s});
+    g.setRow(1, {u"1"_s, u"Affitto"_s, u"500,00"_s});
+    g.setRow(2, {u"2"_s, u"Luce"_s, u"80,00"_s});
+    g.setRow(3, {u"3"_s, u"Gas"_s, u"40,00"_s});
+    return g;
+}
+
+QString testo(QTableWidget* t, int riga, int colonna)
+{
+    const QTableWidgetItem* i = t->item(riga, colonna);
+    return i ? i->text() : QString();
+}
+
+class FormAntStGrf : public tabelletest::TabelleTest {
+protected:
+    void SetUp() override
+    {
+        TabelleTest::SetUp();
+        QDir().mkpath(base::CartellaSysUtente());
+        m_argomenti.nomeParametri = u"Ds_07"_s;
+        m_argomenti.titolo = u"Saldi"_s;
+        m_argomenti.codiceIntestazione = 3;
+        m_argomenti.codiceNote = 3;
+    }
+
+    QString fileParametri() const { return base::NomeFileSysUtente(u"Ds_07"_s, u".Dst"_s); }
+
+    // Opens the table print; azione runs on the dialog, which is then closed with "Chiudi"
+    // when it is still open.
+    void apri(const std::function<void(TFormAntStGrf&)>& azione)
+    {
+        bool fatto = false;
+        CopioneModale copione({{u"FormAntStGrf"_s, [&](QWidget* w) {
+                                    auto* d = static_cast<TFormAntStGrf*>(w);
+                                    azione(*d);
+                                    fatto = true;
+                                    if (d->isVisible())
+                                        figlio<QPushButton>(*d, "BitBtn_Chiudi")->click();
+                                }}});
+        GrigliaTesti g = grigliaChiamante();
+        report::ui::ParametriStampaGriglia(g, m_argomenti);
+        ASSERT_TRUE(fatto);
+    }
+
+    // A parameter file keeping the column order 2, 0, 1 and the given header choice.
+    void scriviParametri(bool stampaIntestazione)
+    {
+        QStringList righe(73);
+        righe[0] = u"Vesione291203"_s;
+        righe[24] = stampaIntestazione ? u"1"_s : QString();
+        righe[37] = u"1"_s;
+        righe[38] = u"2|0|1|"_s;
+        for (int i = 0; i < 120; ++i)
+            righe.append(QString());
+        righe.append(u"ScNfilVx9Ukj"_s);
+        writeBytes(fileParametri(), platform::joinCp1252Lines(righe));
+    }
+
+    ArgomentiStampaGriglia m_argomenti;
+};
+
+TEST_F(FormAntStGrf, ShowsSixTabsAndKeepsTheSavedColumnOrder)
+{
+    scriviParametri(false);
+    apri([](TFormAntStGrf& d) {
+        auto* schede = figlio<QTabWidget>(d, "PageControl1");
+        ASSERT_EQ(schede->count(), 6);
+        EXPECT_EQ(schede->currentIndex(), 0);
+        EXPECT_EQ(schede->tabText(1), u" Dati "_s);
+        EXPECT_TRUE(d.windowTitle().endsWith(u"Parametri di Stampa"_s));
+        auto* griglia = figlio<QTableWidget>(d, "StringGridVis");
+        EXPECT_EQ(griglia->rowCount(), 5);
+        EXPECT_EQ(testo(griglia, 0, 0), u"2"_s);
+        EXPECT_EQ(testo(griglia, 1, 0), u"Importo"_s);
+        EXPECT_EQ(testo(griglia, 2, 1), u"1"_s);
+        EXPECT_EQ(testo(griglia, 3, 2), u"Luce"_s);
+        auto* lista = figlio<QListWidget>(d, "CheckListBox1");
+        ASSERT_EQ(lista->count(), 3);
+        EXPECT_EQ(lista->item(1)->text(), u"Descrizione"_s);
+        EXPECT_EQ(figlio<QLabel>(d, "Label_Nsel")->text(), u"3"_s);
+        lista->item(1)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(figlio<QLabel>(d, "Label_Nsel")->text(), u"2"_s);
+    });
+    EXPECT_EQ(m_argomenti.colonne, u"SNS"_s);
+}
+
+TEST_F(FormAntStGrf, HeaderCodeDecidesWhetherTheHeaderPrints)
+{
+    struct Caso {
+        int codice;
+        bool nelFile;
+        bool stampa;
+    };
+    for (const Caso c :
+         {Caso{3, true, true}, Caso{3, false, false}, Caso{0, true, false}, Caso{2, false, true}}) {
+        SCOPED_TRACE(c.codice * 10 + int(c.nelFile));
+        scriviParametri(c.nelFile);
+        m_argomenti.codiceIntestazione = c.codice;
+        apri([&](TFormAntStGrf& d) {
+            EXPECT_EQ(figlio<QCheckBox>(d, "CheckBox2")->isChecked(), c.stampa);
+            // The header's own options show only while it prints.
+            EXPECT_EQ(!figlio<QCheckBox>(d, "CheckBox3")->isHidden(), c.stampa);
+        });
+    }
+}
+
+TEST_F(FormAntStGrf, InsertsAndDeletesWorkingGridRows)
+{
+    apri([](TFormAntStGrf& d) {
+        auto* griglia = figlio<QTableWidget>(d, "StringGridVis");
+        auto* inserisci = figlio<QPushButton>(d, "Button_InsRiga");
+        auto* cancella = figlio<QPushButton>(d, "Button_CancRiga");
+        griglia->setCurrentCell(1, 1);
+        inserisci->click();  // the headings row is never edited
+        EXPECT_EQ(griglia->rowCount(), 5);
+
+        griglia->setCurrentCell(3, 1);
+        inserisci->click();
+        ASSERT_EQ(griglia->rowCount(), 6);
+        EXPECT_EQ(testo(griglia, 3, 1), QString());
+        EXPECT_EQ(testo(griglia, 4, 1), u"Luce"_s);
+        EXPECT_EQ(griglia->currentRow(), 3);
+
+        figlio<QCheckBox>(d, "CheckBox_Rinumera")->setChecked(true);
+        griglia->setCurrentCell(2, 1);
+        cancella->click();
+        ASSERT_EQ(griglia->rowCount(), 5);
+        EXPECT_EQ(testo(griglia, 2, 1), QString());
+        EXPECT_EQ(testo(griglia, 3, 1), u"Luce"_s);
+        EXPECT_EQ(testo(griglia, 4, 0), u"3"_s);  // renumbered
+    });
+    EXPECT_EQ(report::statoStampaGriglia().chiamata.ultimaRiga, 3);
+}
+
+TEST_F(FormAntStGrf, TagIsAppendedOnce)
+{
+    writeBytes(archivi(u"Tab_Tag_St.tab"_s), "<Bold>\r\nGrassetto\r\n");
+    report::finestraTabella().mostra = [](const report::RichiestaTabella& r) {
+        EXPECT_EQ(r.nomeVisualizzato, u"Tag personalizza stampa"_s);
+        report::StringGrid1_Vis().setCurrent(0, 1);
+        report::statoTabella().ConfermaTabellaOk = true;
+    };
+    apri([](TFormAntStGrf& d) {
+        auto* griglia = figlio<QTableWidget>(d, "StringGridVis");
+        griglia->setCurrentCell(2, 1);
+        figlio<QPushButton>(d, "Button_Tag")->click();
+        figlio<QPushButton>(d, "Button_Tag")->click();
+        EXPECT_EQ(testo(griglia, 2, 1), u"Affitto<Bold>"_s);
+    });
+    EXPECT_EQ(report::statoStampaGriglia().finestra.grigliaLavoro.cell(1, 2), u"Affitto<Bold>"_s);
+}
+
+TEST_F(FormAntStGrf, Issue20_RefusedExportRightKeepsTheDialogOpen)
+{
+    std::vector<int> moduli;
+    base::serviziAvvio().AccessoModulo = [&](int modulo, bool modifica, bool messaggio) {
+        moduli.push_back(modulo);
+        EXPECT_FALSE(modifica);
+        EXPECT_TRUE(messaggio);
+        return false;
+    };
+    apri([](TFormAntStGrf& d) {
+        figlio<QPushButton>(d, "BitBtn_Pdf")->click();
+        EXPECT_TRUE(d.isVisible());
+        figlio<QPushButton>(d, "Button_exp")->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.azioneRichiesta());
+        // No mail dialog exists yet: the e-mail commands stay off.
+        EXPECT_FALSE(figlio<QPushButton>(d, "Button_Email")->isEnabled());
+        EXPECT_FALSE(figlio<QCheckBox>(d, "CheckBox_MailAuto")->isEnabled());
+    });
+    EXPECT_EQ(moduli, (std::vector<int>{26, 26}));
+}
+
+TEST_F(FormAntStGrf, DefaultSaveWritesTheParameterFile)
+{
+    apri([](TFormAntStGrf& d) {
+        figlio<QLineEdit>(d, "Edit1")->setText(u"Conto economico"_s);
+        figlio<QCheckBox>(d, "CheckBox10")->setChecked(true);
+        figlio<QPlainTextEdit>(d, "MemoIniz2")->setPlainText(u"Cliente\nRossi"_s);
+        figlio<QPushButton>(d, "Button4_Def")->click();
+    });
+    const QStringList righe = platform::splitCp1252Lines(readBytes(fileParametri()));
+    ASSERT_EQ(righe.size(), 194 + 1 + 1 + 3 + 1);
+    EXPECT_EQ(righe[0], u"Vesione291203"_s);
+    EXPECT_EQ(righe[56], u"1"_s);
+    EXPECT_EQ(righe[57], u"Conto economico"_s);
+    EXPECT_EQ(righe[196], u"Cliente"_s);
+
+    m_argomenti.titolo = u"Altro"_s;
+    apri([](TFormAntStGrf& d) {
+        EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"Conto economico"_s);
+        figlio<QPushButton>(d, "Button4_DelDef")->click();
+    });
+    EXPECT_FALSE(QFile::exists(fileParametri()));
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"File parametri cancellato"_s));
+}
+
+TEST_F(FormAntStGrf, NextPrintSwitchHandsTheReportBack)
+{
+    base::ultima().ModoStampaTabellare = true;
+    apri([](TFormAntStGrf& d) {
+        figlio<QRadioButton>(d, "RadioGroup_TpSt_0")->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_FALSE(base::ultima().ModoStampaTabellare);
+}
+
+TEST_F(FormAntStGrf, DraggedColumnMovesItsDataAndMarksColumnsMoved)
+{
+    apri([](TFormAntStGrf& d) {
+        auto* griglia = figlio<QTableWidget>(d, "StringGridVis");
+        griglia->horizontalHeader()->moveSection(2, 0);
+        EXPECT_EQ(griglia->horizontalHeader()->visualIndex(0), 0);
+        EXPECT_EQ(testo(griglia, 0, 0), u"2"_s);
+        EXPECT_EQ(testo(griglia, 1, 0), u"Importo"_s);
+        EXPECT_EQ(testo(griglia, 1, 1), u"N."_s);
+        EXPECT_TRUE(report::statoStampaGriglia().finestra.colonneSpostate);
+    });
+    EXPECT_EQ(report::ColonnaSorgente(report::statoStampaGriglia().finestra, 0), 2);
+}
+
+TEST_F(FormAntStGrf, DirectPdfShowsNoDialogAndChangesNothing)
+{
+    m_argomenti.pdfDiretto = true;
+    base::ultima().ModoStampaTabellare = true;
+    bool mostrato = false;
+    CopioneModale copione({{u"FormAntStGrf"_s, [&](QWidget* w) {
+                                mostrato = true;
+                                w->close();
+                            }}});
+    GrigliaTesti g = grigliaChiamante();
+    report::ui::ParametriStampaGriglia(g, m_argomenti);
+    EXPECT_FALSE(mostrato);
+    EXPECT_TRUE(report::statoStampaGriglia().chiamata.nomePdf.startsWith(u"Pdf-"_s));
+    EXPECT_TRUE(m_argomenti.colonne.isEmpty());
+    EXPECT_TRUE(base::ultima().ModoStampaTabellare);
+}
+
+TEST_F(FormAntStGrf, ReportApiReachesTheTablePrintAndComesBack)
+{
+    report::ui::installaStampaGriglia();
+    // Report 3 stored as table print: the table print opens first; switching to the text
+    // preview there shows the text preview, which ends the report.
+    base::ultima().ModiStampaReport = u"NNS"_s;
+    int testi = 0;
+    report::statoAnteprima().mostraFinestra = [&] { ++testi; };
+    CopioneModale copione({{u"FormAntStGrf"_s, [](QWidget* w) {
+                                figlio<QRadioButton>(*w, "RadioGroup_TpSt_0")->click();
+                            }}});
+    GrigliaTesti g = grigliaChiamante();
+    QString colonne;
+    report::AnteprimaStampaGriglia(g, 3, 0, 2, 1, 3, -3, {}, {}, {}, false, colonne, u"Saldi"_s,
+                                   QString());
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(testi, 1);
+    EXPECT_EQ(base::ultima().ModiStampaReport, u"NNN"_s);
+}
+
+}  // namespace
