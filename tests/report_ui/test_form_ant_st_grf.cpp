@@ -7,6 +7,7 @@
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/installa.h"
+#include "shell/note.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -296,6 +297,44 @@ TEST_F(FormAntStGrf, ReportApiReachesTheTablePrintAndComesBack)
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(testi, 1);
     EXPECT_EQ(base::ultima().ModiStampaReport, u"NNN"_s);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormAntStGrf, TextPreviewSwitchOpensTheTablePrint)
+{
+    report::ui::installaStampaGriglia();
+    base::ultima().ModiStampaReport = u"N"_s;
+    // The user picks "Tabellare" in the text preview's parameters.
+    report::statoAnteprima().mostraFinestra = [] { base::ultima().ModoStampaTabellare = true; };
+    bool tabella = false;
+    CopioneModale copione({{u"FormAntStGrf"_s, [&](QWidget* w) {
+                                tabella = true;
+                                figlio<QPushButton>(*w, "BitBtn_Chiudi")->click();
+                            }}});
+    GrigliaTesti g = grigliaChiamante();
+    QString colonne;
+    report::AnteprimaStampaGriglia(g, 1, 0, 2, 1, 3, -3, {}, {}, {}, false, colonne, u"Saldi"_s,
+                                   QString());
+    EXPECT_TRUE(tabella);
+    EXPECT_EQ(base::ultima().ModiStampaReport, u"S"_s);
+}
+
+TEST_F(FormAntStGrf, FirmHeadingIsInsertedOnceAtTheTop)
+{
+    shell::statoNote().IntestazioneStudio[0] = u"Studio Rossi"_s;
+    shell::statoNote().IntestazioneStudio[2] = u"Via Roma 1"_s;
+    apri([](TFormAntStGrf& d) {
+        auto* memo = figlio<QPlainTextEdit>(d, "MemoIniz1");
+        memo->setPlainText(u"Nota"_s);
+        auto* inserisci = figlio<QPushButton>(d, "Button_InsInt");
+        inserisci->click();
+        EXPECT_EQ(memo->toPlainText(), u"Studio Rossi\nVia Roma 1\nNota"_s);
+        EXPECT_TRUE(figlio<QCheckBox>(d, "CheckBox2")->isChecked());
+        EXPECT_FALSE(inserisci->isEnabled());
+    });
 }
 
 }  // namespace

@@ -199,8 +199,8 @@ bool ParametriAnteprima(report::Griglia& griglia, int primaColonna, int ultimaCo
             dialogo.m_checkBox2->setChecked(u.RigheAggiuntive > 0);
             dialogo.m_checkBox3->setChecked(u.TroncaParoleOk);
             dialogo.m_radioGroupTpSt->setVisible(sceltaModo);
-            // The table print arrives later: until then it cannot be picked, and the next
-            // print is the text preview whatever the report's stored mode says.
+            // Without the table print installed it cannot be picked, and the next print is
+            // the text preview whatever the report's stored mode says.
             const bool tabellare = bool(statoAnteprima().stampaGraficaGriglia);
             dialogo.m_radioTabellare->setEnabled(tabellare);
             // Selected even when hidden, so that leaving the dialog keeps the mode.

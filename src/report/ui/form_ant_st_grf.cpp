@@ -293,6 +293,9 @@ QWidget* TFormAntStGrf::creaDati()
     m_stringGridVis->verticalHeader()->hide();
     m_stringGridVis->horizontalHeader()->setSectionsMovable(true);
     m_stringGridVis->horizontalHeader()->setMinimumSectionSize(12);
+    m_stringGridVis->setWordWrap(false);
+    m_stringGridVis->verticalHeader()->setDefaultSectionSize(
+        m_stringGridVis->fontMetrics().height() + 6);
     corpo->addWidget(m_stringGridVis, 1);
     connect(m_stringGridVis->horizontalHeader(), &QHeaderView::sectionMoved, this,
             &TFormAntStGrf::colonnaSpostata);
@@ -519,6 +522,8 @@ QWidget* TFormAntStGrf::creaTotali()
     m_stringGridArrTot->verticalHeader()->hide();
     m_stringGridArrTot->horizontalHeader()->hide();
     m_stringGridArrTot->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_stringGridArrTot->setWordWrap(false);
+    m_stringGridArrTot->horizontalHeader()->setStretchLastSection(true);
     righeArr->addWidget(m_stringGridArrTot);
     liste->addWidget(arrotondamento, 1);
     corpo->addLayout(liste, 1);

@@ -63,6 +63,7 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     QWidget* creaParametri();

@@ -20,7 +20,6 @@
 #include "report/ui/stampa_tabella.h"
 #include "shell/arrotondamento.h"
 #include "shell/note.h"
-#include "shell/ui/colonne_griglia.h"
 #include "shell/ui/form_arro_sc.h"
 #include "shell/ui/gruppo_radio.h"
 
@@ -300,10 +299,16 @@ void TFormAntStGrf::AggiornaVisibilita()
 
 void TFormAntStGrf::AdattaColonne()
 {
-    shell::ui::AdattaColonneSg(m_stringGridVis, 0, m_stringGridVis->columnCount() - 1, 0,
-                               m_stringGridVis->rowCount() - 1, -1, false);
-    shell::ui::AdattaColonneSg(m_stringGridArrTot, 0, 2, 0, m_stringGridArrTot->rowCount() - 1, -1,
-                               true);
+    // Qt measures the texts itself; the grid routines' fitting counts a heading row this
+    // grid does not have.
+    m_stringGridVis->resizeColumnsToContents();
+    m_stringGridArrTot->resizeColumnsToContents();
+}
+
+void TFormAntStGrf::resizeEvent(QResizeEvent* evento)
+{
+    QDialog::resizeEvent(evento);
+    m_stringGridArrTot->resizeColumnsToContents();
 }
 
 bool TFormAntStGrf::eventFilter(QObject* oggetto, QEvent* evento)
