@@ -303,6 +303,27 @@ TEST_F(FormAntStGrf, ReportApiReachesTheTablePrintAndComesBack)
 
 namespace {
 
+TEST_F(FormAntStGrf, FirstRowAndColumnBecomeEditableOnRequest)
+{
+    apri([](TFormAntStGrf& d) {
+        auto* griglia = figlio<QTableWidget>(d, "StringGridVis");
+        auto modificabile = [&](int r, int c) {
+            return bool(griglia->item(r, c)->flags() & Qt::ItemIsEditable);
+        };
+        EXPECT_FALSE(modificabile(1, 1));
+        EXPECT_FALSE(modificabile(2, 0));
+        EXPECT_TRUE(modificabile(2, 1));
+        figlio<QCheckBox>(d, "CheckBox_mnc")->setChecked(true);
+        EXPECT_TRUE(modificabile(1, 1));
+        EXPECT_TRUE(modificabile(2, 0));
+        EXPECT_FALSE(modificabile(0, 1));
+        griglia->item(1, 1)->setText(u"Voce"_s);
+    });
+    const GrigliaTesti& g = report::statoStampaGriglia().finestra.grigliaLavoro;
+    EXPECT_EQ(g.cell(1, 1), u"Voce"_s);
+    EXPECT_EQ(g.fixedRows(), 1);
+}
+
 TEST_F(FormAntStGrf, TextPreviewSwitchOpensTheTablePrint)
 {
     report::ui::installaStampaGriglia();

@@ -187,6 +187,9 @@ void TFormAntStGrf::MostraValori()
     m_buttonEmail->setEnabled(email);
     m_checkBoxMailAuto->setEnabled(email);
 
+    GrigliaTesti& g = m_stato.finestra.grigliaLavoro;
+    g.setFixedRows(w.modificaPrimaRigaColonna ? 1 : 2);
+    g.setFixedCols(w.modificaPrimaRigaColonna ? 0 : 1);
     mostraGriglia();
     mostraArrotondamenti();
     AggiornaVisibilita();
@@ -532,6 +535,9 @@ void TFormAntStGrf::ordina()
 
 void TFormAntStGrf::aggiornaParteFissa()
 {
+    // While the controls are being filled the grid shows the data's own fixed parts.
+    if (m_caricando)
+        return;
     GrigliaTesti& g = m_stato.finestra.grigliaLavoro;
     leggiGriglia();
     const bool modifica = m_checkBoxMnc->isChecked();
