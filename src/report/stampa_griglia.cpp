@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -155,6 +156,17 @@ bool leggiFile(const QString& percorso, const QString& etichetta, QStringList& r
     }
     righe = platform::splitCp1252Lines(bytes);
     return true;
+}
+
+// A real of the named configuration as an integer control: rounded, and held within the
+// integer range (a huge or broken number must not overflow).
+int interoDaReale(double x)
+{
+    if (!std::isfinite(x))
+        return 0;
+    constexpr double minimo = std::numeric_limits<int>::min();
+    constexpr double massimo = std::numeric_limits<int>::max();
+    return int(std::clamp(std::nearbyint(x), minimo, massimo));
 }
 
 // The named configuration's Booleans: exactly "1" is true.
@@ -482,7 +494,7 @@ void CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGrigl
     for (int* x : {&w.maxCarColonna, &w.valori.copie, &w.valori.margineSx, &w.valori.margineDx,
                    &w.valori.margineSup, &w.valori.margineInf, &w.valori.spazioBlocchi,
                    &w.valori.variazioneCarattere})
-        *x = int(std::nearbyint(f.LeggiReale()));
+        *x = interoDaReale(f.LeggiReale());
     w.zoomAnteprima = std::clamp(f.LeggiIntero(), kZoomMin, kZoomMax);
     w.carattereTabella = leggiCarattere(f);
     w.carattereIntestazione = leggiCarattere(f);
@@ -493,7 +505,7 @@ void CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGrigl
     impostazioni.ordineColonneSalvato = f.LeggiTesto();
     w.stampaTotali = leggiUno(f);
     w.didascaliaTotali = f.LeggiTesto();
-    w.colonnaDidascalia = int(std::nearbyint(f.LeggiReale()));
+    w.colonnaDidascalia = interoDaReale(f.LeggiReale());
     w.colonneTotali = SpunteColonne(f.LeggiTesto(), n, false);
     impostazioni.arrotondamentoTotali = f.LeggiTesto();
     w.arrotondamenti = codiciArrotondamento(impostazioni.arrotondamentoTotali, n);

@@ -343,6 +343,20 @@ TEST_F(StampaGriglia, NamedConfigurationBooleansNeedExactlyOne)
     EXPECT_EQ(w.didascaliaTotali, u"Totali"_s);
 }
 
+TEST_F(StampaGriglia, NamedConfigurationHugeNumbersStayInRange)
+{
+    QStringList righe(200);
+    righe[15] = QString(120, u'9');          // copies
+    righe[16] = u"-"_s + QString(40, u'9');  // left margin
+    righe[44] = u"1e300"_s;                  // caption column
+    writeBytes(m_root + u"x.~16"_s, bytes(righe));
+    FinestraStampaGriglia w;
+    CaricaConfigurazioneStampa(m_root + u"x.~16"_s, w);
+    EXPECT_GE(w.valori.copie, 0);
+    EXPECT_LE(w.valori.margineSx, 0);
+    EXPECT_GE(w.colonnaDidascalia, 0);
+}
+
 TEST_F(StampaGriglia, WorkingGridRowsInsertDeleteAndRenumber)
 {
     FinestraStampaGriglia w;
