@@ -324,6 +324,31 @@ TEST_F(FormAntStGrf, FirstRowAndColumnBecomeEditableOnRequest)
     EXPECT_EQ(g.fixedRows(), 1);
 }
 
+TEST_F(FormAntStGrf, ConfirmedPrinterRequestsAPrintoutAndTheDialogReturns)
+{
+    const QString pdf = m_root + u"stampa.pdf"_s;
+    bool riaperto = false;
+    CopioneModale copione({{u"FormAntStGrf"_s,
+                            [&](QWidget* w) {
+                                auto* d = static_cast<TFormAntStGrf*>(w);
+                                d->dialogoStampa = [&](QPrinter& p) {
+                                    p.setOutputFormat(QPrinter::PdfFormat);
+                                    p.setOutputFileName(pdf);
+                                    return true;
+                                };
+                                figlio<QPushButton>(*d, "BitBtn2")->click();
+                                EXPECT_FALSE(d->isVisible());
+                            }},
+                           {u"FormAntStGrf"_s, [&](QWidget* w) {
+                                riaperto = true;
+                                EXPECT_TRUE(report::statoStampaGriglia().richiesta.stampa);
+                                figlio<QPushButton>(*w, "BitBtn_Chiudi")->click();
+                            }}});
+    GrigliaTesti g = grigliaChiamante();
+    report::ui::ParametriStampaGriglia(g, m_argomenti);
+    EXPECT_TRUE(riaperto);  // shown again after the action
+}
+
 TEST_F(FormAntStGrf, TextPreviewSwitchOpensTheTablePrint)
 {
     report::ui::installaStampaGriglia();
