@@ -4,6 +4,7 @@
 #include "copione_modale.h"
 #include "platform/text_file.h"
 #include "report/anteprima.h"
+#include "report/layout_stampa.h"
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/installa.h"
@@ -212,6 +213,36 @@ TEST_F(FormAntStGrf, Issue20_RefusedExportRightKeepsTheDialogOpen)
         EXPECT_FALSE(figlio<QCheckBox>(d, "CheckBox_MailAuto")->isEnabled());
     });
     EXPECT_EQ(moduli, (std::vector<int>{26, 26}));
+}
+
+TEST_F(FormAntStGrf, Issue20_EmailAndAutomaticEmailNeedTheExportRight)
+{
+    int aperte = 0;
+    report::serviziEmail().ApriPostaElettronica = [&](const report::RichiestaEmail&) { ++aperte; };
+    std::vector<int> moduli;
+    base::serviziAvvio().AccessoModulo = [&](int modulo, bool, bool) {
+        moduli.push_back(modulo);
+        return false;
+    };
+    // "Invio Email in modo automatico" kept in the parameter file.
+    QStringList righe(73);
+    righe[0] = u"Vesione291203"_s;
+    righe[60] = u"1"_s;
+    for (int i = 0; i < 120; ++i)
+        righe.append(QString());
+    righe.append(u"ScNfilVx9Ukj"_s);
+    writeBytes(fileParametri(), platform::joinCp1252Lines(righe));
+    apri([&](TFormAntStGrf& d) {
+        EXPECT_EQ(moduli, std::vector<int>{26});  // the automatic e-mail, before showing
+        auto* email = figlio<QPushButton>(d, "Button_Email");
+        ASSERT_TRUE(email->isEnabled());
+        EXPECT_TRUE(figlio<QCheckBox>(d, "CheckBox_MailAuto")->isChecked());
+        email->click();
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(moduli, (std::vector<int>{26, 26}));
+    EXPECT_EQ(aperte, 0);
+    EXPECT_TRUE(QDir(base::cartelle().CartellaScambio).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(FormAntStGrf, DefaultSaveWritesTheParameterFile)

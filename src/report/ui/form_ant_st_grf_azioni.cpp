@@ -353,9 +353,11 @@ void TFormAntStGrf::pdf()
     richiedi(false, false);
 }
 
+// The e-mail and the export check the export right themselves (module 26), so it is
+// asked once.
 void TFormAntStGrf::email()
 {
-    if (!EmailDisponibile() || !accessoEsporta())
+    if (!EmailDisponibile())
         return;
     LeggiValori();
     InviaTabellaEmail(this);
@@ -364,8 +366,6 @@ void TFormAntStGrf::email()
 
 void TFormAntStGrf::esporta()
 {
-    if (!accessoEsporta())
-        return;
     LeggiValori();
     EsportaTabella(this);
     MostraValori();

@@ -1,6 +1,5 @@
 // The table print's entry: the dialog loop and the report API's hook.
 
-#include "base/avvio.h"
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
 #include "base/ui/entry_point.h"
@@ -16,12 +15,6 @@ using namespace Qt::StringLiterals;
 namespace report::ui {
 
 namespace {
-
-bool accessoEsporta()
-{
-    const auto& accesso = base::serviziAvvio().AccessoModulo;
-    return !accesso || accesso(26, false, true);
-}
 
 void anteprima()
 {
@@ -51,8 +44,8 @@ void ParametriStampaGriglia(Griglia& griglia, ArgomentiStampaGriglia& argomenti)
             anteprima();
             dialogo.MostraValori();
         }
-        // Mailing takes the data out: the same right as the PDF and the export.
-        if (stato.finestra.emailAutomatica && EmailDisponibile() && accessoEsporta()) {
+        // The e-mail checks the export right before anything leaves.
+        if (stato.finestra.emailAutomatica && EmailDisponibile()) {
             dialogo.LeggiValori();
             InviaTabellaEmail(&dialogo);
             dialogo.MostraValori();
