@@ -76,7 +76,7 @@ struct ServiziAvvio {
     std::function<bool(int modulo, bool modifica, bool messaggio)> AccessoModulo;
     /// Installed by the shell's windows.
     std::function<void()> LiberaAttesa;
-    /// Not available until the memo-message window exists.
+    /// Frees the message list. Installed by the shell's windows.
     std::function<void()> LiberaMessaggiMemo;
     /// The working-folder dialog; empty: the user is never asked and nothing changes.
     /// Installed by the base windows.

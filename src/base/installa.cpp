@@ -41,7 +41,7 @@ HookList hooks()
         {avvio, "ServiziAvvio", "EtichettaPostazione", bool(a.EtichettaPostazione), K::Installed},
         {avvio, "ServiziAvvio", "AccessoModulo", bool(a.AccessoModulo), K::Installed},
         {avvio, "ServiziAvvio", "LiberaAttesa", bool(a.LiberaAttesa), K::Installed},
-        {avvio, "ServiziAvvio", "LiberaMessaggiMemo", bool(a.LiberaMessaggiMemo), K::NotAvailable},
+        {avvio, "ServiziAvvio", "LiberaMessaggiMemo", bool(a.LiberaMessaggiMemo), K::Installed},
         {avvio, "ServiziAvvio", "ApriCartellaLavoro", bool(a.ApriCartellaLavoro), K::Installed},
         {avvio, "ServiziAvvio", "ApriTeleassistenza", bool(a.ApriTeleassistenza), K::NotAvailable},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "ImpostaOrdineColonne",

@@ -109,9 +109,11 @@ struct ServiziPrincipale {
     std::function<QString(const QString& testo, bool riporta)> ApriCalcolatrice;
     /// The manual at its start page. Installed by the shell's windows.
     std::function<void()> ApriManuale;
-    /// The rich-text viewer: file, title, printing allowed. Not available until the
-    /// rich-text viewer exists.
-    std::function<void(const QString& file, const QString& titolo, bool stampa)> VisualizzaFileRtf;
+    /// The rich-text viewer: file, title, printing allowed, editing and saving allowed,
+    /// opening in the word processor allowed. Installed by the shell's windows.
+    std::function<void(const QString& file, const QString& titolo, bool stampa, bool modifica,
+                       bool word)>
+        VisualizzaFileRtf;
     /// The program log's viewer: file and caption. Installed by the shell's windows.
     std::function<void(const QString& file, const QString& titolo)> VisualizzaLog;
     /// Opens a web address, a mail link or a folder; empty: nothing is opened.

@@ -1,6 +1,7 @@
 #include "shell/installa.h"
 
 #include "shell/accessi.h"
+#include "shell/archivio_documenti.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
 
@@ -18,7 +19,7 @@ base::HookList hooks()
     using K = base::HookKind;
     const char* const h = "shell/avvio_programma.h";
     const char* const t = "ServiziPrincipale";
-    return {
+    base::HookList lista = {
         {h, t, "descrizioniConti", bool(p.descrizioniConti), K::Installed},
         {h, t, "AttivaContoDaDescrizione", bool(p.AttivaContoDaDescrizione), K::Installed},
         {h, t, "DescrizioneContoN", bool(p.DescrizioneContoN), K::Installed},
@@ -43,7 +44,7 @@ base::HookList hooks()
         {h, t, "ApriSalvataggioDati", bool(p.ApriSalvataggioDati), K::NotAvailable},
         {h, t, "ApriCalcolatrice", bool(p.ApriCalcolatrice), K::Installed},
         {h, t, "ApriManuale", bool(p.ApriManuale), K::Installed},
-        {h, t, "VisualizzaFileRtf", bool(p.VisualizzaFileRtf), K::NotAvailable},
+        {h, t, "VisualizzaFileRtf", bool(p.VisualizzaFileRtf), K::Installed},
         {h, t, "VisualizzaLog", bool(p.VisualizzaLog), K::Installed},
         {h, t, "apriIndirizzo", bool(p.apriIndirizzo), K::Installed},
         {h, t, "carattereGrigliaTabelle", bool(p.carattereGrigliaTabelle), K::Installed},
@@ -63,6 +64,23 @@ base::HookList hooks()
         {"shell/posizione_finestre.h", "StatoFinestre", "apriPaginaHelp",
          bool(statoFinestre().apriPaginaHelp), K::Installed},
     };
+    const ServiziDocumenti& d = serviziDocumenti();
+    const char* const doc = "shell/archivio_documenti.h";
+    const char* const sd = "ServiziDocumenti";
+    const base::HookList documenti = {
+        {doc, sd, "SalvaContestoDoc", bool(d.SalvaContestoDoc), K::NotAvailable},
+        {doc, sd, "RipristinaContestoDoc", bool(d.RipristinaContestoDoc), K::NotAvailable},
+        {doc, sd, "NomeFileArchivioDoc", bool(d.NomeFileArchivioDoc), K::NotAvailable},
+        {doc, sd, "LeggiDocumento", bool(d.LeggiDocumento), K::NotAvailable},
+        {doc, sd, "LiberaRigheDoc", bool(d.LiberaRigheDoc), K::NotAvailable},
+        {doc, sd, "NomeTipoDocBreve", bool(d.NomeTipoDocBreve), K::NotAvailable},
+        {doc, sd, "PrintLayoutDocument", bool(d.PrintLayoutDocument), K::NotAvailable},
+        {doc, sd, "EditLayoutFile", bool(d.EditLayoutFile), K::NotAvailable},
+        {doc, sd, "SalvaComboAusiliario", bool(d.SalvaComboAusiliario), K::NotAvailable},
+        {doc, sd, "AnteprimaStampaGriglia", bool(d.AnteprimaStampaGriglia), K::Installed},
+    };
+    lista.insert(lista.end(), documenti.begin(), documenti.end());
+    return lista;
 }
 
 }  // namespace shell

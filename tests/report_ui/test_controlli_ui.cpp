@@ -217,9 +217,11 @@ TEST_F(ControlliUi, TreeAsIndentedText)
 
     QString mostrato;
     shell::serviziPrincipale().VisualizzaFileRtf = [&](const QString& file, const QString&,
-                                                       bool stampa) {
+                                                       bool stampa, bool modifica, bool word) {
         mostrato = file;
         EXPECT_TRUE(stampa);
+        EXPECT_TRUE(modifica);
+        EXPECT_FALSE(word);
     };
     rui::StampaAlberoTesto(&albero, u"Codici"_s);
     shell::serviziPrincipale() = {};

@@ -290,7 +290,9 @@ TEST_F(Form1, CommandsRunTheirRoutinesAndAreDisabledWithoutOne)
         {u"Manuale1"_s, [&] { s.ApriManuale = registra(u"Manuale"_s); }, u"Manuale"_s},
         {u"Aggiornamenti1"_s,
          [&] {
-             s.VisualizzaFileRtf = [&chiamate](const QString&, const QString& titolo, bool) {
+             s.VisualizzaFileRtf = [&chiamate](const QString&, const QString& titolo, bool,
+                                               bool modifica, bool) {
+                 EXPECT_FALSE(modifica);
                  chiamate.append(titolo);
              };
          },

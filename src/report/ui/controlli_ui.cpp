@@ -266,7 +266,7 @@ void StampaAlberoTesto(const QTreeWidget* albero, const QString& titolo)
     const TFormTabell* tabella = FormTabell();
     const QString didascalia = tabella ? tabella->windowTitle() : titolo;
     if (const auto& visualizza = shell::serviziPrincipale().VisualizzaFileRtf)
-        visualizza(file, didascalia, true);
+        visualizza(file, didascalia, true, true, false);
 }
 
 void StampaAlberoImmagine(QTreeWidget* albero, bool orizzontale)

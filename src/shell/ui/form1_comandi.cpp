@@ -258,7 +258,7 @@ void TForm1::Aggiornamenti1Click()
 {
     const QString file = FileAggiornamenti();
     if (servizi().VisualizzaFileRtf)
-        servizi().VisualizzaFileRtf(file, u"Aggiornamenti"_s, true);
+        servizi().VisualizzaFileRtf(file, u"Aggiornamenti"_s, true, false, false);
     else
         base::ui::MostraFileInformazioni(u"Aggiornamenti"_s, file, QString(), QString(), QString(),
                                          false, true);

@@ -6,9 +6,11 @@
 #include "shell/ui/form_agg.h"
 #include "shell/ui/form_dati_password.h"
 #include "shell/ui/form_help_html.h"
+#include "shell/ui/form_mes_in_memo.h"
 #include "shell/ui/form_messaggio.h"
 #include "shell/ui/form_password.h"
 #include "shell/ui/form_vis_log.h"
+#include "shell/ui/form_vis_man.h"
 #include "shell/ui/menu.h"
 
 namespace shell::ui {
@@ -17,6 +19,7 @@ void installa()
 {
     registraFinestreAccessi();
     base::serviziAvvio().LiberaAttesa = &LiberaAttesa;
+    base::serviziAvvio().LiberaMessaggiMemo = &LiberaMessaggiMemo;
     serviziPrincipale().apriIndirizzo = &apriIndirizzoDesktop;
     installaVisualizzatori();
 }
@@ -36,6 +39,10 @@ void installaVisualizzatori()
     };
     accessi.modificaFile = [](const QString& file, const QString& titolo) {
         (void)VisualizzaFileTesto(titolo, file, true, true, true, true, true);
+    };
+    p.VisualizzaFileRtf = [](const QString& file, const QString& titolo, bool stampa, bool modifica,
+                             bool word) {
+        VisualizzaFileRtf(titolo, file, stampa, modifica, word);
     };
 }
 

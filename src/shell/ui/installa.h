@@ -4,10 +4,12 @@
 
 namespace shell::ui {
 
-/// Installs the login dialog, the wait window's release and the desktop's opener of
-/// addresses. Called once at start, after shell::installa().
+/// Installs the login dialog, the release of the wait window and of the message list and
+/// the desktop's opener of addresses, then the viewers. Called once at start, after
+/// shell::installa().
 void installa();
-/// Installs the help viewer, the text viewer and the log viewer in the hooks that open them.
+/// Installs the help viewer, the text viewer, the log viewer and the rich-text viewer in
+/// the hooks that open them.
 void installaVisualizzatori();
 
 }  // namespace shell::ui
