@@ -95,7 +95,8 @@ TFormLeggiPdp::TFormLeggiPdp(QWidget* parent)
 
     m_groupBox1 = new QGroupBox(traduci(u" Modelli "_s), this);
     m_groupBox1->setObjectName(u"GroupBox1"_s);
-    m_groupBox1->setFixedWidth(188);
+    // Wide enough for the Italian captions at the desktop's font size.
+    m_groupBox1->setFixedWidth(250);
     m_listBoxVis = new QListWidget(m_groupBox1);
     m_listBoxVis->setObjectName(u"ListBox_Vis"_s);
     QFont elenco(u"Arial"_s);
@@ -134,14 +135,14 @@ TFormLeggiPdp::TFormLeggiPdp(QWidget* parent)
     m_checkBox1->setToolTip(traduci(u"NON visualizzare i modelli con ..."_s));
     auto* comandi = new QGridLayout(m_pannelloElenco);
     comandi->setContentsMargins(0, 0, 0, 0);
-    comandi->addWidget(m_radioGroup1, 0, 0, 1, 3);
-    comandi->addWidget(m_checkBox1, 1, 0, 1, 3);
+    comandi->addWidget(m_radioGroup1, 0, 0, 1, 2);
+    comandi->addWidget(m_checkBox1, 1, 0, 1, 2);
     comandi->addWidget(m_buttonIngr, 2, 0);
     comandi->addWidget(m_buttonMod, 2, 1);
-    comandi->addWidget(m_jvXPButton1, 2, 2);
     comandi->addWidget(m_bitBtn5, 3, 0);
-    comandi->addWidget(m_buttonOk, 3, 1);
-    comandi->addWidget(m_buttonAnnulla, 3, 2);
+    comandi->addWidget(m_jvXPButton1, 3, 1);
+    comandi->addWidget(m_buttonOk, 4, 0);
+    comandi->addWidget(m_buttonAnnulla, 4, 1);
 
     auto* modelli = new QVBoxLayout(m_groupBox1);
     modelli->addWidget(m_listBoxVis, 1);
@@ -324,9 +325,11 @@ void TFormLeggiPdp::mostraImmagine()
         m_image1->setPixmap(m_immagine);
         m_image1->adjustSize();
     } else {
+        // Fitted to the preview area, keeping the page's proportions.
         m_scrollBox1->setWidgetResizable(true);
-        m_image1->setScaledContents(true);
-        m_image1->setPixmap(m_immagine);
+        m_image1->setScaledContents(false);
+        const QSize area = m_scrollBox1->viewport()->size();
+        m_image1->setPixmap(m_immagine.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }
 
@@ -376,6 +379,8 @@ void TFormLeggiPdp::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     adattaAltezzaAttributi();
+    if (!statoLeggiPdp().AnteprimaGrandeOk)
+        mostraImmagine();
 }
 
 bool TFormLeggiPdp::eventFilter(QObject* oggetto, QEvent* evento)

@@ -103,6 +103,7 @@ TFormLogDoc::TFormLogDoc(QWidget* parent) : QDialog(parent)
     m_stringGrid1Vis->verticalHeader()->setDefaultSectionSize(18);
     m_stringGrid1Vis->horizontalHeader()->setDefaultSectionSize(90);
     m_stringGrid1Vis->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_stringGrid1Vis->horizontalHeader()->setStretchLastSection(true);
     m_stringGrid1Vis->setHorizontalHeaderLabels(
         {IntestazioniLogDoc(m_tipoCaricato).begin(), IntestazioniLogDoc(m_tipoCaricato).end()});
 
@@ -117,7 +118,7 @@ TFormLogDoc::TFormLogDoc(QWidget* parent) : QDialog(parent)
     etichettaTutto->setBuddy(m_editCerca2);
     m_editCerca3 = new QLineEdit(pannello);
     m_editCerca3->setObjectName(u"Edit_Cerca3"_s);
-    for (QLineEdit* e : {m_editCerca1, m_editCerca2, m_editCerca3})
+    for (QLineEdit* e : {m_editCerca2, m_editCerca3})
         e->setPlaceholderText(traduci(u"Cerca ..."_s));
     m_editCerca1->setMaximumWidth(90);
     m_buttonRic = base::ui::makeButton(pannello, u"Button_Ric"_s, traduci(u"Cerca"_s));
@@ -186,8 +187,8 @@ void TFormLogDoc::visualizza()
     contesto.serie = std::max(m_radioGroup1->indice(), 0);
     impostaContestoDoc(contesto);
     carica(tipoRecord());
-    impostaLarghezze();
     FiltraLogDoc(true);
+    impostaLarghezze();
 }
 
 void TFormLogDoc::carica(TipoRecordDoc tipo)
@@ -248,12 +249,19 @@ void TFormLogDoc::impostaLarghezze()
     base::IniziaLarghezzeColonne(larghezzaClientGriglia(m_stringGrid1Vis));
     for (int c = 0; c < 5; ++c)
         m_stringGrid1Vis->setColumnWidth(c, base::LarghezzaColonnaQuota(quote[size_t(c)]));
-    m_stringGrid1Vis->setColumnWidth(5, std::max(base::LarghezzaColonnaResto(), 20));
+    // The last column takes the rest by stretching, also when the scroll bar appears.
+    (void)base::LarghezzaColonnaResto();
 }
 
 void TFormLogDoc::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    impostaLarghezze();
+}
+
+void TFormLogDoc::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
     impostaLarghezze();
 }
 
