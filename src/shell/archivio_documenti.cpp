@@ -336,14 +336,24 @@ ElencoLogDoc ElencaFileRecordDoc(TipoRecordDoc tipo, const QString& file, const 
     QFile f(file);
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray byte = f.readAll();
+    const MisuraFileDoc misura = MisuraFile(f.size(), LunghezzaRecordDoc(tipo));
+    // Every key and row record fills a row, so a limited listing reads only its records;
+    // headers may be skipped and are read to the end.
+    QByteArray byte;
+    if (tipo == TipoRecordDoc::Testata)
+        byte = f.readAll();
+    else
+        byte = f.read(std::min(misura.record, RecordDaLeggere(misura.record, limita, limite)) *
+                      misura.lunghezza);
     QByteArray str;
     if (tipo != TipoRecordDoc::Key && !strFile.isEmpty()) {
         QFile s(strFile);
         if (s.open(QIODevice::ReadOnly))
             str = s.readAll();
     }
-    return ElencaRecordDoc(tipo, byte, str, limita, limite);
+    ElencoLogDoc e = ElencaRecordDoc(tipo, byte, str, limita, limite);
+    e.misura = misura;
+    return e;
 }
 
 std::vector<RigaLogDoc> FiltraLogDoc(const std::vector<RigaLogDoc>& tutte, const QString& nDoc,

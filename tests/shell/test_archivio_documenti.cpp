@@ -229,6 +229,18 @@ TEST_F(ArchivioDocumenti, ReadsThroughPathsAndMissingFilesAreNotOpened)
         ElencaFileRecordDoc(TipoRecordDoc::Key, m_dir.filePath(u"FT_24A1.KEY"_s), {}, true, 10);
     EXPECT_FALSE(manca.aperto);
     EXPECT_TRUE(manca.righe.empty());
+
+    // A limited listing of a long key file still checks the whole file's size.
+    QByteArray chiavi;
+    for (int i = 0; i < 30; ++i)
+        chiavi += archiviotest::key(i, i, 'N', i, i);
+    const QString key = scrivi(u"FT_24A1.KEY"_s, chiavi + "xyz");
+    const ElencoLogDoc limitato = ElencaFileRecordDoc(TipoRecordDoc::Key, key, {}, true, 10);
+    EXPECT_EQ(limitato.righe.size(), 19u);
+    EXPECT_EQ(limitato.righe.back()[1], u"18"_s);
+    EXPECT_EQ(TestoMisuraFile(limitato.misura),
+              u"Size file = 1503   N.rec = 30 >>>  Size File x Rec = 50  Size Rec = 50"_s);
+    EXPECT_EQ(ElencaFileRecordDoc(TipoRecordDoc::Key, key, {}, false, 10).righe.size(), 30u);
 }
 
 TEST_F(ArchivioDocumenti, SearchKeepsRowsWithTheDocumentNumberAndBothTextsInOneCell)
