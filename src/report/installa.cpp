@@ -2,27 +2,13 @@
 
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
-#include "report/griglia.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
-#include "shell/archivio_documenti.h"
 
 namespace report {
 
-void installa()
-{
-    shell::serviziDocumenti().AnteprimaStampaGriglia =
-        [](const std::vector<shell::RigaLogDoc>& righe, int numeroReport, QString& colonne,
-           const QString& titolo) {
-            GrigliaTesti griglia(6, int(righe.size()));
-            for (int r = 0; r < int(righe.size()); ++r)
-                for (int c = 0; c < 6; ++c)
-                    griglia.setCell(c, r, righe[size_t(r)][size_t(c)]);
-            AnteprimaStampaGriglia(griglia, numeroReport, 0, 5, 0, UltimaRigaSg(griglia, 0, 1), 0,
-                                   {0, 1, 2, 3, 4, 5}, {}, {}, false, colonne, titolo, QString());
-        };
-}
+void installa() {}
 
 base::HookList hooks()
 {

@@ -6,8 +6,8 @@
 
 namespace report {
 
-/// Fills the hooks the report core provides to other subsystems: the grid report of the
-/// document windows. Called once at start, after shell::installa().
+/// Fills the hooks the report core provides to other subsystems; none yet. Called once at
+/// start, after shell::installa().
 void installa();
 
 /// Every hook declared by the report core, with its state now.

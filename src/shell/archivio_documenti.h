@@ -28,8 +28,7 @@ struct ContestoDoc {
 /// One row of the record viewer's grid.
 using RigaLogDoc = std::array<QString, 6>;
 
-/// What the document windows need from the document store, the layout engine and the
-/// reports.
+/// What the document windows need from the document store and the layout engine.
 struct ServiziDocumenti {
     /// The store's current type, year, series and number. Not available until the
     /// document store exists.
@@ -58,12 +57,6 @@ struct ServiziDocumenti {
     /// Writes the layout editor's auxiliary list when the editor asked for it.
     /// Not available until the layout engine exists.
     std::function<void()> SalvaComboAusiliario;
-    /// The grid report of the record viewer: rows with the headings first, every column
-    /// left-aligned, as report numeroReport; colonne is the column string the report
-    /// keeps for the window. Installed by the report subsystem.
-    std::function<void(const std::vector<RigaLogDoc>& righe, int numeroReport, QString& colonne,
-                       const QString& titolo)>
-        AnteprimaStampaGriglia;
 };
 
 ServiziDocumenti& serviziDocumenti();

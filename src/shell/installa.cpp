@@ -77,7 +77,6 @@ base::HookList hooks()
         {doc, sd, "PrintLayoutDocument", bool(d.PrintLayoutDocument), K::NotAvailable},
         {doc, sd, "EditLayoutFile", bool(d.EditLayoutFile), K::NotAvailable},
         {doc, sd, "SalvaComboAusiliario", bool(d.SalvaComboAusiliario), K::NotAvailable},
-        {doc, sd, "AnteprimaStampaGriglia", bool(d.AnteprimaStampaGriglia), K::Installed},
     };
     lista.insert(lista.end(), documenti.begin(), documenti.end());
     return lista;

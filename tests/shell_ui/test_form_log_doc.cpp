@@ -9,7 +9,9 @@
 #include "shell/archivio_documenti.h"
 #include "shell/archivio_fixture.h"
 #include "shell/ui/form_log_doc.h"
+#include "shell/ui/form_vis_log.h"
 #include "shell/ui/gruppo_radio.h"
+#include "shell/ui/installa.h"
 #include "shell/utenti.h"
 #include "support/control.h"
 
@@ -258,28 +260,55 @@ TEST_F(FormLogDoc, SearchRunsOnEnterAndShowAllBringsEveryRowBack)
     EXPECT_EQ(f.righeMostrate().size(), 3u);
 }
 
-TEST_F(FormLogDoc, PrintsTheRowsShownWithTheirHeadings)
+TEST_F(FormLogDoc, PrintsTheRowsShownAsReport32)
 {
     archivioFatture2024();
-    std::vector<RigaLogDoc> stampate;
-    int report = 0;
+    int report = -1;
+    int ultimaColonna = -1;
+    int ultimaRiga = -1;
+    QList<int> sinistra;
     QString titolo;
-    serviziDocumenti().AnteprimaStampaGriglia = [&](const std::vector<RigaLogDoc>& righe, int n,
-                                                    QString& colonne, const QString& t) {
-        stampate = righe;
+    QStringList intestazioni;
+    serviziVisLog().stampaGriglia = [&](QTableWidget* griglia, int n, int colonna, int riga,
+                                        const QList<int>& s, QString& colonne, const QString& t) {
         report = n;
+        ultimaColonna = colonna;
+        ultimaRiga = riga;
+        sinistra = s;
         titolo = t;
         colonne = u"SSSSSS"_s;
+        intestazioni.append(griglia->horizontalHeaderItem(0)->text());
     };
     TFormLogDoc f;
     f.prepara(2024);
     visualizza(f, 0);
     control<QPushButton>(f, "BitBtn2")->click();
     EXPECT_EQ(report, 32);
-    ASSERT_EQ(stampate.size(), 4u);
-    EXPECT_EQ(stampate.front(), IntestazioniLogDoc(TipoRecordDoc::Key));
+    EXPECT_EQ(ultimaColonna, 5);
+    EXPECT_EQ(ultimaRiga, 3) << "three keys below the headings";
+    EXPECT_EQ(sinistra, QList<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(intestazioni.first(), u"N."_s);
     EXPECT_EQ(titolo, base::PrefissoDataLavoro() + f.windowTitle());
     EXPECT_EQ(statoLogDoc().ColonneStampaLogDoc, u"SSSSSS"_s);
+}
+
+TEST_F(FormLogDoc, LogViewersDocumentsButtonOpensTheRecordViewer)
+{
+    installaVisualizzatori();
+    TFormVisLog log;
+    log.mostraPulsanteDocumenti(true);
+    auto* documenti = control<QPushButton>(log, "JvXPButton2");
+    ASSERT_TRUE(documenti->isEnabled());
+    bool aperto = false;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TFormLogDoc*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        aperto = true;
+        f->reject();
+    });
+    documenti->click();
+    EXPECT_TRUE(aperto);
+    EXPECT_EQ(contesto.anno, 2019) << "the store's context is put back";
 }
 
 TEST_F(FormLogDoc, WithoutTheDocumentStoreNothingCanBeLoaded)

@@ -8,6 +8,7 @@
 #include "platform/state_reset.h"
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_vis_log.h"
 #include "shell/ui/gruppo_radio.h"
 #include "shell/ui/menu.h"
 
@@ -144,7 +145,7 @@ TFormLogDoc::TFormLogDoc(QWidget* parent) : QDialog(parent)
     const ServiziDocumenti& servizi = serviziDocumenti();
     if (!servizi.NomeFileArchivioDoc)
         base::ui::markNotAvailable(m_bitBtn1, senzaArchivio());
-    if (!servizi.AnteprimaStampaGriglia)
+    if (!serviziVisLog().stampaGriglia)
         base::ui::markNotAvailable(m_buttonStampa, traduci(u"Stampa non disponibile"_s));
 
     connect(m_bitBtn1, &QPushButton::clicked, this, &TFormLogDoc::visualizza);
@@ -267,13 +268,17 @@ void TFormLogDoc::showEvent(QShowEvent* event)
 
 void TFormLogDoc::stampa()
 {
-    const auto& stampa = serviziDocumenti().AnteprimaStampaGriglia;
+    const auto& stampa = serviziVisLog().stampaGriglia;
     if (!stampa)
         return;
-    std::vector<RigaLogDoc> righe{IntestazioniLogDoc(m_tipoCaricato)};
-    for (const RigaLogDoc& r : righeMostrate())
-        righe.push_back(r);
-    stampa(righe, 32, statoLogDoc().ColonneStampaLogDoc,
+    // The last row with "N." or "N.Doc", counting the headings as row 0.
+    int ultima = 0;
+    const std::vector<RigaLogDoc> righe = righeMostrate();
+    for (int r = 0; r < int(righe.size()); ++r) {
+        if (!righe[size_t(r)][0].isEmpty() || !righe[size_t(r)][1].isEmpty())
+            ultima = r + 1;
+    }
+    stampa(m_stringGrid1Vis, 32, 5, ultima, {0, 1, 2, 3, 4, 5}, statoLogDoc().ColonneStampaLogDoc,
            base::PrefissoDataLavoro() + windowTitle());
 }
 

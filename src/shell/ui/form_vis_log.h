@@ -28,7 +28,7 @@ struct ServiziVisLog {
     std::function<void(QTableWidget* griglia, int numeroReport, int ultimaColonna, int ultimaRiga,
                        const QList<int>& sinistra, QString& colonne, const QString& titolo)>
         stampaGriglia;
-    /// Not available until the document-archive record viewer exists.
+    /// The document-archive record viewer. Installed by the shell's windows.
     std::function<void()> apriRecordDocumenti;
 };
 ServiziVisLog& serviziVisLog();

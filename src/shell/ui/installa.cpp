@@ -6,6 +6,7 @@
 #include "shell/ui/form_agg.h"
 #include "shell/ui/form_dati_password.h"
 #include "shell/ui/form_help_html.h"
+#include "shell/ui/form_log_doc.h"
 #include "shell/ui/form_mes_in_memo.h"
 #include "shell/ui/form_messaggio.h"
 #include "shell/ui/form_password.h"
@@ -40,6 +41,7 @@ void installaVisualizzatori()
     accessi.modificaFile = [](const QString& file, const QString& titolo) {
         (void)VisualizzaFileTesto(titolo, file, true, true, true, true, true);
     };
+    serviziVisLog().apriRecordDocumenti = &VisualizzaRecordDocumenti;
     p.VisualizzaFileRtf = [](const QString& file, const QString& titolo, bool stampa, bool modifica,
                              bool word) {
         VisualizzaFileRtf(titolo, file, stampa, modifica, word);

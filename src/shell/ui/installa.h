@@ -8,8 +8,8 @@ namespace shell::ui {
 /// the desktop's opener of addresses, then the viewers. Called once at start, after
 /// shell::installa().
 void installa();
-/// Installs the help viewer, the text viewer, the log viewer and the rich-text viewer in
-/// the hooks that open them.
+/// Installs the help viewer, the text viewer, the log viewer, the rich-text viewer and the
+/// record viewer in the hooks that open them.
 void installaVisualizzatori();
 
 }  // namespace shell::ui
