@@ -1,6 +1,8 @@
 #include "shell/archivio_documenti.h"
 
+#include "base/cartelle.h"
 #include "base/date.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "platform/binary_record.h"
@@ -37,6 +39,11 @@ void impostaContestoDoc(const ContestoDoc& contesto)
 {
     if (const auto& ripristina = serviziDocumenti().RipristinaContestoDoc)
         ripristina(contesto);
+}
+
+QString NomeFileTabNote()
+{
+    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"Tab_Note.tab"_s);
 }
 
 bool DocVendita(int tipo)

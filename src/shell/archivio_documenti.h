@@ -67,6 +67,9 @@ ContestoDoc contestoDocCorrente();
 /// Sets the store's context through its hook; nothing without a store.
 void impostaContestoDoc(const ContestoDoc& contesto);
 
+/// The notes table "Tab_Note.tab" of CartellaParametri (the phrases of the notes).
+QString NomeFileTabNote();
+
 /// True for the sales types 1, 2, 3, 4 and 30.
 [[nodiscard]] bool DocVendita(int tipo);
 

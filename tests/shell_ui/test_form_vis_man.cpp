@@ -1,3 +1,4 @@
+#include "base/cartelle.h"
 #include "base/domanda.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
@@ -114,6 +115,33 @@ TEST_F(FormVisMan, EditedRichTextIsSavedAsRichTextWithoutAQuestion)
     ASSERT_FALSE(d.paragraphs.front().runs.empty());
     EXPECT_TRUE(d.paragraphs.front().runs.front().bold);
     EXPECT_EQ(d.paragraphs.front().runs.front().halfPoints, 24);
+}
+
+TEST_F(FormVisMan, PhrasesButtonPastesAPhraseFromTheNotesTableAtTheCaret)
+{
+    base::cartelle().CartellaParametri = m_dir.path() + u"/"_s;
+    QString tabella;
+    serviziVisMan().InserisciAnnotazione = [&](QTextEdit* editor, const QString& t) {
+        tabella = t;
+        editor->insertPlainText(u" pagamento a 30 giorni "_s);
+    };
+    const QString file = scrivi(u"frasi.txt"_s, "Note:");
+    quandoAperto([&](TFormVisMan* f) {
+        auto* frasi = control<QPushButton>(f, "Button_Tab");
+        ASSERT_TRUE(frasi->isEnabled());
+        control<QTextEdit>(f, "NuovoRichEdit")->moveCursor(QTextCursor::End);
+        frasi->click();
+        control<QPushButton>(f, "Button_sav")->click();
+    });
+    VisualizzaFileRtf(u"Help"_s, file, true, true, false);
+    EXPECT_EQ(tabella, m_dir.path() + u"/Tab_Note.tab"_s);
+    platform::RtfDocument d;
+    ASSERT_TRUE(platform::readRtf(leggi(file), d).ok);
+    EXPECT_EQ(testoDi(d), u"Note: pagamento a 30 giorni "_s);
+
+    serviziVisMan() = {};
+    TFormVisMan senza;
+    EXPECT_FALSE(control<QPushButton>(senza, "Button_Tab")->isEnabled());
 }
 
 TEST_F(FormVisMan, ClosingAChangedTextAsksWhetherToSave)

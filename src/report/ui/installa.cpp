@@ -1,6 +1,7 @@
 #include "report/ui/installa.h"
 
 #include "report/anteprima.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/form_scnfil.h"
 #include "report/ui/form_tabell.h"
@@ -8,6 +9,7 @@
 #include "report/ui/scelta_file_qt.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/form_vis_log.h"
+#include "shell/ui/form_vis_man.h"
 
 #include <QTableWidget>
 
@@ -23,6 +25,7 @@ void installa()
         return t ? t->griglia().tabella()->font().pointSize()
                  : shell::statoProgramma().CarattereBaseTabelle;
     };
+    shell::ui::serviziVisMan().InserisciAnnotazione = &InserisciAnnotazione;
     shell::ui::serviziVisLog().stampaGriglia =
         [](QTableWidget* tabella, int numeroReport, int ultimaColonna, int ultimaRiga,
            const QList<int>& sinistra, QString& colonne, const QString& titolo) {

@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "shell/archivio_documenti.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/menu.h"
@@ -41,6 +42,13 @@ StatoVisMan& statoVisMan()
 {
     static const platform::StateReset reset{[] { statoVisMan() = {}; }};
     static StatoVisMan s;
+    return s;
+}
+
+ServiziVisMan& serviziVisMan()
+{
+    static const platform::StateReset reset{[] { serviziVisMan() = {}; }};
+    static ServiziVisMan s;
     return s;
 }
 
@@ -141,9 +149,9 @@ TFormVisMan::TFormVisMan(QWidget* parent)
     m_buttonIngr = base::ui::makeButton(pannello, u"Button_Ingr"_s, u"+"_s);
     m_buttonIngr->setToolTip(traduci(u"Zoom +"_s));
     m_buttonTab = base::ui::makeButton(pannello, u"Button_Tab"_s, traduci(u"Frasi"_s));
-    // The phrases are kept by the document store.
-    base::ui::markNotAvailable(m_buttonTab,
-                               traduci(u"Non disponibile senza l'archivio documenti"_s));
+    m_buttonTab->setToolTip(traduci(u"Visualizza la tabella con delle frasi di default"_s));
+    if (!serviziVisMan().InserisciAnnotazione)
+        base::ui::markNotAvailable(m_buttonTab, traduci(u"Non disponibile"_s));
     m_buttonSav = base::ui::makeButton(pannello, u"Button_sav"_s, traduci(u"Salva"_s));
     m_buttonSav->setToolTip(traduci(u"Salva eventuali variazioni effettuate"_s));
     m_bitBtn1 = base::ui::makeButton(pannello, u"BitBtn1"_s, traduci(u"Chiudi"_s));
@@ -167,6 +175,12 @@ TFormVisMan::TFormVisMan(QWidget* parent)
     });
     connect(m_buttonRidc, &QPushButton::clicked, this, &TFormVisMan::zoomOut);
     connect(m_buttonIngr, &QPushButton::clicked, this, &TFormVisMan::zoomIn);
+    connect(m_buttonTab, &QPushButton::clicked, this, [this] {
+        if (const auto& inserisci = serviziVisMan().InserisciAnnotazione) {
+            inserisci(m_nuovoRichEdit, NomeFileTabNote());
+            m_nuovoRichEdit->setFocus();
+        }
+    });
     connect(m_buttonSav, &QPushButton::clicked, this, [this] {
         statoVisMan().SalvaVisManOk = true;
         SegnaModificaVisMan(false);

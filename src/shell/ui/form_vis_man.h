@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QPushButton;
 class QTextEdit;
@@ -27,6 +29,16 @@ struct StatoVisMan {
 };
 
 StatoVisMan& statoVisMan();
+
+/// What the rich-text viewer reaches in subsystems built after the shell. An empty one
+/// leaves its button disabled.
+struct ServiziVisMan {
+    /// Pastes a phrase chosen from a table at the editor's caret. Installed by the report
+    /// windows.
+    std::function<void(QTextEdit* editor, const QString& tabella)> InserisciAnnotazione;
+};
+
+ServiziVisMan& serviziVisMan();
 
 class TFormVisMan : public QDialog {
     Q_OBJECT
