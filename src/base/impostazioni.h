@@ -74,6 +74,7 @@ struct Impostazioni {
     QString CartellaSalvataggio1 = QStringLiteral(".Salva1");
     QString CartellaSalvataggio2 = QStringLiteral(".Salva2");
     QString CartellaSalvataggio3 = QStringLiteral(".Salva3");
+    int Cartella3Mensile = 0;  // 1: folder 3 gets the working month's suffix; not in the files
     bool ComandiConversioneOk = false;
     int TipoArrImportiDoc = 12;
     bool RegIncassiPagamentiOk = true;

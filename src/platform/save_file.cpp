@@ -1,5 +1,6 @@
 #include "platform/save_file.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -46,6 +47,16 @@ public:
         return Result::success();
     }
 
+    /// Applied to the temporary file, before the data is synced and renamed.
+    Result setAttributes(const QDateTime& modified, bool privateFile)
+    {
+        if (privateFile && !m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return failQt();
+        if (modified.isValid() && !m_file.setFileTime(modified, QFileDevice::FileModificationTime))
+            return failQt();
+        return Result::success();
+    }
+
     Result commit()
     {
         int r;
@@ -61,6 +72,13 @@ public:
     }
 
 private:
+    Result failQt()
+    {
+        const QString reason = m_file.errorString();
+        m_file.cancelWriting();
+        return Result::failure(reason, m_file.fileName());
+    }
+
     Result fail(int code)
     {
         m_file.cancelWriting();
@@ -84,9 +102,15 @@ Result writeWholeFile(const QString& path, const QByteArray& bytes)
 
 Result copyWholeFile(const QString& source, const QString& target)
 {
+    return copyWholeFile(source, target, CopyOptions{});
+}
+
+Result copyWholeFile(const QString& source, const QString& target, const CopyOptions& options)
+{
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return Result::failure(in.errorString(), source);
+    const bool newFile = !QFileInfo::exists(target);
     SafeWriter w(target);
     if (Result r = w.open(); !r.ok)
         return r;
@@ -100,6 +124,10 @@ Result copyWholeFile(const QString& source, const QString& target)
         if (Result r = w.write(block.constData(), n); !r.ok)
             return r;
     }
+    const QDateTime modified =
+        options.keepModificationTime ? QFileInfo(in).lastModified() : QDateTime();
+    if (Result r = w.setAttributes(modified, options.privateNewFile && newFile); !r.ok)
+        return r;
     return w.commit();
 }
 

@@ -19,6 +19,16 @@ Result writeWholeFile(const QString& path, const QByteArray& bytes);
 /// existing target is left as it was). The source is read in blocks.
 Result copyWholeFile(const QString& source, const QString& target);
 
+/// What a copy takes over besides the bytes.
+struct CopyOptions {
+    bool keepModificationTime = false;  ///< the copy gets the source's modification time
+    bool privateNewFile = false;        ///< a target that did not exist is made 0600
+};
+
+/// copyWholeFile, with the time and permissions set on the temporary file before the
+/// rename, so the target never shows up with others' read access or a fresh time.
+Result copyWholeFile(const QString& source, const QString& target, const CopyOptions& options);
+
 /// Flushes the folder's entries (a rename or a new file) to disk; failures are ignored,
 /// as some file systems cannot sync a folder.
 void syncFolderOf(const QString& path);

@@ -98,11 +98,11 @@ struct ServiziPrincipale {
     std::function<void()> ApriSaldiTotali;
 
     // Settings, backups, desk tools, help
-    /// The backup engine; empty: no backup is made. Not available until the backups exist.
+    /// The backup engine (automatic runs pass false). Installed by the shell.
     std::function<void(bool forzato)> SalvataggioPeriodico;
     /// Not available until the system-settings window exists.
     std::function<bool(int modo)> ApriDatiSistema;
-    /// Not available until the backups exist.
+    /// The backup dialog "Salvataggi Dati". Installed by the shell's windows.
     std::function<void()> ApriSalvataggioDati;
     /// The calculator: starting text and return mode; gives the result handed back in
     /// return mode, else the starting text. Installed by the mail subsystem's windows.

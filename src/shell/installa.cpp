@@ -4,12 +4,14 @@
 #include "shell/archivio_documenti.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
+#include "shell/salvataggio.h"
 
 namespace shell {
 
 void installa()
 {
     registraAccessi();
+    serviziPrincipale().SalvataggioPeriodico = &SalvataggioPeriodico;
 }
 
 base::HookList hooks()
@@ -39,9 +41,9 @@ base::HookList hooks()
         {h, t, "ApriBilancio", bool(p.ApriBilancio), K::NotAvailable},
         {h, t, "ApriSaldiMensili", bool(p.ApriSaldiMensili), K::NotAvailable},
         {h, t, "ApriSaldiTotali", bool(p.ApriSaldiTotali), K::NotAvailable},
-        {h, t, "SalvataggioPeriodico", bool(p.SalvataggioPeriodico), K::NotAvailable},
+        {h, t, "SalvataggioPeriodico", bool(p.SalvataggioPeriodico), K::Installed},
         {h, t, "ApriDatiSistema", bool(p.ApriDatiSistema), K::NotAvailable},
-        {h, t, "ApriSalvataggioDati", bool(p.ApriSalvataggioDati), K::NotAvailable},
+        {h, t, "ApriSalvataggioDati", bool(p.ApriSalvataggioDati), K::Installed},
         {h, t, "ApriCalcolatrice", bool(p.ApriCalcolatrice), K::Installed},
         {h, t, "ApriManuale", bool(p.ApriManuale), K::Installed},
         {h, t, "VisualizzaFileRtf", bool(p.VisualizzaFileRtf), K::Installed},
@@ -63,6 +65,12 @@ base::HookList hooks()
         {"shell/accessi.h", "StatoAccessi", "now", bool(a.now), K::Default},
         {"shell/posizione_finestre.h", "StatoFinestre", "apriPaginaHelp",
          bool(statoFinestre().apriPaginaHelp), K::Installed},
+        {"shell/salvataggio.h", "MessaggiSalvataggio", "ApriMessaggiMemo",
+         bool(messaggiSalvataggio().ApriMessaggiMemo), K::NotAvailable},
+        {"shell/salvataggio.h", "MessaggiSalvataggio", "AggiungiMessaggioMemo",
+         bool(messaggiSalvataggio().AggiungiMessaggioMemo), K::NotAvailable},
+        {"shell/salvataggio.h", "MessaggiSalvataggio", "ChiudiMessaggiMemo",
+         bool(messaggiSalvataggio().ChiudiMessaggiMemo), K::NotAvailable},
     };
     const ServiziDocumenti& d = serviziDocumenti();
     const char* const doc = "shell/archivio_documenti.h";

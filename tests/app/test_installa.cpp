@@ -220,4 +220,32 @@ TEST_F(Installa, MainMenuOpensTheCalculator)
     EXPECT_TRUE(modali.first().endsWith(u"Calcolatrice"_s)) << modali.first().toStdString();
 }
 
+TEST_F(Installa, ClosingTheMainWindowRunsTheBackup)
+{
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.show();
+    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato(); }));
+    // Folder 3 last saved long ago; the first in the order 3, 2, 1 gets the backup.
+    base::ultima().UltimoSalvataggio3 = base::statoDate().ChiaveDataLavoro - 500;
+    ASSERT_TRUE(f.close());
+    EXPECT_TRUE(QFile::exists(m_base + u"Dati/Salva3/0-Data.txt"_s));
+    EXPECT_TRUE(QFile::exists(m_base + u"Dati/Salva3/brvSys.dat"_s));
+    EXPECT_EQ(base::ultima().UltimoSalvataggio3, base::statoDate().ChiaveDataLavoro);
+}
+
+TEST_F(Installa, MainMenuOpensTheBackupDialog)
+{
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.aggiornaDisponibilita();
+    QAction* voce = f.voce(u"SalvataggioPeriodico1"_s);
+    ASSERT_TRUE(voce);
+    ASSERT_TRUE(voce->isEnabled());
+    modali.clear();
+    voce->trigger();
+    ASSERT_EQ(modali.size(), 1);
+    EXPECT_TRUE(modali.first().endsWith(u"Salvataggi Dati"_s)) << modali.first().toStdString();
+}
+
 }  // namespace

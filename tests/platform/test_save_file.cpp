@@ -2,12 +2,15 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +24,14 @@ using testsupport::writeBytes;
 QByteArray filled(qsizetype size, char c)
 {
     return QByteArray(size, c);
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return unsigned(st.st_mode & 07777);
 }
 
 }  // namespace
@@ -99,4 +110,32 @@ TEST(SaveFile, MissingFolderIsAFailure)
     const Result r = writeWholeFile(dir.filePath(u"nessuna/cartella/a.dat"_s), "x");
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.isEmpty());
+}
+
+TEST(SaveFile, CopyKeepsTheTimeAndMakesANewTargetPrivate)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"conti.dat"_s);
+    writeBytes(source, "conti");
+    const QDateTime ieri = QDateTime(QDate(2024, 1, 14), QTime(10, 20, 30));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(ieri, QFileDevice::FileModificationTime));
+    }
+    const QString nuova = dir.filePath(u"nuova.dat"_s);
+    ASSERT_TRUE(
+        copyWholeFile(source, nuova, {.keepModificationTime = true, .privateNewFile = true}).ok);
+    EXPECT_EQ(readBytes(nuova), QByteArray("conti"));
+    EXPECT_EQ(QFileInfo(nuova).lastModified(), ieri);
+    EXPECT_EQ(modeOf(nuova), 0600u);
+
+    // An existing target keeps the permissions its owner gave it.
+    const QString esistente = dir.filePath(u"esistente.dat"_s);
+    writeBytes(esistente, "vecchio");
+    ASSERT_EQ(::chmod(QFile::encodeName(esistente).constData(), 0640), 0);
+    ASSERT_TRUE(copyWholeFile(source, esistente, {.privateNewFile = true}).ok);
+    EXPECT_EQ(readBytes(esistente), QByteArray("conti"));
+    EXPECT_EQ(modeOf(esistente), 0640u);
+    EXPECT_NE(QFileInfo(esistente).lastModified(), ieri);
 }

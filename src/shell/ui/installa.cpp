@@ -10,6 +10,7 @@
 #include "shell/ui/form_mes_in_memo.h"
 #include "shell/ui/form_messaggio.h"
 #include "shell/ui/form_password.h"
+#include "shell/ui/form_salva_dati.h"
 #include "shell/ui/form_vis_log.h"
 #include "shell/ui/form_vis_man.h"
 #include "shell/ui/menu.h"
@@ -22,6 +23,7 @@ void installa()
     base::serviziAvvio().LiberaAttesa = &LiberaAttesa;
     base::serviziAvvio().LiberaMessaggiMemo = &LiberaMessaggiMemo;
     serviziPrincipale().apriIndirizzo = &apriIndirizzoDesktop;
+    serviziPrincipale().ApriSalvataggioDati = &ApriSalvataggioDati;
     installaVisualizzatori();
 }
 
