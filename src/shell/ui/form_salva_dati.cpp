@@ -111,6 +111,15 @@ TFormSavPer::TFormSavPer(QWidget* parent) : QDialog(parent)
         m_data[k] = new QLabel(gruppo);
         m_data[k]->setObjectName(u"Label2"_s + QString::number(i));
         m_data[k]->setMinimumWidth(80);
+        // The first row holds the columns' width while the others come and go.
+        if (i == 0) {
+            for (QWidget* w :
+                 {static_cast<QWidget*>(m_sfoglia[k]), static_cast<QWidget*>(m_data[k])}) {
+                QSizePolicy politica = w->sizePolicy();
+                politica.setRetainSizeWhenHidden(true);
+                w->setSizePolicy(politica);
+            }
+        }
         griglia->addWidget(m_radioButton[k], i, 0);
         griglia->addWidget(m_edit[k], i, 1);
         griglia->addWidget(m_sfoglia[k], i, 2);
