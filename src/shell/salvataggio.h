@@ -64,8 +64,8 @@ struct EsitoSalvataggio {
 /// One backup run over p: at most one of the folders, the first due in the order 3, 2, 1
 /// (folder 1 with an interval of 0 also on every automatic run). Asks through the
 /// presenter when confirmation is on, and reports a folder it cannot use and the files it
-/// could not copy. Folders and files it creates are readable by the user only. Reads the
-/// data folder and the company suffix of the settings for relative backup folders.
+/// could not copy. Folders and files it creates are readable by the user only. Relative
+/// backup folders read CartellaDati, SuffissoPercorsiOk and NumAzienda.
 EsitoSalvataggio EseguiSalvataggio(const ParametriSalvataggio& p, bool forzato);
 
 /// The hook behind the main window's automatic runs: a run over parametriSalvataggio()
