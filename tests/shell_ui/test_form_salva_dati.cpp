@@ -259,6 +259,19 @@ TEST_F(FormSalvaDati, Issue22_DoneIsSaidOnlyAfterACleanBackup)
     }
 }
 
+TEST_F(FormSalvaDati, ABlankFolderGetsNoBackupEvenWithANewSubFolder)
+{
+    TFormSavPer f;
+    f.imposta();
+    f.show();
+    control<QLineEdit>(f, "Edit11")->setText(u"  "_s);
+    gruppo(f, "RadioGroup1")->pulsante(1)->click();
+    EXPECT_TRUE(f.CartellaSalvataggioManuale(u"  "_s).isEmpty());
+    control<QPushButton>(f, "BitBtn1")->click();
+    EXPECT_EQ(m_presenter.texts(), QStringList{u"Attenzione: Nessun salvataggio effettuato"_s});
+    EXPECT_FALSE(QFileInfo::exists(u"Salvataggio Brevia"_s));
+}
+
 TEST_F(FormSalvaDati, BrowsingPutsTheChosenFolderInItsSlot)
 {
     TFormSavPer f;

@@ -266,6 +266,9 @@ QString TFormSavPer::cartellaScambio()
 QString TFormSavPer::CartellaSalvataggioManuale(const QString& testo) const
 {
     const QString cartella = base::TogliSpazi(testo);
+    // A blank folder stays blank: the new sub-folder alone would land in the working folder.
+    if (cartella.isEmpty())
+        return {};
     switch (m_radioGroup1->indice()) {
         case 1:
             return base::ConBarraFinale(cartella) + m_nomeCartella;
