@@ -101,7 +101,12 @@ class Esecuzione {
 public:
     Esecuzione(const ParametriSalvataggio& p, EsitoSalvataggio& esito) : m_p(p), m_esito(esito) {}
 
+    /// Folder k (0..2) into b, with its confirmation, its copies and its date.
     void cartella(int k, const QString& b, int tipo);
+
+    /// The run's go-on flag: cleared by a declined confirmation and by the first folder
+    /// whose data copy worked, so one run backs up one folder.
+    bool continua = true;
 
 private:
     bool confermaSalvataggio(const QString& b);
@@ -122,10 +127,6 @@ private:
     void fallito(const QString& percorso);
     void riportaFalliti(const QString& b, int dal);
 
-public:
-    bool continua = true;
-
-private:
     const ParametriSalvataggio& m_p;
     EsitoSalvataggio& m_esito;
     int m_conta = 0;
