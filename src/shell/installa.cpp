@@ -66,11 +66,11 @@ base::HookList hooks()
         {"shell/posizione_finestre.h", "StatoFinestre", "apriPaginaHelp",
          bool(statoFinestre().apriPaginaHelp), K::Installed},
         {"shell/salvataggio.h", "MessaggiSalvataggio", "ApriMessaggiMemo",
-         bool(messaggiSalvataggio().ApriMessaggiMemo), K::NotAvailable},
+         bool(messaggiSalvataggio().ApriMessaggiMemo), K::Installed},
         {"shell/salvataggio.h", "MessaggiSalvataggio", "AggiungiMessaggioMemo",
-         bool(messaggiSalvataggio().AggiungiMessaggioMemo), K::NotAvailable},
+         bool(messaggiSalvataggio().AggiungiMessaggioMemo), K::Installed},
         {"shell/salvataggio.h", "MessaggiSalvataggio", "ChiudiMessaggiMemo",
-         bool(messaggiSalvataggio().ChiudiMessaggiMemo), K::NotAvailable},
+         bool(messaggiSalvataggio().ChiudiMessaggiMemo), K::Installed},
     };
     const ServiziDocumenti& d = serviziDocumenti();
     const char* const doc = "shell/archivio_documenti.h";

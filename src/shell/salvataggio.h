@@ -74,11 +74,11 @@ void SalvataggioPeriodico(bool forzato);
 
 /// The message window a run shows its progress in.
 struct MessaggiSalvataggio {
-    /// Shows the list empty, titled. Not available until the message list exists.
+    /// Shows the list empty, titled. Installed by the shell's windows.
     std::function<void(const QString& titolo)> ApriMessaggiMemo;
-    /// Adds a line. Not available until the message list exists.
+    /// Adds a line. Installed by the shell's windows.
     std::function<void(const QString& testo)> AggiungiMessaggioMemo;
-    /// Hides the list. Not available until the message list exists.
+    /// Hides the list. Installed by the shell's windows.
     std::function<void()> ChiudiMessaggiMemo;
 };
 

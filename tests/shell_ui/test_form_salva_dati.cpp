@@ -6,6 +6,7 @@
 #include "platform/state_reset.h"
 #include "shell/avvio_programma.h"
 #include "shell/installa.h"
+#include "shell/ui/form_mes_in_memo.h"
 #include "shell/ui/form_salva_dati.h"
 #include "shell/ui/gruppo_radio.h"
 #include "shell/ui/installa.h"
@@ -292,6 +293,22 @@ TEST_F(FormSalvaDati, BrowsingPutsTheChosenFolderInItsSlot)
     // Without the periodic folders a chosen slot 2 falls back to the free folder.
     control<QCheckBox>(f, "CheckBox1")->click();
     EXPECT_TRUE(control<QRadioButton>(f, "RadioButton1")->isChecked());
+}
+
+TEST_F(FormSalvaDati, TheRunShowsItsProgressInTheMessageList)
+{
+    shell::ui::installa();
+    TFormSavPer f;
+    f.imposta();
+    f.show();
+    control<QLineEdit>(f, "Edit11")->setText(m_dir.path() + u"/Copie"_s);
+    control<QPushButton>(f, "BitBtn1")->click();
+    EXPECT_TRUE(QFile::exists(m_dir.path() + u"/Copie/a.TXT"_s));
+    const shell::ui::StatoMessaggiMemo& m = shell::ui::statoMessaggiMemo();
+    ASSERT_TRUE(m.MessaggiMemoCreatoOk && m.finestra);
+    EXPECT_FALSE(m.MessaggiMemoApertoOk);
+    EXPECT_TRUE(m.finestra->windowTitle().endsWith(u"Salvataggio Periodico (copie di backup)"_s))
+        << m.finestra->windowTitle().toStdString();
 }
 
 TEST_F(FormSalvaDati, TheMainMenuEntryOpensTheDialogAndEscapeClosesIt)

@@ -3,6 +3,7 @@
 #include "base/avvio.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
+#include "shell/salvataggio.h"
 #include "shell/ui/form_agg.h"
 #include "shell/ui/form_dati_password.h"
 #include "shell/ui/form_help_html.h"
@@ -24,6 +25,10 @@ void installa()
     base::serviziAvvio().LiberaMessaggiMemo = &LiberaMessaggiMemo;
     serviziPrincipale().apriIndirizzo = &apriIndirizzoDesktop;
     serviziPrincipale().ApriSalvataggioDati = &ApriSalvataggioDati;
+    MessaggiSalvataggio& backup = messaggiSalvataggio();
+    backup.ApriMessaggiMemo = &ApriMessaggiMemo;
+    backup.AggiungiMessaggioMemo = &AggiungiMessaggioMemo;
+    backup.ChiudiMessaggiMemo = &ChiudiMessaggiMemo;
     installaVisualizzatori();
 }
 
