@@ -1,5 +1,6 @@
 #include "app/programma.h"
 
+#include "archive/installa.h"
 #include "base/avvio.h"
 #include "base/installa.h"
 #include "base/ui/installa.h"
@@ -54,6 +55,7 @@ void installaServizi()
     report::ui::installa();
     cashbook::installa();
     cashbook::ui::installa();
+    archive::installa();
     mail::installa();
     mail::ui::installa();
 

@@ -43,7 +43,7 @@ struct ServiziAvvio {
 
     // Archives
     /// Allocates the four archive descriptors; the personal archive is named nomePersonale.
-    /// Not available until the archives exist.
+    /// Installed by the archives.
     std::function<void(const QString& nomePersonale)> createArchiveDescriptors;
     /// Loads customers, suppliers, articles and the personal archive into memory.
     /// Not available until the archives exist.

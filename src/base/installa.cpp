@@ -29,7 +29,7 @@ HookList hooks()
         {avvio, "ServiziAvvio", "CaricaCategorie", bool(a.CaricaCategorie), K::NotAvailable},
         {avvio, "ServiziAvvio", "resetCashBook", bool(a.resetCashBook), K::Installed},
         {avvio, "ServiziAvvio", "createArchiveDescriptors", bool(a.createArchiveDescriptors),
-         K::NotAvailable},
+         K::Installed},
         {avvio, "ServiziAvvio", "loadArchives", bool(a.loadArchives), K::NotAvailable},
         {avvio, "ServiziAvvio", "sortArchives", bool(a.sortArchives), K::NotAvailable},
         {avvio, "ServiziAvvio", "checkFieldTables", bool(a.checkFieldTables), K::NotAvailable},

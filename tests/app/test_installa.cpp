@@ -1,4 +1,5 @@
 #include "app/programma.h"
+#include "archive/installa.h"
 #include "base/installa.h"
 #include "cashbook/installa.h"
 #include "mail/installa.h"
@@ -30,8 +31,8 @@ const auto* const liberaTabella = ::testing::AddGlobalTestEnvironment(new Libera
 base::HookList tuttiGliHook()
 {
     base::HookList tutti;
-    for (const base::HookList& l :
-         {base::hooks(), shell::hooks(), report::hooks(), cashbook::hooks(), mail::hooks()})
+    for (const base::HookList& l : {base::hooks(), shell::hooks(), report::hooks(),
+                                    cashbook::hooks(), archive::hooks(), mail::hooks()})
         tutti.insert(tutti.end(), l.begin(), l.end());
     return tutti;
 }

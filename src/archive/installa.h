@@ -1,0 +1,16 @@
+#pragma once
+
+// The wiring of the archives' core: the hooks it fills and the hooks it declares.
+
+#include "base/hooks.h"
+
+namespace archive {
+
+/// Fills the hooks the archives' core provides: the start-up's archive descriptors. Called
+/// once at start, after cashbook::installa().
+void installa();
+
+/// Every hook declared by the archives' core, with its state now.
+base::HookList hooks();
+
+}  // namespace archive
