@@ -10,6 +10,7 @@
 #include "base/nomi_file.h"
 #include "base/testo.h"
 #include "platform/append_file.h"
+#include "platform/binary_record.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
@@ -301,13 +302,19 @@ std::int32_t APPEND_ARC_REC(RecArchivio& arc, const REC_254& testo, std::int32_t
     if (ControllaLimiteRecord(n, MaxRecordAccodati))
         return -1;
     if (alzaNumero && n > 0) {
-        ArchiveRecord ultimo;
-        if (!readRecord(arc, n - 1, ultimo)) {
+        // Only the number counts: a damaged text in the last record does not stop appends.
+        QByteArray bytes;
+        if (h->file->seek((n - 1) * h->layout.size))
+            bytes = h->file->read(4);
+        platform::LeReader r(bytes);
+        const std::int32_t ultimo = r.i32();
+        if (r.failed()) {
+            logLettura(n - 1);
             segnalaScrittura(arc, u"APPEND_ARC_REC"_s, testo);
             return -1;
         }
-        if (ultimo.number >= numero)
-            numero = ultimo.number + 1;
+        if (ultimo >= numero)
+            numero = ultimo + 1;
     }
     // A record cut short at the end is one no reader can use: the new one takes its place.
     const qint64 fine = n * h->layout.size;
