@@ -250,6 +250,29 @@ TEST_F(MotoreRecord, Issue31_AFailedAppendGivesMinusOneAndLeavesTheFileAsItWas)
     EXPECT_FALSE(QFileInfo::exists(file()));
 }
 
+TEST_F(MotoreRecord, AFailedRewriteIsReportedAndLeavesTheFileAsItWas)
+{
+    scriviFile(102, {{1, 'R', "uno"}});
+    const QByteArray prima = readBytes(file());
+    // Writing a record at the end on a full disk.
+    const testsupport::ChildOutcome figlio = testsupport::runInChild(
+        [&](QByteArray& report) {
+            if (!ApriArchivio(*m_arc, true, false))
+                return 2;
+            const platform::Result r = RISCRIVI_ARC_REC(*m_arc, 1, rec("due"), false, 2);
+            report = (r.ok ? "ok|" : "ko|") + m_rec.texts().join(u'|').toUtf8();
+            // The failure was told once; the close itself succeeds and frees the slot.
+            report += CHIUDI_ARC_REC(*m_arc) ? "|chiuso" : "|aperto";
+            return 0;
+        },
+        rlim_t(prima.size() + 100));
+    ASSERT_TRUE(figlio.exited);
+    ASSERT_EQ(figlio.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(figlio.report),
+              u"ko|Errore: Errore nel salvataggio dell'archivio CLIENTI|chiuso"_s);
+    EXPECT_EQ(readBytes(file()), prima);
+}
+
 TEST_F(MotoreRecord, Issue31_ARewriteNeverOverwritesAnotherElementsRecord)
 {
     const std::vector<ArchiveRecord> records{
