@@ -11,6 +11,7 @@
 #include "cashbook/registrazioni_documento.h"
 #include "cashbook/servizi_cassa.h"
 #include "shell/avvio_programma.h"
+#include "shell/dati_sistema.h"
 
 namespace cashbook {
 
@@ -74,6 +75,9 @@ void installaPrincipale()
         u.DesContoAttivo = c.DesContoAttivo;
         u.TipContoAttivo = c.TipContoAttivo.isNull() ? QString() : QString(c.TipContoAttivo);
     };
+    shell::ServiziDatiSistema& d = shell::serviziDatiSistema();
+    d.impostaNumProgrPN2 = [](int numero) { statoProgressivi().NumProgrPN2 = numero; };
+    d.ControllaContiAutomatici = [] { ControllaContiAutomatici(); };
 }
 
 }  // namespace

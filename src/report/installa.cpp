@@ -5,10 +5,17 @@
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
+#include "shell/dati_sistema.h"
 
 namespace report {
 
-void installa() {}
+void installa()
+{
+    shell::serviziDatiSistema().ScegliCartella = [](const QString& cartella,
+                                                    const QString& titolo) {
+        return ScegliCartella(cartella, titolo);
+    };
+}
 
 base::HookList hooks()
 {

@@ -100,7 +100,8 @@ struct ServiziPrincipale {
     // Settings, backups, desk tools, help
     /// The backup engine (automatic runs pass false). Installed by the shell.
     std::function<void(bool forzato)> SalvataggioPeriodico;
-    /// Not available until the system-settings window exists.
+    /// The system settings dialog (mode 0 every page, 1 and 2 the multi-user folders).
+    /// Installed by the shell's windows.
     std::function<bool(int modo)> ApriDatiSistema;
     /// The backup dialog "Salvataggi Dati". Installed by the shell's windows.
     std::function<void()> ApriSalvataggioDati;

@@ -3,6 +3,7 @@
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
 #include "shell/avvio_programma.h"
+#include "shell/dati_sistema.h"
 #include "shell/posizione_finestre.h"
 #include "shell/salvataggio.h"
 
@@ -18,6 +19,7 @@ base::HookList hooks()
 {
     const ServiziPrincipale& p = serviziPrincipale();
     const StatoAccessi& a = statoAccessi();
+    const ServiziDatiSistema& ds = serviziDatiSistema();
     using K = base::HookKind;
     const char* const h = "shell/avvio_programma.h";
     const char* const t = "ServiziPrincipale";
@@ -42,7 +44,7 @@ base::HookList hooks()
         {h, t, "ApriSaldiMensili", bool(p.ApriSaldiMensili), K::NotAvailable},
         {h, t, "ApriSaldiTotali", bool(p.ApriSaldiTotali), K::NotAvailable},
         {h, t, "SalvataggioPeriodico", bool(p.SalvataggioPeriodico), K::Installed},
-        {h, t, "ApriDatiSistema", bool(p.ApriDatiSistema), K::NotAvailable},
+        {h, t, "ApriDatiSistema", bool(p.ApriDatiSistema), K::Installed},
         {h, t, "ApriSalvataggioDati", bool(p.ApriSalvataggioDati), K::Installed},
         {h, t, "ApriCalcolatrice", bool(p.ApriCalcolatrice), K::Installed},
         {h, t, "ApriManuale", bool(p.ApriManuale), K::Installed},
@@ -71,6 +73,16 @@ base::HookList hooks()
          bool(messaggiSalvataggio().AggiungiMessaggioMemo), K::Installed},
         {"shell/salvataggio.h", "MessaggiSalvataggio", "ChiudiMessaggiMemo",
          bool(messaggiSalvataggio().ChiudiMessaggiMemo), K::Installed},
+        {"shell/dati_sistema.h", "ServiziDatiSistema", "ScegliCartella", bool(ds.ScegliCartella),
+         K::Installed},
+        {"shell/dati_sistema.h", "ServiziDatiSistema", "ScegliColore", bool(ds.ScegliColore),
+         K::Installed},
+        {"shell/dati_sistema.h", "ServiziDatiSistema", "impostaNumProgrPN2",
+         bool(ds.impostaNumProgrPN2), K::Installed},
+        {"shell/dati_sistema.h", "ServiziDatiSistema", "ControllaContiAutomatici",
+         bool(ds.ControllaContiAutomatici), K::Installed},
+        {"shell/dati_sistema.h", "ServiziDatiSistema", "ControllaCampiConai",
+         bool(ds.ControllaCampiConai), K::NotAvailable},
     };
     const ServiziDocumenti& d = serviziDocumenti();
     const char* const doc = "shell/archivio_documenti.h";

@@ -8,6 +8,7 @@
 #include "report/ui/griglia_widget.h"
 #include "report/ui/scelta_file_qt.h"
 #include "shell/avvio_programma.h"
+#include "shell/dati_sistema.h"
 #include "shell/ui/form_vis_log.h"
 #include "shell/ui/form_vis_man.h"
 
@@ -20,6 +21,9 @@ void installa()
     installaServiziFileQt();
     installaFinestraConfigurazioni();
     installaStampaGriglia();
+    shell::serviziDatiSistema().ScegliColore = [](quint32 colore) {
+        return quint32(ScegliColore(int(colore)));
+    };
     shell::serviziPrincipale().carattereGrigliaTabelle = [] {
         const TFormTabell* t = FormTabell();
         return t ? t->griglia().tabella()->font().pointSize()

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
+#include "shell/dati_sistema.h"
 #include "shell/istanza.h"
 #include "shell/posizione_finestre.h"
 #include "shell/principale.h"
@@ -367,6 +368,7 @@ void TForm1::FormCreate()
     base::EsisteDInstall();
     if (base::statoAvvio().ChiusuraForzataOk)
         return;
+    CaricaIntestazioneStudio();
 
     updateTitle();
     if (base::impostazioni().SalvaAvvioOk && servizi().SalvataggioPeriodico)

@@ -6,6 +6,7 @@
 #include "shell/salvataggio.h"
 #include "shell/ui/form_agg.h"
 #include "shell/ui/form_dati_password.h"
+#include "shell/ui/form_dati_sistema.h"
 #include "shell/ui/form_help_html.h"
 #include "shell/ui/form_log_doc.h"
 #include "shell/ui/form_mes_in_memo.h"
@@ -29,6 +30,7 @@ void installa()
     backup.ApriMessaggiMemo = &ApriMessaggiMemo;
     backup.AggiungiMessaggioMemo = &AggiungiMessaggioMemo;
     backup.ChiudiMessaggiMemo = &ChiudiMessaggiMemo;
+    serviziPrincipale().ApriDatiSistema = [](int modo) { return ApriDatiSistema(modo); };
     installaVisualizzatori();
 }
 

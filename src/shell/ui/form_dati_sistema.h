@@ -1,0 +1,214 @@
+#pragma once
+
+// "Dati di Sistema": the editor of the system settings, its pages in a tree and a search.
+
+#include "shell/dati_sistema.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+namespace shell::ui {
+
+class ContrattoFinestra;
+class GruppoRadio;
+
+class TFormDatSys : public QDialog {
+    Q_OBJECT
+public:
+    /// Mode 0 every page; 1 and 2 only the multi-user folder pages.
+    explicit TFormDatSys(int modo, QWidget* parent = nullptr);
+    ~TFormDatSys() override;
+
+    /// Settings → controls (the enabling first, the search index marked for rebuilding).
+    void ImpostazioniInControlli();
+    /// Controls → settings, in the order of the core routine.
+    void ControlliInImpostazioni();
+    /// The values the controls hold now.
+    ValoriDatSys valori();
+    void AggiornaControlliDatSys();
+    /// Shows the page of the code; false for any other code.
+    bool AttivaPaginaCodice(int codice);
+    int paginaAttiva() const { return m_codiceAttivo; }
+    /// The index of the visible captions, or with tutte of every caption.
+    void CostruisciIndiceCerca(bool tutte = false);
+    QStringList indiceCerca() const { return m_indice; }
+    void CercaImpostazione();
+    void ApriVoceCerca(int riga);
+    /// Rewrites the settings-search file when it exists.
+    void SalvaIndiceCerca();
+    void MostraHelpTag(int tag);
+    int ultimoHelp() const { return m_ultimoHelp; }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void done(int risultato) override;
+
+private:
+    struct Legame {
+        std::function<void(const ValoriDatSys&)> carica;
+        std::function<void(ValoriDatSys&)> salva;
+    };
+    struct VoceIndice {
+        QPointer<QWidget> controllo;  // null: always indexed
+        QString didascalia;
+        int codice = 0;
+    };
+    struct CodiceArrotondamento {
+        QString etichetta;
+        int ValoriDatSys::*campo;
+        QLineEdit* edit;
+    };
+    struct CartellaSalvataggio {
+        QCheckBox* casella = nullptr;
+        QLineEdit* cartella = nullptr;
+        QPushButton* sfoglia = nullptr;
+        QPushButton* predefinita = nullptr;
+        QSpinBox* giorni = nullptr;
+        QLabel* etichettaUltimo = nullptr;
+        QDateEdit* ultimo = nullptr;
+    };
+
+    // Building
+    void costruisciFinestra();
+    QWidget* nuovaPagina(int codice, QVBoxLayout*& colonna);
+    void costruisciPagina30();
+    void costruisciPagina31();
+    void costruisciPagina40();
+    void costruisciPagina41();
+    void costruisciPagina50();
+    void costruisciPagina51();
+    void costruisciPagina60();
+    void costruisciPagina70();
+    void costruisciPagina80();
+    void costruisciPagina90();
+    void costruisciPagina92();
+    void CostruisciAlberoPagine();
+
+    QCheckBox* casella(const QString& nome, const QString& testo, int tag,
+                       std::function<bool&(ValoriDatSys&)> campo);
+    QSpinBox* numero(const QString& nome, int minimo, int massimo, int tag,
+                     std::function<int&(ValoriDatSys&)> campo);
+    QLineEdit* testo(const QString& nome, int tag, std::function<QString&(ValoriDatSys&)> campo);
+    GruppoRadio* gruppo(const QString& nome, const QString& titolo, const QStringList& voci,
+                        int tag, std::function<int&(ValoriDatSys&)> campo);
+    QPushButton* pannelloColore(const QString& nome, int tag,
+                                std::function<quint32&(ValoriDatSys&)> campo);
+    void etichetta(QWidget* controllo, int tag);
+    void indicizza(QWidget* controllo, const QString& didascalia, int codice);
+    void indicizzaGruppo(GruppoRadio* gruppo, int codice);
+    void collegaAggiorna(QCheckBox* casella);
+
+    // Actions
+    void nodoSelezionato(QTreeWidgetItem* nodo);
+    void scegliCodice(CodiceArrotondamento& codice);
+    void ScegliCartellaDatSys(QLineEdit* edit, const QString& titolo);
+    void scegliCartellaSalvataggio(int i);
+    void cartellaScambioDaServer();
+    void ripristinaDefault();
+    void aggiornaNumeroPrimaNota();
+    void impostaColore(QPushButton* pannello, quint32 colore);
+    void ingrandisciHelp();
+    void impostaSuggerimentiHelp();
+    QStringList righeHelp(int tag) const;
+    void caricaLarghezzaAlbero();
+
+    ContrattoFinestra* m_contratto = nullptr;
+    int m_modo = 0;
+    ValoriDatSys m_valori;
+    std::vector<Legame> m_legami;
+    std::vector<VoceIndice> m_voci;
+    std::vector<CodiceArrotondamento> m_codici;
+    std::map<int, QWidget*> m_pagine;
+    std::vector<QWidget*> m_conSuggerimento;
+    QStringList m_indice;
+    bool m_indiceDaRifare = true;
+    int m_codiceAttivo = 0;
+    int m_ultimoHelp = -1;
+    QString m_ultimoPercorsoHelp;
+    bool m_mostrata = false;
+    bool m_chiusa = false;
+
+    QSplitter* m_splitter = nullptr;
+    QTabWidget* m_schede = nullptr;
+    QTreeWidget* m_albero = nullptr;
+    QLineEdit* m_cerca = nullptr;
+    QListWidget* m_risultati = nullptr;
+    QStringList m_risultatiCompleti;
+    QLabel* m_titolo = nullptr;
+    QStackedWidget* m_pagineStack = nullptr;
+    QCheckBox* m_modifica = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_ripristina = nullptr;
+    QPushButton* m_aiuto = nullptr;
+    QPushButton* m_annulla = nullptr;
+    QCheckBox* m_mostraHelp = nullptr;
+    QPushButton* m_ingrandisci = nullptr;
+    QTextEdit* m_help = nullptr;
+
+    // Controls the enabling and visibility depend on
+    std::vector<QWidget*> m_modificabili;  // (M)
+    std::vector<QWidget*> m_riservati;     // (R)
+    QLabel* m_etichettaServer = nullptr;
+    QLineEdit* m_nome = nullptr;
+    QSpinBox* m_codicePostazione = nullptr;
+    QLabel* m_utentiCollegati = nullptr;
+    QCheckBox* m_interoPercorso = nullptr;
+    QLineEdit* m_server = nullptr;
+    QLineEdit* m_primaNota = nullptr;
+    QLineEdit* m_scambio = nullptr;
+    QCheckBox* m_cartelleDefault = nullptr;
+    QPushButton* m_pulsanteDefault = nullptr;
+    QLabel* m_origine = nullptr;
+    QLabel* m_programma = nullptr;
+    QCheckBox* m_salvataggio = nullptr;
+    QWidget* m_gruppoSalvare = nullptr;
+    QCheckBox* m_ogniGiorno = nullptr;
+    QWidget* m_oraMinuti = nullptr;
+    QCheckBox* m_conferma = nullptr;
+    QCheckBox* m_soloModificati = nullptr;
+    QWidget* m_accessori = nullptr;
+    QWidget* m_gruppoCartelle = nullptr;
+    QLabel* m_bloccati = nullptr;
+    std::array<CartellaSalvataggio, 3> m_salva;
+    QLabel* m_etichettaGiorni = nullptr;
+    QCheckBox* m_mensile = nullptr;
+    QLineEdit* m_numProgr = nullptr;
+    QCheckBox* m_riservatiOk = nullptr;
+    QCheckBox* m_annoDueCifre = nullptr;
+    QCheckBox* m_coloriFinestre = nullptr;
+    std::vector<QWidget*> m_coloriFinestreControlli;
+    QCheckBox* m_scala = nullptr;
+    QComboBox* m_percentuale = nullptr;
+    QComboBox* m_apertura = nullptr;
+    QPushButton* m_coloreClienti = nullptr;
+    QPushButton* m_coloreFornitori = nullptr;
+    QPushButton* m_coloreIntest = nullptr;
+};
+
+/// Opens the dialog after the access check; true when it was left with "OK" (the settings
+/// files then hold the changes; otherwise they are read back).
+bool ApriDatiSistema(int modo);
+
+}  // namespace shell::ui

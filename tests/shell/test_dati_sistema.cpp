@@ -1,0 +1,325 @@
+#include "base/parametri_test_env.h"
+#include "shell/avvio_programma.h"
+#include "shell/dati_sistema.h"
+#include "shell/note.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using parametritest::readLines;
+
+namespace {
+
+const QString riavvio =
+    u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s;
+
+class DatiSistema : public parametritest::AmbienteParametri {
+protected:
+    void SetUp() override
+    {
+        AmbienteParametri::SetUp();
+        base::cartelle().CartellaPdfDocumenti = u"/fatture/pdf/"_s;
+        base::cartelle().CartellaXmlFatture = u"/fatture/xml/"_s;
+        base::impostazioni().ModoCartelle = 2;
+    }
+};
+
+TEST_F(DatiSistema, UnchangedValuesLeaveEverySettingAsItWas)
+{
+    base::impostazioni().FattoreScalaPdf = 1.5;
+    base::impostazioni().ScalaFinestre = 120;
+    base::ultima().UltimoSalvataggio2 = base::ChiaveData(3, 2, 2024);
+    const base::Cartelle prima = base::cartelle();
+
+    shell::ControlliInImpostazioni(shell::ValoriDaImpostazioni());
+
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(base::impostazioni().FattoreScalaPdf, 1.5);
+    EXPECT_EQ(base::impostazioni().ScalaFinestre, 120);
+    EXPECT_EQ(base::ultima().UltimoSalvataggio2, base::ChiaveData(3, 2, 2024));
+    EXPECT_EQ(base::cartelle().CartellaServer, prima.CartellaServer);
+    EXPECT_EQ(base::cartelle().CartellaPrimaNota, prima.CartellaPrimaNota);
+    EXPECT_EQ(base::impostazioni().ModoCartelle, 2);
+}
+
+TEST_F(DatiSistema, Issue22_OkKeepsThePdfAndXmlFoldersUnlessTheServerFolderChanged)
+{
+    struct Caso {
+        const char* nome;
+        bool cambiaServer;
+        QString pdf;
+        QString xml;
+        bool messaggio;
+    };
+    const QString nuovo = dir.path() + u"/Nuovo/"_s;
+    const std::vector<Caso> casi = {
+        {"same server", false, u"/fatture/pdf/"_s, u"/fatture/xml/"_s, false},
+        {"new server", true, nuovo, nuovo, true},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        SetUp();
+        shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+        if (caso.cambiaServer)
+            v.CartellaServer = nuovo;
+        shell::ControlliInImpostazioni(v);
+        EXPECT_EQ(base::cartelle().CartellaPdfDocumenti, caso.pdf);
+        EXPECT_EQ(base::cartelle().CartellaXmlFatture, caso.xml);
+        EXPECT_EQ(rec.texts().contains(riavvio), caso.messaggio);
+        rec.clear();
+    }
+}
+
+TEST_F(DatiSistema, DefaultFoldersGiveTheCashBookTheServerFolder)
+{
+    shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+    v.cartelleDefault = true;
+    v.CartellaPrimaNota = u"/altrove/"_s;
+    shell::ControlliInImpostazioni(v);
+    EXPECT_EQ(base::impostazioni().ModoCartelle, 1);
+    EXPECT_EQ(base::cartelle().CartellaPrimaNota, base::cartelle().CartellaServer);
+}
+
+TEST_F(DatiSistema, BadNumbersAreReportedOnceAndFallBack)
+{
+    shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+    v.FattoreScalaPdf = u"xyz"_s;
+    v.ScalaFinestre = u"grande"_s;
+    shell::ControlliInImpostazioni(v);
+    EXPECT_DOUBLE_EQ(base::impostazioni().FattoreScalaPdf, 1.332);
+    EXPECT_EQ(base::impostazioni().ScalaFinestre, 0);
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_TRUE(rec.entries[0].text.contains(u"Dati numerici errati"_s))
+        << rec.entries[0].text.toStdString();
+}
+
+TEST_F(DatiSistema, OnlyAShownLastBackupDateIsStored)
+{
+    base::ultima().UltimoSalvataggio1 = 100;
+    shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+    EXPECT_FALSE(v.ultimoSalvataggioVisibile[0]);
+    v.UltimoSalvataggio[0] = base::ChiaveData(1, 1, 2024);
+    shell::ControlliInImpostazioni(v);
+    EXPECT_EQ(base::ultima().UltimoSalvataggio1, 100);
+
+    base::ultima().UltimoSalvataggio1 = base::ChiaveData(5, 5, 2023);
+    v = shell::ValoriDaImpostazioni();
+    EXPECT_TRUE(v.ultimoSalvataggioVisibile[0]);
+    v.UltimoSalvataggio[0] = base::ChiaveData(1, 1, 2024);
+    shell::ControlliInImpostazioni(v);
+    EXPECT_EQ(base::ultima().UltimoSalvataggio1, base::ChiaveData(1, 1, 2024));
+}
+
+TEST_F(DatiSistema, ValuesLandInTheirSettings)
+{
+    shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+    v.ScalaFinestre = u"150%"_s;
+    v.ScalaFinestreOk = true;
+    v.scalaFinestreVisibile = true;
+    v.ComandiRiservatiOk = true;
+    v.ScrittaContoRapido1 = u"Banca"_s;
+    v.PdfSenzaSpaziOk = true;
+    v.Cartella3Mensile = true;
+    v.NumPostazione = 500;
+    v.ColoriFinestreOk = false;
+    v.ColoreChiaro = 0x123456;
+    v.CartellaSalvataggio[1] = u"  .Salva2  "_s;
+    v.TipoArrImportiPN = 31;
+    base::statoSistema().testoRiservato[338] = u"x"_s;
+    base::statoSistema().numeroRiservato[370] = 7;
+    shell::ControlliInImpostazioni(v);
+
+    const base::Impostazioni& s = base::impostazioni();
+    EXPECT_EQ(s.ScalaFinestre, 150);
+    EXPECT_TRUE(s.ScalaFinestreOk);
+    EXPECT_TRUE(shell::statoProgramma().ComandiRiservatiOk);
+    EXPECT_EQ(base::ultima().ScrittaContoRapido1, u"Banca"_s);
+    EXPECT_TRUE(base::ultima().PdfSenzaSpaziOk);
+    EXPECT_EQ(s.Cartella3Mensile, 1);
+    EXPECT_EQ(s.NumPostazione, 100);
+    EXPECT_FALSE(s.PostazionePrincipaleOk);
+    EXPECT_EQ(s.ColoreChiaro, 0xF0FBFFu);  // custom colours off: back to the defaults
+    EXPECT_EQ(s.CartellaSalvataggio2, u".Salva2"_s);
+    EXPECT_EQ(s.TipoArrImportiPN, 31);
+    EXPECT_TRUE(base::statoSistema().testoRiservato[338].isEmpty());
+    EXPECT_EQ(base::statoSistema().numeroRiservato[370], 0);
+}
+
+TEST_F(DatiSistema, WindowSizeTextsGiveTheirPercentage)
+{
+    struct Caso {
+        QString testo;
+        int atteso;
+        bool errore;
+    };
+    const std::vector<Caso> casi = {
+        {u"150%"_s, 150, false},
+        {u"100%  (scelta consigliata)"_s, 100, false},
+        {shell::TestoScalaFinestre(0), 100, false},
+        {shell::TestoScalaFinestre(85), 85, false},
+        {u"molto"_s, 0, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        bool errore = false;
+        EXPECT_EQ(shell::ScalaDaTesto(c.testo, errore), c.atteso);
+        EXPECT_EQ(errore, c.errore);
+    }
+    EXPECT_EQ(shell::TestoScalaFinestre(100), u"100 % (scelta consigliata)"_s);
+    EXPECT_EQ(shell::VociScalaFinestre().size(), 16);
+}
+
+TEST_F(DatiSistema, SearchFindsCaptionsAndPageCodes)
+{
+    const QStringList indice = {
+        shell::RigaIndiceCerca(u" Salvare "_s, 50),
+        shell::RigaIndiceCerca(u"Ultimo salvataggio su questa cartella effettuato il"_s, 51),
+        shell::RigaIndiceCerca(u"Altezza righe tabelle (15-30)"_s, 92),
+        shell::RigaIndiceCerca(u"Firma 1"_s, 60),
+        shell::RigaIndiceCerca(u"a|b"_s, 40),
+    };
+    EXPECT_EQ(indice[0], u"Salvare  |  50"_s);
+    EXPECT_EQ(indice[4], u"a b  |  40"_s);
+    struct Caso {
+        QString testo;
+        QStringList didascalie;
+    };
+    const std::vector<Caso> casi = {
+        {u" salva "_s, {u"Salvare"_s, u"Ultimo salvataggio su questa cartella effettuato il"_s}},
+        {u"5"_s,
+         {u"Salvare"_s, u"Ultimo salvataggio su questa cartella effettuato il"_s,
+          u"Altezza righe tabelle (15-30)"_s}},
+        {u"   "_s, {}},
+        {u"nulla"_s, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        QStringList didascalie;
+        for (const QString& r : shell::CercaImpostazione(indice, c.testo))
+            didascalie.append(shell::DidascaliaRigaCerca(r));
+        EXPECT_EQ(didascalie, c.didascalie);
+    }
+    EXPECT_EQ(shell::CodiceRigaCerca(indice[1]), 51);
+    EXPECT_EQ(shell::DidascaliaGruppo(u"Gruppo"_s, {u"Si"_s, u"No"_s, u"solo sulla Cartella1"_s}),
+              u"Gruppo > solo sulla Cartella1"_s);
+}
+
+TEST_F(DatiSistema, HintsCarryTheirHelpNumberAfterTheMark)
+{
+    const std::vector<std::pair<QString, int>> casi = {
+        {u"Prima riga §8001"_s, 8001},
+        {u"§12"_s, 12},
+        {u"Testo senza segno"_s, 0},
+        {u"§0"_s, 0},
+        {u"§x"_s, 0},
+        {u"§"_s, 0},
+        {u"a §12345678901"_s, 1234567890},
+    };
+    for (const auto& [testo, numero] : casi) {
+        SCOPED_TRACE(testo.toStdString());
+        EXPECT_EQ(shell::NumeroHelpSuggerimento(testo), numero);
+    }
+}
+
+TEST_F(DatiSistema, TreeOfEachMode)
+{
+    int selezionato = 0;
+    const auto multi = shell::AlberoPagine(2, selezionato);
+    ASSERT_EQ(multi.size(), 1u);
+    EXPECT_EQ(multi[0].testo, u"Multiutenza"_s);
+    ASSERT_EQ(multi[0].figli.size(), 1u);
+    EXPECT_EQ(multi[0].figli[0].testo, u"Cartelle"_s);
+    EXPECT_EQ(selezionato, 41);
+
+    const auto tutto = shell::AlberoPagine(0, selezionato);
+    EXPECT_EQ(selezionato, 90);
+    std::vector<int> codici;
+    const std::function<void(const shell::NodoPagina&)> visita = [&](const shell::NodoPagina& n) {
+        codici.push_back(n.codice);
+        EXPECT_FALSE(shell::TitoloPaginaCodice(n.codice).isEmpty());
+        for (const auto& f : n.figli)
+            visita(f);
+    };
+    for (const auto& n : tutto)
+        visita(n);
+    std::sort(codici.begin(), codici.end());
+    EXPECT_TRUE(std::equal(codici.begin(), codici.end(), shell::CodiciPagine.begin(),
+                           shell::CodiciPagine.end()));
+    EXPECT_FALSE(shell::CodicePaginaValido(33));
+}
+
+TEST_F(DatiSistema, TheCounterButtonSetsBothCountersAndSavesAtOnce)
+{
+    int secondo = 0;
+    int salvataggi = 0;
+    shell::serviziDatiSistema().impostaNumProgrPN2 = [&](int n) { secondo = n; };
+    base::serviziAvvio().SaveNumProgrPNota = [&](bool forzato) {
+        EXPECT_TRUE(forzato);
+        ++salvataggi;
+    };
+    shell::AggiornaNumeroPrimaNota(u"2500"_s);
+    EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, 2500);
+    EXPECT_EQ(secondo, 2500);
+    EXPECT_EQ(salvataggi, 1);
+    EXPECT_TRUE(rec.texts().isEmpty());
+
+    shell::AggiornaNumeroPrimaNota(u"12a"_s);
+    EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, 0);
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.texts().first().endsWith(u"Valore numerico errato (12a)"_s))
+        << rec.texts().first().toStdString();
+}
+
+TEST_F(DatiSistema, HeadingLinesAreSavedWhenChangedAndReadAtTheNextStart)
+{
+    shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+    shell::ControlliInImpostazioni(v);
+    EXPECT_FALSE(QFile::exists(shell::PercorsoIntestazioneStudio()));
+
+    v.IntestazioneStudio[0] = u"Studio Rossi"_s;
+    v.IntestazioneStudio[7] = u"Città"_s;
+    shell::ControlliInImpostazioni(v);
+    ASSERT_TRUE(QFile::exists(shell::PercorsoIntestazioneStudio()));
+
+    shell::statoNote() = {};
+    shell::CaricaIntestazioneStudio();
+    EXPECT_EQ(shell::statoNote().IntestazioneStudio, v.IntestazioneStudio);
+}
+
+TEST_F(DatiSistema, SearchFileHoldsCaptionTitleAndOne)
+{
+    const QString percorso = dir.path() + u"/cerca.txt"_s;
+    ASSERT_TRUE(shell::SalvaIndiceCerca(percorso, {{u" Salvare "_s, 50}, {u"Firma 1"_s, 60}}));
+    EXPECT_EQ(parametritest::readBytes(percorso),
+              "Salvare   |   Salvataggio (backup)   |   1\r\n"
+              "Firma 1   |   Personalizza -> Dati Utente   |   1\r\n");
+}
+
+TEST_F(DatiSistema, OkWritesTheThreeFilesAndCancelReadsThemBack)
+{
+    ASSERT_TRUE(base::ScriviSys());
+    ASSERT_TRUE(base::ScriviMulti());
+    ASSERT_TRUE(base::ScriviUltima());
+    shell::PreparaDatiSistema();
+
+    base::impostazioni().Firma1 = u"Annullata"_s;
+    base::ultima().ScrittaContoRapido1 = u"Annullata"_s;
+    shell::AnnullaDatiSistema();
+    EXPECT_TRUE(base::impostazioni().Firma1.isEmpty());
+    EXPECT_EQ(base::ultima().ScrittaContoRapido1, u"Cassa"_s);
+
+    shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+    v.Firma1 = u"Il titolare"_s;
+    v.ScrittaContoRapido1 = u"Posta"_s;
+    shell::ControlliInImpostazioni(v);
+    ASSERT_TRUE(shell::ConfermaDatiSistema());
+    EXPECT_TRUE(readLines(base::PercorsoFileSys()).contains(u"Il titolare"_s));
+    EXPECT_TRUE(readLines(base::PercorsoUltima()).contains(u"Posta"_s));
+    EXPECT_EQ(readLines(base::PercorsoMulti()).size(), base::RigheMulti);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+}
+
+}  // namespace
