@@ -1,0 +1,304 @@
+#include "base/parametri_test_env.h"
+#include "shell/avvio_programma.h"
+#include "shell/note.h"
+#include "shell/ui/form_arro_sc.h"
+#include "shell/ui/form_dati_sistema.h"
+#include "shell/ui/gruppo_radio.h"
+#include "support/control.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using parametritest::readBytes;
+using parametritest::readLines;
+using shell::ui::TFormDatSys;
+using testsupport::control;
+
+namespace {
+
+/// Runs azione on the settings dialog once it is shown modally.
+void quandoAperto(std::function<void(TFormDatSys&)> azione)
+{
+    QTimer::singleShot(0, [azione] {
+        auto* d = qobject_cast<TFormDatSys*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        azione(*d);
+    });
+}
+
+void clic(QAbstractButton* b)
+{
+    ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
+    ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    // A check box takes clicks on its box and text only, not on the rest of its row.
+    const QPoint punto =
+        qobject_cast<QCheckBox*>(b) ? QPoint(6, b->height() / 2) : b->rect().center();
+    QTest::mouseClick(b, Qt::LeftButton, {}, punto);
+}
+
+void scrivi(QLineEdit* e, const QString& testo)
+{
+    e->selectAll();
+    QTest::keyClicks(e, testo);
+}
+
+class FormDatiSistema : public parametritest::AmbienteParametri {
+protected:
+    void SetUp() override
+    {
+        AmbienteParametri::SetUp();
+        base::cartelle().CartellaPdfDocumenti = dir.path() + u"/Documenti/"_s;
+        base::cartelle().CartellaXmlFatture = dir.path() + u"/Fatture/"_s;
+        base::impostazioni().ModoCartelle = 2;
+        ASSERT_TRUE(base::ScriviSys());
+        ASSERT_TRUE(base::ScriviUltima());
+        // The shared data file exists only once the dialog has saved it.
+        QFile::remove(base::PercorsoMulti());
+        rec.clear();
+    }
+
+    QByteArray cartelleSistema() const { return readBytes(base::PercorsoCartelleSistema()); }
+};
+
+TEST_F(FormDatiSistema, OkWritesTheSettingsTheUserChanged)
+{
+    const QStringList sysPrima = readLines(base::PercorsoFileSys());
+    ASSERT_EQ(sysPrima.at(59), u"1"_s);  // "Stampare la data odiena nelle stampe"
+    quandoAperto([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(90);
+        clic(control<QCheckBox>(d, "CheckBoxStampaData"));
+        d.AttivaPaginaCodice(60);
+        scrivi(control<QLineEdit>(d, "EditFirma1"), u"Il titolare"_s);
+        scrivi(control<QLineEdit>(d, "EditRiga1"), u"Studio Bianchi"_s);
+        d.AttivaPaginaCodice(70);
+        scrivi(control<QLineEdit>(d, "EditContoRapido1"), u"Posta"_s);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    EXPECT_TRUE(shell::ui::ApriDatiSistema(0));
+
+    const QStringList sys = readLines(base::PercorsoFileSys());
+    EXPECT_EQ(sys.at(59), QString());
+    EXPECT_TRUE(sys.contains(u"Il titolare"_s));
+    EXPECT_TRUE(readLines(base::PercorsoUltima()).contains(u"Posta"_s));
+    EXPECT_EQ(readLines(base::PercorsoMulti()).size(), base::RigheMulti);
+    EXPECT_EQ(readLines(shell::PercorsoIntestazioneStudio()).value(0), u"Studio Bianchi"_s);
+    EXPECT_FALSE(base::impostazioni().StampaDataOk);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(FormDatiSistema, CancelLeavesEveryFileAsItWasEvenAfterRestoringTheDefaults)
+{
+    base::impostazioni().Firma1 = u"Firma salvata"_s;
+    base::impostazioni().SeparatoreMigliaia = 0;
+    ASSERT_TRUE(base::ScriviSys());
+    ASSERT_TRUE(base::ScriviMulti());
+    const QByteArray sys = readBytes(base::PercorsoFileSys());
+    const QByteArray multi = readBytes(base::PercorsoMulti());
+    const QByteArray ultima = readBytes(base::PercorsoUltima());
+    const QByteArray cartelle = cartelleSistema();
+    rec.answers = {1};  // "Si" to the restore question
+
+    quandoAperto([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(90);
+        clic(control<QCheckBox>(d, "CheckBoxComandiRiservati"));
+        clic(control<QPushButton>(d, "BitBtnRipristina"));
+        d.AttivaPaginaCodice(60);
+        EXPECT_TRUE(control<QLineEdit>(d, "EditFirma1")->text().isEmpty());
+        scrivi(control<QLineEdit>(d, "EditFirma1"), u"Da buttare"_s);
+        clic(control<QPushButton>(d, "BitBtnAnnulla"));
+    });
+    EXPECT_FALSE(shell::ui::ApriDatiSistema(0));
+
+    ASSERT_EQ(rec.entries.size(), 1u);
+    EXPECT_EQ(rec.entries[0].text, u"Confermi \"Ripristino\" parametri di default"_s);
+    EXPECT_EQ(readBytes(base::PercorsoFileSys()), sys);
+    EXPECT_EQ(readBytes(base::PercorsoMulti()), multi);
+    EXPECT_EQ(readBytes(base::PercorsoUltima()), ultima);
+    EXPECT_EQ(cartelleSistema(), cartelle);
+    EXPECT_EQ(base::impostazioni().Firma1, u"Firma salvata"_s);
+    EXPECT_EQ(base::impostazioni().SeparatoreMigliaia, 0);
+    EXPECT_FALSE(shell::statoProgramma().ComandiRiservatiOk);
+}
+
+TEST_F(FormDatiSistema, Issue22_OkKeepsThePdfAndXmlFolders)
+{
+    quandoAperto([](TFormDatSys& d) { clic(control<QPushButton>(d, "BitBtnOk")); });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(base::cartelle().CartellaPdfDocumenti, dir.path() + u"/Documenti/"_s);
+    EXPECT_EQ(base::cartelle().CartellaXmlFatture, dir.path() + u"/Fatture/"_s);
+    const QStringList righe = readLines(base::PercorsoCartelleSistema());
+    EXPECT_TRUE(righe.contains(dir.path() + u"/Documenti/"_s)) << righe.join(u'|').toStdString();
+    EXPECT_TRUE(righe.contains(dir.path() + u"/Fatture/"_s)) << righe.join(u'|').toStdString();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+
+    // A new server folder takes them along and asks for a restart.
+    const QString nuovo = dir.path() + u"/Nuovo/"_s;
+    quandoAperto([nuovo](TFormDatSys& d) {
+        d.AttivaPaginaCodice(41);
+        scrivi(control<QLineEdit>(d, "EditCartellaServer"), nuovo);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(base::cartelle().CartellaPdfDocumenti, nuovo);
+    EXPECT_EQ(base::cartelle().CartellaXmlFatture, nuovo);
+    EXPECT_TRUE(rec.texts().contains(
+        u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s));
+}
+
+TEST_F(FormDatiSistema, SearchingSalvaListsTheBackupPagesCaptions)
+{
+    TFormDatSys d(0);
+    d.show();
+    auto* schede = control<QTabWidget>(d, "PageControlSinistra");
+    schede->setCurrentIndex(1);
+    QTest::keyClicks(control<QLineEdit>(d, "EditCerca"), u"salva"_s);
+    auto* risultati = control<QListWidget>(d, "ListBoxCerca");
+    QStringList trovate;
+    for (int i = 0; i < risultati->count(); ++i)
+        trovate.append(risultati->item(i)->text());
+    for (const QString& attesa :
+         {u"Salvataggio (backup)"_s, u"Effettuare il salvataggio dei dati"_s,
+          u"Ultimo salvataggio su questa cartella effettuato il"_s})
+        EXPECT_TRUE(trovate.contains(attesa)) << trovate.join(u'|').toStdString();
+    for (const QString& t : trovate)
+        EXPECT_TRUE(t.contains(u"salva"_s, Qt::CaseInsensitive)) << t.toStdString();
+
+    const int ultima =
+        int(trovate.indexOf(u"Ultimo salvataggio su questa cartella effettuato il"_s));
+    QTest::mouseClick(risultati->viewport(), Qt::LeftButton, {},
+                      risultati->visualItemRect(risultati->item(ultima)).center());
+    EXPECT_EQ(d.paginaAttiva(), 51);
+    EXPECT_EQ(control<QLabel>(d, "Label_cf")->text(), u"Salvataggio -> Cartelle di salvataggio"_s);
+
+    // Hidden controls leave the index: with backups off their group is gone.
+    d.AttivaPaginaCodice(50);
+    clic(control<QCheckBox>(d, "CheckBoxSalvataggio"));
+    EXPECT_FALSE(control<QGroupBox>(d, "GroupBoxSalvare")->isVisibleTo(&d));
+    d.CercaImpostazione();
+    trovate.clear();
+    for (int i = 0; i < risultati->count(); ++i)
+        trovate.append(risultati->item(i)->text());
+    EXPECT_FALSE(trovate.contains(u"All'avvio del programma"_s));
+    EXPECT_TRUE(trovate.contains(u"Effettuare il salvataggio dei dati"_s));
+}
+
+TEST_F(FormDatiSistema, TheMultiUserModeShowsOnlyTheFolderPages)
+{
+    TFormDatSys d(2);
+    d.show();
+    auto* albero = control<QTreeWidget>(d, "TreeView1");
+    ASSERT_EQ(albero->topLevelItemCount(), 1);
+    EXPECT_EQ(albero->topLevelItem(0)->text(0), u"Multiutenza"_s);
+    EXPECT_EQ(albero->currentItem()->text(0), u"Cartelle"_s);
+    EXPECT_EQ(d.paginaAttiva(), 41);
+    EXPECT_EQ(control<QLabel>(d, "Label_cf")->text(), u"Cartelle"_s);
+
+    TFormDatSys tutto(0);
+    tutto.show();
+    EXPECT_EQ(control<QTreeWidget>(tutto, "TreeView1")->topLevelItemCount(), 6);
+    EXPECT_EQ(tutto.paginaAttiva(), 90);
+}
+
+TEST_F(FormDatiSistema, ModifyAndReservedBoxesGateTheirControls)
+{
+    TFormDatSys d(0);
+    d.show();
+    struct Caso {
+        const char* controllo;
+        const char* casella;
+        bool visibilita;  // else enabling
+        int pagina;
+    };
+    const std::vector<Caso> casi = {
+        {"CheckBoxTouchScreen", "CheckBoxModifica", false, 92},
+        {"EditNumProgrPN", "CheckBoxModifica", false, 70},
+        {"CheckBoxTronca", "CheckBoxModifica", false, 30},
+        {"EditFattoreScalaPdf", "CheckBoxComandiRiservati", true, 90},
+        {"BitBtnRipristina", "CheckBoxComandiRiservati", true, 90},
+        {"SpinEditOra", "CheckBoxSalvaGiorno", true, 50},
+        {"ComboBoxScala", "CheckBoxScalaFinestre", true, 92},
+        {"EditCartellaSalvataggio2", "CheckBoxCartella2", true, 51},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.controllo);
+        d.AttivaPaginaCodice(c.pagina);
+        auto* w = control<QWidget>(d, c.controllo);
+        auto* casella = control<QCheckBox>(d, c.casella);
+        if (std::string(c.casella) == "CheckBoxScalaFinestre")
+            clic(control<QCheckBox>(d, "CheckBoxModifica"));
+        const auto stato = [&] { return c.visibilita ? w->isVisibleTo(&d) : w->isEnabled(); };
+        const bool prima = stato();
+        EXPECT_EQ(prima, casella->isChecked());
+        casella->click();
+        EXPECT_EQ(stato(), !prima);
+        casella->click();
+        EXPECT_EQ(stato(), prima);
+        if (std::string(c.casella) == "CheckBoxScalaFinestre")
+            clic(control<QCheckBox>(d, "CheckBoxModifica"));
+    }
+}
+
+TEST_F(FormDatiSistema, WindowSizeAndPictureCodesReachTheSettings)
+{
+    quandoAperto([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(92);
+        clic(control<QCheckBox>(d, "CheckBoxModifica"));
+        auto* scala = control<QCheckBox>(d, "CheckBoxScalaFinestre");
+        if (!scala->isChecked())
+            clic(scala);
+        auto* lista = control<QComboBox>(d, "ComboBoxScala");
+        lista->setCurrentIndex(lista->findText(u"150%"_s));
+        d.AttivaPaginaCodice(31);
+        QTimer::singleShot(0, [] {
+            auto* arro = qobject_cast<shell::ui::TFormArroSc*>(QApplication::activeModalWidget());
+            ASSERT_NE(arro, nullptr);
+            clic(control<QPushButton>(arro, "ButtonNessuno"));
+        });
+        clic(control<QPushButton>(d, "ButtonArrQuantita"));
+        EXPECT_EQ(control<QLineEdit>(d, "EditArrQuantita")->text(), [] {
+            QString t;
+            shell::DescrizioneArrotondamento(0, t);
+            return t;
+        }());
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(base::impostazioni().ScalaFinestre, 150);
+    EXPECT_TRUE(base::impostazioni().ScalaFinestreOk);
+    EXPECT_EQ(base::impostazioni().TipoArrQuantita, 0);
+}
+
+TEST_F(FormDatiSistema, HintsWithTheMarkLoadTheirHelpText)
+{
+    TFormDatSys d(0);
+    d.show();
+    auto* pannello = control<QTextEdit>(d, "RichEdit1");
+    auto* qualunque = control<QPushButton>(d, "BitBtnOk");
+    qualunque->setToolTip(u"Riga di aiuto §8002"_s);
+    QHelpEvent evento(QEvent::ToolTip, QPoint(2, 2), qualunque->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(qualunque, &evento);
+    EXPECT_EQ(d.ultimoHelp(), 8002);
+    EXPECT_TRUE(pannello->toPlainText().endsWith(u"FormDatSys8002.rtf"_s))
+        << pannello->toPlainText().toStdString();
+}
+
+}  // namespace
