@@ -250,3 +250,17 @@ TEST_F(Installa, MainMenuOpensTheBackupDialog)
 }
 
 }  // namespace
+
+TEST_F(Installa, MainMenuOpensTheSystemSettings)
+{
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.aggiornaDisponibilita();
+    QAction* voce = f.voce(u"DatiSistema1"_s);
+    ASSERT_TRUE(voce);
+    ASSERT_TRUE(voce->isEnabled());
+    modali.clear();
+    voce->trigger();
+    ASSERT_EQ(modali.size(), 1);
+    EXPECT_TRUE(modali.first().endsWith(u"Dati di Sistema"_s)) << modali.first().toStdString();
+}

@@ -182,6 +182,11 @@ TEST_F(FormDatiSistema, SearchingSalvaListsTheBackupPagesCaptions)
     for (const QString& t : trovate)
         EXPECT_TRUE(t.contains(u"salva"_s, Qt::CaseInsensitive)) << t.toStdString();
 
+    // Enter in the search opens the first result and leaves the dialog open.
+    QTest::keyClick(control<QLineEdit>(d, "EditCerca"), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.paginaAttiva(), 50);
+
     const int ultima =
         int(trovate.indexOf(u"Ultimo salvataggio su questa cartella effettuato il"_s));
     QTest::mouseClick(risultati->viewport(), Qt::LeftButton, {},

@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -441,6 +442,16 @@ bool TFormDatSys::eventFilter(QObject* oggetto, QEvent* evento)
                 if (tag.isValid() &&
                     (evento->type() == QEvent::Enter || w->property("helpAlClic").toBool()))
                     MostraHelpTag(tag.toInt());
+            }
+            break;
+        case QEvent::KeyPress:
+            // Enter in the search opens the selected result instead of closing with OK.
+            if (oggetto == m_cerca) {
+                const int tasto = static_cast<QKeyEvent*>(evento)->key();
+                if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+                    ApriVoceCerca(std::max(m_risultati->currentRow(), 0));
+                    return true;
+                }
             }
             break;
         case QEvent::MouseButtonDblClick:
