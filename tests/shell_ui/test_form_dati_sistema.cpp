@@ -292,6 +292,24 @@ TEST_F(FormDatiSistema, WindowSizeAndPictureCodesReachTheSettings)
     EXPECT_EQ(base::impostazioni().TipoArrQuantita, 0);
 }
 
+TEST_F(FormDatiSistema, TheCounterButtonWritesTheNumberAtOnce)
+{
+    std::vector<bool> salvataggi;
+    base::serviziAvvio().SaveNumProgrPNota = [&](bool forzato) { salvataggi.push_back(forzato); };
+    base::statoRoutineVarie().NumProgrPN = 1200;
+    TFormDatSys d(0);
+    d.show();
+    d.AttivaPaginaCodice(70);
+    auto* numero = control<QLineEdit>(d, "EditNumProgrPN");
+    EXPECT_EQ(numero->text(), u"1200"_s);
+    EXPECT_FALSE(numero->isEnabled());
+    clic(control<QCheckBox>(d, "CheckBoxModifica"));
+    scrivi(numero, u"3000"_s);
+    clic(control<QPushButton>(d, "ButtonAggiornaNumProgr"));
+    EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, 3000);
+    EXPECT_EQ(salvataggi, std::vector<bool>{true});
+}
+
 TEST_F(FormDatiSistema, HintsWithTheMarkLoadTheirHelpText)
 {
     TFormDatSys d(0);

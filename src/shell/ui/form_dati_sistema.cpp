@@ -251,8 +251,10 @@ bool TFormDatSys::AttivaPaginaCodice(int codice)
 void TFormDatSys::ImpostazioniInControlli()
 {
     AggiornaControlliDatSys();
+    m_caricando = true;
     for (const Legame& l : m_legami)
         l.carica(m_valori);
+    m_caricando = false;
     for (CodiceArrotondamento& c : m_codici) {
         QString descrizione;
         DescrizioneArrotondamento(m_valori.*c.campo, descrizione);
@@ -344,8 +346,10 @@ void TFormDatSys::CercaImpostazione()
         return;
     m_risultati->clear();
     m_risultatiCompleti = shell::CercaImpostazione(m_indice, m_cerca->text());
-    for (const QString& riga : m_risultatiCompleti)
-        m_risultati->addItem(DidascaliaRigaCerca(riga));
+    for (const QString& riga : m_risultatiCompleti) {
+        auto* voce = new QListWidgetItem(DidascaliaRigaCerca(riga), m_risultati);
+        voce->setToolTip(voce->text());
+    }
 }
 
 void TFormDatSys::ApriVoceCerca(int riga)

@@ -149,6 +149,7 @@ private:
     QString m_ultimoPercorsoHelp;
     bool m_mostrata = false;
     bool m_chiusa = false;
+    bool m_caricando = false;  // the controls are being filled: no help follows them
 
     QSplitter* m_splitter = nullptr;
     QTabWidget* m_schede = nullptr;

@@ -121,7 +121,10 @@ GruppoRadio* TFormDatSys::gruppo(const QString& nome, const QString& titolo,
     etichetta(g, tag);
     g->setProperty("helpAlClic", true);
     m_conSuggerimento.push_back(g);
-    connect(g, &GruppoRadio::indiceCambiato, this, [this, tag] { MostraHelpTag(tag); });
+    connect(g, &GruppoRadio::indiceCambiato, this, [this, tag] {
+        if (!m_caricando)
+            MostraHelpTag(tag);
+    });
     m_legami.push_back(
         {[g, f](const ValoriDatSys& v) {
              g->setIndice(base::LimitaIndice(f(const_cast<ValoriDatSys&>(v)), g->conteggio()));
