@@ -289,6 +289,42 @@ TEST_F(DatiSistema, HeadingLinesAreSavedWhenChangedAndReadAtTheNextStart)
     EXPECT_EQ(shell::statoNote().IntestazioneStudio, v.IntestazioneStudio);
 }
 
+TEST_F(DatiSistema, HeadingLinesFileOfAnyLengthFillsTheEightLines)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        std::array<QString, 8> attese;
+    };
+    const std::vector<Caso> casi = {
+        {"cut short", "Studio\r\nVia Roma", {u"Studio"_s, u"Via Roma"_s}},
+        {"LF only, Windows-1252", "Caff\xe8\nX\n", {u"Caffè"_s, u"X"_s}},
+        {"empty", "", {}},
+        {"too long",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n",
+         {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile f(shell::PercorsoIntestazioneStudio());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        shell::statoNote().IntestazioneStudio.fill(u"vecchia"_s);
+        shell::CaricaIntestazioneStudio();
+        EXPECT_EQ(shell::statoNote().IntestazioneStudio, c.attese);
+    }
+    // Eight lines read are written back byte for byte.
+    const QByteArray otto = "a\r\nb\r\n\r\nd\r\ne\r\nf\r\ng\r\nh\r\n";
+    QFile f(shell::PercorsoIntestazioneStudio());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(otto);
+    f.close();
+    shell::CaricaIntestazioneStudio();
+    ASSERT_TRUE(shell::SalvaIntestazioneStudio());
+    EXPECT_EQ(parametritest::readBytes(shell::PercorsoIntestazioneStudio()), otto);
+}
+
 TEST_F(DatiSistema, SearchFileHoldsCaptionTitleAndOne)
 {
     const QString percorso = dir.path() + u"/cerca.txt"_s;
