@@ -67,7 +67,7 @@ protected:
 
 private:
     struct Legame {
-        std::function<void(const ValoriDatSys&)> carica;
+        std::function<void(ValoriDatSys&)> carica;
         std::function<void(ValoriDatSys&)> salva;
     };
     struct VoceIndice {

@@ -18,9 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,117 +52,6 @@ QHBoxLayout* riga(QVBoxLayout* colonna)
 }
 
 }  // namespace
-
-// Control builders
-
-void TFormDatSys::etichetta(QWidget* controllo, int tag)
-{
-    controllo->setProperty("tagHelp", tag);
-}
-
-void TFormDatSys::indicizza(QWidget* controllo, const QString& didascalia, int codice)
-{
-    m_voci.push_back({controllo, didascalia, codice});
-}
-
-void TFormDatSys::indicizzaGruppo(GruppoRadio* g, int codice)
-{
-    indicizza(g, DidascaliaGruppo(g->title(), g->voci()), codice);
-}
-
-void TFormDatSys::collegaAggiorna(QCheckBox* c)
-{
-    connect(c, &QCheckBox::clicked, this, [this] { AggiornaControlliDatSys(); });
-}
-
-QCheckBox* TFormDatSys::casella(const QString& nome, const QString& testo, int tag,
-                                std::function<bool&(ValoriDatSys&)> f)
-{
-    QCheckBox* c = base::ui::makeCheckBox(this, nome, testo);
-    etichetta(c, tag);
-    m_legami.push_back(
-        {[c, f](const ValoriDatSys& v) { c->setChecked(f(const_cast<ValoriDatSys&>(v))); },
-         [c, f](ValoriDatSys& v) { f(v) = c->isChecked(); }});
-    return c;
-}
-
-QSpinBox* TFormDatSys::numero(const QString& nome, int minimo, int massimo, int tag,
-                              std::function<int&(ValoriDatSys&)> f)
-{
-    QSpinBox* s = base::ui::makeSpinBox(this, nome, minimo, massimo);
-    etichetta(s, tag);
-    m_legami.push_back(
-        {[s, f](const ValoriDatSys& v) { s->setValue(f(const_cast<ValoriDatSys&>(v))); },
-         [s, f](ValoriDatSys& v) { f(v) = s->value(); }});
-    return s;
-}
-
-QLineEdit* TFormDatSys::testo(const QString& nome, int tag,
-                              std::function<QString&(ValoriDatSys&)> f)
-{
-    auto* e = new QLineEdit(this);
-    e->setObjectName(nome);
-    etichetta(e, tag);
-    m_legami.push_back(
-        {[e, f](const ValoriDatSys& v) { e->setText(f(const_cast<ValoriDatSys&>(v))); },
-         [e, f](ValoriDatSys& v) { f(v) = e->text(); }});
-    return e;
-}
-
-GruppoRadio* TFormDatSys::gruppo(const QString& nome, const QString& titolo,
-                                 const QStringList& voci, int tag,
-                                 std::function<int&(ValoriDatSys&)> f)
-{
-    auto* g = new GruppoRadio(titolo, this);
-    g->setObjectName(nome);
-    g->setVoci(voci);
-    etichetta(g, tag);
-    g->setProperty("helpAlClic", true);
-    m_conSuggerimento.push_back(g);
-    connect(g, &GruppoRadio::indiceCambiato, this, [this, tag] {
-        if (!m_caricando)
-            MostraHelpTag(tag);
-    });
-    m_legami.push_back(
-        {[g, f](const ValoriDatSys& v) {
-             g->setIndice(base::LimitaIndice(f(const_cast<ValoriDatSys&>(v)), g->conteggio()));
-         },
-         [g, f](ValoriDatSys& v) { f(v) = std::max(g->indice(), 0); }});
-    return g;
-}
-
-QPushButton* TFormDatSys::pannelloColore(const QString& nome, int tag,
-                                         std::function<quint32&(ValoriDatSys&)> f)
-{
-    QPushButton* p = base::ui::makeButton(this, nome, QString());
-    p->setFixedSize(48, 22);
-    etichetta(p, tag);
-    m_legami.push_back(
-        {[this, p, f](const ValoriDatSys& v) { impostaColore(p, f(const_cast<ValoriDatSys&>(v))); },
-         [p, f](ValoriDatSys& v) { f(v) = p->property("colore").toUInt(); }});
-    if (!serviziDatiSistema().ScegliColore) {
-        base::ui::markNotAvailable(p, u"Scelta del colore non disponibile"_s);
-    } else {
-        connect(p, &QPushButton::clicked, this, [this, p] {
-            impostaColore(p, serviziDatiSistema().ScegliColore(p->property("colore").toUInt()));
-        });
-    }
-    return p;
-}
-
-QWidget* TFormDatSys::nuovaPagina(int codice, QVBoxLayout*& colonna)
-{
-    auto* scorrimento = new QScrollArea(m_pagineStack);
-    scorrimento->setObjectName(u"TabSheet"_s + QString::number(codice));
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    auto* pagina = new QWidget;
-    colonna = new QVBoxLayout(pagina);
-    scorrimento->setWidget(pagina);
-    m_pagineStack->addWidget(scorrimento);
-    m_pagine[codice] = scorrimento;
-    return pagina;
-}
 
 // Pages
 
@@ -475,7 +362,7 @@ void TFormDatSys::costruisciPagina51()
         s.ultimo->setProperty("helpAlClic", true);
         m_conSuggerimento.push_back(s.ultimo);
         QDateEdit* data = s.ultimo;
-        m_legami.push_back({[](const ValoriDatSys&) {},
+        m_legami.push_back({[](ValoriDatSys&) {},
                             [data, k](ValoriDatSys& v) {
                                 v.ultimoSalvataggioVisibile[k] = !data->isHidden();
                                 if (!v.ultimoSalvataggioVisibile[k])
@@ -726,7 +613,7 @@ void TFormDatSys::costruisciPagina92()
     etichetta(m_percentuale, 9204);
     QComboBox* percentuale = m_percentuale;
     m_legami.push_back(
-        {[percentuale](const ValoriDatSys& v) { percentuale->setEditText(v.ScalaFinestre); },
+        {[percentuale](ValoriDatSys& v) { percentuale->setEditText(v.ScalaFinestre); },
          [this, percentuale](ValoriDatSys& v) {
              v.ScalaFinestre = percentuale->currentText();
              v.scalaFinestreVisibile = !m_scala->isHidden();
@@ -747,7 +634,7 @@ void TFormDatSys::costruisciPagina92()
     m_apertura->setProperty("helpAlClic", true);
     m_conSuggerimento.push_back(m_apertura);
     QComboBox* apertura = m_apertura;
-    m_legami.push_back({[apertura](const ValoriDatSys& v) {
+    m_legami.push_back({[apertura](ValoriDatSys& v) {
                             apertura->setCurrentIndex(
                                 base::LimitaIndice(v.AperturaFinestre, apertura->count()));
                         },
