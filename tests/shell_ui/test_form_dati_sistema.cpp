@@ -1,4 +1,5 @@
 #include "base/parametri_test_env.h"
+#include "base/percorsi_condivisi.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
 #include "shell/ui/form_arro_sc.h"
@@ -10,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -308,6 +311,31 @@ TEST_F(FormDatiSistema, TheCounterButtonWritesTheNumberAtOnce)
     clic(control<QPushButton>(d, "ButtonAggiornaNumProgr"));
     EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, 3000);
     EXPECT_EQ(salvataggi, std::vector<bool>{true});
+}
+
+TEST_F(FormDatiSistema, ClosingRewritesAnExistingSearchFileWithEveryCaption)
+{
+    const QString cerca = base::PercorsoMemoCerca(3);
+    base::impostazioni().SalvataggioOk = false;  // its boxes are hidden, yet listed
+    ASSERT_TRUE(base::ScriviSys());
+    {
+        TFormDatSys d(0);
+        d.show();
+        d.reject();
+    }
+    EXPECT_FALSE(QFile::exists(cerca));
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cerca).absolutePath()));
+    parametritest::writeLines(cerca, {});
+    {
+        TFormDatSys d(0);
+        d.show();
+        d.reject();
+    }
+    const QStringList righe = readLines(cerca);
+    EXPECT_TRUE(righe.contains(u"All'avvio del programma   |   Salvataggio (backup)   |   1"_s))
+        << righe.join(u'|').toStdString();
+    EXPECT_TRUE(righe.contains(u"Firma 1   |   Personalizza -> Dati Utente   |   1"_s));
 }
 
 TEST_F(FormDatiSistema, HintsWithTheMarkLoadTheirHelpText)
