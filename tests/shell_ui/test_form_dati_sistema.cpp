@@ -6,6 +6,7 @@
 #include "shell/ui/form_dati_sistema.h"
 #include "shell/ui/gruppo_radio.h"
 #include "support/control.h"
+#include "support/file_bytes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -336,6 +337,26 @@ TEST_F(FormDatiSistema, ClosingRewritesAnExistingSearchFileWithEveryCaption)
     EXPECT_TRUE(righe.contains(u"All'avvio del programma   |   Salvataggio (backup)   |   1"_s))
         << righe.join(u'|').toStdString();
     EXPECT_TRUE(righe.contains(u"Firma 1   |   Personalizza -> Dati Utente   |   1"_s));
+}
+
+TEST_F(FormDatiSistema, HelpPaneShowsThePageTextAndEnlargesIt)
+{
+    const QString aiuto = base::PercorsoRtfHelp(u"FormDatSys"_s, 90);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(aiuto).absolutePath()));
+    testsupport::writeBytes(aiuto, "{\\rtf1\\ansi Personalizza la stampa\\par Seconda riga\\par}");
+    QStringList aperti;
+    shell::serviziPrincipale().VisualizzaFileRtf = [&](const QString& file, const QString& titolo,
+                                                       bool stampa, bool modifica, bool word) {
+        aperti.append(file + u'|' + titolo + u'|' + QString::number(stampa) +
+                      QString::number(modifica) + QString::number(word));
+    };
+    TFormDatSys d(0);
+    d.show();
+    EXPECT_EQ(d.paginaAttiva(), 90);
+    EXPECT_TRUE(
+        control<QTextEdit>(d, "RichEdit1")->toPlainText().startsWith(u"Personalizza la stampa"_s));
+    clic(control<QPushButton>(d, "SpeedButtonIngrandisci"));
+    EXPECT_EQ(aperti, QStringList{aiuto + u"|Help|110"_s});
 }
 
 TEST_F(FormDatiSistema, HintsWithTheMarkLoadTheirHelpText)

@@ -415,9 +415,10 @@ void TFormDatSys::impostaSuggerimentiHelp()
 void TFormDatSys::ingrandisciHelp()
 {
     const auto& visualizza = serviziPrincipale().VisualizzaFileRtf;
-    if (!visualizza || m_ultimoPercorsoHelp.isEmpty())
+    if (!visualizza || m_ultimoPercorsoHelp.isEmpty() || !QFile::exists(m_ultimoPercorsoHelp))
         return;
-    visualizza(m_ultimoPercorsoHelp, u"Dati di Sistema"_s, false);
+    // The help text opens printable and editable, never in the word processor.
+    visualizza(m_ultimoPercorsoHelp, u"Help"_s, true, true, false);
     const int tag = m_ultimoHelp;
     m_ultimoHelp = -1;
     MostraHelpTag(tag);
