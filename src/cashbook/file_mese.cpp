@@ -8,6 +8,7 @@
 #include "base/testo.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/importo_file.h"
+#include "platform/append_file.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
@@ -349,6 +350,20 @@ platform::Result writeMonthFile(const QString& path, const QByteArray& bytes)
     if (QFileInfo::exists(target))
         return platform::Result::failure(u"Impossibile cancellare il file"_s, target);
     return platform::Result::success();
+}
+
+platform::Result appendMonthFile(const QString& path, const QByteArray& bytes)
+{
+    const QString target = platform::findExistingPath(path);
+    QByteArray dati = bytes;
+    QFile f(target);
+    if (!bytes.isEmpty() && f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1)) {
+        const QByteArray ultimo = f.read(1);
+        if (!ultimo.isEmpty())
+            dati.prepend(lineEndBeforeAppend(ultimo.front()));
+    }
+    f.close();
+    return platform::appendBytes(target, dati, platform::AppendSync::Yes);
 }
 
 void LiberaMovimenti()

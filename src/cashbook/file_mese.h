@@ -121,6 +121,10 @@ QByteArray lineEndBeforeAppend(std::optional<char> lastByte);
 /// the file rewritten.
 [[nodiscard]] platform::Result writeMonthFile(const QString& path, const QByteArray& bytes);
 
+/// Appends month-file bytes (a line end first when the file's last line has none) with one
+/// durable write, creating the file when missing; a failure leaves it byte for byte as it was.
+[[nodiscard]] platform::Result appendMonthFile(const QString& path, const QByteArray& bytes);
+
 void LiberaMovimenti();
 /// Appends the movements of the file to ListaMovimenti (emptied first when asked).
 /// A file that cannot be opened reads as empty, without a message. A bad number line

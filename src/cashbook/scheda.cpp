@@ -97,13 +97,16 @@ struct RigheDaSalvare {
     double uscite = 0;
 };
 
-/// Reads the sheet's grid, account kind, month and year; changes nothing.
-RigheDaSalvare righeDaSalvare(const StatoScheda& s, const StatoContoAttivo& c)
+/// Reads the sheet's grid (rows da..a, or 1 to the last used row), account kind, month and
+/// year; changes nothing.
+RigheDaSalvare righeDaSalvare(const StatoScheda& s, const StatoContoAttivo& c, int da = 1,
+                              int a = -1)
 {
     RigheDaSalvare out;
-    const int ultima = ultimaRiga(s.griglia);
-    out.righe.reserve(static_cast<size_t>(ultima));
-    for (int i = 1; i <= ultima; ++i) {
+    const int ultima =
+        a < 0 ? ultimaRiga(s.griglia) : std::min(a, static_cast<int>(s.griglia.size()) - 1);
+    out.righe.reserve(static_cast<size_t>(std::max(ultima, 0)));
+    for (int i = std::max(da, 1); i <= ultima; ++i) {
         const RigaScheda& r = s.griglia[i];
         if (base::StringaVuota(r[ColCodice] + r[ColAnnotazione]))
             continue;
@@ -178,13 +181,49 @@ void proteggiRigheSalvate()
     s.movimentiProtetti = movimentiSalvati(righeDaSalvare(s, statoContoAttivo()).righe);
 }
 
-/// Modes 1 and 2 (transfers to and from other files) are not built: refused, never a
-/// silent success.
-platform::Result modoNonDisponibile(const QString& routine, int modo)
+/// Fills a grid row from a movement, as the month load shows it.
+void rigaDaMovimento(RigaScheda& r, const TMovPrimaNota& m, int riga)
 {
-    const QString motivo = routine + u": modo "_s + QString::number(modo) + u" non disponibile"_s;
-    base::ScriviErrArch(motivo);
-    return platform::Result::failure(motivo);
+    if (schedaUnica() && m.month != 0)
+        r[ColGiorno] = base::DataInTesto(m.day, m.month, m.year);
+    else
+        r[ColGiorno] = base::DueCifre(m.day);
+    r[ColCodice] = base::Maiuscolo(base::TogliSpazi(m.code));
+    r[ColAnnotazione] = m.annotation;
+    r[ColEntrate] = formattaImporto(m.amount);
+    r[ColUscite].clear();
+    r[ColProgressivo] = m.progressive != 0 ? QString::number(m.progressive) : QString();
+    PosizionaImporto(riga);
+}
+
+/// The file of a copy or paste: the sheet's clipboard file (mode 1) or the chosen one.
+QString fileTrasferimento(int modo, const QString& percorso)
+{
+    return modo == 1 ? NomeFileAppuntiScheda() : percorso;
+}
+
+/// Modes 1 and 2: the file's movements after the last used row, the grid grown to hold
+/// them all; the totals follow, the modified flag does not.
+platform::Result incollaDaFile(const QString& file)
+{
+    StatoScheda& s = statoScheda();
+    const ReadOutcome letto = LeggiFileMese(file, true);
+    const std::vector<TMovPrimaNota>& lista = statoMovimenti().ListaMovimenti;
+    const int n = static_cast<int>(lista.size());
+    const int prima = UltimaRigaScheda() + 1;
+    std::vector<RigaScheda>& g = griglia();
+    if (prima + n >= static_cast<int>(g.size()))
+        g.resize(static_cast<size_t>(prima + n + 1));
+    for (int i = 0; i < n; ++i)
+        rigaDaMovimento(g[static_cast<size_t>(prima + i)], lista[static_cast<size_t>(i)],
+                        prima + i);
+    for (size_t r = static_cast<size_t>(prima + n); r < g.size(); ++r)
+        g[r] = RigaScheda{};
+    LiberaMovimenti();
+    s.totali = CalcolaTotaliScheda(UltimaRigaScheda());
+    if (letto.partial())
+        return letto.status;
+    return platform::Result::success();
 }
 
 }  // namespace
@@ -249,9 +288,8 @@ void PosizionaImporto(int riga)
 
 platform::Result CaricaScheda(int modo, const QString& percorso)
 {
-    Q_UNUSED(percorso);
     if (modo != 0)
-        return modoNonDisponibile(u"CaricaScheda"_s, modo);
+        return incollaDaFile(fileTrasferimento(modo, percorso));
     StatoScheda& s = statoScheda();
     const StatoContoAttivo& c = statoContoAttivo();
     const QString file = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
@@ -270,19 +308,8 @@ platform::Result CaricaScheda(int modo, const QString& percorso)
     const int n = static_cast<int>(lista.size());
     PreparaGrigliaScheda(n > 60 ? n + 150 : std::max<int>(RigheSchedaIniziali, griglia().size()));
     std::vector<RigaScheda>& g = griglia();
-    for (int i = 0; i < n && i + 1 < static_cast<int>(g.size()); ++i) {
-        const TMovPrimaNota& m = lista[i];
-        RigaScheda& r = g[i + 1];
-        if (c.SchedaUnicaOk && m.month != 0)
-            r[ColGiorno] = base::DataInTesto(m.day, m.month, m.year);
-        else
-            r[ColGiorno] = base::DueCifre(m.day);
-        r[ColCodice] = base::Maiuscolo(base::TogliSpazi(m.code));
-        r[ColAnnotazione] = m.annotation;
-        r[ColEntrate] = formattaImporto(m.amount);
-        r[ColProgressivo] = m.progressive != 0 ? QString::number(m.progressive) : QString();
-        PosizionaImporto(i + 1);
-    }
+    for (int i = 0; i < n && i + 1 < static_cast<int>(g.size()); ++i)
+        rigaDaMovimento(g[i + 1], lista[i], i + 1);
     s.righeCaricate = n;
     LiberaMovimenti();
     if (s.registrazioniBloccate)
@@ -541,12 +568,55 @@ void ConvertiImportiScheda(bool aEuro)
     base::SegnalaDatiErrati(errore, u"Importi"_s);
 }
 
-platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda)
+MovimentiScheda MovimentiRigheScheda(int da, int a,
+                                     const std::function<QString(const QString&)>& progressivo)
 {
-    Q_UNUSED(soloRigaCorrente);
-    Q_UNUSED(accoda);
-    if (modo != 0)
-        return modoNonDisponibile(u"SalvaScheda"_s, modo);
+    const RigheDaSalvare r = righeDaSalvare(statoScheda(), statoContoAttivo(), da, a);
+    MovimentiScheda out;
+    for (const RigaSalvata& x : r.righe)
+        out.bytes += formatMovementLines(x.chiave, x.importo, x.annotazione, x.codice,
+                                         progressivo ? progressivo(x.progressivo) : x.progressivo);
+    out.righe = static_cast<int>(r.righe.size());
+    out.entrate = r.entrate;
+    out.uscite = r.uscite;
+    out.erroreData = r.erroreData;
+    out.erroreNumero = r.erroreNumero;
+    out.testoErrato = r.testoErrato;
+    return out;
+}
+
+void SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data)
+{
+    if (m.erroreData)
+        base::MostraErrore(data);
+    if (m.erroreNumero)
+        base::statoNumeri().UltimoTestoErrato = m.testoErrato;
+    base::SegnalaDatiErrati(m.erroreNumero, u"Scheda"_s);
+}
+
+platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda, int rigaCorrente,
+                             const QString& percorsoFile)
+{
+    if (modo != 0) {
+        // A copy into a file: the totals, the log and the modified flag stay as they are.
+        const QString file = fileTrasferimento(modo, percorsoFile);
+        const bool aggiungi = accoda || statoScheda().opzioni.aggiungiAppunti;
+        const MovimentiScheda m = soloRigaCorrente
+                                      ? MovimentiRigheScheda(rigaCorrente, rigaCorrente)
+                                      : MovimentiRigheScheda(1, -1);
+        platform::Result r = platform::Result::success();
+        // An append that has nothing to add keeps what the file already holds.
+        if (!aggiungi)
+            r = writeMonthFile(file, m.bytes);
+        else if (!m.bytes.isEmpty())
+            r = appendMonthFile(file, m.bytes);
+        if (!r.ok) {
+            base::MostraErrore(u"Nel salvataggio scheda"_s);
+            return r;
+        }
+        SegnalaErroriMovimenti(m, u"data errata"_s);
+        return r;
+    }
     StatoScheda& s = statoScheda();
     const StatoContoAttivo& c = statoContoAttivo();
     const QString percorso = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);

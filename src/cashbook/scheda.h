@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace cashbook {
@@ -100,16 +101,39 @@ void PreparaGrigliaScheda(int righe);
 int UltimaRigaScheda();
 /// Mode 0: the month file of the active account and month into the grid, with the totals of
 /// the earlier months; a file read only in part, or there but unreadable, is a failure (the
-/// grid holds what was read, and letturaParziale is set). Modes 1 and 2 (transfers) are not
-/// built yet: refused and logged, the grid untouched.
+/// grid holds what was read, and letturaParziale is set). Modes 1 ("SchedaPn.tmp") and 2
+/// (percorso) paste the file's movements, unsorted and with their own progressives, after
+/// the last used row; the grid grows to hold them all. The modified flag is not set.
 [[nodiscard]] platform::Result CaricaScheda(int modo, const QString& percorso = QString());
 /// Mode 0: rewrites the month file from the grid and puts the sheet's sums in place of the
 /// month's totals. Failures are shown; the modified flag stays set after a failed write.
 /// Under registrazioniBloccate a grid that changed or lost a saved movement is refused, and
 /// a month file loaded only in part (letturaParziale) is never written or deleted. Modes 1
-/// and 2 are refused and logged, nothing written.
+/// ("SchedaPn.tmp") and 2 (percorsoFile) copy the rows (or the current row) into that file
+/// in month-file format, rewriting it (no row: deleted) or appending with accoda or
+/// "Aggiungi senza cancellare"; an append with no row leaves the file as it was. Nothing
+/// else is touched.
 [[nodiscard]] platform::Result SalvaScheda(int modo, bool soloRigaCorrente = false,
-                                           bool accoda = false);
+                                           bool accoda = false, int rigaCorrente = 0,
+                                           const QString& percorsoFile = QString());
+
+/// Month-file lines of the sheet's rows, as the month save writes them.
+struct MovimentiScheda {
+    QByteArray bytes;
+    int righe = 0;
+    double entrate = 0;
+    double uscite = 0;
+    bool erroreData = false;
+    bool erroreNumero = false;
+    QString testoErrato;
+};
+/// Rows da..a (a < 0: the last used row) whose code + annotation is not blank, dated with
+/// the active month and year. progressivo maps a row's progressive cell to the one written
+/// (empty: the cell as it stands).
+MovimentiScheda MovimentiRigheScheda(
+    int da, int a, const std::function<QString(const QString&)>& progressivo = {});
+/// The date and number errors of MovimentiRigheScheda shown as a save shows them.
+void SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data);
 
 /// Totals of rows 1..rigaLimite (clamped to the grid) plus the earlier months; the first
 /// amount that is not a number shows "Importo errato".

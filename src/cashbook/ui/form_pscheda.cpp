@@ -27,6 +27,7 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -221,6 +222,17 @@ void TFormpScheda::aggiornaAbilitazioni()
         w->setEnabled(!solaLettura);
     for (QWidget* w : m_comandiMassa)
         w->setEnabled(!bloccate && !statoScheda().opzioni.bloccaModifica);
+    for (QAction* a : m_azioniModifica)
+        a->setEnabled(!solaLettura);
+    for (QAction* a : m_azioniMassa)
+        a->setEnabled(!bloccate && !statoScheda().opzioni.bloccaModifica);
+    const RigaScheda& corrente = rigaDati(riga);
+    const bool giornoCodice =
+        !base::StringaVuota(corrente[ColGiorno]) && !base::StringaVuota(corrente[ColCodice]);
+    m_copiaRiga->setEnabled(giornoCodice);
+    m_duplica->setEnabled(!solaLettura && giornoCodice);
+    m_su->setEnabled(!solaLettura && riga > 1);
+    m_giu->setEnabled(!solaLettura && riga < m_modello->rowCount());
     m_ok->setEnabled(!statoScheda().opzioni.bloccaModifica);
     m_okBasso->setEnabled(!statoScheda().opzioni.bloccaModifica);
     const bool prefisso = !m_comboPrefisso->currentText().isEmpty() && !solaLettura;

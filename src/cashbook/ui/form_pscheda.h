@@ -7,7 +7,9 @@
 #include <array>
 #include <vector>
 
+class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +58,36 @@ public:
     void Button_succClick();  // goes on with it
     void ComboBox_PrefChange();
 
+    // Transfers through files, the system clipboard and other sheets.
+    void ToolButton10Click();  // "Copia": all rows into "SchedaPn.tmp"
+    void ToolButton15_CpRigaClick();
+    void Copialarigaattivainappunti1Click();
+    void Aggiungilarigaattivainappunti1Click();
+    void Copiatuttelerigheinappunti1Click();
+    void AggiungiTuttelerigheinappunti1Click();
+    void CopialaRigaattivasuFile1Click();
+    void AggiungilaRigaattivasuFile1Click();
+    void Copiatuttelerighesufile2Click();
+    void AggiungiTUTTElerighesuFile1Click();
+    void ToolButton13Click();  // "Incolla"
+    void IncolladaFile1Click();
+    void IncolladaappuntiSostituendo1Click();
+    void IncolladaappuntiAggiungendo1Click();
+    void Button_IncClick();
+    void CopialaColonnaAttivanegliappunti1Click();
+    void IncollanellaColonnaAttiva1Click();
+    void Copiarigaattivasu1Click();
+    void Copiatuttelerighesu1Click();
+    void Spostarigaattivasu1Click();
+    void Spostatuttelerighesu1Click();
+    void Button_SaldoClick();
+    void ToolButton12_DuplClick();
+    void JvXPButton_suClick();
+    void JvXPButton_giuClick();
+    void ToolButton16Click();  // "Tab."
+    void ToolButton3Click();   // "Stampa"
+    void JvXPButton1Click();   // the receipt
+
     /// Refreshes the current row, the totals up to it and the enabling state.
     void aggiornaRigaCorrente();
     void aggiornaTotali();
@@ -79,6 +111,12 @@ private:
     void controlliDaOpzioni();
     void sceltaDaAsterisco(int riga);
     QWidget* paginaTotali();
+    void rigaComandi(QHBoxLayout* riga, QWidget* barra);
+    void copiaSuFile(int modo, bool soloRiga, bool accoda);
+    void incollaAppunti(bool sostituisci, bool pulisci);
+    void TrasferisciSuScheda(bool sposta, bool soloRiga);
+    /// The grid's rows may have changed in number: the view follows, the cell stays.
+    void dopoComando(int colonna, int riga);
     QWidget* paginaPreferenze();
 
     ModelloScheda* m_modello;
@@ -114,6 +152,13 @@ private:
     QPushButton* m_okBasso = nullptr;
     QToolButton* m_insPrefisso = nullptr;
     QToolButton* m_delPrefisso = nullptr;
+    QSpinBox* m_righeDaSpostare = nullptr;  // SpinEdit_NumR
+    QToolButton* m_su = nullptr;
+    QToolButton* m_giu = nullptr;
+    QToolButton* m_copiaRiga = nullptr;
+    QToolButton* m_duplica = nullptr;
+    std::vector<QAction*> m_azioniModifica;  // menu entries off on a read-only row
+    std::vector<QAction*> m_azioniMassa;     // menu entries off for locked registrations
     bool m_inAggiornamento = false;
 };
 

@@ -40,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -137,13 +138,15 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     gruppi->setVisible(false);  // groups of codes are not active yet
     riga1->addStretch();
     riga = riga2;
-    auto* tab = aggiungi(pulsante(barra, u"ToolButton16"_s, u"Tab."_s), nullptr);
+    auto* tab =
+        aggiungi(pulsante(barra, u"ToolButton16"_s, u"Tab."_s), &TFormpScheda::ToolButton16Click);
     auto* calcolatrice =
         aggiungi(pulsante(barra, u"ToolButton7"_s, u"Calcol."_s), &TFormpScheda::ToolButton7Click);
     calcolatrice->setEnabled(bool(shell::serviziPrincipale().ApriCalcolatrice));
-    aggiungi(pulsante(barra, u"ToolButtonStampa"_s, u"Stampa"_s), nullptr);
-    auto* incolla = aggiungi(pulsante(barra, u"ToolButtonIncolla"_s, u"Incolla"_s), nullptr);
-    auto* duplica = aggiungi(pulsante(barra, u"ToolButtonDuplica"_s, u"Duplica riga"_s), nullptr);
+    aggiungi(pulsante(barra, u"ToolButton3"_s, u"Stampa"_s), &TFormpScheda::ToolButton3Click);
+    aggiungi(pulsante(barra, u"JvXPButton1"_s, u"Ricevuta"_s,
+                      u"Stampa una ricevuta relativa alla riga corrente"_s),
+             &TFormpScheda::JvXPButton1Click);
     auto* modificaColonna =
         aggiungi(pulsante(barra, u"ModificadatiColonna1"_s, u"Modifica dati Colonna"_s),
                  &TFormpScheda::ModificadatiColonna1Click);
@@ -163,14 +166,14 @@ TFormpScheda::TFormpScheda(QWidget* parent)
         aggiungi(pulsante(barra, u"Button_Cart"_s, u"Cartella"_s), &TFormpScheda::Button_CartClick);
     aggiungi(pulsante(barra, u"Button_Saldo"_s, u"Saldo"_s,
                       u"Riporta il Saldo Totale nella successiva scheda del mese di gennaio"_s),
-             nullptr);
+             &TFormpScheda::Button_SaldoClick);
     riga2->addStretch();
+    auto* riga3 = new QHBoxLayout;
+    righe->addLayout(riga3);
+    rigaComandi(riga3, barra);
     barra->installEventFilter(this);
     euro->setVisible(base::impostazioni().ComandiConversioneOk);
     lire->setVisible(base::impostazioni().ComandiConversioneOk);
-    Q_UNUSED(tab);
-    Q_UNUSED(incolla);
-    Q_UNUSED(duplica);
 
     m_pagine = new QTabWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
@@ -199,7 +202,7 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     tutto->addLayout(centro, 1);
     tutto->addLayout(basso);
 
-    m_modifica = {m_comboEntrate, m_comboUscite, cancella, riporta};
+    m_modifica.insert(m_modifica.end(), {m_comboEntrate, m_comboUscite, cancella, riporta, tab});
     m_comandiMassa = {tutte, inverti, ordina, euro, lire, modificaColonna};
 
     connect(m_griglia->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -222,6 +225,128 @@ TFormpScheda::TFormpScheda(QWidget* parent)
         b->setDefault(false);
     }
     resize(1000, 600);
+}
+
+void TFormpScheda::rigaComandi(QHBoxLayout* riga, QWidget* barra)
+{
+    // Each command acts on what the user typed, also when the cell is still open.
+    auto comando = [this](QToolButton* b, void (TFormpScheda::*slot)()) {
+        connect(b, &QToolButton::clicked, m_griglia, &GrigliaScheda::confermaEditor);
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
+    };
+    auto voce = [this](QMenu* menu, const QString& nome, const QString& testo,
+                       void (TFormpScheda::*slot)()) {
+        QAction* a = menu->addAction(testo);
+        a->setObjectName(nome);
+        connect(a, &QAction::triggered, m_griglia, &GrigliaScheda::confermaEditor);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    auto* copia = comando(
+        pulsante(barra, u"ToolButton10"_s, u"Copia"_s, u"Copia TUTTE le righe in Appunti"_s),
+        &TFormpScheda::ToolButton10Click);
+    auto* menuCopia = new QMenu(copia);
+    menuCopia->setObjectName(u"PopupMenuCopia"_s);
+    voce(menuCopia, u"Copialarigaattivainappunti1"_s, u"Copia la Riga attiva in Appunti"_s,
+         &TFormpScheda::Copialarigaattivainappunti1Click);
+    voce(menuCopia, u"Aggiungilarigaattivainappunti1"_s, u"Aggiungi la Riga attiva in Appunti"_s,
+         &TFormpScheda::Aggiungilarigaattivainappunti1Click);
+    voce(menuCopia, u"Copiatuttelerigheinappunti1"_s, u"Copia TUTTE le righe in Appunti"_s,
+         &TFormpScheda::Copiatuttelerigheinappunti1Click);
+    voce(menuCopia, u"AggiungiTuttelerigheinappunti1"_s, u"Aggiungi TUTTE le righe in Appunti"_s,
+         &TFormpScheda::AggiungiTuttelerigheinappunti1Click);
+    menuCopia->addSeparator();
+    voce(menuCopia, u"CopialaRigaattivasuFile1"_s, u"Copia la Riga attiva su File"_s,
+         &TFormpScheda::CopialaRigaattivasuFile1Click);
+    voce(menuCopia, u"AggiungilaRigaattivasuFile1"_s, u"Aggiungi la Riga attiva su File"_s,
+         &TFormpScheda::AggiungilaRigaattivasuFile1Click);
+    voce(menuCopia, u"Copiatuttelerighesufile2"_s, u"Copia TUTTE le righe su File"_s,
+         &TFormpScheda::Copiatuttelerighesufile2Click);
+    voce(menuCopia, u"AggiungiTUTTElerighesuFile1"_s, u"Aggiungi TUTTE le righe su File"_s,
+         &TFormpScheda::AggiungiTUTTElerighesuFile1Click);
+    menuCopia->addSeparator();
+    voce(menuCopia, u"CopialaColonnaAttivanegliappunti1"_s,
+         u"Copia la Colonna Attiva negli appunti"_s,
+         &TFormpScheda::CopialaColonnaAttivanegliappunti1Click);
+    copia->setMenu(menuCopia);
+    copia->setPopupMode(QToolButton::MenuButtonPopup);
+    riga->addWidget(copia);
+    m_copiaRiga = comando(
+        pulsante(barra, u"ToolButton15_CpRiga"_s, u"Riga"_s, u"Copia la Riga attiva in Appunti"_s),
+        &TFormpScheda::ToolButton15_CpRigaClick);
+    riga->addWidget(m_copiaRiga);
+
+    auto* incolla =
+        comando(pulsante(barra, u"ToolButton13"_s, u"Incolla"_s, u"Incolla da Appunti"_s),
+                &TFormpScheda::ToolButton13Click);
+    auto* menuIncolla = new QMenu(incolla);
+    menuIncolla->setObjectName(u"PopupMenuIncolla"_s);
+    m_azioniModifica.push_back(voce(menuIncolla, u"IncolladaAppunti1"_s, u"Incolla da Appunti"_s,
+                                    &TFormpScheda::ToolButton13Click));
+    m_azioniModifica.push_back(voce(menuIncolla, u"IncolladaFile1"_s, u"Incolla da File"_s,
+                                    &TFormpScheda::IncolladaFile1Click));
+    menuIncolla->addSeparator();
+    m_azioniMassa.push_back(voce(menuIncolla, u"IncolladaappuntiSostituendo1"_s,
+                                 u"Incolla da appunti - Sostituendo"_s,
+                                 &TFormpScheda::IncolladaappuntiSostituendo1Click));
+    m_azioniModifica.push_back(voce(menuIncolla, u"IncolladaappuntiAggiungendo1"_s,
+                                    u"Incolla da appunti - Aggiungendo"_s,
+                                    &TFormpScheda::IncolladaappuntiAggiungendo1Click));
+    m_azioniModifica.push_back(voce(menuIncolla, u"IncollanellaColonnaAttiva1"_s,
+                                    u"Incolla nella Colonna Attiva"_s,
+                                    &TFormpScheda::IncollanellaColonnaAttiva1Click));
+    incolla->setMenu(menuIncolla);
+    incolla->setPopupMode(QToolButton::MenuButtonPopup);
+    riga->addWidget(incolla);
+    auto* daFile =
+        comando(pulsante(barra, u"ToolButton14_IncFile"_s, u"da File"_s, u"Incolla da File"_s),
+                &TFormpScheda::IncolladaFile1Click);
+    riga->addWidget(daFile);
+    auto* incApp = comando(pulsante(barra, u"Button_Inc"_s, u"Inc. Appunti"_s,
+                                    u"Incolla il contenuto degli appunti nella scheda"_s),
+                           &TFormpScheda::Button_IncClick);
+    riga->addWidget(incApp);
+
+    auto* trasferisci = pulsante(barra, u"ToolButton_Trasf"_s, u"Da .. a"_s,
+                                 u"Copia o sposta le righe su un'altra scheda"_s);
+    auto* menuTrasf = new QMenu(trasferisci);
+    menuTrasf->setObjectName(u"PopupMenuTrasferisci"_s);
+    voce(menuTrasf, u"Copiarigaattivasu1"_s, u"Copia Riga attiva su …"_s,
+         &TFormpScheda::Copiarigaattivasu1Click);
+    voce(menuTrasf, u"Copiatuttelerighesu1"_s, u"Copia Tutte le righe su …"_s,
+         &TFormpScheda::Copiatuttelerighesu1Click);
+    menuTrasf->addSeparator();
+    m_azioniMassa.push_back(voce(menuTrasf, u"Spostarigaattivasu1"_s, u"Sposta Riga attiva su …"_s,
+                                 &TFormpScheda::Spostarigaattivasu1Click));
+    m_azioniMassa.push_back(voce(menuTrasf, u"Spostatuttelerighesu1"_s,
+                                 u"Sposta Tutte le righe su ..."_s,
+                                 &TFormpScheda::Spostatuttelerighesu1Click));
+    trasferisci->setMenu(menuTrasf);
+    trasferisci->setPopupMode(QToolButton::InstantPopup);
+    riga->addWidget(trasferisci);
+
+    m_duplica = comando(
+        pulsante(barra, u"ToolButton12_Dupl"_s, u"Duplica riga"_s, u"Duplica la Riga attiva"_s),
+        &TFormpScheda::ToolButton12_DuplClick);
+    riga->addWidget(m_duplica);
+    m_su = comando(pulsante(barra, u"JvXPButton_su"_s, u"Su"_s,
+                            u"Sposta la riga attuale nella posizione precedente"_s),
+                   &TFormpScheda::JvXPButton_suClick);
+    m_giu = comando(pulsante(barra, u"JvXPButton_giu"_s, u"Giù"_s,
+                             u"Sposta la riga attuale nella posizione successiva"_s),
+                    &TFormpScheda::JvXPButton_giuClick);
+    riga->addWidget(m_su);
+    riga->addWidget(m_giu);
+    m_righeDaSpostare = new QSpinBox(barra);
+    m_righeDaSpostare->setObjectName(u"SpinEdit_NumR"_s);
+    m_righeDaSpostare->setRange(1, 99999);
+    m_righeDaSpostare->setValue(1);
+    m_righeDaSpostare->setToolTip(u"Numero di righe da spostare (precedenti)"_s);
+    riga->addWidget(m_righeDaSpostare);
+    riga->addStretch();
+    m_modifica.insert(m_modifica.end(), {incolla, incApp, daFile, m_duplica, m_su, m_giu});
 }
 
 QWidget* TFormpScheda::paginaTotali()

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the monthly sheet's prints contain: the text report, the totals note of the table
+// print and the receipt's lines.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace cashbook {
+
+/// The totals block of the text report, from the "Totali" figures; larghezzaRiga is the
+/// preview's line width in characters.
+QStringList BloccoTotaliScheda(int larghezzaRiga);
+/// The text report in the preview, built again while the user asks for other column
+/// parameters. Reads the preview's state (report).
+void ReportTestoScheda(const QString& titolo);
+/// The lines of the totals note the table print attaches.
+QStringList NotaTotaliScheda();
+
+/// The separator of the receipt: "___" grown by "_" while larghezza (the printed width of
+/// a text, in the page's units) stays below 95% of the page and it is at most 239 long.
+QString SeparatoreRicevuta(const std::function<double(const QString&)>& larghezza,
+                           double larghezzaPagina);
+/// Every line of the receipt of the row (and the next "n. di registrazioni da stampare"
+/// rows), all copies, under the window caption titolo.
+QStringList RigheRicevuta(int riga, const QString& separatore, const QString& titolo);
+
+}  // namespace cashbook

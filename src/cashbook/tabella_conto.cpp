@@ -1,0 +1,138 @@
+#include "cashbook/tabella_conto.h"
+
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/testo.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/progressivi.h"
+#include "cashbook/scheda.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+#include "platform/text_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+QString rigaValori(const QString& annotazione, const QString& giorno, const QString& codice,
+                   const QString& entrate, const QString& uscite)
+{
+    return base::TestoPulito(base::CampoBarra(annotazione) + base::CampoBarra(giorno) +
+                             base::CampoBarra(codice) + base::CampoBarra(entrate) +
+                             base::CampoBarra(uscite));
+}
+
+}  // namespace
+
+QString NomeFileTabellaConto()
+{
+    return u"Tab_"_s + QFileInfo(NomeFileCodici()).completeBaseName() + u".tab"_s;
+}
+
+QString PercorsoTabellaConto(const QString& nomeFile)
+{
+    return base::UnisciCambiaEstensione(base::cartelle().CartellaArchivi, nomeFile, u"tab"_s);
+}
+
+std::vector<RigaTabella> parseTabellaConto(QByteArrayView bytes)
+{
+    const QStringList linee = platform::splitCp1252Lines(bytes);
+    std::vector<RigaTabella> righe;
+    righe.reserve(static_cast<size_t>((linee.size() + 1) / 2));
+    for (qsizetype i = 0; i < linee.size(); i += 2) {
+        RigaTabella r;
+        QString valori = linee[i];
+        r[TabAnnotazione] = base::EstraiCampoBarra(valori);
+        r[TabGiorno] = base::EstraiCampoBarra(valori);
+        r[TabCodice] = base::EstraiCampoBarra(valori);
+        r[TabEntrate] = base::EstraiCampoBarra(valori);
+        r[TabUscite] = base::EstraiCampoBarra(valori);
+        if (i + 1 < linee.size())
+            r[TabCommento] = linee[i + 1];
+        righe.push_back(std::move(r));
+    }
+    return righe;
+}
+
+QByteArray formatTabellaConto(const std::vector<RigaTabella>& righe)
+{
+    QStringList linee;
+    for (const RigaTabella& r : righe) {
+        if (base::StringaVuota(r[TabCodice] + r[TabAnnotazione]))
+            continue;
+        linee << RigaTabellaConto(r) << base::TestoPulito(r[TabCommento]);
+    }
+    return platform::joinCp1252Lines(linee);
+}
+
+std::vector<RigaTabella> LeggiTabellaConto(const QString& percorso)
+{
+    QFile f(platform::findExistingPath(percorso));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return parseTabellaConto(f.readAll());
+}
+
+platform::Result ScriviTabellaConto(const QString& percorso, const std::vector<RigaTabella>& righe)
+{
+    return platform::writeWholeFile(platform::findExistingPath(percorso),
+                                    formatTabellaConto(righe));
+}
+
+int RigheGrigliaTabella(int n)
+{
+    int righe = RigheTabellaIniziali;
+    for (int r = 1; r <= n; ++r)
+        if (r + 1 > righe - 30)
+            righe = r + 31;
+    return righe;
+}
+
+QString RigaTabellaConto(const RigaTabella& r)
+{
+    return rigaValori(r[TabAnnotazione], r[TabGiorno], r[TabCodice], r[TabEntrate], r[TabUscite]);
+}
+
+QString RigaTabellaScheda(int riga)
+{
+    const std::vector<RigaScheda>& g = statoScheda().griglia;
+    if (riga < 1 || riga >= static_cast<int>(g.size()))
+        return rigaValori({}, {}, {}, {}, {});
+    const RigaScheda& r = g[static_cast<size_t>(riga)];
+    return rigaValori(r[ColAnnotazione], r[ColGiorno], r[ColCodice], r[ColEntrate], r[ColUscite]);
+}
+
+EsitoRigaTabella ApplicaRigaTabella(int riga, const QString& risultato, const QString& predefinito)
+{
+    EsitoRigaTabella esito;
+    std::vector<RigaScheda>& g = statoScheda().griglia;
+    if (risultato == predefinito || riga < 1 || riga >= static_cast<int>(g.size()))
+        return esito;
+    const int tipo = base::impostazioni().TipoArrImportiPN;
+    RigaScheda& r = g[static_cast<size_t>(riga)];
+    QString campi = risultato;
+    r[ColAnnotazione] = base::EstraiCampoBarra(campi);
+    const QString giorno = base::EstraiCampoBarra(campi);
+    if (!base::StringaVuota(giorno))
+        r[ColGiorno] = ControllaGiorno(giorno);
+    r[ColCodice] = base::EstraiCampoBarra(campi);
+    r[ColEntrate] = base::RiformattaNumeroOVuoto(base::EstraiCampoBarra(campi), tipo);
+    r[ColUscite] = base::RiformattaNumeroOVuoto(base::EstraiCampoBarra(campi), tipo);
+    r[ColProgressivo] = AssegnaNumProgr(QString(), true);
+    esito.cambiata = true;
+    esito.importo = !base::StringaVuota(r[ColEntrate] + r[ColUscite]);
+    if (esito.importo)
+        PosizionaImporto(riga);
+    statoScheda().modificata = true;
+    return esito;
+}
+
+}  // namespace cashbook

@@ -1,0 +1,298 @@
+#include "cashbook/trasferimenti_scheda.h"
+
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/numeri.h"
+#include "base/testo.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "cashbook/griglia_dati_scheda.h"
+#include "cashbook/progressivi.h"
+#include "cashbook/saldi.h"
+#include "cashbook/scheda.h"
+#include "report/griglia.h"
+#include "shell/accessi.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+constexpr int ModuloPrimaNota = 13;
+
+std::vector<RigaScheda>& griglia()
+{
+    return statoScheda().griglia;
+}
+
+/// Releases an archive lock; a failure is logged, never thrown past the caller's cleanup.
+void sblocca(const QString& percorso)
+{
+    try {
+        base::SbloccaArchivio(percorso);
+    } catch (const std::exception& e) {
+        base::RegistraErrore(u"Sblocco archivio "_s + percorso + u": "_s +
+                             QString::fromLocal8Bit(e.what()));
+    }
+}
+
+/// Appends bytes to a month file under its archive lock, with the totals of mese added
+/// when the file has totals. False (nothing changed) when the lock is refused or the
+/// write fails.
+EsitoTrasferimento accodaConSaldi(const QString& percorso, const QString& numConto,
+                                  bool schedaUnica, int mese, int anno, const QByteArray& bytes,
+                                  double entrate, double uscite)
+{
+    if (!base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s))
+        return EsitoTrasferimento::Rifiutato;
+    bool scritto = false;
+    try {
+        const auto accoda = [&]() {
+            const platform::Result r = appendMonthFile(percorso, bytes);
+            if (!r.ok)
+                base::MostraErrore(u"Nel salvataggio scheda"_s);
+            else if (!schedaUnica && mese >= 1 && mese <= 12) {
+                statoSaldi().SaldiEntrate[std::size_t(mese)] += entrate;
+                statoSaldi().SaldiUscite[std::size_t(mese)] += uscite;
+            }
+            return r;
+        };
+        if (bytes.isEmpty())
+            scritto = true;
+        else if (schedaUnica || mese < 1 || mese > 12)
+            scritto = accoda().ok;
+        else
+            (void)updateMonthWithTotals(numConto, anno, accoda, scritto);
+    } catch (...) {
+        sblocca(percorso);
+        throw;
+    }
+    sblocca(percorso);
+    return scritto ? EsitoTrasferimento::Fatto : EsitoTrasferimento::Errore;
+}
+
+/// The earlier months' totals of the sheet, read again after a transfer may have changed
+/// them.
+void rileggiSaldiScheda()
+{
+    const StatoContoAttivo& c = statoContoAttivo();
+    StatoScheda& s = statoScheda();
+    if (c.SchedaUnicaOk)
+        return;
+    (void)LeggiSaldi(c.NumContoAttivo, c.AnnoAttivo);
+    s.entratePrecedenti = SommaEntrateMesi(c.MeseAttivo - 1);
+    s.uscitePrecedenti = SommaUsciteMesi(c.MeseAttivo - 1);
+}
+
+/// The balance code: the first whose description starts with "SALDO", else the first that
+/// holds it, else "E" described "-".
+std::pair<QString, QString> codiceSaldo()
+{
+    const std::vector<TCodiceMovimento>& lista = statoCodici().ListaCodici;
+    for (const TCodiceMovimento& c : lista)
+        if (base::Maiuscolo(c.description).startsWith(u"SALDO"_s))
+            return {c.code, c.description};
+    for (const TCodiceMovimento& c : lista)
+        if (base::Maiuscolo(c.description).contains(u"SALDO"_s))
+            return {c.code, c.description};
+    return {u"E"_s, u"-"_s};
+}
+
+void scambia(int a, int b)
+{
+    std::swap(griglia()[std::size_t(a)], griglia()[std::size_t(b)]);
+}
+
+}  // namespace
+
+EsitoTrasferimento TrasferisciRigheScheda(const SchedaDestinazione& d, bool sposta, bool soloRiga,
+                                          int rigaCorrente)
+{
+    StatoScheda& s = statoScheda();
+    const StatoContoAttivo& c = statoContoAttivo();
+    const QString verbo = sposta ? u"spostare"_s : u"copiare"_s;
+    if (sposta)
+        s.modificata = true;
+    const bool stessa = d.numConto == c.NumContoAttivo &&
+                        (c.SchedaUnicaOk || (d.mese == c.MeseAttivo && d.anno == c.AnnoAttivo));
+    if (stessa) {
+        base::MostraAvviso(u"Non è possibile "_s + verbo +
+                           u" i dati sulla stessa scheda di prima nota"_s);
+        return EsitoTrasferimento::StessaScheda;
+    }
+    // Writing into another account's sheet needs that account's right too.
+    if (!shell::AccessoContoPnota(ModuloPrimaNota, true, true, dirittoConto(d.numConto)))
+        return EsitoTrasferimento::Negato;
+
+    const QString percorso = monthFilePath(base::cartelle().CartellaPrimaNota, d.numConto,
+                                           d.schedaUnica, d.mese, d.anno);
+    const int da = soloRiga ? rigaCorrente : 1;
+    const int a = soloRiga ? rigaCorrente : -1;
+    if (!sposta)
+        LoadNumProgrPNota(false);
+    const MovimentiScheda m =
+        sposta ? MovimentiRigheScheda(da, a) : MovimentiRigheScheda(da, a, [](const QString&) {
+            return QString::number(ProssimoNumProgr(true));
+        });
+    if (!sposta)
+        SaveNumProgrPNota(false);
+    const EsitoTrasferimento esito = accodaConSaldi(percorso, d.numConto, d.schedaUnica, d.mese,
+                                                    d.anno, m.bytes, m.entrate, m.uscite);
+    if (esito == EsitoTrasferimento::Fatto && sposta) {
+        const int fine = std::min(soloRiga ? rigaCorrente : UltimaRigaScheda(),
+                                  static_cast<int>(griglia().size()) - 1);
+        for (int r = std::max(da, 1); r <= fine; ++r)
+            griglia()[std::size_t(r)] = RigaScheda{};
+    }
+    if (esito == EsitoTrasferimento::Fatto)
+        SegnalaErroriMovimenti(m, u"Data errata"_s);
+    rileggiSaldiScheda();
+    return esito;
+}
+
+EsitoRiporto RiportaSaldoGennaio()
+{
+    EsitoRiporto esito;
+    StatoScheda& s = statoScheda();
+    const StatoContoAttivo& c = statoContoAttivo();
+    const int tipo = base::impostazioni().TipoArrImportiPN;
+    const int anno = c.AnnoAttivo + 1;
+    const QString percorso =
+        monthFilePath(base::cartelle().CartellaPrimaNota, c.NumContoAttivo, false, 1, anno);
+
+    s.totali = CalcolaTotaliScheda(UltimaRigaScheda());
+    const QString testoSaldo = base::FormattaNumero(tipo, false, s.totali.saldoTotale());
+    const double saldo = base::TestoInNumero(testoSaldo, tipo);
+    const auto [codice, descrizione] = codiceSaldo();
+    const bool entrata = CodiceEntrata(codice);
+
+    if (!base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s))
+        return esito;
+    bool scritto = false;
+    try {
+        LoadNumProgrPNota(false);
+        const QByteArray bytes =
+            formatMovement(1, saldo, descrizione, codice, ProssimoNumProgr(true));
+        SaveNumProgrPNota(false);
+        (void)updateMonthWithTotals(
+            c.NumContoAttivo, anno,
+            [&]() {
+                const platform::Result r = appendMonthFile(percorso, bytes);
+                if (!r.ok)
+                    base::MostraErrore(u"Nel salvataggio scheda"_s);
+                else
+                    (entrata ? statoSaldi().SaldiEntrate : statoSaldi().SaldiUscite)[1] += saldo;
+                return r;
+            },
+            scritto);
+    } catch (...) {
+        sblocca(percorso);
+        throw;
+    }
+    sblocca(percorso);
+    esito.scritto = scritto;
+    if (scritto)
+        base::MostraMessaggio(u"Saldo ("_s + testoSaldo + u") riportato nella scheda di "_s +
+                              u"Gennaio"_s + u' ' + QString::number(anno));
+    rileggiSaldiScheda();
+    const RigaScheda& prima = griglia().size() > 1 ? griglia()[1] : RigaScheda{};
+    esito.chiudi =
+        base::StringaVuota(prima[ColGiorno]) && base::StringaVuota(prima[ColAnnotazione]);
+    return esito;
+}
+
+void DuplicaRigaScheda(int riga)
+{
+    std::vector<RigaScheda>& g = griglia();
+    if (riga < 1 || riga >= static_cast<int>(g.size()))
+        return;
+    // A full grid grows, so the shift never pushes the last row out.
+    const int ultima = std::max(UltimaRigaScheda(), riga);
+    if (ultima + 1 >= static_cast<int>(g.size()))
+        g.resize(g.size() + 50);
+    for (int r = ultima; r > riga; --r)
+        g[std::size_t(r + 1)] = g[std::size_t(r)];
+    g[std::size_t(riga + 1)] = g[std::size_t(riga)];
+    g[std::size_t(riga + 1)][ColProgressivo] = AssegnaNumProgr(QString(), true);
+    statoScheda().modificata = true;
+}
+
+int SpostaRigheScheda(int riga, int quante, bool giu)
+{
+    const int righe = static_cast<int>(griglia().size());
+    if (riga < 1 || riga >= righe)
+        return riga;
+    const int prima = std::max(1, riga - std::max(quante, 1) + 1);
+    statoScheda().modificata = true;
+    if (giu) {
+        for (int r = riga; r >= prima; --r)
+            if (r + 1 < righe)
+                scambia(r, r + 1);
+        return std::min(riga + 1, righe - 1);
+    }
+    for (int r = prima; r <= riga; ++r)
+        if (r - 1 >= 1)
+            scambia(r, r - 1);
+    return std::max(riga - 1, 1);
+}
+
+void PulisciGiorniScheda()
+{
+    if (statoContoAttivo().SchedaUnicaOk)
+        return;
+    const int ultima = UltimaRigaScheda();
+    for (int r = 1; r <= ultima; ++r) {
+        QString& giorno = griglia()[std::size_t(r)][ColGiorno];
+        giorno = giorno.trimmed();
+        if (giorno.size() > 5) {
+            QString cifre;
+            for (QChar ch : giorno.left(2))
+                if (ch.isDigit())
+                    cifre += ch;
+            giorno = cifre;
+        }
+    }
+}
+
+void IncollaTestoScheda(const QString& testo, bool sostituisci)
+{
+    GrigliaDatiScheda g(ColGiorno, 1);
+    const QStringList righe = report::righeAppunti(testo);
+    if (righe.isEmpty())
+        return;
+    if (sostituisci)
+        for (int r = 1; r < g.rowCount(); ++r)
+            for (int c = 0; c < ColonneScheda; ++c)
+                g.setCell(c, r, QString());
+    report::IncollaAppuntiSg(g, righe, true, ColGiorno, ColProgressivo);
+    statoScheda().modificata = true;
+}
+
+void IncollaColonnaScheda(const QString& testo, int colonna, int riga)
+{
+    GrigliaDatiScheda g(colonna, riga);
+    const QStringList righe = report::righeAppunti(testo);
+    const int servono = riga + static_cast<int>(righe.size()) + 1;
+    if (servono > g.rowCount())
+        g.setRowCount(servono);
+    report::IncollaColonnaSgRC(g, righe, riga, colonna);
+    PulisciGiorniScheda();
+    statoScheda().modificata = true;
+}
+
+QString TestoColonnaScheda(int colonna, int riga)
+{
+    const GrigliaDatiScheda g(colonna, riga);
+    return report::TestoColonnaSg(g, riga, colonna);
+}
+
+}  // namespace cashbook

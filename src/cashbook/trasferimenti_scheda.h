@@ -1,0 +1,52 @@
+#pragma once
+
+// Rows of the monthly sheet moved around: to other sheets, into January, within the grid,
+// from the system clipboard.
+
+#include <QString>
+
+namespace cashbook {
+
+/// The sheet a transfer writes into.
+struct SchedaDestinazione {
+    QString numConto;
+    bool schedaUnica = false;
+    int mese = 0;
+    int anno = 0;
+};
+
+enum class EsitoTrasferimento { Fatto, StessaScheda, Negato, Rifiutato, Errore };
+
+/// Copies (new progressives) or moves (their own) the current row, or rows 1 to the last used
+/// row, into the target's month file: the target account's right is checked, its archive lock
+/// taken, the rows appended and its totals updated in one step (updateMonthWithTotals). A
+/// move empties the rows only once they were written. The sheet's previous-months totals
+/// are read again. Writes the target month file, its totals file and the counters file.
+EsitoTrasferimento TrasferisciRigheScheda(const SchedaDestinazione& destinazione, bool sposta,
+                                          bool soloRiga, int rigaCorrente);
+
+struct EsitoRiporto {
+    bool scritto = false;
+    bool chiudi = false;  ///< the sheet's first row is empty: the window closes
+};
+/// December's total balance as one movement with date key 1 in January of the next year,
+/// with its balance code, and added to that month's totals.
+EsitoRiporto RiportaSaldoGennaio();
+
+/// Duplicates the row into the row below it (rows after it shift down, the grid grows when
+/// full) with a new progressive.
+void DuplicaRigaScheda(int riga);
+/// Swaps the block of quante rows ending at riga one position down (giu) or up; returns the
+/// new current row.
+int SpostaRigheScheda(int riga, int quante, bool giu);
+/// After a paste on a monthly sheet: a day cell longer than five characters keeps the
+/// digits of its first two characters.
+void PulisciGiorniScheda();
+/// Tab-separated lines into columns 0..5: replacing every row, or after the last used row.
+void IncollaTestoScheda(const QString& testo, bool sostituisci);
+/// Lines into one column from riga down.
+void IncollaColonnaScheda(const QString& testo, int colonna, int riga);
+/// The column from riga to its last used row, each cell followed by CR LF.
+QString TestoColonnaScheda(int colonna, int riga);
+
+}  // namespace cashbook
