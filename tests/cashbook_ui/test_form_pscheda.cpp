@@ -418,7 +418,7 @@ TEST_F(FormSchedaTest, CarryForwardButtonOnlyOnADecemberMonthlySheet)
         mostra(f);
         auto* saldo = f.findChild<QToolButton*>(u"Button_Saldo"_s);
         EXPECT_EQ(!saldo->isHidden(), c.visibile);
-        EXPECT_FALSE(saldo->isEnabled());  // the carry-forward comes with the transfers
+        EXPECT_TRUE(saldo->isEnabled());
         f.close();
     }
 }

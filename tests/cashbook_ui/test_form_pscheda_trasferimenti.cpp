@@ -1,0 +1,359 @@
+#include "base/date.h"
+#include "base/numeri.h"
+#include "cashbook/cassa_fixture.h"
+#include "cashbook/scheda.h"
+#include "cashbook/tabella_conto.h"
+#include "cashbook/ui/form_pscheda.h"
+#include "cashbook/ui/form_tab_sch.h"
+#include "cashbook/ui/stampa_scheda.h"
+#include "report/anteprima.h"
+#include "report/scelta_file.h"
+#include "report_ui/copione_modale.h"
+#include "shell/note.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using cashbook::ui::TFormpScheda;
+
+class TrasferimentiSchedaTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        QDir().mkpath(m_dir.path() + u"/Archivi"_s);
+        base::cartelle().CartellaArchivi = m_dir.path() + u"/Archivi/"_s;
+        base::statoDate().oggiFisso = QDate(2024, 3, 14);
+        writeConti({u"CS001"_s, u"Cassa"_s, u"CS002"_s, u"Cassa due"_s});
+        writeBytes(conti(u"CodCassa.cmv"_s),
+                   "E0003\r\nIncassi\r\nU0001\r\nAffitto\r\nE0099\r\nSaldo iniziale\r\n");
+        cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+        cashbook::statoContoAttivo().MeseAttivo = 3;
+        cashbook::statoContoAttivo().AnnoAttivo = 2024;
+        cashbook::statoSaldi().lockWaitMs = 0;
+        cashbook::LoadNumProgrPNota(true);
+    }
+
+    static void mostra(TFormpScheda& f)
+    {
+        f.prepara();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.griglia()->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+
+    static QString cella(TFormpScheda& f, int col, int riga)
+    {
+        return f.griglia()->model()->index(riga - 1, col).data().toString();
+    }
+
+    static QByteArray treMovimenti()
+    {
+        const int base = 35 * 3 + 500 * 2024;
+        return cashbook::formatMovement(base + 2, 500, u"Affitto marzo"_s, u"U0001"_s, 1) +
+               cashbook::formatMovement(base + 5, 100, u"Incasso fattura 12"_s, u"E0003"_s, 2) +
+               cashbook::formatMovement(base + 9, 80, u"Fattura luce"_s, u"U0001"_s, 3);
+    }
+
+    template <class T>
+    static T* figlio(QWidget& w, const QString& nome)
+    {
+        T* c = w.findChild<T*>(nome);
+        EXPECT_NE(c, nullptr) << nome.toStdString();
+        return c;
+    }
+
+    static void azione(TFormpScheda& f, const QString& nome)
+    {
+        QAction* a = f.findChild<QAction*>(nome);
+        ASSERT_NE(a, nullptr) << nome.toStdString();
+        ASSERT_TRUE(a->isEnabled()) << nome.toStdString();
+        a->trigger();
+    }
+
+    QString mese(int m = 3, const QString& conto = u"01"_s) const
+    {
+        return pn(u"M"_s + QString::number(m).rightJustified(2, u'0') + u"000"_s + conto +
+                  u".24"_s);
+    }
+
+    std::pair<cashbook::SaldiMesi, cashbook::SaldiMesi> totali(const QString& conto) const
+    {
+        cashbook::SaldiMesi in{};
+        cashbook::SaldiMesi out{};
+        EXPECT_TRUE(
+            cashbook::parseTotalsBytes(readBytes(pn(u"SLD000"_s + conto + u".24"_s)), in, out).ok);
+        return {in, out};
+    }
+};
+
+}  // namespace
+
+TEST_F(TrasferimentiSchedaTest, CopyAndPasteThroughSchedaPnTmpByteForByte)
+{
+    writeBytes(mese(), treMovimenti());
+    {
+        TFormpScheda f;
+        mostra(f);
+        figlio<QToolButton>(f, u"ToolButton10"_s)->click();
+        EXPECT_EQ(readBytes(cashbook::NomeFileAppuntiScheda()), treMovimenti());
+        EXPECT_EQ(f.focusWidget(), f.griglia());
+        f.close();
+    }
+    // Pasted into April's empty sheet: the same rows, the same progressives, not modified.
+    cashbook::statoContoAttivo().MeseAttivo = 4;
+    TFormpScheda f;
+    mostra(f);
+    figlio<QToolButton>(f, u"ToolButton13"_s)->click();
+    EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 3), u"Fattura luce"_s);
+    EXPECT_EQ(cella(f, cashbook::ColProgressivo, 2), u"2"_s);
+    EXPECT_FALSE(cashbook::statoScheda().modificata);
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+    f.close();
+}
+
+TEST_F(TrasferimentiSchedaTest, ListFilesAndTheSystemClipboard)
+{
+    writeBytes(mese(), treMovimenti());
+    const QString lista = pn(u"marzo.~29"_s);
+    QString filtro;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        filtro = r.filtro;
+        return lista;
+    };
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(0, 2);
+    azione(f, u"CopialaRigaattivasuFile1"_s);
+    EXPECT_TRUE(filtro.contains(u"*.~29"_s)) << filtro.toStdString();
+    EXPECT_EQ(readBytes(lista), cashbook::formatMovement(35 * 3 + 500 * 2024 + 5, 100,
+                                                         u"Incasso fattura 12"_s, u"E0003"_s, 2));
+    azione(f, u"IncolladaFile1"_s);
+    EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 4), u"Incasso fattura 12"_s);
+
+    QApplication::clipboard()->setText(u"21/03/2024\tU0001\tDa appunti\t\t7,00\t\r\n"_s);
+    azione(f, u"IncolladaappuntiAggiungendo1"_s);
+    EXPECT_EQ(cella(f, cashbook::ColGiorno, 5), u"21"_s);
+    EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 5), u"Da appunti"_s);
+    EXPECT_TRUE(cashbook::statoScheda().modificata);
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+    cashbook::statoScheda().modificata = false;
+    f.close();
+    report::serviziFile().dialogoFile = {};
+}
+
+TEST_F(TrasferimentiSchedaTest, MovedRowGoesToTheChosenSheetAndBothTotalsFollow)
+{
+    writeBytes(mese(), treMovimenti());
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(0, 1);
+    bool scelto = false;
+    testreport::CopioneModale copione(
+        {{u"FormpScSche"_s, [&](QWidget* w) {
+              scelto = true;
+              EXPECT_EQ(w->windowTitle().contains(u"Scheda su cui spostare i dati"_s), true);
+              auto* conti = figlio<QComboBox>(*w, u"ComboBox1"_s);
+              conti->setCurrentIndex(conti->findText(u"Cassa due"_s, Qt::MatchContains));
+              figlio<QRadioButton>(*w, u"RadioMese3"_s)->click();
+              figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
+          }}});
+    azione(f, u"Spostarigaattivasu1"_s);
+    ASSERT_TRUE(scelto);
+    EXPECT_EQ(
+        readBytes(mese(3, u"02"_s)),
+        cashbook::formatMovement(35 * 3 + 500 * 2024 + 2, 500, u"Affitto marzo"_s, u"U0001"_s, 1));
+    EXPECT_EQ(totali(u"02"_s).second[3], 500);
+    EXPECT_TRUE(cella(f, cashbook::ColAnnotazione, 1).isEmpty());
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+    f.findChild<QToolButton*>(u"ToolButton4"_s)->click();
+    EXPECT_EQ(totali(u"01"_s).second[3], 80);
+    EXPECT_EQ(totali(u"01"_s).first[3], 100);
+    f.close();
+}
+
+TEST_F(TrasferimentiSchedaTest, CarryForwardButtonWritesKeyOneIntoJanuary)
+{
+    cashbook::statoContoAttivo().MeseAttivo = 12;
+    const int base = 35 * 12 + 500 * 2024;
+    writeBytes(mese(12), cashbook::formatMovement(base + 2, 300, u"Incasso"_s, u"E0003"_s, 1) +
+                             cashbook::formatMovement(base + 3, 50, u"Affitto"_s, u"U0001"_s, 2));
+    TFormpScheda f;
+    mostra(f);
+    auto* saldo = figlio<QToolButton>(f, u"Button_Saldo"_s);
+    ASSERT_TRUE(saldo->isEnabled());
+    saldo->click();
+    EXPECT_EQ(readBytes(pn(u"M0100001.25"_s)),
+              cashbook::formatMovement(1, 250, u"Saldo iniziale"_s, u"E0099"_s, 1000));
+    ASSERT_FALSE(m_rec.texts().isEmpty());
+    EXPECT_TRUE(m_rec.texts().last().endsWith(u") riportato nella scheda di Gennaio 2025"_s));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+    f.close();
+}
+
+TEST_F(TrasferimentiSchedaTest, DuplicateAndRowMovesKeepTheFocusInTheGrid)
+{
+    writeBytes(mese(), treMovimenti());
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColAnnotazione, 1);
+    auto* duplica = figlio<QToolButton>(f, u"ToolButton12_Dupl"_s);
+    ASSERT_TRUE(duplica->isEnabled());
+    duplica->click();
+    EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 2), u"Affitto marzo"_s);
+    EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 4), u"Fattura luce"_s);
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+
+    auto* su = figlio<QToolButton>(f, u"JvXPButton_su"_s);
+    auto* giu = figlio<QToolButton>(f, u"JvXPButton_giu"_s);
+    f.griglia()->vaiA(cashbook::ColAnnotazione, 1);
+    EXPECT_FALSE(su->isEnabled());
+    giu->click();
+    EXPECT_EQ(f.griglia()->rigaScheda(), 2);
+    EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColAnnotazione);
+    EXPECT_TRUE(su->isEnabled());
+    figlio<QSpinBox>(f, u"SpinEdit_NumR"_s)->setValue(2);
+    f.griglia()->vaiA(cashbook::ColAnnotazione, 4);
+    su->click();
+    EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 3), u"Fattura luce"_s);
+    EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 4), u"Affitto marzo"_s);
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+    cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
+TEST_F(TrasferimentiSchedaTest, TabFillsTheRowFromTheStandardRegistrationsAndRoundTrips)
+{
+    const QString tabella = base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s;
+    const QByteArray bytes =
+        "Affitto negozio|05|U0001||850,00|\r\nogni mese\r\n"
+        "Incasso|01|E0003|10,00||\r\n\r\n";
+    writeBytes(tabella, bytes);
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColGiorno, 1);
+    bool aperta = false;
+    testreport::CopioneModale copione(
+        {{u"FormTabSch"_s, [&](QWidget* w) {
+              aperta = true;
+              EXPECT_EQ(w->windowTitle(), u"Tabella relativa al conto: Cassa"_s);
+              auto* g = figlio<QTableWidget>(*w, u"StringGrid1"_s);
+              EXPECT_FALSE(figlio<QPushButton>(*w, u"BitBtn6"_s)->isVisible());
+              // The columns fit their contents.
+              EXPECT_GE(g->columnWidth(cashbook::TabAnnotazione),
+                        g->fontMetrics().horizontalAdvance(u"Affitto negozio"_s));
+              g->setCurrentCell(0, cashbook::TabAnnotazione);
+              QTest::keyClick(g, Qt::Key_Return);
+          }}});
+    figlio<QToolButton>(f, u"ToolButton16"_s)->click();
+    ASSERT_TRUE(aperta);
+    EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 1), u"Affitto negozio"_s);
+    EXPECT_EQ(cella(f, cashbook::ColCodice, 1), u"U0001"_s);
+    EXPECT_EQ(cella(f, cashbook::ColProgressivo, 1), u"1000"_s);
+    EXPECT_EQ(cashbook::RigaTabellaScheda(1), u"Affitto negozio|05|U0001||850,00|"_s);
+    // An amount came: the cursor is on the next row, in the grid.
+    EXPECT_EQ(f.griglia()->rigaScheda(), 2);
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+    EXPECT_EQ(readBytes(tabella), bytes);  // confirmed in view mode: not rewritten
+    cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
+TEST_F(TrasferimentiSchedaTest, TableWindowEditsFiltersAndKeepsTheFileUntilConfirmed)
+{
+    const QString tabella = base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s;
+    const QByteArray bytes =
+        "Affitto negozio|05|U0001||850,00|\r\nogni mese\r\n"
+        "Incasso|01|E0003|10,00||\r\n\r\n";
+    writeBytes(tabella, bytes);
+    QString risultato;
+    // Cancelled after edits: the default comes back and the file stays.
+    testreport::CopioneModale annulla(
+        {{u"FormTabSch"_s, [&](QWidget* w) {
+              figlio<QPushButton>(*w, u"Button1"_s)->click();
+              EXPECT_TRUE(figlio<QPushButton>(*w, u"Button_azz"_s)->isVisible());
+              w->close();
+          }}});
+    cashbook::ui::ApriTabellaConto(u"T"_s, u"Tab_CodCassa.tab"_s, u"x|||||"_s, risultato);
+    EXPECT_EQ(risultato, u"x|||||"_s);
+    EXPECT_EQ(readBytes(tabella), bytes);
+
+    // A filter packs the matching rows from row 1; OK in edit mode rewrites the file.
+    testreport::CopioneModale modifica(
+        {{u"FormTabSch"_s, [&](QWidget* w) {
+              auto* g = figlio<QTableWidget>(*w, u"StringGrid1"_s);
+              figlio<QLineEdit>(*w, u"Edit_Cerca"_s)->setText(u"inc"_s);
+              EXPECT_EQ(g->item(0, cashbook::TabAnnotazione)->text(), u"Incasso"_s);
+              figlio<QPushButton>(*w, u"Button1"_s)->click();
+              EXPECT_TRUE(figlio<QPushButton>(*w, u"BitBtn6"_s)->isVisible());
+              EXPECT_FALSE(figlio<QLineEdit>(*w, u"Edit_Cerca"_s)->isVisible());
+              g->setCurrentCell(1, cashbook::TabAnnotazione);
+              g->item(1, cashbook::TabAnnotazione)->setText(u"Incasso|cassa"_s);
+              figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
+          }}});
+    cashbook::ui::ApriTabellaConto(u"T"_s, u"Tab_CodCassa.tab"_s, u"x|||||"_s, risultato);
+    EXPECT_EQ(risultato, u"Incasso cassa|01|E0003|10,00||"_s);
+    EXPECT_EQ(readBytes(tabella),
+              "Affitto negozio|05|U0001||850,00|\r\nogni mese\r\n"
+              "Incasso cassa|01|E0003|10,00||\r\n\r\n");
+
+    // No file name: no window.
+    cashbook::ui::ApriTabellaConto(u"T"_s, u" .tab"_s, u"d"_s, risultato);
+    EXPECT_EQ(risultato, u"d"_s);
+}
+
+TEST_F(TrasferimentiSchedaTest, ReceiptPrintsToPdf)
+{
+    writeBytes(mese(), treMovimenti());
+    TFormpScheda f;
+    mostra(f);
+    cashbook::statoScheda().opzioni.registrazioniDaStampare = 1;
+    cashbook::statoScheda().opzioni.note = u"Grazie"_s;
+    const QString pdf = m_dir.path() + u"/ricevuta.pdf"_s;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    cashbook::ui::StampaRicevuta(printer, 1, f.windowTitle());
+    const QByteArray b = readBytes(pdf);
+    EXPECT_TRUE(b.startsWith("%PDF")) << b.left(8).toStdString();
+    EXPECT_GT(b.size(), 1000);
+    f.close();
+}
+
+TEST_F(TrasferimentiSchedaTest, TextReportShowsTheTitleRowsAndTotals)
+{
+    writeBytes(mese(), treMovimenti());
+    shell::statoNote().IntestazioneStudio[0] = u"Ditta Rossi"_s;
+    QStringList mostrate;
+    report::statoAnteprima().mostraFinestra = [&] { mostrate = report::statoAnteprima().righe; };
+    TFormpScheda f;
+    mostra(f);
+    cashbook::statoScheda().opzioni.stampaTabellare = false;
+    cashbook::statoScheda().opzioni.stampaTotali = true;
+    figlio<QToolButton>(f, u"ToolButton3"_s)->click();
+    ASSERT_FALSE(mostrate.isEmpty());
+    EXPECT_EQ(mostrate[0].trimmed(), u"Scheda di Marzo 2024 - Cassa - Ditta Rossi"_s);
+    EXPECT_FALSE(mostrate.filter(u"Fattura luce"_s).isEmpty());
+    EXPECT_FALSE(mostrate.filter(u"Totali: "_s).isEmpty());
+    EXPECT_FALSE(mostrate.filter(u"mesi precedenti"_s).isEmpty());
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+    report::statoAnteprima().mostraFinestra = {};
+    f.close();
+}
