@@ -66,7 +66,8 @@ QByteArray formatTabellaConto(const std::vector<RigaTabella>& righe)
 {
     QStringList linee;
     for (const RigaTabella& r : righe) {
-        if (base::StringaVuota(r[TabCodice] + r[TabAnnotazione]))
+        // Cleaned first: a row of unprintable characters only would read back as no row.
+        if (base::StringaVuota(base::SoloStampabili(r[TabCodice] + r[TabAnnotazione])))
             continue;
         linee << RigaTabellaConto(r) << base::TestoPulito(r[TabCommento]);
     }

@@ -465,10 +465,8 @@ TEST_F(SchedaTest, Issue18_FullDiskSaveFailsIsShownAndKeepsMonthAndTotals)
 
 // The transfers to and from other files are not built: their modes refuse, logged, and touch
 // neither the grid nor any file.
-TEST_F(SchedaTest, Issue17_TransferModesRefuseInsteadOfReportingSuccess)
+TEST_F(SchedaTest, Issue17_TransferModesNeverTouchTheMonthFileOrTheModifiedFlag)
 {
-    base::cartelle().CartellaTmp = base::cartelle().CartellaBase + u"Tmp/"_s;
-    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaTmp));
     const QByteArray contenuto = movimento(1012110, 10, "prima", "E0003|5");
     writeBytes(mese(), contenuto);
     apri(3, 2024, 1);
@@ -476,21 +474,13 @@ TEST_F(SchedaTest, Issue17_TransferModesRefuseInsteadOfReportingSuccess)
     const std::vector<cashbook::RigaScheda> griglia = cashbook::statoScheda().griglia;
     for (int modo : {1, 2}) {
         SCOPED_TRACE(modo);
-        const platform::Result salvato = cashbook::SalvaScheda(modo);
-        EXPECT_FALSE(salvato.ok);
-        EXPECT_TRUE(salvato.message.contains(u"SalvaScheda"_s));
-        const platform::Result caricato = cashbook::CaricaScheda(modo, pn(u"altro.tmp"_s));
-        EXPECT_FALSE(caricato.ok);
-        EXPECT_TRUE(caricato.message.contains(u"CaricaScheda"_s));
+        const QString file = modo == 1 ? cashbook::NomeFileAppuntiScheda() : pn(u"altro.~29"_s);
+        ASSERT_TRUE(cashbook::SalvaScheda(modo, false, false, 0, file).ok);
+        EXPECT_TRUE(QFileInfo::exists(file));
         EXPECT_EQ(readBytes(mese()), contenuto);
-        EXPECT_FALSE(QFileInfo::exists(pn(u"altro.tmp"_s)));
-        EXPECT_FALSE(QFileInfo::exists(cashbook::NomeFileAppuntiScheda()));
         EXPECT_EQ(cashbook::statoScheda().griglia, griglia);
         EXPECT_TRUE(cashbook::statoScheda().modificata);
     }
-    const QString log =
-        QString::fromLatin1(readBytes(base::cartelle().CartellaTmp + u"ErrArch.txt"_s));
-    EXPECT_EQ(log.count(u"non disponibile"_s), 4) << log.toStdString();
 }
 
 // Collecting the rows of a save reads the grid only: a save refused before writing leaves

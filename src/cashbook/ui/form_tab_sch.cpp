@@ -67,7 +67,7 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     setObjectName(u"FormTabSch"_s);
     new shell::ui::ContrattoFinestra(this, u"FormTabSch"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
-                                     u"prima_nota\\tabella_conto.html"_s);
+                                     u"prima_nota\\scheda.html"_s);
     m_griglia->setObjectName(u"StringGrid1"_s);
     m_griglia->setColumnCount(ColonneTabellaConto);
     m_griglia->setHorizontalHeaderLabels(intestazioni());
