@@ -34,13 +34,14 @@ QString destra(const QString& testo, int w)
     return testo.left(w).rightJustified(w, u' ');
 }
 
-/// The sheet's grid as a report grid, header row included.
+/// The sheet's grid as a report grid, header row included, without the progressive column
+/// (the text layout prints every column of its grid).
 report::GrigliaTesti copiaScheda()
 {
     const std::vector<RigaScheda>& g = statoScheda().griglia;
-    report::GrigliaTesti out(ColonneScheda, static_cast<int>(g.size()));
+    report::GrigliaTesti out(ColProgressivo, static_cast<int>(g.size()));
     for (size_t r = 0; r < g.size(); ++r)
-        for (int c = 0; c < ColonneScheda; ++c)
+        for (int c = 0; c < ColProgressivo; ++c)
             out.setCell(c, static_cast<int>(r), g[r][static_cast<size_t>(c)]);
     return out;
 }

@@ -15,6 +15,7 @@
 #include "report/scelta_file.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
+#include "shell/posizione_finestre.h"
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -65,9 +66,15 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     : QDialog(parent), m_percorso(percorso), m_griglia(new QTableWidget(this))
 {
     setObjectName(u"FormTabSch"_s);
-    new shell::ui::ContrattoFinestra(this, u"FormTabSch"_s,
-                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
-                                     u"prima_nota\\scheda.html"_s);
+    auto* contratto = new shell::ui::ContrattoFinestra(
+        this, u"FormTabSch"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        u"prima_nota\\scheda.html"_s);
+    // As tall as the table needs, at every opening; the width is the saved one.
+    contratto->regolaCaricamento = [this](shell::GeometriaForm& g, bool fileAperto) {
+        if (!fileAperto)
+            g.larghezza = std::max(g.larghezza, 640);
+        g.altezza = altezzaIniziale(g.alto);
+    };
     m_griglia->setObjectName(u"StringGrid1"_s);
     m_griglia->setColumnCount(ColonneTabellaConto);
     m_griglia->setHorizontalHeaderLabels(intestazioni());
@@ -162,7 +169,6 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     tutto->addLayout(basso);
     carica(percorso);
     applicaModo();
-    resize(760, 420);
 }
 
 TFormTabSch::~TFormTabSch() = default;
@@ -210,8 +216,28 @@ int TFormTabSch::ultimaRiga() const
 
 void TFormTabSch::adattaColonne()
 {
+    // The comment, last, takes what is left, so every column stays in view.
     shell::ui::AdattaColonneSg(m_griglia, 0, ColonneTabellaConto - 1, 0, m_sg->rowCount() - 1,
-                               TabAnnotazione, true);
+                               TabCommento, true);
+}
+
+int TFormTabSch::altezzaIniziale(int alto) const
+{
+    const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int schermoAlto = schermo ? schermo->availableGeometry().height() : 768;
+    const int riga = m_griglia->verticalHeader()->defaultSectionSize() + 1;
+    const int pannelli = m_filtro->sizeHint().height() + m_modificaPulsante->sizeHint().height();
+    int h = (ultimaRiga() + 2) * riga + pannelli + 42;
+    h = std::min(h, static_cast<int>(std::nearbyint(0.9 * schermoAlto)));
+    if (schermoAlto < h + alto + 60)
+        h = schermoAlto - 2 * alto - 60;
+    return std::clamp(h, 223, std::max(223, schermoAlto - 30));
+}
+
+void TFormTabSch::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    adattaColonne();
 }
 
 void TFormTabSch::resizeEvent(QResizeEvent* evento)
@@ -419,17 +445,6 @@ void ApriTabellaConto(const QString& titolo, const QString& nomeFile, const QStr
     const QString percorso = PercorsoTabellaConto(nome);
     TFormTabSch finestra(percorso, QApplication::activeWindow());
     finestra.setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
-    // As tall as the rows need, within the screen.
-    if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
-        const int alto = schermo->availableGeometry().height();
-        const int riga = finestra.griglia()->verticalHeader()->defaultSectionSize() + 1;
-        int h =
-            (report::UltimaRigaSg(report::ui::GrigliaWidget(finestra.griglia()), 1, 2) + 2) * riga +
-            90;
-        h = std::clamp(std::min(h, static_cast<int>(std::nearbyint(0.9 * alto))), 223,
-                       std::max(223, alto - 30));
-        finestra.resize(finestra.width(), h);
-    }
     finestra.griglia()->setCurrentCell(0, 0);
     finestra.findChild<QLineEdit*>(u"Edit_Cerca"_s)->setFocus();
     finestra.exec();

@@ -55,6 +55,7 @@ public:
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     void applicaModo();
@@ -62,6 +63,7 @@ private:
     void adattaColonne();
     void codiceInRiga(int riga, const QString& codice);
     int ultimaRiga() const;
+    int altezzaIniziale(int alto) const;
 
     QString m_percorso;
     QTableWidget* m_griglia;
