@@ -259,6 +259,9 @@ TEST_F(TrasferimentiSchedaTest, TabFillsTheRowFromTheStandardRegistrationsAndRou
               // The columns fit their contents.
               EXPECT_GE(g->columnWidth(cashbook::TabAnnotazione),
                         g->fontMetrics().horizontalAdvance(u"Affitto negozio"_s));
+              EXPECT_LE(g->columnViewportPosition(cashbook::TabCommento) +
+                            g->columnWidth(cashbook::TabCommento),
+                        g->viewport()->width());
               g->setCurrentCell(0, cashbook::TabAnnotazione);
               QTest::keyClick(g, Qt::Key_Return);
           }}});
@@ -353,6 +356,7 @@ TEST_F(TrasferimentiSchedaTest, TextReportShowsTheTitleRowsAndTotals)
     EXPECT_FALSE(mostrate.filter(u"Fattura luce"_s).isEmpty());
     EXPECT_FALSE(mostrate.filter(u"Totali: "_s).isEmpty());
     EXPECT_FALSE(mostrate.filter(u"mesi precedenti"_s).isEmpty());
+    EXPECT_TRUE(mostrate.filter(u"N.Progressivo"_s).isEmpty());
     EXPECT_EQ(f.focusWidget(), f.griglia());
     report::statoAnteprima().mostraFinestra = {};
     f.close();
