@@ -205,8 +205,8 @@ EsitoRiporto RiportaSaldoGennaio()
                               u"Gennaio"_s + u' ' + QString::number(anno));
     rileggiSaldiScheda();
     const RigaScheda& prima = griglia().size() > 1 ? griglia()[1] : RigaScheda{};
-    esito.chiudi =
-        base::StringaVuota(prima[ColGiorno]) && base::StringaVuota(prima[ColAnnotazione]);
+    esito.chiudi = scritto && base::StringaVuota(prima[ColGiorno]) &&
+                   base::StringaVuota(prima[ColAnnotazione]);
     return esito;
 }
 
