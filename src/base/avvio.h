@@ -63,7 +63,7 @@ struct ServiziAvvio {
     std::function<void(int anno)> resetDocumentStore;
     /// Not available until the document store exists.
     std::function<void(const QString& codice, const QString& descrizione)> setDueDateRegister;
-    /// Not available until the mail exists.
+    /// The e-mail send-history year. Installed by the mail.
     std::function<void(int anno)> setMailYear;
 
     // Application shell

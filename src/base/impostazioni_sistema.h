@@ -34,8 +34,7 @@ struct ServiziImpostazioni {
     std::function<void()> ImpostaOrdineColonne;
     /// Refills an empty ParametriRegDoc. Installed by the cash book.
     std::function<void()> AggiornaParametriRegDoc;
-    /// Completes the IMAP data of the first certified-mail account. Not available until the
-    /// mail exists.
+    /// Completes the IMAP data of the first certified-mail account. Installed by the mail.
     std::function<void()> ImpostaServerImap;
 };
 

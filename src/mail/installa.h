@@ -6,8 +6,9 @@
 
 namespace mail {
 
-/// Fills the hooks the core provides; the desk tools are windows, so none yet. Called once
-/// at start, after cashbook::installa().
+/// Fills the hooks the core provides: the send-history year at start and the IMAP
+/// completion after the last-session settings are read. Called once at start, after
+/// cashbook::installa().
 void installa();
 
 /// Every hook declared by the core, with its state now.

@@ -47,7 +47,9 @@ base::HookList hooks()
          K::Installed},
         {"report/scelta_file.h", "ServiziFile", "apriUrl", bool(s.apriUrl), K::Installed},
         {"report/layout_stampa.h", "ServiziEmail", "ApriPostaElettronica",
-         bool(e.ApriPostaElettronica), K::NotAvailable},
+         bool(e.ApriPostaElettronica), K::Installed},
+        {"report/layout_stampa.h", "ServiziEmail", "InviaTestoEmail", bool(e.InviaTestoEmail),
+         K::Installed},
         {"report/configurazioni.h", "", "finestraConfigurazioni", bool(finestraConfigurazioni()),
          K::Installed},
     };

@@ -241,8 +241,11 @@ struct RichiestaEmail {
 
 struct ServiziEmail {
     /// Opens the e-mail dialog; empty keeps the "Email" buttons disabled.
-    /// Not available until the mail exists.
+    /// Installed by the mail's windows.
     std::function<void(const RichiestaEmail&)> ApriPostaElettronica;
+    /// Opens the e-mail dialog on a text as body (the text preview's "E-mail"); empty
+    /// keeps that command disabled. Installed by the mail's windows.
+    std::function<bool(const QString& a, const QString& testo)> InviaTestoEmail;
 };
 ServiziEmail& serviziEmail();
 

@@ -4,8 +4,9 @@
 
 namespace mail::ui {
 
-/// Installs the desk tools in the main window's services: the calculator, for the main
-/// menu and the windows with a calculator key. Called once at start, after mail::installa().
+/// Installs the desk tools and the e-mail dialog: the calculator for the main menu and
+/// the windows with a calculator key; the e-mail dialog for the table print and the text
+/// preview. Called once at start, after mail::installa().
 void installa();
 
 }  // namespace mail::ui

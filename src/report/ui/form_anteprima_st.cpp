@@ -14,6 +14,7 @@
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/anteprima.h"
+#include "report/layout_stampa.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st3.h"
 #include "shell/ui/contratto_finestra.h"
@@ -222,8 +223,13 @@ void TFormAnteprimaSt::creaMenu(QVBoxLayout* layout)
     QMenu* utilita = barra->addMenu(u"Utilità"_s);
     m_parametri1 = voce(utilita, u"Parametri1"_s, u"Parametri"_s);
     m_email1 = voce(utilita, u"Email1"_s, u"E-mail"_s);
-    // The e-mail dialog does not exist yet.
-    m_email1->setEnabled(false);
+    m_email1->setEnabled(bool(serviziEmail().InviaTestoEmail));
+    connect(m_email1, &QAction::triggered, this, [this] {
+        esegui([this] {
+            if (const auto& invia = serviziEmail().InviaTestoEmail)
+                (void)invia(QString(), m_editor->toPlainText());
+        });
+    });
 
     m_popupMenu1 = new QMenu(this);
     m_popupMenu1->setObjectName(u"PopupMenu1"_s);

@@ -1,0 +1,143 @@
+#include "mail/dati_email.h"
+
+#include "base/testo.h"
+#include "platform/save_file.h"
+#include "platform/text_file.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace mail {
+
+namespace {
+
+constexpr int righeRiservate = 60;
+constexpr int righeMassimeIntestazione = 1001;
+
+QString pulito(const QString& testo)
+{
+    return base::SoloStampabili(testo).trimmed();
+}
+
+QString marca()
+{
+    return QString::fromUtf16(MarcaDatiEmail);
+}
+
+}  // namespace
+
+QString TestoTastiRapidi(const TastiRapidi& tasti)
+{
+    QString testo;
+    for (const TastoRapido& t : tasti)
+        testo += base::CampoBarra(t.file) + base::CampoBarra(t.nome);
+    return testo;
+}
+
+TastiRapidi LeggiTestoTastiRapidi(const QString& testo)
+{
+    TastiRapidi tasti;
+    QString resto = testo;
+    for (TastoRapido& t : tasti) {
+        t.file = base::EstraiCampoBarra(resto);
+        t.nome = base::EstraiCampoBarra(resto);
+    }
+    return tasti;
+}
+
+QByteArray ScriviDatiEmail(const DatiEmail& d)
+{
+    QStringList righe = {pulito(d.oggetto),    d.ccOk ? u"1"_s : QString(),
+                         pulito(d.cc),         d.ccnOk ? u"1"_s : QString(),
+                         pulito(d.ccn),        pulito(d.a),
+                         pulito(d.tastiRapidi)};
+    for (int i = 0; i < righeRiservate; ++i)
+        righe += QString();
+    righe += marca();
+    for (const QString& r : d.corpo)
+        righe += pulito(r);
+    righe += marca();
+    return platform::joinCp1252Lines(righe);
+}
+
+DatiEmail LeggiDatiEmailDa(QByteArrayView bytes)
+{
+    const QStringList righe = platform::splitCp1252Lines(bytes);
+    DatiEmail d;
+    auto riga = [&](qsizetype i) { return i < righe.size() ? righe[i] : QString(); };
+    d.oggetto = riga(0);
+    d.ccOk = riga(1) == u"1"_s;
+    d.cc = riga(2);
+    d.ccnOk = riga(3) == u"1"_s;
+    d.ccn = riga(4);
+    d.a = riga(5);
+    d.tastiRapidi = riga(6);
+    qsizetype i = 7;
+    for (int letti = 0; i < righe.size() && letti < righeMassimeIntestazione; ++letti)
+        if (righe[i++] == marca())
+            break;
+    for (; i < righe.size() && righe[i] != marca(); ++i)
+        d.corpo += righe[i];
+    return d;
+}
+
+platform::Result SalvaFileDatiEmail(const QString& file, const DatiEmail& d)
+{
+    if (file.trimmed().isEmpty())
+        return platform::Result::success();
+    return platform::writeWholeFile(file, ScriviDatiEmail(d));
+}
+
+bool LeggiFileDatiEmail(const QString& file, DatiEmail& d)
+{
+    d = {};
+    QFile f(file);
+    if (file.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    d = LeggiDatiEmailDa(f.readAll());
+    return true;
+}
+
+bool CorpoRtf(const QStringList& corpo)
+{
+    return !corpo.isEmpty() && corpo.first().startsWith(u"{\\rtf"_s);
+}
+
+MailDefault MailDocumentoDefault(int tipo, const QString& nomeTipo,
+                                 const std::array<QString, 3>& firme,
+                                 const std::array<QString, 8>& intestazione)
+{
+    const QString nome = nomeTipo.isEmpty() ? u"Fattura"_s : nomeTipo;
+    const QString vendita =
+        u"Con la presente Le invio in allegato il documento relativo al Suo ultimo acquisto."_s;
+    const QString acquisto =
+        u"Con la presente Le invio in allegato il riepilogo del documento "
+        u"relativo al nostro ultimo acquisto."_s;
+    QString frase;
+    switch (tipo) {
+        case 4:
+            frase = u"Con la presente Le invio in allegato il "_s + nome + u" da Lei richiesto."_s;
+            break;
+        case 5:
+        case 6:
+            frase = acquisto;
+            break;
+        case 7:
+            frase = u"Con la presente Le invio in allegato il nostro ordine di acquisto."_s;
+            break;
+        default:
+            frase = vendita;
+    }
+    QStringList righe = {u"Gentile Cliente,"_s, frase, QString(), u"Cordiali saluti."_s};
+    for (const QString& f : firme)
+        righe += f;
+    righe += QString();
+    righe += u"__________________________"_s;
+    QString testo = righe.join(u"\r\n"_s) + u"\r\n"_s;
+    for (const QString& r : intestazione)
+        testo += r + u"\r\n"_s;
+    return {u"Invio "_s + nome + u" in Pdf"_s, testo};
+}
+
+}  // namespace mail

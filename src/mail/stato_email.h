@@ -1,0 +1,33 @@
+#pragma once
+
+// What the e-mail dialog keeps between openings.
+
+#include "mail/dati_email.h"
+
+#include <QString>
+
+namespace mail {
+
+struct StatoEmail {
+    /// Year of the send history shown by the dialog; the start-up sets the working year.
+    int AnnoInviiPosta = 0;
+    /// The shared sent-result of the last dialog.
+    bool EmailInviata = false;
+    /// The check boxes "Inserire nell'oggetto il nome allegato", "Gestire una seconda
+    /// pec", Cc and Ccn shown.
+    bool InserisciNomeAllegatoOk = false;
+    bool SecondaPecOk = false;
+    bool MostraCcOk = false;
+    bool MostraCcnOk = false;
+    /// Cc, Ccn, their flags and the rapid-keys text of the last saved-mail file read.
+    QString CcLetto;
+    bool CcLettoOk = false;
+    QString CcnLetto;
+    bool CcnLettoOk = false;
+    QString TastiRapidiLetti;
+    /// The last file added with "Aggiungi" in this run.
+    QString UltimoAllegato;
+};
+StatoEmail& statoEmail();
+
+}  // namespace mail

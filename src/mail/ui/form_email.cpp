@@ -1,0 +1,858 @@
+#include "mail/ui/form_email.h"
+
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/maschera.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
+#include "base/traduzione.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "base/ui/testo_rtf.h"
+#include "base/ultima.h"
+#include "mail/password_email.h"
+#include "mail/stato_email.h"
+#include "platform/rtf.h"
+#include "platform/state_reset.h"
+#include "platform/text_file.h"
+#include "report/tabella.h"
+#include "shell/accessi.h"
+#include "shell/avvio_programma.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_leggi_str.h"
+#include "shell/ui/form_messaggio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace mail::ui {
+
+namespace {
+
+QString tr_(const QString& testo)
+{
+    return base::TraduciFrase(testo);
+}
+
+QLineEdit* campo(QWidget* padre, const QString& nome)
+{
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nome);
+    return e;
+}
+
+// Leading and trailing characters below 33 go.
+QString senzaBordi(const QString& testo)
+{
+    qsizetype inizio = 0;
+    qsizetype fine = testo.size();
+    while (inizio < fine && testo[inizio].unicode() < 33)
+        ++inizio;
+    while (fine > inizio && testo[fine - 1].unicode() < 33)
+        --fine;
+    return testo.mid(inizio, fine - inizio);
+}
+
+QString cartellaSysUtente()
+{
+    return QFileInfo(base::NomeFileSysUtente(u"x"_s, u"Tem"_s)).absolutePath();
+}
+
+const QString filtroTem = u"Testo Email (*.Tem)"_s;
+
+}  // namespace
+
+ServiziInvioEmail& serviziInvioEmail()
+{
+    static const platform::StateReset reset{[] { serviziInvioEmail() = {}; }};
+    static ServiziInvioEmail s;
+    return s;
+}
+
+TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
+    : QDialog(parent), m_arg(argomenti), m_account(std::clamp(argomenti.account, 0, 2))
+{
+    setObjectName(u"FormEmail"_s);
+    setWindowTitle(tr_(u"Posta Elettronica"_s));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_contratto = new shell::ui::ContrattoFinestra(
+        this, u"FormEmail"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        m_arg.paginaAccount
+            ? (m_account == 0 ? u"utilita/configura_mail.html"_s : u"utilita/configura_pec.html"_s)
+            : u"vendite/gestore_posta_elettronica.html"_s);
+
+    m_pagine = new QTabWidget(this);
+    m_pagine->setObjectName(u"PageControl1"_s);
+    m_paginaMail = new QWidget;
+    m_paginaMail->setObjectName(u"TabSheet1_MailUsc"_s);
+    m_paginaAccount = new QWidget;
+    m_paginaAccount->setObjectName(u"TabSheet2_DatiAcc"_s);
+    m_paginaParametri = new QWidget;
+    m_paginaParametri->setObjectName(u"TabSheet3"_s);
+    creaPaginaMail(m_paginaMail);
+    creaPaginaAccount(m_paginaAccount);
+    creaPaginaParametri(m_paginaParametri);
+    m_pagine->addTab(m_paginaMail, tr_(u"Invio Mail"_s));
+    m_pagine->addTab(m_paginaAccount, tr_(u"Dati Account"_s));
+    m_pagine->addTab(m_paginaParametri, tr_(u"Parametri"_s));
+    creaBarra();
+
+    // Opening, in the order the callers rely on.
+    StatoEmail& st = statoEmail();
+    m_inviata = false;
+    m_modelli->setVisible(false);  // letters from archive data need the archives
+    m_gruppoRapidi->setVisible(m_account == 0);
+    caricaAccount();
+    const bool mail = !m_arg.paginaAccount;
+    m_salta->setVisible(m_arg.mostraSalta && mail);
+    m_default->setVisible(m_account == 0 && mail);
+    const QString cartellaAllegati =
+        QDir(base::cartelle().CartellaPdfDocumenti).filePath(u"Allegati"_s);
+    m_cartellaAllegati->setVisible(m_account > 0 &&
+                                   !base::cartelle().CartellaPdfDocumenti.isEmpty() &&
+                                   QFileInfo(cartellaAllegati).isDir());
+    m_secondaPec->setVisible(m_account > 0);
+    m_annoStorico->setValue(st.AnnoInviiPosta > 0 ? st.AnnoInviiPosta
+                                                  : base::statoDate().AnnoLavoro);
+    m_consentiModifica->setChecked(m_arg.paginaAccount && modificaConsentita());
+
+    m_a->setText(m_arg.a);
+    m_cc->setText(m_arg.cc);
+    m_ccn->setText(m_arg.ccn);
+    m_oggetto->setText(m_arg.oggetto);
+    m_corpo->setPlainText(m_arg.testo);
+    QStringList allegati;
+    for (const QString& p : m_arg.allegati.split(u'|'))
+        if (!p.trimmed().isEmpty())
+            allegati += p.trimmed();
+    m_allegati->setPlainText(allegati.join(u'\n'));
+
+    if (!m_arg.fileDati.trimmed().isEmpty()) {
+        if (!leggiDatiEmail(m_arg.fileDati)) {
+            const MailDefault d =
+                MailDocumentoDefault(0, QString(),
+                                     {base::impostazioni().Firma1, base::impostazioni().Firma2,
+                                      base::impostazioni().Firma3},
+                                     {});
+            m_oggetto->setText(d.oggetto);
+            m_corpo->setPlainText(d.testo);
+        } else {
+            m_tasti = LeggiTestoTastiRapidi(st.TastiRapidiLetti);
+            m_cc->setText(st.CcLettoOk ? st.CcLetto : QString());
+            m_ccn->setText(st.CcnLettoOk ? st.CcnLetto : QString());
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        m_rapidi[std::size_t(i)]->setText(m_tasti[std::size_t(i)].nome);
+        m_rapidi[std::size_t(i)]->setToolTip(m_tasti[std::size_t(i)].file);
+    }
+    m_testoTastiRapidi = TestoTastiRapidi(m_tasti);
+    aggiornaPaginaAccount();
+    aggiornaAllegati();
+    aggiornaDestinatari();
+
+    m_pagine->setTabVisible(0, mail);
+    m_pagine->setCurrentWidget(mail ? m_paginaMail : m_paginaAccount);
+
+    if (m_account > 0) {
+        setWindowTitle(tr_(u"Posta Elettronica Certificata (pec)"_s));
+        const QColor grigio = palette().color(QPalette::Inactive, QPalette::Highlight).lighter(170);
+        for (QLineEdit* e : {m_a, m_cc, m_ccn, m_oggetto}) {
+            QPalette p = e->palette();
+            p.setColor(QPalette::Base, grigio);
+            e->setPalette(p);
+        }
+        // Cc and Ccn on certified mail follow the document parameters, not built yet: off.
+        m_mostraCc->setChecked(false);
+        m_mostraCcn->setChecked(false);
+        m_mostraCc->setVisible(false);
+        m_mostraCcn->setVisible(false);
+        m_cc->clear();
+        m_ccn->clear();
+        aggiornaDestinatari();
+    }
+    if (m_insNf->isVisible() && m_insNfOk->isChecked())
+        nomeAllegato(true);
+    oggettoEAllegatoDalCorpo();
+    setWindowTitle(base::AggiungiPrefissoTitolo(windowTitle()));
+    paginaMostrata(m_pagine->currentIndex());
+    m_provider->setCurrentIndex(0);
+}
+
+TFormEmail::~TFormEmail() = default;
+
+void TFormEmail::creaPaginaMail(QWidget* pagina)
+{
+    auto* v = new QVBoxLayout(pagina);
+    auto* griglia = new QGridLayout;
+    v->addLayout(griglia);
+    auto riga = [&](int r, const QString& etichetta, QLineEdit* e, const QString& rubrica,
+                    QPushButton* extra = nullptr) {
+        auto* l = new QLabel(tr_(etichetta), pagina);
+        l->setBuddy(e);
+        griglia->addWidget(l, r, 0);
+        griglia->addWidget(e, r, 1);
+        auto* b = base::ui::makeButton(pagina, rubrica, u"..."_s);
+        b->setToolTip(tr_(u"Rubrica"_s));
+        b->setMaximumWidth(32);
+        griglia->addWidget(b, r, 2);
+        if (extra)
+            griglia->addWidget(extra, r, 3);
+        return b;
+    };
+    m_a = campo(pagina, u"Edit_A"_s);
+    m_cc = campo(pagina, u"Edit_Cc"_s);
+    m_ccn = campo(pagina, u"Edit_Ccn"_s);
+    m_oggetto = campo(pagina, u"Edit_Ogg"_s);
+    m_copiaA = base::ui::makeButton(pagina, u"Button_CopyA"_s, tr_(u"Copia"_s));
+    m_copiaOgg = base::ui::makeButton(pagina, u"Button_CopyOgg"_s, tr_(u"Copia"_s));
+    auto* tabA = riga(0, u"&A:"_s, m_a, u"Button_TabA"_s, m_copiaA);
+    auto* incA = base::ui::makeButton(pagina, u"Button_IncA"_s, tr_(u"Incolla"_s));
+    griglia->addWidget(incA, 0, 4);
+    auto* tabCc = riga(1, u"Cc:"_s, m_cc, u"JvXPButton6"_s);
+    auto* tabCcn = riga(2, u"Ccn:"_s, m_ccn, u"JvXPButton7"_s);
+    auto* tabSost = riga(3, u"&Oggetto:"_s, m_oggetto, u"Button_TabSost"_s, m_copiaOgg);
+    auto* tabAgg = base::ui::makeButton(pagina, u"Button_TabAgg"_s, u"+"_s);
+    tabAgg->setToolTip(tr_(u"Aggiungere all’Oggetto mail"_s));
+    griglia->addWidget(tabAgg, 3, 4);
+    m_rigaCc = griglia->itemAtPosition(1, 0)->widget();
+    m_rigaCcn = griglia->itemAtPosition(2, 0)->widget();
+    auto* scelte = new QHBoxLayout;
+    m_mostraCc = base::ui::makeCheckBox(pagina, u"CheckBox2_cc"_s, u"Cc"_s);
+    m_mostraCcn = base::ui::makeCheckBox(pagina, u"CheckBox3_ccn"_s, u"Ccn"_s);
+    m_insNf = base::ui::makeButton(pagina, u"Button_InsNf"_s, tr_(u"Nome allegato"_s));
+    m_insNf->setToolTip(tr_(u"Inserisce o toglie nell'oggetto il nome dell'allegato"_s));
+    scelte->addWidget(m_mostraCc);
+    scelte->addWidget(m_mostraCcn);
+    scelte->addStretch();
+    scelte->addWidget(m_insNf);
+    v->addLayout(scelte);
+
+    m_corpo = new QTextEdit(pagina);
+    m_corpo->setObjectName(u"Editor_TestoEmail"_s);
+    m_corpo->setAcceptRichText(true);
+    m_corpo->setTabChangesFocus(true);
+    m_copiaCorpo = base::ui::makeButton(pagina, u"Button_CopyBody"_s, tr_(u"Copia testo"_s));
+    v->addWidget(m_corpo, 3);
+
+    m_gruppoAllegati = new QGroupBox(pagina);
+    m_gruppoAllegati->setObjectName(u"GroupBox_Allegati"_s);
+    auto* ga = new QHBoxLayout(m_gruppoAllegati);
+    m_allegati = new QPlainTextEdit(m_gruppoAllegati);
+    m_allegati->setObjectName(u"AttachmentMemo"_s);
+    m_allegati->setTabChangesFocus(true);
+    m_allegati->setMaximumHeight(70);
+    ga->addWidget(m_allegati, 1);
+    auto* colonna = new QVBoxLayout;
+    auto* aggiungi =
+        base::ui::makeButton(m_gruppoAllegati, u"Button_Aggiungi"_s, tr_(u"Aggiungi"_s));
+    m_svuota = base::ui::makeButton(m_gruppoAllegati, u"Button_Del"_s, tr_(u"Svuota"_s));
+    m_anteprima =
+        base::ui::makeButton(m_gruppoAllegati, u"Button_Anteprima"_s, tr_(u"Anteprima"_s));
+    m_copia = base::ui::makeButton(m_gruppoAllegati, u"Button_Copy"_s, tr_(u"Copia"_s));
+    for (QPushButton* b : {aggiungi, m_svuota, m_anteprima, m_copia})
+        colonna->addWidget(b);
+    ga->addLayout(colonna);
+    v->addWidget(m_gruppoAllegati);
+    m_memo1 = new QPlainTextEdit(pagina);
+    m_memo1->setObjectName(u"Memo1"_s);
+    m_memo1->setVisible(false);
+
+    m_gruppoRapidi = new QGroupBox(tr_(u"Tasti di lettura rapidi"_s), pagina);
+    m_gruppoRapidi->setObjectName(u"GroupBox_Rapid"_s);
+    auto* gr = new QHBoxLayout(m_gruppoRapidi);
+    for (int i = 0; i < 5; ++i) {
+        auto* r = base::ui::makeButton(m_gruppoRapidi, u"Button_Rapid"_s + QString::number(i + 1),
+                                       QString());
+        auto* s = base::ui::makeButton(m_gruppoRapidi, u"Button_Sel"_s + QString::number(i + 1),
+                                       u"..."_s);
+        s->setMaximumWidth(28);
+        s->setToolTip(tr_(u"Sceglie il testo del tasto"_s));
+        gr->addWidget(r, 1);
+        gr->addWidget(s);
+        m_rapidi[std::size_t(i)] = r;
+        m_selettori[std::size_t(i)] = s;
+        connect(r, &QPushButton::clicked, this,
+                [this, i] { base::ui::entryPoint([&] { Button_Rapid1Click(i); }); });
+        connect(s, &QPushButton::clicked, this,
+                [this, i] { base::ui::entryPoint([&] { scegliTastoRapido(i); }); });
+    }
+    v->addWidget(m_gruppoRapidi);
+
+    auto comando = [this](QPushButton* b, std::function<void()> f) {
+        connect(b, &QPushButton::clicked, this, [f] { base::ui::entryPoint(f); });
+    };
+    auto appunti = [](const QString& t) { QApplication::clipboard()->setText(t); };
+    comando(m_copiaA, [this, appunti] { appunti(m_a->text()); });
+    comando(m_copiaOgg, [this, appunti] { appunti(m_oggetto->text()); });
+    comando(m_copiaCorpo, [this, appunti] { appunti(m_corpo->toPlainText()); });
+    comando(m_copia, [this, appunti] { appunti(righeAllegati().value(0)); });
+    comando(incA, [this] {
+        m_a->setText(QApplication::clipboard()->text());
+        aggiornaAllegati();
+    });
+    comando(tabA, [this] { m_a->setText(report::ScegliIndirizzoEmail(m_a->text())); });
+    comando(tabCc, [this] { m_cc->setText(report::ScegliIndirizzoEmail(m_cc->text())); });
+    comando(tabCcn, [this] { m_ccn->setText(report::ScegliIndirizzoEmail(m_ccn->text())); });
+    comando(tabSost, [this] { m_oggetto->setText(report::ScegliOggettoEmail(m_oggetto->text())); });
+    comando(tabAgg, [this] {
+        const QString t = report::ScegliOggettoEmailAgg(QString());
+        if (!t.trimmed().isEmpty())
+            m_oggetto->setText(m_oggetto->text() + u' ' + t);
+    });
+    comando(m_insNf, [this] { Button_InsNfClick(); });
+    comando(m_svuota, [this] {
+        m_allegati->clear();
+        aggiornaAllegati();
+    });
+    comando(aggiungi, [this] { aggiungiAllegati(); });
+    comando(m_anteprima, [this] {
+        aggiornaAllegati();
+        const QString primo = righeAllegati().value(0);
+        if (QFileInfo(primo).isFile())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(primo));
+    });
+    for (QCheckBox* c : {m_mostraCc, m_mostraCcn})
+        connect(c, &QCheckBox::toggled, this, [this] { aggiornaDestinatari(); });
+    for (QLineEdit* e : {m_a, m_oggetto})
+        connect(e, &QLineEdit::editingFinished, this, [this] { aggiornaAllegati(); });
+    connect(m_allegati, &QPlainTextEdit::textChanged, this, [this] { aggiornaAllegati(); });
+}
+
+void TFormEmail::creaBarra()
+{
+    auto* pannello = new shell::ui::PannelloPulsanti(this);
+    QHBoxLayout* r = pannello->righe();
+    m_invia = base::ui::makeButton(pannello, u"BitBtn1_Invia"_s, tr_(u"Invia"_s));
+    m_salta = base::ui::makeButton(pannello, u"Button3_Salta"_s, tr_(u"Salta"_s));
+    m_default = base::ui::makeButton(pannello, u"Button_Default"_s, tr_(u"Default"_s));
+    m_incolla = base::ui::makeButton(pannello, u"Button_Inc"_s, tr_(u"Incolla"_s));
+    m_modelli = base::ui::makeButton(pannello, u"Button_Modelli"_s, tr_(u"Modelli"_s));
+    m_frasi = base::ui::makeButton(pannello, u"Button_TabBody"_s, tr_(u"Frasi"_s));
+    m_frasi->setToolTip(tr_(u"Inserisce una frase della tabella nel testo"_s));
+    m_leggi = base::ui::makeButton(pannello, u"Button_Leggi"_s, tr_(u"Leggi"_s));
+    m_salva = base::ui::makeButton(pannello, u"Button_Salva"_s, tr_(u"Salva"_s));
+    auto* aiuto = shell::ui::helpButton(this, u"JvXPButton4"_s);
+    m_chiudi = base::ui::makeButton(pannello, u"BitBtn2"_s, tr_(u"Chiudi"_s));
+    for (QPushButton* b :
+         {m_invia, m_salta, m_default, m_incolla, m_modelli, m_frasi, m_leggi, m_salva})
+        r->addWidget(b);
+    r->addStretch();
+    r->addWidget(aiuto);
+    r->addWidget(m_chiudi);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(m_pagine, 1);
+    v->addWidget(pannello);
+
+    auto comando = [this](QPushButton* b, std::function<void()> f) {
+        connect(b, &QPushButton::clicked, this, [f] { base::ui::entryPoint(f); });
+    };
+    comando(m_invia, [this] { BitBtn1_InviaClick(); });
+    comando(m_salta, [this] { Button3_SaltaClick(); });
+    comando(m_default, [this] { Button_DefaultClick(); });
+    comando(m_incolla, [this] {
+        m_corpo->clear();
+        m_corpo->paste();
+    });
+    comando(m_frasi, [this] { incollaFrase(); });
+    comando(m_leggi, [this] { leggiModello(); });
+    comando(m_salva, [this] { salvaModello(); });
+    comando(m_chiudi, [this] { reject(); });
+    connect(m_pagine, &QTabWidget::currentChanged, this, [this](int i) { paginaMostrata(i); });
+}
+
+void TFormEmail::paginaMostrata(int indice)
+{
+    const QWidget* w = m_pagine->widget(indice);
+    const bool inviaVisibile = m_pagine->isTabVisible(0) && w == m_paginaMail;
+    m_invia->setVisible(inviaVisibile);
+    m_incolla->setVisible(inviaVisibile);
+    m_salva->setVisible(inviaVisibile);
+    m_leggi->setVisible(inviaVisibile);
+    m_modelli->setEnabled(inviaVisibile);
+    m_salta->setEnabled(inviaVisibile);
+    m_default->setEnabled(inviaVisibile);
+    m_frasi->setVisible(inviaVisibile && !m_arg.paginaAccount);
+    if (w == m_paginaMail) {
+        m_codiceAltezza = 0;
+        aggiornaDestinatari();
+    }
+    if (w == m_paginaAccount)
+        aggiornaPaginaAccount();
+}
+
+void TFormEmail::aggiornaDestinatari()
+{
+    const bool cc = m_mostraCc->isChecked();
+    const bool ccn = m_mostraCcn->isChecked();
+    const int codice = cc && ccn ? 93 : (cc || ccn ? 68 : 43);
+    if (codice == m_codiceAltezza)
+        return;
+    m_codiceAltezza = codice;
+    for (QWidget* w : m_paginaMail->findChildren<QWidget*>()) {
+        const QString n = w->objectName();
+        if (n == u"Edit_Cc"_s || n == u"JvXPButton6"_s || w == m_rigaCc)
+            w->setVisible(cc);
+        if (n == u"Edit_Ccn"_s || n == u"JvXPButton7"_s || w == m_rigaCcn)
+            w->setVisible(ccn);
+    }
+}
+
+QStringList TFormEmail::righeAllegati() const
+{
+    QStringList righe;
+    for (const QString& r : m_allegati->toPlainText().split(u'\n'))
+        if (!r.trimmed().isEmpty())
+            righe += r.trimmed();
+    return righe;
+}
+
+void TFormEmail::aggiornaAllegati()
+{
+    QStringList righe = m_allegati->toPlainText().split(u'\n');
+    if (m_account > 0 && !righe.isEmpty() && !righe.first().trimmed().isEmpty()) {
+        const QString primo = righe.first().trimmed();
+        QString firmato = primo + u".p7m"_s;
+        if (!QFileInfo::exists(firmato)) {
+            const QString anno = QString::number(base::statoDate().AnnoLavoro);
+            for (const QString& sep : {u"\\Anno_"_s, u"/Anno_"_s})
+                firmato.remove(sep + anno);
+        }
+        if (QFileInfo::exists(firmato) && firmato != primo) {
+            righe.first() = firmato;
+            const QSignalBlocker blocco(m_allegati);
+            m_allegati->setPlainText(righe.join(u'\n'));
+        }
+    }
+    const bool esiste = QFileInfo(righeAllegati().value(0)).isFile();
+    for (QPushButton* b : {m_anteprima, m_insNf, m_svuota, m_copia})
+        b->setVisible(esiste);
+    m_insNfOk->setVisible(m_account == 0 && esiste);
+    m_copiaA->setVisible(!m_a->text().isEmpty());
+    m_copiaOgg->setVisible(!m_oggetto->text().isEmpty());
+    m_copiaCorpo->setVisible(!m_corpo->document()->isEmpty());
+}
+
+void TFormEmail::nomeAllegato(bool alterna)
+{
+    const QString primo = righeAllegati().value(0);
+    if (primo.isEmpty())
+        return;
+    const QString nome = u" ("_s + base::NomeBaseFile(primo) + u")"_s;
+    QString ridotto = m_oggetto->text();
+    ridotto.remove(nome);
+    if (!alterna || ridotto.size() < m_oggetto->text().size())
+        m_oggetto->setText(ridotto);
+    else
+        m_oggetto->setText(m_oggetto->text() + nome);
+}
+
+void TFormEmail::Button_InsNfClick()
+{
+    nomeAllegato(true);
+}
+
+void TFormEmail::oggettoEAllegatoDalCorpo()
+{
+    QStringList righe = m_corpo->toPlainText().split(u'\n');
+    bool cambiato = false;
+    if (m_oggetto->text().trimmed().isEmpty()) {
+        for (qsizetype i = 0; i < righe.size() && m_oggetto->text().isEmpty(); ++i) {
+            const QString maiuscola = righe[i].toUpper();
+            for (const QString& chiave : {u"OGGETTO:"_s, u"OGGETTO"_s, u"OGETTO:"_s, u"OGETTO"_s}) {
+                const qsizetype pos = maiuscola.indexOf(chiave);
+                if (pos < 0)
+                    continue;
+                m_oggetto->setText(righe[i].mid(pos + chiave.size()).trimmed());
+                if (righe[i].contains(u'#')) {
+                    righe.removeAt(i);
+                    cambiato = true;
+                }
+                break;
+            }
+        }
+    }
+    if (righeAllegati().isEmpty()) {
+        for (qsizetype i = 0; i < righe.size() && righeAllegati().isEmpty(); ++i) {
+            const QString riga = righe[i];
+            qsizetype inizio = 0;
+            while (inizio < riga.size() && riga[inizio] == u' ')
+                ++inizio;
+            if (!riga.mid(inizio).toUpper().startsWith(u"ALLEGATO:"_s))
+                continue;
+            const QString resto = riga.mid(inizio + 9).trimmed();
+            if (!resto.contains(u'\\'))
+                continue;
+            m_allegati->setPlainText(resto);
+            righe.removeAt(i);
+            cambiato = true;
+        }
+    }
+    if (cambiato)
+        m_corpo->setPlainText(righe.join(u'\n'));
+}
+
+DatiEmail TFormEmail::datiDialogo() const
+{
+    DatiEmail d;
+    d.oggetto = m_oggetto->text();
+    d.cc = m_cc->text();
+    d.ccOk = !d.cc.isEmpty();
+    d.ccn = m_ccn->text();
+    d.ccnOk = !d.ccn.isEmpty();
+    d.a = m_a->text();
+    d.tastiRapidi = m_testoTastiRapidi;
+    const QByteArray rtf = platform::writeRtf(base::ui::rtfFromTextDocument(*m_corpo->document()));
+    d.corpo = platform::splitCp1252Lines(rtf);
+    return d;
+}
+
+bool TFormEmail::leggiDatiEmail(const QString& file)
+{
+    DatiEmail d;
+    StatoEmail& st = statoEmail();
+    if (!LeggiFileDatiEmail(file, d)) {
+        m_oggetto->clear();
+        m_corpo->clear();
+        return false;
+    }
+    applicaDatiEmail(d, false);
+    st.CcLetto = d.cc;
+    st.CcLettoOk = d.ccOk;
+    st.CcnLetto = d.ccn;
+    st.CcnLettoOk = d.ccnOk;
+    st.TastiRapidiLetti = d.tastiRapidi;
+    return true;
+}
+
+void TFormEmail::applicaDatiEmail(const DatiEmail& d, bool copie)
+{
+    m_oggetto->setText(d.oggetto);
+    m_memo1->setPlainText(d.corpo.join(u'\n'));
+    if (CorpoRtf(d.corpo)) {
+        platform::RtfDocument doc;
+        (void)platform::readRtf(platform::joinCp1252Lines(d.corpo), doc);
+        base::ui::fillTextDocument(doc, *m_corpo->document());
+    } else {
+        m_corpo->setPlainText(d.corpo.join(u'\n'));
+    }
+    if (copie) {
+        m_cc->setText(d.ccOk ? d.cc : QString());
+        m_ccn->setText(d.ccnOk ? d.ccn : QString());
+    }
+}
+
+void TFormEmail::scegliTastoRapido(int indice)
+{
+    const QString file = QFileDialog::getOpenFileName(this, tr_(u"Leggere il testo da ..."_s),
+                                                      cartellaSysUtente(), filtroTem);
+    if (file.isEmpty())
+        return;
+    QPushButton* tasto = m_rapidi[std::size_t(indice)];
+    const QString predefinito = tasto->text().size() > 3 ? tasto->text() : base::NomeBaseFile(file);
+    QString nome = predefinito;
+    shell::ui::LeggiStringa(u"Nome \"Tasto Rapido\""_s, tr_(u"Nome da dare al tasto"_s),
+                            predefinito, false, nome);
+    tasto->setText(nome);
+    tasto->setToolTip(nome.trimmed().isEmpty() ? QString() : file);
+    m_tasti[std::size_t(indice)] = {tasto->toolTip(), nome};
+}
+
+void TFormEmail::Button_Rapid1Click(int indice)
+{
+    if (!m_gruppoRapidi->isVisible() || !m_invia->isEnabled())
+        return;
+    const QString file = m_rapidi[std::size_t(indice)]->toolTip();
+    DatiEmail d;
+    if (!LeggiFileDatiEmail(file, d)) {
+        // No file: nothing is sent, and the default mail does not stand in for it.
+        m_oggetto->clear();
+        m_corpo->clear();
+        return;
+    }
+    applicaDatiEmail(d, false);
+    if (!m_oggetto->text().trimmed().isEmpty())
+        BitBtn1_InviaClick();
+}
+
+void TFormEmail::leggiModello()
+{
+    const QString file = QFileDialog::getOpenFileName(this, tr_(u"Leggere il testo da ..."_s),
+                                                      cartellaSysUtente(), filtroTem);
+    if (file.isEmpty())
+        return;
+    DatiEmail d;
+    if (LeggiFileDatiEmail(file, d))
+        applicaDatiEmail(d, true);
+}
+
+void TFormEmail::salvaModello()
+{
+    QString file = QFileDialog::getSaveFileName(this, tr_(u"Salvare il testo su..."_s),
+                                                cartellaSysUtente(), filtroTem);
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += u".Tem"_s;
+    nomeAllegato(false);
+    const platform::Result r = SalvaFileDatiEmail(file, datiDialogo());
+    if (!r)
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
+}
+
+void TFormEmail::Button_DefaultClick()
+{
+    if (!base::DomandaTr(u"Confermi il salvataggio come \"Default\" della presente email"_s))
+        return;
+    nomeAllegato(false);
+    m_testoTastiRapidi = TestoTastiRapidi(m_tasti);
+    const platform::Result r = SalvaFileDatiEmail(m_arg.fileDati, datiDialogo());
+    if (!r)
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
+}
+
+void TFormEmail::aggiungiAllegati()
+{
+    QString cartella = QFileInfo(statoEmail().UltimoAllegato).absolutePath();
+    if (statoEmail().UltimoAllegato.isEmpty())
+        cartella = base::CartellaScambioEspansa();
+    const QStringList file =
+        QFileDialog::getOpenFileNames(this, tr_(u"Aggiungi"_s), cartella, u"All files (*)"_s);
+    if (file.isEmpty())
+        return;
+    QStringList righe = righeAllegati();
+    righe += file;
+    m_allegati->setPlainText(righe.join(u'\n'));
+    statoEmail().UltimoAllegato = file.first();
+    aggiornaAllegati();
+}
+
+void TFormEmail::incollaFrase()
+{
+    const QString valore = report::ScegliValoreTabLoc(
+        u"BodyEmail"_s, tr_(u"Annotazioni"_s), u"BodyEmail"_s, QString(), false, true, true, 0);
+    if (valore.trimmed().isEmpty())
+        return;
+    QApplication::clipboard()->setText(valore + u' ');
+    m_corpo->paste();
+}
+
+MessaggioEmail TFormEmail::messaggio() const
+{
+    MessaggioEmail m;
+    m.a = m_a->text();
+    m.cc = m_cc->text();
+    m.ccn = m_ccn->text();
+    m.oggetto = m_oggetto->text();
+    m.testo = m_corpo->toPlainText();
+    m.allegati = m_allegati->toPlainText().split(u'\n');
+    return m;
+}
+
+void TFormEmail::erroreInvio(const QString& a, const QString& b)
+{
+    base::ErroreTrPiu(a, b);
+    base::statoRoutineVarie().MailConfermaAutoOk = false;
+}
+
+bool TFormEmail::inviaConTrasporto(const MessaggioEmail& m, int tipo)
+{
+    const ServiziInvioEmail& s = serviziInvioEmail();
+    auto xdg = [&](const MessaggioEmail& mm) {
+        const QStringList arg = ArgomentiXdgEmail(mm);
+        return s.avviaXdgEmail ? s.avviaXdgEmail(arg)
+                               : QProcess::startDetached(u"xdg-email"_s, arg);
+    };
+    switch (tipo) {
+        case 1: {
+            const QString primo = m.allegati.value(0).trimmed();
+            if (!primo.isEmpty())
+                QApplication::clipboard()->setText(primo);
+            const QUrl url = UrlMailto(m);
+            const bool aperto = s.apriUrl ? s.apriUrl(url) : QDesktopServices::openUrl(url);
+            if (!aperto)
+                erroreInvio(u"Nell'invio dell'email"_s, QString());
+            return aperto;
+        }
+        case 2:
+        case 0: {
+            const bool avviato = xdg(m);
+            if (!avviato)
+                erroreInvio(u"Nell'invio dell'email"_s,
+                            tipo == 2 ? u" [Invio Mancato]"_s : QString());
+            return avviato;
+        }
+        default:
+            break;
+    }
+    const base::AccountPosta& a = base::ultima().AccountEmail[std::size_t(m_account)];
+    QString password = LeggiPasswordEmail(m_account);
+    if (password.isEmpty() && !a.texts[2].isEmpty())
+        password = base::MascheraTesto(a.texts[2]);
+    ParametriSmtp p = ParametriDaAccount(a, password);
+    if (s.portaSmtp > 0) {
+        p.porta = s.portaSmtp;
+        p.sicurezza = s.sicurezzaSmtp;
+    }
+    p.fileCa = s.fileCa;
+    const QString attesa = u"Invio Mail a: "_s + m.a;
+    shell::ui::ApriAttesaTr(attesa);
+    const EsitoSmtp esito = InviaSmtp(
+        p, m,
+        [&](FaseSmtp f) {
+            shell::ui::TestoAttesa(attesa + (f == FaseSmtp::Connessione
+                                                 ? u" -> Connessione"_s
+                                                 : u" -> Invio del messaggio"_s));
+        },
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    shell::ui::ChiudiAttesa();
+    if (esito.ok) {
+        base::MostraMessaggio(m_account == 0
+                                  ? u"Messaggio inviato con successo!"_s
+                                  : u"Messaggio inviato con successo!\r\nControllare "
+                                    u"successivamente sulla pec la ricevuta di consegna"_s);
+        return true;
+    }
+    if (esito.connessione)
+        erroreInvio(u"Errore di connessione o autenticazione: "_s, esito.messaggio);
+    else
+        erroreInvio(u"Errore durante l'invio del messaggio: "_s, esito.messaggio);
+    return false;
+}
+
+bool TFormEmail::InviaEmail()
+{
+    if (m_account > 0 && righeAllegati().isEmpty() &&
+        !base::DomandaTr(u"Manca la FE da allegare alla pec, procedo ugualmente con l’invio"_s))
+        return false;
+    if (!m_mostraCc->isChecked())
+        m_cc->clear();
+    if (!m_mostraCcn->isChecked())
+        m_ccn->clear();
+    for (QLineEdit* e : {m_a, m_cc, m_ccn})
+        e->setText(senzaBordi(e->text()));
+    const base::AccountPosta& a = base::ultima().AccountEmail[std::size_t(m_account)];
+    const int tipo = a.sendMethod >= 0 && a.sendMethod <= 3 ? a.sendMethod : 0;
+    const MessaggioEmail m = messaggio();
+    const bool esito = inviaConTrasporto(m, tipo);
+
+    const base::Impostazioni& imp = base::impostazioni();
+    QString utente = shell::NomeUtente(shell::statoAccessi().NumeroUtenteCorrente);
+    if (imp.MultiutenteOk && utente.isEmpty())
+        utente = shell::EtichettaPostazione();
+    const QDateTime ora = base::statoMessaggi().now();
+    const platform::Result r = AggiungiStorico(PercorsoStorico(m_account, m_annoStorico->value()),
+                                               RigaStorico(ora, m, TestoModoInvio(tipo), utente));
+    if (!r)
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
+    if (esito && m_archSt->isVisible() && m_archSt->isChecked() && !righeAllegati().isEmpty() &&
+        (tipo != 1 || base::DomandaTr(u"Sposto l'allegato nell'Archivio Storico"_s)))
+        (void)SpostaAllegatiInStorico(righeAllegati(), m_account, ora,
+                                      base::cartelle().CartellaPdfDocumenti, u"A"_s);
+    return esito;
+}
+
+void TFormEmail::BitBtn1_InviaClick()
+{
+    m_invia->setEnabled(false);
+    base::statoRoutineVarie().MailConfermataOk = false;
+    m_inviata = InviaEmail();
+    statoEmail().EmailInviata = m_inviata;
+    accept();
+}
+
+void TFormEmail::Button3_SaltaClick()
+{
+    m_inviata = true;
+    statoEmail().EmailInviata = true;
+    accept();
+}
+
+void TFormEmail::Button_StoricoClick()
+{
+    const auto& vedi = shell::serviziPrincipale().VisualizzaLog;
+    if (!vedi)
+        return;
+    const int anno = m_annoStorico->value();
+    vedi(PercorsoStorico(m_account, anno), u"Storico invio mail anno "_s + QString::number(anno));
+}
+
+void TFormEmail::conclusione()
+{
+    StatoEmail& st = statoEmail();
+    st.InserisciNomeAllegatoOk = m_insNfOk->isChecked();
+    st.SecondaPecOk = m_secondaPec->isChecked();
+    st.MostraCcOk = m_mostraCc->isChecked();
+    st.MostraCcnOk = m_mostraCcn->isChecked();
+    st.AnnoInviiPosta = m_annoStorico->value();
+    const QString tasti = TestoTastiRapidi(m_tasti);
+    if (m_account != 0 || tasti == m_testoTastiRapidi || m_arg.fileDati.trimmed().isEmpty())
+        return;
+    // The rapid keys changed: rewrite the saved-mail file with them, keeping its mail.
+    DatiEmail d;
+    if (!LeggiFileDatiEmail(m_arg.fileDati, d))
+        d = datiDialogo();
+    d.tastiRapidi = tasti;
+    m_testoTastiRapidi = tasti;
+    const platform::Result r = SalvaFileDatiEmail(m_arg.fileDati, d);
+    if (!r)
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
+}
+
+bool ApriPostaElettronica(const ArgomentiEmail& argomenti)
+{
+    return base::ui::entryPoint(
+        [&] {
+            TFormEmail finestra(argomenti, QApplication::activeWindow());
+            finestra.exec();
+            finestra.conclusione();
+            statoEmail().EmailInviata = finestra.inviata();
+            return finestra.inviata();
+        },
+        false);
+}
+
+bool InviaTestoEmail(const QString& a, const QString& testo)
+{
+    ArgomentiEmail arg;
+    arg.a = a;
+    arg.testo = testo;
+    return ApriPostaElettronica(arg);
+}
+
+bool ApriDatiAccountEmail(int account)
+{
+    ArgomentiEmail arg;
+    arg.account = account;
+    arg.paginaAccount = true;
+    return ApriPostaElettronica(arg);
+}
+
+}  // namespace mail::ui

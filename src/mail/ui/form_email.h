@@ -1,0 +1,213 @@
+#pragma once
+
+// The e-mail dialog "Posta Elettronica": composes a mail or a certified mail, sends it
+// through the account's transport, and edits the three accounts.
+
+#include "mail/account_email.h"
+#include "mail/dati_email.h"
+#include "mail/invio_email.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTextEdit;
+class QWidget;
+
+namespace shell::ui {
+class ContrattoFinestra;
+}
+
+namespace mail::ui {
+
+/// What a caller hands to the dialog.
+struct ArgomentiEmail {
+    QString a;
+    QString cc;
+    QString ccn;
+    QString oggetto;
+    QString testo;
+    QString allegati;  // "|"-separated paths
+    QString fileDati;  // the saved-mail file of this use; may be empty
+    bool mostraSalta = false;
+    bool paginaAccount = false;
+    int account = 0;
+};
+
+/// The transports' ties to the desktop; tests install recorders.
+struct ServiziInvioEmail {
+    /// Opens a mailto link; empty: QDesktopServices.
+    std::function<bool(const QUrl&)> apriUrl;
+    /// Starts xdg-email with the arguments; empty: QProcess::startDetached.
+    std::function<bool(const QStringList&)> avviaXdgEmail;
+    /// The CA bundle given to SMTP (tests); empty: the system's.
+    QString fileCa;
+    /// Replaces the account's SMTP host and port (tests on 127.0.0.1); 0: the account's.
+    int portaSmtp = 0;
+    SicurezzaSmtp sicurezzaSmtp = SicurezzaSmtp::Implicita;
+};
+ServiziInvioEmail& serviziInvioEmail();
+
+class TFormEmail : public QDialog {
+    Q_OBJECT
+public:
+    TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent = nullptr);
+    ~TFormEmail() override;
+
+    bool inviata() const { return m_inviata; }
+    /// The closing steps: check-box settings kept, rapid keys written back when changed.
+    void conclusione();
+
+    // Commands, also driven by tests.
+    bool InviaEmail();
+    void BitBtn1_InviaClick();
+    void Button3_SaltaClick();
+    void Button_Rapid1Click(int indice);
+    void Button_SavParClick();
+    void Button_CopyAccClick();
+    void Button_IncAccClick();
+    void Button_RprClick();
+    void Button_Auto1Click();
+    void Button_Auto2Click();
+    void Button_DefaultClick();
+    void Button_InsNfClick();
+    void Button_StoricoClick();
+
+private:
+    void creaPaginaMail(QWidget* pagina);
+    void creaPaginaAccount(QWidget* pagina);
+    void creaPaginaParametri(QWidget* pagina);
+    void creaBarra();
+
+    void caricaAccount();
+    void aggiornaPaginaAccount();
+    void aggiornaVisualizza();
+    void salvaPaginaInAccount();
+    PaginaAccount paginaAccount() const;
+    void mostraPaginaAccount(const PaginaAccount& p);
+    bool modificaConsentita();
+
+    void aggiornaAllegati();
+    void aggiornaDestinatari();
+    void paginaMostrata(int indice);
+    void oggettoEAllegatoDalCorpo();
+    void nomeAllegato(bool alterna);
+    void applicaDatiEmail(const DatiEmail& d, bool copie);
+    bool leggiDatiEmail(const QString& file);
+    DatiEmail datiDialogo() const;
+    void scegliTastoRapido(int indice);
+    void leggiModello();
+    void salvaModello();
+    void aggiungiAllegati();
+    void incollaFrase();
+    MessaggioEmail messaggio() const;
+    QStringList righeAllegati() const;
+    bool inviaConTrasporto(const MessaggioEmail& m, int tipo);
+    void erroreInvio(const QString& a, const QString& b);
+
+    ArgomentiEmail m_arg;
+    int m_account = 0;
+    bool m_inviata = false;
+    bool m_visualizzaOfferto = false;
+    QString m_testoTastiRapidi;
+    int m_codiceAltezza = 0;
+    TastiRapidi m_tasti;
+
+    shell::ui::ContrattoFinestra* m_contratto = nullptr;
+    QTabWidget* m_pagine = nullptr;
+    QWidget* m_paginaMail = nullptr;
+    QWidget* m_paginaAccount = nullptr;
+    QWidget* m_paginaParametri = nullptr;
+
+    QLineEdit* m_a = nullptr;
+    QLineEdit* m_cc = nullptr;
+    QLineEdit* m_ccn = nullptr;
+    QLineEdit* m_oggetto = nullptr;
+    QTextEdit* m_corpo = nullptr;
+    QPlainTextEdit* m_allegati = nullptr;
+    QPlainTextEdit* m_memo1 = nullptr;
+    QCheckBox* m_mostraCc = nullptr;
+    QCheckBox* m_mostraCcn = nullptr;
+    QWidget* m_rigaCc = nullptr;
+    QWidget* m_rigaCcn = nullptr;
+    QGroupBox* m_gruppoAllegati = nullptr;
+    QPushButton* m_anteprima = nullptr;
+    QPushButton* m_insNf = nullptr;
+    QPushButton* m_svuota = nullptr;
+    QPushButton* m_copia = nullptr;
+    QPushButton* m_copiaA = nullptr;
+    QPushButton* m_copiaOgg = nullptr;
+    QPushButton* m_copiaCorpo = nullptr;
+    QGroupBox* m_gruppoRapidi = nullptr;
+    std::array<QPushButton*, 5> m_rapidi{};
+    std::array<QPushButton*, 5> m_selettori{};
+
+    QCheckBox* m_consentiModifica = nullptr;
+    QGroupBox* m_tipoInvio = nullptr;
+    std::array<QRadioButton*, 4> m_tipi{};
+    QGroupBox* m_gruppoAccount = nullptr;
+    QGroupBox* m_gruppoImap = nullptr;
+    QGroupBox* m_gruppoMapi = nullptr;
+    QLabel* m_suggerimentoShell = nullptr;
+    QComboBox* m_hostSmtp = nullptr;
+    QLineEdit* m_utente = nullptr;
+    QLineEdit* m_password = nullptr;
+    QCheckBox* m_visualizza = nullptr;
+    QLineEdit* m_indirizzo = nullptr;
+    QLineEdit* m_nome = nullptr;
+    QComboBox* m_versione1 = nullptr;
+    QComboBox* m_modo1 = nullptr;
+    QComboBox* m_usoTls1 = nullptr;
+    QComboBox* m_porta1 = nullptr;
+    QComboBox* m_mapi = nullptr;
+    QComboBox* m_hostImap = nullptr;
+    QComboBox* m_porta2 = nullptr;
+    QComboBox* m_versione2 = nullptr;
+    QComboBox* m_modo2 = nullptr;
+    QComboBox* m_usoTls2 = nullptr;
+    QComboBox* m_provider = nullptr;
+    QLabel* m_etichettaSmtp = nullptr;
+    QWidget* m_pulsantiAccount = nullptr;
+    QPushButton* m_salvaAccount = nullptr;
+    QPushButton* m_copiaAccount = nullptr;
+    QPushButton* m_incollaAccount = nullptr;
+    QPushButton* m_ripristina = nullptr;
+
+    QCheckBox* m_insNfOk = nullptr;
+    QSpinBox* m_annoStorico = nullptr;
+    QPushButton* m_storico = nullptr;
+    QPushButton* m_cartellaAllegati = nullptr;
+    QCheckBox* m_secondaPec = nullptr;
+    QCheckBox* m_archSt = nullptr;
+
+    QPushButton* m_invia = nullptr;
+    QPushButton* m_salta = nullptr;
+    QPushButton* m_default = nullptr;
+    QPushButton* m_incolla = nullptr;
+    QPushButton* m_modelli = nullptr;
+    QPushButton* m_frasi = nullptr;
+    QPushButton* m_salva = nullptr;
+    QPushButton* m_leggi = nullptr;
+    QPushButton* m_chiudi = nullptr;
+};
+
+/// The dialog, modal; true when the mail counts as sent. attachments are "|"-separated.
+bool ApriPostaElettronica(const ArgomentiEmail& argomenti);
+/// The dialog on account 0 with that recipient and body only.
+bool InviaTestoEmail(const QString& a, const QString& testo);
+/// The dialog on the account page of the account.
+bool ApriDatiAccountEmail(int account);
+
+}  // namespace mail::ui
