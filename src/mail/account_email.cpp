@@ -2,6 +2,7 @@
 
 #include "base/lettere.h"
 #include "base/log_io.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
@@ -334,12 +335,13 @@ void LeggiRigaCopiaAccount(const QString& riga, PaginaAccount& p)
 
 QString PercorsoSavMail(int account)
 {
-    return base::PercorsoServer(u"Sav_Mail_"_s + QString::number(account) + u".dat"_s);
+    return base::UnisciPercorso(base::CartellaServerEspansa(),
+                                u"Sav_Mail_"_s + QString::number(account) + u".dat"_s);
 }
 
 QString PercorsoAppMail()
 {
-    return base::PercorsoServer(u"App_Mail.tmp"_s);
+    return base::UnisciPercorso(base::CartellaServerEspansa(), u"App_Mail.tmp"_s);
 }
 
 platform::Result ScriviCopiaAccount(const QString& path, const PaginaAccount& p)

@@ -83,7 +83,7 @@ QString RigaCopiaAccount(const PaginaAccount& p);
 /// "S" or "s". The password is not taken from the line: p keeps its own.
 void LeggiRigaCopiaAccount(const QString& riga, PaginaAccount& p);
 
-/// PercorsoServer("Sav_Mail_" + account + ".dat") and PercorsoServer("App_Mail.tmp").
+/// "Sav_Mail_" + account + ".dat" and "App_Mail.tmp" in the server folder (expanded).
 QString PercorsoSavMail(int account);
 QString PercorsoAppMail();
 /// Writes the line to path (one line, whole-file save).

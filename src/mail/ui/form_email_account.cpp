@@ -80,12 +80,13 @@ void TFormEmail::creaPaginaAccount(QWidget* pagina)
         r->setObjectName(u"RadioTipo"_s + QString::number(i));
         gt->addWidget(r);
         m_tipi[std::size_t(i)] = r;
+    }
+    m_tipi[3]->setChecked(true);
+    for (QRadioButton* r : m_tipi)
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 aggiornaPaginaAccount();
         });
-    }
-    m_tipi[3]->setChecked(true);
 
     m_gruppoMapi = new QGroupBox(u"MAPI"_s, pagina);
     m_gruppoMapi->setObjectName(u"GroupBox_Mapi"_s);

@@ -1,0 +1,174 @@
+#include "base/cartelle.h"
+#include "base/ultima.h"
+#include "mail/account_email.h"
+#include "mail/password_email.h"
+#include "platform/state_reset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AccountEmail : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+        base::cartelle().CartellaServer = m_dir.path() + u"/Server/"_s;
+        QDir().mkpath(m_dir.path() + u"/Server"_s);
+        mail::statoPassword().portachiavi = false;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(AccountEmail, CompletionFromTheAddress)
+{
+    struct Caso {
+        QString indirizzo;
+        QString provider;
+        bool conSmtp;
+        QString nome;
+        QString utente;
+        QString host;
+        int porta;
+        int versione;
+        int uso;
+        QString imap;
+    };
+    const std::vector<Caso> casi = {
+        {u"mario.de-rossi.bianchi@libero.it"_s, QString(), true, u"Mario De Rossi Bianchi"_s,
+         u"mario.de-rossi.bianchi@libero.it"_s, u"smtp.libero.it"_s, mail::porta465,
+         mail::sslvSSLv23, mail::utUseImplicitTLS, u"imapmail.libero.it"_s},
+        {u"Mario Rossi <Mario.Rossi@GMAIL.com>"_s, QString(), true, u"Mario Rossi Mario Rossi"_s,
+         u"Mario.Rossi@GMAIL.com"_s, u"smtp.gmail.com"_s, mail::porta465, mail::sslvSSLv23,
+         mail::utUseImplicitTLS, u"imap.gmail.com"_s},
+        {u"ufficio@gmail.com"_s, u"gmail.com TLS"_s, true, u"Ufficio"_s, u"ufficio@gmail.com"_s,
+         u"smtp.gmail.com"_s, mail::porta587, mail::sslvTLSv1_2, mail::utUseExplicitTLS,
+         u"imap.gmail.com"_s},
+        {u"ufficio@sconosciuto.example"_s, u"< Mittente >"_s, true, u"Ufficio"_s,
+         u"ufficio@sconosciuto.example"_s, QString(), mail::porta465, mail::sslvSSLv23,
+         mail::utUseImplicitTLS, QString()},
+        {u"Senza.Chiocciola"_s, QString(), true, u"Senza Chiocciola"_s, u"Senza.Chiocciola"_s,
+         QString(), mail::porta465, mail::sslvSSLv23, mail::utUseImplicitTLS, QString()},
+        {u"ditta@pec.it"_s, QString(), false, u"Ditta"_s, u"ditta@pec.it"_s, u"vecchio.host"_s,
+         mail::porta465, mail::sslvSSLv23, mail::utUseImplicitTLS, u"imaps.pec.aruba.it"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.indirizzo.toStdString());
+        base::AccountPosta a;
+        a.texts[0] = u"vecchio.host"_s;
+        a.texts[3] = c.indirizzo;
+        a.imapHost = u"vecchio.imap"_s;
+        const mail::Completamento esito = mail::CompletaDaIndirizzo(a, c.provider, c.conSmtp);
+        EXPECT_TRUE(esito.errore.isEmpty());
+        EXPECT_EQ(a.texts[4], c.nome);
+        EXPECT_EQ(a.texts[1], c.utente);
+        EXPECT_EQ(a.texts[0], c.host);
+        EXPECT_EQ(a.ints[3], c.porta);
+        EXPECT_EQ(a.ints[0], c.versione);
+        EXPECT_EQ(a.ints[2], c.uso);
+        EXPECT_EQ(a.imapHost, c.imap);
+    }
+    EXPECT_EQ(mail::DominioIndirizzo(u"Mario <m@pec.it>"_s), u"pec.it"_s);
+    EXPECT_EQ(mail::DominioIndirizzo(u"senza"_s), QString());
+    EXPECT_EQ(mail::UsoTlsDaPorta(u"25"_s), mail::utUseExplicitTLS);
+    EXPECT_EQ(mail::UsoTlsDaPorta(u"465"_s), mail::utUseImplicitTLS);
+}
+
+TEST_F(AccountEmail, ImapCompletionOnlyForTheFirstCertifiedAccountBySmtpWithoutImapHost)
+{
+    base::Ultima& u = base::ultima();
+    auto prepara = [&](int tipo, const QString& imap, const QString& smtp) {
+        base::AccountPosta& a = u.AccountEmail[1];
+        a = {};
+        a.sendMethod = tipo;
+        a.imapHost = imap;
+        a.texts[0] = smtp;
+        a.texts[3] = u"Ditta <ditta@Legalmail.it>"_s;
+    };
+    prepara(3, QString(), u"sendm.cert.legalmail.it"_s);
+    mail::ImpostaServerImap();
+    EXPECT_EQ(u.AccountEmail[1].imapHost, u"mbox.cert.legalmail.it"_s);
+    EXPECT_EQ(u.AccountEmail[1].imapPort, u"993"_s);
+    EXPECT_EQ(
+        u.AccountEmail[1].imapInts,
+        (std::array<int, 3>{mail::sslvTLSv1_2, mail::sslmUnassigned, mail::utUseImplicitTLS}));
+    for (const auto& [tipo, imap, smtp] :
+         {std::tuple{3, u"gia.impostato"_s, u"h"_s}, std::tuple{2, QString(), u"h"_s},
+          std::tuple{3, QString(), QString()}}) {
+        prepara(tipo, imap, smtp);
+        mail::ImpostaServerImap();
+        EXPECT_EQ(u.AccountEmail[1].imapHost, imap);
+    }
+    u.AccountEmail[2].sendMethod = 3;
+    u.AccountEmail[2].texts = {u"h"_s, {}, {}, u"x@pec.it"_s, {}};
+    mail::ImpostaServerImap();
+    EXPECT_TRUE(u.AccountEmail[2].imapHost.isEmpty());
+}
+
+TEST_F(AccountEmail, CopyFileRoundTripsWithoutThePassword)
+{
+    mail::PaginaAccount p;
+    base::AccountPosta& a = p.account;
+    a.sendMethod = 3;
+    a.texts = {u"smtps.pec.aruba.it"_s, u"ditta@pec.it"_s, u"segreta"_s, u"ditta@pec.it"_s,
+               u"Ditta | Rossi"_s};
+    a.ints = {5, 0, 1, 1};
+    a.extraInt = 3;
+    a.flag = true;
+    a.imapHost = u"imaps.pec.aruba.it"_s;
+    a.imapPort = u"993"_s;
+    a.imapInts = {5, 0, 1};
+    p.inserisciNomeAllegato = false;
+
+    const QString riga = mail::RigaCopiaAccount(p);
+    EXPECT_EQ(riga,
+              u"3|smtps.pec.aruba.it|ditta@pec.it||ditta@pec.it|Ditta   Rossi|5|0|1|1|3|N|S|"
+              u"imaps.pec.aruba.it|993|5|0|1|"_s);
+    EXPECT_EQ(riga.count(u'|'), 18);
+    EXPECT_FALSE(riga.contains(u"segreta"_s));
+
+    ASSERT_TRUE(mail::ScriviCopiaAccount(mail::PercorsoSavMail(1), p));
+    EXPECT_TRUE(mail::PercorsoSavMail(1).endsWith(u"/Server/Sav_Mail_1.dat"_s));
+    mail::PaginaAccount letto;
+    letto.account.texts[2] = u"mia"_s;
+    ASSERT_TRUE(mail::LeggiCopiaAccount(mail::PercorsoSavMail(1), letto));
+    EXPECT_EQ(letto.account.texts[2], u"mia"_s) << "the reader keeps this workstation's password";
+    EXPECT_EQ(mail::RigaCopiaAccount(letto), riga);
+
+    mail::PaginaAccount nulla;
+    EXPECT_FALSE(mail::LeggiCopiaAccount(mail::PercorsoAppMail(), nulla));
+
+    mail::PaginaAccount strano;
+    mail::LeggiRigaCopiaAccount(u"x|h|u|p|m|n|a|b|c|d|e|s|si|i|p2|1|2|"_s, strano);
+    EXPECT_EQ(strano.account.sendMethod, 0);
+    EXPECT_EQ(strano.account.ints, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(strano.inserisciNomeAllegato);
+    EXPECT_TRUE(strano.account.flag);
+    EXPECT_EQ(strano.account.imapInts, (std::array<int, 3>{1, 2, 0})) << "a short line";
+}
+
+TEST_F(AccountEmail, PasswordFileIsReadableOnlyByTheUser)
+{
+    ASSERT_TRUE(mail::SalvaPasswordEmail(1, u"s3greta è"_s));
+    const QString file = mail::PercorsoPasswordEmail(1);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(mail::LeggiPasswordEmail(1), u"s3greta è"_s);
+    EXPECT_TRUE(mail::LeggiPasswordEmail(0).isEmpty());
+    ASSERT_TRUE(mail::SalvaPasswordEmail(1, QString()));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+}  // namespace

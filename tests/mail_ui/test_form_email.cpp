@@ -1,0 +1,352 @@
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/domanda.h"
+#include "base/presenter.h"
+#include "base/ultima.h"
+#include "mail/password_email.h"
+#include "mail/server_smtp.h"
+#include "mail/stato_email.h"
+#include "mail/ui/form_email.h"
+#include "mail/ui/installa.h"
+#include "platform/state_reset.h"
+#include "platform/text_file.h"
+#include "report/anteprima.h"
+#include "report/ui/form_anteprima_st.h"
+#include "report_ui/copione_modale.h"
+#include "support/control.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using mail::ui::TFormEmail;
+using testreport::CopioneModale;
+using testsupport::control;
+
+namespace {
+
+QByteArray leggi(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TFormEmail* dialogo(QWidget* w)
+{
+    return static_cast<TFormEmail*>(w);
+}
+
+class FormEmail : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        ASSERT_TRUE(testmail::creaCertificati(s_dir->path(), u"buono"_s, s_buoni));
+        ASSERT_TRUE(testmail::creaCertificati(s_dir->path(), u"estraneo"_s, s_estranei));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        base::Cartelle& c = base::cartelle();
+        c.CartellaDatiSys = m_dir.path() + u"/Sys/"_s;
+        c.CartellaTmp = m_dir.path() + u"/Tmp/"_s;
+        c.CartellaParametri = m_dir.path() + u"/Par/"_s;
+        c.CartellaServer = m_dir.path() + u"/Server/"_s;
+        c.CartellaScambio = m_dir.path() + u"/Scambio/"_s;
+        for (const QString& d : {c.CartellaDatiSys, c.CartellaTmp, c.CartellaParametri,
+                                 c.CartellaServer, c.CartellaScambio})
+            QDir().mkpath(d);
+        base::statoDate().AnnoLavoro = 2024;
+        mail::statoPassword().portachiavi = false;
+        mail::statoEmail().AnnoInviiPosta = 2024;
+        mail::ui::installa();
+    }
+    void TearDown() override { platform::resetAllState(); }
+
+    /// Account 0 sends by SMTP to the local server.
+    void accountSmtp(const testmail::ServerSmtp& server, const testmail::Certificati& ca)
+    {
+        base::AccountPosta& a = base::ultima().AccountEmail[0];
+        a.sendMethod = 3;
+        a.texts = {u"127.0.0.1"_s, u"ditta@esempio.it"_s, QString(), u"ditta@esempio.it"_s,
+                   u"Ditta Rossi"_s};
+        ASSERT_TRUE(mail::SalvaPasswordEmail(0, u"segreta"_s));
+        mail::ui::ServiziInvioEmail& s = mail::ui::serviziInvioEmail();
+        s.portaSmtp = server.porta();
+        s.sicurezzaSmtp = mail::SicurezzaSmtp::Implicita;
+        s.fileCa = ca.ca;
+    }
+
+    QString storico(int account = 0) const { return mail::PercorsoStorico(account, 2024); }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline testmail::Certificati s_buoni;
+    static inline testmail::Certificati s_estranei;
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_presenter;
+    base::ScopedPresenter m_guard{&m_presenter};
+};
+
+TEST_F(FormEmail, Issue36_ReportPreviewOpensTheDialogAndSendsBySmtp)
+{
+    testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_buoni);
+    accountSmtp(server, s_buoni);
+    std::unique_ptr<report::ui::TFormAnteprimaSt> anteprima = report::ui::CreaFormAnteprimaSt();
+    report::statoAnteprima().righe = {u" Saldo Cassa 1.200,00 €"_s};
+    bool aperto = false;
+    QString corpo;
+    bool saltaNascosto = false;
+    CopioneModale copione({
+        {u"FormAnteprimaSt"_s,
+         [&](QWidget* w) {
+             QAction* email = control<QAction>(w, "Email1");
+             EXPECT_TRUE(email->isEnabled());
+             // Later, so the script's timer is free to drive the dialog this opens.
+             QTimer::singleShot(0, email, &QAction::trigger);
+         }},
+        {u"FormEmail"_s,
+         [&](QWidget* w) {
+             aperto = true;
+             corpo = control<QTextEdit>(w, "Editor_TestoEmail")->toPlainText();
+             saltaNascosto = control<QPushButton>(w, "Button3_Salta")->isHidden();
+             EXPECT_TRUE(control<QLineEdit>(w, "Edit_A")->text().isEmpty());
+             control<QLineEdit>(w, "Edit_A")->setText(u"  cliente@esempio.it "_s);
+             control<QLineEdit>(w, "Edit_Ogg")->setText(u"Saldo"_s);
+             control<QPushButton>(w, "BitBtn1_Invia")->click();
+         }},
+        {u"FormAnteprimaSt"_s, [&](QWidget* w) { control<QPushButton>(w, "BitBtnEsci")->click(); }},
+    });
+    report::statoAnteprima().mostraFinestra();
+    EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+    EXPECT_TRUE(aperto);
+    EXPECT_TRUE(saltaNascosto);
+    EXPECT_TRUE(corpo.contains(u"Saldo Cassa 1.200,00 €"_s)) << corpo.toStdString();
+
+    const std::vector<testmail::Sessione> sessioni = server.sessioni();
+    ASSERT_EQ(sessioni.size(), 1u);
+    EXPECT_TRUE(sessioni[0].consegnato);
+    EXPECT_EQ(sessioni[0].password, "segreta");
+    EXPECT_EQ(sessioni[0].destinatari, std::vector<QByteArray>{"<cliente@esempio.it>"});
+    EXPECT_TRUE(sessioni[0].dati.contains("Subject: Saldo"));
+    EXPECT_TRUE(sessioni[0].dati.contains("1.200,00 =E2=82=AC"));
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Messaggio inviato con successo!"_s));
+    EXPECT_TRUE(mail::statoEmail().EmailInviata);
+
+    const QStringList righe = platform::splitCp1252Lines(leggi(storico()));
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_TRUE(righe[0].contains(u" - |cliente@esempio.it|Saldo||"_s)) << righe[0].toStdString();
+    EXPECT_TRUE(righe[0].endsWith(u"|||SMTP > |"_s)) << righe[0].toStdString();
+}
+
+TEST_F(FormEmail, Issue36_AFailedSendIsNotSentAndLeavesItsAttachments)
+{
+    testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_estranei);
+    accountSmtp(server, s_buoni);
+    base::ultima().AccountEmail[0].flag = true;  // move attachments once sent
+    const QString allegato = m_dir.filePath(u"Scambio/report.pdf"_s);
+    QFile f(allegato);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("pdf");
+    f.close();
+
+    bool risultato = true;
+    CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) { control<QPushButton>(w, "BitBtn1_Invia")->click(); }}});
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"cliente@esempio.it"_s;
+    arg.oggetto = u"Report"_s;
+    arg.allegati = allegato;
+    risultato = mail::ui::ApriPostaElettronica(arg);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_FALSE(risultato);
+    EXPECT_TRUE(QFile::exists(allegato));
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(
+        u"Errore: Errore di connessione o autenticazione: "_s));
+    EXPECT_TRUE(leggi(storico()).contains("|Report|"));
+    for (const testmail::Sessione& s : server.sessioni())
+        EXPECT_FALSE(s.consegnato);
+}
+
+TEST_F(FormEmail, SkipAndCloseReturnWithoutSendingOrHistory)
+{
+    struct Caso {
+        const char* pulsante;
+        bool atteso;
+    };
+    for (const Caso& c : {Caso{"Button3_Salta", true}, Caso{"BitBtn2", false}}) {
+        SCOPED_TRACE(c.pulsante);
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    EXPECT_FALSE(
+                                        control<QPushButton>(w, "Button3_Salta")->isHidden());
+                                    control<QPushButton>(w, c.pulsante)->click();
+                                }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"x@y.it"_s;
+        arg.mostraSalta = true;
+        EXPECT_EQ(mail::ui::ApriPostaElettronica(arg), c.atteso);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_FALSE(QFile::exists(storico()));
+    }
+}
+
+TEST_F(FormEmail, Issue36_ARapidKeyWhoseFileIsGoneSendsNothing)
+{
+    testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_buoni);
+    accountSmtp(server, s_buoni);
+    const QString fileDati = m_dir.filePath(u"Sys/EmailSt_report.dat"_s);
+    mail::DatiEmail d;
+    d.oggetto = u"Report mensile"_s;
+    mail::TastiRapidi tasti;
+    tasti[0] = {m_dir.filePath(u"Sys/Sparito.Tem"_s), u"Sparito"_s};
+    tasti[1] = {m_dir.filePath(u"Sys/Sollecito.Tem"_s), u"Sollecito"_s};
+    d.tastiRapidi = mail::TestoTastiRapidi(tasti);
+    d.corpo = {u"Testo del report"_s};
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(fileDati, d));
+    mail::DatiEmail sollecito;
+    sollecito.oggetto = u"Sollecito di pagamento"_s;
+    sollecito.corpo = {u"Le ricordiamo il pagamento."_s};
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(tasti[1].file, sollecito));
+
+    QString oggettoDopo = u"?"_s;
+    bool ancoraAperto = false;
+    CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              EXPECT_EQ(control<QLineEdit>(w, "Edit_Ogg")->text(), u"Report mensile"_s);
+              EXPECT_EQ(control<QPushButton>(w, "Button_Rapid1")->text(), u"Sparito"_s);
+              control<QPushButton>(w, "Button_Rapid1")->click();
+              oggettoDopo = control<QLineEdit>(w, "Edit_Ogg")->text();
+              ancoraAperto = w->isVisible();
+              control<QPushButton>(w, "Button_Rapid2")->click();
+          }}});
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"cliente@esempio.it"_s;
+    arg.fileDati = fileDati;
+    EXPECT_TRUE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(oggettoDopo.isEmpty());
+    EXPECT_TRUE(ancoraAperto);
+    const std::vector<testmail::Sessione> sessioni = server.sessioni();
+    ASSERT_EQ(sessioni.size(), 1u) << "only the rapid key with its file sent";
+    EXPECT_TRUE(sessioni[0].dati.contains("Subject: Sollecito di pagamento"));
+    EXPECT_EQ(platform::splitCp1252Lines(leggi(storico())).size(), 1);
+}
+
+TEST_F(FormEmail, CertifiedMailWithoutAttachmentAsksAndNoSendsNothing)
+{
+    base::ultima().AccountEmail[1].sendMethod = 1;
+    QStringList url;
+    mail::ui::serviziInvioEmail().apriUrl = [&](const QUrl& u) {
+        url += u.toString();
+        return true;
+    };
+    m_presenter.answers = {base::RispostaNo};
+    CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              EXPECT_TRUE(w->windowTitle().contains(u"Posta Elettronica Certificata (pec)"_s));
+              control<QPushButton>(w, "BitBtn1_Invia")->click();
+          }}});
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"pa@pec.it"_s;
+    arg.account = 1;
+    EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(url.isEmpty());
+    EXPECT_FALSE(QFile::exists(storico(1)));
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(
+        u"Manca la FE da allegare alla pec, procedo ugualmente con l’invio"_s));
+}
+
+TEST_F(FormEmail, SubjectAndAttachmentAreTakenFromTheBody)
+{
+    QString oggetto;
+    QString corpo;
+    QString allegati;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                oggetto = control<QLineEdit>(w, "Edit_Ogg")->text();
+                                corpo = control<QTextEdit>(w, "Editor_TestoEmail")->toPlainText();
+                                allegati =
+                                    control<QPlainTextEdit>(w, "AttachmentMemo")->toPlainText();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    EXPECT_FALSE(mail::ui::InviaTestoEmail(
+        u"a@b.it"_s, u"#Oggetto: Offerta 12\nAllegato a.pdf\n  allegato: C:\\a.pdf\nSaluti"_s));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(oggetto, u"Offerta 12"_s);
+    EXPECT_EQ(allegati, u"C:\\a.pdf"_s);
+    EXPECT_EQ(corpo, u"Allegato a.pdf\nSaluti"_s);
+}
+
+TEST_F(FormEmail, Issue36_AccountDataNeedTheSettingsRightAndKeepThePasswordOutOfSharedFiles)
+{
+    int richieste = 0;
+    bool consentito = false;
+    base::serviziAvvio().AccessoModulo = [&](int modulo, bool modifica, bool) {
+        ++richieste;
+        EXPECT_EQ(modulo, 17);
+        EXPECT_TRUE(modifica);
+        return consentito;
+    };
+    CopioneModale rifiutato(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              EXPECT_FALSE(control<QCheckBox>(w, "CheckBox_Modifica")->isChecked());
+              EXPECT_FALSE(control<QPushButton>(w, "Button_SavPar")->isVisible());
+              dialogo(w)->Button_SavParClick();
+              control<QPushButton>(w, "BitBtn2")->click();
+          }}});
+    EXPECT_FALSE(mail::ui::ApriDatiAccountEmail(1));
+    EXPECT_TRUE(rifiutato.finito());
+    EXPECT_GE(richieste, 1);
+    EXPECT_FALSE(QFile::exists(base::PercorsoUltima()));
+
+    consentito = true;
+    CopioneModale concesso(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              EXPECT_TRUE(control<QCheckBox>(w, "CheckBox_Modifica")->isChecked());
+              EXPECT_FALSE(control<QWidget>(w, "TabSheet1_MailUsc")->isVisible());
+              control<QRadioButton>(w, "RadioTipo3")->click();
+              control<QLineEdit>(w, "Edit6_Ind")->setText(u"ditta@legalmail.it"_s);
+              control<QPushButton>(w, "Button_Auto1")->click();
+              control<QLineEdit>(w, "Edit4_Pass")->setText(u"Pw|123"_s);
+              control<QPushButton>(w, "Button_CopyAcc")->click();
+              EXPECT_FALSE(control<QPushButton>(w, "Button_IncAcc")->isHidden());
+              control<QLineEdit>(w, "Edit4_Pass")->setText(u"Pw|123"_s);
+              control<QPushButton>(w, "Button_IncAcc")->click();
+              control<QPushButton>(w, "Button_SavPar")->click();
+          }}});
+    mail::ui::ApriDatiAccountEmail(1);
+    EXPECT_TRUE(concesso.finito());
+    const base::AccountPosta& a = base::ultima().AccountEmail[1];
+    EXPECT_EQ(a.texts[0], u"sendm.cert.legalmail.it"_s);
+    EXPECT_EQ(a.texts[4], u"Ditta"_s);
+    EXPECT_EQ(a.imapHost, u"mbox.cert.legalmail.it"_s);
+    EXPECT_TRUE(a.texts[2].isEmpty());
+    EXPECT_EQ(mail::LeggiPasswordEmail(1), u"Pw|123"_s);
+    EXPECT_FALSE(QFile::exists(mail::PercorsoAppMail())) << "the exchange file is deleted";
+    const QByteArray copia = leggi(mail::PercorsoSavMail(1));
+    EXPECT_TRUE(copia.startsWith("3|sendm.cert.legalmail.it|ditta@legalmail.it||"));
+    for (const QString& f : {base::PercorsoUltima(), mail::PercorsoSavMail(1)})
+        EXPECT_FALSE(leggi(f).contains("Pw")) << f.toStdString();
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"I parametri sono stati salvati"_s));
+}
+
+}  // namespace
