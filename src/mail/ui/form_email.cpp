@@ -203,6 +203,13 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     setWindowTitle(base::AggiungiPrefissoTitolo(windowTitle()));
     paginaMostrata(m_pagine->currentIndex());
     m_provider->setCurrentIndex(0);
+    // Typing starts where something is missing: the recipient, else the text.
+    if (!mail)
+        m_indirizzo->setFocus();
+    else if (m_a->text().trimmed().isEmpty())
+        m_a->setFocus();
+    else
+        m_corpo->setFocus();
 }
 
 TFormEmail::~TFormEmail() = default;
@@ -253,12 +260,13 @@ void TFormEmail::creaPaginaMail(QWidget* pagina)
     scelte->addStretch();
     scelte->addWidget(m_insNf);
     v->addLayout(scelte);
+    m_copiaCorpo = base::ui::makeButton(pagina, u"Button_CopyBody"_s, tr_(u"Copia testo"_s));
+    scelte->addWidget(m_copiaCorpo);
 
     m_corpo = new QTextEdit(pagina);
     m_corpo->setObjectName(u"Editor_TestoEmail"_s);
     m_corpo->setAcceptRichText(true);
     m_corpo->setTabChangesFocus(true);
-    m_copiaCorpo = base::ui::makeButton(pagina, u"Button_CopyBody"_s, tr_(u"Copia testo"_s));
     v->addWidget(m_corpo, 3);
 
     m_gruppoAllegati = new QGroupBox(pagina);
