@@ -224,6 +224,8 @@ void TFormAnteprimaSt::creaMenu(QVBoxLayout* layout)
     m_parametri1 = voce(utilita, u"Parametri1"_s, u"Parametri"_s);
     m_email1 = voce(utilita, u"Email1"_s, u"E-mail"_s);
     m_email1->setEnabled(bool(serviziEmail().InviaTestoEmail));
+    connect(utilita, &QMenu::aboutToShow, this,
+            [this] { m_email1->setEnabled(bool(serviziEmail().InviaTestoEmail)); });
     connect(m_email1, &QAction::triggered, this, [this] {
         esegui([this] {
             if (const auto& invia = serviziEmail().InviaTestoEmail)
