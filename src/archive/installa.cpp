@@ -1,8 +1,10 @@
 #include "archive/installa.h"
 
 #include "archive/archivio.h"
+#include "archive/restrizione_costi.h"
 #include "archive/servizi_archivio.h"
 #include "base/avvio.h"
+#include "shell/accessi.h"
 
 namespace archive {
 
@@ -11,6 +13,9 @@ void installa()
     base::serviziAvvio().createArchiveDescriptors = [](const QString& nomePersonale) {
         CreaDescrittoriArchivi(nomePersonale);
     };
+    shell::StatoAccessi& accessi = shell::statoAccessi();
+    accessi.restrictPurchaseCosts = RiattivaRestrizioneCosti;
+    accessi.afterLogin = ApplicaRestrizioneArchivi;
 }
 
 base::HookList hooks()

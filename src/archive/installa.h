@@ -6,8 +6,8 @@
 
 namespace archive {
 
-/// Fills the hooks the archives' core provides: the start-up's archive descriptors. Called
-/// once at start, after cashbook::installa().
+/// Fills the hooks the archives' core provides: the start-up's archive descriptors and the
+/// login's cost restriction. Called once at start, after cashbook::installa().
 void installa();
 
 /// Every hook declared by the archives' core, with its state now.
