@@ -1,9 +1,11 @@
 #include "archive/installa.h"
 
 #include "archive/archivio.h"
+#include "archive/macro.h"
 #include "archive/restrizione_costi.h"
 #include "archive/servizi_archivio.h"
 #include "base/avvio.h"
+#include "report/tabella.h"
 #include "shell/accessi.h"
 
 namespace archive {
@@ -16,6 +18,11 @@ void installa()
     shell::StatoAccessi& accessi = shell::statoAccessi();
     accessi.restrictPurchaseCosts = RiattivaRestrizioneCosti;
     accessi.afterLogin = ApplicaRestrizioneArchivi;
+    report::serviziTabella().SostituisciMacroDoc = [](const QString& testo) {
+        QString risultato;
+        SostituisciMacroDoc(testo, {}, {}, risultato, {}, {});
+        return risultato;
+    };
 }
 
 base::HookList hooks()

@@ -1,6 +1,8 @@
+#include "archive/installa.h"
 #include "archive/macro.h"
 #include "archivio_fixture.h"
 #include "base/date.h"
+#include "report/tabella.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 
@@ -67,6 +69,15 @@ TEST_F(Macro, DocumentMacrosTakeTheirValues)
     r = u"vecchio"_s;
     SostituisciMacroDoc(QString(), u"1"_s, QString(), r, QString(), QString());
     EXPECT_TRUE(r.isEmpty());
+}
+
+TEST_F(Macro, TableNotesGetTheMacrosWithoutADocument)
+{
+    installa();
+    const auto& macro = report::serviziTabella().SostituisciMacroDoc;
+    ASSERT_TRUE(macro);
+    EXPECT_EQ(macro(u"Visto il [data oggi] da [NOME UTENTE], doc [NUM DOC] del [DATA DOC]"_s),
+              u"Visto il 15/03/2026 da LUCIA, doc  del "_s);
 }
 
 TEST_F(Macro, FieldKeysOfARecordAndKeysLeftOver)
