@@ -11,7 +11,6 @@
 #include "platform/cp1252.h"
 #include "platform/file_lock.h"
 #include "platform/paths.h"
-#include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 
