@@ -50,6 +50,9 @@ struct INF_CAMPI {
     bool EsisteTabOk = false;
     std::array<bool, 2> CampoAttivoOk_0Ana1Ric_Def{true, true};
     std::array<bool, 2> CampoAttivoOk_0Ana1Ric_Att{true, true};
+    /// The view's active flag was cleared by this run's purchase-cost restriction: given
+    /// back when a user with the right logs in, and never a reason to save the field hidden.
+    std::array<bool, 2> NascostoCosti{};
     std::int32_t TpInfo = 0;
     std::int32_t Colore = 0;
     std::int32_t NumPgVis = 0;

@@ -1,5 +1,6 @@
 #include "archive/motore_record.h"
 
+#include "archive/calcolati.h"
 #include "archive/campi.h"
 #include "archive/elementi.h"
 #include "base/cartelle.h"
@@ -426,8 +427,10 @@ platform::Result AggiornaElemento(RecArchivio& arc, ELEM* e, const REC_254& test
         base::ErroreTr(u"Elemento nullo II°"_s);
         return platform::Result::failure(u"Elemento nullo II°"_s);
     }
-    e->STR_ELEM = testo;
-    return RISCRIVI_ARC_REC(arc, e->NUM_REC, testo, true, e->CodiceInt);
+    REC_254 ricalcolato = testo;
+    RicalcolaCampiCalcolati(&arc, ricalcolato);
+    e->STR_ELEM = ricalcolato;
+    return RISCRIVI_ARC_REC(arc, e->NUM_REC, ricalcolato, true, e->CodiceInt);
 }
 
 platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& testo)
@@ -437,10 +440,12 @@ platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& test
         return platform::Result::failure(u"Elemento nullo I°"_s);
     }
     e->NumCodAuto = -1;
-    e->STR_ELEM = testo;
+    REC_254 ricalcolato = testo;
+    RicalcolaCampiCalcolati(&arc, ricalcolato);
+    e->STR_ELEM = ricalcolato;
     if (!ApriArchivio(arc, true, false))
         return platform::Result::failure(u"Nell'apertura dell'archivio "_s + arc.NOME_ARCH7);
-    platform::Result r = RISCRIVI_ARC_REC(arc, e->NUM_REC, testo, true, e->CodiceInt);
+    platform::Result r = RISCRIVI_ARC_REC(arc, e->NUM_REC, ricalcolato, true, e->CodiceInt);
     CHIUDI_ARC_REC(arc);
     return r;
 }

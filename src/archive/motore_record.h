@@ -78,7 +78,8 @@ platform::Result readRecord(RecArchivio& arc, std::int64_t pos, ArchiveRecord& o
 /// An append with its own exclusive open and close; -1 when nothing was written.
 [[nodiscard]] std::int32_t AccodaRecordArchivio(RecArchivio& arc, const REC_254& testo,
                                                 std::int32_t& numero);
-/// Stores the text in the element and rewrites its record; the caller has the archive open.
+/// Recalculates the text's computed fields, stores it in the element and rewrites its
+/// record; the caller has the archive open.
 platform::Result AggiornaElemento(RecArchivio& arc, ELEM* e, const REC_254& testo);
 /// The same with its own exclusive open and close.
 platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& testo);

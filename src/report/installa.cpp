@@ -41,7 +41,7 @@ base::HookList hooks()
         {"report/tabella.h", "ServiziTabella", "CreaCodiceScadenze", bool(t.CreaCodiceScadenze),
          K::NotAvailable},
         {"report/tabella.h", "ServiziTabella", "SostituisciMacroDoc", bool(t.SostituisciMacroDoc),
-         K::NotAvailable},
+         K::Installed},
         {"report/scelta_file.h", "ServiziFile", "dialogoFile", bool(s.dialogoFile), K::Installed},
         {"report/scelta_file.h", "ServiziFile", "dialogoCartella", bool(s.dialogoCartella),
          K::Installed},

@@ -80,7 +80,7 @@ struct ServiziTabella {
     /// document store exists.
     std::function<QString(const QString& codice, bool modifica)> CreaCodiceScadenze;
     /// The "[...]" macros of a note replaced (no document); empty: the note as it is.
-    /// Not available until the document store exists.
+    /// Installed by the archives' core.
     std::function<QString(const QString& testo)> SostituisciMacroDoc;
 };
 

@@ -40,10 +40,10 @@ struct StatoAccessi {
     /// Not available until the document store exists.
     std::function<void(int tipo)> tipoDocErrato;
     /// Before the login dialog: the purchase-cost restriction is to be checked again.
-    /// Not available until the archives exist.
+    /// Installed by the archives' core.
     std::function<void()> restrictPurchaseCosts;
     /// After a successful login: the archives apply the new user's restrictions.
-    /// Not available until the archives exist.
+    /// Installed by the archives' core.
     std::function<void()> afterLogin;
     /// The clock; empty: the system clock.
     std::function<QDateTime()> now;

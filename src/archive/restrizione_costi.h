@@ -1,0 +1,31 @@
+#pragma once
+
+// The restriction that hides the purchase costs of articles from users without the right.
+
+#include "archive/archivio.h"
+
+namespace archive {
+
+struct StatoRestrizione {
+    /// 1 after a login until checked, 0 once the user may see costs, 2 while they are hidden.
+    int StatoRestrizioneCosti = 0;
+};
+
+StatoRestrizione& statoRestrizione();
+
+/// Standard numbers of the fields the restriction hides.
+inline constexpr int CampiCostiAcquisto[] = {15, 28, 29, 30, 31, 33, 41, 43, 44, 52, 60, 84, 61};
+
+/// For an articles-type archive while the state is above 0: a user with the right sets the
+/// state to 0 and gets back the fields an earlier restriction hid; otherwise the state
+/// becomes 2 and the cost fields are hidden in both views. Only the flags of this run
+/// change (the _Def flags that the structure file keeps stay as they are); the active-field
+/// maps are recomputed. Reads the login's rights.
+void ApplicaRestrizioneCosti(RecArchivio& arc);
+
+/// The login's step: the restriction to be checked again (before the login dialog), then
+/// applied to each loaded archive (after a successful login).
+void RiattivaRestrizioneCosti();
+void ApplicaRestrizioneArchivi();
+
+}  // namespace archive
