@@ -1,0 +1,388 @@
+#include "analysis/bilancio.h"
+
+#include "analysis/totali_codici.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "base/ultima.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "platform/cp1252.h"
+#include "report/anteprima.h"
+#include "report/griglia.h"
+#include "shell/accessi.h"
+
+#include <QDate>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+using namespace Qt::StringLiterals;
+
+namespace analysis {
+
+namespace {
+
+/// One month file (or single sheet) to walk and the part of it that counts.
+struct Lettura {
+    QString percorso;
+    int da = 0;
+    int a = 0;
+    bool perChiave = false;  ///< single sheet: da..a are date keys, else days
+};
+
+struct ContoBilancio {
+    QString percorsoCodici;
+    QString descrizione;
+    std::vector<Lettura> letture;
+};
+
+struct Filtri {
+    bool annotazione = false;
+    QString frase;
+    bool diverso = false;
+};
+
+class SinkBilancio final : public cashbook::MovementSink {
+public:
+    SinkBilancio(TotaliCodici& totali, const Lettura& l, const Filtri& f)
+        : m_totali(totali), m_lettura(l), m_filtri(f)
+    {
+    }
+    void movement(const cashbook::RawMovement& m) override
+    {
+        if (base::ValoreNullo(m.amount))
+            return;
+        const int valore = m_lettura.perChiave ? m.dateKey : (m.dateKey % 500) % 35;
+        if (valore < m_lettura.da || valore > m_lettura.a)
+            return;
+        if (m_filtri.annotazione &&
+            !AnnotazioneInFiltroBilancio(platform::decodeCp1252(m.annotation), m_filtri.frase,
+                                         m_filtri.diverso))
+            return;
+        m_totali.aggiungi(m.code, m.amount);
+    }
+
+private:
+    TotaliCodici& m_totali;
+    const Lettura& m_lettura;
+    const Filtri& m_filtri;
+};
+
+struct EsitoLettura {
+    TotaliCodici totali;
+    QString errore;  ///< a file read only in part
+};
+
+EsitoLettura leggi(const Lettura& l, const Filtri& f)
+{
+    EsitoLettura e;
+    SinkBilancio sink(e.totali, l, f);
+    const cashbook::ReadOutcome r = cashbook::scanMonthFile(l.percorso, sink);
+    if (r.partial())
+        e.errore = l.percorso + u" ("_s + r.status.location + u')';
+    return e;
+}
+
+/// The walk of the period on the active account (ScorriPeriodoBilancio): which files,
+/// and which part of each.
+std::vector<Lettura> lettureDelPeriodo(const ParametriBilancio& p)
+{
+    std::vector<Lettura> letture;
+    const int fine = base::ChiaveData(p.d2, p.m2, p.y2);
+    if (cashbook::statoContoAttivo().SchedaUnicaOk) {
+        letture.push_back(
+            {cashbook::NomeFileMese(p.m1, p.y1), base::ChiaveData(p.d1, p.m1, p.y1), fine, true});
+        return letture;
+    }
+    int d = p.d1;
+    int m = p.m1;
+    int y = p.y1;
+    do {
+        const int ultimo = m == p.m2 && y == p.y2 ? p.d2 : 31;
+        letture.push_back({cashbook::NomeFileMese(m, y), d, ultimo, false});
+        base::SpostaMese(d, m, y, 1);
+        d = 1;
+    } while (fine >= base::ChiaveData(1, m, y));
+    return letture;
+}
+
+bool accessoConto()
+{
+    return shell::AccessoContoPnota(
+        13, false, true, cashbook::dirittoConto(cashbook::statoContoAttivo().NumContoAttivo));
+}
+
+void accumula(const TotaliCodici& totali, const QString& descrizioneConto, const QString& filtro,
+              bool filtroCodice, bool diverso)
+{
+    std::vector<cashbook::TCodiceMovimento>& lista = cashbook::statoCodici().ListaCodici;
+    for (const TotaliCodici::Voce& v : totali.voci()) {
+        const QString codice = TotaliCodici::codice(v.chiave);
+        if (filtroCodice && !CodiceInFiltroBilancio(codice, filtro, diverso))
+            continue;
+        auto it =
+            std::find_if(lista.begin(), lista.end(),
+                         [&](const cashbook::TCodiceMovimento& c) { return c.code == codice; });
+        if (it != lista.end()) {
+            it->total += v.totale;
+            continue;
+        }
+        cashbook::AggiungiCodice(
+            codice, u"- Codice non trovato sul conto > > > "_s + descrizioneConto + u" < < <"_s);
+        lista.back().total = v.totale;
+    }
+}
+
+QString importo(double x)
+{
+    return base::FormattaNumero(base::impostazioni().TipoArrImportiPN, true, x);
+}
+
+}  // namespace
+
+bool ControllaPeriodoBilancio(const ParametriBilancio& p, bool apertura)
+{
+    if (apertura && p.y2 - p.y1 > 3)
+        return false;
+    if (p.y2 - p.y1 > 10 && !base::DomandaTr(u"Confermi elaborazione superiore a 10 anni"_s))
+        return false;
+    if (base::ChiaveData(p.d2, p.m2, p.y2) < base::ChiaveData(p.d1, p.m1, p.y1)) {
+        base::ErroreTr(u"Intervallo errato"_s);
+        return false;
+    }
+    return true;
+}
+
+QString TitoloBilancio(const ParametriBilancio& p)
+{
+    const auto data = [](int d, int m, int y) { return QDate(y, m, d).toString(u"dd/MM/yyyy"_s); };
+    return base::statoRoutineVarie().PrefissoTitoli + u"Bilancio dal "_s + data(p.d1, p.m1, p.y1) +
+           u" al "_s + data(p.d2, p.m2, p.y2) + u" del conto "_s + p.contoPrincipale;
+}
+
+QString FiltroCodiceBilancio(const QString& testo)
+{
+    QString f = cashbook::NormalizzaCodice(testo, false).left(5);
+    if (!f.trimmed().isEmpty())
+        f = f.leftJustified(5, u'*');
+    return f;
+}
+
+bool CodiceInFiltroBilancio(const QString& codice, const QString& filtro, bool diverso)
+{
+    const QString c = codice.left(5).leftJustified(5, u' ');
+    bool uguale = true;
+    for (int i = 0; i < 5 && uguale; ++i) {
+        const QChar f = i < filtro.size() ? filtro[i] : u' ';
+        uguale = f == u'*' || f == c[i];
+    }
+    return uguale != diverso;
+}
+
+bool AnnotazioneInFiltroBilancio(const QString& annotazione, const QString& frase, bool diverso)
+{
+    return base::MaiuscoloPulito(annotazione).contains(frase) != diverso;
+}
+
+bool CodiciDelGruppo(const QString& s, const QString& p, const std::array<bool, 5>& gruppo)
+{
+    const QString a = s.left(5).leftJustified(5, u' ');
+    const QString b = p.left(5).leftJustified(5, u' ');
+    for (int i = 0; i < 5; ++i)
+        if (gruppo[std::size_t(i)] && a[i] != b[i])
+            return false;
+    return true;
+}
+
+void UnisciCodiciDoppi()
+{
+    std::vector<cashbook::TCodiceMovimento>& lista = cashbook::statoCodici().ListaCodici;
+    for (std::size_t p = 0; p < lista.size(); ++p) {
+        for (std::size_t q = p + 1; q < lista.size(); ++q) {
+            if (lista[q].code != lista[p].code)
+                continue;
+            lista[p].total += lista[q].total;
+            lista[q].total = 0;
+            lista[q].code = u"-----"_s;
+        }
+    }
+}
+
+void AggiungiRigaBilancio(report::Griglia& griglia, int& riga, const QString& codice,
+                          const QString& descrizione, double a, double b, double te, double tu)
+{
+    ++riga;
+    if (riga >= griglia.rowCount())
+        griglia.setRowCount(riga + 100);
+    griglia.setCell(0, riga, codice);
+    griglia.setCell(1, riga, descrizione);
+    const auto percentuale = [](double base, double x) {
+        return base::FormattaPercentuale(true, base, x);
+    };
+    if (codice.isEmpty()) {
+        griglia.setCell(2, riga, QString());
+        griglia.setCell(3, riga, importo(b));
+        griglia.setCell(4, riga, importo(a));
+        griglia.setCell(5, riga, importo(b - a));
+    } else if (cashbook::CodiceEntrata(codice)) {
+        griglia.setCell(2, riga, percentuale(te, b));
+        griglia.setCell(3, riga, importo(b));
+        griglia.setCell(4, riga, QString());
+        griglia.setCell(5, riga, QString());
+    } else {
+        griglia.setCell(2, riga, percentuale(tu, b));
+        griglia.setCell(3, riga, QString());
+        griglia.setCell(4, riga, importo(b));
+        griglia.setCell(5, riga, QString());
+    }
+}
+
+void InserisciRigaBilancio(report::Griglia& griglia, int r)
+{
+    if (r <= 0)
+        return;
+    for (int riga = griglia.rowCount() - 2; riga >= r; --riga)
+        for (int c = 0; c < griglia.colCount(); ++c)
+            griglia.setCell(c, riga + 1, griglia.cell(c, riga));
+    for (int c = 1; c <= 5; ++c)
+        griglia.setCell(c, r, QString());
+}
+
+bool CalcolaBilancio(const ParametriBilancio& p, report::Griglia& griglia)
+{
+    const auto svuota = [&griglia] {
+        for (int r = 1; r < griglia.rowCount(); ++r)
+            for (int c = 0; c < griglia.colCount(); ++c)
+                griglia.setCell(c, r, QString());
+    };
+    svuota();
+    cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
+    const QString filtro = FiltroCodiceBilancio(p.codice);
+    const bool filtroCodice = p.filtroCodice && !filtro.trimmed().isEmpty();
+    Filtri filtri;
+    filtri.frase = base::MaiuscoloPulito(p.annotazione);
+    filtri.annotazione = p.filtroAnnotazione && !filtri.frase.isEmpty();
+    filtri.diverso = p.annotazioneDiverso;
+    if (!accessoConto())
+        return false;
+
+    // The accounts and their files first (access messages in list order), then every
+    // file is read, on several threads when asked, then the totals go to the codes in
+    // account order.
+    std::vector<ContoBilancio> conti;
+    const auto aggiungiConto = [&] {
+        conti.push_back({cashbook::NomeFileCodici(), cashbook::statoContoAttivo().DesContoAttivo,
+                         lettureDelPeriodo(p)});
+    };
+    aggiungiConto();
+    if (p.altriConti) {
+        const cashbook::ContoAttivoScope copia;
+        const QString principale = cashbook::statoContoAttivo().NumContoAttivo;
+        for (qsizetype i = 0; i < p.conti.size(); ++i) {
+            const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
+            if (!spuntato && !p.tuttiConti)
+                continue;
+            cashbook::AttivaContoDaDescrizione(p.conti[i]);
+            if (cashbook::statoContoAttivo().NumContoAttivo == principale || !accessoConto())
+                continue;
+            aggiungiConto();
+        }
+    }
+
+    std::vector<const Lettura*> tutte;
+    for (const ContoBilancio& c : conti)
+        for (const Lettura& l : c.letture)
+            tutte.push_back(&l);
+    const auto leggiUna = [&filtri](const Lettura* l) { return leggi(*l, filtri); };
+    std::vector<EsitoLettura> esiti;
+    if (p.threads > 1 && tutte.size() > 1) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(p.threads);
+        const QList<EsitoLettura> l = QtConcurrent::blockingMapped<QList<EsitoLettura>>(
+            &pool, tutte.begin(), tutte.end(), leggiUna);
+        esiti.assign(l.begin(), l.end());
+    } else {
+        esiti.reserve(tutte.size());
+        for (const Lettura* l : tutte)
+            esiti.push_back(leggiUna(l));
+    }
+
+    std::vector<cashbook::TCodiceMovimento>& lista = cashbook::statoCodici().ListaCodici;
+    std::size_t prossima = 0;
+    for (std::size_t k = 0; k < conti.size(); ++k) {
+        if (k == 0) {
+            const int n = cashbook::CaricaCodici(conti[k].percorsoCodici, true);
+            griglia.setRowCount(2 * n > 98 ? 2 * n : 100);
+            for (cashbook::TCodiceMovimento& c : lista) {
+                c.total = 0;
+                c.description = base::TogliQuadre(c.description);
+            }
+        } else {
+            (void)cashbook::CaricaCodici(conti[k].percorsoCodici, false);
+            UnisciCodiciDoppi();
+        }
+        TotaliCodici totali;
+        for (std::size_t i = 0; i < conti[k].letture.size(); ++i, ++prossima) {
+            const EsitoLettura& e = esiti[prossima];
+            totali.unisci(e.totali);
+            if (!e.errore.isEmpty())
+                base::MostraErrore(u"Dati numerici errati nel file "_s + e.errore +
+                                   u": letto solo in parte"_s);
+        }
+        accumula(totali, conti[k].descrizione, filtro, filtroCodice, p.codiceDiverso);
+    }
+
+    double te = 0;
+    double tu = 0;
+    for (const cashbook::TCodiceMovimento& c : lista)
+        (cashbook::CodiceEntrata(c.code) ? te : tu) += c.total;
+    svuota();
+    int riga = 0;
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        if (!base::ValoreNonNullo(lista[i].total))
+            continue;
+        const QString gruppoDi = lista[i].code;
+        double entrate = 0;
+        double uscite = 0;
+        for (std::size_t s = i; s < lista.size(); ++s) {
+            cashbook::TCodiceMovimento& c = lista[s];
+            if (!base::ValoreNonNullo(c.total) ||
+                (p.raggruppa && !CodiciDelGruppo(c.code, gruppoDi, p.gruppo)))
+                continue;
+            (cashbook::CodiceEntrata(c.code) ? entrate : uscite) += c.total;
+            AggiungiRigaBilancio(griglia, riga, c.code, c.description, 0, c.total, te, tu);
+            c.total = 0;
+        }
+        if (p.raggruppa)
+            AggiungiRigaBilancio(griglia, riga, QString(), u"Sommano"_s, uscite, entrate, te, tu);
+    }
+    ++riga;
+    if (riga >= griglia.rowCount())
+        griglia.setRowCount(riga + 100);
+    const QStringList totaliRiga{u"~"_s,      u"~ Totali ~"_s, QString(),
+                                 importo(te), importo(tu),     importo(te - tu)};
+    for (int c = 0; c < 6; ++c)
+        griglia.setCell(c, riga, totaliRiga[c]);
+    cashbook::LiberaCodici();
+    return true;
+}
+
+void StampaBilancio(report::Griglia& griglia, const QString& titolo)
+{
+    int ultima = 0;
+    for (int r = griglia.rowCount() - 1; r >= 1 && ultima == 0; --r)
+        if (!griglia.cell(1, r).isEmpty())
+            ultima = r;
+    report::CopiaInGrigliaAnteprima(griglia);
+    report::AnteprimaStampaGriglia(report::statoAnteprima().StringGrid_st, 11, 0, 5, 0, ultima,
+                                   ultima - 1, {0, 1}, {}, {}, false,
+                                   base::ultima().ColonneStampaBilancio,
+                                   base::PrefissoDataLavoro() + titolo, QString());
+}
+
+}  // namespace analysis

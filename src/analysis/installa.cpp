@@ -1,0 +1,12 @@
+#include "analysis/installa.h"
+
+namespace analysis {
+
+void installa() {}
+
+base::HookList hooks()
+{
+    return {};
+}
+
+}  // namespace analysis
