@@ -1,5 +1,7 @@
 #include "app/programma.h"
 
+#include "analysis/installa.h"
+#include "analysis/ui/installa.h"
 #include "archive/installa.h"
 #include "base/avvio.h"
 #include "base/installa.h"
@@ -55,6 +57,8 @@ void installaServizi()
     report::ui::installa();
     cashbook::installa();
     cashbook::ui::installa();
+    analysis::installa();
+    analysis::ui::installa();
     archive::installa();
     mail::installa();
     mail::ui::installa();

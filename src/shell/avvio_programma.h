@@ -90,11 +90,11 @@ struct ServiziPrincipale {
     std::function<void()> ApriRicerca;
     /// Not available until the analysis exists.
     std::function<void()> ApriAnalisiDati;
-    /// Not available until the analysis exists.
+    /// Installed by the analysis windows.
     std::function<void()> ApriBilancio;
-    /// Not available until the analysis exists.
+    /// Installed by the analysis windows.
     std::function<void()> ApriSaldiMensili;
-    /// Not available until the analysis exists.
+    /// Installed by the analysis windows.
     std::function<void()> ApriSaldiTotali;
 
     // Settings, backups, desk tools, help

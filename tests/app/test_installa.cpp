@@ -1,3 +1,4 @@
+#include "analysis/installa.h"
 #include "app/programma.h"
 #include "archive/installa.h"
 #include "base/installa.h"
@@ -31,8 +32,9 @@ const auto* const liberaTabella = ::testing::AddGlobalTestEnvironment(new Libera
 base::HookList tuttiGliHook()
 {
     base::HookList tutti;
-    for (const base::HookList& l : {base::hooks(), shell::hooks(), report::hooks(),
-                                    cashbook::hooks(), archive::hooks(), mail::hooks()})
+    for (const base::HookList& l :
+         {base::hooks(), shell::hooks(), report::hooks(), cashbook::hooks(), analysis::hooks(),
+          archive::hooks(), mail::hooks()})
         tutti.insert(tutti.end(), l.begin(), l.end());
     return tutti;
 }

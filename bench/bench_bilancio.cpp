@@ -1,0 +1,229 @@
+// The balance by movement code over every code of 10 accounts x 20 years (the cash-book
+// benchmark's data: 960,000 movements), on one thread and on four, with the window's grid
+// filled; and the total balances of the same accounts. VVO_BENCH_DATA names a folder of
+// month files to use instead.
+#include "analysis/bilancio.h"
+#include "analysis/saldi_conti.h"
+#include "base/cartelle.h"
+#include "base/presenter.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "report/ui/griglia_widget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kAccounts = 10;
+constexpr int kFirstYear = 2005;
+constexpr int kYears = 20;
+constexpr int kPerMonth = 400;
+
+QByteArray generatedMonth(std::mt19937& rng, int mese, int anno)
+{
+    static const char* const kNotes[] = {
+        "Affitto ufficio",           "Spese cancelleria", "Incasso fattura n. 1234",
+        "Pagamento fornitore Rossi", "Carburante",        "Bollette luce e gas",
+        "Versamento contanti",       "Stipendi",          "Commissioni bancarie",
+        "Caff\xe8 e ristorante",
+    };
+    std::uniform_int_distribution<int> day(1, 28);
+    std::uniform_int_distribution<int> cents(-50000, 250000);
+    std::uniform_int_distribution<int> note(0, 9);
+    std::uniform_int_distribution<int> codeNo(1, 40);
+    static int progressive = 1000;
+    QByteArray out;
+    out.reserve(kPerMonth * 80);
+    for (int i = 0; i < kPerMonth; ++i) {
+        const int n = codeNo(rng);
+        const char letter = n <= 15 ? 'E' : n <= 37 ? 'U' : 'X';
+        const QString code =
+            QString(QChar::fromLatin1(letter)) + QString::number(n).rightJustified(4, u'0');
+        out +=
+            cashbook::formatMovement(day(rng) + 35 * mese + 500 * anno, cents(rng) / 100.0,
+                                     QString::fromLatin1(kNotes[note(rng)]), code, ++progressive);
+    }
+    return out;
+}
+
+struct Dataset {
+    QTemporaryDir dir;
+    base::RecordingPresenter rec;
+    std::unique_ptr<base::ScopedPresenter> guard;
+    int accounts = kAccounts;
+    int firstYear = kFirstYear;
+    int lastYear = kFirstYear + kYears - 1;
+};
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::abort();
+}
+
+Dataset& dataset()
+{
+    static Dataset ds = [] {
+        Dataset d;
+        d.guard = std::make_unique<base::ScopedPresenter>(&d.rec);
+        const QString root = d.dir.path() + u'/';
+        for (const char* sub : {"Dati/Sys", "Conti", "PrimaNota", "Param"})
+            QDir().mkpath(root + QString::fromLatin1(sub));
+        base::Cartelle& c = base::cartelle();
+        c.CartellaDati = root + u"Dati/"_s;
+        c.CartellaDatiSys = root + u"Dati/Sys/"_s;
+        c.CartellaContiPN = root + u"Conti/"_s;
+        c.CartellaPrimaNota = root + u"PrimaNota/"_s;
+        c.CartellaParametri = root + u"Param/"_s;
+
+        const QByteArray env = qgetenv("VVO_BENCH_DATA");
+        if (!env.isEmpty()) {
+            // The month files of an existing folder: accounts and years from their names.
+            c.CartellaPrimaNota = QDir(QString::fromLocal8Bit(env)).absolutePath() + u'/';
+            const QStringList names =
+                QDir(c.CartellaPrimaNota).entryList({u"M??000*.??"_s}, QDir::Files);
+            d.accounts = 1;
+            d.firstYear = 9999;
+            d.lastYear = 0;
+            for (const QString& n : names) {
+                d.accounts = std::max(d.accounts, n.mid(6, 2).toInt());
+                const int y = 2000 + n.right(2).toInt();
+                d.firstYear = std::min(d.firstYear, y);
+                d.lastYear = std::max(d.lastYear, y);
+            }
+        }
+        QByteArray conti;
+        for (int a = 1; a <= d.accounts; ++a)
+            conti += "CS" + QByteArray::number(a).rightJustified(3, '0') + "\r\nConto " +
+                     QByteArray::number(a).rightJustified(2, '0') + "\r\n";
+        write(c.CartellaContiPN + u"Conti.Dat"_s, conti);
+        QByteArray codici;
+        for (int n = 1; n <= 40; ++n)
+            codici += QByteArray(1, n <= 15   ? 'E'
+                                    : n <= 37 ? 'U'
+                                              : 'X') +
+                      QByteArray::number(n).rightJustified(4, '0') + "\r\nCodice " +
+                      QByteArray::number(n) + "\r\n";
+        write(c.CartellaContiPN + u"CodCassa.cmv"_s, codici);
+        if (env.isEmpty()) {
+            std::mt19937 rng(20240315);
+            for (int a = 1; a <= kAccounts; ++a)
+                for (int y = kFirstYear; y < kFirstYear + kYears; ++y)
+                    for (int m = 1; m <= 12; ++m)
+                        write(cashbook::monthFilePath(c.CartellaPrimaNota,
+                                                      QString::number(a).rightJustified(2, u'0'),
+                                                      false, m, y),
+                              generatedMonth(rng, m, y));
+        }
+        return d;
+    }();
+    return ds;
+}
+
+double peakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+/// "Bilancio" of the first account and every other one over the whole period.
+void BM_Bilancio(benchmark::State& state)
+{
+    const Dataset& ds = dataset();
+    analysis::ParametriBilancio p;
+    p.d1 = 1;
+    p.m1 = 1;
+    p.y1 = ds.firstYear;
+    p.d2 = 31;
+    p.m2 = 12;
+    p.y2 = ds.lastYear;
+    p.contoPrincipale = u"Conto 01"_s;
+    p.altriConti = true;
+    p.tuttiConti = true;
+    for (int a = 1; a <= ds.accounts; ++a)
+        p.conti << u"Conto %1"_s.arg(a, 2, 10, QChar(u'0'));
+    p.threads = int(state.range(0));
+    QTableWidget tabella(100, 6);
+    report::ui::impostaParteFissa(&tabella, 1, 0);
+    report::ui::GrigliaWidget griglia(&tabella);
+    int righe = 0;
+    for (auto _ : state) {
+        if (!analysis::CalcolaBilancio(p, griglia))
+            state.SkipWithError("access refused");
+        righe = 0;
+        while (righe + 1 < griglia.rowCount() && !griglia.cell(1, righe + 1).isEmpty())
+            ++righe;
+        benchmark::DoNotOptimize(righe);
+    }
+    state.counters["rows"] = righe;
+    state.counters["peakRSS_MB"] = peakRssMb();
+    state.SetLabel(griglia.cell(5, righe).trimmed().toStdString());
+}
+BENCHMARK(BM_Bilancio)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// "Saldi Totali" of every account up to December of the last year, totals files in step.
+void BM_SaldiTotali(benchmark::State& state)
+{
+    const Dataset& ds = dataset();
+    QTableWidget tabella(100, 6);
+    report::ui::impostaParteFissa(&tabella, 1, 1);
+    report::ui::GrigliaWidget griglia(&tabella);
+    const int threads = int(state.range(0));
+    for (auto _ : state) {
+        bool unica = false;
+        const int n = analysis::ElencaContiSaldiTotali(griglia, unica);
+        analysis::CalcolaSaldiTotali(griglia, n, 12, ds.lastYear, false, threads);
+        const std::array<double, 7> gruppi = analysis::TotaliGruppiConti(griglia, n);
+        benchmark::DoNotOptimize(gruppi);
+    }
+    state.counters["peakRSS_MB"] = peakRssMb();
+    state.SetLabel(griglia.cell(4, 1).trimmed().toStdString());
+}
+BENCHMARK(BM_SaldiTotali)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// "Saldi Totali" over every year of the data, one computation per year.
+void BM_SaldiTotaliOgniAnno(benchmark::State& state)
+{
+    const Dataset& ds = dataset();
+    QTableWidget tabella(100, 6);
+    report::ui::impostaParteFissa(&tabella, 1, 1);
+    report::ui::GrigliaWidget griglia(&tabella);
+    const int threads = int(state.range(0));
+    for (auto _ : state) {
+        for (int y = ds.firstYear; y <= ds.lastYear; ++y) {
+            bool unica = false;
+            const int n = analysis::ElencaContiSaldiTotali(griglia, unica);
+            analysis::CalcolaSaldiTotali(griglia, n, 12, y, false, threads);
+        }
+    }
+    state.counters["peakRSS_MB"] = peakRssMb();
+}
+BENCHMARK(BM_SaldiTotaliOgniAnno)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

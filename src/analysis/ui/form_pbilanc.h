@@ -1,0 +1,106 @@
+#pragma once
+
+#include "analysis/bilancio.h"
+#include "analysis/configurazione_bilancio.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace analysis::ui {
+
+/// The period "Bilancio" keeps between its openings in one run.
+struct MemoriaBilancio {
+    bool valida = false;
+    QDate dal;
+    QDate al;
+    int anno = 0;
+    bool perAnno = true;
+};
+
+MemoriaBilancio& memoriaBilancio();
+
+/// "Bilancio": totals of a period by movement code.
+class TFormpBilanc : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormpBilanc(QWidget* parent = nullptr);
+
+    QTableWidget* griglia() const { return m_griglia; }
+
+    /// Fills the controls as the window opens and computes (with the opening limits).
+    void prepara();
+    /// Stores the period in the unit's memory.
+    void ricordaPeriodo() const;
+    void ElaboraBilancio(bool apertura);
+    ParametriBilancio parametri() const;
+    ConfigurazioneBilancio configurazione() const;
+    void applica(const ConfigurazioneBilancio& c);
+
+    void BitBtn3Click();      // "Calcola"
+    void BitBtn2Click();      // "Stampa"
+    void JvSgClick();         // "Somma riga"
+    void Button_rigaClick();  // inserts a blank row
+    void Button_OrdinaClick();
+    void JvXPButton5Click();  // saves a configuration
+    void JvXPButton6Click();  // loads one
+    void BitBtn4_CodClick();
+    void Button_RicGppClick();
+    void visibilita();
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void larghezzeColonne();
+    void cercaFrase(bool chiedi);
+    int ultimaRigaDescritta() const;
+
+    QComboBox* m_conto;
+    QRadioButton* m_perAnno;
+    QRadioButton* m_perPeriodo;
+    QSpinBox* m_anno;
+    QDateEdit* m_dal;
+    QLabel* m_labelAl;
+    QDateEdit* m_al;
+    QComboBox* m_periodo;
+    std::array<QLabel*, 3> m_dataLavoro{};
+    QCheckBox* m_altri;
+    QCheckBox* m_tutti;
+    QListWidget* m_lista;
+    QPushButton* m_seleziona;
+    QPushButton* m_deseleziona;
+    QCheckBox* m_filtroCodice;
+    QLineEdit* m_codice;
+    QPushButton* m_sceltaCodice;
+    QPushButton* m_sceltaGruppo;
+    QCheckBox* m_codiceDiverso;
+    QCheckBox* m_filtroAnnotazione;
+    QLineEdit* m_annotazione;
+    QCheckBox* m_annotazioneDiverso;
+    QCheckBox* m_raggruppa;
+    std::array<QCheckBox*, 5> m_gruppo{};
+    QCheckBox* m_somma;
+    QLineEdit* m_testoSomma;
+    QTableWidget* m_griglia;
+    QPushButton* m_succ;
+};
+
+/// The balance of the active account; the active account is restored on return.
+void ApriBilancio();
+
+}  // namespace analysis::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "analysis/saldi_conti.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace analysis::ui {
+
+/// "Saldi Mensili": one account and year by month or quarter.
+class TFormpSalMen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormpSalMen(QWidget* parent = nullptr);
+
+    QTableWidget* griglia() const { return m_griglia; }
+
+    /// Fills the controls as the window opens, then computes.
+    void prepara();
+    void CalcolaSaldiMensili();
+    void AggiornaPulsanteScheda();
+    void BitBtn1Click();      // "&Calcola", and the period kind
+    void JvSgClick();         // grid click
+    void JvSgDblClick();      // opens the month's sheet
+    void JvXPButton1Click();  // "Scheda"
+    void BitBtn3Click();      // "Stampa"
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void larghezzeColonne();
+    void apriScheda();
+    bool trimestrale() const;
+
+    QComboBox* m_conto;
+    QComboBox* m_periodo;
+    QSpinBox* m_anno;
+    QTableWidget* m_griglia;
+    QPushButton* m_scheda;
+};
+
+/// The monthly balances of the active account; the active account is restored on return.
+void ApriSaldiMensili();
+
+}  // namespace analysis::ui

@@ -1,0 +1,284 @@
+#include "analysis/ui/form_psaltot.h"
+
+#include "analysis/saldi_conti.h"
+#include "analysis/ui/comuni.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "cashbook/conto_attivo.h"
+#include "report/ui/form_tab_ord.h"
+#include "report/ui/griglia_widget.h"
+#include "shell/accessi.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace analysis::ui {
+
+namespace {
+
+constexpr quint32 verde = 0x008000;
+constexpr quint32 rosso = 0x0000FF;
+
+/// Month files are read on up to four threads.
+int threadLettura()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+}  // namespace
+
+TFormpSalTot::TFormpSalTot(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FormpSalTot"_s);
+    setWindowTitle(u"Saldi Totali"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormpSalTot"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+                                     u"prima_nota\\saldi_tot.html"_s);
+    m_griglia = new QTableWidget(99, 5, this);
+    m_griglia->setObjectName(u"JvSg"_s);
+    report::ui::impostaParteFissa(m_griglia, 1, 1);
+    m_griglia->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+    m_griglia->installEventFilter(this);
+    auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
+    delegato->stile = [this](int col, int riga) {
+        report::ui::StileCella s;
+        if (col == 2)
+            s.testo = verde;
+        else if (col == 3)
+            s.testo = rosso;
+        else if (col == 4)
+            s.testo = base::ColoreImporto(testoCella(m_griglia, col, riga));
+        s.sfondo = riga % 2 == 1 ? 0xFFFFFF : base::impostazioni().ColoreClienti;
+        if (col == 2 || col == 3 || col == 5)
+            s.sfondo = base::LuminositaColore(s.sfondo, -3);
+        s.centro = riga == 0 || col == 0 || col == 5;
+        s.destro = riga > 0 && col >= 2 && col <= 4;
+        return s;
+    };
+    m_griglia->setItemDelegate(delegato);
+
+    auto* mesi = new QGroupBox(u" Fino al mese di "_s, this);
+    mesi->setObjectName(u"RadioGroup1"_s);
+    auto* griglia = new QGridLayout(mesi);
+    m_mese = new QButtonGroup(this);
+    for (int m = 1; m <= 12; ++m) {
+        auto* r = new QRadioButton(base::NomeMese(m), mesi);
+        r->setObjectName(u"RadioGroup1_"_s + QString::number(m));
+        m_mese->addButton(r, m - 1);
+        griglia->addWidget(r, (m - 1) % 6, (m - 1) / 6);
+    }
+    m_anno = base::ui::makeSpinBox(this, u"SpinEdit1"_s, 1, 9999);
+    m_anno->setGroupSeparatorShown(false);
+    m_soloAnno =
+        base::ui::makeCheckBox(this, u"CheckBox1"_s, u"Solo anno attivo per i conti [unici]"_s);
+
+    auto* totali = new QGridLayout;
+    totali->addWidget(new QLabel(u"totali:"_s, this), 0, 0, 1, 2);
+    for (int g = 0; g < 7; ++g) {
+        m_lettere[std::size_t(g)] = new QLabel(QString(QChar(u'A' + g)), this);
+        m_etichette[std::size_t(g)] = new QLabel(this);
+        m_etichette[std::size_t(g)]->setObjectName(u"LabelTot"_s + QChar(u'A' + g));
+        m_etichette[std::size_t(g)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_etichette[std::size_t(g)]->setMinimumWidth(110);
+        totali->addWidget(m_lettere[std::size_t(g)], g + 1, 0);
+        totali->addWidget(m_etichette[std::size_t(g)], g + 1, 1);
+    }
+    totali->setRowStretch(8, 1);
+
+    auto* lato = new QVBoxLayout;
+    lato->addWidget(mesi);
+    auto* anno = new QHBoxLayout;
+    anno->addWidget(new QLabel(u"Anno"_s, this));
+    anno->addWidget(m_anno);
+    lato->addLayout(anno);
+    lato->addWidget(m_soloAnno);
+    lato->addLayout(totali);
+
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(m_griglia, 1);
+    centro->addLayout(lato);
+
+    auto* basso = new QHBoxLayout;
+    QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"Calcola"_s);
+    connect(calcola, &QPushButton::clicked, this, &TFormpSalTot::BitBtn1Click);
+    connect(pulsante(this, basso, u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
+            &TFormpSalTot::BitBtn3Click);
+    connect(pulsante(this, basso, u"Button_SavTot"_s, u"Salva gruppi"_s,
+                     u"Salva i raggruppamenti dei conti della colonna tot (Totale)"_s),
+            &QPushButton::clicked, this, &TFormpSalTot::Button_SavTotClick);
+    connect(pulsante(this, basso, u"Button_Ordina"_s, u"Ordina"_s,
+                     u"Consente l’ordinamento dei dati contenuti nella tabella"_s),
+            &QPushButton::clicked, this, &TFormpSalTot::Button_OrdinaClick);
+    pulsanteCalcolatrice(this, basso);
+    basso->addStretch();
+    pulsanteAiuto(this, basso, u"BitBtn4"_s);
+    connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
+            &QDialog::reject);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(centro, 1);
+    v->addLayout(basso);
+    resize(820, 560);
+}
+
+void TFormpSalTot::prepara()
+{
+    const cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
+    m_griglia->setFocus();
+    m_anno->setValue(c.AnnoAttivo);
+    const int mese = ((c.MeseAttivo - 1) % 12 + 12) % 12;
+    m_mese->button(mese)->setChecked(true);
+    IntestaSaldiTotali();
+    CalcolaSaldiTotali();
+    larghezzeColonne();
+    setWindowTitle(base::AggiungiPrefissoTitolo(u"Saldi Totali"_s));
+}
+
+void TFormpSalTot::IntestaSaldiTotali()
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    bool unica = false;
+    m_conteggio = ElencaContiSaldiTotali(g, unica);
+    m_soloAnno->setVisible(unica);
+    // Only the group letters are typed.
+    for (int r = 0; r < m_griglia->rowCount(); ++r) {
+        for (int c = 0; c < m_griglia->columnCount(); ++c) {
+            QTableWidgetItem* i = m_griglia->item(r, c);
+            if (!i) {
+                i = new QTableWidgetItem;
+                m_griglia->setItem(r, c, i);
+            }
+            const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            i->setFlags(c == 4 ? base | Qt::ItemIsEditable : base);
+        }
+    }
+}
+
+void TFormpSalTot::CalcolaSaldiTotali()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    report::ui::GrigliaWidget g(m_griglia);
+    analysis::CalcolaSaldiTotali(g, m_conteggio, m_mese->checkedId() + 1, m_anno->value(),
+                                 m_soloAnno->isVisible() && m_soloAnno->isChecked(),
+                                 threadLettura());
+    QApplication::restoreOverrideCursor();
+    TotaliGruppiConti();
+}
+
+void TFormpSalTot::TotaliGruppiConti()
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    m_totali = analysis::TotaliGruppiConti(g, m_conteggio);
+    for (std::size_t i = 0; i < 7; ++i) {
+        m_etichette[i]->setText(
+            base::FormattaNumero(base::impostazioni().TipoArrImportiPN, true, m_totali[i]));
+        m_lettere[i]->setVisible(!m_etichette[i]->text().isEmpty());
+    }
+}
+
+void TFormpSalTot::BitBtn1Click()
+{
+    IntestaSaldiTotali();
+    CalcolaSaldiTotali();
+}
+
+void TFormpSalTot::Button_SavTotClick()
+{
+    SalvaGruppiConti(report::ui::GrigliaWidget(m_griglia));
+}
+
+void TFormpSalTot::BitBtn3Click()
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    StampaSaldiTotali(g, m_conteggio, m_totali, m_mese->checkedId() + 1, m_anno->value());
+}
+
+void TFormpSalTot::Button_OrdinaClick()
+{
+    const int col = report::ui::GrigliaWidget(m_griglia).col();
+    const bool numerica = col == 0 || col == 2 || col == 3 || col == 4;
+    report::ui::OrdinaDatiJvSg(m_griglia, u"Ordina "_s + windowTitle(), windowTitle(), col, 0, 1,
+                               m_conteggio, 2, numerica ? 1 : 0, 0, false);
+}
+
+bool TFormpSalTot::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        const bool conferma =
+            k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab;
+        report::ui::GrigliaWidget g(m_griglia);
+        if (conferma && g.col() == 5) {
+            g.setCell(5, g.row(), g.cell(5, g.row()).toUpper());
+            TotaliGruppiConti();
+            if (k->key() != Qt::Key_Tab)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormpSalTot::larghezzeColonne()
+{
+    const int w = m_griglia->viewport()->width() + m_griglia->verticalHeader()->width();
+    const auto quota = [w](double q) { return int(std::nearbyint(q * w)); };
+    m_griglia->verticalHeader()->setFixedWidth(std::max(24, quota(0.04)));
+    m_griglia->setColumnWidth(1, quota(0.16));
+    m_griglia->setColumnWidth(2, quota(0.16));
+    m_griglia->setColumnWidth(3, quota(0.16));
+    m_griglia->setColumnWidth(4, std::max(24, quota(0.03)));
+    const int resto = w - std::max(24, quota(0.04)) - 3 * quota(0.16) - std::max(24, quota(0.03));
+    m_griglia->setColumnWidth(0, std::max(40, resto - 2));
+}
+
+void TFormpSalTot::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    larghezzeColonne();
+}
+
+void TFormpSalTot::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    report::ui::ImpostaGrigliaJvSg(m_griglia);
+    larghezzeColonne();
+}
+
+void ApriSaldiTotali()
+{
+    if (!shell::AccessoModulo(13, false, true))
+        return;
+    base::ui::entryPoint([] {
+        const cashbook::ContoAttivoScope copia;
+        TFormpSalTot finestra(QApplication::activeWindow());
+        finestra.prepara();
+        finestra.exec();
+    });
+}
+
+}  // namespace analysis::ui

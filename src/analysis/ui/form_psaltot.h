@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QSpinBox;
+class QTableWidget;
+
+namespace analysis::ui {
+
+/// "Saldi Totali": every account up to a month, with the group totals A to G.
+class TFormpSalTot : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormpSalTot(QWidget* parent = nullptr);
+
+    QTableWidget* griglia() const { return m_griglia; }
+    int conteggio() const { return m_conteggio; }
+    const std::array<double, 7>& totali() const { return m_totali; }
+
+    void prepara();
+    void IntestaSaldiTotali();
+    void CalcolaSaldiTotali();
+    void TotaliGruppiConti();
+    void BitBtn1Click();        // "Calcola"
+    void Button_SavTotClick();  // saves the groups
+    void BitBtn3Click();        // "Stampa"
+    void Button_OrdinaClick();  // "Ordina"
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void larghezzeColonne();
+
+    QTableWidget* m_griglia;
+    QButtonGroup* m_mese;
+    QSpinBox* m_anno;
+    QCheckBox* m_soloAnno;
+    std::array<QLabel*, 7> m_lettere{};
+    std::array<QLabel*, 7> m_etichette{};
+    int m_conteggio = 0;
+    std::array<double, 7> m_totali{};
+};
+
+/// The total balances; the active account is restored on return.
+void ApriSaldiTotali();
+
+}  // namespace analysis::ui

@@ -1,0 +1,18 @@
+#include "analysis/ui/installa.h"
+
+#include "analysis/ui/form_pbilanc.h"
+#include "analysis/ui/form_psalmen.h"
+#include "analysis/ui/form_psaltot.h"
+#include "shell/avvio_programma.h"
+
+namespace analysis::ui {
+
+void installa()
+{
+    shell::ServiziPrincipale& s = shell::serviziPrincipale();
+    s.ApriBilancio = [] { ApriBilancio(); };
+    s.ApriSaldiMensili = [] { ApriSaldiMensili(); };
+    s.ApriSaldiTotali = [] { ApriSaldiTotali(); };
+}
+
+}  // namespace analysis::ui

@@ -1,0 +1,142 @@
+#include "analysis/analisi_fixture.h"
+#include "analysis/ui/form_pbilanc.h"
+#include "base/percorsi_condivisi.h"
+#include "report/configurazioni.h"
+#include "report/ui/griglia_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FormBilancTest : public analisitest::AnalisiTest {
+protected:
+    void SetUp() override
+    {
+        AnalisiTest::SetUp();
+        mese(u"01"_s, 3, 2024,
+             {{14, 3, 2024, 1000, u"E0011"},
+              {15, 3, 2024, 100, u"E0011"},
+              {20, 3, 2024, 40, u"U0001"}});
+        mese(u"01"_s, 5, 2024, {{10, 5, 2024, 60, u"E0012"}, {11, 5, 2024, 7, u"U0002"}});
+        mese(u"02"_s, 4, 2024, {{1, 4, 2024, 200, u"E0011"}});
+    }
+
+    template <class T>
+    static T* figlio(QWidget& f, const QString& nome)
+    {
+        T* w = f.findChild<T*>(nome);
+        EXPECT_TRUE(w) << nome.toStdString();
+        return w;
+    }
+};
+
+QString testoRiga(QTableWidget* t, int r)
+{
+    report::ui::GrigliaWidget g(t);
+    QStringList celle;
+    for (int c = 0; c < 6; ++c)
+        celle << g.cell(c, r);
+    return celle.join(u'|');
+}
+
+TEST_F(FormBilancTest, OpensOnTheActiveYearAndComputesAPeriod)
+{
+    analysis::ui::TFormpBilanc f;
+    f.prepara();
+    f.show();
+    EXPECT_EQ(f.windowTitle(), u"Bilancio dal 01/01/2024 al 31/12/2024 del conto Cassa"_s);
+    EXPECT_TRUE(figlio<QRadioButton>(f, u"RadioButton_anno"_s)->isChecked());
+    EXPECT_FALSE(figlio<QDateEdit>(f, u"DateTimePicker_dal"_s)->isVisible());
+    EXPECT_EQ(testoRiga(f.griglia(), 1), u"E0011|Incassi|94,8%|1 100,00||"_s);
+
+    figlio<QRadioButton>(f, u"RadioButton_dal"_s)->click();
+    EXPECT_TRUE(figlio<QDateEdit>(f, u"DateTimePicker_dal"_s)->isVisible());
+    figlio<QDateEdit>(f, u"DateTimePicker_dal"_s)->setDate(QDate(2024, 3, 15));
+    figlio<QDateEdit>(f, u"DateTimePicker_al"_s)->setDate(QDate(2024, 5, 10));
+    figlio<QPushButton>(f, u"BitBtn3"_s)->click();
+    EXPECT_EQ(testoRiga(f.griglia(), 1), u"E0011|Incassi|62,5%|100,00||"_s);
+    EXPECT_EQ(testoRiga(f.griglia(), 2), u"E0012|Vendite|37,5%|60,00||"_s);
+    EXPECT_EQ(testoRiga(f.griglia(), 3), u"U0001|Spese|100,0%||40,00|"_s);
+    EXPECT_EQ(testoRiga(f.griglia(), 4), u"~|~ Totali ~||160,00|40,00|120,00"_s);
+
+    // "Somma riga" adds the clicked rows' balances.
+    figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
+    f.griglia()->setCurrentCell(0, 0);
+    f.JvSgClick();
+    f.griglia()->setCurrentCell(2, 0);
+    f.JvSgClick();
+    EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_Somma"_s)->text(), u"60,00"_s);
+
+    // Further accounts and a code filter.
+    figlio<QCheckBox>(f, u"CheckBox9_Altri"_s)->setChecked(true);
+    EXPECT_TRUE(figlio<QListWidget>(f, u"CheckListBox1"_s)->isVisible());
+    figlio<QCheckBox>(f, u"CheckBox10_Tutti"_s)->setChecked(true);
+    EXPECT_FALSE(figlio<QListWidget>(f, u"CheckListBox1"_s)->isVisible());
+    figlio<QCheckBox>(f, u"CheckBox7c"_s)->setChecked(true);
+    figlio<QLineEdit>(f, u"Edit1c"_s)->setText(u"E0011"_s);
+    figlio<QPushButton>(f, u"BitBtn3"_s)->click();
+    EXPECT_EQ(testoRiga(f.griglia(), 1), u"E0011|Incassi|100,0%|300,00||"_s);
+    EXPECT_EQ(testoRiga(f.griglia(), 2), u"~|~ Totali ~||300,00||300,00"_s);
+
+    f.ricordaPeriodo();
+    EXPECT_FALSE(analysis::ui::memoriaBilancio().perAnno);
+    EXPECT_EQ(analysis::ui::memoriaBilancio().dal, QDate(2024, 3, 15));
+}
+
+TEST_F(FormBilancTest, AStoredPeriodOfFiveYearsWaitsForCalcola)
+{
+    analysis::ui::memoriaBilancio() = {true, QDate(2019, 1, 1), QDate(2024, 12, 31), 2024, false};
+    analysis::ui::TFormpBilanc f;
+    f.prepara();
+    EXPECT_EQ(testoRiga(f.griglia(), 1), u"|||||"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+    figlio<QPushButton>(f, u"BitBtn3"_s)->click();
+    EXPECT_EQ(testoRiga(f.griglia(), 1), u"E0011|Incassi|94,8%|1 100,00||"_s);
+}
+
+TEST_F(FormBilancTest, ConfigurationRoundTripsThroughTheChooser)
+{
+    report::finestraConfigurazioni() = [](const report::RichiestaConfigurazioni&) {
+        report::StatoConfigurazioni& s = report::statoConfigurazioni();
+        s.EsitoConfigurazioni = 1;
+        s.nomeScelto = u"Prova"_s;
+    };
+    analysis::ui::TFormpBilanc f;
+    f.prepara();
+    figlio<QComboBox>(f, u"ComboBox1"_s)->setCurrentText(u"Banca"_s);
+    figlio<QCheckBox>(f, u"CheckBox8"_s)->setChecked(true);
+    figlio<QCheckBox>(f, u"CheckBox2"_s)->setChecked(true);
+    figlio<QCheckBox>(f, u"CheckBox9_Altri"_s)->setChecked(true);
+    figlio<QListWidget>(f, u"CheckListBox1"_s)->item(1)->setCheckState(Qt::Checked);
+    figlio<QCheckBox>(f, u"CheckBox7d"_s)->setChecked(true);
+    figlio<QLineEdit>(f, u"Edit1d"_s)->setText(u"AFFITTO"_s);
+    const QByteArray attesa = analysis::formatConfigurazioneBilancio(f.configurazione());
+    figlio<QPushButton>(f, u"JvXPButton5"_s)->click();
+    const QString file = report::FileConfigurazione(u"Prova"_s);
+    EXPECT_EQ(readBytes(file), attesa) << file.toStdString();
+
+    analysis::ui::TFormpBilanc g;
+    g.prepara();
+    figlio<QPushButton>(g, u"JvXPButton6"_s)->click();
+    EXPECT_EQ(analysis::formatConfigurazioneBilancio(g.configurazione()), attesa);
+    EXPECT_EQ(figlio<QComboBox>(g, u"ComboBox1"_s)->currentText(), u"Banca"_s);
+    EXPECT_EQ(figlio<QListWidget>(g, u"CheckListBox1"_s)->item(1)->checkState(), Qt::Checked);
+
+    // An account index beyond the list selects the last account.
+    analysis::ConfigurazioneBilancio c = g.configurazione();
+    c.indiceConto = 40;
+    g.applica(c);
+    EXPECT_EQ(figlio<QComboBox>(g, u"ComboBox1"_s)->currentIndex(), 2);
+}
+
+}  // namespace

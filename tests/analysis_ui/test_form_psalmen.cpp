@@ -1,0 +1,142 @@
+#include "analysis/analisi_fixture.h"
+#include "analysis/ui/form_psalmen.h"
+#include "report/ui/griglia_widget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FormSalMenTest : public analisitest::AnalisiTest {
+protected:
+    void SetUp() override
+    {
+        AnalisiTest::SetUp();
+        mese(u"01"_s, 1, 2024, {{5, 1, 2024, 100, u"E0011"}});
+        mese(u"01"_s, 3, 2024, {{5, 3, 2024, 40, u"U0001"}});
+        mese(u"02"_s, 2, 2024, {{5, 2, 2024, 900, u"E0011"}});
+        schedaUnica(3, {{1, 6, 2024, 12, u"E0011"}});
+    }
+
+    static QString cella(analysis::ui::TFormpSalMen& f, int c, int r)
+    {
+        return report::ui::GrigliaWidget(f.griglia()).cell(c, r).trimmed();
+    }
+    template <class T>
+    static T* figlio(QWidget& f, const QString& nome)
+    {
+        T* w = f.findChild<T*>(nome);
+        EXPECT_TRUE(w) << nome.toStdString();
+        return w;
+    }
+};
+
+TEST_F(FormSalMenTest, OpensOnTheActiveAccountAndYearByMonth)
+{
+    analysis::ui::TFormpSalMen f;
+    f.prepara();
+    f.show();
+    EXPECT_EQ(f.windowTitle(), u"Saldi Mensili"_s);
+    EXPECT_EQ(figlio<QComboBox>(f, u"ComboBox1"_s)->currentText(), u"Cassa"_s);
+    EXPECT_EQ(figlio<QSpinBox>(f, u"SpinEdit1"_s)->value(), 2024);
+    EXPECT_EQ(figlio<QComboBox>(f, u"ComboBox2"_s)->currentText(), u"Mensile"_s);
+    EXPECT_EQ(f.griglia()->rowCount(), 13);
+    EXPECT_EQ(cella(f, 0, 1), u"Gennaio"_s);
+    EXPECT_EQ(cella(f, 1, 1), u"100,00"_s);
+    EXPECT_EQ(cella(f, 4, 3), u"60,00"_s);
+    EXPECT_EQ(cella(f, 0, 13), u"Totale"_s);
+    // The total row is current: no sheet to open.
+    EXPECT_FALSE(figlio<QPushButton>(f, u"JvXPButton1"_s)->isVisible());
+    // Every column as wide as the others.
+    EXPECT_EQ(f.griglia()->columnWidth(0), f.griglia()->verticalHeader()->width());
+    EXPECT_EQ(f.griglia()->columnWidth(0), f.griglia()->columnWidth(3));
+}
+
+TEST_F(FormSalMenTest, MonthRowOffersItsSheetQuartersDoNot)
+{
+    analysis::ui::TFormpSalMen f;
+    f.prepara();
+    f.show();
+    auto* scheda = figlio<QPushButton>(f, u"JvXPButton1"_s);
+    f.griglia()->setCurrentCell(2, 1);
+    EXPECT_TRUE(scheda->isVisible());
+    EXPECT_EQ(scheda->text(), u"Vis. P.N. di Marzo"_s);
+    EXPECT_EQ(scheda->toolTip(), u"Visualizza la scheda di Prima Nota del mese di Marzo"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().MeseAttivo, 3);
+
+    auto* periodo = figlio<QComboBox>(f, u"ComboBox2"_s);
+    periodo->setCurrentIndex(1);
+    emit periodo->activated(1);
+    EXPECT_EQ(f.griglia()->rowCount(), 5);
+    EXPECT_EQ(cella(f, 0, 1), u"1°"_s);
+    EXPECT_EQ(cella(f, 4, 1), u"60,00"_s);
+    f.griglia()->setCurrentCell(0, 1);
+    EXPECT_FALSE(scheda->isVisible());
+}
+
+TEST_F(FormSalMenTest, AccountChangeWaitsForCalcola)
+{
+    analysis::ui::TFormpSalMen f;
+    f.prepara();
+    f.show();
+    auto* conto = figlio<QComboBox>(f, u"ComboBox1"_s);
+    conto->setCurrentText(u"Banca"_s);
+    EXPECT_EQ(cella(f, 1, 1), u"100,00"_s);
+    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    EXPECT_EQ(cella(f, 1, 1), QString());
+    EXPECT_EQ(cella(f, 1, 2), u"900,00"_s);
+
+    conto->setCurrentText(u"Unica"_s);
+    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    EXPECT_EQ(cella(f, 1, 6), u"12,00"_s);
+    f.griglia()->setCurrentCell(5, 1);
+    EXPECT_EQ(figlio<QPushButton>(f, u"JvXPButton1"_s)->text(), u"Vis. Scheda di P.N."_s);
+}
+
+TEST_F(FormSalMenTest, SheetButtonOpensTheMonthAndTheEntryRestoresTheAccount)
+{
+    QStringList aperte;
+    QTimer chiudi;
+    bool guidata = false;
+    QObject::connect(&chiudi, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || (guidata && qobject_cast<analysis::ui::TFormpSalMen*>(w)))
+            return;
+        aperte << w->windowTitle();
+        if (auto* f = qobject_cast<analysis::ui::TFormpSalMen*>(w)) {
+            guidata = true;
+            // The first month's sheet, then the other account.
+            f->griglia()->setCurrentCell(0, 1);
+            // A timer does not fire again inside its own slot: the sheet gets its own.
+            QTimer::singleShot(50, [&aperte] {
+                if (QWidget* scheda = QApplication::activeModalWidget()) {
+                    aperte << scheda->windowTitle();
+                    scheda->close();
+                }
+            });
+            f->findChild<QPushButton*>(u"JvXPButton1"_s)->click();
+            f->findChild<QComboBox*>(u"ComboBox1"_s)->setCurrentText(u"Banca"_s);
+            f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            f->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        } else {
+            w->close();
+        }
+    });
+    chiudi.start(20);
+    analysis::ui::ApriSaldiMensili();
+    ASSERT_EQ(aperte.size(), 2) << aperte.join(u'|').toStdString();
+    EXPECT_EQ(aperte[0], u"Saldi Mensili"_s);
+    EXPECT_TRUE(aperte[1].contains(u"Gennaio"_s)) << aperte[1].toStdString();
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().MeseAttivo, 3);
+}
+
+}  // namespace
