@@ -4,6 +4,7 @@
 // month files to use instead.
 #include "analysis/bilancio.h"
 #include "analysis/saldi_conti.h"
+#include "analysis/totali_codici.h"
 #include "base/cartelle.h"
 #include "base/presenter.h"
 #include "cashbook/conto_attivo.h"
@@ -140,6 +141,42 @@ double peakRssMb()
     return double(u.ru_maxrss) / 1024.0;
 }
 
+class SommaSink final : public cashbook::MovementSink {
+public:
+    void movement(const cashbook::RawMovement& m) override
+    {
+        if (codici)
+            codici->aggiungi(m.code, m.amount);
+        totale += m.amount;
+    }
+    double totale = 0;
+    analysis::TotaliCodici* codici = nullptr;
+};
+
+/// The bare reader over the same files, for comparison; with 1, totals by code per file.
+void BM_SoloLettura(benchmark::State& state)
+{
+    const Dataset& ds = dataset();
+    QStringList files;
+    for (int a = 1; a <= ds.accounts; ++a)
+        for (int y = ds.firstYear; y <= ds.lastYear; ++y)
+            for (int m = 1; m <= 12; ++m)
+                files << cashbook::monthFilePath(base::cartelle().CartellaPrimaNota,
+                                                 QString::number(a).rightJustified(2, u'0'), false,
+                                                 m, y);
+    for (auto _ : state) {
+        SommaSink sink;
+        std::vector<analysis::TotaliCodici> t(std::size_t(state.range(0) ? files.size() : 0));
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            sink.codici = t.empty() ? nullptr : &t[std::size_t(i)];
+            (void)cashbook::scanMonthFile(files[i], sink);
+        }
+        benchmark::DoNotOptimize(sink.totale);
+    }
+}
+
+BENCHMARK(BM_SoloLettura)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 /// "Bilancio" of the first account and every other one over the whole period.
 void BM_Bilancio(benchmark::State& state)
 {
@@ -159,7 +196,9 @@ void BM_Bilancio(benchmark::State& state)
     p.threads = int(state.range(0));
     QTableWidget tabella(100, 6);
     report::ui::impostaParteFissa(&tabella, 1, 0);
-    report::ui::GrigliaWidget griglia(&tabella);
+    report::ui::GrigliaWidget widget(&tabella);
+    report::GrigliaTesti testi(6, 100, 1, 0);
+    report::Griglia& griglia = state.range(1) ? static_cast<report::Griglia&>(widget) : testi;
     int righe = 0;
     for (auto _ : state) {
         if (!analysis::CalcolaBilancio(p, griglia))
@@ -173,7 +212,12 @@ void BM_Bilancio(benchmark::State& state)
     state.counters["peakRSS_MB"] = peakRssMb();
     state.SetLabel(griglia.cell(5, righe).trimmed().toStdString());
 }
-BENCHMARK(BM_Bilancio)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Bilancio)
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 /// "Saldi Totali" of every account up to December of the last year, totals files in step.
 void BM_SaldiTotali(benchmark::State& state)

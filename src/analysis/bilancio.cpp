@@ -80,6 +80,7 @@ struct EsitoLettura {
 
 EsitoLettura leggi(const Lettura& l, const Filtri& f)
 {
+    clearUpperVectorState();
     EsitoLettura e;
     SinkBilancio sink(e.totali, l, f);
     const cashbook::ReadOutcome r = cashbook::scanMonthFile(l.percorso, sink);

@@ -117,6 +117,7 @@ platform::Result sommaMesiConto(const QString& numConto, int anno, SaldiAnno& sa
     for (int mese = 1; mese <= 12; ++mese) {
         const QString percorso =
             cashbook::monthFilePath(cartella, numConto.left(5), false, mese, anno);
+        clearUpperVectorState();
         TotaliCodici totali;
         SinkCodici sink(totali);
         const cashbook::ReadOutcome r = cashbook::scanMonthFile(percorso, sink);
@@ -188,6 +189,7 @@ std::vector<SaldiAnno> aggiornaSaldiConti(const QStringList& conti, int anno, in
 
 SaldiAnno sommaSchedaUnica(const QString& percorso, int da, int a)
 {
+    clearUpperVectorState();
     std::array<TotaliCodici, 13> mesi;
     SinkSchedaUnica sink(mesi, da, a);
     (void)cashbook::scanMonthFile(percorso, sink);

@@ -22,7 +22,19 @@ std::size_t posto(quint64 chiave, std::size_t maschera)
     return std::size_t((chiave * 0x9E3779B97F4A7C15ull) >> 40) & maschera;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+const bool avx = __builtin_cpu_supports("avx");
+#endif
+
 }  // namespace
+
+void clearUpperVectorState()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (avx)
+        asm volatile("vzeroupper" ::: "memory");
+#endif
+}
 
 TotaliCodici::TotaliCodici() : m_posti(128, 0) {}
 

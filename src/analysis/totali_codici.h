@@ -36,4 +36,9 @@ private:
     std::vector<Voce> m_voci;
 };
 
+/// Clears the upper halves of the vector registers when the processor has them. Some
+/// libraries the windows load leave them dirty, which halves the speed of the readers'
+/// scalar code on x86-64 until the next clear; the readers call this before each file.
+void clearUpperVectorState();
+
 }  // namespace analysis
