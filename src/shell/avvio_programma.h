@@ -77,12 +77,12 @@ struct ServiziPrincipale {
     std::function<bool(int modo, bool ripiego)> ApriCodiciMovimento;
     /// Installed by the cash book's windows.
     std::function<bool()> ApriListaConti;
-    /// Not available until the cash book's quick-change window exists.
+    /// Installed by the cash book's windows.
     std::function<void(const QString& conto, bool chiediConto, int modo, QString& risultato)>
         ApriModificaRapida;
     /// Not available until the cash book's multiple-entry window exists.
     std::function<void()> ApriRegistrazioniMultiple;
-    /// Not available until the cash book's summary window exists.
+    /// Installed by the cash book's windows.
     std::function<void()> ApriRiepilogoPrimaNota;
 
     // Analysis and charts

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "report/anteprima.h"
 #include "shell/accessi.h"
+#include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
@@ -144,10 +145,11 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     connect(m_ordinaDescrizione, &QToolButton::clicked, this, &TFormpCodMov::ToolButton10Click);
     connect(pulsante(u"ToolButton5"_s, u"Stampa"_s, u"Stampa l'elenco dei codici"_s),
             &QToolButton::clicked, this, &TFormpCodMov::ToolButton5Click);
-    // The bulk change of registrations and the tree of groups come later.
-    pulsante(u"ToolButton4"_s, u"Da .. a"_s,
-             u"Consente la modifica dei codici da .. a su tutte le schede"_s)
-        ->setEnabled(false);
+    QToolButton* daA = pulsante(u"ToolButton4"_s, u"Da .. a"_s,
+                                u"Consente la modifica dei codici da .. a su tutte le schede"_s);
+    daA->setEnabled(bool(shell::serviziPrincipale().ApriModificaRapida));
+    connect(daA, &QToolButton::clicked, this, &TFormpCodMov::ToolButton4Click);
+    // The tree of groups comes later.
     auto* albero = pulsante(u"ToolButton11"_s, u"Gruppi"_s, QString());
     albero->setEnabled(false);
     albero->setVisible(false);
@@ -360,6 +362,22 @@ void TFormpCodMov::reject()
 {
     if (FormCloseQuery())
         QDialog::reject();
+}
+
+void TFormpCodMov::ToolButton4Click()
+{
+    const auto& modifica = shell::serviziPrincipale().ApriModificaRapida;
+    if (!modifica)
+        return;
+    const int riga = std::max(m_ultima->currentRow(), 0);
+    const QString codice = cella(m_ultima, riga, 0);
+    QString nuovo = codice;
+    modifica(codice, true, 1, nuovo);
+    if (nuovo == codice)
+        return;
+    impostaCella(m_ultima, riga, 0, nuovo);
+    (void)CodiceDuplicato(leggi(), nuovo);
+    m_modificato = true;
 }
 
 void TFormpCodMov::ToolButton7Click()

@@ -43,6 +43,7 @@ public:
     bool modificato() const { return m_modificato; }
 
     void BitBtn1Click();       // "OK"
+    void ToolButton4Click();   // "Da .. a": the bulk change from the current code
     void ToolButton7Click();   // "Cancella Riga "
     void ToolButton3Click();   // import, replacing
     void ToolButton12Click();  // import, appending

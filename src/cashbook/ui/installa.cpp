@@ -2,6 +2,8 @@
 
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_pconti.h"
+#include "cashbook/ui/form_pmod_daa.h"
+#include "cashbook/ui/form_pr_nota.h"
 #include "cashbook/ui/form_psccont.h"
 #include "cashbook/ui/form_pscheda.h"
 #include "cashbook/ui/form_pscsche.h"
@@ -20,6 +22,11 @@ void installa()
     // The main window's command always allows changing account.
     s.ApriCodiciMovimento = [](int, bool) { return ApriCodiciMovimento(true); };
     s.ApriListaConti = [] { return ApriListaConti(); };
+    s.ApriModificaRapida = [](const QString& codice, bool chiediConto, int modo,
+                              QString& risultato) {
+        ApriModificaRapida(codice, chiediConto, modo, risultato);
+    };
+    s.ApriRiepilogoPrimaNota = [] { ApriRiepilogoPrimaNota(); };
 }
 
 }  // namespace cashbook::ui

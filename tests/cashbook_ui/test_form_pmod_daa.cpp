@@ -1,0 +1,129 @@
+#include "base/date.h"
+#include "cashbook/cassa_fixture.h"
+#include "cashbook/modifica_registrazioni.h"
+#include "cashbook/ui/form_pmod_daa.h"
+#include "report/ui/griglia_widget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using cashbook::ui::TFormpModDaa;
+
+namespace {
+
+class FormModDaaTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+        cashbook::ImpostaContoAttivo(u"CS001"_s, u"Cassa"_s);
+        cashbook::statoContoAttivo().MeseAttivo = 7;
+        cashbook::statoContoAttivo().AnnoAttivo = 2024;
+        base::statoDate().AnnoLavoro = 2024;
+        base::statoDate().MeseLavoro = 7;
+        base::statoDate().GiornoLavoro = 9;
+        base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
+        writeBytes(
+            pn(u"M0300002.24"_s),
+            cashbook::formatMovement(base::ChiaveData(5, 3, 2024), 10, u"a"_s, u"E0001"_s, 1) +
+                cashbook::formatMovement(base::ChiaveData(6, 3, 2024), 20, u"b"_s, u"U0001"_s, 2));
+    }
+
+    template <typename T>
+    static T* controllo(QWidget& f, const char* nome)
+    {
+        T* c = f.findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+
+    /// Runs the window modally; azione drives it, then it is closed with "Chiudi".
+    void apri(const QString& codice, bool scelta, int modo, QString& risultato,
+              const std::function<void(TFormpModDaa&)>& azione)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<TFormpModDaa*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            azione(*f);
+            controllo<QPushButton>(*f, "BitBtn2")->click();
+        });
+        cashbook::ui::ApriModificaRapida(codice, scelta, modo, risultato);
+    }
+};
+
+}  // namespace
+
+TEST_F(FormModDaaTest, DeleteModeShowsOnlyTheDeletionWithItsDates)
+{
+    TFormpModDaa f(2, false, QString());
+    f.show();
+    EXPECT_FALSE(controllo<QRadioButton>(f, "RadioButton1")->isVisible());
+    EXPECT_FALSE(controllo<QRadioButton>(f, "RadioButton4")->isVisible());
+    EXPECT_FALSE(controllo<QRadioButton>(f, "RadioButton2")->isVisible());
+    EXPECT_TRUE(controllo<QRadioButton>(f, "RadioButton3")->isChecked());
+    EXPECT_EQ(controllo<QPushButton>(f, "BitBtn1")->text(), u"Cancella"_s);
+    EXPECT_EQ(controllo<QRadioButton>(f, "RadioButton3")->text(),
+              u"ATTENZIONE! Cancella TUTTE le registrazioni dal 01/01/2024 al 09/07/2024"_s);
+    EXPECT_EQ(controllo<QLabel>(f, "Label1")->text(), u"Sul Conto Cassa"_s);
+    EXPECT_FALSE(controllo<QComboBox>(f, "ComboBox1")->isVisible());
+    EXPECT_FALSE(controllo<QWidget>(f, "Panel_Tab")->isVisible());
+}
+
+TEST_F(FormModDaaTest, ChangeOnTheChosenAccountGivesBackTheNewCodeAndKeepsTheActiveAccount)
+{
+    QString risultato = u"invariato"_s;
+    apri(u"E0001"_s, true, 1, risultato, [&](TFormpModDaa& f) {
+        auto* conti = controllo<QComboBox>(f, "ComboBox1");
+        EXPECT_EQ(conti->currentText(), u"Cassa"_s);
+        conti->setCurrentIndex(conti->findText(u"Banca"_s));
+        EXPECT_EQ(controllo<QLineEdit>(f, "Edit1")->text(), u"E0001"_s);
+        auto* edit2 = controllo<QLineEdit>(f, "Edit2");
+        edit2->setFocus();
+        QTest::keyClicks(edit2, u"u9"_s);
+        controllo<QDateEdit>(f, "DateTimePicker1")->setDate(QDate(2024, 3, 1));
+        controllo<QPushButton>(f, "BitBtn1")->click();
+        EXPECT_EQ(controllo<QLabel>(f, "Label6")->text(), u"Modificata 1 reg."_s);
+        EXPECT_EQ(edit2->text(), u"U0009"_s);
+    });
+    EXPECT_EQ(risultato, u"U0009"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+    (void)cashbook::LeggiFileMese(pn(u"M0300002.24"_s), true);
+    ASSERT_EQ(cashbook::statoMovimenti().ListaMovimenti.size(), 2u);
+    EXPECT_EQ(cashbook::statoMovimenti().ListaMovimenti[0].code, u"U0009"_s);
+    // The dates are kept for the next opening.
+    EXPECT_EQ(cashbook::statoModificaRapida().DataDaModificaRapida, QDate(2024, 3, 1));
+}
+
+TEST_F(FormModDaaTest, TableSearchFillsTheCodesAndIsKeptForTheNextRun)
+{
+    QString risultato;
+    apri(QString(), false, 0, risultato, [&](TFormpModDaa& f) {
+        cashbook::ImpostaContoAttivo(u"BS002"_s, u"Banca"_s);
+        controllo<QRadioButton>(f, "RadioButton4")->click();
+        EXPECT_TRUE(controllo<QWidget>(f, "Panel_Tab")->isVisible());
+        EXPECT_FALSE(controllo<QLineEdit>(f, "Edit1")->isVisible());
+        controllo<QDateEdit>(f, "DateTimePicker1")->setDate(QDate(2024, 3, 1));
+        controllo<QPushButton>(f, "BitBtn4")->click();
+        EXPECT_EQ(controllo<QLabel>(f, "Label6")->text(),
+                  u"Analizzate 2 reg.   Trovati 2 nuovi codici"_s);
+        report::ui::GrigliaWidget g(f.tabella());
+        EXPECT_EQ(g.cell(0, 1), u"E0001"_s);
+        EXPECT_EQ(g.cell(2, 1), u"1"_s);
+        g.setCell(1, 1, u"E0002"_s);
+        controllo<QPushButton>(f, "BitBtn1")->click();
+        EXPECT_EQ(controllo<QLabel>(f, "Label6")->text(), u"Modificata 1 reg."_s);
+    });
+    const QByteArray tabella = readBytes(cashbook::percorsoTabModDaa());
+    EXPECT_TRUE(tabella.startsWith("2\r\n5\r\n")) << tabella.left(20).toStdString();
+    EXPECT_TRUE(tabella.contains("\r\nE0001\r\nE0002\r\n1\r\na\r\n"));
+}

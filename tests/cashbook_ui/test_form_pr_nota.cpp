@@ -1,0 +1,233 @@
+#include "base/date.h"
+#include "base/domanda.h"
+#include "base/numeri.h"
+#include "cashbook/cassa_fixture.h"
+#include "cashbook/riepilogo_prima_nota.h"
+#include "cashbook/ui/form_pn_pers.h"
+#include "cashbook/ui/form_pr_nota.h"
+#include "report/ui/griglia_widget.h"
+#include "shell/avvio_programma.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using cashbook::ui::TFormPrNota;
+
+namespace {
+
+class FormPrNotaTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        writeConti({u"CS001"_s, u"Cassa"_s});
+        cashbook::ImpostaContoAttivo(u"CS001"_s, u"Cassa"_s);
+        cashbook::statoContoAttivo().MeseAttivo = 3;
+        cashbook::statoContoAttivo().AnnoAttivo = 2024;
+        base::statoDate().GiornoLavoro = 9;
+        m_servizi = shell::serviziPrincipale();
+    }
+    void TearDown() override
+    {
+        shell::serviziPrincipale() = m_servizi;
+        CassaTest::TearDown();
+    }
+
+    QString prNota() const { return pn(u"PrNota03.24"_s); }
+
+    static void clic(QWidget& f, const QString& nome)
+    {
+        auto* b = f.findChild<QToolButton*>(nome);
+        ASSERT_NE(b, nullptr) << nome.toStdString();
+        b->click();
+    }
+
+    /// Types text into a cell of the sheet (grid coordinates) and presses a key on it.
+    static void scrivi(TFormPrNota& f, int col, int riga, const QString& testo,
+                       Qt::Key tasto = Qt::Key_Return)
+    {
+        QTableWidget* t = f.griglia();
+        t->setCurrentCell(riga - 1, col - 1);
+        t->edit(t->currentIndex());
+        QWidget* editor = t->indexWidget(t->currentIndex());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, testo);
+        QTest::keyClick(editor, tasto);
+        // The delegate commits and closes the editor from the event loop.
+        QCoreApplication::processEvents();
+    }
+
+    static QString cella(TFormPrNota& f, int col, int riga)
+    {
+        return f.grigliaDati().cell(col, riga);
+    }
+
+    shell::ServiziPrincipale m_servizi;
+};
+
+}  // namespace
+
+TEST_F(FormPrNotaTest, TypedRowsAreSavedSortedAndShownAgain)
+{
+    TFormPrNota f;
+    f.carica();
+    f.show();
+    EXPECT_EQ(f.windowTitle(),
+              base::AggiungiPrefissoTitolo(u"Riepilogo Prima Nota di Marzo 2024"_s));
+    EXPECT_EQ(cella(f, 3, 0), u"Cassa"_s);
+    EXPECT_EQ(cella(f, 3, 1), u"Entrate"_s);
+    EXPECT_EQ(cella(f, 0, 2), u"1"_s);
+
+    scrivi(f, 1, 2, u"15"_s);
+    EXPECT_EQ(f.griglia()->currentColumn() + 1, 2) << "Enter moves one column to the right";
+    scrivi(f, 2, 2, u"Affitto"_s);
+    scrivi(f, 3, 2, u"1234,5"_s);
+    EXPECT_EQ(cella(f, 3, 2),
+              base::FormattaNumero(base::impostazioni().TipoArrImportiPN, true, 1234.5));
+    scrivi(f, 1, 3, QString());
+    EXPECT_EQ(cella(f, 1, 3), u"09"_s) << "an empty day takes the working date's";
+    scrivi(f, 2, 3, u"prima"_s, Qt::Key_Tab);
+    EXPECT_TRUE(f.modificato());
+
+    clic(f, u"ToolButton6"_s);  // " Salva ": sorted and read again
+    EXPECT_EQ(cella(f, 2, 2), u"prima"_s);
+    EXPECT_EQ(cella(f, 2, 3), u"Affitto"_s);
+    EXPECT_FALSE(f.modificato());
+    EXPECT_TRUE(QFile::exists(prNota()));
+
+    // Enter on 32 is refused and the text stays.
+    scrivi(f, 1, 4, u"32"_s);
+    EXPECT_EQ(cella(f, 1, 4), u"32"_s);
+    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Giorno errato"_s));
+}
+
+TEST_F(FormPrNotaTest, Issue26_OkKeepsTheWindowWhenTheSaveFails)
+{
+    // The folder of the summaries is missing: nothing can be written.
+    base::cartelle().CartellaPrimaNota += u"manca/"_s;
+    bool chiusa = true;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TFormPrNota*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        scrivi(*f, 2, 2, u"da non perdere"_s);
+        clic(*f, u"ToolButton10"_s);
+        chiusa = !f->isVisible();
+        EXPECT_EQ(cella(*f, 2, 2), u"da non perdere"_s);
+        clic(*f, u"ToolButton11"_s);  // "Annulla" leaves without saving
+    });
+    cashbook::ui::ApriRiepilogoPrimaNota();
+    EXPECT_FALSE(chiusa);
+    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio dati"_s));
+}
+
+TEST_F(FormPrNotaTest, Issue26_OpenAsksBeforeDroppingTypedRows)
+{
+    int scelte = 0;
+    shell::serviziPrincipale().ScegliScheda = [&](const QString& titolo, bool conConto) {
+        EXPECT_EQ(titolo, u"Prima nota da visualizzare"_s);
+        EXPECT_FALSE(conConto);
+        ++scelte;
+        cashbook::statoContoAttivo().MeseAttivo = 4;
+        return true;
+    };
+    TFormPrNota f;
+    f.carica();
+    f.show();
+    scrivi(f, 2, 2, u"marzo"_s);
+
+    m_rec.answers = {base::RispostaAnnulla};
+    clic(f, u"ToolButton2"_s);
+    EXPECT_EQ(scelte, 0);
+    EXPECT_EQ(cella(f, 2, 2), u"marzo"_s);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+
+    m_rec.answers = {base::RispostaSi};
+    clic(f, u"ToolButton2"_s);
+    EXPECT_EQ(scelte, 1);
+    EXPECT_TRUE(QFile::exists(prNota()));
+    EXPECT_EQ(cella(f, 2, 2), QString());
+    EXPECT_TRUE(f.windowTitle().endsWith(u"Aprile 2024"_s));
+
+    // Nothing typed: no question.
+    m_rec.clear();
+    clic(f, u"ToolButton2"_s);
+    EXPECT_EQ(scelte, 2);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+TEST_F(FormPrNotaTest, CommandsOnRows)
+{
+    shell::serviziPrincipale().ApriCalcolatrice = [](const QString& testo, bool riporta) {
+        EXPECT_TRUE(riporta);
+        return testo.isEmpty() ? u"42"_s : testo + u"0"_s;
+    };
+    writeBytes(pn(u"M0300001.24"_s), cashbook::formatMovement(base::ChiaveData(4, 3, 2024), 100,
+                                                              u"Incasso"_s, u"E0001"_s, 1));
+    TFormPrNota f;
+    f.carica();
+    f.show();
+    m_rec.answers = {base::RispostaSi};
+    clic(f, u"ToolButton13"_s);  // " Importa "
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Confermi importazione dati"_s});
+    EXPECT_EQ(cella(f, 2, 2), u"Incasso"_s);
+
+    f.griglia()->setCurrentCell(1, 1);  // annotation of row 2
+    clic(f, u"ToolButton8"_s);
+    EXPECT_EQ(cella(f, 2, 2), u"Incasso 42"_s);
+    f.griglia()->setCurrentCell(1, 2);
+    const QString importo = cella(f, 3, 2);
+    clic(f, u"ToolButton8"_s);
+    EXPECT_EQ(cella(f, 3, 2), importo + u"0"_s);
+
+    clic(f, u"ToolButton14"_s);  // "Duplica riga"
+    EXPECT_EQ(cella(f, 2, 3), u"Incasso 42"_s);
+    clic(f, u"ToolButton7"_s);  // "Cancella": the current row only
+    EXPECT_EQ(cella(f, 2, 2), QString());
+    EXPECT_EQ(cella(f, 2, 3), u"Incasso 42"_s);
+    m_rec.answers = {base::RispostaSi};
+    clic(f, u"ToolButton12"_s);  // "Azzera"
+    EXPECT_EQ(cashbook::UltimaRigaRiepilogo(f.grigliaDati()), 0);
+    EXPECT_EQ(cella(f, 3, 0), u"Cassa"_s);
+}
+
+TEST_F(FormPrNotaTest, PersonalizzaTakesTheGridOnOkAndPutsBackOnAnnulla)
+{
+    cashbook::LeggiNomiPn();
+    const cashbook::ColonneRiepilogoSet prima = cashbook::statoColonneRiepilogo().ColonneRiepilogo;
+    const auto apri = [&](const std::function<void(cashbook::ui::TFormPnPers&)>& azione) {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<cashbook::ui::TFormPnPers*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            azione(*d);
+        });
+        cashbook::ui::ApriPersonalizzaDati();
+    };
+
+    // "Salva su Def." writes the defaults at once; "Annulla" still restores the values.
+    apri([&](cashbook::ui::TFormPnPers& d) {
+        report::ui::GrigliaWidget g(d.griglia());
+        EXPECT_EQ(g.cell(1, 0), u"Descrizione"_s);
+        EXPECT_EQ(g.cell(0, 12), u"12"_s);
+        g.setCell(1, 7, u"  Posta  "_s);
+        d.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+        d.findChild<QPushButton*>(u"Button_iniz"_s)->click();
+        EXPECT_EQ(g.cell(1, 7), QString());
+        d.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    });
+    EXPECT_EQ(cashbook::statoColonneRiepilogo().ColonneRiepilogo, prima);
+    EXPECT_TRUE(readBytes(conti(u"NomiPn.dat"_s)).contains("\r\nPosta\r\n"));
+
+    apri([&](cashbook::ui::TFormPnPers& d) {
+        report::ui::GrigliaWidget g(d.griglia());
+        g.setCell(3, 2, u" 04 "_s);
+        d.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_EQ(cashbook::statoColonneRiepilogo().ColonneRiepilogo[1].Conti, u"04"_s);
+}
