@@ -215,9 +215,8 @@ TFormpModDaa::TFormpModDaa(int modo, bool sceltaConto, const QString& codice, QW
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     QHBoxLayout* basso = pannello->righe();
+    // Never the default button: Enter must not start a deletion.
     m_esegui = pulsante(u"BitBtn1"_s, u"Modifica"_s, QString());
-    m_esegui->setDefault(true);
-    m_esegui->setAutoDefault(true);
     connect(m_esegui, &QPushButton::clicked, this, &TFormpModDaa::BitBtn1Click);
     basso->addWidget(m_esegui);
     basso->addWidget(m_esito, 1);
@@ -434,8 +433,11 @@ void TFormpModDaa::larghezzeColonne()
     const int p[] = {10, 10, 6, 30};
     int usata = 0;
     for (int c = 0; c < 4; ++c) {
-        m_tabella->setColumnWidth(c, w * p[c] / 100);
-        usata += w * p[c] / 100;
+        // A heading never cut: "N.Utilizzato" is wider than its share.
+        const int larghezza =
+            std::max(w * p[c] / 100, m_tabella->horizontalHeader()->sectionSizeHint(c));
+        m_tabella->setColumnWidth(c, larghezza);
+        usata += larghezza;
     }
     m_tabella->setColumnWidth(4, std::max(40, w - usata));
 }
@@ -444,6 +446,13 @@ void TFormpModDaa::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     larghezzeColonne();
+}
+
+void TFormpModDaa::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    larghezzeColonne();
+    m_dal->setFocus();
 }
 
 void ApriModificaRapida(const QString& codice, bool sceltaConto, int modo, QString& risultato)

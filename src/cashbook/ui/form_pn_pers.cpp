@@ -67,7 +67,7 @@ TFormPnPers::TFormPnPers(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     v->addWidget(m_griglia, 1);
     v->addWidget(pannello);
-    resize(640, 420);
+    resize(640, 530);
 }
 
 void TFormPnPers::riempiGriglia(const ColonneRiepilogoSet& colonne)
@@ -126,6 +126,17 @@ void TFormPnPers::Button_inizClick()
 void TFormPnPers::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    larghezzeColonne();
+}
+
+void TFormPnPers::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    larghezzeColonne();
+}
+
+void TFormPnPers::larghezzeColonne()
+{
     // The number column is the vertical header: 5 %, then 39 % for each text, the rest.
     const int w = m_griglia->viewport()->width() + m_griglia->verticalHeader()->width();
     m_griglia->verticalHeader()->setFixedWidth(std::max(24, w * 5 / 100));

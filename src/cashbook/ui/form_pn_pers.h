@@ -30,8 +30,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void larghezzeColonne();
+
     QTableWidget* m_griglia;
     bool m_accettato = false;
 };

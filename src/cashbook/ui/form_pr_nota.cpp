@@ -162,6 +162,18 @@ TFormPrNota::TFormPrNota(QWidget* parent) : QDialog(parent)
     m_dati->setColCount(ColonneGrigliaRiepilogo);
     m_dati->setRowCount(RigheGrigliaRiepilogo);
     report::ui::ImpostaGrigliaSg(m_griglia);
+    auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
+    delegato->stile = [](int col, int riga) {
+        report::ui::StileCella s;
+        if (riga < PrimaRigaRiepilogo) {
+            s.sfondo = 0xF0F0F0;
+            s.centro = true;
+        } else {
+            s.destro = col >= PrimaColImportoRiepilogo;
+        }
+        return s;
+    };
+    m_griglia->setItemDelegate(delegato);
     m_griglia->setTabKeyNavigation(true);
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     impostaRigaTitoli();
@@ -186,7 +198,6 @@ QTableWidget* TFormPrNota::griglia() const
 void TFormPrNota::impostaRigaTitoli()
 {
     // The second heading row is a grid row the user cannot edit or pick.
-    const QColor sfondo = m_griglia->palette().color(QPalette::Button);
     for (int c = 0; c < m_griglia->columnCount(); ++c) {
         QTableWidgetItem* item = m_griglia->item(0, c);
         if (!item) {
@@ -194,8 +205,6 @@ void TFormPrNota::impostaRigaTitoli()
             m_griglia->setItem(0, c, item);
         }
         item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(sfondo);
-        item->setTextAlignment(Qt::AlignCenter);
     }
 }
 
