@@ -2,6 +2,7 @@
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "frase_test.h"
+#include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
 
 #include <QApplication>
@@ -221,3 +222,25 @@ TEST_F(FormCodMovTest, Issue19_GridsShareTheHeightByTheirNumbersOfCodes)
 }
 
 }  // namespace
+
+TEST_F(FormCodMovTest, DaAOpensTheBulkChangeOnTheCurrentCodeAndTakesItsNewCode)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nU0001\r\nSpese\r\n");
+    const shell::ServiziPrincipale prima = shell::serviziPrincipale();
+    QStringList chiamate;
+    shell::serviziPrincipale().ApriModificaRapida = [&](const QString& codice, bool chiediConto,
+                                                        int modo, QString& risultato) {
+        chiamate << codice + u' ' + QString::number(chiediConto) + u' ' + QString::number(modo);
+        risultato = u"E0009"_s;
+    };
+    {
+        cashbook::ui::TFormpCodMov f(true);
+        f.show();
+        f.grigliaEntrate()->setCurrentCell(0, 0);
+        f.findChild<QToolButton*>(u"ToolButton4"_s)->click();
+        EXPECT_EQ(chiamate, QStringList{u"E0001 1 1"_s});
+        EXPECT_EQ(f.grigliaEntrate()->item(0, 0)->text(), u"E0009"_s);
+        EXPECT_TRUE(f.modificato());
+    }
+    shell::serviziPrincipale() = prima;
+}
