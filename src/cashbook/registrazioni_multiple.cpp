@@ -1,0 +1,334 @@
+#include "cashbook/registrazioni_multiple.h"
+
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "cashbook/lista_conti.h"
+#include "cashbook/liste_registrazioni.h"
+#include "cashbook/registrazioni.h"
+#include "platform/state_reset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+int codiceImporti()
+{
+    return base::impostazioni().TipoArrImportiPN;
+}
+
+double valore(const QString& testo, bool& errore)
+{
+    return base::TestoInNumeroErr(testo, codiceImporti(), errore);
+}
+
+QString formatta(double x)
+{
+    const int code = codiceImporti();
+    return base::FormattaNumero(code, true, base::ArrotondaTipo(code, true, x));
+}
+
+QString dataBreve(const QDate& d)
+{
+    return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+}
+
+bool spunta(const QString& campo)
+{
+    return campo == u"S"_s || campo == u"s"_s;
+}
+
+const std::array<QString, NumeroRigheReg> suffissi = {u" (Imp)"_s, u" ***IVA***"_s, u" (Tot)"_s,
+                                                      u" (Acc)"_s, u" (Saldo)"_s};
+
+}  // namespace
+
+StatoRegMultipla& statoRegMultipla()
+{
+    static const platform::StateReset reset{[] { statoRegMultipla() = {}; }};
+    static StatoRegMultipla s;
+    return s;
+}
+
+QString VoceContoNumero(const QStringList& voci, const QString& numero)
+{
+    for (const QString& v : voci)
+        if (NumeroVoceConto(v) == numero)
+            return v;
+    return {};
+}
+
+bool ImportoVisibile(const DatiRegMultipla& d, int riga)
+{
+    return d.righe.at(std::size_t(riga)).attiva;
+}
+
+bool PercentualeIvaVisibile(const DatiRegMultipla& d)
+{
+    return d.righe[RigaB].attiva && d.tipo == TipoDocumenti;
+}
+
+bool AggiornaPagVisibile(const DatiRegMultipla& d, int riga)
+{
+    return d.righe.at(std::size_t(riga)).attiva && base::impostazioni().RegIncassiPagamentiOk &&
+           d.tipo == TipoDocumenti;
+}
+
+QString RecordRegMultipla(const DatiRegMultipla& d)
+{
+    const auto& r = d.righe;
+    const auto sn = [](bool b) { return base::BoolSN(b); };
+    const auto conto = [](const RigaRegMultipla& x) { return NumeroVoceConto(x.conto); };
+    QStringList campi{d.tipoOperazione, dataBreve(d.data), d.riferimento};
+    campi << sn(r[RigaA].attiva) << r[RigaA].importo << conto(r[RigaA]) << r[RigaA].codice;
+    campi << sn(r[RigaB].attiva) << d.percIva << r[RigaB].importo << conto(r[RigaB])
+          << r[RigaB].codice;
+    campi << sn(r[RigaC].attiva) << r[RigaC].importo << conto(r[RigaC]) << r[RigaC].codice;
+    for (const int i : {RigaD, RigaE})
+        campi << sn(r[i].attiva) << r[i].importo << dataBreve(r[i].data) << conto(r[i])
+              << r[i].codice;
+    campi << sn(r[RigaD].aggiornaPag) << sn(r[RigaE].aggiornaPag) << sn(d.soloRiferimento)
+          << QString::number(d.tipo);
+    return RecordRegistrazione(campi);
+}
+
+void CaricaRecordRegMultipla(DatiRegMultipla& d, const QString& record, const QStringList& voci)
+{
+    if (record.isEmpty())
+        return;
+    const QStringList c = CampiRecord(record);
+    int i = 0;
+    const auto next = [&] { return c.value(i++); };
+    d.tipoOperazione = next();
+    (void)next();  // the registration date stays
+    d.riferimento = next();
+    for (int riga = RigaA; riga < NumeroRigheReg; ++riga) {
+        RigaRegMultipla& r = d.righe.at(std::size_t(riga));
+        r.attiva = spunta(next());
+        if (riga == RigaB)
+            d.percIva = next();
+        r.importo = next();
+        if (riga == RigaD || riga == RigaE)
+            (void)next();  // the payment date stays
+        r.conto = VoceContoNumero(voci, next());
+        r.codice = next();
+    }
+    d.righe[RigaD].aggiornaPag = spunta(next());
+    d.righe[RigaE].aggiornaPag = spunta(next());
+    d.soloRiferimento = spunta(next());
+    d.tipo = std::clamp(base::TestoInIntero(next()), int(TipoDocumenti), int(TipoAltro));
+    ImpostaTipoRegMultipla(d);
+}
+
+void ImpostaTipoRegMultipla(DatiRegMultipla& d)
+{
+    if (d.tipo != TipoVersamenti)
+        return;
+    d.soloRiferimento = false;
+    d.righe[RigaA].attiva = true;
+    d.righe[RigaB].attiva = false;
+    d.righe[RigaC].attiva = false;
+    d.righe[RigaD].attiva = false;
+    d.righe[RigaE].attiva = true;
+}
+
+void InizializzaRegMultipla(DatiRegMultipla& d, const QStringList& voci)
+{
+    if (d.tipo == TipoVersamenti)
+        AzzeraRegMultipla(d);
+    d.tipoOperazione.clear();
+    d.riferimento.clear();
+    for (RigaRegMultipla& r : d.righe)
+        r.importo.clear();
+    d.righe[RigaD].codice.clear();
+    d.righe[RigaA].attiva = true;
+    d.righe[RigaB].attiva = d.tipo != TipoVersamenti;
+    d.righe[RigaC].attiva = d.tipo == TipoDocumenti || d.tipo == TipoAltro;
+    d.righe[RigaD].attiva = false;
+    d.righe[RigaE].attiva = true;
+    d.righe[RigaD].aggiornaPag = false;
+    d.righe[RigaE].aggiornaPag = d.tipo == TipoDocumenti || d.tipo == TipoAltro;
+    d.soloRiferimento = false;
+
+    std::array<QString, NumeroRigheReg> conti;
+    switch (d.tipo) {
+        case TipoDocumenti:
+            conti = {u"04"_s, u"05"_s, u"06"_s, u"01"_s, u"01"_s};
+            d.percIva = u"21"_s;
+            break;
+        case TipoVersamenti:
+            conti = {u"01"_s, {}, {}, {}, u"02"_s};
+            break;
+        default:
+            conti = {u"02"_s, u"02"_s, u"01"_s, u"01"_s, u"01"_s};
+            break;
+    }
+    for (std::size_t i = 0; i < conti.size(); ++i)
+        if (!conti[i].isEmpty())
+            d.righe[i].conto = VoceContoNumero(voci, conti[i]);
+}
+
+void AzzeraRegMultipla(DatiRegMultipla& d)
+{
+    d.tipoOperazione.clear();
+    d.riferimento.clear();
+    d.percIva.clear();
+    for (RigaRegMultipla& r : d.righe) {
+        r.importo.clear();
+        r.conto.clear();
+        r.codice.clear();
+        r.attiva = true;
+    }
+    d.righe[RigaD].attiva = false;
+    d.righe[RigaD].aggiornaPag = false;
+    d.righe[RigaE].aggiornaPag = true;
+    d.soloRiferimento = false;
+}
+
+void CaricaModelloRegMultipla(DatiRegMultipla& d, const QStringList& voci)
+{
+    const QString& modello =
+        statoRegMultipla().ModelliRegMultipla.at(std::size_t(std::clamp(d.tipo, 0, 3)));
+    if (base::StringaVuota(modello)) {
+        InizializzaRegMultipla(d, voci);
+        return;
+    }
+    // A template of another type would change the type it is loaded for.
+    const int tipo = d.tipo;
+    CaricaRecordRegMultipla(d, modello, voci);
+    if (d.tipo != tipo) {
+        d.tipo = tipo;
+        ImpostaTipoRegMultipla(d);
+    }
+}
+
+void SalvaModelloRegMultipla(const DatiRegMultipla& d)
+{
+    StatoRegMultipla& s = statoRegMultipla();
+    s.ModelliRegMultipla.at(std::size_t(std::clamp(d.tipo, 0, 3))) = RecordRegMultipla(d);
+    s.TipoRegMultipla = d.tipo;
+}
+
+void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva)
+{
+    if (d.tipo == TipoAltro)
+        return;
+    auto& r = d.righe;
+    bool errore = false;
+    const double a = valore(r[RigaA].importo, errore);
+    double iva = 0;
+    if (r[RigaB].attiva) {
+        if (conIva && d.tipo == TipoDocumenti && !base::StringaVuota(d.percIva)) {
+            const double perc = base::TestoInNumeroErr(d.percIva, TipoArrPercIva, errore);
+            iva = base::ArrotondaTipo(codiceImporti(), true, perc * a / 100);
+            r[RigaB].importo = formatta(iva);
+        } else {
+            iva = valore(r[RigaB].importo, errore);
+        }
+    }
+    if (ImportoVisibile(d, RigaC)) {
+        r[RigaC].importo = formatta(a + iva);
+        r[RigaD].importo = r[RigaC].importo;
+        r[RigaE].importo = r[RigaC].importo;
+    } else {
+        if (ImportoVisibile(d, RigaA))
+            r[RigaD].importo = r[RigaA].importo;
+        if (ImportoVisibile(d, RigaB))
+            r[RigaE].importo = r[RigaB].importo;
+    }
+    base::SegnalaDatiErrati(errore, QString());
+}
+
+void SaldoRegMultipla(DatiRegMultipla& d)
+{
+    auto& r = d.righe;
+    if (ImportoVisibile(d, RigaA))
+        r[RigaE].importo = r[RigaA].importo;
+    if ((d.tipo != TipoDocumenti && d.tipo != TipoContropartite) || !ImportoVisibile(d, RigaD))
+        return;
+    const int code = codiceImporti();
+    if (ImportoVisibile(d, RigaC))
+        r[RigaE].importo = base::SottraiTesti(r[RigaC].importo, r[RigaD].importo, code);
+    else if (ImportoVisibile(d, RigaA))
+        r[RigaE].importo = base::SottraiTesti(r[RigaA].importo, r[RigaD].importo, code);
+}
+
+QString RiformattaImportoReg(const QString& testo)
+{
+    return base::RiformattaNumero(testo, codiceImporti(), true);
+}
+
+bool ControllaRegMultipla(const DatiRegMultipla& d)
+{
+    for (const RigaRegMultipla& r : d.righe) {
+        if (!r.attiva)
+            continue;
+        if (base::StringaVuota(r.codice) || base::StringaVuota(r.conto)) {
+            base::ErroreTr(u"Conti e/o codici movimento non definiti"_s);
+            return false;
+        }
+    }
+    return true;
+}
+
+EsitoRegMultipla RegistraRegMultipla(const DatiRegMultipla& d, int annoRiepilogo,
+                                     bool aggiornaElenco)
+{
+    EsitoRegMultipla esito;
+    StatoRegistrazioni& reg = statoRegistrazioni();
+    reg.ElencoContiFalliti.clear();
+    esito.primo = base::statoRoutineVarie().NumProgrPN;
+
+    bool errore = false;
+    QString radice = d.tipoOperazione;
+    if (!d.riferimento.isEmpty())
+        radice += u" Rif. "_s + d.riferimento;
+    const bool pagE = AggiornaPagVisibile(d, RigaE) && d.righe[RigaE].aggiornaPag;
+
+    QString log;
+    for (int i = RigaA; i < NumeroRigheReg; ++i) {
+        const RigaRegMultipla& r = d.righe.at(std::size_t(i));
+        if (!r.attiva)
+            continue;
+        const bool pagamento = i == RigaD || i == RigaE;
+        const QDate data = pagamento ? r.data : d.data;
+        const double importo = valore(r.importo, errore);
+        QString nota = radice;
+        if (!d.soloRiferimento)
+            nota += (i == RigaB && d.tipo != TipoDocumenti) ? suffissi[RigaA]
+                                                            : suffissi.at(std::size_t(i));
+        const bool contropartita = i == RigaD ? r.aggiornaPag : (i == RigaE && pagE);
+        QString suffisso;
+        (void)RegistraMovimento(data.day(), data.month(), data.year(), 0, r.codice, nota, r.conto,
+                                importo, pagamento && contropartita, false, d.soloRiferimento,
+                                pagamento, false, 0, suffisso);
+        log += r.conto + u'-' + r.codice + u':' + r.importo + u'/';
+    }
+    esito.ultimo = base::statoRoutineVarie().NumProgrPN - 1;
+    esito.contiFalliti = reg.ElencoContiFalliti;
+
+    if (!base::StringaVuota(d.tipoOperazione)) {
+        const QString record = RecordRegMultipla(d);
+        if (aggiornaElenco)
+            (void)AccodaTabPN(record, -1);
+        (void)AccodaTabPN(record, annoRiepilogo);
+    }
+    base::SegnalaDatiErrati(errore, QString());
+
+    if (!esito.contiFalliti.isEmpty())
+        base::MostraErrore(u"Registrazione non effettuata sui conti:"_s + esito.contiFalliti);
+    else if (!base::MessaggioRegistrazioniPN(esito.primo))
+        base::MessaggioTr(u"Registrazione effettuata"_s);
+
+    esito.testoLog =
+        u"Reg. multipla ["_s + log + u']' + base::EtichettaRegistrazionePN(esito.primo);
+    base::AccodaLogModulo(5, esito.testoLog, 61);
+    return esito;
+}
+
+}  // namespace cashbook

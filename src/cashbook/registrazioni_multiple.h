@@ -1,0 +1,106 @@
+#pragma once
+
+// One operation registered as up to five movements on several accounts.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace cashbook {
+
+/// The registration types, in the order of the window's radio group.
+enum TipoRegistrazione : int {
+    TipoDocumenti = 0,
+    TipoVersamenti = 1,
+    TipoContropartite = 2,
+    TipoAltro = 3,
+};
+
+/// Lines A to E.
+enum RigaReg : int { RigaA = 0, RigaB, RigaC, RigaD, RigaE, NumeroRigheReg };
+
+struct RigaRegMultipla {
+    bool attiva = false;
+    QString importo;
+    QString conto;  ///< the account combo's entry, "NN  Descrizione"; empty: none selected
+    QString codice;
+    QDate data;                ///< payment date (lines D and E)
+    bool aggiornaPag = false;  ///< counter-movement on "Incassi / Pagamenti" (D and E)
+};
+
+/// The values of the registration window.
+struct DatiRegMultipla {
+    int tipo = TipoDocumenti;
+    QDate data;
+    QString tipoOperazione;  ///< EditT1
+    QString riferimento;     ///< EditT2
+    bool soloRiferimento = false;
+    QString percIva;  ///< EditB0
+    std::array<RigaRegMultipla, NumeroRigheReg> righe;
+};
+
+/// Templates kept while the program runs.
+struct StatoRegMultipla {
+    std::array<QString, 4> ModelliRegMultipla;
+    int TipoRegMultipla = 0;
+};
+
+StatoRegMultipla& statoRegMultipla();
+
+/// Picture code of VAT rates.
+inline constexpr int TipoArrPercIva = 14;
+
+/// The entry of voci whose number is numero ("04"); empty when none.
+QString VoceContoNumero(const QStringList& voci, const QString& numero);
+
+/// Amount edit of a line shown: exactly when its tick is ticked.
+bool ImportoVisibile(const DatiRegMultipla& d, int riga);
+bool PercentualeIvaVisibile(const DatiRegMultipla& d);
+/// "Agg. I/P" of line D or E shown (reads the receipts/payments setting).
+bool AggiornaPagVisibile(const DatiRegMultipla& d, int riga);
+
+/// The 30-field record of the form.
+QString RecordRegMultipla(const DatiRegMultipla& d);
+/// Fills the form from a record (the registration and payment dates stay); nothing for an
+/// empty text. Accounts are chosen from voci by number.
+void CaricaRecordRegMultipla(DatiRegMultipla& d, const QString& record, const QStringList& voci);
+
+/// Ticks of the type ("Versamenti": A and E only, and no "solo riferimento").
+void ImpostaTipoRegMultipla(DatiRegMultipla& d);
+/// Standard settings of the current type, accounts chosen from voci by number.
+void InizializzaRegMultipla(DatiRegMultipla& d, const QStringList& voci);
+void AzzeraRegMultipla(DatiRegMultipla& d);
+/// The template of the current type, or the standard settings when it is blank.
+void CaricaModelloRegMultipla(DatiRegMultipla& d, const QStringList& voci);
+void SalvaModelloRegMultipla(const DatiRegMultipla& d);
+
+/// Derived amounts: VAT, total, deposit and balance. Shows "Dati numerici errati" when an
+/// amount was not a number.
+void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva);
+/// The balance: amount 1, or total (or amount 1) less the deposit.
+void SaldoRegMultipla(DatiRegMultipla& d);
+/// An amount reformatted by TipoArrImportiPN, blank for zero; a text that is not a number
+/// is shown as an error and stays.
+QString RiformattaImportoReg(const QString& testo);
+
+/// False, with "Conti e/o codici movimento non definiti" shown, when a ticked line lacks
+/// its account or its code.
+bool ControllaRegMultipla(const DatiRegMultipla& d);
+
+struct EsitoRegMultipla {
+    int primo = 0;         ///< first progressive number
+    int ultimo = 0;        ///< last progressive number taken
+    QString contiFalliti;  ///< ElencoContiFalliti of this registration
+    QString testoLog;      ///< the module log line
+};
+
+/// Registers every ticked line through RegistraMovimento, appends the record to the model
+/// list (with aggiornaElenco) and to the summary of annoRiepilogo when "Tipo Operazione"
+/// is not blank, shows the outcome and logs it. Accounts that could not be written are
+/// shown by name; "Registrazione effettuata" only when none failed.
+EsitoRegMultipla RegistraRegMultipla(const DatiRegMultipla& d, int annoRiepilogo,
+                                     bool aggiornaElenco);
+
+}  // namespace cashbook
