@@ -36,7 +36,7 @@ base::HookList hooks()
         {h, t, "ApriCodiciMovimento", bool(p.ApriCodiciMovimento), K::Installed},
         {h, t, "ApriListaConti", bool(p.ApriListaConti), K::Installed},
         {h, t, "ApriModificaRapida", bool(p.ApriModificaRapida), K::Installed},
-        {h, t, "ApriRegistrazioniMultiple", bool(p.ApriRegistrazioniMultiple), K::NotAvailable},
+        {h, t, "ApriRegistrazioniMultiple", bool(p.ApriRegistrazioniMultiple), K::Installed},
         {h, t, "ApriRiepilogoPrimaNota", bool(p.ApriRiepilogoPrimaNota), K::Installed},
         {h, t, "ApriRicerca", bool(p.ApriRicerca), K::NotAvailable},
         {h, t, "ApriAnalisiDati", bool(p.ApriAnalisiDati), K::NotAvailable},

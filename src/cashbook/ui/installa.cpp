@@ -7,6 +7,7 @@
 #include "cashbook/ui/form_psccont.h"
 #include "cashbook/ui/form_pscheda.h"
 #include "cashbook/ui/form_pscsche.h"
+#include "cashbook/ui/form_reg_multipla.h"
 #include "shell/avvio_programma.h"
 
 namespace cashbook::ui {
@@ -27,6 +28,7 @@ void installa()
         ApriModificaRapida(codice, chiediConto, modo, risultato);
     };
     s.ApriRiepilogoPrimaNota = [] { ApriRiepilogoPrimaNota(); };
+    s.ApriRegistrazioniMultiple = [] { ApriRegistrazioniMultiple(); };
 }
 
 }  // namespace cashbook::ui

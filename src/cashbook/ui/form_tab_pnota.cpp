@@ -1,0 +1,312 @@
+#include "cashbook/ui/form_tab_pnota.h"
+
+#include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "cashbook/liste_registrazioni.h"
+#include "report/griglia.h"
+#include "report/ui/form_tab_ord.h"
+#include "report/ui/griglia_widget.h"
+#include "shell/ui/colonne_griglia.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook::ui {
+
+namespace {
+
+/// The fitting flag of "Ottimizza colonne", kept while the program runs.
+bool& adattaColonne()
+{
+    static bool flag = false;
+    return flag;
+}
+
+/// Keeps the typed search text upper case.
+void maiuscolo(QComboBox* combo)
+{
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString& t) {
+        const int pos = combo->lineEdit()->cursorPosition();
+        combo->lineEdit()->setText(t.toUpper());
+        combo->lineEdit()->setCursorPosition(pos);
+    });
+}
+
+}  // namespace
+
+TFormTabPnota::TFormTabPnota(const QString& titolo, int tabella, QWidget* parent)
+    : QDialog(parent), m_tabella(tabella), m_titolo(titolo)
+{
+    setObjectName(u"FormTabPnota"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormTabPnota"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+    setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
+
+    m_griglia = new QTableWidget(this);
+    m_griglia->setObjectName(u"StringGrid1"_s);
+    report::ui::impostaParteFissa(m_griglia, 1, 0);
+    m_vista = std::make_unique<report::ui::GrigliaWidget>(m_griglia);
+    m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_griglia->verticalHeader()->setDefaultSectionSize(m_griglia->fontMetrics().height() + 6);
+    connect(m_griglia, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (!modifica())
+            BitBtn1Click();
+    });
+
+    m_modifica = base::ui::makeCheckBox(this, u"CheckBox1"_s, u"Modifica"_s);
+    m_modifica->setToolTip(u"Consente la modifica delle descrizioni"_s);
+    connect(m_modifica, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+
+    m_cerca = new QLineEdit(this);
+    m_cerca->setObjectName(u"Edit_Cerca"_s);
+    m_cerca->setPlaceholderText(u"Cerca ..."_s);
+    m_cerca->setToolTip(u"Consente di ricercare un testo all'interno dell'elenco"_s);
+    m_cerca->setClearButtonEnabled(true);
+    connect(m_cerca, &QLineEdit::textChanged, this, [this] { FiltraTabPN(false); });
+    m_contRic = base::ui::makeButton(this, u"Button_ContRic"_s, u"Filtra"_s);
+    m_contRic->setToolTip(u"Applica il filtro “Cerca” sui dati visualizzati"_s);
+    connect(m_contRic, &QPushButton::clicked, this, [this] { FiltraTabPN(false); });
+
+    m_ric = new QComboBox(this);
+    m_ric->setObjectName(u"ComboBox_Ric"_s);
+    m_ric->setEditable(true);
+    m_ric->setInsertPolicy(QComboBox::NoInsert);
+    m_ric->setMinimumWidth(160);
+    m_ric->setToolTip(u"Consente di ricercare un valore in tabella"_s);
+    maiuscolo(m_ric);
+    connect(m_ric, &QComboBox::editTextChanged, this, [this] { ComboBox_RicChange(); });
+    m_continua = base::ui::makeButton(this, u"JvXPButton_Ric"_s, u"Continua"_s);
+    m_continua->setToolTip(u"Consente di continuare la ricerca"_s);
+    m_continua->setEnabled(false);
+    connect(m_continua, &QPushButton::clicked, this, [this] { JvXPButton_RicClick(); });
+
+    m_duplica = base::ui::makeButton(this, u"BitBtn3"_s, u"Duplica riga"_s);
+    m_duplica->setToolTip(u"Duplica i dati della riga attiva"_s);
+    connect(m_duplica, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    m_cancella = base::ui::makeButton(this, u"BitBtn4"_s, u"Canc.riga"_s);
+    m_cancella->setToolTip(u"Cancella la riga attiva"_s);
+    connect(m_cancella, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    m_salva = base::ui::makeButton(this, u"BitBtn5"_s, u"Salva"_s);
+    m_salva->setToolTip(u"Salva le modifiche effettuate alla tabella"_s);
+    connect(m_salva, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    m_ordina = base::ui::makeButton(this, u"Button_Ordina"_s, u"Ordina"_s);
+    m_ordina->setToolTip(u"Consente l’ordinamento della tabella"_s);
+    connect(m_ordina, &QPushButton::clicked, this, [this] { Button_OrdinaClick(); });
+    m_optCol = base::ui::makeButton(this, u"Button_OptCol"_s, u"↔"_s);
+    m_optCol->setToolTip(
+        u"Consente di ottimizzare la larghezza delle colonne in base al loro contenuto"_s);
+    connect(m_optCol, &QPushButton::clicked, this, [this] { Button_OptColClick(); });
+
+    auto* alto = new QHBoxLayout;
+    alto->addWidget(m_modifica);
+    alto->addWidget(m_cerca, 1);
+    alto->addWidget(m_contRic);
+    alto->addWidget(m_ric, 1);
+    alto->addWidget(m_continua);
+    alto->addWidget(m_duplica);
+    alto->addWidget(m_cancella);
+    alto->addWidget(m_salva);
+    alto->addWidget(m_ordina);
+    alto->addWidget(m_optCol);
+
+    auto* basso = new QHBoxLayout;
+    basso->addStretch(1);
+    const base::ui::OkCancelButtons ok = base::ui::addOkCancel(
+        basso, this, {u"BitBtn1"_s, u"BitBtn2"_s, u"OK"_s, u"Chiudi"_s, true, false});
+    ok.ok->setToolTip(u"Riporta la descrizione selezionata"_s);
+    connect(ok.ok, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(ok.cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(alto);
+    layout->addWidget(m_griglia, 1);
+    layout->addLayout(basso);
+    resize(900, 520);
+}
+
+TFormTabPnota::~TFormTabPnota() = default;
+
+bool TFormTabPnota::modifica() const
+{
+    return m_modifica->isChecked();
+}
+
+void TFormTabPnota::LeggiTabPN()
+{
+    const QSignalBlocker blocco(m_griglia);
+    (void)cashbook::LeggiTabPN(m_tabella, *m_vista, m_letto);
+    // A year summary in the window colour, a model list on the information colour.
+    QPalette p = m_griglia->palette();
+    p.setColor(QPalette::Base, RiepilogoAnnuale(m_tabella) ? palette().color(QPalette::Base)
+                                                           : QColor(0xFF, 0xFF, 0xE1));
+    m_griglia->setPalette(p);
+    for (int r = 0; r < m_griglia->rowCount(); ++r)
+        if (QTableWidgetItem* i = m_griglia->item(r, 0))
+            i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+}
+
+void TFormTabPnota::ScriviTabPN()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    (void)cashbook::ScriviTabPN(m_tabella, *m_vista);
+    QGuiApplication::restoreOverrideCursor();
+    // What was saved is what a later unticking shows and a later rewrite starts from.
+    report::copiaGriglia(*m_vista, m_letto);
+}
+
+void TFormTabPnota::FiltraTabPN(bool tutte)
+{
+    const QString filtro = modifica() ? QString() : m_cerca->text();
+    cashbook::FiltraTabPN(*m_vista, m_letto, tutte, filtro);
+}
+
+QString TFormTabPnota::recordScelto() const
+{
+    const int riga = m_griglia->currentRow() + 1;
+    if (!m_accettato || riga <= 0)
+        return {};
+    return RecordRigaTabPN(*m_vista, riga);
+}
+
+void TFormTabPnota::CheckBox1Click()
+{
+    applicaModo();
+    FiltraTabPN(modifica());
+}
+
+void TFormTabPnota::applicaModo()
+{
+    const bool edit = modifica();
+    m_griglia->setEditTriggers(edit ? QAbstractItemView::AllEditTriggers
+                                    : QAbstractItemView::NoEditTriggers);
+    m_griglia->setSelectionBehavior(edit ? QAbstractItemView::SelectItems
+                                         : QAbstractItemView::SelectRows);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_duplica, m_cancella, m_salva, m_ric, m_continua})
+        w->setVisible(edit);
+    m_cerca->setVisible(!edit);
+    m_contRic->setVisible(!edit);
+    m_griglia->setFocus();
+}
+
+void TFormTabPnota::BitBtn1Click()
+{
+    m_accettato = true;
+    accept();
+}
+
+void TFormTabPnota::BitBtn3Click()
+{
+    DuplicaRigaTabPN(*m_vista, m_griglia->currentRow() + 1);
+}
+
+void TFormTabPnota::BitBtn4Click()
+{
+    CancellaRigaTabPN(*m_vista, m_griglia->currentRow() + 1);
+}
+
+void TFormTabPnota::BitBtn5Click()
+{
+    ScriviTabPN();
+    m_modifica->setChecked(false);
+    applicaModo();
+}
+
+void TFormTabPnota::cerca(int rigaInizio)
+{
+    int colonna = 0;
+    const bool trovato =
+        report::CercaInSg(1, 0, rigaInizio, m_ric->currentText(), *m_vista, colonna, 0);
+    m_continua->setEnabled(trovato);
+    QPalette p = m_ric->palette();
+    p.setColor(QPalette::Base,
+               trovato ? palette().color(QPalette::Base) : QColor(0xFF, 0x80, 0x80));
+    m_ric->setPalette(p);
+}
+
+void TFormTabPnota::ComboBox_RicChange()
+{
+    cerca(1);
+}
+
+void TFormTabPnota::JvXPButton_RicClick()
+{
+    cerca(m_griglia->currentRow() + 2);
+    const QString testo = m_ric->currentText().trimmed();
+    if (!testo.isEmpty() && m_ric->findText(testo) < 0) {
+        const QSignalBlocker blocco(m_ric);
+        m_ric->addItem(testo);
+        m_ric->model()->sort(0);
+        m_ric->setEditText(testo);
+    }
+}
+
+void TFormTabPnota::Button_OrdinaClick()
+{
+    const int colonna = std::max(m_griglia->currentColumn(), 0);
+    report::ui::OrdinaDatiSg(m_griglia, u"Ordina "_s + windowTitle(), m_vista->cell(colonna, 0),
+                             colonna, 0, 1, UltimaRigaTabPN(*m_vista), 2, 2, colonna == 2 ? 1 : 0,
+                             false);
+}
+
+void TFormTabPnota::Button_OptColClick()
+{
+    adattaColonne() = !adattaColonne();
+    shell::ui::AdattaColonneSg(m_griglia, 0, CampiRegistrazione, 0, m_griglia->rowCount(), -1,
+                               adattaColonne());
+}
+
+void TFormTabPnota::larghezzeColonne()
+{
+    base::IniziaLarghezzeColonne(m_griglia->viewport()->width());
+    const int numero = base::LarghezzaColonnaQuota(0.06);
+    const int data = base::LarghezzaColonnaQuota(0.12);
+    const int riferimento = base::LarghezzaColonnaQuota(0.30);
+    const int tipo = base::LarghezzaColonnaResto();
+    m_griglia->setColumnWidth(0, numero);
+    m_griglia->setColumnWidth(1, tipo);
+    m_griglia->setColumnWidth(2, data);
+    m_griglia->setColumnWidth(3, riferimento);
+    for (int c = 4; c <= CampiRegistrazione; ++c)
+        m_griglia->setColumnWidth(c, data);
+}
+
+void TFormTabPnota::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    larghezzeColonne();
+}
+
+QString ApriElencoRegistrazioni(const QString& titolo, int n)
+{
+    return base::ui::entryPoint(
+        [&] {
+            TFormTabPnota finestra(titolo, n, QApplication::activeWindow());
+            finestra.LeggiTabPN();
+            finestra.applicaModo();
+            finestra.griglia()->setCurrentCell(0, 1);
+            QString record;
+            finestra.show();
+            finestra.findChild<QLineEdit*>(u"Edit_Cerca"_s)->setFocus();
+            finestra.exec();
+            record = finestra.recordScelto();
+            if (finestra.modifica())
+                finestra.ScriviTabPN();
+            return record;
+        },
+        QString());
+}
+
+}  // namespace cashbook::ui

@@ -1,0 +1,179 @@
+#include "base/date.h"
+#include "cashbook/cassa_fixture.h"
+#include "cashbook/liste_registrazioni.h"
+#include "cashbook/registrazioni_multiple.h"
+#include "cashbook/ui/form_reg_multipla.h"
+#include "cashbook/ui/form_tab_pnota.h"
+#include "platform/text_file.h"
+#include "shell/avvio_programma.h"
+#include "support/control.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using testsupport::control;
+
+namespace {
+
+class FormRegMultiplaTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"CS003"_s, u"Tre"_s,
+                    u"CS004"_s, u"Fornitori"_s, u"CS005"_s, u"IVA"_s, u"CS006"_s, u"Erario"_s,
+                    u"CS007"_s, u"Sette"_s, u"CS008"_s, u"Incassi / Pagamenti"_s});
+        cashbook::ImpostaContoAttivo(u"BS002"_s, u"Banca"_s);
+        cashbook::LoadNumProgrPNota(true);
+        base::StatoDate& d = base::statoDate();
+        d.AnnoLavoro = 2024;
+        d.MeseLavoro = 3;
+        d.GiornoLavoro = 15;
+    }
+
+    void TearDown() override
+    {
+        shell::serviziPrincipale().ApriCalcolatrice = nullptr;
+        CassaTest::TearDown();
+    }
+
+    /// Types into an edit and leaves it with Enter, as a user does.
+    static void scrivi(QLineEdit* e, const QString& testo)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, testo);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+};
+
+}  // namespace
+
+TEST_F(FormRegMultiplaTest, DocumentTypedInTheWindowIsRegisteredAndListed)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    EXPECT_EQ(control<QComboBox>(&f, "ComboBoxA1")->currentText(), u"04  Fornitori"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditB0")->text(), u"21"_s);
+    EXPECT_FALSE(control<QLineEdit>(&f, "EditD1")->isVisible());
+
+    scrivi(control<QLineEdit>(&f, "EditT1"), u"Fattura acquisto"_s);
+    scrivi(control<QLineEdit>(&f, "EditT2"), u"12"_s);
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"100"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditA1")->text(), u"100,00"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditB1")->text(), u"21,00"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditC1")->text(), u"121,00"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"121,00"_s);
+
+    control<QCheckBox>(&f, "CheckBoxD1")->click();
+    ASSERT_TRUE(control<QLineEdit>(&f, "EditD1")->isVisible());
+    scrivi(control<QLineEdit>(&f, "EditD1"), u"50"_s);
+    control<QPushButton>(&f, "LabelE1i")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"71,00"_s);
+
+    // Without codes nothing is registered.
+    control<QPushButton>(&f, "BitBtn1")->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Conti e/o codici movimento non definiti"_s});
+    EXPECT_TRUE(f.isVisible());
+    m_rec.clear();
+
+    const QStringList codici{u"u1"_s, u"U0002"_s, u"U0003"_s, u"U0004"_s, u"U0005"_s};
+    const char* const edit[] = {"EditA2", "EditB2", "EditC2", "EditD2", "EditE2"};
+    for (int i = 0; i < codici.size(); ++i)
+        scrivi(control<QLineEdit>(&f, edit[i]), codici.at(i));
+    EXPECT_EQ(control<QLineEdit>(&f, "EditA2")->text(), u"U0001"_s);
+    control<QPushButton>(&f, "BitBtn1")->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Registrazione effettuata"_s});
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+
+    const int chiave = base::ChiaveData(15, 3, 2024);
+    EXPECT_EQ(readBytes(pn(u"M0300005.24"_s)),
+              cashbook::formatMovement(chiave, 21, u"Fattura acquisto Rif. 12 ***IVA***"_s,
+                                       u"U0002"_s, 1001));
+    EXPECT_EQ(readBytes(pn(u"M0300001.24"_s)),
+              cashbook::formatMovement(chiave, 50, u"Fattura acquisto Rif. 12 (Acc)"_s, u"U0004"_s,
+                                       1003) +
+                  cashbook::formatMovement(chiave, 71, u"Fattura acquisto Rif. 12 (Saldo)"_s,
+                                           u"U0005"_s, 1004));
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(cashbook::NomeFileTabPN(-1), righe).ok);
+    EXPECT_EQ(righe.size(), 44);
+    ASSERT_TRUE(platform::readTextLines(cashbook::NomeFileTabPN(2024), righe).ok);
+    EXPECT_EQ(righe.at(4), u"Fattura acquisto"_s);
+}
+
+TEST_F(FormRegMultiplaTest, CalculatorReturnsIntoTheAmountLastEdited)
+{
+    QString ricevuto;
+    bool riporta = false;
+    shell::serviziPrincipale().ApriCalcolatrice = [&](const QString& testo, bool r) {
+        ricevuto = testo;
+        riporta = r;
+        return u"250"_s;
+    };
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    f.activateWindow();
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"100"_s);
+    control<QPushButton>(&f, "Button_calc")->click();
+    EXPECT_TRUE(riporta);
+    EXPECT_EQ(ricevuto, u"100,00"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditA1")->text(), u"250,00"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditC1")->text(), u"302,50"_s);
+}
+
+TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)
+{
+    const auto record = [](const QString& tipo, const QString& rif) {
+        QStringList campi{tipo, u"01/02/2024"_s, rif};
+        return cashbook::RecordRegistrazione(campi);
+    };
+    ASSERT_TRUE(cashbook::AccodaTabPN(record(u"Versamento"_s, u"RIF 1"_s), -1).ok);
+    ASSERT_TRUE(cashbook::AccodaTabPN(record(u"Affitto"_s, u"marzo"_s), -1).ok);
+
+    cashbook::ui::TFormTabPnota f(u"Elenco Descrizioni"_s, -1);
+    f.LeggiTabPN();
+    f.applicaModo();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTableWidget* g = f.griglia();
+    EXPECT_EQ(g->item(0, 1)->text(), u"Affitto"_s);
+    EXPECT_FALSE(control<QPushButton>(&f, "BitBtn5")->isVisible());
+
+    QTest::keyClicks(control<QLineEdit>(&f, "Edit_Cerca"), u"rif"_s);
+    EXPECT_EQ(g->item(0, 1)->text(), u"Versamento"_s);
+    EXPECT_EQ(g->item(1, 1)->text(), QString());
+
+    // Edit mode shows every row as read; delete the first and save.
+    control<QCheckBox>(&f, "CheckBox1")->click();
+    EXPECT_TRUE(control<QPushButton>(&f, "BitBtn5")->isVisible());
+    EXPECT_FALSE(control<QLineEdit>(&f, "Edit_Cerca")->isVisible());
+    EXPECT_EQ(g->item(0, 1)->text(), u"Versamento"_s);
+    g->setCurrentCell(0, 1);
+    control<QPushButton>(&f, "BitBtn4")->click();
+    control<QPushButton>(&f, "BitBtn5")->click();
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(cashbook::NomeFileTabPN(-1), righe).ok);
+    EXPECT_EQ(righe.at(1), u"1"_s);
+    EXPECT_EQ(righe.at(34), u"Affitto"_s);
+    EXPECT_FALSE(control<QCheckBox>(&f, "CheckBox1")->isChecked());
+
+    // Back in view mode the list is what was saved.
+    control<QLineEdit>(&f, "Edit_Cerca")->clear();
+    EXPECT_EQ(g->item(0, 1)->text(), u"Affitto"_s);
+    EXPECT_EQ(g->item(1, 1)->text(), QString());
+    const QRect cella = g->visualItemRect(g->item(0, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cella.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cella.center());
+    EXPECT_TRUE(f.accettato());
+    EXPECT_TRUE(f.recordScelto().startsWith(u"Affitto|01/02/2024|marzo|"_s));
+}
