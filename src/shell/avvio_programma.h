@@ -80,7 +80,7 @@ struct ServiziPrincipale {
     /// Installed by the cash book's windows.
     std::function<void(const QString& conto, bool chiediConto, int modo, QString& risultato)>
         ApriModificaRapida;
-    /// Not available until the cash book's multiple-entry window exists.
+    /// Installed by the cash book's windows.
     std::function<void()> ApriRegistrazioniMultiple;
     /// Installed by the cash book's windows.
     std::function<void()> ApriRiepilogoPrimaNota;

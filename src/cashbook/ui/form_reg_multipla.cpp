@@ -159,9 +159,12 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
         costruisciRiga(i, pagamento ? m_contro : m_parte, pagamento ? grigliaContro : grigliaParte,
                        pagamento ? i - RigaD : i);
     }
+    // The same columns in both groups, so the lines stand one under the other.
     for (QGridLayout* g : {grigliaParte, grigliaContro}) {
-        g->setColumnStretch(7, 1);
+        g->setColumnMinimumWidth(0, 90);
         g->setColumnMinimumWidth(1, 48);
+        g->setColumnMinimumWidth(2, 64);
+        g->setColumnStretch(7, 1);
     }
 
     // Bottom panel.
@@ -192,6 +195,7 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     else
         base::ui::markNotAvailable(calcolatrice, u"Calcolatrice non disponibile"_s);
     auto* aiuto = shell::ui::helpButton(this, u"JvXPButton1"_s);
+    aiuto->setAutoDefault(false);
 
     auto* basso = new QHBoxLayout;
     basso->addWidget(registra);
@@ -229,19 +233,19 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
     r.importo->setObjectName(nome(u"Edit"_s, i, u"1"_s));
     r.importo->setToolTip(suggerimenti.at(std::size_t(i)));
     r.importo->setAlignment(Qt::AlignRight);
-    r.importo->setMaximumWidth(110);
+    r.importo->setFixedWidth(100);
     connect(r.importo, &QLineEdit::editingFinished, this, [this, i] { importoLasciato(i); });
     connect(r.importo, &QLineEdit::textEdited, this,
             [this, e = r.importo] { m_ultimoImporto = e; });
     r.conto = new QComboBox(gruppo);
     r.conto->setObjectName(nome(u"ComboBox"_s, i, u"1"_s));
-    r.conto->setMinimumWidth(170);
+    r.conto->setFixedWidth(200);
     connect(r.conto, &QComboBox::currentIndexChanged, this,
             [this, i] { AggiornaDescrizioneRiga(i); });
     r.codice = new QLineEdit(gruppo);
     r.codice->setObjectName(nome(u"Edit"_s, i, u"2"_s));
     r.codice->setToolTip(u"Codice movimento"_s);
-    r.codice->setMaximumWidth(70);
+    r.codice->setFixedWidth(70);
     connect(r.codice, &QLineEdit::textEdited, r.codice, [e = r.codice](const QString& t) {
         const int pos = e->cursorPosition();
         e->setText(t.toUpper());
@@ -342,6 +346,7 @@ void TFormRegMultipla::PreparaRegMultipla()
                                                       : d.data.year());
     for (int i = RigaA; i < NumeroRigheReg; ++i)
         AggiornaDescrizioneRiga(i);
+    m_tipoOperazione->setFocus();
 }
 
 DatiRegMultipla TFormRegMultipla::dati() const

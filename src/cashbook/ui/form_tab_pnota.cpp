@@ -4,6 +4,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/liste_registrazioni.h"
+#include "platform/state_reset.h"
 #include "report/griglia.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
@@ -30,6 +31,7 @@ namespace {
 /// The fitting flag of "Ottimizza colonne", kept while the program runs.
 bool& adattaColonne()
 {
+    static const platform::StateReset reset{[] { adattaColonne() = false; }};
     static bool flag = false;
     return flag;
 }
