@@ -3,6 +3,7 @@
 #include "base/cartelle.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "platform/append_file.h"
@@ -83,7 +84,7 @@ QString NomeFileTabPN(int n)
         nome = u"TabEmiss.dat"_s;
     else
         nome = u"TabP_N.dat"_s;
-    return base::cartelle().CartellaPrimaNota + nome;
+    return base::UnisciPercorso(base::cartelle().CartellaPrimaNota, nome);
 }
 
 bool RiepilogoAnnuale(int n)

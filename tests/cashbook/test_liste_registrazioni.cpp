@@ -4,6 +4,8 @@
 #include "report/griglia.h"
 #include "support/child_process.h"
 
+#include <QFileInfo>
+
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +65,10 @@ TEST_F(ListeTest, FileNamesByTableNumber)
         EXPECT_EQ(NomeFileTabPN(n), pn(nome));
         EXPECT_EQ(RiepilogoAnnuale(n), n >= 1);
     }
+    // A relative folder setting is resolved as for the month and totals files.
+    base::cartelle().CartellaPrimaNota = u".Archivi/"_s;
+    EXPECT_EQ(QFileInfo(NomeFileTabPN(-1)).path(), QFileInfo(NomeFileSaldi(u"01"_s, 2024)).path());
+    EXPECT_TRUE(QFileInfo(NomeFileTabPN(-1)).isAbsolute());
 }
 
 TEST_F(ListeTest, RecordTextIsThirtyBarFields)
