@@ -129,6 +129,13 @@ TEST_F(FormRegMultiplaTest, CalculatorReturnsIntoTheAmountLastEdited)
     EXPECT_EQ(ricevuto, u"100,00"_s);
     EXPECT_EQ(control<QLineEdit>(&f, "EditA1")->text(), u"250,00"_s);
     EXPECT_EQ(control<QLineEdit>(&f, "EditC1")->text(), u"302,50"_s);
+
+    // Enter in an amount registers nothing; Esc closes without registering.
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(control<QLineEdit>(&f, "EditA1"), Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
 }
 
 TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -291,6 +292,18 @@ void TFormTabPnota::resizeEvent(QResizeEvent* event)
     larghezzeColonne();
 }
 
+void TFormTabPnota::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // After the window's own show handling, which may move the focus.
+    QTimer::singleShot(0, this, [this] {
+        if (m_cerca->isVisible())
+            m_cerca->setFocus();
+        else
+            m_griglia->setFocus();
+    });
+}
+
 QString ApriElencoRegistrazioni(const QString& titolo, int n)
 {
     return base::ui::entryPoint(
@@ -299,11 +312,8 @@ QString ApriElencoRegistrazioni(const QString& titolo, int n)
             finestra.LeggiTabPN();
             finestra.applicaModo();
             finestra.griglia()->setCurrentCell(0, 1);
-            QString record;
-            finestra.show();
-            finestra.findChild<QLineEdit*>(u"Edit_Cerca"_s)->setFocus();
             finestra.exec();
-            record = finestra.recordScelto();
+            QString record = finestra.recordScelto();
             if (finestra.modifica())
                 finestra.ScriviTabPN();
             return record;
