@@ -91,6 +91,20 @@ QStringList leggiBlocco(base::LettoreParametri& f)
     return righe;
 }
 
+// After the end line: the four text blocks, the header and the notes only when kept.
+void leggiBlocchi(base::LettoreParametri& f, FinestraStampaGriglia& w)
+{
+    f.SaltaAFineDati();
+    QStringList intestazione = leggiBlocco(f);
+    QStringList note = leggiBlocco(f);
+    if (w.salvaIntestazione)
+        w.intestazione = std::move(intestazione);
+    if (w.salvaNote)
+        w.note = std::move(note);
+    w.datiIntestazione = leggiBlocco(f);
+    w.datiNote = leggiBlocco(f);
+}
+
 void scriviBlocco(base::ScrittoreParametri& w, const QStringList& righe)
 {
     for (const QString& r : righe)
@@ -310,17 +324,7 @@ void LoadDatiSt(const QString& percorso, ImpostazioniStampaGriglia& impostazioni
         w.logoY2 = f.LeggiReale();
         w.logoFile = f.LeggiTesto();
         w.stampaNumeroPagina = f.LeggiBoolNeg();
-        f.SaltaAFineDati();
-        if (w.salvaIntestazione)
-            w.intestazione = leggiBlocco(f);
-        else
-            (void)leggiBlocco(f);
-        if (w.salvaNote)
-            w.note = leggiBlocco(f);
-        else
-            (void)leggiBlocco(f);
-        w.datiIntestazione = leggiBlocco(f);
-        w.datiNote = leggiBlocco(f);
+        leggiBlocchi(f, w);
         if (w.salvaTitolo)
             w.titolo = impostazioni.titoloSalvato;
         errati = f.datiErrati();
@@ -520,17 +524,7 @@ void CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGrigl
         *x = f.LeggiReale();
     w.logoFile = f.LeggiTesto();
     w.stampaNumeroPagina = f.LeggiTesto() != u"1"_s;
-    f.SaltaAFineDati();
-    if (w.salvaIntestazione)
-        w.intestazione = leggiBlocco(f);
-    else
-        (void)leggiBlocco(f);
-    if (w.salvaNote)
-        w.note = leggiBlocco(f);
-    else
-        (void)leggiBlocco(f);
-    w.datiIntestazione = leggiBlocco(f);
-    w.datiNote = leggiBlocco(f);
+    leggiBlocchi(f, w);
     double interlinea = 0;
     if (base::TestoInNumeroOk(w.interlineaTesto, interlinea, 12))
         w.valori.interlinea = interlinea;
