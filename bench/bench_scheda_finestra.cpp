@@ -9,6 +9,7 @@
 #include "cashbook/scheda.h"
 #include "cashbook/ui/form_pscheda.h"
 #include "dati_scheda.h"
+#include "main_offscreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,14 +65,4 @@ BENCHMARK(BM_SalvataggioFinestraScheda)->Arg(5000)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VVO_BENCHMARK_MAIN_OFFSCREEN()

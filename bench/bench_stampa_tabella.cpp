@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "main_offscreen.h"
 #include "platform/state_reset.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
@@ -77,14 +78,4 @@ BENCHMARK(BM_TabellaInPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTi
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VVO_BENCHMARK_MAIN_OFFSCREEN()
