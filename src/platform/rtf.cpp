@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -489,6 +490,24 @@ QByteArray writeRtf(const RtfDocument& doc)
     }
     out += '}';
     return out;
+}
+
+RtfDocument rtfFromPlainText(QByteArrayView cp1252)
+{
+    RtfDocument doc;
+    const QStringList lines = decodeCp1252(cp1252).split(u'\n');
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        RtfParagraph p;
+        if (!line.isEmpty()) {
+            RtfRun r;
+            r.text = line;
+            p.runs.push_back(std::move(r));
+        }
+        doc.paragraphs.push_back(std::move(p));
+    }
+    return doc;
 }
 
 }  // namespace platform

@@ -54,4 +54,7 @@ Result readRtf(QByteArrayView bytes, RtfDocument& doc);
 /// outside the code page as \uN.
 QByteArray writeRtf(const RtfDocument& doc);
 
+/// A plain Windows-1252 text as a document: one paragraph a line (CR LF or LF), no styles.
+RtfDocument rtfFromPlainText(QByteArrayView cp1252);
+
 }  // namespace platform

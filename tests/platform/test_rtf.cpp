@@ -171,4 +171,14 @@ TEST(Rtf, HandWrittenSampleRoundTrips)
     EXPECT_EQ(platform::writeRtf(leggi(sample)), sample);
 }
 
+TEST(Rtf, PlainTextBecomesOneParagraphALine)
+{
+    const platform::RtfDocument doc = platform::rtfFromPlainText("Caff\xe8\r\n\nfine");
+    ASSERT_EQ(doc.paragraphs.size(), 3u);
+    ASSERT_EQ(doc.paragraphs[0].runs.size(), 1u);
+    EXPECT_EQ(doc.paragraphs[0].runs[0].text, QStringLiteral("Caff\u00e8"));
+    EXPECT_TRUE(doc.paragraphs[1].runs.empty());
+    EXPECT_EQ(doc.paragraphs[2].runs[0].text, QStringLiteral("fine"));
+}
+
 }  // namespace

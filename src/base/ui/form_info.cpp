@@ -157,18 +157,7 @@ platform::Result TFormVisMes::carica(const QString& file)
         // A text cut short still shows what was read.
         (void)platform::readRtf(bytes, m_documento);
     } else {
-        const QStringList righe = platform::decodeCp1252(bytes).split(u'\n');
-        for (QString riga : righe) {
-            if (riga.endsWith(u'\r'))
-                riga.chop(1);
-            platform::RtfParagraph p;
-            if (!riga.isEmpty()) {
-                platform::RtfRun r;
-                r.text = riga;
-                p.runs.push_back(std::move(r));
-            }
-            m_documento.paragraphs.push_back(std::move(p));
-        }
+        m_documento = platform::rtfFromPlainText(bytes);
     }
     linkWebAddresses(m_documento);
     mostraDocumento();

@@ -59,24 +59,6 @@ QString traduci(const QString& testo)
     return base::TraduciFrase(testo);
 }
 
-platform::RtfDocument testoSemplice(const QByteArray& byte)
-{
-    platform::RtfDocument documento;
-    const QStringList righe = platform::decodeCp1252(byte).split(u'\n');
-    for (QString riga : righe) {
-        if (riga.endsWith(u'\r'))
-            riga.chop(1);
-        platform::RtfParagraph p;
-        if (!riga.isEmpty()) {
-            platform::RtfRun r;
-            r.text = riga;
-            p.runs.push_back(std::move(r));
-        }
-        documento.paragraphs.push_back(std::move(p));
-    }
-    return documento;
-}
-
 // Each piece of text keeps the size it was written with (half points, 0 for the editor's
 // own size), so zooming never changes what is saved.
 constexpr int dimensioneScritta = QTextFormat::UserProperty + 1;
@@ -234,7 +216,7 @@ void TFormVisMan::carica(const QString& file)
                                   file + u" ("_s + letto.message + u", "_s + letto.location + u')');
             }
         } else {
-            documento = testoSemplice(byte);
+            documento = platform::rtfFromPlainText(byte);
         }
     }
     mostra(documento);
