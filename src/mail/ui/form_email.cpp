@@ -14,6 +14,7 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "base/ultima.h"
+#include "mail/fattura_elettronica.h"
 #include "mail/password_email.h"
 #include "mail/stato_email.h"
 #include "platform/rtf.h"
@@ -344,7 +345,7 @@ void TFormEmail::creaPaginaMail(QWidget* pagina)
         aggiornaAllegati();
         const QString primo = righeAllegati().value(0);
         if (QFileInfo(primo).isFile())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(primo));
+            VisualizzaFileFattura(primo);
     });
     for (QCheckBox* c : {m_mostraCc, m_mostraCcn})
         connect(c, &QCheckBox::toggled, this, [this] { aggiornaDestinatari(); });

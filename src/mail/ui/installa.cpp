@@ -1,8 +1,11 @@
 #include "mail/ui/installa.h"
 
+#include "mail/fattura_elettronica.h"
 #include "mail/ui/form_calc.h"
 #include "mail/ui/form_email.h"
+#include "mail/ui/form_vs_xml3.h"
 #include "report/layout_stampa.h"
+#include "report/scelta_file.h"
 #include "shell/avvio_programma.h"
 
 namespace mail::ui {
@@ -28,6 +31,11 @@ void installa()
     email.InviaTestoEmail = [](const QString& a, const QString& testo) {
         return InviaTestoEmail(a, testo);
     };
+    ServiziFatturaElettronica& fattura = serviziFatturaElettronica();
+    fattura.VisualizzaXmlFattura = [](const QString& percorso, bool tabellare) {
+        VisualizzaDocumentoElettronico(percorso, tabellare, QString(), false, true);
+    };
+    fattura.ApriFileShell = [](const QString& percorso) { report::ApriFileShell(percorso); };
 }
 
 }  // namespace mail::ui

@@ -1,0 +1,441 @@
+#include "mail/ui/form_vs_xml3.h"
+
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "mail/fattura_elettronica.h"
+#include "platform/save_file.h"
+#include "platform/state_reset.h"
+#include "report/scelta_file.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace mail::ui {
+
+namespace {
+
+QLabel* pannello(QWidget* parent, const QString& nome)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(nome);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QTreeWidgetItem* elementoAlbero(const NodoXml& nodo)
+{
+    auto* item = new QTreeWidgetItem(QStringList{nodo.testo});
+    for (const NodoXml& f : nodo.figli)
+        item->addChild(elementoAlbero(f));
+    return item;
+}
+
+QString leggiTesto(const QString& percorso, QByteArray* byte = nullptr)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray dati = f.readAll();
+    if (byte)
+        *byte = dati;
+    return QString::fromUtf8(dati);
+}
+
+}  // namespace
+
+StatoVsXml3& statoVsXml3()
+{
+    static const platform::StateReset reset{[] { statoVsXml3() = {}; }};
+    static StatoVsXml3 s;
+    return s;
+}
+
+TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FormVsXml3"_s);
+    setWindowTitle(u"Visualizza Documento Elettronico"_s);
+    auto* layout = new QVBoxLayout(this);
+    m_pagine = new QTabWidget(this);
+    m_pagine->setObjectName(u"pgcStylesheets"_s);
+    layout->addWidget(m_pagine);
+
+    // Source text with the line and column inspector.
+    m_tabXml = new QWidget(m_pagine);
+    m_tabXml->setObjectName(u"tabXML"_s);
+    auto* lx = new QVBoxLayout(m_tabXml);
+    m_memXml = new QPlainTextEdit(m_tabXml);
+    m_memXml->setObjectName(u"memXML"_s);
+    m_memXml->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memXml->setReadOnly(true);
+    lx->addWidget(m_memXml);
+    auto* ispettore = new QHBoxLayout;
+    auto* l1 = new QLabel(u"Riga"_s, m_tabXml);
+    l1->setObjectName(u"Label1"_s);
+    m_riga = base::ui::makeSpinBox(m_tabXml, u"SpinEdit_r"_s, 0, 9999999, 0);
+    l1->setBuddy(m_riga);
+    auto* l4 = new QLabel(u"Colonna"_s, m_tabXml);
+    l4->setObjectName(u"Label4"_s);
+    m_colonna = base::ui::makeSpinBox(m_tabXml, u"SpinEdit_c"_s, 0, 9999999, 0);
+    l4->setBuddy(m_colonna);
+    m_testoRiga = new QLineEdit(m_tabXml);
+    m_testoRiga->setObjectName(u"Edit2"_s);
+    m_carattere = new QLineEdit(m_tabXml);
+    m_carattere->setObjectName(u"Edit1"_s);
+    m_carattere->setReadOnly(true);
+    m_carattere->setMaximumWidth(40);
+    m_codice = new QLabel(m_tabXml);
+    m_codice->setObjectName(u"Label3"_s);
+    m_codice->setMinimumWidth(40);
+    for (QWidget* w : std::initializer_list<QWidget*>{l1, m_riga, l4, m_colonna, m_testoRiga,
+                                                      m_carattere, m_codice})
+        ispettore->addWidget(w);
+    lx->addLayout(ispettore);
+    m_pagine->addTab(m_tabXml, u"XML sorgente"_s);
+
+    m_tabDom = new QWidget(m_pagine);
+    m_tabDom->setObjectName(u"tabDOM"_s);
+    auto* ld = new QVBoxLayout(m_tabDom);
+    m_dom = new QTreeWidget(m_tabDom);
+    m_dom->setObjectName(u"trvDOM"_s);
+    m_dom->setHeaderHidden(true);
+    m_dom->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_panelXml = pannello(m_tabDom, u"Panel_Xml"_s);
+    ld->addWidget(m_dom);
+    ld->addWidget(m_panelXml);
+    m_pagine->addTab(m_tabDom, u"XML"_s);
+
+    m_tabXslt = new QWidget(m_pagine);
+    m_tabXslt->setObjectName(u"tabXSLT"_s);
+    auto* ls = new QVBoxLayout(m_tabXslt);
+    m_memXslt = new QPlainTextEdit(m_tabXslt);
+    m_memXslt->setObjectName(u"memXSLT"_s);
+    m_memXslt->setReadOnly(true);
+    m_memXslt->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_panelXsl = pannello(m_tabXslt, u"Panel_Xsl"_s);
+    ls->addWidget(m_memXslt);
+    ls->addWidget(m_panelXsl);
+    m_pagine->addTab(m_tabXslt, u"XSLT Stylesheet"_s);
+
+    m_tabHtml = new QWidget(m_pagine);
+    m_tabHtml->setObjectName(u"tabHTML"_s);
+    auto* lh = new QVBoxLayout(m_tabHtml);
+    auto* comandi = new QHBoxLayout;
+    m_cambio = base::ui::makeButton(m_tabHtml, u"Button_Cambio"_s, u"Cambia Formato"_s);
+    m_cambio->setToolTip(
+        u"Cambia il formato visualizzato della fattura xml da Ministeriale e Tabellare e viceversa"_s);
+    m_stampa = base::ui::makeButton(m_tabHtml, u"Button_St"_s, u"Stampa"_s);
+    m_stampa->setToolTip(u"Consente di stampare la FE"_s);
+    m_anteprima = base::ui::makeButton(m_tabHtml, u"Button_AntSt"_s, u"Anteprima di Stampa"_s);
+    m_anteprima->setToolTip(u"Consente di visualizzare Anteprima di Stampa della FE"_s);
+    comandi->addWidget(m_cambio);
+    comandi->addWidget(m_stampa);
+    comandi->addWidget(m_anteprima);
+    comandi->addStretch();
+    lh->addLayout(comandi);
+    m_browser = new QTextBrowser(m_tabHtml);
+    m_browser->setObjectName(u"brsOutput"_s);
+    // The invoice is outside text: its links are never followed.
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    lh->addWidget(m_browser);
+    m_pagine->addTab(m_tabHtml, u"Documento"_s);
+
+    m_tabRtf = new QWidget(m_pagine);
+    m_tabRtf->setObjectName(u"tabRTF"_s);
+    auto* lr = new QVBoxLayout(m_tabRtf);
+    m_memOutput = new QTextEdit(m_tabRtf);
+    m_memOutput->setObjectName(u"memOutput"_s);
+    m_memOutput->setReadOnly(true);
+    lr->addWidget(m_memOutput);
+    m_pagine->addTab(m_tabRtf, u"Documento"_s);
+    m_pagine->setTabVisible(m_pagine->indexOf(m_tabRtf), false);
+
+    m_tabAlleg = new QWidget(m_pagine);
+    m_tabAlleg->setObjectName(u"Tab_Alleg"_s);
+    auto* la = new QVBoxLayout(m_tabAlleg);
+    m_griglia = new QTableWidget(3, 5, m_tabAlleg);
+    m_griglia->setObjectName(u"StringGrid_25"_s);
+    m_griglia->setHorizontalHeaderLabels({u"Nome allegato"_s, u"Descrizione del documento"_s,
+                                          u"Formattazione"_s, u"Algoritmo "_s, u"Nome file"_s});
+    m_griglia->horizontalHeader()->setDefaultSectionSize(144);
+    m_griglia->verticalHeader()->setDefaultSectionSize(30);
+    m_griglia->verticalHeader()->hide();
+    m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    la->addWidget(m_griglia);
+    auto* pulsanti = new QHBoxLayout;
+    m_visAllegato = base::ui::makeButton(m_tabAlleg, u"Button_25_Vis"_s, u"Visualizza allegato"_s);
+    m_visAllegato->setToolTip(u"Consente di visualizzare il file allegato"_s);
+    m_espAllegato = base::ui::makeButton(m_tabAlleg, u"Button_25_Exp"_s, u"Esporta allegato"_s);
+    m_espAllegato->setToolTip(u"Consente di esportare e salvare il file allegato"_s);
+    pulsanti->addWidget(m_visAllegato);
+    pulsanti->addWidget(m_espAllegato);
+    pulsanti->addStretch();
+    la->addLayout(pulsanti);
+    m_pagine->addTab(m_tabAlleg, u"Allegati"_s);
+    m_pagine->setTabVisible(m_pagine->indexOf(m_tabAlleg), false);
+
+    connect(m_riga, &QSpinBox::valueChanged, this, [this] { aggiornaIspettore(); });
+    connect(m_colonna, &QSpinBox::valueChanged, this, [this] { aggiornaIspettore(); });
+    connect(m_cambio, &QPushButton::clicked, this, [this] {
+        statoVsXml3().CambioFormatoOk = true;
+        close();
+    });
+    connect(m_stampa, &QPushButton::clicked, this, [this] { stampa(); });
+    connect(m_anteprima, &QPushButton::clicked, this, [this] { anteprimaStampa(); });
+    connect(m_griglia, &QTableWidget::currentCellChanged, this,
+            [this] { aggiornaPulsantiAllegati(); });
+    connect(m_visAllegato, &QPushButton::clicked, this, [this] { visualizzaAllegato(); });
+    connect(m_espAllegato, &QPushButton::clicked, this, [this] { esportaAllegato(); });
+
+    const QScreen* schermo = QGuiApplication::primaryScreen();
+    const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1280, 1024);
+    resize(area.width() > 1050 ? 1050 : area.width(), qMax(400, area.height() - 45));
+    aggiornaPulsantiAllegati();
+}
+
+void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXsl,
+                                   const QString& nomeRisultato, bool salvaRisultato)
+{
+    m_fileXml = fileXml;
+    m_fileXsl = fileXsl;
+    setWindowTitle(u"Documento Elettronico : "_s + QFileInfo(fileXml).completeBaseName());
+    if (base::ErroreSeTrPiuTr(!QFileInfo(fileXml).isFile(), u"File Xml non trovato ("_s, fileXml,
+                              u")"_s))
+        return;
+    m_panelXml->setText(fileXml);
+    if (base::ErroreSeTrPiuTr(!QFileInfo(fileXsl).isFile(), u"File Xsl non trovato ("_s, fileXsl,
+                              u")"_s))
+        return;
+    m_panelXsl->setText(fileXsl);
+    caricaXml();
+    if (caricaXsl())
+        trasforma(nomeRisultato, salvaRisultato);
+    riempiAllegati();
+}
+
+void TFormVsXml3::caricaXml()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_memXml->setPlainText(leggiTesto(m_fileXml, &m_xml));
+    m_dom->clear();
+    NodoXml radice;
+    const EsitoXml esito = AlberoXml(m_xml, radice);
+    QApplication::restoreOverrideCursor();
+    if (!esito.ok) {
+        base::MostraErrore(esito.errore);
+        return;
+    }
+    QTreeWidgetItem* primo = elementoAlbero(radice);
+    m_dom->addTopLevelItem(primo);
+    primo->setExpanded(true);
+    m_dom->scrollToItem(primo, QAbstractItemView::PositionAtTop);
+    m_dom->setCurrentItem(primo);
+    m_pagine->setCurrentWidget(m_tabDom);
+}
+
+bool TFormVsXml3::caricaXsl()
+{
+    const QString testo = leggiTesto(m_fileXsl);
+    m_memXslt->setPlainText(testo);
+    m_htmlOutput = testo.contains(u"<html>"_s) || testo.contains(u"<HTML>"_s);
+    m_pagine->setCurrentWidget(m_tabXslt);
+    return true;
+}
+
+void TFormVsXml3::trasforma(const QString& nomeRisultato, bool salvaRisultato)
+{
+    QByteArray xsl;
+    (void)leggiTesto(m_fileXsl, &xsl);
+    QString risultato;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EsitoXml esito = TrasformaXml(m_xml, xsl, risultato);
+    QApplication::restoreOverrideCursor();
+    if (!esito.ok) {
+        base::MostraErrore(esito.errore);
+        return;
+    }
+    if (risultato.trimmed().isEmpty()) {
+        base::ErroreTr(u"Nella trasformazione"_s);
+        return;
+    }
+    m_pagine->setTabVisible(m_pagine->indexOf(m_tabHtml), m_htmlOutput);
+    m_pagine->setTabVisible(m_pagine->indexOf(m_tabRtf), !m_htmlOutput);
+    if (m_htmlOutput) {
+        m_memOutput->setPlainText(risultato);
+        m_browser->setHtml(risultato);
+        m_pagine->setCurrentWidget(m_tabHtml);
+    } else {
+        if (Qt::mightBeRichText(risultato))
+            m_memOutput->setHtml(risultato);
+        else
+            m_memOutput->setPlainText(risultato);
+        m_pagine->setCurrentWidget(m_tabRtf);
+    }
+    if (salvaRisultato) {
+        const QString file = base::FilePaginaAiuto(m_fileXml, nomeRisultato);
+        if (platform::Result r = platform::writeWholeFile(file, risultato.toUtf8()); !r)
+            base::ErroreTrPiuTr(u"Impossibile scrivere "_s, file, u": "_s + r.message);
+    }
+}
+
+void TFormVsXml3::riempiAllegati()
+{
+    m_allegati = ElencaAllegati(m_xml, u"FatturaElettronica"_s);
+    const int n = int(m_allegati.size());
+    m_griglia->setRowCount(n > 0 ? n : 3);
+    m_griglia->clearContents();
+    for (int i = 0; i < n; ++i) {
+        const AllegatoFE& a = m_allegati[size_t(i)];
+        const QStringList celle{a.NomeAttachment, a.DescrizioneAttachment, a.FormatoAttachment,
+                                a.AlgoritmoCompressione, QString()};
+        for (int c = 0; c < celle.size(); ++c)
+            m_griglia->setItem(i, c, new QTableWidgetItem(celle[c]));
+    }
+    m_pagine->setTabVisible(m_pagine->indexOf(m_tabAlleg), n > 0);
+    if (n > 0) {
+        m_griglia->resizeColumnsToContents();
+        m_griglia->setCurrentCell(0, 0);
+    }
+    aggiornaPulsantiAllegati();
+}
+
+void TFormVsXml3::aggiornaPulsantiAllegati()
+{
+    const int r = m_griglia->currentRow();
+    const bool ok = r >= 0 && r < int(m_allegati.size()) && QFileInfo::exists(m_fileXml);
+    m_visAllegato->setVisible(ok);
+    m_espAllegato->setVisible(ok);
+}
+
+void TFormVsXml3::aggiornaIspettore()
+{
+    const int r = m_riga->value();
+    const int c = m_colonna->value();
+    const QString riga = r >= 1 && r <= m_memXml->document()->blockCount()
+                             ? m_memXml->document()->findBlockByNumber(r - 1).text()
+                             : QString();
+    m_testoRiga->setText(riga);
+    const QString carattere = c >= 1 && c <= riga.size() ? riga.mid(c - 1, 1) : QString();
+    m_carattere->setText(carattere);
+    m_codice->setText(carattere.isEmpty() ? QString() : QString::number(carattere[0].unicode()));
+}
+
+void TFormVsXml3::visualizzaAllegato()
+{
+    const int r = m_griglia->currentRow();
+    if (r < 0 || r >= int(m_allegati.size()))
+        return;
+    QString cartella;
+    if (platform::Result c = CartellaAllegati(cartella); !c) {
+        base::ErroreTrPiuTr(c.message, u" "_s, c.location);
+        return;
+    }
+    const QString file = cartella + u'/' + NomeFileAllegato(m_allegati[size_t(r)]);
+    QFile::remove(file);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::Result scritto = EsportaAllegato(m_fileXml, r + 1, file);
+    QApplication::restoreOverrideCursor();
+    if (!scritto || !QFileInfo::exists(file)) {
+        base::ErroreTr(u"Nessun file da visualizzare"_s);
+        return;
+    }
+    // A program received by mail is never started: the user may export it on purpose.
+    if (FileEseguibile(file)) {
+        base::ErroreTrPiuTr(u"L'allegato ["_s, QFileInfo(file).fileName(),
+                            u"] è un programma e non viene aperto"_s);
+        return;
+    }
+    report::ApriFileShell(file);
+}
+
+void TFormVsXml3::esportaAllegato()
+{
+    const int r = m_griglia->currentRow();
+    if (r < 0 || r >= int(m_allegati.size()))
+        return;
+    StatoVsXml3& s = statoVsXml3();
+    const QString cartella = s.UltimoAllegatoEsportato.isEmpty()
+                                 ? base::CartellaScambioEspansa()
+                                 : QFileInfo(s.UltimoAllegatoEsportato).absolutePath();
+    if (!report::ScegliFileStd(u"Salvare su:"_s, QString(), NomeFileAllegato(m_allegati[size_t(r)]),
+                               cartella, QString(), u"Tutti|*.*"_s, QString(), QString(), true,
+                               false))
+        return;
+    const QString file = report::statoSceltaFile().FileScelto;
+    if (platform::Result e = EsportaAllegato(m_fileXml, r + 1, file); !e) {
+        base::ErroreTrPiuTr(e.message, u" "_s, file);
+        return;
+    }
+    s.UltimoAllegatoEsportato = file;
+}
+
+void TFormVsXml3::stampa()
+{
+    QPrinter stampante;
+    QPrintDialog dialogo(&stampante, this);
+    if (dialogo.exec() == QDialog::Accepted)
+        m_browser->document()->print(&stampante);
+}
+
+void TFormVsXml3::anteprimaStampa()
+{
+    QPrinter stampante;
+    QPrintPreviewDialog dialogo(&stampante, this);
+    connect(&dialogo, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { m_browser->document()->print(p); });
+    dialogo.exec();
+}
+
+void MostraDocumentoElettronico(const QString& fileXml, const QString& fileXsl,
+                                const QString& nomeRisultato, bool salvaRisultato, bool modale)
+{
+    TFormVsXml3 finestra(QApplication::activeWindow());
+    finestra.caricaETrasforma(fileXml, fileXsl, nomeRisultato, salvaRisultato);
+    if (modale)
+        finestra.exec();
+}
+
+void VisualizzaDocumentoElettronico(const QString& fileXml, bool tabellare,
+                                    const QString& nomeRisultato, bool salvaRisultato, bool modale)
+{
+    base::ui::entryPoint([&] {
+        bool t = tabellare;
+        for (;;) {
+            statoVsXml3().CambioFormatoOk = false;
+            MostraDocumentoElettronico(fileXml, FoglioStileFatturaXml(fileXml, t), nomeRisultato,
+                                       salvaRisultato, modale);
+            if (!statoVsXml3().CambioFormatoOk)
+                return;
+            t = !t;
+        }
+    });
+}
+
+}  // namespace mail::ui

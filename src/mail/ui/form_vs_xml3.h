@@ -1,0 +1,97 @@
+#pragma once
+
+// The electronic-document viewer: source, element tree, style sheet, rendered document
+// and the attachments embedded in an invoice.
+
+#include "mail/documento_elettronico.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTextBrowser;
+class QTextEdit;
+class QTreeWidget;
+
+namespace mail::ui {
+
+/// The viewer's unit state.
+struct StatoVsXml3 {
+    /// The last attachment exported in this run; its folder is offered next time.
+    QString UltimoAllegatoEsportato;
+    bool CambioFormatoOk = false;
+};
+
+StatoVsXml3& statoVsXml3();
+
+class TFormVsXml3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormVsXml3(QWidget* parent = nullptr);
+
+    /// Loads the XML and the style sheet, fills every page and renders the document;
+    /// a missing file or a parse error is reported and leaves the pages as far as loaded.
+    void caricaETrasforma(const QString& fileXml, const QString& fileXsl,
+                          const QString& nomeRisultato, bool salvaRisultato);
+
+private:
+    void caricaXml();
+    bool caricaXsl();
+    void trasforma(const QString& nomeRisultato, bool salvaRisultato);
+    void riempiAllegati();
+    void aggiornaPulsantiAllegati();
+    void aggiornaIspettore();
+    void visualizzaAllegato();
+    void esportaAllegato();
+    void stampa();
+    void anteprimaStampa();
+
+    QString m_fileXml;
+    QString m_fileXsl;
+    QByteArray m_xml;
+    bool m_htmlOutput = false;
+    std::vector<AllegatoFE> m_allegati;
+
+    QTabWidget* m_pagine;
+    QWidget* m_tabXml;
+    QWidget* m_tabDom;
+    QWidget* m_tabXslt;
+    QWidget* m_tabHtml;
+    QWidget* m_tabRtf;
+    QWidget* m_tabAlleg;
+    QPlainTextEdit* m_memXml;
+    QSpinBox* m_riga;
+    QSpinBox* m_colonna;
+    QLineEdit* m_testoRiga;
+    QLineEdit* m_carattere;
+    QLabel* m_codice;
+    QTreeWidget* m_dom;
+    QLabel* m_panelXml;
+    QPlainTextEdit* m_memXslt;
+    QLabel* m_panelXsl;
+    QTextBrowser* m_browser;
+    QPushButton* m_cambio;
+    QPushButton* m_stampa;
+    QPushButton* m_anteprima;
+    QTextEdit* m_memOutput;
+    QTableWidget* m_griglia;
+    QPushButton* m_visAllegato;
+    QPushButton* m_espAllegato;
+};
+
+/// Shows the file with the official or the tabular style sheet, swapping them as often as
+/// the user asks.
+void VisualizzaDocumentoElettronico(const QString& fileXml, bool tabellare,
+                                    const QString& nomeRisultato, bool salvaRisultato, bool modale);
+void MostraDocumentoElettronico(const QString& fileXml, const QString& fileXsl,
+                                const QString& nomeRisultato, bool salvaRisultato, bool modale);
+
+}  // namespace mail::ui

@@ -1,0 +1,241 @@
+#include "fattura_fixture.h"
+#include "mail/documento_elettronico.h"
+#include "mail/fattura_elettronica.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace fatturatest;
+
+namespace {
+
+class DocumentoElettronico : public FatturaTest {
+protected:
+    QString trasforma(const QByteArray& xml, const QByteArray& xsl, bool okAtteso = true)
+    {
+        QString r;
+        const mail::EsitoXml e = mail::TrasformaXml(xml, xsl, r);
+        EXPECT_EQ(e.ok, okAtteso) << e.errore.toStdString() << "|";
+        return r;
+    }
+};
+
+TEST_F(DocumentoElettronico, EveryShippedStyleSheetRendersTheInvoice)
+{
+    for (const QString& v : {u"0"_s, u"1"_s, u"2"_s}) {
+        for (bool tabellare : {false, true}) {
+            SCOPED_TRACE(v.toStdString() + (tabellare ? " tabellare" : ""));
+            const QString html =
+                trasforma(fatturaEsempio(), leggi(mail::PercorsoFoglioStileFE(v, tabellare)));
+            for (const QString& atteso :
+                 {u"<html>"_s, u"FT-77"_s, u"Ditta Fornitrice Srl"_s, u"Rossi"_s, u"Carta A4"_s,
+                  u"122.00"_s, u"22.00"_s, u"dati.bin"_s, u"Condizioni &amp; note"_s})
+                EXPECT_TRUE(html.contains(atteso)) << atteso.toStdString();
+            // The Base64 contents are not rendered.
+            EXPECT_FALSE(html.contains(QString::fromLatin1(allegatoBinario().toBase64().left(40))));
+        }
+    }
+}
+
+TEST_F(DocumentoElettronico, TreeHoldsTheDocumentAndItsElementsOnly)
+{
+    mail::NodoXml radice;
+    ASSERT_TRUE(mail::AlberoXml(fatturaEsempio(), radice).ok);
+    EXPECT_TRUE(radice.testo.startsWith(u"<#document>"_s));
+    EXPECT_EQ(radice.testo.size(), QString(u"<#document>"_s).size() + 30);
+    ASSERT_EQ(radice.figli.size(), 1u);
+    const mail::NodoXml& fattura = radice.figli[0];
+    EXPECT_TRUE(fattura.testo.startsWith(u"<p:FatturaElettronica>"_s));
+    ASSERT_EQ(fattura.figli.size(), 2u);
+    EXPECT_EQ(fattura.figli[1].testo.left(24), u"<FatturaElettronicaBody>"_s);
+    const mail::NodoXml& trasmissione = fattura.figli[0].figli[0];
+    EXPECT_EQ(trasmissione.figli[1].testo, u"<ProgressivoInvio>00001"_s);
+}
+
+TEST_F(DocumentoElettronico, ParseErrorsNameReasonLineAndPosition)
+{
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        const char* posizione;
+    } casi[] = {
+        {"unclosed", "<a>\n<b></a>\n", " at 2,"},
+        {"cut short", fatturaEsempio().left(700), " at "},
+        {"empty", QByteArray(), " at "},
+        {"binary", QByteArray("\x00\x01\x02\xff", 4), " at 1,"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        mail::NodoXml radice;
+        const mail::EsitoXml e = mail::AlberoXml(c.xml, radice);
+        EXPECT_FALSE(e.ok);
+        EXPECT_TRUE(e.errore.contains(QString::fromLatin1(c.posizione)))
+            << e.errore.toStdString() << "|";
+        QString r;
+        EXPECT_FALSE(
+            mail::TrasformaXml(c.xml, leggi(mail::PercorsoFoglioStileFE(u"2"_s, false)), r).ok);
+        EXPECT_TRUE(r.isEmpty());
+    }
+}
+
+TEST_F(DocumentoElettronico, Issue37_ReceivedXmlLoadsNoDtdExpandsNoEntityAndReadsNoFile)
+{
+    const QString segreto = percorso(u"segreto.txt"_s);
+    scrivi(segreto, "PAROLA-SEGRETA");
+    const QByteArray url = QUrl::fromLocalFile(segreto).toEncoded();
+    const QByteArray xsl =
+        "<xsl:stylesheet version=\"1.0\" "
+        "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:template match=\"/\"><html><xsl:value-of select=\".\"/>|"
+        "<xsl:value-of select=\"document('" +
+        url +
+        "')\"/></html>"
+        "</xsl:template></xsl:stylesheet>";
+    const QByteArray casi[] = {
+        "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e SYSTEM \"" + url + "\">]><a>x&e;y</a>",
+        "<?xml version=\"1.0\"?><!DOCTYPE a SYSTEM \"" + url + "\"><a>xy</a>",
+        "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><a>xy</a>",
+    };
+    for (const QByteArray& xml : casi) {
+        SCOPED_TRACE(xml.toStdString());
+        QString r;
+        (void)mail::TrasformaXml(xml, xsl, r);
+        EXPECT_FALSE(r.contains(u"PAROLA-SEGRETA"_s)) << r.toStdString();
+        mail::NodoXml radice;
+        (void)mail::AlberoXml(xml, radice);
+        EXPECT_FALSE(radice.figli.empty() ? false : radice.testo.contains(u"PAROLA-SEGRETA"_s));
+        for (const mail::NodoXml& n : radice.figli)
+            EXPECT_FALSE(n.testo.contains(u"PAROLA-SEGRETA"_s));
+    }
+    // Internal entities stay as references: a billion laughs stays small.
+    QByteArray bomba = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY l0 \"hahahahahahahahahaha\">";
+    for (int i = 1; i < 10; ++i)
+        bomba += "<!ENTITY l" + QByteArray::number(i) + " \"" +
+                 ("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    bomba += "]><a>&l9;</a>";
+    mail::NodoXml radice;
+    (void)mail::AlberoXml(bomba, radice);
+    EXPECT_LT(radice.testo.size(), 1000);
+}
+
+TEST_F(DocumentoElettronico, Issue37_StyleSheetsCanNeitherWriteFilesNorReadThem)
+{
+    const QString bersaglio = percorso(u"scritto.html"_s);
+    const QByteArray scrive =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+        "xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">"
+        "<xsl:template match=\"/\"><exsl:document href=\"" +
+        bersaglio.toUtf8() +
+        "\"><b>dentro</b></exsl:document><html>fuori</html></xsl:template></xsl:stylesheet>";
+    QString r;
+    (void)mail::TrasformaXml("<a/>", scrive, r);
+    EXPECT_FALSE(QFile::exists(bersaglio));
+
+    const QString altro = percorso(u"altro.xsl"_s);
+    scrivi(altro,
+           "<xsl:stylesheet version=\"1.0\" "
+           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>");
+    const QByteArray importa =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:import href=\"" +
+        QUrl::fromLocalFile(altro).toEncoded() +
+        "\"/><xsl:template match=\"/\"><html>x</html></xsl:template></xsl:stylesheet>";
+    EXPECT_FALSE(mail::TrasformaXml("<a/>", importa, r).ok);
+}
+
+TEST_F(DocumentoElettronico, ThreeAttachmentsAreListedAndExportedByteForByte)
+{
+    const std::vector<mail::AllegatoFE> a =
+        mail::ElencaAllegati(fatturaEsempio(), u"FatturaElettronica"_s);
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].NomeAttachment, u"fattura"_s);
+    EXPECT_EQ(a[0].FormatoAttachment, u"PDF"_s);
+    EXPECT_EQ(a[0].DescrizioneAttachment, u"Copia di cortesia"_s);
+    EXPECT_EQ(a[1].NomeAttachment, u"dati.bin"_s);
+    EXPECT_EQ(a[2].DescrizioneAttachment, u"Condizioni & note"_s);
+    EXPECT_TRUE(
+        mail::ElencaAllegati(fatturaEsempio(), u"FatturaElettronicaSemplificata"_s).empty());
+
+    scrivi(percorso(u"f.xml"_s), fatturaEsempio());
+    const QByteArray attesi[] = {allegatoPdf(), allegatoBinario(), allegatoTesto()};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const QString out = percorso(u"out"_s + QString::number(n));
+        ASSERT_TRUE(mail::EsportaAllegato(percorso(u"f.xml"_s), n, out).ok);
+        EXPECT_EQ(leggi(out), attesi[n - 1]);
+    }
+    EXPECT_FALSE(mail::EsportaAllegato(percorso(u"f.xml"_s), 4, percorso(u"o4"_s)).ok);
+    EXPECT_FALSE(mail::EsportaAllegato(percorso(u"f.xml"_s), 0, percorso(u"o0"_s)).ok);
+    EXPECT_FALSE(QFile::exists(percorso(u"o4"_s)));
+
+    QByteArray c;
+    EXPECT_FALSE(mail::ContenutoAllegato("<Attachment>@@@@</Attachment>", 1, c).ok);
+    EXPECT_FALSE(mail::ContenutoAllegato("<Attachment>QUJD", 1, c).ok);
+    ASSERT_TRUE(mail::ContenutoAllegato("<Attachment>\r\n QU\nJD \r\n</Attachment>", 1, c).ok);
+    EXPECT_EQ(c, QByteArray("ABC"));
+}
+
+TEST_F(DocumentoElettronico, Issue37_AttachmentNamesBecomeBareFileNames)
+{
+    const struct {
+        const char* nome;
+        const char* formato;
+        const char* atteso;
+    } casi[] = {
+        {"fattura", "PDF", "fattura.PDF"},
+        {"doc.pdf", "PDF", "doc.pdf"},
+        {"../../condizioni", "TXT", "condizioni.TXT"},
+        {"..\\..\\Windows\\x.exe", "", "x.exe"},
+        {"/etc/passwd", "", "passwd"},
+        {".bashrc", "", "bashrc"},
+        {"..", "", "allegato"},
+        {"", "PDF", "allegato.PDF"},
+        {"a\nb\x01.txt", "", "ab.txt"},
+        {"nome", "../x", "nome.x"},
+    };
+    for (const auto& c : casi) {
+        mail::AllegatoFE a;
+        a.NomeAttachment = QString::fromLatin1(c.nome);
+        a.FormatoAttachment = QString::fromLatin1(c.formato);
+        EXPECT_EQ(mail::NomeFileAllegato(a), QString::fromLatin1(c.atteso)) << c.nome;
+    }
+}
+
+TEST_F(DocumentoElettronico, Issue37_ProgramsAreRecognisedAndTheAttachmentFolderIsPrivate)
+{
+    const struct {
+        const char* nome;
+        QByteArray dati;
+        bool eseguibile;
+    } casi[] = {
+        {"a.exe", "MZ", true},
+        {"a.BAT", "echo", true},
+        {"a.desktop", "[Desktop Entry]", true},
+        {"senza", "#!/bin/sh\necho x\n", true},
+        {"finto.txt", leggi(u"/bin/true"_s), true},
+        {"a.pdf", allegatoPdf(), false},
+        {"a.txt", "testo", false},
+    };
+    for (const auto& c : casi) {
+        scrivi(percorso(QString::fromLatin1(c.nome)), c.dati);
+        EXPECT_EQ(mail::FileEseguibile(percorso(QString::fromLatin1(c.nome))), c.eseguibile)
+            << c.nome;
+    }
+    QString cartella;
+    ASSERT_TRUE(mail::CartellaAllegati(cartella).ok);
+    const QFileDevice::Permissions p = QFileInfo(cartella).permissions();
+    EXPECT_TRUE(
+        p.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_FALSE(p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    EXPECT_TRUE(cartella.startsWith(base::cartelle().CartellaTmp));
+    // Somebody else's link in its place is refused.
+    QDir(cartella).removeRecursively();
+    ASSERT_TRUE(QFile::link(m_dir.path(), cartella));
+    EXPECT_FALSE(mail::CartellaAllegati(cartella).ok);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include "mail/fattura_elettronica.h"
+#include "mail/fattura_fixture.h"
+#include "mail/ui/form_vs_xml3.h"
+#include "mail/ui/installa.h"
+#include "report/scelta_file.h"
+#include "support/control.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace fatturatest;
+using mail::ui::TFormVsXml3;
+using testsupport::control;
+
+namespace {
+
+class FormVsXml3 : public FatturaTest {
+protected:
+    void SetUp() override
+    {
+        FatturaTest::SetUp();
+        m_xml = percorso(u"IT01234567890_00001.xml"_s);
+        scrivi(m_xml, fatturaEsempio());
+        report::serviziFile().apriUrl = [this](const QUrl& u) {
+            m_aperti.append(u.toLocalFile());
+            return true;
+        };
+    }
+
+    QString foglio(bool tabellare) const { return mail::PercorsoFoglioStileFE(u"2"_s, tabellare); }
+
+    static void scegliRiga(TFormVsXml3& w, int riga)
+    {
+        control<QTableWidget>(w, "StringGrid_25")->setCurrentCell(riga, 0);
+    }
+
+    QString m_xml;
+    QStringList m_aperti;
+};
+
+TEST_F(FormVsXml3, ShowsSourceTreeStyleSheetRenderingAndAttachments)
+{
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(w.windowTitle(), u"Documento Elettronico : IT01234567890_00001"_s);
+    EXPECT_EQ(control<QLabel>(w, "Panel_Xml")->text(), m_xml);
+    EXPECT_EQ(control<QLabel>(w, "Panel_Xsl")->text(), foglio(false));
+
+    auto* pagine = control<QTabWidget>(w, "pgcStylesheets");
+    EXPECT_EQ(pagine->currentWidget()->objectName(), u"tabHTML"_s);
+    const QStringList titoli{u"XML sorgente"_s, u"XML"_s,       u"XSLT Stylesheet"_s,
+                             u"Documento"_s,    u"Documento"_s, u"Allegati"_s};
+    for (int i = 0; i < titoli.size(); ++i)
+        EXPECT_EQ(pagine->tabText(i), titoli[i]);
+    EXPECT_FALSE(pagine->isTabVisible(pagine->indexOf(control<QWidget>(w, "tabRTF"))));
+    EXPECT_TRUE(pagine->isTabVisible(pagine->indexOf(control<QWidget>(w, "Tab_Alleg"))));
+
+    const QString testo = control<QTextBrowser>(w, "brsOutput")->toPlainText();
+    for (const QString& atteso : {u"FT-77"_s, u"Ditta Fornitrice Srl"_s, u"Carta A4"_s, u"122.00"_s,
+                                  u"Condizioni & note"_s})
+        EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString();
+
+    auto* albero = control<QTreeWidget>(w, "trvDOM");
+    ASSERT_EQ(albero->topLevelItemCount(), 1);
+    EXPECT_TRUE(albero->topLevelItem(0)->text(0).startsWith(u"<#document>"_s));
+    EXPECT_TRUE(albero->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(albero->currentItem(), albero->topLevelItem(0));
+
+    auto* griglia = control<QTableWidget>(w, "StringGrid_25");
+    ASSERT_EQ(griglia->rowCount(), 3);
+    EXPECT_EQ(griglia->horizontalHeaderItem(3)->text(), u"Algoritmo "_s);
+    EXPECT_EQ(griglia->item(0, 0)->text(), u"fattura"_s);
+    EXPECT_EQ(griglia->item(0, 2)->text(), u"PDF"_s);
+    EXPECT_EQ(griglia->item(1, 0)->text(), u"dati.bin"_s);
+    EXPECT_EQ(griglia->item(2, 1)->text(), u"Condizioni & note"_s);
+    EXPECT_TRUE(griglia->item(2, 4)->text().isEmpty());
+}
+
+TEST_F(FormVsXml3, LineAndColumnInspector)
+{
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    control<QSpinBox>(w, "SpinEdit_r")->setValue(1);
+    control<QSpinBox>(w, "SpinEdit_c")->setValue(2);
+    EXPECT_EQ(control<QLineEdit>(w, "Edit2")->text(),
+              u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s);
+    EXPECT_EQ(control<QLineEdit>(w, "Edit1")->text(), u"?"_s);
+    EXPECT_EQ(control<QLabel>(w, "Label3")->text(), u"63"_s);
+    control<QSpinBox>(w, "SpinEdit_c")->setValue(0);
+    EXPECT_TRUE(control<QLineEdit>(w, "Edit1")->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "Label3")->text().isEmpty());
+    control<QSpinBox>(w, "SpinEdit_r")->setValue(9999);
+    EXPECT_TRUE(control<QLineEdit>(w, "Edit2")->text().isEmpty());
+}
+
+TEST_F(FormVsXml3, AttachmentsOpenFromAPrivateFolderAndExportByteForByte)
+{
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    const QString cartella = base::cartelle().CartellaTmp + u"AllegatiFE/"_s;
+    const QByteArray attesi[] = {allegatoPdf(), allegatoBinario(), allegatoTesto()};
+    const QString nomi[] = {u"fattura.PDF"_s, u"dati.bin"_s, u"condizioni.TXT"_s};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        scegliRiga(w, r);
+        control<QPushButton>(w, "Button_25_Vis")->click();
+        ASSERT_EQ(m_aperti.value(r), cartella + nomi[r]);
+        EXPECT_EQ(leggi(cartella + nomi[r]), attesi[r]);
+    }
+    EXPECT_FALSE(QFile::exists(percorso(u"condizioni.TXT"_s)));
+
+    QStringList proposti;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        proposti << r.titolo + u'|' + r.nome + u'|' + r.cartella;
+        return percorso(u"esportato_"_s) + r.nome;
+    };
+    for (int r = 0; r < 3; ++r) {
+        scegliRiga(w, r);
+        control<QPushButton>(w, "Button_25_Exp")->click();
+        EXPECT_EQ(leggi(percorso(u"esportato_"_s) + nomi[r]), attesi[r]) << r;
+    }
+    ASSERT_EQ(proposti.size(), 3);
+    EXPECT_TRUE(proposti[0].startsWith(u"Salvare su:|fattura.PDF|"_s)) << proposti[0].toStdString();
+    EXPECT_TRUE(proposti[0].contains(u"Scambio"_s));
+    EXPECT_EQ(proposti[1], u"Salvare su:|dati.bin|"_s + m_dir.path());
+    EXPECT_EQ(mail::ui::statoVsXml3().UltimoAllegatoEsportato,
+              percorso(u"esportato_condizioni.TXT"_s));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(FormVsXml3, MissingFilesAreReportedAndLeaveTheWindowEmpty)
+{
+    TFormVsXml3 w;
+    w.caricaETrasforma(percorso(u"manca.xml"_s), foglio(false), QString(), false);
+    TFormVsXml3 v;
+    v.caricaETrasforma(m_xml, percorso(u"manca.xsl"_s), QString(), false);
+    EXPECT_EQ(
+        m_rec.texts(),
+        (QStringList{u"Errore: File Xml non trovato ("_s + percorso(u"manca.xml"_s) + u")"_s,
+                     u"Errore: File Xsl non trovato ("_s + percorso(u"manca.xsl"_s) + u")"_s}));
+    EXPECT_TRUE(control<QTextBrowser>(v, "brsOutput")->toPlainText().isEmpty());
+    EXPECT_EQ(control<QLabel>(v, "Panel_Xml")->text(), m_xml);
+}
+
+TEST_F(FormVsXml3, BrokenXmlIsReportedWithItsPlace)
+{
+    scrivi(m_xml, fatturaEsempio().left(500));
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    ASSERT_FALSE(m_rec.texts().isEmpty());
+    EXPECT_TRUE(m_rec.texts().first().contains(u" at "_s));
+    EXPECT_FALSE(control<QTabWidget>(w, "pgcStylesheets")
+                     ->isTabVisible(control<QTabWidget>(w, "pgcStylesheets")
+                                        ->indexOf(control<QWidget>(w, "Tab_Alleg"))));
+}
+
+TEST_F(FormVsXml3, ChangeFormatTwiceReturnsToTheFirstStyleSheetAndEscCloses)
+{
+    QStringList fogli;
+    int aperture = 0;
+    std::function<void()> azione = [&] {
+        auto* w = qobject_cast<TFormVsXml3*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        fogli << control<QLabel>(w, "Panel_Xsl")->text();
+        if (++aperture < 3) {
+            QTimer::singleShot(0, azione);
+            control<QPushButton>(w, "Button_Cambio")->click();
+        } else {
+            QTest::keyClick(w, Qt::Key_Escape);
+        }
+    };
+    QTimer::singleShot(0, azione);
+    mail::ui::VisualizzaDocumentoElettronico(m_xml, false, QString(), false, true);
+    EXPECT_EQ(fogli, (QStringList{foglio(false), foglio(true), foglio(false)}));
+    EXPECT_EQ(aperture, 3);
+}
+
+TEST_F(FormVsXml3, SignedInvoiceReachesTheViewerThroughTheInstalledHooks)
+{
+    mail::ui::installa();
+    bool aperto = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TFormVsXml3*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        aperto = true;
+        EXPECT_EQ(control<QLabel>(w, "Panel_Xml")->text(),
+                  base::cartelle().CartellaTmp + u"Temp.xml"_s);
+        EXPECT_EQ(control<QTableWidget>(w, "StringGrid_25")->rowCount(), 3);
+        w->reject();
+    });
+    mail::VisualizzaFileFattura(firmati().der);
+    EXPECT_TRUE(aperto);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+}  // namespace
