@@ -55,7 +55,7 @@
       <tr><th>Denominazione</th><td><xsl:value-of select="$a/*[local-name()='Anagrafica']/*[local-name()='Denominazione']"/><xsl:value-of select="$a/*[local-name()='Anagrafica']/*[local-name()='Nome']"/><xsl:text> </xsl:text><xsl:value-of select="$a/*[local-name()='Anagrafica']/*[local-name()='Cognome']"/></td></tr>
       <tr><th>Partita IVA</th><td><xsl:value-of select="$a/*[local-name()='IdFiscaleIVA']/*[local-name()='IdPaese']"/><xsl:value-of select="$a/*[local-name()='IdFiscaleIVA']/*[local-name()='IdCodice']"/></td></tr>
       <tr><th>Codice fiscale</th><td><xsl:value-of select="$a/*[local-name()='CodiceFiscale']"/></td></tr>
-      <tr><th>Sede</th><td><xsl:value-of select="$s/*[local-name()='Indirizzo']"/><xsl:text> </xsl:text><xsl:value-of select="$s/*[local-name()='NumeroCivico']"/>, <xsl:value-of select="$s/*[local-name()='CAP']"/><xsl:text> </xsl:text><xsl:value-of select="$s/*[local-name()='Comune']"/><xsl:text> </xsl:text><xsl:value-of select="$s/*[local-name()='Provincia']"/><xsl:text> </xsl:text><xsl:value-of select="$s/*[local-name()='Nazione']"/></td></tr>
+      <tr><th>Sede</th><td><xsl:value-of select="$s/*[local-name()='Indirizzo']"/><xsl:if test="$s/*[local-name()='NumeroCivico']"><xsl:text> </xsl:text><xsl:value-of select="$s/*[local-name()='NumeroCivico']"/></xsl:if>, <xsl:value-of select="$s/*[local-name()='CAP']"/><xsl:text> </xsl:text><xsl:value-of select="$s/*[local-name()='Comune']"/><xsl:text> </xsl:text><xsl:value-of select="$s/*[local-name()='Provincia']"/><xsl:text> </xsl:text><xsl:value-of select="$s/*[local-name()='Nazione']"/></td></tr>
     </table>
   </xsl:template>
 

@@ -61,10 +61,16 @@ TEST_F(FormVsXml3, ShowsSourceTreeStyleSheetRenderingAndAttachments)
 
     auto* pagine = control<QTabWidget>(w, "pgcStylesheets");
     EXPECT_EQ(pagine->currentWidget()->objectName(), u"tabHTML"_s);
-    const QStringList titoli{u"XML sorgente"_s, u"XML"_s,       u"XSLT Stylesheet"_s,
-                             u"Documento"_s,    u"Documento"_s, u"Allegati"_s};
+    // Only the pages that apply are on the tab bar, so Ctrl+Tab never reaches another.
+    const QStringList titoli{u"XML sorgente"_s, u"XML"_s, u"XSLT Stylesheet"_s, u"Documento"_s,
+                             u"Allegati"_s};
+    ASSERT_EQ(pagine->count(), titoli.size());
     for (int i = 0; i < titoli.size(); ++i)
         EXPECT_EQ(pagine->tabText(i), titoli[i]);
+    pagine->setCurrentIndex(3);
+    QTest::keyClick(pagine, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pagine->currentWidget()->objectName(), u"Tab_Alleg"_s);
+    pagine->setCurrentIndex(3);
     EXPECT_FALSE(pagine->isTabVisible(pagine->indexOf(control<QWidget>(w, "tabRTF"))));
     EXPECT_TRUE(pagine->isTabVisible(pagine->indexOf(control<QWidget>(w, "Tab_Alleg"))));
 

@@ -66,6 +66,19 @@ QString leggiTesto(const QString& percorso, QByteArray* byte = nullptr)
     return QString::fromUtf8(dati);
 }
 
+// A page that does not apply leaves the tab bar, so no key can reach it.
+void mostraPagina(QTabWidget* pagine, QWidget* pagina, const QString& titolo, int posizione,
+                  bool visibile)
+{
+    const int i = pagine->indexOf(pagina);
+    if (visibile && i < 0)
+        pagine->insertTab(qMin(posizione, pagine->count()), pagina, titolo);
+    else if (!visibile && i >= 0)
+        pagine->removeTab(i);
+    if (!visibile)
+        pagina->hide();
+}
+
 }  // namespace
 
 StatoVsXml3& statoVsXml3()
@@ -172,8 +185,7 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
     m_memOutput->setObjectName(u"memOutput"_s);
     m_memOutput->setReadOnly(true);
     lr->addWidget(m_memOutput);
-    m_pagine->addTab(m_tabRtf, u"Documento"_s);
-    m_pagine->setTabVisible(m_pagine->indexOf(m_tabRtf), false);
+    m_tabRtf->hide();
 
     m_tabAlleg = new QWidget(m_pagine);
     m_tabAlleg->setObjectName(u"Tab_Alleg"_s);
@@ -198,8 +210,7 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
     pulsanti->addWidget(m_espAllegato);
     pulsanti->addStretch();
     la->addLayout(pulsanti);
-    m_pagine->addTab(m_tabAlleg, u"Allegati"_s);
-    m_pagine->setTabVisible(m_pagine->indexOf(m_tabAlleg), false);
+    m_tabAlleg->hide();
 
     connect(m_riga, &QSpinBox::valueChanged, this, [this] { aggiornaIspettore(); });
     connect(m_colonna, &QSpinBox::valueChanged, this, [this] { aggiornaIspettore(); });
@@ -285,8 +296,8 @@ void TFormVsXml3::trasforma(const QString& nomeRisultato, bool salvaRisultato)
         base::ErroreTr(u"Nella trasformazione"_s);
         return;
     }
-    m_pagine->setTabVisible(m_pagine->indexOf(m_tabHtml), m_htmlOutput);
-    m_pagine->setTabVisible(m_pagine->indexOf(m_tabRtf), !m_htmlOutput);
+    mostraPagina(m_pagine, m_tabHtml, u"Documento"_s, 3, m_htmlOutput);
+    mostraPagina(m_pagine, m_tabRtf, u"Documento"_s, 3, !m_htmlOutput);
     if (m_htmlOutput) {
         m_memOutput->setPlainText(risultato);
         m_browser->setHtml(risultato);
@@ -318,7 +329,7 @@ void TFormVsXml3::riempiAllegati()
         for (int c = 0; c < celle.size(); ++c)
             m_griglia->setItem(i, c, new QTableWidgetItem(celle[c]));
     }
-    m_pagine->setTabVisible(m_pagine->indexOf(m_tabAlleg), n > 0);
+    mostraPagina(m_pagine, m_tabAlleg, u"Allegati"_s, m_pagine->count(), n > 0);
     if (n > 0) {
         m_griglia->resizeColumnsToContents();
         m_griglia->setCurrentCell(0, 0);
