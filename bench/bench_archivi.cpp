@@ -36,9 +36,16 @@ void scriviArchivio(const QTemporaryDir& dir, int n)
     archive::AzzeraTabellaCampi(s.DatiCampi);
     s.Arita = 3;
     s.TP_ARC = 3;
-    s.DatiCampi[1] = {u"Ragione Sociale"_s, 1, 60};
-    s.DatiCampi[2] = {u"Città"_s, 61, 40};
-    s.DatiCampi[3] = {u"Numero"_s, 101, 10, 1};
+    const auto campo = [&s](int p, const QString& nome, int inizio, int lunghezza, int numerico) {
+        archive::INF_CAMPI& f = s.DatiCampi[std::size_t(p)];
+        f.NomeCampo = nome;
+        f.InizioCampo = inizio;
+        f.LunghCampo = lunghezza;
+        f.NUMOK = numerico;
+    };
+    campo(1, u"Ragione Sociale"_s, 1, 60, 0);
+    campo(2, u"Città"_s, 61, 40, 0);
+    campo(3, u"Numero"_s, 101, 10, 1);
     (void)platform::writeWholeFile(c.CartellaArchivi + u"CLIENTI.A1K"_s,
                                    archive::formatStruttura(s));
     std::vector<archive::ArchiveRecord> records;
