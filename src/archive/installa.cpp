@@ -1,6 +1,7 @@
 #include "archive/installa.h"
 
 #include "archive/archivio.h"
+#include "archive/caricamento.h"
 #include "archive/macro.h"
 #include "archive/restrizione_costi.h"
 #include "archive/servizi_archivio.h"
@@ -12,12 +13,19 @@ namespace archive {
 
 void installa()
 {
-    base::serviziAvvio().createArchiveDescriptors = [](const QString& nomePersonale) {
+    base::ServiziAvvio& avvio = base::serviziAvvio();
+    avvio.createArchiveDescriptors = [](const QString& nomePersonale) {
         CreaDescrittoriArchivi(nomePersonale);
     };
+    avvio.loadArchives = [](bool puliziaPermessa) { CaricaArchiviAvvio(puliziaPermessa); };
+    avvio.sortArchives = [] { OrdinaArchiviAvvio(); };
+    avvio.checkFieldTables = [] { VerificaTabelleArchivi(); };
+    avvio.freeArchives = [] { ChiudiArchivi(); };
+    serviziCaricamento().ApplicaRestrizioneCosti = ApplicaRestrizioneCosti;
     shell::StatoAccessi& accessi = shell::statoAccessi();
     accessi.restrictPurchaseCosts = RiattivaRestrizioneCosti;
     accessi.afterLogin = ApplicaRestrizioneArchivi;
+    accessi.nomeModuloConfigurato = [](int modulo) { return NomeModuloDaArchivi(modulo); };
     report::serviziTabella().SostituisciMacroDoc = [](const QString& testo) {
         QString risultato;
         SostituisciMacroDoc(testo, {}, {}, risultato, {}, {});
@@ -28,10 +36,15 @@ void installa()
 base::HookList hooks()
 {
     const ServiziArchivio& s = serviziArchivio();
+    const ServiziCaricamento& c = serviziCaricamento();
     using K = base::HookKind;
     return {
         {"archive/servizi_archivio.h", "ServiziArchivio", "CampiDocRecentiOk",
          bool(s.CampiDocRecentiOk), K::NotAvailable},
+        {"archive/caricamento.h", "ServiziCaricamento", "ApplicaRestrizioneCosti",
+         bool(c.ApplicaRestrizioneCosti), K::Installed},
+        {"archive/caricamento.h", "ServiziCaricamento", "primaDellaSostituzione",
+         bool(c.primaDellaSostituzione), K::Default},
     };
 }
 

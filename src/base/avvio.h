@@ -46,15 +46,15 @@ struct ServiziAvvio {
     /// Installed by the archives.
     std::function<void(const QString& nomePersonale)> createArchiveDescriptors;
     /// Loads customers, suppliers, articles and the personal archive into memory.
-    /// Not available until the archives exist.
+    /// Installed by the archives.
     std::function<void(bool puliziaPermessa)> loadArchives;
-    /// Sorts the archives that ask for it, then loads the account-statement keys.
-    /// Not available until the archives exist.
+    /// Sorts the archives that ask for it (the account-statement keys are not loaded until
+    /// the document store exists). Installed by the archives.
     std::function<void()> sortArchives;
-    /// Not available until the archives exist.
+    /// Installed by the archives.
     std::function<void()> checkFieldTables;
     /// Frees the in-memory lists of the four archives and disposes the descriptors.
-    /// Not available until the archives exist.
+    /// Installed by the archives.
     std::function<void()> freeArchives;
 
     // Document store and mail

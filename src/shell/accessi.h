@@ -31,7 +31,7 @@ struct StatoAccessi {
     /// Installed by the shell's windows.
     std::function<bool(QString& nome, QString& password)> chiediCredenziali;
     /// The name the archives or document settings give a module; an empty result keeps
-    /// the default name. Not available until the archives exist.
+    /// the default name. Installed by the archives.
     std::function<QString(int modulo)> nomeModuloConfigurato;
     /// The inserting user of the current document; empty: 0. Not available until the
     /// document store exists.

@@ -56,7 +56,7 @@ base::HookList hooks()
         {"shell/accessi.h", "StatoAccessi", "chiediCredenziali", bool(a.chiediCredenziali),
          K::Installed},
         {"shell/accessi.h", "StatoAccessi", "nomeModuloConfigurato", bool(a.nomeModuloConfigurato),
-         K::NotAvailable},
+         K::Installed},
         {"shell/accessi.h", "StatoAccessi", "utenteInserimentoDocumento",
          bool(a.utenteInserimentoDocumento), K::NotAvailable},
         {"shell/accessi.h", "StatoAccessi", "tipoDocErrato", bool(a.tipoDocErrato),

@@ -1,0 +1,92 @@
+// Loading an archive into memory (structure, every record, options) and sorting it by two
+// fields, on a customers archive written into a temporary folder. Run by hand:
+// ./build/bench/bench_archivi
+
+#include "archive/archivio.h"
+#include "archive/caricamento.h"
+#include "archive/file_a1r.h"
+#include "archive/ordinamento.h"
+#include "archive/struttura.h"
+#include "base/cartelle.h"
+#include "base/log_io.h"
+#include "base/presenter.h"
+#include "platform/save_file.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A customers archive of n records of kind 3 (130 characters): name, town, number.
+void scriviArchivio(const QTemporaryDir& dir, int n)
+{
+    base::Cartelle& c = base::cartelle();
+    c.CartellaArchivi = dir.path() + u"/"_s;
+    c.CartellaDatiSys = dir.path() + u"/"_s;
+    c.CartellaTmp = dir.path() + u"/"_s;
+    base::statoLogIO().StartLogOk = false;
+    archive::StrutturaArchivio s;
+    archive::AzzeraTabellaCampi(s.DatiCampi);
+    s.Arita = 3;
+    s.TP_ARC = 3;
+    const auto campo = [&s](int p, const QString& nome, int inizio, int lunghezza, int numerico) {
+        archive::INF_CAMPI& f = s.DatiCampi[std::size_t(p)];
+        f.NomeCampo = nome;
+        f.InizioCampo = inizio;
+        f.LunghCampo = lunghezza;
+        f.NUMOK = numerico;
+    };
+    campo(1, u"Ragione Sociale"_s, 1, 60, 0);
+    campo(2, u"Città"_s, 61, 40, 0);
+    campo(3, u"Numero"_s, 101, 10, 1);
+    (void)platform::writeWholeFile(c.CartellaArchivi + u"CLIENTI.A1K"_s,
+                                   archive::formatStruttura(s));
+    std::vector<archive::ArchiveRecord> records;
+    records.reserve(std::size_t(n));
+    for (int i = 1; i <= n; ++i) {
+        QByteArray testo = "Cliente " + QByteArray::number((i * 7919) % n);
+        testo = testo.leftJustified(60, ' ') + QByteArray("Citta ").leftJustified(40, ' ') +
+                QByteArray::number(i % 97).rightJustified(10, ' ');
+        records.push_back({i, i % 10 == 0 ? 'A' : 'R', testo});
+    }
+    (void)platform::writeWholeFile(c.CartellaArchivi + u"CLIENTI.A1R"_s,
+                                   archive::formatRecordFile(3, records));
+}
+
+void BM_CaricaArchivioInMemoria(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guard(&presenter);
+    scriviArchivio(dir, int(state.range(0)));
+    auto arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(archive::CaricaArchivioInMemoria(*arc, u"CLIENTI"_s, false, true));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CaricaArchivioInMemoria)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_OrdinaArchivio(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guard(&presenter);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scriviArchivio(dir, int(state.range(0)));
+        auto arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+        (void)archive::CaricaArchivioInMemoria(*arc, u"CLIENTI"_s, false, true);
+        state.ResumeTiming();
+        archive::OrdinaArchivio(*arc, 3, 1, false, true);
+    }
+}
+BENCHMARK(BM_OrdinaArchivio)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,366 @@
+#include "archive/caricamento.h"
+
+#include "archive/campi.h"
+#include "archive/elementi.h"
+#include "archive/file_a1r.h"
+#include "archive/motore_record.h"
+#include "archive/opzioni.h"
+#include "archive/ordinamento.h"
+#include "archive/struttura.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "platform/save_file.h"
+#include "platform/state_reset.h"
+
+#include <QRandomGenerator>
+
+#include <array>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace archive {
+
+namespace {
+
+bool multiutente()
+{
+    return base::impostazioni().MultiutenteOk;
+}
+
+/// Outside multi-user mode every station; in it only station 1.
+bool postazioneCompattazione()
+{
+    return !multiutente() || base::impostazioni().NumPostazione == 1;
+}
+
+std::vector<ELEM*> elementiInOrdine(const RecArchivio& arc)
+{
+    std::vector<ELEM*> v;
+    std::int64_t passi = 0;
+    for (ELEM* e = arc.PE; e && passi < MaxPassiLista; e = e->Psucc, ++passi)
+        v.push_back(e);
+    return v;
+}
+
+void rilasciaSlot(const RecArchivio& arc, bool avvisa)
+{
+    (void)base::LiberaSlotMultiUt(SlotBloccoArchivio(arc), avvisa, false);
+}
+
+void impossibileSalvare(const RecArchivio& arc)
+{
+    base::ErroreTrPiu(u"Impossibile salvare l'archivio "_s, arc.NOME_ARCH7);
+}
+
+}  // namespace
+
+ServiziCaricamento& serviziCaricamento()
+{
+    static const platform::StateReset reset{[] { serviziCaricamento() = {}; }};
+    static ServiziCaricamento s;
+    return s;
+}
+
+bool CaricaArchivioInMemoria(RecArchivio& arc, const QString& nome, bool compattazione,
+                             bool segnala)
+{
+    arc.NUM_APRI = 0;
+    LiberaElementi(arc);
+    arc.PE = nullptr;
+    arc.DAT.MaskNumPrecRic = 0;
+
+    QString letto = nome;
+    if (!LeggiStrutturaArchivio(letto, arc.Arita, arc.TP_ARC, arc.DatiCampi, arc.NUMARCH))
+        return false;
+    if (serviziCaricamento().ApplicaRestrizioneCosti)
+        serviziCaricamento().ApplicaRestrizioneCosti(arc);
+    arc.NOME_ARCH7 = nome;
+    CorreggiLunghezzeCampi(arc.Arita, arc.DatiCampi);
+    RicalcolaCampiAttivi(arc);
+
+    if (!ApriArchivio(arc, segnala, true))
+        return false;
+    arc.MAX_NUMCOD_EL = 0;
+    arc.NUM_EL_ARCH = 0;
+    std::int64_t letti = 0;
+    std::int64_t cancellati = 0;
+    std::int32_t caricati = 0;
+    QString danno;
+    ELEM* ultimo = nullptr;
+    const std::int64_t totale = recordCount(arc);
+    for (std::int64_t pos = 0; pos < totale; ++pos) {
+        ArchiveRecord r;
+        const platform::Result esito = readRecord(arc, pos, r);
+        ++letti;
+        if (!esito) {
+            // One damaged record does not hide the others; the file is not compacted.
+            if (danno.isEmpty())
+                danno = esito.location;
+            continue;
+        }
+        arc.MAX_NUMCOD_EL = qMax(arc.MAX_NUMCOD_EL, r.number);
+        if (r.status == 'A') {
+            ++cancellati;
+            continue;
+        }
+        ELEM* e = newElement(arc);
+        e->CodiceInt = r.number;
+        e->NUM_REC = std::int32_t(pos);
+        e->STR_ELEM.s = r.text;
+        e->NumCodAuto = -1;
+        e->ValidoGrd = false;
+        e->ValidoSel = false;
+        linkAfter(arc, ultimo, e);
+        ultimo = e;
+        ++caricati;
+    }
+    CHIUDI_ARC_REC(arc);
+    arc.NUM_EL_ARCH = caricati;
+    if (!danno.isEmpty()) {
+        base::ScriviErrArch(u"Record danneggiato: "_s + danno);
+        base::ErroreTrPiu(u"Record danneggiato nell'archivio "_s, arc.NOME_ARCH7);
+    }
+
+    const bool molti = cancellati > (multiutente() ? 900 : 90) &&
+                       double(cancellati) / double(qMax<std::int64_t>(letti, 1)) > 0.15;
+    if (compattazione && danno.isEmpty() && postazioneCompattazione() && molti) {
+        bool procedi = true;
+        if (multiutente())
+            procedi = base::DomandaTrPiuTr(
+                u"Riscrivo l’archivio "_s, NomeArchivioEsteso(&arc),
+                u" eliminando i cancellati. Uscire dal programma dalle altre postazioni. "
+                u"Posso procedere"_s);
+        if (procedi && SalvaArchivio(arc) && multiutente())
+            base::MessaggioTr(u"Riscrittura terminata"_s);
+    }
+
+    CaricaOpzioniArchivio(arc);
+    CaricaNomiCampiStandard(arc);
+    VerificaRicercaRapida(arc);
+    arc.reloadNeeded = false;
+    return true;
+}
+
+bool SalvaArchivio(RecArchivio& arc)
+{
+    if (!arc.PE && !base::DomandaTr(u"L'archivio non ha elementi; confermi aggiornamento"_s))
+        return false;
+    const QString copia =
+        (u"Sr"_s + base::InteroInTestoOVuoto(int(QRandomGenerator::global()->bounded(9)))).left(3);
+    if (base::BloccaSlotMultiUt(SlotBloccoArchivio(arc), false) != 0) {
+        impossibileSalvare(arc);
+        return false;
+    }
+
+    const QString percorso = PercorsoArchivio(arc.NOME_ARCH7);
+    const std::optional<RecordLayout> layout = recordLayout(arc.TP_ARC);
+    QByteArray vecchio;
+    if (!layout || !leggiFileArchivio(percorso, u"SAVE"_s, vecchio)) {
+        base::ErroreTr(u"Copia SVR non presente su disco"_s);
+        rilasciaSlot(arc, false);
+        return false;
+    }
+    // Only whole records count: a record cut short at the end belongs to no element.
+    const RecordFile letto = parseRecordFile(arc.TP_ARC, vecchio);
+    const std::vector<ELEM*> elementi = elementiInOrdine(arc);
+    std::vector<ArchiveRecord> nuovi;
+    nuovi.reserve(elementi.size());
+    for (const ELEM* e : elementi) {
+        const std::int64_t pos = e->NUM_REC;
+        if (pos < 0 || pos >= std::int64_t(letto.records.size()) ||
+            letto.records[std::size_t(pos)].number != e->CodiceInt ||
+            letto.records[std::size_t(pos)].status != 'R') {
+            // Another station changed the file since it was loaded.
+            arc.reloadNeeded = true;
+            impossibileSalvare(arc);
+            rilasciaSlot(arc, false);
+            return false;
+        }
+        nuovi.push_back({e->CodiceInt, 'R', letto.records[std::size_t(pos)].text});
+    }
+    const QByteArray nuovo = formatRecordFile(arc.TP_ARC, nuovi);
+    const RecordFile verifica = parseRecordFile(arc.TP_ARC, nuovo);
+    bool ok = verifica.status.ok && verifica.records.size() == nuovi.size();
+    for (std::size_t i = 0; ok && i < nuovi.size(); ++i)
+        ok = verifica.records[i].number == nuovi[i].number &&
+             verifica.records[i].text == nuovi[i].text;
+    if (ok)
+        ok = platform::copyWholeFile(percorso, base::CambiaEstensione(percorso, copia)).ok;
+    if (ok && serviziCaricamento().primaDellaSostituzione)
+        serviziCaricamento().primaDellaSostituzione();
+    if (ok)
+        ok = platform::writeWholeFile(percorso, nuovo).ok;
+    if (!ok) {
+        (void)base::ControllaIOScrittura(u"SAVE"_s, 31);
+        impossibileSalvare(arc);
+        rilasciaSlot(arc, false);
+        return false;
+    }
+    for (std::size_t i = 0; i < elementi.size(); ++i)
+        elementi[i]->NUM_REC = std::int32_t(i);
+    arc.DAT.ArchModifOk = true;
+    rilasciaSlot(arc, true);
+    return true;
+}
+
+void SalvaStrutturaArchivio(RecArchivio& arc, bool ricarica, bool attesa)
+{
+    if (attesa)
+        VerificaTabelleCampi(arc.DatiCampi);
+    (void)ScriviStrutturaArchivio(arc.NOME_ARCH7, arc.Arita, arc.TP_ARC, arc.DatiCampi,
+                                  arc.NUMARCH);
+    if (ricarica)
+        (void)CaricaArchivioInMemoria(arc, arc.NOME_ARCH7, false, false);
+}
+
+bool CaricaArchivi(Tarchivio tipo, bool liberaPrima)
+{
+    if (liberaPrima)
+        LiberaArchivi();
+    base::statoNumeri().UltimoTestoErrato.clear();
+    StatoArchivi& s = statoArchivi();
+    const bool articoli =
+        tipo == AArticoli78 || tipo == AArtCli7 || tipo == AArtCliFor7 || tipo == AArtFor7;
+    const bool clienti = tipo == AClienti7 || tipo == AArtCli7 || tipo == AArtCliFor7;
+    const bool fornitori = tipo == AFornitori7 || tipo == AArtCliFor7 || tipo == AArtFor7;
+    const bool personale = tipo == APersonale78;
+    bool fallito = false;
+    const auto carica = [&fallito](RecArchivio* arc, const QString& nome) {
+        if (!arc) {
+            fallito = true;
+            return;
+        }
+        // Asked every time, so a notice seen now is not seen again later.
+        const bool cambiato = base::AvvisoModificaMultiUt(SlotBloccoArchivio(*arc)) != 0;
+        if (arc->PE && !cambiato && !arc->reloadNeeded)
+            return;
+        if (CaricaArchivioInMemoria(*arc, nome, false, true))
+            VerificaTabelleCampi(arc->DatiCampi);
+        else
+            fallito = true;
+    };
+    if (articoli)
+        carica(s.ArchArticoli.get(), u"ARTICOLI"_s);
+    if (clienti)
+        carica(s.ArchClienti.get(), u"CLIENTI"_s);
+    if (fornitori)
+        carica(s.ArchFornitori.get(), u"FORNITOR"_s);
+    if (personale)
+        carica(s.ArchPersonale.get(), s.ArchPersonale ? s.ArchPersonale->NOME_ARCH7 : QString());
+    return fallito;
+}
+
+bool ArchivioDisponibile(Tarchivio tipo)
+{
+    if (!CaricaArchivi(tipo, false))
+        return true;
+    base::ErroreTrPiuTr(u"Archivio "_s, NomeArchivioTipo(tipo), u" non trovato"_s);
+    return false;
+}
+
+QString NomeArchivioTipo(Tarchivio tipo)
+{
+    switch (tipo) {
+        case AArticoli78:
+            return u"Articoli"_s;
+        case AClienti7:
+            return u"Clienti"_s;
+        case AFornitori7:
+            return u"Fornitori"_s;
+        default:
+            return u"Personale"_s;
+    }
+}
+
+void LiberaArchivi()
+{
+    StatoArchivi& s = statoArchivi();
+    for (RecArchivio* arc :
+         {s.ArchClienti.get(), s.ArchFornitori.get(), s.ArchArticoli.get(), s.ArchPersonale.get()})
+        if (arc)
+            LiberaElementi(*arc);
+}
+
+namespace {
+
+/// The four archives in the start-up's order.
+std::array<RecArchivio*, 4> archiviAvvio()
+{
+    StatoArchivi& s = statoArchivi();
+    return {s.ArchClienti.get(), s.ArchFornitori.get(), s.ArchArticoli.get(),
+            s.ArchPersonale.get()};
+}
+
+}  // namespace
+
+void CaricaArchiviAvvio(bool compattazione)
+{
+    const std::array<RecArchivio*, 4> archivi = archiviAvvio();
+    for (std::size_t i = 0; i < archivi.size(); ++i)
+        if (RecArchivio* arc = archivi[i])
+            (void)CaricaArchivioInMemoria(*arc, arc->NOME_ARCH7, compattazione, i < 3);
+}
+
+void OrdinaArchiviAvvio()
+{
+    for (RecArchivio* arc : archiviAvvio())
+        if (arc)
+            OrdinaArchivioAvvio(*arc);
+}
+
+void VerificaTabelleArchivi()
+{
+    for (RecArchivio* arc : archiviAvvio())
+        if (arc)
+            VerificaTabelleCampi(arc->DatiCampi);
+}
+
+void ChiudiArchivi()
+{
+    LiberaArchivi();
+    statoArchivi() = {};
+}
+
+QString NomeModuloDaArchivi(int modulo)
+{
+    const StatoArchivi& s = statoArchivi();
+    const QString clienti = s.ArchClienti ? NomeElementiClienti() : QString();
+    const QString fornitori = s.ArchFornitori ? NomeElementiFornitori() : QString();
+    const QString articoli = s.ArchArticoli ? NomeElementiArticoli() : QString();
+    const auto con = [](const QString& prefisso, const QString& nome) {
+        return nome.isEmpty() ? QString() : prefisso + nome;
+    };
+    switch (modulo) {
+        case 1:
+            return con(u"Anagrafica "_s, clienti);
+        case 2:
+            return con(u"Anagrafica "_s, fornitori);
+        case 3:
+            return con(u"Anagrafica "_s, articoli);
+        case 5:
+            return con(u"DdT "_s, clienti);
+        case 6:
+            return con(u"Fatture "_s, clienti);
+        case 9:
+            return con(u"Fatture "_s, fornitori);
+        case 10:
+            return con(u"E/C "_s, clienti);
+        case 11:
+            return con(u"E/C "_s, fornitori);
+        case 19:
+            return con(u"Ordini "_s, clienti);
+        case 20:
+            return con(u"Ordini "_s, fornitori);
+        case 21:
+            return con(u"DdT "_s, fornitori);
+        default:
+            return {};
+    }
+}
+
+}  // namespace archive
