@@ -38,7 +38,7 @@ base::HookList hooks()
         {h, t, "ApriModificaRapida", bool(p.ApriModificaRapida), K::Installed},
         {h, t, "ApriRegistrazioniMultiple", bool(p.ApriRegistrazioniMultiple), K::Installed},
         {h, t, "ApriRiepilogoPrimaNota", bool(p.ApriRiepilogoPrimaNota), K::Installed},
-        {h, t, "ApriRicerca", bool(p.ApriRicerca), K::NotAvailable},
+        {h, t, "ApriRicerca", bool(p.ApriRicerca), K::Installed},
         {h, t, "ApriAnalisiDati", bool(p.ApriAnalisiDati), K::NotAvailable},
         {h, t, "ApriBilancio", bool(p.ApriBilancio), K::Installed},
         {h, t, "ApriSaldiMensili", bool(p.ApriSaldiMensili), K::Installed},

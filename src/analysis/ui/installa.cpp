@@ -1,6 +1,7 @@
 #include "analysis/ui/installa.h"
 
 #include "analysis/ui/form_pbilanc.h"
+#include "analysis/ui/form_pricerc.h"
 #include "analysis/ui/form_psalmen.h"
 #include "analysis/ui/form_psaltot.h"
 #include "shell/avvio_programma.h"
@@ -11,6 +12,7 @@ void installa()
 {
     shell::ServiziPrincipale& s = shell::serviziPrincipale();
     s.ApriBilancio = [] { ApriBilancio(); };
+    s.ApriRicerca = [] { ApriRicerca(); };
     s.ApriSaldiMensili = [] { ApriSaldiMensili(); };
     s.ApriSaldiTotali = [] { ApriSaldiTotali(); };
 }

@@ -1,0 +1,608 @@
+#include "analysis/ricerca.h"
+
+#include "analysis/analisi_ricerca.h"
+#include "analysis/bilancio.h"
+#include "analysis/totali_codici.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "base/ultima.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "platform/cp1252.h"
+#include "report/anteprima.h"
+#include "report/griglia.h"
+#include "shell/accessi.h"
+
+#include <QDate>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <unordered_set>
+
+using namespace Qt::StringLiterals;
+
+namespace analysis {
+
+namespace {
+
+/// One month file (or single sheet) to walk and the part of it that counts.
+struct Lettura {
+    QString percorso;
+    int da = 0;
+    int a = 0;
+    int mese = 0;
+    int anno = 0;
+    bool perChiave = false;  ///< single sheet: da..a are date keys, else days
+};
+
+struct ContoRicerca {
+    QString descrizione;
+    std::vector<Lettura> letture;
+};
+
+/// A movement that passed the filter, its texts still as the file holds them.
+struct Trovato {
+    qint32 chiave = 0;
+    qint32 progressivo = 0;
+    double importo = 0;
+    int giorno = 0;
+    int mese = 0;
+    int anno = 0;
+    QByteArray codice;
+    QByteArray annotazione;
+};
+
+struct EsitoLettura {
+    std::vector<Trovato> trovati;
+    QString errore;  ///< a file read only in part
+};
+
+/// Upper case of each Windows-1252 byte; a byte whose upper case is not one byte of the
+/// code page is marked, and a text holding one is compared through QString.
+struct Maiuscole {
+    std::array<char, 256> byte{};
+    std::array<bool, 256> complesso{};
+    Maiuscole()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString u = platform::decodeCp1252(QByteArrayView(&c, 1)).toUpper();
+            const QByteArray e = platform::encodeCp1252(u);
+            if (e.size() == 1 && platform::decodeCp1252(e) == u)
+                byte[std::size_t(b)] = e[0];
+            else
+                complesso[std::size_t(b)] = true;
+        }
+    }
+};
+
+const Maiuscole& maiuscole()
+{
+    static const Maiuscole m;
+    return m;
+}
+
+quint64 chiaveCodice(QByteArrayView c)
+{
+    quint64 k = quint64(std::min<qsizetype>(c.size(), 7));
+    for (qsizetype i = 0; i < c.size() && i < 7; ++i)
+        k |= quint64(quint8(c[i])) << (8 * (i + 1));
+    return k;
+}
+
+/// The filter over raw movements: the same answers as MovimentoInFiltro without decoding
+/// the texts of the movements that do not pass.
+class FiltroGrezzo {
+public:
+    FiltroGrezzo(const FiltroRicerca& f, const std::unordered_set<quint64>& codiciDescritti)
+        : m_f(f), m_descritti(codiciDescritti)
+    {
+        const auto codifica = [this](const QString& s, QByteArray& b) {
+            b = platform::encodeCp1252(s);
+            if (platform::decodeCp1252(b) != s)
+                m_lento = true;
+        };
+        codifica(f.pattern, m_pattern);
+        codifica(f.fraseAnnotazione, m_frase);
+        if (m_f.codice && m_pattern.size() < 5)
+            m_pattern = m_pattern.leftJustified(5, ' ');
+    }
+
+    bool passa(const cashbook::RawMovement& m) const
+    {
+        Q_ASSERT(!m_lento);
+        const auto codiceOk = [&] {
+            for (qsizetype i = 0; i < 5; ++i) {
+                const char p = m_pattern[i];
+                const char c = i < m.code.size() ? m.code[i] : ' ';
+                if (p != '*' && p != c)
+                    return false;
+            }
+            return true;
+        };
+        const auto descrizioneOk = [&] {
+            return m.code.size() <= 5 && m_descritti.count(chiaveCodice(m.code)) > 0;
+        };
+        const auto annotazioneOk = [&] { return contiene(m.annotation); };
+        if (!m_f.diversi) {
+            if (m_f.codice && !codiceOk())
+                return false;
+            if (m_f.descrizione && !descrizioneOk())
+                return false;
+            if (m_f.annotazione && !annotazioneOk())
+                return false;
+            return !m_f.numero || m.progressive == m_f.valoreNumero;
+        }
+        if ((m_f.codice && codiceOk()) || (m_f.descrizione && descrizioneOk()) ||
+            (m_f.annotazione && annotazioneOk()))
+            return false;
+        return !m_f.numero || m.progressive != m_f.valoreNumero;
+    }
+
+    /// A pattern or phrase outside Windows-1252: passa cannot answer, decode instead.
+    bool lento() const { return m_lento; }
+
+private:
+    bool contiene(QByteArrayView testo) const
+    {
+        if (m_frase.isEmpty())
+            return true;
+        const Maiuscole& tab = maiuscole();
+        std::array<char, 512> buf;
+        const qsizetype n = std::min<qsizetype>(testo.size(), qsizetype(buf.size()));
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto b = std::size_t(quint8(testo[i]));
+            if (tab.complesso[b])
+                return platform::decodeCp1252(testo).toUpper().contains(m_f.fraseAnnotazione);
+            buf[std::size_t(i)] = tab.byte[b];
+        }
+        return QByteArrayView(buf.data(), n).contains(m_frase);
+    }
+
+    const FiltroRicerca& m_f;
+    const std::unordered_set<quint64>& m_descritti;
+    QByteArray m_pattern;
+    QByteArray m_frase;
+    bool m_lento = false;
+};
+
+class SinkRicerca final : public cashbook::MovementSink {
+public:
+    SinkRicerca(EsitoLettura& esito, const Lettura& l, const FiltroGrezzo& filtro,
+                const std::function<bool(const cashbook::RawMovement&)>& lento)
+        : m_esito(esito), m_lettura(l), m_filtro(filtro), m_lento(lento)
+    {
+    }
+    void movement(const cashbook::RawMovement& m) override
+    {
+        Trovato t;
+        if (m_lettura.perChiave) {
+            if (m.dateKey < m_lettura.da || m.dateKey > m_lettura.a)
+                return;
+            base::ChiaveInData(m.dateKey, t.giorno, t.mese, t.anno);
+        } else {
+            t.giorno = (m.dateKey % 500) % 35;
+            if (t.giorno < m_lettura.da || t.giorno > m_lettura.a)
+                return;
+            t.mese = m_lettura.mese;
+            t.anno = m_lettura.anno;
+        }
+        if (!(m_lento ? m_lento(m) : m_filtro.passa(m)))
+            return;
+        t.chiave = m.dateKey;
+        t.progressivo = m.progressive;
+        t.importo = m.amount;
+        t.codice = m.code.toByteArray();
+        t.annotazione = m.annotation.toByteArray();
+        m_esito.trovati.push_back(std::move(t));
+    }
+
+private:
+    EsitoLettura& m_esito;
+    const Lettura& m_lettura;
+    const FiltroGrezzo& m_filtro;
+    const std::function<bool(const cashbook::RawMovement&)>& m_lento;
+};
+
+/// The walk of the period on the active account: which files, and which part of each.
+std::vector<Lettura> lettureDelPeriodo(const ParametriRicerca& p)
+{
+    std::vector<Lettura> letture;
+    const int fine = base::ChiaveData(p.d2, p.m2, p.y2);
+    if (cashbook::statoContoAttivo().SchedaUnicaOk) {
+        letture.push_back({cashbook::NomeFileMese(p.m1, p.y1), base::ChiaveData(p.d1, p.m1, p.y1),
+                           fine, p.m1, p.y1, true});
+        return letture;
+    }
+    int d = p.d1;
+    int m = p.m1;
+    int y = p.y1;
+    do {
+        const int ultimo = m == p.m2 && y == p.y2 ? p.d2 : 31;
+        letture.push_back({cashbook::NomeFileMese(m, y), d, ultimo, m, y, false});
+        base::SpostaMese(d, m, y, 1);
+        d = 1;
+    } while (fine >= base::ChiaveData(1, m, y));
+    return letture;
+}
+
+bool accessoConto()
+{
+    return shell::AccessoContoPnota(
+        13, false, true, cashbook::dirittoConto(cashbook::statoContoAttivo().NumContoAttivo));
+}
+
+QString importo(double x)
+{
+    return base::FormattaNumero(base::impostazioni().TipoArrImportiPN, true, x);
+}
+
+void svuotaRiga(report::Griglia& g, int r)
+{
+    for (int c = 0; c < g.colCount(); ++c)
+        g.setCell(c, r, QString());
+}
+
+}  // namespace
+
+void eliminaRigheRicerca(report::Griglia& g, int ultima, int& conteggio,
+                         const std::function<bool(int)>& rimuovi)
+{
+    const int risultato = conteggio;
+    int t = 1;
+    int tolte = 0;
+    for (int r = 1; r < g.rowCount(); ++r) {
+        if (r <= ultima && rimuovi(r)) {
+            ++tolte;
+            if (r <= risultato)
+                --conteggio;
+            continue;
+        }
+        if (t != r)
+            for (int c = 0; c < g.colCount(); ++c)
+                g.setCell(c, t, g.cell(c, r));
+        ++t;
+    }
+    for (int r = t; r < g.rowCount(); ++r)
+        svuotaRiga(g, r);
+    if (tolte > 0)
+        report::statoGriglie() = {};
+}
+
+FiltroRicerca FiltroDaParametri(const ParametriRicerca& p)
+{
+    FiltroRicerca f;
+    f.pattern = FiltroCodiceBilancio(p.testoCodice);
+    f.codice = p.codice && !f.pattern.trimmed().isEmpty();
+    f.frase = p.testoDescrizione.trimmed().toUpper();
+    f.descrizione = p.descrizione && !f.frase.isEmpty();
+    f.fraseAnnotazione = p.testoAnnotazione.trimmed().toUpper();
+    f.annotazione = p.annotazione && !f.fraseAnnotazione.isEmpty();
+    f.numero = p.numero;
+    f.valoreNumero = base::TestoInInteroMsg(p.testoNumero);
+    f.diversi = p.diversi;
+    return f;
+}
+
+bool MovimentoInFiltro(const FiltroRicerca& f, const QString& codice, const QString& descrizione,
+                       const QString& annotazione, int progressivo)
+{
+    const auto codiceOk = [&] { return CodiceInFiltroBilancio(codice, f.pattern, false); };
+    const auto descrizioneOk = [&] { return descrizione.toUpper().contains(f.frase); };
+    const auto annotazioneOk = [&] { return annotazione.toUpper().contains(f.fraseAnnotazione); };
+    if (!f.diversi) {
+        if (f.codice && !codiceOk())
+            return false;
+        if (f.descrizione && !descrizioneOk())
+            return false;
+        if (f.annotazione && !annotazioneOk())
+            return false;
+        return !f.numero || progressivo == f.valoreNumero;
+    }
+    if ((f.codice && codiceOk()) || (f.descrizione && descrizioneOk()) ||
+        (f.annotazione && annotazioneOk()))
+        return false;
+    return !f.numero || progressivo != f.valoreNumero;
+}
+
+bool ControllaPeriodoRicerca(const ParametriRicerca& p)
+{
+    if (p.y2 - p.y1 > 10 && !base::DomandaTr(u"Confermi elaborazione superiore a 10 anni"_s))
+        return false;
+    if (base::ChiaveData(p.d2, p.m2, p.y2) < base::ChiaveData(p.d1, p.m1, p.y1)) {
+        base::ErroreTr(u"Intervallo errato"_s);
+        return false;
+    }
+    return true;
+}
+
+QString TitoloRicerca(const ParametriRicerca& p)
+{
+    return base::statoRoutineVarie().PrefissoTitoli + u"Ricerca dal "_s +
+           base::DataInTesto(p.d1, p.m1, p.y1) + u" al "_s + base::DataInTesto(p.d2, p.m2, p.y2) +
+           u" sul conto "_s + p.contoPrincipale;
+}
+
+QStringList IntestazioneRicerca()
+{
+    return {u"Data"_s,  u"Cod"_s,    u"Annotazione"_s, u"Entrate"_s, u"Uscite"_s,
+            u"Saldo"_s, u"N.Prog"_s, u"N.Ord."_s,      u"Conto"_s,   QString()};
+}
+
+bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& conteggio,
+                   EtichetteRicerca& etichette)
+{
+    cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
+    const FiltroRicerca filtro = FiltroDaParametri(p);
+    if (!accessoConto())
+        return false;
+
+    (void)cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
+    const std::vector<cashbook::TCodiceMovimento>& lista = cashbook::statoCodici().ListaCodici;
+    // The description test once per code of the list; a missing code has none.
+    std::unordered_set<quint64> descritti;
+    std::unordered_set<quint64> visti;
+    bool codiciLenti = false;
+    for (const cashbook::TCodiceMovimento& c : lista) {
+        const QByteArray b = platform::encodeCp1252(c.code);
+        if (b.size() > 5 || platform::decodeCp1252(b) != c.code)
+            codiciLenti = true;
+        const quint64 k = chiaveCodice(b);
+        if (!visti.insert(k).second)
+            continue;
+        if (c.description.toUpper().contains(filtro.frase))
+            descritti.insert(k);
+    }
+    const auto descrizioneDi = [&lista](const QString& codice) {
+        for (const cashbook::TCodiceMovimento& c : lista)
+            if (c.code == codice)
+                return c.description;
+        return QString();
+    };
+    const FiltroGrezzo grezzo(filtro, descritti);
+    std::function<bool(const cashbook::RawMovement&)> lento;
+    if (grezzo.lento() || (filtro.descrizione && codiciLenti))
+        lento = [&filtro, &descrizioneDi](const cashbook::RawMovement& m) {
+            const QString codice = platform::decodeCp1252(m.code);
+            return MovimentoInFiltro(filtro, codice, descrizioneDi(codice),
+                                     platform::decodeCp1252(m.annotation), m.progressive);
+        };
+
+    for (int r = 1; r < griglia.rowCount(); ++r)
+        svuotaRiga(griglia, r);
+    conteggio = 0;
+    double saldo = 0;
+
+    std::vector<ContoRicerca> conti;
+    conti.push_back({cashbook::statoContoAttivo().DesContoAttivo, lettureDelPeriodo(p)});
+    if (p.altriConti) {
+        const cashbook::ContoAttivoScope copia;
+        const QString principale = cashbook::statoContoAttivo().NumContoAttivo;
+        for (qsizetype i = 0; i < p.conti.size(); ++i) {
+            const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
+            if (!spuntato && !p.tuttiConti)
+                continue;
+            cashbook::AttivaContoDaDescrizione(p.conti[i]);
+            if (cashbook::statoContoAttivo().NumContoAttivo == principale || !accessoConto())
+                continue;
+            conti.push_back({cashbook::statoContoAttivo().DesContoAttivo, lettureDelPeriodo(p)});
+        }
+    }
+
+    std::vector<const Lettura*> tutte;
+    for (const ContoRicerca& c : conti)
+        for (const Lettura& l : c.letture)
+            tutte.push_back(&l);
+    const auto leggiUna = [&grezzo, &lento](const Lettura* l) {
+        clearUpperVectorState();
+        EsitoLettura e;
+        SinkRicerca sink(e, *l, grezzo, lento);
+        const cashbook::ReadOutcome r = cashbook::scanMonthFile(l->percorso, sink);
+        if (r.partial())
+            e.errore = l->percorso + u" ("_s + r.status.location + u')';
+        if (!l->perChiave)
+            std::stable_sort(e.trovati.begin(), e.trovati.end(),
+                             [](const Trovato& a, const Trovato& b) {
+                                 return a.chiave != b.chiave ? a.chiave < b.chiave
+                                                             : a.progressivo < b.progressivo;
+                             });
+        return e;
+    };
+    std::vector<EsitoLettura> esiti;
+    if (p.threads > 1 && tutte.size() > 1) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(p.threads);
+        QList<EsitoLettura> l = QtConcurrent::blockingMapped<QList<EsitoLettura>>(
+            &pool, tutte.begin(), tutte.end(), leggiUna);
+        esiti.reserve(std::size_t(l.size()));
+        for (EsitoLettura& e : l)
+            esiti.push_back(std::move(e));
+    } else {
+        esiti.reserve(tutte.size());
+        for (const Lettura* l : tutte)
+            esiti.push_back(leggiUna(l));
+    }
+
+    std::size_t prossima = 0;
+    for (const ContoRicerca& c : conti) {
+        for (std::size_t i = 0; i < c.letture.size(); ++i, ++prossima) {
+            const EsitoLettura& e = esiti[prossima];
+            for (const Trovato& t : e.trovati)
+                AggiungiRigaRicerca(
+                    griglia, conteggio, saldo, base::DataInTesto(t.giorno, t.mese, t.anno),
+                    platform::decodeCp1252(t.codice), platform::decodeCp1252(t.annotazione),
+                    t.importo, t.progressivo, c.descrizione);
+            if (!e.errore.isEmpty())
+                base::MostraErrore(u"Dati numerici errati nel file "_s + e.errore +
+                                   u": letto solo in parte"_s);
+        }
+    }
+    if (!p.commentiX)
+        EliminaCommentiX(griglia, conteggio);
+    etichette = TotaliRicerca(griglia, conteggio);
+    cashbook::LiberaCodici();
+    return true;
+}
+
+void AggiungiRigaRicerca(report::Griglia& griglia, int& conteggio, double& saldo,
+                         const QString& data, const QString& codice, const QString& annotazione,
+                         double valore, int progressivo, const QString& conto)
+{
+    const int vecchio = conteggio;
+    const int r = ++conteggio;
+    if (vecchio + 3 >= griglia.rowCount())
+        griglia.setRowCount(vecchio + 51);
+    griglia.setCell(ColData, r, data);
+    griglia.setCell(ColCodice, r, codice);
+    griglia.setCell(ColAnnotazione, r, annotazione);
+    if (cashbook::CodiceEntrata(codice)) {
+        griglia.setCell(ColEntrate, r, importo(valore));
+        saldo += valore;
+    } else {
+        griglia.setCell(ColUscite, r, importo(valore));
+        saldo -= valore;
+    }
+    griglia.setCell(ColSaldo, r, importo(saldo));
+    griglia.setCell(ColProgressivo, r, base::FormattaNumero(0, true, progressivo));
+    griglia.setCell(ColOrdine, r, base::InteroInTestoOVuoto(r));
+    griglia.setCell(ColConto, r, conto);
+}
+
+EtichetteRicerca TotaliRicerca(report::Griglia& griglia, int conteggio)
+{
+    const int tipo = base::impostazioni().TipoArrImportiPN;
+    bool errore = false;
+    double entrate = 0;
+    double uscite = 0;
+    for (int r = 1; r <= conteggio; ++r) {
+        entrate += base::TestoInNumeroErr(griglia.cell(ColEntrate, r), tipo, errore);
+        uscite += base::TestoInNumeroErr(griglia.cell(ColUscite, r), tipo, errore);
+    }
+    if (errore)
+        base::ErroreTr(u"Importo errato"_s);
+    EtichetteRicerca e;
+    e.trovate = u"Trovate "_s + base::InteroInTestoOVuoto(conteggio) + u" reg."_s;
+    for (int r = conteggio + 1; r < griglia.rowCount(); ++r)
+        svuotaRiga(griglia, r);
+    if (griglia.rowCount() < conteggio + 3)
+        griglia.setRowCount(conteggio + 3);
+    const int t = conteggio + 1;
+    griglia.setCell(ColEntrate, t, importo(entrate));
+    griglia.setCell(ColUscite, t, importo(uscite));
+    if (!griglia.cell(ColEntrate, t).isEmpty() || !griglia.cell(ColUscite, t).isEmpty())
+        griglia.setCell(ColAnnotazione, t, u"Totale"_s);
+    const int s = conteggio + 2;
+    const double d = entrate - uscite;
+    if (d > 0)
+        griglia.setCell(ColEntrate, s, importo(d));
+    else
+        griglia.setCell(ColUscite, s, importo(-d));
+    if (!griglia.cell(ColEntrate, s).isEmpty() || !griglia.cell(ColUscite, s).isEmpty())
+        griglia.setCell(ColAnnotazione, s, u"Saldo"_s);
+    const SaldoMedio m = SaldoMedioRicerca(griglia, conteggio);
+    e.media = m.testo;
+    e.suggerimento = m.suggerimento;
+    return e;
+}
+
+void EliminaRigaRicerca(report::Griglia& griglia, int r, int& conteggio)
+{
+    if (r <= 0)
+        return;
+    eliminaRigheRicerca(griglia, r, conteggio, [r](int riga) { return riga == r; });
+    report::statoGriglie() = {};
+}
+
+void EliminaCommentiX(report::Griglia& griglia, int& conteggio)
+{
+    eliminaRigheRicerca(griglia, conteggio, conteggio,
+                        [&griglia](int r) { return griglia.cell(ColCodice, r).startsWith(u'X'); });
+}
+
+EtichetteRicerca EliminaCodiceRicerca(report::Griglia& griglia, int& conteggio,
+                                      const QString& codice)
+{
+    int ultima = 1;
+    for (int r = griglia.rowCount() - 1; r >= 1; --r)
+        if (!griglia.cell(ColCodice, r).isEmpty()) {
+            ultima = r;
+            break;
+        }
+    eliminaRigheRicerca(griglia, ultima, conteggio,
+                        [&](int r) { return griglia.cell(ColCodice, r) == codice; });
+    return TotaliRicerca(griglia, conteggio);
+}
+
+int CopiaRigheInAppunti(const report::Griglia& griglia, int conteggio, bool accoda, bool soloRiga,
+                        int riga)
+{
+    const QString percorso = cashbook::NomeFileAppuntiScheda();
+    const int tipo = base::impostazioni().TipoArrImportiPN;
+    const int da = soloRiga ? riga : 1;
+    const int a = soloRiga ? riga : conteggio;
+    QByteArray bytes;
+    int scritte = 0;
+    bool dataErrata = false;
+    bool importoErrato = false;
+    for (int r = std::max(da, 1); r <= a; ++r) {
+        const QString codice = griglia.cell(ColCodice, r);
+        const QString annotazione = griglia.cell(ColAnnotazione, r);
+        if (codice.trimmed().isEmpty() && annotazione.trimmed().isEmpty())
+            continue;
+        int g = 0;
+        int m = 0;
+        int y = 0;
+        int chiave = 0;
+        if (base::TestoInData(griglia.cell(ColData, r), g, m, y))
+            chiave = base::ChiaveData(g, m, y);
+        else
+            dataErrata = true;
+        const int col = cashbook::CodiceEntrata(codice) ? ColEntrate : ColUscite;
+        const double valore = base::TestoInNumeroErr(griglia.cell(col, r), tipo, importoErrato);
+        bytes +=
+            cashbook::formatMovementLines(chiave, valore, base::TestoPulito(annotazione), codice,
+                                          base::TestoPulito(griglia.cell(ColProgressivo, r)));
+        ++scritte;
+    }
+    if (dataErrata)
+        base::ErroreTr(u"data errata"_s);
+    base::SegnalaDatiErrati(importoErrato, percorso);
+    // An append with nothing to add keeps what the scratch file already holds.
+    if (accoda && scritte == 0)
+        return 0;
+    const platform::Result esito = accoda ? cashbook::appendMonthFile(percorso, bytes)
+                                          : cashbook::writeMonthFile(percorso, bytes);
+    if (!esito.ok) {
+        base::ErroreTrPiu(u"Nel salvataggio scheda"_s, u" "_s + percorso);
+        return 0;
+    }
+    return scritte;
+}
+
+void StampaRicerca(report::Griglia& griglia, int conteggio, bool totali, const QString& titolo)
+{
+    const int ultima = conteggio;
+    int fine = ultima;
+    int separatore = 0;
+    if (totali) {
+        if (ultima <= griglia.rowCount() - 3)
+            fine = ultima + 2;
+        separatore = ultima;
+    }
+    report::CopiaInGrigliaAnteprima(griglia);
+    report::AnteprimaStampaGriglia(report::statoAnteprima().StringGrid_st, 3, 0, 8, 0, fine,
+                                   separatore, {}, {3, 4, 5}, {0, 1, 6, 7}, true,
+                                   base::ultima().ColonneStampaRicerca,
+                                   base::PrefissoDataLavoro() + titolo, QString());
+}
+
+}  // namespace analysis

@@ -1,0 +1,138 @@
+#pragma once
+
+// The search of registrations: the movements of a period and of one or more accounts that
+// match criteria on code, code description, annotation and progressive number, listed in a
+// grid with a running balance, totals and the rows' tools.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace report {
+class Griglia;
+}
+
+namespace analysis {
+
+/// Grid columns of the result.
+enum ColonnaRicerca : int {
+    ColData = 0,
+    ColCodice = 1,
+    ColAnnotazione = 2,
+    ColEntrate = 3,
+    ColUscite = 4,
+    ColSaldo = 5,
+    ColProgressivo = 6,
+    ColOrdine = 7,
+    ColConto = 8,
+    ColSegni = 9,
+};
+inline constexpr int ColonneRicerca = 10;
+
+/// What the search window searches with.
+struct ParametriRicerca {
+    int d1 = 1, m1 = 1, y1 = 2000;    ///< start
+    int d2 = 31, m2 = 12, y2 = 2000;  ///< end
+    QString contoPrincipale;          ///< description of the main account
+    bool altriConti = false;          ///< "e sui conti "
+    bool tuttiConti = false;          ///< "su tutti i conti"
+    QStringList conti;                ///< the account list, in list order
+    std::vector<bool> spuntati;       ///< ticks of conti
+    bool codice = false;              ///< "Codice"
+    QString testoCodice;
+    bool descrizione = false;  ///< "Descrizione codice"
+    QString testoDescrizione;
+    bool annotazione = false;  ///< "Annotazione"
+    QString testoAnnotazione;
+    bool numero = false;  ///< "N.Prog."
+    QString testoNumero;
+    bool diversi = false;   ///< "Diversi"
+    bool commentiX = true;  ///< "Ricerca anche i commenti X..."
+    int threads = 1;        ///< month files are read on this many threads
+};
+
+/// The filter values held during a search.
+struct FiltroRicerca {
+    bool codice = false;       ///< the code test is active
+    QString pattern;           ///< 5 characters, "*" for any
+    bool descrizione = false;  ///< the description test is active
+    QString frase;             ///< description phrase, upper case
+    bool annotazione = false;  ///< the annotation test is active
+    QString fraseAnnotazione;  ///< upper case
+    bool numero = false;
+    int valoreNumero = 0;
+    bool diversi = false;
+};
+
+/// The filter of the parameters; a bad progressive number shows "Valore numerico errato ("
+/// and reads 0.
+FiltroRicerca FiltroDaParametri(const ParametriRicerca& p);
+
+/// Whether one movement passes the filter; descrizione is its code's description in the
+/// loaded code list (empty when missing).
+bool MovimentoInFiltro(const FiltroRicerca& f, const QString& codice, const QString& descrizione,
+                       const QString& annotazione, int progressivo);
+
+/// The 10-year question and "Intervallo errato". False: do not search.
+bool ControllaPeriodoRicerca(const ParametriRicerca& p);
+
+/// PrefissoTitoli + "Ricerca dal ... al ... sul conto ...".
+QString TitoloRicerca(const ParametriRicerca& p);
+
+/// The labels a search leaves: the count and the average balance with its hint.
+struct EtichetteRicerca {
+    QString trovate;       ///< Label4
+    QString media;         ///< Label2
+    QString suggerimento;  ///< Label2's hint
+};
+
+/// The header row of the result grid.
+QStringList IntestazioneRicerca();
+
+/// Searches into the grid (10 columns; rows 1 onwards emptied first): makes the main
+/// account active and checks its access (refused: false, nothing else done), loads its
+/// codes for the descriptions, walks the period on it and on the further accounts (the
+/// active account is restored afterwards), drops "X" rows unless commentiX, and writes the
+/// totals. conteggio gets the count of result rows. Reads CartellaPrimaNota and the main
+/// account's codes file; ListaCodici is freed at the end. A month file read only in part
+/// is reported and its movements before the bad line are listed.
+bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& conteggio,
+                   EtichetteRicerca& etichette);
+
+/// Appends one result row; saldo is the running balance, carried across accounts.
+void AggiungiRigaRicerca(report::Griglia& griglia, int& conteggio, double& saldo,
+                         const QString& data, const QString& codice, const QString& annotazione,
+                         double importo, int progressivo, const QString& conto);
+
+/// Totals and balance rows after the result, count label and average balance.
+EtichetteRicerca TotaliRicerca(report::Griglia& griglia, int conteggio);
+
+/// Removes row r (> 0): the rows below move up; the count drops when r is a result row.
+/// Balances already written are not recomputed.
+void EliminaRigaRicerca(report::Griglia& griglia, int r, int& conteggio);
+/// Removes the rows rimuovi chooses among rows 1..ultima, as removing them one by one from
+/// the bottom would: the rows below move up, the grid's last rows are emptied and the
+/// count drops by the result rows removed.
+void eliminaRigheRicerca(report::Griglia& griglia, int ultima, int& conteggio,
+                         const std::function<bool(int riga)>& rimuovi);
+/// Removes every result row whose code begins with "X".
+void EliminaCommentiX(report::Griglia& griglia, int& conteggio);
+/// Removes every row whose code equals codice, then the totals.
+EtichetteRicerca EliminaCodiceRicerca(report::Griglia& griglia, int& conteggio,
+                                      const QString& codice);
+
+/// Writes result rows (rows 1..conteggio, or only row riga) into the sheet's scratch file
+/// "SchedaPn.tmp" as month-file movements: rewritten, or appended to (created when
+/// missing). Rows with blank code and annotation are skipped. A rewrite with no row deletes
+/// the file; an append with no row leaves it as it was. Shows "Nel salvataggio scheda" when
+/// the file cannot be written, "data errata" for a date that is not one (key 0), and
+/// unreadable amounts once. Returns the count of rows written.
+int CopiaRigheInAppunti(const report::Griglia& griglia, int conteggio, bool accoda, bool soloRiga,
+                        int riga);
+
+/// Prints rows 1..the last result row (report 3), with the totals rows when totali.
+void StampaRicerca(report::Griglia& griglia, int conteggio, bool totali, const QString& titolo);
+
+}  // namespace analysis

@@ -1,0 +1,924 @@
+#include "analysis/ui/form_pricerc.h"
+
+#include "analysis/analisi_ricerca.h"
+#include "analysis/bilancio.h"
+#include "analysis/ui/comuni.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/numeri.h"
+#include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/scheda.h"
+#include "cashbook/ui/combo_conti.h"
+#include "cashbook/ui/form_psccmov.h"
+#include "platform/state_reset.h"
+#include "report/configurazioni.h"
+#include "report/ui/controlli_ui.h"
+#include "report/ui/form_tab_ord.h"
+#include "report/ui/griglia_widget.h"
+#include "shell/accessi.h"
+#include "shell/avvio_programma.h"
+#include "shell/ricerca_frase.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_leggi_str.h"
+#include "shell/ui/form_messaggio.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace analysis::ui {
+
+namespace {
+
+constexpr quint32 verde = 0x008000;
+constexpr quint32 rosso = 0x0000FF;
+constexpr quint32 trovata = 0x00F200;
+constexpr quint32 rigaTrovata = 0xA6FFA6;
+const QDate origine(1899, 12, 30);
+
+QDateEdit* campoData(QWidget* padre, const QString& nome)
+{
+    auto* d = new QDateEdit(padre);
+    d->setObjectName(nome);
+    d->setDisplayFormat(u"dd/MM/yyyy"_s);
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QLineEdit* campo(QWidget* padre, const QString& nome, const QString& suggerimento = QString())
+{
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nome);
+    if (!suggerimento.isEmpty())
+        e->setToolTip(suggerimento);
+    return e;
+}
+
+void maiuscolo(QLineEdit* e)
+{
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        if (t != t.toUpper())
+            e->setText(t.toUpper());
+    });
+}
+
+/// A box ticked while its field holds text that is not blank.
+void spuntaSeTesto(QLineEdit* e, QCheckBox* c)
+{
+    QObject::connect(e, &QLineEdit::textChanged, c,
+                     [c](const QString& t) { c->setChecked(!t.trimmed().isEmpty()); });
+}
+
+QDate dataLavoro()
+{
+    const base::StatoDate& d = base::statoDate();
+    return QDate(d.AnnoLavoro, d.MeseLavoro, d.GiornoLavoro);
+}
+
+}  // namespace
+
+MemoriaRicerca& memoriaRicerca()
+{
+    static const platform::StateReset reset{[] { memoriaRicerca() = {}; }};
+    static MemoriaRicerca m;
+    return m;
+}
+
+TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FormpRicerc"_s);
+    setWindowTitle(u"Ricerca"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormpRicerc"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+                                     u"prima_nota\\ricerca.html"_s);
+    m_conto = new QComboBox(this);
+    m_conto->setObjectName(u"ComboBox1"_s);
+    m_conto->setMinimumContentsLength(22);
+    m_perAnno = new QRadioButton(u"anno"_s, this);
+    m_perAnno->setObjectName(u"RadioButton_anno"_s);
+    m_anno = base::ui::makeSpinBox(this, u"SpinEdit_anno"_s, 1, 9999);
+    m_anno->setGroupSeparatorShown(false);
+    m_perPeriodo = new QRadioButton(u"dal ..."_s, this);
+    m_perPeriodo->setObjectName(u"RadioButton_dal"_s);
+    m_dal = campoData(this, u"DateTimePicker_dal"_s);
+    m_labelAl = new QLabel(u"al"_s, this);
+    m_labelAl->setObjectName(u"Label_al"_s);
+    m_al = campoData(this, u"DateTimePicker_al"_s);
+    m_periodo = new QComboBox(this);
+    m_periodo->setObjectName(u"ComboBox_Per"_s);
+    m_periodo->addItem(u"  < Periodo >"_s);
+    for (int m = 1; m <= 12; ++m)
+        m_periodo->addItem(base::NomeMese(m));
+    m_periodo->addItems({u"I° Trimestre"_s, u"II° Trimestre"_s, u"III° Trimestre"_s,
+                         u"IV° Trimestre"_s, u"Intero Anno"_s, u"Avantieri"_s, u"Ieri"_s, u"Oggi"_s,
+                         u"Domani "_s, u"Dopodomani"_s, u"Ultimo Anno"_s, u"Anno Precedente"_s});
+    const QStringList nomiData{u"Label7_gg"_s, u"Label7_mm"_s, u"Label7_aa"_s};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(nomiData[i]);
+        QFont f = l->font();
+        f.setUnderline(true);
+        l->setFont(f);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        m_dataLavoro[std::size_t(i)] = l;
+    }
+    m_altri = base::ui::makeCheckBox(this, u"CheckBox9"_s, u"e sui conti "_s);
+    m_tutti = base::ui::makeCheckBox(this, u"CheckBox10"_s, u"su tutti i conti"_s);
+    m_lista = new QListWidget(this);
+    m_lista->setObjectName(u"CheckListBox1"_s);
+    m_lista->setMaximumHeight(80);
+    m_seleziona = base::ui::makeButton(this, u"Button_Sel"_s, u"Seleziona"_s);
+    m_deseleziona = base::ui::makeButton(this, u"Button_Des"_s, u"Deseleziona"_s);
+
+    // " Ricercare per ...": the criteria.
+    auto* criteri = new QGroupBox(u" Ricercare per ... "_s, this);
+    m_filtroCodice = base::ui::makeCheckBox(criteri, u"CheckBox1"_s, u"Codice"_s);
+    m_codice = campo(criteri, u"Edit1"_s, u"* per indicare qualsiasi carattere"_s);
+    m_codice->setPlaceholderText(u"codice"_s);
+    m_codice->setMaximumWidth(80);
+    m_codice->installEventFilter(this);
+    maiuscolo(m_codice);
+    m_codici = base::ui::makeButton(criteri, u"BitBtn4"_s, u"Codici"_s);
+    m_codici->setToolTip(u"Visualizza i Codici Movimento"_s);
+    m_gruppi = base::ui::makeButton(criteri, u"Button_RicGpp"_s, u"..."_s);
+    m_filtroDescrizione = base::ui::makeCheckBox(criteri, u"CheckBox2"_s, u"Descrizione codice"_s);
+    m_descrizione = campo(criteri, u"Edit2"_s);
+    m_filtroAnnotazione = base::ui::makeCheckBox(criteri, u"CheckBox3"_s, u"Annotazione"_s);
+    m_annotazione = campo(criteri, u"Edit3"_s);
+    m_diversi = base::ui::makeCheckBox(criteri, u"CheckBox5"_s, u"Diversi"_s);
+    m_filtroNumero = base::ui::makeCheckBox(criteri, u"CheckBox_np"_s, u"N.Prog."_s);
+    m_numero = campo(criteri, u"Edit_np"_s);
+    m_numero->setMaximumWidth(80);
+    m_stampaTotali = base::ui::makeCheckBox(criteri, u"CheckBox4"_s, u"Stampa totali"_s);
+    m_stampaTotali->setChecked(true);
+    m_commentiX =
+        base::ui::makeCheckBox(criteri, u"CheckBox_X"_s, u"Ricerca anche i commenti X..."_s);
+    m_commentiX->setChecked(true);
+    m_controllo = base::ui::makeCheckBox(criteri, u"CheckBox_Cntr"_s, u"Controllo"_s);
+    spuntaSeTesto(m_codice, m_filtroCodice);
+    spuntaSeTesto(m_descrizione, m_filtroDescrizione);
+    spuntaSeTesto(m_annotazione, m_filtroAnnotazione);
+    spuntaSeTesto(m_numero, m_filtroNumero);
+    auto* c1 = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_filtroCodice, m_codice, m_codici, m_gruppi,
+                                                      m_filtroNumero, m_numero, m_diversi})
+        c1->addWidget(w);
+    c1->addStretch();
+    auto* c2 = new QHBoxLayout;
+    c2->addWidget(m_filtroDescrizione);
+    c2->addWidget(m_descrizione, 1);
+    auto* c3 = new QHBoxLayout;
+    c3->addWidget(m_filtroAnnotazione);
+    c3->addWidget(m_annotazione, 1);
+    auto* c4 = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_stampaTotali, m_commentiX, m_controllo})
+        c4->addWidget(w);
+    c4->addStretch();
+    auto* vc = new QVBoxLayout(criteri);
+    vc->addLayout(c1);
+    vc->addLayout(c2);
+    vc->addLayout(c3);
+    vc->addLayout(c4);
+
+    // The number check.
+    m_boxControllo = new QGroupBox(u" Controllo progressione numero documenti "_s, this);
+    m_boxControllo->setObjectName(u"GroupBox_Cntr"_s);
+    m_vendite = new QRadioButton(u"(V...)"_s, m_boxControllo);
+    m_vendite->setObjectName(u"RadioButton_Vend"_s);
+    m_vendite->setToolTip(
+        u"Effettua un controllo più accurato utilizzando la nuova sigla per le Vendite (V3A23) "
+        "che identifica univocamente un documento. Questa sigla è presente nelle registrazioni "
+        "solo dal 2022 in poi."_s);
+    m_vendite->setChecked(true);
+    m_acquisti = new QRadioButton(u"(A...)"_s, m_boxControllo);
+    m_acquisti->setObjectName(u"RadioButton_Acqu"_s);
+    m_acquisti->setToolTip(
+        u"Effettua un controllo più accurato utilizzando la nuova sigla per gli Acquisti (A3A23) "
+        "che identifica univocamente un documento. Questa sigla è presente nelle registrazioni "
+        "solo dal 2022 in poi."_s);
+    m_prefissoSuffisso = new QRadioButton(u"Prefisso/Suffisso"_s, m_boxControllo);
+    m_prefissoSuffisso->setObjectName(u"RadioButton_PS"_s);
+    m_prefisso = campo(m_boxControllo, u"Edit_Pref"_s,
+                       u"Parte dell'annotazione che precede il numero del documento (es. F.)"_s);
+    m_suffisso = campo(m_boxControllo, u"Edit_Suff"_s,
+                       u"Parte dell'annotazione che segue il numero del documento (es. di)"_s);
+    m_labelMax = new QLabel(u"Max N.doc"_s, m_boxControllo);
+    m_max = campo(m_boxControllo, u"Edit_Ndoc"_s,
+                  u"Indica il massimo numero di documento che deve essere controllato, se non si "
+                  "inserisce prende coma massimo il numero di righe presenti nella ricerca"_s);
+    m_max->setMaximumWidth(60);
+    m_risultati = new QTextEdit(m_boxControllo);
+    m_risultati->setObjectName(u"RichEdit1"_s);
+    m_risultati->setReadOnly(true);
+    m_risultati->setToolTip(u"Fare doppio clic per ingrandire l'Help"_s);
+    m_risultati->setMaximumHeight(90);
+    auto* k1 = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_vendite, m_acquisti, m_prefissoSuffisso})
+        k1->addWidget(w);
+    auto* k2 = new QHBoxLayout;
+    k2->addWidget(new QLabel(u"Prefisso"_s, m_boxControllo));
+    k2->addWidget(m_prefisso);
+    k2->addWidget(new QLabel(u"Suffisso"_s, m_boxControllo));
+    k2->addWidget(m_suffisso);
+    k2->addWidget(m_labelMax);
+    k2->addWidget(m_max);
+    QPushButton* controlla = base::ui::makeButton(m_boxControllo, u"BitBtn6"_s, u"Controlla"_s);
+    k2->addWidget(controlla);
+    auto* vk = new QVBoxLayout(m_boxControllo);
+    vk->addLayout(k1);
+    vk->addLayout(k2);
+    vk->addWidget(m_risultati);
+
+    auto* riga1 = new QHBoxLayout;
+    riga1->addWidget(new QLabel(u"sul conto"_s, this));
+    riga1->addWidget(m_conto, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_perAnno, m_anno, m_perPeriodo, m_dal,
+                                                      m_labelAl, m_al, m_periodo})
+        riga1->addWidget(w);
+    for (QLabel* l : m_dataLavoro)
+        riga1->addWidget(l);
+    auto* conti = new QVBoxLayout;
+    auto* contiAlto = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_altri, m_tutti, m_seleziona, m_deseleziona})
+        contiAlto->addWidget(w);
+    contiAlto->addStretch();
+    conti->addLayout(contiAlto);
+    conti->addWidget(m_lista);
+    conti->addWidget(m_boxControllo);
+    conti->addStretch();
+    auto* riga2 = new QHBoxLayout;
+    riga2->addLayout(conti, 1);
+    riga2->addWidget(criteri, 1);
+
+    m_griglia = new QTableWidget(30, ColonneRicerca, this);
+    m_griglia->setObjectName(u"JvSg"_s);
+    report::ui::impostaParteFissa(m_griglia, 1, 0);
+    m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_griglia->verticalHeader()->setVisible(false);
+    auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
+    delegato->colonneFisse = 0;
+    delegato->stile = [this](int col, int riga) {
+        report::ui::StileCella s;
+        const report::ui::GrigliaWidget g(m_griglia);
+        if (col == ColEntrate)
+            s.testo = verde;
+        else if (col == ColUscite)
+            s.testo = rosso;
+        else if (col == ColSaldo)
+            s.testo = base::ColoreImporto(g.cell(ColSaldo, riga));
+        else
+            s.testo = cashbook::ColoreCodice(g.cell(ColCodice, riga));
+        const shell::StatoRicercaFrase& r = shell::statoRicercaFrase();
+        if (riga == r.rigaTrovata) {
+            s.sfondo = col == r.colonnaTrovata ? trovata : rigaTrovata;
+        } else {
+            s.sfondo = riga % 2 == 1 ? 0xFFFFFF : base::impostazioni().ColoreClienti;
+            if (col == ColData)
+                s.sfondo = base::LuminositaColore(s.sfondo, -6);
+            else if (col == ColEntrate || col == ColUscite)
+                s.sfondo = base::LuminositaColore(s.sfondo, -3);
+        }
+        s.centro = riga == 0 || col == ColData || col == ColCodice || col == ColProgressivo ||
+                   col == ColOrdine;
+        s.destro = riga > 0 && col >= ColEntrate && col <= ColSaldo;
+        return s;
+    };
+    m_griglia->setItemDelegate(delegato);
+    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpRicerc::JvSgClick);
+    m_griglia->viewport()->installEventFilter(this);
+
+    // The tools of the result.
+    m_boxRaggruppa = new QGroupBox(u" Raggruppa per  "_s, this);
+    m_boxRaggruppa->setObjectName(u"GroupBox_Ragg"_s);
+    auto* hr = new QHBoxLayout(m_boxRaggruppa);
+    const std::array<std::tuple<QString, QString, int, int>, 4> gruppi{{
+        {u"SpeedButton5"_s, u"giorno"_s, ColData, 0},
+        {u"SpeedButton6"_s, u"mese"_s, ColData, 4},
+        {u"SpeedButton7"_s, u"anno"_s, ColData, 7},
+        {u"SpeedButton8"_s, u"codice"_s, ColCodice, 0},
+    }};
+    for (const auto& [nome, testo, colonna, inizio] : gruppi) {
+        const int col = colonna;
+        const int da = inizio;
+        connect(pulsante(m_boxRaggruppa, hr, nome, testo), &QPushButton::clicked, this,
+                [this, col, da] { raggruppa(col, da); });
+    }
+    m_boxSomma = new QGroupBox(u" Somma riga "_s, this);
+    m_boxSomma->setObjectName(u"GroupBox_Somma"_s);
+    auto* hs = new QHBoxLayout(m_boxSomma);
+    m_somma = base::ui::makeCheckBox(m_boxSomma, u"CheckBox_Somma"_s, QString());
+    m_testoSomma = campo(m_boxSomma, u"Edit_Somma"_s);
+    m_testoSomma->setAlignment(Qt::AlignRight);
+    m_testoSomma->setMaximumWidth(110);
+    hs->addWidget(m_somma);
+    hs->addWidget(m_testoSomma);
+    connect(pulsante(m_boxSomma, hs, u"SpeedButton3"_s, u"C"_s, u"Ripulisce casella somma"_s),
+            &QPushButton::clicked, m_testoSomma, &QLineEdit::clear);
+    m_boxElimina = new QGroupBox(u" Elimina cod. "_s, this);
+    m_boxElimina->setObjectName(u"GroupBox_ElCod"_s);
+    auto* he = new QHBoxLayout(m_boxElimina);
+    m_eliminaCodice = campo(m_boxElimina, u"Edit_ElCod"_s);
+    m_eliminaCodice->setMaximumWidth(70);
+    m_eliminaCodice->installEventFilter(this);
+    maiuscolo(m_eliminaCodice);
+    he->addWidget(m_eliminaCodice);
+    connect(pulsante(m_boxElimina, he, u"SpeedButton4"_s, u"X"_s,
+                     u"Elimina tutte le righe che hanno il codice inserito"_s),
+            &QPushButton::clicked, this, &TFormpRicerc::SpeedButton4Click);
+    auto* boxCopia = new QGroupBox(u" Copia negli appunti "_s, this);
+    auto* hc = new QHBoxLayout(boxCopia);
+    connect(pulsante(boxCopia, hc, u"Button_copyAll"_s, u"Tutte"_s,
+                     u"Copia tutte le righe negli appunti della scheda"_s),
+            &QPushButton::clicked, this, [this] { copia(false, false); });
+    connect(pulsante(boxCopia, hc, u"Button_copyRiga"_s, u"Riga"_s,
+                     u"Copia la riga corrente negli appunti della scheda"_s),
+            &QPushButton::clicked, this, [this] { copia(false, true); });
+    connect(pulsante(boxCopia, hc, u"Button_AggAll"_s, u"+Tutte"_s,
+                     u"Aggiunge tutte le righe agli appunti della scheda"_s),
+            &QPushButton::clicked, this, [this] { copia(true, false); });
+    connect(pulsante(boxCopia, hc, u"Button_AggRiga"_s, u"+Riga"_s,
+                     u"Aggiunge la riga corrente agli appunti della scheda"_s),
+            &QPushButton::clicked, this, [this] { copia(true, true); });
+    auto* strumenti = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_boxRaggruppa, m_boxSomma, m_boxElimina, boxCopia})
+        strumenti->addWidget(w);
+    connect(pulsante(this, strumenti, u"Button_Dupl"_s, u"Duplicati"_s,
+                     u"Ricerca le sole righe duplicate (con Annotazione e Importi uguali) "
+                     "presenti nella tabella"_s),
+            &QPushButton::clicked, this, &TFormpRicerc::Button_DuplClick);
+    pulsanteCalcolatrice(this, strumenti);
+    connect(pulsante(this, strumenti, u"Button_trov"_s, u"Trova"_s), &QPushButton::clicked, this,
+            [this] { cercaFrase(true); });
+    m_succ = pulsante(this, strumenti, u"Button_succ"_s, u"Succ."_s);
+    m_succ->setEnabled(false);
+    connect(m_succ, &QPushButton::clicked, this, [this] { cercaFrase(false); });
+    connect(pulsante(this, strumenti, u"JvXPButton6"_s, u"Carica"_s,
+                     u"Carica una configurazione precedentemente memorizzata"_s),
+            &QPushButton::clicked, this, &TFormpRicerc::JvXPButton6Click);
+    strumenti->addStretch();
+
+    auto* basso = new QHBoxLayout;
+    m_trovate = new QLabel(this);
+    m_trovate->setObjectName(u"Label4"_s);
+    m_trovate->setMinimumWidth(130);
+    m_media = new QLabel(this);
+    m_media->setObjectName(u"Label2"_s);
+    basso->addWidget(m_trovate);
+    basso->addWidget(m_media, 1);
+    QPushButton* cerca = pulsante(this, basso, u"BitBtn1"_s, u"Ricerca"_s);
+    cerca->setDefault(true);
+    connect(cerca, &QPushButton::clicked, this, &TFormpRicerc::EseguiRicerca);
+    m_nascondi = pulsante(this, basso, u"SpeedButton2"_s, u"Nascondi riga"_s);
+    connect(m_nascondi, &QPushButton::clicked, this, &TFormpRicerc::SpeedButton2Click);
+    connect(pulsante(this, basso, u"Button_Ordina"_s, u"Ordina"_s), &QPushButton::clicked, this,
+            &TFormpRicerc::Button_OrdinaClick);
+    m_scheda = pulsante(this, basso, u"Button_Sch"_s, u"Scheda"_s);
+    connect(m_scheda, &QPushButton::clicked, this, &TFormpRicerc::Button_SchClick);
+    connect(pulsante(this, basso, u"BitBtn2"_s, u"Stampa"_s), &QPushButton::clicked, this,
+            &TFormpRicerc::BitBtn2Click);
+    connect(pulsante(this, basso, u"JvXPButton5"_s, u"Memorizza"_s,
+                     u"Memorizza la configurazione dei parametri utilizzati nella finestra"_s),
+            &QPushButton::clicked, this, &TFormpRicerc::JvXPButton5Click);
+    pulsanteAiuto(this, basso, u"BitBtn5"_s);
+    connect(pulsante(this, basso, u"BitBtn3"_s, u"Chiudi"_s), &QPushButton::clicked, this,
+            &QDialog::reject);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(riga1);
+    v->addLayout(riga2);
+    v->addWidget(m_griglia, 1);
+    v->addLayout(strumenti);
+    v->addLayout(basso);
+    resize(1100, 700);
+
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             m_altri, m_tutti, m_controllo, m_vendite, m_acquisti, m_prefissoSuffisso})
+        connect(b, &QAbstractButton::clicked, this, &TFormpRicerc::visibilita);
+    connect(m_perAnno, &QAbstractButton::clicked, this, &TFormpRicerc::periodoVisibile);
+    connect(m_perPeriodo, &QAbstractButton::clicked, this, [this] {
+        const int y = m_anno->value();
+        if (m_perPeriodo->isChecked() && y >= 1900 && y <= 2400) {
+            m_dal->setDate(QDate(y, 1, 1));
+            m_al->setDate(y == base::statoDate().AnnoLavoro ? dataLavoro() : QDate(y, 12, 31));
+            ricordaPeriodo();
+        }
+        periodoVisibile();
+    });
+    connect(m_periodo, &QComboBox::activated, this,
+            [this] { report::ui::ImpostaPeriodoDaCombo(m_dal, m_al, m_periodo, 0); });
+    connect(m_seleziona, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i < m_lista->count(); ++i)
+            m_lista->item(i)->setCheckState(Qt::Checked);
+    });
+    connect(m_deseleziona, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i < m_lista->count(); ++i)
+            m_lista->item(i)->setCheckState(Qt::Unchecked);
+    });
+    connect(m_codici, &QPushButton::clicked, this, &TFormpRicerc::BitBtn4Click);
+    connect(m_gruppi, &QPushButton::clicked, this, &TFormpRicerc::Button_RicGppClick);
+    connect(controlla, &QPushButton::clicked, this, &TFormpRicerc::BitBtn6Click);
+    for (QLineEdit* e : {m_codice, m_eliminaCodice})
+        connect(e, &QLineEdit::editingFinished, this,
+                [e] { e->setText(cashbook::NormalizzaCodice(e->text(), false)); });
+}
+
+void TFormpRicerc::prepara()
+{
+    const cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
+    cashbook::ui::CaricaContiCombo(m_conto, false);
+    for (int i = 0; i < m_conto->count(); ++i) {
+        auto* voce = new QListWidgetItem(m_conto->itemText(i), m_lista);
+        voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
+        voce->setCheckState(Qt::Unchecked);
+    }
+    (void)cashbook::ui::SelezionaTestoCombo(c.DesContoAttivo, m_conto);
+    m_griglia->setFocus();
+    m_trovate->clear();
+    m_media->clear();
+    larghezzeColonne();
+    report::ui::GrigliaWidget g(m_griglia);
+    const QStringList testa = IntestazioneRicerca();
+    for (int col = 0; col < ColonneRicerca; ++col)
+        g.setCell(col, 0, testa[col]);
+    MemoriaRicerca& m = memoriaRicerca();
+    if (!m.valida)
+        m = {true, QDate(c.AnnoAttivo, 1, 1), dataLavoro(), c.AnnoAttivo, true};
+    m_anno->setValue(m.anno);
+    m_perAnno->setChecked(m.perAnno);
+    m_perPeriodo->setChecked(!m.perAnno);
+    m_dal->setDate(m.dal);
+    m_al->setDate(m.al);
+    m_gruppi->setVisible(cashbook::ui::GruppiCodiciAttivi());
+    const int gestione = base::impostazioni().GestioneCodiciMov;
+    m_codici->setVisible(gestione == 0 || gestione == 2);
+    m_boxSomma->setVisible(false);
+    m_boxElimina->setVisible(false);
+    m_boxRaggruppa->setVisible(false);
+    const base::StatoDate& d = base::statoDate();
+    m_dataLavoro[0]->setText(u' ' + base::DueCifre(d.GiornoLavoro) + u' ');
+    m_dataLavoro[1]->setText(base::NomeMese(d.MeseLavoro));
+    m_dataLavoro[2]->setText(QString::number(d.AnnoLavoro));
+    shell::ui::SegnaCellaTrovataJv(m_griglia, false, false);
+    periodoVisibile();
+    visibilita();
+    pulsantiRiga();
+}
+
+void TFormpRicerc::ricordaPeriodo() const
+{
+    memoriaRicerca() = {true, m_dal->date(), m_al->date(), m_anno->value(), m_perAnno->isChecked()};
+}
+
+ParametriRicerca TFormpRicerc::parametri() const
+{
+    ParametriRicerca p;
+    const QDate dal = m_dal->date();
+    const QDate al = m_al->date();
+    p.d1 = dal.day();
+    p.m1 = dal.month();
+    p.y1 = dal.year();
+    p.d2 = al.day();
+    p.m2 = al.month();
+    p.y2 = al.year();
+    p.contoPrincipale = m_conto->currentText();
+    p.altriConti = m_altri->isChecked();
+    p.tuttiConti = m_tutti->isChecked();
+    for (int i = 0; i < m_lista->count(); ++i) {
+        p.conti << m_lista->item(i)->text();
+        p.spuntati.push_back(m_lista->item(i)->checkState() == Qt::Checked);
+    }
+    p.codice = m_filtroCodice->isChecked();
+    p.testoCodice = m_codice->text();
+    p.descrizione = m_filtroDescrizione->isChecked();
+    p.testoDescrizione = m_descrizione->text();
+    p.annotazione = m_filtroAnnotazione->isChecked();
+    p.testoAnnotazione = m_annotazione->text();
+    p.numero = m_filtroNumero->isChecked();
+    p.testoNumero = m_numero->text();
+    p.diversi = m_diversi->isChecked();
+    p.commentiX = m_commentiX->isChecked();
+    p.threads = std::clamp(QThread::idealThreadCount(), 1, 4);
+    return p;
+}
+
+void TFormpRicerc::mostra(const EtichetteRicerca& e)
+{
+    m_trovate->setText(e.trovate);
+    m_media->setText(e.media);
+    m_media->setToolTip(e.suggerimento);
+}
+
+void TFormpRicerc::EseguiRicerca()
+{
+    if (m_perAnno->isChecked()) {
+        m_dal->setDate(QDate(m_anno->value(), 1, 1));
+        m_al->setDate(QDate(m_anno->value(), 12, 31));
+    }
+    const ParametriRicerca p = parametri();
+    if (!ControllaPeriodoRicerca(p))
+        return;
+    setWindowTitle(TitoloRicerca(p));
+    m_media->setVisible(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    report::ui::GrigliaWidget g(m_griglia);
+    EtichetteRicerca e;
+    if (analysis::EseguiRicerca(p, g, m_conteggio, e))
+        mostra(e);
+    QApplication::restoreOverrideCursor();
+    const bool piu = m_conteggio > 1;
+    m_boxSomma->setVisible(piu);
+    m_boxElimina->setVisible(piu);
+    m_boxRaggruppa->setVisible(piu);
+    pulsantiRiga();
+    shell::ui::SegnaCellaTrovataJv(m_griglia, false, true);
+}
+
+void TFormpRicerc::pulsantiRiga()
+{
+    const report::ui::GrigliaWidget g(m_griglia);
+    const int r = g.row();
+    const QString data = r > 0 ? g.cell(ColData, r) : QString();
+    m_nascondi->setVisible(!data.trimmed().isEmpty());
+    int giorno = 0;
+    int mese = 0;
+    int anno = 0;
+    const bool scheda = m_nascondi->isVisibleTo(this) &&
+                        base::TestoInData(data, giorno, mese, anno) && mese >= 1 && mese <= 12 &&
+                        m_conteggio > 0;
+    m_scheda->setVisible(scheda);
+    if (scheda) {
+        cashbook::statoContoAttivo().MeseAttivo = mese;
+        cashbook::statoContoAttivo().AnnoAttivo = anno;
+        m_scheda->setToolTip(u"Visualizza la scheda di Prima Nota del mese di "_s +
+                             base::NomeMese(mese));
+    }
+}
+
+void TFormpRicerc::JvSgClick()
+{
+    const report::ui::GrigliaWidget g(m_griglia);
+    const int r = g.row();
+    if (m_somma->isChecked()) {
+        const int tipo = base::impostazioni().TipoArrImportiPN;
+        const double somma = base::TestoInNumeroMsg(m_testoSomma->text(), tipo) +
+                             base::TestoInNumeroMsg(g.cell(ColEntrate, r), tipo) -
+                             base::TestoInNumeroMsg(g.cell(ColUscite, r), tipo);
+        m_testoSomma->setText(base::FormattaNumero(tipo, true, somma));
+    } else {
+        m_eliminaCodice->setText(g.cell(ColCodice, r));
+    }
+    pulsantiRiga();
+    shell::ui::SegnaCellaTrovataJv(m_griglia, false, true);
+}
+
+void TFormpRicerc::SpeedButton2Click()
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    EliminaRigaRicerca(g, g.row(), m_conteggio);
+    mostra(TotaliRicerca(g, m_conteggio));
+    pulsantiRiga();
+    m_griglia->viewport()->update();
+}
+
+void TFormpRicerc::SpeedButton4Click()
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    mostra(EliminaCodiceRicerca(g, m_conteggio, m_eliminaCodice->text()));
+    pulsantiRiga();
+    m_griglia->viewport()->update();
+}
+
+void TFormpRicerc::Button_SchClick()
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    const int riga = g.row();
+    const int colonna = g.col();
+    pulsantiRiga();
+    if (!m_scheda->isVisibleTo(this))
+        return;
+    cashbook::AttivaContoDaDescrizione(g.cell(ColConto, riga));
+    if (const auto& apri = shell::serviziPrincipale().ApriSchedaMensile)
+        (void)apri();
+    EseguiRicerca();
+    if (riga < m_griglia->rowCount())
+        g.setCurrent(colonna, riga);
+    JvSgClick();
+}
+
+void TFormpRicerc::copia(bool accoda, bool soloRiga)
+{
+    const report::ui::GrigliaWidget g(m_griglia);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    (void)CopiaRigheInAppunti(g, m_conteggio, accoda, soloRiga, g.row());
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormpRicerc::BitBtn2Click()
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    StampaRicerca(g, m_conteggio, m_stampaTotali->isChecked(), windowTitle());
+}
+
+void TFormpRicerc::Button_OrdinaClick()
+{
+    shell::ui::SegnaCellaTrovataJv(m_griglia, false, true);
+    const int col = report::ui::GrigliaWidget(m_griglia).col();
+    report::ui::OrdinaDatiJvSg(m_griglia, u"Ordina "_s + windowTitle(), windowTitle(), col, 0, 1,
+                               std::max(1, m_conteggio), 2, col > 2 ? 1 : 0, 0, false);
+    m_media->setVisible(false);
+}
+
+void TFormpRicerc::raggruppa(int colonna, int inizio)
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    shell::ui::ApriAttesaTr(u"Calcolo totali giornalieri "_s);
+    const EtichetteRicerca e = TotaliRaggruppati(g, m_conteggio, colonna, inizio, [](int p) {
+        shell::ui::ApriAttesaTrPiu(u"Calcolo totali giornalieri "_s, QString::number(p) + u'%');
+    });
+    shell::ui::ChiudiAttesa();
+    mostra(e);
+    m_boxSomma->setVisible(m_conteggio > 1);
+    m_boxElimina->setVisible(m_conteggio > 1);
+    m_boxRaggruppa->setVisible(false);
+    pulsantiRiga();
+    shell::ui::SegnaCellaTrovataJv(m_griglia, false, true);
+}
+
+void TFormpRicerc::Button_DuplClick()
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    (void)RigheDuplicate(g, m_conteggio);
+    pulsantiRiga();
+    m_griglia->viewport()->update();
+}
+
+void TFormpRicerc::BitBtn6Click()
+{
+    report::ui::GrigliaWidget g(m_griglia);
+    const std::optional<QStringList> righe =
+        ControllaNumeriDocumento(g, m_conteggio, !m_prefissoSuffisso->isChecked(),
+                                 m_prefisso->text(), m_suffisso->text(), m_max->text());
+    if (righe)
+        m_risultati->setPlainText(righe->join(u'\n'));
+    m_griglia->viewport()->update();
+}
+
+void TFormpRicerc::visibilita()
+{
+    const bool altri = m_altri->isChecked();
+    m_lista->setVisible(altri);
+    m_seleziona->setVisible(altri);
+    m_deseleziona->setVisible(altri);
+    m_lista->setEnabled(!m_tutti->isChecked());
+    m_tutti->setVisible(altri);
+    m_boxControllo->setVisible(m_controllo->isChecked());
+    const bool ps = m_prefissoSuffisso->isChecked();
+    m_labelMax->setVisible(!ps);
+    m_max->setVisible(!ps);
+    if (ps) {
+        m_prefisso->setText(u"F."_s);
+        m_suffisso->setText(u" di "_s);
+    } else {
+        m_prefisso->setText(m_vendite->isChecked() ? u"(V"_s : u"(A"_s);
+        m_suffisso->setText(SuffissoSigla(AnnoDocIniziale));
+    }
+    const int w = m_lista->width();
+    if (m_lista->count() > 9 && w > 216) {
+        const int colonne = std::min(w / 216 + 1, m_lista->count() / 5 + 1);
+        m_lista->setFlow(QListView::TopToBottom);
+        m_lista->setWrapping(true);
+        m_lista->setGridSize(QSize(w / colonne, m_lista->fontMetrics().height() + 4));
+    }
+}
+
+void TFormpRicerc::periodoVisibile()
+{
+    const bool anno = m_perAnno->isChecked();
+    m_anno->setVisible(anno);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_dal, m_labelAl, m_al, m_periodo})
+        w->setVisible(!anno);
+    for (QLabel* l : m_dataLavoro)
+        l->setVisible(!anno);
+}
+
+void TFormpRicerc::cercaFrase(bool chiedi)
+{
+    m_succ->setEnabled(
+        shell::ui::CercaFraseGrigliaJv(chiedi, m_griglia, 1, std::max(1, m_conteggio)));
+}
+
+void TFormpRicerc::BitBtn4Click()
+{
+    const bool descrizione = m_filtroDescrizione->isChecked();
+    cashbook::AttivaContoDaDescrizione(m_conto->currentText());
+    QString codice;
+    if (cashbook::ui::ScegliCodice(false, true, true, codice) && !codice.trimmed().isEmpty()) {
+        m_codice->setText(codice);
+        m_descrizione->setText(cashbook::ui::statoSceltaCodice().DescrizioneCodiceScelto);
+        m_filtroDescrizione->setChecked(descrizione);
+    }
+}
+
+void TFormpRicerc::Button_RicGppClick()
+{
+    cashbook::AttivaContoDaDescrizione(m_conto->currentText());
+    QString codice;
+    if (cashbook::ui::ScegliCodiceGruppo(false, true, true, codice))
+        m_codice->setText(codice);
+}
+
+ConfigurazioneRicerca TFormpRicerc::configurazione() const
+{
+    ConfigurazioneRicerca c;
+    c.numero = m_filtroNumero->isChecked();
+    c.somma = m_somma->isChecked();
+    c.codice = m_filtroCodice->isChecked();
+    c.descrizione = m_filtroDescrizione->isChecked();
+    c.annotazione = m_filtroAnnotazione->isChecked();
+    c.stampaTotali = m_stampaTotali->isChecked();
+    c.diversi = m_diversi->isChecked();
+    c.indiceConto = m_conto->currentIndex();
+    c.dal = int(origine.daysTo(m_dal->date()));
+    c.al = int(origine.daysTo(m_al->date()));
+    c.eliminaCodice = m_eliminaCodice->text();
+    c.testoNumero = m_numero->text();
+    c.testoSomma = m_testoSomma->text();
+    c.testoCodice = m_codice->text();
+    c.testoDescrizione = m_descrizione->text();
+    c.testoAnnotazione = m_annotazione->text();
+    c.anno = m_perAnno->isChecked();
+    c.periodo = m_perPeriodo->isChecked();
+    c.annoValore = m_anno->value();
+    c.altriConti = m_altri->isChecked();
+    c.tuttiConti = m_tutti->isChecked();
+    for (int i = 0; i < m_lista->count(); ++i)
+        c.spunte += m_lista->item(i)->checkState() == Qt::Checked ? u'S' : u'N';
+    return c;
+}
+
+void TFormpRicerc::applica(const ConfigurazioneRicerca& c)
+{
+    m_filtroNumero->setChecked(c.numero);
+    m_somma->setChecked(c.somma);
+    m_filtroCodice->setChecked(c.codice);
+    m_filtroDescrizione->setChecked(c.descrizione);
+    m_filtroAnnotazione->setChecked(c.annotazione);
+    m_stampaTotali->setChecked(c.stampaTotali);
+    m_diversi->setChecked(c.diversi);
+    m_conto->setCurrentIndex(c.indiceConto >= 0 && c.indiceConto < m_conto->count() ? c.indiceConto
+                                                                                    : -1);
+    m_dal->setDate(origine.addDays(c.dal));
+    m_al->setDate(origine.addDays(c.al));
+    m_eliminaCodice->setText(c.eliminaCodice);
+    // Setting the texts ticks or unticks their boxes, as typing would.
+    m_numero->setText(c.testoNumero);
+    m_testoSomma->setText(c.testoSomma);
+    m_codice->setText(c.testoCodice);
+    m_descrizione->setText(c.testoDescrizione);
+    m_annotazione->setText(c.testoAnnotazione);
+    m_perAnno->setChecked(c.anno);
+    m_perPeriodo->setChecked(c.periodo);
+    m_anno->setValue(c.annoValore);
+    m_altri->setChecked(c.altriConti);
+    m_tutti->setChecked(c.tuttiConti);
+    for (int i = 0; i < m_lista->count(); ++i) {
+        const QChar s = i < c.spunte.size() ? c.spunte[i] : u'N';
+        m_lista->item(i)->setCheckState(s == u'S' || s == u's' ? Qt::Checked : Qt::Unchecked);
+    }
+    periodoVisibile();
+    visibilita();
+}
+
+void TFormpRicerc::JvXPButton5Click()
+{
+    const QString file =
+        report::ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~11"_s,
+                                     QString(), QString(), QString(), true, false, true);
+    if (!file.isEmpty())
+        SalvaIn(file, configurazione());
+}
+
+void TFormpRicerc::JvXPButton6Click()
+{
+    const QString file =
+        report::ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~11"_s,
+                                     QString(), QString(), QString(), false, false, true);
+    ConfigurazioneRicerca c;
+    if (!file.isEmpty() && CaricaDa(file, c))
+        applica(c);
+}
+
+bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < 3; ++i) {
+            if (oggetto == m_dataLavoro[std::size_t(i)]) {
+                report::ui::ImpostaPeriodoDate(m_dal, m_al, i + 1);
+                return true;
+            }
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(evento);
+        if (oggetto == m_griglia->viewport() && mouse->button() == Qt::RightButton) {
+            const QModelIndex i = m_griglia->indexAt(mouse->position().toPoint());
+            if (i.isValid()) {
+                const report::ui::GrigliaWidget g(m_griglia);
+                if (i.column() == ColCodice)
+                    m_codice->setText(g.cell(ColCodice, i.row() + 1));
+                else if (i.column() == ColAnnotazione)
+                    m_annotazione->setText(g.cell(ColAnnotazione, i.row() + 1));
+            }
+        }
+    }
+    if (evento->type() == QEvent::MouseButtonDblClick) {
+        if (oggetto == m_codice) {
+            Button_RicGppClick();
+            return true;
+        }
+        if (oggetto == m_eliminaCodice) {
+            cashbook::AttivaContoDaDescrizione(m_conto->currentText());
+            QString codice;
+            if (cashbook::ui::ScegliCodice(false, true, false, codice))
+                m_eliminaCodice->setText(codice);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormpRicerc::larghezzeColonne()
+{
+    const int w = m_griglia->viewport()->width();
+    const auto quota = [w](double q) { return int(std::nearbyint(q * w)); };
+    const int cod = quota(0.06);
+    m_griglia->setColumnWidth(ColData, quota(0.10));
+    m_griglia->setColumnWidth(ColCodice, cod);
+    m_griglia->setColumnWidth(ColEntrate, quota(0.10));
+    m_griglia->setColumnWidth(ColUscite, quota(0.10));
+    m_griglia->setColumnWidth(ColSaldo, quota(0.11));
+    const int prog = cashbook::statoScheda().opzioni.ColonnaNumProgrOk ? quota(0.09) : cod;
+    m_griglia->setColumnWidth(ColProgressivo, prog);
+    const int annotazione =
+        std::max(60, w - quota(0.10) - cod - 2 * quota(0.10) - quota(0.11) - prog);
+    m_griglia->setColumnWidth(ColAnnotazione, annotazione);
+    m_griglia->setColumnWidth(ColOrdine, cod);
+    m_griglia->setColumnWidth(ColConto, std::max(annotazione / 2, 300));
+    m_griglia->setColumnWidth(ColSegni, 3);
+}
+
+void TFormpRicerc::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    larghezzeColonne();
+}
+
+void TFormpRicerc::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    shell::ui::SegnaCellaTrovataJv(m_griglia, false, false);
+    report::ui::ImpostaGrigliaJvSg(m_griglia);
+    larghezzeColonne();
+}
+
+void ApriRicerca()
+{
+    if (!shell::AccessoContoPnota(
+            13, false, true, cashbook::dirittoConto(cashbook::statoContoAttivo().NumContoAttivo)))
+        return;
+    base::ui::entryPoint([] {
+        const cashbook::ContoAttivoScope copia;
+        TFormpRicerc finestra(QApplication::activeWindow());
+        finestra.prepara();
+        finestra.exec();
+        finestra.ricordaPeriodo();
+    });
+}
+
+}  // namespace analysis::ui

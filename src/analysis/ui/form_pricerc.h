@@ -1,0 +1,142 @@
+#pragma once
+
+// The search window "Ricerca": criteria, result grid and the analyses of the result.
+
+#include "analysis/configurazione_ricerca.h"
+#include "analysis/ricerca.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+class QTextEdit;
+
+namespace analysis::ui {
+
+/// The period "Ricerca" keeps between its openings in one run.
+struct MemoriaRicerca {
+    bool valida = false;
+    QDate dal;
+    QDate al;
+    int anno = 0;
+    bool perAnno = true;
+};
+
+MemoriaRicerca& memoriaRicerca();
+
+/// The year the (V...) and (A...) tags end with until the document store sets one.
+inline constexpr int AnnoDocIniziale = 1998;
+
+/// "Ricerca": the movements that match the criteria, with their tools and analyses.
+class TFormpRicerc : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormpRicerc(QWidget* parent = nullptr);
+
+    QTableWidget* griglia() const { return m_griglia; }
+    int conteggio() const { return m_conteggio; }
+
+    /// Fills the controls as the window opens; no search runs.
+    void prepara();
+    void ricordaPeriodo() const;
+    ParametriRicerca parametri() const;
+    ConfigurazioneRicerca configurazione() const;
+    void applica(const ConfigurazioneRicerca& c);
+
+    void EseguiRicerca();
+    void JvSgClick();
+    void SpeedButton2Click();  // "Nascondi riga"
+    void SpeedButton4Click();  // deletes the rows of a code
+    void Button_SchClick();    // "Scheda"
+    void copia(bool accoda, bool soloRiga);
+    void BitBtn2Click();  // "Stampa"
+    void Button_OrdinaClick();
+    void raggruppa(int colonna, int inizio);
+    void Button_DuplClick();
+    void BitBtn6Click();  // "Controlla"
+    void JvXPButton5Click();
+    void JvXPButton6Click();
+    void BitBtn4Click();  // "Codici"
+    void Button_RicGppClick();
+    void visibilita();
+    void periodoVisibile();
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void larghezzeColonne();
+    void pulsantiRiga();
+    void mostra(const EtichetteRicerca& e);
+    void cercaFrase(bool chiedi);
+
+    int m_conteggio = 0;
+    QComboBox* m_conto;
+    QRadioButton* m_perAnno;
+    QRadioButton* m_perPeriodo;
+    QSpinBox* m_anno;
+    QDateEdit* m_dal;
+    QLabel* m_labelAl;
+    QDateEdit* m_al;
+    QComboBox* m_periodo;
+    std::array<QLabel*, 3> m_dataLavoro{};
+    QCheckBox* m_altri;
+    QCheckBox* m_tutti;
+    QListWidget* m_lista;
+    QPushButton* m_seleziona;
+    QPushButton* m_deseleziona;
+    QCheckBox* m_filtroCodice;
+    QLineEdit* m_codice;
+    QPushButton* m_codici;
+    QPushButton* m_gruppi;
+    QCheckBox* m_filtroDescrizione;
+    QLineEdit* m_descrizione;
+    QCheckBox* m_filtroAnnotazione;
+    QLineEdit* m_annotazione;
+    QCheckBox* m_diversi;
+    QCheckBox* m_filtroNumero;
+    QLineEdit* m_numero;
+    QCheckBox* m_stampaTotali;
+    QCheckBox* m_commentiX;
+    QCheckBox* m_controllo;
+    QGroupBox* m_boxRaggruppa;
+    QGroupBox* m_boxSomma;
+    QCheckBox* m_somma;
+    QLineEdit* m_testoSomma;
+    QGroupBox* m_boxElimina;
+    QLineEdit* m_eliminaCodice;
+    QGroupBox* m_boxControllo;
+    QRadioButton* m_vendite;
+    QRadioButton* m_acquisti;
+    QRadioButton* m_prefissoSuffisso;
+    QLineEdit* m_prefisso;
+    QLineEdit* m_suffisso;
+    QLabel* m_labelMax;
+    QLineEdit* m_max;
+    QTextEdit* m_risultati;
+    QTableWidget* m_griglia;
+    QLabel* m_trovate;
+    QLabel* m_media;
+    QPushButton* m_nascondi;
+    QPushButton* m_scheda;
+    QPushButton* m_succ;
+};
+
+/// The search window over the active account; the active account is restored on return.
+void ApriRicerca();
+
+}  // namespace analysis::ui

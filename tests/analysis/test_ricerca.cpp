@@ -1,0 +1,301 @@
+#include "analisi_fixture.h"
+#include "analysis/ricerca.h"
+#include "base/date.h"
+#include "base/numeri.h"
+#include "report/griglia.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+using namespace analysis;
+
+namespace {
+
+class RicercaTest : public analisitest::AnalisiTest {
+protected:
+    void SetUp() override
+    {
+        AnalisiTest::SetUp();
+        mese(u"01"_s, 3, 2024,
+             {{1, 3, 2024, 100, u"E0011", u"Vendita negozio"},
+              {11, 3, 2024, 50, u"U0002", u"Affitto marzo"},
+              {5, 3, 2024, 10, u"X0001", u"nota x"},
+              {20, 3, 2024, 200, u"E0012", u"Fattura F.1 di marzo"},
+              {25, 3, 2024, 5, u"Z0009", u"codice ignoto"}});
+        mese(u"01"_s, 4, 2024,
+             {{2, 4, 2024, 30, u"U0001", u"Spese varie"},
+              {6, 4, 2024, 3.5, u"E0012", u"Caff\u00e8 bar"}});
+        mese(u"02"_s, 3, 2024, {{3, 3, 2024, 1000, u"E0011", u"Bonifico"}});
+        base::statoDate().AnnoLavoro = 2025;
+        base::statoDate().MeseLavoro = 1;
+        base::statoDate().GiornoLavoro = 1;
+        p.d1 = 1;
+        p.m1 = 1;
+        p.y1 = 2024;
+        p.d2 = 31;
+        p.m2 = 12;
+        p.y2 = 2024;
+        p.contoPrincipale = u"Cassa"_s;
+        p.conti = {u"Banca"_s, u"Cassa"_s, u"Unica"_s};
+        p.spuntati = {false, false, false};
+    }
+
+    /// The result rows as code/progressive.
+    QStringList trovati()
+    {
+        EXPECT_TRUE(EseguiRicerca(p, g, n, e));
+        QStringList r;
+        for (int i = 1; i <= n; ++i)
+            r << g.cell(ColCodice, i) + u'/' + g.cell(ColProgressivo, i);
+        return r;
+    }
+
+    ParametriRicerca p;
+    report::GrigliaTesti g{ColonneRicerca, 30, 1, 0};
+    int n = 0;
+    EtichetteRicerca e;
+};
+
+TEST_F(RicercaTest, EachCriterionWithAndWithoutDiversi)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(ParametriRicerca&)> imposta;
+        QStringList normale;
+        QStringList diversi;
+    };
+    const QStringList tutti{u"E0011/1"_s, u"X0001/3"_s, u"U0002/2"_s, u"E0012/4"_s,
+                            u"Z0009/5"_s, u"U0001/1"_s, u"E0012/2"_s};
+    const auto tranne = [&tutti](const QStringList& via) {
+        QStringList r;
+        for (const QString& s : tutti)
+            if (!via.contains(s))
+                r << s;
+        return r;
+    };
+    const std::vector<Caso> casi = {
+        {"none", [](ParametriRicerca&) {}, tutti, tutti},
+        {"code",
+         [](ParametriRicerca& q) {
+             q.codice = true;
+             q.testoCodice = u"e"_s;
+         },
+         {u"E0011/1"_s, u"E0012/4"_s, u"E0012/2"_s},
+         tranne({u"E0011/1"_s, u"E0012/4"_s, u"E0012/2"_s})},
+        {"code wildcard",
+         [](ParametriRicerca& q) {
+             q.codice = true;
+             q.testoCodice = u"*0**1"_s;
+         },
+         {u"E0011/1"_s, u"X0001/3"_s, u"U0001/1"_s},
+         tranne({u"E0011/1"_s, u"X0001/3"_s, u"U0001/1"_s})},
+        {"code description",
+         [](ParametriRicerca& q) {
+             q.descrizione = true;
+             q.testoDescrizione = u" affi "_s;
+         },
+         {u"U0002/2"_s},
+         tranne({u"U0002/2"_s})},
+        {"annotation",
+         [](ParametriRicerca& q) {
+             q.annotazione = true;
+             q.testoAnnotazione = u"marzo"_s;
+         },
+         {u"U0002/2"_s, u"E0012/4"_s},
+         tranne({u"U0002/2"_s, u"E0012/4"_s})},
+        {"annotation with an accented letter",
+         [](ParametriRicerca& q) {
+             q.annotazione = true;
+             q.testoAnnotazione = u"caff\u00e8"_s;
+         },
+         {u"E0012/2"_s},
+         tranne({u"E0012/2"_s})},
+        {"progressive number",
+         [](ParametriRicerca& q) {
+             q.numero = true;
+             q.testoNumero = u"4"_s;
+         },
+         {u"E0012/4"_s},
+         tranne({u"E0012/4"_s})},
+        {"code and annotation",
+         [](ParametriRicerca& q) {
+             q.codice = true;
+             q.testoCodice = u"U"_s;
+             q.annotazione = true;
+             q.testoAnnotazione = u"spese"_s;
+         },
+         {u"U0001/1"_s},
+         tranne({u"U0001/1"_s, u"U0002/2"_s})},
+        {"unticked criterion is ignored",
+         [](ParametriRicerca& q) { q.testoAnnotazione = u"marzo"_s; }, tutti, tutti},
+    };
+    for (const Caso& c : casi) {
+        for (const bool diversi : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (diversi ? " diversi" : ""));
+            p = {};
+            SetUp();
+            c.imposta(p);
+            p.diversi = diversi;
+            EXPECT_EQ(trovati(), diversi ? c.diversi : c.normale);
+        }
+    }
+}
+
+TEST_F(RicercaTest, FilterOnDecodedTextsAgreesWithTheSearch)
+{
+    FiltroRicerca f;
+    f.annotazione = true;
+    f.fraseAnnotazione = u"CAFF\u00c8"_s;
+    EXPECT_TRUE(MovimentoInFiltro(f, u"E0012"_s, QString(), u"Caff\u00e8 bar"_s, 2));
+    f.diversi = true;
+    EXPECT_FALSE(MovimentoInFiltro(f, u"E0012"_s, QString(), u"Caff\u00e8 bar"_s, 2));
+    f = {};
+    f.descrizione = true;
+    f.frase = u"X"_s;
+    EXPECT_FALSE(MovimentoInFiltro(f, u"Z0009"_s, QString(), QString(), 1));
+}
+
+TEST_F(RicercaTest, RunningBalanceTotalsAndLabels)
+{
+    EXPECT_EQ(trovati().size(), 7);
+    EXPECT_EQ(g.rowTexts(1),
+              (QStringList{u"01/03/2024"_s, u"E0011"_s, u"Vendita negozio"_s, u"100,00"_s,
+                           QString(), u"100,00"_s, u"1"_s, u"1"_s, u"Cassa"_s, QString()}));
+    QStringList saldi;
+    for (int r = 1; r <= n; ++r)
+        saldi << g.cell(ColSaldo, r);
+    EXPECT_EQ(saldi, (QStringList{u"100,00"_s, u"90,00"_s, u"40,00"_s, u"240,00"_s, u"235,00"_s,
+                                  u"205,00"_s, u"208,50"_s}));
+    EXPECT_EQ(g.cell(ColAnnotazione, 8), u"Totale"_s);
+    EXPECT_EQ(g.cell(ColEntrate, 8), u"303,50"_s);
+    EXPECT_EQ(g.cell(ColUscite, 8), u"95,00"_s);
+    EXPECT_EQ(g.cell(ColAnnotazione, 9), u"Saldo"_s);
+    EXPECT_EQ(g.cell(ColEntrate, 9), u"208,50"_s);
+    EXPECT_EQ(e.trovate, u"Trovate 7 reg."_s);
+    EXPECT_TRUE(e.media.startsWith(u"Saldo medio "_s));
+    EXPECT_TRUE(cashbook::statoCodici().ListaCodici.empty());
+}
+
+TEST_F(RicercaTest, HiddenCommentRowsStayInTheBalanceButNotInTheTotals)
+{
+    p.commentiX = false;
+    EXPECT_EQ(trovati(), (QStringList{u"E0011/1"_s, u"U0002/2"_s, u"E0012/4"_s, u"Z0009/5"_s,
+                                      u"U0001/1"_s, u"E0012/2"_s}));
+    EXPECT_EQ(g.cell(ColSaldo, 2), u"40,00"_s);
+    EXPECT_EQ(g.cell(ColOrdine, 2), u"3"_s);
+    EXPECT_EQ(g.cell(ColUscite, 7), u"85,00"_s);
+    EXPECT_EQ(g.cell(ColEntrate, 8), u"218,50"_s);
+}
+
+TEST_F(RicercaTest, FurtherAccountsFollowWithTheBalanceRunningOn)
+{
+    p.d1 = 1;
+    p.m1 = 3;
+    p.d2 = 31;
+    p.m2 = 3;
+    p.altriConti = true;
+    p.spuntati = {true, true, false};
+    EXPECT_EQ(trovati(), (QStringList{u"E0011/1"_s, u"X0001/3"_s, u"U0002/2"_s, u"E0012/4"_s,
+                                      u"Z0009/5"_s, u"E0011/1"_s}));
+    EXPECT_EQ(g.cell(ColConto, 6), u"Banca"_s);
+    EXPECT_EQ(g.cell(ColSaldo, 6), base::FormattaNumero(12, true, 1235));
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
+}
+
+TEST_F(RicercaTest, NothingFound)
+{
+    p.annotazione = true;
+    p.testoAnnotazione = u"nessuno"_s;
+    EXPECT_TRUE(trovati().isEmpty());
+    EXPECT_EQ(e.trovate, u"Trovate  reg."_s);
+    EXPECT_TRUE(e.media.isEmpty());
+    EXPECT_TRUE(g.cell(ColAnnotazione, 1).isEmpty());
+    EXPECT_TRUE(g.cell(ColAnnotazione, 2).isEmpty());
+}
+
+TEST_F(RicercaTest, PeriodChecks)
+{
+    p.y1 = 2010;
+    m_rec.answers = {2};
+    EXPECT_FALSE(ControllaPeriodoRicerca(p));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Confermi elaborazione superiore a 10 anni"_s});
+    m_rec.clear();
+    p.y1 = 2025;
+    EXPECT_FALSE(ControllaPeriodoRicerca(p));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Intervallo errato"_s});
+    p.y1 = 2024;
+    EXPECT_EQ(TitoloRicerca(p), u"Ricerca dal 01/01/2024 al 31/12/2024 sul conto Cassa"_s);
+}
+
+TEST_F(RicercaTest, GridGrowsSoTwoRowsFollowTheResult)
+{
+    report::GrigliaTesti piccola{ColonneRicerca, 5, 1, 0};
+    int conteggio = 0;
+    double saldo = 0;
+    const auto aggiungi = [&] {
+        AggiungiRigaRicerca(piccola, conteggio, saldo, u"01/03/2024"_s, u"E0011"_s, u"a"_s, 1, 1,
+                            u"Cassa"_s);
+    };
+    aggiungi();
+    aggiungi();
+    EXPECT_EQ(piccola.rowCount(), 5);
+    aggiungi();
+    EXPECT_EQ(piccola.rowCount(), 2 + 51);
+    EXPECT_EQ(conteggio, 3);
+    EXPECT_EQ(saldo, 3);
+}
+
+TEST_F(RicercaTest, RemovingRowsAndCodes)
+{
+    (void)trovati();
+    EliminaRigaRicerca(g, 2, n);
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(g.cell(ColCodice, 2), u"U0002"_s);
+    EXPECT_EQ(g.cell(ColAnnotazione, 8), u"Saldo"_s);  // moved up with the rest
+    e = EliminaCodiceRicerca(g, n, u"E0012"_s);
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(e.trovate, u"Trovate 4 reg."_s);
+    EXPECT_EQ(g.cell(ColAnnotazione, 5), u"Totale"_s);
+}
+
+TEST_F(RicercaTest, CopyToTheSheetScratchFile)
+{
+    (void)trovati();
+    const QString file = cashbook::NomeFileAppuntiScheda();
+    struct Conta final : cashbook::MovementSink {
+        QStringList righe;
+        void movement(const cashbook::RawMovement& m) override
+        {
+            righe << QString::number(m.dateKey) + u' ' + QString::number(m.amount) + u' ' +
+                         QString::fromLatin1(m.code) + u' ' + QString::number(m.progressive);
+        }
+    };
+    const auto leggi = [&file] {
+        Conta c;
+        (void)cashbook::scanMonthFile(file, c);
+        return c.righe;
+    };
+    // Append to a missing file creates it.
+    EXPECT_EQ(CopiaRigheInAppunti(g, n, true, true, 3), 1);
+    EXPECT_EQ(leggi(),
+              QStringList{QString::number(base::ChiaveData(11, 3, 2024)) + u" 50 U0002 2"_s});
+    EXPECT_EQ(CopiaRigheInAppunti(g, n, true, false, 0), 7);
+    EXPECT_EQ(leggi().size(), 8);
+    EXPECT_EQ(CopiaRigheInAppunti(g, n, false, false, 0), 7);
+    EXPECT_EQ(leggi().size(), 7);
+    // Only blank rows: an append keeps the file, a rewrite deletes it.
+    EXPECT_EQ(CopiaRigheInAppunti(g, n, true, true, 20), 0);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(CopiaRigheInAppunti(g, n, false, true, 20), 0);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(RicercaTest, CopyOfARowWithABadDate)
+{
+    (void)trovati();
+    g.setCell(ColData, 1, u"99999999999"_s);
+    EXPECT_EQ(CopiaRigheInAppunti(g, n, false, true, 1), 1);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: data errata"_s});
+}
+
+}  // namespace
