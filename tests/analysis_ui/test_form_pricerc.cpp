@@ -1,0 +1,205 @@
+#include "analysis/analisi_fixture.h"
+#include "analysis/ui/form_pricerc.h"
+#include "app/programma.h"
+#include "base/date.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "report/ui/griglia_widget.h"
+#include "shell_ui/form1_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class T>
+T* figlio(QWidget& f, const QString& nome)
+{
+    T* w = f.findChild<T*>(nome);
+    EXPECT_TRUE(w) << nome.toStdString();
+    return w;
+}
+
+QStringList colonna(QTableWidget* t, int c, int righe)
+{
+    report::ui::GrigliaWidget g(t);
+    QStringList r;
+    for (int i = 1; i <= righe; ++i)
+        r << g.cell(c, i);
+    return r;
+}
+
+void JvSgClickOn(analysis::ui::TFormpRicerc& f)
+{
+    const QRect r = f.griglia()->visualItemRect(
+        f.griglia()->item(f.griglia()->currentRow(), f.griglia()->currentColumn()));
+    QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+class FormRicercTest : public analisitest::AnalisiTest {
+protected:
+    void SetUp() override
+    {
+        AnalisiTest::SetUp();
+        mese(u"01"_s, 3, 2024,
+             {{14, 3, 2024, 1000, u"E0011", u"Incasso negozio"},
+              {15, 3, 2024, 100, u"E0011", u"Vendita F.1 di marzo"},
+              {20, 3, 2024, 40, u"U0001", u"spese negozio"},
+              {21, 3, 2024, 5, u"X0001", u"nota"}});
+        mese(u"02"_s, 4, 2024, {{1, 4, 2024, 200, u"E0011", u"negozio banca"}});
+    }
+};
+
+TEST_F(FormRicercTest, TypesCriteriaSearchesAndUsesTheTools)
+{
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    EXPECT_TRUE(figlio<QRadioButton>(f, u"RadioButton_anno"_s)->isChecked());
+    EXPECT_TRUE(figlio<QCheckBox>(f, u"CheckBox4"_s)->isChecked());
+    EXPECT_TRUE(figlio<QCheckBox>(f, u"CheckBox_X"_s)->isChecked());
+    EXPECT_FALSE(figlio<QGroupBox>(f, u"GroupBox_Ragg"_s)->isVisible());
+    EXPECT_TRUE(figlio<QLabel>(f, u"Label4"_s)->text().isEmpty());
+
+    QLineEdit* annotazione = figlio<QLineEdit>(f, u"Edit3"_s);
+    QTest::keyClicks(annotazione, u"negozio"_s);
+    EXPECT_TRUE(figlio<QCheckBox>(f, u"CheckBox3"_s)->isChecked());
+    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    EXPECT_EQ(f.windowTitle(), u"Ricerca dal 01/01/2024 al 31/12/2024 sul conto Cassa"_s);
+    EXPECT_EQ(f.conteggio(), 2);
+    EXPECT_EQ(colonna(f.griglia(), analysis::ColAnnotazione, 4),
+              (QStringList{u"Incasso negozio"_s, u"spese negozio"_s, u"Totale"_s, u"Saldo"_s}));
+    EXPECT_EQ(figlio<QLabel>(f, u"Label4"_s)->text(), u"Trovate 2 reg."_s);
+    EXPECT_TRUE(figlio<QLabel>(f, u"Label2"_s)->text().startsWith(u"Saldo medio "_s));
+    EXPECT_TRUE(figlio<QGroupBox>(f, u"GroupBox_Ragg"_s)->isVisible());
+
+    // Diversi, and the further accounts.
+    figlio<QCheckBox>(f, u"CheckBox5"_s)->click();
+    figlio<QCheckBox>(f, u"CheckBox9"_s)->click();
+    figlio<QCheckBox>(f, u"CheckBox10"_s)->click();
+    annotazione->clear();
+    QTest::keyClicks(annotazione, u"banca"_s);
+    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    EXPECT_EQ(colonna(f.griglia(), analysis::ColConto, 4),
+              (QStringList{u"Cassa"_s, u"Cassa"_s, u"Cassa"_s, u"Cassa"_s}));
+    EXPECT_EQ(f.conteggio(), 4);
+
+    // A click on a result row shows its tools; "Nascondi riga" removes it.
+    f.griglia()->setCurrentCell(1, 2);
+    JvSgClickOn(f);
+    EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_ElCod"_s)->text(), u"E0011"_s);
+    EXPECT_TRUE(figlio<QPushButton>(f, u"Button_Sch"_s)->isVisible());
+    figlio<QPushButton>(f, u"SpeedButton2"_s)->click();
+    EXPECT_EQ(f.conteggio(), 3);
+    figlio<QPushButton>(f, u"SpeedButton8"_s)->click();  // grouping by code
+    EXPECT_EQ(colonna(f.griglia(), analysis::ColCodice, 3),
+              (QStringList{u"E0011"_s, u"U0001"_s, u"X0001"_s}));
+    EXPECT_FALSE(figlio<QGroupBox>(f, u"GroupBox_Ragg"_s)->isVisible());
+
+    // The number check fills the results box.
+    figlio<QCheckBox>(f, u"CheckBox_Cntr"_s)->click();
+    figlio<QRadioButton>(f, u"RadioButton_PS"_s)->click();
+    EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_Pref"_s)->text(), u"F."_s);
+    EXPECT_FALSE(figlio<QLineEdit>(f, u"Edit_Ndoc"_s)->isVisible());
+    figlio<QPushButton>(f, u"BitBtn6"_s)->click();
+    EXPECT_TRUE(figlio<QTextEdit>(f, u"RichEdit1"_s)
+                    ->toPlainText()
+                    .startsWith(u"Risultati del controllo"_s));
+    figlio<QRadioButton>(f, u"RadioButton_Vend"_s)->click();
+    EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_Suff"_s)->text(), u"A98)"_s);
+}
+
+TEST_F(FormRicercTest, ConfigurationRoundTripThroughTheWindow)
+{
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    QTest::keyClicks(figlio<QLineEdit>(f, u"Edit1"_s), u"E"_s);
+    QTest::keyClicks(figlio<QLineEdit>(f, u"Edit_np"_s), u"7"_s);
+    const analysis::ConfigurazioneRicerca c = f.configurazione();
+    EXPECT_TRUE(c.codice);
+    EXPECT_TRUE(c.numero);
+    analysis::ui::TFormpRicerc g;
+    g.prepara();
+    analysis::ConfigurazioneRicerca d = c;
+    d.codice = false;  // the text ticks it again
+    d.indiceConto = 99;
+    g.applica(d);
+    EXPECT_TRUE(figlio<QCheckBox>(g, u"CheckBox1"_s)->isChecked());
+    EXPECT_EQ(figlio<QLineEdit>(g, u"Edit1"_s)->text(), u"E"_s);
+    EXPECT_EQ(figlio<QComboBox>(g, u"ComboBox1"_s)->currentIndex(), -1);
+}
+
+class MenuRicerca : public form1test::Form1Fixture {
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        app::installaServizi();
+    }
+    void TearDown() override
+    {
+        forms = {};
+        Form1Fixture::TearDown();
+    }
+
+    app::FormAvvio forms;
+};
+
+TEST_F(MenuRicerca, FromTheMainMenuToAResultAndBackToItsSheet)
+{
+    preparaInstallazione();
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.aggiornaDisponibilita();
+    const cashbook::StatoContoAttivo& conto = cashbook::statoContoAttivo();
+    const int anno = conto.AnnoAttivo;
+    QByteArray mese;
+    mese += cashbook::formatMovement(base::ChiaveData(3, 2, anno), 12.5, u"Cercami qui"_s,
+                                     u"E0001"_s, 1);
+    mese += cashbook::formatMovement(base::ChiaveData(4, 2, anno), 7, u"altro"_s, u"U0001"_s, 2);
+    QFile file(cashbook::NomeFileMese(2, anno));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(mese);
+    file.close();
+
+    QAction* voce = f.voce(u"Ricerca1"_s);
+    ASSERT_TRUE(voce);
+    ASSERT_TRUE(voce->isEnabled());
+    modali.clear();
+    QStringList annotazioni;
+    int meseScheda = 0;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<analysis::ui::TFormpRicerc*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        QTest::keyClicks(figlio<QLineEdit>(*w, u"Edit3"_s), u"cercami"_s);
+        figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
+        annotazioni = colonna(w->griglia(), analysis::ColAnnotazione, 1);
+        w->griglia()->setCurrentCell(0, 0);
+        JvSgClickOn(*w);
+        meseScheda = cashbook::statoContoAttivo().MeseAttivo;
+        figlio<QPushButton>(*w, u"Button_Sch"_s)->click();  // the sheet is closed by the fixture
+    });
+    voce->trigger();
+    ASSERT_TRUE(
+        attendi([this] { return !modali.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(annotazioni, QStringList{u"Cercami qui"_s});
+    EXPECT_EQ(meseScheda, 2);
+    ASSERT_GE(modali.size(), 2);
+    EXPECT_TRUE(modali.first().contains(u"Febbraio"_s) || modali.first().contains(u"02"_s))
+        << modali.first().toStdString();
+    EXPECT_TRUE(modali.last().startsWith(u"Ricerca dal "_s)) << modali.last().toStdString();
+}
+
+}  // namespace
