@@ -86,7 +86,7 @@ struct ServiziPrincipale {
     std::function<void()> ApriRiepilogoPrimaNota;
 
     // Analysis and charts
-    /// Not available until the analysis exists.
+    /// Installed by the analysis windows.
     std::function<void()> ApriRicerca;
     /// Not available until the analysis exists.
     std::function<void()> ApriAnalisiDati;

@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,6 +46,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QThread>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -238,6 +240,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     m_risultati->setReadOnly(true);
     m_risultati->setToolTip(u"Fare doppio clic per ingrandire l'Help"_s);
     m_risultati->setMaximumHeight(90);
+    m_risultati->viewport()->installEventFilter(this);
     auto* k1 = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{m_vendite, m_acquisti, m_prefissoSuffisso})
         k1->addWidget(w);
@@ -858,6 +861,13 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
         }
     }
     if (evento->type() == QEvent::MouseButtonDblClick) {
+        if (oggetto == m_risultati->viewport()) {
+            // The results, bigger, in the desktop's viewer of text files.
+            const QString file = SalvaRisultatiControllo(m_risultati->toPlainText().split(u'\n'));
+            if (!file.isEmpty())
+                QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+            return true;
+        }
         if (oggetto == m_codice) {
             Button_RicGppClick();
             return true;

@@ -1,0 +1,209 @@
+// The search of registrations over 10 accounts x 20 years (960,000 movements, the
+// cash-book benchmark's size): a text looked for in every annotation, without and with
+// "Diversi", 10,000 hits written into the window's grid; on one thread and on four.
+// VVO_BENCH_DATA names a folder of month files to use instead (then the hits are
+// whatever the data gives).
+#include "analysis/ricerca.h"
+#include "base/cartelle.h"
+#include "base/presenter.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "report/griglia.h"
+#include "report/ui/griglia_widget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kAccounts = 10;
+constexpr int kFirstYear = 2005;
+constexpr int kYears = 20;
+constexpr int kPerMonth = 400;
+constexpr int kEvery = 96;  // one movement in 96 carries the searched text: 10,000 hits
+
+QByteArray generatedMonth(std::mt19937& rng, int mese, int anno, int& contatore)
+{
+    static const char* const kNotes[] = {
+        "Affitto ufficio (ord.)",
+        "Spese cancelleria (ord.)",
+        "Incasso fattura n. 1234 (ord.)",
+        "Pagamento fornitore Rossi (ord.)",
+        "Carburante (ord.)",
+        "Bollette luce e gas (ord.)",
+        "Versamento contanti (ord.)",
+        "Stipendi (ord.)",
+        "Commissioni bancarie (ord.)",
+        "Caff\xe8 e ristorante (ord.)",
+    };
+    std::uniform_int_distribution<int> day(1, 28);
+    std::uniform_int_distribution<int> cents(-50000, 250000);
+    std::uniform_int_distribution<int> note(0, 9);
+    std::uniform_int_distribution<int> codeNo(1, 40);
+    QByteArray out;
+    out.reserve(kPerMonth * 80);
+    for (int i = 0; i < kPerMonth; ++i) {
+        const int n = codeNo(rng);
+        const char letter = n <= 15 ? 'E' : n <= 37 ? 'U' : 'X';
+        const QString code =
+            QString(QChar::fromLatin1(letter)) + QString::number(n).rightJustified(4, u'0');
+        const QString testo = ++contatore % kEvery == 0 ? u"Riferimento pratica speciale"_s
+                                                        : QString::fromLatin1(kNotes[note(rng)]);
+        out += cashbook::formatMovement(day(rng) + 35 * mese + 500 * anno, cents(rng) / 100.0,
+                                        testo, code, contatore);
+    }
+    return out;
+}
+
+struct Dataset {
+    QTemporaryDir dir;
+    base::RecordingPresenter rec;
+    std::unique_ptr<base::ScopedPresenter> guard;
+    int accounts = kAccounts;
+    int firstYear = kFirstYear;
+    int lastYear = kFirstYear + kYears - 1;
+};
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::abort();
+}
+
+Dataset& dataset()
+{
+    static Dataset ds = [] {
+        Dataset d;
+        d.guard = std::make_unique<base::ScopedPresenter>(&d.rec);
+        const QString root = d.dir.path() + u'/';
+        for (const char* sub : {"Dati/Sys", "Conti", "PrimaNota", "Param"})
+            QDir().mkpath(root + QString::fromLatin1(sub));
+        base::Cartelle& c = base::cartelle();
+        c.CartellaDati = root + u"Dati/"_s;
+        c.CartellaDatiSys = root + u"Dati/Sys/"_s;
+        c.CartellaContiPN = root + u"Conti/"_s;
+        c.CartellaPrimaNota = root + u"PrimaNota/"_s;
+        c.CartellaParametri = root + u"Param/"_s;
+        const QByteArray env = qgetenv("VVO_BENCH_DATA");
+        if (!env.isEmpty()) {
+            c.CartellaPrimaNota = QDir(QString::fromLocal8Bit(env)).absolutePath() + u'/';
+            const QStringList names =
+                QDir(c.CartellaPrimaNota).entryList({u"M??000*.??"_s}, QDir::Files);
+            d.accounts = 1;
+            d.firstYear = 9999;
+            d.lastYear = 0;
+            for (const QString& n : names) {
+                d.accounts = std::max(d.accounts, n.mid(6, 2).toInt());
+                const int y = 2000 + n.right(2).toInt();
+                d.firstYear = std::min(d.firstYear, y);
+                d.lastYear = std::max(d.lastYear, y);
+            }
+        }
+        QByteArray conti;
+        for (int a = 1; a <= d.accounts; ++a)
+            conti += "CS" + QByteArray::number(a).rightJustified(3, '0') + "\r\nConto " +
+                     QByteArray::number(a).rightJustified(2, '0') + "\r\n";
+        write(c.CartellaContiPN + u"Conti.Dat"_s, conti);
+        QByteArray codici;
+        for (int n = 1; n <= 40; ++n)
+            codici += QByteArray(1, n <= 15   ? 'E'
+                                    : n <= 37 ? 'U'
+                                              : 'X') +
+                      QByteArray::number(n).rightJustified(4, '0') + "\r\nCodice " +
+                      QByteArray::number(n) + "\r\n";
+        write(c.CartellaContiPN + u"CodCassa.cmv"_s, codici);
+        if (env.isEmpty()) {
+            std::mt19937 rng(20240315);
+            int contatore = 0;
+            for (int a = 1; a <= kAccounts; ++a)
+                for (int y = kFirstYear; y < kFirstYear + kYears; ++y)
+                    for (int m = 1; m <= 12; ++m)
+                        write(cashbook::monthFilePath(c.CartellaPrimaNota,
+                                                      QString::number(a).rightJustified(2, u'0'),
+                                                      false, m, y),
+                              generatedMonth(rng, m, y, contatore));
+        }
+        return d;
+    }();
+    return ds;
+}
+
+double peakRssMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+/// Args: threads, "Diversi", window grid (1) or plain grid (0).
+void BM_Ricerca(benchmark::State& state)
+{
+    const Dataset& ds = dataset();
+    analysis::ParametriRicerca p;
+    p.d1 = 1;
+    p.m1 = 1;
+    p.y1 = ds.firstYear;
+    p.d2 = 31;
+    p.m2 = 12;
+    p.y2 = ds.lastYear;
+    p.contoPrincipale = u"Conto 01"_s;
+    p.altriConti = true;
+    p.tuttiConti = true;
+    for (int a = 1; a <= ds.accounts; ++a)
+        p.conti << u"Conto %1"_s.arg(a, 2, 10, QChar(u'0'));
+    p.annotazione = true;
+    p.diversi = state.range(1) != 0;
+    p.testoAnnotazione = p.diversi ? u"(ord.)"_s : u"speciale"_s;
+    p.threads = int(state.range(0));
+    QTableWidget tabella(30, analysis::ColonneRicerca);
+    report::ui::impostaParteFissa(&tabella, 1, 0);
+    report::ui::GrigliaWidget widget(&tabella);
+    report::GrigliaTesti testi(analysis::ColonneRicerca, 30, 1, 0);
+    report::Griglia& griglia = state.range(2) ? static_cast<report::Griglia&>(widget) : testi;
+    int n = 0;
+    analysis::EtichetteRicerca e;
+    for (auto _ : state) {
+        griglia.setRowCount(30);
+        if (!analysis::EseguiRicerca(p, griglia, n, e))
+            state.SkipWithError("access refused");
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["hits"] = n;
+    state.counters["peakRSS_MB"] = peakRssMb();
+    state.SetLabel(e.trovate.toStdString());
+}
+BENCHMARK(BM_Ricerca)
+    ->Args({1, 0, 1})
+    ->Args({4, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({4, 1, 1})
+    ->Args({1, 0, 0})
+    ->Args({4, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
