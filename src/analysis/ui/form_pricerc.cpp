@@ -120,7 +120,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
                                      u"prima_nota\\ricerca.html"_s);
     m_conto = new QComboBox(this);
     m_conto->setObjectName(u"ComboBox1"_s);
-    m_conto->setMinimumContentsLength(22);
+    m_conto->setMinimumContentsLength(16);
     m_perAnno = new QRadioButton(u"anno"_s, this);
     m_perAnno->setObjectName(u"RadioButton_anno"_s);
     m_anno = base::ui::makeSpinBox(this, u"SpinEdit_anno"_s, 1, 9999);
@@ -176,7 +176,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     m_diversi = base::ui::makeCheckBox(criteri, u"CheckBox5"_s, u"Diversi"_s);
     m_filtroNumero = base::ui::makeCheckBox(criteri, u"CheckBox_np"_s, u"N.Prog."_s);
     m_numero = campo(criteri, u"Edit_np"_s);
-    m_numero->setMaximumWidth(80);
+    m_numero->setMaximumWidth(60);
     m_stampaTotali = base::ui::makeCheckBox(criteri, u"CheckBox4"_s, u"Stampa totali"_s);
     m_stampaTotali->setChecked(true);
     m_commentiX =
@@ -235,6 +235,8 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
                   u"Indica il massimo numero di documento che deve essere controllato, se non si "
                   "inserisce prende coma massimo il numero di righe presenti nella ricerca"_s);
     m_max->setMaximumWidth(60);
+    m_prefisso->setMaximumWidth(70);
+    m_suffisso->setMaximumWidth(70);
     m_risultati = new QTextEdit(m_boxControllo);
     m_risultati->setObjectName(u"RichEdit1"_s);
     m_risultati->setReadOnly(true);
@@ -244,6 +246,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     auto* k1 = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{m_vendite, m_acquisti, m_prefissoSuffisso})
         k1->addWidget(w);
+    k1->addStretch();
     auto* k2 = new QHBoxLayout;
     k2->addWidget(new QLabel(u"Prefisso"_s, m_boxControllo));
     k2->addWidget(m_prefisso);
@@ -251,8 +254,9 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     k2->addWidget(m_suffisso);
     k2->addWidget(m_labelMax);
     k2->addWidget(m_max);
+    k2->addStretch();
     QPushButton* controlla = base::ui::makeButton(m_boxControllo, u"BitBtn6"_s, u"Controlla"_s);
-    k2->addWidget(controlla);
+    k1->addWidget(controlla);
     auto* vk = new QVBoxLayout(m_boxControllo);
     vk->addLayout(k1);
     vk->addLayout(k2);
@@ -369,10 +373,12 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     connect(pulsante(boxCopia, hc, u"Button_AggRiga"_s, u"+Riga"_s,
                      u"Aggiunge la riga corrente agli appunti della scheda"_s),
             &QPushButton::clicked, this, [this] { copia(true, true); });
+    auto* analisi = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_boxRaggruppa, m_boxSomma, m_boxElimina})
+        analisi->addWidget(w);
+    analisi->addStretch();
     auto* strumenti = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_boxRaggruppa, m_boxSomma, m_boxElimina, boxCopia})
-        strumenti->addWidget(w);
+    strumenti->addWidget(boxCopia);
     connect(pulsante(this, strumenti, u"Button_Dupl"_s, u"Duplicati"_s,
                      u"Ricerca le sole righe duplicate (con Annotazione e Importi uguali) "
                      "presenti nella tabella"_s),
@@ -418,6 +424,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     v->addLayout(riga1);
     v->addLayout(riga2);
     v->addWidget(m_griglia, 1);
+    v->addLayout(analisi);
     v->addLayout(strumenti);
     v->addLayout(basso);
     resize(1100, 700);
