@@ -8,10 +8,11 @@
 #include "base/presenter.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
+#include "main_offscreen.h"
+#include "movimenti_generati.h"
 #include "report/griglia.h"
 #include "report/ui/griglia_widget.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
@@ -27,10 +28,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kAccounts = 10;
-constexpr int kFirstYear = 2005;
-constexpr int kYears = 20;
-constexpr int kPerMonth = 400;
+using benchdati::kAccounts;
+using benchdati::kFirstYear;
+using benchdati::kPerMonth;
+using benchdati::kYears;
+// The shared months repeat ten texts, each in a tenth of the movements; these months mark
+// every other annotation "(ord.)" and put a rarer text in one of them in 96.
 constexpr int kEvery = 96;  // one movement in 96 carries the searched text: 10,000 hits
 
 QByteArray generatedMonth(std::mt19937& rng, int mese, int anno, int& contatore)
@@ -196,14 +199,4 @@ BENCHMARK(BM_Ricerca)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VVO_BENCHMARK_MAIN_OFFSCREEN()
