@@ -1,0 +1,212 @@
+#include "analysis/ui/form_grafico_multi.h"
+
+#include "analysis/ui/comuni.h"
+#include "analysis/ui/form_grafico.h"
+#include "analysis/ui/grafici.h"
+#include "analysis/ui/grafico_qt.h"
+#include "base/cartelle.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
+#include "report/scelta_file.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace analysis::ui {
+
+namespace {
+
+// Series colours (0x00BBGGRR); the first four bar series and most lines take the palette's.
+constexpr std::array<quint32, 10> coloriBarre = {0x00A36644, 0x00359CF3, 0x00144CF1, 0x00A8974E,
+                                                 0x000080FF, 0x00C08000, 0x00FF00FF, 0x00808000,
+                                                 0x00800000, 0x00000080};
+constexpr std::array<quint32, 10> coloriLinee = {0x00B4781F, 0x000E7FFF, 0x0000FF00, 0x00FF0000,
+                                                 0x00BD6794, 0x004B568C, 0x00C277E3, 0x007F7F7F,
+                                                 0x0022BDBC, 0x00CFBE17};
+constexpr std::array<quint32, 10> fineGradienti = {0x00A36644, 0x00359CF3, 0x00144CF1, 0x00A8974E,
+                                                   0x000080FF, 0x00C08000, 0x00FF00FF, 0x00808000,
+                                                   0x00800000, 0x00000080};
+
+}  // namespace
+
+TFormGraficoMulti::TFormGraficoMulti(bool linee, QWidget* parent) : QDialog(parent), m_linee(linee)
+{
+    const QString nome = linee ? u"FormGtli"_s : u"FormGtot"_s;
+    setObjectName(nome);
+    setWindowTitle(u"Grafico multi barre"_s);
+    setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    new shell::ui::ContrattoFinestra(this, nome,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+    resize(622, 341 + 62);
+    m_dati.lunghezzaTitolo = linee ? 10 : 100;
+    m_dati.colori = linee ? coloriLinee : coloriBarre;
+
+    auto* principale = new QVBoxLayout(this);
+    principale->setContentsMargins(0, 0, 0, 0);
+    principale->setSpacing(0);
+    m_grafico = new GraficoQt(linee ? FormaGrafico::Linea : FormaGrafico::Barre, this);
+    m_grafico->impostaTitolo(u"Analisi Dati"_s);
+    principale->addWidget(m_grafico, 1);
+
+    auto* opzioni = new QHBoxLayout;
+    opzioni->setContentsMargins(4, 0, 4, 0);
+    auto casella = [&](const QString& n, const QString& testo, bool spuntata) {
+        auto* c = new QCheckBox(testo, this);
+        c->setObjectName(n);
+        c->setChecked(spuntata);
+        opzioni->addWidget(c);
+        return c;
+    };
+    auto radio = [&](const QString& n, const QString& testo) {
+        auto* r = new QRadioButton(testo, this);
+        r->setObjectName(n);
+        opzioni->addWidget(r);
+        return r;
+    };
+    m_etichette = casella(u"CheckBox1"_s, u"Etichette"_s, false);
+    m_percento = radio(u"RadioButton1"_s, u"%"_s);
+    m_valore = radio(u"RadioButton2"_s, u"valore"_s);
+    m_titolo = radio(u"RadioButton3"_s, u"titolo"_s);
+    m_valore->setChecked(true);
+    m_treD = casella(u"CheckBox2"_s, u"3D"_s, true);
+    m_legenda = casella(u"CheckBox3"_s, u"Leggenda"_s, false);
+    opzioni->addStretch(1);
+    principale->addLayout(opzioni);
+
+    auto* pannello = new shell::ui::PannelloPulsanti(this);
+    QHBoxLayout* riga = pannello->righe();
+    QPushButton* immagine = pulsante(this, riga, u"Button_SvImm"_s, u"Immagine"_s,
+                                     u"Consente di salvare l'immagine del grafico"_s);
+    QPushButton* aggiungi = pulsante(this, riga, u"BitBtn4"_s, u"Aggiungi"_s,
+                                     u"Carica i dati di una precedente analisi"_s);
+    QPushButton* azzera = pulsante(this, riga, u"BitBtn3"_s, u"Azzera"_s,
+                                   u"Annulla gli eventuali grafici visualizzati"_s);
+    QPushButton* stampa = pulsante(this, riga, u"BitBtn1"_s, u"Stampa"_s);
+    QPushButton* chiudi = pulsante(this, riga, u"BitBtn2"_s, u"Chiudi"_s);
+    principale->addWidget(pannello);
+
+    connect(m_etichette, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    for (QRadioButton* r : {m_percento, m_valore, m_titolo})
+        connect(r, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
+    connect(m_treD, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
+    connect(m_legenda, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
+    connect(immagine, &QPushButton::clicked, this, [this] { Button_SvImmClick(); });
+    connect(aggiungi, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(azzera, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(stampa, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(chiudi, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormGraficoMulti::prepara(int n)
+{
+    m_dati.Azzera();
+    LeggiDatiGraficoMulti(m_dati, base::PercorsoDGrafico(), true, n);
+    m_grafico->impostaTitolo(m_dati.titolo);
+    const StatoGrafici& s = statoGrafici();
+    m_etichette->setChecked(s.EtichetteGraficoOk);
+    m_valore->setChecked(s.StileEtichetteGrafico == 0);
+    m_percento->setChecked(s.StileEtichetteGrafico == 1);
+    m_titolo->setChecked(s.StileEtichetteGrafico == 2);
+    ridisegna();
+    setWindowTitle(base::AggiungiPrefissoTitolo(windowTitle()));
+}
+
+void TFormGraficoMulti::salvaOpzioni() const
+{
+    StatoGrafici& s = statoGrafici();
+    s.EtichetteGraficoOk = m_etichette->isChecked();
+    s.StileEtichetteGrafico = m_valore->isChecked() ? 0 : m_percento->isChecked() ? 1 : 2;
+}
+
+void TFormGraficoMulti::ridisegna()
+{
+    std::vector<SerieDisegno> serie;
+    for (int i = 0; i <= m_dati.indice; ++i) {
+        SerieDisegno s;
+        s.dati = m_dati.serie[i];
+        if (!m_linee) {
+            // Bars overlap in steps: each later series a twentieth of the bar width less to the
+            // right.
+            s.spostamento = (45 - 5 * i) / 100.0;
+            s.gradiente = !s.dati.negativi;
+            s.fineGradiente = fineGradienti[i];
+        }
+        serie.push_back(std::move(s));
+    }
+    const bool visibili = m_etichette->isChecked();
+    for (QRadioButton* r : {m_percento, m_valore, m_titolo})
+        r->setVisible(visibili);
+    const int opzione = m_valore->isChecked() ? 0 : m_percento->isChecked() ? 1 : 2;
+    m_grafico->impostaEtichette(visibili, stileDaOpzione(opzione));
+    m_grafico->impostaSerie(std::move(serie));
+}
+
+void TFormGraficoMulti::CheckBox1Click()
+{
+    ridisegna();
+}
+
+void TFormGraficoMulti::RadioButton1Click()
+{
+    ridisegna();
+}
+
+void TFormGraficoMulti::CheckBox2Click()
+{
+    if (m_linee)
+        m_grafico->impostaSpessoreLinea(m_treD->isChecked() ? 1 : 3);
+}
+
+void TFormGraficoMulti::CheckBox3Click()
+{
+    m_grafico->impostaLegenda(m_legenda->isChecked());
+}
+
+void TFormGraficoMulti::BitBtn1Click()
+{
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialogo(&stampante, this);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialogo.exec() == QDialog::Accepted)
+        m_grafico->stampa(stampante);
+}
+
+void TFormGraficoMulti::BitBtn3Click()
+{
+    m_dati.Azzera();
+    ridisegna();
+}
+
+void TFormGraficoMulti::BitBtn4Click()
+{
+    const auto& dialogo = report::serviziFile().dialogoFile;
+    if (!dialogo)
+        return;
+    report::RichiestaFile r;
+    r.titolo = u"Dati Analisi da confrontare"_s;
+    r.cartella = base::cartelle().CartellaDatiSys;
+    r.filtro = u"Analisi|*.das"_s;
+    const QString scelto = dialogo(r);
+    if (scelto.isEmpty())
+        return;
+    (void)CaricaDatiGrafico(scelto, base::PercorsoDGrafico());
+    LeggiDatiGraficoMulti(m_dati, base::PercorsoDGrafico(), false, 0);
+    ridisegna();
+}
+
+void TFormGraficoMulti::Button_SvImmClick()
+{
+    salvaImmagineGrafico(this, m_grafico);
+}
+
+}  // namespace analysis::ui

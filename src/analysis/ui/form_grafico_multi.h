@@ -1,0 +1,52 @@
+#pragma once
+
+// The two multi-series chart windows: up to ten bar or line series compared in one chart.
+
+#include "analysis/dati_grafico.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QRadioButton;
+
+namespace analysis::ui {
+
+class GraficoQt;
+
+/// "Grafico multi barre" in bars (FormGtot) or lines (FormGtli).
+class TFormGraficoMulti : public QDialog {
+    Q_OBJECT
+public:
+    TFormGraficoMulti(bool linee, QWidget* parent = nullptr);
+
+    GraficoQt* grafico() const { return m_grafico; }
+    const GraficoMulti& dati() const { return m_dati; }
+
+    /// "Azzera", then the chart data file in series of n points, then the mark options.
+    void prepara(int n);
+    void salvaOpzioni() const;
+
+    void CheckBox1Click();     // "Etichette"
+    void RadioButton1Click();  // the three mark styles
+    void CheckBox2Click();     // "3D"
+    void CheckBox3Click();     // "Leggenda"
+    void BitBtn1Click();       // "Stampa"
+    void BitBtn3Click();       // "Azzera"
+    void BitBtn4Click();       // "Aggiungi"
+    void Button_SvImmClick();  // "Immagine"
+
+private:
+    void ridisegna();
+
+    bool m_linee;
+    GraficoMulti m_dati;
+    GraficoQt* m_grafico;
+    QCheckBox* m_etichette;
+    QRadioButton* m_percento;
+    QRadioButton* m_valore;
+    QRadioButton* m_titolo;
+    QCheckBox* m_treD;
+    QCheckBox* m_legenda;
+};
+
+}  // namespace analysis::ui

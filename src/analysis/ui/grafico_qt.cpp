@@ -1,0 +1,347 @@
+#include "analysis/ui/grafico_qt.h"
+
+#include "base/numeri.h"
+#include "base/ui/colori.h"
+
+#include <QAreaSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QGraphicsSimpleTextItem>
+#include <QHorizontalStackedBarSeries>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrinter>
+#include <QScatterSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace analysis::ui {
+
+namespace {
+
+constexpr double larghezzaBarre = 0.6;
+constexpr int massimoEtichetteAsse = 40;
+
+using base::ui::coloreQt;
+
+double totaleSerie(const SerieGrafico& s)
+{
+    double t = 0;
+    for (const PuntoGrafico& p : s.punti)
+        t += p.valore;
+    return t;
+}
+
+/// The point labels along the category axis; only some of them when they are many.
+QCategoryAxis* assePunti(const std::vector<SerieDisegno>& serie, int n)
+{
+    auto* asse = new QCategoryAxis;
+    asse->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    asse->setRange(-0.5, n - 0.5);
+    asse->setGridLineVisible(false);
+    const SerieGrafico* prima = nullptr;
+    for (const SerieDisegno& s : serie)
+        if (!prima || s.dati.punti.size() > prima->punti.size())
+            prima = &s.dati;
+    if (!prima)
+        return asse;
+    const int passo = std::max(1, (n + massimoEtichetteAsse - 1) / massimoEtichetteAsse);
+    QStringList usate;
+    for (int i = 0; i < n; i += passo) {
+        // The axis takes each text once: repeats get invisible tails.
+        QString t = prima->punti[i].etichetta;
+        while (usate.contains(t))
+            t += QChar(0x200B);
+        usate.append(t);
+        asse->append(t, i);
+    }
+    return asse;
+}
+
+QValueAxis* asseValori(const std::vector<SerieDisegno>& serie)
+{
+    double minimo = 0;
+    double massimo = 0;
+    for (const SerieDisegno& s : serie)
+        for (const PuntoGrafico& p : s.dati.punti) {
+            minimo = std::min(minimo, p.valore);
+            massimo = std::max(massimo, p.valore);
+        }
+    if (minimo == massimo)
+        massimo = minimo + 1;
+    // Room above the tallest bar and below the deepest for the points and their marks.
+    const double margine = (massimo - minimo) * 0.08;
+    massimo += massimo > 0 ? margine : 0;
+    minimo -= minimo < 0 ? margine : 0;
+    auto* asse = new QValueAxis;
+    asse->setRange(minimo, massimo);
+    asse->applyNiceNumbers();
+    asse->setLabelFormat(u"%.0f"_s);
+    return asse;
+}
+
+QBrush pennelloBarre(QColor colore, const SerieDisegno& s, bool orizzontale)
+{
+    if (!s.gradiente)
+        return colore;
+    QLinearGradient g(0, 0, orizzontale ? 1 : 0, orizzontale ? 0 : 1);
+    g.setCoordinateMode(QGradient::ObjectMode);
+    g.setColorAt(0, orizzontale ? coloreQt(s.fineGradiente) : colore);
+    g.setColorAt(1, orizzontale ? colore : coloreQt(s.fineGradiente));
+    return g;
+}
+
+}  // namespace
+
+GraficoQt::GraficoQt(FormaGrafico forma, QWidget* parent) : QChartView(parent), m_forma(forma)
+{
+    setObjectName(u"Chart1"_s);
+    setRenderHint(QPainter::Antialiasing);
+    QChart* c = chart();
+    QLinearGradient sfondo(0, 0, 0, 1);
+    sfondo.setCoordinateMode(QGradient::ObjectMode);
+    sfondo.setColorAt(0, Qt::white);
+    sfondo.setColorAt(1, QColor(0xD8, 0xE0, 0xF0));
+    c->setBackgroundBrush(sfondo);
+    c->setPlotAreaBackgroundVisible(false);
+    c->legend()->setVisible(false);
+    connect(c, &QChart::plotAreaChanged, this, [this] { posizionaEtichette(); });
+}
+
+void GraficoQt::impostaTitolo(const QString& titolo)
+{
+    chart()->setTitle(titolo.toHtmlEscaped());
+}
+
+void GraficoQt::impostaSerie(std::vector<SerieDisegno> serie)
+{
+    m_serie = std::move(serie);
+    ridisegna();
+}
+
+void GraficoQt::impostaEtichette(bool visibili, StileEtichette stile)
+{
+    m_etichette = visibili;
+    m_stile = stile;
+    ridisegna();
+}
+
+void GraficoQt::impostaLegenda(bool visibile)
+{
+    chart()->legend()->setVisible(visibile);
+}
+
+void GraficoQt::impostaSpessoreLinea(int spessore)
+{
+    m_spessore = spessore;
+    ridisegna();
+}
+
+QStringList GraficoQt::testiEtichette() const
+{
+    QStringList out;
+    if (m_forma == FormaGrafico::Torta) {
+        for (QAbstractSeries* s : chart()->series())
+            if (auto* torta = qobject_cast<QPieSeries*>(s))
+                for (QPieSlice* f : torta->slices())
+                    if (f->isLabelVisible())
+                        out.append(f->label());
+        return out;
+    }
+    for (const Etichetta& e : m_testi)
+        out.append(e.testo->text());
+    return out;
+}
+
+QString GraficoQt::testoEtichetta(const SerieGrafico& s, const PuntoGrafico& p) const
+{
+    switch (m_stile) {
+        case StileEtichette::Percento: {
+            const double t = totaleSerie(s);
+            return base::FormattaNumero(0, false, base::DividiReali(p.valore * 100.0, t)) + u" %"_s;
+        }
+        case StileEtichette::Titolo:
+            return p.etichetta;
+        case StileEtichette::Valore:
+            break;
+    }
+    return base::FormattaNumero(1, false, p.valore);
+}
+
+void GraficoQt::ridisegna()
+{
+    QChart* c = chart();
+    for (const Etichetta& e : m_testi)
+        delete e.testo;
+    m_testi.clear();
+    c->removeAllSeries();
+    for (QAbstractAxis* a : c->axes()) {
+        c->removeAxis(a);
+        delete a;
+    }
+
+    int n = 0;
+    for (const SerieDisegno& s : m_serie)
+        n = std::max(n, static_cast<int>(s.dati.punti.size()));
+
+    if (m_forma == FormaGrafico::Torta) {
+        if (m_serie.empty())
+            return;
+        const SerieGrafico& s = m_serie.front().dati;
+        auto* torta = new QPieSeries;
+        torta->setName(s.titolo);
+        for (const PuntoGrafico& p : s.punti) {
+            QPieSlice* fetta = torta->append(p.etichetta, std::abs(p.valore));
+            fetta->setBrush(coloreQt(p.colore));
+            fetta->setLabel(m_etichette ? testoEtichetta(s, p) : p.etichetta);
+            fetta->setLabelVisible(m_etichette);
+        }
+        c->addSeries(torta);
+        return;
+    }
+    if (n == 0)
+        return;
+
+    const bool barre = m_forma == FormaGrafico::Barre || m_forma == FormaGrafico::BarreOrizzontali;
+    const bool orizzontale = m_forma == FormaGrafico::BarreOrizzontali;
+    QCategoryAxis* punti = assePunti(m_serie, n);
+    QValueAxis* valori = asseValori(m_serie);
+    c->addAxis(punti, orizzontale ? Qt::AlignLeft : Qt::AlignBottom);
+    c->addAxis(valori, orizzontale ? Qt::AlignBottom : Qt::AlignLeft);
+    // The point axis is drawn for an empty series; every data series has its own.
+    auto* ancora = new QLineSeries;
+    c->addSeries(ancora);
+    ancora->attachAxis(punti);
+    ancora->attachAxis(valori);
+
+    for (const SerieDisegno& sd : m_serie) {
+        const SerieGrafico& s = sd.dati;
+        if (s.punti.empty())
+            continue;
+        QAbstractSeries* serie = nullptr;
+        QAbstractAxis* asse = nullptr;
+        if (barre) {
+            // One set per colour, zero elsewhere, stacked: each bar keeps its own colour.
+            QAbstractBarSeries* b =
+                orizzontale ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+                            : new QStackedBarSeries;
+            b->setBarWidth(larghezzaBarre);
+            std::map<quint32, QBarSet*> insiemi;
+            for (int i = 0; i < static_cast<int>(s.punti.size()); ++i) {
+                QBarSet*& set = insiemi[s.punti[i].colore];
+                if (!set) {
+                    set = new QBarSet(s.titolo);
+                    for (int k = 0; k < n; ++k)
+                        set->append(0);
+                    set->setBrush(pennelloBarre(coloreQt(s.punti[i].colore), sd, orizzontale));
+                    set->setPen(QPen(coloreQt(s.punti[i].colore).darker(130)));
+                }
+                set->replace(i, s.punti[i].valore);
+            }
+            for (auto& [colore, set] : insiemi)
+                b->append(set);
+            serie = b;
+            auto* spostato = new QValueAxis;
+            const double d = sd.spostamento * larghezzaBarre;
+            spostato->setRange(-0.5 - d, n - 0.5 - d);
+            spostato->setVisible(false);
+            c->addAxis(spostato, orizzontale ? Qt::AlignLeft : Qt::AlignBottom);
+            asse = spostato;
+        } else {
+            QXYSeries* linea = m_forma == FormaGrafico::Punti
+                                   ? static_cast<QXYSeries*>(new QScatterSeries)
+                                   : new QLineSeries;
+            for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
+                linea->append(i, s.punti[i].valore);
+            linea->setName(s.titolo);
+            if (auto* punti = qobject_cast<QScatterSeries*>(linea)) {
+                punti->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+                punti->setMarkerSize(10);
+            }
+            if (m_forma == FormaGrafico::Area) {
+                auto* area = new QAreaSeries(static_cast<QLineSeries*>(linea));
+                area->setName(s.titolo);
+                area->setBrush(QColor(0xC0, 0xC0, 0xC0));
+                area->setPen(QPen(Qt::darkGray, 1));
+                serie = area;
+            } else {
+                const QColor base = coloreQt(s.punti.front().colore);
+                linea->setColor(base);
+                if (m_forma == FormaGrafico::Linea) {
+                    QPen penna(base, m_spessore);
+                    linea->setPen(penna);
+                    linea->setPointsVisible(true);
+                    linea->setMarkerSize(7);
+                }
+                for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
+                    linea->setPointConfiguration(
+                        i, {{QXYSeries::PointConfiguration::Color, coloreQt(s.punti[i].colore)}});
+                serie = linea;
+            }
+            asse = punti;
+        }
+        c->addSeries(serie);
+        serie->attachAxis(asse);
+        serie->attachAxis(valori);
+        const QList<QLegendMarker*> segni = c->legend()->markers(serie);
+        for (qsizetype i = 1; i < segni.size(); ++i)
+            segni[i]->setVisible(false);
+
+        if (m_etichette)
+            for (int i = 0; i < static_cast<int>(s.punti.size()); ++i) {
+                auto* t = new QGraphicsSimpleTextItem(testoEtichetta(s, s.punti[i]), c);
+                t->setZValue(10);
+                const double v = s.punti[i].valore;
+                m_testi.push_back({t, serie, orizzontale ? QPointF(v, i) : QPointF(i, v)});
+            }
+    }
+    for (QLegendMarker* m : c->legend()->markers(ancora))
+        m->setVisible(false);
+    posizionaEtichette();
+}
+
+void GraficoQt::posizionaEtichette()
+{
+    const bool orizzontale = m_forma == FormaGrafico::BarreOrizzontali;
+    for (const Etichetta& e : m_testi) {
+        const QPointF p = chart()->mapToPosition(e.punto, e.serie);
+        const QRectF r = e.testo->boundingRect();
+        if (orizzontale)
+            e.testo->setPos(p.x() + 3, p.y() - r.height() / 2);
+        else
+            e.testo->setPos(p.x() - r.width() / 2, p.y() - r.height() - 2);
+    }
+}
+
+QImage GraficoQt::immagine()
+{
+    return grab().toImage();
+}
+
+bool GraficoQt::salvaBmp(const QString& percorso)
+{
+    return immagine().save(percorso, "BMP");
+}
+
+void GraficoQt::stampa(QPrinter& stampante)
+{
+    stampante.setPageOrientation(QPageLayout::Landscape);
+    QPainter p(&stampante);
+    if (!p.isActive())
+        return;
+    render(&p, stampante.pageLayout()
+                   .paintRectPixels(stampante.resolution())
+                   .translated(
+                       -stampante.pageLayout().paintRectPixels(stampante.resolution()).topLeft()));
+}
+
+}  // namespace analysis::ui

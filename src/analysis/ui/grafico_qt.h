@@ -1,0 +1,73 @@
+#pragma once
+
+// The chart component of the chart windows: series of six kinds on QtCharts, drawn flat.
+
+#include "analysis/dati_grafico.h"
+
+#include <QChartView>
+#include <QList>
+
+#include <vector>
+
+class QGraphicsSimpleTextItem;
+class QPrinter;
+
+namespace analysis::ui {
+
+enum class FormaGrafico { Barre, Torta, Linea, BarreOrizzontali, Area, Punti };
+
+/// What value marks show: the value, the percentage of the series total or the label.
+enum class StileEtichette { Valore = 0, Percento = 1, Titolo = 2 };
+
+/// One series as drawn.
+struct SerieDisegno {
+    SerieGrafico dati;
+    quint32 fineGradiente = 0;  // 0x00BBGGRR; used when gradiente is set
+    bool gradiente = false;
+    double spostamento = 0;  // sideways shift of the bars, as a part of the bar width
+};
+
+/// The chart: every change rebuilds the drawing from the series handed in.
+class GraficoQt : public QChartView {
+    Q_OBJECT
+public:
+    GraficoQt(FormaGrafico forma, QWidget* parent = nullptr);
+
+    void impostaTitolo(const QString& titolo);
+    void impostaSerie(std::vector<SerieDisegno> serie);
+    void impostaEtichette(bool visibili, StileEtichette stile);
+    void impostaLegenda(bool visibile);
+    void impostaSpessoreLinea(int spessore);
+
+    FormaGrafico forma() const { return m_forma; }
+    const std::vector<SerieDisegno>& serie() const { return m_serie; }
+    bool etichetteVisibili() const { return m_etichette; }
+    /// Texts of the value marks now drawn, series after series.
+    QStringList testiEtichette() const;
+
+    /// The chart as a picture of the view's size.
+    QImage immagine();
+    /// Saves the picture as a Windows bitmap.
+    [[nodiscard]] bool salvaBmp(const QString& percorso);
+    /// Prints the chart on one landscape page of the printer.
+    void stampa(QPrinter& stampante);
+
+private:
+    void ridisegna();
+    void posizionaEtichette();
+    QString testoEtichetta(const SerieGrafico& s, const PuntoGrafico& p) const;
+
+    FormaGrafico m_forma;
+    std::vector<SerieDisegno> m_serie;
+    bool m_etichette = false;
+    StileEtichette m_stile = StileEtichette::Valore;
+    int m_spessore = 1;
+    struct Etichetta {
+        QGraphicsSimpleTextItem* testo;
+        QAbstractSeries* serie;
+        QPointF punto;
+    };
+    std::vector<Etichetta> m_testi;
+};
+
+}  // namespace analysis::ui

@@ -1,0 +1,237 @@
+#include "analysis/dati_grafico.h"
+#include "analysis/ui/form_grafico.h"
+#include "analysis/ui/form_grafico_multi.h"
+#include "analysis/ui/grafici.h"
+#include "analysis/ui/grafico_qt.h"
+#include "base/cartelle.h"
+#include "base/percorsi_condivisi.h"
+#include "cashbook/cassa_fixture.h"
+#include "report/scelta_file.h"
+
+#include <QBarSet>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedBarSeries>
+
+using namespace Qt::StringLiterals;
+using namespace analysis;
+using namespace analysis::ui;
+
+namespace {
+
+class GraficiTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        base::cartelle().CartellaTmp = m_dir.filePath(u"Altri/Tmp/"_s);
+        QDir().mkpath(base::cartelle().CartellaTmp);
+    }
+    void TearDown() override
+    {
+        report::serviziFile() = {};
+        CassaTest::TearDown();
+    }
+
+    static void scrivi(const QByteArray& b) { writeBytes(base::PercorsoDGrafico(), b); }
+
+    /// Saves the chart's picture; VVO_CHART_PICTURES keeps a copy to look at.
+    QImage fotografa(GraficoQt* g, const QString& nome)
+    {
+        const QString bmp = m_dir.filePath(nome + u".bmp"_s);
+        EXPECT_TRUE(g->salvaBmp(bmp));
+        const QString copie = qEnvironmentVariable("VVO_CHART_PICTURES");
+        if (!copie.isEmpty())
+            QFile::copy(bmp, copie + u'/' + nome + u".bmp"_s);
+        return QImage(bmp);
+    }
+
+    /// Different colours in the chart's plot area: a real chart has many.
+    static int colori(const QImage& img)
+    {
+        QSet<QRgb> visti;
+        for (int y = img.height() / 5; y < img.height() * 4 / 5; y += 3)
+            for (int x = img.width() / 5; x < img.width() * 4 / 5; x += 3)
+                visti.insert(img.pixel(x, y));
+        return visti.size();
+    }
+};
+
+const QByteArray mesi =
+    "Uscite 2024\r\nGen\r\n1.200,00\r\nFeb\r\n800\r\nMar\r\n1.500,00\r\nApr\r\n"
+    "300\r\nMag\r\n950\r\nGiu\r\n1.100,00\r\n";
+
+TEST_F(GraficiTest, EachSingleSeriesWindowDrawsTheFileAndSavesItsPicture)
+{
+    scrivi(mesi);
+    struct Caso {
+        FormaGrafico forma;
+        const char16_t* nome;
+        const char16_t* titolo;
+    };
+    const Caso casi[] = {
+        {FormaGrafico::Barre, u"FormGbar", u"Grafico a barre"},
+        {FormaGrafico::Torta, u"FormGcir", u"Grafico circolare"},
+        {FormaGrafico::Linea, u"FormGlin", u"Grafico Lineare"},
+        {FormaGrafico::BarreOrizzontali, u"FormGorz", u"Grafico orizzontale"},
+        {FormaGrafico::Area, u"FormGvol", u"Grafico Volumetrico"},
+        {FormaGrafico::Punti, u"FormGpun", u"Grafico a Punti"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.nome).toStdString());
+        TFormGrafico f(c.forma);
+        f.prepara();
+        f.show();
+        EXPECT_EQ(f.objectName(), QString::fromUtf16(c.nome));
+        EXPECT_TRUE(f.windowTitle().endsWith(QString::fromUtf16(c.titolo)));
+        ASSERT_EQ(f.grafico()->serie().size(), 1u);
+        EXPECT_EQ(f.grafico()->serie()[0].dati.punti.size(), 6u);
+        EXPECT_EQ(f.grafico()->chart()->title(), u"Uscite 2024"_s);
+        const QImage img = fotografa(f.grafico(), QString::fromUtf16(c.nome));
+        EXPECT_GE(img.width(), 600);
+        EXPECT_GT(colori(img), 8);
+    }
+}
+
+TEST_F(GraficiTest, MarksFollowTheSharedOptionsFromWindowToWindow)
+{
+    scrivi("T\r\nA\r\n10\r\nB\r\n30\r\n");
+    {
+        TFormGrafico f(FormaGrafico::Barre);
+        f.prepara();
+        f.show();
+        EXPECT_TRUE(f.grafico()->testiEtichette().isEmpty());
+        EXPECT_FALSE(f.findChild<QRadioButton*>(u"RadioButton1"_s)->isVisible());
+        f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+        EXPECT_EQ(f.grafico()->testiEtichette(), QStringList({u"10"_s, u"30"_s}));
+        f.findChild<QRadioButton*>(u"RadioButton1"_s)->click();
+        EXPECT_EQ(f.grafico()->testiEtichette(), QStringList({u"25 %"_s, u"75 %"_s}));
+        fotografa(f.grafico(), u"barre_percento"_s);
+        f.salvaOpzioni();
+    }
+    TFormGrafico f(FormaGrafico::Linea);
+    f.prepara();
+    f.show();
+    EXPECT_EQ(f.grafico()->testiEtichette(), QStringList({u"25 %"_s, u"75 %"_s}));
+    f.findChild<QRadioButton*>(u"RadioButton3"_s)->click();
+    EXPECT_EQ(f.grafico()->testiEtichette(), QStringList({u"A"_s, u"B"_s}));
+}
+
+TEST_F(GraficiTest, NegativeBarsLoseTheGradientButHorizontalBarsKeepIt)
+{
+    struct Caso {
+        QByteArray dati;
+        FormaGrafico forma;
+        bool gradiente;
+    };
+    const Caso casi[] = {
+        {"T\r\nA\r\n5\r\nB\r\n-3\r\nC\r\n8\r\n", FormaGrafico::Barre, false},
+        {"T\r\nA\r\n5\r\nB\r\n3\r\nC\r\n8\r\n", FormaGrafico::Barre, true},
+        {"T\r\nA\r\n5\r\nB\r\n-3\r\nC\r\n8\r\n", FormaGrafico::BarreOrizzontali, true},
+    };
+    int i = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(i);
+        scrivi(c.dati);
+        TFormGrafico f(c.forma);
+        f.prepara();
+        f.show();
+        EXPECT_EQ(f.grafico()->serie()[0].gradiente, c.gradiente);
+        fotografa(f.grafico(), u"gradiente_"_s + QString::number(i++));
+    }
+}
+
+TEST_F(GraficiTest, UntickingColoursDrawsEveryPointRed)
+{
+    scrivi(mesi);
+    TFormGrafico f(FormaGrafico::Barre);
+    f.prepara();
+    f.show();
+    const auto& punti = [&] { return f.grafico()->serie()[0].dati.punti; };
+    EXPECT_NE(punti()[0].colore, punti()[1].colore);
+    f.findChild<QCheckBox*>(u"CheckBox3"_s)->click();
+    for (const PuntoGrafico& p : punti())
+        EXPECT_EQ(p.colore, 0x000000FFu);
+}
+
+TEST_F(GraficiTest, MultiBarsShowThirtyMonthsAsThreeSeriesAndAddASavedCopy)
+{
+    static const char* nomi[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu",
+                                 "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
+    QByteArray b = "Trenta mesi\r\n";
+    for (int i = 0; i < 30; ++i)
+        b += QByteArray(nomi[i % 12]) + '.' + QByteArray::number(2022 + i / 12) + "\r\n" +
+             QByteArray::number(100 + 37 * (i % 7)) + "\r\n";
+    const QString das = m_dir.filePath(u"altro.das"_s);
+    writeBytes(das, "Altro\r\nGen\r\n50\r\nFeb\r\n-20\r\n");
+    scrivi(b);
+    for (bool linee : {false, true}) {
+        SCOPED_TRACE(linee);
+        TFormGraficoMulti f(linee);
+        f.prepara(12);
+        f.show();
+        EXPECT_EQ(f.grafico()->chart()->title(), u"Trenta mesi"_s);
+        ASSERT_EQ(f.grafico()->serie().size(), 3u);
+        EXPECT_EQ(f.grafico()->serie()[2].dati.punti.size(), 12u);
+        EXPECT_EQ(f.grafico()->serie()[0].spostamento, linee ? 0.0 : 0.45);
+        f.findChild<QCheckBox*>(u"CheckBox3"_s)->click();
+        fotografa(f.grafico(), linee ? u"FormGtli"_s : u"FormGtot"_s);
+
+        report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+            EXPECT_EQ(r.titolo, u"Dati Analisi da confrontare"_s);
+            EXPECT_EQ(r.filtro, u"Analisi|*.das"_s);
+            return m_dir.filePath(u"altro.txt"_s);
+        };
+        f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+        ASSERT_EQ(f.grafico()->serie().size(), 4u);
+        EXPECT_EQ(f.grafico()->serie()[3].dati.titolo, u"Altro"_s);
+        EXPECT_EQ(f.grafico()->chart()->title(), u"Trenta mesi"_s);
+        if (!linee)
+            EXPECT_FALSE(f.grafico()->serie()[3].gradiente);
+        scrivi(b);
+
+        f.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+        EXPECT_TRUE(f.grafico()->serie().empty());
+        EXPECT_EQ(f.dati().serie[0].titolo, u"-"_s);
+    }
+}
+
+TEST_F(GraficiTest, SaveAndOpenCopyTheChartDataAndImageSavesABitmap)
+{
+    scrivi(mesi);
+    TFormGrafico f(FormaGrafico::Barre);
+    f.prepara();
+    f.show();
+    QString risposta = m_dir.filePath(u"copia"_s);
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) { return risposta; };
+    f.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    EXPECT_EQ(readBytes(m_dir.filePath(u"copia.das"_s)), mesi);
+
+    writeBytes(m_dir.filePath(u"nuovo.das"_s), "Nuovo\r\nX\r\n4\r\n");
+    risposta = m_dir.filePath(u"nuovo.txt"_s);
+    f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+    EXPECT_EQ(f.grafico()->chart()->title(), u"Nuovo"_s);
+    EXPECT_EQ(f.grafico()->serie()[0].dati.punti.size(), 1u);
+
+    risposta = m_dir.filePath(u"figura.png"_s);
+    f.findChild<QPushButton*>(u"Button_SvImm"_s)->click();
+    const QByteArray bmp = readBytes(m_dir.filePath(u"figura.bmp"_s));
+    EXPECT_TRUE(bmp.startsWith("BM"));
+}
+
+TEST_F(GraficiTest, MissingDataFileLeavesTheDesignedTitle)
+{
+    QFile::remove(base::PercorsoDGrafico());
+    TFormGrafico bar(FormaGrafico::Barre);
+    bar.prepara();
+    EXPECT_EQ(bar.grafico()->chart()->title(), u"Analisi Dati"_s);
+    TFormGrafico torta(FormaGrafico::Torta);
+    torta.prepara();
+    EXPECT_EQ(torta.grafico()->chart()->title(), u"TChart"_s);
+}
+
+}  // namespace
