@@ -223,6 +223,12 @@ void GraficoQt::ridisegna()
     ancora->attachAxis(punti);
     ancora->attachAxis(valori);
 
+    // QtCharts puts several bar series side by side, each 1/count of the width; the bars
+    // get their whole width back and stand where the shift alone puts them.
+    int barreTotali = 0;
+    for (const SerieDisegno& sd : m_serie)
+        barreTotali += barre && !sd.dati.punti.empty() ? 1 : 0;
+    int barreAggiunte = 0;
     for (const SerieDisegno& sd : m_serie) {
         const SerieGrafico& s = sd.dati;
         if (s.punti.empty())
@@ -234,7 +240,10 @@ void GraficoQt::ridisegna()
             QAbstractBarSeries* b =
                 orizzontale ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
                             : new QStackedBarSeries;
-            b->setBarWidth(larghezzaBarre);
+            b->setBarWidth(larghezzaBarre * barreTotali);
+            const double parte = 1.0 / barreTotali;
+            const double correzione =
+                barreTotali > 1 ? parte * barreAggiunte++ + parte / 2 - 0.5 : 0.0;
             std::map<quint32, QBarSet*> insiemi;
             for (int i = 0; i < static_cast<int>(s.punti.size()); ++i) {
                 QBarSet*& set = insiemi[s.punti[i].colore];
@@ -251,7 +260,7 @@ void GraficoQt::ridisegna()
                 b->append(set);
             serie = b;
             auto* spostato = new QValueAxis;
-            const double d = sd.spostamento * larghezzaBarre;
+            const double d = sd.spostamento * larghezzaBarre - correzione;
             spostato->setRange(-0.5 - d, n - 0.5 - d);
             spostato->setVisible(false);
             c->addAxis(spostato, orizzontale ? Qt::AlignLeft : Qt::AlignBottom);
