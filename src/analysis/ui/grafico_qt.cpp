@@ -192,6 +192,8 @@ void GraficoQt::ridisegna()
     int n = 0;
     for (const SerieDisegno& s : m_serie)
         n = std::max(n, static_cast<int>(s.dati.punti.size()));
+    // Smoothing thousands of thin shapes costs more than it shows.
+    setRenderHint(QPainter::Antialiasing, n <= 200);
 
     if (m_forma == FormaGrafico::Torta) {
         if (m_serie.empty())
