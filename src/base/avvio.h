@@ -35,7 +35,7 @@ struct ServiziAvvio {
     std::function<void(bool forzato)> LoadNumProgrPNota;
     /// Installed by the cash book.
     std::function<void(bool forzato)> SaveNumProgrPNota;
-    /// Not available until the cash book's category lists exist.
+    /// Loads the category lists. Installed by the cash book.
     std::function<void(bool conta)> CaricaCategorie;
     /// Empties the movement and code lists, sets MeseAttivo / AnnoAttivo and brings back
     /// the active account of the last run. Installed by the cash book.

@@ -26,7 +26,7 @@ HookList hooks()
         {avvio, "ServiziAvvio", "NomeFileConti", bool(a.NomeFileConti), K::Installed},
         {avvio, "ServiziAvvio", "LoadNumProgrPNota", bool(a.LoadNumProgrPNota), K::Installed},
         {avvio, "ServiziAvvio", "SaveNumProgrPNota", bool(a.SaveNumProgrPNota), K::Installed},
-        {avvio, "ServiziAvvio", "CaricaCategorie", bool(a.CaricaCategorie), K::NotAvailable},
+        {avvio, "ServiziAvvio", "CaricaCategorie", bool(a.CaricaCategorie), K::Installed},
         {avvio, "ServiziAvvio", "resetCashBook", bool(a.resetCashBook), K::Installed},
         {avvio, "ServiziAvvio", "createArchiveDescriptors", bool(a.createArchiveDescriptors),
          K::Installed},

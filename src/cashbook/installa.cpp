@@ -3,6 +3,7 @@
 #include "base/avvio.h"
 #include "base/impostazioni_sistema.h"
 #include "base/ultima.h"
+#include "cashbook/categorie.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
@@ -33,6 +34,7 @@ void installaAvvio()
     a.NomeFileConti = [] { return NomeFileConti(); };
     a.LoadNumProgrPNota = [](bool forzato) { LoadNumProgrPNota(forzato); };
     a.SaveNumProgrPNota = [](bool forzato) { SaveNumProgrPNota(forzato); };
+    a.CaricaCategorie = [](bool) { CaricaCategorie(); };
     a.resetCashBook = [](int mese, int anno) {
         LiberaMovimenti();
         LiberaCodici();
