@@ -13,6 +13,7 @@
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
 #include "cashbook/ui/combo_conti.h"
+#include "cashbook/ui/form_ric_cat.h"
 #include "platform/paths.h"
 #include "report/anteprima.h"
 #include "shell/accessi.h"
@@ -559,7 +560,11 @@ bool ApriEditorCodici(bool cambioConto)
 
 bool ApriCodiciMovimento(bool cambioConto)
 {
-    // The tree of groups is not available yet: every setting uses the table editor.
+    if (base::impostazioni().GestioneCodiciMov == 1) {
+        // Editing the tree offers no choice, so nothing tells the caller to reload.
+        (void)ApriGruppiCodici(0, 1, false, false, false, true);
+        return false;
+    }
     return ApriEditorCodici(cambioConto);
 }
 

@@ -9,6 +9,7 @@
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
 #include "cashbook/ui/form_pcodmov.h"
+#include "cashbook/ui/form_ric_cat.h"
 #include "platform/state_reset.h"
 #include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
@@ -62,7 +63,7 @@ bool GruppiCodiciAttivi()
     if (!statoSceltaCodice().alberoGruppi)
         return false;
     const int modo = base::impostazioni().GestioneCodiciMov;
-    return modo == 1 || modo == 2;
+    return modo == 1 || (modo == 2 && EsisteFileGruppi(false, 0));
 }
 
 bool ScegliCodice(bool pulsanteEditor, bool pulsanteGruppi, bool schema, QString& codice)

@@ -428,6 +428,14 @@ void TFormpScheda::sceltaDaAsterisco(int riga)
     codiceScelto(scelto ? codice : QString());
 }
 
+void TFormpScheda::Button_RicGppClick()
+{
+    QString codice;
+    const bool scelto = ScegliCodiceGruppo(false, true, false, codice);
+    caricaCombiCodici();
+    codiceScelto(scelto ? codice : QString());
+}
+
 void TFormpScheda::ToolButton18Click()
 {
     ApriCodiciMovimento(false);

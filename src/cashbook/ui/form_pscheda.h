@@ -43,6 +43,7 @@ public:
     void ToolButton7Click();      // "Calcol."
     void ToolButton17Click();     // "Ordina"
     void ToolButton_LegCodClick();
+    void Button_RicGppClick();
     void ToolButton18Click();
     void ComboBox1Change();
     void ComboBox2Change();

@@ -134,8 +134,9 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     const bool tabella = base::impostazioni().GestioneCodiciMov != 1;
     scelta->setVisible(tabella);
     editor->setVisible(tabella);
-    auto* gruppi = aggiungi(pulsante(barra, u"Button_RicGpp"_s, u"Codici"_s), nullptr);
-    gruppi->setVisible(false);  // groups of codes are not active yet
+    auto* gruppi = aggiungi(pulsante(barra, u"Button_RicGpp"_s, u"Codici"_s),
+                            &TFormpScheda::Button_RicGppClick);
+    gruppi->setVisible(GruppiCodiciAttivi());
     riga1->addStretch();
     riga = riga2;
     auto* tab =

@@ -4,10 +4,12 @@
 #include "cashbook/ui/form_pconti.h"
 #include "cashbook/ui/form_pmod_daa.h"
 #include "cashbook/ui/form_pr_nota.h"
+#include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_psccont.h"
 #include "cashbook/ui/form_pscheda.h"
 #include "cashbook/ui/form_pscsche.h"
 #include "cashbook/ui/form_reg_multipla.h"
+#include "cashbook/ui/form_ric_cat.h"
 #include "shell/avvio_programma.h"
 
 namespace cashbook::ui {
@@ -29,6 +31,11 @@ void installa()
     };
     s.ApriRiepilogoPrimaNota = [] { ApriRiepilogoPrimaNota(); };
     s.ApriRegistrazioniMultiple = [] { ApriRegistrazioniMultiple(); };
+    statoSceltaCodice().alberoGruppi = [](QString& percorso) {
+        const int r = ApriGruppiCodici(0, 1, false, false, false, false);
+        percorso = statoGruppi().PercorsoGruppo;
+        return r != -3 && !percorso.isEmpty();
+    };
 }
 
 }  // namespace cashbook::ui

@@ -1,0 +1,371 @@
+#include "cashbook/ui/form_ric_cat.h"
+
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "cashbook/conto_attivo.h"
+#include "platform/paths.h"
+#include "platform/state_reset.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook::ui {
+
+namespace {
+
+constexpr int ruoloNumero = Qt::UserRole;
+
+QTreeWidgetItem* nuovoItem(const TNodoGruppo& n)
+{
+    auto* item = new QTreeWidgetItem(QStringList{n.testo});
+    item->setData(0, ruoloNumero, n.numero);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    return item;
+}
+
+void visita(QTreeWidgetItem* item, int livello, std::vector<TNodoGruppo>& nodi,
+            std::vector<QTreeWidgetItem*>* items)
+{
+    nodi.push_back(TNodoGruppo{livello, item->data(0, ruoloNumero).toInt(), item->text(0)});
+    if (items)
+        items->push_back(item);
+    for (int k = 0; k < item->childCount(); ++k)
+        visita(item->child(k), livello + 1, nodi, items);
+}
+
+}  // namespace
+
+StatoGruppi& statoGruppi()
+{
+    static const platform::StateReset reset{[] { statoGruppi() = {}; }};
+    static StatoGruppi s;
+    return s;
+}
+
+bool EsisteFileGruppi(bool categorie, int archivio)
+{
+    return QFileInfo::exists(platform::findExistingPath(NomeFileGruppi(categorie, archivio)));
+}
+
+bool EsisteFileCategoria(int archivio)
+{
+    return EsisteFileGruppi(true, archivio);
+}
+
+int ApriGruppiCodici(int archivio, int tipoArchivio, bool associa, bool pulsantePassa,
+                     bool categorie, bool modifica)
+{
+    Q_UNUSED(tipoArchivio);
+    StatoGruppi& s = statoGruppi();
+    s.PercorsoGruppo.clear();
+    s.codiciRiscritti = false;
+    return base::ui::entryPoint(
+        [&] {
+            TFormRicCat finestra(archivio, associa, pulsantePassa, categorie, modifica,
+                                 QApplication::activeWindow());
+            finestra.exec();
+            return finestra.risultato();
+        },
+        -3);
+}
+
+TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool categorie,
+                         bool modifica, QWidget* parent)
+    : QDialog(parent), m_archivio(archivio), m_associa(associa), m_categorie(categorie)
+{
+    setObjectName(u"FormRicCat"_s);
+    const int gestione = base::impostazioni().GestioneCodiciMov;
+
+    m_albero = new QTreeWidget(this);
+    m_albero->setObjectName(u"TreeView1"_s);
+    m_albero->setHeaderHidden(true);
+    m_etichetta = new QLabel(this);
+    m_etichetta->setObjectName(u"Label1"_s);
+    m_nome = new QLineEdit(this);
+    m_nome->setObjectName(u"Edit1"_s);
+
+    auto bottone = [this](const QString& nome, const QString& testo, const QString& hint) {
+        QPushButton* b = base::ui::makeButton(this, nome, testo);
+        b->setToolTip(hint);
+        return b;
+    };
+    auto* gruppo = bottone(u"BitBtn3"_s, u"Gruppo"_s,
+                           u"Inserisce un nuovo gruppo allo stesso livello di quello attivo"_s);
+    auto* sottogruppo =
+        bottone(u"BitBtn4"_s, u"Sottogr."_s, u"Inserisce un sottogruppo al gruppo attivo"_s);
+    auto* rinomina = bottone(u"JvXPButton1"_s, u"Rinomina"_s, QString());
+    auto* cancella = bottone(u"BitBtn5"_s, u"Cancella"_s, QString());
+    auto* importa = bottone(u"Button_Imp"_s, u"Importa"_s, u"Importa i codici da un altro Conto"_s);
+    base::ui::markNotAvailable(importa, u"Importazione non disponibile"_s);
+    auto* stampa = bottone(u"Button_St"_s, u"Stampa"_s, QString());
+    base::ui::markNotAvailable(stampa, u"Stampa non disponibile"_s);
+    m_esporta = base::ui::makeCheckBox(this, u"CheckBox3"_s, u"Esporta nella tabella codici"_s);
+    m_esporta->setVisible(!categorie && gestione == 2);
+    m_esporta->setChecked(!categorie && (gestione == 1 || gestione == 2));
+    m_modifica = base::ui::makeCheckBox(this, u"CheckBox1"_s, u"Modifica"_s);
+    m_modifica->setChecked(modifica);
+    m_modifica->setVisible(!modifica);
+    m_espandi = base::ui::makeCheckBox(this, u"CheckBox2"_s, u"Espandi"_s);
+    m_espandi->setChecked(statoGruppi().espandiCodici);
+    m_seleziona = bottone(u"BitBtn1"_s, u"Seleziona"_s, QString());
+    m_seleziona->setVisible(!modifica);
+    auto* tutti = bottone(u"Button_tutti"_s, categorie ? u"-> Ricerca"_s : u"-> Tabella"_s,
+                          categorie ? u"Passa alla finestra di ricerca senza fare nessuna "
+                                      u"selezione"_s
+                                    : u"Passa alla tabella dei codici movimento senza fare "
+                                      u"nessuna selezione"_s);
+    tutti->setVisible(pulsantePassa && (categorie || gestione == 2));
+    m_salva = bottone(u"Button_Sav"_s, u"Salva ed Esci"_s,
+                      modifica ? u"Salva le variazioni effettuate ed esce"_s
+                               : u"Salva le variazioni effettuate ed esce senza selezionare "
+                                 u"alcun gruppo"_s);
+    auto* annulla = bottone(u"BitBtn2"_s, u"Annulla"_s, QString());
+
+    m_editing = {m_nome, gruppo, sottogruppo, rinomina, cancella, importa, stampa, m_salva};
+    if (!categorie)
+        m_editing.push_back(m_esporta);
+    m_suNodo = {gruppo, sottogruppo, rinomina, cancella, m_seleziona};
+
+    auto* comandi = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(gruppo), static_cast<QWidget*>(sottogruppo),
+                       static_cast<QWidget*>(rinomina), static_cast<QWidget*>(cancella)})
+        comandi->addWidget(w);
+    auto* opzioni = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(m_modifica), static_cast<QWidget*>(m_espandi),
+                       static_cast<QWidget*>(m_esporta), static_cast<QWidget*>(importa),
+                       static_cast<QWidget*>(stampa)})
+        opzioni->addWidget(w);
+    opzioni->addStretch();
+    auto* basso = new QHBoxLayout;
+    basso->addWidget(tutti);
+    basso->addStretch();
+    for (QPushButton* b : {m_seleziona, m_salva, annulla})
+        basso->addWidget(b);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(m_albero, 1);
+    v->addWidget(m_etichetta);
+    v->addWidget(m_nome);
+    v->addLayout(comandi);
+    v->addLayout(opzioni);
+    v->addLayout(basso);
+
+    connect(m_albero, &QTreeWidget::itemClicked, this, &TFormRicCat::TreeView1Click);
+    connect(m_albero, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (!m_modifica->isChecked())
+            scegli(false);
+    });
+    connect(gruppo, &QPushButton::clicked, this, [this] { aggiungi(false); });
+    connect(sottogruppo, &QPushButton::clicked, this, [this] { aggiungi(true); });
+    connect(rinomina, &QPushButton::clicked, this, &TFormRicCat::JvXPButton1Click);
+    connect(cancella, &QPushButton::clicked, this, &TFormRicCat::BitBtn5Click);
+    connect(m_salva, &QPushButton::clicked, this, &TFormRicCat::Button_SavClick);
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_seleziona, &QPushButton::clicked, this, [this] { scegli(false); });
+    connect(tutti, &QPushButton::clicked, this, [this] { scegli(true); });
+    connect(m_modifica, &QCheckBox::clicked, this, &TFormRicCat::applicaModifica);
+    connect(m_espandi, &QCheckBox::clicked, this, &TFormRicCat::CheckBox2Click);
+
+    const FileGruppi file = CaricaGruppi(categorie, archivio);
+    m_marca = file.marca;
+    caricaAlbero(file.nodi);
+    applicaModifica();
+    for (QPushButton* b : m_suNodo)
+        b->setEnabled(false);
+    CheckBox2Click();
+
+    const QString prefisso = base::statoRoutineVarie().PrefissoTitoli;
+    setWindowTitle(categorie
+                       ? prefisso + u"Gruppi per la Ricerca"_s
+                       : prefisso + u"Codici Movimento: "_s + statoContoAttivo().DesContoAttivo);
+    resize(520, 560);
+}
+
+void TFormRicCat::caricaAlbero(const std::vector<TNodoGruppo>& nodi)
+{
+    m_albero->clear();
+    std::vector<QTreeWidgetItem*> padri;
+    for (const TNodoGruppo& n : nodi) {
+        QTreeWidgetItem* item = nuovoItem(n);
+        padri.resize(std::size_t(n.livello));
+        if (padri.empty())
+            m_albero->addTopLevelItem(item);
+        else
+            padri.back()->addChild(item);
+        padri.push_back(item);
+    }
+}
+
+std::vector<TNodoGruppo> TFormRicCat::nodi(std::vector<QTreeWidgetItem*>* items) const
+{
+    std::vector<TNodoGruppo> out;
+    for (int k = 0; k < m_albero->topLevelItemCount(); ++k)
+        visita(m_albero->topLevelItem(k), 0, out, items);
+    return out;
+}
+
+void TFormRicCat::applicaNumeri(const std::vector<TNodoGruppo>& nodi,
+                                const std::vector<QTreeWidgetItem*>& items)
+{
+    for (std::size_t k = 0; k < items.size(); ++k)
+        items[k]->setData(0, ruoloNumero, nodi[k].numero);
+}
+
+void TFormRicCat::numeraFratelli(QTreeWidgetItem* item)
+{
+    if (m_categorie || !item)
+        return;
+    std::vector<QTreeWidgetItem*> items;
+    std::vector<TNodoGruppo> t = nodi(&items);
+    const auto it = std::find(items.begin(), items.end(), item);
+    if (it == items.end())
+        return;
+    NumeraSottogruppi(t, static_cast<int>(it - items.begin()));
+    applicaNumeri(t, items);
+}
+
+void TFormRicCat::applicaModifica()
+{
+    const bool modifica = m_modifica->isChecked();
+    for (QWidget* w : m_editing)
+        w->setVisible(modifica);
+    m_esporta->setVisible(modifica && !m_categorie && base::impostazioni().GestioneCodiciMov == 2);
+    m_albero->setEditTriggers(modifica ? QAbstractItemView::EditKeyPressed
+                                       : QAbstractItemView::NoEditTriggers);
+    m_seleziona->setDefault(!modifica);
+    if (modifica) {
+        m_seleziona->setText(u"Seleziona e Salva"_s);
+        m_seleziona->setToolTip(u"Seleziona il gruppo attivo e salva"_s);
+    } else if (m_associa) {
+        m_seleziona->setText(u"Associa"_s);
+        m_seleziona->setToolTip(u"Associa il gruppo attivo"_s);
+    } else {
+        m_seleziona->setText(u"Seleziona"_s);
+        m_seleziona->setToolTip(u"Seleziona il gruppo attivo"_s);
+    }
+}
+
+void TFormRicCat::TreeView1Click(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    m_etichetta->setText(item->text(0));
+    const bool conNome = !item->text(0).isEmpty();
+    for (QPushButton* b : m_suNodo)
+        b->setEnabled(conNome);
+    numeraFratelli(item);
+    if (!m_modifica->isChecked() && item != m_albero->topLevelItem(0))
+        scegli(false);
+}
+
+void TFormRicCat::aggiungi(bool figlio)
+{
+    QTreeWidgetItem* attivo = m_albero->currentItem();
+    if (!attivo)
+        return;
+    QString testo = m_nome->text().trimmed();
+    if (testo.isEmpty())
+        testo = u"  ...  "_s;
+    const int numero = m_categorie ? NuovoNumeroCategoria(nodi()) : 0;
+    QTreeWidgetItem* item = nuovoItem(TNodoGruppo{0, numero, testo});
+    if (figlio)
+        attivo->addChild(item);
+    else if (attivo->parent())
+        attivo->parent()->addChild(item);
+    else
+        m_albero->addTopLevelItem(item);
+    if (figlio)
+        attivo->setExpanded(true);
+    numeraFratelli(item);
+}
+
+void TFormRicCat::JvXPButton1Click()
+{
+    if (QTreeWidgetItem* item = m_albero->currentItem()) {
+        item->setText(0, m_nome->text());
+        numeraFratelli(item);
+    }
+}
+
+void TFormRicCat::BitBtn5Click()
+{
+    QTreeWidgetItem* item = m_albero->currentItem();
+    if (!item || !base::DomandaTrPiu(u"Confermi cancellazione"_s, u" \""_s + item->text(0) + u'"'))
+        return;
+    QTreeWidgetItem* padre = item->parent();
+    const std::unique_ptr<QTreeWidgetItem> tolto(
+        padre ? padre->takeChild(padre->indexOfChild(item))
+              : m_albero->takeTopLevelItem(m_albero->indexOfTopLevelItem(item)));
+}
+
+void TFormRicCat::SalvaGruppi()
+{
+    std::vector<QTreeWidgetItem*> items;
+    FileGruppi file{nodi(&items), m_marca};
+    if (!m_categorie) {
+        NumeraTutti(file.nodi);
+        applicaNumeri(file.nodi, items);
+        if (base::impostazioni().GestioneCodiciMov == 1 || m_esporta->isChecked()) {
+            statoGruppi().codiciRiscritti = true;
+            (void)EsportaGruppiInCodici(file.nodi);
+        }
+    }
+    const platform::Result r = SalvaFileGruppi(file, m_categorie, m_archivio);
+    if (!r)
+        base::MostraErrore(u"Nel salvataggio dei gruppi: "_s + r.message);
+}
+
+void TFormRicCat::scegli(bool passa)
+{
+    StatoGruppi& s = statoGruppi();
+    if (passa) {
+        s.PercorsoGruppo.clear();
+        m_risultato = -1;
+    } else {
+        std::vector<QTreeWidgetItem*> items;
+        const std::vector<TNodoGruppo> t = nodi(&items);
+        const auto it = std::find(items.begin(), items.end(), m_albero->currentItem());
+        if (it == items.end()) {
+            m_risultato = -1;
+        } else {
+            const int i = static_cast<int>(it - items.begin());
+            m_risultato = t[std::size_t(i)].numero;
+            s.PercorsoGruppo = PercorsoNodo(t, i, m_categorie);
+        }
+    }
+    if (m_modifica->isChecked())
+        SalvaGruppi();
+    accept();
+}
+
+void TFormRicCat::Button_SavClick()
+{
+    SalvaGruppi();
+    m_risultato = -3;
+    accept();
+}
+
+void TFormRicCat::CheckBox2Click()
+{
+    statoGruppi().espandiCodici = m_espandi->isChecked();
+    if (m_espandi->isChecked())
+        m_albero->expandAll();
+    else
+        m_albero->collapseAll();
+}
+
+}  // namespace cashbook::ui

@@ -1,0 +1,85 @@
+#pragma once
+// "Gruppi per la Ricerca": the tree of groups of movement codes or of an archive's search
+// groups, edited or chosen from.
+
+#include "cashbook/gruppi_codici.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace cashbook::ui {
+
+/// Unit state of the groups window.
+struct StatoGruppi {
+    /// Path of the group chosen last; emptied at every opening.
+    QString PercorsoGruppo;
+    /// The last opening rewrote the codes file from the tree.
+    bool codiciRiscritti = false;
+    bool espandiCodici = true;
+};
+
+StatoGruppi& statoGruppi();
+
+/// Opens the tree; -3 when closed without a choice, -1 after the pass button or with no
+/// node selected, else the chosen node's number (its path in PercorsoGruppo).
+int ApriGruppiCodici(int archivio, int tipoArchivio, bool associa, bool pulsantePassa,
+                     bool categorie, bool modifica);
+/// Sets no state: whether the mode's groups file exists (codes: the active account's).
+bool EsisteFileGruppi(bool categorie, int archivio);
+bool EsisteFileCategoria(int archivio);
+
+class TFormRicCat : public QDialog {
+    Q_OBJECT
+public:
+    TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool categorie, bool modifica,
+                QWidget* parent = nullptr);
+
+    /// The outcome once the window closed, as ApriGruppiCodici returns it.
+    int risultato() const { return m_risultato; }
+    QTreeWidget* albero() const { return m_albero; }
+
+private:
+    void caricaAlbero(const std::vector<TNodoGruppo>& nodi);
+    std::vector<TNodoGruppo> nodi(std::vector<QTreeWidgetItem*>* items = nullptr) const;
+    void applicaNumeri(const std::vector<TNodoGruppo>& nodi,
+                       const std::vector<QTreeWidgetItem*>& items);
+    void numeraFratelli(QTreeWidgetItem* item);
+    void applicaModifica();
+    void aggiungi(bool figlio);
+    void SalvaGruppi();
+    void scegli(bool passa);
+
+    void TreeView1Click(QTreeWidgetItem* item);
+    void JvXPButton1Click();
+    void BitBtn5Click();
+    void Button_SavClick();
+    void CheckBox2Click();
+
+    int m_archivio;
+    bool m_associa;
+    bool m_categorie;
+    MarcaGruppi m_marca = MarcaGruppi::Nessuna;
+    int m_risultato = -3;
+
+    QTreeWidget* m_albero = nullptr;
+    QLineEdit* m_nome = nullptr;
+    QLabel* m_etichetta = nullptr;
+    QCheckBox* m_modifica = nullptr;
+    QCheckBox* m_espandi = nullptr;
+    QCheckBox* m_esporta = nullptr;
+    QPushButton* m_seleziona = nullptr;
+    QPushButton* m_salva = nullptr;
+    std::vector<QWidget*> m_editing;
+    std::vector<QPushButton*> m_suNodo;
+};
+
+}  // namespace cashbook::ui
