@@ -37,7 +37,7 @@ base::HookList hooks()
         {"report/tabella.h", "FinestraTabella", "larghezzeColonne", bool(f.larghezzeColonne),
          K::Window},
         {"report/tabella.h", "ServiziTabella", "apriCategorie", bool(t.apriCategorie),
-         K::NotAvailable},
+         K::Installed},
         {"report/tabella.h", "ServiziTabella", "CreaCodiceScadenze", bool(t.CreaCodiceScadenze),
          K::NotAvailable},
         {"report/tabella.h", "ServiziTabella", "SostituisciMacroDoc", bool(t.SostituisciMacroDoc),

@@ -73,7 +73,7 @@ FinestraTabella& finestraTabella();
 /// Empty: the command does nothing.
 struct ServiziTabella {
     /// The category editor of list n (a category table is edited there, not in the grid).
-    /// Not available until the category editor exists.
+    /// Installed by the cash book's windows.
     std::function<void(int lista)> apriCategorie;
     /// The payment-term code builder opened on codice; returns the code built when
     /// modifica is set and the user confirms, else codice. Not available until the

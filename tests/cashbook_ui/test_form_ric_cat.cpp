@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -98,4 +100,48 @@ TEST_F(FormRicCatTest, TheCodeChooserTakesTheCodeFromTheTree)
     EXPECT_TRUE(ui::ScegliCodice(false, true, false, codice));
     EXPECT_EQ(codice, u"E1201"_s);
     EXPECT_EQ(ui::statoSceltaCodice().DescrizioneCodiceScelto, u"Contanti - Vendite"_s);
+}
+
+TEST_F(FormRicCatTest, TheCodeEditorsTreeButtonPutsTheGroupsCode)
+{
+    base::impostazioni().GestioneCodiciMov = 2;
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t1|Vendite\r\n\t\t2|Contanti\r\n");
+    writeBytes(NomeFileCodici(), "E0001\r\nVendite\r\n");
+    ui::TFormpCodMov editor(true);
+    editor.show();
+    auto* albero = editor.findChild<QToolButton*>(u"ToolButton11"_s);
+    ASSERT_TRUE(albero);
+    ASSERT_TRUE(albero->isVisible());
+    editor.grigliaEntrate()->setCurrentCell(1, 0);
+    QTimer::singleShot(0, [this] {
+        auto* f = qobject_cast<ui::TFormRicCat*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        clicca(f->albero(), trova(f->albero(), u"Contanti"_s));
+    });
+    albero->click();
+    EXPECT_EQ(editor.grigliaEntrate()->item(1, 0)->text(), u"E1201"_s);
+    EXPECT_TRUE(editor.modificato());
+}
+
+TEST_F(FormRicCatTest, TheChoosersGroupsButtonGivesAPattern)
+{
+    base::impostazioni().GestioneCodiciMov = 2;
+    ui::installa();
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t1|Vendite\r\n\t\t2|Contanti\r\n");
+    writeBytes(NomeFileCodici(), "E1201\r\nContanti - Vendite\r\n");
+    QTimer::singleShot(0, [this] {
+        QWidget* scelta = QApplication::activeModalWidget();
+        ASSERT_TRUE(qobject_cast<ui::TFormpScCmov*>(scelta));
+        auto* gruppi = scelta->findChild<QPushButton*>(u"Button_Grp"_s);
+        ASSERT_TRUE(gruppi && gruppi->isVisibleTo(scelta));
+        QTimer::singleShot(0, [this] {
+            auto* f = qobject_cast<ui::TFormRicCat*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(f);
+            clicca(f->albero(), trova(f->albero(), u"Vendite"_s));
+        });
+        gruppi->click();
+    });
+    QString codice;
+    EXPECT_TRUE(ui::ScegliCodiceTabella(false, true, true, codice));
+    EXPECT_EQ(codice, u"E1***"_s);
 }

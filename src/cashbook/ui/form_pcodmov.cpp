@@ -10,6 +10,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
 #include "cashbook/ui/combo_conti.h"
@@ -150,10 +151,9 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
                                 u"Consente la modifica dei codici da .. a su tutte le schede"_s);
     daA->setEnabled(bool(shell::serviziPrincipale().ApriModificaRapida));
     connect(daA, &QToolButton::clicked, this, &TFormpCodMov::ToolButton4Click);
-    // The tree of groups comes later.
     auto* albero = pulsante(u"ToolButton11"_s, u"Gruppi"_s, QString());
-    albero->setEnabled(false);
-    albero->setVisible(false);
+    albero->setVisible(base::impostazioni().GestioneCodiciMov == 2);
+    connect(albero, &QToolButton::clicked, this, &TFormpCodMov::ToolButton11Click);
     barra->addStretch();
     m_conti = new QComboBox(this);
     m_conti->setObjectName(u"ComboBox1"_s);
@@ -376,6 +376,21 @@ void TFormpCodMov::ToolButton4Click()
     modifica(codice, true, 1, nuovo);
     if (nuovo == codice)
         return;
+    impostaCella(m_ultima, riga, 0, nuovo);
+    (void)CodiceDuplicato(leggi(), nuovo);
+    m_modificato = true;
+}
+
+void TFormpCodMov::ToolButton11Click()
+{
+    if (ApriGruppiCodici(0, 1, false, false, false, false) < 0)
+        return;
+    if (statoGruppi().codiciRiscritti) {
+        CaricaGriglieCodici(NomeFileCodici(), true);
+        return;
+    }
+    const QString nuovo = CodiceDaGruppo(statoGruppi().PercorsoGruppo);
+    const int riga = std::max(m_ultima->currentRow(), 0);
     impostaCella(m_ultima, riga, 0, nuovo);
     (void)CodiceDuplicato(leggi(), nuovo);
     m_modificato = true;

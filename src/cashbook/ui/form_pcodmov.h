@@ -44,6 +44,7 @@ public:
 
     void BitBtn1Click();       // "OK"
     void ToolButton4Click();   // "Da .. a": the bulk change from the current code
+    void ToolButton11Click();  // a code from the tree of groups
     void ToolButton7Click();   // "Cancella Riga "
     void ToolButton3Click();   // import, replacing
     void ToolButton12Click();  // import, appending

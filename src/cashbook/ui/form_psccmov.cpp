@@ -101,7 +101,6 @@ bool ScegliCodiceTabella(bool pulsanteEditor, bool pulsanteGruppi, bool schema, 
 {
     return base::ui::entryPoint(
         [&] {
-            Q_UNUSED(schema);
             StatoSceltaCodice& s = statoSceltaCodice();
             s.DescrizioneCodiceScelto.clear();
             codice.clear();
@@ -109,6 +108,16 @@ bool ScegliCodiceTabella(bool pulsanteEditor, bool pulsanteGruppi, bool schema, 
             TFormpScCmov finestra(pulsanteEditor, pulsanteGruppi, QApplication::activeWindow());
             finestra.caricaCodici();
             finestra.exec();
+            if (finestra.gruppoScelto()) {
+                const QString percorso = statoGruppi().PercorsoGruppo;
+                if (schema) {
+                    codice = (base::InvertiTesto(percorso) + u"*****"_s).left(5);
+                } else {
+                    codice = CodiceDaGruppo(percorso);
+                    s.DescrizioneCodiceScelto = DescrizioneCodiceDaFile(codice);
+                }
+                return true;
+            }
             if (finestra.scelto()) {
                 const QTableWidget* g = finestra.ultimaGriglia();
                 const int riga = g->currentRow();
@@ -118,6 +127,15 @@ bool ScegliCodiceTabella(bool pulsanteEditor, bool pulsanteGruppi, bool schema, 
             return finestra.scelto();
         },
         false);
+}
+
+void TFormpScCmov::Button_GrpClick()
+{
+    // "-> Tabella" leaves the tree without a choice and keeps this chooser open.
+    if (ApriGruppiCodici(0, 1, false, true, false, false) < 0)
+        return;
+    m_gruppoScelto = true;
+    accept();
 }
 
 TFormpScCmov::TFormpScCmov(bool pulsanteEditor, bool pulsanteGruppi, QWidget* parent)
@@ -151,6 +169,7 @@ TFormpScCmov::TFormpScCmov(bool pulsanteEditor, bool pulsanteGruppi, QWidget* pa
     connect(ok, &QPushButton::clicked, this, &TFormpScCmov::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(editor, &QPushButton::clicked, this, &TFormpScCmov::BitBtn4Click);
+    connect(gruppi, &QPushButton::clicked, this, &TFormpScCmov::Button_GrpClick);
     for (QTableWidget* g : {m_entrate, m_uscite}) {
         connect(g, &QTableWidget::cellDoubleClicked, this, &TFormpScCmov::BitBtn1Click);
         connect(g, &QTableWidget::cellClicked, this, [this, g] {

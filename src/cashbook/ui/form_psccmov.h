@@ -40,9 +40,12 @@ public:
     QTableWidget* grigliaUscite() const { return m_uscite; }
     QTableWidget* ultimaGriglia() const { return m_ultima; }
     bool scelto() const { return m_scelto; }
+    /// A group was chosen in the tree; its path is the groups window's PercorsoGruppo.
+    bool gruppoScelto() const { return m_gruppoScelto; }
 
     void BitBtn1Click();
     void BitBtn4Click();
+    void Button_GrpClick();
     void Button_trovEClick();  // phrase search "nelle entrate"
     void Button_succEClick();
     void Button_trovUClick();  // phrase search "nelle uscite"
@@ -63,6 +66,7 @@ private:
     QPushButton* m_succE = nullptr;
     QPushButton* m_succU = nullptr;
     bool m_scelto = false;
+    bool m_gruppoScelto = false;
     int m_righeEntrate = 0;
     int m_righeUscite = 0;
 };

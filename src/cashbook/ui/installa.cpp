@@ -1,5 +1,6 @@
 #include "cashbook/ui/installa.h"
 
+#include "cashbook/ui/form_categ.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_pconti.h"
 #include "cashbook/ui/form_pmod_daa.h"
@@ -10,6 +11,7 @@
 #include "cashbook/ui/form_pscsche.h"
 #include "cashbook/ui/form_reg_multipla.h"
 #include "cashbook/ui/form_ric_cat.h"
+#include "report/tabella.h"
 #include "shell/avvio_programma.h"
 
 namespace cashbook::ui {
@@ -31,6 +33,7 @@ void installa()
     };
     s.ApriRiepilogoPrimaNota = [] { ApriRiepilogoPrimaNota(); };
     s.ApriRegistrazioniMultiple = [] { ApriRegistrazioniMultiple(); };
+    report::serviziTabella().apriCategorie = [](int lista) { ApriCategorie(lista); };
     statoSceltaCodice().alberoGruppi = [](QString& percorso) {
         const int r = ApriGruppiCodici(0, 1, false, false, false, false);
         percorso = statoGruppi().PercorsoGruppo;

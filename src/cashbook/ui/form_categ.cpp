@@ -1,0 +1,151 @@
+#include "cashbook/ui/form_categ.h"
+
+#include "archive/archivio.h"
+#include "archive/caricamento.h"
+#include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "cashbook/categorie.h"
+#include "cashbook/impostazioni_cassa.h"
+#include "cashbook/ui/form_psccmov.h"
+#include "shell/accessi.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook::ui {
+
+namespace {
+
+QString testoCella(const QTableWidget* g, int riga, int colonna)
+{
+    const QTableWidgetItem* item = g->item(riga, colonna);
+    return item ? item->text() : QString();
+}
+
+}  // namespace
+
+void ApriCategorie(int lista)
+{
+    base::ui::entryPoint([lista] {
+        statoCategorie().ListaAttiva = lista;
+        if (lista < 0 || lista >= NumeroListeCategorie || !shell::AccessoModulo(15, true, true) ||
+            !archive::ArchivioDisponibile(archive::AArtCliFor7))
+            return;
+        CaricaCategorie();
+        TFormCateg finestra(lista, QApplication::activeWindow());
+        finestra.exec();
+    });
+}
+
+TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(lista)
+{
+    setObjectName(u"FormCateg"_s);
+    setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Personalizza Categorie"_s);
+    m_nome = new QLineEdit(this);
+    m_nome->setObjectName(u"Edit1"_s);
+    m_griglia = new QTableWidget(MaxVociCategoria, 2, this);
+    m_griglia->setObjectName(u"StringGrid1"_s);
+    m_griglia->verticalHeader()->setVisible(false);
+    m_griglia->horizontalHeader()->setStretchLastSection(true);
+
+    auto* incolla = base::ui::makeButton(this, u"Button_Inc"_s, u"Incolla"_s);
+    incolla->setToolTip(u"Incolla il contenuto degli appunti nella tabella"_s);
+    auto* codici = base::ui::makeButton(this, u"BitBtn4_Cod"_s, u"Codici"_s);
+    codici->setToolTip(u"Consente di selezionare i codici movimento"_s);
+    codici->setVisible(lista >= 3 && impostazioniCassa().RegRigheDocOk);
+    auto* stampa = base::ui::makeButton(this, u"BitBtn2"_s, u"Stampa"_s);
+    base::ui::markNotAvailable(stampa, u"Stampa non disponibile"_s);
+    auto* ok = base::ui::makeButton(this, u"BitBtn1"_s, u"OK"_s);
+    auto* annulla = base::ui::makeButton(this, u"BitBtn3"_s, u"Annulla"_s);
+
+    auto* alto = new QHBoxLayout;
+    alto->addWidget(new QLabel(u"Nome"_s, this));
+    alto->addWidget(m_nome, 1);
+    auto* basso = new QHBoxLayout;
+    for (QPushButton* b : {incolla, codici, stampa})
+        basso->addWidget(b);
+    basso->addStretch();
+    basso->addWidget(ok);
+    basso->addWidget(annulla);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(alto);
+    v->addWidget(m_griglia, 1);
+    v->addLayout(basso);
+
+    connect(ok, &QPushButton::clicked, this, &TFormCateg::BitBtn1Click);
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(incolla, &QPushButton::clicked, this, &TFormCateg::Button_IncClick);
+    connect(codici, &QPushButton::clicked, this, &TFormCateg::BitBtn4_CodClick);
+    connect(m_nome, &QLineEdit::editingFinished, this, [this] {
+        m_griglia->setHorizontalHeaderLabels({u"N."_s, m_nome->text()});
+    });
+    riempi();
+    resize(460, 560);
+}
+
+void TFormCateg::riempi()
+{
+    m_nome->setText(TitoloCategoria(m_lista));
+    m_griglia->setHorizontalHeaderLabels({u"N."_s, TitoloCategoria(m_lista)});
+    const VociCategoria& voci = statoCategorie().Voci[std::size_t(m_lista)];
+    for (int k = 1; k <= MaxVociCategoria; ++k) {
+        auto* numero = new QTableWidgetItem(k < 1000 ? QString::number(k).rightJustified(2, u' ')
+                                                     : u"1.000"_s);
+        numero->setFlags(numero->flags() & ~Qt::ItemIsEditable);
+        m_griglia->setItem(k - 1, 0, numero);
+        m_griglia->setItem(k - 1, 1, new QTableWidgetItem(voci[std::size_t(k)]));
+    }
+}
+
+void TFormCateg::BitBtn1Click()
+{
+    StatoCategorie& s = statoCategorie();
+    s.Titoli[std::size_t(m_lista)] = m_nome->text();
+    VociCategoria& voci = s.Voci[std::size_t(m_lista)];
+    // The grid never holds more rows than a list has entries.
+    for (int k = 1; k <= MaxVociCategoria; ++k)
+        voci[std::size_t(k)] = testoCella(m_griglia, k - 1, 1);
+    (void)SalvaCategorie(m_lista);
+    accept();
+}
+
+void TFormCateg::Button_IncClick()
+{
+    const QString testo = QApplication::clipboard()->text();
+    if (testo.isEmpty())
+        return;
+    QStringList righe = testo.split(u'\n');
+    for (QString& r : righe) {
+        if (r.endsWith(u'\r'))
+            r.chop(1);
+    }
+    QStringList voci;
+    if (!IncollaVociCategoria(righe, voci))
+        return;
+    for (int k = 0; k < MaxVociCategoria; ++k)
+        m_griglia->item(k, 1)->setText(k < voci.size() ? voci[k] : QString());
+}
+
+void TFormCateg::BitBtn4_CodClick()
+{
+    const int riga = m_griglia->currentRow();
+    if (riga < 0)
+        return;
+    QString codice;
+    if (!ScegliCodice(true, true, true, codice) || codice.isEmpty())
+        return;
+    QTableWidgetItem* item = m_griglia->item(riga, 1);
+    item->setText(VoceConCodice(item->text(), codice));
+}
+
+}  // namespace cashbook::ui

@@ -1,0 +1,35 @@
+#pragma once
+// "Personalizza Categorie": the editor of one category list.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace cashbook::ui {
+
+/// Opens the editor of list 0..6 after the access and archive checks; the lists are
+/// reloaded first and saved at OK.
+void ApriCategorie(int lista);
+
+class TFormCateg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormCateg(int lista, QWidget* parent = nullptr);
+
+    QTableWidget* griglia() const { return m_griglia; }
+
+    void BitBtn1Click();  // OK
+    void Button_IncClick();
+    void BitBtn4_CodClick();
+
+private:
+    void riempi();
+
+    int m_lista;
+    QLineEdit* m_nome = nullptr;
+    QTableWidget* m_griglia = nullptr;
+};
+
+}  // namespace cashbook::ui

@@ -1,0 +1,63 @@
+#include "cashbook/cassa_fixture.h"
+#include "cashbook/categorie.h"
+#include "cashbook/ui/form_categ.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace cashbook;
+
+namespace {
+
+class FormCategTest : public cassatest::CassaTest {};
+
+}  // namespace
+
+TEST_F(FormCategTest, TypedTitleAndEntriesAreSavedAtOk)
+{
+    writeBytes(NomeFileCategorie(),
+               "\r\n\r\n\r\n\r\n\r\n\r\n\r\nUno\r\nFineListaDatiPersonalizzati\r\n");
+    CaricaCategorie();
+    ui::TFormCateg f(6);
+    f.show();
+    auto* nome = f.findChild<QLineEdit*>(u"Edit1"_s);
+    ASSERT_TRUE(nome);
+    EXPECT_EQ(nome->text(), u"Cat. Merceologica"_s);
+    nome->clear();
+    QTest::keyClicks(nome, u"Reparto"_s);
+    f.griglia()->item(0, 1)->setText(u"Ferramenta"_s);
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_EQ(readBytes(NomeFileCategorie()),
+              QByteArray("\r\n\r\n\r\n\r\n\r\n\r\nReparto\r\nUno\r\nFineListaDatiPersonalizzati\r\n"
+                         "FineListaDatiPersonalizzati\r\nFineListaDatiPersonalizzati\r\n"
+                         "FineListaDatiPersonalizzati\r\nFineListaDatiPersonalizzati\r\n"
+                         "FineListaDatiPersonalizzati\r\nFerramenta\r\n"
+                         "FineListaDatiPersonalizzati\r\n"));
+}
+
+TEST_F(FormCategTest, Issue33_PastingMoreLinesThanAListHoldsChangesNothing)
+{
+    ui::TFormCateg f(0);
+    f.show();
+    f.griglia()->item(0, 1)->setText(u"resta"_s);
+    QStringList righe;
+    for (int k = 1; k <= 1001; ++k)
+        righe << u"voce %1"_s.arg(k);
+    QApplication::clipboard()->setText(righe.join(u"\r\n"_s));
+    auto* incolla = f.findChild<QPushButton*>(u"Button_Inc"_s);
+    incolla->click();
+    EXPECT_EQ(f.griglia()->item(0, 1)->text(), u"resta"_s);
+    EXPECT_EQ(f.griglia()->rowCount(), MaxVociCategoria);
+    ASSERT_EQ(m_rec.texts().size(), 1);
+
+    righe.removeLast();
+    QApplication::clipboard()->setText(righe.join(u"\r\n"_s) + u"\r\n"_s);
+    incolla->click();
+    EXPECT_EQ(f.griglia()->item(0, 1)->text(), u"voce 1"_s);
+    EXPECT_EQ(f.griglia()->item(999, 1)->text(), u"voce 1000"_s);
+}
