@@ -2,12 +2,21 @@
 
 // The cash-book benchmarks' data: 10 accounts x 20 years of 400 movements a month
 // (960,000 movements), the same pseudo-random months in every benchmark.
+#include "base/cartelle.h"
+#include "base/presenter.h"
 #include "cashbook/file_mese.h"
 
 #include <QByteArray>
 #include <QChar>
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <random>
 
 namespace benchdati {
@@ -43,6 +52,80 @@ inline QByteArray generatedMonth(std::mt19937& rng, int mese, int anno)
                                      QString::fromLatin1(kNotes[note(rng)]), code, ++progressive);
     }
     return out;
+}
+
+/// A temporary data folder with the generated accounts, or the month files of the folder
+/// VVO_BENCH_DATA names (accounts and years taken from their names).
+struct CartellaMovimenti {
+    QTemporaryDir dir;
+    base::RecordingPresenter rec;
+    std::unique_ptr<base::ScopedPresenter> guard;
+    int accounts = kAccounts;
+    int firstYear = kFirstYear;
+    int lastYear = kFirstYear + kYears - 1;
+};
+
+inline void scriviFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        std::abort();
+}
+
+/// Points the folders at d, writes the account list and 40 codes and, without
+/// VVO_BENCH_DATA, every month through genera(rng, mese, anno).
+template <typename Genera>
+void preparaCartella(CartellaMovimenti& d, Genera genera)
+{
+    using namespace Qt::StringLiterals;
+    d.guard = std::make_unique<base::ScopedPresenter>(&d.rec);
+    const QString root = d.dir.path() + u'/';
+    for (const char* sub : {"Dati/Sys", "Conti", "PrimaNota", "Param"})
+        QDir().mkpath(root + QString::fromLatin1(sub));
+    base::Cartelle& c = base::cartelle();
+    c.CartellaDati = root + u"Dati/"_s;
+    c.CartellaDatiSys = root + u"Dati/Sys/"_s;
+    c.CartellaContiPN = root + u"Conti/"_s;
+    c.CartellaPrimaNota = root + u"PrimaNota/"_s;
+    c.CartellaParametri = root + u"Param/"_s;
+    const QByteArray env = qgetenv("VVO_BENCH_DATA");
+    if (!env.isEmpty()) {
+        c.CartellaPrimaNota = QDir(QString::fromLocal8Bit(env)).absolutePath() + u'/';
+        const QStringList names =
+            QDir(c.CartellaPrimaNota).entryList({u"M??000*.??"_s}, QDir::Files);
+        d.accounts = 1;
+        d.firstYear = 9999;
+        d.lastYear = 0;
+        for (const QString& n : names) {
+            d.accounts = std::max(d.accounts, n.mid(6, 2).toInt());
+            const int y = 2000 + n.right(2).toInt();
+            d.firstYear = std::min(d.firstYear, y);
+            d.lastYear = std::max(d.lastYear, y);
+        }
+    }
+    QByteArray conti;
+    for (int a = 1; a <= d.accounts; ++a)
+        conti += "CS" + QByteArray::number(a).rightJustified(3, '0') + "\r\nConto " +
+                 QByteArray::number(a).rightJustified(2, '0') + "\r\n";
+    scriviFile(c.CartellaContiPN + u"Conti.Dat"_s, conti);
+    QByteArray codici;
+    for (int n = 1; n <= 40; ++n)
+        codici += QByteArray(1, n <= 15   ? 'E'
+                                : n <= 37 ? 'U'
+                                          : 'X') +
+                  QByteArray::number(n).rightJustified(4, '0') + "\r\nCodice " +
+                  QByteArray::number(n) + "\r\n";
+    scriviFile(c.CartellaContiPN + u"CodCassa.cmv"_s, codici);
+    if (!env.isEmpty())
+        return;
+    std::mt19937 rng(20240315);
+    for (int a = 1; a <= kAccounts; ++a)
+        for (int y = kFirstYear; y < kFirstYear + kYears; ++y)
+            for (int m = 1; m <= 12; ++m)
+                scriviFile(cashbook::monthFilePath(c.CartellaPrimaNota,
+                                                   QString::number(a).rightJustified(2, u'0'),
+                                                   false, m, y),
+                           genera(rng, m, y));
 }
 
 }  // namespace benchdati
