@@ -1,0 +1,326 @@
+#include "archive/note.h"
+
+#include "archive/archivio.h"
+#include "base/cartelle.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/traduzione.h"
+#include "platform/binary_record.h"
+#include "platform/cp1252.h"
+#include "platform/file_lock.h"
+
+#include <QFile>
+
+#include <unordered_set>
+#include <vector>
+
+namespace archive {
+
+using namespace Qt::StringLiterals;
+
+// Block layout:
+//   0  4  next block of the note, FineCatenaNota after the last
+//   4  1  1 when the piece ends a line
+//   5  1  length of the piece, 0..42
+//   6 42  the piece, Windows-1252
+//  48  2  zero
+platform::Result LeggiBloccoNota(QByteArrayView bytes, BloccoNota& blocco)
+{
+    if (bytes.size() != LunghezzaBloccoNota)
+        return platform::Result::failure(u"Blocco di nota incompleto"_s);
+    platform::LeReader r(bytes);
+    blocco.Prossimo = r.i32();
+    blocco.FineRiga = r.u8() == 1;
+    const int lunghezza = r.u8();
+    if (lunghezza > CaratteriPezzoNota)
+        return platform::Result::failure(u"Lunghezza del blocco di nota non valida"_s, u"byte 5"_s);
+    blocco.Pezzo = platform::decodeCp1252(r.raw(lunghezza));
+    return platform::Result::success();
+}
+
+QByteArray BytesBloccoNota(const BloccoNota& blocco)
+{
+    platform::LeWriter w;
+    w.i32(blocco.Prossimo);
+    w.u8(blocco.FineRiga ? 1 : 0);
+    QByteArray pezzo = platform::encodeCp1252(blocco.Pezzo).left(CaratteriPezzoNota);
+    w.u8(std::uint8_t(pezzo.size()));
+    pezzo.append(CaratteriPezzoNota - pezzo.size(), '\0');
+    w.raw(pezzo);
+    w.zeros(2);
+    return w.take();
+}
+
+namespace {
+
+qint64 numeroBlocchi(qint64 dimensione)
+{
+    return dimensione / LunghezzaBloccoNota;
+}
+
+/// The blocks of the chain from primo, in order; stops at the first block out of range, one
+/// already visited or one that cannot be read, and says so in esito.
+std::vector<std::int32_t> catena(QByteArrayView blocchi, std::int32_t primo,
+                                 std::vector<BloccoNota>* letti, platform::Result& esito)
+{
+    std::vector<std::int32_t> numeri;
+    std::unordered_set<std::int32_t> visti;
+    const qint64 conteggio = numeroBlocchi(blocchi.size());
+    std::int32_t b = primo;
+    while (b >= 1 && b < conteggio) {
+        if (!visti.insert(b).second) {
+            esito = platform::Result::failure(u"Catena di blocchi della nota circolare"_s,
+                                              u"blocco %1"_s.arg(b));
+            break;
+        }
+        BloccoNota blocco;
+        const platform::Result r = LeggiBloccoNota(
+            blocchi.sliced(qsizetype(b) * LunghezzaBloccoNota, LunghezzaBloccoNota), blocco);
+        if (!r) {
+            esito = platform::Result::failure(r.message, u"blocco %1, %2"_s.arg(b).arg(r.location));
+            break;
+        }
+        numeri.push_back(b);
+        if (letti)
+            letti->push_back(blocco);
+        b = blocco.Prossimo;
+    }
+    return numeri;
+}
+
+bool apriFile(QFile& f, QIODevice::OpenMode modo)
+{
+    // One retry, as a file on a network share may be briefly unavailable.
+    return f.open(modo) || f.open(modo);
+}
+
+QByteArray leggiTutto(const QString& percorso, bool& trovato)
+{
+    QFile f(percorso);
+    trovato = apriFile(f, QIODevice::ReadOnly);
+    return trovato ? f.readAll() : QByteArray();
+}
+
+platform::Result scriviA(QFile& f, qint64 posizione, const QByteArray& bytes)
+{
+    if (!f.seek(posizione) || f.write(bytes) != bytes.size())
+        return platform::Result::failure(
+            u"Errore di scrittura nel file ["_s + f.fileName() + u"]"_s,
+            u"byte %1"_s.arg(posizione));
+    return platform::Result::success();
+}
+
+platform::Result chiudi(QFile& f)
+{
+    if (!f.flush())
+        return platform::Result::failure(u"Errore di scrittura nel file ["_s + f.fileName() +
+                                         u"]"_s);
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        return platform::Result::failure(u"Errore di scrittura nel file ["_s + f.fileName() +
+                                         u"]"_s);
+    return platform::Result::success();
+}
+
+platform::Result scriviNotaBloccata(const RecArchivio& arc, std::int32_t n,
+                                    const QStringList& righe)
+{
+    const QString percorsoIndice = NomeFileNote(arc, u"key"_s);
+    const QString percorsoBlocchi = NomeFileNote(arc, u"rec"_s);
+    if (n <= 0)
+        n = 1;
+
+    QFile indice(percorsoIndice);
+    if (!apriFile(indice, QIODevice::ReadWrite))
+        return platform::Result::failure(u"File ["_s + percorsoIndice + u"] non trovato"_s);
+    const qint64 entrate = indice.size() / 4;
+    // Refused before any block is written, so no unreachable chain is left behind.
+    if (n > entrate && n - entrate > MaxEntrateMancantiNota)
+        return platform::Result::failure(u"Codice interno fuori intervallo"_s);
+    const QByteArray bytesIndice = indice.readAll();
+    const std::int32_t vecchioPrimo = EntrataIndiceNota(bytesIndice, n);
+
+    QFile fileBlocchi(percorsoBlocchi);
+    if (!apriFile(fileBlocchi, QIODevice::ReadWrite))
+        return platform::Result::failure(u"File ["_s + percorsoBlocchi + u"] non trovato"_s);
+    QByteArray blocchi = fileBlocchi.readAll();
+    if (blocchi.isEmpty()) {
+        const QByteArray zero(LunghezzaBloccoNota, '\0');
+        if (platform::Result r = scriviA(fileBlocchi, 0, zero); !r)
+            return r;
+        blocchi = zero;
+    }
+
+    platform::Result esitoCatena;
+    const std::vector<std::int32_t> riusati = catena(blocchi, vecchioPrimo, nullptr, esitoCatena);
+
+    std::vector<BloccoNota> nuovi;
+    for (const QString& riga : righe) {
+        const QStringList pezzi = PezziRigaNota(riga);
+        for (qsizetype i = 0; i < pezzi.size(); ++i)
+            nuovi.push_back(BloccoNota{FineCatenaNota, i == pezzi.size() - 1, pezzi[i]});
+    }
+    // A torn append may leave a partial block at the end: new blocks start after it.
+    qint64 prossimoLibero = (blocchi.size() + LunghezzaBloccoNota - 1) / LunghezzaBloccoNota;
+    std::vector<std::int32_t> numeri;
+    for (std::size_t i = 0; i < nuovi.size(); ++i)
+        numeri.push_back(i < riusati.size() ? riusati[i] : std::int32_t(prossimoLibero++));
+    for (std::size_t i = 0; i + 1 < nuovi.size(); ++i)
+        nuovi[i].Prossimo = numeri[i + 1];
+    for (std::size_t i = 0; i < nuovi.size(); ++i)
+        if (platform::Result r = scriviA(fileBlocchi, qint64(numeri[i]) * LunghezzaBloccoNota,
+                                         BytesBloccoNota(nuovi[i]));
+            !r)
+            return r;
+    if (platform::Result r = chiudi(fileBlocchi); !r)
+        return r;
+
+    const std::int32_t nuovoPrimo = numeri.empty() ? FineCatenaNota : numeri.front();
+    if (nuovoPrimo != vecchioPrimo) {
+        QByteArray scrittura;
+        platform::LeWriter w;
+        for (qint64 e = entrate; e < n; ++e)
+            w.i32(FineCatenaNota);
+        w.i32(nuovoPrimo);
+        const qint64 da = std::min<qint64>(entrate, n);
+        if (platform::Result r = scriviA(indice, da * 4, w.bytes()); !r)
+            return r;
+    }
+    return chiudi(indice);
+}
+
+}  // namespace
+
+NotaLetta LeggiCatenaNota(QByteArrayView blocchi, std::int32_t primo)
+{
+    NotaLetta nota;
+    std::vector<BloccoNota> letti;
+    (void)catena(blocchi, primo, &letti, nota.esito);
+    QString riga;
+    for (const BloccoNota& b : letti) {
+        riga += b.Pezzo;
+        if (b.FineRiga) {
+            nota.righe.append(riga);
+            riga.clear();
+        }
+    }
+    return nota;
+}
+
+std::int32_t EntrataIndiceNota(QByteArrayView indice, std::int64_t n)
+{
+    if (n < 0 || n >= indice.size() / 4)
+        return FineCatenaNota;
+    platform::LeReader r(indice.sliced(qsizetype(n) * 4, 4));
+    return r.i32();
+}
+
+QStringList PezziRigaNota(const QString& riga)
+{
+    QStringList pezzi;
+    QString resto = riga;
+    bool ultimo = false;
+    do {
+        ultimo = resto.size() < CaratteriPezzoNota + 1;
+        pezzi.append(resto.left(CaratteriPezzoNota));
+        resto.remove(0, CaratteriPezzoNota);
+    } while (!ultimo);
+    return pezzi;
+}
+
+QString RiassuntoNota(const RecArchivio& arc, const QStringList& righe)
+{
+    QString riassunto;
+    QString avviso;
+    for (const QString& riga : righe) {
+        const bool aggiungi =
+            arc.DAT.TpVisMessNote > 1 ? riassunto.trimmed().isEmpty() : riassunto.size() < 100;
+        if (aggiungi)
+            riassunto += u" "_s + riga.trimmed();
+        if (riga.contains(u'#') && avviso.isEmpty())
+            avviso = u" "_s + riga.trimmed();
+    }
+    if (!riassunto.contains(u'#') && avviso.contains(u'#'))
+        return u"§"_s + avviso;
+    return u"§"_s + riassunto;
+}
+
+QString TestoAvvisoNota(const QString& testoCampo)
+{
+    QString testo = testoCampo;
+    qsizetype p;
+    while ((p = testo.indexOf(u'#')) >= 0)
+        testo = testo.mid(p + 2, 200).trimmed();
+    return base::Traduci(u"ATTENZIONE!  "_s) + testo;
+}
+
+QString NomeFileNote(const RecArchivio& arc, const QString& estensione)
+{
+    return base::UnisciPercorso(
+        base::cartelle().CartellaArchivi,
+        u"Note_"_s + base::InteroInCifreFisse(arc.NUMARCH, 3) + u"."_s + estensione);
+}
+
+std::int32_t LeggiInizioNota(const RecArchivio& arc, std::int32_t n)
+{
+    const QString percorso = NomeFileNote(arc, u"key"_s);
+    bool trovato = false;
+    const QByteArray indice = leggiTutto(percorso, trovato);
+    if (!trovato) {
+        base::ErroreTrPiuTr(u"File ["_s, percorso, u"] non trovato"_s);
+        return FineCatenaNota;
+    }
+    return EntrataIndiceNota(indice, n);
+}
+
+NotaLetta LeggiNota(const RecArchivio& arc, std::int32_t n)
+{
+    const std::int32_t primo = LeggiInizioNota(arc, n);
+    if (primo <= 0 || primo >= FineCatenaNota)
+        return {};
+    const QString percorso = NomeFileNote(arc, u"rec"_s);
+    bool trovato = false;
+    const QByteArray blocchi = leggiTutto(percorso, trovato);
+    if (!trovato) {
+        base::ErroreTrPiuTr(u"File ["_s, percorso, u"] non trovato"_s);
+        return NotaLetta{{},
+                         platform::Result::failure(u"File ["_s + percorso + u"] non trovato"_s)};
+    }
+    NotaLetta nota = LeggiCatenaNota(blocchi, primo);
+    if (!nota.esito)
+        base::MostraErrore(nota.esito.message + u" ["_s + percorso + u"] "_s + nota.esito.location);
+    return nota;
+}
+
+platform::Result ScriviNota(const RecArchivio& arc, std::int32_t n, const QStringList& righe,
+                            QString& riassunto)
+{
+    riassunto = RiassuntoNota(arc, righe);
+    if (n >= FineCatenaNota)
+        return platform::Result::failure(u"Codice interno fuori intervallo"_s);
+    const int slot = SlotBloccoArchivio(arc);
+    if (base::BloccaSlotMultiUt(slot, true) != 0)
+        return platform::Result::failure(u"Archivio in uso: la nota non è stata salvata"_s);
+    platform::FileLock blocco(NomeFileNote(arc, u"lck"_s));
+    platform::Result esito;
+    switch (blocco.tryLock(2000)) {
+        case platform::FileLock::Outcome::Taken:
+            esito = scriviNotaBloccata(arc, n, righe);
+            blocco.unlock();
+            break;
+        case platform::FileLock::Outcome::Busy:
+            esito = platform::Result::failure(u"Archivio in uso: la nota non è stata salvata"_s);
+            break;
+        case platform::FileLock::Outcome::Failed:
+            esito = platform::Result::failure(blocco.errorString());
+            break;
+    }
+    (void)base::LiberaSlotMultiUt(slot, false, false);
+    if (!esito)
+        base::MostraErrore(esito.message);
+    return esito;
+}
+
+}  // namespace archive
