@@ -3,6 +3,7 @@
 #include "analysis/installa.h"
 #include "analysis/ui/installa.h"
 #include "archive/installa.h"
+#include "archive/ui/installa.h"
 #include "base/avvio.h"
 #include "base/installa.h"
 #include "base/ui/installa.h"
@@ -60,6 +61,7 @@ void installaServizi()
     analysis::installa();
     analysis::ui::installa();
     archive::installa();
+    archive::ui::installa();
     mail::installa();
     mail::ui::installa();
 

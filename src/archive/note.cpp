@@ -256,6 +256,21 @@ QString TestoAvvisoNota(const QString& testoCampo)
     return base::Traduci(u"ATTENZIONE!  "_s) + testo;
 }
 
+QStringList AggiungiTestoNota(const QStringList& righe, const QString& testo, int tipo)
+{
+    switch (tipo) {
+        case 1:
+        case 101:
+            return QStringList{testo, QString()} + righe;
+        case 2:
+            return righe + QStringList{QString(), testo};
+        case 3:
+            return {testo};
+        default:
+            return righe;
+    }
+}
+
 QString NomeFileNote(const RecArchivio& arc, const QString& estensione)
 {
     return base::UnisciPercorso(

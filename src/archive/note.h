@@ -55,6 +55,11 @@ struct NotaLetta {
 /// character following it.
 [[nodiscard]] QString TestoAvvisoNota(const QString& testoCampo);
 
+/// The note's lines with testo applied by kind: 1 or 101 at the top followed by an empty
+/// line, 2 an empty line and testo at the end, 3 testo alone; any other kind adds nothing.
+[[nodiscard]] QStringList AggiungiTestoNota(const QStringList& righe, const QString& testo,
+                                            int tipo);
+
 /// CartellaArchivi + "Note_" + three-digit archive number + "." + estensione.
 [[nodiscard]] QString NomeFileNote(const RecArchivio& arc, const QString& estensione);
 

@@ -1,0 +1,194 @@
+#include "archive/ui/form_ar_note.h"
+
+#include "archive/archivio.h"
+#include "archive/note.h"
+#include "base/domanda.h"
+#include "base/messaggi.h"
+#include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace archive::ui {
+
+using namespace Qt::StringLiterals;
+
+TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool avviso, int zoom,
+                         QWidget* parent)
+    : QDialog(parent), m_titolo(titolo), m_avviso(avviso), m_zoom(zoom > 0 ? zoom : 100)
+{
+    setObjectName(u"FormArNote"_s);
+    setWindowTitle(titolo);
+    auto* colonna = new QVBoxLayout(this);
+    m_NuovoRichEdit = new QPlainTextEdit(this);
+    m_NuovoRichEdit->setObjectName(u"NuovoRichEdit"_s);
+    m_NuovoRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_NuovoRichEdit->setPlainText(righe.join(u'\n'));
+    m_NuovoRichEdit->setReadOnly(avviso);
+    m_puntiBase = m_NuovoRichEdit->font().pointSize();
+    colonna->addWidget(m_NuovoRichEdit, 1);
+
+    auto* riga = new QHBoxLayout;
+    colonna->addLayout(riga);
+    m_Label1 = new QLabel(u"A V V I S O"_s, this);
+    m_Label1->setObjectName(u"Label1"_s);
+    m_Label2 = new QLabel(u"A V V I S O"_s, this);
+    m_Label2->setObjectName(u"Label2"_s);
+    auto* copia = base::ui::makeButton(this, u"BitBtn3"_s, u"Copia in"_s);
+    auto* incolla = base::ui::makeButton(this, u"BitBtn4"_s, u"Incolla da"_s);
+    auto* stampa = base::ui::makeButton(this, u"BitBtn5"_s, u"Stampa"_s);
+    auto* frasi = base::ui::makeButton(this, u"SpeedButton2"_s, u"..."_s);
+    for (QPushButton* b : {copia, incolla, stampa, frasi})
+        base::ui::markNotAvailable(b, u"Non ancora disponibile"_s);
+    m_Button_Ingr = base::ui::makeButton(this, u"Button_Ingr"_s, u"Zoom +"_s);
+    m_Button_Ridc = base::ui::makeButton(this, u"Button_Ridc"_s, u"Zoom -"_s);
+    const base::ui::OkCancelButtons ok = base::ui::makeOkCancel(
+        this, {.okName = u"BitBtn1"_s, .cancelName = u"BitBtn2"_s, .okText = u"&OK"_s});
+    m_BitBtn1 = ok.ok;
+    m_BitBtn2 = ok.cancel;
+    m_BitBtn1->setToolTip(u"Salva le Note ed esce"_s);
+    m_BitBtn2->setToolTip(u"Esce senza salvare le Note"_s);
+
+    riga->addWidget(m_Label1);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, copia, incolla, stampa, frasi,
+                                                      m_Button_Ingr, m_Button_Ridc})
+        riga->addWidget(w);
+    riga->addStretch();
+    riga->addWidget(m_BitBtn2);
+    riga->addStretch();
+    riga->addWidget(m_Label2);
+
+    m_Label1->setVisible(avviso);
+    m_Label2->setVisible(avviso);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, copia, incolla, stampa, frasi,
+                                                      m_Button_Ingr, m_Button_Ridc})
+        w->setVisible(!avviso);
+    if (avviso) {
+        m_BitBtn2->setText(u"Chiudi"_s);
+        m_BitBtn2->setFocus();
+    }
+    applicaZoom();
+
+    connect(m_NuovoRichEdit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_NuovoRichEdit->isReadOnly())
+            impostaModificato(true);
+    });
+    connect(m_BitBtn1, &QPushButton::clicked, this, [this] {
+        m_salvato = true;
+        m_confermato = true;
+        impostaModificato(false);
+        close();
+    });
+    connect(m_BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_Button_Ingr, &QPushButton::clicked, this, [this] {
+        m_zoom += 20;
+        applicaZoom();
+    });
+    connect(m_Button_Ridc, &QPushButton::clicked, this, [this] {
+        if (m_zoom > 40)
+            m_zoom -= 20;
+        applicaZoom();
+    });
+}
+
+QStringList TFormArNote::righe() const
+{
+    const QString testo = m_NuovoRichEdit->toPlainText();
+    return testo.isEmpty() ? QStringList() : testo.split(u'\n');
+}
+
+void TFormArNote::closeEvent(QCloseEvent* event)
+{
+    if (!m_avviso && m_modificato && !m_confermato) {
+        switch (base::ChiediSalvaModifiche()) {
+            case base::RispostaSi:
+                m_salvato = true;
+                break;
+            case base::RispostaNo:
+                break;
+            default:
+                event->ignore();
+                return;
+        }
+    }
+    event->accept();
+    done(m_salvato ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TFormArNote::impostaModificato(bool modificato)
+{
+    m_modificato = modificato;
+    QPalette p = m_NuovoRichEdit->palette();
+    p.setColor(QPalette::Base, modificato ? palette().color(QPalette::ToolTipBase)
+                                          : palette().color(QPalette::Base));
+    m_NuovoRichEdit->setPalette(p);
+    setWindowTitle(modificato ? m_titolo + u" [Modificato]"_s : m_titolo);
+}
+
+void TFormArNote::applicaZoom()
+{
+    if (m_puntiBase <= 0)
+        return;
+    QFont f = m_NuovoRichEdit->font();
+    f.setPointSize(std::max(1, m_puntiBase * m_zoom / 100));
+    m_NuovoRichEdit->setFont(f);
+}
+
+bool ApriNote(const QString& descrizione, const QString& testoCampo, const QString& testoAggiunto,
+              bool avviso, int tipo, std::int32_t n, const RecArchivio* arc, QString* notaRiassunto)
+{
+    return base::ui::entryPoint(
+        [&] {
+            if (notaRiassunto)
+                *notaRiassunto = testoCampo;
+            if (!arc)
+                return false;
+            if (avviso) {
+                const QString testo = TestoAvvisoNota(testoCampo);
+                switch (arc->DAT.TpVisMessNote) {
+                    case 0:
+                        return false;
+                    case 2:
+                        base::MostraMessaggio(testo);
+                        return false;
+                    case 3:
+                        base::MessaggioOk(u"Avviso"_s, testo, false);
+                        return false;
+                    default:
+                        break;
+                }
+            }
+            QStringList righe = LeggiNota(*arc, n).righe;
+            if (!avviso)
+                righe = AggiungiTestoNota(righe, testoAggiunto, tipo);
+            bool salvato = false;
+            if (!avviso && (tipo == 1 || tipo == 2 || tipo == 3)) {
+                salvato = true;
+            } else {
+                TFormArNote finestra(
+                    base::statoRoutineVarie().PrefissoTitoli + u"Note di : "_s + descrizione, righe,
+                    avviso, 0);
+                finestra.exec();
+                salvato = finestra.salvato();
+                righe = finestra.righe();
+            }
+            if (!salvato)
+                return false;
+            QString riassunto;
+            if (!ScriviNota(*arc, n, righe, riassunto))
+                return false;
+            if (notaRiassunto)
+                *notaRiassunto = riassunto.trimmed();
+            return true;
+        },
+        false, u"ApriNote"_s);
+}
+
+}  // namespace archive::ui

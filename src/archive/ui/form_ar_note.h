@@ -1,0 +1,62 @@
+#pragma once
+
+// The notes window: edits an element's note, or shows its warning read-only.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace archive {
+struct RecArchivio;
+}
+
+namespace archive::ui {
+
+class TFormArNote : public QDialog {
+    Q_OBJECT
+public:
+    /// avviso: read-only, with the two warning labels and only "Chiudi".
+    TFormArNote(const QString& titolo, const QStringList& righe, bool avviso, int zoom,
+                QWidget* parent = nullptr);
+
+    QStringList righe() const;
+    bool salvato() const { return m_salvato; }
+    bool modificato() const { return m_modificato; }
+    int zoom() const { return m_zoom; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void impostaModificato(bool modificato);
+    void applicaZoom();
+
+    QString m_titolo;
+    bool m_avviso = false;
+    bool m_salvato = false;
+    bool m_modificato = false;
+    bool m_confermato = false;
+    int m_zoom = 100;
+    int m_puntiBase = 0;
+    QPlainTextEdit* m_NuovoRichEdit = nullptr;
+    QLabel* m_Label1 = nullptr;
+    QLabel* m_Label2 = nullptr;
+    QPushButton* m_BitBtn1 = nullptr;
+    QPushButton* m_BitBtn2 = nullptr;
+    QPushButton* m_Button_Ingr = nullptr;
+    QPushButton* m_Button_Ridc = nullptr;
+};
+
+/// Shows the warning or lets the user edit the note of internal code n (kinds as
+/// AggiungiTestoNota; 1, 2 and 3 save without a window). True when the note was saved;
+/// notaRiassunto then holds the new summary, trimmed, else the note-field text. A failed
+/// save is shown and answers false.
+bool ApriNote(const QString& descrizione, const QString& testoCampo, const QString& testoAggiunto,
+              bool avviso, int tipo, std::int32_t n, const RecArchivio* arc,
+              QString* notaRiassunto = nullptr);
+
+}  // namespace archive::ui

@@ -1,0 +1,7 @@
+#include "archive/ui/installa.h"
+
+namespace archive::ui {
+
+void installa() {}
+
+}  // namespace archive::ui

@@ -1,0 +1,12 @@
+#pragma once
+
+// The wiring of the archives' windows.
+
+namespace archive::ui {
+
+/// Installs the archives' windows in the services that open them. Called once at start,
+/// after archive::installa(). The notes window has no caller yet: the record editor opens
+/// it through ApriNote.
+void installa();
+
+}  // namespace archive::ui
