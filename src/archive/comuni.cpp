@@ -1,0 +1,224 @@
+#include "archive/comuni.h"
+
+#include "archive/trasformazioni.h"
+#include "base/cartelle.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/testo.h"
+#include "platform/binary_record.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace archive {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString percorsoAltri(const QString& nome)
+{
+    return platform::findExistingPath(base::UnisciPercorso(base::cartelle().CartellaAltri, nome));
+}
+
+FileComuni fileDi(const QString& percorso, bool attuale)
+{
+    return attuale ? FileComuni{percorso, true, 90, 106} : FileComuni{percorso, false, 40, 56};
+}
+
+QString nomeDelRecord(const RecordComune& r, int W)
+{
+    return platform::decodeCp1252(r.testo.left(W));
+}
+
+QString campoTesto(const RecordComune& r, int da, int lunghezza)
+{
+    return platform::decodeCp1252(r.testo.mid(da, lunghezza));
+}
+
+QByteArray adattato(const QString& testo, int lunghezza)
+{
+    QByteArray b = platform::encodeCp1252(testo).left(lunghezza);
+    b.append(lunghezza - b.size(), ' ');
+    return b;
+}
+
+}  // namespace
+
+FileComuni NomeFileComuni(int famiglia)
+{
+    if (famiglia == 1) {
+        const QString attuale = percorsoAltri(u"Cap2021.cap"_s);
+        if (QFile::exists(attuale))
+            return fileDi(attuale, true);
+        for (const QString& nome :
+             {u"Cap2014.cap"_s, u"Cap2009.cap"_s, u"Cap2001.cap"_s, u"Cap2001.arc"_s}) {
+            const QString p = percorsoAltri(nome);
+            if (QFile::exists(p))
+                return fileDi(p, false);
+        }
+        return fileDi(percorsoAltri(u"Cap2001.arc"_s), false);
+    }
+    const QString cap = percorsoAltri(u"Capcf02.cap"_s);
+    return fileDi(QFile::exists(cap) ? cap : percorsoAltri(u"Capcf02.arc"_s), false);
+}
+
+// Record layout:
+//   0  4  record number (the list row it was saved from)
+//   4  1  status: 'A' deleted, written 'N'
+//   5  1  text length, 0..100 (106-byte records) or 0..50 (56-byte records)
+//   6  n  text: name W, province 2, code 5, 'N', blanks
+platform::Result LeggiRecordComuni(QByteArrayView bytes, int dimensione,
+                                   std::vector<RecordComune>& record)
+{
+    record.clear();
+    const int capacita = dimensione - 6;
+    for (qsizetype i = 0; i < bytes.size() / dimensione; ++i) {
+        platform::LeReader r(bytes.sliced(i * dimensione, dimensione));
+        RecordComune c;
+        c.numero = r.i32();
+        c.stato = char(r.u8());
+        const int lunghezza = r.u8();
+        if (lunghezza > capacita)
+            return platform::Result::failure(
+                u"Lunghezza del testo non valida"_s,
+                u"record %1, byte %2"_s.arg(i).arg(i * dimensione + 5));
+        c.testo = r.raw(lunghezza);
+        c.testo.append(capacita - lunghezza, ' ');
+        record.push_back(std::move(c));
+    }
+    if (bytes.size() % dimensione != 0)
+        return platform::Result::failure(
+            u"Tabella dei comuni incompleta"_s,
+            u"record %1, byte %2"_s.arg(bytes.size() / dimensione).arg(bytes.size()));
+    return platform::Result::success();
+}
+
+QByteArray BytesRecordComuni(const std::vector<RecordComune>& record, int dimensione)
+{
+    const int capacita = dimensione - 6;
+    platform::LeWriter w;
+    for (const RecordComune& c : record) {
+        w.i32(c.numero);
+        w.u8(std::uint8_t(c.stato));
+        QByteArray testo = c.testo.left(capacita);
+        testo.append(capacita - testo.size(), ' ');
+        w.u8(std::uint8_t(capacita));
+        w.raw(testo);
+    }
+    return w.take();
+}
+
+QString ChiaveComune(const QString& testo)
+{
+    QString chiave;
+    for (QChar c : testo)
+        if (c == u'+' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
+            chiave += c;
+    return chiave;
+}
+
+QString ChiaveRicercaComune(const QString& comune)
+{
+    return ChiaveComune(base::TogliSpazi(base::MaiuscoloAscii(base::AccentiInApostrofi(comune))));
+}
+
+RisultatoComune CercaComuneInFile(const QString& comune, const FileComuni& file,
+                                  bool primaDelTrattino)
+{
+    RisultatoComune ris;
+    ris.ComuneTrovato = comune;
+    if (comune.trimmed().isEmpty())
+        return ris;
+    const QString chiave = ChiaveRicercaComune(comune);
+    QFile f(file.percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return ris;
+    std::vector<RecordComune> record;
+    // A damaged table searches the records read before the damage.
+    (void)LeggiRecordComuni(f.readAll(), file.dimensioneRecord, record);
+    const int W = file.W;
+
+    std::int64_t basso = 0;
+    std::int64_t alto = std::int64_t(record.size()) - 1;
+    std::int64_t trovato = -1;
+    ris.ultimoSondato = 1;
+    while (trovato < 0 && alto >= basso) {
+        const std::int64_t medio = (basso + alto) / 2;
+        const QString nome = nomeDelRecord(record[std::size_t(medio)], W);
+        ris.ultimoSondato = medio;
+        if (primaDelTrattino) {
+            const qsizetype t = nome.indexOf(u'-');
+            if (chiave == (t >= 0 ? nome.left(t) : nome)) {
+                trovato = medio;
+                break;
+            }
+        }
+        const int confronto = chiave.compare(ChiaveComune(nome));
+        if (confronto > 0)
+            basso = medio + 1;
+        else if (confronto < 0)
+            alto = medio - 1;
+        else
+            trovato = medio;
+    }
+    if (trovato < 0)
+        return ris;
+    for (const std::int64_t vicino : {trovato - 1, trovato + 1})
+        if (vicino >= 0 && vicino < std::int64_t(record.size()) &&
+            ChiaveComune(nomeDelRecord(record[std::size_t(vicino)], W)) == chiave)
+            return ris;
+
+    const RecordComune& r = record[std::size_t(trovato)];
+    ris.trovato = true;
+    ris.CapTrovato = campoTesto(r, W + 2, 5);
+    ris.ProvinciaTrovata = campoTesto(r, W, 2);
+    QString citta = nomeDelRecord(r, W).replace(u'+', u' ').trimmed();
+    if (primaDelTrattino && citta.contains(u'-'))
+        citta = citta.left(citta.indexOf(u'-'));
+    ris.ComuneTrovato = citta;
+    ris.RegioneTrovata = RegioneProvincia(ris.ProvinciaTrovata);
+    return ris;
+}
+
+RisultatoComune CercaComuneFile(const QString& comune, int famiglia)
+{
+    const FileComuni file = NomeFileComuni(famiglia);
+    RisultatoComune ris = CercaComuneInFile(comune, file, false);
+    if (!ris.trovato)
+        ris = CercaComuneInFile(comune, file, true);
+    return ris;
+}
+
+platform::Result SalvaComuni(std::vector<RigaComune> righe, const FileComuni& file)
+{
+    std::stable_sort(righe.begin(), righe.end(), [](const RigaComune& a, const RigaComune& b) {
+        return base::ChiaveOrdinamento(a.citta) < base::ChiaveOrdinamento(b.citta);
+    });
+    std::vector<RecordComune> record;
+    const int capacita = file.dimensioneRecord - 6;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const QString citta = base::MaiuscoloPulito(righe[i].citta);
+        if (citta.isEmpty())
+            continue;
+        QByteArray testo = adattato(citta, file.W) +
+                           adattato(base::MaiuscoloPulito(righe[i].prov), 2) +
+                           adattato(righe[i].cod.trimmed(), 5) + QByteArray("N");
+        testo.append(capacita - testo.size(), ' ');
+        record.push_back(RecordComune{std::int32_t(i + 1), 'N', testo});
+    }
+    const platform::Result esito =
+        platform::writeWholeFile(file.percorso, BytesRecordComuni(record, file.dimensioneRecord));
+    if (!esito) {
+        base::MostraErrore(u"Salvataggio CAP non riuscito: "_s + esito.message);
+        return esito;
+    }
+    base::MessaggioTr(u"Salvataggio CAP effettuato"_s);
+    return esito;
+}
+
+}  // namespace archive

@@ -1,0 +1,187 @@
+#include "archive/comuni.h"
+#include "archive/trasformazioni.h"
+#include "archivio_fixture.h"
+#include "platform/cp1252.h"
+#include "support/child_process.h"
+
+using namespace Qt::StringLiterals;
+using archiviotest::ArchivioTest;
+
+namespace {
+
+class Comuni : public ArchivioTest {
+protected:
+    void SetUp() override
+    {
+        ArchivioTest::SetUp();
+        base::cartelle().CartellaAltri = m_dir.path() + u"/Altri/"_s;
+        QDir().mkpath(base::cartelle().CartellaAltri);
+    }
+
+    static QString altri(const QString& nome) { return base::cartelle().CartellaAltri + nome; }
+
+    /// A table in the given layout; each town is "NAME|PR|CODE".
+    static void scriviTabella(const QString& nome, bool attuale, const QStringList& citta,
+                              char stato = 'N')
+    {
+        const int W = attuale ? 90 : 40;
+        const int dimensione = attuale ? 106 : 56;
+        std::vector<archive::RecordComune> record;
+        for (const QString& c : citta) {
+            const QStringList p = c.split(u'|');
+            QByteArray testo = platform::encodeCp1252(p[0]).leftJustified(W, ' ') +
+                               platform::encodeCp1252(p[1]) +
+                               platform::encodeCp1252(p[2]).leftJustified(5, ' ') + "N";
+            record.push_back({std::int32_t(record.size() + 1), stato, testo});
+        }
+        writeBytes(altri(nome), archive::BytesRecordComuni(record, dimensione));
+    }
+};
+
+TEST(ChiaviComuni, TypedTownsAndRecordNamesGiveTheSameKey)
+{
+    const struct {
+        const char* comune;
+        const char* chiave;
+    } casi[] = {{"Forlì", "FORLI"},
+                {"FORLI'", "FORLI"},
+                {"  Reggio nell'Emilia ", "REGGIONELLEMILIA"},
+                {"REGGIO NELL EMILIA", "REGGIONELLEMILIA"},
+                {"Sant+Angelo 2", "SANT+ANGELO2"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.comune);
+        EXPECT_EQ(archive::ChiaveRicercaComune(QString::fromUtf8(c.comune)),
+                  QString::fromUtf8(c.chiave));
+    }
+    EXPECT_EQ(archive::ChiaveComune(u"Forli'"_s), u"F"_s);  // record names are not upper-cased
+}
+
+TEST_F(Comuni, TablesAreTriedInOrder)
+{
+    const struct {
+        QStringList presenti;
+        const char* scelto;
+        bool attuale;
+    } casi[] = {
+        {{u"Cap2021.cap"_s, u"Cap2014.cap"_s}, "Cap2021.cap", true},
+        {{u"Cap2009.cap"_s}, "Cap2009.cap", false},
+        {{u"Cap2009.cap"_s, u"Cap2014.cap"_s}, "Cap2014.cap", false},
+        {{u"Cap2001.arc"_s, u"Cap2001.cap"_s}, "Cap2001.cap", false},
+        {{}, "Cap2001.arc", false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.scelto);
+        QDir(base::cartelle().CartellaAltri).removeRecursively();
+        QDir().mkpath(base::cartelle().CartellaAltri);
+        for (const QString& n : c.presenti)
+            writeBytes(altri(n), {});
+        const archive::FileComuni f = archive::NomeFileComuni(1);
+        EXPECT_EQ(f.percorso, altri(QString::fromLatin1(c.scelto)));
+        EXPECT_EQ(f.layoutAttuale, c.attuale);
+        EXPECT_EQ(f.dimensioneRecord, c.attuale ? 106 : 56);
+        EXPECT_EQ(f.W, c.attuale ? 90 : 40);
+    }
+}
+
+TEST_F(Comuni, LookupFindsUniqueTownsAndRefusesAmbiguousOnes)
+{
+    scriviTabella(u"Cap2021.cap"_s, true,
+                  {u"ASTI|AT|14100"_s, u"BOLZANO-BOZEN|BZ|39100"_s, u"COMO|CO|22100"_s,
+                   u"FORLI'|FC|47121"_s, u"MONTE|AA|00001"_s, u"MONTE|BB|00002"_s});
+    const struct {
+        const char* digitato;
+        bool trovato;
+        const char* comune;
+        const char* cap;
+    } casi[] = {
+        {"Forlì", true, "FORLI'", "47121"},
+        {"Bolzano", true, "BOLZANO", "39100"},
+        {"Bolzano-Bozen", true, "BOLZANO-BOZEN", "39100"},
+        {"Monte", false, "Monte", ""},
+        {"Zurigo", false, "Zurigo", ""},
+        {"Acqui", false, "Acqui", ""},
+        {"", false, "", ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        const archive::RisultatoComune r =
+            archive::CercaComuneFile(QString::fromUtf8(c.digitato), 1);
+        EXPECT_EQ(r.trovato, c.trovato);
+        EXPECT_EQ(r.ComuneTrovato, QString::fromUtf8(c.comune));
+        EXPECT_EQ(r.CapTrovato, QString::fromLatin1(c.cap));
+    }
+    const archive::RisultatoComune forli = archive::CercaComuneFile(u"forlì"_s, 1);
+    EXPECT_EQ(forli.ProvinciaTrovata, u"FC"_s);
+    EXPECT_EQ(forli.RegioneTrovata, archive::RegioneProvincia(u"FC"_s));
+    EXPECT_EQ(archive::CercaComuneFile(u"Zurigo"_s, 1).ultimoSondato, 5);
+    EXPECT_EQ(archive::CercaComuneFile(u"Acqui"_s, 1).ultimoSondato, 0);
+}
+
+TEST_F(Comuni, BolzanoIsFoundBySecondSearchAtItsFirstProbe)
+{
+    scriviTabella(u"Cap2009.cap"_s, false,
+                  {u"ASTI|AT|14100"_s, u"BOLZANO-BOZEN|BZ|39100"_s, u"COMO|CO|22100"_s});
+    const archive::FileComuni f = archive::NomeFileComuni(1);
+    EXPECT_FALSE(archive::CercaComuneInFile(u"Bolzano"_s, f, false).trovato);
+    const archive::RisultatoComune r = archive::CercaComuneInFile(u"Bolzano"_s, f, true);
+    EXPECT_TRUE(r.trovato);
+    EXPECT_EQ(r.ultimoSondato, 1);
+    EXPECT_EQ(r.ComuneTrovato, u"BOLZANO"_s);
+}
+
+TEST_F(Comuni, RecordsRoundTripAndACutTableIsAnError)
+{
+    scriviTabella(u"Cap2021.cap"_s, true, {u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s});
+    const QByteArray bytes = readBytes(altri(u"Cap2021.cap"_s));
+    std::vector<archive::RecordComune> record;
+    ASSERT_TRUE(archive::LeggiRecordComuni(bytes, 106, record).ok);
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(archive::BytesRecordComuni(record, 106), bytes);
+    EXPECT_FALSE(archive::LeggiRecordComuni(bytes.left(150), 106, record).ok);
+    QByteArray lungo = bytes;
+    lungo[5] = char(101);
+    EXPECT_FALSE(archive::LeggiRecordComuni(lungo, 106, record).ok);
+}
+
+TEST_F(Comuni, SaveSortsNumbersByRowAndLeavesEmptiedRowsOut)
+{
+    scriviTabella(u"Cap2021.cap"_s, true, {u"VECCHIO|VV|00000"_s});
+    const archive::FileComuni f = archive::NomeFileComuni(1);
+    ASSERT_TRUE(archive::SalvaComuni({{u"como"_s, u"co"_s, u" 22100"_s},
+                                      {QString(), u"XX"_s, u"1"_s},
+                                      {u"Asti"_s, QString(), u"14100"_s}},
+                                     f)
+                    .ok);
+    std::vector<archive::RecordComune> record;
+    ASSERT_TRUE(archive::LeggiRecordComuni(readBytes(f.percorso), 106, record).ok);
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[0].numero, 2);
+    EXPECT_EQ(record[0].testo.left(4), "ASTI");
+    EXPECT_EQ(record[0].testo.mid(90, 8), QByteArray("  14100N"));
+    EXPECT_EQ(record[1].numero, 3);
+    EXPECT_EQ(record[1].testo.mid(90, 8), QByteArray("CO22100N"));
+    EXPECT_EQ(m_rec.texts().last(), u"Salvataggio CAP effettuato"_s);
+    EXPECT_FALSE(QFile::exists(altri(u"Cap2021.Bak"_s)));
+}
+
+TEST_F(Comuni, Issue34_FailedSaveKeepsTheOldTableAndIsReported)
+{
+    scriviTabella(u"Cap2021.cap"_s, true, {u"ASTI|AT|14100"_s});
+    const QByteArray prima = readBytes(altri(u"Cap2021.cap"_s));
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            std::vector<archive::RigaComune> righe;
+            for (int i = 0; i < 50; ++i)
+                righe.push_back({u"CITTA %1"_s.arg(i), u"AA"_s, u"00000"_s});
+            const platform::Result r = archive::SalvaComuni(righe, archive::NomeFileComuni(1));
+            report = m_rec.texts().join(u'|').toUtf8();
+            return r.ok ? 1 : 0;
+        },
+        rlim_t(1000));
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_TRUE(out.report.contains("Salvataggio CAP non riuscito")) << out.report.toStdString();
+    EXPECT_EQ(readBytes(altri(u"Cap2021.cap"_s)), prima);
+}
+
+}  // namespace
