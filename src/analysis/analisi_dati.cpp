@@ -1,0 +1,593 @@
+#include "analysis/analisi_dati.h"
+
+#include "analysis/bilancio.h"
+#include "analysis/totali_codici.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "platform/cp1252.h"
+#include "platform/state_reset.h"
+#include "report/griglia.h"
+
+#include <QHash>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+using namespace Qt::StringLiterals;
+
+namespace analysis {
+
+namespace {
+
+/// One month file (or single sheet) and the part of it that counts.
+struct Lettura {
+    QString percorso;
+    int da = 0;
+    int a = 0;
+    bool perChiave = false;  ///< single sheet: da..a are date keys, else days
+    int mese = 0;
+    int anno = 0;
+    int conto = 0;
+};
+
+struct Finestra {
+    bool attiva = false;
+    int da = 0;
+    int a = 0;
+};
+
+class SinkAnalisi final : public cashbook::MovementSink {
+public:
+    SinkAnalisi(std::vector<TMovAnalisi>& out, const Lettura& l, const Finestra& f)
+        : m_out(out), m_lettura(l), m_finestra(f)
+    {
+    }
+    void movement(const cashbook::RawMovement& r) override
+    {
+        TMovAnalisi m;
+        if (m_lettura.perChiave) {
+            if (r.dateKey < m_lettura.da || r.dateKey > m_lettura.a)
+                return;
+            base::ChiaveInData(r.dateKey, m.giorno, m.mese, m.anno);
+        } else {
+            m.giorno = (r.dateKey % 500) % 35;
+            if (m.giorno < m_lettura.da || m.giorno > m_lettura.a)
+                return;
+            m.mese = m_lettura.mese;
+            m.anno = m_lettura.anno;
+        }
+        if (m_finestra.attiva) {
+            const int k = base::ChiaveDataOZero(m.giorno, m.mese, 2000);
+            if (k < m_finestra.da || k > m_finestra.a)
+                return;
+        }
+        m.importo = r.amount;
+        m.conto = m_lettura.conto;
+        m.lunghezzaCodice = quint8(std::min<qsizetype>(r.code.size(), 5));
+        for (int i = 0; i < m.lunghezzaCodice; ++i)
+            m.codice[std::size_t(i)] = r.code[i];
+        m.entrata = m.lunghezzaCodice > 0 && (m.codice[0] == 'E' || m.codice[0] == 'e');
+        m_out.push_back(m);
+    }
+
+private:
+    std::vector<TMovAnalisi>& m_out;
+    const Lettura& m_lettura;
+    const Finestra& m_finestra;
+};
+
+std::vector<TMovAnalisi> leggi(const Lettura& l, const Finestra& f)
+{
+    clearUpperVectorState();
+    std::vector<TMovAnalisi> v;
+    SinkAnalisi sink(v, l, f);
+    (void)cashbook::scanMonthFile(l.percorso, sink);
+    return v;
+}
+
+std::vector<Lettura> lettureDelPeriodo(int d1, int m1, int y1, int d2, int m2, int y2, int conto)
+{
+    std::vector<Lettura> letture;
+    const int fine = base::ChiaveData(d2, m2, y2);
+    if (cashbook::statoContoAttivo().SchedaUnicaOk) {
+        letture.push_back({cashbook::NomeFileMese(m1, y1), base::ChiaveData(d1, m1, y1), fine, true,
+                           m1, y1, conto});
+        return letture;
+    }
+    int d = d1;
+    int m = m1;
+    int y = y1;
+    do {
+        const int ultimo = m == m2 && y == y2 ? d2 : 31;
+        letture.push_back({cashbook::NomeFileMese(m, y), d, ultimo, false, m, y, conto});
+        base::SpostaMese(d, m, y, 1);
+        d = 1;
+    } while (fine >= base::ChiaveData(1, m, y));
+    return letture;
+}
+
+Finestra finestraDi(const ParametriAnalisi& p)
+{
+    return {p.periodoAnnuale, base::ChiaveDataOZero(p.giornoDal, p.meseDal, 2000),
+            base::ChiaveDataOZero(p.giornoAl, p.meseAl, 2000)};
+}
+
+void leggiTutte(const std::vector<Lettura>& letture, const Finestra& f, int threads)
+{
+    StatoAnalisi& s = statoAnalisi();
+    const auto leggiUna = [&f](const Lettura& l) { return leggi(l, f); };
+    std::vector<std::vector<TMovAnalisi>> parti;
+    if (threads > 1 && letture.size() > 1) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads);
+        const QList<std::vector<TMovAnalisi>> l =
+            QtConcurrent::blockingMapped<QList<std::vector<TMovAnalisi>>>(&pool, letture, leggiUna);
+        parti.assign(l.begin(), l.end());
+    } else {
+        parti.reserve(letture.size());
+        for (const Lettura& l : letture)
+            parti.push_back(leggiUna(l));
+    }
+    for (const std::vector<TMovAnalisi>& v : parti) {
+        s.movimenti.insert(s.movimenti.end(), v.begin(), v.end());
+        s.MovimentiAnalizzati += int(v.size());
+    }
+}
+
+int indiceConto(const QString& numero)
+{
+    StatoAnalisi& s = statoAnalisi();
+    const qsizetype i = s.contiLetti.indexOf(numero);
+    if (i >= 0)
+        return int(i);
+    s.contiLetti << numero;
+    return int(s.contiLetti.size() - 1);
+}
+
+int trimestre(int mese)
+{
+    return mese <= 3 ? 1 : mese <= 6 ? 2 : mese <= 9 ? 3 : 4;
+}
+
+int semestre(int mese)
+{
+    return mese <= 6 ? 1 : 2;
+}
+
+QString annoTesto(int anno, bool anno4Cifre)
+{
+    return anno4Cifre ? QString::number(anno) : base::DueCifreFinali(anno);
+}
+
+/// Only the first table error after a reset is shown.
+void erroreTabella(const QString& testo)
+{
+    StatoAnalisi& s = statoAnalisi();
+    if (!s.erroreArmato)
+        return;
+    s.erroreArmato = false;
+    base::ErroreTr(testo);
+}
+
+void aggiungi(SlotAnalisi& slot, const TMovAnalisi& m, int utilizzo)
+{
+    if (utilizzo == UsaEntrate || utilizzo == UsaUscite || m.entrata)
+        slot.valore += m.importo;
+    else
+        slot.valore -= m.importo;
+    ++slot.conteggio;
+}
+
+void accumulaPeriodi(const ParametriAnalisi& p, int raggruppamento, const QString& filtro)
+{
+    StatoAnalisi& s = statoAnalisi();
+    for (const TMovAnalisi& m : s.movimenti) {
+        if (!MovimentoConta(m, p.utilizzo, filtro, p.diversi))
+            continue;
+        const int i = IndicePeriodo(m, raggruppamento, p.d1, p.m1, p.y1);
+        if (i < 1 || i > MaxSlotAnalisi) {
+            erroreTabella(u"Dato fuori intervallo"_s);
+            continue;
+        }
+        SlotAnalisi& slot = s.tabella[std::size_t(i - 1)];
+        aggiungi(slot, m, p.utilizzo);
+        if (slot.etichetta.isEmpty())
+            slot.etichetta = EtichettaPeriodo(m, raggruppamento, p.anno4Cifre);
+    }
+}
+
+void accumulaChiavi(const ParametriAnalisi& p, int raggruppamento, const QString& filtro)
+{
+    StatoAnalisi& s = statoAnalisi();
+    QHash<QString, int> perEtichetta;
+    for (int i = MaxSlotAnalisi - 1; i >= 0; --i)
+        if (!s.tabella[std::size_t(i)].etichetta.isEmpty())
+            perEtichetta.insert(s.tabella[std::size_t(i)].etichetta, i);
+    std::size_t vuoto = 0;
+    // Codes as bytes, accounts as indexes: a movement is placed without decoding its key.
+    QHash<quint64, int> perChiave;
+    for (const TMovAnalisi& m : s.movimenti) {
+        if (!MovimentoConta(m, p.utilizzo, filtro, p.diversi))
+            continue;
+        quint64 k = 1;
+        if (raggruppamento == PerCodici)
+            for (int i = 0; i < m.lunghezzaCodice; ++i)
+                k = (k << 8) | quint8(m.codice[std::size_t(i)]);
+        else
+            k = quint64(m.conto);
+        int slot = perChiave.value(k, -1);
+        if (slot < 0) {
+            const QString chiave =
+                (raggruppamento == PerCodici ? m.codiceTesto() : s.contiLetti.value(m.conto))
+                    .toUpper();
+            slot = perEtichetta.value(chiave, -1);
+            if (slot < 0) {
+                while (vuoto < s.tabella.size() && !s.tabella[vuoto].etichetta.isEmpty())
+                    ++vuoto;
+                if (vuoto == s.tabella.size()) {
+                    erroreTabella(u"Superata lista tabella analisi"_s);
+                    continue;
+                }
+                slot = int(vuoto);
+                s.tabella[vuoto].etichetta = chiave;
+                perEtichetta.insert(chiave, slot);
+            }
+            perChiave.insert(k, slot);
+        }
+        aggiungi(s.tabella[std::size_t(slot)], m, p.utilizzo);
+    }
+}
+
+/// Drops the slots for which togli answers true among the first n; the rest move up.
+template <typename F>
+void compatta(int n, F togli)
+{
+    std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
+    std::size_t dest = 0;
+    for (std::size_t i = 0; i < std::size_t(n); ++i) {
+        if (togli(i, t[i]))
+            continue;
+        if (dest != i)
+            t[dest] = std::move(t[i]);
+        ++dest;
+    }
+    for (std::size_t i = dest; i < std::size_t(n); ++i)
+        t[i] = {};
+}
+
+void togliRigheVuote(bool tutte)
+{
+    bool trovata = false;
+    compatta(UltimoSlotAnalisi(), [&](std::size_t, const SlotAnalisi& s) {
+        if (!s.etichetta.isEmpty()) {
+            trovata = true;
+            return false;
+        }
+        return tutte || !trovata;
+    });
+}
+
+void RaggruppaCodici(const std::array<bool, 5>& posizioni)
+{
+    std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
+    // Ticked positions may differ; CodiciDelGruppo compares the positions it is given.
+    std::array<bool, 5> uguali{};
+    for (std::size_t i = 0; i < 5; ++i)
+        uguali[i] = !posizioni[i];
+    const int n = UltimoSlotAnalisi();
+    bool unito = false;
+    for (int pi = 0; pi < n; ++pi) {
+        SlotAnalisi& p = t[std::size_t(pi)];
+        if (p.etichetta.isEmpty())
+            continue;
+        for (int qi = pi + 1; qi < n; ++qi) {
+            SlotAnalisi& q = t[std::size_t(qi)];
+            if (q.etichetta.isEmpty() || !CodiciDelGruppo(p.etichetta, q.etichetta, uguali))
+                continue;
+            p.valore += q.valore;
+            p.conteggio += q.conteggio;
+            q = {};
+            unito = true;
+        }
+    }
+    if (unito)
+        compatta(n, [](std::size_t, const SlotAnalisi& s) {
+            return s.etichetta.isEmpty() && base::ValoreNullo(s.valore);
+        });
+}
+
+void descrizioniCodici(int n)
+{
+    std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
+    const auto sostituisci = [&] {
+        for (int i = 0; i < n; ++i) {
+            SlotAnalisi& s = t[std::size_t(i)];
+            if (s.etichetta.isEmpty() || s.etichetta.size() > 5)
+                continue;
+            const QString d = cashbook::DescrizioneCodice(s.etichetta);
+            if (!d.isEmpty())
+                s.etichetta = d;
+        }
+    };
+    (void)cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
+    sostituisci();
+    cashbook::LiberaCodici();
+}
+
+void descrizioni(const ParametriAnalisi& p, int raggruppamento)
+{
+    std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
+    const int n = UltimoSlotAnalisi();
+    if (raggruppamento == PerConti) {
+        for (int i = 0; i < n; ++i)
+            if (!t[std::size_t(i)].etichetta.isEmpty())
+                t[std::size_t(i)].etichetta =
+                    cashbook::DescrizioneConto(t[std::size_t(i)].etichetta);
+        return;
+    }
+    if (p.modoConti == 0) {
+        descrizioniCodici(n);
+        return;
+    }
+    const cashbook::ContoAttivoScope copia;
+    for (qsizetype i = 0; i < p.conti.size(); ++i) {
+        const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
+        if (p.modoConti == 2 && !spuntato)
+            continue;
+        cashbook::AttivaContoDaDescrizione(p.conti[i]);
+        descrizioniCodici(n);
+    }
+}
+
+}  // namespace
+
+QString TMovAnalisi::codiceTesto() const
+{
+    return platform::decodeCp1252(QByteArrayView(codice.data(), lunghezzaCodice));
+}
+
+StatoAnalisi& statoAnalisi()
+{
+    static const platform::StateReset reset{[] { statoAnalisi() = {}; }};
+    static StatoAnalisi s;
+    return s;
+}
+
+QString NomeRaggruppamento(int raggruppamento)
+{
+    return raggruppamento == PerTotaliMese ? u"Totali x Mese"_s
+                                           : VoceRaggruppamento(raggruppamento);
+}
+
+QString VoceRaggruppamento(int raggruppamento)
+{
+    static const std::array<const char16_t*, 10> voci{
+        u"Totali Mese", u"gg Settimana", u"Quindicina", u"Mese",  u"Trimestre",
+        u"Semestre",    u"Anno",         u"Codici",     u"Conti", u"Giorno"};
+    if (raggruppamento < 0 || raggruppamento > 9)
+        raggruppamento = PerMese;
+    return QString::fromUtf16(voci[std::size_t(raggruppamento)]);
+}
+
+QString NomeUtilizzo(int utilizzo)
+{
+    return utilizzo == UsaEntrate ? u"Entrate"_s : utilizzo == UsaUscite ? u"Uscite"_s : u"Saldo"_s;
+}
+
+bool ControllaPeriodoAnalisi(const ParametriAnalisi& p)
+{
+    if (p.y2 - p.y1 > 30 && !base::DomandaTr(u"Confermi elaborazione superiore a 30 anni"_s))
+        return false;
+    if (base::ErroreSeTr(base::ChiaveData(p.d2, p.m2, p.y2) < base::ChiaveData(p.d1, p.m1, p.y1),
+                         u"Intervallo errato"_s))
+        return false;
+    if (p.y2 - p.y1 > 100) {
+        base::ErroreTr(u"data errata"_s);
+        return false;
+    }
+    return true;
+}
+
+QString TestoPeriodoAnalisi(const ParametriAnalisi& p)
+{
+    return u"dal "_s + base::DataInTesto(p.d1, p.m1, p.y1) + u" al "_s +
+           base::DataInTesto(p.d2, p.m2, p.y2);
+}
+
+QString TitoloAutomatico(const ParametriAnalisi& p)
+{
+    QString t = NomeUtilizzo(p.utilizzo);
+    if (p.raggruppamento != PerTotaliMese)
+        t += u" x "_s + VoceRaggruppamento(p.raggruppamento);
+    t = (t + u' ' + TestoPeriodoAnalisi(p)).trimmed();
+    if (p.media)
+        t += u"(a valori medi)"_s;
+    return t;
+}
+
+int IndicePeriodo(const TMovAnalisi& m, int raggruppamento, int d1, int m1, int y1)
+{
+    const int dy = m.anno - y1;
+    switch (raggruppamento) {
+        case PerTotaliMese:
+            return m.mese;
+        case PerGiorniSettimana:
+            return base::GiornoSettimana(m.giorno, m.mese, m.anno);
+        case PerQuindicina:
+            return (m.giorno <= 15 ? 1 : 2) + 2 * (m.mese - m1) + 24 * dy;
+        case PerTrimestre:
+            return trimestre(m.mese) - trimestre(m1) + 1 + 4 * dy;
+        case PerSemestre:
+            return semestre(m.mese) - semestre(m1) + 1 + 2 * dy;
+        case PerAnno:
+            return dy + 1;
+        case PerGiorno:
+            return m.giorno - d1 + 1 + 31 * (m.mese - m1) + 372 * dy;
+        default:
+            return m.mese - m1 + 1 + 12 * dy;
+    }
+}
+
+QString EtichettaPeriodo(const TMovAnalisi& m, int raggruppamento, bool anno4Cifre)
+{
+    const QString y = annoTesto(m.anno, anno4Cifre);
+    switch (raggruppamento) {
+        case PerTotaliMese:
+            return base::NomeMese(m.mese);
+        case PerGiorniSettimana: {
+            static const std::array<const char16_t*, 7> nomi{u"Lun", u"Mar", u"Mer", u"Gio",
+                                                             u"Ven", u"Sab", u"Dom"};
+            const int g = base::GiornoSettimana(m.giorno, m.mese, m.anno);
+            return g >= 1 && g <= 7 ? QString::fromUtf16(nomi[std::size_t(g - 1)]) : QString();
+        }
+        case PerQuindicina:
+            return QString::number(m.giorno <= 15 ? 1 : 2) + u'.' + QString::number(m.mese) + u'.' +
+                   y;
+        case PerTrimestre:
+            return QString::number(trimestre(m.mese)) + u'.' + y;
+        case PerSemestre:
+            return QString::number(semestre(m.mese)) + u'.' + y;
+        case PerAnno:
+            return y;
+        case PerGiorno:
+            return base::DataInTesto(m.giorno, m.mese, m.anno);
+        default:
+            return (anno4Cifre ? base::NomeMeseBreve(m.mese) : base::DueCifre(m.mese)) + u'.' + y;
+    }
+}
+
+bool MovimentoConta(const TMovAnalisi& m, int utilizzo, const QString& filtro, bool diversi)
+{
+    if (utilizzo == UsaEntrate && !m.entrata)
+        return false;
+    if (utilizzo == UsaUscite && m.entrata)
+        return false;
+    if (!base::ValoreNonNullo(m.importo))
+        return false;
+    if (filtro.isEmpty())
+        return true;
+    return CodiceInFiltroBilancio(m.codiceTesto(), filtro, diversi);
+}
+
+void LeggiMovimentiPeriodo(const ParametriAnalisi& p, int d1, int m1, int y1, int d2, int m2,
+                           int y2)
+{
+    const int conto = indiceConto(cashbook::statoContoAttivo().NumContoAttivo);
+    leggiTutte(lettureDelPeriodo(d1, m1, y1, d2, m2, y2, conto), finestraDi(p), p.threads);
+}
+
+void RaccogliMovimenti(const ParametriAnalisi& p)
+{
+    StatoAnalisi& s = statoAnalisi();
+    s.movimenti.clear();
+    s.contiLetti.clear();
+    if (p.modoConti == 0) {
+        LeggiMovimentiPeriodo(p, p.d1, p.m1, p.y1, p.d2, p.m2, p.y2);
+        return;
+    }
+    // All accounts' files are listed first so they are read together.
+    std::vector<Lettura> letture;
+    {
+        const cashbook::ContoAttivoScope copia;
+        for (qsizetype i = 0; i < p.conti.size(); ++i) {
+            const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
+            if (p.modoConti == 2 && !spuntato)
+                continue;
+            cashbook::AttivaContoDaDescrizione(p.conti[i]);
+            const int conto = indiceConto(cashbook::statoContoAttivo().NumContoAttivo);
+            std::vector<Lettura> l = lettureDelPeriodo(p.d1, p.m1, p.y1, p.d2, p.m2, p.y2, conto);
+            letture.insert(letture.end(), l.begin(), l.end());
+        }
+    }
+    leggiTutte(letture, finestraDi(p), p.threads);
+}
+
+int UltimoSlotAnalisi()
+{
+    const std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
+    for (int i = MaxSlotAnalisi; i >= 1; --i)
+        if (!t[std::size_t(i - 1)].etichetta.isEmpty())
+            return i;
+    return 1;
+}
+
+bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia)
+{
+    if (!ControllaPeriodoAnalisi(p))
+        return false;
+    StatoAnalisi& s = statoAnalisi();
+    const QString filtro = p.filtro ? FiltroCodiceBilancio(p.codice).trimmed() : QString();
+    if (!p.sommaPrecedenti) {
+        s.tabella.assign(MaxSlotAnalisi, {});
+        s.raggruppamento =
+            p.raggruppamento < 0 || p.raggruppamento > 9 ? PerMese : p.raggruppamento;
+        s.erroreArmato = true;
+    }
+    const int g = s.raggruppamento;
+    RaccogliMovimenti(p);
+    if (g == PerCodici || g == PerConti)
+        accumulaChiavi(p, g, filtro);
+    else
+        accumulaPeriodi(p, g, filtro);
+    togliRigheVuote(p.togliVuote);
+    if (g == PerCodici && p.raggruppa)
+        RaggruppaCodici(p.posizioni);
+    if (p.dividi && base::ValoreNonNullo(p.divisore))
+        for (int i = 0; i < UltimoSlotAnalisi(); ++i)
+            s.tabella[std::size_t(i)].valore /= p.divisore;
+    if ((g == PerCodici || g == PerConti) && !p.usaCodici)
+        descrizioni(p, g);
+    if (p.media)
+        for (SlotAnalisi& slot : s.tabella)
+            slot.valore = base::DividiReali(slot.valore, slot.conteggio);
+    RiempiGrigliaAnalisi(griglia, NomeRaggruppamento(g), UltimoSlotAnalisi(), p.utilizzo);
+    return true;
+}
+
+void RiempiGrigliaAnalisi(report::Griglia& griglia, const QString& intestazione, int n,
+                          int utilizzo)
+{
+    std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
+    n = std::clamp(n, 0, MaxSlotAnalisi);
+    double totale = 0;
+    for (int i = 0; i < n; ++i) {
+        SlotAnalisi& s = t[std::size_t(i)];
+        totale += s.valore;
+        if (utilizzo == UsaSaldoTot && base::ValoreNonNullo(s.valore))
+            s.valore = totale;
+    }
+    const int righe = std::max(n + 3, 21);
+    griglia.setColCount(5);
+    griglia.setRowCount(righe);
+    griglia.setCell(0, 0, intestazione);
+    griglia.setCell(1, 0, NomeUtilizzo(utilizzo));
+    griglia.setCell(2, 0, u"%"_s);
+    griglia.setCell(3, 0, u"Grafico"_s);
+    griglia.setCell(4, 0, u"N."_s);
+    const int picture = base::impostazioni().TipoArrImportiPN;
+    for (int r = 1; r <= n; ++r) {
+        const SlotAnalisi& s = t[std::size_t(r - 1)];
+        const QString valore = base::FormattaNumero(picture, true, s.valore);
+        griglia.setCell(0, r, s.etichetta);
+        griglia.setCell(1, r, valore);
+        griglia.setCell(2, r, base::FormattaPercentuale(true, totale, s.valore));
+        griglia.setCell(3, r, s.etichetta.isEmpty() && valore.isEmpty() ? u"No"_s : u"Si"_s);
+        griglia.setCell(4, r, QString::number(r));
+    }
+    griglia.setCell(0, n + 1, u"-   Totale"_s);
+    griglia.setCell(1, n + 1, base::FormattaNumero(picture, true, totale));
+    griglia.setCell(2, n + 1, base::FormattaPercentuale(true, totale, totale));
+    griglia.setCell(3, n + 1, QString());
+    griglia.setCell(4, n + 1, QString());
+    for (int r = n + 2; r < righe; ++r)
+        for (int c = 0; c < 5; ++c)
+            griglia.setCell(c, r, QString());
+    griglia.setCurrent(griglia.col(), 1);
+}
+
+}  // namespace analysis

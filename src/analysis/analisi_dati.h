@@ -1,0 +1,133 @@
+#pragma once
+
+// The data analysis engine: movements of one or more accounts summed into up to 1800 slots
+// by period, code or account, then tidied and listed with percentages of the total.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace report {
+class Griglia;
+}
+
+namespace analysis {
+
+inline constexpr int MaxSlotAnalisi = 1800;
+
+/// Items of " Raggruppati per ".
+enum RaggruppamentoAnalisi : int {
+    PerTotaliMese = 0,
+    PerGiorniSettimana = 1,
+    PerQuindicina = 2,
+    PerMese = 3,
+    PerTrimestre = 4,
+    PerSemestre = 5,
+    PerAnno = 6,
+    PerCodici = 7,
+    PerConti = 8,
+    PerGiorno = 9,
+};
+
+/// Items of " Utilizzare ".
+enum UtilizzoAnalisi : int { UsaEntrate = 0, UsaUscite = 1, UsaSaldo = 2, UsaSaldoTot = 3 };
+
+/// One movement read (TMovAnalisi); the code is kept as its bytes so reading decodes nothing.
+struct TMovAnalisi {
+    double importo = 0;
+    int giorno = 0;
+    int mese = 0;
+    int anno = 0;
+    int conto = 0;  ///< index into StatoAnalisi::contiLetti
+    std::array<char, 5> codice{};
+    quint8 lunghezzaCodice = 0;
+    bool entrata = false;  ///< the code starts with "E"
+
+    QString codiceTesto() const;
+};
+
+struct SlotAnalisi {
+    QString etichetta;
+    double valore = 0;
+    int conteggio = 0;
+};
+
+/// What the analysis window hands to a run.
+struct ParametriAnalisi {
+    int d1 = 1, m1 = 1, y1 = 2000;    ///< "dal"
+    int d2 = 31, m2 = 12, y2 = 2000;  ///< "al"
+    int utilizzo = UsaSaldo;          ///< index of " Utilizzare "
+    int raggruppamento = PerMese;     ///< index of " Raggruppati per "
+    bool anno4Cifre = false;
+    bool periodoAnnuale = false;  ///< "Analizzare, per ogni anno, il periodo dal"
+    int giornoDal = 1, meseDal = 1, giornoAl = 31, meseAl = 12;
+    bool filtro = false;  ///< "utilizza filtro"
+    QString codice;       ///< the code field as typed
+    bool diversi = false;
+    bool sommaPrecedenti = false;
+    bool togliVuote = false;
+    bool raggruppa = false;  ///< "Ragguppa"
+    std::array<bool, 5> posizioni{};
+    bool dividi = false;
+    double divisore = 0;
+    bool media = false;
+    bool usaCodici = false;  ///< " Utilizzare nei grafici " is "i codici"
+    int modoConti = 0;       ///< 0 "attivo", 1 "tutti", 2 "selezionati"
+    QStringList conti;       ///< descriptions of the accounts list
+    std::vector<bool> spuntati;
+    /// Month files are read on this many threads.
+    int threads = 1;
+};
+
+/// The program-wide table and what a run reads into.
+struct StatoAnalisi {
+    std::vector<SlotAnalisi> tabella = std::vector<SlotAnalisi>(MaxSlotAnalisi);
+    int raggruppamento = PerMese;
+    bool erroreArmato = true;
+    int MovimentiAnalizzati = 0;
+    std::vector<TMovAnalisi> movimenti;
+    QStringList contiLetti;  ///< account numbers of the movements
+};
+
+StatoAnalisi& statoAnalisi();
+
+/// The grouping's name in the grid header; "Totali x Mese" for the first.
+QString NomeRaggruppamento(int raggruppamento);
+/// The grouping's item text; an index outside 0 to 9 counts as "Mese".
+QString VoceRaggruppamento(int raggruppamento);
+/// "Entrate", "Uscite" or "Saldo".
+QString NomeUtilizzo(int utilizzo);
+
+/// The 30-year question, "Intervallo errato" and "data errata". False: do not run.
+bool ControllaPeriodoAnalisi(const ParametriAnalisi& p);
+/// "dal dd/mm/yyyy al dd/mm/yyyy".
+QString TestoPeriodoAnalisi(const ParametriAnalisi& p);
+QString TitoloAutomatico(const ParametriAnalisi& p);
+
+/// The slot of a movement under a period grouping (1-based, may be outside the table).
+int IndicePeriodo(const TMovAnalisi& m, int raggruppamento, int d1, int m1, int y1);
+QString EtichettaPeriodo(const TMovAnalisi& m, int raggruppamento, bool anno4Cifre);
+/// filtro is the pattern of FiltroCodiceBilancio, empty for none.
+bool MovimentoConta(const TMovAnalisi& m, int utilizzo, const QString& filtro, bool diversi);
+
+/// Appends the active account's movements between two dates to the movement list.
+/// Reads CartellaPrimaNota and the active account.
+void LeggiMovimentiPeriodo(const ParametriAnalisi& p, int d1, int m1, int y1, int d2, int m2,
+                           int y2);
+/// Rebuilds the movement list from the accounts p chooses; the active account is restored.
+void RaccogliMovimenti(const ParametriAnalisi& p);
+
+/// The last slot with a label, 1 when none.
+int UltimoSlotAnalisi();
+
+/// The whole run into the grid (5 columns). False when the checks stopped it, and then
+/// nothing changed. Sorting and exclusion are the caller's.
+bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia);
+
+/// Fills the grid from slots 1 to n: rows, the total row, at least 21 rows.
+void RiempiGrigliaAnalisi(report::Griglia& griglia, const QString& intestazione, int n,
+                          int utilizzo);
+
+}  // namespace analysis

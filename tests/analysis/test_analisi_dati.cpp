@@ -1,0 +1,341 @@
+#include "analisi_fixture.h"
+#include "analysis/analisi_dati.h"
+#include "base/domanda.h"
+#include "report/griglia.h"
+
+using namespace Qt::StringLiterals;
+using namespace analysis;
+
+namespace {
+
+class AnalisiDatiTest : public analisitest::AnalisiTest {
+protected:
+    void SetUp() override
+    {
+        AnalisiTest::SetUp();
+        mese(
+            u"01"_s, 3, 2023,
+            {{19, 3, 2023, 7, u"E0001"}, {20, 3, 2023, 100, u"E0001"}, {25, 3, 2023, 0, u"E0002"}});
+        mese(u"01"_s, 4, 2023, {{5, 4, 2023, 30, u"U0001"}, {16, 4, 2023, 20, u"U0002"}});
+        mese(u"01"_s, 2, 2024, {{10, 2, 2024, 50, u"E0001"}, {11, 2, 2024, 999, u"E0001"}});
+        p.d1 = 20;
+        p.m1 = 3;
+        p.y1 = 2023;
+        p.d2 = 10;
+        p.m2 = 2;
+        p.y2 = 2024;
+        p.usaCodici = true;
+    }
+
+    /// The labelled or valued slots as "slot:label:value", and the last used slot.
+    static QStringList posti(int& n)
+    {
+        n = UltimoSlotAnalisi();
+        QStringList r;
+        for (int i = 1; i <= n; ++i) {
+            const SlotAnalisi& s = statoAnalisi().tabella[std::size_t(i - 1)];
+            if (!s.etichetta.isEmpty() || s.valore != 0)
+                r << QString::number(i) + u':' + s.etichetta + u':' + QString::number(s.valore);
+        }
+        return r;
+    }
+
+    /// Data rows of the grid up to the total row, cells joined by "|".
+    QStringList righe() const
+    {
+        QStringList r;
+        for (int i = 1; i < g.rowCount(); ++i) {
+            r << g.rowTexts(i).join(u'|');
+            if (g.cell(0, i) == u"-   Totale"_s)
+                break;
+        }
+        return r;
+    }
+
+    ParametriAnalisi p;
+    report::GrigliaTesti g{5, 21, 1, 0};
+};
+
+TEST_F(AnalisiDatiTest, TenGroupingsGiveTheirSlotsAndLabels)
+{
+    struct Caso {
+        int raggruppamento;
+        bool anno4;
+        int n;
+        QStringList attesi;
+    };
+    const std::vector<Caso> casi{
+        {PerTotaliMese, false, 3, {u"1:Febbraio:50"_s, u"2:Marzo:100"_s, u"3:Aprile:-50"_s}},
+        {PerGiorniSettimana,
+         false,
+         7,
+         {u"1:Lun:100"_s, u"3:Mer:-30"_s, u"6:Sab:50"_s, u"7:Dom:-20"_s}},
+        {PerQuindicina,
+         false,
+         22,
+         {u"1:2.3.23:100"_s, u"2:1.4.23:-30"_s, u"3:2.4.23:-20"_s, u"22:1.2.24:50"_s}},
+        {PerQuindicina,
+         true,
+         22,
+         {u"1:2.3.2023:100"_s, u"2:1.4.2023:-30"_s, u"3:2.4.2023:-20"_s, u"22:1.2.2024:50"_s}},
+        {PerMese, false, 12, {u"1:03.23:100"_s, u"2:04.23:-50"_s, u"12:02.24:50"_s}},
+        {PerMese, true, 12, {u"1:Mar.2023:100"_s, u"2:Apr.2023:-50"_s, u"12:Feb.2024:50"_s}},
+        {PerTrimestre, false, 5, {u"1:1.23:100"_s, u"2:2.23:-50"_s, u"5:1.24:50"_s}},
+        {PerSemestre, false, 3, {u"1:1.23:50"_s, u"3:1.24:50"_s}},
+        {PerAnno, false, 2, {u"1:23:50"_s, u"2:24:50"_s}},
+        {PerAnno, true, 2, {u"1:2023:50"_s, u"2:2024:50"_s}},
+        {PerCodici, false, 3, {u"1:E0001:150"_s, u"2:U0001:-30"_s, u"3:U0002:-20"_s}},
+        {PerConti, false, 1, {u"1:01:100"_s}},
+        {PerGiorno,
+         false,
+         332,
+         {u"1:20/03/2023:100"_s, u"17:05/04/2023:-30"_s, u"28:16/04/2023:-20"_s,
+          u"332:10/02/2024:50"_s}},
+        {42, false, 12, {u"1:03.23:100"_s, u"2:04.23:-50"_s, u"12:02.24:50"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.raggruppamento);
+        SCOPED_TRACE(c.anno4);
+        p.raggruppamento = c.raggruppamento;
+        p.anno4Cifre = c.anno4;
+        ASSERT_TRUE(EseguiAnalisi(p, g));
+        int n = 0;
+        EXPECT_EQ(posti(n), c.attesi);
+        EXPECT_EQ(n, c.n);
+        EXPECT_EQ(g.rowCount(), std::max(n + 3, 21));
+        EXPECT_EQ(g.cell(0, n + 1), u"-   Totale"_s);
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+    EXPECT_EQ(statoAnalisi().MovimentiAnalizzati, 14 * 5);
+}
+
+TEST_F(AnalisiDatiTest, EmptyRowsAreRemovedWhenAsked)
+{
+    p.raggruppamento = PerQuindicina;
+    p.togliVuote = true;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    int n = 0;
+    EXPECT_EQ(posti(n), (QStringList{u"1:2.3.23:100"_s, u"2:1.4.23:-30"_s, u"3:2.4.23:-20"_s,
+                                     u"4:1.2.24:50"_s}));
+}
+
+TEST_F(AnalisiDatiTest, UseSelectsIncomeOrExpenseAndZeroNeverCounts)
+{
+    mese(u"01"_s, 5, 2023,
+         {{1, 5, 2023, 5, u"X0001"},
+          {2, 5, 2023, 6, u"C"},
+          {3, 5, 2023, 0, u"U0001"},
+          {4, 5, 2023, 8, u"E0003"}});
+    struct Caso {
+        int utilizzo;
+        bool filtro;
+        bool diversi;
+        QStringList attesi;
+    };
+    const std::vector<Caso> casi{
+        {UsaEntrate, false, false, {u"1:E0001:150:2"_s, u"2:E0003:8:1"_s}},
+        {UsaUscite,
+         false,
+         false,
+         {u"1:U0001:30:1"_s, u"2:U0002:20:1"_s, u"3:X0001:5:1"_s, u"4:C:6:1"_s}},
+        {UsaSaldo,
+         true,
+         true,
+         {u"1:U0001:-30:1"_s, u"2:U0002:-20:1"_s, u"3:X0001:-5:1"_s, u"4:C:-6:1"_s}},
+        {UsaSaldo, true, false, {u"1:E0001:150:2"_s, u"2:E0003:8:1"_s}},
+        {UsaSaldo,
+         false,
+         true,
+         {u"1:E0001:150:2"_s, u"2:U0001:-30:1"_s, u"3:U0002:-20:1"_s, u"4:X0001:-5:1"_s,
+          u"5:C:-6:1"_s, u"6:E0003:8:1"_s}},
+    };
+    p.raggruppamento = PerCodici;
+    p.codice = u"e"_s;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.utilizzo);
+        p.utilizzo = c.utilizzo;
+        p.filtro = c.filtro;
+        p.diversi = c.diversi;
+        ASSERT_TRUE(EseguiAnalisi(p, g));
+        QStringList r;
+        const int n = UltimoSlotAnalisi();
+        for (int i = 1; i <= n; ++i) {
+            const SlotAnalisi& s = statoAnalisi().tabella[std::size_t(i - 1)];
+            r << QString::number(i) + u':' + s.etichetta + u':' + QString::number(s.valore) + u':' +
+                     QString::number(s.conteggio);
+        }
+        EXPECT_EQ(r, c.attesi);
+    }
+}
+
+TEST_F(AnalisiDatiTest, RunningBalanceCarriesForwardAndGridShowsPercentages)
+{
+    mese(u"01"_s, 1, 2025, {{3, 1, 2025, 100, u"E0001"}});
+    mese(u"01"_s, 2, 2025, {{3, 2, 2025, 10, u"E0001"}, {4, 2, 2025, 10, u"U0001"}});
+    mese(u"01"_s, 3, 2025, {{3, 3, 2025, 30, u"U0001"}});
+    p = {};
+    p.d1 = 1;
+    p.m1 = 1;
+    p.y1 = 2025;
+    p.d2 = 31;
+    p.m2 = 3;
+    p.y2 = 2025;
+    p.raggruppamento = PerMese;
+    p.utilizzo = UsaSaldoTot;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    EXPECT_EQ(righe(), (QStringList{u"01.25|100,00|142,9%|Si|1"_s, u"02.25|||Si|2"_s,
+                                    u"03.25|70,00|100,0%|Si|3"_s, u"-   Totale|70,00|100,0%||"_s}));
+    EXPECT_EQ(g.cell(0, 0), u"Mese"_s);
+    EXPECT_EQ(g.cell(1, 0), u"Saldo"_s);
+    EXPECT_EQ(g.rowCount(), 21);
+}
+
+TEST_F(AnalisiDatiTest, SimilarCodesMergeIntoTheFirst)
+{
+    mese(u"01"_s, 5, 2023,
+         {{1, 5, 2023, 5, u"E0112"}, {2, 5, 2023, 6, u"E0113"}, {3, 5, 2023, 7, u"E0212"}});
+    p.raggruppamento = PerCodici;
+    p.raggruppa = true;
+    p.posizioni = {false, false, false, true, true};
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    int n = 0;
+    EXPECT_EQ(posti(n),
+              (QStringList{u"1:E0001:150"_s, u"2:U0001:-50"_s, u"3:E0112:11"_s, u"4:E0212:7"_s}));
+}
+
+TEST_F(AnalisiDatiTest, DivisionAverageAndSumToPreviousData)
+{
+    mese(u"02"_s, 3, 2023, {{21, 3, 2023, 40, u"E0001"}});
+    p.raggruppamento = PerMese;
+    p.utilizzo = UsaEntrate;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    p.sommaPrecedenti = true;
+    p.raggruppamento = PerAnno;  // kept from the first run
+    p.modoConti = 2;
+    p.conti = {u"Cassa"_s, u"Banca"_s};
+    p.spuntati = {false, true};
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    int n = 0;
+    EXPECT_EQ(posti(n), (QStringList{u"1:03.23:140"_s, u"12:02.24:50"_s}));
+
+    p = ParametriAnalisi{};
+    p.d1 = 20;
+    p.m1 = 3;
+    p.y1 = 2023;
+    p.d2 = 10;
+    p.m2 = 2;
+    p.y2 = 2024;
+    p.raggruppamento = PerAnno;
+    p.utilizzo = UsaEntrate;
+    p.media = true;
+    p.dividi = true;
+    p.divisore = 10;
+    p.modoConti = 1;
+    p.conti = {u"Cassa"_s, u"Banca"_s};
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    EXPECT_EQ(posti(n), (QStringList{u"1:23:7"_s, u"2:24:5"_s}));
+}
+
+TEST_F(AnalisiDatiTest, DescriptionsReplaceCodesAndAccounts)
+{
+    writeBytes(conti(QStringLiteral("CodCassa.cmv")), "E0001\r\nIncassi\r\nU0001\r\nSpese\r\n");
+    p.usaCodici = false;
+    p.raggruppamento = PerCodici;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    int n = 0;
+    EXPECT_EQ(posti(n), (QStringList{u"1:Incassi:150"_s, u"2:Spese:-30"_s, u"3:U0002:-20"_s}));
+    p.raggruppamento = PerConti;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    EXPECT_EQ(posti(n), QStringList{u"1:Cassa:100"_s});
+}
+
+TEST_F(AnalisiDatiTest, YearlyWindowKeepsOnlyItsDays)
+{
+    p.periodoAnnuale = true;
+    p.giornoDal = 1;
+    p.meseDal = 4;
+    p.giornoAl = 10;
+    p.meseAl = 4;
+    p.raggruppamento = PerMese;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    int n = 0;
+    EXPECT_EQ(posti(n), QStringList{u"1:04.23:-30"_s});
+}
+
+TEST_F(AnalisiDatiTest, PeriodChecksStopTheRunBeforeAnythingChanges)
+{
+    p.raggruppamento = PerAnno;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    struct Caso {
+        int y1, d2, y2;
+        std::vector<int> risposte;
+        QStringList testi;
+        bool esegue;
+    };
+    const std::vector<Caso> casi{
+        {2023, 19, 2023, {}, {u"Errore: Intervallo errato"_s}, false},
+        {1993,
+         10,
+         2024,
+         {base::RispostaNo},
+         {u"Confermi elaborazione superiore a 30 anni"_s},
+         false},
+        {1993,
+         10,
+         2024,
+         {base::RispostaSi},
+         {u"Confermi elaborazione superiore a 30 anni"_s},
+         true},
+        {1923,
+         10,
+         2024,
+         {base::RispostaSi},
+         {u"Confermi elaborazione superiore a 30 anni"_s, u"Errore: data errata"_s},
+         false},
+        {1924,
+         10,
+         2024,
+         {base::RispostaSi},
+         {u"Confermi elaborazione superiore a 30 anni"_s},
+         true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.y1);
+        m_rec.clear();
+        m_rec.answers = c.risposte;
+        const int prima = statoAnalisi().raggruppamento;
+        ParametriAnalisi q = p;
+        q.y1 = c.y1;
+        q.m2 = 3;
+        q.d2 = c.d2;
+        q.y2 = c.y2;
+        q.raggruppamento = PerMese;
+        EXPECT_EQ(EseguiAnalisi(q, g), c.esegue);
+        EXPECT_EQ(m_rec.texts(), c.testi);
+        if (!c.esegue) {
+            EXPECT_EQ(statoAnalisi().raggruppamento, prima);
+        }
+    }
+}
+
+TEST_F(AnalisiDatiTest, SlotOutsideTheTableIsReportedOnce)
+{
+    mese(u"01"_s, 3, 2028, {{1, 3, 2028, 1, u"E0001"}, {2, 3, 2028, 1, u"E0001"}});
+    p.y2 = 2028;
+    p.m2 = 3;
+    p.raggruppamento = PerGiorno;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Dato fuori intervallo"_s});
+}
+
+TEST_F(AnalisiDatiTest, AutomaticTitle)
+{
+    p.utilizzo = UsaEntrate;
+    p.raggruppamento = PerMese;
+    EXPECT_EQ(TitoloAutomatico(p), u"Entrate x Mese dal 20/03/2023 al 10/02/2024"_s);
+    p.raggruppamento = PerTotaliMese;
+    p.media = true;
+    EXPECT_EQ(TitoloAutomatico(p), u"Entrate dal 20/03/2023 al 10/02/2024(a valori medi)"_s);
+}
+
+}  // namespace
