@@ -1,6 +1,7 @@
 #include "analysis/analisi_dati.h"
 
 #include "analysis/bilancio.h"
+#include "analysis/configurazione_analisi.h"
 #include "analysis/totali_codici.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -545,7 +546,15 @@ bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia)
     if (p.media)
         for (SlotAnalisi& slot : s.tabella)
             slot.valore = base::DividiReali(slot.valore, slot.conteggio);
-    RiempiGrigliaAnalisi(griglia, NomeRaggruppamento(g), UltimoSlotAnalisi(), p.utilizzo);
+    const int n = UltimoSlotAnalisi();
+    RiempiGrigliaAnalisi(griglia, NomeRaggruppamento(g), n, p.utilizzo);
+    if (p.ordinaSuccessive && p.ordine != OrdNessuno)
+        OrdinaGrigliaAnalisi(griglia, n, p.ordine, p.crescente);
+    if (p.escludiSuccessive)
+        EscludiRighe(
+            griglia, n, p.soglia, p.sogliaPercentuale, p.sogliaMax,
+            AggiornaTestiEsclusione(p.sogliaPercentuale, p.sogliaMax, NomeUtilizzo(p.utilizzo))
+                .didascalia);
     return true;
 }
 

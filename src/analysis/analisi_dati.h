@@ -77,6 +77,13 @@ struct ParametriAnalisi {
     int modoConti = 0;       ///< 0 "attivo", 1 "tutti", 2 "selezionati"
     QStringList conti;       ///< descriptions of the accounts list
     std::vector<bool> spuntati;
+    bool ordinaSuccessive = false;  ///< "ordinare le successive analisi"
+    int ordine = 3;                 ///< index of " Ordinare per ... ", 3 "nessuno"
+    bool crescente = false;
+    bool escludiSuccessive = false;  ///< "anche nelle successive analisi"
+    QString soglia;                  ///< the threshold field
+    bool sogliaPercentuale = true;   ///< "%" rather than "Importi"
+    bool sogliaMax = false;
     /// Month files are read on this many threads.
     int threads = 1;
 };
@@ -122,8 +129,8 @@ void RaccogliMovimenti(const ParametriAnalisi& p);
 /// The last slot with a label, 1 when none.
 int UltimoSlotAnalisi();
 
-/// The whole run into the grid (5 columns). False when the checks stopped it, and then
-/// nothing changed. Sorting and exclusion are the caller's.
+/// The whole run into the grid (5 columns), sorted and marked when p asks for it. False
+/// when the checks stopped it, and then nothing changed.
 bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia);
 
 /// Fills the grid from slots 1 to n: rows, the total row, at least 21 rows.

@@ -1,5 +1,6 @@
 #include "analisi_fixture.h"
 #include "analysis/analisi_dati.h"
+#include "analysis/configurazione_analisi.h"
 #include "base/domanda.h"
 #include "report/griglia.h"
 
@@ -188,6 +189,21 @@ TEST_F(AnalisiDatiTest, RunningBalanceCarriesForwardAndGridShowsPercentages)
     EXPECT_EQ(g.cell(0, 0), u"Mese"_s);
     EXPECT_EQ(g.cell(1, 0), u"Saldo"_s);
     EXPECT_EQ(g.rowCount(), 21);
+}
+
+TEST_F(AnalisiDatiTest, LaterRunsAreSortedAndMarkedWhenAsked)
+{
+    p.raggruppamento = PerCodici;
+    p.ordinaSuccessive = true;
+    p.ordine = OrdValore;
+    p.crescente = true;
+    p.escludiSuccessive = true;
+    p.soglia = u"-25"_s;
+    p.sogliaPercentuale = false;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    EXPECT_EQ(righe(),
+              (QStringList{u"U0001|-30,00|-30,0%|No|2"_s, u"U0002|-20,00|-20,0%|Si|3"_s,
+                           u"E0001|150,00|150,0%|Si|1"_s, u"-   Totale|100,00|100,0%||"_s}));
 }
 
 TEST_F(AnalisiDatiTest, SimilarCodesMergeIntoTheFirst)
