@@ -344,6 +344,38 @@ TEST_F(AnalisiDatiTest, SlotOutsideTheTableIsReportedOnce)
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Dato fuori intervallo"_s});
 }
 
+TEST_F(AnalisiDatiTest, SingleSheetAccountKeepsEachMovementsOwnDate)
+{
+    schedaUnica(3, {{19, 3, 2023, 1, u"E0001"},
+                    {20, 3, 2023, 2, u"E0001"},
+                    {1, 6, 2023, 4, u"U0001"},
+                    {10, 2, 2024, 8, u"E0001"},
+                    {11, 2, 2024, 16, u"E0001"}});
+    p.modoConti = 2;
+    p.conti = {u"Cassa"_s, u"Unica"_s};
+    p.spuntati = {false, true};
+    p.raggruppamento = PerMese;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    int n = 0;
+    EXPECT_EQ(posti(n), (QStringList{u"1:03.23:2"_s, u"4:06.23:-4"_s, u"12:02.24:8"_s}));
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+}
+
+TEST_F(AnalisiDatiTest, MoreKeysThanSlotsAreReportedOnce)
+{
+    QByteArray b;
+    for (int i = 0; i < MaxSlotAnalisi + 2; ++i)
+        b += cashbook::formatMovement(base::ChiaveData(1, 5, 2023), 1, QString(),
+                                      u"U"_s + QString::number(i), i + 1);
+    writeBytes(cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"01"_s, false, 5, 2023),
+               b);
+    p.raggruppamento = PerCodici;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Superata lista tabella analisi"_s});
+    EXPECT_EQ(UltimoSlotAnalisi(), MaxSlotAnalisi);
+    EXPECT_EQ(g.cell(0, MaxSlotAnalisi + 1), u"-   Totale"_s);
+}
+
 TEST_F(AnalisiDatiTest, AutomaticTitle)
 {
     p.utilizzo = UsaEntrate;
