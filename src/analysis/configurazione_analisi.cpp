@@ -1,5 +1,6 @@
 #include "analysis/configurazione_analisi.h"
 
+#include "analysis/file_configurazione.h"
 #include "base/log_io.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
@@ -127,25 +128,12 @@ namespace bvstatis {
 
 void SalvaIn(const QString& file, const ConfigurazioneAnalisi& c)
 {
-    if (file.isEmpty())
-        return;
-    if (!platform::writeWholeFile(file, formatConfigurazioneAnalisi(c)).ok)
-        (void)base::ControllaIOScrittura(u"SalvaIn"_s, 31);
+    SalvaFileConfigurazione(file, formatConfigurazioneAnalisi(c));
 }
 
 bool CaricaDa(const QString& file, ConfigurazioneAnalisi& c)
 {
-    if (file.isEmpty())
-        return false;
-    QFile f(file);
-    const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
-    if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + file, codice))
-        return false;
-    const QByteArray bytes = f.readAll();
-    bool errore = false;
-    c = parseConfigurazioneAnalisi(bytes, errore);
-    base::SegnalaDatiErrati(errore, file);
-    return true;
+    return CaricaFileConfigurazione(file, c, parseConfigurazioneAnalisi);
 }
 
 }  // namespace bvstatis

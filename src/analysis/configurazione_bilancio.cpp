@@ -1,5 +1,6 @@
 #include "analysis/configurazione_bilancio.h"
 
+#include "analysis/file_configurazione.h"
 #include "base/log_io.h"
 #include "base/numeri.h"
 #include "base/testo.h"
@@ -84,25 +85,12 @@ ConfigurazioneBilancio parseConfigurazioneBilancio(QByteArrayView bytes, bool& e
 
 void SalvaIn(const QString& file, const ConfigurazioneBilancio& c)
 {
-    if (file.isEmpty())
-        return;
-    if (!platform::writeWholeFile(file, formatConfigurazioneBilancio(c)).ok)
-        (void)base::ControllaIOScrittura(u"SalvaIn"_s, 31);
+    SalvaFileConfigurazione(file, formatConfigurazioneBilancio(c));
 }
 
 bool CaricaDa(const QString& file, ConfigurazioneBilancio& c)
 {
-    if (file.isEmpty())
-        return false;
-    QFile f(file);
-    const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
-    if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + file, codice))
-        return false;
-    const QByteArray bytes = f.readAll();
-    bool errore = false;
-    c = parseConfigurazioneBilancio(bytes, errore);
-    base::SegnalaDatiErrati(errore, file);
-    return true;
+    return CaricaFileConfigurazione(file, c, parseConfigurazioneBilancio);
 }
 
 }  // namespace analysis

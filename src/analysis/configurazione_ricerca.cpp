@@ -1,5 +1,6 @@
 #include "analysis/configurazione_ricerca.h"
 
+#include "analysis/file_configurazione.h"
 #include "base/log_io.h"
 #include "base/numeri.h"
 #include "base/testo.h"
@@ -86,25 +87,12 @@ ConfigurazioneRicerca parseConfigurazioneRicerca(QByteArrayView bytes, bool& err
 
 void SalvaIn(const QString& file, const ConfigurazioneRicerca& c)
 {
-    if (file.isEmpty())
-        return;
-    if (!platform::writeWholeFile(file, formatConfigurazioneRicerca(c)).ok)
-        (void)base::ControllaIOScrittura(u"SalvaIn"_s, 31);
+    SalvaFileConfigurazione(file, formatConfigurazioneRicerca(c));
 }
 
 bool CaricaDa(const QString& file, ConfigurazioneRicerca& c)
 {
-    if (file.isEmpty())
-        return false;
-    QFile f(file);
-    const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
-    if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + file, codice))
-        return false;
-    const QByteArray bytes = f.readAll();
-    bool errore = false;
-    c = parseConfigurazioneRicerca(bytes, errore);
-    base::SegnalaDatiErrati(errore, file);
-    return true;
+    return CaricaFileConfigurazione(file, c, parseConfigurazioneRicerca);
 }
 
 }  // namespace analysis

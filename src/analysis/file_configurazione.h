@@ -1,0 +1,33 @@
+#pragma once
+
+// The named configurations of the analysis windows: one whole file each, read back with
+// the I/O check and one report of the numbers that did not read.
+
+#include "base/numeri.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace analysis {
+
+/// Writes bytes as the whole file; a failure is logged as "SalvaIn". Nothing for no name.
+void SalvaFileConfigurazione(const QString& file, const QByteArray& bytes);
+/// The file's bytes; nullopt for no name or a file that cannot be opened (logged).
+[[nodiscard]] std::optional<QByteArray> LeggiFileConfigurazione(const QString& file);
+
+/// Reads file into c through leggi(bytes, errore); false when nothing could be read.
+template <typename Configurazione, typename Lettore>
+bool CaricaFileConfigurazione(const QString& file, Configurazione& c, Lettore leggi)
+{
+    const std::optional<QByteArray> bytes = LeggiFileConfigurazione(file);
+    if (!bytes)
+        return false;
+    bool errore = false;
+    c = leggi(*bytes, errore);
+    base::SegnalaDatiErrati(errore, file);
+    return true;
+}
+
+}  // namespace analysis
