@@ -176,6 +176,9 @@ QWidget* TFormCatMulti::creaParametri()
         }
         foto2 = base::ui::makeCheckBox(g, u"CheckBoxFoto2"_s + s, u"Usa foto n° 2"_s);
         griglia->addWidget(foto2, riga++, 0, 1, 2);
+        for (QSpinBox* numero : g->findChildren<QSpinBox*>())
+            numero->setMaximumWidth(80);
+        griglia->setColumnStretch(2, 1);
         griglia->setRowStretch(riga, 1);
         gruppi->addWidget(g);
     };
