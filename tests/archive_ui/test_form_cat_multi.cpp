@@ -1,5 +1,6 @@
 #include "archive/parametri_catalogo.h"
 #include "archive/ui/form_cat_multi.h"
+#include "base/numeri.h"
 #include "catalogo_fixture.h"
 
 #include <QApplication>
@@ -172,6 +173,36 @@ TEST_F(FormCatMulti, WithoutACurrentElementNothingOpens)
     EXPECT_FALSE(archive::ui::ApriCatalogo(nullptr, true));
     EXPECT_FALSE(archive::ui::ApriCatalogo(m_arc, true));
     EXPECT_FALSE(QFileInfo::exists(archive::ui::NomeFileParametriCatalogo(*m_arc)));
+}
+
+TEST_F(FormCatMulti, CardsAreCountedUpToTwelveHundred)
+{
+    aggiungiArticoli(1201);
+    auto f = apri();
+    EXPECT_EQ(f->totale(), 1200);
+    EXPECT_EQ(controllo<QLabel>(f.get(), u"Label1"_s)->text(),
+              u"12/"_s + base::InteroInTestoOVuoto(1200));
+}
+
+TEST_F(FormCatMulti, Issue34_NoColumnsInTheParametersFileShowsOneColumn)
+{
+    aggiungiArticoli(2);
+    const QString file = archive::ui::NomeFileParametriCatalogo(*m_arc);
+    ParametriCatalogo p;
+    p.ColonneVista = 0;
+    p.ColonneStampa = 0;
+    writeBytes(file, BytesParametriCatalogo(p));
+    quandoAperta([](TFormCatMulti* f) {
+        EXPECT_EQ(f->layoutPagina().colonne, 1);
+        EXPECT_EQ(f->schedeCliccabili(), 2);
+        EXPECT_EQ(controllo<QSpinBox>(f, u"SpinEditColSt"_s)->value(), 1);
+        f->close();
+    });
+    EXPECT_FALSE(archive::ui::ApriCatalogo(m_arc, true));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    p.ColonneVista = 1;
+    p.ColonneStampa = 1;
+    EXPECT_EQ(readBytes(file), BytesParametriCatalogo(p));
 }
 
 TEST_F(FormCatMulti, ParametersAreReadAtOpeningAndWrittenAtClosing)

@@ -346,6 +346,11 @@ void TFormCatMulti::DisegnaPaginaCatalogo()
         m_cliccabili.clear();
         QImage pagina(std::max(m_pagina.larghezzaPagina, 1), std::max(m_pagina.altezzaPagina, 1),
                       QImage::Format_RGB32);
+        // Every row on one page can ask for more memory than there is: no page then.
+        if (pagina.isNull()) {
+            base::ErroreTr(u"Durante la visualizzazione"_s);
+            return;
+        }
         pagina.fill(Qt::white);
         QPainter pittore(&pagina);
         pittore.setFont(font);
@@ -426,41 +431,46 @@ void TFormCatMulti::StampaCatalogo()
     m_stampante.setDocName(base::TitoloStampa(u"Catalogo"_s));
     CursoreAttesa attesa;
     QPainter pittore;
+    bool riuscita = false;
     try {
-        if (!pittore.begin(&m_stampante))
-            throw std::runtime_error("stampante non disponibile");
-        const QFont font = fontCatalogo(p.CarattereStampa);
-        pittore.setFont(font);
-        pittore.setPen(Qt::black);
-        const LayoutCatalogo l =
-            ImpostaStampaCatalogo(pittore.device()->width(), pittore.device()->height(),
-                                  p.ColonneStampa, pittore.fontMetrics().height());
-        const bool seconda = m_CheckBoxFoto2St->isChecked();
-        int k = 0;
-        for (ELEM* e = prossimaScheda(m_arc.PElemtr); e; e = prossimaScheda(e->Psucc)) {
-            if (k < l.schedePerPagina()) {
-                ++k;
-            } else {
-                if (!m_stampante.newPage())
-                    throw std::runtime_error("nuova pagina");
-                k = 1;
+        riuscita = pittore.begin(&m_stampante);
+        if (riuscita) {
+            const QFont font = fontCatalogo(p.CarattereStampa);
+            pittore.setFont(font);
+            pittore.setPen(Qt::black);
+            const LayoutCatalogo l =
+                ImpostaStampaCatalogo(pittore.device()->width(), pittore.device()->height(),
+                                      p.ColonneStampa, pittore.fontMetrics().height());
+            const bool seconda = m_CheckBoxFoto2St->isChecked();
+            int k = 0;
+            for (ELEM* e = prossimaScheda(m_arc.PElemtr); e && riuscita;
+                 e = prossimaScheda(e->Psucc)) {
+                if (k < l.schedePerPagina()) {
+                    ++k;
+                } else {
+                    riuscita = m_stampante.newPage();
+                    k = 1;
+                }
+                DisegnaSchedaCatalogo(pittore, l, l.posizione(k),
+                                      TestiSchedaCatalogo(m_arc, e, p.CampiStampa),
+                                      fotoScheda(e, seconda), font.pointSize(), false);
+                ++m_stampate;
+                m_Label1->setText(contatore(m_stampate, m_totale));
+                m_Label1->repaint();
             }
-            DisegnaSchedaCatalogo(pittore, l, l.posizione(k),
-                                  TestiSchedaCatalogo(m_arc, e, p.CampiStampa),
-                                  fotoScheda(e, seconda), font.pointSize(), false);
-            ++m_stampate;
-            m_Label1->setText(contatore(m_stampate, m_totale));
-            m_Label1->repaint();
+            riuscita = pittore.end() && riuscita && m_stampante.printerState() != QPrinter::Error;
         }
-        if (!pittore.end() || m_stampante.printerState() == QPrinter::Error)
-            throw std::runtime_error("fine stampa");
-        m_Label1->setText(u"Stampa effettuata"_s);
     } catch (const std::exception&) {
-        m_stampante.abort();
-        if (pittore.isActive())
-            pittore.end();
-        base::ErroreTr(u"Durante la stampa"_s);
+        riuscita = false;
     }
+    if (riuscita) {
+        m_Label1->setText(u"Stampa effettuata"_s);
+        return;
+    }
+    m_stampante.abort();
+    if (pittore.isActive())
+        pittore.end();
+    base::ErroreTr(u"Durante la stampa"_s);
 }
 
 void TFormCatMulti::leggiConfigurazione()
