@@ -2,6 +2,7 @@
 
 #include "base/cartelle.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/testo.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
@@ -189,16 +190,21 @@ QByteArray ScriviGruppi(const FileGruppi& file)
 
 QString NomeFileGruppi(bool categorie, int archivio)
 {
+    // The folders are settings: relative to the data folder when they start with ".".
     if (categorie)
-        return base::cartelle().CartellaParametri + u"CatRc"_s + QString::number(archivio) +
-               u".dat"_s;
-    return base::cartelle().CartellaContiPN + u"GruppiCodMov"_s +
-           QFileInfo(NomeFileCodici()).completeBaseName() + u".gmv"_s;
+        return platform::toInternalPath(
+            base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                 u"CatRc"_s + QString::number(archivio) + u".dat"_s));
+    return platform::toInternalPath(base::UnisciPercorso(
+        base::cartelle().CartellaContiPN,
+        u"GruppiCodMov"_s +
+            QFileInfo(platform::toInternalPath(NomeFileCodici())).completeBaseName() + u".gmv"_s));
 }
 
 QString NomeFileGruppiDefault()
 {
-    return base::cartelle().CartellaContiPN + u"GruppiCodMovDefault.gmv"_s;
+    return platform::toInternalPath(
+        base::UnisciPercorso(base::cartelle().CartellaContiPN, u"GruppiCodMovDefault.gmv"_s));
 }
 
 platform::Result LeggiFileGruppi(const QString& percorso, FileGruppi& out)

@@ -1,6 +1,8 @@
+#include "base/cartelle.h"
 #include "cashbook/gruppi_codici.h"
 #include "cassa_fixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -267,4 +269,24 @@ TEST_F(GruppiTest, ReadingByPathNamesTheFileOfAFailure)
     ASSERT_TRUE(LeggiFileGruppi(buono, f));
     EXPECT_EQ(f.marca, MarcaGruppi::Utf8);
     EXPECT_EQ(numbers(f.nodi), u"15,32"_s);
+}
+
+TEST_F(GruppiTest, Issue33_RelativeFolderSettingsAreTakenInsideTheDataFolder)
+{
+    // As an installation stores them: relative to the data folder, with Windows separators.
+    base::Cartelle& c = base::cartelle();
+    c.CartellaContiPN = u".Conti\\"_s;
+    c.CartellaParametri = u".Param\\"_s;
+    const QString dati = c.CartellaDati;
+    EXPECT_EQ(NomeFileGruppi(true, 3), dati + u"Param/CatRc3.dat"_s);
+    EXPECT_EQ(NomeFileGruppiDefault(), dati + u"Conti/GruppiCodMovDefault.gmv"_s);
+    const QString gruppi = NomeFileGruppi(false, 0);
+    EXPECT_TRUE(gruppi.startsWith(dati + u"Conti/GruppiCodMov"_s)) << gruppi.toStdString();
+    EXPECT_FALSE(gruppi.contains(u'\\'));
+
+    QDir().mkpath(dati + u"Conti"_s);
+    FileGruppi f{{nodo(0, 15, u"ENTRATE"_s), nodo(1, 32, u"Vendite"_s)}, MarcaGruppi::Nessuna};
+    ASSERT_TRUE(SalvaFileGruppi(f, false, 0));
+    EXPECT_EQ(readBytes(gruppi), QByteArray("15|ENTRATE\r\n\t32|Vendite\r\n"));
+    EXPECT_EQ(numbers(CaricaGruppi(false, 0).nodi), u"15,32"_s);
 }
