@@ -9,7 +9,6 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
-#include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
@@ -33,8 +32,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
