@@ -5,6 +5,7 @@
 #include "archive/opzioni.h"
 #include "base/cartelle.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/testo.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -81,8 +82,9 @@ void scriviTabella(const archive::RecArchivio& arc, int pos, int lista)
     const archive::INF_CAMPI& campo = arc.DatiCampi[std::size_t(pos)];
     if (!campo.EsisteTabOk)
         return;
-    const QString path =
-        platform::findExistingPath(base::cartelle().CartellaArchivi + campo.NFTAB + u".tab"_s);
+    // The table name comes from the structure file: a bare name inside the archives folder.
+    const QString path = platform::findExistingPath(platform::toInternalPath(
+        base::UnisciNomeFile(base::cartelle().CartellaArchivi, campo.NFTAB + u".tab"_s)));
     (void)platform::writeWholeFile(path, TabellaCategoria(lista));
 }
 
@@ -139,7 +141,8 @@ QByteArray ScriviCategorie(const StatoCategorie& s)
 
 QString NomeFileCategorie()
 {
-    return base::cartelle().CartellaParametri + u"CatAnalV.dat"_s;
+    return platform::toInternalPath(
+        base::UnisciPercorso(base::cartelle().CartellaParametri, u"CatAnalV.dat"_s));
 }
 
 void CaricaCategorie()

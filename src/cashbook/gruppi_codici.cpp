@@ -2,6 +2,7 @@
 
 #include "base/cartelle.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/testo.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
@@ -189,16 +190,34 @@ QByteArray ScriviGruppi(const FileGruppi& file)
 
 QString NomeFileGruppi(bool categorie, int archivio)
 {
+    // The folders are settings: relative to the data folder when they start with ".".
     if (categorie)
-        return base::cartelle().CartellaParametri + u"CatRc"_s + QString::number(archivio) +
-               u".dat"_s;
-    return base::cartelle().CartellaContiPN + u"GruppiCodMov"_s +
-           QFileInfo(NomeFileCodici()).completeBaseName() + u".gmv"_s;
+        return platform::toInternalPath(
+            base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                 u"CatRc"_s + QString::number(archivio) + u".dat"_s));
+    return platform::toInternalPath(base::UnisciPercorso(
+        base::cartelle().CartellaContiPN,
+        u"GruppiCodMov"_s +
+            QFileInfo(platform::toInternalPath(NomeFileCodici())).completeBaseName() + u".gmv"_s));
 }
 
 QString NomeFileGruppiDefault()
 {
-    return base::cartelle().CartellaContiPN + u"GruppiCodMovDefault.gmv"_s;
+    return platform::toInternalPath(
+        base::UnisciPercorso(base::cartelle().CartellaContiPN, u"GruppiCodMovDefault.gmv"_s));
+}
+
+platform::Result LeggiFileGruppi(const QString& percorso, FileGruppi& out)
+{
+    out = {};
+    const QString path = platform::findExistingPath(percorso);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return platform::Result::failure(u"Impossibile aprire il file"_s, path);
+    const platform::Result r = LeggiGruppi(f.readAll(), out);
+    if (!r)
+        return platform::Result::failure(r.message, path + u", "_s + r.location);
+    return r;
 }
 
 FileGruppi CaricaGruppi(bool categorie, int archivio)
@@ -207,11 +226,10 @@ FileGruppi CaricaGruppi(bool categorie, int archivio)
     if (!QFileInfo::exists(path) && !categorie)
         path = platform::findExistingPath(NomeFileGruppiDefault());
     FileGruppi file;
-    QFile f(path);
-    if (QFileInfo::exists(path) && f.open(QIODevice::ReadOnly)) {
-        const platform::Result r = LeggiGruppi(f.readAll(), file);
+    if (QFileInfo::exists(path)) {
+        const platform::Result r = LeggiFileGruppi(path, file);
         if (!r)
-            base::MostraErrore(r.message + u" ("_s + path + u", "_s + r.location + u')');
+            base::MostraErrore(r.message + u" ("_s + r.location + u')');
     }
     if (file.nodi.empty())
         file.nodi.push_back(TNodoGruppo{0, 0, u"<vuoto>"_s});
@@ -317,6 +335,27 @@ void NumeraTutti(std::vector<TNodoGruppo>& nodi)
         if (nodi[k].numero == 0)
             NumeraSottogruppi(nodi, k);
     }
+}
+
+void RiassegnaSottogruppi(std::vector<TNodoGruppo>& nodi)
+{
+    for (TNodoGruppo& n : nodi)
+        n.numero = 0;
+    NumeraTutti(nodi);
+}
+
+int ImmagineNodo(const QString& testo, bool categorie)
+{
+    if (categorie)
+        return -1;
+    const QString nome = testo.toUpper();
+    if (nome == u"ENTRATE"_s)
+        return 0;
+    if (nome == u"USCITE"_s)
+        return 1;
+    if (nome == u"COMMENTI"_s)
+        return 2;
+    return -1;
 }
 
 int NuovoNumeroCategoria(const std::vector<TNodoGruppo>& nodi)

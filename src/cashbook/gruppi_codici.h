@@ -38,6 +38,8 @@ QByteArray ScriviGruppi(const FileGruppi& file);
 QString NomeFileGruppi(bool categorie, int archivio);
 QString NomeFileGruppiDefault();
 
+/// Reads a groups file by path: a missing or unreadable file fails, as a malformed one does.
+[[nodiscard]] platform::Result LeggiFileGruppi(const QString& percorso, FileGruppi& out);
 /// Reads the mode's file, in codes mode the default file when the account has none, else a
 /// single root "<vuoto>". A malformed file is reported and gives the single root too.
 FileGruppi CaricaGruppi(bool categorie, int archivio);
@@ -58,6 +60,11 @@ QString DescrizioneNodo(const std::vector<TNodoGruppo>& nodi, int i);
 void NumeraSottogruppi(std::vector<TNodoGruppo>& nodi, int i);
 /// Numbers every node still numbered 0.
 void NumeraTutti(std::vector<TNodoGruppo>& nodi);
+/// Forgets every number and numbers the whole tree again, so symbols follow the initials.
+void RiassegnaSottogruppi(std::vector<TNodoGruppo>& nodi);
+/// Codes mode: the family picture of a node by its name at any level, 0 ENTRATE, 1 USCITE,
+/// 2 COMMENTI (upper-cased); -1 for any other node and in categories mode.
+int ImmagineNodo(const QString& testo, bool categorie);
 /// Categories mode: the highest number in the tree + 1.
 int NuovoNumeroCategoria(const std::vector<TNodoGruppo>& nodi);
 /// The codes file (pairs of lines: code, description) of the tree's leaves, in tree order.

@@ -215,3 +215,24 @@ TEST_F(CategorieTest, Issue33_PastingMoreThanAThousandEntriesIsRefused)
     ASSERT_EQ(voci.size(), 1000);
     EXPECT_EQ(voci.front(), u"voce 1"_s);
 }
+
+TEST_F(CategorieTest, Issue33_RelativeFolderSettingsAreTakenInsideTheDataFolder)
+{
+    // As an installation stores them: relative to the data folder, with Windows separators.
+    base::Cartelle& c = base::cartelle();
+    c.CartellaParametri = u".Param\\"_s;
+    c.CartellaArchivi = u".Archivi\\"_s;
+    const QString dati = c.CartellaDati;
+    QDir().mkpath(dati + u"Param"_s);
+    QDir().mkpath(dati + u"Archivi"_s);
+    EXPECT_EQ(NomeFileCategorie(), dati + u"Param/CatAnalV.dat"_s);
+
+    auto& a = archive::statoArchivi();
+    // A table name is a bare name: a folder in it never leads out of the archives folder.
+    a.ArchClienti = archivio(archive::AClienti7, u"CLIENTI"_s, 22, u"Categoria A"_s, true);
+    a.ArchClienti->DatiCampi[1].NFTAB = u"..\\Fuori\\T_ZONE"_s;
+    statoCategorie().Voci[0][1] = u"Nord"_s;
+    ASSERT_TRUE(SalvaCategorie(0));
+    EXPECT_TRUE(readBytes(NomeFileCategorie()).startsWith("\r\n\r\n\r\n\r\n\r\n\r\n\r\nNord\r\n"));
+    EXPECT_EQ(readBytes(dati + u"Archivi/T_ZONE.tab"_s), QByteArray("1\r\nNord\r\n"));
+}

@@ -1,6 +1,8 @@
+#include "base/cartelle.h"
 #include "cashbook/gruppi_codici.h"
 #include "cassa_fixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -221,4 +223,70 @@ TEST_F(GruppiTest, MalformedFileIsReportedAndGivesTheEmptyRoot)
     EXPECT_EQ(f.nodi[0].testo, u"<vuoto>"_s);
     EXPECT_EQ(rec().texts().size(), 1);
     EXPECT_TRUE(NomeFileGruppi(true, 3).endsWith(u"Param/CatRc3.dat"_s));
+}
+
+TEST_F(GruppiTest, ReassigningMakesSymbolsFollowTheInitialsAgain)
+{
+    std::vector<TNodoGruppo> t = {nodo(0, 1, u"ENTRATE"_s), nodo(1, 7, u"Vendite"_s),
+                                  nodo(1, 3, u"Affitti"_s), nodo(1, 11, u"varie"_s),
+                                  nodo(0, 2, u"USCITE"_s),  nodo(1, 9, u"Spese"_s),
+                                  nodo(0, 3, u"COMMENTI"_s)};
+    RiassegnaSottogruppi(t);
+    EXPECT_EQ(numbers(t), u"15,32,11,1,31,29,13"_s);
+    EXPECT_EQ(CodiceDaGruppo(PercorsoNodo(t, 1, false)), u"EV001"_s);
+    EXPECT_EQ(CodiceDaGruppo(PercorsoNodo(t, 6, false)), u"X0001"_s);
+    EXPECT_TRUE(rec().texts().isEmpty());
+}
+
+TEST_F(GruppiTest, FamilyPicturesByNameInCodesModeOnly)
+{
+    struct Caso {
+        const char16_t* nome;
+        bool categorie;
+        int immagine;
+    };
+    for (const Caso& c :
+         {Caso{u"ENTRATE", false, 0}, Caso{u"Uscite", false, 1}, Caso{u"commenti", false, 2},
+          Caso{u"Vendite", false, -1}, Caso{u"ENTRATE", true, -1}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.nome).toStdString());
+        EXPECT_EQ(ImmagineNodo(QString::fromUtf16(c.nome), c.categorie), c.immagine);
+    }
+}
+
+TEST_F(GruppiTest, ReadingByPathNamesTheFileOfAFailure)
+{
+    FileGruppi f;
+    EXPECT_FALSE(LeggiFileGruppi(m_dir.filePath(u"manca.gmv"_s), f));
+    const QString rotto = m_dir.filePath(u"rotto.gmv"_s);
+    writeBytes(rotto, "1|A\r\n\t\t2|B\r\n");
+    const platform::Result r = LeggiFileGruppi(rotto, f);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.location.startsWith(rotto)) << r.location.toStdString();
+    const QString buono = m_dir.filePath(u"buono.gmv"_s);
+    writeBytes(buono,
+               "\xEF\xBB\xBF"
+               "15|ENTRATE\r\n\t32|Vendite\r\n");
+    ASSERT_TRUE(LeggiFileGruppi(buono, f));
+    EXPECT_EQ(f.marca, MarcaGruppi::Utf8);
+    EXPECT_EQ(numbers(f.nodi), u"15,32"_s);
+}
+
+TEST_F(GruppiTest, Issue33_RelativeFolderSettingsAreTakenInsideTheDataFolder)
+{
+    // As an installation stores them: relative to the data folder, with Windows separators.
+    base::Cartelle& c = base::cartelle();
+    c.CartellaContiPN = u".Conti\\"_s;
+    c.CartellaParametri = u".Param\\"_s;
+    const QString dati = c.CartellaDati;
+    EXPECT_EQ(NomeFileGruppi(true, 3), dati + u"Param/CatRc3.dat"_s);
+    EXPECT_EQ(NomeFileGruppiDefault(), dati + u"Conti/GruppiCodMovDefault.gmv"_s);
+    const QString gruppi = NomeFileGruppi(false, 0);
+    EXPECT_TRUE(gruppi.startsWith(dati + u"Conti/GruppiCodMov"_s)) << gruppi.toStdString();
+    EXPECT_FALSE(gruppi.contains(u'\\'));
+
+    QDir().mkpath(dati + u"Conti"_s);
+    FileGruppi f{{nodo(0, 15, u"ENTRATE"_s), nodo(1, 32, u"Vendite"_s)}, MarcaGruppi::Nessuna};
+    ASSERT_TRUE(SalvaFileGruppi(f, false, 0));
+    EXPECT_EQ(readBytes(gruppi), QByteArray("15|ENTRATE\r\n\t32|Vendite\r\n"));
+    EXPECT_EQ(numbers(CaricaGruppi(false, 0).nodi), u"15,32"_s);
 }

@@ -1,9 +1,11 @@
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/categorie.h"
 #include "cashbook/ui/form_categ.h"
+#include "report/anteprima.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -60,4 +62,27 @@ TEST_F(FormCategTest, Issue33_PastingMoreLinesThanAListHoldsChangesNothing)
     incolla->click();
     EXPECT_EQ(f.griglia()->item(0, 1)->text(), u"voce 1"_s);
     EXPECT_EQ(f.griglia()->item(999, 1)->text(), u"voce 1000"_s);
+}
+
+TEST_F(FormCategTest, PrintHandsTheFilledRowsToThePreviewUnderTheTitle)
+{
+    report::statoAnteprima() = report::StatoAnteprima();
+    report::statoAnteprima().mostraFinestra = [] {};
+    ui::TFormCateg f(1);
+    f.show();
+    auto* nome = f.findChild<QLineEdit*>(u"Edit1"_s);
+    nome->setText(u"Zone"_s);
+    f.griglia()->item(0, 1)->setText(u"Nord"_s);
+    f.griglia()->item(2, 1)->setText(u"Isole"_s);
+    auto* stampa = f.findChild<QPushButton*>(u"BitBtn2"_s);
+    ASSERT_TRUE(stampa->isEnabled());
+    stampa->click();
+    const QStringList righe = report::statoAnteprima().righe;
+    report::statoAnteprima() = report::StatoAnteprima();
+    const QString testo = righe.join(u'\n');
+    EXPECT_TRUE(testo.contains(u"Tabella: Zone"_s)) << testo.toStdString();
+    for (const QString& atteso : {u"N."_s, u"Nord"_s, u"Isole"_s, u" 3"_s})
+        EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString();
+    // Printing saves nothing.
+    EXPECT_FALSE(QFileInfo::exists(NomeFileCategorie()));
 }

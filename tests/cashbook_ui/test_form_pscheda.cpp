@@ -1,12 +1,16 @@
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/gruppi_codici.h"
 #include "cashbook/importo_file.h"
 #include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_pscheda.h"
+#include "cashbook/ui/form_ric_cat.h"
+#include "cashbook/ui/installa.h"
 #include "frase_test.h"
 #include "report/scelta_file.h"
 #include "report/ui/form_mod_col.h"
@@ -34,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -993,6 +998,56 @@ TEST_F(FormSchedaTest, BulkColumnEditChangesTheUsedRowsAndGivesTheFocusBack)
     m_rec.answers = {1};  // save on close
     f.close();
     EXPECT_TRUE(readBytes(mese()).contains("\r\nN. Fattura luce\r\n"));
+}
+
+TEST_F(FormSchedaTest, DoubleClickOnACodeChoosesItFromTheTreeOfGroups)
+{
+    writeBytes(cashbook::NomeFileGruppi(false, 0),
+               "15|ENTRATE\r\n\t1|Vendite\r\n\t\t2|Contanti\r\n");
+    cashbook::ui::installa();
+    struct Caso {
+        int gestione;
+        int colonna;
+        bool albero;
+    };
+    for (const Caso& c :
+         {Caso{2, cashbook::ColCodice, true}, Caso{2, cashbook::ColAnnotazione, false},
+          Caso{0, cashbook::ColCodice, false}}) {
+        SCOPED_TRACE(c.gestione * 10 + c.colonna);
+        base::impostazioni().GestioneCodiciMov = c.gestione;
+        cashbook::statoScheda() = {};
+        TFormpScheda f;
+        mostra(f);
+        digita(f, u"5"_s);
+        bool aperto = false;
+        testreport::CopioneModale copione(
+            {{u"FormRicCat"_s, [&](QWidget* w) {
+                  aperto = true;
+                  auto* t = w->findChild<QTreeWidget*>();
+                  QTreeWidgetItem* i =
+                      t->findItems(u"Contanti"_s, Qt::MatchExactly | Qt::MatchRecursive)[0];
+                  t->scrollToItem(i);
+                  QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                    t->visualItemRect(i).center());
+              }}});
+        const QModelIndex indice = f.griglia()->model()->index(0, c.colonna);
+        const QPoint punto = f.griglia()->visualRect(indice).center();
+        QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(f.griglia()->viewport(), Qt::LeftButton, {}, punto);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(aperto, c.albero);
+        if (c.albero) {
+            EXPECT_EQ(cella(f, cashbook::ColCodice, 1), u"E1201"_s);
+            EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColAnnotazione);
+            EXPECT_TRUE(cashbook::statoScheda().modificata);
+        } else {
+            // Without the tree the double click edits the cell, as in any grid.
+            const auto* editore = f.griglia()->viewport()->findChild<QLineEdit*>();
+            EXPECT_TRUE(editore && editore->isVisible());
+        }
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    }
 }
 
 }  // namespace

@@ -1,16 +1,29 @@
+#include "base/percorsi_condivisi.h"
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/codici_movimento.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_ric_cat.h"
 #include "cashbook/ui/installa.h"
+#include "platform/save_file.h"
+#include "platform/text_file.h"
+#include "shell/avvio_programma.h"
+#include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -144,4 +157,258 @@ TEST_F(FormRicCatTest, TheChoosersGroupsButtonGivesAPattern)
     QString codice;
     EXPECT_TRUE(ui::ScegliCodiceTabella(false, true, true, codice));
     EXPECT_EQ(codice, u"E1***"_s);
+}
+
+TEST_F(FormRicCatTest, ImportReplacesTheTreeFromTheGmvOfAnotherAccount)
+{
+    base::impostazioni().GestioneCodiciMov = 0;
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n");
+    // The other account's tree, with a byte-order mark that the saved tree keeps.
+    const QByteArray altro =
+        "\xEF\xBB\xBF"
+        "15|ENTRATE\r\n\t32|Vendite\r\n31|USCITE\r\n\t29|Spese\r\n";
+    writeBytes(conti(u"GruppiCodMovCodBanca.gmv"_s), altro);
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    auto* importa = f.findChild<QPushButton*>(u"Button_Imp"_s);
+    ASSERT_TRUE(importa);
+    EXPECT_TRUE(importa->isVisible());
+    EXPECT_EQ(importa->toolTip(), u"Importa i codici da un altro Conto"_s);
+    // The chosen name gets the extension "gmv" whatever it was.
+    f.scegliFile = [this] { return conti(u"GruppiCodMovCodBanca.cmv"_s); };
+    importa->click();
+    EXPECT_TRUE(trova(f.albero(), u"Spese"_s));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(ui::statoGruppi().cartellaImporta, QFileInfo(conti(QString())).absolutePath());
+
+    // A malformed file is reported and leaves the tree as it was.
+    writeBytes(conti(u"Rotto.gmv"_s), "1|A\r\n\t\t2|B\r\n");
+    f.scegliFile = [this] { return conti(u"Rotto.gmv"_s); };
+    importa->click();
+    EXPECT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(trova(f.albero(), u"Spese"_s));
+
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    EXPECT_EQ(readBytes(NomeFileGruppi(false, 0)), altro);
+
+    ui::TFormRicCat categorie(2, false, false, true, true);
+    categorie.show();
+    EXPECT_FALSE(categorie.findChild<QPushButton*>(u"Button_Imp"_s)->isVisible());
+}
+
+TEST_F(FormRicCatTest, ReassignAsksAndRenumbersByTheInitials)
+{
+    writeBytes(NomeFileGruppi(false, 0),
+               "1|ENTRATE\r\n\t5|Vendite\r\n\t7|Affitti\r\n2|USCITE\r\n\t4|Spese\r\n");
+    {
+        ui::TFormRicCat f(0, false, false, false, true);
+        f.show();
+        EXPECT_FALSE(f.findChild<QPushButton*>(u"Button_Riass"_s)->isVisible());
+    }
+    shell::statoProgramma().ComandiRiservatiOk = true;
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    auto* riassegna = f.findChild<QPushButton*>(u"Button_Riass"_s);
+    ASSERT_TRUE(riassegna);
+    ASSERT_TRUE(riassegna->isVisible());
+    m_rec.answers = {0};  // No: nothing changes
+    riassegna->click();
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Confermi riassegnazione sottogruppi"_s));
+    m_rec.answers = {1};
+    riassegna->click();
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    EXPECT_EQ(
+        readBytes(NomeFileGruppi(false, 0)),
+        QByteArray("15|ENTRATE\r\n\t32|Vendite\r\n\t11|Affitti\r\n31|USCITE\r\n\t29|Spese\r\n"));
+}
+
+TEST_F(FormRicCatTest, PrintAsTextGivesTheIndentedTreeUnderTheCaption)
+{
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t32|Vendite\r\n31|USCITE\r\n");
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    auto* soloTesto = f.findChild<QCheckBox*>(u"CheckBox_SoloTxt"_s);
+    auto* orizzontale = f.findChild<QCheckBox*>(u"CheckBox_Orizz"_s);
+    ASSERT_TRUE(soloTesto && orizzontale);
+    EXPECT_TRUE(orizzontale->isVisible());
+    soloTesto->click();
+    EXPECT_FALSE(orizzontale->isVisible());
+    QString mostrato;
+    shell::serviziPrincipale().VisualizzaFileRtf = [&](const QString& file, const QString&, bool,
+                                                       bool, bool) { mostrato = file; };
+    f.findChild<QPushButton*>(u"Button_St"_s)->click();
+    shell::serviziPrincipale() = {};
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(mostrato, righe)) << mostrato.toStdString();
+    EXPECT_EQ(righe.mid(3), QStringList({u"\t"_s + f.windowTitle(), u"\t"_s, u"\t"_s,
+                                         u"\tENTRATE"_s, u"\t\tVendite"_s, u"\tUSCITE"_s}));
+    EXPECT_TRUE(f.windowTitle().contains(u"Codici Movimento: Cassa"_s));
+}
+
+TEST_F(FormRicCatTest, PrintAsPictureDrawsTheTreeThenAsksThePrinter)
+{
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t32|Vendite\r\n31|USCITE\r\n");
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    const QString immagine = base::PercorsoStGraf();
+    QDir().mkpath(QFileInfo(immagine).absolutePath());
+    QFile::remove(immagine);
+    bool chiesto = false;
+    QTimer attesa;
+    attesa.setInterval(10);
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            chiesto = true;
+            d->reject();
+        }
+    });
+    attesa.start();
+    f.findChild<QCheckBox*>(u"CheckBox_Orizz"_s)->click();
+    f.findChild<QPushButton*>(u"Button_St"_s)->click();
+    attesa.stop();
+    EXPECT_TRUE(chiesto);
+    const QImage letta(immagine);
+    ASSERT_FALSE(letta.isNull()) << immagine.toStdString();
+    // Landscape: the sheet is wider than high.
+    EXPECT_GT(letta.width(), letta.height());
+}
+
+TEST_F(FormRicCatTest, HelpPaneShowsTheModesTextAndIsRemembered)
+{
+    QDir().mkpath(QFileInfo(base::PercorsoRtfHelp(u"FormRicCat"_s, 3)).absolutePath());
+    ASSERT_TRUE(platform::writeWholeFile(base::PercorsoRtfHelp(u"FormRicCat"_s, 3),
+                                         "{\\rtf1 Scegli un gruppo\\par}"));
+    ASSERT_TRUE(platform::writeWholeFile(base::PercorsoRtfHelp(u"FormRicCat"_s, 4),
+                                         "{\\rtf1 Modifica l'albero\\par}"));
+    {
+        ui::TFormRicCat f(0, false, false, false, false);
+        f.show();
+        auto* help = f.findChild<QCheckBox*>(u"CheckBox_Help"_s);
+        auto* pannello = f.findChild<QTextEdit*>(u"RichEdit1"_s);
+        ASSERT_TRUE(help && pannello);
+        EXPECT_FALSE(pannello->isVisible());
+        help->click();
+        EXPECT_TRUE(pannello->isVisible());
+        EXPECT_TRUE(pannello->toPlainText().contains(u"Scegli un gruppo"_s));
+        f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+        EXPECT_TRUE(pannello->toPlainText().contains(u"Modifica l'albero"_s));
+        f.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    }
+    ui::TFormRicCat f(0, false, false, false, false);
+    f.show();
+    EXPECT_TRUE(f.findChild<QCheckBox*>(u"CheckBox_Help"_s)->isChecked());
+    EXPECT_TRUE(f.findChild<QTextEdit*>(u"RichEdit1"_s)->isVisible());
+}
+
+TEST_F(FormRicCatTest, ExpandIsRememberedPerModeAndArchiveKind)
+{
+    writeBytes(NomeFileGruppi(true, 4), "1|Radice\r\n\t2|Figlio\r\n");
+    {
+        ui::TFormRicCat f(4, false, false, true, true, nullptr, 6);
+        f.show();
+        auto* espandi = f.findChild<QCheckBox*>(u"CheckBox2"_s);
+        ASSERT_TRUE(espandi->isChecked());
+        EXPECT_TRUE(f.albero()->topLevelItem(0)->isExpanded());
+        espandi->click();
+        EXPECT_FALSE(f.albero()->topLevelItem(0)->isExpanded());
+        f.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    }
+    struct Caso {
+        bool categorie;
+        int tipo;
+        bool espanso;
+    };
+    for (const Caso& c :
+         {Caso{true, 6, false}, Caso{true, 0, true}, Caso{true, 3, true}, Caso{false, 1, true}}) {
+        SCOPED_TRACE(c.tipo);
+        ui::TFormRicCat f(4, false, false, c.categorie, true, nullptr, c.tipo);
+        f.show();
+        EXPECT_EQ(f.findChild<QCheckBox*>(u"CheckBox2"_s)->isChecked(), c.espanso);
+        f.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    }
+}
+
+TEST_F(FormRicCatTest, GeometryIsStoredPerModeWithAMinimumWidth)
+{
+    base::impostazioni().AperturaFinestre = 2;
+    shell::ui::statoUiFinestre().ambiente = [] {
+        return shell::AmbienteSchermo{QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1080),
+                                      QSize(1920, 1080), QRect(100, 100, 1200, 800)};
+    };
+    QDir().mkpath(base::cartelle().CartellaDatiSys);
+    ASSERT_TRUE(platform::writeTextLines(shell::NomeFilePosForm(u"FormRicCatS"_s),
+                                         {u"400"_s, u"500"_s, u"30"_s, u"20"_s, u"0"_s}));
+    ui::TFormRicCat categorie(4, false, false, true, true);
+    categorie.show();
+    EXPECT_EQ(categorie.size(), QSize(465, 500));
+    categorie.hide();
+
+    ui::TFormRicCat codici(0, false, false, false, true);
+    codici.show();
+    codici.resize(700, 600);
+    codici.hide();
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(shell::NomeFilePosForm(u"FormRicCatN"_s), righe));
+    EXPECT_EQ(righe.mid(0, 2), QStringList({u"700"_s, u"600"_s}));
+}
+
+TEST_F(FormRicCatTest, FamiliesShowTheirPictureAndTheShortNameCopiesBack)
+{
+    writeBytes(NomeFileGruppi(false, 0),
+               "15|ENTRATE\r\n\t32|Vendite al minuto e all'ingrosso\r\n31|Uscite\r\n"
+               "13|COMMENTI\r\n");
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    QTreeWidget* t = f.albero();
+    for (const char16_t* nome : {u"ENTRATE", u"Uscite", u"COMMENTI"})
+        EXPECT_FALSE(trova(t, QString::fromUtf16(nome))->icon(0).isNull());
+    QTreeWidgetItem* vendite = trova(t, u"Vendite al minuto e all'ingrosso"_s);
+    EXPECT_TRUE(vendite->icon(0).isNull());
+    clicca(t, vendite);
+    auto* breve = f.findChild<QLabel*>(u"StaticText1"_s);
+    ASSERT_TRUE(breve);
+    EXPECT_EQ(breve->text(), u"Vendite al minuto e..."_s);
+    QTest::mouseDClick(breve, Qt::LeftButton);
+    EXPECT_EQ(f.findChild<QLineEdit*>(u"Edit1"_s)->text(), vendite->text(0));
+}
+
+TEST_F(FormRicCatTest, DoubleClickInTheCodeEditorTakesTheCodeFromTheTree)
+{
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t1|Vendite\r\n\t\t2|Contanti\r\n");
+    writeBytes(NomeFileCodici(), "E0001\r\nVendite\r\n");
+    struct Caso {
+        int gestione;
+        QString codice;
+    };
+    for (const Caso& c : {Caso{2, u"E1201"_s}, Caso{0, QString()}}) {
+        SCOPED_TRACE(c.gestione);
+        base::impostazioni().GestioneCodiciMov = c.gestione;
+        ui::TFormpCodMov editor(true);
+        editor.show();
+        QTableWidget* g = editor.grigliaEntrate();
+        bool aperto = false;
+        QTimer::singleShot(0, [this, &aperto] {
+            auto* f = qobject_cast<ui::TFormRicCat*>(QApplication::activeModalWidget());
+            if (!f)
+                return;
+            aperto = true;
+            clicca(f->albero(), trova(f->albero(), u"Contanti"_s));
+        });
+        const QPoint punto = g->visualRect(g->model()->index(1, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(aperto, !c.codice.isEmpty());
+        if (c.codice.isEmpty()) {
+            // Without the tree the double click edits the cell, as in any grid.
+            const auto* editore = g->viewport()->findChild<QLineEdit*>();
+            EXPECT_TRUE(editore && editore->isVisible());
+        } else {
+            EXPECT_EQ(g->item(1, 0)->text(), c.codice);
+            EXPECT_TRUE(editor.modificato());
+        }
+        m_rec.answers = {2};
+        editor.hide();
+    }
 }

@@ -3,11 +3,13 @@
 #include "archive/archivio.h"
 #include "archive/caricamento.h"
 #include "base/routine_varie.h"
+#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/categorie.h"
 #include "cashbook/impostazioni_cassa.h"
 #include "cashbook/ui/form_psccmov.h"
+#include "report/anteprima.h"
 #include "shell/accessi.h"
 
 #include <QApplication>
@@ -64,7 +66,6 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     codici->setToolTip(u"Consente di selezionare i codici movimento"_s);
     codici->setVisible(lista >= 3 && impostazioniCassa().RegRigheDocOk);
     auto* stampa = base::ui::makeButton(this, u"BitBtn2"_s, u"Stampa"_s);
-    base::ui::markNotAvailable(stampa, u"Stampa non disponibile"_s);
     auto* ok = base::ui::makeButton(this, u"BitBtn1"_s, u"OK"_s);
     auto* annulla = base::ui::makeButton(this, u"BitBtn3"_s, u"Annulla"_s);
 
@@ -84,6 +85,7 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
 
     connect(ok, &QPushButton::clicked, this, &TFormCateg::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(stampa, &QPushButton::clicked, this, &TFormCateg::BitBtn2Click);
     connect(incolla, &QPushButton::clicked, this, &TFormCateg::Button_IncClick);
     connect(codici, &QPushButton::clicked, this, &TFormCateg::BitBtn4_CodClick);
     connect(m_nome, &QLineEdit::editingFinished, this, [this] {
@@ -117,6 +119,22 @@ void TFormCateg::BitBtn1Click()
         voci[std::size_t(k)] = testoCella(m_griglia, k - 1, 1);
     (void)SalvaCategorie(m_lista);
     accept();
+}
+
+void TFormCateg::BitBtn2Click()
+{
+    int ultima = 0;
+    for (int k = m_griglia->rowCount(); k >= 1 && ultima == 0; --k)
+        if (!base::StringaVuota(testoCella(m_griglia, k - 1, 1)))
+            ultima = k;
+    report::GrigliaTesti stampa(2, ultima + 1);
+    stampa.setRow(0, {u"N."_s, m_nome->text()});
+    for (int k = 1; k <= ultima; ++k)
+        stampa.setRow(k, {testoCella(m_griglia, k - 1, 0), testoCella(m_griglia, k - 1, 1)});
+    QString colonne;
+    report::AnteprimaStampaGriglia(stampa, 6, 0, 1, 0, ultima, 0, {}, {}, {}, false, colonne,
+                                   base::PrefissoDataLavoro() + u"Tabella: "_s + m_nome->text(),
+                                   QString());
 }
 
 void TFormCateg::Button_IncClick()

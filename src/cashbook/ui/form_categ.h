@@ -21,6 +21,7 @@ public:
     QTableWidget* griglia() const { return m_griglia; }
 
     void BitBtn1Click();  // OK
+    void BitBtn2Click();  // "Stampa"
     void Button_IncClick();
     void BitBtn4_CodClick();
 

@@ -33,6 +33,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
@@ -87,6 +88,19 @@ void GrigliaCodiciMov::keyPressEvent(QKeyEvent* event)
             return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void GrigliaCodiciMov::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex cella = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && cella.isValid() && doppioClic) {
+        setCurrentIndex(cella);
+        if (doppioClic()) {
+            event->accept();
+            return;
+        }
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
 }
 
 void GrigliaCodiciMov::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -154,6 +168,15 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     auto* albero = pulsante(u"ToolButton11"_s, u"Gruppi"_s, QString());
     albero->setVisible(base::impostazioni().GestioneCodiciMov == 2);
     connect(albero, &QToolButton::clicked, this, &TFormpCodMov::ToolButton11Click);
+    // While the tree button is offered, a double click on either grid takes a code from it.
+    for (GrigliaCodiciMov* g : {m_entrate, m_uscite})
+        g->doppioClic = [this, g, albero] {
+            if (albero->isHidden())
+                return false;
+            m_ultima = g;
+            ToolButton11Click();
+            return true;
+        };
     barra->addStretch();
     m_conti = new QComboBox(this);
     m_conti->setObjectName(u"ComboBox1"_s);

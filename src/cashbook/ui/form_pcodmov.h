@@ -21,9 +21,13 @@ public:
     using QTableWidget::QTableWidget;
     /// Called with true for Enter and false for Tab, after any edit was committed.
     std::function<void(bool invio)> tasto;
+    /// Asked first on a double click on a cell; true when it took the click, so no editor
+    /// opens.
+    std::function<bool()> doppioClic;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 };
 

@@ -137,6 +137,13 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     auto* gruppi = aggiungi(pulsante(barra, u"Button_RicGpp"_s, u"Codici"_s),
                             &TFormpScheda::Button_RicGppClick);
     gruppi->setVisible(GruppiCodiciAttivi());
+    // While the groups' "Codici" is offered, a double click on a code chooses it from the tree.
+    m_griglia->doppioClic = [this, gruppi](const QModelIndex& cella) {
+        if (cella.column() != ColCodice || gruppi->isHidden() || SchedaSolaLettura(cella.row() + 1))
+            return false;
+        Button_RicGppClick();
+        return true;
+    };
     riga1->addStretch();
     riga = riga2;
     auto* tab =

@@ -2,25 +2,40 @@
 
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
+#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/testo_rtf.h"
 #include "cashbook/conto_attivo.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
+#include "report/ui/controlli_ui.h"
+#include "shell/avvio_programma.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +51,36 @@ QTreeWidgetItem* nuovoItem(const TNodoGruppo& n)
     item->setData(0, ruoloNumero, n.numero);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     return item;
+}
+
+// The families' pictures: the letter their codes start with, in the code editor's colours.
+QIcon iconaFamiglia(int immagine)
+{
+    static const std::array<QIcon, 3> icone = [] {
+        std::array<QIcon, 3> out;
+        const std::array<std::pair<QChar, QColor>, 3> famiglie = {
+            std::pair{u'E', QColor(0, 128, 0)}, std::pair{u'U', QColor(Qt::red)},
+            std::pair{u'X', QColor(0, 0, 128)}};
+        for (std::size_t k = 0; k < famiglie.size(); ++k) {
+            QPixmap p(16, 16);
+            p.fill(Qt::transparent);
+            QPainter pittore(&p);
+            pittore.setRenderHint(QPainter::Antialiasing);
+            pittore.setPen(Qt::NoPen);
+            pittore.setBrush(famiglie[k].second);
+            pittore.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+            pittore.setPen(Qt::white);
+            QFont f = pittore.font();
+            f.setBold(true);
+            f.setPixelSize(11);
+            pittore.setFont(f);
+            pittore.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(famiglie[k].first));
+            pittore.end();
+            out[k] = QIcon(p);
+        }
+        return out;
+    }();
+    return immagine >= 0 && immagine < 3 ? icone[std::size_t(immagine)] : QIcon();
 }
 
 void visita(QTreeWidgetItem* item, int livello, std::vector<TNodoGruppo>& nodi,
@@ -70,14 +115,13 @@ bool EsisteFileCategoria(int archivio)
 int ApriGruppiCodici(int archivio, int tipoArchivio, bool associa, bool pulsantePassa,
                      bool categorie, bool modifica)
 {
-    Q_UNUSED(tipoArchivio);
     StatoGruppi& s = statoGruppi();
     s.PercorsoGruppo.clear();
     s.codiciRiscritti = false;
     return base::ui::entryPoint(
         [&] {
             TFormRicCat finestra(archivio, associa, pulsantePassa, categorie, modifica,
-                                 QApplication::activeWindow());
+                                 QApplication::activeWindow(), tipoArchivio);
             finestra.exec();
             return finestra.risultato();
         },
@@ -85,10 +129,19 @@ int ApriGruppiCodici(int archivio, int tipoArchivio, bool associa, bool pulsante
 }
 
 TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool categorie,
-                         bool modifica, QWidget* parent)
-    : QDialog(parent), m_archivio(archivio), m_associa(associa), m_categorie(categorie)
+                         bool modifica, QWidget* parent, int tipoArchivio)
+    : QDialog(parent),
+      m_archivio(archivio),
+      m_tipoArchivio(tipoArchivio),
+      m_associa(associa),
+      m_categorie(categorie)
 {
     setObjectName(u"FormRicCat"_s);
+    // One stored size per mode: the two trees differ in width and depth.
+    auto* contratto =
+        new shell::ui::ContrattoFinestra(this, categorie ? u"FormRicCatS"_s : u"FormRicCatN"_s,
+                                         shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+    contratto->setLarghezzaMinima(465);
     const int gestione = base::impostazioni().GestioneCodiciMov;
 
     m_albero = new QTreeWidget(this);
@@ -96,8 +149,15 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
     m_albero->setHeaderHidden(true);
     m_etichetta = new QLabel(this);
     m_etichetta->setObjectName(u"Label1"_s);
+    m_nomeBreve = new QLabel(this);
+    m_nomeBreve->setObjectName(u"StaticText1"_s);
+    m_nomeBreve->setToolTip(u"Doppio clic: copia il nome nella casella"_s);
+    m_nomeBreve->installEventFilter(this);
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(u"Edit1"_s);
+    m_pannelloHelp = new QTextEdit(this);
+    m_pannelloHelp->setObjectName(u"RichEdit1"_s);
+    m_pannelloHelp->setReadOnly(true);
 
     auto bottone = [this](const QString& nome, const QString& testo, const QString& hint) {
         QPushButton* b = base::ui::makeButton(this, nome, testo);
@@ -110,10 +170,13 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
         bottone(u"BitBtn4"_s, u"Sottogr."_s, u"Inserisce un sottogruppo al gruppo attivo"_s);
     auto* rinomina = bottone(u"JvXPButton1"_s, u"Rinomina"_s, QString());
     auto* cancella = bottone(u"BitBtn5"_s, u"Cancella"_s, QString());
-    auto* importa = bottone(u"Button_Imp"_s, u"Importa"_s, u"Importa i codici da un altro Conto"_s);
-    base::ui::markNotAvailable(importa, u"Importazione non disponibile"_s);
+    m_importa = bottone(u"Button_Imp"_s, u"Importa"_s, u"Importa i codici da un altro Conto"_s);
+    m_riassegna = bottone(u"Button_Riass"_s, u"Riassegna sottogruppi"_s, QString());
     auto* stampa = bottone(u"Button_St"_s, u"Stampa"_s, QString());
-    base::ui::markNotAvailable(stampa, u"Stampa non disponibile"_s);
+    m_soloTesto = base::ui::makeCheckBox(this, u"CheckBox_SoloTxt"_s, u"solo testo"_s);
+    m_orizzontale = base::ui::makeCheckBox(this, u"CheckBox_Orizz"_s, u"orizzontale"_s);
+    m_help = base::ui::makeCheckBox(this, u"CheckBox_Help"_s, u"Help"_s);
+    m_help->setChecked(statoGruppi().help);
     m_esporta = base::ui::makeCheckBox(this, u"CheckBox3"_s, u"Esporta nella tabella codici"_s);
     m_esporta->setVisible(!categorie && gestione == 2);
     m_esporta->setChecked(!categorie && (gestione == 1 || gestione == 2));
@@ -121,7 +184,7 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
     m_modifica->setChecked(modifica);
     m_modifica->setVisible(!modifica);
     m_espandi = base::ui::makeCheckBox(this, u"CheckBox2"_s, u"Espandi"_s);
-    m_espandi->setChecked(statoGruppi().espandiCodici);
+    m_espandi->setChecked(espandiRicordato());
     m_seleziona = bottone(u"BitBtn1"_s, u"Seleziona"_s, QString());
     m_seleziona->setVisible(!modifica);
     auto* tutti = bottone(u"Button_tutti"_s, categorie ? u"-> Ricerca"_s : u"-> Tabella"_s,
@@ -136,9 +199,7 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
                                  u"alcun gruppo"_s);
     auto* annulla = bottone(u"BitBtn2"_s, u"Annulla"_s, QString());
 
-    m_editing = {m_nome, gruppo, sottogruppo, rinomina, cancella, importa, stampa, m_salva};
-    if (!categorie)
-        m_editing.push_back(m_esporta);
+    m_editing = {m_nome, gruppo, sottogruppo, rinomina, cancella, stampa, m_soloTesto, m_salva};
     m_suNodo = {gruppo, sottogruppo, rinomina, cancella, m_seleziona};
 
     auto* comandi = new QHBoxLayout;
@@ -147,21 +208,38 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
         comandi->addWidget(w);
     auto* opzioni = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(m_modifica), static_cast<QWidget*>(m_espandi),
-                       static_cast<QWidget*>(m_esporta), static_cast<QWidget*>(importa),
-                       static_cast<QWidget*>(stampa)})
+                       static_cast<QWidget*>(m_help)})
         opzioni->addWidget(w);
     opzioni->addStretch();
+    auto* importazione = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(m_importa), static_cast<QWidget*>(m_riassegna),
+                       static_cast<QWidget*>(m_esporta)})
+        importazione->addWidget(w);
+    importazione->addStretch();
+    auto* stampe = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(stampa), static_cast<QWidget*>(m_soloTesto),
+                       static_cast<QWidget*>(m_orizzontale)})
+        stampe->addWidget(w);
+    stampe->addStretch();
     auto* basso = new QHBoxLayout;
     basso->addWidget(tutti);
     basso->addStretch();
     for (QPushButton* b : {m_seleziona, m_salva, annulla})
         basso->addWidget(b);
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(m_albero, 3);
+    centro->addWidget(m_pannelloHelp, 2);
+    auto* nomi = new QHBoxLayout;
+    nomi->addWidget(m_etichetta, 1);
+    nomi->addWidget(m_nomeBreve);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(m_albero, 1);
-    v->addWidget(m_etichetta);
+    v->addLayout(centro, 1);
+    v->addLayout(nomi);
     v->addWidget(m_nome);
     v->addLayout(comandi);
     v->addLayout(opzioni);
+    v->addLayout(importazione);
+    v->addLayout(stampe);
     v->addLayout(basso);
 
     connect(m_albero, &QTreeWidget::itemClicked, this, &TFormRicCat::TreeView1Click);
@@ -177,8 +255,22 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_seleziona, &QPushButton::clicked, this, [this] { scegli(false); });
     connect(tutti, &QPushButton::clicked, this, [this] { scegli(true); });
+    connect(m_importa, &QPushButton::clicked, this, &TFormRicCat::Button_ImpClick);
+    connect(m_riassegna, &QPushButton::clicked, this, &TFormRicCat::Button_RiassClick);
+    connect(stampa, &QPushButton::clicked, this, &TFormRicCat::Button_StClick);
     connect(m_modifica, &QCheckBox::clicked, this, &TFormRicCat::applicaModifica);
+    connect(m_help, &QCheckBox::clicked, this, &TFormRicCat::applicaModifica);
     connect(m_espandi, &QCheckBox::clicked, this, &TFormRicCat::CheckBox2Click);
+    connect(m_orizzontale, &QCheckBox::clicked, this, &TFormRicCat::CheckBox2Click);
+    connect(m_soloTesto, &QCheckBox::clicked, this, &TFormRicCat::applicaModifica);
+    scegliFile = [this] {
+        QString cartella = statoGruppi().cartellaImporta;
+        if (cartella.isEmpty())
+            cartella = platform::findExistingPath(
+                QFileInfo(platform::toInternalPath(NomeFileCodici())).absolutePath());
+        return QFileDialog::getOpenFileName(this, u"Copia da ..."_s, cartella,
+                                            u"Codici Movimenti (*.gmv)"_s);
+    };
 
     const FileGruppi file = CaricaGruppi(categorie, archivio);
     m_marca = file.marca;
@@ -195,12 +287,63 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
     resize(520, 560);
 }
 
+bool& TFormRicCat::espandiRicordato() const
+{
+    StatoGruppi& s = statoGruppi();
+    if (!m_categorie)
+        return s.espandiCodici;
+    switch (m_tipoArchivio) {
+        case 0:
+            return s.espandiCategorie[0];
+        case 1:
+            return s.espandiCategorie[1];
+        case 6:
+            return s.espandiCategorie[2];
+        default:
+            return s.espandiCategorie[3];
+    }
+}
+
+void TFormRicCat::aggiornaImmagine(QTreeWidgetItem* item) const
+{
+    item->setIcon(0, iconaFamiglia(ImmagineNodo(item->text(0), m_categorie)));
+}
+
+void TFormRicCat::caricaHelp()
+{
+    const int n = (m_categorie ? 1 : 3) + (m_modifica->isChecked() ? 1 : 0);
+    const QString percorso = base::PercorsoRtfHelp(u"FormRicCat"_s, n);
+    platform::RtfDocument documento;
+    // Without the mode's text the pane stays empty rather than showing the other mode's.
+    m_pannelloHelp->clear();
+    if (QFileInfo::exists(percorso) && base::ui::loadRtfFile(percorso, documento))
+        base::ui::fillTextDocument(documento, *m_pannelloHelp->document());
+}
+
+void TFormRicCat::done(int r)
+{
+    espandiRicordato() = m_espandi->isChecked();
+    statoGruppi().help = m_help->isChecked();
+    QDialog::done(r);
+}
+
+bool TFormRicCat::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_nomeBreve && evento->type() == QEvent::MouseButtonDblClick) {
+        if (QTreeWidgetItem* item = m_albero->currentItem())
+            m_nome->setText(item->text(0));
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
 void TFormRicCat::caricaAlbero(const std::vector<TNodoGruppo>& nodi)
 {
     m_albero->clear();
     std::vector<QTreeWidgetItem*> padri;
     for (const TNodoGruppo& n : nodi) {
         QTreeWidgetItem* item = nuovoItem(n);
+        aggiornaImmagine(item);
         padri.resize(std::size_t(n.livello));
         if (padri.empty())
             m_albero->addTopLevelItem(item);
@@ -244,6 +387,12 @@ void TFormRicCat::applicaModifica()
     for (QWidget* w : m_editing)
         w->setVisible(modifica);
     m_esporta->setVisible(modifica && !m_categorie && base::impostazioni().GestioneCodiciMov == 2);
+    m_importa->setVisible(modifica && !m_categorie);
+    m_riassegna->setVisible(modifica && !m_categorie && shell::statoProgramma().ComandiRiservatiOk);
+    m_orizzontale->setVisible(modifica && !m_soloTesto->isChecked());
+    m_pannelloHelp->setVisible(m_help->isChecked());
+    if (m_help->isChecked())
+        caricaHelp();
     m_albero->setEditTriggers(modifica ? QAbstractItemView::EditKeyPressed
                                        : QAbstractItemView::NoEditTriggers);
     m_seleziona->setDefault(!modifica);
@@ -264,6 +413,7 @@ void TFormRicCat::TreeView1Click(QTreeWidgetItem* item)
     if (!item)
         return;
     m_etichetta->setText(item->text(0));
+    m_nomeBreve->setText(base::TroncaConPuntini(item->text(0), 21));
     const bool conNome = !item->text(0).isEmpty();
     for (QPushButton* b : m_suNodo)
         b->setEnabled(conNome);
@@ -282,6 +432,7 @@ void TFormRicCat::aggiungi(bool figlio)
         testo = u"  ...  "_s;
     const int numero = m_categorie ? NuovoNumeroCategoria(nodi()) : 0;
     QTreeWidgetItem* item = nuovoItem(TNodoGruppo{0, numero, testo});
+    aggiornaImmagine(item);
     if (figlio)
         attivo->addChild(item);
     else if (attivo->parent())
@@ -297,6 +448,7 @@ void TFormRicCat::JvXPButton1Click()
 {
     if (QTreeWidgetItem* item = m_albero->currentItem()) {
         item->setText(0, m_nome->text());
+        aggiornaImmagine(item);
         numeraFratelli(item);
     }
 }
@@ -359,9 +511,45 @@ void TFormRicCat::Button_SavClick()
     accept();
 }
 
+void TFormRicCat::Button_ImpClick()
+{
+    const QString scelto = scegliFile ? scegliFile() : QString();
+    if (scelto.isEmpty())
+        return;
+    statoGruppi().cartellaImporta = QFileInfo(scelto).absolutePath();
+    const QString percorso = base::CambiaEstensione(scelto, u"gmv"_s);
+    FileGruppi file;
+    const platform::Result r = LeggiFileGruppi(percorso, file);
+    if (!r) {
+        base::MostraErrore(r.message + u" ("_s + r.location + u')');
+        return;
+    }
+    // The tree is then saved in the encoding of the file it came from.
+    m_marca = file.marca;
+    caricaAlbero(file.nodi);
+    CheckBox2Click();
+}
+
+void TFormRicCat::Button_RiassClick()
+{
+    if (!base::DomandaTr(u"Confermi riassegnazione sottogruppi"_s))
+        return;
+    std::vector<QTreeWidgetItem*> items;
+    std::vector<TNodoGruppo> t = nodi(&items);
+    RiassegnaSottogruppi(t);
+    applicaNumeri(t, items);
+}
+
+void TFormRicCat::Button_StClick()
+{
+    if (m_soloTesto->isChecked())
+        report::ui::StampaAlberoTesto(m_albero, windowTitle());
+    else
+        report::ui::StampaAlberoImmagine(m_albero, m_orizzontale->isChecked());
+}
+
 void TFormRicCat::CheckBox2Click()
 {
-    statoGruppi().espandiCodici = m_espandi->isChecked();
     if (m_espandi->isChecked())
         m_albero->expandAll();
     else

@@ -7,12 +7,15 @@
 #include <QDialog>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -24,7 +27,13 @@ struct StatoGruppi {
     QString PercorsoGruppo;
     /// The last opening rewrote the codes file from the tree.
     bool codiciRiscritti = false;
+    /// "Espandi" as left last: codes mode, and categories mode by archive kind 0, 1, 6, other.
     bool espandiCodici = true;
+    std::array<bool, 4> espandiCategorie{true, true, true, true};
+    /// "Help" as left last.
+    bool help = false;
+    /// The folder "Importa" chose from last; empty: the codes folder.
+    QString cartellaImporta;
 };
 
 StatoGruppi& statoGruppi();
@@ -41,14 +50,27 @@ class TFormRicCat : public QDialog {
     Q_OBJECT
 public:
     TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool categorie, bool modifica,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, int tipoArchivio = 1);
 
     /// The outcome once the window closed, as ApriGruppiCodici returns it.
     int risultato() const { return m_risultato; }
     QTreeWidget* albero() const { return m_albero; }
+    /// The file dialog of "Importa"; tests replace it.
+    std::function<QString()> scegliFile;
+
+    void Button_ImpClick();    // "Importa"
+    void Button_RiassClick();  // "Riassegna sottogruppi"
+    void Button_StClick();     // "Stampa"
+
+protected:
+    void done(int r) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void caricaAlbero(const std::vector<TNodoGruppo>& nodi);
+    void aggiornaImmagine(QTreeWidgetItem* item) const;
+    void caricaHelp();
+    bool& espandiRicordato() const;
     std::vector<TNodoGruppo> nodi(std::vector<QTreeWidgetItem*>* items = nullptr) const;
     void applicaNumeri(const std::vector<TNodoGruppo>& nodi,
                        const std::vector<QTreeWidgetItem*>& items);
@@ -65,6 +87,7 @@ private:
     void CheckBox2Click();
 
     int m_archivio;
+    int m_tipoArchivio;
     bool m_associa;
     bool m_categorie;
     MarcaGruppi m_marca = MarcaGruppi::Nessuna;
@@ -73,6 +96,13 @@ private:
     QTreeWidget* m_albero = nullptr;
     QLineEdit* m_nome = nullptr;
     QLabel* m_etichetta = nullptr;
+    QLabel* m_nomeBreve = nullptr;
+    QTextEdit* m_pannelloHelp = nullptr;
+    QCheckBox* m_help = nullptr;
+    QCheckBox* m_soloTesto = nullptr;
+    QCheckBox* m_orizzontale = nullptr;
+    QPushButton* m_importa = nullptr;
+    QPushButton* m_riassegna = nullptr;
     QCheckBox* m_modifica = nullptr;
     QCheckBox* m_espandi = nullptr;
     QCheckBox* m_esporta = nullptr;

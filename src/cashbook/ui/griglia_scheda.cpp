@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -162,6 +163,19 @@ void GrigliaScheda::invio()
     int riga = rigaScheda();
     CellaSuccessivaInvio(col, riga);
     vaiA(col, riga);
+}
+
+void GrigliaScheda::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex cella = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && cella.isValid() && doppioClic) {
+        setCurrentIndex(cella);
+        if (doppioClic(cella)) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 void GrigliaScheda::keyPressEvent(QKeyEvent* event)

@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <functional>
+
 namespace cashbook::ui {
 
 /// The sheet's grid as the view sees it: data rows 1.. of the sheet state.
@@ -42,9 +44,13 @@ public:
     int colonnaScheda() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
     /// Commits and closes an open editor, so a command acts on what the user typed.
     void confermaEditor();
+    /// Asked first on a double click on a cell; true when it took the click, so no editor
+    /// opens.
+    std::function<bool(const QModelIndex& cella)> doppioClic;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
