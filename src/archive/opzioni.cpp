@@ -513,12 +513,14 @@ QByteArray formatLarghezzeColonne(const std::array<std::int32_t, NumLarghezzeCol
 
 QString PercorsoNomiCampi(const QString& nome)
 {
-    return platform::findExistingPath(base::cartelle().CartellaArchivi + nome + u".NCD"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, nome + u".NCD"_s));
 }
 
 QString PercorsoOpzioniCondivise(const QString& nome)
 {
-    return platform::findExistingPath(base::cartelle().CartellaArchivi + nome + u".DAT"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, nome + u".DAT"_s));
 }
 
 QString PercorsoOpzioniStazione(const QString& nome)

@@ -142,7 +142,8 @@ QByteArray formatStruttura(const StrutturaArchivio& s)
 
 QString PercorsoStruttura(const QString& nome)
 {
-    return platform::findExistingPath(base::cartelle().CartellaArchivi + nome + u".A1K"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, nome + u".A1K"_s));
 }
 
 bool LeggiStrutturaArchivio(QString& nome, std::int32_t& arita, std::int32_t& tipo,
@@ -204,8 +205,9 @@ void VerificaTabelleCampi(TINF_CAMPI& campi)
     const QString cartella = base::cartelle().CartellaArchivi;
     for (int p = 1; p <= MaxCampiArchivio; ++p) {
         INF_CAMPI& c = campi[std::size_t(p)];
-        c.EsisteTabOk = !c.NFTAB.isEmpty() &&
-                        QFile::exists(platform::findExistingPath(cartella + c.NFTAB + u".tab"_s));
+        c.EsisteTabOk =
+            !c.NFTAB.isEmpty() && QFile::exists(platform::findExistingPath(
+                                      base::UnisciPercorso(cartella, c.NFTAB + u".tab"_s)));
     }
 }
 

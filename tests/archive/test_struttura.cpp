@@ -1,3 +1,4 @@
+#include "archive/opzioni.h"
 #include "archive/struttura.h"
 #include "archivi_scritti.h"
 #include "archivio_fixture.h"
@@ -213,4 +214,22 @@ TEST_F(Struttura, TablesExistWhenTheirFileIsInTheArchivesFolder)
     EXPECT_TRUE(campi[1].EsisteTabOk);
     EXPECT_FALSE(campi[2].EsisteTabOk);
     EXPECT_FALSE(campi[3].EsisteTabOk);
+}
+
+TEST_F(Struttura, Issue33_ARelativeArchivesFolderIsTakenInsideTheDataFolder)
+{
+    // As an installation stores it: relative to the data folder, with Windows separators.
+    const QString assoluta = base::cartelle().CartellaArchivi;
+    base::cartelle().CartellaArchivi = u".Archivi\\"_s;
+    const StrutturaArchivio s = archiviotest::struttura({{"Codice", 10}}, 101);
+    ASSERT_TRUE(ScriviStrutturaArchivio(u"CLIENTI"_s, s.Arita, s.TP_ARC, s.DatiCampi, 4).ok);
+    EXPECT_TRUE(QFile::exists(assoluta + u"CLIENTI.A1K"_s));
+    EXPECT_EQ(PercorsoStruttura(u"CLIENTI"_s), assoluta + u"CLIENTI.A1K"_s);
+    EXPECT_EQ(PercorsoNomiCampi(u"CLIENTI"_s), assoluta + u"CLIENTI.NCD"_s);
+
+    writeBytes(assoluta + u"T_ZONE.tab"_s, "1\r\nNord\r\n");
+    TINF_CAMPI campi{};
+    campi[1].NFTAB = u"T_ZONE"_s;
+    VerificaTabelleCampi(campi);
+    EXPECT_TRUE(campi[1].EsisteTabOk);
 }
