@@ -5,8 +5,8 @@
 namespace archive::ui {
 
 /// Installs the archives' windows in the services that open them. Called once at start,
-/// after archive::installa(). The notes window has no caller yet: the record editor opens
-/// it through ApriNote.
+/// after archive::installa(). The notes window and the municipality list have no caller
+/// yet: the record editor opens them through ApriNote and CercaComune.
 void installa();
 
 }  // namespace archive::ui

@@ -1,0 +1,315 @@
+#include "archive/archivio_fixture.h"
+#include "archive/comuni.h"
+#include "archive/trasformazioni.h"
+#include "archive/ui/form_agg_cap.h"
+#include "platform/cp1252.h"
+#include "shell/ricerca_frase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+using namespace Qt::StringLiterals;
+using archive::ui::TFormAggCap;
+
+namespace {
+
+class FormAggCap : public archiviotest::ArchivioTest {
+protected:
+    void SetUp() override
+    {
+        ArchivioTest::SetUp();
+        base::cartelle().CartellaAltri = m_dir.path() + u"/Altri/"_s;
+        QDir().mkpath(base::cartelle().CartellaAltri);
+    }
+
+    static QString altri(const QString& nome) { return base::cartelle().CartellaAltri + nome; }
+
+    /// A table of 106-byte records; each town is "NAME|PR|CODE", a leading "-" marks it
+    /// deleted.
+    static void scriviTabella(const QStringList& citta)
+    {
+        std::vector<archive::RecordComune> record;
+        for (QString c : citta) {
+            const char stato = c.startsWith(u'-') ? 'A' : 'N';
+            if (stato == 'A')
+                c.remove(0, 1);
+            const QStringList p = c.split(u'|');
+            const QByteArray testo = platform::encodeCp1252(p[0]).leftJustified(90, ' ') +
+                                     platform::encodeCp1252(p[1]) +
+                                     platform::encodeCp1252(p[2]).leftJustified(5, ' ') + "N";
+            record.push_back({std::int32_t(record.size() + 1), stato, testo});
+        }
+        writeBytes(altri(u"Cap2021.cap"_s), archive::BytesRecordComuni(record, 106));
+    }
+
+    /// "number|NAME|PR|CODE" of each record of the table.
+    static QStringList recordScritti()
+    {
+        std::vector<archive::RecordComune> record;
+        EXPECT_TRUE(archive::LeggiRecordComuni(readBytes(altri(u"Cap2021.cap"_s)), 106, record).ok);
+        QStringList righe;
+        for (const archive::RecordComune& r : record) {
+            const QString t = platform::decodeCp1252(r.testo);
+            righe << u"%1|%2|%3|%4"_s.arg(r.numero).arg(t.left(90).trimmed(), t.mid(90, 2),
+                                                        t.mid(92, 5).trimmed());
+        }
+        return righe;
+    }
+
+    /// Runs azione on the list once it is shown modally; a list that never opens leaves
+    /// aperta false.
+    struct Finestra {
+        explicit Finestra(std::function<void(TFormAggCap*)> azione)
+        {
+            timer.setSingleShot(true);
+            QObject::connect(&timer, &QTimer::timeout, [this, azione] {
+                auto* f = qobject_cast<TFormAggCap*>(QApplication::activeModalWidget());
+                ASSERT_NE(f, nullptr);
+                aperta = true;
+                azione(f);
+            });
+            timer.start(0);
+        }
+        QTimer timer;
+        bool aperta = false;
+    };
+
+    static QTableWidget* griglia(QWidget* f)
+    {
+        return f->findChild<QTableWidget*>(u"StringGrid1"_s);
+    }
+
+    static QString cella(QWidget* f, int colonna, int riga)
+    {
+        const QTableWidgetItem* item = griglia(f)->item(riga - 1, colonna);
+        return item ? item->text() : QString();
+    }
+
+    /// Types into the current cell's editor and presses Enter.
+    static void digita(QWidget* f, const QString& testo)
+    {
+        QTableWidget* g = griglia(f);
+        g->editItem(g->currentItem());
+        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, testo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor closes through a queued call
+    }
+};
+
+TEST_F(FormAggCap, UniqueTownsAreFoundWithoutTheList)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"BOLZANO-BOZEN|BZ|39100"_s, u"COMO|CO|22100"_s,
+                   u"FORLI'|FC|47121"_s});
+    const struct {
+        const char* digitato;
+        const char* comune;
+        const char* prov;
+        const char* cap;
+    } casi[] = {
+        {"Forlì", "FORLI'", "FC", "47121"},
+        {"Bolzano", "BOLZANO", "BZ", "39100"},
+        {"Bolzano-Bozen", "BOLZANO-BOZEN", "BZ", "39100"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        Finestra finestra([](TFormAggCap* f) { f->reject(); });
+        EXPECT_TRUE(archive::ui::CercaComune(QString::fromUtf8(c.digitato), 1, false));
+        finestra.timer.stop();
+        EXPECT_FALSE(finestra.aperta);
+        const archive::ui::StatoAggCap& s = archive::ui::statoAggCap();
+        EXPECT_EQ(s.ComuneTrovato, QString::fromUtf8(c.comune));
+        EXPECT_EQ(s.ProvinciaTrovata, QString::fromLatin1(c.prov));
+        EXPECT_EQ(s.CapTrovato, QString::fromLatin1(c.cap));
+        EXPECT_EQ(s.RegioneTrovata, archive::RegioneProvincia(QString::fromLatin1(c.prov)));
+    }
+}
+
+TEST_F(FormAggCap, NoTableOrNoTownGivesFalseWithoutTheList)
+{
+    for (const QString& digitato : {u"Como"_s, u"  "_s}) {
+        SCOPED_TRACE(digitato.toStdString());
+        Finestra finestra([](TFormAggCap* f) { f->reject(); });
+        EXPECT_FALSE(archive::ui::CercaComune(digitato, 1, false));
+        finestra.timer.stop();
+        EXPECT_FALSE(finestra.aperta);
+        EXPECT_EQ(archive::ui::statoAggCap().ComuneTrovato, digitato);
+        EXPECT_TRUE(archive::ui::statoAggCap().CapTrovato.isEmpty());
+        scriviTabella({u"ASTI|AT|14100"_s});
+    }
+}
+
+TEST_F(FormAggCap, AmbiguousTownOpensTheListAndTheRowPickedIsTaken)
+{
+    scriviTabella(
+        {u"ASTI|AT|14100"_s, u"MONTE|AL|15000"_s, u"MONTE|BS|25000"_s, u"ZOCCA|MO|41059"_s});
+    Finestra finestra([](TFormAggCap* f) {
+        EXPECT_EQ(f->windowTitle(), u"Elenco Comuni d'Italia"_s);
+        EXPECT_EQ(cella(f, 0, 1), u"1"_s);
+        EXPECT_EQ(cella(f, 4, 2), archive::RegioneProvincia(u"AL"_s));
+        EXPECT_EQ(griglia(f)->rowCount(), 4 + 30);
+        // The search probed the first MONTE: the list stands on the row after it.
+        EXPECT_EQ(f->rigaCorrente(), 3);
+        EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"MONTE"_s);
+        griglia(f)->setCurrentCell(1, 1);
+        QTest::keyClick(griglia(f), Qt::Key_Return);
+    });
+    EXPECT_TRUE(archive::ui::CercaComune(u" monte"_s, 1, false));
+    EXPECT_TRUE(finestra.aperta);
+    const archive::ui::StatoAggCap& s = archive::ui::statoAggCap();
+    EXPECT_EQ(s.ComuneTrovato, u"MONTE"_s);
+    EXPECT_EQ(s.ProvinciaTrovata, u"AL"_s);
+    EXPECT_EQ(s.CapTrovato, u"15000"_s);
+    EXPECT_EQ(s.RegioneTrovata, archive::RegioneProvincia(u"AL"_s));
+}
+
+TEST_F(FormAggCap, ListPositionFollowsTheLastProbe)
+{
+    scriviTabella(
+        {u"ASTI|AT|14100"_s, u"BOLZANO-BOZEN|BZ|39100"_s, u"COMO|CO|22100"_s, u"ZOCCA|MO|41059"_s});
+    const struct {
+        const char* digitato;
+        bool elencaSempre;
+        int riga;
+    } casi[] = {
+        {"Como", true, 4},      // found, listed anyway: the row after the hit
+        {"Zurigo", false, 34},  // after the last town: the last (empty) row
+        {"Acqui", false, 2},    // before the first town
+        {"Bolzano", true, 3},   // found by the second search at its first probe
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        int riga = -1;
+        Finestra finestra([&riga](TFormAggCap* f) {
+            riga = f->rigaCorrente();
+            f->findChild<QPushButton*>(u"Button_Chiudi"_s)->click();
+        });
+        EXPECT_FALSE(archive::ui::CercaComune(QString::fromUtf8(c.digitato), 1, c.elencaSempre));
+        EXPECT_TRUE(finestra.aperta);
+        EXPECT_EQ(riga, c.riga);
+    }
+}
+
+TEST_F(FormAggCap, PickedTownIsCutBeforeItsHyphen)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"BOLZANO-BOZEN|BZ|39100"_s, u"COMO|CO|22100"_s});
+    Finestra finestra([](TFormAggCap* f) {
+        QTableWidget* g = griglia(f);
+        g->scrollToItem(g->item(1, 2));
+        const QPoint punto = g->visualItemRect(g->item(1, 2)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
+        if (f->isVisible()) {
+            ADD_FAILURE() << "the double click did not pick the row";
+            f->reject();
+        }
+    });
+    EXPECT_TRUE(archive::ui::CercaComune(u"Bolzan"_s, 1, false));
+    EXPECT_EQ(archive::ui::statoAggCap().ComuneTrovato, u"BOLZANO"_s);
+    EXPECT_EQ(archive::ui::statoAggCap().CapTrovato, u"39100"_s);
+}
+
+TEST_F(FormAggCap, EditedTableIsSortedAndSaved)
+{
+    scriviTabella(
+        {u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s, u"-PERSO|XX|00000"_s, u"VERONA|VR|37100"_s});
+    TFormAggCap f(1, 0);
+    f.show();
+    EXPECT_EQ(cella(&f, 1, 3), u"VERONA"_s);  // the deleted record is not listed
+    auto* modifica = f.findChild<QCheckBox*>(u"CheckBox1"_s);
+    auto* salva = f.findChild<QPushButton*>(u"Button_SavAll"_s);
+    auto* cancella = f.findChild<QPushButton*>(u"Button_CancRiga"_s);
+    auto* chiudi = f.findChild<QPushButton*>(u"Button_Chiudi"_s);
+    EXPECT_TRUE(salva->isHidden());
+    EXPECT_EQ(chiudi->text(), u"Annulla"_s);
+    modifica->click();
+    EXPECT_FALSE(salva->isHidden());
+    EXPECT_FALSE(cancella->isHidden());
+    EXPECT_EQ(chiudi->text(), u"Chiudi"_s);
+
+    // Enter moves to the next column, and from the last to the town of the next row.
+    griglia(&f)->setCurrentCell(3, 1);
+    digita(&f, u"acqui terme"_s);
+    EXPECT_EQ(griglia(&f)->currentColumn(), 2);
+    digita(&f, u"al"_s);
+    digita(&f, u"15011"_s);
+    griglia(&f)->setCurrentCell(3, 4);
+    QTest::keyClick(griglia(&f), Qt::Key_Return);
+    EXPECT_EQ(griglia(&f)->currentRow(), 4);
+    EXPECT_EQ(griglia(&f)->currentColumn(), 1);
+
+    griglia(&f)->setCurrentCell(1, 1);
+    cancella->click();
+    EXPECT_TRUE(cella(&f, 1, 2).isEmpty());
+    m_rec.clear();
+    salva->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvataggio CAP effettuato"_s});
+    // The emptied row sorts first and is left out; numbers are the rows saved from.
+    EXPECT_EQ(recordScritti(), (QStringList{u"2|ACQUI TERME|AL|15011"_s, u"3|ASTI|AT|14100"_s,
+                                            u"4|VERONA|VR|37100"_s}));
+    EXPECT_EQ(cella(&f, 1, 2), u"acqui terme"_s);
+    EXPECT_EQ(cella(&f, 0, 2), u"2"_s);
+
+    modifica->click();
+    EXPECT_TRUE(salva->isHidden());
+    EXPECT_EQ(chiudi->text(), u"Chiudi"_s);
+    EXPECT_FALSE(f.confermato());
+}
+
+TEST_F(FormAggCap, Issue34_TableReadInPartIsListedButNeverSavedBack)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s});
+    QByteArray rotto = readBytes(altri(u"Cap2021.cap"_s));
+    rotto.chop(30);
+    writeBytes(altri(u"Cap2021.cap"_s), rotto);
+    TFormAggCap f(1, 0);
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Tabella dei comuni incompleta"_s))
+        << m_rec.texts().front().toStdString();
+    EXPECT_EQ(cella(&f, 1, 1), u"ASTI"_s);
+    f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+    m_rec.clear();
+    f.findChild<QPushButton*>(u"Button_SavAll"_s)->click();
+    EXPECT_EQ(m_rec.texts().size(), 1);
+    EXPECT_EQ(readBytes(altri(u"Cap2021.cap"_s)), rotto);
+}
+
+TEST_F(FormAggCap, PhraseSearchAsksOnceThenGoesOn)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s, u"COMO NUOVO|CO|22101"_s});
+    TFormAggCap f(1, -1);
+    f.show();
+    auto* succ = f.findChild<QPushButton*>(u"Button_succ"_s);
+    EXPECT_FALSE(succ->isEnabled());
+    QTimer::singleShot(0, [] {
+        QWidget* domanda = QApplication::activeModalWidget();
+        ASSERT_NE(domanda, nullptr);
+        domanda->findChild<QLineEdit*>(u"LabeledEdit1"_s)->setText(u"como"_s);
+        domanda->findChild<QPushButton*>(u"ButtonOk"_s)->click();
+    });
+    f.findChild<QPushButton*>(u"Button_trov"_s)->click();
+    EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"COMO"_s);
+    EXPECT_EQ(f.rigaCorrente(), 2);
+    EXPECT_TRUE(succ->isEnabled());
+    succ->click();
+    EXPECT_EQ(f.rigaCorrente(), 3);
+    EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, 3);
+}
+
+}  // namespace
