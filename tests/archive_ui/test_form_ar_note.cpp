@@ -2,10 +2,14 @@
 #include "archive/note.h"
 #include "archive/ui/form_ar_note.h"
 #include "base/domanda.h"
+#include "platform/text_file.h"
+#include "report/tabella.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,7 +27,11 @@ protected:
         ArchivioTest::SetUp();
         m_arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
         m_arc->NUMARCH = 3;
+        base::cartelle().CartellaScambio = m_dir.path() + u"/Scambio/"_s;
+        QDir().mkpath(base::cartelle().CartellaScambio);
     }
+
+    static QStringList righeEditor(TFormArNote* f) { return f->righe(); }
 
     void salva(const QStringList& righe)
     {
@@ -129,6 +137,95 @@ TEST_F(FormArNote, KindsTwoAndThreeSaveWithoutAWindow)
               (QStringList{u"prima"_s, QString(), u"aggiunta"_s}));
     EXPECT_TRUE(archive::ui::ApriNote(u"Rossi"_s, {}, u"sola"_s, false, 3, 9, m_arc.get()));
     EXPECT_EQ(archive::LeggiNota(*m_arc, 9).righe, QStringList{u"sola"_s});
+}
+
+TEST_F(FormArNote, CopyAndPasteGoThroughTheExchangeFile)
+{
+    TFormArNote origine(u"Note"_s, {u"prima riga"_s, QString(), u"Forlì"_s}, false, 0);
+    origine.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    EXPECT_EQ(readBytes(archive::ui::FileAppuntiNote()),
+              QByteArray("prima riga\r\n\r\nForl\xEC\r\n"));
+    EXPECT_FALSE(origine.modificato());
+
+    TFormArNote destinazione(u"Note"_s, {u"da sostituire"_s}, false, 0);
+    destinazione.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+    EXPECT_EQ(righeEditor(&destinazione), (QStringList{u"prima riga"_s, QString(), u"Forlì"_s}));
+    EXPECT_TRUE(destinazione.modificato());
+
+    QFile::remove(archive::ui::FileAppuntiNote());
+    TFormArNote senzaFile(u"Note"_s, {u"resta"_s}, false, 0);
+    senzaFile.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+    EXPECT_EQ(righeEditor(&senzaFile), QStringList{u"resta"_s});
+    EXPECT_FALSE(senzaFile.modificato());
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+TEST_F(FormArNote, NoteIsPrintedAsDocumentStampa)
+{
+    TFormArNote f(u"Note"_s, {u"da stampare"_s}, false, 0);
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_dir.filePath(u"note.pdf"_s);
+    stampante.setOutputFileName(pdf);
+    f.stampaSu(stampante);
+    EXPECT_EQ(stampante.docName(), u"Stampa"_s);
+    EXPECT_TRUE(readBytes(pdf).startsWith("%PDF-"));
+
+    // The print dialog comes first; cancelling it prints nothing.
+    bool dialogo = false;
+    QTimer::singleShot(0, [&dialogo] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        dialogo = d->objectName() == u"PrintDialog1"_s;
+        d->close();
+    });
+    f.findChild<QPushButton*>(u"BitBtn5"_s)->click();
+    EXPECT_TRUE(dialogo);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+TEST_F(FormArNote, PhraseFromTheArchiveTableIsPastedAtTheCaret)
+{
+    ASSERT_TRUE(platform::writeTextLines(base::cartelle().CartellaDatiSys + u"TabNote_003.tab"_s,
+                                         {u"Consegna urgente | altro"_s})
+                    .ok);
+    report::finestraTabella().mostra = [](const report::RichiestaTabella& r) {
+        EXPECT_EQ(r.nomeVisualizzato, u"Annotazioni"_s);
+        report::StringGrid1_Vis().setCurrent(0, 1);
+        report::statoTabella().ConfermaTabellaOk = true;
+    };
+    quandoAperta([](TFormArNote* f) {
+        auto* editor = f->findChild<QPlainTextEdit*>(u"NuovoRichEdit"_s);
+        editor->moveCursor(QTextCursor::End);
+        auto* frasi = f->findChild<QPushButton*>(u"SpeedButton2"_s);
+        EXPECT_EQ(frasi->toolTip(), u"Visualizza la tabella con delle frasi di default"_s);
+        frasi->click();
+        EXPECT_EQ(QApplication::clipboard()->text(), u" Consegna urgente "_s);
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(archive::ui::ApriNote(u"Rossi"_s, {}, {}, false, 0, 9, m_arc.get()));
+    EXPECT_EQ(archive::LeggiNota(*m_arc, 9).righe, QStringList{u" Consegna urgente "_s});
+}
+
+TEST_F(FormArNote, ZoomIsKeptBetweenOpenings)
+{
+    salva({u"nota"_s});
+    m_rec.clear();
+    quandoAperta([](TFormArNote* f) {
+        EXPECT_EQ(f->zoom(), 100);
+        f->findChild<QPushButton*>(u"Button_Ingr"_s)->click();
+        f->findChild<QPushButton*>(u"Button_Ingr"_s)->click();
+        f->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    });
+    EXPECT_FALSE(archive::ui::ApriNote(u"Rossi"_s, {}, {}, false, 0, 9, m_arc.get()));
+    EXPECT_EQ(archive::ui::statoArNote().zoom, 140);
+    int zoom = 0;
+    quandoAperta([&zoom](TFormArNote* f) {
+        zoom = f->zoom();
+        f->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    });
+    EXPECT_FALSE(archive::ui::ApriNote(u"Rossi"_s, {}, {}, false, 0, 9, m_arc.get()));
+    EXPECT_EQ(zoom, 140);
 }
 
 }  // namespace

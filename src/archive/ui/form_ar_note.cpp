@@ -4,21 +4,49 @@
 #include "archive/note.h"
 #include "base/domanda.h"
 #include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
+#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "platform/state_reset.h"
+#include "platform/text_file.h"
+#include "report/tabella.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace archive::ui {
 
 using namespace Qt::StringLiterals;
+
+StatoArNote& statoArNote()
+{
+    static const platform::StateReset reset{[] { statoArNote() = {}; }};
+    static StatoArNote stato;
+    return stato;
+}
+
+QString TabellaFrasiNote(const RecArchivio& arc)
+{
+    return u"TabNote_"_s + base::InteroInCifreFisse(arc.NUMARCH, 3) + base::SuffissoAzienda();
+}
+
+QString FileAppuntiNote()
+{
+    return base::PercorsoScambio(u"App_Note.tmp"_s);
+}
 
 TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool avviso, int zoom,
                          QWidget* parent)
@@ -41,12 +69,15 @@ TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool a
     m_Label1->setObjectName(u"Label1"_s);
     m_Label2 = new QLabel(u"A V V I S O"_s, this);
     m_Label2->setObjectName(u"Label2"_s);
-    auto* copia = base::ui::makeButton(this, u"BitBtn3"_s, u"Copia in"_s);
-    auto* incolla = base::ui::makeButton(this, u"BitBtn4"_s, u"Incolla da"_s);
-    auto* stampa = base::ui::makeButton(this, u"BitBtn5"_s, u"Stampa"_s);
-    auto* frasi = base::ui::makeButton(this, u"SpeedButton2"_s, u"..."_s);
-    for (QPushButton* b : {copia, incolla, stampa, frasi})
-        base::ui::markNotAvailable(b, u"Non ancora disponibile"_s);
+    m_BitBtn3 = base::ui::makeButton(this, u"BitBtn3"_s, u"Copia in"_s);
+    m_BitBtn3->setToolTip(u"Copia in Appunti"_s);
+    m_BitBtn4 = base::ui::makeButton(this, u"BitBtn4"_s, u"Incolla da"_s);
+    m_BitBtn4->setToolTip(u"Incolla da Appunti"_s);
+    m_BitBtn5 = base::ui::makeButton(this, u"BitBtn5"_s, u"Stampa"_s);
+    m_BitBtn5->setToolTip(u"Stampa le Note"_s);
+    m_SpeedButton2 = base::ui::makeButton(this, u"SpeedButton2"_s, u"..."_s);
+    m_SpeedButton2->setToolTip(u"Visualizza la tabella con delle frasi di default"_s);
+    m_SpeedButton2->setEnabled(false);
     m_Button_Ingr = base::ui::makeButton(this, u"Button_Ingr"_s, u"Zoom +"_s);
     m_Button_Ridc = base::ui::makeButton(this, u"Button_Ridc"_s, u"Zoom -"_s);
     const base::ui::OkCancelButtons ok = base::ui::makeOkCancel(
@@ -57,8 +88,8 @@ TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool a
     m_BitBtn2->setToolTip(u"Esce senza salvare le Note"_s);
 
     riga->addWidget(m_Label1);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, copia, incolla, stampa, frasi,
-                                                      m_Button_Ingr, m_Button_Ridc})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, m_BitBtn3, m_BitBtn4, m_BitBtn5,
+                                                      m_SpeedButton2, m_Button_Ingr, m_Button_Ridc})
         riga->addWidget(w);
     riga->addStretch();
     riga->addWidget(m_BitBtn2);
@@ -67,8 +98,8 @@ TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool a
 
     m_Label1->setVisible(avviso);
     m_Label2->setVisible(avviso);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, copia, incolla, stampa, frasi,
-                                                      m_Button_Ingr, m_Button_Ridc})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, m_BitBtn3, m_BitBtn4, m_BitBtn5,
+                                                      m_SpeedButton2, m_Button_Ingr, m_Button_Ridc})
         w->setVisible(!avviso);
     if (avviso) {
         m_BitBtn2->setText(u"Chiudi"_s);
@@ -87,6 +118,10 @@ TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool a
         close();
     });
     connect(m_BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_BitBtn3, &QPushButton::clicked, this, &TFormArNote::BitBtn3Click);
+    connect(m_BitBtn4, &QPushButton::clicked, this, &TFormArNote::BitBtn4Click);
+    connect(m_BitBtn5, &QPushButton::clicked, this, &TFormArNote::BitBtn5Click);
+    connect(m_SpeedButton2, &QPushButton::clicked, this, &TFormArNote::SpeedButton2Click);
     connect(m_Button_Ingr, &QPushButton::clicked, this, [this] {
         m_zoom += 20;
         applicaZoom();
@@ -102,6 +137,65 @@ QStringList TFormArNote::righe() const
 {
     const QString testo = m_NuovoRichEdit->toPlainText();
     return testo.isEmpty() ? QStringList() : testo.split(u'\n');
+}
+
+void TFormArNote::impostaTabellaFrasi(const QString& tabella)
+{
+    m_tabellaFrasi = tabella;
+    m_SpeedButton2->setEnabled(!tabella.isEmpty());
+}
+
+void TFormArNote::stampaSu(QPrinter& stampante)
+{
+    stampante.setDocName(u"Stampa"_s);
+    m_NuovoRichEdit->document()->print(&stampante);
+    if (stampante.printerState() == QPrinter::Error)
+        base::ErroreTr(u"Durante la stampa"_s);
+}
+
+void TFormArNote::BitBtn3Click()
+{
+    const platform::Result esito = platform::writeTextLines(FileAppuntiNote(), righe());
+    if (!esito)
+        base::ErroreTrPiu(u"Scrittura non riuscita: "_s, esito.location);
+}
+
+void TFormArNote::BitBtn4Click()
+{
+    const QString file = FileAppuntiNote();
+    if (!QFile::exists(file))
+        return;
+    QStringList letto;
+    const platform::Result esito = platform::readTextLines(file, letto);
+    if (!esito) {
+        base::ErroreTrPiu(u"Lettura non riuscita: "_s, esito.location);
+        return;
+    }
+    m_NuovoRichEdit->setPlainText(letto.join(u'\n'));
+}
+
+void TFormArNote::BitBtn5Click()
+{
+    QPrinter stampante;
+    QPrintDialog dialogo(&stampante, this);
+    dialogo.setObjectName(u"PrintDialog1"_s);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialogo.exec() == QDialog::Accepted)
+        stampaSu(stampante);
+}
+
+void TFormArNote::SpeedButton2Click()
+{
+    if (m_tabellaFrasi.isEmpty())
+        return;
+    QString frase = report::ScegliValoreTabLoc(u"Annotazioni"_s, QString(), m_tabellaFrasi,
+                                               QString(), false, true, true, -1);
+    if (!report::statoTabella().ValoreTabellaSceltoOk || base::StringaVuota(frase))
+        return;
+    if (const auto& macro = report::serviziTabella().SostituisciMacroDoc)
+        frase = macro(frase);
+    QApplication::clipboard()->setText(u' ' + frase + u' ');
+    m_NuovoRichEdit->paste();
 }
 
 void TFormArNote::closeEvent(QCloseEvent* event)
@@ -172,10 +266,13 @@ bool ApriNote(const QString& descrizione, const QString& testoCampo, const QStri
             if (!avviso && (tipo == 1 || tipo == 2 || tipo == 3)) {
                 salvato = true;
             } else {
+                StatoArNote& stato = statoArNote();
                 TFormArNote finestra(
                     base::statoRoutineVarie().PrefissoTitoli + u"Note di : "_s + descrizione, righe,
-                    avviso, 0);
+                    avviso, stato.zoom, QApplication::activeWindow());
+                finestra.impostaTabellaFrasi(TabellaFrasiNote(*arc));
                 finestra.exec();
+                stato.zoom = finestra.zoom();
                 salvato = finestra.salvato();
                 righe = finestra.righe();
             }
