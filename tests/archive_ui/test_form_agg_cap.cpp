@@ -290,6 +290,23 @@ TEST_F(FormAggCap, Issue34_TableReadInPartIsListedButNeverSavedBack)
     EXPECT_EQ(readBytes(altri(u"Cap2021.cap"_s)), rotto);
 }
 
+TEST_F(FormAggCap, FailedSaveIsReportedAfterTheListIsSorted)
+{
+    scriviTabella({u"COMO|CO|22100"_s, u"ASTI|AT|14100"_s});
+    TFormAggCap f(1, 0);
+    // The folder is gone and a file stands in its place: no table can be written there.
+    ASSERT_TRUE(QDir(base::cartelle().CartellaAltri).removeRecursively());
+    writeBytes(m_dir.path() + u"/Altri"_s, "x");
+    f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+    m_rec.clear();
+    f.findChild<QPushButton*>(u"Button_SavAll"_s)->click();
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Salvataggio CAP non riuscito"_s))
+        << m_rec.texts().front().toStdString();
+    EXPECT_EQ(cella(&f, 1, 1), u"ASTI"_s);
+    EXPECT_EQ(cella(&f, 1, 2), u"COMO"_s);
+}
+
 TEST_F(FormAggCap, PhraseSearchAsksOnceThenGoesOn)
 {
     scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s, u"COMO NUOVO|CO|22101"_s});

@@ -158,6 +158,13 @@ TEST_F(FormArNote, CopyAndPasteGoThroughTheExchangeFile)
     EXPECT_EQ(righeEditor(&senzaFile), QStringList{u"resta"_s});
     EXPECT_FALSE(senzaFile.modificato());
     EXPECT_TRUE(m_rec.texts().isEmpty());
+
+    // An exchange folder that cannot hold the file: the failure is shown.
+    ASSERT_TRUE(QDir(base::cartelle().CartellaScambio).removeRecursively());
+    writeBytes(m_dir.path() + u"/Scambio"_s, "x");
+    origine.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Scrittura non riuscita"_s));
 }
 
 TEST_F(FormArNote, NoteIsPrintedAsDocumentStampa)

@@ -13,6 +13,7 @@
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,6 +55,8 @@ TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool a
 {
     setObjectName(u"FormArNote"_s);
     setWindowTitle(titolo);
+    new shell::ui::ContrattoFinestra(this, u"FormArNote"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
     auto* colonna = new QVBoxLayout(this);
     m_NuovoRichEdit = new QPlainTextEdit(this);
     m_NuovoRichEdit->setObjectName(u"NuovoRichEdit"_s);
