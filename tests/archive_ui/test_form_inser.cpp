@@ -1,0 +1,183 @@
+#include "archive/comuni.h"
+#include "archive/editor_fixture.h"
+#include "archive/elementi.h"
+#include "archive/inserimento.h"
+#include "archive/ui/form_inser.h"
+#include "base/messaggi.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace archive;
+using archive::ui::TFormInser;
+
+namespace {
+
+class FormInser : public editortest::EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        m_arc = &creaArchivio(AClienti7,
+                              {{"Ragione Sociale", 20, 1},
+                               {"Città", 15, 4},
+                               {"Provincia", 2, 5},
+                               {"CAP", 5, 6},
+                               {"Partita IVA", 13, 9}},
+                              {{u"Rossi"_s, u"Como"_s, u"CO"_s, u"22100"_s}});
+        m_arc->DAT.ControllarePivaOk = true;
+    }
+
+    /// Runs azione on the editor once it is shown modally.
+    static void quandoAperto(std::function<void(TFormInser*)> azione)
+    {
+        QTimer::singleShot(0, [azione] {
+            auto* f = qobject_cast<TFormInser*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            azione(f);
+            if (f->isVisible())
+                f->reject();
+        });
+    }
+
+    static QTableWidget* griglia(TFormInser* f)
+    {
+        return f->findChild<QTableWidget*>(u"StringGridk2"_s);
+    }
+
+    /// Types into the value cell of the row as a user does, then leaves it with Enter.
+    static void digita(TFormInser* f, int riga, const QString& testo)
+    {
+        QTableWidget* g = griglia(f);
+        g->setCurrentCell(riga, 2);
+        g->editItem(g->item(riga, 2));
+        auto* editor = g->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, testo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The item view commits the typed text once the key has been handled.
+        QCoreApplication::processEvents();
+    }
+
+    static QString cella(TFormInser* f, int riga) { return griglia(f)->item(riga, 2)->text(); }
+
+    RecArchivio* m_arc = nullptr;
+};
+
+TEST_F(FormInser, TypedValuesAreProcessedAndSavedAsANewRecord)
+{
+    std::vector<RecordComune> record{
+        {1, 'N', QByteArray("COMO").leftJustified(90, ' ') + "CO22100N"},
+        {2, 'N', QByteArray("LECCO").leftJustified(90, ' ') + "LC23900N"}};
+    for (RecordComune& r : record)
+        r.testo = r.testo.leftJustified(100, ' ');
+    writeBytes(base::cartelle().CartellaAltri + u"Cap2021.cap"_s, BytesRecordComuni(record, 106));
+    m_arc->DAT.AggiornareCapOk = true;
+
+    quandoAperto([this](TFormInser* f) {
+        EXPECT_TRUE(f->windowTitle().endsWith(u"Inserisci Cliente"_s));
+        EXPECT_EQ(griglia(f)->rowCount(), 5);
+        EXPECT_EQ(griglia(f)->item(1, 1)->text(), u"Città"_s);
+        digita(f, 0, u"  Verdi "_s);
+        EXPECT_EQ(cella(f, 0), u"Verdi"_s);
+        EXPECT_EQ(griglia(f)->currentRow(), 1) << "the cursor moves on";
+        digita(f, 1, u"lecco"_s);
+        EXPECT_EQ(cella(f, 1), u"LECCO"_s);
+        EXPECT_EQ(cella(f, 2), u"LC"_s);
+        EXPECT_EQ(cella(f, 3), u"23900"_s);
+        digita(f, 4, u"01234560018"_s);
+        EXPECT_EQ(m_rec.texts().value(0), u"Errore: Partita IVA errata"_s);
+        EXPECT_EQ(griglia(f)->currentRow(), 4) << "a wrong value holds the cursor";
+        digita(f, 4, u"01234560017"_s);
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].text.left(55),
+              testo({u"Verdi"_s, u"LECCO"_s, u"LC"_s, u"23900"_s, u"01234560017"_s}));
+    EXPECT_EQ(ContaElementi(m_arc->PE), 2);
+}
+
+TEST_F(FormInser, ModifySavesTheChangedField)
+{
+    quandoAperto([this](TFormInser* f) {
+        EXPECT_TRUE(f->windowTitle().endsWith(u"Modifica Cliente"_s));
+        EXPECT_EQ(cella(f, 0), u"Rossi"_s);
+        digita(f, 0, u"Rossi S.p.A."_s);
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].text.left(55),
+              testo({u"Rossi S.p.A."_s, u"Como"_s, u"CO"_s, u"22100"_s, QString()}));
+}
+
+TEST_F(FormInser, ClosingAfterAChangeAsksAndKeepsTheFile)
+{
+    const QByteArray prima = readBytes(archivi(u"CLIENTI.A1R"_s));
+    m_rec.answers = {1};
+    quandoAperto([](TFormInser* f) {
+        digita(f, 0, u"Altro"_s);
+        f->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Dati modificati, esci senza salvare"_s});
+    EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
+}
+
+TEST_F(FormInser, ViewShowsValuesReadOnly)
+{
+    quandoAperto([](TFormInser* f) {
+        EXPECT_TRUE(f->windowTitle().endsWith(u"Visualizza Cliente"_s));
+        EXPECT_FALSE(griglia(f)->item(0, 2)->flags() & Qt::ItemIsEditable);
+        auto* ok = f->findChild<QPushButton*>(u"BitBtn1"_s);
+        EXPECT_EQ(ok->text(), u"Ok"_s);
+        ok->click();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+}
+
+TEST_F(FormInser, DeleteAsksThenMarksTheRecordDeleted)
+{
+    m_rec.answers = {1};
+    quandoAperto([](TFormInser* f) {
+        auto* cancella = f->findChild<QPushButton*>(u"BitBtn1"_s);
+        EXPECT_EQ(cancella->text(), u"Cancella"_s);
+        cancella->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoCancella, false, false));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Confermi la cancellazione di Cliente \"Rossi\""_s});
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].status, 'A');
+    EXPECT_EQ(m_arc->PE, nullptr);
+}
+
+TEST_F(FormInser, AutoSaveAppendsThePresetValuesWithoutAWindow)
+{
+    AzzeraRigheCampi();
+    AggiungiCampoRiga(u"Neri"_s, 1);
+    AggiungiCampoRiga(u"Pavia"_s, 4);
+    bool aperta = false;
+    QTimer::singleShot(0, [&aperta] { aperta = QApplication::activeModalWidget() != nullptr; });
+    EXPECT_TRUE(ui::InserisciElemento(m_arc, true, false, nullptr, true, false));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(aperta);
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].text.trimmed(), testo({u"Neri"_s, u"Pavia"_s}).trimmed());
+}
+
+}  // namespace
