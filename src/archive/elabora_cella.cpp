@@ -271,7 +271,7 @@ QString CalcolaFormulaCampo(int pos, const QString& corrente, const QString& for
             int codice = 0;
             const double x = base::CalcolaEspressione(f, posizione, codice);
             if (codice == base::CalcoloOk)
-                f = soloPositivo && x <= 0 ? corrente : base::FormattaNumero(c->ARRNM, false, x);
+                f = soloPositivo && x <= 0 ? corrente : base::FormattaNumero(c->ARRNM, true, x);
         }
     }
     return f;

@@ -285,8 +285,9 @@ void CaricaGriglieInser()
         s.valoriCompleti[p - 1] = TestoCampoPosTrim(arc, s.TestoRecordInser.s, p);
     ColoreFinestraInser();
     s.identitaElemento.clear();
-    for (int n :
-         articoli(arc) ? std::initializer_list<int>{1, 3} : std::initializer_list<int>{1, 2, 4})
+    const std::vector<int> identita =
+        articoli(arc) ? std::vector<int>{1, 3} : std::vector<int>{1, 2, 4};
+    for (int n : identita)
         s.identitaElemento += campoTesto(arc, s.TestoRecordInser, n) + u"§"_s;
     s.commentiTabella.assign(s.posizioniRighe.size(), {});
 }

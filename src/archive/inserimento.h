@@ -57,6 +57,8 @@ struct StatoInser {
     bool CancellaFotoInser = false;
     bool FlagChiamanteInser = false;
     bool PagineInser = false;
+    /// The caller offers inserting one element after another.
+    bool offriSuccessione = false;
     /// Per main-grid row (0..240): page 1 to 5 and row on it; page 0 is the main grid.
     std::array<std::pair<int, int>, MaxCampiArchivio + 1> PaginaCampoInser{};
     std::array<int, 6> righePagina{};

@@ -63,7 +63,9 @@ protected:
         editor->selectAll();
         QTest::keyClicks(editor, testo);
         QTest::keyClick(editor, Qt::Key_Return);
-        // The item view commits the typed text once the key has been handled.
+        // The view commits the typed text once the key has been handled, and the editor
+        // processes it once the view has closed its editor.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
 
@@ -112,6 +114,7 @@ TEST_F(FormInser, ModifySavesTheChangedField)
 {
     quandoAperto([this](TFormInser* f) {
         EXPECT_TRUE(f->windowTitle().endsWith(u"Modifica Cliente"_s));
+        EXPECT_TRUE(f->findChild<QWidget*>(u"CheckBox4"_s)->isHidden());
         EXPECT_EQ(cella(f, 0), u"Rossi"_s);
         digita(f, 0, u"Rossi S.p.A."_s);
         f->findChild<QPushButton*>(u"BitBtn1"_s)->click();

@@ -21,6 +21,7 @@
 #include "base/ui/entry_point.h"
 #include "platform/save_file.h"
 #include "shell/accessi.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -64,10 +65,19 @@ QTableWidget* nuovaGriglia(QWidget* parent, const QString& nome)
     return g;
 }
 
-QTableWidgetItem* cellaFissa(const QString& testo)
+/// Sets a cell's text and flags, reusing its item so an open editor stays the view's own.
+QTableWidgetItem* cella(QTableWidget* g, int riga, int colonna, const QString& testo,
+                        Qt::ItemFlags flags)
 {
-    auto* it = new QTableWidgetItem(testo);
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    QTableWidgetItem* it = g->item(riga, colonna);
+    if (!it) {
+        it = new QTableWidgetItem;
+        g->setItem(riga, colonna, it);
+    }
+    if (it->text() != testo)
+        it->setText(testo);
+    if (it->flags() != flags)
+        it->setFlags(flags);
     return it;
 }
 
@@ -102,6 +112,9 @@ void applicaFoto(const QImage& foto)
 TFormInser::TFormInser(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormInser"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormInser"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+                                     statoInser().PaginaHelpInser);
     costruisci();
     impostaTesti();
     statoInser().cercaComune = ScegliComuneInser;
@@ -236,10 +249,11 @@ void TFormInser::costruisci()
     m_Button_tab = base::ui::makeButton(this, u"Button_tab"_s, u"..."_s);
     base::ui::markNotAvailable(m_Button_tab, u"Non ancora disponibile"_s);
     m_BitBtn2 = base::ui::makeButton(this, u"BitBtn2"_s, u"Chiudi"_s);
+    auto* aiuto = shell::ui::helpButton(this, u"BitBtn_Help"_s);
     comandi->addWidget(m_Label3);
     comandi->addStretch();
     for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, m_BitBtn_Duplica, m_Button_Note,
-                                                      m_Button_tab, m_BitBtn2})
+                                                      m_Button_tab, aiuto, m_BitBtn2})
         comandi->addWidget(w);
 
     for (QTableWidget* g : std::initializer_list<QTableWidget*>{
@@ -332,6 +346,7 @@ void TFormInser::impostaTesti()
     m_CheckBox2->setChecked(o.azzeraDopoInserimento);
     m_CheckBox2->setVisible(s.InserOk);
     m_CheckBox4->setChecked(o.inserisciInSuccessione);
+    m_CheckBox4->setVisible(s.InserOk && s.offriSuccessione);
     m_CheckBox_NoMovQta->setChecked(o.nonRegistrareMovQta);
     m_CheckBox_NoMovQta->setVisible(arc && arc->TipoArc7 == AArticoli78 && s.ModificaOk);
     m_CheckBox_sav->setChecked(o.proteggi);
@@ -402,14 +417,12 @@ void TFormInser::aggiornaGriglie()
             if (!g)
                 continue;
             riga = i == 0 ? r : rigaPagina;
-            g->setItem(riga, 0, cellaFissa(numero));
-            g->setItem(riga, 1, cellaFissa(nome));
-            auto* valore = new QTableWidgetItem(s.valoriRighe.value(r));
-            valore->setFlags(modificabile
-                                 ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            valore->setBackground(coloreQt(sfondo));
-            g->setItem(riga, 2, valore);
+            const Qt::ItemFlags fissa = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            cella(g, riga, 0, numero, fissa);
+            cella(g, riga, 1, nome, fissa);
+            cella(g, riga, 2, s.valoriRighe.value(r),
+                  modificabile ? fissa | Qt::ItemIsEditable : fissa)
+                ->setBackground(coloreQt(sfondo));
         }
     }
     m_StringGridk2->resizeColumnToContents(0);
@@ -438,20 +451,27 @@ void TFormInser::cellaModificata(QTableWidget* griglia, int riga, int colonna)
 {
     if (m_aggiornando || colonna != 2)
         return;
-    base::ui::entryPoint([&] {
-        StatoInser& s = statoInser();
-        const int r = rigaPrincipale(griglia, riga);
-        if (r < 0 || r >= s.valoriRighe.size())
-            return;
-        s.valoriRighe[r] = griglia->item(riga, 2)->text();
-        s.rigaCorrente = r;
-        const bool avanza = ElaboraCella(true, true, true, r);
-        aggiornaGriglie();
-        if (avanza && riga + 1 < griglia->rowCount())
-            griglia->setCurrentCell(riga + 1, 2);
-        else
-            griglia->setCurrentCell(riga, 2);
-    });
+    StatoInser& s = statoInser();
+    const int r = rigaPrincipale(griglia, riga);
+    if (r < 0 || r >= s.valoriRighe.size())
+        return;
+    s.valoriRighe[r] = griglia->item(riga, 2)->text();
+    // The value is processed once the view has closed its editor: moving the cursor or
+    // opening a chooser while the editor commits would pull the editor from under the view.
+    QMetaObject::invokeMethod(
+        this,
+        [this, griglia, riga, r] {
+            base::ui::entryPoint([&] {
+                statoInser().rigaCorrente = r;
+                const bool avanza = ElaboraCella(true, true, true, r);
+                aggiornaGriglie();
+                if (avanza && riga + 1 < griglia->rowCount())
+                    griglia->setCurrentCell(riga + 1, 2);
+                else
+                    griglia->setCurrentCell(riga, 2);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormInser::rigaCorrenteCambiata(int riga)
@@ -717,6 +737,7 @@ bool InserisciElemento(RecArchivio* arc, bool applicaPreimpostati, bool offriSuc
                 return false;
             DistribuisciCampiPagine();
             PreparaGriglieInser();
+            s.offriSuccessione = offriSuccessione;
             if (!offriSuccessione)
                 s.opzioni.inserisciInSuccessione = false;
             if (usaTestoPreimpostato)
