@@ -284,3 +284,83 @@ TEST_F(Inserimento, ArchivedFilesFolderIsNamedAfterTheElement)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Inserimento, FieldsGoToTheirPagesInOrder)
+{
+    RecArchivio& arc = creaArchivio(
+        AClienti7,
+        {{"Ragione Sociale", 20, 1}, {"Città", 15, 4}, {"Banca", 15}, {"ABI", 5}, {"Note", 10}},
+        {{u"Rossi"_s}});
+    arc.DatiCampi[3].NumPgVis = 2;
+    arc.DatiCampi[4].NumPgVis = 2;
+    arc.DatiCampi[5].NumPgVis = 9;  // no such page: main grid only
+    arc.DAT.GestNomiPagInsAnagOk = false;
+    apriEditor(arc, ModoModifica, arc.PE);
+    EXPECT_FALSE(statoInser().PagineInser) << "pages not managed";
+
+    arc.DAT.GestNomiPagInsAnagOk = true;
+    apriEditor(arc, ModoModifica, arc.PE);
+    const StatoInser& s = statoInser();
+    EXPECT_TRUE(s.PagineInser);
+    EXPECT_EQ(s.PaginaCampoInser[2], (std::pair<int, int>{2, 0}));
+    EXPECT_EQ(s.PaginaCampoInser[3], (std::pair<int, int>{2, 1}));
+    EXPECT_EQ(s.PaginaCampoInser[4], (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(s.righePagina[2], 2);
+    EXPECT_EQ(s.posizioniRighe.size(), 5u) << "the main grid keeps every field";
+}
+
+TEST_F(Inserimento, NotesFieldWithAWarningMarkOpensTheNotes)
+{
+    RecArchivio& arc = creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Note ...", 30, 29}},
+                                    {{u"Rossi"_s, u"§ #a pagare prima"_s},
+                                     {u"Bianchi"_s, u"§ #tutto"_s},
+                                     {u"Verdi"_s, u"§ #b altro"_s}});
+    arc.DAT.NcNote = 29;
+    const std::vector<bool> attesi{true, true, false};
+    int i = 0;
+    for (ELEM* e = arc.PE; e; e = e->Psucc, ++i) {
+        SCOPED_TRACE(i);
+        apriEditor(arc, ModoVisualizza, e);
+        EXPECT_EQ(AvvisoNoteInser(), attesi[std::size_t(i)]);
+    }
+}
+
+TEST_F(Inserimento, GridColourFollowsTheColourAndDueDateFields)
+{
+    RecArchivio& arc = creaArchivio(
+        AClienti7, {{"Ragione Sociale", 20, 1}, {"Scadenza", 10}, {"Colore", 12}}, {{u"Rossi"_s}});
+    arc.DAT.iNcScadenza = 2;
+    arc.DAT.iNcColSfo = 3;
+    arc.DAT.ggAvvisoScadenza = 7;
+    struct Caso {
+        const char* nome;
+        bool colore, scadenza;
+        QString data, valoreColore;
+        qint64 atteso;
+    };
+    // The working date is 15/03/2026.
+    const std::vector<Caso> casi{
+        {"nothing managed", false, false, u"01/01/2020"_s, u"255"_s, -1},
+        {"colour field", true, false, {}, u"# 255"_s, 255},
+        {"colour of 100 or less", true, false, {}, u"100"_s, -1},
+        {"due date past", false, true, u"01/03/2026"_s, {}, 0xCCCEFF},
+        {"due date within the warning days", false, true, u"20/03/2026"_s, {}, 0xCCCEFF},
+        {"due date far", false, true, u"30/04/2026"_s, {}, -1},
+        {"due date past keeps the colour", true, true, u"01/03/2026"_s, u"255"_s, 255},
+        {"due date far drops the colour", true, true, u"30/04/2026"_s, u"255"_s, -1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        arc.DAT.GestColoreOk = c.colore;
+        arc.DAT.GestScadenzaOk = c.scadenza;
+        apriEditor(arc, ModoModifica, arc.PE);
+        statoInser().valoriRighe[1] = c.data;
+        statoInser().valoriRighe[2] = c.valoreColore;
+        ColoreFinestraInser();
+        EXPECT_EQ(statoInser().coloreGriglia, c.atteso);
+    }
+}
+
+}  // namespace
