@@ -113,7 +113,7 @@ protected:
             record.push_back({std::int32_t(i + 1), 'R', testo(righe[i])});
         archiviotest::scriviRecord(nomeFile(tipo), kTipoRecord, record);
         archive::RecArchivio& arc = *archivio(tipo);
-        EXPECT_FALSE(archive::CaricaArchivi(tipo, false));
+        EXPECT_FALSE(archive::CaricaArchivi(tipo, true));
         for (std::size_t i = 0; i < campi.size(); ++i)
             if (campi[i].numero > 0)
                 arc.DAT.CorrCampiDef3[std::size_t(campi[i].numero)] = int(i + 1);

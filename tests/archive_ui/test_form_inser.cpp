@@ -1,12 +1,21 @@
 #include "archive/comuni.h"
 #include "archive/editor_fixture.h"
 #include "archive/elementi.h"
+#include "archive/foto.h"
 #include "archive/inserimento.h"
+#include "archive/note.h"
+#include "archive/ui/form_ar_note.h"
 #include "archive/ui/form_inser.h"
 #include "base/messaggi.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -181,6 +190,60 @@ TEST_F(FormInser, AutoSaveAppendsThePresetValuesWithoutAWindow)
     const std::vector<ArchiveRecord> r = recordFile();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].text.trimmed(), testo({u"Neri"_s, u"Pavia"_s}).trimmed());
+}
+
+TEST_F(FormInser, NotesButtonSavesTheNoteAndItsSummaryGoesIntoTheNotesField)
+{
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Note ...", 40, 29}},
+                          {{u"Rossi"_s}});
+    m_arc->DAT.NcNote = 29;
+    quandoAperto([](TFormInser* f) {
+        QTimer::singleShot(0, [] {
+            auto* note = qobject_cast<ui::TFormArNote*>(QApplication::activeModalWidget());
+            ASSERT_NE(note, nullptr);
+            note->findChild<QPlainTextEdit*>(u"NuovoRichEdit"_s)->setPlainText(u"chiamare"_s);
+            note->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+        });
+        f->findChild<QPushButton*>(u"Button_Note"_s)->click();
+        EXPECT_EQ(cella(f, 1), u"§ chiamare"_s);
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(LeggiNota(*m_arc, 1).righe, QStringList{u"chiamare"_s});
+    const QByteArray salvato = recordFile()[0].text;
+    EXPECT_EQ(salvato.left(60), testo({u"Rossi"_s, u"§ chiamare"_s}))
+        << salvato.toHex().toStdString();
+}
+
+TEST_F(FormInser, PhotosAreShownDeletedAndCopiedAsJpeg)
+{
+    m_arc->DAT.GestFotoOk = true;
+    m_arc->DAT.VisFotoInsOk = true;
+    QImage rossa(40, 30, QImage::Format_RGB32);
+    rossa.fill(Qt::red);
+    const QString foto = NomeFileFoto(*m_arc, m_arc->PE, false);
+    QDir().mkpath(QFileInfo(foto).path());
+    ASSERT_TRUE(rossa.save(foto, "JPG"));
+
+    // Copied with the element an automatic insert starts from.
+    AzzeraRigheCampi();
+    AggiungiCampoRiga(u"Copia"_s, 1);
+    EXPECT_TRUE(ui::InserisciElemento(m_arc, true, false, m_arc->PE, true, false));
+    const QString copia = NomeFileFoto(*m_arc, UltimoElemento(m_arc->PE), false);
+    QImage letta(copia, "JPG");
+    ASSERT_FALSE(letta.isNull()) << copia.toStdString();
+    EXPECT_EQ(letta.size(), QSize(40, 30));
+
+    // Shown, then deleted on save.
+    quandoAperto([](TFormInser* f) {
+        EXPECT_FALSE(f->findChild<QLabel*>(u"Image1"_s)->pixmap().isNull());
+        f->findChild<QPushButton*>(u"Button_CancellaFoto"_s)->click();
+        EXPECT_TRUE(f->findChild<QLabel*>(u"Image1"_s)->pixmap().isNull());
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_FALSE(QFileInfo::exists(foto));
+    EXPECT_TRUE(QFileInfo::exists(copia));
 }
 
 }  // namespace

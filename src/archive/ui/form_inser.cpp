@@ -737,6 +737,7 @@ bool InserisciElemento(RecArchivio* arc, bool applicaPreimpostati, bool offriSuc
                 return false;
             DistribuisciCampiPagine();
             PreparaGriglieInser();
+            s.opzioni.visFoto = arc->DAT.GestFotoOk && arc->DAT.VisFotoInsOk;
             s.offriSuccessione = offriSuccessione;
             if (!offriSuccessione)
                 s.opzioni.inserisciInSuccessione = false;
