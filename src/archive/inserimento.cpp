@@ -415,6 +415,12 @@ bool SalvaDati(bool notifica, bool mostraFatto)
     const bool art = arc->TipoArc7 == AArticoli78;
     const QString qtaVecchia =
         art && s.ModificaOk ? campoTesto(arc, s.TestoRecordInser, 22) : QString();
+    // A save refused or failed leaves the changes marked, so closing still asks about them.
+    const bool modificato = s.ModificatoInser;
+    const auto nonSalvato = [&s, modificato] {
+        s.ModificatoInser = modificato;
+        return false;
+    };
     s.ModificatoInser = false;
     CopiaGrigliaInCompleta();
     REC_254 nuovo = s.TestoRecordInser;
@@ -430,7 +436,7 @@ bool SalvaDati(bool notifica, bool mostraFatto)
         if (s.opzioni.segnalaSalvataggio)
             base::presenter().beep();
         if (!RiscriviElemento(*arc, s.ElementoInser, nuovo))
-            return false;
+            return nonSalvato();
         s.TestoRecordInser = s.ElementoInser->STR_ELEM;
         const bool senzaMov = art && s.opzioni.nonRegistrareMovQta;
         base::AccodaLogModulo(kLogArchivi,
@@ -459,10 +465,10 @@ bool SalvaDati(bool notifica, bool mostraFatto)
             vuoto = vuoto && quint8(c) < 33;
         if (v1.isEmpty() && (d.ContrDuplInserOk || d.ContrDuplFinalOk || vuoto) &&
             !base::Domanda(e1 + u" vuoto confermi inserimento"_s))
-            return false;
+            return nonSalvato();
         if (d.ContrDuplFinalOk && !v1.isEmpty() && ElementoDuplicato(arc, v1, v2) &&
             !base::Domanda(DescrizioneDuplicato(e1, e2) + u" duplicato confermi inserimento"_s))
-            return false;
+            return nonSalvato();
     }
     ELEM* e = newElement(*arc);
     e->STR_ELEM = nuovo;
@@ -472,7 +478,7 @@ bool SalvaDati(bool notifica, bool mostraFatto)
     const std::int32_t pos = AccodaRecordArchivio(*arc, nuovo, numero);
     if (pos < 0) {
         arc->elements.destroy(e);
-        return false;
+        return nonSalvato();
     }
     if (art && !qtaNuova.isEmpty())
         registraGiacenza(8, u"Inserisci in Anagrafica"_s, nuovo, qtaNuova, QString());

@@ -160,7 +160,10 @@ TEST_F(Inserimento, EmptyOrDuplicateControlFieldsAskBeforeTheInsert)
         statoInser().valoriRighe = {c.ragSoc, u"Pavia"_s};
         m_rec.clear();
         m_rec.answers = {c.risposta};
-        EXPECT_EQ(SalvaDati(false, false), c.record > 2 && c.risposta != 2);
+        statoInser().ModificatoInser = true;
+        const bool salvato = SalvaDati(false, false);
+        EXPECT_EQ(salvato, c.record > 2 && c.risposta != 2);
+        EXPECT_EQ(statoInser().ModificatoInser, !salvato) << "a refused save keeps the changes";
         EXPECT_EQ(m_rec.texts(), c.domanda.isEmpty() ? QStringList{} : QStringList{c.domanda});
         EXPECT_EQ(recordFile().size(), c.record);
     }

@@ -246,4 +246,24 @@ TEST_F(FormInser, PhotosAreShownDeletedAndCopiedAsJpeg)
     EXPECT_TRUE(QFileInfo::exists(copia));
 }
 
+TEST_F(FormInser, DuplicateSavesTheShownValuesAsANewElement)
+{
+    m_rec.answers = {1};
+    quandoAperto([](TFormInser* f) {
+        f->findChild<QPushButton*>(u"BitBtn_Duplica"_s)->click();
+        EXPECT_TRUE(f->windowTitle().endsWith(u"Duplica Cliente"_s));
+        auto* salva = f->findChild<QPushButton*>(u"BitBtn1"_s);
+        EXPECT_EQ(salva->text(), u"&Duplica"_s);
+        salva->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"1> Campo \"Ragione Sociale\" duplicato confermi inserimento"_s});
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].number, 2);
+    EXPECT_EQ(r[1].text.left(42), r[0].text.left(42));
+    EXPECT_EQ(ContaElementi(m_arc->PE), 2);
+}
+
 }  // namespace
