@@ -6,7 +6,9 @@
 #include "archive/note.h"
 #include "archive/ui/form_ar_note.h"
 #include "archive/ui/form_inser.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
+#include "base/multiutente.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -264,6 +266,45 @@ TEST_F(FormInser, DuplicateSavesTheShownValuesAsANewElement)
     EXPECT_EQ(r[1].number, 2);
     EXPECT_EQ(r[1].text.left(42), r[0].text.left(42));
     EXPECT_EQ(ContaElementi(m_arc->PE), 2);
+}
+
+TEST_F(FormInser, ModifyAndDeleteNeedTheElementLockAndViewTakesNone)
+{
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::statoMultiutente().MaxUtenti = 4;
+    base::statoMultiutente().MaxTentativiRete = 1;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    const QString risorsa = NomeRisorsaArchivio(u"RecArc"_s, AClienti7, m_arc->PE->CodiceInt);
+    // Another station holds the element.
+    ASSERT_TRUE(base::BloccaArchivio(risorsa));
+
+    for (int modo : {ModoModifica, ModoCancella}) {
+        SCOPED_TRACE(modo);
+        m_rec.clear();
+        m_rec.answers = {2};
+        bool aperto = false;
+        QTimer::singleShot(0, [&aperto] { aperto = QApplication::activeModalWidget(); });
+        EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, modo, false, false));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(aperto);
+        ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u"|").toStdString();
+        EXPECT_TRUE(m_rec.texts()[0].startsWith(u"L'Archivio Anagrafica risulta occupato"_s));
+    }
+
+    m_rec.clear();
+    quandoAperto([](TFormInser* f) { f->findChild<QPushButton*>(u"BitBtn1"_s)->click(); });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+
+    // Once free, a modify takes the lock and gives it back when the editor closes.
+    base::SbloccaArchivio(risorsa);
+    quandoAperto([risorsa](TFormInser* f) {
+        EXPECT_FALSE(base::BloccaArchivio(risorsa)) << "held while the editor is open";
+        f->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_TRUE(base::BloccaArchivio(risorsa));
 }
 
 }  // namespace
