@@ -16,6 +16,7 @@
 #include "base/presenter.h"
 #include "base/testo.h"
 #include "platform/state_reset.h"
+#include "report/tabella.h"
 
 #include <QDir>
 #include <QFile>
@@ -591,6 +592,44 @@ QString RigaHelpCampoInser(int pos)
     QString help = arc->DatiCampi[std::size_t(pos)].LHELP;
     help.replace(u'#', u' ');
     return help + u" ["_s + QString::number(pos) + u']';
+}
+
+QString TabellaCampoInser(int pos)
+{
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    if (!arc || !PosizioneValida(pos, arc->Arita))
+        return {};
+    const INF_CAMPI& c = arc->DatiCampi[std::size_t(pos)];
+    if (!c.EsisteTabOk || c.NFTAB.trimmed().isEmpty())
+        return {};
+    return c.NFTAB.trimmed() + u".tab"_s;
+}
+
+QString CommentoTabellaCampo(int riga)
+{
+    StatoInser& s = statoInser();
+    if (riga < 0 || std::size_t(riga) >= s.posizioniRighe.size())
+        return {};
+    const QString valore = s.valoriRighe.value(riga).trimmed();
+    const QString tabella = TabellaCampoInser(s.posizioniRighe[std::size_t(riga)]);
+    if (valore.isEmpty() || tabella.isEmpty())
+        return {};
+    if (s.commentiTabella.size() < s.posizioniRighe.size())
+        s.commentiTabella.resize(s.posizioniRighe.size());
+    auto& [cercato, commento] = s.commentiTabella[std::size_t(riga)];
+    if (cercato == valore)
+        return commento;
+    (void)report::ScegliDaTabella(QString(), QString(), tabella, valore, false, false, false, 0);
+    const QString prefisso = valore + u"    ---> "_s;
+    QString c = report::CommentoValoreTabella(prefisso, valore, QString());
+    const qsizetype fine = c.indexOf(u"<<"_s);
+    if (fine >= 0)
+        c = c.left(fine);
+    if (c.size() <= prefisso.size())
+        c.clear();
+    cercato = valore;
+    commento = c;
+    return c;
 }
 
 bool AvvisoNoteInser()

@@ -162,6 +162,12 @@ struct RigaInfoInser {
 [[nodiscard]] std::vector<RigaInfoInser> RigheInfoInser();
 /// The help line of the field at pos: LHELP with "#" as blanks and " [pos]".
 [[nodiscard]] QString RigaHelpCampoInser(int pos);
+/// The comment of the value of main-grid row riga in its field's lookup table ("value    --->
+/// comment", the part before "<<"); empty without a table, value or comment. Cached per row.
+[[nodiscard]] QString CommentoTabellaCampo(int riga);
+/// The lookup table of the field at pos (NFTAB + ".tab"); empty when the field has none.
+[[nodiscard]] QString TabellaCampoInser(int pos);
+
 /// The archive's notes field holds "#T" or "#A": its notes are shown as a warning.
 [[nodiscard]] bool AvvisoNoteInser();
 

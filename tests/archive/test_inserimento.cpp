@@ -366,4 +366,24 @@ TEST_F(Inserimento, GridColourFollowsTheColourAndDueDateFields)
     }
 }
 
+TEST_F(Inserimento, ValuesOfATableFieldShowTheirComment)
+{
+    RecArchivio& arc = clienti();
+    arc.DatiCampi[2].EsisteTabOk = true;
+    writeBytes(archivi(u"T_2.tab"_s), "COMO\r\nsede << vecchia\r\nLECCO\r\n\r\n");
+    apriEditor(arc, ModoModifica, arc.PE);
+    EXPECT_EQ(TabellaCampoInser(2), u"T_2.tab"_s);
+    EXPECT_EQ(TabellaCampoInser(1), QString());
+    EXPECT_EQ(CommentoTabellaCampo(1), u"Como    ---> sede "_s);
+    EXPECT_EQ(CommentoTabellaCampo(0), QString()) << "no table";
+
+    // Cached per row until the value changes.
+    writeBytes(archivi(u"T_2.tab"_s), "COMO\r\naltro\r\n");
+    EXPECT_EQ(CommentoTabellaCampo(1), u"Como    ---> sede "_s);
+    statoInser().valoriRighe[1] = u"Lecco"_s;
+    EXPECT_EQ(CommentoTabellaCampo(1), QString()) << "a value without a comment";
+    statoInser().valoriRighe[1].clear();
+    EXPECT_EQ(CommentoTabellaCampo(1), QString());
+}
+
 }  // namespace

@@ -307,4 +307,20 @@ TEST_F(FormInser, ModifyAndDeleteNeedTheElementLockAndViewTakesNone)
     EXPECT_TRUE(base::BloccaArchivio(risorsa));
 }
 
+TEST_F(FormInser, TableFieldsShowTheCommentAndOfferTheirTable)
+{
+    m_arc->DatiCampi[2].EsisteTabOk = true;
+    writeBytes(archivi(u"T_2.tab"_s), "COMO\r\nsede\r\n");
+    quandoAperto([](TFormInser* f) {
+        auto* tabella = f->findChild<QPushButton*>(u"Button_tab"_s);
+        EXPECT_FALSE(tabella->isEnabled()) << "the first field has no table";
+        griglia(f)->setCurrentCell(1, 2);
+        EXPECT_TRUE(tabella->isEnabled());
+        EXPECT_EQ(tabella->toolTip(), u"Visualizza tabella associata al campo \"Città\""_s);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label2_Tab"_s)->text(), u"Como    ---> sede"_s);
+        EXPECT_TRUE(griglia(f)->item(1, 0)->text().endsWith(u" #"_s));
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "platform/save_file.h"
+#include "report/tabella.h"
 #include "shell/accessi.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -247,7 +248,6 @@ void TFormInser::costruisci()
     m_BitBtn_Duplica = base::ui::makeButton(this, u"BitBtn_Duplica"_s, u"Duplica"_s);
     m_Button_Note = base::ui::makeButton(this, u"Button_Note"_s, u"Note"_s);
     m_Button_tab = base::ui::makeButton(this, u"Button_tab"_s, u"..."_s);
-    base::ui::markNotAvailable(m_Button_tab, u"Non ancora disponibile"_s);
     m_BitBtn2 = base::ui::makeButton(this, u"BitBtn2"_s, u"Chiudi"_s);
     auto* aiuto = shell::ui::helpButton(this, u"BitBtn_Help"_s);
     comandi->addWidget(m_Label3);
@@ -274,6 +274,8 @@ void TFormInser::costruisci()
     connect(m_BitBtn2, &QPushButton::clicked, this, &QDialog::close);
     connect(m_BitBtn_Duplica, &QPushButton::clicked, this, [this] { duplica(); });
     connect(m_Button_Note, &QPushButton::clicked, this, [this] { apriNote(); });
+    connect(m_Button_tab, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { scegliDaTabella(); }); });
     connect(m_Button_CaricaFoto, &QPushButton::clicked, this, [this] { caricaFoto(); });
     connect(m_Button_CancellaFoto, &QPushButton::clicked, this, [this] { cancellaFoto(); });
     connect(m_CheckBox_VisFoto, &QCheckBox::toggled, this, [this](bool on) {
@@ -495,6 +497,12 @@ void TFormInser::aggiornaPannelloHelp()
                             qBound(0, s.rigaCorrente, int(s.posizioniRighe.size()) - 1))];
     QFont f = m_RichEdit_help->font();
     m_Label2_help->setText(RigaHelpCampoInser(p));
+    m_Label2_Tab->setText(CommentoTabellaCampo(s.rigaCorrente));
+    const QString tabella = TabellaCampoInser(p);
+    m_Button_tab->setEnabled(!tabella.isEmpty() && (s.InserOk || s.ModificaOk));
+    m_Button_tab->setToolTip(tabella.isEmpty() ? QString()
+                                               : u"Visualizza tabella associata al campo \""_s +
+                                                     NomeCampoPos(s.ArchivioInser, p) + u'"');
     if (scelta == 0) {
         f.setPointSize(14);
         m_RichEdit_help->setFont(f);
@@ -651,6 +659,29 @@ void TFormInser::duplica()
     s.ModificatoInser = true;
     impostaTesti();
     aggiornaGriglie();
+}
+
+void TFormInser::scegliDaTabella()
+{
+    StatoInser& s = statoInser();
+    const int r = s.rigaCorrente;
+    if (r < 0 || std::size_t(r) >= s.posizioniRighe.size())
+        return;
+    const int p = s.posizioniRighe[std::size_t(r)];
+    const QString tabella = TabellaCampoInser(p);
+    if (tabella.isEmpty())
+        return;
+    const QString attuale = s.valoriRighe.value(r);
+    const QString scelto = report::ScegliValoreTabella(NomeCampoPos(s.ArchivioInser, p), QString(),
+                                                       tabella, attuale, false, true, true, 0);
+    if (scelto == attuale)
+        return;
+    s.valoriRighe[r] = scelto;
+    const bool avanza = ElaboraCella(true, true, true, r);
+    aggiornaGriglie();
+    // Back to the grid, on the next field.
+    m_StringGridk2->setFocus();
+    m_StringGridk2->setCurrentCell(avanza && r + 1 < m_StringGridk2->rowCount() ? r + 1 : r, 2);
 }
 
 void TFormInser::apriNote()

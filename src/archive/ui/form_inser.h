@@ -49,6 +49,7 @@ private:
     void salva();
     void duplica();
     void apriNote();
+    void scegliDaTabella();
     void caricaFoto();
     void cancellaFoto();
     void salvaFoto();
