@@ -41,6 +41,8 @@ base::HookList hooks()
     return {
         {"archive/servizi_archivio.h", "ServiziArchivio", "CampiDocRecentiOk",
          bool(s.CampiDocRecentiOk), K::NotAvailable},
+        {"archive/servizi_archivio.h", "ServiziArchivio", "RegistraVariazioneGiacenza",
+         bool(s.RegistraVariazioneGiacenza), K::NotAvailable},
         {"archive/caricamento.h", "ServiziCaricamento", "ApplicaRestrizioneCosti",
          bool(c.ApplicaRestrizioneCosti), K::Installed},
         {"archive/caricamento.h", "ServiziCaricamento", "primaDellaSostituzione",

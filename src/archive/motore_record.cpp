@@ -450,6 +450,39 @@ platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& test
     return r;
 }
 
+platform::Result CancellaElemento(RecArchivio& arc, ELEM* e)
+{
+    if (!e)
+        return platform::Result::failure(u"Elemento nullo"_s);
+    if (!ApriArchivio(arc, true, false))
+        return platform::Result::failure(u"Nell'apertura dell'archivio "_s + arc.NOME_ARCH7);
+    platform::Result r = platform::Result::success();
+    RecordHandle* h = handleOf(arc);
+    ArchiveRecord attuale;
+    if (!h || !readRecord(arc, e->NUM_REC, attuale).ok || attuale.number != e->CodiceInt ||
+        attuale.status != 'R') {
+        arc.reloadNeeded = true;
+        base::ErroreTrPiu(u"Record non corrispondente, archivio da ricaricare: "_s, arc.NOME_ARCH7);
+        r = platform::Result::failure(u"Record non corrispondente"_s,
+                                      arc.NOME_ARCH7 + u", record "_s + inTesto(e->NUM_REC));
+    } else {
+        arc.DAT.ArchModifOk = true;
+        const QByteArray bytes = encodeRecord(h->layout, attuale.number, 'A', attuale.text);
+        if (!h->file->seek(qint64(e->NUM_REC) * h->layout.size) ||
+            h->file->write(bytes) != bytes.size() || !h->file->flush()) {
+            segnalaScrittura(arc, u"CancellaElemento"_s, e->STR_ELEM);
+            r = platform::Result::failure(h->file->errorString(), h->file->fileName());
+        }
+    }
+    CHIUDI_ARC_REC(arc);
+    if (r.ok) {
+        deleteElement(arc, e);
+        if (arc.NUM_EL_ARCH > 0)
+            --arc.NUM_EL_ARCH;
+    }
+    return r;
+}
+
 void LeggiTestoElemento(RecArchivio* arc, const ELEM* e, REC_254& testo)
 {
     if (!e) {

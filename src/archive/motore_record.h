@@ -83,6 +83,10 @@ platform::Result readRecord(RecArchivio& arc, std::int64_t pos, ArchiveRecord& o
 platform::Result AggiornaElemento(RecArchivio& arc, ELEM* e, const REC_254& testo);
 /// The same with its own exclusive open and close.
 platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& testo);
+/// Marks the element's record deleted (status 'A', number and text kept) with its own
+/// exclusive open and close, then unlinks and frees the element. The record must still be
+/// the element's: otherwise nothing changes and the archive is marked for reloading.
+platform::Result CancellaElemento(RecArchivio& arc, ELEM* e);
 /// The element's text as the other stations last wrote it: from the file in multi-user
 /// mode (the text in memory when the record there is not the element's), else from memory.
 void LeggiTestoElemento(RecArchivio* arc, const ELEM* e, REC_254& testo);

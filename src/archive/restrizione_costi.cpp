@@ -57,6 +57,16 @@ void ApplicaRestrizioneCosti(RecArchivio& arc)
     RicalcolaCampiAttivi(arc);
 }
 
+bool CampoVisibileUtente(const RecArchivio* arc, int pos)
+{
+    if (!arc || !arc->DAT.TipoArchArticoliOk || statoRestrizione().StatoRestrizioneCosti <= 0)
+        return true;
+    for (const int numero : CampiCostiAcquisto)
+        if (EsisteCampo(arc, numero) && PosizioneCampo(arc, numero) == pos)
+            return false;
+    return true;
+}
+
 void RiattivaRestrizioneCosti()
 {
     statoRestrizione().StatoRestrizioneCosti = 1;

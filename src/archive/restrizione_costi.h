@@ -23,6 +23,11 @@ inline constexpr int CampiCostiAcquisto[] = {15, 28, 29, 30, 31, 33, 41, 43, 44,
 /// maps are recomputed. Reads the login's rights.
 void ApplicaRestrizioneCosti(RecArchivio& arc);
 
+/// False for a purchase-cost field of an articles-type archive while the restriction is not
+/// lifted for this login (state above 0), whatever the field's active flags: every path that
+/// shows or searches field values asks this.
+[[nodiscard]] bool CampoVisibileUtente(const RecArchivio* arc, int pos);
+
 /// The login's step: the restriction to be checked again (before the login dialog), then
 /// applied to each loaded archive (after a successful login).
 void RiattivaRestrizioneCosti();

@@ -2,6 +2,8 @@
 
 // What the archives need of subsystems built after them.
 
+#include <QString>
+
 #include <functional>
 
 namespace archive {
@@ -10,6 +12,13 @@ struct ServiziArchivio {
     /// The document store's switch for the newest customer and supplier fields.
     /// Not available until the document store exists.
     std::function<bool()> CampiDocRecentiOk;
+    /// Appends a warehouse movement of the given type for an article whose stock was typed
+    /// by hand: working date, text, article code, description, field 4, new and old stock.
+    /// Not available until the document store exists.
+    std::function<void(int tipo, int giorno, int mese, int anno, const QString& testo,
+                       const QString& codice, const QString& descrizione, const QString& campo4,
+                       const QString& nuova, const QString& vecchia)>
+        RegistraVariazioneGiacenza;
 };
 
 ServiziArchivio& serviziArchivio();

@@ -1,16 +1,850 @@
 #include "archive/ui/form_inser.h"
 
+#include "archive/campi.h"
+#include "archive/caricamento.h"
+#include "archive/elabora_cella.h"
+#include "archive/elementi.h"
+#include "archive/foto.h"
+#include "archive/inserimento.h"
+#include "archive/motore_record.h"
+#include "archive/note.h"
+#include "archive/opzioni.h"
+#include "archive/trasformazioni.h"
+#include "archive/ui/form_ar_note.h"
+#include "archive/ui/form_scegli_comune.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/numeri.h"
+#include "base/presenter.h"
+#include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "platform/save_file.h"
+#include "report/tabella.h"
+#include "shell/accessi.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QBuffer>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
 namespace archive::ui {
 
-// The editor window is not built yet: nothing is inserted or changed.
-bool InserisciElemento(RecArchivio*, bool, bool, ELEM*, bool, bool)
+namespace {
+
+QColor coloreQt(qint64 bgr)
 {
-    return false;
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-bool ModificaElemento(RecArchivio*, ELEM*, int, bool, bool)
+QTableWidget* nuovaGriglia(QWidget* parent, const QString& nome)
 {
-    return false;
+    auto* g = new QTableWidget(0, 3, parent);
+    g->setObjectName(nome);
+    g->setHorizontalHeaderLabels({u"N."_s, u"Campo"_s, u"Valore"_s});
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                       QAbstractItemView::EditKeyPressed);
+    return g;
+}
+
+/// Sets a cell's text and flags, reusing its item so an open editor stays the view's own.
+QTableWidgetItem* cella(QTableWidget* g, int riga, int colonna, const QString& testo,
+                        Qt::ItemFlags flags)
+{
+    QTableWidgetItem* it = g->item(riga, colonna);
+    if (!it) {
+        it = new QTableWidgetItem;
+        g->setItem(riga, colonna, it);
+    }
+    if (it->text() != testo)
+        it->setText(testo);
+    if (it->flags() != flags)
+        it->setFlags(flags);
+    return it;
+}
+
+/// The photo of the element saved: the picture shown written as JPEG, or the file deleted.
+void applicaFoto(const QImage& foto)
+{
+    StatoInser& s = statoInser();
+    if (!s.ArchivioInser || !s.elementoSalvato)
+        return;
+    const QString file = NomeFileFoto(*s.ArchivioInser, s.elementoSalvato, s.opzioni.foto2);
+    if (s.CancellaFotoInser) {
+        s.CancellaFotoInser = false;
+        QFile::remove(file);
+    }
+    if (s.CopiaFotoInser) {
+        s.CopiaFotoInser = false;
+        if (!s.opzioni.visFoto || foto.isNull())
+            return;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        foto.save(&buffer, "JPG");
+        QDir().mkpath(QFileInfo(file).path());
+        const platform::Result r = platform::writeWholeFile(file, bytes);
+        if (!r)
+            base::ErroreTr(u"Errore nel salvataggio della foto: "_s + file);
+    }
+}
+
+}  // namespace
+
+TFormInser::TFormInser(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FormInser"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormInser"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+                                     statoInser().PaginaHelpInser);
+    costruisci();
+    impostaTesti();
+    statoInser().cercaComune = ScegliComuneInser;
+    aggiornaGriglie();
+    m_StringGridk2->setFocus();
+    if (m_StringGridk2->rowCount() > 0)
+        m_StringGridk2->setCurrentCell(0, 2);
+}
+
+TFormInser::~TFormInser()
+{
+    statoInser().cercaComune = {};
+}
+
+void TFormInser::costruisci()
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    auto* colonna = new QVBoxLayout(this);
+
+    auto* testa = new QHBoxLayout;
+    colonna->addLayout(testa);
+    m_Label1 = new QLabel(this);
+    m_Label1->setObjectName(u"Label1"_s);
+    m_Label_CodInt = new QLabel(this);
+    m_Label_CodInt->setObjectName(u"Label_CodInt"_s);
+    m_Panel4_Colr = new QLabel(u"Colore articolo"_s, this);
+    m_Panel4_Colr->setObjectName(u"Panel4_Colr"_s);
+    m_Panel4_Colr->setAutoFillBackground(true);
+    m_Panel4_Colr->setVisible(arc && arc->DAT.TipoArchArticoliOk);
+    testa->addWidget(m_Label1);
+    testa->addStretch();
+    testa->addWidget(m_Panel4_Colr);
+    testa->addWidget(m_Label_CodInt);
+
+    auto* centro = new QHBoxLayout;
+    colonna->addLayout(centro, 1);
+    m_PageControl1 = new QTabWidget(this);
+    m_PageControl1->setObjectName(u"PageControl1"_s);
+    m_StringGridk2 = nuovaGriglia(this, u"StringGridk2"_s);
+    m_PageControl1->addTab(m_StringGridk2, u"Anagrafica"_s);
+    for (int k = 0; k < 5; ++k) {
+        m_pagine[std::size_t(k)] = nuovaGriglia(this, u"StringGrid_pg"_s + QString::number(k + 1));
+        const bool visibile = s.PagineInser && arc &&
+                              arc->DAT.VisPagInsAnagOk[std::size_t(k + 1)] &&
+                              s.righePagina[std::size_t(k + 1)] > 0;
+        if (visibile) {
+            const QString nome = arc->DAT.NomiPagInsAnag[std::size_t(k)].trimmed();
+            m_PageControl1->addTab(m_pagine[std::size_t(k)],
+                                   nome.isEmpty() ? u"Pg"_s + QString::number(k + 1) : nome);
+        } else {
+            m_pagine[std::size_t(k)]->hide();
+        }
+    }
+    centro->addWidget(m_PageControl1, 3);
+
+    m_PageControl2 = new QTabWidget(this);
+    m_PageControl2->setObjectName(u"PageControl2"_s);
+    auto* help = new QWidget(this);
+    auto* colHelp = new QVBoxLayout(help);
+    auto* scelte = new QHBoxLayout;
+    m_RadioGroup_Help = new QButtonGroup(this);
+    m_RadioGroup_Help->setObjectName(u"RadioGroup_Help"_s);
+    const QStringList voci{u"dato"_s, u"help"_s, u"info"_s, u"note"_s};
+    for (int i = 0; i < voci.size(); ++i) {
+        auto* b = new QRadioButton(voci[i], help);
+        b->setObjectName(u"RadioGroup_Help_"_s + voci[i]);
+        m_RadioGroup_Help->addButton(b, i);
+        scelte->addWidget(b);
+    }
+    colHelp->addLayout(scelte);
+    m_Label2_help = new QLabel(help);
+    m_Label2_help->setObjectName(u"Label2_help"_s);
+    m_Label2_help->setWordWrap(true);
+    m_Label2_Tab = new QLabel(help);
+    m_Label2_Tab->setObjectName(u"Label2_Tab"_s);
+    m_RichEdit_help = new QTextEdit(help);
+    m_RichEdit_help->setObjectName(u"RichEdit_help"_s);
+    m_RichEdit_help->setReadOnly(true);
+    colHelp->addWidget(m_Label2_help);
+    colHelp->addWidget(m_Label2_Tab);
+    colHelp->addWidget(m_RichEdit_help, 1);
+    m_PageControl2->addTab(help, u"Dato"_s);
+
+    auto* foto = new QWidget(this);
+    auto* colFoto = new QVBoxLayout(foto);
+    m_Image1 = new QLabel(foto);
+    m_Image1->setObjectName(u"Image1"_s);
+    m_Image1->setMinimumSize(200, 160);
+    m_Image1->setAlignment(Qt::AlignCenter);
+    m_CheckBox_VisFoto = base::ui::makeCheckBox(foto, u"CheckBox_VisFoto"_s, u"Visualizza foto"_s);
+    m_CheckBox_Foto2 = base::ui::makeCheckBox(foto, u"CheckBox_Foto2"_s, u"Seconda foto"_s);
+    m_Button_CaricaFoto = base::ui::makeButton(foto, u"Button_CaricaFoto"_s, u"Carica foto"_s);
+    m_Button_CancellaFoto =
+        base::ui::makeButton(foto, u"Button_CancellaFoto"_s, u"Cancella foto"_s);
+    colFoto->addWidget(m_Image1, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_CheckBox_VisFoto, m_CheckBox_Foto2,
+                                                      m_Button_CaricaFoto, m_Button_CancellaFoto})
+        colFoto->addWidget(w);
+    if (arc && arc->DAT.GestFotoOk)
+        m_PageControl2->addTab(foto, u"Foto"_s);
+    else
+        foto->hide();
+    centro->addWidget(m_PageControl2, 2);
+
+    auto* opzioni = new QHBoxLayout;
+    colonna->addLayout(opzioni);
+    m_CheckBox1 = base::ui::makeCheckBox(this, u"CheckBox1"_s, u"Segnala salvataggio"_s);
+    m_CheckBox2 = base::ui::makeCheckBox(this, u"CheckBox2"_s, u"Azzera dopo l'inserimento"_s);
+    m_CheckBox4 = base::ui::makeCheckBox(this, u"CheckBox4"_s, u"Inserisci in successione"_s);
+    m_CheckBox_NoMovQta = base::ui::makeCheckBox(this, u"CheckBox_NoMovQta"_s,
+                                                 u" Non registrare Mov. Q.tà Attuale"_s);
+    m_CheckBox_sav =
+        base::ui::makeCheckBox(this, u"CheckBox_sav"_s, u"Proteggi (disattiva il tasto Salva)"_s);
+    m_CheckBox_CodAut = base::ui::makeCheckBox(this, u"CheckBox_CodAut"_s, u"Utilizza il codice"_s);
+    m_SpinEdit_CodAut = base::ui::makeSpinBox(this, u"SpinEdit_CodAut"_s, 0, 99999999);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_CheckBox1, m_CheckBox2, m_CheckBox4, m_CheckBox_NoMovQta,
+                                         m_CheckBox_sav, m_CheckBox_CodAut, m_SpinEdit_CodAut})
+        opzioni->addWidget(w);
+    opzioni->addStretch();
+
+    auto* comandi = new QHBoxLayout;
+    colonna->addLayout(comandi);
+    m_Label3 = new QLabel(this);
+    m_Label3->setObjectName(u"Label3"_s);
+    m_Label3->setAutoFillBackground(true);
+    m_BitBtn1 = base::ui::makeButton(this, u"BitBtn1"_s, u"&Salva"_s);
+    m_BitBtn1->setShortcut(Qt::Key_F2);
+    m_BitBtn_Duplica = base::ui::makeButton(this, u"BitBtn_Duplica"_s, u"Duplica"_s);
+    m_Button_Note = base::ui::makeButton(this, u"Button_Note"_s, u"Note"_s);
+    m_Button_tab = base::ui::makeButton(this, u"Button_tab"_s, u"..."_s);
+    m_BitBtn2 = base::ui::makeButton(this, u"BitBtn2"_s, u"Chiudi"_s);
+    auto* aiuto = shell::ui::helpButton(this, u"BitBtn_Help"_s);
+    comandi->addWidget(m_Label3);
+    comandi->addStretch();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, m_BitBtn_Duplica, m_Button_Note,
+                                                      m_Button_tab, aiuto, m_BitBtn2})
+        comandi->addWidget(w);
+
+    for (QTableWidget* g : std::initializer_list<QTableWidget*>{
+             m_StringGridk2, m_pagine[0], m_pagine[1], m_pagine[2], m_pagine[3], m_pagine[4]}) {
+        connect(g, &QTableWidget::cellChanged, this,
+                [this, g](int r, int c) { cellaModificata(g, r, c); });
+        connect(g, &QTableWidget::currentCellChanged, this, [this, g](int r, int, int, int) {
+            if (!m_aggiornando && r >= 0)
+                rigaCorrenteCambiata(rigaPrincipale(g, r));
+        });
+    }
+    connect(m_RadioGroup_Help, &QButtonGroup::idClicked, this, [this](int id) {
+        statoInser().opzioni.sceltaHelp = id;
+        aggiornaPannelloHelp();
+    });
+    connect(m_BitBtn1, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { salva(); }); });
+    connect(m_BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_BitBtn_Duplica, &QPushButton::clicked, this, [this] { duplica(); });
+    connect(m_Button_Note, &QPushButton::clicked, this, [this] { apriNote(); });
+    connect(m_Button_tab, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { scegliDaTabella(); }); });
+    connect(m_Button_CaricaFoto, &QPushButton::clicked, this, [this] { caricaFoto(); });
+    connect(m_Button_CancellaFoto, &QPushButton::clicked, this, [this] { cancellaFoto(); });
+    connect(m_CheckBox_VisFoto, &QCheckBox::toggled, this, [this](bool on) {
+        statoInser().opzioni.visFoto = on;
+        aggiornaFoto();
+    });
+    connect(m_CheckBox_Foto2, &QCheckBox::toggled, this, [this](bool on) {
+        statoInser().opzioni.foto2 = on;
+        aggiornaFoto();
+    });
+    connect(m_CheckBox1, &QCheckBox::toggled, this,
+            [](bool on) { statoInser().opzioni.segnalaSalvataggio = on; });
+    connect(m_CheckBox2, &QCheckBox::toggled, this,
+            [](bool on) { statoInser().opzioni.azzeraDopoInserimento = on; });
+    connect(m_CheckBox4, &QCheckBox::toggled, this,
+            [](bool on) { statoInser().opzioni.inserisciInSuccessione = on; });
+    connect(m_CheckBox_NoMovQta, &QCheckBox::toggled, this,
+            [](bool on) { statoInser().opzioni.nonRegistrareMovQta = on; });
+    connect(m_CheckBox_sav, &QCheckBox::toggled, this, [this](bool on) {
+        statoInser().opzioni.proteggi = on;
+        m_BitBtn1->setEnabled(!on);
+    });
+    connect(m_CheckBox_CodAut, &QCheckBox::toggled, this, [this](bool on) {
+        statoInser().opzioni.usaCodiceAut = on;
+        m_SpinEdit_CodAut->setVisible(on);
+    });
+    connect(m_SpinEdit_CodAut, &QSpinBox::valueChanged, this,
+            [](int v) { statoInser().opzioni.codiceAut = v; });
+    resize(1000, 640);
+}
+
+void TFormInser::impostaTesti()
+{
+    StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    const QString elemento = NomeElementoArchivio(arc);
+    QString parola;
+    QString pulsante = u"&Salva"_s;
+    QString suggerimento = u"Salva le modifiche. Tasto rapido F2"_s;
+    if (s.InserOk && s.DuplicaOk) {
+        parola = u"Duplica"_s;
+        pulsante = u"&Duplica"_s;
+        suggerimento = u"Salva il tutto come un nuovo "_s + elemento + u". Tasto rapido F2"_s;
+    } else if (s.InserOk) {
+        parola = u"Inserisci"_s;
+    } else if (s.ModificaOk) {
+        parola = u"Modifica"_s;
+    } else if (s.VisualizzaOk) {
+        parola = u"Visualizza"_s;
+        pulsante = u"Ok"_s;
+        suggerimento = u"Visualizza l'elemento successivo. Tasto rapido F2"_s;
+    } else {
+        parola = u"Cancella"_s;
+        pulsante = u"Cancella"_s;
+        suggerimento = u"Cancella l'elemento visualizzato"_s;
+    }
+    setWindowTitle(base::AggiungiPrefissoTitolo(parola + u' ' + elemento));
+    m_BitBtn1->setText(pulsante);
+    m_BitBtn1->setToolTip(suggerimento);
+    m_BitBtn_Duplica->setToolTip(elemento + u" che si sta modificando viene inserito come nuovo"_s);
+    m_BitBtn_Duplica->setVisible(s.ModificaOk || s.VisualizzaOk);
+    m_Button_Note->setToolTip(u"Visualizza Annotazioni"_s);
+    m_Button_Note->setEnabled(s.ElementoInser && !s.InserOk);
+    m_Label_CodInt->setText(s.ElementoInser ? QString::number(s.ElementoInser->CodiceInt)
+                                            : QString());
+
+    const OpzioniInser& o = s.opzioni;
+    const bool cambia = s.InserOk || s.ModificaOk;
+    m_CheckBox1->setChecked(o.segnalaSalvataggio);
+    m_CheckBox2->setChecked(o.azzeraDopoInserimento);
+    m_CheckBox2->setVisible(s.InserOk);
+    m_CheckBox4->setChecked(o.inserisciInSuccessione);
+    m_CheckBox4->setVisible(s.InserOk && s.offriSuccessione);
+    m_CheckBox_NoMovQta->setChecked(o.nonRegistrareMovQta);
+    m_CheckBox_NoMovQta->setVisible(arc && arc->TipoArc7 == AArticoli78 && s.ModificaOk);
+    m_CheckBox_sav->setChecked(o.proteggi);
+    m_CheckBox_sav->setVisible(cambia);
+    m_BitBtn1->setEnabled(!(cambia && o.proteggi));
+    const bool codAut = s.InserOk && arc && arc->DAT.InserCodAutoOk;
+    m_CheckBox_CodAut->setVisible(codAut);
+    m_CheckBox_CodAut->setChecked(o.usaCodiceAut);
+    m_SpinEdit_CodAut->setValue(o.codiceAut);
+    m_SpinEdit_CodAut->setVisible(codAut && o.usaCodiceAut);
+    m_CheckBox_VisFoto->setChecked(arc && arc->DAT.GestFotoOk && arc->DAT.VisFotoInsOk);
+    s.opzioni.visFoto = m_CheckBox_VisFoto->isChecked();
+    m_CheckBox_Foto2->setChecked(o.foto2);
+    m_Button_CaricaFoto->setEnabled(cambia);
+    m_Button_CancellaFoto->setEnabled(cambia);
+    int scelta = arc ? qBound(0, arc->DAT.TpVisHelpIns, 3) : 0;
+    if (s.InserOk)
+        scelta = qMin(scelta, 1);
+    s.opzioni.sceltaHelp = scelta;
+    m_RadioGroup_Help->button(scelta)->setChecked(true);
+    m_RadioGroup_Help->button(3)->setEnabled(!s.InserOk);
+}
+
+int TFormInser::rigaPrincipale(const QTableWidget* griglia, int riga) const
+{
+    if (griglia == m_StringGridk2)
+        return riga;
+    const StatoInser& s = statoInser();
+    const int pagina =
+        int(std::find(m_pagine.begin(), m_pagine.end(), griglia) - m_pagine.begin()) + 1;
+    for (std::size_t r = 0; r < s.posizioniRighe.size(); ++r)
+        if (s.PaginaCampoInser[r].first == pagina && s.PaginaCampoInser[r].second == riga)
+            return int(r);
+    return -1;
+}
+
+void TFormInser::aggiornaGriglie()
+{
+    StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    m_aggiornando = true;
+    const bool modificabile = s.InserOk || s.ModificaOk;
+    const int n = int(s.posizioniRighe.size());
+    m_StringGridk2->setRowCount(n);
+    for (int k = 0; k < 5; ++k)
+        m_pagine[std::size_t(k)]->setRowCount(s.righePagina[std::size_t(k + 1)]);
+    const qint64 sfondo = s.coloreGriglia >= 0
+                              ? s.coloreGriglia
+                              : qint64(arc ? ColoreArchivio(arc->TipoArc7, true) : 0xFFFFFF);
+    const bool duplicati = arc && (arc->DAT.ContrDuplInserOk || arc->DAT.ContrDuplFinalOk);
+    for (int r = 0; r < n; ++r) {
+        const int p = s.posizioniRighe[std::size_t(r)];
+        const INF_CAMPI* c =
+            arc && PosizioneValida(p, arc->Arita) ? &arc->DatiCampi[std::size_t(p)] : nullptr;
+        QString numero = base::InteroInTestoOVuoto(r + 1);
+        if (c && c->EsisteTabOk)
+            numero += u" #"_s;
+        QString nome = c ? c->NomeCampo : QString();
+        if (duplicati && (p == arc->DAT.CAMPO_EL_CONTR1 || p == arc->DAT.CAMPO_EL_CONTR2))
+            nome = u"* "_s + nome;
+        QList<QTableWidget*> griglie{m_StringGridk2};
+        int riga = r;
+        const auto [pagina, rigaPagina] = s.PaginaCampoInser[std::size_t(r)];
+        for (int i = 0; i < 2; ++i) {
+            QTableWidget* g =
+                i == 0 ? m_StringGridk2
+                       : (pagina >= 1 && pagina <= 5 ? m_pagine[std::size_t(pagina - 1)] : nullptr);
+            if (!g)
+                continue;
+            riga = i == 0 ? r : rigaPagina;
+            const Qt::ItemFlags fissa = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            cella(g, riga, 0, numero, fissa);
+            cella(g, riga, 1, nome, fissa);
+            cella(g, riga, 2, s.valoriRighe.value(r),
+                  modificabile ? fissa | Qt::ItemIsEditable : fissa)
+                ->setBackground(coloreQt(sfondo));
+        }
+    }
+    m_StringGridk2->resizeColumnToContents(0);
+    m_StringGridk2->resizeColumnToContents(1);
+    for (QTableWidget* g : m_pagine) {
+        g->resizeColumnToContents(0);
+        g->resizeColumnToContents(1);
+    }
+    if (s.coloreArticolo >= 0) {
+        QPalette pal = m_Panel4_Colr->palette();
+        pal.setColor(QPalette::Window, coloreQt(s.coloreArticolo));
+        m_Panel4_Colr->setPalette(pal);
+    } else {
+        m_Panel4_Colr->setPalette(palette());
+    }
+    if (s.InserOk)
+        m_Label1->setText(u"Ins.pos. "_s +
+                          QString::number(ContaElementi(arc ? arc->PE : nullptr) + 1));
+    m_aggiornando = false;
+    aggiornaPannelloHelp();
+    aggiornaLunghezza();
+    aggiornaFoto();
+}
+
+void TFormInser::cellaModificata(QTableWidget* griglia, int riga, int colonna)
+{
+    if (m_aggiornando || colonna != 2)
+        return;
+    StatoInser& s = statoInser();
+    const int r = rigaPrincipale(griglia, riga);
+    if (r < 0 || r >= s.valoriRighe.size())
+        return;
+    s.valoriRighe[r] = griglia->item(riga, 2)->text();
+    // The value is processed once the view has closed its editor: moving the cursor or
+    // opening a chooser while the editor commits would pull the editor from under the view.
+    QMetaObject::invokeMethod(
+        this,
+        [this, griglia, riga, r] {
+            base::ui::entryPoint([&] {
+                statoInser().rigaCorrente = r;
+                const bool avanza = ElaboraCella(true, true, true, r);
+                aggiornaGriglie();
+                if (avanza && riga + 1 < griglia->rowCount())
+                    griglia->setCurrentCell(riga + 1, 2);
+                else
+                    griglia->setCurrentCell(riga, 2);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void TFormInser::rigaCorrenteCambiata(int riga)
+{
+    if (riga < 0)
+        return;
+    statoInser().rigaCorrente = riga;
+    aggiornaPannelloHelp();
+    aggiornaLunghezza();
+}
+
+void TFormInser::aggiornaPannelloHelp()
+{
+    const StatoInser& s = statoInser();
+    const int scelta = s.opzioni.sceltaHelp;
+    static const QStringList titoli{u"Dato"_s, u"Help"_s, u"Info"_s, u"Note"_s};
+    m_PageControl2->setTabText(0, titoli.value(scelta));
+    const int p = s.posizioniRighe.empty()
+                      ? 0
+                      : s.posizioniRighe[std::size_t(
+                            qBound(0, s.rigaCorrente, int(s.posizioniRighe.size()) - 1))];
+    QFont f = m_RichEdit_help->font();
+    m_Label2_help->setText(RigaHelpCampoInser(p));
+    m_Label2_Tab->setText(CommentoTabellaCampo(s.rigaCorrente));
+    const QString tabella = TabellaCampoInser(p);
+    m_Button_tab->setEnabled(!tabella.isEmpty() && (s.InserOk || s.ModificaOk));
+    m_Button_tab->setToolTip(tabella.isEmpty() ? QString()
+                                               : u"Visualizza tabella associata al campo \""_s +
+                                                     NomeCampoPos(s.ArchivioInser, p) + u'"');
+    if (scelta == 0) {
+        f.setPointSize(14);
+        m_RichEdit_help->setFont(f);
+        m_RichEdit_help->setPlainText(ValoreCampoInser(p));
+    } else if (scelta == 1) {
+        f.setPointSize(10);
+        m_RichEdit_help->setFont(f);
+        const RecArchivio* arc = s.ArchivioInser;
+        m_RichEdit_help->setPlainText(arc && PosizioneValida(p, arc->Arita)
+                                          ? arc->DatiCampi[std::size_t(p)].LFORM.trimmed()
+                                          : QString());
+    } else if (scelta == 2) {
+        f.setPointSize(10);
+        m_RichEdit_help->setFont(f);
+        QString html;
+        for (const RigaInfoInser& r : RigheInfoInser()) {
+            const QString nome = r.nome.toHtmlEscaped() + u": "_s;
+            const QString valore = r.valore.toHtmlEscaped();
+            if (r.TpInfo == 3 || r.TpInfo == 7)
+                html += nome + u"<br><span style=\"color:red\">"_s + valore + u"</span><br>"_s;
+            else
+                html += nome + valore + u"<br>"_s;
+            if (r.TpInfo == 5 || r.TpInfo == 7)
+                html += u"<br>"_s;
+        }
+        m_RichEdit_help->setHtml(html);
+    } else {
+        f.setPointSize(10);
+        m_RichEdit_help->setFont(f);
+        const bool elemento = s.ElementoInser && (s.ModificaOk || s.VisualizzaOk);
+        m_RichEdit_help->setPlainText(
+            elemento ? LeggiNota(*s.ArchivioInser, s.ElementoInser->CodiceInt).righe.join(u'\n')
+                     : QString());
+    }
+}
+
+void TFormInser::aggiornaLunghezza()
+{
+    const IndicatoreLunghezzaInser l = IndicatoreLunghezza();
+    m_Label3->setText(l.testo);
+    QPalette pal = palette();
+    if (l.troppoLungo)
+        pal.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
+    m_Label3->setPalette(pal);
+    if (l.beep)
+        base::presenter().beep();
+}
+
+void TFormInser::aggiornaFoto()
+{
+    const StatoInser& s = statoInser();
+    if (!s.CopiaFotoInser) {
+        m_foto = QImage();
+        if (s.opzioni.visFoto && s.ElementoInser && s.ArchivioInser && !s.CancellaFotoInser)
+            m_foto.load(NomeFileFoto(*s.ArchivioInser, s.ElementoInser, s.opzioni.foto2));
+    }
+    if (m_foto.isNull() || !s.opzioni.visFoto) {
+        m_Image1->setPixmap({});
+        m_Image1->setText(QString());
+        return;
+    }
+    m_Image1->setPixmap(QPixmap::fromImage(m_foto).scaled(m_Image1->size(), Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation));
+}
+
+void TFormInser::caricaFoto()
+{
+    const QString file = QFileDialog::getOpenFileName(this, u"Carica foto"_s, QString(),
+                                                      u"Immagini (*.jpg *.jpeg *.png *.bmp)"_s);
+    if (file.isEmpty())
+        return;
+    QImage foto(file);
+    if (foto.isNull()) {
+        base::ErroreTr(u"Immagine non valida: "_s + file);
+        return;
+    }
+    m_foto = foto;
+    StatoInser& s = statoInser();
+    s.CopiaFotoInser = true;
+    s.CancellaFotoInser = false;
+    s.ModificatoInser = true;
+    m_CheckBox_VisFoto->setChecked(true);
+    aggiornaFoto();
+}
+
+void TFormInser::cancellaFoto()
+{
+    StatoInser& s = statoInser();
+    s.CancellaFotoInser = true;
+    s.CopiaFotoInser = false;
+    s.ModificatoInser = true;
+    m_foto = QImage();
+    aggiornaFoto();
+}
+
+void TFormInser::salvaFoto()
+{
+    applicaFoto(m_foto);
+}
+
+void TFormInser::nuovoInserimento()
+{
+    StatoInser& s = statoInser();
+    s.ElementoInser = nullptr;
+    s.DuplicaOk = false;
+    AzzeraTestoRecord(s.TestoRecordInser, false);
+    CaricaGriglieInser();
+    AssegnaCodiciAutomatici(!s.opzioni.usaCodiceAut);
+    impostaTesti();
+    aggiornaGriglie();
+    m_StringGridk2->setCurrentCell(0, 2);
+}
+
+void TFormInser::salva()
+{
+    StatoInser& s = statoInser();
+    if (s.VisualizzaOk) {
+        accept();
+        return;
+    }
+    if (s.CancellaOk) {
+        if (!base::Domanda(u"Confermi la cancellazione di "_s +
+                           NomeElementoArchivio(s.ArchivioInser) + u" \""_s +
+                           s.valoriRighe.value(0) + u"\""_s))
+            return;
+        if (CancellaElementoInser())
+            accept();
+        return;
+    }
+    if (!(s.InserOk || s.ModificaOk) || s.opzioni.proteggi)
+        return;
+    const bool inserimento = s.InserOk;
+    if (!SalvaDati(true, false)) {
+        aggiornaGriglie();
+        return;
+    }
+    salvaFoto();
+    if (inserimento && s.opzioni.inserisciInSuccessione) {
+        nuovoInserimento();
+        return;
+    }
+    accept();
+}
+
+void TFormInser::duplica()
+{
+    StatoInser& s = statoInser();
+    CopiaGrigliaInCompleta();
+    ImpostaModoInser(ModoInserisci);
+    s.DuplicaOk = true;
+    s.ElementoInser = nullptr;
+    RisolviRuoliInser();
+    AssegnaCodiciAutomatici(true);
+    s.ModificatoInser = true;
+    impostaTesti();
+    aggiornaGriglie();
+}
+
+void TFormInser::scegliDaTabella()
+{
+    StatoInser& s = statoInser();
+    const int r = s.rigaCorrente;
+    if (r < 0 || std::size_t(r) >= s.posizioniRighe.size())
+        return;
+    const int p = s.posizioniRighe[std::size_t(r)];
+    const QString tabella = TabellaCampoInser(p);
+    if (tabella.isEmpty())
+        return;
+    const QString attuale = s.valoriRighe.value(r);
+    const QString scelto = report::ScegliValoreTabella(NomeCampoPos(s.ArchivioInser, p), QString(),
+                                                       tabella, attuale, false, true, true, 0);
+    if (scelto == attuale)
+        return;
+    s.valoriRighe[r] = scelto;
+    const bool avanza = ElaboraCella(true, true, true, r);
+    aggiornaGriglie();
+    // Back to the grid, on the next field.
+    m_StringGridk2->setFocus();
+    m_StringGridk2->setCurrentCell(avanza && r + 1 < m_StringGridk2->rowCount() ? r + 1 : r, 2);
+}
+
+void TFormInser::apriNote()
+{
+    StatoInser& s = statoInser();
+    RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !s.ElementoInser)
+        return;
+    const int descr = arc->DAT.TipoArchArticoliOk ? 2 : 0;
+    QString riassunto;
+    const bool salvato = ApriNote(s.valoriRighe.value(descr), ValoreCampoNumInser(arc->DAT.NcNote),
+                                  QString(), false, 0, s.ElementoInser->CodiceInt, arc, &riassunto);
+    if (salvato && arc->DAT.NcNote > 0 && s.ModificaOk) {
+        ImpostaCampoNumInser(riassunto, arc->DAT.NcNote);
+        aggiornaGriglie();
+    } else {
+        aggiornaPannelloHelp();
+    }
+}
+
+void TFormInser::closeEvent(QCloseEvent* event)
+{
+    StatoInser& s = statoInser();
+    if (s.ModificatoInser && (s.InserOk || s.ModificaOk) &&
+        !base::Domanda(u"Dati modificati, esci senza salvare"_s)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+namespace {
+
+/// Remembers the photo and help choices in the archive's station options when they changed.
+void SalvaOpzioniInser()
+{
+    StatoInser& s = statoInser();
+    RecArchivio* arc = s.ArchivioInser;
+    if (!arc)
+        return;
+    const bool foto = arc->DAT.GestFotoOk && s.opzioni.visFoto != arc->DAT.VisFotoInsOk;
+    const bool help = !s.InserOk && s.opzioni.sceltaHelp != arc->DAT.TpVisHelpIns;
+    if (!foto && !help)
+        return;
+    if (arc->DAT.GestFotoOk)
+        arc->DAT.VisFotoInsOk = s.opzioni.visFoto;
+    if (!s.InserOk)
+        arc->DAT.TpVisHelpIns = s.opzioni.sceltaHelp;
+    SalvaOpzioniStazione(*arc);
+}
+
+void mostraFinestra()
+{
+    TFormInser finestra(QApplication::activeWindow());
+    finestra.exec();
+    SalvaOpzioniInser();
+}
+
+}  // namespace
+
+bool InserisciElemento(RecArchivio* arc, bool applicaPreimpostati, bool offriSuccessione,
+                       ELEM* sorgente, bool salvaAutomatico, bool usaTestoPreimpostato)
+{
+    return base::ui::entryPoint(
+        [&] {
+            StatoInser& s = statoInser();
+            s.EseguitoInser = false;
+            if (!arc)
+                return false;
+            s.ModificatoInser = false;
+            s.CopiaFotoInser =
+                applicaPreimpostati && salvaAutomatico && arc->DAT.GestFotoOk && sorgente;
+            s.CancellaFotoInser = false;
+            s.DuplicaOk = false;
+            ImpostaModoInser(ModoInserisci);
+            if (!ArchivioDisponibile(arc->TipoArc7) ||
+                !shell::AccessoModulo(shell::ModuloArchivio(arc->TipoArc7), true, true))
+                return false;
+            s.ArchivioInser = arc;
+            s.ElementoInser = sorgente;
+            s.elementoSalvato = nullptr;
+            const QString risorsa = NomeRisorsaArchivio(u"RecArc"_s, arc->TipoArc7, 0);
+            if (!base::AttendiBloccoArchivioTitolo(risorsa, u"Anagrafica"_s))
+                return false;
+            DistribuisciCampiPagine();
+            PreparaGriglieInser();
+            s.opzioni.visFoto = arc->DAT.GestFotoOk && arc->DAT.VisFotoInsOk;
+            s.offriSuccessione = offriSuccessione;
+            if (!offriSuccessione)
+                s.opzioni.inserisciInSuccessione = false;
+            if (usaTestoPreimpostato)
+                s.TestoRecordInser = s.TestoRecordPreimpostato;
+            else
+                AzzeraTestoRecord(s.TestoRecordInser, false);
+            CaricaGriglieInser();
+            AssegnaCodiciAutomatici(true);
+            s.PaginaHelpInser = PaginaHelpModo(ModoInserisci, arc->TipoArc7);
+            if (applicaPreimpostati)
+                ApplicaPreimpostatiInser();
+            s.rigaCorrente = 0;
+            (void)ElaboraCellaCorrente(false, false, true);
+            if (salvaAutomatico) {
+                if (SalvaDati(true, false) && s.CopiaFotoInser && sorgente) {
+                    s.CopiaFotoInser = false;
+                    QImage foto(NomeFileFoto(*arc, sorgente, false));
+                    if (!foto.isNull()) {
+                        s.CopiaFotoInser = true;
+                        applicaFoto(foto);
+                    }
+                }
+            } else {
+                mostraFinestra();
+            }
+            base::SbloccaArchivio(risorsa);
+            return s.EseguitoInser;
+        },
+        false, u"InserisciElemento"_s);
+}
+
+bool ModificaElemento(RecArchivio* arc, ELEM* elemento, int modo, bool flagChiamante,
+                      bool offriEstratto)
+{
+    Q_UNUSED(offriEstratto);
+    return base::ui::entryPoint(
+        [&] {
+            StatoInser& s = statoInser();
+            s.FlagChiamanteInser = flagChiamante;
+            if (!arc || !elemento ||
+                !shell::AccessoModulo(shell::ModuloArchivio(arc->TipoArc7), modo != ModoVisualizza,
+                                      true))
+                return false;
+            s.ArchivioInser = arc;
+            s.PaginaHelpInser = PaginaHelpModo(modo, arc->TipoArc7);
+            ImpostaModoInser(modo);
+            DistribuisciCampiPagine();
+            s.ElementoInser = elemento;
+            s.elementoSalvato = nullptr;
+            LeggiTestoElemento(arc, elemento, s.TestoRecordInser);
+            s.DuplicaOk = false;
+            s.EseguitoInser = false;
+            s.ModificatoInser = false;
+            s.CopiaFotoInser = false;
+            s.CancellaFotoInser = false;
+            const bool blocca = modo != ModoVisualizza && elemento->CodiceInt >= 1;
+            const QString risorsa =
+                NomeRisorsaArchivio(u"RecArc"_s, arc->TipoArc7, elemento->CodiceInt);
+            if (blocca && !base::AttendiBloccoArchivioTitolo(risorsa, u"Anagrafica"_s))
+                return false;
+            PreparaGriglieInser();
+            CaricaGriglieInser();
+            s.rigaCorrente = 0;
+            (void)ElaboraCellaCorrente(false, false, true);
+            if (AvvisoNoteInser()) {
+                const int descr = arc->DAT.TipoArchArticoliOk ? 2 : 0;
+                (void)ApriNote(s.valoriRighe.value(descr), ValoreCampoNumInser(arc->DAT.NcNote),
+                               QString(), true, 0, elemento->CodiceInt, arc);
+            }
+            mostraFinestra();
+            if (blocca)
+                base::SbloccaArchivio(risorsa);
+            return s.EseguitoInser;
+        },
+        false, u"ModificaElemento"_s);
 }
 
 }  // namespace archive::ui

@@ -1,6 +1,22 @@
 #pragma once
 
-// The record editor's entry routines: other windows open an archive's element through them.
+// The record editor: one element of an archive as a grid of fields to insert, modify, view
+// or delete; its entry routines are how other windows open an element.
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
 
 namespace archive {
 struct RecArchivio;
@@ -8,6 +24,70 @@ struct ELEM;
 }  // namespace archive
 
 namespace archive::ui {
+
+/// Works on the editor state (archive::statoInser()) prepared by the entry routines.
+class TFormInser : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormInser(QWidget* parent = nullptr);
+    ~TFormInser() override;
+
+    /// Copies the state's values into the grids and the labels.
+    void aggiornaGriglie();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void costruisci();
+    void impostaTesti();
+    void cellaModificata(QTableWidget* griglia, int riga, int colonna);
+    void rigaCorrenteCambiata(int riga);
+    void aggiornaPannelloHelp();
+    void aggiornaLunghezza();
+    void aggiornaFoto();
+    void salva();
+    void duplica();
+    void apriNote();
+    void scegliDaTabella();
+    void caricaFoto();
+    void cancellaFoto();
+    void salvaFoto();
+    void nuovoInserimento();
+    int rigaPrincipale(const QTableWidget* griglia, int riga) const;
+
+    bool m_aggiornando = false;
+    QImage m_foto;
+    QLabel* m_Label1 = nullptr;
+    QLabel* m_Label_CodInt = nullptr;
+    QLabel* m_Label2_help = nullptr;
+    QLabel* m_Label2_Tab = nullptr;
+    QLabel* m_Label3 = nullptr;
+    QLabel* m_Panel4_Colr = nullptr;
+    QLabel* m_Image1 = nullptr;
+    QTabWidget* m_PageControl1 = nullptr;
+    QTabWidget* m_PageControl2 = nullptr;
+    QTableWidget* m_StringGridk2 = nullptr;
+    std::array<QTableWidget*, 5> m_pagine{};
+    QTextEdit* m_RichEdit_help = nullptr;
+    QButtonGroup* m_RadioGroup_Help = nullptr;
+    QPushButton* m_BitBtn1 = nullptr;
+    QPushButton* m_BitBtn2 = nullptr;
+    QPushButton* m_BitBtn_Duplica = nullptr;
+    QPushButton* m_Button_Note = nullptr;
+    QPushButton* m_Button_tab = nullptr;
+    QPushButton* m_Button_CaricaFoto = nullptr;
+    QPushButton* m_Button_CancellaFoto = nullptr;
+    QCheckBox* m_CheckBox1 = nullptr;
+    QCheckBox* m_CheckBox2 = nullptr;
+    QCheckBox* m_CheckBox4 = nullptr;
+    QCheckBox* m_CheckBox_NoMovQta = nullptr;
+    QCheckBox* m_CheckBox_sav = nullptr;
+    QCheckBox* m_CheckBox_VisFoto = nullptr;
+    QCheckBox* m_CheckBox_Foto2 = nullptr;
+    QCheckBox* m_CheckBox_CodAut = nullptr;
+    QSpinBox* m_SpinEdit_CodAut = nullptr;
+};
 
 /// Opens the editor on a new element of arc (sorgente: the element to copy from, or nil).
 /// True when an element was inserted.

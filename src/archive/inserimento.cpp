@@ -1,0 +1,643 @@
+#include "archive/inserimento.h"
+
+#include "archive/campi.h"
+#include "archive/elabora_cella.h"
+#include "archive/elementi.h"
+#include "archive/foto.h"
+#include "archive/motore_record.h"
+#include "archive/restrizione_costi.h"
+#include "archive/servizi_archivio.h"
+#include "archive/trasformazioni.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/presenter.h"
+#include "base/testo.h"
+#include "platform/state_reset.h"
+#include "report/tabella.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace archive {
+
+namespace {
+
+constexpr int kLogArchivi = 1;
+
+bool articoli(const RecArchivio* arc)
+{
+    return arc && arc->DAT.TipoArchArticoliOk;
+}
+
+/// The positions of the record view's active fields, in their order.
+std::vector<int> posizioniAttive(const RecArchivio& arc)
+{
+    std::vector<int> out;
+    const int n = qMin(arc.AritaAtt2_0Ana1Ric[0], MaxCampiArchivio);
+    for (int k = 1; k <= n; ++k)
+        out.push_back(arc.DatiCampi[std::size_t(k)].CorrDaAttANum21_0Ana1Ric[0]);
+    return out;
+}
+
+bool posizioneValida(int pos)
+{
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    return arc && PosizioneValida(pos, qMin(arc->Arita, MaxCampiArchivio));
+}
+
+QString campoTesto(const RecArchivio* arc, const REC_254& testo, int numero)
+{
+    return TestoCampoNumTrim(testo.s, arc, numero);
+}
+
+QString parolaModo()
+{
+    const StatoInser& s = statoInser();
+    if (s.InserOk)
+        return s.DuplicaOk ? u"Duplica"_s : u"Inserisci"_s;
+    if (s.ModificaOk)
+        return u"Modifica"_s;
+    if (s.VisualizzaOk)
+        return u"Visualizza"_s;
+    return u"Cancella"_s;
+}
+
+void registraGiacenza(int tipo, const QString& testo, const REC_254& rec, const QString& nuova,
+                      const QString& vecchia)
+{
+    const auto& hook = serviziArchivio().RegistraVariazioneGiacenza;
+    if (!hook)
+        return;
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    const base::StatoDate& d = base::statoDate();
+    hook(tipo, d.GiornoLavoro, d.MeseLavoro, d.AnnoLavoro, testo, campoTesto(arc, rec, 1),
+         campoTesto(arc, rec, 3), campoTesto(arc, rec, 4), nuova, vecchia);
+}
+
+int chiaveDataTesto(const QString& testo)
+{
+    int g = 0;
+    int m = 0;
+    int a = 0;
+    if (!base::TestoInData(testo, g, m, a))
+        return 0;
+    return base::ChiaveData(g, m, base::AnnoQuattroCifre(a));
+}
+
+int chiaveDataLavoro()
+{
+    const base::StatoDate& d = base::statoDate();
+    if (d.GiornoLavoro > 0)
+        return base::ChiaveData(d.GiornoLavoro, d.MeseLavoro, d.AnnoLavoro);
+    const QDate oggi = base::dataOrologio();
+    return base::ChiaveData(oggi.day(), oggi.month(), oggi.year());
+}
+
+/// All the digits of the text as a number; -1 when none.
+qint64 cifreInNumero(const QString& testo)
+{
+    QString cifre;
+    for (const QChar c : testo)
+        if (c.isDigit())
+            cifre += c;
+    bool ok = false;
+    const qint64 n = cifre.left(12).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+}  // namespace
+
+StatoInser& statoInser()
+{
+    static const platform::StateReset reset{[] { statoInser() = {}; }};
+    static StatoInser s;
+    return s;
+}
+
+void AzzeraRigheCampi()
+{
+    StatoInser& s = statoInser();
+    s.RigaNumeriCampi.clear();
+    s.RigaScostamentiCampi.clear();
+    s.RigaTestiCampi.clear();
+}
+
+void AggiungiCampoRighe(const QString& testo, int numeroCampo, int scostamento)
+{
+    if (numeroCampo <= 0)
+        return;
+    StatoInser& s = statoInser();
+    s.RigaNumeriCampi += base::InteroInTestoOVuoto(numeroCampo) + u'|';
+    s.RigaScostamentiCampi += base::InteroInTestoOVuoto(scostamento) + u'|';
+    s.RigaTestiCampi += base::CampoBarra(testo);
+}
+
+void AggiungiCampoRiga(const QString& testo, int numeroCampo)
+{
+    AggiungiCampoRighe(testo, numeroCampo, 0);
+}
+
+void ImpostaModoInser(int modo)
+{
+    StatoInser& s = statoInser();
+    s.InserOk = modo == ModoInserisci;
+    s.ModificaOk = modo == ModoModifica;
+    s.VisualizzaOk = modo == ModoVisualizza;
+    s.CancellaOk = !s.InserOk && !s.ModificaOk && !s.VisualizzaOk;
+    s.guardia = false;
+    s.lunghezzaMostrata = 0;
+}
+
+int ModoCorrenteInser()
+{
+    const StatoInser& s = statoInser();
+    if (s.InserOk)
+        return ModoInserisci;
+    if (s.ModificaOk)
+        return ModoModifica;
+    if (s.VisualizzaOk)
+        return ModoVisualizza;
+    return ModoCancella;
+}
+
+QString PaginaHelpModo(int modo, Tarchivio tipo)
+{
+    QString azione;
+    switch (modo) {
+        case ModoInserisci:
+            azione = u"inserisci_"_s;
+            break;
+        case ModoModifica:
+            azione = u"modifica_"_s;
+            break;
+        case ModoVisualizza:
+            azione = u"visualizza_"_s;
+            break;
+        default:
+            azione = u"cancella_"_s;
+            break;
+    }
+    QString oggetto;
+    switch (tipo) {
+        case AArticoli78:
+            oggetto = u"articoli"_s;
+            break;
+        case AClienti7:
+            oggetto = u"clienti"_s;
+            break;
+        case AFornitori7:
+            oggetto = u"fornitori"_s;
+            break;
+        default:
+            oggetto = modo == ModoCancella ? u"elementi"_s : u"elemento"_s;
+            break;
+    }
+    return u"anagrafica\\"_s + azione + oggetto + u".html"_s;
+}
+
+void DistribuisciCampiPagine()
+{
+    StatoInser& s = statoInser();
+    s.PaginaCampoInser.fill({0, 0});
+    s.righePagina.fill(0);
+    s.PagineInser = false;
+    s.PaginaAttivaInser = 0;
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !arc->DAT.GestNomiPagInsAnagOk)
+        return;
+    const std::vector<int> pos = posizioniAttive(*arc);
+    for (std::size_t r = 0; r < pos.size() && r < s.PaginaCampoInser.size(); ++r) {
+        if (!PosizioneValida(pos[r], arc->Arita))
+            continue;
+        const int pagina = arc->DatiCampi[std::size_t(pos[r])].NumPgVis;
+        if (pagina < 1 || pagina > 5)
+            continue;
+        s.PaginaCampoInser[r] = {pagina, s.righePagina[std::size_t(pagina)]++};
+        s.PagineInser = true;
+    }
+}
+
+void RisolviRuoliInser()
+{
+    StatoInser& s = statoInser();
+    s.ruoli = {};
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!arc)
+        return;
+    const REC_DATILOC& d = arc->DAT;
+    const bool cambia = s.InserOk || s.ModificaOk;
+    const bool art = d.TipoArchArticoliOk;
+    const auto presente = [arc](int numero) { return PosizioneCampo(arc, numero) > 0; };
+    if (cambia && !art && d.AggiornareCapOk && presente(4) && (presente(5) || presente(6)))
+        s.ruoli.comune = PosizioneCampo(arc, 4);
+    if (cambia && !art && d.ControllarePivaOk && presente(9))
+        s.ruoli.partitaIva = PosizioneCampo(arc, 9);
+    if (cambia && !art && d.ControllareCFisOk && presente(10))
+        s.ruoli.codiceFiscale = PosizioneCampo(arc, 10);
+    if (cambia && art && presente(51))
+        s.ruoli.coloreArticolo = PosizioneCampo(arc, 51);
+    if (s.InserOk && d.ContrDuplInserOk) {
+        if (PosizioneValida(d.CAMPO_EL_CONTR1, arc->Arita))
+            s.ruoli.duplicato1 = d.CAMPO_EL_CONTR1;
+        if (PosizioneValida(d.CAMPO_EL_CONTR2, arc->Arita))
+            s.ruoli.duplicato2 = d.CAMPO_EL_CONTR2;
+    }
+    if (d.ContrDuplPivaCodFiscOkx) {
+        s.ruoli.duplicato1 = s.ruoli.partitaIva;
+        s.ruoli.duplicato2 = s.ruoli.codiceFiscale;
+    }
+}
+
+void PreparaGriglieInser()
+{
+    StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    s.posizioniRighe = arc ? posizioniAttive(*arc) : std::vector<int>{};
+    s.valoriRighe = QStringList(qsizetype(s.posizioniRighe.size()), QString());
+    s.valoriCompleti = QStringList(arc ? qMax(arc->Arita, 0) : 0, QString());
+    s.LunghezzaMassimaNome = 0;
+    s.LunghezzaMassimaCampo = 0;
+    for (int p : s.posizioniRighe) {
+        if (!posizioneValida(p))
+            continue;
+        const INF_CAMPI& c = arc->DatiCampi[std::size_t(p)];
+        s.LunghezzaMassimaNome = qMax(s.LunghezzaMassimaNome, int(c.NomeCampo.size()));
+        s.LunghezzaMassimaCampo = qMax(s.LunghezzaMassimaCampo, c.LunghCampo);
+    }
+    s.rigaCorrente = 0;
+    RisolviRuoliInser();
+}
+
+void CaricaGriglieInser()
+{
+    StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!arc)
+        return;
+    for (std::size_t r = 0; r < s.posizioniRighe.size(); ++r)
+        s.valoriRighe[qsizetype(r)] =
+            TestoCampoPosTrim(arc, s.TestoRecordInser.s, s.posizioniRighe[r]);
+    for (int p = 1; p <= s.valoriCompleti.size(); ++p)
+        s.valoriCompleti[p - 1] = TestoCampoPosTrim(arc, s.TestoRecordInser.s, p);
+    ColoreFinestraInser();
+    s.identitaElemento.clear();
+    const std::vector<int> identita =
+        articoli(arc) ? std::vector<int>{1, 3} : std::vector<int>{1, 2, 4};
+    for (int n : identita)
+        s.identitaElemento += campoTesto(arc, s.TestoRecordInser, n) + u"§"_s;
+    s.commentiTabella.assign(s.posizioniRighe.size(), {});
+}
+
+void ColoreFinestraInser()
+{
+    StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    s.coloreArticolo = -1;
+    s.coloreGriglia = -1;
+    if (!arc)
+        return;
+    const REC_DATILOC& d = arc->DAT;
+    if (PosizioneValida(d.iNcColArt, arc->Arita)) {
+        const int n = base::NumeroDopoCancelletto(ValoreCampoInser(d.iNcColArt)).toInt();
+        s.coloreArticolo = n > 100 ? n : -1;
+    }
+    qint64 b = -1;
+    if (d.GestColoreOk && PosizioneValida(d.iNcColSfo, arc->Arita)) {
+        b = cifreInNumero(ValoreCampoInser(d.iNcColSfo));
+        if (b <= 100)
+            b = -1;
+    }
+    if (d.GestScadenzaOk && PosizioneValida(d.iNcScadenza, arc->Arita)) {
+        const int scadenza = chiaveDataTesto(ValoreCampoInser(d.iNcScadenza));
+        if (scadenza > chiaveDataLavoro() + d.ggAvvisoScadenza) {
+            const bool segnato = arc->TipoArc7 == AClienti7 &&
+                                 ValoreCampoInser(PosizioneCampo(arc, 28) + 4).contains(u"##"_s);
+            b = b < 0 && segnato ? 0xB5D5DD : -1;
+        } else if (b < 0) {
+            b = 0xCCCEFF;
+        }
+    }
+    s.coloreGriglia = b;
+}
+
+void ApplicaPreimpostatiInser()
+{
+    StatoInser& s = statoInser();
+    QString numeri = s.RigaNumeriCampi;
+    QString scostamenti = s.RigaScostamentiCampi;
+    QString testi = s.RigaTestiCampi;
+    while (!numeri.isEmpty()) {
+        const int numero = base::EstraiCampoBarraIntero(numeri);
+        const int scostamento = base::EstraiCampoBarraIntero(scostamenti);
+        const QString testo = base::EstraiCampoBarra(testi);
+        ImpostaCampoInser(testo, numero, scostamento);
+    }
+}
+
+int RigaDellaPosizione(int pos)
+{
+    const StatoInser& s = statoInser();
+    for (std::size_t r = 0; r < s.posizioniRighe.size(); ++r)
+        if (s.posizioniRighe[r] == pos)
+            return int(r);
+    return -1;
+}
+
+QString ValoreCampoInser(int pos)
+{
+    const StatoInser& s = statoInser();
+    if (!posizioneValida(pos))
+        return {};
+    const int r = RigaDellaPosizione(pos);
+    if (r >= 0)
+        return s.valoriRighe.value(r).trimmed();
+    return s.valoriCompleti.value(pos - 1).trimmed();
+}
+
+void ScriviValoreCampoInser(int pos, const QString& testo)
+{
+    StatoInser& s = statoInser();
+    if (!posizioneValida(pos))
+        return;
+    const int r = RigaDellaPosizione(pos);
+    if (r >= 0)
+        s.valoriRighe[r] = testo;
+    if (pos - 1 < s.valoriCompleti.size())
+        s.valoriCompleti[pos - 1] = testo;
+}
+
+QString ValoreCampoNumInser(int numero)
+{
+    return ValoreCampoInser(PosizioneCampo(statoInser().ArchivioInser, numero));
+}
+
+void ImpostaCampoInser(const QString& testo, int numero, int scostamento)
+{
+    StatoInser& s = statoInser();
+    const int p = scostamento + PosizioneCampo(s.ArchivioInser, numero);
+    if (p <= 0 || !posizioneValida(p))
+        return;
+    ScriviValoreCampoInser(
+        p, testo.trimmed().left(s.ArchivioInser->DatiCampi[std::size_t(p)].LunghCampo));
+    s.ModificatoInser = true;
+}
+
+void ImpostaCampoNumInser(const QString& testo, int numero)
+{
+    ImpostaCampoInser(testo, numero, 0);
+}
+
+void CopiaGrigliaInCompleta()
+{
+    StatoInser& s = statoInser();
+    for (std::size_t r = 0; r < s.posizioniRighe.size(); ++r) {
+        const int p = s.posizioniRighe[r];
+        if (p < 1) {
+            base::ScriviDebugMess(u"arInser --> SalvaDati "_s + QString::number(p));
+            continue;
+        }
+        if (p - 1 < s.valoriCompleti.size())
+            s.valoriCompleti[p - 1] = s.valoriRighe.value(qsizetype(r));
+    }
+}
+
+bool SalvaDati(bool notifica, bool mostraFatto)
+{
+    StatoInser& s = statoInser();
+    RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !(s.InserOk || s.ModificaOk))
+        return false;
+    (void)ElaboraCellaCorrente(false, false, false);
+    const bool art = arc->TipoArc7 == AArticoli78;
+    const QString qtaVecchia =
+        art && s.ModificaOk ? campoTesto(arc, s.TestoRecordInser, 22) : QString();
+    // A save refused or failed leaves the changes marked, so closing still asks about them.
+    const bool modificato = s.ModificatoInser;
+    const auto nonSalvato = [&s, modificato] {
+        s.ModificatoInser = modificato;
+        return false;
+    };
+    s.ModificatoInser = false;
+    CopiaGrigliaInCompleta();
+    REC_254 nuovo = s.TestoRecordInser;
+    for (int p = 1; p <= arc->Arita && p <= s.valoriCompleti.size(); ++p) {
+        const QString v =
+            NormalizzaValoreCampo(arc, base::SoloStampabili(s.valoriCompleti[p - 1]), p);
+        ScriviCampoPos(arc, nuovo, v, p);
+    }
+    const QString qtaNuova = art ? campoTesto(arc, nuovo, 22) : QString();
+    const QString titolo = parolaModo() + u' ' + NomeElementoArchivio(arc);
+
+    if (s.ModificaOk) {
+        if (s.opzioni.segnalaSalvataggio)
+            base::presenter().beep();
+        if (!RiscriviElemento(*arc, s.ElementoInser, nuovo))
+            return nonSalvato();
+        s.TestoRecordInser = s.ElementoInser->STR_ELEM;
+        const bool senzaMov = art && s.opzioni.nonRegistrareMovQta;
+        base::AccodaLogModulo(kLogArchivi,
+                              titolo + u": "_s + campoTesto(arc, nuovo, 1) +
+                                  (senzaMov ? u" ### No reg. in Mov. Qtà Attuale"_s : QString()),
+                              35);
+        if (art && qtaVecchia != qtaNuova && !s.opzioni.nonRegistrareMovQta)
+            registraGiacenza(9, u"Modifica Anagrafica"_s, nuovo, qtaNuova, qtaVecchia);
+        s.elementoSalvato = s.ElementoInser;
+        s.EseguitoInser = true;
+        return true;
+    }
+
+    // Insert.
+    const REC_DATILOC& d = arc->DAT;
+    const bool primo = PosizioneValida(d.CAMPO_EL_CONTR1, arc->Arita);
+    if (primo) {
+        const bool secondo = PosizioneValida(d.CAMPO_EL_CONTR2, arc->Arita);
+        const QString v1 = TestoCampoPosTrim(arc, nuovo.s, d.CAMPO_EL_CONTR1);
+        const QString v2 = secondo ? TestoCampoPosTrim(arc, nuovo.s, d.CAMPO_EL_CONTR2) : QString();
+        const QString e1 = u"Campo \""_s + NomeCampoPos(arc, d.CAMPO_EL_CONTR1) + u'"';
+        const QString e2 =
+            secondo ? u"Campo \""_s + NomeCampoPos(arc, d.CAMPO_EL_CONTR2) + u'"' : QString();
+        bool vuoto = true;
+        for (char c : nuovo.s)
+            vuoto = vuoto && quint8(c) < 33;
+        if (v1.isEmpty() && (d.ContrDuplInserOk || d.ContrDuplFinalOk || vuoto) &&
+            !base::Domanda(e1 + u" vuoto confermi inserimento"_s))
+            return nonSalvato();
+        if (d.ContrDuplFinalOk && !v1.isEmpty() && ElementoDuplicato(arc, v1, v2) &&
+            !base::Domanda(DescrizioneDuplicato(e1, e2) + u" duplicato confermi inserimento"_s))
+            return nonSalvato();
+    }
+    ELEM* e = newElement(*arc);
+    e->STR_ELEM = nuovo;
+    e->CodiceInt = NuovoCodiceInterno(*arc);
+    e->NumCodAuto = -1;
+    std::int32_t numero = e->CodiceInt;
+    const std::int32_t pos = AccodaRecordArchivio(*arc, nuovo, numero);
+    if (pos < 0) {
+        arc->elements.destroy(e);
+        return nonSalvato();
+    }
+    if (art && !qtaNuova.isEmpty())
+        registraGiacenza(8, u"Inserisci in Anagrafica"_s, nuovo, qtaNuova, QString());
+    e->CodiceInt = numero;
+    e->NUM_REC = pos;
+    e->ValidoGrd = true;
+    e->ValidoSel = true;
+    e->NREC_FILE1 = 99999999;
+    e->NREC_FILE2 = 99999999;
+    linkAfter(*arc, UltimoElemento(arc->PE), e);
+    base::AccodaLogModulo(kLogArchivi, titolo + u": "_s + campoTesto(arc, nuovo, 1), 36);
+    AzzeraTestoRecord(s.TestoRecordInser, false);
+    s.elementoSalvato = e;
+    s.EseguitoInser = true;
+    if (notifica && (s.opzioni.segnalaSalvataggio || mostraFatto)) {
+        base::presenter().beep();
+        if (mostraFatto)
+            base::MessaggioTr(u"Inserimento effettuato"_s);
+    }
+    if (s.opzioni.azzeraDopoInserimento) {
+        for (QString& v : s.valoriRighe)
+            v.clear();
+        for (QString& v : s.valoriCompleti)
+            v.clear();
+        s.commentiTabella.assign(s.posizioniRighe.size(), {});
+    }
+    return true;
+}
+
+bool CancellaElementoInser()
+{
+    StatoInser& s = statoInser();
+    RecArchivio* arc = s.ArchivioInser;
+    ELEM* e = s.ElementoInser;
+    if (!arc || !e || !s.CancellaOk)
+        return false;
+    const QString codice = CodiceElemento(arc, e);
+    const QStringList foto{NomeFileFoto(*arc, e, false), NomeFileFoto(*arc, e, true)};
+    if (!CancellaElemento(*arc, e))
+        return false;
+    s.ElementoInser = nullptr;
+    s.elementoSalvato = nullptr;
+    for (const QString& f : foto)
+        QFile::remove(f);
+    base::AccodaLogModulo(kLogArchivi,
+                          parolaModo() + u' ' + NomeElementoArchivio(arc) + u": "_s + codice, 0);
+    s.EseguitoInser = true;
+    return true;
+}
+
+QString CartellaFileArchiviati()
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!arc)
+        return {};
+    QString sotto;
+    if (arc->TipoArc7 == AArticoli78)
+        sotto = u"File_Archiviati/Articoli"_s;
+    else if (arc->TipoArc7 == AClienti7)
+        sotto = u"File_Archiviati/Clienti"_s;
+    else if (arc->TipoArc7 == APersonale78)
+        sotto = u"File_Archiviati/"_s + base::SoloCaratteriNome(arc->NOME_ARCH7);
+    else
+        sotto = u"File_Archiviati/Fornitori"_s;
+    const QString cartella = base::cartelle().CartellaArchivi + sotto;
+    if (arc->TipoArc7 == APersonale78)
+        QDir().mkpath(cartella);
+    const int modo = arc->DAT.TpGestCartInCampo;
+    int numero = 8;
+    if (articoli(arc))
+        numero = modo == 2 ? 2 : modo == 3 ? 3 : 1;
+    else
+        numero = modo == 2 ? 1 : modo == 3 ? 10 : 8;
+    // The name is reduced to a bare name before it is joined to the folder.
+    QString nome = base::SoloCaratteriNome(ValoreCampoNumInser(numero)).trimmed();
+    if (nome.isEmpty() && s.ElementoInser)
+        nome = base::ZeriASinistra(QString::number(s.ElementoInser->CodiceInt), 6);
+    if (nome.isEmpty())
+        nome = u"Def"_s;
+    return cartella + u'/' + nome;
+}
+
+bool EsisteCartellaFileArchiviati()
+{
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    return arc && (arc->DAT.TpGestCartInCampo == 1 || QDir(CartellaFileArchiviati()).exists());
+}
+
+std::vector<RigaInfoInser> RigheInfoInser()
+{
+    std::vector<RigaInfoInser> out;
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    if (!arc)
+        return out;
+    for (int p = 1; p <= qMin(arc->Arita, MaxCampiArchivio); ++p) {
+        const INF_CAMPI& c = arc->DatiCampi[std::size_t(p)];
+        if (c.TpInfo <= 0 || !CampoVisibileUtente(arc, p))
+            continue;
+        out.push_back({c.NomeCampo, ValoreCampoInser(p), c.TpInfo});
+    }
+    return out;
+}
+
+QString RigaHelpCampoInser(int pos)
+{
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    if (!arc || !PosizioneValida(pos, arc->Arita))
+        return {};
+    QString help = arc->DatiCampi[std::size_t(pos)].LHELP;
+    help.replace(u'#', u' ');
+    return help + u" ["_s + QString::number(pos) + u']';
+}
+
+QString TabellaCampoInser(int pos)
+{
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    if (!arc || !PosizioneValida(pos, arc->Arita))
+        return {};
+    const INF_CAMPI& c = arc->DatiCampi[std::size_t(pos)];
+    if (!c.EsisteTabOk || c.NFTAB.trimmed().isEmpty())
+        return {};
+    return c.NFTAB.trimmed() + u".tab"_s;
+}
+
+QString CommentoTabellaCampo(int riga)
+{
+    StatoInser& s = statoInser();
+    if (riga < 0 || std::size_t(riga) >= s.posizioniRighe.size())
+        return {};
+    const QString valore = s.valoriRighe.value(riga).trimmed();
+    const QString tabella = TabellaCampoInser(s.posizioniRighe[std::size_t(riga)]);
+    if (valore.isEmpty() || tabella.isEmpty())
+        return {};
+    if (s.commentiTabella.size() < s.posizioniRighe.size())
+        s.commentiTabella.resize(s.posizioniRighe.size());
+    auto& [cercato, commento] = s.commentiTabella[std::size_t(riga)];
+    if (cercato == valore)
+        return commento;
+    (void)report::ScegliDaTabella(QString(), QString(), tabella, valore, false, false, false, 0);
+    const QString prefisso = valore + u"    ---> "_s;
+    QString c = report::CommentoValoreTabella(prefisso, valore, QString());
+    const qsizetype fine = c.indexOf(u"<<"_s);
+    if (fine >= 0)
+        c = c.left(fine);
+    if (c.size() <= prefisso.size())
+        c.clear();
+    cercato = valore;
+    commento = c;
+    return c;
+}
+
+bool AvvisoNoteInser()
+{
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    if (!arc || arc->DAT.NcNote <= 0)
+        return false;
+    return OpzioneCancelletto(u"A"_s, ValoreCampoNumInser(arc->DAT.NcNote));
+}
+
+}  // namespace archive

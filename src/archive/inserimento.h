@@ -1,0 +1,174 @@
+#pragma once
+
+// The record editor's state and routines: the element held as grids of values, filled from
+// its record text, changed a field at a time and saved as a new, rewritten or deleted record.
+
+#include "archive/archivio.h"
+#include "archive/comuni.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace archive {
+
+enum ModoInser : int { ModoInserisci = -1, ModoModifica = 0, ModoVisualizza = 1, ModoCancella = 2 };
+
+/// The field positions of the editor's special roles; -1 when a role is unused.
+struct RuoliCampiInser {
+    int comune = -1;
+    int partitaIva = -1;
+    int codiceFiscale = -1;
+    int coloreArticolo = -1;
+    int duplicato1 = -1;
+    int duplicato2 = -1;
+};
+
+/// The ticks of the editor's option boxes, remembered while the program runs.
+struct OpzioniInser {
+    bool segnalaSalvataggio = false;      ///< CheckBox1
+    bool azzeraDopoInserimento = false;   ///< CheckBox2
+    bool inserisciInSuccessione = false;  ///< CheckBox4
+    bool nonRegistrareMovQta = false;     ///< CheckBox_NoMovQta
+    bool visFoto = false;                 ///< CheckBox_VisFoto
+    bool foto2 = false;                   ///< CheckBox_Foto2
+    bool proteggi = false;                ///< CheckBox_sav
+    int sceltaHelp = 0;                   ///< RadioGroup_Help: dato, help, info, note
+    bool usaCodiceAut = false;            ///< CheckBox_CodAut
+    int codiceAut = 1;                    ///< SpinEdit_CodAut
+};
+
+struct StatoInser {
+    RecArchivio* ArchivioInser = nullptr;
+    ELEM* ElementoInser = nullptr;
+    REC_254 TestoRecordInser;
+    bool InserOk = false;
+    bool ModificaOk = false;
+    bool VisualizzaOk = false;
+    bool CancellaOk = false;
+    bool DuplicaOk = false;
+    bool EseguitoInser = false;
+    bool ModificatoInser = false;
+    bool CopiaFotoInser = false;
+    bool CancellaFotoInser = false;
+    bool FlagChiamanteInser = false;
+    bool PagineInser = false;
+    /// The caller offers inserting one element after another.
+    bool offriSuccessione = false;
+    /// Per main-grid row (0..240): page 1 to 5 and row on it; page 0 is the main grid.
+    std::array<std::pair<int, int>, MaxCampiArchivio + 1> PaginaCampoInser{};
+    std::array<int, 6> righePagina{};
+    int PaginaAttivaInser = 0;
+    QString PaginaHelpInser;
+    int LunghezzaMassimaNome = 0;
+    int LunghezzaMassimaCampo = 0;
+
+    /// The main grid: the field position and the value of each row.
+    std::vector<int> posizioniRighe;
+    QStringList valoriRighe;
+    /// The full-record grid: row p - 1 holds the value of position p.
+    QStringList valoriCompleti;
+    /// The table-comment cache: per main-grid row, the value looked up and its comment.
+    std::vector<std::pair<QString, QString>> commentiTabella;
+    /// The current row of the main grid.
+    int rigaCorrente = 0;
+    /// The element last saved, for the photo that goes with it.
+    ELEM* elementoSalvato = nullptr;
+    /// Identity of the element shown ("§"-separated fields).
+    QString identitaElemento;
+
+    RuoliCampiInser ruoli;
+    /// The processing guard: grid events re-enter the processing of a cell.
+    bool guardia = false;
+    int lunghezzaMostrata = 0;
+    /// The colour of the article's colour panel (0x00BBGGRR); -1 for the window's own.
+    qint64 coloreArticolo = -1;
+    /// The grids' background (0x00BBGGRR) from the colour and due-date fields; -1 for the
+    /// archive kind's default.
+    qint64 coloreGriglia = -1;
+
+    OpzioniInser opzioni;
+
+    // Preset lines filled by other units before an insert.
+    QString RigaNumeriCampi;
+    QString RigaScostamentiCampi;
+    QString RigaTestiCampi;
+    REC_254 TestoRecordPreimpostato;
+
+    /// The municipality lookup of the town field: true with the town, province, postcode
+    /// and region. The editor window installs one that lets the user choose; the default
+    /// takes only a single match of the table.
+    std::function<bool(const QString& comune, RisultatoComune& risultato)> cercaComune;
+};
+
+StatoInser& statoInser();
+
+// Preset lines.
+void AzzeraRigheCampi();
+/// Nothing when numeroCampo is 0 or less; a "|" in testo becomes a blank.
+void AggiungiCampoRighe(const QString& testo, int numeroCampo, int scostamento);
+void AggiungiCampoRiga(const QString& testo, int numeroCampo);
+
+/// -1 insert, 0 modify, 1 view, 2 delete.
+void ImpostaModoInser(int modo);
+[[nodiscard]] int ModoCorrenteInser();
+/// The help page of a mode (ModoInser) for an archive kind; "\" separated, relative to the
+/// manual.
+[[nodiscard]] QString PaginaHelpModo(int modo, Tarchivio tipo);
+
+/// Gives each active field of the main grid its page when the archive manages pages.
+void DistribuisciCampiPagine();
+/// The rows of the main grid (one per active field of the record view) and of the
+/// full-record grid, emptied, and the field roles resolved for the mode.
+void PreparaGriglieInser();
+void RisolviRuoliInser();
+/// Fills the grids from TestoRecordInser; the window colour and identity are set.
+void CaricaGriglieInser();
+/// Sets the grids' colour from the colour and due-date fields. Reads the working date.
+void ColoreFinestraInser();
+/// The preset lines applied, a field at a time.
+void ApplicaPreimpostatiInser();
+
+// Field values through the grids.
+[[nodiscard]] int RigaDellaPosizione(int pos);
+[[nodiscard]] QString ValoreCampoInser(int pos);
+void ScriviValoreCampoInser(int pos, const QString& testo);
+[[nodiscard]] QString ValoreCampoNumInser(int numero);
+void ImpostaCampoInser(const QString& testo, int numero, int scostamento);
+void ImpostaCampoNumInser(const QString& testo, int numero);
+void CopiaGrigliaInCompleta();
+
+/// The values of the grids into TestoRecordInser, then the rewrite (modify) or append
+/// (insert) with its questions, log line and stock movement. True when a record was
+/// written; the element is then in elementoSalvato.
+bool SalvaDati(bool notifica, bool mostraFatto);
+/// Deletes the element shown, its photos and its log line; true when done.
+bool CancellaElementoInser();
+
+/// CartellaArchivi + the kind's "File_Archiviati" folder + the element's name.
+[[nodiscard]] QString CartellaFileArchiviati();
+[[nodiscard]] bool EsisteCartellaFileArchiviati();
+
+/// One line of the info panel: a field with TpInfo above 0 that the user may see.
+struct RigaInfoInser {
+    QString nome;
+    QString valore;
+    int TpInfo = 0;
+};
+[[nodiscard]] std::vector<RigaInfoInser> RigheInfoInser();
+/// The help line of the field at pos: LHELP with "#" as blanks and " [pos]".
+[[nodiscard]] QString RigaHelpCampoInser(int pos);
+/// The comment of the value of main-grid row riga in its field's lookup table ("value    --->
+/// comment", the part before "<<"); empty without a table, value or comment. Cached per row.
+[[nodiscard]] QString CommentoTabellaCampo(int riga);
+/// The lookup table of the field at pos (NFTAB + ".tab"); empty when the field has none.
+[[nodiscard]] QString TabellaCampoInser(int pos);
+
+/// The archive's notes field holds "#T" or "#A": its notes are shown as a warning.
+[[nodiscard]] bool AvvisoNoteInser();
+
+}  // namespace archive
