@@ -88,7 +88,7 @@ struct ServiziPrincipale {
     // Analysis and charts
     /// Installed by the analysis windows.
     std::function<void()> ApriRicerca;
-    /// Not available until the analysis exists.
+    /// Installed by the analysis windows.
     std::function<void()> ApriAnalisiDati;
     /// Installed by the analysis windows.
     std::function<void()> ApriBilancio;

@@ -39,7 +39,7 @@ base::HookList hooks()
         {h, t, "ApriRegistrazioniMultiple", bool(p.ApriRegistrazioniMultiple), K::Installed},
         {h, t, "ApriRiepilogoPrimaNota", bool(p.ApriRiepilogoPrimaNota), K::Installed},
         {h, t, "ApriRicerca", bool(p.ApriRicerca), K::Installed},
-        {h, t, "ApriAnalisiDati", bool(p.ApriAnalisiDati), K::NotAvailable},
+        {h, t, "ApriAnalisiDati", bool(p.ApriAnalisiDati), K::Installed},
         {h, t, "ApriBilancio", bool(p.ApriBilancio), K::Installed},
         {h, t, "ApriSaldiMensili", bool(p.ApriSaldiMensili), K::Installed},
         {h, t, "ApriSaldiTotali", bool(p.ApriSaldiTotali), K::Installed},

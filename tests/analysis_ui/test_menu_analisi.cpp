@@ -24,7 +24,7 @@ protected:
     app::FormAvvio forms;
 };
 
-TEST_F(MenuAnalisi, MainMenuOpensTheBalanceWindows)
+TEST_F(MenuAnalisi, MainMenuOpensTheAnalysisWindows)
 {
     preparaInstallazione();
     forms = app::creaFormAvvio();
@@ -38,6 +38,7 @@ TEST_F(MenuAnalisi, MainMenuOpensTheBalanceWindows)
         {"Bilancio1", u"Bilancio dal 01/01/"_s},
         {"SaldiMensili1", u"Saldi Mensili"_s},
         {"SaldiTotali1", u"Saldi Totali"_s},
+        {"Grafici1", u"Analisi"_s},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.voce);

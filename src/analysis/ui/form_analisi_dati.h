@@ -1,0 +1,178 @@
+#pragma once
+
+// "Analisi dati": movements of one or more accounts summed by period, code or account, the
+// result grid, and the hand-over of that grid to the chart windows.
+
+#include "analysis/analisi_dati.h"
+#include "analysis/configurazione_analisi.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <array>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace report {
+class Griglia;
+}
+
+namespace analysis::ui {
+
+/// The options "Analisi dati" keeps between its openings in one run.
+struct MemoriaAnalisi {
+    bool valida = false;
+    QDate dal;
+    QDate al;
+    int anno = 0;
+    int lunghezza = 10;
+    int usoGrafici = 0;  ///< index of " Utilizzare nei grafici  "
+    bool dividi = false;
+    double divisore = 0;
+    /// " Utilizzare nei grafici  " as it stood at the last run; it shapes the chart labels.
+    int usoGraficiAnalisi = 0;
+    QString colonneStampa;
+};
+
+MemoriaAnalisi& memoriaAnalisi();
+
+/// The chart commands of the toolbar and the menu "&Grafici".
+enum class ComandoGrafico {
+    Barre,
+    Circolare,
+    Lineare,
+    Orizzontale,
+    Volumetrico,
+    Punti,
+    MultiBarre,
+    MultiLinee,
+};
+
+/// The name of a chart kind shown in the bottom panel; empty for "normale".
+QString NomeTipoGrafico(int tipo);
+
+/// Prints the grid through the report preview, rows up to the total row.
+void StampaAnalisi(report::Griglia& griglia, const QString& titolo);
+
+class TFormpStat : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormpStat(QWidget* parent = nullptr);
+
+    QTableWidget* griglia() const { return m_griglia; }
+
+    void IniziaFinestraAnalisi();
+    /// Stores the kept options; a divisor that is not a number is reported and kept as 0.
+    void MemorizzaOpzioniAnalisi();
+    ParametriAnalisi parametri() const;
+    ConfigurazioneAnalisi configurazione() const;
+    void applica(const ConfigurazioneAnalisi& c);
+
+    /// "Elabora"; false when the period checks stopped the run.
+    bool BitBtn3Click();
+    /// Writes the chart data file from the grid and opens the chosen chart window.
+    void grafico(ComandoGrafico comando);
+    void ToolButton14Click();  // print
+    void ToolButton16Click();  // sort
+    void CodiciMovimento1Click();
+    void Edit1DblClick();
+    void BitBtn_PercClick();
+    void JvXPButton5Click();  // saves a configuration
+    void JvXPButton6Click();  // loads one
+    void JvSgDblClick(int riga);
+    void visibilita();
+
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* paginaDati();
+    QWidget* paginaFiltri();
+    QWidget* paginaVari();
+    void creaMenu(QVBoxLayout* principale);
+    void larghezzeColonne();
+    void aggiornaTestiEsclusione();
+    void caricaElencoConti();
+    /// The data rows above the total row; 0 before any run.
+    int righeDati() const;
+    bool grigliaVuota() const;
+    void riformatta(QLineEdit* campo);
+
+    QTabWidget* m_pagine;
+    QWidget* m_paginaVari = nullptr;
+    QSpinBox* m_anno;
+    QDateEdit* m_dal;
+    QDateEdit* m_al;
+    QComboBox* m_periodo;
+    QButtonGroup* m_raggruppamento;
+    QCheckBox* m_somma;
+    QCheckBox* m_media;
+    QRadioButton* m_attivo;
+    QRadioButton* m_tutti;
+    QRadioButton* m_selezionati;
+    QListWidget* m_conti;
+    QLabel* m_descrizioneConto;
+    QLineEdit* m_titolo;
+    QCheckBox* m_crea;
+
+    QCheckBox* m_filtro;
+    QLineEdit* m_codice;
+    QPushButton* m_sceltaGruppo;
+    QCheckBox* m_diversi;
+    QCheckBox* m_raggruppa;
+    std::array<QCheckBox*, 5> m_posizioni{};
+    QButtonGroup* m_utilizzo;
+    QButtonGroup* m_tipoGrafico;
+    QCheckBox* m_diff;
+    QSpinBox* m_ultimiValori;
+    QCheckBox* m_periodoAnnuale;
+    QSpinBox* m_giornoDal;
+    QSpinBox* m_meseDal;
+    QSpinBox* m_giornoAl;
+    QSpinBox* m_meseAl;
+
+    QButtonGroup* m_usoGrafici;
+    QSpinBox* m_lunghezza;
+    QGroupBox* m_esclusione;
+    QLineEdit* m_soglia;
+    QPushButton* m_escludi;
+    QRadioButton* m_percentuale;
+    QRadioButton* m_importi;
+    QCheckBox* m_max;
+    QCheckBox* m_escludiSuccessive;
+    QCheckBox* m_dividi;
+    QLineEdit* m_divisore;
+    QButtonGroup* m_ordine;
+    QCheckBox* m_crescente;
+    QCheckBox* m_ordinaSuccessive;
+    QCheckBox* m_anno4Cifre;
+    QCheckBox* m_togliVuote;
+
+    QTableWidget* m_griglia;
+    QLabel* m_movimenti;
+    QLabel* m_nomeGrafico;
+};
+
+/// The data analysis window; the active account is restored on return.
+void ApriAnalisiDati();
+
+}  // namespace analysis::ui

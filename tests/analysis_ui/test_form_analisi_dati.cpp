@@ -1,0 +1,301 @@
+#include "analysis/analisi_fixture.h"
+#include "analysis/configurazione_analisi.h"
+#include "analysis/ui/form_analisi_dati.h"
+#include "base/cartelle.h"
+#include "base/percorsi_condivisi.h"
+#include "report/configurazioni.h"
+#include "report/ui/griglia_widget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FormAnalisiTest : public analisitest::AnalisiTest {
+protected:
+    void SetUp() override
+    {
+        AnalisiTest::SetUp();
+        analysis::ui::memoriaAnalisi() = {};
+        analysis::statoAnalisi() = {};
+        base::cartelle().CartellaTmp = m_dir.filePath(u"Altri/Tmp/"_s);
+        QDir().mkpath(base::cartelle().CartellaTmp);
+        mese(u"01"_s, 3, 2024, {{14, 3, 2024, 1000, u"E0011"}, {20, 3, 2024, 40, u"U0001"}});
+        mese(u"01"_s, 5, 2024, {{10, 5, 2024, 60, u"E0012"}, {11, 5, 2024, 7, u"U0002"}});
+        mese(u"02"_s, 4, 2024, {{1, 4, 2024, 200, u"E0011"}});
+    }
+
+    template <class T>
+    static T* figlio(QWidget& f, const QString& nome)
+    {
+        T* w = f.findChild<T*>(nome);
+        EXPECT_TRUE(w) << nome.toStdString();
+        return w;
+    }
+
+    static void clic(QWidget& f, const QString& nome)
+    {
+        QAbstractButton* b = figlio<QAbstractButton>(f, nome);
+        ASSERT_TRUE(b);
+        b->click();
+    }
+
+    static QString riga(QTableWidget* t, int r)
+    {
+        report::ui::GrigliaWidget g(t);
+        QStringList celle;
+        for (int c = 0; c < 5; ++c)
+            celle << g.cell(c, r);
+        return celle.join(u'|');
+    }
+
+    /// Closes each modal window that opens and keeps its object name.
+    struct ChiudiModali {
+        QStringList aperte;
+        QTimer timer;
+        ChiudiModali()
+        {
+            timer.setInterval(10);
+            QObject::connect(&timer, &QTimer::timeout, [this] {
+                if (QWidget* w = QApplication::activeModalWidget();
+                    w && w->objectName() != u"FormpStat") {
+                    aperte << w->objectName();
+                    w->close();
+                }
+            });
+            timer.start();
+        }
+    };
+};
+
+TEST_F(FormAnalisiTest, OpensOnTheActiveYearAndRunsByMonth)
+{
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    EXPECT_EQ(f.windowTitle(), u"Analisi"_s);
+    EXPECT_EQ(figlio<QSpinBox>(f, u"SpinEdit_Anno"_s)->value(), 2024);
+    EXPECT_EQ(figlio<QDateEdit>(f, u"DateTimePicker_dal"_s)->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(figlio<QDateEdit>(f, u"DateTimePicker_al"_s)->date(), QDate(2024, 12, 31));
+    EXPECT_EQ(riga(f.griglia(), 0), u"|Valore|%|Grafico|N."_s);
+    EXPECT_TRUE(figlio<QRadioButton>(f, u"RadioGroup2_3"_s)->isChecked());
+
+    clic(f, u"BitBtn3"_s);
+    EXPECT_EQ(f.windowTitle(), u"Analisi dal 01/01/2024 al 31/12/2024"_s);
+    EXPECT_EQ(figlio<QLineEdit>(f, u"Edit2"_s)->text(),
+              u"Entrate x Mese dal 01/01/2024 al 31/12/2024"_s);
+    EXPECT_EQ(figlio<QLabel>(f, u"Label4"_s)->text(), u"4"_s);
+    EXPECT_EQ(riga(f.griglia(), 0), u"Mese|Entrate|%|Grafico|N."_s);
+    EXPECT_EQ(riga(f.griglia(), 1), u"Mar.2024|1 000,00|94,3%|Si|1"_s);
+    EXPECT_EQ(riga(f.griglia(), 2), u"Mag.2024|60,00|5,7%|Si|2"_s);
+    EXPECT_EQ(riga(f.griglia(), 3), u"-   Totale|1 060,00|100,0%||"_s);
+
+    // Sorted by value upwards, then back to the analysis order.
+    clic(f, u"RadioGroup5_1"_s);
+    figlio<QCheckBox>(f, u"CheckBox11"_s)->setChecked(true);
+    clic(f, u"BitBtn4"_s);
+    EXPECT_EQ(riga(f.griglia(), 1), u"Mag.2024|60,00|5,7%|Si|2"_s);
+    EXPECT_EQ(riga(f.griglia(), 3), u"-   Totale|1 060,00|100,0%||"_s);
+    clic(f, u"RadioGroup5_3"_s);
+    EXPECT_TRUE(figlio<QCheckBox>(f, u"CheckBox11"_s)->isHidden());
+    figlio<QAction>(f, u"Ordina1"_s)->trigger();
+    EXPECT_EQ(riga(f.griglia(), 1), u"Mar.2024|1 000,00|94,3%|Si|1"_s);
+
+    // A double click toggles a data row's mark and leaves the total row alone.
+    f.JvSgDblClick(2);
+    EXPECT_EQ(report::ui::GrigliaWidget(f.griglia()).cell(3, 2), u"No"_s);
+    f.JvSgDblClick(2);
+    EXPECT_EQ(report::ui::GrigliaWidget(f.griglia()).cell(3, 2), u"Si"_s);
+    f.JvSgDblClick(3);
+    EXPECT_EQ(report::ui::GrigliaWidget(f.griglia()).cell(3, 3), QString());
+
+    // The threshold marks the small row "No".
+    clic(f, u"RadioGroup5_3"_s);
+    figlio<QLineEdit>(f, u"Edit_Perc"_s)->setText(u"10"_s);
+    clic(f, u"BitBtn_Perc"_s);
+    EXPECT_EQ(report::ui::GrigliaWidget(f.griglia()).cell(3, 1), u"Si"_s);
+    EXPECT_EQ(report::ui::GrigliaWidget(f.griglia()).cell(3, 2), u"No"_s);
+    clic(f, u"CheckBox_MaxDi"_s);
+    EXPECT_EQ(figlio<QGroupBox>(f, u"GroupBox_perc"_s)->title(),
+              u" Escludere i risultati con % maggiorinore di ... "_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(FormAnalisiTest, AccountsAndCodesFollowTheirChoices)
+{
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    auto* lista = figlio<QListWidget>(f, u"CheckListBox1"_s);
+    ASSERT_EQ(lista->count(), 3);
+    EXPECT_EQ(lista->item(0)->text(), u"Cassa"_s);
+    EXPECT_EQ(lista->item(2)->text(), u"Unica"_s);
+    EXPECT_TRUE(lista->isHidden());
+    EXPECT_EQ(figlio<QLabel>(f, u"Label5"_s)->text(), u"Cassa"_s);
+    clic(f, u"RadioButton3"_s);
+    EXPECT_FALSE(lista->isHidden());
+    EXPECT_TRUE(figlio<QLabel>(f, u"Label5"_s)->isHidden());
+    lista->item(0)->setCheckState(Qt::Checked);
+    lista->item(1)->setCheckState(Qt::Checked);
+
+    EXPECT_TRUE(figlio<QCheckBox>(f, u"CheckBox8"_s)->isHidden());
+    clic(f, u"RadioGroup2_7"_s);
+    EXPECT_FALSE(figlio<QCheckBox>(f, u"CheckBox8"_s)->isHidden());
+    EXPECT_TRUE(figlio<QCheckBox>(f, u"CheckBox1"_s)->isHidden());
+    clic(f, u"RadioGroup1_2"_s);
+    clic(f, u"RadioGroup4_0"_s);
+    clic(f, u"BitBtn3"_s);
+    EXPECT_EQ(riga(f.griglia(), 0), u"Codici|Saldo|%|Grafico|N."_s);
+    EXPECT_EQ(riga(f.griglia(), 1).section(u'|', 0, 1), u"E0011|1 200,00"_s);
+    EXPECT_EQ(riga(f.griglia(), 2).section(u'|', 0, 1), u"U0001|-40,00"_s);
+    EXPECT_EQ(riga(f.griglia(), 5).section(u'|', 0, 1), u"-   Totale|1 213,00"_s);
+
+    // The chart kind shows its name and its own options.
+    EXPECT_TRUE(figlio<QSpinBox>(f, u"SpinEdit2"_s)->isHidden());
+    clic(f, u"RadioGroup3_4"_s);
+    EXPECT_FALSE(figlio<QSpinBox>(f, u"SpinEdit2"_s)->isHidden());
+    EXPECT_FALSE(figlio<QCheckBox>(f, u"CheckBox14"_s)->isHidden());
+    EXPECT_EQ(figlio<QLabel>(f, u"Label3"_s)->text(), u"Grafico con media rel."_s);
+    clic(f, u"RadioGroup3_2"_s);
+    EXPECT_TRUE(figlio<QCheckBox>(f, u"CheckBox14"_s)->isHidden());
+    clic(f, u"CheckBox13"_s);
+    EXPECT_FALSE(figlio<QDateEdit>(f, u"DateTimePicker_dal"_s)->isEnabled());
+}
+
+TEST_F(FormAnalisiTest, KeptOptionsSurviveTheNextOpening)
+{
+    {
+        analysis::ui::TFormpStat f;
+        f.IniziaFinestraAnalisi();
+        f.show();
+        figlio<QSpinBox>(f, u"SpinEdit_Anno"_s)->setValue(2023);
+        EXPECT_EQ(figlio<QDateEdit>(f, u"DateTimePicker_al"_s)->date(), QDate(2023, 12, 31));
+        figlio<QDateEdit>(f, u"DateTimePicker_dal"_s)->setDate(QDate(2023, 3, 1));
+        clic(f, u"RadioGroup4_2"_s);
+        figlio<QSpinBox>(f, u"SpinEdit1"_s)->setValue(7);
+        figlio<QCheckBox>(f, u"CheckBox10"_s)->setChecked(true);
+        figlio<QLineEdit>(f, u"Edit3"_s)->setText(u"2,5"_s);
+        clic(f, u"BitBtn2"_s);
+    }
+    analysis::ui::TFormpStat g;
+    g.IniziaFinestraAnalisi();
+    EXPECT_EQ(figlio<QSpinBox>(g, u"SpinEdit_Anno"_s)->value(), 2023);
+    EXPECT_EQ(figlio<QDateEdit>(g, u"DateTimePicker_dal"_s)->date(), QDate(2023, 3, 1));
+    EXPECT_EQ(figlio<QDateEdit>(g, u"DateTimePicker_al"_s)->date(), QDate(2023, 12, 31));
+    EXPECT_TRUE(figlio<QRadioButton>(g, u"RadioGroup4_2"_s)->isChecked());
+    EXPECT_EQ(figlio<QSpinBox>(g, u"SpinEdit1"_s)->value(), 7);
+    EXPECT_TRUE(figlio<QCheckBox>(g, u"CheckBox10"_s)->isChecked());
+    EXPECT_EQ(figlio<QLineEdit>(g, u"Edit3"_s)->text(), u"2,50"_s);
+    EXPECT_EQ(analysis::ui::memoriaAnalisi().divisore, 2.5);
+
+    // A divisor that is not a number is reported when the options are stored and divides
+    // nothing.
+    figlio<QLineEdit>(g, u"Edit3"_s)->setText(u"abc"_s);
+    clic(g, u"BitBtn3"_s);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Valore numerico errato (abc)"_s});
+    EXPECT_EQ(analysis::ui::memoriaAnalisi().divisore, 0.0);
+}
+
+TEST_F(FormAnalisiTest, ConfigurationRoundTripsThroughTheChooser)
+{
+    report::finestraConfigurazioni() = [](const report::RichiestaConfigurazioni&) {
+        report::StatoConfigurazioni& s = report::statoConfigurazioni();
+        s.EsitoConfigurazioni = 1;
+        s.nomeScelto = u"Prova"_s;
+    };
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    clic(f, u"RadioButton3"_s);
+    figlio<QListWidget>(f, u"CheckListBox1"_s)->item(1)->setCheckState(Qt::Checked);
+    clic(f, u"RadioGroup2_7"_s);
+    clic(f, u"CheckBox8"_s);
+    clic(f, u"CheckBox6"_s);
+    clic(f, u"CheckBox2"_s);
+    figlio<QLineEdit>(f, u"Edit1"_s)->setText(u"E"_s);
+    clic(f, u"RadioGroup1_3"_s);
+    clic(f, u"RadioGroup3_4"_s);
+    figlio<QSpinBox>(f, u"SpinEdit2"_s)->setValue(5);
+    clic(f, u"RadioGroup5_2"_s);
+    clic(f, u"CheckBox_Vuote"_s);
+    clic(f, u"CheckBox_Per"_s);
+    figlio<QSpinBox>(f, u"SpinEdit_m2"_s)->setValue(6);
+    figlio<QLineEdit>(f, u"Edit2"_s)->setText(u"Il mio titolo"_s);
+    const QByteArray attesa = analysis::formatConfigurazioneAnalisi(f.configurazione());
+    clic(f, u"JvXPButton5"_s);
+    const QString file = report::FileConfigurazione(u"Prova"_s);
+    EXPECT_TRUE(file.endsWith(u".~06"_s, Qt::CaseInsensitive)) << file.toStdString();
+    EXPECT_EQ(readBytes(file), attesa) << file.toStdString();
+
+    analysis::ui::TFormpStat g;
+    g.IniziaFinestraAnalisi();
+    g.show();
+    clic(g, u"JvXPButton6"_s);
+    EXPECT_EQ(analysis::formatConfigurazioneAnalisi(g.configurazione()), attesa);
+    EXPECT_TRUE(figlio<QRadioButton>(g, u"RadioButton3"_s)->isChecked());
+    EXPECT_EQ(figlio<QListWidget>(g, u"CheckListBox1"_s)->item(1)->checkState(), Qt::Checked);
+    EXPECT_FALSE(figlio<QCheckBox>(g, u"CheckBox6"_s)->isHidden());
+    EXPECT_EQ(figlio<QLineEdit>(g, u"Edit2"_s)->text(), u"Il mio titolo"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(FormAnalisiTest, ChartCommandsWriteTheGridAndOpenTheirWindow)
+{
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    ChiudiModali modali;
+    // Before any run the command runs the analysis first.
+    figlio<QAction>(f, u"ToolButton2"_s)->trigger();
+    EXPECT_EQ(modali.aperte, QStringList{u"FormGbar"_s});
+    const QByteArray titolo = "Entrate x Mese dal 01/01/2024 al 31/12/2024\r\n";
+    EXPECT_EQ(readBytes(base::PercorsoDGrafico()),
+              titolo + "Mar.2024\r\n1 000,00\r\nMag.2024\r\n60,00\r\n");
+
+    // Rows marked "No" stay out; the running total is written as whole numbers.
+    f.JvSgDblClick(2);
+    clic(f, u"RadioGroup3_2"_s);
+    figlio<QAction>(f, u"Lineare1"_s)->trigger();
+    EXPECT_EQ(readBytes(base::PercorsoDGrafico()), titolo + "Mar.2024\r\n1000\r\n");
+
+    struct Caso {
+        const char* azione;
+        const char* finestra;
+    };
+    const std::vector<Caso> casi = {
+        {"Circolare1", "FormGcir"},        {"Orizzontale1", "FormGorz"},
+        {"Volumetrico1", "FormGvol"},      {"Punti1", "FormGpun"},
+        {"Multiplo1", "FormGtot"},         {"Multiplolineare1", "FormGtli"},
+        {"ToolButton_MultiB", "FormGtot"}, {"ToolButton12", "FormGpun"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.azione);
+        modali.aperte.clear();
+        figlio<QAction>(f, QString::fromLatin1(c.azione))->trigger();
+        EXPECT_EQ(modali.aperte, QStringList{QString::fromLatin1(c.finestra)});
+    }
+
+    // Nothing to chart: no window, no message.
+    f.JvSgDblClick(1);
+    modali.aperte.clear();
+    figlio<QAction>(f, u"Barre1"_s)->trigger();
+    EXPECT_TRUE(modali.aperte.isEmpty());
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+}  // namespace
