@@ -3,6 +3,7 @@
 #include "analysis/ui/form_analisi_dati.h"
 #include "base/cartelle.h"
 #include "base/percorsi_condivisi.h"
+#include "report/anteprima.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
 
@@ -296,6 +297,21 @@ TEST_F(FormAnalisiTest, ChartCommandsWriteTheGridAndOpenTheirWindow)
     figlio<QAction>(f, u"Barre1"_s)->trigger();
     EXPECT_TRUE(modali.aperte.isEmpty());
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(FormAnalisiTest, PrintEndsAtTheTotalRowUnderTheTitle)
+{
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    clic(f, u"BitBtn3"_s);
+    figlio<QAction>(f, u"Stampa1"_s)->trigger();
+    EXPECT_EQ(report::statoAnteprima().numeroReport, 15);
+    const QString testo = report::statoAnteprima().righe.join(u'\n');
+    EXPECT_TRUE(testo.contains(u"Analisi Entrate x Mese dal 01/01/2024 al 31/12/2024"_s))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Mag.2024"_s));
+    EXPECT_TRUE(testo.contains(u"-   Totale"_s));
 }
 
 }  // namespace

@@ -652,8 +652,6 @@ void TFormpStat::IniziaFinestraAnalisi()
     m_giornoAl->setValue(d.GiornoLavoro);
     m_meseAl->setValue(d.MeseLavoro);
     setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Analisi"_s);
-    if (m_crea->isChecked())
-        m_titolo->setText(TitoloAutomatico(parametri()));
     aggiornaTestiEsclusione();
     m_sceltaGruppo->setIcon(style()->standardIcon(base::impostazioni().GestioneCodiciMov == 1
                                                       ? QStyle::SP_DirIcon
