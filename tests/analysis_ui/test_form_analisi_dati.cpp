@@ -2,10 +2,14 @@
 #include "analysis/configurazione_analisi.h"
 #include "analysis/ui/form_analisi_dati.h"
 #include "base/cartelle.h"
+#include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
+#include "cashbook/ui/form_psccmov.h"
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
+#include "shell/accessi.h"
+#include "shell/utenti.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -69,12 +74,11 @@ protected:
     struct ChiudiModali {
         QStringList aperte;
         QTimer timer;
-        ChiudiModali()
+        explicit ChiudiModali(const QString& resta = u"FormpStat"_s)
         {
             timer.setInterval(10);
-            QObject::connect(&timer, &QTimer::timeout, [this] {
-                if (QWidget* w = QApplication::activeModalWidget();
-                    w && w->objectName() != u"FormpStat") {
+            QObject::connect(&timer, &QTimer::timeout, [this, resta] {
+                if (QWidget* w = QApplication::activeModalWidget(); w && w->objectName() != resta) {
                     aperte << w->objectName();
                     w->close();
                 }
@@ -312,6 +316,62 @@ TEST_F(FormAnalisiTest, PrintEndsAtTheTotalRowUnderTheTitle)
         << testo.toStdString();
     EXPECT_TRUE(testo.contains(u"Mag.2024"_s));
     EXPECT_TRUE(testo.contains(u"-   Totale"_s));
+}
+
+TEST_F(FormAnalisiTest, EntryRoutineChecksBothModulesAndRestoresTheAccount)
+{
+    ChiudiModali modali{QString()};
+    analysis::ui::ApriAnalisiDati();
+    EXPECT_EQ(modali.aperte, QStringList{u"FormpStat"_s});
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
+
+    // Reading the cash book is allowed, the analysis module is not.
+    shell::StatoUtenti& u = shell::statoUtenti();
+    u.ControlloAccessiOk = true;
+    u.NomiUtenti[1] = u"MARIO"_s;
+    QString accessi(26, u'L');
+    accessi[14] = u'B';
+    u.AccessiUtente[1] = accessi;
+    u.UtenteAttivo[1] = true;
+    shell::statoAccessi().UtenteCorrente = u"MARIO"_s;
+    shell::statoAccessi().NumeroUtenteCorrente = 1;
+    modali.aperte.clear();
+    analysis::ui::ApriAnalisiDati();
+    EXPECT_TRUE(modali.aperte.isEmpty());
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Accesso \"Analisi Dati\" non autorizzato"_s});
+}
+
+TEST_F(FormAnalisiTest, CodeGroupChoiceFillsTheCodeFieldOnlyForTheActiveAccount)
+{
+    base::impostazioni().GestioneCodiciMov = 1;
+    cashbook::ui::statoSceltaCodice().alberoGruppi = [](QString& percorso) {
+        percorso = u"1E"_s;
+        return true;
+    };
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    auto* codice = figlio<QLineEdit>(f, u"Edit1"_s);
+    auto* gruppi = figlio<QPushButton>(f, u"Button_RicGpp"_s);
+    EXPECT_TRUE(codice->isHidden());
+    EXPECT_TRUE(gruppi->isHidden());
+    clic(f, u"CheckBox2"_s);
+    EXPECT_FALSE(codice->isHidden());
+    EXPECT_FALSE(gruppi->isHidden());
+    gruppi->click();
+    EXPECT_EQ(codice->text(), u"E1***"_s);
+
+    // The groups belong to the active account's codes.
+    codice->clear();
+    clic(f, u"RadioButton2"_s);
+    gruppi->click();
+    EXPECT_EQ(codice->text(), QString());
+
+    // A typed code is put in upper case.
+    clic(f, u"RadioButton1"_s);
+    codice->setFocus();
+    QTest::keyClicks(codice, u"e1"_s);
+    EXPECT_EQ(codice->text(), u"E1"_s);
 }
 
 }  // namespace
