@@ -7,10 +7,13 @@
 #include "base/testo.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
+#include "report/anteprima.h"
 #include "report/griglia.h"
 
 #include <QFile>
 #include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -196,6 +199,20 @@ TestiEsclusione AggiornaTestiEsclusione(bool percentuale, bool max, const QStrin
     return {u" Escludere i risultati con "_s + parte + u" di ... "_s,
             u"Esclude i risultati con "_s + parte + u" di … anche nele successive analisi"_s,
             u"Esclude i risultati con "_s + parte + u" di … dall'analisi attuale"_s};
+}
+
+void StampaAnalisi(report::Griglia& griglia, const QString& titolo, QString& colonne)
+{
+    int totale = 0;
+    for (int r = 1; r < griglia.rowCount() && totale == 0; ++r)
+        if (griglia.cell(0, r) == u"-   Totale")
+            totale = r;
+    if (totale == 0)
+        totale = std::max(1, griglia.rowCount() - 1);
+    report::CopiaInGrigliaAnteprima(griglia);
+    report::AnteprimaStampaGriglia(report::statoAnteprima().StringGrid_st, 15, 0, 4, 0, totale,
+                                   totale - 1, {0}, {1, 2}, {3, 4}, false, colonne,
+                                   base::PrefissoDataLavoro() + u"Analisi "_s + titolo, QString());
 }
 
 }  // namespace analysis

@@ -104,4 +104,8 @@ struct TestiEsclusione {
 /// valori names the values as the grid header does ("Entrate", "Uscite" or "Saldo").
 TestiEsclusione AggiornaTestiEsclusione(bool percentuale, bool max, const QString& valori);
 
+/// Prints the grid up to its total row through the report preview, titled with the working
+/// date, "Analisi " and titolo. colonne: the printed columns, kept by the caller.
+void StampaAnalisi(report::Griglia& griglia, const QString& titolo, QString& colonne);
+
 }  // namespace analysis

@@ -1,6 +1,7 @@
 #include "analysis/configurazione_analisi.h"
 #include "base/domanda.h"
 #include "cashbook/cassa_fixture.h"
+#include "report/anteprima.h"
 #include "report/griglia.h"
 
 using namespace Qt::StringLiterals;
@@ -147,6 +148,20 @@ TEST_F(GrigliaAnalisiTest, SortsByEachKindAndNothingBringsBackTheOrder)
         EXPECT_EQ(colonna(4), c.numeri);
         EXPECT_EQ(g.cell(0, 5), u"-   Totale"_s);
     }
+}
+
+TEST_F(GrigliaAnalisiTest, PrintStopsAtTheTotalRow)
+{
+    g.setRow(6, {u"Dopo"_s, u"1,00"_s, QString(), QString(), QString()});
+    QString colonne;
+    StampaAnalisi(g, u"Prova"_s, colonne);
+    const report::StatoAnteprima& a = report::statoAnteprima();
+    EXPECT_EQ(a.numeroReport, 15);
+    const QString testo = a.righe.join(u'\n');
+    EXPECT_TRUE(testo.contains(u"Analisi Prova"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"-   Totale"_s));
+    EXPECT_FALSE(testo.contains(u"Dopo"_s));
+    EXPECT_FALSE(colonne.isEmpty());
 }
 
 TEST_F(GrigliaAnalisiTest, ThresholdMarksRowsToChart)

@@ -16,7 +16,6 @@
 #include "cashbook/lista_conti.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "platform/state_reset.h"
-#include "report/anteprima.h"
 #include "report/configurazioni.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
@@ -133,21 +132,6 @@ QString NomeTipoGrafico(int tipo)
         default:
             return QString();
     }
-}
-
-void StampaAnalisi(report::Griglia& griglia, const QString& titolo)
-{
-    int totale = 0;
-    for (int r = 1; r < griglia.rowCount() && totale == 0; ++r)
-        if (griglia.cell(0, r) == rigaTotale)
-            totale = r;
-    if (totale == 0)
-        totale = std::max(1, griglia.rowCount() - 1);
-    report::CopiaInGrigliaAnteprima(griglia);
-    report::AnteprimaStampaGriglia(report::statoAnteprima().StringGrid_st, 15, 0, 4, 0, totale,
-                                   totale - 1, {0}, {1, 2}, {3, 4}, false,
-                                   memoriaAnalisi().colonneStampa,
-                                   base::PrefissoDataLavoro() + u"Analisi "_s + titolo, QString());
 }
 
 TFormpStat::TFormpStat(QWidget* parent) : QDialog(parent)
@@ -738,7 +722,7 @@ bool TFormpStat::BitBtn3Click()
     QApplication::restoreOverrideCursor();
     if (!eseguita)
         return false;
-    memoriaAnalisi().usoGraficiAnalisi = p.usaCodici ? 0 : m_usoGrafici->checkedId();
+    memoriaAnalisi().usoGraficiAnalisi = m_usoGrafici->checkedId();
     setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Analisi "_s +
                    TestoPeriodoAnalisi(p));
     if (m_crea->isChecked())
@@ -823,7 +807,7 @@ void TFormpStat::grafico(ComandoGrafico comando)
 void TFormpStat::ToolButton14Click()
 {
     report::ui::GrigliaWidget g(m_griglia);
-    StampaAnalisi(g, m_titolo->text());
+    StampaAnalisi(g, m_titolo->text(), memoriaAnalisi().colonneStampa);
 }
 
 void TFormpStat::ToolButton16Click()

@@ -28,10 +28,6 @@ class QTableWidget;
 class QVBoxLayout;
 class QWidget;
 
-namespace report {
-class Griglia;
-}
-
 namespace analysis::ui {
 
 /// The options "Analisi dati" keeps between its openings in one run.
@@ -65,9 +61,6 @@ enum class ComandoGrafico {
 
 /// The name of a chart kind shown in the bottom panel; empty for "normale".
 QString NomeTipoGrafico(int tipo);
-
-/// Prints the grid through the report preview, rows up to the total row.
-void StampaAnalisi(report::Griglia& griglia, const QString& titolo);
 
 class TFormpStat : public QDialog {
     Q_OBJECT
