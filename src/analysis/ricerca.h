@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,19 @@ enum ColonnaRicerca : int {
     ColSegni = 9,
 };
 inline constexpr int ColonneRicerca = 10;
+
+/// The texts of one result row, column by column.
+using RigaRicerca = std::array<QString, ColonneRicerca>;
+
+/// A grid that takes a whole result at once: one that redraws or reindexes on every cell
+/// written offers this, and the search uses it instead of writing cell by cell.
+class ScritturaRisultati {
+public:
+    virtual ~ScritturaRisultati() = default;
+    /// Sets the row count to righe, empties every row from 1 on and writes risultato[i]
+    /// into row i + 1; righe exceeds risultato.size().
+    virtual void scriviRisultati(int righe, const std::vector<RigaRicerca>& risultato) = 0;
+};
 
 /// What the search window searches with.
 struct ParametriRicerca {

@@ -3,6 +3,7 @@
 #include "analysis/analisi_ricerca.h"
 #include "analysis/bilancio.h"
 #include "analysis/ui/comuni.h"
+#include "analysis/ui/griglia_ricerca.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/numeri.h"
@@ -558,7 +559,7 @@ void TFormpRicerc::EseguiRicerca()
     setWindowTitle(TitoloRicerca(p));
     m_media->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    report::ui::GrigliaWidget g(m_griglia);
+    GrigliaRicerca g(m_griglia);
     EtichetteRicerca e;
     if (analysis::EseguiRicerca(p, g, m_conteggio, e))
         mostra(e);
