@@ -33,7 +33,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,7 +46,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QThread>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -870,10 +868,12 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
     }
     if (evento->type() == QEvent::MouseButtonDblClick) {
         if (oggetto == m_risultati->viewport()) {
-            // The results, bigger, in the desktop's viewer of text files.
+            // The results, bigger, in the program's text viewer as a help text: printable and
+            // editable, never in the word processor.
             const QString file = SalvaRisultatiControllo(m_risultati->toPlainText().split(u'\n'));
-            if (!file.isEmpty())
-                QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+            const auto& visualizza = shell::serviziPrincipale().VisualizzaFileRtf;
+            if (!file.isEmpty() && visualizza)
+                visualizza(file, u"Help"_s, true, true, false);
             return true;
         }
         if (oggetto == m_codice) {

@@ -30,6 +30,10 @@ namespace {
 
 constexpr double larghezzaBarre = 0.6;
 constexpr int massimoEtichetteAsse = 40;
+// Past this many points shapes are drawn without smoothing and bars by one item each series.
+constexpr int puntiRifiniti = 200;
+// Where QtCharts stacks its series items.
+constexpr qreal zSerie = 4;
 
 using base::ui::coloreQt;
 
@@ -102,6 +106,79 @@ QBrush pennelloBarre(QColor colore, const SerieDisegno& s, bool orizzontale)
 
 }  // namespace
 
+/// The bars of one series painted by one item as QtCharts draws its stacked sets of one
+/// colour each: set after set, each point of a set that is not zero a rectangle from 0 to its
+/// value, larghezzaBarre wide around the point moved by its shift, outlined in the darker
+/// colour. A graphics item per bar costs far more than the picture needs once they are many.
+class BarreDipinte final : public QGraphicsItem {
+public:
+    BarreDipinte(QChart* grafico, QAbstractSeries* riferimento, const SerieDisegno& s,
+                 bool orizzontale)
+        : QGraphicsItem(grafico),
+          m_grafico(grafico),
+          m_riferimento(riferimento),
+          m_orizzontale(orizzontale)
+    {
+        setZValue(zSerie);
+        std::map<quint32, std::vector<Barra>> insiemi;
+        for (std::size_t i = 0; i < s.dati.punti.size(); ++i) {
+            const PuntoGrafico& p = s.dati.punti[i];
+            if (p.valore != 0)
+                insiemi[p.colore].push_back({double(i) + s.spostamento * larghezzaBarre, p.valore});
+        }
+        for (auto& [colore, barre] : insiemi)
+            m_insiemi.push_back({QPen(coloreQt(colore).darker(130)),
+                                 pennelloBarre(coloreQt(colore), s, orizzontale),
+                                 std::move(barre)});
+    }
+
+    QRectF boundingRect() const override { return m_grafico->plotArea(); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->save();
+        painter->setClipRect(m_grafico->plotArea());
+        for (const Insieme& insieme : m_insiemi) {
+            painter->setPen(insieme.penna);
+            painter->setBrush(insieme.pennello);
+            for (const Barra& b : insieme.barre) {
+                const QPointF a = posizione(b.x - larghezzaBarre / 2, b.valore);
+                const QPointF z = posizione(b.x + larghezzaBarre / 2, 0);
+                painter->drawRect(QRectF(a, z).normalized());
+            }
+        }
+        painter->restore();
+    }
+
+    /// The plot area moved or changed size.
+    void aggiorna()
+    {
+        prepareGeometryChange();
+        update();
+    }
+
+private:
+    QPointF posizione(double x, double valore) const
+    {
+        return m_grafico->mapToPosition(m_orizzontale ? QPointF(valore, x) : QPointF(x, valore),
+                                        m_riferimento);
+    }
+
+    struct Barra {
+        double x;
+        double valore;
+    };
+    struct Insieme {
+        QPen penna;
+        QBrush pennello;
+        std::vector<Barra> barre;
+    };
+    QChart* m_grafico;
+    QAbstractSeries* m_riferimento;
+    bool m_orizzontale;
+    std::vector<Insieme> m_insiemi;
+};
+
 GraficoQt::GraficoQt(FormaGrafico forma, QWidget* parent) : QChartView(parent), m_forma(forma)
 {
     setObjectName(u"Chart1"_s);
@@ -131,6 +208,14 @@ void GraficoQt::impostaSerie(std::vector<SerieDisegno> serie)
 void GraficoQt::impostaEtichette(bool visibili, StileEtichette stile)
 {
     m_etichette = visibili;
+    m_stile = stile;
+    ridisegna();
+}
+
+void GraficoQt::imposta(std::vector<SerieDisegno> serie, bool etichette, StileEtichette stile)
+{
+    m_serie = std::move(serie);
+    m_etichette = etichette;
     m_stile = stile;
     ridisegna();
 }
@@ -183,6 +268,9 @@ void GraficoQt::ridisegna()
     for (const Etichetta& e : m_testi)
         delete e.testo;
     m_testi.clear();
+    for (BarreDipinte* b : m_barreDipinte)
+        delete b;
+    m_barreDipinte.clear();
     c->removeAllSeries();
     for (QAbstractAxis* a : c->axes()) {
         c->removeAxis(a);
@@ -193,7 +281,7 @@ void GraficoQt::ridisegna()
     for (const SerieDisegno& s : m_serie)
         n = std::max(n, static_cast<int>(s.dati.punti.size()));
     // Smoothing thousands of thin shapes costs more than it shows.
-    setRenderHint(QPainter::Antialiasing, n <= 200);
+    setRenderHint(QPainter::Antialiasing, n <= puntiRifiniti);
 
     if (m_forma == FormaGrafico::Torta) {
         if (m_serie.empty())
@@ -201,12 +289,17 @@ void GraficoQt::ridisegna()
         const SerieGrafico& s = m_serie.front().dati;
         auto* torta = new QPieSeries;
         torta->setName(s.titolo);
+        // Slices made apart and added at once: each append recomputes every percentage.
+        QList<QPieSlice*> fette;
+        fette.reserve(qsizetype(s.punti.size()));
         for (const PuntoGrafico& p : s.punti) {
-            QPieSlice* fetta = torta->append(p.etichetta, std::abs(p.valore));
+            auto* fetta =
+                new QPieSlice(m_etichette ? testoEtichetta(s, p) : p.etichetta, std::abs(p.valore));
             fetta->setBrush(coloreQt(p.colore));
-            fetta->setLabel(m_etichette ? testoEtichetta(s, p) : p.etichetta);
             fetta->setLabelVisible(m_etichette);
+            fette.append(fetta);
         }
+        torta->append(fette);
         c->addSeries(torta);
         return;
     }
@@ -246,20 +339,24 @@ void GraficoQt::ridisegna()
             const double parte = 1.0 / barreTotali;
             const double correzione =
                 barreTotali > 1 ? parte * barreAggiunte++ + parte / 2 - 0.5 : 0.0;
-            std::map<quint32, QBarSet*> insiemi;
+            std::map<quint32, QList<qreal>> insiemi;
             for (int i = 0; i < static_cast<int>(s.punti.size()); ++i) {
-                QBarSet*& set = insiemi[s.punti[i].colore];
-                if (!set) {
-                    set = new QBarSet(s.titolo);
-                    for (int k = 0; k < n; ++k)
-                        set->append(0);
-                    set->setBrush(pennelloBarre(coloreQt(s.punti[i].colore), sd, orizzontale));
-                    set->setPen(QPen(coloreQt(s.punti[i].colore).darker(130)));
-                }
-                set->replace(i, s.punti[i].valore);
+                QList<qreal>& valori = insiemi[s.punti[i].colore];
+                if (valori.isEmpty())
+                    valori.resize(n);
+                valori[i] = s.punti[i].valore;
             }
-            for (auto& [colore, set] : insiemi)
+            for (auto& [colore, valori] : insiemi) {
+                auto* set = new QBarSet(s.titolo);
+                // Many points: the set stays empty for the legend and one item paints.
+                if (n <= puntiRifiniti)
+                    set->append(valori);
+                set->setBrush(pennelloBarre(coloreQt(colore), sd, orizzontale));
+                set->setPen(QPen(coloreQt(colore).darker(130)));
                 b->append(set);
+                if (n > puntiRifiniti)
+                    break;
+            }
             serie = b;
             auto* spostato = new QValueAxis;
             const double d = sd.spostamento * larghezzaBarre - correzione;
@@ -303,6 +400,8 @@ void GraficoQt::ridisegna()
         c->addSeries(serie);
         serie->attachAxis(asse);
         serie->attachAxis(valori);
+        if (barre && n > puntiRifiniti)
+            m_barreDipinte.push_back(new BarreDipinte(c, ancora, sd, orizzontale));
         const QList<QLegendMarker*> segni = c->legend()->markers(serie);
         for (qsizetype i = 1; i < segni.size(); ++i)
             segni[i]->setVisible(false);
@@ -322,6 +421,8 @@ void GraficoQt::ridisegna()
 
 void GraficoQt::posizionaEtichette()
 {
+    for (BarreDipinte* b : m_barreDipinte)
+        b->aggiorna();
     const bool orizzontale = m_forma == FormaGrafico::BarreOrizzontali;
     for (const Etichetta& e : m_testi) {
         const QPointF p = chart()->mapToPosition(e.punto, e.serie);

@@ -14,6 +14,8 @@ class QPrinter;
 
 namespace analysis::ui {
 
+class BarreDipinte;
+
 enum class FormaGrafico { Barre, Torta, Linea, BarreOrizzontali, Area, Punti };
 
 /// What value marks show: the value, the percentage of the series total or the label.
@@ -36,6 +38,8 @@ public:
     void impostaTitolo(const QString& titolo);
     void impostaSerie(std::vector<SerieDisegno> serie);
     void impostaEtichette(bool visibili, StileEtichette stile);
+    /// Series and marks together, drawn once.
+    void imposta(std::vector<SerieDisegno> serie, bool etichette, StileEtichette stile);
     void impostaLegenda(bool visibile);
     void impostaSpessoreLinea(int spessore);
 
@@ -68,6 +72,7 @@ private:
         QPointF punto;
     };
     std::vector<Etichetta> m_testi;
+    std::vector<BarreDipinte*> m_barreDipinte;  // children of the chart
 };
 
 }  // namespace analysis::ui
