@@ -106,20 +106,97 @@ QBrush pennelloBarre(QColor colore, const SerieDisegno& s, bool orizzontale)
 
 }  // namespace
 
+/// A series QtCharts would draw with an item per point, or slowly, painted by one item over
+/// the plot area, in chart coordinates through a series attached to the chart's axes.
+class SerieDipinta : public QGraphicsItem {
+public:
+    SerieDipinta(QChart* grafico, QAbstractSeries* riferimento)
+        : QGraphicsItem(grafico), m_grafico(grafico), m_riferimento(riferimento)
+    {
+        setZValue(zSerie);
+    }
+
+    QRectF boundingRect() const override { return m_grafico->plotArea(); }
+
+    /// The plot area moved or changed size.
+    void aggiorna()
+    {
+        prepareGeometryChange();
+        update();
+    }
+
+protected:
+    QPointF posizione(QPointF p) const { return m_grafico->mapToPosition(p, m_riferimento); }
+
+    QChart* m_grafico;
+
+private:
+    QAbstractSeries* m_riferimento;
+};
+
+/// The area of many points as QtCharts draws it, down to the bottom of the plot area and
+/// outlined, its inside filled a segment at a time: one polygon of thousands of edges takes
+/// the rasterizer far longer than the same pixels in small pieces.
+class AreaDipinta final : public SerieDipinta {
+public:
+    AreaDipinta(QChart* grafico, QAbstractSeries* riferimento, const SerieGrafico& s,
+                QBrush pennello, QPen penna)
+        : SerieDipinta(grafico, riferimento),
+          m_pennello(std::move(pennello)),
+          m_penna(std::move(penna))
+    {
+        m_valori.reserve(s.punti.size());
+        for (const PuntoGrafico& p : s.punti)
+            m_valori.push_back(p.valore);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        if (m_valori.empty())
+            return;
+        const QRectF area = m_grafico->plotArea();
+        std::vector<QPointF> punti(m_valori.size());
+        for (std::size_t i = 0; i < m_valori.size(); ++i)
+            punti[i] = posizione(QPointF(double(i), m_valori[i]));
+        const double fondo = area.bottom();
+        painter->save();
+        painter->setClipRect(area);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_pennello);
+        for (std::size_t i = 0; i + 1 < punti.size(); ++i) {
+            const QPointF tratto[4] = {
+                punti[i], punti[i + 1], {punti[i + 1].x(), fondo}, {punti[i].x(), fondo}};
+            painter->drawPolygon(tratto, 4);
+        }
+        QPainterPath bordo;
+        bordo.moveTo(punti.front());
+        for (std::size_t i = 1; i < punti.size(); ++i)
+            bordo.lineTo(punti[i]);
+        bordo.lineTo(punti.back().x(), fondo);
+        bordo.lineTo(punti.front().x(), fondo);
+        bordo.closeSubpath();
+        painter->setPen(m_penna);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(bordo);
+        painter->restore();
+    }
+
+private:
+    QBrush m_pennello;
+    QPen m_penna;
+    std::vector<double> m_valori;
+};
+
 /// The bars of one series painted by one item as QtCharts draws its stacked sets of one
 /// colour each: set after set, each point of a set that is not zero a rectangle from 0 to its
 /// value, larghezzaBarre wide around the point moved by its shift, outlined in the darker
 /// colour. A graphics item per bar costs far more than the picture needs once they are many.
-class BarreDipinte final : public QGraphicsItem {
+class BarreDipinte final : public SerieDipinta {
 public:
     BarreDipinte(QChart* grafico, QAbstractSeries* riferimento, const SerieDisegno& s,
                  bool orizzontale)
-        : QGraphicsItem(grafico),
-          m_grafico(grafico),
-          m_riferimento(riferimento),
-          m_orizzontale(orizzontale)
+        : SerieDipinta(grafico, riferimento), m_orizzontale(orizzontale)
     {
-        setZValue(zSerie);
         std::map<quint32, std::vector<Barra>> insiemi;
         for (std::size_t i = 0; i < s.dati.punti.size(); ++i) {
             const PuntoGrafico& p = s.dati.punti[i];
@@ -131,8 +208,6 @@ public:
                                  pennelloBarre(coloreQt(colore), s, orizzontale),
                                  std::move(barre)});
     }
-
-    QRectF boundingRect() const override { return m_grafico->plotArea(); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
@@ -150,18 +225,10 @@ public:
         painter->restore();
     }
 
-    /// The plot area moved or changed size.
-    void aggiorna()
-    {
-        prepareGeometryChange();
-        update();
-    }
-
 private:
     QPointF posizione(double x, double valore) const
     {
-        return m_grafico->mapToPosition(m_orizzontale ? QPointF(valore, x) : QPointF(x, valore),
-                                        m_riferimento);
+        return SerieDipinta::posizione(m_orizzontale ? QPointF(valore, x) : QPointF(x, valore));
     }
 
     struct Barra {
@@ -173,8 +240,6 @@ private:
         QBrush pennello;
         std::vector<Barra> barre;
     };
-    QChart* m_grafico;
-    QAbstractSeries* m_riferimento;
     bool m_orizzontale;
     std::vector<Insieme> m_insiemi;
 };
@@ -268,9 +333,9 @@ void GraficoQt::ridisegna()
     for (const Etichetta& e : m_testi)
         delete e.testo;
     m_testi.clear();
-    for (BarreDipinte* b : m_barreDipinte)
-        delete b;
-    m_barreDipinte.clear();
+    for (SerieDipinta* d : m_dipinti)
+        delete d;
+    m_dipinti.clear();
     c->removeAllSeries();
     for (QAbstractAxis* a : c->axes()) {
         c->removeAxis(a);
@@ -368,8 +433,11 @@ void GraficoQt::ridisegna()
             QXYSeries* linea = m_forma == FormaGrafico::Punti
                                    ? static_cast<QXYSeries*>(new QScatterSeries)
                                    : new QLineSeries;
-            for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
-                linea->append(i, s.punti[i].valore);
+            // Many points: the area's line stays empty for the legend and one item paints.
+            const bool areaDipinta = m_forma == FormaGrafico::Area && n > puntiRifiniti;
+            if (!areaDipinta)
+                for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
+                    linea->append(i, s.punti[i].valore);
             linea->setName(s.titolo);
             if (auto* punti = qobject_cast<QScatterSeries*>(linea)) {
                 punti->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
@@ -381,6 +449,8 @@ void GraficoQt::ridisegna()
                 area->setBrush(QColor(0xC0, 0xC0, 0xC0));
                 area->setPen(QPen(Qt::darkGray, 1));
                 serie = area;
+                if (areaDipinta)
+                    m_dipinti.push_back(new AreaDipinta(c, ancora, s, area->brush(), area->pen()));
             } else {
                 const QColor base = coloreQt(s.punti.front().colore);
                 linea->setColor(base);
@@ -401,7 +471,7 @@ void GraficoQt::ridisegna()
         serie->attachAxis(asse);
         serie->attachAxis(valori);
         if (barre && n > puntiRifiniti)
-            m_barreDipinte.push_back(new BarreDipinte(c, ancora, sd, orizzontale));
+            m_dipinti.push_back(new BarreDipinte(c, ancora, sd, orizzontale));
         const QList<QLegendMarker*> segni = c->legend()->markers(serie);
         for (qsizetype i = 1; i < segni.size(); ++i)
             segni[i]->setVisible(false);
@@ -421,8 +491,8 @@ void GraficoQt::ridisegna()
 
 void GraficoQt::posizionaEtichette()
 {
-    for (BarreDipinte* b : m_barreDipinte)
-        b->aggiorna();
+    for (SerieDipinta* d : m_dipinti)
+        d->aggiorna();
     const bool orizzontale = m_forma == FormaGrafico::BarreOrizzontali;
     for (const Etichetta& e : m_testi) {
         const QPointF p = chart()->mapToPosition(e.punto, e.serie);

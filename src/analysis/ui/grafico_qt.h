@@ -14,7 +14,7 @@ class QPrinter;
 
 namespace analysis::ui {
 
-class BarreDipinte;
+class SerieDipinta;
 
 enum class FormaGrafico { Barre, Torta, Linea, BarreOrizzontali, Area, Punti };
 
@@ -72,7 +72,7 @@ private:
         QPointF punto;
     };
     std::vector<Etichetta> m_testi;
-    std::vector<BarreDipinte*> m_barreDipinte;  // children of the chart
+    std::vector<SerieDipinta*> m_dipinti;  // children of the chart
 };
 
 }  // namespace analysis::ui
