@@ -30,8 +30,6 @@ namespace {
 
 constexpr double larghezzaBarre = 0.6;
 constexpr int massimoEtichetteAsse = 40;
-// Past this many points shapes are drawn without smoothing and bars by one item each series.
-constexpr int puntiRifiniti = 200;
 // Where QtCharts stacks its series items.
 constexpr qreal zSerie = 4;
 
@@ -187,6 +185,71 @@ private:
     std::vector<double> m_valori;
 };
 
+/// The pen QtCharts' default theme gives pie slices.
+QPen pennaFette()
+{
+    static const QPen penna = [] {
+        QChart grafico;
+        auto* torta = new QPieSeries;
+        torta->append(QString(), 1);
+        grafico.addSeries(torta);
+        return torta->slices().front()->pen();
+    }();
+    return penna;
+}
+
+/// A pie of many slices as QtCharts draws it without marks: each slice a wedge of the circle
+/// 0.7 as wide as the plot area's shorter side, clockwise from the top. QtCharts keeps a
+/// legend entry, a label and a graphics item for every slice, and removing the entries one
+/// by one takes quadratic time.
+class TortaDipinta final : public SerieDipinta {
+public:
+    TortaDipinta(QChart* grafico, QAbstractSeries* riferimento, const SerieGrafico& s)
+        : SerieDipinta(grafico, riferimento), m_penna(pennaFette())
+    {
+        double somma = 0;
+        for (const PuntoGrafico& p : s.punti)
+            somma += std::abs(p.valore);
+        if (somma == 0)
+            return;
+        double angolo = 0;
+        for (const PuntoGrafico& p : s.punti) {
+            const double ampiezza = 360.0 * (std::abs(p.valore) / somma);
+            m_fette.push_back({angolo, ampiezza, QBrush(coloreQt(p.colore))});
+            angolo += ampiezza;
+        }
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        const QRectF area = m_grafico->plotArea();
+        const QPointF centro(area.left() + area.width() * 0.5, area.top() + area.height() * 0.5);
+        const double raggio = std::min(area.width(), area.height()) / 2 * 0.7;
+        const QRectF cerchio(centro.x() - raggio, centro.y() - raggio, raggio * 2, raggio * 2);
+        painter->save();
+        painter->setClipRect(area);
+        painter->setPen(m_penna);
+        for (const Fetta& f : m_fette) {
+            QPainterPath spicchio;
+            spicchio.moveTo(cerchio.center());
+            spicchio.arcTo(cerchio, -f.inizio + 90, -f.ampiezza);
+            spicchio.closeSubpath();
+            painter->setBrush(f.pennello);
+            painter->drawPath(spicchio);
+        }
+        painter->restore();
+    }
+
+private:
+    struct Fetta {
+        double inizio;
+        double ampiezza;
+        QBrush pennello;
+    };
+    QPen m_penna;
+    std::vector<Fetta> m_fette;
+};
+
 /// The bars of one series painted by one item as QtCharts draws its stacked sets of one
 /// colour each: set after set, each point of a set that is not zero a rectangle from 0 to its
 /// value, larghezzaBarre wide around the point moved by its shift, outlined in the darker
@@ -288,6 +351,9 @@ void GraficoQt::imposta(std::vector<SerieDisegno> serie, bool etichette, StileEt
 void GraficoQt::impostaLegenda(bool visibile)
 {
     chart()->legend()->setVisible(visibile);
+    // A painted pie has no legend entries: drawn again, it gets its slices.
+    if (m_forma == FormaGrafico::Torta)
+        ridisegna();
 }
 
 void GraficoQt::impostaSpessoreLinea(int spessore)
@@ -346,7 +412,7 @@ void GraficoQt::ridisegna()
     for (const SerieDisegno& s : m_serie)
         n = std::max(n, static_cast<int>(s.dati.punti.size()));
     // Smoothing thousands of thin shapes costs more than it shows.
-    setRenderHint(QPainter::Antialiasing, n <= puntiRifiniti);
+    setRenderHint(QPainter::Antialiasing, n <= puntiDipinti);
 
     if (m_forma == FormaGrafico::Torta) {
         if (m_serie.empty())
@@ -354,6 +420,13 @@ void GraficoQt::ridisegna()
         const SerieGrafico& s = m_serie.front().dati;
         auto* torta = new QPieSeries;
         torta->setName(s.titolo);
+        // Many slices without marks or legend: the series stays empty and one item paints.
+        if (int(s.punti.size()) > m_sogliaDipinti && !m_etichette &&
+            !chart()->legend()->isVisible()) {
+            c->addSeries(torta);
+            m_dipinti.push_back(new TortaDipinta(c, torta, s));
+            return;
+        }
         // Slices made apart and added at once: each append recomputes every percentage.
         QList<QPieSlice*> fette;
         fette.reserve(qsizetype(s.punti.size()));
@@ -414,12 +487,12 @@ void GraficoQt::ridisegna()
             for (auto& [colore, valori] : insiemi) {
                 auto* set = new QBarSet(s.titolo);
                 // Many points: the set stays empty for the legend and one item paints.
-                if (n <= puntiRifiniti)
+                if (n <= m_sogliaDipinti)
                     set->append(valori);
                 set->setBrush(pennelloBarre(coloreQt(colore), sd, orizzontale));
                 set->setPen(QPen(coloreQt(colore).darker(130)));
                 b->append(set);
-                if (n > puntiRifiniti)
+                if (n > m_sogliaDipinti)
                     break;
             }
             serie = b;
@@ -434,7 +507,7 @@ void GraficoQt::ridisegna()
                                    ? static_cast<QXYSeries*>(new QScatterSeries)
                                    : new QLineSeries;
             // Many points: the area's line stays empty for the legend and one item paints.
-            const bool areaDipinta = m_forma == FormaGrafico::Area && n > puntiRifiniti;
+            const bool areaDipinta = m_forma == FormaGrafico::Area && n > m_sogliaDipinti;
             if (!areaDipinta)
                 for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
                     linea->append(i, s.punti[i].valore);
@@ -470,7 +543,7 @@ void GraficoQt::ridisegna()
         c->addSeries(serie);
         serie->attachAxis(asse);
         serie->attachAxis(valori);
-        if (barre && n > puntiRifiniti)
+        if (barre && n > m_sogliaDipinti)
             m_dipinti.push_back(new BarreDipinte(c, ancora, sd, orizzontale));
         const QList<QLegendMarker*> segni = c->legend()->markers(serie);
         for (qsizetype i = 1; i < segni.size(); ++i)

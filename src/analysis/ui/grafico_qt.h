@@ -43,6 +43,12 @@ public:
     void impostaLegenda(bool visibile);
     void impostaSpessoreLinea(int spessore);
 
+    /// Past this many points bars, areas and unmarked pies are painted by one item per
+    /// series instead of QtCharts' item per point: the same picture, far sooner.
+    static constexpr int puntiDipinti = 200;
+    /// Another threshold, for the tests that compare both ways of drawing.
+    void impostaSogliaDipinti(int punti) { m_sogliaDipinti = punti; }
+
     FormaGrafico forma() const { return m_forma; }
     const std::vector<SerieDisegno>& serie() const { return m_serie; }
     bool etichetteVisibili() const { return m_etichette; }
@@ -66,6 +72,7 @@ private:
     bool m_etichette = false;
     StileEtichette m_stile = StileEtichette::Valore;
     int m_spessore = 1;
+    int m_sogliaDipinti = puntiDipinti;
     struct Etichetta {
         QGraphicsSimpleTextItem* testo;
         QAbstractSeries* serie;
