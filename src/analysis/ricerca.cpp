@@ -19,14 +19,16 @@
 #include "shell/accessi.h"
 
 #include <QDate>
+#include <QFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <unordered_set>
 
 using namespace Qt::StringLiterals;
@@ -61,15 +63,14 @@ struct Trovato {
     int anno = 0;
     QByteArray codice;
     QByteArray annotazione;
-    RigaRicerca riga;
+    RigaRicerca riga;  ///< all but the balance and the row number
     bool entrata = false;
-    double saldo = 0;
     // The row's texts read back as the totals read them.
     double entrateLette = 0;
     double usciteLette = 0;
     bool entrateErrate = false;
     bool usciteErrate = false;
-    GiornoSaldo giornoSaldo;
+    int chiaveData = 0;
 };
 
 struct EsitoLettura {
@@ -319,21 +320,85 @@ int righeDopoAggiunte(int righe, int conteggio)
     return righe;
 }
 
-/// Writes the rows into the grid as adding them one by one would.
-void scriviRighe(report::Griglia& griglia, const std::vector<RigaRicerca>& righe)
-{
-    if (auto* blocco = dynamic_cast<ScritturaRisultati*>(&griglia)) {
-        blocco->scriviRisultati(righeDopoAggiunte(griglia.rowCount(), int(righe.size())), righe);
-        return;
+/// Writes result rows as they come, as adding them one by one would.
+class ScritturaBlocchi {
+public:
+    explicit ScritturaBlocchi(report::Griglia& griglia)
+        : m_griglia(griglia),
+          m_blocco(dynamic_cast<ScritturaRisultati*>(&griglia)),
+          m_righeIniziali(griglia.rowCount())
+    {
+        if (m_blocco) {
+            m_blocco->iniziaRisultati();
+            return;
+        }
+        for (int r = 1; r < griglia.rowCount(); ++r)
+            svuotaRiga(griglia, r);
     }
-    for (int r = 1; r < griglia.rowCount(); ++r)
-        svuotaRiga(griglia, r);
-    griglia.setRowCount(righeDopoAggiunte(griglia.rowCount(), int(righe.size())));
-    for (std::size_t i = 0; i < righe.size(); ++i)
-        for (int c = 0; c < ColonneRicerca; ++c)
-            if (!righe[i][std::size_t(c)].isEmpty())
-                griglia.setCell(c, int(i) + 1, righe[i][std::size_t(c)]);
-}
+
+    void aggiungi(const std::vector<RigaRicerca>& righe)
+    {
+        if (righe.empty())
+            return;
+        const int prima = m_scritte + 1;
+        m_scritte += int(righe.size());
+        // The grid grows by doubling while rows come, and gets its exact count at the end.
+        int conteggio = m_griglia.rowCount();
+        if (const int serve = righeDopoAggiunte(m_righeIniziali, m_scritte); serve > conteggio)
+            conteggio = std::max(serve, 2 * conteggio);
+        if (m_blocco) {
+            m_blocco->aggiungiRisultati(conteggio, prima, righe);
+            return;
+        }
+        if (conteggio != m_griglia.rowCount())
+            m_griglia.setRowCount(conteggio);
+        for (std::size_t i = 0; i < righe.size(); ++i)
+            for (int c = 0; c < ColonneRicerca; ++c)
+                if (!righe[i][std::size_t(c)].isEmpty())
+                    m_griglia.setCell(c, prima + int(i), righe[i][std::size_t(c)]);
+    }
+
+    void fine()
+    {
+        const int conteggio = righeDopoAggiunte(m_righeIniziali, m_scritte);
+        if (conteggio != m_griglia.rowCount())
+            m_griglia.setRowCount(conteggio);
+        if (m_blocco)
+            m_blocco->fineRisultati();
+    }
+
+private:
+    report::Griglia& m_griglia;
+    ScritturaRisultati* m_blocco;
+    int m_righeIniziali;
+    int m_scritte = 0;
+};
+
+/// Which months the reading threads have finished, for the thread that takes them in order.
+class Pronti {
+public:
+    explicit Pronti(std::size_t n) : m_fatti(n, false) {}
+
+    void segna(std::size_t i)
+    {
+        {
+            const std::lock_guard<std::mutex> blocco(m_mutex);
+            m_fatti[i] = true;
+        }
+        m_cambiato.notify_all();
+    }
+
+    void attendi(std::size_t i)
+    {
+        std::unique_lock<std::mutex> blocco(m_mutex);
+        m_cambiato.wait(blocco, [&] { return bool(m_fatti[i]); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cambiato;
+    std::vector<bool> m_fatti;
+};
 
 }  // namespace
 
@@ -509,81 +574,74 @@ bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& con
             const int tipo = base::impostazioni().TipoArrImportiPN;
             t.entrateErrate = !base::TestoInNumeroOk(t.riga[ColEntrate], t.entrateLette, tipo);
             t.usciteErrate = !base::TestoInNumeroOk(t.riga[ColUscite], t.usciteLette, tipo);
-            t.giornoSaldo.chiave = base::TestoDataInChiave(t.riga[ColData]);
+            t.chiaveData = base::TestoDataInChiave(t.riga[ColData]);
         }
         return e;
     };
-    std::vector<EsitoLettura> esiti;
-    std::unique_ptr<QThreadPool> pool;
-    if (p.threads > 1 && tutte.size() > 1) {
-        pool = std::make_unique<QThreadPool>();
-        pool->setMaxThreadCount(p.threads);
-        QList<EsitoLettura> l = QtConcurrent::blockingMapped<QList<EsitoLettura>>(
-            pool.get(), tutte.begin(), tutte.end(), leggiUna);
-        esiti.reserve(std::size_t(l.size()));
-        for (EsitoLettura& e : l)
-            esiti.push_back(std::move(e));
-    } else {
-        esiti.reserve(tutte.size());
-        for (const Lettura* l : tutte)
-            esiti.push_back(leggiUna(l));
-    }
-
-    // The balance runs across the accounts in their order.
-    std::vector<int> primaRiga(esiti.size());
-    for (std::size_t i = 0; i < esiti.size(); ++i) {
-        primaRiga[i] = conteggio + 1;
-        for (Trovato& t : esiti[i].trovati) {
-            saldo += t.entrata ? t.importo : -t.importo;
-            t.saldo = saldo;
-            ++conteggio;
-        }
-    }
-    const auto saldiDi = [&esiti, &primaRiga](std::size_t i) {
-        int r = primaRiga[i];
-        const int tipo = base::impostazioni().TipoArrImportiPN;
-        for (Trovato& t : esiti[i].trovati) {
-            testiSaldo(t.riga, t.saldo, r++);
-            t.giornoSaldo.saldo = base::TestoInNumero(t.riga[ColSaldo], tipo);
-        }
-    };
-    std::vector<std::size_t> indici(esiti.size());
+    // The months are taken in order as their threads finish them: the balance, the totals
+    // and the grid advance while later months are still being read.
+    std::vector<EsitoLettura> esiti(tutte.size());
+    Pronti pronti(tutte.size());
+    std::vector<std::size_t> indici(tutte.size());
     for (std::size_t i = 0; i < indici.size(); ++i)
         indici[i] = i;
-    if (pool)
-        QtConcurrent::blockingMap(pool.get(), indici.begin(), indici.end(), saldiDi);
-    else
-        for (std::size_t i : indici)
-            saldiDi(i);
-
-    // The totals add the amounts in row order, as reading them from the grid would.
+    // Declared after what the threads use, so that it waits for them before that goes.
+    QThreadPool pool;
+    QFuture<void> lettura;
+    const bool parallela = p.threads > 1 && tutte.size() > 1;
+    if (parallela) {
+        pool.setMaxThreadCount(p.threads);
+        lettura =
+            QtConcurrent::map(&pool, indici, [&esiti, &pronti, &tutte, &leggiUna](std::size_t i) {
+                try {
+                    esiti[i] = leggiUna(tutte[i]);
+                } catch (...) {
+                    // Rethrown by waitForFinished.
+                    pronti.segna(i);
+                    throw;
+                }
+                pronti.segna(i);
+            });
+    }
+    ScritturaBlocchi scrittura(griglia);
     SommeRicerca somme;
     std::vector<GiornoSaldo> giorni;
-    giorni.reserve(std::size_t(conteggio));
     std::vector<RigaRicerca> righe;
-    righe.reserve(std::size_t(conteggio));
+    std::vector<QString> errori;
     const int tipo = base::impostazioni().TipoArrImportiPN;
-    for (EsitoLettura& e : esiti) {
+    for (std::size_t i = 0; i < tutte.size(); ++i) {
+        EsitoLettura e;
+        if (parallela) {
+            pronti.attendi(i);
+            e = std::move(esiti[i]);
+        } else {
+            e = leggiUna(tutte[i]);
+        }
+        righe.clear();
         for (Trovato& t : e.trovati) {
-            // A text that does not read back is read again here for its error state.
+            saldo += t.entrata ? t.importo : -t.importo;
+            testiSaldo(t.riga, saldo, ++conteggio);
+            // The totals add the amounts in row order, as reading them from the grid would;
+            // a text that does not read back is read again here for its error state.
             somme.entrate += t.entrateErrate
                                  ? base::TestoInNumeroErr(t.riga[ColEntrate], tipo, somme.errore)
                                  : t.entrateLette;
             somme.uscite += t.usciteErrate
                                 ? base::TestoInNumeroErr(t.riga[ColUscite], tipo, somme.errore)
                                 : t.usciteLette;
-            giorni.push_back(t.giornoSaldo);
+            giorni.push_back({t.chiaveData, base::TestoInNumero(t.riga[ColSaldo], tipo)});
             righe.push_back(std::move(t.riga));
         }
-        e.trovati = {};
-    }
-    somme.media = SaldoMedioDaRighe(giorni);
-    scriviRighe(griglia, righe);
-    righe = {};
-    for (const EsitoLettura& e : esiti)
+        scrittura.aggiungi(righe);
         if (!e.errore.isEmpty())
-            base::MostraErrore(u"Dati numerici errati nel file "_s + e.errore +
-                               u": letto solo in parte"_s);
+            errori.push_back(e.errore);
+    }
+    lettura.waitForFinished();
+    scrittura.fine();
+    somme.media = SaldoMedioDaRighe(giorni);
+    for (const QString& errore : errori)
+        base::MostraErrore(u"Dati numerici errati nel file "_s + errore +
+                           u": letto solo in parte"_s);
     if (p.commentiX) {
         etichette = scriviTotali(griglia, conteggio, somme);
     } else {

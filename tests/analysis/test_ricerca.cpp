@@ -2,6 +2,7 @@
 #include "analysis/ricerca.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/numeri.h"
 #include "report/griglia.h"
 
@@ -285,6 +286,41 @@ TEST_F(RicercaTest, ManyRowsGrowTheGridAndTotalAsAddingThemOneByOne)
         EXPECT_EQ(e.media, totali.media);
         EXPECT_EQ(e.suggerimento, totali.suggerimento);
     }
+}
+
+TEST_F(RicercaTest, ReadingThreadsGiveTheResultOfOne)
+{
+    for (int m = 1; m <= 12; ++m)
+        mese(u"02"_s, m, 2024,
+             {{m, m, 2024, 10.0 * m, u"E0011", u"banca uno"},
+              {28 - m, m, 2024, 3.0 * m, u"U0009", u"banca due"}});
+    // A month read only in part: its rows before the bad line are listed, and it is told.
+    writeBytes(cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"01"_s, false, 6, 2024),
+               movimenti({{2, 6, 2024, 7, u"E0011", u"giugno"}}) + "x\r\n");
+    p.altriConti = true;
+    p.tuttiConti = true;
+    report::GrigliaTesti uno = g;
+    int nUno = 0;
+    EtichetteRicerca eUno;
+    ASSERT_TRUE(EseguiRicerca(p, uno, nUno, eUno));
+    const QStringList messaggiUno = m_rec.texts();
+    m_rec.clear();
+    for (const int threads : {2, 4, 16}) {
+        SCOPED_TRACE(threads);
+        p.threads = threads;
+        base::statoMessaggi().UltimoErrore.clear();  // the same error again is not held back
+        ASSERT_TRUE(EseguiRicerca(p, g, n, e));
+        EXPECT_EQ(m_rec.texts(), messaggiUno);
+        m_rec.clear();
+        EXPECT_EQ(n, nUno);
+        EXPECT_EQ(e.trovate, eUno.trovate);
+        EXPECT_EQ(e.media, eUno.media);
+        ASSERT_EQ(g.rowCount(), uno.rowCount());
+        for (int r = 0; r < g.rowCount(); ++r)
+            EXPECT_EQ(g.rowTexts(r), uno.rowTexts(r)) << r;
+    }
+    EXPECT_EQ(nUno, 7 + 24 + 1);
+    EXPECT_EQ(messaggiUno.size(), 1);
 }
 
 TEST_F(RicercaTest, AnnotationTextFoundInAnyCase)

@@ -9,42 +9,54 @@ namespace analysis::ui {
 
 GrigliaRicerca::GrigliaRicerca(QTableWidget* tabella) : m_griglia(tabella) {}
 
-void GrigliaRicerca::scriviRisultati(int righe, const std::vector<RigaRicerca>& risultato)
+void GrigliaRicerca::iniziaRisultati()
 {
-    Q_ASSERT(std::size_t(righe) > risultato.size());
+    QTableWidget* t = m_griglia.tabella();
+    for (int riga = 1; riga < rowCount(); ++riga)
+        for (int c = 0; c < m_griglia.fixedCols(); ++c)
+            setCell(c, riga, QString());
+    const QSignalBlocker blocco(t->model());
+    for (int r = std::max(1 - m_griglia.fixedRows(), 0); r < t->rowCount(); ++r)
+        for (int k = 0; k < t->columnCount(); ++k)
+            if (QTableWidgetItem* item = t->item(r, k))
+                item->setText(QString());
+}
+
+void GrigliaRicerca::aggiungiRisultati(int righe, int primaRiga,
+                                       const std::vector<RigaRicerca>& risultato)
+{
+    Q_ASSERT(primaRiga >= 1 && primaRiga + int(risultato.size()) <= righe);
     QTableWidget* t = m_griglia.tabella();
     const int righeFisse = m_griglia.fixedRows();
     const int colonneFisse = m_griglia.fixedCols();
-    setRowCount(righe);
-    const int colonne = t->columnCount();
-    const auto testo = [&](int riga, int c) -> const QString& {
-        static const QString vuoto;
-        const std::size_t i = std::size_t(riga - 1);
-        return i < risultato.size() && c < ColonneRicerca ? risultato[i][std::size_t(c)] : vuoto;
-    };
-    // Fixed columns are header items: the ordinary way.
-    for (int riga = 1; riga < righe; ++riga)
+    if (righe != rowCount())
+        setRowCount(righe);
+    const int colonne = std::min(t->columnCount(), ColonneRicerca - colonneFisse);
+    for (std::size_t i = 0; i < risultato.size(); ++i)
         for (int c = 0; c < colonneFisse; ++c)
-            setCell(c, riga, testo(riga, c));
-    const int primaRiga = std::max(1, righeFisse);
-    QAbstractItemModel* modello = t->model();
-    {
-        // One change notice for the whole block instead of one per cell.
-        const QSignalBlocker blocco(modello);
-        for (int riga = primaRiga; riga < righe; ++riga) {
-            const int r = riga - righeFisse;
-            for (int k = 0; k < colonne; ++k) {
-                const QString& s = testo(riga, k + colonneFisse);
-                if (QTableWidgetItem* item = t->item(r, k))
-                    item->setText(s);
-                else if (!s.isEmpty())
-                    t->setItem(r, k, new QTableWidgetItem(s));
-            }
+            setCell(c, primaRiga + int(i), risultato[i][std::size_t(c)]);
+    const QSignalBlocker blocco(t->model());
+    for (std::size_t i = 0; i < risultato.size(); ++i) {
+        const int r = primaRiga + int(i) - righeFisse;
+        for (int k = 0; k < colonne; ++k) {
+            const QString& s = risultato[i][std::size_t(k + colonneFisse)];
+            if (s.isEmpty())
+                continue;
+            if (QTableWidgetItem* item = t->item(r, k))
+                item->setText(s);
+            else
+                t->setItem(r, k, new QTableWidgetItem(s));
         }
     }
-    if (righe > primaRiga && colonne > 0)
-        emit modello->dataChanged(modello->index(primaRiga - righeFisse, 0),
-                                  modello->index(righe - 1 - righeFisse, colonne - 1));
+}
+
+void GrigliaRicerca::fineRisultati()
+{
+    QTableWidget* t = m_griglia.tabella();
+    QAbstractItemModel* modello = t->model();
+    if (t->rowCount() > 0 && t->columnCount() > 0)
+        emit modello->dataChanged(modello->index(0, 0),
+                                  modello->index(t->rowCount() - 1, t->columnCount() - 1));
 }
 
 }  // namespace analysis::ui

@@ -11,7 +11,8 @@ class QTableWidget;
 
 namespace analysis::ui {
 
-/// A GrigliaWidget whose result rows are written in one pass, without a signal per cell.
+/// A GrigliaWidget that takes result rows in blocks, with one change notice for the view
+/// at the end instead of one per cell.
 class GrigliaRicerca final : public report::Griglia, public ScritturaRisultati {
 public:
     explicit GrigliaRicerca(QTableWidget* tabella);
@@ -35,7 +36,10 @@ public:
         m_griglia.swapRows(riga1, riga2, primaColonna);
     }
 
-    void scriviRisultati(int righe, const std::vector<RigaRicerca>& risultato) override;
+    void iniziaRisultati() override;
+    void aggiungiRisultati(int righe, int primaRiga,
+                           const std::vector<RigaRicerca>& risultato) override;
+    void fineRisultati() override;
 
 private:
     report::ui::GrigliaWidget m_griglia;
