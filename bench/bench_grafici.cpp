@@ -1,4 +1,5 @@
-// A chart window over 1,800 points: built, read and laid out offscreen.
+// A chart window over 1,800 points: built, read, laid out and drawn offscreen; the two
+// multi-series windows over 5 series of 372 points.
 
 #include "analysis/ui/form_grafico.h"
 #include "analysis/ui/form_grafico_multi.h"
@@ -8,6 +9,7 @@
 #include "main_offscreen.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -30,32 +32,47 @@ void scriviDati(const QTemporaryDir& dir)
         qFatal("cannot write the chart data");
 }
 
+/// VVO_CHART_PICTURES names a folder that gets each window's picture to look at.
+void conserva(const QImage& immagine, const QString& nome)
+{
+    const QString cartella = qEnvironmentVariable("VVO_CHART_PICTURES");
+    if (!cartella.isEmpty())
+        immagine.save(cartella + u'/' + nome + u".png"_s);
+}
+
 void BM_FinestraGrafico(benchmark::State& state)
 {
     QTemporaryDir dir;
     scriviDati(dir);
     const auto forma = static_cast<analysis::ui::FormaGrafico>(state.range(0));
+    QImage immagine;
     for (auto _ : state) {
         analysis::ui::TFormGrafico f(forma);
         f.prepara();
         f.show();
-        benchmark::DoNotOptimize(f.grafico()->immagine());
+        immagine = f.grafico()->immagine();
+        benchmark::DoNotOptimize(immagine);
     }
+    conserva(immagine, u"grafico_"_s + QString::number(state.range(0)));
 }
 BENCHMARK(BM_FinestraGrafico)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
-void BM_FinestraGraficoMultiBarre(benchmark::State& state)
+/// Args: lines (1) or bars (0).
+void BM_FinestraGraficoMulti(benchmark::State& state)
 {
     QTemporaryDir dir;
     scriviDati(dir);
+    QImage immagine;
     for (auto _ : state) {
-        analysis::ui::TFormGraficoMulti f(false);
+        analysis::ui::TFormGraficoMulti f(state.range(0) != 0);
         f.prepara(372);
         f.show();
-        benchmark::DoNotOptimize(f.grafico()->immagine());
+        immagine = f.grafico()->immagine();
+        benchmark::DoNotOptimize(immagine);
     }
+    conserva(immagine, u"multi_"_s + QString::number(state.range(0)));
 }
-BENCHMARK(BM_FinestraGraficoMultiBarre)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinestraGraficoMulti)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

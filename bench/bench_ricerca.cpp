@@ -4,6 +4,7 @@
 // VVO_BENCH_DATA names a folder of month files to use instead (then the hits are
 // whatever the data gives).
 #include "analysis/ricerca.h"
+#include "analysis/ui/griglia_ricerca.h"
 #include "base/cartelle.h"
 #include "base/presenter.h"
 #include "cashbook/conto_attivo.h"
@@ -113,7 +114,7 @@ void BM_Ricerca(benchmark::State& state)
     p.threads = int(state.range(0));
     QTableWidget tabella(30, analysis::ColonneRicerca);
     report::ui::impostaParteFissa(&tabella, 1, 0);
-    report::ui::GrigliaWidget widget(&tabella);
+    analysis::ui::GrigliaRicerca widget(&tabella);
     report::GrigliaTesti testi(analysis::ColonneRicerca, 30, 1, 0);
     report::Griglia& griglia = state.range(2) ? static_cast<report::Griglia&>(widget) : testi;
     int n = 0;

@@ -42,20 +42,31 @@ QString erroreControllo(const QString& testo)
 
 SaldoMedio SaldoMedioRicerca(const report::Griglia& g, int conteggio)
 {
-    SaldoMedio m;
     if (conteggio <= 1)
-        return m;
+        return {};
     const int tipo = base::impostazioni().TipoArrImportiPN;
-    int prima = base::TestoDataInChiave(g.cell(ColData, 1));
-    double saldo = base::TestoInNumero(g.cell(ColSaldo, 1), tipo);
+    std::vector<GiornoSaldo> righe(static_cast<std::size_t>(conteggio));
+    for (int r = 1; r <= conteggio; ++r)
+        righe[std::size_t(r - 1)] = {base::TestoDataInChiave(g.cell(ColData, r)),
+                                     base::TestoInNumero(g.cell(ColSaldo, r), tipo)};
+    return SaldoMedioDaRighe(righe);
+}
+
+SaldoMedio SaldoMedioDaRighe(const std::vector<GiornoSaldo>& righe)
+{
+    SaldoMedio m;
+    if (righe.size() <= 1)
+        return m;
+    int prima = righe[0].chiave;
+    double saldo = righe[0].saldo;
     int giorni = 0;
     double pesato = 0;
-    for (int r = 2; r <= conteggio; ++r) {
-        const int chiave = base::TestoDataInChiave(g.cell(ColData, r));
+    for (std::size_t r = 1; r < righe.size(); ++r) {
+        const int chiave = righe[r].chiave;
         const int e = base::GiorniTraChiavi(prima, chiave);
         pesato += e * saldo;
         giorni += e;
-        saldo = base::TestoInNumero(g.cell(ColSaldo, r), tipo);
+        saldo = righe[r].saldo;
         prima = chiave;
     }
     const double media = giorni != 0 ? pesato / giorni : 0;

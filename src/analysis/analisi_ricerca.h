@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace report {
 class Griglia;
@@ -27,6 +28,14 @@ struct SaldoMedio {
 /// The balance of column 5 of rows 1..conteggio weighted by the days to the next row's
 /// date, extended to the working date (statoDate) when the last row lies in its year.
 SaldoMedio SaldoMedioRicerca(const report::Griglia& griglia, int conteggio);
+
+/// One result row as the average reads it: its date key (0 when not a date) and balance.
+struct GiornoSaldo {
+    int chiave = 0;
+    double saldo = 0;
+};
+/// SaldoMedioRicerca over rows already read, row 1 first.
+SaldoMedio SaldoMedioDaRighe(const std::vector<GiornoSaldo>& righe);
 
 /// Merges the result rows of equal key (column colonna, cut from the 1-based character
 /// inizio when above 0) into the first row of each key, then the totals. progresso gets

@@ -19,13 +19,16 @@
 #include "shell/accessi.h"
 
 #include <QDate>
+#include <QFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <unordered_set>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +45,7 @@ struct Lettura {
     int mese = 0;
     int anno = 0;
     bool perChiave = false;  ///< single sheet: da..a are date keys, else days
+    QString conto;           ///< the account's description, for the result rows
 };
 
 struct ContoRicerca {
@@ -49,7 +53,7 @@ struct ContoRicerca {
     std::vector<Lettura> letture;
 };
 
-/// A movement that passed the filter, its texts still as the file holds them.
+/// A movement that passed the filter; the reading thread also writes its texts.
 struct Trovato {
     qint32 chiave = 0;
     qint32 progressivo = 0;
@@ -59,6 +63,14 @@ struct Trovato {
     int anno = 0;
     QByteArray codice;
     QByteArray annotazione;
+    RigaRicerca riga;  ///< all but the balance and the row number
+    bool entrata = false;
+    // The row's texts read back as the totals read them.
+    double entrateLette = 0;
+    double usciteLette = 0;
+    bool entrateErrate = false;
+    bool usciteErrate = false;
+    int chiaveData = 0;
 };
 
 struct EsitoLettura {
@@ -157,15 +169,24 @@ private:
         if (m_frase.isEmpty())
             return true;
         const Maiuscole& tab = maiuscole();
-        std::array<char, 512> buf;
-        const qsizetype n = std::min<qsizetype>(testo.size(), qsizetype(buf.size()));
+        // The first 512 bytes are compared upper-cased in place; a byte whose upper case
+        // is not one byte sends the text through QString unless the phrase is found first.
+        const qsizetype n = std::min<qsizetype>(testo.size(), 512);
+        const qsizetype l = m_frase.size();
+        const char primo = m_frase[0];
         for (qsizetype i = 0; i < n; ++i) {
             const auto b = std::size_t(quint8(testo[i]));
             if (tab.complesso[b])
                 return platform::decodeCp1252(testo).toUpper().contains(m_f.fraseAnnotazione);
-            buf[std::size_t(i)] = tab.byte[b];
+            if (tab.byte[b] != primo || i + l > n)
+                continue;
+            qsizetype j = 1;
+            while (j < l && tab.byte[std::size_t(quint8(testo[i + j]))] == m_frase[j])
+                ++j;
+            if (j == l)
+                return true;
         }
-        return QByteArrayView(buf.data(), n).contains(m_frase);
+        return false;
     }
 
     const FiltroRicerca& m_f;
@@ -184,20 +205,24 @@ public:
     }
     void movement(const cashbook::RawMovement& m) override
     {
-        Trovato t;
+        int giorno = 0;
+        int mese = m_lettura.mese;
+        int anno = m_lettura.anno;
         if (m_lettura.perChiave) {
             if (m.dateKey < m_lettura.da || m.dateKey > m_lettura.a)
                 return;
-            base::ChiaveInData(m.dateKey, t.giorno, t.mese, t.anno);
+            base::ChiaveInData(m.dateKey, giorno, mese, anno);
         } else {
-            t.giorno = (m.dateKey % 500) % 35;
-            if (t.giorno < m_lettura.da || t.giorno > m_lettura.a)
+            giorno = (m.dateKey % 500) % 35;
+            if (giorno < m_lettura.da || giorno > m_lettura.a)
                 return;
-            t.mese = m_lettura.mese;
-            t.anno = m_lettura.anno;
         }
         if (!(m_lento ? m_lento(m) : m_filtro.passa(m)))
             return;
+        Trovato t;
+        t.giorno = giorno;
+        t.mese = mese;
+        t.anno = anno;
         t.chiave = m.dateKey;
         t.progressivo = m.progressive;
         t.importo = m.amount;
@@ -218,9 +243,10 @@ std::vector<Lettura> lettureDelPeriodo(const ParametriRicerca& p)
 {
     std::vector<Lettura> letture;
     const int fine = base::ChiaveData(p.d2, p.m2, p.y2);
+    const QString conto = cashbook::statoContoAttivo().DesContoAttivo;
     if (cashbook::statoContoAttivo().SchedaUnicaOk) {
         letture.push_back({cashbook::NomeFileMese(p.m1, p.y1), base::ChiaveData(p.d1, p.m1, p.y1),
-                           fine, p.m1, p.y1, true});
+                           fine, p.m1, p.y1, true, conto});
         return letture;
     }
     int d = p.d1;
@@ -228,7 +254,7 @@ std::vector<Lettura> lettureDelPeriodo(const ParametriRicerca& p)
     int y = p.y1;
     do {
         const int ultimo = m == p.m2 && y == p.y2 ? p.d2 : 31;
-        letture.push_back({cashbook::NomeFileMese(m, y), d, ultimo, m, y, false});
+        letture.push_back({cashbook::NomeFileMese(m, y), d, ultimo, m, y, false, conto});
         base::SpostaMese(d, m, y, 1);
         d = 1;
     } while (fine >= base::ChiaveData(1, m, y));
@@ -251,6 +277,128 @@ void svuotaRiga(report::Griglia& g, int r)
     for (int c = 0; c < g.colCount(); ++c)
         g.setCell(c, r, QString());
 }
+
+/// The texts of a result row but its balance and its number.
+void testiRiga(RigaRicerca& riga, const QString& data, const QString& codice,
+               const QString& annotazione, bool entrata, double valore, int progressivo,
+               const QString& conto)
+{
+    riga[ColData] = data;
+    riga[ColCodice] = codice;
+    riga[ColAnnotazione] = annotazione;
+    riga[entrata ? ColEntrate : ColUscite] = importo(valore);
+    riga[ColProgressivo] = base::FormattaNumero(0, true, progressivo);
+    riga[ColConto] = conto;
+}
+
+void testiSaldo(RigaRicerca& riga, double saldo, int r)
+{
+    riga[ColSaldo] = importo(saldo);
+    riga[ColOrdine] = base::InteroInTestoOVuoto(r);
+}
+
+/// What the totals add up and the average reads.
+struct SommeRicerca {
+    double entrate = 0;
+    double uscite = 0;
+    bool errore = false;
+    SaldoMedio media;
+};
+
+EtichetteRicerca scriviTotali(report::Griglia& griglia, int conteggio, const SommeRicerca& somme);
+
+/// The row count after conteggio rows were added one by one to a grid of righe rows.
+int righeDopoAggiunte(int righe, int conteggio)
+{
+    // A grid grows when a row leaves fewer than three below it, by 51 rows from there.
+    for (int vecchio = 0; vecchio < conteggio;) {
+        if (vecchio + 3 >= righe)
+            righe = vecchio + 51;
+        // The next growth comes when vecchio reaches righe - 3.
+        vecchio = std::min(conteggio, std::max(vecchio + 1, righe - 3));
+    }
+    return righe;
+}
+
+/// Writes result rows as they come, as adding them one by one would.
+class ScritturaBlocchi {
+public:
+    explicit ScritturaBlocchi(report::Griglia& griglia)
+        : m_griglia(griglia),
+          m_blocco(dynamic_cast<ScritturaRisultati*>(&griglia)),
+          m_righeIniziali(griglia.rowCount())
+    {
+        if (m_blocco) {
+            m_blocco->iniziaRisultati();
+            return;
+        }
+        for (int r = 1; r < griglia.rowCount(); ++r)
+            svuotaRiga(griglia, r);
+    }
+
+    void aggiungi(const std::vector<RigaRicerca>& righe)
+    {
+        if (righe.empty())
+            return;
+        const int prima = m_scritte + 1;
+        m_scritte += int(righe.size());
+        // The grid grows by doubling while rows come, and gets its exact count at the end.
+        int conteggio = m_griglia.rowCount();
+        if (const int serve = righeDopoAggiunte(m_righeIniziali, m_scritte); serve > conteggio)
+            conteggio = std::max(serve, 2 * conteggio);
+        if (m_blocco) {
+            m_blocco->aggiungiRisultati(conteggio, prima, righe);
+            return;
+        }
+        if (conteggio != m_griglia.rowCount())
+            m_griglia.setRowCount(conteggio);
+        for (std::size_t i = 0; i < righe.size(); ++i)
+            for (int c = 0; c < ColonneRicerca; ++c)
+                if (!righe[i][std::size_t(c)].isEmpty())
+                    m_griglia.setCell(c, prima + int(i), righe[i][std::size_t(c)]);
+    }
+
+    void fine()
+    {
+        const int conteggio = righeDopoAggiunte(m_righeIniziali, m_scritte);
+        if (conteggio != m_griglia.rowCount())
+            m_griglia.setRowCount(conteggio);
+        if (m_blocco)
+            m_blocco->fineRisultati();
+    }
+
+private:
+    report::Griglia& m_griglia;
+    ScritturaRisultati* m_blocco;
+    int m_righeIniziali;
+    int m_scritte = 0;
+};
+
+/// Which months the reading threads have finished, for the thread that takes them in order.
+class Pronti {
+public:
+    explicit Pronti(std::size_t n) : m_fatti(n, false) {}
+
+    void segna(std::size_t i)
+    {
+        {
+            const std::lock_guard<std::mutex> blocco(m_mutex);
+            m_fatti[i] = true;
+        }
+        m_cambiato.notify_all();
+    }
+
+    void attendi(std::size_t i)
+    {
+        std::unique_lock<std::mutex> blocco(m_mutex);
+        m_cambiato.wait(blocco, [&] { return bool(m_fatti[i]); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cambiato;
+    std::vector<bool> m_fatti;
+};
 
 }  // namespace
 
@@ -377,8 +525,6 @@ bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& con
                                      platform::decodeCp1252(m.annotation), m.progressive);
         };
 
-    for (int r = 1; r < griglia.rowCount(); ++r)
-        svuotaRiga(griglia, r);
     conteggio = 0;
     double saldo = 0;
 
@@ -402,6 +548,8 @@ bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& con
     for (const ContoRicerca& c : conti)
         for (const Lettura& l : c.letture)
             tutte.push_back(&l);
+    // Each thread reads, filters, orders and writes the texts of its months; only the
+    // running balance is left to walk in order.
     const auto leggiUna = [&grezzo, &lento](const Lettura* l) {
         clearUpperVectorState();
         EsitoLettura e;
@@ -415,40 +563,91 @@ bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& con
                                  return a.chiave != b.chiave ? a.chiave < b.chiave
                                                              : a.progressivo < b.progressivo;
                              });
+        for (Trovato& t : e.trovati) {
+            const QString codice = platform::decodeCp1252(t.codice);
+            t.entrata = cashbook::CodiceEntrata(codice);
+            testiRiga(t.riga, base::DataInTesto(t.giorno, t.mese, t.anno), codice,
+                      platform::decodeCp1252(t.annotazione), t.entrata, t.importo, t.progressivo,
+                      l->conto);
+            t.codice = QByteArray();
+            t.annotazione = QByteArray();
+            const int tipo = base::impostazioni().TipoArrImportiPN;
+            t.entrateErrate = !base::TestoInNumeroOk(t.riga[ColEntrate], t.entrateLette, tipo);
+            t.usciteErrate = !base::TestoInNumeroOk(t.riga[ColUscite], t.usciteLette, tipo);
+            t.chiaveData = base::TestoDataInChiave(t.riga[ColData]);
+        }
         return e;
     };
-    std::vector<EsitoLettura> esiti;
-    if (p.threads > 1 && tutte.size() > 1) {
-        QThreadPool pool;
+    // The months are taken in order as their threads finish them: the balance, the totals
+    // and the grid advance while later months are still being read.
+    std::vector<EsitoLettura> esiti(tutte.size());
+    Pronti pronti(tutte.size());
+    std::vector<std::size_t> indici(tutte.size());
+    for (std::size_t i = 0; i < indici.size(); ++i)
+        indici[i] = i;
+    // Declared after what the threads use, so that it waits for them before that goes.
+    QThreadPool pool;
+    QFuture<void> lettura;
+    const bool parallela = p.threads > 1 && tutte.size() > 1;
+    if (parallela) {
         pool.setMaxThreadCount(p.threads);
-        QList<EsitoLettura> l = QtConcurrent::blockingMapped<QList<EsitoLettura>>(
-            &pool, tutte.begin(), tutte.end(), leggiUna);
-        esiti.reserve(std::size_t(l.size()));
-        for (EsitoLettura& e : l)
-            esiti.push_back(std::move(e));
-    } else {
-        esiti.reserve(tutte.size());
-        for (const Lettura* l : tutte)
-            esiti.push_back(leggiUna(l));
+        lettura =
+            QtConcurrent::map(&pool, indici, [&esiti, &pronti, &tutte, &leggiUna](std::size_t i) {
+                try {
+                    esiti[i] = leggiUna(tutte[i]);
+                } catch (...) {
+                    // Rethrown by waitForFinished.
+                    pronti.segna(i);
+                    throw;
+                }
+                pronti.segna(i);
+            });
     }
-
-    std::size_t prossima = 0;
-    for (const ContoRicerca& c : conti) {
-        for (std::size_t i = 0; i < c.letture.size(); ++i, ++prossima) {
-            const EsitoLettura& e = esiti[prossima];
-            for (const Trovato& t : e.trovati)
-                AggiungiRigaRicerca(
-                    griglia, conteggio, saldo, base::DataInTesto(t.giorno, t.mese, t.anno),
-                    platform::decodeCp1252(t.codice), platform::decodeCp1252(t.annotazione),
-                    t.importo, t.progressivo, c.descrizione);
-            if (!e.errore.isEmpty())
-                base::MostraErrore(u"Dati numerici errati nel file "_s + e.errore +
-                                   u": letto solo in parte"_s);
+    ScritturaBlocchi scrittura(griglia);
+    SommeRicerca somme;
+    std::vector<GiornoSaldo> giorni;
+    std::vector<RigaRicerca> righe;
+    std::vector<QString> errori;
+    const int tipo = base::impostazioni().TipoArrImportiPN;
+    for (std::size_t i = 0; i < tutte.size(); ++i) {
+        EsitoLettura e;
+        if (parallela) {
+            pronti.attendi(i);
+            e = std::move(esiti[i]);
+        } else {
+            e = leggiUna(tutte[i]);
         }
+        righe.clear();
+        for (Trovato& t : e.trovati) {
+            saldo += t.entrata ? t.importo : -t.importo;
+            testiSaldo(t.riga, saldo, ++conteggio);
+            // The totals add the amounts in row order, as reading them from the grid would;
+            // a text that does not read back is read again here for its error state.
+            somme.entrate += t.entrateErrate
+                                 ? base::TestoInNumeroErr(t.riga[ColEntrate], tipo, somme.errore)
+                                 : t.entrateLette;
+            somme.uscite += t.usciteErrate
+                                ? base::TestoInNumeroErr(t.riga[ColUscite], tipo, somme.errore)
+                                : t.usciteLette;
+            giorni.push_back({t.chiaveData, base::TestoInNumero(t.riga[ColSaldo], tipo)});
+            righe.push_back(std::move(t.riga));
+        }
+        scrittura.aggiungi(righe);
+        if (!e.errore.isEmpty())
+            errori.push_back(e.errore);
     }
-    if (!p.commentiX)
+    lettura.waitForFinished();
+    scrittura.fine();
+    somme.media = SaldoMedioDaRighe(giorni);
+    for (const QString& errore : errori)
+        base::MostraErrore(u"Dati numerici errati nel file "_s + errore +
+                           u": letto solo in parte"_s);
+    if (p.commentiX) {
+        etichette = scriviTotali(griglia, conteggio, somme);
+    } else {
         EliminaCommentiX(griglia, conteggio);
-    etichette = TotaliRicerca(griglia, conteggio);
+        etichette = TotaliRicerca(griglia, conteggio);
+    }
     cashbook::LiberaCodici();
     return true;
 }
@@ -461,33 +660,35 @@ void AggiungiRigaRicerca(report::Griglia& griglia, int& conteggio, double& saldo
     const int r = ++conteggio;
     if (vecchio + 3 >= griglia.rowCount())
         griglia.setRowCount(vecchio + 51);
-    griglia.setCell(ColData, r, data);
-    griglia.setCell(ColCodice, r, codice);
-    griglia.setCell(ColAnnotazione, r, annotazione);
-    if (cashbook::CodiceEntrata(codice)) {
-        griglia.setCell(ColEntrate, r, importo(valore));
-        saldo += valore;
-    } else {
-        griglia.setCell(ColUscite, r, importo(valore));
-        saldo -= valore;
-    }
-    griglia.setCell(ColSaldo, r, importo(saldo));
-    griglia.setCell(ColProgressivo, r, base::FormattaNumero(0, true, progressivo));
-    griglia.setCell(ColOrdine, r, base::InteroInTestoOVuoto(r));
-    griglia.setCell(ColConto, r, conto);
+    const bool entrata = cashbook::CodiceEntrata(codice);
+    saldo += entrata ? valore : -valore;
+    RigaRicerca riga;
+    testiRiga(riga, data, codice, annotazione, entrata, valore, progressivo, conto);
+    testiSaldo(riga, saldo, r);
+    for (int c = 0; c < ColSegni; ++c)
+        if (c != (entrata ? ColUscite : ColEntrate))
+            griglia.setCell(c, r, riga[std::size_t(c)]);
 }
 
 EtichetteRicerca TotaliRicerca(report::Griglia& griglia, int conteggio)
 {
     const int tipo = base::impostazioni().TipoArrImportiPN;
-    bool errore = false;
-    double entrate = 0;
-    double uscite = 0;
+    SommeRicerca s;
     for (int r = 1; r <= conteggio; ++r) {
-        entrate += base::TestoInNumeroErr(griglia.cell(ColEntrate, r), tipo, errore);
-        uscite += base::TestoInNumeroErr(griglia.cell(ColUscite, r), tipo, errore);
+        s.entrate += base::TestoInNumeroErr(griglia.cell(ColEntrate, r), tipo, s.errore);
+        s.uscite += base::TestoInNumeroErr(griglia.cell(ColUscite, r), tipo, s.errore);
     }
-    if (errore)
+    s.media = SaldoMedioRicerca(griglia, conteggio);
+    return scriviTotali(griglia, conteggio, s);
+}
+
+namespace {
+
+EtichetteRicerca scriviTotali(report::Griglia& griglia, int conteggio, const SommeRicerca& somme)
+{
+    const double entrate = somme.entrate;
+    const double uscite = somme.uscite;
+    if (somme.errore)
         base::ErroreTr(u"Importo errato"_s);
     EtichetteRicerca e;
     e.trovate = u"Trovate "_s + base::InteroInTestoOVuoto(conteggio) + u" reg."_s;
@@ -508,11 +709,12 @@ EtichetteRicerca TotaliRicerca(report::Griglia& griglia, int conteggio)
         griglia.setCell(ColUscite, s, importo(-d));
     if (!griglia.cell(ColEntrate, s).isEmpty() || !griglia.cell(ColUscite, s).isEmpty())
         griglia.setCell(ColAnnotazione, s, u"Saldo"_s);
-    const SaldoMedio m = SaldoMedioRicerca(griglia, conteggio);
-    e.media = m.testo;
-    e.suggerimento = m.suggerimento;
+    e.media = somme.media.testo;
+    e.suggerimento = somme.media.suggerimento;
     return e;
 }
+
+}  // namespace
 
 void EliminaRigaRicerca(report::Griglia& griglia, int r, int& conteggio)
 {

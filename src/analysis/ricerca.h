@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,23 @@ enum ColonnaRicerca : int {
     ColSegni = 9,
 };
 inline constexpr int ColonneRicerca = 10;
+
+/// The texts of one result row, column by column.
+using RigaRicerca = std::array<QString, ColonneRicerca>;
+
+/// A grid that takes the result rows in blocks: one that redraws or reindexes on every cell
+/// written offers this, and the search uses it instead of writing cell by cell.
+class ScritturaRisultati {
+public:
+    virtual ~ScritturaRisultati() = default;
+    /// Empties every row from 1 on.
+    virtual void iniziaRisultati() = 0;
+    /// Makes the grid righe rows long and writes risultato into rows primaRiga onwards.
+    virtual void aggiungiRisultati(int righe, int primaRiga,
+                                   const std::vector<RigaRicerca>& risultato) = 0;
+    /// Every row is written.
+    virtual void fineRisultati() = 0;
+};
 
 /// What the search window searches with.
 struct ParametriRicerca {

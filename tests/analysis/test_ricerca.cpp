@@ -1,6 +1,8 @@
 #include "analisi_fixture.h"
 #include "analysis/ricerca.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/numeri.h"
 #include "report/griglia.h"
 
@@ -243,6 +245,110 @@ TEST_F(RicercaTest, GridGrowsSoTwoRowsFollowTheResult)
     EXPECT_EQ(piccola.rowCount(), 2 + 51);
     EXPECT_EQ(conteggio, 3);
     EXPECT_EQ(saldo, 3);
+}
+
+TEST_F(RicercaTest, ManyRowsGrowTheGridAndTotalAsAddingThemOneByOne)
+{
+    for (const int righe : {26, 27, 28, 75, 76, 140}) {
+        SCOPED_TRACE(righe);
+        QByteArray b;
+        for (int i = 0; i < righe; ++i)
+            b += cashbook::formatMovement(base::ChiaveData(i % 28 + 1, 5, 2024),
+                                          (i * 37 % 500) / 4.0, u"riga %1"_s.arg(i),
+                                          i % 3 ? u"U0001"_s : u"E0011"_s, i + 1);
+        writeBytes(
+            cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"01"_s, false, 5, 2024),
+            b);
+        p.annotazione = true;
+        p.testoAnnotazione = u"riga"_s;
+        g = report::GrigliaTesti(ColonneRicerca, 30, 1, 0);
+        g.setCell(ColAnnotazione, 29, u"vecchia"_s);
+        ASSERT_TRUE(EseguiRicerca(p, g, n, e));
+        EXPECT_EQ(n, righe);
+
+        report::GrigliaTesti attesa(ColonneRicerca, 30, 1, 0);
+        int conteggio = 0;
+        double saldo = 0;
+        for (int r = 1; r <= righe; ++r) {
+            const QString entrata = g.cell(ColEntrate, r);
+            const double importo =
+                base::TestoInNumero(entrata.isEmpty() ? g.cell(ColUscite, r) : entrata,
+                                    base::impostazioni().TipoArrImportiPN);
+            AggiungiRigaRicerca(attesa, conteggio, saldo, g.cell(ColData, r), g.cell(ColCodice, r),
+                                g.cell(ColAnnotazione, r), importo,
+                                base::TestoInIntero(g.cell(ColProgressivo, r)), u"Cassa"_s);
+        }
+        const EtichetteRicerca totali = TotaliRicerca(attesa, conteggio);
+        EXPECT_EQ(g.rowCount(), attesa.rowCount());
+        for (int r = 0; r < g.rowCount(); ++r)
+            EXPECT_EQ(g.rowTexts(r), attesa.rowTexts(r)) << r;
+        EXPECT_EQ(e.trovate, totali.trovate);
+        EXPECT_EQ(e.media, totali.media);
+        EXPECT_EQ(e.suggerimento, totali.suggerimento);
+    }
+}
+
+TEST_F(RicercaTest, ReadingThreadsGiveTheResultOfOne)
+{
+    for (int m = 1; m <= 12; ++m)
+        mese(u"02"_s, m, 2024,
+             {{m, m, 2024, 10.0 * m, u"E0011", u"banca uno"},
+              {28 - m, m, 2024, 3.0 * m, u"U0009", u"banca due"}});
+    // A month read only in part: its rows before the bad line are listed, and it is told.
+    writeBytes(cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"01"_s, false, 6, 2024),
+               movimenti({{2, 6, 2024, 7, u"E0011", u"giugno"}}) + "x\r\n");
+    p.altriConti = true;
+    p.tuttiConti = true;
+    report::GrigliaTesti uno = g;
+    int nUno = 0;
+    EtichetteRicerca eUno;
+    ASSERT_TRUE(EseguiRicerca(p, uno, nUno, eUno));
+    const QStringList messaggiUno = m_rec.texts();
+    m_rec.clear();
+    for (const int threads : {2, 4, 16}) {
+        SCOPED_TRACE(threads);
+        p.threads = threads;
+        base::statoMessaggi().UltimoErrore.clear();  // the same error again is not held back
+        ASSERT_TRUE(EseguiRicerca(p, g, n, e));
+        EXPECT_EQ(m_rec.texts(), messaggiUno);
+        m_rec.clear();
+        EXPECT_EQ(n, nUno);
+        EXPECT_EQ(e.trovate, eUno.trovate);
+        EXPECT_EQ(e.media, eUno.media);
+        ASSERT_EQ(g.rowCount(), uno.rowCount());
+        for (int r = 0; r < g.rowCount(); ++r)
+            EXPECT_EQ(g.rowTexts(r), uno.rowTexts(r)) << r;
+    }
+    EXPECT_EQ(nUno, 7 + 24 + 1);
+    EXPECT_EQ(messaggiUno.size(), 1);
+}
+
+TEST_F(RicercaTest, AnnotationTextFoundInAnyCase)
+{
+    struct Caso {
+        const char16_t* annotazione;
+        const char16_t* testo;
+        bool trovato;
+    };
+    // The last ones hold a letter whose upper case is two letters or outside the code page.
+    const Caso casi[] = {
+        {u"Caff\u00e8 bar", u"caff\u00c8", true}, {u"Caff\u00e8 bar", u"BAR", true},
+        {u"Caff\u00e8 bar", u"bare", false},      {u"aab", u"ab", true},
+        {u"Stra\u00dfe rossi", u"strasse", true}, {u"Stra\u00dfe rossi", u"ROSSI", true},
+        {u"Stra\u00dfe rossi", u"verdi", false},  {u"\u00b5 metro", u"metro", true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.annotazione).toStdString() + " / " +
+                     QString::fromUtf16(c.testo).toStdString());
+        mese(u"01"_s, 6, 2024, {{1, 6, 2024, 10, u"E0011", c.annotazione}});
+        p.m1 = p.m2 = 6;
+        p.annotazione = true;
+        p.testoAnnotazione = QString::fromUtf16(c.testo);
+        EXPECT_EQ(trovati().size(), c.trovato ? 1 : 0);
+        const FiltroRicerca f = FiltroDaParametri(p);
+        EXPECT_EQ(MovimentoInFiltro(f, u"E0011"_s, QString(), QString::fromUtf16(c.annotazione), 1),
+                  c.trovato);
+    }
 }
 
 TEST_F(RicercaTest, RemovingRowsAndCodes)

@@ -1,15 +1,19 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ui/form_pricerc.h"
 #include "app/programma.h"
+#include "base/cartelle.h"
 #include "base/date.h"
+#include "base/nomi_file.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
 #include "report/ui/griglia_widget.h"
+#include "shell/avvio_programma.h"
 #include "shell_ui/form1_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +123,33 @@ TEST_F(FormRicercTest, TypesCriteriaSearchesAndUsesTheTools)
                     .startsWith(u"Risultati del controllo"_s));
     figlio<QRadioButton>(f, u"RadioButton_Vend"_s)->click();
     EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_Suff"_s)->text(), u"A98)"_s);
+}
+
+TEST_F(FormRicercTest, DoubleClickOnTheResultsSavesThemAndShowsThemAsHelp)
+{
+    base::cartelle().CartellaTmp = m_dir.filePath(u"Altri/Tmp/"_s);
+    QDir().mkpath(base::cartelle().CartellaTmp);
+    const QString percorso = base::PercorsoTmp(u"Risultati.tmp"_s);
+    writeBytes(percorso, QByteArray(4000, 'x'));  // an earlier, longer one
+    QStringList mostrati;
+    shell::serviziPrincipale().VisualizzaFileRtf = [&](const QString& file, const QString& titolo,
+                                                       bool stampa, bool modifica, bool word) {
+        mostrati << file << titolo
+                 << QString::number(stampa) + QString::number(modifica) + QString::number(word);
+    };
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    figlio<QCheckBox>(f, u"CheckBox_Cntr"_s)->click();
+    figlio<QRadioButton>(f, u"RadioButton_PS"_s)->click();
+    figlio<QPushButton>(f, u"BitBtn6"_s)->click();
+    QTextEdit* risultati = figlio<QTextEdit>(f, u"RichEdit1"_s);
+    QTest::mouseDClick(risultati->viewport(), Qt::LeftButton);
+    EXPECT_EQ(mostrati, (QStringList{percorso, u"Help"_s, u"110"_s}));
+    EXPECT_EQ(readBytes(percorso),
+              "Risultati del controllo\r\n"
+              "- Errore >>> Numeri documento non trovati\r\n"
+              "- - - Fine - - - \r\n");
 }
 
 TEST_F(FormRicercTest, ConfigurationRoundTripThroughTheWindow)

@@ -5,6 +5,7 @@
 #include "analysis/ui/grafico_qt.h"
 #include "base/cartelle.h"
 #include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
 #include "cashbook/cassa_fixture.h"
 #include "report/scelta_file.h"
 
@@ -221,6 +222,56 @@ TEST_F(GraficiTest, SaveAndOpenCopyTheChartDataAndImageSavesABitmap)
     f.findChild<QPushButton*>(u"Button_SvImm"_s)->click();
     const QByteArray bmp = readBytes(m_dir.filePath(u"figura.bmp"_s));
     EXPECT_TRUE(bmp.startsWith("BM"));
+}
+
+// Past a few hundred points bars, areas and pies are painted by one item: the pictures
+// must be the ones QtCharts' own items give.
+TEST_F(GraficiTest, ManyPointsPaintedAsQtChartsWouldDrawThem)
+{
+    QByteArray b = "Giorni\r\n";
+    for (int i = 0; i < 420; ++i)
+        b += QByteArray::number(i % 28 + 1) + '/' + QByteArray::number(i / 28 % 12 + 1) +
+             "/2024\r\n" + QByteArray::number((i * 7919) % 5000 - 1000) + ",50\r\n";
+    scrivi(b);
+    const auto fotoCon = [&](auto&& apri, int soglia, const QString& nome) {
+        base::statoRoutineVarie().IndiceColore = 0;
+        return apri(soglia, nome);
+    };
+    const auto singola = [&](FormaGrafico forma) {
+        return [&, forma](int soglia, const QString& nome) {
+            TFormGrafico f(forma);
+            f.grafico()->impostaSogliaDipinti(soglia);
+            f.prepara();
+            f.show();
+            return fotografa(f.grafico(), nome);
+        };
+    };
+    const auto multi = [&](int soglia, const QString& nome) {
+        TFormGraficoMulti f(false);
+        f.grafico()->impostaSogliaDipinti(soglia);
+        f.prepara(210);
+        f.show();
+        return fotografa(f.grafico(), nome);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<QImage(int, const QString&)> apri;
+    };
+    const Caso casi[] = {
+        {"barre", singola(FormaGrafico::Barre)},
+        {"torta", singola(FormaGrafico::Torta)},
+        {"orizzontali", singola(FormaGrafico::BarreOrizzontali)},
+        {"area", singola(FormaGrafico::Area)},
+        {"multi", multi},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        const QImage qtcharts = fotoCon(c.apri, 100000, u"molti_qtcharts_"_s + nome);
+        const QImage dipinto = fotoCon(c.apri, GraficoQt::puntiDipinti, u"molti_"_s + nome);
+        EXPECT_GT(colori(dipinto), 8);
+        EXPECT_TRUE(dipinto == qtcharts);
+    }
 }
 
 TEST_F(GraficiTest, MissingDataFileLeavesTheDesignedTitle)

@@ -166,13 +166,14 @@ TFormGrafico::TFormGrafico(FormaGrafico forma, QWidget* parent) : QDialog(parent
 
 void TFormGrafico::prepara()
 {
-    LeggiDatiGrafico();
     const StatoGrafici& s = statoGrafici();
     m_etichette->setChecked(s.EtichetteGraficoOk);
     m_valore->setChecked(s.StileEtichetteGrafico == 0);
     m_percento->setChecked(s.StileEtichetteGrafico == 1);
     m_titolo->setChecked(s.StileEtichetteGrafico == 2);
+    // The marks first, while the chart is still empty: the points are then drawn once.
     aggiornaEtichette();
+    LeggiDatiGrafico();
     setWindowTitle(base::AggiungiPrefissoTitolo(windowTitle()));
 }
 

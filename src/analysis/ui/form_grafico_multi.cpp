@@ -146,8 +146,7 @@ void TFormGraficoMulti::ridisegna()
     for (QRadioButton* r : {m_percento, m_valore, m_titolo})
         r->setVisible(visibili);
     const int opzione = m_valore->isChecked() ? 0 : m_percento->isChecked() ? 1 : 2;
-    m_grafico->impostaEtichette(visibili, stileDaOpzione(opzione));
-    m_grafico->impostaSerie(std::move(serie));
+    m_grafico->imposta(std::move(serie), visibili, stileDaOpzione(opzione));
 }
 
 void TFormGraficoMulti::CheckBox1Click()

@@ -3,6 +3,7 @@
 #include "analysis/analisi_ricerca.h"
 #include "analysis/bilancio.h"
 #include "analysis/ui/comuni.h"
+#include "analysis/ui/griglia_ricerca.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/numeri.h"
@@ -32,7 +33,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,7 +46,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QThread>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -558,7 +557,7 @@ void TFormpRicerc::EseguiRicerca()
     setWindowTitle(TitoloRicerca(p));
     m_media->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    report::ui::GrigliaWidget g(m_griglia);
+    GrigliaRicerca g(m_griglia);
     EtichetteRicerca e;
     if (analysis::EseguiRicerca(p, g, m_conteggio, e))
         mostra(e);
@@ -869,10 +868,12 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
     }
     if (evento->type() == QEvent::MouseButtonDblClick) {
         if (oggetto == m_risultati->viewport()) {
-            // The results, bigger, in the desktop's viewer of text files.
+            // The results, bigger, in the program's text viewer as a help text: printable and
+            // editable, never in the word processor.
             const QString file = SalvaRisultatiControllo(m_risultati->toPlainText().split(u'\n'));
-            if (!file.isEmpty())
-                QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+            const auto& visualizza = shell::serviziPrincipale().VisualizzaFileRtf;
+            if (!file.isEmpty() && visualizza)
+                visualizza(file, u"Help"_s, true, true, false);
             return true;
         }
         if (oggetto == m_codice) {

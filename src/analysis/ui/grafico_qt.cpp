@@ -30,6 +30,8 @@ namespace {
 
 constexpr double larghezzaBarre = 0.6;
 constexpr int massimoEtichetteAsse = 40;
+// Where QtCharts stacks its series items.
+constexpr qreal zSerie = 4;
 
 using base::ui::coloreQt;
 
@@ -102,6 +104,209 @@ QBrush pennelloBarre(QColor colore, const SerieDisegno& s, bool orizzontale)
 
 }  // namespace
 
+/// A series QtCharts would draw with an item per point, or slowly, painted by one item over
+/// the plot area, in chart coordinates through a series attached to the chart's axes.
+class SerieDipinta : public QGraphicsItem {
+public:
+    SerieDipinta(QChart* grafico, QAbstractSeries* riferimento)
+        : QGraphicsItem(grafico), m_grafico(grafico), m_riferimento(riferimento)
+    {
+        setZValue(zSerie);
+    }
+
+    QRectF boundingRect() const override { return m_grafico->plotArea(); }
+
+    /// The plot area moved or changed size.
+    void aggiorna()
+    {
+        prepareGeometryChange();
+        update();
+    }
+
+protected:
+    QPointF posizione(QPointF p) const { return m_grafico->mapToPosition(p, m_riferimento); }
+
+    QChart* m_grafico;
+
+private:
+    QAbstractSeries* m_riferimento;
+};
+
+/// The area of many points as QtCharts draws it, down to the bottom of the plot area and
+/// outlined, its inside filled a segment at a time: one polygon of thousands of edges takes
+/// the rasterizer far longer than the same pixels in small pieces.
+class AreaDipinta final : public SerieDipinta {
+public:
+    AreaDipinta(QChart* grafico, QAbstractSeries* riferimento, const SerieGrafico& s,
+                QBrush pennello, QPen penna)
+        : SerieDipinta(grafico, riferimento),
+          m_pennello(std::move(pennello)),
+          m_penna(std::move(penna))
+    {
+        m_valori.reserve(s.punti.size());
+        for (const PuntoGrafico& p : s.punti)
+            m_valori.push_back(p.valore);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        if (m_valori.empty())
+            return;
+        const QRectF area = m_grafico->plotArea();
+        std::vector<QPointF> punti(m_valori.size());
+        for (std::size_t i = 0; i < m_valori.size(); ++i)
+            punti[i] = posizione(QPointF(double(i), m_valori[i]));
+        const double fondo = area.bottom();
+        painter->save();
+        painter->setClipRect(area);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_pennello);
+        for (std::size_t i = 0; i + 1 < punti.size(); ++i) {
+            const QPointF tratto[4] = {
+                punti[i], punti[i + 1], {punti[i + 1].x(), fondo}, {punti[i].x(), fondo}};
+            painter->drawPolygon(tratto, 4);
+        }
+        QPainterPath bordo;
+        bordo.moveTo(punti.front());
+        for (std::size_t i = 1; i < punti.size(); ++i)
+            bordo.lineTo(punti[i]);
+        bordo.lineTo(punti.back().x(), fondo);
+        bordo.lineTo(punti.front().x(), fondo);
+        bordo.closeSubpath();
+        painter->setPen(m_penna);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(bordo);
+        painter->restore();
+    }
+
+private:
+    QBrush m_pennello;
+    QPen m_penna;
+    std::vector<double> m_valori;
+};
+
+/// The pen QtCharts' default theme gives pie slices.
+QPen pennaFette()
+{
+    static const QPen penna = [] {
+        QChart grafico;
+        auto* torta = new QPieSeries;
+        torta->append(QString(), 1);
+        grafico.addSeries(torta);
+        return torta->slices().front()->pen();
+    }();
+    return penna;
+}
+
+/// A pie of many slices as QtCharts draws it without marks: each slice a wedge of the circle
+/// 0.7 as wide as the plot area's shorter side, clockwise from the top. QtCharts keeps a
+/// legend entry, a label and a graphics item for every slice, and removing the entries one
+/// by one takes quadratic time.
+class TortaDipinta final : public SerieDipinta {
+public:
+    TortaDipinta(QChart* grafico, QAbstractSeries* riferimento, const SerieGrafico& s)
+        : SerieDipinta(grafico, riferimento), m_penna(pennaFette())
+    {
+        double somma = 0;
+        for (const PuntoGrafico& p : s.punti)
+            somma += std::abs(p.valore);
+        if (somma == 0)
+            return;
+        double angolo = 0;
+        for (const PuntoGrafico& p : s.punti) {
+            const double ampiezza = 360.0 * (std::abs(p.valore) / somma);
+            m_fette.push_back({angolo, ampiezza, QBrush(coloreQt(p.colore))});
+            angolo += ampiezza;
+        }
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        const QRectF area = m_grafico->plotArea();
+        const QPointF centro(area.left() + area.width() * 0.5, area.top() + area.height() * 0.5);
+        const double raggio = std::min(area.width(), area.height()) / 2 * 0.7;
+        const QRectF cerchio(centro.x() - raggio, centro.y() - raggio, raggio * 2, raggio * 2);
+        painter->save();
+        painter->setClipRect(area);
+        painter->setPen(m_penna);
+        for (const Fetta& f : m_fette) {
+            QPainterPath spicchio;
+            spicchio.moveTo(cerchio.center());
+            spicchio.arcTo(cerchio, -f.inizio + 90, -f.ampiezza);
+            spicchio.closeSubpath();
+            painter->setBrush(f.pennello);
+            painter->drawPath(spicchio);
+        }
+        painter->restore();
+    }
+
+private:
+    struct Fetta {
+        double inizio;
+        double ampiezza;
+        QBrush pennello;
+    };
+    QPen m_penna;
+    std::vector<Fetta> m_fette;
+};
+
+/// The bars of one series painted by one item as QtCharts draws its stacked sets of one
+/// colour each: set after set, each point of a set that is not zero a rectangle from 0 to its
+/// value, larghezzaBarre wide around the point moved by its shift, outlined in the darker
+/// colour. A graphics item per bar costs far more than the picture needs once they are many.
+class BarreDipinte final : public SerieDipinta {
+public:
+    BarreDipinte(QChart* grafico, QAbstractSeries* riferimento, const SerieDisegno& s,
+                 bool orizzontale)
+        : SerieDipinta(grafico, riferimento), m_orizzontale(orizzontale)
+    {
+        std::map<quint32, std::vector<Barra>> insiemi;
+        for (std::size_t i = 0; i < s.dati.punti.size(); ++i) {
+            const PuntoGrafico& p = s.dati.punti[i];
+            if (p.valore != 0)
+                insiemi[p.colore].push_back({double(i) + s.spostamento * larghezzaBarre, p.valore});
+        }
+        for (auto& [colore, barre] : insiemi)
+            m_insiemi.push_back({QPen(coloreQt(colore).darker(130)),
+                                 pennelloBarre(coloreQt(colore), s, orizzontale),
+                                 std::move(barre)});
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->save();
+        painter->setClipRect(m_grafico->plotArea());
+        for (const Insieme& insieme : m_insiemi) {
+            painter->setPen(insieme.penna);
+            painter->setBrush(insieme.pennello);
+            for (const Barra& b : insieme.barre) {
+                const QPointF a = posizione(b.x - larghezzaBarre / 2, b.valore);
+                const QPointF z = posizione(b.x + larghezzaBarre / 2, 0);
+                painter->drawRect(QRectF(a, z).normalized());
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    QPointF posizione(double x, double valore) const
+    {
+        return SerieDipinta::posizione(m_orizzontale ? QPointF(valore, x) : QPointF(x, valore));
+    }
+
+    struct Barra {
+        double x;
+        double valore;
+    };
+    struct Insieme {
+        QPen penna;
+        QBrush pennello;
+        std::vector<Barra> barre;
+    };
+    bool m_orizzontale;
+    std::vector<Insieme> m_insiemi;
+};
+
 GraficoQt::GraficoQt(FormaGrafico forma, QWidget* parent) : QChartView(parent), m_forma(forma)
 {
     setObjectName(u"Chart1"_s);
@@ -135,9 +340,20 @@ void GraficoQt::impostaEtichette(bool visibili, StileEtichette stile)
     ridisegna();
 }
 
+void GraficoQt::imposta(std::vector<SerieDisegno> serie, bool etichette, StileEtichette stile)
+{
+    m_serie = std::move(serie);
+    m_etichette = etichette;
+    m_stile = stile;
+    ridisegna();
+}
+
 void GraficoQt::impostaLegenda(bool visibile)
 {
     chart()->legend()->setVisible(visibile);
+    // A painted pie has no legend entries: drawn again, it gets its slices.
+    if (m_forma == FormaGrafico::Torta)
+        ridisegna();
 }
 
 void GraficoQt::impostaSpessoreLinea(int spessore)
@@ -183,6 +399,9 @@ void GraficoQt::ridisegna()
     for (const Etichetta& e : m_testi)
         delete e.testo;
     m_testi.clear();
+    for (SerieDipinta* d : m_dipinti)
+        delete d;
+    m_dipinti.clear();
     c->removeAllSeries();
     for (QAbstractAxis* a : c->axes()) {
         c->removeAxis(a);
@@ -193,7 +412,7 @@ void GraficoQt::ridisegna()
     for (const SerieDisegno& s : m_serie)
         n = std::max(n, static_cast<int>(s.dati.punti.size()));
     // Smoothing thousands of thin shapes costs more than it shows.
-    setRenderHint(QPainter::Antialiasing, n <= 200);
+    setRenderHint(QPainter::Antialiasing, n <= puntiDipinti);
 
     if (m_forma == FormaGrafico::Torta) {
         if (m_serie.empty())
@@ -201,12 +420,24 @@ void GraficoQt::ridisegna()
         const SerieGrafico& s = m_serie.front().dati;
         auto* torta = new QPieSeries;
         torta->setName(s.titolo);
-        for (const PuntoGrafico& p : s.punti) {
-            QPieSlice* fetta = torta->append(p.etichetta, std::abs(p.valore));
-            fetta->setBrush(coloreQt(p.colore));
-            fetta->setLabel(m_etichette ? testoEtichetta(s, p) : p.etichetta);
-            fetta->setLabelVisible(m_etichette);
+        // Many slices without marks or legend: the series stays empty and one item paints.
+        if (int(s.punti.size()) > m_sogliaDipinti && !m_etichette &&
+            !chart()->legend()->isVisible()) {
+            c->addSeries(torta);
+            m_dipinti.push_back(new TortaDipinta(c, torta, s));
+            return;
         }
+        // Slices made apart and added at once: each append recomputes every percentage.
+        QList<QPieSlice*> fette;
+        fette.reserve(qsizetype(s.punti.size()));
+        for (const PuntoGrafico& p : s.punti) {
+            auto* fetta =
+                new QPieSlice(m_etichette ? testoEtichetta(s, p) : p.etichetta, std::abs(p.valore));
+            fetta->setBrush(coloreQt(p.colore));
+            fetta->setLabelVisible(m_etichette);
+            fette.append(fetta);
+        }
+        torta->append(fette);
         c->addSeries(torta);
         return;
     }
@@ -246,20 +477,24 @@ void GraficoQt::ridisegna()
             const double parte = 1.0 / barreTotali;
             const double correzione =
                 barreTotali > 1 ? parte * barreAggiunte++ + parte / 2 - 0.5 : 0.0;
-            std::map<quint32, QBarSet*> insiemi;
+            std::map<quint32, QList<qreal>> insiemi;
             for (int i = 0; i < static_cast<int>(s.punti.size()); ++i) {
-                QBarSet*& set = insiemi[s.punti[i].colore];
-                if (!set) {
-                    set = new QBarSet(s.titolo);
-                    for (int k = 0; k < n; ++k)
-                        set->append(0);
-                    set->setBrush(pennelloBarre(coloreQt(s.punti[i].colore), sd, orizzontale));
-                    set->setPen(QPen(coloreQt(s.punti[i].colore).darker(130)));
-                }
-                set->replace(i, s.punti[i].valore);
+                QList<qreal>& valori = insiemi[s.punti[i].colore];
+                if (valori.isEmpty())
+                    valori.resize(n);
+                valori[i] = s.punti[i].valore;
             }
-            for (auto& [colore, set] : insiemi)
+            for (auto& [colore, valori] : insiemi) {
+                auto* set = new QBarSet(s.titolo);
+                // Many points: the set stays empty for the legend and one item paints.
+                if (n <= m_sogliaDipinti)
+                    set->append(valori);
+                set->setBrush(pennelloBarre(coloreQt(colore), sd, orizzontale));
+                set->setPen(QPen(coloreQt(colore).darker(130)));
                 b->append(set);
+                if (n > m_sogliaDipinti)
+                    break;
+            }
             serie = b;
             auto* spostato = new QValueAxis;
             const double d = sd.spostamento * larghezzaBarre - correzione;
@@ -271,8 +506,11 @@ void GraficoQt::ridisegna()
             QXYSeries* linea = m_forma == FormaGrafico::Punti
                                    ? static_cast<QXYSeries*>(new QScatterSeries)
                                    : new QLineSeries;
-            for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
-                linea->append(i, s.punti[i].valore);
+            // Many points: the area's line stays empty for the legend and one item paints.
+            const bool areaDipinta = m_forma == FormaGrafico::Area && n > m_sogliaDipinti;
+            if (!areaDipinta)
+                for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
+                    linea->append(i, s.punti[i].valore);
             linea->setName(s.titolo);
             if (auto* punti = qobject_cast<QScatterSeries*>(linea)) {
                 punti->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
@@ -284,6 +522,8 @@ void GraficoQt::ridisegna()
                 area->setBrush(QColor(0xC0, 0xC0, 0xC0));
                 area->setPen(QPen(Qt::darkGray, 1));
                 serie = area;
+                if (areaDipinta)
+                    m_dipinti.push_back(new AreaDipinta(c, ancora, s, area->brush(), area->pen()));
             } else {
                 const QColor base = coloreQt(s.punti.front().colore);
                 linea->setColor(base);
@@ -303,6 +543,8 @@ void GraficoQt::ridisegna()
         c->addSeries(serie);
         serie->attachAxis(asse);
         serie->attachAxis(valori);
+        if (barre && n > m_sogliaDipinti)
+            m_dipinti.push_back(new BarreDipinte(c, ancora, sd, orizzontale));
         const QList<QLegendMarker*> segni = c->legend()->markers(serie);
         for (qsizetype i = 1; i < segni.size(); ++i)
             segni[i]->setVisible(false);
@@ -322,6 +564,8 @@ void GraficoQt::ridisegna()
 
 void GraficoQt::posizionaEtichette()
 {
+    for (SerieDipinta* d : m_dipinti)
+        d->aggiorna();
     const bool orizzontale = m_forma == FormaGrafico::BarreOrizzontali;
     for (const Etichetta& e : m_testi) {
         const QPointF p = chart()->mapToPosition(e.punto, e.serie);

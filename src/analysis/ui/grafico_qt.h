@@ -14,6 +14,8 @@ class QPrinter;
 
 namespace analysis::ui {
 
+class SerieDipinta;
+
 enum class FormaGrafico { Barre, Torta, Linea, BarreOrizzontali, Area, Punti };
 
 /// What value marks show: the value, the percentage of the series total or the label.
@@ -36,8 +38,16 @@ public:
     void impostaTitolo(const QString& titolo);
     void impostaSerie(std::vector<SerieDisegno> serie);
     void impostaEtichette(bool visibili, StileEtichette stile);
+    /// Series and marks together, drawn once.
+    void imposta(std::vector<SerieDisegno> serie, bool etichette, StileEtichette stile);
     void impostaLegenda(bool visibile);
     void impostaSpessoreLinea(int spessore);
+
+    /// Past this many points bars, areas and unmarked pies are painted by one item per
+    /// series instead of QtCharts' item per point: the same picture, far sooner.
+    static constexpr int puntiDipinti = 200;
+    /// Another threshold, for the tests that compare both ways of drawing.
+    void impostaSogliaDipinti(int punti) { m_sogliaDipinti = punti; }
 
     FormaGrafico forma() const { return m_forma; }
     const std::vector<SerieDisegno>& serie() const { return m_serie; }
@@ -62,12 +72,14 @@ private:
     bool m_etichette = false;
     StileEtichette m_stile = StileEtichette::Valore;
     int m_spessore = 1;
+    int m_sogliaDipinti = puntiDipinti;
     struct Etichetta {
         QGraphicsSimpleTextItem* testo;
         QAbstractSeries* serie;
         QPointF punto;
     };
     std::vector<Etichetta> m_testi;
+    std::vector<SerieDipinta*> m_dipinti;  // children of the chart
 };
 
 }  // namespace analysis::ui

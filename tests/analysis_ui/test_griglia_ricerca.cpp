@@ -1,0 +1,89 @@
+#include "analysis/analisi_fixture.h"
+#include "analysis/ricerca.h"
+#include "analysis/ui/griglia_ricerca.h"
+#include "report/griglia.h"
+#include "report/ui/griglia_widget.h"
+
+#include <QSignalSpy>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using namespace analysis;
+
+namespace {
+
+class GrigliaRicercaTest : public analisitest::AnalisiTest {
+protected:
+    void SetUp() override
+    {
+        AnalisiTest::SetUp();
+        QByteArray b;
+        for (int i = 0; i < 130; ++i)
+            b += cashbook::formatMovement(base::ChiaveData(i % 28 + 1, 5, 2024), i * 1.25,
+                                          u"riga %1"_s.arg(i), i % 4 ? u"U0001"_s : u"E0011"_s,
+                                          i + 1);
+        writeBytes(
+            cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"01"_s, false, 5, 2024),
+            b);
+        mese(u"02"_s, 5, 2024, {{3, 5, 2024, 1000, u"E0011", u"riga banca"}});
+        p.d1 = 1;
+        p.m1 = 1;
+        p.y1 = 2024;
+        p.d2 = 31;
+        p.m2 = 12;
+        p.y2 = 2024;
+        p.contoPrincipale = u"Cassa"_s;
+        p.altriConti = true;
+        p.tuttiConti = true;
+        p.conti = {u"Banca"_s, u"Cassa"_s};
+        p.annotazione = true;
+    }
+
+    ParametriRicerca p;
+};
+
+// The window's table takes the result in one pass; what it ends up holding is what the grid
+// routines write cell by cell, over an empty table and over a longer earlier result.
+TEST_F(GrigliaRicercaTest, WindowTableHoldsWhatTheCellByCellGridHolds)
+{
+    QTableWidget tabella(30, ColonneRicerca);
+    report::ui::impostaParteFissa(&tabella, 1, 0);
+    ui::GrigliaRicerca finestra(&tabella);
+    finestra.setCell(ColData, 0, u"Data"_s);
+    finestra.setCell(ColConto, 12, u"vecchio"_s);
+    report::GrigliaTesti memoria = report::GrigliaTesti::copiaDi(finestra);
+
+    struct Caso {
+        const char16_t* testo;
+        int trovate;
+        bool commentiX;
+    };
+    const Caso casi[] = {
+        {u"riga", 131, true},  {u"riga 1", 41, true}, {u"banca", 1, true},
+        {u"nessuna", 0, true}, {u"riga", 131, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.testo).toStdString());
+        p.testoAnnotazione = QString::fromUtf16(c.testo);
+        p.commentiX = c.commentiX;
+        int nFinestra = -1;
+        int nMemoria = -1;
+        EtichetteRicerca eFinestra;
+        EtichetteRicerca eMemoria;
+        QSignalSpy righe(tabella.model(), &QAbstractItemModel::dataChanged);
+        ASSERT_TRUE(EseguiRicerca(p, finestra, nFinestra, eFinestra));
+        ASSERT_TRUE(EseguiRicerca(p, memoria, nMemoria, eMemoria));
+        EXPECT_EQ(nFinestra, c.trovate);
+        EXPECT_EQ(nFinestra, nMemoria);
+        EXPECT_EQ(eFinestra.trovate, eMemoria.trovate);
+        EXPECT_EQ(eFinestra.media, eMemoria.media);
+        ASSERT_EQ(finestra.rowCount(), memoria.rowCount());
+        for (int r = 0; r < memoria.rowCount(); ++r)
+            for (int col = 0; col < ColonneRicerca; ++col)
+                ASSERT_EQ(finestra.cell(col, r), memoria.cell(col, r)) << col << ", " << r;
+        // The view heard of the change.
+        EXPECT_GE(righe.count(), 1);
+    }
+}
+
+}  // namespace
