@@ -88,6 +88,10 @@ void installa()
 {
     installaAvvio();
     installaPrincipale();
+    // Document rows take their category entry as stored (kind 3).
+    serviziCassa().testoVoceCategoria = [](int lista, int voce) {
+        return TestoVoceCategoria(lista, voce, 3);
+    };
 }
 
 base::HookList hooks()
@@ -96,7 +100,7 @@ base::HookList hooks()
     using K = base::HookKind;
     return {
         {"cashbook/servizi_cassa.h", "ServiziCassa", "testoVoceCategoria",
-         bool(s.testoVoceCategoria), K::NotAvailable},
+         bool(s.testoVoceCategoria), K::Installed},
     };
 }
 

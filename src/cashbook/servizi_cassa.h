@@ -38,8 +38,8 @@ struct ServiziCassa {
     /// Not available until the document store exists.
     DocumentoPrimaNota* documento = nullptr;
     /// Category entry (list 0..6, entry number) as stored, or the entry number in decimal
-    /// when the entry is blank. Empty hook: every entry blank. Not available until the
-    /// category lists exist.
+    /// when the entry is blank. Empty hook: every entry blank. Installed by
+    /// cashbook::installa() over the category lists.
     std::function<QString(int lista, int voce)> testoVoceCategoria;
 };
 

@@ -1,7 +1,9 @@
 #include "base/avvio.h"
 #include "base/impostazioni_sistema.h"
+#include "cashbook/categorie.h"
 #include "cashbook/installa.h"
 #include "cashbook/registrazioni_documento.h"
+#include "cashbook/servizi_cassa.h"
 #include "cassa_fixture.h"
 #include "platform/state_reset.h"
 
@@ -47,4 +49,14 @@ TEST_F(ServiziCassaTest, BaseStartUpAndSettingsReachTheCashBook)
     ASSERT_TRUE(base::serviziImpostazioni().AggiornaParametriRegDoc);
     base::serviziImpostazioni().AggiornaParametriRegDoc();
     EXPECT_EQ(base::impostazioni().ParametriRegDoc, ParametriRegDocDefault());
+}
+
+TEST_F(ServiziCassaTest, DocumentRowsTakeTheirCategoryEntryAsStored)
+{
+    installa();
+    ASSERT_TRUE(serviziCassa().testoVoceCategoria);
+    statoCategorie().Voci[3][7] = u"Viti (acciaio) [0012]"_s;
+    EXPECT_EQ(serviziCassa().testoVoceCategoria(3, 7), u"Viti (acciaio) [0012]"_s);
+    EXPECT_EQ(serviziCassa().testoVoceCategoria(3, 8), u"8"_s);
+    EXPECT_EQ(serviziCassa().testoVoceCategoria(3, 0), QString());
 }
