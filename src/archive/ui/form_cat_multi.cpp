@@ -10,6 +10,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "platform/save_file.h"
 #include "report/configurazioni.h"
@@ -41,15 +42,6 @@ namespace archive::ui {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The hourglass for the length of a drawing or a print, back on every way out.
-class CursoreAttesa {
-public:
-    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
-    CursoreAttesa(const CursoreAttesa&) = delete;
-    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
-};
 
 // The field behind each box: article archives, then the others (0: box hidden).
 constexpr std::array<int, 8> campiArticoli{1, 2, 3, 6, 7, 8, 9, 10};
@@ -336,7 +328,7 @@ QImage TFormCatMulti::fotoScheda(const ELEM* e, bool seconda) const
 
 void TFormCatMulti::DisegnaPaginaCatalogo()
 {
-    CursoreAttesa attesa;
+    base::ui::CursoreAttesa attesa;
     try {
         const ParametriCatalogo p = parametri();
         const QFont font = fontCatalogo(p.CarattereVista);
@@ -429,7 +421,7 @@ void TFormCatMulti::StampaCatalogo()
     const ParametriCatalogo p = parametri();
     m_stampate = 0;
     m_stampante.setDocName(base::TitoloStampa(u"Catalogo"_s));
-    CursoreAttesa attesa;
+    base::ui::CursoreAttesa attesa;
     QPainter pittore;
     bool riuscita = false;
     try {

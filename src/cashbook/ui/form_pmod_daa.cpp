@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
@@ -67,14 +68,6 @@ QString dataBreve(const QDate& d)
 {
     return d.toString(u"dd/MM/yyyy"_s);
 }
-
-class CursoreAttesa {
-public:
-    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
-    CursoreAttesa(const CursoreAttesa&) = delete;
-    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
-};
 
 }  // namespace
 
@@ -335,7 +328,7 @@ void TFormpModDaa::BitBtn1Click()
     attivaContoScelto();
     QString testo;
     {
-        const CursoreAttesa attesa;
+        const base::ui::CursoreAttesa attesa;
         testo = EseguiModificaRapida(operazione(), leggiTabella(), m_dal->date(), m_al->date(),
                                      m_edit1->text(), m_edit2->text(), m_esegui->text());
     }
@@ -351,7 +344,7 @@ void TFormpModDaa::BitBtn4Click()
     TabModDaa tab = leggiTabella();
     QString testo;
     {
-        const CursoreAttesa attesa;
+        const base::ui::CursoreAttesa attesa;
         testo = RicercaCodiciUsati(tab, m_soloVecchi->isChecked(), m_dal->date(), m_al->date());
     }
     scriviTabella(tab);

@@ -3,6 +3,7 @@
 #include "base/domanda.h"
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
@@ -79,14 +80,6 @@ private:
 };
 
 namespace {
-
-class CursoreAttesa {
-public:
-    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
-    CursoreAttesa(const CursoreAttesa&) = delete;
-    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
-};
 
 QToolButton* pulsante(QWidget* padre, QHBoxLayout* barra, const QString& nome, const QString& testo,
                       const QString& suggerimento)
@@ -210,7 +203,7 @@ void TFormPrNota::impostaRigaTitoli()
 
 void TFormPrNota::carica()
 {
-    const CursoreAttesa attesa;
+    const base::ui::CursoreAttesa attesa;
     m_caricando = true;
     (void)LeggiFilePrNota(*m_dati, conto().MeseAttivo, conto().AnnoAttivo);
     m_caricando = false;
@@ -230,7 +223,7 @@ void TFormPrNota::IntestaRiepilogo()
 bool TFormPrNota::salva()
 {
     m_griglia->confermaEditor();
-    const CursoreAttesa attesa;
+    const base::ui::CursoreAttesa attesa;
     m_caricando = true;
     const platform::Result r = ScriviFilePrNota(*m_dati, conto().MeseAttivo, conto().AnnoAttivo);
     m_caricando = false;
@@ -311,7 +304,7 @@ void TFormPrNota::ToolButton13Click()
 {
     if (!base::Domanda(u"Confermi importazione dati"_s))
         return;
-    const CursoreAttesa attesa;
+    const base::ui::CursoreAttesa attesa;
     (void)ImportaMovimentiRiepilogo(*m_dati, conto().MeseAttivo, conto().AnnoAttivo);
 }
 

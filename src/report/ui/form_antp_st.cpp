@@ -7,6 +7,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/ui/colori.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
@@ -33,14 +34,6 @@ using namespace Qt::StringLiterals;
 namespace report::ui {
 
 namespace {
-
-class CursoreAttesa {
-public:
-    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
-    CursoreAttesa(const CursoreAttesa&) = delete;
-    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
-};
 
 int arrotonda(double x)
 {
@@ -197,7 +190,7 @@ void TFormAntpSt::CoordinatePunto()
 
 void TFormAntpSt::CopiaInAppunti()
 {
-    CursoreAttesa attesa;
+    base::ui::CursoreAttesa attesa;
     QApplication::clipboard()->setImage(m_bitmap);
 }
 
@@ -218,7 +211,7 @@ void TFormAntpSt::Salva(int tipo)
     if (scelto.isEmpty())
         return;
     s.UltimaImmagineSalvata = scelto;
-    CursoreAttesa attesa;
+    base::ui::CursoreAttesa attesa;
     static constexpr int bit[] = {0, 1, 8, 16, 32};
     (void)SalvaBitmap(m_bitmap, bit[std::clamp(tipo, 1, 4)],
                       base::CambiaEstensione(scelto, u"bmp"_s));

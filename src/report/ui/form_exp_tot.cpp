@@ -6,6 +6,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "report/configurazioni.h"
@@ -62,15 +63,6 @@ shell::ui::GruppoRadio* gruppo(QWidget* padre, const QString& nome, const QStrin
     g->setColonne(colonne);
     return g;
 }
-
-// The hourglass for the length of a write, restored on every way out.
-class CursoreAttesa {
-public:
-    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
-    CursoreAttesa(const CursoreAttesa&) = delete;
-    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
-};
 
 }  // namespace
 
@@ -329,7 +321,7 @@ bool TFormExpTot::EseguiEsportazione()
         impostaParametri(p);
     platform::Result esito;
     {
-        const CursoreAttesa attesa;
+        const base::ui::CursoreAttesa attesa;
         esito = report::EseguiEsportazione(GrigliaWidget(m_stringGrid1), spunte(), p, file);
     }
     if (!esito) {

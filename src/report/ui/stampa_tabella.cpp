@@ -8,6 +8,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
@@ -33,28 +34,6 @@ using namespace Qt::StringLiterals;
 namespace report::ui {
 
 namespace {
-
-// The hourglass for the length of a run, back to normal on every way out.
-class CursoreAttesa {
-public:
-    CursoreAttesa()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            m_attivo = false;
-    }
-    ~CursoreAttesa()
-    {
-        if (m_attivo)
-            QApplication::restoreOverrideCursor();
-    }
-    CursoreAttesa(const CursoreAttesa&) = delete;
-    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
-
-private:
-    bool m_attivo = true;
-};
 
 bool accessoEsportazione()
 {
@@ -176,7 +155,7 @@ bool EseguiStampaTabella(QPrinter* stampante)
 {
     return base::ui::entryPoint(
         [&] {
-            CursoreAttesa attesa;
+            base::ui::CursoreAttesa attesa;
             StatoStampaGriglia& s = statoStampaGriglia();
             if (!ParametriDaFinestra(s.finestra, s.impostazioni, s.chiamata))
                 base::ErroreTr(u"interlinea errata"_s);

@@ -8,6 +8,7 @@
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -47,15 +48,6 @@ QPushButton* pulsante(QWidget* parent, const QString& nome, const QString& testo
         p->setToolTip(traduci(suggerimento));
     return p;
 }
-
-// The hourglass while the printer works.
-class CursoreAttesa {
-public:
-    CursoreAttesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreAttesa() { QApplication::restoreOverrideCursor(); }
-    CursoreAttesa(const CursoreAttesa&) = delete;
-    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
-};
 
 }  // namespace
 
@@ -168,7 +160,7 @@ void TFormAgg::stampa()
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialogo.exec() != QDialog::Accepted)
         return;
-    CursoreAttesa attesa;
+    base::ui::CursoreAttesa attesa;
     QFont carattere = m_memo1->font();
     carattere.setPointSize(base::impostazioni().CarattereStampa);
     QPainter pittore;

@@ -3,6 +3,7 @@
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "shell/ricerca_frase.h"
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
@@ -33,15 +34,6 @@ QString traduci(const QString& testo)
 {
     return base::TraduciFrase(testo);
 }
-
-// The hourglass for the length of a search, popped on every way out.
-class CursoreAttesa {
-public:
-    CursoreAttesa() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreAttesa() { QGuiApplication::restoreOverrideCursor(); }
-    CursoreAttesa(const CursoreAttesa&) = delete;
-    CursoreAttesa& operator=(const CursoreAttesa&) = delete;
-};
 
 }  // namespace
 
@@ -196,7 +188,7 @@ bool CercaFraseGriglia(bool chiedi, QTableWidget* griglia, int primaRiga, int ul
     g.cella = [griglia](int c, int r) { return testoCella(griglia, c, r); };
     bool trovata = false;
     {
-        CursoreAttesa cursore;
+        base::ui::CursoreAttesa cursore;
         trovata = cercaFraseInGriglia(g, dallInizio, primaRiga, ultimaRiga);
     }
     if (g.riga >= 1 && g.riga - 1 < griglia->rowCount())
