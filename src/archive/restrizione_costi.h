@@ -4,6 +4,9 @@
 
 #include "archive/archivio.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+
 namespace archive {
 
 struct StatoRestrizione {
@@ -32,5 +35,14 @@ void ApplicaRestrizioneCosti(RecArchivio& arc);
 /// applied to each loaded archive (after a successful login).
 void RiattivaRestrizioneCosti();
 void ApplicaRestrizioneArchivi();
+
+/// Whether the user may see the field at pos: false for a purchase-cost field of an
+/// articles-type archive while the restriction holds and the login lacks the right, whatever
+/// the view flags say. Every path that shows or searches field values asks this.
+/// Reads the login's rights.
+[[nodiscard]] bool CampoVisibileUtente(const RecArchivio* arc, int pos);
+/// The record text with every field the user may not see blanked, for searches and
+/// displays of the whole record.
+[[nodiscard]] QByteArray TestoRecordVisibile(const RecArchivio* arc, QByteArrayView testo);
 
 }  // namespace archive
