@@ -1,7 +1,15 @@
 #include "archive/ui/installa.h"
 
+#include "archive/ricerca.h"
+#include "shell/ui/form_messaggio.h"
+
 namespace archive::ui {
 
-void installa() {}
+void installa()
+{
+    ServiziRicerca& ricerca = serviziRicerca();
+    ricerca.ApriAttesaTr = [](const QString& messaggio) { shell::ui::ApriAttesaTr(messaggio); };
+    ricerca.ChiudiAttesa = [] { shell::ui::ChiudiAttesa(); };
+}
 
 }  // namespace archive::ui
