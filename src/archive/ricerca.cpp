@@ -63,6 +63,14 @@ void aggiornaStoricoValori(const QString& valore)
     }
     for (std::size_t i = 0; i < riga.size(); ++i)
         riga[i] = qsizetype(i) < lista.size() ? lista[qsizetype(i)] : QString();
+    statoRicerca().StoricoModificato = true;
+}
+
+void larghezzeDefault(const RecArchivio* arc)
+{
+    auto& l = statoOpzioniArchivi().LarghezzeColonneRicerca;
+    for (std::size_t pos = 0; pos < l.size(); ++pos)
+        l[pos] = LarghezzaDefaultCampo(arc, int(pos));
 }
 
 }  // namespace
@@ -137,6 +145,7 @@ QString ArticoloNumero(const QString& n)
 
 ServiziRicerca& serviziRicerca()
 {
+    static const platform::StateReset reset{[] { serviziRicerca() = {}; }};
     static ServiziRicerca s;
     return s;
 }
@@ -199,6 +208,37 @@ int LarghezzaDefaultCampo(const RecArchivio* arc, int pos)
     return int(std::nearbyint(l * 800));
 }
 
+int LarghezzaColonnaRicerca(const RecArchivio* arc, int colonna)
+{
+    const std::vector<int> pos = PosizioniColonneRicerca(arc);
+    if (colonna < 2 || colonna - 2 >= int(pos.size()))
+        return LarghezzaDefaultCampo(arc, 0);
+    const auto& l = statoOpzioniArchivi().LarghezzeColonneRicerca;
+    const int p = pos[std::size_t(colonna - 2)];
+    if (p < int(l.size()) && l[std::size_t(p)] > 0)
+        return l[std::size_t(p)];
+    return LarghezzaDefaultCampo(arc, p);
+}
+
+void MemorizzaLarghezzeColonne(const std::vector<int>& larghezze)
+{
+    const RecArchivio* arc = statoRicerca().ArchivioRicerca;
+    if (!arc)
+        return;
+    StatoOpzioniArchivi& o = statoOpzioniArchivi();
+    double somma = 0;
+    for (std::size_t c = 0; c < larghezze.size(); ++c)
+        somma += double(larghezze[c]) * double(c + 1);
+    if (somma == o.SommaLarghezzeColonne)
+        return;
+    o.SommaLarghezzeColonne = somma;
+    larghezzeDefault(arc);
+    // Column c shows field position c - 1, as the table lays the fields out.
+    for (std::size_t c = 2; c < larghezze.size() && c - 1 < o.LarghezzeColonneRicerca.size(); ++c)
+        o.LarghezzeColonneRicerca[c - 1] = larghezze[c];
+    SalvaLarghezzeColonne(arc->NUMARCH);
+}
+
 QString TestoCellaRicerca(const RigaTabellaRicerca& riga, int colonna)
 {
     if (colonna == 0)
@@ -241,6 +281,11 @@ void PreparaRicerca(bool riempi, bool sceltaMultipla)
     s.parametri.campo3 = TuttiICampi();
     s.tabella.clear();
     s.rigaCorrente = 0;
+    if (s.archivioLarghezze != arc) {
+        s.archivioLarghezze = arc;
+        if (!CaricaLarghezzeColonne(arc->NUMARCH))
+            larghezzeDefault(arc);
+    }
     if (riempi) {
         ImpostaFiltroAttivi();
         RiempiTabellaRisultati(true);

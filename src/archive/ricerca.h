@@ -85,6 +85,10 @@ struct StatoRicerca {
 
     /// The "Blocca" ticks of the nine slots ("S"/"N"), kept for the run.
     QString BloccoRicerca;
+    /// The value history of the archive kind changed since the options were last saved.
+    bool StoricoModificato = false;
+    /// The archive whose column widths were loaded last.
+    const RecArchivio* archivioLarghezze = nullptr;
 };
 
 StatoRicerca& statoRicerca();
@@ -102,6 +106,12 @@ StatoRicerca& statoRicerca();
 [[nodiscard]] int PosizioneDaVoceCampo(const RecArchivio* arc, const QString& voce, bool conNumero);
 /// round(L x 800) pixels with L = LunghCampo / 120 limited to 0.04 .. 1.
 [[nodiscard]] int LarghezzaDefaultCampo(const RecArchivio* arc, int pos);
+/// Width of table column 2 onwards: the one remembered for the field, else its default.
+[[nodiscard]] int LarghezzaColonnaRicerca(const RecArchivio* arc, int colonna);
+/// Widths of the table's columns 0 upwards: when their weighted sum differs from the one
+/// remembered, the widths are stored per field and the archive's width file
+/// ("LarCol" + NUMARCH) is written.
+void MemorizzaLarghezzeColonne(const std::vector<int>& larghezze);
 /// The trimmed value of a cell: column 0 the row number, 1 the mark, 2 onwards the fields.
 [[nodiscard]] QString TestoCellaRicerca(const RigaTabellaRicerca& riga, int colonna);
 

@@ -333,6 +333,28 @@ TEST_F(Ricerca, GroupSearchFindsTheElementsOfTheGroupAndChoosesASingleOne)
     EXPECT_EQ(m_arc->PElemtr, m_arc->PE->Psucc);
 }
 
+TEST_F(Ricerca, ColumnWidthsAreStoredPerFieldOnlyWhenTheyChanged)
+{
+    EXPECT_EQ(LarghezzaColonnaRicerca(m_arc.get(), 3), 133);  // Nome: 20 / 120 x 800
+    m_arc->NUMARCH = 2;
+    MemorizzaLarghezzeColonne({30, 40, 50, 210, 60, 70, 80, 20});
+    const QString file = base::cartelle().CartellaDatiSys + u"LarCol2.DAT"_s;
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(LarghezzaColonnaRicerca(m_arc.get(), 3), 210);
+    QFile::remove(file);
+    MemorizzaLarghezzeColonne({30, 40, 50, 210, 60, 70, 80, 20});
+    EXPECT_FALSE(QFile::exists(file));
+
+    // Another archive prepared, then this one again: the widths come back from its file.
+    MemorizzaLarghezzeColonne({30, 40, 50, 211, 60, 70, 80, 20});
+    auto altro = CreaDescrittoreArchivio(AFornitori7, u"FORNITOR"_s);
+    statoRicerca().ArchivioRicerca = altro.get();
+    PreparaRicerca(true, true);
+    statoRicerca().ArchivioRicerca = m_arc.get();
+    PreparaRicerca(true, true);
+    EXPECT_EQ(LarghezzaColonnaRicerca(m_arc.get(), 3), 211);
+}
+
 TEST(ArticoloNumero, PicksTheItalianArticle)
 {
     for (const auto& [n, atteso] :

@@ -165,6 +165,27 @@ TEST_F(FormRicer, FieldValueComesFromTheChosenElement)
     EXPECT_EQ(risultato, u"C00"_s);
 }
 
+TEST_F(FormRicer, AnEmptyValueOnALargeArchiveShowsTheTableWithoutSearching)
+{
+    std::vector<std::array<const char*, 3>> molti(998, {"X", "Altro", "BO"});
+    aggiungi(molti);
+    ASSERT_EQ(ContaElementi(m_arc->PE), 1002);
+    quandoAperta([this](TFormRicer* f) {
+        EXPECT_EQ(m_arc->DAT.MaskNumPrecRic, 0);
+        EXPECT_EQ(tabella(f)->rowCount(), 100);
+        f->reject();
+    });
+    QString risultato;
+    ui::RicercaValoreCampo(1, m_arc, {}, risultato, false);
+
+    quandoAperta([this](TFormRicer* f) {
+        EXPECT_EQ(m_arc->DAT.MaskNumPrecRic, 1);
+        EXPECT_EQ(tabella(f)->rowCount(), 998);
+        f->reject();
+    });
+    ui::RicercaValoreCampo(1, m_arc, u"X"_s, risultato, false);
+}
+
 TEST_F(FormRicer, ASingleFoundElementIsChosenWithoutTheDialog)
 {
     LiberaElementi(*m_arc);

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -428,10 +429,10 @@ void TFormRicer::riempiTabella()
         }
     }
     if (m_ottimizza->isChecked()) {
-        m_tabella->resizeColumnsToContents();
+        OttimizzaColonne();
     } else {
         for (int c = 2; c < colonne; ++c)
-            m_tabella->setColumnWidth(c, LarghezzaDefaultCampo(m_arc, pos[std::size_t(c - 2)]));
+            m_tabella->setColumnWidth(c, LarghezzaColonnaRicerca(m_arc, c));
     }
     if (s.rigaCorrente > 0 && s.rigaCorrente <= m_tabella->rowCount())
         m_tabella->setCurrentCell(s.rigaCorrente - 1, 0);
@@ -441,6 +442,43 @@ void TFormRicer::riempiTabella()
         m_tabella->scrollToBottom();
     aggiornaEtichette();
     mostraFotoRiga();
+}
+
+void TFormRicer::OttimizzaColonne()
+{
+    const int colonne = m_tabella->columnCount();
+    const int larghezza = m_tabella->viewport()->width();
+    int ultima = 0;
+    for (int r = 0; r < m_tabella->rowCount() && r < 600; ++r) {
+        if (m_tabella->item(r, 2) && !m_tabella->item(r, 2)->text().isEmpty())
+            ultima = r + 1;
+    }
+    if (m_tabella->rowCount() > 12)
+        ultima = std::max(ultima, 10);
+    const QFontMetrics fm = m_tabella->fontMetrics();
+    std::vector<int> l(std::size_t(colonne), 0);
+    for (int c = 0; c < colonne; ++c) {
+        int massimo = fm.horizontalAdvance(m_tabella->horizontalHeaderItem(c)->text());
+        for (int r = 0; r < ultima && r < m_tabella->rowCount(); ++r) {
+            if (const QTableWidgetItem* i = m_tabella->item(r, c))
+                massimo = std::max(massimo, fm.horizontalAdvance(i->text()));
+        }
+        l[std::size_t(c)] = std::clamp(massimo + 7, 9, std::max(9, larghezza * 8 / 10));
+    }
+    int somma = 0;
+    for (const int x : l)
+        somma += x + 1;
+    if (somma < larghezza && colonne > 1) {
+        int altre = 0;
+        for (int c = 0; c < colonne - 1; ++c) {
+            l[std::size_t(c)] = int(
+                std::nearbyint(double(l[std::size_t(c)]) * larghezza / double(somma + colonne)));
+            altre += l[std::size_t(c)] + 1;
+        }
+        l.back() = larghezza - 1 - altre;
+    }
+    for (int c = 0; c < colonne; ++c)
+        m_tabella->setColumnWidth(c, l[std::size_t(c)]);
 }
 
 void TFormRicer::aggiornaEtichette()
@@ -818,6 +856,14 @@ bool apri(RecArchivio* arc, const QString& titolo, const QString& valore, int co
     f.selezionaSeUnico = spuntato("CheckBox4");
     f.ottimizza = spuntato("CheckBox_Otmz");
     f.numeroCampo = spuntato("VisualizzaNCampo1");
+    std::vector<int> larghezze;
+    for (int c = 0; c < finestra.findChild<QTableWidget*>(u"DrawGrid1"_s)->columnCount(); ++c)
+        larghezze.push_back(finestra.findChild<QTableWidget*>(u"DrawGrid1"_s)->columnWidth(c));
+    MemorizzaLarghezzeColonne(larghezze);
+    if (s.StoricoModificato) {
+        s.StoricoModificato = false;
+        SalvaOpzioniStazione(*arc);
+    }
     if (!risultato)
         return false;
 

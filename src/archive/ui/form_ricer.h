@@ -79,6 +79,7 @@ private:
     void aggiornaCondizione(int riga);
     void mostraFotoRiga();
     void avviaAzione();
+    void OttimizzaColonne();
     void segnaRiga(int riga);
 
     RecArchivio* m_arc;
