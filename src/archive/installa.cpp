@@ -49,8 +49,7 @@ base::HookList hooks()
          bool(c.ApplicaRestrizioneCosti), K::Installed},
         {"archive/caricamento.h", "ServiziCaricamento", "primaDellaSostituzione",
          bool(c.primaDellaSostituzione), K::Default},
-        {"archive/ricerca.h", "ServiziRicerca", "ApriCatalogo", bool(r.ApriCatalogo),
-         K::NotAvailable},
+        {"archive/ricerca.h", "ServiziRicerca", "ApriCatalogo", bool(r.ApriCatalogo), K::Installed},
         {"archive/ricerca.h", "ServiziRicerca", "ApriAttesaTr", bool(r.ApriAttesaTr), K::Installed},
         {"archive/ricerca.h", "ServiziRicerca", "ChiudiAttesa", bool(r.ChiudiAttesa), K::Installed},
     };

@@ -29,7 +29,7 @@ namespace archive {
 /// What the search needs of units built after the archives.
 struct ServiziRicerca {
     /// The card view of the elements found; true when a card was clicked (that element is
-    /// then the only one chosen). Not available until the catalogue exists.
+    /// then the only one chosen). Installed by the archives' windows.
     std::function<bool(RecArchivio& arc)> ApriCatalogo;
     /// Shows the wait window with a message. Installed by the archives' windows.
     std::function<void(const QString& messaggio)> ApriAttesaTr;
