@@ -13,6 +13,9 @@
 #include "platform/state_reset.h"
 #include "report/tabella.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -444,19 +447,23 @@ void RicercaSuCampo(bool tuttoArchivio, bool normale, bool mostraTutti, int cond
             e->Duplicato2Ok = false;
         if (normale && negata)
             s.parametri.duplicatiPrimo = true;
+        // Every later holder of a value matches the first one, so one count per value gives
+        // what comparing each pair gives, in linear time.
+        QHash<QString, int> occorrenze;
+        std::vector<QString> valori(lista.size());
         for (std::size_t i = 0; i < lista.size(); ++i) {
-            ELEM* x = lista[i];
-            if (!inCampo(x) || x->Duplicato2Ok)
+            if (!inCampo(lista[i]))
                 continue;
-            s.ValoreRicerca = NormalizzaValoreRicerca(grezzo(arc, x, pos));
-            for (std::size_t j = i + 1; j < lista.size(); ++j) {
-                ELEM* y = lista[j];
-                if (!inCampo(y) || y->Duplicato2Ok || !VerificaCondizione(grezzo(arc, y, pos)))
-                    continue;
-                y->Duplicato2Ok = true;
-                if (s.parametri.duplicatiPrimo)
-                    x->Duplicato2Ok = true;
-            }
+            valori[i] = NormalizzaValoreRicerca(grezzo(arc, lista[i], pos));
+            ++occorrenze[valori[i]];
+        }
+        QSet<QString> visti;
+        for (std::size_t i = 0; i < lista.size(); ++i) {
+            if (!inCampo(lista[i]) || occorrenze.value(valori[i]) < 2)
+                continue;
+            const bool primo = !visti.contains(valori[i]);
+            visti.insert(valori[i]);
+            lista[i]->Duplicato2Ok = !primo || s.parametri.duplicatiPrimo;
         }
         for (ELEM* e : lista)
             e->ValidoGrd = e->Duplicato2Ok;

@@ -157,6 +157,30 @@ TEST_F(Ricerca, NotDuplicatedTicksShowFirstHolderSoTheFirstHolderGoesToo)
     EXPECT_FALSE(trovati().contains(1));
 }
 
+TEST_F(Ricerca, ThreeHoldersOfAValueAndDuplicatesAmongTheTableOnly)
+{
+    ELEM* terzo = m_arc->PE->Psucc->Psucc;
+    REC_254 rec;
+    TestoElemento(terzo, rec);
+    ScriviCampoPos(m_arc.get(), rec, u"Rossi Mario"_s, 2);
+    ImpostaTestoElemento(terzo, rec);
+    riga1(8, "Nome", {});
+    EseguiRicercaArchivio(true, true, false, false);
+    EXPECT_EQ(trovati(), (std::set<int>{3, 7}));
+    riga1(12, "Nome", {});
+    EseguiRicercaArchivio(true, true, false, false);
+    EXPECT_EQ(trovati(), (std::set<int>{2, 4, 5, 6}));
+
+    // As an AND row the duplicates are looked for among what the first row found.
+    statoRicerca().parametri.duplicatiPrimo = false;
+    riga1(10, "Prov", u"M"_s);
+    statoRicerca().RigaDueOk = true;
+    statoRicerca().parametri.condizione2 = 8;
+    statoRicerca().parametri.campo2 = u"Nome"_s;
+    EseguiRicercaArchivio(true, true, false, true);
+    EXPECT_EQ(trovati(), (std::set<int>{7}));
+}
+
 TEST_F(Ricerca, PatternAndShortTexts)
 {
     struct Caso {
