@@ -1,4 +1,5 @@
 #include "archive/archivio_fixture.h"
+#include "archive/foto.h"
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
 #include "archive/ui/form_ricer.h"
@@ -8,7 +9,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -139,6 +143,45 @@ TEST_F(FormRicer, MarkedRowsAndAllInTableAreConfirmed)
     });
     EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
     EXPECT_EQ(ContaSelezionati(m_arc->PE), 3);
+}
+
+TEST_F(FormRicer, ASearchFindingOneChoosesItWhenAsked)
+{
+    quandoAperta([](TFormRicer* f) {
+        f->findChild<QCheckBox*>(u"CheckBox4"_s)->setChecked(true);
+        cerca(f, u"Nome"_s, 0, u"verdi"_s);
+    });
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+    EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C004"_s);
+    EXPECT_TRUE(ui::statoFormRicer().selezionaSeUnico);
+}
+
+TEST_F(FormRicer, ThePhotoOfTheCurrentRowIsShownFittedAndABadFileHidesIt)
+{
+    m_arc->DAT.GestFotoOk = true;
+    m_arc->DAT.VisFotoRicOk = true;
+    ELEM* secondo = m_arc->PE->Psucc;
+    const QString file = NomeFileFoto(*m_arc, secondo, false);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QImage immagine(640, 320, QImage::Format_RGB32);
+    immagine.fill(Qt::red);
+    ASSERT_TRUE(immagine.save(file, "JPEG"));
+    const QString cattiva = NomeFileFoto(*m_arc, secondo->Psucc, false);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cattiva).absolutePath()));
+    writeBytes(cattiva, "non una foto");
+    quandoAperta([](TFormRicer* f) {
+        auto* foto = f->findChild<QLabel*>(u"Image_Foto"_s);
+        ASSERT_TRUE(f->findChild<QCheckBox*>(u"CheckBox_VisFoto"_s)->isChecked());
+        tabella(f)->setCurrentCell(1, 2);
+        ASSERT_FALSE(foto->isHidden());
+        const QSize dimensione = foto->pixmap().size();
+        EXPECT_EQ(dimensione.width(), foto->width() - 4);
+        EXPECT_EQ(dimensione.height(), (foto->width() - 4) / 2);
+        tabella(f)->setCurrentCell(2, 2);
+        EXPECT_TRUE(foto->isHidden());
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, true, false, false));
 }
 
 TEST_F(FormRicer, LeavingWithoutChoiceReturnsFalse)

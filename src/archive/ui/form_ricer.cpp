@@ -581,8 +581,9 @@ bool TFormRicer::bloccaSpuntato() const
 
 void TFormRicer::mostraComandiFoto(bool mostra)
 {
-    m_visFoto->setVisible(mostra && m_arc->DAT.GestFotoOk);
-    m_visFoto->setChecked(m_visFoto->isVisible() && m_arc->DAT.VisFotoRicOk);
+    const bool foto = mostra && m_arc->DAT.GestFotoOk;
+    m_visFoto->setVisible(foto);
+    m_visFoto->setChecked(foto && m_arc->DAT.VisFotoRicOk);
 }
 
 int TFormRicer::indiceCampo() const
