@@ -86,16 +86,6 @@ void ApplicaRestrizioneArchivi()
     }
 }
 
-bool CampoVisibileUtente(const RecArchivio* arc, int pos)
-{
-    if (!arc || !arc->DAT.TipoArchArticoliOk || statoRestrizione().StatoRestrizioneCosti <= 0)
-        return true;
-    bool costo = false;
-    for (const int numero : CampiCostiAcquisto)
-        costo = costo || (pos > 0 && PosizioneCampo(arc, numero) == pos);
-    return !costo || shell::AccessoCostiAcquisto();
-}
-
 QByteArray TestoRecordVisibile(const RecArchivio* arc, QByteArrayView testo)
 {
     QByteArray r = testo.toByteArray();

@@ -36,11 +36,6 @@ void ApplicaRestrizioneCosti(RecArchivio& arc);
 void RiattivaRestrizioneCosti();
 void ApplicaRestrizioneArchivi();
 
-/// Whether the user may see the field at pos: false for a purchase-cost field of an
-/// articles-type archive while the restriction holds and the login lacks the right, whatever
-/// the view flags say. Every path that shows or searches field values asks this.
-/// Reads the login's rights.
-[[nodiscard]] bool CampoVisibileUtente(const RecArchivio* arc, int pos);
 /// The record text with every field the user may not see blanked, for searches and
 /// displays of the whole record.
 [[nodiscard]] QByteArray TestoRecordVisibile(const RecArchivio* arc, QByteArrayView testo);

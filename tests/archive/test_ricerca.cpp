@@ -425,8 +425,8 @@ protected:
         statoRicerca().ArchivioRicerca = m_arc.get();
     }
 
-    /// Access control on, user 1 logged in without the purchase-cost module.
-    static void accediSenzaCosti(bool costi)
+    /// Access control on, user 1 logged in with or without the purchase-cost module.
+    static void accedi(bool costi)
     {
         QString accessi(26, u'L');
         if (!costi)
@@ -436,7 +436,8 @@ protected:
         shell::statoUtenti().AccessiUtente[1] = accessi;
         shell::statoAccessi().UtenteCorrente = u"MARIO"_s;
         shell::statoAccessi().NumeroUtenteCorrente = 1;
-        statoRestrizione().StatoRestrizioneCosti = 1;
+        // As the login leaves it: lifted for a user with the right, held otherwise.
+        statoRestrizione().StatoRestrizioneCosti = costi ? 0 : 2;
     }
 
     int trovatiCerca(int condizione, const QString& campo, const QString& valore)
@@ -457,7 +458,7 @@ TEST_F(RicercaCosti, Issue35_TheAllFieldsSearchCannotReadHiddenCosts)
 {
     for (const bool costi : {true, false}) {
         SCOPED_TRACE(costi);
-        accediSenzaCosti(costi);
+        accedi(costi);
         // The view flags still show the field: the check holds whatever they say.
         ASSERT_TRUE(m_arc->DatiCampi[3].CampoAttivoOk_0Ana1Ric_Att[1]);
         EXPECT_EQ(CampoVisibileUtente(m_arc.get(), 3), costi);

@@ -310,7 +310,7 @@ TEST_F(FormRicer, Issue35_HiddenCostsNeitherShowNorAreFoundNorReturned)
     shell::statoUtenti().AccessiUtente[1] = accessi;
     shell::statoAccessi().UtenteCorrente = u"MARIO"_s;
     shell::statoAccessi().NumeroUtenteCorrente = 1;
-    statoRestrizione().StatoRestrizioneCosti = 1;
+    statoRestrizione().StatoRestrizioneCosti = 2;
 
     quandoAperta([](TFormRicer* f) {
         QTableWidget* t = tabella(f);
