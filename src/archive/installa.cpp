@@ -4,6 +4,7 @@
 #include "archive/caricamento.h"
 #include "archive/macro.h"
 #include "archive/restrizione_costi.h"
+#include "archive/ricerca.h"
 #include "archive/servizi_archivio.h"
 #include "base/avvio.h"
 #include "report/tabella.h"
@@ -37,6 +38,7 @@ base::HookList hooks()
 {
     const ServiziArchivio& s = serviziArchivio();
     const ServiziCaricamento& c = serviziCaricamento();
+    const ServiziRicerca& r = serviziRicerca();
     using K = base::HookKind;
     return {
         {"archive/servizi_archivio.h", "ServiziArchivio", "CampiDocRecentiOk",
@@ -47,6 +49,9 @@ base::HookList hooks()
          bool(c.ApplicaRestrizioneCosti), K::Installed},
         {"archive/caricamento.h", "ServiziCaricamento", "primaDellaSostituzione",
          bool(c.primaDellaSostituzione), K::Default},
+        {"archive/ricerca.h", "ServiziRicerca", "ApriCatalogo", bool(r.ApriCatalogo), K::Installed},
+        {"archive/ricerca.h", "ServiziRicerca", "ApriAttesaTr", bool(r.ApriAttesaTr), K::Installed},
+        {"archive/ricerca.h", "ServiziRicerca", "ChiudiAttesa", bool(r.ChiudiAttesa), K::Installed},
     };
 }
 

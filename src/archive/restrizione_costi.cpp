@@ -3,6 +3,8 @@
 #include "platform/state_reset.h"
 #include "shell/accessi.h"
 
+#include <algorithm>
+
 namespace archive {
 
 namespace {
@@ -82,6 +84,24 @@ void ApplicaRestrizioneArchivi()
         ApplicaRestrizioneCosti(*arc);
         RicalcolaCampiAttivi(*arc);
     }
+}
+
+QByteArray TestoRecordVisibile(const RecArchivio* arc, QByteArrayView testo)
+{
+    QByteArray r = testo.toByteArray();
+    if (!arc)
+        return r;
+    for (int pos = 1; pos <= std::min(arc->Arita, MaxCampiArchivio); ++pos) {
+        if (CampoVisibileUtente(arc, pos))
+            continue;
+        const INF_CAMPI& c = arc->DatiCampi[std::size_t(pos)];
+        const qsizetype inizio = qsizetype(c.InizioCampo) - 1;
+        if (inizio < 0 || c.LunghCampo <= 0 || inizio >= r.size())
+            continue;
+        const qsizetype n = std::min<qsizetype>(c.LunghCampo, r.size() - inizio);
+        r.replace(inizio, n, QByteArray(n, ' '));
+    }
+    return r;
 }
 
 }  // namespace archive

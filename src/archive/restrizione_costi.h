@@ -4,6 +4,9 @@
 
 #include "archive/archivio.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+
 namespace archive {
 
 struct StatoRestrizione {
@@ -32,5 +35,9 @@ void ApplicaRestrizioneCosti(RecArchivio& arc);
 /// applied to each loaded archive (after a successful login).
 void RiattivaRestrizioneCosti();
 void ApplicaRestrizioneArchivi();
+
+/// The record text with every field the user may not see blanked, for searches and
+/// displays of the whole record.
+[[nodiscard]] QByteArray TestoRecordVisibile(const RecArchivio* arc, QByteArrayView testo);
 
 }  // namespace archive

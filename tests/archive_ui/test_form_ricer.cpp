@@ -1,0 +1,339 @@
+#include "archive/archivio_fixture.h"
+#include "archive/foto.h"
+#include "archive/restrizione_costi.h"
+#include "archive/ricerca.h"
+#include "archive/ui/form_ricer.h"
+#include "shell/accessi.h"
+#include "shell/utenti.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace archive;
+using archive::ui::TFormRicer;
+
+namespace {
+
+class FormRicer : public archiviotest::ArchivioTest {
+protected:
+    void SetUp() override
+    {
+        ArchivioTest::SetUp();
+        CreaDescrittoriArchivi(u"PERSONALE"_s);
+        m_arc = statoArchivi().ArchClienti.get();
+        archiviotest::impostaCampi(*m_arc, {{"Codice", 6}, {"Nome", 20}, {"Prov", 3}});
+        m_arc->DAT.CorrCampiDef3[1] = 1;
+        m_arc->DAT.NumElemRicerca = 100;
+        m_arc->DAT.NomeFArchivio7 = u"CLIENTI"_s;
+        RicalcolaCampiAttivi(*m_arc);
+        aggiungi({{"C001", "ROSSI MARIO", "MI"},
+                  {"C002", "Bianchi Anna", "TO"},
+                  {"C003", "Rossi Paolo", "RM"},
+                  {"C004", "Verdi Luca", "MI"}});
+    }
+
+    void aggiungi(const std::vector<std::array<const char*, 3>>& righe)
+    {
+        ELEM* prima = UltimoElemento(m_arc->PE);
+        for (const auto& r : righe) {
+            ELEM* e = newElement(*m_arc);
+            REC_254 rec;
+            rec.s = QByteArray(29, ' ');
+            for (int p = 1; p <= 3; ++p)
+                ScriviCampoPos(m_arc, rec, QString::fromUtf8(r[std::size_t(p - 1)]), p);
+            ImpostaTestoElemento(e, rec);
+            e->CodiceInt = ContaElementi(m_arc->PE) + 1;
+            linkAfter(*m_arc, prima, e);
+            prima = e;
+        }
+    }
+
+    /// Runs azione on the dialog once it is shown; a dialog still open afterwards is
+    /// closed, so a failed check never leaves the test waiting.
+    static void quandoAperta(std::function<void(TFormRicer*)> azione)
+    {
+        QTimer::singleShot(0, [azione] {
+            auto* f = qobject_cast<TFormRicer*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            azione(f);
+            if (f->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                f->reject();
+            }
+        });
+    }
+
+    static void cerca(TFormRicer* f, const QString& campo, int condizione, const QString& valore)
+    {
+        f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->setCurrentText(campo);
+        f->findChild<QComboBox*>(u"ComboBox1_condz"_s)->setCurrentIndex(condizione);
+        f->findChild<QComboBox*>(u"ComboBox2_sRic"_s)->setEditText(valore);
+        f->findChild<QPushButton*>(u"BitBtn_Cerca"_s)->click();
+    }
+
+    static QTableWidget* tabella(TFormRicer* f)
+    {
+        return f->findChild<QTableWidget*>(u"DrawGrid1"_s);
+    }
+
+    static void doppioClic(TFormRicer* f, int riga)
+    {
+        QTableWidget* t = tabella(f);
+        const QRect r = t->visualItemRect(t->item(riga, 2));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    RecArchivio* m_arc = nullptr;
+};
+
+TEST_F(FormRicer, TypedSearchThenDoubleClickChoosesOneElement)
+{
+    quandoAperta([](TFormRicer* f) {
+        cerca(f, u"Nome"_s, 1, u"rossi"_s);
+        QTableWidget* t = tabella(f);
+        ASSERT_EQ(t->rowCount(), 2);
+        EXPECT_EQ(t->item(1, 3)->text(), u"Rossi Paolo"_s);
+        EXPECT_EQ(t->horizontalHeaderItem(3)->text(), u"Nome"_s);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label5"_s)->text(), u"2 / 4"_s);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label3"_s)->text(),
+                  u"Ricercati e visualizzati in tabella:"_s);
+        doppioClic(f, 1);
+    });
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    ASSERT_TRUE(m_arc->PElemtr);
+    EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C003"_s);
+    EXPECT_EQ(ContaSelezionati(m_arc->PE), 1);
+    EXPECT_TRUE(QFile::exists(base::cartelle().CartellaTmp + u"Ric_1_101.tmp"_s));
+}
+
+TEST_F(FormRicer, MarkedRowsAndAllInTableAreConfirmed)
+{
+    quandoAperta([](TFormRicer* f) {
+        cerca(f, u"Prov"_s, 9, u"MI TO"_s);
+        ASSERT_EQ(tabella(f)->rowCount(), 3);
+        auto* tutti = f->findChild<QPushButton*>(u"BitBtn5"_s);
+        EXPECT_EQ(tutti->text(), u"Tutti i 3 in tabella"_s);
+        doppioClic(f, 0);
+        doppioClic(f, 2);
+        EXPECT_EQ(tabella(f)->item(2, 1)->text(), u"###"_s);
+        EXPECT_EQ(f->findChild<QPushButton*>(u"BitBtn3"_s)->text(), u"Ok i 2 selezionati"_s);
+        f->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    });
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+    EXPECT_EQ(ContaSelezionati(m_arc->PE), 2);
+    EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C001"_s);
+
+    quandoAperta([](TFormRicer* f) {
+        cerca(f, u"Prov"_s, 9, u"MI TO"_s);
+        f->findChild<QPushButton*>(u"BitBtn5"_s)->click();
+    });
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+    EXPECT_EQ(ContaSelezionati(m_arc->PE), 3);
+}
+
+TEST_F(FormRicer, ASearchFindingOneChoosesItWhenAsked)
+{
+    quandoAperta([](TFormRicer* f) {
+        f->findChild<QCheckBox*>(u"CheckBox4"_s)->setChecked(true);
+        cerca(f, u"Nome"_s, 0, u"verdi"_s);
+    });
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+    EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C004"_s);
+    EXPECT_TRUE(ui::statoFormRicer().selezionaSeUnico);
+}
+
+TEST_F(FormRicer, ThePhotoOfTheCurrentRowIsShownFittedAndABadFileHidesIt)
+{
+    m_arc->DAT.GestFotoOk = true;
+    m_arc->DAT.VisFotoRicOk = true;
+    ELEM* secondo = m_arc->PE->Psucc;
+    const QString file = NomeFileFoto(*m_arc, secondo, false);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QImage immagine(640, 320, QImage::Format_RGB32);
+    immagine.fill(Qt::red);
+    ASSERT_TRUE(immagine.save(file, "JPEG"));
+    const QString cattiva = NomeFileFoto(*m_arc, secondo->Psucc, false);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cattiva).absolutePath()));
+    writeBytes(cattiva, "non una foto");
+    quandoAperta([](TFormRicer* f) {
+        auto* foto = f->findChild<QLabel*>(u"Image_Foto"_s);
+        ASSERT_TRUE(f->findChild<QCheckBox*>(u"CheckBox_VisFoto"_s)->isChecked());
+        tabella(f)->setCurrentCell(1, 2);
+        ASSERT_FALSE(foto->isHidden());
+        const QSize dimensione = foto->pixmap().size();
+        EXPECT_EQ(dimensione.width(), foto->width() - 4);
+        EXPECT_EQ(dimensione.height(), (foto->width() - 4) / 2);
+        tabella(f)->setCurrentCell(2, 2);
+        EXPECT_TRUE(foto->isHidden());
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, true, false, false));
+}
+
+TEST_F(FormRicer, LeavingWithoutChoiceReturnsFalse)
+{
+    quandoAperta([](TFormRicer* f) { f->findChild<QPushButton*>(u"BitBtn_Annulla"_s)->click(); });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+}
+
+TEST_F(FormRicer, FieldValueComesFromTheChosenElement)
+{
+    quandoAperta([](TFormRicer* f) {
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->currentText(), u"Codice"_s);
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox1_condz"_s)->currentIndex(), 1);
+        ASSERT_EQ(tabella(f)->rowCount(), 4);
+        tabella(f)->setCurrentCell(2, 2);
+        f->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    });
+    QString risultato;
+    ui::RicercaValoreCampo(1, m_arc, u"C00"_s, risultato, false);
+    EXPECT_EQ(risultato, u"C003"_s);
+
+    quandoAperta([](TFormRicer* f) { f->reject(); });
+    ui::RicercaValoreCampo(1, m_arc, u"C00"_s, risultato, false);
+    EXPECT_EQ(risultato, u"C00"_s);
+}
+
+TEST_F(FormRicer, AnEmptyValueOnALargeArchiveShowsTheTableWithoutSearching)
+{
+    std::vector<std::array<const char*, 3>> molti(998, {"X", "Altro", "BO"});
+    aggiungi(molti);
+    ASSERT_EQ(ContaElementi(m_arc->PE), 1002);
+    quandoAperta([this](TFormRicer* f) {
+        EXPECT_EQ(m_arc->DAT.MaskNumPrecRic, 0);
+        EXPECT_EQ(tabella(f)->rowCount(), 100);
+        f->reject();
+    });
+    QString risultato;
+    ui::RicercaValoreCampo(1, m_arc, {}, risultato, false);
+
+    quandoAperta([this](TFormRicer* f) {
+        EXPECT_EQ(m_arc->DAT.MaskNumPrecRic, 1);
+        EXPECT_EQ(tabella(f)->rowCount(), 998);
+        f->reject();
+    });
+    ui::RicercaValoreCampo(1, m_arc, u"X"_s, risultato, false);
+}
+
+TEST_F(FormRicer, ASingleFoundElementIsChosenWithoutTheDialog)
+{
+    LiberaElementi(*m_arc);
+    aggiungi({{"C001", "ROSSI MARIO", "MI"}});
+    ui::statoFormRicer().selezionaSeUnico = true;
+    // The dialog must not show: one that does is closed and the choice is lost.
+    QTimer guardia;
+    guardia.setSingleShot(true);
+    QObject::connect(&guardia, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "the dialog was shown";
+            qobject_cast<QDialog*>(w)->reject();
+        }
+    });
+    guardia.start(0);
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, false));
+    EXPECT_EQ(m_arc->PElemtr, m_arc->PE);
+}
+
+TEST_F(FormRicer, LockedParametersComeBackAtTheNextOpening)
+{
+    quandoAperta([](TFormRicer* f) {
+        auto* blocca = f->findChild<QCheckBox*>(u"CheckBox_Blocca"_s);
+        ASSERT_FALSE(blocca->isHidden());
+        blocca->setChecked(true);
+        cerca(f, u"Prov"_s, 13, u"MI"_s);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    EXPECT_TRUE(QFile::exists(base::cartelle().CartellaTmp + u"RicBlocca_2.tmp"_s));
+    quandoAperta([](TFormRicer* f) {
+        EXPECT_TRUE(f->findChild<QCheckBox*>(u"CheckBox_Blocca"_s)->isChecked());
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->currentText(), u"Prov"_s);
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox1_condz"_s)->currentIndex(), 13);
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox2_sRic"_s)->currentText(), u"MI"_s);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+}
+
+TEST_F(FormRicer, EarlierSearchIsShownAgain)
+{
+    quandoAperta([](TFormRicer* f) {
+        cerca(f, u"Nome"_s, 1, u"rossi"_s);
+        cerca(f, u"Prov"_s, 2, u"TO"_s);
+        ASSERT_EQ(tabella(f)->rowCount(), 1);
+        auto* prec = f->findChild<QPushButton*>(u"BitBtn_Prec"_s);
+        ASSERT_TRUE(prec->isEnabled());
+        prec->click();
+        EXPECT_EQ(tabella(f)->rowCount(), 2);
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox2_sRic"_s)->currentText(), u"rossi"_s);
+        EXPECT_TRUE(f->findChild<QPushButton*>(u"BitBtn_Succ"_s)->isEnabled());
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+}
+
+TEST_F(FormRicer, Issue35_HiddenCostsNeitherShowNorAreFoundNorReturned)
+{
+    RecArchivio* art = statoArchivi().ArchArticoli.get();
+    archiviotest::impostaCampi(*art, {{"Codice", 6}, {"Descrizione", 20}, {"Costo", 10, 1}});
+    art->DAT.TipoArchArticoliOk = true;
+    art->DAT.CorrCampiDef3[1] = 1;
+    art->DAT.CorrCampiDef3[28] = 3;
+    art->DAT.NumElemRicerca = 100;
+    RicalcolaCampiAttivi(*art);
+    ELEM* e = newElement(*art);
+    REC_254 rec;
+    rec.s = QByteArray(36, ' ');
+    ScriviCampoPos(art, rec, u"A1"_s, 1);
+    ScriviCampoPos(art, rec, u"Vite"_s, 2);
+    ScriviCampoPos(art, rec, u"987"_s, 3);
+    ImpostaTestoElemento(e, rec);
+    linkAfter(*art, nullptr, e);
+    QString accessi(26, u'L');
+    accessi[23] = u'N';
+    shell::statoUtenti().ControlloAccessiOk = true;
+    shell::statoUtenti().NomiUtenti[1] = u"MARIO"_s;
+    shell::statoUtenti().AccessiUtente[1] = accessi;
+    shell::statoAccessi().UtenteCorrente = u"MARIO"_s;
+    shell::statoAccessi().NumeroUtenteCorrente = 1;
+    statoRestrizione().StatoRestrizioneCosti = 2;
+
+    quandoAperta([](TFormRicer* f) {
+        QTableWidget* t = tabella(f);
+        EXPECT_EQ(t->columnCount(), 4);
+        for (int c = 0; c < t->columnCount(); ++c)
+            EXPECT_NE(t->horizontalHeaderItem(c)->text(), u"Costo"_s);
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->findText(u"Costo"_s), -1);
+        cerca(f, u">>>  Tutti i campi  <<<"_s, 1, u"987"_s);
+        EXPECT_EQ(t->rowCount(), 0);
+        cerca(f, u">>>  Tutti i campi  <<<"_s, 1, u"vite"_s);
+        EXPECT_EQ(t->rowCount(), 1);
+        f->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    });
+    EXPECT_TRUE(ui::RicercaElemento(art, u"Articoli"_s, true, false, false, false, false, false));
+
+    quandoAperta([](TFormRicer* f) {
+        tabella(f)->setCurrentCell(0, 2);
+        f->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    });
+    QString risultato;
+    ui::RicercaValoreCampo(28, art, {}, risultato, false);
+    EXPECT_EQ(risultato, QString());
+    EXPECT_TRUE(art->PElemtr);
+}
+
+}  // namespace
