@@ -1,25 +1,37 @@
 #include "archive/inserimento.h"
 
 #include "archive/campi.h"
+#include "archive/codici_automatici.h"
 #include "archive/elabora_cella.h"
 #include "archive/elementi.h"
 #include "archive/foto.h"
 #include "archive/motore_record.h"
+#include "archive/opzioni.h"
 #include "archive/restrizione_costi.h"
 #include "archive/servizi_archivio.h"
 #include "archive/trasformazioni.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/domanda.h"
+#include "base/file_parametri.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
 #include "base/testo.h"
+#include "base/traduzione.h"
+#include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "platform/text_file.h"
 #include "report/tabella.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -496,8 +508,17 @@ bool SalvaDati(bool notifica, bool mostraFatto)
     s.EseguitoInser = true;
     if (notifica && (s.opzioni.segnalaSalvataggio || mostraFatto)) {
         base::presenter().beep();
-        if (mostraFatto)
+        if (mostraFatto) {
             base::MessaggioTr(u"Inserimento effettuato"_s);
+        } else if (s.opzioni.messaggioInserimento) {
+            bool mostra = true;
+            base::MostraMessaggioOk(QString(), base::Traduci(u"Inserimento effettuato"_s), false,
+                                    true, &mostra);
+            if (!mostra) {
+                s.opzioni.messaggioInserimento = false;
+                (void)ScriviOpzioniInser();
+            }
+        }
     }
     if (s.opzioni.azzeraDopoInserimento) {
         for (QString& v : s.valoriRighe)
@@ -638,6 +659,287 @@ bool AvvisoNoteInser()
     if (!arc || arc->DAT.NcNote <= 0)
         return false;
     return OpzioneCancelletto(u"A"_s, ValoreCampoNumInser(arc->DAT.NcNote));
+}
+
+QString FileOpzioniInser()
+{
+    return base::cartelle().CartellaDatiSys + u"OpzInser.dat"_s;
+}
+
+namespace {
+
+/// The lines of "OpzInser.dat", in file order; a block end closes them so lines can be
+/// added later.
+template <typename Lettore, typename Scrittore>
+void percorriOpzioniInser(OpzioniInser& o, Lettore leggi, Scrittore scrivi)
+{
+    leggi(o.segnalaSalvataggio);
+    leggi(o.azzeraDopoInserimento);
+    leggi(o.inserisciInSuccessione);
+    leggi(o.sceltaHelp);
+    leggi(o.nonRegistrareMovQta);
+    leggi(o.proteggi);
+    leggi(o.foto2);
+    leggi(o.usaCodiceAut);
+    leggi(o.codiceAut);
+    leggi(o.cancellaTutti);
+    leggi(o.inserisciN);
+    leggi(o.numeroInserimenti);
+    leggi(o.aggiungiCodice);
+    leggi(o.suffissoCodice);
+    leggi(o.suffissoBarre);
+    scrivi(o.messaggioInserimento);
+}
+
+}  // namespace
+
+void LeggiOpzioniInser()
+{
+    StatoInser& s = statoInser();
+    if (s.opzioniLette)
+        return;
+    s.opzioniLette = true;
+    base::LettoreParametri f;
+    bool caricato = false;
+    if (!QFileInfo::exists(FileOpzioniInser()) ||
+        !base::ApriFileParametri(f, caricato, FileOpzioniInser(), false))
+        return;
+    OpzioniInser o;
+    percorriOpzioniInser(
+        o,
+        [&f](auto& v) {
+            if constexpr (std::is_same_v<std::remove_reference_t<decltype(v)>, bool>)
+                v = f.LeggiBool();
+            else
+                v = f.LeggiIntero();
+        },
+        [&f](bool& v) { v = f.LeggiBoolNeg(); });
+    if (f.datiErrati())
+        return;
+    o.sceltaHelp = qBound(0, o.sceltaHelp, 3);
+    o.codiceAut = qMax(o.codiceAut, 0);
+    o.numeroInserimenti = qBound(1, o.numeroInserimenti, 9999);
+    // The photo box follows the archive's own option.
+    o.visFoto = s.opzioni.visFoto;
+    s.opzioni = o;
+}
+
+bool ScriviOpzioniInser()
+{
+    OpzioniInser o = statoInser().opzioni;
+    base::ScrittoreParametri f;
+    percorriOpzioniInser(
+        o,
+        [&f](auto& v) {
+            if constexpr (std::is_same_v<std::remove_reference_t<decltype(v)>, bool>)
+                f.ScriviBool(v);
+            else
+                f.ScriviIntero(v);
+        },
+        [&f](bool& v) { f.ScriviBoolNeg(v); });
+    f.ScriviFineDati(0);
+    QDir().mkpath(QFileInfo(FileOpzioniInser()).path());
+    return base::RiscriviFileParametri(f, false, FileOpzioniInser());
+}
+
+QString FileAppuntiAnagrafica()
+{
+    return base::PercorsoScambio(u"AppuntiAnagrafica.txt"_s);
+}
+
+platform::Result CopiaAppuntiInser()
+{
+    StatoInser& s = statoInser();
+    if (!s.ArchivioInser)
+        return platform::Result::failure(u"Nessun archivio aperto"_s);
+    CopiaGrigliaInCompleta();
+    QStringList righe;
+    for (const QString& v : std::as_const(s.valoriCompleti))
+        righe.append(base::SoloStampabili(v).trimmed());
+    const QString file = FileAppuntiAnagrafica();
+    QDir().mkpath(QFileInfo(file).path());
+    return platform::writeWholeFile(file, platform::joinCp1252Lines(righe));
+}
+
+bool IncollaAppuntiDisponibile()
+{
+    const StatoInser& s = statoInser();
+    return s.ArchivioInser && (s.InserOk || s.ModificaOk) &&
+           QFileInfo::exists(FileAppuntiAnagrafica());
+}
+
+platform::Result IncollaAppuntiInser()
+{
+    StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !(s.InserOk || s.ModificaOk))
+        return platform::Result::failure(u"Nessun elemento in modifica"_s);
+    QStringList righe;
+    if (platform::Result r = platform::readTextLines(FileAppuntiAnagrafica(), righe); !r)
+        return r;
+    // A new element keeps the code it was just given, so a paste never repeats a code.
+    const int codice = s.InserOk && arc->DAT.InserCodAutoOk ? arc->DAT.NUMC_CODICE_AUT : 0;
+    const int n = int(qMin<qsizetype>(righe.size(), qMin(arc->Arita, MaxCampiArchivio)));
+    for (int p = 1; p <= n; ++p) {
+        if (p == codice)
+            continue;
+        const int lunghezza = arc->DatiCampi[std::size_t(p)].LunghCampo;
+        ScriviValoreCampoInser(
+            p, base::SoloStampabili(righe[p - 1]).trimmed().left(qMax(lunghezza, 0)));
+    }
+    s.commentiTabella.assign(s.posizioniRighe.size(), {});
+    s.ModificatoInser = true;
+    return platform::Result::success();
+}
+
+int SelezionatiRestanti()
+{
+    int n = 0;
+    for (const ELEM* e = statoInser().ElementoInser; e; e = e->Psucc)
+        n += e->ValidoSel ? 1 : 0;
+    return n;
+}
+
+ELEM* ProssimoSelezionato()
+{
+    const ELEM* attuale = statoInser().ElementoInser;
+    for (ELEM* e = attuale ? attuale->Psucc : nullptr; e; e = e->Psucc)
+        if (e->ValidoSel)
+            return e;
+    return nullptr;
+}
+
+QString TestoRestanti()
+{
+    const StatoInser& s = statoInser();
+    if (s.InserOk)
+        return {};
+    const int n = SelezionatiRestanti();
+    return n > 1 ? u"Restano "_s + QString::number(n - 1) : QString();
+}
+
+void MostraElementoInser(ELEM* el)
+{
+    StatoInser& s = statoInser();
+    s.ElementoInser = el;
+    s.elementoSalvato = nullptr;
+    LeggiTestoElemento(s.ArchivioInser, el, s.TestoRecordInser);
+    s.ModificatoInser = false;
+    s.CopiaFotoInser = false;
+    s.CancellaFotoInser = false;
+    s.guardia = false;
+    s.lunghezzaMostrata = 0;
+    CaricaGriglieInser();
+    s.rigaCorrente = 0;
+    (void)ElaboraCellaCorrente(false, false, true);
+}
+
+int InserisciConsecutiviInser(int n, bool aggiungiCodice, bool suffissoCodice, bool suffissoBarre)
+{
+    StatoInser& s = statoInser();
+    RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !s.InserOk || n < 1)
+        return 0;
+    const int nome = articoli(arc) ? 3 : 1;
+    const QString base = ValoreCampoNumInser(nome);
+    int fatti = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            AssegnaCodiciAutomatici(true);
+        if (aggiungiCodice) {
+            QString testo = base;
+            if (suffissoCodice && arc->DAT.InserCodAutoOk)
+                testo += u' ' + ValoreCampoInser(arc->DAT.NUMC_CODICE_AUT);
+            if (suffissoBarre && arc->DAT.InsCodBarAutoOk)
+                testo += u' ' + ValoreCampoInser(arc->DAT.NumCCodBarAuto);
+            ImpostaCampoNumInser(testo, nome);
+        }
+        if (!SalvaDati(i == n - 1, false))
+            break;
+        ++fatti;
+    }
+    return fatti;
+}
+
+BarraInser BarraPercentualeInser()
+{
+    BarraInser b;
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !arc->DAT.CampoBarra100_Ok || !s.ElementoInser)
+        return b;
+    const int p = arc->DAT.CampoBarra100;
+    if (!posizioneValida(p))
+        return b;
+    b.visibile = true;
+    const INF_CAMPI& c = arc->DatiCampi[std::size_t(p)];
+    const double x = base::TestoInNumero(ValoreCampoInser(p), 30);
+    b.percento = int(qBound(0.0, std::nearbyint(x), 100.0));
+    b.testo = c.NomeCampo + u" : "_s + QString::number(b.percento) + u" %"_s;
+    const qsizetype a = c.LHELP.indexOf(u'[');
+    const qsizetype z = a >= 0 ? c.LHELP.indexOf(u']', a) : -1;
+    bool ok = false;
+    const int altro = z > a ? c.LHELP.mid(a + 1, z - a - 1).trimmed().toInt(&ok) : 0;
+    if (ok && posizioneValida(altro))
+        b.testo += u"   ("_s + arc->DatiCampi[std::size_t(altro)].NomeCampo + u'=' +
+                   ValoreCampoInser(altro) + u')';
+    return b;
+}
+
+QString FileTabellaPannelloInser(int pos, bool privata)
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!posizioneValida(pos))
+        return {};
+    const INF_CAMPI& c = arc->DatiCampi[std::size_t(pos)];
+    QString nome = c.NFTAB.trimmed();
+    if (nome.isEmpty())
+        return {};
+    if (privata)
+        nome += u"__"_s + QString::number(s.ElementoInser ? s.ElementoInser->CodiceInt : 0) + u'_' +
+                QString::number(arc->NUMARCH);
+    // Reduced to a bare name before it is joined to the folder.
+    nome = base::SoloCaratteriNome(nome);
+    const QString file = base::cartelle().CartellaArchivi + nome + u".tab"_s;
+    return QFileInfo::exists(file) ? file : QString();
+}
+
+QString FileHelpCampoInser(int pos)
+{
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    if (!posizioneValida(pos))
+        return {};
+    const INF_CAMPI& c = arc->DatiCampi[std::size_t(pos)];
+    const QString nfinf = base::SoloCaratteriNome(c.NFINF.trimmed());
+    if (!nfinf.isEmpty()) {
+        const QString file = base::PercorsoHelp(nfinf + u".rtf"_s);
+        if (QFileInfo::exists(file))
+            return file;
+    }
+    QString standard;
+    NomeCampoStandard(*arc, c.NomeCampo, standard);
+    if (standard.isEmpty())
+        standard = c.NomeCampo;
+    const QString tabella =
+        base::SoloCaratteriNome(NomeTabellaCampo(arc->TipoArc7, standard, QString(), true));
+    if (tabella.isEmpty())
+        return {};
+    const QString file = base::PercorsoHelp(tabella + u".rtf"_s);
+    return QFileInfo::exists(file) ? file : QString();
+}
+
+QString SecondaRigaHelpInser(int riga)
+{
+    const StatoInser& s = statoInser();
+    if (riga < 0 || std::size_t(riga) >= s.posizioniRighe.size())
+        return {};
+    const int p = s.posizioniRighe[std::size_t(riga)];
+    if (!posizioneValida(p))
+        return {};
+    if (!TabellaCampoInser(p).isEmpty())
+        return CommentoTabellaCampo(riga);
+    return s.ArchivioInser->DatiCampi[std::size_t(p)].LFORM.trimmed();
 }
 
 }  // namespace archive

@@ -28,7 +28,8 @@ struct RuoliCampiInser {
     int duplicato2 = -1;
 };
 
-/// The ticks of the editor's option boxes, remembered while the program runs.
+/// The ticks of the editor's option boxes, kept in the program's settings (LeggiOpzioniInser,
+/// SalvaOpzioniInser).
 struct OpzioniInser {
     bool segnalaSalvataggio = false;      ///< CheckBox1
     bool azzeraDopoInserimento = false;   ///< CheckBox2
@@ -40,6 +41,14 @@ struct OpzioniInser {
     int sceltaHelp = 0;                   ///< RadioGroup_Help: dato, help, info, note
     bool usaCodiceAut = false;            ///< CheckBox_CodAut
     int codiceAut = 1;                    ///< SpinEdit_CodAut
+    bool cancellaTutti = false;           ///< CheckBox3
+    bool inserisciN = false;              ///< CheckBox_InsN
+    int numeroInserimenti = 2;            ///< SpinEdit_InsN
+    bool aggiungiCodice = false;          ///< Label_RipCod: the code added to the name
+    bool suffissoCodice = false;          ///< CheckBox_Cod
+    bool suffissoBarre = false;           ///< CheckBox_Bar
+    /// "Inserimento effettuato" after an insert signalled by CheckBox1.
+    bool messaggioInserimento = true;
 };
 
 struct StatoInser {
@@ -92,6 +101,10 @@ struct StatoInser {
     qint64 coloreGriglia = -1;
 
     OpzioniInser opzioni;
+    /// The options were read from the settings file.
+    bool opzioniLette = false;
+    /// The lock held on the element shown (modify and delete), empty when none.
+    QString risorsaBloccata;
 
     // Preset lines filled by other units before an insert.
     QString RigaNumeriCampi;
@@ -167,6 +180,59 @@ struct RigaInfoInser {
 [[nodiscard]] QString CommentoTabellaCampo(int riga);
 /// The lookup table of the field at pos (NFTAB + ".tab"); empty when the field has none.
 [[nodiscard]] QString TabellaCampoInser(int pos);
+
+// The editor's options in the settings file "OpzInser.dat" of the system folder.
+[[nodiscard]] QString FileOpzioniInser();
+/// Reads the options once per run; a missing file keeps the defaults.
+void LeggiOpzioniInser();
+/// Writes the options file; false when it could not be saved (logged by the writer).
+bool ScriviOpzioniInser();
+
+// Copy and paste of a whole element through a file in the exchange folder.
+/// PercorsoScambio + "AppuntiAnagrafica.txt".
+[[nodiscard]] QString FileAppuntiAnagrafica();
+/// The values of every field position of the open record, one line each, Windows-1252.
+[[nodiscard]] platform::Result CopiaAppuntiInser();
+/// The paste command is usable: an insert or a modify, and the file exists.
+[[nodiscard]] bool IncollaAppuntiDisponibile();
+/// The file's lines into the fields by position, cut to each field's length; in an insert
+/// the automatic code just assigned is kept. Marks the record modified.
+[[nodiscard]] platform::Result IncollaAppuntiInser();
+
+// The elements selected in the caller's list, walked from the one shown.
+/// The selected elements from the shown one to the end of the list.
+[[nodiscard]] int SelezionatiRestanti();
+/// The first selected element after the shown one; nil when none is left.
+[[nodiscard]] ELEM* ProssimoSelezionato();
+/// "Restano n" while more than one selected element remains, else empty.
+[[nodiscard]] QString TestoRestanti();
+/// Shows el in the same mode: its record text read again, the grids filled. The caller
+/// takes the element's lock first.
+void MostraElementoInser(ELEM* el);
+
+/// Inserts the element shown n times, each with the next automatic code (and barcode);
+/// with aggiungiCodice the code (suffissoCodice) and the barcode (suffissoBarre) are added
+/// to the name. Stops at the first refused save; the number inserted.
+int InserisciConsecutiviInser(int n, bool aggiungiCodice, bool suffissoCodice, bool suffissoBarre);
+
+/// The percentage bar of the archive's CampoBarra100 field.
+struct BarraInser {
+    bool visibile = false;
+    QString testo;  ///< Label_Bar
+    int percento = 0;
+};
+[[nodiscard]] BarraInser BarraPercentualeInser();
+
+/// The lookup table of the field at pos as shown by the help panel ("Tabella"), or the
+/// element's private one ("Tab.Privata"): a path in CartellaArchivi; empty when the file does
+/// not exist.
+[[nodiscard]] QString FileTabellaPannelloInser(int pos, bool privata);
+/// The field's help file: NFINF + ".rtf" in the help folder, else the table name of its
+/// standard name + ".rtf"; empty when neither exists.
+[[nodiscard]] QString FileHelpCampoInser(int pos);
+/// The second help line: the table comment of the value for a field with a table, else the
+/// field's formula.
+[[nodiscard]] QString SecondaRigaHelpInser(int riga);
 
 /// The archive's notes field holds "#T" or "#A": its notes are shown as a warning.
 [[nodiscard]] bool AvvisoNoteInser();

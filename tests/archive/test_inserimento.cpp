@@ -7,6 +7,7 @@
 #include "archive/servizi_archivio.h"
 #include "editor_fixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <vector>
@@ -384,6 +385,109 @@ TEST_F(Inserimento, ValuesOfATableFieldShowTheirComment)
     EXPECT_EQ(CommentoTabellaCampo(1), QString()) << "a value without a comment";
     statoInser().valoriRighe[1].clear();
     EXPECT_EQ(CommentoTabellaCampo(1), QString());
+}
+
+TEST_F(Inserimento, EditorOptionsRoundTripThroughTheSettingsFile)
+{
+    OpzioniInser o;
+    o.segnalaSalvataggio = true;
+    o.sceltaHelp = 2;
+    o.codiceAut = 41;
+    o.numeroInserimenti = 5;
+    o.suffissoBarre = true;
+    o.messaggioInserimento = false;
+    statoInser().opzioni = o;
+    ASSERT_TRUE(ScriviOpzioniInser());
+    const QByteArray scritto = readBytes(FileOpzioniInser());
+    EXPECT_TRUE(scritto.startsWith("1\r\n\r\n\r\n2\r\n")) << scritto.toStdString();
+
+    statoInser() = {};
+    LeggiOpzioniInser();
+    const OpzioniInser& letto = statoInser().opzioni;
+    EXPECT_TRUE(letto.segnalaSalvataggio);
+    EXPECT_FALSE(letto.azzeraDopoInserimento);
+    EXPECT_EQ(letto.sceltaHelp, 2);
+    EXPECT_EQ(letto.codiceAut, 41);
+    EXPECT_EQ(letto.numeroInserimenti, 5);
+    EXPECT_TRUE(letto.suffissoBarre);
+    EXPECT_FALSE(letto.messaggioInserimento);
+    statoInser() = {};
+    ASSERT_TRUE(ScriviOpzioniInser());
+    EXPECT_NE(readBytes(FileOpzioniInser()), scritto);
+}
+
+TEST_F(Inserimento, ACutShortOrBadOptionsFileKeepsTheDefaultsItCannotRead)
+{
+    struct Caso {
+        QByteArray file;
+        bool segnala;
+        int sceltaHelp;
+        bool messaggio;
+    };
+    const std::vector<Caso> casi{
+        {"1\r\n", true, 0, true},               // lines past the end read as empty
+        {"1\r\n\r\n\r\n9\r\n", true, 3, true},  // out of range: bounded
+        {"1\r\nx\r\n", false, 0, true},         // a bad number: nothing taken
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file.toStdString());
+        statoInser() = {};
+        QDir().mkpath(base::cartelle().CartellaDatiSys);
+        writeBytes(FileOpzioniInser(), c.file);
+        LeggiOpzioniInser();
+        EXPECT_EQ(statoInser().opzioni.segnalaSalvataggio, c.segnala);
+        EXPECT_EQ(statoInser().opzioni.sceltaHelp, c.sceltaHelp);
+        EXPECT_EQ(statoInser().opzioni.messaggioInserimento, c.messaggio);
+    }
+}
+
+TEST_F(Inserimento, SelectedElementsAreCountedFromTheOneShown)
+{
+    RecArchivio& arc = creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}},
+                                    {{u"A"_s}, {u"B"_s}, {u"C"_s}, {u"D"_s}});
+    std::vector<ELEM*> el;
+    for (ELEM* e = arc.PE; e; e = e->Psucc)
+        el.push_back(e);
+    el[0]->ValidoSel = el[1]->ValidoSel = el[3]->ValidoSel = true;
+    struct Caso {
+        int modo;
+        std::size_t mostrato;
+        int restanti;
+        QString etichetta;
+        int prossimo;  // index into el, -1 for none
+    };
+    for (const Caso& c : std::vector<Caso>{{ModoVisualizza, 0, 3, u"Restano 2"_s, 1},
+                                           {ModoModifica, 1, 2, u"Restano 1"_s, 3},
+                                           {ModoModifica, 2, 1, QString(), 3},
+                                           {ModoCancella, 3, 1, QString(), -1}}) {
+        SCOPED_TRACE(c.mostrato);
+        apriEditor(arc, c.modo, el[c.mostrato]);
+        EXPECT_EQ(SelezionatiRestanti(), c.restanti);
+        EXPECT_EQ(TestoRestanti(), c.etichetta);
+        EXPECT_EQ(ProssimoSelezionato(), c.prossimo < 0 ? nullptr : el[std::size_t(c.prossimo)]);
+    }
+    apriEditor(arc, ModoInserisci);
+    EXPECT_EQ(TestoRestanti(), QString());
+}
+
+TEST_F(Inserimento, ThePercentageIsRoundedAndBounded)
+{
+    RecArchivio& arc =
+        creaArchivio(AClienti7, {{"Nome", 20, 1}, {"Fatto", 8, 0, 1}}, {{u"Rossi"_s, u"0"_s}});
+    arc.DAT.CampoBarra100_Ok = true;
+    arc.DAT.CampoBarra100 = 2;
+    for (const auto& [valore, percento] : std::vector<std::pair<QString, int>>{
+             {u"74,5"_s, 74}, {u"75,5"_s, 76}, {u"150"_s, 100}, {u"-3"_s, 0}, {u"abc"_s, 0}}) {
+        SCOPED_TRACE(valore.toStdString());
+        apriEditor(arc, ModoVisualizza, arc.PE);
+        ScriviValoreCampoInser(2, valore);
+        const BarraInser b = BarraPercentualeInser();
+        EXPECT_TRUE(b.visibile);
+        EXPECT_EQ(b.percento, percento);
+        EXPECT_EQ(b.testo, u"Fatto : "_s + QString::number(percento) + u" %"_s);
+    }
+    arc.DAT.CampoBarra100 = 9;
+    EXPECT_FALSE(BarraPercentualeInser().visibile) << "not a field of the archive";
 }
 
 }  // namespace

@@ -4,23 +4,30 @@
 #include "archive/foto.h"
 #include "archive/inserimento.h"
 #include "archive/note.h"
+#include "archive/ui/form_agg_cap.h"
 #include "archive/ui/form_ar_note.h"
 #include "archive/ui/form_inser.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/percorsi_condivisi.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -56,6 +63,30 @@ protected:
             if (f->isVisible())
                 f->reject();
         });
+    }
+
+    /// Runs azione on the first modal window of type T once it is shown over the editor.
+    template <typename T>
+    static void quandoModale(std::function<void(T*)> azione)
+    {
+        auto* attesa = new QTimer(qApp);
+        QObject::connect(attesa, &QTimer::timeout, [attesa, azione] {
+            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            attesa->stop();
+            attesa->deleteLater();
+            azione(w);
+        });
+        attesa->start(5);
+    }
+
+    template <typename T = QPushButton>
+    static T* w(TFormInser* f, const QString& nome)
+    {
+        T* c = f->findChild<T*>(nome);
+        EXPECT_NE(c, nullptr) << nome.toStdString();
+        return c;
     }
 
     static QTableWidget* griglia(TFormInser* f)
@@ -321,6 +352,305 @@ TEST_F(FormInser, TableFieldsShowTheCommentAndOfferTheirTable)
         EXPECT_TRUE(griglia(f)->item(1, 0)->text().endsWith(u" #"_s));
     });
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+}
+
+TEST_F(FormInser, AnUnknownTownOpensTheMunicipalityListAndThePickedRowFillsTheAddress)
+{
+    std::vector<RecordComune> record;
+    for (const QByteArray& riga : {QByteArray("COMO").leftJustified(90, ' ') + "CO22100N",
+                                   QByteArray("LECCO").leftJustified(90, ' ') + "LC23900N",
+                                   QByteArray("LEGNANO").leftJustified(90, ' ') + "MI20025N"})
+        record.push_back({std::int32_t(record.size() + 1), 'N', riga.leftJustified(100, ' ')});
+    writeBytes(base::cartelle().CartellaAltri + u"Cap2021.cap"_s, BytesRecordComuni(record, 106));
+    m_arc->DAT.AggiornareCapOk = true;
+
+    quandoAperto([](TFormInser* f) {
+        bool elencati = false;
+        quandoModale<ui::TFormAggCap>([&elencati](ui::TFormAggCap* lista) {
+            elencati = true;
+            auto* g = lista->findChild<QTableWidget*>(u"StringGrid1"_s);
+            ASSERT_NE(g, nullptr);
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->item(r, 1) && g->item(r, 1)->text() == u"LEGNANO"_s)
+                    g->setCurrentCell(r, 1);
+            lista->findChild<QPushButton*>(u"Button_Ok"_s)->click();
+        });
+        digita(f, 1, u"Legn"_s);
+        EXPECT_TRUE(elencati) << "no single town matches: the list opens";
+        EXPECT_EQ(cella(f, 1), u"LEGNANO"_s);
+        EXPECT_EQ(cella(f, 2), u"MI"_s);
+        EXPECT_EQ(cella(f, 3), u"20025"_s);
+        EXPECT_EQ(griglia(f)->currentRow(), 2);
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+}
+
+TEST_F(FormInser, TheCopiedElementIsPastedIntoANewOneThroughTheExchangeFile)
+{
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Scambio/"_s;
+    quandoAperto([](TFormInser* f) {
+        EXPECT_FALSE(w(f, u"BitBtn_Incolla"_s)->isEnabled()) << "no file to paste yet";
+        w(f, u"BitBtn_Copia"_s)->click();
+        EXPECT_TRUE(w(f, u"BitBtn_Incolla"_s)->isEnabled());
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(readBytes(FileAppuntiAnagrafica()),
+              QByteArray("Rossi\r\nComo\r\nCO\r\n22100\r\n\r\n"));
+
+    quandoAperto([](TFormInser* f) {
+        EXPECT_FALSE(w(f, u"BitBtn_Incolla"_s)->isEnabled()) << "a view changes nothing";
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+
+    quandoAperto([](TFormInser* f) {
+        w(f, u"BitBtn_Incolla"_s)->click();
+        EXPECT_EQ(cella(f, 0), u"Rossi"_s);
+        EXPECT_EQ(cella(f, 3), u"22100"_s);
+        digita(f, 0, u"Rossi bis"_s);
+        w(f, u"BitBtn1"_s)->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].text.left(55),
+              testo({u"Rossi bis"_s, u"Como"_s, u"CO"_s, u"22100"_s, QString()}));
+}
+
+TEST_F(FormInser, APasteOfAShortOrOverlongFileFillsOnlyWhatFits)
+{
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Scambio/"_s;
+    QDir().mkpath(base::cartelle().CartellaScambio);
+    writeBytes(FileAppuntiAnagrafica(), "Bianchi e figli con un nome lungo\nLodi");
+    quandoAperto([](TFormInser* f) {
+        w(f, u"BitBtn_Incolla"_s)->click();
+        EXPECT_EQ(cella(f, 0), u"Bianchi e figli con "_s) << "cut to the field's length";
+        EXPECT_EQ(cella(f, 1), u"Lodi"_s);
+        EXPECT_EQ(cella(f, 2), u"CO"_s) << "fields past the file's end stay";
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, true));
+}
+
+TEST_F(FormInser, ViewWalksTheSelectedElementsAndCountsThoseLeft)
+{
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}},
+                          {{u"Rossi"_s}, {u"Verdi"_s}, {u"Bianchi"_s}});
+    for (ELEM* e = m_arc->PE; e; e = e->Psucc)
+        e->ValidoSel = true;
+    quandoAperto([](TFormInser* f) {
+        auto* restano = w<QLabel>(f, u"Label1"_s);
+        const std::vector<std::pair<QString, QString>> attesi{
+            {u"Rossi"_s, u"Restano 2"_s}, {u"Verdi"_s, u"Restano 1"_s}, {u"Bianchi"_s, QString()}};
+        for (const auto& [nome, etichetta] : attesi) {
+            SCOPED_TRACE(nome.toStdString());
+            EXPECT_EQ(cella(f, 0), nome);
+            EXPECT_EQ(restano->text(), etichetta);
+            EXPECT_EQ(w(f, u"BitBtn_Succ"_s)->isVisibleTo(f), !etichetta.isEmpty());
+            w(f, u"BitBtn1"_s)->click();
+        }
+        EXPECT_FALSE(f->isVisible()) << "Ok on the last one closes";
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+}
+
+TEST_F(FormInser, ModifySavesAndMovesOnToTheNextSelectedElementWithItsLock)
+{
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}}, {{u"Rossi"_s}, {u"Verdi"_s}});
+    for (ELEM* e = m_arc->PE; e; e = e->Psucc)
+        e->ValidoSel = true;
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::statoMultiutente().MaxUtenti = 4;
+    base::statoMultiutente().MaxTentativiRete = 1;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    const QString primo = NomeRisorsaArchivio(u"RecArc"_s, AClienti7, 1);
+    const QString secondo = NomeRisorsaArchivio(u"RecArc"_s, AClienti7, 2);
+    quandoAperto([&](TFormInser* f) {
+        digita(f, 0, u"Rossi srl"_s);
+        w(f, u"BitBtn1"_s)->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(cella(f, 0), u"Verdi"_s);
+        EXPECT_FALSE(base::BloccaArchivio(secondo)) << "the shown element is held";
+        EXPECT_TRUE(base::BloccaArchivio(primo)) << "the one left is free";
+        base::SbloccaArchivio(primo);
+        w(f, u"BitBtn1"_s)->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_TRUE(base::BloccaArchivio(secondo));
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].text.left(20), testo({u"Rossi srl"_s}));
+}
+
+TEST_F(FormInser, DeleteTakesOneOrAllOfTheSelectedElements)
+{
+    struct Caso {
+        bool tutti;
+        QString domanda;
+        std::vector<char> stati;
+    };
+    const std::vector<Caso> casi{
+        {false, u"Confermi la cancellazione di Cliente \"Rossi\""_s, {'A', 'R', 'R'}},
+        {true, u"Confermi la cancellazione di 3 Clienti"_s, {'A', 'A', 'A'}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tutti);
+        m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}},
+                              {{u"Rossi"_s}, {u"Verdi"_s}, {u"Bianchi"_s}});
+        for (ELEM* e = m_arc->PE; e; e = e->Psucc)
+            e->ValidoSel = true;
+        m_rec.clear();
+        m_rec.answers = {1};
+        quandoAperto([&c](TFormInser* f) {
+            auto* tutti = w<QCheckBox>(f, u"CheckBox3"_s);
+            EXPECT_TRUE(tutti->isVisibleTo(f));
+            EXPECT_EQ(tutti->text(), u"Cancella tutti (3)"_s);
+            tutti->setChecked(c.tutti);
+            w(f, u"BitBtn1"_s)->click();
+            EXPECT_EQ(f->isVisible(), !c.tutti);
+            if (!c.tutti) {
+                EXPECT_EQ(cella(f, 0), u"Verdi"_s) << "the next selected one is shown";
+                EXPECT_EQ(w<QLabel>(f, u"Label1"_s)->text(), u"Restano 1"_s);
+            }
+        });
+        EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoCancella, false, false));
+        EXPECT_EQ(m_rec.texts(), QStringList{c.domanda});
+        const std::vector<ArchiveRecord> r = recordFile();
+        ASSERT_EQ(r.size(), 3u);
+        for (std::size_t i = 0; i < r.size(); ++i)
+            EXPECT_EQ(r[i].status, c.stati[i]) << i;
+        statoInser().opzioni = {};
+    }
+}
+
+TEST_F(FormInser, ConsecutiveInsertsUpdateOnlyTheCode)
+{
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Codice", 5, 8}},
+                          {{u"Rossi"_s, u"00001"_s}});
+    m_arc->DAT.InserCodAutoOk = true;
+    m_arc->DAT.NUMC_CODICE_AUT = 2;
+    m_arc->DAT.LUNG_CODICE_AUT = 5;
+    quandoAperto([](TFormInser* f) {
+        auto* insN = w<QCheckBox>(f, u"CheckBox_InsN"_s);
+        EXPECT_TRUE(insN->isVisibleTo(f));
+        EXPECT_EQ(insN->text(), u"Clienti consecutivi"_s);
+        insN->setChecked(true);
+        w<QSpinBox>(f, u"SpinEdit_InsN"_s)->setValue(1);
+        EXPECT_FALSE(w<QCheckBox>(f, u"Label_RipCod"_s)->isVisibleTo(f)) << "a count of 1";
+        w<QSpinBox>(f, u"SpinEdit_InsN"_s)->setValue(3);
+        auto* ripeti = w<QCheckBox>(f, u"Label_RipCod"_s);
+        EXPECT_TRUE(ripeti->isVisibleTo(f));
+        EXPECT_EQ(ripeti->text(), u"Aggiungi nel Nome"_s);
+        EXPECT_FALSE(w<QCheckBox>(f, u"CheckBox_Bar"_s)->isVisibleTo(f));
+        ripeti->setChecked(true);
+        w<QCheckBox>(f, u"CheckBox_Cod"_s)->setChecked(true);
+        w<QCheckBox>(f, u"CheckBox2"_s)->setChecked(true);
+        EXPECT_FALSE(insN->isVisibleTo(f)) << "not with \"Azzera dopo l'inserimento\"";
+        w<QCheckBox>(f, u"CheckBox2"_s)->setChecked(false);
+        digita(f, 0, u"Filiale"_s);
+        w(f, u"BitBtn1"_s)->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 4u);
+    int precedente = 1;
+    for (std::size_t i = 1; i < r.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString codice = QString::fromLatin1(r[i].text.mid(20, 5));
+        EXPECT_EQ(codice.toInt(), precedente + 1);
+        precedente = codice.toInt();
+        EXPECT_EQ(r[i].text.left(25), testo({u"Filiale "_s + codice, codice}));
+    }
+}
+
+TEST_F(FormInser, ThePercentageBarShowsItsFieldAndTheOneItsHelpNames)
+{
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Avanzamento", 6, 0, 1}},
+                          {{u"Rossi"_s, u"74,6"_s}});
+    m_arc->DAT.CampoBarra100_Ok = true;
+    m_arc->DAT.CampoBarra100 = 2;
+    m_arc->DatiCampi[2].LHELP = u"Percentuale [1]"_s;
+    quandoAperto([](TFormInser* f) {
+        EXPECT_TRUE(w<QWidget>(f, u"Panel_Bar"_s)->isVisibleTo(f));
+        EXPECT_EQ(w<QLabel>(f, u"Label_Bar"_s)->text(),
+                  u"Avanzamento : 75 %   (Ragione Sociale=Rossi)"_s);
+        EXPECT_EQ(w<QProgressBar>(f, u"Panel_BarPerc"_s)->value(), 75);
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+
+    quandoAperto([](TFormInser* f) {
+        EXPECT_FALSE(w<QWidget>(f, u"Panel_Bar"_s)->isVisibleTo(f)) << "no element yet";
+    });
+    EXPECT_FALSE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+}
+
+TEST_F(FormInser, TheHelpPanelShowsTheFieldsTablesAndHelpFile)
+{
+    m_arc->DatiCampi[2].EsisteTabOk = true;
+    m_arc->DatiCampi[2].NFINF = u"aiuto_citta"_s;
+    writeBytes(archivi(u"T_2.tab"_s), "COMO\r\nsede\r\n");
+    writeBytes(archivi(u"T_2__1_"_s + QString::number(m_arc->NUMARCH) + u".tab"_s),
+               "LECCO\r\nfiliale\r\n");
+    QDir().mkpath(QFileInfo(base::PercorsoHelp(u"x"_s)).path());
+    writeBytes(base::PercorsoHelp(u"aiuto_citta.rtf"_s), "{\\rtf1 Scrivere la citt\\'e0}");
+    writeBytes(base::PercorsoHelp(u"C_RagioneSociale.rtf"_s), "{\\rtf1 Il nome}");
+    quandoAperto([](TFormInser* f) {
+        auto* pannello = w<QTextEdit>(f, u"RichEdit_help"_s);
+        w<QRadioButton>(f, u"RadioGroup_Help_dato"_s)->click();
+        griglia(f)->setCurrentCell(1, 2);
+        EXPECT_EQ(pannello->toPlainText(), u"Como"_s);
+        struct Vista {
+            QString pulsante;
+            QString testo;
+        };
+        for (const Vista& v : std::vector<Vista>{{u"RadioGroup1_1"_s, u"COMO\nsede"_s},
+                                                 {u"RadioGroup1_2"_s, u"LECCO\nfiliale"_s},
+                                                 {u"RadioGroup1_0"_s, u"Como"_s}}) {
+            SCOPED_TRACE(v.pulsante.toStdString());
+            w<QRadioButton>(f, v.pulsante)->click();
+            EXPECT_EQ(pannello->toPlainText(), v.testo);
+        }
+        w<QRadioButton>(f, u"RadioGroup_Help_help"_s)->click();
+        EXPECT_EQ(pannello->toPlainText(), u"Scrivere la città"_s);
+        EXPECT_EQ(w<QLabel>(f, u"Label2_Tab"_s)->text(), u"Como    ---> sede"_s);
+        griglia(f)->setCurrentCell(0, 2);
+        EXPECT_EQ(pannello->toPlainText(), u"Il nome"_s) << "the standard name's help";
+        griglia(f)->setCurrentCell(2, 2);
+        EXPECT_EQ(pannello->toPlainText(), QString()) << "no help file";
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+}
+
+TEST_F(FormInser, OptionsAreKeptInTheSettingsFileAndTheInsertMessageCanBeTurnedOff)
+{
+    m_rec.tickDontShowAgain = true;
+    const auto inserisci = [this](const QString& nome, bool spunta) {
+        quandoAperto([nome, spunta](TFormInser* f) {
+            auto* segnala = w<QCheckBox>(f, u"CheckBox1"_s);
+            EXPECT_EQ(segnala->isChecked(), !spunta) << "the tick of the last time";
+            if (spunta) {
+                segnala->setChecked(true);
+                w<QCheckBox>(f, u"CheckBox_sav"_s)->setChecked(false);
+            }
+            digita(f, 0, nome);
+            w(f, u"BitBtn1"_s)->click();
+        });
+        EXPECT_TRUE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    };
+    inserisci(u"Verdi"_s, true);
+    EXPECT_TRUE(m_rec.texts().contains(u"Inserimento effettuato"_s))
+        << m_rec.texts().join(u"|").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(FileOpzioniInser()));
+
+    // The program starts again: the options come back from the file.
+    statoInser().opzioni = {};
+    statoInser().opzioniLette = false;
+    m_rec.clear();
+    inserisci(u"Neri"_s, false);
+    EXPECT_FALSE(m_rec.texts().contains(u"Inserimento effettuato"_s)) << "turned off";
+    EXPECT_EQ(recordFile().size(), 3u);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "archive/note.h"
 #include "archive/opzioni.h"
 #include "archive/trasformazioni.h"
+#include "archive/ui/form_agg_cap.h"
 #include "archive/ui/form_ar_note.h"
-#include "archive/ui/form_scegli_comune.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
@@ -19,7 +19,9 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/testo_rtf.h"
 #include "platform/save_file.h"
+#include "platform/text_file.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
 #include "shell/ui/contratto_finestra.h"
@@ -108,6 +110,21 @@ void applicaFoto(const QImage& foto)
     }
 }
 
+/// The town field's lookup through the municipality list, which opens when the town is not
+/// found at once.
+bool cercaComuneInser(const QString& comune, RisultatoComune& risultato)
+{
+    const bool trovato = CercaComune(comune, 1, false);
+    const StatoAggCap& r = statoAggCap();
+    risultato = {};
+    risultato.trovato = trovato;
+    risultato.ComuneTrovato = r.ComuneTrovato;
+    risultato.ProvinciaTrovata = r.ProvinciaTrovata;
+    risultato.CapTrovato = r.CapTrovato;
+    risultato.RegioneTrovata = r.RegioneTrovata;
+    return trovato;
+}
+
 }  // namespace
 
 TFormInser::TFormInser(QWidget* parent) : QDialog(parent)
@@ -118,7 +135,7 @@ TFormInser::TFormInser(QWidget* parent) : QDialog(parent)
                                      statoInser().PaginaHelpInser);
     costruisci();
     impostaTesti();
-    statoInser().cercaComune = ScegliComuneInser;
+    statoInser().cercaComune = cercaComuneInser;
     aggiornaGriglie();
     m_StringGridk2->setFocus();
     if (m_StringGridk2->rowCount() > 0)
@@ -187,6 +204,19 @@ void TFormInser::costruisci()
         scelte->addWidget(b);
     }
     colHelp->addLayout(scelte);
+    auto* viste = new QHBoxLayout;
+    m_RadioGroup1 = new QButtonGroup(this);
+    m_RadioGroup1->setObjectName(u"RadioGroup1"_s);
+    const QStringList nomiViste{u"Campo"_s, u"Tabella"_s, u"Tab.Privata"_s};
+    for (int i = 0; i < nomiViste.size(); ++i) {
+        auto* b = new QRadioButton(nomiViste[i], help);
+        b->setObjectName(u"RadioGroup1_"_s + QString::number(i));
+        m_RadioGroup1->addButton(b, i);
+        viste->addWidget(b);
+    }
+    m_RadioGroup1->button(0)->setChecked(true);
+    viste->addStretch();
+    colHelp->addLayout(viste);
     m_Label2_help = new QLabel(help);
     m_Label2_help->setObjectName(u"Label2_help"_s);
     m_Label2_help->setWordWrap(true);
@@ -236,10 +266,8 @@ void TFormInser::costruisci()
          std::initializer_list<QWidget*>{m_CheckBox1, m_CheckBox2, m_CheckBox4, m_CheckBox_NoMovQta,
                                          m_CheckBox_sav, m_CheckBox_CodAut, m_SpinEdit_CodAut})
         opzioni->addWidget(w);
-    opzioni->addStretch();
 
     auto* comandi = new QHBoxLayout;
-    colonna->addLayout(comandi);
     m_Label3 = new QLabel(this);
     m_Label3->setObjectName(u"Label3"_s);
     m_Label3->setAutoFillBackground(true);
@@ -252,8 +280,12 @@ void TFormInser::costruisci()
     auto* aiuto = shell::ui::helpButton(this, u"BitBtn_Help"_s);
     comandi->addWidget(m_Label3);
     comandi->addStretch();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, m_BitBtn_Duplica, m_Button_Note,
-                                                      m_Button_tab, aiuto, m_BitBtn2})
+    comandi->addWidget(m_BitBtn1);
+    costruisciComandi(testa, opzioni, comandi);
+    opzioni->addStretch();
+    colonna->addLayout(comandi);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn_Duplica, m_Button_Note, m_Button_tab,
+                                                      aiuto, m_BitBtn2})
         comandi->addWidget(w);
 
     for (QTableWidget* g : std::initializer_list<QTableWidget*>{
@@ -267,6 +299,10 @@ void TFormInser::costruisci()
     }
     connect(m_RadioGroup_Help, &QButtonGroup::idClicked, this, [this](int id) {
         statoInser().opzioni.sceltaHelp = id;
+        aggiornaPannelloHelp();
+    });
+    connect(m_RadioGroup1, &QButtonGroup::idClicked, this, [this](int id) {
+        m_vistaDato = id;
         aggiornaPannelloHelp();
     });
     connect(m_BitBtn1, &QPushButton::clicked, this,
@@ -370,6 +406,7 @@ void TFormInser::impostaTesti()
     s.opzioni.sceltaHelp = scelta;
     m_RadioGroup_Help->button(scelta)->setChecked(true);
     m_RadioGroup_Help->button(3)->setEnabled(!s.InserOk);
+    impostaTestiComandi();
 }
 
 int TFormInser::rigaPrincipale(const QTableWidget* griglia, int riga) const
@@ -443,10 +480,14 @@ void TFormInser::aggiornaGriglie()
     if (s.InserOk)
         m_Label1->setText(u"Ins.pos. "_s +
                           QString::number(ContaElementi(arc ? arc->PE : nullptr) + 1));
+    else
+        m_Label1->setText(TestoRestanti());
     m_aggiornando = false;
     aggiornaPannelloHelp();
     aggiornaLunghezza();
     aggiornaFoto();
+    aggiornaBarra();
+    aggiornaComandi();
 }
 
 void TFormInser::cellaModificata(QTableWidget* griglia, int riga, int colonna)
@@ -497,23 +538,30 @@ void TFormInser::aggiornaPannelloHelp()
                             qBound(0, s.rigaCorrente, int(s.posizioniRighe.size()) - 1))];
     QFont f = m_RichEdit_help->font();
     m_Label2_help->setText(RigaHelpCampoInser(p));
-    m_Label2_Tab->setText(CommentoTabellaCampo(s.rigaCorrente));
+    m_Label2_Tab->setText(SecondaRigaHelpInser(s.rigaCorrente));
     const QString tabella = TabellaCampoInser(p);
     m_Button_tab->setEnabled(!tabella.isEmpty() && (s.InserOk || s.ModificaOk));
     m_Button_tab->setToolTip(tabella.isEmpty() ? QString()
                                                : u"Visualizza tabella associata al campo \""_s +
                                                      NomeCampoPos(s.ArchivioInser, p) + u'"');
-    if (scelta == 0) {
+    for (QAbstractButton* b : m_RadioGroup1->buttons())
+        b->setEnabled(scelta == 0);
+    if (scelta == 0 && m_vistaDato == 0) {
         f.setPointSize(14);
         m_RichEdit_help->setFont(f);
         m_RichEdit_help->setPlainText(ValoreCampoInser(p));
+    } else if (scelta == 0) {
+        f.setPointSize(9);
+        m_RichEdit_help->setFont(f);
+        const QString file = FileTabellaPannelloInser(p, m_vistaDato == 2);
+        QStringList righe;
+        if (!file.isEmpty() && !platform::readTextLines(file, righe))
+            righe.clear();
+        m_RichEdit_help->setPlainText(righe.join(u'\n'));
     } else if (scelta == 1) {
         f.setPointSize(10);
         m_RichEdit_help->setFont(f);
-        const RecArchivio* arc = s.ArchivioInser;
-        m_RichEdit_help->setPlainText(arc && PosizioneValida(p, arc->Arita)
-                                          ? arc->DatiCampi[std::size_t(p)].LFORM.trimmed()
-                                          : QString());
+        mostraFileHelp(FileHelpCampoInser(p));
     } else if (scelta == 2) {
         f.setPointSize(10);
         m_RichEdit_help->setFont(f);
@@ -537,6 +585,29 @@ void TFormInser::aggiornaPannelloHelp()
             elemento ? LeggiNota(*s.ArchivioInser, s.ElementoInser->CodiceInt).righe.join(u'\n')
                      : QString());
     }
+    // A marker in the text colours the panel.
+    const QString testo = m_RichEdit_help->toPlainText();
+    qint64 colore = -1;
+    if (testo.contains(u"<ColRed>"_s))
+        colore = 0xD0DFFF;
+    else if (testo.contains(u"<ColBlue>"_s))
+        colore = 0xF0CAA6;
+    else if (testo.contains(u"<ColGreen>"_s))
+        colore = 0xD5FFC6;
+    QPalette pal = palette();
+    if (colore >= 0)
+        pal.setColor(QPalette::Base, coloreQt(colore));
+    m_RichEdit_help->setPalette(pal);
+}
+
+void TFormInser::mostraFileHelp(const QString& file)
+{
+    m_RichEdit_help->clear();
+    if (file.isEmpty())
+        return;
+    platform::RtfDocument doc;
+    if (base::ui::loadRtfFile(file, doc))
+        base::ui::fillTextDocument(doc, *m_RichEdit_help->document());
 }
 
 void TFormInser::aggiornaLunghezza()
@@ -620,22 +691,18 @@ void TFormInser::salva()
 {
     StatoInser& s = statoInser();
     if (s.VisualizzaOk) {
-        accept();
+        if (!passaAlSuccessivo())
+            accept();
         return;
     }
     if (s.CancellaOk) {
-        if (!base::Domanda(u"Confermi la cancellazione di "_s +
-                           NomeElementoArchivio(s.ArchivioInser) + u" \""_s +
-                           s.valoriRighe.value(0) + u"\""_s))
-            return;
-        if (CancellaElementoInser())
-            accept();
+        cancella();
         return;
     }
     if (!(s.InserOk || s.ModificaOk) || s.opzioni.proteggi)
         return;
     const bool inserimento = s.InserOk;
-    if (!SalvaDati(true, false)) {
+    if (inserimento ? !salvaInserimento() : !SalvaDati(true, false)) {
         aggiornaGriglie();
         return;
     }
@@ -644,6 +711,8 @@ void TFormInser::salva()
         nuovoInserimento();
         return;
     }
+    if (!inserimento && passaAlSuccessivo())
+        return;
     accept();
 }
 
@@ -733,11 +802,18 @@ void SalvaOpzioniInser()
     SalvaOpzioniStazione(*arc);
 }
 
+/// The window's ticks into the program's settings, the photo and help choices into the
+/// archive's.
+void salvaOpzioni()
+{
+    (void)ScriviOpzioniInser();
+    SalvaOpzioniInser();
+}
+
 void mostraFinestra()
 {
     TFormInser finestra(QApplication::activeWindow());
     finestra.exec();
-    SalvaOpzioniInser();
 }
 
 }  // namespace
@@ -757,6 +833,7 @@ bool InserisciElemento(RecArchivio* arc, bool applicaPreimpostati, bool offriSuc
             s.CancellaFotoInser = false;
             s.DuplicaOk = false;
             ImpostaModoInser(ModoInserisci);
+            LeggiOpzioniInser();
             if (!ArchivioDisponibile(arc->TipoArc7) ||
                 !shell::AccessoModulo(shell::ModuloArchivio(arc->TipoArc7), true, true))
                 return false;
@@ -770,6 +847,8 @@ bool InserisciElemento(RecArchivio* arc, bool applicaPreimpostati, bool offriSuc
             PreparaGriglieInser();
             s.opzioni.visFoto = arc->DAT.GestFotoOk && arc->DAT.VisFotoInsOk;
             s.offriSuccessione = offriSuccessione;
+            // A hidden "Inserisci in successione" is unticked, and its remembered tick kept.
+            const bool successione = s.opzioni.inserisciInSuccessione;
             if (!offriSuccessione)
                 s.opzioni.inserisciInSuccessione = false;
             if (usaTestoPreimpostato)
@@ -795,6 +874,9 @@ bool InserisciElemento(RecArchivio* arc, bool applicaPreimpostati, bool offriSuc
             } else {
                 mostraFinestra();
             }
+            if (!offriSuccessione)
+                s.opzioni.inserisciInSuccessione = successione;
+            salvaOpzioni();
             base::SbloccaArchivio(risorsa);
             return s.EseguitoInser;
         },
@@ -825,11 +907,14 @@ bool ModificaElemento(RecArchivio* arc, ELEM* elemento, int modo, bool flagChiam
             s.ModificatoInser = false;
             s.CopiaFotoInser = false;
             s.CancellaFotoInser = false;
+            LeggiOpzioniInser();
             const bool blocca = modo != ModoVisualizza && elemento->CodiceInt >= 1;
             const QString risorsa =
                 NomeRisorsaArchivio(u"RecArc"_s, arc->TipoArc7, elemento->CodiceInt);
             if (blocca && !base::AttendiBloccoArchivioTitolo(risorsa, u"Anagrafica"_s))
                 return false;
+            // The window moves the lock along with the element it shows.
+            s.risorsaBloccata = blocca ? risorsa : QString();
             PreparaGriglieInser();
             CaricaGriglieInser();
             s.rigaCorrente = 0;
@@ -840,8 +925,10 @@ bool ModificaElemento(RecArchivio* arc, ELEM* elemento, int modo, bool flagChiam
                                QString(), true, 0, elemento->CodiceInt, arc);
             }
             mostraFinestra();
-            if (blocca)
-                base::SbloccaArchivio(risorsa);
+            salvaOpzioni();
+            if (!s.risorsaBloccata.isEmpty())
+                base::SbloccaArchivio(s.risorsaBloccata);
+            s.risorsaBloccata.clear();
             return s.EseguitoInser;
         },
         false, u"ModificaElemento"_s);

@@ -10,8 +10,10 @@
 #include <array>
 
 class QButtonGroup;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -55,6 +57,38 @@ private:
     void salvaFoto();
     void nuovoInserimento();
     int rigaPrincipale(const QTableWidget* griglia, int riga) const;
+    void mostraFileHelp(const QString& file);
+
+    // Commands beyond the save (form_inser_comandi.cpp).
+    void costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxLayout* comandi);
+    void impostaTestiComandi();
+    void aggiornaComandi();
+    void aggiornaBarra();
+    void copiaAppunti();
+    void incollaAppunti();
+    /// The element's lock swapped for el's; false when el's lock could not be had.
+    bool bloccaElemento(ELEM* el);
+    /// Shows the next selected element; false when none is left or its lock is busy.
+    bool passaAlSuccessivo();
+    void successivo();
+    void cancella();
+    /// Saves an insert: once, or the consecutive elements with only the code updated.
+    bool salvaInserimento();
+
+    int m_vistaDato = 0;
+    QButtonGroup* m_RadioGroup1 = nullptr;
+    QCheckBox* m_CheckBox3 = nullptr;
+    QCheckBox* m_CheckBox_InsN = nullptr;
+    QSpinBox* m_SpinEdit_InsN = nullptr;
+    QCheckBox* m_Label_RipCod = nullptr;
+    QCheckBox* m_CheckBox_Cod = nullptr;
+    QCheckBox* m_CheckBox_Bar = nullptr;
+    QPushButton* m_BitBtn_Copia = nullptr;
+    QPushButton* m_BitBtn_Incolla = nullptr;
+    QPushButton* m_BitBtn_Succ = nullptr;
+    QWidget* m_Panel_Bar = nullptr;
+    QLabel* m_Label_Bar = nullptr;
+    QProgressBar* m_Panel_BarPerc = nullptr;
 
     bool m_aggiornando = false;
     QImage m_foto;

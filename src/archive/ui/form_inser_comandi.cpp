@@ -1,0 +1,243 @@
+#include "archive/elementi.h"
+#include "archive/inserimento.h"
+#include "archive/motore_record.h"
+#include "archive/ui/form_inser.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace archive::ui {
+
+void TFormInser::costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxLayout* comandi)
+{
+    m_Panel_Bar = new QWidget(this);
+    m_Panel_Bar->setObjectName(u"Panel_Bar"_s);
+    auto* barra = new QHBoxLayout(m_Panel_Bar);
+    barra->setContentsMargins(0, 0, 0, 0);
+    m_Label_Bar = new QLabel(m_Panel_Bar);
+    m_Label_Bar->setObjectName(u"Label_Bar"_s);
+    m_Panel_BarPerc = new QProgressBar(m_Panel_Bar);
+    m_Panel_BarPerc->setObjectName(u"Panel_BarPerc"_s);
+    m_Panel_BarPerc->setRange(0, 100);
+    m_Panel_BarPerc->setFormat(u"%p %"_s);
+    m_Panel_BarPerc->setMaximumWidth(200);
+    barra->addWidget(m_Label_Bar);
+    barra->addWidget(m_Panel_BarPerc);
+    testa->insertWidget(1, m_Panel_Bar);
+
+    m_CheckBox3 = base::ui::makeCheckBox(this, u"CheckBox3"_s, u"cancella tutti"_s);
+    m_CheckBox_InsN = base::ui::makeCheckBox(this, u"CheckBox_InsN"_s, QString());
+    m_SpinEdit_InsN = base::ui::makeSpinBox(this, u"SpinEdit_InsN"_s, 1, 9999);
+    m_Label_RipCod = base::ui::makeCheckBox(this, u"Label_RipCod"_s, QString());
+    m_CheckBox_Cod = base::ui::makeCheckBox(this, u"CheckBox_Cod"_s, u"Codice"_s);
+    m_CheckBox_Bar = base::ui::makeCheckBox(this, u"CheckBox_Bar"_s, u"Cod. Barre"_s);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_CheckBox3, m_CheckBox_InsN, m_SpinEdit_InsN,
+                                         m_Label_RipCod, m_CheckBox_Cod, m_CheckBox_Bar})
+        opzioni->addWidget(w);
+
+    m_BitBtn_Succ = base::ui::makeButton(this, u"BitBtn_Succ"_s, u"Successivo"_s);
+    m_BitBtn_Succ->setToolTip(u"Passa all'elemento selezionato successivo"_s);
+    m_BitBtn_Copia = base::ui::makeButton(this, u"BitBtn_Copia"_s, u"Copia"_s);
+    m_BitBtn_Copia->setToolTip(u"Copia in appunti"_s);
+    m_BitBtn_Incolla = base::ui::makeButton(this, u"BitBtn_Incolla"_s, u"Incolla"_s);
+    m_BitBtn_Incolla->setToolTip(u"Incolla da appunti"_s);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_BitBtn_Succ, m_BitBtn_Copia, m_BitBtn_Incolla})
+        comandi->addWidget(w);
+
+    connect(m_BitBtn_Succ, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { successivo(); }); });
+    connect(m_BitBtn_Copia, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { copiaAppunti(); }); });
+    connect(m_BitBtn_Incolla, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { incollaAppunti(); }); });
+    connect(m_CheckBox3, &QCheckBox::toggled, this,
+            [](bool on) { statoInser().opzioni.cancellaTutti = on; });
+    connect(m_CheckBox_InsN, &QCheckBox::toggled, this, [this](bool on) {
+        statoInser().opzioni.inserisciN = on;
+        aggiornaComandi();
+    });
+    connect(m_SpinEdit_InsN, &QSpinBox::valueChanged, this, [this](int n) {
+        statoInser().opzioni.numeroInserimenti = n;
+        aggiornaComandi();
+    });
+    connect(m_Label_RipCod, &QCheckBox::toggled, this,
+            [](bool on) { statoInser().opzioni.aggiungiCodice = on; });
+    connect(m_CheckBox_Cod, &QCheckBox::toggled, this,
+            [](bool on) { statoInser().opzioni.suffissoCodice = on; });
+    connect(m_CheckBox_Bar, &QCheckBox::toggled, this,
+            [](bool on) { statoInser().opzioni.suffissoBarre = on; });
+    // The consecutive inserts are offered only while no other insert option is ticked.
+    connect(m_CheckBox2, &QCheckBox::toggled, this, [this] { aggiornaComandi(); });
+    connect(m_CheckBox4, &QCheckBox::toggled, this, [this] { aggiornaComandi(); });
+}
+
+void TFormInser::impostaTestiComandi()
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    const OpzioniInser& o = s.opzioni;
+    const QString plurale = NomeElementiArchivio(arc);
+    m_CheckBox_InsN->setText(plurale + u" consecutivi"_s);
+    const QString hintN = u"Indica se inserire automaticamente un numero specificato di "_s +
+                          plurale + u" consecutivi aggiornando solo il codice"_s;
+    m_CheckBox_InsN->setToolTip(hintN);
+    m_SpinEdit_InsN->setToolTip(hintN);
+    const bool art = arc && arc->DAT.TipoArchArticoliOk;
+    const QString dove = art ? u"nella Descrizione"_s : u"nel Nome"_s;
+    m_Label_RipCod->setText(art ? u"Aggiungi nella descr."_s : u"Aggiungi nel Nome"_s);
+    m_Label_RipCod->setToolTip(u"Indica se aggiungere "_s + dove + u" il Codice aggiornato"_s);
+    m_CheckBox_Cod->setToolTip(u"Indica se aggiungere "_s + dove + u" come suffisso il Codice "_s +
+                               (art ? u"Articolo"_s : u"Progressivo"_s));
+    m_CheckBox_Bar->setToolTip(u"Indica se aggiungere "_s + dove +
+                               u" come suffisso il Codice a Barre"_s);
+    m_CheckBox_InsN->setChecked(o.inserisciN);
+    m_SpinEdit_InsN->setValue(o.numeroInserimenti);
+    m_Label_RipCod->setChecked(o.aggiungiCodice);
+    m_CheckBox_Cod->setChecked(o.suffissoCodice);
+    m_CheckBox_Bar->setChecked(o.suffissoBarre);
+    m_CheckBox3->setChecked(o.cancellaTutti);
+    m_BitBtn_Copia->setEnabled(arc != nullptr);
+    aggiornaComandi();
+}
+
+void TFormInser::aggiornaComandi()
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    const OpzioniInser& o = s.opzioni;
+    const bool codici = arc && (arc->DAT.InserCodAutoOk || arc->DAT.InsCodBarAutoOk);
+    // The boxes, not the options: their own handlers may not have run yet.
+    const bool insN = s.InserOk && !m_CheckBox4->isChecked() && !m_CheckBox2->isChecked() && codici;
+    m_CheckBox_InsN->setVisible(insN);
+    m_SpinEdit_InsN->setVisible(insN);
+    const bool ripeti = insN && o.inserisciN && o.numeroInserimenti > 1;
+    m_Label_RipCod->setVisible(ripeti);
+    m_CheckBox_Cod->setVisible(ripeti && arc->DAT.InserCodAutoOk);
+    m_CheckBox_Bar->setVisible(ripeti && arc->DAT.InsCodBarAutoOk);
+
+    const int restanti = SelezionatiRestanti();
+    m_CheckBox3->setVisible(s.CancellaOk && restanti > 1);
+    m_CheckBox3->setText(u"Cancella tutti ("_s + QString::number(restanti) + u')');
+    m_BitBtn_Succ->setVisible(!s.InserOk && ProssimoSelezionato() != nullptr);
+    m_BitBtn_Incolla->setEnabled(IncollaAppuntiDisponibile());
+}
+
+void TFormInser::aggiornaBarra()
+{
+    const BarraInser b = BarraPercentualeInser();
+    m_Panel_Bar->setVisible(b.visibile);
+    m_Label_Bar->setText(b.testo);
+    m_Panel_BarPerc->setValue(b.percento);
+    m_Panel_BarPerc->setVisible(b.percento > 0);
+}
+
+void TFormInser::copiaAppunti()
+{
+    const platform::Result r = CopiaAppuntiInser();
+    if (!r)
+        base::ErroreTr(r.message);
+    aggiornaComandi();
+}
+
+void TFormInser::incollaAppunti()
+{
+    if (!IncollaAppuntiDisponibile())
+        return;
+    const platform::Result r = IncollaAppuntiInser();
+    if (!r) {
+        base::ErroreTr(r.message);
+        return;
+    }
+    aggiornaGriglie();
+}
+
+bool TFormInser::bloccaElemento(ELEM* el)
+{
+    StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    QString risorsa;
+    if (!s.VisualizzaOk && el->CodiceInt >= 1) {
+        risorsa = NomeRisorsaArchivio(u"RecArc"_s, arc->TipoArc7, el->CodiceInt);
+        if (!base::AttendiBloccoArchivioTitolo(risorsa, u"Anagrafica"_s))
+            return false;
+    }
+    if (!s.risorsaBloccata.isEmpty())
+        base::SbloccaArchivio(s.risorsaBloccata);
+    s.risorsaBloccata = risorsa;
+    return true;
+}
+
+bool TFormInser::passaAlSuccessivo()
+{
+    ELEM* prossimo = ProssimoSelezionato();
+    if (!prossimo || !bloccaElemento(prossimo))
+        return false;
+    MostraElementoInser(prossimo);
+    impostaTesti();
+    aggiornaGriglie();
+    m_StringGridk2->setCurrentCell(0, 2);
+    return true;
+}
+
+void TFormInser::successivo()
+{
+    StatoInser& s = statoInser();
+    if (s.ModificatoInser && (s.InserOk || s.ModificaOk) &&
+        !base::Domanda(u"Dati modificati, esci senza salvare"_s))
+        return;
+    (void)passaAlSuccessivo();
+}
+
+void TFormInser::cancella()
+{
+    StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    const int restanti = SelezionatiRestanti();
+    const bool tutti = s.opzioni.cancellaTutti && m_CheckBox3->isVisible();
+    const QString domanda = tutti ? u"Confermi la cancellazione di "_s + QString::number(restanti) +
+                                        u' ' + NomeElementiArchivio(arc)
+                                  : u"Confermi la cancellazione di "_s + NomeElementoArchivio(arc) +
+                                        u" \""_s + s.valoriRighe.value(0) + u"\""_s;
+    if (!base::Domanda(domanda))
+        return;
+    for (;;) {
+        ELEM* prossimo = ProssimoSelezionato();
+        if (!CancellaElementoInser())
+            break;
+        if (!prossimo || !bloccaElemento(prossimo)) {
+            accept();
+            return;
+        }
+        MostraElementoInser(prossimo);
+        if (!tutti)
+            break;
+    }
+    impostaTesti();
+    aggiornaGriglie();
+    m_StringGridk2->setCurrentCell(0, 2);
+}
+
+bool TFormInser::salvaInserimento()
+{
+    const OpzioniInser& o = statoInser().opzioni;
+    if (!(m_CheckBox_InsN->isVisible() && o.inserisciN && o.numeroInserimenti > 1))
+        return SalvaDati(true, false);
+    const bool ripeti = m_Label_RipCod->isVisible() && o.aggiungiCodice;
+    return InserisciConsecutiviInser(o.numeroInserimenti, ripeti, o.suffissoCodice,
+                                     o.suffissoBarre) > 0;
+}
+
+}  // namespace archive::ui
