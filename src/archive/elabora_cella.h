@@ -30,8 +30,8 @@ void AssegnaCodiciAutomatici(bool daGeneratore);
 [[nodiscard]] QString CodiceAutomaticoTesto(bool daGeneratore);
 [[nodiscard]] bool NazioneEstera();
 
-/// The towns of the municipality table whose key starts with the typed town's key, for the
-/// user to choose among when the lookup found no single town; deleted records left out.
+/// The towns of the municipality table whose key starts with the typed town's key; deleted
+/// records left out.
 [[nodiscard]] std::vector<RisultatoComune> ComuniCandidati(const QString& comune, int famiglia);
 
 /// The length label of the current field: text, whether it is too long, and whether a beep
