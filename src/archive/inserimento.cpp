@@ -777,11 +777,12 @@ platform::Result IncollaAppuntiInser()
     QStringList righe;
     if (platform::Result r = platform::readTextLines(FileAppuntiAnagrafica(), righe); !r)
         return r;
-    // A new element keeps the code it was just given, so a paste never repeats a code.
-    const int codice = s.InserOk && arc->DAT.InserCodAutoOk ? arc->DAT.NUMC_CODICE_AUT : 0;
+    // The element keeps its own automatic codes, so a paste never repeats a code.
+    const int codice = arc->DAT.InserCodAutoOk ? arc->DAT.NUMC_CODICE_AUT : 0;
+    const int barre = arc->DAT.InsCodBarAutoOk ? arc->DAT.NumCCodBarAuto : 0;
     const int n = int(qMin<qsizetype>(righe.size(), qMin(arc->Arita, MaxCampiArchivio)));
     for (int p = 1; p <= n; ++p) {
-        if (p == codice)
+        if (p == codice || p == barre)
             continue;
         const int lunghezza = arc->DatiCampi[std::size_t(p)].LunghCampo;
         ScriviValoreCampoInser(

@@ -195,8 +195,8 @@ bool ScriviOpzioniInser();
 [[nodiscard]] platform::Result CopiaAppuntiInser();
 /// The paste command is usable: an insert or a modify, and the file exists.
 [[nodiscard]] bool IncollaAppuntiDisponibile();
-/// The file's lines into the fields by position, cut to each field's length; in an insert
-/// the automatic code just assigned is kept. Marks the record modified.
+/// The file's lines into the fields by position, cut to each field's length; the fields of
+/// the automatic code and barcode keep their values. Marks the record modified.
 [[nodiscard]] platform::Result IncollaAppuntiInser();
 
 // The elements selected in the caller's list, walked from the one shown.

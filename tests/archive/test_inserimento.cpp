@@ -490,4 +490,27 @@ TEST_F(Inserimento, ThePercentageIsRoundedAndBounded)
     EXPECT_FALSE(BarraPercentualeInser().visibile) << "not a field of the archive";
 }
 
+TEST_F(Inserimento, APasteKeepsTheElementsOwnAutomaticCodes)
+{
+    RecArchivio& arc = creaArchivio(AClienti7, {{"Nome", 20, 1}, {"Codice", 5, 8}},
+                                    {{u"Rossi"_s, u"00001"_s}, {u"Verdi"_s, u"00002"_s}});
+    arc.DAT.InserCodAutoOk = true;
+    arc.DAT.NUMC_CODICE_AUT = 2;
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Scambio/"_s;
+    apriEditor(arc, ModoVisualizza, arc.PE);
+    ASSERT_TRUE(CopiaAppuntiInser());
+    EXPECT_FALSE(IncollaAppuntiDisponibile()) << "a view changes nothing";
+    EXPECT_FALSE(IncollaAppuntiInser());
+    for (int modo : {ModoModifica, ModoInserisci}) {
+        SCOPED_TRACE(modo);
+        apriEditor(arc, modo, modo == ModoModifica ? arc.PE->Psucc : nullptr);
+        const QString codice = ValoreCampoInser(2);
+        ASSERT_TRUE(IncollaAppuntiDisponibile());
+        ASSERT_TRUE(IncollaAppuntiInser());
+        EXPECT_EQ(ValoreCampoInser(1), u"Rossi"_s);
+        EXPECT_EQ(ValoreCampoInser(2), codice);
+        EXPECT_TRUE(statoInser().ModificatoInser);
+    }
+}
+
 }  // namespace
