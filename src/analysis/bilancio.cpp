@@ -1,7 +1,6 @@
 #include "analysis/bilancio.h"
 
 #include "analysis/totali_codici.h"
-#include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -15,7 +14,6 @@
 #include "platform/cp1252.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
-#include "shell/accessi.h"
 
 #include <QDate>
 #include <QThreadPool>
@@ -27,18 +25,10 @@ namespace analysis {
 
 namespace {
 
-/// One month file (or single sheet) to walk and the part of it that counts.
-struct Lettura {
-    QString percorso;
-    int da = 0;
-    int a = 0;
-    bool perChiave = false;  ///< single sheet: da..a are date keys, else days
-};
-
 struct ContoBilancio {
     QString percorsoCodici;
     QString descrizione;
-    std::vector<Lettura> letture;
+    std::vector<LetturaMese> letture;
 };
 
 struct Filtri {
@@ -49,7 +39,7 @@ struct Filtri {
 
 class SinkBilancio final : public cashbook::MovementSink {
 public:
-    SinkBilancio(TotaliCodici& totali, const Lettura& l, const Filtri& f)
+    SinkBilancio(TotaliCodici& totali, const LetturaMese& l, const Filtri& f)
         : m_totali(totali), m_lettura(l), m_filtri(f)
     {
     }
@@ -69,7 +59,7 @@ public:
 
 private:
     TotaliCodici& m_totali;
-    const Lettura& m_lettura;
+    const LetturaMese& m_lettura;
     const Filtri& m_filtri;
 };
 
@@ -78,7 +68,7 @@ struct EsitoLettura {
     QString errore;  ///< a file read only in part
 };
 
-EsitoLettura leggi(const Lettura& l, const Filtri& f)
+EsitoLettura leggi(const LetturaMese& l, const Filtri& f)
 {
     clearUpperVectorState();
     EsitoLettura e;
@@ -87,35 +77,6 @@ EsitoLettura leggi(const Lettura& l, const Filtri& f)
     if (r.partial())
         e.errore = l.percorso + u" ("_s + r.status.location + u')';
     return e;
-}
-
-/// The walk of the period on the active account (ScorriPeriodoBilancio): which files,
-/// and which part of each.
-std::vector<Lettura> lettureDelPeriodo(const ParametriBilancio& p)
-{
-    std::vector<Lettura> letture;
-    const int fine = base::ChiaveData(p.d2, p.m2, p.y2);
-    if (cashbook::statoContoAttivo().SchedaUnicaOk) {
-        letture.push_back(
-            {cashbook::NomeFileMese(p.m1, p.y1), base::ChiaveData(p.d1, p.m1, p.y1), fine, true});
-        return letture;
-    }
-    int d = p.d1;
-    int m = p.m1;
-    int y = p.y1;
-    do {
-        const int ultimo = m == p.m2 && y == p.y2 ? p.d2 : 31;
-        letture.push_back({cashbook::NomeFileMese(m, y), d, ultimo, false});
-        base::SpostaMese(d, m, y, 1);
-        d = 1;
-    } while (fine >= base::ChiaveData(1, m, y));
-    return letture;
-}
-
-bool accessoConto()
-{
-    return shell::AccessoContoPnota(
-        13, false, true, cashbook::dirittoConto(cashbook::statoContoAttivo().NumContoAttivo));
 }
 
 void accumula(const TotaliCodici& totali, const QString& descrizioneConto, const QString& filtro,
@@ -150,13 +111,7 @@ bool ControllaPeriodoBilancio(const ParametriBilancio& p, bool apertura)
 {
     if (apertura && p.y2 - p.y1 > 3)
         return false;
-    if (p.y2 - p.y1 > 10 && !base::DomandaTr(u"Confermi elaborazione superiore a 10 anni"_s))
-        return false;
-    if (base::ChiaveData(p.d2, p.m2, p.y2) < base::ChiaveData(p.d1, p.m1, p.y1)) {
-        base::ErroreTr(u"Intervallo errato"_s);
-        return false;
-    }
-    return true;
+    return controllaIntervallo(p);
 }
 
 QString TitoloBilancio(const ParametriBilancio& p)
@@ -269,7 +224,7 @@ bool CalcolaBilancio(const ParametriBilancio& p, report::Griglia& griglia)
     filtri.frase = base::MaiuscoloPulito(p.annotazione);
     filtri.annotazione = p.filtroAnnotazione && !filtri.frase.isEmpty();
     filtri.diverso = p.annotazioneDiverso;
-    if (!accessoConto())
+    if (!accessoContoAttivo())
         return false;
 
     // The accounts and their files first (access messages in list order), then every
@@ -281,25 +236,13 @@ bool CalcolaBilancio(const ParametriBilancio& p, report::Griglia& griglia)
                          lettureDelPeriodo(p)});
     };
     aggiungiConto();
-    if (p.altriConti) {
-        const cashbook::ContoAttivoScope copia;
-        const QString principale = cashbook::statoContoAttivo().NumContoAttivo;
-        for (qsizetype i = 0; i < p.conti.size(); ++i) {
-            const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
-            if (!spuntato && !p.tuttiConti)
-                continue;
-            cashbook::AttivaContoDaDescrizione(p.conti[i]);
-            if (cashbook::statoContoAttivo().NumContoAttivo == principale || !accessoConto())
-                continue;
-            aggiungiConto();
-        }
-    }
+    perAltriConti(p, aggiungiConto);
 
-    std::vector<const Lettura*> tutte;
+    std::vector<const LetturaMese*> tutte;
     for (const ContoBilancio& c : conti)
-        for (const Lettura& l : c.letture)
+        for (const LetturaMese& l : c.letture)
             tutte.push_back(&l);
-    const auto leggiUna = [&filtri](const Lettura* l) { return leggi(*l, filtri); };
+    const auto leggiUna = [&filtri](const LetturaMese* l) { return leggi(*l, filtri); };
     std::vector<EsitoLettura> esiti;
     if (p.threads > 1 && tutte.size() > 1) {
         QThreadPool pool;
@@ -309,7 +252,7 @@ bool CalcolaBilancio(const ParametriBilancio& p, report::Griglia& griglia)
         esiti.assign(l.begin(), l.end());
     } else {
         esiti.reserve(tutte.size());
-        for (const Lettura* l : tutte)
+        for (const LetturaMese* l : tutte)
             esiti.push_back(leggiUna(l));
     }
 

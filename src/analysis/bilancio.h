@@ -3,6 +3,8 @@
 // The balance by movement code: totals of a period by code over one or more accounts,
 // with code and annotation filters, groups of codes and percentages.
 
+#include "analysis/periodo_conti.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,14 +18,7 @@ class Griglia;
 namespace analysis {
 
 /// What the balance window computes with.
-struct ParametriBilancio {
-    int d1 = 1, m1 = 1, y1 = 2000;    ///< start
-    int d2 = 31, m2 = 12, y2 = 2000;  ///< end
-    QString contoPrincipale;          ///< description of the main account
-    bool altriConti = false;          ///< "e sui conti "
-    bool tuttiConti = false;          ///< "su tutti i conti"
-    QStringList conti;                ///< the account list, in list order
-    std::vector<bool> spuntati;       ///< ticks of conti
+struct ParametriBilancio : PeriodoConti {
     bool filtroCodice = false;
     QString codice;  ///< the code field as typed
     bool codiceDiverso = false;

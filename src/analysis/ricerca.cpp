@@ -16,7 +16,6 @@
 #include "platform/cp1252.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
-#include "shell/accessi.h"
 
 #include <QDate>
 #include <QFuture>
@@ -37,15 +36,9 @@ namespace analysis {
 
 namespace {
 
-/// One month file (or single sheet) to walk and the part of it that counts.
-struct Lettura {
-    QString percorso;
-    int da = 0;
-    int a = 0;
-    int mese = 0;
-    int anno = 0;
-    bool perChiave = false;  ///< single sheet: da..a are date keys, else days
-    QString conto;           ///< the account's description, for the result rows
+/// One month file of the period with its account's description, for the result rows.
+struct Lettura : LetturaMese {
+    QString conto;
 };
 
 struct ContoRicerca {
@@ -238,33 +231,14 @@ private:
     const std::function<bool(const cashbook::RawMovement&)>& m_lento;
 };
 
-/// The walk of the period on the active account: which files, and which part of each.
-std::vector<Lettura> lettureDelPeriodo(const ParametriRicerca& p)
+/// The walk of the period on the active account.
+std::vector<Lettura> lettureDelConto(const ParametriRicerca& p)
 {
-    std::vector<Lettura> letture;
-    const int fine = base::ChiaveData(p.d2, p.m2, p.y2);
     const QString conto = cashbook::statoContoAttivo().DesContoAttivo;
-    if (cashbook::statoContoAttivo().SchedaUnicaOk) {
-        letture.push_back({cashbook::NomeFileMese(p.m1, p.y1), base::ChiaveData(p.d1, p.m1, p.y1),
-                           fine, p.m1, p.y1, true, conto});
-        return letture;
-    }
-    int d = p.d1;
-    int m = p.m1;
-    int y = p.y1;
-    do {
-        const int ultimo = m == p.m2 && y == p.y2 ? p.d2 : 31;
-        letture.push_back({cashbook::NomeFileMese(m, y), d, ultimo, m, y, false, conto});
-        base::SpostaMese(d, m, y, 1);
-        d = 1;
-    } while (fine >= base::ChiaveData(1, m, y));
+    std::vector<Lettura> letture;
+    for (LetturaMese& l : lettureDelPeriodo(p))
+        letture.push_back({std::move(l), conto});
     return letture;
-}
-
-bool accessoConto()
-{
-    return shell::AccessoContoPnota(
-        13, false, true, cashbook::dirittoConto(cashbook::statoContoAttivo().NumContoAttivo));
 }
 
 QString importo(double x)
@@ -464,13 +438,7 @@ bool MovimentoInFiltro(const FiltroRicerca& f, const QString& codice, const QStr
 
 bool ControllaPeriodoRicerca(const ParametriRicerca& p)
 {
-    if (p.y2 - p.y1 > 10 && !base::DomandaTr(u"Confermi elaborazione superiore a 10 anni"_s))
-        return false;
-    if (base::ChiaveData(p.d2, p.m2, p.y2) < base::ChiaveData(p.d1, p.m1, p.y1)) {
-        base::ErroreTr(u"Intervallo errato"_s);
-        return false;
-    }
-    return true;
+    return controllaIntervallo(p);
 }
 
 QString TitoloRicerca(const ParametriRicerca& p)
@@ -491,7 +459,7 @@ bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& con
 {
     cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
     const FiltroRicerca filtro = FiltroDaParametri(p);
-    if (!accessoConto())
+    if (!accessoContoAttivo())
         return false;
 
     (void)cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
@@ -529,20 +497,11 @@ bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& con
     double saldo = 0;
 
     std::vector<ContoRicerca> conti;
-    conti.push_back({cashbook::statoContoAttivo().DesContoAttivo, lettureDelPeriodo(p)});
-    if (p.altriConti) {
-        const cashbook::ContoAttivoScope copia;
-        const QString principale = cashbook::statoContoAttivo().NumContoAttivo;
-        for (qsizetype i = 0; i < p.conti.size(); ++i) {
-            const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
-            if (!spuntato && !p.tuttiConti)
-                continue;
-            cashbook::AttivaContoDaDescrizione(p.conti[i]);
-            if (cashbook::statoContoAttivo().NumContoAttivo == principale || !accessoConto())
-                continue;
-            conti.push_back({cashbook::statoContoAttivo().DesContoAttivo, lettureDelPeriodo(p)});
-        }
-    }
+    const auto aggiungiConto = [&] {
+        conti.push_back({cashbook::statoContoAttivo().DesContoAttivo, lettureDelConto(p)});
+    };
+    aggiungiConto();
+    perAltriConti(p, aggiungiConto);
 
     std::vector<const Lettura*> tutte;
     for (const ContoRicerca& c : conti)

@@ -4,6 +4,8 @@
 // match criteria on code, code description, annotation and progressive number, listed in a
 // grid with a running balance, totals and the rows' tools.
 
+#include "analysis/periodo_conti.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -50,15 +52,8 @@ public:
 };
 
 /// What the search window searches with.
-struct ParametriRicerca {
-    int d1 = 1, m1 = 1, y1 = 2000;    ///< start
-    int d2 = 31, m2 = 12, y2 = 2000;  ///< end
-    QString contoPrincipale;          ///< description of the main account
-    bool altriConti = false;          ///< "e sui conti "
-    bool tuttiConti = false;          ///< "su tutti i conti"
-    QStringList conti;                ///< the account list, in list order
-    std::vector<bool> spuntati;       ///< ticks of conti
-    bool codice = false;              ///< "Codice"
+struct ParametriRicerca : PeriodoConti {
+    bool codice = false;  ///< "Codice"
     QString testoCodice;
     bool descrizione = false;  ///< "Descrizione codice"
     QString testoDescrizione;

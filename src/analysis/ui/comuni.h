@@ -1,12 +1,14 @@
 #pragma once
 
-// Pieces the balance windows share: their buttons, the calculator key and the grid colours.
+// Pieces the analysis windows share: their buttons, the calculator key, code fields, the
+// configuration chooser and the "Somma riga" box.
 
 #include <QString>
 
 #include <functional>
 
 class QBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -22,5 +24,15 @@ QPushButton* pulsanteCalcolatrice(QWidget* finestra, QBoxLayout* riga);
 QPushButton* pulsanteAiuto(QWidget* finestra, QBoxLayout* riga, const QString& nome);
 /// The text of a grid cell (grid coordinates, row 0 the headings).
 QString testoCella(QTableWidget* tabella, int col, int riga);
+
+/// Typed text becomes upper case as it is typed.
+void maiuscolo(QLineEdit* campo);
+/// A code field is normalised when its editing ends.
+void normalizzaCodice(QLineEdit* campo);
+/// The configuration file of kind tipo ("~04" ...) chosen in the user's data folder to save or
+/// load; empty when cancelled.
+QString scegliConfigurazione(QWidget* finestra, const QString& tipo, bool salva);
+/// Adds the entry and takes away the expense of the grid's current row in the "Somma riga" box.
+void sommaRiga(QLineEdit* somma, QTableWidget* tabella, int colEntrate, int colUscite);
 
 }  // namespace analysis::ui

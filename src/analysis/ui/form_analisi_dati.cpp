@@ -3,6 +3,7 @@
 #include "analysis/dati_grafico.h"
 #include "analysis/ui/comuni.h"
 #include "analysis/ui/grafici.h"
+#include "analysis/ui/pannello_periodo.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/numeri.h"
@@ -57,17 +58,7 @@ namespace analysis::ui {
 
 namespace {
 
-const QDate origine(1899, 12, 30);
 const QString rigaTotale = u"-   Totale"_s;
-
-QDateEdit* campoData(QWidget* padre, const QString& nome)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(nome);
-    d->setDisplayFormat(u"dd/MM/yyyy"_s);
-    d->setCalendarPopup(true);
-    return d;
-}
 
 /// A titled box of radio buttons named nome_0, nome_1, ... in the given columns.
 QButtonGroup* gruppoRadio(QWidget* padre, const QString& nome, const QString& titolo,
@@ -313,15 +304,8 @@ QWidget* TFormpStat::paginaDati()
     m_anno = casellaNumero(p, u"SpinEdit_Anno"_s, 1900, 9999, QDate::currentDate().year());
     m_dal = campoData(p, u"DateTimePicker_dal"_s);
     m_al = campoData(p, u"DateTimePicker_al"_s);
-    m_periodo = new QComboBox(p);
-    m_periodo->setObjectName(u"ComboBox_Per"_s);
+    m_periodo = comboPeriodo(p);
     m_periodo->setToolTip(u"Consente di scegliere un determinato periodo"_s);
-    m_periodo->addItem(u"  < Periodo >"_s);
-    for (int m = 1; m <= 12; ++m)
-        m_periodo->addItem(base::NomeMese(m));
-    m_periodo->addItems({u"I° Trimestre"_s, u"II° Trimestre"_s, u"III° Trimestre"_s,
-                         u"IV° Trimestre"_s, u"Intero Anno"_s, u"Avantieri"_s, u"Ieri"_s, u"Oggi"_s,
-                         u"Domani "_s, u"Dopodomani"_s, u"Ultimo Anno"_s, u"Anno Precedente"_s});
     m_raggruppamento = gruppoRadio(
         p, u"RadioGroup2"_s, u" Raggruppati per "_s,
         {u"Totali Mese"_s, u"gg Settimana"_s, u"Quindicina"_s, u"Mese"_s, u"Trimestre"_s,
@@ -485,12 +469,8 @@ QWidget* TFormpStat::paginaFiltri()
         connect(b, &QAbstractButton::toggled, this, &TFormpStat::visibilita);
     connect(m_tipoGrafico, &QButtonGroup::idToggled, this, &TFormpStat::visibilita);
     connect(m_sceltaGruppo, &QPushButton::clicked, this, &TFormpStat::Edit1DblClick);
-    connect(m_codice, &QLineEdit::editingFinished, this,
-            [this] { m_codice->setText(cashbook::NormalizzaCodice(m_codice->text(), false)); });
-    connect(m_codice, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t != t.toUpper())
-            m_codice->setText(t.toUpper());
-    });
+    normalizzaCodice(m_codice);
+    maiuscolo(m_codice);
     return p;
 }
 
@@ -599,9 +579,7 @@ void TFormpStat::caricaElencoConti()
         const cashbook::RigaConti& r = righe[i];
         if (base::StringaVuota(r[1]) || !r[3].isEmpty())
             continue;
-        auto* voce = new QListWidgetItem(r[1], m_conti);
-        voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
-        voce->setCheckState(Qt::Unchecked);
+        aggiungiSpuntabile(m_conti, r[1]);
     }
 }
 
@@ -667,14 +645,7 @@ void TFormpStat::done(int r)
 ParametriAnalisi TFormpStat::parametri() const
 {
     ParametriAnalisi p;
-    const QDate dal = m_dal->date();
-    const QDate al = m_al->date();
-    p.d1 = dal.day();
-    p.m1 = dal.month();
-    p.y1 = dal.year();
-    p.d2 = al.day();
-    p.m2 = al.month();
-    p.y2 = al.year();
+    leggiPeriodo(m_dal, m_al, p);
     p.utilizzo = m_utilizzo->checkedId();
     p.raggruppamento = m_raggruppamento->checkedId();
     p.anno4Cifre = m_anno4Cifre->isChecked();
@@ -696,10 +667,7 @@ ParametriAnalisi TFormpStat::parametri() const
     p.media = m_media->isChecked();
     p.usaCodici = m_usoGrafici->checkedId() == 0;
     p.modoConti = m_tutti->isChecked() ? 1 : m_selezionati->isChecked() ? 2 : 0;
-    for (int i = 0; i < m_conti->count(); ++i) {
-        p.conti << m_conti->item(i)->text();
-        p.spuntati.push_back(m_conti->item(i)->checkState() == Qt::Checked);
-    }
+    leggiLista(m_conti, p.conti, p.spuntati);
     p.ordinaSuccessive = m_ordinaSuccessive->isChecked();
     p.ordine = m_ordine->checkedId();
     p.crescente = m_crescente->isChecked();
@@ -903,10 +871,9 @@ ConfigurazioneAnalisi TFormpStat::configurazione() const
     c.anno4Cifre = m_anno4Cifre->isChecked();
     c.raggruppa = m_raggruppa->isChecked();
     c.crea = m_crea->isChecked();
-    for (int i = 0; i < m_conti->count(); ++i)
-        c.spunte += m_conti->item(i)->checkState() == Qt::Checked ? u'S' : u'N';
-    c.dal = double(origine.daysTo(m_dal->date()));
-    c.al = double(origine.daysTo(m_al->date()));
+    c.spunte = spunteLista(m_conti);
+    c.dal = double(giorniData(m_dal));
+    c.al = double(giorniData(m_al));
     c.codice = m_codice->text();
     c.titolo = m_titolo->text();
     c.divisore = m_divisore->text();
@@ -948,14 +915,11 @@ void TFormpStat::applica(const ConfigurazioneAnalisi& c)
         const QSignalBlocker blocco(m_crea);
         m_crea->setChecked(c.crea);
     }
-    for (int i = 0; i < m_conti->count(); ++i) {
-        const QChar s = i < c.spunte.size() ? c.spunte[i] : u'N';
-        m_conti->item(i)->setCheckState(s == u'S' || s == u's' ? Qt::Checked : Qt::Unchecked);
-    }
+    applicaSpunteLista(m_conti, c.spunte);
     if (c.dal != 0)
-        m_dal->setDate(origine.addDays(qint64(c.dal)));
+        m_dal->setDate(dataGiorni(qint64(c.dal)));
     if (c.al != 0)
-        m_al->setDate(origine.addDays(qint64(c.al)));
+        m_al->setDate(dataGiorni(qint64(c.al)));
     m_codice->setText(c.codice);
     m_titolo->setText(c.titolo);
     m_divisore->setText(c.divisore);
@@ -984,18 +948,14 @@ void TFormpStat::applica(const ConfigurazioneAnalisi& c)
 
 void TFormpStat::JvXPButton5Click()
 {
-    const QString file =
-        report::ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~06"_s,
-                                     QString(), QString(), QString(), true, false, true);
+    const QString file = scegliConfigurazione(this, u"~06"_s, true);
     if (!file.isEmpty())
         bvstatis::SalvaIn(file, configurazione());
 }
 
 void TFormpStat::JvXPButton6Click()
 {
-    const QString file =
-        report::ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~06"_s,
-                                     QString(), QString(), QString(), false, false, true);
+    const QString file = scegliConfigurazione(this, u"~06"_s, false);
     ConfigurazioneAnalisi c;
     if (!file.isEmpty() && bvstatis::CaricaDa(file, c))
         applica(c);

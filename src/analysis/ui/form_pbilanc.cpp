@@ -53,16 +53,6 @@ constexpr quint32 verde = 0x008000;
 constexpr quint32 rosso = 0x0000FF;
 constexpr quint32 trovata = 0x00F200;
 constexpr quint32 rigaTrovata = 0xA6FFA6;
-const QDate origine(1899, 12, 30);
-
-QDateEdit* campoData(QWidget* padre, const QString& nome)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(nome);
-    d->setDisplayFormat(u"dd/MM/yyyy"_s);
-    d->setCalendarPopup(true);
-    return d;
-}
 
 }  // namespace
 
@@ -81,45 +71,7 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
                                      u"prima_nota\\bilancio.html"_s);
     // Top panel: account, period, further accounts, filters.
-    m_conto = new QComboBox(this);
-    m_conto->setObjectName(u"ComboBox1"_s);
-    m_conto->setMinimumContentsLength(22);
-    m_perAnno = new QRadioButton(u"anno"_s, this);
-    m_perAnno->setObjectName(u"RadioButton_anno"_s);
-    m_anno = base::ui::makeSpinBox(this, u"SpinEdit_anno"_s, 1, 9999);
-    m_anno->setGroupSeparatorShown(false);
-    m_perPeriodo = new QRadioButton(u"dal ..."_s, this);
-    m_perPeriodo->setObjectName(u"RadioButton_dal"_s);
-    m_dal = campoData(this, u"DateTimePicker_dal"_s);
-    m_labelAl = new QLabel(u"al  "_s, this);
-    m_labelAl->setObjectName(u"Label_al"_s);
-    m_al = campoData(this, u"DateTimePicker_al"_s);
-    m_periodo = new QComboBox(this);
-    m_periodo->setObjectName(u"ComboBox_Per"_s);
-    m_periodo->addItem(u"  < Periodo >"_s);
-    for (int m = 1; m <= 12; ++m)
-        m_periodo->addItem(base::NomeMese(m));
-    m_periodo->addItems({u"I° Trimestre"_s, u"II° Trimestre"_s, u"III° Trimestre"_s,
-                         u"IV° Trimestre"_s, u"Intero Anno"_s, u"Avantieri"_s, u"Ieri"_s, u"Oggi"_s,
-                         u"Domani "_s, u"Dopodomani"_s, u"Ultimo Anno"_s, u"Anno Precedente"_s});
-    const QStringList nomiData{u"Label7_gg"_s, u"Label7_mm"_s, u"Label7_aa"_s};
-    for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(this);
-        l->setObjectName(nomiData[i]);
-        QFont f = l->font();
-        f.setUnderline(true);
-        l->setFont(f);
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-        m_dataLavoro[std::size_t(i)] = l;
-    }
-    m_altri = base::ui::makeCheckBox(this, u"CheckBox9_Altri"_s, u"e sui conti "_s);
-    m_tutti = base::ui::makeCheckBox(this, u"CheckBox10_Tutti"_s, u"su tutti i conti"_s);
-    m_lista = new QListWidget(this);
-    m_lista->setObjectName(u"CheckListBox1"_s);
-    m_lista->setMaximumHeight(90);
-    m_seleziona = base::ui::makeButton(this, u"Button_Sel"_s, u"Seleziona"_s);
-    m_deseleziona = base::ui::makeButton(this, u"Button_Des"_s, u"Deseleziona"_s);
+    m_pannello.crea(this, {22, u"al  "_s, u"CheckBox9_Altri"_s, u"CheckBox10_Tutti"_s, 90});
 
     auto* filtro = new QGroupBox(u" Utilizza filtro "_s, this);
     m_filtroCodice = base::ui::makeCheckBox(filtro, u"CheckBox7c"_s, u"sul Codice"_s);
@@ -150,28 +102,8 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
     vf->addLayout(f1);
     vf->addLayout(f2);
 
-    auto* riga1 = new QHBoxLayout;
-    riga1->addWidget(m_conto, 1);
-    riga1->addWidget(m_perAnno);
-    riga1->addWidget(m_anno);
-    riga1->addWidget(m_perPeriodo);
-    riga1->addWidget(m_dal);
-    riga1->addWidget(m_labelAl);
-    riga1->addWidget(m_al);
-    riga1->addWidget(m_periodo);
-    for (QLabel* l : m_dataLavoro)
-        riga1->addWidget(l);
-    auto* conti = new QVBoxLayout;
-    auto* contiAlto = new QHBoxLayout;
-    contiAlto->addWidget(m_altri);
-    contiAlto->addWidget(m_tutti);
-    contiAlto->addWidget(m_seleziona);
-    contiAlto->addWidget(m_deseleziona);
-    contiAlto->addStretch();
-    conti->addLayout(contiAlto);
-    conti->addWidget(m_lista);
     auto* riga2 = new QHBoxLayout;
-    riga2->addLayout(conti, 1);
+    riga2->addLayout(m_pannello.conti(), 1);
     riga2->addWidget(filtro, 1);
 
     m_griglia = new QTableWidget(99, 6, this);
@@ -260,51 +192,28 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
             &QDialog::reject);
 
     auto* v = new QVBoxLayout(this);
-    v->addLayout(riga1);
+    v->addLayout(m_pannello.rigaPeriodo());
     v->addLayout(riga2);
     v->addWidget(m_griglia, 1);
     v->addLayout(basso1);
     v->addLayout(basso2);
     resize(980, 640);
 
-    for (QAbstractButton* b :
-         std::initializer_list<QAbstractButton*>{m_perAnno, m_perPeriodo, m_altri, m_tutti,
-                                                 m_filtroCodice, m_filtroAnnotazione, m_raggruppa})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             m_pannello.perAnno, m_pannello.perPeriodo, m_pannello.altri, m_pannello.tutti,
+             m_filtroCodice, m_filtroAnnotazione, m_raggruppa})
         connect(b, &QAbstractButton::toggled, this, &TFormpBilanc::visibilita);
-    connect(m_periodo, &QComboBox::activated, this,
-            [this] { report::ui::ImpostaPeriodoDaCombo(m_dal, m_al, m_periodo, 0); });
-    connect(m_seleziona, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < m_lista->count(); ++i)
-            m_lista->item(i)->setCheckState(Qt::Checked);
-    });
-    connect(m_deseleziona, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < m_lista->count(); ++i)
-            m_lista->item(i)->setCheckState(Qt::Unchecked);
-    });
     connect(m_sceltaCodice, &QPushButton::clicked, this, &TFormpBilanc::BitBtn4_CodClick);
     connect(m_sceltaGruppo, &QPushButton::clicked, this, &TFormpBilanc::Button_RicGppClick);
-    connect(m_codice, &QLineEdit::editingFinished, this,
-            [this] { m_codice->setText(cashbook::NormalizzaCodice(m_codice->text(), false)); });
-    connect(m_codice, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t != t.toUpper())
-            m_codice->setText(t.toUpper());
-    });
-    connect(m_annotazione, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t != t.toUpper())
-            m_annotazione->setText(t.toUpper());
-    });
+    normalizzaCodice(m_codice);
+    maiuscolo(m_codice);
+    maiuscolo(m_annotazione);
 }
 
 void TFormpBilanc::prepara()
 {
     const cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
-    cashbook::ui::CaricaContiCombo(m_conto, false);
-    for (int i = 0; i < m_conto->count(); ++i) {
-        auto* voce = new QListWidgetItem(m_conto->itemText(i), m_lista);
-        voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
-        voce->setCheckState(Qt::Unchecked);
-    }
-    (void)cashbook::ui::SelezionaTestoCombo(c.DesContoAttivo, m_conto);
+    m_pannello.caricaConti();
     m_griglia->setFocus();
     larghezzeColonne();
     report::ui::GrigliaWidget g(m_griglia);
@@ -315,44 +224,22 @@ void TFormpBilanc::prepara()
     MemoriaBilancio& m = memoriaBilancio();
     if (!m.valida)
         m = {true, QDate(c.AnnoAttivo, 1, 1), QDate(c.AnnoAttivo, 12, 31), c.AnnoAttivo, true};
-    m_anno->setValue(m.anno);
-    m_perAnno->setChecked(m.perAnno);
-    m_perPeriodo->setChecked(!m.perAnno);
-    m_dal->setDate(m.dal);
-    m_al->setDate(m.al);
+    m_pannello.applica(m);
     visibilita();
     ElaboraBilancio(true);
-    const base::StatoDate& d = base::statoDate();
-    m_dataLavoro[0]->setText(u' ' + base::DueCifre(d.GiornoLavoro) + u' ');
-    m_dataLavoro[1]->setText(base::NomeMese(d.MeseLavoro));
-    m_dataLavoro[2]->setText(QString::number(d.AnnoLavoro));
+    m_pannello.mostraDataLavoro();
     visibilita();
 }
 
 void TFormpBilanc::ricordaPeriodo() const
 {
-    memoriaBilancio() = {true, m_dal->date(), m_al->date(), m_anno->value(),
-                         m_perAnno->isChecked()};
+    memoriaBilancio() = m_pannello.memoria();
 }
 
 ParametriBilancio TFormpBilanc::parametri() const
 {
     ParametriBilancio p;
-    const QDate dal = m_dal->date();
-    const QDate al = m_al->date();
-    p.d1 = dal.day();
-    p.m1 = dal.month();
-    p.y1 = dal.year();
-    p.d2 = al.day();
-    p.m2 = al.month();
-    p.y2 = al.year();
-    p.contoPrincipale = m_conto->currentText();
-    p.altriConti = m_altri->isChecked();
-    p.tuttiConti = m_tutti->isChecked();
-    for (int i = 0; i < m_lista->count(); ++i) {
-        p.conti << m_lista->item(i)->text();
-        p.spuntati.push_back(m_lista->item(i)->checkState() == Qt::Checked);
-    }
+    m_pannello.leggi(p);
     p.filtroCodice = m_filtroCodice->isChecked();
     p.codice = m_codice->text();
     p.codiceDiverso = m_codiceDiverso->isChecked();
@@ -368,10 +255,7 @@ ParametriBilancio TFormpBilanc::parametri() const
 
 void TFormpBilanc::ElaboraBilancio(bool apertura)
 {
-    if (m_perAnno->isChecked()) {
-        m_dal->setDate(QDate(m_anno->value(), 1, 1));
-        m_al->setDate(QDate(m_anno->value(), 12, 31));
-    }
+    m_pannello.annoIntero();
     const ParametriBilancio p = parametri();
     report::ui::GrigliaWidget g(m_griglia);
     for (int r = 1; r < g.rowCount(); ++r)
@@ -389,17 +273,13 @@ void TFormpBilanc::ElaboraBilancio(bool apertura)
 
 void TFormpBilanc::visibilita()
 {
-    const bool anno = m_perAnno->isChecked();
-    m_anno->setVisible(anno);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_dal, m_labelAl, m_al, m_periodo})
-        w->setVisible(!anno);
-    for (QLabel* l : m_dataLavoro)
-        l->setVisible(!anno);
-    m_tutti->setVisible(m_altri->isChecked());
-    const bool lista = m_altri->isChecked() && !m_tutti->isChecked();
-    m_lista->setVisible(lista);
-    m_seleziona->setVisible(lista);
-    m_deseleziona->setVisible(lista);
+    m_pannello.periodoVisibile();
+    const PannelloPeriodoConti& p = m_pannello;
+    p.tutti->setVisible(p.altri->isChecked());
+    const bool lista = p.altri->isChecked() && !p.tutti->isChecked();
+    p.lista->setVisible(lista);
+    p.seleziona->setVisible(lista);
+    p.deseleziona->setVisible(lista);
     const bool codice = m_filtroCodice->isChecked();
     m_codice->setVisible(codice);
     m_codiceDiverso->setVisible(codice);
@@ -425,15 +305,8 @@ void TFormpBilanc::BitBtn2Click()
 
 void TFormpBilanc::JvSgClick()
 {
-    if (m_somma->isChecked()) {
-        const report::ui::GrigliaWidget g(m_griglia);
-        const int r = g.row();
-        const int tipo = base::impostazioni().TipoArrImportiPN;
-        const double somma = base::TestoInNumeroMsg(m_testoSomma->text(), tipo) +
-                             base::TestoInNumeroMsg(g.cell(3, r), tipo) -
-                             base::TestoInNumeroMsg(g.cell(4, r), tipo);
-        m_testoSomma->setText(base::FormattaNumero(tipo, true, somma));
-    }
+    if (m_somma->isChecked())
+        sommaRiga(m_testoSomma, m_griglia, 3, 4);
     shell::ui::SegnaCellaTrovataJv(m_griglia, false, true);
 }
 
@@ -469,7 +342,7 @@ void TFormpBilanc::Button_OrdinaClick()
 
 void TFormpBilanc::BitBtn4_CodClick()
 {
-    cashbook::AttivaContoDaDescrizione(m_conto->currentText());
+    cashbook::AttivaContoDaDescrizione(m_pannello.conto->currentText());
     QString codice;
     if (cashbook::ui::ScegliCodice(false, true, true, codice) && !codice.isEmpty())
         m_codice->setText(codice);
@@ -477,7 +350,7 @@ void TFormpBilanc::BitBtn4_CodClick()
 
 void TFormpBilanc::Button_RicGppClick()
 {
-    cashbook::AttivaContoDaDescrizione(m_conto->currentText());
+    cashbook::AttivaContoDaDescrizione(m_pannello.conto->currentText());
     QString codice;
     if (cashbook::ui::ScegliCodiceGruppo(false, true, true, codice) && !codice.isEmpty())
         m_codice->setText(codice);
@@ -489,21 +362,20 @@ ConfigurazioneBilancio TFormpBilanc::configurazione() const
     c.somma = m_somma->isChecked();
     for (std::size_t i = 0; i < 5; ++i)
         c.gruppo[i] = m_gruppo[i]->isChecked();
-    c.tuttiConti = m_tutti->isChecked();
+    c.tuttiConti = m_pannello.tutti->isChecked();
     c.codiceDiverso = m_codiceDiverso->isChecked();
     c.filtroCodice = m_filtroCodice->isChecked();
     c.raggruppa = m_raggruppa->isChecked();
-    c.altriConti = m_altri->isChecked();
-    for (int i = 0; i < m_lista->count(); ++i)
-        c.spunte += m_lista->item(i)->checkState() == Qt::Checked ? u'S' : u'N';
-    c.indiceConto = m_conto->currentIndex();
-    c.dal = int(origine.daysTo(m_dal->date()));
-    c.al = int(origine.daysTo(m_al->date()));
+    c.altriConti = m_pannello.altri->isChecked();
+    c.spunte = spunteLista(m_pannello.lista);
+    c.indiceConto = m_pannello.conto->currentIndex();
+    c.dal = int(giorniData(m_pannello.dal));
+    c.al = int(giorniData(m_pannello.al));
     c.testoSomma = m_testoSomma->text();
     c.codice = m_codice->text();
-    c.anno = m_perAnno->isChecked();
-    c.periodo = m_perPeriodo->isChecked();
-    c.annoValore = m_anno->value();
+    c.anno = m_pannello.perAnno->isChecked();
+    c.periodo = m_pannello.perPeriodo->isChecked();
+    c.annoValore = m_pannello.anno->value();
     c.annotazioneDiverso = m_annotazioneDiverso->isChecked();
     c.filtroAnnotazione = m_filtroAnnotazione->isChecked();
     c.annotazione = m_annotazione->text();
@@ -515,24 +387,22 @@ void TFormpBilanc::applica(const ConfigurazioneBilancio& c)
     m_somma->setChecked(c.somma);
     for (std::size_t i = 0; i < 5; ++i)
         m_gruppo[i]->setChecked(c.gruppo[i]);
-    m_tutti->setChecked(c.tuttiConti);
+    m_pannello.tutti->setChecked(c.tuttiConti);
     m_codiceDiverso->setChecked(c.codiceDiverso);
     m_filtroCodice->setChecked(c.filtroCodice);
     m_raggruppa->setChecked(c.raggruppa);
-    m_altri->setChecked(c.altriConti);
-    for (int i = 0; i < m_lista->count(); ++i) {
-        const QChar s = i < c.spunte.size() ? c.spunte[i] : u'N';
-        m_lista->item(i)->setCheckState(s == u'S' || s == u's' ? Qt::Checked : Qt::Unchecked);
-    }
-    if (m_conto->count() > 0)
-        m_conto->setCurrentIndex(base::LimitaIndice(c.indiceConto, m_conto->count()));
-    m_dal->setDate(origine.addDays(c.dal));
-    m_al->setDate(origine.addDays(c.al));
+    m_pannello.altri->setChecked(c.altriConti);
+    applicaSpunteLista(m_pannello.lista, c.spunte);
+    QComboBox* conto = m_pannello.conto;
+    if (conto->count() > 0)
+        conto->setCurrentIndex(base::LimitaIndice(c.indiceConto, conto->count()));
+    m_pannello.dal->setDate(dataGiorni(c.dal));
+    m_pannello.al->setDate(dataGiorni(c.al));
     m_testoSomma->setText(c.testoSomma);
     m_codice->setText(c.codice);
-    m_perAnno->setChecked(c.anno);
-    m_perPeriodo->setChecked(c.periodo);
-    m_anno->setValue(c.annoValore);
+    m_pannello.perAnno->setChecked(c.anno);
+    m_pannello.perPeriodo->setChecked(c.periodo);
+    m_pannello.anno->setValue(c.annoValore);
     m_annotazioneDiverso->setChecked(c.annotazioneDiverso);
     m_filtroAnnotazione->setChecked(c.filtroAnnotazione);
     m_annotazione->setText(c.annotazione);
@@ -541,18 +411,14 @@ void TFormpBilanc::applica(const ConfigurazioneBilancio& c)
 
 void TFormpBilanc::JvXPButton5Click()
 {
-    const QString file =
-        report::ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~04"_s,
-                                     QString(), QString(), QString(), true, false, true);
+    const QString file = scegliConfigurazione(this, u"~04"_s, true);
     if (!file.isEmpty())
         SalvaIn(file, configurazione());
 }
 
 void TFormpBilanc::JvXPButton6Click()
 {
-    const QString file =
-        report::ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~04"_s,
-                                     QString(), QString(), QString(), false, false, true);
+    const QString file = scegliConfigurazione(this, u"~04"_s, false);
     ConfigurazioneBilancio c;
     if (!file.isEmpty() && CaricaDa(file, c))
         applica(c);
@@ -560,14 +426,8 @@ void TFormpBilanc::JvXPButton6Click()
 
 bool TFormpBilanc::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::MouseButtonPress) {
-        for (int i = 0; i < 3; ++i) {
-            if (oggetto == m_dataLavoro[std::size_t(i)]) {
-                report::ui::ImpostaPeriodoDate(m_dal, m_al, i + 1);
-                return true;
-            }
-        }
-    }
+    if (m_pannello.clicDataLavoro(oggetto, evento))
+        return true;
     if (evento->type() == QEvent::MouseButtonDblClick &&
         (oggetto == m_codice || oggetto == m_annotazione)) {
         Button_RicGppClick();

@@ -2,33 +2,21 @@
 
 #include "analysis/bilancio.h"
 #include "analysis/configurazione_bilancio.h"
+#include "analysis/ui/pannello_periodo.h"
 
-#include <QDate>
 #include <QDialog>
 
 #include <array>
 
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QRadioButton;
-class QSpinBox;
 class QTableWidget;
 
 namespace analysis::ui {
 
 /// The period "Bilancio" keeps between its openings in one run.
-struct MemoriaBilancio {
-    bool valida = false;
-    QDate dal;
-    QDate al;
-    int anno = 0;
-    bool perAnno = true;
-};
+using MemoriaBilancio = MemoriaPeriodo;
 
 MemoriaBilancio& memoriaBilancio();
 
@@ -70,20 +58,7 @@ private:
     void cercaFrase(bool chiedi);
     int ultimaRigaDescritta() const;
 
-    QComboBox* m_conto;
-    QRadioButton* m_perAnno;
-    QRadioButton* m_perPeriodo;
-    QSpinBox* m_anno;
-    QDateEdit* m_dal;
-    QLabel* m_labelAl;
-    QDateEdit* m_al;
-    QComboBox* m_periodo;
-    std::array<QLabel*, 3> m_dataLavoro{};
-    QCheckBox* m_altri;
-    QCheckBox* m_tutti;
-    QListWidget* m_lista;
-    QPushButton* m_seleziona;
-    QPushButton* m_deseleziona;
+    PannelloPeriodoConti m_pannello;
     QCheckBox* m_filtroCodice;
     QLineEdit* m_codice;
     QPushButton* m_sceltaCodice;

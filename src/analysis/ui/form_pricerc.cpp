@@ -60,17 +60,6 @@ constexpr quint32 verde = 0x008000;
 constexpr quint32 rosso = 0x0000FF;
 constexpr quint32 trovata = 0x00F200;
 constexpr quint32 rigaTrovata = 0xA6FFA6;
-const QDate origine(1899, 12, 30);
-
-QDateEdit* campoData(QWidget* padre, const QString& nome)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(nome);
-    d->setDisplayFormat(u"dd/MM/yyyy"_s);
-    d->setCalendarPopup(true);
-    return d;
-}
-
 QLineEdit* campo(QWidget* padre, const QString& nome, const QString& suggerimento = QString())
 {
     auto* e = new QLineEdit(padre);
@@ -78,14 +67,6 @@ QLineEdit* campo(QWidget* padre, const QString& nome, const QString& suggeriment
     if (!suggerimento.isEmpty())
         e->setToolTip(suggerimento);
     return e;
-}
-
-void maiuscolo(QLineEdit* e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        if (t != t.toUpper())
-            e->setText(t.toUpper());
-    });
 }
 
 /// A box ticked while its field holds text that is not blank.
@@ -117,45 +98,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     new shell::ui::ContrattoFinestra(this, u"FormpRicerc"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
                                      u"prima_nota\\ricerca.html"_s);
-    m_conto = new QComboBox(this);
-    m_conto->setObjectName(u"ComboBox1"_s);
-    m_conto->setMinimumContentsLength(16);
-    m_perAnno = new QRadioButton(u"anno"_s, this);
-    m_perAnno->setObjectName(u"RadioButton_anno"_s);
-    m_anno = base::ui::makeSpinBox(this, u"SpinEdit_anno"_s, 1, 9999);
-    m_anno->setGroupSeparatorShown(false);
-    m_perPeriodo = new QRadioButton(u"dal ..."_s, this);
-    m_perPeriodo->setObjectName(u"RadioButton_dal"_s);
-    m_dal = campoData(this, u"DateTimePicker_dal"_s);
-    m_labelAl = new QLabel(u"al"_s, this);
-    m_labelAl->setObjectName(u"Label_al"_s);
-    m_al = campoData(this, u"DateTimePicker_al"_s);
-    m_periodo = new QComboBox(this);
-    m_periodo->setObjectName(u"ComboBox_Per"_s);
-    m_periodo->addItem(u"  < Periodo >"_s);
-    for (int m = 1; m <= 12; ++m)
-        m_periodo->addItem(base::NomeMese(m));
-    m_periodo->addItems({u"I° Trimestre"_s, u"II° Trimestre"_s, u"III° Trimestre"_s,
-                         u"IV° Trimestre"_s, u"Intero Anno"_s, u"Avantieri"_s, u"Ieri"_s, u"Oggi"_s,
-                         u"Domani "_s, u"Dopodomani"_s, u"Ultimo Anno"_s, u"Anno Precedente"_s});
-    const QStringList nomiData{u"Label7_gg"_s, u"Label7_mm"_s, u"Label7_aa"_s};
-    for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(this);
-        l->setObjectName(nomiData[i]);
-        QFont f = l->font();
-        f.setUnderline(true);
-        l->setFont(f);
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-        m_dataLavoro[std::size_t(i)] = l;
-    }
-    m_altri = base::ui::makeCheckBox(this, u"CheckBox9"_s, u"e sui conti "_s);
-    m_tutti = base::ui::makeCheckBox(this, u"CheckBox10"_s, u"su tutti i conti"_s);
-    m_lista = new QListWidget(this);
-    m_lista->setObjectName(u"CheckListBox1"_s);
-    m_lista->setMaximumHeight(80);
-    m_seleziona = base::ui::makeButton(this, u"Button_Sel"_s, u"Seleziona"_s);
-    m_deseleziona = base::ui::makeButton(this, u"Button_Des"_s, u"Deseleziona"_s);
+    m_pannello.crea(this, {16, u"al"_s, u"CheckBox9"_s, u"CheckBox10"_s, 80});
 
     // " Ricercare per ...": the criteria.
     auto* criteri = new QGroupBox(u" Ricercare per ... "_s, this);
@@ -261,21 +204,8 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     vk->addLayout(k2);
     vk->addWidget(m_risultati);
 
-    auto* riga1 = new QHBoxLayout;
-    riga1->addWidget(new QLabel(u"sul conto"_s, this));
-    riga1->addWidget(m_conto, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_perAnno, m_anno, m_perPeriodo, m_dal,
-                                                      m_labelAl, m_al, m_periodo})
-        riga1->addWidget(w);
-    for (QLabel* l : m_dataLavoro)
-        riga1->addWidget(l);
-    auto* conti = new QVBoxLayout;
-    auto* contiAlto = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_altri, m_tutti, m_seleziona, m_deseleziona})
-        contiAlto->addWidget(w);
-    contiAlto->addStretch();
-    conti->addLayout(contiAlto);
-    conti->addWidget(m_lista);
+    m_pannello.rigaPeriodo()->insertWidget(0, new QLabel(u"sul conto"_s, this));
+    QVBoxLayout* conti = m_pannello.conti();
     conti->addWidget(m_boxControllo);
     conti->addStretch();
     auto* riga2 = new QHBoxLayout;
@@ -420,7 +350,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
             &QDialog::reject);
 
     auto* v = new QVBoxLayout(this);
-    v->addLayout(riga1);
+    v->addLayout(m_pannello.rigaPeriodo());
     v->addLayout(riga2);
     v->addWidget(m_griglia, 1);
     v->addLayout(analisi);
@@ -428,47 +358,32 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     v->addLayout(basso);
     resize(1100, 700);
 
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             m_altri, m_tutti, m_controllo, m_vendite, m_acquisti, m_prefissoSuffisso})
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{m_pannello.altri, m_pannello.tutti, m_controllo,
+                                                 m_vendite, m_acquisti, m_prefissoSuffisso})
         connect(b, &QAbstractButton::clicked, this, &TFormpRicerc::visibilita);
-    connect(m_perAnno, &QAbstractButton::clicked, this, &TFormpRicerc::periodoVisibile);
-    connect(m_perPeriodo, &QAbstractButton::clicked, this, [this] {
-        const int y = m_anno->value();
-        if (m_perPeriodo->isChecked() && y >= 1900 && y <= 2400) {
-            m_dal->setDate(QDate(y, 1, 1));
-            m_al->setDate(y == base::statoDate().AnnoLavoro ? dataLavoro() : QDate(y, 12, 31));
+    connect(m_pannello.perAnno, &QAbstractButton::clicked, this, &TFormpRicerc::periodoVisibile);
+    connect(m_pannello.perPeriodo, &QAbstractButton::clicked, this, [this] {
+        const int y = m_pannello.anno->value();
+        if (m_pannello.perPeriodo->isChecked() && y >= 1900 && y <= 2400) {
+            m_pannello.dal->setDate(QDate(y, 1, 1));
+            m_pannello.al->setDate(y == base::statoDate().AnnoLavoro ? dataLavoro()
+                                                                     : QDate(y, 12, 31));
             ricordaPeriodo();
         }
         periodoVisibile();
-    });
-    connect(m_periodo, &QComboBox::activated, this,
-            [this] { report::ui::ImpostaPeriodoDaCombo(m_dal, m_al, m_periodo, 0); });
-    connect(m_seleziona, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < m_lista->count(); ++i)
-            m_lista->item(i)->setCheckState(Qt::Checked);
-    });
-    connect(m_deseleziona, &QPushButton::clicked, this, [this] {
-        for (int i = 0; i < m_lista->count(); ++i)
-            m_lista->item(i)->setCheckState(Qt::Unchecked);
     });
     connect(m_codici, &QPushButton::clicked, this, &TFormpRicerc::BitBtn4Click);
     connect(m_gruppi, &QPushButton::clicked, this, &TFormpRicerc::Button_RicGppClick);
     connect(controlla, &QPushButton::clicked, this, &TFormpRicerc::BitBtn6Click);
     for (QLineEdit* e : {m_codice, m_eliminaCodice})
-        connect(e, &QLineEdit::editingFinished, this,
-                [e] { e->setText(cashbook::NormalizzaCodice(e->text(), false)); });
+        normalizzaCodice(e);
 }
 
 void TFormpRicerc::prepara()
 {
     const cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
-    cashbook::ui::CaricaContiCombo(m_conto, false);
-    for (int i = 0; i < m_conto->count(); ++i) {
-        auto* voce = new QListWidgetItem(m_conto->itemText(i), m_lista);
-        voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
-        voce->setCheckState(Qt::Unchecked);
-    }
-    (void)cashbook::ui::SelezionaTestoCombo(c.DesContoAttivo, m_conto);
+    m_pannello.caricaConti();
     m_griglia->setFocus();
     m_trovate->clear();
     m_media->clear();
@@ -480,21 +395,14 @@ void TFormpRicerc::prepara()
     MemoriaRicerca& m = memoriaRicerca();
     if (!m.valida)
         m = {true, QDate(c.AnnoAttivo, 1, 1), dataLavoro(), c.AnnoAttivo, true};
-    m_anno->setValue(m.anno);
-    m_perAnno->setChecked(m.perAnno);
-    m_perPeriodo->setChecked(!m.perAnno);
-    m_dal->setDate(m.dal);
-    m_al->setDate(m.al);
+    m_pannello.applica(m);
     m_gruppi->setVisible(cashbook::ui::GruppiCodiciAttivi());
     const int gestione = base::impostazioni().GestioneCodiciMov;
     m_codici->setVisible(gestione == 0 || gestione == 2);
     m_boxSomma->setVisible(false);
     m_boxElimina->setVisible(false);
     m_boxRaggruppa->setVisible(false);
-    const base::StatoDate& d = base::statoDate();
-    m_dataLavoro[0]->setText(u' ' + base::DueCifre(d.GiornoLavoro) + u' ');
-    m_dataLavoro[1]->setText(base::NomeMese(d.MeseLavoro));
-    m_dataLavoro[2]->setText(QString::number(d.AnnoLavoro));
+    m_pannello.mostraDataLavoro();
     shell::ui::SegnaCellaTrovataJv(m_griglia, false, false);
     periodoVisibile();
     visibilita();
@@ -503,27 +411,13 @@ void TFormpRicerc::prepara()
 
 void TFormpRicerc::ricordaPeriodo() const
 {
-    memoriaRicerca() = {true, m_dal->date(), m_al->date(), m_anno->value(), m_perAnno->isChecked()};
+    memoriaRicerca() = m_pannello.memoria();
 }
 
 ParametriRicerca TFormpRicerc::parametri() const
 {
     ParametriRicerca p;
-    const QDate dal = m_dal->date();
-    const QDate al = m_al->date();
-    p.d1 = dal.day();
-    p.m1 = dal.month();
-    p.y1 = dal.year();
-    p.d2 = al.day();
-    p.m2 = al.month();
-    p.y2 = al.year();
-    p.contoPrincipale = m_conto->currentText();
-    p.altriConti = m_altri->isChecked();
-    p.tuttiConti = m_tutti->isChecked();
-    for (int i = 0; i < m_lista->count(); ++i) {
-        p.conti << m_lista->item(i)->text();
-        p.spuntati.push_back(m_lista->item(i)->checkState() == Qt::Checked);
-    }
+    m_pannello.leggi(p);
     p.codice = m_filtroCodice->isChecked();
     p.testoCodice = m_codice->text();
     p.descrizione = m_filtroDescrizione->isChecked();
@@ -547,10 +441,7 @@ void TFormpRicerc::mostra(const EtichetteRicerca& e)
 
 void TFormpRicerc::EseguiRicerca()
 {
-    if (m_perAnno->isChecked()) {
-        m_dal->setDate(QDate(m_anno->value(), 1, 1));
-        m_al->setDate(QDate(m_anno->value(), 12, 31));
-    }
+    m_pannello.annoIntero();
     const ParametriRicerca p = parametri();
     if (!ControllaPeriodoRicerca(p))
         return;
@@ -596,11 +487,7 @@ void TFormpRicerc::JvSgClick()
     const report::ui::GrigliaWidget g(m_griglia);
     const int r = g.row();
     if (m_somma->isChecked()) {
-        const int tipo = base::impostazioni().TipoArrImportiPN;
-        const double somma = base::TestoInNumeroMsg(m_testoSomma->text(), tipo) +
-                             base::TestoInNumeroMsg(g.cell(ColEntrate, r), tipo) -
-                             base::TestoInNumeroMsg(g.cell(ColUscite, r), tipo);
-        m_testoSomma->setText(base::FormattaNumero(tipo, true, somma));
+        sommaRiga(m_testoSomma, m_griglia, ColEntrate, ColUscite);
     } else {
         m_eliminaCodice->setText(g.cell(ColCodice, r));
     }
@@ -702,12 +589,13 @@ void TFormpRicerc::BitBtn6Click()
 
 void TFormpRicerc::visibilita()
 {
-    const bool altri = m_altri->isChecked();
-    m_lista->setVisible(altri);
-    m_seleziona->setVisible(altri);
-    m_deseleziona->setVisible(altri);
-    m_lista->setEnabled(!m_tutti->isChecked());
-    m_tutti->setVisible(altri);
+    QListWidget* lista = m_pannello.lista;
+    const bool altri = m_pannello.altri->isChecked();
+    lista->setVisible(altri);
+    m_pannello.seleziona->setVisible(altri);
+    m_pannello.deseleziona->setVisible(altri);
+    lista->setEnabled(!m_pannello.tutti->isChecked());
+    m_pannello.tutti->setVisible(altri);
     m_boxControllo->setVisible(m_controllo->isChecked());
     const bool ps = m_prefissoSuffisso->isChecked();
     m_labelMax->setVisible(!ps);
@@ -719,23 +607,18 @@ void TFormpRicerc::visibilita()
         m_prefisso->setText(m_vendite->isChecked() ? u"(V"_s : u"(A"_s);
         m_suffisso->setText(SuffissoSigla(AnnoDocIniziale));
     }
-    const int w = m_lista->width();
-    if (m_lista->count() > 9 && w > 216) {
-        const int colonne = std::min(w / 216 + 1, m_lista->count() / 5 + 1);
-        m_lista->setFlow(QListView::TopToBottom);
-        m_lista->setWrapping(true);
-        m_lista->setGridSize(QSize(w / colonne, m_lista->fontMetrics().height() + 4));
+    const int w = lista->width();
+    if (lista->count() > 9 && w > 216) {
+        const int colonne = std::min(w / 216 + 1, lista->count() / 5 + 1);
+        lista->setFlow(QListView::TopToBottom);
+        lista->setWrapping(true);
+        lista->setGridSize(QSize(w / colonne, lista->fontMetrics().height() + 4));
     }
 }
 
 void TFormpRicerc::periodoVisibile()
 {
-    const bool anno = m_perAnno->isChecked();
-    m_anno->setVisible(anno);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_dal, m_labelAl, m_al, m_periodo})
-        w->setVisible(!anno);
-    for (QLabel* l : m_dataLavoro)
-        l->setVisible(!anno);
+    m_pannello.periodoVisibile();
 }
 
 void TFormpRicerc::cercaFrase(bool chiedi)
@@ -747,7 +630,7 @@ void TFormpRicerc::cercaFrase(bool chiedi)
 void TFormpRicerc::BitBtn4Click()
 {
     const bool descrizione = m_filtroDescrizione->isChecked();
-    cashbook::AttivaContoDaDescrizione(m_conto->currentText());
+    cashbook::AttivaContoDaDescrizione(m_pannello.conto->currentText());
     QString codice;
     if (cashbook::ui::ScegliCodice(false, true, true, codice) && !codice.trimmed().isEmpty()) {
         m_codice->setText(codice);
@@ -758,7 +641,7 @@ void TFormpRicerc::BitBtn4Click()
 
 void TFormpRicerc::Button_RicGppClick()
 {
-    cashbook::AttivaContoDaDescrizione(m_conto->currentText());
+    cashbook::AttivaContoDaDescrizione(m_pannello.conto->currentText());
     QString codice;
     if (cashbook::ui::ScegliCodiceGruppo(false, true, true, codice))
         m_codice->setText(codice);
@@ -774,22 +657,21 @@ ConfigurazioneRicerca TFormpRicerc::configurazione() const
     c.annotazione = m_filtroAnnotazione->isChecked();
     c.stampaTotali = m_stampaTotali->isChecked();
     c.diversi = m_diversi->isChecked();
-    c.indiceConto = m_conto->currentIndex();
-    c.dal = int(origine.daysTo(m_dal->date()));
-    c.al = int(origine.daysTo(m_al->date()));
+    c.indiceConto = m_pannello.conto->currentIndex();
+    c.dal = int(giorniData(m_pannello.dal));
+    c.al = int(giorniData(m_pannello.al));
     c.eliminaCodice = m_eliminaCodice->text();
     c.testoNumero = m_numero->text();
     c.testoSomma = m_testoSomma->text();
     c.testoCodice = m_codice->text();
     c.testoDescrizione = m_descrizione->text();
     c.testoAnnotazione = m_annotazione->text();
-    c.anno = m_perAnno->isChecked();
-    c.periodo = m_perPeriodo->isChecked();
-    c.annoValore = m_anno->value();
-    c.altriConti = m_altri->isChecked();
-    c.tuttiConti = m_tutti->isChecked();
-    for (int i = 0; i < m_lista->count(); ++i)
-        c.spunte += m_lista->item(i)->checkState() == Qt::Checked ? u'S' : u'N';
+    c.anno = m_pannello.perAnno->isChecked();
+    c.periodo = m_pannello.perPeriodo->isChecked();
+    c.annoValore = m_pannello.anno->value();
+    c.altriConti = m_pannello.altri->isChecked();
+    c.tuttiConti = m_pannello.tutti->isChecked();
+    c.spunte = spunteLista(m_pannello.lista);
     return c;
 }
 
@@ -802,10 +684,11 @@ void TFormpRicerc::applica(const ConfigurazioneRicerca& c)
     m_filtroAnnotazione->setChecked(c.annotazione);
     m_stampaTotali->setChecked(c.stampaTotali);
     m_diversi->setChecked(c.diversi);
-    m_conto->setCurrentIndex(c.indiceConto >= 0 && c.indiceConto < m_conto->count() ? c.indiceConto
-                                                                                    : -1);
-    m_dal->setDate(origine.addDays(c.dal));
-    m_al->setDate(origine.addDays(c.al));
+    QComboBox* conto = m_pannello.conto;
+    conto->setCurrentIndex(c.indiceConto >= 0 && c.indiceConto < conto->count() ? c.indiceConto
+                                                                                : -1);
+    m_pannello.dal->setDate(dataGiorni(c.dal));
+    m_pannello.al->setDate(dataGiorni(c.al));
     m_eliminaCodice->setText(c.eliminaCodice);
     // Setting the texts ticks or unticks their boxes, as typing would.
     m_numero->setText(c.testoNumero);
@@ -813,33 +696,26 @@ void TFormpRicerc::applica(const ConfigurazioneRicerca& c)
     m_codice->setText(c.testoCodice);
     m_descrizione->setText(c.testoDescrizione);
     m_annotazione->setText(c.testoAnnotazione);
-    m_perAnno->setChecked(c.anno);
-    m_perPeriodo->setChecked(c.periodo);
-    m_anno->setValue(c.annoValore);
-    m_altri->setChecked(c.altriConti);
-    m_tutti->setChecked(c.tuttiConti);
-    for (int i = 0; i < m_lista->count(); ++i) {
-        const QChar s = i < c.spunte.size() ? c.spunte[i] : u'N';
-        m_lista->item(i)->setCheckState(s == u'S' || s == u's' ? Qt::Checked : Qt::Unchecked);
-    }
+    m_pannello.perAnno->setChecked(c.anno);
+    m_pannello.perPeriodo->setChecked(c.periodo);
+    m_pannello.anno->setValue(c.annoValore);
+    m_pannello.altri->setChecked(c.altriConti);
+    m_pannello.tutti->setChecked(c.tuttiConti);
+    applicaSpunteLista(m_pannello.lista, c.spunte);
     periodoVisibile();
     visibilita();
 }
 
 void TFormpRicerc::JvXPButton5Click()
 {
-    const QString file =
-        report::ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~11"_s,
-                                     QString(), QString(), QString(), true, false, true);
+    const QString file = scegliConfigurazione(this, u"~11"_s, true);
     if (!file.isEmpty())
         SalvaIn(file, configurazione());
 }
 
 void TFormpRicerc::JvXPButton6Click()
 {
-    const QString file =
-        report::ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~11"_s,
-                                     QString(), QString(), QString(), false, false, true);
+    const QString file = scegliConfigurazione(this, u"~11"_s, false);
     ConfigurazioneRicerca c;
     if (!file.isEmpty() && CaricaDa(file, c))
         applica(c);
@@ -847,13 +723,9 @@ void TFormpRicerc::JvXPButton6Click()
 
 bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    if (m_pannello.clicDataLavoro(oggetto, evento))
+        return true;
     if (evento->type() == QEvent::MouseButtonPress) {
-        for (int i = 0; i < 3; ++i) {
-            if (oggetto == m_dataLavoro[std::size_t(i)]) {
-                report::ui::ImpostaPeriodoDate(m_dal, m_al, i + 1);
-                return true;
-            }
-        }
         const auto* mouse = static_cast<QMouseEvent*>(evento);
         if (oggetto == m_griglia->viewport() && mouse->button() == Qt::RightButton) {
             const QModelIndex i = m_griglia->indexAt(mouse->position().toPoint());
@@ -881,7 +753,7 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
             return true;
         }
         if (oggetto == m_eliminaCodice) {
-            cashbook::AttivaContoDaDescrizione(m_conto->currentText());
+            cashbook::AttivaContoDaDescrizione(m_pannello.conto->currentText());
             QString codice;
             if (cashbook::ui::ScegliCodice(false, true, false, codice))
                 m_eliminaCodice->setText(codice);

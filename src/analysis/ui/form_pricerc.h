@@ -4,35 +4,23 @@
 
 #include "analysis/configurazione_ricerca.h"
 #include "analysis/ricerca.h"
+#include "analysis/ui/pannello_periodo.h"
 
-#include <QDate>
 #include <QDialog>
 
-#include <array>
-
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTableWidget;
 class QTextEdit;
 
 namespace analysis::ui {
 
 /// The period "Ricerca" keeps between its openings in one run.
-struct MemoriaRicerca {
-    bool valida = false;
-    QDate dal;
-    QDate al;
-    int anno = 0;
-    bool perAnno = true;
-};
+using MemoriaRicerca = MemoriaPeriodo;
 
 MemoriaRicerca& memoriaRicerca();
 
@@ -85,20 +73,7 @@ private:
     void cercaFrase(bool chiedi);
 
     int m_conteggio = 0;
-    QComboBox* m_conto;
-    QRadioButton* m_perAnno;
-    QRadioButton* m_perPeriodo;
-    QSpinBox* m_anno;
-    QDateEdit* m_dal;
-    QLabel* m_labelAl;
-    QDateEdit* m_al;
-    QComboBox* m_periodo;
-    std::array<QLabel*, 3> m_dataLavoro{};
-    QCheckBox* m_altri;
-    QCheckBox* m_tutti;
-    QListWidget* m_lista;
-    QPushButton* m_seleziona;
-    QPushButton* m_deseleziona;
+    PannelloPeriodoConti m_pannello;
     QCheckBox* m_filtroCodice;
     QLineEdit* m_codice;
     QPushButton* m_codici;
