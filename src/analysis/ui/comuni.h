@@ -3,6 +3,8 @@
 // Pieces the analysis windows share: their buttons, the calculator key, code fields, the
 // configuration chooser and the "Somma riga" box.
 
+#include "report/ui/griglia_widget.h"
+
 #include <QString>
 
 #include <functional>
@@ -32,6 +34,29 @@ void normalizzaCodice(QLineEdit* campo);
 /// The configuration file of kind tipo ("~04" ...) chosen in the user's data folder to save or
 /// load; empty when cancelled.
 QString scegliConfigurazione(QWidget* finestra, const QString& tipo, bool salva);
+/// The columns of a result grid that hold the amounts and the code.
+struct ColonneImporti {
+    int entrate = 0;
+    int uscite = 0;
+    int saldo = 0;
+    int codice = 0;
+};
+
+/// The read-only result grid "JvSg" of the balance and the search: one heading row, whole
+/// rows selected, cells drawn through stile.
+QTableWidget* grigliaRisultati(QWidget* finestra, int righe, int colonne,
+                               std::function<report::ui::StileCella(int col, int riga)> stile);
+/// The colours of a result cell: income green, expense red, the balance by its sign, the
+/// rest by the row's code; the found cell and row stand out, other rows are alternately white
+/// and ColoreClienti, darkened by scuro when it is not 0.
+report::ui::StileCella stileImporti(QTableWidget* tabella, int col, int riga,
+                                    const ColonneImporti& colonne, int scuro);
+/// As a result grid is shown: the found cell forgotten and the grid's look set.
+void grigliaMostrata(QTableWidget* tabella);
+/// Runs the window esegui builds over the active account once its access is granted, as an
+/// entry routine; the active account is restored on return.
+void apriSulContoAttivo(const std::function<void(QWidget* padre)>& esegui);
+
 /// Adds the entry and takes away the expense of the grid's current row in the "Somma riga" box.
 void sommaRiga(QLineEdit* somma, QTableWidget* tabella, int colEntrate, int colUscite);
 

@@ -17,7 +17,6 @@
 #include "cashbook/lista_conti.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "platform/state_reset.h"
-#include "report/configurazioni.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"

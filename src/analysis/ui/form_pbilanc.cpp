@@ -1,25 +1,17 @@
 #include "analysis/ui/form_pbilanc.h"
 
 #include "analysis/ui/comuni.h"
-#include "base/date.h"
 #include "base/impostazioni.h"
-#include "base/numeri.h"
-#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
-#include "base/ui/entry_point.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
-#include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "platform/state_reset.h"
-#include "report/configurazioni.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
-#include "shell/accessi.h"
-#include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
 
@@ -29,11 +21,9 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -46,15 +36,6 @@
 using namespace Qt::StringLiterals;
 
 namespace analysis::ui {
-
-namespace {
-
-constexpr quint32 verde = 0x008000;
-constexpr quint32 rosso = 0x0000FF;
-constexpr quint32 trovata = 0x00F200;
-constexpr quint32 rigaTrovata = 0xA6FFA6;
-
-}  // namespace
 
 MemoriaBilancio& memoriaBilancio()
 {
@@ -106,38 +87,13 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
     riga2->addLayout(m_pannello.conti(), 1);
     riga2->addWidget(filtro, 1);
 
-    m_griglia = new QTableWidget(99, 6, this);
-    m_griglia->setObjectName(u"JvSg"_s);
-    report::ui::impostaParteFissa(m_griglia, 1, 0);
-    m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_griglia->verticalHeader()->setVisible(false);
-    auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
-    delegato->colonneFisse = 0;
-    delegato->stile = [this](int col, int riga) {
-        report::ui::StileCella s;
-        const report::ui::GrigliaWidget g(m_griglia);
-        if (col == 3)
-            s.testo = verde;
-        else if (col == 4)
-            s.testo = rosso;
-        else if (col == 5)
-            s.testo = base::ColoreImporto(g.cell(5, riga));
-        else
-            s.testo = cashbook::ColoreCodice(g.cell(0, riga));
-        const shell::StatoRicercaFrase& r = shell::statoRicercaFrase();
-        if (riga == r.rigaTrovata) {
-            s.sfondo = col == r.colonnaTrovata ? trovata : rigaTrovata;
-        } else {
-            s.sfondo = riga % 2 == 1 ? 0xFFFFFF : base::impostazioni().ColoreClienti;
-            if (col == 3 || col == 4)
-                s.sfondo = base::LuminositaColore(s.sfondo, -3);
-        }
+    m_griglia = grigliaRisultati(this, 99, 6, [this](int col, int riga) {
+        report::ui::StileCella s =
+            stileImporti(m_griglia, col, riga, {3, 4, 5, 0}, col == 3 || col == 4 ? -3 : 0);
         s.centro = riga == 0 || col == 0;
         s.destro = riga > 0 && col >= 2;
         return s;
-    };
-    m_griglia->setItemDelegate(delegato);
+    });
     connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpBilanc::JvSgClick);
 
     // Bottom panel.
@@ -456,19 +412,14 @@ void TFormpBilanc::resizeEvent(QResizeEvent* event)
 void TFormpBilanc::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    shell::ui::SegnaCellaTrovataJv(m_griglia, false, false);
-    report::ui::ImpostaGrigliaJvSg(m_griglia);
+    grigliaMostrata(m_griglia);
     larghezzeColonne();
 }
 
 void ApriBilancio()
 {
-    if (!shell::AccessoContoPnota(
-            13, false, true, cashbook::dirittoConto(cashbook::statoContoAttivo().NumContoAttivo)))
-        return;
-    base::ui::entryPoint([] {
-        const cashbook::ContoAttivoScope copia;
-        TFormpBilanc finestra(QApplication::activeWindow());
+    apriSulContoAttivo([](QWidget* padre) {
+        TFormpBilanc finestra(padre);
         finestra.prepara();
         finestra.exec();
         finestra.ricordaPeriodo();

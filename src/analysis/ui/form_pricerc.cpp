@@ -7,24 +7,18 @@
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/numeri.h"
-#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
-#include "base/ui/entry_point.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/scheda.h"
-#include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "platform/state_reset.h"
-#include "report/configurazioni.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
-#include "shell/accessi.h"
 #include "shell/avvio_programma.h"
-#include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
 #include "shell/ui/form_messaggio.h"
@@ -35,7 +29,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,10 +49,6 @@ namespace analysis::ui {
 
 namespace {
 
-constexpr quint32 verde = 0x008000;
-constexpr quint32 rosso = 0x0000FF;
-constexpr quint32 trovata = 0x00F200;
-constexpr quint32 rigaTrovata = 0xA6FFA6;
 QLineEdit* campo(QWidget* padre, const QString& nome, const QString& suggerimento = QString())
 {
     auto* e = new QLineEdit(padre);
@@ -212,41 +201,15 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     riga2->addLayout(conti, 1);
     riga2->addWidget(criteri, 1);
 
-    m_griglia = new QTableWidget(30, ColonneRicerca, this);
-    m_griglia->setObjectName(u"JvSg"_s);
-    report::ui::impostaParteFissa(m_griglia, 1, 0);
-    m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_griglia->verticalHeader()->setVisible(false);
-    auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
-    delegato->colonneFisse = 0;
-    delegato->stile = [this](int col, int riga) {
-        report::ui::StileCella s;
-        const report::ui::GrigliaWidget g(m_griglia);
-        if (col == ColEntrate)
-            s.testo = verde;
-        else if (col == ColUscite)
-            s.testo = rosso;
-        else if (col == ColSaldo)
-            s.testo = base::ColoreImporto(g.cell(ColSaldo, riga));
-        else
-            s.testo = cashbook::ColoreCodice(g.cell(ColCodice, riga));
-        const shell::StatoRicercaFrase& r = shell::statoRicercaFrase();
-        if (riga == r.rigaTrovata) {
-            s.sfondo = col == r.colonnaTrovata ? trovata : rigaTrovata;
-        } else {
-            s.sfondo = riga % 2 == 1 ? 0xFFFFFF : base::impostazioni().ColoreClienti;
-            if (col == ColData)
-                s.sfondo = base::LuminositaColore(s.sfondo, -6);
-            else if (col == ColEntrate || col == ColUscite)
-                s.sfondo = base::LuminositaColore(s.sfondo, -3);
-        }
+    m_griglia = grigliaRisultati(this, 30, ColonneRicerca, [this](int col, int riga) {
+        const int scuro = col == ColData ? -6 : col == ColEntrate || col == ColUscite ? -3 : 0;
+        report::ui::StileCella s =
+            stileImporti(m_griglia, col, riga, {ColEntrate, ColUscite, ColSaldo, ColCodice}, scuro);
         s.centro = riga == 0 || col == ColData || col == ColCodice || col == ColProgressivo ||
                    col == ColOrdine;
         s.destro = riga > 0 && col >= ColEntrate && col <= ColSaldo;
         return s;
-    };
-    m_griglia->setItemDelegate(delegato);
+    });
     connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpRicerc::JvSgClick);
     m_griglia->viewport()->installEventFilter(this);
 
@@ -792,19 +755,14 @@ void TFormpRicerc::resizeEvent(QResizeEvent* event)
 void TFormpRicerc::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    shell::ui::SegnaCellaTrovataJv(m_griglia, false, false);
-    report::ui::ImpostaGrigliaJvSg(m_griglia);
+    grigliaMostrata(m_griglia);
     larghezzeColonne();
 }
 
 void ApriRicerca()
 {
-    if (!shell::AccessoContoPnota(
-            13, false, true, cashbook::dirittoConto(cashbook::statoContoAttivo().NumContoAttivo)))
-        return;
-    base::ui::entryPoint([] {
-        const cashbook::ContoAttivoScope copia;
-        TFormpRicerc finestra(QApplication::activeWindow());
+    apriSulContoAttivo([](QWidget* padre) {
+        TFormpRicerc finestra(padre);
         finestra.prepara();
         finestra.exec();
         finestra.ricordaPeriodo();
