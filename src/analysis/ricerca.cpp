@@ -120,6 +120,13 @@ public:
         codifica(f.fraseAnnotazione, m_frase);
         if (m_f.codice && m_pattern.size() < 5)
             m_pattern = m_pattern.leftJustified(5, ' ');
+        if (!m_frase.isEmpty()) {
+            const Maiuscole& tab = maiuscole();
+            for (std::size_t b = 0; b < 256; ++b)
+                m_classe[b] = tab.complesso[b]                 ? daDecodificare
+                              : tab.byte[b] == m_frase.front() ? inizioFrase
+                                                               : 0;
+        }
     }
 
     bool passa(const cashbook::RawMovement& m) const
@@ -164,17 +171,22 @@ private:
         const Maiuscole& tab = maiuscole();
         // The first 512 bytes are compared upper-cased in place; a byte whose upper case
         // is not one byte sends the text through QString unless the phrase is found first.
+        // One class lookup per byte finds both the bytes that may start the phrase and
+        // those that need QString.
+        const char* t = testo.data();
         const qsizetype n = std::min<qsizetype>(testo.size(), 512);
         const qsizetype l = m_frase.size();
-        const char primo = m_frase[0];
+        const char* frase = m_frase.constData();
         for (qsizetype i = 0; i < n; ++i) {
-            const auto b = std::size_t(quint8(testo[i]));
-            if (tab.complesso[b])
+            const quint8 classe = m_classe[quint8(t[i])];
+            if (classe == 0)
+                continue;
+            if (classe == daDecodificare)
                 return platform::decodeCp1252(testo).toUpper().contains(m_f.fraseAnnotazione);
-            if (tab.byte[b] != primo || i + l > n)
+            if (i + l > n)
                 continue;
             qsizetype j = 1;
-            while (j < l && tab.byte[std::size_t(quint8(testo[i + j]))] == m_frase[j])
+            while (j < l && tab.byte[quint8(t[i + j])] == frase[j])
                 ++j;
             if (j == l)
                 return true;
@@ -182,10 +194,14 @@ private:
         return false;
     }
 
+    static constexpr quint8 inizioFrase = 1;     ///< upper-cases to the phrase's first byte
+    static constexpr quint8 daDecodificare = 2;  ///< upper case not one Windows-1252 byte
+
     const FiltroRicerca& m_f;
     const std::unordered_set<quint64>& m_descritti;
     QByteArray m_pattern;
     QByteArray m_frase;
+    std::array<quint8, 256> m_classe{};
     bool m_lento = false;
 };
 

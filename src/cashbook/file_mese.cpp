@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +57,11 @@ qint32 progressiveValue(QByteArrayView field)
         return v;
     }
     return base::TestoInIntero(platform::decodeCp1252(field));
+}
+
+const char* findBar(const char* p, qsizetype n)
+{
+    return n > 0 ? static_cast<const char*>(std::memchr(p, '|', size_t(n))) : nullptr;
 }
 
 /// The first CR or LF from p on, or end; eight bytes at a time.
@@ -111,6 +117,35 @@ qsizetype feedLines(QByteArrayView buf, bool atEnd, qint64 baseOffset, MonthFile
     return start;
 }
 
+/// The read buffer of the thread, lent to one scan at a time: a search reads thousands of
+/// small files and should not allocate a buffer for each.
+class LentBuffer {
+public:
+    LentBuffer() : m_buf(std::exchange(spare(), QByteArray()))
+    {
+        if (m_buf.size() != chunkSize)
+            m_buf = QByteArray(chunkSize, Qt::Uninitialized);
+    }
+    ~LentBuffer()
+    {
+        // A buffer grown for a long line is not kept.
+        if (m_buf.size() == chunkSize)
+            spare() = std::move(m_buf);
+    }
+    LentBuffer(const LentBuffer&) = delete;
+    LentBuffer& operator=(const LentBuffer&) = delete;
+
+    QByteArray& bytes() { return m_buf; }
+
+private:
+    static QByteArray& spare()
+    {
+        thread_local QByteArray b;
+        return b;
+    }
+    QByteArray m_buf;
+};
+
 QString describeFailure(const QString& path, const platform::Result& status)
 {
     return u"Dati numerici errati nel file "_s + path + u" ("_s + status.location +
@@ -162,11 +197,16 @@ bool MonthFileParser::line(QByteArrayView text, qint64 offset)
         case Stage::Key:
         case Stage::Amount: {
             m_begun = true;
+            // The forms the program writes are read straight from the line.
+            const bool key = m_stage == Stage::Key;
+            if (key ? quickIntegerLine(text, m_key) : quickRealLine(text, m_amount)) {
+                m_stage = key ? Stage::Amount : Stage::Annotation;
+                return true;
+            }
             const QByteArrayView token = firstNumberToken(text);
             if (token.isEmpty())
                 return true;
-            const bool ok = m_stage == Stage::Key ? parseFileInteger(token, m_key)
-                                                  : parseFileReal(token, m_amount);
+            const bool ok = key ? parseFileInteger(token, m_key) : parseFileReal(token, m_amount);
             if (!ok) {
                 m_status = platform::Result::failure(
                     u"Valore numerico errato ("_s + platform::decodeCp1252(token) + u')',
@@ -174,7 +214,7 @@ bool MonthFileParser::line(QByteArrayView text, qint64 offset)
                         QString::number(offset));
                 return false;
             }
-            m_stage = m_stage == Stage::Key ? Stage::Amount : Stage::Annotation;
+            m_stage = key ? Stage::Amount : Stage::Annotation;
             return true;
         }
         case Stage::Annotation:
@@ -187,15 +227,14 @@ bool MonthFileParser::line(QByteArrayView text, qint64 offset)
             m.dateKey = m_key;
             m.amount = m_amount;
             m.annotation = QByteArrayView(m_annotation, m_annotationSize);
-            const qsizetype bar = text.indexOf('|');
-            const QByteArrayView before = bar < 0 ? text : text.first(bar);
+            const char* bar = findBar(text.data(), text.size());
+            const QByteArrayView before = bar ? QByteArrayView(text.data(), bar) : text;
             m.code = trimmed(before.first(std::min<qsizetype>(before.size(), MaxCodiceMovimento)));
-            if (bar >= 0) {
-                QByteArrayView rest = text.sliced(bar + 1);
-                const qsizetype bar2 = rest.indexOf('|');
-                if (bar2 >= 0)
-                    rest = rest.first(bar2);
-                m.progressive = progressiveValue(rest);
+            if (bar) {
+                const char* rest = bar + 1;
+                const char* end = text.data() + text.size();
+                const char* bar2 = findBar(rest, end - rest);
+                m.progressive = progressiveValue(QByteArrayView(rest, bar2 ? bar2 : end));
             }
             m_sink.movement(m);
             ++m_count;
@@ -249,19 +288,22 @@ ReadOutcome scanMonthBytes(QByteArrayView bytes, MovementSink& sink)
 ReadOutcome scanMonthFile(const QString& path, MovementSink& sink)
 {
     ReadOutcome out;
+    // Unbuffered: the chunks go straight into the lent buffer.
+    constexpr QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::Unbuffered;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!f.open(mode)) {
         const QString other = platform::findExistingPath(path);
         if (other == path)
             return out;
         f.setFileName(other);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(mode))
             return out;
     }
     out.opened = true;
 
     MonthFileParser parser(sink);
-    QByteArray buf(chunkSize, Qt::Uninitialized);
+    LentBuffer lent;
+    QByteArray& buf = lent.bytes();
     qsizetype kept = 0;
     qint64 offset = 0;
     bool stopped = false;

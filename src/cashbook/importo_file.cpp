@@ -25,6 +25,10 @@ bool isBlankByte(char c)
     return c == ' ' || c == '\t';
 }
 
+/// The powers of ten a double holds exactly.
+constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 /// Eight ASCII digits read at once; false when any byte is not a digit.
 bool eightDigits(const char* s, quint64& value)
 {
@@ -75,13 +79,45 @@ bool parseWrittenForm(const char* s, qsizetype n, double& value)
     if (s[17] == '-')
         exponent = -exponent;
     const int scale = exponent - 14;
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (scale < -22 || scale > 22)
         return false;
     double v = double(mantissa);
     v = scale < 0 ? v / powers[-scale] : v * powers[scale];
+    value = negative ? -v : v;
+    return true;
+}
+
+/// "[sign]digits[.digits]" of at most fifteen digits, read as the written form is: the
+/// digits make an exact integer and one division by an exact power of ten rounds
+/// correctly. False for any other text, which the general routine then reads.
+bool parsePlainDecimal(const char* s, qsizetype n, double& value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (n > 0 && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        ++i;
+    }
+    quint64 mantissa = 0;
+    int digits = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (isDigit(c)) {
+            if (++digits > 15)
+                return false;
+            mantissa = mantissa * 10 + quint64(c - '0');
+            fraction += point;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    const double v = double(mantissa) / powers[fraction];
     value = negative ? -v : v;
     return true;
 }
@@ -153,6 +189,14 @@ bool parseFileReal(QByteArrayView token, double& value)
     const qsizetype n = token.size();
     if (parseWrittenForm(token.data(), n, value))
         return true;
+    if (n <= 17 && parsePlainDecimal(token.data(), n, value))
+        return true;
+    return parseFileRealFull(token, value);
+}
+
+bool parseFileRealFull(QByteArrayView token, double& value)
+{
+    const qsizetype n = token.size();
     if (n == 0 || n > maxNumberToken)
         return false;
     const char* s = token.data();
@@ -211,6 +255,25 @@ bool parseFileReal(QByteArrayView token, double& value)
 
 bool parseFileInteger(QByteArrayView token, qint32& value)
 {
+    // Up to nine digits cannot overflow.
+    const char* s = token.data();
+    const qsizetype n = token.size();
+    const qsizetype sign = n > 0 && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    if (n > sign && n - sign <= 9) {
+        qint32 v = 0;
+        qsizetype i = sign;
+        while (i < n && isDigit(s[i]))
+            v = v * 10 + (s[i++] - '0');
+        if (i == n) {
+            value = s[0] == '-' ? -v : v;
+            return true;
+        }
+    }
+    return parseFileIntegerFull(token, value);
+}
+
+bool parseFileIntegerFull(QByteArrayView token, qint32& value)
+{
     const qsizetype n = token.size();
     if (n == 0 || n > maxNumberToken)
         return false;
@@ -236,6 +299,32 @@ bool parseFileInteger(QByteArrayView token, qint32& value)
     if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         return false;
     value = qint32(v);
+    return true;
+}
+
+bool quickRealLine(QByteArrayView line, double& value)
+{
+    // The written form holds no blank, so a leading blank is all that firstNumberToken
+    // takes away from such a line.
+    const char* s = line.data();
+    const qsizetype n = line.size();
+    if (n == LarghezzaImportoFile && s[0] == ' ')
+        return parseWrittenForm(s + 1, n - 1, value);
+    return parseWrittenForm(s, n, value);
+}
+
+bool quickIntegerLine(QByteArrayView line, qint32& value)
+{
+    const qsizetype n = line.size();
+    if (n == 0 || n > 9)
+        return false;
+    qint32 v = 0;
+    for (char c : line) {
+        if (!isDigit(c))
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
     return true;
 }
 

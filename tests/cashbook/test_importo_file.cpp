@@ -1,7 +1,12 @@
 #include "cashbook/importo_file.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,8 +15,93 @@
 #include <vector>
 
 using namespace cashbook;
+using namespace Qt::StringLiterals;
 
 namespace {
+
+/// Each whole text, line and blank-separated word of the fuzz seed corpora.
+std::vector<QByteArray> corpusTexts()
+{
+    const QString root =
+        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../fuzz/corpus"_s;
+    std::vector<QByteArray> out;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = f.readAll();
+        out.push_back(bytes);
+        for (QByteArray line : bytes.split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            out.push_back(line);
+            for (const QByteArray& word : line.simplified().split(' '))
+                out.push_back(word);
+        }
+    }
+    return out;
+}
+
+/// Generated number texts: written amounts with one byte changed, inserted or removed,
+/// plain decimals of every length around the short road's limit, integers around the
+/// 32-bit limits, and random strings of number characters and others.
+std::vector<QByteArray> generatedTexts()
+{
+    std::vector<QByteArray> out;
+    std::mt19937_64 rng(29);
+    const QByteArray alphabet = "0123456789+-.,eE \tax";
+    const auto pick = [&](const QByteArray& from) {
+        return from[qsizetype(rng() % quint64(from.size()))];
+    };
+    std::uniform_real_distribution<double> mant(-10, 10);
+    std::uniform_int_distribution<int> exp(-40, 40);
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray written = formatFileAmount(mant(rng) * std::pow(10.0, exp(rng)));
+        out.push_back(written);
+        const qsizetype at = qsizetype(rng() % quint64(written.size()));
+        QByteArray changed = written;
+        changed[at] = pick(alphabet);
+        out.push_back(changed);
+        out.push_back(QByteArray(written).insert(at, pick(alphabet)));
+        out.push_back(QByteArray(written).remove(at, 1));
+        out.push_back(written.trimmed());
+        out.push_back(written + pick(alphabet));
+    }
+    const QByteArray digits = "0123456789";
+    for (int i = 0; i < 40000; ++i) {
+        QByteArray t;
+        const int sign = int(rng() % 3);
+        if (sign)
+            t += sign == 1 ? '-' : '+';
+        const int n = 1 + int(rng() % 20);
+        const int point = int(rng() % quint64(n + 2));
+        for (int k = 0; k < n; ++k) {
+            if (k == point)
+                t += '.';
+            t += pick(digits);
+        }
+        if (point == n)
+            t += '.';
+        out.push_back(t);
+    }
+    for (qint64 base : {0ll, 999999999ll, 2147483647ll, 4294967296ll}) {
+        for (qint64 d = -3; d <= 3; ++d) {
+            out.push_back(QByteArray::number(base + d));
+            out.push_back(QByteArray::number(-(base + d)));
+            out.push_back("+" + QByteArray::number(base + d));
+            out.push_back("000" + QByteArray::number(base + d));
+        }
+    }
+    for (int i = 0; i < 100000; ++i) {
+        QByteArray t;
+        const int n = int(rng() % 26);
+        for (int k = 0; k < n; ++k)
+            t += rng() % 2 ? pick(digits) : pick(alphabet);
+        out.push_back(t);
+    }
+    return out;
+}
 
 struct FormatCase {
     double value;
@@ -204,4 +294,54 @@ TEST(ImportoFile, AmountsOfAtMostFifteenDigitsReadBackExactly)
         ASSERT_TRUE(parseFileReal(firstNumberToken(formatFileAmount(v)), back));
         EXPECT_EQ(back, v);
     }
+}
+
+TEST(ImportoFile, ShortRoadsGiveTheGeneralReadersAnswers)
+{
+    std::vector<QByteArray> texts = corpusTexts();
+    ASSERT_GT(texts.size(), 1000u) << "fuzz corpora not found";
+    for (QByteArray& t : generatedTexts())
+        texts.push_back(std::move(t));
+
+    int realsRead = 0;
+    int quickLines = 0;
+    for (const QByteArray& t : texts) {
+        const std::string trace = t.toStdString();
+        double fast = -7;
+        double full = -7;
+        const bool fastOk = parseFileReal(t, fast);
+        ASSERT_EQ(fastOk, parseFileRealFull(t, full)) << trace;
+        // Bit for bit: the sign of a zero counts too.
+        ASSERT_EQ(std::bit_cast<quint64>(fast), std::bit_cast<quint64>(full)) << trace;
+        realsRead += fastOk;
+
+        qint32 fastInt = -7;
+        qint32 fullInt = -7;
+        ASSERT_EQ(parseFileInteger(t, fastInt), parseFileIntegerFull(t, fullInt)) << trace;
+        ASSERT_EQ(fastInt, fullInt) << trace;
+
+        // A line the quick readers take reads as its first token reads.
+        const QByteArrayView token = firstNumberToken(t);
+        double line = -7;
+        if (quickRealLine(t, line)) {
+            double general = -7;
+            ASSERT_TRUE(parseFileRealFull(token, general)) << trace;
+            ASSERT_EQ(std::bit_cast<quint64>(line), std::bit_cast<quint64>(general)) << trace;
+            ++quickLines;
+        } else {
+            ASSERT_EQ(line, -7) << trace;
+        }
+        qint32 lineInt = -7;
+        if (quickIntegerLine(t, lineInt)) {
+            qint32 general = -7;
+            ASSERT_TRUE(parseFileIntegerFull(token, general)) << trace;
+            ASSERT_EQ(lineInt, general) << trace;
+        } else {
+            ASSERT_EQ(lineInt, -7) << trace;
+        }
+    }
+    // The tables reach both answers and the quick line readers.
+    EXPECT_GT(realsRead, 50000);
+    EXPECT_LT(realsRead, int(texts.size()) - 50000);
+    EXPECT_GT(quickLines, 20000);
 }
