@@ -24,11 +24,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -122,10 +127,20 @@ public:
             m_pattern = m_pattern.leftJustified(5, ' ');
         if (!m_frase.isEmpty()) {
             const Maiuscole& tab = maiuscole();
-            for (std::size_t b = 0; b < 256; ++b)
+            m_iniziali.fill(char(0x80));
+            int iniziali = 0;
+            m_saltaBlocchi = true;
+            for (std::size_t b = 0; b < 256; ++b) {
                 m_classe[b] = tab.complesso[b]                 ? daDecodificare
                               : tab.byte[b] == m_frase.front() ? inizioFrase
                                                                : 0;
+                if (b >= 0x80 || m_classe[b] == 0)
+                    continue;
+                if (m_classe[b] == daDecodificare || iniziali == 4)
+                    m_saltaBlocchi = false;
+                else
+                    m_iniziali[std::size_t(iniziali++)] = char(b);
+            }
         }
     }
 
@@ -164,32 +179,66 @@ public:
     bool lento() const { return m_lento; }
 
 private:
+    enum class Esito { niente, trovata, decodifica };
+
+    /// The phrase tried at byte i of the first n bytes of t.
+    Esito esitoIn(const char* t, qsizetype i, qsizetype n) const
+    {
+        const quint8 classe = m_classe[quint8(t[i])];
+        if (classe == 0)
+            return Esito::niente;
+        if (classe == daDecodificare)
+            return Esito::decodifica;
+        const qsizetype l = m_frase.size();
+        if (i + l > n)
+            return Esito::niente;
+        const std::array<char, 256>& maiuscola = maiuscole().byte;
+        for (qsizetype j = 1; j < l; ++j)
+            if (maiuscola[quint8(t[i + j])] != m_frase[j])
+                return Esito::niente;
+        return Esito::trovata;
+    }
+
     bool contiene(QByteArrayView testo) const
     {
         if (m_frase.isEmpty())
             return true;
-        const Maiuscole& tab = maiuscole();
         // The first 512 bytes are compared upper-cased in place; a byte whose upper case
         // is not one byte sends the text through QString unless the phrase is found first.
-        // One class lookup per byte finds both the bytes that may start the phrase and
-        // those that need QString.
+        // Only the bytes of a class are looked at, in order; sixteen bytes at a time skip
+        // the others when few bytes can start the phrase.
         const char* t = testo.data();
         const qsizetype n = std::min<qsizetype>(testo.size(), 512);
-        const qsizetype l = m_frase.size();
-        const char* frase = m_frase.constData();
-        for (qsizetype i = 0; i < n; ++i) {
-            const quint8 classe = m_classe[quint8(t[i])];
-            if (classe == 0)
-                continue;
-            if (classe == daDecodificare)
-                return platform::decodeCp1252(testo).toUpper().contains(m_f.fraseAnnotazione);
-            if (i + l > n)
-                continue;
-            qsizetype j = 1;
-            while (j < l && tab.byte[quint8(t[i + j])] == frase[j])
-                ++j;
-            if (j == l)
-                return true;
+        const auto decodificato = [&] {
+            return platform::decodeCp1252(testo).toUpper().contains(m_f.fraseAnnotazione);
+        };
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        if (m_saltaBlocchi) {
+            const __m128i c0 = _mm_set1_epi8(m_iniziali[0]);
+            const __m128i c1 = _mm_set1_epi8(m_iniziali[1]);
+            const __m128i c2 = _mm_set1_epi8(m_iniziali[2]);
+            const __m128i c3 = _mm_set1_epi8(m_iniziali[3]);
+            for (; i + 16 <= n; i += 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+                const __m128i uguali =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, c0), _mm_cmpeq_epi8(x, c1)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(x, c2), _mm_cmpeq_epi8(x, c3)));
+                // The top bit of x marks the bytes from 0x80 up.
+                unsigned segnati = unsigned(_mm_movemask_epi8(_mm_or_si128(uguali, x)));
+                while (segnati) {
+                    const Esito e = esitoIn(t, i + std::countr_zero(segnati), n);
+                    if (e != Esito::niente)
+                        return e == Esito::trovata || decodificato();
+                    segnati &= segnati - 1;
+                }
+            }
+        }
+#endif
+        for (; i < n; ++i) {
+            const Esito e = esitoIn(t, i, n);
+            if (e != Esito::niente)
+                return e == Esito::trovata || decodificato();
         }
         return false;
     }
@@ -202,6 +251,10 @@ private:
     QByteArray m_pattern;
     QByteArray m_frase;
     std::array<quint8, 256> m_classe{};
+    /// The bytes below 0x80 that may start the phrase, padded with 0x80; the blocks are
+    /// skipped only when they are at most four and every byte to decode is from 0x80 up.
+    std::array<char, 4> m_iniziali{};
+    bool m_saltaBlocchi = false;
     bool m_lento = false;
 };
 

@@ -22,6 +22,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace cashbook {
@@ -64,9 +68,21 @@ const char* findBar(const char* p, qsizetype n)
     return n > 0 ? static_cast<const char*>(std::memchr(p, '|', size_t(n))) : nullptr;
 }
 
-/// The first CR or LF from p on, or end; eight bytes at a time.
+/// The first CR or LF from p on, or end; sixteen or eight bytes at a time.
 const char* findLineBreak(const char* p, const char* end)
 {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hit =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)));
+        if (hit)
+            return p + std::countr_zero(unsigned(hit));
+        p += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr quint64 ones = 0x0101010101010101ull;
         constexpr quint64 highs = 0x8080808080808080ull;

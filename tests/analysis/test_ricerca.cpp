@@ -4,9 +4,13 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "platform/cp1252.h"
 #include "report/griglia.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <random>
 
 using namespace Qt::StringLiterals;
 using namespace analysis;
@@ -348,6 +352,57 @@ TEST_F(RicercaTest, AnnotationTextFoundInAnyCase)
         const FiltroRicerca f = FiltroDaParametri(p);
         EXPECT_EQ(MovimentoInFiltro(f, u"E0011"_s, QString(), QString::fromUtf16(c.annotazione), 1),
                   c.trovato);
+    }
+}
+
+TEST_F(RicercaTest, AnnotationPhraseFoundAsTheTextFilterFindsItInLongTexts)
+{
+    // Annotations of every length up to the 250 bytes a month file keeps, the phrase and
+    // its first letter in both cases at every position, accented letters and letters whose
+    // upper case is two letters or outside the code page anywhere in them.
+    const QByteArray pezzi[] = {"s",  "S",      "a",     "A",    "sa",       "SAS",
+                                " ",  "\xe8",   "\xc8",  "\xdf", "\xb5",     "x",
+                                "(o", "(ord.)", "\xe8s", "ss",   "speciale", "Speciale"};
+    std::mt19937 rng(29);
+    QByteArray bytes;
+    std::vector<QByteArray> annotazioni;
+    for (int i = 0; i < 600; ++i) {
+        const qsizetype lunghezza = qsizetype(rng() % 251);
+        QByteArray a;
+        while (a.size() < lunghezza)
+            a += pezzi[rng() % std::size(pezzi)];
+        a.truncate(lunghezza);
+        // A month file's line holds no line end, and a first blank would be trimmed away.
+        if (!a.isEmpty() && a.front() == ' ')
+            a.front() = 'x';
+        annotazioni.push_back(a);
+        bytes += QByteArray::number(base::ChiaveData(1 + i % 28, 6, 2024)) +
+                 "\r\n 1.00000000000000E+0000\r\n" + a + "\r\nE0011|" + QByteArray::number(i + 1) +
+                 "\r\n";
+    }
+    writeBytes(cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"01"_s, false, 6, 2024),
+               bytes);
+    p.m1 = p.m2 = 6;
+    p.annotazione = true;
+    for (const char16_t* testo :
+         {u"sas", u"S", u"SPECIALE", u"\u00e8s", u"ss", u"(ORD.)", u"a s", u"\u00b5", u"\u00dfa"}) {
+        for (bool diversi : {false, true}) {
+            SCOPED_TRACE(QString::fromUtf16(testo).toStdString() + (diversi ? " diversi" : ""));
+            p.testoAnnotazione = QString::fromUtf16(testo);
+            p.diversi = diversi;
+            const FiltroRicerca f = FiltroDaParametri(p);
+            QStringList attesi;
+            for (std::size_t i = 0; i < annotazioni.size(); ++i)
+                if (MovimentoInFiltro(f, u"E0011"_s, QString(),
+                                      platform::decodeCp1252(annotazioni[i]), int(i + 1)))
+                    attesi << u"E0011/"_s + QString::number(i + 1);
+            QStringList letti = trovati();
+            std::sort(attesi.begin(), attesi.end());
+            std::sort(letti.begin(), letti.end());
+            EXPECT_EQ(letti, attesi);
+            EXPECT_GT(attesi.size(), 0);
+            EXPECT_LT(attesi.size(), int(annotazioni.size()));
+        }
     }
 }
 
