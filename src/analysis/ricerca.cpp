@@ -127,6 +127,7 @@ public:
             m_pattern = m_pattern.leftJustified(5, ' ');
         if (!m_frase.isEmpty()) {
             const Maiuscole& tab = maiuscole();
+            m_maiuscola = &tab.byte;
             m_iniziali.fill(char(0x80));
             int iniziali = 0;
             m_saltaBlocchi = true;
@@ -140,6 +141,19 @@ public:
                     m_saltaBlocchi = false;
                 else
                     m_iniziali[std::size_t(iniziali++)] = char(b);
+            }
+            if (m_frase.size() >= 2) {
+                m_seconde.fill(m_frase[1]);
+                int seconde = 0;
+                m_secondaNeiBlocchi = true;
+                for (std::size_t b = 0; b < 256; ++b) {
+                    if (tab.byte[b] != m_frase[1])
+                        continue;
+                    if (seconde == 4)
+                        m_secondaNeiBlocchi = false;
+                    else
+                        m_seconde[std::size_t(seconde++)] = char(b);
+                }
             }
         }
     }
@@ -192,7 +206,7 @@ private:
         const qsizetype l = m_frase.size();
         if (i + l > n)
             return Esito::niente;
-        const std::array<char, 256>& maiuscola = maiuscole().byte;
+        const std::array<char, 256>& maiuscola = *m_maiuscola;
         for (qsizetype j = 1; j < l; ++j)
             if (maiuscola[quint8(t[i + j])] != m_frase[j])
                 return Esito::niente;
@@ -212,20 +226,34 @@ private:
         const auto decodificato = [&] {
             return platform::decodeCp1252(testo).toUpper().contains(m_f.fraseAnnotazione);
         };
-        qsizetype i = 0;
 #if defined(__SSE2__)
         if (m_saltaBlocchi) {
-            const __m128i c0 = _mm_set1_epi8(m_iniziali[0]);
-            const __m128i c1 = _mm_set1_epi8(m_iniziali[1]);
-            const __m128i c2 = _mm_set1_epi8(m_iniziali[2]);
-            const __m128i c3 = _mm_set1_epi8(m_iniziali[3]);
-            for (; i + 16 <= n; i += 16) {
-                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-                const __m128i uguali =
-                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, c0), _mm_cmpeq_epi8(x, c1)),
-                                 _mm_or_si128(_mm_cmpeq_epi8(x, c2), _mm_cmpeq_epi8(x, c3)));
+            const auto unoDi = [](__m128i x, const std::array<char, 4>& byte) {
+                return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(byte[0])),
+                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8(byte[1]))),
+                                    _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(byte[2])),
+                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8(byte[3]))));
+            };
+            // With the second byte a block reaches one byte further. The end of the text is
+            // copied where a whole block can be read, and only its own bytes count.
+            const qsizetype oltre = m_secondaNeiBlocchi ? 1 : 0;
+            char coda[32] = {};
+            for (qsizetype i = 0; i < n; i += 16) {
+                const char* blocco = t + i;
+                unsigned validi = 0xFFFF;
+                if (i + 16 + oltre > n) {
+                    std::memcpy(coda, t + i, std::size_t(n - i));
+                    blocco = coda;
+                    validi = (1u << (n - i)) - 1;
+                }
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocco));
+                __m128i inizi = unoDi(x, m_iniziali);
+                if (m_secondaNeiBlocchi) {
+                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocco + 1));
+                    inizi = _mm_and_si128(inizi, unoDi(y, m_seconde));
+                }
                 // The top bit of x marks the bytes from 0x80 up.
-                unsigned segnati = unsigned(_mm_movemask_epi8(_mm_or_si128(uguali, x)));
+                unsigned segnati = unsigned(_mm_movemask_epi8(_mm_or_si128(inizi, x))) & validi;
                 while (segnati) {
                     const Esito e = esitoIn(t, i + std::countr_zero(segnati), n);
                     if (e != Esito::niente)
@@ -233,9 +261,10 @@ private:
                     segnati &= segnati - 1;
                 }
             }
+            return false;
         }
 #endif
-        for (; i < n; ++i) {
+        for (qsizetype i = 0; i < n; ++i) {
             const Esito e = esitoIn(t, i, n);
             if (e != Esito::niente)
                 return e == Esito::trovata || decodificato();
@@ -255,6 +284,11 @@ private:
     /// skipped only when they are at most four and every byte to decode is from 0x80 up.
     std::array<char, 4> m_iniziali{};
     bool m_saltaBlocchi = false;
+    /// Every byte that upper-cases to the phrase's second byte, when at most four: a block
+    /// then stops only where both bytes fit.
+    std::array<char, 4> m_seconde{};
+    bool m_secondaNeiBlocchi = false;
+    const std::array<char, 256>* m_maiuscola = nullptr;
     bool m_lento = false;
 };
 
