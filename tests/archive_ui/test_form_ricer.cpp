@@ -3,6 +3,8 @@
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
 #include "archive/ui/form_ricer.h"
+#include "cashbook/gruppi_codici.h"
+#include "cashbook/ui/form_ric_cat.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -95,6 +99,62 @@ protected:
         const QRect r = t->visualItemRect(t->item(riga, 2));
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    /// The archive again with a fourth field of search groups, "|n|" for each group.
+    void aggiungiConGruppi(const std::vector<std::array<const char*, 2>>& righe)
+    {
+        LiberaElementi(*m_arc);
+        archiviotest::impostaCampi(*m_arc,
+                                   {{"Codice", 6}, {"Nome", 20}, {"Prov", 3}, {"Gruppi", 12}});
+        m_arc->DAT.iNcCatRic = 4;
+        RicalcolaCampiAttivi(*m_arc);
+        ELEM* prima = nullptr;
+        for (const auto& r : righe) {
+            ELEM* e = newElement(*m_arc);
+            REC_254 rec;
+            rec.s = QByteArray(41, ' ');
+            ScriviCampoPos(m_arc, rec, QString::fromUtf8(r[0]), 1);
+            ScriviCampoPos(m_arc, rec, QString::fromUtf8(r[1]), 4);
+            ImpostaTestoElemento(e, rec);
+            e->CodiceInt = ContaElementi(m_arc->PE) + 1;
+            linkAfter(*m_arc, prima, e);
+            prima = e;
+        }
+        base::cartelle().CartellaParametri = m_dir.path() + u"/Par/"_s;
+        QDir().mkpath(base::cartelle().CartellaParametri);
+        writeBytes(cashbook::NomeFileGruppi(true, m_arc->NUMARCH),
+                   "1|Radice\r\n\t3|Tre\r\n\t\t12|Dodici\r\n\t5|Cinque\r\n");
+    }
+
+    /// Picks the node named testo in the group tree once it is shown; a tree without it is
+    /// closed with nothing chosen.
+    static void sceltaGruppo(const QString& testo)
+    {
+        auto* attesa = new QTimer(qApp);
+        QObject::connect(attesa, &QTimer::timeout, [attesa, testo] {
+            auto* f = qobject_cast<cashbook::ui::TFormRicCat*>(QApplication::activeModalWidget());
+            if (!f)
+                return;
+            attesa->stop();
+            attesa->deleteLater();
+            QTreeWidget* t = f->albero();
+            const QList<QTreeWidgetItem*> trovati =
+                t->findItems(testo, Qt::MatchExactly | Qt::MatchRecursive);
+            if (trovati.isEmpty()) {
+                ADD_FAILURE() << "no group " << testo.toStdString();
+                f->reject();
+                return;
+            }
+            t->scrollToItem(trovati.front());
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                              t->visualItemRect(trovati.front()).center());
+            if (f->isVisible()) {
+                ADD_FAILURE() << "the group tree stayed open";
+                f->reject();
+            }
+        });
+        attesa->start(5);
     }
 
     RecArchivio* m_arc = nullptr;
@@ -334,6 +394,79 @@ TEST_F(FormRicer, Issue35_HiddenCostsNeitherShowNorAreFoundNorReturned)
     ui::RicercaValoreCampo(28, art, {}, risultato, false);
     EXPECT_EQ(risultato, QString());
     EXPECT_TRUE(art->PElemtr);
+}
+
+TEST_F(FormRicer, TheGroupBoxesAreCaptionedWithTheTitle)
+{
+    quandoAperta([](TFormRicer* f) {
+        EXPECT_EQ(f->findChild<QGroupBox*>(u"GroupBox1"_s)->title(), u"Seleziona Clienti"_s);
+        EXPECT_EQ(f->findChild<QGroupBox*>(u"GroupBox2"_s)->title(), u" Clienti "_s);
+        EXPECT_TRUE(f->windowTitle().endsWith(u"Clienti"_s));
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+}
+
+TEST_F(FormRicer, TheSearchRunsUnderTheHourglassAndGivesTheCursorBack)
+{
+    // The duplicate search shows its wait message while it runs: the cursor is read there.
+    std::vector<Qt::CursorShape> durante;
+    serviziRicerca().ApriAttesaTr = [&durante](const QString&) {
+        const QCursor* c = QApplication::overrideCursor();
+        durante.push_back(c ? c->shape() : Qt::ArrowCursor);
+    };
+    serviziRicerca().ChiudiAttesa = [] {};
+    quandoAperta([](TFormRicer* f) {
+        cerca(f, u"Prov"_s, 8, QString());
+        EXPECT_EQ(tabella(f)->rowCount(), 1);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    EXPECT_EQ(durante, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FormRicer, TheGroupTreeNarrowsTheTableToTheChosenGroup)
+{
+    aggiungiConGruppi({{"C001", "|12|"}, {"C002", "|5|"}, {"C003", "|3|12|"}, {"C004", ""}});
+    quandoAperta([](TFormRicer* f) {
+        auto* gruppi = f->findChild<QPushButton*>(u"Button_RicGruppi"_s);
+        ASSERT_FALSE(gruppi->isHidden());
+        EXPECT_EQ(f->findChild<QCheckBox*>(u"CheckBox_RicCat"_s)->text(),
+                  u"Attiva Ricerca per Gruppi"_s);
+        sceltaGruppo(u"Dodici"_s);
+        gruppi->click();
+        ASSERT_TRUE(f->isVisible());
+        QTableWidget* t = tabella(f);
+        ASSERT_EQ(t->rowCount(), 2);
+        EXPECT_EQ(t->item(0, 2)->text(), u"C001"_s);
+        EXPECT_EQ(t->item(1, 2)->text(), u"C003"_s);
+        f->findChild<QPushButton*>(u"BitBtn5"_s)->click();
+    });
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+    EXPECT_EQ(ContaSelezionati(m_arc->PE), 2);
+    EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C001"_s);
+}
+
+TEST_F(FormRicer, AGroupOfOneOpenedFirstChoosesItWithoutTheDialog)
+{
+    aggiungiConGruppi({{"C001", "|12|"}, {"C002", "|5|"}, {"C003", "|3|12|"}});
+    m_arc->DAT.VisCatgRicOk = true;
+    // The dialog must not show: one that does is closed and the choice is lost.
+    QTimer guardia;
+    QObject::connect(&guardia, &QTimer::timeout, [] {
+        if (auto* f = qobject_cast<TFormRicer*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "the dialog was shown";
+            f->reject();
+        }
+    });
+    guardia.start(5);
+    sceltaGruppo(u"Cinque"_s);
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+    EXPECT_EQ(ContaSelezionati(m_arc->PE), 1);
+    ASSERT_TRUE(m_arc->PElemtr);
+    EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C002"_s);
 }
 
 }  // namespace

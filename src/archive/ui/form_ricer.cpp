@@ -11,6 +11,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/categorie.h"
 #include "cashbook/ui/form_ric_cat.h"
@@ -99,7 +100,10 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
         connect(m_campo[r], &QComboBox::currentIndexChanged, this,
                 [this, r] { aggiornaCondizione(int(r)); });
     }
-    principale->addLayout(righe);
+    m_seleziona = new QGroupBox(this);
+    m_seleziona->setObjectName(u"GroupBox1"_s);
+    auto* selezione = new QVBoxLayout(m_seleziona);
+    selezione->addLayout(righe);
 
     auto* comandi = new QHBoxLayout;
     auto* cercaBtn = base::ui::makeButton(this, u"BitBtn_Cerca"_s, u"Cerca"_s);
@@ -117,7 +121,8 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
         comandi->addWidget(w);
     m_prec->setToolTip(u"Ricerca precedente"_s);
     m_succ->setToolTip(u"Ricerca successiva"_s);
-    principale->addLayout(comandi);
+    selezione->addLayout(comandi);
+    principale->addWidget(m_seleziona);
 
     auto* opzioni = new QHBoxLayout;
     m_attivi = new QGroupBox(u" Attivi "_s, this);
@@ -174,10 +179,12 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     m_foto->setFixedSize(160, 160);
     m_foto->setAlignment(Qt::AlignCenter);
     m_foto->hide();
-    auto* centro = new QHBoxLayout;
+    m_elementi = new QGroupBox(this);
+    m_elementi->setObjectName(u"GroupBox2"_s);
+    auto* centro = new QHBoxLayout(m_elementi);
     centro->addWidget(m_tabella, 1);
     centro->addWidget(m_foto);
-    principale->addLayout(centro, 1);
+    principale->addWidget(m_elementi, 1);
 
     auto* etichette = new QHBoxLayout;
     m_trovatiTitolo = new QLabel(this);
@@ -265,6 +272,7 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_visualizza, &QCheckBox::toggled, this, [this] {
         leggiControlli();
+        const base::ui::CursoreAttesa attesa;
         RiempiTabellaRisultati(false);
         riempiTabella();
     });
@@ -394,6 +402,7 @@ void TFormRicer::aggiornaCondizione(int riga)
 
 void TFormRicer::riempiTabella()
 {
+    const base::ui::CursoreAttesa attesa;
     const StatoRicerca& s = statoRicerca();
     const std::vector<int> pos = PosizioniColonneRicerca(m_arc);
     const int colonne = int(pos.size()) + 2;
@@ -508,6 +517,8 @@ void TFormRicer::ImpostaTestiRicerca(const QString& titolo, bool soloGiacenza, b
     if (soloGiacenza)
         statoRicerca().parametri.giacenza = 1;
     setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
+    m_seleziona->setTitle(u"Seleziona "_s + titolo);
+    m_elementi->setTitle(u" "_s + titolo + u" "_s);
     m_unSolo->setText(u"Seleziona un solo "_s + elemento);
     m_nuovo->setVisible(offriNuovo);
     m_nuovo->setToolTip(u"Inserisci un nuovo "_s + elemento);
@@ -563,6 +574,7 @@ bool TFormRicer::RicercaPerGruppi()
     if (gruppo == -3)
         return false;
     if (gruppo >= 0) {
+        const base::ui::CursoreAttesa attesa;
         RicercaPerGruppo(gruppo);
         riempiTabella();
     }
@@ -599,20 +611,23 @@ void TFormRicer::impostaIndiceCampo(int indice)
 void TFormRicer::cerca(bool tuttoArchivio, bool mostraTutti)
 {
     leggiControlli();
-    QElapsedTimer tempo;
-    tempo.start();
-    EseguiRicercaArchivio(tuttoArchivio, true, mostraTutti, true);
-    m_tempo->setText(QString::number(double(tempo.elapsed()) / 1000, 'f', 2) + u" s"_s);
-    const QString valore = m_valore[0]->currentText();
-    if (!base::StringaVuota(valore) && statoRicerca().TrovatiRicerca > 0) {
-        const int i = m_valore[0]->findText(valore, Qt::MatchExactly);
-        if (i >= 0)
-            m_valore[0]->removeItem(i);
-        m_valore[0]->insertItem(0, valore);
-        m_valore[0]->setCurrentIndex(0);
+    {
+        const base::ui::CursoreAttesa attesa;
+        QElapsedTimer tempo;
+        tempo.start();
+        EseguiRicercaArchivio(tuttoArchivio, true, mostraTutti, true);
+        m_tempo->setText(QString::number(double(tempo.elapsed()) / 1000, 'f', 2) + u" s"_s);
+        const QString valore = m_valore[0]->currentText();
+        if (!base::StringaVuota(valore) && statoRicerca().TrovatiRicerca > 0) {
+            const int i = m_valore[0]->findText(valore, Qt::MatchExactly);
+            if (i >= 0)
+                m_valore[0]->removeItem(i);
+            m_valore[0]->insertItem(0, valore);
+            m_valore[0]->setCurrentIndex(0);
+        }
+        mostraStato();
+        riempiTabella();
     }
-    mostraStato();
-    riempiTabella();
     if (m_avvia->isChecked())
         avviaAzione();
     if (!statoRicerca().ConfermatoRicerca && m_seUnico->isChecked() &&

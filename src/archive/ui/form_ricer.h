@@ -87,6 +87,8 @@ private:
     std::array<QComboBox*, 3> m_campo{};
     std::array<QComboBox*, 3> m_condizione{};
     std::array<QComboBox*, 3> m_valore{};
+    QGroupBox* m_seleziona = nullptr;
+    QGroupBox* m_elementi = nullptr;
     QGroupBox* m_attivi = nullptr;
     std::array<QRadioButton*, 3> m_sceltaAttivi{};
     QGroupBox* m_giacenza = nullptr;

@@ -7,6 +7,7 @@
 #include "archive/ui/form_inser.h"
 #include "archive/ui/form_ricer.h"
 #include "base/testo.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +106,7 @@ bool apri(RecArchivio* arc, const QString& titolo, const QString& valore, int co
     if (!sceltoRapida) {
         finestra.leggiControlli();
         bool cercato = false;
+        std::optional<base::ui::CursoreAttesa> attesa(std::in_place);
         if (valoreCampo) {
             const int attivi = s.parametri.attivi;
             s.parametri.attivi = 2;
@@ -120,6 +123,7 @@ bool apri(RecArchivio* arc, const QString& titolo, const QString& valore, int co
         }
         finestra.mostraStato();
         finestra.riempiTabella();
+        attesa.reset();
         if (finestra.mostraGruppiPrima() && !valoreCampo &&
             ((sceltaSingola && arc->DAT.RicGruppiNeiDocOk) ||
              (finestra.findChild<QCheckBox*>(u"CheckBox_RicCat"_s)->isChecked() &&
