@@ -7,6 +7,7 @@
 #include "archive/ui/form_agg_cap.h"
 #include "archive/ui/form_ar_note.h"
 #include "archive/ui/form_inser.h"
+#include "archive/ui/form_ricer.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
@@ -16,6 +17,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -651,6 +653,138 @@ TEST_F(FormInser, OptionsAreKeptInTheSettingsFileAndTheInsertMessageCanBeTurnedO
     inserisci(u"Neri"_s, false);
     EXPECT_FALSE(m_rec.texts().contains(u"Inserimento effettuato"_s)) << "turned off";
     EXPECT_EQ(recordFile().size(), 3u);
+}
+
+TEST_F(FormInser, TheSearchDialogsNewButtonInsertsAndChoosesTheNewElement)
+{
+    quandoModale<ui::TFormRicer>([](ui::TFormRicer* r) {
+        auto* nuovo = r->findChild<QPushButton*>(u"SpeedButton3"_s);
+        ASSERT_FALSE(nuovo->isHidden());
+        EXPECT_EQ(nuovo->toolTip(), u"Inserisci un nuovo Cliente"_s);
+        quandoModale<TFormInser>([](TFormInser* f) {
+            EXPECT_TRUE(f->windowTitle().endsWith(u"Inserisci Cliente"_s));
+            digita(f, 0, u"Verdi"_s);
+            f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            if (f->isVisible()) {
+                ADD_FAILURE() << "the editor stayed open";
+                f->reject();
+            }
+        });
+        nuovo->click();
+        if (r->isVisible()) {
+            ADD_FAILURE() << "the search dialog stayed open";
+            r->reject();
+        }
+    });
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, true, false));
+    ASSERT_EQ(ContaElementi(m_arc->PE), 2);
+    EXPECT_EQ(m_arc->PElemtr, UltimoElemento(m_arc->PE));
+    EXPECT_EQ(ContaSelezionati(m_arc->PE), 1);
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].text.left(20), testo({u"Verdi"_s}).left(20));
+}
+
+TEST_F(FormInser, TheSearchDialogsModifyButtonEditsTheCurrentRowsElement)
+{
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}}, {{u"Rossi"_s}, {u"Verdi"_s}});
+    quandoModale<ui::TFormRicer>([](ui::TFormRicer* r) {
+        r->findChild<QPushButton*>(u"BitBtn_VisTutti"_s)->click();
+        auto* tabella = r->findChild<QTableWidget*>(u"DrawGrid1"_s);
+        ASSERT_EQ(tabella->rowCount(), 2);
+        tabella->setCurrentCell(1, 2);
+        quandoModale<TFormInser>([](TFormInser* f) {
+            EXPECT_TRUE(f->windowTitle().endsWith(u"Modifica Cliente"_s));
+            EXPECT_EQ(cella(f, 0), u"Verdi"_s);
+            digita(f, 0, u"Verdi srl"_s);
+            f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            if (f->isVisible()) {
+                ADD_FAILURE() << "the editor stayed open";
+                f->reject();
+            }
+        });
+        r->findChild<QPushButton*>(u"SpeedButton_Modifica"_s)->click();
+        EXPECT_TRUE(r->isVisible()) << "the search goes on after the editor";
+        EXPECT_EQ(tabella->item(1, 2)->text(), u"Verdi srl"_s);
+        r->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].text.left(20), testo({u"Rossi"_s}));
+    EXPECT_EQ(r[1].text.left(20), testo({u"Verdi srl"_s}));
+}
+
+TEST_F(FormInser, APhotoLoadedOnceIsSavedForEveryRemainingSelectedElement)
+{
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}},
+                          {{u"Rossi"_s}, {u"Verdi"_s}, {u"Bianchi"_s}, {u"Neri"_s}});
+    m_arc->DAT.GestFotoOk = true;
+    m_arc->DAT.VisFotoInsOk = false;
+    ELEM* secondo = m_arc->PE->Psucc;
+    for (ELEM* e = secondo; e; e = e->Psucc)
+        e->ValidoSel = true;
+    const QString sorgente = m_dir.path() + u"/scelta.jpg"_s;
+    QImage verde(40, 30, QImage::Format_RGB32);
+    verde.fill(Qt::green);
+    ASSERT_TRUE(verde.save(sorgente, "JPG"));
+
+    quandoAperto([&sorgente](TFormInser* f) {
+        auto* auto_ = w<QCheckBox>(f, u"CheckBox_CaricaFotoAuto"_s);
+        // The box sits on the photo page, which need not be the page shown.
+        ASSERT_FALSE(auto_->isHidden());
+        auto_->setChecked(true);
+        quandoModale<QFileDialog>([&sorgente](QFileDialog* d) {
+            d->selectFile(sorgente);
+            static_cast<QDialog*>(d)->accept();
+        });
+        w(f, u"Button_CaricaFoto"_s)->click();
+        const std::vector<std::pair<QString, bool>> attesi{
+            {u"Verdi"_s, true}, {u"Bianchi"_s, true}, {u"Neri"_s, false}};
+        for (const auto& [nome, ancora] : attesi) {
+            SCOPED_TRACE(nome.toStdString());
+            EXPECT_EQ(cella(f, 0), nome);
+            EXPECT_FALSE(w<QLabel>(f, u"Image1"_s)->pixmap().isNull());
+            EXPECT_EQ(!auto_->isHidden(), ancora);
+            EXPECT_EQ(auto_->isChecked(), ancora);
+            w(f, u"BitBtn1"_s)->click();
+        }
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, secondo, ModoModifica, false, false));
+    EXPECT_FALSE(QFileInfo::exists(NomeFileFoto(*m_arc, m_arc->PE, false)));
+    for (ELEM* e = secondo; e; e = e->Psucc) {
+        const QImage letta(NomeFileFoto(*m_arc, e, false), "JPG");
+        EXPECT_EQ(letta.size(), QSize(40, 30)) << e->CodiceInt;
+    }
+}
+
+TEST_F(FormInser, TheNewCodeCommandPutsTheFirstFreeCodeIntoTheCodeField)
+{
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Codice", 5, 8}},
+                          {{u"Rossi"_s, u"00001"_s}, {u"Verdi"_s, u"00002"_s}});
+    m_arc->DAT.InserCodAutoOk = true;
+    m_arc->DAT.NUMC_CODICE_AUT = 2;
+    m_arc->DAT.LUNG_CODICE_AUT = 5;
+    quandoAperto([](TFormInser* f) {
+        auto* codice = w(f, u"BitBtn_CodAut"_s);
+        ASSERT_TRUE(codice->isVisibleTo(f));
+        EXPECT_EQ(codice->toolTip(), u"Assegna il primo codice disponibile al campo \"Codice\""_s);
+        auto* fiscale = w(f, u"BitBtn_CodFis"_s);
+        EXPECT_FALSE(fiscale->isEnabled()) << "nothing behind it yet";
+        EXPECT_EQ(cella(f, 1), u"00001"_s);
+        codice->click();
+        EXPECT_EQ(cella(f, 1), u"00003"_s);
+        w(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(recordFile().front().text.left(25), testo({u"Rossi"_s, u"00003"_s}));
+
+    quandoAperto([](TFormInser* f) {
+        EXPECT_FALSE(w(f, u"BitBtn_CodAut"_s)->isVisibleTo(f)) << "nothing to change";
+        f->reject();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
 }
 
 }  // namespace

@@ -241,9 +241,14 @@ void TFormInser::costruisci()
     m_Button_CaricaFoto = base::ui::makeButton(foto, u"Button_CaricaFoto"_s, u"Carica foto"_s);
     m_Button_CancellaFoto =
         base::ui::makeButton(foto, u"Button_CancellaFoto"_s, u"Cancella foto"_s);
+    m_CheckBox_CaricaFotoAuto =
+        base::ui::makeCheckBox(foto, u"CheckBox_CaricaFotoAuto"_s, u"Carica la foto per tutti"_s);
+    m_CheckBox_CaricaFotoAuto->setToolTip(
+        u"Carica la stessa foto per tutti gli elementi selezionati restanti"_s);
     colFoto->addWidget(m_Image1, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_CheckBox_VisFoto, m_CheckBox_Foto2,
-                                                      m_Button_CaricaFoto, m_Button_CancellaFoto})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_CheckBox_VisFoto, m_CheckBox_Foto2, m_Button_CaricaFoto,
+                                         m_Button_CancellaFoto, m_CheckBox_CaricaFotoAuto})
         colFoto->addWidget(w);
     if (arc && arc->DAT.GestFotoOk)
         m_PageControl2->addTab(foto, u"Foto"_s);
@@ -651,6 +656,7 @@ void TFormInser::caricaFoto()
         return;
     }
     m_foto = foto;
+    m_fotoCaricata = foto;
     StatoInser& s = statoInser();
     s.CopiaFotoInser = true;
     s.CancellaFotoInser = false;
@@ -666,6 +672,7 @@ void TFormInser::cancellaFoto()
     s.CopiaFotoInser = false;
     s.ModificatoInser = true;
     m_foto = QImage();
+    m_fotoCaricata = QImage();
     aggiornaFoto();
 }
 

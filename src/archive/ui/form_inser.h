@@ -72,6 +72,8 @@ private:
     bool passaAlSuccessivo();
     void successivo();
     void cancella();
+    /// The first free automatic code, or a new internal barcode, into its field.
+    void nuovoCodice(bool codiceBarre);
     /// Saves an insert: once, or the consecutive elements with only the code updated.
     bool salvaInserimento();
 
@@ -86,12 +88,16 @@ private:
     QPushButton* m_BitBtn_Copia = nullptr;
     QPushButton* m_BitBtn_Incolla = nullptr;
     QPushButton* m_BitBtn_Succ = nullptr;
+    QPushButton* m_BitBtn_CodAut = nullptr;
+    QPushButton* m_BitBtn_CodFis = nullptr;
     QWidget* m_Panel_Bar = nullptr;
     QLabel* m_Label_Bar = nullptr;
     QProgressBar* m_Panel_BarPerc = nullptr;
 
     bool m_aggiornando = false;
     QImage m_foto;
+    /// The picture last loaded from a file, for the remaining selected elements.
+    QImage m_fotoCaricata;
     QLabel* m_Label1 = nullptr;
     QLabel* m_Label_CodInt = nullptr;
     QLabel* m_Label2_help = nullptr;
@@ -119,6 +125,7 @@ private:
     QCheckBox* m_CheckBox_sav = nullptr;
     QCheckBox* m_CheckBox_VisFoto = nullptr;
     QCheckBox* m_CheckBox_Foto2 = nullptr;
+    QCheckBox* m_CheckBox_CaricaFotoAuto = nullptr;
     QCheckBox* m_CheckBox_CodAut = nullptr;
     QSpinBox* m_SpinEdit_CodAut = nullptr;
 };

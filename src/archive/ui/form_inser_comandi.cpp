@@ -1,9 +1,13 @@
+#include "archive/campi.h"
+#include "archive/codici_automatici.h"
+#include "archive/elabora_cella.h"
 #include "archive/elementi.h"
 #include "archive/inserimento.h"
 #include "archive/motore_record.h"
 #include "archive/ui/form_inser.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/numeri.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 
@@ -53,8 +57,10 @@ void TFormInser::costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxL
     m_BitBtn_Copia->setToolTip(u"Copia in appunti"_s);
     m_BitBtn_Incolla = base::ui::makeButton(this, u"BitBtn_Incolla"_s, u"Incolla"_s);
     m_BitBtn_Incolla->setToolTip(u"Incolla da appunti"_s);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_BitBtn_Succ, m_BitBtn_Copia, m_BitBtn_Incolla})
+    m_BitBtn_CodAut = base::ui::makeButton(this, u"BitBtn_CodAut"_s, u"Nuovo codice"_s);
+    m_BitBtn_CodFis = base::ui::makeButton(this, u"BitBtn_CodFis"_s, QString());
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_BitBtn_Succ, m_BitBtn_Copia, m_BitBtn_Incolla, m_BitBtn_CodAut, m_BitBtn_CodFis})
         comandi->addWidget(w);
 
     connect(m_BitBtn_Succ, &QPushButton::clicked, this,
@@ -63,6 +69,10 @@ void TFormInser::costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxL
             [this] { base::ui::entryPoint([this] { copiaAppunti(); }); });
     connect(m_BitBtn_Incolla, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { incollaAppunti(); }); });
+    connect(m_BitBtn_CodAut, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { nuovoCodice(false); }); });
+    connect(m_BitBtn_CodFis, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { nuovoCodice(true); }); });
     connect(m_CheckBox3, &QCheckBox::toggled, this,
             [](bool on) { statoInser().opzioni.cancellaTutti = on; });
     connect(m_CheckBox_InsN, &QCheckBox::toggled, this, [this](bool on) {
@@ -110,7 +120,46 @@ void TFormInser::impostaTestiComandi()
     m_CheckBox_Bar->setChecked(o.suffissoBarre);
     m_CheckBox3->setChecked(o.cancellaTutti);
     m_BitBtn_Copia->setEnabled(arc != nullptr);
+
+    const bool cambia = s.InserOk || s.ModificaOk;
+    const bool codice = arc && PosizioneValida(arc->DAT.NUMC_CODICE_AUT, arc->Arita);
+    m_BitBtn_CodAut->setVisible(cambia && codice);
+    if (codice)
+        m_BitBtn_CodAut->setToolTip(u"Assegna il primo codice disponibile al campo \""_s +
+                                    NomeCampoPos(arc, arc->DAT.NUMC_CODICE_AUT) + u"\""_s);
+    if (art) {
+        m_BitBtn_CodFis->setText(u"Codice a barre"_s);
+        m_BitBtn_CodFis->setToolTip(u"Consente di calcolare un nuovo codice a barre interno"_s);
+        m_BitBtn_CodFis->setEnabled(true);
+        m_BitBtn_CodFis->setVisible(cambia && PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita));
+    } else {
+        // Working a fiscal code out of name, birth and town is not offered yet.
+        m_BitBtn_CodFis->setText(u"Codice fiscale"_s);
+        base::ui::markNotAvailable(m_BitBtn_CodFis,
+                                   u"Il calcolo del codice fiscale non è disponibile"_s);
+        m_BitBtn_CodFis->setVisible(cambia && s.ruoli.codiceFiscale >= 0);
+    }
     aggiornaComandi();
+}
+
+void TFormInser::nuovoCodice(bool codiceBarre)
+{
+    StatoInser& s = statoInser();
+    RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !(s.InserOk || s.ModificaOk))
+        return;
+    if (!codiceBarre) {
+        if (!PosizioneValida(arc->DAT.NUMC_CODICE_AUT, arc->Arita))
+            return;
+        ScriviValoreCampoInser(arc->DAT.NUMC_CODICE_AUT, CodiceAutomaticoTesto(true));
+    } else {
+        if (!PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita) || !ProssimoCodiceBarre(*arc))
+            return;
+        ScriviValoreCampoInser(arc->DAT.NumCCodBarAuto,
+                               base::FormattaNumero(0, false, arc->DAT.UltimoCodBar));
+    }
+    s.ModificatoInser = true;
+    aggiornaGriglie();
 }
 
 void TFormInser::aggiornaComandi()
@@ -132,6 +181,11 @@ void TFormInser::aggiornaComandi()
     m_CheckBox3->setVisible(s.CancellaOk && restanti > 1);
     m_CheckBox3->setText(u"Cancella tutti ("_s + QString::number(restanti) + u')');
     m_BitBtn_Succ->setVisible(!s.InserOk && ProssimoSelezionato() != nullptr);
+    // Only worth offering while another selected element is still to come.
+    const bool fotoAuto = s.ModificaOk && arc && arc->DAT.GestFotoOk && restanti > 1;
+    m_CheckBox_CaricaFotoAuto->setVisible(fotoAuto);
+    if (!fotoAuto)
+        m_CheckBox_CaricaFotoAuto->setChecked(false);
     m_BitBtn_Incolla->setEnabled(IncollaAppuntiDisponibile());
 }
 
@@ -185,8 +239,17 @@ bool TFormInser::passaAlSuccessivo()
     ELEM* prossimo = ProssimoSelezionato();
     if (!prossimo || !bloccaElemento(prossimo))
         return false;
+    const bool fotoAuto = m_CheckBox_CaricaFotoAuto->isChecked() && !m_fotoCaricata.isNull();
     MostraElementoInser(prossimo);
     impostaTesti();
+    if (fotoAuto) {
+        // Taken as if loaded again: it is written with the element's save.
+        StatoInser& s = statoInser();
+        m_foto = m_fotoCaricata;
+        s.CopiaFotoInser = true;
+        s.ModificatoInser = true;
+        m_CheckBox_VisFoto->setChecked(true);
+    }
     aggiornaGriglie();
     m_StringGridk2->setCurrentCell(0, 2);
     return true;
