@@ -190,6 +190,8 @@ TEST_F(FormRicer, MarkedRowsAndAllInTableAreConfirmed)
         doppioClic(f, 0);
         doppioClic(f, 2);
         EXPECT_EQ(tabella(f)->item(2, 1)->text(), u"###"_s);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label4"_s)->text(), u"Selezionati:"_s);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label6"_s)->text(), u"2"_s);
         EXPECT_EQ(f->findChild<QPushButton*>(u"BitBtn3"_s)->text(), u"Ok i 2 selezionati"_s);
         f->findChild<QPushButton*>(u"BitBtn3"_s)->click();
     });

@@ -191,11 +191,13 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     m_trovatiTitolo->setObjectName(u"Label3"_s);
     m_trovati = new QLabel(this);
     m_trovati->setObjectName(u"Label5"_s);
+    auto* segnatiTitolo = new QLabel(u"Selezionati:"_s, this);
+    segnatiTitolo->setObjectName(u"Label4"_s);
     m_segnati = new QLabel(this);
     m_segnati->setObjectName(u"Label6"_s);
     m_tempo = new QLabel(this);
     m_tempo->setObjectName(u"Label_Tempo"_s);
-    for (QLabel* l : {m_trovatiTitolo, m_trovati, m_segnati, m_tempo})
+    for (QLabel* l : {m_trovatiTitolo, m_trovati, segnatiTitolo, m_segnati, m_tempo})
         etichette->addWidget(l);
     etichette->addStretch(1);
     principale->addLayout(etichette);
