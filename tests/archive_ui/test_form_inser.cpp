@@ -787,4 +787,25 @@ TEST_F(FormInser, TheNewCodeCommandPutsTheFirstFreeCodeIntoTheCodeField)
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
 }
 
+TEST_F(FormInser, TheBarcodeCommandOfAnArticlePutsTheNextInternalBarcode)
+{
+    m_arc = &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},
+                          {{u"A1"_s, u"Vite"_s}});
+    m_arc->DAT.InsCodBarAutoOk = true;
+    m_arc->DAT.NumCCodBarAuto = 3;
+    m_arc->DAT.UltimoCodBar = 21'000'000;
+    quandoAperto([](TFormInser* f) {
+        auto* barre = w(f, u"BitBtn_CodFis"_s);
+        ASSERT_TRUE(barre->isVisibleTo(f));
+        EXPECT_TRUE(barre->isEnabled());
+        EXPECT_EQ(barre->toolTip(), u"Consente di calcolare un nuovo codice a barre interno"_s);
+        barre->click();
+        EXPECT_EQ(cella(f, 2), u"21000003"_s);
+        w(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(m_arc->DAT.UltimoCodBar, 21'000'003);
+    EXPECT_EQ(recordFile().front().text.mid(26, 13), QByteArray("21000003     "));
+}
+
 }  // namespace

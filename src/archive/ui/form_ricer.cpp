@@ -57,14 +57,6 @@ QString testoCella(const RecArchivio* arc, const RigaTabellaRicerca& riga, int c
     return cashbook::VoceCategoria(lista, cashbook::NumeroVoceCategoria(t), 0);
 }
 
-void impostaVoci(QComboBox* box, const QStringList& voci)
-{
-    const QString attuale = box->currentText();
-    box->clear();
-    box->addItems(voci);
-    box->setCurrentIndex(int(voci.indexOf(attuale)));
-}
-
 }  // namespace
 
 StatoFormRicer& statoFormRicer()
