@@ -145,6 +145,7 @@ EsitoScritturaGrafico ScriviDatiGrafico(const QString& percorso, const QString& 
     e.puntiPre = d.puntiPre;
     if (!platform::writeWholeFile(percorso, d.bytes))
         return e;
+    e.scritto = true;
     e.ok = d.punti > 0;
     return e;
 }

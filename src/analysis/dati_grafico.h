@@ -42,7 +42,8 @@ DatiGraficoScritti formatDatiGrafico(const QString& titolo, const std::vector<Ri
                                      const ImpostazioniGrafico& imp, bool multi);
 
 struct EsitoScritturaGrafico {
-    bool ok = false;  // at least one point written
+    bool ok = false;       // at least one point written
+    bool scritto = false;  // the file was rewritten
     int puntiPre = 0;
 };
 

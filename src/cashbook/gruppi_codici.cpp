@@ -228,8 +228,10 @@ FileGruppi CaricaGruppi(bool categorie, int archivio)
     FileGruppi file;
     if (QFileInfo::exists(path)) {
         const platform::Result r = LeggiFileGruppi(path, file);
-        if (!r)
+        if (!r) {
             base::MostraErrore(r.message + u" ("_s + r.location + u')');
+            file.lettoInParte = true;
+        }
     }
     if (file.nodi.empty())
         file.nodi.push_back(TNodoGruppo{0, 0, u"<vuoto>"_s});

@@ -24,6 +24,7 @@ enum class MarcaGruppi { Nessuna, Utf8, Utf16Le, Utf16Be };
 struct FileGruppi {
     std::vector<TNodoGruppo> nodi;
     MarcaGruppi marca = MarcaGruppi::Nessuna;
+    bool lettoInParte = false;  // the file was there but could not be read whole
 };
 
 /// Parses a groups file: one line per node, one TAB or blank per level, then "number|name".

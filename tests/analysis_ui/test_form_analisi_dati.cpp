@@ -10,6 +10,7 @@
 #include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
+#include "support/child_process.h"
 
 #include <QAction>
 #include <QApplication>
@@ -257,6 +258,30 @@ TEST_F(FormAnalisiTest, ConfigurationRoundTripsThroughTheChooser)
     EXPECT_FALSE(figlio<QCheckBox>(g, u"CheckBox6"_s)->isHidden());
     EXPECT_EQ(figlio<QLineEdit>(g, u"Edit2"_s)->text(), u"Il mio titolo"_s);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(FormAnalisiTest, Issue29_AChartWhoseDataCannotBeWrittenIsReportedAndNotOpened)
+{
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    ChiudiModali modali;
+    figlio<QAction>(f, u"ToolButton2"_s)->trigger();
+    ASSERT_EQ(modali.aperte, QStringList{u"FormGbar"_s});
+    const QByteArray prima = readBytes(base::PercorsoDGrafico());
+    modali.aperte.clear();
+    const testsupport::ChildOutcome esito = testsupport::runInChild(
+        [&](QByteArray& report) {
+            m_rec.clear();
+            figlio<QAction>(f, u"Lineare1"_s)->trigger();
+            report = (m_rec.texts() + modali.aperte).join(u'\n').toUtf8();
+            return 0;
+        },
+        rlim_t(10));
+    ASSERT_TRUE(esito.exited);
+    EXPECT_EQ(QString::fromUtf8(esito.report),
+              u"Errore: Impossibile scrivere il file "_s + base::PercorsoDGrafico());
+    EXPECT_EQ(readBytes(base::PercorsoDGrafico()), prima);
 }
 
 TEST_F(FormAnalisiTest, ChartCommandsWriteTheGridAndOpenTheirWindow)

@@ -9,6 +9,7 @@
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
 #include "shell_ui/form1_fixture.h"
+#include "support/child_process.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -150,6 +151,37 @@ TEST_F(FormRicercTest, DoubleClickOnTheResultsSavesThemAndShowsThemAsHelp)
               "Risultati del controllo\r\n"
               "- Errore >>> Numeri documento non trovati\r\n"
               "- - - Fine - - - \r\n");
+}
+
+TEST_F(FormRicercTest, Issue29_ResultsThatCannotBeSavedAreReportedAndNotShown)
+{
+    base::cartelle().CartellaTmp = m_dir.filePath(u"Altri/Tmp/"_s);
+    QDir().mkpath(base::cartelle().CartellaTmp);
+    const QString percorso = base::PercorsoTmp(u"Risultati.tmp"_s);
+    const QByteArray prima = "Risultati di ieri\r\n";
+    writeBytes(percorso, prima);
+    QStringList mostrati;
+    shell::serviziPrincipale().VisualizzaFileRtf = [&](const QString& file, const QString&, bool,
+                                                       bool, bool) { mostrati << file; };
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    figlio<QCheckBox>(f, u"CheckBox_Cntr"_s)->click();
+    figlio<QRadioButton>(f, u"RadioButton_PS"_s)->click();
+    figlio<QPushButton>(f, u"BitBtn6"_s)->click();
+    QTextEdit* risultati = figlio<QTextEdit>(f, u"RichEdit1"_s);
+    const testsupport::ChildOutcome esito = testsupport::runInChild(
+        [&](QByteArray& report) {
+            m_rec.clear();
+            QTest::mouseDClick(risultati->viewport(), Qt::LeftButton);
+            report = (m_rec.texts() + mostrati).join(u'\n').toUtf8();
+            return 0;
+        },
+        rlim_t(prima.size()));
+    ASSERT_TRUE(esito.exited);
+    EXPECT_EQ(QString::fromUtf8(esito.report),
+              u"Errore: Impossibile scrivere il file "_s + percorso);
+    EXPECT_EQ(readBytes(percorso), prima);
 }
 
 TEST_F(FormRicercTest, ConfigurationRoundTripThroughTheWindow)

@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QStackedBarSeries>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 using namespace analysis;
 using namespace analysis::ui;
@@ -222,6 +225,33 @@ TEST_F(GraficiTest, SaveAndOpenCopyTheChartDataAndImageSavesABitmap)
     f.findChild<QPushButton*>(u"Button_SvImm"_s)->click();
     const QByteArray bmp = readBytes(m_dir.filePath(u"figura.bmp"_s));
     EXPECT_TRUE(bmp.startsWith("BM"));
+}
+
+TEST_F(GraficiTest, Issue29_APictureNotSavedOnAFullDiskIsReportedAndTheOldOneKept)
+{
+    scrivi(mesi);
+    TFormGrafico f(FormaGrafico::Barre);
+    f.prepara();
+    f.show();
+    const QString figura = m_dir.filePath(u"figura.bmp"_s);
+    const QByteArray prima = "BM una figura di prima";
+    writeBytes(figura, prima);
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) { return figura; };
+    // A full disk for this process alone: files cannot grow past the old picture's size.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit normale{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &normale), 0);
+    rlimit stretto = normale;
+    stretto.rlim_cur = rlim_t(prima.size());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &stretto), 0);
+    m_rec.clear();
+    m_rec.answers = {1};  // yes, replace it
+    f.findChild<QPushButton*>(u"Button_SvImm"_s)->click();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &normale), 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_FALSE(m_rec.texts().isEmpty());
+    EXPECT_EQ(m_rec.texts().back(), u"Errore: Impossibile salvare il file "_s + figura);
+    EXPECT_EQ(readBytes(figura), prima);
 }
 
 // Past a few hundred points bars, areas and pies are painted by one item: the pictures

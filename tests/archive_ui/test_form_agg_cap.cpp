@@ -13,7 +13,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 QT_BEGIN_NAMESPACE
 static void PrintTo(const QString& s, std::ostream* os)
@@ -288,6 +292,38 @@ TEST_F(FormAggCap, Issue34_TableReadInPartIsListedButNeverSavedBack)
     f.findChild<QPushButton*>(u"Button_SavAll"_s)->click();
     EXPECT_EQ(m_rec.texts().size(), 1);
     EXPECT_EQ(readBytes(altri(u"Cap2021.cap"_s)), rotto);
+}
+
+TEST_F(FormAggCap, Issue34_ATableThatCannotBeOpenedIsNeverReplacedByAnEmptyOne)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s});
+    const QByteArray prima = readBytes(altri(u"Cap2021.cap"_s));
+    {
+        // The window is built once first, so nothing but the table needs a new handle below.
+        TFormAggCap riscaldamento(1, 0);
+    }
+    m_rec.clear();
+    // Every descriptor in use: the open of the table fails as on a busy shared folder.
+    const int libero = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(libero, 0);
+    ::close(libero);
+    rlimit normale{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &normale), 0);
+    rlimit stretto = normale;
+    stretto.rlim_cur = rlim_t(libero);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &stretto), 0);
+    auto f = std::make_unique<TFormAggCap>(1, 0);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &normale), 0);
+
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Lettura della tabella dei comuni non riuscita"_s))
+        << m_rec.texts().front().toStdString();
+    f->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+    m_rec.clear();
+    f->findChild<QPushButton*>(u"Button_SavAll"_s)->click();
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"Errore: La tabella è stata letta solo in parte e non viene salvata"_s});
+    EXPECT_EQ(readBytes(altri(u"Cap2021.cap"_s)), prima);
 }
 
 TEST_F(FormAggCap, FailedSaveIsReportedAfterTheListIsSorted)

@@ -12,6 +12,7 @@
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/percorsi_condivisi.h"
+#include "support/child_process.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -279,6 +280,63 @@ TEST_F(FormInser, PhotosAreShownDeletedAndCopiedAsJpeg)
     EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
     EXPECT_FALSE(QFileInfo::exists(foto));
     EXPECT_TRUE(QFileInfo::exists(copia));
+}
+
+TEST_F(FormInser, Issue35_APictureTheJpegEncoderRefusesKeepsTheOldPhoto)
+{
+    m_arc->DAT.GestFotoOk = true;
+    m_arc->DAT.VisFotoInsOk = true;
+    QImage rossa(40, 30, QImage::Format_RGB32);
+    rossa.fill(Qt::red);
+    const QString foto = NomeFileFoto(*m_arc, m_arc->PE, false);
+    QDir().mkpath(QFileInfo(foto).path());
+    ASSERT_TRUE(rossa.save(foto, "JPG"));
+    const QByteArray prima = readBytes(foto);
+    // Wider than a JPEG can be: it loads, but cannot be written as the photo.
+    QImage larga(70000, 1, QImage::Format_RGB32);
+    larga.fill(Qt::blue);
+    const QString scelta = m_dir.path() + u"/larga.png"_s;
+    ASSERT_TRUE(larga.save(scelta, "PNG"));
+
+    quandoAperto([scelta](TFormInser* f) {
+        quandoModale<QFileDialog>([scelta](QFileDialog* d) {
+            d->selectFile(scelta);
+            static_cast<QDialog*>(d)->accept();
+        });
+        f->findChild<QPushButton*>(u"Button_CaricaFoto"_s)->click();
+        EXPECT_FALSE(f->findChild<QLabel*>(u"Image1"_s)->pixmap().isNull());
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    m_rec.clear();
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Errore nel salvataggio della foto: "_s + foto});
+    EXPECT_EQ(readBytes(foto), prima);
+}
+
+TEST_F(FormInser, Issue35_OptionsNotSavedOnAFullDiskAreReportedAndTheOldFileKept)
+{
+    // A first session leaves the options as they were ticked.
+    quandoAperto([](TFormInser* f) { f->findChild<QCheckBox*>(u"CheckBox1"_s)->setChecked(true); });
+    (void)ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false);
+    const QByteArray prima = readBytes(FileOpzioniInser());
+    ASSERT_FALSE(prima.isEmpty());
+
+    const testsupport::ChildOutcome esito = testsupport::runInChild(
+        [this](QByteArray& report) {
+            m_rec.clear();
+            quandoAperto(
+                [](TFormInser* f) { f->findChild<QCheckBox*>(u"CheckBox1"_s)->setChecked(false); });
+            (void)ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false);
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return 0;
+        },
+        rlim_t(prima.size() / 2));
+    ASSERT_TRUE(esito.exited);
+    EXPECT_TRUE(QString::fromUtf8(esito.report)
+                    .contains(u"Impossibile salvare le opzioni dell'inserimento in "_s +
+                              FileOpzioniInser()))
+        << esito.report.toStdString();
+    EXPECT_EQ(readBytes(FileOpzioniInser()), prima);
 }
 
 TEST_F(FormInser, DuplicateSavesTheShownValuesAsANewElement)

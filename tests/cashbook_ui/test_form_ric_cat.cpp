@@ -86,6 +86,37 @@ TEST_F(FormRicCatTest, EditingTheTreeSavesTheGroupsFileAndTheCodes)
     EXPECT_EQ(readBytes(NomeFileGruppiDefault()), QByteArray("15|ENTRATE\r\n31|USCITE\r\n"));
 }
 
+TEST_F(FormRicCatTest, Issue33_AGroupsFileReadInPartOverwritesNeitherItNorTheCodes)
+{
+    base::impostazioni().GestioneCodiciMov = 1;
+    // A level skipped on the second line: the file cannot be read past the first.
+    const QByteArray gruppi = "15|ENTRATE\r\n\t\t\t1|Vendite\r\n31|USCITE\r\n";
+    const QByteArray codici = "E0001\r\nVendite\r\n";
+    writeBytes(NomeFileGruppi(false, 0), gruppi);
+    writeBytes(NomeFileCodici(), codici);
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"riga 2"_s)) << m_rec.texts().front().toStdString();
+    m_rec.clear();
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{
+                  u"Errore: Il file dei gruppi è stato letto solo in parte e non viene salvato"_s});
+    EXPECT_EQ(readBytes(NomeFileGruppi(false, 0)), gruppi);
+    EXPECT_EQ(readBytes(NomeFileCodici()), codici);
+
+    // A whole tree imported from another file replaces it.
+    const QString altro = m_dir.filePath(u"altro.gmv"_s);
+    writeBytes(altro, "15|ENTRATE\r\n31|USCITE\r\n");
+    f.scegliFile = [&] { return altro; };
+    f.findChild<QPushButton*>(u"Button_Imp"_s)->click();
+    m_rec.clear();
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(readBytes(NomeFileGruppi(false, 0)), QByteArray("15|ENTRATE\r\n31|USCITE\r\n"));
+}
+
 TEST_F(FormRicCatTest, ChoosingAGroupGivesItsNumberAndPath)
 {
     writeBytes(NomeFileGruppi(true, 4), "1|Radice\r\n\t3|Tre\r\n\t\t12|Dodici\r\n");

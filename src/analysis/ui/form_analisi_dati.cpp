@@ -6,6 +6,7 @@
 #include "analysis/ui/pannello_periodo.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
@@ -740,6 +741,8 @@ void TFormpStat::grafico(ComandoGrafico comando)
     imp.k = m_ultimiValori->value();
     const EsitoScritturaGrafico esito =
         ScriviDatiGrafico(base::PercorsoDGrafico(), m_titolo->text(), righe, imp, multi);
+    if (!esito.scritto)
+        base::ErroreTrPiu(u"Impossibile scrivere il file "_s, base::PercorsoDGrafico());
     if (!esito.ok)
         return;
     const int n = multi ? NumeroPuntiSerie(imp.tipo, NomeRaggruppamento(g), esito.puntiPre) : 0;

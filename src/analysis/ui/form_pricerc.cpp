@@ -6,6 +6,8 @@
 #include "analysis/ui/griglia_ricerca.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
@@ -706,8 +708,13 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
             // The results, bigger, in the program's text viewer as a help text: printable and
             // editable, never in the word processor.
             const QString file = SalvaRisultatiControllo(m_risultati->toPlainText().split(u'\n'));
+            if (file.isEmpty()) {
+                base::ErroreTrPiu(u"Impossibile scrivere il file "_s,
+                                  base::PercorsoTmp(u"Risultati.tmp"_s));
+                return true;
+            }
             const auto& visualizza = shell::serviziPrincipale().VisualizzaFileRtf;
-            if (!file.isEmpty() && visualizza)
+            if (visualizza)
                 visualizza(file, u"Help"_s, true, true, false);
             return true;
         }

@@ -2,9 +2,11 @@
 
 #include "base/numeri.h"
 #include "base/ui/colori.h"
+#include "platform/save_file.h"
 
 #include <QAreaSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QCategoryAxis>
 #include <QGraphicsSimpleTextItem>
 #include <QHorizontalStackedBarSeries>
@@ -584,7 +586,11 @@ QImage GraficoQt::immagine()
 
 bool GraficoQt::salvaBmp(const QString& percorso)
 {
-    return immagine().save(percorso, "BMP");
+    // Encoded in memory first, so a full disk never leaves half a picture in place of one.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return immagine().save(&buffer, "BMP") && platform::writeWholeFile(percorso, bytes).ok;
 }
 
 void GraficoQt::stampa(QPrinter& stampante)

@@ -206,10 +206,21 @@ int TFormAggCap::rigaCorrente() const
 void TFormAggCap::CaricaComuni()
 {
     QFile f(m_file.percorso);
-    if (!f.open(QIODevice::ReadOnly))
+    m_letturaParziale = false;
+    if (!f.open(QIODevice::ReadOnly)) {
+        // A table that is there but cannot be read must not be replaced by an empty list.
+        if (!f.exists())
+            return;
+        m_letturaParziale = true;
+        base::MostraErrore(u"Lettura della tabella dei comuni non riuscita ("_s + m_file.percorso +
+                           u": "_s + f.errorString() + u')');
         return;
+    }
     std::vector<RecordComune> record;
-    const platform::Result letto = LeggiRecordComuni(f.readAll(), m_file.dimensioneRecord, record);
+    const QByteArray bytes = f.readAll();
+    const platform::Result letto = f.error() == QFileDevice::NoError
+                                       ? LeggiRecordComuni(bytes, m_file.dimensioneRecord, record)
+                                       : platform::Result::failure(f.errorString(), u"lettura"_s);
     // What was read is listed, but a table read only in part is never written back.
     m_letturaParziale = !letto.ok;
     if (!letto)

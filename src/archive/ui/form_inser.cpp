@@ -102,7 +102,11 @@ void applicaFoto(const QImage& foto)
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        foto.save(&buffer, "JPG");
+        // A picture the encoder refuses must not leave an empty file in place of the photo.
+        if (!foto.save(&buffer, "JPG") || bytes.isEmpty()) {
+            base::ErroreTr(u"Errore nel salvataggio della foto: "_s + file);
+            return;
+        }
         QDir().mkpath(QFileInfo(file).path());
         const platform::Result r = platform::writeWholeFile(file, bytes);
         if (!r)
@@ -813,7 +817,9 @@ void SalvaOpzioniInser()
 /// archive's.
 void salvaOpzioni()
 {
-    (void)ScriviOpzioniInser();
+    if (!ScriviOpzioniInser())
+        base::ErroreTrPiu(u"Impossibile salvare le opzioni dell'inserimento in "_s,
+                          FileOpzioniInser());
     SalvaOpzioniInser();
 }
 

@@ -274,6 +274,7 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
 
     const FileGruppi file = CaricaGruppi(categorie, archivio);
     m_marca = file.marca;
+    m_lettoInParte = file.lettoInParte;
     caricaAlbero(file.nodi);
     applicaModifica();
     for (QPushButton* b : m_suNodo)
@@ -466,6 +467,11 @@ void TFormRicCat::BitBtn5Click()
 
 void TFormRicCat::SalvaGruppi()
 {
+    // The tree of a file that could not be read must overwrite neither it nor the codes.
+    if (m_lettoInParte) {
+        base::MostraErrore(u"Il file dei gruppi è stato letto solo in parte e non viene salvato"_s);
+        return;
+    }
     std::vector<QTreeWidgetItem*> items;
     FileGruppi file{nodi(&items), m_marca};
     if (!m_categorie) {
@@ -526,6 +532,7 @@ void TFormRicCat::Button_ImpClick()
     }
     // The tree is then saved in the encoding of the file it came from.
     m_marca = file.marca;
+    m_lettoInParte = false;
     caricaAlbero(file.nodi);
     CheckBox2Click();
 }

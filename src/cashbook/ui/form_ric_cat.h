@@ -91,6 +91,7 @@ private:
     bool m_associa;
     bool m_categorie;
     MarcaGruppi m_marca = MarcaGruppi::Nessuna;
+    bool m_lettoInParte = false;
     int m_risultato = -3;
 
     QTreeWidget* m_albero = nullptr;
