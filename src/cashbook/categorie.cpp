@@ -85,7 +85,9 @@ void scriviTabella(const archive::RecArchivio& arc, int pos, int lista)
     // The table name comes from the structure file: a bare name inside the archives folder.
     const QString path = platform::findExistingPath(platform::toInternalPath(
         base::UnisciNomeFile(base::cartelle().CartellaArchivi, campo.NFTAB + u".tab"_s)));
-    (void)platform::writeWholeFile(path, TabellaCategoria(lista));
+    // The old table stays whole; the next save of the list writes it again.
+    if (const platform::Result r = platform::writeWholeFile(path, TabellaCategoria(lista)); !r)
+        base::MostraErrore(u"Nel salvataggio delle categorie in "_s + path + u": "_s + r.message);
 }
 
 }  // namespace

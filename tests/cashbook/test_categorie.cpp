@@ -4,6 +4,7 @@
 #include "cassa_fixture.h"
 #include "support/child_process.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -235,4 +236,19 @@ TEST_F(CategorieTest, Issue33_RelativeFolderSettingsAreTakenInsideTheDataFolder)
     ASSERT_TRUE(SalvaCategorie(0));
     EXPECT_TRUE(readBytes(NomeFileCategorie()).startsWith("\r\n\r\n\r\n\r\n\r\n\r\n\r\nNord\r\n"));
     EXPECT_EQ(readBytes(dati + u"Archivi/T_ZONE.tab"_s), QByteArray("1\r\nNord\r\n"));
+}
+
+TEST_F(CategorieTest, Issue33_ALookupTableThatCannotBeWrittenIsReported)
+{
+    auto& a = archive::statoArchivi();
+    a.ArchClienti = archivio(archive::AClienti7, u"CLIENTI"_s, 22, u"Categoria A"_s, true);
+    a.ArchClienti->DatiCampi[1].NFTAB = u"T_ZONE"_s;
+    // A folder where the table should be: the write cannot replace it.
+    QDir().mkpath(archivi(u"T_ZONE.tab"_s));
+    statoCategorie().Voci[0][1] = u"Nord"_s;
+    ASSERT_TRUE(SalvaCategorie(0));
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Nel salvataggio delle categorie in "_s));
+    EXPECT_TRUE(m_rec.texts().front().contains(u"T_ZONE.tab"_s));
+    EXPECT_TRUE(QFileInfo(archivi(u"T_ZONE.tab"_s)).isDir());
 }
