@@ -117,6 +117,21 @@ TEST_F(FormRicCatTest, Issue33_AGroupsFileReadInPartOverwritesNeitherItNorTheCod
     EXPECT_EQ(readBytes(NomeFileGruppi(false, 0)), QByteArray("15|ENTRATE\r\n31|USCITE\r\n"));
 }
 
+TEST_F(FormRicCatTest, Issue33_CodesThatCannotBeExportedAreNotMarkedRewritten)
+{
+    base::impostazioni().GestioneCodiciMov = 1;
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n31|USCITE\r\n");
+    // A folder where the codes file should be: the export cannot replace it.
+    QDir().mkpath(NomeFileCodici());
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Nel salvataggio codici movimento"_s))
+        << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(ui::statoGruppi().codiciRiscritti);
+    EXPECT_TRUE(QFileInfo(NomeFileCodici()).isDir());
+}
+
 TEST_F(FormRicCatTest, ChoosingAGroupGivesItsNumberAndPath)
 {
     writeBytes(NomeFileGruppi(true, 4), "1|Radice\r\n\t3|Tre\r\n\t\t12|Dodici\r\n");

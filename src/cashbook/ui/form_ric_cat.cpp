@@ -477,10 +477,11 @@ void TFormRicCat::SalvaGruppi()
     if (!m_categorie) {
         NumeraTutti(file.nodi);
         applicaNumeri(file.nodi, items);
-        if (base::impostazioni().GestioneCodiciMov == 1 || m_esporta->isChecked()) {
+        // Only codes really written make the code editor reload: after a failed export it
+        // keeps its own unsaved edits.
+        if ((base::impostazioni().GestioneCodiciMov == 1 || m_esporta->isChecked()) &&
+            EsportaGruppiInCodici(file.nodi))
             statoGruppi().codiciRiscritti = true;
-            (void)EsportaGruppiInCodici(file.nodi);
-        }
     }
     const platform::Result r = SalvaFileGruppi(file, m_categorie, m_archivio);
     if (!r)
