@@ -1,18 +1,12 @@
 #include "archive/controlli_fiscali.h"
 
+#include "base/testo.h"
+
 using namespace Qt::StringLiterals;
 
 namespace archive {
 
 namespace {
-
-bool soloCifre(const QString& t)
-{
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !t.isEmpty();
-}
 
 bool letteraMaiuscola(QChar c)
 {
@@ -21,7 +15,7 @@ bool letteraMaiuscola(QChar c)
 
 bool partitaIvaItalianaValida(const QString& t)
 {
-    if (t.size() != 11 || !soloCifre(t))
+    if (t.size() != 11 || !base::HaSoloCifre(t))
         return false;
     int somma = 0;
     for (int i = 0; i < 10; ++i) {

@@ -25,14 +25,6 @@ namespace archive {
 
 namespace {
 
-bool soloCifre(const QString& t)
-{
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !t.isEmpty();
-}
-
 const INF_CAMPI* campo(int pos)
 {
     const RecArchivio* arc = statoInser().ArchivioInser;
@@ -101,7 +93,7 @@ bool ElaboraCella(bool avanza, bool segnaModificato, bool lookupComune, int riga
         if (riga > 0 && v == u"+"_s) {
             v = s.valoriRighe.value(riga - 1);
         } else if (v.contains(u"++"_s)) {
-            if (soloCifre(senzaPiu)) {
+            if (!senzaPiu.isEmpty() && base::HaSoloCifre(senzaPiu)) {
                 const int n = senzaPiu.toInt();
                 if (n >= 1 && n <= s.valoriRighe.size())
                     v = s.valoriRighe.value(n - 1);
@@ -162,7 +154,7 @@ bool ElaboraCella(bool avanza, bool segnaModificato, bool lookupComune, int riga
                 v = v.toUpper();
                 ScriviValoreCampoInser(p, v);
                 const QString tm = t.toUpper();
-                cfErrato = !CodiceFiscaleValido(tm) && !soloCifre(tm);
+                cfErrato = !CodiceFiscaleValido(tm) && (tm.isEmpty() || !base::HaSoloCifre(tm));
             }
             if (ruoli.partitaIva != ruoli.codiceFiscale) {
                 if (ivaErrata)
