@@ -57,30 +57,13 @@ TFormGraficoMulti::TFormGraficoMulti(bool linee, QWidget* parent) : QDialog(pare
     m_grafico->impostaTitolo(u"Analisi Dati"_s);
     principale->addWidget(m_grafico, 1);
 
-    auto* opzioni = new QHBoxLayout;
-    opzioni->setContentsMargins(4, 0, 4, 0);
-    auto casella = [&](const QString& n, const QString& testo, bool spuntata) {
-        auto* c = new QCheckBox(testo, this);
-        c->setObjectName(n);
-        c->setChecked(spuntata);
-        opzioni->addWidget(c);
-        return c;
-    };
-    auto radio = [&](const QString& n, const QString& testo) {
-        auto* r = new QRadioButton(testo, this);
-        r->setObjectName(n);
-        opzioni->addWidget(r);
-        return r;
-    };
-    m_etichette = casella(u"CheckBox1"_s, u"Etichette"_s, false);
-    m_percento = radio(u"RadioButton1"_s, u"%"_s);
-    m_valore = radio(u"RadioButton2"_s, u"valore"_s);
-    m_titolo = radio(u"RadioButton3"_s, u"titolo"_s);
-    m_valore->setChecked(true);
-    m_treD = casella(u"CheckBox2"_s, u"3D"_s, true);
-    m_legenda = casella(u"CheckBox3"_s, u"Leggenda"_s, false);
-    opzioni->addStretch(1);
-    principale->addLayout(opzioni);
+    const OpzioniGrafico o = rigaOpzioniGrafico(this, principale, false);
+    m_etichette = o.etichette;
+    m_percento = o.percento;
+    m_valore = o.valore;
+    m_titolo = o.titolo;
+    m_treD = o.treD;
+    m_legenda = o.legenda;
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     QHBoxLayout* riga = pannello->righe();

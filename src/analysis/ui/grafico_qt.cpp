@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QBuffer>
 #include <QCategoryAxis>
+#include <QCheckBox>
 #include <QGraphicsSimpleTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QLegendMarker>
@@ -16,8 +17,10 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
+#include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -603,6 +606,38 @@ void GraficoQt::stampa(QPrinter& stampante)
                    .paintRectPixels(stampante.resolution())
                    .translated(
                        -stampante.pageLayout().paintRectPixels(stampante.resolution()).topLeft()));
+}
+
+OpzioniGrafico rigaOpzioniGrafico(QWidget* finestra, QVBoxLayout* principale, bool conColori)
+{
+    auto* opzioni = new QHBoxLayout;
+    opzioni->setContentsMargins(4, 0, 4, 0);
+    auto casella = [&](const QString& n, const QString& testo, bool spuntata) {
+        auto* c = new QCheckBox(testo, finestra);
+        c->setObjectName(n);
+        c->setChecked(spuntata);
+        opzioni->addWidget(c);
+        return c;
+    };
+    auto radio = [&](const QString& n, const QString& testo) {
+        auto* r = new QRadioButton(testo, finestra);
+        r->setObjectName(n);
+        opzioni->addWidget(r);
+        return r;
+    };
+    OpzioniGrafico o;
+    o.etichette = casella(u"CheckBox1"_s, u"Etichette"_s, false);
+    o.percento = radio(u"RadioButton1"_s, u"%"_s);
+    o.valore = radio(u"RadioButton2"_s, u"valore"_s);
+    o.titolo = radio(u"RadioButton3"_s, u"titolo"_s);
+    o.valore->setChecked(true);
+    o.treD = casella(u"CheckBox2"_s, u"3D"_s, true);
+    if (conColori)
+        o.colori = casella(u"CheckBox3"_s, u"Colori"_s, true);
+    o.legenda = casella(conColori ? u"CheckBox4"_s : u"CheckBox3"_s, u"Leggenda"_s, false);
+    opzioni->addStretch(1);
+    principale->addLayout(opzioni);
+    return o;
 }
 
 }  // namespace analysis::ui

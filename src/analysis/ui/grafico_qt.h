@@ -9,8 +9,11 @@
 
 #include <vector>
 
+class QCheckBox;
 class QGraphicsSimpleTextItem;
 class QPrinter;
+class QRadioButton;
+class QVBoxLayout;
 
 namespace analysis::ui {
 
@@ -81,5 +84,19 @@ private:
     std::vector<Etichetta> m_testi;
     std::vector<SerieDipinta*> m_dipinti;  // children of the chart
 };
+
+/// The options row under a chart: labels and their kind, "3D", colours, legend.
+struct OpzioniGrafico {
+    QCheckBox* etichette = nullptr;
+    QRadioButton* percento = nullptr;
+    QRadioButton* valore = nullptr;
+    QRadioButton* titolo = nullptr;
+    QCheckBox* treD = nullptr;
+    QCheckBox* colori = nullptr;  ///< nil without conColori
+    QCheckBox* legenda = nullptr;
+};
+
+/// Appends the options row to principale; "valore" starts chosen.
+OpzioniGrafico rigaOpzioniGrafico(QWidget* finestra, QVBoxLayout* principale, bool conColori);
 
 }  // namespace analysis::ui
