@@ -642,14 +642,14 @@ void OrdinaTabellaRicerca(int colonna, bool crescente)
     const int numok = numokCampo(arc, p);
     const auto chiave = [&](const RigaTabellaRicerca& r) -> std::pair<double, QString> {
         if (colonna == 0)
-            return {r.numero, {}};
+            return {double(r.numero), {}};
         if (colonna == 1)
-            return {r.segnata ? 1 : 0, {}};
+            return {r.segnata ? 1.0 : 0.0, {}};
         const QString t = r.elemento ? TestoCampoPosElemTrim(arc, r.elemento, p) : QString();
         if (numok == 1)
             return {base::TestoInNumero(t, 30), {}};
         if (numok == 2)
-            return {base::TestoDataInChiave(t), {}};
+            return {double(base::TestoDataInChiave(t)), {}};
         return {0, base::Maiuscolo(t)};
     };
     std::stable_sort(s.tabella.begin(), s.tabella.end(), [&](const auto& a, const auto& b) {

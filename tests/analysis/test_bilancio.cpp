@@ -40,8 +40,9 @@ protected:
     /// The listed rows up to the totals row, each as its six cells joined by "|".
     QStringList righe(bool calcola = true)
     {
-        if (calcola)
+        if (calcola) {
             EXPECT_TRUE(CalcolaBilancio(p, g));
+        }
         QStringList r;
         for (int i = 1; i < g.rowCount() && !g.cell(1, i).isEmpty(); ++i)
             r << g.rowTexts(i).join(u'|');
@@ -86,8 +87,9 @@ TEST_F(BilancioTest, CodePatterns)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.digitato.toStdString() + " " + c.codice.toStdString());
         EXPECT_EQ(FiltroCodiceBilancio(c.digitato).trimmed(), c.filtro);
-        if (!c.filtro.isEmpty())
+        if (!c.filtro.isEmpty()) {
             EXPECT_EQ(CodiceInFiltroBilancio(c.codice, c.filtro, c.diverso), c.accettato);
+        }
     }
 
     p.filtroCodice = true;

@@ -64,10 +64,12 @@ TEST_F(ConfigurazioneBilancioTest, CutShortOrBadNumbersReadWhatIsThere)
         bool errore = false;
         const ConfigurazioneBilancio c = parseConfigurazioneBilancio(b.left(n), errore);
         EXPECT_FALSE(errore);
-        if (n == 7)
+        if (n == 7) {
             EXPECT_EQ(c.spunte, QString());
-        if (n == b.size() / 2)
+        }
+        if (n == b.size() / 2) {
             EXPECT_EQ(c.annotazione, u"CAFFÈ"_s);
+        }
     }
     QByteArray rotto = b;
     rotto.replace("45366", "ventidue");

@@ -194,8 +194,9 @@ TEST_F(GraficiTest, MultiBarsShowThirtyMonthsAsThreeSeriesAndAddASavedCopy)
         ASSERT_EQ(f.grafico()->serie().size(), 4u);
         EXPECT_EQ(f.grafico()->serie()[3].dati.titolo, u"Altro"_s);
         EXPECT_EQ(f.grafico()->chart()->title(), u"Trenta mesi"_s);
-        if (!linee)
+        if (!linee) {
             EXPECT_FALSE(f.grafico()->serie()[3].gradiente);
+        }
         scrivi(b);
 
         f.findChild<QPushButton*>(u"BitBtn3"_s)->click();

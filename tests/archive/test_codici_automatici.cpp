@@ -237,8 +237,9 @@ TEST_F(CodiciAutomatici, TwoWorkstationsTakingCodesAtOnceNeverShareOne)
         EXPECT_EQ(tutti.size(), 2 * perPostazione);
         EXPECT_FALSE(tutti.contains(0));
         for (const qint64 c : std::as_const(tutti)) {
-            if (barre)
+            if (barre) {
                 EXPECT_TRUE(EanNumeroValido(double(c))) << c;
+            }
         }
         EXPECT_TRUE(m_rec.texts().isEmpty());
     }

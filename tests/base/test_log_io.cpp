@@ -173,8 +173,9 @@ TEST_F(LogIO, CreateFileQuestion)
         impostazioni().MultiutenteOk = c.multi;
         EXPECT_EQ(ChiediCreaFile(c.codice, c.path, u"Archivio conti"_s, c.senzaDomanda), c.esito);
         EXPECT_EQ(rec.entries.size(), c.chiesto ? 1u : 0u);
-        if (c.chiesto)
+        if (c.chiesto) {
             EXPECT_EQ(rec.entries[0].text, u"Archivio conti vuoto, lo creo?"_s);
+        }
     }
 }
 

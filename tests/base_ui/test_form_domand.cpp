@@ -83,8 +83,9 @@ TEST_F(FormDomand, QuestionButtonsArePackedToTheRight)
         EXPECT_EQ(si->x(), 28);
         EXPECT_EQ(bottone(f, "Button2_no")->x(), c.xNo);
         EXPECT_EQ(bottone(f, "Button3_tutti")->isVisible(), c.tutti);
-        if (c.tutti)
+        if (c.tutti) {
             EXPECT_EQ(bottone(f, "Button3_tutti")->x(), c.xTutti);
+        }
         EXPECT_EQ(bottone(f, "Button4_annulla")->isVisible(), c.annulla);
         EXPECT_EQ(bottone(f, "Button4_annulla")->x(), 286);
         EXPECT_EQ(si->size(), QSize(81, 25));

@@ -223,8 +223,9 @@ TEST_F(SceltaFile, CreatedFileByMode)
         base::impostazioni().DopoCreazionePdf = c.modo;
         report::MostraFileCreato(QString());
         EXPECT_EQ(int(m_aperti.size()), c.aperti);
-        if (c.aperti)
+        if (c.aperti) {
             EXPECT_EQ(m_aperti[0], QUrl::fromLocalFile(file));
+        }
         EXPECT_EQ(m_rec.texts().join(u'|'), c.testo);
     }
     m_rec.clear();

@@ -135,8 +135,9 @@ TEST_F(FormAntpSt, SavesBitmapsInFourDepthsUnderTheBmpExtension)
             EXPECT_EQ(quint8(dati[28]), c.bit);
             const QImage letta(bmp);
             ASSERT_EQ(letta.size(), QSize(300, 200));
-            if (c.bit > 1)
+            if (c.bit > 1) {
                 EXPECT_EQ(letta.pixelColor(100, 100).green() > 100, true);
+            }
         }
     });
     EXPECT_FALSE(QFile::exists(scelto));
