@@ -36,7 +36,8 @@ protected:
         platform::resetAllState();
 
         const QString root = m_dir.path() + QStringLiteral("/");
-        for (const char* sub : {"Dati", "Dati/Sys", "Conti", "PrimaNota", "Param", "Scambio"})
+        for (const char* sub :
+             {"Dati", "Dati/Sys", "Conti", "PrimaNota", "Param", "Scambio", "Tmp", "Altri"})
             QDir().mkpath(root + QString::fromLatin1(sub));
         base::Cartelle& c = base::cartelle();
         c.CartellaBase = root;
@@ -46,6 +47,9 @@ protected:
         c.CartellaPrimaNota = root + QStringLiteral("PrimaNota/");
         c.CartellaParametri = root + QStringLiteral("Param/");
         c.CartellaScambio = root + QStringLiteral("Scambio/");
+        // Temporary and help files stay inside the tree, never in the working folder.
+        c.CartellaTmp = root + QStringLiteral("Tmp/");
+        c.CartellaAltri = root + QStringLiteral("Altri/");
         m_guard = std::make_unique<base::ScopedPresenter>(&m_rec);
     }
 
