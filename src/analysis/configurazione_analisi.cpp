@@ -14,17 +14,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace analysis {
 
 namespace {
-
-QString flag(bool b)
-{
-    return b ? u"1"_s : QString();
-}
 
 QString reale(double x)
 {
@@ -38,31 +34,31 @@ QByteArray formatConfigurazioneAnalisi(const ConfigurazioneAnalisi& c)
     QString spunte;
     for (const QChar ch : c.spunte)
         spunte += base::BoolSN(base::SNBool(QString(ch)));
-    QStringList r{flag(c.periodoAnnuale),
-                  flag(c.posizioni[0]),
-                  flag(c.dividi),
-                  flag(c.crescente),
-                  flag(c.ordinaSuccessive),
-                  flag(c.sommaPrecedenti),
-                  flag(c.diff),
-                  flag(c.filtro),
-                  flag(c.diversi),
-                  flag(c.posizioni[1]),
-                  flag(c.anno4Cifre),
-                  flag(c.posizioni[2]),
-                  flag(c.posizioni[3]),
-                  flag(c.posizioni[4]),
-                  flag(c.raggruppa),
-                  flag(c.crea),
+    QStringList r{SpuntaConfigurazione(c.periodoAnnuale),
+                  SpuntaConfigurazione(c.posizioni[0]),
+                  SpuntaConfigurazione(c.dividi),
+                  SpuntaConfigurazione(c.crescente),
+                  SpuntaConfigurazione(c.ordinaSuccessive),
+                  SpuntaConfigurazione(c.sommaPrecedenti),
+                  SpuntaConfigurazione(c.diff),
+                  SpuntaConfigurazione(c.filtro),
+                  SpuntaConfigurazione(c.diversi),
+                  SpuntaConfigurazione(c.posizioni[1]),
+                  SpuntaConfigurazione(c.anno4Cifre),
+                  SpuntaConfigurazione(c.posizioni[2]),
+                  SpuntaConfigurazione(c.posizioni[3]),
+                  SpuntaConfigurazione(c.posizioni[4]),
+                  SpuntaConfigurazione(c.raggruppa),
+                  SpuntaConfigurazione(c.crea),
                   spunte,
                   reale(c.dal),
                   reale(c.al),
                   base::TestoPulito(c.codice),
                   base::TestoPulito(c.titolo),
                   base::TestoPulito(c.divisore),
-                  flag(c.attivo),
-                  flag(c.tutti),
-                  flag(c.selezionati),
+                  SpuntaConfigurazione(c.attivo),
+                  SpuntaConfigurazione(c.tutti),
+                  SpuntaConfigurazione(c.selezionati),
                   base::InteroOVuoto(c.utilizzo),
                   base::InteroOVuoto(c.raggruppamento),
                   base::InteroOVuoto(c.grafico),
@@ -74,56 +70,49 @@ QByteArray formatConfigurazioneAnalisi(const ConfigurazioneAnalisi& c)
                   reale(c.meseAl),
                   reale(c.lunghezza),
                   reale(c.ultimiValori),
-                  flag(c.media),
-                  flag(c.togliVuote)};
-    while (r.size() < RigheConfigurazioneAnalisi - 1)
-        r << QString();
-    r << u"ScNfilVx9Ukj"_s;
-    return platform::joinCp1252Lines(r);
+                  SpuntaConfigurazione(c.media),
+                  SpuntaConfigurazione(c.togliVuote)};
+    return BytesConfigurazione(std::move(r), RigheConfigurazioneAnalisi);
 }
 
 ConfigurazioneAnalisi parseConfigurazioneAnalisi(QByteArrayView bytes, bool& errore)
 {
-    const QStringList righe = platform::splitCp1252Lines(bytes);
-    const auto riga = [&righe](int n) { return n <= righe.size() ? righe[n - 1] : QString(); };
-    const auto si = [&](int n) { return riga(n) == u"1"_s; };
-    const auto intero = [&](int n) { return base::TestoInInteroErr(riga(n), errore); };
-    const auto numero = [&](int n) { return base::ConvertiNumero(riga(n), errore); };
+    const RigheConfigurazione l(bytes, errore);
     ConfigurazioneAnalisi c;
-    c.periodoAnnuale = si(1);
-    c.posizioni = {si(2), si(10), si(12), si(13), si(14)};
-    c.dividi = si(3);
-    c.crescente = si(4);
-    c.ordinaSuccessive = si(5);
-    c.sommaPrecedenti = si(6);
-    c.diff = si(7);
-    c.filtro = si(8);
-    c.diversi = si(9);
-    c.anno4Cifre = si(11);
-    c.raggruppa = si(15);
-    c.crea = si(16);
-    c.spunte = riga(17);
-    c.dal = numero(18);
-    c.al = numero(19);
-    c.codice = riga(20);
-    c.titolo = riga(21);
-    c.divisore = riga(22);
-    c.attivo = si(23);
-    c.tutti = si(24);
-    c.selezionati = si(25);
-    c.utilizzo = intero(26);
-    c.raggruppamento = intero(27);
-    c.grafico = intero(28);
-    c.utilizzoGrafici = intero(29);
-    c.ordine = intero(30);
-    c.giornoDal = numero(31);
-    c.giornoAl = numero(32);
-    c.meseDal = numero(33);
-    c.meseAl = numero(34);
-    c.lunghezza = numero(35);
-    c.ultimiValori = numero(36);
-    c.media = si(37);
-    c.togliVuote = si(38);
+    c.periodoAnnuale = l.si(1);
+    c.posizioni = {l.si(2), l.si(10), l.si(12), l.si(13), l.si(14)};
+    c.dividi = l.si(3);
+    c.crescente = l.si(4);
+    c.ordinaSuccessive = l.si(5);
+    c.sommaPrecedenti = l.si(6);
+    c.diff = l.si(7);
+    c.filtro = l.si(8);
+    c.diversi = l.si(9);
+    c.anno4Cifre = l.si(11);
+    c.raggruppa = l.si(15);
+    c.crea = l.si(16);
+    c.spunte = l.riga(17);
+    c.dal = l.numero(18);
+    c.al = l.numero(19);
+    c.codice = l.riga(20);
+    c.titolo = l.riga(21);
+    c.divisore = l.riga(22);
+    c.attivo = l.si(23);
+    c.tutti = l.si(24);
+    c.selezionati = l.si(25);
+    c.utilizzo = l.intero(26);
+    c.raggruppamento = l.intero(27);
+    c.grafico = l.intero(28);
+    c.utilizzoGrafici = l.intero(29);
+    c.ordine = l.intero(30);
+    c.giornoDal = l.numero(31);
+    c.giornoAl = l.numero(32);
+    c.meseDal = l.numero(33);
+    c.meseAl = l.numero(34);
+    c.lunghezza = l.numero(35);
+    c.ultimiValori = l.numero(36);
+    c.media = l.si(37);
+    c.togliVuote = l.si(38);
     return c;
 }
 

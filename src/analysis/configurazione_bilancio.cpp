@@ -10,76 +10,63 @@
 #include <QFile>
 #include <QStringList>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace analysis {
 
-namespace {
-
-QString flag(bool b)
-{
-    return b ? u"1"_s : QString();
-}
-
-}  // namespace
-
 QByteArray formatConfigurazioneBilancio(const ConfigurazioneBilancio& c)
 {
-    QStringList r{flag(c.somma),
-                  flag(c.gruppo[0]),
-                  flag(c.tuttiConti),
-                  flag(c.gruppo[1]),
-                  flag(c.gruppo[2]),
-                  flag(c.gruppo[3]),
-                  flag(c.gruppo[4]),
-                  flag(c.codiceDiverso),
-                  flag(c.filtroCodice),
-                  flag(c.raggruppa),
-                  flag(c.altriConti),
+    QStringList r{SpuntaConfigurazione(c.somma),
+                  SpuntaConfigurazione(c.gruppo[0]),
+                  SpuntaConfigurazione(c.tuttiConti),
+                  SpuntaConfigurazione(c.gruppo[1]),
+                  SpuntaConfigurazione(c.gruppo[2]),
+                  SpuntaConfigurazione(c.gruppo[3]),
+                  SpuntaConfigurazione(c.gruppo[4]),
+                  SpuntaConfigurazione(c.codiceDiverso),
+                  SpuntaConfigurazione(c.filtroCodice),
+                  SpuntaConfigurazione(c.raggruppa),
+                  SpuntaConfigurazione(c.altriConti),
                   base::TestoPulito(c.spunte),
                   QString::number(c.indiceConto),
                   QString::number(c.dal),
                   QString::number(c.al),
                   base::TestoPulito(c.testoSomma),
                   base::TestoPulito(c.codice),
-                  flag(c.anno),
-                  flag(c.periodo),
+                  SpuntaConfigurazione(c.anno),
+                  SpuntaConfigurazione(c.periodo),
                   QString::number(c.annoValore),
-                  flag(c.annotazioneDiverso),
-                  flag(c.filtroAnnotazione),
+                  SpuntaConfigurazione(c.annotazioneDiverso),
+                  SpuntaConfigurazione(c.filtroAnnotazione),
                   base::TestoPulito(c.annotazione)};
-    while (r.size() < RigheConfigurazioneBilancio - 1)
-        r << QString();
-    r << u"ScNfilVx9Ukj"_s;
-    return platform::joinCp1252Lines(r);
+    return BytesConfigurazione(std::move(r), RigheConfigurazioneBilancio);
 }
 
 ConfigurazioneBilancio parseConfigurazioneBilancio(QByteArrayView bytes, bool& errore)
 {
-    const QStringList righe = platform::splitCp1252Lines(bytes);
-    const auto riga = [&righe](int n) { return n <= righe.size() ? righe[n - 1] : QString(); };
-    const auto si = [&](int n) { return riga(n) == u"1"_s; };
-    const auto intero = [&](int n) { return base::TestoInInteroErr(riga(n), errore); };
+    const RigheConfigurazione l(bytes, errore);
     ConfigurazioneBilancio c;
-    c.somma = si(1);
-    c.gruppo = {si(2), si(4), si(5), si(6), si(7)};
-    c.tuttiConti = si(3);
-    c.codiceDiverso = si(8);
-    c.filtroCodice = si(9);
-    c.raggruppa = si(10);
-    c.altriConti = si(11);
-    c.spunte = riga(12);
-    c.indiceConto = intero(13);
-    c.dal = intero(14);
-    c.al = intero(15);
-    c.testoSomma = riga(16);
-    c.codice = riga(17);
-    c.anno = si(18);
-    c.periodo = si(19);
-    c.annoValore = intero(20);
-    c.annotazioneDiverso = si(21);
-    c.filtroAnnotazione = si(22);
-    c.annotazione = riga(23);
+    c.somma = l.si(1);
+    c.gruppo = {l.si(2), l.si(4), l.si(5), l.si(6), l.si(7)};
+    c.tuttiConti = l.si(3);
+    c.codiceDiverso = l.si(8);
+    c.filtroCodice = l.si(9);
+    c.raggruppa = l.si(10);
+    c.altriConti = l.si(11);
+    c.spunte = l.riga(12);
+    c.indiceConto = l.intero(13);
+    c.dal = l.intero(14);
+    c.al = l.intero(15);
+    c.testoSomma = l.riga(16);
+    c.codice = l.riga(17);
+    c.anno = l.si(18);
+    c.periodo = l.si(19);
+    c.annoValore = l.intero(20);
+    c.annotazioneDiverso = l.si(21);
+    c.filtroAnnotazione = l.si(22);
+    c.annotazione = l.riga(23);
     return c;
 }
 

@@ -10,28 +10,21 @@
 #include <QFile>
 #include <QStringList>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace analysis {
 
-namespace {
-
-QString flag(bool b)
-{
-    return b ? u"1"_s : QString();
-}
-
-}  // namespace
-
 QByteArray formatConfigurazioneRicerca(const ConfigurazioneRicerca& c)
 {
-    QStringList r{flag(c.numero),
-                  flag(c.somma),
-                  flag(c.codice),
-                  flag(c.descrizione),
-                  flag(c.annotazione),
-                  flag(c.stampaTotali),
-                  flag(c.diversi),
+    QStringList r{SpuntaConfigurazione(c.numero),
+                  SpuntaConfigurazione(c.somma),
+                  SpuntaConfigurazione(c.codice),
+                  SpuntaConfigurazione(c.descrizione),
+                  SpuntaConfigurazione(c.annotazione),
+                  SpuntaConfigurazione(c.stampaTotali),
+                  SpuntaConfigurazione(c.diversi),
                   QString::number(c.indiceConto),
                   QString::number(c.dal),
                   QString::number(c.al),
@@ -41,47 +34,41 @@ QByteArray formatConfigurazioneRicerca(const ConfigurazioneRicerca& c)
                   base::TestoPulito(c.testoCodice),
                   base::TestoPulito(c.testoDescrizione),
                   base::TestoPulito(c.testoAnnotazione),
-                  flag(c.anno),
-                  flag(c.periodo),
+                  SpuntaConfigurazione(c.anno),
+                  SpuntaConfigurazione(c.periodo),
                   QString::number(c.annoValore),
-                  flag(c.altriConti),
-                  flag(c.tuttiConti),
+                  SpuntaConfigurazione(c.altriConti),
+                  SpuntaConfigurazione(c.tuttiConti),
                   base::TestoPulito(c.spunte)};
-    while (r.size() < RigheConfigurazioneRicerca - 1)
-        r << QString();
-    r << u"ScNfilVx9Ukj"_s;
-    return platform::joinCp1252Lines(r);
+    return BytesConfigurazione(std::move(r), RigheConfigurazioneRicerca);
 }
 
 ConfigurazioneRicerca parseConfigurazioneRicerca(QByteArrayView bytes, bool& errore)
 {
-    const QStringList righe = platform::splitCp1252Lines(bytes);
-    const auto riga = [&righe](int n) { return n <= righe.size() ? righe[n - 1] : QString(); };
-    const auto si = [&](int n) { return riga(n) == u"1"_s; };
-    const auto intero = [&](int n) { return base::TestoInInteroErr(riga(n), errore); };
+    const RigheConfigurazione l(bytes, errore);
     ConfigurazioneRicerca c;
-    c.numero = si(1);
-    c.somma = si(2);
-    c.codice = si(3);
-    c.descrizione = si(4);
-    c.annotazione = si(5);
-    c.stampaTotali = si(6);
-    c.diversi = si(7);
-    c.indiceConto = intero(8);
-    c.dal = intero(9);
-    c.al = intero(10);
-    c.eliminaCodice = riga(11);
-    c.testoNumero = riga(12);
-    c.testoSomma = riga(13);
-    c.testoCodice = riga(14);
-    c.testoDescrizione = riga(15);
-    c.testoAnnotazione = riga(16);
-    c.anno = si(17);
-    c.periodo = si(18);
-    c.annoValore = intero(19);
-    c.altriConti = si(20);
-    c.tuttiConti = si(21);
-    c.spunte = riga(22);
+    c.numero = l.si(1);
+    c.somma = l.si(2);
+    c.codice = l.si(3);
+    c.descrizione = l.si(4);
+    c.annotazione = l.si(5);
+    c.stampaTotali = l.si(6);
+    c.diversi = l.si(7);
+    c.indiceConto = l.intero(8);
+    c.dal = l.intero(9);
+    c.al = l.intero(10);
+    c.eliminaCodice = l.riga(11);
+    c.testoNumero = l.riga(12);
+    c.testoSomma = l.riga(13);
+    c.testoCodice = l.riga(14);
+    c.testoDescrizione = l.riga(15);
+    c.testoAnnotazione = l.riga(16);
+    c.anno = l.si(17);
+    c.periodo = l.si(18);
+    c.annoValore = l.intero(19);
+    c.altriConti = l.si(20);
+    c.tuttiConti = l.si(21);
+    c.spunte = l.riga(22);
     return c;
 }
 
