@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <sys/resource.h>
@@ -92,7 +93,8 @@ double peakRssMb()
     return double(u.ru_maxrss) / 1024.0;
 }
 
-/// Args: threads, "Diversi", window grid (1) or plain grid (0).
+/// Args: threads, "Diversi", window grid (1) or plain grid (0), the same window searching
+/// again (1) or a new one for each search (0).
 void BM_Ricerca(benchmark::State& state)
 {
     const Dataset& ds = dataset();
@@ -112,16 +114,36 @@ void BM_Ricerca(benchmark::State& state)
     p.diversi = state.range(1) != 0;
     p.testoAnnotazione = p.diversi ? u"(ord.)"_s : u"speciale"_s;
     p.threads = int(state.range(0));
-    QTableWidget tabella(30, analysis::ColonneRicerca);
-    report::ui::impostaParteFissa(&tabella, 1, 0);
-    analysis::ui::GrigliaRicerca widget(&tabella);
-    report::GrigliaTesti testi(analysis::ColonneRicerca, 30, 1, 0);
-    report::Griglia& griglia = state.range(2) ? static_cast<report::Griglia&>(widget) : testi;
+    const bool finestra = state.range(2) != 0;
+    const bool stessaFinestra = state.range(3) != 0;
     int n = 0;
     analysis::EtichetteRicerca e;
+    // A window's grid, new for each search unless stessaFinestra (then the window searches
+    // again over its last result); a new grid is made and the old one freed untimed.
+    std::unique_ptr<QTableWidget> tabella;
+    std::unique_ptr<analysis::ui::GrigliaRicerca> widget;
+    std::unique_ptr<report::GrigliaTesti> testi;
+    const auto nuovaGriglia = [&]() -> report::Griglia& {
+        if (!finestra) {
+            testi = std::make_unique<report::GrigliaTesti>(analysis::ColonneRicerca, 30, 1, 0);
+            return *testi;
+        }
+        widget.reset();
+        tabella = std::make_unique<QTableWidget>(30, analysis::ColonneRicerca);
+        report::ui::impostaParteFissa(tabella.get(), 1, 0);
+        widget = std::make_unique<analysis::ui::GrigliaRicerca>(tabella.get());
+        return *widget;
+    };
+    report::Griglia* griglia = &nuovaGriglia();
     for (auto _ : state) {
-        griglia.setRowCount(30);
-        if (!analysis::EseguiRicerca(p, griglia, n, e))
+        if (!stessaFinestra) {
+            state.PauseTiming();
+            griglia = &nuovaGriglia();
+            // What the old grid freed is not this search's work.
+            malloc_trim(0);
+            state.ResumeTiming();
+        }
+        if (!analysis::EseguiRicerca(p, *griglia, n, e))
             state.SkipWithError("access refused");
         benchmark::DoNotOptimize(n);
     }
@@ -130,12 +152,14 @@ void BM_Ricerca(benchmark::State& state)
     state.SetLabel(e.trovate.toStdString());
 }
 BENCHMARK(BM_Ricerca)
-    ->Args({1, 0, 1})
-    ->Args({4, 0, 1})
-    ->Args({1, 1, 1})
-    ->Args({4, 1, 1})
-    ->Args({1, 0, 0})
-    ->Args({4, 0, 0})
+    ->Args({1, 0, 1, 0})
+    ->Args({4, 0, 1, 0})
+    ->Args({1, 1, 1, 0})
+    ->Args({4, 1, 1, 0})
+    ->Args({1, 0, 1, 1})
+    ->Args({4, 0, 1, 1})
+    ->Args({1, 0, 0, 0})
+    ->Args({4, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

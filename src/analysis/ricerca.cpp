@@ -26,7 +26,6 @@
 #include <array>
 #include <bit>
 #include <condition_variable>
-#include <cstring>
 #include <functional>
 #include <mutex>
 #include <unordered_set>
@@ -213,6 +212,7 @@ private:
         return Esito::trovata;
     }
 
+    /// testo: a RawMovement's annotation (see RiservaLetturaAnnotazione).
     bool contiene(QByteArrayView testo) const
     {
         if (m_frase.isEmpty())
@@ -234,18 +234,12 @@ private:
                                     _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(byte[2])),
                                                  _mm_cmpeq_epi8(x, _mm_set1_epi8(byte[3]))));
             };
-            // With the second byte a block reaches one byte further. The end of the text is
-            // copied where a whole block can be read, and only its own bytes count.
-            const qsizetype oltre = m_secondaNeiBlocchi ? 1 : 0;
-            char coda[32] = {};
+            // A movement's annotation can be read a block past its end (the reader keeps
+            // room there); only the text's own bytes count.
+            static_assert(cashbook::RiservaLetturaAnnotazione >= 17);
             for (qsizetype i = 0; i < n; i += 16) {
                 const char* blocco = t + i;
-                unsigned validi = 0xFFFF;
-                if (i + 16 + oltre > n) {
-                    std::memcpy(coda, t + i, std::size_t(n - i));
-                    blocco = coda;
-                    validi = (1u << (n - i)) - 1;
-                }
+                const unsigned validi = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;
                 const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocco));
                 __m128i inizi = unoDi(x, m_iniziali);
                 if (m_secondaNeiBlocchi) {

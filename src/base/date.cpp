@@ -360,6 +360,12 @@ bool TestoInData(const QString& testo, int& giorno, int& mese, int& anno)
 
 QString MeseInNumero(const QString& testo)
 {
+    // Every month name has letters: a date of digits and separators is the usual case,
+    // and is read back for each row of a search result.
+    if (std::none_of(testo.begin(), testo.end(), [](QChar c) {
+            return c.unicode() >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        }))
+        return testo;
     const QString maiuscolo = Maiuscolo(testo);
     for (int m = 1; m <= 12; ++m) {
         const QString nome = Maiuscolo(nomiMesi[m - 1]);

@@ -36,6 +36,10 @@ struct StatoMovimenti {
 
 StatoMovimenti& statoMovimenti();
 
+/// Bytes after RawMovement::annotation that can be read, though they are not part of it:
+/// a filter may load whole 16-byte blocks.
+inline constexpr int RiservaLetturaAnnotazione = 32;
+
 /// A movement as the month file holds it, before any text is decoded. The views are
 /// valid only during MovementSink::movement.
 struct RawMovement {
@@ -87,7 +91,7 @@ private:
     bool m_begun = false;
     qint32 m_key = 0;
     double m_amount = 0;
-    char m_annotation[MaxAnnotazione];
+    char m_annotation[MaxAnnotazione + RiservaLetturaAnnotazione] = {};
     int m_annotationSize = 0;
     qint64 m_lineNumber = 0;
     int m_count = 0;

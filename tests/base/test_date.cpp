@@ -196,6 +196,8 @@ TEST_F(DateTest, TextHelpersOfTheReader)
     EXPECT_EQ(MeseInNumero(u"5 aprile 24"_s), u"5 04 24"_s);
     EXPECT_EQ(MeseInNumero(u"1 Gennaio o Marzo"_s), u"1 01 O MARZO"_s);
     EXPECT_EQ(MeseInNumero(u"nessun mese"_s), u"nessun mese"_s);
+    EXPECT_EQ(MeseInNumero(u"05/03/2024"_s), u"05/03/2024"_s);
+    EXPECT_EQ(MeseInNumero(u"5-3 \x00e0"_s), u"5-3 \x00e0"_s);
     EXPECT_EQ(TogliPrefissoData(u"Lun 05/03/2024"_s), u" 05/03/2024"_s);
     EXPECT_EQ(TogliPrefissoData(u"05/03/2024"_s), u"05/03/2024"_s);
     EXPECT_EQ(TogliPrefissoData(u"abc"_s), QString());

@@ -11,49 +11,56 @@ GrigliaRicerca::GrigliaRicerca(QTableWidget* tabella) : m_griglia(tabella) {}
 
 void GrigliaRicerca::iniziaRisultati()
 {
+    // An earlier result is overwritten row by row; what it leaves below the new one is
+    // emptied at the end, so a search again does not pay for emptying every cell first.
+    m_righePrecedenti = rowCount();
+    m_ultimaScritta = 0;
+}
+
+void GrigliaRicerca::scriviRiga(int riga, const RigaRicerca& testi)
+{
     QTableWidget* t = m_griglia.tabella();
-    for (int riga = 1; riga < rowCount(); ++riga)
-        for (int c = 0; c < m_griglia.fixedCols(); ++c)
-            setCell(c, riga, QString());
-    const QSignalBlocker blocco(t->model());
-    for (int r = std::max(1 - m_griglia.fixedRows(), 0); r < t->rowCount(); ++r)
-        for (int k = 0; k < t->columnCount(); ++k)
-            if (QTableWidgetItem* item = t->item(r, k))
-                item->setText(QString());
+    const int colonneFisse = m_griglia.fixedCols();
+    for (int c = 0; c < colonneFisse; ++c)
+        if (riga < m_righePrecedenti || !testi[std::size_t(c)].isEmpty())
+            setCell(c, riga, testi[std::size_t(c)]);
+    const int r = riga - m_griglia.fixedRows();
+    const int colonne = std::min(t->columnCount(), ColonneRicerca - colonneFisse);
+    for (int k = 0; k < colonne; ++k) {
+        const QString& s = testi[std::size_t(k + colonneFisse)];
+        if (QTableWidgetItem* item = t->item(r, k)) {
+            if (item->text() != s)
+                item->setText(s);
+        } else if (!s.isEmpty()) {
+            t->setItem(r, k, new QTableWidgetItem(s));
+        }
+    }
 }
 
 void GrigliaRicerca::aggiungiRisultati(int righe, int primaRiga,
                                        const std::vector<RigaRicerca>& risultato)
 {
     Q_ASSERT(primaRiga >= 1 && primaRiga + int(risultato.size()) <= righe);
-    QTableWidget* t = m_griglia.tabella();
-    const int righeFisse = m_griglia.fixedRows();
-    const int colonneFisse = m_griglia.fixedCols();
     if (righe != rowCount())
         setRowCount(righe);
-    const int colonne = std::min(t->columnCount(), ColonneRicerca - colonneFisse);
+    const QSignalBlocker blocco(m_griglia.tabella()->model());
     for (std::size_t i = 0; i < risultato.size(); ++i)
-        for (int c = 0; c < colonneFisse; ++c)
-            setCell(c, primaRiga + int(i), risultato[i][std::size_t(c)]);
-    const QSignalBlocker blocco(t->model());
-    for (std::size_t i = 0; i < risultato.size(); ++i) {
-        const int r = primaRiga + int(i) - righeFisse;
-        for (int k = 0; k < colonne; ++k) {
-            const QString& s = risultato[i][std::size_t(k + colonneFisse)];
-            if (s.isEmpty())
-                continue;
-            if (QTableWidgetItem* item = t->item(r, k))
-                item->setText(s);
-            else
-                t->setItem(r, k, new QTableWidgetItem(s));
-        }
-    }
+        scriviRiga(primaRiga + int(i), risultato[i]);
+    m_ultimaScritta = std::max(m_ultimaScritta, primaRiga + int(risultato.size()) - 1);
 }
 
 void GrigliaRicerca::fineRisultati()
 {
     QTableWidget* t = m_griglia.tabella();
     QAbstractItemModel* modello = t->model();
+    {
+        const QSignalBlocker blocco(modello);
+        const RigaRicerca vuota;
+        const int fine = std::min(m_righePrecedenti, rowCount());
+        for (int riga = m_ultimaScritta + 1; riga < fine; ++riga)
+            scriviRiga(riga, vuota);
+    }
+    m_righePrecedenti = 0;
     if (t->rowCount() > 0 && t->columnCount() > 0)
         emit modello->dataChanged(modello->index(0, 0),
                                   modello->index(t->rowCount() - 1, t->columnCount() - 1));

@@ -42,7 +42,12 @@ public:
     void fineRisultati() override;
 
 private:
+    /// Writes grid row riga whole: an empty text empties the cell.
+    void scriviRiga(int riga, const RigaRicerca& testi);
+
     report::ui::GrigliaWidget m_griglia;
+    int m_righePrecedenti = 0;  ///< rows an earlier result may have written
+    int m_ultimaScritta = 0;
 };
 
 }  // namespace analysis::ui
