@@ -1,38 +1,25 @@
 #include "archive/ui/form_inser.h"
 
-#include "archive/campi.h"
-#include "archive/caricamento.h"
 #include "archive/elabora_cella.h"
 #include "archive/elementi.h"
 #include "archive/foto.h"
 #include "archive/inserimento.h"
-#include "archive/motore_record.h"
-#include "archive/note.h"
-#include "archive/opzioni.h"
-#include "archive/trasformazioni.h"
+#include "archive/inserimento_vista.h"
 #include "archive/ui/form_agg_cap.h"
 #include "archive/ui/form_ar_note.h"
 #include "base/messaggi.h"
-#include "base/multiutente.h"
-#include "base/numeri.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
-#include "platform/save_file.h"
-#include "platform/text_file.h"
-#include "report/tabella.h"
-#include "shell/accessi.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,31 +74,15 @@ QTableWidgetItem* cella(QTableWidget* g, int riga, int colonna, const QString& t
 /// The photo of the element saved: the picture shown written as JPEG, or the file deleted.
 void applicaFoto(const QImage& foto)
 {
-    StatoInser& s = statoInser();
-    if (!s.ArchivioInser || !s.elementoSalvato)
+    const QString file = FileFotoDaScrivereInser();
+    if (file.isEmpty() || foto.isNull())
         return;
-    const QString file = NomeFileFoto(*s.ArchivioInser, s.elementoSalvato, s.opzioni.foto2);
-    if (s.CancellaFotoInser) {
-        s.CancellaFotoInser = false;
-        QFile::remove(file);
-    }
-    if (s.CopiaFotoInser) {
-        s.CopiaFotoInser = false;
-        if (!s.opzioni.visFoto || foto.isNull())
-            return;
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        // A picture the encoder refuses must not leave an empty file in place of the photo.
-        if (!foto.save(&buffer, "JPG") || bytes.isEmpty()) {
-            base::ErroreTr(u"Errore nel salvataggio della foto: "_s + file);
-            return;
-        }
-        QDir().mkpath(QFileInfo(file).path());
-        const platform::Result r = platform::writeWholeFile(file, bytes);
-        if (!r)
-            base::ErroreTr(u"Errore nel salvataggio della foto: "_s + file);
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!foto.save(&buffer, "JPG"))
+        bytes.clear();
+    ScriviFotoInser(file, bytes);
 }
 
 /// The town field's lookup through the municipality list, which opens when the town is not
@@ -357,29 +328,10 @@ void TFormInser::impostaTesti()
     StatoInser& s = statoInser();
     const RecArchivio* arc = s.ArchivioInser;
     const QString elemento = NomeElementoArchivio(arc);
-    QString parola;
-    QString pulsante = u"&Salva"_s;
-    QString suggerimento = u"Salva le modifiche. Tasto rapido F2"_s;
-    if (s.InserOk && s.DuplicaOk) {
-        parola = u"Duplica"_s;
-        pulsante = u"&Duplica"_s;
-        suggerimento = u"Salva il tutto come un nuovo "_s + elemento + u". Tasto rapido F2"_s;
-    } else if (s.InserOk) {
-        parola = u"Inserisci"_s;
-    } else if (s.ModificaOk) {
-        parola = u"Modifica"_s;
-    } else if (s.VisualizzaOk) {
-        parola = u"Visualizza"_s;
-        pulsante = u"Ok"_s;
-        suggerimento = u"Visualizza l'elemento successivo. Tasto rapido F2"_s;
-    } else {
-        parola = u"Cancella"_s;
-        pulsante = u"Cancella"_s;
-        suggerimento = u"Cancella l'elemento visualizzato"_s;
-    }
-    setWindowTitle(base::AggiungiPrefissoTitolo(parola + u' ' + elemento));
-    m_BitBtn1->setText(pulsante);
-    m_BitBtn1->setToolTip(suggerimento);
+    const TestiModo testi = TestiModoInser();
+    setWindowTitle(base::AggiungiPrefissoTitolo(testi.parola + u' ' + elemento));
+    m_BitBtn1->setText(testi.pulsante);
+    m_BitBtn1->setToolTip(testi.suggerimento);
     m_BitBtn_Duplica->setToolTip(elemento + u" che si sta modificando viene inserito come nuovo"_s);
     m_BitBtn_Duplica->setVisible(s.ModificaOk || s.VisualizzaOk);
     m_Button_Note->setToolTip(u"Visualizza Annotazioni"_s);
@@ -409,9 +361,7 @@ void TFormInser::impostaTesti()
     m_CheckBox_Foto2->setChecked(o.foto2);
     m_Button_CaricaFoto->setEnabled(cambia);
     m_Button_CancellaFoto->setEnabled(cambia);
-    int scelta = arc ? qBound(0, arc->DAT.TpVisHelpIns, 3) : 0;
-    if (s.InserOk)
-        scelta = qMin(scelta, 1);
+    const int scelta = SceltaHelpInizialeInser();
     s.opzioni.sceltaHelp = scelta;
     m_RadioGroup_Help->button(scelta)->setChecked(true);
     m_RadioGroup_Help->button(3)->setEnabled(!s.InserOk);
@@ -422,41 +372,23 @@ int TFormInser::rigaPrincipale(const QTableWidget* griglia, int riga) const
 {
     if (griglia == m_StringGridk2)
         return riga;
-    const StatoInser& s = statoInser();
     const int pagina =
         int(std::find(m_pagine.begin(), m_pagine.end(), griglia) - m_pagine.begin()) + 1;
-    for (std::size_t r = 0; r < s.posizioniRighe.size(); ++r)
-        if (s.PaginaCampoInser[r].first == pagina && s.PaginaCampoInser[r].second == riga)
-            return int(r);
-    return -1;
+    return RigaPrincipaleInser(pagina, riga);
 }
 
 void TFormInser::aggiornaGriglie()
 {
     StatoInser& s = statoInser();
-    const RecArchivio* arc = s.ArchivioInser;
     m_aggiornando = true;
     const bool modificabile = s.InserOk || s.ModificaOk;
     const int n = int(s.posizioniRighe.size());
     m_StringGridk2->setRowCount(n);
     for (int k = 0; k < 5; ++k)
         m_pagine[std::size_t(k)]->setRowCount(s.righePagina[std::size_t(k + 1)]);
-    const qint64 sfondo = s.coloreGriglia >= 0
-                              ? s.coloreGriglia
-                              : qint64(arc ? ColoreArchivio(arc->TipoArc7, true) : 0xFFFFFF);
-    const bool duplicati = arc && (arc->DAT.ContrDuplInserOk || arc->DAT.ContrDuplFinalOk);
+    const QColor sfondo = coloreQt(SfondoGrigliaInser());
     for (int r = 0; r < n; ++r) {
-        const int p = s.posizioniRighe[std::size_t(r)];
-        const INF_CAMPI* c =
-            arc && PosizioneValida(p, arc->Arita) ? &arc->DatiCampi[std::size_t(p)] : nullptr;
-        QString numero = base::InteroInTestoOVuoto(r + 1);
-        if (c && c->EsisteTabOk)
-            numero += u" #"_s;
-        QString nome = c ? c->NomeCampo : QString();
-        if (duplicati && (p == arc->DAT.CAMPO_EL_CONTR1 || p == arc->DAT.CAMPO_EL_CONTR2))
-            nome = u"* "_s + nome;
-        QList<QTableWidget*> griglie{m_StringGridk2};
-        int riga = r;
+        const DidascalieRiga d = DidascalieRigaInser(r);
         const auto [pagina, rigaPagina] = s.PaginaCampoInser[std::size_t(r)];
         for (int i = 0; i < 2; ++i) {
             QTableWidget* g =
@@ -464,13 +396,13 @@ void TFormInser::aggiornaGriglie()
                        : (pagina >= 1 && pagina <= 5 ? m_pagine[std::size_t(pagina - 1)] : nullptr);
             if (!g)
                 continue;
-            riga = i == 0 ? r : rigaPagina;
+            const int riga = i == 0 ? r : rigaPagina;
             const Qt::ItemFlags fissa = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            cella(g, riga, 0, numero, fissa);
-            cella(g, riga, 1, nome, fissa);
+            cella(g, riga, 0, d.numero, fissa);
+            cella(g, riga, 1, d.nome, fissa);
             cella(g, riga, 2, s.valoriRighe.value(r),
                   modificabile ? fissa | Qt::ItemIsEditable : fissa)
-                ->setBackground(coloreQt(sfondo));
+                ->setBackground(sfondo);
         }
     }
     m_StringGridk2->resizeColumnToContents(0);
@@ -486,11 +418,7 @@ void TFormInser::aggiornaGriglie()
     } else {
         m_Panel4_Colr->setPalette(palette());
     }
-    if (s.InserOk)
-        m_Label1->setText(u"Ins.pos. "_s +
-                          QString::number(ContaElementi(arc ? arc->PE : nullptr) + 1));
-    else
-        m_Label1->setText(TestoRestanti());
+    m_Label1->setText(TestoPosizioneInser());
     m_aggiornando = false;
     aggiornaPannelloHelp();
     aggiornaLunghezza();
@@ -541,18 +469,13 @@ void TFormInser::aggiornaPannelloHelp()
     const int scelta = s.opzioni.sceltaHelp;
     static const QStringList titoli{u"Dato"_s, u"Help"_s, u"Info"_s, u"Note"_s};
     m_PageControl2->setTabText(0, titoli.value(scelta));
-    const int p = s.posizioniRighe.empty()
-                      ? 0
-                      : s.posizioniRighe[std::size_t(
-                            qBound(0, s.rigaCorrente, int(s.posizioniRighe.size()) - 1))];
+    const int p = PosizioneCorrenteInser();
     QFont f = m_RichEdit_help->font();
     m_Label2_help->setText(RigaHelpCampoInser(p));
     m_Label2_Tab->setText(SecondaRigaHelpInser(s.rigaCorrente));
-    const QString tabella = TabellaCampoInser(p);
-    m_Button_tab->setEnabled(!tabella.isEmpty() && (s.InserOk || s.ModificaOk));
-    m_Button_tab->setToolTip(tabella.isEmpty() ? QString()
-                                               : u"Visualizza tabella associata al campo \""_s +
-                                                     NomeCampoPos(s.ArchivioInser, p) + u'"');
+    const QString suggerimento = SuggerimentoTabellaInser(p);
+    m_Button_tab->setEnabled(!suggerimento.isEmpty() && (s.InserOk || s.ModificaOk));
+    m_Button_tab->setToolTip(suggerimento);
     for (QAbstractButton* b : m_RadioGroup1->buttons())
         b->setEnabled(scelta == 0);
     if (scelta == 0 && m_vistaDato == 0) {
@@ -562,11 +485,7 @@ void TFormInser::aggiornaPannelloHelp()
     } else if (scelta == 0) {
         f.setPointSize(9);
         m_RichEdit_help->setFont(f);
-        const QString file = FileTabellaPannelloInser(p, m_vistaDato == 2);
-        QStringList righe;
-        if (!file.isEmpty() && !platform::readTextLines(file, righe))
-            righe.clear();
-        m_RichEdit_help->setPlainText(righe.join(u'\n'));
+        m_RichEdit_help->setPlainText(TestoTabellaPannelloInser(p, m_vistaDato == 2));
     } else if (scelta == 1) {
         f.setPointSize(10);
         m_RichEdit_help->setFont(f);
@@ -574,35 +493,14 @@ void TFormInser::aggiornaPannelloHelp()
     } else if (scelta == 2) {
         f.setPointSize(10);
         m_RichEdit_help->setFont(f);
-        QString html;
-        for (const RigaInfoInser& r : RigheInfoInser()) {
-            const QString nome = r.nome.toHtmlEscaped() + u": "_s;
-            const QString valore = r.valore.toHtmlEscaped();
-            if (r.TpInfo == 3 || r.TpInfo == 7)
-                html += nome + u"<br><span style=\"color:red\">"_s + valore + u"</span><br>"_s;
-            else
-                html += nome + valore + u"<br>"_s;
-            if (r.TpInfo == 5 || r.TpInfo == 7)
-                html += u"<br>"_s;
-        }
-        m_RichEdit_help->setHtml(html);
+        m_RichEdit_help->setHtml(HtmlInfoInser());
     } else {
         f.setPointSize(10);
         m_RichEdit_help->setFont(f);
-        const bool elemento = s.ElementoInser && (s.ModificaOk || s.VisualizzaOk);
-        m_RichEdit_help->setPlainText(
-            elemento ? LeggiNota(*s.ArchivioInser, s.ElementoInser->CodiceInt).righe.join(u'\n')
-                     : QString());
+        m_RichEdit_help->setPlainText(TestoNoteInser());
     }
     // A marker in the text colours the panel.
-    const QString testo = m_RichEdit_help->toPlainText();
-    qint64 colore = -1;
-    if (testo.contains(u"<ColRed>"_s))
-        colore = 0xD0DFFF;
-    else if (testo.contains(u"<ColBlue>"_s))
-        colore = 0xF0CAA6;
-    else if (testo.contains(u"<ColGreen>"_s))
-        colore = 0xD5FFC6;
+    const qint64 colore = ColoreTestoHelpInser(m_RichEdit_help->toPlainText());
     QPalette pal = palette();
     if (colore >= 0)
         pal.setColor(QPalette::Base, coloreQt(colore));
@@ -636,8 +534,9 @@ void TFormInser::aggiornaFoto()
     const StatoInser& s = statoInser();
     if (!s.CopiaFotoInser) {
         m_foto = QImage();
-        if (s.opzioni.visFoto && s.ElementoInser && s.ArchivioInser && !s.CancellaFotoInser)
-            m_foto.load(NomeFileFoto(*s.ArchivioInser, s.ElementoInser, s.opzioni.foto2));
+        const QString file = FileFotoMostrataInser();
+        if (!file.isEmpty())
+            m_foto.load(file);
     }
     if (m_foto.isNull() || !s.opzioni.visFoto) {
         m_Image1->setPixmap({});
@@ -661,20 +560,14 @@ void TFormInser::caricaFoto()
     }
     m_foto = foto;
     m_fotoCaricata = foto;
-    StatoInser& s = statoInser();
-    s.CopiaFotoInser = true;
-    s.CancellaFotoInser = false;
-    s.ModificatoInser = true;
+    FotoCambiataInser(true);
     m_CheckBox_VisFoto->setChecked(true);
     aggiornaFoto();
 }
 
 void TFormInser::cancellaFoto()
 {
-    StatoInser& s = statoInser();
-    s.CancellaFotoInser = true;
-    s.CopiaFotoInser = false;
-    s.ModificatoInser = true;
+    FotoCambiataInser(false);
     m_foto = QImage();
     m_fotoCaricata = QImage();
     aggiornaFoto();
@@ -687,12 +580,7 @@ void TFormInser::salvaFoto()
 
 void TFormInser::nuovoInserimento()
 {
-    StatoInser& s = statoInser();
-    s.ElementoInser = nullptr;
-    s.DuplicaOk = false;
-    AzzeraTestoRecord(s.TestoRecordInser, false);
-    CaricaGriglieInser();
-    AssegnaCodiciAutomatici(!s.opzioni.usaCodiceAut);
+    NuovoInserimentoInser();
     impostaTesti();
     aggiornaGriglie();
     m_StringGridk2->setCurrentCell(0, 2);
@@ -729,39 +617,20 @@ void TFormInser::salva()
 
 void TFormInser::duplica()
 {
-    StatoInser& s = statoInser();
-    CopiaGrigliaInCompleta();
-    ImpostaModoInser(ModoInserisci);
-    s.DuplicaOk = true;
-    s.ElementoInser = nullptr;
-    RisolviRuoliInser();
-    AssegnaCodiciAutomatici(true);
-    s.ModificatoInser = true;
+    DuplicaInser();
     impostaTesti();
     aggiornaGriglie();
 }
 
 void TFormInser::scegliDaTabella()
 {
-    StatoInser& s = statoInser();
-    const int r = s.rigaCorrente;
-    if (r < 0 || std::size_t(r) >= s.posizioniRighe.size())
+    const int riga = ScegliDaTabellaInser();
+    if (riga < 0)
         return;
-    const int p = s.posizioniRighe[std::size_t(r)];
-    const QString tabella = TabellaCampoInser(p);
-    if (tabella.isEmpty())
-        return;
-    const QString attuale = s.valoriRighe.value(r);
-    const QString scelto = report::ScegliValoreTabella(NomeCampoPos(s.ArchivioInser, p), QString(),
-                                                       tabella, attuale, false, true, true, 0);
-    if (scelto == attuale)
-        return;
-    s.valoriRighe[r] = scelto;
-    const bool avanza = ElaboraCella(true, true, true, r);
     aggiornaGriglie();
     // Back to the grid, on the next field.
     m_StringGridk2->setFocus();
-    m_StringGridk2->setCurrentCell(avanza && r + 1 < m_StringGridk2->rowCount() ? r + 1 : r, 2);
+    m_StringGridk2->setCurrentCell(riga, 2);
 }
 
 void TFormInser::apriNote()
@@ -770,9 +639,8 @@ void TFormInser::apriNote()
     RecArchivio* arc = s.ArchivioInser;
     if (!arc || !s.ElementoInser)
         return;
-    const int descr = arc->DAT.TipoArchArticoliOk ? 2 : 0;
     QString riassunto;
-    const bool salvato = ApriNote(s.valoriRighe.value(descr), ValoreCampoNumInser(arc->DAT.NcNote),
+    const bool salvato = ApriNote(DescrizioneNoteInser(), ValoreCampoNumInser(arc->DAT.NcNote),
                                   QString(), false, 0, s.ElementoInser->CodiceInt, arc, &riassunto);
     if (salvato && arc->DAT.NcNote > 0 && s.ModificaOk) {
         ImpostaCampoNumInser(riassunto, arc->DAT.NcNote);
@@ -784,9 +652,7 @@ void TFormInser::apriNote()
 
 void TFormInser::closeEvent(QCloseEvent* event)
 {
-    StatoInser& s = statoInser();
-    if (s.ModificatoInser && (s.InserOk || s.ModificaOk) &&
-        !base::Domanda(u"Dati modificati, esci senza salvare"_s)) {
+    if (!LasciaModificheInser()) {
         event->ignore();
         return;
     }
@@ -794,34 +660,6 @@ void TFormInser::closeEvent(QCloseEvent* event)
 }
 
 namespace {
-
-/// Remembers the photo and help choices in the archive's station options when they changed.
-void SalvaOpzioniInser()
-{
-    StatoInser& s = statoInser();
-    RecArchivio* arc = s.ArchivioInser;
-    if (!arc)
-        return;
-    const bool foto = arc->DAT.GestFotoOk && s.opzioni.visFoto != arc->DAT.VisFotoInsOk;
-    const bool help = !s.InserOk && s.opzioni.sceltaHelp != arc->DAT.TpVisHelpIns;
-    if (!foto && !help)
-        return;
-    if (arc->DAT.GestFotoOk)
-        arc->DAT.VisFotoInsOk = s.opzioni.visFoto;
-    if (!s.InserOk)
-        arc->DAT.TpVisHelpIns = s.opzioni.sceltaHelp;
-    SalvaOpzioniStazione(*arc);
-}
-
-/// The window's ticks into the program's settings, the photo and help choices into the
-/// archive's.
-void salvaOpzioni()
-{
-    if (!ScriviOpzioniInser())
-        base::ErroreTrPiu(u"Impossibile salvare le opzioni dell'inserimento in "_s,
-                          FileOpzioniInser());
-    SalvaOpzioniInser();
-}
 
 void mostraFinestra()
 {
@@ -836,45 +674,12 @@ bool InserisciElemento(RecArchivio* arc, bool applicaPreimpostati, bool offriSuc
 {
     return base::ui::entryPoint(
         [&] {
+            const AperturaInser apertura =
+                ApriInserimentoInser(arc, applicaPreimpostati, offriSuccessione, sorgente,
+                                     salvaAutomatico, usaTestoPreimpostato);
+            if (!apertura.ok)
+                return false;
             StatoInser& s = statoInser();
-            s.EseguitoInser = false;
-            if (!arc)
-                return false;
-            s.ModificatoInser = false;
-            s.CopiaFotoInser =
-                applicaPreimpostati && salvaAutomatico && arc->DAT.GestFotoOk && sorgente;
-            s.CancellaFotoInser = false;
-            s.DuplicaOk = false;
-            ImpostaModoInser(ModoInserisci);
-            LeggiOpzioniInser();
-            if (!ArchivioDisponibile(arc->TipoArc7) ||
-                !shell::AccessoModulo(shell::ModuloArchivio(arc->TipoArc7), true, true))
-                return false;
-            s.ArchivioInser = arc;
-            s.ElementoInser = sorgente;
-            s.elementoSalvato = nullptr;
-            const QString risorsa = NomeRisorsaArchivio(u"RecArc"_s, arc->TipoArc7, 0);
-            if (!base::AttendiBloccoArchivioTitolo(risorsa, u"Anagrafica"_s))
-                return false;
-            DistribuisciCampiPagine();
-            PreparaGriglieInser();
-            s.opzioni.visFoto = arc->DAT.GestFotoOk && arc->DAT.VisFotoInsOk;
-            s.offriSuccessione = offriSuccessione;
-            // A hidden "Inserisci in successione" is unticked, and its remembered tick kept.
-            const bool successione = s.opzioni.inserisciInSuccessione;
-            if (!offriSuccessione)
-                s.opzioni.inserisciInSuccessione = false;
-            if (usaTestoPreimpostato)
-                s.TestoRecordInser = s.TestoRecordPreimpostato;
-            else
-                AzzeraTestoRecord(s.TestoRecordInser, false);
-            CaricaGriglieInser();
-            AssegnaCodiciAutomatici(true);
-            s.PaginaHelpInser = PaginaHelpModo(ModoInserisci, arc->TipoArc7);
-            if (applicaPreimpostati)
-                ApplicaPreimpostatiInser();
-            s.rigaCorrente = 0;
-            (void)ElaboraCellaCorrente(false, false, true);
             if (salvaAutomatico) {
                 if (SalvaDati(true, false) && s.CopiaFotoInser && sorgente) {
                     s.CopiaFotoInser = false;
@@ -887,10 +692,7 @@ bool InserisciElemento(RecArchivio* arc, bool applicaPreimpostati, bool offriSuc
             } else {
                 mostraFinestra();
             }
-            if (!offriSuccessione)
-                s.opzioni.inserisciInSuccessione = successione;
-            salvaOpzioni();
-            base::SbloccaArchivio(risorsa);
+            ChiudiInserimentoInser(apertura);
             return s.EseguitoInser;
         },
         false, u"InserisciElemento"_s);
@@ -902,47 +704,14 @@ bool ModificaElemento(RecArchivio* arc, ELEM* elemento, int modo, bool flagChiam
     Q_UNUSED(offriEstratto);
     return base::ui::entryPoint(
         [&] {
-            StatoInser& s = statoInser();
-            s.FlagChiamanteInser = flagChiamante;
-            if (!arc || !elemento ||
-                !shell::AccessoModulo(shell::ModuloArchivio(arc->TipoArc7), modo != ModoVisualizza,
-                                      true))
+            if (!ApriModificaInser(arc, elemento, modo, flagChiamante))
                 return false;
-            s.ArchivioInser = arc;
-            s.PaginaHelpInser = PaginaHelpModo(modo, arc->TipoArc7);
-            ImpostaModoInser(modo);
-            DistribuisciCampiPagine();
-            s.ElementoInser = elemento;
-            s.elementoSalvato = nullptr;
-            LeggiTestoElemento(arc, elemento, s.TestoRecordInser);
-            s.DuplicaOk = false;
-            s.EseguitoInser = false;
-            s.ModificatoInser = false;
-            s.CopiaFotoInser = false;
-            s.CancellaFotoInser = false;
-            LeggiOpzioniInser();
-            const bool blocca = modo != ModoVisualizza && elemento->CodiceInt >= 1;
-            const QString risorsa =
-                NomeRisorsaArchivio(u"RecArc"_s, arc->TipoArc7, elemento->CodiceInt);
-            if (blocca && !base::AttendiBloccoArchivioTitolo(risorsa, u"Anagrafica"_s))
-                return false;
-            // The window moves the lock along with the element it shows.
-            s.risorsaBloccata = blocca ? risorsa : QString();
-            PreparaGriglieInser();
-            CaricaGriglieInser();
-            s.rigaCorrente = 0;
-            (void)ElaboraCellaCorrente(false, false, true);
-            if (AvvisoNoteInser()) {
-                const int descr = arc->DAT.TipoArchArticoliOk ? 2 : 0;
-                (void)ApriNote(s.valoriRighe.value(descr), ValoreCampoNumInser(arc->DAT.NcNote),
+            if (AvvisoNoteInser())
+                (void)ApriNote(DescrizioneNoteInser(), ValoreCampoNumInser(arc->DAT.NcNote),
                                QString(), true, 0, elemento->CodiceInt, arc);
-            }
             mostraFinestra();
-            salvaOpzioni();
-            if (!s.risorsaBloccata.isEmpty())
-                base::SbloccaArchivio(s.risorsaBloccata);
-            s.risorsaBloccata.clear();
-            return s.EseguitoInser;
+            ChiudiModificaInser();
+            return statoInser().EseguitoInser;
         },
         false, u"ModificaElemento"_s);
 }

@@ -66,8 +66,6 @@ private:
     void aggiornaBarra();
     void copiaAppunti();
     void incollaAppunti();
-    /// The element's lock swapped for el's; false when el's lock could not be had.
-    bool bloccaElemento(ELEM* el);
     /// Shows the next selected element; false when none is left or its lock is busy.
     bool passaAlSuccessivo();
     void successivo();

@@ -1,13 +1,9 @@
 #include "archive/campi.h"
-#include "archive/codici_automatici.h"
-#include "archive/elabora_cella.h"
 #include "archive/elementi.h"
 #include "archive/inserimento.h"
-#include "archive/motore_record.h"
+#include "archive/inserimento_vista.h"
 #include "archive/ui/form_inser.h"
 #include "base/messaggi.h"
-#include "base/multiutente.h"
-#include "base/numeri.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 
@@ -144,22 +140,8 @@ void TFormInser::impostaTestiComandi()
 
 void TFormInser::nuovoCodice(bool codiceBarre)
 {
-    StatoInser& s = statoInser();
-    RecArchivio* arc = s.ArchivioInser;
-    if (!arc || !(s.InserOk || s.ModificaOk))
-        return;
-    if (!codiceBarre) {
-        if (!PosizioneValida(arc->DAT.NUMC_CODICE_AUT, arc->Arita))
-            return;
-        ScriviValoreCampoInser(arc->DAT.NUMC_CODICE_AUT, CodiceAutomaticoTesto(true));
-    } else {
-        if (!PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita) || !ProssimoCodiceBarre(*arc))
-            return;
-        ScriviValoreCampoInser(arc->DAT.NumCCodBarAuto,
-                               base::FormattaNumero(0, false, arc->DAT.UltimoCodBar));
-    }
-    s.ModificatoInser = true;
-    aggiornaGriglie();
+    if (NuovoCodiceInser(codiceBarre))
+        aggiornaGriglie();
 }
 
 void TFormInser::aggiornaComandi()
@@ -218,26 +200,10 @@ void TFormInser::incollaAppunti()
     aggiornaGriglie();
 }
 
-bool TFormInser::bloccaElemento(ELEM* el)
-{
-    StatoInser& s = statoInser();
-    const RecArchivio* arc = s.ArchivioInser;
-    QString risorsa;
-    if (!s.VisualizzaOk && el->CodiceInt >= 1) {
-        risorsa = NomeRisorsaArchivio(u"RecArc"_s, arc->TipoArc7, el->CodiceInt);
-        if (!base::AttendiBloccoArchivioTitolo(risorsa, u"Anagrafica"_s))
-            return false;
-    }
-    if (!s.risorsaBloccata.isEmpty())
-        base::SbloccaArchivio(s.risorsaBloccata);
-    s.risorsaBloccata = risorsa;
-    return true;
-}
-
 bool TFormInser::passaAlSuccessivo()
 {
     ELEM* prossimo = ProssimoSelezionato();
-    if (!prossimo || !bloccaElemento(prossimo))
+    if (!prossimo || !BloccaElementoInser(prossimo))
         return false;
     const bool fotoAuto = m_CheckBox_CaricaFotoAuto->isChecked() && !m_fotoCaricata.isNull();
     MostraElementoInser(prossimo);
@@ -257,9 +223,7 @@ bool TFormInser::passaAlSuccessivo()
 
 void TFormInser::successivo()
 {
-    StatoInser& s = statoInser();
-    if (s.ModificatoInser && (s.InserOk || s.ModificaOk) &&
-        !base::Domanda(u"Dati modificati, esci senza salvare"_s))
+    if (!LasciaModificheInser())
         return;
     (void)passaAlSuccessivo();
 }
@@ -280,7 +244,7 @@ void TFormInser::cancella()
         ELEM* prossimo = ProssimoSelezionato();
         if (!CancellaElementoInser())
             break;
-        if (!prossimo || !bloccaElemento(prossimo)) {
+        if (!prossimo || !BloccaElementoInser(prossimo)) {
             accept();
             return;
         }
