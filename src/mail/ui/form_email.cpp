@@ -1,22 +1,19 @@
 #include "mail/ui/form_email.h"
 
 #include "base/avvio.h"
-#include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
-#include "base/maschera.h"
 #include "base/messaggi.h"
-#include "base/nomi_file.h"
-#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
+#include "base/testo.h"
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
-#include "base/ultima.h"
+#include "mail/composizione_email.h"
 #include "mail/fattura_elettronica.h"
-#include "mail/password_email.h"
 #include "mail/stato_email.h"
+#include "mail/ui/pannello_tasti_rapidi.h"
 #include "platform/rtf.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
@@ -24,7 +21,6 @@
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
-#include "shell/ui/form_leggi_str.h"
 #include "shell/ui/form_messaggio.h"
 
 #include <QApplication>
@@ -32,7 +28,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -43,7 +38,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -67,25 +61,6 @@ QLineEdit* campo(QWidget* padre, const QString& nome)
     e->setObjectName(nome);
     return e;
 }
-
-// Leading and trailing characters below 33 go.
-QString senzaBordi(const QString& testo)
-{
-    qsizetype inizio = 0;
-    qsizetype fine = testo.size();
-    while (inizio < fine && testo[inizio].unicode() < 33)
-        ++inizio;
-    while (fine > inizio && testo[fine - 1].unicode() < 33)
-        --fine;
-    return testo.mid(inizio, fine - inizio);
-}
-
-QString cartellaSysUtente()
-{
-    return QFileInfo(base::NomeFileSysUtente(u"x"_s, u"Tem"_s)).absolutePath();
-}
-
-const QString filtroTem = u"Testo Email (*.Tem)"_s;
 
 }  // namespace
 
@@ -133,11 +108,7 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     const bool mail = !m_arg.paginaAccount;
     m_salta->setVisible(m_arg.mostraSalta && mail);
     m_default->setVisible(m_account == 0 && mail);
-    const QString cartellaAllegati =
-        QDir(base::cartelle().CartellaPdfDocumenti).filePath(u"Allegati"_s);
-    m_cartellaAllegati->setVisible(m_account > 0 &&
-                                   !base::cartelle().CartellaPdfDocumenti.isEmpty() &&
-                                   QFileInfo(cartellaAllegati).isDir());
+    m_cartellaAllegati->setVisible(m_account > 0 && !CartellaAllegatiPec().isEmpty());
     m_secondaPec->setVisible(m_account > 0);
     m_annoStorico->setValue(st.AnnoInviiPosta > 0 ? st.AnnoInviiPosta
                                                   : base::statoDate().AnnoLavoro);
@@ -148,32 +119,22 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     m_ccn->setText(m_arg.ccn);
     m_oggetto->setText(m_arg.oggetto);
     m_corpo->setPlainText(m_arg.testo);
-    QStringList allegati;
-    for (const QString& p : m_arg.allegati.split(u'|'))
-        if (!p.trimmed().isEmpty())
-            allegati += p.trimmed();
-    m_allegati->setPlainText(allegati.join(u'\n'));
+    m_allegati->setPlainText(RigheAllegati(m_arg.allegati, u'|').join(u'\n'));
 
+    TastiRapidi tasti;
     if (!m_arg.fileDati.trimmed().isEmpty()) {
         if (!leggiDatiEmail(m_arg.fileDati)) {
-            const MailDefault d =
-                MailDocumentoDefault(0, QString(),
-                                     {base::impostazioni().Firma1, base::impostazioni().Firma2,
-                                      base::impostazioni().Firma3},
-                                     {});
+            const MailDefault d = MailDefaultImpostazioni();
             m_oggetto->setText(d.oggetto);
             m_corpo->setPlainText(d.testo);
         } else {
-            m_tasti = LeggiTestoTastiRapidi(st.TastiRapidiLetti);
+            tasti = LeggiTestoTastiRapidi(st.TastiRapidiLetti);
             m_cc->setText(st.CcLettoOk ? st.CcLetto : QString());
             m_ccn->setText(st.CcnLettoOk ? st.CcnLetto : QString());
         }
     }
-    for (int i = 0; i < 5; ++i) {
-        m_rapidi[std::size_t(i)]->setText(m_tasti[std::size_t(i)].nome);
-        m_rapidi[std::size_t(i)]->setToolTip(m_tasti[std::size_t(i)].file);
-    }
-    m_testoTastiRapidi = TestoTastiRapidi(m_tasti);
+    m_gruppoRapidi->imposta(tasti);
+    m_testoTastiRapidi = TestoTastiRapidi(tasti);
     aggiornaPaginaAccount();
     aggiornaAllegati();
     aggiornaDestinatari();
@@ -293,25 +254,9 @@ void TFormEmail::creaPaginaMail(QWidget* pagina)
     m_memo1->setObjectName(u"Memo1"_s);
     m_memo1->setVisible(false);
 
-    m_gruppoRapidi = new QGroupBox(tr_(u"Tasti di lettura rapidi"_s), pagina);
-    m_gruppoRapidi->setObjectName(u"GroupBox_Rapid"_s);
-    auto* gr = new QHBoxLayout(m_gruppoRapidi);
-    for (int i = 0; i < 5; ++i) {
-        auto* r = base::ui::makeButton(m_gruppoRapidi, u"Button_Rapid"_s + QString::number(i + 1),
-                                       QString());
-        auto* s = base::ui::makeButton(m_gruppoRapidi, u"Button_Sel"_s + QString::number(i + 1),
-                                       u"..."_s);
-        s->setMaximumWidth(28);
-        s->setToolTip(tr_(u"Sceglie il testo del tasto"_s));
-        gr->addWidget(r, 1);
-        gr->addWidget(s);
-        m_rapidi[std::size_t(i)] = r;
-        m_selettori[std::size_t(i)] = s;
-        connect(r, &QPushButton::clicked, this,
-                [this, i] { base::ui::entryPoint([&] { Button_Rapid1Click(i); }); });
-        connect(s, &QPushButton::clicked, this,
-                [this, i] { base::ui::entryPoint([&] { scegliTastoRapido(i); }); });
-    }
+    m_gruppoRapidi = new PannelloTastiRapidi(pagina);
+    connect(m_gruppoRapidi, &PannelloTastiRapidi::premuto, this,
+            [this](int i) { base::ui::entryPoint([&] { Button_Rapid1Click(i); }); });
     v->addWidget(m_gruppoRapidi);
 
     auto comando = [this](QPushButton* b, std::function<void()> f) {
@@ -436,25 +381,16 @@ void TFormEmail::aggiornaDestinatari()
 
 QStringList TFormEmail::righeAllegati() const
 {
-    QStringList righe;
-    for (const QString& r : m_allegati->toPlainText().split(u'\n'))
-        if (!r.trimmed().isEmpty())
-            righe += r.trimmed();
-    return righe;
+    return RigheAllegati(m_allegati->toPlainText());
 }
 
 void TFormEmail::aggiornaAllegati()
 {
     QStringList righe = m_allegati->toPlainText().split(u'\n');
     if (m_account > 0 && !righe.isEmpty() && !righe.first().trimmed().isEmpty()) {
-        const QString primo = righe.first().trimmed();
-        QString firmato = primo + u".p7m"_s;
-        if (!QFileInfo::exists(firmato)) {
-            const QString anno = QString::number(base::statoDate().AnnoLavoro);
-            for (const QString& sep : {u"\\Anno_"_s, u"/Anno_"_s})
-                firmato.remove(sep + anno);
-        }
-        if (QFileInfo::exists(firmato) && firmato != primo) {
+        const QString firmato =
+            AllegatoFirmato(righe.first().trimmed(), base::statoDate().AnnoLavoro);
+        if (!firmato.isEmpty()) {
             righe.first() = firmato;
             const QSignalBlocker blocco(m_allegati);
             m_allegati->setPlainText(righe.join(u'\n'));
@@ -474,13 +410,7 @@ void TFormEmail::nomeAllegato(bool alterna)
     const QString primo = righeAllegati().value(0);
     if (primo.isEmpty())
         return;
-    const QString nome = u" ("_s + base::NomeBaseFile(primo) + u")"_s;
-    QString ridotto = m_oggetto->text();
-    ridotto.remove(nome);
-    if (!alterna || ridotto.size() < m_oggetto->text().size())
-        m_oggetto->setText(ridotto);
-    else
-        m_oggetto->setText(m_oggetto->text() + nome);
+    m_oggetto->setText(OggettoConNomeAllegato(m_oggetto->text(), primo, alterna));
 }
 
 void TFormEmail::Button_InsNfClick()
@@ -490,42 +420,14 @@ void TFormEmail::Button_InsNfClick()
 
 void TFormEmail::oggettoEAllegatoDalCorpo()
 {
-    QStringList righe = m_corpo->toPlainText().split(u'\n');
-    bool cambiato = false;
-    if (m_oggetto->text().trimmed().isEmpty()) {
-        for (qsizetype i = 0; i < righe.size() && m_oggetto->text().isEmpty(); ++i) {
-            const QString maiuscola = righe[i].toUpper();
-            for (const QString& chiave : {u"OGGETTO:"_s, u"OGGETTO"_s, u"OGETTO:"_s, u"OGETTO"_s}) {
-                const qsizetype pos = maiuscola.indexOf(chiave);
-                if (pos < 0)
-                    continue;
-                m_oggetto->setText(righe[i].mid(pos + chiave.size()).trimmed());
-                if (righe[i].contains(u'#')) {
-                    righe.removeAt(i);
-                    cambiato = true;
-                }
-                break;
-            }
-        }
-    }
-    if (righeAllegati().isEmpty()) {
-        for (qsizetype i = 0; i < righe.size() && righeAllegati().isEmpty(); ++i) {
-            const QString riga = righe[i];
-            qsizetype inizio = 0;
-            while (inizio < riga.size() && riga[inizio] == u' ')
-                ++inizio;
-            if (!riga.mid(inizio).toUpper().startsWith(u"ALLEGATO:"_s))
-                continue;
-            const QString resto = riga.mid(inizio + 9).trimmed();
-            if (!resto.contains(u'\\'))
-                continue;
-            m_allegati->setPlainText(resto);
-            righe.removeAt(i);
-            cambiato = true;
-        }
-    }
-    if (cambiato)
-        m_corpo->setPlainText(righe.join(u'\n'));
+    const DalCorpo d = OggettoEAllegatoDalCorpo(m_oggetto->text(), !righeAllegati().isEmpty(),
+                                                m_corpo->toPlainText());
+    if (d.oggetto != m_oggetto->text())
+        m_oggetto->setText(d.oggetto);
+    if (!d.allegato.isEmpty())
+        m_allegati->setPlainText(d.allegato);
+    if (d.cambiato)
+        m_corpo->setPlainText(d.righe.join(u'\n'));
 }
 
 DatiEmail TFormEmail::datiDialogo() const
@@ -546,18 +448,12 @@ DatiEmail TFormEmail::datiDialogo() const
 bool TFormEmail::leggiDatiEmail(const QString& file)
 {
     DatiEmail d;
-    StatoEmail& st = statoEmail();
-    if (!LeggiFileDatiEmail(file, d)) {
+    if (!LeggiDatiEmailChiamante(file, d)) {
         m_oggetto->clear();
         m_corpo->clear();
         return false;
     }
     applicaDatiEmail(d, false);
-    st.CcLetto = d.cc;
-    st.CcLettoOk = d.ccOk;
-    st.CcnLetto = d.ccn;
-    st.CcnLettoOk = d.ccnOk;
-    st.TastiRapidiLetti = d.tastiRapidi;
     return true;
 }
 
@@ -578,27 +474,11 @@ void TFormEmail::applicaDatiEmail(const DatiEmail& d, bool copie)
     }
 }
 
-void TFormEmail::scegliTastoRapido(int indice)
-{
-    const QString file = QFileDialog::getOpenFileName(this, tr_(u"Leggere il testo da ..."_s),
-                                                      cartellaSysUtente(), filtroTem);
-    if (file.isEmpty())
-        return;
-    QPushButton* tasto = m_rapidi[std::size_t(indice)];
-    const QString predefinito = tasto->text().size() > 3 ? tasto->text() : base::NomeBaseFile(file);
-    QString nome = predefinito;
-    shell::ui::LeggiStringa(u"Nome \"Tasto Rapido\""_s, tr_(u"Nome da dare al tasto"_s),
-                            predefinito, false, nome);
-    tasto->setText(nome);
-    tasto->setToolTip(nome.trimmed().isEmpty() ? QString() : file);
-    m_tasti[std::size_t(indice)] = {tasto->toolTip(), nome};
-}
-
 void TFormEmail::Button_Rapid1Click(int indice)
 {
     if (!m_gruppoRapidi->isVisible() || !m_invia->isEnabled())
         return;
-    const QString file = m_rapidi[std::size_t(indice)]->toolTip();
+    const QString file = m_gruppoRapidi->file(indice);
     DatiEmail d;
     if (!LeggiFileDatiEmail(file, d)) {
         // No file: nothing is sent, and the default mail does not stand in for it.
@@ -614,7 +494,7 @@ void TFormEmail::Button_Rapid1Click(int indice)
 void TFormEmail::leggiModello()
 {
     const QString file = QFileDialog::getOpenFileName(this, tr_(u"Leggere il testo da ..."_s),
-                                                      cartellaSysUtente(), filtroTem);
+                                                      CartellaModelliEmail(), FiltroModelliEmail());
     if (file.isEmpty())
         return;
     DatiEmail d;
@@ -625,11 +505,10 @@ void TFormEmail::leggiModello()
 void TFormEmail::salvaModello()
 {
     QString file = QFileDialog::getSaveFileName(this, tr_(u"Salvare il testo su..."_s),
-                                                cartellaSysUtente(), filtroTem);
+                                                CartellaModelliEmail(), FiltroModelliEmail());
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += u".Tem"_s;
+    file = FileModelloEmail(file);
     nomeAllegato(false);
     const platform::Result r = SalvaFileDatiEmail(file, datiDialogo());
     if (!r)
@@ -641,7 +520,7 @@ void TFormEmail::Button_DefaultClick()
     if (!base::DomandaTr(u"Confermi il salvataggio come \"Default\" della presente email"_s))
         return;
     nomeAllegato(false);
-    m_testoTastiRapidi = TestoTastiRapidi(m_tasti);
+    m_testoTastiRapidi = TestoTastiRapidi(m_gruppoRapidi->tasti());
     const platform::Result r = SalvaFileDatiEmail(m_arg.fileDati, datiDialogo());
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
@@ -649,11 +528,8 @@ void TFormEmail::Button_DefaultClick()
 
 void TFormEmail::aggiungiAllegati()
 {
-    QString cartella = QFileInfo(statoEmail().UltimoAllegato).absolutePath();
-    if (statoEmail().UltimoAllegato.isEmpty())
-        cartella = base::CartellaScambioEspansa();
-    const QStringList file =
-        QFileDialog::getOpenFileNames(this, tr_(u"Aggiungi"_s), cartella, u"All files (*)"_s);
+    const QStringList file = QFileDialog::getOpenFileNames(
+        this, tr_(u"Aggiungi"_s), CartellaInizialeAllegati(), u"All files (*)"_s);
     if (file.isEmpty())
         return;
     QStringList righe = righeAllegati();
@@ -685,12 +561,6 @@ MessaggioEmail TFormEmail::messaggio() const
     return m;
 }
 
-void TFormEmail::erroreInvio(const QString& a, const QString& b)
-{
-    base::ErroreTrPiu(a, b);
-    base::statoRoutineVarie().MailConfermaAutoOk = false;
-}
-
 bool TFormEmail::inviaConTrasporto(const MessaggioEmail& m, int tipo)
 {
     const ServiziInvioEmail& s = serviziInvioEmail();
@@ -707,25 +577,21 @@ bool TFormEmail::inviaConTrasporto(const MessaggioEmail& m, int tipo)
             const QUrl url = UrlMailto(m);
             const bool aperto = s.apriUrl ? s.apriUrl(url) : QDesktopServices::openUrl(url);
             if (!aperto)
-                erroreInvio(u"Nell'invio dell'email"_s, QString());
+                ErroreInvioEmail(u"Nell'invio dell'email"_s, QString());
             return aperto;
         }
         case 2:
         case 0: {
             const bool avviato = xdg(m);
             if (!avviato)
-                erroreInvio(u"Nell'invio dell'email"_s,
-                            tipo == 2 ? u" [Invio Mancato]"_s : QString());
+                ErroreInvioEmail(u"Nell'invio dell'email"_s,
+                                 tipo == 2 ? u" [Invio Mancato]"_s : QString());
             return avviato;
         }
         default:
             break;
     }
-    const base::AccountPosta& a = base::ultima().AccountEmail[std::size_t(m_account)];
-    QString password = LeggiPasswordEmail(m_account);
-    if (password.isEmpty() && !a.texts[2].isEmpty())
-        password = base::MascheraTesto(a.texts[2]);
-    ParametriSmtp p = ParametriDaAccount(a, password);
+    ParametriSmtp p = ParametriSmtpAccount(m_account);
     if (s.portaSmtp > 0) {
         p.porta = s.portaSmtp;
         p.sicurezza = s.sicurezzaSmtp;
@@ -742,18 +608,7 @@ bool TFormEmail::inviaConTrasporto(const MessaggioEmail& m, int tipo)
         },
         [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     shell::ui::ChiudiAttesa();
-    if (esito.ok) {
-        base::MostraMessaggio(m_account == 0
-                                  ? u"Messaggio inviato con successo!"_s
-                                  : u"Messaggio inviato con successo!\r\nControllare "
-                                    u"successivamente sulla pec la ricevuta di consegna"_s);
-        return true;
-    }
-    if (esito.connessione)
-        erroreInvio(u"Errore di connessione o autenticazione: "_s, esito.messaggio);
-    else
-        erroreInvio(u"Errore durante l'invio del messaggio: "_s, esito.messaggio);
-    return false;
+    return SegnalaEsitoSmtp(esito, m_account);
 }
 
 bool TFormEmail::InviaEmail()
@@ -766,9 +621,8 @@ bool TFormEmail::InviaEmail()
     if (!m_mostraCcn->isChecked())
         m_ccn->clear();
     for (QLineEdit* e : {m_a, m_cc, m_ccn})
-        e->setText(senzaBordi(e->text()));
-    const base::AccountPosta& a = base::ultima().AccountEmail[std::size_t(m_account)];
-    const int tipo = a.sendMethod >= 0 && a.sendMethod <= 3 ? a.sendMethod : 0;
+        e->setText(base::TogliSpazi(e->text()));
+    const int tipo = TipoInvioAccount(m_account);
     const MessaggioEmail m = messaggio();
     const bool esito = inviaConTrasporto(m, tipo);
 
@@ -776,15 +630,9 @@ bool TFormEmail::InviaEmail()
     QString utente = shell::NomeUtente(shell::statoAccessi().NumeroUtenteCorrente);
     if (imp.MultiutenteOk && utente.isEmpty())
         utente = shell::EtichettaPostazione();
-    const QDateTime ora = base::statoMessaggi().now();
-    const platform::Result r = AggiungiStorico(PercorsoStorico(m_account, m_annoStorico->value()),
-                                               RigaStorico(ora, m, TestoModoInvio(tipo), utente));
-    if (!r)
-        base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
-    if (esito && m_archSt->isVisible() && m_archSt->isChecked() && !righeAllegati().isEmpty() &&
-        (tipo != 1 || base::DomandaTr(u"Sposto l'allegato nell'Archivio Storico"_s)))
-        (void)SpostaAllegatiInStorico(righeAllegati(), m_account, ora,
-                                      base::cartelle().CartellaPdfDocumenti, u"A"_s);
+    RegistraInvioEmail(m_account, m_annoStorico->value(), m, tipo, utente,
+                       base::statoMessaggi().now(), esito,
+                       m_archSt->isVisible() && m_archSt->isChecked(), righeAllegati());
     return esito;
 }
 
@@ -821,16 +669,13 @@ void TFormEmail::conclusione()
     st.MostraCcOk = m_mostraCc->isChecked();
     st.MostraCcnOk = m_mostraCcn->isChecked();
     st.AnnoInviiPosta = m_annoStorico->value();
-    const QString tasti = TestoTastiRapidi(m_tasti);
+    const QString tasti = TestoTastiRapidi(m_gruppoRapidi->tasti());
     if (m_account != 0 || tasti == m_testoTastiRapidi || m_arg.fileDati.trimmed().isEmpty())
         return;
     // The rapid keys changed: rewrite the saved-mail file with them, keeping its mail.
-    DatiEmail d;
-    if (!LeggiFileDatiEmail(m_arg.fileDati, d))
-        d = datiDialogo();
-    d.tastiRapidi = tasti;
     m_testoTastiRapidi = tasti;
-    const platform::Result r = SalvaFileDatiEmail(m_arg.fileDati, d);
+    const platform::Result r =
+        SalvaTastiRapidiEmail(m_arg.fileDati, tasti, [this] { return datiDialogo(); });
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
 }

@@ -32,6 +32,8 @@ class ContrattoFinestra;
 
 namespace mail::ui {
 
+class PannelloTastiRapidi;
+
 /// What a caller hands to the dialog.
 struct ArgomentiEmail {
     QString a;
@@ -107,7 +109,6 @@ private:
     void applicaDatiEmail(const DatiEmail& d, bool copie);
     bool leggiDatiEmail(const QString& file);
     DatiEmail datiDialogo() const;
-    void scegliTastoRapido(int indice);
     void leggiModello();
     void salvaModello();
     void aggiungiAllegati();
@@ -115,7 +116,6 @@ private:
     MessaggioEmail messaggio() const;
     QStringList righeAllegati() const;
     bool inviaConTrasporto(const MessaggioEmail& m, int tipo);
-    void erroreInvio(const QString& a, const QString& b);
 
     ArgomentiEmail m_arg;
     int m_account = 0;
@@ -123,7 +123,6 @@ private:
     bool m_visualizzaOfferto = false;
     QString m_testoTastiRapidi;
     int m_codiceAltezza = 0;
-    TastiRapidi m_tasti;
 
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
     QTabWidget* m_pagine = nullptr;
@@ -150,9 +149,7 @@ private:
     QPushButton* m_copiaA = nullptr;
     QPushButton* m_copiaOgg = nullptr;
     QPushButton* m_copiaCorpo = nullptr;
-    QGroupBox* m_gruppoRapidi = nullptr;
-    std::array<QPushButton*, 5> m_rapidi{};
-    std::array<QPushButton*, 5> m_selettori{};
+    PannelloTastiRapidi* m_gruppoRapidi = nullptr;
 
     QCheckBox* m_consentiModifica = nullptr;
     QGroupBox* m_tipoInvio = nullptr;

@@ -1,13 +1,12 @@
 // The account and parameters pages of the e-mail dialog.
 
 #include "base/avvio.h"
-#include "base/cartelle.h"
-#include "base/maschera.h"
 #include "base/messaggi.h"
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
+#include "mail/composizione_email.h"
 #include "mail/password_email.h"
 #include "mail/stato_email.h"
 #include "mail/ui/form_email.h"
@@ -16,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -271,10 +269,8 @@ void TFormEmail::creaPaginaParametri(QWidget* pagina)
                                    tr_(u"Il visualizzatore dei log non è disponibile"_s));
     connect(m_storico, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([&] { Button_StoricoClick(); }); });
-    connect(m_cartellaAllegati, &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(
-            QDir(base::cartelle().CartellaPdfDocumenti).filePath(u"Allegati"_s)));
-    });
+    connect(m_cartellaAllegati, &QPushButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(CartellaAllegatiPec())); });
 }
 
 bool TFormEmail::modificaConsentita()
@@ -335,10 +331,7 @@ void TFormEmail::caricaAccount()
     PaginaAccount p;
     p.account = base::ultima().AccountEmail[std::size_t(m_account)];
     // A password left in the settings file by an older version is taken once, then moved.
-    const QString vecchia = p.account.texts[2];
-    p.account.texts[2] = LeggiPasswordEmail(m_account);
-    if (p.account.texts[2].isEmpty() && !vecchia.isEmpty())
-        p.account.texts[2] = base::MascheraTesto(vecchia);
+    p.account.texts[2] = PasswordAccountEmail(m_account);
     p.inserisciNomeAllegato = st.InserisciNomeAllegatoOk;
     m_visualizzaOfferto = false;
     mostraPaginaAccount(p);

@@ -1,0 +1,82 @@
+#pragma once
+
+// Composing a mail in the e-mail dialog: attachment lines, subject and attachment taken from
+// the body, an invoice's signed copy, the account's SMTP data and the record of a send.
+
+#include "mail/dati_email.h"
+#include "mail/invio_email.h"
+#include "platform/result.h"
+
+#include <QChar>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace mail {
+
+/// The pieces of testo between separators, trimmed; blank pieces are dropped.
+[[nodiscard]] QStringList RigheAllegati(const QString& testo, QChar separatore = u'\n');
+/// The signed copy of an invoice to send in its place: primo + ".p7m", else that name without
+/// "\Anno_" or "/Anno_" + anno. Empty when neither file exists or the name is primo itself.
+[[nodiscard]] QString AllegatoFirmato(const QString& primo, int anno);
+/// The subject with " (" + the attachment's base name + ")" removed when it holds it; else
+/// with it added when alterna.
+[[nodiscard]] QString OggettoConNomeAllegato(const QString& oggetto, const QString& allegato,
+                                             bool alterna);
+
+/// What the body gives the subject and the attachment list.
+struct DalCorpo {
+    QString oggetto;    ///< the subject, taken or unchanged
+    QString allegato;   ///< the attachment taken; empty for none
+    QStringList righe;  ///< the body's lines without the lines taken
+    bool cambiato = false;
+};
+/// With a blank subject, the rest of the first line holding "OGGETTO:", "OGGETTO", "OGETTO:"
+/// or "OGETTO" (case ignored) becomes the subject, the line dropped when it holds "#". With no
+/// attachment, a line starting "ALLEGATO:" whose rest holds "\" gives it, the line dropped.
+[[nodiscard]] DalCorpo OggettoEAllegatoDalCorpo(const QString& oggetto, bool conAllegati,
+                                                const QString& corpo);
+
+/// The user's folder of saved-mail models (".Tem").
+[[nodiscard]] QString CartellaModelliEmail();
+/// The file choosers' filter of saved-mail models.
+[[nodiscard]] QString FiltroModelliEmail();
+/// A model's file name with ".Tem" added when it has no extension.
+[[nodiscard]] QString FileModelloEmail(const QString& file);
+/// The "Allegati" folder of the PDF documents folder; empty when there is none.
+[[nodiscard]] QString CartellaAllegatiPec();
+/// Where "Aggiungi" starts: the folder of the last file added, else the exchange folder.
+[[nodiscard]] QString CartellaInizialeAllegati();
+
+/// Reads the caller's saved-mail file and remembers its Cc, Ccn and rapid keys in
+/// statoEmail(); false (d emptied) when it cannot be opened.
+[[nodiscard]] bool LeggiDatiEmailChiamante(const QString& file, DatiEmail& d);
+/// The default mail with the signatures of the settings, for a caller's file that is missing.
+[[nodiscard]] MailDefault MailDefaultImpostazioni();
+/// The saved-mail file rewritten with the rapid keys, keeping its mail; corrente() stands in
+/// for a file that cannot be read.
+[[nodiscard]] platform::Result SalvaTastiRapidiEmail(const QString& file, const QString& tasti,
+                                                     const std::function<DatiEmail()>& corrente);
+
+/// The account's password: from the keyring, else the masked one an older version left in
+/// the settings. Reads ultima().
+[[nodiscard]] QString PasswordAccountEmail(int account);
+/// The account's SMTP data with its password. Reads ultima().
+[[nodiscard]] ParametriSmtp ParametriSmtpAccount(int account);
+/// The account's send type (0 Mail, 1 Shell, 2 MAPI, 3 SMTP); an unknown one reads as 0.
+/// Reads ultima().
+[[nodiscard]] int TipoInvioAccount(int account);
+/// A failed send reported; the automatic confirmation of the mail is turned off.
+void ErroreInvioEmail(const QString& a, const QString& b);
+/// The SMTP outcome shown: the success message, or the error; true when sent.
+bool SegnalaEsitoSmtp(const EsitoSmtp& esito, int account);
+/// The send recorded: the year's history line appended (a failure is reported) and, when
+/// inviata and sposta, the attachments moved to the "Archivio Storico" (asked first when only
+/// the mail program was opened, tipo 1).
+void RegistraInvioEmail(int account, int anno, const MessaggioEmail& m, int tipo,
+                        const QString& utente, const QDateTime& ora, bool inviata, bool sposta,
+                        const QStringList& allegati);
+
+}  // namespace mail
