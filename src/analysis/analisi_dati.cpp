@@ -2,6 +2,7 @@
 
 #include "analysis/bilancio.h"
 #include "analysis/configurazione_analisi.h"
+#include "analysis/periodo_conti.h"
 #include "analysis/totali_codici.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -25,15 +26,11 @@ namespace analysis {
 
 namespace {
 
-/// One month file (or single sheet) and the part of it that counts.
-struct Lettura {
-    QString percorso;
-    int da = 0;
-    int a = 0;
-    bool perChiave = false;  ///< single sheet: da..a are date keys, else days
-    int mese = 0;
-    int anno = 0;
-    int conto = 0;
+const QString rigaTotale = u"-   Totale"_s;
+
+/// A month file of the period and the account it belongs to.
+struct Lettura : LetturaMese {
+    int conto = 0;  ///< index into StatoAnalisi::contiLetti
 };
 
 struct Finestra {
@@ -91,25 +88,11 @@ std::vector<TMovAnalisi> leggi(const Lettura& l, const Finestra& f)
     return v;
 }
 
-std::vector<Lettura> lettureDelPeriodo(int d1, int m1, int y1, int d2, int m2, int y2, int conto)
+/// A period and the accounts p chooses: all of the list, or its ticked ones.
+PeriodoConti periodoDi(const ParametriAnalisi& p, int d1, int m1, int y1, int d2, int m2, int y2)
 {
-    std::vector<Lettura> letture;
-    const int fine = base::ChiaveData(d2, m2, y2);
-    if (cashbook::statoContoAttivo().SchedaUnicaOk) {
-        letture.push_back({cashbook::NomeFileMese(m1, y1), base::ChiaveData(d1, m1, y1), fine, true,
-                           m1, y1, conto});
-        return letture;
-    }
-    int d = d1;
-    int m = m1;
-    int y = y1;
-    do {
-        const int ultimo = m == m2 && y == y2 ? d2 : 31;
-        letture.push_back({cashbook::NomeFileMese(m, y), d, ultimo, false, m, y, conto});
-        base::SpostaMese(d, m, y, 1);
-        d = 1;
-    } while (fine >= base::ChiaveData(1, m, y));
-    return letture;
+    return {d1,      m1,        y1, d2, m2, y2, QString(), p.modoConti != 0, p.modoConti != 2,
+            p.conti, p.spuntati};
 }
 
 Finestra finestraDi(const ParametriAnalisi& p)
@@ -148,6 +131,14 @@ int indiceConto(const QString& numero)
         return int(i);
     s.contiLetti << numero;
     return int(s.contiLetti.size() - 1);
+}
+
+/// Adds the active account's files of the period.
+void aggiungiLetture(std::vector<Lettura>& letture, const PeriodoConti& periodo)
+{
+    const int conto = indiceConto(cashbook::statoContoAttivo().NumContoAttivo);
+    for (const LetturaMese& l : lettureDelPeriodo(periodo))
+        letture.push_back({l, conto});
 }
 
 int trimestre(int mese)
@@ -335,14 +326,8 @@ void descrizioni(const ParametriAnalisi& p, int raggruppamento)
         descrizioniCodici(n);
         return;
     }
-    const cashbook::ContoAttivoScope copia;
-    for (qsizetype i = 0; i < p.conti.size(); ++i) {
-        const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
-        if (p.modoConti == 2 && !spuntato)
-            continue;
-        cashbook::AttivaContoDaDescrizione(p.conti[i]);
-        descrizioniCodici(n);
-    }
+    perContiDellaLista(periodoDi(p, p.d1, p.m1, p.y1, p.d2, p.m2, p.y2),
+                       [n] { descrizioniCodici(n); });
 }
 
 }  // namespace
@@ -478,8 +463,9 @@ bool MovimentoConta(const TMovAnalisi& m, int utilizzo, const QString& filtro, b
 void LeggiMovimentiPeriodo(const ParametriAnalisi& p, int d1, int m1, int y1, int d2, int m2,
                            int y2)
 {
-    const int conto = indiceConto(cashbook::statoContoAttivo().NumContoAttivo);
-    leggiTutte(lettureDelPeriodo(d1, m1, y1, d2, m2, y2, conto), finestraDi(p), p.threads);
+    std::vector<Lettura> letture;
+    aggiungiLetture(letture, periodoDi(p, d1, m1, y1, d2, m2, y2));
+    leggiTutte(letture, finestraDi(p), p.threads);
 }
 
 void RaccogliMovimenti(const ParametriAnalisi& p)
@@ -492,19 +478,9 @@ void RaccogliMovimenti(const ParametriAnalisi& p)
         return;
     }
     // All accounts' files are listed first so they are read together.
+    const PeriodoConti periodo = periodoDi(p, p.d1, p.m1, p.y1, p.d2, p.m2, p.y2);
     std::vector<Lettura> letture;
-    {
-        const cashbook::ContoAttivoScope copia;
-        for (qsizetype i = 0; i < p.conti.size(); ++i) {
-            const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
-            if (p.modoConti == 2 && !spuntato)
-                continue;
-            cashbook::AttivaContoDaDescrizione(p.conti[i]);
-            const int conto = indiceConto(cashbook::statoContoAttivo().NumContoAttivo);
-            std::vector<Lettura> l = lettureDelPeriodo(p.d1, p.m1, p.y1, p.d2, p.m2, p.y2, conto);
-            letture.insert(letture.end(), l.begin(), l.end());
-        }
-    }
+    perContiDellaLista(periodo, [&] { aggiungiLetture(letture, periodo); });
     leggiTutte(letture, finestraDi(p), p.threads);
 }
 
@@ -588,7 +564,7 @@ void RiempiGrigliaAnalisi(report::Griglia& griglia, const QString& intestazione,
         griglia.setCell(3, r, s.etichetta.isEmpty() && valore.isEmpty() ? u"No"_s : u"Si"_s);
         griglia.setCell(4, r, QString::number(r));
     }
-    griglia.setCell(0, n + 1, u"-   Totale"_s);
+    griglia.setCell(0, n + 1, rigaTotale);
     griglia.setCell(1, n + 1, base::FormattaNumero(picture, true, totale));
     griglia.setCell(2, n + 1, base::FormattaPercentuale(true, totale, totale));
     griglia.setCell(3, n + 1, QString());
@@ -597,6 +573,57 @@ void RiempiGrigliaAnalisi(report::Griglia& griglia, const QString& intestazione,
         for (int c = 0; c < 5; ++c)
             griglia.setCell(c, r, QString());
     griglia.setCurrent(griglia.col(), 1);
+}
+
+void IntestaGrigliaAnalisi(report::Griglia& griglia)
+{
+    const QStringList testa{QString(), u"Valore"_s, u"%"_s, u"Grafico"_s, u"N."_s};
+    for (int c = 0; c < 5; ++c)
+        griglia.setCell(c, 0, testa[c]);
+}
+
+int RigheDatiAnalisi(const report::Griglia& griglia)
+{
+    for (int r = 1; r < griglia.rowCount(); ++r)
+        if (griglia.cell(0, r) == rigaTotale)
+            return r - 1;
+    return 0;
+}
+
+bool GrigliaAnalisiVuota(const report::Griglia& griglia)
+{
+    for (int r = 1; r < griglia.rowCount(); ++r)
+        if (!griglia.cell(0, r).isEmpty() || !griglia.cell(1, r).isEmpty())
+            return false;
+    return true;
+}
+
+void CambiaGraficoRiga(report::Griglia& griglia, int riga)
+{
+    if (riga < 1 || riga >= griglia.rowCount())
+        return;
+    const QString cella = griglia.cell(3, riga);
+    if (cella.isEmpty())
+        return;
+    griglia.setCell(3, riga, cella == u"Si" ? u"No"_s : u"Si"_s);
+}
+
+EsitoGraficoAnalisi ScriviGraficoAnalisi(const report::Griglia& griglia, const QString& percorso,
+                                         const QString& titolo, const ImpostazioniGrafico& imp,
+                                         bool multi, int usoGrafici, int lunghezza)
+{
+    const int g = statoAnalisi().raggruppamento;
+    const bool corte = (g == PerCodici || g == PerConti) && usoGrafici == 2;
+    std::vector<RigaGrafico> righe;
+    for (int r = 1; r < griglia.rowCount(); ++r)
+        righe.push_back({EtichettaGrafico(griglia.cell(0, r), corte, lunghezza), griglia.cell(1, r),
+                         griglia.cell(3, r) == u"Si"});
+    const EsitoScritturaGrafico esito = ScriviDatiGrafico(percorso, titolo, righe, imp, multi);
+    if (!esito.scritto)
+        base::ErroreTrPiu(u"Impossibile scrivere il file "_s, percorso);
+    if (!esito.ok)
+        return {};
+    return {true, multi ? NumeroPuntiSerie(imp.tipo, NomeRaggruppamento(g), esito.puntiPre) : 0};
 }
 
 }  // namespace analysis

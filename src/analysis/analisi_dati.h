@@ -1,7 +1,10 @@
 #pragma once
 
 // The data analysis engine: movements of one or more accounts summed into up to 1800 slots
-// by period, code or account, then tidied and listed with percentages of the total.
+// by period, code or account, then tidied and listed with percentages of the total; the
+// result grid's rows and their hand-over to the chart data file.
+
+#include "analysis/dati_grafico.h"
 
 #include <QString>
 #include <QStringList>
@@ -136,5 +139,27 @@ bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia);
 /// Fills the grid from slots 1 to n: rows, the total row, at least 21 rows.
 void RiempiGrigliaAnalisi(report::Griglia& griglia, const QString& intestazione, int n,
                           int utilizzo);
+
+/// The headings of the result grid before any run.
+void IntestaGrigliaAnalisi(report::Griglia& griglia);
+/// The data rows above the total row; 0 before any run.
+int RigheDatiAnalisi(const report::Griglia& griglia);
+/// No label and no value below the headings.
+bool GrigliaAnalisiVuota(const report::Griglia& griglia);
+/// Turns a row's "Grafico" from "Si" to "No" and back; an empty cell stays empty.
+void CambiaGraficoRiga(report::Griglia& griglia, int riga);
+
+/// What ScriviGraficoAnalisi did.
+struct EsitoGraficoAnalisi {
+    bool ok = false;     ///< the file holds at least one point
+    int puntiSerie = 0;  ///< points per series for the multi-series windows, 0 otherwise
+};
+/// Writes the chart data file at percorso from the result grid's rows; "Impossibile scrivere il
+/// file " is shown when it cannot be written. usoGrafici is " Utilizzare nei grafici  " as it
+/// stood at the last run: 2 cuts code and account labels to lunghezza. Reads the last run's
+/// grouping.
+EsitoGraficoAnalisi ScriviGraficoAnalisi(const report::Griglia& griglia, const QString& percorso,
+                                         const QString& titolo, const ImpostazioniGrafico& imp,
+                                         bool multi, int usoGrafici, int lunghezza);
 
 }  // namespace analysis

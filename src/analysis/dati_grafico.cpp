@@ -35,6 +35,22 @@ QString testoValore(const RigaGrafico& r)
 
 }  // namespace
 
+QString NomeTipoGrafico(int tipo)
+{
+    switch (tipo) {
+        case 1:
+            return u"Grafico a valori medi"_s;
+        case 2:
+            return u"Grafico cumulativo"_s;
+        case 3:
+            return u"Grafico + media"_s;
+        case 4:
+            return u"Grafico con media rel."_s;
+        default:
+            return QString();
+    }
+}
+
 QString EtichettaGrafico(const QString& testo, bool corte, int lunghezza)
 {
     const QString t = corte ? testo.left(std::max(lunghezza, 0)).trimmed() : testo;

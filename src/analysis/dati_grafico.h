@@ -21,6 +21,10 @@ struct RigaGrafico {
 
 enum class TipoGrafico { Normale = 0, ValoriMedi = 1, Cumulativo = 2, ConMedia = 3, Media = 4 };
 
+/// The name of a chart kind (index of " Grafico ") shown under the analysis grid; empty for
+/// "normale".
+QString NomeTipoGrafico(int tipo);
+
 struct ImpostazioniGrafico {
     TipoGrafico tipo = TipoGrafico::Normale;
     bool diff = false;

@@ -47,21 +47,27 @@ bool accessoContoAttivo()
         13, false, true, cashbook::dirittoConto(cashbook::statoContoAttivo().NumContoAttivo));
 }
 
-void perAltriConti(const PeriodoConti& p, const std::function<void()>& aggiungi)
+void perContiDellaLista(const PeriodoConti& p, const std::function<void()>& aggiungi)
 {
-    if (!p.altriConti)
-        return;
     const cashbook::ContoAttivoScope copia;
-    const QString principale = cashbook::statoContoAttivo().NumContoAttivo;
     for (qsizetype i = 0; i < p.conti.size(); ++i) {
         const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
         if (!spuntato && !p.tuttiConti)
             continue;
         cashbook::AttivaContoDaDescrizione(p.conti[i]);
-        if (cashbook::statoContoAttivo().NumContoAttivo == principale || !accessoContoAttivo())
-            continue;
         aggiungi();
     }
+}
+
+void perAltriConti(const PeriodoConti& p, const std::function<void()>& aggiungi)
+{
+    if (!p.altriConti)
+        return;
+    const QString principale = cashbook::statoContoAttivo().NumContoAttivo;
+    perContiDellaLista(p, [&] {
+        if (cashbook::statoContoAttivo().NumContoAttivo != principale && accessoContoAttivo())
+            aggiungi();
+    });
 }
 
 }  // namespace analysis

@@ -1,7 +1,7 @@
 #pragma once
 
-// The period and accounts the balance and the search walk: which month files of which
-// accounts they read, and the checks on the period.
+// The period and accounts the balance, the search and the data analysis walk: which month
+// files of which accounts they read, and the checks on the period.
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +42,10 @@ bool controllaIntervallo(const PeriodoConti& p);
 
 /// The access check of the active account; a refusal is shown.
 bool accessoContoAttivo();
+
+/// Makes each ticked account of the list active in turn (every one with tuttiConti) and calls
+/// aggiungi on it, whatever altriConti says; the active account is restored afterwards.
+void perContiDellaLista(const PeriodoConti& p, const std::function<void()>& aggiungi);
 
 /// With altriConti, makes each ticked account of the list active in turn (every one with
 /// tuttiConti), skipping the main account and the ones refused, and calls aggiungi on it;

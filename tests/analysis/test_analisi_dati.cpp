@@ -2,6 +2,7 @@
 #include "analysis/analisi_dati.h"
 #include "analysis/configurazione_analisi.h"
 #include "base/domanda.h"
+#include "cashbook/conto_attivo.h"
 #include "report/griglia.h"
 
 using namespace Qt::StringLiterals;
@@ -384,6 +385,86 @@ TEST_F(AnalisiDatiTest, AutomaticTitle)
     p.raggruppamento = PerTotaliMese;
     p.media = true;
     EXPECT_EQ(TitoloAutomatico(p), u"Entrate dal 20/03/2023 al 10/02/2024(a valori medi)"_s);
+}
+
+TEST_F(AnalisiDatiTest, TickedAccountsIncludeTheActiveOne)
+{
+    mese(u"02"_s, 3, 2023, {{21, 3, 2023, 40, u"E0001"}});
+    p.raggruppamento = PerConti;
+    p.modoConti = 2;
+    p.conti = {u"Cassa"_s, u"Banca"_s, u"Unica"_s};
+    p.spuntati = {true, true, false};
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    int n = 0;
+    EXPECT_EQ(posti(n), (QStringList{u"1:01:100"_s, u"2:02:40"_s}));
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(AnalisiDatiTest, ResultGridRowsMarksAndHeadings)
+{
+    report::GrigliaTesti vuota{5, 30, 1, 0};
+    IntestaGrigliaAnalisi(vuota);
+    EXPECT_EQ(vuota.rowTexts(0),
+              (QStringList{QString(), u"Valore"_s, u"%"_s, u"Grafico"_s, u"N."_s}));
+    EXPECT_EQ(RigheDatiAnalisi(vuota), 0);
+    EXPECT_TRUE(GrigliaAnalisiVuota(vuota));
+
+    p.raggruppamento = PerAnno;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    EXPECT_EQ(RigheDatiAnalisi(g), 2);
+    EXPECT_FALSE(GrigliaAnalisiVuota(g));
+    struct Caso {
+        int riga;
+        QString prima;
+        QString dopo;
+    };
+    const std::vector<Caso> casi{
+        {1, u"Si"_s, u"No"_s},           {1, u"No"_s, u"Si"_s},
+        {3, QString(), QString()},  // the total row
+        {0, u"Grafico"_s, u"Grafico"_s}, {g.rowCount(), QString(), QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga);
+        EXPECT_EQ(g.cell(3, c.riga), c.prima);
+        CambiaGraficoRiga(g, c.riga);
+        EXPECT_EQ(g.cell(3, c.riga), c.dopo);
+    }
+}
+
+TEST_F(AnalisiDatiTest, ChartFileCutsCodeLabelsOnlyWhenAsked)
+{
+    p.raggruppamento = PerCodici;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    const QString file = m_dir.filePath(u"DGrafico.Tmp"_s);
+    struct Caso {
+        int usoGrafici;
+        bool multi;
+        QByteArray etichette;
+    };
+    const std::vector<Caso> casi{
+        {2, false, "E00|U00|U00"},
+        {1, false, "E0001|U0001|U0002"},
+        {2, true, "E00|U00|U00"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.usoGrafici);
+        const EsitoGraficoAnalisi esito =
+            ScriviGraficoAnalisi(g, file, u"T"_s, {}, c.multi, c.usoGrafici, 3);
+        EXPECT_TRUE(esito.ok);
+        EXPECT_EQ(esito.puntiSerie, 0);  // codes make no series of fixed length
+        const QList<QByteArray> righe = readBytes(file).split('\n');
+        ASSERT_GE(righe.size(), 7);
+        EXPECT_EQ(righe[0], "T\r");
+        EXPECT_EQ(righe[1].chopped(1) + '|' + righe[3].chopped(1) + '|' + righe[5].chopped(1),
+                  c.etichette);
+    }
+
+    p.raggruppamento = PerMese;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    EXPECT_EQ(ScriviGraficoAnalisi(g, file, u"T"_s, {}, true, 2, 3).puntiSerie, 12);
+    EXPECT_EQ(ScriviGraficoAnalisi(g, file, u"T"_s, {}, false, 2, 3).puntiSerie, 0);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -77,22 +77,21 @@ TEST_F(PeriodoContiTest, ASingleSheetIsReadOnceBetweenTwoDateKeys)
     EXPECT_EQ(l[0].anno, 2023);
 }
 
-TEST_F(PeriodoContiTest, FurtherAccountsAreTheTickedOnesButTheMainOne)
+using Giro = void (*)(const PeriodoConti&, const std::function<void()>&);
+
+struct CasoGiro {
+    const char* nome;
+    bool altri;
+    bool tutti;
+    std::vector<bool> spuntati;
+    QStringList attesi;
+};
+
+/// Walks Banca, Cassa and Unica from Cassa; each case's accounts are the ones made active,
+/// and Cassa is active again afterwards.
+void provaGiro(Giro giro, const std::vector<CasoGiro>& casi)
 {
-    struct Caso {
-        const char* nome;
-        bool altri;
-        bool tutti;
-        std::vector<bool> spuntati;
-        QStringList attesi;
-    };
-    const std::vector<Caso> casi{
-        {"not asked", false, true, {true, true, true}, {}},
-        {"ticked", true, false, {true, true, false}, {u"Banca"_s}},
-        {"every one", true, true, {false, false, false}, {u"Banca"_s, u"Unica"_s}},
-        {"ticks shorter than the list", true, false, {false, false}, {}},
-    };
-    for (const Caso& c : casi) {
+    for (const CasoGiro& c : casi) {
         SCOPED_TRACE(c.nome);
         PeriodoConti p;
         p.altriConti = c.altri;
@@ -100,10 +99,35 @@ TEST_F(PeriodoContiTest, FurtherAccountsAreTheTickedOnesButTheMainOne)
         p.conti = {u"Banca"_s, u"Cassa"_s, u"Unica"_s};
         p.spuntati = c.spuntati;
         QStringList visti;
-        perAltriConti(p, [&] { visti << cashbook::statoContoAttivo().DesContoAttivo; });
+        giro(p, [&] { visti << cashbook::statoContoAttivo().DesContoAttivo; });
         EXPECT_EQ(visti, c.attesi);
         EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
     }
+}
+
+TEST_F(PeriodoContiTest, FurtherAccountsAreTheTickedOnesButTheMainOne)
+{
+    provaGiro(perAltriConti,
+              {
+                  {"not asked", false, true, {true, true, true}, {}},
+                  {"ticked", true, false, {true, true, false}, {u"Banca"_s}},
+                  {"every one", true, true, {false, false, false}, {u"Banca"_s, u"Unica"_s}},
+                  {"ticks shorter than the list", true, false, {false, false}, {}},
+              });
+}
+
+TEST_F(PeriodoContiTest, TheListWalkTakesTheTickedOrEveryAccountTheMainOneIncluded)
+{
+    provaGiro(perContiDellaLista,
+              {
+                  {"ticked, further accounts not asked",
+                   false,
+                   false,
+                   {true, true, false},
+                   {u"Banca"_s, u"Cassa"_s}},
+                  {"every one", true, true, {}, {u"Banca"_s, u"Cassa"_s, u"Unica"_s}},
+                  {"none ticked", true, false, {false, false, false}, {}},
+              });
 }
 
 }  // namespace

@@ -17,12 +17,21 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +127,19 @@ report::ui::StileCella stileImporti(QTableWidget* tabella, int col, int riga,
     return s;
 }
 
+report::ui::StileCella stileAnalisi(int col, int riga)
+{
+    report::ui::StileCella s;
+    static constexpr std::array<quint32, 5> testo{0x000000, 0x000080, 0x800000, 0x0000FF, 0x000000};
+    s.testo = testo[std::size_t(std::clamp(col, 0, 4))];
+    s.sfondo = riga % 2 == 1 ? 0xFFFFFF : base::impostazioni().ColoreClienti;
+    if (col == 1 || col == 3)
+        s.sfondo = base::LuminositaColore(s.sfondo, -3);
+    s.centro = riga == 0 || col >= 3;
+    s.destro = riga > 0 && (col == 1 || col == 2);
+    return s;
+}
+
 void grigliaMostrata(QTableWidget* tabella)
 {
     shell::ui::SegnaCellaTrovataJv(tabella, false, false);
@@ -132,6 +154,70 @@ void apriSulContoAttivo(const std::function<void(QWidget* padre)>& esegui)
     base::ui::entryPoint([&esegui] {
         const cashbook::ContoAttivoScope copia;
         esegui(QApplication::activeWindow());
+    });
+}
+
+QButtonGroup* gruppoRadio(QWidget* padre, const QString& nome, const QString& titolo,
+                          const QStringList& voci, int colonne, int iniziale, QGroupBox** box)
+{
+    auto* g = new QGroupBox(titolo, padre);
+    g->setObjectName(nome);
+    auto* gruppo = new QButtonGroup(g);
+    auto* griglia = new QGridLayout(g);
+    const int perColonna = (int(voci.size()) + colonne - 1) / colonne;
+    for (int i = 0; i < voci.size(); ++i) {
+        auto* r = new QRadioButton(voci[i], g);
+        r->setObjectName(nome + u'_' + QString::number(i));
+        gruppo->addButton(r, i);
+        griglia->addWidget(r, i % perColonna, i / perColonna);
+    }
+    gruppo->button(iniziale)->setChecked(true);
+    if (box)
+        *box = g;
+    return gruppo;
+}
+
+QAction* comando(QWidget* contenitore, const QString& nome, const QString& testo,
+                 const QString& suggerimento, QWidget* finestra, std::function<void()> azione)
+{
+    QAction* a = contenitore->addAction(testo);
+    a->setObjectName(nome);
+    if (!suggerimento.isEmpty())
+        a->setToolTip(suggerimento);
+    QObject::connect(a, &QAction::triggered, finestra, std::move(azione));
+    return a;
+}
+
+QHBoxLayout* rigaControlli(std::initializer_list<QWidget*> controlli)
+{
+    auto* riga = new QHBoxLayout;
+    for (QWidget* w : controlli)
+        riga->addWidget(w);
+    riga->addStretch();
+    return riga;
+}
+
+void impostaIndice(QButtonGroup* gruppo, int indice)
+{
+    if (QAbstractButton* b = gruppo->button(indice))
+        b->setChecked(true);
+}
+
+QSpinBox* casellaNumero(QWidget* padre, const QString& nome, int minimo, int massimo, int valore)
+{
+    QSpinBox* s = base::ui::makeSpinBox(padre, nome, minimo, massimo, valore);
+    s->setGroupSeparatorShown(false);
+    return s;
+}
+
+void riformattaNumero(QLineEdit* campo)
+{
+    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] {
+        double x = 0;
+        if (base::TestoInNumeroOk(campo->text(), x, 17))
+            campo->setText(base::FormattaNumero(17, true, x));
+        else
+            (void)base::TestoInNumeroMsg(campo->text(), 17);
     });
 }
 

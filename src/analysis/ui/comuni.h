@@ -6,12 +6,19 @@
 #include "report/ui/griglia_widget.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
+class QAction;
 class QBoxLayout;
+class QButtonGroup;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 class QWidget;
 
@@ -26,6 +33,25 @@ QPushButton* pulsanteCalcolatrice(QWidget* finestra, QBoxLayout* riga);
 QPushButton* pulsanteAiuto(QWidget* finestra, QBoxLayout* riga, const QString& nome);
 /// The text of a grid cell (grid coordinates, row 0 the headings).
 QString testoCella(QTableWidget* tabella, int col, int riga);
+
+/// A titled box of radio buttons named nome_0, nome_1, ... filling the given columns one after
+/// the other; item iniziale is chosen. box receives the box when given.
+QButtonGroup* gruppoRadio(QWidget* padre, const QString& nome, const QString& titolo,
+                          const QStringList& voci, int colonne, int iniziale,
+                          QGroupBox** box = nullptr);
+/// A named command appended to a menu or toolbar, running azione while finestra lives; the
+/// hint only when given.
+QAction* comando(QWidget* contenitore, const QString& nome, const QString& testo,
+                 const QString& suggerimento, QWidget* finestra, std::function<void()> azione);
+/// The controls side by side, then a stretch.
+QHBoxLayout* rigaControlli(std::initializer_list<QWidget*> controlli);
+/// Chooses a group's item; an index without a button changes nothing.
+void impostaIndice(QButtonGroup* gruppo, int indice);
+/// A number box without thousands separators.
+QSpinBox* casellaNumero(QWidget* padre, const QString& nome, int minimo, int massimo, int valore);
+/// When its editing ends, a number field is written again as a real with two decimals; a text
+/// that is not a number is reported and stays.
+void riformattaNumero(QLineEdit* campo);
 
 /// Typed text becomes upper case as it is typed.
 void maiuscolo(QLineEdit* campo);
@@ -51,6 +77,8 @@ QTableWidget* grigliaRisultati(QWidget* finestra, int righe, int colonne,
 /// and ColoreClienti, darkened by scuro when it is not 0.
 report::ui::StileCella stileImporti(QTableWidget* tabella, int col, int riga,
                                     const ColonneImporti& colonne, int scuro);
+/// The colours and alignment of the data analysis grid's cells.
+report::ui::StileCella stileAnalisi(int col, int riga);
 /// As a result grid is shown: the found cell forgotten and the grid's look set.
 void grigliaMostrata(QTableWidget* tabella);
 /// Runs the window esegui builds over the active account once its access is granted, as an

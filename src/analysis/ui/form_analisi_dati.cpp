@@ -1,23 +1,18 @@
 #include "analysis/ui/form_analisi_dati.h"
 
-#include "analysis/dati_grafico.h"
 #include "analysis/ui/comuni.h"
-#include "analysis/ui/grafici.h"
 #include "analysis/ui/pannello_periodo.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
-#include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
-#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
-#include "cashbook/lista_conti.h"
 #include "cashbook/ui/form_psccmov.h"
-#include "platform/state_reset.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
@@ -38,7 +33,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -47,7 +41,6 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -58,72 +51,18 @@ namespace analysis::ui {
 
 namespace {
 
-const QString rigaTotale = u"-   Totale"_s;
-
-/// A titled box of radio buttons named nome_0, nome_1, ... in the given columns.
-QButtonGroup* gruppoRadio(QWidget* padre, const QString& nome, const QString& titolo,
-                          const QStringList& voci, int colonne, int iniziale,
-                          QGroupBox** box = nullptr)
-{
-    auto* g = new QGroupBox(titolo, padre);
-    g->setObjectName(nome);
-    auto* gruppo = new QButtonGroup(g);
-    auto* griglia = new QGridLayout(g);
-    const int perColonna = (int(voci.size()) + colonne - 1) / colonne;
-    for (int i = 0; i < voci.size(); ++i) {
-        auto* r = new QRadioButton(voci[i], g);
-        r->setObjectName(nome + u'_' + QString::number(i));
-        gruppo->addButton(r, i);
-        griglia->addWidget(r, i % perColonna, i / perColonna);
-    }
-    gruppo->button(iniziale)->setChecked(true);
-    if (box)
-        *box = g;
-    return gruppo;
-}
-
-void impostaIndice(QButtonGroup* gruppo, int indice)
-{
-    if (QAbstractButton* b = gruppo->button(indice))
-        b->setChecked(true);
-}
-
-QSpinBox* casellaNumero(QWidget* padre, const QString& nome, int minimo, int massimo, int valore)
-{
-    QSpinBox* s = base::ui::makeSpinBox(padre, nome, minimo, massimo, valore);
-    s->setGroupSeparatorShown(false);
-    return s;
-}
-
-int numeroIntero(double x)
-{
-    return int(std::nearbyint(x));
-}
+/// Each option control and the configuration field it stands for.
+template <class Controllo, class Campo>
+using Legame = std::pair<Controllo*, Campo ConfigurazioneAnalisi::*>;
 
 }  // namespace
 
-MemoriaAnalisi& memoriaAnalisi()
-{
-    static const platform::StateReset reset{[] { memoriaAnalisi() = {}; }};
-    static MemoriaAnalisi m;
-    return m;
-}
-
-QString NomeTipoGrafico(int tipo)
-{
-    switch (tipo) {
-        case 1:
-            return u"Grafico a valori medi"_s;
-        case 2:
-            return u"Grafico cumulativo"_s;
-        case 3:
-            return u"Grafico + media"_s;
-        case 4:
-            return u"Grafico con media rel."_s;
-        default:
-            return QString();
-    }
-}
+struct TFormpStat::Legami {
+    std::vector<Legame<QAbstractButton, bool>> caselle;
+    std::vector<Legame<QLineEdit, QString>> testi;
+    std::vector<Legame<QSpinBox, double>> numeri;
+    std::vector<Legame<QButtonGroup, int>> gruppi;
+};
 
 TFormpStat::TFormpStat(QWidget* parent) : QDialog(parent)
 {
@@ -139,28 +78,11 @@ TFormpStat::TFormpStat(QWidget* parent) : QDialog(parent)
     m_paginaVari = paginaVari();
     m_pagine->addTab(m_paginaVari, u"Vari"_s);
 
-    m_griglia = new QTableWidget(30, 5, this);
-    m_griglia->setObjectName(u"JvSg"_s);
-    report::ui::impostaParteFissa(m_griglia, 1, 0);
+    m_griglia = grigliaRisultati(this, 30, 5, stileAnalisi);
     m_griglia->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    m_griglia->verticalHeader()->setVisible(false);
+    m_griglia->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
-    delegato->colonneFisse = 0;
-    delegato->stile = [](int col, int riga) {
-        report::ui::StileCella s;
-        static constexpr std::array<quint32, 5> testo{0x000000, 0x000080, 0x800000, 0x0000FF,
-                                                      0x000000};
-        s.testo = testo[std::size_t(std::clamp(col, 0, 4))];
-        s.sfondo = riga % 2 == 1 ? 0xFFFFFF : base::impostazioni().ColoreClienti;
-        if (col == 1 || col == 3)
-            s.sfondo = base::LuminositaColore(s.sfondo, -3);
-        s.centro = riga == 0 || col >= 3;
-        s.destro = riga > 0 && (col == 1 || col == 2);
-        return s;
-    };
-    m_griglia->setItemDelegate(delegato);
     connect(m_griglia, &QTableWidget::cellClicked, this,
             [this] { m_griglia->viewport()->update(); });
     connect(m_griglia, &QTableWidget::cellDoubleClicked, this,
@@ -212,54 +134,21 @@ void TFormpStat::creaMenu(QVBoxLayout* principale)
     auto* strumenti = new QToolBar(this);
     strumenti->setObjectName(u"ToolBar1"_s);
     strumenti->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto voce = [this](QMenu* menu, const QString& nome, const QString& testo, auto azione) {
-        QAction* a = menu->addAction(testo);
-        a->setObjectName(nome);
-        connect(a, &QAction::triggered, this, azione);
-        return a;
+    const auto voce = [this](QMenu* menu, const QString& nome, const QString& testo,
+                             std::function<void()> azione) {
+        return comando(menu, nome, testo, QString(), this, std::move(azione));
     };
     const auto tasto = [this, strumenti](const QString& nome, const QString& testo,
-                                         const QString& suggerimento, auto azione) {
-        QAction* a = strumenti->addAction(testo);
-        a->setObjectName(nome);
-        a->setToolTip(suggerimento);
-        connect(a, &QAction::triggered, this, azione);
-        return a;
-    };
-    struct Grafico {
-        const char16_t* menu;
-        const char16_t* testoMenu;
-        const char16_t* pulsante;
-        const char16_t* testo;
-        const char16_t* suggerimento;
-        ComandoGrafico comando;
-    };
-    static constexpr Grafico grafici[] = {
-        {u"Barre1", u"a &Barre", u"ToolButton2", u"Barre", u"Grafico a barre",
-         ComandoGrafico::Barre},
-        {u"Circolare1", u"&Circolare", u"ToolButton4", u"Torta", u"Grafico circolare",
-         ComandoGrafico::Circolare},
-        {u"Lineare1", u"&Lineare", u"ToolButton6", u"Linee", u"Grafico lineare",
-         ComandoGrafico::Lineare},
-        {u"Orizzontale1", u"&Orizzontale", u"ToolButton8", u"Orizz.", u"Grafico Orizzontale",
-         ComandoGrafico::Orizzontale},
-        {u"Volumetrico1", u"&Volumetrico", u"ToolButton10", u"Aree", u"Grafico volumetrico",
-         ComandoGrafico::Volumetrico},
-        {u"Punti1", u"a &Punti", u"ToolButton12", u"Punti", u"Grafico a punti",
-         ComandoGrafico::Punti},
-        {u"Multiplo1", u"&Multiplo a barre", u"ToolButton_MultiB", u"Multi barre",
-         u"Grafico multiplo a barre", ComandoGrafico::MultiBarre},
-        {u"Multiplolineare1", u"M&ultiplo lineare", u"ToolButton_MultiL", u"Multi linee",
-         u"Grafico multiplo lineare", ComandoGrafico::MultiLinee},
+                                         const QString& suggerimento,
+                                         std::function<void()> azione) {
+        return comando(strumenti, nome, testo, suggerimento, this, std::move(azione));
     };
     QMenu* menuGrafici = barra->addMenu(u"&Grafici"_s);
     menuGrafici->setObjectName(u"Grafici1"_s);
-    for (const Grafico& g : grafici) {
+    for (const VoceGrafico& g : vociGrafici()) {
         const ComandoGrafico c = g.comando;
-        voce(menuGrafici, QString::fromUtf16(g.menu), QString::fromUtf16(g.testoMenu),
-             [this, c] { grafico(c); });
-        tasto(QString::fromUtf16(g.pulsante), QString::fromUtf16(g.testo),
-              QString::fromUtf16(g.suggerimento), [this, c] { grafico(c); });
+        voce(menuGrafici, g.menu, g.testoMenu, [this, c] { grafico(c); });
+        tasto(g.pulsante, g.testo, g.suggerimento, [this, c] { grafico(c); });
     }
     menuGrafici->addSeparator();
     voce(menuGrafici, u"Esci1"_s, u"&Esci"_s, [this] { reject(); });
@@ -271,25 +160,22 @@ void TFormpStat::creaMenu(QVBoxLayout* principale)
     voce(utilita, u"Ordina1"_s, u"&Ordina"_s, [this] { ToolButton16Click(); });
     voce(utilita, u"CodiciMovimento1"_s, u"&Codici Movimento"_s,
          [this] { CodiciMovimento1Click(); });
-    QAction* calcolatrice = voce(utilita, u"Calcolatrice1"_s, u"Calcolatrice"_s, [] {
+    const auto apriCalcolatrice = [] {
         if (const auto& c = shell::serviziPrincipale().ApriCalcolatrice)
             (void)c(QString(), false);
-    });
+    };
+    QAction* calcolatrice = voce(utilita, u"Calcolatrice1"_s, u"Calcolatrice"_s, apriCalcolatrice);
     calcolatrice->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3));
     tasto(u"ToolButton14"_s, u"Stampa"_s, u"Stampa dati analisi"_s,
           [this] { ToolButton14Click(); });
     tasto(u"ToolButton16"_s, u"Ordina"_s, u"Ordina dati"_s, [this] { ToolButton16Click(); });
     tasto(u"ToolButton18"_s, u"Codici"_s, u"Visualizza i Codici Movimento"_s,
           [this] { CodiciMovimento1Click(); });
-    QAction* calcolatrice2 =
-        tasto(u"ToolButton20"_s, u"Calcolatrice"_s, u"Visualizza la calcolatrice"_s, [] {
-            if (const auto& c = shell::serviziPrincipale().ApriCalcolatrice)
-                (void)c(QString(), false);
-        });
-    if (!shell::serviziPrincipale().ApriCalcolatrice) {
-        base::ui::markNotAvailable(calcolatrice, u"Calcolatrice non disponibile"_s);
-        base::ui::markNotAvailable(calcolatrice2, u"Calcolatrice non disponibile"_s);
-    }
+    QAction* calcolatrice2 = tasto(u"ToolButton20"_s, u"Calcolatrice"_s,
+                                   u"Visualizza la calcolatrice"_s, apriCalcolatrice);
+    if (!shell::serviziPrincipale().ApriCalcolatrice)
+        for (QAction* a : {calcolatrice, calcolatrice2})
+            base::ui::markNotAvailable(a, u"Calcolatrice non disponibile"_s);
     strumenti->addSeparator();
     tasto(u"ToolButton22"_s, u"Esci"_s, u"Esci"_s, [this] { reject(); });
 
@@ -328,13 +214,8 @@ QWidget* TFormpStat::paginaDati()
     m_conti->setMaximumHeight(90);
     m_descrizioneConto = new QLabel(conto);
     m_descrizioneConto->setObjectName(u"Label5"_s);
-    auto* hc = new QHBoxLayout;
-    hc->addWidget(m_attivo);
-    hc->addWidget(m_tutti);
-    hc->addWidget(m_selezionati);
-    hc->addStretch();
     auto* vc = new QVBoxLayout(conto);
-    vc->addLayout(hc);
+    vc->addLayout(rigaControlli({m_attivo, m_tutti, m_selezionati}));
     vc->addWidget(m_descrizioneConto);
     vc->addWidget(m_conti);
 
@@ -356,14 +237,10 @@ QWidget* TFormpStat::paginaDati()
     titolo->addWidget(new QLabel(u"Titolo"_s, p));
     titolo->addWidget(m_titolo, 1);
     titolo->addWidget(m_crea);
-    auto* caselle = new QHBoxLayout;
-    caselle->addWidget(m_somma);
-    caselle->addWidget(m_media);
-    caselle->addStretch();
     auto* v = new QVBoxLayout(p);
     v->addLayout(date);
     v->addWidget(m_raggruppamento->buttons().front()->parentWidget());
-    v->addLayout(caselle);
+    v->addLayout(rigaControlli({m_somma, m_media}));
     v->addWidget(conto);
     v->addLayout(titolo);
     v->addStretch();
@@ -403,23 +280,15 @@ QWidget* TFormpStat::paginaFiltri()
     m_raggruppa = base::ui::makeCheckBox(codici, u"CheckBox8"_s, u"Ragguppa"_s);
     const QStringList nomi{u"CheckBox1"_s, u"CheckBox4"_s, u"CheckBox5"_s, u"CheckBox6"_s,
                            u"CheckBox7"_s};
-    auto* h1 = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_filtro, m_codice, m_sceltaGruppo, m_diversi})
-        h1->addWidget(w);
-    h1->addStretch();
-    auto* h2 = new QHBoxLayout;
-    h2->addWidget(m_raggruppa);
     for (int i = 0; i < 5; ++i) {
         QCheckBox* b = base::ui::makeCheckBox(codici, nomi[i], QString());
         b->setToolTip(u"Carattere %1 del codice"_s.arg(i + 1));
         m_posizioni[std::size_t(i)] = b;
-        h2->addWidget(b);
     }
-    h2->addStretch();
     auto* vc = new QVBoxLayout(codici);
-    vc->addLayout(h1);
-    vc->addLayout(h2);
+    vc->addLayout(rigaControlli({m_filtro, m_codice, m_sceltaGruppo, m_diversi}));
+    const auto& [c1, c2, c3, c4, c5] = m_posizioni;
+    vc->addLayout(rigaControlli({m_raggruppa, c1, c2, c3, c4, c5}));
 
     QGroupBox* boxUtilizzo = nullptr;
     m_utilizzo = gruppoRadio(p, u"RadioGroup1"_s, u" Utilizzare "_s,
@@ -447,22 +316,15 @@ QWidget* TFormpStat::paginaFiltri()
     m_meseDal = casellaNumero(p, u"SpinEdit_m1"_s, 1, 12, 1);
     m_giornoAl = casellaNumero(p, u"SpinEdit_g2"_s, 1, 31, 31);
     m_meseAl = casellaNumero(p, u"SpinEdit_m2"_s, 1, 12, 12);
-    auto* annuale = new QHBoxLayout;
-    annuale->addWidget(m_giornoDal);
-    annuale->addWidget(new QLabel(u"/"_s, p));
-    annuale->addWidget(m_meseDal);
-    annuale->addWidget(new QLabel(u" al "_s, p));
-    annuale->addWidget(m_giornoAl);
-    annuale->addWidget(new QLabel(u"/"_s, p));
-    annuale->addWidget(m_meseAl);
-    annuale->addStretch();
 
     auto* v = new QVBoxLayout(p);
     v->addWidget(codici);
     v->addWidget(boxUtilizzo);
     v->addWidget(boxGrafico);
     v->addWidget(m_periodoAnnuale);
-    v->addLayout(annuale);
+    v->addLayout(
+        rigaControlli({m_giornoDal, new QLabel(u"/"_s, p), m_meseDal, new QLabel(u" al "_s, p),
+                       m_giornoAl, new QLabel(u"/"_s, p), m_meseAl}));
     v->addStretch();
 
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_filtro, m_raggruppa})
@@ -502,13 +364,8 @@ QWidget* TFormpStat::paginaVari()
     m_max->setToolTip(u"Se spuntata consente di escludere i valori maggiori di ..."_s);
     m_escludiSuccessive = base::ui::makeCheckBox(m_esclusione, u"CheckBox_Escl"_s,
                                                  u"anche nelle successive analisi"_s);
-    auto* he1 = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_soglia, m_escludi, m_percentuale, m_importi, m_max})
-        he1->addWidget(w);
-    he1->addStretch();
     auto* ve = new QVBoxLayout(m_esclusione);
-    ve->addLayout(he1);
+    ve->addLayout(rigaControlli({m_soglia, m_escludi, m_percentuale, m_importi, m_max}));
     ve->addWidget(m_escludiSuccessive);
 
     m_dividi = base::ui::makeCheckBox(p, u"CheckBox10"_s, u"Dividere gli importi per il valore"_s);
@@ -516,10 +373,6 @@ QWidget* TFormpStat::paginaVari()
     m_divisore->setObjectName(u"Edit3"_s);
     m_divisore->setMaximumWidth(110);
     m_divisore->setAlignment(Qt::AlignRight);
-    auto* hd = new QHBoxLayout;
-    hd->addWidget(m_dividi);
-    hd->addWidget(m_divisore);
-    hd->addStretch();
 
     QGroupBox* boxOrdine = nullptr;
     m_ordine = gruppoRadio(p, u"RadioGroup5"_s, u" Ordinare per ... "_s,
@@ -543,7 +396,7 @@ QWidget* TFormpStat::paginaVari()
     auto* v = new QVBoxLayout(p);
     v->addWidget(boxUso);
     v->addWidget(m_esclusione);
-    v->addLayout(hd);
+    v->addLayout(rigaControlli({m_dividi, m_divisore}));
     v->addWidget(boxOrdine);
     v->addWidget(m_anno4Cifre);
     v->addWidget(m_togliVuote);
@@ -556,31 +409,9 @@ QWidget* TFormpStat::paginaVari()
     for (QAbstractButton* b :
          std::initializer_list<QAbstractButton*>{m_percentuale, m_importi, m_max})
         connect(b, &QAbstractButton::clicked, this, &TFormpStat::aggiornaTestiEsclusione);
-    connect(m_divisore, &QLineEdit::editingFinished, this, [this] { riformatta(m_divisore); });
-    connect(m_soglia, &QLineEdit::editingFinished, this, [this] { riformatta(m_soglia); });
+    riformattaNumero(m_divisore);
+    riformattaNumero(m_soglia);
     return p;
-}
-
-void TFormpStat::riformatta(QLineEdit* campo)
-{
-    double x = 0;
-    if (base::TestoInNumeroOk(campo->text(), x, 17))
-        campo->setText(base::FormattaNumero(17, true, x));
-    else
-        (void)base::TestoInNumeroMsg(campo->text(), 17);
-}
-
-void TFormpStat::caricaElencoConti()
-{
-    m_conti->clear();
-    std::vector<cashbook::RigaConti> righe;
-    cashbook::CaricaGrigliaConti(righe);
-    for (std::size_t i = 1; i < righe.size(); ++i) {
-        const cashbook::RigaConti& r = righe[i];
-        if (base::StringaVuota(r[1]) || !r[3].isEmpty())
-            continue;
-        aggiungiSpuntabile(m_conti, r[1]);
-    }
 }
 
 void TFormpStat::IniziaFinestraAnalisi()
@@ -588,21 +419,14 @@ void TFormpStat::IniziaFinestraAnalisi()
     statoAnalisi().MovimentiAnalizzati = 0;
     m_movimenti->setText(u"0"_s);
     report::ui::GrigliaWidget g(m_griglia);
-    const QStringList testa{QString(), u"Valore"_s, u"%"_s, u"Grafico"_s, u"N."_s};
-    for (int c = 0; c < 5; ++c)
-        g.setCell(c, 0, testa[c]);
-    MemoriaAnalisi& m = memoriaAnalisi();
-    const int annoAttivo = cashbook::statoContoAttivo().AnnoAttivo;
-    if (!m.valida) {
-        m.valida = true;
-        m.dal = QDate(annoAttivo, 1, 1);
-        m.al = QDate(annoAttivo, 12, 31);
-        m.anno = annoAttivo;
-    }
+    IntestaGrigliaAnalisi(g);
+    const MemoriaAnalisi& m = memoriaAnalisiDa(cashbook::statoContoAttivo().AnnoAttivo);
     m_anno->setValue(m.anno);
     m_dal->setDate(m.dal);
     m_al->setDate(m.al);
-    caricaElencoConti();
+    m_conti->clear();
+    for (const QString& conto : ContiElencoAnalisi())
+        aggiungiSpuntabile(m_conti, conto);
     m_descrizioneConto->setText(cashbook::statoContoAttivo().DesContoAttivo);
     m_lunghezza->setValue(m.lunghezza);
     impostaIndice(m_usoGrafici, ((m.usoGrafici % 3) + 3) % 3);
@@ -644,33 +468,10 @@ void TFormpStat::done(int r)
 
 ParametriAnalisi TFormpStat::parametri() const
 {
-    ParametriAnalisi p;
+    ParametriAnalisi p = ParametriDaConfigurazione(configurazione());
     leggiPeriodo(m_dal, m_al, p);
-    p.utilizzo = m_utilizzo->checkedId();
-    p.raggruppamento = m_raggruppamento->checkedId();
-    p.anno4Cifre = m_anno4Cifre->isChecked();
-    p.periodoAnnuale = m_periodoAnnuale->isChecked();
-    p.giornoDal = m_giornoDal->value();
-    p.meseDal = m_meseDal->value();
-    p.giornoAl = m_giornoAl->value();
-    p.meseAl = m_meseAl->value();
-    p.filtro = m_filtro->isChecked();
-    p.codice = m_codice->text();
-    p.diversi = m_diversi->isChecked();
-    p.sommaPrecedenti = m_somma->isChecked();
-    p.togliVuote = m_togliVuote->isChecked();
-    p.raggruppa = m_raggruppa->isChecked();
-    for (std::size_t i = 0; i < 5; ++i)
-        p.posizioni[i] = m_posizioni[i]->isChecked();
-    p.dividi = m_dividi->isChecked();
     p.divisore = memoriaAnalisi().divisore;
-    p.media = m_media->isChecked();
-    p.usaCodici = m_usoGrafici->checkedId() == 0;
-    p.modoConti = m_tutti->isChecked() ? 1 : m_selezionati->isChecked() ? 2 : 0;
     leggiLista(m_conti, p.conti, p.spuntati);
-    p.ordinaSuccessive = m_ordinaSuccessive->isChecked();
-    p.ordine = m_ordine->checkedId();
-    p.crescente = m_crescente->isChecked();
     p.escludiSuccessive = m_escludiSuccessive->isChecked();
     p.soglia = m_soglia->text();
     p.sogliaPercentuale = m_percentuale->isChecked();
@@ -685,9 +486,10 @@ bool TFormpStat::BitBtn3Click()
     MemorizzaOpzioniAnalisi();
     const ParametriAnalisi p = parametri();
     report::ui::GrigliaWidget g(m_griglia);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool eseguita = EseguiAnalisi(p, g);
-    QApplication::restoreOverrideCursor();
+    const bool eseguita = [&] {
+        const base::ui::CursoreAttesa attesa;
+        return EseguiAnalisi(p, g);
+    }();
     if (!eseguita)
         return false;
     memoriaAnalisi().usoGraficiAnalisi = m_usoGrafici->checkedId();
@@ -704,74 +506,19 @@ bool TFormpStat::BitBtn3Click()
     return true;
 }
 
-int TFormpStat::righeDati() const
-{
-    const report::ui::GrigliaWidget g(m_griglia);
-    for (int r = 1; r < g.rowCount(); ++r)
-        if (g.cell(0, r) == rigaTotale)
-            return r - 1;
-    return 0;
-}
-
-bool TFormpStat::grigliaVuota() const
-{
-    const report::ui::GrigliaWidget g(m_griglia);
-    for (int r = 1; r < g.rowCount(); ++r)
-        if (!g.cell(0, r).isEmpty() || !g.cell(1, r).isEmpty())
-            return false;
-    return true;
-}
-
 void TFormpStat::grafico(ComandoGrafico comando)
 {
-    const bool multi =
-        comando == ComandoGrafico::MultiBarre || comando == ComandoGrafico::MultiLinee;
-    if (grigliaVuota() && !BitBtn3Click())
+    if (GrigliaAnalisiVuota(report::ui::GrigliaWidget(m_griglia)) && !BitBtn3Click())
         return;
-    const int g = statoAnalisi().raggruppamento;
-    const bool corte = (g == PerCodici || g == PerConti) && memoriaAnalisi().usoGraficiAnalisi == 2;
-    const report::ui::GrigliaWidget griglia(m_griglia);
-    std::vector<RigaGrafico> righe;
-    for (int r = 1; r < griglia.rowCount(); ++r)
-        righe.push_back({EtichettaGrafico(griglia.cell(0, r), corte, m_lunghezza->value()),
-                         griglia.cell(1, r), griglia.cell(3, r) == u"Si"});
     ImpostazioniGrafico imp;
     imp.tipo = TipoGrafico(std::clamp(m_tipoGrafico->checkedId(), 0, 4));
     imp.diff = m_diff->isChecked();
     imp.k = m_ultimiValori->value();
-    const EsitoScritturaGrafico esito =
-        ScriviDatiGrafico(base::PercorsoDGrafico(), m_titolo->text(), righe, imp, multi);
-    if (!esito.scritto)
-        base::ErroreTrPiu(u"Impossibile scrivere il file "_s, base::PercorsoDGrafico());
-    if (!esito.ok)
-        return;
-    const int n = multi ? NumeroPuntiSerie(imp.tipo, NomeRaggruppamento(g), esito.puntiPre) : 0;
-    switch (comando) {
-        case ComandoGrafico::Barre:
-            ApriGraficoBarre();
-            break;
-        case ComandoGrafico::Circolare:
-            ApriGraficoCircolare();
-            break;
-        case ComandoGrafico::Lineare:
-            ApriGraficoLineare();
-            break;
-        case ComandoGrafico::Orizzontale:
-            ApriGraficoOrizzontale();
-            break;
-        case ComandoGrafico::Volumetrico:
-            ApriGraficoVolumetrico();
-            break;
-        case ComandoGrafico::Punti:
-            ApriGraficoPunti();
-            break;
-        case ComandoGrafico::MultiBarre:
-            ApriGraficoMultiBarre(n);
-            break;
-        case ComandoGrafico::MultiLinee:
-            ApriGraficoMultiLinee(n);
-            break;
-    }
+    const EsitoGraficoAnalisi esito = ScriviGraficoAnalisi(
+        report::ui::GrigliaWidget(m_griglia), base::PercorsoDGrafico(), m_titolo->text(), imp,
+        graficoMulti(comando), memoriaAnalisi().usoGraficiAnalisi, m_lunghezza->value());
+    if (esito.ok)
+        ApriGrafico(comando, esito.puntiSerie);
 }
 
 void TFormpStat::ToolButton14Click()
@@ -784,7 +531,7 @@ void TFormpStat::ToolButton16Click()
 {
     m_pagine->setCurrentWidget(m_paginaVari);
     report::ui::GrigliaWidget g(m_griglia);
-    OrdinaGrigliaAnalisi(g, righeDati(), m_ordine->checkedId(), m_crescente->isChecked());
+    OrdinaGrigliaAnalisi(g, RigheDatiAnalisi(g), m_ordine->checkedId(), m_crescente->isChecked());
     m_griglia->viewport()->update();
 }
 
@@ -808,8 +555,8 @@ void TFormpStat::Edit1DblClick()
 void TFormpStat::BitBtn_PercClick()
 {
     report::ui::GrigliaWidget g(m_griglia);
-    EscludiRighe(g, righeDati(), m_soglia->text(), m_percentuale->isChecked(), m_max->isChecked(),
-                 m_esclusione->title());
+    EscludiRighe(g, RigheDatiAnalisi(g), m_soglia->text(), m_percentuale->isChecked(),
+                 m_max->isChecked(), m_esclusione->title());
     m_griglia->viewport()->update();
 }
 
@@ -825,12 +572,7 @@ void TFormpStat::aggiornaTestiEsclusione()
 void TFormpStat::JvSgDblClick(int riga)
 {
     report::ui::GrigliaWidget g(m_griglia);
-    if (riga < 1 || riga >= g.rowCount())
-        return;
-    const QString cella = g.cell(3, riga);
-    if (cella.isEmpty())
-        return;
-    g.setCell(3, riga, cella == u"Si" ? u"No"_s : u"Si"_s);
+    CambiaGraficoRiga(g, riga);
 }
 
 void TFormpStat::visibilita()
@@ -857,61 +599,69 @@ void TFormpStat::visibilita()
     m_al->setEnabled(!m_somma->isChecked());
 }
 
+TFormpStat::Legami TFormpStat::legami() const
+{
+    return {{{m_periodoAnnuale, &ConfigurazioneAnalisi::periodoAnnuale},
+             {m_dividi, &ConfigurazioneAnalisi::dividi},
+             {m_crescente, &ConfigurazioneAnalisi::crescente},
+             {m_ordinaSuccessive, &ConfigurazioneAnalisi::ordinaSuccessive},
+             {m_somma, &ConfigurazioneAnalisi::sommaPrecedenti},
+             {m_diff, &ConfigurazioneAnalisi::diff},
+             {m_filtro, &ConfigurazioneAnalisi::filtro},
+             {m_diversi, &ConfigurazioneAnalisi::diversi},
+             {m_anno4Cifre, &ConfigurazioneAnalisi::anno4Cifre},
+             {m_raggruppa, &ConfigurazioneAnalisi::raggruppa},
+             {m_media, &ConfigurazioneAnalisi::media},
+             {m_togliVuote, &ConfigurazioneAnalisi::togliVuote},
+             {m_attivo, &ConfigurazioneAnalisi::attivo},
+             {m_tutti, &ConfigurazioneAnalisi::tutti},
+             {m_selezionati, &ConfigurazioneAnalisi::selezionati}},
+            {{m_codice, &ConfigurazioneAnalisi::codice},
+             {m_titolo, &ConfigurazioneAnalisi::titolo},
+             {m_divisore, &ConfigurazioneAnalisi::divisore}},
+            {{m_giornoDal, &ConfigurazioneAnalisi::giornoDal},
+             {m_giornoAl, &ConfigurazioneAnalisi::giornoAl},
+             {m_meseDal, &ConfigurazioneAnalisi::meseDal},
+             {m_meseAl, &ConfigurazioneAnalisi::meseAl},
+             {m_lunghezza, &ConfigurazioneAnalisi::lunghezza},
+             {m_ultimiValori, &ConfigurazioneAnalisi::ultimiValori}},
+            {{m_utilizzo, &ConfigurazioneAnalisi::utilizzo},
+             {m_raggruppamento, &ConfigurazioneAnalisi::raggruppamento},
+             {m_tipoGrafico, &ConfigurazioneAnalisi::grafico},
+             {m_usoGrafici, &ConfigurazioneAnalisi::utilizzoGrafici},
+             {m_ordine, &ConfigurazioneAnalisi::ordine}}};
+}
+
 ConfigurazioneAnalisi TFormpStat::configurazione() const
 {
     ConfigurazioneAnalisi c;
-    c.periodoAnnuale = m_periodoAnnuale->isChecked();
+    const Legami l = legami();
+    for (const auto& [casella, campo] : l.caselle)
+        c.*campo = casella->isChecked();
+    for (const auto& [numero, campo] : l.numeri)
+        c.*campo = numero->value();
+    for (const auto& [gruppo, campo] : l.gruppi)
+        c.*campo = gruppo->checkedId();
     for (std::size_t i = 0; i < 5; ++i)
         c.posizioni[i] = m_posizioni[i]->isChecked();
-    c.dividi = m_dividi->isChecked();
-    c.crescente = m_crescente->isChecked();
-    c.ordinaSuccessive = m_ordinaSuccessive->isChecked();
-    c.sommaPrecedenti = m_somma->isChecked();
-    c.diff = m_diff->isChecked();
-    c.filtro = m_filtro->isChecked();
-    c.diversi = m_diversi->isChecked();
-    c.anno4Cifre = m_anno4Cifre->isChecked();
-    c.raggruppa = m_raggruppa->isChecked();
     c.crea = m_crea->isChecked();
     c.spunte = spunteLista(m_conti);
     c.dal = double(giorniData(m_dal));
     c.al = double(giorniData(m_al));
-    c.codice = m_codice->text();
-    c.titolo = m_titolo->text();
-    c.divisore = m_divisore->text();
-    c.attivo = m_attivo->isChecked();
-    c.tutti = m_tutti->isChecked();
-    c.selezionati = m_selezionati->isChecked();
-    c.utilizzo = m_utilizzo->checkedId();
-    c.raggruppamento = m_raggruppamento->checkedId();
-    c.grafico = m_tipoGrafico->checkedId();
-    c.utilizzoGrafici = m_usoGrafici->checkedId();
-    c.ordine = m_ordine->checkedId();
-    c.giornoDal = m_giornoDal->value();
-    c.giornoAl = m_giornoAl->value();
-    c.meseDal = m_meseDal->value();
-    c.meseAl = m_meseAl->value();
-    c.lunghezza = m_lunghezza->value();
-    c.ultimiValori = m_ultimiValori->value();
-    c.media = m_media->isChecked();
-    c.togliVuote = m_togliVuote->isChecked();
+    for (const auto& [testo, campo] : l.testi)
+        c.*campo = testo->text();
     return c;
 }
 
 void TFormpStat::applica(const ConfigurazioneAnalisi& c)
 {
-    m_periodoAnnuale->setChecked(c.periodoAnnuale);
+    const Legami l = legami();
+    // A chosen radio button cannot be unchosen, so "attivo", "tutti" and "selezionati" only
+    // ever change to the one the file chooses.
+    for (const auto& [casella, campo] : l.caselle)
+        casella->setChecked(c.*campo);
     for (std::size_t i = 0; i < 5; ++i)
         m_posizioni[i]->setChecked(c.posizioni[i]);
-    m_dividi->setChecked(c.dividi);
-    m_crescente->setChecked(c.crescente);
-    m_ordinaSuccessive->setChecked(c.ordinaSuccessive);
-    m_somma->setChecked(c.sommaPrecedenti);
-    m_diff->setChecked(c.diff);
-    m_filtro->setChecked(c.filtro);
-    m_diversi->setChecked(c.diversi);
-    m_anno4Cifre->setChecked(c.anno4Cifre);
-    m_raggruppa->setChecked(c.raggruppa);
     // The saved title is kept: ticking "crea " must not rebuild it now.
     {
         const QSignalBlocker blocco(m_crea);
@@ -922,28 +672,12 @@ void TFormpStat::applica(const ConfigurazioneAnalisi& c)
         m_dal->setDate(dataGiorni(qint64(c.dal)));
     if (c.al != 0)
         m_al->setDate(dataGiorni(qint64(c.al)));
-    m_codice->setText(c.codice);
-    m_titolo->setText(c.titolo);
-    m_divisore->setText(c.divisore);
-    if (c.attivo)
-        m_attivo->setChecked(true);
-    if (c.tutti)
-        m_tutti->setChecked(true);
-    if (c.selezionati)
-        m_selezionati->setChecked(true);
-    impostaIndice(m_utilizzo, c.utilizzo);
-    impostaIndice(m_raggruppamento, c.raggruppamento);
-    impostaIndice(m_tipoGrafico, c.grafico);
-    impostaIndice(m_usoGrafici, c.utilizzoGrafici);
-    impostaIndice(m_ordine, c.ordine);
-    m_giornoDal->setValue(numeroIntero(c.giornoDal));
-    m_giornoAl->setValue(numeroIntero(c.giornoAl));
-    m_meseDal->setValue(numeroIntero(c.meseDal));
-    m_meseAl->setValue(numeroIntero(c.meseAl));
-    m_lunghezza->setValue(numeroIntero(c.lunghezza));
-    m_ultimiValori->setValue(numeroIntero(c.ultimiValori));
-    m_media->setChecked(c.media);
-    m_togliVuote->setChecked(c.togliVuote);
+    for (const auto& [testo, campo] : l.testi)
+        testo->setText(c.*campo);
+    for (const auto& [gruppo, campo] : l.gruppi)
+        impostaIndice(gruppo, c.*campo);
+    for (const auto& [numero, campo] : l.numeri)
+        numero->setValue(int(std::nearbyint(c.*campo)));
     aggiornaTestiEsclusione();
     visibilita();
 }
@@ -974,13 +708,9 @@ bool TFormpStat::eventFilter(QObject* oggetto, QEvent* evento)
 
 void TFormpStat::larghezzeColonne()
 {
-    const int w = m_griglia->viewport()->width();
-    const auto quota = [w](double q) { return int(std::nearbyint(q * w)); };
-    m_griglia->setColumnWidth(1, quota(0.20));
-    m_griglia->setColumnWidth(2, quota(0.10));
-    m_griglia->setColumnWidth(3, quota(0.08));
-    m_griglia->setColumnWidth(4, quota(0.08));
-    m_griglia->setColumnWidth(0, std::max(40, w - quota(0.20) - quota(0.10) - 2 * quota(0.08)));
+    const std::array<int, 5> l = LarghezzeColonneAnalisi(m_griglia->viewport()->width());
+    for (int c : {1, 2, 3, 4, 0})
+        m_griglia->setColumnWidth(c, l[std::size_t(c)]);
 }
 
 void TFormpStat::resizeEvent(QResizeEvent* event)

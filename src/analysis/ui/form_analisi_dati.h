@@ -5,8 +5,9 @@
 
 #include "analysis/analisi_dati.h"
 #include "analysis/configurazione_analisi.h"
+#include "analysis/opzioni_analisi.h"
+#include "analysis/ui/grafici.h"
 
-#include <QDate>
 #include <QDialog>
 
 #include <array>
@@ -30,37 +31,9 @@ class QWidget;
 
 namespace analysis::ui {
 
-/// The options "Analisi dati" keeps between its openings in one run.
-struct MemoriaAnalisi {
-    bool valida = false;
-    QDate dal;
-    QDate al;
-    int anno = 0;
-    int lunghezza = 10;
-    int usoGrafici = 0;  ///< index of " Utilizzare nei grafici  "
-    bool dividi = false;
-    double divisore = 0;
-    /// " Utilizzare nei grafici  " as it stood at the last run; it shapes the chart labels.
-    int usoGraficiAnalisi = 0;
-    QString colonneStampa;
-};
-
-MemoriaAnalisi& memoriaAnalisi();
-
-/// The chart commands of the toolbar and the menu "&Grafici".
-enum class ComandoGrafico {
-    Barre,
-    Circolare,
-    Lineare,
-    Orizzontale,
-    Volumetrico,
-    Punti,
-    MultiBarre,
-    MultiLinee,
-};
-
-/// The name of a chart kind shown in the bottom panel; empty for "normale".
-QString NomeTipoGrafico(int tipo);
+// The kept options live in the core; the window's callers reach them here too.
+using analysis::MemoriaAnalisi;
+using analysis::memoriaAnalisi;
 
 class TFormpStat : public QDialog {
     Q_OBJECT
@@ -104,11 +77,9 @@ private:
     void creaMenu(QVBoxLayout* principale);
     void larghezzeColonne();
     void aggiornaTestiEsclusione();
-    void caricaElencoConti();
-    /// The data rows above the total row; 0 before any run.
-    int righeDati() const;
-    bool grigliaVuota() const;
-    void riformatta(QLineEdit* campo);
+    /// The option controls paired with their fields of the configuration.
+    struct Legami;
+    Legami legami() const;
 
     QTabWidget* m_pagine;
     QWidget* m_paginaVari = nullptr;
