@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -116,6 +117,37 @@ TEST_F(FormArNote, ClosingAModifiedNoteAsksWhetherToSave)
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(f.salvato(), c.salvato);
     }
+}
+
+TEST_F(FormArNote, EscOnAModifiedNoteAsksAsAnnullaDoes)
+{
+    const struct {
+        std::vector<int> risposte;
+        bool aperta;
+        bool salvato;
+    } casi[] = {
+        {{0}, true, false}, {{base::RispostaNo}, false, false}, {{base::RispostaSi}, false, true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.risposte.front());
+        m_rec.clear();
+        m_rec.answers = c.risposte;
+        TFormArNote f(u"Note"_s, {u"riga"_s}, false, 0);
+        f.show();
+        auto* editor = f.findChild<QPlainTextEdit*>(u"NuovoRichEdit"_s);
+        editor->setFocus();
+        QTest::keyClicks(editor, u"x"_s);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(m_rec.texts().size(), 1) << "one question on the unsaved changes";
+        EXPECT_EQ(f.isVisible(), c.aperta);
+        EXPECT_EQ(f.salvato(), c.salvato);
+    }
+
+    m_rec.clear();
+    TFormArNote f(u"Note"_s, {u"riga"_s}, false, 0);
+    f.show();
+    QTest::keyClick(f.findChild<QPlainTextEdit*>(u"NuovoRichEdit"_s), Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible()) << "an unchanged note closes at once";
+    EXPECT_TRUE(m_rec.texts().isEmpty());
 }
 
 TEST_F(FormArNote, ZoomOutStopsAtForty)

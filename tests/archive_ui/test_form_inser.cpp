@@ -185,6 +185,23 @@ TEST_F(FormInser, ClosingAfterAChangeAsksAndKeepsTheFile)
     EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
 }
 
+TEST_F(FormInser, EscAfterAChangeAsksAsChiudiDoes)
+{
+    const QByteArray prima = readBytes(archivi(u"CLIENTI.A1R"_s));
+    m_rec.answers = {0, 1};
+    quandoAperto([](TFormInser* f) {
+        digita(f, 0, u"Altro"_s);
+        QTest::keyClick(griglia(f), Qt::Key_Escape);
+        EXPECT_TRUE(f->isVisible()) << "answering no keeps the editor open";
+        QTest::keyClick(griglia(f), Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(m_rec.texts(), (QStringList{u"Dati modificati, esci senza salvare"_s,
+                                          u"Dati modificati, esci senza salvare"_s}));
+    EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
+}
+
 TEST_F(FormInser, ViewShowsValuesReadOnly)
 {
     quandoAperto([](TFormInser* f) {

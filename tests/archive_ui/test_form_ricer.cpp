@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -178,6 +179,50 @@ TEST_F(FormRicer, TypedSearchThenDoubleClickChoosesOneElement)
     EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C003"_s);
     EXPECT_EQ(ContaSelezionati(m_arc->PE), 1);
     EXPECT_TRUE(QFile::exists(base::cartelle().CartellaTmp + u"Ric_1_101.tmp"_s));
+}
+
+TEST_F(FormRicer, OnOpeningTheValueBoxIsShownAndTheColumnsShowTheirHeadings)
+{
+    quandoAperta([](TFormRicer* f) {
+        auto* valore = f->findChild<QComboBox*>(u"ComboBox2_sRic"_s);
+        EXPECT_TRUE(valore->isVisible()) << "the value of the first condition can be typed";
+        EXPECT_TRUE(f->findChild<QCheckBox*>(u"CheckBox_Otmz"_s)->isChecked());
+        QTableWidget* t = tabella(f);
+        const QFontMetrics fm = t->fontMetrics();
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QString titolo = t->horizontalHeaderItem(c)->text();
+            SCOPED_TRACE(titolo.toStdString());
+            EXPECT_GE(t->columnWidth(c), fm.horizontalAdvance(titolo));
+            if (t->item(0, c)) {
+                EXPECT_GE(t->columnWidth(c), fm.horizontalAdvance(t->item(0, c)->text()));
+            }
+        }
+        f->findChild<QPushButton*>(u"BitBtn_Annulla"_s)->click();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+}
+
+TEST_F(FormRicer, EnterInTheValueBoxSearchesAndEnterOnARowChoosesIt)
+{
+    quandoAperta([](TFormRicer* f) {
+        f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->setCurrentText(u"Nome"_s);
+        f->findChild<QComboBox*>(u"ComboBox1_condz"_s)->setCurrentIndex(1);
+        auto* valore = f->findChild<QComboBox*>(u"ComboBox2_sRic"_s);
+        valore->setFocus();
+        QTest::keyClicks(valore, u"rossi"_s);
+        QTest::keyClick(valore, Qt::Key_Return);
+        QTableWidget* t = tabella(f);
+        ASSERT_EQ(t->rowCount(), 2);
+        EXPECT_TRUE(f->isVisible()) << "Enter in the value box only searches";
+        t->setFocus();
+        t->setCurrentCell(0, 2);
+        QTest::keyClick(t, Qt::Key_Down);
+        QTest::keyClick(t, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    ASSERT_TRUE(m_arc->PElemtr);
+    EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C003"_s);
+    EXPECT_EQ(ContaSelezionati(m_arc->PE), 1);
 }
 
 TEST_F(FormRicer, MarkedRowsAndAllInTableAreConfirmed)

@@ -219,6 +219,11 @@ void TFormArNote::closeEvent(QCloseEvent* event)
     done(m_salvato ? QDialog::Accepted : QDialog::Rejected);
 }
 
+void TFormArNote::reject()
+{
+    close();
+}
+
 void TFormArNote::impostaModificato(bool modificato)
 {
     m_modificato = modificato;

@@ -48,6 +48,8 @@ public:
     bool salvato() const { return m_salvato; }
     bool modificato() const { return m_modificato; }
     int zoom() const { return m_zoom; }
+    /// Esc leaves as "Annulla" does, through the question on unsaved changes.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -39,6 +39,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    /// Esc leaves as "Chiudi" does, through the question on unsaved changes.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void costruisci();

@@ -26,7 +26,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +86,8 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
         m_valore[r]->setObjectName(u"ComboBox2_sRic"_s + suffisso);
         m_valore[r]->setEditable(true);
         m_valore[r]->setInsertPolicy(QComboBox::NoInsert);
+        connect(m_valore[r]->lineEdit(), &QLineEdit::returnPressed, this,
+                [this] { cerca(true, false); });
         righe->addWidget(m_campo[r], int(r), 0);
         righe->addWidget(m_condizione[r], int(r), 1);
         righe->addWidget(m_valore[r], int(r), 2);
@@ -166,6 +170,7 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     m_tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tabella->verticalHeader()->hide();
+    m_tabella->installEventFilter(this);
     m_foto = new QLabel(this);
     m_foto->setObjectName(u"Image_Foto"_s);
     m_foto->setFixedSize(160, 160);
@@ -390,7 +395,8 @@ void TFormRicer::aggiornaCondizione(int riga)
     if (m_campo[r]->currentIndex() == 0 && m_condizione[r]->currentIndex() != 1 &&
         m_condizione[r]->currentIndex() != 11)
         m_condizione[r]->setCurrentIndex(1);
-    m_valore[r]->setVisible(m_condizione[r]->isVisible() &&
+    // isHidden, not isVisible: this runs before the dialog is first shown.
+    m_valore[r]->setVisible(!m_condizione[r]->isHidden() &&
                             CondizioneConValore(m_condizione[r]->currentIndex()));
 }
 
@@ -696,6 +702,27 @@ void TFormRicer::modifica()
     (void)ModificaElemento(m_arc, s.tabella[std::size_t(s.rigaCorrente - 1)].elemento, 0, false,
                            false);
     riempiTabella();
+}
+
+bool TFormRicer::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // Enter on a row marks it as a double click does.
+    if (oggetto == m_tabella && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if ((tasto == Qt::Key_Return || tasto == Qt::Key_Enter) && m_tabella->currentRow() >= 0) {
+            segnaRiga(m_tabella->currentRow() + 1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormRicer::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    // The table is filled before the dialog has its size; fit the columns to the real width.
+    if (m_ottimizza->isChecked())
+        OttimizzaColonne();
 }
 
 void TFormRicer::mostraFotoRiga()

@@ -68,6 +68,10 @@ public:
     void impostaIndiceCampo(int indice);
     bool mostraGruppiPrima() const;
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
 private:
     void cerca(bool tuttoArchivio, bool mostraTutti);
     void conferma();
