@@ -202,6 +202,27 @@ TEST_F(FormInser, EscAfterAChangeAsksAsChiudiDoes)
     EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
 }
 
+TEST_F(FormInser, TabWalksTheCommandRowFromLeftToRight)
+{
+    quandoAperto([](TFormInser* f) {
+        QWidget* salva = w(f, u"BitBtn1"_s);
+        salva->setFocus();
+        QStringList ordine;
+        int x = salva->mapTo(f, QPoint()).x();
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+            QWidget* dopo = f->focusWidget();
+            ASSERT_NE(dopo, nullptr);
+            ordine << dopo->objectName();
+            EXPECT_GT(dopo->mapTo(f, QPoint()).x(), x) << dopo->objectName().toStdString();
+            x = dopo->mapTo(f, QPoint()).x();
+        }
+        EXPECT_EQ(ordine, (QStringList{u"BitBtn_Copia"_s, u"BitBtn_Duplica"_s, u"Button_Note"_s,
+                                       u"BitBtn2"_s}));
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+}
+
 TEST_F(FormInser, ViewShowsValuesReadOnly)
 {
     quandoAperto([](TFormInser* f) {

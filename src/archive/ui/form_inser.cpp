@@ -268,6 +268,18 @@ void TFormInser::costruisci()
     for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn_Duplica, m_Button_Note, m_Button_tab,
                                                       aiuto, m_BitBtn2})
         comandi->addWidget(w);
+    // The two rows are filled in two places; Tab follows them as they are laid out.
+    QWidget* precedente = nullptr;
+    for (const QBoxLayout* r : std::initializer_list<const QBoxLayout*>{opzioni, comandi}) {
+        for (int i = 0; i < r->count(); ++i) {
+            QWidget* w = r->itemAt(i)->widget();
+            if (!w || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (precedente)
+                QWidget::setTabOrder(precedente, w);
+            precedente = w;
+        }
+    }
 
     for (QTableWidget* g : std::initializer_list<QTableWidget*>{
              m_StringGridk2, m_pagine[0], m_pagine[1], m_pagine[2], m_pagine[3], m_pagine[4]}) {
