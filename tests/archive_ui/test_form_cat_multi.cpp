@@ -116,6 +116,26 @@ TEST_F(FormCatMulti, TwelveCardsFillOnePageAndAThirteenthOpensASecond)
     }
 }
 
+TEST_F(FormCatMulti, TabWalksTheBottomPanelFromLeftToRight)
+{
+    aggiungiArticoli(13);
+    auto f = apri();
+    QWidget* personalizza = controllo<QPushButton>(f.get(), u"JvXPButton1"_s);
+    personalizza->setFocus();
+    QStringList ordine;
+    int x = personalizza->x();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+        QWidget* dopo = f->focusWidget();
+        ASSERT_NE(dopo, nullptr);
+        ordine << dopo->objectName();
+        EXPECT_GT(dopo->x(), x) << dopo->objectName().toStdString();
+        x = dopo->x();
+    }
+    // The previous-page button is off on the first page.
+    EXPECT_EQ(ordine, (QStringList{u"BitBtn2"_s, u"SpeedButton2"_s, u"BitBtn1"_s}));
+}
+
 TEST_F(FormCatMulti, NoRowLimitShowsEveryCardOnOnePage)
 {
     aggiungiArticoli(13);

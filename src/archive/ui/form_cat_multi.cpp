@@ -205,11 +205,12 @@ QWidget* TFormCatMulti::creaPannello()
     m_JvXPButton1 = base::ui::makeButton(m_Panel1, u"JvXPButton1"_s, u"Personalizza"_s);
     m_JvXPButton1->setToolTip(u"Visualizza i parametri relativi alla ricerca rapida"_s);
     m_BitBtn2 = base::ui::makeButton(m_Panel1, u"BitBtn2"_s, u"Stampa"_s);
-    m_BitBtn1 = base::ui::makeButton(m_Panel1, u"BitBtn1"_s, u"Chiudi"_s);
+    // Made left to right, so Tab follows the panel.
     m_SpeedButton1 = base::ui::makeButton(m_Panel1, u"SpeedButton1"_s, u"◄"_s);
     m_SpeedButton1->setToolTip(u"Pagina precedente"_s);
     m_SpeedButton2 = base::ui::makeButton(m_Panel1, u"SpeedButton2"_s, u"►"_s);
     m_SpeedButton2->setToolTip(u"Pagina successiva"_s);
+    m_BitBtn1 = base::ui::makeButton(m_Panel1, u"BitBtn1"_s, u"Chiudi"_s);
     for (QPushButton* b : {m_SpeedButton1, m_SpeedButton2})
         b->setFixedSize(25, 25);
     m_Label1 = new QLabel(m_Panel1);
