@@ -150,6 +150,30 @@ TEST_F(FormArNote, EscOnAModifiedNoteAsksAsAnnullaDoes)
     EXPECT_TRUE(m_rec.texts().isEmpty());
 }
 
+TEST_F(FormArNote, TabWalksTheButtonRowFromLeftToRight)
+{
+    TFormArNote f(u"Note"_s, {u"riga"_s}, false, 0);
+    f.show();
+    QWidget* ok = f.findChild<QPushButton*>(u"BitBtn1"_s);
+    ok->setFocus();
+    QStringList ordine;
+    int x = ok->x();
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+        QWidget* dopo = f.focusWidget();
+        ASSERT_NE(dopo, nullptr);
+        ordine << dopo->objectName();
+        EXPECT_GT(dopo->x(), x) << dopo->objectName().toStdString();
+        x = dopo->x();
+    }
+    // The phrases button is off without a phrase table.
+    EXPECT_EQ(ordine, (QStringList{u"BitBtn3"_s, u"BitBtn4"_s, u"BitBtn5"_s, u"Button_Ingr"_s,
+                                   u"Button_Ridc"_s, u"BitBtn2"_s}));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Backtab);
+    EXPECT_EQ(f.focusWidget()->objectName(), u"NuovoRichEdit"_s);
+}
+
 TEST_F(FormArNote, ZoomOutStopsAtForty)
 {
     TFormArNote f(u"Note"_s, {}, false, 0);

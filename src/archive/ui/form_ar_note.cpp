@@ -89,6 +89,8 @@ TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool a
     m_BitBtn2 = ok.cancel;
     m_BitBtn1->setToolTip(u"Salva le Note ed esce"_s);
     m_BitBtn2->setToolTip(u"Esce senza salvare le Note"_s);
+    // OK is made last but sits first in the row.
+    QWidget::setTabOrder(m_NuovoRichEdit, m_BitBtn1);
 
     riga->addWidget(m_Label1);
     for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, m_BitBtn3, m_BitBtn4, m_BitBtn5,
