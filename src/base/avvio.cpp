@@ -277,6 +277,9 @@ bool copyStartingData()
         if (!platform::existsNoCase(meta))
             CopiaFile(origine + nome, meta);
     }
+    // PDFs, mails and exports are written into the exchange folder; a first "PDF" must not
+    // fail for want of it.
+    CreaCartellaSeManca(CartellaScambioEspansa());
     return !DatiPrimaNotaMancanti();
 }
 

@@ -614,6 +614,8 @@ TEST_F(AvvioTest, StartingFilesNeverReplaceExistingOnes)
     EXPECT_EQ(leggiTutto(m_base + u"Dati/Archivi/CodCassa.cmv"_s), QByteArray("E0009\r\nMio\r\n"));
     EXPECT_EQ(leggiTutto(m_base + u"Dati/Archivi/Conti.Dat"_s),
               leggiTutto(cartellaDatiProgetto() + u"/Conti.Dat"_s));
+    // The exchange folder, where PDFs and exports are written, is there from the start.
+    EXPECT_TRUE(QFileInfo(m_base + u"Dati/Archivi/Pdf"_s).isDir());
 
     statoAvvio().startingData = m_dir.path() + u"/nessuna"_s;
     statoAvvio().executablePath = m_dir.path() + u"/altro/prog"_s;

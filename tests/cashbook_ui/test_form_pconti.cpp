@@ -156,4 +156,20 @@ TEST_F(FormContiTest, Issue19_PrintHasNumberDescriptionAndKindOnly)
     report::statoAnteprima() = report::StatoAnteprima();
 }
 
+TEST_F(FormContiTest, EnterOnTheControlsUnderTheListNeverEmptiesTheRow)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+    cashbook::ui::TFormpConti f;
+    f.CaricaGrigliaConti();
+    f.show();
+    f.griglia()->setCurrentCell(1, 1);
+    for (const char* nome : {"SpeedButton1", "BitBtn3", "Button_Trova", "Button_succ", "BitBtn4"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_FALSE(f.findChild<QPushButton*>(QString::fromLatin1(nome))->isDefault());
+    }
+    QTest::keyClick(f.findChild<QCheckBox*>(u"CheckBox1"_s), Qt::Key_Return);
+    EXPECT_EQ(f.griglia()->item(1, 1)->text(), u"Banca"_s);
+    EXPECT_TRUE(readBytes(conti(u"Conti.Dat"_s)).contains("Banca"));
+}
+
 }  // namespace

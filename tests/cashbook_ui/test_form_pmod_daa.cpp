@@ -3,6 +3,7 @@
 #include "cashbook/modifica_registrazioni.h"
 #include "cashbook/ui/form_pmod_daa.h"
 #include "report/ui/griglia_widget.h"
+#include "shell/posizione_finestre.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,6 +61,34 @@ protected:
         cashbook::ui::ApriModificaRapida(codice, scelta, modo, risultato);
     }
 };
+
+TEST_F(FormModDaaTest, TabFollowsTheRowsAndEnterNeverOpensTheHelp)
+{
+    QStringList aiuti;
+    shell::statoFinestre().apriPaginaHelp = [&aiuti](const QString& a) { aiuti.append(a); };
+    TFormpModDaa f(1, true, QString());
+    f.show();
+    // The next control Tab reaches, skipping the inner editor of a date box.
+    const auto prossimo = [&f](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f) || !w->isEnabled() ||
+               w->objectName().startsWith(u"qt_"_s));
+        return w->objectName().toStdString();
+    };
+    EXPECT_EQ(prossimo(f.findChild<QDateEdit*>(u"DateTimePicker2"_s)), "RadioButton1");
+    EXPECT_EQ(prossimo(f.findChild<QRadioButton*>(u"RadioButton1"_s)), "Edit1");
+    EXPECT_EQ(prossimo(f.findChild<QLineEdit*>(u"Edit1"_s)), "Edit2");
+    EXPECT_EQ(prossimo(f.findChild<QLineEdit*>(u"Edit2"_s)), "RadioButton4");
+    EXPECT_EQ(prossimo(f.findChild<QRadioButton*>(u"RadioButton4"_s)), "RadioButton3");
+
+    auto* aiuto = f.findChild<QPushButton*>(u"BitBtn3"_s);
+    ASSERT_TRUE(aiuto->isEnabled());
+    EXPECT_FALSE(aiuto->isDefault());
+    QTest::keyClick(f.findChild<QLineEdit*>(u"Edit1"_s), Qt::Key_Return);
+    EXPECT_TRUE(aiuti.isEmpty());
+    EXPECT_TRUE(f.isVisible());
+}
 
 }  // namespace
 

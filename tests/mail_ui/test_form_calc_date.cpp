@@ -2,8 +2,11 @@
 #include "mail/ui/form_calc.h"
 #include "shell/ui/gruppo_radio.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -182,6 +185,19 @@ TEST_F(FormCalcDate, CalculatorOpensItWithoutADate)
         controllo(c, u"ButtonDate"_s)->click();
     });
     EXPECT_EQ(mail::ui::ApriCalcolatrice(u"4"_s, true), u"4"_s);
+}
+
+TEST_F(FormCalcDate, EnterInTheDateBoxesPressesNoButton)
+{
+    TFormCalcDate w(u"31/01/2023"_s, false, false);
+    w.show();
+    for (const QPushButton* b : w.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_FALSE(b->isDefault());
+    }
+    QApplication::clipboard()->setText(u"prima"_s);
+    QTest::keyClick(casella(&w, u"EditPrimaData"_s), Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"prima"_s);
 }
 
 }  // namespace

@@ -191,4 +191,18 @@ TEST_F(FormExpTot, DataPageFitsTheColumnsOnce)
     });
 }
 
+TEST_F(FormExpTot, EnterInTheNameBoxPressesNoButton)
+{
+    esporta([](TFormExpTot& d) {
+        for (const QPushButton* b : d.findChildren<QPushButton*>()) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_FALSE(b->isDefault());
+        }
+        figlio<QLineEdit>(d, "Edit1")->setText(u"prova.txt"_s);
+        QTest::keyClick(figlio<QLineEdit>(d, "Edit1"), Qt::Key_Return);
+        EXPECT_EQ(QApplication::activeModalWidget(), &d);
+        EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"prova.txt"_s);
+    });
+}
+
 }  // namespace

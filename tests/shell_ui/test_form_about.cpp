@@ -181,3 +181,17 @@ TEST_F(FormAbout, ManualButtonOpensTheManualAndClosesTheBox)
 }
 
 }  // namespace
+
+TEST_F(FormAbout, EnterClosesTheBoxWithoutOpeningTheManual)
+{
+    int manuali = 0;
+    serviziPrincipale().ApriManuale = [&manuali] { ++manuali; };
+    TAboutBox box;
+    box.riempi();
+    box.show();
+    EXPECT_TRUE(control<QPushButton>(box, "OKButton")->isDefault());
+    EXPECT_FALSE(control<QPushButton>(box, "ButtonManuale")->isDefault());
+    QTest::keyClick(control<QCheckBox>(box, "CheckBox1"), Qt::Key_Return);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(manuali, 0);
+}

@@ -334,4 +334,27 @@ TEST_F(FormSalvaDati, TheMainMenuEntryOpensTheDialogAndEscapeClosesIt)
     EXPECT_TRUE(m_presenter.texts().isEmpty());
 }
 
+TEST_F(FormSalvaDati, TabGoesDownTheWindowThroughTheNewFolderChoices)
+{
+    TFormSavPer f;
+    f.imposta();
+    f.show();
+    // The next control Tab reaches from w.
+    const auto prossimo = [&f](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f) || !w->isEnabled());
+        return w->objectName().toStdString();
+    };
+    EXPECT_EQ(prossimo(control<QCheckBox>(f, "CheckBox1")), "RadioGroup1_0");
+    EXPECT_EQ(prossimo(control<QRadioButton>(f, "RadioGroup1_0")), "RadioGroup1_1");
+    EXPECT_EQ(prossimo(control<QRadioButton>(f, "RadioGroup1_2")), "BitBtn1");
+
+    // Items made again later keep the group's place.
+    gruppo(f, "RadioGroup1")->setVoci({u"a"_s, u"b"_s});
+    QApplication::processEvents();  // new children of a shown window show on the next pass
+    EXPECT_EQ(prossimo(control<QCheckBox>(f, "CheckBox1")), "RadioGroup1_0");
+    EXPECT_EQ(prossimo(control<QRadioButton>(f, "RadioGroup1_1")), "BitBtn1");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cashbook/ui/colori_codici.h"
 
 #include "base/testo.h"
+#include "base/ui/controlli_comuni.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ricerca_frase.h"
 
@@ -58,11 +59,9 @@ PulsantiRicerca AggiungiPulsantiRicerca(QWidget* padre, QHBoxLayout* riga, const
                                         const QString& suffisso)
 {
     PulsantiRicerca p;
-    p.trova = new QPushButton(u"Trova"_s, padre);
-    p.trova->setObjectName(u"Button_trov"_s + suffisso);
+    p.trova = base::ui::makeButton(padre, u"Button_trov"_s + suffisso, u"Trova"_s);
     p.trova->setToolTip(u"Consente la ricerca di una frase all'interno della tabella"_s);
-    p.succ = new QPushButton(u"Succ."_s, padre);
-    p.succ->setObjectName(u"Button_succ"_s + suffisso);
+    p.succ = base::ui::makeButton(padre, u"Button_succ"_s + suffisso, u"Succ."_s);
     p.succ->setEnabled(false);
     riga->addWidget(p.trova);
     riga->addWidget(p.succ);

@@ -68,9 +68,9 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
     m_avviso->setStyleSheet(u"color: red"_s);
 
     auto* basso = new QHBoxLayout;
+    // None of these takes Enter: "Cancella" would empty the current row.
     auto pulsante = [&](const QString& nome, const QString& testo) {
-        auto* b = new QPushButton(testo, this);
-        b->setObjectName(nome);
+        QPushButton* b = base::ui::makeButton(this, nome, testo);
         basso->addWidget(b);
         return b;
     };

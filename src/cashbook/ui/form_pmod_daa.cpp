@@ -31,6 +31,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace cashbook::ui {
@@ -247,6 +249,12 @@ TFormpModDaa::TFormpModDaa(int modo, bool sceltaConto, const QString& codice, QW
     v->addWidget(m_pannelloTab, 1);
     v->addStretch();
     v->addWidget(pannello);
+
+    // Tab goes row by row, as laid out, not in the order the controls were made.
+    QWidget* const ordine[] = {m_al,      m_radio[0], m_edit1,    m_ricGpp1, m_edit2,
+                               m_ricGpp2, m_radio[3], m_radio[2], m_radio[1]};
+    for (std::size_t i = 1; i < std::size(ordine); ++i)
+        QWidget::setTabOrder(ordine[i - 1], ordine[i]);
 
     (m_radio[0]->isVisibleTo(this) ? m_radio[0] : m_radio[2])->setChecked(true);
     resize(720, AltezzaBreve);

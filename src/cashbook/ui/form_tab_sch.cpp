@@ -167,6 +167,8 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     tutto->addLayout(alto);
     tutto->addWidget(m_griglia, 1);
     tutto->addLayout(basso);
+    // The grid was made first but stands under the search row.
+    QWidget::setTabOrder(m_continua, m_griglia);
     carica(percorso);
     applicaModo();
 }

@@ -162,7 +162,8 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     aiuto->setObjectName(u"ButtonHelp"_s);
     auto* chiudi = new QPushButton(traduci(u"&Chiudi"_s), pannello);
     chiudi->setObjectName(u"ButtonChiudi"_s);
-    for (QPushButton* b : {m_calcolaRiporta, m_calcola, cancellaData, aiuto, chiudi})
+    // Enter in the date boxes refills the calendar; no button takes it, "Copia" included.
+    for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     pannello->righe()->addWidget(m_calcolaRiporta);
     pannello->righe()->addWidget(m_calcola);

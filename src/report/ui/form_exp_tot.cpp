@@ -6,6 +6,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
@@ -47,11 +48,10 @@ constexpr int larghezzaColonnaDefault = 75;
 const QString titoloNomeFile = u"Nome da dare al file di testo che conterrà i dati esportati"_s;
 const QString titoloCartella = u"Cartella dove esportare i dati"_s;
 
+// Enter in the name or folder box must not open a chooser: no button takes it.
 QPushButton* pulsante(QWidget* padre, const QString& nome, const QString& testo)
 {
-    auto* p = new QPushButton(testo, padre);
-    p->setObjectName(nome);
-    return p;
+    return base::ui::makeButton(padre, nome, testo);
 }
 
 shell::ui::GruppoRadio* gruppo(QWidget* padre, const QString& nome, const QString& titolo,

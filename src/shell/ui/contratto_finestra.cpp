@@ -154,6 +154,9 @@ bool helpAvailable()
 
 void markHelpButton(QAbstractButton* pulsante)
 {
+    // Help never takes Enter: a dialog without a default would otherwise make it one.
+    if (auto* b = qobject_cast<QPushButton*>(pulsante))
+        b->setAutoDefault(false);
     pulsante->setEnabled(helpAvailable());
     pulsante->installEventFilter(new StatoPulsanteAiuto(pulsante));
 }

@@ -169,8 +169,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     m_buttonManuale = new QPushButton(u"Visualizza Manuale"_s, Panel2);
     m_buttonManuale->setObjectName(u"ButtonManuale"_s);
     m_buttonManuale->setToolTip(u"Consente di visualizzare il manuale del programma"_s);
+    m_buttonManuale->setAutoDefault(false);
     m_oKButton = new QPushButton(u"Chiudi"_s, Panel2);
     m_oKButton->setObjectName(u"OKButton"_s);
+    m_oKButton->setDefault(true);
     Panel2->righe()->addWidget(m_buttonManuale);
     Panel2->righe()->addStretch(1);
     Panel2->righe()->addWidget(m_oKButton);

@@ -38,6 +38,16 @@ void GruppoRadio::setVoci(const QStringList& voci)
         m_gruppo->addButton(p, i);
         m_pulsanti.push_back(p);
     }
+    // New buttons join the end of the window's Tab order; Tab must meet them where the group
+    // stands. setTabOrder ignores a widget without focus, so the box takes it for a moment.
+    const Qt::FocusPolicy politica = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget* prima = this;
+    for (QRadioButton* p : m_pulsanti) {
+        QWidget::setTabOrder(prima, p);
+        prima = p;
+    }
+    setFocusPolicy(politica);
     disponi();
 }
 
