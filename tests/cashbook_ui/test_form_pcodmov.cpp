@@ -221,6 +221,17 @@ TEST_F(FormCodMovTest, Issue19_GridsShareTheHeightByTheirNumbersOfCodes)
     }
 }
 
+TEST_F(FormCodMovTest, SearchAndHelpButtonsNeverTakeEnter)
+{
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    for (const char* nome :
+         {"Button_trovE", "Button_succE", "Button_trovU", "Button_succU", "BitBtn3"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_FALSE(f.findChild<QPushButton*>(QString::fromLatin1(nome))->isDefault());
+    }
+}
+
 }  // namespace
 
 TEST_F(FormCodMovTest, DaAOpensTheBulkChangeOnTheCurrentCodeAndTakesItsNewCode)

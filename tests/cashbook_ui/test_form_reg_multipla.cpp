@@ -184,3 +184,13 @@ TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)
     EXPECT_TRUE(f.accettato());
     EXPECT_TRUE(f.recordScelto().startsWith(u"Affitto|01/02/2024|marzo|"_s));
 }
+
+TEST_F(FormRegMultiplaTest, WindowFitsASmallScreen)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    EXPECT_LE(f.minimumSizeHint().width(), 1024);
+    EXPECT_LE(f.width(), 1024);
+    EXPECT_LE(f.height(), 768);
+}

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using shell::ui::ContrattoFinestra;
 
@@ -247,6 +249,33 @@ TEST_F(ContrattoFinestraTest, HelpButtonAndF1AreOffUntilAViewerIsInstalled)
     EXPECT_FALSE(aiuto->isEnabled());
     EXPECT_FALSE(f1->isEnabled());
     finestra.hide();
+}
+
+TEST_F(ContrattoFinestraTest, FixedDialogNeverOpensOffTheWorkArea)
+{
+    // A small screen, the main window near its right edge.
+    shell::ui::statoUiFinestre().ambiente = [] {
+        return shell::AmbienteSchermo{QRect(0, 0, 1024, 740), QRect(0, 0, 1024, 768),
+                                      QSize(1024, 768), QRect(500, 400, 500, 300)};
+    };
+    struct Caso {
+        QSize dimensione;
+        QPoint posizione;
+    };
+    const std::vector<Caso> casi = {
+        {{200, 100}, {500 + 150, 400 + 100}},   // fits: centred over the main window
+        {{600, 500}, {1024 - 600, 740 - 500}},  // pushed back inside from the right and bottom
+        {{1114, 800}, {0, 0}},                  // larger than the area: its corner stays in
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dimensione.width());
+        QDialog dialogo;
+        new ContrattoFinestra(&dialogo, u"FormFissa"_s, ContrattoFinestra::Tipo::Fissa);
+        dialogo.setFixedSize(c.dimensione);
+        dialogo.show();
+        EXPECT_EQ(dialogo.pos(), c.posizione);
+        dialogo.hide();
+    }
 }
 
 }  // namespace

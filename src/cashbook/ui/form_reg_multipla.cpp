@@ -264,7 +264,8 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
     connect(r.scelta, &QPushButton::clicked, this, [this, i] { scegliCodice(i); });
     r.descrizione = new QLabel(nessunaDescrizione, gruppo);
     r.descrizione->setObjectName(nome(u"Label"_s, i, u"2"_s));
-    r.descrizione->setMinimumWidth(150);
+    // Narrow enough for the window to fit a 1024 pixel screen.
+    r.descrizione->setMinimumWidth(60);
 
     static const std::array<QString, NumeroRigheReg> etichette = {
         u"importo"_s, u" % "_s, u"  =  "_s, u"importo"_s, u"importo"_s};
