@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using cashbook::ui::TFormPrNota;
 
@@ -71,6 +74,25 @@ protected:
 
     shell::ServiziPrincipale m_servizi;
 };
+
+TEST_F(FormPrNotaTest, PersonalizzaTabGoesAlongTheButtonsLeftToRight)
+{
+    cashbook::ui::TFormPnPers d;
+    d.show();
+    // The next control Tab reaches from w.
+    const auto prossimo = [&d](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&d) || !w->isEnabled());
+        return w->objectName().toStdString();
+    };
+    std::vector<std::string> ordine = {"BitBtn1"};
+    while (ordine.size() < 5)
+        ordine.push_back(
+            prossimo(d.findChild<QPushButton*>(QString::fromStdString(ordine.back()))));
+    EXPECT_EQ(ordine, (std::vector<std::string>{"BitBtn1", "BitBtn4", "BitBtn3", "Button_iniz",
+                                                "BitBtn2"}));
+}
 
 }  // namespace
 

@@ -57,11 +57,13 @@ TFormPnPers::TFormPnPers(QWidget* parent) : QDialog(parent)
             &QPushButton::clicked, this, &TFormPnPers::BitBtn4Click);
     connect(pulsante(u"BitBtn3"_s, u"Carica da Def."_s, u"Carica i dati di default"_s),
             &QPushButton::clicked, this, &TFormPnPers::BitBtn3Click);
-    connect(
-        pulsante(u"Button_iniz"_s, u"Dati Iniziali"_s, u"Carica la tabella con i dati iniziali"_s),
-        &QPushButton::clicked, this, &TFormPnPers::Button_inizClick);
+    QPushButton* iniziali =
+        pulsante(u"Button_iniz"_s, u"Dati Iniziali"_s, u"Carica la tabella con i dati iniziali"_s);
+    connect(iniziali, &QPushButton::clicked, this, &TFormPnPers::Button_inizClick);
     riga->addStretch();
     riga->addWidget(okAnnulla.cancel);
+    // Annulla was made with OK but stands at the far right: Tab reaches it last.
+    QWidget::setTabOrder(iniziali, okAnnulla.cancel);
     connect(okAnnulla.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* v = new QVBoxLayout(this);
