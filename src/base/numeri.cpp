@@ -457,8 +457,10 @@ QString FormattaNumero(int code, bool blankForZero, double x)
     const bool negativo = x < 0;
     x = std::abs(x);
 
-    // Written right to left; the widest text is a double's 309 digits and its decimals.
-    constexpr int capacita = 400;
+    // Written right to left. The widest text is a double's 309 digits with 102 separators
+    // and 9 characters of decimals: where the decimals make the grouped text step over
+    // 24 characters, the separators are never taken out.
+    constexpr int capacita = 440;
     char16_t buf[capacita];
     int inizio = capacita;
     auto metti = [&](char16_t c) { buf[--inizio] = c; };

@@ -172,6 +172,29 @@ TEST_F(Numeri, CodeZeroWritesEveryDigitOfAHugeValue)
     }
 }
 
+TEST_F(Numeri, AHugeValueWhoseGroupedTextStepsOverTwentyFourCharactersIsWrittenWhole)
+{
+    // With four or eight decimals the grouped text goes from 23 to 25 characters, so the
+    // separators stay in every group of the value's 301 digits.
+    const struct {
+        int code;
+        QString decimali;
+    } cases[] = {{18, u",0000"_s}, {31, u",00000000"_s}};
+    for (const auto& c : cases) {
+        for (int sep : {0, 1}) {
+            SCOPED_TRACE(trace(c.code, sep, 1e300).toStdString());
+            impostazioni().SeparatoreMigliaia = sep;
+            QString s = FormattaNumero(c.code, false, 1e300);
+            ASSERT_TRUE(s.endsWith(c.decimali)) << s.toStdString();
+            s.chop(c.decimali.size());
+            EXPECT_EQ(s.count(sep == 0 ? u'.' : u' '), 100);
+            s.remove(sep == 0 ? u'.' : u' ');
+            EXPECT_EQ(s.size(), 301);
+            EXPECT_TRUE(s.startsWith(u'1'));
+        }
+    }
+}
+
 TEST_F(Numeri, Issue3_FormattaNumeroStopsForNonFiniteValuesWithEveryCode)
 {
     for (int code : {0, 1, 5, 9, 12, 20, 31, 43, -5, 50}) {
