@@ -235,10 +235,12 @@ void parseTabModDaa(QByteArrayView bytes, TabModDaa& tab, bool& numeroErrato)
         if (righe[i++] == QStringView(MarcatoreTab))
             break;
     tab.assign(std::size_t(righeTab) + 100, RigaTabModDaa{});
-    for (int r = 0; r <= righeTab; ++r) {
-        for (int c = 0; c < colonne; ++c) {
-            const QString testo = righe.value(i++);
-            if (c < ColonneTabModDaa && r < int(tab.size()))
+    // Cells past the last line are empty, as the table already is: a file cut short after
+    // large counts ends the reading instead of walking every missing cell.
+    for (int r = 0; r <= righeTab && i < righe.size(); ++r) {
+        for (int c = 0; c < colonne && i < righe.size(); ++c) {
+            const QString& testo = righe[i++];
+            if (c < ColonneTabModDaa)
                 tab[std::size_t(r)][std::size_t(c)] = testo;
         }
     }

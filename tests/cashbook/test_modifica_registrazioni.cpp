@@ -359,6 +359,30 @@ TEST_F(ModificaTest, TableFileLayoutAndRoundTrip)
     EXPECT_TRUE(m_rec.texts().isEmpty());
 }
 
+TEST_F(ModificaTest, LargeCountsInAFileCutShortReadOnlyTheCellsThere)
+{
+    const struct {
+        int colonne;
+        QString cella;
+    } casi[] = {{5, u"K1"_s}, {1000, QString()}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.colonne);
+        m_rec.clear();
+        QByteArray bytes = "100000\r\n" + QByteArray::number(c.colonne) + "\r\nVx9Ukj\r\n";
+        for (int i = 0; i < 5; ++i)
+            bytes += "h\r\n";
+        bytes += "K1\r\n";
+        writeBytes(percorsoTabModDaa(), bytes);
+        TabModDaa tab = tabModDaaVuota();
+        LeggiTabModDaa(tab);
+        EXPECT_TRUE(m_rec.texts().isEmpty());
+        ASSERT_EQ(tab.size(), 100100u);
+        EXPECT_EQ(tab[0][0], u"dal cod."_s);
+        EXPECT_EQ(tab[1][0], c.cella);
+        EXPECT_EQ(ultimaRigaTabModDaa(tab), c.cella.isEmpty() ? 0 : 1);
+    }
+}
+
 TEST_F(ModificaTest, TableFileWithBadNumbersOrCutShort)
 {
     struct Caso {
