@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -138,6 +139,17 @@ void leggiValore(LettoreParametri& f, const RigaParametri& r, int indice)
     }
 }
 
+/// The 32 bits of a line's number as the signed value the file holds: a colour kept
+/// unsigned above 0x7FFFFFFF was read from a negative line and goes back as one.
+int interoDiRiga(double numero)
+{
+    if (!std::isfinite(numero))
+        return 0;
+    const double limite = 9.0e18;
+    const auto n = static_cast<qint64>(std::clamp(numero, -limite, limite));
+    return static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(n)));
+}
+
 void scriviValore(ScrittoreParametri& f, const RigaParametri& r, int indice)
 {
     const Valore& v = r.scrittura.vuoto() ? r.valore : r.scrittura;
@@ -154,10 +166,10 @@ void scriviValore(ScrittoreParametri& f, const RigaParametri& r, int indice)
             f.ScriviTesto(testo.left(1));
             return;
         case TipoRiga::Intero:
-            f.ScriviIntero(int(numero));
+            f.ScriviIntero(interoDiRiga(numero));
             return;
         case TipoRiga::Cifre:
-            f.scriviRiga(QString::number(int(numero)));
+            f.scriviRiga(QString::number(interoDiRiga(numero)));
             return;
         case TipoRiga::Reale:
             f.ScriviReale(numero);

@@ -501,4 +501,21 @@ TEST_F(FileParametri, LineTableDrivesDefaultsReaderAndWriter)
                                       u"nome"_s, u"B"_s, u"0"_s}));
 }
 
+TEST_F(FileParametri, AColourReadFromANegativeLineIsWrittenBackAsItWasRead)
+{
+    const auto t = tabellaProva();
+    for (const QString& riga : {u"-50"_s, u"-2147483648"_s, u"2147483647"_s}) {
+        SCOPED_TRACE(riga.toStdString());
+        prova() = {};
+        QStringList file(ContaRighe(t));
+        file[3] = riga;
+        LettoreParametri f(file);
+        LeggiRighe(f, t);
+        EXPECT_EQ(prova().colore, quint32(riga.toInt()));
+        ScrittoreParametri w;
+        ScriviRighe(w, t);
+        EXPECT_EQ(w.righe().value(3), riga);
+    }
+}
+
 }  // namespace
