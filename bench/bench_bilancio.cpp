@@ -96,17 +96,7 @@ void BM_Bilancio(benchmark::State& state)
 {
     const Dataset& ds = dataset();
     analysis::ParametriBilancio p;
-    p.d1 = 1;
-    p.m1 = 1;
-    p.y1 = ds.firstYear;
-    p.d2 = 31;
-    p.m2 = 12;
-    p.y2 = ds.lastYear;
-    p.contoPrincipale = u"Conto 01"_s;
-    p.altriConti = true;
-    p.tuttiConti = true;
-    for (int a = 1; a <= ds.accounts; ++a)
-        p.conti << u"Conto %1"_s.arg(a, 2, 10, QChar(u'0'));
+    benchdati::tuttoIlPeriodo(p, ds);
     p.threads = int(state.range(0));
     QTableWidget tabella(100, 6);
     report::ui::impostaParteFissa(&tabella, 1, 0);

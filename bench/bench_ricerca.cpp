@@ -99,17 +99,7 @@ void BM_Ricerca(benchmark::State& state)
 {
     const Dataset& ds = dataset();
     analysis::ParametriRicerca p;
-    p.d1 = 1;
-    p.m1 = 1;
-    p.y1 = ds.firstYear;
-    p.d2 = 31;
-    p.m2 = 12;
-    p.y2 = ds.lastYear;
-    p.contoPrincipale = u"Conto 01"_s;
-    p.altriConti = true;
-    p.tuttiConti = true;
-    for (int a = 1; a <= ds.accounts; ++a)
-        p.conti << u"Conto %1"_s.arg(a, 2, 10, QChar(u'0'));
+    benchdati::tuttoIlPeriodo(p, ds);
     p.annotazione = true;
     p.diversi = state.range(1) != 0;
     p.testoAnnotazione = p.diversi ? u"(ord.)"_s : u"speciale"_s;

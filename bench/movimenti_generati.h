@@ -65,6 +65,25 @@ struct CartellaMovimenti {
     int lastYear = kFirstYear + kYears - 1;
 };
 
+/// Sets p (a period-and-accounts set of parameters) to the whole of d: from 1 January of
+/// its first year to 31 December of its last, on account 01 and every other account.
+template <typename Periodo>
+void tuttoIlPeriodo(Periodo& p, const CartellaMovimenti& d)
+{
+    using namespace Qt::StringLiterals;
+    p.d1 = 1;
+    p.m1 = 1;
+    p.y1 = d.firstYear;
+    p.d2 = 31;
+    p.m2 = 12;
+    p.y2 = d.lastYear;
+    p.contoPrincipale = u"Conto 01"_s;
+    p.altriConti = true;
+    p.tuttiConti = true;
+    for (int a = 1; a <= d.accounts; ++a)
+        p.conti << u"Conto %1"_s.arg(a, 2, 10, QChar(u'0'));
+}
+
 inline void scriviFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);

@@ -113,14 +113,7 @@ TFormGrafico::TFormGrafico(FormaGrafico forma, QWidget* parent) : QDialog(parent
     m_grafico->impostaTitolo(m_titoloIniziale);
     principale->addWidget(m_grafico, 1);
 
-    const OpzioniGrafico o = rigaOpzioniGrafico(this, principale, true);
-    m_etichette = o.etichette;
-    m_percento = o.percento;
-    m_valore = o.valore;
-    m_titolo = o.titolo;
-    m_treD = o.treD;
-    m_colori = o.colori;
-    m_legenda = o.legenda;
+    m_opzioni = rigaOpzioniGrafico(this, principale, true);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     QHBoxLayout* riga = pannello->righe();
@@ -134,12 +127,12 @@ TFormGrafico::TFormGrafico(FormaGrafico forma, QWidget* parent) : QDialog(parent
     QPushButton* chiudi = pulsante(this, riga, u"BitBtn2"_s, u"Chiudi"_s);
     principale->addWidget(pannello);
 
-    connect(m_etichette, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    for (QRadioButton* r : {m_percento, m_valore, m_titolo})
+    connect(m_opzioni.etichette, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    for (QRadioButton* r : {m_opzioni.percento, m_opzioni.valore, m_opzioni.titolo})
         connect(r, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
-    connect(m_treD, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
-    connect(m_colori, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
-    connect(m_legenda, &QCheckBox::clicked, this, [this] { CheckBox4Click(); });
+    connect(m_opzioni.treD, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
+    connect(m_opzioni.colori, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
+    connect(m_opzioni.legenda, &QCheckBox::clicked, this, [this] { CheckBox4Click(); });
     connect(immagine, &QPushButton::clicked, this, [this] { Button_SvImmClick(); });
     connect(apri, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(salva, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -150,10 +143,7 @@ TFormGrafico::TFormGrafico(FormaGrafico forma, QWidget* parent) : QDialog(parent
 void TFormGrafico::prepara()
 {
     const StatoGrafici& s = statoGrafici();
-    m_etichette->setChecked(s.EtichetteGraficoOk);
-    m_valore->setChecked(s.StileEtichetteGrafico == 0);
-    m_percento->setChecked(s.StileEtichetteGrafico == 1);
-    m_titolo->setChecked(s.StileEtichetteGrafico == 2);
+    m_opzioni.ripristinaEtichette(s.EtichetteGraficoOk, s.StileEtichetteGrafico);
     // The marks first, while the chart is still empty: the points are then drawn once.
     aggiornaEtichette();
     LeggiDatiGrafico();
@@ -163,14 +153,14 @@ void TFormGrafico::prepara()
 void TFormGrafico::salvaOpzioni() const
 {
     StatoGrafici& s = statoGrafici();
-    s.EtichetteGraficoOk = m_etichette->isChecked();
-    s.StileEtichetteGrafico = m_valore->isChecked() ? 0 : m_percento->isChecked() ? 1 : 2;
+    s.EtichetteGraficoOk = m_opzioni.etichette->isChecked();
+    s.StileEtichetteGrafico = m_opzioni.opzioneEtichette();
 }
 
 void TFormGrafico::LeggiDatiGrafico()
 {
     const std::optional<DatiGrafico> dati =
-        analysis::LeggiDatiGrafico(base::PercorsoDGrafico(), m_colori->isChecked());
+        analysis::LeggiDatiGrafico(base::PercorsoDGrafico(), m_opzioni.colori->isChecked());
     SerieDisegno s;
     if (dati) {
         m_grafico->impostaTitolo(dati->titolo);
@@ -185,10 +175,8 @@ void TFormGrafico::LeggiDatiGrafico()
 
 void TFormGrafico::aggiornaEtichette()
 {
-    const bool visibili = m_etichette->isChecked();
-    for (QRadioButton* r : {m_percento, m_valore, m_titolo})
-        r->setVisible(visibili);
-    const int opzione = m_valore->isChecked() ? 0 : m_percento->isChecked() ? 1 : 2;
+    const bool visibili = m_opzioni.mostraTipiEtichette();
+    const int opzione = m_opzioni.opzioneEtichette();
     m_grafico->impostaEtichette(visibili, stileDaOpzione(opzione));
 }
 
@@ -206,7 +194,7 @@ void TFormGrafico::CheckBox2Click()
 {
     // Drawn flat always; the line gets thicker without the 3D depth.
     if (m_forma == FormaGrafico::Linea)
-        m_grafico->impostaSpessoreLinea(m_treD->isChecked() ? 1 : 3);
+        m_grafico->impostaSpessoreLinea(m_opzioni.treD->isChecked() ? 1 : 3);
 }
 
 void TFormGrafico::CheckBox3Click()
@@ -216,7 +204,7 @@ void TFormGrafico::CheckBox3Click()
 
 void TFormGrafico::CheckBox4Click()
 {
-    m_grafico->impostaLegenda(m_legenda->isChecked());
+    m_grafico->impostaLegenda(m_opzioni.legenda->isChecked());
 }
 
 void TFormGrafico::BitBtn1Click()

@@ -6,13 +6,7 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
-
 namespace analysis::ui {
-
-class GraficoQt;
 
 /// One chart window of the single-series family; the form tells which ("FormGbar" ...).
 class TFormGrafico : public QDialog {
@@ -43,13 +37,7 @@ private:
 
     FormaGrafico m_forma;
     GraficoQt* m_grafico;
-    QCheckBox* m_etichette;
-    QRadioButton* m_percento;
-    QRadioButton* m_valore;
-    QRadioButton* m_titolo;
-    QCheckBox* m_treD;
-    QCheckBox* m_colori;
-    QCheckBox* m_legenda;
+    OpzioniGrafico m_opzioni;
     QString m_titoloIniziale;
 };
 

@@ -57,13 +57,7 @@ TFormGraficoMulti::TFormGraficoMulti(bool linee, QWidget* parent) : QDialog(pare
     m_grafico->impostaTitolo(u"Analisi Dati"_s);
     principale->addWidget(m_grafico, 1);
 
-    const OpzioniGrafico o = rigaOpzioniGrafico(this, principale, false);
-    m_etichette = o.etichette;
-    m_percento = o.percento;
-    m_valore = o.valore;
-    m_titolo = o.titolo;
-    m_treD = o.treD;
-    m_legenda = o.legenda;
+    m_opzioni = rigaOpzioniGrafico(this, principale, false);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     QHBoxLayout* riga = pannello->righe();
@@ -77,11 +71,11 @@ TFormGraficoMulti::TFormGraficoMulti(bool linee, QWidget* parent) : QDialog(pare
     QPushButton* chiudi = pulsante(this, riga, u"BitBtn2"_s, u"Chiudi"_s);
     principale->addWidget(pannello);
 
-    connect(m_etichette, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    for (QRadioButton* r : {m_percento, m_valore, m_titolo})
+    connect(m_opzioni.etichette, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    for (QRadioButton* r : {m_opzioni.percento, m_opzioni.valore, m_opzioni.titolo})
         connect(r, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
-    connect(m_treD, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
-    connect(m_legenda, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
+    connect(m_opzioni.treD, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
+    connect(m_opzioni.legenda, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
     connect(immagine, &QPushButton::clicked, this, [this] { Button_SvImmClick(); });
     connect(aggiungi, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(azzera, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -95,10 +89,7 @@ void TFormGraficoMulti::prepara(int n)
     LeggiDatiGraficoMulti(m_dati, base::PercorsoDGrafico(), true, n);
     m_grafico->impostaTitolo(m_dati.titolo);
     const StatoGrafici& s = statoGrafici();
-    m_etichette->setChecked(s.EtichetteGraficoOk);
-    m_valore->setChecked(s.StileEtichetteGrafico == 0);
-    m_percento->setChecked(s.StileEtichetteGrafico == 1);
-    m_titolo->setChecked(s.StileEtichetteGrafico == 2);
+    m_opzioni.ripristinaEtichette(s.EtichetteGraficoOk, s.StileEtichetteGrafico);
     ridisegna();
     setWindowTitle(base::AggiungiPrefissoTitolo(windowTitle()));
 }
@@ -106,8 +97,8 @@ void TFormGraficoMulti::prepara(int n)
 void TFormGraficoMulti::salvaOpzioni() const
 {
     StatoGrafici& s = statoGrafici();
-    s.EtichetteGraficoOk = m_etichette->isChecked();
-    s.StileEtichetteGrafico = m_valore->isChecked() ? 0 : m_percento->isChecked() ? 1 : 2;
+    s.EtichetteGraficoOk = m_opzioni.etichette->isChecked();
+    s.StileEtichetteGrafico = m_opzioni.opzioneEtichette();
 }
 
 void TFormGraficoMulti::ridisegna()
@@ -125,10 +116,8 @@ void TFormGraficoMulti::ridisegna()
         }
         serie.push_back(std::move(s));
     }
-    const bool visibili = m_etichette->isChecked();
-    for (QRadioButton* r : {m_percento, m_valore, m_titolo})
-        r->setVisible(visibili);
-    const int opzione = m_valore->isChecked() ? 0 : m_percento->isChecked() ? 1 : 2;
+    const bool visibili = m_opzioni.mostraTipiEtichette();
+    const int opzione = m_opzioni.opzioneEtichette();
     m_grafico->imposta(std::move(serie), visibili, stileDaOpzione(opzione));
 }
 
@@ -145,12 +134,12 @@ void TFormGraficoMulti::RadioButton1Click()
 void TFormGraficoMulti::CheckBox2Click()
 {
     if (m_linee)
-        m_grafico->impostaSpessoreLinea(m_treD->isChecked() ? 1 : 3);
+        m_grafico->impostaSpessoreLinea(m_opzioni.treD->isChecked() ? 1 : 3);
 }
 
 void TFormGraficoMulti::CheckBox3Click()
 {
-    m_grafico->impostaLegenda(m_legenda->isChecked());
+    m_grafico->impostaLegenda(m_opzioni.legenda->isChecked());
 }
 
 void TFormGraficoMulti::BitBtn1Click()

@@ -3,15 +3,11 @@
 // The two multi-series chart windows: up to ten bar or line series compared in one chart.
 
 #include "analysis/dati_grafico.h"
+#include "analysis/ui/grafico_qt.h"
 
 #include <QDialog>
 
-class QCheckBox;
-class QRadioButton;
-
 namespace analysis::ui {
-
-class GraficoQt;
 
 /// "Grafico multi barre" in bars (FormGtot) or lines (FormGtli).
 class TFormGraficoMulti : public QDialog {
@@ -41,12 +37,7 @@ private:
     bool m_linee;
     GraficoMulti m_dati;
     GraficoQt* m_grafico;
-    QCheckBox* m_etichette;
-    QRadioButton* m_percento;
-    QRadioButton* m_valore;
-    QRadioButton* m_titolo;
-    QCheckBox* m_treD;
-    QCheckBox* m_legenda;
+    OpzioniGrafico m_opzioni;
 };
 
 }  // namespace analysis::ui

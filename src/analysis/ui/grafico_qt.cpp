@@ -608,6 +608,27 @@ void GraficoQt::stampa(QPrinter& stampante)
                        -stampante.pageLayout().paintRectPixels(stampante.resolution()).topLeft()));
 }
 
+void OpzioniGrafico::ripristinaEtichette(bool visibili, int opzione) const
+{
+    etichette->setChecked(visibili);
+    valore->setChecked(opzione == 0);
+    percento->setChecked(opzione == 1);
+    titolo->setChecked(opzione == 2);
+}
+
+int OpzioniGrafico::opzioneEtichette() const
+{
+    return valore->isChecked() ? 0 : percento->isChecked() ? 1 : 2;
+}
+
+bool OpzioniGrafico::mostraTipiEtichette() const
+{
+    const bool visibili = etichette->isChecked();
+    for (QRadioButton* r : {percento, valore, titolo})
+        r->setVisible(visibili);
+    return visibili;
+}
+
 OpzioniGrafico rigaOpzioniGrafico(QWidget* finestra, QVBoxLayout* principale, bool conColori)
 {
     auto* opzioni = new QHBoxLayout;

@@ -94,6 +94,13 @@ struct OpzioniGrafico {
     QCheckBox* treD = nullptr;
     QCheckBox* colori = nullptr;  ///< nil without conColori
     QCheckBox* legenda = nullptr;
+
+    /// Ticks the label options kept between chart windows; opzione as opzioneEtichette.
+    void ripristinaEtichette(bool visibili, int opzione) const;
+    /// The chosen label kind: 0 "valore", 1 "%", 2 "titolo".
+    int opzioneEtichette() const;
+    /// Shows the three kinds only while "Etichette" is ticked; tells whether it is.
+    bool mostraTipiEtichette() const;
 };
 
 /// Appends the options row to principale; "valore" starts chosen.
