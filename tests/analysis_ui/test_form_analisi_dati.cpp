@@ -11,6 +11,7 @@
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 #include "support/child_process.h"
+#include "support/tab_order.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -140,6 +144,20 @@ TEST_F(FormAnalisiTest, OpensOnTheActiveYearAndRunsByMonth)
     EXPECT_EQ(figlio<QGroupBox>(f, u"GroupBox_perc"_s)->title(),
               u" Escludere i risultati con % maggiorinore di ... "_s);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(FormAnalisiTest, OpensOnTheYearAndTabGoesDownTheDataPage)
+{
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    QSpinBox* anno = figlio<QSpinBox>(f, u"SpinEdit_Anno"_s);
+    EXPECT_EQ(f.focusWidget(), anno);
+    // Tab steps through the day, month and year of each date before it leaves it.
+    EXPECT_EQ(testsupport::tabWalk(anno, 8),
+              (std::vector<std::string>{
+                  "ComboBox_Per", "DateTimePicker_dal", "DateTimePicker_dal", "DateTimePicker_dal",
+                  "DateTimePicker_al", "DateTimePicker_al", "DateTimePicker_al", "RadioGroup2_0"}));
 }
 
 TEST_F(FormAnalisiTest, AccountsAndCodesFollowTheirChoices)

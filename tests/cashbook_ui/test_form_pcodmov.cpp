@@ -3,7 +3,9 @@
 #include "cashbook/ui/form_psccmov.h"
 #include "frase_test.h"
 #include "shell/avvio_programma.h"
+#include "shell/posizione_finestre.h"
 #include "shell/ricerca_frase.h"
+#include "support/tab_order.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -218,6 +223,41 @@ TEST_F(FormCodMovTest, Issue19_GridsShareTheHeightByTheirNumbersOfCodes)
         ASSERT_NE(aiuto, nullptr);
         EXPECT_EQ(aiuto->text(), u"Help"_s);
         EXPECT_FALSE(aiuto->isEnabled());
+    }
+}
+
+TEST_F(FormCodMovTest, TabFollowsTheRowsOfTheEditorAndOfTheChooser)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nU0001\r\nSpese\r\n");
+    shell::serviziPrincipale().ApriModificaRapida = [](const QString&, bool, int, QString&) {};
+    shell::statoFinestre().apriPaginaHelp = [](const QString&) {};
+    struct Caso {
+        const char* da;
+        std::vector<std::string> attesi;
+    };
+    {
+        cashbook::ui::TFormpCodMov f(true);
+        f.show();
+        for (const Caso& c : {Caso{"ToolButton7",
+                                   {"ToolButton3", "ToolButton12", "ToolButton9", "ToolButton10",
+                                    "ToolButton5", "ToolButton4", "ComboBox1", "StringGrid1e"}},
+                              Caso{"Button_trovE",
+                                   {"Button_trovU", "CheckBoxStampaE", "CheckBoxStampaU", "BitBtn1",
+                                    "BitBtn2", "BitBtn3"}}}) {
+            SCOPED_TRACE(c.da);
+            QWidget* da = f.findChild<QWidget*>(QString::fromLatin1(c.da));
+            ASSERT_NE(da, nullptr);
+            EXPECT_EQ(testsupport::tabWalk(da, int(c.attesi.size())), c.attesi);
+        }
+    }
+    {
+        cashbook::ui::TFormpScCmov f(true, false);
+        f.caricaCodici();
+        f.show();
+        EXPECT_EQ(f.focusWidget(), f.grigliaEntrate());
+        EXPECT_EQ(testsupport::tabWalk(f.findChild<QWidget*>(u"Button_trovE"_s), 5),
+                  (std::vector<std::string>{"Button_trovU", "BitBtn4", "BitBtn1", "BitBtn2",
+                                            "StringGrid1e"}));
     }
 }
 

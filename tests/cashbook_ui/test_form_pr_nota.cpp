@@ -7,6 +7,8 @@
 #include "cashbook/ui/form_pr_nota.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
+#include "shell/posizione_finestre.h"
+#include "support/tab_order.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,27 @@ TEST_F(FormPrNotaTest, PersonalizzaTabGoesAlongTheButtonsLeftToRight)
             prossimo(d.findChild<QPushButton*>(QString::fromStdString(ordine.back()))));
     EXPECT_EQ(ordine, (std::vector<std::string>{"BitBtn1", "BitBtn4", "BitBtn3", "Button_iniz",
                                                 "BitBtn2"}));
+}
+
+TEST_F(FormPrNotaTest, TabReachesEveryToolbarButtonInScreenOrderThenTheGrid)
+{
+    shell::serviziPrincipale().ApriCalcolatrice = [](const QString&, bool) { return QString(); };
+    shell::statoFinestre().apriPaginaHelp = [](const QString&) {};
+    TFormPrNota f;
+    f.carica();
+    f.show();
+    QList<QToolButton*> barra = f.findChildren<QToolButton*>();
+    std::sort(barra.begin(), barra.end(),
+              [](const QToolButton* a, const QToolButton* b) { return a->x() < b->x(); });
+    std::vector<std::string> attesi;
+    for (const QToolButton* b : barra)
+        attesi.push_back(b->objectName().toStdString());
+    ASSERT_EQ(attesi.size(), 12u);
+    EXPECT_EQ(attesi.front(), "ToolButton2");
+    EXPECT_EQ(attesi.back(), "ToolButton10");
+    attesi.erase(attesi.begin());
+    attesi.push_back("StringGrid1");
+    EXPECT_EQ(testsupport::tabWalk(barra.first(), 12), attesi);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "report/ui/form_anteprima_st.h"
 #include "report_ui/copione_modale.h"
 #include "support/control.h"
+#include "support/tab_order.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +30,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using mail::ui::TFormEmail;
@@ -294,6 +298,53 @@ TEST_F(FormEmail, SubjectAndAttachmentAreTakenFromTheBody)
     EXPECT_EQ(oggetto, u"Offerta 12"_s);
     EXPECT_EQ(allegati, u"C:\\a.pdf"_s);
     EXPECT_EQ(corpo, u"Allegato a.pdf\nSaluti"_s);
+}
+
+TEST_F(FormEmail, FocusStartsOnWhatIsMissingAndTabGoesAlongEachRow)
+{
+    struct Caso {
+        QString a;
+        QString oggetto;
+        QString fuoco;
+    };
+    // The first is the mail of a table print: the title is the subject, no recipient yet.
+    const std::vector<Caso> casi = {{QString(), u"Saldi"_s, u"Edit_A"_s},
+                                    {u"a@b.it"_s, QString(), u"Edit_Ogg"_s},
+                                    {u"a@b.it"_s, u"Saldi"_s, u"Editor_TestoEmail"_s}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.fuoco.toStdString());
+        QString fuoco;
+        std::vector<std::string> daA;
+        std::vector<std::string> daOggetto;
+        CopioneModale copione(
+            {{u"FormEmail"_s, [&](QWidget* w) {
+                  fuoco = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+                  daA = testsupport::tabWalk(control<QLineEdit>(w, "Edit_A"), 3);
+                  daOggetto = testsupport::tabWalk(control<QLineEdit>(w, "Edit_Ogg"), 4);
+                  control<QPushButton>(w, "BitBtn2")->click();
+              }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = c.a;
+        arg.oggetto = c.oggetto;
+        arg.testo = u"Saluti"_s;
+        EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(fuoco, c.fuoco);
+        // The copy buttons show only beside a box that is not empty.
+        std::vector<std::string> attesiA{"Button_TabA"};
+        if (!c.a.isEmpty())
+            attesiA.push_back("Button_CopyA");
+        attesiA.push_back("Button_IncA");
+        daA.resize(attesiA.size());
+        EXPECT_EQ(daA, attesiA);
+        std::vector<std::string> attesiOggetto{"Button_TabSost"};
+        if (!c.oggetto.isEmpty())
+            attesiOggetto.push_back("Button_CopyOgg");
+        attesiOggetto.push_back("Button_TabAgg");
+        attesiOggetto.push_back("CheckBox2_cc");
+        daOggetto.resize(attesiOggetto.size());
+        EXPECT_EQ(daOggetto, attesiOggetto);
+    }
 }
 
 TEST_F(FormEmail, Issue36_AccountDataNeedTheSettingsRightAndKeepThePasswordOutOfSharedFiles)

@@ -9,6 +9,7 @@
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/installa.h"
 #include "shell/note.h"
+#include "support/tab_order.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +20,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using report::ArgomentiStampaGriglia;
@@ -125,6 +130,18 @@ TEST_F(FormAntStGrf, ShowsSixTabsAndKeepsTheSavedColumnOrder)
         EXPECT_EQ(figlio<QLabel>(d, "Label_Nsel")->text(), u"2"_s);
     });
     EXPECT_EQ(m_argomenti.colonne, u"SNS"_s);
+}
+
+TEST_F(FormAntStGrf, OpensOnTheLeftMarginAndTabFollowsTheSettingRows)
+{
+    apri([](TFormAntStGrf& d) {
+        QSpinBox* sinistro = figlio<QSpinBox>(d, "SpinEdit2");
+        EXPECT_EQ(d.focusWidget(), sinistro);
+        EXPECT_EQ(
+            testsupport::tabWalk(sinistro, 9),
+            (std::vector<std::string>{"SpinEdit3", "SpinEdit4", "SpinEdit5", "SpinEdit1", "Panel6",
+                                      "ComboBox2", "SpinEdit6", "SpinEdit8", "RadioGroup3_0"}));
+    });
 }
 
 TEST_F(FormAntStGrf, HeaderCodeDecidesWhetherTheHeaderPrints)

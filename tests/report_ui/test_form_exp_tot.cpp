@@ -4,6 +4,7 @@
 #include "report/ui/form_exp_tot.h"
 #include "shell/note.h"
 #include "shell/ui/gruppo_radio.h"
+#include "support/tab_order.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using report::GrigliaTesti;
@@ -202,6 +206,16 @@ TEST_F(FormExpTot, EnterInTheNameBoxPressesNoButton)
         QTest::keyClick(figlio<QLineEdit>(d, "Edit1"), Qt::Key_Return);
         EXPECT_EQ(QApplication::activeModalWidget(), &d);
         EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"prova.txt"_s);
+    });
+}
+
+TEST_F(FormExpTot, OpensOnTheFirstChoiceAndTabGoesAlongTheButtonRowFromLeftToRight)
+{
+    esporta([](TFormExpTot& d) {
+        EXPECT_EQ(d.focusWidget(), figlio<QCheckBox>(d, "CheckBox_ExpStd"));
+        EXPECT_EQ(testsupport::tabWalk(figlio<QPushButton>(d, "SpeedButton_SalvaConf"), 4),
+                  (std::vector<std::string>{"SpeedButton_CaricaConf", "BitBtn_Copia",
+                                            "BitBtn_Esporta", "BitBtn_Chiudi"}));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/tab_order.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/form_psccmov.h"
@@ -244,6 +245,8 @@ QWidget* TFormpStat::paginaDati()
     v->addWidget(conto);
     v->addLayout(titolo);
     v->addStretch();
+    // The period list stands beside the year, above the two dates.
+    base::ui::tabOrder({m_anno, m_periodo, m_dal, m_al});
 
     connect(m_anno, &QSpinBox::valueChanged, this, [this](int anno) {
         m_dal->setDate(QDate(anno, 1, 1));
@@ -443,6 +446,8 @@ void TFormpStat::IniziaFinestraAnalisi()
                                                       ? QStyle::SP_DirIcon
                                                       : QStyle::SP_FileDialogDetailedView));
     m_pagine->setCurrentIndex(0);
+    // Typing starts on the page's first field, not on the page tabs.
+    m_anno->setFocus();
     visibilita();
     larghezzeColonne();
 }

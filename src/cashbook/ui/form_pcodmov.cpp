@@ -10,6 +10,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/tab_order.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
@@ -239,6 +240,15 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     v->addWidget(m_divisore, 1);
     v->addLayout(ricerca);
     v->addLayout(legenda);
+    // The grids were made before the command bar, and the print choices before the search
+    // row below which they stand.
+    QList<QWidget*> ordine;
+    for (int i = 0; i < barra->count(); ++i)
+        if (QWidget* w = barra->itemAt(i)->widget())
+            ordine << w;
+    ordine << m_entrate << m_uscite << e.trova << e.succ << u.trova << u.succ << stampaE << stampaU
+           << ok << annulla << aiuto;
+    base::ui::tabOrder(ordine);
 
     CaricaContiCombo(m_conti, false);
     SelezionaTestoCombo(statoContoAttivo().DesContoAttivo, m_conti);

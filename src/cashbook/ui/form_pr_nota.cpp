@@ -89,7 +89,8 @@ QToolButton* pulsante(QWidget* padre, QHBoxLayout* barra, const QString& nome, c
     b->setText(testo);
     b->setToolTip(suggerimento);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the commands in the order they stand; a click leaves the focus in the grid.
+    b->setFocusPolicy(Qt::TabFocus);
     barra->addWidget(b);
     return b;
 }

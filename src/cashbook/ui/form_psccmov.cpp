@@ -5,6 +5,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/tab_order.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
@@ -205,6 +206,8 @@ TFormpScCmov::TFormpScCmov(bool pulsanteEditor, bool pulsanteGruppi, QWidget* pa
     v->addWidget(divisore, 1);
     v->addLayout(ricerca);
     v->addLayout(basso);
+    // The buttons were made before the search row and in another order than they stand.
+    base::ui::tabOrder({m_uscite, e.trova, e.succ, u.trova, u.succ, gruppi, editor, ok, annulla});
 
     const StatoContoAttivo& c = statoContoAttivo();
     setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Codici Movimento (sottoconti) ["_s +

@@ -9,6 +9,7 @@
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/tab_order.h"
 #include "base/ui/testo_rtf.h"
 #include "mail/composizione_email.h"
 #include "mail/fattura_elettronica.h"
@@ -165,11 +166,13 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     setWindowTitle(base::AggiungiPrefissoTitolo(windowTitle()));
     paginaMostrata(m_pagine->currentIndex());
     m_provider->setCurrentIndex(0);
-    // Typing starts where something is missing: the recipient, else the text.
+    // Typing starts where something is missing: the recipient, the subject, else the text.
     if (!mail)
         m_indirizzo->setFocus();
     else if (m_a->text().trimmed().isEmpty())
         m_a->setFocus();
+    else if (m_oggetto->text().trimmed().isEmpty())
+        m_oggetto->setFocus();
     else
         m_corpo->setFocus();
 }
@@ -224,6 +227,9 @@ void TFormEmail::creaPaginaMail(QWidget* pagina)
     v->addLayout(scelte);
     m_copiaCorpo = base::ui::makeButton(pagina, u"Button_CopyBody"_s, tr_(u"Copia testo"_s));
     scelte->addWidget(m_copiaCorpo);
+    // The boxes were made before the buttons beside them: Tab goes along each row instead.
+    base::ui::tabOrder({m_a, tabA, m_copiaA, incA, m_cc, tabCc, m_ccn, tabCcn, m_oggetto, tabSost,
+                        m_copiaOgg, tabAgg, m_mostraCc});
 
     m_corpo = new QTextEdit(pagina);
     m_corpo->setObjectName(u"Editor_TestoEmail"_s);

@@ -10,6 +10,7 @@
 #include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/tab_order.h"
 #include "report/configurazioni.h"
 #include "report/griglia.h"
 #include "report/scelta_file.h"
@@ -221,6 +222,8 @@ QWidget* TFormAntStGrf::creaParametri()
     aggiungi(u"Interlinea"_s, m_comboBox2);
     aggiungi(u"Spazio fra i blocchi"_s, m_spinEdit6);
     aggiungi(u"Aumento/riduzione carattere di stampa"_s, m_spinEdit8);
+    // The controls were made in another order than their rows.
+    base::ui::tabOrder({m_spinEdit1, m_panel6, m_comboBox2, m_spinEdit6, m_spinEdit8});
 
     m_radioGroup3 = new shell::ui::GruppoRadio(u" Orientamento foglio Anteprima "_s, pagina);
     m_radioGroup3->setObjectName(u"RadioGroup3"_s);

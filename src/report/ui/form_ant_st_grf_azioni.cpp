@@ -279,6 +279,8 @@ int TFormAntStGrf::exec()
 void TFormAntStGrf::MostraParametri()
 {
     m_pageControl1->setCurrentIndex(0);
+    // Typing starts on the page's first field; Enter there still asks for the preview.
+    m_spinEdit2->setFocus();
 }
 
 void TFormAntStGrf::AggiornaConteggio()

@@ -9,6 +9,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/tab_order.h"
 #include "base/ultima.h"
 #include "report/configurazioni.h"
 #include "report/scelta_file.h"
@@ -179,6 +180,9 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
     pannello->righe()->addWidget(m_bitBtn_Esporta);
     pannello->righe()->addWidget(m_bitBtn_Chiudi);
     layout->addWidget(pannello);
+    // The buttons were made in another order than they stand.
+    base::ui::tabOrder({m_speedButton_SalvaConf, m_speedButton_CaricaConf, m_bitBtn_Copia,
+                        m_bitBtn_Esporta, m_bitBtn_Chiudi});
 
     const auto aggiorna = [this] { AggiornaEsportazione(); };
     connect(m_radioGroup1_Tp, &shell::ui::GruppoRadio::indiceCambiato, this, aggiorna);
@@ -213,6 +217,8 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
     });
 
     resize(780, 560);
+    // Typing starts on the page's first choice, not on the page tabs.
+    m_checkBox_ExpStd->setFocus();
     new shell::ui::ContrattoFinestra(this, u"FormExpTot"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
 }
