@@ -8,6 +8,7 @@
 #include "support/tab_order.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
@@ -259,6 +260,23 @@ TEST_F(FormCodMovTest, TabFollowsTheRowsOfTheEditorAndOfTheChooser)
                   (std::vector<std::string>{"Button_trovU", "BitBtn4", "BitBtn1", "BitBtn2",
                                             "StringGrid1e"}));
     }
+}
+
+TEST_F(FormCodMovTest, EnterOnAPrintTickNeitherSavesNorCloses)
+{
+    const QByteArray originale = "E0001\r\nVendite\r\nU0001\r\nSpese\r\n";
+    writeBytes(file(), originale);
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.grigliaEntrate()->item(0, 1)->setText(u"Vendite al banco"_s);
+    auto* spunta = f.findChild<QCheckBox*>(u"CheckBoxStampaE"_s);
+    spunta->setFocus();
+    QTest::keyClick(spunta, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(readBytes(file()), originale);
 }
 
 TEST_F(FormCodMovTest, SearchAndHelpButtonsNeverTakeEnter)

@@ -156,7 +156,7 @@ TEST_F(FormContiTest, Issue19_PrintHasNumberDescriptionAndKindOnly)
     report::statoAnteprima() = report::StatoAnteprima();
 }
 
-TEST_F(FormContiTest, EnterOnTheControlsUnderTheListNeverEmptiesTheRow)
+TEST_F(FormContiTest, EnterOnTheControlsUnderTheListNeitherEmptiesTheRowNorSaves)
 {
     writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
     cashbook::ui::TFormpConti f;
@@ -167,9 +167,16 @@ TEST_F(FormContiTest, EnterOnTheControlsUnderTheListNeverEmptiesTheRow)
         SCOPED_TRACE(nome);
         EXPECT_FALSE(f.findChild<QPushButton*>(QString::fromLatin1(nome))->isDefault());
     }
-    QTest::keyClick(f.findChild<QCheckBox*>(u"CheckBox1"_s), Qt::Key_Return);
-    EXPECT_EQ(f.griglia()->item(1, 1)->text(), u"Banca"_s);
-    EXPECT_TRUE(readBytes(conti(u"Conti.Dat"_s)).contains("Banca"));
+    const QByteArray prima = readBytes(conti(u"Conti.Dat"_s));
+    f.griglia()->item(0, 1)->setText(u"Cassa contanti"_s);
+    for (const char* nome : {"CheckBox1", "CheckBox2"}) {
+        SCOPED_TRACE(nome);
+        // Nor does it save and close through "OK".
+        QTest::keyClick(f.findChild<QCheckBox*>(QString::fromLatin1(nome)), Qt::Key_Return);
+        EXPECT_EQ(f.griglia()->item(1, 1)->text(), u"Banca"_s);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)), prima);
+    }
 }
 
 }  // namespace

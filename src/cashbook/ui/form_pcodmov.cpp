@@ -225,7 +225,8 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
                                                                       {.okName = u"BitBtn1"_s,
                                                                        .cancelName = u"BitBtn2"_s,
                                                                        .translated = false,
-                                                                       .okDefault = false});
+                                                                       .okDefault = false,
+                                                                       .autoDefault = false});
     auto* ok = okAnnulla.ok;
     auto* annulla = okAnnulla.cancel;
     ok->setToolTip(u"Salva i dati ed esce"_s);

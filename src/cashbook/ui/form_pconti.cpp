@@ -88,7 +88,8 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
                                                                       {.okName = u"BitBtn1"_s,
                                                                        .cancelName = u"BitBtn2"_s,
                                                                        .translated = false,
-                                                                       .okDefault = false});
+                                                                       .okDefault = false,
+                                                                       .autoDefault = false});
     connect(okAnnulla.ok, &QPushButton::clicked, this, &TFormpConti::BitBtn1Click);
     connect(okAnnulla.cancel, &QPushButton::clicked, this, &TFormpConti::close);
     QPushButton* aiuto = pulsante(u"BitBtn4"_s, u"Help"_s);
