@@ -4,8 +4,11 @@
 #include "report/griglia.h"
 #include "report/ui/griglia_widget.h"
 
+#include <QColor>
 #include <QSignalSpy>
 #include <QTableWidget>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace analysis;
@@ -84,6 +87,41 @@ TEST_F(GrigliaRicercaTest, WindowTableHoldsWhatTheCellByCellGridHolds)
         // The view heard of the change.
         EXPECT_GE(righe.count(), 1);
     }
+}
+
+// A result cell keeps its text in itself; a change made after the search still reaches the
+// view, and colouring, copying, editing and sorting keep the text.
+TEST_F(GrigliaRicercaTest, ResultCellsBehaveAsPlainCellsAfterTheSearch)
+{
+    QTableWidget tabella(30, ColonneRicerca);
+    report::ui::impostaParteFissa(&tabella, 1, 0);
+    ui::GrigliaRicerca finestra(&tabella);
+    p.testoAnnotazione = u"riga 1"_s;
+    int n = 0;
+    EtichetteRicerca e;
+    ASSERT_TRUE(EseguiRicerca(p, finestra, n, e));
+    ASSERT_GT(n, 2);
+    QAbstractItemModel* modello = tabella.model();
+    QTableWidgetItem* cella = tabella.item(0, ColAnnotazione);
+    ASSERT_NE(cella, nullptr);
+    EXPECT_TRUE(cella->text().startsWith(u"riga 1"_s));
+
+    QSignalSpy cambi(modello, &QAbstractItemModel::dataChanged);
+    cella->setText(u"cambiata"_s);
+    EXPECT_EQ(cambi.count(), 1);
+    EXPECT_EQ(modello->data(modello->index(0, ColAnnotazione)).toString(), u"cambiata"_s);
+    cella->setForeground(QColor(Qt::red));
+    EXPECT_EQ(cella->text(), u"cambiata"_s);
+    EXPECT_EQ(cella->foreground().color(), QColor(Qt::red));
+    const std::unique_ptr<QTableWidgetItem> copia(cella->clone());
+    EXPECT_EQ(copia->text(), u"cambiata"_s);
+    EXPECT_EQ(copia->foreground().color(), QColor(Qt::red));
+
+    ASSERT_TRUE(modello->setData(modello->index(1, ColAnnotazione), u"aaa"_s));
+    EXPECT_EQ(tabella.item(1, ColAnnotazione)->text(), u"aaa"_s);
+    tabella.sortItems(ColAnnotazione);
+    EXPECT_EQ(tabella.item(0, ColAnnotazione)->text(), u"aaa"_s);
+    EXPECT_EQ(tabella.item(1, ColAnnotazione)->text(), u"cambiata"_s);
 }
 
 }  // namespace

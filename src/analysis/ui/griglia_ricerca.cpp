@@ -7,6 +7,41 @@
 
 namespace analysis::ui {
 
+namespace {
+
+// A result cell keeps its text in itself: a plain item would allocate a second block for
+// its list of roles, twice the allocations on the thread that fills ten thousand rows.
+// Once the cell is in a table a new text also goes through the item's own setData, so
+// the table hears of it.
+class CellaRisultato : public QTableWidgetItem {
+public:
+    explicit CellaRisultato(const QString& testo) : m_testo(testo) {}
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_testo;
+        return QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& valore) override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            m_testo = valore.toString();
+            if (!tableWidget())
+                return;
+        }
+        QTableWidgetItem::setData(role, valore);
+    }
+
+    QTableWidgetItem* clone() const override { return new CellaRisultato(*this); }
+
+private:
+    QString m_testo;
+};
+
+}  // namespace
+
 GrigliaRicerca::GrigliaRicerca(QTableWidget* tabella) : m_griglia(tabella) {}
 
 void GrigliaRicerca::iniziaRisultati()
@@ -32,7 +67,7 @@ void GrigliaRicerca::scriviRiga(int riga, const RigaRicerca& testi)
             if (item->text() != s)
                 item->setText(s);
         } else if (!s.isEmpty()) {
-            t->setItem(r, k, new QTableWidgetItem(s));
+            t->setItem(r, k, new CellaRisultato(s));
         }
     }
 }
