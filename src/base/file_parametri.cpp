@@ -157,7 +157,9 @@ void scriviValore(ScrittoreParametri& f, const RigaParametri& r, int indice)
     const double numero = v.numero ? v.numero(indice) : r.numero;
     switch (r.tipo) {
         case TipoRiga::Testo:
-            f.ScriviTesto(r.cartella ? platform::toStoredPath(testo) : testo);
+            // Cleaned first: a blank or control character ahead of ".\" would hide that the
+            // folder is relative, and the next save would write other separators.
+            f.ScriviTesto(r.cartella ? platform::toStoredPath(TestoPulito(testo)) : testo);
             return;
         case TipoRiga::Testo5:
             f.ScriviTesto(testo.left(5));
@@ -242,7 +244,12 @@ void ScrittoreParametri::ScriviIntero(int v)
 
 void ScrittoreParametri::ScriviReale(double v)
 {
-    m_righe.append(FormattaSenzaMigliaia(v));
+    QString testo = FormattaSenzaMigliaia(v);
+    // Too many digits for the plain form (a file may hold "1e30"): the exponent form,
+    // which the reader takes too, keeps the value instead of writing the error text.
+    if (std::isfinite(v) && testo.endsWith(u"Errore..."_s))
+        testo = RealeInEsponente(v);
+    m_righe.append(testo);
 }
 
 void ScrittoreParametri::ScriviBool(bool v)
