@@ -245,10 +245,15 @@ void ScrittoreParametri::ScriviIntero(int v)
 void ScrittoreParametri::ScriviReale(double v)
 {
     QString testo = FormattaSenzaMigliaia(v);
-    // Too many digits for the plain form (a file may hold "1e30"): the exponent form,
-    // which the reader takes too, keeps the value instead of writing the error text.
-    if (std::isfinite(v) && testo.endsWith(u"Errore..."_s))
-        testo = RealeInEsponente(v);
+    // The plain form fails for too many digits ("Errore..." for a line of "1e30") and drifts
+    // beyond the digits a double holds, so that each save would write another number: then
+    // the exponent form, which the reader takes too, keeps the value.
+    if (std::isfinite(v)) {
+        double letto = 0;
+        if (!TestoInNumeroOk(TogliSeparatoriMigliaia(testo), letto, 30) ||
+            FormattaSenzaMigliaia(letto) != testo)
+            testo = RealeInEsponente(v);
+    }
     m_righe.append(testo);
 }
 
