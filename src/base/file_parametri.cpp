@@ -244,15 +244,21 @@ void ScrittoreParametri::ScriviIntero(int v)
 
 void ScrittoreParametri::ScriviReale(double v)
 {
-    QString testo = FormattaSenzaMigliaia(v);
     // The plain form fails for too many digits ("Errore..." for a line of "1e30") and drifts
-    // beyond the digits a double holds, so that each save would write another number: then
-    // the exponent form, which the reader takes too, keeps the value.
-    if (std::isfinite(v)) {
+    // beyond the digits a double holds, so that each save would write another number. Then
+    // the value is taken at the 15 digits of the exponent form, in plain form when that
+    // reads back to itself, else in the exponent form, which the reader takes too.
+    const auto stabile = [](const QString& testo) {
         double letto = 0;
-        if (!TestoInNumeroOk(TogliSeparatoriMigliaia(testo), letto, 30) ||
-            FormattaSenzaMigliaia(letto) != testo)
-            testo = RealeInEsponente(v);
+        return TestoInNumeroOk(TogliSeparatoriMigliaia(testo), letto, 30) &&
+               FormattaSenzaMigliaia(letto) == testo;
+    };
+    QString testo = FormattaSenzaMigliaia(v);
+    if (std::isfinite(v) && !stabile(testo)) {
+        const QString esponente = RealeInEsponente(v);
+        bool errore = false;
+        const QString piano = FormattaSenzaMigliaia(ConvertiNumero(esponente, errore));
+        testo = !errore && stabile(piano) ? piano : esponente;
     }
     m_righe.append(testo);
 }

@@ -202,6 +202,18 @@ TEST_F(FileParametri, RealTooLongForThePlainFormIsWrittenInExponentFormAndReadsB
         EXPECT_NEAR(ancora.LeggiReale(), x, std::abs(x) * 1e-14);
         EXPECT_FALSE(ancora.datiErrati());
     }
+
+    // Beyond the digits a double holds, a second save writes what the first wrote.
+    for (const QString& letta : {u"2222222222222222222"_s, u"1911119110E11"_s}) {
+        SCOPED_TRACE(letta.toStdString());
+        LettoreParametri f({letta});
+        ScrittoreParametri w;
+        w.ScriviReale(f.LeggiReale());
+        LettoreParametri ancora(w.righe());
+        ScrittoreParametri w2;
+        w2.ScriviReale(ancora.LeggiReale());
+        EXPECT_EQ(w2.righe(), w.righe());
+    }
 }
 
 TEST_F(FileParametri, EndLineClosesABlockAndTheSkipStopsAfterIt)
