@@ -157,7 +157,9 @@ void scriviValore(ScrittoreParametri& f, const RigaParametri& r, int indice)
     const double numero = v.numero ? v.numero(indice) : r.numero;
     switch (r.tipo) {
         case TipoRiga::Testo:
-            f.ScriviTesto(r.cartella ? platform::toStoredPath(testo) : testo);
+            // Cleaned first: a blank or control character ahead of ".\" would hide that the
+            // folder is relative, and the next save would write other separators.
+            f.ScriviTesto(r.cartella ? platform::toStoredPath(TestoPulito(testo)) : testo);
             return;
         case TipoRiga::Testo5:
             f.ScriviTesto(testo.left(5));
@@ -242,7 +244,23 @@ void ScrittoreParametri::ScriviIntero(int v)
 
 void ScrittoreParametri::ScriviReale(double v)
 {
-    m_righe.append(FormattaSenzaMigliaia(v));
+    // The plain form fails for too many digits ("Errore..." for a line of "1e30") and drifts
+    // beyond the digits a double holds, so that each save would write another number. Then
+    // the value is taken at the 15 digits of the exponent form, in plain form when that
+    // reads back to itself, else in the exponent form, which the reader takes too.
+    const auto stabile = [](const QString& testo) {
+        double letto = 0;
+        return TestoInNumeroOk(TogliSeparatoriMigliaia(testo), letto, 30) &&
+               FormattaSenzaMigliaia(letto) == testo;
+    };
+    QString testo = FormattaSenzaMigliaia(v);
+    if (std::isfinite(v) && !stabile(testo)) {
+        const QString esponente = RealeInEsponente(v);
+        bool errore = false;
+        const QString piano = FormattaSenzaMigliaia(ConvertiNumero(esponente, errore));
+        testo = !errore && stabile(piano) ? piano : esponente;
+    }
+    m_righe.append(testo);
 }
 
 void ScrittoreParametri::ScriviBool(bool v)

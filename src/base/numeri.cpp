@@ -782,8 +782,12 @@ bool TestoInNumeroOk(const QString& text, double& x, int code)
     v = CalcolaEspressione(bufferText(s), posizione, errore);
     if (errore != 0)
         return false;
-    // A computed value is rounded by its code like a typed one.
-    x = ArrotondaTipo(code, false, v);
+    // A computed value is rounded by its code like a typed one; a value so large that
+    // the rounding overflows ("1e308") is refused like too many digits.
+    v = ArrotondaTipo(code, false, v);
+    if (!std::isfinite(v))
+        return false;
+    x = v;
     return true;
 }
 

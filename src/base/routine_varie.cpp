@@ -347,20 +347,29 @@ QString PiedeStampa()
     return u"Stampato con "_s + nomeProgramma + u" - "_s + indirizzoWebProgramma;
 }
 
+namespace {
+
+// In 64 bits: the counter file may hold the smallest integer.
+qint64 ultimoNumProgrPN()
+{
+    return qint64(statoRoutineVarie().NumProgrPN) - 1;
+}
+
+}  // namespace
+
 QString EtichettaRegistrazionePN(int n)
 {
-    return u" {PN="_s + QString::number(n) + u'-' +
-           QString::number(statoRoutineVarie().NumProgrPN - 1) + u'}';
+    return u" {PN="_s + QString::number(n) + u'-' + QString::number(ultimoNumProgrPN()) + u'}';
 }
 
 QString EtichettaUltimaRegPN()
 {
-    return u" {PN="_s + QString::number(statoRoutineVarie().NumProgrPN - 1) + u'}';
+    return u" {PN="_s + QString::number(ultimoNumProgrPN()) + u'}';
 }
 
 bool MessaggioRegistrazioniPN(int primo)
 {
-    const int ultimo = statoRoutineVarie().NumProgrPN - 1;
+    const qint64 ultimo = ultimoNumProgrPN();
     if (!impostazioni().VisProgressivoOk || ultimo < primo)
         return false;
     if (ultimo == primo)

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -158,7 +159,8 @@ int ProssimoNumProgr(bool primo)
     }
     int& counter = primo ? base::statoRoutineVarie().NumProgrPN : statoProgressivi().NumProgrPN2;
     const int value = counter;
-    counter = value + 1;
+    // A counter file may hold the largest integer: the counter stays there, never wraps.
+    counter = value < std::numeric_limits<int>::max() ? value + 1 : value;
     // Never an unlocked read-modify-write of the shared file.
     if (locked)
         writeCounters();

@@ -26,6 +26,7 @@ void SaveNumProgrPNota(bool forzato);
 /// The next number of the first or second counter. The counter file is locked around the
 /// read (multi-user mode) and the save, and saved after every number in either mode. When
 /// the lock is refused the number comes from memory and the file is neither read nor saved.
+/// A counter at the largest integer stays there.
 int ProssimoNumProgr(bool primo);
 /// A blank text gets the next number in plain digits; any other text comes back unchanged.
 QString AssegnaNumProgr(const QString& testo, bool primo);

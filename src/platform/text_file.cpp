@@ -78,7 +78,17 @@ Result appendTextLine(const QString& path, const QString& line)
 
 Result appendTextLines(const QString& path, const QStringList& lines)
 {
-    return appendBytes(path, joinCp1252Lines(lines));
+    // A last line left without its end (a file cut short, or written elsewhere) gets one,
+    // so the first new line is not glued to it.
+    QByteArray bytes = joinCp1252Lines(lines);
+    QFile f(path);
+    if (!bytes.isEmpty() && f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1)) {
+        char ultimo = 0;
+        if (f.getChar(&ultimo) && ultimo != '\n' && ultimo != '\r')
+            bytes.prepend("\r\n");
+    }
+    f.close();
+    return appendBytes(path, bytes);
 }
 
 }  // namespace platform

@@ -24,7 +24,8 @@ Result readTextLines(const QString& path, QStringList& lines);
 Result writeTextLines(const QString& path, const QStringList& lines);
 
 /// Appends one line ended by CR LF, creating the file when missing; never truncates, and
-/// a failed append leaves no part of the line behind.
+/// a failed append leaves no part of the line behind. A last line without its end gets a
+/// CR LF first.
 Result appendTextLine(const QString& path, const QString& line);
 /// Appends the lines, each ended by CR LF, with one write and the same guarantees.
 Result appendTextLines(const QString& path, const QStringList& lines);

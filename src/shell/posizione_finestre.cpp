@@ -114,15 +114,16 @@ GeometriaForm AdattaAFinestraPrincipale(const GeometriaForm& letta, bool fileApe
                       : letta.larghezza;
     r.altezza =
         letta.altezza < altezzaMinima || letta.altezza > p.height() ? p.height() : letta.altezza;
+    // In 64 bits: a position file may hold any integer.
     if (letta.alto < p.y())
         r.alto = p.y();
-    else if (letta.alto + r.altezza > p.y() + p.height())
+    else if (qint64(letta.alto) + r.altezza > qint64(p.y()) + p.height())
         r.alto = p.y() + p.height() - r.altezza;
     else
         r.alto = letta.alto;
     if (letta.sinistra < p.x())
         r.sinistra = p.x();
-    else if (letta.sinistra + r.larghezza > p.x() + p.width())
+    else if (qint64(letta.sinistra) + r.larghezza > qint64(p.x()) + p.width())
         r.sinistra = p.x() + p.width() - r.larghezza;
     else
         r.sinistra = letta.sinistra;

@@ -181,6 +181,41 @@ TEST_F(FileParametri, ExponentNotationHasTwentyThreeCharacters)
     }
 }
 
+// A real read as 1e30 was written as "Errore..." and read back as 0 with bad data.
+TEST_F(FileParametri, RealTooLongForThePlainFormIsWrittenInExponentFormAndReadsBack)
+{
+    const std::vector<std::pair<QString, QString>> casi = {
+        {u"1e30"_s, u" 1.00000000000000E+0030"_s},
+        {u"-2,5e40"_s, u"-2.50000000000000E+0040"_s},
+        {u"-1e28"_s, u"-1.00000000000000E+0028"_s},
+        {u"1234,5"_s, u"1234,5"_s},
+    };
+    for (const auto& [letta, scritta] : casi) {
+        SCOPED_TRACE(letta.toStdString());
+        LettoreParametri f({letta});
+        const double x = f.LeggiReale();
+        ASSERT_FALSE(f.datiErrati());
+        ScrittoreParametri w;
+        w.ScriviReale(x);
+        EXPECT_EQ(w.righe(), QStringList{scritta});
+        LettoreParametri ancora(w.righe());
+        EXPECT_NEAR(ancora.LeggiReale(), x, std::abs(x) * 1e-14);
+        EXPECT_FALSE(ancora.datiErrati());
+    }
+
+    // Beyond the digits a double holds, a second save writes what the first wrote.
+    for (const QString& letta : {u"2222222222222222222"_s, u"1911119110E11"_s}) {
+        SCOPED_TRACE(letta.toStdString());
+        LettoreParametri f({letta});
+        ScrittoreParametri w;
+        w.ScriviReale(f.LeggiReale());
+        LettoreParametri ancora(w.righe());
+        ScrittoreParametri w2;
+        w2.ScriviReale(ancora.LeggiReale());
+        EXPECT_EQ(w2.righe(), w.righe());
+    }
+}
+
 TEST_F(FileParametri, EndLineClosesABlockAndTheSkipStopsAfterIt)
 {
     ScrittoreParametri w;
@@ -499,6 +534,33 @@ TEST_F(FileParametri, LineTableDrivesDefaultsReaderAndWriter)
     EXPECT_EQ(w.righe(), (QStringList{u"nome"_s, QString(), u"33"_s, u"255"_s, u"1"_s, u"1"_s,
                                       u"2,5"_s, u"1"_s, u"2"_s, u"3"_s, u"10"_s, u"11"_s, u"1"_s,
                                       u"nome"_s, u"B"_s, u"0"_s}));
+}
+
+// "\a./Dati" was written as "./Dati" and saved again as ".\Dati".
+TEST_F(FileParametri, FolderIsCleanedBeforeItsSeparatorsAreChosen)
+{
+    const std::vector<std::pair<QString, QString>> casi = {
+        {u"\a./Dati"_s, u".\\Dati"_s},
+        {u"  ./Archivi/Pdf "_s, u".\\Archivi\\Pdf"_s},
+        {u"\tC:/Dati"_s, u"C:\\Dati"_s},
+        {u"/home/u/Dati"_s, u"/home/u/Dati"_s},
+    };
+    RigaParametri riga = rp(TipoRiga::Testo, campo<&prova, &Prova::nome>());
+    riga.cartella = true;
+    const std::vector<RigaParametri> tabella{riga};
+    for (const auto& [letta, scritta] : casi) {
+        SCOPED_TRACE(letta.toStdString());
+        LettoreParametri f({letta});
+        LeggiRighe(f, tabella);
+        ScrittoreParametri w;
+        ScriviRighe(w, tabella);
+        EXPECT_EQ(w.righe(), QStringList{scritta});
+        LettoreParametri ancora(w.righe());
+        LeggiRighe(ancora, tabella);
+        ScrittoreParametri w2;
+        ScriviRighe(w2, tabella);
+        EXPECT_EQ(w2.righe(), w.righe());
+    }
 }
 
 TEST_F(FileParametri, AColourReadFromANegativeLineIsWrittenBackAsItWasRead)

@@ -598,6 +598,24 @@ TEST_F(Numeri, ExpressionsAreReadOnlyWhileTheCalculatorIsAllowed)
     EXPECT_FALSE(statoNumeri().CalcolatriceNumeriOk);
 }
 
+// "1e308" was computed, rounded by its code to infinity and read as a valid number.
+TEST_F(Numeri, ComputedValueThatRoundsToInfinityIsABadNumber)
+{
+    statoNumeri().CalcolatriceNumeriOk = true;
+    for (const int code : {30, 12, 17}) {
+        SCOPED_TRACE(code);
+        double x = 1;
+        EXPECT_FALSE(TestoInNumeroOk(u"1e308"_s, x, code));
+        EXPECT_EQ(x, 0.0);
+        bool errore = false;
+        EXPECT_EQ(TestoInNumeroErr(u"1e308"_s, code, errore), 0.0);
+        EXPECT_TRUE(errore);
+    }
+    double x = 0;
+    ASSERT_TRUE(TestoInNumeroOk(u"1e30"_s, x, 30));
+    EXPECT_DOUBLE_EQ(x, 1e30);
+}
+
 TEST_F(Numeri, NormalizzaDecimaliBySeparatorSetting)
 {
     struct Case {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 // Readable QStrings in failure messages.
@@ -222,6 +223,17 @@ TEST_F(RoutineVarieTest, Titles)
     EXPECT_EQ(AggiungiPrefissoTitolo(u"Scheda"_s), u"[Az2] Scheda"_s);
     EXPECT_EQ(AggiungiPrefissoTitolo(u"[Az2] Scheda"_s), u"[Az2] Scheda"_s);
     EXPECT_EQ(TogliPrefissoTitolo(u"[Az2] Scheda [Az2] "_s), u"Scheda "_s);
+}
+
+// A counter read as the smallest integer overflowed the last number of the labels.
+TEST_F(RoutineVarieTest, RegistrationLabelsOfTheSmallestCounterDoNotOverflow)
+{
+    statoRoutineVarie().NumProgrPN = std::numeric_limits<int>::min();
+    EXPECT_EQ(EtichettaRegistrazionePN(5), u" {PN=5--2147483649}"_s);
+    EXPECT_EQ(EtichettaUltimaRegPN(), u" {PN=-2147483649}"_s);
+    impostazioni().VisProgressivoOk = true;
+    EXPECT_FALSE(MessaggioRegistrazioniPN(std::numeric_limits<int>::min()));
+    EXPECT_TRUE(rec.entries.empty());
 }
 
 TEST_F(RoutineVarieTest, RegistrationLabelsAndNotice)

@@ -255,6 +255,19 @@ TEST_F(Traduzione, CollectsMissingPhrasesInItalian)
     EXPECT_TRUE(m_rec.entries.empty());
 }
 
+// The phrase was glued to a last line without its end and lost at the next load.
+TEST_F(Traduzione, CollectedPhraseAfterAnUnendedLastLineReadsBackAsAKey)
+{
+    switchOn();
+    setLanguage("1");
+    write(dizionario(), "Totale|Tot");
+    statoTraduzione().RaccoltaFrasiOk = true;
+    EXPECT_EQ(TraduciFrase(u"Nuova frase"_s), u"Nuova frase"_s);
+    EXPECT_EQ(read(dizionario()), "Totale|Tot\r\nNuova frase\r\n");
+    CaricaDizionario();
+    EXPECT_EQ(statoTraduzione().FrasiDizionario, (QStringList{u"Totale"_s, u"Nuova frase"_s}));
+}
+
 TEST_F(Traduzione, CollectingBeyondTheCapacityShowsTheError)
 {
     switchOn();

@@ -107,6 +107,22 @@ TEST_F(ProgressiviTest, Issue18_MultiUserSaveAtExitNeverTakesTheSharedCountersBa
     EXPECT_FALSE(QFile::exists(base::cartelle().CartellaParametri + u"NumPrgPN.lck"_s));
 }
 
+// A counter file holding the largest integer overflowed the next number.
+TEST_F(ProgressiviTest, CounterAtTheLargestIntegerStaysThereInsteadOfOverflowing)
+{
+    for (const bool multiutente : {false, true}) {
+        SCOPED_TRACE(multiutente);
+        base::impostazioni().MultiutenteOk = multiutente;
+        writeBytes(PercorsoNumProgr(), "2147483647\r\n2147483646\r\n");
+        LoadNumProgrPNota(true);
+        EXPECT_EQ(ProssimoNumProgr(true), 2147483647);
+        EXPECT_EQ(ProssimoNumProgr(false), 2147483646);
+        EXPECT_EQ(ProssimoNumProgr(false), 2147483647);
+        EXPECT_EQ(ProssimoNumProgr(true), 2147483647);
+        EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("2147483647\r\n2147483647\r\n"));
+    }
+}
+
 TEST_F(ProgressiviTest, BlankTextsGetTheNextNumber)
 {
     LoadNumProgrPNota(true);

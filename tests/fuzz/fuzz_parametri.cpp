@@ -5,16 +5,20 @@
 #include "base/impostazioni_condivise.h"
 #include "base/impostazioni_sistema.h"
 #include "base/ultima.h"
+#include "cashbook/preferenze_scheda.h"
 #include "fuzz_support.h"
 #include "platform/text_file.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::prepare();
     const QStringList righe = platform::splitCp1252Lines(fuzzsupport::toBytes(data, size));
 
-    for (const auto& tabella : {base::tabellaSys(), base::tabellaSysMul(), base::tabellaCartelle(),
-                                base::tabellaMulti(), base::tabellaUltima()}) {
+    for (const auto& tabella :
+         {base::tabellaSys(), base::tabellaSysMul(), base::tabellaCartelle(), base::tabellaMulti(),
+          base::tabellaUltima(), cashbook::tabellaPreferenzeScheda()}) {
         base::ImpostaPredefiniti(tabella);
         base::LettoreParametri f(righe);
         base::LeggiRighe(f, tabella);
@@ -22,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         base::ScriviRighe(w, tabella);
         base::LettoreParametri ancora(w.righe());
         base::LeggiRighe(ancora, tabella);
+        // What was written reads back to the same values.
+        base::ScrittoreParametri w2;
+        base::ScriviRighe(w2, tabella);
+        if (w2.righe() != w.righe())
+            std::abort();
     }
 
     base::LettoreParametri f(righe);

@@ -1,4 +1,5 @@
 #include "platform/append_file.h"
+#include "platform/text_file.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 
@@ -30,6 +31,33 @@ TEST(AppendFile, AddsAtTheEndAndCreatesAMissingFile)
         ASSERT_TRUE(appendBytes(path, movement, sync).ok);
     EXPECT_EQ(readBytes(path), movement + movement);
     EXPECT_FALSE(appendBytes(dir.filePath(u"manca/M0300001.24"_s), movement).ok);
+}
+
+// A line appended to a file whose last line had no end was glued to that line.
+TEST(AppendFile, AppendedLineAfterAnUnendedLastLineStartsItsOwnLine)
+{
+    struct Case {
+        QByteArray before;
+        QByteArray after;
+    };
+    const std::vector<Case> cases = {
+        {"", "Nuova\r\n"},
+        {"Vecchia\r\n", "Vecchia\r\nNuova\r\n"},
+        {"Vecchia\n", "Vecchia\nNuova\r\n"},
+        {"Vecchia\r", "Vecchia\rNuova\r\n"},
+        {"Vecchia", "Vecchia\r\nNuova\r\n"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Righe.dat"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        writeBytes(path, c.before);
+        ASSERT_TRUE(appendTextLine(path, u"Nuova"_s).ok);
+        EXPECT_EQ(readBytes(path), c.after);
+    }
+    QFile::remove(path);
+    ASSERT_TRUE(appendTextLines(path, {u"a"_s, u"b"_s}).ok);
+    EXPECT_EQ(readBytes(path), "a\r\nb\r\n");
 }
 
 // The buffered append wrote part of a movement, and cutting the file back flushed first

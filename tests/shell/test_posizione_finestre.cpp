@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using shell::AmbienteSchermo;
 using shell::GeometriaForm;
@@ -301,6 +303,30 @@ TEST_F(PosizioneFinestre, BadOrMissingLinesReadAsZero)
     const shell::FilePosizione mancante = shell::leggiFilePosizione(percorso(u"B"_s));
     EXPECT_FALSE(mancante.aperto);
     EXPECT_EQ(mancante.geometria, GeometriaForm());
+}
+
+// Top or left near the integer limit overflowed when the window's size was added.
+TEST_F(PosizioneFinestre, PositionsNearTheIntegerLimitKeepTheWindowInsideTheMainWindow)
+{
+    struct Case {
+        QString alto;
+        QString sinistra;
+        GeometriaForm attesa;
+    };
+    const std::vector<Case> cases = {
+        {u"2147483647"_s, u"2147483647"_s, {400, 300, 600, 900}},
+        {u"-2147483648"_s, u"2147483000"_s, {400, 300, 100, 900}},
+        {u"2147483000"_s, u"-2147483648"_s, {400, 300, 600, 100}},
+    };
+    base::impostazioni().AperturaFinestre = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alto.toStdString() + " " + c.sinistra.toStdString());
+        ASSERT_TRUE(platform::writeTextLines(percorso(u"Grande"_s),
+                                             {u"400"_s, u"300"_s, c.alto, c.sinistra, u"0"_s}));
+        int w = 0, h = 0, t = 0, l = 0;
+        EXPECT_TRUE(shell::CaricaPosForm(u"Grande"_s, ambienteGrande(), w, h, t, l));
+        EXPECT_EQ(GeometriaForm({w, h, t, l}), c.attesa);
+    }
 }
 
 TEST_F(PosizioneFinestre, FileInOtherCaseIsFoundAndRewritten)
