@@ -103,9 +103,20 @@ inline QString valoreDiProva(base::TipoRiga tipo, int n)
         case TipoRiga::RealeEsponente:
             return base::RealeInEsponente(n + 0.25);
         case TipoRiga::Bool:
+        case TipoRiga::Uno:
             return n % 3 != 0 ? u"1"_s : QString();
         case TipoRiga::BoolNeg:
+        case TipoRiga::UnoNeg:
             return n % 3 == 0 ? u"1"_s : QString();
+        case TipoRiga::RealeSemplice:
+            return QString::number(n);
+        case TipoRiga::SpunteSN:
+            return n % 2 == 0 ? u"SN"_s : u"NS"_s;
+        case TipoRiga::FineDati:
+        case TipoRiga::Blocco:
+        case TipoRiga::Griglia:
+        case TipoRiga::Gruppo:
+            break;
     }
     return {};
 }
