@@ -5,16 +5,10 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
-#include "platform/save_file.h"
-#include "platform/text_file.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
 
-#include <QFile>
-#include <QStringList>
-
 #include <algorithm>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -22,97 +16,68 @@ namespace analysis {
 
 namespace {
 
-QString reale(double x)
-{
-    return base::FormattaSenzaMigliaia(x);
-}
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using C = ConfigurazioneAnalisi;
+
+const base::RigaParametri kTabella[] = {
+    riga(Uno, membro<&C::periodoAnnuale>()),  // 1
+    riga(Uno, membro<&C::posizioni>()),
+    riga(Uno, membro<&C::dividi>()),
+    riga(Uno, membro<&C::crescente>()),
+    riga(Uno, membro<&C::ordinaSuccessive>()),  // 5
+    riga(Uno, membro<&C::sommaPrecedenti>()),
+    riga(Uno, membro<&C::diff>()),
+    riga(Uno, membro<&C::filtro>()),
+    riga(Uno, membro<&C::diversi>()),
+    daElemento(riga(Uno, membro<&C::posizioni>()), 1),  // 10
+    riga(Uno, membro<&C::anno4Cifre>()),
+    daElemento(riga(Uno, membro<&C::posizioni>(), 0, 3), 2),  // 12-14
+    riga(Uno, membro<&C::raggruppa>()),
+    riga(Uno, membro<&C::crea>()),
+    riga(SpunteSN, membro<&C::spunte>()),
+    riga(Reale, membro<&C::dal>()),
+    riga(Reale, membro<&C::al>()),
+    testo(membro<&C::codice>()),  // 20
+    testo(membro<&C::titolo>()),
+    testo(membro<&C::divisore>()),
+    riga(Uno, membro<&C::attivo>()),
+    riga(Uno, membro<&C::tutti>()),
+    riga(Uno, membro<&C::selezionati>()),  // 25
+    riga(Intero, membro<&C::utilizzo>()),
+    riga(Intero, membro<&C::raggruppamento>()),
+    riga(Intero, membro<&C::grafico>()),
+    riga(Intero, membro<&C::utilizzoGrafici>()),
+    riga(Intero, membro<&C::ordine>()),  // 30
+    riga(Reale, membro<&C::giornoDal>()),
+    riga(Reale, membro<&C::giornoAl>()),
+    riga(Reale, membro<&C::meseDal>()),
+    riga(Reale, membro<&C::meseAl>()),
+    riga(Reale, membro<&C::lunghezza>()),  // 35
+    riga(Reale, membro<&C::ultimiValori>()),
+    riga(Uno, membro<&C::media>()),
+    riga(Uno, membro<&C::togliVuote>()),
+    fineDati(RigheConfigurazioneAnalisi - 39),  // 39-129
+};
 
 }  // namespace
 
+std::span<const base::RigaParametri> tabellaConfigurazioneAnalisi()
+{
+    return kTabella;
+}
+
 QByteArray formatConfigurazioneAnalisi(const ConfigurazioneAnalisi& c)
 {
-    QString spunte;
-    for (const QChar ch : c.spunte)
-        spunte += base::BoolSN(base::SNBool(QString(ch)));
-    QStringList r{SpuntaConfigurazione(c.periodoAnnuale),
-                  SpuntaConfigurazione(c.posizioni[0]),
-                  SpuntaConfigurazione(c.dividi),
-                  SpuntaConfigurazione(c.crescente),
-                  SpuntaConfigurazione(c.ordinaSuccessive),
-                  SpuntaConfigurazione(c.sommaPrecedenti),
-                  SpuntaConfigurazione(c.diff),
-                  SpuntaConfigurazione(c.filtro),
-                  SpuntaConfigurazione(c.diversi),
-                  SpuntaConfigurazione(c.posizioni[1]),
-                  SpuntaConfigurazione(c.anno4Cifre),
-                  SpuntaConfigurazione(c.posizioni[2]),
-                  SpuntaConfigurazione(c.posizioni[3]),
-                  SpuntaConfigurazione(c.posizioni[4]),
-                  SpuntaConfigurazione(c.raggruppa),
-                  SpuntaConfigurazione(c.crea),
-                  spunte,
-                  reale(c.dal),
-                  reale(c.al),
-                  base::TestoPulito(c.codice),
-                  base::TestoPulito(c.titolo),
-                  base::TestoPulito(c.divisore),
-                  SpuntaConfigurazione(c.attivo),
-                  SpuntaConfigurazione(c.tutti),
-                  SpuntaConfigurazione(c.selezionati),
-                  base::InteroOVuoto(c.utilizzo),
-                  base::InteroOVuoto(c.raggruppamento),
-                  base::InteroOVuoto(c.grafico),
-                  base::InteroOVuoto(c.utilizzoGrafici),
-                  base::InteroOVuoto(c.ordine),
-                  reale(c.giornoDal),
-                  reale(c.giornoAl),
-                  reale(c.meseDal),
-                  reale(c.meseAl),
-                  reale(c.lunghezza),
-                  reale(c.ultimiValori),
-                  SpuntaConfigurazione(c.media),
-                  SpuntaConfigurazione(c.togliVuote)};
-    return BytesConfigurazione(std::move(r), RigheConfigurazioneAnalisi);
+    return base::BytesTabella(kTabella, c);
 }
 
 ConfigurazioneAnalisi parseConfigurazioneAnalisi(QByteArrayView bytes, bool& errore)
 {
-    const RigheConfigurazione l(bytes, errore);
     ConfigurazioneAnalisi c;
-    c.periodoAnnuale = l.si(1);
-    c.posizioni = {l.si(2), l.si(10), l.si(12), l.si(13), l.si(14)};
-    c.dividi = l.si(3);
-    c.crescente = l.si(4);
-    c.ordinaSuccessive = l.si(5);
-    c.sommaPrecedenti = l.si(6);
-    c.diff = l.si(7);
-    c.filtro = l.si(8);
-    c.diversi = l.si(9);
-    c.anno4Cifre = l.si(11);
-    c.raggruppa = l.si(15);
-    c.crea = l.si(16);
-    c.spunte = l.riga(17);
-    c.dal = l.numero(18);
-    c.al = l.numero(19);
-    c.codice = l.riga(20);
-    c.titolo = l.riga(21);
-    c.divisore = l.riga(22);
-    c.attivo = l.si(23);
-    c.tutti = l.si(24);
-    c.selezionati = l.si(25);
-    c.utilizzo = l.intero(26);
-    c.raggruppamento = l.intero(27);
-    c.grafico = l.intero(28);
-    c.utilizzoGrafici = l.intero(29);
-    c.ordine = l.intero(30);
-    c.giornoDal = l.numero(31);
-    c.giornoAl = l.numero(32);
-    c.meseDal = l.numero(33);
-    c.meseAl = l.numero(34);
-    c.lunghezza = l.numero(35);
-    c.ultimiValori = l.numero(36);
-    c.media = l.si(37);
-    c.togliVuote = l.si(38);
+    if (base::LeggiBytes(kTabella, bytes, c))
+        errore = true;
     return c;
 }
 
@@ -120,7 +85,7 @@ namespace bvstatis {
 
 void SalvaIn(const QString& file, const ConfigurazioneAnalisi& c)
 {
-    SalvaFileConfigurazione(file, formatConfigurazioneAnalisi(c));
+    (void)SalvaFileConfigurazione(file, formatConfigurazioneAnalisi(c));
 }
 
 bool CaricaDa(const QString& file, ConfigurazioneAnalisi& c)

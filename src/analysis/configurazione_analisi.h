@@ -3,11 +3,14 @@
 // The data analysis window's settings file (kind "~06", 129 lines), the sort of its result
 // grid and the marking of rows to chart by a threshold.
 
+#include "base/tabella_parametri.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <array>
+#include <span>
 
 namespace report {
 class Griglia;
@@ -68,6 +71,8 @@ struct ConfigurazioneAnalisi {
 
 inline constexpr int RigheConfigurazioneAnalisi = 129;
 
+/// The line table of the file.
+std::span<const base::RigaParametri> tabellaConfigurazioneAnalisi();
 /// Windows-1252, CR LF; texts trimmed and cleaned of control characters.
 QByteArray formatConfigurazioneAnalisi(const ConfigurazioneAnalisi& c);
 /// Reads lines 1 to 38 (missing ones are empty); errore is set when a number line is not a
@@ -75,7 +80,8 @@ QByteArray formatConfigurazioneAnalisi(const ConfigurazioneAnalisi& c);
 ConfigurazioneAnalisi parseConfigurazioneAnalisi(QByteArrayView bytes, bool& errore);
 
 namespace bvstatis {
-/// Writes the file; a failure is logged ("SalvaIn"), not shown. Nothing for an empty name.
+/// Writes the file; a failure is logged ("SalvaIn") and shown ("Nel salvataggio " + file),
+/// and the old file stays. Nothing for an empty name.
 void SalvaIn(const QString& file, const ConfigurazioneAnalisi& c);
 /// Reads the file into c; false (c unchanged) when it cannot be read, which is logged.
 /// A bad number is reported naming the file ("Dati numerici errati").

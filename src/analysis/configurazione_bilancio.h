@@ -2,11 +2,14 @@
 
 // The named configuration of the balance window (kind "~04"): 114 text lines.
 
+#include "base/tabella_parametri.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <array>
+#include <span>
 
 namespace analysis {
 
@@ -43,13 +46,16 @@ struct ConfigurazioneBilancio {
 
 inline constexpr int RigheConfigurazioneBilancio = 114;
 
+/// The line table of the file.
+std::span<const base::RigaParametri> tabellaConfigurazioneBilancio();
 /// Windows-1252, CR LF; texts trimmed and cleaned of control characters.
 QByteArray formatConfigurazioneBilancio(const ConfigurazioneBilancio& c);
 /// Reads lines 1 to 23 (missing ones are empty); errore is set when a number line is not a
 /// number (that value reads 0).
 ConfigurazioneBilancio parseConfigurazioneBilancio(QByteArrayView bytes, bool& errore);
 
-/// Writes the file; a failure is logged ("SalvaIn"), not shown. Nothing for an empty name.
+/// Writes the file; a failure is logged ("SalvaIn") and shown ("Nel salvataggio " + file),
+/// and the old file stays. Nothing for an empty name.
 void SalvaIn(const QString& file, const ConfigurazioneBilancio& c);
 /// Reads the file into c; false (c unchanged) when it cannot be read, which is logged.
 /// A bad number is reported naming the file ("Dati numerici errati").

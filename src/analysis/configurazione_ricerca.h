@@ -2,9 +2,13 @@
 
 // The named configuration of the search window (kind "~11"): 83 text lines.
 
+#include "base/tabella_parametri.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <span>
 
 namespace analysis {
 
@@ -45,13 +49,16 @@ struct ConfigurazioneRicerca {
 
 inline constexpr int RigheConfigurazioneRicerca = 83;
 
+/// The line table of the file.
+std::span<const base::RigaParametri> tabellaConfigurazioneRicerca();
 /// Windows-1252, CR LF; texts trimmed and cleaned of control characters.
 QByteArray formatConfigurazioneRicerca(const ConfigurazioneRicerca& c);
 /// Reads lines 1 to 22 (missing ones are empty); errore is set when a number line is not a
 /// number (that value reads 0).
 ConfigurazioneRicerca parseConfigurazioneRicerca(QByteArrayView bytes, bool& errore);
 
-/// Writes the file; a failure is logged ("SalvaIn"), not shown. Nothing for an empty name.
+/// Writes the file; a failure is logged ("SalvaIn") and shown ("Nel salvataggio " + file),
+/// and the old file stays. Nothing for an empty name.
 void SalvaIn(const QString& file, const ConfigurazioneRicerca& c);
 /// Reads the file into c; false (c unchanged) when it cannot be read, which is logged.
 /// A bad number is reported naming the file ("Dati numerici errati").
