@@ -212,8 +212,10 @@ void SalvaStrutturaArchivio(RecArchivio& arc, bool ricarica, bool attesa)
 {
     if (attesa)
         VerificaTabelleCampi(arc.DatiCampi);
-    (void)ScriviStrutturaArchivio(arc.NOME_ARCH7, arc.Arita, arc.TP_ARC, arc.DatiCampi,
-                                  arc.NUMARCH);
+    // Whoever renamed a field is waiting: a structure kept only in memory would bring the
+    // old name back at the next start.
+    if (!ScriviStrutturaArchivio(arc.NOME_ARCH7, arc.Arita, arc.TP_ARC, arc.DatiCampi, arc.NUMARCH))
+        impossibileSalvare(arc);
     if (ricarica)
         (void)CaricaArchivioInMemoria(arc, arc.NOME_ARCH7, false, false);
 }

@@ -34,7 +34,8 @@ ServiziCaricamento& serviziCaricamento();
 /// replaced through a safe save: on any failure the old file stays as it was and the result
 /// is false. The slot is held so that the other stations are told to reload.
 [[nodiscard]] bool SalvaArchivio(RecArchivio& arc);
-/// Writes the structure of a loaded archive; with ricarica it is then loaded again.
+/// Writes the structure of a loaded archive; with ricarica it is then loaded again. A
+/// failed write shows "Impossibile salvare l'archivio " + name and keeps the old file.
 void SalvaStrutturaArchivio(RecArchivio& arc, bool ricarica, bool attesa);
 
 /// Loads the archives a kind needs whose list is empty, that another station changed or

@@ -668,30 +668,38 @@ QString FileOpzioniInser()
 
 namespace {
 
-/// The lines of "OpzInser.dat", in file order; a block end closes them so lines can be
-/// added later.
-template <typename Lettore, typename Scrittore>
-void percorriOpzioniInser(OpzioniInser& o, Lettore leggi, Scrittore scrivi)
-{
-    leggi(o.segnalaSalvataggio);
-    leggi(o.azzeraDopoInserimento);
-    leggi(o.inserisciInSuccessione);
-    leggi(o.sceltaHelp);
-    leggi(o.nonRegistrareMovQta);
-    leggi(o.proteggi);
-    leggi(o.foto2);
-    leggi(o.usaCodiceAut);
-    leggi(o.codiceAut);
-    leggi(o.cancellaTutti);
-    leggi(o.inserisciN);
-    leggi(o.numeroInserimenti);
-    leggi(o.aggiungiCodice);
-    leggi(o.suffissoCodice);
-    leggi(o.suffissoBarre);
-    scrivi(o.messaggioInserimento);
-}
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using O = OpzioniInser;
+
+/// The lines of "OpzInser.dat"; an end line closes them so lines can be added later.
+const base::RigaParametri kOpzioniInser[] = {
+    riga(Bool, membro<&O::segnalaSalvataggio>()),  // 1
+    riga(Bool, membro<&O::azzeraDopoInserimento>()),
+    riga(Bool, membro<&O::inserisciInSuccessione>()),
+    riga(Intero, membro<&O::sceltaHelp>()),
+    riga(Bool, membro<&O::nonRegistrareMovQta>()),  // 5
+    riga(Bool, membro<&O::proteggi>()),
+    riga(Bool, membro<&O::foto2>()),
+    riga(Bool, membro<&O::usaCodiceAut>()),
+    riga(Intero, membro<&O::codiceAut>()),
+    riga(Bool, membro<&O::cancellaTutti>()),  // 10
+    riga(Bool, membro<&O::inserisciN>()),
+    riga(Intero, membro<&O::numeroInserimenti>()),
+    riga(Bool, membro<&O::aggiungiCodice>()),
+    riga(Bool, membro<&O::suffissoCodice>()),
+    riga(Bool, membro<&O::suffissoBarre>()),  // 15
+    riga(BoolNeg, membro<&O::messaggioInserimento>()),
+    fineDati(0),
+};
 
 }  // namespace
+
+std::span<const base::RigaParametri> tabellaOpzioniInser()
+{
+    return kOpzioniInser;
+}
 
 void LeggiOpzioniInser()
 {
@@ -705,15 +713,7 @@ void LeggiOpzioniInser()
         !base::ApriFileParametri(f, caricato, FileOpzioniInser(), false))
         return;
     OpzioniInser o;
-    percorriOpzioniInser(
-        o,
-        [&f](auto& v) {
-            if constexpr (std::is_same_v<std::remove_reference_t<decltype(v)>, bool>)
-                v = f.LeggiBool();
-            else
-                v = f.LeggiIntero();
-        },
-        [&f](bool& v) { v = f.LeggiBoolNeg(); });
+    base::LeggiRighe(f, kOpzioniInser, o);
     if (f.datiErrati())
         return;
     o.sceltaHelp = qBound(0, o.sceltaHelp, 3);
@@ -726,18 +726,8 @@ void LeggiOpzioniInser()
 
 bool ScriviOpzioniInser()
 {
-    OpzioniInser o = statoInser().opzioni;
     base::ScrittoreParametri f;
-    percorriOpzioniInser(
-        o,
-        [&f](auto& v) {
-            if constexpr (std::is_same_v<std::remove_reference_t<decltype(v)>, bool>)
-                f.ScriviBool(v);
-            else
-                f.ScriviIntero(v);
-        },
-        [&f](bool& v) { f.ScriviBoolNeg(v); });
-    f.ScriviFineDati(0);
+    base::ScriviRighe(f, kOpzioniInser, statoInser().opzioni);
     QDir().mkpath(QFileInfo(FileOpzioniInser()).path());
     return base::RiscriviFileParametri(f, false, FileOpzioniInser());
 }

@@ -5,6 +5,7 @@
 
 #include "archive/archivio.h"
 #include "archive/comuni.h"
+#include "base/tabella_parametri.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace archive {
@@ -183,6 +185,8 @@ struct RigaInfoInser {
 
 // The editor's options in the settings file "OpzInser.dat" of the system folder.
 [[nodiscard]] QString FileOpzioniInser();
+/// The line table of "OpzInser.dat" over OpzioniInser.
+std::span<const base::RigaParametri> tabellaOpzioniInser();
 /// Reads the options once per run; a missing file keeps the defaults.
 void LeggiOpzioniInser();
 /// Writes the options file; false when it could not be saved (logged by the writer).

@@ -10,6 +10,7 @@
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
@@ -243,24 +244,131 @@ void riempi(NomiCampiStandard& nomi, std::span<const NomeStandard> elenco)
         nomi[std::size_t(n.numero)] = QString::fromUtf16(n.nome.data(), qsizetype(n.nome.size()));
 }
 
-base::LettoreParametri lettore(QByteArrayView bytes)
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using D = REC_DATILOC;
+
+// ".NCD": entries 1..180.
+const base::RigaParametri kNomiCampi[] = {
+    daElemento(riga(Testo, base::voci<NomiCampiStandard>(), 0, MaxNumeroCampo), 1),
+};
+
+// ".DAT"
+const base::RigaParametri kCondivise[] = {
+    riga(Bool, membro<&D::ControllarePivaOk>()),  // 1
+    riga(Bool, membro<&D::ControllareCFisOk>()),
+    riga(Bool, membro<&D::ContrDuplInserOk>()),
+    riga(Bool, membro<&D::InserCodAutoOk>()),
+    riga(Intero, membro<&D::NUMC_CODICE_AUT>()),  // 5
+    riga(Intero, membro<&D::CAMPO_EL_CONTR1>()),
+    riga(Intero, membro<&D::LUNG_CODICE_AUT>()),
+    riga(Intero, membro<&D::TP_ORDINA_AUTO>()),
+    riga(Bool, membro<&D::AggiornareCapOk>()),
+    riga(Intero, membro<&D::N1CAMPO_ORDINA>()),  // 10
+    riga(Intero, membro<&D::N2CAMPO_ORDINA>()),
+    riga(Bool, membro<&D::ORDINA_CRESCENTE_OK>()),
+    riga(Bool, membro<&D::ContrDuplFinalOk>()),
+    riga(Intero, membro<&D::TpVisMessNote>()),
+    riga(Bool, membro<&D::RicCodBarre_PesoOk>()),  // 15
+    testo(membro<&D::NomeFArchivio7>()),
+    riga(Bool, membro<&D::InsCodBarAutoOk>()),
+    riga(Intero, membro<&D::NumCCodBarAuto>()),
+    riga(RealeSemplice, membro<&D::UltimoCodBar>()),
+    riga(Bool, membro<&D::GestScadenzaOk>()),  // 20
+    riga(Intero, membro<&D::ggAvvisoScadenza>()),
+    riga(Intero, membro<&D::NumCodFornit>()),
+    riga(Intero, membro<&D::PasCodFornit>()),
+    riga(Intero, membro<&D::NumDescrDoc>()),
+    testo(membro<&D::NomeElementi2p>()),  // 25
+    testo(membro<&D::NomiPagInsAnag>(), {}, 5),
+    riga(Intero, membro<&D::NumMagazzini>()),  // 31
+    riga(Bool, membro<&D::ContrDuplPivaCodFiscOkx>()),
+    testo(membro<&D::NomeElemento1s>()),
+    riga(Intero, membro<&D::NumEsenzConai>()),
+    testo(membro<&D::ListaRicCodBarre_Peso>()),  // 35
+};
+
+// "_m.Dat": the archive's options and its row of remembered search values.
+struct OpzioniStazione {
+    REC_DATILOC d;
+    std::array<QString, NumTestiStorico> storico;
+};
+using S = OpzioniStazione;
+
+// Line 59: 1 for an articles-type archive, 2 for any other.
+constexpr base::Valore tipoArticoli()
 {
-    return base::LettoreParametri(platform::splitCp1252Lines(bytes));
+    base::Valore v;
+    v.numeroDi = [](const void* o, int) {
+        return base::oggetto<S>(o).d.TipoArchArticoliOk ? 1.0 : 2.0;
+    };
+    v.impostaNumeroDi = [](void* o, int, double x) {
+        base::oggetto<S>(o).d.TipoArchArticoliOk = x == 1;
+    };
+    return v;
 }
 
-QByteArray bytesDi(const base::ScrittoreParametri& w)
-{
-    return platform::joinCp1252Lines(w.righe());
-}
+const base::RigaParametri kStazione[] = {
+    riga(Bool, membro<&S::d, &D::RicercaInversaOk>()),  // 1
+    riga(Intero, membro<&S::d, &D::NumElemRicerca>()),
+    testo(membro<&S::d, &D::NomeFEtichetteArc>()),
+    riga(Bool, membro<&S::d, &D::GestFotoOk>()),
+    riga(Bool, membro<&S::d, &D::VisFotoInsOk>()),  // 5
+    riga(Bool, membro<&S::d, &D::VisFotoRicOk>()),
+    riga(Bool, membro<&S::d, &D::GestColoreOk>()),
+    riga(Bool, membro<&S::d, &D::VisColrRicOk>()),
+    riga(Intero, membro<&S::d, &D::TpVisHelpIns>()),
+    riga(Intero, membro<&S::d, &D::TpRicAttivo>()),     // 10
+    testo(membro<&S::storico>(), {}, NumTestiStorico),  // 11-47
+    riga(Bool, membro<&S::d, &D::VisCatgRicOk>()),
+    riga(Bool, membro<&S::d, &D::VisCommTabAnaOk>()),
+    riga(Bool, membro<&S::d, &D::GestNomiPagInsAnagOk>()),  // 50
+    riga(Intero, membro<&S::d, &D::TpGestCartInCampo>()),
+    daElemento(riga(Bool, membro<&S::d, &D::VisPagInsAnagOk>(), 0, 5), 1),  // 52-56
+    riga(Bool, membro<&S::d, &D::VisPagInsAnagOk>()),
+    testo(membro<&S::d, &D::StrRicercaRapida>()),
+    riga(Intero, tipoArticoli()),
+    riga(Bool, membro<&S::d, &D::RicSoloLettNumDefOk>()),  // 60
+    riga(BoolNeg, membro<&S::d, &D::ParGestireRicercaRapidaOk>()),
+    testo(membro<&S::d, &D::CampoAggiuntivoStEstC>()),
+    riga(Bool, membro<&S::d, &D::StCampoAggEstContOk>()),
+    riga(Intero, membro<&S::d, &D::TpAttivaCampi>()),
+    riga(Bool, membro<&S::d, &D::ChiediTabRicRapidaOk>()),  // 65
+    riga(Bool, membro<&S::d, &D::SegnErrIndEmailOk>()),
+    riga(Bool, membro<&S::d, &D::VisArtcCompOk>()),
+    testo(membro<&S::d, &D::NomeFEtichetteDoc>()),
+    riga(Bool, membro<&S::d, &D::RicGruppiNeiDocOk>()),
+};
 
-/// The run-time library's default text of a real: whole numbers as plain digits, others
-/// with up to 15 significant digits and the decimal comma the readers expect.
-QString realeInTesto(double x)
-{
-    if (x == std::trunc(x) && std::fabs(x) < 1e15)
-        return QString::number(static_cast<qint64>(x));
-    return QString::number(x, 'g', 15).replace(u'.', u',').replace(u'e', u'E');
-}
+// "_c.Dat": two lines for each field position 1..n.
+struct CampiAttivi {
+    int n = 0;
+    TINF_CAMPI* campi = nullptr;
+};
+
+const base::RigaParametri kCampoAttivo[] = {
+    riga(Bool, membro<&INF_CAMPI::CampoAttivoOk_0Ana1Ric_Att>(), 0, 2),
+};
+
+const base::RigaParametri kCampiAttivi[] = {
+    gruppo(
+        kCampoAttivo, [](const void* o) { return base::oggetto<CampiAttivi>(o).n; },
+        [](void* o, int i) -> void* {
+            return &(*base::oggetto<CampiAttivi>(o).campi)[std::size_t(i) + 1];
+        }),
+};
+
+// "LarCol" + n + ".DAT"
+struct LarghezzeColonne {
+    std::array<std::int32_t, NumLarghezzeColonne> larghezze{};
+    double somma = 0;
+};
+
+const base::RigaParametri kLarghezze[] = {
+    riga(Cifre, membro<&LarghezzeColonne::larghezze>(), 0, NumLarghezzeColonne),
+    riga(RealeSemplice, membro<&LarghezzeColonne::somma>()),
+};
 
 bool chiusuraForzata()
 {
@@ -286,227 +394,79 @@ StatoOpzioniArchivi& statoOpzioniArchivi()
 void parseNomiCampi(QByteArrayView bytes, NomiCampiStandard& nomi)
 {
     // Lines past the end read as empty: a short file empties the numbers it lacks.
-    base::LettoreParametri f = lettore(bytes);
-    for (int n = 1; n <= MaxNumeroCampo; ++n)
-        nomi[std::size_t(n)] = f.LeggiTesto();
+    (void)base::LeggiBytes(kNomiCampi, bytes, nomi);
 }
 
 QByteArray formatNomiCampi(const NomiCampiStandard& nomi)
 {
-    base::ScrittoreParametri w;
-    for (int n = 1; n <= MaxNumeroCampo; ++n)
-        w.ScriviTesto(nomi[std::size_t(n)]);
-    return bytesDi(w);
+    return base::BytesTabella(kNomiCampi, nomi);
 }
 
 bool parseOpzioniCondivise(QByteArrayView bytes, REC_DATILOC& d)
 {
-    base::LettoreParametri f = lettore(bytes);
-    bool realeErrato = false;
-    auto reale = [&f, &realeErrato]() {
-        const QString testo = base::TogliSpazi(f.LeggiTesto());
-        if (testo.isEmpty())
-            return 0.0;
-        return base::ConvertiNumero(testo, realeErrato);
-    };
-    d.ControllarePivaOk = f.LeggiBool();
-    d.ControllareCFisOk = f.LeggiBool();
-    d.ContrDuplInserOk = f.LeggiBool();
-    d.InserCodAutoOk = f.LeggiBool();
-    d.NUMC_CODICE_AUT = f.LeggiIntero();
-    d.CAMPO_EL_CONTR1 = f.LeggiIntero();
-    d.LUNG_CODICE_AUT = f.LeggiIntero();
-    d.TP_ORDINA_AUTO = f.LeggiIntero();
-    d.AggiornareCapOk = f.LeggiBool();
-    d.N1CAMPO_ORDINA = f.LeggiIntero();
-    d.N2CAMPO_ORDINA = f.LeggiIntero();
-    d.ORDINA_CRESCENTE_OK = f.LeggiBool();
-    d.ContrDuplFinalOk = f.LeggiBool();
-    d.TpVisMessNote = f.LeggiIntero();
-    d.RicCodBarre_PesoOk = f.LeggiBool();
-    d.NomeFArchivio7 = f.LeggiTesto();
-    d.InsCodBarAutoOk = f.LeggiBool();
-    d.NumCCodBarAuto = f.LeggiIntero();
-    d.UltimoCodBar = reale();
-    if (realeErrato)
-        d.UltimoCodBar = 0;
-    d.GestScadenzaOk = f.LeggiBool();
-    d.ggAvvisoScadenza = f.LeggiIntero();
-    d.NumCodFornit = base::LimitaIntero(f.LeggiIntero(), 1, 100);
-    d.PasCodFornit = base::LimitaIntero(f.LeggiIntero(), 1, 30);
-    d.NumDescrDoc = base::LimitaIntero(f.LeggiIntero(), 0, 100);
-    d.NomeElementi2p = f.LeggiTesto();
-    for (QString& pagina : d.NomiPagInsAnag)
-        pagina = f.LeggiTesto();
-    d.NumMagazzini = base::LimitaIntero(f.LeggiIntero(), 0, 100);
-    d.ContrDuplPivaCodFiscOkx = f.LeggiBool();
-    d.NomeElemento1s = f.LeggiTesto();
-    d.NumEsenzConai = base::LimitaIntero(f.LeggiIntero(), 0, 15);
-    d.ListaRicCodBarre_Peso = f.LeggiTesto();
-    return f.datiErrati() || realeErrato;
+    const bool errore = base::LeggiBytes(kCondivise, bytes, d);
+    d.NumCodFornit = base::LimitaIntero(d.NumCodFornit, 1, 100);
+    d.PasCodFornit = base::LimitaIntero(d.PasCodFornit, 1, 30);
+    d.NumDescrDoc = base::LimitaIntero(d.NumDescrDoc, 0, 100);
+    d.NumMagazzini = base::LimitaIntero(d.NumMagazzini, 0, 100);
+    d.NumEsenzConai = base::LimitaIntero(d.NumEsenzConai, 0, 15);
+    return errore;
 }
 
 QByteArray formatOpzioniCondivise(const REC_DATILOC& d)
 {
-    base::ScrittoreParametri w;
-    w.ScriviBool(d.ControllarePivaOk);
-    w.ScriviBool(d.ControllareCFisOk);
-    w.ScriviBool(d.ContrDuplInserOk);
-    w.ScriviBool(d.InserCodAutoOk);
-    w.ScriviIntero(d.NUMC_CODICE_AUT);
-    w.ScriviIntero(d.CAMPO_EL_CONTR1);
-    w.ScriviIntero(d.LUNG_CODICE_AUT);
-    w.ScriviIntero(d.TP_ORDINA_AUTO);
-    w.ScriviBool(d.AggiornareCapOk);
-    w.ScriviIntero(d.N1CAMPO_ORDINA);
-    w.ScriviIntero(d.N2CAMPO_ORDINA);
-    w.ScriviBool(d.ORDINA_CRESCENTE_OK);
-    w.ScriviBool(d.ContrDuplFinalOk);
-    w.ScriviIntero(d.TpVisMessNote);
-    w.ScriviBool(d.RicCodBarre_PesoOk);
-    w.ScriviTesto(d.NomeFArchivio7);
-    w.ScriviBool(d.InsCodBarAutoOk);
-    w.ScriviIntero(d.NumCCodBarAuto);
-    w.scriviRiga(realeInTesto(d.UltimoCodBar));
-    w.ScriviBool(d.GestScadenzaOk);
-    w.ScriviIntero(d.ggAvvisoScadenza);
-    w.ScriviIntero(d.NumCodFornit);
-    w.ScriviIntero(d.PasCodFornit);
-    w.ScriviIntero(d.NumDescrDoc);
-    w.ScriviTesto(d.NomeElementi2p);
-    for (const QString& pagina : d.NomiPagInsAnag)
-        w.ScriviTesto(pagina);
-    w.ScriviIntero(d.NumMagazzini);
-    w.ScriviBool(d.ContrDuplPivaCodFiscOkx);
-    w.ScriviTesto(d.NomeElemento1s);
-    w.ScriviIntero(d.NumEsenzConai);
-    w.ScriviTesto(d.ListaRicCodBarre_Peso);
-    return bytesDi(w);
+    return base::BytesTabella(kCondivise, d);
 }
 
 bool parseOpzioniStazione(QByteArrayView bytes, Tarchivio tipo, REC_DATILOC& d,
                           std::array<QString, NumTestiStorico>& storico)
 {
-    base::LettoreParametri f = lettore(bytes);
-    d.RicercaInversaOk = f.LeggiBool();
-    d.NumElemRicerca = f.LeggiIntero();
+    OpzioniStazione o{d, storico};
+    const bool errore = base::LeggiBytes(kStazione, bytes, o);
+    d = std::move(o.d);
+    storico = std::move(o.storico);
     if (d.NumElemRicerca < 3 || d.NumElemRicerca > 99999999)
         d.NumElemRicerca = 100;
-    d.NomeFEtichetteArc = f.LeggiTesto();
-    d.GestFotoOk = f.LeggiBool();
-    d.VisFotoInsOk = f.LeggiBool();
-    d.VisFotoRicOk = f.LeggiBool();
-    d.GestColoreOk = f.LeggiBool();
-    d.VisColrRicOk = f.LeggiBool();
-    d.TpVisHelpIns = f.LeggiIntero();
-    d.TpRicAttivo = f.LeggiIntero();
     if (d.TpRicAttivo == 1)
         d.TpRicAttivo = 2;
-    for (QString& testo : storico)
-        testo = f.LeggiTesto();
-    d.VisCatgRicOk = f.LeggiBool();
-    d.VisCommTabAnaOk = f.LeggiBool();
-    d.GestNomiPagInsAnagOk = f.LeggiBool();
-    d.TpGestCartInCampo = f.LeggiIntero();
-    for (std::size_t i = 1; i <= 5; ++i)
-        d.VisPagInsAnagOk[i] = f.LeggiBool();
-    d.VisPagInsAnagOk[0] = f.LeggiBool();
-    d.StrRicercaRapida = f.LeggiTesto();
-    d.TipoArchArticoliOk = f.LeggiIntero() == 1 || tipo == AArticoli78;
-    d.RicSoloLettNumDefOk = f.LeggiBool();
+    d.TipoArchArticoliOk = d.TipoArchArticoliOk || tipo == AArticoli78;
     d.RicSoloLettNumAttOk = d.RicSoloLettNumDefOk;
-    d.ParGestireRicercaRapidaOk = f.LeggiBoolNeg();
-    d.CampoAggiuntivoStEstC = f.LeggiTesto();
-    d.StCampoAggEstContOk = f.LeggiBool();
-    d.TpAttivaCampi = f.LeggiIntero();
-    d.ChiediTabRicRapidaOk = f.LeggiBool();
-    d.SegnErrIndEmailOk = f.LeggiBool();
-    d.VisArtcCompOk = f.LeggiBool();
-    d.NomeFEtichetteDoc = f.LeggiTesto();
-    d.RicGruppiNeiDocOk = f.LeggiBool();
-    return f.datiErrati();
+    return errore;
 }
 
 QByteArray formatOpzioniStazione(const REC_DATILOC& d,
                                  const std::array<QString, NumTestiStorico>& storico)
 {
-    base::ScrittoreParametri w;
-    w.ScriviBool(d.RicercaInversaOk);
-    w.ScriviIntero(d.NumElemRicerca);
-    w.ScriviTesto(d.NomeFEtichetteArc);
-    w.ScriviBool(d.GestFotoOk);
-    w.ScriviBool(d.VisFotoInsOk);
-    w.ScriviBool(d.VisFotoRicOk);
-    w.ScriviBool(d.GestColoreOk);
-    w.ScriviBool(d.VisColrRicOk);
-    w.ScriviIntero(d.TpVisHelpIns);
-    w.ScriviIntero(d.TpRicAttivo);
-    for (const QString& testo : storico)
-        w.ScriviTesto(testo);
-    w.ScriviBool(d.VisCatgRicOk);
-    w.ScriviBool(d.VisCommTabAnaOk);
-    w.ScriviBool(d.GestNomiPagInsAnagOk);
-    w.ScriviIntero(d.TpGestCartInCampo);
-    for (std::size_t i = 1; i <= 5; ++i)
-        w.ScriviBool(d.VisPagInsAnagOk[i]);
-    w.ScriviBool(d.VisPagInsAnagOk[0]);
-    w.ScriviTesto(d.StrRicercaRapida);
-    w.ScriviIntero(d.TipoArchArticoliOk ? 1 : 2);
-    w.ScriviBool(d.RicSoloLettNumDefOk);
-    w.ScriviBoolNeg(d.ParGestireRicercaRapidaOk);
-    w.ScriviTesto(d.CampoAggiuntivoStEstC);
-    w.ScriviBool(d.StCampoAggEstContOk);
-    w.ScriviIntero(d.TpAttivaCampi);
-    w.ScriviBool(d.ChiediTabRicRapidaOk);
-    w.ScriviBool(d.SegnErrIndEmailOk);
-    w.ScriviBool(d.VisArtcCompOk);
-    w.ScriviTesto(d.NomeFEtichetteDoc);
-    w.ScriviBool(d.RicGruppiNeiDocOk);
-    return bytesDi(w);
+    return base::BytesTabella(kStazione, OpzioniStazione{d, storico});
 }
 
 bool parseCampiAttivi(QByteArrayView bytes, std::int32_t arita, TINF_CAMPI& campi)
 {
-    base::LettoreParametri f = lettore(bytes);
-    const int n = qBound(0, int(arita), MaxCampiArchivio);
-    for (int p = 1; p <= n; ++p) {
-        INF_CAMPI& c = campi[std::size_t(p)];
-        c.CampoAttivoOk_0Ana1Ric_Att[0] = f.LeggiBool();
-        c.CampoAttivoOk_0Ana1Ric_Att[1] = f.LeggiBool();
-    }
-    return f.datiErrati();
+    CampiAttivi c{qBound(0, int(arita), MaxCampiArchivio), &campi};
+    return base::LeggiBytes(kCampiAttivi, bytes, c);
 }
 
 QByteArray formatCampiAttivi(std::int32_t arita, const TINF_CAMPI& campi)
 {
-    base::ScrittoreParametri w;
-    const int n = qBound(0, int(arita), MaxCampiArchivio);
-    for (int p = 1; p <= n; ++p) {
-        const INF_CAMPI& c = campi[std::size_t(p)];
-        w.ScriviBool(c.CampoAttivoOk_0Ana1Ric_Att[0]);
-        w.ScriviBool(c.CampoAttivoOk_0Ana1Ric_Att[1]);
-    }
-    return bytesDi(w);
+    const CampiAttivi c{qBound(0, int(arita), MaxCampiArchivio), const_cast<TINF_CAMPI*>(&campi)};
+    return base::BytesTabella(kCampiAttivi, c);
 }
 
 bool parseLarghezzeColonne(QByteArrayView bytes,
                            std::array<std::int32_t, NumLarghezzeColonne>& larghezze, double& somma)
 {
-    base::LettoreParametri f = lettore(bytes);
-    for (std::int32_t& l : larghezze)
-        l = f.LeggiIntero();
-    somma = f.LeggiIntero();
-    return f.datiErrati();
+    LarghezzeColonne l;
+    const bool errore = base::LeggiBytes(kLarghezze, bytes, l);
+    larghezze = l.larghezze;
+    // The sum is read back as an integer.
+    somma = std::nearbyint(l.somma);
+    return errore;
 }
 
 QByteArray formatLarghezzeColonne(const std::array<std::int32_t, NumLarghezzeColonne>& larghezze,
                                   double somma)
 {
-    base::ScrittoreParametri w;
-    for (std::int32_t l : larghezze)
-        w.scriviRiga(QString::number(l));
-    w.scriviRiga(realeInTesto(somma));
-    return bytesDi(w);
+    return base::BytesTabella(kLarghezze, LarghezzeColonne{larghezze, somma});
 }
 
 // Paths and file access

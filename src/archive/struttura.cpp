@@ -2,9 +2,9 @@
 
 #include "archive/opzioni.h"
 #include "base/cartelle.h"
-#include "base/file_parametri.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
@@ -19,10 +19,11 @@ namespace archive {
 
 namespace {
 
-QString cifre(std::int32_t n)
-{
-    return QString::number(n);
-}
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using C = INF_CAMPI;
+using L = LetturaStruttura;
 
 /// Outer blanks and unprintable characters removed; twice, so blanks that stood beside an
 /// unprintable character at an end go too and a text read back cleans to itself.
@@ -31,17 +32,76 @@ QString pulito(const QString& t)
     return base::TestoPulito(base::TestoPulito(t));
 }
 
-QString booleano(bool b)
+int campiDi(const void* o)
 {
-    return b ? u"1"_s : QString();
+    return base::oggetto<L>(o).struttura.Arita;
 }
 
-template <class F>
-void perCampo(int n, F&& f)
+void* campoDi(void* o, int i)
 {
-    for (int p = 1; p <= n; ++p)
-        f(p);
+    return &base::oggetto<L>(o).struttura.DatiCampi[std::size_t(i) + 1];
 }
+
+// The blocks of the fields, each over fields 1..Arita.
+const base::RigaParametri kNomi[] = {
+    riga(Testo, membro<&C::NomeCampo>()),
+    riga(Cifre, membro<&C::InizioCampo>()),
+    riga(Cifre, membro<&C::LunghCampo>()),
+};
+const base::RigaParametri kNumeri[] = {
+    riga(Cifre, membro<&C::NUMOK>()),
+    riga(Cifre, membro<&C::ARRNM>()),
+};
+const base::RigaParametri kTesti[] = {
+    riga(Testo, membro<&C::LHELP>()), riga(Testo, membro<&C::LFORM>()),
+    riga(Testo, membro<&C::NFINF>()), riga(Testo, membro<&C::NFTAB>()),
+    riga(Cifre, membro<&C::MODIF>()),
+};
+const base::RigaParametri kAttivoScheda[] = {
+    riga(Bool, membro<&C::CampoAttivoOk_0Ana1Ric_Def>()),
+};
+const base::RigaParametri kTabella[] = {riga(Bool, membro<&C::EsisteTabOk>())};
+const base::RigaParametri kInfo[] = {
+    riga(Cifre, membro<&C::TpInfo>()),
+    riga(Cifre, membro<&C::Colore>()),
+    riga(Cifre, membro<&C::NumPgVis>()),
+};
+const base::RigaParametri kAttivoRicerca[] = {
+    daElemento(riga(Bool, membro<&C::CampoAttivoOk_0Ana1Ric_Def>()), 1),
+};
+
+// A field count outside 0..240 is clamped and counts as bad data.
+void limitaCampi(void* o)
+{
+    StrutturaArchivio& s = base::oggetto<L>(o).struttura;
+    if (s.Arita < 0 || s.Arita > MaxCampiArchivio) {
+        base::oggetto<L>(o).datiErrati = true;
+        s.Arita = qBound(0, int(s.Arita), MaxCampiArchivio);
+    }
+}
+
+const base::RigaParametri kStruttura[] = {
+    testo(base::Valore{}, u"0"),
+    [] {
+        base::RigaParametri r = riga(Cifre, membro<&L::struttura, &StrutturaArchivio::Arita>());
+        r.dopoDi = limitaCampi;
+        return r;
+    }(),
+    riga(Cifre, membro<&L::struttura, &StrutturaArchivio::NUMARCH>()),
+    riga(Cifre, membro<&L::struttura, &StrutturaArchivio::TP_ARC>()),
+    gruppo(kNomi, campiDi, campoDi),
+    // Absent in old files.
+    [] {
+        base::RigaParametri r = gruppo(kNumeri, campiDi, campoDi);
+        r.facoltativo = true;
+        return r;
+    }(),
+    gruppo(kTesti, campiDi, campoDi),
+    gruppo(kAttivoScheda, campiDi, campoDi),
+    gruppo(kTabella, campiDi, campoDi),
+    gruppo(kInfo, campiDi, campoDi),
+    gruppo(kAttivoRicerca, campiDi, campoDi),
+};
 
 }  // namespace
 
@@ -49,95 +109,36 @@ LetturaStruttura parseStruttura(QByteArrayView bytes)
 {
     LetturaStruttura out;
     StrutturaArchivio& s = out.struttura;
-    base::LettoreParametri f(platform::splitCp1252Lines(bytes));
-    const auto fine = [&f] { return qsizetype(f.posizione()) >= f.righe().size(); };
-    // Texts as the writer stores them, so a name of blanks reads as no name.
-    const auto testo = [&f] { return pulito(f.LeggiTesto()); };
-    (void)f.LeggiTesto();
-    s.Arita = f.LeggiIntero();
-    s.NUMARCH = f.LeggiIntero();
-    s.TP_ARC = f.LeggiIntero();
-    bool fuoriLimite = false;
-    if (s.Arita < 0 || s.Arita > MaxCampiArchivio) {
-        fuoriLimite = true;
-        s.Arita = qBound(0, int(s.Arita), MaxCampiArchivio);
-    }
-    const int n = s.Arita;
     AzzeraTabellaCampi(s.DatiCampi);
-    const auto campo = [&s](int p) -> INF_CAMPI& { return s.DatiCampi[std::size_t(p)]; };
-
-    perCampo(n, [&](int p) {
-        INF_CAMPI& c = campo(p);
-        c.NomeCampo = testo();
+    if (base::LeggiBytes(kStruttura, bytes, out))
+        out.datiErrati = true;
+    // Texts as the writer stores them, so a name of blanks reads as no name.
+    bool ricerca = false;
+    for (int p = 1; p <= s.Arita; ++p) {
+        INF_CAMPI& c = s.DatiCampi[std::size_t(p)];
+        c.NomeCampo = pulito(c.NomeCampo);
         if (c.NomeCampo.isEmpty())
             c.NomeCampo = u"#"_s;
-        c.InizioCampo = f.LeggiIntero();
-        c.LunghCampo = f.LeggiIntero();
-    });
-    if (!fine()) {
-        perCampo(n, [&](int p) {
-            campo(p).NUMOK = f.LeggiIntero();
-            campo(p).ARRNM = f.LeggiIntero();
-        });
-    }
-    perCampo(n, [&](int p) {
-        INF_CAMPI& c = campo(p);
-        c.LHELP = testo();
-        c.LFORM = testo();
-        c.NFINF = testo();
-        c.NFTAB = testo();
+        for (QString* t : {&c.LHELP, &c.LFORM, &c.NFINF, &c.NFTAB})
+            *t = pulito(*t);
         if (c.NFTAB.isEmpty())
             c.NFTAB = NomeTabellaCampo(Tarchivio(-1), c.NomeCampo, QString(), true);
-        c.MODIF = f.LeggiIntero();
-    });
-    perCampo(n, [&](int p) { campo(p).CampoAttivoOk_0Ana1Ric_Def[0] = f.LeggiBool(); });
-    perCampo(n, [&](int p) { campo(p).EsisteTabOk = f.LeggiBool(); });
-    perCampo(n, [&](int p) {
-        INF_CAMPI& c = campo(p);
-        c.TpInfo = f.LeggiIntero();
-        c.Colore = f.LeggiIntero();
-        c.NumPgVis = f.LeggiIntero();
-    });
-    bool ricerca = false;
-    perCampo(n, [&](int p) {
-        campo(p).CampoAttivoOk_0Ana1Ric_Def[1] = f.LeggiBool();
-        ricerca = ricerca || campo(p).CampoAttivoOk_0Ana1Ric_Def[1];
-    });
-    if (!ricerca)
-        perCampo(n, [&](int p) {
-            campo(p).CampoAttivoOk_0Ana1Ric_Def[1] = campo(p).CampoAttivoOk_0Ana1Ric_Def[0];
-        });
-    out.datiErrati = f.datiErrati() || fuoriLimite;
+        ricerca = ricerca || c.CampoAttivoOk_0Ana1Ric_Def[1];
+    }
+    if (!ricerca) {
+        for (int p = 1; p <= s.Arita; ++p) {
+            INF_CAMPI& c = s.DatiCampi[std::size_t(p)];
+            c.CampoAttivoOk_0Ana1Ric_Def[1] = c.CampoAttivoOk_0Ana1Ric_Def[0];
+        }
+    }
     return out;
 }
 
 QByteArray formatStruttura(const StrutturaArchivio& s)
 {
-    QStringList righe;
-    const int n = qBound(0, int(s.Arita), MaxCampiArchivio);
-    const auto campo = [&s](int p) -> const INF_CAMPI& { return s.DatiCampi[std::size_t(p)]; };
-    const auto testo = [&righe](const QString& t) { righe.append(pulito(t)); };
-    righe << u"0"_s << cifre(n) << cifre(s.NUMARCH) << cifre(s.TP_ARC);
-    perCampo(n, [&](int p) {
-        testo(campo(p).NomeCampo);
-        righe << cifre(campo(p).InizioCampo) << cifre(campo(p).LunghCampo);
-    });
-    perCampo(n, [&](int p) { righe << cifre(campo(p).NUMOK) << cifre(campo(p).ARRNM); });
-    perCampo(n, [&](int p) {
-        const INF_CAMPI& c = campo(p);
-        testo(c.LHELP);
-        testo(c.LFORM);
-        testo(c.NFINF);
-        testo(c.NFTAB);
-        righe << cifre(c.MODIF);
-    });
-    perCampo(n, [&](int p) { righe << booleano(campo(p).CampoAttivoOk_0Ana1Ric_Def[0]); });
-    perCampo(n, [&](int p) { righe << booleano(campo(p).EsisteTabOk); });
-    perCampo(n, [&](int p) {
-        righe << cifre(campo(p).TpInfo) << cifre(campo(p).Colore) << cifre(campo(p).NumPgVis);
-    });
-    perCampo(n, [&](int p) { righe << booleano(campo(p).CampoAttivoOk_0Ana1Ric_Def[1]); });
-    return platform::joinCp1252Lines(righe);
+    LetturaStruttura l{s, false};
+    l.struttura.Arita = qBound(0, int(s.Arita), MaxCampiArchivio);
+    return base::BytesTabella(kStruttura, l);
 }
 
 QString PercorsoStruttura(const QString& nome)

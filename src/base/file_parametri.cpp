@@ -129,7 +129,9 @@ void LettoreParametri::SaltaAFineDati()
 
 void ScrittoreParametri::ScriviTesto(const QString& v)
 {
-    m_righe.append(TestoPulito(v));
+    // Twice: a blank beside a control character at an end goes too, so that a text read
+    // back is written the same at every save.
+    m_righe.append(TestoPulito(TestoPulito(v)));
 }
 
 void ScrittoreParametri::ScriviIntero(int v)

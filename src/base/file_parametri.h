@@ -57,7 +57,8 @@ private:
 /// The lines of a parameter file being written; RiscriviFileParametri saves them.
 class ScrittoreParametri {
 public:
-    /// Trimmed of characters below 33 at both ends, then stripped of those below 32.
+    /// Trimmed of characters below 33 at both ends, then stripped of those below 32, until
+    /// that changes nothing more.
     void ScriviTesto(const QString& v);
     /// Plain decimal digits; 0 as an empty line.
     void ScriviIntero(int v);

@@ -90,7 +90,11 @@ QString realeSemplice(double x)
         return u"0"_s;
     if (x == std::trunc(x) && std::fabs(x) < 1e15)
         return QString::number(static_cast<qint64>(x));
-    return QString::number(x, 'g', 15).replace(u'.', u',').replace(u'e', u'E');
+    const QString testo = QString::number(x, 'g', 15);
+    // A short exponent form ("1e+20") does not read back: the reader's exponent form does.
+    if (testo.contains(u'e'))
+        return RealeInEsponente(x);
+    return QString(testo).replace(u'.', u',');
 }
 
 QString spunteSN(const QString& spunte)
@@ -213,9 +217,11 @@ void scriviValore(ScrittoreParametri& f, const RigaParametri& r, const void* o, 
             f.ScriviFineDati(r.riservate);
             return;
         case TipoRiga::Blocco:
+            // The reader stops after 300 lines without taking the end line: a longer block
+            // would run into the next one.
             if (const QStringList* l = elencoDi(v, o, indice)) {
-                for (const QString& riga : *l)
-                    f.ScriviTesto(riga);
+                for (qsizetype i = 0; i < l->size() && i < kMaxRigheBlocco - 1; ++i)
+                    f.ScriviTesto(l->at(i));
             }
             f.scriviRiga(testoDa(FineDati));
             return;

@@ -29,7 +29,8 @@
 // and lines that belong together:
 // - FineDati: reserved empty lines, then the end line "ScNfilVx9Ukj"; the reader skips to
 //   just after the end line (at most 1001 lines), so a newer writer may add lines before it.
-// - Blocco: a list of text lines closed by the end line (at most 300 lines are read).
+// - Blocco: a list of text lines closed by the end line (at most 300 lines are read, so at
+//   most 299 are written).
 // - Griglia: a saved grid: a count line, then per grid row its cells, reserved empty lines
 //   and the end line.
 // - Gruppo: a sub-table repeated for each element of a list whose length is known when the
@@ -71,12 +72,14 @@ enum class TipoRiga : std::uint8_t {
     Cifre,           ///< an integer written as digits also when 0
     Uno,             ///< a tick: "1" or an empty line; only an exact "1" reads true
     UnoNeg,          ///< an inverted tick: an empty line for true; only an exact "1" is false
-    RealeSemplice,   ///< a whole real as plain digits, else up to 15 significant digits
-    SpunteSN,        ///< a list of ticks, one "S"/"N" per item; any other letter writes "N"
-    FineDati,        ///< riservate empty lines, then the end line
-    Blocco,          ///< text lines, then the end line
-    Griglia,         ///< count line, then per row: colonne cells, riservate lines, end line
-    Gruppo,          ///< the rows of sotto for each element
+    /// A whole real as plain digits, else up to 15 significant digits (exponent notation
+    /// where those would need an exponent).
+    RealeSemplice,
+    SpunteSN,  ///< a list of ticks, one "S"/"N" per item; any other letter writes "N"
+    FineDati,  ///< riservate empty lines, then the end line
+    Blocco,    ///< text lines, then the end line
+    Griglia,   ///< count line, then per row: colonne cells, riservate lines, end line
+    Gruppo,    ///< the rows of sotto for each element
 };
 
 /// Where the value of a line lives: a text, a number (integer, Boolean as 1 or 0, real) read
@@ -322,6 +325,18 @@ template <auto Primo, auto... Altri>
 constexpr Valore membro()
 {
     using Posto = detail::PostoMembro<Primo, Altri...>;
+    using T = std::remove_cvref_t<decltype(Posto::di(nullptr, 0))>;
+    return detail::valoreDi<T, Posto>();
+}
+
+/// Element indice of the object itself, a std::array of texts or numbers: for a table applied
+/// to an array.
+template <class A>
+constexpr Valore voci()
+{
+    struct Posto {
+        static auto& di(void* o, int i) { return (*static_cast<A*>(o))[std::size_t(i)]; }
+    };
     using T = std::remove_cvref_t<decltype(Posto::di(nullptr, 0))>;
     return detail::valoreDi<T, Posto>();
 }

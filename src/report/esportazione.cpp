@@ -2,9 +2,11 @@
 
 #include "base/file_parametri.h"
 #include "base/log_io.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -192,40 +194,62 @@ QStringList RigheAppuntiTabella(const Griglia& g, const std::vector<bool>& spunt
     return righe;
 }
 
+namespace {
+
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using C = ConfigurazioneEsportazione;
+using P = ParametriEsportazione;
+
+// Line 3: "1" for fixed width; any other number reads false.
+constexpr base::Valore larghezzaFissa()
+{
+    base::Valore v;
+    v.numeroDi = [](const void* o, int) {
+        return base::oggetto<C>(o).parametri.EsportaLarghezzaFissaOk ? 1.0 : 0.0;
+    };
+    v.impostaNumeroDi = [](void* o, int, double x) {
+        base::oggetto<C>(o).parametri.EsportaLarghezzaFissaOk = x == 1;
+    };
+    return v;
+}
+
+const base::RigaParametri kConfigurazione[] = {
+    testo(membro<&C::file>()),
+    testo(membro<&C::cartella>()),
+    riga(Intero, larghezzaFissa()),
+    riga(Intero, membro<&C::parametri, &P::QualificatoreEsportazione>()),
+    riga(Intero, membro<&C::parametri, &P::DelimitatoreEsportazione>()),  // 5
+    riga(Uno, membro<&C::parametri, &P::EsportaNomiCampiOk>()),
+    riga(Uno, membro<&C::StessoFileEsportazioneOk>()),
+    testo(membro<&C::colonne>()),
+    riga(Intero, membro<&C::parametri, &P::NumeriEsportazione>()),
+    riga(Uno, membro<&C::parametri, &P::EsportazioneStandardOk>()),  // 10
+    fineDati(60),
+};
+
+}  // namespace
+
+std::span<const base::RigaParametri> tabellaConfigurazioneEsportazione()
+{
+    return kConfigurazione;
+}
+
 QStringList righeConfigurazioneEsportazione(const ConfigurazioneEsportazione& c)
 {
     base::ScrittoreParametri f;
-    f.ScriviTesto(c.file);
-    f.ScriviTesto(c.cartella);
-    f.ScriviIntero(c.parametri.EsportaLarghezzaFissaOk ? 1 : 0);
-    f.ScriviIntero(c.parametri.QualificatoreEsportazione);
-    f.ScriviIntero(c.parametri.DelimitatoreEsportazione);
-    f.ScriviBool(c.parametri.EsportaNomiCampiOk);
-    f.ScriviBool(c.StessoFileEsportazioneOk);
-    f.ScriviTesto(c.colonne);
-    f.ScriviIntero(c.parametri.NumeriEsportazione);
-    f.ScriviBool(c.parametri.EsportazioneStandardOk);
-    f.ScriviFineDati(60);
+    base::ScriviRighe(f, kConfigurazione, c);
     return f.righe();
 }
 
 ConfigurazioneEsportazione configurazioneEsportazioneDaRighe(const QStringList& righe, bool& errore)
 {
-    int i = 0;
-    const auto testo = [&] { return righe.value(i++); };
-    const auto intero = [&] { return base::TestoInInteroErr(testo(), errore); };
-    const auto flag = [&] { return testo() == u"1"_s; };
     ConfigurazioneEsportazione c;
-    c.file = testo();
-    c.cartella = testo();
-    c.parametri.EsportaLarghezzaFissaOk = intero() == 1;
-    c.parametri.QualificatoreEsportazione = intero();
-    c.parametri.DelimitatoreEsportazione = intero();
-    c.parametri.EsportaNomiCampiOk = flag();
-    c.StessoFileEsportazioneOk = flag();
-    c.colonne = testo();
-    c.parametri.NumeriEsportazione = intero();
-    c.parametri.EsportazioneStandardOk = flag();
+    base::LettoreParametri f(righe);
+    base::LeggiRighe(f, kConfigurazione, c);
+    if (f.datiErrati())
+        errore = true;
     return c;
 }
 
@@ -235,8 +259,10 @@ void SalvaConfigurazioneEsportazione(const QString& file, const ConfigurazioneEs
         return;
     const platform::Result r = platform::writeTextLines(platform::toInternalPath(file),
                                                         righeConfigurazioneEsportazione(c));
-    if (!r)
+    if (!r) {
         (void)base::ControllaIOScrittura(u"SalvaIn"_s, 31);
+        base::MostraErrore(u"Nel salvataggio "_s + file);
+    }
 }
 
 bool CaricaConfigurazioneEsportazione(const QString& file, ConfigurazioneEsportazione& c)

@@ -2,6 +2,7 @@
 
 // Grid export to delimited or fixed-width text, the clipboard copy and the "~23" file.
 
+#include "base/tabella_parametri.h"
 #include "platform/result.h"
 #include "report/griglia.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 namespace report {
@@ -66,12 +68,15 @@ struct ConfigurazioneEsportazione {
     QString colonne;
 };
 
+/// The line table of the file.
+std::span<const base::RigaParametri> tabellaConfigurazioneEsportazione();
 /// The 71 lines of the file: ten values, 60 empty lines, the end line.
 [[nodiscard]] QStringList righeConfigurazioneEsportazione(const ConfigurazioneEsportazione& c);
 /// Reads the lines in the same order; a bad number reads 0 and sets errore.
 [[nodiscard]] ConfigurazioneEsportazione configurazioneEsportazioneDaRighe(const QStringList& righe,
                                                                            bool& errore);
-/// Writes the file; a failure goes to the I/O checks as "SalvaIn".
+/// Writes the file; a failure goes to the I/O checks as "SalvaIn" and is shown as
+/// "Nel salvataggio " + file, and the old file stays.
 void SalvaConfigurazioneEsportazione(const QString& file, const ConfigurazioneEsportazione& c);
 /// False when the file cannot be read ("CaricaDa >>> " + file); bad numbers are reported.
 [[nodiscard]] bool CaricaConfigurazioneEsportazione(const QString& file,

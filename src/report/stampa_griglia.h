@@ -5,6 +5,7 @@
 // before every action and back after it, so the layout, the files and the PDF work on
 // plain data and can be tested without widgets.
 
+#include "base/tabella_parametri.h"
 #include "platform/result.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 namespace report {
@@ -189,6 +191,9 @@ struct ArgomentiStampaGriglia {
     bool pdfDiretto = false;
 };
 
+/// The rounding codes of the first colonne entries of a "|" list; 0 for a missing one.
+[[nodiscard]] std::vector<int> CodiciArrotondamento(QString lista, int colonne);
+
 /// One "S"/"N" per caller column from a flag string: by FlagSiInPosizioneDef (an empty
 /// string ticks all) when predefinito, else by FlagSiInPosizione.
 [[nodiscard]] QString SpunteColonne(const QString& flag, int colonne, bool predefinito);
@@ -241,6 +246,10 @@ void ParametriInFinestra(const ImpostazioniStampaGriglia& impostazioni,
 [[nodiscard]] bool ParametriDaFinestra(const FinestraStampaGriglia& finestra,
                                        ImpostazioniStampaGriglia& impostazioni,
                                        ChiamataStampaGriglia& chiamata);
+
+/// The line tables of the ".Dst" parameter file and of the named configuration ("~16").
+std::span<const base::RigaParametri> tabellaDatiSt();
+std::span<const base::RigaParametri> tabellaConfigurazioneStampa();
 
 /// Reads a ".Dst" parameter file into the settings and the dialog; a missing file leaves
 /// both as they are (after ParametriInFinestra). Bad numeric lines read as 0 and are

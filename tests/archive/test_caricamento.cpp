@@ -293,6 +293,31 @@ TEST_F(Caricamento, Issue32_ACompactionOfAFileChangedSinceLoadingKeepsItAndAsksF
     EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
 }
 
+// A field renamed in the category editor came back with its old name at the next start.
+TEST_F(Caricamento, AStructureSaveOnAFullDiskIsShownAndKeepsTheOldFile)
+{
+    clienti(archiviotest::records(2, {}));
+    auto arc = CreaDescrittoreArchivio(AClienti7, u"CLIENTI"_s);
+    ASSERT_TRUE(CaricaArchivioInMemoria(*arc, u"CLIENTI"_s, false, true));
+    const QString file = archivi(u"CLIENTI.A1K"_s);
+    const QByteArray prima = readBytes(file);
+    arc->DatiCampi[1].NomeCampo = QString(400, u'N');
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            SalvaStrutturaArchivio(*arc, false, false);
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return 0;
+        },
+        rlim_t(prima.size() + 50));
+    ASSERT_TRUE(out.exited);
+    EXPECT_TRUE(out.report.contains("Impossibile salvare l'archivio CLIENTI")) << out.report.data();
+    EXPECT_EQ(readBytes(file), prima);
+
+    SalvaStrutturaArchivio(*arc, false, false);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_NE(readBytes(file), prima);
+}
+
 TEST_F(Caricamento, Issue32_ACrashDuringCompactionLeavesTheOriginalIntact)
 {
     std::vector<int> cancellati;

@@ -163,7 +163,14 @@ TEST_F(TabellaParametri, TicksCountOnlyAnExactOneAndTickListsWriteSOrN)
 TEST_F(TabellaParametri, PlainRealsWriteWholeNumbersAsDigits)
 {
     const std::vector<std::pair<double, QString>> casi = {
-        {0, u"0"_s}, {12, u"12"_s}, {-3, u"-3"_s}, {2.5, u"2,5"_s}, {123456.75, u"123456,75"_s}};
+        {0, u"0"_s},
+        {12, u"12"_s},
+        {-3, u"-3"_s},
+        {2.5, u"2,5"_s},
+        {123456.75, u"123456,75"_s},
+        // Beyond the plain digits: the exponent form the reader takes.
+        {1e20, RealeInEsponente(1e20)},
+        {-2.5e-7, RealeInEsponente(-2.5e-7)}};
     for (const auto& [x, atteso] : casi) {
         SCOPED_TRACE(atteso.toStdString());
         Dati d;
@@ -224,6 +231,20 @@ TEST_F(TabellaParametri, ACutShortOrFuzzedFileNeverRunsAway)
     Dati e;
     EXPECT_TRUE(LeggiBytes(kDati, bytes(errato), e));
     EXPECT_EQ(e.copie, 0);
+}
+
+// A header of more than 300 lines ran into the blocks after it at the next reading.
+TEST_F(TabellaParametri, ABlockKeepsToWhatItsReaderTakesAndTheNextPartsStayWhole)
+{
+    Dati d;
+    for (int i = 0; i < 400; ++i)
+        d.note.append(u"Riga "_s + QString::number(i));
+    d.righe = {{u"a"_s, u"b"_s}};
+    Dati letto;
+    EXPECT_FALSE(LeggiBytes(kDati, BytesTabella(kDati, d), letto));
+    EXPECT_EQ(letto.note.size(), 299);
+    EXPECT_EQ(letto.note.last(), u"Riga 298"_s);
+    EXPECT_EQ(letto.righe, d.righe);
 }
 
 // The layout of a large file: hundreds of lines of arrays and retired lines over a struct.

@@ -278,4 +278,38 @@ TEST_F(Esportazione, ConfigurationWithBadNumberOrCutShortIsReported)
     EXPECT_FALSE(report::CaricaConfigurazioneEsportazione(m_root + u"Dati/manca.~23"_s, c));
 }
 
+// A configuration saved on a full disk said nothing.
+TEST_F(Esportazione, AConfigurationSavedOnAFullDiskIsShownAndKeepsTheOldFile)
+{
+    const QString file = m_root + u"Dati/piena.~23"_s;
+    report::ConfigurazioneEsportazione c;
+    c.file = u"Saldi.txt"_s;
+    report::SalvaConfigurazioneEsportazione(file, c);
+    ASSERT_TRUE(m_rec.texts().isEmpty());
+    const QByteArray vecchio = readBytes(file);
+    c.colonne = QString(4000, u'S');
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            report::SalvaConfigurazioneEsportazione(file, c);
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return 0;
+        },
+        rlim_t(vecchio.size() + 100));
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.report, (u"Errore: Nel salvataggio "_s + file).toUtf8());
+    EXPECT_EQ(readBytes(file), vecchio);
+}
+
+TEST_F(Esportazione, ConfigurationRoundTripsThroughItsTable)
+{
+    const QByteArray bytes = "Saldi.txt\r\n/tmp/x\r\n1\r\n2\r\n11\r\n1\r\n\r\nSNS\r\n2\r\n1\r\n" +
+                             QByteArray("\r\n").repeated(60) + "ScNfilVx9Ukj\r\n";
+    bool errore = false;
+    const report::ConfigurazioneEsportazione c =
+        report::configurazioneEsportazioneDaRighe(platform::splitCp1252Lines(bytes), errore);
+    EXPECT_FALSE(errore);
+    EXPECT_EQ(base::ContaRighe(report::tabellaConfigurazioneEsportazione()), 71);
+    EXPECT_EQ(platform::joinCp1252Lines(report::righeConfigurazioneEsportazione(c)), bytes);
+}
+
 }  // namespace
