@@ -369,6 +369,26 @@ void ScriviRighe(ScrittoreParametri& f, std::span<const RigaParametri> tabella)
     detail::scriviRighe(f, tabella, nullptr);
 }
 
+double NumeroValore(const Valore& v, const void* oggetto, int indice)
+{
+    return numeroDi(v, oggetto, indice, 0);
+}
+
+QString TestoValore(const Valore& v, const void* oggetto, int indice)
+{
+    return testoDi(v, oggetto, indice, QString());
+}
+
+void ImpostaNumeroValore(const Valore& v, void* oggetto, int indice, double x)
+{
+    impostaNumero(v, oggetto, indice, x);
+}
+
+void ImpostaTestoValore(const Valore& v, void* oggetto, int indice, const QString& s)
+{
+    impostaTesto(v, oggetto, indice, s);
+}
+
 void CopiaValore(const Valore& da, const void* oggettoDa, const Valore& a, void* oggettoA,
                  int indice)
 {

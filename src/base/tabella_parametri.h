@@ -185,6 +185,13 @@ template <class T>
     return detail::bytesTabella(tabella, &oggetto);
 }
 
+/// The number (Boolean 1 or 0) or text of element indice of a value, and setting it: what a
+/// control bound to the value reads and writes.
+double NumeroValore(const Valore& v, const void* oggetto, int indice = 0);
+QString TestoValore(const Valore& v, const void* oggetto, int indice = 0);
+void ImpostaNumeroValore(const Valore& v, void* oggetto, int indice, double x);
+void ImpostaTestoValore(const Valore& v, void* oggetto, int indice, const QString& s);
+
 /// Copies the value of element indice from one place to another: a text or a number. The
 /// bindings of a dialog walk their table with it.
 void CopiaValore(const Valore& da, const void* oggettoDa, const Valore& a, void* oggettoA,

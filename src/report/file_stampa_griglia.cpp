@@ -21,6 +21,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/tabella_parametri.h"
+#include "base/testo.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"

@@ -45,95 +45,172 @@ ServiziDatiSistema& serviziDatiSistema()
     return s;
 }
 
+namespace {
+
+using V = ValoriDatSys;
+using S = base::Impostazioni;
+using U = base::Ultima;
+using base::campo;
+using base::membro;
+
+template <auto M>
+constexpr base::Valore imp()
+{
+    return campo<&base::impostazioni, M>();
+}
+
+template <auto M>
+constexpr base::Valore ult()
+{
+    return campo<&base::ultima, M>();
+}
+
+const LegameDatSys kLegami[] = {
+    // 30
+    {u"RadioGroupSeparatore", membro<&V::SeparatoreMigliaia>(), imp<&S::SeparatoreMigliaia>()},
+    {u"CheckBoxTronca", membro<&V::TroncaDecimaliOk>(), imp<&S::TroncaDecimaliOk>()},
+    {u"CheckBoxRiportaArrot", membro<&V::RiportaArrotImpostaOk>(),
+     imp<&S::RiportaArrotImpostaOk>()},
+    // 31: five codes shown, all twelve kept
+    {u"EditArrImportiPN", membro<&V::TipoArrImportiPN>(), imp<&S::TipoArrImportiPN>()},
+    {u"EditArrMoneta2", membro<&V::TipoArrMoneta2>(), imp<&S::TipoArrMoneta2>()},
+    {u"EditArrQuantita", membro<&V::TipoArrQuantita>(), imp<&S::TipoArrQuantita>()},
+    {u"EditArrPercPiu", membro<&V::TipoArrPercPiu>(), imp<&S::TipoArrPercPiu>()},
+    {u"EditArrPercMeno", membro<&V::TipoArrPercMeno>(), imp<&S::TipoArrPercMeno>()},
+    {{}, membro<&V::TipoArrImporti>(), imp<&S::TipoArrImporti>()},
+    {{}, membro<&V::TipoArrPrezziVendita>(), imp<&S::TipoArrPrezziVendita>()},
+    {{}, membro<&V::TipoArrPrezziAcquisto>(), imp<&S::TipoArrPrezziAcquisto>()},
+    {{}, membro<&V::TipoArrEstrattiConto>(), imp<&S::TipoArrEstrattiConto>()},
+    {{}, membro<&V::TipoArrScadenze>(), imp<&S::TipoArrScadenze>()},
+    {{}, membro<&V::TipoArrAltro>(), imp<&S::TipoArrAltro>()},
+    {{}, membro<&V::TipoArrImportiDoc>(), imp<&S::TipoArrImportiDoc>()},
+    // 40, 41
+    {u"EditNomePostazione", membro<&V::NomePostazione>(), imp<&S::NomePostazione>()},
+    {u"SpinEditPostazione", membro<&V::NumPostazione>()},
+    {u"EditCartellaServer", membro<&V::CartellaServer>()},
+    {u"EditCartellaPrimaNota", membro<&V::CartellaPrimaNota>()},
+    {u"EditCartellaScambio", membro<&V::CartellaScambio>()},
+    {u"CheckBoxCartelleDefault", membro<&V::cartelleDefault>()},
+    // 50
+    {u"CheckBoxSalvataggio", membro<&V::SalvataggioOk>(), imp<&S::SalvataggioOk>()},
+    {u"CheckBoxSalvaAvvio", membro<&V::SalvaAvvioOk>(), imp<&S::SalvaAvvioOk>()},
+    {u"CheckBoxSalvaUscita", membro<&V::SalvaUscitaOk>(), imp<&S::SalvaUscitaOk>()},
+    {u"CheckBoxSalvaGiorno", membro<&V::SalvaGiornoOk>(), imp<&S::SalvaGiornoOk>()},
+    {u"SpinEditOra", membro<&V::OraSalvataggio>(), imp<&S::OraSalvataggio>()},
+    {u"SpinEditMinuti", membro<&V::MinutiSalvataggio>(), imp<&S::MinutiSalvataggio>()},
+    {u"CheckBoxSoloModificati", membro<&V::SoloModificatiOk>(), imp<&S::SoloModificatiOk>()},
+    {u"CheckBoxConfermaSalvataggio", membro<&V::ConfermaSalvataggioOk>(),
+     imp<&S::ConfermaSalvataggioOk>()},
+    {u"RadioGroupFileAccessori", membro<&V::SalvaFileAccessori>(), imp<&S::SalvaFileAccessori>()},
+    // 51
+    {u"CheckBoxCartella1", membro<&V::SalvaCartellaOk>(), imp<&S::SalvaCartella1Ok>(), 0},
+    {u"EditCartellaSalvataggio1", membro<&V::CartellaSalvataggio>(),
+     imp<&S::CartellaSalvataggio1>(), 0},
+    {u"SpinEditGiorni1", membro<&V::GiorniSalvataggio>(), imp<&S::GiorniSalvataggio1>(), 0},
+    {u"CheckBoxCartella2", membro<&V::SalvaCartellaOk>(), imp<&S::SalvaCartella2Ok>(), 1},
+    {u"EditCartellaSalvataggio2", membro<&V::CartellaSalvataggio>(),
+     imp<&S::CartellaSalvataggio2>(), 1},
+    {u"SpinEditGiorni2", membro<&V::GiorniSalvataggio>(), imp<&S::GiorniSalvataggio2>(), 1},
+    {u"CheckBoxCartella3", membro<&V::SalvaCartellaOk>(), imp<&S::SalvaCartella3Ok>(), 2},
+    {u"EditCartellaSalvataggio3", membro<&V::CartellaSalvataggio>(),
+     imp<&S::CartellaSalvataggio3>(), 2},
+    {u"SpinEditGiorni3", membro<&V::GiorniSalvataggio>(), imp<&S::GiorniSalvataggio3>(), 2},
+    {u"CheckBoxCartella3Mensile", membro<&V::Cartella3Mensile>(), imp<&S::Cartella3Mensile>()},
+    // 60
+    {u"EditRiga1", membro<&V::IntestazioneStudio>(), {}, 0},
+    {u"EditRiga2", membro<&V::IntestazioneStudio>(), {}, 1},
+    {u"EditRiga3", membro<&V::IntestazioneStudio>(), {}, 2},
+    {u"EditRiga4", membro<&V::IntestazioneStudio>(), {}, 3},
+    {u"EditRiga5", membro<&V::IntestazioneStudio>(), {}, 4},
+    {u"EditRiga6", membro<&V::IntestazioneStudio>(), {}, 5},
+    {u"EditRiga7", membro<&V::IntestazioneStudio>(), {}, 6},
+    {u"EditRiga8", membro<&V::IntestazioneStudio>(), {}, 7},
+    {u"EditFirma1", membro<&V::Firma1>(), imp<&S::Firma1>()},
+    {u"EditFirma2", membro<&V::Firma2>(), imp<&S::Firma2>()},
+    {u"EditFirma3", membro<&V::Firma3>(), imp<&S::Firma3>()},
+    // 70
+    {u"EditNumProgrPN", membro<&V::NumProgrPN>()},
+    {u"RadioGroupCodiciMov", membro<&V::GestioneCodiciMov>(), imp<&S::GestioneCodiciMov>()},
+    {u"CheckBoxVisProgressivo", membro<&V::VisProgressivoOk>(), imp<&S::VisProgressivoOk>()},
+    {u"EditContoRapido1", membro<&V::ScrittaContoRapido1>(), ult<&U::ScrittaContoRapido1>()},
+    {u"EditContoRapido2", membro<&V::ScrittaContoRapido2>(), ult<&U::ScrittaContoRapido2>()},
+    {u"CheckBoxApriScheda", membro<&V::ApriSchedaRapidaOk>(), ult<&U::ApriSchedaRapidaOk>()},
+    // 80
+    {u"RadioGroupConvDescrizioni", membro<&V::ConvDescrizioni>(), imp<&S::ConvDescrizioni>()},
+    {u"RadioGroupDopoPdf", membro<&V::DopoCreazionePdf>(), imp<&S::DopoCreazionePdf>()},
+    // 90
+    {u"CheckBoxStampaData", membro<&V::StampaDataOk>(), imp<&S::StampaDataOk>()},
+    {u"CheckBoxComandiRiservati", membro<&V::ComandiRiservatiOk>(),
+     campo<&statoProgramma, &StatoProgramma::ComandiRiservatiOk>()},
+    {u"EditPrefissoPdf", membro<&V::PrefissoPdf>(), imp<&S::PrefissoPdf>()},
+    {u"EditFattoreScalaPdf", membro<&V::FattoreScalaPdf>()},
+    {u"CheckBoxConversione", membro<&V::ComandiConversioneOk>(), imp<&S::ComandiConversioneOk>()},
+    {u"CheckBoxPdfSenzaSpazi", membro<&V::PdfSenzaSpaziOk>(), ult<&U::PdfSenzaSpaziOk>()},
+    {u"CheckBoxAnnoDueCifre", membro<&V::AnnoDueCifreOk>(), imp<&S::AnnoDueCifreOk>()},
+    {u"CheckBoxSelCartellePrec", membro<&V::SelCartellePrecOk>(), imp<&S::SelCartellePrecOk>()},
+    // 92
+    {u"CheckBoxConfermaChiusura", membro<&V::ConfermaChiusuraOk>(), imp<&S::ConfermaChiusuraOk>()},
+    {u"CheckBoxTouchScreen", membro<&V::TouchScreenOk>(), imp<&S::TouchScreenOk>()},
+    {u"CheckBoxColoriFinestre", membro<&V::ColoriFinestreOk>(), imp<&S::ColoriFinestreOk>()},
+    {u"PanelColoreChiaro", membro<&V::ColoreChiaro>(), imp<&S::ColoreChiaro>()},
+    {u"PanelColoreScuro", membro<&V::ColoreScuro>(), imp<&S::ColoreScuro>()},
+    {u"CheckBoxScalaFinestre", membro<&V::ScalaFinestreOk>()},
+    {u"ComboBoxScala", membro<&V::ScalaFinestre>()},
+    {u"ComboBoxApertura", membro<&V::AperturaFinestre>(), imp<&S::AperturaFinestre>()},
+    {u"SpinEditCarattereTabelle", membro<&V::CarattereTabelle>(), imp<&S::CarattereTabelle>()},
+    {u"SpinEditAltezzaRighe", membro<&V::AltezzaRigheTab>()},
+    {u"SpinEditMargineSx", membro<&V::MargineSxTab>(), imp<&S::MargineSxTab>()},
+    {u"SpinEditMargineDx", membro<&V::MargineDxTab>(), imp<&S::MargineDxTab>()},
+    {u"PanelColoreClienti", membro<&V::ColoreClienti>(), imp<&S::ColoreClienti>()},
+    {u"PanelColoreFornitori", membro<&V::ColoreFornitori>(), imp<&S::ColoreFornitori>()},
+    {u"PanelColoreIntestTabelle", membro<&V::ColoreIntestTabelle>(),
+     imp<&S::ColoreIntestTabelle>()},
+    {u"SpinEditCarattereStampa", membro<&V::CarattereStampa>(), imp<&S::CarattereStampa>()},
+    {u"CheckBoxEvidenziaRiga", membro<&V::EvidenziaRigaOk>(), imp<&S::EvidenziaRigaOk>()},
+    {u"CheckBoxIntestNeretto", membro<&V::IntestNerettoOk>(), imp<&S::IntestNerettoOk>()},
+};
+
+}  // namespace
+
+std::span<const LegameDatSys> LegamiDatSys()
+{
+    return kLegami;
+}
+
+const LegameDatSys* LegameControllo(QStringView nome)
+{
+    for (const LegameDatSys& l : kLegami) {
+        if (!l.controllo.empty() &&
+            nome == QStringView(l.controllo.data(), qsizetype(l.controllo.size())))
+            return &l;
+    }
+    return nullptr;
+}
+
 ValoriDatSys ValoriDaImpostazioni()
 {
     const base::Impostazioni& s = base::impostazioni();
     const base::Ultima& u = base::ultima();
     const base::Cartelle& c = base::cartelle();
     ValoriDatSys v;
-    v.SeparatoreMigliaia = s.SeparatoreMigliaia;
-    v.TroncaDecimaliOk = s.TroncaDecimaliOk;
-    v.RiportaArrotImpostaOk = s.RiportaArrotImpostaOk;
-    v.TipoArrImportiPN = s.TipoArrImportiPN;
-    v.TipoArrMoneta2 = s.TipoArrMoneta2;
-    v.TipoArrQuantita = s.TipoArrQuantita;
-    v.TipoArrPercPiu = s.TipoArrPercPiu;
-    v.TipoArrPercMeno = s.TipoArrPercMeno;
-    v.TipoArrImporti = s.TipoArrImporti;
-    v.TipoArrPrezziVendita = s.TipoArrPrezziVendita;
-    v.TipoArrPrezziAcquisto = s.TipoArrPrezziAcquisto;
-    v.TipoArrEstrattiConto = s.TipoArrEstrattiConto;
-    v.TipoArrScadenze = s.TipoArrScadenze;
-    v.TipoArrAltro = s.TipoArrAltro;
-    v.TipoArrImportiDoc = s.TipoArrImportiDoc;
-
-    v.NomePostazione = s.NomePostazione;
+    for (const LegameDatSys& l : kLegami) {
+        if (!l.impostazione.vuoto())
+            base::CopiaValore(l.impostazione, nullptr, l.valore, &v, l.indice);
+    }
     v.NumPostazione = qBound(1, s.NumPostazione, massimoPostazioni());
     v.CartellaServer = c.CartellaServer;
     v.CartellaPrimaNota = c.CartellaPrimaNota;
     v.CartellaScambio = c.CartellaScambio;
     v.cartelleDefault = s.ModoCartelle == 1;
-
-    v.SalvataggioOk = s.SalvataggioOk;
-    v.SalvaAvvioOk = s.SalvaAvvioOk;
-    v.SalvaUscitaOk = s.SalvaUscitaOk;
-    v.SalvaGiornoOk = s.SalvaGiornoOk;
-    v.OraSalvataggio = s.OraSalvataggio;
-    v.MinutiSalvataggio = s.MinutiSalvataggio;
-    v.SoloModificatiOk = s.SoloModificatiOk;
-    v.ConfermaSalvataggioOk = s.ConfermaSalvataggioOk;
-    v.SalvaFileAccessori = s.SalvaFileAccessori;
-    v.SalvaCartellaOk = {s.SalvaCartella1Ok, s.SalvaCartella2Ok, s.SalvaCartella3Ok};
-    v.CartellaSalvataggio = {s.CartellaSalvataggio1, s.CartellaSalvataggio2,
-                             s.CartellaSalvataggio3};
-    v.GiorniSalvataggio = {s.GiorniSalvataggio1, s.GiorniSalvataggio2, s.GiorniSalvataggio3};
     v.UltimoSalvataggio = {u.UltimoSalvataggio1, u.UltimoSalvataggio2, u.UltimoSalvataggio3};
     for (std::size_t i = 0; i < 3; ++i)
         v.ultimoSalvataggioVisibile[i] = v.SalvaCartellaOk[i] && v.UltimoSalvataggio[i] > 100;
-    v.Cartella3Mensile = s.Cartella3Mensile != 0;
-
     v.IntestazioneStudio = statoNote().IntestazioneStudio;
-    v.Firma1 = s.Firma1;
-    v.Firma2 = s.Firma2;
-    v.Firma3 = s.Firma3;
-
     v.NumProgrPN = QString::number(base::statoRoutineVarie().NumProgrPN);
-    v.GestioneCodiciMov = s.GestioneCodiciMov;
-    v.VisProgressivoOk = s.VisProgressivoOk;
-    v.ScrittaContoRapido1 = u.ScrittaContoRapido1;
-    v.ScrittaContoRapido2 = u.ScrittaContoRapido2;
-    v.ApriSchedaRapidaOk = u.ApriSchedaRapidaOk;
-
-    v.ConvDescrizioni = s.ConvDescrizioni;
-    v.DopoCreazionePdf = s.DopoCreazionePdf;
-
-    v.StampaDataOk = s.StampaDataOk;
-    v.ComandiRiservatiOk = statoProgramma().ComandiRiservatiOk;
-    v.PrefissoPdf = s.PrefissoPdf;
     v.FattoreScalaPdf = base::FormattaNumero(30, false, s.FattoreScalaPdf);
-    v.ComandiConversioneOk = s.ComandiConversioneOk;
-    v.PdfSenzaSpaziOk = u.PdfSenzaSpaziOk;
-    v.AnnoDueCifreOk = s.AnnoDueCifreOk;
-    v.SelCartellePrecOk = s.SelCartellePrecOk;
-
-    v.ConfermaChiusuraOk = s.ConfermaChiusuraOk;
-    v.TouchScreenOk = s.TouchScreenOk;
-    v.ColoriFinestreOk = s.ColoriFinestreOk;
-    v.ColoreChiaro = s.ColoreChiaro;
-    v.ColoreScuro = s.ColoreScuro;
     v.ScalaFinestreOk = s.ScalaFinestreOk;
     v.ScalaFinestre = TestoScalaFinestre(s.ScalaFinestre);
-    v.AperturaFinestre = s.AperturaFinestre;
-    v.CarattereTabelle = s.CarattereTabelle;
     v.AltezzaRigheTab = qMin(s.AltezzaRigheTab, 50);
-    v.MargineSxTab = s.MargineSxTab;
-    v.MargineDxTab = s.MargineDxTab;
-    v.ColoreClienti = s.ColoreClienti;
-    v.ColoreFornitori = s.ColoreFornitori;
-    v.ColoreIntestTabelle = s.ColoreIntestTabelle;
-    v.CarattereStampa = s.CarattereStampa;
-    v.EvidenziaRigaOk = s.EvidenziaRigaOk;
-    v.IntestNerettoOk = s.IntestNerettoOk;
     return v;
 }
 
@@ -151,65 +228,29 @@ void ControlliInImpostazioni(ValoriDatSys v)
             base::ErroreTrPiu(u"Nel salvataggio dati"_s, PercorsoIntestazioneStudio());
     }
 
-    // 2. Check boxes, the window-opening list and the window size.
-    s.TroncaDecimaliOk = v.TroncaDecimaliOk;
-    s.RiportaArrotImpostaOk = v.RiportaArrotImpostaOk;
-    s.SalvataggioOk = v.SalvataggioOk;
-    s.SalvaAvvioOk = v.SalvaAvvioOk;
-    s.SalvaUscitaOk = v.SalvaUscitaOk;
-    s.SalvaGiornoOk = v.SalvaGiornoOk;
-    s.SoloModificatiOk = v.SoloModificatiOk;
-    s.ConfermaSalvataggioOk = v.ConfermaSalvataggioOk;
-    s.SalvaCartella1Ok = v.SalvaCartellaOk[0];
-    s.SalvaCartella2Ok = v.SalvaCartellaOk[1];
-    s.SalvaCartella3Ok = v.SalvaCartellaOk[2];
-    s.Cartella3Mensile = v.Cartella3Mensile ? 1 : 0;
-    s.VisProgressivoOk = v.VisProgressivoOk;
-    u.ApriSchedaRapidaOk = v.ApriSchedaRapidaOk;
-    s.StampaDataOk = v.StampaDataOk;
-    statoProgramma().ComandiRiservatiOk = v.ComandiRiservatiOk;
-    s.ComandiConversioneOk = v.ComandiConversioneOk;
-    u.PdfSenzaSpaziOk = v.PdfSenzaSpaziOk;
-    s.AnnoDueCifreOk = v.AnnoDueCifreOk;
-    s.SelCartellePrecOk = v.SelCartellePrecOk;
-    s.AperturaFinestre = v.AperturaFinestre;
+    // 2. Every value that is its setting as it stands.
+    for (const LegameDatSys& l : kLegami) {
+        if (!l.impostazione.vuoto())
+            base::CopiaValore(l.valore, &v, l.impostazione, nullptr, l.indice);
+    }
+    s.CartellaSalvataggio1 = s.CartellaSalvataggio1.trimmed();
+    s.CartellaSalvataggio2 = s.CartellaSalvataggio2.trimmed();
+    s.CartellaSalvataggio3 = s.CartellaSalvataggio3.trimmed();
+    s.AltezzaRigheTab = v.AltezzaRigheTab;
+
+    // 3. The window size, counted only while its box is visible, and two reserved lines of
+    // the settings file.
     s.ScalaFinestreOk = v.scalaFinestreVisibile && v.ScalaFinestreOk;
     s.ScalaFinestre = ScalaDaTesto(v.ScalaFinestre, errore);
-
-    // 3. The interface boxes and two reserved lines of the settings file.
-    s.ColoriFinestreOk = v.ColoriFinestreOk;
-    s.EvidenziaRigaOk = v.EvidenziaRigaOk;
-    s.IntestNerettoOk = v.IntestNerettoOk;
-    s.ConfermaChiusuraOk = v.ConfermaChiusuraOk;
-    s.TouchScreenOk = v.TouchScreenOk;
     base::statoSistema().testoRiservato[rigaTestoAzzerata].clear();
     base::statoSistema().numeroRiservato[rigaNumeroAzzerata] = 0;
 
-    // 4. The twelve picture codes.
-    s.TipoArrImportiPN = v.TipoArrImportiPN;
-    s.TipoArrMoneta2 = v.TipoArrMoneta2;
-    s.TipoArrQuantita = v.TipoArrQuantita;
-    s.TipoArrPercPiu = v.TipoArrPercPiu;
-    s.TipoArrPercMeno = v.TipoArrPercMeno;
-    s.TipoArrImporti = v.TipoArrImporti;
-    s.TipoArrPrezziVendita = v.TipoArrPrezziVendita;
-    s.TipoArrPrezziAcquisto = v.TipoArrPrezziAcquisto;
-    s.TipoArrEstrattiConto = v.TipoArrEstrattiConto;
-    s.TipoArrScadenze = v.TipoArrScadenze;
-    s.TipoArrAltro = v.TipoArrAltro;
-    s.TipoArrImportiDoc = v.TipoArrImportiDoc;
-
-    // 5. The PDF scale.
+    // 4. The PDF scale.
     s.FattoreScalaPdf = base::TestoInNumeroErr(v.FattoreScalaPdf, 30, errore);
     if (s.FattoreScalaPdf < 0.01)
         s.FattoreScalaPdf = 1.332;
 
-    // 6. Backup folders.
-    s.CartellaSalvataggio1 = v.CartellaSalvataggio[0].trimmed();
-    s.CartellaSalvataggio2 = v.CartellaSalvataggio[1].trimmed();
-    s.CartellaSalvataggio3 = v.CartellaSalvataggio[2].trimmed();
-
-    // 7. Folder mode.
+    // 5. Folder mode.
     if (v.cartelleDefault) {
         s.ModoCartelle = 1;
         v.CartellaPrimaNota = v.CartellaServer;
@@ -217,13 +258,13 @@ void ControlliInImpostazioni(ValoriDatSys v)
         s.ModoCartelle = 2;
     }
 
-    // 8. A new data folder is loaded only by the next start.
+    // 6. A new data folder is loaded only by the next start.
     const bool serverCambiato = v.CartellaServer != c.CartellaServer;
     if (serverCambiato || v.CartellaPrimaNota != c.CartellaPrimaNota)
         base::MessaggioTr(
             u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s);
 
-    // 9. The folders. The PDF and invoice folders follow the server folder only when it
+    // 7. The folders. The PDF and invoice folders follow the server folder only when it
     // changed: they may have been set apart from it.
     const QString docPdf = serverCambiato ? v.CartellaServer : c.CartellaPdfDocumenti;
     const QString xml = serverCambiato ? v.CartellaServer : c.CartellaXmlFatture;
@@ -231,52 +272,17 @@ void ControlliInImpostazioni(ValoriDatSys v)
                               xml);
     s.CartellaRiservata.clear();
 
-    // 10. Texts.
-    s.NomePostazione = v.NomePostazione;
-    s.PrefissoPdf = v.PrefissoPdf;
-    s.Firma1 = v.Firma1;
-    s.Firma2 = v.Firma2;
-    s.Firma3 = v.Firma3;
-    u.ScrittaContoRapido1 = v.ScrittaContoRapido1;
-    u.ScrittaContoRapido2 = v.ScrittaContoRapido2;
-
-    // 11. Spins.
-    s.OraSalvataggio = v.OraSalvataggio;
-    s.MinutiSalvataggio = v.MinutiSalvataggio;
-    s.GiorniSalvataggio1 = v.GiorniSalvataggio[0];
-    s.GiorniSalvataggio2 = v.GiorniSalvataggio[1];
-    s.GiorniSalvataggio3 = v.GiorniSalvataggio[2];
-    s.CarattereStampa = v.CarattereStampa;
-    s.AltezzaRigheTab = v.AltezzaRigheTab;
-    s.MargineSxTab = v.MargineSxTab;
-    s.MargineDxTab = v.MargineDxTab;
-    s.CarattereTabelle = v.CarattereTabelle;
-
-    // 12. Colours.
-    s.ColoreClienti = v.ColoreClienti;
-    s.ColoreFornitori = v.ColoreFornitori;
-    s.ColoreIntestTabelle = v.ColoreIntestTabelle;
-    s.ColoreChiaro = v.ColoreChiaro;
-    s.ColoreScuro = v.ColoreScuro;
+    // 8. Colours, workstation, the last backups whose date was shown.
     base::ColoriGradienteDefault();
-
-    // 13. Workstation.
     s.NumPostazione = qBound(1, v.NumPostazione, massimoPostazioni());
     s.PostazionePrincipaleOk = s.NumPostazione == 1;
-
-    // 14. Choices and the last backups whose date was shown.
-    s.ConvDescrizioni = v.ConvDescrizioni;
-    s.GestioneCodiciMov = v.GestioneCodiciMov;
-    s.DopoCreazionePdf = v.DopoCreazionePdf;
-    s.SeparatoreMigliaia = v.SeparatoreMigliaia;
-    s.SalvaFileAccessori = v.SalvaFileAccessori;
     int* const ultimi[] = {&u.UltimoSalvataggio1, &u.UltimoSalvataggio2, &u.UltimoSalvataggio3};
     for (std::size_t i = 0; i < 3; ++i) {
         if (v.ultimoSalvataggioVisibile[i])
             *ultimi[i] = v.UltimoSalvataggio[i];
     }
 
-    // 15. The shared files of a new server folder, then what to report.
+    // 9. The shared files of a new server folder, then what to report.
     if (serverCambiato) {
         base::LeggiSysMul();
         base::LeggiMulti();

@@ -3,6 +3,7 @@
 // The system settings dialog's data: its working values, pages, search index and the way
 // OK stores them.
 
+#include "base/tabella_parametri.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -10,6 +11,8 @@
 
 #include <array>
 #include <functional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace shell {
@@ -126,6 +129,21 @@ struct ServiziDatiSistema {
 };
 
 ServiziDatiSistema& serviziDatiSistema();
+
+/// One control of the dialog: its objectName (empty for a value no control shows), its
+/// working value in ValoriDatSys, and the setting that value stands for (empty where the
+/// routines below store it themselves: folders, counters, texts to convert).
+struct LegameDatSys {
+    std::u16string_view controllo;
+    base::Valore valore;
+    base::Valore impostazione{};
+    int indice = 0;  ///< the element of an array value
+};
+/// Every value of the dialog in page order. ValoriDaImpostazioni, ControlliInImpostazioni and
+/// the dialog's controls all walk this one list.
+std::span<const LegameDatSys> LegamiDatSys();
+/// The entry of a control; nullptr for a name the list does not hold.
+const LegameDatSys* LegameControllo(QStringView nome);
 
 /// The values of the settings of this run (system settings, folders, last-use state,
 /// heading lines and the cash-book counter); NumPostazione clamped to 1..MaxUtenti.

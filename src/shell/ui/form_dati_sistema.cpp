@@ -137,17 +137,7 @@ void TFormDatSys::costruisciFinestra()
     m_pagineStack->setObjectName(u"JvPageControl1"_s);
     colonna->addWidget(m_pagineStack, 1);
 
-    costruisciPagina30();
-    costruisciPagina31();
-    costruisciPagina40();
-    costruisciPagina41();
-    costruisciPagina50();
-    costruisciPagina51();
-    costruisciPagina60();
-    costruisciPagina70();
-    costruisciPagina80();
-    costruisciPagina90();
-    costruisciPagina92();
+    costruisciPagine();
 
     m_help = new QTextEdit(destra);
     m_help->setObjectName(u"RichEdit1"_s);
@@ -298,7 +288,8 @@ void TFormDatSys::AggiornaControlliDatSys()
     m_soloModificati->setVisible(salva);
     m_gruppoCartelle->setEnabled(salva);
     m_bloccati->setVisible(!salva);
-    m_oraMinuti->setVisible(m_ogniGiorno->isChecked());
+    for (QWidget* w : m_oraMinuti)
+        w->setVisible(m_ogniGiorno->isChecked());
     bool qualcuna = false;
     for (std::size_t i = 0; i < m_salva.size(); ++i) {
         CartellaSalvataggio& c = m_salva[i];

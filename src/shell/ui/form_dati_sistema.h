@@ -93,28 +93,26 @@ private:
     // Building
     void costruisciFinestra();
     QWidget* nuovaPagina(int codice, QVBoxLayout*& colonna);
-    void costruisciPagina30();
-    void costruisciPagina31();
-    void costruisciPagina40();
-    void costruisciPagina41();
-    void costruisciPagina50();
-    void costruisciPagina51();
-    void costruisciPagina60();
-    void costruisciPagina70();
-    void costruisciPagina80();
-    void costruisciPagina90();
-    void costruisciPagina92();
+    void costruisciPagine();
+    void costruisciSpeciale(const QString& nome, QWidget* pagina, QVBoxLayout* colonna);
+    void costruisciArrotondamenti(QWidget* pagina, QVBoxLayout* colonna);
+    void costruisciPostazione(QWidget* pagina, QVBoxLayout* colonna);
+    void costruisciCartelle(QWidget* pagina, QVBoxLayout* colonna);
+    void costruisciCartelleSalvataggio(QWidget* pagina, QVBoxLayout* colonna);
+    void costruisciNumeroPrimaNota(QWidget* pagina, QVBoxLayout* colonna);
+    void costruisciFinestre(QWidget* pagina, QVBoxLayout* colonna);
+    void costruisciColoriDefault(QWidget* pagina, QVBoxLayout* colonna);
     void CostruisciAlberoPagine();
 
-    QCheckBox* casella(const QString& nome, const QString& testo, int tag,
-                       std::function<bool&(ValoriDatSys&)> campo);
-    QSpinBox* numero(const QString& nome, int minimo, int massimo, int tag,
-                     std::function<int&(ValoriDatSys&)> campo);
-    QLineEdit* testo(const QString& nome, int tag, std::function<QString&(ValoriDatSys&)> campo);
+    /// Binds a control to its entry of LegamiDatSys, found by its objectName.
+    void lega(QWidget* controllo, std::function<void(const LegameDatSys&, ValoriDatSys&)> carica,
+              std::function<void(const LegameDatSys&, ValoriDatSys&)> salva);
+    QCheckBox* casella(const QString& nome, const QString& testo, int tag);
+    QSpinBox* numero(const QString& nome, int minimo, int massimo, int tag);
+    QLineEdit* testo(const QString& nome, int tag);
     GruppoRadio* gruppo(const QString& nome, const QString& titolo, const QStringList& voci,
-                        int tag, std::function<int&(ValoriDatSys&)> campo);
-    QPushButton* pannelloColore(const QString& nome, int tag,
-                                std::function<quint32&(ValoriDatSys&)> campo);
+                        int tag);
+    QPushButton* pannelloColore(const QString& nome, int tag);
     void etichetta(QWidget* controllo, int tag);
     void indicizza(QWidget* controllo, const QString& didascalia, int codice);
     void indicizzaGruppo(GruppoRadio* gruppo, int codice);
@@ -141,6 +139,8 @@ private:
     std::vector<VoceIndice> m_voci;
     std::vector<CodiceArrotondamento> m_codici;
     std::map<int, QWidget*> m_pagine;
+    /// The box of each plain control: the control, or its caption and the control.
+    std::map<QString, QWidget*> m_posti;
     std::vector<QWidget*> m_conSuggerimento;
     QStringList m_indice;
     bool m_indiceDaRifare = true;
@@ -181,12 +181,10 @@ private:
     QLineEdit* m_scambio = nullptr;
     QCheckBox* m_cartelleDefault = nullptr;
     QPushButton* m_pulsanteDefault = nullptr;
-    QLabel* m_origine = nullptr;
-    QLabel* m_programma = nullptr;
     QCheckBox* m_salvataggio = nullptr;
     QWidget* m_gruppoSalvare = nullptr;
     QCheckBox* m_ogniGiorno = nullptr;
-    QWidget* m_oraMinuti = nullptr;
+    std::vector<QWidget*> m_oraMinuti;
     QCheckBox* m_conferma = nullptr;
     QCheckBox* m_soloModificati = nullptr;
     QWidget* m_accessori = nullptr;

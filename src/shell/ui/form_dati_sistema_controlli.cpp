@@ -20,6 +20,30 @@ using namespace Qt::StringLiterals;
 
 namespace shell::ui {
 
+namespace {
+
+double valoreDi(const LegameDatSys& l, const ValoriDatSys& v)
+{
+    return base::NumeroValore(l.valore, &v, l.indice);
+}
+
+void impostaValore(const LegameDatSys& l, ValoriDatSys& v, double x)
+{
+    base::ImpostaNumeroValore(l.valore, &v, l.indice, x);
+}
+
+QString testoDi(const LegameDatSys& l, const ValoriDatSys& v)
+{
+    return base::TestoValore(l.valore, &v, l.indice);
+}
+
+void impostaTesto(const LegameDatSys& l, ValoriDatSys& v, const QString& s)
+{
+    base::ImpostaTestoValore(l.valore, &v, l.indice, s);
+}
+
+}  // namespace
+
 void TFormDatSys::etichetta(QWidget* controllo, int tag)
 {
     controllo->setProperty("tagHelp", tag);
@@ -40,40 +64,49 @@ void TFormDatSys::collegaAggiorna(QCheckBox* c)
     connect(c, &QCheckBox::clicked, this, [this] { AggiornaControlliDatSys(); });
 }
 
-QCheckBox* TFormDatSys::casella(const QString& nome, const QString& testo, int tag,
-                                std::function<bool&(ValoriDatSys&)> f)
+void TFormDatSys::lega(QWidget* controllo,
+                       std::function<void(const LegameDatSys&, ValoriDatSys&)> carica,
+                       std::function<void(const LegameDatSys&, ValoriDatSys&)> salva)
+{
+    const LegameDatSys* l = LegameControllo(controllo->objectName());
+    Q_ASSERT(l);
+    m_legami.push_back({[l, carica](ValoriDatSys& v) { carica(*l, v); },
+                        [l, salva](ValoriDatSys& v) { salva(*l, v); }});
+}
+
+QCheckBox* TFormDatSys::casella(const QString& nome, const QString& testo, int tag)
 {
     QCheckBox* c = base::ui::makeCheckBox(this, nome, testo);
     etichetta(c, tag);
-    m_legami.push_back({[c, f](ValoriDatSys& v) { c->setChecked(f(v)); },
-                        [c, f](ValoriDatSys& v) { f(v) = c->isChecked(); }});
+    lega(
+        c, [c](const LegameDatSys& l, ValoriDatSys& v) { c->setChecked(valoreDi(l, v) != 0); },
+        [c](const LegameDatSys& l, ValoriDatSys& v) { impostaValore(l, v, c->isChecked()); });
     return c;
 }
 
-QSpinBox* TFormDatSys::numero(const QString& nome, int minimo, int massimo, int tag,
-                              std::function<int&(ValoriDatSys&)> f)
+QSpinBox* TFormDatSys::numero(const QString& nome, int minimo, int massimo, int tag)
 {
     QSpinBox* s = base::ui::makeSpinBox(this, nome, minimo, massimo);
     etichetta(s, tag);
-    m_legami.push_back({[s, f](ValoriDatSys& v) { s->setValue(f(v)); },
-                        [s, f](ValoriDatSys& v) { f(v) = s->value(); }});
+    lega(
+        s, [s](const LegameDatSys& l, ValoriDatSys& v) { s->setValue(int(valoreDi(l, v))); },
+        [s](const LegameDatSys& l, ValoriDatSys& v) { impostaValore(l, v, s->value()); });
     return s;
 }
 
-QLineEdit* TFormDatSys::testo(const QString& nome, int tag,
-                              std::function<QString&(ValoriDatSys&)> f)
+QLineEdit* TFormDatSys::testo(const QString& nome, int tag)
 {
     auto* e = new QLineEdit(this);
     e->setObjectName(nome);
     etichetta(e, tag);
-    m_legami.push_back({[e, f](ValoriDatSys& v) { e->setText(f(v)); },
-                        [e, f](ValoriDatSys& v) { f(v) = e->text(); }});
+    lega(
+        e, [e](const LegameDatSys& l, ValoriDatSys& v) { e->setText(testoDi(l, v)); },
+        [e](const LegameDatSys& l, ValoriDatSys& v) { impostaTesto(l, v, e->text()); });
     return e;
 }
 
 GruppoRadio* TFormDatSys::gruppo(const QString& nome, const QString& titolo,
-                                 const QStringList& voci, int tag,
-                                 std::function<int&(ValoriDatSys&)> f)
+                                 const QStringList& voci, int tag)
 {
     auto* g = new GruppoRadio(titolo, this);
     g->setObjectName(nome);
@@ -85,20 +118,30 @@ GruppoRadio* TFormDatSys::gruppo(const QString& nome, const QString& titolo,
         if (!m_caricando)
             MostraHelpTag(tag);
     });
-    m_legami.push_back(
-        {[g, f](ValoriDatSys& v) { g->setIndice(base::LimitaIndice(f(v), g->conteggio())); },
-         [g, f](ValoriDatSys& v) { f(v) = std::max(g->indice(), 0); }});
+    lega(
+        g,
+        [g](const LegameDatSys& l, ValoriDatSys& v) {
+            g->setIndice(base::LimitaIndice(int(valoreDi(l, v)), g->conteggio()));
+        },
+        [g](const LegameDatSys& l, ValoriDatSys& v) {
+            impostaValore(l, v, std::max(g->indice(), 0));
+        });
     return g;
 }
 
-QPushButton* TFormDatSys::pannelloColore(const QString& nome, int tag,
-                                         std::function<quint32&(ValoriDatSys&)> f)
+QPushButton* TFormDatSys::pannelloColore(const QString& nome, int tag)
 {
     QPushButton* p = base::ui::makeButton(this, nome, QString());
     p->setFixedSize(48, 22);
     etichetta(p, tag);
-    m_legami.push_back({[this, p, f](ValoriDatSys& v) { impostaColore(p, f(v)); },
-                        [p, f](ValoriDatSys& v) { f(v) = p->property("colore").toUInt(); }});
+    lega(
+        p,
+        [this, p](const LegameDatSys& l, ValoriDatSys& v) {
+            impostaColore(p, quint32(valoreDi(l, v)));
+        },
+        [p](const LegameDatSys& l, ValoriDatSys& v) {
+            impostaValore(l, v, p->property("colore").toUInt());
+        });
     if (!serviziDatiSistema().ScegliColore) {
         base::ui::markNotAvailable(p, u"Scelta del colore non disponibile"_s);
     } else {
