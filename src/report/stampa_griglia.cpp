@@ -46,6 +46,65 @@ int riempiRighe(const Griglia& griglia)
 
 }  // namespace
 
+namespace {
+
+using F = FinestraStampaGriglia;
+using V = ValoriStampaGriglia;
+using base::membro;
+
+const LegameStampaGriglia kLegami[] = {
+    {u"SpinEdit1", membro<&F::valori, &V::copie>()},
+    {u"SpinEdit2", membro<&F::valori, &V::margineSx>()},
+    {u"SpinEdit3", membro<&F::valori, &V::margineDx>()},
+    {u"SpinEdit4", membro<&F::valori, &V::margineSup>()},
+    {u"SpinEdit5", membro<&F::valori, &V::margineInf>()},
+    {u"SpinEdit6", membro<&F::valori, &V::spazioBlocchi>()},
+    {u"SpinEdit8", membro<&F::valori, &V::variazioneCarattere>()},
+    {u"ComboBox2", membro<&F::interlineaTesto>()},
+    {u"TrackBar1", membro<&F::zoomAnteprima>()},
+    {u"CheckBox_AntAuto", membro<&F::anteprimaAutomatica>()},
+    {u"CheckBox_MailAuto", membro<&F::emailAutomatica>()},
+    {u"CheckBox_Campi", membro<&F::salvaColonne>()},
+    {u"CheckBox_Rinumera", membro<&F::rinumera>()},
+    {u"CheckBox_Tg", membro<&F::taglia>()},
+    {u"SpinEdit_MaxCar", membro<&F::maxCarColonna>()},
+    {u"CheckBox7", membro<&F::mediaColonne>()},
+    {u"CheckBox_tc", membro<&F::troncaDati>()},
+    {u"CheckBox6", membro<&F::stampaGriglia>()},
+    {u"CheckBox_OrdCol", membro<&F::mantieniOrdine>()},
+    {u"CheckBox_mnc", membro<&F::modificaPrimaRigaColonna>()},
+    {u"CheckBox11", membro<&F::spaziaColonne>()},
+    {u"CheckBox_Pag", membro<&F::stampaNumeroPagina>()},
+    {u"Edit1", membro<&F::titolo>()},
+    {u"CheckBox10", membro<&F::salvaTitolo>()},
+    {u"CheckBoxIm2", membro<&F::logoInserire>()},
+    {u"EditIm2", membro<&F::logoFile>()},
+    {u"Edit_X1", membro<&F::logoX1>()},
+    {u"Edit_X2", membro<&F::logoX2>()},
+    {u"Edit_Y1", membro<&F::logoY1>()},
+    {u"Edit_Y2", membro<&F::logoY2>()},
+    {u"CheckBox_CtrX2", membro<&F::logoCentraX>()},
+    {u"CheckBox_CtrY2", membro<&F::logoCentraY>()},
+    {u"CheckBox8", membro<&F::salvaIntestazione>()},
+    {u"CheckBox2", membro<&F::stampaIntestazione>()},
+    {u"CheckBox3", membro<&F::intestazioneOgniPagina>()},
+    {u"CheckBox4", membro<&F::bordoIntestazione>()},
+    {u"CheckBox9", membro<&F::salvaNote>()},
+    {u"CheckBox1", membro<&F::stampaNote>()},
+    {u"CheckBox5", membro<&F::bordoNote>()},
+    {u"CheckBox_Elimina", membro<&F::eliminaPiede>()},
+    {u"CheckBox_StTot", membro<&F::stampaTotali>()},
+    {u"Edit_Tot", membro<&F::didascaliaTotali>()},
+    {u"SpinEdit_ColTot", membro<&F::colonnaDidascalia>()},
+};
+
+}  // namespace
+
+std::span<const LegameStampaGriglia> LegamiStampaGriglia()
+{
+    return kLegami;
+}
+
 StatoStampaGriglia& statoStampaGriglia()
 {
     static const platform::StateReset reset{[] { statoStampaGriglia() = {}; }};

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace report {
@@ -146,6 +147,15 @@ struct FinestraStampaGriglia {
     QString colonneRosso;      // CheckListBox_Red
     QString colonneBlu;        // CheckListBox_Blu
 };
+
+/// A control of the parameters dialog and the value it shows. The dialog's controls that
+/// show a value as it stands are listed once, here; the check lists, the text boxes with
+/// their fonts, the grids and the line colour are shown by the dialog itself.
+struct LegameStampaGriglia {
+    std::u16string_view controllo;  ///< objectName
+    base::Valore valore;            ///< a member of FinestraStampaGriglia
+};
+std::span<const LegameStampaGriglia> LegamiStampaGriglia();
 
 /// What the user asked of the dialog; with neither flag the action is a PDF.
 struct RichiestaStampaGriglia {

@@ -38,9 +38,10 @@ TEST_F(PagineDatiSistema, EveryPlainControlIsBoundToItsValueOnce)
     }
     std::set<QString> legati;
     for (const shell::LegameDatSys& l : shell::LegamiDatSys()) {
-        if (!l.controllo.empty())
+        if (!l.controllo.empty()) {
             EXPECT_TRUE(legati.insert(nomeDi(l.controllo)).second)
                 << nomeDi(l.controllo).toStdString();
+        }
     }
     EXPECT_EQ(shell::LegameControllo(u"NessunControllo"), nullptr);
 }

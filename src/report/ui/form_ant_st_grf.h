@@ -11,6 +11,7 @@
 #include <QPrinter>
 
 #include <functional>
+#include <string_view>
 
 class QCheckBox;
 class QComboBox;
@@ -101,6 +102,8 @@ private:
     void mostraArrotondamenti();
     void impostaColorePannello(quint32 colore);
     void prossimaStampaCambiata(int indice);
+    /// The control of that objectName.
+    QWidget* controllo(std::u16string_view nome) const;
     /// The working grid's current row (grid rows, 0 the caller's column numbers).
     int rigaCorrente() const;
 

@@ -22,6 +22,7 @@
 #include "shell/note.h"
 #include "shell/ui/form_arro_sc.h"
 #include "shell/ui/gruppo_radio.h"
+#include "shell/ui/legame_controlli.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,62 +123,17 @@ void TFormAntStGrf::MostraValori()
 {
     m_caricando = true;
     const FinestraStampaGriglia& w = m_stato.finestra;
-    m_spinEdit1->setValue(w.valori.copie);
-    m_spinEdit2->setValue(w.valori.margineSx);
-    m_spinEdit3->setValue(w.valori.margineDx);
-    m_spinEdit4->setValue(w.valori.margineSup);
-    m_spinEdit5->setValue(w.valori.margineInf);
-    m_spinEdit6->setValue(w.valori.spazioBlocchi);
-    m_spinEdit8->setValue(w.valori.variazioneCarattere);
+    for (const LegameStampaGriglia& l : LegamiStampaGriglia())
+        shell::ui::MostraValore(controllo(l.controllo), l.valore, &w);
     impostaColorePannello(w.valori.coloreLinee);
-    m_comboBox2->setEditText(w.interlineaTesto);
     m_radioGroup3->setIndice(w.valori.orientamento == 1 ? 1 : 0);
-    m_trackBar1->setValue(w.zoomAnteprima);
-    m_checkBoxAntAuto->setChecked(w.anteprimaAutomatica);
-    m_checkBoxMailAuto->setChecked(w.emailAutomatica);
     spuntaLista(m_checkListBox1, w.vociColonne, w.colonneStampate);
-    m_checkBoxCampi->setChecked(w.salvaColonne);
     m_prossimaMostrata = w.prossimaStampa == 1 ? 1 : 0;
     m_radioGroupTpSt->setIndice(m_prossimaMostrata);
-
-    m_checkBoxRinumera->setChecked(w.rinumera);
-    m_checkBoxTg->setChecked(w.taglia);
-    m_spinEditMaxCar->setValue(w.maxCarColonna);
-    m_checkBox7->setChecked(w.mediaColonne);
-    m_checkBoxTc->setChecked(w.troncaDati);
-    m_checkBox6->setChecked(w.stampaGriglia);
-    m_checkBoxOrdCol->setChecked(w.mantieniOrdine);
-    m_checkBoxMnc->setChecked(w.modificaPrimaRigaColonna);
-    m_checkBox11->setChecked(w.spaziaColonne);
-    m_checkBoxPag->setChecked(w.stampaNumeroPagina);
-
-    m_edit1->setText(w.titolo);
-    m_checkBox10->setChecked(w.salvaTitolo);
-    m_checkBoxIm2->setChecked(w.logoInserire);
-    m_editIm2->setText(w.logoFile);
-    m_logoX1->setValue(w.logoX1);
-    m_logoX2->setValue(w.logoX2);
-    m_logoY1->setValue(w.logoY1);
-    m_logoY2->setValue(w.logoY2);
-    m_checkBoxCtrX2->setChecked(w.logoCentraX);
-    m_checkBoxCtrY2->setChecked(w.logoCentraY);
     mostraMemo(m_memoIniz1, w.intestazione, w.carattereIntestazione);
     mostraMemo(m_memoIniz2, w.datiIntestazione, w.carattereIntestazione);
-    m_checkBox8->setChecked(w.salvaIntestazione);
-    m_checkBox2->setChecked(w.stampaIntestazione);
-    m_checkBox3->setChecked(w.intestazioneOgniPagina);
-    m_checkBox4->setChecked(w.bordoIntestazione);
-
     mostraMemo(m_memoFine1, w.note, w.carattereNote);
     mostraMemo(m_memoFine2, w.datiNote, w.carattereNote);
-    m_checkBox9->setChecked(w.salvaNote);
-    m_checkBox1->setChecked(w.stampaNote);
-    m_checkBox5->setChecked(w.bordoNote);
-    m_checkBoxElimina->setChecked(w.eliminaPiede);
-
-    m_checkBoxStTot->setChecked(w.stampaTotali);
-    m_editTot->setText(w.didascaliaTotali);
-    m_spinEditColTot->setValue(w.colonnaDidascalia);
     spuntaLista(m_checkListBoxTot, w.vociColonne, w.colonneTotali);
     spuntaLista(m_checkListBoxGrs, w.vociColonne, w.colonneGrassetto);
     spuntaLista(m_checkListBoxRed, w.vociColonne, w.colonneRosso);
@@ -200,65 +156,20 @@ void TFormAntStGrf::MostraValori()
 void TFormAntStGrf::LeggiValori()
 {
     FinestraStampaGriglia& w = m_stato.finestra;
-    w.valori.copie = m_spinEdit1->value();
-    w.valori.margineSx = m_spinEdit2->value();
-    w.valori.margineDx = m_spinEdit3->value();
-    w.valori.margineSup = m_spinEdit4->value();
-    w.valori.margineInf = m_spinEdit5->value();
-    w.valori.spazioBlocchi = m_spinEdit6->value();
-    w.valori.variazioneCarattere = m_spinEdit8->value();
+    for (const LegameStampaGriglia& l : LegamiStampaGriglia())
+        shell::ui::LeggiValore(controllo(l.controllo), l.valore, &w);
     w.valori.coloreLinee = m_coloreLinee;
-    w.interlineaTesto = m_comboBox2->currentText();
     double interlinea = 0;
     if (base::TestoInNumeroOk(w.interlineaTesto, interlinea, 12))
         w.valori.interlinea = interlinea;
     w.valori.orientamento = m_radioGroup3->indice() == 1 ? 1 : 0;
-    w.zoomAnteprima = m_trackBar1->value();
-    w.anteprimaAutomatica = m_checkBoxAntAuto->isChecked();
-    w.emailAutomatica = m_checkBoxMailAuto->isChecked();
     w.colonneStampate = SpunteInTesto(m_checkListBox1);
-    w.salvaColonne = m_checkBoxCampi->isChecked();
     w.prossimaStampa = m_radioGroupTpSt->indice() == 1 ? 1 : 0;
-
     leggiGriglia();
-    w.rinumera = m_checkBoxRinumera->isChecked();
-    w.taglia = m_checkBoxTg->isChecked();
-    w.maxCarColonna = m_spinEditMaxCar->value();
-    w.mediaColonne = m_checkBox7->isChecked();
-    w.troncaDati = m_checkBoxTc->isChecked();
-    w.stampaGriglia = m_checkBox6->isChecked();
-    w.mantieniOrdine = m_checkBoxOrdCol->isChecked();
-    w.modificaPrimaRigaColonna = m_checkBoxMnc->isChecked();
-    w.spaziaColonne = m_checkBox11->isChecked();
-    w.stampaNumeroPagina = m_checkBoxPag->isChecked();
-
-    w.titolo = m_edit1->text();
-    w.salvaTitolo = m_checkBox10->isChecked();
-    w.logoInserire = m_checkBoxIm2->isChecked();
-    w.logoFile = m_editIm2->text();
-    w.logoX1 = m_logoX1->value();
-    w.logoX2 = m_logoX2->value();
-    w.logoY1 = m_logoY1->value();
-    w.logoY2 = m_logoY2->value();
-    w.logoCentraX = m_checkBoxCtrX2->isChecked();
-    w.logoCentraY = m_checkBoxCtrY2->isChecked();
     w.intestazione = righeMemo(m_memoIniz1);
     w.datiIntestazione = righeMemo(m_memoIniz2);
-    w.salvaIntestazione = m_checkBox8->isChecked();
-    w.stampaIntestazione = m_checkBox2->isChecked();
-    w.intestazioneOgniPagina = m_checkBox3->isChecked();
-    w.bordoIntestazione = m_checkBox4->isChecked();
-
     w.note = righeMemo(m_memoFine1);
     w.datiNote = righeMemo(m_memoFine2);
-    w.salvaNote = m_checkBox9->isChecked();
-    w.stampaNote = m_checkBox1->isChecked();
-    w.bordoNote = m_checkBox5->isChecked();
-    w.eliminaPiede = m_checkBoxElimina->isChecked();
-
-    w.stampaTotali = m_checkBoxStTot->isChecked();
-    w.didascaliaTotali = m_editTot->text();
-    w.colonnaDidascalia = m_spinEditColTot->value();
     w.colonneTotali = SpunteInTesto(m_checkListBoxTot);
     w.arrotondamenti.clear();
     for (int r = 0; r < m_stringGridArrTot->rowCount(); ++r) {
@@ -268,6 +179,13 @@ void TFormAntStGrf::LeggiValori()
     w.colonneGrassetto = SpunteInTesto(m_checkListBoxGrs);
     w.colonneRosso = SpunteInTesto(m_checkListBoxRed);
     w.colonneBlu = SpunteInTesto(m_checkListBoxBlu);
+}
+
+QWidget* TFormAntStGrf::controllo(std::u16string_view nome) const
+{
+    auto* w = findChild<QWidget*>(QString::fromUtf16(nome.data(), qsizetype(nome.size())));
+    Q_ASSERT(w);
+    return w;
 }
 
 int TFormAntStGrf::exec()

@@ -105,8 +105,7 @@ private:
     void CostruisciAlberoPagine();
 
     /// Binds a control to its entry of LegamiDatSys, found by its objectName.
-    void lega(QWidget* controllo, std::function<void(const LegameDatSys&, ValoriDatSys&)> carica,
-              std::function<void(const LegameDatSys&, ValoriDatSys&)> salva);
+    void lega(QWidget* controllo);
     QCheckBox* casella(const QString& nome, const QString& testo, int tag);
     QSpinBox* numero(const QString& nome, int minimo, int massimo, int tag);
     QLineEdit* testo(const QString& nome, int tag);

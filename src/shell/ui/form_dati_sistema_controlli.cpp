@@ -5,6 +5,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "shell/ui/form_dati_sistema.h"
 #include "shell/ui/gruppo_radio.h"
+#include "shell/ui/legame_controlli.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,30 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace shell::ui {
-
-namespace {
-
-double valoreDi(const LegameDatSys& l, const ValoriDatSys& v)
-{
-    return base::NumeroValore(l.valore, &v, l.indice);
-}
-
-void impostaValore(const LegameDatSys& l, ValoriDatSys& v, double x)
-{
-    base::ImpostaNumeroValore(l.valore, &v, l.indice, x);
-}
-
-QString testoDi(const LegameDatSys& l, const ValoriDatSys& v)
-{
-    return base::TestoValore(l.valore, &v, l.indice);
-}
-
-void impostaTesto(const LegameDatSys& l, ValoriDatSys& v, const QString& s)
-{
-    base::ImpostaTestoValore(l.valore, &v, l.indice, s);
-}
-
-}  // namespace
 
 void TFormDatSys::etichetta(QWidget* controllo, int tag)
 {
@@ -64,23 +41,20 @@ void TFormDatSys::collegaAggiorna(QCheckBox* c)
     connect(c, &QCheckBox::clicked, this, [this] { AggiornaControlliDatSys(); });
 }
 
-void TFormDatSys::lega(QWidget* controllo,
-                       std::function<void(const LegameDatSys&, ValoriDatSys&)> carica,
-                       std::function<void(const LegameDatSys&, ValoriDatSys&)> salva)
+void TFormDatSys::lega(QWidget* controllo)
 {
     const LegameDatSys* l = LegameControllo(controllo->objectName());
     Q_ASSERT(l);
-    m_legami.push_back({[l, carica](ValoriDatSys& v) { carica(*l, v); },
-                        [l, salva](ValoriDatSys& v) { salva(*l, v); }});
+    m_legami.push_back(
+        {[controllo, l](ValoriDatSys& v) { MostraValore(controllo, l->valore, &v, l->indice); },
+         [controllo, l](ValoriDatSys& v) { LeggiValore(controllo, l->valore, &v, l->indice); }});
 }
 
 QCheckBox* TFormDatSys::casella(const QString& nome, const QString& testo, int tag)
 {
     QCheckBox* c = base::ui::makeCheckBox(this, nome, testo);
     etichetta(c, tag);
-    lega(
-        c, [c](const LegameDatSys& l, ValoriDatSys& v) { c->setChecked(valoreDi(l, v) != 0); },
-        [c](const LegameDatSys& l, ValoriDatSys& v) { impostaValore(l, v, c->isChecked()); });
+    lega(c);
     return c;
 }
 
@@ -88,9 +62,7 @@ QSpinBox* TFormDatSys::numero(const QString& nome, int minimo, int massimo, int 
 {
     QSpinBox* s = base::ui::makeSpinBox(this, nome, minimo, massimo);
     etichetta(s, tag);
-    lega(
-        s, [s](const LegameDatSys& l, ValoriDatSys& v) { s->setValue(int(valoreDi(l, v))); },
-        [s](const LegameDatSys& l, ValoriDatSys& v) { impostaValore(l, v, s->value()); });
+    lega(s);
     return s;
 }
 
@@ -99,9 +71,7 @@ QLineEdit* TFormDatSys::testo(const QString& nome, int tag)
     auto* e = new QLineEdit(this);
     e->setObjectName(nome);
     etichetta(e, tag);
-    lega(
-        e, [e](const LegameDatSys& l, ValoriDatSys& v) { e->setText(testoDi(l, v)); },
-        [e](const LegameDatSys& l, ValoriDatSys& v) { impostaTesto(l, v, e->text()); });
+    lega(e);
     return e;
 }
 
@@ -118,14 +88,7 @@ GruppoRadio* TFormDatSys::gruppo(const QString& nome, const QString& titolo,
         if (!m_caricando)
             MostraHelpTag(tag);
     });
-    lega(
-        g,
-        [g](const LegameDatSys& l, ValoriDatSys& v) {
-            g->setIndice(base::LimitaIndice(int(valoreDi(l, v)), g->conteggio()));
-        },
-        [g](const LegameDatSys& l, ValoriDatSys& v) {
-            impostaValore(l, v, std::max(g->indice(), 0));
-        });
+    lega(g);
     return g;
 }
 
@@ -134,14 +97,14 @@ QPushButton* TFormDatSys::pannelloColore(const QString& nome, int tag)
     QPushButton* p = base::ui::makeButton(this, nome, QString());
     p->setFixedSize(48, 22);
     etichetta(p, tag);
-    lega(
-        p,
-        [this, p](const LegameDatSys& l, ValoriDatSys& v) {
-            impostaColore(p, quint32(valoreDi(l, v)));
-        },
-        [p](const LegameDatSys& l, ValoriDatSys& v) {
-            impostaValore(l, v, p->property("colore").toUInt());
-        });
+    const LegameDatSys* l = LegameControllo(nome);
+    m_legami.push_back({[this, p, l](ValoriDatSys& v) {
+                            impostaColore(p, quint32(base::NumeroValore(l->valore, &v, l->indice)));
+                        },
+                        [p, l](ValoriDatSys& v) {
+                            base::ImpostaNumeroValore(l->valore, &v, l->indice,
+                                                      p->property("colore").toUInt());
+                        }});
     if (!serviziDatiSistema().ScegliColore) {
         base::ui::markNotAvailable(p, u"Scelta del colore non disponibile"_s);
     } else {

@@ -1,0 +1,19 @@
+#pragma once
+
+// A control bound to a value of a line table (base::Valore): shown in the control and taken
+// back from it according to the control's kind.
+
+#include "base/tabella_parametri.h"
+
+class QWidget;
+
+namespace shell::ui {
+
+/// Shows element indice of the value in the control: a tick box, a spin box (whole or
+/// decimal), a slider, a line edit, a combo box (its text when editable, else its item) or a
+/// radio group.
+void MostraValore(QWidget* controllo, const base::Valore& v, const void* oggetto, int indice = 0);
+/// Takes the control's value back into element indice of the value.
+void LeggiValore(const QWidget* controllo, const base::Valore& v, void* oggetto, int indice = 0);
+
+}  // namespace shell::ui
