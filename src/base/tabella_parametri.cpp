@@ -144,7 +144,8 @@ void leggiValore(LettoreParametri& f, const RigaParametri& r, void* o, int indic
         case TipoRiga::Testo:
         case TipoRiga::Testo5:
         case TipoRiga::Carattere:
-        case TipoRiga::SpunteSN: {
+        case TipoRiga::SpunteSN:
+        case TipoRiga::Grezzo: {
             QString s = f.LeggiTesto();
             if (r.tipo == TipoRiga::Testo5)
                 s = s.left(5);
@@ -262,6 +263,9 @@ void scriviValore(ScrittoreParametri& f, const RigaParametri& r, const void* o, 
             return;
         case TipoRiga::SpunteSN:
             f.scriviRiga(spunteSN(testo));
+            return;
+        case TipoRiga::Grezzo:
+            f.scriviRiga(testo);
             return;
         case TipoRiga::Intero:
             f.ScriviIntero(interoDiRiga(numero));

@@ -76,6 +76,7 @@ enum class TipoRiga : std::uint8_t {
     /// where those would need an exponent).
     RealeSemplice,
     SpunteSN,  ///< a list of ticks, one "S"/"N" per item; any other letter writes "N"
+    Grezzo,    ///< a text written exactly as it is (a marker, a reserved blank line)
     FineDati,  ///< riservate empty lines, then the end line
     Blocco,    ///< text lines, then the end line
     Griglia,   ///< count line, then per row: colonne cells, riservate lines, end line

@@ -92,6 +92,7 @@ inline QString valoreDiProva(base::TipoRiga tipo, int n)
     using base::TipoRiga;
     switch (tipo) {
         case TipoRiga::Testo:
+        case TipoRiga::Grezzo:
         case TipoRiga::Testo5:
         case TipoRiga::Carattere:
             return u"Testo "_s + QString::number(n);
