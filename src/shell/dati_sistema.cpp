@@ -453,9 +453,7 @@ int NumeroHelpSuggerimento(const QString& suggerimento)
 
 QStringList VociScalaFinestre()
 {
-    return {u"75%"_s,  u"80%"_s,  u"85%"_s,  u"90%"_s,  u"95%"_s,  u"100%  (scelta consigliata)"_s,
-            u"105%"_s, u"110%"_s, u"115%"_s, u"120%"_s, u"125%"_s, u"130%"_s,
-            u"135%"_s, u"140%"_s, u"145%"_s, u"150%"_s};
+    return QString::fromUtf16(VociScala.data(), qsizetype(VociScala.size())).split(u'|');
 }
 
 QString TestoScalaFinestre(int percentuale)

@@ -206,6 +206,10 @@ struct VoceCerca {
 /// The help number a hint carries after "§" (at most 10 characters); 0 when none.
 int NumeroHelpSuggerimento(const QString& suggerimento);
 
+/// The entries of the window-size list, separated by "|".
+inline constexpr std::u16string_view VociScala =
+    u"75%|80%|85%|90%|95%|100%  (scelta consigliata)|105%|110%|115%|120%|125%|130%|135%|140%|"
+    u"145%|150%";
 /// The entries of the window-size list.
 QStringList VociScalaFinestre();
 /// The list's text for a percentage: "100 % (scelta consigliata)" for 0 and 100.

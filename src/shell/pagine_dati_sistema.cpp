@@ -1,15 +1,23 @@
 #include "shell/pagine_dati_sistema.h"
 
+#include "shell/dati_sistema.h"
+
 namespace shell {
 
 namespace {
 
 using enum TipoVoceDatSys;
 
+constexpr VoceDatSys voce(int pagina, TipoVoceDatSys tipo, std::u16string_view nome,
+                          std::u16string_view testo, int tag = 0, int opzioni = 0)
+{
+    return {pagina, tipo, nome, testo, tag, 0, 0, {}, opzioni};
+}
+
 constexpr VoceDatSys casella(int pagina, std::u16string_view nome, std::u16string_view testo,
                              int tag, int opzioni = 0)
 {
-    return {pagina, Casella, nome, testo, tag, 0, 0, {}, opzioni};
+    return voce(pagina, Casella, nome, testo, tag, opzioni);
 }
 
 constexpr VoceDatSys numero(int pagina, std::u16string_view nome, std::u16string_view testo,
@@ -21,67 +29,109 @@ constexpr VoceDatSys numero(int pagina, std::u16string_view nome, std::u16string
 constexpr VoceDatSys testo(int pagina, std::u16string_view nome, std::u16string_view testo, int tag,
                            int opzioni = 0)
 {
-    return {pagina, Testo, nome, testo, tag, 0, 0, {}, opzioni};
+    return voce(pagina, Testo, nome, testo, tag, opzioni);
 }
 
-constexpr VoceDatSys gruppo(int pagina, std::u16string_view nome, std::u16string_view titolo,
-                            int tag, std::u16string_view voci, int opzioni = 0, int colonne = 1)
+constexpr VoceDatSys scelta(int pagina, TipoVoceDatSys tipo, std::u16string_view nome,
+                            std::u16string_view titolo, int tag, std::u16string_view voci,
+                            int opzioni = 0, int colonne = 1)
 {
-    return {pagina, Gruppo, nome, titolo, tag, 0, 0, voci, opzioni, colonne};
+    return {pagina, tipo, nome, titolo, tag, 0, 0, voci, opzioni, colonne};
 }
 
-constexpr VoceDatSys colore(int pagina, std::u16string_view nome, std::u16string_view testo,
-                            int tag, int opzioni = 0)
+constexpr VoceDatSys pulsante(int pagina, std::u16string_view nome, std::u16string_view testo,
+                              int tag = 0, int opzioni = Accanto | NonIndicizzata)
 {
-    return {pagina, Colore, nome, testo, tag, 0, 0, {}, opzioni};
+    return voce(pagina, Pulsante, nome, testo, tag, opzioni | Libera | NonIndicizzata);
 }
 
-constexpr VoceDatSys riquadro(int pagina, std::u16string_view nome, std::u16string_view titolo,
-                              int opzioni = 0)
+constexpr VoceDatSys se(VoceDatSys v, std::u16string_view casella, int opzioni = 0)
 {
-    return {pagina, Riquadro, nome, titolo, 0, 0, 0, {}, opzioni};
+    v.se = casella;
+    v.opzioni |= opzioni;
+    return v;
 }
 
 constexpr VoceDatSys fine(int pagina)
 {
-    return {pagina, FineRiquadro, {}, {}};
+    return voce(pagina, FineRiquadro, {}, {});
 }
 
-constexpr VoceDatSys speciale(int pagina, std::u16string_view nome)
-{
-    return {pagina, Speciale, nome, {}};
-}
+constexpr int Nascosta = Accanto | NonIndicizzata;
 
 // clang-format off
 constexpr VoceDatSys kVoci[] = {
-    gruppo(30, u"RadioGroupSeparatore", u"Separatore delle migliaia", 3001, u"punto|spazio|niente"),
+    scelta(30, Gruppo, u"RadioGroupSeparatore", u"Separatore delle migliaia", 3001, u"punto|spazio|niente"),
     casella(30, u"CheckBoxTronca", u"Troncare la parte non visualizzata dei decimali", 3002, Modificabile),
     casella(30, u"CheckBoxRiportaArrot", u"Riportare eventuale arrotondamento di un centesimo nell'imposta", 3003, Modificabile),
 
-    speciale(31, u"Arrotondamenti"),
+    voce(31, Nota, {}, u"Arrotondamento, cifre decimali, precisione", 0, SoloIndice),
+    voce(31, Codice, u"ImportiPN", u"Importi Prima Nota", 3100),
+    voce(31, Codice, u"Moneta2", u"Importi in \"Moneta 2\"", 3101),
+    voce(31, Codice, u"Quantita", u"Quantità ", 3102),
+    voce(31, Codice, u"PercPiu", u"Percentuali +", 3103),
+    voce(31, Codice, u"PercMeno", u"Percentuali -", 3104),
 
     testo(40, u"EditNomePostazione", u"Nome", 4001, NonIndicizzata),
     numero(40, u"SpinEditPostazione", u"Codice identificativo utente", 4002, 1, 1),
-    speciale(40, u"Postazione"),
+    voce(40, Nota, {}, u"Il codice identificativo utente deve essere univoco per ogni utente collegato al Server", 0, NonIndicizzata),
+    voce(40, Nota, {}, u"Utilizzabili solo nella versione multiutente", 0, NonIndicizzata),
+    voce(40, Nota, u"LabelUtentiCollegati", u"Codici Utenti collegati: ", 0, NonIndicizzata),
+    casella(40, u"CheckBoxInteroPercorso", u"Riporta intero percorso", 4003, Libera),
 
-    speciale(41, u"Cartelle"),
+    testo(41, u"EditCartellaServer", u"Cartella Server", 4101, Sopra),
+    pulsante(41, u"Sfoglia_EditCartellaServer", u"..."),
+    testo(41, u"EditCartellaPrimaNota", u"Cartella prima nota", 4102, Sopra),
+    pulsante(41, u"Sfoglia_EditCartellaPrimaNota", u"..."),
+    testo(41, u"EditCartellaScambio", u"Cartella di scambio", 4103, Sopra),
+    pulsante(41, u"Sfoglia_EditCartellaScambio", u"..."),
+    pulsante(41, u"ButtonServerDefault", u"Riporta il percorso di Default", 0, 0),
+    pulsante(41, u"ButtonPrimaNotaServer", u"Riporta lo stesso percorso del Server per la Prima Nota", 0, 0),
+    pulsante(41, u"ButtonScambioServer", u"Riporta lo stesso percorso del Server per la Cartella di scambio", 0, 0),
+    se(pulsante(41, u"ButtonAltreCartelleDefault", u"Imposta di default le altre cartelle", 0, 0), u"CheckBoxCartelleDefault", Negata),
+    casella(41, u"CheckBoxCartelleDefault", u"Imposta di default le altre cartelle", 4104, Aggiorna | NonIndicizzata),
+    voce(41, Nota, u"LabelOrigine", u"Origine"),
+    voce(41, Nota, u"LabelProgramma", u"Programma"),
 
-    {50, Nota, {}, u"Salvataggio (backup)", 0, 0, 0, {}, SoloIndice},
+    voce(50, Nota, {}, u"Salvataggio (backup)", 0, SoloIndice),
     casella(50, u"CheckBoxSalvataggio", u"Effettuare il salvataggio dei dati", 5001, Aggiorna),
-    riquadro(50, u"GroupBoxSalvare", u" Salvare "),
+    se(voce(50, Riquadro, u"GroupBoxSalvare", u" Salvare "), u"CheckBoxSalvataggio"),
     casella(50, u"CheckBoxSalvaAvvio", u"All'avvio del programma", 5002),
     casella(50, u"CheckBoxSalvaUscita", u"All'uscita del programma", 5003),
     casella(50, u"CheckBoxSalvaGiorno", u"Ogni giorno", 5004, Aggiorna),
-    numero(50, u"SpinEditOra", u"alle: ore", 5005, 0, 23, Accanto | NonIndicizzata),
-    numero(50, u"SpinEditMinuti", u"minuti", 5005, 0, 59, Accanto | NonIndicizzata),
+    se(numero(50, u"SpinEditOra", u"alle: ore", 5005, 0, 23, Nascosta), u"CheckBoxSalvaGiorno"),
+    se(numero(50, u"SpinEditMinuti", u"minuti", 5005, 0, 59, Nascosta), u"CheckBoxSalvaGiorno"),
     fine(50),
-    casella(50, u"CheckBoxSoloModificati", u"Ottimizzare il salvataggio salvando solo i dati modificati", 5006),
-    casella(50, u"CheckBoxConfermaSalvataggio", u"Chiedere conferma prima di effettuare il salvataggio", 5007),
-    gruppo(50, u"RadioGroupFileAccessori", u" Salvare i file accessori ", 5008, u"Si|No|solo sulla Cartella1", 0, 3),
+    se(casella(50, u"CheckBoxSoloModificati", u"Ottimizzare il salvataggio salvando solo i dati modificati", 5006), u"CheckBoxSalvataggio"),
+    se(casella(50, u"CheckBoxConfermaSalvataggio", u"Chiedere conferma prima di effettuare il salvataggio", 5007), u"CheckBoxSalvataggio"),
+    se(scelta(50, Gruppo, u"RadioGroupFileAccessori", u" Salvare i file accessori ", 5008, u"Si|No|solo sulla Cartella1", 0, 3), u"CheckBoxSalvataggio"),
 
-    speciale(51, u"CartelleSalvataggio"),
+    se(voce(51, Riquadro, u"GroupBoxCartelle", u" Cartelle di salvataggio "), u"CheckBoxSalvataggio", AttivaSe),
+    voce(51, Nota, {}, u"Ultimo salvataggio su questa cartella effettuato il", 0, SoloIndice),
+    voce(51, Nota, u"LabelGiorni", u"ogni quanti giorni salvare", 0, NonIndicizzata),
+    casella(51, u"CheckBoxCartella1", u"Cartella 1", 5101, Aggiorna),
+    se(testo(51, u"EditCartellaSalvataggio1", {}, 5102), u"CheckBoxCartella1"),
+    se(pulsante(51, u"SfogliaSalvataggio1", u"..."), u"CheckBoxCartella1"),
+    se(pulsante(51, u"DefaultSalvataggio1", u"Riporta il percorso di Default"), u"CheckBoxCartella1"),
+    se(numero(51, u"SpinEditGiorni1", {}, 5103, 1, 999, Accanto), u"CheckBoxCartella1"),
+    voce(51, Data, u"DateTimePicker1", u"Ultimo salvataggio su questa cartella effettuato il", 5104, Libera | NonIndicizzata),
+    casella(51, u"CheckBoxCartella2", u"Cartella 2", 5111, Aggiorna | NonIndicizzata),
+    se(testo(51, u"EditCartellaSalvataggio2", {}, 5112), u"CheckBoxCartella2"),
+    se(pulsante(51, u"SfogliaSalvataggio2", u"..."), u"CheckBoxCartella2"),
+    se(pulsante(51, u"DefaultSalvataggio2", u"Riporta il percorso di Default"), u"CheckBoxCartella2"),
+    se(numero(51, u"SpinEditGiorni2", {}, 5113, 1, 999, Accanto), u"CheckBoxCartella2"),
+    voce(51, Data, u"DateTimePicker2", u"Ultimo salvataggio su questa cartella effettuato il", 5114, Libera | NonIndicizzata),
+    casella(51, u"CheckBoxCartella3", u"Cartella 3", 5121, Aggiorna | NonIndicizzata),
+    se(testo(51, u"EditCartellaSalvataggio3", {}, 5122), u"CheckBoxCartella3"),
+    se(pulsante(51, u"SfogliaSalvataggio3", u"..."), u"CheckBoxCartella3"),
+    se(pulsante(51, u"DefaultSalvataggio3", u"Riporta il percorso di Default"), u"CheckBoxCartella3"),
+    se(numero(51, u"SpinEditGiorni3", {}, 5123, 1, 999, Accanto), u"CheckBoxCartella3"),
+    voce(51, Data, u"DateTimePicker3", u"Ultimo salvataggio su questa cartella effettuato il", 5124, Libera | NonIndicizzata),
+    se(casella(51, u"CheckBoxCartella3Mensile", u"Crea 12 differenti \"Cartella 3\" riferite ai 12 mesi dell'anno", 5131), u"CheckBoxCartella3"),
+    fine(51),
+    se(voce(51, Nota, u"LabelSalvataggiBloccati", u"Attenzione! I salvataggi periodici sono stati bloccati. Per sbloccarli modificare il relativo parametro.", 0, NonIndicizzata), u"CheckBoxSalvataggio", Negata),
 
-    riquadro(60, u"GroupBoxDatiUtente", u" Dati Utente "),
+    voce(60, Riquadro, u"GroupBoxDatiUtente", u" Dati Utente "),
     testo(60, u"EditRiga1", u"Riga 1°", 6001, NonIndicizzata),
     testo(60, u"EditRiga2", u"Riga 2°", 6001, NonIndicizzata),
     testo(60, u"EditRiga3", u"Riga 3°", 6001, NonIndicizzata),
@@ -91,23 +141,24 @@ constexpr VoceDatSys kVoci[] = {
     testo(60, u"EditRiga7", u"Riga 7°", 6001, NonIndicizzata),
     testo(60, u"EditRiga8", u"Riga 8°", 6001, NonIndicizzata),
     fine(60),
-    riquadro(60, u"GroupBoxPersonalizza", u" Dati per personalizzare ... "),
+    voce(60, Riquadro, u"GroupBoxPersonalizza", u" Dati per personalizzare ... "),
     testo(60, u"EditFirma1", u"Firma 1", 6002),
     testo(60, u"EditFirma2", u"Firma 2", 6002, NonIndicizzata),
     testo(60, u"EditFirma3", u"Firma 3", 6002, NonIndicizzata),
     fine(60),
 
-    speciale(70, u"NumeroPrimaNota"),
-    gruppo(70, u"RadioGroupCodiciMov", u" Gestire i Codici Movimenti ... ", 7002, u"in forma Tabellare|ad Albero|in entrambi i modi", Modificabile),
+    testo(70, u"EditNumProgrPN", u"N. progressivo prima nota contabile", 7001, Modificabile),
+    pulsante(70, u"ButtonAggiornaNumProgr", u"Aggiorna il numero di prima nota", 7001, Accanto | Modificabile),
+    scelta(70, Gruppo, u"RadioGroupCodiciMov", u" Gestire i Codici Movimenti ... ", 7002, u"in forma Tabellare|ad Albero|in entrambi i modi", Modificabile),
     casella(70, u"CheckBoxVisProgressivo", u"Visualizzare il progressivo a fine registrazione", 7003, Modificabile),
-    riquadro(70, u"GroupBoxTastiRapidi", u"Scritta sui \"Tasti Rapidi\""),
+    voce(70, Riquadro, u"GroupBoxTastiRapidi", u"Scritta sui \"Tasti Rapidi\""),
     testo(70, u"EditContoRapido1", {}, 7004),
     testo(70, u"EditContoRapido2", {}, 7004, Accanto),
     casella(70, u"CheckBoxApriScheda", u"Aprire anche la scheda", 7005),
     fine(70),
 
-    gruppo(80, u"RadioGroupConvDescrizioni", u" Convertire le descrizioni di alcune registrazioni ", 8001, u"convertire tutti i caratteri in maiuscolo|nessuna conversione|convertire solo il primo carattere in maiuscolo"),
-    gruppo(80, u"RadioGroupDopoPdf", u"Dopo la creazione dei Pdf ...", 8002, u"chiedi se visualizzarli|visualizzali direttamente|avvisa solo che è stato creato|non fare niente"),
+    scelta(80, Gruppo, u"RadioGroupConvDescrizioni", u" Convertire le descrizioni di alcune registrazioni ", 8001, u"convertire tutti i caratteri in maiuscolo|nessuna conversione|convertire solo il primo carattere in maiuscolo"),
+    scelta(80, Gruppo, u"RadioGroupDopoPdf", u"Dopo la creazione dei Pdf ...", 8002, u"chiedi se visualizzarli|visualizzali direttamente|avvisa solo che è stato creato|non fare niente"),
 
     casella(90, u"CheckBoxStampaData", u"Stampare la data odiena nelle stampe", 9001),
     casella(90, u"CheckBoxComandiRiservati", u"Attiva tutti i comandi riservati del programma", 9002, Aggiorna),
@@ -121,18 +172,19 @@ constexpr VoceDatSys kVoci[] = {
     casella(92, u"CheckBoxConfermaChiusura", u"Chiedere conferma quando si chiude la finestra principale del programma", 9201),
     casella(92, u"CheckBoxTouchScreen", u"Programma visualizzato su monitor touch-screen", 9202, Modificabile),
     casella(92, u"CheckBoxColoriFinestre", u"Personalizza il colore delle Finestre", 9203, Aggiorna | Modificabile),
-    colore(92, u"PanelColoreChiaro", u"chiaro", 9203, Accanto | NonIndicizzata),
-    colore(92, u"PanelColoreScuro", u"scuro", 9203, Accanto | NonIndicizzata),
+    se(voce(92, Colore, u"PanelColoreChiaro", u"chiaro", 9203, Nascosta), u"CheckBoxColoriFinestre"),
+    se(voce(92, Colore, u"PanelColoreScuro", u"scuro", 9203, Nascosta), u"CheckBoxColoriFinestre"),
     casella(92, u"CheckBoxScalaFinestre", u"Modifica la dimensione delle finestre", 9204, Aggiorna | Modificabile),
-    speciale(92, u"Finestre"),
+    se(scelta(92, Scelta, u"ComboBoxScala", {}, 9204, VociScala, Nascosta | Editabile | Modificabile), u"CheckBoxScalaFinestre"),
+    scelta(92, Scelta, u"ComboBoxApertura", u"Apertura delle finestre", 9205, u"nello schermo principale|nella finestra principale|libera|nel 1° e/o 2° schermo|agganciate alla principale", Modificabile),
     numero(92, u"SpinEditCarattereTabelle", u"Aumentare il carattere nelle tabelle di punti", 9206, 0, 10),
     numero(92, u"SpinEditAltezzaRighe", u"Altezza righe tabelle (15-30)", 9207, 0, 50),
     numero(92, u"SpinEditMargineSx", u"Margini testo nelle celle:", 9208, 0, 20),
-    numero(92, u"SpinEditMargineDx", u"dx", 9208, 0, 20, Accanto | NonIndicizzata),
-    colore(92, u"PanelColoreClienti", u"Colore tabelle", 9209),
-    colore(92, u"PanelColoreFornitori", {}, 9209, Accanto),
-    colore(92, u"PanelColoreIntestTabelle", {}, 9209, Accanto),
-    speciale(92, u"ColoriDefault"),
+    numero(92, u"SpinEditMargineDx", u"dx", 9208, 0, 20, Nascosta),
+    voce(92, Colore, u"PanelColoreClienti", u"Colore tabelle", 9209),
+    voce(92, Colore, u"PanelColoreFornitori", {}, 9209, Accanto),
+    voce(92, Colore, u"PanelColoreIntestTabelle", {}, 9209, Accanto),
+    pulsante(92, u"ButtonColoriDefault", u"Ripristina il colore di Default"),
     numero(92, u"SpinEditCarattereStampa", u"Dimensioni carattere di stampa", 9210, 5, 20),
     casella(92, u"CheckBoxEvidenziaRiga", u"Evidenziare la riga attiva nelle tabelle", 9211),
     casella(92, u"CheckBoxIntestNeretto", u"Prima riga e colonna delle tabelle in Neretto", 9212),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -23,11 +24,22 @@ TEST_F(PagineDatiSistema, EveryPlainControlIsBoundToItsValueOnce)
     for (const shell::VoceDatSys& v : shell::VociDatSys()) {
         SCOPED_TRACE(nomeDi(v.nome).toStdString());
         EXPECT_TRUE(shell::CodicePaginaValido(v.pagina));
+        // The tick box a control follows is a control of the list.
+        if (!v.se.empty()) {
+            EXPECT_TRUE(std::any_of(shell::VociDatSys().begin(), shell::VociDatSys().end(),
+                                    [&](const shell::VoceDatSys& c) {
+                                        return c.nome == v.se &&
+                                               c.tipo == shell::TipoVoceDatSys::Casella;
+                                    }));
+        }
+        if (v.opzioni & shell::Libera)
+            continue;
         switch (v.tipo) {
             case shell::TipoVoceDatSys::Casella:
             case shell::TipoVoceDatSys::Numero:
             case shell::TipoVoceDatSys::Testo:
             case shell::TipoVoceDatSys::Gruppo:
+            case shell::TipoVoceDatSys::Scelta:
             case shell::TipoVoceDatSys::Colore:
                 EXPECT_NE(shell::LegameControllo(nomeDi(v.nome)), nullptr);
                 EXPECT_TRUE(visti.insert(nomeDi(v.nome)).second);

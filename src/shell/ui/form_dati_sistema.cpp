@@ -247,7 +247,8 @@ void TFormDatSys::ImpostazioniInControlli()
     m_caricando = false;
     for (CodiceArrotondamento& c : m_codici) {
         QString descrizione;
-        DescrizioneArrotondamento(m_valori.*c.campo, descrizione);
+        DescrizioneArrotondamento(int(base::NumeroValore(c.legame->valore, &m_valori)),
+                                  descrizione);
         c.edit->setText(descrizione);
     }
     AggiornaControlliDatSys();
@@ -273,46 +274,34 @@ void TFormDatSys::AggiornaControlliDatSys()
     m_nome->setEnabled(multi);
     m_codicePostazione->setEnabled(multi);
     m_utentiCollegati->setVisible(multi);
-
-    m_pulsanteDefault->setVisible(!m_cartelleDefault->isChecked());
-
     for (QWidget* w : m_modificabili)
         w->setEnabled(m_modifica->isChecked());
     for (QWidget* w : m_riservati)
         w->setVisible(m_riservatiOk->isChecked());
-
-    const bool salva = m_salvataggio->isChecked();
-    m_gruppoSalvare->setVisible(salva);
-    m_conferma->setVisible(salva);
-    m_accessori->setVisible(salva);
-    m_soloModificati->setVisible(salva);
-    m_gruppoCartelle->setEnabled(salva);
-    m_bloccati->setVisible(!salva);
-    for (QWidget* w : m_oraMinuti)
-        w->setVisible(m_ogniGiorno->isChecked());
+    // The tick box that shows or enables each control.
+    for (const auto& [nome, p] : m_posti) {
+        const std::u16string_view se = p.voce->se;
+        if (se.empty())
+            continue;
+        const auto* c = findChild<QCheckBox*>(QString::fromUtf16(se.data(), qsizetype(se.size())));
+        const bool si = c->isChecked() != bool(p.voce->opzioni & Negata);
+        if (p.voce->opzioni & AttivaSe)
+            p.posto->setEnabled(si);
+        else
+            p.posto->setVisible(si);
+    }
     bool qualcuna = false;
     for (std::size_t i = 0; i < m_salva.size(); ++i) {
         CartellaSalvataggio& c = m_salva[i];
-        const bool attiva = c.casella->isChecked();
-        qualcuna = qualcuna || attiva;
-        c.cartella->setVisible(attiva);
-        c.sfoglia->setVisible(attiva);
-        c.predefinita->setVisible(attiva);
-        c.giorni->setVisible(attiva);
-        const bool ultimo = attiva && m_valori.UltimoSalvataggio[i] > 100;
-        c.etichettaUltimo->setVisible(ultimo);
-        c.ultimo->setVisible(ultimo);
+        qualcuna = qualcuna || c.casella->isChecked();
+        const bool ultimo = c.casella->isChecked() && m_valori.UltimoSalvataggio[i] > 100;
+        c.posto->setVisible(ultimo);
         if (ultimo && !c.ultimo->property("caricata").toBool()) {
             c.ultimo->setDate(dataDaChiave(m_valori.UltimoSalvataggio[i]));
             c.ultimo->setProperty("caricata", true);
         }
     }
-    m_mensile->setVisible(m_salva[2].casella->isChecked());
-    m_etichettaGiorni->setVisible(qualcuna);
-
-    for (QWidget* w : m_coloriFinestreControlli)
-        w->setVisible(m_coloriFinestre->isChecked());
-    m_percentuale->setVisible(!m_scala->isHidden() && m_scala->isChecked());
+    m_posti.at(u"LabelGiorni"_s).posto->setVisible(qualcuna);
     m_annoDueCifre->setVisible(base::statoDate().DataGiornoPrimaOk);
     m_indiceDaRifare = true;
 }
@@ -501,8 +490,10 @@ void TFormDatSys::done(int risultato)
 
 void TFormDatSys::scegliCodice(CodiceArrotondamento& codice)
 {
-    const int scelto = ScegliArrotondamento(codice.etichetta, m_valori.*codice.campo);
-    m_valori.*codice.campo = scelto;
+    const base::Valore& v = codice.legame->valore;
+    const int scelto =
+        ScegliArrotondamento(codice.etichetta, int(base::NumeroValore(v, &m_valori)));
+    base::ImpostaNumeroValore(v, &m_valori, 0, scelto);
     QString descrizione;
     DescrizioneArrotondamento(scelto, descrizione);
     codice.edit->setText(descrizione);
@@ -528,7 +519,7 @@ void TFormDatSys::scegliCartellaSalvataggio(int i)
     const auto& scegli = serviziDatiSistema().ScegliCartella;
     if (!scegli)
         return;
-    QLineEdit* edit = m_salva[std::size_t(i)].cartella;
+    auto* edit = findChild<QLineEdit*>(u"EditCartellaSalvataggio"_s + QString::number(i + 1));
     edit->setText(scegli(edit->text(), titoli[i]));
 }
 

@@ -3,6 +3,7 @@
 // "Dati di Sistema": the editor of the system settings, its pages in a tree and a search.
 
 #include "shell/dati_sistema.h"
+#include "shell/pagine_dati_sistema.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -77,44 +78,35 @@ private:
     };
     struct CodiceArrotondamento {
         QString etichetta;
-        int ValoriDatSys::*campo;
-        QLineEdit* edit;
+        const LegameDatSys* legame = nullptr;
+        QLineEdit* edit = nullptr;
     };
     struct CartellaSalvataggio {
         QCheckBox* casella = nullptr;
-        QLineEdit* cartella = nullptr;
-        QPushButton* sfoglia = nullptr;
-        QPushButton* predefinita = nullptr;
-        QSpinBox* giorni = nullptr;
-        QLabel* etichettaUltimo = nullptr;
         QDateEdit* ultimo = nullptr;
+        QWidget* posto = nullptr;  ///< the date with its caption
+    };
+    /// A control of the description, in the box shown and hidden with it.
+    struct Posto {
+        QWidget* posto = nullptr;
+        const VoceDatSys* voce = nullptr;
     };
 
     // Building
     void costruisciFinestra();
     QWidget* nuovaPagina(int codice, QVBoxLayout*& colonna);
     void costruisciPagine();
-    void costruisciSpeciale(const QString& nome, QWidget* pagina, QVBoxLayout* colonna);
-    void costruisciArrotondamenti(QWidget* pagina, QVBoxLayout* colonna);
-    void costruisciPostazione(QWidget* pagina, QVBoxLayout* colonna);
-    void costruisciCartelle(QWidget* pagina, QVBoxLayout* colonna);
-    void costruisciCartelleSalvataggio(QWidget* pagina, QVBoxLayout* colonna);
-    void costruisciNumeroPrimaNota(QWidget* pagina, QVBoxLayout* colonna);
-    void costruisciFinestre(QWidget* pagina, QVBoxLayout* colonna);
-    void costruisciColoriDefault(QWidget* pagina, QVBoxLayout* colonna);
+    QWidget* creaControllo(const VoceDatSys& voce, QWidget* genitore);
+    void costruisciCodice(const VoceDatSys& voce, QWidget* pagina, QVBoxLayout* colonna);
+    void collegaPulsante(QPushButton* pulsante);
+    void completaPagine();
     void CostruisciAlberoPagine();
 
     /// Binds a control to its entry of LegamiDatSys, found by its objectName.
     void lega(QWidget* controllo);
-    QCheckBox* casella(const QString& nome, const QString& testo, int tag);
-    QSpinBox* numero(const QString& nome, int minimo, int massimo, int tag);
-    QLineEdit* testo(const QString& nome, int tag);
-    GruppoRadio* gruppo(const QString& nome, const QString& titolo, const QStringList& voci,
-                        int tag);
-    QPushButton* pannelloColore(const QString& nome, int tag);
     void etichetta(QWidget* controllo, int tag);
+    void conSuggerimento(QWidget* controllo, int tag);
     void indicizza(QWidget* controllo, const QString& didascalia, int codice);
-    void indicizzaGruppo(GruppoRadio* gruppo, int codice);
     void collegaAggiorna(QCheckBox* casella);
 
     // Actions
@@ -138,8 +130,7 @@ private:
     std::vector<VoceIndice> m_voci;
     std::vector<CodiceArrotondamento> m_codici;
     std::map<int, QWidget*> m_pagine;
-    /// The box of each plain control: the control, or its caption and the control.
-    std::map<QString, QWidget*> m_posti;
+    std::map<QString, Posto> m_posti;
     std::vector<QWidget*> m_conSuggerimento;
     QStringList m_indice;
     bool m_indiceDaRifare = true;
@@ -178,31 +169,11 @@ private:
     QLineEdit* m_server = nullptr;
     QLineEdit* m_primaNota = nullptr;
     QLineEdit* m_scambio = nullptr;
-    QCheckBox* m_cartelleDefault = nullptr;
-    QPushButton* m_pulsanteDefault = nullptr;
-    QCheckBox* m_salvataggio = nullptr;
-    QWidget* m_gruppoSalvare = nullptr;
-    QCheckBox* m_ogniGiorno = nullptr;
-    std::vector<QWidget*> m_oraMinuti;
-    QCheckBox* m_conferma = nullptr;
-    QCheckBox* m_soloModificati = nullptr;
-    QWidget* m_accessori = nullptr;
-    QWidget* m_gruppoCartelle = nullptr;
-    QLabel* m_bloccati = nullptr;
     std::array<CartellaSalvataggio, 3> m_salva;
-    QLabel* m_etichettaGiorni = nullptr;
-    QCheckBox* m_mensile = nullptr;
     QLineEdit* m_numProgr = nullptr;
     QCheckBox* m_riservatiOk = nullptr;
     QCheckBox* m_annoDueCifre = nullptr;
-    QCheckBox* m_coloriFinestre = nullptr;
-    std::vector<QWidget*> m_coloriFinestreControlli;
     QCheckBox* m_scala = nullptr;
-    QComboBox* m_percentuale = nullptr;
-    QComboBox* m_apertura = nullptr;
-    QPushButton* m_coloreClienti = nullptr;
-    QPushButton* m_coloreFornitori = nullptr;
-    QPushButton* m_coloreIntest = nullptr;
 };
 
 /// Opens the dialog after the access check; true when it was left with "OK" (the settings
