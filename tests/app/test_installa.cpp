@@ -8,6 +8,7 @@
 #include "report/ui/form_tabell.h"
 #include "shell/installa.h"
 #include "shell_ui/form1_fixture.h"
+#include "support/test_env.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -41,7 +42,7 @@ base::HookList tuttiGliHook()
 
 QString cartellaSorgenti()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../src/"_s;
+    return testsupport::sourceRoot() + u"/src/"_s;
 }
 
 /// The std::function members a header declares in a struct (or, for an empty struct

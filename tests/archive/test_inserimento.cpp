@@ -6,6 +6,7 @@
 #include "archive/restrizione_costi.h"
 #include "archive/servizi_archivio.h"
 #include "editor_fixture.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -259,8 +260,7 @@ TEST_F(Inserimento, PresetLinesFillTheNewElement)
 
 TEST_F(Inserimento, HelpPagesOfEveryModeAndKindAreInTheManual)
 {
-    const QString manuale =
-        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../help/"_s;
+    const QString manuale = testsupport::sourceRoot() + u"/help/"_s;
     for (int modo : {ModoInserisci, ModoModifica, ModoVisualizza, ModoCancella}) {
         for (Tarchivio tipo : {AArticoli78, AClienti7, AFornitori7, APersonale78}) {
             const QString pagina = PaginaHelpModo(modo, tipo);

@@ -15,6 +15,7 @@
 #include "platform/binary_record.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +34,7 @@ namespace {
 // The starting files that come with the program, found from this source file.
 QString cartellaDatiProgetto()
 {
-    return QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
-                           u"/../../data"_s);
+    return testsupport::sourceRoot() + u"/data"_s;
 }
 
 QByteArray leggiTutto(const QString& path)

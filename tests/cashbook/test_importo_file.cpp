@@ -1,4 +1,5 @@
 #include "cashbook/importo_file.h"
+#include "support/test_env.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -22,8 +23,7 @@ namespace {
 /// Each whole text, line and blank-separated word of the fuzz seed corpora.
 std::vector<QByteArray> corpusTexts()
 {
-    const QString root =
-        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../fuzz/corpus"_s;
+    const QString root = testsupport::sourceRoot() + u"/tests/fuzz/corpus"_s;
     std::vector<QByteArray> out;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -6,6 +6,7 @@
 #include "base/cartelle.h"
 #include "base/presenter.h"
 #include "platform/state_reset.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,8 +215,7 @@ protected:
         c.CartellaAltri = root + QStringLiteral("Altri/");
         c.CartellaTmp = root + QStringLiteral("Tmp/");
         c.CartellaScambio = root + QStringLiteral("Scambio/");
-        const QString help =
-            QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../help/");
+        const QString help = testsupport::sourceRoot() + QStringLiteral("/help/");
         for (const char* n : {"fatturapa_v1.0.xsl", "fatturapa_v1.1.xsl", "fatturapa_v1.2.xsl",
                               "FoglioStileTabellare.xsl"})
             ASSERT_TRUE(QFile::copy(help + QString::fromLatin1(n),

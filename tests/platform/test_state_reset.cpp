@@ -1,4 +1,5 @@
 #include "platform/state_reset.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -107,8 +108,7 @@ TEST(StateReset, AnAccessorFirstUsedByAResetIsResetInTheSameCall)
 // whole program back as at start. The few listed here hold no per-run data.
 TEST(StateReset, EveryFunctionLocalStaticInTheProgramRegistersItsReset)
 {
-    const QString src =
-        QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../src"_s);
+    const QString src = QDir::cleanPath(testsupport::sourceRoot() + u"/src"_s);
     ASSERT_TRUE(QFileInfo(src).isDir()) << src.toStdString();
     const QStringList exempt = {
         // The registry itself.

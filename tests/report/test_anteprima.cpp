@@ -7,6 +7,7 @@
 #include "report/anteprima.h"
 #include "report/anteprima_parametri.h"
 #include "shell/note.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,7 @@ const InsiemeColonne sinistraMovimenti{0, 1, 2};
 
 QString cartellaGolden()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/golden/"_s;
+    return testsupport::sourceRoot() + u"/tests/report/golden/"_s;
 }
 
 class Anteprima : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "report/esportazione.h"
 #include "report/tabelle_fixture.h"
 #include "support/child_process.h"
+#include "support/test_env.h"
 
 #include <QFileInfo>
 
@@ -17,7 +18,7 @@ namespace {
 
 QString cartellaGolden()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/golden/"_s;
+    return testsupport::sourceRoot() + u"/tests/report/golden/"_s;
 }
 
 // Headings, a text column with delimiters and quotes, a code column that is not numeric,

@@ -3,6 +3,7 @@
 #include "platform/text_file.h"
 #include "shell/indice_help.h"
 #include "support/file_bytes.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,7 +23,7 @@ const QDateTime quando(QDate(2024, 3, 5), QTime(9, 7, 2));
 
 QString cartellaSorgenti()
 {
-    return QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../.."_s);
+    return testsupport::sourceRoot();
 }
 
 class IndiceHelpTest : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include "shell/ui/form1.h"
 #include "shell/ui/form_messaggio.h"
 #include "shell/utenti.h"
+#include "support/test_env.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -43,8 +44,7 @@ namespace form1test {
 /// The files a new installation starts from, found from this source file.
 inline QString cartellaDatiProgetto()
 {
-    return QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
-                           QStringLiteral("/../../data"));
+    return testsupport::sourceRoot() + QStringLiteral("/data");
 }
 
 /// A fresh run in a temporary base folder: every unit's state as at process start, a

@@ -16,4 +16,9 @@ void fixEnvironment()
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 
+QString sourceRoot()
+{
+    return QString::fromUtf8(VVO_SOURCE_ROOT);
+}
+
 }  // namespace testsupport
