@@ -2,34 +2,26 @@
 
 #include "archive/elabora_cella.h"
 #include "archive/elementi.h"
-#include "archive/foto.h"
 #include "archive/inserimento.h"
 #include "archive/inserimento_vista.h"
 #include "archive/ui/form_ar_note.h"
 #include "archive/ui/pannello_dato_inser.h"
-#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
-#include "base/ui/testo_rtf.h"
 #include "shell/ui/contratto_finestra.h"
 
-#include <QBuffer>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;

@@ -8,7 +8,6 @@
 #include "archive/ricerca.h"
 #include "archive/ricerca_vista.h"
 #include "archive/ui/form_inser.h"
-#include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
@@ -37,7 +36,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 

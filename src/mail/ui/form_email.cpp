@@ -17,18 +17,15 @@
 #include "mail/ui/pagina_account_email.h"
 #include "mail/ui/pannello_tasti_rapidi.h"
 #include "platform/rtf.h"
-#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
-#include "shell/ui/form_messaggio.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
