@@ -58,7 +58,7 @@ bool ricalcolaCella(int pos, QString& cella)
 /// The town field's lookup: a single match of the table when no window chooses.
 bool cercaComune(const QString& comune, RisultatoComune& risultato)
 {
-    const auto& hook = statoInser().cercaComune;
+    const auto& hook = serviziInserimento().cercaComune;
     if (hook)
         return hook(comune, risultato);
     risultato = CercaComuneFile(comune, 1);

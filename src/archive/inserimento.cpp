@@ -131,6 +131,13 @@ StatoInser& statoInser()
     return s;
 }
 
+ServiziInserimento& serviziInserimento()
+{
+    static const platform::StateReset reset{[] { serviziInserimento() = {}; }};
+    static ServiziInserimento s;
+    return s;
+}
+
 void AzzeraRigheCampi()
 {
     StatoInser& s = statoInser();

@@ -113,14 +113,19 @@ struct StatoInser {
     QString RigaScostamentiCampi;
     QString RigaTestiCampi;
     REC_254 TestoRecordPreimpostato;
-
-    /// The municipality lookup of the town field: true with the town, province, postcode
-    /// and region. The editor window installs one that lets the user choose; the default
-    /// takes only a single match of the table.
-    std::function<bool(const QString& comune, RisultatoComune& risultato)> cercaComune;
 };
 
 StatoInser& statoInser();
+
+/// What the record editor asks of the archives' windows.
+struct ServiziInserimento {
+    /// The municipality lookup of the town field: true with the town, province, postcode
+    /// and region, the user choosing among several. Empty: only a single match of the table
+    /// is taken. Installed by the archives' windows.
+    std::function<bool(const QString& comune, RisultatoComune& risultato)> cercaComune;
+};
+
+ServiziInserimento& serviziInserimento();
 
 // Preset lines.
 void AzzeraRigheCampi();

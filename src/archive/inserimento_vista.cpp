@@ -174,6 +174,83 @@ qint64 ColoreTestoHelpInser(const QString& testo)
     return -1;
 }
 
+PannelloHelp PannelloHelpInser(int scelta, int vista, int pos)
+{
+    PannelloHelp p;
+    switch (scelta) {
+        case 0:
+            if (vista == 0) {
+                p.punti = 14;
+                p.testo = ValoreCampoInser(pos);
+            } else {
+                p.punti = 9;
+                p.testo = TestoTabellaPannelloInser(pos, vista == 2);
+            }
+            break;
+        case 1:
+            p.tipo = PannelloHelp::Tipo::FileRtf;
+            p.testo = FileHelpCampoInser(pos);
+            break;
+        case 2:
+            p.tipo = PannelloHelp::Tipo::Html;
+            p.testo = HtmlInfoInser();
+            break;
+        default:
+            p.testo = TestoNoteInser();
+            break;
+    }
+    return p;
+}
+
+TestiComandiInser TestiComandiEditor()
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    const QString plurale = NomeElementiArchivio(arc);
+    const bool art = arc && arc->DAT.TipoArchArticoliOk;
+    const bool cambia = s.InserOk || s.ModificaOk;
+    const QString dove = art ? u"nella Descrizione"_s : u"nel Nome"_s;
+    TestiComandiInser t;
+    t.inserisciN = plurale + u" consecutivi"_s;
+    t.suggerimentoInserisciN = u"Indica se inserire automaticamente un numero specificato di "_s +
+                               plurale + u" consecutivi aggiornando solo il codice"_s;
+    t.ripetiCodice = art ? u"Aggiungi nella descr."_s : u"Aggiungi nel Nome"_s;
+    t.suggerimentoRipetiCodice = u"Indica se aggiungere "_s + dove + u" il Codice aggiornato"_s;
+    t.suggerimentoSuffissoCodice = u"Indica se aggiungere "_s + dove +
+                                   u" come suffisso il Codice "_s +
+                                   (art ? u"Articolo"_s : u"Progressivo"_s);
+    t.suggerimentoSuffissoBarre =
+        u"Indica se aggiungere "_s + dove + u" come suffisso il Codice a Barre"_s;
+    const bool codice = arc && PosizioneValida(arc->DAT.NUMC_CODICE_AUT, arc->Arita);
+    t.codiceAutomatico = cambia && codice;
+    if (codice)
+        t.suggerimentoCodiceAutomatico = u"Assegna il primo codice disponibile al campo \""_s +
+                                         NomeCampoPos(arc, arc->DAT.NUMC_CODICE_AUT) + u"\""_s;
+    if (art) {
+        t.codiceCalcolato = u"Codice a barre"_s;
+        t.suggerimentoCodiceCalcolato = u"Consente di calcolare un nuovo codice a barre interno"_s;
+        t.codiceCalcolatoDisponibile = true;
+        t.codiceCalcolatoVisibile = cambia && PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita);
+    } else {
+        // Working a fiscal code out of name, birth and town is not offered yet.
+        t.codiceCalcolato = u"Codice fiscale"_s;
+        t.suggerimentoCodiceCalcolato = u"Il calcolo del codice fiscale non è disponibile"_s;
+        t.codiceCalcolatoVisibile = cambia && s.ruoli.codiceFiscale >= 0;
+    }
+    return t;
+}
+
+QString DomandaCancellazioneInser(bool tutti)
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    if (tutti)
+        return u"Confermi la cancellazione di "_s + QString::number(SelezionatiRestanti()) + u' ' +
+               NomeElementiArchivio(arc);
+    return u"Confermi la cancellazione di "_s + NomeElementoArchivio(arc) + u" \""_s +
+           s.valoriRighe.value(0) + u"\""_s;
+}
+
 bool LasciaModificheInser()
 {
     const StatoInser& s = statoInser();

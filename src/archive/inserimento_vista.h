@@ -52,6 +52,38 @@ struct TestiModo {
 /// The help panel's colour (0x00BBGGRR) asked by a marker in its text; -1 for none.
 [[nodiscard]] qint64 ColoreTestoHelpInser(const QString& testo);
 
+/// What the side panel shows for the field at pos.
+struct PannelloHelp {
+    enum class Tipo { Testo, FileRtf, Html };
+    Tipo tipo = Tipo::Testo;
+    QString testo;   ///< the text, the help file's path or the HTML
+    int punti = 10;  ///< the font's point size
+};
+/// scelta: 0 data, 1 help, 2 info, 3 notes; vista (data only): 0 the value, 1 the table,
+/// 2 the private table.
+[[nodiscard]] PannelloHelp PannelloHelpInser(int scelta, int vista, int pos);
+
+/// The captions and hints of the editor's commands that name the archive's elements.
+struct TestiComandiInser {
+    QString inserisciN;  ///< CheckBox_InsN, also the hint of SpinEdit_InsN
+    QString suggerimentoInserisciN;
+    QString ripetiCodice;  ///< Label_RipCod
+    QString suggerimentoRipetiCodice;
+    QString suggerimentoSuffissoCodice;  ///< CheckBox_Cod
+    QString suggerimentoSuffissoBarre;   ///< CheckBox_Bar
+    /// BitBtn_CodAut: shown on an insert or modify when the archive has an automatic code.
+    bool codiceAutomatico = false;
+    QString suggerimentoCodiceAutomatico;
+    /// BitBtn_CodFis: the barcode of an article archive, else the fiscal code (not offered).
+    QString codiceCalcolato;
+    QString suggerimentoCodiceCalcolato;
+    bool codiceCalcolatoDisponibile = false;
+    bool codiceCalcolatoVisibile = false;
+};
+[[nodiscard]] TestiComandiInser TestiComandiEditor();
+/// The question before a delete: of the element shown, or of every selected one left.
+[[nodiscard]] QString DomandaCancellazioneInser(bool tutti);
+
 /// True when no change is pending, or the user agrees to leave the changes unsaved.
 [[nodiscard]] bool LasciaModificheInser();
 /// A fresh element after an insert in succession: record text cleared, grids refilled and

@@ -2,6 +2,7 @@
 
 #include "archive/archivio.h"
 #include "archive/caricamento.h"
+#include "archive/inserimento.h"
 #include "archive/macro.h"
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
@@ -39,6 +40,7 @@ base::HookList hooks()
     const ServiziArchivio& s = serviziArchivio();
     const ServiziCaricamento& c = serviziCaricamento();
     const ServiziRicerca& r = serviziRicerca();
+    const ServiziInserimento& i = serviziInserimento();
     using K = base::HookKind;
     return {
         {"archive/servizi_archivio.h", "ServiziArchivio", "CampiDocRecentiOk",
@@ -52,6 +54,8 @@ base::HookList hooks()
         {"archive/ricerca.h", "ServiziRicerca", "ApriCatalogo", bool(r.ApriCatalogo), K::Installed},
         {"archive/ricerca.h", "ServiziRicerca", "ApriAttesaTr", bool(r.ApriAttesaTr), K::Installed},
         {"archive/ricerca.h", "ServiziRicerca", "ChiudiAttesa", bool(r.ChiudiAttesa), K::Installed},
+        {"archive/inserimento.h", "ServiziInserimento", "cercaComune", bool(i.cercaComune),
+         K::Installed},
     };
 }
 

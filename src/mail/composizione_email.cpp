@@ -1,5 +1,6 @@
 #include "mail/composizione_email.h"
 
+#include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/maschera.h"
@@ -145,6 +146,14 @@ platform::Result SalvaTastiRapidiEmail(const QString& file, const QString& tasti
         d = corrente();
     d.tastiRapidi = tasti;
     return SalvaFileDatiEmail(file, d);
+}
+
+bool ModificaAccountConsentita()
+{
+    // The module of the settings dialog in the access rights.
+    constexpr int moduloImpostazioni = 17;
+    const auto& accesso = base::serviziAvvio().AccessoModulo;
+    return !accesso || accesso(moduloImpostazioni, true, true);
 }
 
 QString PasswordAccountEmail(int account)

@@ -60,6 +60,10 @@ struct DalCorpo {
 [[nodiscard]] platform::Result SalvaTastiRapidiEmail(const QString& file, const QString& tasti,
                                                      const std::function<DatiEmail()>& corrente);
 
+/// Changing account data needs the right that guards the settings dialog, asked (a refusal
+/// shown) through AccessoModulo; true when no access control is installed.
+[[nodiscard]] bool ModificaAccountConsentita();
+
 /// The account's password: from the keyring, else the masked one an older version left in
 /// the settings. Reads ultima().
 [[nodiscard]] QString PasswordAccountEmail(int account);

@@ -73,17 +73,18 @@ struct StatoAnteprima {
     GrigliaTesti StringGrid_st;
 
     /// The preview window: shows righe modally; sets sceltiParametri when the user left
-    /// with "Parametri". Empty: nothing is shown. Installed by the preview window.
+    /// with "Parametri". Empty: nothing is shown. Installed by the report windows; freeing
+    /// the program's preview window empties it with the next two.
     std::function<void()> mostraFinestra;
-    /// The print parameters dialog; true when confirmed with OK. Installed by the preview
-    /// window.
+    /// The print parameters dialog; true when confirmed with OK. Installed by the report
+    /// windows.
     std::function<bool(Griglia& griglia, int primaColonna, int ultimaColonna, QString& colonne,
                        bool sceltaModo)>
         parametriAnteprima;
     /// The table print. Empty: reports stored as table print are shown as text, and the
     /// switch to it is not offered. Installed by the table print (report ui installa).
     std::function<void(DatiStampaGriglia& dati)> stampaGraficaGriglia;
-    /// Hourglass cursor on (true) and off. Installed by the preview window.
+    /// Hourglass cursor on (true) and off. Installed by the report windows.
     std::function<void(bool attesa)> cursoreAttesa;
 };
 

@@ -55,15 +55,16 @@ struct RichiestaTabella {
     bool locale = false;
 };
 
-/// The table dialog's side of the module; the window installs it when it is created.
+/// The table dialog's side of the module: its hooks come with the report windows' installer,
+/// its grid with the window.
 struct FinestraTabella {
     /// The window's grid (StringGrid1_Vis); null: statoTabella().grigliaInterna.
     Griglia* griglia = nullptr;
     /// Prepares and shows the dialog modally; it leaves ConfermaTabellaOk, the current row
-    /// of the grid and the boxes of StatoTabella set. Installed by the table window.
+    /// of the grid and the boxes of StatoTabella set. Installed by the report windows.
     std::function<void(const RichiestaTabella&)> mostra;
-    /// Fits the column widths to the view (LarghezzeColonneTabella). Installed by the table
-    /// window.
+    /// Fits the column widths to the view (LarghezzeColonneTabella). Installed by the report
+    /// windows.
     std::function<void()> larghezzeColonne;
 };
 

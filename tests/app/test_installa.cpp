@@ -1,10 +1,14 @@
 #include "analysis/installa.h"
 #include "app/programma.h"
+#include "archive/inserimento.h"
 #include "archive/installa.h"
 #include "base/installa.h"
 #include "cashbook/installa.h"
 #include "mail/installa.h"
+#include "report/anteprima.h"
 #include "report/installa.h"
+#include "report/tabella.h"
+#include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_tabell.h"
 #include "shell/installa.h"
 #include "shell_ui/form1_fixture.h"
@@ -125,6 +129,33 @@ TEST_F(Installa, EveryHookIsInstalledUnlessMarkedNotAvailable)
                 break;
         }
     }
+}
+
+TEST_F(Installa, HooksWorkBeforeAnyWindowIsCreated)
+{
+    for (const base::HookEntry& h : tuttiGliHook()) {
+        SCOPED_TRACE(std::string(h.table) + "::" + h.name);
+        EXPECT_NE(h.kind, base::HookKind::Window) << "a hook that waits for its window";
+        if (h.kind == base::HookKind::Installed)
+            EXPECT_TRUE(h.installed);
+    }
+    EXPECT_TRUE(archive::serviziInserimento().cercaComune);
+
+    // A report and a table shown before the start-up forms exist still open their windows.
+    ASSERT_EQ(report::ui::FormAnteprimaSt(), nullptr);
+    ASSERT_EQ(report::ui::FormTabell(), nullptr);
+    report::statoAnteprima().righe = {u"Saldo Cassa"_s};
+    modali.clear();
+    report::statoAnteprima().mostraFinestra();
+    ASSERT_EQ(modali.size(), 1);
+    EXPECT_TRUE(modali[0].startsWith(u"Anteprima dati"_s)) << modali[0].toStdString();
+
+    report::StringGrid1_Vis().setRowCount(3);
+    report::StringGrid1_Vis().setCell(0, 1, u"Contanti"_s);
+    report::finestraTabella().mostra({u"Pagamenti"_s, u"Pagamenti"_s, false, false});
+    ASSERT_EQ(modali.size(), 2);
+    ASSERT_NE(report::ui::FormTabell(), nullptr);
+    EXPECT_EQ(report::StringGrid1_Vis().cell(0, 1), u"Contanti"_s) << "the loaded rows move in";
 }
 
 TEST(DichiarazioniHook, EveryHookOfATableIsListedAndItsCommentNamesItsInstaller)

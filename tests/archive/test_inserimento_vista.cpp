@@ -129,4 +129,78 @@ TEST_F(InserimentoVista, ThePhotoIsDeletedOrWrittenOnceAfterTheSave)
     EXPECT_FALSE(s.CancellaFotoInser);
 }
 
+TEST_F(InserimentoVista, TheSidePanelShowsTheChoiceInItsOwnFontSize)
+{
+    RecArchivio& arc = clienti();
+    apriEditor(arc, ModoModifica, arc.PE);
+    statoInser().rigaCorrente = 0;
+    const int pos = PosizioneCorrenteInser();
+    using T = PannelloHelp::Tipo;
+    struct Caso {
+        int scelta, vista;
+        T tipo;
+        QString testo;
+        int punti;
+    };
+    const std::vector<Caso> casi{
+        {0, 0, T::Testo, u"R&D <srl>"_s, 14},
+        {0, 1, T::Testo, TestoTabellaPannelloInser(pos, false), 9},
+        {0, 2, T::Testo, TestoTabellaPannelloInser(pos, true), 9},
+        {1, 0, T::FileRtf, FileHelpCampoInser(pos), 10},
+        {2, 1, T::Html, HtmlInfoInser(), 10},
+        {3, 2, T::Testo, TestoNoteInser(), 10},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.scelta * 10 + c.vista);
+        const PannelloHelp p = PannelloHelpInser(c.scelta, c.vista, pos);
+        EXPECT_EQ(p.tipo, c.tipo);
+        EXPECT_EQ(p.testo, c.testo);
+        EXPECT_EQ(p.punti, c.punti);
+    }
+    EXPECT_TRUE(PannelloHelpInser(2, 0, pos).testo.contains(u"R&amp;D &lt;srl&gt;"_s));
+}
+
+TEST_F(InserimentoVista, CommandCaptionsNameTheElementsAndTheCodeTheArchiveComputes)
+{
+    RecArchivio& arc = clienti();
+    arc.DAT.NomeElementi2p = u"Clienti"_s;
+    apriEditor(arc, ModoInserisci);
+    TestiComandiInser t = TestiComandiEditor();
+    EXPECT_EQ(t.inserisciN, u"Clienti consecutivi"_s);
+    EXPECT_EQ(t.ripetiCodice, u"Aggiungi nel Nome"_s);
+    EXPECT_EQ(t.suggerimentoSuffissoCodice,
+              u"Indica se aggiungere nel Nome come suffisso il Codice Progressivo"_s);
+    EXPECT_EQ(t.codiceCalcolato, u"Codice fiscale"_s);
+    EXPECT_FALSE(t.codiceCalcolatoDisponibile) << "the fiscal code is not worked out yet";
+    EXPECT_FALSE(t.codiceAutomatico);
+
+    arc.DAT.TipoArchArticoliOk = true;
+    arc.DAT.NUMC_CODICE_AUT = 1;
+    t = TestiComandiEditor();
+    EXPECT_EQ(t.ripetiCodice, u"Aggiungi nella descr."_s);
+    EXPECT_EQ(t.suggerimentoSuffissoBarre,
+              u"Indica se aggiungere nella Descrizione come suffisso il Codice a Barre"_s);
+    EXPECT_EQ(t.codiceCalcolato, u"Codice a barre"_s);
+    EXPECT_TRUE(t.codiceCalcolatoDisponibile);
+    EXPECT_TRUE(t.codiceAutomatico);
+    EXPECT_EQ(t.suggerimentoCodiceAutomatico,
+              u"Assegna il primo codice disponibile al campo \"Ragione Sociale\""_s);
+
+    apriEditor(arc, ModoVisualizza, arc.PE);
+    EXPECT_FALSE(TestiComandiEditor().codiceAutomatico) << "a view changes nothing";
+}
+
+TEST_F(InserimentoVista, TheDeleteQuestionNamesTheElementOrHowManyAreLeft)
+{
+    RecArchivio& arc = clienti();
+    arc.DAT.NomeElemento1s = u"Cliente"_s;
+    arc.DAT.NomeElementi2p = u"Clienti"_s;
+    apriEditor(arc, ModoCancella, arc.PE);
+    EXPECT_EQ(DomandaCancellazioneInser(false),
+              u"Confermi la cancellazione di Cliente \"R&D <srl>\""_s);
+    EXPECT_EQ(DomandaCancellazioneInser(true), u"Confermi la cancellazione di "_s +
+                                                   QString::number(SelezionatiRestanti()) +
+                                                   u" Clienti"_s);
+}
+
 }  // namespace

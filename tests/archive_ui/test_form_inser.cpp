@@ -8,6 +8,7 @@
 #include "archive/ui/form_ar_note.h"
 #include "archive/ui/form_inser.h"
 #include "archive/ui/form_ricer.h"
+#include "archive/ui/installa.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
@@ -46,6 +47,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
+        archive::ui::installa();
         m_arc = &creaArchivio(AClienti7,
                               {{"Ragione Sociale", 20, 1},
                                {"Città", 15, 4},

@@ -1,3 +1,4 @@
+#include "base/avvio.h"
 #include "mail/composizione_email.h"
 #include "mail/stato_email.h"
 #include "platform/state_reset.h"
@@ -125,6 +126,21 @@ TEST_F(ComposizioneEmail, ChangedRapidKeysRewriteTheFileKeepingItsMail)
     ASSERT_TRUE(mail::LeggiFileDatiEmail(file, letto));
     EXPECT_EQ(letto.oggetto, u"Dal dialogo"_s);
     EXPECT_EQ(letto.tastiRapidi, u"k2"_s);
+}
+
+TEST_F(ComposizioneEmail, AccountDataChangeAsksTheSettingsRight)
+{
+    EXPECT_TRUE(mail::ModificaAccountConsentita()) << "no access control installed";
+    for (const bool risposta : {false, true}) {
+        std::vector<std::vector<int>> richieste;
+        base::serviziAvvio().AccessoModulo = [&](int modulo, bool modifica, bool messaggio) {
+            richieste.push_back({modulo, int(modifica), int(messaggio)});
+            return risposta;
+        };
+        EXPECT_EQ(mail::ModificaAccountConsentita(), risposta);
+        EXPECT_EQ(richieste, (std::vector<std::vector<int>>{{17, 1, 1}}))
+            << "the settings module, to change data, with the refusal shown";
+    }
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST_F(FormEmail, Issue36_ReportPreviewOpensTheDialogAndSendsBySmtp)
 {
     testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_buoni);
     accountSmtp(server, s_buoni);
+    report::ui::installaFinestraAnteprima();
     std::unique_ptr<report::ui::TFormAnteprimaSt> anteprima = report::ui::CreaFormAnteprimaSt();
     report::statoAnteprima().righe = {u" Saldo Cassa 1.200,00 €"_s};
     bool aperto = false;

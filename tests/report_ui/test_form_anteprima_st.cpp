@@ -62,6 +62,7 @@ protected:
         base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
         base::cartelle().CartellaScambio = m_dir.path() + u"/"_s;
+        report::ui::installaFinestraAnteprima();
         m_proprieta = report::ui::CreaFormAnteprimaSt();
         m_form = m_proprieta.get();
         m_form->paginaAnteprima = [this](const QString& file) { pagine.push_back(file); };

@@ -54,6 +54,7 @@ protected:
     void SetUp() override
     {
         TabelleTest::SetUp();
+        report::ui::installaFinestraTabella();
         m_forma = report::ui::CreaFormTabell();
         ASSERT_NE(m_forma, nullptr);
         // Dialogs answered by the tests, never the platform's.

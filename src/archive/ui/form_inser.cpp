@@ -2,34 +2,26 @@
 
 #include "archive/elabora_cella.h"
 #include "archive/elementi.h"
-#include "archive/foto.h"
 #include "archive/inserimento.h"
 #include "archive/inserimento_vista.h"
-#include "archive/ui/form_agg_cap.h"
 #include "archive/ui/form_ar_note.h"
-#include "base/messaggi.h"
+#include "archive/ui/pannello_dato_inser.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
-#include "base/ui/testo_rtf.h"
 #include "shell/ui/contratto_finestra.h"
 
-#include <QBuffer>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -72,35 +64,6 @@ QTableWidgetItem* cella(QTableWidget* g, int riga, int colonna, const QString& t
     return it;
 }
 
-/// The photo of the element saved: the picture shown written as JPEG, or the file deleted.
-void applicaFoto(const QImage& foto)
-{
-    const QString file = FileFotoDaScrivereInser();
-    if (file.isEmpty() || foto.isNull())
-        return;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!foto.save(&buffer, "JPG"))
-        bytes.clear();
-    ScriviFotoInser(file, bytes);
-}
-
-/// The town field's lookup through the municipality list, which opens when the town is not
-/// found at once.
-bool cercaComuneInser(const QString& comune, RisultatoComune& risultato)
-{
-    const bool trovato = CercaComune(comune, 1, false);
-    const StatoAggCap& r = statoAggCap();
-    risultato = {};
-    risultato.trovato = trovato;
-    risultato.ComuneTrovato = r.ComuneTrovato;
-    risultato.ProvinciaTrovata = r.ProvinciaTrovata;
-    risultato.CapTrovato = r.CapTrovato;
-    risultato.RegioneTrovata = r.RegioneTrovata;
-    return trovato;
-}
-
 }  // namespace
 
 TFormInser::TFormInser(QWidget* parent) : QDialog(parent)
@@ -111,17 +74,13 @@ TFormInser::TFormInser(QWidget* parent) : QDialog(parent)
                                      statoInser().PaginaHelpInser);
     costruisci();
     impostaTesti();
-    statoInser().cercaComune = cercaComuneInser;
     aggiornaGriglie();
     m_StringGridk2->setFocus();
     if (m_StringGridk2->rowCount() > 0)
         m_StringGridk2->setCurrentCell(0, 2);
 }
 
-TFormInser::~TFormInser()
-{
-    statoInser().cercaComune = {};
-}
+TFormInser::~TFormInser() = default;
 
 void TFormInser::costruisci()
 {
@@ -165,73 +124,15 @@ void TFormInser::costruisci()
     }
     centro->addWidget(m_PageControl1, 3);
 
-    m_PageControl2 = new QTabWidget(this);
-    m_PageControl2->setObjectName(u"PageControl2"_s);
-    auto* help = new QWidget(this);
-    auto* colHelp = new QVBoxLayout(help);
-    auto* scelte = new QHBoxLayout;
-    m_RadioGroup_Help = new QButtonGroup(this);
-    m_RadioGroup_Help->setObjectName(u"RadioGroup_Help"_s);
-    const QStringList voci{u"dato"_s, u"help"_s, u"info"_s, u"note"_s};
-    for (int i = 0; i < voci.size(); ++i) {
-        auto* b = new QRadioButton(voci[i], help);
-        b->setObjectName(u"RadioGroup_Help_"_s + voci[i]);
-        m_RadioGroup_Help->addButton(b, i);
-        scelte->addWidget(b);
-    }
-    colHelp->addLayout(scelte);
-    auto* viste = new QHBoxLayout;
-    m_RadioGroup1 = new QButtonGroup(this);
-    m_RadioGroup1->setObjectName(u"RadioGroup1"_s);
-    const QStringList nomiViste{u"Campo"_s, u"Tabella"_s, u"Tab.Privata"_s};
-    for (int i = 0; i < nomiViste.size(); ++i) {
-        auto* b = new QRadioButton(nomiViste[i], help);
-        b->setObjectName(u"RadioGroup1_"_s + QString::number(i));
-        m_RadioGroup1->addButton(b, i);
-        viste->addWidget(b);
-    }
-    m_RadioGroup1->button(0)->setChecked(true);
-    viste->addStretch();
-    colHelp->addLayout(viste);
-    m_Label2_help = new QLabel(help);
-    m_Label2_help->setObjectName(u"Label2_help"_s);
-    m_Label2_help->setWordWrap(true);
-    m_Label2_Tab = new QLabel(help);
-    m_Label2_Tab->setObjectName(u"Label2_Tab"_s);
-    m_RichEdit_help = new QTextEdit(help);
-    m_RichEdit_help->setObjectName(u"RichEdit_help"_s);
-    m_RichEdit_help->setReadOnly(true);
-    colHelp->addWidget(m_Label2_help);
-    colHelp->addWidget(m_Label2_Tab);
-    colHelp->addWidget(m_RichEdit_help, 1);
-    m_PageControl2->addTab(help, u"Dato"_s);
-
-    auto* foto = new QWidget(this);
-    auto* colFoto = new QVBoxLayout(foto);
-    m_Image1 = new QLabel(foto);
-    m_Image1->setObjectName(u"Image1"_s);
-    m_Image1->setMinimumSize(200, 160);
-    m_Image1->setAlignment(Qt::AlignCenter);
-    m_CheckBox_VisFoto = base::ui::makeCheckBox(foto, u"CheckBox_VisFoto"_s, u"Visualizza foto"_s);
-    m_CheckBox_Foto2 = base::ui::makeCheckBox(foto, u"CheckBox_Foto2"_s, u"Seconda foto"_s);
-    m_Button_CaricaFoto = base::ui::makeButton(foto, u"Button_CaricaFoto"_s, u"Carica foto"_s);
-    m_Button_CancellaFoto =
-        base::ui::makeButton(foto, u"Button_CancellaFoto"_s, u"Cancella foto"_s);
-    m_CheckBox_CaricaFotoAuto =
-        base::ui::makeCheckBox(foto, u"CheckBox_CaricaFotoAuto"_s, u"Carica la foto per tutti"_s);
-    m_CheckBox_CaricaFotoAuto->setToolTip(
-        u"Carica la stessa foto per tutti gli elementi selezionati restanti"_s);
-    colFoto->addWidget(m_Image1, 1);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_CheckBox_VisFoto, m_CheckBox_Foto2, m_Button_CaricaFoto,
-                                         m_Button_CancellaFoto, m_CheckBox_CaricaFotoAuto})
-        colFoto->addWidget(w);
-    if (arc && arc->DAT.GestFotoOk)
-        m_PageControl2->addTab(foto, u"Foto"_s);
-    else
-        foto->hide();
+    m_PageControl2 = new PannelloDatoInser(arc && arc->DAT.GestFotoOk, this);
     centro->addWidget(m_PageControl2, 2);
+    costruisciOpzioni(colonna, testa);
+    collega();
+    resize(1000, 640);
+}
 
+void TFormInser::costruisciOpzioni(QVBoxLayout* colonna, QBoxLayout* testa)
+{
     auto* opzioni = new QHBoxLayout;
     colonna->addLayout(opzioni);
     m_CheckBox1 = base::ui::makeCheckBox(this, u"CheckBox1"_s, u"Segnala salvataggio"_s);
@@ -280,7 +181,10 @@ void TFormInser::costruisci()
             precedente = w;
         }
     }
+}
 
+void TFormInser::collega()
+{
     for (QTableWidget* g : std::initializer_list<QTableWidget*>{
              m_StringGridk2, m_pagine[0], m_pagine[1], m_pagine[2], m_pagine[3], m_pagine[4]}) {
         connect(g, &QTableWidget::cellChanged, this,
@@ -290,14 +194,6 @@ void TFormInser::costruisci()
                 rigaCorrenteCambiata(rigaPrincipale(g, r));
         });
     }
-    connect(m_RadioGroup_Help, &QButtonGroup::idClicked, this, [this](int id) {
-        statoInser().opzioni.sceltaHelp = id;
-        aggiornaPannelloHelp();
-    });
-    connect(m_RadioGroup1, &QButtonGroup::idClicked, this, [this](int id) {
-        m_vistaDato = id;
-        aggiornaPannelloHelp();
-    });
     connect(m_BitBtn1, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { salva(); }); });
     connect(m_BitBtn2, &QPushButton::clicked, this, &QDialog::close);
@@ -305,16 +201,6 @@ void TFormInser::costruisci()
     connect(m_Button_Note, &QPushButton::clicked, this, [this] { apriNote(); });
     connect(m_Button_tab, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { scegliDaTabella(); }); });
-    connect(m_Button_CaricaFoto, &QPushButton::clicked, this, [this] { caricaFoto(); });
-    connect(m_Button_CancellaFoto, &QPushButton::clicked, this, [this] { cancellaFoto(); });
-    connect(m_CheckBox_VisFoto, &QCheckBox::toggled, this, [this](bool on) {
-        statoInser().opzioni.visFoto = on;
-        aggiornaFoto();
-    });
-    connect(m_CheckBox_Foto2, &QCheckBox::toggled, this, [this](bool on) {
-        statoInser().opzioni.foto2 = on;
-        aggiornaFoto();
-    });
     connect(m_CheckBox1, &QCheckBox::toggled, this,
             [](bool on) { statoInser().opzioni.segnalaSalvataggio = on; });
     connect(m_CheckBox2, &QCheckBox::toggled, this,
@@ -333,7 +219,6 @@ void TFormInser::costruisci()
     });
     connect(m_SpinEdit_CodAut, &QSpinBox::valueChanged, this,
             [](int v) { statoInser().opzioni.codiceAut = v; });
-    resize(1000, 640);
 }
 
 void TFormInser::impostaTesti()
@@ -369,15 +254,7 @@ void TFormInser::impostaTesti()
     m_CheckBox_CodAut->setChecked(o.usaCodiceAut);
     m_SpinEdit_CodAut->setValue(o.codiceAut);
     m_SpinEdit_CodAut->setVisible(codAut && o.usaCodiceAut);
-    m_CheckBox_VisFoto->setChecked(arc && arc->DAT.GestFotoOk && arc->DAT.VisFotoInsOk);
-    s.opzioni.visFoto = m_CheckBox_VisFoto->isChecked();
-    m_CheckBox_Foto2->setChecked(o.foto2);
-    m_Button_CaricaFoto->setEnabled(cambia);
-    m_Button_CancellaFoto->setEnabled(cambia);
-    const int scelta = SceltaHelpInizialeInser();
-    s.opzioni.sceltaHelp = scelta;
-    m_RadioGroup_Help->button(scelta)->setChecked(true);
-    m_RadioGroup_Help->button(3)->setEnabled(!s.InserOk);
+    m_PageControl2->impostaTesti(cambia);
     impostaTestiComandi();
 }
 
@@ -435,7 +312,7 @@ void TFormInser::aggiornaGriglie()
     m_aggiornando = false;
     aggiornaPannelloHelp();
     aggiornaLunghezza();
-    aggiornaFoto();
+    m_PageControl2->aggiornaFoto();
     aggiornaBarra();
     aggiornaComandi();
 }
@@ -478,56 +355,11 @@ void TFormInser::rigaCorrenteCambiata(int riga)
 
 void TFormInser::aggiornaPannelloHelp()
 {
+    m_PageControl2->aggiorna();
+    const QString suggerimento = SuggerimentoTabellaInser(PosizioneCorrenteInser());
     const StatoInser& s = statoInser();
-    const int scelta = s.opzioni.sceltaHelp;
-    static const QStringList titoli{u"Dato"_s, u"Help"_s, u"Info"_s, u"Note"_s};
-    m_PageControl2->setTabText(0, titoli.value(scelta));
-    const int p = PosizioneCorrenteInser();
-    QFont f = m_RichEdit_help->font();
-    m_Label2_help->setText(RigaHelpCampoInser(p));
-    m_Label2_Tab->setText(SecondaRigaHelpInser(s.rigaCorrente));
-    const QString suggerimento = SuggerimentoTabellaInser(p);
     m_Button_tab->setEnabled(!suggerimento.isEmpty() && (s.InserOk || s.ModificaOk));
     m_Button_tab->setToolTip(suggerimento);
-    for (QAbstractButton* b : m_RadioGroup1->buttons())
-        b->setEnabled(scelta == 0);
-    if (scelta == 0 && m_vistaDato == 0) {
-        f.setPointSize(14);
-        m_RichEdit_help->setFont(f);
-        m_RichEdit_help->setPlainText(ValoreCampoInser(p));
-    } else if (scelta == 0) {
-        f.setPointSize(9);
-        m_RichEdit_help->setFont(f);
-        m_RichEdit_help->setPlainText(TestoTabellaPannelloInser(p, m_vistaDato == 2));
-    } else if (scelta == 1) {
-        f.setPointSize(10);
-        m_RichEdit_help->setFont(f);
-        mostraFileHelp(FileHelpCampoInser(p));
-    } else if (scelta == 2) {
-        f.setPointSize(10);
-        m_RichEdit_help->setFont(f);
-        m_RichEdit_help->setHtml(HtmlInfoInser());
-    } else {
-        f.setPointSize(10);
-        m_RichEdit_help->setFont(f);
-        m_RichEdit_help->setPlainText(TestoNoteInser());
-    }
-    // A marker in the text colours the panel.
-    const qint64 colore = ColoreTestoHelpInser(m_RichEdit_help->toPlainText());
-    QPalette pal = palette();
-    if (colore >= 0)
-        pal.setColor(QPalette::Base, coloreQt(colore));
-    m_RichEdit_help->setPalette(pal);
-}
-
-void TFormInser::mostraFileHelp(const QString& file)
-{
-    m_RichEdit_help->clear();
-    if (file.isEmpty())
-        return;
-    platform::RtfDocument doc;
-    if (base::ui::loadRtfFile(file, doc))
-        base::ui::fillTextDocument(doc, *m_RichEdit_help->document());
 }
 
 void TFormInser::aggiornaLunghezza()
@@ -540,55 +372,6 @@ void TFormInser::aggiornaLunghezza()
     m_Label3->setPalette(pal);
     if (l.beep)
         base::presenter().beep();
-}
-
-void TFormInser::aggiornaFoto()
-{
-    const StatoInser& s = statoInser();
-    if (!s.CopiaFotoInser) {
-        m_foto = QImage();
-        const QString file = FileFotoMostrataInser();
-        if (!file.isEmpty())
-            m_foto.load(file);
-    }
-    if (m_foto.isNull() || !s.opzioni.visFoto) {
-        m_Image1->setPixmap({});
-        m_Image1->setText(QString());
-        return;
-    }
-    m_Image1->setPixmap(QPixmap::fromImage(m_foto).scaled(m_Image1->size(), Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation));
-}
-
-void TFormInser::caricaFoto()
-{
-    const QString file = QFileDialog::getOpenFileName(this, u"Carica foto"_s, QString(),
-                                                      u"Immagini (*.jpg *.jpeg *.png *.bmp)"_s);
-    if (file.isEmpty())
-        return;
-    QImage foto(file);
-    if (foto.isNull()) {
-        base::ErroreTr(u"Immagine non valida: "_s + file);
-        return;
-    }
-    m_foto = foto;
-    m_fotoCaricata = foto;
-    FotoCambiataInser(true);
-    m_CheckBox_VisFoto->setChecked(true);
-    aggiornaFoto();
-}
-
-void TFormInser::cancellaFoto()
-{
-    FotoCambiataInser(false);
-    m_foto = QImage();
-    m_fotoCaricata = QImage();
-    aggiornaFoto();
-}
-
-void TFormInser::salvaFoto()
-{
-    applicaFoto(m_foto);
 }
 
 void TFormInser::nuovoInserimento()
@@ -618,7 +401,7 @@ void TFormInser::salva()
         aggiornaGriglie();
         return;
     }
-    salvaFoto();
+    ScriviFotoElemento(m_PageControl2->foto());
     if (inserimento && s.opzioni.inserisciInSuccessione) {
         nuovoInserimento();
         return;
@@ -679,63 +462,6 @@ void TFormInser::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-namespace {
-
-void mostraFinestra()
-{
-    TFormInser finestra(QApplication::activeWindow());
-    finestra.exec();
-}
-
-}  // namespace
-
-bool InserisciElemento(RecArchivio* arc, bool applicaPreimpostati, bool offriSuccessione,
-                       ELEM* sorgente, bool salvaAutomatico, bool usaTestoPreimpostato)
-{
-    return base::ui::entryPoint(
-        [&] {
-            const AperturaInser apertura =
-                ApriInserimentoInser(arc, applicaPreimpostati, offriSuccessione, sorgente,
-                                     salvaAutomatico, usaTestoPreimpostato);
-            if (!apertura.ok)
-                return false;
-            StatoInser& s = statoInser();
-            if (salvaAutomatico) {
-                if (SalvaDati(true, false) && s.CopiaFotoInser && sorgente) {
-                    s.CopiaFotoInser = false;
-                    QImage foto(NomeFileFoto(*arc, sorgente, false));
-                    if (!foto.isNull()) {
-                        s.CopiaFotoInser = true;
-                        applicaFoto(foto);
-                    }
-                }
-            } else {
-                mostraFinestra();
-            }
-            ChiudiInserimentoInser(apertura);
-            return s.EseguitoInser;
-        },
-        false, u"InserisciElemento"_s);
-}
-
-bool ModificaElemento(RecArchivio* arc, ELEM* elemento, int modo, bool flagChiamante,
-                      bool offriEstratto)
-{
-    Q_UNUSED(offriEstratto);
-    return base::ui::entryPoint(
-        [&] {
-            if (!ApriModificaInser(arc, elemento, modo, flagChiamante))
-                return false;
-            if (AvvisoNoteInser())
-                (void)ApriNote(DescrizioneNoteInser(), ValoreCampoNumInser(arc->DAT.NcNote),
-                               QString(), true, 0, elemento->CodiceInt, arc);
-            mostraFinestra();
-            ChiudiModificaInser();
-            return statoInser().EseguitoInser;
-        },
-        false, u"ModificaElemento"_s);
 }
 
 }  // namespace archive::ui

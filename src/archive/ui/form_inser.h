@@ -4,21 +4,20 @@
 // or delete; its entry routines are how other windows open an element.
 
 #include <QDialog>
-#include <QImage>
 #include <QString>
 
 #include <array>
 
-class QButtonGroup;
 class QBoxLayout;
 class QCheckBox;
+class QImage;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
-class QTextEdit;
+class QVBoxLayout;
 
 namespace archive {
 struct RecArchivio;
@@ -26,6 +25,8 @@ struct ELEM;
 }  // namespace archive
 
 namespace archive::ui {
+
+class PannelloDatoInser;
 
 /// Works on the editor state (archive::statoInser()) prepared by the entry routines.
 class TFormInser : public QDialog {
@@ -44,25 +45,23 @@ protected:
 
 private:
     void costruisci();
+    void costruisciOpzioni(QVBoxLayout* colonna, QBoxLayout* testa);
+    void collega();
     void impostaTesti();
     void cellaModificata(QTableWidget* griglia, int riga, int colonna);
     void rigaCorrenteCambiata(int riga);
     void aggiornaPannelloHelp();
     void aggiornaLunghezza();
-    void aggiornaFoto();
     void salva();
     void duplica();
     void apriNote();
     void scegliDaTabella();
-    void caricaFoto();
-    void cancellaFoto();
-    void salvaFoto();
     void nuovoInserimento();
     int rigaPrincipale(const QTableWidget* griglia, int riga) const;
-    void mostraFileHelp(const QString& file);
 
     // Commands beyond the save (form_inser_comandi.cpp).
     void costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxLayout* comandi);
+    void collegaComandi();
     void impostaTestiComandi();
     void aggiornaComandi();
     void aggiornaBarra();
@@ -77,8 +76,6 @@ private:
     /// Saves an insert: once, or the consecutive elements with only the code updated.
     bool salvaInserimento();
 
-    int m_vistaDato = 0;
-    QButtonGroup* m_RadioGroup1 = nullptr;
     QCheckBox* m_CheckBox3 = nullptr;
     QCheckBox* m_CheckBox_InsN = nullptr;
     QSpinBox* m_SpinEdit_InsN = nullptr;
@@ -95,40 +92,31 @@ private:
     QProgressBar* m_Panel_BarPerc = nullptr;
 
     bool m_aggiornando = false;
-    QImage m_foto;
-    /// The picture last loaded from a file, for the remaining selected elements.
-    QImage m_fotoCaricata;
     QLabel* m_Label1 = nullptr;
     QLabel* m_Label_CodInt = nullptr;
-    QLabel* m_Label2_help = nullptr;
-    QLabel* m_Label2_Tab = nullptr;
     QLabel* m_Label3 = nullptr;
     QLabel* m_Panel4_Colr = nullptr;
-    QLabel* m_Image1 = nullptr;
     QTabWidget* m_PageControl1 = nullptr;
-    QTabWidget* m_PageControl2 = nullptr;
+    PannelloDatoInser* m_PageControl2 = nullptr;
     QTableWidget* m_StringGridk2 = nullptr;
     std::array<QTableWidget*, 5> m_pagine{};
-    QTextEdit* m_RichEdit_help = nullptr;
-    QButtonGroup* m_RadioGroup_Help = nullptr;
     QPushButton* m_BitBtn1 = nullptr;
     QPushButton* m_BitBtn2 = nullptr;
     QPushButton* m_BitBtn_Duplica = nullptr;
     QPushButton* m_Button_Note = nullptr;
     QPushButton* m_Button_tab = nullptr;
-    QPushButton* m_Button_CaricaFoto = nullptr;
-    QPushButton* m_Button_CancellaFoto = nullptr;
     QCheckBox* m_CheckBox1 = nullptr;
     QCheckBox* m_CheckBox2 = nullptr;
     QCheckBox* m_CheckBox4 = nullptr;
     QCheckBox* m_CheckBox_NoMovQta = nullptr;
     QCheckBox* m_CheckBox_sav = nullptr;
-    QCheckBox* m_CheckBox_VisFoto = nullptr;
-    QCheckBox* m_CheckBox_Foto2 = nullptr;
-    QCheckBox* m_CheckBox_CaricaFotoAuto = nullptr;
     QCheckBox* m_CheckBox_CodAut = nullptr;
     QSpinBox* m_SpinEdit_CodAut = nullptr;
 };
+
+/// The picture shown written as the saved element's photo (JPEG), or its photo file deleted,
+/// as the save asked (FileFotoDaScrivereInser).
+void ScriviFotoElemento(const QImage& foto);
 
 /// Opens the editor on a new element of arc (sorgente: the element to copy from, or nil).
 /// True when an element was inserted.

@@ -3,6 +3,7 @@
 #include "archive/inserimento.h"
 #include "archive/inserimento_vista.h"
 #include "archive/ui/form_inser.h"
+#include "archive/ui/pannello_dato_inser.h"
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
@@ -58,7 +59,11 @@ void TFormInser::costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxL
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_BitBtn_Succ, m_BitBtn_Copia, m_BitBtn_Incolla, m_BitBtn_CodAut, m_BitBtn_CodFis})
         comandi->addWidget(w);
+    collegaComandi();
+}
 
+void TFormInser::collegaComandi()
+{
     connect(m_BitBtn_Succ, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { successivo(); }); });
     connect(m_BitBtn_Copia, &QPushButton::clicked, this,
@@ -92,49 +97,33 @@ void TFormInser::costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxL
 
 void TFormInser::impostaTestiComandi()
 {
-    const StatoInser& s = statoInser();
-    const RecArchivio* arc = s.ArchivioInser;
-    const OpzioniInser& o = s.opzioni;
-    const QString plurale = NomeElementiArchivio(arc);
-    m_CheckBox_InsN->setText(plurale + u" consecutivi"_s);
-    const QString hintN = u"Indica se inserire automaticamente un numero specificato di "_s +
-                          plurale + u" consecutivi aggiornando solo il codice"_s;
-    m_CheckBox_InsN->setToolTip(hintN);
-    m_SpinEdit_InsN->setToolTip(hintN);
-    const bool art = arc && arc->DAT.TipoArchArticoliOk;
-    const QString dove = art ? u"nella Descrizione"_s : u"nel Nome"_s;
-    m_Label_RipCod->setText(art ? u"Aggiungi nella descr."_s : u"Aggiungi nel Nome"_s);
-    m_Label_RipCod->setToolTip(u"Indica se aggiungere "_s + dove + u" il Codice aggiornato"_s);
-    m_CheckBox_Cod->setToolTip(u"Indica se aggiungere "_s + dove + u" come suffisso il Codice "_s +
-                               (art ? u"Articolo"_s : u"Progressivo"_s));
-    m_CheckBox_Bar->setToolTip(u"Indica se aggiungere "_s + dove +
-                               u" come suffisso il Codice a Barre"_s);
+    const OpzioniInser& o = statoInser().opzioni;
+    const TestiComandiInser t = TestiComandiEditor();
+    m_CheckBox_InsN->setText(t.inserisciN);
+    m_CheckBox_InsN->setToolTip(t.suggerimentoInserisciN);
+    m_SpinEdit_InsN->setToolTip(t.suggerimentoInserisciN);
+    m_Label_RipCod->setText(t.ripetiCodice);
+    m_Label_RipCod->setToolTip(t.suggerimentoRipetiCodice);
+    m_CheckBox_Cod->setToolTip(t.suggerimentoSuffissoCodice);
+    m_CheckBox_Bar->setToolTip(t.suggerimentoSuffissoBarre);
     m_CheckBox_InsN->setChecked(o.inserisciN);
     m_SpinEdit_InsN->setValue(o.numeroInserimenti);
     m_Label_RipCod->setChecked(o.aggiungiCodice);
     m_CheckBox_Cod->setChecked(o.suffissoCodice);
     m_CheckBox_Bar->setChecked(o.suffissoBarre);
     m_CheckBox3->setChecked(o.cancellaTutti);
-    m_BitBtn_Copia->setEnabled(arc != nullptr);
-
-    const bool cambia = s.InserOk || s.ModificaOk;
-    const bool codice = arc && PosizioneValida(arc->DAT.NUMC_CODICE_AUT, arc->Arita);
-    m_BitBtn_CodAut->setVisible(cambia && codice);
-    if (codice)
-        m_BitBtn_CodAut->setToolTip(u"Assegna il primo codice disponibile al campo \""_s +
-                                    NomeCampoPos(arc, arc->DAT.NUMC_CODICE_AUT) + u"\""_s);
-    if (art) {
-        m_BitBtn_CodFis->setText(u"Codice a barre"_s);
-        m_BitBtn_CodFis->setToolTip(u"Consente di calcolare un nuovo codice a barre interno"_s);
+    m_BitBtn_Copia->setEnabled(statoInser().ArchivioInser != nullptr);
+    m_BitBtn_CodAut->setVisible(t.codiceAutomatico);
+    if (!t.suggerimentoCodiceAutomatico.isEmpty())
+        m_BitBtn_CodAut->setToolTip(t.suggerimentoCodiceAutomatico);
+    m_BitBtn_CodFis->setText(t.codiceCalcolato);
+    if (t.codiceCalcolatoDisponibile) {
+        m_BitBtn_CodFis->setToolTip(t.suggerimentoCodiceCalcolato);
         m_BitBtn_CodFis->setEnabled(true);
-        m_BitBtn_CodFis->setVisible(cambia && PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita));
     } else {
-        // Working a fiscal code out of name, birth and town is not offered yet.
-        m_BitBtn_CodFis->setText(u"Codice fiscale"_s);
-        base::ui::markNotAvailable(m_BitBtn_CodFis,
-                                   u"Il calcolo del codice fiscale non è disponibile"_s);
-        m_BitBtn_CodFis->setVisible(cambia && s.ruoli.codiceFiscale >= 0);
+        base::ui::markNotAvailable(m_BitBtn_CodFis, t.suggerimentoCodiceCalcolato);
     }
+    m_BitBtn_CodFis->setVisible(t.codiceCalcolatoVisibile);
     aggiornaComandi();
 }
 
@@ -164,10 +153,7 @@ void TFormInser::aggiornaComandi()
     m_CheckBox3->setText(u"Cancella tutti ("_s + QString::number(restanti) + u')');
     m_BitBtn_Succ->setVisible(!s.InserOk && ProssimoSelezionato() != nullptr);
     // Only worth offering while another selected element is still to come.
-    const bool fotoAuto = s.ModificaOk && arc && arc->DAT.GestFotoOk && restanti > 1;
-    m_CheckBox_CaricaFotoAuto->setVisible(fotoAuto);
-    if (!fotoAuto)
-        m_CheckBox_CaricaFotoAuto->setChecked(false);
+    m_PageControl2->offriFotoPerTutti(s.ModificaOk && arc && arc->DAT.GestFotoOk && restanti > 1);
     m_BitBtn_Incolla->setEnabled(IncollaAppuntiDisponibile());
 }
 
@@ -205,17 +191,11 @@ bool TFormInser::passaAlSuccessivo()
     ELEM* prossimo = ProssimoSelezionato();
     if (!prossimo || !BloccaElementoInser(prossimo))
         return false;
-    const bool fotoAuto = m_CheckBox_CaricaFotoAuto->isChecked() && !m_fotoCaricata.isNull();
+    const bool fotoAuto = m_PageControl2->fotoPerTutti();
     MostraElementoInser(prossimo);
     impostaTesti();
-    if (fotoAuto) {
-        // Taken as if loaded again: it is written with the element's save.
-        StatoInser& s = statoInser();
-        m_foto = m_fotoCaricata;
-        s.CopiaFotoInser = true;
-        s.ModificatoInser = true;
-        m_CheckBox_VisFoto->setChecked(true);
-    }
+    if (fotoAuto)
+        m_PageControl2->riprendiFotoPerTutti();
     aggiornaGriglie();
     m_StringGridk2->setCurrentCell(0, 2);
     return true;
@@ -230,15 +210,8 @@ void TFormInser::successivo()
 
 void TFormInser::cancella()
 {
-    StatoInser& s = statoInser();
-    const RecArchivio* arc = s.ArchivioInser;
-    const int restanti = SelezionatiRestanti();
-    const bool tutti = s.opzioni.cancellaTutti && m_CheckBox3->isVisible();
-    const QString domanda = tutti ? u"Confermi la cancellazione di "_s + QString::number(restanti) +
-                                        u' ' + NomeElementiArchivio(arc)
-                                  : u"Confermi la cancellazione di "_s + NomeElementoArchivio(arc) +
-                                        u" \""_s + s.valoriRighe.value(0) + u"\""_s;
-    if (!base::Domanda(domanda))
+    const bool tutti = statoInser().opzioni.cancellaTutti && m_CheckBox3->isVisible();
+    if (!base::Domanda(DomandaCancellazioneInser(tutti)))
         return;
     for (;;) {
         ELEM* prossimo = ProssimoSelezionato();

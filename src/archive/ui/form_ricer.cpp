@@ -6,8 +6,8 @@
 #include "archive/opzioni.h"
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
+#include "archive/ricerca_vista.h"
 #include "archive/ui/form_inser.h"
-#include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
@@ -36,7 +36,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +72,34 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     setObjectName(u"FormRicer"_s);
     setWindowTitle(u"Ricerca"_s);
     auto* principale = new QVBoxLayout(this);
+    creaSelezione(principale);
+    creaFiltri(principale);
+    creaRisultati(principale);
+    creaConferme(principale);
+    collegaComandi();
+    collegaConferme();
 
+    const QStringList voci = VociCampiRicerca(arc, statoRicerca().VisualizzaNumeroCampo);
+    for (QComboBox* c : m_campo)
+        c->addItems(voci);
+    const auto& storico =
+        statoOpzioniArchivi()
+            .StoricoValoriRicerca[std::size_t(RigaTestiArchivio(TipoCampiArchivio(*arc)))];
+    for (QComboBox* c : m_valore) {
+        for (const QString& t : storico) {
+            if (!t.isEmpty())
+                c->addItem(t);
+        }
+        c->setCurrentIndex(-1);
+        c->setEditText({});
+    }
+    m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*arc)));
+    m_blocca->hide();
+    resize(900, 600);
+}
+
+void TFormRicer::creaSelezione(QVBoxLayout* principale)
+{
     auto* righe = new QGridLayout;
     for (std::size_t r = 0; r < 3; ++r) {
         const QString suffisso = QString::fromLatin1(suffissiRiga[r]);
@@ -110,16 +136,19 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     m_succ = base::ui::makeButton(this, u"BitBtn_Succ"_s, u">>"_s);
     m_gruppi = base::ui::makeButton(this, u"Button_RicGruppi"_s, u"Gruppi"_s);
     m_rapida = base::ui::makeButton(this, u"Button_RicRapida"_s, u"Ricerca Rapida"_s);
-    for (QWidget* w : {static_cast<QWidget*>(cercaBtn), static_cast<QWidget*>(tuttiBtn),
-                       static_cast<QWidget*>(m_cercaTabella), static_cast<QWidget*>(m_righeAnd),
-                       static_cast<QWidget*>(m_prec), static_cast<QWidget*>(m_succ),
-                       static_cast<QWidget*>(m_gruppi), static_cast<QWidget*>(m_rapida)})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cercaBtn, tuttiBtn, m_cercaTabella, m_righeAnd, m_prec, m_succ, m_gruppi, m_rapida})
         comandi->addWidget(w);
     m_prec->setToolTip(u"Ricerca precedente"_s);
     m_succ->setToolTip(u"Ricerca successiva"_s);
     selezione->addLayout(comandi);
     principale->addWidget(m_seleziona);
+    connect(cercaBtn, &QPushButton::clicked, this, [this] { cerca(true, false); });
+    connect(tuttiBtn, &QPushButton::clicked, this, [this] { cerca(true, true); });
+}
 
+void TFormRicer::creaFiltri(QVBoxLayout* principale)
+{
     auto* opzioni = new QHBoxLayout;
     m_attivi = new QGroupBox(u" Attivi "_s, this);
     m_attivi->setObjectName(u"RadioGroup1_Attv"_s);
@@ -163,7 +192,10 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     m_blocca = spunta(u"CheckBox_Blocca"_s, u"Blocca"_s);
     m_numeroCampo = spunta(u"VisualizzaNCampo1"_s, u"Visualizza N. Campo"_s);
     principale->addLayout(spunte);
+}
 
+void TFormRicer::creaRisultati(QVBoxLayout* principale)
+{
     m_tabella = new QTableWidget(this);
     m_tabella->setObjectName(u"DrawGrid1"_s);
     m_tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -198,7 +230,10 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
         etichette->addWidget(l);
     etichette->addStretch(1);
     principale->addLayout(etichette);
+}
 
+void TFormRicer::creaConferme(QVBoxLayout* principale)
+{
     auto* fondo = new QHBoxLayout;
     m_ok = base::ui::makeButton(this, u"BitBtn3"_s, u"Ok elemento attivo"_s);
     m_tuttiTabella = base::ui::makeButton(this, u"BitBtn5"_s, u"Tutti"_s);
@@ -214,16 +249,21 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     m_azione->setObjectName(u"ComboBox_Azione"_s);
     m_azione->addItems({u"Nessuna azione"_s, u"Seleziona tutti"_s, u"Conferma tutti"_s});
     auto* annulla = base::ui::makeButton(this, u"BitBtn_Annulla"_s, u"Annulla"_s);
-    for (QWidget* w : {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_tuttiTabella),
-                       static_cast<QWidget*>(m_tuttoArchivio), static_cast<QWidget*>(m_nuovo),
-                       static_cast<QWidget*>(m_modifica), static_cast<QWidget*>(m_defConf),
-                       static_cast<QWidget*>(memorizza), static_cast<QWidget*>(m_avvia),
-                       static_cast<QWidget*>(m_azione), static_cast<QWidget*>(annulla)})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_ok, m_tuttiTabella, m_tuttoArchivio, m_nuovo, m_modifica,
+                                         m_defConf, memorizza, m_avvia, m_azione, annulla})
         fondo->addWidget(w);
     principale->addLayout(fondo);
+    connect(memorizza, &QPushButton::clicked, this, [this] {
+        leggiControlli();
+        SalvaIn(FileDefaultRicerca(*m_arc));
+        m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*m_arc)));
+    });
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    connect(cercaBtn, &QPushButton::clicked, this, [this] { cerca(true, false); });
-    connect(tuttiBtn, &QPushButton::clicked, this, [this] { cerca(true, true); });
+void TFormRicer::collegaComandi()
+{
     connect(m_cercaTabella, &QPushButton::clicked, this, [this] { cerca(false, false); });
     connect(m_righeAnd, &QPushButton::clicked, this, [this] {
         StatoRicerca& s = statoRicerca();
@@ -254,6 +294,10 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
         if (scelto)
             accept();
     });
+}
+
+void TFormRicer::collegaConferme()
+{
     connect(m_ok, &QPushButton::clicked, this, &TFormRicer::conferma);
     connect(m_tuttiTabella, &QPushButton::clicked, this, &TFormRicer::confermaTutti);
     connect(m_tuttoArchivio, &QPushButton::clicked, this, &TFormRicer::confermaArchivio);
@@ -263,12 +307,6 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
         if (CaricaDa(FileDefaultRicerca(*m_arc)))
             mostraStato();
     });
-    connect(memorizza, &QPushButton::clicked, this, [this] {
-        leggiControlli();
-        SalvaIn(FileDefaultRicerca(*m_arc));
-        m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*m_arc)));
-    });
-    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_visualizza, &QCheckBox::toggled, this, [this] {
         leggiControlli();
         const base::ui::CursoreAttesa attesa;
@@ -298,24 +336,6 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
         riempiTabella();
     });
     connect(m_visFoto, &QCheckBox::toggled, this, [this] { mostraFotoRiga(); });
-
-    const QStringList voci = VociCampiRicerca(arc, statoRicerca().VisualizzaNumeroCampo);
-    for (QComboBox* c : m_campo)
-        c->addItems(voci);
-    const auto& storico =
-        statoOpzioniArchivi()
-            .StoricoValoriRicerca[std::size_t(RigaTestiArchivio(TipoCampiArchivio(*arc)))];
-    for (QComboBox* c : m_valore) {
-        for (const QString& t : storico) {
-            if (!t.isEmpty())
-                c->addItem(t);
-        }
-        c->setCurrentIndex(-1);
-        c->setEditText({});
-    }
-    m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*arc)));
-    m_blocca->hide();
-    resize(900, 600);
 }
 
 void TFormRicer::leggiControlli()
@@ -439,8 +459,6 @@ void TFormRicer::riempiTabella()
 
 void TFormRicer::OttimizzaColonne()
 {
-    const int colonne = m_tabella->columnCount();
-    const int larghezza = m_tabella->viewport()->width();
     int ultima = 0;
     for (int r = 0; r < m_tabella->rowCount() && r < 600; ++r) {
         if (m_tabella->item(r, 2) && !m_tabella->item(r, 2)->text().isEmpty())
@@ -449,92 +467,55 @@ void TFormRicer::OttimizzaColonne()
     if (m_tabella->rowCount() > 12)
         ultima = std::max(ultima, 10);
     const QFontMetrics fm = m_tabella->fontMetrics();
-    std::vector<int> l(std::size_t(colonne), 0);
-    for (int c = 0; c < colonne; ++c) {
+    std::vector<int> testi;
+    for (int c = 0; c < m_tabella->columnCount(); ++c) {
         int massimo = fm.horizontalAdvance(m_tabella->horizontalHeaderItem(c)->text());
         for (int r = 0; r < ultima && r < m_tabella->rowCount(); ++r) {
             if (const QTableWidgetItem* i = m_tabella->item(r, c))
                 massimo = std::max(massimo, fm.horizontalAdvance(i->text()));
         }
-        l[std::size_t(c)] = std::clamp(massimo + 7, 9, std::max(9, larghezza * 8 / 10));
+        testi.push_back(massimo);
     }
-    int somma = 0;
-    for (const int x : l)
-        somma += x + 1;
-    if (somma < larghezza && colonne > 1) {
-        int altre = 0;
-        for (int c = 0; c < colonne - 1; ++c) {
-            l[std::size_t(c)] = int(
-                std::nearbyint(double(l[std::size_t(c)]) * larghezza / double(somma + colonne)));
-            altre += l[std::size_t(c)] + 1;
-        }
-        l.back() = larghezza - 1 - altre;
-    }
-    for (int c = 0; c < colonne; ++c)
-        m_tabella->setColumnWidth(c, l[std::size_t(c)]);
+    const std::vector<int> l = LarghezzeColonneOttimizzate(testi, m_tabella->viewport()->width());
+    for (std::size_t c = 0; c < l.size(); ++c)
+        m_tabella->setColumnWidth(int(c), l[c]);
 }
 
 void TFormRicer::aggiornaEtichette()
 {
-    const StatoRicerca& s = statoRicerca();
-    const int trovati = s.TrovatiRicerca;
-    const QString n = base::InteroInTesto(trovati);
-    m_trovati->setText(base::InteroInTestoOVuoto(trovati) + s.TestoTotaleRicerca);
-    const int segnate = RigheSegnate();
-    m_segnati->setText(QString::number(segnate));
-    if (s.VisualizzaRisultati) {
-        m_trovatiTitolo->setText(u"Ricercati e visualizzati in tabella:"_s);
-        m_tuttiTabella->setText(u"Tutti "_s + ArticoloNumero(n) + u" in tabella"_s);
-    } else {
-        m_trovatiTitolo->setText(u"Trovati:"_s);
-        m_tuttiTabella->setText(u"Tutti "_s + ArticoloNumero(n) + u" trovati"_s);
-    }
-    m_tuttiTabella->setToolTip(u"Seleziona e conferma "_s + m_tuttiTabella->text());
-    m_tuttiTabella->setVisible(trovati > 1 && s.SceltaMultiplaOk);
-    m_tuttoArchivio->setVisible(s.SceltaMultiplaOk);
-    m_trovatiTitolo->setVisible(trovati > 0);
-    m_cercaTabella->setText(u"Ricerca sui "_s + n);
-    m_cercaTabella->setVisible(trovati > 0);
-    if (segnate == 0) {
-        m_ok->setText(u"Ok elemento attivo"_s);
-        m_ok->setToolTip(u"Conferma solo l'elemento attivo"_s);
-    } else if (segnate == 1) {
-        m_ok->setText(u"Ok elemento selezionato"_s);
-        m_ok->setToolTip(u"Conferma solo l'elemento selezionato"_s);
-    } else {
-        const QString sn = QString::number(segnate);
-        m_ok->setText(u"Ok "_s + ArticoloNumero(sn) + u" selezionati"_s);
-        m_ok->setToolTip(u"Conferma solo "_s + ArticoloNumero(sn) + u" elementi selezionati"_s);
-    }
+    const EtichetteRicerca e = EtichetteRicercaCorrente();
+    m_trovati->setText(e.trovati);
+    m_segnati->setText(e.segnati);
+    m_trovatiTitolo->setText(e.titoloTrovati);
+    m_trovatiTitolo->setVisible(e.titoloTrovatiVisibile);
+    m_tuttiTabella->setText(e.tutti);
+    m_tuttiTabella->setToolTip(e.suggerimentoTutti);
+    m_tuttiTabella->setVisible(e.tuttiVisibile);
+    m_tuttoArchivio->setVisible(e.archivioVisibile);
+    m_cercaTabella->setText(e.cercaTabella);
+    m_cercaTabella->setVisible(e.cercaTabellaVisibile);
+    m_ok->setText(e.ok);
+    m_ok->setToolTip(e.suggerimentoOk);
     m_prec->setEnabled(RicercaPrecedenteDisponibile());
     m_succ->setEnabled(RicercaSuccessivaDisponibile());
 }
 
 void TFormRicer::ImpostaTestiRicerca(const QString& titolo, bool soloGiacenza, bool offriNuovo)
 {
-    const QString elemento = NomeElementoArchivio(m_arc);
     statoRicerca().FiltroGiacenzaVisibile = m_arc->DAT.TipoArchArticoliOk;
     if (soloGiacenza)
         statoRicerca().parametri.giacenza = 1;
     setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
     m_seleziona->setTitle(u"Seleziona "_s + titolo);
     m_elementi->setTitle(u" "_s + titolo + u" "_s);
-    m_unSolo->setText(u"Seleziona un solo "_s + elemento);
+    const TestiArchivioRicerca t = TestiRicercaArchivio(*m_arc);
+    m_unSolo->setText(t.unSolo);
     m_nuovo->setVisible(offriNuovo);
-    m_nuovo->setToolTip(u"Inserisci un nuovo "_s + elemento);
-    QString doppio = u"il "_s + elemento;
-    if (m_arc->TipoArc7 == AArticoli78)
-        doppio = u"l'"_s + elemento;
-    else if (m_arc->TipoArc7 == APersonale78)
-        doppio = u"l'elemento"_s;
-    m_tabella->setToolTip(u"Doppio clic per selezionare "_s + doppio);
-    if (m_arc->DAT.iNcAttivo > 0) {
-        const QString nome = NomeCampoPos(m_arc, m_arc->DAT.iNcAttivo);
-        m_attivi->setTitle(base::Maiuscolo(nome).contains(u"ATTIV"_s)
-                               ? u" Attivo "_s
-                               : u" "_s + base::MaiuscolaIniziale(nome.left(30)) + u" "_s);
-        m_attivi->setToolTip(u"Per visualizzare solo "_s + NomeElementiArchivio(m_arc) +
-                             u" Attivi (controlla il campo \""_s + nome + u"\")"_s);
+    m_nuovo->setToolTip(t.suggerimentoNuovo);
+    m_tabella->setToolTip(t.suggerimentoTabella);
+    if (!t.titoloAttivi.isEmpty()) {
+        m_attivi->setTitle(t.titoloAttivi);
+        m_attivi->setToolTip(t.suggerimentoAttivi);
     }
 }
 

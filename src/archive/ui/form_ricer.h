@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace archive::ui {
 
@@ -73,6 +74,12 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    void creaSelezione(QVBoxLayout* principale);
+    void creaFiltri(QVBoxLayout* principale);
+    void creaRisultati(QVBoxLayout* principale);
+    void creaConferme(QVBoxLayout* principale);
+    void collegaComandi();
+    void collegaConferme();
     void cerca(bool tuttoArchivio, bool mostraTutti);
     void conferma();
     void confermaTutti();

@@ -1,10 +1,31 @@
 #include "archive/ui/installa.h"
 
+#include "archive/inserimento.h"
 #include "archive/ricerca.h"
+#include "archive/ui/form_agg_cap.h"
 #include "archive/ui/form_cat_multi.h"
 #include "shell/ui/form_messaggio.h"
 
 namespace archive::ui {
+
+namespace {
+
+/// The town field's lookup through the municipality list, which opens when the town is not
+/// found at once.
+bool cercaComuneInser(const QString& comune, RisultatoComune& risultato)
+{
+    const bool trovato = CercaComune(comune, 1, false);
+    const StatoAggCap& r = statoAggCap();
+    risultato = {};
+    risultato.trovato = trovato;
+    risultato.ComuneTrovato = r.ComuneTrovato;
+    risultato.ProvinciaTrovata = r.ProvinciaTrovata;
+    risultato.CapTrovato = r.CapTrovato;
+    risultato.RegioneTrovata = r.RegioneTrovata;
+    return trovato;
+}
+
+}  // namespace
 
 void installa()
 {
@@ -12,6 +33,7 @@ void installa()
     ricerca.ApriCatalogo = [](RecArchivio& arc) { return ApriCatalogo(&arc, false); };
     ricerca.ApriAttesaTr = [](const QString& messaggio) { shell::ui::ApriAttesaTr(messaggio); };
     ricerca.ChiudiAttesa = [] { shell::ui::ChiudiAttesa(); };
+    serviziInserimento().cercaComune = cercaComuneInser;
 }
 
 }  // namespace archive::ui

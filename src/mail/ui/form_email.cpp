@@ -14,20 +14,18 @@
 #include "mail/composizione_email.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/stato_email.h"
+#include "mail/ui/pagina_account_email.h"
 #include "mail/ui/pannello_tasti_rapidi.h"
 #include "platform/rtf.h"
-#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
-#include "shell/ui/form_messaggio.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,12 +35,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -65,13 +63,6 @@ QLineEdit* campo(QWidget* padre, const QString& nome)
 
 }  // namespace
 
-ServiziInvioEmail& serviziInvioEmail()
-{
-    static const platform::StateReset reset{[] { serviziInvioEmail() = {}; }};
-    static ServiziInvioEmail s;
-    return s;
-}
-
 TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     : QDialog(parent), m_arg(argomenti), m_account(std::clamp(argomenti.account, 0, 2))
 {
@@ -88,18 +79,28 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     m_pagine->setObjectName(u"PageControl1"_s);
     m_paginaMail = new QWidget;
     m_paginaMail->setObjectName(u"TabSheet1_MailUsc"_s);
-    m_paginaAccount = new QWidget;
-    m_paginaAccount->setObjectName(u"TabSheet2_DatiAcc"_s);
     m_paginaParametri = new QWidget;
     m_paginaParametri->setObjectName(u"TabSheet3"_s);
     creaPaginaMail(m_paginaMail);
-    creaPaginaAccount(m_paginaAccount);
+    m_paginaAccount = new PaginaAccountEmail(m_account, this);
     creaPaginaParametri(m_paginaParametri);
+    m_paginaAccount->collegaParametri(m_archSt, m_insNfOk);
     m_pagine->addTab(m_paginaMail, tr_(u"Invio Mail"_s));
     m_pagine->addTab(m_paginaAccount, tr_(u"Dati Account"_s));
     m_pagine->addTab(m_paginaParametri, tr_(u"Parametri"_s));
     creaBarra();
+    connect(m_paginaAccount, &PaginaAccountEmail::tipoMostrato, this, [this](int tipo) {
+        const QStringList didascalie = {u"(Mail)"_s, u"(Shell) "_s, u"(Mapi) "_s,
+                                        u"SMTP personalizzabile "_s};
+        m_gruppoAllegati->setTitle(tipo == 3 ? didascalie[3] : u" Allegati "_s + didascalie[tipo]);
+    });
+    connect(m_paginaAccount, &PaginaAccountEmail::salvaRichiesto, this,
+            [this] { base::ui::entryPoint([this] { Button_SavParClick(); }); });
+    apri();
+}
 
+void TFormEmail::apri()
+{
     // Opening, in the order the callers rely on.
     StatoEmail& st = statoEmail();
     m_inviata = false;
@@ -113,8 +114,35 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     m_secondaPec->setVisible(m_account > 0);
     m_annoStorico->setValue(st.AnnoInviiPosta > 0 ? st.AnnoInviiPosta
                                                   : base::statoDate().AnnoLavoro);
-    m_consentiModifica->setChecked(m_arg.paginaAccount && modificaConsentita());
+    m_paginaAccount->consentiModifica(m_arg.paginaAccount && ModificaAccountConsentita());
+    mostraArgomenti();
+    m_paginaAccount->aggiorna();
+    aggiornaAllegati();
+    aggiornaDestinatari();
 
+    m_pagine->setTabVisible(0, mail);
+    m_pagine->setCurrentWidget(mail ? m_paginaMail : m_paginaAccount);
+    if (m_account > 0)
+        impostaPec();
+    if (m_insNf->isVisible() && m_insNfOk->isChecked())
+        nomeAllegato(true);
+    oggettoEAllegatoDalCorpo();
+    setWindowTitle(base::AggiungiPrefissoTitolo(windowTitle()));
+    paginaMostrata(m_pagine->currentIndex());
+    // Typing starts where something is missing: the recipient, the subject, else the text.
+    if (!mail)
+        m_paginaAccount->focusIndirizzo();
+    else if (m_a->text().trimmed().isEmpty())
+        m_a->setFocus();
+    else if (m_oggetto->text().trimmed().isEmpty())
+        m_oggetto->setFocus();
+    else
+        m_corpo->setFocus();
+}
+
+void TFormEmail::mostraArgomenti()
+{
+    const StatoEmail& st = statoEmail();
     m_a->setText(m_arg.a);
     m_cc->setText(m_arg.cc);
     m_ccn->setText(m_arg.ccn);
@@ -136,45 +164,25 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     }
     m_gruppoRapidi->imposta(tasti);
     m_testoTastiRapidi = TestoTastiRapidi(tasti);
-    aggiornaPaginaAccount();
-    aggiornaAllegati();
-    aggiornaDestinatari();
+}
 
-    m_pagine->setTabVisible(0, mail);
-    m_pagine->setCurrentWidget(mail ? m_paginaMail : m_paginaAccount);
-
-    if (m_account > 0) {
-        setWindowTitle(tr_(u"Posta Elettronica Certificata (pec)"_s));
-        const QColor grigio = palette().color(QPalette::Inactive, QPalette::Highlight).lighter(170);
-        for (QLineEdit* e : {m_a, m_cc, m_ccn, m_oggetto}) {
-            QPalette p = e->palette();
-            p.setColor(QPalette::Base, grigio);
-            e->setPalette(p);
-        }
-        // Cc and Ccn on certified mail follow the document parameters, not built yet: off.
-        m_mostraCc->setChecked(false);
-        m_mostraCcn->setChecked(false);
-        m_mostraCc->setVisible(false);
-        m_mostraCcn->setVisible(false);
-        m_cc->clear();
-        m_ccn->clear();
-        aggiornaDestinatari();
+void TFormEmail::impostaPec()
+{
+    setWindowTitle(tr_(u"Posta Elettronica Certificata (pec)"_s));
+    const QColor grigio = palette().color(QPalette::Inactive, QPalette::Highlight).lighter(170);
+    for (QLineEdit* e : {m_a, m_cc, m_ccn, m_oggetto}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, grigio);
+        e->setPalette(p);
     }
-    if (m_insNf->isVisible() && m_insNfOk->isChecked())
-        nomeAllegato(true);
-    oggettoEAllegatoDalCorpo();
-    setWindowTitle(base::AggiungiPrefissoTitolo(windowTitle()));
-    paginaMostrata(m_pagine->currentIndex());
-    m_provider->setCurrentIndex(0);
-    // Typing starts where something is missing: the recipient, the subject, else the text.
-    if (!mail)
-        m_indirizzo->setFocus();
-    else if (m_a->text().trimmed().isEmpty())
-        m_a->setFocus();
-    else if (m_oggetto->text().trimmed().isEmpty())
-        m_oggetto->setFocus();
-    else
-        m_corpo->setFocus();
+    // Cc and Ccn on certified mail follow the document parameters, not built yet: off.
+    m_mostraCc->setChecked(false);
+    m_mostraCcn->setChecked(false);
+    m_mostraCc->setVisible(false);
+    m_mostraCcn->setVisible(false);
+    m_cc->clear();
+    m_ccn->clear();
+    aggiornaDestinatari();
 }
 
 TFormEmail::~TFormEmail() = default;
@@ -231,6 +239,12 @@ void TFormEmail::creaPaginaMail(QWidget* pagina)
     base::ui::tabOrder({m_a, tabA, m_copiaA, incA, m_cc, tabCc, m_ccn, tabCcn, m_oggetto, tabSost,
                         m_copiaOgg, tabAgg, m_mostraCc});
 
+    creaCorpoEAllegati(pagina, v);
+    collegaPaginaMail(tabA, incA, tabCc, tabCcn, tabSost, tabAgg);
+}
+
+void TFormEmail::creaCorpoEAllegati(QWidget* pagina, QVBoxLayout* v)
+{
     m_corpo = new QTextEdit(pagina);
     m_corpo->setObjectName(u"Editor_TestoEmail"_s);
     m_corpo->setAcceptRichText(true);
@@ -264,7 +278,13 @@ void TFormEmail::creaPaginaMail(QWidget* pagina)
     connect(m_gruppoRapidi, &PannelloTastiRapidi::premuto, this,
             [this](int i) { base::ui::entryPoint([&] { Button_Rapid1Click(i); }); });
     v->addWidget(m_gruppoRapidi);
+    connect(aggiungi, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([this] { aggiungiAllegati(); }); });
+}
 
+void TFormEmail::collegaPaginaMail(QPushButton* tabA, QPushButton* incA, QPushButton* tabCc,
+                                   QPushButton* tabCcn, QPushButton* tabSost, QPushButton* tabAgg)
+{
     auto comando = [this](QPushButton* b, std::function<void()> f) {
         connect(b, &QPushButton::clicked, this, [f] { base::ui::entryPoint(f); });
     };
@@ -291,7 +311,6 @@ void TFormEmail::creaPaginaMail(QWidget* pagina)
         m_allegati->clear();
         aggiornaAllegati();
     });
-    comando(aggiungi, [this] { aggiungiAllegati(); });
     comando(m_anteprima, [this] {
         aggiornaAllegati();
         const QString primo = righeAllegati().value(0);
@@ -303,6 +322,60 @@ void TFormEmail::creaPaginaMail(QWidget* pagina)
     for (QLineEdit* e : {m_a, m_oggetto})
         connect(e, &QLineEdit::editingFinished, this, [this] { aggiornaAllegati(); });
     connect(m_allegati, &QPlainTextEdit::textChanged, this, [this] { aggiornaAllegati(); });
+}
+
+void TFormEmail::creaPaginaParametri(QWidget* pagina)
+{
+    auto* v = new QVBoxLayout(pagina);
+    m_insNfOk = base::ui::makeCheckBox(pagina, u"CheckBox_InsNf"_s,
+                                       tr_(u"Inserire nell’oggetto il nome allegato"_s));
+    v->addWidget(m_insNfOk);
+    auto* storico = new QHBoxLayout;
+    m_annoStorico = base::ui::makeSpinBox(pagina, u"JvSpinEdit_Storico"_s, 1990, 2200);
+    m_storico = base::ui::makeButton(pagina, u"Button_Storico"_s, tr_(u"Storico"_s));
+    m_cartellaAllegati = base::ui::makeButton(pagina, u"Button_Allegati"_s, tr_(u"Allegati"_s));
+    storico->addWidget(m_annoStorico);
+    storico->addWidget(m_storico);
+    storico->addWidget(m_cartellaAllegati);
+    storico->addStretch();
+    v->addLayout(storico);
+    m_secondaPec =
+        base::ui::makeCheckBox(pagina, u"CheckBox_Dpp"_s, tr_(u"Gestire una seconda pec"_s));
+    v->addWidget(m_secondaPec);
+    m_archSt = base::ui::makeCheckBox(
+        pagina, u"CheckBox_ArchSt"_s,
+        tr_(u"Spostare gli eventuali allegati nella cartella \"Archivio Storico\""_s));
+    v->addWidget(m_archSt);
+    v->addStretch();
+
+    if (!shell::serviziPrincipale().VisualizzaLog)
+        base::ui::markNotAvailable(m_storico,
+                                   tr_(u"Il visualizzatore dei log non è disponibile"_s));
+    connect(m_storico, &QPushButton::clicked, this,
+            [this] { base::ui::entryPoint([&] { Button_StoricoClick(); }); });
+    connect(m_cartellaAllegati, &QPushButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(CartellaAllegatiPec())); });
+}
+
+void TFormEmail::caricaAccount()
+{
+    const StatoEmail& st = statoEmail();
+    m_paginaAccount->carica();
+    m_secondaPec->setChecked(st.SecondaPecOk);
+    m_mostraCc->setChecked(st.MostraCcOk);
+    m_mostraCcn->setChecked(st.MostraCcnOk);
+}
+
+void TFormEmail::Button_SavParClick()
+{
+    if (!m_paginaAccount->salva())
+        return;
+    if (m_arg.paginaAccount) {
+        accept();
+        return;
+    }
+    m_paginaAccount->consentiModifica(false);
+    m_pagine->setCurrentWidget(m_paginaMail);
 }
 
 void TFormEmail::creaBarra()
@@ -365,7 +438,7 @@ void TFormEmail::paginaMostrata(int indice)
         aggiornaDestinatari();
     }
     if (w == m_paginaAccount)
-        aggiornaPaginaAccount();
+        m_paginaAccount->aggiorna();
 }
 
 void TFormEmail::aggiornaDestinatari()
@@ -567,56 +640,6 @@ MessaggioEmail TFormEmail::messaggio() const
     return m;
 }
 
-bool TFormEmail::inviaConTrasporto(const MessaggioEmail& m, int tipo)
-{
-    const ServiziInvioEmail& s = serviziInvioEmail();
-    auto xdg = [&](const MessaggioEmail& mm) {
-        const QStringList arg = ArgomentiXdgEmail(mm);
-        return s.avviaXdgEmail ? s.avviaXdgEmail(arg)
-                               : QProcess::startDetached(u"xdg-email"_s, arg);
-    };
-    switch (tipo) {
-        case 1: {
-            const QString primo = m.allegati.value(0).trimmed();
-            if (!primo.isEmpty())
-                QApplication::clipboard()->setText(primo);
-            const QUrl url = UrlMailto(m);
-            const bool aperto = s.apriUrl ? s.apriUrl(url) : QDesktopServices::openUrl(url);
-            if (!aperto)
-                ErroreInvioEmail(u"Nell'invio dell'email"_s, QString());
-            return aperto;
-        }
-        case 2:
-        case 0: {
-            const bool avviato = xdg(m);
-            if (!avviato)
-                ErroreInvioEmail(u"Nell'invio dell'email"_s,
-                                 tipo == 2 ? u" [Invio Mancato]"_s : QString());
-            return avviato;
-        }
-        default:
-            break;
-    }
-    ParametriSmtp p = ParametriSmtpAccount(m_account);
-    if (s.portaSmtp > 0) {
-        p.porta = s.portaSmtp;
-        p.sicurezza = s.sicurezzaSmtp;
-    }
-    p.fileCa = s.fileCa;
-    const QString attesa = u"Invio Mail a: "_s + m.a;
-    shell::ui::ApriAttesaTr(attesa);
-    const EsitoSmtp esito = InviaSmtp(
-        p, m,
-        [&](FaseSmtp f) {
-            shell::ui::TestoAttesa(attesa + (f == FaseSmtp::Connessione
-                                                 ? u" -> Connessione"_s
-                                                 : u" -> Invio del messaggio"_s));
-        },
-        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-    shell::ui::ChiudiAttesa();
-    return SegnalaEsitoSmtp(esito, m_account);
-}
-
 bool TFormEmail::InviaEmail()
 {
     if (m_account > 0 && righeAllegati().isEmpty() &&
@@ -630,7 +653,7 @@ bool TFormEmail::InviaEmail()
         e->setText(base::TogliSpazi(e->text()));
     const int tipo = TipoInvioAccount(m_account);
     const MessaggioEmail m = messaggio();
-    const bool esito = inviaConTrasporto(m, tipo);
+    const bool esito = InviaConTrasporto(m, tipo, m_account);
 
     const base::Impostazioni& imp = base::impostazioni();
     QString utente = shell::NomeUtente(shell::statoAccessi().NumeroUtenteCorrente);

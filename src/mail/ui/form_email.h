@@ -6,6 +6,7 @@
 #include "mail/account_email.h"
 #include "mail/dati_email.h"
 #include "mail/invio_email.h"
+#include "mail/ui/trasporto_email.h"
 
 #include <QDialog>
 #include <QString>
@@ -14,16 +15,14 @@
 #include <functional>
 
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTextEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace shell::ui {
@@ -32,6 +31,7 @@ class ContrattoFinestra;
 
 namespace mail::ui {
 
+class PaginaAccountEmail;
 class PannelloTastiRapidi;
 
 /// What a caller hands to the dialog.
@@ -47,20 +47,6 @@ struct ArgomentiEmail {
     bool paginaAccount = false;
     int account = 0;
 };
-
-/// The transports' ties to the desktop; tests install recorders.
-struct ServiziInvioEmail {
-    /// Opens a mailto link; empty: QDesktopServices.
-    std::function<bool(const QUrl&)> apriUrl;
-    /// Starts xdg-email with the arguments; empty: QProcess::startDetached.
-    std::function<bool(const QStringList&)> avviaXdgEmail;
-    /// The CA bundle given to SMTP (tests); empty: the system's.
-    QString fileCa;
-    /// Replaces the account's SMTP host and port (tests on 127.0.0.1); 0: the account's.
-    int portaSmtp = 0;
-    SicurezzaSmtp sicurezzaSmtp = SicurezzaSmtp::Implicita;
-};
-ServiziInvioEmail& serviziInvioEmail();
 
 class TFormEmail : public QDialog {
     Q_OBJECT
@@ -78,28 +64,21 @@ public:
     void Button3_SaltaClick();
     void Button_Rapid1Click(int indice);
     void Button_SavParClick();
-    void Button_CopyAccClick();
-    void Button_IncAccClick();
-    void Button_RprClick();
-    void Button_Auto1Click();
-    void Button_Auto2Click();
     void Button_DefaultClick();
     void Button_InsNfClick();
     void Button_StoricoClick();
 
 private:
     void creaPaginaMail(QWidget* pagina);
-    void creaPaginaAccount(QWidget* pagina);
+    void creaCorpoEAllegati(QWidget* pagina, QVBoxLayout* v);
+    void collegaPaginaMail(QPushButton* tabA, QPushButton* incA, QPushButton* tabCc,
+                           QPushButton* tabCcn, QPushButton* tabSost, QPushButton* tabAgg);
     void creaPaginaParametri(QWidget* pagina);
     void creaBarra();
-
+    void apri();
+    void mostraArgomenti();
+    void impostaPec();
     void caricaAccount();
-    void aggiornaPaginaAccount();
-    void aggiornaVisualizza();
-    void salvaPaginaInAccount();
-    PaginaAccount paginaAccount() const;
-    void mostraPaginaAccount(const PaginaAccount& p);
-    bool modificaConsentita();
 
     void aggiornaAllegati();
     void aggiornaDestinatari();
@@ -115,19 +94,17 @@ private:
     void incollaFrase();
     MessaggioEmail messaggio() const;
     QStringList righeAllegati() const;
-    bool inviaConTrasporto(const MessaggioEmail& m, int tipo);
 
     ArgomentiEmail m_arg;
     int m_account = 0;
     bool m_inviata = false;
-    bool m_visualizzaOfferto = false;
     QString m_testoTastiRapidi;
     int m_codiceAltezza = 0;
 
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
     QTabWidget* m_pagine = nullptr;
     QWidget* m_paginaMail = nullptr;
-    QWidget* m_paginaAccount = nullptr;
+    PaginaAccountEmail* m_paginaAccount = nullptr;
     QWidget* m_paginaParametri = nullptr;
 
     QLineEdit* m_a = nullptr;
@@ -150,37 +127,6 @@ private:
     QPushButton* m_copiaOgg = nullptr;
     QPushButton* m_copiaCorpo = nullptr;
     PannelloTastiRapidi* m_gruppoRapidi = nullptr;
-
-    QCheckBox* m_consentiModifica = nullptr;
-    QGroupBox* m_tipoInvio = nullptr;
-    std::array<QRadioButton*, 4> m_tipi{};
-    QGroupBox* m_gruppoAccount = nullptr;
-    QGroupBox* m_gruppoImap = nullptr;
-    QGroupBox* m_gruppoMapi = nullptr;
-    QLabel* m_suggerimentoShell = nullptr;
-    QComboBox* m_hostSmtp = nullptr;
-    QLineEdit* m_utente = nullptr;
-    QLineEdit* m_password = nullptr;
-    QCheckBox* m_visualizza = nullptr;
-    QLineEdit* m_indirizzo = nullptr;
-    QLineEdit* m_nome = nullptr;
-    QComboBox* m_versione1 = nullptr;
-    QComboBox* m_modo1 = nullptr;
-    QComboBox* m_usoTls1 = nullptr;
-    QComboBox* m_porta1 = nullptr;
-    QComboBox* m_mapi = nullptr;
-    QComboBox* m_hostImap = nullptr;
-    QComboBox* m_porta2 = nullptr;
-    QComboBox* m_versione2 = nullptr;
-    QComboBox* m_modo2 = nullptr;
-    QComboBox* m_usoTls2 = nullptr;
-    QComboBox* m_provider = nullptr;
-    QLabel* m_etichettaSmtp = nullptr;
-    QWidget* m_pulsantiAccount = nullptr;
-    QPushButton* m_salvaAccount = nullptr;
-    QPushButton* m_copiaAccount = nullptr;
-    QPushButton* m_incollaAccount = nullptr;
-    QPushButton* m_ripristina = nullptr;
 
     QCheckBox* m_insNfOk = nullptr;
     QSpinBox* m_annoStorico = nullptr;

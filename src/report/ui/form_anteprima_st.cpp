@@ -460,10 +460,20 @@ std::unique_ptr<TFormAnteprimaSt> CreaFormAnteprimaSt(QWidget* parent)
 {
     auto form = std::make_unique<TFormAnteprimaSt>(parent);
     formGlobale() = form.get();
+    return form;
+}
+
+void installaFinestraAnteprima()
+{
     StatoAnteprima& stato = statoAnteprima();
     stato.mostraFinestra = [] {
-        if (TFormAnteprimaSt* f = FormAnteprimaSt())
+        if (TFormAnteprimaSt* f = FormAnteprimaSt()) {
             f->mostraAnteprima();
+            return;
+        }
+        // Before the program's window exists a report still shows, in one made for it.
+        TFormAnteprimaSt finestra(QApplication::activeWindow());
+        finestra.mostraAnteprima();
     };
     stato.parametriAnteprima = [](report::Griglia& griglia, int primaColonna, int ultimaColonna,
                                   QString& colonne, bool sceltaModo) {
@@ -475,7 +485,6 @@ std::unique_ptr<TFormAnteprimaSt> CreaFormAnteprimaSt(QWidget* parent)
         else
             QApplication::restoreOverrideCursor();
     };
-    return form;
 }
 
 TFormAnteprimaSt* FormAnteprimaSt()

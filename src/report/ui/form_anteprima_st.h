@@ -90,10 +90,13 @@ private:
     QMenu* m_popupMenu1 = nullptr;
 };
 
-/// Creates the program's preview window and connects the report routines to it; the
+/// Creates the program's preview window, which the report routines then show; the
 /// application calls it at start, after the main window, and keeps it to the end. Freeing
 /// it disconnects the report routines.
 std::unique_ptr<TFormAnteprimaSt> CreaFormAnteprimaSt(QWidget* parent = nullptr);
+/// Connects the report routines to the preview: the program's window, or before it exists
+/// one made for the report shown. Called by report::ui::installa().
+void installaFinestraAnteprima();
 /// The window created at start; null before and after.
 TFormAnteprimaSt* FormAnteprimaSt();
 

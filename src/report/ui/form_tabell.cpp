@@ -324,7 +324,7 @@ TFormTabell::~TFormTabell()
 {
     FinestraTabella& f = finestraTabella();
     if (f.griglia == m_griglia.get())
-        f = {};
+        f.griglia = nullptr;
 }
 
 void TFormTabell::mostraTabella(const RichiestaTabella& richiesta)
@@ -732,13 +732,28 @@ TFormTabell* CreaFormTabell(QWidget* parent)
     if (!parent)
         formaPropria.reset(forma);
     formaTabella = forma;
-    FinestraTabella& f = finestraTabella();
-    f.griglia = &forma->griglia();
-    f.mostra = [forma](const RichiestaTabella& r) { forma->mostraTabella(r); };
-    f.larghezzeColonne = [forma] { forma->LarghezzeColonneTabella(); };
-    installaServiziFileQt();
-    installaFinestraConfigurazioni();
+    finestraTabella().griglia = &forma->griglia();
     return forma;
+}
+
+void installaFinestraTabella()
+{
+    FinestraTabella& f = finestraTabella();
+    f.mostra = [](const RichiestaTabella& r) {
+        TFormTabell* forma = FormTabell();
+        if (!forma) {
+            // Made on first use: the rows loaded so far move into its grid.
+            const GrigliaTesti caricata = GrigliaTesti::copiaDi(StringGrid1_Vis());
+            forma = CreaFormTabell();
+            copiaGriglia(caricata, forma->griglia());
+            forma->griglia().setCurrent(caricata.col(), caricata.row());
+        }
+        forma->mostraTabella(r);
+    };
+    f.larghezzeColonne = [] {
+        if (TFormTabell* forma = FormTabell())
+            forma->LarghezzeColonneTabella();
+    };
 }
 
 TFormTabell* FormTabell()

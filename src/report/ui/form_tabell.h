@@ -127,13 +127,16 @@ private:
     QTableWidget* m_jvSgAus = nullptr;
 };
 
-/// Creates the table dialog at program start and installs it, with the report windows
-/// (file dialogs, configurations chooser), as the table module's window. The window
-/// belongs to parent, or to the module when parent is null (LiberaFormTabell frees it).
+/// Creates the table dialog at program start; its grid becomes the table module's grid.
+/// The window belongs to parent, or to the module when parent is null (LiberaFormTabell
+/// frees it).
 TFormTabell* CreaFormTabell(QWidget* parent = nullptr);
 /// The table dialog; null before CreaFormTabell.
 TFormTabell* FormTabell();
-/// Frees a window the module owns and uninstalls it.
+/// Frees a window the module owns; the module's grid goes back to its own.
 void LiberaFormTabell();
+/// Makes the dialog the table module's window; the first table shown before it exists
+/// creates it, owned by the module. Called by report::ui::installa().
+void installaFinestraTabella();
 
 }  // namespace report::ui

@@ -3,6 +3,7 @@
 #include "report/anteprima.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_ant_st_grf.h"
+#include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_scnfil.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/griglia_widget.h"
@@ -21,6 +22,8 @@ void installa()
     installaServiziFileQt();
     installaFinestraConfigurazioni();
     installaStampaGriglia();
+    installaFinestraAnteprima();
+    installaFinestraTabella();
     shell::serviziDatiSistema().ScegliColore = [](quint32 colore) {
         return quint32(ScegliColore(int(colore)));
     };

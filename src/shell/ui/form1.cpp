@@ -10,10 +10,12 @@
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/form_info.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
+#include "shell/comandi_principale.h"
 #include "shell/dati_sistema.h"
 #include "shell/istanza.h"
 #include "shell/posizione_finestre.h"
@@ -22,27 +24,23 @@
 #include "shell/ui/form_about.h"
 #include "shell/ui/form_messaggio.h"
 #include "shell/ui/menu.h"
+#include "shell/ui/parti_principale.h"
 #include "shell/utenti.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <exception>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -51,50 +49,8 @@ namespace shell::ui {
 namespace {
 
 constexpr int kIntervalloTimer = 300000;
-constexpr int kMargineAngoli = 8;
-constexpr int kAltezzaSfondoAlta = 544;
 constexpr int kLarghezzaProgetto = 1000;
 constexpr int kAltezzaProgetto = 700;
-constexpr quint32 kColoreFine = 0x903B09;
-constexpr quint32 kInizioDivisore = 0xF0FBFF;
-constexpr quint32 kFineDivisore = 0x4080FF;
-
-int roundHalfEven(double x)
-{
-    return static_cast<int>(std::nearbyint(x));
-}
-
-// The panel that fills the window: a vertical gradient in the theme colours.
-class BackgroundPanel : public QWidget {
-public:
-    explicit BackgroundPanel(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, coloreQt(base::impostazioni().ColoreChiaro));
-        g.setColorAt(1, coloreQt(base::impostazioni().ColoreScuro));
-        p.fillRect(rect(), g);
-    }
-};
-
-// The divider under the toolbar.
-class GradientDivider : public QWidget {
-public:
-    explicit GradientDivider(QWidget* parent) : QWidget(parent) { setFixedHeight(4); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QLinearGradient g(0, 0, width(), 0);
-        g.setColorAt(0, coloreQt(kInizioDivisore));
-        g.setColorAt(1, coloreQt(kFineDivisore));
-        p.fillRect(rect(), g);
-    }
-};
 
 const ServiziPrincipale& servizi()
 {
@@ -152,51 +108,17 @@ void TForm1::build()
     auto* colonna = new QVBoxLayout(centro);
     colonna->setContentsMargins(0, 0, 0, 0);
     colonna->setSpacing(0);
-    m_splitter1 = new GradientDivider(centro);
-    m_splitter1->setObjectName(u"Splitter1"_s);
-    m_panel1 = new BackgroundPanel(centro);
-    m_panel1->setObjectName(u"Panel1"_s);
+    m_splitter1 = new DivisoreSfumato(centro);
+    m_panel1 = new SfondoPrincipale(centro);
     colonna->addWidget(m_splitter1);
     colonna->addWidget(m_panel1, 1);
     setCentralWidget(centro);
+    connect(m_panel1->pulsanteFine(), &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(m_panel1, &SfondoPrincipale::versioneRichiesta, this,
+            [this] { runGuarded("Versione1", [this] { Versione1Click(); }); });
+    connect(m_panel1, &SfondoPrincipale::ridimensionato, this, [this] { FormResize(); });
 
-    m_image1 = new QLabel(m_panel1);
-    m_image1->setObjectName(u"Image1"_s);
-    m_image1->setAlignment(Qt::AlignCenter);
-    m_image1->setAttribute(Qt::WA_TranslucentBackground);
-
-    // No logo picture comes with the program: the logo is the product's name.
-    m_imageTarvo = new QLabel(NomeProgramma() + u' ' + VersioneProgramma(), m_panel1);
-    m_imageTarvo->setObjectName(u"Image_tarvo"_s);
-    QFont logo(u"Times New Roman"_s);
-    logo.setPixelSize(34);
-    logo.setItalic(true);
-    logo.setBold(true);
-    m_imageTarvo->setFont(logo);
-    m_imageTarvo->setStyleSheet(u"color: navy;"_s);
-    m_imageTarvo->setCursor(Qt::PointingHandCursor);
-    m_imageTarvo->adjustSize();
-
-    m_bitBtn1 = new QPushButton(u"F i n e"_s, m_panel1);
-    m_bitBtn1->setObjectName(u"BitBtn1"_s);
-    m_bitBtn1->setStyleSheet(u"color: %1; font-weight: bold;"_s.arg(coloreQt(kColoreFine).name()));
-    m_bitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    m_bitBtn1->setMinimumSize(110, 36);
-    m_bitBtn1->adjustSize();
-    connect(m_bitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-
-    m_statusBar1 = new QStatusBar(this);
-    m_statusBar1->setObjectName(u"StatusBar1"_s);
-    m_statusBar1->setSizeGripEnabled(false);
-    const std::array<int, 3> larghezze = {255, 50, 50};
-    for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(m_statusBar1);
-        l->setObjectName(u"StatusBar1_Panel"_s + QString::number(i));
-        l->setStyleSheet(u"color: blue;"_s);
-        l->setMinimumWidth(larghezze[std::size_t(i)]);
-        m_statusBar1->addWidget(l, i == 2 ? 1 : 0);
-        m_pannelliStato[std::size_t(i)] = l;
-    }
+    m_statusBar1 = new BarraStatoPrincipale(this);
     setStatusBar(m_statusBar1);
 
     m_timer1 = new QTimer(this);
@@ -205,10 +127,8 @@ void TForm1::build()
     connect(m_timer1, &QTimer::timeout, this,
             [this] { runGuarded("Timer1", [this] { Timer1Timer(); }); });
 
-    m_panel1->installEventFilter(this);
-    m_image1->installEventFilter(this);
-    m_imageTarvo->installEventFilter(this);
     connectCommands();
+    connectMonths();
 }
 
 void TForm1::buildMenus()
@@ -247,63 +167,70 @@ void TForm1::buildToolBar()
 
 void TForm1::connectCommands()
 {
-    // The menus switched off during the login keep their shortcuts off too.
-    const auto collega = [this](const QString& nome, QMenu* menu, void (TForm1::*gestore)()) {
-        QAction* a = voce(nome);
-        Q_ASSERT(a);
-        const QByteArray comando = nome.toLatin1();
-        connect(a, &QAction::triggered, this, [this, menu, gestore, comando] {
-            if (menu && !menu->menuAction()->isEnabled())
-                return;
-            runGuarded(comando.constData(), [this, gestore] { (this->*gestore)(); });
-        });
-        if (QToolButton* b = pulsante(u"ToolButton_"_s + nome)) {
-            connect(b, &QToolButton::clicked, this, [this, gestore, comando] {
-                runGuarded(comando.constData(), [this, gestore] { (this->*gestore)(); });
+    // Without a handler of the window's own the command runs its routine alone.
+    const auto collega = [this](const QString& nome, QMenu* menu,
+                                void (TForm1::*gestore)() = nullptr) {
+        collegaComando(m_comandi, this, nome, menu, [this, gestore, nome] {
+            runGuarded(nome.toLatin1().constData(), [this, gestore, nome] {
+                if (gestore)
+                    (this->*gestore)();
+                else
+                    EseguiComandoPrincipale(nome);
             });
-        }
+        });
     };
     collega(u"ScegliConto1"_s, m_pnota1, &TForm1::ScegliConto1Click);
     collega(u"ApriScheda1"_s, m_pnota1, &TForm1::ApriScheda1Click);
-    collega(u"Meseprec1"_s, m_pnota1, &TForm1::Meseprec1Click);
-    collega(u"Meseatt1"_s, m_pnota1, &TForm1::Meseatt1Click);
+    collega(u"Meseprec1"_s, m_pnota1);
+    collega(u"Meseatt1"_s, m_pnota1);
     collega(u"RegMultipla1"_s, m_pnota1, &TForm1::RegMultipla1Click);
-    collega(u"CodiciMovimento1"_s, m_pnota1, &TForm1::CodiciMovimento1Click);
+    collega(u"CodiciMovimento1"_s, m_pnota1);
     collega(u"Conti1"_s, m_pnota1, &TForm1::Conti1Click);
-    collega(u"Modcodicidaa1"_s, m_pnota1, &TForm1::Modcodicidaa1Click);
-    collega(u"Cancella1"_s, m_pnota1, &TForm1::Cancella1Click);
-    collega(u"Ricerca1"_s, nullptr, &TForm1::Ricerca1Click);
-    collega(u"Grafici1"_s, nullptr, &TForm1::Grafici1Click);
-    collega(u"Bilancio1"_s, nullptr, &TForm1::Bilancio1Click);
+    collega(u"Modcodicidaa1"_s, m_pnota1);
+    collega(u"Cancella1"_s, m_pnota1);
+    collega(u"Ricerca1"_s, nullptr);
+    collega(u"Grafici1"_s, nullptr);
+    collega(u"Bilancio1"_s, nullptr);
     collega(u"SaldiMensili1"_s, nullptr, &TForm1::SaldiMensili1Click);
-    collega(u"SaldiTotali1"_s, nullptr, &TForm1::SaldiTotali1Click);
-    collega(u"PrimaNota1"_s, nullptr, &TForm1::PrimaNota1Click);
+    collega(u"SaldiTotali1"_s, nullptr);
+    collega(u"PrimaNota1"_s, nullptr);
     collega(u"DatiSistema1"_s, m_utilit1, &TForm1::DatiSistema1Click);
-    collega(u"Calcolatrice2"_s, m_utilit1, &TForm1::Calcolatrice2Click);
-    collega(u"SalvataggioPeriodico1"_s, m_utilit1, &TForm1::SalvataggioPeriodico1Click);
+    collega(u"Calcolatrice2"_s, m_utilit1);
+    collega(u"SalvataggioPeriodico1"_s, m_utilit1);
     collega(u"Logprogramma1"_s, m_utilit1, &TForm1::Logprogramma1Click);
     collega(u"ControlloAccessi1"_s, m_utilit1, &TForm1::ControlloAccessi1Click);
-    collega(u"SbloccaArchivi1"_s, m_utilit1, &TForm1::SbloccaArchivi1Click);
+    collega(u"SbloccaArchivi1"_s, m_utilit1);
     collega(u"Mettiinpausa1"_s, m_utilit1, &TForm1::Mettiinpausa1Click);
-    collega(u"Livellosuperiore1"_s, m_utilit1, &TForm1::Livellosuperiore1Click);
-    collega(u"Programma1"_s, m_utilit1, &TForm1::Programma1Click);
-    collega(u"ApriCartellaDati1"_s, m_utilit1, &TForm1::ApriCartellaDati1Click);
-    collega(u"diScambioPdf1"_s, m_utilit1, &TForm1::diScambioPdf1Click);
-    collega(u"AvviaTeleassistenza1"_s, m_help1, &TForm1::AvviaTeleassistenza1Click);
+    collega(u"Livellosuperiore1"_s, m_utilit1);
+    collega(u"Programma1"_s, m_utilit1);
+    collega(u"ApriCartellaDati1"_s, m_utilit1);
+    collega(u"diScambioPdf1"_s, m_utilit1);
+    collega(u"AvviaTeleassistenza1"_s, m_help1);
     collega(u"Versione1"_s, m_help1, &TForm1::Versione1Click);
-    collega(u"AssistenzaTelefonica1"_s, m_help1, &TForm1::AssistenzaTelefonica1Click);
     collega(u"Aggiornamentionline1"_s, m_help1, &TForm1::Aggiornamentionline1Click);
-    collega(u"ComeutilizzarlosuunachiavettaUSB1"_s, m_help1,
-            &TForm1::ComeutilizzarlosuunachiavettaUSB1Click);
-    collega(u"ComedisinstallareilProgramma1"_s, m_help1,
-            &TForm1::ComedisinstallareilProgramma1Click);
     collega(u"Aggiornamenti1"_s, m_help1, &TForm1::Aggiornamenti1Click);
-    collega(u"Manuale1"_s, m_help1, &TForm1::Manuale1Click);
-    collega(u"ManualeinPDF1"_s, m_help1, &TForm1::ManualeinPDF1Click);
+    collega(u"Manuale1"_s, m_help1);
+    collega(u"ManualeinPDF1"_s, m_help1);
+    // The information topics, each with the name its missing file is reported by.
+    const std::array<std::tuple<QString, int, QString>, 3> informazioni{
+        {{u"AssistenzaTelefonica1"_s, 3, u"Assistenza Telefonica"_s},
+         {u"ComeutilizzarlosuunachiavettaUSB1"_s, 8, u"Come utilizzarlo su una chiavetta USB"_s},
+         {u"ComedisinstallareilProgramma1"_s, 7, u"Come disinstallare"_s}}};
+    for (const auto& [nome, argomento, testo] : informazioni) {
+        collegaComando(m_comandi, this, nome, m_help1, [this, nome, argomento, testo] {
+            runGuarded(nome.toLatin1().constData(), [&] {
+                base::ui::MostraInformazioni(argomento, u"File \""_s + testo + u"\" non trovato"_s,
+                                             QString(), QString(), false);
+            });
+        });
+    }
+}
 
+void TForm1::connectMonths()
+{
     for (int k = 1; k <= 12; ++k) {
         const auto apri = [this, k] {
-            runGuarded("Mesiprecedenti1", [this, k] { ApriSchedaMesiPrima(k + 1); });
+            runGuarded("Mesiprecedenti1", [k] { ApriSchedaMesiPrima(k + 1); });
         };
         connect(voce(nomeVoceMesiPrecedenti(k)), &QAction::triggered, this, [this, apri] {
             if (m_pnota1->menuAction()->isEnabled())
@@ -348,31 +275,17 @@ void TForm1::aggiornaDisponibilita()
 void TForm1::FormCreate()
 {
     statoProgramma().ProgrammaCassaOk = true;
-    try {
-        if (!AcquisisciIstanzaUnica(base::executableFile())) {
-            base::MostraMessaggio(u"Esiste già una copia in esecuzione"_s);
-            base::statoAvvio().ChiusuraForzataOk = true;
-            return;
-        }
-    } catch (...) {
-        // Without the guard the program still runs.
-    }
-
+    if (!AcquisisciIstanzaPrincipale())
+        return;
     statoFinestre().ColoreForm = ColoreNeutro;
     base::impostazioni().ColoreChiaro = 0xF0FBFF;
     base::impostazioni().ColoreScuro = 0x4080FF;
     applicaColoriTema(this);
-
     ApriAttesaTr(u"Avvio programma"_s);
-    base::InizializzaAvvio();
-    base::EsisteDInstall();
-    if (base::statoAvvio().ChiusuraForzataOk)
+    if (!InizializzaPrincipale())
         return;
-    CaricaIntestazioneStudio();
-
     updateTitle();
-    if (base::impostazioni().SalvaAvvioOk && servizi().SalvataggioPeriodico)
-        servizi().SalvataggioPeriodico(false);
+    SalvataggioAutomatico(base::impostazioni().SalvaAvvioOk);
     ArmaSalvataggioGiornaliero(SalvataggioGiornalieroDaArmare(oraCorrente()));
     AggiornaComandiRapidi();
 }
@@ -424,13 +337,7 @@ void TForm1::finishStart()
     AggiornaBarraStato();
     ChiudiAttesa();
 
-    if (base::statoAvvio().StatoDInstall == 2) {
-        // A first run writes every settings file in the current layout. The file read back
-        // predates the status bar: keep the program date it shows.
-        const platform::Result scritte = rewriteSettingsOnFirstRun(DataProgrammaConSuffisso());
-        if (!scritte)
-            base::ErroreTr(scritte.message);
-    }
+    ScriviImpostazioniPrimoAvvio();
     if (QAction* pdf = voce(u"ManualeinPDF1"_s))
         pdf->setVisible(platform::existsNoCase(base::PercorsoManualePdf()));
     AggiornaMenuHelp();
@@ -473,8 +380,7 @@ bool TForm1::AggiornaStatoProgramma(bool)
         closeSoon();
         return true;
     }
-    ControllaUtenteDuplicato();
-    if (base::statoAvvio().ChiusuraForzataOk) {
+    if (ControllaUtenteDuplicato() || base::statoAvvio().ChiusuraForzataOk) {
         closeSoon();
         return true;
     }
@@ -487,29 +393,6 @@ bool TForm1::AggiornaStatoProgramma(bool)
     if (!base::statoCondivise().MultiLettoOk)
         base::LeggiMulti();
     return false;
-}
-
-void TForm1::ControllaUtenteDuplicato()
-{
-    if (!base::impostazioni().MultiutenteOk)
-        return;
-    base::StatoMultiutente& mu = base::statoMultiutente();
-    if (base::AggiornaPresenzaPostazione(mu.ForzaPresenza) != 1)
-        return;
-    if (base::statoAvvio().ChiusuraForzataOk) {
-        closeSoon();
-        return;
-    }
-    base::MostraErrore(u"Codice identificativo utente duplicato"_s);
-    if (servizi().ApriDatiSistema)
-        servizi().ApriDatiSistema(2);
-    mu.ProssimaPresenza = 0;
-    if (base::AggiornaPresenzaPostazione(mu.ForzaPresenza) == 1) {
-        // The code belongs to the other workstation: this copy leaves without releasing
-        // its presence or saving anything over the other's.
-        base::statoAvvio().ChiusuraForzataOk = true;
-        closeSoon();
-    }
 }
 
 void TForm1::updateTitle()
@@ -525,29 +408,6 @@ void TForm1::closeSoon()
 
 // Resizing and the background
 
-bool TForm1::eventFilter(QObject* oggetto, QEvent* evento)
-{
-    if (oggetto == m_panel1 && evento->type() == QEvent::Resize) {
-        m_image1->setGeometry(m_panel1->rect());
-        m_image1->lower();
-        if (m_pulsanteFinePosizionato) {
-            // Anchored to the bottom corners.
-            m_bitBtn1->move(m_panel1->width() - m_bitBtn1->width() - kMargineAngoli,
-                            m_panel1->height() - m_bitBtn1->height() - kMargineAngoli);
-            m_imageTarvo->move(kMargineAngoli,
-                               m_panel1->height() - m_imageTarvo->height() - kMargineAngoli);
-        }
-        FormResize();
-    } else if (oggetto == m_image1 && evento->type() == QEvent::MouseButtonDblClick) {
-        runGuarded("Versione1", [this] { Versione1Click(); });
-        return true;
-    } else if (oggetto == m_imageTarvo && evento->type() == QEvent::MouseButtonRelease) {
-        runGuarded("Versione1", [this] { Versione1Click(); });
-        return true;
-    }
-    return QMainWindow::eventFilter(oggetto, evento);
-}
-
 void TForm1::FormResize()
 {
     if (base::statoAvvio().ChiusuraForzataOk || !statoProgramma().ProgrammaAttivoOk)
@@ -558,40 +418,17 @@ void TForm1::FormResize()
 
 void TForm1::AdattaSfondo()
 {
-    const bool visibile = m_panel1->height() > roundHalfEven(2.4 * m_imageTarvo->height());
-    m_image1->setVisible(visibile);
-    m_imageTarvo->setVisible(visibile);
+    m_panel1->adatta();
 }
 
 void TForm1::AggiornaSfondo()
 {
-    if (!m_sfondoCaricato || m_image1->height() != m_altezzaSfondo)
-        CaricaSfondo();
-}
-
-void TForm1::CaricaSfondo()
-{
-    const QString nome = m_image1->height() > kAltezzaSfondoAlta ? u"BRV-1.png"_s : u"BRV-2.png"_s;
-    const QString file = platform::findExistingPath(base::PercorsoProgramma(nome));
-    if (!QFileInfo::exists(file))
-        return;
-    const QPixmap immagine(file);
-    if (immagine.isNull())
-        return;
-    m_image1->setPixmap(immagine);
-    m_sfondoCaricato = true;
-    m_altezzaSfondo = m_image1->height();
+    m_panel1->aggiorna();
 }
 
 void TForm1::PosizionaPulsanteFine()
 {
-    if (m_pulsanteFinePosizionato)
-        return;
-    m_pulsanteFinePosizionato = true;
-    m_bitBtn1->move(m_panel1->width() - m_bitBtn1->width() - kMargineAngoli,
-                    m_panel1->height() - m_bitBtn1->height() - kMargineAngoli);
-    m_imageTarvo->move(kMargineAngoli,
-                       m_panel1->height() - m_imageTarvo->height() - kMargineAngoli);
+    m_panel1->posizionaPulsanteFine();
 }
 
 // Captions, menus, selector, status bar
@@ -635,16 +472,8 @@ void TForm1::AggiornaMenuHelp()
 
 void TForm1::AggiornaBarraStato()
 {
-    const std::array<QString, 3> testi = {TestoVersioneBarraStato(), TestoOrigineBarraStato(),
-                                          TestoLavoroBarraStato()};
-    for (std::size_t i = 0; i < testi.size(); ++i)
-        m_pannelliStato[i]->setText(testi[i]);
-    for (std::size_t i = 0; i < 2; ++i) {
-        const QLabel* l = m_pannelliStato[i];
-        const int larghezza = roundHalfEven(l->fontMetrics().horizontalAdvance(testi[i]) +
-                                            0.03 * m_statusBar1->width());
-        m_pannelliStato[i]->setFixedWidth(larghezza);
-    }
+    m_statusBar1->mostra(
+        {TestoVersioneBarraStato(), TestoOrigineBarraStato(), TestoLavoroBarraStato()});
     base::ultima().DataProgrammaUltima = DataProgrammaConSuffisso();
 }
 
@@ -706,18 +535,6 @@ void TForm1::AggiornaMenuMesi()
     }
 }
 
-void TForm1::ApriSchedaMesiPrima(int n)
-{
-    const ServiziPrincipale& s = servizi();
-    if (!s.ApriSchedaMensile || !s.impostaMeseAttivo)
-        return;
-    int mese = base::statoDate().MeseLavoro;
-    int anno = base::statoDate().AnnoLavoro;
-    MesiPrima(n, mese, anno);
-    s.impostaMeseAttivo(mese, anno);
-    s.ApriSchedaMensile();
-}
-
 // The daily backup
 
 void TForm1::ArmaSalvataggioGiornaliero(bool armato)
@@ -756,12 +573,7 @@ void TForm1::FormClose()
     // A stopped run leaves no backup, shut-down work or geometry behind.
     if (base::statoAvvio().ChiusuraForzataOk)
         return;
-    statoProgramma().ProgrammaAttivoOk = false;
-    if (base::impostazioni().SalvaUscitaOk && servizi().SalvataggioPeriodico)
-        servizi().SalvataggioPeriodico(false);
-    if (servizi().conservaStato)
-        servizi().conservaStato();
-    base::ChiusuraProgramma();
+    ChiusuraPrincipale();
     SalvaPosizionePrincipale();
 }
 

@@ -14,7 +14,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -22,6 +21,8 @@ class QToolButton;
 namespace shell::ui {
 
 class ContrattoFinestra;
+class BarraStatoPrincipale;
+class SfondoPrincipale;
 
 /// Selects the item equal to the text; true when found.
 bool SelezionaTestoCombo(const QString& testo, QComboBox* combo);
@@ -53,7 +54,6 @@ public:
     void SelezionaContoAttivoCombo();
     void AbilitaComandiMese();
     void AttivaContoRapido(int numero);
-    void ApriSchedaMesiPrima(int n);
     void AggiornaMenuUtilita();
     void AggiornaComandiRapidi();
     void AggiornaBarraStato();
@@ -69,39 +69,16 @@ public:
     // Commands
     void ScegliConto1Click();
     void ApriScheda1Click();
-    void Meseprec1Click();
-    void Meseatt1Click();
     void RegMultipla1Click();
-    void CodiciMovimento1Click();
     void Conti1Click();
-    void Modcodicidaa1Click();
-    void Cancella1Click();
-    void Ricerca1Click();
-    void Grafici1Click();
-    void Bilancio1Click();
     void SaldiMensili1Click();
-    void SaldiTotali1Click();
-    void PrimaNota1Click();
     void DatiSistema1Click();
-    void Calcolatrice2Click();
-    void SalvataggioPeriodico1Click();
     void Logprogramma1Click();
     void ControlloAccessi1Click();
-    void SbloccaArchivi1Click();
     void Mettiinpausa1Click();
-    void Livellosuperiore1Click();
-    void Programma1Click();
-    void ApriCartellaDati1Click();
-    void diScambioPdf1Click();
-    void AvviaTeleassistenza1Click();
     void Versione1Click();
-    void AssistenzaTelefonica1Click();
     void Aggiornamentionline1Click();
-    void ComeutilizzarlosuunachiavettaUSB1Click();
-    void ComedisinstallareilProgramma1Click();
     void Aggiornamenti1Click();
-    void Manuale1Click();
-    void ManualeinPDF1Click();
     void ToolButton_TrCassaClick();
     void ToolButton_TrBancaClick();
     void BitBtn1Click();
@@ -113,13 +90,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void build();
     void buildMenus();
     void buildToolBar();
     void connectCommands();
+    void connectMonths();
     void FormCreate();
     void FormShow();
     void FormActivate();
@@ -127,13 +104,10 @@ private:
     void FormResize();
     void finishStart();
     void updateTitle();
-    void ControllaUtenteDuplicato();
     void PosizionaPulsanteFine();
-    void CaricaSfondo();
     void SalvaPosizionePrincipale();
     void closeSoon();
     void runGuarded(const char* comando, const std::function<void()>& azione);
-    void showInformation(int argomento, const QString& voce);
     void setCommandEnabled(const QString& nome, bool abilitata);
 
     ComandiPrincipale m_comandi;
@@ -141,9 +115,6 @@ private:
     bool m_mostrata = false;
     bool m_avvioCompletato = false;
     bool m_chiusa = false;
-    bool m_pulsanteFinePosizionato = false;
-    bool m_sfondoCaricato = false;
-    int m_altezzaSfondo = -1;
     QMenu* m_pnota1 = nullptr;
     QMenu* m_analisi1 = nullptr;
     QMenu* m_utilit1 = nullptr;
@@ -151,14 +122,10 @@ private:
     QMenu* m_popupMenu1 = nullptr;
     QToolBar* m_toolBar1 = nullptr;
     QComboBox* m_comboBox1 = nullptr;
-    QStatusBar* m_statusBar1 = nullptr;
-    QWidget* m_panel1 = nullptr;
+    BarraStatoPrincipale* m_statusBar1 = nullptr;
+    SfondoPrincipale* m_panel1 = nullptr;
     QWidget* m_splitter1 = nullptr;
-    QLabel* m_image1 = nullptr;
-    QLabel* m_imageTarvo = nullptr;
-    QPushButton* m_bitBtn1 = nullptr;
     QTimer* m_timer1 = nullptr;
-    std::array<QLabel*, 3> m_pannelliStato{};
 };
 
 }  // namespace shell::ui

@@ -262,6 +262,19 @@ void costruisciMenuPrincipale(QMenuBar* barra, QWidget* proprietario, ComandiPri
     }
 }
 
+void collegaComando(const ComandiPrincipale& c, QObject* contesto, const QString& nome, QMenu* menu,
+                    const std::function<void()>& azione)
+{
+    const auto voce = c.voci.find(nome);
+    Q_ASSERT(voce != c.voci.end());
+    QObject::connect(voce->second, &QAction::triggered, contesto, [menu, azione] {
+        if (!menu || menu->menuAction()->isEnabled())
+            azione();
+    });
+    if (const auto b = c.pulsanti.find(u"ToolButton_"_s + nome); b != c.pulsanti.end())
+        QObject::connect(b->second, &QToolButton::clicked, contesto, azione);
+}
+
 void costruisciPulsanti(QToolBar* barra, ComandiPrincipale& c)
 {
     std::map<QString, const VoceMenu*> perNome;

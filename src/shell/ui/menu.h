@@ -66,6 +66,11 @@ struct ComandiPrincipale {
 void costruisciMenuPrincipale(QMenuBar* barra, QWidget* proprietario, ComandiPrincipale& c);
 /// Adds the toolbar buttons in their order; the menus must exist.
 void costruisciPulsanti(QToolBar* barra, ComandiPrincipale& c);
+/// Runs azione from the entry nome and from its toolbar button, if any. While menu is
+/// switched off (during the login) the entry's shortcut does nothing either; a null menu is
+/// never switched off.
+void collegaComando(const ComandiPrincipale& c, QObject* contesto, const QString& nome, QMenu* menu,
+                    const std::function<void()>& azione);
 
 /// How an entry routine opens its window.
 struct AperturaFinestra {

@@ -1,4 +1,4 @@
-// The account and parameters pages of the e-mail dialog.
+#include "mail/ui/pagina_account_email.h"
 
 #include "base/avvio.h"
 #include "base/messaggi.h"
@@ -9,12 +9,9 @@
 #include "mail/composizione_email.h"
 #include "mail/password_email.h"
 #include "mail/stato_email.h"
-#include "mail/ui/form_email.h"
-#include "shell/avvio_programma.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -25,9 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
-#include <QUrl>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -40,9 +37,6 @@ QString tr_(const QString& testo)
     return base::TraduciFrase(testo);
 }
 
-// The module number of the settings dialog in the access rights.
-constexpr int moduloImpostazioni = 17;
-
 QComboBox* scelta(QWidget* padre, const QString& nome, const QStringList& voci, bool libera)
 {
     auto* c = new QComboBox(padre);
@@ -50,6 +44,33 @@ QComboBox* scelta(QWidget* padre, const QString& nome, const QStringList& voci, 
     c->setEditable(libera);
     c->addItems(voci);
     return c;
+}
+
+QLineEdit* campo(QWidget* padre, const QString& nome)
+{
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nome);
+    return e;
+}
+
+/// The "SSL" and "TLS" preset buttons of a group.
+std::array<QPushButton*, 2> pulsantiPreset(QWidget* padre, const QString& suffisso)
+{
+    return {base::ui::makeButton(padre, u"Button_SSL"_s + suffisso, u"SSL"_s),
+            base::ui::makeButton(padre, u"Button_TLS"_s + suffisso, u"TLS"_s)};
+}
+
+QHBoxLayout* rigaPreset(const std::array<QPushButton*, 2>& pulsanti)
+{
+    auto* riga = new QHBoxLayout;
+    for (QPushButton* b : pulsanti)
+        riga->addWidget(b);
+    return riga;
+}
+
+void comando(QObject* contesto, QPushButton* b, const std::function<void()>& f)
+{
+    QObject::connect(b, &QPushButton::clicked, contesto, [f] { base::ui::entryPoint(f); });
 }
 
 const QStringList versioni = {u"sslvSSLv2"_s, u"sslvSSLv23"_s,  u"sslvSSLv3"_s,
@@ -60,14 +81,47 @@ const QStringList usiTls = {u"utUseExplicitTLS"_s, u"utUseImplicitTLS"_s, u"utUs
 
 }  // namespace
 
-void TFormEmail::creaPaginaAccount(QWidget* pagina)
+PaginaAccountEmail::PaginaAccountEmail(int account, QWidget* parent)
+    : QWidget(parent), m_account(account)
 {
-    auto* v = new QVBoxLayout(pagina);
-    m_consentiModifica = base::ui::makeCheckBox(pagina, u"CheckBox_Modifica"_s,
+    setObjectName(u"TabSheet2_DatiAcc"_s);
+    auto* v = new QVBoxLayout(this);
+    creaTipoInvio(v);
+    creaGruppoAccount(v);
+    creaGruppoImap(v);
+    creaPulsanti(v);
+    v->addStretch();
+
+    for (QRadioButton* r : m_tipi)
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                aggiorna();
+        });
+    connect(m_consentiModifica, &QCheckBox::clicked, this, [this](bool on) {
+        base::ui::entryPoint([&] {
+            if (on && !ModificaAccountConsentita())
+                m_consentiModifica->setChecked(false);
+            aggiorna();
+        });
+    });
+    connect(m_password, &QLineEdit::textChanged, this, [this] { aggiornaVisualizza(); });
+    connect(m_visualizza, &QCheckBox::clicked, this, [this] { aggiornaVisualizza(); });
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString sicurezza = i == 0 ? u"SSL"_s : u"TLS"_s;
+        comando(this, m_preset1[i], [this, sicurezza] { preset(true, sicurezza); });
+        comando(this, m_preset2[i], [this, sicurezza] { preset(false, sicurezza); });
+    }
+    comando(this, m_p1,
+            [this] { m_usoTls1->setCurrentIndex(UsoTlsDaPorta(m_porta1->currentText())); });
+}
+
+void PaginaAccountEmail::creaTipoInvio(QVBoxLayout* v)
+{
+    m_consentiModifica = base::ui::makeCheckBox(this, u"CheckBox_Modifica"_s,
                                                 tr_(u"Consenti la modifica dei Dati Account"_s));
     v->addWidget(m_consentiModifica);
 
-    m_tipoInvio = new QGroupBox(tr_(u"Tipo invio"_s), pagina);
+    m_tipoInvio = new QGroupBox(tr_(u"Tipo invio"_s), this);
     m_tipoInvio->setObjectName(u"RadioGroup1"_s);
     auto* gt = new QVBoxLayout(m_tipoInvio);
     const QStringList tipi = {
@@ -80,13 +134,8 @@ void TFormEmail::creaPaginaAccount(QWidget* pagina)
         m_tipi[std::size_t(i)] = r;
     }
     m_tipi[3]->setChecked(true);
-    for (QRadioButton* r : m_tipi)
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                aggiornaPaginaAccount();
-        });
 
-    m_gruppoMapi = new QGroupBox(u"MAPI"_s, pagina);
+    m_gruppoMapi = new QGroupBox(u"MAPI"_s, this);
     m_gruppoMapi->setObjectName(u"GroupBox_Mapi"_s);
     auto* gm = new QFormLayout(m_gruppoMapi);
     m_mapi =
@@ -102,33 +151,31 @@ void TFormEmail::creaPaginaAccount(QWidget* pagina)
     m_suggerimentoShell = new QLabel(
         tr_(u"Il percorso del primo allegato viene copiato negli appunti: incollarlo nella "
             u"finestra degli allegati del programma di posta."_s),
-        pagina);
+        this);
     m_suggerimentoShell->setObjectName(u"Label_Shell"_s);
     m_suggerimentoShell->setWordWrap(true);
     v->addWidget(m_suggerimentoShell);
+}
 
-    m_gruppoAccount = new QGroupBox(tr_(u"Dati Account"_s), pagina);
+void PaginaAccountEmail::creaGruppoAccount(QVBoxLayout* v)
+{
+    m_gruppoAccount = new QGroupBox(tr_(u"Dati Account"_s), this);
     m_gruppoAccount->setObjectName(u"GroupBox_Account"_s);
     auto* ga = new QGridLayout(m_gruppoAccount);
     m_hostSmtp = scelta(m_gruppoAccount, u"ComboBox2_HostSmtp"_s, suggerimentiSmtp(), true);
-    m_utente = new QLineEdit(m_gruppoAccount);
-    m_utente->setObjectName(u"Edit3_User"_s);
-    m_password = new QLineEdit(m_gruppoAccount);
-    m_password->setObjectName(u"Edit4_Pass"_s);
+    m_utente = campo(m_gruppoAccount, u"Edit3_User"_s);
+    m_password = campo(m_gruppoAccount, u"Edit4_Pass"_s);
     m_password->setEchoMode(QLineEdit::Password);
     m_visualizza = base::ui::makeCheckBox(m_gruppoAccount, u"CheckBox_Vis"_s, tr_(u"Visualizza"_s));
-    m_indirizzo = new QLineEdit(m_gruppoAccount);
-    m_indirizzo->setObjectName(u"Edit6_Ind"_s);
-    m_nome = new QLineEdit(m_gruppoAccount);
-    m_nome->setObjectName(u"Edit5_Nome"_s);
+    m_indirizzo = campo(m_gruppoAccount, u"Edit6_Ind"_s);
+    m_nome = campo(m_gruppoAccount, u"Edit5_Nome"_s);
     m_versione1 = scelta(m_gruppoAccount, u"ComboBox_Version1"_s, versioni, false);
     m_modo1 = scelta(m_gruppoAccount, u"ComboBox_Mode1"_s, modi, false);
     m_usoTls1 = scelta(m_gruppoAccount, u"ComboBox_UseTLS1"_s, usiTls, false);
     m_porta1 = scelta(m_gruppoAccount, u"ComboBox_Port1"_s, {u"465"_s, u"587"_s, u"25"_s}, false);
-    auto* p1 = base::ui::makeButton(m_gruppoAccount, u"Button_P1"_s, u"P"_s);
-    p1->setToolTip(tr_(u"Imposta \"Use TLS\" secondo la porta"_s));
-    auto* ssl1 = base::ui::makeButton(m_gruppoAccount, u"Button_SSL1"_s, u"SSL"_s);
-    auto* tls1 = base::ui::makeButton(m_gruppoAccount, u"Button_TLS1"_s, u"TLS"_s);
+    m_p1 = base::ui::makeButton(m_gruppoAccount, u"Button_P1"_s, u"P"_s);
+    m_p1->setToolTip(tr_(u"Imposta \"Use TLS\" secondo la porta"_s));
+    m_preset1 = pulsantiPreset(m_gruppoAccount, u"1"_s);
     int r = 0;
     auto etichetta = [&](const QString& t, QWidget* w, int col) {
         auto* l = new QLabel(tr_(t), m_gruppoAccount);
@@ -141,7 +188,7 @@ void TFormEmail::creaPaginaAccount(QWidget* pagina)
     ++r;
     etichetta(u"Host SMTP"_s, m_hostSmtp, 0);
     etichetta(u"Porta SMTP"_s, m_porta1, 2);
-    ga->addWidget(p1, r, 4);
+    ga->addWidget(m_p1, r, 4);
     ++r;
     etichetta(u"Username"_s, m_utente, 0);
     etichetta(u"Password"_s, m_password, 2);
@@ -151,13 +198,13 @@ void TFormEmail::creaPaginaAccount(QWidget* pagina)
     etichetta(u"SSL Mode"_s, m_modo1, 2);
     ++r;
     etichetta(u"Use TLS"_s, m_usoTls1, 0);
-    auto* preset1 = new QHBoxLayout;
-    preset1->addWidget(ssl1);
-    preset1->addWidget(tls1);
-    ga->addLayout(preset1, r, 3);
+    ga->addLayout(rigaPreset(m_preset1), r, 3);
     v->addWidget(m_gruppoAccount);
+}
 
-    m_gruppoImap = new QGroupBox(tr_(u"Dati IMAP per scaricare i dati dalla pec"_s), pagina);
+void PaginaAccountEmail::creaGruppoImap(QVBoxLayout* v)
+{
+    m_gruppoImap = new QGroupBox(tr_(u"Dati IMAP per scaricare i dati dalla pec"_s), this);
     m_gruppoImap->setObjectName(u"GroupBox_Imap"_s);
     auto* gi = new QGridLayout(m_gruppoImap);
     m_hostImap = scelta(m_gruppoImap, u"ComboBox2_HostImap"_s, suggerimentiImap(), true);
@@ -165,121 +212,60 @@ void TFormEmail::creaPaginaAccount(QWidget* pagina)
     m_versione2 = scelta(m_gruppoImap, u"ComboBox_Version2"_s, versioni, false);
     m_modo2 = scelta(m_gruppoImap, u"ComboBox_Mode2"_s, modi, false);
     m_usoTls2 = scelta(m_gruppoImap, u"ComboBox_UseTLS2"_s, usiTls, false);
-    auto* ssl2 = base::ui::makeButton(m_gruppoImap, u"Button_SSL2"_s, u"SSL"_s);
-    auto* tls2 = base::ui::makeButton(m_gruppoImap, u"Button_TLS2"_s, u"TLS"_s);
-    gi->addWidget(new QLabel(tr_(u"Host IMAP"_s), m_gruppoImap), 0, 0);
-    gi->addWidget(m_hostImap, 0, 1);
-    gi->addWidget(new QLabel(tr_(u"Porta IMAP"_s), m_gruppoImap), 0, 2);
-    gi->addWidget(m_porta2, 0, 3);
-    gi->addWidget(new QLabel(u"SSL Version"_s, m_gruppoImap), 1, 0);
-    gi->addWidget(m_versione2, 1, 1);
-    gi->addWidget(new QLabel(u"SSL Mode"_s, m_gruppoImap), 1, 2);
-    gi->addWidget(m_modo2, 1, 3);
-    gi->addWidget(new QLabel(u"Use TLS"_s, m_gruppoImap), 2, 0);
-    gi->addWidget(m_usoTls2, 2, 1);
-    auto* preset2 = new QHBoxLayout;
-    preset2->addWidget(ssl2);
-    preset2->addWidget(tls2);
-    gi->addLayout(preset2, 2, 3);
+    m_preset2 = pulsantiPreset(m_gruppoImap, u"2"_s);
+    const auto cella = [&](const QString& testo, QWidget* w, int riga, int col) {
+        gi->addWidget(new QLabel(testo, m_gruppoImap), riga, col);
+        gi->addWidget(w, riga, col + 1);
+    };
+    cella(tr_(u"Host IMAP"_s), m_hostImap, 0, 0);
+    cella(tr_(u"Porta IMAP"_s), m_porta2, 0, 2);
+    cella(u"SSL Version"_s, m_versione2, 1, 0);
+    cella(u"SSL Mode"_s, m_modo2, 1, 2);
+    cella(u"Use TLS"_s, m_usoTls2, 2, 0);
+    gi->addLayout(rigaPreset(m_preset2), 2, 3);
     v->addWidget(m_gruppoImap);
+}
 
-    m_pulsantiAccount = new QWidget(pagina);
+void PaginaAccountEmail::creaPulsanti(QVBoxLayout* v)
+{
+    m_pulsantiAccount = new QWidget(this);
     auto* pa = new QHBoxLayout(m_pulsantiAccount);
     pa->setContentsMargins(0, 0, 0, 0);
-    m_etichettaSmtp = new QLabel(tr_(u"utilizzando SMTP"_s), m_pulsantiAccount);
+    auto* etichettaSmtp = new QLabel(tr_(u"utilizzando SMTP"_s), m_pulsantiAccount);
     m_provider = scelta(m_pulsantiAccount, u"ComboBox_Provider"_s,
                         QStringList{u"< Mittente >"_s} + scelteProvider(), false);
     auto* auto1 =
         base::ui::makeButton(m_pulsantiAccount, u"Button_Auto1"_s, tr_(u"Completa i dati"_s));
     auto* auto2 = base::ui::makeButton(m_pulsantiAccount, u"Button_Auto2"_s, tr_(u"Completa"_s));
-    m_salvaAccount =
+    auto* salva =
         base::ui::makeButton(m_pulsantiAccount, u"Button_SavPar"_s, tr_(u"Salva Dati Account"_s));
-    m_copiaAccount =
+    auto* copia =
         base::ui::makeButton(m_pulsantiAccount, u"Button_CopyAcc"_s, tr_(u"Copia Dati"_s));
     m_incollaAccount =
         base::ui::makeButton(m_pulsantiAccount, u"Button_IncAcc"_s, tr_(u"Incolla Dati"_s));
     m_ripristina = base::ui::makeButton(m_pulsantiAccount, u"Button_Rpr"_s, tr_(u"Ripristina"_s));
-    for (QWidget* w : std::initializer_list<QWidget*>{auto1, m_etichettaSmtp, m_provider, auto2})
+    for (QWidget* w : std::initializer_list<QWidget*>{auto1, etichettaSmtp, m_provider, auto2})
         pa->addWidget(w);
     pa->addStretch();
-    for (QWidget* w : {m_salvaAccount, m_copiaAccount, m_incollaAccount, m_ripristina})
+    for (QWidget* w : std::initializer_list<QWidget*>{salva, copia, m_incollaAccount, m_ripristina})
         pa->addWidget(w);
     v->addWidget(m_pulsantiAccount);
-    v->addStretch();
 
-    auto comando = [this](QPushButton* b, std::function<void()> f) {
-        connect(b, &QPushButton::clicked, this, [f] { base::ui::entryPoint(f); });
-    };
-    auto preset = [this](bool smtp, const QString& sicurezza) {
-        PaginaAccount p = paginaAccount();
-        if (smtp)
-            PresetSmtp(sicurezza, p.account);
-        else
-            PresetImap(sicurezza, p.account);
-        mostraPaginaAccount(p);
-    };
-    comando(ssl1, [preset] { preset(true, u"SSL"_s); });
-    comando(tls1, [preset] { preset(true, u"TLS"_s); });
-    comando(ssl2, [preset] { preset(false, u"SSL"_s); });
-    comando(tls2, [preset] { preset(false, u"TLS"_s); });
-    comando(p1, [this] { m_usoTls1->setCurrentIndex(UsoTlsDaPorta(m_porta1->currentText())); });
-    comando(auto1, [this] { Button_Auto1Click(); });
-    comando(auto2, [this] { Button_Auto2Click(); });
-    comando(m_salvaAccount, [this] { Button_SavParClick(); });
-    comando(m_copiaAccount, [this] { Button_CopyAccClick(); });
-    comando(m_incollaAccount, [this] { Button_IncAccClick(); });
-    comando(m_ripristina, [this] { Button_RprClick(); });
-    connect(m_consentiModifica, &QCheckBox::clicked, this, [this](bool on) {
-        base::ui::entryPoint([&] {
-            if (on && !modificaConsentita())
-                m_consentiModifica->setChecked(false);
-            aggiornaPaginaAccount();
-        });
-    });
-    connect(m_password, &QLineEdit::textChanged, this, [this] { aggiornaVisualizza(); });
-    connect(m_visualizza, &QCheckBox::clicked, this, [this] { aggiornaVisualizza(); });
+    comando(this, auto1, [this] { completa(true); });
+    comando(this, auto2, [this] { completa(false); });
+    connect(salva, &QPushButton::clicked, this, &PaginaAccountEmail::salvaRichiesto);
+    comando(this, copia, [this] { PaginaAccountEmail::copia(); });
+    comando(this, m_incollaAccount, [this] { incolla(); });
+    comando(this, m_ripristina, [this] { ripristina(); });
 }
 
-void TFormEmail::creaPaginaParametri(QWidget* pagina)
+void PaginaAccountEmail::collegaParametri(QCheckBox* archivioStorico, QCheckBox* nomeAllegato)
 {
-    auto* v = new QVBoxLayout(pagina);
-    m_insNfOk = base::ui::makeCheckBox(pagina, u"CheckBox_InsNf"_s,
-                                       tr_(u"Inserire nell’oggetto il nome allegato"_s));
-    v->addWidget(m_insNfOk);
-    auto* storico = new QHBoxLayout;
-    m_annoStorico = base::ui::makeSpinBox(pagina, u"JvSpinEdit_Storico"_s, 1990, 2200);
-    m_storico = base::ui::makeButton(pagina, u"Button_Storico"_s, tr_(u"Storico"_s));
-    m_cartellaAllegati = base::ui::makeButton(pagina, u"Button_Allegati"_s, tr_(u"Allegati"_s));
-    storico->addWidget(m_annoStorico);
-    storico->addWidget(m_storico);
-    storico->addWidget(m_cartellaAllegati);
-    storico->addStretch();
-    v->addLayout(storico);
-    m_secondaPec =
-        base::ui::makeCheckBox(pagina, u"CheckBox_Dpp"_s, tr_(u"Gestire una seconda pec"_s));
-    v->addWidget(m_secondaPec);
-    m_archSt = base::ui::makeCheckBox(
-        pagina, u"CheckBox_ArchSt"_s,
-        tr_(u"Spostare gli eventuali allegati nella cartella \"Archivio Storico\""_s));
-    v->addWidget(m_archSt);
-    v->addStretch();
-
-    if (!shell::serviziPrincipale().VisualizzaLog)
-        base::ui::markNotAvailable(m_storico,
-                                   tr_(u"Il visualizzatore dei log non è disponibile"_s));
-    connect(m_storico, &QPushButton::clicked, this,
-            [this] { base::ui::entryPoint([&] { Button_StoricoClick(); }); });
-    connect(m_cartellaAllegati, &QPushButton::clicked, this,
-            [] { QDesktopServices::openUrl(QUrl::fromLocalFile(CartellaAllegatiPec())); });
+    m_archSt = archivioStorico;
+    m_insNfOk = nomeAllegato;
 }
 
-bool TFormEmail::modificaConsentita()
-{
-    const auto& accesso = base::serviziAvvio().AccessoModulo;
-    return !accesso || accesso(moduloImpostazioni, true, true);
-}
-
-PaginaAccount TFormEmail::paginaAccount() const
+PaginaAccount PaginaAccountEmail::valori() const
 {
     PaginaAccount p;
     base::AccountPosta& a = p.account;
@@ -300,7 +286,7 @@ PaginaAccount TFormEmail::paginaAccount() const
     return p;
 }
 
-void TFormEmail::mostraPaginaAccount(const PaginaAccount& p)
+void PaginaAccountEmail::mostra(const PaginaAccount& p)
 {
     const base::AccountPosta& a = p.account;
     m_tipi[std::size_t(std::clamp(a.sendMethod, 0, 3))]->setChecked(true);
@@ -325,22 +311,30 @@ void TFormEmail::mostraPaginaAccount(const PaginaAccount& p)
     aggiornaVisualizza();
 }
 
-void TFormEmail::caricaAccount()
+void PaginaAccountEmail::carica()
 {
-    const StatoEmail& st = statoEmail();
     PaginaAccount p;
     p.account = base::ultima().AccountEmail[std::size_t(m_account)];
     // A password left in the settings file by an older version is taken once, then moved.
     p.account.texts[2] = PasswordAccountEmail(m_account);
-    p.inserisciNomeAllegato = st.InserisciNomeAllegatoOk;
+    p.inserisciNomeAllegato = statoEmail().InserisciNomeAllegatoOk;
     m_visualizzaOfferto = false;
-    mostraPaginaAccount(p);
-    m_secondaPec->setChecked(st.SecondaPecOk);
-    m_mostraCc->setChecked(st.MostraCcOk);
-    m_mostraCcn->setChecked(st.MostraCcnOk);
+    mostra(p);
+    m_provider->setCurrentIndex(0);
 }
 
-void TFormEmail::aggiornaVisualizza()
+void PaginaAccountEmail::consentiModifica(bool consenti)
+{
+    m_consentiModifica->setChecked(consenti);
+    aggiorna();
+}
+
+void PaginaAccountEmail::focusIndirizzo()
+{
+    m_indirizzo->setFocus();
+}
+
+void PaginaAccountEmail::aggiornaVisualizza()
 {
     if (m_password->text().isEmpty())
         m_visualizzaOfferto = true;
@@ -350,7 +344,7 @@ void TFormEmail::aggiornaVisualizza()
     m_password->setEchoMode(m_visualizza->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
-void TFormEmail::aggiornaPaginaAccount()
+void PaginaAccountEmail::aggiorna()
 {
     const bool on = m_consentiModifica->isChecked();
     for (QWidget* w :
@@ -363,18 +357,28 @@ void TFormEmail::aggiornaPaginaAccount()
     for (int i = 0; i < 4; ++i)
         if (m_tipi[std::size_t(i)]->isChecked())
             tipo = i;
-    const QStringList didascalie = {u"(Mail)"_s, u"(Shell) "_s, u"(Mapi) "_s,
-                                    u"SMTP personalizzabile "_s};
-    m_gruppoAllegati->setTitle(tipo == 3 ? didascalie[3] : u" Allegati "_s + didascalie[tipo]);
     m_gruppoMapi->setVisible(tipo == 2);
     m_suggerimentoShell->setVisible(tipo == 1);
     m_gruppoAccount->setVisible(tipo == 3);
     m_gruppoImap->setVisible(tipo == 3 && m_account > 0);
+    emit tipoMostrato(tipo);
 }
 
-void TFormEmail::salvaPaginaInAccount()
+void PaginaAccountEmail::preset(bool smtp, const QString& sicurezza)
 {
-    const PaginaAccount p = paginaAccount();
+    PaginaAccount p = valori();
+    if (smtp)
+        PresetSmtp(sicurezza, p.account);
+    else
+        PresetImap(sicurezza, p.account);
+    mostra(p);
+}
+
+bool PaginaAccountEmail::salva()
+{
+    if (!ModificaAccountConsentita())
+        return false;
+    const PaginaAccount p = valori();
     const platform::Result pw = SalvaPasswordEmail(m_account, p.account.texts[2]);
     if (!pw)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, pw.message);
@@ -393,76 +397,52 @@ void TFormEmail::salvaPaginaInAccount()
         if (!r)
             base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
     }
-    mostraPaginaAccount([&] {
-        PaginaAccount q = p;
-        const base::AccountPosta& salvato = base::ultima().AccountEmail[std::size_t(m_account)];
-        q.account.imapHost = salvato.imapHost;
-        q.account.imapPort = salvato.imapPort;
-        q.account.imapInts = salvato.imapInts;
-        return q;
-    }());
-}
-
-void TFormEmail::Button_SavParClick()
-{
-    if (!modificaConsentita())
-        return;
-    salvaPaginaInAccount();
+    PaginaAccount salvata = p;
+    const base::AccountPosta& letto = base::ultima().AccountEmail[std::size_t(m_account)];
+    salvata.account.imapHost = letto.imapHost;
+    salvata.account.imapPort = letto.imapPort;
+    salvata.account.imapInts = letto.imapInts;
+    mostra(salvata);
     base::MessaggioTr(u"I parametri sono stati salvati"_s);
-    if (m_arg.paginaAccount) {
-        accept();
-        return;
-    }
-    m_consentiModifica->setChecked(false);
-    aggiornaPaginaAccount();
-    m_pagine->setCurrentWidget(m_paginaMail);
+    return true;
 }
 
-void TFormEmail::Button_CopyAccClick()
+void PaginaAccountEmail::copia()
 {
-    const platform::Result r = ScriviCopiaAccount(PercorsoAppMail(), paginaAccount());
+    const platform::Result r = ScriviCopiaAccount(PercorsoAppMail(), valori());
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
-    aggiornaPaginaAccount();
+    aggiorna();
 }
 
-void TFormEmail::Button_IncAccClick()
+void PaginaAccountEmail::incolla()
 {
-    PaginaAccount p = paginaAccount();
+    PaginaAccount p = valori();
     if (!LeggiCopiaAccount(PercorsoAppMail(), p)) {
         base::ErroreTr(u"Dati account nella cartella Server non trovati"_s);
         return;
     }
-    mostraPaginaAccount(p);
+    mostra(p);
     // The exchange file has done its job; it must not linger in the shared folder.
     QFile::remove(PercorsoAppMail());
-    aggiornaPaginaAccount();
+    aggiorna();
 }
 
-void TFormEmail::Button_RprClick()
+void PaginaAccountEmail::ripristina()
 {
-    PaginaAccount p = paginaAccount();
+    PaginaAccount p = valori();
     if (!LeggiCopiaAccount(PercorsoSavMail(m_account), p)) {
         base::ErroreTr(u"Dati account nella cartella Server non trovati"_s);
         return;
     }
-    mostraPaginaAccount(p);
+    mostra(p);
 }
 
-void TFormEmail::Button_Auto1Click()
+void PaginaAccountEmail::completa(bool dati)
 {
-    PaginaAccount p = paginaAccount();
-    const Completamento c = CompletaDaIndirizzo(p.account, m_provider->currentText(), true);
-    mostraPaginaAccount(p);
-    if (!c.errore.isEmpty())
-        base::ErroreTr(c.errore);
-}
-
-void TFormEmail::Button_Auto2Click()
-{
-    PaginaAccount p = paginaAccount();
-    const Completamento c = CompletaDaIndirizzo(p.account, m_provider->currentText(), false);
-    mostraPaginaAccount(p);
+    PaginaAccount p = valori();
+    const Completamento c = CompletaDaIndirizzo(p.account, m_provider->currentText(), dati);
+    mostra(p);
     if (!c.errore.isEmpty())
         base::ErroreTr(c.errore);
 }
