@@ -7,12 +7,14 @@
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/traduzione.h"
+#include "platform/append_file.h"
 #include "platform/binary_record.h"
 #include "platform/cp1252.h"
 #include "platform/file_lock.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -61,7 +63,8 @@ qint64 numeroBlocchi(qint64 dimensione)
 }
 
 /// The blocks of the chain from primo, in order; stops at the first block out of range, one
-/// already visited or one that cannot be read, and says so in esito.
+/// already visited or one that cannot be read, and says so in esito. Only FineCatenaNota
+/// ends a chain: a link past the end of the file is a torn or damaged note.
 std::vector<std::int32_t> catena(QByteArrayView blocchi, std::int32_t primo,
                                  std::vector<BloccoNota>* letti, platform::Result& esito)
 {
@@ -73,20 +76,25 @@ std::vector<std::int32_t> catena(QByteArrayView blocchi, std::int32_t primo,
         if (!visti.insert(b).second) {
             esito = platform::Result::failure(u"Catena di blocchi della nota circolare"_s,
                                               u"blocco %1"_s.arg(b));
-            break;
+            return numeri;
         }
         BloccoNota blocco;
         const platform::Result r = LeggiBloccoNota(
             blocchi.sliced(qsizetype(b) * LunghezzaBloccoNota, LunghezzaBloccoNota), blocco);
         if (!r) {
             esito = platform::Result::failure(r.message, u"blocco %1, %2"_s.arg(b).arg(r.location));
-            break;
+            return numeri;
         }
         numeri.push_back(b);
         if (letti)
             letti->push_back(blocco);
         b = blocco.Prossimo;
     }
+    if (b != FineCatenaNota)
+        esito = platform::Result::failure(
+            u"Catena di blocchi della nota interrotta"_s,
+            numeri.empty() ? u"blocco %1"_s.arg(b)
+                           : u"blocco %1, seguito da %2"_s.arg(numeri.back()).arg(b));
     return numeri;
 }
 
@@ -103,27 +111,37 @@ QByteArray leggiTutto(const QString& percorso, bool& trovato)
     return trovato ? f.readAll() : QByteArray();
 }
 
-platform::Result scriviA(QFile& f, qint64 posizione, const QByteArray& bytes)
+platform::Result erroreScrittura(const QString& percorso, const platform::Result& r)
 {
-    if (!f.seek(posizione) || f.write(bytes) != bytes.size())
-        return platform::Result::failure(
-            u"Errore di scrittura nel file ["_s + f.fileName() + u"]"_s,
-            u"byte %1"_s.arg(posizione));
-    return platform::Result::success();
+    return platform::Result::failure(u"Errore di scrittura nel file ["_s + percorso + u"]"_s,
+                                     r.message);
 }
 
-platform::Result chiudi(QFile& f)
+/// The blocks no note of the index reaches, in ascending order: the ones earlier saves
+/// stopped using and any left by a save that did not finish.
+std::vector<std::int32_t> blocchiLiberi(QByteArrayView indice, QByteArrayView blocchi)
 {
-    if (!f.flush())
-        return platform::Result::failure(u"Errore di scrittura nel file ["_s + f.fileName() +
-                                         u"]"_s);
-    f.close();
-    if (f.error() != QFileDevice::NoError)
-        return platform::Result::failure(u"Errore di scrittura nel file ["_s + f.fileName() +
-                                         u"]"_s);
-    return platform::Result::success();
+    const qint64 conteggio = numeroBlocchi(blocchi.size());
+    std::vector<bool> usati(size_t(std::max<qint64>(conteggio, 1)), false);
+    usati[0] = true;
+    for (qint64 e = 0; e < indice.size() / 4; ++e) {
+        const std::int32_t primo = EntrataIndiceNota(indice, e);
+        if (primo < 1 || primo >= conteggio || usati[size_t(primo)])
+            continue;
+        platform::Result ignorato;
+        for (std::int32_t b : catena(blocchi, primo, nullptr, ignorato))
+            usati[size_t(b)] = true;
+    }
+    std::vector<std::int32_t> liberi;
+    for (qint64 b = 1; b < conteggio; ++b)
+        if (!usati[size_t(b)])
+            liberi.push_back(std::int32_t(b));
+    return liberi;
 }
 
+/// The new chain goes into blocks no note uses and is made durable before the index entry
+/// is switched to it with one write, so a kill or a full disk at any point leaves the old
+/// note or the new one; the old chain's blocks are then free for later saves.
 platform::Result scriviNotaBloccata(const RecArchivio& arc, std::int32_t n,
                                     const QStringList& righe)
 {
@@ -135,26 +153,19 @@ platform::Result scriviNotaBloccata(const RecArchivio& arc, std::int32_t n,
     QFile indice(percorsoIndice);
     if (!apriFile(indice, QIODevice::ReadWrite))
         return platform::Result::failure(u"File ["_s + percorsoIndice + u"] non trovato"_s);
-    const qint64 entrate = indice.size() / 4;
+    const QByteArray bytesIndice = indice.readAll();
+    indice.close();
+    const qint64 entrate = bytesIndice.size() / 4;
     // Refused before any block is written, so no unreachable chain is left behind.
     if (n > entrate && n - entrate > MaxEntrateMancantiNota)
         return platform::Result::failure(u"Codice interno fuori intervallo"_s);
-    const QByteArray bytesIndice = indice.readAll();
     const std::int32_t vecchioPrimo = EntrataIndiceNota(bytesIndice, n);
 
     QFile fileBlocchi(percorsoBlocchi);
     if (!apriFile(fileBlocchi, QIODevice::ReadWrite))
         return platform::Result::failure(u"File ["_s + percorsoBlocchi + u"] non trovato"_s);
     QByteArray blocchi = fileBlocchi.readAll();
-    if (blocchi.isEmpty()) {
-        const QByteArray zero(LunghezzaBloccoNota, '\0');
-        if (platform::Result r = scriviA(fileBlocchi, 0, zero); !r)
-            return r;
-        blocchi = zero;
-    }
-
-    platform::Result esitoCatena;
-    const std::vector<std::int32_t> riusati = catena(blocchi, vecchioPrimo, nullptr, esitoCatena);
+    fileBlocchi.close();
 
     std::vector<BloccoNota> nuovi;
     for (const QString& riga : righe) {
@@ -162,33 +173,45 @@ platform::Result scriviNotaBloccata(const RecArchivio& arc, std::int32_t n,
         for (qsizetype i = 0; i < pezzi.size(); ++i)
             nuovi.push_back(BloccoNota{FineCatenaNota, i == pezzi.size() - 1, pezzi[i]});
     }
+
+    std::vector<platform::FilePatch> scritture;
+    if (blocchi.isEmpty()) {
+        blocchi = QByteArray(LunghezzaBloccoNota, '\0');
+        scritture.push_back({0, blocchi});
+    }
+    const std::vector<std::int32_t> liberi = blocchiLiberi(bytesIndice, blocchi);
     // A torn append may leave a partial block at the end: new blocks start after it.
     qint64 prossimoLibero = (blocchi.size() + LunghezzaBloccoNota - 1) / LunghezzaBloccoNota;
     std::vector<std::int32_t> numeri;
     for (std::size_t i = 0; i < nuovi.size(); ++i)
-        numeri.push_back(i < riusati.size() ? riusati[i] : std::int32_t(prossimoLibero++));
+        numeri.push_back(i < liberi.size() ? liberi[i] : std::int32_t(prossimoLibero++));
     for (std::size_t i = 0; i + 1 < nuovi.size(); ++i)
         nuovi[i].Prossimo = numeri[i + 1];
     for (std::size_t i = 0; i < nuovi.size(); ++i)
-        if (platform::Result r = scriviA(fileBlocchi, qint64(numeri[i]) * LunghezzaBloccoNota,
-                                         BytesBloccoNota(nuovi[i]));
-            !r)
-            return r;
-    if (platform::Result r = chiudi(fileBlocchi); !r)
-        return r;
+        scritture.push_back({qint64(numeri[i]) * LunghezzaBloccoNota, BytesBloccoNota(nuovi[i])});
+    if (!scritture.empty())
+        if (platform::Result r = platform::writePatches(percorsoBlocchi, scritture); !r)
+            return erroreScrittura(percorsoBlocchi, r);
 
     const std::int32_t nuovoPrimo = numeri.empty() ? FineCatenaNota : numeri.front();
-    if (nuovoPrimo != vecchioPrimo) {
-        QByteArray scrittura;
-        platform::LeWriter w;
-        for (qint64 e = entrate; e < n; ++e)
-            w.i32(FineCatenaNota);
-        w.i32(nuovoPrimo);
-        const qint64 da = std::min<qint64>(entrate, n);
-        if (platform::Result r = scriviA(indice, da * 4, w.bytes()); !r)
-            return r;
+    if (nuovoPrimo == vecchioPrimo)
+        return platform::Result::success();
+    platform::LeWriter w;
+    // Entries missing up to n are written together with n's; a partial entry left by an
+    // older torn write is overwritten.
+    const qint64 da = std::min<qint64>(entrate, n);
+    for (qint64 e = da; e < n; ++e)
+        w.i32(FineCatenaNota);
+    w.i32(nuovoPrimo);
+    if (platform::Result r = platform::writePatches(percorsoIndice, {{da * 4, w.take()}}); !r) {
+        // The entry may have landed before the sync failed: the caller hears "not saved",
+        // so the old entry goes back.
+        if (n < entrate)
+            (void)platform::writePatches(percorsoIndice,
+                                         {{qint64(n) * 4, bytesIndice.mid(n * 4, 4)}});
+        return erroreScrittura(percorsoIndice, r);
     }
-    return chiudi(indice);
+    return platform::Result::success();
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ struct NotaLetta {
 
 /// Follows the chain from primo over the block file's bytes. The walk visits each block at
 /// most once, so a chain that loops back (a damaged file) ends with an error instead of
-/// running forever; the lines read up to there are kept.
+/// running forever; a link to a block the file does not hold is an error too. The lines
+/// read up to there are kept.
 [[nodiscard]] NotaLetta LeggiCatenaNota(QByteArrayView blocchi, std::int32_t primo);
 
 /// Entry n of the index bytes; FineCatenaNota beyond the end.
@@ -72,10 +73,12 @@ struct NotaLetta {
 
 /// Writes the lines as the note of internal code n and sets riassunto. The whole write
 /// (blocks and index) holds the archive's lock slot and a lock file next to the notes, so
-/// two workstations never append the same block. The old chain's blocks are reused in
-/// order, new ones appended; no lines sets the index entry to FineCatenaNota. Creates
-/// missing files. A busy lock, a code too far beyond the index or a failed write is
-/// returned (and shown); nothing is then reported saved.
+/// two workstations never take the same block. The new chain goes into blocks no note
+/// reaches (then at the end of the file) and is synced before the index entry is switched
+/// to it in one write: after a kill or a failed write the note reads as the old one or the
+/// new one. No lines sets the index entry to FineCatenaNota. Creates missing files. A busy
+/// lock, a code too far beyond the index or a failed write is returned (and shown);
+/// nothing is then reported saved.
 [[nodiscard]] platform::Result ScriviNota(const RecArchivio& arc, std::int32_t n,
                                           const QStringList& righe, QString& riassunto);
 

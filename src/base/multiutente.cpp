@@ -9,6 +9,7 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "platform/binary_record.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
 
@@ -21,6 +22,8 @@
 #include <chrono>
 #include <fcntl.h>
 #include <limits>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -278,6 +281,52 @@ bool apriFileBlocchi(QFile& f, CursoreAttesa& clessidra)
     }
 }
 
+QString percorsoBloccoSlot(int r)
+{
+    return UnisciPercorso(cartelle().CartellaServer,
+                          u"InfoMuSlot_"_s + QString::number(r) + u".lck"_s);
+}
+
+/// The OS locks this process keeps beside the slots it holds; they end with the process,
+/// so a slot whose holder died can be told from one still held.
+std::map<int, std::unique_ptr<platform::FileLock>>& blocchiSlot()
+{
+    static const platform::StateReset reset{[] { blocchiSlot().clear(); }};
+    static std::map<int, std::unique_ptr<platform::FileLock>> blocchi;
+    return blocchi;
+}
+
+/// Called with the table locked and slot r taken: keeps r's lock for this process's life.
+void tieniBloccoSlot(int r, std::unique_ptr<platform::FileLock> blocco)
+{
+    if (!blocco) {
+        blocco = std::make_unique<platform::FileLock>(percorsoBloccoSlot(r));
+        // Without it the slot is held as before: only "Sblocca Archivi" would free it.
+        if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
+            return;
+    }
+    blocchiSlot()[r] = std::move(blocco);
+}
+
+void lasciaBloccoSlot(int r)
+{
+    blocchiSlot().erase(r);
+}
+
+/// Called with the table locked and slot r found taken: the holder's lock, once left by a
+/// process that has ended, is taken over and returned. A slot with no lock file beside it
+/// (a holder that keeps none) stays busy.
+std::unique_ptr<platform::FileLock> bloccoDiUnOccupanteFinito(int r)
+{
+    const QString percorso = percorsoBloccoSlot(r);
+    if (blocchiSlot().count(r) || !QFileInfo::exists(percorso))
+        return nullptr;
+    auto blocco = std::make_unique<platform::FileLock>(percorso);
+    if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
+        return nullptr;
+    return blocco;
+}
+
 }  // namespace
 
 StatoMultiutente& statoMultiutente()
@@ -408,12 +457,20 @@ int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella)
                 throw DamagedSlotTable(percorso);
             const std::int32_t v = leggiRecord(f, r);
             switch (operazione) {
-                case OpBlocca:
-                    if (v == 0) {
-                        scriviRecord(f, r, flag ? kValoreBloccato : kValoreConAvvisi);
-                        risultato = 0;
+                case OpBlocca: {
+                    std::unique_ptr<platform::FileLock> ereditato;
+                    if (v != 0) {
+                        ereditato = bloccoDiUnOccupanteFinito(r);
+                        if (!ereditato)
+                            break;
+                        // The holder ended without releasing: released as it would have.
+                        ScriviErrDebug(u"@06 Chiusura file"_s, r);
                     }
+                    scriviRecord(f, r, flag ? kValoreBloccato : kValoreConAvvisi);
+                    tieniBloccoSlot(r, std::move(ereditato));
+                    risultato = 0;
                     break;
+                }
                 case OpLibera:
                     // A negative value is never written by the protocol: a damaged record
                     // is released like a free one, never counted down past INT_MIN.
@@ -432,6 +489,8 @@ int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella)
                     } else {
                         scriviRecord(f, r, v - 1);
                     }
+                    if (v <= 1 || v >= kValoreConAvvisi)
+                        lasciaBloccoSlot(r);
                     risultato = 0;
                     if (flagCella)
                         scriviAvviso(f, recordAvviso(n, numPostazione()), 0);

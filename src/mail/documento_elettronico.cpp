@@ -11,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -21,6 +22,7 @@
 #include <libxslt/xsltutils.h>
 #include <memory>
 #include <unistd.h>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +96,9 @@ void primoErrore(void* dati, xmlErrorPtr e)
                  QString::number(e->line) + u","_s + QString::number(e->int2);
 }
 
+qint64 dimensioneEspansa(const xmlNode* n, std::unordered_map<const void*, qint64>& entita,
+                         qint64 limite, int profondita);
+
 EsitoXml leggiDoc(const QByteArray& xml, Doc& doc)
 {
     preparaLibreria();
@@ -116,6 +121,17 @@ EsitoXml leggiDoc(const QByteArray& xml, Doc& doc)
                          : u"Documento vuoto at 0,0"_s;
     }
     xmlFreeParserCtxt(ctxt);
+    if (doc) {
+        // Entities are left unexpanded in the tree, but whatever reads the text expands
+        // them: a small file could stand for gigabytes.
+        const qint64 limite = MassimoTestoEspanso(xml.size());
+        std::unordered_map<const void*, qint64> entita;
+        if (dimensioneEspansa(reinterpret_cast<const xmlNode*>(doc.get()), entita, limite, 0) >
+            limite) {
+            doc.reset();
+            return {false, u"Il documento, con le entità espanse, supera %1 byte"_s.arg(limite)};
+        }
+    }
     return esito;
 }
 
@@ -127,17 +143,93 @@ QString nomeNodo(const xmlNode* n)
     return n->ns && n->ns->prefix ? testoXml(n->ns->prefix) + u':' + nome : nome;
 }
 
-QString contenuto(const xmlNode* n)
+constexpr int profonditaMassima = 512;
+
+void testoFigli(const xmlNode* n, QString& out, qsizetype max, int profondita);
+
+/// Appends the node's text (entities expanded) until out holds max characters, never
+/// building more of the text than that.
+void testoNodo(const xmlNode* n, QString& out, qsizetype max, int profondita)
 {
-    xmlChar* c = xmlNodeGetContent(n);
-    const QString t = testoXml(c);
-    xmlFree(c);
-    return t;
+    switch (n->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (n->content) {
+                const qsizetype resto = max - out.size();
+                // A character takes at most four bytes of UTF-8.
+                const QByteArrayView byte(reinterpret_cast<const char*>(n->content));
+                out += QString::fromUtf8(byte.first(qMin(byte.size(), resto * 4))).left(resto);
+            }
+            break;
+        case XML_ENTITY_REF_NODE:
+            if (const xmlEntity* e = xmlGetDocEntity(n->doc, n->name))
+                testoFigli(e->children, out, max, profondita + 1);
+            break;
+        case XML_ELEMENT_NODE:
+        case XML_DOCUMENT_NODE:
+            testoFigli(n->children, out, max, profondita + 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void testoFigli(const xmlNode* n, QString& out, qsizetype max, int profondita)
+{
+    for (; n && out.size() < max && profondita < profonditaMassima; n = n->next)
+        testoNodo(n, out, max, profondita);
+}
+
+/// The first max characters of the node's text, as xmlNodeGetContent would give them.
+QString contenuto(const xmlNode* n, qsizetype max)
+{
+    QString testo;
+    testoNodo(n, testo, max, 0);
+    return testo;
+}
+
+/// Bytes of text the nodes from n on stand for once every entity is expanded, counted
+/// without expanding anything; stops counting past limite.
+qint64 dimensioneEspansa(const xmlNode* n, std::unordered_map<const void*, qint64>& entita,
+                         qint64 limite, int profondita)
+{
+    qint64 totale = 0;
+    for (; n && totale <= limite; n = n->next) {
+        if (profondita >= profonditaMassima)
+            return limite + 1;
+        switch (n->type) {
+            case XML_TEXT_NODE:
+            case XML_CDATA_SECTION_NODE:
+                totale += n->content ? qint64(xmlStrlen(n->content)) : 0;
+                break;
+            case XML_ENTITY_REF_NODE: {
+                const xmlEntity* e = xmlGetDocEntity(n->doc, n->name);
+                if (!e)
+                    break;
+                auto [pos, nuova] = entita.try_emplace(e, 0);
+                if (nuova)
+                    pos->second = dimensioneEspansa(e->children, entita, limite, profondita + 1);
+                totale += pos->second;
+                break;
+            }
+            case XML_ELEMENT_NODE:
+                for (const xmlAttr* a = n->properties; a; a = a->next)
+                    totale += dimensioneEspansa(a->children, entita, limite, profondita + 1);
+                totale += dimensioneEspansa(n->children, entita, limite, profondita + 1);
+                break;
+            case XML_DOCUMENT_NODE:
+                totale += dimensioneEspansa(n->children, entita, limite, profondita + 1);
+                break;
+            default:
+                break;
+        }
+    }
+    return totale;
 }
 
 void riempiNodo(const xmlNode* n, NodoXml& nodo)
 {
-    nodo.testo = u"<"_s + nomeNodo(n) + u">"_s + contenuto(n).left(30);
+    nodo.testo = u"<"_s + nomeNodo(n) + u">"_s + contenuto(n, 30);
     for (const xmlNode* c = n->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE)
             continue;
@@ -159,12 +251,17 @@ QString valore(const xmlNode* n, const char* nome)
     const xmlNode* c = figlio(n, nome);
     if (!c)
         return {};
-    QString t = contenuto(c).trimmed();
+    QString t = contenuto(c, 1000).trimmed();
     t.removeIf([](QChar ch) { return ch.unicode() < 32; });
     return t;
 }
 
 }  // namespace
+
+qint64 MassimoTestoEspanso(qint64 dimensioneFile)
+{
+    return dimensioneFile + (qint64(1) << 20);
+}
 
 EsitoXml AlberoXml(const QByteArray& xml, NodoXml& radice)
 {
@@ -310,6 +407,28 @@ bool FileEseguibile(const QString& percorso)
         if (tipo.inherits(QString::fromLatin1(t)))
             return true;
     return false;
+}
+
+ModoApertura ModoAperturaFile(const QString& percorso)
+{
+    if (FileEseguibile(percorso))
+        return ModoApertura::Programma;
+    const QString nome =
+        percorso.mid(qMax(percorso.lastIndexOf(u'/'), percorso.lastIndexOf(u'\\')) + 1);
+    const qsizetype punto = nome.lastIndexOf(u'.');
+    const QString estensione = punto < 0 ? QString() : nome.mid(punto + 1).toLower();
+    static const QStringList pagine = {u"htm"_s,   u"html"_s, u"xhtml"_s, u"xht"_s,
+                                       u"shtml"_s, u"mht"_s,  u"mhtml"_s, u"svg"_s};
+    if (pagine.contains(estensione))
+        return ModoApertura::Interno;
+    // A page under another name is still a page to the desktop, which picks the browser
+    // by the content.
+    const QMimeType tipo =
+        QMimeDatabase().mimeTypeForFile(QFileInfo(percorso), QMimeDatabase::MatchContent);
+    for (const char* t : {"text/html", "application/xhtml+xml", "image/svg+xml"})
+        if (tipo.inherits(QString::fromLatin1(t)))
+            return ModoApertura::Interno;
+    return ModoApertura::Desktop;
 }
 
 platform::Result CartellaAllegati(QString& cartella)

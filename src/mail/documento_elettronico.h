@@ -24,8 +24,13 @@ struct EsitoXml {
     QString errore;
 };
 
+/// Most bytes of text a document of that size may stand for with its entities expanded
+/// (its own size and 1 MiB more); a document past it is refused before anything reads it.
+qint64 MassimoTestoEspanso(qint64 dimensioneFile);
+
 /// The document node and its elements. Entities stay unexpanded, no DTD is loaded and
-/// nothing is fetched from the network.
+/// nothing is fetched from the network; a document whose entities expand past
+/// MassimoTestoEspanso is an error. Each item reads only the first characters of its text.
 EsitoXml AlberoXml(const QByteArray& xml, NodoXml& radice);
 
 /// Transforms xml with the style sheet into text (HTML as the sheet writes it). The
@@ -54,6 +59,16 @@ QString NomeFileAllegato(const AllegatoFE& allegato);
 
 /// Programs and scripts, which are exported but never opened through the desktop.
 bool FileEseguibile(const QString& percorso);
+
+/// How a received file (an attachment, the content of a signed envelope) is opened.
+enum class ModoApertura {
+    Programma,  ///< a program or script: never opened
+    Interno,    ///< HTML or SVG: the program's own viewer, which runs no script
+    Desktop,    ///< anything else: the desktop's program for it
+};
+/// By the extension of the file-name part and by the content, so a page named otherwise
+/// never reaches the desktop's browser.
+ModoApertura ModoAperturaFile(const QString& percorso);
 
 /// A folder of the temporary folder that only the user can enter, for opened attachments.
 platform::Result CartellaAllegati(QString& cartella);

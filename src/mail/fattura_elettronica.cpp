@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -169,11 +171,51 @@ void EstraiXmlDaP7m(const QString& sorgente, const QString& destinazione)
 
 void ApriFileSeEsiste(const QString& percorso)
 {
-    // A program or script that came out of an envelope is never started.
-    if (QFileInfo::exists(percorso) && !FileEseguibile(percorso) &&
-        serviziFatturaElettronica().ApriFileShell)
-        serviziFatturaElettronica().ApriFileShell(percorso);
+    if (QFileInfo::exists(percorso))
+        ApriFileRicevuto(percorso);
 }
+
+void ApriFileRicevuto(const QString& percorso)
+{
+    const ServiziFatturaElettronica& s = serviziFatturaElettronica();
+    const QString nome = QFileInfo(percorso).fileName();
+    switch (ModoAperturaFile(percorso)) {
+        case ModoApertura::Programma:
+            // A program or script that came by mail or out of an envelope is never started.
+            base::ErroreTrPiuTr(u"L'allegato ["_s, nome, u"] è un programma e non viene aperto"_s);
+            break;
+        case ModoApertura::Interno:
+            if (s.MostraFileHtml)
+                s.MostraFileHtml(percorso);
+            break;
+        case ModoApertura::Desktop:
+            if (s.ApriFileShell)
+                s.ApriFileShell(percorso);
+            break;
+    }
+}
+
+namespace {
+
+/// Why nothing came out of a file taken for a signed envelope.
+QString motivoNessunContenuto(const QString& file)
+{
+    if (QFileInfo(file).size() == 0)
+        return u"il file è vuoto"_s;
+    QFile f(file);
+    const QByteArray inizio = f.open(QIODevice::ReadOnly) ? f.read(1 << 16) : QByteArray();
+    const bool testoBase64 =
+        !inizio.isEmpty() && std::all_of(inizio.begin(), inizio.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' ||
+                   c == '=' || c == '\r' || c == '\n';
+        });
+    if (testoBase64)
+        return u"il testo Base64 non è valido o non contiene una fattura"_s;
+    return u"non è una busta firmata leggibile (file danneggiato o incompleto) e non contiene "
+           u"XML"_s;
+}
+
+}  // namespace
 
 void VisualizzaXmlFattura(const QString& percorso, bool tabellare)
 {
@@ -204,6 +246,12 @@ void VisualizzaFileFattura(const QString& percorsoDato)
             percorso = temporaneo;
             if (!QFileInfo::exists(temporaneo) && FileFatturaXml(dato))
                 (void)base::CopiaFile(dato, temporaneo);
+            if (!QFileInfo::exists(temporaneo)) {
+                base::ErroreTrPiuTr(
+                    u"Il file ["_s, QFileInfo(dato).fileName(),
+                    u"] non contiene una fattura leggibile: "_s + motivoNessunContenuto(dato));
+                return;
+            }
         }
         if (FileFatturaXml(percorso))
             VisualizzaXmlFattura(percorso, base::impostazioni().OpzioneSys178);

@@ -14,6 +14,9 @@ struct ServiziFatturaElettronica {
     std::function<void(const QString& percorso, bool tabellare)> VisualizzaXmlFattura;
     /// Opens a file with the desktop's program. Installed by the mail windows.
     std::function<void(const QString& percorso)> ApriFileShell;
+    /// Shows an HTML or SVG file in the program's own viewer, which runs no script.
+    /// Installed by the mail windows.
+    std::function<void(const QString& percorso)> MostraFileHtml;
 };
 
 ServiziFatturaElettronica& serviziFatturaElettronica();
@@ -23,7 +26,12 @@ ServiziFatturaElettronica& serviziFatturaElettronica();
 /// reported in the error box. Reads FormatoTabellareFEOk.
 void VisualizzaFileFattura(const QString& percorso);
 void VisualizzaXmlFattura(const QString& percorso, bool tabellare);
+/// ApriFileRicevuto when the file exists.
 void ApriFileSeEsiste(const QString& percorso);
+/// Opens a received file as ModoAperturaFile says: HTML and SVG in the program's viewer,
+/// anything else with the desktop's program; a program is not opened, and the error box
+/// says so.
+void ApriFileRicevuto(const QString& percorso);
 /// Unwraps the signed source into target (target + "2" holds a Base64-decoded copy);
 /// no target when nothing can be extracted. Throws EOpenSSL when a signed structure
 /// opens but its content cannot be saved.

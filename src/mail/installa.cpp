@@ -3,6 +3,7 @@
 #include "base/avvio.h"
 #include "base/impostazioni_sistema.h"
 #include "mail/account_email.h"
+#include "mail/password_email.h"
 #include "mail/stato_email.h"
 
 namespace mail {
@@ -10,7 +11,10 @@ namespace mail {
 void installa()
 {
     base::serviziAvvio().setMailYear = [](int anno) { statoEmail().AnnoInviiPosta = anno; };
-    base::serviziImpostazioni().ImpostaServerImap = [] { ImpostaServerImap(); };
+    base::serviziImpostazioni().ImpostaServerImap = [] {
+        ImpostaServerImap();
+        SpostaPasswordUltima();
+    };
 }
 
 base::HookList hooks()

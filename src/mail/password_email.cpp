@@ -8,12 +8,15 @@
 #endif
 
 #include "base/cartelle.h"
+#include "base/maschera.h"
+#include "base/nomi_file.h"
+#include "base/ultima.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "platform/text_file.h"
 
 #include <QFile>
-
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -151,14 +154,45 @@ platform::Result SalvaPasswordEmail(int account, const QString& password)
             return platform::Result::failure(u"Impossibile cancellare "_s + file);
         return platform::Result::success();
     }
-    // Created with 0600 before any byte is written, then filled through the safe save,
-    // whose temporary file inherits nothing: the mode is set again after the save.
-    const mode_t prima = ::umask(077);
-    platform::Result r = platform::writeWholeFile(file, password.toUtf8());
-    ::umask(prima);
-    if (r)
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return r;
+    // QSaveFile gives its temporary file the old file's mode: a file left readable by an
+    // older version would be rewritten through a readable copy.
+    return platform::writePrivateFile(file, password.toUtf8());
+}
+
+void SpostaPasswordUltima()
+{
+    QStringList spostate;
+    for (std::size_t k = 0; k < base::ultima().AccountEmail.size(); ++k) {
+        QString& vecchia = base::ultima().AccountEmail[k].texts[2];
+        if (vecchia.isEmpty())
+            continue;
+        const int account = int(k);
+        if (LeggiPasswordEmail(account).isEmpty() &&
+            !SalvaPasswordEmail(account, base::MascheraTesto(vecchia)))
+            continue;
+        spostate << vecchia;
+        vecchia.clear();
+    }
+    if (spostate.isEmpty())
+        return;
+    const QString principale = base::PercorsoUltima();
+    QStringList file{principale, base::CambiaEstensione(principale, u"Old"_s)};
+    for (int n = 0; n <= 9; ++n)
+        file << base::CambiaEstensione(principale, u"Sv"_s + QString::number(n));
+    for (const QString& nome : file) {
+        const QString percorso = platform::findExistingPath(nome);
+        QStringList righe;
+        if (!QFile::exists(percorso) || !platform::readTextLines(percorso, righe))
+            continue;
+        bool cambiato = false;
+        for (QString& riga : righe)
+            if (spostate.contains(riga)) {
+                riga.clear();
+                cambiato = true;
+            }
+        if (cambiato)
+            (void)platform::writeTextLines(percorso, righe);
+    }
 }
 
 }  // namespace mail

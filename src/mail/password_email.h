@@ -23,6 +23,11 @@ StatoPassword& statoPassword();
 QString LeggiPasswordEmail(int account);
 /// Stores (or, for an empty text, removes) the password of the account.
 [[nodiscard]] platform::Result SalvaPasswordEmail(int account, const QString& password);
+/// Moves each scrambled password an older version kept in "BRVultima.dat" to the password
+/// store, then blanks it in memory, in that file and in its ".Old" and ".Sv" copies. A
+/// password the store refuses stays where it was. Reads and changes base::ultima().
+void SpostaPasswordUltima();
+
 /// The fallback file of the account: "MailPw_" + account + ".key", mode 0600.
 QString PercorsoPasswordEmail(int account);
 

@@ -1,5 +1,6 @@
 #include "platform/append_file.h"
 
+#include "platform/file_faults.h"
 #include "platform/save_file.h"
 
 #include <QFile>
@@ -50,8 +51,15 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
     int error = 0;
     const char* data = bytes.data();
     qint64 left = bytes.size();
+    // An injected fault lands half the bytes first, as a disk filling up mid-write would.
+    qint64 stopAt = left > 0 && fileCallMustFail() ? left / 2 : -1;
     while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
+        if (stopAt >= 0 && bytes.size() - left >= stopAt) {
+            error = ENOSPC;
+            break;
+        }
+        const qint64 chunk = stopAt >= 0 ? stopAt - (bytes.size() - left) : left;
+        const ssize_t n = ::write(fd, data, size_t(chunk));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -64,12 +72,16 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
         left -= n;
     }
     if (error == 0 && sync == AppendSync::Yes && bytes.size() > 0) {
-        int r;
-        do {
-            r = ::fsync(fd);
-        } while (r != 0 && errno == EINTR);
-        if (r != 0 && errno != EINVAL)
-            error = errno;
+        if (fileCallMustFail()) {
+            error = EIO;
+        } else {
+            int r;
+            do {
+                r = ::fsync(fd);
+            } while (r != 0 && errno == EINTR);
+            if (r != 0 && errno != EINVAL)
+                error = errno;
+        }
     }
     if (error == 0) {
         ::close(fd);
@@ -87,6 +99,65 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
         if (::stat(name.constData(), &st) == 0 && st.st_size == 0)
             ::unlink(name.constData());
     }
+    return failed;
+}
+
+Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return Result::failure(systemError(errno), path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int why = errno;
+        ::close(fd);
+        return Result::failure(systemError(why), path);
+    }
+    const off_t oldSize = st.st_size;
+    int error = fileCallMustFail() ? ENOSPC : 0;
+    for (const FilePatch& p : patches) {
+        const char* data = p.bytes.constData();
+        qint64 left = p.bytes.size();
+        off_t at = off_t(p.offset);
+        while (error == 0 && left > 0) {
+            const ssize_t n = ::pwrite(fd, data, size_t(left), at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                error = n < 0 ? errno : ENOSPC;
+            else {
+                data += n;
+                left -= n;
+                at += n;
+            }
+        }
+        if (error != 0)
+            break;
+    }
+    if (error == 0 && fileCallMustFail())
+        error = EIO;
+    if (error == 0) {
+        int r;
+        do {
+            r = ::fsync(fd);
+        } while (r != 0 && errno == EINTR);
+        if (r != 0 && errno != EINVAL)
+            error = errno;
+    }
+    if (error == 0) {
+        ::close(fd);
+        if (oldSize == 0)
+            syncFolderOf(path);
+        return Result::success();
+    }
+    Result failed = Result::failure(systemError(error), path);
+    if (::fstat(fd, &st) == 0 && st.st_size > oldSize && ::ftruncate(fd, oldSize) != 0)
+        failed.message += QStringLiteral(" (") + systemError(errno) + QStringLiteral(")");
+    ::close(fd);
     return failed;
 }
 

@@ -4,8 +4,11 @@
 
 #include "platform/result.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <vector>
 
 namespace platform {
 
@@ -17,5 +20,17 @@ enum class AppendSync { No, Yes };
 /// created is removed, so the file is byte for byte as before. With AppendSync::Yes the
 /// bytes are on disk when the call returns.
 Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync = AppendSync::No);
+
+/// Bytes to be written at a byte offset of a file.
+struct FilePatch {
+    qint64 offset = 0;
+    QByteArray bytes;
+};
+
+/// Writes each patch at its offset through one open of the file (created when missing) and
+/// makes them durable before returning. When a write or the sync fails, the file is cut
+/// back to its old size, so nothing past the old end is left half-written; patches inside
+/// the old end may have landed, so callers put into place only bytes nothing refers to.
+Result writePatches(const QString& path, const std::vector<FilePatch>& patches);
 
 }  // namespace platform

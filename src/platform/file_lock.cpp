@@ -1,5 +1,7 @@
 #include "platform/file_lock.h"
 
+#include "platform/file_faults.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -99,6 +101,10 @@ FileLock::Outcome FileLock::tryLock(int waitMs, const QByteArray& holder)
         return Outcome::Taken;
     m_error.clear();
     m_holder.clear();
+    if (fileCallMustFail()) {
+        m_error = QString::fromLocal8Bit(std::strerror(EIO));
+        return Outcome::Failed;
+    }
     QDeadlineTimer deadline(std::max(waitMs, 0));
     int retries = 0;
     for (;;) {

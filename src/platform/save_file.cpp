@@ -1,5 +1,7 @@
 #include "platform/save_file.h"
 
+#include "platform/file_faults.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +29,8 @@ public:
 
     Result open()
     {
+        if (fileCallMustFail())
+            return Result::failure(systemError(EIO), m_file.fileName());
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return Result::failure(m_file.errorString(), m_file.fileName());
         return Result::success();
@@ -35,6 +39,8 @@ public:
     Result write(const char* data, qint64 size)
     {
         const int fd = m_file.handle();
+        if (size > 0 && fileCallMustFail())
+            return fail(ENOSPC);
         while (size > 0) {
             const ssize_t n = ::write(fd, data, size_t(size));
             if (n < 0 && errno == EINTR)
@@ -59,12 +65,16 @@ public:
 
     Result commit()
     {
+        if (fileCallMustFail())
+            return fail(EIO);
         int r;
         do {
             r = ::fsync(m_file.handle());
         } while (r != 0 && errno == EINTR);
         if (r != 0 && errno != EINVAL)  // EINVAL: a file that cannot be synced
             return fail(errno);
+        if (fileCallMustFail())
+            return fail(EIO);
         if (!m_file.commit())
             return Result::failure(m_file.errorString(), m_file.fileName());
         syncFolderOf(m_file.fileName());
@@ -94,6 +104,18 @@ Result writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     SafeWriter w(path);
     if (Result r = w.open(); !r.ok)
+        return r;
+    if (Result r = w.write(bytes.constData(), bytes.size()); !r.ok)
+        return r;
+    return w.commit();
+}
+
+Result writePrivateFile(const QString& path, const QByteArray& bytes)
+{
+    SafeWriter w(path);
+    if (Result r = w.open(); !r.ok)
+        return r;
+    if (Result r = w.setAttributes(QDateTime(), true); !r.ok)
         return r;
     if (Result r = w.write(bytes.constData(), bytes.size()); !r.ok)
         return r;

@@ -15,6 +15,10 @@ namespace platform {
 /// the message is the system's reason.
 Result writeWholeFile(const QString& path, const QByteArray& bytes);
 
+/// writeWholeFile for a file only the user may read: the temporary file is made 0600
+/// before any byte goes in, whatever the mode of the file it replaces.
+Result writePrivateFile(const QString& path, const QByteArray& bytes);
+
 /// Copies a file through the same safe save: the copy is either whole or not there (an
 /// existing target is left as it was). The source is read in blocks.
 Result copyWholeFile(const QString& source, const QString& target);

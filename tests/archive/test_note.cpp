@@ -1,10 +1,16 @@
 #include "archive/note.h"
 #include "archivio_fixture.h"
 #include "platform/binary_record.h"
+#include "platform/file_faults.h"
 #include "platform/file_lock.h"
 #include "support/child_process.h"
 
 #include <QStringList>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using archive::FineCatenaNota;
@@ -93,7 +99,7 @@ TEST_F(Note, FirstSaveCreatesBothFilesAndPadsTheIndex)
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
-TEST_F(Note, ShorterNoteReusesTheOldBlocksInChainOrder)
+TEST_F(Note, ShorterNoteGoesToFreeBlocksAndTheOldChainIsReusedLater)
 {
     QStringList dieci;
     for (int i = 0; i < 10; ++i)
@@ -102,17 +108,21 @@ TEST_F(Note, ShorterNoteReusesTheOldBlocksInChainOrder)
     salva(3, {u"altro elemento"_s});
     ASSERT_EQ(blocchi(), 12);
 
+    // No block is free yet: the shorter note is appended and the old chain left whole
+    // until the index entry points at the new one.
     const QStringList tre{u"uno"_s, u"due"_s, QString(50, u'z')};
     EXPECT_EQ(salva(2, tre), tre);
-    EXPECT_EQ(blocchi(), 12);
-    EXPECT_EQ(entrata(2), 1);
+    EXPECT_EQ(blocchi(), 16);
+    EXPECT_EQ(entrata(2), 12);
     EXPECT_EQ(archive::LeggiNota(*m_arc, 3).righe, QStringList{u"altro elemento"_s});
 
-    // Growing again keeps its four blocks and appends eight at the end: the blocks the
-    // shorter note left are not reclaimed.
+    // Growing again takes the ten blocks the old chain left, then appends two.
     const QStringList dodici = dieci + QStringList{u"x"_s, u"y"_s};
     EXPECT_EQ(salva(2, dodici), dodici);
-    EXPECT_EQ(blocchi(), 20);
+    EXPECT_EQ(blocchi(), 18);
+    EXPECT_EQ(entrata(2), 1);
+    EXPECT_EQ(archive::LeggiNota(*m_arc, 3).righe, QStringList{u"altro elemento"_s});
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
 TEST_F(Note, Issue34_EmptiedNoteStaysEmpty)
@@ -154,6 +164,121 @@ TEST_F(Note, Issue34_FullDiskReportsTheNoteNotSaved)
     ASSERT_TRUE(out.exited);
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_TRUE(out.report.startsWith("Errore di scrittura")) << out.report.toStdString();
+}
+
+TEST_F(Note, FullDiskKeepsTheOldNoteWhenFreeBlocksRunOut)
+{
+    // Forty lines shortened to three leave free blocks that a longer note fills before
+    // the disk is full.
+    QStringList quaranta;
+    for (int i = 0; i < 40; ++i)
+        quaranta << u"vecchia %1"_s.arg(i);
+    salva(1, quaranta);
+    const QStringList tre{u"a"_s, u"b"_s, u"c"_s};
+    salva(1, tre);
+    salva(2, {u"vicino"_s});
+    const qint64 dimensione = readBytes(rec()).size();
+    QStringList sessanta;
+    for (int i = 0; i < 60; ++i)
+        sessanta << u"nuova %1"_s.arg(i);
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            QString riassunto;
+            const platform::Result r = archive::ScriviNota(*m_arc, 1, sessanta, riassunto);
+            report = r.message.toUtf8();
+            return r.ok ? 1 : 0;
+        },
+        rlim_t(dimensione + 10));
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_TRUE(out.report.startsWith("Errore di scrittura")) << out.report.toStdString();
+    const archive::NotaLetta letta = archive::LeggiNota(*m_arc, 1);
+    EXPECT_TRUE(letta.esito.ok) << letta.esito.message.toStdString();
+    EXPECT_EQ(letta.righe, tre);
+    EXPECT_EQ(archive::LeggiNota(*m_arc, 2).righe, QStringList{u"vicino"_s});
+    EXPECT_EQ(readBytes(rec()).size(), dimensione);
+}
+
+TEST_F(Note, KilledSavesLeaveTheOldNoteOrTheNew)
+{
+    QStringList a;
+    QStringList b;
+    for (int i = 0; i < 300; ++i) {
+        a << u"prima versione, riga %1"_s.arg(i);
+        b << u"seconda versione della nota, riga numero %1 di trecento"_s.arg(i);
+    }
+    salva(5, a);
+    salva(6, {u"altro"_s});
+    std::mt19937 caso(46);
+    int uccisi = 0;
+    for (int giro = 0; giro < 100; ++giro) {
+        SCOPED_TRACE(giro);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            QString riassunto;
+            for (int i = 0;; ++i)
+                (void)archive::ScriviNota(*m_arc, 5, i % 2 ? a : b, riassunto);
+        }
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 20000)(caso)));
+        ::kill(pid, SIGKILL);
+        int stato = 0;
+        while (::waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+        }
+        uccisi += WIFSIGNALED(stato) ? 1 : 0;
+        const archive::NotaLetta letta = archive::LeggiNota(*m_arc, 5);
+        ASSERT_TRUE(letta.esito.ok) << letta.esito.message.toStdString();
+        ASSERT_TRUE(letta.righe == a || letta.righe == b) << letta.righe.size();
+        ASSERT_EQ(archive::LeggiNota(*m_arc, 6).righe, QStringList{u"altro"_s});
+    }
+    EXPECT_EQ(uccisi, 100);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(Note, EveryFailedOrKilledFileStepLeavesTheOldNoteOrTheNew)
+{
+    const QStringList vecchia{u"vecchia"_s, QString(90, u'v')};
+    const QStringList nuova{u"nuova"_s, QString(130, u'n'), u"fine"_s};
+    for (const platform::FileFault guasto : {platform::FileFault::Fail, platform::FileFault::Kill})
+        for (int passo = 1;; ++passo) {
+            SCOPED_TRACE(passo);
+            salva(8, vecchia);
+            const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+                platform::injectFileFault(passo, guasto);
+                QString riassunto;
+                const platform::Result r = archive::ScriviNota(*m_arc, 8, nuova, riassunto);
+                report = r.message.toUtf8();
+                return (r.ok ? 1 : 0) + (platform::fileFaultHappened() ? 2 : 0);
+            });
+            const archive::NotaLetta letta = archive::LeggiNota(*m_arc, 8);
+            ASSERT_TRUE(letta.esito.ok) << letta.esito.message.toStdString();
+            if (guasto == platform::FileFault::Kill && out.signal == SIGKILL) {
+                EXPECT_TRUE(letta.righe == vecchia || letta.righe == nuova);
+                continue;
+            }
+            ASSERT_TRUE(out.exited);
+            if (out.exitCode == 1)  // the save got through every step
+                break;
+            // The step failed, the caller was told and the note is the old one.
+            ASSERT_EQ(out.exitCode, 2) << out.report.toStdString();
+            EXPECT_FALSE(out.report.isEmpty());
+            EXPECT_EQ(letta.righe, vecchia);
+            ASSERT_LT(passo, 20);
+        }
+}
+
+TEST_F(Note, LinkPastTheEndOfTheBlockFileIsReportedAsDamage)
+{
+    salva(1, {QString(100, u'c')});
+    // A torn file: the last of the three blocks is missing.
+    writeBytes(rec(), readBytes(rec()).left(3 * 50));
+    const archive::NotaLetta nota = archive::LeggiNota(*m_arc, 1);
+    EXPECT_FALSE(nota.esito.ok);
+    EXPECT_TRUE(nota.esito.message.contains(u"interrotta"_s)) << nota.esito.message.toStdString();
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    // The first block points past the end as well.
+    EXPECT_FALSE(archive::LeggiCatenaNota(readBytes(rec()), 9).esito.ok);
+    EXPECT_TRUE(archive::LeggiCatenaNota(readBytes(rec()), FineCatenaNota).esito.ok);
 }
 
 TEST_F(Note, Issue34_SaveWaitsForNoOtherWorkstationHoldingTheNotes)

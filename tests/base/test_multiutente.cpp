@@ -9,6 +9,7 @@
 #include "base/presenter.h"
 #include "platform/binary_record.h"
 #include "platform/state_reset.h"
+#include "support/child_process.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -635,6 +638,53 @@ TEST_F(MultiutenteTest, ClearingNamedLocksLeavesOnlyInizio)
     AzzeraBlocchiNominati();
     EXPECT_EQ(leggiTutto(m_infoMuCf), recordBlocco(1, 1, u"Cassa"_s, u"INIZIO"_s));
     EXPECT_TRUE(BloccaArchivio(u"Scadenze"_s));
+}
+
+TEST_F(MultiutenteTest, Issue46_ASlotWhoseHolderWasKilledIsTakenOverAtOnce)
+{
+    ASSERT_TRUE(CreaRecMultiUt(true));
+    const testsupport::ChildOutcome ucciso = testsupport::runInChild([](QByteArray&) {
+        if (BloccaSlotMultiUt(102, true) != 0)
+            return 1;
+        std::raise(SIGKILL);
+        return 2;
+    });
+    ASSERT_EQ(ucciso.signal, SIGKILL);
+    EXPECT_EQ(recordInfoMu(m_infoMu, 102), 1);
+
+    // The table keeps its bytes; the next one to ask gets the slot, with no question.
+    EXPECT_EQ(BloccaSlotMultiUt(102, false), 0);
+    EXPECT_EQ(recordInfoMu(m_infoMu, 102), 10000);
+    EXPECT_TRUE(m_presenter.entries.empty());
+    EXPECT_TRUE(erroriDebug().contains(u"@06 Chiusura file = 102"_s))
+        << erroriDebug().toStdString();
+    EXPECT_EQ(QFileInfo(m_infoMu).size(), 2812);
+
+    // Now held by a live process: busy for it too, and free again once released.
+    m_presenter.answers = {RispostaNo};
+    EXPECT_EQ(BloccaSlotMultiUt(102, true), 1);
+    EXPECT_EQ(LiberaSlotMultiUt(102, false, false), 0);
+    EXPECT_EQ(recordInfoMu(m_infoMu, 102), 0);
+    EXPECT_EQ(BloccaSlotMultiUt(102, true), 0);
+    EXPECT_EQ(LiberaSlotMultiUt(102, false, false), 0);
+}
+
+TEST_F(MultiutenteTest, Issue46_ASlotHeldByALiveWorkstationStaysBusyUntilItEnds)
+{
+    ASSERT_TRUE(CreaRecMultiUt(true));
+    auto altro =
+        std::make_unique<testsupport::HeldChild>([] { return BloccaSlotMultiUt(101, true) == 0; });
+    ASSERT_TRUE(altro->ready());
+    m_presenter.answers = {RispostaNo};
+    EXPECT_EQ(BloccaSlotMultiUt(101, true), 1);
+    EXPECT_EQ(recordInfoMu(m_infoMu, 101), 1);
+    ASSERT_EQ(m_presenter.entries.size(), 1u);
+
+    altro->kill();
+    m_presenter.clear();
+    EXPECT_EQ(BloccaSlotMultiUt(101, true), 0);
+    EXPECT_TRUE(m_presenter.entries.empty());
+    EXPECT_EQ(LiberaSlotMultiUt(101, false, false), 0);
 }
 
 // Runs only inside the second process started by the tests below.

@@ -1,6 +1,7 @@
 #include "base/multiutente.h"
 #include "cashbook/importo_file.h"
 #include "cassa_fixture.h"
+#include "platform/file_faults.h"
 #include "platform/file_lock.h"
 #include "support/child_process.h"
 
@@ -453,6 +454,46 @@ TEST_F(RegistrazioniGuastiTest, Issue18_KillBetweenMonthAndTotalsIsMendedAtTheNe
     // A registration after the kill adds to the mended totals.
     ASSERT_TRUE(accoda(3));
     EXPECT_EQ(totals(u"01"_s, 2024).second[3], 510);
+}
+
+TEST_F(RegistrazioniGuastiTest, EveryFailingFileStepLeavesTheOldMonthOrTheNewAndSaysSo)
+{
+    const QByteArray meseNuovo =
+        m_meseVecchio + formatMovement(1012120, 500, u"Affitto"_s, u"U0012"_s, 1234);
+    for (int passo = 1;; ++passo) {
+        SCOPED_TRACE(passo);
+        ASSERT_LT(passo, 40);
+        writeBytes(m_mese, m_meseVecchio);
+        writeBytes(m_saldi, m_saldiVecchi);
+        QFile::remove(m_saldi + u".ric"_s);
+        const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+            platform::injectFileFault(passo);
+            const bool ok = accoda();
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return (ok ? 1 : 0) + (platform::fileFaultHappened() ? 2 : 0);
+        });
+        ASSERT_TRUE(out.exited);
+        const QByteArray mese = readBytes(m_mese);
+        ASSERT_TRUE(mese == m_meseVecchio || mese == meseNuovo);
+        const bool segnato = QFile::exists(m_saldi + u".ric"_s);
+        // Whatever the step, the next read gives totals that agree with the month file.
+        ASSERT_TRUE(LeggiSaldi(u"01"_s, 2024).ok);
+        EXPECT_EQ(statoSaldi().SaldiUscite[3], mese == meseNuovo ? 507 : 7);
+        if (out.exitCode == 1) {
+            EXPECT_EQ(mese, meseNuovo);
+            break;
+        }
+        if (out.exitCode == 3) {
+            // The registration is in; only the totals save failed, and its mark has the
+            // next read rebuild them.
+            EXPECT_EQ(mese, meseNuovo);
+            EXPECT_TRUE(segnato);
+            continue;
+        }
+        // The step failed and the user was told.
+        EXPECT_EQ(out.exitCode, 2) << out.report.toStdString();
+        EXPECT_FALSE(out.report.isEmpty());
+    }
 }
 
 TEST_F(RegistrazioniGuastiTest, Issue18_MarkFoundByTheNextRegistrationIsMendedFirst)

@@ -1,15 +1,22 @@
 #include "base/cartelle.h"
+#include "base/maschera.h"
 #include "base/ultima.h"
 #include "mail/account_email.h"
+#include "mail/installa.h"
 #include "mail/password_email.h"
+#include "platform/file_faults.h"
 #include "platform/state_reset.h"
+#include "platform/text_file.h"
+#include "support/child_process.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -169,6 +176,79 @@ TEST_F(AccountEmail, PasswordFileIsReadableOnlyByTheUser)
     EXPECT_TRUE(mail::LeggiPasswordEmail(0).isEmpty());
     ASSERT_TRUE(mail::SalvaPasswordEmail(1, QString()));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(AccountEmail, Issue46_AReadablePasswordFileIsRewrittenThroughAPrivateTemporaryFile)
+{
+    const QString file = mail::PercorsoPasswordEmail(2);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("vecchia");
+    }
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    // Killed at each step of the save: whatever is left on disk is the user's alone.
+    for (int passo = 1; passo <= 4; ++passo) {
+        SCOPED_TRACE(passo);
+        const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray&) {
+            platform::injectFileFault(passo, platform::FileFault::Kill);
+            return mail::SalvaPasswordEmail(2, u"nuova"_s).ok ? 0 : 1;
+        });
+        ASSERT_EQ(out.signal, SIGKILL);
+        for (const QFileInfo& i : QDir(m_dir.path()).entryInfoList({u"MailPw_2.key?*"_s})) {
+            SCOPED_TRACE(i.fileName().toStdString());
+            EXPECT_EQ(i.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                         QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                      QFileDevice::Permissions());
+            QFile::remove(i.filePath());
+        }
+    }
+    ASSERT_TRUE(mail::SalvaPasswordEmail(2, u"nuova"_s));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(mail::LeggiPasswordEmail(2), u"nuova"_s);
+}
+
+TEST_F(AccountEmail, Issue46_AScrambledPasswordInTheSettingsMovesToTheStoreAtTheFirstRead)
+{
+    const QString mascherata = base::MascheraTesto(u"segreta"_s);
+    base::ultima().AccountEmail[0].texts = {u"smtp.ditta.it"_s, u"utente"_s, mascherata,
+                                            u"ditta@ditta.it"_s, u"Ditta"_s};
+    base::ultima().AccountEmail[1].texts[0] = u"pec.ditta.it"_s;
+    ASSERT_TRUE(base::ScriviUltima());
+    const QString principale = base::PercorsoUltima();
+    const QString copie[] = {m_dir.path() + u"/BRVultima.Old"_s,
+                             m_dir.path() + u"/BRVultima.Sv3"_s};
+    for (const QString& c : copie)
+        ASSERT_TRUE(QFile::copy(principale, c));
+    QStringList prima;
+    ASSERT_TRUE(platform::readTextLines(principale, prima));
+    const qsizetype riga = prima.indexOf(mascherata);
+    ASSERT_GE(riga, 0);
+
+    platform::resetAllState();
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    mail::statoPassword().portachiavi = false;
+    mail::installa();
+    base::LeggiUltima();
+
+    EXPECT_EQ(mail::LeggiPasswordEmail(0), u"segreta"_s);
+    EXPECT_TRUE(base::ultima().AccountEmail[0].texts[2].isEmpty());
+    EXPECT_EQ(base::ultima().AccountEmail[0].texts[0], u"smtp.ditta.it"_s);
+    EXPECT_EQ(base::ultima().AccountEmail[1].texts[0], u"pec.ditta.it"_s);
+    QStringList atteso = prima;
+    atteso[riga].clear();
+    for (const QString& f : {principale, copie[0], copie[1]}) {
+        SCOPED_TRACE(f.toStdString());
+        QStringList dopo;
+        ASSERT_TRUE(platform::readTextLines(f, dopo));
+        EXPECT_EQ(dopo, atteso);
+    }
+    // A later run finds nothing more to move and keeps the stored password.
+    base::LeggiUltima();
+    EXPECT_EQ(mail::LeggiPasswordEmail(0), u"segreta"_s);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "fattura_fixture.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
+#include "support/child_process.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace fatturatest;
@@ -119,6 +122,98 @@ TEST_F(DocumentoElettronico, Issue37_ReceivedXmlLoadsNoDtdExpandsNoEntityAndRead
     mail::NodoXml radice;
     (void)mail::AlberoXml(bomba, radice);
     EXPECT_LT(radice.testo.size(), 1000);
+}
+
+/// An invoice whose description is one internal entity referenced over and over, about
+/// dimensione bytes long.
+QByteArray fatturaConEntita(qsizetype dimensione, int lunghezzaEntita)
+{
+    QByteArray x = "<?xml version=\"1.0\"?><!DOCTYPE p:FatturaElettronica [<!ENTITY e \"" +
+                   QByteArray(lunghezzaEntita, 'x') +
+                   "\">]><p:FatturaElettronica versione=\"FPR12\" "
+                   "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"
+                   "<FatturaElettronicaBody><DatiBeniServizi><DettaglioLinee><Descrizione>";
+    const QByteArray fine =
+        "</Descrizione></DettaglioLinee></DatiBeniServizi>"
+        "</FatturaElettronicaBody></p:FatturaElettronica>";
+    while (x.size() + fine.size() < dimensione)
+        x += "&e;";
+    return x + fine;
+}
+
+TEST_F(DocumentoElettronico, Issue46_EntityHeavyInvoicesAreRefusedInLittleTimeAndMemory)
+{
+    const QByteArray xsl = leggi(mail::PercorsoFoglioStileFE(u"2"_s, false));
+    for (const qsizetype dimensione : {80 * 1024, 200 * 1024}) {
+        SCOPED_TRACE(dimensione);
+        const QByteArray xml = fatturaConEntita(dimensione, 1000);
+        const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+            rusage prima{};
+            ::getrusage(RUSAGE_SELF, &prima);
+            mail::NodoXml radice;
+            const mail::EsitoXml albero = mail::AlberoXml(xml, radice);
+            QString html;
+            const mail::EsitoXml trasformato = mail::TrasformaXml(xml, xsl, html);
+            const auto allegati = mail::ElencaAllegati(xml, u"FatturaElettronica"_s);
+            rusage dopo{};
+            ::getrusage(RUSAGE_SELF, &dopo);
+            const auto ms = [](const rusage& r) {
+                return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000 +
+                       (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000;
+            };
+            report = QByteArray::number(dopo.ru_maxrss - prima.ru_maxrss) + ' ' +
+                     QByteArray::number(ms(dopo) - ms(prima)) + ' ' + albero.errore.toUtf8();
+            return (albero.ok ? 1 : 0) + (trasformato.ok ? 2 : 0) + (allegati.empty() ? 0 : 4) +
+                   (html.isEmpty() ? 0 : 8);
+        });
+        ASSERT_TRUE(out.exited) << out.signal;
+        EXPECT_EQ(out.exitCode, 0) << out.report.toStdString();
+        const QList<QByteArray> parti = out.report.split(' ');
+        ASSERT_GE(parti.size(), 3);
+        EXPECT_LT(parti[0].toLongLong(), 100 * 1024) << "KB in più: " << parti[0].toStdString();
+        // A hang guard only; the time is measured by bench_documento_elettronico.
+        EXPECT_LT(parti[1].toLongLong(), 10000) << "ms: " << parti[1].toStdString();
+        EXPECT_TRUE(out.report.contains("entit")) << out.report.toStdString();
+    }
+}
+
+TEST_F(DocumentoElettronico, Issue46_FewEntitiesStillOpenAndEachItemReadsOnlyItsFirstCharacters)
+{
+    const QByteArray xml = fatturaConEntita(4000, 20);
+    mail::NodoXml radice;
+    const mail::EsitoXml esito = mail::AlberoXml(xml, radice);
+    ASSERT_TRUE(esito.ok) << esito.errore.toStdString();
+    EXPECT_EQ(radice.testo, u"<#document>"_s + QString(30, u'x'));
+    ASSERT_EQ(radice.figli.size(), 1u);
+    EXPECT_EQ(radice.figli[0].testo, u"<p:FatturaElettronica>"_s + QString(30, u'x'));
+    QString html;
+    EXPECT_TRUE(
+        mail::TrasformaXml(xml, leggi(mail::PercorsoFoglioStileFE(u"2"_s, false)), html).ok);
+    EXPECT_TRUE(html.contains(QString(200, u'x')));
+
+    // Text and entities mixed keep their order, and a multi-byte character is not cut.
+    const QByteArray misto =
+        "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"àè\">]>"
+        "<a>ab&e;<![CDATA[cd]]><b>ef</b>&e;" +
+        QByteArray("€").repeated(40) + "</a>";
+    ASSERT_TRUE(mail::AlberoXml(misto, radice).ok);
+    ASSERT_EQ(radice.figli.size(), 1u);
+    EXPECT_EQ(radice.figli[0].testo, u"<a>abàècdefàè"_s + QString(20, QChar(0x20AC)));
+}
+
+TEST_F(DocumentoElettronico, Issue46_ADocumentJustOverTheLimitIsRefused)
+{
+    // The limit counts the document's own size and 1 MiB more.
+    const qint64 entita = 1000;
+    const QByteArray sotto = fatturaConEntita(3000, int(entita));
+    mail::NodoXml radice;
+    ASSERT_TRUE(mail::AlberoXml(sotto, radice).ok);
+    const qsizetype riferimenti = qsizetype(mail::MassimoTestoEspanso(0) / entita) + 10;
+    const QByteArray sopra = fatturaConEntita(riferimenti * 3 + 2000, int(entita));
+    const mail::EsitoXml esito = mail::AlberoXml(sopra, radice);
+    EXPECT_FALSE(esito.ok);
+    EXPECT_TRUE(esito.errore.contains(u"entità"_s)) << esito.errore.toStdString();
+    EXPECT_TRUE(radice.figli.empty());
 }
 
 TEST_F(DocumentoElettronico, Issue37_StyleSheetsCanNeitherWriteFilesNorReadThem)

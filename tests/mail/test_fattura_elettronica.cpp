@@ -1,5 +1,6 @@
 #include "base/impostazioni.h"
 #include "fattura_fixture.h"
+#include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
 
 #include <QDir>
@@ -109,10 +110,18 @@ TEST_F(FatturaElettronica, Issue37_JunkAndTruncatedInputGiveAnErrorOrNothingNeve
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         scrivi(percorso(QString::fromLatin1(c.nome)), c.dati);
+        m_rec.clear();
         mail::VisualizzaFileFattura(percorso(QString::fromLatin1(c.nome)));
         EXPECT_TRUE(m_mostrati.isEmpty());
+        // Nothing to show is said, with the reason.
+        ASSERT_EQ(m_rec.texts().size(), 1);
+        EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Il file ["_s +
+                                                QString::fromLatin1(c.nome) +
+                                                u"] non contiene una fattura leggibile: "_s))
+            << m_rec.texts()[0].toStdString();
     }
     EXPECT_TRUE(m_aperti.isEmpty());
+    m_rec.clear();
 
     // Half a signed file still holds readable XML: the copy made of it goes to the viewer,
     // which reports where it breaks off.
@@ -148,6 +157,80 @@ TEST_F(FatturaElettronica, Issue37_ProgramsOutOfAnEnvelopeAreNeverOpened)
     EXPECT_EQ(leggi(temp(u"Temp.sh"_s)), QByteArray("#!/bin/sh\necho ciao\n"));
     EXPECT_EQ(m_aperti, QStringList{temp(u"Temp.txt"_s)});
     EXPECT_TRUE(m_mostrati.isEmpty());
+}
+
+TEST_F(FatturaElettronica, Issue46_GarbageOrCutShortEnvelopesSayWhyNothingOpens)
+{
+    const QByteArray der = leggi(firmati().der);
+    const struct {
+        const char* nome;
+        QByteArray dati;
+        const char* motivo;
+    } casi[] = {
+        {"vuota.xml.p7m", QByteArray(), "il file è vuoto"},
+        {"corta.xml.p7m", der.left(30), "non è una busta firmata leggibile"},
+        {"rumore.xml.p7m", QByteArray(3000, '\x9c'), "non è una busta firmata leggibile"},
+        {"righe.xml.p7m", (QByteArray(64, 'A') + "\n").repeated(4), "il testo Base64"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivi(percorso(QString::fromLatin1(c.nome)), c.dati);
+        m_rec.clear();
+        mail::VisualizzaFileFattura(percorso(QString::fromLatin1(c.nome)));
+        EXPECT_TRUE(m_mostrati.isEmpty());
+        EXPECT_TRUE(m_aperti.isEmpty());
+        ASSERT_EQ(m_rec.texts().size(), 1);
+        EXPECT_TRUE(m_rec.texts()[0].contains(QString::fromUtf8(c.motivo)))
+            << m_rec.texts()[0].toStdString();
+    }
+}
+
+TEST_F(FatturaElettronica, Issue46_PagesAndPicturesWithScriptsStayInTheProgramsViewer)
+{
+    QStringList interni;
+    mail::serviziFatturaElettronica().MostraFileHtml = [&](const QString& p) { interni << p; };
+    const QString d = m_dir.path() + u'/';
+    const struct {
+        const char* nome;
+        QByteArray dati;
+        mail::ModoApertura modo;
+    } casi[] = {
+        {"pagina.html", "<html><script>alert(1)</script><p>ciao</p></html>",
+         mail::ModoApertura::Interno},
+        {"disegno.SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>x()</script></svg>",
+         mail::ModoApertura::Interno},
+        {"nascosta.pdf", "<!DOCTYPE html><html><head><script>x()</script></head></html>",
+         mail::ModoApertura::Interno},
+        {"vera.pdf", "%PDF-1.4\n", mail::ModoApertura::Desktop},
+        {"nota.txt", "una nota\n", mail::ModoApertura::Desktop},
+        {"avvio.sh", "#!/bin/sh\necho\n", mail::ModoApertura::Programma},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivi(d + QString::fromLatin1(c.nome), c.dati);
+        EXPECT_EQ(mail::ModoAperturaFile(d + QString::fromLatin1(c.nome)), c.modo);
+    }
+    mail::ApriFileRicevuto(d + u"pagina.html"_s);
+    mail::ApriFileRicevuto(d + u"vera.pdf"_s);
+    mail::ApriFileRicevuto(d + u"avvio.sh"_s);
+    EXPECT_EQ(interni, QStringList{d + u"pagina.html"_s});
+    EXPECT_EQ(m_aperti, QStringList{d + u"vera.pdf"_s});
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"Errore: L'allegato [avvio.sh] è un programma e non viene aperto"_s});
+
+    // A page signed in an envelope comes out as Temp.html and stays inside too.
+    ASSERT_TRUE(openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s,
+                         u"-keyout"_s, u"k.pem"_s, u"-out"_s, u"c.pem"_s, u"-subj"_s, u"/CN=X"_s},
+                        d));
+    ASSERT_TRUE(openssl({u"smime"_s, u"-sign"_s, u"-binary"_s, u"-nodetach"_s, u"-in"_s,
+                         u"pagina.html"_s, u"-signer"_s, u"c.pem"_s, u"-inkey"_s, u"k.pem"_s,
+                         u"-outform"_s, u"DER"_s, u"-out"_s, u"pagina.html.p7m"_s},
+                        d));
+    interni.clear();
+    m_aperti.clear();
+    mail::VisualizzaFileFattura(d + u"pagina.html.p7m"_s);
+    EXPECT_EQ(interni, QStringList{temp(u"Temp.html"_s)});
+    EXPECT_TRUE(m_aperti.isEmpty());
 }
 
 TEST_F(FatturaElettronica, AStaleTempFileNeverStandsInForTheFileGiven)

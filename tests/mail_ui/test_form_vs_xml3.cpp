@@ -1,5 +1,6 @@
 #include "mail/fattura_elettronica.h"
 #include "mail/fattura_fixture.h"
+#include "mail/ui/form_vista_html.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "mail/ui/installa.h"
 #include "report/scelta_file.h"
@@ -144,6 +145,30 @@ TEST_F(FormVsXml3, AttachmentsOpenFromAPrivateFolderAndExportByteForByte)
     EXPECT_EQ(proposti[1], u"Salvare su:|dati.bin|"_s + m_dir.path());
     EXPECT_EQ(mail::ui::statoVsXml3().UltimoAllegatoEsportato,
               percorso(u"esportato_condizioni.TXT"_s));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(FormVsXml3, AnHtmlAttachmentOpensInTheProgramsViewerNotTheDesktops)
+{
+    const QByteArray pagina = "<html><script>document.write('x')</script><p>Listino</p></html>";
+    QByteArray xml = fatturaEsempio();
+    xml.replace("<NomeAttachment>dati.bin</NomeAttachment>",
+                "<NomeAttachment>listino.html</NomeAttachment>");
+    xml.replace(base64Righe(allegatoBinario()), base64Righe(pagina));
+    scrivi(m_xml, xml);
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    scegliRiga(w, 1);
+    QString mostrato;
+    QTimer::singleShot(0, [&] {
+        if (auto* f = qobject_cast<mail::ui::TFormVistaHtml*>(QApplication::activeModalWidget())) {
+            mostrato = f->browser()->toPlainText();
+            f->reject();
+        }
+    });
+    control<QPushButton>(w, "Button_25_Vis")->click();
+    EXPECT_TRUE(mostrato.contains(u"Listino"_s)) << mostrato.toStdString();
+    EXPECT_TRUE(m_aperti.isEmpty());
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 

@@ -276,7 +276,7 @@ TEST_F(Anteprima, GoldenLayouts)
         base::ultima().RigaSepOrizzontaleOk = c.orizzontali;
         base::ultima().InterlineaAnteprima = c.interlinea;
         base::ultima().TroncaParoleOk = c.troncaParole;
-        report::statoAnteprima() = {};
+        report::statoAnteprima() = report::StatoAnteprima();
         report::PulisciAnteprima();
         report::ScriviRigaAnteprima(u"Movimenti di gennaio"_s);
         report::ScriviRigaAnteprima(QString());

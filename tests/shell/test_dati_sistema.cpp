@@ -1,7 +1,10 @@
 #include "base/parametri_test_env.h"
+#include "platform/file_faults.h"
+#include "platform/save_file.h"
 #include "shell/avvio_programma.h"
 #include "shell/dati_sistema.h"
 #include "shell/note.h"
+#include "support/child_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -356,6 +359,48 @@ TEST_F(DatiSistema, OkWritesTheThreeFilesAndCancelReadsThemBack)
     EXPECT_TRUE(readLines(base::PercorsoUltima()).contains(u"Posta"_s));
     EXPECT_EQ(readLines(base::PercorsoMulti()).size(), base::RigheMulti);
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(DatiSistema, EveryFailingFileStepLeavesEachSettingsFileOldOrNewAndSaysSo)
+{
+    ASSERT_TRUE(base::ScriviSys());
+    ASSERT_TRUE(base::ScriviMulti());
+    ASSERT_TRUE(base::ScriviUltima());
+    const QStringList file{base::PercorsoFileSys(), base::PercorsoMulti(), base::PercorsoUltima()};
+    QList<QByteArray> vecchi;
+    for (const QString& f : file)
+        vecchi << parametritest::readBytes(f);
+    shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+    v.Firma1 = u"Il titolare"_s;
+    v.ScrittaContoRapido1 = u"Posta"_s;
+    shell::ControlliInImpostazioni(v);
+    for (int passo = 1;; ++passo) {
+        SCOPED_TRACE(passo);
+        ASSERT_LT(passo, 80);
+        for (int i = 0; i < file.size(); ++i)
+            ASSERT_TRUE(platform::writeWholeFile(file[i], vecchi[i]).ok);
+        const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+            platform::injectFileFault(passo);
+            const bool ok = shell::ConfermaDatiSistema();
+            report = rec.texts().join(u'\n').toUtf8();
+            return (ok ? 1 : 0) + (platform::fileFaultHappened() ? 2 : 0);
+        });
+        ASSERT_TRUE(out.exited);
+        // Each file is whole: the old bytes or lines that read back as the new values.
+        const bool sysNuovo = readLines(file[0]).contains(u"Il titolare"_s);
+        const bool ultimaNuova = readLines(file[2]).contains(u"Posta"_s);
+        EXPECT_TRUE(sysNuovo || parametritest::readBytes(file[0]) == vecchi[0]);
+        EXPECT_TRUE(ultimaNuova || parametritest::readBytes(file[2]) == vecchi[2]);
+        EXPECT_EQ(readLines(file[1]).size(), base::RigheMulti);
+        if (out.exitCode == 1) {
+            EXPECT_TRUE(sysNuovo && ultimaNuova);
+            break;
+        }
+        if (out.exitCode == 2)
+            EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio dati"));
+        else  // a retry or an ignored spare copy absorbed the failure
+            EXPECT_EQ(out.exitCode, 3) << out.report.toStdString();
+    }
 }
 
 }  // namespace

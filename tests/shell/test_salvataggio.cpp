@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
+#include "platform/file_faults.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/salvataggio.h"
@@ -494,6 +495,52 @@ TEST_F(Salvataggio, Issue22_AFullDiskIsReportedAndLeavesTheOldCopyWhole)
     for (const QString& nome : QDir(salva(3)).entryList(QDir::Files))
         EXPECT_TRUE(nome == u"a.TXT"_s || nome == u"grande.dat"_s || nome == u"0-Data.txt"_s)
             << nome.toStdString();
+}
+
+TEST_F(Salvataggio, EveryFailingFileStepLeavesEachCopyOldOrNewAndSaysSo)
+{
+    file(u"Archivi/a.TXT"_s, "nuovo a");
+    file(u"Archivi/b.dat"_s, "nuovo b");
+    file(u"Archivi/c.txt"_s, "nuovo c");
+    soloCartella(3);
+    p.SoloModificatiOk = false;  // the old copies are newer than the data
+    p.UltimoSalvataggio = {0, 0, oggi() - 2};
+    const QStringList copie{u"/a.TXT"_s, u"/b.dat"_s, u"/c.txt"_s};
+    for (int passo = 1;; ++passo) {
+        SCOPED_TRACE(passo);
+        ASSERT_LT(passo, 60);
+        QDir(salva(3)).removeRecursively();
+        QDir().mkpath(salva(3));
+        for (const QString& c : copie)
+            writeBytes(salva(3) + c, "vecchio");
+        const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+            platform::injectFileFault(passo);
+            const EsitoSalvataggio e = shell::EseguiSalvataggio(p, false);
+            report = QByteArray::number(e.UltimoSalvataggio[2]) + '\n' +
+                     m_presenter.texts().join(u'|').toUtf8();
+            return (e.completo() ? 1 : 0) + (platform::fileFaultHappened() ? 2 : 0);
+        });
+        ASSERT_TRUE(out.exited);
+        for (const QString& c : copie) {
+            const QByteArray letto = readBytes(salva(3) + c);
+            EXPECT_TRUE(letto == "vecchio" || letto.startsWith("nuovo")) << c.toStdString();
+        }
+        const QByteArray data = out.report.left(out.report.indexOf('\n'));
+        if (out.exitCode == 1) {
+            EXPECT_EQ(data, QByteArray::number(oggi()));
+            break;
+        }
+        if (out.exitCode == 3) {
+            // A failure the run may pass over (its own marker): every copy is new.
+            for (const QString& c : copie)
+                EXPECT_TRUE(readBytes(salva(3) + c).startsWith("nuovo")) << c.toStdString();
+            continue;
+        }
+        // A copy that failed is reported and the folder stays due.
+        ASSERT_EQ(out.exitCode, 2) << out.report.toStdString();
+        EXPECT_EQ(data, QByteArray::number(oggi() - 2));
+        EXPECT_TRUE(out.report.contains("Salvataggio incompleto su: ")) << out.report.toStdString();
+    }
 }
 
 TEST_F(Salvataggio, TheBlockingMarkerStopsOnlyAutomaticRuns)

@@ -1,5 +1,7 @@
 #include "accessi_fixture.h"
 #include "platform/cp1252.h"
+#include "platform/file_faults.h"
+#include "platform/save_file.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 #include "support/child_process.h"
@@ -339,6 +341,40 @@ TEST_F(Utenti, Issue18_FullDiskSaveFailsIsShownAndKeepsTheFile)
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio dati"));
     EXPECT_EQ(contenutoFile(), vecchio);
+}
+
+TEST_F(Utenti, EveryFailingFileStepLeavesTheOldUsersFileOrTheNewAndSaysSo)
+{
+    ASSERT_TRUE(shell::ScriviPkey());
+    const QByteArray vecchio = contenutoFile();
+    utente(1, u"MARIO"_s, u"ROSSI"_s, QString(26, u'L'));
+    const QByteArray nuovo = shell::contenutoPkey();
+    ASSERT_NE(nuovo, vecchio);
+    for (int passo = 1;; ++passo) {
+        SCOPED_TRACE(passo);
+        ASSERT_LT(passo, 30);
+        const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+            platform::injectFileFault(passo);
+            const bool ok = shell::ScriviPkey();
+            report = presenter.texts().join(u'\n').toUtf8();
+            return (ok ? 1 : 0) + (platform::fileFaultHappened() ? 2 : 0);
+        });
+        ASSERT_TRUE(out.exited);
+        const QByteArray letto = contenutoFile();
+        ASSERT_TRUE(letto == vecchio || letto == nuovo);
+        if (out.exitCode == 1)
+            break;
+        if (out.exitCode == 2) {
+            // A failed save keeps the old file and says so.
+            EXPECT_EQ(letto, vecchio);
+            EXPECT_EQ(out.report, QByteArray("Errore: Nel salvataggio dati"));
+        } else {
+            // Only the spare copy failed: the users file is the new one.
+            ASSERT_EQ(out.exitCode, 3) << out.report.toStdString();
+            EXPECT_EQ(letto, nuovo);
+        }
+        ASSERT_TRUE(platform::writeWholeFile(percorso(u"ArdoPkey.dat"_s), vecchio).ok);
+    }
 }
 
 TEST_F(Utenti, Issue18_UsersFileCutAtAnyLineKeepsControlOnAndTheDefaultPasswordOut)

@@ -129,6 +129,21 @@ protected:
     base::ScopedPresenter m_guard{&m_presenter};
 };
 
+TEST_F(FormLogDoc, TheGridOpensWithTheHeadingsOfTheRowRecords)
+{
+    archivioFatture2024();
+    QStringList viste;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TFormLogDoc*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        viste = intestazioni(*f);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    VisualizzaRecordDocumenti();
+    const RigaLogDoc attese = IntestazioniLogDoc(TipoRecordDoc::Dettaglio);
+    EXPECT_EQ(viste, QStringList(attese.begin(), attese.end()));
+}
+
 TEST_F(FormLogDoc, ListsKeyHeaderAndRowRecordsOfAnArchiveWithTheirSizeCheck)
 {
     archivioFatture2024();

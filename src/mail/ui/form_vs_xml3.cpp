@@ -6,6 +6,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "mail/fattura_elettronica.h"
+#include "mail/ui/form_vista_html.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
@@ -377,13 +378,20 @@ void TFormVsXml3::visualizzaAllegato()
         base::ErroreTr(u"Nessun file da visualizzare"_s);
         return;
     }
-    // A program received by mail is never started: the user may export it on purpose.
-    if (FileEseguibile(file)) {
-        base::ErroreTrPiuTr(u"L'allegato ["_s, QFileInfo(file).fileName(),
-                            u"] è un programma e non viene aperto"_s);
-        return;
+    // A program received by mail is never started, a page never reaches the desktop's
+    // browser: the user may export either on purpose.
+    switch (ModoAperturaFile(file)) {
+        case ModoApertura::Programma:
+            base::ErroreTrPiuTr(u"L'allegato ["_s, QFileInfo(file).fileName(),
+                                u"] è un programma e non viene aperto"_s);
+            break;
+        case ModoApertura::Interno:
+            MostraFileHtml(file);
+            break;
+        case ModoApertura::Desktop:
+            report::ApriFileShell(file);
+            break;
     }
-    report::ApriFileShell(file);
 }
 
 void TFormVsXml3::esportaAllegato()

@@ -3,6 +3,7 @@
 #include "mail/fattura_elettronica.h"
 #include "mail/ui/form_calc.h"
 #include "mail/ui/form_email.h"
+#include "mail/ui/form_vista_html.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
@@ -36,6 +37,7 @@ void installa()
         VisualizzaDocumentoElettronico(percorso, tabellare, QString(), false, true);
     };
     fattura.ApriFileShell = [](const QString& percorso) { report::ApriFileShell(percorso); };
+    fattura.MostraFileHtml = [](const QString& percorso) { MostraFileHtml(percorso); };
 }
 
 }  // namespace mail::ui

@@ -105,8 +105,8 @@ TFormLogDoc::TFormLogDoc(QWidget* parent) : QDialog(parent)
     m_stringGrid1Vis->horizontalHeader()->setDefaultSectionSize(90);
     m_stringGrid1Vis->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_stringGrid1Vis->horizontalHeader()->setStretchLastSection(true);
-    m_stringGrid1Vis->setHorizontalHeaderLabels(
-        {IntestazioniLogDoc(m_tipoCaricato).begin(), IntestazioniLogDoc(m_tipoCaricato).end()});
+    const RigaLogDoc intestazioni = IntestazioniLogDoc(m_tipoCaricato);
+    m_stringGrid1Vis->setHorizontalHeaderLabels({intestazioni.begin(), intestazioni.end()});
 
     auto* pannello = new PannelloPulsanti(this);
     auto* etichettaDoc = new QLabel(traduci(u"Cerca in N. Doc."_s), pannello);
