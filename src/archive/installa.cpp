@@ -1,12 +1,14 @@
 #include "archive/installa.h"
 
 #include "archive/archivio.h"
+#include "archive/campi_categorie.h"
 #include "archive/caricamento.h"
 #include "archive/macro.h"
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
 #include "archive/servizi_archivio.h"
 #include "base/avvio.h"
+#include "cashbook/servizi_cassa.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
 
@@ -27,6 +29,9 @@ void installa()
     accessi.restrictPurchaseCosts = RiattivaRestrizioneCosti;
     accessi.afterLogin = ApplicaRestrizioneArchivi;
     accessi.nomeModuloConfigurato = [](int modulo) { return NomeModuloDaArchivi(modulo); };
+    cashbook::ServiziCassa& cassa = cashbook::serviziCassa();
+    cassa.AggiornaArchiviCategoria = [](int lista) { AggiornaArchiviCategoria(lista); };
+    cassa.ArchivioDisponibile = [](int tipo) { return ArchivioDisponibile(Tarchivio(tipo)); };
     report::serviziTabella().SostituisciMacroDoc = [](const QString& testo) {
         QString risultato;
         SostituisciMacroDoc(testo, {}, {}, risultato, {}, {});
