@@ -1,5 +1,7 @@
+#include "archive/caricamento.h"
 #include "archive/installa.h"
 #include "archive/restrizione_costi.h"
+#include "archivi_scritti.h"
 #include "archivio_fixture.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
@@ -125,6 +127,27 @@ TEST_F(RestrizioneCosti, OnlyArticlesTypeArchivesWhileTheStateAsksForIt)
         EXPECT_EQ(articoli().DatiCampi[3].CampoAttivoOk_0Ana1Ric_Att[0], !c.nascosti);
         EXPECT_EQ(articoli().DatiCampi[4].CampoAttivoOk_0Ana1Ric_Att[0], !c.nascosti);
         EXPECT_TRUE(articoli().DatiCampi[3].CampoAttivoOk_0Ana1Ric_Def[0]);
+    }
+}
+
+TEST_F(RestrizioneCosti, LoadingHidesTheCostsAlsoWithoutTheLoaderHook)
+{
+    archiviotest::scriviStruttura(
+        u"ARTICOLI"_s,
+        archiviotest::struttura(
+            {{"Codice Articolo", 10}, {"Costo Ultimo", 10, 1}, {"Prezzo", 10, 1}}, 101));
+    archiviotest::scriviRecord(u"ARTICOLI"_s, 101, archiviotest::records(1));
+    for (const bool conHook : {true, false}) {
+        SCOPED_TRACE(conHook);
+        installa();
+        if (!conHook)
+            serviziCaricamento().ApplicaRestrizioneCosti = nullptr;
+        accedi(false);
+        statoRestrizione().StatoRestrizioneCosti = 1;
+        ASSERT_TRUE(CaricaArchivioInMemoria(articoli(), u"ARTICOLI"_s, false, true));
+        EXPECT_EQ(statoRestrizione().StatoRestrizioneCosti, 2);
+        EXPECT_EQ(attivi(0), (std::vector<bool>{true, false, true}));
+        EXPECT_EQ(attivi(1), (std::vector<bool>{true, false, true}));
     }
 }
 

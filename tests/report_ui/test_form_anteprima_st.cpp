@@ -262,6 +262,20 @@ TEST_F(FormAnteprima, SavingNeedsTheExportRight)
     EXPECT_EQ(moduli, (std::vector<int>{26, 26}));
 }
 
+TEST_F(FormAnteprima, WithoutAnAccessLayerNothingIsSaved)
+{
+    ASSERT_FALSE(base::serviziAvvio().AccessoModulo);
+    bool chiesto = false;
+    m_form->sceltaFileSalva = [&](const QString&) {
+        chiesto = true;
+        return m_dir.filePath(u"x.rtf"_s);
+    };
+    EXPECT_FALSE(m_form->salva());
+    EXPECT_FALSE(m_form->salvaConNome());
+    EXPECT_FALSE(chiesto);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"x.rtf"_s)));
+}
+
 TEST_F(FormAnteprima, Issue12PrintingFailureShowsTheErrorBox)
 {
     report::statoAnteprima().righe = {u" qualcosa"_s};

@@ -277,3 +277,14 @@ TEST_F(StampaTabella, ExportHandsTheWorkingGridWithTheTotalsRow)
 }
 
 }  // namespace
+
+TEST_F(StampaTabella, WithoutAnAccessLayerEmailAndExportAreRefused)
+{
+    ASSERT_FALSE(base::serviziAvvio().AccessoModulo);
+    int posta = 0;
+    report::serviziEmail().ApriPostaElettronica = [&](const report::RichiestaEmail&) { ++posta; };
+    report::ui::InviaTabellaEmail(nullptr);
+    report::ui::EsportaTabella(nullptr);
+    EXPECT_EQ(posta, 0);
+    EXPECT_FALSE(QFile::exists(scambio(u"Saldi.pdf"_s)));
+}

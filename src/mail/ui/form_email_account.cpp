@@ -275,8 +275,7 @@ void TFormEmail::creaPaginaParametri(QWidget* pagina)
 
 bool TFormEmail::modificaConsentita()
 {
-    const auto& accesso = base::serviziAvvio().AccessoModulo;
-    return !accesso || accesso(moduloImpostazioni, true, true);
+    return base::accessoConsentito(moduloImpostazioni, true, true);
 }
 
 PaginaAccount TFormEmail::paginaAccount() const
