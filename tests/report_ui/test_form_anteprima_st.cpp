@@ -11,6 +11,7 @@
 #include "report/anteprima.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
+#include "shell/accessi.h"
 #include "shell/note.h"
 #include "support/control.h"
 
@@ -59,6 +60,8 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         platform::resetAllState();
+        // The access layer as the program installs it: with access control off, all allowed.
+        shell::registraAccessi();
         base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
         base::cartelle().CartellaScambio = m_dir.path() + u"/"_s;
@@ -264,7 +267,7 @@ TEST_F(FormAnteprima, SavingNeedsTheExportRight)
 
 TEST_F(FormAnteprima, WithoutAnAccessLayerNothingIsSaved)
 {
-    ASSERT_FALSE(base::serviziAvvio().AccessoModulo);
+    base::serviziAvvio().AccessoModulo = nullptr;
     bool chiesto = false;
     m_form->sceltaFileSalva = [&](const QString&) {
         chiesto = true;
