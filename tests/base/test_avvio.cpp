@@ -636,6 +636,8 @@ TEST_F(AvvioTest, UnlockingResetsBothLockFiles)
     ASSERT_EQ(BloccaSlotMultiUt(101, false), 0);
     ASSERT_TRUE(BloccaArchivio(u"Prima Nota Contabile"_s));
     ASSERT_TRUE(BloccaArchivio(u"Scadenze"_s));
+    // A user with the right to unlock.
+    serviziAvvio().AccessoModulo = [](int, bool, bool) { return true; };
 
     m_presenter.answers = {RispostaNo};
     SbloccaArchivi();
