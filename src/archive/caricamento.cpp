@@ -6,6 +6,7 @@
 #include "archive/motore_record.h"
 #include "archive/opzioni.h"
 #include "archive/ordinamento.h"
+#include "archive/restrizione_costi.h"
 #include "archive/struttura.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
@@ -77,8 +78,11 @@ bool CaricaArchivioInMemoria(RecArchivio& arc, const QString& nome, bool compatt
     QString letto = nome;
     if (!LeggiStrutturaArchivio(letto, arc.Arita, arc.TP_ARC, arc.DatiCampi, arc.NUMARCH))
         return false;
-    if (serviziCaricamento().ApplicaRestrizioneCosti)
-        serviziCaricamento().ApplicaRestrizioneCosti(arc);
+    // Without the hook the restriction still applies: costs are never shown unchecked.
+    if (const auto& restrizione = serviziCaricamento().ApplicaRestrizioneCosti)
+        restrizione(arc);
+    else
+        ApplicaRestrizioneCosti(arc);
     arc.NOME_ARCH7 = nome;
     CorreggiLunghezzeCampi(arc.Arita, arc.DatiCampi);
     RicalcolaCampiAttivi(arc);

@@ -14,7 +14,7 @@ namespace archive {
 /// What loading needs of units built beside it.
 struct ServiziCaricamento {
     /// Hides the cost fields from a user who may not see purchase costs, before the fields'
-    /// maps are computed. Installed by the archives.
+    /// maps are computed; empty: ApplicaRestrizioneCosti itself. Installed by the archives.
     std::function<void(RecArchivio& arc)> ApplicaRestrizioneCosti;
     /// Runs during a compaction after the backup copy is made and before the record file
     /// is replaced; empty: nothing happens (tests end the process here).

@@ -1,6 +1,7 @@
 #include "archive/installa.h"
 
 #include "archive/archivio.h"
+#include "archive/campi_categorie.h"
 #include "archive/caricamento.h"
 #include "archive/inserimento.h"
 #include "archive/macro.h"
@@ -8,6 +9,7 @@
 #include "archive/ricerca.h"
 #include "archive/servizi_archivio.h"
 #include "base/avvio.h"
+#include "cashbook/servizi_cassa.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
 
@@ -28,6 +30,9 @@ void installa()
     accessi.restrictPurchaseCosts = RiattivaRestrizioneCosti;
     accessi.afterLogin = ApplicaRestrizioneArchivi;
     accessi.nomeModuloConfigurato = [](int modulo) { return NomeModuloDaArchivi(modulo); };
+    cashbook::ServiziCassa& cassa = cashbook::serviziCassa();
+    cassa.AggiornaArchiviCategoria = [](int lista) { AggiornaArchiviCategoria(lista); };
+    cassa.ArchivioDisponibile = [](int tipo) { return ArchivioDisponibile(Tarchivio(tipo)); };
     report::serviziTabella().SostituisciMacroDoc = [](const QString& testo) {
         QString risultato;
         SostituisciMacroDoc(testo, {}, {}, risultato, {}, {});

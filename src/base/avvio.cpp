@@ -129,6 +129,12 @@ ServiziAvvio& serviziAvvio()
     return s;
 }
 
+bool accessoConsentito(int modulo, bool modifica, bool messaggio)
+{
+    const auto& accesso = serviziAvvio().AccessoModulo;
+    return accesso && accesso(modulo, modifica, messaggio);
+}
+
 QString executableFile()
 {
     const QString e = statoAvvio().executablePath;
@@ -416,8 +422,7 @@ void ChiusuraProgramma()
 
 void SbloccaArchivi()
 {
-    ServiziAvvio& h = servizi();
-    if (h.AccessoModulo && !h.AccessoModulo(kModuloSbloccaArchivi, true, true))
+    if (!accessoConsentito(kModuloSbloccaArchivi, true, true))
         return;
     if (!DomandaTr(u"Confermi sblocco archivi"_s))
         return;

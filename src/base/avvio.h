@@ -72,7 +72,8 @@ struct ServiziAvvio {
     /// Label of this workstation in the access log; empty: "P." + NumPostazione.
     /// Installed by the shell.
     std::function<QString()> EtichettaPostazione;
-    /// Access check; empty: allowed (no access control is installed). Installed by the shell.
+    /// Access check; callers go through accessoConsentito, which refuses while it is empty.
+    /// Installed by the shell.
     std::function<bool(int modulo, bool modifica, bool messaggio)> AccessoModulo;
     /// Installed by the shell's windows.
     std::function<void()> LiberaAttesa;
@@ -87,6 +88,10 @@ struct ServiziAvvio {
 };
 
 ServiziAvvio& serviziAvvio();
+
+/// The access check of a module through the AccessoModulo hook; refused, silently, when no
+/// access layer is installed, so a guarded command never opens unchecked.
+[[nodiscard]] bool accessoConsentito(int modulo, bool modifica, bool messaggio);
 
 /// The start-up initialisation, run once by the main window's creation.
 void InizializzaAvvio();

@@ -30,7 +30,8 @@ StatoSistema& statoSistema();
 /// Routines of other subsystems that reading the settings calls; each member names the
 /// subsystem that installs it, and an empty one is skipped.
 struct ServiziImpostazioni {
-    /// Rebuilds the column map of the archive views. Not available until the archives exist.
+    /// Rebuilds the column order of the letters window (report::CaricaOrdineColonne) from the
+    /// letter order of the document settings. Not available until the document store exists.
     std::function<void()> ImpostaOrdineColonne;
     /// Refills an empty ParametriRegDoc. Installed by the cash book.
     std::function<void()> AggiornaParametriRegDoc;

@@ -1,12 +1,10 @@
 #include "cashbook/categorie.h"
 
-#include "archive/archivio.h"
-#include "archive/caricamento.h"
-#include "archive/opzioni.h"
 #include "base/cartelle.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/testo.h"
+#include "cashbook/servizi_cassa.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
@@ -25,10 +23,6 @@ const QString fineLista = u"FineListaDatiPersonalizzati"_s;
 const std::array<QString, NumeroListeCategorie> titoliDefault = {
     u"Categoria A"_s, u"Categoria B"_s,        u"Categoria C"_s,      u"Categoria A"_s,
     u"Categoria B"_s, u"Cat. C o Magazzino"_s, u"Cat. Merceologica"_s};
-
-// Customers fields of lists 0-2 (suppliers: + 16) and articles fields of lists 3-6.
-constexpr std::array<int, NumeroListeCategorie> campiListe = {22, 23, 24, 17, 18, 19, 16};
-constexpr int scartoFornitori = 16;
 
 bool listaValida(int lista)
 {
@@ -61,33 +55,6 @@ QString cleanPasted(const QString& riga)
             out.append(c);
     }
     return out.trimmed();
-}
-
-// Renames the field after the list's title and saves the structure; returns its position.
-int aggiornaCampo(archive::RecArchivio* arc, int numero, const QString& titolo)
-{
-    if (!arc || !archive::EsisteCampo(arc, numero))
-        return 0;
-    int pos = archive::PosizioneCampo(arc, numero);
-    if (arc->DatiCampi[std::size_t(pos)].NomeCampo != titolo) {
-        archive::RinominaCampoArchivio(*arc, pos, titolo);
-        archive::SalvaStrutturaArchivio(*arc, false, false);
-        pos = archive::PosizioneCampo(arc, numero);
-    }
-    return pos;
-}
-
-void scriviTabella(const archive::RecArchivio& arc, int pos, int lista)
-{
-    const archive::INF_CAMPI& campo = arc.DatiCampi[std::size_t(pos)];
-    if (!campo.EsisteTabOk)
-        return;
-    // The table name comes from the structure file: a bare name inside the archives folder.
-    const QString path = platform::findExistingPath(platform::toInternalPath(
-        base::UnisciNomeFile(base::cartelle().CartellaArchivi, campo.NFTAB + u".tab"_s)));
-    // The old table stays whole; the next save of the list writes it again.
-    if (const platform::Result r = platform::writeWholeFile(path, TabellaCategoria(lista)); !r)
-        base::MostraErrore(u"Nel salvataggio delle categorie in "_s + path + u": "_s + r.message);
 }
 
 }  // namespace
@@ -163,31 +130,10 @@ platform::Result SalvaCategorie(int lista)
         base::MostraErrore(u"Nel salvataggio delle categorie in "_s + path + u": "_s + r.message);
         return r;
     }
-    if (listaValida(lista))
-        AggiornaArchiviCategoria(lista);
+    const auto& aggiorna = serviziCassa().AggiornaArchiviCategoria;
+    if (listaValida(lista) && aggiorna)
+        aggiorna(lista);
     return r;
-}
-
-void AggiornaArchiviCategoria(int lista)
-{
-    if (!listaValida(lista))
-        return;
-    archive::StatoArchivi& a = archive::statoArchivi();
-    const QString titolo = TitoloCategoria(lista);
-    const int numero = campiListe[std::size_t(lista)];
-    if (lista >= 3) {
-        if (const int pos = aggiornaCampo(a.ArchArticoli.get(), numero, titolo))
-            scriviTabella(*a.ArchArticoli, pos, lista);
-        return;
-    }
-    QString tabellaClienti;
-    if (const int pos = aggiornaCampo(a.ArchClienti.get(), numero, titolo)) {
-        scriviTabella(*a.ArchClienti, pos, lista);
-        tabellaClienti = a.ArchClienti->DatiCampi[std::size_t(pos)].NFTAB;
-    }
-    const int pos = aggiornaCampo(a.ArchFornitori.get(), numero + scartoFornitori, titolo);
-    if (pos && a.ArchFornitori->DatiCampi[std::size_t(pos)].NFTAB != tabellaClienti)
-        scriviTabella(*a.ArchFornitori, pos, lista);
 }
 
 QString TitoloCategoria(int lista)
@@ -240,28 +186,6 @@ int NumeroVoceCategoria(const QString& testo)
     bool ok = false;
     const int n = CifreVoceCategoria(testo).left(9).toInt(&ok);
     return ok ? n : 0;
-}
-
-int ListaCategoriaCampo(const archive::RecArchivio* arc, int posizione, bool daUno)
-{
-    if (!arc || posizione < 1)
-        return -1;
-    int lista = -1;
-    auto prova = [&](int numero, int l) {
-        if (lista < 0 && archive::PosizioneCampo(arc, numero) == posizione)
-            lista = l;
-    };
-    if (arc->DAT.TipoArchArticoliOk) {
-        for (int l = 3; l < NumeroListeCategorie; ++l)
-            prova(campiListe[std::size_t(l)], l);
-    } else if (arc->TipoArc7 == archive::AClienti7) {
-        for (int l = 0; l < 3; ++l)
-            prova(campiListe[std::size_t(l)], l);
-    } else if (arc->TipoArc7 == archive::AFornitori7) {
-        for (int l = 0; l < 3; ++l)
-            prova(campiListe[std::size_t(l)] + scartoFornitori, l);
-    }
-    return lista >= 0 && daUno ? lista + 1 : lista;
 }
 
 QByteArray TabellaCategoria(int lista)

@@ -9,10 +9,6 @@
 
 #include <array>
 
-namespace archive {
-struct RecArchivio;
-}
-
 namespace cashbook {
 
 inline constexpr int NumeroListeCategorie = 7;
@@ -40,20 +36,15 @@ QString NomeFileCategorie();
 
 /// Empties the lists, then reads the file when it can be opened (no message otherwise).
 void CaricaCategorie();
-/// Rewrites "CatAnalV.dat" (a failure is shown and the old file kept), then brings the
-/// archive fields of the list up to date.
+/// Rewrites "CatAnalV.dat" (a failure is shown and the old file kept), then has the
+/// archives bring the fields of the list up to date (ServiziCassa::AggiornaArchiviCategoria).
 [[nodiscard]] platform::Result SalvaCategorie(int lista);
-/// Renames the list's archive fields after its title (saving the structure files) and
-/// writes their lookup tables. Reads the archives of statoArchivi().
-void AggiornaArchiviCategoria(int lista);
 
 QString TitoloCategoria(int lista);
 QString VoceCategoria(int lista, int voce, int tipoPrefisso);
 QString TestoVoceCategoria(int lista, int voce, int tipo);
 QString CifreVoceCategoria(const QString& testo);
 int NumeroVoceCategoria(const QString& testo);
-/// The list fed by a field position of the archive, -1 for none; +1 when daUno.
-int ListaCategoriaCampo(const archive::RecArchivio* arc, int posizione, bool daUno);
 /// The lookup table of a list: pairs of lines, entry number then text, entries 1 to the
 /// last non-blank one (at least 1).
 QByteArray TabellaCategoria(int lista);

@@ -101,6 +101,10 @@ base::HookList hooks()
     return {
         {"cashbook/servizi_cassa.h", "ServiziCassa", "testoVoceCategoria",
          bool(s.testoVoceCategoria), K::Installed},
+        {"cashbook/servizi_cassa.h", "ServiziCassa", "AggiornaArchiviCategoria",
+         bool(s.AggiornaArchiviCategoria), K::Installed},
+        {"cashbook/servizi_cassa.h", "ServiziCassa", "ArchivioDisponibile",
+         bool(s.ArchivioDisponibile), K::Installed},
     };
 }
 

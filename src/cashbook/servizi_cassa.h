@@ -41,6 +41,13 @@ struct ServiziCassa {
     /// when the entry is blank. Empty hook: every entry blank. Installed by
     /// cashbook::installa() over the category lists.
     std::function<QString(int lista, int voce)> testoVoceCategoria;
+    /// Renames the archive fields fed by category list 0..6 after its title and writes their
+    /// lookup tables. Installed by archive::installa().
+    std::function<void(int lista)> AggiornaArchiviCategoria;
+    /// Loads the archives of a kind (archive::Tarchivio) when needed; false, after the
+    /// archives' own message, when one is missing. Empty: false, nothing opens.
+    /// Installed by archive::installa().
+    std::function<bool(int tipo)> ArchivioDisponibile;
 };
 
 ServiziCassa& serviziCassa();

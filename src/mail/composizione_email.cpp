@@ -152,8 +152,7 @@ bool ModificaAccountConsentita()
 {
     // The module of the settings dialog in the access rights.
     constexpr int moduloImpostazioni = 17;
-    const auto& accesso = base::serviziAvvio().AccessoModulo;
-    return !accesso || accesso(moduloImpostazioni, true, true);
+    return base::accessoConsentito(moduloImpostazioni, true, true);
 }
 
 QString PasswordAccountEmail(int account)

@@ -3,6 +3,7 @@
 #include "base/avvio.h"
 #include "base/impostazioni_sistema.h"
 #include "mail/account_email.h"
+#include "mail/fattura_elettronica.h"
 #include "mail/password_email.h"
 #include "mail/stato_email.h"
 
@@ -19,7 +20,20 @@ void installa()
 
 base::HookList hooks()
 {
-    return {};
+    const ServiziFatturaElettronica& f = serviziFatturaElettronica();
+    using K = base::HookKind;
+    const char* const fattura = "mail/fattura_elettronica.h";
+    return {
+        {fattura, "ServiziFatturaElettronica", "VisualizzaXmlFattura", bool(f.VisualizzaXmlFattura),
+         K::Installed},
+        {fattura, "ServiziFatturaElettronica", "ApriFileShell", bool(f.ApriFileShell),
+         K::Installed},
+        // Declared by the start-up and the settings reader, filled by installa().
+        {"base/avvio.h", "ServiziAvvio", "setMailYear", bool(base::serviziAvvio().setMailYear),
+         K::Installed},
+        {"base/impostazioni_sistema.h", "ServiziImpostazioni", "ImpostaServerImap",
+         bool(base::serviziImpostazioni().ImpostaServerImap), K::Installed},
+    };
 }
 
 }  // namespace mail

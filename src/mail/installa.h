@@ -11,7 +11,7 @@ namespace mail {
 /// cashbook::installa().
 void installa();
 
-/// Every hook declared by the core, with its state now.
+/// Every hook declared by the core, and those of other tables it fills, with their state now.
 base::HookList hooks();
 
 }  // namespace mail

@@ -124,7 +124,8 @@ struct ServiziDatiSistema {
     std::function<void(int numero)> impostaNumProgrPN2;
     /// Warns about undefined automatic-registration accounts. Installed by the cash book.
     std::function<void()> ControllaContiAutomatici;
-    /// Warns about unassigned packaging-fee fields. Not available until the archives exist.
+    /// Warns about unassigned packaging-fee fields of the articles; a routine of the document
+    /// store's services. Not available until the document store exists.
     std::function<void()> ControllaCampiConai;
 };
 

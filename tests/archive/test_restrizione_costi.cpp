@@ -1,9 +1,12 @@
+#include "archive/caricamento.h"
 #include "archive/installa.h"
 #include "archive/restrizione_costi.h"
+#include "archivi_scritti.h"
 #include "archivio_fixture.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +129,38 @@ TEST_F(RestrizioneCosti, OnlyArticlesTypeArchivesWhileTheStateAsksForIt)
         EXPECT_EQ(articoli().DatiCampi[4].CampoAttivoOk_0Ana1Ric_Att[0], !c.nascosti);
         EXPECT_TRUE(articoli().DatiCampi[3].CampoAttivoOk_0Ana1Ric_Def[0]);
     }
+}
+
+TEST_F(RestrizioneCosti, LoadingHidesTheCostsAlsoWithoutTheLoaderHook)
+{
+    archiviotest::scriviStruttura(
+        u"ARTICOLI"_s,
+        archiviotest::struttura(
+            {{"Codice Articolo", 10}, {"Costo Ultimo", 10, 1}, {"Prezzo", 10, 1}}, 101));
+    archiviotest::scriviRecord(u"ARTICOLI"_s, 101, archiviotest::records(1));
+    struct Esito {
+        int stato;
+        std::vector<bool> anagrafica, ricerca;
+    };
+    auto carica = [this](bool conHook) {
+        installa();
+        if (!conHook)
+            serviziCaricamento().ApplicaRestrizioneCosti = nullptr;
+        accedi(false);
+        statoRestrizione().StatoRestrizioneCosti = 1;
+        EXPECT_TRUE(CaricaArchivioInMemoria(articoli(), u"ARTICOLI"_s, false, true));
+        return Esito{statoRestrizione().StatoRestrizioneCosti, attivi(0), attivi(1)};
+    };
+    // The restriction at a load goes by the field map of the load before.
+    (void)carica(true);
+    const Esito installato = carica(true);
+    EXPECT_EQ(installato.stato, 2);
+    EXPECT_EQ(std::count(installato.anagrafica.begin(), installato.anagrafica.end(), false), 1);
+    // Without the hook the loader restricts the same way: nothing more is shown.
+    const Esito vuoto = carica(false);
+    EXPECT_EQ(vuoto.stato, installato.stato);
+    EXPECT_EQ(vuoto.anagrafica, installato.anagrafica);
+    EXPECT_EQ(vuoto.ricerca, installato.ricerca);
 }
 
 }  // namespace

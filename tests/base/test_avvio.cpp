@@ -636,6 +636,8 @@ TEST_F(AvvioTest, UnlockingResetsBothLockFiles)
     ASSERT_EQ(BloccaSlotMultiUt(101, false), 0);
     ASSERT_TRUE(BloccaArchivio(u"Prima Nota Contabile"_s));
     ASSERT_TRUE(BloccaArchivio(u"Scadenze"_s));
+    // A user with the right to unlock.
+    serviziAvvio().AccessoModulo = [](int, bool, bool) { return true; };
 
     m_presenter.answers = {RispostaNo};
     SbloccaArchivi();
@@ -668,7 +670,7 @@ TEST_F(AvvioTest, UnlockingNeedsTheRightAndReportsAFailure)
     EXPECT_EQ(moduli, std::vector<int>{22});
     EXPECT_TRUE(m_presenter.entries.empty());
 
-    serviziAvvio().AccessoModulo = {};
+    serviziAvvio().AccessoModulo = [](int, bool, bool) { return true; };
     m_presenter.answers = {RispostaSi, RispostaSi};
     SbloccaArchivi();
     const QStringList testi = m_presenter.texts();
@@ -678,6 +680,32 @@ TEST_F(AvvioTest, UnlockingNeedsTheRightAndReportsAFailure)
     EXPECT_EQ(testi[2], u"Errore: Impossibile sbloccare gli archivi"_s);
     EXPECT_EQ(testi[3], u"La rete potrebbe essere non attiva. Vuoi uscire dal programma"_s);
     EXPECT_TRUE(statoAvvio().ChiusuraForzataOk);
+}
+
+TEST_F(AvvioTest, WithoutAnAccessLayerGuardedCommandsAreRefused)
+{
+    installazioneEsistente(true);
+    ImpostaCartelleProgramma();
+    impostazioni().MultiutenteOk = true;
+    ASSERT_FALSE(serviziAvvio().AccessoModulo);
+    for (const bool modifica : {false, true}) {
+        SCOPED_TRACE(modifica);
+        EXPECT_FALSE(accessoConsentito(22, modifica, true));
+    }
+    m_presenter.answers = {RispostaSi, RispostaSi};
+    SbloccaArchivi();
+    // Not even asked: the slots of the other workstations stay locked.
+    EXPECT_TRUE(m_presenter.entries.empty());
+    EXPECT_FALSE(statoAvvio().ChiusuraForzataOk);
+
+    std::vector<std::pair<int, bool>> chiesti;
+    serviziAvvio().AccessoModulo = [&chiesti](int m, bool modifica, bool) {
+        chiesti.emplace_back(m, modifica);
+        return m == 26;
+    };
+    EXPECT_TRUE(accessoConsentito(26, false, true));
+    EXPECT_FALSE(accessoConsentito(22, true, false));
+    EXPECT_EQ(chiesti, (std::vector<std::pair<int, bool>>{{26, false}, {22, true}}));
 }
 
 }  // namespace

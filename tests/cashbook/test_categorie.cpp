@@ -1,5 +1,3 @@
-#include "archive/archivio.h"
-#include "archive/struttura.h"
 #include "cashbook/categorie.h"
 #include "cassa_fixture.h"
 #include "support/child_process.h"
@@ -14,47 +12,6 @@ namespace {
 
 class CategorieTest : public cassatest::CassaTest {
 protected:
-    void SetUp() override
-    {
-        CassaTest::SetUp();
-        const QString archivi = base::cartelle().CartellaBase + u"Archivi/"_s;
-        QDir().mkpath(archivi);
-        base::cartelle().CartellaArchivi = archivi;
-    }
-
-    void TearDown() override
-    {
-        archive::statoArchivi() = {};
-        CassaTest::TearDown();
-    }
-
-    static QString archivi(const QString& name) { return base::cartelle().CartellaArchivi + name; }
-
-    /// An archive whose field 1 is the standard field numero, named nome, with table T_1.
-    static std::unique_ptr<archive::RecArchivio> archivio(archive::Tarchivio tipo,
-                                                          const QString& nomeArchivio, int numero,
-                                                          const QString& nome, bool tabella)
-    {
-        auto arc = archive::CreaDescrittoreArchivio(tipo, nomeArchivio);
-        archive::AzzeraTabellaCampi(arc->DatiCampi);
-        archive::INF_CAMPI& f = arc->DatiCampi[1];
-        f.NomeCampo = nome;
-        f.InizioCampo = 1;
-        f.LunghCampo = 30;
-        f.NFTAB = u"T_"_s + nomeArchivio;
-        f.EsisteTabOk = tabella;
-        arc->Arita = 1;
-        arc->DAT.TipoArchArticoliOk = tipo == archive::AArticoli78;
-        arc->DAT.CorrCampiDef3[std::size_t(numero)] = 1;
-        return arc;
-    }
-
-    static QString nomeInStruttura(const QString& nomeArchivio)
-    {
-        const QByteArray b = readBytes(archive::PercorsoStruttura(nomeArchivio));
-        return archive::parseStruttura(b).struttura.DatiCampi[1].NomeCampo;
-    }
-
     static QByteArray fileDi(const QStringList& righe)
     {
         QByteArray b;
@@ -138,47 +95,6 @@ TEST_F(CategorieTest, LookupsOfEntries)
     EXPECT_EQ(NumeroVoceCategoria(u"Ferramenta"_s), 0);
 }
 
-TEST_F(CategorieTest, ListOfAnArchiveField)
-{
-    auto fornitori = archivio(archive::AFornitori7, u"FORNITOR"_s, 39, u"Cat"_s, false);
-    auto clienti = archivio(archive::AClienti7, u"CLIENTI"_s, 30, u"Cat"_s, false);
-    auto articoli = archivio(archive::AArticoli78, u"ARTICOLI"_s, 16, u"Cat"_s, false);
-    EXPECT_EQ(ListaCategoriaCampo(fornitori.get(), 1, false), 1);
-    EXPECT_EQ(ListaCategoriaCampo(fornitori.get(), 1, true), 2);
-    EXPECT_EQ(ListaCategoriaCampo(clienti.get(), 1, false), -1);
-    EXPECT_EQ(ListaCategoriaCampo(clienti.get(), 1, true), -1);
-    EXPECT_EQ(ListaCategoriaCampo(articoli.get(), 1, false), 6);
-}
-
-TEST_F(CategorieTest, SavingRenamesTheFieldIntoTheStructureFileAndWritesItsTable)
-{
-    auto& a = archive::statoArchivi();
-    a.ArchClienti = archivio(archive::AClienti7, u"CLIENTI"_s, 24, u"Categoria C"_s, true);
-    a.ArchFornitori = archivio(archive::AFornitori7, u"FORNITOR"_s, 40, u"Vecchio"_s, true);
-    a.ArchArticoli = archivio(archive::AArticoli78, u"ARTICOLI"_s, 16, u"Merce"_s, false);
-
-    StatoCategorie& s = statoCategorie();
-    s.Voci[2][1] = u"Grossisti"_s;
-    s.Voci[2][3] = u"Dettaglio"_s;
-    ASSERT_TRUE(SalvaCategorie(2));
-    // Customers' name was already the title: nothing renamed, no structure file.
-    EXPECT_FALSE(QFileInfo::exists(archive::PercorsoStruttura(u"CLIENTI"_s)));
-    EXPECT_EQ(nomeInStruttura(u"FORNITOR"_s), u"Categoria C"_s);
-    const QByteArray tabella = "1\r\nGrossisti\r\n2\r\n\r\n3\r\nDettaglio\r\n";
-    EXPECT_EQ(readBytes(archivi(u"T_CLIENTI.tab"_s)), tabella);
-    EXPECT_EQ(readBytes(archivi(u"T_FORNITOR.tab"_s)), tabella);
-
-    s.Titoli[6] = u"Reparto"_s;
-    ASSERT_TRUE(SalvaCategorie(6));
-    EXPECT_EQ(a.ArchArticoli->DatiCampi[1].NomeCampo, u"Reparto"_s);
-    EXPECT_EQ(nomeInStruttura(u"ARTICOLI"_s), u"Reparto"_s);
-    EXPECT_FALSE(QFileInfo::exists(archivi(u"T_ARTICOLI.tab"_s)));
-    QStringList atteso(6, QString());
-    atteso << u"Reparto"_s << fine << fine << u"Grossisti"_s << QString() << u"Dettaglio"_s << fine
-           << fine << fine << fine << fine;
-    EXPECT_EQ(readBytes(NomeFileCategorie()), fileDi(atteso));
-}
-
 TEST_F(CategorieTest, Issue33_SalvaCategorieReportsAFullDiskAndKeepsTheOldFile)
 {
     const QByteArray vecchio = fileDi({u"Vecchio"_s});
@@ -217,38 +133,35 @@ TEST_F(CategorieTest, Issue33_PastingMoreThanAThousandEntriesIsRefused)
     EXPECT_EQ(voci.front(), u"voce 1"_s);
 }
 
-TEST_F(CategorieTest, Issue33_RelativeFolderSettingsAreTakenInsideTheDataFolder)
+TEST_F(CategorieTest, ASavedListIsHandedToTheArchivesOnlyOnceItsFileIsWritten)
 {
-    // As an installation stores them: relative to the data folder, with Windows separators.
-    base::Cartelle& c = base::cartelle();
-    c.CartellaParametri = u".Param\\"_s;
-    c.CartellaArchivi = u".Archivi\\"_s;
-    const QString dati = c.CartellaDati;
-    QDir().mkpath(dati + u"Param"_s);
-    QDir().mkpath(dati + u"Archivi"_s);
-    EXPECT_EQ(NomeFileCategorie(), dati + u"Param/CatAnalV.dat"_s);
+    std::vector<int> aggiornate;
+    serviziCassa().AggiornaArchiviCategoria = [&aggiornate](int lista) {
+        aggiornate.push_back(lista);
+    };
+    statoCategorie().Voci[2][1] = u"Grossisti"_s;
+    ASSERT_TRUE(SalvaCategorie(2));
+    ASSERT_TRUE(SalvaCategorie(6));
+    // The whole file is written for any list number; only a list 0..6 has archive fields.
+    ASSERT_TRUE(SalvaCategorie(7));
+    ASSERT_TRUE(SalvaCategorie(-1));
+    EXPECT_EQ(aggiornate, (std::vector<int>{2, 6}));
+    EXPECT_TRUE(readBytes(NomeFileCategorie()).contains("Grossisti"));
 
-    auto& a = archive::statoArchivi();
-    // A table name is a bare name: a folder in it never leads out of the archives folder.
-    a.ArchClienti = archivio(archive::AClienti7, u"CLIENTI"_s, 22, u"Categoria A"_s, true);
-    a.ArchClienti->DatiCampi[1].NFTAB = u"..\\Fuori\\T_ZONE"_s;
-    statoCategorie().Voci[0][1] = u"Nord"_s;
-    ASSERT_TRUE(SalvaCategorie(0));
-    EXPECT_TRUE(readBytes(NomeFileCategorie()).startsWith("\r\n\r\n\r\n\r\n\r\n\r\n\r\nNord\r\n"));
-    EXPECT_EQ(readBytes(dati + u"Archivi/T_ZONE.tab"_s), QByteArray("1\r\nNord\r\n"));
+    // A file that cannot be replaced: the archives keep fields and tables as they were.
+    QFile::remove(NomeFileCategorie());
+    QDir().mkpath(NomeFileCategorie());
+    EXPECT_FALSE(SalvaCategorie(0));
+    EXPECT_EQ(aggiornate, (std::vector<int>{2, 6}));
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Nel salvataggio delle categorie"_s));
 }
 
-TEST_F(CategorieTest, Issue33_ALookupTableThatCannotBeWrittenIsReported)
+TEST_F(CategorieTest, WithoutTheArchivesTheListIsStillSaved)
 {
-    auto& a = archive::statoArchivi();
-    a.ArchClienti = archivio(archive::AClienti7, u"CLIENTI"_s, 22, u"Categoria A"_s, true);
-    a.ArchClienti->DatiCampi[1].NFTAB = u"T_ZONE"_s;
-    // A folder where the table should be: the write cannot replace it.
-    QDir().mkpath(archivi(u"T_ZONE.tab"_s));
-    statoCategorie().Voci[0][1] = u"Nord"_s;
+    statoCategorie().Titoli[0] = u"Zone"_s;
+    ASSERT_FALSE(serviziCassa().AggiornaArchiviCategoria);
     ASSERT_TRUE(SalvaCategorie(0));
-    ASSERT_EQ(m_rec.texts().size(), 1);
-    EXPECT_TRUE(m_rec.texts().front().contains(u"Nel salvataggio delle categorie in "_s));
-    EXPECT_TRUE(m_rec.texts().front().contains(u"T_ZONE.tab"_s));
-    EXPECT_TRUE(QFileInfo(archivi(u"T_ZONE.tab"_s)).isDir());
+    EXPECT_TRUE(readBytes(NomeFileCategorie()).startsWith("Zone\r\n"));
+    EXPECT_TRUE(m_rec.texts().isEmpty());
 }

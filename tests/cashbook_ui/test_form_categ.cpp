@@ -1,5 +1,6 @@
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/categorie.h"
+#include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_categ.h"
 #include "report/anteprima.h"
 
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace cashbook;
@@ -85,4 +87,43 @@ TEST_F(FormCategTest, PrintHandsTheFilledRowsToThePreviewUnderTheTitle)
         EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString();
     // Printing saves nothing.
     EXPECT_FALSE(QFileInfo::exists(NomeFileCategorie()));
+}
+
+TEST_F(FormCategTest, TheEditorOpensOnlyWhenTheArchivesAreAvailable)
+{
+    struct Caso {
+        const char* nome;
+        bool installato;
+        bool disponibile;
+        bool apre;
+    };
+    const std::vector<Caso> casi = {
+        {"no archives installed", false, false, false},
+        {"archives missing", true, false, false},
+        {"archives available", true, true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<int> chiesti;
+        serviziCassa().ArchivioDisponibile = nullptr;
+        if (c.installato) {
+            serviziCassa().ArchivioDisponibile = [&chiesti, &c](int tipo) {
+                chiesti.push_back(tipo);
+                return c.disponibile;
+            };
+        }
+        bool aperto = false;
+        if (c.apre) {
+            QTimer::singleShot(0, [&aperto] {
+                auto* f = qobject_cast<ui::TFormCateg*>(QApplication::activeModalWidget());
+                aperto = f != nullptr;
+                if (f)
+                    f->reject();
+            });
+        }
+        ui::ApriCategorie(4);
+        EXPECT_EQ(aperto, c.apre);
+        EXPECT_EQ(chiesti, c.installato ? std::vector<int>{4} : std::vector<int>{});
+        EXPECT_EQ(statoCategorie().ListaAttiva, 4);
+    }
 }

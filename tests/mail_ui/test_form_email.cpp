@@ -348,6 +348,22 @@ TEST_F(FormEmail, FocusStartsOnWhatIsMissingAndTabGoesAlongEachRow)
     }
 }
 
+TEST_F(FormEmail, WithoutAnAccessLayerAccountDataStayReadOnly)
+{
+    ASSERT_FALSE(base::serviziAvvio().AccessoModulo);
+    CopioneModale rifiutato(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              EXPECT_FALSE(control<QCheckBox>(w, "CheckBox_Modifica")->isChecked());
+              control<QCheckBox>(w, "CheckBox_Modifica")->click();
+              EXPECT_FALSE(control<QCheckBox>(w, "CheckBox_Modifica")->isChecked());
+              dialogo(w)->Button_SavParClick();
+              control<QPushButton>(w, "BitBtn2")->click();
+          }}});
+    EXPECT_FALSE(mail::ui::ApriDatiAccountEmail(1));
+    EXPECT_TRUE(rifiutato.finito());
+    EXPECT_FALSE(QFile::exists(base::PercorsoUltima()));
+}
+
 TEST_F(FormEmail, Issue36_AccountDataNeedTheSettingsRightAndKeepThePasswordOutOfSharedFiles)
 {
     int richieste = 0;

@@ -11,6 +11,7 @@
 #include "report/anteprima.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
+#include "shell/accessi.h"
 #include "shell/note.h"
 #include "support/control.h"
 
@@ -59,6 +60,8 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         platform::resetAllState();
+        // The access layer as the program installs it: with access control off, all allowed.
+        shell::registraAccessi();
         base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
         base::cartelle().CartellaScambio = m_dir.path() + u"/"_s;
@@ -261,6 +264,20 @@ TEST_F(FormAnteprima, SavingNeedsTheExportRight)
     EXPECT_FALSE(m_form->salvaConNome());
     EXPECT_FALSE(chiesto);
     EXPECT_EQ(moduli, (std::vector<int>{26, 26}));
+}
+
+TEST_F(FormAnteprima, WithoutAnAccessLayerNothingIsSaved)
+{
+    base::serviziAvvio().AccessoModulo = nullptr;
+    bool chiesto = false;
+    m_form->sceltaFileSalva = [&](const QString&) {
+        chiesto = true;
+        return m_dir.filePath(u"x.rtf"_s);
+    };
+    EXPECT_FALSE(m_form->salva());
+    EXPECT_FALSE(m_form->salvaConNome());
+    EXPECT_FALSE(chiesto);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"x.rtf"_s)));
 }
 
 TEST_F(FormAnteprima, Issue12PrintingFailureShowsTheErrorBox)

@@ -6,6 +6,7 @@
 #include "report/ui/form_exp_tot.h"
 #include "report/ui/stampa_tabella.h"
 #include "report/ui/superficie_stampa.h"
+#include "shell/accessi.h"
 
 #include <QDir>
 #include <QImage>
@@ -26,6 +27,8 @@ protected:
     void SetUp() override
     {
         TabelleTest::SetUp();
+        // The access layer as the program installs it: with access control off, all allowed.
+        shell::registraAccessi();
         griglia(60);
     }
 
@@ -277,3 +280,14 @@ TEST_F(StampaTabella, ExportHandsTheWorkingGridWithTheTotalsRow)
 }
 
 }  // namespace
+
+TEST_F(StampaTabella, WithoutAnAccessLayerEmailAndExportAreRefused)
+{
+    base::serviziAvvio().AccessoModulo = nullptr;
+    int posta = 0;
+    report::serviziEmail().ApriPostaElettronica = [&](const report::RichiestaEmail&) { ++posta; };
+    report::ui::InviaTabellaEmail(nullptr);
+    report::ui::EsportaTabella(nullptr);
+    EXPECT_EQ(posta, 0);
+    EXPECT_FALSE(QFile::exists(scambio(u"Saldi.pdf"_s)));
+}

@@ -1,4 +1,7 @@
+#include "base/avvio.h"
+#include "base/log_io.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/accessi.h"
 #include "shell/accessi_fixture.h"
@@ -284,3 +287,17 @@ TEST_F(FormPassword, Issue19_RememberedNameIsProposedAtTheNextStart)
 }
 
 }  // namespace
+
+TEST(FormPasswordInstallazione, TheLoginWindowInstallsOnlyItsDialog)
+{
+    platform::resetAllState();
+    shell::ui::registraFinestreAccessi();
+    EXPECT_TRUE(statoAccessi().chiediCredenziali);
+    // The access services of the start-up are the core installer's, filled once there.
+    const base::ServiziAvvio& avvio = base::serviziAvvio();
+    EXPECT_FALSE(avvio.AccessoModulo);
+    EXPECT_FALSE(avvio.ScriviLogAccessi);
+    EXPECT_FALSE(avvio.EtichettaPostazione);
+    EXPECT_FALSE(base::statoLogIO().utenteAccessi);
+    platform::resetAllState();
+}

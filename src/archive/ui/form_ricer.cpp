@@ -1,6 +1,7 @@
 #include "archive/ui/form_ricer.h"
 
 #include "archive/campi.h"
+#include "archive/campi_categorie.h"
 #include "archive/elementi.h"
 #include "archive/foto.h"
 #include "archive/opzioni.h"
@@ -52,7 +53,7 @@ QString testoCella(const RecArchivio* arc, const RigaTabellaRicerca& riga, int c
     const QString t = TestoCellaRicerca(riga, colonna);
     if (colonna < 2 || !arc->DAT.DecodCatInRicOk || !base::HaSoloCifre(t) || t.isEmpty())
         return t;
-    const int lista = cashbook::ListaCategoriaCampo(arc, pos, false);
+    const int lista = ListaCategoriaCampo(arc, pos, false);
     if (lista < 0)
         return t;
     return cashbook::VoceCategoria(lista, cashbook::NumeroVoceCategoria(t), 0);

@@ -1,13 +1,12 @@
 #include "cashbook/ui/form_categ.h"
 
-#include "archive/archivio.h"
-#include "archive/caricamento.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/categorie.h"
 #include "cashbook/impostazioni_cassa.h"
+#include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "report/anteprima.h"
 #include "shell/accessi.h"
@@ -28,6 +27,9 @@ namespace cashbook::ui {
 
 namespace {
 
+// The archive kind of articles, customers and suppliers together, which the lists feed.
+constexpr int archiviCategorie = 4;
+
 QString testoCella(const QTableWidget* g, int riga, int colonna)
 {
     const QTableWidgetItem* item = g->item(riga, colonna);
@@ -40,8 +42,9 @@ void ApriCategorie(int lista)
 {
     base::ui::entryPoint([lista] {
         statoCategorie().ListaAttiva = lista;
+        const auto& disponibile = serviziCassa().ArchivioDisponibile;
         if (lista < 0 || lista >= NumeroListeCategorie || !shell::AccessoModulo(15, true, true) ||
-            !archive::ArchivioDisponibile(archive::AArtCliFor7))
+            !disponibile || !disponibile(archiviCategorie))
             return;
         CaricaCategorie();
         TFormCateg finestra(lista, QApplication::activeWindow());

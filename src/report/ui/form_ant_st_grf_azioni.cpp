@@ -50,8 +50,7 @@ namespace {
 
 bool accessoEsporta()
 {
-    const auto& accesso = base::serviziAvvio().AccessoModulo;
-    return !accesso || accesso(26, false, true);
+    return base::accessoConsentito(26, false, true);
 }
 
 QFont fontDa(const CarattereStampa& c)

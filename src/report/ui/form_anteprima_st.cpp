@@ -86,8 +86,7 @@ QAction* voce(QMenu* menu, const QString& nome, const QString& testo,
 
 bool accessoEsporta()
 {
-    const auto& accesso = base::serviziAvvio().AccessoModulo;
-    return !accesso || accesso(26, false, true);
+    return base::accessoConsentito(26, false, true);
 }
 
 }  // namespace

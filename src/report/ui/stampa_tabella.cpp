@@ -37,8 +37,7 @@ namespace {
 
 bool accessoEsportazione()
 {
-    const auto& accesso = base::serviziAvvio().AccessoModulo;
-    return !accesso || accesso(26, false, true);
+    return base::accessoConsentito(26, false, true);
 }
 
 void CreaBitmapAnteprima(int pagine, int larghezza, const GeometriaStampa& geo)

@@ -199,7 +199,6 @@ void registraFinestreAccessi()
     statoAccessi().chiediCredenziali = [](QString& nome, QString& password) {
         return ChiediCredenziali(nome, password);
     };
-    registraAccessi();
 }
 
 }  // namespace shell::ui

@@ -55,8 +55,8 @@ private:
 /// clears AmministratoreOk; confirming sets RicordatiOk and AmministratoreOk.
 bool ChiediCredenziali(QString& nome, QString& password);
 
-/// Installs the login dialog in the access layer, then the access services of the start-up
-/// (shell::registraAccessi); shell::ui::installa() calls it.
+/// Installs the login dialog in the access layer (the access services of the start-up are
+/// shell::installa()'s); shell::ui::installa() calls it.
 void registraFinestreAccessi();
 
 }  // namespace shell::ui
