@@ -28,6 +28,8 @@ base::HookList hooks()
          K::Installed},
         {fattura, "ServiziFatturaElettronica", "ApriFileShell", bool(f.ApriFileShell),
          K::Installed},
+        {fattura, "ServiziFatturaElettronica", "MostraFileHtml", bool(f.MostraFileHtml),
+         K::Installed},
         // Declared by the start-up and the settings reader, filled by installa().
         {"base/avvio.h", "ServiziAvvio", "setMailYear", bool(base::serviziAvvio().setMailYear),
          K::Installed},

@@ -130,7 +130,7 @@ TEST_F(ComposizioneEmail, ChangedRapidKeysRewriteTheFileKeepingItsMail)
 
 TEST_F(ComposizioneEmail, AccountDataChangeAsksTheSettingsRight)
 {
-    EXPECT_TRUE(mail::ModificaAccountConsentita()) << "no access control installed";
+    EXPECT_FALSE(mail::ModificaAccountConsentita()) << "no access layer installed: refused";
     for (const bool risposta : {false, true}) {
         std::vector<std::vector<int>> richieste;
         base::serviziAvvio().AccessoModulo = [&](int modulo, bool modifica, bool messaggio) {
