@@ -303,10 +303,11 @@ platform::Result caricaMeseScheda(const MeseConto& m)
 {
     StatoScheda& s = statoScheda();
     const QString file = percorsoMese(m);
-    LetturaMese letto = leggiMese(file);
+    // The shared list is the load's working list: it keeps its capacity from one load to
+    // the next, so a long month opens without growing a new list every time.
+    const ReadOutcome letto = LeggiFileMese(file, true);
     s.letturaParziale =
-        letto.esito.partial() ||
-        (!letto.esito.opened && QFileInfo::exists(platform::findExistingPath(file)));
+        letto.partial() || (!letto.opened && QFileInfo::exists(platform::findExistingPath(file)));
     s.entratePrecedenti = 0;
     s.uscitePrecedenti = 0;
     if (!m.conto.schedaUnica) {
@@ -314,8 +315,8 @@ platform::Result caricaMeseScheda(const MeseConto& m)
         s.entratePrecedenti = saldi.entratePrimiMesi(m.mese - 1);
         s.uscitePrecedenti = saldi.uscitePrimiMesi(m.mese - 1);
     }
-    std::vector<TMovPrimaNota>& lista = letto.movimenti;
-    ordinaMovimenti(lista);
+    OrdinaMovimenti();
+    const std::vector<TMovPrimaNota>& lista = statoMovimenti().ListaMovimenti;
     const int n = static_cast<int>(lista.size());
     preparaGrigliaScheda(m,
                          n > 60 ? n + 150 : std::max<int>(RigheSchedaIniziali, griglia().size()));
@@ -323,13 +324,14 @@ platform::Result caricaMeseScheda(const MeseConto& m)
     for (int i = 0; i < n && i + 1 < static_cast<int>(g.size()); ++i)
         rigaDaMovimento(g[i + 1], lista[i], i + 1);
     s.righeCaricate = n;
+    LiberaMovimenti();
     if (s.registrazioniBloccate)
         proteggiRigheSalvate();
     s.modificata = false;
     s.totali = CalcolaTotaliScheda(n);
     if (s.letturaParziale)
         return platform::Result::failure(
-            letto.esito.partial() ? letto.esito.status.message : u"File non leggibile"_s, file);
+            letto.partial() ? letto.status.message : u"File non leggibile"_s, file);
     return platform::Result::success();
 }
 
