@@ -310,6 +310,12 @@ void TFormpScheda::barraComandi(QWidget* barra)
         // "Da .. a" has no command of its own: a click opens its menu.
         conIlMenu->setPopupMode(i < 2 ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
     }
+    impostaComandi(barra);
+}
+
+void TFormpScheda::impostaComandi(QWidget* barra)
+{
+    const auto b = [barra](const QString& nome) { return barra->findChild<QToolButton*>(nome); };
     const bool tabella = base::impostazioni().GestioneCodiciMov != 1;
     b(u"ToolButton_LegCod"_s)->setVisible(tabella);
     b(u"ToolButton18"_s)->setVisible(tabella);

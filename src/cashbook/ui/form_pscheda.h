@@ -110,6 +110,9 @@ protected:
 
 private:
     void barraComandi(QWidget* barra);
+    /// The commands the settings and the installed services offer, and the code chooser on
+    /// a double click.
+    void impostaComandi(QWidget* barra);
     /// The options changed on the Preferenze page or the prefix: the enabling follows, and
     /// after a tick the widths and the colours too.
     void opzioniCambiate(bool spunta);
