@@ -378,18 +378,24 @@ QByteArray formatMovement(qint32 dateKey, double amount, const QString& annotati
     return formatMovementLines(dateKey, amount, annotation, code, QString::number(progressive));
 }
 
-QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written)
+QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written, int mese, int anno)
 {
     QByteArray out;
     written = 0;
     for (TMovPrimaNota& m : list) {
-        m.dateKey = DataCompleta(m.dateKey);
+        m.dateKey = dataCompleta(m.dateKey, mese, anno);
         if (base::StringaVuota(m.code + m.annotation))
             continue;
         out += formatMovement(m.dateKey, m.amount, m.annotation, m.code, m.progressive);
         ++written;
     }
     return out;
+}
+
+QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written)
+{
+    const StatoContoAttivo& s = statoContoAttivo();
+    return formatMonthFile(list, written, s.MeseAttivo, s.AnnoAttivo);
 }
 
 QByteArray lineEndBeforeAppend(std::optional<char> lastByte)
@@ -424,6 +430,43 @@ platform::Result appendMonthFile(const QString& path, const QByteArray& bytes)
     return platform::appendBytes(target, dati, platform::AppendSync::Yes);
 }
 
+LetturaMese leggiMese(const QString& path)
+{
+    LetturaMese out;
+    ListSink sink(out.movimenti);
+    out.esito = scanMonthFile(path, sink);
+    if (out.esito.partial())
+        segnalaLetturaParziale(path, out.esito);
+    for (TMovPrimaNota& m : out.movimenti)
+        splitDate(m);
+    return out;
+}
+
+void segnalaLetturaParziale(const QString& path, const ReadOutcome& letto)
+{
+    base::ScriviErrDebug(u"@ read "_s + path + u' ' + letto.status.location, 106);
+    base::MostraErrore(describeFailure(path, letto.status));
+}
+
+void ordinaMovimenti(std::vector<TMovPrimaNota>& lista)
+{
+    std::stable_sort(lista.begin(), lista.end(),
+                     [](const TMovPrimaNota& a, const TMovPrimaNota& b) {
+                         if (a.dateKey != b.dateKey)
+                             return a.dateKey < b.dateKey;
+                         return a.progressive < b.progressive;
+                     });
+    for (TMovPrimaNota& m : lista)
+        splitDate(m);
+}
+
+qint32 dataCompleta(qint32 chiave, int mese, int anno)
+{
+    if (chiave < 1 || chiave > 31)
+        return chiave;
+    return chiave + 35 * mese + 500 * anno;
+}
+
 void LiberaMovimenti()
 {
     StatoMovimenti& s = statoMovimenti();
@@ -440,8 +483,7 @@ ReadOutcome LeggiFileMese(const QString& path, bool svuota)
     const ReadOutcome out = scanMonthFile(path, sink);
     if (out.partial()) {
         s.listaParziale = true;
-        base::ScriviErrDebug(u"@ read "_s + path + u' ' + out.status.location, 106);
-        base::MostraErrore(describeFailure(path, out.status));
+        segnalaLetturaParziale(path, out);
     }
     ScomponiDateMovimenti();
     return out;
@@ -459,13 +501,7 @@ platform::Result ScriviFileMese(const QString& path)
 
 void OrdinaMovimenti()
 {
-    std::vector<TMovPrimaNota>& list = statoMovimenti().ListaMovimenti;
-    std::stable_sort(list.begin(), list.end(), [](const TMovPrimaNota& a, const TMovPrimaNota& b) {
-        if (a.dateKey != b.dateKey)
-            return a.dateKey < b.dateKey;
-        return a.progressive < b.progressive;
-    });
-    ScomponiDateMovimenti();
+    ordinaMovimenti(statoMovimenti().ListaMovimenti);
 }
 
 void ScomponiDateMovimenti()
@@ -476,10 +512,8 @@ void ScomponiDateMovimenti()
 
 qint32 DataCompleta(qint32 chiave)
 {
-    if (chiave < 1 || chiave > 31)
-        return chiave;
     const StatoContoAttivo& s = statoContoAttivo();
-    return chiave + 35 * s.MeseAttivo + 500 * s.AnnoAttivo;
+    return dataCompleta(chiave, s.MeseAttivo, s.AnnoAttivo);
 }
 
 }  // namespace cashbook

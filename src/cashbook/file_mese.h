@@ -113,8 +113,10 @@ QByteArray formatMovementLines(qint32 dateKey, double amount, const QString& ann
                                const QString& code, const QString& progressive);
 QByteArray formatMovement(qint32 dateKey, double amount, const QString& annotation,
                           const QString& code, qint32 progressive);
-/// The whole month file of the list. Each date key is completed (DataCompleta) and
-/// stored back; movements whose code and annotation are blank are left out.
+/// The whole month file of the list. Each bare day key is completed with mese and anno
+/// and stored back; movements whose code and annotation are blank are left out.
+QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written, int mese, int anno);
+/// formatMonthFile completing bare days with MeseAttivo and AnnoAttivo.
 QByteArray formatMonthFile(std::vector<TMovPrimaNota>& list, int& written);
 /// What an append writes before its first movement so that it starts on a line of its
 /// own, given the last byte the month file holds (none for an empty file).
@@ -128,6 +130,21 @@ QByteArray lineEndBeforeAppend(std::optional<char> lastByte);
 /// Appends month-file bytes (a line end first when the file's last line has none) with one
 /// durable write, creating the file when missing; a failure leaves it byte for byte as it was.
 [[nodiscard]] platform::Result appendMonthFile(const QString& path, const QByteArray& bytes);
+
+/// A month file's movements in a list of their own.
+struct LetturaMese {
+    std::vector<TMovPrimaNota> movimenti;
+    ReadOutcome esito;
+};
+/// The movements of the file, read as LeggiFileMese reads them (dates split, a bad line
+/// shown and marked partial), leaving ListaMovimenti alone.
+LetturaMese leggiMese(const QString& path);
+/// Logs and shows a month file read only in part.
+void segnalaLetturaParziale(const QString& path, const ReadOutcome& letto);
+/// Stable sort by (date key, progressive), dates split again.
+void ordinaMovimenti(std::vector<TMovPrimaNota>& lista);
+/// A bare day (1..31) completed with the month and year; any other key unchanged.
+qint32 dataCompleta(qint32 chiave, int mese, int anno);
 
 void LiberaMovimenti();
 /// Appends the movements of the file to ListaMovimenti (emptied first when asked).

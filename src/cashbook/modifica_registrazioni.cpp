@@ -87,15 +87,14 @@ int applica(OperazioneModifica op, const TabModDaa& tab, int ultima, TMovPrimaNo
     return 0;
 }
 
-/// Visits the files of the active account and the period: each month file with the range
-/// of days to work on, or the single sheet with the range of date keys.
+/// Visits the files of the account and the period: each month file with the range of days
+/// to work on, or the single sheet (month and year 0) with the range of date keys.
 template <typename Visita>
-void perFileDelPeriodo(int giorno1, int mese1, int anno1, int giorno2, int mese2, int anno2,
-                       Visita visita)
+void perFileDelPeriodo(const Conto& conto, int giorno1, int mese1, int anno1, int giorno2,
+                       int mese2, int anno2, Visita visita)
 {
-    const StatoContoAttivo& c = statoContoAttivo();
-    if (c.SchedaUnicaOk) {
-        visita(NomeFileMese(mese1, anno1), 0, 0, base::ChiaveData(giorno1, mese1, anno1),
+    if (conto.schedaUnica) {
+        visita(percorsoMese({conto, mese1, anno1}), 0, 0, base::ChiaveData(giorno1, mese1, anno1),
                base::ChiaveData(giorno2, mese2, anno2));
         return;
     }
@@ -105,7 +104,7 @@ void perFileDelPeriodo(int giorno1, int mese1, int anno1, int giorno2, int mese2
     int d = giorno1;
     while (base::ChiaveData(1, m, a) <= fine) {
         const int ultimo = (m == mese2 && a == anno2) ? giorno2 : 31;
-        visita(NomeFileMese(m, a), m, a, d, ultimo);
+        visita(percorsoMese({conto, m, a}), m, a, d, ultimo);
         if (++m > 12) {
             m = 1;
             ++a;
@@ -120,36 +119,29 @@ bool nelPeriodo(const TMovPrimaNota& mv, bool schedaUnica, int da, int a)
     return v >= da && v <= a;
 }
 
-/// Rewrites one month file with its totals; the count is kept only when it was written.
-bool scriviMeseConSaldi(const QString& percorso, int mese, int anno,
-                        std::vector<TMovPrimaNota> lista)
+/// Rewrites one month file (mese 0: the single sheet, whose bare days stay as they are)
+/// with its totals; false when it was not written.
+bool scriviMeseConSaldi(const Conto& conto, const QString& percorso, int mese, int anno,
+                        std::vector<TMovPrimaNota>& lista)
 {
+    // A bare day belongs to this file's month, whatever month is active.
+    int scritti = 0;
+    const QByteArray bytes = formatMonthFile(lista, scritti, mese, anno);
+    // The totals are those of the movements written: one the file leaves out (blank code
+    // and annotation) must not count.
     double entrate = 0;
     double uscite = 0;
-    for (TMovPrimaNota& m : lista) {
-        // A bare day belongs to this file's month, whatever month is active.
-        if (m.dateKey >= 1 && m.dateKey <= 31)
-            m.dateKey = base::ChiaveData(m.dateKey, mese, anno);
-        (CodiceEntrata(m.code) ? entrate : uscite) += m.amount;
-    }
-    int scritti = 0;
-    const QByteArray bytes = formatMonthFile(lista, scritti);
-    bool fatto = false;
-    (void)updateMonthWithTotals(
-        statoContoAttivo().NumContoAttivo, anno,
-        [&]() {
-            platform::Result r = writeMonthFile(percorso, bytes);
-            if (!r.ok) {
-                base::MostraErrore(u"Registrazioni non modificate nel file "_s + percorso +
-                                   u" ("_s + r.message + u')');
-                return r;
-            }
-            statoSaldi().SaldiEntrate[std::size_t(mese)] = entrate;
-            statoSaldi().SaldiUscite[std::size_t(mese)] = uscite;
-            return r;
-        },
-        fatto);
-    return fatto;
+    for (const TMovPrimaNota& m : lista)
+        if (!base::StringaVuota(m.code + m.annotation))
+            (CodiceEntrata(m.code) ? entrate : uscite) += m.amount;
+    const auto scrivi = [&]() {
+        const platform::Result r = writeMonthFile(percorso, bytes);
+        if (!r.ok)
+            base::MostraErrore(u"Registrazioni non modificate nel file "_s + percorso + u" ("_s +
+                               r.message + u')');
+        return r;
+    };
+    return updateMonthWithTotals(conto, anno, scrivi, {mese, entrate, uscite, false}).meseCambiato;
 }
 
 bool inElencoCodici(const QString& codice)
@@ -275,59 +267,47 @@ platform::Result ScriviTabModDaa(const TabModDaa& tab)
     return r;
 }
 
-int ModificaRegistrazioniPeriodo(OperazioneModifica op, const TabModDaa& tab, int giorno1,
-                                 int mese1, int anno1, int giorno2, int mese2, int anno2)
+int ModificaRegistrazioniPeriodo(const Conto& conto, OperazioneModifica op, const TabModDaa& tab,
+                                 int giorno1, int mese1, int anno1, int giorno2, int mese2,
+                                 int anno2)
 {
     const int ultima = op == OperazioneModifica::Tabella ? ultimaRigaTabModDaa(tab) : 0;
-    const bool schedaUnica = statoContoAttivo().SchedaUnicaOk;
     int contatore = 0;
     perFileDelPeriodo(
-        giorno1, mese1, anno1, giorno2, mese2, anno2,
+        conto, giorno1, mese1, anno1, giorno2, mese2, anno2,
         [&](const QString& nome, int mese, int anno, int da, int a) {
             const QString percorso = platform::findExistingPath(nome);
             if (!base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s))
                 return;
             try {
-                const ReadOutcome letto = LeggiFileMese(percorso, true);
+                LetturaMese letto = leggiMese(percorso);
                 int n = 0;
-                if (!letto.partial())
-                    for (TMovPrimaNota& m : statoMovimenti().ListaMovimenti)
-                        if (nelPeriodo(m, schedaUnica, da, a))
+                if (!letto.esito.partial())
+                    for (TMovPrimaNota& m : letto.movimenti)
+                        if (nelPeriodo(m, conto.schedaUnica, da, a))
                             n += applica(op, tab, ultima, m);
-                if (n > 0) {
-                    if (schedaUnica) {
-                        if (ScriviFileMese(percorso).ok)
-                            contatore += n;
-                        else
-                            base::MostraErrore(u"Registrazioni non modificate nel file "_s +
-                                               percorso);
-                    } else if (scriviMeseConSaldi(percorso, mese, anno,
-                                                  statoMovimenti().ListaMovimenti)) {
-                        contatore += n;
-                    }
-                }
+                if (n > 0 && scriviMeseConSaldi(conto, percorso, mese, anno, letto.movimenti))
+                    contatore += n;
             } catch (...) {
                 releaseArchiveLock(percorso);
                 throw;
             }
             releaseArchiveLock(percorso);
         });
-    LiberaMovimenti();
     statoModificaRapida().ContatoreModificaRapida = contatore;
     return contatore;
 }
 
-int CercaCodiciUsati(TabModDaa& tab, bool soloVecchi, int giorno1, int mese1, int anno1,
-                     int giorno2, int mese2, int anno2, int& nuovi)
+int CercaCodiciUsati(const Conto& conto, TabModDaa& tab, bool soloVecchi, int giorno1, int mese1,
+                     int anno1, int giorno2, int mese2, int anno2, int& nuovi)
 {
-    const bool schedaUnica = statoContoAttivo().SchedaUnicaOk;
     int analizzate = 0;
     perFileDelPeriodo(
-        giorno1, mese1, anno1, giorno2, mese2, anno2,
+        conto, giorno1, mese1, anno1, giorno2, mese2, anno2,
         [&](const QString& nome, int, int, int da, int a) {
-            (void)LeggiFileMese(platform::findExistingPath(nome), true);
-            for (const TMovPrimaNota& m : statoMovimenti().ListaMovimenti) {
-                if (!nelPeriodo(m, schedaUnica, da, a) || base::StringaVuota(m.code))
+            const LetturaMese letto = leggiMese(platform::findExistingPath(nome));
+            for (const TMovPrimaNota& m : letto.movimenti) {
+                if (!nelPeriodo(m, conto.schedaUnica, da, a) || base::StringaVuota(m.code))
                     continue;
                 if (soloVecchi && inElencoCodici(m.code))
                     continue;
@@ -349,13 +329,12 @@ int CercaCodiciUsati(TabModDaa& tab, bool soloVecchi, int giorno1, int mese1, in
                 ++analizzate;
             }
         });
-    LiberaMovimenti();
     return analizzate;
 }
 
-QString EseguiModificaRapida(OperazioneModifica op, const TabModDaa& tab, const QDate& dal,
-                             const QDate& al, const QString& codice1, const QString& codice2,
-                             const QString& didascalia)
+QString EseguiModificaRapida(const Conto& conto, OperazioneModifica op, const TabModDaa& tab,
+                             const QDate& dal, const QDate& al, const QString& codice1,
+                             const QString& codice2, const QString& didascalia)
 {
     StatoModificaRapida& s = statoModificaRapida();
     s.ContatoreModificaRapida = 0;
@@ -368,7 +347,7 @@ QString EseguiModificaRapida(OperazioneModifica op, const TabModDaa& tab, const 
         base::MostraErrore(u"Codice errato"_s);
         return {};
     }
-    const int n = ModificaRegistrazioniPeriodo(op, tab, dal.day(), dal.month(), dal.year(),
+    const int n = ModificaRegistrazioniPeriodo(conto, op, tab, dal.day(), dal.month(), dal.year(),
                                                al.day(), al.month(), al.year());
     if (!s.CodiceModificaRapida.isEmpty() && s.CodiceModificaRapida == s.CodiceDa &&
         op == OperazioneModifica::CambioCodice)
@@ -382,15 +361,23 @@ QString EseguiModificaRapida(OperazioneModifica op, const TabModDaa& tab, const 
     return testo;
 }
 
-QString RicercaCodiciUsati(TabModDaa& tab, bool soloVecchi, const QDate& dal, const QDate& al)
+QString EseguiModificaRapida(OperazioneModifica op, const TabModDaa& tab, const QDate& dal,
+                             const QDate& al, const QString& codice1, const QString& codice2,
+                             const QString& didascalia)
+{
+    return EseguiModificaRapida(contoAttivo(), op, tab, dal, al, codice1, codice2, didascalia);
+}
+
+QString RicercaCodiciUsati(const Conto& conto, TabModDaa& tab, bool soloVecchi, const QDate& dal,
+                           const QDate& al)
 {
     if (!periodoValido(dal, al))
         return {};
     if (soloVecchi)
-        (void)CaricaCodici(NomeFileCodici(), true);
+        (void)CaricaCodici(percorsoCodici(conto), true);
     int nuovi = 0;
-    const int analizzate = CercaCodiciUsati(tab, soloVecchi, dal.day(), dal.month(), dal.year(),
-                                            al.day(), al.month(), al.year(), nuovi);
+    const int analizzate = CercaCodiciUsati(conto, tab, soloVecchi, dal.day(), dal.month(),
+                                            dal.year(), al.day(), al.month(), al.year(), nuovi);
     LiberaCodici();
     QString testo;
     if (analizzate > 0)
@@ -404,9 +391,19 @@ QString RicercaCodiciUsati(TabModDaa& tab, bool soloVecchi, const QDate& dal, co
     return testo;
 }
 
+QString RicercaCodiciUsati(TabModDaa& tab, bool soloVecchi, const QDate& dal, const QDate& al)
+{
+    return RicercaCodiciUsati(contoAttivo(), tab, soloVecchi, dal, al);
+}
+
 void DecodificaCodiciTabella(TabModDaa& tab)
 {
-    (void)CaricaCodici(NomeFileCodici(), true);
+    DecodificaCodiciTabella(contoAttivo(), tab);
+}
+
+void DecodificaCodiciTabella(const Conto& conto, TabModDaa& tab)
+{
+    (void)CaricaCodici(percorsoCodici(conto), true);
     for (std::size_t r = 1; r < tab.size(); ++r)
         if (!base::StringaVuota(tab[r][ColDal]))
             tab[r][ColDescrizione] = DescrizioneCodice(tab[r][ColDal]);

@@ -3,6 +3,7 @@
 // Bulk change and deletion of an account's registrations over a period, and the code
 // conversion table "Tab_pModDaa.tmp".
 
+#include "cashbook/conto.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -64,29 +65,39 @@ struct StatoModificaRapida {
 
 StatoModificaRapida& statoModificaRapida();
 
-/// Applies the operation to the active account's registrations from the first date to the
+/// Applies the operation to the account's registrations from the first date to the
 /// second, month file by month file, each under its archive lock (a refused lock skips the
 /// month), and writes each changed month together with its recomputed totals
 /// (updateMonthWithTotals). A single sheet is one file without totals. Bare day keys are
 /// completed with the file's own month and year. Returns the registrations changed in the
-/// files written; a month that could not be written counts nothing and keeps its totals.
-/// Uses CodiceDa and CodiceA; fills and empties ListaMovimenti.
-int ModificaRegistrazioniPeriodo(OperazioneModifica op, const TabModDaa& tab, int giorno1,
-                                 int mese1, int anno1, int giorno2, int mese2, int anno2);
-/// Counts the codes used in the period into the table (read only, no locks); nuovi gets
-/// the codes added. soloVecchi: only codes missing from the account's code list.
-int CercaCodiciUsati(TabModDaa& tab, bool soloVecchi, int giorno1, int mese1, int anno1,
-                     int giorno2, int mese2, int anno2, int& nuovi);
+/// files written; a month that could not be written counts nothing and keeps its totals,
+/// which are those of the movements written. Uses CodiceDa and CodiceA.
+int ModificaRegistrazioniPeriodo(const Conto& conto, OperazioneModifica op, const TabModDaa& tab,
+                                 int giorno1, int mese1, int anno1, int giorno2, int mese2,
+                                 int anno2);
+/// Counts the codes used in the account's period into the table (read only, no locks); nuovi
+/// gets the codes added. soloVecchi: only codes missing from the code list loaded.
+int CercaCodiciUsati(const Conto& conto, TabModDaa& tab, bool soloVecchi, int giorno1, int mese1,
+                     int anno1, int giorno2, int mese2, int anno2, int& nuovi);
 
 /// The command "Modifica" / "Cancella" (didascalia: the button's caption): checks the
-/// period and codes, runs the pass on the active account and returns the result line
+/// period and codes, runs the pass on the account and returns the result line
 /// ("Modificate 12 reg."), also logged; empty when it stopped before the pass.
+QString EseguiModificaRapida(const Conto& conto, OperazioneModifica op, const TabModDaa& tab,
+                             const QDate& dal, const QDate& al, const QString& codice1,
+                             const QString& codice2, const QString& didascalia);
+/// EseguiModificaRapida on the active account.
 QString EseguiModificaRapida(OperazioneModifica op, const TabModDaa& tab, const QDate& dal,
                              const QDate& al, const QString& codice1, const QString& codice2,
                              const QString& didascalia);
-/// The command "Ricerca Codici utilizzati"; returns the result line.
+/// The command "Ricerca Codici utilizzati" on the account; returns the result line.
+QString RicercaCodiciUsati(const Conto& conto, TabModDaa& tab, bool soloVecchi, const QDate& dal,
+                           const QDate& al);
+/// RicercaCodiciUsati on the active account.
 QString RicercaCodiciUsati(TabModDaa& tab, bool soloVecchi, const QDate& dal, const QDate& al);
-/// "Descrizione codice" of every row with a code, from the active account's code list.
+/// "Descrizione codice" of every row with a code, from the account's code list.
+void DecodificaCodiciTabella(const Conto& conto, TabModDaa& tab);
+/// DecodificaCodiciTabella with the active account's code list.
 void DecodificaCodiciTabella(TabModDaa& tab);
 
 }  // namespace cashbook

@@ -68,10 +68,10 @@ QByteArray missingLineEnd(const QString& path)
     return lineEndBeforeAppend(ultimo.isEmpty() ? char(0) : ultimo.front());
 }
 
-/// The part of AccodaRegistrazione run under the month file's archive lock.
-bool appendUnderLock(const QString& path, int giorno, int mese, int anno, int progressivo,
-                     const QString& codice, const QString& annotazione, double importo,
-                     bool righeDocumento)
+/// The part of accodaRegistrazione run under the month file's archive lock.
+EsitoRegistrazione appendUnderLock(const Conto& conto, const QString& path, int giorno, int mese,
+                                   int anno, int progressivo, const QString& codice,
+                                   const QString& annotazione, double importo, bool righeDocumento)
 {
     const QString esistente = platform::findExistingPath(path);
     const QString nota = base::SoloStampabili(base::TogliSpazi(annotazione));
@@ -95,23 +95,10 @@ bool appendUnderLock(const QString& path, int giorno, int mese, int anno, int pr
         }
         return r;
     };
-    if (statoContoAttivo().SchedaUnicaOk || mese < 1 || mese > 12)
-        return append().ok;
-
-    bool scritto = false;
-    (void)updateMonthWithTotals(
-        statoContoAttivo().NumContoAttivo, anno,
-        [&]() {
-            platform::Result r = append();
-            if (r.ok) {
-                StatoSaldi& s = statoSaldi();
-                (CodiceEntrata(codice) ? s.SaldiEntrate : s.SaldiUscite)[std::size_t(mese)] +=
-                    importo;
-            }
-            return r;
-        },
-        scritto);
-    return scritto;
+    const bool entrata = CodiceEntrata(codice);
+    const EsitoMeseConSaldi e = updateMonthWithTotals(
+        conto, anno, append, {mese, entrata ? importo : 0, entrata ? 0 : importo, true});
+    return {e.meseCambiato, e.saldi};
 }
 
 QString quoted(const QString& text)
@@ -128,36 +115,45 @@ StatoRegistrazioni& statoRegistrazioni()
     return s;
 }
 
-bool AccodaRegistrazione(int giorno, int mese, int anno, int numConto, int progressivo,
-                         const QString& codice, const QString& annotazione, double importo,
-                         bool righeDocumento)
+EsitoRegistrazione accodaRegistrazione(const Conto& conto, int giorno, int mese, int anno,
+                                       int progressivo, const QString& codice,
+                                       const QString& annotazione, double importo,
+                                       bool righeDocumento)
 {
-    if (numConto <= 0)
-        return false;
+    if (!conto.valido())
+        return {};
     if (base::StringaVuota(codice + annotazione) && base::ValoreNullo(importo))
-        return false;
-
-    ContoAttivoScope scope;
-    // An account missing from the list would leave the previous account active and
-    // send the movement to its file.
-    if (CodiceContoN(numConto).isEmpty())
-        return false;
-    ImpostaContoAttivoN(numConto, QString());
-
-    const QString path = NomeFileMese(mese, anno);
-    if (!base::AttendiBloccoArchivio(
-            path, u"Il conto "_s + base::DueCifre(numConto) + u" di Prima Nota"_s))
-        return false;
-    bool scritto = false;
+        return {};
+    const QString path = percorsoMese({conto, mese, anno});
+    if (!base::AttendiBloccoArchivio(path, u"Il conto "_s + conto.numero + u" di Prima Nota"_s))
+        return {};
+    EsitoRegistrazione esito;
     try {
-        scritto = appendUnderLock(path, giorno, mese, anno, progressivo, codice, annotazione,
-                                  importo, righeDocumento);
+        esito = appendUnderLock(conto, path, giorno, mese, anno, progressivo, codice, annotazione,
+                                importo, righeDocumento);
     } catch (...) {
         releaseArchiveLock(path);
         throw;
     }
     releaseArchiveLock(path);
-    return scritto;
+    return esito;
+}
+
+bool AccodaRegistrazione(int giorno, int mese, int anno, int numConto, int progressivo,
+                         const QString& codice, const QString& annotazione, double importo,
+                         bool righeDocumento)
+{
+    // An account missing from the list gives no account: nothing is written.
+    const Conto conto = numConto > 0 ? contoDaCodice(CodiceContoN(numConto), QString()) : Conto();
+    const EsitoRegistrazione e = accodaRegistrazione(conto, giorno, mese, anno, progressivo, codice,
+                                                     annotazione, importo, righeDocumento);
+    if (e.scritto && !conto.schedaUnica && mese >= 1 && mese <= 12) {
+        StatoSaldi& s = statoSaldi();
+        s.SaldiEntrate = e.saldi.entrate;
+        s.SaldiUscite = e.saldi.uscite;
+        s.saldiParziali = e.saldi.parziali;
+    }
+    return e.scritto;
 }
 
 void ScriviRegistrazione(const QString& codice, const QString& annotazione, double importo)

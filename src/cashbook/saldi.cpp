@@ -44,9 +44,18 @@ QString markOf(const QString& totalsPath)
     return totalsPath + u".ric"_s;
 }
 
-QString markPath(const QString& numConto, int anno)
+/// The account numConto in the cash book's folder, for the global names.
+Conto contoNumero(const QString& numConto)
 {
-    return markOf(platform::findExistingPath(NomeFileSaldi(numConto, anno)));
+    Conto c;
+    c.numero = numConto;
+    c.cartella = base::cartelle().CartellaPrimaNota;
+    return c;
+}
+
+QString markPath(const Conto& c, int anno)
+{
+    return markOf(platform::findExistingPath(percorsoSaldi(c, anno)));
 }
 
 class TotalsSink final : public MovementSink {
@@ -62,20 +71,20 @@ private:
     double& m_uscite;
 };
 
-/// The totals of the year summed from the account's month files, leaving ListaMovimenti
-/// alone; a month file read only in part, or there but unreadable, is a failure.
-platform::Result sumMonthFiles(const QString& numConto, int anno, SaldiMesi& entrate,
-                               SaldiMesi& uscite)
+/// The totals of the year summed from the account's month files; a month file read only in
+/// part, or there but unreadable, is a failure, shown when mostra.
+platform::Result sumMonthFiles(const Conto& c, int anno, SaldiAnno& saldi, bool mostra)
 {
-    entrate.fill(0);
-    uscite.fill(0);
+    saldi = {};
     for (int mese = 1; mese <= 12; ++mese) {
-        const QString path =
-            monthFilePath(base::cartelle().CartellaPrimaNota, numConto.left(5), false, mese, anno);
-        TotalsSink sink(entrate[std::size_t(mese)], uscite[std::size_t(mese)]);
+        const QString path = monthFilePath(c.cartella, c.numero.left(5), false, mese, anno);
+        TotalsSink sink(saldi.entrate[std::size_t(mese)], saldi.uscite[std::size_t(mese)]);
         const ReadOutcome r = scanMonthFile(path, sink);
-        if (r.partial())
+        if (r.partial()) {
+            if (mostra)
+                segnalaLetturaParziale(path, r);
             return platform::Result::failure(r.status.message, path + u", "_s + r.status.location);
+        }
         if (!r.opened && QFileInfo::exists(platform::findExistingPath(path)))
             return platform::Result::failure(u"File non leggibile"_s, path);
     }
@@ -84,19 +93,18 @@ platform::Result sumMonthFiles(const QString& numConto, int anno, SaldiMesi& ent
 
 /// Rebuilds a marked totals file from the month files; the caller holds its lock. The
 /// mark stays when the rebuild fails, so the next read tries again.
-void rebuildMarkedTotals(const QString& numConto, int anno)
+void rebuildMarkedTotals(const Conto& c, int anno)
 {
-    SaldiMesi entrate{};
-    SaldiMesi uscite{};
-    platform::Result r = sumMonthFiles(numConto, anno, entrate, uscite);
+    SaldiAnno saldi;
+    platform::Result r = sumMonthFiles(c, anno, saldi, false);
     if (r.ok)
-        r = platform::writeWholeFile(platform::findExistingPath(NomeFileSaldi(numConto, anno)),
-                                     formatTotalsFile(entrate, uscite));
+        r = platform::writeWholeFile(platform::findExistingPath(percorsoSaldi(c, anno)),
+                                     formatTotalsFile(saldi.entrate, saldi.uscite));
     if (!r.ok) {
         base::ScriviErrDebug(u"@ ricalcolo saldi "_s + r.location + u' ' + r.message, 100);
         return;
     }
-    QFile::remove(markPath(numConto, anno));
+    QFile::remove(markPath(c, anno));
 }
 
 double sumFirst(const SaldiMesi& a, int n)
@@ -162,58 +170,153 @@ platform::Result parseTotalsBytes(QByteArrayView bytes, SaldiMesi& entrate, Sald
     return platform::Result::success();
 }
 
-platform::Result LeggiSaldi(const QString& numConto, int anno)
+double SaldiAnno::entratePrimiMesi(int n) const
 {
-    const QString path = platform::findExistingPath(NomeFileSaldi(numConto, anno));
+    return sumFirst(entrate, n);
+}
+
+double SaldiAnno::uscitePrimiMesi(int n) const
+{
+    return sumFirst(uscite, n);
+}
+
+LetturaSaldi leggiSaldi(const Conto& c, int anno)
+{
+    const QString path = platform::findExistingPath(percorsoSaldi(c, anno));
     if (QFileInfo::exists(markOf(path))) {
         const SaldiLock lock(path);
         if (lock.locked() && QFileInfo::exists(markOf(path)))
-            rebuildMarkedTotals(numConto, anno);
+            rebuildMarkedTotals(c, anno);
     }
 
-    StatoSaldi& s = statoSaldi();
-    s.SaldiEntrate.fill(0);
-    s.SaldiUscite.fill(0);
-    s.saldiParziali = false;
+    LetturaSaldi out;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(path))
-            return platform::Result::success();
+            return out;
         // There but unreadable: zeros, which must never replace the file.
-        s.saldiParziali = true;
+        out.saldi.parziali = true;
         base::ScriviErrDebug(u"@ read "_s + path + u" Errore IO "_s, 5);
-        return platform::Result::failure(f.errorString(), path);
+        out.esito = platform::Result::failure(f.errorString(), path);
+        return out;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        s.SaldiEntrate.fill(0);
-        s.SaldiUscite.fill(0);
-        s.saldiParziali = true;
+        out.saldi.parziali = true;
         base::ScriviErrDebug(u"@ read "_s + path + u" Errore IO "_s, 100);
-        return platform::Result::failure(f.errorString(), path);
+        out.esito = platform::Result::failure(f.errorString(), path);
+        return out;
     }
-    platform::Result r = parseTotalsBytes(bytes, s.SaldiEntrate, s.SaldiUscite);
-    if (!r.ok) {
-        s.saldiParziali = true;
-        r.location = path + u", "_s + r.location;
-        base::ScriviErrDebug(u"@ read "_s + r.location, 106);
-        base::MostraErrore(u"Dati numerici errati nel file "_s + r.location +
+    out.esito = parseTotalsBytes(bytes, out.saldi.entrate, out.saldi.uscite);
+    if (!out.esito.ok) {
+        out.saldi.parziali = true;
+        out.esito.location = path + u", "_s + out.esito.location;
+        base::ScriviErrDebug(u"@ read "_s + out.esito.location, 106);
+        base::MostraErrore(u"Dati numerici errati nel file "_s + out.esito.location +
                            u": letto solo in parte"_s);
     }
+    return out;
+}
+
+platform::Result scriviSaldi(const Conto& c, int anno, const SaldiAnno& saldi)
+{
+    const QString path = platform::findExistingPath(percorsoSaldi(c, anno));
+    platform::Result r =
+        saldi.parziali
+            ? platform::Result::failure(u"Il file letto solo in parte non viene riscritto"_s, path)
+            : platform::writeWholeFile(path, formatTotalsFile(saldi.entrate, saldi.uscite));
+    if (!r.ok)
+        base::ErroreTr(u"Nel salvataggio saldi"_s);
     return r;
+}
+
+LetturaSaldi ricalcolaSaldi(const Conto& c, int anno)
+{
+    LetturaSaldi out;
+    if (c.schedaUnica)
+        return out;
+    const SaldiLock lock(percorsoSaldi(c, anno));
+    if (!lock.locked()) {
+        out.esito = platform::Result::failure(u"Saldi occupati: nessun file modificato"_s,
+                                              percorsoSaldi(c, anno));
+        return out;
+    }
+    out.esito = sumMonthFiles(c, anno, out.saldi, true);
+    if (!out.esito.ok) {
+        out.saldi.parziali = true;
+        return out;
+    }
+    out.esito = scriviSaldi(c, anno, out.saldi);
+    if (out.esito.ok)
+        QFile::remove(markPath(c, anno));
+    return out;
+}
+
+EsitoMeseConSaldi updateMonthWithTotals(const Conto& c, int anno,
+                                        const std::function<platform::Result()>& change,
+                                        const TotaliMese& totali)
+{
+    EsitoMeseConSaldi out;
+    if (c.schedaUnica || totali.mese < 1 || totali.mese > 12) {
+        out.esito = change();
+        out.meseCambiato = out.esito.ok;
+        return out;
+    }
+    const QString percorso = percorsoSaldi(c, anno);
+    const SaldiLock lock(percorso);
+    if (!lock.locked()) {
+        out.esito =
+            platform::Result::failure(u"Saldi occupati: nessun file modificato"_s, percorso);
+        return out;
+    }
+    // Rebuilds the totals first when an earlier change was cut short.
+    out.saldi = leggiSaldi(c, anno).saldi;
+
+    // A mark the read could not clear (a month file read only in part) must outlive
+    // this change: the totals are still behind.
+    const QString mark = markPath(c, anno);
+    const bool earlierMark = QFileInfo::exists(mark);
+    if (platform::Result r =
+            earlierMark ? platform::Result::success() : platform::writeWholeFile(mark, {});
+        !r.ok) {
+        base::ScriviErrDebug(u"@ write "_s + mark + u" Errore IO "_s, 101);
+        base::ErroreTr(u"Nel salvataggio saldi"_s);
+        out.esito = r;
+        return out;
+    }
+    out.esito = change();
+    if (!out.esito.ok) {
+        if (!earlierMark)
+            QFile::remove(mark);
+        return out;
+    }
+    out.meseCambiato = true;
+    const std::size_t m = std::size_t(totali.mese);
+    out.saldi.entrate[m] = totali.entrate + (totali.aggiunti ? out.saldi.entrate[m] : 0);
+    out.saldi.uscite[m] = totali.uscite + (totali.aggiunti ? out.saldi.uscite[m] : 0);
+    if (statoSaldi().betweenMonthAndTotals)
+        statoSaldi().betweenMonthAndTotals();
+    out.esito = scriviSaldi(c, anno, out.saldi);
+    if (out.esito.ok && !earlierMark)
+        QFile::remove(mark);
+    return out;
+}
+
+platform::Result LeggiSaldi(const QString& numConto, int anno)
+{
+    LetturaSaldi l = leggiSaldi(contoNumero(numConto), anno);
+    StatoSaldi& s = statoSaldi();
+    s.SaldiEntrate = l.saldi.entrate;
+    s.SaldiUscite = l.saldi.uscite;
+    s.saldiParziali = l.saldi.parziali;
+    return l.esito;
 }
 
 platform::Result ScriviSaldi(const QString& numConto, int anno)
 {
     const StatoSaldi& s = statoSaldi();
-    const QString path = platform::findExistingPath(NomeFileSaldi(numConto, anno));
-    platform::Result r =
-        s.saldiParziali
-            ? platform::Result::failure(u"Il file letto solo in parte non viene riscritto"_s, path)
-            : platform::writeWholeFile(path, formatTotalsFile(s.SaldiEntrate, s.SaldiUscite));
-    if (!r.ok)
-        base::ErroreTr(u"Nel salvataggio saldi"_s);
-    return r;
+    return scriviSaldi(contoNumero(numConto), anno,
+                       {s.SaldiEntrate, s.SaldiUscite, s.saldiParziali});
 }
 
 double SommaEntrateMesi(int n)
@@ -229,80 +332,17 @@ double SommaUsciteMesi(int n)
 platform::Result RicalcolaSaldi(const QString& numConto, int anno)
 {
     statoContoAttivo().NumContoAttivo = numConto.left(5);
-    return recomputeTotals(numConto.left(5), statoContoAttivo().SchedaUnicaOk, anno);
+    const platform::Result r =
+        recomputeTotals(numConto.left(5), statoContoAttivo().SchedaUnicaOk, anno);
+    LiberaMovimenti();
+    return r;
 }
 
 platform::Result recomputeTotals(const QString& numConto, bool schedaUnica, int anno)
 {
-    if (schedaUnica)
-        return platform::Result::success();
-
-    const SaldiLock lock(NomeFileSaldi(numConto, anno));
-    if (!lock.locked())
-        return platform::Result::failure(u"Saldi occupati: nessun file modificato"_s,
-                                         NomeFileSaldi(numConto, anno));
-    SaldiMesi entrate{};
-    SaldiMesi uscite{};
-    platform::Result esito = platform::Result::success();
-    for (int mese = 1; mese <= 12; ++mese) {
-        const QString percorso =
-            monthFilePath(base::cartelle().CartellaPrimaNota, numConto, false, mese, anno);
-        const ReadOutcome r = LeggiFileMese(percorso, true);
-        if (r.partial() && esito.ok)
-            esito = platform::Result::failure(r.status.message, percorso);
-        for (const TMovPrimaNota& m : statoMovimenti().ListaMovimenti)
-            (CodiceEntrata(m.code) ? entrate : uscite)[std::size_t(mese)] += m.amount;
-    }
-    LiberaMovimenti();
-    if (!esito.ok)
-        return esito;
-
-    StatoSaldi& s = statoSaldi();
-    s.SaldiEntrate = entrate;
-    s.SaldiUscite = uscite;
-    s.saldiParziali = false;
-    platform::Result scritto = ScriviSaldi(numConto, anno);
-    if (scritto.ok)
-        QFile::remove(markPath(numConto, anno));
-    return scritto;
-}
-
-platform::Result updateMonthWithTotals(const QString& numConto, int anno,
-                                       const std::function<platform::Result()>& change,
-                                       bool& changed)
-{
-    changed = false;
-    const QString percorso = NomeFileSaldi(numConto, anno);
-    const SaldiLock lock(percorso);
-    if (!lock.locked())
-        return platform::Result::failure(u"Saldi occupati: nessun file modificato"_s, percorso);
-    // Rebuilds the totals first when an earlier change was cut short.
-    (void)LeggiSaldi(numConto, anno);
-
-    // A mark the read could not clear (a month file read only in part) must outlive
-    // this change: the totals are still behind.
-    const QString mark = markPath(numConto, anno);
-    const bool earlierMark = QFileInfo::exists(mark);
-    if (platform::Result r =
-            earlierMark ? platform::Result::success() : platform::writeWholeFile(mark, {});
-        !r.ok) {
-        base::ScriviErrDebug(u"@ write "_s + mark + u" Errore IO "_s, 101);
-        base::ErroreTr(u"Nel salvataggio saldi"_s);
-        return r;
-    }
-    platform::Result r = change();
-    if (!r.ok) {
-        if (!earlierMark)
-            QFile::remove(mark);
-        return r;
-    }
-    changed = true;
-    if (statoSaldi().betweenMonthAndTotals)
-        statoSaldi().betweenMonthAndTotals();
-    r = ScriviSaldi(numConto, anno);
-    if (r.ok && !earlierMark)
-        QFile::remove(mark);
-    return r;
+    Conto c = contoNumero(numConto);
+    c.schedaUnica = schedaUnica;
+    return ricalcolaSaldi(c, anno).esito;
 }
 
 bool takeLockAsking(platform::FileLock& lock, int waitMs, const QString& seRifiutato)

@@ -1,5 +1,9 @@
 #pragma once
 
+// The totals files: twelve monthly income and expense totals of an account and year, and
+// the change of a month file together with them.
+
+#include "cashbook/conto.h"
 #include "platform/file_lock.h"
 #include "platform/result.h"
 
@@ -17,7 +21,7 @@ using SaldiMesi = std::array<double, 13>;
 
 /// Unit state of the totals.
 struct StatoSaldi {
-    /// Income and expense totals of one account and year, as last loaded.
+    /// Income and expense totals of one account and year, as LeggiSaldi last loaded them.
     SaldiMesi SaldiEntrate{};
     SaldiMesi SaldiUscite{};
     /// The last totals file read had a bad line: ScriviSaldi refuses to write.
@@ -37,36 +41,76 @@ QByteArray formatTotalsFile(const SaldiMesi& entrate, const SaldiMesi& uscite);
 /// read, the values read before it are kept and the others are 0.
 platform::Result parseTotalsBytes(QByteArrayView bytes, SaldiMesi& entrate, SaldiMesi& uscite);
 
-/// Sets the 24 totals to 0, then reads the account's totals file of the year; a missing
-/// file leaves them at 0 without a message, a bad line is shown and marks them partial; a
-/// file that is there but cannot be read leaves them at 0, logged and marked partial.
-/// When a change of a month file of the account and year was cut short (its recovery
-/// mark is there), the file is first rebuilt from the twelve month files, under its lock.
+/// The income and expense totals of one account and year.
+struct SaldiAnno {
+    SaldiMesi entrate{};
+    SaldiMesi uscite{};
+    /// Read only in part, or the file is there but unreadable: never written back.
+    bool parziali = false;
+    /// The sums of the first n months; n is clamped to 0..12.
+    double entratePrimiMesi(int n) const;
+    double uscitePrimiMesi(int n) const;
+};
+
+/// Totals read or rebuilt, and how it went.
+struct LetturaSaldi {
+    SaldiAnno saldi;
+    platform::Result esito;
+};
+
+/// The account's totals of the year from its totals file in c.cartella: a missing file
+/// gives zeros without a message, a bad line is shown and gives totals marked partial, a
+/// file that is there but cannot be read gives zeros, logged and marked partial. When a
+/// change of a month file of the account and year was cut short (its recovery mark is
+/// there), the file is first rebuilt from the twelve month files, under its lock.
+[[nodiscard]] LetturaSaldi leggiSaldi(const Conto& c, int anno);
+/// Rewrites the account's totals file of the year; on failure, or for partial totals,
+/// shows "Nel salvataggio saldi" and writes nothing.
+[[nodiscard]] platform::Result scriviSaldi(const Conto& c, int anno, const SaldiAnno& saldi);
+/// Rebuilds the totals of the year from the twelve month files (an "E" code is income,
+/// anything else expense) and rewrites the totals file; nothing for a single-sheet account.
+/// Nothing is written when a month file could be read only in part (shown) or the totals
+/// lock is refused.
+[[nodiscard]] LetturaSaldi ricalcolaSaldi(const Conto& c, int anno);
+
+/// How a change of a month file moves its month's totals.
+struct TotaliMese {
+    int mese = 0;  ///< 1..12; the totals of any other month are left alone
+    double entrate = 0;
+    double uscite = 0;
+    bool aggiunti = false;  ///< added to the month's totals instead of replacing them
+};
+
+struct EsitoMeseConSaldi {
+    platform::Result esito;     ///< the change's failure, or the totals'
+    bool meseCambiato = false;  ///< the change succeeded
+    SaldiAnno saldi;            ///< the year's totals as saved
+};
+
+/// Changes a month file of the account and year together with its totals, so that a crash
+/// at any point leaves totals that the next read rebuilds: takes the totals lock (refused:
+/// nothing is changed), reads the totals again (other workstations may have written them),
+/// writes the recovery mark durably, runs change (which writes the month file), puts totali
+/// into the month, saves the totals and removes the mark. A failed change must leave the
+/// month file as it was; its result is returned and the totals are not written. For a
+/// single-sheet account, or a month outside 1..12, change runs alone.
+[[nodiscard]] EsitoMeseConSaldi updateMonthWithTotals(
+    const Conto& c, int anno, const std::function<platform::Result()>& change,
+    const TotaliMese& totali);
+
+// The same through the global totals (statoSaldi()), for the callers of the global names.
+/// leggiSaldi of the account numConto in CartellaPrimaNota, into statoSaldi().
 platform::Result LeggiSaldi(const QString& numConto, int anno);
-/// Rewrites the totals file; on failure, or when the totals were read only in part, shows
-/// "Nel salvataggio saldi" and writes nothing.
+/// scriviSaldi of statoSaldi() (refused when saldiParziali).
 platform::Result ScriviSaldi(const QString& numConto, int anno);
 double SommaEntrateMesi(int n);
 double SommaUsciteMesi(int n);
 /// recomputeTotals for numConto with the active account's kind; NumContoAttivo becomes
-/// numConto (cut to 5 characters) and stays so.
+/// numConto (cut to 5 characters) and stays so, and ListaMovimenti is emptied.
 platform::Result RicalcolaSaldi(const QString& numConto, int anno);
-/// Rebuilds the totals of the year from the twelve month files (an "E" code is income,
-/// anything else expense) and rewrites the totals file; nothing for a single-sheet account.
-/// Nothing is written when a month file could be read only in part or the totals lock is
-/// refused. Leaves the active account alone; reads CartellaPrimaNota and fills
-/// ListaMovimenti (emptied at the end).
+/// ricalcolaSaldi of the account numConto in CartellaPrimaNota; leaves the active account
+/// alone.
 [[nodiscard]] platform::Result recomputeTotals(const QString& numConto, bool schedaUnica, int anno);
-
-/// Changes a month file of the account and year together with its totals, so that a crash
-/// at any point leaves totals that the next LeggiSaldi rebuilds: takes the totals lock
-/// (refused: nothing is changed), reads the totals, writes the recovery mark durably, runs
-/// change (which writes the month file and updates statoSaldi()), saves the totals and
-/// removes the mark. A failed change must leave the month file as it was; its result is
-/// returned and the totals are not written. changed tells whether change succeeded.
-platform::Result updateMonthWithTotals(const QString& numConto, int anno,
-                                       const std::function<platform::Result()>& change,
-                                       bool& changed);
 
 /// Takes the lock, asking "L'Archivio Prima Nota Contabile risulta occupato dalla
 /// postazione N° n. Riprovare" each time it stays busy past waitMs. A lock file that

@@ -38,7 +38,7 @@ QString formattaImporto(double x)
 
 bool schedaUnica()
 {
-    return statoContoAttivo().SchedaUnicaOk;
+    return statoScheda().mese.conto.schedaUnica;
 }
 
 std::vector<RigaScheda>& griglia()
@@ -97,26 +97,27 @@ struct RigheDaSalvare {
     double uscite = 0;
 };
 
-/// Reads the sheet's grid (rows da..a, or 1 to the last used row), account kind, month and
-/// year; changes nothing.
-RigheDaSalvare righeDaSalvare(const StatoScheda& s, const StatoContoAttivo& c, int da = 1,
-                              int a = -1)
+/// Reads the grid's rows da..a (or 1 to the last used row) as rows of the month m;
+/// changes nothing.
+RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const MeseConto& m,
+                              int da = 1, int a = -1)
 {
     RigheDaSalvare out;
     const int ultima =
-        a < 0 ? ultimaRiga(s.griglia) : std::min(a, static_cast<int>(s.griglia.size()) - 1);
+        a < 0 ? ultimaRiga(griglia) : std::min(a, static_cast<int>(griglia.size()) - 1);
     out.righe.reserve(static_cast<size_t>(std::max(ultima, 0)));
     for (int i = std::max(da, 1); i <= ultima; ++i) {
-        const RigaScheda& r = s.griglia[i];
+        const RigaScheda& r = griglia[i];
         if (base::StringaVuota(r[ColCodice] + r[ColAnnotazione]))
             continue;
         RigaSalvata riga;
-        if (c.SchedaUnicaOk) {
+        if (m.conto.schedaUnica) {
             int g = 0;
-            int m = 0;
-            int a = 0;
-            if (base::TestoInData(r[ColGiorno], g, m, a) && g >= 1 && g <= 31 && m >= 1 && m <= 12)
-                riga.chiave = base::ChiaveData(g, m, a);
+            int mm = 0;
+            int aa = 0;
+            if (base::TestoInData(r[ColGiorno], g, mm, aa) && g >= 1 && g <= 31 && mm >= 1 &&
+                mm <= 12)
+                riga.chiave = base::ChiaveData(g, mm, aa);
             else
                 out.erroreData = true;
         } else {
@@ -133,7 +134,7 @@ RigheDaSalvare righeDaSalvare(const StatoScheda& s, const StatoContoAttivo& c, i
             if (giorno < 0 || giorno > 31)
                 out.erroreData = true;
             else
-                riga.chiave = giorno + 35 * c.MeseAttivo + 500 * c.AnnoAttivo;
+                riga.chiave = giorno + 35 * m.mese + 500 * m.anno;
         }
         const bool entrata = CodiceEntrata(r[ColCodice]);
         const QString& importo = entrata ? r[ColEntrate] : r[ColUscite];
@@ -178,7 +179,7 @@ bool movimentiIntatti(const QHash<QByteArray, int>& protetti, const std::vector<
 void proteggiRigheSalvate()
 {
     StatoScheda& s = statoScheda();
-    s.movimentiProtetti = movimentiSalvati(righeDaSalvare(s, statoContoAttivo()).righe);
+    s.movimentiProtetti = movimentiSalvati(righeDaSalvare(s.griglia, s.mese).righe);
 }
 
 /// Fills a grid row from a movement, as the month load shows it.
@@ -207,8 +208,8 @@ QString fileTrasferimento(int modo, const QString& percorso)
 platform::Result incollaDaFile(const QString& file)
 {
     StatoScheda& s = statoScheda();
-    const ReadOutcome letto = LeggiFileMese(file, true);
-    const std::vector<TMovPrimaNota>& lista = statoMovimenti().ListaMovimenti;
+    const LetturaMese letto = leggiMese(file);
+    const std::vector<TMovPrimaNota>& lista = letto.movimenti;
     const int n = static_cast<int>(lista.size());
     const int prima = UltimaRigaScheda() + 1;
     std::vector<RigaScheda>& g = griglia();
@@ -219,11 +220,8 @@ platform::Result incollaDaFile(const QString& file)
                         prima + i);
     for (size_t r = static_cast<size_t>(prima + n); r < g.size(); ++r)
         g[r] = RigaScheda{};
-    LiberaMovimenti();
     s.totali = CalcolaTotaliScheda(UltimaRigaScheda());
-    if (letto.partial())
-        return letto.status;
-    return platform::Result::success();
+    return letto.esito.status;
 }
 
 }  // namespace
@@ -235,19 +233,23 @@ StatoScheda& statoScheda()
     return s;
 }
 
-QString TitoloScheda()
+QString titoloScheda(const MeseConto& m)
 {
-    const StatoContoAttivo& c = statoContoAttivo();
     const QString prefisso = base::statoRoutineVarie().PrefissoTitoli;
-    if (c.SchedaUnicaOk)
-        return prefisso + u"Scheda - "_s + c.DesContoAttivo;
-    return prefisso + u"Scheda di "_s + base::NomeMese(c.MeseAttivo) + u' ' +
-           QString::number(c.AnnoAttivo) + u" - "_s + c.DesContoAttivo;
+    if (m.conto.schedaUnica)
+        return prefisso + u"Scheda - "_s + m.conto.descrizione;
+    return prefisso + u"Scheda di "_s + base::NomeMese(m.mese) + u' ' + QString::number(m.anno) +
+           u" - "_s + m.conto.descrizione;
 }
 
-RigaScheda IntestazioniScheda()
+QString TitoloScheda()
 {
-    return {schedaUnica() ? u"data"_s : u"gg"_s,
+    return titoloScheda(meseAttivo());
+}
+
+RigaScheda intestazioniScheda(bool schedaUnica)
+{
+    return {schedaUnica ? u"data"_s : u"gg"_s,
             u"Codice"_s,
             u"Annotazione"_s,
             u"Entrate"_s,
@@ -255,11 +257,22 @@ RigaScheda IntestazioniScheda()
             u"N.Progressivo"_s};
 }
 
-void PreparaGrigliaScheda(int righe)
+RigaScheda IntestazioniScheda()
 {
+    return intestazioniScheda(contoAttivo().schedaUnica);
+}
+
+void preparaGrigliaScheda(const MeseConto& m, int righe)
+{
+    statoScheda().mese = m;
     std::vector<RigaScheda>& g = griglia();
     g.assign(static_cast<size_t>(std::max(righe, 2)), RigaScheda{});
-    g[0] = IntestazioniScheda();
+    g[0] = intestazioniScheda(m.conto.schedaUnica);
+}
+
+void PreparaGrigliaScheda(int righe)
+{
+    preparaGrigliaScheda(meseAttivo(), righe);
 }
 
 int UltimaRigaScheda()
@@ -286,27 +299,27 @@ void PosizionaImporto(int riga)
     }
 }
 
-platform::Result CaricaScheda(int modo, const QString& percorso)
+platform::Result caricaMeseScheda(const MeseConto& m)
 {
-    if (modo != 0)
-        return incollaDaFile(fileTrasferimento(modo, percorso));
     StatoScheda& s = statoScheda();
-    const StatoContoAttivo& c = statoContoAttivo();
-    const QString file = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
+    const QString file = percorsoMese(m);
+    // The shared list is the load's working list: it keeps its capacity from one load to
+    // the next, so a long month opens without growing a new list every time.
     const ReadOutcome letto = LeggiFileMese(file, true);
     s.letturaParziale =
         letto.partial() || (!letto.opened && QFileInfo::exists(platform::findExistingPath(file)));
     s.entratePrecedenti = 0;
     s.uscitePrecedenti = 0;
-    if (!c.SchedaUnicaOk) {
-        (void)LeggiSaldi(c.NumContoAttivo, c.AnnoAttivo);
-        s.entratePrecedenti = SommaEntrateMesi(c.MeseAttivo - 1);
-        s.uscitePrecedenti = SommaUsciteMesi(c.MeseAttivo - 1);
+    if (!m.conto.schedaUnica) {
+        const SaldiAnno saldi = leggiSaldi(m.conto, m.anno).saldi;
+        s.entratePrecedenti = saldi.entratePrimiMesi(m.mese - 1);
+        s.uscitePrecedenti = saldi.uscitePrimiMesi(m.mese - 1);
     }
     OrdinaMovimenti();
     const std::vector<TMovPrimaNota>& lista = statoMovimenti().ListaMovimenti;
     const int n = static_cast<int>(lista.size());
-    PreparaGrigliaScheda(n > 60 ? n + 150 : std::max<int>(RigheSchedaIniziali, griglia().size()));
+    preparaGrigliaScheda(m,
+                         n > 60 ? n + 150 : std::max<int>(RigheSchedaIniziali, griglia().size()));
     std::vector<RigaScheda>& g = griglia();
     for (int i = 0; i < n && i + 1 < static_cast<int>(g.size()); ++i)
         rigaDaMovimento(g[i + 1], lista[i], i + 1);
@@ -320,6 +333,13 @@ platform::Result CaricaScheda(int modo, const QString& percorso)
         return platform::Result::failure(
             letto.partial() ? letto.status.message : u"File non leggibile"_s, file);
     return platform::Result::success();
+}
+
+platform::Result CaricaScheda(int modo, const QString& percorso)
+{
+    if (modo != 0)
+        return incollaDaFile(fileTrasferimento(modo, percorso));
+    return caricaMeseScheda(meseAttivo());
 }
 
 TotaliScheda CalcolaTotaliScheda(int rigaLimite)
@@ -566,12 +586,14 @@ void ConvertiImportiScheda(bool aEuro)
     s.conversioni += aEuro ? 1 : -1;
     s.modificata = true;
     base::SegnalaDatiErrati(errore, u"Importi"_s);
+    s.totali = CalcolaTotaliScheda(ultima);
 }
 
 MovimentiScheda MovimentiRigheScheda(int da, int a,
                                      const std::function<QString(const QString&)>& progressivo)
 {
-    const RigheDaSalvare r = righeDaSalvare(statoScheda(), statoContoAttivo(), da, a);
+    const StatoScheda& s = statoScheda();
+    const RigheDaSalvare r = righeDaSalvare(s.griglia, s.mese, da, a);
     MovimentiScheda out;
     for (const RigaSalvata& x : r.righe)
         out.bytes += formatMovementLines(x.chiave, x.importo, x.annotazione, x.codice,
@@ -592,6 +614,72 @@ void SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data)
     if (m.erroreNumero)
         base::statoNumeri().UltimoTestoErrato = m.testoErrato;
     base::SegnalaDatiErrati(m.erroreNumero, u"Scheda"_s);
+}
+
+EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<RigaScheda>& griglia)
+{
+    const RigheDaSalvare daSalvare = righeDaSalvare(griglia, m);
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(daSalvare.righe.size()) * 64);
+    for (const RigaSalvata& r : daSalvare.righe)
+        bytes += lineeMovimento(r);
+    const QString percorso = percorsoMese(m);
+    const auto scriviMese = [&]() -> platform::Result {
+        const platform::Result scritto = writeMonthFile(percorso, bytes);
+        if (!scritto.ok)
+            base::MostraErrore(u"Nel salvataggio scheda"_s);
+        return scritto;
+    };
+    // The month file and its totals change together, under the totals lock; the totals are
+    // read again there, as other workstations may have written them.
+    EsitoMeseConSaldi e = updateMonthWithTotals(
+        m.conto, m.anno, scriviMese, {m.mese, daSalvare.entrate, daSalvare.uscite, false});
+    EsitoSalvataggioScheda out;
+    out.esito = e.esito;
+    out.scritto = e.meseCambiato;
+    if (!out.scritto)
+        return out;
+    out.righe = static_cast<int>(daSalvare.righe.size());
+    out.entrate = daSalvare.entrate;
+    out.uscite = daSalvare.uscite;
+    out.saldi = e.saldi;
+    if (daSalvare.erroreData)
+        base::MostraErrore(u"data errata"_s);
+    if (daSalvare.erroreNumero)
+        base::statoNumeri().UltimoTestoErrato = daSalvare.testoErrato;
+    base::SegnalaDatiErrati(daSalvare.erroreNumero, u"Scheda"_s);
+    return out;
+}
+
+EsitoSalvataggioScheda salvaScheda(const MeseConto& m)
+{
+    StatoScheda& s = statoScheda();
+    EsitoSalvataggioScheda out;
+    if (s.letturaParziale) {
+        base::MostraErrore(u"Nel salvataggio scheda"_s);
+        out.esito = platform::Result::failure(u"Il file letto solo in parte non viene riscritto"_s,
+                                              percorsoMese(m));
+        return out;
+    }
+    if (s.registrazioniBloccate &&
+        !movimentiIntatti(s.movimentiProtetti, righeDaSalvare(s.griglia, m).righe)) {
+        const QString testo =
+            u"Registrazioni bloccate: le righe già salvate non possono essere modificate o cancellate"_s;
+        base::MostraErrore(testo);
+        out.esito = platform::Result::failure(testo, percorsoMese(m));
+        return out;
+    }
+    out = salvaMeseScheda(m, s.griglia);
+    if (!out.scritto)
+        return out;
+    if (s.registrazioniBloccate) {
+        // What was just written is saved: it becomes read-only as well.
+        s.movimentiProtetti = movimentiSalvati(righeDaSalvare(s.griglia, m).righe);
+        s.righeCaricate = std::max(s.righeCaricate, UltimaRigaScheda());
+    }
+    base::AccodaLogModulo(5, u"Mod. "_s + s.titolo, 0);
+    s.modificata = false;
+    return out;
 }
 
 platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda, int rigaCorrente,
@@ -617,78 +705,7 @@ platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda, int r
         SegnalaErroriMovimenti(m, u"data errata"_s);
         return r;
     }
-    StatoScheda& s = statoScheda();
-    const StatoContoAttivo& c = statoContoAttivo();
-    const QString percorso = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
-    const RigheDaSalvare daSalvare = righeDaSalvare(s, c);
-    const std::vector<RigaSalvata>& righe = daSalvare.righe;
-    const double entrate = daSalvare.entrate;
-    const double uscite = daSalvare.uscite;
-
-    if (s.letturaParziale) {
-        base::MostraErrore(u"Nel salvataggio scheda"_s);
-        return platform::Result::failure(u"Il file letto solo in parte non viene riscritto"_s,
-                                         percorso);
-    }
-    if (s.registrazioniBloccate && !movimentiIntatti(s.movimentiProtetti, righe)) {
-        const QString testo =
-            u"Registrazioni bloccate: le righe già salvate non possono essere modificate o cancellate"_s;
-        base::MostraErrore(testo);
-        return platform::Result::failure(testo, percorso);
-    }
-
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(righe.size()) * 64);
-    for (const RigaSalvata& r : righe)
-        bytes += lineeMovimento(r);
-    const auto scriviMese = [&]() -> platform::Result {
-        const platform::Result scritto = writeMonthFile(percorso, bytes);
-        if (!scritto.ok)
-            base::MostraErrore(u"Nel salvataggio scheda"_s);
-        return scritto;
-    };
-
-    const bool meseValido = c.MeseAttivo >= 1 && c.MeseAttivo <= 12;
-    platform::Result risultato = platform::Result::success();
-    if (!c.SchedaUnicaOk) {
-        // The month file and its totals change together, under the totals lock; the totals
-        // are read again there, as other workstations may have written them.
-        bool scritto = false;
-        risultato = updateMonthWithTotals(
-            c.NumContoAttivo, c.AnnoAttivo,
-            [&]() {
-                platform::Result r = scriviMese();
-                if (r.ok && meseValido) {
-                    statoSaldi().SaldiEntrate[c.MeseAttivo] = entrate;
-                    statoSaldi().SaldiUscite[c.MeseAttivo] = uscite;
-                }
-                return r;
-            },
-            scritto);
-        if (!scritto)
-            return risultato;
-    } else {
-        if (platform::Result r = scriviMese(); !r.ok)
-            return r;
-        if (meseValido) {
-            statoSaldi().SaldiEntrate[c.MeseAttivo] = entrate;
-            statoSaldi().SaldiUscite[c.MeseAttivo] = uscite;
-        }
-    }
-    if (daSalvare.erroreData)
-        base::MostraErrore(u"data errata"_s);
-    if (daSalvare.erroreNumero)
-        base::statoNumeri().UltimoTestoErrato = daSalvare.testoErrato;
-    base::SegnalaDatiErrati(daSalvare.erroreNumero, u"Scheda"_s);
-
-    if (s.registrazioniBloccate) {
-        // What was just written is saved: it becomes read-only as well.
-        s.movimentiProtetti = movimentiSalvati(righe);
-        s.righeCaricate = std::max(s.righeCaricate, UltimaRigaScheda());
-    }
-    base::AccodaLogModulo(5, u"Mod. "_s + s.titolo, 0);
-    s.modificata = false;
-    return risultato;
+    return salvaScheda(meseAttivo()).esito;
 }
 
 }  // namespace cashbook

@@ -1,7 +1,11 @@
 #pragma once
 
+// The monthly sheet: its grid of movements, the rules of its cells, its load and its save.
+
+#include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
+#include "cashbook/saldi.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -63,6 +67,9 @@ struct OpzioniScheda {
 
 /// Unit state of the monthly sheet.
 struct StatoScheda {
+    /// The sheet's own account and month, set when it is loaded or prepared; the routines
+    /// on the open sheet read it, never the active account.
+    MeseConto mese;
     /// Row 0 is the header; data rows 1..righe.size()-1.
     std::vector<RigaScheda> griglia;
     bool modificata = false;
@@ -91,28 +98,56 @@ struct StatoScheda {
 StatoScheda& statoScheda();
 
 /// "Scheda - " or "Scheda di <month> <year> - " + account, after the caption prefix.
+QString titoloScheda(const MeseConto& m);
+/// titoloScheda of the active account and month.
 QString TitoloScheda();
-/// The header row for the active account's kind of sheet.
+/// The header row of a monthly sheet, or of a single sheet.
+RigaScheda intestazioniScheda(bool schedaUnica);
+/// intestazioniScheda for the active account's kind.
 RigaScheda IntestazioniScheda();
-/// Empties the grid to rows rows (header included) and writes the header.
+/// Empties the grid to righe rows (header included) for the sheet of m and writes the header;
+/// the sheet becomes m's.
+void preparaGrigliaScheda(const MeseConto& m, int righe);
+/// preparaGrigliaScheda for the active account and month.
 void PreparaGrigliaScheda(int righe);
 
 /// The last row whose day or code is not blank; 0 when none.
 int UltimaRigaScheda();
-/// Mode 0: the month file of the active account and month into the grid, with the totals of
-/// the earlier months; a file read only in part, or there but unreadable, is a failure (the
-/// grid holds what was read, and letturaParziale is set). Modes 1 ("SchedaPn.tmp") and 2
+/// The month file of m into the grid (the sheet becomes m's), with the totals of the
+/// earlier months; a file read only in part, or there but unreadable, is a failure (the
+/// grid holds what was read, and letturaParziale is set). The modified flag is cleared.
+[[nodiscard]] platform::Result caricaMeseScheda(const MeseConto& m);
+/// Mode 0: caricaMeseScheda of the active account and month. Modes 1 ("SchedaPn.tmp") and 2
 /// (percorso) paste the file's movements, unsorted and with their own progressives, after
 /// the last used row; the grid grows to hold them all. The modified flag is not set.
 [[nodiscard]] platform::Result CaricaScheda(int modo, const QString& percorso = QString());
-/// Mode 0: rewrites the month file from the grid and puts the sheet's sums in place of the
-/// month's totals. Failures are shown; the modified flag stays set after a failed write.
-/// Under registrazioniBloccate a grid that changed or lost a saved movement is refused, and
-/// a month file loaded only in part (letturaParziale) is never written or deleted. Modes 1
-/// ("SchedaPn.tmp") and 2 (percorsoFile) copy the rows (or the current row) into that file
-/// in month-file format, rewriting it (no row: deleted) or appending with accoda or
-/// "Aggiungi senza cancellare"; an append with no row leaves the file as it was. Nothing
-/// else is touched.
+
+/// What a save of a month gives back.
+struct EsitoSalvataggioScheda {
+    platform::Result esito;  ///< the month's failure, or its totals'
+    bool scritto = false;    ///< the month file was written
+    int righe = 0;           ///< movements written
+    double entrate = 0;      ///< the month's sums, now its totals
+    double uscite = 0;
+    SaldiAnno saldi;  ///< the year's totals as saved; zeros for a single sheet
+};
+/// Writes rows 1 to the last used row of griglia whose code + annotation is not blank as
+/// the month file of m (none: the file is deleted) and puts their sums in place of the
+/// month's totals, in one step (updateMonthWithTotals). A failed write shows "Nel
+/// salvataggio scheda" and leaves both files as they were; after a write, bad dates show
+/// "data errata" and bad numbers the numeric-error message (they were saved as 0).
+[[nodiscard]] EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m,
+                                                     const std::vector<RigaScheda>& griglia);
+/// The open sheet saved as the month m (salvaMeseScheda), with what the sheet adds: a month
+/// file loaded only in part (letturaParziale) is never written or deleted, and under
+/// registrazioniBloccate a grid that changed or lost a saved movement is refused (both
+/// shown); once the month file is written the save is logged ("Mod. " + the caption) and
+/// the modified flag cleared, otherwise the flag stays set.
+[[nodiscard]] EsitoSalvataggioScheda salvaScheda(const MeseConto& m);
+/// Mode 0: salvaScheda of the active account and month. Modes 1 ("SchedaPn.tmp") and 2
+/// (percorsoFile) copy the rows (or the current row) into that file in month-file format,
+/// rewriting it (no row: deleted) or appending with accoda or "Aggiungi senza cancellare";
+/// an append with no row leaves the file as it was. Nothing else is touched.
 [[nodiscard]] platform::Result SalvaScheda(int modo, bool soloRigaCorrente = false,
                                            bool accoda = false, int rigaCorrente = 0,
                                            const QString& percorsoFile = QString());
@@ -128,7 +163,7 @@ struct MovimentiScheda {
     QString testoErrato;
 };
 /// Rows da..a (a < 0: the last used row) whose code + annotation is not blank, dated with
-/// the active month and year. progressivo maps a row's progressive cell to the one written
+/// the sheet's month and year. progressivo maps a row's progressive cell to the one written
 /// (empty: the cell as it stands).
 MovimentiScheda MovimentiRigheScheda(
     int da, int a, const std::function<QString(const QString&)>& progressivo = {});
@@ -172,7 +207,8 @@ void InvertiImportiNegativi(int daRiga);
 void RiportaDescrizione(int riga, const QString& testoCombo);
 void InserisciPrefisso(int riga, const QString& prefisso);
 void TogliPrefisso(int riga, const QString& prefisso);
-/// Converts every amount and the earlier months' totals; aEuro true lire to euro.
+/// Converts every amount and the earlier months' totals, and the totals follow up to the
+/// last used row; aEuro true lire to euro.
 void ConvertiImportiScheda(bool aEuro);
 /// The first "[...]" part of a description removed, trimmed.
 QString DescrizioneSenzaQuadre(const QString& descrizione);

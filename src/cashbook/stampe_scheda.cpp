@@ -4,7 +4,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
-#include "cashbook/conto_attivo.h"
+#include "cashbook/conto.h"
 #include "cashbook/scheda.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
@@ -48,13 +48,12 @@ report::GrigliaTesti copiaScheda()
 
 }  // namespace
 
-QStringList BloccoTotaliScheda(int larghezzaRiga)
+QStringList bloccoTotaliScheda(const TotaliScheda& t, bool schedaUnica, int larghezzaRiga)
 {
-    const TotaliScheda& t = statoScheda().totali;
     const int w = static_cast<int>(std::nearbyint(larghezzaRiga * 0.24));
     const QString riga = u"_______________"_s;
     QStringList out{QString(), u"Totali: "_s};
-    if (statoContoAttivo().SchedaUnicaOk) {
+    if (schedaUnica) {
         out << QString();
         out << sinistra(u"Entrate"_s, w) + destra(importo(t.entrateMese), w);
         out << sinistra(u"Uscite"_s, w) + destra(importo(t.usciteMese), w);
@@ -74,6 +73,11 @@ QStringList BloccoTotaliScheda(int larghezzaRiga)
     return out;
 }
 
+QStringList BloccoTotaliScheda(int larghezzaRiga)
+{
+    return bloccoTotaliScheda(statoScheda().totali, contoAttivo().schedaUnica, larghezzaRiga);
+}
+
 void ReportTestoScheda(const QString& titolo)
 {
     report::GrigliaTesti g = copiaScheda();
@@ -88,21 +92,22 @@ void ReportTestoScheda(const QString& titolo)
                                    false, colonne);
         if (statoScheda().opzioni.stampaTotali) {
             report::CalcolaLarghezzaStampa();
-            for (const QString& l : BloccoTotaliScheda(report::statoAnteprima().LarghezzaStampaCar))
+            const StatoScheda& s = statoScheda();
+            for (const QString& l : bloccoTotaliScheda(s.totali, s.mese.conto.schedaUnica,
+                                                       report::statoAnteprima().LarghezzaStampaCar))
                 report::ScriviRigaAnteprima(l);
         }
     } while (!report::MostraAnteprimaDati(g, 0, ColUscite, colonne, true));
 }
 
-QStringList NotaTotaliScheda()
+QStringList notaTotaliScheda(const TotaliScheda& t, bool schedaUnica)
 {
-    const TotaliScheda& t = statoScheda().totali;
     QStringList out{u"Totali: "_s + u"Entrate"_s + u" - "_s + u"Uscite"_s + u" = "_s + u"Saldo"_s,
                     QString()};
     auto riga = [](double e, double u, double s) {
         return importo(e) + u" - "_s + importo(u) + u" = "_s + importo(s);
     };
-    if (statoContoAttivo().SchedaUnicaOk) {
+    if (schedaUnica) {
         out << riga(t.entrateMese, t.usciteMese, t.saldoMese());
         return out;
     }
@@ -111,6 +116,11 @@ QStringList NotaTotaliScheda()
                riga(t.entratePrecedenti, t.uscitePrecedenti, t.saldoPrecedenti());
     out << u"totale"_s + u": "_s + riga(t.entrateTotali(), t.usciteTotali(), t.saldoTotale());
     return out;
+}
+
+QStringList NotaTotaliScheda()
+{
+    return notaTotaliScheda(statoScheda().totali, contoAttivo().schedaUnica);
 }
 
 QString SeparatoreRicevuta(const std::function<double(const QString&)>& larghezza,

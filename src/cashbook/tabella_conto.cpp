@@ -32,9 +32,14 @@ QString rigaValori(const QString& annotazione, const QString& giorno, const QStr
 
 }  // namespace
 
+QString nomeFileTabellaConto(const Conto& conto)
+{
+    return u"Tab_"_s + QFileInfo(percorsoCodici(conto)).completeBaseName() + u".tab"_s;
+}
+
 QString NomeFileTabellaConto()
 {
-    return u"Tab_"_s + QFileInfo(NomeFileCodici()).completeBaseName() + u".tab"_s;
+    return nomeFileTabellaConto(contoAttivo());
 }
 
 QString PercorsoTabellaConto(const QString& nomeFile)

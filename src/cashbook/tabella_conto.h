@@ -2,6 +2,7 @@
 
 // The standard registrations table of an account's movement codes ("Tab_<codes>.tab").
 
+#include "cashbook/conto.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -27,7 +28,9 @@ inline constexpr int RigheTabellaIniziali = 301;  ///< heading row included
 
 using RigaTabella = std::array<QString, ColonneTabellaConto>;
 
-/// "Tab_" + the base name of the active account's movement-code file + ".tab".
+/// "Tab_" + the base name of the account's movement-code file + ".tab".
+QString nomeFileTabellaConto(const Conto& conto);
+/// nomeFileTabellaConto of the active account.
 QString NomeFileTabellaConto();
 /// The table file in CartellaArchivi, extension forced to "tab".
 QString PercorsoTabellaConto(const QString& nomeFile);

@@ -45,13 +45,13 @@ void sblocca(const QString& percorso)
     }
 }
 
-/// Appends bytes to a month file under its archive lock, with the totals of mese added
-/// when the file has totals. False (nothing changed) when the lock is refused or the
-/// write fails.
-EsitoTrasferimento accodaConSaldi(const QString& percorso, const QString& numConto,
-                                  bool schedaUnica, int mese, int anno, const QByteArray& bytes,
-                                  double entrate, double uscite)
+/// Appends bytes to the month file of d under its archive lock, with the sums added to
+/// its month's totals when the account has totals. Nothing is changed when the lock is
+/// refused or the write fails.
+EsitoTrasferimento accodaConSaldi(const MeseConto& d, const QByteArray& bytes, double entrate,
+                                  double uscite)
 {
+    const QString percorso = percorsoMese(d);
     if (!base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s))
         return EsitoTrasferimento::Rifiutato;
     bool scritto = false;
@@ -60,18 +60,11 @@ EsitoTrasferimento accodaConSaldi(const QString& percorso, const QString& numCon
             const platform::Result r = appendMonthFile(percorso, bytes);
             if (!r.ok)
                 base::MostraErrore(u"Nel salvataggio scheda"_s);
-            else if (!schedaUnica && mese >= 1 && mese <= 12) {
-                statoSaldi().SaldiEntrate[std::size_t(mese)] += entrate;
-                statoSaldi().SaldiUscite[std::size_t(mese)] += uscite;
-            }
             return r;
         };
-        if (bytes.isEmpty())
-            scritto = true;
-        else if (schedaUnica || mese < 1 || mese > 12)
-            scritto = accoda().ok;
-        else
-            (void)updateMonthWithTotals(numConto, anno, accoda, scritto);
+        scritto = bytes.isEmpty() ||
+                  updateMonthWithTotals(d.conto, d.anno, accoda, {d.mese, entrate, uscite, true})
+                      .meseCambiato;
     } catch (...) {
         sblocca(percorso);
         throw;
@@ -84,13 +77,12 @@ EsitoTrasferimento accodaConSaldi(const QString& percorso, const QString& numCon
 /// them.
 void rileggiSaldiScheda()
 {
-    const StatoContoAttivo& c = statoContoAttivo();
     StatoScheda& s = statoScheda();
-    if (c.SchedaUnicaOk)
+    if (s.mese.conto.schedaUnica)
         return;
-    (void)LeggiSaldi(c.NumContoAttivo, c.AnnoAttivo);
-    s.entratePrecedenti = SommaEntrateMesi(c.MeseAttivo - 1);
-    s.uscitePrecedenti = SommaUsciteMesi(c.MeseAttivo - 1);
+    const SaldiAnno saldi = leggiSaldi(s.mese.conto, s.mese.anno).saldi;
+    s.entratePrecedenti = saldi.entratePrimiMesi(s.mese.mese - 1);
+    s.uscitePrecedenti = saldi.uscitePrimiMesi(s.mese.mese - 1);
 }
 
 /// The balance code: the first whose description starts with "SALDO", else the first that
@@ -114,27 +106,25 @@ void scambia(int a, int b)
 
 }  // namespace
 
-EsitoTrasferimento TrasferisciRigheScheda(const SchedaDestinazione& d, bool sposta, bool soloRiga,
+EsitoTrasferimento trasferisciRigheScheda(const MeseConto& d, bool sposta, bool soloRiga,
                                           int rigaCorrente)
 {
     StatoScheda& s = statoScheda();
-    const StatoContoAttivo& c = statoContoAttivo();
+    const MeseConto& c = s.mese;
     const QString verbo = sposta ? u"spostare"_s : u"copiare"_s;
     if (sposta)
         s.modificata = true;
-    const bool stessa = d.numConto == c.NumContoAttivo &&
-                        (c.SchedaUnicaOk || (d.mese == c.MeseAttivo && d.anno == c.AnnoAttivo));
+    const bool stessa = d.conto.numero == c.conto.numero &&
+                        (c.conto.schedaUnica || (d.mese == c.mese && d.anno == c.anno));
     if (stessa) {
         base::MostraAvviso(u"Non è possibile "_s + verbo +
                            u" i dati sulla stessa scheda di prima nota"_s);
         return EsitoTrasferimento::StessaScheda;
     }
     // Writing into another account's sheet needs that account's right too.
-    if (!shell::AccessoContoPnota(ModuloPrimaNota, true, true, dirittoConto(d.numConto)))
+    if (!shell::AccessoContoPnota(ModuloPrimaNota, true, true, dirittoConto(d.conto.numero)))
         return EsitoTrasferimento::Negato;
 
-    const QString percorso = monthFilePath(base::cartelle().CartellaPrimaNota, d.numConto,
-                                           d.schedaUnica, d.mese, d.anno);
     const int da = soloRiga ? rigaCorrente : 1;
     const int a = soloRiga ? rigaCorrente : -1;
     if (!sposta)
@@ -145,8 +135,7 @@ EsitoTrasferimento TrasferisciRigheScheda(const SchedaDestinazione& d, bool spos
         });
     if (!sposta)
         SaveNumProgrPNota(false);
-    const EsitoTrasferimento esito = accodaConSaldi(percorso, d.numConto, d.schedaUnica, d.mese,
-                                                    d.anno, m.bytes, m.entrate, m.uscite);
+    const EsitoTrasferimento esito = accodaConSaldi(d, m.bytes, m.entrate, m.uscite);
     if (esito == EsitoTrasferimento::Fatto && sposta) {
         const int fine = std::min(soloRiga ? rigaCorrente : UltimaRigaScheda(),
                                   static_cast<int>(griglia().size()) - 1);
@@ -159,15 +148,28 @@ EsitoTrasferimento TrasferisciRigheScheda(const SchedaDestinazione& d, bool spos
     return esito;
 }
 
+EsitoTrasferimento TrasferisciRigheScheda(const SchedaDestinazione& d, bool sposta, bool soloRiga,
+                                          int rigaCorrente)
+{
+    MeseConto destinazione;
+    destinazione.conto.numero = d.numConto;
+    destinazione.conto.schedaUnica = d.schedaUnica;
+    destinazione.conto.cartella = base::cartelle().CartellaPrimaNota;
+    destinazione.mese = d.mese;
+    destinazione.anno = d.anno;
+    return trasferisciRigheScheda(destinazione, sposta, soloRiga, rigaCorrente);
+}
+
 EsitoRiporto RiportaSaldoGennaio()
 {
     EsitoRiporto esito;
     StatoScheda& s = statoScheda();
-    const StatoContoAttivo& c = statoContoAttivo();
     const int tipo = base::impostazioni().TipoArrImportiPN;
-    const int anno = c.AnnoAttivo + 1;
-    const QString percorso =
-        monthFilePath(base::cartelle().CartellaPrimaNota, c.NumContoAttivo, false, 1, anno);
+    MeseConto gennaio{s.mese.conto, 1, s.mese.anno + 1};
+    // The button is offered on monthly sheets only: January is always a month file.
+    gennaio.conto.schedaUnica = false;
+    const int anno = gennaio.anno;
+    const QString percorso = percorsoMese(gennaio);
 
     s.totali = CalcolaTotaliScheda(UltimaRigaScheda());
     const QString testoSaldo = base::FormattaNumero(tipo, false, s.totali.saldoTotale());
@@ -183,17 +185,15 @@ EsitoRiporto RiportaSaldoGennaio()
         const QByteArray bytes =
             formatMovement(1, saldo, descrizione, codice, ProssimoNumProgr(true));
         SaveNumProgrPNota(false);
-        (void)updateMonthWithTotals(
-            c.NumContoAttivo, anno,
-            [&]() {
-                const platform::Result r = appendMonthFile(percorso, bytes);
-                if (!r.ok)
-                    base::MostraErrore(u"Nel salvataggio scheda"_s);
-                else
-                    (entrata ? statoSaldi().SaldiEntrate : statoSaldi().SaldiUscite)[1] += saldo;
-                return r;
-            },
-            scritto);
+        const auto accoda = [&]() {
+            const platform::Result r = appendMonthFile(percorso, bytes);
+            if (!r.ok)
+                base::MostraErrore(u"Nel salvataggio scheda"_s);
+            return r;
+        };
+        scritto = updateMonthWithTotals(gennaio.conto, anno, accoda,
+                                        {1, entrata ? saldo : 0, entrata ? 0 : saldo, true})
+                      .meseCambiato;
     } catch (...) {
         sblocca(percorso);
         throw;
@@ -247,7 +247,7 @@ int SpostaRigheScheda(int riga, int quante, bool giu)
 
 void PulisciGiorniScheda()
 {
-    if (statoContoAttivo().SchedaUnicaOk)
+    if (statoScheda().mese.conto.schedaUnica)
         return;
     const int ultima = UltimaRigaScheda();
     for (int r = 1; r <= ultima; ++r) {

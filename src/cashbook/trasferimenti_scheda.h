@@ -3,6 +3,8 @@
 // Rows of the monthly sheet moved around: to other sheets, into January, within the grid,
 // from the system clipboard.
 
+#include "cashbook/conto.h"
+
 #include <QString>
 
 namespace cashbook {
@@ -18,10 +20,14 @@ struct SchedaDestinazione {
 enum class EsitoTrasferimento { Fatto, StessaScheda, Negato, Rifiutato, Errore };
 
 /// Copies (new progressives) or moves (their own) the current row, or rows 1 to the last used
-/// row, into the target's month file: the target account's right is checked, its archive lock
-/// taken, the rows appended and its totals updated in one step (updateMonthWithTotals). A
-/// move empties the rows only once they were written. The sheet's previous-months totals
-/// are read again. Writes the target month file, its totals file and the counters file.
+/// row, into the month file of destinazione: the target account's right is checked, its
+/// archive lock taken, the rows appended and its totals updated in one step
+/// (updateMonthWithTotals). A move empties the rows only once they were written. The
+/// sheet's previous-months totals are read again. Writes the target month file, its totals
+/// file and the counters file.
+EsitoTrasferimento trasferisciRigheScheda(const MeseConto& destinazione, bool sposta, bool soloRiga,
+                                          int rigaCorrente);
+/// trasferisciRigheScheda into the sheet of that account number in CartellaPrimaNota.
 EsitoTrasferimento TrasferisciRigheScheda(const SchedaDestinazione& destinazione, bool sposta,
                                           bool soloRiga, int rigaCorrente);
 
@@ -29,8 +35,8 @@ struct EsitoRiporto {
     bool scritto = false;
     bool chiudi = false;  ///< the sheet's first row is empty: the window closes
 };
-/// December's total balance as one movement with date key 1 in January of the next year,
-/// with its balance code, and added to that month's totals.
+/// The sheet's total balance as one movement with date key 1 in January of the year after
+/// the sheet's, with its balance code, and added to that month's totals.
 EsitoRiporto RiportaSaldoGennaio();
 
 /// Duplicates the row into the row below it (rows after it shift down, the grid grows when

@@ -458,3 +458,48 @@ TEST_F(FileMeseTest, AppendStartsOnALineOfItsOwn)
     EXPECT_EQ(lineEndBeforeAppend('\r'), QByteArray("\n"));
     EXPECT_EQ(lineEndBeforeAppend('1'), QByteArray("\r\n"));
 }
+
+// The value form reads into a list of its own: what the shared list holds stays, and a
+// half-read file is reported and marked on the list returned.
+TEST_F(FileMeseTest, ReadingIntoAListOfItsOwnLeavesTheSharedListAlone)
+{
+    const QString path = NomeFileMese(3, 2024);
+    writeBytes(path, kMonth);
+    statoMovimenti().ListaMovimenti.resize(2);
+    const LetturaMese letto = leggiMese(path);
+    EXPECT_FALSE(letto.esito.partial());
+    ASSERT_EQ(letto.movimenti.size(), std::size_t(letto.esito.count));
+    ASSERT_GE(letto.movimenti.size(), 2u);
+    EXPECT_EQ(letto.movimenti[0].month, 3);
+    EXPECT_EQ(letto.movimenti[0].year, 2024);
+    EXPECT_EQ(statoMovimenti().ListaMovimenti.size(), 2u);
+    (void)LeggiFileMese(path, true);
+    ASSERT_EQ(statoMovimenti().ListaMovimenti.size(), letto.movimenti.size());
+    for (std::size_t i = 0; i < letto.movimenti.size(); ++i) {
+        EXPECT_EQ(statoMovimenti().ListaMovimenti[i].dateKey, letto.movimenti[i].dateKey);
+        EXPECT_EQ(statoMovimenti().ListaMovimenti[i].annotation, letto.movimenti[i].annotation);
+    }
+
+    writeBytes(path, kMonth.left(kMonth.indexOf("1012110")) + "10121I0\r\n");
+    m_rec.clear();
+    const LetturaMese mezzo = leggiMese(path);
+    EXPECT_TRUE(mezzo.esito.partial());
+    EXPECT_EQ(m_rec.entries.size(), 1u);
+}
+
+// Bare days take the month and year given, whatever month is active.
+TEST_F(FileMeseTest, BareDaysAreCompletedWithTheMonthGiven)
+{
+    EXPECT_EQ(dataCompleta(12, 4, 2023), 12 + 35 * 4 + 500 * 2023);
+    EXPECT_EQ(dataCompleta(0, 4, 2023), 0);
+    EXPECT_EQ(dataCompleta(1012117, 4, 2023), 1012117);
+    std::vector<TMovPrimaNota> lista(2);
+    lista[0].dateKey = 5;
+    lista[0].code = u"E0001"_s;
+    lista[1].dateKey = 6;  // no code, no annotation: left out
+    int scritti = 0;
+    const QByteArray bytes = formatMonthFile(lista, scritti, 4, 2023);
+    EXPECT_EQ(scritti, 1);
+    EXPECT_EQ(bytes, formatMovement(5 + 35 * 4 + 500 * 2023, 0, QString(), u"E0001"_s, 0));
+    EXPECT_EQ(lista[0].dateKey, 5 + 35 * 4 + 500 * 2023);
+}

@@ -411,3 +411,40 @@ TEST_F(ModificaTest, TableFileWithBadNumbersOrCutShort)
         EXPECT_EQ(tab.size() > 1 ? tab[1][0] : QString(), c.cella);
     }
 }
+
+// A movement with neither code nor annotation is left out of the rewritten month file, so
+// its amount must not stay in the month's totals either.
+TEST_F(ModificaTest, TotalsOfARewrittenMonthAreThoseOfTheMovementsWritten)
+{
+    writeBytes(mese(4),
+               formatMovement(base::ChiaveData(2, 4, 2024), 20, u"a"_s, u"E0001"_s, 1) +
+                   formatMovement(base::ChiaveData(3, 4, 2024), 7, QString(), QString(), 2));
+    EXPECT_FALSE(esegui(OperazioneModifica::CambioCodice, QDate(2024, 4, 1), QDate(2024, 4, 30),
+                        u"E0001"_s, u"U0001"_s)
+                     .isEmpty());
+    EXPECT_EQ(contenuto(mese(4)), QStringList{u"2 U0001"_s});
+    EXPECT_EQ(totali().first[4], 0);
+    EXPECT_EQ(totali().second[4], 20);
+}
+
+// The pass works on the account it is given; the active one is neither read nor changed.
+TEST_F(ModificaTest, ValueFormChangesTheGivenAccountOnly)
+{
+    const QString aprileBanca = pn(u"M0400002.24"_s);
+    writeBytes(aprileBanca,
+               formatMovement(base::ChiaveData(2, 4, 2024), 20, u"a"_s, u"E0001"_s, 1));
+    scriviMese(4, {{2, u"E0001"_s, 5}});
+    const QString esito = EseguiModificaRapida(
+        contoDaDescrizione(u"Banca"_s), OperazioneModifica::CambioCodice, tabModDaaVuota(),
+        QDate(2024, 4, 1), QDate(2024, 4, 30), u"E0001"_s, u"E0002"_s, u"Modifica"_s);
+    EXPECT_EQ(esito, u"Modificata 1 reg."_s);
+    EXPECT_EQ(contenuto(aprileBanca), QStringList{u"2 E0002"_s});
+    EXPECT_EQ(contenuto(mese(4)), QStringList{u"2 E0001"_s});
+    SaldiMesi in{};
+    SaldiMesi out{};
+    ASSERT_TRUE(parseTotalsBytes(readBytes(pn(u"SLD00002.24"_s)), in, out).ok);
+    EXPECT_EQ(in[4], 20);
+    EXPECT_FALSE(QFile::exists(saldi()));
+    EXPECT_EQ(statoContoAttivo().NumContoAttivo, u"01"_s);
+    EXPECT_EQ(statoContoAttivo().MeseAttivo, 7);
+}

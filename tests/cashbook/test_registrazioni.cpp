@@ -569,3 +569,30 @@ TEST_F(RegistrazioniGuastiTest, Issue18_LockFileThatCannotBeCreatedRefusesTheReg
     EXPECT_EQ(readBytes(m_mese), m_meseVecchio);
     EXPECT_EQ(readBytes(m_saldi), m_saldiVecchi);
 }
+
+// The value form appends to the account it is given and returns its totals; neither the
+// active account nor the global totals are touched.
+TEST_F(RegistrazioniTest, ValueFormAppendsToTheGivenAccountAndReturnsItsTotals)
+{
+    statoSaldi().SaldiUscite.fill(3);
+    const EsitoRegistrazione e =
+        accodaRegistrazione(contoDaCodice(u"CS001"_s, u"Cassa"_s), 15, 3, 2024, 1234, u"U0012"_s,
+                            u"Affitto"_s, 500, false);
+    ASSERT_TRUE(e.scritto);
+    EXPECT_EQ(readBytes(pn(u"M0300001.24"_s)),
+              formatMovement(1012120, 500, u"Affitto"_s, u"U0012"_s, 1234));
+    EXPECT_EQ(e.saldi.uscite[3], 500);
+    EXPECT_EQ(e.saldi.entrate[3], 0);
+    EXPECT_EQ(totals(u"01"_s, 2024).second[3], 500);
+    EXPECT_EQ(statoSaldi().SaldiUscite[3], 3);
+    expectActiveAccountUntouched();
+
+    EXPECT_FALSE(
+        accodaRegistrazione(Conto(), 15, 3, 2024, 1, u"U0012"_s, u"x"_s, 1, false).scritto);
+    const EsitoRegistrazione unica = accodaRegistrazione(
+        contoDaCodice(u"SS003"_s, u"Cassa unica"_s), 15, 3, 2024, 1, u"E0001"_s, u"y"_s, 2, false);
+    EXPECT_TRUE(unica.scritto);
+    EXPECT_EQ(unica.saldi.entrate[3], 0);
+    EXPECT_TRUE(QFile::exists(pn(u"Msc00003.Unc"_s)));
+    EXPECT_FALSE(QFile::exists(pn(u"SLD00003.24"_s)));
+}

@@ -255,3 +255,121 @@ TEST_F(SaldiTest, Issue18_RecomputeNeedsTheLockAndClearsTheMark)
     EXPECT_EQ(readBytes(path), formatTotalsFile({}, {}));
     EXPECT_FALSE(QFile::exists(path + u".ric"_s));
 }
+
+// The value forms read and write the totals of the account they are given and return them;
+// neither the global totals nor the active account change.
+TEST_F(SaldiTest, ValueFormsWorkOnTheGivenAccountOnly)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+    const Conto banca = contoDaDescrizione(u"Banca"_s);
+    ASSERT_EQ(banca.numero, u"02"_s);
+    writeBytes(NomeFileSaldi(u"02"_s, 2024), totalsBytes());
+    statoSaldi().SaldiEntrate.fill(7);
+
+    const LetturaSaldi letti = leggiSaldi(banca, 2024);
+    ASSERT_TRUE(letti.esito.ok);
+    EXPECT_FALSE(letti.saldi.parziali);
+    EXPECT_EQ(letti.saldi.entrate[1], 10.5);
+    EXPECT_EQ(letti.saldi.uscite[12], 252);
+    EXPECT_EQ(letti.saldi.entratePrimiMesi(2), 10.5 + 21);
+    EXPECT_EQ(letti.saldi.uscitePrimiMesi(-1), 0);
+    EXPECT_EQ(statoSaldi().SaldiEntrate[1], 7);
+    EXPECT_EQ(statoContoAttivo().NumContoAttivo, u"01"_s);
+
+    // Written back unchanged, the file keeps its bytes; the global form writes the same.
+    ASSERT_TRUE(scriviSaldi(banca, 2024, letti.saldi).ok);
+    EXPECT_EQ(readBytes(NomeFileSaldi(u"02"_s, 2024)), totalsBytes());
+    ASSERT_TRUE(LeggiSaldi(u"02"_s, 2024).ok);
+    ASSERT_TRUE(ScriviSaldi(u"02"_s, 2024).ok);
+    EXPECT_EQ(readBytes(NomeFileSaldi(u"02"_s, 2024)), totalsBytes());
+    EXPECT_FALSE(QFile::exists(NomeFileSaldi(u"01"_s, 2024)));
+
+    // Totals read only in part are never written.
+    SaldiAnno parziali = letti.saldi;
+    parziali.parziali = true;
+    parziali.entrate[1] = 99;
+    EXPECT_FALSE(scriviSaldi(banca, 2024, parziali).ok);
+    EXPECT_EQ(readBytes(NomeFileSaldi(u"02"_s, 2024)), totalsBytes());
+    EXPECT_EQ(m_rec.texts().value(0), u"Errore: Nel salvataggio saldi"_s);
+}
+
+TEST_F(SaldiTest, MonthChangeReplacesOrAddsToItsMonthsTotals)
+{
+    const Conto cassa = contoDaDescrizione(u"Cassa"_s);
+    struct Caso {
+        const char* nome;
+        TotaliMese totali;
+        double entrate3;
+        double uscite3;
+    };
+    const std::vector<Caso> casi = {
+        {"replaced", {3, 5, 6, false}, 5, 6},
+        {"added", {3, 5, 6, true}, 31.5 + 5, 157.5 + 6},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(NomeFileSaldi(u"01"_s, 2024), totalsBytes());
+        int cambi = 0;
+        const EsitoMeseConSaldi e = updateMonthWithTotals(
+            cassa, 2024,
+            [&] {
+                ++cambi;
+                EXPECT_TRUE(QFile::exists(NomeFileSaldi(u"01"_s, 2024) + u".ric"_s));
+                return platform::Result::success();
+            },
+            c.totali);
+        ASSERT_TRUE(e.esito.ok);
+        EXPECT_TRUE(e.meseCambiato);
+        EXPECT_EQ(cambi, 1);
+        EXPECT_EQ(e.saldi.entrate[3], c.entrate3);
+        EXPECT_EQ(e.saldi.uscite[3], c.uscite3);
+        EXPECT_EQ(e.saldi.entrate[4], 42);
+        EXPECT_EQ(readBytes(NomeFileSaldi(u"01"_s, 2024)),
+                  formatTotalsFile(e.saldi.entrate, e.saldi.uscite));
+        EXPECT_FALSE(QFile::exists(NomeFileSaldi(u"01"_s, 2024) + u".ric"_s));
+    }
+
+    // A failed change writes no totals and leaves no mark behind.
+    writeBytes(NomeFileSaldi(u"01"_s, 2024), totalsBytes());
+    const EsitoMeseConSaldi fallito = updateMonthWithTotals(
+        cassa, 2024, [] { return platform::Result::failure(u"pieno"_s, QString()); },
+        {3, 1, 1, false});
+    EXPECT_FALSE(fallito.esito.ok);
+    EXPECT_FALSE(fallito.meseCambiato);
+    EXPECT_EQ(readBytes(NomeFileSaldi(u"01"_s, 2024)), totalsBytes());
+    EXPECT_FALSE(QFile::exists(NomeFileSaldi(u"01"_s, 2024) + u".ric"_s));
+
+    // A single sheet has no totals: only the change runs.
+    Conto unica = cassa;
+    unica.schedaUnica = true;
+    QFile::remove(NomeFileSaldi(u"01"_s, 2024));
+    bool cambiato = false;
+    const EsitoMeseConSaldi u = updateMonthWithTotals(unica, 2024,
+                                                      [&] {
+                                                          cambiato = true;
+                                                          return platform::Result::success();
+                                                      },
+                                                      {3, 1, 1, false});
+    EXPECT_TRUE(u.meseCambiato);
+    EXPECT_TRUE(cambiato);
+    EXPECT_FALSE(QFile::exists(NomeFileSaldi(u"01"_s, 2024)));
+}
+
+// A month file that is there but cannot be read is not an empty month: the recomputed
+// totals would lose its movements, so nothing is written.
+TEST_F(SaldiTest, RecomputeRefusesAMonthFileThatCannotBeRead)
+{
+    writeBytes(NomeFileSaldi(u"01"_s, 2024), totalsBytes());
+    writeBytes(pn(u"M0100001.24"_s), formatMovement(1012041, 100, u"a"_s, u"E0001"_s, 1));
+    ASSERT_TRUE(QDir().mkpath(pn(u"M0200001.24/dentro"_s)));
+    const LetturaSaldi r = ricalcolaSaldi(contoDaDescrizione(u"Cassa"_s), 2024);
+    EXPECT_FALSE(r.esito.ok);
+    EXPECT_TRUE(r.saldi.parziali);
+    EXPECT_EQ(readBytes(NomeFileSaldi(u"01"_s, 2024)), totalsBytes());
+
+    QDir(pn(u"M0200001.24"_s)).removeRecursively();
+    const LetturaSaldi ok = ricalcolaSaldi(contoDaDescrizione(u"Cassa"_s), 2024);
+    ASSERT_TRUE(ok.esito.ok);
+    EXPECT_EQ(ok.saldi.entrate[1], 100);
+    EXPECT_EQ(readBytes(NomeFileSaldi(u"01"_s, 2024)), formatTotalsFile(ok.saldi.entrate, {}));
+}

@@ -506,3 +506,61 @@ TEST_F(SchedaTest, Issue17_RefusedSaveLeavesTheLastBadNumberTextAlone)
         << m_rec.texts().join(u'|').toStdString();
     EXPECT_TRUE(base::statoNumeri().UltimoTestoErrato.isEmpty());
 }
+
+// The core form of the month save takes the rows and the month: it writes the bytes the
+// global form writes for that month and returns the totals, whatever account and month are
+// active, and leaves them as they were.
+TEST_F(SchedaTest, SavingAMonthAsAValueReturnsItsTotalsAndLeavesTheActiveAccountAlone)
+{
+    const QByteArray saldiVecchi = cashbook::formatTotalsFile({0, 100, 50}, {0, 10, 5});
+    writeBytes(saldi(), saldiVecchi);
+    base::statoRoutineVarie().NumProgrPN = 1000;
+    digita(1, {u"5"_s, u"+3"_s, u"Incasso fattura"_s, u"1250,5"_s});
+    digita(2, {u"6"_s, u"-1"_s, u"Affitto"_s, QString(), u"500"_s});
+    digita(3, {u"7"_s, u"x"_s, u"commento"_s, QString(), u"3"_s});
+    const std::vector<cashbook::RigaScheda> griglia = cashbook::statoScheda().griglia;
+    const cashbook::MeseConto marzo = cashbook::meseAttivo();
+
+    const QString file = mese();
+    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+    const QByteArray meseAtteso = readBytes(file);
+    const QByteArray saldiAttesi = readBytes(saldi());
+    QFile::remove(file);
+    writeBytes(saldi(), saldiVecchi);
+
+    cashbook::ImpostaContoAttivoN(2, u"Banca"_s);
+    cashbook::statoContoAttivo().MeseAttivo = 7;
+    const cashbook::EsitoSalvataggioScheda e = cashbook::salvaMeseScheda(marzo, griglia);
+    ASSERT_TRUE(e.esito.ok);
+    EXPECT_TRUE(e.scritto);
+    EXPECT_EQ(e.righe, 3);
+    EXPECT_DOUBLE_EQ(e.entrate, 1250.5);
+    EXPECT_DOUBLE_EQ(e.uscite, 500);
+    EXPECT_DOUBLE_EQ(e.saldi.entrate[2], 50);
+    EXPECT_DOUBLE_EQ(e.saldi.entrate[3], 1250.5);
+    EXPECT_DOUBLE_EQ(e.saldi.uscite[3], 500);
+    EXPECT_EQ(readBytes(file), meseAtteso);
+    EXPECT_EQ(readBytes(saldi()), saldiAttesi);
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"02"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().MeseAttivo, 7);
+    EXPECT_FALSE(QFile::exists(cashbook::NomeFileMese(7, 2024)));
+    EXPECT_FALSE(QFile::exists(cashbook::NomeFileSaldi(u"02"_s, 2024)));
+}
+
+// Once loaded, the sheet's days, its save and its totals follow its own account and month,
+// not the active ones.
+TEST_F(SchedaTest, TheOpenSheetWorksOnItsOwnAccountAndMonth)
+{
+    apri(3, 2024, 3);
+    cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+    cashbook::statoContoAttivo().MeseAttivo = 7;
+    digita(1, {u"05/02/2023"_s, u"+3"_s, u"a"_s, u"1"_s});
+    EXPECT_EQ(riga(1)[ColGiorno], u"05/02/2023"_s);
+    const cashbook::EsitoSalvataggioScheda e = cashbook::salvaScheda(cashbook::statoScheda().mese);
+    ASSERT_TRUE(e.esito.ok);
+    EXPECT_TRUE(readBytes(cashbook::NomeFileSchedaUnica(3))
+                    .startsWith(QByteArray::number(5 + 70 + 500 * 2023) + "\r\n"));
+    EXPECT_FALSE(QFile::exists(cashbook::NomeFileMese(7, 2024)));
+    EXPECT_FALSE(cashbook::statoScheda().modificata);
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+}

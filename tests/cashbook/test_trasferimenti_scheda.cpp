@@ -432,3 +432,19 @@ TEST_F(TrasferimentiTest, ClipboardTextPastesIntoColumnsAndDaysAreCleaned)
     EXPECT_EQ(cella(2, ColAnnotazione), u"due"_s);
     EXPECT_EQ(TestoColonnaScheda(ColAnnotazione, 1), u"uno\r\ndue\r\n"_s);
 }
+
+// The target is a value: the rows go to it whatever account is active, with the dates of
+// the sheet they come from.
+TEST_F(TrasferimentiTest, RowsGoToTheTargetGivenWhateverAccountIsActive)
+{
+    treRighe();
+    ImpostaContoAttivoN(3, u"Unica"_s);
+    const MeseConto aprile{contoDaCodice(u"CS002"_s, u"Cassa due"_s), 4, 2024};
+    ASSERT_EQ(trasferisciRigheScheda(aprile, true, true, 2), EsitoTrasferimento::Fatto);
+    EXPECT_EQ(readBytes(pn(u"M0400002.24"_s)),
+              formatMovement(1012111, 40, u"Affitto"_s, u"U0001"_s, 8));
+    EXPECT_EQ(totali(u"02"_s, 2024).second[4], 40);
+    EXPECT_EQ(statoScheda().griglia[2], RigaScheda{});
+    EXPECT_EQ(statoContoAttivo().NumContoAttivo, u"03"_s);
+    EXPECT_FALSE(QFile::exists(pn(u"Msc00003.Unc"_s)));
+}

@@ -12,6 +12,7 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/tab_order.h"
 #include "cashbook/codici_movimento.h"
+#include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
 #include "cashbook/ui/combo_conti.h"
@@ -263,12 +264,12 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
         // The codes folder as the codes files are found in it: a relative folder setting
         // is the data folder's, never the program's.
         const QString cartella = platform::findExistingPath(
-            QFileInfo(platform::toInternalPath(NomeFileCodici())).absolutePath());
+            QFileInfo(platform::toInternalPath(percorsoCodici(contoAttivo()))).absolutePath());
         return QFileDialog::getOpenFileName(this, u"Copia da ..."_s, cartella,
                                             u"Codici Movimenti (*.cmv)"_s);
     };
     impostaTitolo();
-    CaricaGriglieCodici(NomeFileCodici(), true);
+    CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
     resize(640, 560);
 }
 
@@ -420,7 +421,7 @@ void TFormpCodMov::ToolButton11Click()
     if (ApriGruppiCodici(0, 1, false, false, false, false) < 0)
         return;
     if (statoGruppi().codiciRiscritti) {
-        CaricaGriglieCodici(NomeFileCodici(), true);
+        CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
         return;
     }
     const QString nuovo = CodiceDaGruppo(statoGruppi().PercorsoGruppo);
@@ -513,7 +514,7 @@ void TFormpCodMov::ComboBox1Change()
     }
     AttivaContoDaDescrizione(scelto);
     m_contoScelto = scelto;
-    CaricaGriglieCodici(NomeFileCodici(), true);
+    CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
     m_modificato = false;
     impostaTitolo();
 }

@@ -7,6 +7,7 @@
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/codici_movimento.h"
+#include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
 #include "cashbook/ui/combo_conti.h"
@@ -337,8 +338,9 @@ void TFormpModDaa::BitBtn1Click()
     QString testo;
     {
         const base::ui::CursoreAttesa attesa;
-        testo = EseguiModificaRapida(operazione(), leggiTabella(), m_dal->date(), m_al->date(),
-                                     m_edit1->text(), m_edit2->text(), m_esegui->text());
+        testo =
+            EseguiModificaRapida(contoAttivo(), operazione(), leggiTabella(), m_dal->date(),
+                                 m_al->date(), m_edit1->text(), m_edit2->text(), m_esegui->text());
     }
     m_edit1->setText(statoModificaRapida().CodiceDa);
     m_edit2->setText(statoModificaRapida().CodiceA);
@@ -353,7 +355,8 @@ void TFormpModDaa::BitBtn4Click()
     QString testo;
     {
         const base::ui::CursoreAttesa attesa;
-        testo = RicercaCodiciUsati(tab, m_soloVecchi->isChecked(), m_dal->date(), m_al->date());
+        testo = RicercaCodiciUsati(contoAttivo(), tab, m_soloVecchi->isChecked(), m_dal->date(),
+                                   m_al->date());
     }
     scriviTabella(tab);
     m_esito->setText(testo);
@@ -363,7 +366,7 @@ void TFormpModDaa::BitBtn7Click()
 {
     attivaContoScelto();
     TabModDaa tab = leggiTabella();
-    DecodificaCodiciTabella(tab);
+    DecodificaCodiciTabella(contoAttivo(), tab);
     LiberaCodici();
     scriviTabella(tab);
 }

@@ -7,6 +7,7 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/tab_order.h"
 #include "cashbook/codici_movimento.h"
+#include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/colori_codici.h"
 #include "cashbook/ui/form_pcodmov.h"
@@ -217,7 +218,7 @@ TFormpScCmov::TFormpScCmov(bool pulsanteEditor, bool pulsanteGruppi, QWidget* pa
 
 void TFormpScCmov::caricaCodici()
 {
-    const int n = CaricaCodici(NomeFileCodici(), true);
+    const int n = CaricaCodici(percorsoCodici(contoAttivo()), true);
     const int righe = n > 60 ? n + 100 : 100;
     for (QTableWidget* g : {m_entrate, m_uscite}) {
         g->clearContents();

@@ -1,45 +1,34 @@
 #include "cashbook/ui/form_pscheda.h"
 
-#include "base/domanda.h"
+#include "base/cartelle.h"
 #include "base/impostazioni.h"
-#include "base/log_io.h"
 #include "base/messaggi.h"
-#include "base/multiutente.h"
-#include "base/numeri.h"
 #include "base/presenter.h"
-#include "base/routine_varie.h"
-#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/griglia_dati_scheda.h"
-#include "cashbook/preferenze_scheda.h"
-#include "cashbook/scheda.h"
+#include "cashbook/trasferimenti_scheda.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_pscsche.h"
+#include "cashbook/ui/form_tab_sch.h"
+#include "cashbook/ui/pagina_preferenze_scheda.h"
+#include "cashbook/ui/pagina_totali_scheda.h"
+#include "cashbook/ui/stampa_scheda.h"
+#include "cashbook/vista_scheda.h"
 #include "report/scelta_file.h"
 #include "report/ui/form_mod_col.h"
-#include "shell/accessi.h"
 #include "shell/avvio_programma.h"
-#include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -55,112 +44,353 @@ namespace cashbook::ui {
 
 namespace {
 
-int tipoImporti()
-{
-    return base::impostazioni().TipoArrImportiPN;
-}
-
-QString importo(double x)
-{
-    return base::FormattaNumero(tipoImporti(), false, x);
-}
-
 RigaScheda& rigaDati(int riga)
 {
     return statoScheda().griglia[static_cast<size_t>(riga)];
 }
 
+/// The "~29" file chosen in the dialog; empty when cancelled.
+QString sceltaLista(const QString& titolo, bool salva)
+{
+    if (!report::ScegliFileStd(titolo, salva ? u"Salva"_s : u"Apri"_s, QString(),
+                               base::cartelle().CartellaPrimaNota, u"~29"_s,
+                               u"Lista Prima Nota|*.~29"_s, QString(), QString(), salva, false))
+        return {};
+    return report::statoSceltaFile().FileScelto;
+}
+
+/// Where a command sits: a row of the toolbar or one of its three menus.
+enum Posto { Fila1, Fila2, Fila3, MenuCopia, MenuIncolla, MenuTrasferisci };
+struct Voce {
+    Posto posto;
+    const char16_t* nome;  ///< none: a separator
+    const char16_t* testo;
+    const char16_t* suggerimento;
+    void (TFormpScheda::*comando)();
+    bool ComandiScheda::*abilitato;  ///< none: always offered
+};
+
+using F = TFormpScheda;
+using C = ComandiScheda;
+constexpr bool C::*Libero = nullptr;
+constexpr bool C::*Modifica = &C::modifica;
+constexpr bool C::*Massa = &C::massa;
+// Three rows, so that every command stays in view on a 1366 pixel wide screen.
+const Voce comandi[] = {
+    {Fila1, u"ToolButton2", u" Apri ", u"", &F::ToolButton2Click, Libero},
+    {Fila1, u"ToolButton4", u"Salva", u"", &F::ToolButton4Click, Libero},
+    {Fila1, u"ToolButton11", u" Ok ", u"", &F::ToolButton11Click, &C::conferma},
+    {Fila1, u"ToolButton6", u"Cancella", u"Cancella la Riga attiva", &F::ToolButton6Click,
+     Modifica},
+    {Fila1, u"Cancellatuttelerighe1", u"Cancella Tutte le righe", u"",
+     &F::Cancellatuttelerighe1Click, Massa},
+    {Fila1, u"InvertiisuccessiviimportiNegativi1", u"Inverti i successivi importi Negativi", u"",
+     &F::InvertiiSuccessiviImportiNegativi1Click, Massa},
+    {Fila1, u"ToolButton8_Rip", u"Riporta", u"", &F::ToolButton8_RipClick, &C::riporta},
+    {Fila1, u"ToolButton17", u"Ordina", u"", &F::ToolButton17Click, Massa},
+    {Fila1, u"ToolButton_LegCod", u"Scelta", u"", &F::ToolButton_LegCodClick, Libero},
+    {Fila1, u"ToolButton18", u"Codici", u"", &F::ToolButton18Click, Libero},
+    {Fila1, u"Button_RicGpp", u"Codici", u"", &F::Button_RicGppClick, Libero},
+    {Fila2, u"ToolButton16", u"Tab.", u"", &F::ToolButton16Click, Modifica},
+    {Fila2, u"ToolButton7", u"Calcol.", u"", &F::ToolButton7Click, Libero},
+    {Fila2, u"ToolButton3", u"Stampa", u"", &F::ToolButton3Click, Libero},
+    {Fila2, u"JvXPButton1", u"Ricevuta", u"Stampa una ricevuta relativa alla riga corrente",
+     &F::JvXPButton1Click, Libero},
+    {Fila2, u"ModificadatiColonna1", u"Modifica dati Colonna", u"", &F::ModificadatiColonna1Click,
+     Massa},
+    {Fila2, u"SpeedButton1", u"Euro", u"Converte gli importi in Euro", &F::SpeedButton1Click,
+     Massa},
+    {Fila2, u"SpeedButton2", u"Lire", u"Converte gli importi in Lire", &F::SpeedButton2Click,
+     Massa},
+    {Fila2, u"Button_trov", u"Trova", u"Consente la ricerca di una frase all'interno della tabella",
+     &F::Button_trovClick, Libero},
+    {Fila2, u"Button_succ", u"Succ.", u"", &F::Button_succClick, Libero},
+    {Fila2, u"Button_Cart", u"Cartella", u"", &F::Button_CartClick, &C::cartella},
+    {Fila2, u"Button_Saldo", u"Saldo",
+     u"Riporta il Saldo Totale nella successiva scheda del mese di gennaio", &F::Button_SaldoClick,
+     Libero},
+    {Fila3, u"ToolButton10", u"Copia", u"Copia TUTTE le righe in Appunti", &F::ToolButton10Click,
+     Libero},
+    {Fila3, u"ToolButton15_CpRiga", u"Riga", u"Copia la Riga attiva in Appunti",
+     &F::ToolButton15_CpRigaClick, &C::copiaRiga},
+    {Fila3, u"ToolButton13", u"Incolla", u"Incolla da Appunti", &F::ToolButton13Click, Modifica},
+    {Fila3, u"ToolButton14_IncFile", u"da File", u"Incolla da File", &F::IncolladaFile1Click,
+     Modifica},
+    {Fila3, u"Button_Inc", u"Inc. Appunti", u"Incolla il contenuto degli appunti nella scheda",
+     &F::Button_IncClick, Modifica},
+    {Fila3, u"ToolButton_Trasf", u"Da .. a", u"Copia o sposta le righe su un'altra scheda", nullptr,
+     Libero},
+    {Fila3, u"ToolButton12_Dupl", u"Duplica riga", u"Duplica la Riga attiva",
+     &F::ToolButton12_DuplClick, &C::duplica},
+    {Fila3, u"JvXPButton_su", u"Su", u"Sposta la riga attuale nella posizione precedente",
+     &F::JvXPButton_suClick, &C::su},
+    {Fila3, u"JvXPButton_giu", u"Giù", u"Sposta la riga attuale nella posizione successiva",
+     &F::JvXPButton_giuClick, &C::giu},
+    {MenuCopia, u"Copialarigaattivainappunti1", u"Copia la Riga attiva in Appunti", u"",
+     &F::Copialarigaattivainappunti1Click, Libero},
+    {MenuCopia, u"Aggiungilarigaattivainappunti1", u"Aggiungi la Riga attiva in Appunti", u"",
+     &F::Aggiungilarigaattivainappunti1Click, Libero},
+    {MenuCopia, u"Copiatuttelerigheinappunti1", u"Copia TUTTE le righe in Appunti", u"",
+     &F::Copiatuttelerigheinappunti1Click, Libero},
+    {MenuCopia, u"AggiungiTuttelerigheinappunti1", u"Aggiungi TUTTE le righe in Appunti", u"",
+     &F::AggiungiTuttelerigheinappunti1Click, Libero},
+    {MenuCopia, nullptr, nullptr, nullptr, nullptr, Libero},
+    {MenuCopia, u"CopialaRigaattivasuFile1", u"Copia la Riga attiva su File", u"",
+     &F::CopialaRigaattivasuFile1Click, Libero},
+    {MenuCopia, u"AggiungilaRigaattivasuFile1", u"Aggiungi la Riga attiva su File", u"",
+     &F::AggiungilaRigaattivasuFile1Click, Libero},
+    {MenuCopia, u"Copiatuttelerighesufile2", u"Copia TUTTE le righe su File", u"",
+     &F::Copiatuttelerighesufile2Click, Libero},
+    {MenuCopia, u"AggiungiTUTTElerighesuFile1", u"Aggiungi TUTTE le righe su File", u"",
+     &F::AggiungiTUTTElerighesuFile1Click, Libero},
+    {MenuCopia, nullptr, nullptr, nullptr, nullptr, Libero},
+    {MenuCopia, u"CopialaColonnaAttivanegliappunti1", u"Copia la Colonna Attiva negli appunti", u"",
+     &F::CopialaColonnaAttivanegliappunti1Click, Libero},
+    {MenuIncolla, u"IncolladaAppunti1", u"Incolla da Appunti", u"", &F::ToolButton13Click,
+     Modifica},
+    {MenuIncolla, u"IncolladaFile1", u"Incolla da File", u"", &F::IncolladaFile1Click, Modifica},
+    {MenuIncolla, nullptr, nullptr, nullptr, nullptr, Libero},
+    {MenuIncolla, u"IncolladaappuntiSostituendo1", u"Incolla da appunti - Sostituendo", u"",
+     &F::IncolladaappuntiSostituendo1Click, Massa},
+    {MenuIncolla, u"IncolladaappuntiAggiungendo1", u"Incolla da appunti - Aggiungendo", u"",
+     &F::IncolladaappuntiAggiungendo1Click, Modifica},
+    {MenuIncolla, u"IncollanellaColonnaAttiva1", u"Incolla nella Colonna Attiva", u"",
+     &F::IncollanellaColonnaAttiva1Click, Modifica},
+    {MenuTrasferisci, u"Copiarigaattivasu1", u"Copia Riga attiva su …", u"",
+     &F::Copiarigaattivasu1Click, Libero},
+    {MenuTrasferisci, u"Copiatuttelerighesu1", u"Copia Tutte le righe su …", u"",
+     &F::Copiatuttelerighesu1Click, Libero},
+    {MenuTrasferisci, nullptr, nullptr, nullptr, nullptr, Libero},
+    {MenuTrasferisci, u"Spostarigaattivasu1", u"Sposta Riga attiva su …", u"",
+     &F::Spostarigaattivasu1Click, Massa},
+    {MenuTrasferisci, u"Spostatuttelerighesu1", u"Sposta Tutte le righe su ...", u"",
+     &F::Spostatuttelerighesu1Click, Massa},
+};
+
 }  // namespace
 
-void TFormpScheda::prepara()
+TFormpScheda::TFormpScheda(QWidget* parent)
+    : QDialog(parent), m_modello(new ModelloScheda(this)), m_griglia(new GrigliaScheda(this))
 {
-    StatoScheda& s = statoScheda();
-    s.chiusaOk = false;
-    s.conversioni = 0;
+    setObjectName(u"FormpScheda"_s);
+    setWindowTitle(u"Scheda Mensile"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormpScheda"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+                                     u"prima_nota\\scheda.html"_s);
+    m_griglia->setObjectName(u"JvSg"_s);
+    m_griglia->setModel(m_modello);
+    m_griglia->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+    m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_griglia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_griglia->verticalHeader()->setDefaultSectionSize(m_griglia->fontMetrics().height() + 6);
+    m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    auto* barra = new QWidget(this);
+    barra->setObjectName(u"ToolBar1"_s);
+    barra->installEventFilter(this);
+    barraComandi(barra);
+    m_pagine = new QTabWidget(this);
+    m_pagine->setObjectName(u"PageControl1"_s);
+    m_totali = new PaginaTotaliScheda(this);
+    m_pagine->addTab(m_totali, u"Totali"_s);
+    connect(m_totali, &PaginaTotaliScheda::codiceScelto, this, &TFormpScheda::codiceScelto);
+    connect(m_totali, &PaginaTotaliScheda::sceltaCodici, this, &F::ToolButton_LegCodClick);
+    connect(m_totali, &PaginaTotaliScheda::inserisciPrefisso, this, &F::SpeedButton_InsPrefClick);
+    connect(m_totali, &PaginaTotaliScheda::togliPrefisso, this, &F::SpeedButton_DelPrefClick);
+    connect(m_totali, &PaginaTotaliScheda::prefissoCambiato, this,
+            [this] { opzioniCambiate(false); });
+    m_preferenze = new PaginaPreferenzeScheda(this);
+    connect(m_preferenze, &PaginaPreferenzeScheda::cambiate, this, &TFormpScheda::opzioniCambiate);
+    m_pagine->addTab(m_preferenze, u"Preferenze"_s);
+
+    auto* basso = new QHBoxLayout;
+    basso->addStretch();
+    const base::ui::OkCancelButtons okAnnulla = base::ui::addOkCancel(basso, this,
+                                                                      {.okName = u"BitBtn1"_s,
+                                                                       .cancelName = u"BitBtn3"_s,
+                                                                       .translated = false,
+                                                                       .okDefault = false});
+    m_abilitati.emplace_back(okAnnulla.ok, &ComandiScheda::conferma);
+    basso->addWidget(shell::ui::helpButton(this, u"BitBtn2"_s));
+    connect(okAnnulla.ok, &QPushButton::clicked, this, &TFormpScheda::BitBtn1Click);
+    connect(okAnnulla.cancel, &QPushButton::clicked, this, &TFormpScheda::close);
+
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(m_griglia, 3);
+    centro->addWidget(m_pagine, 1);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addWidget(barra);
+    tutto->addLayout(centro, 1);
+    tutto->addLayout(basso);
+
+    connect(m_griglia->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& ora, const QModelIndex& prima) {
+                if (ora.row() != prima.row())
+                    aggiornaRigaCorrente();
+                else
+                    aggiornaAbilitazioni();
+            });
+    connect(m_modello, &ModelloScheda::cellaModificata, this, [this] {
+        aggiornaAbilitazioni();
+        larghezzeColonne();
+    });
+    // After the editor has closed and Enter has moved on.
+    connect(
+        m_modello, &ModelloScheda::sceltaCodiceRichiesta, this,
+        [this](int riga) { scegliCodice(true, riga); }, Qt::QueuedConnection);
+    // Enter belongs to the grid: outside it, it must never press "OK" in the middle of a row.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    resize(1000, 600);
+}
+
+void TFormpScheda::barraComandi(QWidget* barra)
+{
+    auto* colonna = new QVBoxLayout(barra);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(2);
+    std::array<QHBoxLayout*, 3> file{};
+    for (QHBoxLayout*& f : file)
+        colonna->addLayout(f = new QHBoxLayout);
+    // The three menus, in the order of their places, and their buttons.
+    const std::pair<const char16_t*, const char16_t*> conMenu[] = {
+        {u"PopupMenuCopia", u"ToolButton10"},
+        {u"PopupMenuIncolla", u"ToolButton13"},
+        {u"PopupMenuTrasferisci", u"ToolButton_Trasf"}};
+    std::array<QMenu*, 3> menu{};
+    for (size_t i = 0; i < menu.size(); ++i) {
+        menu[i] = new QMenu(barra);
+        menu[i]->setObjectName(QString::fromUtf16(conMenu[i].first));
+    }
+    for (const Voce& v : comandi) {
+        const auto testo = [](const char16_t* t) { return t ? QString::fromUtf16(t) : QString(); };
+        if (v.posto > Fila3) {
+            QMenu* m = menu[v.posto - MenuCopia];
+            if (!v.nome) {
+                m->addSeparator();
+                continue;
+            }
+            QAction* a = m->addAction(testo(v.testo));
+            a->setObjectName(testo(v.nome));
+            connect(a, &QAction::triggered, m_griglia, &GrigliaScheda::confermaEditor);
+            connect(a, &QAction::triggered, this, v.comando);
+            if (v.abilitato)
+                m_vociAbilitate.emplace_back(a, v.abilitato);
+            continue;
+        }
+        auto* b = new QToolButton(barra);
+        b->setObjectName(testo(v.nome));
+        b->setText(testo(v.testo));
+        b->setToolTip(testo(v.suggerimento));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (v.comando) {
+            // A command acts on what the user typed, also when the cell is still open.
+            connect(b, &QToolButton::clicked, m_griglia, &GrigliaScheda::confermaEditor);
+            connect(b, &QToolButton::clicked, this, v.comando);
+        }
+        file[v.posto]->addWidget(b);
+        if (v.abilitato)
+            m_abilitati.emplace_back(b, v.abilitato);
+    }
+    m_righeDaSpostare = new QSpinBox(barra);
+    m_righeDaSpostare->setObjectName(u"SpinEdit_NumR"_s);
+    m_righeDaSpostare->setRange(1, 99999);
+    m_righeDaSpostare->setToolTip(u"Numero di righe da spostare (precedenti)"_s);
+    file[Fila3]->addWidget(m_righeDaSpostare);
+    for (QHBoxLayout* f : file)
+        f->addStretch();
+
+    const auto b = [barra](const QString& nome) { return barra->findChild<QToolButton*>(nome); };
+    for (size_t i = 0; i < menu.size(); ++i) {
+        QToolButton* conIlMenu = b(QString::fromUtf16(conMenu[i].second));
+        conIlMenu->setMenu(menu[i]);
+        // "Da .. a" has no command of its own: a click opens its menu.
+        conIlMenu->setPopupMode(i < 2 ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+    }
+    impostaComandi(barra);
+}
+
+void TFormpScheda::impostaComandi(QWidget* barra)
+{
+    const auto b = [barra](const QString& nome) { return barra->findChild<QToolButton*>(nome); };
+    const bool tabella = base::impostazioni().GestioneCodiciMov != 1;
+    b(u"ToolButton_LegCod"_s)->setVisible(tabella);
+    b(u"ToolButton18"_s)->setVisible(tabella);
+    QToolButton* gruppi = b(u"Button_RicGpp"_s);
+    gruppi->setVisible(GruppiCodiciAttivi());
+    // While the groups' "Codici" is offered, a double click on a code chooses it from the tree.
+    m_griglia->doppioClic = [this, gruppi](const QModelIndex& cella) {
+        if (cella.column() != ColCodice || gruppi->isHidden() || SchedaSolaLettura(cella.row() + 1))
+            return false;
+        Button_RicGppClick();
+        return true;
+    };
+    b(u"ToolButton7"_s)->setEnabled(bool(shell::serviziPrincipale().ApriCalcolatrice));
+    b(u"SpeedButton1"_s)->setVisible(base::impostazioni().ComandiConversioneOk);
+    b(u"SpeedButton2"_s)->setVisible(base::impostazioni().ComandiConversioneOk);
+    m_succ = b(u"Button_succ"_s);
+    m_cartella = b(u"Button_Cart"_s);
+    m_saldo = b(u"Button_Saldo"_s);
+}
+
+void TFormpScheda::opzioniCambiate(bool spunta)
+{
+    OpzioniScheda& o = statoScheda().opzioni;
+    m_preferenze->leggi(o);
+    o.prefisso = m_totali->prefisso();
+    aggiornaAbilitazioni();
+    if (spunta) {
+        base::ultima().ColoriCodiciOk = m_preferenze->coloriRighe();
+        larghezzeColonne();
+        m_griglia->viewport()->update();
+    }
+}
+
+void TFormpScheda::prepara(const MeseConto& m)
+{
     m_pagine->setCurrentIndex(0);
-    controlliDaOpzioni();
+    m_preferenze->mostra(statoScheda().opzioni);
+    m_totali->impostaPrefisso(statoScheda().opzioni.prefisso);
     m_modello->trovataQui = false;
     m_succ->setEnabled(false);
-    const StatoContoAttivo& conto = statoContoAttivo();
-    findChild<QToolButton*>(u"Button_Saldo"_s)
-        ->setVisible(!conto.SchedaUnicaOk && conto.MeseAttivo == 12);
-    s.titolo = TitoloScheda();
-    setWindowTitle(s.titolo);
+    m_saldo->setVisible(riportoSaldoOfferto(m));
+    apriMeseScheda(m);
+    setWindowTitle(statoScheda().titolo);
     caricaCombiCodici();
-    (void)CaricaScheda(0);  // a partial read was shown by the reader
     m_modello->ricarica();
-    s.modificata = false;
-    // A single sheet has no earlier months: only "del mese" is shown.
-    const bool unica = statoContoAttivo().SchedaUnicaOk;
-    for (int c = 1; c < 3; ++c) {
-        m_titoliTotali[static_cast<size_t>(c)]->setVisible(!unica);
-        for (int r = 0; r < 3; ++r)
-            m_totali[static_cast<size_t>(r * 3 + c)]->setVisible(!unica);
-    }
     larghezzeColonne();
-    m_griglia->vaiA(0, std::min(s.righeCaricate + 1, m_modello->rowCount()));
+    m_griglia->vaiA(0, std::min(statoScheda().righeCaricate + 1, m_modello->rowCount()));
     aggiornaTotali();
     aggiornaRigaCorrente();
 }
 
 void TFormpScheda::caricaCombiCodici()
 {
-    m_comboEntrate->clear();
-    m_comboUscite->clear();
-    CaricaCodici(NomeFileCodici(), true);
-    QStringList entrate;
-    QStringList uscite;
-    for (const TCodiceMovimento& c : statoCodici().ListaCodici)
-        (CodiceEntrata(c.code) ? entrate : uscite).push_back(c.description);
-    entrate.sort(Qt::CaseInsensitive);
-    uscite.sort(Qt::CaseInsensitive);
-    m_comboEntrate->addItems(entrate);
-    m_comboUscite->addItems(uscite);
-    m_comboEntrate->setCurrentIndex(-1);
-    m_comboUscite->setCurrentIndex(-1);
+    m_totali->mostraCodici(caricaCodiciScheda(statoScheda().mese.conto));
 }
 
-int TFormpScheda::larghezzaContenuto(int colonna) const
+void TFormpScheda::larghezzeColonne()
 {
-    // As the view draws them: the heading with its margins, each value with the item's.
+    // The shares of the client width, widened where a heading or a value would be cut; each
+    // as the view draws it, the heading with its margins, a value with the item's.
+    const StatoScheda& s = statoScheda();
     const QFontMetrics fm = m_griglia->fontMetrics();
     const int margine =
         2 * (m_griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_griglia) +
              1) +
         2;
-    int w = m_griglia->horizontalHeader()->sectionSizeHint(colonna);
-    const std::vector<RigaScheda>& g = statoScheda().griglia;
-    for (size_t r = 1; r < g.size(); ++r)
-        if (!g[r][colonna].isEmpty())
-            w = std::max(w, fm.horizontalAdvance(g[r][colonna]) + margine);
-    return w;
-}
-
-void TFormpScheda::larghezzeColonne()
-{
-    // The shares of the client width, widened where a heading or a value would be cut.
-    const int w = m_griglia->viewport()->width();
-    const bool unica = statoContoAttivo().SchedaUnicaOk;
-    auto quota = [this, w](int colonna, double frazione) {
-        return std::max(static_cast<int>(w * frazione), larghezzaContenuto(colonna));
-    };
-    const int c0 = quota(ColGiorno, unica ? 0.10 : 0.03);
-    const int c1 = quota(ColCodice, 0.07);
-    const int c3 = quota(ColEntrate, 0.15);
-    const int c4 = quota(ColUscite, 0.15);
-    const bool progressivo = statoScheda().opzioni.ColonnaNumProgrOk;
-    // Without the option the column keeps the code column's width outside the shares.
-    const int c5 = progressivo ? quota(ColProgressivo, 0.075)
-                               : std::max(c1, larghezzaContenuto(ColProgressivo));
-    const int usato = c0 + c1 + c3 + c4 + (progressivo ? c5 : 0);
-    m_griglia->setColumnWidth(ColGiorno, c0);
-    m_griglia->setColumnWidth(ColCodice, c1);
-    m_griglia->setColumnWidth(ColEntrate, c3);
-    m_griglia->setColumnWidth(ColUscite, c4);
-    m_griglia->setColumnWidth(ColProgressivo, c5);
-    m_griglia->setColumnWidth(
-        ColAnnotazione,
-        std::max(m_griglia->horizontalHeader()->sectionSizeHint(ColAnnotazione), w - usato));
+    std::array<int, ColonneScheda> titoli{};
+    for (int c = 0; c < ColonneScheda; ++c)
+        titoli[size_t(c)] = m_griglia->horizontalHeader()->sectionSizeHint(c);
+    const std::array<int, ColonneScheda> w = larghezzeColonneScheda(
+        m_griglia->viewport()->width(), s.mese.conto.schedaUnica, s.opzioni.ColonnaNumProgrOk,
+        titoli,
+        [&fm, margine](const QString& testo) { return fm.horizontalAdvance(testo) + margine; });
+    for (int c = 0; c < ColonneScheda; ++c)
+        m_griglia->setColumnWidth(c, w[size_t(c)]);
 }
 
 void TFormpScheda::resizeEvent(QResizeEvent* event)
@@ -171,12 +401,7 @@ void TFormpScheda::resizeEvent(QResizeEvent* event)
 
 void TFormpScheda::aggiornaTotali()
 {
-    const TotaliScheda& t = statoScheda().totali;
-    const std::array<double, 9> v = {t.entrateMese, t.entratePrecedenti, t.entrateTotali(),
-                                     t.usciteMese,  t.uscitePrecedenti,  t.usciteTotali(),
-                                     t.saldoMese(), t.saldoPrecedenti(), t.saldoTotale()};
-    for (size_t i = 0; i < v.size(); ++i)
-        m_totali[i]->setText(importo(v[i]));
+    m_totali->mostraTotali(statoScheda().totali, statoScheda().mese.conto.schedaUnica);
 }
 
 void TFormpScheda::aggiornaRigaCorrente()
@@ -185,22 +410,11 @@ void TFormpScheda::aggiornaRigaCorrente()
         return;
     m_inAggiornamento = true;
     const int riga = m_griglia->rigaScheda();
-    const QString descrizione = AggiornaRigaScheda(riga, !SchedaSolaLettura(riga));
-    if (SchedaSolaLettura(riga))
-        statoScheda().totali = CalcolaTotaliScheda(riga);
-    const bool entrata = CodiceEntrata(rigaDati(riga)[ColCodice]);
-    m_comboEntrate->setCurrentIndex(entrata ? m_comboEntrate->findText(descrizione) : -1);
-    m_comboUscite->setCurrentIndex(entrata ? -1 : m_comboUscite->findText(descrizione));
-    if (m_sommaAttiva->isChecked()) {
-        bool errore = false;
-        const double x =
-            base::TestoInNumeroErr(m_somma->text().isEmpty() ? u"0"_s : m_somma->text(),
-                                   tipoImporti(), errore) +
-            base::TestoInNumero(rigaDati(riga)[ColEntrate], tipoImporti()) -
-            base::TestoInNumero(rigaDati(riga)[ColUscite], tipoImporti());
-        m_somma->setText(importo(x));
-    }
-    m_posizione->setText(QString::number(riga) + u'/' + QString::number(m_modello->rowCount()));
+    const QString descrizione = rigaCorrenteScheda(riga);
+    m_totali->selezionaCodice(descrizione,
+                              CodiceEntrata(statoScheda().griglia[size_t(riga)][ColCodice]));
+    m_totali->sommaRiga(riga);
+    m_totali->mostraPosizione(riga, m_modello->rowCount());
     m_modello->aggiornaTutto();
     aggiornaTotali();
     aggiornaAbilitazioni();
@@ -210,54 +424,37 @@ void TFormpScheda::aggiornaRigaCorrente()
 void TFormpScheda::aggiornaAbilitazioni()
 {
     const int riga = m_griglia->rigaScheda();
-    const bool solaLettura = SchedaSolaLettura(riga);
-    const bool bloccate = statoScheda().registrazioniBloccate;
-    m_griglia->setEditTriggers(solaLettura ? QAbstractItemView::NoEditTriggers
-                                           : QAbstractItemView::AnyKeyPressed |
-                                                 QAbstractItemView::DoubleClicked |
-                                                 QAbstractItemView::EditKeyPressed);
-    m_griglia->setSelectionBehavior(solaLettura ? QAbstractItemView::SelectRows
-                                                : QAbstractItemView::SelectItems);
-    for (QWidget* w : m_modifica)
-        w->setEnabled(!solaLettura);
-    for (QWidget* w : m_comandiMassa)
-        w->setEnabled(!bloccate && !statoScheda().opzioni.bloccaModifica);
-    for (QAction* a : m_azioniModifica)
-        a->setEnabled(!solaLettura);
-    for (QAction* a : m_azioniMassa)
-        a->setEnabled(!bloccate && !statoScheda().opzioni.bloccaModifica);
-    const RigaScheda& corrente = rigaDati(riga);
-    const bool giornoCodice =
-        !base::StringaVuota(corrente[ColGiorno]) && !base::StringaVuota(corrente[ColCodice]);
-    m_copiaRiga->setEnabled(giornoCodice);
-    m_duplica->setEnabled(!solaLettura && giornoCodice);
-    m_su->setEnabled(!solaLettura && riga > 1);
-    m_giu->setEnabled(!solaLettura && riga < m_modello->rowCount());
-    m_ok->setEnabled(!statoScheda().opzioni.bloccaModifica);
-    m_okBasso->setEnabled(!statoScheda().opzioni.bloccaModifica);
-    const bool prefisso = !m_comboPrefisso->currentText().isEmpty() && !solaLettura;
-    m_insPrefisso->setEnabled(prefisso);
-    m_delPrefisso->setEnabled(prefisso);
-    m_cartella->setVisible(statoScheda().opzioni.cartellaRegistrazione);
-    m_cartella->setEnabled(RigaConCartella(riga));
-    if (auto* riporta = findChild<QToolButton*>(u"ToolButton8_Rip"_s)) {
-        const RigaScheda& r = rigaDati(riga);
-        riporta->setEnabled(!solaLettura && !base::StringaVuota(r[ColGiorno]) &&
-                            !base::StringaVuota(r[ColCodice]));
+    const ComandiScheda c =
+        comandiScheda(riga, m_modello->rowCount(), !m_totali->prefisso().isEmpty());
+    m_griglia->setEditTriggers(c.modifica ? QAbstractItemView::AnyKeyPressed |
+                                                QAbstractItemView::DoubleClicked |
+                                                QAbstractItemView::EditKeyPressed
+                                          : QAbstractItemView::NoEditTriggers);
+    m_griglia->setSelectionBehavior(c.modifica ? QAbstractItemView::SelectItems
+                                               : QAbstractItemView::SelectRows);
+    for (const auto& [pulsante, campo] : m_abilitati)
+        pulsante->setEnabled(c.*campo);
+    for (const auto& [voce, campo] : m_vociAbilitate)
+        voce->setEnabled(c.*campo);
+    m_totali->abilita(c.modifica, c.prefisso);
+    m_cartella->setVisible(c.cartellaVisibile);
+}
+
+bool TFormpScheda::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto->objectName() == u"ToolBar1"_s && evento->type() == QEvent::MouseButtonDblClick) {
+        static_cast<QWidget*>(oggetto)->update();
+        base::presenter().beep();
+        return true;
     }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 bool TFormpScheda::salva()
 {
-    const bool ok = SalvaScheda(0).ok;
+    const bool ok = salvaScheda(statoScheda().mese).esito.ok;
     m_modello->aggiornaTutto();
     return ok;
-}
-
-void TFormpScheda::ToolButton4Click()
-{
-    salva();
-    m_griglia->setFocus();
 }
 
 void TFormpScheda::ToolButton11Click()
@@ -269,30 +466,9 @@ void TFormpScheda::ToolButton11Click()
     done(QDialog::Accepted);
 }
 
-void TFormpScheda::BitBtn1Click()
-{
-    if (statoScheda().conversioni != 0 &&
-        !base::Domanda(u"C'è stata una conversione Euro-Lire, vuoi lo stesso salvare"_s))
-        return;
-    ToolButton11Click();
-}
-
-bool TFormpScheda::FormCloseQuery()
-{
-    StatoScheda& s = statoScheda();
-    if (!s.modificata || s.opzioni.bloccaModifica)
-        return true;
-    return base::chiusuraConSalvataggio([this, &s] {
-        if (!salva())
-            return false;
-        s.chiusaOk = true;
-        return true;
-    });
-}
-
 void TFormpScheda::closeEvent(QCloseEvent* event)
 {
-    if (result() == QDialog::Accepted || FormCloseQuery())
+    if (result() == QDialog::Accepted || chiusuraScheda())
         event->accept();
     else
         event->ignore();
@@ -300,13 +476,13 @@ void TFormpScheda::closeEvent(QCloseEvent* event)
 
 void TFormpScheda::reject()
 {
-    if (FormCloseQuery())
+    if (chiusuraScheda())
         QDialog::reject();
 }
 
 void TFormpScheda::ToolButton2Click()
 {
-    if (!FormCloseQuery())
+    if (!chiusuraScheda())
         return;
     // A cancelled chooser keeps the sheet open: its edits must still be asked about.
     if (ScegliScheda(QString(), true)) {
@@ -314,6 +490,18 @@ void TFormpScheda::ToolButton2Click()
         statoScheda().riapri = true;
         done(QDialog::Rejected);
     }
+}
+
+void TFormpScheda::dopoComando(int colonna, int riga)
+{
+    if (colonna < 0) {
+        colonna = m_griglia->colonnaScheda();
+        riga = m_griglia->rigaScheda();
+    }
+    m_modello->ricarica();
+    m_griglia->vaiA(colonna, std::clamp(riga, 1, std::max(m_modello->rowCount(), 1)));
+    aggiornaRigaCorrente();
+    m_griglia->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormpScheda::ToolButton6Click()
@@ -351,8 +539,7 @@ void TFormpScheda::ModificadatiColonna1Click()
 
 void TFormpScheda::ToolButton8_RipClick()
 {
-    const QString testo = m_comboEntrate->currentText() + m_comboUscite->currentText();
-    RiportaDescrizione(m_griglia->rigaScheda(), testo);
+    RiportaDescrizione(m_griglia->rigaScheda(), m_totali->testoCodici());
     m_modello->aggiornaTutto();
 }
 
@@ -363,13 +550,11 @@ void TFormpScheda::ToolButton7Click()
         return;
     int col = m_griglia->colonnaScheda();
     int riga = m_griglia->rigaScheda();
-    // Text columns start the calculator empty and take its result after a blank.
-    const bool testo = col == ColCodice || col == ColAnnotazione;
     const QModelIndex cella = m_modello->index(riga - 1, col);
     const QString valore = cella.data(Qt::EditRole).toString();
-    const QString risultato = calcolatrice(testo ? QString() : valore, true);
-    if (testo ? !risultato.isEmpty() : risultato != valore)
-        m_modello->setData(cella, testo ? valore + u' ' + risultato : risultato, Qt::EditRole);
+    const QString risultato = calcolatrice(valorePerCalcolatrice(col, valore), true);
+    if (const std::optional<QString> testo = cellaDaCalcolatrice(col, valore, risultato))
+        m_modello->setData(cella, *testo, Qt::EditRole);
     CellaSuccessivaInvio(col, riga);
     m_griglia->vaiA(col, riga);
     m_griglia->setFocus();
@@ -377,19 +562,7 @@ void TFormpScheda::ToolButton7Click()
 
 void TFormpScheda::ToolButton17Click()
 {
-    const int col = m_griglia->colonnaScheda();
-    const int ultima = UltimaRigaScheda();
-    std::vector<RigaScheda>& g = statoScheda().griglia;
-    const bool numerica = col >= ColEntrate;
-    const int tipo = col == ColProgressivo ? 1 : tipoImporti();
-    std::stable_sort(g.begin() + 1, g.begin() + 1 + ultima,
-                     [col, numerica, tipo](const RigaScheda& a, const RigaScheda& b) {
-                         if (numerica)
-                             return base::TestoInNumero(a[col], tipo) <
-                                    base::TestoInNumero(b[col], tipo);
-                         return base::Maiuscolo(a[col]) < base::Maiuscolo(b[col]);
-                     });
-    statoScheda().modificata = true;
+    OrdinaRigheScheda(m_griglia->colonnaScheda());
     // The current row now holds another registration: its code, combos and totals follow.
     aggiornaRigaCorrente();
 }
@@ -410,29 +583,15 @@ void TFormpScheda::codiceScelto(const QString& codice)
     m_griglia->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormpScheda::ToolButton_LegCodClick()
+void TFormpScheda::scegliCodice(bool gruppi, int riga)
 {
     QString codice;
-    const bool scelto = ScegliCodice(false, true, false, codice);
+    const bool scelto = gruppi ? ScegliCodiceGruppo(false, true, false, codice)
+                               : ScegliCodice(false, true, false, codice);
     // The chooser used the one code list: the sheet loads it again.
     caricaCombiCodici();
-    codiceScelto(scelto ? codice : QString());
-}
-
-void TFormpScheda::sceltaDaAsterisco(int riga)
-{
-    QString codice;
-    const bool scelto = ScegliCodiceGruppo(false, true, false, codice);
-    caricaCombiCodici();
-    m_griglia->vaiA(scelto && !codice.isEmpty() ? ColCodice : m_griglia->colonnaScheda(), riga);
-    codiceScelto(scelto ? codice : QString());
-}
-
-void TFormpScheda::Button_RicGppClick()
-{
-    QString codice;
-    const bool scelto = ScegliCodiceGruppo(false, true, false, codice);
-    caricaCombiCodici();
+    if (riga > 0)
+        m_griglia->vaiA(scelto && !codice.isEmpty() ? ColCodice : m_griglia->colonnaScheda(), riga);
     codiceScelto(scelto ? codice : QString());
 }
 
@@ -443,180 +602,186 @@ void TFormpScheda::ToolButton18Click()
     m_griglia->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormpScheda::ComboBox2Change()
-{
-    codiceScelto(CodiceDaDescrizione(m_comboEntrate->currentText(), true));
-}
-
-void TFormpScheda::ComboBox1Change()
-{
-    codiceScelto(CodiceDaDescrizione(m_comboUscite->currentText(), false));
-}
-
 void TFormpScheda::SpeedButton_InsPrefClick()
 {
     const int riga = m_griglia->rigaScheda();
-    InserisciPrefisso(riga, m_comboPrefisso->currentText());
+    InserisciPrefisso(riga, m_totali->prefisso());
     QApplication::clipboard()->setText(rigaDati(riga)[ColAnnotazione]);
     m_modello->aggiornaTutto();
 }
 
 void TFormpScheda::SpeedButton_DelPrefClick()
 {
-    TogliPrefisso(m_griglia->rigaScheda(), m_comboPrefisso->currentText());
+    TogliPrefisso(m_griglia->rigaScheda(), m_totali->prefisso());
     m_modello->aggiornaTutto();
 }
 
-void TFormpScheda::SpeedButton1Click()
+void TFormpScheda::convertiImporti(bool aEuro)
 {
-    ConvertiImportiScheda(true);
-    statoScheda().totali = CalcolaTotaliScheda(UltimaRigaScheda());
-    m_modello->aggiornaTutto();
-    aggiornaTotali();
-}
-
-void TFormpScheda::SpeedButton2Click()
-{
-    ConvertiImportiScheda(false);
-    statoScheda().totali = CalcolaTotaliScheda(UltimaRigaScheda());
+    ConvertiImportiScheda(aEuro);
     m_modello->aggiornaTutto();
     aggiornaTotali();
-}
-
-void TFormpScheda::CheckBox4Click()
-{
-    opzioniDaControlli();
-    aggiornaAbilitazioni();
-}
-
-void TFormpScheda::CheckBox7Click()
-{
-    opzioniDaControlli();
-    larghezzeColonne();
-}
-
-void TFormpScheda::CheckBox_CartClick()
-{
-    opzioniDaControlli();
-    aggiornaAbilitazioni();
-}
-
-void TFormpScheda::ComboBox_PrefChange()
-{
-    opzioniDaControlli();
-    aggiornaAbilitazioni();
-}
-
-void TFormpScheda::Button_CartClick()
-{
-    const int riga = m_griglia->rigaScheda();
-    if (RigaConCartella(riga))
-        report::ApriCartellaArchiviatiPnota(rigaDati(riga)[ColProgressivo]);
 }
 
 void TFormpScheda::cercaFrase(bool chiedi)
 {
     const bool dallInizio = shell::ui::askSearchPhrase(chiedi);
-    const std::vector<RigaScheda>& righe = statoScheda().griglia;
-    shell::GrigliaRicerca g;
-    g.colonne = ColonneScheda;
-    g.righe = static_cast<int>(righe.size());
-    g.selezioneRighe = m_griglia->selectionBehavior() == QAbstractItemView::SelectRows;
-    g.colonna = m_griglia->colonnaScheda();
-    g.riga = m_griglia->rigaScheda();
-    g.cella = [&righe](int c, int riga) { return righe[static_cast<size_t>(riga)][c]; };
-    const int ultima = UltimaRigaScheda();
-    const bool trovata = ultima >= 1 && shell::cercaFraseInGriglia(g, dallInizio, 1, ultima);
-    if (ultima >= 1)
-        m_griglia->vaiA(g.colonna, g.riga);
-    (void)shell::segnaCellaTrovata(trovata, g.colonna, g.riga);
+    int colonna = m_griglia->colonnaScheda();
+    int riga = m_griglia->rigaScheda();
+    const bool selezioneRighe = m_griglia->selectionBehavior() == QAbstractItemView::SelectRows;
+    const bool trovata = cercaFraseScheda(dallInizio, selezioneRighe, colonna, riga);
+    if (UltimaRigaScheda() >= 1)
+        m_griglia->vaiA(colonna, riga);
     m_modello->trovataQui = trovata;
     m_succ->setEnabled(trovata);
     m_griglia->viewport()->update();
 }
 
-void TFormpScheda::Button_trovClick()
+void TFormpScheda::copiaSuFile(int modo, bool soloRiga, bool accoda)
 {
-    cercaFrase(true);
+    const QString file = modo == 2 ? sceltaLista(u"Salvare su..."_s, true) : QString();
+    if (modo != 2 || !file.isEmpty())
+        (void)SalvaScheda(modo, soloRiga, accoda, m_griglia->rigaScheda(), file);
+    m_griglia->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormpScheda::Button_succClick()
+void TFormpScheda::ToolButton13Click()
 {
-    cercaFrase(false);
+    (void)CaricaScheda(1);
+    dopoComando();
 }
 
-bool TFormpScheda::eventFilter(QObject* oggetto, QEvent* evento)
+void TFormpScheda::IncolladaFile1Click()
 {
-    if ((oggetto == m_etichettaEntrate || oggetto == m_etichettaUscite) &&
-        evento->type() == QEvent::MouseButtonRelease) {
-        ToolButton_LegCodClick();
-        return true;
+    const QString file = sceltaLista(u"Incollare da..."_s, false);
+    if (!file.isEmpty())
+        (void)CaricaScheda(2, file);
+    dopoComando();
+}
+
+void TFormpScheda::incollaAppunti(bool sostituisci, bool pulisci)
+{
+    IncollaTestoScheda(QApplication::clipboard()->text(), sostituisci);
+    if (pulisci)
+        PulisciGiorniScheda();
+    dopoComando();
+}
+
+void TFormpScheda::CopialaColonnaAttivanegliappunti1Click()
+{
+    QApplication::clipboard()->setText(
+        TestoColonnaScheda(m_griglia->colonnaScheda(), m_griglia->rigaScheda()));
+    m_griglia->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormpScheda::IncollanellaColonnaAttiva1Click()
+{
+    const int col = m_griglia->colonnaScheda();
+    const int riga = m_griglia->rigaScheda();
+    IncollaColonnaScheda(QApplication::clipboard()->text(), col, riga);
+    dopoComando(col, riga);
+}
+
+void TFormpScheda::TrasferisciSuScheda(bool sposta, bool soloRiga)
+{
+    StatoScheda& s = statoScheda();
+    const int col = m_griglia->colonnaScheda();
+    const int riga = m_griglia->rigaScheda();
+    std::optional<MeseConto> destinazione;
+    {
+        // The chooser works on the active account: it starts on the last target chosen (the
+        // sheet itself the first time), and the active account is restored afterwards.
+        const ContoAttivoScope propria;
+        RipristinaContoAttivo(s.copiaScheda);
+        const QString verbo = sposta ? u"spostare"_s : u"copiare"_s;
+        if (ScegliScheda(u"Scheda su cui "_s + verbo + u" i dati"_s, true)) {
+            destinazione = meseAttivo();
+            SalvaContoAttivo(s.copiaScheda);
+        }
     }
-    if (oggetto->objectName() == u"ToolBar1"_s && evento->type() == QEvent::MouseButtonDblClick) {
-        static_cast<QWidget*>(oggetto)->update();
-        base::presenter().beep();
-        return true;
-    }
-    return QDialog::eventFilter(oggetto, evento);
+    if (destinazione)
+        (void)trasferisciRigheScheda(*destinazione, sposta, soloRiga, riga);
+    dopoComando(col, riga);
 }
 
-namespace {
-
-/// Releases the month file's lock once the sheet is closed. The release writes the shared
-/// lock table and may throw; the sheet is gone by then, so a failure is logged and shown,
-/// never passed on.
-void sbloccaScheda(const QString& percorso)
+void TFormpScheda::Button_SaldoClick()
 {
-    try {
-        base::SbloccaArchivio(percorso);
-    } catch (const std::exception& e) {
-        base::ScriviErrArch(u"Sblocco "_s + percorso + u": "_s + QString::fromUtf8(e.what()));
-        base::ui::reportException(std::current_exception());
-    } catch (...) {
-        base::ui::reportException(std::current_exception());
-    }
+    if (RiportaSaldoGennaio().chiudi)
+        reject();
+    else
+        dopoComando();
 }
 
-}  // namespace
+void TFormpScheda::ToolButton12_DuplClick()
+{
+    const int riga = m_griglia->rigaScheda();
+    DuplicaRigaScheda(riga);
+    dopoComando(m_griglia->colonnaScheda(), riga);
+}
+
+void TFormpScheda::spostaRighe(bool giu)
+{
+    const int col = m_griglia->colonnaScheda();
+    dopoComando(col, SpostaRigheScheda(m_griglia->rigaScheda(), m_righeDaSpostare->value(), giu));
+}
+
+void TFormpScheda::ToolButton16Click()
+{
+    int riga = m_griglia->rigaScheda();
+    int col = m_griglia->colonnaScheda();
+    const QString predefinito = RigaTabellaScheda(riga);
+    const Conto& conto = statoScheda().mese.conto;
+    QString risultato;
+    ApriTabellaConto(u"Tabella relativa al conto: "_s + conto.descrizione,
+                     nomeFileTabellaConto(conto), predefinito, risultato);
+    cellaDopoTabella(ApplicaRigaTabella(riga, risultato, predefinito), m_modello->rowCount(), col,
+                     riga);
+    dopoComando(col, riga);
+}
+
+void TFormpScheda::ToolButton3Click()
+{
+    StampaScheda(windowTitle());
+    dopoComando();
+}
+
+void TFormpScheda::JvXPButton1Click()
+{
+    (void)RicevutaScheda(m_griglia->rigaScheda(), windowTitle(), this);
+    m_griglia->setFocus(Qt::OtherFocusReason);
+}
 
 bool ApriSchedaMensile()
 {
     StatoScheda& s = statoScheda();
-    if (!statoPreferenzeScheda().lette)
-        LeggiPreferenzeScheda();
-    TSaveContoAttivo locale;
-    SalvaContoAttivo(locale);
+    // The sheet's own account and month are passed on; the active ones are restored after.
+    const ContoAttivoScope ripristino;
     SalvaContoAttivo(s.copiaScheda);
     s.chiusaOk = false;
     const bool ammessa = base::ui::entryPoint(
         [&s] {
             do {
                 s.riapri = false;
-                const StatoContoAttivo& c = statoContoAttivo();
-                if (!shell::AccessoContoPnota(13, true, true, dirittoConto(c.NumContoAttivo)))
+                const MeseConto m = meseAttivo();
+                const AperturaScheda apertura = apriSchedaMensile(m);
+                if (apertura == AperturaScheda::Negata)
                     return false;
-                s.registrazioniBloccate = shell::RegistrazioniBloccate();
-                const QString percorso = NomeFileMese(c.MeseAttivo, c.AnnoAttivo);
-                if (base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s)) {
+                if (apertura == AperturaScheda::Aperta) {
                     try {
                         TFormpScheda finestra(QApplication::activeWindow());
-                        finestra.prepara();
+                        finestra.prepara(m);
                         finestra.exec();
                     } catch (...) {
-                        sbloccaScheda(percorso);
+                        chiudiSchedaMensile(m);
                         throw;
                     }
-                    sbloccaScheda(percorso);
-                    // Like the last-use file, a file that cannot be written is skipped in
-                    // silence.
-                    (void)ScriviPreferenzeScheda();
+                    chiudiSchedaMensile(m);
                 }
                 LiberaCodici();
             } while (s.riapri);
             return true;
         },
         true);
-    RipristinaContoAttivo(locale);
     return ammessa && s.chiusaOk;
 }
 

@@ -1,90 +1,98 @@
 #pragma once
 
+// The monthly sheet's window: the movements of one account and month, in form_pscheda.cpp
+// (its controls and what they show) and form_pscheda_comandi.cpp (its commands).
+
+#include "cashbook/conto.h"
+#include "cashbook/scheda.h"
 #include "cashbook/ui/griglia_scheda.h"
+#include "cashbook/vista_scheda.h"
 
 #include <QDialog>
 
-#include <array>
+#include <utility>
 #include <vector>
 
 class QAction;
-class QCheckBox;
-class QHBoxLayout;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
-class QPushButton;
 
 namespace cashbook::ui {
 
-/// "Scheda Mensile": the movements of the active account and month.
+class PaginaPreferenzeScheda;
+class PaginaTotaliScheda;
+
+/// "Scheda Mensile": the movements of an account and month.
 class TFormpScheda : public QDialog {
     Q_OBJECT
 public:
     explicit TFormpScheda(QWidget* parent = nullptr);
 
-    /// Loads the sheet of the active account and month and sets every control.
-    void prepara();
+    /// Loads the sheet of m and sets every control.
+    void prepara(const MeseConto& m);
+    /// prepara on the active account and month.
+    void prepara() { prepara(meseAttivo()); }
     GrigliaScheda* griglia() const { return m_griglia; }
 
-    void ToolButton4Click();   // "Salva"
+    void ToolButton4Click()  // "Salva"
+    {
+        salva();
+        m_griglia->setFocus();
+    }
     void ToolButton11Click();  // " Ok "
-    void BitBtn1Click();       // "OK"
-    void ToolButton2Click();   // " Apri "
-    void ToolButton6Click();   // "Cancella"
+    void BitBtn1Click()        // "OK"
+    {
+        if (conversioneConfermata())
+            ToolButton11Click();
+    }
+    void ToolButton2Click();  // " Apri "
+    void ToolButton6Click();  // "Cancella"
     void Cancellatuttelerighe1Click();
     void InvertiiSuccessiviImportiNegativi1Click();
     void ModificadatiColonna1Click();
     void ToolButton8_RipClick();  // "Riporta"
     void ToolButton7Click();      // "Calcol."
     void ToolButton17Click();     // "Ordina"
-    void ToolButton_LegCodClick();
-    void Button_RicGppClick();
+    void ToolButton_LegCodClick() { scegliCodice(false, 0); }
+    void Button_RicGppClick() { scegliCodice(true, 0); }
     void ToolButton18Click();
-    void ComboBox1Change();
-    void ComboBox2Change();
     void SpeedButton_InsPrefClick();
     void SpeedButton_DelPrefClick();
-    void SpeedButton1Click();  // to euro
-    void SpeedButton2Click();  // to lire
-    void CheckBox4Click();
-    void CheckBox7Click();
-    void CheckBox_CartClick();
-    void Button_CartClick();  // the registration's archive folder
-    void Button_trovClick();  // phrase search
-    void Button_succClick();  // goes on with it
-    void ComboBox_PrefChange();
+    void SpeedButton1Click() { convertiImporti(true); }   // to euro
+    void SpeedButton2Click() { convertiImporti(false); }  // to lire
+    void Button_CartClick() { apriCartellaRiga(m_griglia->rigaScheda()); }
+    void Button_trovClick() { cercaFrase(true); }   // phrase search
+    void Button_succClick() { cercaFrase(false); }  // goes on with it
 
-    // Transfers through files, the system clipboard and other sheets.
-    void ToolButton10Click();  // "Copia": all rows into "SchedaPn.tmp"
-    void ToolButton15_CpRigaClick();
-    void Copialarigaattivainappunti1Click();
-    void Aggiungilarigaattivainappunti1Click();
-    void Copiatuttelerigheinappunti1Click();
-    void AggiungiTuttelerigheinappunti1Click();
-    void CopialaRigaattivasuFile1Click();
-    void AggiungilaRigaattivasuFile1Click();
-    void Copiatuttelerighesufile2Click();
-    void AggiungiTUTTElerighesuFile1Click();
+    // Copies into "SchedaPn.tmp" (1) or a chosen "~29" file (2): the current row or all rows,
+    // rewriting the file or appending to it.
+    void ToolButton10Click() { copiaSuFile(1, false, false); }  // "Copia"
+    void ToolButton15_CpRigaClick() { copiaSuFile(1, true, false); }
+    void Copialarigaattivainappunti1Click() { copiaSuFile(1, true, false); }
+    void Aggiungilarigaattivainappunti1Click() { copiaSuFile(1, true, true); }
+    void Copiatuttelerigheinappunti1Click() { copiaSuFile(1, false, false); }
+    void AggiungiTuttelerigheinappunti1Click() { copiaSuFile(1, false, true); }
+    void CopialaRigaattivasuFile1Click() { copiaSuFile(2, true, false); }
+    void AggiungilaRigaattivasuFile1Click() { copiaSuFile(2, true, true); }
+    void Copiatuttelerighesufile2Click() { copiaSuFile(2, false, false); }
+    void AggiungiTUTTElerighesuFile1Click() { copiaSuFile(2, false, true); }
     void ToolButton13Click();  // "Incolla"
     void IncolladaFile1Click();
-    void IncolladaappuntiSostituendo1Click();
-    void IncolladaappuntiAggiungendo1Click();
-    void Button_IncClick();
+    void IncolladaappuntiSostituendo1Click() { incollaAppunti(true, true); }
+    void IncolladaappuntiAggiungendo1Click() { incollaAppunti(false, true); }
+    void Button_IncClick() { incollaAppunti(false, false); }
     void CopialaColonnaAttivanegliappunti1Click();
     void IncollanellaColonnaAttiva1Click();
-    void Copiarigaattivasu1Click();
-    void Copiatuttelerighesu1Click();
-    void Spostarigaattivasu1Click();
-    void Spostatuttelerighesu1Click();
+    void Copiarigaattivasu1Click() { TrasferisciSuScheda(false, true); }
+    void Copiatuttelerighesu1Click() { TrasferisciSuScheda(false, false); }
+    void Spostarigaattivasu1Click() { TrasferisciSuScheda(true, true); }
+    void Spostatuttelerighesu1Click() { TrasferisciSuScheda(true, false); }
     void Button_SaldoClick();
     void ToolButton12_DuplClick();
-    void JvXPButton_suClick();
-    void JvXPButton_giuClick();
+    void JvXPButton_suClick() { spostaRighe(false); }
+    void JvXPButton_giuClick() { spostaRighe(true); }
     void ToolButton16Click();  // "Tab."
     void ToolButton3Click();   // "Stampa"
     void JvXPButton1Click();   // the receipt
@@ -101,65 +109,42 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    bool FormCloseQuery();
-    bool salva();
-    void caricaCombiCodici();
-    void opzioniDaControlli();
+    void barraComandi(QWidget* barra);
+    /// The commands the settings and the installed services offer, and the code chooser on
+    /// a double click.
+    void impostaComandi(QWidget* barra);
+    /// The options changed on the Preferenze page or the prefix: the enabling follows, and
+    /// after a tick the widths and the colours too.
+    void opzioniCambiate(bool spunta);
     void larghezzeColonne();
-    int larghezzaContenuto(int colonna) const;
+    void caricaCombiCodici();
+
+    bool salva();
     void codiceScelto(const QString& codice);
+    /// A code from the chooser (or the groups' tree) into row riga, the current row when 0.
+    void scegliCodice(bool gruppi, int riga);
+    void convertiImporti(bool aEuro);
     void cercaFrase(bool chiedi);
-    void controlliDaOpzioni();
-    void sceltaDaAsterisco(int riga);
-    QWidget* paginaTotali();
-    void rigaComandi(QHBoxLayout* riga, QWidget* barra);
     void copiaSuFile(int modo, bool soloRiga, bool accoda);
     void incollaAppunti(bool sostituisci, bool pulisci);
     void TrasferisciSuScheda(bool sposta, bool soloRiga);
-    /// The grid's rows may have changed in number: the view follows, the cell stays.
-    void dopoComando(int colonna, int riga);
-    QWidget* paginaPreferenze();
+    void spostaRighe(bool giu);
+    /// The grid's rows may have changed in number: the view follows, on the cell given or
+    /// the current one.
+    void dopoComando(int colonna = -1, int riga = -1);
 
     ModelloScheda* m_modello;
     GrigliaScheda* m_griglia;
-    QTabWidget* m_pagine;
-    std::array<QLabel*, 9> m_totali{};
-    std::array<QLabel*, 3> m_titoliTotali{};
-    QLabel* m_posizione = nullptr;
-    QComboBox* m_comboEntrate = nullptr;  // ComboBox2
-    QComboBox* m_comboUscite = nullptr;   // ComboBox1
-    QComboBox* m_comboPrefisso = nullptr;
-    QLineEdit* m_somma = nullptr;
-    QCheckBox* m_sommaAttiva = nullptr;
-    QCheckBox* m_descrizioni = nullptr;       // CheckBox1
-    QCheckBox* m_blocca = nullptr;            // CheckBox4
-    QCheckBox* m_saltaAnnotazione = nullptr;  // CheckBox8
-    QCheckBox* m_colonnaProgr = nullptr;      // CheckBox7
-    QCheckBox* m_coloriRighe = nullptr;       // CheckBox_rcol
-    QCheckBox* m_stampaTotali = nullptr;      // CheckBox2
-    QCheckBox* m_stampaMittente = nullptr;    // CheckBox5
-    QCheckBox* m_stampaTabellare = nullptr;   // CheckBox6
-    QCheckBox* m_cartellaOk = nullptr;        // CheckBox_Cart
-    QCheckBox* m_aggiungiAppunti = nullptr;   // CheckBox_Agg
-    std::array<QSpinBox*, 4> m_numeri{};      // SpinEdit1 .. SpinEdit4
-    QPlainTextEdit* m_note = nullptr;         // Memo1
-    QToolButton* m_cartella = nullptr;        // Button_Cart
-    QToolButton* m_succ = nullptr;            // Button_succ
-    QLabel* m_etichettaEntrate = nullptr;
-    QLabel* m_etichettaUscite = nullptr;
-    std::vector<QWidget*> m_modifica;      // disabled on a read-only row
-    std::vector<QWidget*> m_comandiMassa;  // disabled for locked registrations
-    QToolButton* m_ok = nullptr;
-    QPushButton* m_okBasso = nullptr;
-    QToolButton* m_insPrefisso = nullptr;
-    QToolButton* m_delPrefisso = nullptr;
+    QTabWidget* m_pagine = nullptr;
+    PaginaTotaliScheda* m_totali = nullptr;
+    PaginaPreferenzeScheda* m_preferenze = nullptr;
+    QToolButton* m_cartella = nullptr;  // Button_Cart
+    QToolButton* m_succ = nullptr;      // Button_succ
+    QToolButton* m_saldo = nullptr;     // Button_Saldo
+    /// The commands and the field of ComandiScheda that offers each one.
+    std::vector<std::pair<QWidget*, bool ComandiScheda::*>> m_abilitati;
+    std::vector<std::pair<QAction*, bool ComandiScheda::*>> m_vociAbilitate;
     QSpinBox* m_righeDaSpostare = nullptr;  // SpinEdit_NumR
-    QToolButton* m_su = nullptr;
-    QToolButton* m_giu = nullptr;
-    QToolButton* m_copiaRiga = nullptr;
-    QToolButton* m_duplica = nullptr;
-    std::vector<QAction*> m_azioniModifica;  // menu entries off on a read-only row
-    std::vector<QAction*> m_azioniMassa;     // menu entries off for locked registrations
     bool m_inAggiornamento = false;
 };
 

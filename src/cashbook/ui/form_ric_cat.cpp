@@ -9,6 +9,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
+#include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
@@ -267,7 +268,7 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
         QString cartella = statoGruppi().cartellaImporta;
         if (cartella.isEmpty())
             cartella = platform::findExistingPath(
-                QFileInfo(platform::toInternalPath(NomeFileCodici())).absolutePath());
+                QFileInfo(platform::toInternalPath(percorsoCodici(contoAttivo()))).absolutePath());
         return QFileDialog::getOpenFileName(this, u"Copia da ..."_s, cartella,
                                             u"Codici Movimenti (*.gmv)"_s);
     };

@@ -7,6 +7,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "cashbook/codici_movimento.h"
+#include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "platform/state_reset.h"
@@ -334,7 +335,7 @@ void TFormTabSch::BitBtn4Click()
 {
     QString codice;
     const bool scelto = ScegliCodice(true, true, false, codice);
-    CaricaCodici(NomeFileCodici(), true);
+    CaricaCodici(percorsoCodici(contoAttivo()), true);
     if (scelto && !codice.isEmpty())
         codiceInRiga(std::max(m_sg->row(), 1), codice);
     m_griglia->setFocus();

@@ -32,7 +32,7 @@ void stampaTabellare(const QString& titolo)
 {
     StatoScheda& s = statoScheda();
     shell::PulisciNote();
-    for (const QString& l : NotaTotaliScheda())
+    for (const QString& l : notaTotaliScheda(s.totali, s.mese.conto.schedaUnica))
         shell::statoNote().Memo1 << l;
     shell::SalvaNote(u'2');
     const std::vector<RigaScheda>& g = s.griglia;
