@@ -119,10 +119,10 @@ std::int32_t SalvaByteStr(QByteArray& str, std::int32_t inizio, std::int32_t doc
 {
     if (std::all_of(byte.begin(), byte.end(), [](char c) { return std::uint8_t(c) < 33; }))
         return 0;
-    if (str.isEmpty())
-        str = QByteArray(LunghezzaRecStr, '\0');
     // A cut-short last record is overwritten by the first record appended.
     str.truncate(str.size() / LunghezzaRecStr * LunghezzaRecStr);
+    if (str.isEmpty())
+        str = QByteArray(LunghezzaRecStr, '\0');
     std::vector<std::int32_t> riusati;
     std::int32_t vecchio = inizio;
     std::int32_t precedente = -1;

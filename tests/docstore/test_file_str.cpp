@@ -189,6 +189,11 @@ TEST_F(FileStr, CutShortLastRecordIsOverwrittenByTheNextPiece)
     const std::int32_t inizio = SalvaTestoStr(str, 0, 1, 0, u"nuovo"_s);
     EXPECT_EQ(inizio, 1);
     EXPECT_EQ(str.size(), 2 * LunghezzaRecStr);
+    // A file shorter than its zero record gets the zero record back.
+    QByteArray corto(30, 'x');
+    EXPECT_EQ(SalvaTestoStr(corto, 0, 1, 0, u"nuovo"_s), 1);
+    EXPECT_EQ(corto.first(LunghezzaRecStr), QByteArray(LunghezzaRecStr, '\0'));
+    EXPECT_EQ(LeggiTestoStr(corto, 1, 1, 0).testo, u"nuovo"_s);
 }
 
 TEST_F(FileStr, FileByPathAndItsMessages)

@@ -14,6 +14,7 @@
 #include "shell/ui/form_log_doc.h"
 #include "shell/ui/form_vis_log.h"
 #include "shell/ui/gruppo_radio.h"
+#include "shell/ui/installa.h"
 #include "support/control.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@ protected:
         base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
         base::statoDate().AnnoLavoro = 2024;
         base::setPresenter(&m_presenter);
+        // As at start: the shell's windows, then the store.
+        shell::ui::installa();
         docstore::installa();
     }
     void TearDown() override
@@ -117,9 +120,19 @@ TEST_F(FinestreDocumenti, RecordViewerOpensAGeneratedArchiveFromTheLogViewer)
     QTimer::singleShot(0, [&] {
         auto* log = qobject_cast<shell::ui::TFormVisLog*>(QApplication::activeModalWidget());
         ASSERT_NE(log, nullptr);
+        auto* documenti = control<QPushButton>(log, "JvXPButton2");
+        if (!documenti->isEnabled()) {
+            ADD_FAILURE() << "the documents button is disabled";
+            log->reject();
+            return;
+        }
         QTimer::singleShot(0, [&] {
             auto* f = qobject_cast<shell::ui::TFormLogDoc*>(QApplication::activeModalWidget());
-            ASSERT_NE(f, nullptr);
+            if (!f) {
+                ADD_FAILURE() << "the record viewer did not open";
+                log->reject();
+                return;
+            }
             EXPECT_EQ(stato().AnnoDocCorrente, 2024);
             control<shell::ui::GruppoRadio>(f, "RadioGroup2")->pulsante(0)->click();
             auto* griglia = control<QTableWidget>(f, "StringGrid1_Vis");
@@ -144,7 +157,7 @@ TEST_F(FinestreDocumenti, RecordViewerOpensAGeneratedArchiveFromTheLogViewer)
             f->reject();
             log->reject();
         });
-        control<QPushButton>(log, "JvXPButton2")->click();
+        documenti->click();
     });
     const QString registro = m_dir.filePath(u"Programma.log"_s);
     ASSERT_TRUE(platform::writeWholeFile(registro, "01/02/2024 10:00:00 000 - Avvio\r\n"));
