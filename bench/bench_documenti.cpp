@@ -126,10 +126,10 @@ void BM_LeggiTutteLeTestate(benchmark::State& state)
             state.SkipWithError("archivio non scritto");
             return;
         }
+        RecKeyDoc k;
+        FileRec_TestFatt2v t;
+        EsitoCatena catena;
         for (qsizetype n = 1; n < key.record(LunghezzaRecKey); ++n) {
-            RecKeyDoc k;
-            FileRec_TestFatt2v t;
-            EsitoCatena catena;
             if (!LeggiRecKey(key.record(n, LunghezzaRecKey), k) ||
                 !LeggiRecTestata(tst.record(k.RecTestata, LunghezzaRecTestata), str.byte(), 0, t,
                                  catena)) {
@@ -149,32 +149,27 @@ void BM_LeggiUnDocumento(benchmark::State& state)
     const ArchivioDoc& a = anno().archivio;
     int n = 1;
     for (auto _ : state) {
-        FileArchivioLetto key;
-        FileArchivioLetto tst;
-        FileArchivioLetto dtt;
-        FileArchivioLetto str;
-        if (!key.apri(NomeFileArchivioDoc(a, u"KEY"_s, false)) ||
-            !tst.apri(NomeFileArchivioDoc(a, u"TST"_s, false)) ||
-            !dtt.apri(NomeFileArchivioDoc(a, u"DTT"_s, false)) ||
-            !str.apri(NomeFileArchivioDoc(a, u"STR"_s, false))) {
+        FileRecordDoc key;
+        FileRecordDoc tst;
+        FileRecordDoc dtt;
+        FileRecordDoc str;
+        if (!key.apri(NomeFileArchivioDoc(a, u"KEY"_s, false), LunghezzaRecKey) ||
+            !tst.apri(NomeFileArchivioDoc(a, u"TST"_s, false), LunghezzaRecTestata) ||
+            !dtt.apri(NomeFileArchivioDoc(a, u"DTT"_s, false), LunghezzaRecDettaglio) ||
+            !str.apri(NomeFileArchivioDoc(a, u"STR"_s, false), LunghezzaRecStr)) {
             state.SkipWithError("archivio non scritto");
             return;
         }
         RecKeyDoc k;
         FileRec_TestFatt2v t;
         EsitoCatena catena;
-        (void)LeggiRecKey(key.record(n, LunghezzaRecKey), k);
-        (void)LeggiRecTestata(tst.record(k.RecTestata, LunghezzaRecTestata), str.byte(), 0, t,
-                              catena);
+        (void)LeggiRecKey(key.record(n), k);
+        (void)LeggiRecTestata(tst.record(k.RecTestata), str, 0, t, catena);
         RigheDoc righe;
         std::int32_t r = k.RecDettaglio;
-        for (int i = 1; r >= 0 && r < dtt.record(LunghezzaRecDettaglio) &&
-                        i <= dtt.record(LunghezzaRecDettaglio);
-             ++i) {
+        for (int i = 1; r >= 0 && r < dtt.conta() && i <= dtt.conta(); ++i) {
             FileRec_DettFatt2v d;
-            if (!LeggiRecDettaglio(dtt.record(r, LunghezzaRecDettaglio), str.byte(), 22, n, i, d,
-                                   catena) ||
-                !catena.ok()) {
+            if (!LeggiRecDettaglio(dtt.record(r), str, 22, n, i, d, catena) || !catena.ok()) {
                 state.SkipWithError("riga errata");
                 return;
             }

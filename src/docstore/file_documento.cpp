@@ -18,6 +18,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +60,34 @@ double singolaInDoppia(float v)
 {
     return double(v);
 }
+
+/// The "~" fields of a packed text, taken in turn as EstraiCampoTilde takes them (the next
+/// field trimmed of codes below 33; the whole rest when no "~" is left), without copying
+/// the rest at every field.
+class CampiTilde {
+public:
+    explicit CampiTilde(const QString& testo) : m_resto(testo) {}
+
+    void prossimo(QString& campo)
+    {
+        const qsizetype p = m_resto.indexOf(u'~');
+        QStringView v = p < 0 ? m_resto : m_resto.first(p);
+        m_resto = p < 0 ? QStringView() : m_resto.sliced(p + 1);
+        while (!v.isEmpty() && v.front().unicode() < 33)
+            v = v.sliced(1);
+        while (!v.isEmpty() && v.back().unicode() < 33)
+            v.chop(1);
+        if (v.isEmpty())
+            campo.clear();
+        else
+            campo = v.toString();
+    }
+    bool finito() const { return m_resto.isEmpty(); }
+    QString resto() const { return m_resto.toString(); }
+
+private:
+    QStringView m_resto;
+};
 
 }  // namespace
 
@@ -262,10 +292,17 @@ platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
                                  int TipoContributoDefault, FileRec_TestFatt2v& f,
                                  EsitoCatena& catena)
 {
+    RecordInMemoria pezzi(str, LunghezzaRecStr);
+    return LeggiRecTestata(record, pezzi, TipoContributoDefault, f, catena);
+}
+
+platform::Result LeggiRecTestata(QByteArrayView record, LettoreRecord& str,
+                                 int TipoContributoDefault, FileRec_TestFatt2v& f,
+                                 EsitoCatena& catena)
+{
     catena = {};
     if (platform::Result r = controllaLunghezza(record, LunghezzaRecTestata, u"TST"_s); !r)
         return r;
-    f = {};
     Rec_TestFatt2v& t = f.REC;
     platform::LeReader c(record);
     t.NumDoc = c.i32();
@@ -321,8 +358,9 @@ platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
     t.TipoLavDoc = c.u16();
     t.NumFaseDoc = c.u16();
     t.FaseDocFineOk = c.boolean();
-    QByteArray testo;
-    testo.reserve(512);
+    // The blocks are joined on the stack: a scan over every header allocates only its texts.
+    std::array<char, blocchiTestata * capacitaBlocco> testo;
+    qsizetype lunghezzaTesto = 0;
     for (int i = 0; i < blocchiTestata; ++i) {
         const qsizetype offset = c.position();
         const int lunghezza = c.u8();
@@ -330,7 +368,10 @@ platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
             return erroreRecord(
                 u"TST: lunghezza del blocco di testo "_s + QString::number(i + 1) + u" errata"_s,
                 offset);
-        testo += c.raw(capacitaBlocco).first(lunghezza);
+        std::memcpy(testo.data() + lunghezzaTesto, record.data() + c.position(),
+                    std::size_t(lunghezza));
+        lunghezzaTesto += lunghezza;
+        c.skip(capacitaBlocco);
     }
     t.PercEsenzCONAI = c.f32();
     t.TotLordoCONAI = c.f32();
@@ -350,38 +391,44 @@ platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
     f.Stato2 = c.character();
     Q_ASSERT(!c.failed() && c.position() == LunghezzaRecTestata);
 
-    QString lista = platform::decodeCp1252(testo);
+    QString lista = platform::decodeCp1252(QByteArrayView(testo.data(), lunghezzaTesto));
     if (t.RecInz3 > 0 && lista.size() > sogliaCatenaTestata) {
-        LetturaStr oltre = LeggiTestoStrSe(str, t.RecInz3, t.NumDoc, 0);
+        LetturaStr oltre = LeggiTestoStr(str, t.RecInz3, t.NumDoc, 0);
         lista += oltre.testo;
         catena = oltre.esito;
     }
     t.LungStrDoc = std::int32_t(lista.size());
+    CampiTilde campi(lista);
     for (QString* campo :
          {&t.DestFattNom1, &t.DestFattNom2, &t.DestMercNom, &t.DestFattInd, &t.DestFattCit,
           &t.DestMercInd, &t.DestMercCit, &t.TipoIncasso, &t.Prov, &t.Cap, &t.Zona, &t.NomeDoc,
           &t.ALFN_FATT2, &t.PartitaIva, &t.CodiceFisc, &t.sRegPnotaDoc2, &t.sScadDoc})
-        *campo = base::EstraiCampoTilde(lista);
+        campi.prossimo(*campo);
     for (std::size_t n = 0; n < t.DOMANDE3.size(); ++n) {
-        t.DOMANDE3[n] = base::EstraiCampoTilde(lista);
-        t.RISPOSTE3[n] = base::EstraiCampoTilde(lista);
+        campi.prossimo(t.DOMANDE3[n]);
+        campi.prossimo(t.RISPOSTE3[n]);
     }
-    const QString fine = marca();
+    static const QString fine = marca();
     bool marcaTrovata = false;
     bool finito = false;
     for (QString* campo : {&t.nf_Xml, &t.sDati_SdI, &t.sVuotiDoc}) {
-        if (finito)
+        if (finito) {
+            campo->clear();
             continue;
-        *campo = base::EstraiCampoTilde(lista);
+        }
+        campi.prossimo(*campo);
         marcaTrovata = *campo == fine;
-        if (marcaTrovata || lista.isEmpty()) {
+        if (marcaTrovata || campi.finito()) {
             campo->clear();
             finito = true;
         }
     }
-    while (!marcaTrovata && !lista.isEmpty())
-        marcaTrovata = base::EstraiCampoTilde(lista) == fine;
-    t.sFattutaPa = lista;
+    QString saltato;
+    while (!marcaTrovata && !campi.finito()) {
+        campi.prossimo(saltato);
+        marcaTrovata = saltato == fine;
+    }
+    t.sFattutaPa = campi.resto();
     return platform::Result::success();
 }
 
@@ -438,10 +485,17 @@ platform::Result LeggiRecDettaglio(QByteArrayView record, QByteArrayView str, do
                                    std::int32_t doc, std::int32_t riga, FileRec_DettFatt2v& d,
                                    EsitoCatena& catena)
 {
+    RecordInMemoria pezzi(str, LunghezzaRecStr);
+    return LeggiRecDettaglio(record, pezzi, ivaDefault, doc, riga, d, catena);
+}
+
+platform::Result LeggiRecDettaglio(QByteArrayView record, LettoreRecord& str, double ivaDefault,
+                                   std::int32_t doc, std::int32_t riga, FileRec_DettFatt2v& d,
+                                   EsitoCatena& catena)
+{
     catena = {};
     if (platform::Result e = controllaLunghezza(record, LunghezzaRecDettaglio, u"DTT"_s); !e)
         return e;
-    d = {};
     Rec_DettFatt2v& r = d.REC_F;
     r = AzzeraRecDettaglio(ivaDefault);
     platform::LeReader c(record);
@@ -464,16 +518,17 @@ platform::Result LeggiRecDettaglio(QByteArrayView record, QByteArrayView str, do
         r.RecInz3 = 0;
     QString lista = platform::decodeCp1252(byte.first(std::min(lunghezza, capacitaTestoRiga)));
     if (lista.size() > sogliaCatenaRiga && r.RecInz3 > 0) {
-        LetturaStr oltre = riga < 0 ? LeggiTestoStrSe(str, r.RecInz3, d.NumDoc, -1)
-                                    : LeggiTestoStrSe(str, r.RecInz3, doc, riga);
+        LetturaStr oltre = riga < 0 ? LeggiTestoStr(str, r.RecInz3, d.NumDoc, -1)
+                                    : LeggiTestoStr(str, r.RecInz3, doc, riga);
         lista += oltre.testo;
         catena = oltre.esito;
     }
-    r.CodArt = base::EstraiCampoTilde(lista);
-    r.DSCR = base::EstraiCampoTilde(lista);
-    r.UM3 = base::EstraiCampoTilde(lista);
+    CampiTilde campi(lista);
+    campi.prossimo(r.CodArt);
+    campi.prossimo(r.DSCR);
+    campi.prossimo(r.UM3);
     for (QString& colonna : r.ColAgg2)
-        colonna = base::EstraiCampoTilde(lista);
+        campi.prossimo(colonna);
     return platform::Result::success();
 }
 
@@ -544,6 +599,29 @@ platform::Result FileArchivioLetto::apri(const QString& percorso)
     }
     m_byte = m_copia;
     return platform::Result::success();
+}
+
+platform::Result FileRecordDoc::apri(const QString& percorso, int lunghezza)
+{
+    m_lunghezza = lunghezza;
+    m_conta = 0;
+    if (m_file.isOpen())
+        m_file.close();
+    m_file.setFileName(platform::findExistingPath(percorso));
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return platform::Result::failure(
+            u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato"_s, percorso);
+    m_conta = m_file.size() / lunghezza;
+    m_buffer.resize(lunghezza);
+    return platform::Result::success();
+}
+
+QByteArrayView FileRecordDoc::record(qint64 i)
+{
+    if (i < 0 || i >= m_conta || !m_file.seek(i * m_lunghezza) ||
+        m_file.read(m_buffer.data(), m_lunghezza) != m_lunghezza)
+        return {};
+    return m_buffer;
 }
 
 QByteArrayView FileArchivioLetto::record(qsizetype i, int lunghezza) const

@@ -121,6 +121,9 @@ struct TestataScritta {
 platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
                                  int TipoContributoDefault, FileRec_TestFatt2v& t,
                                  EsitoCatena& catena);
+platform::Result LeggiRecTestata(QByteArrayView record, LettoreRecord& str,
+                                 int TipoContributoDefault, FileRec_TestFatt2v& t,
+                                 EsitoCatena& catena);
 
 /// The row text: code, description, unit and the columns up to the last one filled.
 [[nodiscard]] QString TestoRiga(const Rec_DettFatt2v& r);
@@ -131,6 +134,9 @@ platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
 /// Unpacks one row. Its chain is checked against (doc, riga); a negative riga checks it
 /// against the record's own NumDoc and the row its first link names (a row read on its own).
 platform::Result LeggiRecDettaglio(QByteArrayView record, QByteArrayView str, double ivaDefault,
+                                   std::int32_t doc, std::int32_t riga, FileRec_DettFatt2v& d,
+                                   EsitoCatena& catena);
+platform::Result LeggiRecDettaglio(QByteArrayView record, LettoreRecord& str, double ivaDefault,
                                    std::int32_t doc, std::int32_t riga, FileRec_DettFatt2v& d,
                                    EsitoCatena& catena);
 
@@ -146,6 +152,22 @@ struct FileKey {
 };
 [[nodiscard]] FileKey LeggiFileKey(QByteArrayView file, const QString& nome = {});
 [[nodiscard]] QByteArray ScriviFileKey(const std::vector<RecKeyDoc>& record);
+
+/// A file of the archive whose records are read one at a time, as reading one document
+/// does: only the records asked for are read.
+class FileRecordDoc : public LettoreRecord {
+public:
+    /// A missing or unreadable file is a failure and leaves no records.
+    platform::Result apri(const QString& percorso, int lunghezza);
+    qint64 conta() const override { return m_conta; }
+    QByteArrayView record(qint64 i) override;
+
+private:
+    QFile m_file;
+    QByteArray m_buffer;
+    int m_lunghezza = 1;
+    qint64 m_conta = 0;
+};
 
 /// A file of the archive opened for reading: mapped into memory where the system allows
 /// it, else read whole. The bytes stay valid while the object lives.

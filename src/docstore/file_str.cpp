@@ -27,9 +27,8 @@ struct PezzoStr {
     QByteArrayView testo;
 };
 
-PezzoStr leggiPezzo(QByteArrayView str, qsizetype record)
+PezzoStr leggiPezzo(QByteArrayView r)
 {
-    const QByteArrayView r = str.sliced(record * LunghezzaRecStr, LunghezzaRecStr);
     platform::LeReader c(r);
     PezzoStr p;
     p.successivo = c.i32();
@@ -65,10 +64,17 @@ bool inizioValido(std::int32_t inizio)
 LetturaStr LeggiTestoStr(QByteArrayView str, std::int32_t inizio, std::int32_t doc,
                          std::int32_t riga)
 {
+    RecordInMemoria record(str, LunghezzaRecStr);
+    return LeggiTestoStr(record, inizio, doc, riga);
+}
+
+LetturaStr LeggiTestoStr(LettoreRecord& str, std::int32_t inizio, std::int32_t doc,
+                         std::int32_t riga)
+{
     LetturaStr l;
     if (!inizioValido(inizio))
         return l;
-    const qsizetype record = str.size() / LunghezzaRecStr;
+    const qint64 record = str.conta();
     QByteArray byte;
     std::vector<std::int32_t> visti;
     std::int32_t r = inizio;
@@ -81,7 +87,12 @@ LetturaStr LeggiTestoStr(QByteArrayView str, std::int32_t inizio, std::int32_t d
             break;
         }
         visti.push_back(r);
-        const PezzoStr p = leggiPezzo(str, r);
+        const QByteArrayView letto = str.record(r);
+        if (letto.size() != LunghezzaRecStr) {
+            l.esito.danneggiata = true;
+            break;
+        }
+        const PezzoStr p = leggiPezzo(letto);
         if (p.lunghezza > CapacitaPezzoStr) {
             l.esito.danneggiata = true;
             break;
@@ -141,7 +152,10 @@ std::int32_t SalvaByteStr(QByteArray& str, std::int32_t inizio, std::int32_t doc
         if (riuso) {
             qui = vecchio;
             riusati.push_back(qui);
-            const std::int32_t seguente = leggiPezzo(str, qui).successivo;
+            const std::int32_t seguente =
+                leggiPezzo(
+                    QByteArrayView(str).sliced(qsizetype(qui) * LunghezzaRecStr, LunghezzaRecStr))
+                    .successivo;
             str.replace(qsizetype(qui) * LunghezzaRecStr, LunghezzaRecStr,
                         scriviPezzo(ultimo ? NessunRecord : seguente, doc, riga, anello, pezzo));
             vecchio = seguente;

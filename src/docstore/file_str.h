@@ -37,6 +37,32 @@ struct EsitoCatena {
     bool ok() const { return !estranea && !danneggiata; }
 };
 
+/// The records of a file of fixed records, read one at a time.
+class LettoreRecord {
+public:
+    virtual ~LettoreRecord() = default;
+    /// Whole records.
+    virtual qint64 conta() const = 0;
+    /// Record i, valid until the next call; empty when it cannot be read.
+    virtual QByteArrayView record(qint64 i) = 0;
+};
+
+/// Records of bytes in memory.
+class RecordInMemoria : public LettoreRecord {
+public:
+    RecordInMemoria(QByteArrayView byte, int lunghezza) : m_byte(byte), m_lunghezza(lunghezza) {}
+    qint64 conta() const override { return m_byte.size() / m_lunghezza; }
+    QByteArrayView record(qint64 i) override
+    {
+        return i >= 0 && i < conta() ? m_byte.sliced(i * m_lunghezza, m_lunghezza)
+                                     : QByteArrayView();
+    }
+
+private:
+    QByteArrayView m_byte;
+    int m_lunghezza;
+};
+
 struct LetturaStr {
     QString testo;
     EsitoCatena esito;
@@ -50,6 +76,9 @@ struct LetturaStr {
 /// LeggiTestoStr only when inizio is 1..99999998.
 [[nodiscard]] LetturaStr LeggiTestoStrSe(QByteArrayView str, std::int32_t inizio, std::int32_t doc,
                                          std::int32_t riga);
+/// The same over the records of an STR file read one at a time.
+[[nodiscard]] LetturaStr LeggiTestoStr(LettoreRecord& str, std::int32_t inizio, std::int32_t doc,
+                                       std::int32_t riga);
 
 /// Stores the text in the STR file's bytes: the old chain from inizio is reused up to its
 /// first repeated record, then records are appended. Returns the chain's start, 0 for a text
