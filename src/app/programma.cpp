@@ -9,6 +9,7 @@
 #include "base/ui/installa.h"
 #include "cashbook/installa.h"
 #include "cashbook/ui/installa.h"
+#include "docstore/installa.h"
 #include "mail/installa.h"
 #include "mail/ui/installa.h"
 #include "platform/state_reset.h"
@@ -64,6 +65,7 @@ void installaServizi()
     archive::ui::installa();
     mail::installa();
     mail::ui::installa();
+    docstore::installa();
 
     CreatoriForm& c = creatoriForm();
     c.FormAnteprimaSt = [] { return report::ui::CreaFormAnteprimaSt(); };

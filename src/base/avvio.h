@@ -59,7 +59,7 @@ struct ServiziAvvio {
 
     // Document store and mail
     /// Current document type 4, the year, series 0, and the store's lists emptied.
-    /// Not available until the document store exists.
+    /// Installed by the document store.
     std::function<void(int anno)> resetDocumentStore;
     /// Not available until the document store exists.
     std::function<void(const QString& codice, const QString& descrizione)> setDueDateRegister;

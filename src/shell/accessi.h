@@ -33,11 +33,11 @@ struct StatoAccessi {
     /// The name the archives or document settings give a module; an empty result keeps
     /// the default name. Installed by the archives.
     std::function<QString(int modulo)> nomeModuloConfigurato;
-    /// The inserting user of the current document; empty: 0. Not available until the
-    /// document store exists.
+    /// The inserting user of the current document; empty: 0. Installed by the document
+    /// store.
     std::function<int()> utenteInserimentoDocumento;
     /// Reports a document kind outside 1..7; empty: a line in the debug message log.
-    /// Not available until the document store exists.
+    /// Installed by the document store.
     std::function<void(int tipo)> tipoDocErrato;
     /// Before the login dialog: the purchase-cost restriction is to be checked again.
     /// Installed by the archives' core.

@@ -30,23 +30,25 @@ using RigaLogDoc = std::array<QString, 6>;
 
 /// What the document windows need from the document store and the layout engine.
 struct ServiziDocumenti {
-    /// The store's current type, year, series and number. Not available until the
-    /// document store exists.
+    /// The store's current type, year, series and number. Installed by the document store.
     std::function<ContestoDoc()> SalvaContestoDoc;
     /// Makes the context the store's current one (the series through ImpostaSerieDoc).
-    /// Not available until the document store exists.
+    /// Installed by the document store.
     std::function<void(const ContestoDoc& contesto)> RipristinaContestoDoc;
     /// Full path of the current archive's file of a kind ("KEY", "TST", "DTT", "STR"), of
-    /// its mirror copy on request. Not available until the document store exists.
+    /// its mirror copy on request. Installed by the document store.
     std::function<QString(const QString& tipo, bool copia)> NomeFileArchivioDoc;
     /// Reads the current document into the store's header and rows (the store reports its
     /// own failures). Not available until the document store exists.
     std::function<void()> LeggiDocumento;
-    /// Frees the current document's rows. Not available until the document store exists.
+    /// Frees the current document's rows. Installed by the document store.
     std::function<void()> LiberaRigheDoc;
     /// The plural name of a document type (1..7) cut to 12 characters.
-    /// Not available until the document store exists.
+    /// Installed by the document store.
     std::function<QString(int tipo)> NomeTipoDocBreve;
+    /// The historic-archive folder of a document type for the backup setting, with the
+    /// configured names of the types. Installed by the document store.
+    std::function<QString(int tipo, int TipoArchivioStorico)> NomeArchivioStorico;
     /// Draws the current document through a layout file as a preview (the small one on
     /// request) and gives the preview picture (BitmapAnteprima) as encoded image bytes;
     /// empty when the layout cannot be drawn. Not available until the layout engine exists.

@@ -13,6 +13,7 @@
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
+#include "shell/archivio_documenti.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -436,6 +437,8 @@ bool EstensioneEsclusaBackup(const QString& nome, bool accessori)
 
 QString NomeArchivioStorico(int tipoDocumento, int TipoArchivioStorico)
 {
+    if (const auto& nome = serviziDocumenti().NomeArchivioStorico)
+        return nome(tipoDocumento, TipoArchivioStorico);
     if (TipoArchivioStorico == 0 || tipoDocumento < 1 ||
         (tipoDocumento == 30 && TipoArchivioStorico != 1))
         return u"Archivio Storico"_s;

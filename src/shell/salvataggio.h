@@ -97,7 +97,8 @@ bool EstensioneEsclusaBackup(const QString& nome, bool accessori);
 /// kind: 3 folder 1, 2 folders 2 and 3, 0 photos and HL files.
 bool AccessoriAmmessi(int tipo, int impostazione);
 
-/// The historic-archive folder of a document type (1..7, 30) under the invoice folder.
+/// The historic-archive folder of a document type (1..7, 30) under the invoice folder; the
+/// document store names it when installed, else the types' default names are used.
 QString NomeArchivioStorico(int tipoDocumento, int TipoArchivioStorico);
 
 /// The document types whose historic archive a backup copies, in order.

@@ -4,6 +4,7 @@
 #include "archive/installa.h"
 #include "base/installa.h"
 #include "cashbook/installa.h"
+#include "docstore/installa.h"
 #include "mail/installa.h"
 #include "report/anteprima.h"
 #include "report/installa.h"
@@ -39,7 +40,7 @@ base::HookList tuttiGliHook()
     base::HookList tutti;
     for (const base::HookList& l :
          {base::hooks(), shell::hooks(), report::hooks(), cashbook::hooks(), analysis::hooks(),
-          archive::hooks(), mail::hooks()})
+          archive::hooks(), mail::hooks(), docstore::hooks()})
         tutti.insert(tutti.end(), l.begin(), l.end());
     return tutti;
 }

@@ -1,0 +1,704 @@
+#include "docstore/file_documento.h"
+
+#include "archive/archivio.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/file_parametri.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/testo.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "platform/append_file.h"
+#include "platform/binary_record.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace docstore {
+
+namespace {
+
+constexpr int blocchiTestata = 18;
+constexpr int capacitaBlocco = 254;
+constexpr int offsetTestiTestata = 275;
+constexpr int offsetDopoTesti = offsetTestiTestata + blocchiTestata * (capacitaBlocco + 1);
+/// The STR chain is read only for a text past this length.
+constexpr int sogliaCatenaTestata = 4557;
+constexpr int capacitaTestoRiga = 162;
+constexpr int sogliaCatenaRiga = 160;
+constexpr int lunghezzaRigaCompatta = 350;
+
+QString marca()
+{
+    return QString::fromUtf16(MarcaFineTestata);
+}
+
+platform::Result erroreRecord(const QString& cosa, qsizetype offset)
+{
+    return platform::Result::failure(cosa, u"byte "_s + QString::number(offset));
+}
+
+platform::Result controllaLunghezza(QByteArrayView record, int lunghezza, const QString& cosa)
+{
+    if (record.size() == lunghezza)
+        return platform::Result::success();
+    return erroreRecord(cosa + u": record di "_s + QString::number(record.size()) +
+                            u" byte invece di "_s + QString::number(lunghezza),
+                        std::min<qsizetype>(record.size(), lunghezza));
+}
+
+double singolaInDoppia(float v)
+{
+    return double(v);
+}
+
+/// The "~" fields of a packed text, taken in turn as EstraiCampoTilde takes them (the next
+/// field trimmed of codes below 33; the whole rest when no "~" is left), without copying
+/// the rest at every field.
+class CampiTilde {
+public:
+    explicit CampiTilde(const QString& testo) : m_resto(testo) {}
+
+    void prossimo(QString& campo)
+    {
+        const qsizetype p = m_resto.indexOf(u'~');
+        QStringView v = p < 0 ? m_resto : m_resto.first(p);
+        m_resto = p < 0 ? QStringView() : m_resto.sliced(p + 1);
+        while (!v.isEmpty() && v.front().unicode() < 33)
+            v = v.sliced(1);
+        while (!v.isEmpty() && v.back().unicode() < 33)
+            v.chop(1);
+        if (v.isEmpty())
+            campo.clear();
+        else
+            campo = v.toString();
+    }
+    bool finito() const { return m_resto.isEmpty(); }
+    QString resto() const { return m_resto.toString(); }
+
+private:
+    QStringView m_resto;
+};
+
+}  // namespace
+
+int NumArchivioDoc(int tipo)
+{
+    const archive::StatoArchivi& a = archive::statoArchivi();
+    const archive::RecArchivio* arc =
+        DocAcquisto(tipo) ? a.ArchFornitori.get() : a.ArchClienti.get();
+    return arc ? arc->NUMARCH : 0;
+}
+
+ArchivioDoc ArchivioCorrente()
+{
+    const StatoDocumenti& s = stato();
+    ArchivioDoc a;
+    a.tipo = s.TipoDocCorrente;
+    a.anno = s.AnnoDocCorrente;
+    a.serie = SerieDoc(s.TipoDocCorrente);
+    a.archivio = NumArchivioDoc(s.TipoDocCorrente);
+    a.cartella = base::cartelle().CartellaParametri;
+    return a;
+}
+
+QString NomeFileArchivioDoc(const ArchivioDoc& a, const QString& tipo, bool copia)
+{
+    QString estensione = tipo;
+    if (copia && estensione.size() >= 3)
+        estensione[2] = u'_';
+    return base::UnisciPercorso(a.cartella, PrefissoTipoDoc(a.tipo) + base::DueCifreFinali(a.anno) +
+                                                LetteraSerie(a.serie) +
+                                                QString::number(a.archivio) + u'.' + estensione);
+}
+
+QString NomeFileArchivioDoc(const QString& tipo, bool copia)
+{
+    return NomeFileArchivioDoc(ArchivioCorrente(), tipo, copia);
+}
+
+QString NomeFileImmagineDoc(const ArchivioDoc& a, int n)
+{
+    return base::UnisciPercorso(base::cartelle().CartellaArchivi,
+                                u"Dati/d"_s + QString::number(((n % 10) + 10) % 10) + u"/Frm_"_s +
+                                    SiglaTipoDoc(a.tipo) + u'_' + base::DueCifreFinali(a.anno) +
+                                    LetteraSerie(a.serie) + QString::number(a.archivio) + u'_' +
+                                    base::InteroInCifreFisse(n, 7) + u".jpg"_s);
+}
+
+QByteArray ScriviRecKey(const RecKeyDoc& k)
+{
+    platform::LeWriter w;
+    w.i32(k.NumDoc);
+    w.i32(k.NUM_FATT);
+    w.i32(k.DataDoc);
+    w.u8(k.StampatoDoc3);
+    w.u8(k.TrasfIncass);
+    w.u8(k.ScaricatoMag);
+    w.character(k.Stato);
+    w.i32(k.RecTestata);
+    w.i32(k.RecDettaglio);
+    w.i32(k.NOMECLIFATT);
+    w.textSlot(k.Testo, 21);
+    Q_ASSERT(w.bytes().size() == LunghezzaRecKey);
+    return w.take();
+}
+
+platform::Result LeggiRecKey(QByteArrayView record, RecKeyDoc& k)
+{
+    if (platform::Result r = controllaLunghezza(record, LunghezzaRecKey, u"KEY"_s); !r)
+        return r;
+    platform::LeReader c(record);
+    k.NumDoc = c.i32();
+    k.NUM_FATT = c.i32();
+    k.DataDoc = c.i32();
+    k.StampatoDoc3 = c.u8();
+    k.TrasfIncass = c.u8();
+    k.ScaricatoMag = c.u8();
+    k.Stato = c.character();
+    k.RecTestata = c.i32();
+    k.RecDettaglio = c.i32();
+    k.NOMECLIFATT = c.i32();
+    k.Testo = c.textSlot(21);
+    if (c.failed())
+        return erroreRecord(u"KEY: lunghezza del testo errata"_s, c.failOffset());
+    return platform::Result::success();
+}
+
+QString TestoTestata(const Rec_TestFatt2v& t)
+{
+    QString s;
+    s.reserve(512);
+    for (const QString* campo :
+         {&t.DestFattNom1, &t.DestFattNom2, &t.DestMercNom, &t.DestFattInd, &t.DestFattCit,
+          &t.DestMercInd, &t.DestMercCit, &t.TipoIncasso, &t.Prov, &t.Cap, &t.Zona, &t.NomeDoc,
+          &t.ALFN_FATT2, &t.PartitaIva, &t.CodiceFisc, &t.sRegPnotaDoc2, &t.sScadDoc})
+        s += base::CampoTildeStd(*campo);
+    for (std::size_t n = 0; n < t.DOMANDE3.size(); ++n) {
+        s += base::CampoTildeStd(t.DOMANDE3[n]);
+        s += base::CampoTildeStd(t.RISPOSTE3[n]);
+    }
+    // A value equal to the end mark would end the fields early when read back: it goes in
+    // empty.
+    const QString fineCampo = marca() + u'~';
+    for (const QString* campo : {&t.nf_Xml, &t.sDati_SdI, &t.sVuotiDoc}) {
+        const QString c = base::CampoTildeStd(*campo);
+        s += c == fineCampo ? u"~"_s : c;
+    }
+    s += u'~';
+    s += fineCampo;
+    s += t.sFattutaPa;
+    return s;
+}
+
+TestataScritta ScriviRecTestata(FileRec_TestFatt2v& f, QByteArray& str, std::int32_t posizione)
+{
+    Rec_TestFatt2v& t = f.REC;
+    TestataScritta scritta;
+    const QString fineCampo = marca() + u'~';
+    for (const QString* campo : {&t.nf_Xml, &t.sDati_SdI, &t.sVuotiDoc})
+        scritta.marcaSvuotata |= base::CampoTildeStd(*campo) == fineCampo;
+
+    const QByteArray testo = platform::encodeCp1252(TestoTestata(t));
+    t.LungStrDoc = std::int32_t(testo.size());
+    const QByteArrayView blocchi =
+        QByteArrayView(testo).first(std::min<qsizetype>(testo.size(), LunghezzaTestiTestata));
+    const QByteArrayView oltre = QByteArrayView(testo).sliced(blocchi.size());
+    t.RecInz3 = SalvaByteStr(str, t.RecInz3, posizione, 0, oltre);
+
+    platform::LeWriter w;
+    w.i32(t.NumDoc);
+    w.i32(t.NUM_FATT);
+    for (std::int32_t v : {t.CodCli1, t.CodCli2, t.CodCli3, t.SCONTO2PERC, t.SCONTO3PERC})
+        w.u16(std::uint16_t(v));
+    w.i32(t.NOMECLIFATT);
+    w.i32(t.COPASC9);
+    w.u16(std::uint16_t(t.Listino));
+    for (std::uint16_t v : {t.DGG, t.DMM, t.DAA, t.IncG, t.IncM, t.IncA})
+        w.u16(v);
+    for (double v :
+         {t.ImpIncasso, t.SPEBOLLI, t.SPEVARIE, t.TrasportoDoc, t.TOT_NON_SOGG, t.TotaleRitAcc,
+          t.TOT_IMPONIBILE, t.TOT_IMPOSTA, t.TOT_SCONTOF, t.TOT_FATTURA, t.TotaleMerce,
+          t.TotaleContrb, t.TotalePeso, double(t.TotTrasportoDoc), t.TotaleAcconti})
+        w.f64(v);
+    w.f32(float(t.ScontoPerc1));
+    w.f32(float(t.ScontoForf3));
+    for (float v : {t.IVAVARIE, t.IVATRASP, t.PercRitAcc, t.PercContrb3, t.IvaContrb3})
+        w.f32(v);
+    for (double v : t.TOTALI_IMP)
+        w.f64(v);
+    for (double v : t.ALQ_IVA)
+        w.f64(v);
+    w.boolean(t.NuovoCli);
+    w.u8(t.StampatoDoc3);
+    w.boolean(t.TrasfIncass);
+    w.u8(t.ScaricatoMag);
+    w.boolean(t.NotaCreditoOk);
+    w.u8(std::uint8_t(t.TpContributi_123 * 20 + t.TipoDocForn2));
+    w.u8(t.NumUtenteIns5);
+    w.u8(t.RgG);
+    w.u8(t.RgM);
+    w.u8(t.CpG);
+    w.u8(t.CpM);
+    w.u16(t.RgA);
+    w.u16(t.CpA);
+    w.u8(std::uint8_t(t.Tp_0no_1PA_2B2B * 30 + t.TpIvaPerCassa + (t.FE_SemplificataOk ? 100 : 0)));
+    w.u8(t.TpBloccaTot);
+    w.u8(std::uint8_t((t.FatturaPaOk ? 1 : 0) | (t.SplitPaymentOk ? 2 : 0) |
+                      (t.BloccaScadOk ? 4 : 0)));
+    w.u16(t.TipoLavDoc);
+    w.u16(t.NumFaseDoc);
+    w.boolean(t.FaseDocFineOk);
+    Q_ASSERT(w.bytes().size() == offsetTestiTestata);
+    for (int i = 0; i < blocchiTestata; ++i) {
+        const qsizetype inizio = qsizetype(i) * capacitaBlocco;
+        const QByteArrayView blocco =
+            inizio < blocchi.size()
+                ? blocchi.sliced(inizio,
+                                 std::min<qsizetype>(capacitaBlocco, blocchi.size() - inizio))
+                : QByteArrayView();
+        w.u8(std::uint8_t(blocco.size()));
+        w.raw(blocco);
+        w.zeros(capacitaBlocco - blocco.size());
+    }
+    for (float v : {t.PercEsenzCONAI, t.TotLordoCONAI, t.PercImpRit})
+        w.f32(v);
+    w.u8(t.StatoFE);
+    w.i32(t.RecInz3);
+    w.zeros(206);
+    w.f64(t.TotaleOmaggio);
+    w.f32(float(t.ScontoPercAgg));
+    for (float v : t.ArrotVentIva)
+        w.f32(v);
+    w.f32(t.ArrotTotDoc);
+    w.u8(t.NumUtenteMod5);
+    Q_ASSERT(w.bytes().size() == LunghezzaTestataCompatta);
+    w.i32(f.NumDoc);
+    w.character(f.Stato2);
+    scritta.record = w.take();
+    return scritta;
+}
+
+platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
+                                 int TipoContributoDefault, FileRec_TestFatt2v& f,
+                                 EsitoCatena& catena)
+{
+    RecordInMemoria pezzi(str, LunghezzaRecStr);
+    return LeggiRecTestata(record, pezzi, TipoContributoDefault, f, catena);
+}
+
+platform::Result LeggiRecTestata(QByteArrayView record, LettoreRecord& str,
+                                 int TipoContributoDefault, FileRec_TestFatt2v& f,
+                                 EsitoCatena& catena)
+{
+    catena = {};
+    if (platform::Result r = controllaLunghezza(record, LunghezzaRecTestata, u"TST"_s); !r)
+        return r;
+    Rec_TestFatt2v& t = f.REC;
+    platform::LeReader c(record);
+    t.NumDoc = c.i32();
+    t.NUM_FATT = c.i32();
+    for (std::int32_t* v : {&t.CodCli1, &t.CodCli2, &t.CodCli3, &t.SCONTO2PERC, &t.SCONTO3PERC})
+        *v = c.u16();
+    t.NOMECLIFATT = c.i32();
+    t.COPASC9 = c.i32();
+    t.Listino = c.u16();
+    for (std::uint16_t* v : {&t.DGG, &t.DMM, &t.DAA, &t.IncG, &t.IncM, &t.IncA})
+        *v = c.u16();
+    for (double* v : {&t.ImpIncasso, &t.SPEBOLLI, &t.SPEVARIE, &t.TrasportoDoc, &t.TOT_NON_SOGG,
+                      &t.TotaleRitAcc, &t.TOT_IMPONIBILE, &t.TOT_IMPOSTA, &t.TOT_SCONTOF,
+                      &t.TOT_FATTURA, &t.TotaleMerce, &t.TotaleContrb, &t.TotalePeso})
+        *v = c.f64();
+    t.TotTrasportoDoc = float(c.f64());
+    t.TotaleAcconti = c.f64();
+    t.ScontoPerc1 = singolaInDoppia(c.f32());
+    t.ScontoForf3 = singolaInDoppia(c.f32());
+    for (float* v : {&t.IVAVARIE, &t.IVATRASP, &t.PercRitAcc, &t.PercContrb3, &t.IvaContrb3})
+        *v = c.f32();
+    for (double& v : t.TOTALI_IMP)
+        v = c.f64();
+    for (double& v : t.ALQ_IVA)
+        v = c.f64();
+    t.NuovoCli = c.boolean();
+    t.StampatoDoc3 = c.u8();
+    t.TrasfIncass = c.boolean();
+    t.ScaricatoMag = c.u8();
+    t.NotaCreditoOk = c.boolean();
+    const int contributi = c.u8();
+    t.TipoDocForn2 = std::uint8_t(contributi % 20);
+    t.TpContributi_123 = std::uint8_t(contributi / 20);
+    if (t.TpContributi_123 == 0)
+        t.TpContributi_123 = std::uint8_t(TipoContributoDefault + 1);
+    t.NumUtenteIns5 = c.u8();
+    t.RgG = c.u8();
+    t.RgM = c.u8();
+    t.CpG = c.u8();
+    t.CpM = c.u8();
+    t.RgA = c.u16();
+    t.CpA = c.u16();
+    const int fe = c.u8();
+    t.FE_SemplificataOk = fe >= 100;
+    const int w = fe >= 100 ? fe - 100 : fe;
+    t.Tp_0no_1PA_2B2B = std::uint8_t(w >= 60 ? 2 : w >= 30 ? 1 : 0);
+    t.TpIvaPerCassa = std::uint8_t(w % 30);
+    t.TpBloccaTot = c.u8();
+    const int bit = c.u8();
+    t.FatturaPaOk = (bit & 1) != 0;
+    t.SplitPaymentOk = (bit & 2) != 0;
+    t.BloccaScadOk = (bit & 4) != 0;
+    t.TipoLavDoc = c.u16();
+    t.NumFaseDoc = c.u16();
+    t.FaseDocFineOk = c.boolean();
+    // The blocks are joined on the stack: a scan over every header allocates only its texts.
+    std::array<char, blocchiTestata * capacitaBlocco> testo;
+    qsizetype lunghezzaTesto = 0;
+    for (int i = 0; i < blocchiTestata; ++i) {
+        const qsizetype offset = c.position();
+        const int lunghezza = c.u8();
+        if (lunghezza > capacitaBlocco)
+            return erroreRecord(
+                u"TST: lunghezza del blocco di testo "_s + QString::number(i + 1) + u" errata"_s,
+                offset);
+        std::memcpy(testo.data() + lunghezzaTesto, record.data() + c.position(),
+                    std::size_t(lunghezza));
+        lunghezzaTesto += lunghezza;
+        c.skip(capacitaBlocco);
+    }
+    t.PercEsenzCONAI = c.f32();
+    t.TotLordoCONAI = c.f32();
+    t.PercImpRit = c.f32();
+    t.StatoFE = c.u8();
+    t.RecInz3 = c.i32();
+    c.skip(206);
+    t.TotaleOmaggio = c.f64();
+    t.ScontoPercAgg = singolaInDoppia(c.f32());
+    if (!(t.ScontoPercAgg >= -1000 && t.ScontoPercAgg <= 1000))
+        t.ScontoPercAgg = 0;
+    for (float& v : t.ArrotVentIva)
+        v = c.f32();
+    t.ArrotTotDoc = c.f32();
+    t.NumUtenteMod5 = c.u8();
+    f.NumDoc = c.i32();
+    f.Stato2 = c.character();
+    Q_ASSERT(!c.failed() && c.position() == LunghezzaRecTestata);
+
+    QString lista = platform::decodeCp1252(QByteArrayView(testo.data(), lunghezzaTesto));
+    if (t.RecInz3 > 0 && lista.size() > sogliaCatenaTestata) {
+        LetturaStr oltre = LeggiTestoStr(str, t.RecInz3, t.NumDoc, 0);
+        lista += oltre.testo;
+        catena = oltre.esito;
+    }
+    t.LungStrDoc = std::int32_t(lista.size());
+    CampiTilde campi(lista);
+    for (QString* campo :
+         {&t.DestFattNom1, &t.DestFattNom2, &t.DestMercNom, &t.DestFattInd, &t.DestFattCit,
+          &t.DestMercInd, &t.DestMercCit, &t.TipoIncasso, &t.Prov, &t.Cap, &t.Zona, &t.NomeDoc,
+          &t.ALFN_FATT2, &t.PartitaIva, &t.CodiceFisc, &t.sRegPnotaDoc2, &t.sScadDoc})
+        campi.prossimo(*campo);
+    for (std::size_t n = 0; n < t.DOMANDE3.size(); ++n) {
+        campi.prossimo(t.DOMANDE3[n]);
+        campi.prossimo(t.RISPOSTE3[n]);
+    }
+    static const QString fine = marca();
+    bool marcaTrovata = false;
+    bool finito = false;
+    for (QString* campo : {&t.nf_Xml, &t.sDati_SdI, &t.sVuotiDoc}) {
+        if (finito) {
+            campo->clear();
+            continue;
+        }
+        campi.prossimo(*campo);
+        marcaTrovata = *campo == fine;
+        if (marcaTrovata || campi.finito()) {
+            campo->clear();
+            finito = true;
+        }
+    }
+    QString saltato;
+    while (!marcaTrovata && !campi.finito()) {
+        campi.prossimo(saltato);
+        marcaTrovata = saltato == fine;
+    }
+    t.sFattutaPa = campi.resto();
+    return platform::Result::success();
+}
+
+QString TestoRiga(const Rec_DettFatt2v& r)
+{
+    QString s = base::CampoTildeLimitato(r.CodArt, 35) + base::CampoTildeLimitato(r.DSCR, 160) +
+                base::CampoTildeLimitato(r.UM3, 12);
+    int ultima = 0;
+    for (int i = 0; i < int(r.ColAgg2.size()); ++i) {
+        if (!r.ColAgg2[std::size_t(i)].isEmpty())
+            ultima = i + 1;
+    }
+    for (int i = 0; i < ultima; ++i)
+        s += base::CampoTildeLimitato(r.ColAgg2[std::size_t(i)], 160);
+    return s;
+}
+
+QByteArray ScriviRecDettaglio(FileRec_DettFatt2v& d, QByteArray& str, std::int32_t posizione,
+                              std::int32_t riga)
+{
+    Rec_DettFatt2v& r = d.REC_F;
+    QByteArray testo = platform::encodeCp1252(TestoRiga(r));
+    if (testo.size() > capacitaTestoRiga) {
+        while (testo.endsWith('~'))
+            testo.chop(1);
+    }
+    const QByteArrayView qui =
+        QByteArrayView(testo).first(std::min<qsizetype>(testo.size(), capacitaTestoRiga));
+    r.RecInz3 =
+        SalvaByteStr(str, r.RecInz3, posizione, riga, QByteArrayView(testo).sliced(qui.size()));
+
+    platform::LeWriter w;
+    w.i32(d.NREC_SUCC);
+    w.i32(d.NumDoc);
+    w.character(d.Stato3);
+    for (double v : {r.QTA1, r.Ncolli, r.PRZ, r.CstUlt, r.IVA3, r.SC1})
+        w.f64(v);
+    for (std::int32_t v :
+         {r.SC2, r.SC_3, r.CodProd1, r.CodProd2, r.CodProd3, r.CodProd0, r.nRecDbase})
+        w.i32(v);
+    for (double v : {r.Numero, r.Larghezza, r.Altezza3, r.Profondita})
+        w.f64(v);
+    w.u8(std::uint8_t(qui.size()));
+    w.raw(qui);
+    w.zeros(capacitaTestoRiga - qui.size());
+    w.i32(r.RecInz3);
+    w.zeros(75);
+    Q_ASSERT(w.bytes().size() == 9 + lunghezzaRigaCompatta);
+    w.zeros(21);
+    return w.take();
+}
+
+platform::Result LeggiRecDettaglio(QByteArrayView record, QByteArrayView str, double ivaDefault,
+                                   std::int32_t doc, std::int32_t riga, FileRec_DettFatt2v& d,
+                                   EsitoCatena& catena)
+{
+    RecordInMemoria pezzi(str, LunghezzaRecStr);
+    return LeggiRecDettaglio(record, pezzi, ivaDefault, doc, riga, d, catena);
+}
+
+platform::Result LeggiRecDettaglio(QByteArrayView record, LettoreRecord& str, double ivaDefault,
+                                   std::int32_t doc, std::int32_t riga, FileRec_DettFatt2v& d,
+                                   EsitoCatena& catena)
+{
+    catena = {};
+    if (platform::Result e = controllaLunghezza(record, LunghezzaRecDettaglio, u"DTT"_s); !e)
+        return e;
+    Rec_DettFatt2v& r = d.REC_F;
+    r = AzzeraRecDettaglio(ivaDefault);
+    platform::LeReader c(record);
+    d.NREC_SUCC = c.i32();
+    d.NumDoc = c.i32();
+    d.Stato3 = c.character();
+    for (double* v : {&r.QTA1, &r.Ncolli, &r.PRZ, &r.CstUlt, &r.IVA3, &r.SC1})
+        *v = c.f64();
+    for (std::int32_t* v :
+         {&r.SC2, &r.SC_3, &r.CodProd1, &r.CodProd2, &r.CodProd3, &r.CodProd0, &r.nRecDbase})
+        *v = c.i32();
+    for (double* v : {&r.Numero, &r.Larghezza, &r.Altezza3, &r.Profondita})
+        *v = c.f64();
+    const int lunghezza = c.u8();
+    const QByteArrayView byte = c.raw(capacitaTestoRiga);
+    r.RecInz3 = c.i32();
+    Q_ASSERT(!c.failed());
+    // A length past the slot is no text the store wrote: its chain is not followed.
+    if (lunghezza > capacitaTestoRiga)
+        r.RecInz3 = 0;
+    QString lista = platform::decodeCp1252(byte.first(std::min(lunghezza, capacitaTestoRiga)));
+    if (lista.size() > sogliaCatenaRiga && r.RecInz3 > 0) {
+        LetturaStr oltre = riga < 0 ? LeggiTestoStr(str, r.RecInz3, d.NumDoc, -1)
+                                    : LeggiTestoStr(str, r.RecInz3, doc, riga);
+        lista += oltre.testo;
+        catena = oltre.esito;
+    }
+    CampiTilde campi(lista);
+    campi.prossimo(r.CodArt);
+    campi.prossimo(r.DSCR);
+    campi.prossimo(r.UM3);
+    for (QString& colonna : r.ColAgg2)
+        campi.prossimo(colonna);
+    return platform::Result::success();
+}
+
+platform::Result ControllaFileRecord(QByteArrayView file, int lunghezza, const QString& nome,
+                                     qsizetype& record)
+{
+    record = file.size() / lunghezza;
+    if (file.size() % lunghezza == 0)
+        return platform::Result::success();
+    return platform::Result::failure(
+        u"File ["_s + nome + u"] troncato: record "_s + QString::number(record) + u" incompleto"_s,
+        nome + u", record "_s + QString::number(record) + u", byte "_s +
+            QString::number(record * lunghezza));
+}
+
+FileKey LeggiFileKey(QByteArrayView file, const QString& nome)
+{
+    FileKey k;
+    qsizetype n = 0;
+    k.esito = ControllaFileRecord(file, LunghezzaRecKey, nome, n);
+    k.record.reserve(std::size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        RecKeyDoc r;
+        const platform::Result e =
+            LeggiRecKey(file.sliced(i * LunghezzaRecKey, LunghezzaRecKey), r);
+        if (!e) {
+            k.esito = platform::Result::failure(
+                e.message, nome + u", record "_s + QString::number(i) + u", "_s + e.location);
+            break;
+        }
+        k.record.push_back(std::move(r));
+    }
+    return k;
+}
+
+QByteArray ScriviFileKey(const std::vector<RecKeyDoc>& record)
+{
+    QByteArray b;
+    b.reserve(qsizetype(record.size()) * LunghezzaRecKey);
+    for (const RecKeyDoc& k : record)
+        b += ScriviRecKey(k);
+    return b;
+}
+
+platform::Result FileArchivioLetto::apri(const QString& percorso)
+{
+    m_byte = {};
+    m_copia.clear();
+    if (m_file.isOpen())
+        m_file.close();
+    m_file.setFileName(platform::findExistingPath(percorso));
+    if (!m_file.open(QIODevice::ReadOnly))
+        return platform::Result::failure(
+            u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato"_s, percorso);
+    const qint64 dimensione = m_file.size();
+    if (dimensione == 0)
+        return platform::Result::success();
+    if (uchar* mappa = m_file.map(0, dimensione)) {
+        m_byte = QByteArrayView(reinterpret_cast<const char*>(mappa), dimensione);
+        return platform::Result::success();
+    }
+    m_copia = m_file.readAll();
+    if (m_copia.size() != dimensione) {
+        m_copia.clear();
+        return platform::Result::failure(
+            u"Errore di lettura del file ["_s + base::NomeFileDaPercorso(percorso) + u']',
+            percorso);
+    }
+    m_byte = m_copia;
+    return platform::Result::success();
+}
+
+platform::Result FileRecordDoc::apri(const QString& percorso, int lunghezza)
+{
+    m_lunghezza = lunghezza;
+    m_conta = 0;
+    if (m_file.isOpen())
+        m_file.close();
+    m_file.setFileName(platform::findExistingPath(percorso));
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return platform::Result::failure(
+            u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato"_s, percorso);
+    m_conta = m_file.size() / lunghezza;
+    m_buffer.resize(lunghezza);
+    return platform::Result::success();
+}
+
+QByteArrayView FileRecordDoc::record(qint64 i)
+{
+    if (i < 0 || i >= m_conta || !m_file.seek(i * m_lunghezza) ||
+        m_file.read(m_buffer.data(), m_lunghezza) != m_lunghezza)
+        return {};
+    return m_buffer;
+}
+
+QByteArrayView FileArchivioLetto::record(qsizetype i, int lunghezza) const
+{
+    if (i < 0 || i >= record(lunghezza))
+        return {};
+    return m_byte.sliced(i * lunghezza, lunghezza);
+}
+
+platform::Result LeggiFileArchivio(const QString& percorso, QByteArray& byte)
+{
+    byte.clear();
+    QFile f(platform::findExistingPath(percorso));
+    if (!f.open(QIODevice::ReadOnly))
+        return platform::Result::failure(
+            u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato"_s, percorso);
+    byte = f.readAll();
+    if (byte.size() != f.size())
+        return platform::Result::failure(
+            u"Errore di lettura del file ["_s + base::NomeFileDaPercorso(percorso) + u']',
+            percorso);
+    return platform::Result::success();
+}
+
+platform::Result ScriviFileArchivio(const QString& percorso, const QByteArray& byte)
+{
+    return platform::writeWholeFile(percorso, byte);
+}
+
+platform::Result AccodaRecordArchivio(const QString& percorso, QByteArrayView record)
+{
+    return platform::appendBytes(percorso, record, platform::AppendSync::Yes);
+}
+
+int LeggiNumeroFile(QByteArrayView file)
+{
+    qsizetype fine = 0;
+    while (fine < file.size() && file[fine] != '\r' && file[fine] != '\n')
+        ++fine;
+    bool ok = false;
+    const int n = file.first(fine).toByteArray().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QByteArray ScriviNumeroFile(int n)
+{
+    return QByteArray::number(n) + "\r\n";
+}
+
+int LeggiNumDtt(const QString& percorso)
+{
+    QFile f(platform::findExistingPath(percorso));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return LeggiNumeroFile(f.read(64));
+}
+
+platform::Result ScriviNumDtt(const QString& percorso, int n)
+{
+    return platform::writeWholeFile(percorso, ScriviNumeroFile(n));
+}
+
+platform::Result CreaCopiaSpecchio(const ArchivioDoc& a)
+{
+    if (QFile::exists(platform::findExistingPath(NomeFileArchivioDoc(a, u"KEY"_s, true))))
+        return platform::Result::success();
+    // The KEY mirror goes last: its presence says the others are there.
+    for (const QString& tipo : {u"TST"_s, u"DTT"_s, u"DAT"_s, u"KEY"_s}) {
+        const QString origine = platform::findExistingPath(NomeFileArchivioDoc(a, tipo, false));
+        if (!QFile::exists(origine))
+            continue;
+        const platform::Result r =
+            platform::copyWholeFile(origine, NomeFileArchivioDoc(a, tipo, true));
+        if (!r)
+            return r;
+    }
+    return platform::Result::success();
+}
+
+}  // namespace docstore

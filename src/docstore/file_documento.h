@@ -1,0 +1,211 @@
+#pragma once
+
+// The files of a document archive: names, the KEY, TST and DTT records, the DAT and NID
+// counters and the mirror copies. The STR file is in file_str.h.
+//
+// KEY record (50 bytes), one per document position; record 0 is never a document:
+//    0  4  NumDoc, the position (int32)
+//    4  4  NUM_FATT (int32)
+//    8  4  document date, ChiaveData31 (int32; 0 without day or month)
+//   12  1  StampatoDoc3     13  1  TrasfIncass     14  1  ScaricatoMag
+//   15  1  status: "N" in use, "A" empty, "V" free
+//   16  4  header record in the TST file (int32; 99999999 none)
+//   20  4  first row record in the DTT file (int32; 99999999 no rows)
+//   24  4  NOMECLIFATT (int32; -1 none)
+//   28 22  length byte and 21 characters (21 blanks when cleared)
+//
+// TST record (5126 bytes): the packed header (5121 bytes), NumDoc (int32) at 5121, Stato2
+// at 5125. Packed header, zero-filled:
+//    0  4  NumDoc                4  4  NUM_FATT
+//    8  2  CodCli1              10  2  CodCli2              12  2  CodCli3
+//   14  2  SCONTO2PERC          16  2  SCONTO3PERC          (low 16 bits, read unsigned)
+//   18  4  NOMECLIFATT          22  4  COPASC9              26  2  Listino (low 16 bits)
+//   28  2  DGG  30 DMM  32 DAA  34 IncG  36 IncM  38 IncA    (words)
+//   40  8  ImpIncasso  48 SPEBOLLI  56 SPEVARIE  64 TrasportoDoc  72 TOT_NON_SOGG
+//   80  8  TotaleRitAcc  88 TOT_IMPONIBILE  96 TOT_IMPOSTA  104 TOT_SCONTOF
+//  112  8  TOT_FATTURA  120 TotaleMerce  128 TotaleContrb  136 TotalePeso
+//  144  8  TotTrasportoDoc (a double on disk)  152 8 TotaleAcconti
+//  160  4  ScontoPerc1 (a single on disk)  164 4 ScontoForf3 (a single on disk)
+//  168  4  IVAVARIE  172 IVATRASP  176 PercRitAcc  180 PercContrb3  184 IvaContrb3 (singles)
+//  188 32  TOTALI_IMP[4]        220 32  ALQ_IVA[4]  (doubles)
+//  252  1  NuovoCli  253 StampatoDoc3  254 TrasfIncass  255 ScaricatoMag  256 NotaCreditoOk
+//  257  1  TpContributi_123 x 20 + TipoDocForn2
+//  258  1  NumUtenteIns5  259 RgG  260 RgM  261 CpG  262 CpM
+//  263  2  RgA                 265  2  CpA
+//  267  1  Tp_0no_1PA_2B2B x 30 + TpIvaPerCassa, + 100 with FE_SemplificataOk
+//  268  1  TpBloccaTot
+//  269  1  bit 0 FatturaPaOk, bit 1 SplitPaymentOk, bit 2 BloccaScadOk
+//  270  2  TipoLavDoc          272  2  NumFaseDoc          274  1  FaseDocFineOk
+//  275 4590  18 blocks of 255 bytes: length byte and up to 254 characters of the header text
+// 4865  4  PercEsenzCONAI  4869 TotLordoCONAI  4873 PercImpRit (singles)
+// 4877  1  StatoFE             4878  4  RecInz3, the STR chain of the text past 4572
+// 4882 206 zero               5088  8  TotaleOmaggio
+// 5096  4  ScontoPercAgg (a single on disk)  5100 16 ArrotVentIva[4]  5116 4 ArrotTotDoc
+// 5120  1  NumUtenteMod5
+//
+// DTT record (380 bytes):
+//    0  4  NREC_SUCC, the next row of the document (int32; 99999999 last)
+//    4  4  NumDoc               8  1  Stato3 "N"
+//    9 350 packed row:
+//          0 QTA1  8 Ncolli  16 PRZ  24 CstUlt  32 IVA3  40 SC1 (doubles)
+//         48 SC2  52 SC_3  56 CodProd1  60 CodProd2  64 CodProd3  68 CodProd0
+//         72 nRecDbase (int32)  76 Numero  84 Larghezza  92 Altezza3  100 Profondita
+//        108 length byte and up to 162 characters of the row text
+//        271 RecInz3 (int32), the STR chain of the text past 162    275 75 zero
+//  359 21  zero
+
+#include "docstore/documento.h"
+#include "docstore/file_str.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace docstore {
+
+inline constexpr int LunghezzaRecKey = 50;
+inline constexpr int LunghezzaRecTestata = 5126;
+inline constexpr int LunghezzaTestataCompatta = 5121;
+inline constexpr int LunghezzaRecDettaglio = 380;
+/// Characters of the header text kept in the 18 blocks; the rest goes to the STR file.
+inline constexpr int LunghezzaTestiTestata = 4572;
+/// The end mark of the header's fields.
+inline constexpr char16_t MarcaFineTestata[] = u"#$*!";
+
+/// One archive: a document type, year, series and customers or suppliers archive.
+struct ArchivioDoc {
+    int tipo = 4;
+    int anno = 0;
+    int serie = 0;
+    int archivio = 0;  ///< NUMARCH of the customers (sales) or suppliers (purchases) archive
+    QString cartella;  ///< CartellaParametri
+};
+
+/// NUMARCH of the suppliers archive for purchase types, of the customers archive
+/// otherwise; 0 while the archives are not created.
+[[nodiscard]] int NumArchivioDoc(int tipo);
+/// The current archive: TipoDocCorrente, AnnoDocCorrente, the type's series, its archive
+/// number and CartellaParametri.
+[[nodiscard]] ArchivioDoc ArchivioCorrente();
+/// Code + "_" + two-digit year + series letter + archive number + "." + kind; the mirror
+/// copy has "_" as the kind's third letter. The NID file has no mirror.
+[[nodiscard]] QString NomeFileArchivioDoc(const ArchivioDoc& a, const QString& tipo, bool copia);
+[[nodiscard]] QString NomeFileArchivioDoc(const QString& tipo, bool copia);
+/// The picture n of the current document's archive in CartellaArchivi.
+[[nodiscard]] QString NomeFileImmagineDoc(const ArchivioDoc& a, int n);
+
+// Records. Readers take exactly one record's bytes; a wrong size is an error.
+[[nodiscard]] QByteArray ScriviRecKey(const RecKeyDoc& k);
+platform::Result LeggiRecKey(QByteArrayView record, RecKeyDoc& k);
+
+/// The packed header's text: the fields, the end mark and sFattutaPa.
+[[nodiscard]] QString TestoTestata(const Rec_TestFatt2v& t);
+
+struct TestataScritta {
+    QByteArray record;
+    /// A field of the three before the end mark held the mark itself and was written empty,
+    /// as it could not be read back.
+    bool marcaSvuotata = false;
+};
+/// Packs the header; the text past 4572 characters goes to the STR bytes as the chain of
+/// (posizione, row 0), and t.REC.RecInz3 and LungStrDoc take the new values.
+[[nodiscard]] TestataScritta ScriviRecTestata(FileRec_TestFatt2v& t, QByteArray& str,
+                                              std::int32_t posizione);
+/// Unpacks one header, its text completed from the STR bytes. TpContributi_123 stored as 0
+/// reads as TipoContributoDefault + 1.
+platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
+                                 int TipoContributoDefault, FileRec_TestFatt2v& t,
+                                 EsitoCatena& catena);
+platform::Result LeggiRecTestata(QByteArrayView record, LettoreRecord& str,
+                                 int TipoContributoDefault, FileRec_TestFatt2v& t,
+                                 EsitoCatena& catena);
+
+/// The row text: code, description, unit and the columns up to the last one filled.
+[[nodiscard]] QString TestoRiga(const Rec_DettFatt2v& r);
+/// Packs a row; the text past 162 characters goes to the STR bytes as the chain of
+/// (posizione, riga), and d.REC_F.RecInz3 takes its start.
+[[nodiscard]] QByteArray ScriviRecDettaglio(FileRec_DettFatt2v& d, QByteArray& str,
+                                            std::int32_t posizione, std::int32_t riga);
+/// Unpacks one row. Its chain is checked against (doc, riga); a negative riga checks it
+/// against the record's own NumDoc and the row its first link names (a row read on its own).
+platform::Result LeggiRecDettaglio(QByteArrayView record, QByteArrayView str, double ivaDefault,
+                                   std::int32_t doc, std::int32_t riga, FileRec_DettFatt2v& d,
+                                   EsitoCatena& catena);
+platform::Result LeggiRecDettaglio(QByteArrayView record, LettoreRecord& str, double ivaDefault,
+                                   std::int32_t doc, std::int32_t riga, FileRec_DettFatt2v& d,
+                                   EsitoCatena& catena);
+
+// Whole files of fixed records.
+/// A size that is not a whole number of records is an error naming the cut record and its
+/// byte offset; the whole records before it are still counted.
+platform::Result ControllaFileRecord(QByteArrayView file, int lunghezza, const QString& nome,
+                                     qsizetype& record);
+
+struct FileKey {
+    std::vector<RecKeyDoc> record;
+    platform::Result esito;
+};
+[[nodiscard]] FileKey LeggiFileKey(QByteArrayView file, const QString& nome = {});
+[[nodiscard]] QByteArray ScriviFileKey(const std::vector<RecKeyDoc>& record);
+
+/// A file of the archive whose records are read one at a time, as reading one document
+/// does: only the records asked for are read.
+class FileRecordDoc : public LettoreRecord {
+public:
+    /// A missing or unreadable file is a failure and leaves no records.
+    platform::Result apri(const QString& percorso, int lunghezza);
+    qint64 conta() const override { return m_conta; }
+    QByteArrayView record(qint64 i) override;
+
+private:
+    QFile m_file;
+    QByteArray m_buffer;
+    int m_lunghezza = 1;
+    qint64 m_conta = 0;
+};
+
+/// A file of the archive opened for reading: mapped into memory where the system allows
+/// it, else read whole. The bytes stay valid while the object lives.
+class FileArchivioLetto {
+public:
+    FileArchivioLetto() = default;
+    FileArchivioLetto(const FileArchivioLetto&) = delete;
+    FileArchivioLetto& operator=(const FileArchivioLetto&) = delete;
+
+    /// A missing or unreadable file is a failure and leaves no bytes.
+    platform::Result apri(const QString& percorso);
+    QByteArrayView byte() const { return m_byte; }
+    /// Whole records of that length.
+    qsizetype record(int lunghezza) const { return m_byte.size() / lunghezza; }
+    /// Record i; empty past the whole records.
+    QByteArrayView record(qsizetype i, int lunghezza) const;
+
+private:
+    QFile m_file;
+    QByteArray m_copia;
+    QByteArrayView m_byte;
+};
+
+/// The bytes of a file of the archive; a missing file is a failure.
+platform::Result LeggiFileArchivio(const QString& percorso, QByteArray& byte);
+/// Rewrites a file of the archive as a whole.
+platform::Result ScriviFileArchivio(const QString& percorso, const QByteArray& byte);
+/// Appends records to a file of the archive; on failure the file is as before.
+platform::Result AccodaRecordArchivio(const QString& percorso, QByteArrayView record);
+
+// The DAT file (rows of the DTT file as last written) and the NID file (last position used).
+[[nodiscard]] int LeggiNumeroFile(QByteArrayView file);
+[[nodiscard]] QByteArray ScriviNumeroFile(int n);
+/// The first line of the file as an integer; 0 when the file does not open.
+[[nodiscard]] int LeggiNumDtt(const QString& percorso);
+platform::Result ScriviNumDtt(const QString& percorso, int n);
+
+/// When the mirror KEY file is missing, copies TST, KEY, DTT and DAT to their mirror names.
+platform::Result CreaCopiaSpecchio(const ArchivioDoc& a);
+
+}  // namespace docstore

@@ -1,0 +1,101 @@
+#pragma once
+
+// The STR file of a document archive: texts that did not fit in a header or a row, kept as
+// chains of 100-byte records.
+//
+// Record (100 bytes):
+//    0  4  next record of the chain, int32 (99999999 = last)
+//    4  4  position of the owning document, int32
+//    8  4  row number within the document, int32 (0 the header, 1.. the rows in chain order)
+//   12  1  link number of this piece, 1 for the first
+//   13 87  length byte and up to 86 Windows-1252 characters
+// Record 0 is 100 zero bytes, so that a chain start of 0 means no chain.
+
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+
+namespace docstore {
+
+inline constexpr int LunghezzaRecStr = 100;
+inline constexpr int CapacitaPezzoStr = 86;
+/// Links of the longest chain; text beyond them is not stored.
+inline constexpr int MaxAnelliStr = 255;
+
+/// How a chain read went.
+struct EsitoCatena {
+    /// A link names another document, row or place in the chain.
+    bool estranea = false;
+    /// The chain loops, is longer than any writer makes one, points outside the file or
+    /// holds a bad piece: the walk stopped there.
+    bool danneggiata = false;
+
+    bool ok() const { return !estranea && !danneggiata; }
+};
+
+/// The records of a file of fixed records, read one at a time.
+class LettoreRecord {
+public:
+    virtual ~LettoreRecord() = default;
+    /// Whole records.
+    virtual qint64 conta() const = 0;
+    /// Record i, valid until the next call; empty when it cannot be read.
+    virtual QByteArrayView record(qint64 i) = 0;
+};
+
+/// Records of bytes in memory.
+class RecordInMemoria : public LettoreRecord {
+public:
+    RecordInMemoria(QByteArrayView byte, int lunghezza) : m_byte(byte), m_lunghezza(lunghezza) {}
+    qint64 conta() const override { return m_byte.size() / m_lunghezza; }
+    QByteArrayView record(qint64 i) override
+    {
+        return i >= 0 && i < conta() ? m_byte.sliced(i * m_lunghezza, m_lunghezza)
+                                     : QByteArrayView();
+    }
+
+private:
+    QByteArrayView m_byte;
+    int m_lunghezza;
+};
+
+struct LetturaStr {
+    QString testo;
+    EsitoCatena esito;
+};
+
+/// The text of the chain from record inizio, checked against the document and row (a
+/// negative row: the row of the chain's first link). Nothing when inizio is not
+/// 1..99999998. A damaged chain gives the text read up to the damage.
+[[nodiscard]] LetturaStr LeggiTestoStr(QByteArrayView str, std::int32_t inizio, std::int32_t doc,
+                                       std::int32_t riga);
+/// LeggiTestoStr only when inizio is 1..99999998.
+[[nodiscard]] LetturaStr LeggiTestoStrSe(QByteArrayView str, std::int32_t inizio, std::int32_t doc,
+                                         std::int32_t riga);
+/// The same over the records of an STR file read one at a time.
+[[nodiscard]] LetturaStr LeggiTestoStr(LettoreRecord& str, std::int32_t inizio, std::int32_t doc,
+                                       std::int32_t riga);
+
+/// Stores the text in the STR file's bytes: the old chain from inizio is reused up to its
+/// first repeated record, then records are appended. Returns the chain's start, 0 for a text
+/// that is blank. An empty file gets its record 0 first.
+[[nodiscard]] std::int32_t SalvaTestoStr(QByteArray& str, std::int32_t inizio, std::int32_t doc,
+                                         std::int32_t riga, const QString& testo);
+/// The same for text already in Windows-1252 bytes.
+[[nodiscard]] std::int32_t SalvaByteStr(QByteArray& str, std::int32_t inizio, std::int32_t doc,
+                                        std::int32_t riga, QByteArrayView byte);
+
+/// The STR file's bytes; an empty array for a missing file. A file that exists and cannot
+/// be read is a failure.
+platform::Result LeggiFileStr(const QString& percorso, QByteArray& str);
+/// Rewrites the STR file as a whole.
+platform::Result ScriviFileStr(const QString& percorso, const QByteArray& str);
+
+/// Shows the error of a chain read from the file: "Nella lettura dei dati del doc n. ...".
+void SegnalaCatena(const EsitoCatena& esito, std::int32_t doc, const QString& percorso);
+
+}  // namespace docstore

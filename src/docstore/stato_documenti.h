@@ -1,0 +1,69 @@
+#pragma once
+
+// The store's single current document and the settings its routines read.
+
+#include "docstore/documento.h"
+#include "docstore/parametri_tipo.h"
+
+#include <QString>
+
+#include <array>
+
+namespace docstore {
+
+/// Settings of the document store that no settings file of this program holds yet.
+struct ImpostazioniDoc {
+    bool LegamePrimaNotaOk = false;
+    /// 2: a new purchase document is a deferred invoice.
+    int opzioneAcquisti = 0;
+    bool arrotondaTotaliOk = false;
+    // The purchase side's configured names; the sales side's are the system settings.
+    QString NomeCfgFattureAcq;
+    QString NomeCfgDdtAcq;
+    QString NomeCfgOrdiniAcq;
+};
+
+struct StatoDocumenti {
+    int TipoDocCorrente = 4;
+    int AnnoDocCorrente = 1998;
+    /// Position of the current document in its archive, 1-based.
+    int LetNumDoc = 0;
+    FileRec_TestFatt2v Testata;
+    RecKeyDoc RecKey;
+    RigheDoc Righe;
+    /// Current numbering series per table index (0..6).
+    std::array<int, 7> SerieTipo{};
+    ImpostazioniDoc impostazioni;
+    /// The parameters of the current type as last loaded; the defaults of type 4 at start.
+    DocTypeParams ParametriDoc = ParametriDefault(4);
+};
+
+StatoDocumenti& stato();
+
+/// The four values that select a document.
+struct ContestoDocumento {
+    int tipo = 4;
+    int anno = 0;
+    int serie = 0;
+    int numero = 0;
+};
+
+/// Reads TipoDocCorrente, AnnoDocCorrente, the type's series and LetNumDoc.
+[[nodiscard]] ContestoDocumento SalvaContestoDoc();
+/// Sets the four values back (the series into its type's table); returns the type's table
+/// index.
+int RipristinaContestoDoc(const ContestoDocumento& c);
+
+/// The settings a new document of the current run takes: the working date, the default VAT
+/// value and the store's options.
+[[nodiscard]] DefaultDocumento defaultDocumento();
+
+/// Empties the current document's rows.
+void LiberaRigheDoc();
+/// The current header is in use (its status is not "A").
+[[nodiscard]] bool TestataValida();
+
+/// Type 4, the year, series 0 of that type, and the current document emptied.
+void AzzeraDocumentoCorrente(int anno);
+
+}  // namespace docstore
