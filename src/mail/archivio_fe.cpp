@@ -50,6 +50,16 @@ const std::array<TipoNotifica, VociEsitoNotifica> tipi = {{
 
 const QString FoglioControllo = u"AT_v1.1.xsl"_s;
 
+QString cercaFoglio(const QStringList& cartelle, const QString& foglio)
+{
+    for (const QString& c : cartelle) {
+        const QString p = platform::findExistingPath(QDir(c).filePath(foglio));
+        if (QFileInfo::exists(p))
+            return p;
+    }
+    return {};
+}
+
 }  // namespace
 
 ServiziArchivioFE& serviziArchivioFE()
@@ -154,8 +164,8 @@ QStringList FogliStileCartellaFE(const QDate& dataLavoro)
     return fogli;
 }
 
-CartellaFE PreparaCartellaAnnoFE(const QString& cartellaXml, int anno, const QString& cartellaHelp,
-                                 const QDate& dataLavoro)
+CartellaFE PreparaCartellaAnnoFE(const QString& cartellaXml, int anno,
+                                 const QStringList& cartelleHelp, const QDate& dataLavoro)
 {
     CartellaFE esito;
     esito.percorso = CartellaAnnoFE(cartellaXml, anno);
@@ -167,8 +177,8 @@ CartellaFE PreparaCartellaAnnoFE(const QString& cartellaXml, int anno, const QSt
     if (esisteva && platform::existsNoCase(cartella.filePath(FoglioControllo)))
         return esito;
     for (const QString& foglio : FogliStileCartellaFE(dataLavoro)) {
-        const QString origine = platform::findExistingPath(QDir(cartellaHelp).filePath(foglio));
-        if (!QFileInfo::exists(origine)) {
+        const QString origine = cercaFoglio(cartelleHelp, foglio);
+        if (origine.isEmpty()) {
             esito.mancanti.append(foglio);
             continue;
         }
@@ -215,9 +225,12 @@ QString FoglioStileNotifica(int tipo)
     return QString::fromUtf16(tipi[std::size_t(tipo)].foglio);
 }
 
-QString PercorsoFoglioStileNotifica(const QString& cartellaHelp, int tipo)
+QString PercorsoFoglioStileNotifica(const QStringList& cartelleHelp, int tipo)
 {
-    return platform::findExistingPath(QDir(cartellaHelp).filePath(FoglioStileNotifica(tipo)));
+    const QString trovato = cercaFoglio(cartelleHelp, FoglioStileNotifica(tipo));
+    if (!trovato.isEmpty() || cartelleHelp.isEmpty())
+        return trovato;
+    return QDir(cartelleHelp.first()).filePath(FoglioStileNotifica(tipo));
 }
 
 QStringList CanaliTrasmissione()

@@ -69,10 +69,10 @@ struct CartellaFE {
 };
 
 /// Creates the year folder when missing and, when it lacks "AT_v1.1.xsl", copies the
-/// style sheets into it from the help folder (no programs: they would not run here).
-/// A folder that holds "AT_v1.1.xsl" is left as it is.
+/// style sheets into it from the first help folder that has each (no programs: they would
+/// not run here). A folder that holds "AT_v1.1.xsl" is left as it is.
 [[nodiscard]] CartellaFE PreparaCartellaAnnoFE(const QString& cartellaXml, int anno,
-                                               const QString& cartellaHelp,
+                                               const QStringList& cartelleHelp,
                                                const QDate& dataLavoro);
 
 // Notification kinds: 0 none, 1 NS, 2 MT, 3 RC, 4 MC, 5 SE, 6 refusal, 7 NE, 8 EC, 9 DT,
@@ -83,7 +83,8 @@ inline constexpr int VociEsitoNotifica = 12;
 [[nodiscard]] QString DescrizioneNotificaDaFile(const QString& nomeFile);
 [[nodiscard]] QString VoceEsitoNotifica(int tipo);
 [[nodiscard]] QString FoglioStileNotifica(int tipo);
-[[nodiscard]] QString PercorsoFoglioStileNotifica(const QString& cartellaHelp, int tipo);
+/// The sheet in the first help folder that has it; in the first folder when none has.
+[[nodiscard]] QString PercorsoFoglioStileNotifica(const QStringList& cartelleHelp, int tipo);
 
 /// The transmission channels, by stored index (entries 6 and 7 are empty).
 [[nodiscard]] QStringList CanaliTrasmissione();

@@ -39,6 +39,8 @@ struct StatoLettere {
     std::array<QString, 8> IntestazioneAzienda;
     /// The editor's filled text, read by the e-mail dialog after a fill for a mail.
     QString testoCompilato;
+    /// The last opening filled its model's keys.
+    bool testoCompilatoOk = false;
 };
 
 StatoLettere& statoLettere();

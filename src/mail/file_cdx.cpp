@@ -89,8 +89,11 @@ int RigheNotificheUsate(const RecordFE& r)
 {
     for (int i = int(r.righe.size()); i >= 1; --i) {
         const RigaNotifica& riga = r.righe[std::size_t(i - 1)];
-        if (std::any_of(riga.begin() + 1, riga.end(),
-                        [](const QString& c) { return !c.trimmed().isEmpty(); }))
+        // A cell counts when the writer keeps something of it.
+        const auto scritta = [](const QString& c) {
+            return std::any_of(c.begin(), c.end(), [](QChar ch) { return ch.unicode() >= 33; });
+        };
+        if (std::any_of(riga.begin() + 1, riga.end(), scritta))
             return i;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "base/avvio.h"
 #include "base/impostazioni_sistema.h"
 #include "mail/account_email.h"
+#include "mail/archivio_fe.h"
 #include "mail/stato_email.h"
 
 namespace mail {
@@ -15,7 +16,11 @@ void installa()
 
 base::HookList hooks()
 {
-    return {};
+    using K = base::HookKind;
+    return {
+        {"mail/archivio_fe.h", "ServiziArchivioFE", "DocumentoCorrenteFE",
+         bool(serviziArchivioFE().DocumentoCorrenteFE), K::NotAvailable},
+    };
 }
 
 }  // namespace mail

@@ -288,7 +288,7 @@ TEST_F(ArchivioFE, YearFolderGetsOnlyTheStyleSheets)
         testsupport::writeBytes(help + u'/' + f, f.toUtf8());
     testsupport::writeBytes(help + u"/Visualizza.exe"_s, "MZ");
     const QString xml = percorso(u"Xml"_s) + u'/';
-    const mail::CartellaFE c = mail::PreparaCartellaAnnoFE(xml, 2024, help, QDate(2024, 5, 1));
+    const mail::CartellaFE c = mail::PreparaCartellaAnnoFE(xml, 2024, {help}, QDate(2024, 5, 1));
     ASSERT_TRUE(c.ok);
     EXPECT_EQ(c.percorso, xml + u"Anno_2024"_s);
     EXPECT_TRUE(c.mancanti.isEmpty());
@@ -300,7 +300,7 @@ TEST_F(ArchivioFE, YearFolderGetsOnlyTheStyleSheets)
 
     // A folder that holds the control sheet is left alone.
     QFile::remove(c.percorso + u"/NS_v1.1.xsl"_s);
-    (void)mail::PreparaCartellaAnnoFE(xml, 2024, help, QDate(2024, 5, 1));
+    (void)mail::PreparaCartellaAnnoFE(xml, 2024, {help}, QDate(2024, 5, 1));
     EXPECT_FALSE(QFileInfo::exists(c.percorso + u"/NS_v1.1.xsl"_s));
 
     EXPECT_TRUE(mail::FogliStileCartellaFE(QDate(2015, 3, 1)).contains(u"fatturapa_v1.0.xsl"_s));
@@ -309,7 +309,7 @@ TEST_F(ArchivioFE, YearFolderGetsOnlyTheStyleSheets)
 
     testsupport::writeBytes(percorso(u"file"_s), "x");
     EXPECT_FALSE(
-        mail::PreparaCartellaAnnoFE(percorso(u"file"_s), 2024, help, QDate(2024, 5, 1)).ok);
+        mail::PreparaCartellaAnnoFE(percorso(u"file"_s), 2024, {help}, QDate(2024, 5, 1)).ok);
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ class QTabWidget;
 class QTextEdit;
 class QWidget;
 
+namespace archive {
+struct RecArchivio;
+struct ELEM;
+}  // namespace archive
+
 namespace shell::ui {
 class ContrattoFinestra;
 }
@@ -46,6 +51,10 @@ struct ArgomentiEmail {
     bool mostraSalta = false;
     bool paginaAccount = false;
     int account = 0;
+    /// The addressee's archive and element; both given: "Modelli" fills the body from a
+    /// letter model.
+    archive::RecArchivio* archivio = nullptr;
+    archive::ELEM* elemento = nullptr;
 };
 
 /// The transports' ties to the desktop; tests install recorders.

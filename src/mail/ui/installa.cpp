@@ -1,9 +1,11 @@
 #include "mail/ui/installa.h"
 
+#include "archive/servizi_archivio.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/ui/form_calc.h"
 #include "mail/ui/form_email.h"
 #include "mail/ui/form_vs_xml3.h"
+#include "mail/ui/form_write_doc.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
 #include "shell/avvio_programma.h"
@@ -36,6 +38,15 @@ void installa()
         VisualizzaDocumentoElettronico(percorso, tabellare, QString(), false, true);
     };
     fattura.ApriFileShell = [](const QString& percorso) { report::ApriFileShell(percorso); };
+
+    archive::ServiziArchivio& archivi = archive::serviziArchivio();
+    archivi.ApriLettereElemento = [](archive::RecArchivio* arc, archive::ELEM* elemento) {
+        ApriLettereElemento(arc, elemento);
+    };
+    archivi.ApriEmailElemento = [](archive::RecArchivio* arc, archive::ELEM* elemento) {
+        ApriEmailElemento(arc, elemento);
+    };
+    shell::serviziPrincipale().ApriLettereDocumenti = [] { ApriLettereClienti(); };
 }
 
 }  // namespace mail::ui

@@ -280,6 +280,7 @@ void TForm1::connectCommands()
     collega(u"PrimaNota1"_s, nullptr, &TForm1::PrimaNota1Click);
     collega(u"DatiSistema1"_s, m_utilit1, &TForm1::DatiSistema1Click);
     collega(u"Calcolatrice2"_s, m_utilit1, &TForm1::Calcolatrice2Click);
+    collega(u"Lettere1"_s, m_utilit1, &TForm1::Lettere1Click);
     collega(u"SalvataggioPeriodico1"_s, m_utilit1, &TForm1::SalvataggioPeriodico1Click);
     collega(u"Logprogramma1"_s, m_utilit1, &TForm1::Logprogramma1Click);
     collega(u"ControlloAccessi1"_s, m_utilit1, &TForm1::ControlloAccessi1Click);

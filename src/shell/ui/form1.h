@@ -84,6 +84,7 @@ public:
     void PrimaNota1Click();
     void DatiSistema1Click();
     void Calcolatrice2Click();
+    void Lettere1Click();
     void SalvataggioPeriodico1Click();
     void Logprogramma1Click();
     void ControlloAccessi1Click();

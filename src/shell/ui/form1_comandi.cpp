@@ -165,6 +165,12 @@ void TForm1::Calcolatrice2Click()
         servizi().ApriCalcolatrice(QString(), false);
 }
 
+void TForm1::Lettere1Click()
+{
+    if (servizi().ApriLettereDocumenti)
+        servizi().ApriLettereDocumenti();
+}
+
 void TForm1::SalvataggioPeriodico1Click()
 {
     if (servizi().ApriSalvataggioDati)
