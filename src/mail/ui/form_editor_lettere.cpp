@@ -409,14 +409,12 @@ void TEditorMainForm::creaBarra()
     m_barra->addSeparator();
     m_dimensione = new QComboBox(m_barra);
     m_dimensione->setObjectName(u"FontSize"_s);
-    m_dimensione->setEditable(true);
     for (int p : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         m_dimensione->addItem(QString::number(p));
     m_barra->addWidget(m_dimensione);
-    connect(m_dimensione, &QComboBox::textActivated, this, [this](const QString& t) {
-        bool ok = false;
-        const double p = t.toDouble(&ok);
-        if (!ok || p <= 0 || p > 400)
+    connect(m_dimensione, &QComboBox::activated, m_editor, [this](int indice) {
+        const double p = m_dimensione->itemText(indice).toDouble();
+        if (p <= 0)
             return;
         QTextCharFormat cf;
         cf.setFontPointSize(p);
