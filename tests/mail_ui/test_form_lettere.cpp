@@ -233,6 +233,19 @@ TEST_F(FormLettere, EditingAModelInsertsKeysFromTheMenu)
     EXPECT_EQ(paragrafi(readBytes(m)), QStringList{u"Testo{{203*Ragione_Sociale}}Milano"_s});
 }
 
+TEST_F(FormLettere, ReplaceAllIsOneStepToUndo)
+{
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.editor()->setPlainText(u"Rossi e Rossi\nRossi"_s);
+    EXPECT_EQ(e.SostituisciTesto(u"Rossi"_s, u"Bianchi Rossi"_s), 3);
+    EXPECT_EQ(e.editor()->toPlainText(), u"Bianchi Rossi e Bianchi Rossi\nBianchi Rossi"_s);
+    e.editor()->undo();
+    EXPECT_EQ(e.editor()->toPlainText(), u"Rossi e Rossi\nRossi"_s);
+    // Objects and special paste have nothing behind them here and are not offered.
+    for (const QString& n : {u"IncollaSpeciale1"_s, u"Oggetto1"_s, u"Immagine1"_s})
+        EXPECT_EQ(e.findChild<QAction*>(n), nullptr) << n.toStdString();
+}
+
 TEST_F(FormLettere, FullDiskKeepsTheOldLetter)
 {
     const QString p = m_dir.filePath(u"lettera.rtf"_s);

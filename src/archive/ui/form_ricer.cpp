@@ -6,6 +6,7 @@
 #include "archive/opzioni.h"
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
+#include "archive/servizi_archivio.h"
 #include "archive/ui/form_inser.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
@@ -205,6 +206,10 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     m_tuttoArchivio = base::ui::makeButton(this, u"BitBtn7"_s, u"Tutto l'archivio"_s);
     m_nuovo = base::ui::makeButton(this, u"SpeedButton3"_s, u"Nuovo"_s);
     m_modifica = base::ui::makeButton(this, u"SpeedButton_Modifica"_s, u"Modifica"_s);
+    auto* lettere = base::ui::makeButton(this, u"SpeedButton_Lettere"_s, u"Lettere"_s);
+    lettere->setToolTip(u"Lettere e documenti con i dati dell'elemento attivo"_s);
+    if (!serviziArchivio().ApriLettereElemento)
+        base::ui::markNotAvailable(lettere, u"Le lettere non sono disponibili"_s);
     m_defConf =
         base::ui::makeButton(this, u"Button_DefConf"_s, u"Carica i Parametri memorizzati"_s);
     auto* memorizza =
@@ -216,9 +221,10 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     auto* annulla = base::ui::makeButton(this, u"BitBtn_Annulla"_s, u"Annulla"_s);
     for (QWidget* w : {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_tuttiTabella),
                        static_cast<QWidget*>(m_tuttoArchivio), static_cast<QWidget*>(m_nuovo),
-                       static_cast<QWidget*>(m_modifica), static_cast<QWidget*>(m_defConf),
-                       static_cast<QWidget*>(memorizza), static_cast<QWidget*>(m_avvia),
-                       static_cast<QWidget*>(m_azione), static_cast<QWidget*>(annulla)})
+                       static_cast<QWidget*>(m_modifica), static_cast<QWidget*>(lettere),
+                       static_cast<QWidget*>(m_defConf), static_cast<QWidget*>(memorizza),
+                       static_cast<QWidget*>(m_avvia), static_cast<QWidget*>(m_azione),
+                       static_cast<QWidget*>(annulla)})
         fondo->addWidget(w);
     principale->addLayout(fondo);
 
@@ -259,6 +265,14 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     connect(m_tuttoArchivio, &QPushButton::clicked, this, &TFormRicer::confermaArchivio);
     connect(m_nuovo, &QPushButton::clicked, this, &TFormRicer::nuovo);
     connect(m_modifica, &QPushButton::clicked, this, &TFormRicer::modifica);
+    connect(lettere, &QPushButton::clicked, this, [this] {
+        base::ui::entryPoint([this] {
+            const StatoRicerca& s = statoRicerca();
+            const auto& apri = serviziArchivio().ApriLettereElemento;
+            if (apri && s.rigaCorrente >= 1 && s.rigaCorrente <= int(s.tabella.size()))
+                apri(m_arc, s.tabella[std::size_t(s.rigaCorrente - 1)].elemento);
+        });
+    });
     connect(m_defConf, &QPushButton::clicked, this, [this] {
         if (CaricaDa(FileDefaultRicerca(*m_arc)))
             mostraStato();

@@ -43,6 +43,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
@@ -94,9 +95,11 @@ const std::array<Colore, 16> coloriStandard = {{
     {u"white", Qt::white},
 }};
 
-std::unique_ptr<TEditorMainForm>& istanza()
+// Freed by LiberaEditorLettere or when the application quits, never by a static destructor
+// (the application object is gone by then).
+QPointer<TEditorMainForm>& istanza()
 {
-    static std::unique_ptr<TEditorMainForm> finestra;
+    static QPointer<TEditorMainForm> finestra;
     return finestra;
 }
 
@@ -267,6 +270,10 @@ void TEditorMainForm::creaMenu()
                 QApplication::beep();
         },
         QKeySequence(Qt::Key_F3));
+
+    nuovaAzione(
+        modifica, u"Sostituisci1"_s, u"Sostituisci"_s, [this] { SostituisciTestoClick(); },
+        QKeySequence::Replace);
 
     QMenu* formato = barra->addMenu(traduci(u"F&ormato"_s));
     nuovaAzione(formato, u"Caratteri1"_s, u"Caratteri..."_s, [this] {
@@ -842,6 +849,40 @@ void TEditorMainForm::ChiaveClick(int codice)
     }
 }
 
+void TEditorMainForm::SostituisciTestoClick()
+{
+    bool ok = false;
+    const QString cerca =
+        QInputDialog::getText(this, traduci(u"Sostituisci"_s), traduci(u"Trova"_s),
+                              QLineEdit::Normal, m_ultimaRicerca, &ok);
+    if (!ok || cerca.isEmpty())
+        return;
+    const QString con =
+        QInputDialog::getText(this, traduci(u"Sostituisci"_s), traduci(u"Sostituisci con"_s),
+                              QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    m_ultimaRicerca = cerca;
+    if (SostituisciTesto(cerca, con) == 0)
+        base::MostraAvviso(u"Text \""_s + cerca + u"\" not found."_s);
+}
+
+int TEditorMainForm::SostituisciTesto(const QString& cerca, const QString& con)
+{
+    QTextDocument* doc = m_editor->document();
+    QTextCursor modifica(doc);
+    modifica.beginEditBlock();
+    int n = 0;
+    QTextCursor trovato = doc->find(cerca, 0);
+    while (!trovato.isNull()) {
+        trovato.insertText(con);
+        ++n;
+        trovato = doc->find(cerca, trovato.position());
+    }
+    modifica.endEditBlock();
+    return n;
+}
+
 void TEditorMainForm::InviaEmailClick()
 {
     (void)InviaTestoEmail(statoLettere().EmailDestinatario, m_editor->toPlainText());
@@ -896,15 +937,18 @@ void TEditorMainForm::dropEvent(QDropEvent* event)
 
 TEditorMainForm& editorLettere()
 {
-    std::unique_ptr<TEditorMainForm>& f = istanza();
-    if (!f)
-        f = std::make_unique<TEditorMainForm>(nullptr);
+    QPointer<TEditorMainForm>& f = istanza();
+    if (!f) {
+        f = new TEditorMainForm(nullptr);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, f, [] { LiberaEditorLettere(); });
+    }
     return *f;
 }
 
 void LiberaEditorLettere()
 {
-    istanza().reset();
+    delete istanza().data();
+    istanza() = nullptr;
 }
 
 void ApriEditorLettere(const QString& fileModello, const QString& email, bool modelliClienti,

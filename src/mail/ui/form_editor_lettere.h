@@ -65,6 +65,9 @@ public:
     void ChiaveClick(int codice);
     void InviaEmailClick();
     void SelezionaTuttoCopiaClick();
+    void SostituisciTestoClick();
+    /// Replaces every occurrence, as one step to undo; the count replaced.
+    int SostituisciTesto(const QString& cerca, const QString& con);
 
     /// Reads a letter or model (RTF, or plain text) into the editor; false when it
     /// cannot be read (reported).

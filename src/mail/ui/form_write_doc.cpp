@@ -382,8 +382,10 @@ void ApriLettereElemento(archive::RecArchivio* arc, archive::ELEM* elemento)
 {
     if (!arc || !elemento)
         return;
+    archive::ELEM* corrente = arc->PElemtr;
     arc->PElemtr = elemento;
     (void)ApriLettereDocumenti(arc, true, false, true, false, false, false);
+    arc->PElemtr = corrente;
 }
 
 void ApriEmailElemento(archive::RecArchivio* arc, archive::ELEM* elemento)
