@@ -41,6 +41,7 @@ protected:
         base::Cartelle& c = base::cartelle();
         c.CartellaBase = m_dir.path() + u'/';
         c.CartellaDati = c.CartellaBase;
+        c.CartellaAltri = c.CartellaBase + u"Altri/"_s;
         c.CartellaDatiSys = c.CartellaBase + u"Sys/"_s;
         c.CartellaTmp = c.CartellaBase + u"Tmp/"_s;
         c.CartellaXmlFatture = c.CartellaBase + u"Xml/"_s;

@@ -99,6 +99,7 @@ const std::array<Colore, 16> coloriStandard = {{
 // (the application object is gone by then).
 QPointer<TEditorMainForm>& istanza()
 {
+    static const platform::StateReset reset{[] { LiberaEditorLettere(); }};
     static QPointer<TEditorMainForm> finestra;
     return finestra;
 }
