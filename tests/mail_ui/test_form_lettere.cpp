@@ -11,6 +11,7 @@
 #include "report/scelta_file.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
+#include "shell/note.h"
 #include "support/child_process.h"
 #include "support/control.h"
 
@@ -314,6 +315,23 @@ TEST_F(FormLettere, ListShowsTheBinderModelsAndWritesOneLetterPerSelectedRecord)
     EXPECT_EQ(mail::RaccoglitoreLettere(), 2);
 }
 
+TEST_F(FormLettere, ModelsAreFoundInAnArchiveFolderKeptRelativeToTheData)
+{
+    scriviModello(u"Auguri.mlc"_s, {u"x"_s});
+    base::cartelle().CartellaArchivi = u".Archivi/"_s;
+    m_arc->PElemtr = m_arc->PE;
+    QStringList voci;
+    CopioneModale copione({{u"FormWriteDoc"_s, [&](QWidget* w) {
+                                auto* lista = control<QListWidget>(w, "ListBox1");
+                                for (int i = 0; i < lista->count(); ++i)
+                                    voci.append(lista->item(i)->text());
+                                QTest::keyClick(w, Qt::Key_Escape);
+                            }}});
+    (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(voci, (QStringList{u"<< Nuovo Modello >>"_s, u"Auguri"_s}));
+}
+
 TEST_F(FormLettere, DeletingAModelWithoutConfirmation)
 {
     const QString m = scriviModello(u"Vecchio.mlc"_s, {u"x"_s});
@@ -334,7 +352,7 @@ TEST_F(FormLettere, DeletingAModelWithoutConfirmation)
 TEST_F(FormLettere, RecordEditorEmailThenModelliFillsTheBodyFromTheAddressee)
 {
     scriviModello(u"Sollecito.mlc"_s, {u"Gentile {{202*Nome}}, da {{801*Studio_Nome}}"_s});
-    mail::statoLettere().IntestazioneAzienda[0] = u"Ditta Bianchi"_s;
+    shell::statoNote().IntestazioneStudio[0] = u"Ditta Bianchi"_s;
     archive::ELEM* verdi = m_arc->PE->Psucc;
     m_arc->PE->ValidoSel = true;
     QString corpo;

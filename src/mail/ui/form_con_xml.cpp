@@ -4,6 +4,7 @@
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
@@ -368,9 +369,9 @@ QPushButton* TFormConXml::pulsante(const QString& nome, const QString& testo,
 QString TFormConXml::AggiornaDatiDocumentoFE()
 {
     const base::Impostazioni& imp = base::impostazioni();
-    const CartellaFE c =
-        PreparaCartellaAnnoFE(base::cartelle().CartellaXmlFatture, m_doc.anno, cartelleHelp(),
-                              QDate::fromString(base::DataLavoroTesto(), u"dd/MM/yyyy"_s));
+    const CartellaFE c = PreparaCartellaAnnoFE(
+        base::CartellaODati(base::cartelle().CartellaXmlFatture), m_doc.anno, cartelleHelp(),
+        QDate::fromString(base::DataLavoroTesto(), u"dd/MM/yyyy"_s));
     m_cartellaAnno = c.percorso;
     if (c.ok) {
         m_campi[u"Ed_Dir_Att"_s]->setText(c.percorso);

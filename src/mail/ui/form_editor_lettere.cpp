@@ -20,6 +20,7 @@
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
 #include "shell/avvio_programma.h"
+#include "shell/note.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
 
@@ -970,6 +971,7 @@ void ApriEditorLettere(const QString& fileModello, const QString& email, bool mo
         s.ProgressivoUsatoOk = false;
         s.InterrompiOk = false;
         s.EstensioneDefault = u"rtf"_s;
+        s.IntestazioneAzienda = shell::statoNote().IntestazioneStudio;
         TEditorMainForm& editor = editorLettere();
         editor.prepara(soloDocumenti, piuRecord);
         editor.sequenzaApertura();

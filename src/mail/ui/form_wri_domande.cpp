@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -83,7 +84,11 @@ void TFormWriDomande::riempiGriglia()
         m_griglia->setItem(n - 1, 1,
                            new QTableWidgetItem(s.RisposteAggiuntive[std::size_t(n - 1)]));
     }
-    m_griglia->setCurrentCell(0, 1);
+    // The answer of the first question is typed first.
+    int prima = 0;
+    while (prima < NumeroDomande - 1 && s.DomandeAggiuntive[std::size_t(prima)].isEmpty())
+        ++prima;
+    m_griglia->setCurrentCell(prima, 1);
 }
 
 void TFormWriDomande::showEvent(QShowEvent* event)
@@ -91,7 +96,14 @@ void TFormWriDomande::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     const QScreen* schermo = screen();
     const int altezzaSchermo = schermo ? schermo->availableGeometry().height() : 768;
-    resize(width(), AltezzaFinestraDomande(height(), m_griglia->height(), altezzaSchermo));
+    // At least every row up to the last question is seen whole.
+    const int righe = std::max(UltimaDomanda(), 1) + 1;
+    const int minima = height() - m_griglia->viewport()->height() +
+                       righe * m_griglia->verticalHeader()->defaultSectionSize();
+    const int altezza =
+        std::max(AltezzaFinestraDomande(height(), m_griglia->height(), altezzaSchermo),
+                 std::min(minima, altezzaSchermo - 60));
+    resize(width(), altezza);
     adattaColonne();
     m_griglia->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
@@ -198,7 +199,9 @@ void TFormWriteDoc::riempiLista()
     const QString cerca = m_cerca->text().trimmed().toUpper();
     m_svuotaCerca->setVisible(!cerca.isEmpty());
     m_ripetiCerca->setVisible(!m_cerca->text().isEmpty());
-    m_modelli = ElencoModelli(base::cartelle().CartellaArchivi, s.EstensioneModelli, cerca);
+    // The folder may be stored relative to the data folder (".Archivi").
+    m_modelli = ElencoModelli(base::CartellaODati(base::cartelle().CartellaArchivi),
+                              s.EstensioneModelli, cerca);
     {
         const QSignalBlocker blocco(m_lista);
         m_lista->clear();

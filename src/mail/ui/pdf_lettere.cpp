@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/rtf.h"
+#include "shell/note.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -99,6 +100,7 @@ bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
     RigheDocumentoTesto righe(documento);
     if (LeggiDomandeDaTesto(righe) && (!domande || !domande()))
         return false;
+    statoLettere().IntestazioneAzienda = shell::statoNote().IntestazioneStudio;
     pdf.clear();
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
