@@ -8,6 +8,9 @@
 
 namespace archive {
 
+struct RecArchivio;
+struct ELEM;
+
 struct ServiziArchivio {
     /// The document store's switch for the newest customer and supplier fields.
     /// Not available until the document store exists.
@@ -19,6 +22,11 @@ struct ServiziArchivio {
                        const QString& codice, const QString& descrizione, const QString& campo4,
                        const QString& nuova, const QString& vecchia)>
         RegistraVariazioneGiacenza;
+    /// The letters list for one element of the archive. Installed by the mail windows.
+    std::function<void(RecArchivio* arc, ELEM* elemento)> ApriLettereElemento;
+    /// The e-mail dialog addressed to one element, with its letter models. Installed by the
+    /// mail windows.
+    std::function<void(RecArchivio* arc, ELEM* elemento)> ApriEmailElemento;
 };
 
 ServiziArchivio& serviziArchivio();

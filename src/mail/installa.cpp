@@ -3,6 +3,7 @@
 #include "base/avvio.h"
 #include "base/impostazioni_sistema.h"
 #include "mail/account_email.h"
+#include "mail/archivio_fe.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/password_email.h"
 #include "mail/stato_email.h"
@@ -35,6 +36,8 @@ base::HookList hooks()
          K::Installed},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "ImpostaServerImap",
          bool(base::serviziImpostazioni().ImpostaServerImap), K::Installed},
+        {"mail/archivio_fe.h", "ServiziArchivioFE", "DocumentoCorrenteFE",
+         bool(serviziArchivioFE().DocumentoCorrenteFE), K::NotAvailable},
     };
 }
 

@@ -108,6 +108,9 @@ struct ServiziPrincipale {
     /// The calculator: starting text and return mode; gives the result handed back in
     /// return mode, else the starting text. Installed by the mail subsystem's windows.
     std::function<QString(const QString& testo, bool riporta)> ApriCalcolatrice;
+    /// The letters list on the customers, whose recipients are chosen first. Installed by
+    /// the mail subsystem's windows.
+    std::function<void()> ApriLettereDocumenti;
     /// The manual at its start page. Installed by the shell's windows.
     std::function<void()> ApriManuale;
     /// The rich-text viewer: file, title, printing allowed, editing and saving allowed,

@@ -76,6 +76,7 @@ const std::map<QString, std::function<void()>>& comandi()
              if (const auto& f = serviziPrincipale().ApriCalcolatrice)
                  f(QString(), false);
          }},
+        {u"Lettere1"_s, routine(&S::ApriLettereDocumenti)},
         {u"SalvataggioPeriodico1"_s, routine(&S::ApriSalvataggioDati)},
         {u"SbloccaArchivi1"_s, [] { base::SbloccaArchivi(); }},
         {u"Livellosuperiore1"_s, esplora(&C::CartellaProgramma, true)},

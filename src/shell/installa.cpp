@@ -47,6 +47,7 @@ base::HookList hooks()
         {h, t, "ApriDatiSistema", bool(p.ApriDatiSistema), K::Installed},
         {h, t, "ApriSalvataggioDati", bool(p.ApriSalvataggioDati), K::Installed},
         {h, t, "ApriCalcolatrice", bool(p.ApriCalcolatrice), K::Installed},
+        {h, t, "ApriLettereDocumenti", bool(p.ApriLettereDocumenti), K::Installed},
         {h, t, "ApriManuale", bool(p.ApriManuale), K::Installed},
         {h, t, "VisualizzaFileRtf", bool(p.VisualizzaFileRtf), K::Installed},
         {h, t, "VisualizzaLog", bool(p.VisualizzaLog), K::Installed},

@@ -4,6 +4,7 @@
 #include "archive/foto.h"
 #include "archive/inserimento.h"
 #include "archive/note.h"
+#include "archive/servizi_archivio.h"
 #include "archive/ui/form_agg_cap.h"
 #include "archive/ui/form_ar_note.h"
 #include "archive/ui/form_inser.h"
@@ -223,6 +224,27 @@ TEST_F(FormInser, TabWalksTheCommandRowFromLeftToRight)
                                        u"BitBtn2"_s}));
     });
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+}
+
+TEST_F(FormInser, LettersAndMailOfTheShownElementGoToTheMailSubsystem)
+{
+    std::vector<std::pair<QString, ELEM*>> chiamate;
+    ServiziArchivio& s = serviziArchivio();
+    s.ApriLettereElemento = [&](RecArchivio*, ELEM* e) { chiamate.emplace_back(u"L"_s, e); };
+    s.ApriEmailElemento = [&](RecArchivio*, ELEM* e) { chiamate.emplace_back(u"E"_s, e); };
+    quandoAperto([](TFormInser* f) {
+        auto* lettere = f->findChild<QPushButton*>(u"BitBtn_Lettere"_s);
+        auto* email = f->findChild<QPushButton*>(u"BitBtn_Email"_s);
+        ASSERT_TRUE(lettere && email);
+        EXPECT_TRUE(lettere->isVisible() && lettere->isEnabled());
+        lettere->click();
+        email->click();
+        f->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    ASSERT_EQ(chiamate.size(), 2u);
+    EXPECT_EQ(chiamate[0], std::make_pair(u"L"_s, m_arc->PE));
+    EXPECT_EQ(chiamate[1], std::make_pair(u"E"_s, m_arc->PE));
 }
 
 TEST_F(FormInser, ViewShowsValuesReadOnly)

@@ -2,6 +2,7 @@
 #include "archive/foto.h"
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
+#include "archive/servizi_archivio.h"
 #include "archive/ui/form_ricer.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_ric_cat.h"
@@ -179,6 +180,25 @@ TEST_F(FormRicer, TypedSearchThenDoubleClickChoosesOneElement)
     EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C003"_s);
     EXPECT_EQ(ContaSelezionati(m_arc->PE), 1);
     EXPECT_TRUE(QFile::exists(base::cartelle().CartellaTmp + u"Ric_1_101.tmp"_s));
+}
+
+TEST_F(FormRicer, LettersForTheCurrentRowGoToTheMailSubsystem)
+{
+    std::vector<QString> codici;
+    serviziArchivio().ApriLettereElemento = [&](RecArchivio* arc, ELEM* e) {
+        codici.push_back(CodiceElemento(arc, e));
+    };
+    quandoAperta([](TFormRicer* f) {
+        cerca(f, u"Nome"_s, 1, u"rossi"_s);
+        tabella(f)->setCurrentCell(1, 2);
+        auto* lettere = f->findChild<QPushButton*>(u"SpeedButton_Lettere"_s);
+        ASSERT_TRUE(lettere);
+        EXPECT_TRUE(lettere->isEnabled());
+        lettere->click();
+        f->findChild<QPushButton*>(u"BitBtn_Annulla"_s)->click();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    EXPECT_EQ(codici, std::vector<QString>{u"C003"_s});
 }
 
 TEST_F(FormRicer, OnOpeningTheValueBoxIsShownAndTheColumnsShowTheirHeadings)

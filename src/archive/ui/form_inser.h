@@ -87,6 +87,8 @@ private:
     QPushButton* m_BitBtn_Succ = nullptr;
     QPushButton* m_BitBtn_CodAut = nullptr;
     QPushButton* m_BitBtn_CodFis = nullptr;
+    QPushButton* m_BitBtn_Lettere = nullptr;
+    QPushButton* m_BitBtn_Email = nullptr;
     QWidget* m_Panel_Bar = nullptr;
     QLabel* m_Label_Bar = nullptr;
     QProgressBar* m_Panel_BarPerc = nullptr;

@@ -2,6 +2,7 @@
 #include "archive/elementi.h"
 #include "archive/inserimento.h"
 #include "archive/inserimento_vista.h"
+#include "archive/servizi_archivio.h"
 #include "archive/ui/form_inser.h"
 #include "archive/ui/pannello_dato_inser.h"
 #include "base/messaggi.h"
@@ -56,14 +57,34 @@ void TFormInser::costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxL
     m_BitBtn_Incolla->setToolTip(u"Incolla da appunti"_s);
     m_BitBtn_CodAut = base::ui::makeButton(this, u"BitBtn_CodAut"_s, u"Nuovo codice"_s);
     m_BitBtn_CodFis = base::ui::makeButton(this, u"BitBtn_CodFis"_s, QString());
+    m_BitBtn_Lettere = base::ui::makeButton(this, u"BitBtn_Lettere"_s, u"Lettere"_s);
+    m_BitBtn_Lettere->setToolTip(u"Lettere e documenti con i dati dell'elemento"_s);
+    m_BitBtn_Email = base::ui::makeButton(this, u"BitBtn_Email"_s, u"Email"_s);
+    m_BitBtn_Email->setToolTip(u"Email all'indirizzo dell'elemento"_s);
     for (QWidget* w : std::initializer_list<QWidget*>{
-             m_BitBtn_Succ, m_BitBtn_Copia, m_BitBtn_Incolla, m_BitBtn_CodAut, m_BitBtn_CodFis})
+             m_BitBtn_Succ, m_BitBtn_Copia, m_BitBtn_Incolla, m_BitBtn_CodAut, m_BitBtn_CodFis,
+             m_BitBtn_Lettere, m_BitBtn_Email})
         comandi->addWidget(w);
     collegaComandi();
 }
 
 void TFormInser::collegaComandi()
 {
+    // Letters and mail belong to the mail subsystem, built after the archives.
+    const auto perElemento = [this](auto membro) {
+        return [this, membro] {
+            base::ui::entryPoint([membro] {
+                const StatoInser& s = statoInser();
+                if (const auto& apri = serviziArchivio().*membro;
+                    apri && s.ArchivioInser && s.ElementoInser)
+                    apri(s.ArchivioInser, s.ElementoInser);
+            });
+        };
+    };
+    connect(m_BitBtn_Lettere, &QPushButton::clicked, this,
+            perElemento(&ServiziArchivio::ApriLettereElemento));
+    connect(m_BitBtn_Email, &QPushButton::clicked, this,
+            perElemento(&ServiziArchivio::ApriEmailElemento));
     connect(m_BitBtn_Succ, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { successivo(); }); });
     connect(m_BitBtn_Copia, &QPushButton::clicked, this,
@@ -113,6 +134,15 @@ void TFormInser::impostaTestiComandi()
     m_CheckBox_Bar->setChecked(o.suffissoBarre);
     m_CheckBox3->setChecked(o.cancellaTutti);
     m_BitBtn_Copia->setEnabled(statoInser().ArchivioInser != nullptr);
+    // Only an element already in the archive has data to write or mail.
+    const StatoInser& s = statoInser();
+    const bool elemento = !s.InserOk && s.ElementoInser != nullptr;
+    m_BitBtn_Lettere->setVisible(elemento);
+    m_BitBtn_Email->setVisible(elemento);
+    if (!serviziArchivio().ApriLettereElemento)
+        base::ui::markNotAvailable(m_BitBtn_Lettere, u"Le lettere non sono disponibili"_s);
+    if (!serviziArchivio().ApriEmailElemento)
+        base::ui::markNotAvailable(m_BitBtn_Email, u"La posta elettronica non è disponibile"_s);
     m_BitBtn_CodAut->setVisible(t.codiceAutomatico);
     if (!t.suggerimentoCodiceAutomatico.isEmpty())
         m_BitBtn_CodAut->setToolTip(t.suggerimentoCodiceAutomatico);

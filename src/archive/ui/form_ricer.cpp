@@ -8,6 +8,7 @@
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
 #include "archive/ricerca_vista.h"
+#include "archive/servizi_archivio.h"
 #include "archive/ui/form_inser.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
@@ -241,6 +242,10 @@ void TFormRicer::creaConferme(QVBoxLayout* principale)
     m_tuttoArchivio = base::ui::makeButton(this, u"BitBtn7"_s, u"Tutto l'archivio"_s);
     m_nuovo = base::ui::makeButton(this, u"SpeedButton3"_s, u"Nuovo"_s);
     m_modifica = base::ui::makeButton(this, u"SpeedButton_Modifica"_s, u"Modifica"_s);
+    auto* lettere = base::ui::makeButton(this, u"SpeedButton_Lettere"_s, u"Lettere"_s);
+    lettere->setToolTip(u"Lettere e documenti con i dati dell'elemento attivo"_s);
+    if (!serviziArchivio().ApriLettereElemento)
+        base::ui::markNotAvailable(lettere, u"Le lettere non sono disponibili"_s);
     m_defConf =
         base::ui::makeButton(this, u"Button_DefConf"_s, u"Carica i Parametri memorizzati"_s);
     auto* memorizza =
@@ -252,13 +257,21 @@ void TFormRicer::creaConferme(QVBoxLayout* principale)
     auto* annulla = base::ui::makeButton(this, u"BitBtn_Annulla"_s, u"Annulla"_s);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_ok, m_tuttiTabella, m_tuttoArchivio, m_nuovo, m_modifica,
-                                         m_defConf, memorizza, m_avvia, m_azione, annulla})
+                                         lettere, m_defConf, memorizza, m_avvia, m_azione, annulla})
         fondo->addWidget(w);
     principale->addLayout(fondo);
     connect(memorizza, &QPushButton::clicked, this, [this] {
         leggiControlli();
         SalvaIn(FileDefaultRicerca(*m_arc));
         m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*m_arc)));
+    });
+    connect(lettere, &QPushButton::clicked, this, [this] {
+        base::ui::entryPoint([this] {
+            const StatoRicerca& s = statoRicerca();
+            const auto& apri = serviziArchivio().ApriLettereElemento;
+            if (apri && s.rigaCorrente >= 1 && s.rigaCorrente <= int(s.tabella.size()))
+                apri(m_arc, s.tabella[std::size_t(s.rigaCorrente - 1)].elemento);
+        });
     });
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
 }

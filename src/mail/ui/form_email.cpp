@@ -1,5 +1,6 @@
 #include "mail/ui/form_email.h"
 
+#include "archive/archivio.h"
 #include "base/avvio.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -14,6 +15,7 @@
 #include "mail/composizione_email.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/stato_email.h"
+#include "mail/ui/form_write_doc.h"
 #include "mail/ui/pagina_account_email.h"
 #include "mail/ui/pannello_tasti_rapidi.h"
 #include "platform/rtf.h"
@@ -104,7 +106,10 @@ void TFormEmail::apri()
     // Opening, in the order the callers rely on.
     StatoEmail& st = statoEmail();
     m_inviata = false;
-    m_modelli->setVisible(false);  // letters from archive data need the archives
+    m_modelli->setVisible(m_arg.archivio && m_arg.elemento && !m_arg.paginaAccount);
+    m_modelli->setToolTip(m_arg.archivio && m_arg.archivio->TipoArc7 == archive::AFornitori7
+                              ? tr_(u"Modelli di email parametrizzabili con i dati del Fornitore"_s)
+                              : tr_(u"Modelli di email parametrizzabili con i dati del Cliente"_s));
     m_gruppoRapidi->setVisible(m_account == 0);
     caricaAccount();
     const bool mail = !m_arg.paginaAccount;
@@ -413,6 +418,11 @@ void TFormEmail::creaBarra()
     comando(m_incolla, [this] {
         m_corpo->clear();
         m_corpo->paste();
+    });
+    comando(m_modelli, [this] {
+        QString testo;
+        if (TestoModelloPerEmail(m_arg.archivio, m_arg.elemento, testo))
+            m_corpo->setPlainText(testo);
     });
     comando(m_frasi, [this] { incollaFrase(); });
     comando(m_leggi, [this] { leggiModello(); });

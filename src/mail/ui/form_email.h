@@ -25,6 +25,11 @@ class QTextEdit;
 class QVBoxLayout;
 class QWidget;
 
+namespace archive {
+struct RecArchivio;
+struct ELEM;
+}  // namespace archive
+
 namespace shell::ui {
 class ContrattoFinestra;
 }
@@ -46,6 +51,10 @@ struct ArgomentiEmail {
     bool mostraSalta = false;
     bool paginaAccount = false;
     int account = 0;
+    /// The addressee's archive and element; both given: "Modelli" fills the body from a
+    /// letter model.
+    archive::RecArchivio* archivio = nullptr;
+    archive::ELEM* elemento = nullptr;
 };
 
 class TFormEmail : public QDialog {

@@ -1,10 +1,12 @@
 #include "mail/ui/installa.h"
 
+#include "archive/servizi_archivio.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/ui/form_calc.h"
 #include "mail/ui/form_email.h"
 #include "mail/ui/form_vista_html.h"
 #include "mail/ui/form_vs_xml3.h"
+#include "mail/ui/form_write_doc.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
 #include "shell/avvio_programma.h"
@@ -38,6 +40,15 @@ void installa()
     };
     fattura.ApriFileShell = [](const QString& percorso) { report::ApriFileShell(percorso); };
     fattura.MostraFileHtml = [](const QString& percorso) { MostraFileHtml(percorso); };
+
+    archive::ServiziArchivio& archivi = archive::serviziArchivio();
+    archivi.ApriLettereElemento = [](archive::RecArchivio* arc, archive::ELEM* elemento) {
+        ApriLettereElemento(arc, elemento);
+    };
+    archivi.ApriEmailElemento = [](archive::RecArchivio* arc, archive::ELEM* elemento) {
+        ApriEmailElemento(arc, elemento);
+    };
+    shell::serviziPrincipale().ApriLettereDocumenti = [] { ApriLettereClienti(); };
 }
 
 }  // namespace mail::ui

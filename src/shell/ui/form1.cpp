@@ -196,6 +196,7 @@ void TForm1::connectCommands()
     collega(u"PrimaNota1"_s, nullptr);
     collega(u"DatiSistema1"_s, m_utilit1, &TForm1::DatiSistema1Click);
     collega(u"Calcolatrice2"_s, m_utilit1);
+    collega(u"Lettere1"_s, m_utilit1);
     collega(u"SalvataggioPeriodico1"_s, m_utilit1);
     collega(u"Logprogramma1"_s, m_utilit1, &TForm1::Logprogramma1Click);
     collega(u"ControlloAccessi1"_s, m_utilit1, &TForm1::ControlloAccessi1Click);

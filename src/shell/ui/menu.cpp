@@ -84,6 +84,7 @@ std::vector<MenuPrincipale> costruisciMenu()
          {
              voce(u"DatiSistema1"_s, u"&Dati Sistema"_s),
              voce(u"Calcolatrice2"_s, u"Calcolatrice"_s),
+             voce(u"Lettere1"_s, u"Lettere/Documenti"_s),
              voce(u"SalvataggioPeriodico1"_s, u"&Salvataggio Dati"_s),
              voce(u"Logprogramma1"_s, u"Log Programma"_s),
              voce(u"ControlloAccessi1"_s, u"Controllo Accessi"_s),
@@ -197,6 +198,7 @@ bool ComandoDisponibile(const QString& nome)
         {u"PrimaNota1"_s, [](const auto& s) { return bool(s.ApriRiepilogoPrimaNota); }},
         {u"DatiSistema1"_s, [](const auto& s) { return bool(s.ApriDatiSistema); }},
         {u"Calcolatrice2"_s, [](const auto& s) { return bool(s.ApriCalcolatrice); }},
+        {u"Lettere1"_s, [](const auto& s) { return bool(s.ApriLettereDocumenti); }},
         {u"SalvataggioPeriodico1"_s, [](const auto& s) { return bool(s.ApriSalvataggioDati); }},
         {u"Logprogramma1"_s, [](const auto& s) { return bool(s.VisualizzaLog); }},
         {u"Manuale1"_s, [](const auto& s) { return bool(s.ApriManuale); }},

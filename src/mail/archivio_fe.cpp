@@ -1,0 +1,322 @@
+#include "mail/archivio_fe.h"
+
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/testo.h"
+#include "mail/fattura_elettronica.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+#include "platform/state_reset.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace mail {
+
+namespace {
+
+struct TipoNotifica {
+    const char16_t* marcatore;
+    const char16_t* descrizione;
+    const char16_t* voce;
+    const char16_t* foglio;
+};
+
+// By code; the markers are tried in this order.
+const std::array<TipoNotifica, VociEsitoNotifica> tipi = {{
+    {u"", u"", u"", u""},
+    {u"_NS_", u"NS - Notifica di scarto", u"Notifica di scarto", u"NS_v1.1.xsl"},
+    {u"_MT_", u"MT - File dei metadati", u"Notifica metadati", u"MT_v1.1.xsl"},
+    {u"_RC_", u"RC - Ricevuta di consegna", u"Ricevuta di consegna", u"RC_v1.1.xsl"},
+    {u"_MC_", u"MC - Notifica di mancata consegna", u"Notifica di mancata consegna",
+     u"MC_v1.1.xsl"},
+    {u"_SE_", u"SE - Notifica di scarto esito cessionario/committente",
+     u"Notifica esito accettazione/scarto", u"SE_v1.0.xsl"},
+    {u"", u"", u"Notifica esito rifiuto", u"SE_v1.0.xsl"},
+    {u"_NE_", u"NE - Notifica esito cedente/prestatore", u"Notifica esito", u"NE_v1.0.xsl"},
+    {u"_EC_", u"EC - Notifica di esito cessionario/committente", u"Notifica esito committente",
+     u"EC_v1.0.xsl"},
+    {u"_DT_", u"DT - Notifica decorrenza termini", u"Notifica decorrenza termini", u"DT_v1.0.xsl"},
+    {u"_AT_",
+     u"AT - Attestazione di avvenuta trasmissione della fattura con impossibilità di recapito",
+     u"Attestazione impossibilità recapito", u"AT_v1.1.xsl"},
+    {u"", u"", u"Altro ...", u"AT_v1.1.xsl"},
+}};
+
+const QString FoglioControllo = u"AT_v1.1.xsl"_s;
+
+QString cercaFoglio(const QStringList& cartelle, const QString& foglio)
+{
+    for (const QString& c : cartelle) {
+        const QString p = platform::findExistingPath(QDir(c).filePath(foglio));
+        if (QFileInfo::exists(p))
+            return p;
+    }
+    return {};
+}
+
+}  // namespace
+
+ServiziArchivioFE& serviziArchivioFE()
+{
+    static const platform::StateReset reset{[] { serviziArchivioFE() = {}; }};
+    static ServiziArchivioFE s;
+    return s;
+}
+
+StatoArchivioFE& statoArchivioFE()
+{
+    static const platform::StateReset reset{[] { statoArchivioFE() = {}; }};
+    static StatoArchivioFE s;
+    return s;
+}
+
+bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r)
+{
+    r = RecordFE{};
+    r.canale = statoArchivioFE().CanaleTrasmissioneDefault;
+    AzzeraGrigliaFE(r, 7);
+    bool letto = false;
+    if (!percorso.isEmpty()) {
+        LetturaRecordFE lettura;
+        const bool esiste = platform::existsNoCase(percorso);
+        const platform::Result esito = esiste ? CaricaRecordFE(percorso, r, lettura)
+                                              : platform::Result::failure(QString(), percorso);
+        if (esito) {
+            letto = true;
+            if (lettura.versioneErrata)
+                base::ErroreTr(u"Versione File Archiviazione Fattura Elettronica Emessa errato"_s);
+            base::SegnalaDatiErrati(lettura.datiErrati, QString());
+        } else if (esiste) {
+            (void)base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso, 5);
+            base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + esito.message);
+        }
+    }
+    if (!letto)
+        ImpostaDefaultFase1(r, d);
+    return letto;
+}
+
+bool SalvaArchivioFE(const QString& percorso, const RecordFE& r)
+{
+    if (percorso.isEmpty())
+        return false;
+    const platform::Result esito = SalvaRecordFE(percorso, r);
+    if (esito)
+        return true;
+    (void)base::ControllaIOScrittura(u"SalvaIn "_s + percorso, 5);
+    base::ErroreTrPiu(u"Nel salvataggio dati "_s, percorso + u": "_s + esito.message);
+    return false;
+}
+
+QString FotografiaRecordFE(const RecordFE& r)
+{
+    return QString::fromLatin1(ScriviRecordFE(r).toBase64());
+}
+
+QString ComponenteNomeFE(const QString& testo)
+{
+    QString t = testo;
+    t.replace(u'-', u' ');
+    return base::TogliSpazi(base::SoloCaratteriNome(t)) + u'-';
+}
+
+QString NomeFileArchivioFE(const DocumentoFE& d)
+{
+    const QString data = d.data.isValid()
+                             ? base::DueCifre(d.data.day()) + base::DueCifre(d.data.month()) +
+                                   base::DueCifre(d.data.year())
+                             : QString();
+    QString nome;
+    for (const QString& c : {d.sigla, QString::number(d.anno), d.serie, d.numero, d.cliente, data,
+                             d.partitaIva, d.codiceFiscale})
+        nome += ComponenteNomeFE(c);
+    return nome + u".cdx"_s;
+}
+
+QString CartellaAnnoFE(const QString& cartellaXml, int anno)
+{
+    QString base = cartellaXml;
+    if (!base.isEmpty() && !base.endsWith(u'/') && !base.endsWith(u'\\'))
+        base += u'/';
+    return base + u"Anno_"_s + QString::number(anno);
+}
+
+QString CodicePeriodoTesto(const QDate& data)
+{
+    if (data < QDate(2015, 2, 1))
+        return u"0"_s;
+    return data < QDate(2017, 1, 1) ? u"1"_s : u"2"_s;
+}
+
+QStringList FogliStileCartellaFE(const QDate& dataLavoro)
+{
+    QStringList fogli{NomeFoglioStileFE(CodicePeriodoTesto(dataLavoro))};
+    if (dataLavoro.year() == 2015 && !fogli.contains(NomeFoglioStileFE(u"0"_s)))
+        fogli.append(NomeFoglioStileFE(u"0"_s));
+    for (int tipo : {1, 2, 3, 4, 5, 7, 8, 9, 10})
+        fogli.append(FoglioStileNotifica(tipo));
+    return fogli;
+}
+
+CartellaFE PreparaCartellaAnnoFE(const QString& cartellaXml, int anno,
+                                 const QStringList& cartelleHelp, const QDate& dataLavoro)
+{
+    CartellaFE esito;
+    esito.percorso = CartellaAnnoFE(cartellaXml, anno);
+    const QDir cartella(esito.percorso);
+    const bool esisteva = cartella.exists();
+    if (!esisteva && !QDir().mkpath(esito.percorso))
+        return esito;
+    esito.ok = true;
+    if (esisteva && platform::existsNoCase(cartella.filePath(FoglioControllo)))
+        return esito;
+    for (const QString& foglio : FogliStileCartellaFE(dataLavoro)) {
+        const QString origine = cercaFoglio(cartelleHelp, foglio);
+        if (origine.isEmpty()) {
+            esito.mancanti.append(foglio);
+            continue;
+        }
+        if (!platform::copyWholeFile(origine, cartella.filePath(foglio)))
+            esito.mancanti.append(foglio);
+    }
+    return esito;
+}
+
+int TipoNotificaDaFile(const QString& nomeFile)
+{
+    const QString nome = QFileInfo(nomeFile).fileName().toUpper();
+    for (int t = 1; t < VociEsitoNotifica; ++t) {
+        const QString m = QString::fromUtf16(tipi[std::size_t(t)].marcatore);
+        if (!m.isEmpty() && nome.contains(m))
+            return t;
+    }
+    return 0;
+}
+
+QString DescrizioneNotifica(int tipo)
+{
+    if (tipo < 0 || tipo >= VociEsitoNotifica)
+        return {};
+    return QString::fromUtf16(tipi[std::size_t(tipo)].descrizione);
+}
+
+QString DescrizioneNotificaDaFile(const QString& nomeFile)
+{
+    return DescrizioneNotifica(TipoNotificaDaFile(nomeFile));
+}
+
+QString VoceEsitoNotifica(int tipo)
+{
+    if (tipo < 0 || tipo >= VociEsitoNotifica)
+        return {};
+    return QString::fromUtf16(tipi[std::size_t(tipo)].voce);
+}
+
+QString FoglioStileNotifica(int tipo)
+{
+    if (tipo < 1 || tipo > 9)
+        return FoglioControllo;
+    return QString::fromUtf16(tipi[std::size_t(tipo)].foglio);
+}
+
+QString PercorsoFoglioStileNotifica(const QStringList& cartelleHelp, int tipo)
+{
+    const QString trovato = cercaFoglio(cartelleHelp, FoglioStileNotifica(tipo));
+    if (!trovato.isEmpty() || cartelleHelp.isEmpty())
+        return trovato;
+    return QDir(cartelleHelp.first()).filePath(FoglioStileNotifica(tipo));
+}
+
+QStringList CanaliTrasmissione()
+{
+    return {u"Posta Elettronica Certificata (PEC)"_s,
+            u"Invio tramite portale web"_s,
+            u"Servizio SDICoop - Trasmissione"_s,
+            u"Servizio SDIFTP"_s,
+            u"Servizio SPCoop - Trasmissione"_s,
+            u"Caricamento diretto sul SdI"_s,
+            QString(),
+            QString()};
+}
+
+int CanaleProposto(int predefinito, bool portale)
+{
+    if (predefinito < 0)
+        predefinito = portale ? 1 : 0;
+    return std::min(predefinito, int(CanaliTrasmissione().size()) - 1);
+}
+
+bool RegistraNotificaDaFile(RecordFE& r, const QString& nomeFile, const QString& data, int* riga)
+{
+    const QString nome = nomeFile.trimmed();
+    if (nome.isEmpty())
+        return false;
+    std::size_t i = 0;
+    while (i < r.righe.size() && !r.righe[i][3].isEmpty() && r.righe[i][3] != nome)
+        ++i;
+    if (i == r.righe.size()) {
+        // The grid grows by nine numbered rows, never past its limit.
+        const std::size_t nuove = std::min<std::size_t>(i + 9, std::size_t(MaxRigheNotifiche - 1));
+        if (nuove <= i)
+            return false;
+        for (std::size_t k = i; k < nuove; ++k) {
+            RigaNotifica vuota;
+            vuota[0] = QString::number(k + 1);
+            r.righe.push_back(vuota);
+        }
+    }
+    RigaNotifica& cella = r.righe[i];
+    if (cella[3] == nome)
+        return false;
+    const int tipo = TipoNotificaDaFile(nome);
+    cella[1] = data;
+    cella[2] = QString::number(tipo);
+    cella[3] = nome;
+    if (cella[4].isEmpty())
+        cella[4] = DescrizioneNotifica(tipo);
+    r.fase4 = true;
+    if (riga)
+        *riga = int(i) + 1;
+    return true;
+}
+
+bool CercaNotificheFE(RecordFE& r, const QString& cartellaAnno, const QString& nfXml,
+                      const QString& data)
+{
+    if (nfXml.trimmed().isEmpty())
+        return false;
+    const QString prefisso = nfXml.trimmed() + u'_';
+    bool aggiunta = false;
+    const QStringList files = QDir(cartellaAnno).entryList(QDir::Files, QDir::Name);
+    for (const QString& f : files) {
+        if (!f.startsWith(prefisso, Qt::CaseInsensitive) ||
+            !f.endsWith(u".xml"_s, Qt::CaseInsensitive))
+            continue;
+        aggiunta = RegistraNotificaDaFile(r, f, data) || aggiunta;
+    }
+    return aggiunta;
+}
+
+void ImpostaDefaultFase1(RecordFE& r, const DocumentoFE& d)
+{
+    r.numero = d.numero;
+    r.data = d.data.isValid() ? d.data.toString(u"dd/MM/yyyy"_s) : QString();
+    if (r.fileXml.isEmpty() && !d.nfXml.isEmpty())
+        r.fileXml = d.nfXml + u".xml"_s;
+    r.fase1 = !r.numero.isEmpty();
+}
+
+QString TitoloFase1(const DocumentoFE& d, const QString& numero)
+{
+    return u"Fase 1 - Emissione del documento "_s +
+           (d.fatturaPaOk ? u"digitale (Xml)"_s : QString()) + u" N."_s + numero + d.suffissoSerie +
+           u" Anno "_s + QString::number(d.anno) + u" di "_s + d.cliente;
+}
+
+}  // namespace mail

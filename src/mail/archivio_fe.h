@@ -1,0 +1,119 @@
+#pragma once
+
+// The yearly archive of issued electronic invoices: its folder, the names of its records
+// and the exchange system's notification files.
+
+#include "mail/file_cdx.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace mail {
+
+/// What the archive takes of the current document.
+struct DocumentoFE {
+    QString sigla;  ///< kind code: "FT", "DT" ...
+    int anno = 0;
+    QString serie;   ///< series letter "A" .. "L"
+    QString numero;  ///< the number as printed
+    QString suffissoSerie;
+    QString cliente;
+    QDate data;
+    QString partitaIva;
+    QString codiceFiscale;
+    QString nfXml;  ///< XML file name without extension; empty when none was made
+    bool fatturaPaOk = false;
+};
+
+struct ServiziArchivioFE {
+    /// The current document of the document store; nullopt when there is none.
+    /// Not available until the document store exists.
+    std::function<std::optional<DocumentoFE>()> DocumentoCorrenteFE;
+};
+
+ServiziArchivioFE& serviziArchivioFE();
+
+/// What the archive window keeps for the run.
+struct StatoArchivioFE {
+    /// The channel proposed for a new record; negative: by the web-portal setting.
+    int CanaleTrasmissioneDefault = 0;
+    /// The validation data copied by "Copia", for "Incolla".
+    QString appuntiFile;
+    QString appuntiData;
+};
+StatoArchivioFE& statoArchivioFE();
+
+/// One name component: "-" as a blank, only file-name characters, trimmed, then "-".
+[[nodiscard]] QString ComponenteNomeFE(const QString& testo);
+/// The record's file name: eight components, then ".cdx".
+[[nodiscard]] QString NomeFileArchivioFE(const DocumentoFE& d);
+/// cartellaXml + "Anno_" + year.
+[[nodiscard]] QString CartellaAnnoFE(const QString& cartellaXml, int anno);
+
+/// "0" before 1 February 2015, "1" from then, "2" from 1 January 2017.
+[[nodiscard]] QString CodicePeriodoTesto(const QDate& data);
+
+/// The style sheets a new year folder receives: the period's invoice sheet (and
+/// "fatturapa_v1.0.xsl" in 2015), then the notification sheets of kinds 1-5 and 7-10.
+[[nodiscard]] QStringList FogliStileCartellaFE(const QDate& dataLavoro);
+
+/// What preparing the year folder gave.
+struct CartellaFE {
+    QString percorso;
+    bool ok = false;
+    QStringList mancanti;  ///< sheets the help folder did not have
+};
+
+/// Creates the year folder when missing and, when it lacks "AT_v1.1.xsl", copies the
+/// style sheets into it from the first help folder that has each (no programs: they would
+/// not run here). A folder that holds "AT_v1.1.xsl" is left as it is.
+[[nodiscard]] CartellaFE PreparaCartellaAnnoFE(const QString& cartellaXml, int anno,
+                                               const QStringList& cartelleHelp,
+                                               const QDate& dataLavoro);
+
+// Notification kinds: 0 none, 1 NS, 2 MT, 3 RC, 4 MC, 5 SE, 6 refusal, 7 NE, 8 EC, 9 DT,
+// 10 AT, 11 other.
+inline constexpr int VociEsitoNotifica = 12;
+[[nodiscard]] int TipoNotificaDaFile(const QString& nomeFile);
+[[nodiscard]] QString DescrizioneNotifica(int tipo);
+[[nodiscard]] QString DescrizioneNotificaDaFile(const QString& nomeFile);
+[[nodiscard]] QString VoceEsitoNotifica(int tipo);
+[[nodiscard]] QString FoglioStileNotifica(int tipo);
+/// The sheet in the first help folder that has it; in the first folder when none has.
+[[nodiscard]] QString PercorsoFoglioStileNotifica(const QStringList& cartelleHelp, int tipo);
+
+/// The transmission channels, by stored index (entries 6 and 7 are empty).
+[[nodiscard]] QStringList CanaliTrasmissione();
+/// The channel proposed for a new record: a negative default becomes 1 when invoices go
+/// through the web portal, else 0; then limited to the list.
+[[nodiscard]] int CanaleProposto(int predefinito, bool portale);
+
+/// Puts the file in the first row whose "File" is empty or the same file (the grid grows
+/// by 9 rows when none is free), with the date, its kind and, when the row has none, its
+/// description. False for an empty name or a file already registered. riga gets the row.
+bool RegistraNotificaDaFile(RecordFE& r, const QString& nomeFile, const QString& data,
+                            int* riga = nullptr);
+/// Registers every file of the year folder named nfXml + "_*.xml"; true when any was added.
+bool CercaNotificheFE(RecordFE& r, const QString& cartellaAnno, const QString& nfXml,
+                      const QString& data);
+
+/// A fresh record (channel default, empty grid of 7 rows) filled from the file, with the
+/// version and bad-number messages shown; an unreadable file is reported and a missing one
+/// is not. When the file was not read the phase-1 values come from the document. True
+/// when the file was read.
+bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r);
+/// Writes the record; a failure is logged and shown, and the old file kept.
+bool SalvaArchivioFE(const QString& percorso, const RecordFE& r);
+/// The values of a record joined, to tell whether anything changed.
+[[nodiscard]] QString FotografiaRecordFE(const RecordFE& r);
+
+/// The phase-1 values taken from the document.
+void ImpostaDefaultFase1(RecordFE& r, const DocumentoFE& d);
+/// "Fase 1 - Emissione del documento ..." for the document.
+[[nodiscard]] QString TitoloFase1(const DocumentoFE& d, const QString& numero);
+
+}  // namespace mail

@@ -1,0 +1,984 @@
+#include "mail/ui/form_editor_lettere.h"
+
+#include "base/cartelle.h"
+#include "base/domanda.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
+#include "base/traduzione.h"
+#include "base/ui/entry_point.h"
+#include "base/ui/testo_rtf.h"
+#include "mail/chiavi_lettere.h"
+#include "mail/domande_lettere.h"
+#include "mail/ui/form_email.h"
+#include "mail/ui/form_wri_domande.h"
+#include "mail/ui/pdf_lettere.h"
+#include "platform/paths.h"
+#include "platform/rtf.h"
+#include "platform/save_file.h"
+#include "platform/state_reset.h"
+#include "report/scelta_file.h"
+#include "shell/avvio_programma.h"
+#include "shell/note.h"
+#include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_leggi_str.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace mail::ui {
+
+namespace {
+
+const QString SenzaNome = u"SenzaNome"_s;
+
+QString traduci(const QString& testo)
+{
+    return base::TraduciFrase(testo);
+}
+
+using RigheEditor = RigheDocumentoTesto;
+
+struct Colore {
+    const char16_t* nome;
+    Qt::GlobalColor colore;
+};
+
+const std::array<Colore, 16> coloriStandard = {{
+    {u"black", Qt::black},
+    {u"maroon", Qt::darkRed},
+    {u"green", Qt::darkGreen},
+    {u"olive", Qt::darkYellow},
+    {u"navy", Qt::darkBlue},
+    {u"purple", Qt::darkMagenta},
+    {u"teal", Qt::darkCyan},
+    {u"gray", Qt::darkGray},
+    {u"silver", Qt::lightGray},
+    {u"red", Qt::red},
+    {u"lime", Qt::green},
+    {u"yellow", Qt::yellow},
+    {u"blue", Qt::blue},
+    {u"fuchsia", Qt::magenta},
+    {u"aqua", Qt::cyan},
+    {u"white", Qt::white},
+}};
+
+// Freed by LiberaEditorLettere or when the application quits, never by a static destructor
+// (the application object is gone by then).
+QPointer<TEditorMainForm>& istanza()
+{
+    static const platform::StateReset reset{[] { LiberaEditorLettere(); }};
+    static QPointer<TEditorMainForm> finestra;
+    return finestra;
+}
+
+}  // namespace
+
+ServiziEditorLettere& serviziEditorLettere()
+{
+    static const platform::StateReset reset{[] { serviziEditorLettere() = {}; }};
+    static ServiziEditorLettere s;
+    return s;
+}
+
+TEditorMainForm::TEditorMainForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"EditorMainForm"_s);
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setAcceptDrops(true);
+
+    m_editor = new QTextEdit(this);
+    m_editor->setObjectName(u"Editor"_s);
+    m_editor->setAcceptRichText(true);
+    m_editor->setAcceptDrops(false);
+    m_editor->setTabChangesFocus(false);
+    m_stato = new QStatusBar(this);
+    m_stato->setObjectName(u"StatusBar"_s);
+    m_stato->setSizeGripEnabled(true);
+    m_posizione = new QLabel(m_stato);
+    m_posizione->setObjectName(u"StatusLine"_s);
+    m_modificato = new QLabel(m_stato);
+    m_modificato->setObjectName(u"StatusModified"_s);
+    m_stato->addWidget(m_posizione);
+    m_stato->addWidget(m_modificato);
+
+    creaMenu();
+    creaBarra();
+    auto* tutto = new QVBoxLayout(this);
+    tutto->setContentsMargins(0, 0, 0, 0);
+    tutto->setSpacing(0);
+    tutto->setMenuBar(m_menuBar);
+    tutto->addWidget(m_barra);
+    tutto->addWidget(m_editor, 1);
+    tutto->addWidget(m_stato);
+
+    m_contratto = new shell::ui::ContrattoFinestra(
+        this, u"EditorMainForm"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        u"anagrafica\\lettere_documenti.html"_s);
+
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, [this] { aggiornaStato(); });
+    connect(m_editor->document(), &QTextDocument::modificationChanged, this,
+            [this] { aggiornaStato(); });
+    connect(m_editor, &QTextEdit::copyAvailable, this,
+            [this](bool si) { azione(u"SalvaSelezionato1"_s)->setEnabled(si); });
+    connect(m_editor->document(), &QTextDocument::undoAvailable, this,
+            [this] { aggiornaAnnulla(); });
+    connect(m_editor->document(), &QTextDocument::redoAvailable, this,
+            [this] { aggiornaAnnulla(); });
+    connect(m_editor, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& f) {
+        const int punti =
+            int(f.fontPointSize() > 0 ? f.fontPointSize()
+                                      : m_editor->document()->defaultFont().pointSize());
+        m_dimensione->setCurrentText(QString::number(punti));
+        azione(u"Grassetto1"_s)->setChecked(f.fontWeight() >= QFont::Bold);
+        azione(u"Corsivo1"_s)->setChecked(f.fontItalic());
+        azione(u"Sottolineato1"_s)->setChecked(f.fontUnderline());
+    });
+    resize(800, 600);
+    impostaNome(SenzaNome);
+}
+
+QAction* TEditorMainForm::azione(const QString& nome) const
+{
+    const auto it = m_azioni.find(nome);
+    Q_ASSERT(it != m_azioni.end());
+    return it->second;
+}
+
+QAction* TEditorMainForm::nuovaAzione(QMenu* menu, const QString& nome, const QString& testo,
+                                      const std::function<void()>& comando,
+                                      const QKeySequence& scorciatoia)
+{
+    auto* a = new QAction(traduci(testo), this);
+    a->setObjectName(nome);
+    if (!scorciatoia.isEmpty())
+        a->setShortcut(scorciatoia);
+    if (comando)
+        connect(a, &QAction::triggered, this,
+                [comando] { base::ui::entryPoint([&comando] { comando(); }); });
+    if (menu)
+        menu->addAction(a);
+    addAction(a);
+    m_azioni[nome] = a;
+    return a;
+}
+
+void TEditorMainForm::creaMenu()
+{
+    auto* barra = new QMenuBar(this);
+    barra->setObjectName(u"MainMenu"_s);
+    m_menuBar = barra;
+    QMenu* file = barra->addMenu(traduci(u"&File"_s));
+    nuovaAzione(
+        file, u"Nuovo1"_s, u"&Nuovo"_s, [this] { NuovoClick(); }, QKeySequence::New);
+    nuovaAzione(
+        file, u"Apri1"_s, u"&Apri..."_s, [this] { (void)ApriClick(); }, QKeySequence::Open);
+    nuovaAzione(
+        file, u"ApriModello1"_s, u"Apri come Modello"_s, [this] { (void)ApriModelloClick(); },
+        QKeySequence(Qt::Key_F4));
+    file->addSeparator();
+    nuovaAzione(
+        file, u"Salva1"_s, u"&Salva"_s, [this] { (void)SalvaClick(); }, QKeySequence::Save);
+    nuovaAzione(file, u"SalvaConNome1"_s, u"Salva &con Nome..."_s,
+                [this] { (void)SalvaConNomeClick(); });
+    nuovaAzione(file, u"SalvaSelezionato1"_s, u"Salva Selezionato..."_s, [this] {
+        (void)SalvaSelezionatoClick();
+    })->setEnabled(false);
+    nuovaAzione(file, u"SalvaModello1"_s, u"Salva come Modello"_s,
+                [this] { (void)SalvaModelloClick(); });
+    file->addSeparator();
+    nuovaAzione(
+        file, u"Stampa1"_s, u"Stampa"_s, [this] { (void)StampaClick(); }, QKeySequence::Print);
+    nuovaAzione(file, u"Pdf1"_s, u"Salva in Pdf..."_s, [this] { (void)PdfClick(); });
+    m_azioni[u"SepEmail1"_s] = file->addSeparator();
+    nuovaAzione(
+        file, u"InviaEmail1"_s, u"Invia per Email"_s, [this] { InviaEmailClick(); },
+        QKeySequence(Qt::Key_F6));
+    file->addSeparator();
+    nuovaAzione(
+        file, u"Chiudi1"_s, u"Chiudi"_s, [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_X));
+    nuovaAzione(file, u"Esci1"_s, u"Esci"_s, [this] { EsciClick(); });
+
+    QMenu* modifica = barra->addMenu(traduci(u"&Modifica"_s));
+    nuovaAzione(
+        modifica, u"Annulla1"_s, u"&Annulla "_s, [this] { m_editor->undo(); }, QKeySequence::Undo);
+    nuovaAzione(
+        modifica, u"Ripristina1"_s, u"&Ripristina "_s, [this] { m_editor->redo(); },
+        QKeySequence::Redo);
+    modifica->addSeparator();
+    nuovaAzione(
+        modifica, u"Taglia1"_s, u"Taglia"_s, [this] { m_editor->cut(); }, QKeySequence::Cut);
+    nuovaAzione(
+        modifica, u"Copia1"_s, u"&Copia"_s, [this] { m_editor->copy(); }, QKeySequence::Copy);
+    nuovaAzione(
+        modifica, u"Incolla1"_s, u"&Incolla"_s, [this] { m_editor->paste(); }, QKeySequence::Paste);
+    nuovaAzione(
+        modifica, u"SelezionaTutto1"_s, u"Seleziona tutto"_s, [this] { m_editor->selectAll(); },
+        QKeySequence::SelectAll);
+    nuovaAzione(
+        modifica, u"SelezionaCopia1"_s, u"Seleziona tutto e copia"_s,
+        [this] { SelezionaTuttoCopiaClick(); }, QKeySequence(Qt::Key_F5));
+    modifica->addSeparator();
+    nuovaAzione(
+        modifica, u"Trova1"_s, u"&Trova..."_s,
+        [this] {
+            bool ok = false;
+            const QString t = QInputDialog::getText(this, traduci(u"Trova"_s), traduci(u"Trova"_s),
+                                                    QLineEdit::Normal, m_ultimaRicerca, &ok);
+            if (!ok || t.isEmpty())
+                return;
+            m_ultimaRicerca = t;
+            if (!m_editor->find(t))
+                base::MostraAvviso(u"Text \""_s + t + u"\" not found."_s);
+        },
+        QKeySequence::Find);
+    nuovaAzione(
+        modifica, u"TrovaSuccessivo1"_s, u"Trova Successivo"_s,
+        [this] {
+            if (m_ultimaRicerca.isEmpty() || !m_editor->find(m_ultimaRicerca))
+                QApplication::beep();
+        },
+        QKeySequence(Qt::Key_F3));
+
+    nuovaAzione(
+        modifica, u"Sostituisci1"_s, u"Sostituisci"_s, [this] { SostituisciTestoClick(); },
+        QKeySequence::Replace);
+
+    QMenu* formato = barra->addMenu(traduci(u"F&ormato"_s));
+    nuovaAzione(formato, u"Caratteri1"_s, u"Caratteri..."_s, [this] {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, m_editor->currentFont(), this);
+        if (!ok)
+            return;
+        QTextCharFormat cf;
+        cf.setFontPointSize(f.pointSizeF());
+        cf.setFontWeight(f.bold() ? QFont::Bold : QFont::Normal);
+        cf.setFontItalic(f.italic());
+        cf.setFontUnderline(f.underline());
+        m_editor->mergeCurrentCharFormat(cf);
+    });
+    auto formatoCar = [this](const std::function<void(QTextCharFormat&)>& imposta) {
+        QTextCharFormat cf;
+        imposta(cf);
+        m_editor->mergeCurrentCharFormat(cf);
+    };
+    nuovaAzione(
+        formato, u"Grassetto1"_s, u"Grassetto"_s,
+        [this, formatoCar] {
+            formatoCar([this](QTextCharFormat& f) {
+                f.setFontWeight(azione(u"Grassetto1"_s)->isChecked() ? QFont::Bold : QFont::Normal);
+            });
+        },
+        QKeySequence::Bold)
+        ->setCheckable(true);
+    nuovaAzione(
+        formato, u"Corsivo1"_s, u"Corsivo"_s,
+        [this, formatoCar] {
+            formatoCar([this](QTextCharFormat& f) {
+                f.setFontItalic(azione(u"Corsivo1"_s)->isChecked());
+            });
+        },
+        QKeySequence::Italic)
+        ->setCheckable(true);
+    nuovaAzione(
+        formato, u"Sottolineato1"_s, u"Sottolineato"_s,
+        [this, formatoCar] {
+            formatoCar([this](QTextCharFormat& f) {
+                f.setFontUnderline(azione(u"Sottolineato1"_s)->isChecked());
+            });
+        },
+        QKeySequence::Underline)
+        ->setCheckable(true);
+    formato->addSeparator();
+    struct Allinea {
+        const char16_t* nome;
+        const char16_t* testo;
+        Qt::Alignment a;
+    };
+    for (const Allinea& a : {Allinea{u"AllineaSinistra1", u"Allinea a sinistra", Qt::AlignLeft},
+                             Allinea{u"Centra1", u"Centra", Qt::AlignHCenter},
+                             Allinea{u"AllineaDestra1", u"Allinea a destra", Qt::AlignRight},
+                             Allinea{u"Giustifica1", u"Giustifica", Qt::AlignJustify}}) {
+        const Qt::Alignment al = a.a;
+        nuovaAzione(formato, QString::fromUtf16(a.nome), QString::fromUtf16(a.testo),
+                    [this, al] { m_editor->setAlignment(al); });
+    }
+    formato->addSeparator();
+    QMenu* colori = formato->addMenu(traduci(u"Colore testo"_s));
+    colori->setObjectName(u"ColoreTesto1"_s);
+    nuovaAzione(colori, u"Automatic"_s, u"Automatic"_s, [this, formatoCar] {
+        formatoCar([this](QTextCharFormat& f) {
+            f.setForeground(m_editor->palette().color(QPalette::Text));
+        });
+    });
+    for (const Colore& c : coloriStandard) {
+        const QColor colore(c.colore);
+        nuovaAzione(colori, QString::fromUtf16(c.nome), QString::fromUtf16(c.nome),
+                    [formatoCar, colore] {
+                        formatoCar([colore](QTextCharFormat& f) { f.setForeground(colore); });
+                    });
+    }
+
+    m_menuChiavi = barra->addMenu(traduci(u"&Chiavi"_s));
+    m_menuChiavi->setObjectName(u"Chiavi1"_s);
+    nuovaAzione(m_menuChiavi, u"InserisciDati1"_s, u"I&nserisci Dati"_s,
+                [this] { InserisciDatiClick(); });
+    nuovaAzione(m_menuChiavi, u"SostituisciChiavi1"_s, u"Sostituisci Chiavi"_s,
+                [this] { (void)SostituisciChiaviClick(); });
+    nuovaAzione(m_menuChiavi, u"VisualDomande1"_s, u"Visual. Domande"_s,
+                [this] { VisualDomandeClick(); });
+    m_menuChiavi->addSeparator();
+    auto chiave = [this](QMenu* menu, int codice, const QString& nome, const QString& testo) {
+        QAction* a = nuovaAzione(menu, nome, testo, [this, codice] { ChiaveClick(codice); });
+        a->setData(codice);
+        m_chiavi[codice] = a;
+    };
+    for (int gruppo = 0; gruppo < 5; ++gruppo) {
+        const int da = gruppo * 20 + 1;
+        const int a = std::min(da + 19, 99);
+        QMenu* campi = m_menuChiavi->addMenu(traduci(u"Anagr. campi "_s +
+                                                     QString::number(da).rightJustified(3, u' ') +
+                                                     u'-' + QString::number(a)));
+        campi->setObjectName(u"AnagrCampi"_s + QString::number(gruppo + 1));
+        for (int n = da; n <= a; ++n)
+            chiave(campi, 200 + n, u"d"_s + QString::number(300 + n), QString::number(n));
+    }
+    QMenu* domande = m_menuChiavi->addMenu(traduci(u"Domande Aggiuntive"_s));
+    domande->setObjectName(u"DomandeAggiuntive1"_s);
+    for (int n = 1; n <= NumeroDomande; ++n)
+        chiave(domande, 300 + n, u"d"_s + QString::number(n), u"Domanda "_s + QString::number(n));
+    chiave(m_menuChiavi, 401, u"DataOdierna1"_s, u"Data Odierna"_s);
+    chiave(m_menuChiavi, 402, u"NumeroProgressivo1"_s, u"Numero Progressivo"_s);
+    chiave(m_menuChiavi, 403, u"Data1"_s, u"Data"_s);
+    chiave(m_menuChiavi, 404, u"UtenteFirma11"_s, u"Utente Firma 1"_s);
+    chiave(m_menuChiavi, 405, u"UtenteFirma21"_s, u"Utente Firma 2"_s);
+    chiave(m_menuChiavi, 406, u"UtenteFirma31"_s, u"Utente Firma 3"_s);
+    chiave(m_menuChiavi, 411, u"OraCorrente1"_s, u"Ora corrente"_s);
+    chiave(m_menuChiavi, 412, u"AnnoCorrente41"_s, u"Anno corrente aaaa"_s);
+    chiave(m_menuChiavi, 413, u"AnnoCorrente21"_s, u"Anno corrente aa"_s);
+    QMenu* azienda = m_menuChiavi->addMenu(traduci(u"Dati Azienda"_s));
+    azienda->setObjectName(u"DatiAzienda1"_s);
+    chiave(azienda, 801, u"Nome1"_s, u"&Nome"_s);
+    for (int r = 2; r <= 8; ++r)
+        chiave(azienda, 800 + r, u"Riga"_s + QString::number(r), u"riga &"_s + QString::number(r));
+
+    m_menuEmail = barra->addMenu(traduci(u"Email"_s));
+    m_menuEmail->setObjectName(u"MenuEmail1"_s);
+    nuovaAzione(m_menuEmail, u"Email1"_s, u"Email"_s, [this] { InviaEmailClick(); });
+
+    QMenu* aiuto = barra->addMenu(traduci(u"&Help"_s));
+    nuovaAzione(aiuto, u"Manuale1"_s, u"&Manuale"_s, [] {
+        if (const auto& apri = shell::serviziPrincipale().ApriManuale)
+            apri();
+    });
+}
+
+void TEditorMainForm::creaBarra()
+{
+    m_barra = new QToolBar(this);
+    m_barra->setObjectName(u"ToolBar"_s);
+    for (const QString& n : {u"Nuovo1"_s, u"Apri1"_s, u"Salva1"_s, u"Stampa1"_s})
+        m_barra->addAction(azione(n));
+    m_barra->addSeparator();
+    for (const QString& n : {u"Taglia1"_s, u"Copia1"_s, u"Incolla1"_s, u"Annulla1"_s})
+        m_barra->addAction(azione(n));
+    m_barra->addSeparator();
+    m_dimensione = new QComboBox(m_barra);
+    m_dimensione->setObjectName(u"FontSize"_s);
+    for (int p : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        m_dimensione->addItem(QString::number(p));
+    m_barra->addWidget(m_dimensione);
+    connect(m_dimensione, &QComboBox::activated, m_editor, [this](int indice) {
+        const double p = m_dimensione->itemText(indice).toDouble();
+        if (p <= 0)
+            return;
+        QTextCharFormat cf;
+        cf.setFontPointSize(p);
+        m_editor->mergeCurrentCharFormat(cf);
+        m_editor->setFocus();
+    });
+    for (const QString& n : {u"Grassetto1"_s, u"Corsivo1"_s, u"Sottolineato1"_s})
+        m_barra->addAction(azione(n));
+    m_barra->addSeparator();
+    for (const QString& n :
+         {u"AllineaSinistra1"_s, u"Centra1"_s, u"AllineaDestra1"_s, u"Giustifica1"_s})
+        m_barra->addAction(azione(n));
+    m_barra->addSeparator();
+    auto* insDati = m_barra->addAction(azione(u"InserisciDati1"_s)->text());
+    insDati->setObjectName(u"InsDati"_s);
+    connect(insDati, &QAction::triggered, azione(u"InserisciDati1"_s), &QAction::trigger);
+    m_azioni[u"InsDati"_s] = insDati;
+}
+
+void TEditorMainForm::prepara(bool soloDocumenti, bool piuRecord)
+{
+    StatoLettere& s = statoLettere();
+    m_soloDocumenti = soloDocumenti;
+    SvuotaDomande();
+    SvuotaRisposte();
+    const QString inserisci =
+        s.ChiaviOk ? traduci(u"I&nserisci Dati"_s) : traduci(u"I&nserisci Chiavi"_s);
+    m_menuChiavi->setTitle(s.ChiaviOk ? traduci(u"&Chiavi"_s) : traduci(u"&Dati"_s));
+    azione(u"InserisciDati1"_s)->setText(inserisci);
+    azione(u"InsDati"_s)->setText(QString(inserisci).remove(u'&'));
+    if (!soloDocumenti)
+        aggiornaChiavi();
+    for (const QString& n : {u"ApriModello1"_s, u"SalvaModello1"_s, u"InserisciDati1"_s,
+                             u"SostituisciChiavi1"_s, u"VisualDomande1"_s, u"InsDati"_s})
+        azione(n)->setVisible(!soloDocumenti);
+    m_menuChiavi->menuAction()->setVisible(!soloDocumenti);
+    const bool email = s.ModalitaEmail == 0;
+    azione(u"InviaEmail1"_s)->setVisible(email);
+    azione(u"SepEmail1"_s)->setVisible(email);
+    m_menuEmail->menuAction()->setVisible(email);
+    azione(u"Chiudi1"_s)->setText(piuRecord ? traduci(u"S&uccessivo"_s) : traduci(u"Chiudi"_s));
+    azione(u"Esci1"_s)->setVisible(piuRecord);
+    m_filtro = FiltriLettere(soloDocumenti);
+}
+
+void TEditorMainForm::aggiornaChiavi()
+{
+    AggiornaNomiCampiRicerca();
+    for (auto& [codice, a] : m_chiavi) {
+        const bool nominata = (codice >= 201 && codice <= 320) || (codice >= 403 && codice <= 406);
+        if (!nominata)
+            continue;
+        const QString nome = ValoreChiave(codice, true, {});
+        a->setText(nome);
+        a->setVisible(!nome.isEmpty());
+    }
+}
+
+void TEditorMainForm::impostaNome(const QString& nome)
+{
+    m_nomeFile = nome;
+    aggiornaTitolo();
+}
+
+void TEditorMainForm::aggiornaTitolo()
+{
+    setWindowTitle(QFileInfo(m_nomeFile).fileName() + u" - "_s +
+                   shell::statoProgramma().TitoloApplicazione);
+}
+
+void TEditorMainForm::aggiornaStato()
+{
+    const QTextCursor c = m_editor->textCursor();
+    m_posizione->setText(
+        u"Line: %1  Col: %2"_s.arg(c.blockNumber() + 1, 3).arg(c.positionInBlock() + 1, 3));
+    m_modificato->setText(m_editor->document()->isModified() ? traduci(u"Modificato"_s)
+                                                             : QString());
+}
+
+void TEditorMainForm::aggiornaAnnulla()
+{
+    azione(u"Annulla1"_s)->setEnabled(m_editor->document()->isUndoAvailable());
+    azione(u"Ripristina1"_s)->setEnabled(m_editor->document()->isRedoAvailable());
+}
+
+void TEditorMainForm::sequenzaApertura()
+{
+    StatoLettere& s = statoLettere();
+    m_editor->setReadOnly(false);
+    const QString modello = s.FileModelloLettera;
+    s.testoCompilatoOk = false;
+    if (!modello.isEmpty()) {
+        if (platform::existsNoCase(modello))
+            (void)caricaFile(platform::findExistingPath(modello));
+        else
+            NuovoClick();
+        impostaNome(modello);
+        if (!s.ModificaModelloOk) {
+            s.testoCompilatoOk = SostituisciChiaviClick();
+            impostaNome(SenzaNome);
+        }
+    } else if (s.NuovoModelloOk) {
+        NuovoClick();
+    } else if (s.ModalitaEmail != 2) {
+        (void)apriConDialogo(false);
+    }
+    AggiornaNomiCampiRicerca();
+    s.testoCompilato = m_editor->toPlainText();
+}
+
+void TEditorMainForm::NuovoClick()
+{
+    m_editor->clear();
+    m_editor->setCurrentCharFormat(QTextCharFormat());
+    m_editor->document()->setModified(false);
+    impostaNome(SenzaNome);
+}
+
+bool TEditorMainForm::caricaFile(const QString& percorso)
+{
+    platform::RtfDocument doc;
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) {
+        base::ErroreTrPiu(u"Apertura file "_s, percorso);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (bytes.startsWith("{\\rtf")) {
+        const platform::Result r = platform::readRtf(bytes, doc);
+        if (!r) {
+            // What was read before the fault is shown, but never saved over the file.
+            base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + r.message);
+            base::ui::fillTextDocument(doc, *m_editor->document());
+            m_editor->document()->setModified(false);
+            impostaNome(SenzaNome);
+            return false;
+        }
+        base::ui::linkWebAddresses(doc);
+    } else {
+        doc = platform::rtfFromPlainText(bytes);
+    }
+    base::ui::fillTextDocument(doc, *m_editor->document());
+    m_editor->document()->setModified(false);
+    m_editor->moveCursor(QTextCursor::Start);
+    impostaNome(percorso);
+    return true;
+}
+
+bool TEditorMainForm::scriviFile(const QString& percorso, bool soloSelezione)
+{
+    QTextDocument selezione;
+    const QTextDocument* sorgente = m_editor->document();
+    if (soloSelezione) {
+        QTextCursor(&selezione).insertFragment(m_editor->textCursor().selection());
+        sorgente = &selezione;
+    }
+    const QByteArray bytes = platform::writeRtf(base::ui::rtfFromTextDocument(*sorgente));
+    const platform::Result r = platform::writeWholeFile(percorso, bytes);
+    if (!r) {
+        base::ErroreTrPiu(u"Nel salvataggio dati "_s, percorso + u": "_s + r.message);
+        return false;
+    }
+    return true;
+}
+
+QString TEditorMainForm::scegliFile(bool salva, const QString& filtro)
+{
+    report::RichiestaFile richiesta;
+    richiesta.titolo = salva ? traduci(u"Salva con nome"_s) : traduci(u"Apri"_s);
+    richiesta.cartella = base::CartellaServerEspansa();
+    richiesta.salva = salva;
+    // Qt form "A (*.x);;B (*.y)" into the chooser's "A (*.x)|*.x|B (*.y)|*.y".
+    QStringList parti;
+    for (const QString& f : filtro.split(u";;"_s)) {
+        const qsizetype a = f.indexOf(u'(');
+        parti << f << f.mid(a + 1, f.size() - a - 2);
+    }
+    if (!salva)
+        parti << u"Files di Testo (*.TXT)"_s << u"*.TXT"_s;
+    richiesta.filtro = parti.join(u'|');
+    if (salva && m_nomeFile != SenzaNome)
+        richiesta.nome = QFileInfo(m_nomeFile).fileName();
+    const auto& dialogo = report::serviziFile().dialogoFile;
+    return dialogo ? dialogo(richiesta) : QString();
+}
+
+bool TEditorMainForm::chiediSalvataggio()
+{
+    const StatoLettere& s = statoLettere();
+    if (!m_editor->document()->isModified() || !s.ModificaModelloOk)
+        return true;
+    const QString testo = m_nomeFile == SenzaNome || s.NuovoModelloChiaviOk
+                              ? traduci(u"Salvare le modifiche"_s)
+                              : traduci(u"Salvare le modifiche di"_s) + u" "_s +
+                                    QFileInfo(m_nomeFile).fileName() + u'?';
+    switch (base::ChiediDomanda(QString(), testo, false, true)) {
+        case base::RispostaSi:
+            return SalvaClick();
+        case base::RispostaNo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TEditorMainForm::apriConDialogo(bool modelli)
+{
+    m_filtro = modelli ? FiltriModelli(m_soloDocumenti) : FiltriLettere(m_soloDocumenti);
+    statoLettere().EstensioneDefault = modelli ? statoLettere().EstensioneModelli : u"rtf"_s;
+    const QString scelto = scegliFile(false, m_filtro);
+    if (scelto.isEmpty())
+        return false;
+    if (!caricaFile(scelto))
+        return false;
+    SvuotaRisposte();
+    RigheEditor righe(*m_editor->document());
+    (void)LeggiDomandeDaTesto(righe);
+    aggiornaChiavi();
+    return true;
+}
+
+bool TEditorMainForm::ApriClick()
+{
+    return chiediSalvataggio() && apriConDialogo(false);
+}
+
+bool TEditorMainForm::ApriModelloClick()
+{
+    return chiediSalvataggio() && apriConDialogo(true);
+}
+
+bool TEditorMainForm::controlloModello(const QString& percorso)
+{
+    const StatoLettere& s = statoLettere();
+    if (s.SalvaComeModelloOk || s.NuovoModelloChiaviOk || !EstensioneModello(percorso))
+        return true;
+    return base::DomandaTr(u"Confermi scrittura Modello"_s);
+}
+
+bool TEditorMainForm::SalvaClick()
+{
+    StatoLettere& s = statoLettere();
+    if (m_nomeFile == SenzaNome || s.NuovoModelloChiaviOk) {
+        if (s.NuovoModelloChiaviOk) {
+            m_filtro = FiltriModelli(m_soloDocumenti);
+            s.EstensioneDefault = s.EstensioneModelli;
+        }
+        return salvaCome();
+    }
+    QString percorso = m_nomeFile;
+    if (QFileInfo(percorso).suffix().isEmpty())
+        percorso += u'.' + s.EstensioneDefault;
+    if (!controlloModello(percorso) || !scriviFile(percorso, false))
+        return false;
+    impostaNome(percorso);
+    m_editor->document()->setModified(false);
+    return true;
+}
+
+bool TEditorMainForm::salvaCome()
+{
+    StatoLettere& s = statoLettere();
+    QString percorso = scegliFile(true, m_filtro);
+    if (percorso.isEmpty())
+        return false;
+    const QFileInfo info(percorso);
+    if (s.NuovoModelloChiaviOk)
+        percorso = info.path() + u'/' + info.completeBaseName() + u'.' + s.EstensioneDefault;
+    else if (info.suffix().isEmpty())
+        percorso += u'.' + s.EstensioneDefault;
+    if (!base::ConfermaRiscrittura(percorso) || !controlloModello(percorso) ||
+        !scriviFile(percorso, false))
+        return false;
+    impostaNome(percorso);
+    m_editor->document()->setModified(false);
+    return true;
+}
+
+bool TEditorMainForm::SalvaConNomeClick()
+{
+    return salvaCome();
+}
+
+bool TEditorMainForm::SalvaSelezionatoClick()
+{
+    if (!m_editor->textCursor().hasSelection())
+        return false;
+    QString percorso = scegliFile(true, m_filtro);
+    if (percorso.isEmpty())
+        return false;
+    if (QFileInfo(percorso).suffix().isEmpty())
+        percorso += u'.' + statoLettere().EstensioneDefault;
+    return base::ConfermaRiscrittura(percorso) && scriviFile(percorso, true);
+}
+
+bool TEditorMainForm::SalvaModelloClick()
+{
+    StatoLettere& s = statoLettere();
+    s.SalvaComeModelloOk = true;
+    m_filtro = FiltriModelli(m_soloDocumenti);
+    const QString prima = s.EstensioneDefault;
+    s.EstensioneDefault = s.EstensioneModelli;
+    const bool ok = salvaCome();
+    s.SalvaComeModelloOk = false;
+    if (!ok)
+        s.EstensioneDefault = prima;
+    return ok;
+}
+
+void TEditorMainForm::stampaSu(QPrinter& stampante)
+{
+    stampante.setDocName(QFileInfo(m_nomeFile).fileName());
+    m_editor->document()->print(&stampante);
+}
+
+bool TEditorMainForm::StampaClick()
+{
+    QPrinter stampante(QPrinter::HighResolution);
+    const auto& dialogo = serviziEditorLettere().dialogoStampa;
+    if (dialogo) {
+        if (!dialogo(stampante))
+            return false;
+    } else {
+        QPrintDialog d(&stampante, this);
+        if (d.exec() != QDialog::Accepted)
+            return false;
+    }
+    stampaSu(stampante);
+    statoLettere().StampatoOk = true;
+    return true;
+}
+
+bool TEditorMainForm::PdfClick()
+{
+    const QString nome = report::ChiediNomePdf(QFileInfo(m_nomeFile).completeBaseName());
+    if (nome.isEmpty())
+        return false;
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter scrittore(&buffer);
+        scrittore.setTitle(QFileInfo(m_nomeFile).fileName());
+        scrittore.setPageSize(QPageSize(QPageSize::A4));
+        QPainter pittore(&scrittore);
+        const std::unique_ptr<QTextDocument> copia(m_editor->document()->clone());
+        DisegnaDocumentoPagine(*copia, scrittore, pittore, true);
+    }
+    const platform::Result r = platform::writeWholeFile(nome, pdf);
+    if (!r) {
+        base::ErroreTrPiu(u"Nel salvataggio dati "_s, nome + u": "_s + r.message);
+        return false;
+    }
+    report::statoSceltaFile().FileCreato = nome;
+    return true;
+}
+
+void TEditorMainForm::EsciClick()
+{
+    statoLettere().InterrompiOk = true;
+    close();
+}
+
+void TEditorMainForm::InserisciDatiClick()
+{
+    StatoLettere& s = statoLettere();
+    s.ChiaviOk = !s.ChiaviOk;
+    const QString inserisci =
+        s.ChiaviOk ? traduci(u"I&nserisci Dati"_s) : traduci(u"I&nserisci Chiavi"_s);
+    m_menuChiavi->setTitle(s.ChiaviOk ? traduci(u"&Chiavi"_s) : traduci(u"&Dati"_s));
+    azione(u"InserisciDati1"_s)->setText(inserisci);
+    azione(u"InsDati"_s)->setText(QString(inserisci).remove(u'&'));
+}
+
+bool TEditorMainForm::SostituisciChiaviClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RigheEditor righe(*m_editor->document());
+    const bool fatto = SostituisciChiavi(righe, [] {
+        QApplication::restoreOverrideCursor();
+        const bool ok = ApriDomandeAggiuntive();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return ok;
+    });
+    StatoLettere& s = statoLettere();
+    if (fatto && (EstensioneModello(m_nomeFile) || EstensioneModello(s.EstensioneDefault))) {
+        impostaNome(SenzaNome);
+        s.EstensioneDefault = u"rtf"_s;
+    }
+    QApplication::restoreOverrideCursor();
+    return fatto;
+}
+
+void TEditorMainForm::VisualDomandeClick()
+{
+    RigheEditor righe(*m_editor->document());
+    (void)LeggiDomandeDaTesto(righe);
+    (void)ApriDomandeAggiuntive();
+}
+
+void TEditorMainForm::ChiaveClick(int codice)
+{
+    StatoLettere& s = statoLettere();
+    AggiornaNomiCampiRicerca();
+    if (!s.ChiaviOk) {
+        m_editor->textCursor().insertText(ValoreChiave(codice, false, {}));
+        return;
+    }
+    bool chiesta = false;
+    const QString nome = ValoreChiave(codice, true, {}, [&](int n, QString& domanda) {
+        QString testo;
+        shell::ui::LeggiStringa(traduci(u"Richieste aggiuntive"_s),
+                                traduci(u"Domanda "_s) + QString::number(n), domanda, false, testo);
+        if (testo.isEmpty())
+            return false;
+        domanda = testo;
+        chiesta = true;
+        return true;
+    });
+    m_editor->textCursor().insertText(TestoChiave(codice, nome));
+    if (chiesta) {
+        RigheEditor righe(*m_editor->document());
+        (void)LeggiDomandeDaTesto(righe);
+        aggiornaChiavi();
+    }
+}
+
+void TEditorMainForm::SostituisciTestoClick()
+{
+    bool ok = false;
+    const QString cerca =
+        QInputDialog::getText(this, traduci(u"Sostituisci"_s), traduci(u"Trova"_s),
+                              QLineEdit::Normal, m_ultimaRicerca, &ok);
+    if (!ok || cerca.isEmpty())
+        return;
+    const QString con =
+        QInputDialog::getText(this, traduci(u"Sostituisci"_s), traduci(u"Sostituisci con"_s),
+                              QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    m_ultimaRicerca = cerca;
+    if (SostituisciTesto(cerca, con) == 0)
+        base::MostraAvviso(u"Text \""_s + cerca + u"\" not found."_s);
+}
+
+int TEditorMainForm::SostituisciTesto(const QString& cerca, const QString& con)
+{
+    QTextDocument* doc = m_editor->document();
+    QTextCursor modifica(doc);
+    modifica.beginEditBlock();
+    int n = 0;
+    QTextCursor trovato = doc->find(cerca, 0);
+    while (!trovato.isNull()) {
+        trovato.insertText(con);
+        ++n;
+        trovato = doc->find(cerca, trovato.position());
+    }
+    modifica.endEditBlock();
+    return n;
+}
+
+void TEditorMainForm::InviaEmailClick()
+{
+    (void)InviaTestoEmail(statoLettere().EmailDestinatario, m_editor->toPlainText());
+}
+
+void TEditorMainForm::SelezionaTuttoCopiaClick()
+{
+    m_editor->selectAll();
+    m_editor->copy();
+}
+
+void TEditorMainForm::closeEvent(QCloseEvent* event)
+{
+    const bool chiudi = base::ui::entryPoint([this] { return chiediSalvataggio(); }, true);
+    if (!chiudi) {
+        event->ignore();
+        return;
+    }
+    statoLettere().testoCompilato = m_editor->toPlainText();
+    QDialog::closeEvent(event);
+}
+
+void TEditorMainForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    // Enter belongs to the text, never to a default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TEditorMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TEditorMainForm::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    const QString file = urls.first().toLocalFile();
+    base::ui::entryPoint([this, &file] {
+        if (chiediSalvataggio())
+            (void)caricaFile(file);
+    });
+}
+
+TEditorMainForm& editorLettere()
+{
+    QPointer<TEditorMainForm>& f = istanza();
+    if (!f) {
+        f = new TEditorMainForm(nullptr);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, f, [] { LiberaEditorLettere(); });
+    }
+    return *f;
+}
+
+void LiberaEditorLettere()
+{
+    delete istanza().data();
+    istanza() = nullptr;
+}
+
+void ApriEditorLettere(const QString& fileModello, const QString& email, bool modelliClienti,
+                       bool nuovoModello, bool modificaModello, bool piuRecord, bool soloDocumenti,
+                       int modalitaEmail)
+{
+    base::ui::entryPoint([&] {
+        StatoLettere& s = statoLettere();
+        s.FileModelloLettera = fileModello;
+        s.EmailDestinatario = email;
+        s.ModelliClientiOk = modelliClienti;
+        s.NuovoModelloOk = nuovoModello;
+        s.ModificaModelloOk = modificaModello;
+        s.ChiaviOk = modificaModello;
+        s.ModalitaEmail = modalitaEmail;
+        s.NuovoModelloChiaviOk = modificaModello && nuovoModello;
+        s.StampatoOk = false;
+        s.ProgressivoUsatoOk = false;
+        s.InterrompiOk = false;
+        s.EstensioneDefault = u"rtf"_s;
+        s.IntestazioneAzienda = shell::statoNote().IntestazioneStudio;
+        TEditorMainForm& editor = editorLettere();
+        editor.prepara(soloDocumenti, piuRecord);
+        editor.sequenzaApertura();
+        if (modalitaEmail != 2)
+            editor.exec();
+    });
+    (void)ConcludiAperturaLettera();
+}
+
+}  // namespace mail::ui

@@ -1,0 +1,117 @@
+#include "mail/ui/pdf_lettere.h"
+
+#include "base/messaggi.h"
+#include "base/ui/testo_rtf.h"
+#include "platform/rtf.h"
+#include "shell/note.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace mail::ui {
+
+int RigheDocumentoTesto::contaRighe() const
+{
+    return m_doc.blockCount();
+}
+
+QString RigheDocumentoTesto::riga(int i) const
+{
+    return m_doc.findBlockByNumber(i).text();
+}
+
+void RigheDocumentoTesto::sostituisci(int i, int pos, int lunghezza, const QString& testo)
+{
+    const QTextBlock blocco = m_doc.findBlockByNumber(i);
+    if (!blocco.isValid())
+        return;
+    QTextCursor primo(blocco);
+    primo.setPosition(blocco.position() + pos + (lunghezza > 0 ? 1 : 0));
+    const QTextCharFormat formato = primo.charFormat();
+    QTextCursor c(blocco);
+    c.setPosition(blocco.position() + pos);
+    c.setPosition(blocco.position() + pos + lunghezza, QTextCursor::KeepAnchor);
+    c.insertText(testo, formato);
+}
+
+void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo,
+                            QPainter& pittore, bool primaPagina)
+{
+    const QRectF pagina = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
+    documento.documentLayout()->setPaintDevice(&dispositivo);
+    documento.setPageSize(pagina.size());
+    const int pagine = documento.pageCount();
+    for (int i = 0; i < pagine; ++i) {
+        if (!primaPagina || i > 0)
+            dispositivo.newPage();
+        pittore.save();
+        pittore.translate(0, -pagina.height() * i);
+        documento.drawContents(&pittore,
+                               QRectF(0, pagina.height() * i, pagina.width(), pagina.height()));
+        pittore.restore();
+    }
+}
+
+LettereInPdf::LettereInPdf(QIODevice* destinazione, const QString& titolo)
+    : m_scrittore(std::make_unique<QPdfWriter>(destinazione))
+{
+    m_scrittore->setTitle(titolo);
+    m_scrittore->setPageSize(QPageSize(QPageSize::A4));
+    m_scrittore->setResolution(300);
+    m_pittore = std::make_unique<QPainter>(m_scrittore.get());
+}
+
+LettereInPdf::~LettereInPdf()
+{
+    m_pittore->end();
+}
+
+void LettereInPdf::aggiungi(const QTextDocument& modello)
+{
+    const std::unique_ptr<QTextDocument> lettera(modello.clone());
+    RigheDocumentoTesto righe(*lettera);
+    for (int i = 0; i < righe.contaRighe(); ++i)
+        SostituisciChiaviRiga(righe, i);
+    DisegnaDocumentoPagine(*lettera, *m_scrittore, *m_pittore, m_lettere == 0);
+    ++m_lettere;
+}
+
+bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
+                      const std::vector<archive::ELEM*>& elementi, const DatiRecordLettera& dati,
+                      const std::function<bool()>& domande, QByteArray& pdf)
+{
+    platform::RtfDocument rtf;
+    const platform::Result letto = base::ui::loadRtfFile(modello, rtf);
+    if (!letto) {
+        base::ErroreTrPiu(u"Lettura file "_s, modello + u": "_s + letto.message);
+        return false;
+    }
+    QTextDocument documento;
+    base::ui::fillTextDocument(rtf, documento);
+    RigheDocumentoTesto righe(documento);
+    if (LeggiDomandeDaTesto(righe) && (!domande || !domande()))
+        return false;
+    statoLettere().IntestazioneAzienda = shell::statoNote().IntestazioneStudio;
+    pdf.clear();
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        LettereInPdf lettere(&buffer, QFileInfo(modello).completeBaseName());
+        for (archive::ELEM* e : elementi) {
+            PreparaChiaviElemento(arc, e, dati);
+            lettere.aggiungi(documento);
+        }
+    }
+    return true;
+}
+
+}  // namespace mail::ui

@@ -1,0 +1,64 @@
+#pragma once
+
+// Letters as rich-text documents: the filling of a document's keys and the drawing of many
+// filled letters into one PDF.
+
+#include "mail/chiavi_lettere.h"
+#include "mail/modelli_lettere.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QPagedPaintDevice;
+class QPainter;
+class QPdfWriter;
+class QTextDocument;
+
+namespace mail::ui {
+
+/// The paragraphs of a rich-text document as lines; a replacement takes the format of the
+/// first character it replaces, so a filled value looks like its key.
+class RigheDocumentoTesto : public RigheDocumento {
+public:
+    explicit RigheDocumentoTesto(QTextDocument& doc) : m_doc(doc) {}
+    int contaRighe() const override;
+    QString riga(int i) const override;
+    void sostituisci(int i, int pos, int lunghezza, const QString& testo) override;
+
+private:
+    QTextDocument& m_doc;
+};
+
+/// Draws the document page by page; every page but the very first of the device starts
+/// with a new page.
+void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo,
+                            QPainter& pittore, bool primaPagina);
+
+/// One PDF made of many letters, each starting on a new page.
+class LettereInPdf {
+public:
+    explicit LettereInPdf(QIODevice* destinazione, const QString& titolo);
+    ~LettereInPdf();
+    /// Fills a copy of the model with the key lists of the current record and draws it.
+    void aggiungi(const QTextDocument& modello);
+    int lettere() const { return m_lettere; }
+
+private:
+    std::unique_ptr<QPdfWriter> m_scrittore;
+    std::unique_ptr<QPainter> m_pittore;
+    int m_lettere = 0;
+};
+
+/// The letters of a model for every element, drawn into one PDF held in pdf. The
+/// model's questions are asked once through domande (false: nothing is written). False
+/// when the model cannot be read (reported).
+bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
+                      const std::vector<archive::ELEM*>& elementi, const DatiRecordLettera& dati,
+                      const std::function<bool()>& domande, QByteArray& pdf);
+
+}  // namespace mail::ui

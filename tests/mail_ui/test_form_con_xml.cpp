@@ -1,0 +1,170 @@
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/percorsi_condivisi.h"
+#include "base/presenter.h"
+#include "mail/archivio_fe.h"
+#include "mail/file_cdx.h"
+#include "mail/installa.h"
+#include "mail/ui/form_con_xml.h"
+#include "mail/ui/installa.h"
+#include "platform/state_reset.h"
+#include "report/scelta_file.h"
+#include "report_ui/copione_modale.h"
+#include "support/control.h"
+#include "support/file_bytes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testreport::CopioneModale;
+using testsupport::control;
+
+namespace {
+
+class FormConXml : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        base::Cartelle& c = base::cartelle();
+        c.CartellaBase = m_dir.path() + u'/';
+        c.CartellaDati = c.CartellaBase;
+        c.CartellaAltri = c.CartellaBase + u"Altri/"_s;
+        c.CartellaDatiSys = c.CartellaBase + u"Sys/"_s;
+        c.CartellaTmp = c.CartellaBase + u"Tmp/"_s;
+        c.CartellaXmlFatture = c.CartellaBase + u"Xml/"_s;
+        c.CartellaPdfDocumenti = c.CartellaBase + u"Pdf/"_s;
+        for (const QString& d : {c.CartellaDatiSys, c.CartellaTmp, c.CartellaXmlFatture})
+            QDir().mkpath(d);
+        base::StatoDate& d = base::statoDate();
+        d.GiornoLavoro = 8;
+        d.MeseLavoro = 3;
+        d.AnnoLavoro = 2024;
+        mail::installa();
+        mail::ui::installa();
+        m_doc.sigla = u"FT"_s;
+        m_doc.anno = 2024;
+        m_doc.serie = u"A"_s;
+        m_doc.numero = u"15"_s;
+        m_doc.cliente = u"Rossi-Bianchi S.r.l."_s;
+        m_doc.data = QDate(2024, 3, 5);
+        m_doc.partitaIva = u"01234567890"_s;
+        m_doc.nfXml = u"IT01234567890_00001"_s;
+        m_doc.fatturaPaOk = true;
+        mail::serviziArchivioFE().DocumentoCorrenteFE = [this] {
+            return std::optional<mail::DocumentoFE>(m_doc);
+        };
+    }
+    void TearDown() override { platform::resetAllState(); }
+
+    QString cartellaAnno() const { return base::cartelle().CartellaXmlFatture + u"Anno_2024"_s; }
+    QString record() const { return cartellaAnno() + u'/' + mail::NomeFileArchivioFE(m_doc); }
+
+    QTemporaryDir m_dir;
+    mail::DocumentoFE m_doc;
+    base::RecordingPresenter m_presenter;
+    base::ScopedPresenter m_guard{&m_presenter};
+};
+
+TEST_F(FormConXml, WithoutTheDocumentStoreNothingOpens)
+{
+    mail::serviziArchivioFE().DocumentoCorrenteFE = nullptr;
+    EXPECT_TRUE(mail::ui::ApriDatiArchiviazioneFE(true, true));
+    EXPECT_FALSE(mail::ui::ApriDatiArchiviazioneFE(false, true));
+    EXPECT_EQ(m_presenter.entries.size(), 1u);
+}
+
+TEST_F(FormConXml, ANewRecordStartsFromTheDocumentAndSavesItsNotifications)
+{
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    testsupport::writeBytes(cartellaAnno() + u"/IT01234567890_00001_RC_001.xml"_s, "<x/>");
+    testsupport::writeBytes(cartellaAnno() + u"/IT01234567890_00001_NS_002.xml"_s, "<x/>");
+    CopioneModale copione(
+        {{u"FormConXml"_s, [](QWidget* w) {
+              EXPECT_EQ(w->windowTitle(),
+                        u"Dati relativi all’emissione e archiviazione del "
+                        u"documento"_s);
+              EXPECT_EQ(control<QLineEdit>(w, "Ed_Fs1_Numr")->text(), u"15"_s);
+              EXPECT_EQ(control<QLineEdit>(w, "Ed_Fs1_Data")->text(), u"05/03/2024"_s);
+              EXPECT_EQ(control<QLineEdit>(w, "Ed_Fs1_File")->text(), u"IT01234567890_00001.xml"_s);
+              EXPECT_TRUE(control<QCheckBox>(w, "CheckBox_Fs1")->isChecked());
+              EXPECT_EQ(control<QCheckBox>(w, "CheckBox_Fs1")->text(),
+                        u"Fase 1 - Emissione del documento digitale (Xml) N.15 "
+                        u"Anno 2024 di Rossi-Bianchi S.r.l."_s);
+              EXPECT_EQ(control<QTableWidget>(w, "StringGrid_Fs4")->rowCount(), 6);
+              control<QPushButton>(w, "SpeedButton1")->click();
+              auto* g = control<QTableWidget>(w, "StringGrid_Fs4");
+              EXPECT_EQ(g->item(0, 3)->text(), u"IT01234567890_00001_NS_002.xml"_s);
+              EXPECT_EQ(g->item(1, 4)->text(), u"RC - Ricevuta di consegna"_s);
+              EXPECT_TRUE(control<QCheckBox>(w, "CheckBox_Fs4")->isChecked());
+              control<QCheckBox>(w, "CheckBox_Fs3")->setChecked(true);
+              control<QPushButton>(w, "BitBtn_Fs3_DataTra")->click();
+              control<QPushButton>(w, "BitBtn1_Sav")->click();
+          }}});
+    EXPECT_TRUE(mail::ui::ApriDatiArchiviazioneFE(false, false));
+    EXPECT_TRUE(copione.finito());
+    mail::RecordFE r;
+    mail::LetturaRecordFE l;
+    ASSERT_TRUE(mail::CaricaRecordFE(record(), r, l).ok);
+    EXPECT_TRUE(r.fase3);
+    EXPECT_EQ(r.dataTrasmissione, u"08/03/2024"_s);
+    EXPECT_EQ(mail::RigheNotificheUsate(r), 2);
+    EXPECT_EQ(r.righe[1][2], u"3"_s);
+    // Saved again unchanged, the file keeps its bytes and its rows.
+    const QByteArray prima = testsupport::readBytes(record());
+    CopioneModale ancora({{u"FormConXml"_s, [](QWidget* w) {
+                               EXPECT_EQ(control<QTableWidget>(w, "StringGrid_Fs4")->rowCount(),
+                                         10);
+                               control<QPushButton>(w, "BitBtn1_Sav")->click();
+                           }}});
+    EXPECT_TRUE(mail::ui::ApriDatiArchiviazioneFE(false, false));
+    EXPECT_EQ(testsupport::readBytes(record()), prima);
+}
+
+TEST_F(FormConXml, EscWithChangesAsksAndNoKeepsTheFile)
+{
+    CopioneModale copione({{u"FormConXml"_s, [](QWidget* w) {
+                                control<QLineEdit>(w, "Ed_Fs1_Data")->setText(u"06/03/2024"_s);
+                                QTest::keyClick(w, Qt::Key_Escape);
+                            }}});
+    m_presenter.answers = {2};
+    EXPECT_FALSE(mail::ui::ApriDatiArchiviazioneFE(false, false));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Salvare le modifiche"_s));
+    EXPECT_FALSE(QFileInfo::exists(record()));
+}
+
+TEST_F(FormConXml, YearFolderGetsTheShippedStyleSheets)
+{
+    const QString help = QFileInfo(base::PercorsoHelp(u"x"_s)).path();
+    ASSERT_TRUE(QDir().mkpath(help));
+    const QDir sorgente(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../help"_s);
+    for (const QString& f : sorgente.entryList({u"*.xsl"_s}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(sorgente.filePath(f), help + u'/' + f));
+    CopioneModale copione(
+        {{u"FormConXml"_s, [](QWidget* w) {
+              EXPECT_TRUE(control<QLineEdit>(w, "Ed_Dir_Att")->text().endsWith(u"Anno_2024"_s));
+              control<QPushButton>(w, "BitBtn2_Esci")->click();
+          }}});
+    (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+    EXPECT_TRUE(copione.finito());
+    const QStringList fogli = QDir(cartellaAnno()).entryList(QDir::Files);
+    EXPECT_TRUE(fogli.contains(u"AT_v1.1.xsl"_s)) << fogli.join(u',').toStdString();
+    EXPECT_TRUE(fogli.contains(u"fatturapa_v1.2.xsl"_s));
+    for (const QString& f : fogli)
+        EXPECT_TRUE(f.endsWith(u".xsl"_s)) << f.toStdString();
+}
+
+}  // namespace
