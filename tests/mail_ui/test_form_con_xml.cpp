@@ -13,6 +13,7 @@
 #include "report_ui/copione_modale.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
+#include "support/test_env.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,7 +151,7 @@ TEST_F(FormConXml, YearFolderGetsTheShippedStyleSheets)
 {
     const QString help = QFileInfo(base::PercorsoHelp(u"x"_s)).path();
     ASSERT_TRUE(QDir().mkpath(help));
-    const QDir sorgente(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../help"_s);
+    const QDir sorgente(testsupport::sourceRoot() + u"/help"_s);
     for (const QString& f : sorgente.entryList({u"*.xsl"_s}, QDir::Files))
         ASSERT_TRUE(QFile::copy(sorgente.filePath(f), help + u'/' + f));
     CopioneModale copione(
