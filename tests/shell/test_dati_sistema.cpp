@@ -1,4 +1,6 @@
+#include "base/impostazioni_sistema.h"
 #include "base/parametri_test_env.h"
+#include "base/ultima.h"
 #include "shell/avvio_programma.h"
 #include "shell/dati_sistema.h"
 #include "shell/note.h"
@@ -7,6 +9,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using parametritest::readLines;
@@ -356,6 +361,43 @@ TEST_F(DatiSistema, OkWritesTheThreeFilesAndCancelReadsThemBack)
     EXPECT_TRUE(readLines(base::PercorsoUltima()).contains(u"Posta"_s));
     EXPECT_EQ(readLines(base::PercorsoMulti()).size(), base::RigheMulti);
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DatiSistema, TheDialogsRunStoresOkAndReadsTheFilesBackOnCancel)
+{
+    ASSERT_TRUE(base::ScriviSys());
+    ASSERT_TRUE(base::ScriviUltima());
+    int ripristini = 0;
+    shell::serviziPrincipale().SalvaContoAttivo = [&] {
+        return std::function<void()>([&] { ++ripristini; });
+    };
+    const int prima = base::impostazioni().CarattereTabelle;
+    int modoVisto = -1;
+    EXPECT_TRUE(shell::EseguiDatiSistema(2, [&](int modo) -> std::optional<shell::ValoriDatSys> {
+        modoVisto = modo;
+        shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+        v.CarattereTabelle = prima + 3;
+        return v;
+    }));
+    EXPECT_EQ(modoVisto, 2);
+    EXPECT_EQ(base::impostazioni().CarattereTabelle, prima + 3);
+    base::impostazioni().CarattereTabelle = 0;
+    base::LeggiSys();
+    EXPECT_EQ(base::impostazioni().CarattereTabelle, prima + 3);
+
+    // Cancelled: what the dialog changed in memory goes, the tree's width of this run stays.
+    EXPECT_FALSE(shell::EseguiDatiSistema(0, [&](int) -> std::optional<shell::ValoriDatSys> {
+        base::impostazioni().CarattereTabelle = 9;
+        base::ultima().LarghezzaAlberoDatSys = 321;
+        return std::nullopt;
+    }));
+    EXPECT_EQ(base::impostazioni().CarattereTabelle, prima + 3);
+    EXPECT_EQ(base::ultima().LarghezzaAlberoDatSys, 321);
+    EXPECT_EQ(ripristini, 2);
 }
 
 }  // namespace
