@@ -223,6 +223,11 @@ std::span<const VoceDatSys> VociDatSys()
     return kVoci;
 }
 
+bool VoceLarga(const VoceDatSys& v)
+{
+    return v.tipo == Testo || v.tipo == Codice || v.tipo == Gruppo || v.tipo == Nota;
+}
+
 QString NomeDidascalia(const VoceDatSys& v)
 {
     return u"Label"_s + testoDi(v.nome);

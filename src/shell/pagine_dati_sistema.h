@@ -65,6 +65,10 @@ struct VoceDatSys {
 /// Every control of every page, in page order.
 std::span<const VoceDatSys> VociDatSys();
 
+/// Whether the control takes the free width of its row: a text, a rounding code, a radio
+/// group or a note.
+bool VoceLarga(const VoceDatSys& v);
+
 /// The objectName of the caption of a control that has one before it ("Label" + name).
 QString NomeDidascalia(const VoceDatSys& v);
 

@@ -430,4 +430,12 @@ TEST_F(FormDatiSistema, TabFollowsTheLayoutAndCaptionsShareAColumn)
         EXPECT_EQ(sinistra(c), sinistra("ComboBoxApertura")) << c;
     EXPECT_EQ(control<QLabel>(d, "LabelSpinEditMargineSx")->text(), u"sx"_s);
     EXPECT_EQ(control<QLabel>(d, "LabelSpinEditMargineDx")->text(), u"dx"_s);
+
+    // Radio groups take the width of their page; the name field says what it wants.
+    d.AttivaPaginaCodice(80);
+    QApplication::processEvents();
+    EXPECT_EQ(control<QWidget>(d, "RadioGroupConvDescrizioni")->width(),
+              control<QWidget>(d, "RadioGroupDopoPdf")->width());
+    EXPECT_EQ(control<QLineEdit>(d, "EditNomePostazione")->placeholderText(),
+              u"Inserire il Nome utente"_s);
 }

@@ -36,12 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace shell::ui {
 
-namespace {
-
-const QString nomeHelp = u"FormDatSys"_s;
-
-}  // namespace
-
 TFormDatSys::TFormDatSys(int modo, QWidget* parent) : QDialog(parent), m_modo(modo)
 {
     setObjectName(u"FormDatSys"_s);
@@ -311,7 +305,7 @@ void TFormDatSys::MostraHelpTag(int tag)
     if (tag == m_ultimoHelp || tag < 0)
         return;
     m_ultimoHelp = tag;
-    m_ultimoPercorsoHelp = base::PercorsoRtfHelp(nomeHelp, tag);
+    m_ultimoPercorsoHelp = base::PercorsoRtfHelp(u"FormDatSys"_s, tag);
     m_help->clear();
     platform::RtfDocument documento;
     if (m_mostraHelp->isChecked() && QFile::exists(m_ultimoPercorsoHelp) &&

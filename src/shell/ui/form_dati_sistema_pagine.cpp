@@ -206,7 +206,7 @@ void TFormDatSys::costruisciPagine()
                 r->addWidget(w);
                 l = nullptr;
             }
-            const int allarga = v.tipo == TipoVoceDatSys::Testo || v.tipo == TipoVoceDatSys::Codice;
+            const int allarga = VoceLarga(v);
             if ((v.opzioni & Accanto) && ultimaRiga) {
                 aggiungi(ultimaRiga, posto, allarga);
             } else if ((l || didascalia) && !(v.opzioni & Sopra)) {
@@ -227,7 +227,7 @@ void TFormDatSys::costruisciPagine()
                     dove->addWidget(l);
                 ultimaRiga = nuovaRiga();
                 dove->addLayout(ultimaRiga);
-                aggiungi(ultimaRiga, posto, allarga || v.tipo == TipoVoceDatSys::Nota);
+                aggiungi(ultimaRiga, posto, allarga);
                 if (v.opzioni & Destra)
                     static_cast<QLabel*>(w)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
@@ -313,6 +313,8 @@ void TFormDatSys::completaPagine()
     findChild<QLabel*>(u"LabelSalvataggiBloccati"_s)->setStyleSheet(u"color: #c00000;"_s);
     m_numProgr = findChild<QLineEdit*>(u"EditNumProgrPN"_s);
     m_numProgr->setMaximumWidth(120);
+    findChild<QLineEdit*>(u"EditNomePostazione"_s)
+        ->setPlaceholderText(u"Inserire il Nome utente"_s);
     findChild<QLineEdit*>(u"EditFattoreScalaPdf"_s)->setMaximumWidth(120);
     auto* scala = findChild<QCheckBox*>(u"CheckBoxScalaFinestre"_s);
     m_legami.push_back(
