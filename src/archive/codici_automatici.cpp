@@ -7,10 +7,12 @@
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "platform/cp1252.h"
 #include "platform/file_lock.h"
 #include "platform/paths.h"
+#include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 
@@ -33,6 +35,29 @@ QString percorsoContatore(const RecArchivio& arc, const QString& prefisso)
         prefisso + base::ZeriASinistra(QString::number(arc.NUMARCH), 3) + u".dat"_s));
 }
 
+using namespace base::righe;
+using enum base::TipoRiga;
+
+// The counter, in the shortest form that reads back the same (a point or a comma before the
+// decimals); a line that is not a number reads 0.
+constexpr base::Valore contatore()
+{
+    base::Valore v;
+    v.testoDi = [](const void* o, int) {
+        return QString::number(base::oggetto<double>(o), 'g', 15);
+    };
+    v.impostaTestoDi = [](void* o, int, const QString& s) {
+        bool ok = false;
+        const double x = QString(s).trimmed().replace(u',', u'.').toDouble(&ok);
+        base::oggetto<double>(o) = ok && std::isfinite(x) ? x : 0;
+    };
+    return v;
+}
+
+const base::RigaParametri kContatore[] = {
+    riga(Grezzo, contatore()),
+};
+
 /// The counter in the file; 0 when the file is missing or its line is not a number.
 double leggiContatore(const QString& percorso, const QString& etichetta)
 {
@@ -40,19 +65,12 @@ double leggiContatore(const QString& percorso, const QString& etichetta)
     const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
     if (!base::ControllaIOLettura(etichetta + u" >>> "_s + percorso, codice))
         return 0;
-    const QStringList righe = platform::splitCp1252Lines(f.readAll());
-    if (righe.isEmpty())
-        return 0;
-    bool ok = false;
-    const double v = righe.first().trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    return parseContatore(f.readAll());
 }
 
-/// The counter as one line, in the shortest form that reads back the same.
 bool scriviContatore(const QString& percorso, double valore, const QString& etichetta)
 {
-    const platform::Result r =
-        platform::writeTextLines(percorso, {QString::number(valore, 'g', 15)});
+    const platform::Result r = platform::writeWholeFile(percorso, formatContatore(valore));
     if (r.ok)
         return true;
     (void)base::ControllaIOScrittura(etichetta, QFileInfo(percorso).absoluteDir().exists() ? 5 : 3);
@@ -86,6 +104,18 @@ bool inIntervalliEan(double x)
 }
 
 }  // namespace
+
+double parseContatore(QByteArrayView bytes)
+{
+    double valore = 0;
+    (void)base::LeggiBytes(kContatore, bytes, valore);
+    return valore;
+}
+
+QByteArray formatContatore(double valore)
+{
+    return base::BytesTabella(kContatore, valore);
+}
 
 StatoCodiciAutomatici& statoCodiciAutomatici()
 {

@@ -5,6 +5,8 @@
 
 #include "archive/archivio.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace archive {
@@ -18,6 +20,10 @@ StatoCodiciAutomatici& statoCodiciAutomatici();
 
 /// CartellaArchivi + "CodNumProg_" + NUMARCH (3 digits) + ".dat": the barcode counter.
 [[nodiscard]] QString PercorsoContatoreCodiceBarre(const RecArchivio& arc);
+/// A counter file: one line, the counter in the shortest form that reads back the same; a
+/// point or a comma may stand before the decimals, and a line that is not a number reads 0.
+[[nodiscard]] double parseContatore(QByteArrayView bytes);
+[[nodiscard]] QByteArray formatContatore(double valore);
 /// CartellaArchivi + "CodBarProg_" + NUMARCH (3 digits) + ".dat": the numeric-code counter.
 [[nodiscard]] QString PercorsoContatoreCodiceNumerico(const RecArchivio& arc);
 

@@ -6,6 +6,7 @@
 #include "base/file_parametri.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
@@ -516,11 +517,15 @@ bool leggiFileArchivio(const QString& percorso, const QString& tag, QByteArray& 
     return false;
 }
 
+// The user who changed the options is waiting: a save that failed is shown, not only
+// logged, or the change would be gone at the next start without a word.
 bool scriviFileArchivio(const QString& percorso, const QString& tag, const QByteArray& bytes)
 {
     const platform::Result r = platform::writeWholeFile(percorso, bytes);
-    if (!r)
+    if (!r) {
         (void)base::ControllaIOScrittura(tag, 31);
+        base::ErroreTrPiu(u"Nel salvataggio "_s, percorso);
+    }
     return r.ok;
 }
 

@@ -5,12 +5,12 @@
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
 #include <QFile>
-#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -18,69 +18,61 @@ namespace archive {
 
 namespace {
 
-QString flag(bool b)
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using P = ParametriRicerca;
+
+/// The index of a box: a bad or out-of-range line is held within the box without marking
+/// the file as bad.
+template <int P::*Membro, int Conteggio>
+constexpr base::Valore indice()
 {
-    return b ? u"1"_s : QString();
+    base::Valore v;
+    v.testoDi = [](const void* o, int) { return base::InteroOVuoto(base::oggetto<P>(o).*Membro); };
+    v.impostaTestoDi = [](void* o, int, const QString& s) {
+        base::oggetto<P>(o).*Membro = base::LimitaIndice(base::TestoInIntero(s), Conteggio);
+    };
+    return v;
 }
+
+const base::RigaParametri kParametri[] = {
+    riga(Uno, membro<&P::duplicatiPrimo>()),  // 1
+    riga(Grezzo, indice<&P::condizione2, NumCondizioniRicerca>()),
+    riga(Uno, membro<&P::unSolo>()),
+    riga(Grezzo, indice<&P::giacenza, NumScelteGiacenza>()),
+    riga(Grezzo, indice<&P::condizione1, NumCondizioniRicerca>()),  // 5
+    testo(membro<&P::campo1>()),
+    testo(membro<&P::valore1>()),
+    riga(Grezzo, indice<&P::condizione3, NumCondizioniRicerca>()),
+    testo(membro<&P::valore2>()),
+    riga(Intero, membro<&P::attivi>()),  // 10
+    testo(membro<&P::campo2>()),
+    testo(membro<&P::campo3>()),
+    testo(membro<&P::valore3>()),
+    riga(Uno, membro<&P::riga2>()),
+    riga(Uno, membro<&P::riga3>()),  // 15
+    riga(Uno, membro<&P::soloLettereNumeri>()),
+    riga(Uno, membro<&P::avvia>()),
+    riga(Intero, membro<&P::azione>()),
+    riga(Intero, membro<&P::colonna>()),
+    fineDati(RigheParametriRicerca - 20),  // 20-40
+};
+static_assert(RigheParametriRicerca == 40);
 
 }  // namespace
 
 QByteArray formatParametriRicerca(const ParametriRicerca& p)
 {
-    QStringList r{flag(p.duplicatiPrimo),
-                  base::InteroOVuoto(p.condizione2),
-                  flag(p.unSolo),
-                  base::InteroOVuoto(p.giacenza),
-                  base::InteroOVuoto(p.condizione1),
-                  base::TestoPulito(p.campo1),
-                  base::TestoPulito(p.valore1),
-                  base::InteroOVuoto(p.condizione3),
-                  base::TestoPulito(p.valore2),
-                  base::InteroOVuoto(p.attivi),
-                  base::TestoPulito(p.campo2),
-                  base::TestoPulito(p.campo3),
-                  base::TestoPulito(p.valore3),
-                  flag(p.riga2),
-                  flag(p.riga3),
-                  flag(p.soloLettereNumeri),
-                  flag(p.avvia),
-                  base::InteroOVuoto(p.azione),
-                  base::InteroOVuoto(p.colonna)};
-    while (r.size() < RigheParametriRicerca - 1)
-        r << QString();
-    r << u"ScNfilVx9Ukj"_s;
-    return platform::joinCp1252Lines(r);
+    return base::BytesTabella(kParametri, p);
 }
 
 ParametriRicerca parseParametriRicerca(QByteArrayView bytes, bool& errore)
 {
-    const QStringList righe = platform::splitCp1252Lines(bytes);
-    const auto riga = [&righe](int n) { return n <= righe.size() ? righe[n - 1] : QString(); };
-    const auto si = [&](int n) { return riga(n) == u"1"_s; };
-    const auto intero = [&](int n) { return base::TestoInInteroErr(riga(n), errore); };
-    const auto indice = [&](int n, int conteggio) {
-        return base::LimitaIndice(base::TestoInIntero(riga(n)), conteggio);
-    };
+    // Every line is read, so missing ones read as empty rather than as the defaults.
     ParametriRicerca p;
-    p.duplicatiPrimo = si(1);
-    p.condizione2 = indice(2, NumCondizioniRicerca);
-    p.unSolo = si(3);
-    p.giacenza = indice(4, NumScelteGiacenza);
-    p.condizione1 = indice(5, NumCondizioniRicerca);
-    p.campo1 = riga(6);
-    p.valore1 = riga(7);
-    p.condizione3 = indice(8, NumCondizioniRicerca);
-    p.valore2 = riga(9);
-    p.attivi = intero(10);
-    p.campo2 = riga(11);
-    p.campo3 = riga(12);
-    p.valore3 = riga(13);
-    p.riga2 = si(14);
-    p.riga3 = si(15);
-    p.soloLettereNumeri = si(16);
-    p.avvia = si(17);
-    p.azione = intero(18);
-    p.colonna = intero(19);
+    if (base::LeggiBytes(kParametri, bytes, p))
+        errore = true;
     return p;
 }
 

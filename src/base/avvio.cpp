@@ -11,6 +11,7 @@
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
 #include "base/ultima.h"
@@ -289,17 +290,35 @@ bool copyStartingData()
     return !DatiPrimaNotaMancanti();
 }
 
+namespace {
+
+// "Multiutente.dat": how many workstations share the data; plain digits only, else one.
+constexpr Valore utentiInstallati()
+{
+    Valore v;
+    v.testoDi = [](const void* o, int) { return QString::number(oggetto<int>(o)); };
+    v.impostaTestoDi = [](void* o, int, const QString& s) {
+        bool ok = false;
+        const int n = TogliSpazi(s).toInt(&ok);
+        oggetto<int>(o) = ok ? qBound(1, n, 100) : 1;
+    };
+    return v;
+}
+
+const RigaParametri kMultiutente[] = {
+    righe::riga(TipoRiga::Grezzo, utentiInstallati()),
+};
+
+}  // namespace
+
 void readMultiUserInstallation()
 {
     int utenti = 1;
     QStringList righe;
     if (platform::readTextLines(platform::findExistingPath(PercorsoSys(u"Multiutente.dat"_s)),
-                                righe) &&
-        !righe.isEmpty()) {
-        bool ok = false;
-        const int n = TogliSpazi(righe.first()).toInt(&ok);
-        if (ok)
-            utenti = qBound(1, n, 100);
+                                righe)) {
+        LettoreParametri f(std::move(righe));
+        LeggiRighe(f, kMultiutente, utenti);
     }
     statoMultiutente().MaxUtenti = utenti;
     impostazioni().MultiutenteOk = utenti > 1;

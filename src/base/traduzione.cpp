@@ -1,8 +1,10 @@
 #include "base/traduzione.h"
 
+#include "base/file_parametri.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
@@ -130,13 +132,24 @@ QString TraduciCornice(const QString& testo)
     return u' ' + TraduciFrase(testo) + u' ';
 }
 
+namespace {
+
+// "Lingua.dat": the language of the interface.
+const RigaParametri kLingua[] = {
+    righe::riga(TipoRiga::Intero, campo<&statoTraduzione, &StatoTraduzione::LinguaInterfaccia>()),
+};
+
+}  // namespace
+
 void LeggiLingua()
 {
     StatoTraduzione& st = statoTraduzione();
     st.LinguaInterfaccia = -1;
     QStringList righe;
-    if (platform::readTextLines(platform::findExistingPath(PercorsoSys(u"Lingua.dat"_s)), righe))
-        st.LinguaInterfaccia = TestoInIntero(righe.value(0));
+    if (platform::readTextLines(platform::findExistingPath(PercorsoSys(u"Lingua.dat"_s)), righe)) {
+        LettoreParametri f(std::move(righe));
+        LeggiRighe(f, kLingua);
+    }
     if (st.LinguaInterfaccia < 1)
         st.LinguaInterfaccia = 1;
 }

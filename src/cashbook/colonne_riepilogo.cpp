@@ -2,40 +2,63 @@
 
 #include "base/cartelle.h"
 #include "base/messaggi.h"
+#include "base/tabella_parametri.h"
 #include "platform/paths.h"
+#include "platform/save_file.h"
 #include "platform/state_reset.h"
-#include "platform/text_file.h"
+
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
 namespace cashbook {
+
+namespace {
+
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using C = TColonnaRiepilogo;
+
+// Texts as they stand: the sheet shows blanks the user typed.
+const base::RigaParametri kColonna[] = {
+    riga(Grezzo, membro<&C::Descrizione>()),
+    riga(Grezzo, membro<&C::SottoDescrizione>()),
+    riga(Grezzo, membro<&C::Conti>()),
+};
+
+const base::RigaParametri kColonne[] = {
+    gruppo(
+        kColonna, [](const void*) { return NumColonneRiepilogo; },
+        [](void* o, int i) -> void* {
+            return &base::oggetto<ColonneRiepilogoSet>(o)[std::size_t(i)];
+        }),
+};
+
+}  // namespace
+
+std::span<const base::RigaParametri> RigheColonneRiepilogo()
+{
+    return kColonne;
+}
+
+QByteArray formatNomiPn(const ColonneRiepilogoSet& colonne)
+{
+    return base::BytesTabella(kColonne, colonne);
+}
+
+ColonneRiepilogoSet parseNomiPn(QByteArrayView bytes)
+{
+    ColonneRiepilogoSet colonne;
+    (void)base::LeggiBytes(kColonne, bytes, colonne);
+    return colonne;
+}
 
 StatoColonneRiepilogo& statoColonneRiepilogo()
 {
     static const platform::StateReset reset{[] { statoColonneRiepilogo() = {}; }};
     static StatoColonneRiepilogo s;
     return s;
-}
-
-QStringList testiColonne(const ColonneRiepilogoSet& colonne)
-{
-    QStringList testi;
-    testi.reserve(3 * NumColonneRiepilogo);
-    for (const TColonnaRiepilogo& c : colonne)
-        testi << c.Descrizione << c.SottoDescrizione << c.Conti;
-    return testi;
-}
-
-ColonneRiepilogoSet colonneDaTesti(const QStringList& testi)
-{
-    ColonneRiepilogoSet colonne;
-    for (int n = 0; n < NumColonneRiepilogo; ++n) {
-        TColonnaRiepilogo& c = colonne[std::size_t(n)];
-        c.Descrizione = testi.value(3 * n);
-        c.SottoDescrizione = testi.value(3 * n + 1);
-        c.Conti = testi.value(3 * n + 2);
-    }
-    return colonne;
 }
 
 ColonneRiepilogoSet colonneIniziali()
@@ -63,17 +86,20 @@ QString percorsoNomiPn()
 void LeggiNomiPn()
 {
     NomiPnIniziali();
-    QStringList righe;
-    if (!platform::readTextLines(platform::findExistingPath(percorsoNomiPn()), righe).ok)
+    QFile f(platform::findExistingPath(percorsoNomiPn()));
+    if (!f.open(QIODevice::ReadOnly))
         return;
-    statoColonneRiepilogo().ColonneRiepilogo = colonneDaTesti(righe);
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return;
+    statoColonneRiepilogo().ColonneRiepilogo = parseNomiPn(bytes);
 }
 
 platform::Result ScriviNomiPn()
 {
     const platform::Result r =
-        platform::writeTextLines(platform::findExistingPath(percorsoNomiPn()),
-                                 testiColonne(statoColonneRiepilogo().ColonneRiepilogo));
+        platform::writeWholeFile(platform::findExistingPath(percorsoNomiPn()),
+                                 formatNomiPn(statoColonneRiepilogo().ColonneRiepilogo));
     if (!r.ok)
         base::MostraErrore(u"Nel salvataggio dati"_s);
     return r;

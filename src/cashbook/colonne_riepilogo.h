@@ -2,6 +2,7 @@
 
 // The twelve amount-column definitions of the monthly summary sheet and "NomiPn.dat".
 
+#include "base/tabella_parametri.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <span>
 
 namespace cashbook {
 
@@ -34,10 +36,12 @@ struct StatoColonneRiepilogo {
 
 StatoColonneRiepilogo& statoColonneRiepilogo();
 
-/// The 36 texts in file order: Descrizione, SottoDescrizione, Conti of column 1, then 2 ...
-QStringList testiColonne(const ColonneRiepilogoSet& colonne);
-/// The reverse of testiColonne; a list shorter than 36 leaves the later texts empty.
-ColonneRiepilogoSet colonneDaTesti(const QStringList& testi);
+/// The 36 lines of the columns in file order, as a table over a ColonneRiepilogoSet; texts
+/// are written as they stand.
+std::span<const base::RigaParametri> RigheColonneRiepilogo();
+/// "NomiPn.dat": the 36 lines; a file cut short empties the texts it lacks.
+QByteArray formatNomiPn(const ColonneRiepilogoSet& colonne);
+ColonneRiepilogoSet parseNomiPn(QByteArrayView bytes);
 
 /// The built-in values: Cassa, Banca 1 and Banca 2 income columns, each followed by its
 /// expense column.

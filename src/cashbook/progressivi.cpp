@@ -6,6 +6,7 @@
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "cashbook/importo_file.h"
 #include "cashbook/saldi.h"
@@ -31,17 +32,37 @@ namespace {
 constexpr int counterStart = 1000;
 constexpr int ioInvalidNumber = 106;
 
-/// The first integer token of the line; false when there is none or it is not a number.
-bool counterValue(const QStringList& lines, qsizetype index, int& value)
+/// "NumPrgPN.dat": each counter and whether its line held a number.
+struct Contatori {
+    int primo = 0;
+    bool primoLetto = false;
+    int secondo = 0;
+    bool secondoLetto = false;
+};
+
+/// The counter as digits; read from the first integer token of the line.
+template <int Contatori::*Valore, bool Contatori::*Letto>
+constexpr base::Valore contatore()
 {
-    if (index >= lines.size())
-        return false;
-    qint32 v = 0;
-    if (!parseFileInteger(firstNumberToken(lines.at(index).toLatin1()), v))
-        return false;
-    value = v;
-    return true;
+    base::Valore v;
+    v.testoDi = [](const void* o, int) {
+        return QString::number(base::oggetto<Contatori>(o).*Valore);
+    };
+    v.impostaTestoDi = [](void* o, int, const QString& s) {
+        qint32 n = 0;
+        Contatori& c = base::oggetto<Contatori>(o);
+        c.*Letto = parseFileInteger(firstNumberToken(s.toLatin1()), n);
+        c.*Valore = c.*Letto ? n : 0;
+    };
+    return v;
 }
+
+const base::RigaParametri kContatori[] = {
+    base::righe::riga(base::TipoRiga::Grezzo,
+                      contatore<&Contatori::primo, &Contatori::primoLetto>()),
+    base::righe::riga(base::TipoRiga::Grezzo,
+                      contatore<&Contatori::secondo, &Contatori::secondoLetto>()),
+};
 
 /// Reads both counters; false, with a log line, when the file cannot be read or its
 /// first line is not a number.
@@ -52,18 +73,15 @@ bool readCounters(int& primo, int& secondo)
     const int code = base::openWithIoCode(f, QIODevice::ReadOnly);
     if (!base::ControllaIOLettura(u"LoadNumProgrPNota >>> "_s + path, code))
         return false;
-    const QStringList lines = platform::splitCp1252Lines(f.readAll());
-    int a = 0;
-    if (!counterValue(lines, 0, a)) {
+    Contatori c;
+    (void)base::LeggiBytes(kContatori, f.readAll(), c);
+    if (!c.primoLetto) {
         base::ScriviErrDebug(u"@ read LoadNumProgrPNota >>> "_s + path + u" Errore IO "_s,
                              ioInvalidNumber);
         return false;
     }
-    int b = 0;
-    if (!counterValue(lines, 1, b) || b == 0)
-        b = a;
-    primo = a;
-    secondo = b;
+    primo = c.primo;
+    secondo = c.secondoLetto && c.secondo != 0 ? c.secondo : c.primo;
     return true;
 }
 
@@ -76,9 +94,10 @@ int writeFailureCode(const QString& path)
 void writeCounters()
 {
     const QString path = platform::findExistingPath(PercorsoNumProgr());
-    const QStringList righe{QString::number(base::statoRoutineVarie().NumProgrPN),
-                            QString::number(statoProgressivi().NumProgrPN2)};
-    if (!platform::writeTextLines(path, righe))
+    Contatori c;
+    c.primo = base::statoRoutineVarie().NumProgrPN;
+    c.secondo = statoProgressivi().NumProgrPN2;
+    if (!platform::writeWholeFile(path, base::BytesTabella(kContatori, c)))
         (void)base::ControllaIOScrittura(u"SaveNumProgrPNota"_s, writeFailureCode(path));
 }
 

@@ -2,9 +2,11 @@
 
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/file_parametri.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
@@ -27,6 +29,34 @@ namespace {
 constexpr int RigheRiservate = 50;
 constexpr int PrimaRigaCelle = 1 + 3 * NumColonneRiepilogo + RigheRiservate + 1;
 constexpr int ModuloPrimaNota = 13;
+
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+
+// The lines ahead of the rows of cells.
+struct TestataPrNota {
+    QString versione;
+    ColonneRiepilogoSet colonne;
+    QString conteggio;  ///< cells per row
+};
+using T = TestataPrNota;
+
+constexpr base::RigaParametri righeRiservate()
+{
+    base::RigaParametri r = ritirata(Grezzo, RigheRiservate);
+    r.testo = u" ";
+    return r;
+}
+
+const base::RigaParametri kTestata[] = {
+    riga(Grezzo, membro<&T::versione>()),  // 1
+    gruppo(
+        RigheColonneRiepilogo(), [](const void*) { return 1; },
+        [](void* o, int) -> void* { return &base::oggetto<T>(o).colonne; }),  // 2-37
+    righeRiservate(),                                                         // 38-87
+    riga(Grezzo, membro<&T::conteggio>()),                                    // 88
+};
 
 QString percorsoPrNota(int mese, int anno)
 {
@@ -62,13 +92,15 @@ StatoRiepilogo& statoRiepilogo()
 LetturaPrNota parsePrNota(QByteArrayView bytes)
 {
     LetturaPrNota out;
-    const QStringList righe = platform::splitCp1252Lines(bytes);
-    if (righe.value(0) != QStringView(VersionePrNota)) {
+    TestataPrNota t;
+    base::LettoreParametri f(platform::splitCp1252Lines(bytes));
+    base::LeggiRighe(f, kTestata, t);
+    if (t.versione != QStringView(VersionePrNota)) {
         out.esito = EsitoPrNota::VersioneNonCorretta;
         return out;
     }
-    out.file.colonne = colonneDaTesti(righe.mid(1, 3 * NumColonneRiepilogo));
-    out.testoConteggio = righe.value(PrimaRigaCelle - 1);
+    out.file.colonne = std::move(t.colonne);
+    out.testoConteggio = t.conteggio;
     bool errato = false;
     const int celle = base::TestoInInteroErr(out.testoConteggio, errato);
     out.conteggioNumerico = !errato;
@@ -76,6 +108,8 @@ LetturaPrNota parsePrNota(QByteArrayView bytes)
         out.esito = EsitoPrNota::ConteggioErrato;
         return out;
     }
+    // The rows: as many cells each as the count line says, until the file ends.
+    const QStringList& righe = f.righe();
     const int massimo = UltimaRigaDatiRiepilogo - PrimaRigaRiepilogo + 1;
     for (qsizetype i = PrimaRigaCelle; i < righe.size() && int(out.file.righe.size()) < massimo;
          i += celle) {
@@ -89,17 +123,14 @@ LetturaPrNota parsePrNota(QByteArrayView bytes)
 
 QByteArray formatPrNota(const FilePrNota& file)
 {
-    QStringList righe;
-    righe.reserve(PrimaRigaCelle + qsizetype(file.righe.size()) * CelleRigaPrNota);
-    righe << QStringView(VersionePrNota).toString();
-    righe << testiColonne(file.colonne);
-    for (int i = 0; i < RigheRiservate; ++i)
-        righe << u" "_s;
-    righe << QString::number(CelleRigaPrNota);
+    TestataPrNota t{QStringView(VersionePrNota).toString(), file.colonne,
+                    QString::number(CelleRigaPrNota)};
+    base::ScrittoreParametri f;
+    base::ScriviRighe(f, kTestata, t);
     for (const RigaPrNota& r : file.righe)
         for (const QString& c : r)
-            righe << c;
-    return platform::joinCp1252Lines(righe);
+            f.scriviRiga(c);
+    return platform::joinCp1252Lines(f.righe());
 }
 
 QString IntestaRiepilogo(report::Griglia& g, int mese, int anno)

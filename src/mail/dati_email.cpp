@@ -1,5 +1,7 @@
 #include "mail/dati_email.h"
 
+#include "base/file_parametri.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
@@ -12,13 +14,20 @@ namespace mail {
 
 namespace {
 
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using D = DatiEmail;
+
 constexpr int righeRiservate = 60;
 constexpr int righeMassimeIntestazione = 1001;
 
-QString pulito(const QString& testo)
-{
-    return base::SoloStampabili(testo).trimmed();
-}
+// Lines 1-7; the reserved lines, the marker and the body follow.
+const base::RigaParametri kIntestazione[] = {
+    testo(membro<&D::oggetto>()),     riga(Uno, membro<&D::ccOk>()), testo(membro<&D::cc>()),
+    riga(Uno, membro<&D::ccnOk>()),   testo(membro<&D::ccn>()),      testo(membro<&D::a>()),
+    testo(membro<&D::tastiRapidi>()),
+};
 
 QString marca()
 {
@@ -48,32 +57,25 @@ TastiRapidi LeggiTestoTastiRapidi(const QString& testo)
 
 QByteArray ScriviDatiEmail(const DatiEmail& d)
 {
-    QStringList righe = {pulito(d.oggetto),    d.ccOk ? u"1"_s : QString(),
-                         pulito(d.cc),         d.ccnOk ? u"1"_s : QString(),
-                         pulito(d.ccn),        pulito(d.a),
-                         pulito(d.tastiRapidi)};
+    base::ScrittoreParametri f;
+    base::ScriviRighe(f, kIntestazione, d);
     for (int i = 0; i < righeRiservate; ++i)
-        righe += QString();
-    righe += marca();
+        f.scriviRiga(QString());
+    f.scriviRiga(marca());
+    // The body is closed by its own marker: every line, blank ones too, however many.
     for (const QString& r : d.corpo)
-        righe += pulito(r);
-    righe += marca();
-    return platform::joinCp1252Lines(righe);
+        f.ScriviTesto(r);
+    f.scriviRiga(marca());
+    return platform::joinCp1252Lines(f.righe());
 }
 
 DatiEmail LeggiDatiEmailDa(QByteArrayView bytes)
 {
-    const QStringList righe = platform::splitCp1252Lines(bytes);
     DatiEmail d;
-    auto riga = [&](qsizetype i) { return i < righe.size() ? righe[i] : QString(); };
-    d.oggetto = riga(0);
-    d.ccOk = riga(1) == u"1"_s;
-    d.cc = riga(2);
-    d.ccnOk = riga(3) == u"1"_s;
-    d.ccn = riga(4);
-    d.a = riga(5);
-    d.tastiRapidi = riga(6);
-    qsizetype i = 7;
+    base::LettoreParametri f(platform::splitCp1252Lines(bytes));
+    base::LeggiRighe(f, kIntestazione, d);
+    const QStringList& righe = f.righe();
+    qsizetype i = f.posizione();
     for (int letti = 0; i < righe.size() && letti < righeMassimeIntestazione; ++letti)
         if (righe[i++] == marca())
             break;

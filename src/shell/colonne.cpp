@@ -1,11 +1,14 @@
 #include "shell/colonne.h"
 
+#include "base/file_parametri.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
+#include "base/tabella_parametri.h"
 #include "platform/paths.h"
+#include "platform/save_file.h"
 #include "platform/text_file.h"
 
 #include <QFile>
@@ -36,6 +39,34 @@ bool leggiIntero(const QString& testo, int& valore)
     valore = static_cast<int>(x);
     return true;
 }
+
+using namespace base::righe;
+using enum base::TipoRiga;
+
+// "LC_" files: one width per column, as its digits.
+struct RigheLayout {
+    std::vector<QString> righe;
+};
+
+constexpr base::Valore lineaStessa()
+{
+    base::Valore v;
+    v.testoDi = [](const void* o, int) { return base::oggetto<QString>(o); };
+    v.impostaTestoDi = [](void* o, int, const QString& s) { base::oggetto<QString>(o) = s; };
+    return v;
+}
+
+const base::RigaParametri kLarghezza[] = {
+    riga(Grezzo, lineaStessa()),
+};
+
+const base::RigaParametri kLayout[] = {
+    gruppo(
+        kLarghezza, [](const void* o) { return int(base::oggetto<RigheLayout>(o).righe.size()); },
+        [](void* o, int i) -> void* {
+            return &base::oggetto<RigheLayout>(o).righe[std::size_t(i)];
+        }),
+};
 
 }  // namespace
 
@@ -176,17 +207,27 @@ LayoutColonne CaricaLayoutColonne(const QString& nome, int colonne, int larghezz
     const int codice = base::openWithIoCode(file, QIODevice::ReadOnly);
     if (!base::ControllaIOLettura(u"LoadColJvSg >>> "_s + percorso, codice))
         return {};
-    return LeggiLayoutColonne(platform::splitCp1252Lines(file.readAll()), colonne, larghezzaClient,
-                              larghezzaDefault);
+    base::LettoreParametri f(platform::splitCp1252Lines(file.readAll()));
+    // Only the lines the file has: a missing one is bad, not empty.
+    RigheLayout letto;
+    letto.righe.resize(std::size_t(std::clamp(int(f.righe().size()), 0, std::max(colonne, 0))));
+    base::LeggiRighe(f, kLayout, letto);
+    return LeggiLayoutColonne(QStringList(letto.righe.cbegin(), letto.righe.cend()), colonne,
+                              larghezzaClient, larghezzaDefault);
+}
+
+QByteArray formatLayoutColonne(const std::vector<int>& larghezze)
+{
+    RigheLayout r;
+    for (const int l : larghezze)
+        r.righe.push_back(QString::number(l));
+    return base::BytesTabella(kLayout, r);
 }
 
 bool SalvaLayoutColonne(const QString& nome, const std::vector<int>& larghezze)
 {
-    QStringList righe;
-    for (const int l : larghezze)
-        righe.append(QString::number(l));
     const QString percorso = platform::findExistingPath(NomeFileLayoutColonne(nome));
-    if (platform::writeTextLines(percorso, righe))
+    if (platform::writeWholeFile(percorso, formatLayoutColonne(larghezze)))
         return true;
     (void)base::ControllaIOScrittura(u"SaveColJvSg"_s, 31);
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,8 @@ LayoutColonne LeggiLayoutColonne(const QStringList& righe, int colonne, int larg
 /// The saved layout of a grid; a file that cannot be opened is a failure with no widths.
 LayoutColonne CaricaLayoutColonne(const QString& nome, int colonne, int larghezzaClient,
                                   int larghezzaDefault);
+/// The file of the widths: one line per column, as its digits.
+QByteArray formatLayoutColonne(const std::vector<int>& larghezze);
 /// Writes one line per column; false (logged) when the file cannot be written.
 bool SalvaLayoutColonne(const QString& nome, const std::vector<int>& larghezze);
 void CancellaLayoutColonne(const QString& nome);

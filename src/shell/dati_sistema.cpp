@@ -2,6 +2,7 @@
 
 #include "base/avvio.h"
 #include "base/cartelle.h"
+#include "base/file_parametri.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
 #include "base/impostazioni_sistema.h"
@@ -10,10 +11,12 @@
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
+#include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
 
@@ -26,6 +29,8 @@ using namespace Qt::StringLiterals;
 namespace shell {
 
 namespace {
+
+constexpr int kModuloDatiSistema = 17;
 
 int massimoPostazioni()
 {
@@ -324,6 +329,30 @@ void AnnullaDatiSistema()
     base::LeggiSys();
 }
 
+bool EseguiDatiSistema(int modo,
+                       const std::function<std::optional<ValoriDatSys>(int modo)>& finestra)
+{
+    if (!AccessoModulo(kModuloDatiSistema, true, true))
+        return false;
+    std::function<void()> ripristinaConto;
+    if (serviziPrincipale().SalvaContoAttivo)
+        ripristinaConto = serviziPrincipale().SalvaContoAttivo();
+    PreparaDatiSistema();
+    const std::optional<ValoriDatSys> valori = finestra(modo);
+    if (valori) {
+        ControlliInImpostazioni(*valori);
+        (void)ConfermaDatiSistema();
+    } else {
+        // The panel's width is kept for this run even when the files are read back.
+        const int larghezza = base::ultima().LarghezzaAlberoDatSys;
+        AnnullaDatiSistema();
+        base::ultima().LarghezzaAlberoDatSys = larghezza;
+    }
+    if (ripristinaConto)
+        ripristinaConto();
+    return valori.has_value();
+}
+
 void AggiornaNumeroPrimaNota(const QString& testo)
 {
     const int numero = base::TestoInInteroMsg(testo);
@@ -475,24 +504,32 @@ QString PercorsoIntestazioneStudio()
     return base::UnisciPercorso(base::cartelle().CartellaParametri, u"IntestazioneStudio.txt"_s);
 }
 
+namespace {
+
+// "IntestazioneStudio.txt": the eight heading lines as typed.
+const base::RigaParametri kIntestazione[] = {
+    base::righe::riga(base::TipoRiga::Grezzo,
+                      base::campo<&statoNote, &StatoNote::IntestazioneStudio>(), 0, 8),
+};
+
+}  // namespace
+
 void CaricaIntestazioneStudio()
 {
-    std::array<QString, 8>& righe = statoNote().IntestazioneStudio;
-    righe = {};
+    statoNote().IntestazioneStudio = {};
     QStringList lette;
     if (!QFile::exists(PercorsoIntestazioneStudio()) ||
         !platform::readTextLines(PercorsoIntestazioneStudio(), lette))
         return;
-    for (qsizetype i = 0; i < lette.size() && i < qsizetype(righe.size()); ++i)
-        righe[std::size_t(i)] = lette.at(i);
+    base::LettoreParametri f(std::move(lette));
+    base::LeggiRighe(f, kIntestazione);
 }
 
 platform::Result SalvaIntestazioneStudio()
 {
-    QStringList righe;
-    for (const QString& r : statoNote().IntestazioneStudio)
-        righe.append(r);
-    return platform::writeTextLines(PercorsoIntestazioneStudio(), righe);
+    base::ScrittoreParametri f;
+    base::ScriviRighe(f, kIntestazione);
+    return platform::writeTextLines(PercorsoIntestazioneStudio(), f.righe());
 }
 
 }  // namespace shell

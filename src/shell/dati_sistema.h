@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -164,6 +165,13 @@ void PreparaDatiSistema();
 bool ConfermaDatiSistema();
 /// "Annulla": reloads the last-use state and the system settings from their files.
 void AnnullaDatiSistema();
+
+/// The settings dialog from the access check to its end: the active account is kept aside,
+/// the settings prepared, finestra shows the dialog of the mode and gives its values when
+/// it was left with "OK"; they are then stored and saved, otherwise the files are read back
+/// (the page tree's width of this run is kept). True for "OK".
+bool EseguiDatiSistema(int modo,
+                       const std::function<std::optional<ValoriDatSys>(int modo)>& finestra);
 
 /// "Aggiorna il numero di prima nota": both counters take the number and are saved at once.
 void AggiornaNumeroPrimaNota(const QString& testo);

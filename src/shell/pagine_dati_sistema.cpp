@@ -1,6 +1,18 @@
 #include "shell/pagine_dati_sistema.h"
 
+#include "base/date.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "platform/rtf.h"
+#include "shell/arrotondamento.h"
 #include "shell/dati_sistema.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace shell {
 
@@ -59,6 +71,18 @@ constexpr VoceDatSys fine(int pagina)
 
 constexpr int Nascosta = Accanto | NonIndicizzata;
 
+QString testoDi(std::u16string_view t)
+{
+    return QString::fromUtf16(t.data(), qsizetype(t.size()));
+}
+
+bool conDidascalia(const VoceDatSys& v)
+{
+    return (v.tipo == Numero || v.tipo == Testo || v.tipo == Scelta || v.tipo == Colore ||
+            v.tipo == Data) &&
+           !v.testo.empty();
+}
+
 // clang-format off
 constexpr VoceDatSys kVoci[] = {
     scelta(30, Gruppo, u"RadioGroupSeparatore", u"Separatore delle migliaia", 3001, u"punto|spazio|niente"),
@@ -108,7 +132,7 @@ constexpr VoceDatSys kVoci[] = {
 
     se(voce(51, Riquadro, u"GroupBoxCartelle", u" Cartelle di salvataggio "), u"CheckBoxSalvataggio", AttivaSe),
     voce(51, Nota, {}, u"Ultimo salvataggio su questa cartella effettuato il", 0, SoloIndice),
-    voce(51, Nota, u"LabelGiorni", u"ogni quanti giorni salvare", 0, NonIndicizzata),
+    voce(51, Nota, u"LabelGiorni", u"ogni quanti giorni salvare", 0, NonIndicizzata | Destra),
     casella(51, u"CheckBoxCartella1", u"Cartella 1", 5101, Aggiorna),
     se(testo(51, u"EditCartellaSalvataggio1", {}, 5102), u"CheckBoxCartella1"),
     se(pulsante(51, u"SfogliaSalvataggio1", u"..."), u"CheckBoxCartella1"),
@@ -179,7 +203,8 @@ constexpr VoceDatSys kVoci[] = {
     scelta(92, Scelta, u"ComboBoxApertura", u"Apertura delle finestre", 9205, u"nello schermo principale|nella finestra principale|libera|nel 1° e/o 2° schermo|agganciate alla principale", Modificabile),
     numero(92, u"SpinEditCarattereTabelle", u"Aumentare il carattere nelle tabelle di punti", 9206, 0, 10),
     numero(92, u"SpinEditAltezzaRighe", u"Altezza righe tabelle (15-30)", 9207, 0, 50),
-    numero(92, u"SpinEditMargineSx", u"Margini testo nelle celle:", 9208, 0, 20),
+    voce(92, Didascalia, u"LabelMargini", u"Margini testo nelle celle:"),
+    numero(92, u"SpinEditMargineSx", u"sx", 9208, 0, 20, Nascosta),
     numero(92, u"SpinEditMargineDx", u"dx", 9208, 0, 20, Nascosta),
     voce(92, Colore, u"PanelColoreClienti", u"Colore tabelle", 9209),
     voce(92, Colore, u"PanelColoreFornitori", {}, 9209, Accanto),
@@ -196,6 +221,186 @@ constexpr VoceDatSys kVoci[] = {
 std::span<const VoceDatSys> VociDatSys()
 {
     return kVoci;
+}
+
+bool VoceLarga(const VoceDatSys& v)
+{
+    return v.tipo == Testo || v.tipo == Codice || v.tipo == Gruppo || v.tipo == Nota;
+}
+
+QString NomeDidascalia(const VoceDatSys& v)
+{
+    return u"Label"_s + testoDi(v.nome);
+}
+
+std::vector<VoceIndiceDatSys> VociIndiceDatSys()
+{
+    std::vector<VoceIndiceDatSys> voci;
+    for (const VoceDatSys& v : kVoci) {
+        const QString testo = testoDi(v.testo);
+        if (v.opzioni & SoloIndice)
+            voci.push_back({QString(), testo, v.pagina});
+        else if (v.tipo == Riquadro)
+            voci.push_back({testoDi(v.nome), testo, v.pagina});
+        else if ((v.opzioni & NonIndicizzata) || testo.isEmpty() || v.tipo == FineRiquadro ||
+                 v.tipo == Codice)
+            continue;
+        else if (conDidascalia(v))
+            voci.push_back({NomeDidascalia(v), testo, v.pagina});
+        else if (v.tipo == Gruppo)
+            voci.push_back(
+                {testoDi(v.nome), DidascaliaGruppo(testo, testoDi(v.voci).split(u'|')), v.pagina});
+        else
+            voci.push_back({testoDi(v.nome), testo, v.pagina});
+    }
+    return voci;
+}
+
+std::vector<StatoVoceDatSys> StatiVociDatSys(
+    const std::function<bool(const QString& casella)>& spuntata, const ValoriDatSys& valori,
+    bool multiutente, bool dataGiornoPrima)
+{
+    const bool modifica = spuntata(u"CheckBoxModifica"_s);
+    const bool riservati = spuntata(u"CheckBoxComandiRiservati"_s);
+    std::vector<StatoVoceDatSys> stati{{u"EditNomePostazione"_s, multiutente, true},
+                                       {u"SpinEditPostazione"_s, multiutente, true},
+                                       {u"LabelUtentiCollegati"_s, multiutente},
+                                       {u"BitBtnRipristina"_s, riservati}};
+    for (const VoceDatSys& v : kVoci) {
+        const QString nome = testoDi(v.nome);
+        if (v.opzioni & Modificabile)
+            stati.push_back({nome, modifica, true});
+        if (v.opzioni & Riservata)
+            stati.push_back({nome, riservati});
+        if (!v.se.empty())
+            stati.push_back({nome, spuntata(testoDi(v.se)) != bool(v.opzioni & Negata),
+                             bool(v.opzioni & AttivaSe)});
+    }
+    bool qualcuna = false;
+    for (std::size_t i = 0; i < valori.UltimoSalvataggio.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        const bool cartella = spuntata(u"CheckBoxCartella"_s + n);
+        qualcuna = qualcuna || cartella;
+        stati.push_back({u"DateTimePicker"_s + n, cartella && valori.UltimoSalvataggio[i] > 100});
+    }
+    stati.push_back({u"LabelGiorni"_s, qualcuna});
+    stati.push_back({u"CheckBoxAnnoDueCifre"_s, dataGiornoPrima});
+    return stati;
+}
+
+std::vector<std::pair<QString, QString>> TestiPulsanteDatSys(
+    const QString& pulsante, const std::function<QString(const QString&)>& testo)
+{
+    const QString server = u"EditCartellaServer"_s;
+    const QString primaNota = u"EditCartellaPrimaNota"_s;
+    const QString scambio = u"EditCartellaScambio"_s;
+    const auto scambioDaServer = [&] {
+        const QString s = testo(server);
+        return std::pair{scambio,
+                         base::PercorsoRelativo(base::CartellaOAltra(base::CartellaPdf(s), s))};
+    };
+    if (pulsante.startsWith(u"DefaultSalvataggio"))
+        return {
+            {u"EditCartellaSalvataggio"_s + pulsante.right(1), u".Salva"_s + pulsante.right(1)}};
+    if (pulsante == u"ButtonServerDefault")
+        return {{server, u".Archivi"_s}};
+    if (pulsante == u"ButtonPrimaNotaServer")
+        return {{primaNota, testo(server)}};
+    if (pulsante == u"ButtonScambioServer")
+        return {scambioDaServer()};
+    if (pulsante == u"ButtonAltreCartelleDefault")
+        return {{primaNota, testo(server)}, scambioDaServer()};
+    return {};
+}
+
+SceltaCartellaDatSys SceltaCartellaPulsante(const QString& pulsante, bool multiutente)
+{
+    static const QString titoli[] = {u"Prima directory di salvataggio"_s,
+                                     u"Seconda directory di salvataggio"_s,
+                                     u"Terza directory di salvataggio"_s};
+    if (pulsante.startsWith(u"SfogliaSalvataggio")) {
+        const int n = std::clamp(pulsante.right(1).toInt(), 1, 3);
+        return {u"EditCartellaSalvataggio"_s + QString::number(n), titoli[n - 1], false};
+    }
+    if (!pulsante.startsWith(u"Sfoglia_"))
+        return {};
+    const QString edit = pulsante.mid(8);
+    if (edit == u"EditCartellaServer" && !multiutente)
+        return {edit, u"Cartella Dati"_s, true};
+    for (const VoceDatSys& v : kVoci) {
+        if (testoDi(v.nome) == edit)
+            return {edit, testoDi(v.testo), true};
+    }
+    return {};
+}
+
+QString SuggerimentoHelpDatSys(int tag)
+{
+    QFile f(base::PercorsoRtfHelp(u"FormDatSys"_s, tag));
+    platform::RtfDocument documento;
+    if (!f.exists() || !f.open(QIODevice::ReadOnly) || !platform::readRtf(f.readAll(), documento))
+        return {};
+    // Lines as the help pane shows them: paragraphs, and line breaks inside them.
+    QStringList righe;
+    for (const platform::RtfParagraph& p : documento.paragraphs) {
+        QString testo;
+        for (const platform::RtfRun& r : p.runs)
+            testo += r.text;
+        righe += testo.split(QChar(0x2028));
+    }
+    if (righe.size() < 2)
+        return {};
+    return righe.first() + u" §"_s + QString::number(tag);
+}
+
+void SalvaIndiceCercaDatSys()
+{
+    const QString percorso = base::PercorsoMemoCerca(3);
+    if (!QFile::exists(percorso))
+        return;
+    std::vector<VoceCerca> voci;
+    for (const VoceIndiceDatSys& v : VociIndiceDatSys())
+        voci.push_back({v.didascalia, v.codice});
+    if (const platform::Result r = SalvaIndiceCerca(percorso, voci); !r)
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, percorso);
+}
+
+QDate DataDaChiave(int chiave)
+{
+    int g = 0;
+    int m = 0;
+    int a = 0;
+    base::ChiaveInData(chiave, g, m, a);
+    return QDate(a, m, g);
+}
+
+QString TestoArrotondamento(int codice)
+{
+    QString descrizione;
+    DescrizioneArrotondamento(codice, descrizione);
+    return descrizione;
+}
+
+std::vector<NodoAlbero> NodiAlberoPagine(int modo, int& codiceSelezionato)
+{
+    std::vector<NodoAlbero> nodi;
+    const std::function<void(const NodoPagina&, int)> aggiungi = [&](const NodoPagina& n,
+                                                                     int padre) {
+        nodi.push_back({n.testo, n.codice, padre});
+        const int qui = int(nodi.size()) - 1;
+        for (const NodoPagina& figlio : n.figli)
+            aggiungi(figlio, qui);
+    };
+    for (const NodoPagina& n : AlberoPagine(modo, codiceSelezionato))
+        aggiungi(n, -1);
+    return nodi;
+}
+
+int LarghezzaAlberoDatSys(int larghezzaFinestra, int salvata, int suggerita)
+{
+    const int minimo = std::max(larghezzaFinestra / 4 - 11, 80);
+    const int massimo = std::max(larghezzaFinestra / 2, minimo);
+    return std::clamp(salvata > 0 ? salvata : suggerita, minimo, massimo);
 }
 
 }  // namespace shell

@@ -1,9 +1,11 @@
 #include "shell/posizione_finestre.h"
 
+#include "base/file_parametri.h"
 #include "base/impostazioni.h"
 #include "base/nomi_file.h"
-#include "base/numeri.h"
+#include "base/tabella_parametri.h"
 #include "platform/paths.h"
+#include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 
@@ -56,6 +58,20 @@ GeometriaForm rettangoloPrincipale(const AmbienteSchermo& a)
     const QRect& p = a.principale;
     return {p.width(), p.height(), p.y(), p.x()};
 }
+
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using G = GeometriaForm;
+
+// ".pos": width, height, top, left, a line kept at 0.
+const base::RigaParametri kPosizione[] = {
+    riga(Cifre, membro<&G::larghezza>()),
+    riga(Cifre, membro<&G::altezza>()),
+    riga(Cifre, membro<&G::alto>()),
+    riga(Cifre, membro<&G::sinistra>()),
+    ritirata(Cifre),
+};
 
 bool principaleSulloSchermo(const AmbienteSchermo& a)
 {
@@ -211,19 +227,17 @@ FilePosizione leggiFilePosizione(const QString& percorso)
     if (!platform::readTextLines(platform::findExistingPath(percorso), righe))
         return f;
     f.aperto = true;
-    const auto valore = [&righe](int i) {
-        return i < righe.size() ? base::TestoInIntero(righe.at(i).trimmed()) : 0;
-    };
-    f.geometria = {valore(0), valore(1), valore(2), valore(3)};
+    for (QString& r : righe)
+        r = r.trimmed();
+    base::LettoreParametri lettore(std::move(righe));
+    base::LeggiRighe(lettore, kPosizione, f.geometria);
     return f;
 }
 
 platform::Result scriviFilePosizione(const QString& percorso, const GeometriaForm& geometria)
 {
-    const QStringList righe{QString::number(geometria.larghezza),
-                            QString::number(geometria.altezza), QString::number(geometria.alto),
-                            QString::number(geometria.sinistra), u"0"_s};
-    return platform::writeTextLines(platform::findExistingPath(percorso), righe);
+    return platform::writeWholeFile(platform::findExistingPath(percorso),
+                                    base::BytesTabella(kPosizione, geometria));
 }
 
 bool CaricaPosForm(const QString& nome, const AmbienteSchermo& ambiente, int& larghezza,

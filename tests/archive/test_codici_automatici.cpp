@@ -246,3 +246,24 @@ TEST_F(CodiciAutomatici, TwoWorkstationsTakingCodesAtOnceNeverShareOne)
 }
 
 }  // namespace
+
+TEST_F(CodiciAutomatici, ACounterFileRoundTripsByteForByte)
+{
+    struct Caso {
+        QByteArray bytes;
+        double valore;
+    };
+    for (const Caso& c : std::vector<Caso>{{"42\r\n", 42},
+                                           {"4006381333930\r\n", 4006381333930.0},
+                                           {"1.5\r\n", 1.5},
+                                           {"1e+20\r\n", 1e20},
+                                           {"-7\r\n", -7}}) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(parseContatore(c.bytes), c.valore);
+        EXPECT_EQ(formatContatore(parseContatore(c.bytes)), c.bytes);
+    }
+    EXPECT_EQ(parseContatore(" 2,5 \n"), 2.5);
+    EXPECT_EQ(parseContatore("rotto\r\n"), 0);
+    EXPECT_EQ(parseContatore("inf\r\n"), 0);
+    EXPECT_EQ(parseContatore(""), 0);
+}

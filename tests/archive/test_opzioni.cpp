@@ -2,7 +2,9 @@
 #include "archivio_fixture.h"
 #include "base/avvio.h"
 #include "platform/text_file.h"
+#include "support/child_process.h"
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -419,4 +421,45 @@ TEST_F(Opzioni, TableNamesAndAdditionalColumnNames)
     EXPECT_EQ(NomeColonnaAggiuntiva(3), u"Lotto"_s);
     EXPECT_EQ(NomeColonnaAggiuntiva(4), u"C4"_s);
     EXPECT_EQ(NomeColonnaAggiuntiva(0), QString());
+}
+
+// A save on a full disk was only logged: the options changed in the window were lost at the
+// next start without a word.
+TEST_F(Opzioni, ASaveOnAFullDiskIsShownAndKeepsTheOldFile)
+{
+    auto arc = CreaDescrittoreArchivio(AClienti7, u"CLIENTI"_s);
+    CaricaOpzioniArchivio(*arc);
+    ImpostaNomiCampiStandard(*arc);
+    struct Caso {
+        const char* nome;
+        QString file;
+        std::function<void()> salva;
+    };
+    const std::vector<Caso> casi = {
+        {"field names", PercorsoNomiCampi(u"CLIENTI"_s), [&] { SalvaNomiCampiStandard(*arc); }},
+        {"shared options", PercorsoOpzioniCondivise(u"CLIENTI"_s),
+         [&] { SalvaOpzioniCondivise(*arc); }},
+        {"station options", PercorsoOpzioniStazione(u"CLIENTI"_s),
+         [&] { SalvaOpzioniStazione(*arc); }},
+        {"column widths", PercorsoLarghezzeColonne(3), [] { SalvaLarghezzeColonne(3); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(c.file, "vecchio\r\n");
+        m_rec.clear();
+        const testsupport::ChildOutcome out = testsupport::runInChild(
+            [&](QByteArray& report) {
+                c.salva();
+                report = m_rec.texts().join(u'\n').toUtf8();
+                return 0;
+            },
+            rlim_t(40));
+        ASSERT_TRUE(out.exited);
+        EXPECT_TRUE(out.report.contains("Nel salvataggio " + c.file.toUtf8())) << out.report.data();
+        EXPECT_EQ(readBytes(c.file), "vecchio\r\n");
+
+        c.salva();
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        EXPECT_NE(readBytes(c.file), "vecchio\r\n");
+    }
 }

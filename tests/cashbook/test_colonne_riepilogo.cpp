@@ -62,3 +62,14 @@ TEST_F(ColonneRiepilogoTest, FileThatCannotBeWrittenIsShown)
     EXPECT_FALSE(ScriviNomiPn().ok);
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nel salvataggio dati"_s});
 }
+
+TEST_F(ColonneRiepilogoTest, AFileWithBlanksRoundTripsByteForByte)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 36; ++i)
+        bytes += (i % 4 == 0 ? QByteArray(" Cassa \xe8 ") : QByteArray::number(i)) + "\r\n";
+    const ColonneRiepilogoSet lette = parseNomiPn(bytes);
+    EXPECT_EQ(lette[0].Descrizione, u" Cassa è "_s);
+    EXPECT_EQ(lette[11].Conti, u"35"_s);
+    EXPECT_EQ(formatNomiPn(lette), bytes);
+}

@@ -169,3 +169,15 @@ TEST_F(ProgressiviTest, Issue18_CounterLockHeldElsewhereAsksAndCancelKeepsTheFil
     EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("1501\r\n2500\r\n"));
     EXPECT_FALSE(QFile::exists(lockPath));
 }
+
+TEST_F(ProgressiviTest, TheCounterFileRoundTripsByteForByte)
+{
+    for (const QByteArray& bytes :
+         {QByteArray("1500\r\n2500\r\n"), QByteArray("-2147483648\r\n2147483647\r\n")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeBytes(PercorsoNumProgr(), bytes);
+        LoadNumProgrPNota(true);
+        SaveNumProgrPNota(true);
+        EXPECT_EQ(readBytes(PercorsoNumProgr()), bytes);
+    }
+}

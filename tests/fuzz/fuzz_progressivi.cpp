@@ -1,7 +1,9 @@
 // Fuzz target: the shared progressive-number file "NumPrgPN.dat". The first byte turns
 // multi-user mode on or off; the counters read are saved and read back unchanged, and the
-// next number is one above the file's; the registration labels show what was read.
+// next number is one above the file's; the registration labels show what was read. The same
+// bytes as an archive's automatic-code counter read back the same after a save.
 
+#include "archive/codici_automatici.h"
 #include "base/impostazioni.h"
 #include "base/routine_varie.h"
 #include "cashbook/progressivi.h"
@@ -22,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool primo = (data[0] / 2) % 2 != 0;
     fuzzsupport::writeFile(QFileInfo(cashbook::PercorsoNumProgr()).fileName(),
                            fuzzsupport::toBytes(data + 1, size - 1));
+
+    const QByteArray bytes = fuzzsupport::toBytes(data + 1, size - 1);
+    const double codice = archive::parseContatore(bytes);
+    if (archive::parseContatore(archive::formatContatore(codice)) != codice)
+        std::abort();
 
     int& contatore1 = base::statoRoutineVarie().NumProgrPN;
     int& contatore2 = cashbook::statoProgressivi().NumProgrPN2;

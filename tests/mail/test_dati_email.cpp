@@ -136,3 +136,22 @@ TEST(DatiEmail, DefaultDocumentMail)
 }
 
 }  // namespace
+
+// A long plain-text body keeps every line, blank ones too: the end line alone closes it.
+TEST(DatiEmail, ALongBodyWithBlankLinesRoundTripsByteForByte)
+{
+    mail::DatiEmail d = esempio();
+    d.corpo.clear();
+    for (int i = 0; i < 450; ++i)
+        d.corpo += i % 3 == 0 ? QString() : u"riga "_s + QString::number(i);
+    const QByteArray bytes = mail::ScriviDatiEmail(d);
+    EXPECT_EQ(platform::splitCp1252Lines(bytes).size(), 68 + 450 + 1);
+    const mail::DatiEmail letto = mail::LeggiDatiEmailDa(bytes);
+    EXPECT_EQ(letto.corpo, d.corpo);
+    EXPECT_EQ(mail::ScriviDatiEmail(letto), bytes);
+
+    d.corpo = {QString(), QString()};
+    const QByteArray vuote = mail::ScriviDatiEmail(d);
+    EXPECT_EQ(mail::LeggiDatiEmailDa(vuote).corpo, d.corpo);
+    EXPECT_EQ(mail::ScriviDatiEmail(mail::LeggiDatiEmailDa(vuote)), vuote);
+}

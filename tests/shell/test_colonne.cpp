@@ -289,3 +289,20 @@ TEST_F(Colonne, LayoutNameFollowsPrefixSettingAndCompany)
 }
 
 }  // namespace
+
+TEST_F(Colonne, ALayoutFileReadByPathRoundTripsAndACutShortOneFails)
+{
+    const QString percorso = m_dir.filePath(u"LC_Giro.dat"_s);
+    const QByteArray bytes = "40\r\n7\r\n120\r\n";
+    QFile f(percorso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    const shell::LayoutColonne l = shell::CaricaLayoutColonne(u"Giro"_s, 3, 500, 64);
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(shell::formatLayoutColonne(l.larghezze), bytes);
+
+    const shell::LayoutColonne corto = shell::CaricaLayoutColonne(u"Giro"_s, 5, 500, 64);
+    EXPECT_FALSE(corto.ok);
+    EXPECT_EQ(corto.larghezze, std::vector<int>({40, 7, 120, 30}));
+}

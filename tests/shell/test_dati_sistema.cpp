@@ -1,4 +1,6 @@
+#include "base/impostazioni_sistema.h"
 #include "base/parametri_test_env.h"
+#include "base/ultima.h"
 #include "platform/file_faults.h"
 #include "platform/save_file.h"
 #include "shell/avvio_programma.h"
@@ -10,6 +12,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using parametritest::readLines;
@@ -401,6 +406,43 @@ TEST_F(DatiSistema, EveryFailingFileStepLeavesEachSettingsFileOldOrNewAndSaysSo)
         else  // a retry or an ignored spare copy absorbed the failure
             EXPECT_EQ(out.exitCode, 3) << out.report.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DatiSistema, TheDialogsRunStoresOkAndReadsTheFilesBackOnCancel)
+{
+    ASSERT_TRUE(base::ScriviSys());
+    ASSERT_TRUE(base::ScriviUltima());
+    int ripristini = 0;
+    shell::serviziPrincipale().SalvaContoAttivo = [&] {
+        return std::function<void()>([&] { ++ripristini; });
+    };
+    const int prima = base::impostazioni().CarattereTabelle;
+    int modoVisto = -1;
+    EXPECT_TRUE(shell::EseguiDatiSistema(2, [&](int modo) -> std::optional<shell::ValoriDatSys> {
+        modoVisto = modo;
+        shell::ValoriDatSys v = shell::ValoriDaImpostazioni();
+        v.CarattereTabelle = prima + 3;
+        return v;
+    }));
+    EXPECT_EQ(modoVisto, 2);
+    EXPECT_EQ(base::impostazioni().CarattereTabelle, prima + 3);
+    base::impostazioni().CarattereTabelle = 0;
+    base::LeggiSys();
+    EXPECT_EQ(base::impostazioni().CarattereTabelle, prima + 3);
+
+    // Cancelled: what the dialog changed in memory goes, the tree's width of this run stays.
+    EXPECT_FALSE(shell::EseguiDatiSistema(0, [&](int) -> std::optional<shell::ValoriDatSys> {
+        base::impostazioni().CarattereTabelle = 9;
+        base::ultima().LarghezzaAlberoDatSys = 321;
+        return std::nullopt;
+    }));
+    EXPECT_EQ(base::impostazioni().CarattereTabelle, prima + 3);
+    EXPECT_EQ(base::ultima().LarghezzaAlberoDatSys, 321);
+    EXPECT_EQ(ripristini, 2);
 }
 
 }  // namespace

@@ -378,3 +378,17 @@ TEST_F(PosizioneFinestre, HelpTopicsAreListedPerWindowAsTheyStand)
 }
 
 }  // namespace
+
+TEST_F(PosizioneFinestre, APositionFileRoundTripsByteForByte)
+{
+    const QByteArray bytes = "1024\r\n-768\r\n0\r\n2147483647\r\n0\r\n";
+    QFile f(percorso(u"Giro"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    const shell::FilePosizione letto = shell::leggiFilePosizione(percorso(u"Giro"_s));
+    EXPECT_EQ(letto.geometria, GeometriaForm({1024, -768, 0, 2147483647}));
+    ASSERT_TRUE(shell::scriviFilePosizione(percorso(u"Giro"_s), letto.geometria));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}

@@ -8,6 +8,7 @@
 #include "support/control.h"
 #include "support/file_bytes.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -374,3 +375,67 @@ TEST_F(FormDatiSistema, HintsWithTheMarkLoadTheirHelpText)
 }
 
 }  // namespace
+
+// Tab goes through each page as it is laid out, row by row and left to right within a row;
+// the captions before controls share one column, as do the controls after them.
+TEST_F(FormDatiSistema, TabFollowsTheLayoutAndCaptionsShareAColumn)
+{
+    TFormDatSys d(0);
+    d.resize(1100, 760);
+    d.show();
+    control<QCheckBox>(d, "CheckBoxModifica")->setChecked(true);
+    for (const char* c : {"CheckBoxSalvataggio", "CheckBoxSalvaGiorno", "CheckBoxCartella1",
+                          "CheckBoxColoriFinestre", "CheckBoxComandiRiservati"}) {
+        if (!control<QCheckBox>(d, c)->isChecked())
+            control<QCheckBox>(d, c)->click();
+    }
+    for (int codice : shell::CodiciPagine) {
+        SCOPED_TRACE(codice);
+        ASSERT_TRUE(d.AttivaPaginaCodice(codice));
+        QApplication::processEvents();
+        auto* pagina = control<QWidget>(d, ("TabSheet" + std::to_string(codice)).c_str());
+        std::vector<QWidget*> ordine;
+        for (QWidget* w = d.nextInFocusChain(); w != &d; w = w->nextInFocusChain()) {
+            auto* radio = qobject_cast<QAbstractButton*>(w);
+            const bool interno = qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+                                 qobject_cast<QComboBox*>(w->parentWidget());
+            if (w != pagina && pagina->isAncestorOf(w) && w->isVisibleTo(pagina) &&
+                w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !interno &&
+                !(radio && radio->autoExclusive() && !radio->isChecked()))
+                ordine.push_back(w);
+        }
+        ASSERT_FALSE(ordine.empty());
+        for (std::size_t i = 1; i < ordine.size(); ++i) {
+            const QPoint a = ordine[i - 1]->mapTo(pagina, ordine[i - 1]->rect().center());
+            const QPoint b = ordine[i]->mapTo(pagina, ordine[i]->rect().center());
+            SCOPED_TRACE(ordine[i - 1]->objectName().toStdString() + " -> " +
+                         ordine[i]->objectName().toStdString());
+            EXPECT_TRUE(b.y() > a.y() + 6 || (std::abs(b.y() - a.y()) <= 6 && b.x() > a.x()));
+        }
+    }
+
+    d.AttivaPaginaCodice(92);
+    QApplication::processEvents();
+    const auto sinistra = [&](const char* nome) {
+        auto* w = control<QWidget>(d, nome);
+        return w->mapTo(&d, QPoint(0, 0)).x();
+    };
+    for (const char* l :
+         {"LabelSpinEditCarattereTabelle", "LabelSpinEditAltezzaRighe", "LabelMargini",
+          "LabelPanelColoreClienti", "LabelSpinEditCarattereStampa"})
+        EXPECT_EQ(sinistra(l), sinistra("LabelComboBoxApertura")) << l;
+    for (const char* c :
+         {"SpinEditCarattereTabelle", "SpinEditAltezzaRighe", "LabelSpinEditMargineSx",
+          "PanelColoreClienti", "SpinEditCarattereStampa"})
+        EXPECT_EQ(sinistra(c), sinistra("ComboBoxApertura")) << c;
+    EXPECT_EQ(control<QLabel>(d, "LabelSpinEditMargineSx")->text(), u"sx"_s);
+    EXPECT_EQ(control<QLabel>(d, "LabelSpinEditMargineDx")->text(), u"dx"_s);
+
+    // Radio groups take the width of their page; the name field says what it wants.
+    d.AttivaPaginaCodice(80);
+    QApplication::processEvents();
+    EXPECT_EQ(control<QWidget>(d, "RadioGroupConvDescrizioni")->width(),
+              control<QWidget>(d, "RadioGroupDopoPdf")->width());
+    EXPECT_EQ(control<QLineEdit>(d, "EditNomePostazione")->placeholderText(),
+              u"Inserire il Nome utente"_s);
+}

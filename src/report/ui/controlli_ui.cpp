@@ -9,6 +9,7 @@
 #include "base/ui/entry_point.h"
 #include "platform/text_file.h"
 #include "report/controlli.h"
+#include "report/stampa_griglia.h"
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
 #include "shell/avvio_programma.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -31,6 +33,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -298,6 +302,49 @@ void StampaAlberoImmagine(QTreeWidget* albero, bool orizzontale)
         return;
     }
     StampaFileImmagine(file);
+}
+
+void RiempiListaSpunte(QListWidget* lista, const QStringList& voci, const QString& spunte)
+{
+    const QSignalBlocker blocco(lista);
+    lista->clear();
+    for (qsizetype i = 0; i < voci.size(); ++i) {
+        auto* item = new QListWidgetItem(voci[i], lista);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(base::FlagSiInPosizione(spunte, int(i)) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void AspettoCella(QTableWidgetItem* cella, quint32 sfondo, quint32 testo, int allineamento)
+{
+    cella->setBackground(base::ui::coloreQt(sfondo));
+    cella->setForeground(base::ui::coloreQt(testo));
+    cella->setTextAlignment(allineamento == 1   ? Qt::AlignRight | Qt::AlignVCenter
+                            : allineamento == 2 ? Qt::AlignCenter
+                                                : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QFont FontDaCarattere(const CarattereStampa& c)
+{
+    QFont f(c.nome);
+    if (c.dimensione > 0)
+        f.setPointSize(c.dimensione);
+    const base::FontStyle s = base::StileFontDaIntero(c.stile);
+    f.setBold(s.bold);
+    f.setItalic(s.italic);
+    f.setUnderline(s.underline);
+    f.setStrikeOut(s.strikeOut);
+    return f;
+}
+
+CarattereStampa CarattereDaFont(const QFont& f, quint32 colore)
+{
+    CarattereStampa c;
+    c.nome = f.family();
+    c.dimensione = f.pointSize() > 0 ? f.pointSize() : 9;
+    c.stile = base::StileFontIntero({f.bold(), f.italic(), f.underline(), f.strikeOut()});
+    c.colore = colore;
+    return c;
 }
 
 }  // namespace report::ui

@@ -9,16 +9,22 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFont;
 class QLabel;
 class QListWidget;
 class QPrinter;
 class QProgressBar;
+class QTableWidgetItem;
 class QTextEdit;
 class QTreeWidget;
 class QWidget;
 
 namespace shell::ui {
 class GruppoRadio;
+}
+
+namespace report {
+struct CarattereStampa;
 }
 
 namespace report::ui {
@@ -34,6 +40,15 @@ int ContaSpunte(const QListWidget* lista);
 void SpunteDaTestoDef(QListWidget* lista, const QString& flag);
 /// Item i ticked when the string has "S" at position i; an empty string unticks all.
 void SpunteDaTesto(QListWidget* lista, const QString& flag);
+/// Refills the list with the items, ticked as SpunteDaTesto, without signalling changes.
+void RiempiListaSpunte(QListWidget* lista, const QStringList& voci, const QString& spunte);
+
+/// Paints a grid cell: background and text colours (0x00BBGGRR) and alignment (0 left,
+/// 1 right, 2 centred).
+void AspettoCella(QTableWidgetItem* cella, quint32 sfondo, quint32 testo, int allineamento);
+/// A print font as a Qt font, and back (its colour kept apart); 9 points when it has no size.
+QFont FontDaCarattere(const CarattereStampa& c);
+CarattereStampa CarattereDaFont(const QFont& f, quint32 colore);
 /// Shown (not hidden) and ticked.
 bool CheckAttivo(const QCheckBox* casella);
 void AbilitaControllo(QWidget* controllo, bool abilitato);

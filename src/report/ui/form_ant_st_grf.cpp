@@ -1,39 +1,36 @@
 #include "report/ui/form_ant_st_grf.h"
 
-#include "base/avvio.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
+#include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
-#include "base/testo.h"
 #include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
-#include "base/ui/tab_order.h"
 #include "report/configurazioni.h"
 #include "report/griglia.h"
+#include "report/pagine_stampa_griglia.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/stampa_tabella.h"
-#include "shell/arrotondamento.h"
 #include "shell/note.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_arro_sc.h"
 #include "shell/ui/gruppo_radio.h"
+#include "shell/ui/legame_controlli.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,26 +45,29 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace report::ui {
 
 namespace {
 
-QSpinBox* spin(QWidget* parent, const QString& nome, int minimo, int massimo)
+QString testoDi(std::u16string_view t)
 {
-    auto* s = base::ui::makeSpinBox(parent, nome, minimo, massimo);
-    s->setMinimumWidth(64);
-    return s;
+    return QString::fromUtf16(t.data(), qsizetype(t.size()));
 }
 
-QDoubleSpinBox* spinMm(QWidget* parent, const QString& nome)
+QStringList righeMemo(const QPlainTextEdit* memo)
 {
-    auto* s = new QDoubleSpinBox(parent);
-    s->setObjectName(nome);
-    s->setRange(0, 2000);
-    s->setDecimals(1);
-    return s;
+    const QString testo = memo->toPlainText();
+    return testo.isEmpty() ? QStringList() : testo.split(u'\n');
+}
+
+void mostraMemo(QPlainTextEdit* memo, const QStringList& righe, const CarattereStampa& c)
+{
+    memo->setPlainText(righe.join(u'\n'));
+    memo->setFont(FontDaCarattere(c));
 }
 
 }  // namespace
@@ -81,19 +81,13 @@ TFormAntStGrf::TFormAntStGrf(StatoStampaGriglia& stato, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_pageControl1 = new QTabWidget(this);
     m_pageControl1->setObjectName(u"PageControl1"_s);
-    m_pageControl1->addTab(creaParametri(), u"Parametri"_s);
-    m_pageControl1->addTab(creaDati(), u" Dati "_s);
-    m_pageControl1->addTab(creaIntestazione(), u"Intestazione"_s);
-    m_pageControl1->addTab(creaNoteFinali(), u"Note finali"_s);
-    m_pageControl1->addTab(creaTotali(), u"Totali"_s);
-    m_pageControl1->addTab(creaStili(), u"Stili"_s);
     layout->addWidget(m_pageControl1, 1);
+    costruisciPagine();
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     auto pulsante = [&](const QString& nome, const QString& testo, const QString& suggerimento) {
         QPushButton* b = base::ui::makeButton(pannello, nome, testo);
-        if (!suggerimento.isEmpty())
-            b->setToolTip(suggerimento);
+        b->setToolTip(suggerimento);
         pannello->righe()->addWidget(b);
         return b;
     };
@@ -134,9 +128,177 @@ TFormAntStGrf::TFormAntStGrf(StatoStampaGriglia& stato, QWidget* parent)
             u"File Immagine (*.jpg *.jpeg *.bmp *.png);;File jpeg (*.jpg *.jpeg);;"
             u"File PNG (*.png);;File BitMap (*.bmp)"_s);
     };
+    collega();
+    new shell::ui::ContrattoFinestra(this, u"FormAntStGrf"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+}
 
+QWidget* TFormAntStGrf::crea(const ControlloStampa& c, QWidget* genitore)
+{
+    const QString nome = testoDi(c.nome);
+    const QString testo = testoDi(c.testo);
+    switch (c.tipo) {
+        case TipoControlloStampa::Pagina: {
+            auto* w = new QWidget;
+            m_pageControl1->addTab(w, testo);
+            return w;
+        }
+        case TipoControlloStampa::Riquadro:
+            return new QGroupBox(testo, genitore);
+        case TipoControlloStampa::Pannello:
+            return new QWidget(genitore);
+        case TipoControlloStampa::Casella:
+            return base::ui::makeCheckBox(genitore, nome, testo);
+        case TipoControlloStampa::Pulsante:
+            return base::ui::makeButton(genitore, nome, testo);
+        case TipoControlloStampa::Etichetta:
+            return new QLabel(testo, genitore);
+        case TipoControlloStampa::Numero: {
+            QSpinBox* s = base::ui::makeSpinBox(genitore, nome, c.minimo, c.massimo);
+            s->setMinimumWidth(64);
+            return s;
+        }
+        case TipoControlloStampa::NumeroMm: {
+            auto* s = new QDoubleSpinBox(genitore);
+            s->setRange(0, 2000);
+            s->setDecimals(1);
+            return s;
+        }
+        case TipoControlloStampa::Testo:
+            return new QLineEdit(genitore);
+        case TipoControlloStampa::Scelta: {
+            auto* s = new QComboBox(genitore);
+            s->setEditable(true);
+            s->addItems(testoDi(c.voci).split(u'|'));
+            return s;
+        }
+        case TipoControlloStampa::Gruppo: {
+            auto* g = new shell::ui::GruppoRadio(testo, genitore);
+            g->setObjectName(nome);  // before the items, which are named after it
+            g->setVoci(testoDi(c.voci).split(u'|'));
+            g->setColonne(c.colonneVoci);
+            return g;
+        }
+        case TipoControlloStampa::Cursore: {
+            auto* s = new QSlider(Qt::Horizontal, genitore);
+            s->setRange(c.minimo, c.massimo);
+            return s;
+        }
+        case TipoControlloStampa::Colore: {
+            QPushButton* b = base::ui::makeButton(genitore, nome, QString());
+            b->setMinimumWidth(64);
+            return b;
+        }
+        case TipoControlloStampa::Memo:
+            return new QPlainTextEdit(genitore);
+        case TipoControlloStampa::Tabella: {
+            auto* t = new QTableWidget(genitore);
+            t->verticalHeader()->hide();
+            t->setWordWrap(false);
+            return t;
+        }
+        case TipoControlloStampa::Lista:
+            return new QListWidget(genitore);
+    }
+    return nullptr;
+}
+
+template <class T, class... Altri>
+void TFormAntStGrf::prendi(T*& membro, std::u16string_view nome, Altri&&... altri)
+{
+    membro = findChild<T*>(testoDi(nome));
+    Q_ASSERT(membro);
+    if constexpr (sizeof...(altri) > 0)
+        prendi(std::forward<Altri>(altri)...);
+}
+
+// Every control in the cell of its container's grid; a list gets its two buttons under it.
+void TFormAntStGrf::costruisciPagine()
+{
+    std::map<QString, QGridLayout*> griglie;
+    for (const ControlloStampa& c : ControlliStampaGriglia()) {
+        QGridLayout* in = c.contenitore.empty() ? nullptr : griglie.at(testoDi(c.contenitore));
+        QWidget* w = crea(c, in ? in->parentWidget() : nullptr);
+        w->setObjectName(testoDi(c.nome));
+        if (!c.suggerimento.empty())
+            w->setToolTip(testoDi(c.suggerimento));
+        if (in)
+            in->addWidget(w, c.riga, c.colonna, c.righe, c.colonne);
+        if (c.nascosto)
+            w->hide();
+        if (c.tipo == TipoControlloStampa::Pagina || c.tipo == TipoControlloStampa::Riquadro ||
+            c.tipo == TipoControlloStampa::Pannello) {
+            auto* g = new QGridLayout(w);
+            if (c.tipo == TipoControlloStampa::Pannello)
+                g->setContentsMargins(0, 0, 0, 0);
+            for (std::size_t k = 0; k < c.pesi.size(); ++k)
+                g->setColumnStretch(int(k), c.pesi[k]);
+            if (c.allungata >= 0)
+                g->setRowStretch(c.allungata, 1);
+            griglie[testoDi(c.nome)] = g;
+        }
+        if (c.tipo != TipoControlloStampa::Lista)
+            continue;
+        auto* lista = static_cast<QListWidget*>(w);
+        const QString nome = lista->objectName();
+        for (const bool spunta : {true, false}) {
+            QPushButton* b = base::ui::makeButton(
+                w->parentWidget(), nome + (spunta ? u"_Tutti"_s : u"_Nessuno"_s),
+                spunta ? u"Seleziona tutti"_s : u"Deseleziona tutti"_s);
+            in->addWidget(b, c.riga + 1, c.colonna + (spunta ? 0 : 1));
+            connect(b, &QPushButton::clicked, this, [this, lista, spunta] {
+                SpuntaTuttaLista(lista, spunta);
+                AggiornaConteggio();
+            });
+        }
+    }
+    prendi(m_spinEdit1, u"SpinEdit1", m_spinEdit2, u"SpinEdit2", m_spinEdit3, u"SpinEdit3");
+    prendi(m_spinEdit4, u"SpinEdit4", m_spinEdit5, u"SpinEdit5", m_spinEdit6, u"SpinEdit6");
+    prendi(m_spinEdit8, u"SpinEdit8", m_panel6, u"Panel6", m_comboBox2, u"ComboBox2");
+    prendi(m_radioGroup3, u"RadioGroup3", m_trackBar1, u"TrackBar1");
+    prendi(m_checkBoxAntAuto, u"CheckBox_AntAuto", m_checkBoxMailAuto, u"CheckBox_MailAuto");
+    prendi(m_groupBoxCampi, u"GroupBox_Campi", m_checkListBox1, u"CheckListBox1");
+    prendi(m_checkBoxCampi, u"CheckBox_Campi", m_radioGroupTpSt, u"RadioGroup_TpSt");
+    prendi(m_button4Def, u"Button4_Def", m_button4DelDef, u"Button4_DelDef");
+    prendi(m_stringGridVis, u"StringGridVis", m_checkBoxRinumera, u"CheckBox_Rinumera");
+    prendi(m_checkBoxTg, u"CheckBox_Tg", m_spinEditMaxCar, u"SpinEdit_MaxCar");
+    prendi(m_checkBox7, u"CheckBox7", m_checkBoxTc, u"CheckBox_tc", m_checkBox6, u"CheckBox6");
+    prendi(m_checkBoxOrdCol, u"CheckBox_OrdCol", m_checkBoxMnc, u"CheckBox_mnc");
+    prendi(m_checkBox11, u"CheckBox11", m_checkBoxPag, u"CheckBox_Pag", m_edit1, u"Edit1");
+    prendi(m_checkBox10, u"CheckBox10", m_checkBoxIm2, u"CheckBoxIm2", m_editIm2, u"EditIm2");
+    prendi(m_logo, u"Panel_Logo", m_logoX1, u"Edit_X1", m_logoX2, u"Edit_X2");
+    prendi(m_logoY1, u"Edit_Y1", m_logoY2, u"Edit_Y2", m_checkBoxCtrX2, u"CheckBox_CtrX2");
+    prendi(m_checkBoxCtrY2, u"CheckBox_CtrY2", m_memoIniz1, u"MemoIniz1");
+    prendi(m_memoIniz2, u"MemoIniz2", m_checkBox8, u"CheckBox8", m_checkBox2, u"CheckBox2");
+    prendi(m_buttonInsInt, u"Button_InsInt", m_checkBox3, u"CheckBox3");
+    prendi(m_checkBox4, u"CheckBox4", m_buttonCarInt, u"Button_CarInt");
+    prendi(m_memoFine1, u"MemoFine1", m_memoFine2, u"MemoFine2", m_checkBox9, u"CheckBox9");
+    prendi(m_checkBox1, u"CheckBox1", m_checkBox5, u"CheckBox5");
+    prendi(m_checkBoxElimina, u"CheckBox_Elimina", m_buttonCarNote, u"Button_CarNote");
+    prendi(m_checkBoxStTot, u"CheckBox_StTot", m_editTot, u"Edit_Tot");
+    prendi(m_spinEditColTot, u"SpinEdit_ColTot", m_checkListBoxTot, u"CheckListBox_Tot");
+    prendi(m_stringGridArrTot, u"StringGrid_ArrTot", m_checkListBoxGrs, u"CheckListBox_Grs");
+    prendi(m_checkListBoxRed, u"CheckListBox_Red", m_checkListBoxBlu, u"CheckListBox_Blu");
+    prendi(m_labelNsel, u"Label_Nsel");
+
+    m_groupBoxCampi->installEventFilter(this);
+    m_stringGridVis->horizontalHeader()->setSectionsMovable(true);
+    m_stringGridVis->horizontalHeader()->setMinimumSectionSize(12);
+    m_stringGridVis->verticalHeader()->setDefaultSectionSize(
+        m_stringGridVis->fontMetrics().height() + 6);
+    m_stringGridArrTot->setColumnCount(3);
+    m_stringGridArrTot->horizontalHeader()->hide();
+    m_stringGridArrTot->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_stringGridArrTot->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TFormAntStGrf::collega()
+{
     auto slot = [this](void (TFormAntStGrf::*f)()) {
         return [this, f] { base::ui::entryPoint([&] { (this->*f)(); }); };
+    };
+    const auto clic = [&](std::u16string_view nome, auto azione) {
+        connect(findChild<QPushButton*>(testoDi(nome)), &QPushButton::clicked, this, azione);
     };
     connect(m_bitBtn1Ant, &QPushButton::clicked, this, [this] { richiedi(true, false); });
     connect(m_bitBtn2, &QPushButton::clicked, this, slot(&TFormAntStGrf::stampa));
@@ -152,408 +314,472 @@ TFormAntStGrf::TFormAntStGrf(StatoStampaGriglia& stato, QWidget* parent)
     connect(m_button4Def, &QPushButton::clicked, this, slot(&TFormAntStGrf::salvaDefault));
     connect(m_button4DelDef, &QPushButton::clicked, this, slot(&TFormAntStGrf::cancellaDefault));
     connect(m_panel6, &QPushButton::clicked, this, slot(&TFormAntStGrf::sceltaColoreLinee));
-
-    for (QCheckBox* c : {m_checkBox2, m_checkBox1, m_checkBox11, m_checkBoxPag, m_checkBoxIm2})
-        connect(c, &QCheckBox::toggled, this, &TFormAntStGrf::AggiornaVisibilita);
-
-    new shell::ui::ContrattoFinestra(this, u"FormAntStGrf"_s,
-                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
-}
-
-QListWidget* TFormAntStGrf::creaListaColonne(QWidget* parent, const QString& nome, QLayout* layout)
-{
-    auto* lista = new QListWidget(parent);
-    lista->setObjectName(nome);
-    layout->addWidget(lista);
-    auto* righe = new QHBoxLayout;
-    QPushButton* tutti = base::ui::makeButton(parent, nome + u"_Tutti"_s, u"Seleziona tutti"_s);
-    QPushButton* nessuno =
-        base::ui::makeButton(parent, nome + u"_Nessuno"_s, u"Deseleziona tutti"_s);
-    righe->addWidget(tutti);
-    righe->addWidget(nessuno);
-    if (auto* box = qobject_cast<QBoxLayout*>(layout))
-        box->addLayout(righe);
-    connect(tutti, &QPushButton::clicked, this, [this, lista] {
-        SpuntaTuttaLista(lista, true);
-        AggiornaConteggio();
-    });
-    connect(nessuno, &QPushButton::clicked, this, [this, lista] {
-        SpuntaTuttaLista(lista, false);
-        AggiornaConteggio();
-    });
-    return lista;
-}
-
-QWidget* TFormAntStGrf::creaParametri()
-{
-    auto* pagina = new QWidget;
-    pagina->setObjectName(u"TabParametri"_s);
-    auto* corpo = new QHBoxLayout(pagina);
-    auto* sinistra = new QVBoxLayout;
-    corpo->addLayout(sinistra);
-
-    auto* valori = new QGridLayout;
-    sinistra->addLayout(valori);
-    int riga = 0;
-    auto aggiungi = [&](const QString& etichetta, QWidget* controllo) {
-        valori->addWidget(new QLabel(etichetta, pagina), riga, 0);
-        valori->addWidget(controllo, riga, 1);
-        ++riga;
-    };
-    m_spinEdit2 = spin(pagina, u"SpinEdit2"_s, 0, 200);
-    m_spinEdit3 = spin(pagina, u"SpinEdit3"_s, 0, 200);
-    m_spinEdit4 = spin(pagina, u"SpinEdit4"_s, 0, 200);
-    m_spinEdit5 = spin(pagina, u"SpinEdit5"_s, 0, 200);
-    m_spinEdit1 = spin(pagina, u"SpinEdit1"_s, 0, 999);
-    m_spinEdit6 = spin(pagina, u"SpinEdit6"_s, 0, 200);
-    m_spinEdit8 = spin(pagina, u"SpinEdit8"_s, -20, 20);
-    m_panel6 = base::ui::makeButton(pagina, u"Panel6"_s, QString());
-    m_panel6->setMinimumWidth(64);
-    m_comboBox2 = new QComboBox(pagina);
-    m_comboBox2->setObjectName(u"ComboBox2"_s);
-    m_comboBox2->setEditable(true);
-    m_comboBox2->addItems({u"1,00"_s, u"1,25"_s, u"1,50"_s, u"1,75"_s, u"2,00"_s});
-    aggiungi(u"Margine Sx"_s, m_spinEdit2);
-    aggiungi(u"Margine Dx"_s, m_spinEdit3);
-    aggiungi(u"Margine Superiore"_s, m_spinEdit4);
-    aggiungi(u"Margine Inferiore"_s, m_spinEdit5);
-    aggiungi(u"N. copie"_s, m_spinEdit1);
-    aggiungi(u"Colore delle linee"_s, m_panel6);
-    aggiungi(u"Interlinea"_s, m_comboBox2);
-    aggiungi(u"Spazio fra i blocchi"_s, m_spinEdit6);
-    aggiungi(u"Aumento/riduzione carattere di stampa"_s, m_spinEdit8);
-    // The controls were made in another order than their rows.
-    base::ui::tabOrder({m_spinEdit1, m_panel6, m_comboBox2, m_spinEdit6, m_spinEdit8});
-
-    m_radioGroup3 = new shell::ui::GruppoRadio(u" Orientamento foglio Anteprima "_s, pagina);
-    m_radioGroup3->setObjectName(u"RadioGroup3"_s);
-    m_radioGroup3->setVoci({u"Verticale"_s, u"Orizzontale"_s});
-    m_radioGroup3->setColonne(2);
-    sinistra->addWidget(m_radioGroup3);
-
-    auto* zoom = new QHBoxLayout;
-    zoom->addWidget(new QLabel(u"Ingrandimento anteprima"_s, pagina));
-    m_trackBar1 = new QSlider(Qt::Horizontal, pagina);
-    m_trackBar1->setObjectName(u"TrackBar1"_s);
-    m_trackBar1->setRange(-7, 10);
-    zoom->addWidget(m_trackBar1);
-    sinistra->addLayout(zoom);
-    m_checkBoxAntAuto =
-        base::ui::makeCheckBox(pagina, u"CheckBox_AntAuto"_s, u"Anteprima automatica"_s);
-    m_checkBoxMailAuto =
-        base::ui::makeCheckBox(pagina, u"CheckBox_MailAuto"_s, u"Invio Email in modo automatico"_s);
-    sinistra->addWidget(m_checkBoxAntAuto);
-    sinistra->addWidget(m_checkBoxMailAuto);
-
-    m_radioGroupTpSt = new shell::ui::GruppoRadio(u"Prossima stampa"_s, pagina);
-    m_radioGroupTpSt->setObjectName(u"RadioGroup_TpSt"_s);
-    m_radioGroupTpSt->setVoci({u"Testo -> Word"_s, u"Tabellare"_s});
-    m_radioGroupTpSt->setColonne(2);
-    sinistra->addWidget(m_radioGroupTpSt);
     connect(m_radioGroupTpSt, &shell::ui::GruppoRadio::indiceCambiato, this,
             &TFormAntStGrf::prossimaStampaCambiata);
-
-    auto* predefiniti = new QHBoxLayout;
-    m_button4Def = base::ui::makeButton(pagina, u"Button4_Def"_s, u"Salva in Default"_s);
-    m_button4DelDef = base::ui::makeButton(pagina, u"Button4_DelDef"_s, u"Cancella Default"_s);
-    auto* comeStampante =
-        base::ui::makeButton(pagina, u"Button_ComeStampante"_s, u"Come Stampante"_s);
-    comeStampante->hide();
-    predefiniti->addWidget(m_button4Def);
-    predefiniti->addWidget(m_button4DelDef);
-    sinistra->addLayout(predefiniti);
-    sinistra->addStretch();
-
-    m_groupBoxCampi = new QGroupBox(u"Dati da stampare"_s, pagina);
-    m_groupBoxCampi->setObjectName(u"GroupBox_Campi"_s);
-    m_groupBoxCampi->installEventFilter(this);
-    auto* campi = new QVBoxLayout(m_groupBoxCampi);
-    m_checkListBox1 = creaListaColonne(m_groupBoxCampi, u"CheckListBox1"_s, campi);
-    auto* piede = new QHBoxLayout;
-    m_labelNsel = new QLabel(m_groupBoxCampi);
-    m_labelNsel->setObjectName(u"Label_Nsel"_s);
-    m_checkBoxCampi = base::ui::makeCheckBox(m_groupBoxCampi, u"CheckBox_Campi"_s, u"Salva"_s);
-    piede->addWidget(m_labelNsel);
-    piede->addStretch();
-    piede->addWidget(m_checkBoxCampi);
-    campi->addLayout(piede);
     connect(m_checkListBox1, &QListWidget::itemChanged, this, [this] {
         AggiornaConteggio();
         LeggiValori();
         mostraGriglia();
     });
-    corpo->addWidget(m_groupBoxCampi, 1);
-    return pagina;
-}
+    for (QCheckBox* c : {m_checkBox2, m_checkBox1, m_checkBox11, m_checkBoxPag, m_checkBoxIm2})
+        connect(c, &QCheckBox::toggled, this, &TFormAntStGrf::AggiornaVisibilita);
 
-QWidget* TFormAntStGrf::creaDati()
-{
-    auto* pagina = new QWidget;
-    pagina->setObjectName(u"TabDati"_s);
-    auto* corpo = new QVBoxLayout(pagina);
-    m_stringGridVis = new QTableWidget(pagina);
-    m_stringGridVis->setObjectName(u"StringGridVis"_s);
-    m_stringGridVis->verticalHeader()->hide();
-    m_stringGridVis->horizontalHeader()->setSectionsMovable(true);
-    m_stringGridVis->horizontalHeader()->setMinimumSectionSize(12);
-    m_stringGridVis->setWordWrap(false);
-    m_stringGridVis->verticalHeader()->setDefaultSectionSize(
-        m_stringGridVis->fontMetrics().height() + 6);
-    corpo->addWidget(m_stringGridVis, 1);
     connect(m_stringGridVis->horizontalHeader(), &QHeaderView::sectionMoved, this,
             &TFormAntStGrf::colonnaSpostata);
-
-    auto* comandi = new QGridLayout;
-    corpo->addLayout(comandi);
-    auto* ordina = base::ui::makeButton(pagina, u"Button_Ordina"_s, u"Ordina"_s);
-    auto* carattereTab = base::ui::makeButton(pagina, u"Button_CarTab"_s, u"Carattere"_s);
-    auto* cancella = base::ui::makeButton(pagina, u"Button_CancRiga"_s, u"Cancella riga"_s);
-    cancella->setToolTip(u"Cancella la riga attiva"_s);
-    auto* inserisci = base::ui::makeButton(pagina, u"Button_InsRiga"_s, u"Inserisci riga"_s);
-    inserisci->setToolTip(u"Inserisce una nuova riga prima della riga attiva"_s);
-    auto* tag = base::ui::makeButton(pagina, u"Button_Tag"_s, u"Tag"_s);
-    tag->setToolTip(u"Visualizza la tabella con i Tag per personalizzare la stampa del dato"_s);
-    m_checkBoxRinumera = base::ui::makeCheckBox(pagina, u"CheckBox_Rinumera"_s, u"Rinumera"_s);
-    m_checkBoxTg = base::ui::makeCheckBox(pagina, u"CheckBox_Tg"_s, u"Taglia"_s);
-    m_spinEditMaxCar = spin(pagina, u"SpinEdit_MaxCar"_s, 0, 999);
-    m_checkBox7 = base::ui::makeCheckBox(pagina, u"CheckBox7"_s, u"Media colonne"_s);
-    m_checkBoxTc = base::ui::makeCheckBox(pagina, u"CheckBox_tc"_s, u"Tronca dati"_s);
-    m_checkBox6 = base::ui::makeCheckBox(pagina, u"CheckBox6"_s, u"Stampa griglia"_s);
-    m_checkBoxOrdCol =
-        base::ui::makeCheckBox(pagina, u"CheckBox_OrdCol"_s, u"Mantieni l'ordine delle colonne"_s);
-    m_checkBoxMnc =
-        base::ui::makeCheckBox(pagina, u"CheckBox_mnc"_s, u"Modifica dati prima riga/colonna"_s);
-    m_checkBox11 =
-        base::ui::makeCheckBox(pagina, u"CheckBox11"_s, u"Spaziare le colonne come in tabella"_s);
-    m_checkBoxPag = base::ui::makeCheckBox(pagina, u"CheckBox_Pag"_s, u"Stampare in N. Pagina"_s);
-    comandi->addWidget(ordina, 0, 0);
-    comandi->addWidget(carattereTab, 0, 1);
-    comandi->addWidget(cancella, 0, 2);
-    comandi->addWidget(inserisci, 0, 3);
-    comandi->addWidget(tag, 0, 4);
-    comandi->addWidget(m_checkBoxRinumera, 0, 5);
-    auto* taglia = new QHBoxLayout;
-    taglia->addWidget(m_checkBoxTg);
-    taglia->addWidget(new QLabel(u"Max car. colonna"_s, pagina));
-    taglia->addWidget(m_spinEditMaxCar);
-    comandi->addLayout(taglia, 1, 0, 1, 2);
-    comandi->addWidget(m_checkBox7, 1, 2);
-    comandi->addWidget(m_checkBoxTc, 1, 3);
-    comandi->addWidget(m_checkBox6, 1, 4);
-    comandi->addWidget(m_checkBoxOrdCol, 2, 0, 1, 2);
-    comandi->addWidget(m_checkBoxMnc, 2, 2, 1, 2);
-    comandi->addWidget(m_checkBox11, 3, 0, 1, 2);
-    comandi->addWidget(m_checkBoxPag, 3, 2, 1, 2);
-
-    auto slot = [this](void (TFormAntStGrf::*f)()) {
-        return [this, f] { base::ui::entryPoint([&] { (this->*f)(); }); };
-    };
-    connect(ordina, &QPushButton::clicked, this, slot(&TFormAntStGrf::ordina));
-    connect(carattereTab, &QPushButton::clicked, this, [this] { carattere(0); });
-    connect(cancella, &QPushButton::clicked, this, slot(&TFormAntStGrf::cancellaRiga));
-    connect(inserisci, &QPushButton::clicked, this, slot(&TFormAntStGrf::inserisciRiga));
-    connect(tag, &QPushButton::clicked, this, slot(&TFormAntStGrf::aggiungiTag));
+    clic(u"Button_Ordina", slot(&TFormAntStGrf::ordina));
+    clic(u"Button_CarTab", [this] { carattere(0); });
+    clic(u"Button_CancRiga", slot(&TFormAntStGrf::cancellaRiga));
+    clic(u"Button_InsRiga", slot(&TFormAntStGrf::inserisciRiga));
+    clic(u"Button_Tag", slot(&TFormAntStGrf::aggiungiTag));
     connect(m_checkBoxMnc, &QCheckBox::toggled, this, &TFormAntStGrf::aggiornaParteFissa);
-    return pagina;
-}
 
-QWidget* TFormAntStGrf::creaIntestazione()
-{
-    auto* pagina = new QWidget;
-    pagina->setObjectName(u"TabIntestazione"_s);
-    auto* corpo = new QVBoxLayout(pagina);
+    clic(u"JvXPButton8", [this] { m_edit1->setText(m_stato.impostazioni.titoloDefault); });
+    clic(u"JvXPButton9", slot(&TFormAntStGrf::sceltaTitolo));
+    clic(u"Button_Sfoglia", slot(&TFormAntStGrf::sfogliaLogo));
+    clic(u"Button_LogoDef", slot(&TFormAntStGrf::logoDefault));
+    clic(u"Button_InsInt", slot(&TFormAntStGrf::inserisciIntestazione));
+    clic(u"Button_CancInt", [this] { m_memoIniz1->clear(); });
+    clic(u"Button_CancDatiInt", [this] { m_memoIniz2->clear(); });
+    clic(u"Button_CarInt", [this] { carattere(1); });
+    clic(u"Button_CancNote", [this] { m_memoFine1->clear(); });
+    clic(u"Button_CancDatiNote", [this] { m_memoFine2->clear(); });
+    clic(u"Button_CarNote", [this] { carattere(2); });
 
-    auto* titolo = new QHBoxLayout;
-    titolo->addWidget(new QLabel(u"Titolo"_s, pagina));
-    m_edit1 = new QLineEdit(pagina);
-    m_edit1->setObjectName(u"Edit1"_s);
-    titolo->addWidget(m_edit1, 1);
-    m_checkBox10 = base::ui::makeCheckBox(pagina, u"CheckBox10"_s, u"Salva"_s);
-    titolo->addWidget(m_checkBox10);
-    auto* titoloDefault = base::ui::makeButton(pagina, u"JvXPButton8"_s, u"Default"_s);
-    titoloDefault->setToolTip(u"Titolo predefinito"_s);
-    auto* titoli = base::ui::makeButton(pagina, u"JvXPButton9"_s, u"Titoli..."_s);
-    titolo->addWidget(titoloDefault);
-    titolo->addWidget(titoli);
-    corpo->addLayout(titolo);
-
-    auto* logo = new QGroupBox(u"Immagine / Logo"_s, pagina);
-    logo->setObjectName(u"GroupBox_Logo"_s);
-    auto* righeLogo = new QHBoxLayout(logo);
-    m_checkBoxIm2 = base::ui::makeCheckBox(logo, u"CheckBoxIm2"_s, u"Inserire"_s);
-    righeLogo->addWidget(m_checkBoxIm2);
-    m_logo = new QWidget(logo);
-    m_logo->setObjectName(u"Panel_Logo"_s);
-    auto* dati = new QGridLayout(m_logo);
-    dati->setContentsMargins(0, 0, 0, 0);
-    m_editIm2 = new QLineEdit(m_logo);
-    m_editIm2->setObjectName(u"EditIm2"_s);
-    auto* sfoglia = base::ui::makeButton(m_logo, u"Button_Sfoglia"_s, u"Sfoglia..."_s);
-    auto* predefinito = base::ui::makeButton(m_logo, u"Button_LogoDef"_s, u"Default"_s);
-    dati->addWidget(m_editIm2, 0, 0, 1, 4);
-    dati->addWidget(sfoglia, 0, 4);
-    dati->addWidget(predefinito, 0, 5);
-    m_logoX1 = spinMm(m_logo, u"Edit_X1"_s);
-    m_logoX2 = spinMm(m_logo, u"Edit_X2"_s);
-    m_logoY1 = spinMm(m_logo, u"Edit_Y1"_s);
-    m_logoY2 = spinMm(m_logo, u"Edit_Y2"_s);
-    dati->addWidget(new QLabel(u"da X1"_s, m_logo), 1, 0);
-    dati->addWidget(m_logoX1, 1, 1);
-    dati->addWidget(new QLabel(u"a X2 (=0 auto)"_s, m_logo), 1, 2);
-    dati->addWidget(m_logoX2, 1, 3);
-    m_checkBoxCtrX2 = base::ui::makeCheckBox(m_logo, u"CheckBox_CtrX2"_s, u"Centra"_s);
-    dati->addWidget(m_checkBoxCtrX2, 1, 4);
-    dati->addWidget(new QLabel(u"da Y1"_s, m_logo), 2, 0);
-    dati->addWidget(m_logoY1, 2, 1);
-    dati->addWidget(new QLabel(u"a Y2 (=0 auto)"_s, m_logo), 2, 2);
-    dati->addWidget(m_logoY2, 2, 3);
-    m_checkBoxCtrY2 = base::ui::makeCheckBox(m_logo, u"CheckBox_CtrY2"_s, u"Centra"_s);
-    dati->addWidget(m_checkBoxCtrY2, 2, 4);
-    righeLogo->addWidget(m_logo, 1);
-    corpo->addWidget(logo);
-
-    auto* testi = new QHBoxLayout;
-    auto* intestazione = new QGroupBox(u" Intestazione "_s, pagina);
-    intestazione->setObjectName(u"GroupBox_Int"_s);
-    auto* righeInt = new QVBoxLayout(intestazione);
-    m_memoIniz1 = new QPlainTextEdit(intestazione);
-    m_memoIniz1->setObjectName(u"MemoIniz1"_s);
-    righeInt->addWidget(m_memoIniz1);
-    testi->addWidget(intestazione, 2);
-    auto* datiInt = new QGroupBox(u" Dati "_s, pagina);
-    auto* righeDati = new QVBoxLayout(datiInt);
-    m_memoIniz2 = new QPlainTextEdit(datiInt);
-    m_memoIniz2->setObjectName(u"MemoIniz2"_s);
-    righeDati->addWidget(m_memoIniz2);
-    testi->addWidget(datiInt, 1);
-    corpo->addLayout(testi, 1);
-
-    auto* comandi = new QGridLayout;
-    m_checkBox8 = base::ui::makeCheckBox(pagina, u"CheckBox8"_s, u"Salva Intestazione"_s);
-    m_buttonInsInt = base::ui::makeButton(pagina, u"Button_InsInt"_s, u"Ins. Intestazione"_s);
-    auto* cancellaInt = base::ui::makeButton(pagina, u"Button_CancInt"_s, u"Cancella Int."_s);
-    auto* cancellaDati = base::ui::makeButton(pagina, u"Button_CancDatiInt"_s, u"Cancella Dati"_s);
-    m_checkBox2 = base::ui::makeCheckBox(pagina, u"CheckBox2"_s, u"Stampare "_s);
-    m_checkBox4 = base::ui::makeCheckBox(pagina, u"CheckBox4"_s, u"con bordo"_s);
-    m_checkBox3 = base::ui::makeCheckBox(pagina, u"CheckBox3"_s, u"su ogni inizio pag."_s);
-    m_buttonCarInt = base::ui::makeButton(pagina, u"Button_CarInt"_s, u"Carattere"_s);
-    comandi->addWidget(m_checkBox8, 0, 0);
-    comandi->addWidget(m_buttonInsInt, 0, 1);
-    comandi->addWidget(cancellaInt, 0, 2);
-    comandi->addWidget(cancellaDati, 0, 3);
-    comandi->addWidget(m_checkBox2, 1, 0);
-    comandi->addWidget(m_checkBox4, 1, 1);
-    comandi->addWidget(m_checkBox3, 1, 2);
-    comandi->addWidget(m_buttonCarInt, 1, 3);
-    corpo->addLayout(comandi);
-
-    auto slot = [this](void (TFormAntStGrf::*f)()) {
-        return [this, f] { base::ui::entryPoint([&] { (this->*f)(); }); };
-    };
-    connect(titoloDefault, &QPushButton::clicked, this,
-            [this] { m_edit1->setText(m_stato.impostazioni.titoloDefault); });
-    connect(titoli, &QPushButton::clicked, this, slot(&TFormAntStGrf::sceltaTitolo));
-    connect(sfoglia, &QPushButton::clicked, this, slot(&TFormAntStGrf::sfogliaLogo));
-    connect(predefinito, &QPushButton::clicked, this, slot(&TFormAntStGrf::logoDefault));
-    connect(m_buttonInsInt, &QPushButton::clicked, this,
-            slot(&TFormAntStGrf::inserisciIntestazione));
-    connect(cancellaInt, &QPushButton::clicked, m_memoIniz1, &QPlainTextEdit::clear);
-    connect(cancellaDati, &QPushButton::clicked, m_memoIniz2, &QPlainTextEdit::clear);
-    connect(m_buttonCarInt, &QPushButton::clicked, this, [this] { carattere(1); });
-    return pagina;
-}
-
-QWidget* TFormAntStGrf::creaNoteFinali()
-{
-    auto* pagina = new QWidget;
-    pagina->setObjectName(u"TabNote"_s);
-    auto* corpo = new QVBoxLayout(pagina);
-    auto* testi = new QHBoxLayout;
-    m_memoFine1 = new QPlainTextEdit(pagina);
-    m_memoFine1->setObjectName(u"MemoFine1"_s);
-    m_memoFine2 = new QPlainTextEdit(pagina);
-    m_memoFine2->setObjectName(u"MemoFine2"_s);
-    testi->addWidget(m_memoFine1, 2);
-    testi->addWidget(m_memoFine2, 1);
-    corpo->addLayout(testi, 1);
-    auto* comandi = new QGridLayout;
-    m_checkBox9 = base::ui::makeCheckBox(pagina, u"CheckBox9"_s, u"Salva Note finali"_s);
-    auto* cancellaNote = base::ui::makeButton(pagina, u"Button_CancNote"_s, u"Cancella Note"_s);
-    auto* cancellaDati = base::ui::makeButton(pagina, u"Button_CancDatiNote"_s, u"Cancella Dati"_s);
-    m_checkBox1 = base::ui::makeCheckBox(pagina, u"CheckBox1"_s, u"Stampare"_s);
-    m_checkBox5 = base::ui::makeCheckBox(pagina, u"CheckBox5"_s, u"con bordo"_s);
-    m_checkBoxElimina = base::ui::makeCheckBox(pagina, u"CheckBox_Elimina"_s, u"Elimina °C"_s);
-    m_buttonCarNote = base::ui::makeButton(pagina, u"Button_CarNote"_s, u"Carattere"_s);
-    comandi->addWidget(m_checkBox9, 0, 0);
-    comandi->addWidget(cancellaNote, 0, 1);
-    comandi->addWidget(cancellaDati, 0, 2);
-    comandi->addWidget(m_checkBox1, 1, 0);
-    comandi->addWidget(m_checkBox5, 1, 1);
-    comandi->addWidget(m_checkBoxElimina, 1, 2);
-    comandi->addWidget(m_buttonCarNote, 1, 3);
-    corpo->addLayout(comandi);
-    connect(cancellaNote, &QPushButton::clicked, m_memoFine1, &QPlainTextEdit::clear);
-    connect(cancellaDati, &QPushButton::clicked, m_memoFine2, &QPlainTextEdit::clear);
-    connect(m_buttonCarNote, &QPushButton::clicked, this, [this] { carattere(2); });
-    return pagina;
-}
-
-QWidget* TFormAntStGrf::creaTotali()
-{
-    auto* pagina = new QWidget;
-    pagina->setObjectName(u"TabTotali"_s);
-    auto* corpo = new QVBoxLayout(pagina);
-    auto* testa = new QHBoxLayout;
-    m_checkBoxStTot = base::ui::makeCheckBox(pagina, u"CheckBox_StTot"_s, u"Stampare i Totali "_s);
-    m_editTot = new QLineEdit(pagina);
-    m_editTot->setObjectName(u"Edit_Tot"_s);
-    m_spinEditColTot = spin(pagina, u"SpinEdit_ColTot"_s, 0, 255);
-    testa->addWidget(m_checkBoxStTot);
-    testa->addWidget(m_editTot, 1);
-    testa->addWidget(new QLabel(u"sulla colonna"_s, pagina));
-    testa->addWidget(m_spinEditColTot);
-    corpo->addLayout(testa);
-    auto* liste = new QHBoxLayout;
-    auto* colonne = new QGroupBox(u"Colonne su cui calcolare i totali"_s, pagina);
-    auto* righeColonne = new QVBoxLayout(colonne);
-    m_checkListBoxTot = creaListaColonne(colonne, u"CheckListBox_Tot"_s, righeColonne);
-    liste->addWidget(colonne, 1);
-    auto* arrotondamento = new QGroupBox(u"Arrotondamento sui totali colonna"_s, pagina);
-    auto* righeArr = new QVBoxLayout(arrotondamento);
-    m_stringGridArrTot = new QTableWidget(0, 3, arrotondamento);
-    m_stringGridArrTot->setObjectName(u"StringGrid_ArrTot"_s);
-    m_stringGridArrTot->verticalHeader()->hide();
-    m_stringGridArrTot->horizontalHeader()->hide();
-    m_stringGridArrTot->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_stringGridArrTot->setWordWrap(false);
-    m_stringGridArrTot->horizontalHeader()->setStretchLastSection(true);
-    righeArr->addWidget(m_stringGridArrTot);
-    liste->addWidget(arrotondamento, 1);
-    corpo->addLayout(liste, 1);
     connect(m_stringGridArrTot, &QTableWidget::cellDoubleClicked, this,
             [this](int riga, int) { sceltaArrotondamento(riga); });
     connect(m_checkListBoxTot, &QListWidget::itemChanged, this, [this] {
         LeggiValori();
         mostraArrotondamenti();
     });
-    return pagina;
 }
 
-QWidget* TFormAntStGrf::creaStili()
+void TFormAntStGrf::MostraValori()
 {
-    auto* pagina = new QWidget;
-    pagina->setObjectName(u"TabStili"_s);
-    auto* corpo = new QHBoxLayout(pagina);
-    auto lista = [&](const QString& titolo, const QString& nome) {
-        auto* gruppo = new QGroupBox(titolo, pagina);
-        auto* righe = new QVBoxLayout(gruppo);
-        corpo->addWidget(gruppo, 1);
-        return creaListaColonne(gruppo, nome, righe);
-    };
-    m_checkListBoxGrs = lista(u"Grassetto"_s, u"CheckListBox_Grs"_s);
-    m_checkListBoxRed = lista(u"Colore Rosso"_s, u"CheckListBox_Red"_s);
-    m_checkListBoxBlu = lista(u"Colore Blu"_s, u"CheckListBox_Blu"_s);
-    return pagina;
+    m_caricando = true;
+    const FinestraStampaGriglia& w = m_stato.finestra;
+    for (const LegameStampaGriglia& l : LegamiStampaGriglia())
+        shell::ui::MostraValore(controllo(l.controllo), l.valore, &w);
+    impostaColorePannello(w.valori.coloreLinee);
+    m_radioGroup3->setIndice(w.valori.orientamento == 1 ? 1 : 0);
+    RiempiListaSpunte(m_checkListBox1, w.vociColonne, w.colonneStampate);
+    m_prossimaMostrata = w.prossimaStampa == 1 ? 1 : 0;
+    m_radioGroupTpSt->setIndice(m_prossimaMostrata);
+    mostraMemo(m_memoIniz1, w.intestazione, w.carattereIntestazione);
+    mostraMemo(m_memoIniz2, w.datiIntestazione, w.carattereIntestazione);
+    mostraMemo(m_memoFine1, w.note, w.carattereNote);
+    mostraMemo(m_memoFine2, w.datiNote, w.carattereNote);
+    RiempiListaSpunte(m_checkListBoxTot, w.vociColonne, w.colonneTotali);
+    RiempiListaSpunte(m_checkListBoxGrs, w.vociColonne, w.colonneGrassetto);
+    RiempiListaSpunte(m_checkListBoxRed, w.vociColonne, w.colonneRosso);
+    RiempiListaSpunte(m_checkListBoxBlu, w.vociColonne, w.colonneBlu);
+
+    const bool email = EmailDisponibile();
+    m_buttonEmail->setEnabled(email);
+    m_checkBoxMailAuto->setEnabled(email);
+
+    ImpostaParteFissa(m_stato.finestra.grigliaLavoro, w.modificaPrimaRigaColonna);
+    mostraGriglia();
+    mostraArrotondamenti();
+    AggiornaVisibilita();
+    AggiornaConteggio();
+    m_caricando = false;
+}
+
+void TFormAntStGrf::LeggiValori()
+{
+    FinestraStampaGriglia& w = m_stato.finestra;
+    for (const LegameStampaGriglia& l : LegamiStampaGriglia())
+        shell::ui::LeggiValore(controllo(l.controllo), l.valore, &w);
+    w.valori.coloreLinee = m_coloreLinee;
+    double interlinea = 0;
+    if (base::TestoInNumeroOk(w.interlineaTesto, interlinea, 12))
+        w.valori.interlinea = interlinea;
+    w.valori.orientamento = m_radioGroup3->indice() == 1 ? 1 : 0;
+    w.colonneStampate = SpunteInTesto(m_checkListBox1);
+    w.prossimaStampa = m_radioGroupTpSt->indice() == 1 ? 1 : 0;
+    leggiGriglia();
+    w.intestazione = righeMemo(m_memoIniz1);
+    w.datiIntestazione = righeMemo(m_memoIniz2);
+    w.note = righeMemo(m_memoFine1);
+    w.datiNote = righeMemo(m_memoFine2);
+    w.colonneTotali = SpunteInTesto(m_checkListBoxTot);
+    w.arrotondamenti.clear();
+    for (int r = 0; r < m_stringGridArrTot->rowCount(); ++r) {
+        const QTableWidgetItem* i = m_stringGridArrTot->item(r, 2);
+        w.arrotondamenti.push_back(i ? base::TestoInIntero(i->text()) : 0);
+    }
+    w.colonneGrassetto = SpunteInTesto(m_checkListBoxGrs);
+    w.colonneRosso = SpunteInTesto(m_checkListBoxRed);
+    w.colonneBlu = SpunteInTesto(m_checkListBoxBlu);
+}
+
+QWidget* TFormAntStGrf::controllo(std::u16string_view nome) const
+{
+    auto* w = findChild<QWidget*>(QString::fromUtf16(nome.data(), qsizetype(nome.size())));
+    Q_ASSERT(w);
+    return w;
+}
+
+int TFormAntStGrf::exec()
+{
+    m_azione = false;
+    return QDialog::exec();
+}
+
+void TFormAntStGrf::MostraParametri()
+{
+    m_pageControl1->setCurrentIndex(0);
+    // Typing starts on the page's first field; Enter there still asks for the preview.
+    m_spinEdit2->setFocus();
+}
+
+void TFormAntStGrf::AggiornaConteggio()
+{
+    const int n = ContaSpunte(m_checkListBox1);
+    m_labelNsel->setText(n > 0 ? QString::number(n) : QString());
+}
+
+void TFormAntStGrf::AggiornaVisibilita()
+{
+    const bool intestazione = m_checkBox2->isChecked();
+    m_checkBox3->setVisible(intestazione);
+    m_checkBox4->setVisible(intestazione);
+    m_buttonCarInt->setVisible(intestazione);
+    const bool note = m_checkBox1->isChecked();
+    m_checkBox5->setVisible(note);
+    m_buttonCarNote->setVisible(note);
+    m_checkBox7->setVisible(!m_checkBox11->isChecked());
+    m_logo->setVisible(m_checkBoxIm2->isChecked());
+}
+
+void TFormAntStGrf::AdattaColonne()
+{
+    // Qt measures the texts itself; the grid routines' fitting counts a heading row this
+    // grid does not have.
+    m_stringGridVis->resizeColumnsToContents();
+    m_stringGridArrTot->resizeColumnsToContents();
+}
+
+void TFormAntStGrf::resizeEvent(QResizeEvent* evento)
+{
+    QDialog::resizeEvent(evento);
+    m_stringGridArrTot->resizeColumnsToContents();
+}
+
+bool TFormAntStGrf::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // A click on the frame of "Dati da stampare" turns every item to the opposite of the
+    // first one.
+    if (oggetto == m_groupBoxCampi && evento->type() == QEvent::MouseButtonPress &&
+        m_checkListBox1->count() > 0) {
+        const bool spunta = m_checkListBox1->item(0)->checkState() != Qt::Checked;
+        SpuntaTuttaLista(m_checkListBox1, spunta);
+        AggiornaConteggio();
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormAntStGrf::richiedi(bool anteprima, bool stampa)
+{
+    m_stato.richiesta = {anteprima, stampa};
+    m_azione = true;
+    accept();
+}
+
+void TFormAntStGrf::stampa()
+{
+    if (!dialogoStampa || !dialogoStampa(m_stampante))
+        return;
+    if (!m_stampante.isValid()) {
+        base::ErroreTr(u"Durante la stampa"_s);
+        return;
+    }
+    richiedi(false, true);
+}
+
+void TFormAntStGrf::pdf()
+{
+    if (!AccessoEsporta())
+        return;
+    richiedi(false, false);
+}
+
+// The e-mail and the export check the export right themselves (module 26), so it is
+// asked once.
+void TFormAntStGrf::email()
+{
+    if (!EmailDisponibile())
+        return;
+    LeggiValori();
+    InviaTabellaEmail(this);
+    MostraValori();
+}
+
+void TFormAntStGrf::esporta()
+{
+    LeggiValori();
+    EsportaTabella(this);
+    MostraValori();
+}
+
+void TFormAntStGrf::caricaConfigurazione()
+{
+    const QString file =
+        ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~16"_s,
+                             QString(), QString(), QString(), false, false, true);
+    if (file.isEmpty())
+        return;
+    LeggiValori();
+    const int prima = m_stato.finestra.prossimaStampa;
+    CaricaConfigurazioneStampa(file, m_stato.impostazioni, m_stato.finestra);
+    const bool cambiata = m_stato.finestra.prossimaStampa != prima;
+    MostraValori();
+    if (cambiata)
+        reject();
+}
+
+void TFormAntStGrf::salvaConfigurazione()
+{
+    const QString file =
+        ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~16"_s,
+                             QString(), QString(), QString(), true, false, true);
+    if (file.isEmpty())
+        return;
+    LeggiValori();
+    (void)SalvaConfigurazioneStampa(file, m_stato.finestra);
+}
+
+void TFormAntStGrf::salvaDefault()
+{
+    LeggiValori();
+    (void)SaveDatiSt(m_stato.chiamata.fileParametri, m_stato.impostazioni, m_stato.finestra);
+}
+
+void TFormAntStGrf::cancellaDefault()
+{
+    base::CancellaFile(m_stato.chiamata.fileParametri);
+    base::MessaggioTr(u"File parametri cancellato"_s);
+}
+
+void TFormAntStGrf::sceltaColoreLinee()
+{
+    impostaColorePannello(quint32(ScegliColore(int(m_coloreLinee))));
+}
+
+void TFormAntStGrf::impostaColorePannello(quint32 c)
+{
+    m_coloreLinee = c;
+    m_panel6->setStyleSheet(u"background-color: %1;"_s.arg(base::ui::coloreQt(c).name()));
+}
+
+void TFormAntStGrf::carattere(int quale)
+{
+    base::ui::entryPoint([&] {
+        LeggiValori();
+        CarattereStampa& c = CarattereDi(m_stato.finestra, quale);
+        QFont font = FontDaCarattere(c);
+        if (!sceltaCarattere || !sceltaCarattere(font))
+            return;
+        c = CarattereDaFont(font, c.colore);
+        MostraValori();
+    });
+}
+
+void TFormAntStGrf::inserisciIntestazione()
+{
+    m_checkBox2->setChecked(true);
+    m_buttonInsInt->setEnabled(false);
+    const QStringList righe = righeMemo(m_memoIniz1);
+    const QStringList nuove = IntestazioneConStudio(righe, shell::statoNote().IntestazioneStudio);
+    if (nuove != righe)
+        m_memoIniz1->setPlainText(nuove.join(u'\n'));
+}
+
+void TFormAntStGrf::sfogliaLogo()
+{
+    const QString cartella = CartellaSceltaLogo(m_editIm2->text());
+    const QString scelto = sceltaImmagine ? sceltaImmagine(cartella) : QString();
+    if (!scelto.isEmpty())
+        m_editIm2->setText(base::AggiungiEstensione(scelto, u"bmp"_s));
+}
+
+void TFormAntStGrf::logoDefault()
+{
+    LeggiValori();
+    LogoPredefinito(m_stato.finestra, m_stato.larghezzaStampabile);
+    MostraValori();
+}
+
+void TFormAntStGrf::sceltaTitolo()
+{
+    m_edit1->setText(ScegliDaTabella(u"dei titoli"_s, u"Titolo"_s, u"Titoli_St.tab"_s,
+                                     m_edit1->text(), false, true, true, -1));
+}
+
+int TFormAntStGrf::rigaCorrente() const
+{
+    return m_stringGridVis->currentRow();
+}
+
+void TFormAntStGrf::inserisciRiga()
+{
+    LeggiValori();
+    const int riga = InserisciRigaLavoro(m_stato.finestra, m_stato.chiamata, rigaCorrente());
+    const int colonna = std::max(0, m_stringGridVis->currentColumn());
+    mostraGriglia();
+    m_stringGridVis->setCurrentCell(riga, colonna);
+}
+
+void TFormAntStGrf::cancellaRiga()
+{
+    LeggiValori();
+    const int riga = CancellaRigaLavoro(m_stato.finestra, m_stato.chiamata, rigaCorrente());
+    const int colonna = std::max(0, m_stringGridVis->currentColumn());
+    mostraGriglia();
+    if (riga < m_stringGridVis->rowCount())
+        m_stringGridVis->setCurrentCell(riga, colonna);
+}
+
+void TFormAntStGrf::aggiungiTag()
+{
+    const int riga = rigaCorrente();
+    const int colonna = m_stringGridVis->currentColumn();
+    if (riga < 2 || colonna < 0)
+        return;
+    QTableWidgetItem* item = m_stringGridVis->item(riga, colonna);
+    const QString cella = item ? item->text() : QString();
+    const QString tag = ScegliValoreTabella(u"Tag personalizza stampa"_s, QString(),
+                                            u"Tab_Tag_St"_s, cella, false, true, true, -1);
+    const QString nuova = AggiungiTag(cella, tag);
+    if (nuova == cella)
+        return;
+    if (!item) {
+        item = new QTableWidgetItem;
+        m_stringGridVis->setItem(riga, colonna, item);
+    }
+    item->setText(nuova);
+    m_stringGridVis->setCurrentCell(riga, colonna);
+}
+
+void TFormAntStGrf::ordina()
+{
+    LeggiValori();
+    GrigliaTesti& g = m_stato.finestra.grigliaLavoro;
+    const int colonna = std::max(0, m_stringGridVis->currentColumn());
+    const int ultima = report::UltimaRigaSg(g, 1, -1);
+    const QString titolo = windowTitle();
+    OrdinaDatiSg(g, u"Ordina "_s + titolo, titolo, colonna, 0, 2, ultima, 2, 2, 2, false);
+    mostraGriglia();
+}
+
+void TFormAntStGrf::aggiornaParteFissa()
+{
+    // While the controls are being filled the grid shows the data's own fixed parts.
+    if (m_caricando)
+        return;
+    leggiGriglia();
+    ImpostaParteFissa(m_stato.finestra.grigliaLavoro, m_checkBoxMnc->isChecked());
+    mostraGriglia();
+}
+
+void TFormAntStGrf::colonnaSpostata(int /*logica*/, int da, int a)
+{
+    base::ui::entryPoint([&] {
+        QHeaderView* testata = m_stringGridVis->horizontalHeader();
+        {
+            // The grid keeps its visual order equal to its columns: the data move instead.
+            const QSignalBlocker blocco(testata);
+            testata->moveSection(a, da);
+        }
+        LeggiValori();
+        SpostaColonnaLavoro(m_stato.finestra, da, a);
+        mostraGriglia();
+    });
+}
+
+void TFormAntStGrf::sceltaArrotondamento(int riga)
+{
+    base::ui::entryPoint([&] {
+        if (riga < 0 || riga >= m_stringGridArrTot->rowCount())
+            return;
+        LeggiValori();
+        std::vector<int>& codici = m_stato.finestra.arrotondamenti;
+        const int codice = shell::ui::ScegliArrotondamento(
+            u"Colonna N."_s + QString::number(riga + 1), codici[std::size_t(riga)]);
+        codici[std::size_t(riga)] = codice;
+        mostraArrotondamenti();
+        AdattaColonne();
+    });
+}
+
+void TFormAntStGrf::mostraGriglia()
+{
+    const FinestraStampaGriglia& w = m_stato.finestra;
+    const GrigliaTesti& g = w.grigliaLavoro;
+    const quint32 clienti = base::impostazioni().ColoreClienti;
+    const QSignalBlocker blocco(m_stringGridVis);
+    m_stringGridVis->setColumnCount(g.colCount());
+    m_stringGridVis->setRowCount(g.rowCount());
+    m_stringGridVis->setFont(FontDaCarattere(w.carattereTabella));
+    QStringList vuote;
+    for (int c = 0; c < g.colCount(); ++c)
+        vuote.append(QString());
+    m_stringGridVis->setHorizontalHeaderLabels(vuote);
+    for (int r = 0; r < g.rowCount(); ++r) {
+        for (int c = 0; c < g.colCount(); ++c) {
+            QTableWidgetItem* item = m_stringGridVis->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                m_stringGridVis->setItem(r, c, item);
+            }
+            item->setText(g.cell(c, r));
+            const bool fissa = r < g.fixedRows() || c < g.fixedCols();
+            item->setFlags(fissa ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            const AspettoCellaStampa a = AspettoCellaLavoro(w, m_stato.chiamata, c, r, clienti);
+            AspettoCella(item, a.sfondo, a.testo, a.allineamento);
+        }
+    }
+}
+
+void TFormAntStGrf::leggiGriglia()
+{
+    GrigliaTesti& g = m_stato.finestra.grigliaLavoro;
+    for (int r = 0; r < std::min(g.rowCount(), m_stringGridVis->rowCount()); ++r) {
+        for (int c = 0; c < std::min(g.colCount(), m_stringGridVis->columnCount()); ++c) {
+            const QTableWidgetItem* item = m_stringGridVis->item(r, c);
+            g.setCell(c, r, item ? item->text() : QString());
+        }
+    }
+    m_stato.finestra.larghezzeColonne.clear();
+    for (int c = 0; c < m_stringGridVis->columnCount(); ++c)
+        m_stato.finestra.larghezzeColonne.push_back(m_stringGridVis->columnWidth(c));
+}
+
+void TFormAntStGrf::mostraArrotondamenti()
+{
+    const FinestraStampaGriglia& w = m_stato.finestra;
+    const quint32 clienti = base::impostazioni().ColoreClienti;
+    const std::vector<std::array<QString, 3>> righe = RigheArrotondamentiTotali(w);
+    m_stringGridArrTot->setRowCount(int(righe.size()));
+    for (int r = 0; r < int(righe.size()); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(righe[std::size_t(r)][std::size_t(c)]);
+            const AspettoCellaStampa a = AspettoCellaArrotondamento(w, c, r, clienti);
+            AspettoCella(item, a.sfondo, a.testo, a.allineamento);
+            m_stringGridArrTot->setItem(r, c, item);
+        }
+    }
+}
+
+void TFormAntStGrf::prossimaStampaCambiata(int indice)
+{
+    // Any change of the next print kind ends the dialog without an action.
+    if (m_caricando || indice == m_prossimaMostrata)
+        return;
+    m_stato.finestra.prossimaStampa = indice == 1 ? 1 : 0;
+    reject();
 }
 
 }  // namespace report::ui

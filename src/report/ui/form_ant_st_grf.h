@@ -31,6 +31,10 @@ namespace shell::ui {
 class GruppoRadio;
 }
 
+namespace report {
+struct ControlloStampa;
+}
+
 namespace report::ui {
 
 class TFormAntStGrf : public QDialog {
@@ -67,13 +71,13 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    QWidget* creaParametri();
-    QWidget* creaDati();
-    QWidget* creaIntestazione();
-    QWidget* creaNoteFinali();
-    QWidget* creaTotali();
-    QWidget* creaStili();
-    QListWidget* creaListaColonne(QWidget* parent, const QString& nome, QLayout* layout);
+    /// Builds the pages from ControlliStampaGriglia and takes the controls into the members.
+    void costruisciPagine();
+    QWidget* crea(const ControlloStampa& controllo, QWidget* genitore);
+    /// Each member from the control of that objectName, pair after pair.
+    template <class T, class... Altri>
+    void prendi(T*& membro, std::u16string_view nome, Altri&&... altri);
+    void collega();
 
     void richiedi(bool anteprima, bool stampa);
     void stampa();

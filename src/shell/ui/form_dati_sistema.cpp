@@ -1,31 +1,25 @@
 #include "shell/ui/form_dati_sistema.h"
 
-#include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_sistema.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
-#include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "base/ultima.h"
-#include "shell/accessi.h"
 #include "shell/arrotondamento.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_arro_sc.h"
-#include "shell/ui/gruppo_radio.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,32 +29,12 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace shell::ui {
-
-namespace {
-
-constexpr int moduloDatiSistema = 17;
-const QString nomeHelp = u"FormDatSys"_s;
-
-QDate dataDaChiave(int chiave)
-{
-    int g = 0;
-    int m = 0;
-    int a = 0;
-    base::ChiaveInData(chiave, g, m, a);
-    return QDate(a, m, g);
-}
-
-}  // namespace
 
 TFormDatSys::TFormDatSys(int modo, QWidget* parent) : QDialog(parent), m_modo(modo)
 {
@@ -149,29 +123,30 @@ void TFormDatSys::costruisciFinestra()
 
     auto* pannello = new PannelloPulsanti(destra);
     QHBoxLayout* riga = pannello->righe();
+    const auto pulsante = [&](const QString& nome, const QString& testo,
+                              const QString& suggerimento = {}) {
+        QPushButton* b = base::ui::makeButton(pannello, nome, testo);
+        b->setToolTip(suggerimento);
+        riga->addWidget(b);
+        return b;
+    };
     m_modifica = base::ui::makeCheckBox(pannello, u"CheckBoxModifica"_s, u"Modifica"_s);
     riga->addWidget(m_modifica);
     riga->addStretch(1);
-    m_ok = base::ui::makeButton(pannello, u"BitBtnOk"_s, u"OK"_s);
+    m_ok = pulsante(u"BitBtnOk"_s, u"OK"_s);
     m_ok->setDefault(true);
-    riga->addWidget(m_ok);
-    m_ripristina = base::ui::makeButton(pannello, u"BitBtnRipristina"_s, u"Ripristina"_s);
-    m_ripristina->setToolTip(u"Ripristina tutti i parametri di default del programma"_s);
-    riga->addWidget(m_ripristina);
-    m_riservati.push_back(m_ripristina);
-    m_aiuto = base::ui::makeButton(pannello, u"BitBtnHelp"_s, u"Help"_s);
+    m_ripristina = pulsante(u"BitBtnRipristina"_s, u"Ripristina"_s,
+                            u"Ripristina tutti i parametri di default del programma"_s);
+    m_aiuto = pulsante(u"BitBtnHelp"_s, u"Help"_s);
     markHelpButton(m_aiuto);
-    riga->addWidget(m_aiuto);
-    m_annulla = base::ui::makeButton(pannello, u"BitBtnAnnulla"_s, u"Annulla"_s);
-    riga->addWidget(m_annulla);
+    m_annulla = pulsante(u"BitBtnAnnulla"_s, u"Annulla"_s);
     m_mostraHelp = base::ui::makeCheckBox(pannello, u"CheckBoxHelp"_s, u"Info"_s);
     m_mostraHelp->setToolTip(u"Attiva o disattiva la visualizzazione dell'Help"_s);
     riga->addWidget(m_mostraHelp);
-    m_ingrandisci = base::ui::makeButton(pannello, u"SpeedButtonIngrandisci"_s, u"Ingrandisci"_s);
-    m_ingrandisci->setToolTip(u"Ingrandisce la finestra dell'Help"_s);
+    m_ingrandisci = pulsante(u"SpeedButtonIngrandisci"_s, u"Ingrandisci"_s,
+                             u"Ingrandisce la finestra dell'Help"_s);
     if (!serviziPrincipale().VisualizzaFileRtf)
         base::ui::markNotAvailable(m_ingrandisci, u"Visualizzatore non disponibile"_s);
-    riga->addWidget(m_ingrandisci);
     colonna->addWidget(pannello);
 
     connect(m_modifica, &QCheckBox::toggled, this, [this] { AggiornaControlliDatSys(); });
@@ -197,19 +172,16 @@ void TFormDatSys::CostruisciAlberoPagine()
     m_albero->clear();
     int selezionato = 0;
     QTreeWidgetItem* daSelezionare = nullptr;
-    const std::function<void(const NodoPagina&, QTreeWidgetItem*)> aggiungi =
-        [&](const NodoPagina& nodo, QTreeWidgetItem* padre) {
-            auto* voce = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(m_albero);
-            voce->setText(0, nodo.testo);
-            voce->setData(0, Qt::UserRole, nodo.codice);
-            if (nodo.codice == selezionato)
-                daSelezionare = voce;
-            for (const NodoPagina& figlio : nodo.figli)
-                aggiungi(figlio, voce);
-        };
-    const std::vector<NodoPagina> nodi = AlberoPagine(m_modo, selezionato);
-    for (const NodoPagina& n : nodi)
-        aggiungi(n, nullptr);
+    std::vector<QTreeWidgetItem*> voci;
+    for (const NodoAlbero& n : NodiAlberoPagine(m_modo, selezionato)) {
+        auto* voce = n.padre < 0 ? new QTreeWidgetItem(m_albero)
+                                 : new QTreeWidgetItem(voci[std::size_t(n.padre)]);
+        voce->setText(0, n.testo);
+        voce->setData(0, Qt::UserRole, n.codice);
+        if (n.codice == selezionato)
+            daSelezionare = voce;
+        voci.push_back(voce);
+    }
     m_albero->expandAll();
     if (daSelezionare)
         m_albero->setCurrentItem(daSelezionare);
@@ -245,12 +217,8 @@ void TFormDatSys::ImpostazioniInControlli()
     for (const Legame& l : m_legami)
         l.carica(m_valori);
     m_caricando = false;
-    for (CodiceArrotondamento& c : m_codici) {
-        QString descrizione;
-        DescrizioneArrotondamento(int(base::NumeroValore(c.legame->valore, &m_valori)),
-                                  descrizione);
-        c.edit->setText(descrizione);
-    }
+    for (CodiceArrotondamento& c : m_codici)
+        c.edit->setText(TestoArrotondamento(int(base::NumeroValore(c.legame->valore, &m_valori))));
     AggiornaControlliDatSys();
     m_indiceDaRifare = true;
 }
@@ -262,56 +230,45 @@ ValoriDatSys TFormDatSys::valori()
     return m_valori;
 }
 
-void TFormDatSys::ControlliInImpostazioni()
+void TFormDatSys::mostra(const QString& nome, bool si, bool soloAttiva)
 {
-    shell::ControlliInImpostazioni(valori());
+    const auto it = m_posti.find(nome);
+    QWidget* posto = it != m_posti.end() ? it->second.posto : findChild<QWidget*>(nome);
+    if (soloAttiva) {
+        posto->setEnabled(si);
+        return;
+    }
+    posto->setVisible(si);
+    if (it != m_posti.end() && it->second.didascalia)
+        it->second.didascalia->setVisible(si);
 }
 
 void TFormDatSys::AggiornaControlliDatSys()
 {
     const bool multi = base::impostazioni().MultiutenteOk;
     m_etichettaServer->setText(multi ? u"Cartella Server"_s : u"Cartella Dati"_s);
-    m_nome->setEnabled(multi);
-    m_codicePostazione->setEnabled(multi);
-    m_utentiCollegati->setVisible(multi);
-    for (QWidget* w : m_modificabili)
-        w->setEnabled(m_modifica->isChecked());
-    for (QWidget* w : m_riservati)
-        w->setVisible(m_riservatiOk->isChecked());
-    // The tick box that shows or enables each control.
-    for (const auto& [nome, p] : m_posti) {
-        const std::u16string_view se = p.voce->se;
-        if (se.empty())
-            continue;
-        const auto* c = findChild<QCheckBox*>(QString::fromUtf16(se.data(), qsizetype(se.size())));
-        const bool si = c->isChecked() != bool(p.voce->opzioni & Negata);
-        if (p.voce->opzioni & AttivaSe)
-            p.posto->setEnabled(si);
-        else
-            p.posto->setVisible(si);
-    }
-    bool qualcuna = false;
+    const auto spuntata = [this](const QString& n) {
+        return findChild<QCheckBox*>(n)->isChecked();
+    };
+    for (const StatoVoceDatSys& s :
+         StatiVociDatSys(spuntata, m_valori, multi, base::statoDate().DataGiornoPrimaOk))
+        mostra(s.nome, s.si, s.soloAttiva);
     for (std::size_t i = 0; i < m_salva.size(); ++i) {
-        CartellaSalvataggio& c = m_salva[i];
-        qualcuna = qualcuna || c.casella->isChecked();
-        const bool ultimo = c.casella->isChecked() && m_valori.UltimoSalvataggio[i] > 100;
-        c.posto->setVisible(ultimo);
-        if (ultimo && !c.ultimo->property("caricata").toBool()) {
-            c.ultimo->setDate(dataDaChiave(m_valori.UltimoSalvataggio[i]));
-            c.ultimo->setProperty("caricata", true);
+        QDateEdit* d = m_salva[i];
+        if (!d->isHidden() && !d->property("caricata").toBool()) {
+            d->setDate(DataDaChiave(m_valori.UltimoSalvataggio[i]));
+            d->setProperty("caricata", true);
         }
     }
-    m_posti.at(u"LabelGiorni"_s).posto->setVisible(qualcuna);
-    m_annoDueCifre->setVisible(base::statoDate().DataGiornoPrimaOk);
     m_indiceDaRifare = true;
 }
 
 void TFormDatSys::CostruisciIndiceCerca(bool tutte)
 {
     m_indice.clear();
-    for (const VoceIndice& v : m_voci) {
-        const QWidget* pagina = m_pagine.at(v.codice);
-        if (!tutte && v.controllo && !v.controllo->isVisibleTo(pagina))
+    for (const VoceIndiceDatSys& v : VociIndiceDatSys()) {
+        const QWidget* c = v.controllo.isEmpty() ? nullptr : findChild<QWidget*>(v.controllo);
+        if (!tutte && c && !c->isVisibleTo(m_pagine.at(v.codice)))
             continue;
         m_indice.append(RigaIndiceCerca(v.didascalia, v.codice));
     }
@@ -343,24 +300,12 @@ void TFormDatSys::ApriVoceCerca(int riga)
     }
 }
 
-void TFormDatSys::SalvaIndiceCerca()
-{
-    const QString percorso = base::PercorsoMemoCerca(3);
-    if (!QFile::exists(percorso))
-        return;
-    std::vector<VoceCerca> voci;
-    for (const VoceIndice& v : m_voci)
-        voci.push_back({v.didascalia, v.codice});
-    if (const platform::Result r = shell::SalvaIndiceCerca(percorso, voci); !r)
-        base::ErroreTrPiu(u"Nel salvataggio dati"_s, percorso);
-}
-
 void TFormDatSys::MostraHelpTag(int tag)
 {
     if (tag == m_ultimoHelp || tag < 0)
         return;
     m_ultimoHelp = tag;
-    m_ultimoPercorsoHelp = base::PercorsoRtfHelp(nomeHelp, tag);
+    m_ultimoPercorsoHelp = base::PercorsoRtfHelp(u"FormDatSys"_s, tag);
     m_help->clear();
     platform::RtfDocument documento;
     if (m_mostraHelp->isChecked() && QFile::exists(m_ultimoPercorsoHelp) &&
@@ -371,25 +316,10 @@ void TFormDatSys::MostraHelpTag(int tag)
     m_help->setPlainText(m_ultimoPercorsoHelp);
 }
 
-QStringList TFormDatSys::righeHelp(int tag) const
-{
-    platform::RtfDocument documento;
-    const QString percorso = base::PercorsoRtfHelp(nomeHelp, tag);
-    if (!QFile::exists(percorso) || !base::ui::loadRtfFile(percorso, documento))
-        return {};
-    QTextDocument testo;
-    base::ui::fillTextDocument(documento, testo);
-    return testo.toPlainText().split(u'\n');
-}
-
 void TFormDatSys::impostaSuggerimentiHelp()
 {
-    for (QWidget* w : m_conSuggerimento) {
-        const int tag = w->property("tagHelp").toInt();
-        const QStringList righe = righeHelp(tag);
-        w->setToolTip(righe.size() > 1 ? righe.first() + u" §"_s + QString::number(tag)
-                                       : QString());
-    }
+    for (QWidget* w : m_conSuggerimento)
+        w->setToolTip(SuggerimentoHelpDatSys(w->property("tagHelp").toInt()));
 }
 
 void TFormDatSys::ingrandisciHelp()
@@ -451,25 +381,15 @@ bool TFormDatSys::eventFilter(QObject* oggetto, QEvent* evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
-void TFormDatSys::caricaLarghezzaAlbero()
-{
-    const int w = width();
-    const int minimo = std::max(w / 4 - 11, 80);
-    const int massimo = std::max(w / 2, minimo);
-    int sinistra = base::ultima().LarghezzaAlberoDatSys;
-    if (sinistra <= 0)
-        sinistra = m_schede->sizeHint().width();
-    sinistra = std::clamp(sinistra, minimo, massimo);
-    m_splitter->setSizes({sinistra, std::max(w - sinistra, 1)});
-}
-
 void TFormDatSys::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
     if (m_mostrata)
         return;
     m_mostrata = true;
-    caricaLarghezzaAlbero();
+    const int sinistra = LarghezzaAlberoDatSys(width(), base::ultima().LarghezzaAlberoDatSys,
+                                               m_schede->sizeHint().width());
+    m_splitter->setSizes({sinistra, std::max(width() - sinistra, 1)});
     impostaSuggerimentiHelp();
     m_schede->setCurrentIndex(0);
     m_albero->setFocus();
@@ -479,7 +399,7 @@ void TFormDatSys::done(int risultato)
 {
     if (!m_chiusa) {
         m_chiusa = true;
-        SalvaIndiceCerca();
+        SalvaIndiceCercaDatSys();
         if (m_splitter->sizes().size() > 0)
             base::ultima().LarghezzaAlberoDatSys = m_splitter->sizes().at(0);
     }
@@ -494,40 +414,20 @@ void TFormDatSys::scegliCodice(CodiceArrotondamento& codice)
     const int scelto =
         ScegliArrotondamento(codice.etichetta, int(base::NumeroValore(v, &m_valori)));
     base::ImpostaNumeroValore(v, &m_valori, 0, scelto);
-    QString descrizione;
-    DescrizioneArrotondamento(scelto, descrizione);
-    codice.edit->setText(descrizione);
+    codice.edit->setText(TestoArrotondamento(scelto));
 }
 
-void TFormDatSys::ScegliCartellaDatSys(QLineEdit* edit, const QString& titolo)
+void TFormDatSys::scegliCartella(const QString& pulsante)
 {
-    const auto& scegli = serviziDatiSistema().ScegliCartella;
-    if (!scegli)
-        return;
+    const SceltaCartellaDatSys c =
+        SceltaCartellaPulsante(pulsante, base::impostazioni().MultiutenteOk);
+    auto* edit = findChild<QLineEdit*>(c.edit);
     const QString prima = edit->text();
-    const QString scelta = scegli(prima, titolo);
-    if (scelta == prima)
-        return;
-    edit->setText(base::RendiRelativo(scelta, !m_interoPercorso->isChecked()));
-}
-
-void TFormDatSys::scegliCartellaSalvataggio(int i)
-{
-    static const QString titoli[] = {u"Prima directory di salvataggio"_s,
-                                     u"Seconda directory di salvataggio"_s,
-                                     u"Terza directory di salvataggio"_s};
-    const auto& scegli = serviziDatiSistema().ScegliCartella;
-    if (!scegli)
-        return;
-    auto* edit = findChild<QLineEdit*>(u"EditCartellaSalvataggio"_s + QString::number(i + 1));
-    edit->setText(scegli(edit->text(), titoli[i]));
-}
-
-void TFormDatSys::cartellaScambioDaServer()
-{
-    const QString server = m_server->text();
-    const QString pdf = base::CartellaPdf(server);
-    m_scambio->setText(base::PercorsoRelativo(base::CartellaOAltra(pdf, server)));
+    const QString scelta = serviziDatiSistema().ScegliCartella(prima, c.titolo);
+    if (!c.relativa)
+        edit->setText(scelta);
+    else if (scelta != prima)
+        edit->setText(base::RendiRelativo(scelta, !m_interoPercorso->isChecked()));
 }
 
 void TFormDatSys::ripristinaDefault()
@@ -536,51 +436,21 @@ void TFormDatSys::ripristinaDefault()
         return;
     base::ImpostaDefaultSistema();
     m_valori = ValoriDaImpostazioni();
-    for (CartellaSalvataggio& c : m_salva)
-        c.ultimo->setProperty("caricata", false);
+    for (QDateEdit* d : m_salva)
+        d->setProperty("caricata", false);
     ImpostazioniInControlli();
-}
-
-void TFormDatSys::aggiornaNumeroPrimaNota()
-{
-    AggiornaNumeroPrimaNota(m_numProgr->text());
-}
-
-void TFormDatSys::impostaColore(QPushButton* pannello, quint32 colore)
-{
-    pannello->setProperty("colore", colore);
-    pannello->setStyleSheet(
-        u"background-color: %1; border: 1px solid gray;"_s.arg(base::ui::coloreQt(colore).name()));
 }
 
 bool ApriDatiSistema(int modo)
 {
     return base::ui::entryPoint(
         [&] {
-            if (!AccessoModulo(moduloDatiSistema, true, true))
-                return false;
-            std::function<void()> ripristinaConto;
-            if (serviziPrincipale().SalvaContoAttivo)
-                ripristinaConto = serviziPrincipale().SalvaContoAttivo();
-            PreparaDatiSistema();
-            bool ok = false;
-            {
-                TFormDatSys dialogo(modo, QApplication::activeWindow());
-                ok = dialogo.exec() == QDialog::Accepted;
-                if (ok)
-                    dialogo.ControlliInImpostazioni();
-            }
-            if (ok) {
-                (void)ConfermaDatiSistema();
-            } else {
-                // The panel's width is kept for this run even when the files are read back.
-                const int larghezza = base::ultima().LarghezzaAlberoDatSys;
-                AnnullaDatiSistema();
-                base::ultima().LarghezzaAlberoDatSys = larghezza;
-            }
-            if (ripristinaConto)
-                ripristinaConto();
-            return ok;
+            return EseguiDatiSistema(modo, [](int m) -> std::optional<ValoriDatSys> {
+                TFormDatSys dialogo(m, QApplication::activeWindow());
+                if (dialogo.exec() != QDialog::Accepted)
+                    return std::nullopt;
+                return dialogo.valori();
+            });
         },
         false);
 }

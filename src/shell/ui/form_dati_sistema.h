@@ -6,7 +6,6 @@
 #include "shell/pagine_dati_sistema.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -43,8 +42,6 @@ public:
 
     /// Settings → controls (the enabling first, the search index marked for rebuilding).
     void ImpostazioniInControlli();
-    /// Controls → settings, in the order of the core routine.
-    void ControlliInImpostazioni();
     /// The values the controls hold now.
     ValoriDatSys valori();
     void AggiornaControlliDatSys();
@@ -56,8 +53,6 @@ public:
     QStringList indiceCerca() const { return m_indice; }
     void CercaImpostazione();
     void ApriVoceCerca(int riga);
-    /// Rewrites the settings-search file when it exists.
-    void SalvaIndiceCerca();
     void MostraHelpTag(int tag);
     int ultimoHelp() const { return m_ultimoHelp; }
 
@@ -71,63 +66,47 @@ private:
         std::function<void(ValoriDatSys&)> carica;
         std::function<void(ValoriDatSys&)> salva;
     };
-    struct VoceIndice {
-        QPointer<QWidget> controllo;  // null: always indexed
-        QString didascalia;
-        int codice = 0;
-    };
     struct CodiceArrotondamento {
         QString etichetta;
         const LegameDatSys* legame = nullptr;
         QLineEdit* edit = nullptr;
     };
-    struct CartellaSalvataggio {
-        QCheckBox* casella = nullptr;
-        QDateEdit* ultimo = nullptr;
-        QWidget* posto = nullptr;  ///< the date with its caption
-    };
-    /// A control of the description, in the box shown and hidden with it.
+    /// A control of the description (in the box shown and hidden with it) and its caption
+    /// in the column before it.
     struct Posto {
         QWidget* posto = nullptr;
+        QLabel* didascalia = nullptr;
         const VoceDatSys* voce = nullptr;
     };
 
     // Building
     void costruisciFinestra();
-    QWidget* nuovaPagina(int codice, QVBoxLayout*& colonna);
     void costruisciPagine();
     QWidget* creaControllo(const VoceDatSys& voce, QWidget* genitore);
-    void costruisciCodice(const VoceDatSys& voce, QWidget* pagina, QVBoxLayout* colonna);
+    /// A rounding code's description and its button, in one box.
+    QWidget* creaCodice(const VoceDatSys& voce, QWidget* genitore);
     void collegaPulsante(QPushButton* pulsante);
     void completaPagine();
     void CostruisciAlberoPagine();
 
     /// Binds a control to its entry of LegamiDatSys, found by its objectName.
     void lega(QWidget* controllo);
-    void etichetta(QWidget* controllo, int tag);
-    void conSuggerimento(QWidget* controllo, int tag);
-    void indicizza(QWidget* controllo, const QString& didascalia, int codice);
-    void collegaAggiorna(QCheckBox* casella);
+    /// Shows (or enables) the control of the description and its caption.
+    void mostra(const QString& nome, bool si, bool soloAttiva = false);
 
     // Actions
     void nodoSelezionato(QTreeWidgetItem* nodo);
     void scegliCodice(CodiceArrotondamento& codice);
-    void ScegliCartellaDatSys(QLineEdit* edit, const QString& titolo);
-    void scegliCartellaSalvataggio(int i);
-    void cartellaScambioDaServer();
+    /// The folder chooser of a "Sfoglia" button.
+    void scegliCartella(const QString& pulsante);
     void ripristinaDefault();
-    void aggiornaNumeroPrimaNota();
-    void impostaColore(QPushButton* pannello, quint32 colore);
     void ingrandisciHelp();
     void impostaSuggerimentiHelp();
-    QStringList righeHelp(int tag) const;
-    void caricaLarghezzaAlbero();
 
     ContrattoFinestra* m_contratto = nullptr;
     int m_modo = 0;
     ValoriDatSys m_valori;
     std::vector<Legame> m_legami;
-    std::vector<VoceIndice> m_voci;
     std::vector<CodiceArrotondamento> m_codici;
     std::map<int, QWidget*> m_pagine;
     std::map<QString, Posto> m_posti;
@@ -158,22 +137,10 @@ private:
     QPushButton* m_ingrandisci = nullptr;
     QTextEdit* m_help = nullptr;
 
-    // Controls the enabling and visibility depend on
-    std::vector<QWidget*> m_modificabili;  // (M)
-    std::vector<QWidget*> m_riservati;     // (R)
     QLabel* m_etichettaServer = nullptr;
-    QLineEdit* m_nome = nullptr;
-    QSpinBox* m_codicePostazione = nullptr;
-    QLabel* m_utentiCollegati = nullptr;
     QCheckBox* m_interoPercorso = nullptr;
-    QLineEdit* m_server = nullptr;
-    QLineEdit* m_primaNota = nullptr;
-    QLineEdit* m_scambio = nullptr;
-    std::array<CartellaSalvataggio, 3> m_salva;
+    std::array<QDateEdit*, 3> m_salva{};  ///< the date of each folder's last backup
     QLineEdit* m_numProgr = nullptr;
-    QCheckBox* m_riservatiOk = nullptr;
-    QCheckBox* m_annoDueCifre = nullptr;
-    QCheckBox* m_scala = nullptr;
 };
 
 /// Opens the dialog after the access check; true when it was left with "OK" (the settings

@@ -1,17 +1,21 @@
 #include "shell/ui/legame_controlli.h"
 
 #include "base/testo.h"
+#include "base/ui/colori.h"
 #include "shell/ui/gruppo_radio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace shell::ui {
 
@@ -35,6 +39,8 @@ void MostraValore(QWidget* controllo, const base::Valore& v, const void* oggetto
         b->setCurrentIndex(base::LimitaIndice(n, b->count()));
     else if (auto* g = qobject_cast<GruppoRadio*>(controllo))
         g->setIndice(base::LimitaIndice(n, g->conteggio()));
+    else if (auto* p = qobject_cast<QPushButton*>(controllo))
+        ImpostaColorePannello(p, quint32(x));
 }
 
 void LeggiValore(const QWidget* controllo, const base::Valore& v, void* oggetto, int indice)
@@ -57,6 +63,15 @@ void LeggiValore(const QWidget* controllo, const base::Valore& v, void* oggetto,
         numero(std::max(b->currentIndex(), 0));
     else if (auto* g = qobject_cast<const GruppoRadio*>(controllo))
         numero(std::max(g->indice(), 0));
+    else if (auto* p = qobject_cast<const QPushButton*>(controllo))
+        numero(p->property("colore").toUInt());
+}
+
+void ImpostaColorePannello(QPushButton* pannello, quint32 colore)
+{
+    pannello->setProperty("colore", colore);
+    pannello->setStyleSheet(
+        u"background-color: %1; border: 1px solid gray;"_s.arg(base::ui::coloreQt(colore).name()));
 }
 
 }  // namespace shell::ui
