@@ -31,8 +31,9 @@ TEST_F(PagineStampaGriglia, EveryControlHasItsOwnCellInAContainerMadeBeforeIt)
     for (const ControlloStampa& c : ControlliStampaGriglia()) {
         const QString nome = nomeDi(c.nome);
         SCOPED_TRACE(nome.toStdString());
-        if (!nome.isEmpty())
+        if (!nome.isEmpty()) {
             EXPECT_TRUE(nomi.insert(nome).second);
+        }
         if (c.tipo == TipoControlloStampa::Pagina) {
             ++pagine;
             EXPECT_TRUE(c.contenitore.empty());

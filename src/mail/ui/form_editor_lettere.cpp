@@ -11,6 +11,7 @@
 #include "base/ui/testo_rtf.h"
 #include "mail/chiavi_lettere.h"
 #include "mail/domande_lettere.h"
+#include "mail/ui/azioni_testo.h"
 #include "mail/ui/form_email.h"
 #include "mail/ui/form_wri_domande.h"
 #include "mail/ui/pdf_lettere.h"
@@ -29,15 +30,11 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -71,30 +68,6 @@ QString traduci(const QString& testo)
 }
 
 using RigheEditor = RigheDocumentoTesto;
-
-struct Colore {
-    const char16_t* nome;
-    Qt::GlobalColor colore;
-};
-
-const std::array<Colore, 16> coloriStandard = {{
-    {u"black", Qt::black},
-    {u"maroon", Qt::darkRed},
-    {u"green", Qt::darkGreen},
-    {u"olive", Qt::darkYellow},
-    {u"navy", Qt::darkBlue},
-    {u"purple", Qt::darkMagenta},
-    {u"teal", Qt::darkCyan},
-    {u"gray", Qt::darkGray},
-    {u"silver", Qt::lightGray},
-    {u"red", Qt::red},
-    {u"lime", Qt::green},
-    {u"yellow", Qt::yellow},
-    {u"blue", Qt::blue},
-    {u"fuchsia", Qt::magenta},
-    {u"aqua", Qt::cyan},
-    {u"white", Qt::white},
-}};
 
 // Freed by LiberaEditorLettere or when the application quits, never by a static destructor
 // (the application object is gone by then).
@@ -134,6 +107,7 @@ TEditorMainForm::TEditorMainForm(QWidget* parent) : QDialog(parent)
     m_modificato->setObjectName(u"StatusModified"_s);
     m_stato->addWidget(m_posizione);
     m_stato->addWidget(m_modificato);
+    m_testo = std::make_unique<AzioniTesto>(this, m_editor);
 
     creaMenu();
     creaBarra();
@@ -158,42 +132,22 @@ TEditorMainForm::TEditorMainForm(QWidget* parent) : QDialog(parent)
             [this] { aggiornaAnnulla(); });
     connect(m_editor->document(), &QTextDocument::redoAvailable, this,
             [this] { aggiornaAnnulla(); });
-    connect(m_editor, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& f) {
-        const int punti =
-            int(f.fontPointSize() > 0 ? f.fontPointSize()
-                                      : m_editor->document()->defaultFont().pointSize());
-        m_dimensione->setCurrentText(QString::number(punti));
-        azione(u"Grassetto1"_s)->setChecked(f.fontWeight() >= QFont::Bold);
-        azione(u"Corsivo1"_s)->setChecked(f.fontItalic());
-        azione(u"Sottolineato1"_s)->setChecked(f.fontUnderline());
-    });
     resize(800, 600);
     impostaNome(SenzaNome);
 }
 
+TEditorMainForm::~TEditorMainForm() = default;
+
 QAction* TEditorMainForm::azione(const QString& nome) const
 {
-    const auto it = m_azioni.find(nome);
-    Q_ASSERT(it != m_azioni.end());
-    return it->second;
+    return m_testo->azione(nome);
 }
 
 QAction* TEditorMainForm::nuovaAzione(QMenu* menu, const QString& nome, const QString& testo,
                                       const std::function<void()>& comando,
                                       const QKeySequence& scorciatoia)
 {
-    auto* a = new QAction(traduci(testo), this);
-    a->setObjectName(nome);
-    if (!scorciatoia.isEmpty())
-        a->setShortcut(scorciatoia);
-    if (comando)
-        connect(a, &QAction::triggered, this,
-                [comando] { base::ui::entryPoint([&comando] { comando(); }); });
-    if (menu)
-        menu->addAction(a);
-    addAction(a);
-    m_azioni[nome] = a;
-    return a;
+    return m_testo->nuova(menu, nome, testo, comando, scorciatoia);
 }
 
 void TEditorMainForm::creaMenu()
@@ -223,7 +177,7 @@ void TEditorMainForm::creaMenu()
     nuovaAzione(
         file, u"Stampa1"_s, u"Stampa"_s, [this] { (void)StampaClick(); }, QKeySequence::Print);
     nuovaAzione(file, u"Pdf1"_s, u"Salva in Pdf..."_s, [this] { (void)PdfClick(); });
-    m_azioni[u"SepEmail1"_s] = file->addSeparator();
+    m_testo->registra(u"SepEmail1"_s, file->addSeparator());
     nuovaAzione(
         file, u"InviaEmail1"_s, u"Invia per Email"_s, [this] { InviaEmailClick(); },
         QKeySequence(Qt::Key_F6));
@@ -232,125 +186,9 @@ void TEditorMainForm::creaMenu()
         file, u"Chiudi1"_s, u"Chiudi"_s, [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_X));
     nuovaAzione(file, u"Esci1"_s, u"Esci"_s, [this] { EsciClick(); });
 
-    QMenu* modifica = barra->addMenu(traduci(u"&Modifica"_s));
-    nuovaAzione(
-        modifica, u"Annulla1"_s, u"&Annulla "_s, [this] { m_editor->undo(); }, QKeySequence::Undo);
-    nuovaAzione(
-        modifica, u"Ripristina1"_s, u"&Ripristina "_s, [this] { m_editor->redo(); },
-        QKeySequence::Redo);
-    modifica->addSeparator();
-    nuovaAzione(
-        modifica, u"Taglia1"_s, u"Taglia"_s, [this] { m_editor->cut(); }, QKeySequence::Cut);
-    nuovaAzione(
-        modifica, u"Copia1"_s, u"&Copia"_s, [this] { m_editor->copy(); }, QKeySequence::Copy);
-    nuovaAzione(
-        modifica, u"Incolla1"_s, u"&Incolla"_s, [this] { m_editor->paste(); }, QKeySequence::Paste);
-    nuovaAzione(
-        modifica, u"SelezionaTutto1"_s, u"Seleziona tutto"_s, [this] { m_editor->selectAll(); },
-        QKeySequence::SelectAll);
-    nuovaAzione(
-        modifica, u"SelezionaCopia1"_s, u"Seleziona tutto e copia"_s,
-        [this] { SelezionaTuttoCopiaClick(); }, QKeySequence(Qt::Key_F5));
-    modifica->addSeparator();
-    nuovaAzione(
-        modifica, u"Trova1"_s, u"&Trova..."_s,
-        [this] {
-            bool ok = false;
-            const QString t = QInputDialog::getText(this, traduci(u"Trova"_s), traduci(u"Trova"_s),
-                                                    QLineEdit::Normal, m_ultimaRicerca, &ok);
-            if (!ok || t.isEmpty())
-                return;
-            m_ultimaRicerca = t;
-            if (!m_editor->find(t))
-                base::MostraAvviso(u"Text \""_s + t + u"\" not found."_s);
-        },
-        QKeySequence::Find);
-    nuovaAzione(
-        modifica, u"TrovaSuccessivo1"_s, u"Trova Successivo"_s,
-        [this] {
-            if (m_ultimaRicerca.isEmpty() || !m_editor->find(m_ultimaRicerca))
-                QApplication::beep();
-        },
-        QKeySequence(Qt::Key_F3));
-
-    nuovaAzione(
-        modifica, u"Sostituisci1"_s, u"Sostituisci"_s, [this] { SostituisciTestoClick(); },
-        QKeySequence::Replace);
-
-    QMenu* formato = barra->addMenu(traduci(u"F&ormato"_s));
-    nuovaAzione(formato, u"Caratteri1"_s, u"Caratteri..."_s, [this] {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, m_editor->currentFont(), this);
-        if (!ok)
-            return;
-        QTextCharFormat cf;
-        cf.setFontPointSize(f.pointSizeF());
-        cf.setFontWeight(f.bold() ? QFont::Bold : QFont::Normal);
-        cf.setFontItalic(f.italic());
-        cf.setFontUnderline(f.underline());
-        m_editor->mergeCurrentCharFormat(cf);
-    });
-    auto formatoCar = [this](const std::function<void(QTextCharFormat&)>& imposta) {
-        QTextCharFormat cf;
-        imposta(cf);
-        m_editor->mergeCurrentCharFormat(cf);
-    };
-    nuovaAzione(
-        formato, u"Grassetto1"_s, u"Grassetto"_s,
-        [this, formatoCar] {
-            formatoCar([this](QTextCharFormat& f) {
-                f.setFontWeight(azione(u"Grassetto1"_s)->isChecked() ? QFont::Bold : QFont::Normal);
-            });
-        },
-        QKeySequence::Bold)
-        ->setCheckable(true);
-    nuovaAzione(
-        formato, u"Corsivo1"_s, u"Corsivo"_s,
-        [this, formatoCar] {
-            formatoCar([this](QTextCharFormat& f) {
-                f.setFontItalic(azione(u"Corsivo1"_s)->isChecked());
-            });
-        },
-        QKeySequence::Italic)
-        ->setCheckable(true);
-    nuovaAzione(
-        formato, u"Sottolineato1"_s, u"Sottolineato"_s,
-        [this, formatoCar] {
-            formatoCar([this](QTextCharFormat& f) {
-                f.setFontUnderline(azione(u"Sottolineato1"_s)->isChecked());
-            });
-        },
-        QKeySequence::Underline)
-        ->setCheckable(true);
-    formato->addSeparator();
-    struct Allinea {
-        const char16_t* nome;
-        const char16_t* testo;
-        Qt::Alignment a;
-    };
-    for (const Allinea& a : {Allinea{u"AllineaSinistra1", u"Allinea a sinistra", Qt::AlignLeft},
-                             Allinea{u"Centra1", u"Centra", Qt::AlignHCenter},
-                             Allinea{u"AllineaDestra1", u"Allinea a destra", Qt::AlignRight},
-                             Allinea{u"Giustifica1", u"Giustifica", Qt::AlignJustify}}) {
-        const Qt::Alignment al = a.a;
-        nuovaAzione(formato, QString::fromUtf16(a.nome), QString::fromUtf16(a.testo),
-                    [this, al] { m_editor->setAlignment(al); });
-    }
-    formato->addSeparator();
-    QMenu* colori = formato->addMenu(traduci(u"Colore testo"_s));
-    colori->setObjectName(u"ColoreTesto1"_s);
-    nuovaAzione(colori, u"Automatic"_s, u"Automatic"_s, [this, formatoCar] {
-        formatoCar([this](QTextCharFormat& f) {
-            f.setForeground(m_editor->palette().color(QPalette::Text));
-        });
-    });
-    for (const Colore& c : coloriStandard) {
-        const QColor colore(c.colore);
-        nuovaAzione(colori, QString::fromUtf16(c.nome), QString::fromUtf16(c.nome),
-                    [formatoCar, colore] {
-                        formatoCar([colore](QTextCharFormat& f) { f.setForeground(colore); });
-                    });
-    }
+    m_testo->creaModifica(
+        barra, [this] { SelezionaTuttoCopiaClick(); }, [this] { SostituisciTestoClick(); });
+    m_testo->creaFormato(barra);
 
     m_menuChiavi = barra->addMenu(traduci(u"&Chiavi"_s));
     m_menuChiavi->setObjectName(u"Chiavi1"_s);
@@ -416,20 +254,7 @@ void TEditorMainForm::creaBarra()
     for (const QString& n : {u"Taglia1"_s, u"Copia1"_s, u"Incolla1"_s, u"Annulla1"_s})
         m_barra->addAction(azione(n));
     m_barra->addSeparator();
-    m_dimensione = new QComboBox(m_barra);
-    m_dimensione->setObjectName(u"FontSize"_s);
-    for (int p : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        m_dimensione->addItem(QString::number(p));
-    m_barra->addWidget(m_dimensione);
-    connect(m_dimensione, &QComboBox::activated, m_editor, [this](int indice) {
-        const double p = m_dimensione->itemText(indice).toDouble();
-        if (p <= 0)
-            return;
-        QTextCharFormat cf;
-        cf.setFontPointSize(p);
-        m_editor->mergeCurrentCharFormat(cf);
-        m_editor->setFocus();
-    });
+    m_testo->creaDimensione(m_barra);
     for (const QString& n : {u"Grassetto1"_s, u"Corsivo1"_s, u"Sottolineato1"_s})
         m_barra->addAction(azione(n));
     m_barra->addSeparator();
@@ -440,7 +265,7 @@ void TEditorMainForm::creaBarra()
     auto* insDati = m_barra->addAction(azione(u"InserisciDati1"_s)->text());
     insDati->setObjectName(u"InsDati"_s);
     connect(insDati, &QAction::triggered, azione(u"InserisciDati1"_s), &QAction::trigger);
-    m_azioni[u"InsDati"_s] = insDati;
+    m_testo->registra(u"InsDati"_s, insDati);
 }
 
 void TEditorMainForm::prepara(bool soloDocumenti, bool piuRecord)
@@ -853,36 +678,12 @@ void TEditorMainForm::ChiaveClick(int codice)
 
 void TEditorMainForm::SostituisciTestoClick()
 {
-    bool ok = false;
-    const QString cerca =
-        QInputDialog::getText(this, traduci(u"Sostituisci"_s), traduci(u"Trova"_s),
-                              QLineEdit::Normal, m_ultimaRicerca, &ok);
-    if (!ok || cerca.isEmpty())
-        return;
-    const QString con =
-        QInputDialog::getText(this, traduci(u"Sostituisci"_s), traduci(u"Sostituisci con"_s),
-                              QLineEdit::Normal, QString(), &ok);
-    if (!ok)
-        return;
-    m_ultimaRicerca = cerca;
-    if (SostituisciTesto(cerca, con) == 0)
-        base::MostraAvviso(u"Text \""_s + cerca + u"\" not found."_s);
+    m_testo->sostituisciConDialogo();
 }
 
 int TEditorMainForm::SostituisciTesto(const QString& cerca, const QString& con)
 {
-    QTextDocument* doc = m_editor->document();
-    QTextCursor modifica(doc);
-    modifica.beginEditBlock();
-    int n = 0;
-    QTextCursor trovato = doc->find(cerca, 0);
-    while (!trovato.isNull()) {
-        trovato.insertText(con);
-        ++n;
-        trovato = doc->find(cerca, trovato.position());
-    }
-    modifica.endEditBlock();
-    return n;
+    return m_testo->sostituisci(cerca, con);
 }
 
 void TEditorMainForm::InviaEmailClick()

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -26,6 +27,8 @@ class ContrattoFinestra;
 
 namespace mail::ui {
 
+class AzioniTesto;
+
 /// The platform's print dialog; tests install their own.
 struct ServiziEditorLettere {
     /// Prepares the printer; false: cancelled. Empty: the standard print dialog.
@@ -37,6 +40,7 @@ class TEditorMainForm : public QDialog {
     Q_OBJECT
 public:
     explicit TEditorMainForm(QWidget* parent = nullptr);
+    ~TEditorMainForm() override;
 
     /// The menus of one opening.
     void prepara(bool soloDocumenti, bool piuRecord);
@@ -104,16 +108,14 @@ private:
     QStatusBar* m_stato;
     QLabel* m_posizione;
     QLabel* m_modificato;
-    QComboBox* m_dimensione;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_menuChiavi = nullptr;
     QMenu* m_menuEmail = nullptr;
-    std::map<QString, QAction*> m_azioni;
+    std::unique_ptr<AzioniTesto> m_testo;
     std::map<int, QAction*> m_chiavi;
     shell::ui::ContrattoFinestra* m_contratto;
     QString m_nomeFile;
     QString m_filtro;
-    QString m_ultimaRicerca;
     bool m_soloDocumenti = false;
 };
 
