@@ -217,7 +217,11 @@ void TForm1::connectCommands()
         {{u"AssistenzaTelefonica1"_s, 3, u"Assistenza Telefonica"_s},
          {u"ComeutilizzarlosuunachiavettaUSB1"_s, 8, u"Come utilizzarlo su una chiavetta USB"_s},
          {u"ComedisinstallareilProgramma1"_s, 7, u"Come disinstallare"_s}}};
-    for (const auto& [nome, argomento, testo] : informazioni) {
+    for (const auto& voce : informazioni) {
+        // Named copies: clang 14 cannot capture structured bindings in a lambda.
+        const QString nome = std::get<0>(voce);
+        const int argomento = std::get<1>(voce);
+        const QString testo = std::get<2>(voce);
         collegaComando(m_comandi, this, nome, m_help1, [this, nome, argomento, testo] {
             runGuarded(nome.toLatin1().constData(), [&] {
                 base::ui::MostraInformazioni(argomento, u"File \""_s + testo + u"\" non trovato"_s,
