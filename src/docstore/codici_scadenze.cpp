@@ -9,7 +9,6 @@
 #include <QDate>
 
 #include <algorithm>
-
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -171,21 +170,20 @@ Scadenze CalcolaScadenze(int giorno, int mese, int anno, bool mostraUltima, doub
     return CalcolaScadenze(giorno, mese, anno, mostraUltima, totale, codice, regoleScadenze());
 }
 
-QString TestoScadenzeCodice(int giorno, int mese, int anno, double totale, int massimo,
-                            int codice, const RegoleScadenze& r)
+QString TestoScadenzeCodice(int giorno, int mese, int anno, double totale, int massimo, int codice,
+                            const RegoleScadenze& r)
 {
     if (!CodiceScadenzeValido(codice))
         return {};
     const Scadenze s = CalcolaScadenze(giorno, mese, anno, true, totale, codice, r);
-    QString testo = totale != 0 ? base::NomeValutaEuro() + u' ' + s.importoRata + u" - "_s + s.date
-                                : s.date;
+    QString testo =
+        totale != 0 ? base::NomeValutaEuro() + u' ' + s.importoRata + u" - "_s + s.date : s.date;
     if (massimo > 4 && testo.size() > massimo)
         testo = testo.left(massimo - 4) + u" ..."_s;
     return testo;
 }
 
-QString TestoScadenzeCodice(int giorno, int mese, int anno, double totale, int massimo,
-                            int codice)
+QString TestoScadenzeCodice(int giorno, int mese, int anno, double totale, int massimo, int codice)
 {
     return TestoScadenzeCodice(giorno, mese, anno, totale, massimo, codice, regoleScadenze());
 }
@@ -194,8 +192,8 @@ int CodiceDaScelte(const SceltaCodiceScadenze& s)
 {
     if (!s.conScadenza)
         return CodiceNessunaScadenza;
-    const int codice = s.rate + 100 * s.regolaGiorno + 1000 * s.intervallo +
-                       10000 * s.rateSaltate + 100000 * s.giorniAggiunti;
+    const int codice = s.rate + 100 * s.regolaGiorno + 1000 * s.intervallo + 10000 * s.rateSaltate +
+                       100000 * s.giorniAggiunti;
     return s.anticipate ? -codice : codice;
 }
 

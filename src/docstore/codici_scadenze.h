@@ -70,9 +70,9 @@ void CorreggiMesiEsclusi(int& giorno, int& mese, int& anno, const RegoleScadenze
 struct SceltaCodiceScadenze {
     bool conScadenza = true;
     int rate = 1;
-    int regolaGiorno = 0;   ///< 0 data fattura, 1 fine mese, 2 15 del mese
-    int intervallo = 0;     ///< 0..8: 30, 45 ... 150 days
-    int rateSaltate = 0;    ///< 0..7
+    int regolaGiorno = 0;  ///< 0 data fattura, 1 fine mese, 2 15 del mese
+    int intervallo = 0;    ///< 0..8: 30, 45 ... 150 days
+    int rateSaltate = 0;   ///< 0..7
     int giorniAggiunti = 0;
     bool anticipate = false;
 };

@@ -132,8 +132,8 @@ std::int32_t ChiaveInFileDistinta(QByteArrayView chiavi, std::int32_t chiave)
 {
     if (chiave <= 0 || qint64(chiave) >= chiavi.size() / LunghezzaRecChiaveDistinta)
         return NessunRecord;
-    platform::LeReader c(chiavi.sliced(qint64(chiave) * LunghezzaRecChiaveDistinta,
-                                       LunghezzaRecChiaveDistinta));
+    platform::LeReader c(
+        chiavi.sliced(qint64(chiave) * LunghezzaRecChiaveDistinta, LunghezzaRecChiaveDistinta));
     return c.i32();
 }
 

@@ -95,11 +95,12 @@ void AzzeraMovMag(REC_PNOT2v& r)
 
 QString TestoMovMag(const REC_PNOT2v& r, bool& lungo)
 {
-    const QString testo =
-        base::CampoTildeLimitato(r.CodArt3, 35) + base::CampoTildeLimitato(r.Descr3, 160) +
-        base::CampoTildeLimitato(r.UM, 12) + base::CampoTildeStd(r.nBolFat) +
-        base::CampoTildeStd(r.ForCli) + base::CampoTildeStd(r.PnCitta) +
-        base::CampoTildeStd(r.PnProv) + base::CampoTildeStd(r.PnCap) + base::CampoTildeStd(r.PnZona);
+    const QString testo = base::CampoTildeLimitato(r.CodArt3, 35) +
+                          base::CampoTildeLimitato(r.Descr3, 160) +
+                          base::CampoTildeLimitato(r.UM, 12) + base::CampoTildeStd(r.nBolFat) +
+                          base::CampoTildeStd(r.ForCli) + base::CampoTildeStd(r.PnCitta) +
+                          base::CampoTildeStd(r.PnProv) + base::CampoTildeStd(r.PnCap) +
+                          base::CampoTildeStd(r.PnZona);
     lungo = testo.size() > CapacitaTestoMovMag;
     return testo.left(CapacitaTestoMovMag);
 }
@@ -197,8 +198,10 @@ FileMovMag LeggiFileMovMag(QByteArrayView byte, const QString& nome)
 
 QString NomeFileMovMag(int anno, bool quantita)
 {
-    const QString nome = u"PnotaMag_"_s + base::DueCifreFinali(anno) + (quantita ? u".q"_s : u".a"_s);
-    return platform::findExistingPath(base::UnisciPercorso(base::cartelle().CartellaMagazzino, nome));
+    const QString nome =
+        u"PnotaMag_"_s + base::DueCifreFinali(anno) + (quantita ? u".q"_s : u".a"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaMagazzino, nome));
 }
 
 int SlotMovMag(int anno)
@@ -235,10 +238,10 @@ platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quan
     } else {
         // Records appended after a cut-short one would all be read out of place.
         if (info.size() % LunghezzaRecMovMag != 0)
-            return platform::Result::failure(u"Archivio movimenti danneggiato"_s,
-                                             percorso + u", byte "_s +
-                                                 QString::number(info.size() - info.size() %
-                                                                                   LunghezzaRecMovMag));
+            return platform::Result::failure(
+                u"Archivio movimenti danneggiato"_s,
+                percorso + u", byte "_s +
+                    QString::number(info.size() - info.size() % LunghezzaRecMovMag));
         conta = info.size() / LunghezzaRecMovMag;
     }
     byte.reserve(byte.size() + qsizetype(movimenti.size()) * LunghezzaRecMovMag);

@@ -34,20 +34,31 @@ constexpr int VersioneScadenzari = 312;
 constexpr char16_t MarcaEstesa[] = u"#<+>#";
 
 /// What each line of an entry holds; one table per layout, walked by reader and writer.
-enum class Linea { SG, SM, SA, Importo, Annotz, Tipo, Tipo5, Separatore, Pagato, DataPag, Nota,
-                   Descrizione };
+enum class Linea {
+    SG,
+    SM,
+    SA,
+    Importo,
+    Annotz,
+    Tipo,
+    Tipo5,
+    Separatore,
+    Pagato,
+    DataPag,
+    Nota,
+    Descrizione
+};
 
-constexpr Linea layout311[] = {Linea::SG,     Linea::SM,   Linea::SA,     Linea::Importo,
-                               Linea::Annotz, Linea::Tipo, Linea::Pagato, Linea::DataPag,
-                               Linea::Nota};
+constexpr Linea layout311[] = {Linea::SG,      Linea::SM,      Linea::SA,
+                               Linea::Importo, Linea::Annotz,  Linea::Tipo,
+                               Linea::Pagato,  Linea::DataPag, Linea::Nota};
 constexpr Linea layout333[] = {Linea::SG,     Linea::SM,   Linea::SA,    Linea::Importo,
                                Linea::Annotz, Linea::Tipo, Linea::Pagato};
 constexpr Linea layoutSemplice[] = {Linea::SG,     Linea::SM,    Linea::SA,    Linea::Importo,
                                     Linea::Annotz, Linea::Tipo5, Linea::Pagato};
-constexpr Linea layoutEsteso[] = {Linea::SG,          Linea::SM,         Linea::SA,
-                                  Linea::Importo,     Linea::Annotz,     Linea::Separatore,
-                                  Linea::Tipo,        Linea::Pagato,     Linea::Descrizione,
-                                  Linea::Descrizione};
+constexpr Linea layoutEsteso[] = {
+    Linea::SG,         Linea::SM,   Linea::SA,     Linea::Importo,     Linea::Annotz,
+    Linea::Separatore, Linea::Tipo, Linea::Pagato, Linea::Descrizione, Linea::Descrizione};
 
 /// Lines of a file read one after the other; past the end they read empty.
 class Righe {
@@ -371,8 +382,7 @@ QByteArray ScriviScadenzari(const std::vector<CodS>& lista)
     QStringList out{QString::number(VersioneScadenzari)};
     for (const CodS& c : lista)
         out << QString::number(c.Codice) << pulito(c.Descr) << (c.AvvisoOk ? u"1"_s : u"0"_s)
-            << QString::number(c.ggPrima) << QString::number(c.ggDopo)
-            << QString::number(c.Utente);
+            << QString::number(c.ggPrima) << QString::number(c.ggDopo) << QString::number(c.Utente);
     return platform::joinCp1252Lines(out);
 }
 
@@ -523,8 +533,7 @@ bool AggiungiScadenzeDocumento(const QString& rate, const QString& nome, const Q
         int g = 0;
         int m = 0;
         int a = 0;
-        if (!base::TestoInData(data, g, m, a) ||
-            !QDate(base::AnnoQuattroCifre(a), m, g).isValid())
+        if (!base::TestoInData(data, g, m, a) || !QDate(base::AnnoQuattroCifre(a), m, g).isValid())
             continue;
         const QString annotz =
             annotazione(i, n, numero, giorno, mese, anno, nomePulito, suffisso) + rifPrimaNota;

@@ -131,8 +131,7 @@ void CaricaScadenze();
                                              const QString& numero, std::int32_t chiavePagamento,
                                              int registro, bool pagato, bool vendita, int giorno,
                                              int mese, int anno, double fattore,
-                                             const QString& notaPagamento,
-                                             const QString& suffisso,
+                                             const QString& notaPagamento, const QString& suffisso,
                                              const QString& rifPrimaNota);
 /// One instalment i of n due on the given date.
 [[nodiscard]] bool AggiungiScadenza(const QString& nome, const QString& numero,

@@ -62,8 +62,8 @@ void scriviNumero(const archive::RecArchivio* arc, archive::REC_254& testo, int 
 {
     if (!archive::EsisteCampo(arc, n))
         return;
-    archive::ScriviCampoNum(testo, testoNumero(archive::DecimaliCampoNum(n, picture, arc), x),
-                            arc, n);
+    archive::ScriviCampoNum(testo, testoNumero(archive::DecimaliCampoNum(n, picture, arc), x), arc,
+                            n);
 }
 
 void copiaCampo(const archive::RecArchivio* arc, archive::REC_254& testo, int da, int a)
@@ -115,7 +115,7 @@ archive::ELEM* articoloPerCodice(const archive::RecArchivio* arc, const QString&
 
 bool rigaOmaggio(const ARTC& r)
 {
-    const auto& f = statoMagazzino().servizi.RigaOmaggio;
+    const auto& f = serviziRigheMag().RigaOmaggio;
     return f ? f(r) : false;
 }
 
@@ -144,17 +144,24 @@ StatoMagazzino& statoMagazzino()
     return s;
 }
 
+ServiziRigheMag& serviziRigheMag()
+{
+    static const platform::StateReset reset{[] { serviziRigheMag() = {}; }};
+    static ServiziRigheMag s;
+    return s;
+}
+
 double FattoreScontiMag(double a, double b, double c)
 {
-    if (const auto& f = statoMagazzino().servizi.FattoreSconti)
+    if (const auto& f = serviziRigheMag().FattoreSconti)
         return f(a, b, c);
     return (1 - c / 100) * (1 - b / 100) * (1 - a / 100);
 }
 
 double AggiornaCampoNum(const archive::RecArchivio* arc, archive::REC_254& testo, int n,
                         int picture, bool avviso, const QString& testoErrore,
-                        const QString& testoNegativo, double variazione, const ARTC& riga,
-                        int tipo, ContestoScarico& ctx)
+                        const QString& testoNegativo, double variazione, const ARTC& riga, int tipo,
+                        ContestoScarico& ctx)
 {
     if (!archive::EsisteCampo(arc, n))
         return 0;
@@ -215,8 +222,9 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
         return;
     const archive::RecArchivio* arc = articoli.arc;
     const StatoMagazzino& sm = statoMagazzino();
-    archive::ELEM* e = sm.servizi.ArticoloDiRigaMag ? sm.servizi.ArticoloDiRigaMag(riga)
-                                                    : articoloPerCodice(arc, riga.REC.CodArt);
+    archive::ELEM* e = serviziRigheMag().ArticoloDiRigaMag
+                           ? serviziRigheMag().ArticoloDiRigaMag(riga)
+                           : articoloPerCodice(arc, riga.REC.CodArt);
     if (!arc || !e)
         return;
     const Annidamento annidamento(ctx.annidati);
@@ -267,9 +275,9 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
                     testoNumero(archive::DecimaliCampoPos(arc, pos, sys.TipoArrQuantita), v + q),
                     pos);
         }
-        const double nuova = AggiornaCampoNum(arc, testo, 22, sys.TipoArrQuantita,
-                                              imp.AvvisoGiacenzaNegOk, u"ha la quantità attuale errata"_s,
-                                              u"ha la Giacenza < 0"_s, q, riga, t, ctx);
+        const double nuova = AggiornaCampoNum(
+            arc, testo, 22, sys.TipoArrQuantita, imp.AvvisoGiacenzaNegOk,
+            u"ha la quantità attuale errata"_s, u"ha la Giacenza < 0"_s, q, riga, t, ctx);
         vecchia = nuova - q;
     }
 
@@ -316,8 +324,8 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
                                  c33 / c32 * (imp.IvaInclusaAcq ? fattoreIva : 1));
             }
             double f52 = 0;
-            if (vecchia >= 0 && qta >= 0 && vecchia + qta != 0 &&
-                archive::EsisteCampo(arc, 52) && numeroCampo(arc, testo, 52, f52))
+            if (vecchia >= 0 && qta >= 0 && vecchia + qta != 0 && archive::EsisteCampo(arc, 52) &&
+                numeroCampo(arc, testo, 52, f52))
                 scriviNumero(arc, testo, 52, sys.TipoArrPrezziAcquisto,
                              (vecchia * f52 + netto * qta) / (vecchia + qta) *
                                  (imp.IvaInclusaAcq ? fattoreIva : 1));
@@ -329,9 +337,9 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
                                             u"ha il Venduto Qta errato"_s, {}, qta, riga, t, ctx);
         const double valore = base::ArrotondaTipo(sys.TipoArrImporti, true, netto * qta);
         if (valore != 0) {
-            const double c35 = AggiornaCampoNum(arc, testo, 35, sys.TipoArrImporti, false,
-                                                u"ha il Venduto Valore errato"_s, {}, valore, riga,
-                                                t, ctx);
+            const double c35 =
+                AggiornaCampoNum(arc, testo, 35, sys.TipoArrImporti, false,
+                                 u"ha il Venduto Valore errato"_s, {}, valore, riga, t, ctx);
             if (c34 != 0)
                 scriviNumero(arc, testo, 36, sys.TipoArrPrezziVendita,
                              c35 / c34 * (imp.IvaInclusaVen ? fattoreIva : 1));
@@ -363,8 +371,9 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
     if (ctx.movimenti) {
         REC_PNOT2v m;
         m.CodArt3 = r.CodArt;
-        m.Descr3 = sm.servizi.TestoColonneCodificate ? sm.servizi.TestoColonneCodificate(riga)
-                                                     : r.DSCR;
+        m.Descr3 = serviziRigheMag().TestoColonneCodificate
+                       ? serviziRigheMag().TestoColonneCodificate(riga)
+                       : r.DSCR;
         m.nBolFat = ctx.numero;
         m.ForCli = ctx.nome;
         m.PNG = std::uint16_t(ctx.giorno);
@@ -405,8 +414,8 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
 {
     if (!articoli.arc)
         return false;
-    const bool aperto = articoli.apri ? articoli.apri()
-                                      : archive::ApriArchivio(*articoli.arc, true, false);
+    const bool aperto =
+        articoli.apri ? articoli.apri() : archive::ApriArchivio(*articoli.arc, true, false);
     if (!aperto)
         return false;
     const StatoMagazzino& sm = statoMagazzino();
@@ -419,7 +428,8 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
             r.QTA1 != 0)
             r.CodArt = imp.CodiceArticoloDefault;
         const bool articolo = !r.CodArt.trimmed().isEmpty() || (r.PRZ != 0 && r.QTA1 != 0);
-        const bool speciale = sm.servizi.RigaNonArticolo && sm.servizi.RigaNonArticolo(r.CodArt);
+        const bool speciale =
+            serviziRigheMag().RigaNonArticolo && serviziRigheMag().RigaNonArticolo(r.CodArt);
         if (articolo && !speciale)
             AggiornaArticoloRiga(riga, tipoMovimento, 1, ctx, articoli);
     }
@@ -464,8 +474,8 @@ bool RaggruppaRigheDoc(RigheDoc& righe, int modoPrezzo, bool confrontaDescrizion
             a->ArtcRaggrOk = false;
             for (auto b = std::next(a); b != righe.end();) {
                 const Rec_DettFatt2v& rb = b->REC;
-                const bool termini =
-                    ra.SC1 == rb.SC1 && ra.SC2 == rb.SC2 && ra.SC_3 == rb.SC_3 && ra.IVA3 == rb.IVA3;
+                const bool termini = ra.SC1 == rb.SC1 && ra.SC2 == rb.SC2 && ra.SC_3 == rb.SC_3 &&
+                                     ra.IVA3 == rb.IVA3;
                 const bool stessoPrezzo =
                     ra.PRZ == rb.PRZ && termini && rigaOmaggio(*a) == rigaOmaggio(*b);
                 const bool unisci =

@@ -36,20 +36,24 @@ struct ImpostazioniMagazzino {
     int GestioneColli = 0;
 };
 
-/// What the update asks of the document rows' helpers. Empty members use the plain forms
-/// written here (discount factor, no free-of-charge or special rows, the article by its
-/// code, the description alone); the document store's own routines replace them.
+/// What the update asks of the document rows' helpers, which belong to the document store's
+/// row routines.
 struct ServiziRigheMag {
+    /// The net factor of three discounts. Empty: (1 - c/100) x (1 - b/100) x (1 - a/100).
     std::function<double(double a, double b, double c)> FattoreSconti;
+    /// The row is free of charge. Empty: no row is.
     std::function<bool(const ARTC& riga)> RigaOmaggio;
+    /// The code marks a special row or an internal note. Empty: no code does.
     std::function<bool(const QString& codice)> RigaNonArticolo;
+    /// The article a row moves. Empty: the article whose code is the row's.
     std::function<archive::ELEM*(ARTC& riga)> ArticoloDiRigaMag;
+    /// The movement's description of a row. Empty: the row's description.
     std::function<QString(const ARTC& riga)> TestoColonneCodificate;
 };
+ServiziRigheMag& serviziRigheMag();
 
 struct StatoMagazzino {
     ImpostazioniMagazzino impostazioni;
-    ServiziRigheMag servizi;
     const archive::RecArchivio* ArchivioTaglie = nullptr;
     int PosCampoTipo = 0;
     int PosCampoTaglie = 0;
@@ -106,8 +110,8 @@ void AggiornaArticoloRiga(ARTC& riga, int tipo, int profondita, ContestoScarico&
 /// not defined or not a number (the error names the article).
 double AggiornaCampoNum(const archive::RecArchivio* arc, archive::REC_254& testo, int n,
                         int picture, bool avviso, const QString& testoErrore,
-                        const QString& testoNegativo, double variazione, const ARTC& riga,
-                        int tipo, ContestoScarico& ctx);
+                        const QString& testoNegativo, double variazione, const ARTC& riga, int tipo,
+                        ContestoScarico& ctx);
 void StoriaNomiArt(const archive::RecArchivio* arc, archive::REC_254& testo, int n,
                    const QString& nome);
 

@@ -36,11 +36,11 @@ struct Campo {
 
 // The article fields the stock update touches, side by side.
 const Campo campiArticoli[] = {
-    {1, 10, 0, 0},  {3, 20, 0, 0},  {22, 12, 1, 14}, {23, 32, 0, 0},  {24, 20, 0, 0},
-    {25, 20, 0, 0}, {26, 20, 0, 0}, {27, 10, 1, 14}, {28, 12, 1, 12}, {29, 12, 1, 12},
+    {1, 10, 0, 0},   {3, 20, 0, 0},   {22, 12, 1, 14}, {23, 32, 0, 0},  {24, 20, 0, 0},
+    {25, 20, 0, 0},  {26, 20, 0, 0},  {27, 10, 1, 14}, {28, 12, 1, 12}, {29, 12, 1, 12},
     {30, 12, 1, 12}, {31, 12, 1, 12}, {32, 12, 1, 14}, {33, 12, 1, 12}, {34, 12, 1, 14},
     {35, 12, 1, 12}, {36, 12, 1, 12}, {37, 12, 1, 11}, {38, 10, 0, 0},  {39, 10, 0, 0},
-    {46, 30, 0, 0}, {52, 12, 1, 12}, {60, 12, 1, 12}, {69, 6, 1, 1},   {84, 12, 1, 12},
+    {46, 30, 0, 0},  {52, 12, 1, 12}, {60, 12, 1, 12}, {69, 6, 1, 1},   {84, 12, 1, 12},
 };
 
 class Magazzino : public ::testing::Test {
@@ -182,7 +182,8 @@ TEST_F(Magazzino, ASaleUpdatesStockStatisticsAndAppendsAMovement)
     EXPECT_EQ(campo(e, 46), u"ROSSI SRL"_s);
     EXPECT_EQ(m_salvati, 1);
     const QStringList testi = m_rec.texts();
-    ASSERT_FALSE(testi.filter(u"ha la Giacenza < 0 (-2"_s).isEmpty()) << testi.join(u'\n').toStdString();
+    ASSERT_FALSE(testi.filter(u"ha la Giacenza < 0 (-2"_s).isEmpty())
+        << testi.join(u'\n').toStdString();
     EXPECT_FALSE(testi.filter(u"\"A1\""_s).isEmpty());
 
     // The sale appends one 361-byte record after record 0.
@@ -284,7 +285,7 @@ TEST_F(Magazzino, RowsWithoutArticleOrOnlyNotesAreSkippedAndDefaultsApply)
     statoMagazzino().impostazioni.QtaZeroComeUnoOk = true;
     statoMagazzino().impostazioni.CodiceArticoloDefault = u"GEN"_s;
     RigheDoc righe{riga(QString(), 0, 4), riga(u"NOTA"_s, 1, 0), riga(u"ZZZ"_s, 1, 1)};
-    statoMagazzino().servizi.RigaNonArticolo = [](const QString& c) { return c == u"NOTA"_s; };
+    serviziRigheMag().RigaNonArticolo = [](const QString& c) { return c == u"NOTA"_s; };
     ContestoScarico c = contesto();
     c.movimenti = false;
     c.statistiche = false;
@@ -466,8 +467,7 @@ TEST_F(Magazzino, HandChangesOfTheStockAreLoggedUnlessZero)
     ASSERT_TRUE(RegistraVariazioneGiacenza(9, 3, 2, 2024, u"Modifica Anagrafica"_s, u"A1"_s,
                                            u"Vite"_s, u"PZ"_s, u"12"_s, u"5"_s)
                     .ok);
-    EXPECT_EQ(m_rec.texts(),
-              QStringList{u"Archivio Prima Nota anno '2024 vuoto, lo creo?"_s});
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Archivio Prima Nota anno '2024 vuoto, lo creo?"_s});
     const std::vector<REC_PNOT2v> q = movimenti(true);
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[1].NumPN, 1);
@@ -477,12 +477,10 @@ TEST_F(Magazzino, HandChangesOfTheStockAreLoggedUnlessZero)
     EXPECT_DOUBLE_EQ(q[1].PnCosto, 12);
     EXPECT_EQ(q[1].ForCli, u"Modifica Anagrafica"_s);
     EXPECT_EQ(q[1].UM, u"PZ"_s);
-    ASSERT_TRUE(RegistraVariazioneGiacenza(9, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s,
-                                           u"5"_s)
-                    .ok);
-    ASSERT_TRUE(RegistraVariazioneGiacenza(8, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {},
-                                           u"2"_s)
-                    .ok);
+    ASSERT_TRUE(
+        RegistraVariazioneGiacenza(9, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, u"5"_s).ok);
+    ASSERT_TRUE(
+        RegistraVariazioneGiacenza(8, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {}, u"2"_s).ok);
     const std::vector<REC_PNOT2v> dopo = movimenti(true);
     ASSERT_EQ(dopo.size(), 3u);
     EXPECT_EQ(dopo[2].NumPN, 2);
@@ -555,8 +553,9 @@ TEST_F(Magazzino, BillsOfMaterialsFollowBoundedChains)
         int righe;
         bool interrotta;
     };
-    const Caso casi[] = {{1, 2, false},  {-1, 2, false}, {3, 1, true},          {4, 2, true},
-                         {6, 1, false},  {7, 0, false},  {NessunRecord, 0, false}};
+    const Caso casi[] = {
+        {1, 2, false}, {-1, 2, false},          {3, 1, true}, {4, 2, true}, {6, 1, false},
+        {7, 0, false}, {NessunRecord, 0, false}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.inizio);
         const CatenaDistinta catena = LeggiCatenaDistinta(dtt, c.inizio);
