@@ -9,6 +9,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
@@ -31,7 +33,7 @@ namespace {
 constexpr int VersioneScadenze = 311;
 constexpr int VersioneScadenze333 = 333;
 constexpr int VersioneScadenzari = 312;
-constexpr char16_t MarcaEstesa[] = u"#<+>#";
+constexpr char MarcaEstesa[] = "#<+>#";
 
 /// What each line of an entry holds; one table per layout, walked by reader and writer.
 enum class Linea {
@@ -60,17 +62,43 @@ constexpr Linea layoutEsteso[] = {
     Linea::SG,         Linea::SM,   Linea::SA,     Linea::Importo,     Linea::Annotz,
     Linea::Separatore, Linea::Tipo, Linea::Pagato, Linea::Descrizione, Linea::Descrizione};
 
-/// Lines of a file read one after the other; past the end they read empty.
+/// A line's text: plain ASCII, the common case, without the codec.
+QString testoRiga(QByteArrayView b)
+{
+    for (const char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return platform::decodeCp1252(b);
+    return QString::fromLatin1(b);
+}
+
+/// Lines of a file read one after the other, CR LF, LF or CR ending each; past the end they
+/// read empty. Only the lines asked for as text are decoded.
 class Righe {
 public:
-    explicit Righe(QByteArrayView byte) : m_righe(platform::splitCp1252Lines(byte)) {}
-    bool fine() const { return m_i >= m_righe.size(); }
-    QString prossima() { return m_i < m_righe.size() ? m_righe[m_i++] : QString(); }
-    QString guarda() const { return m_i < m_righe.size() ? m_righe[m_i] : QString(); }
+    explicit Righe(QByteArrayView byte) : m_b(byte) {}
+    bool fine() const { return m_pos >= m_b.size(); }
+    QByteArrayView grezza()
+    {
+        const qsizetype n = m_b.size();
+        if (m_pos >= n)
+            return {};
+        qsizetype i = m_pos;
+        while (i < n && m_b[i] != '\r' && m_b[i] != '\n')
+            ++i;
+        const QByteArrayView riga = m_b.sliced(m_pos, i - m_pos);
+        if (i < n) {
+            if (m_b[i] == '\r' && i + 1 < n && m_b[i + 1] == '\n')
+                ++i;
+            ++i;
+        }
+        m_pos = i;
+        return riga;
+    }
+    QString prossima() { return testoRiga(grezza()); }
 
 private:
-    QStringList m_righe;
-    qsizetype m_i = 0;
+    QByteArrayView m_b;
+    qsizetype m_pos = 0;
 };
 
 int intero(const QString& riga, bool& errore)
@@ -88,6 +116,16 @@ int intero(const QString& riga, bool& errore)
     return n;
 }
 
+int intero(QByteArrayView riga, bool& errore)
+{
+    const QByteArrayView t = riga.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? n : intero(testoRiga(riga), errore);
+}
+
 QString pulito(const QString& testo)
 {
     QString s;
@@ -96,6 +134,30 @@ QString pulito(const QString& testo)
         if (c.unicode() >= 32)
             s += c;
     return s.trimmed();
+}
+
+/// The amount as the writers put it (digits, one point, a leading minus) read straight from
+/// the bytes; false for any other form, which the full reading handles.
+bool importoSemplice(QByteArrayView b, double& x)
+{
+    qsizetype i = !b.isEmpty() && b[0] == '-' ? 1 : 0;
+    int punti = 0;
+    bool cifre = false;
+    for (; i < b.size(); ++i) {
+        const char c = b[i];
+        if (c == '.') {
+            if (++punti > 1)
+                return false;
+        } else if (c >= '0' && c <= '9') {
+            cifre = true;
+        } else {
+            return false;
+        }
+    }
+    if (!cifre)
+        return false;
+    const auto r = std::from_chars(b.data(), b.data() + b.size(), x);
+    return r.ec == std::errc() && r.ptr == b.data() + b.size() && std::isfinite(x);
 }
 
 std::uint16_t parola(int n)
@@ -113,46 +175,50 @@ void leggiVoce(Righe& r, std::span<const Linea> layout, RecGSCA& v, bool& errore
             continue;
         }
         primo = false;
-        const QString riga = r.prossima();
+        const QByteArrayView grezza = r.grezza();
         switch (l) {
             case Linea::SG:
-                v.SG = parola(intero(riga, errore));
+                v.SG = parola(intero(grezza, errore));
                 break;
             case Linea::SM:
-                v.SM = parola(intero(riga, errore));
+                v.SM = parola(intero(grezza, errore));
                 break;
             case Linea::SA:
-                v.SA = parola(intero(riga, errore));
+                v.SA = parola(intero(grezza, errore));
                 break;
-            case Linea::Importo:
+            case Linea::Importo: {
+                if (importoSemplice(grezza, v.IMPORTO))
+                    break;
+                const QString riga = testoRiga(grezza);
                 if (!TestoInImportoScad(riga, v.IMPORTO)) {
                     errore = true;
                     v.importoIllegibile = riga.trimmed();
                     base::statoNumeri().UltimoTestoErrato = riga.trimmed();
                 }
                 break;
+            }
             case Linea::Annotz:
-                v.Annotz = riga;
+                v.Annotz = testoRiga(grezza);
                 break;
             case Linea::Tipo:
-                v.TIPOSC = riga;
+                v.TIPOSC = testoRiga(grezza);
                 break;
             case Linea::Tipo5:
-                v.TIPOSC = riga.left(5);
+                v.TIPOSC = testoRiga(grezza).left(5);
                 break;
             case Linea::Separatore:
                 break;
             case Linea::Pagato:
-                v.Pagato = riga.isEmpty() ? QChar(u' ') : riga.at(0);
+                v.Pagato = grezza.isEmpty() ? QChar(u' ') : testoRiga(grezza.first(1)).at(0);
                 break;
             case Linea::DataPag:
-                v.DataPag = intero(riga, errore);
+                v.DataPag = intero(grezza, errore);
                 break;
             case Linea::Nota:
-                v.NotePag = riga;
+                v.NotePag = testoRiga(grezza);
                 break;
             case Linea::Descrizione:
-                v.Annotz += u' ' + riga;
+                v.Annotz += u' ' + testoRiga(grezza);
                 break;
         }
     }
@@ -278,7 +344,7 @@ LetturaScadenze LeggiScadenze(QByteArrayView byte, int annoLavoro)
     bool esteso = false;
     while (!r.fine()) {
         RecGSCA v;
-        int sg = intero(r.prossima(), l.datiErrati);
+        int sg = intero(r.grezza(), l.datiErrati);
         if (primo) {
             primo = false;
             if (sg == VersioneScadenze || sg == VersioneScadenze333) {
@@ -286,7 +352,7 @@ LetturaScadenze LeggiScadenze(QByteArrayView byte, int annoLavoro)
                                                 : std::span<const Linea>(layout333);
                 if (r.fine())
                     break;
-                sg = intero(r.prossima(), l.datiErrati);
+                sg = intero(r.grezza(), l.datiErrati);
             }
         }
         std::span<const Linea> questo = layout;
@@ -295,8 +361,8 @@ LetturaScadenze LeggiScadenze(QByteArrayView byte, int annoLavoro)
             if (!esteso) {
                 Righe prova = r;
                 for (int i = 0; i < 4; ++i)
-                    (void)prova.prossima();
-                esteso = prova.guarda().left(5) == QStringView(MarcaEstesa);
+                    (void)prova.grezza();
+                esteso = prova.grezza().startsWith(MarcaEstesa);
             }
             if (esteso)
                 questo = layoutEsteso;
@@ -327,17 +393,27 @@ QByteArray ScriviScadenze(const std::vector<RecGSCA>& lista)
 
 void OrdinaScadenze(std::vector<RecGSCA>& lista)
 {
-    std::vector<QString> chiavi;
-    chiavi.reserve(lista.size());
-    for (const RecGSCA& v : lista)
-        chiavi.push_back(base::ChiaveOrdinamento(v.Annotz));
     std::vector<std::size_t> ordine(lista.size());
     std::iota(ordine.begin(), ordine.end(), std::size_t(0));
-    std::stable_sort(ordine.begin(), ordine.end(), [&](std::size_t a, std::size_t b) {
-        if (lista[a].Rd != lista[b].Rd)
-            return lista[a].Rd < lista[b].Rd;
-        return chiavi[a] < chiavi[b];
-    });
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](std::size_t a, std::size_t b) { return lista[a].Rd < lista[b].Rd; });
+    // Descriptions decide only between entries of one date: their keys are made there alone.
+    for (auto inizio = ordine.begin(); inizio != ordine.end();) {
+        auto fine = inizio + 1;
+        while (fine != ordine.end() && lista[*fine].Rd == lista[*inizio].Rd)
+            ++fine;
+        if (fine - inizio > 1) {
+            std::vector<std::pair<QString, std::size_t>> gruppo;
+            gruppo.reserve(std::size_t(fine - inizio));
+            for (auto i = inizio; i != fine; ++i)
+                gruppo.emplace_back(base::ChiaveOrdinamento(lista[*i].Annotz), *i);
+            std::stable_sort(gruppo.begin(), gruppo.end(),
+                             [](const auto& x, const auto& y) { return x.first < y.first; });
+            for (std::size_t k = 0; k < gruppo.size(); ++k)
+                *(inizio + std::ptrdiff_t(k)) = gruppo[k].second;
+        }
+        inizio = fine;
+    }
     std::vector<RecGSCA> ordinata;
     ordinata.reserve(lista.size());
     for (const std::size_t i : ordine)
@@ -353,24 +429,24 @@ LetturaScadenzari LeggiScadenzari(QByteArrayView byte)
     bool primo = true;
     while (!r.fine()) {
         CodS c;
-        int codice = intero(r.prossima(), l.datiErrati);
+        int codice = intero(r.grezza(), l.datiErrati);
         if (primo) {
             primo = false;
             if (codice == VersioneScadenzari || codice == VersioneScadenze333) {
                 versione = codice;
                 if (r.fine())
                     break;
-                codice = intero(r.prossima(), l.datiErrati);
+                codice = intero(r.grezza(), l.datiErrati);
             }
         }
         c.Codice = codice;
         c.Descr = r.prossima();
         if (versione != 0) {
-            c.AvvisoOk = intero(r.prossima(), l.datiErrati) > 0;
-            c.ggPrima = intero(r.prossima(), l.datiErrati);
-            c.ggDopo = intero(r.prossima(), l.datiErrati);
+            c.AvvisoOk = intero(r.grezza(), l.datiErrati) > 0;
+            c.ggPrima = intero(r.grezza(), l.datiErrati);
+            c.ggDopo = intero(r.grezza(), l.datiErrati);
             if (versione == VersioneScadenzari)
-                c.Utente = intero(r.prossima(), l.datiErrati);
+                c.Utente = intero(r.grezza(), l.datiErrati);
         }
         l.lista.push_back(std::move(c));
     }
