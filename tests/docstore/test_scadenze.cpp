@@ -223,8 +223,7 @@ TEST_F(RegistriScadenze, InstalmentGridSpreadsTheTotalAndSerialises)
     ASSERT_TRUE(CalcolaRateGriglia(g, true, false));
     EXPECT_EQ(g.righe[0][2], u"29/02/2024"_s);
     EXPECT_EQ(g.righe[0][1], u"Gio"_s);
-    EXPECT_EQ(SerializzaRate(g),
-              u"3|29/02/2024|333,33|31/03/2024|333,33|30/04/2024|333,34|"_s);
+    EXPECT_EQ(SerializzaRate(g), u"3|29/02/2024|333,33|31/03/2024|333,33|30/04/2024|333,34|"_s);
 
     g.modoAccontoVisibile = true;
     g.modoAcconto = 1;
@@ -259,10 +258,14 @@ TEST_F(RegistriScadenze, AmountLines)
         bool ok;
         double valore;
     };
-    const Caso casi[] = {{u"1250.50000000", true, 1250.5}, {u"1.25000000000000E+0003", true, 1250},
-                         {u"1250,5", true, 1250.5},        {u"", true, 0},
-                         {u"12a", false, 0},               {u"1E5", false, 0},
-                         {u"1.2.3", false, 0},             {u"-7.5", true, -7.5}};
+    const Caso casi[] = {{u"1250.50000000", true, 1250.5},
+                         {u"1.25000000000000E+0003", true, 1250},
+                         {u"1250,5", true, 1250.5},
+                         {u"", true, 0},
+                         {u"12a", false, 0},
+                         {u"1E5", false, 0},
+                         {u"1.2.3", false, 0},
+                         {u"-7.5", true, -7.5}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(QStringView(c.testo).toString().toStdString());
         double x = -1;
@@ -278,8 +281,9 @@ TEST_F(RegistriScadenze, RegisterRoundTripsByteForByte)
     lista[0].DataPag = base::ChiaveData(5, 3, 2024);
     lista[0].NotePag = u"bonifico"_s;
     const QByteArray byte = ScriviScadenze(lista);
-    EXPECT_TRUE(byte.startsWith("311\r\n5\r\n3\r\n2024\r\n1250.50000000\r\nAffitto marzo\r\nANNUALE\r\n"
-                                "P\r\n"));
+    EXPECT_TRUE(
+        byte.startsWith("311\r\n5\r\n3\r\n2024\r\n1250.50000000\r\nAffitto marzo\r\nANNUALE\r\n"
+                        "P\r\n"));
     const LetturaScadenze l = LeggiScadenze(byte, 2024);
     EXPECT_FALSE(l.datiErrati);
     EXPECT_EQ(l.lista, lista);
@@ -296,8 +300,8 @@ TEST_F(RegistriScadenze, RegisterRoundTripsByteForByte)
 
 TEST_F(RegistriScadenze, LegacyLayoutsRead)
 {
-    const LetturaScadenze v333 = LeggiScadenze(
-        righe({"333", "5", "3", "2024", "10.00000000", "A", "TIPO", "P"}), 2024);
+    const LetturaScadenze v333 =
+        LeggiScadenze(righe({"333", "5", "3", "2024", "10.00000000", "A", "TIPO", "P"}), 2024);
     ASSERT_EQ(v333.lista.size(), 1u);
     EXPECT_EQ(v333.lista[0].SG, 5);
     EXPECT_EQ(v333.lista[0].TIPOSC, u"TIPO"_s);
@@ -315,9 +319,9 @@ TEST_F(RegistriScadenze, LegacyLayoutsRead)
     EXPECT_TRUE(FlagPagatoDaTesto(QString(semplice.lista[1].Pagato)));
 
     const LetturaScadenze estesa = LeggiScadenze(
-        righe({"5", "3", "2024", "10", "A", "TIPO", "", "6", "3", "2024", "20", "B", "#<+>#sep",
-               "RATA", "P", "riga 9", "riga 10", "7", "3", "2024", "30", "C", "---", "T2", "", "x",
-               "y"}),
+        righe({"5",    "3",    "2024", "10",       "A",    "TIPO", "",       "6",       "3",
+               "2024", "20",   "B",    "#<+>#sep", "RATA", "P",    "riga 9", "riga 10", "7",
+               "3",    "2024", "30",   "C",        "---",  "T2",   "",       "x",       "y"}),
         2024);
     ASSERT_EQ(estesa.lista.size(), 3u);
     EXPECT_EQ(estesa.lista[0].Annotz, u"A"_s);
@@ -388,7 +392,8 @@ TEST_F(RegistriScadenze, AFailedSaveSaysSoAndKeepsTheOldFile)
     const QByteArray prima = testsupport::readBytes(registro());
     std::vector<RecGSCA> grande;
     for (int i = 0; i < 2000; ++i)
-        grande.push_back(voce(1 + i % 28, 1, 2024, u"Voce lunga numero "_s + QString::number(i), i));
+        grande.push_back(
+            voce(1 + i % 28, 1, 2024, u"Voce lunga numero "_s + QString::number(i), i));
     statoScadenze().ListaScadenze = grande;
     const testsupport::ChildOutcome c = testsupport::runInChild(
         [](QByteArray& report) {
@@ -405,12 +410,13 @@ TEST_F(RegistriScadenze, AFailedSaveSaysSoAndKeepsTheOldFile)
 TEST_F(RegistriScadenze, DocumentInstalmentsAreAppended)
 {
     statoScadenze().ScadSaldoAcconto = true;
-    ASSERT_TRUE(AggiungiScadenzeDocumento(u"3|29/02/2024|333,33|31/03/2024|333,33|31/02/2024|333,34|"_s,
-                                          u" ROSSI SRL "_s, u"15"_s, 0, 7, false, true, 3, 2, 2024,
-                                          1, QString(), QString(), QString()));
+    ASSERT_TRUE(AggiungiScadenzeDocumento(
+        u"3|29/02/2024|333,33|31/03/2024|333,33|31/02/2024|333,34|"_s, u" ROSSI SRL "_s, u"15"_s, 0,
+        7, false, true, 3, 2, 2024, 1, QString(), QString(), QString()));
     const QByteArray byte = testsupport::readBytes(registro());
-    ASSERT_TRUE(byte.startsWith("311\r\n29\r\n2\r\n2024\r\n333.33000000\r\n"
-                                "1/3 F 15 del 03/02/2024 ROSSI SRL\r\nACC.\r\n\r\n0\r\n\r\n"));
+    ASSERT_TRUE(
+        byte.startsWith("311\r\n29\r\n2\r\n2024\r\n333.33000000\r\n"
+                        "1/3 F 15 del 03/02/2024 ROSSI SRL\r\nACC.\r\n\r\n0\r\n\r\n"));
     const LetturaScadenze l = LeggiScadenze(byte, 2024);
     ASSERT_EQ(l.lista.size(), 2u) << "an instalment without a date is skipped";
     EXPECT_EQ(l.lista[1].Annotz, u"2/3 F 15 del 03/02/2024 ROSSI SRL"_s);
@@ -420,7 +426,8 @@ TEST_F(RegistriScadenze, DocumentInstalmentsAreAppended)
     statoScadenze().ScadNomePrima = true;
     ASSERT_TRUE(AggiungiScadenza(u"BIANCHI"_s, u"9"_s, u" (x)"_s, 0, 3, 3, 7, true, false, 1, 5,
                                  2024, 3, 2, 2024, 10, u"nota"_s));
-    const LetturaScadenze acquisti = LeggiScadenze(testsupport::readBytes(registro(u"0007"_s)), 2024);
+    const LetturaScadenze acquisti =
+        LeggiScadenze(testsupport::readBytes(registro(u"0007"_s)), 2024);
     ASSERT_EQ(acquisti.lista.size(), 1u);
     EXPECT_EQ(acquisti.lista[0].Annotz, u"BIANCHI - 3/3 F 9 del 03/02/2024 (x)"_s);
     EXPECT_EQ(acquisti.lista[0].TIPOSC, u"R.9"_s);
@@ -428,8 +435,8 @@ TEST_F(RegistriScadenze, DocumentInstalmentsAreAppended)
     EXPECT_EQ(testsupport::readBytes(registro(u"0007"_s)).left(5), "311\r\n");
 
     // Appended to an existing file without a second marker.
-    ASSERT_TRUE(AggiungiScadenza(u"BIANCHI"_s, u"10"_s, {}, 0, 1, 1, 7, false, false, 1, 6, 2024,
-                                 3, 2, 2024, 10, {}));
+    ASSERT_TRUE(AggiungiScadenza(u"BIANCHI"_s, u"10"_s, {}, 0, 1, 1, 7, false, false, 1, 6, 2024, 3,
+                                 2, 2024, 10, {}));
     EXPECT_EQ(LeggiScadenze(testsupport::readBytes(registro(u"0007"_s)), 2024).lista.size(), 2u);
     EXPECT_TRUE(AggiungiScadenzeDocumento(u"0|"_s, u"X"_s, u"1"_s, 0, 2, false, false, 1, 1, 2024,
                                           1, {}, {}, {}));
@@ -454,8 +461,8 @@ TEST_F(RegistriScadenze, AFullDiskDuringAnAppendLeavesTheRegisterAsItWas)
     const QByteArray prima = testsupport::readBytes(registro());
     const testsupport::ChildOutcome c = testsupport::runInChild(
         [](QByteArray& report) {
-            report = AggiungiScadenza(u"B"_s, u"2"_s, {}, 0, 1, 1, 1, false, true, 1, 5, 2024, 1,
-                                      1, 2024, 10, {})
+            report = AggiungiScadenza(u"B"_s, u"2"_s, {}, 0, 1, 1, 1, false, true, 1, 5, 2024, 1, 1,
+                                      2024, 10, {})
                          ? "ok"
                          : "fallito";
             return 0;
@@ -468,17 +475,15 @@ TEST_F(RegistriScadenze, AFullDiskDuringAnAppendLeavesTheRegisterAsItWas)
 
 TEST_F(RegistriScadenze, RegisterListReadsEveryVersion)
 {
-    const LetturaScadenzari v312 =
-        LeggiScadenzari(righe({"312", "1", "Clienti", "1", "5", "2", "3", "2", "Fornitori", "0",
-                               "0", "0", "0"}));
+    const LetturaScadenzari v312 = LeggiScadenzari(
+        righe({"312", "1", "Clienti", "1", "5", "2", "3", "2", "Fornitori", "0", "0", "0", "0"}));
     ASSERT_EQ(v312.lista.size(), 2u);
     EXPECT_EQ(v312.lista[0].Descr, u"Clienti"_s);
     EXPECT_TRUE(v312.lista[0].AvvisoOk);
     EXPECT_EQ(v312.lista[0].ggPrima, 5);
     EXPECT_EQ(v312.lista[0].Utente, 3);
-    EXPECT_EQ(ScriviScadenzari(v312.lista),
-              righe({"312", "1", "Clienti", "1", "5", "2", "3", "2", "Fornitori", "0", "0", "0",
-                     "0"}));
+    EXPECT_EQ(ScriviScadenzari(v312.lista), righe({"312", "1", "Clienti", "1", "5", "2", "3", "2",
+                                                   "Fornitori", "0", "0", "0", "0"}));
     const LetturaScadenzari v333 = LeggiScadenzari(righe({"333", "4", "Banca", "0", "1", "2"}));
     ASSERT_EQ(v333.lista.size(), 1u);
     EXPECT_EQ(v333.lista[0].ggDopo, 2);

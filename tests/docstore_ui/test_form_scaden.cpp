@@ -35,11 +35,29 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using testsupport::control;
 using namespace docstore;
 
 namespace {
+
+/// Runs azione on the modal window of type T once it is open; a window still open
+/// afterwards is closed, so a failed expectation never leaves the test waiting.
+template <class T>
+void quandoAperto(std::function<void(T&)> azione, int tentativi = 400)
+{
+    QTimer::singleShot(5, [azione, tentativi] {
+        if (auto* f = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            azione(*f);
+            if (f->isVisible())
+                f->reject();
+        } else if (tentativi > 0) {
+            quandoAperto<T>(azione, tentativi - 1);
+        }
+    });
+}
 
 class FinestraScadenze : public ::testing::Test {
 protected:
@@ -301,4 +319,27 @@ TEST_F(FinestraScadenze, TheTableDialogsScadenzeButtonBuildsACode)
         control<QPushButton>(f, "BitBtnFine")->click();
     });
     EXPECT_EQ(report::serviziTabella().CreaCodiceScadenze(u"1"_s, true), u"1"_s);
+}
+
+TEST_F(FinestraScadenze, TheTableDialogOpensTheBuilderFromItsScadenzeButton)
+{
+    report::ui::CreaFormTabell();
+    bool aperto = false;
+    quandoAperto<report::ui::TFormTabell>([&](report::ui::TFormTabell& t) {
+        auto* scadenze = control<QPushButton>(t, "BitBtn4");
+        EXPECT_TRUE(scadenze->isVisible());
+        ASSERT_TRUE(scadenze->isEnabled());
+        quandoAperto<ui::TFormCreaSc>([&](ui::TFormCreaSc& f) {
+            aperto = true;
+            control<QPushButton>(&f, "BitBtnCalcola")->click();
+            // Opened only to look at a code: nothing to bring back.
+            EXPECT_FALSE(control<QPushButton>(&f, "BitBtnRiporta")->isVisible());
+            control<QPushButton>(&f, "BitBtnFine")->click();
+        });
+        scadenze->click();
+    });
+    (void)report::ApriTabella(u"Pagamenti"_s, u"Codice"_s, u"Pagamenti"_s, QString(), true, true,
+                              true, false, false, 0);
+    report::ui::LiberaFormTabell();
+    EXPECT_TRUE(aperto);
 }

@@ -145,6 +145,7 @@ TFormCreaSc::TFormCreaSc(bool puoRitornare, QWidget* parent)
     });
     connect(m_fine, &QPushButton::clicked, this, &QDialog::reject);
     aggiornaVisibili();
+    m_spinEdit1->setFocus();
 }
 
 QString TFormCreaSc::codice() const
