@@ -1,12 +1,14 @@
 #include "archive/archivio.h"
 #include "archive/campi.h"
 #include "archive/elementi.h"
+#include "archive/servizi_archivio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
 #include "docstore/distinta_base.h"
+#include "docstore/installa.h"
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/scarico_magazzino.h"
 #include "platform/binary_record.h"
@@ -490,6 +492,26 @@ TEST_F(Magazzino, HandChangesOfTheStockAreLoggedUnlessZero)
     m_rec.answers = {2};
     EXPECT_FALSE(RegistraVariazioneGiacenza(9, 3, 2, 2023, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {}).ok);
     EXPECT_FALSE(QFile::exists(NomeFileMovMag(2023, true)));
+}
+
+TEST_F(Magazzino, TheArchivesStockEditIsLoggedThroughTheInstalledHook)
+{
+    ASSERT_FALSE(archive::serviziArchivio().RegistraVariazioneGiacenza);
+    docstore::installa();
+    const auto& hook = archive::serviziArchivio().RegistraVariazioneGiacenza;
+    ASSERT_TRUE(hook);
+    m_rec.answers = {1};
+    hook(9, 3, 2, 2024, u"Modifica Anagrafica"_s, u"A1"_s, u"Vite"_s, u"PZ"_s, u"12"_s, u"5"_s);
+    const std::vector<REC_PNOT2v> q = movimenti(true);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[1].TpMovPN, 9);
+    EXPECT_DOUBLE_EQ(q[1].QTA, 7);
+
+    // A log that cannot be written is shown, not passed over.
+    m_rec.answers = {2};
+    hook(9, 3, 2, 2023, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {});
+    EXPECT_FALSE(m_rec.texts().filter(u"File non creato"_s).isEmpty())
+        << m_rec.texts().join(u'\n').toStdString();
 }
 
 TEST_F(Magazzino, AnAppendThatFailsLeavesTheFileAsItWas)
