@@ -10,6 +10,7 @@
 #include "cashbook/installa.h"
 #include "cashbook/ui/installa.h"
 #include "docstore/installa.h"
+#include "docstore/ui/installa.h"
 #include "mail/installa.h"
 #include "mail/ui/installa.h"
 #include "platform/state_reset.h"
@@ -66,6 +67,7 @@ void installaServizi()
     mail::installa();
     mail::ui::installa();
     docstore::installa();
+    docstore::ui::installa();
 
     CreatoriForm& c = creatoriForm();
     c.FormAnteprimaSt = [] { return report::ui::CreaFormAnteprimaSt(); };

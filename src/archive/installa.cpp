@@ -51,7 +51,7 @@ base::HookList hooks()
         {"archive/servizi_archivio.h", "ServiziArchivio", "CampiDocRecentiOk",
          bool(s.CampiDocRecentiOk), K::NotAvailable},
         {"archive/servizi_archivio.h", "ServiziArchivio", "RegistraVariazioneGiacenza",
-         bool(s.RegistraVariazioneGiacenza), K::NotAvailable},
+         bool(s.RegistraVariazioneGiacenza), K::Installed},
         {"archive/servizi_archivio.h", "ServiziArchivio", "ApriLettereElemento",
          bool(s.ApriLettereElemento), K::Installed},
         {"archive/servizi_archivio.h", "ServiziArchivio", "ApriEmailElemento",

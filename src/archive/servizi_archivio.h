@@ -17,7 +17,7 @@ struct ServiziArchivio {
     std::function<bool()> CampiDocRecentiOk;
     /// Appends a warehouse movement of the given type for an article whose stock was typed
     /// by hand: working date, text, article code, description, field 4, new and old stock.
-    /// Not available until the document store exists.
+    /// Installed by the document store's core.
     std::function<void(int tipo, int giorno, int mese, int anno, const QString& testo,
                        const QString& codice, const QString& descrizione, const QString& campo4,
                        const QString& nuova, const QString& vecchia)>

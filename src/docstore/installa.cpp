@@ -1,11 +1,16 @@
 #include "docstore/installa.h"
 
+#include "archive/servizi_archivio.h"
 #include "base/avvio.h"
+#include "base/messaggi.h"
 #include "docstore/file_documento.h"
+#include "docstore/movimenti_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
+
+using namespace Qt::StringLiterals;
 
 namespace docstore {
 
@@ -31,6 +36,16 @@ void installa()
     shell::StatoAccessi& a = shell::statoAccessi();
     a.utenteInserimentoDocumento = [] { return int(stato().Testata.REC.NumUtenteIns5); };
     a.tipoDocErrato = [](int tipo) { (void)TipoDocErrato(stato().TipoDocCorrente, tipo); };
+
+    archive::serviziArchivio().RegistraVariazioneGiacenza =
+        [](int tipo, int giorno, int mese, int anno, const QString& testo, const QString& codice,
+           const QString& descrizione, const QString& campo4, const QString& nuova,
+           const QString& vecchia) {
+            const platform::Result r = RegistraVariazioneGiacenza(
+                tipo, giorno, mese, anno, testo, codice, descrizione, campo4, nuova, vecchia);
+            if (!r)
+                base::MostraErrore(r.message + u" - "_s + r.location);
+        };
 
     base::serviziAvvio().resetDocumentStore = [](int anno) { AzzeraDocumentoCorrente(anno); };
 }

@@ -40,7 +40,7 @@ base::HookList hooks()
         {"report/tabella.h", "ServiziTabella", "apriCategorie", bool(t.apriCategorie),
          K::Installed},
         {"report/tabella.h", "ServiziTabella", "CreaCodiceScadenze", bool(t.CreaCodiceScadenze),
-         K::NotAvailable},
+         K::Installed},
         {"report/tabella.h", "ServiziTabella", "SostituisciMacroDoc", bool(t.SostituisciMacroDoc),
          K::Installed},
         {"report/scelta_file.h", "ServiziFile", "dialogoFile", bool(s.dialogoFile), K::Installed},

@@ -77,8 +77,8 @@ struct ServiziTabella {
     /// Installed by the cash book's windows.
     std::function<void(int lista)> apriCategorie;
     /// The payment-term code builder opened on codice; returns the code built when
-    /// modifica is set and the user confirms, else codice. Not available until the
-    /// document store exists.
+    /// modifica is set and the user confirms, else codice. Installed by the document store's
+    /// windows.
     std::function<QString(const QString& codice, bool modifica)> CreaCodiceScadenze;
     /// The "[...]" macros of a note replaced (no document); empty: the note as it is.
     /// Installed by the archives' core.

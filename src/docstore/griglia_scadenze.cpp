@@ -1,0 +1,268 @@
+#include "docstore/griglia_scadenze.h"
+
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "base/numeri.h"
+
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+
+namespace docstore {
+
+namespace {
+
+bool dataValida(const QString& testo, int& g, int& m, int& a)
+{
+    if (!base::TestoInData(testo, g, m, a))
+        return false;
+    a = base::AnnoQuattroCifre(a);
+    return QDate(a, m, g).isValid();
+}
+
+bool rigaVuota(const RigaScadenze& r)
+{
+    return r[ColDescrizioneSc].trimmed().isEmpty();
+}
+
+/// Rows up to the last with a description.
+int righeConDescrizione(const GrigliaScadenze& g)
+{
+    for (int i = int(g.size()) - 1; i >= 0; --i)
+        if (!rigaVuota(g[std::size_t(i)]))
+            return i + 1;
+    return 0;
+}
+
+/// A typed date in full, blank for blank; a day or month that does not exist is an error
+/// too (the text is kept, so the save refuses it).
+QString dataNormalizzata(const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return QString();
+    int g = 0;
+    int m = 0;
+    int a = 0;
+    // A text that does not read gets its error from NormalizzaData.
+    if (!base::TestoInData(base::TogliPrefissoData(testo), g, m, a))
+        return base::NormalizzaData(testo);
+    const QString n = base::NormalizzaData(testo);
+    if (!dataValida(n, g, m, a)) {
+        base::ErroreTrPiuTr(u"Data \""_s, testo, u"\" errata"_s);
+        return testo;
+    }
+    return n;
+}
+
+}  // namespace
+
+QString IntestazioneScadenze(int colonna)
+{
+    static const QString testi[NumColonneSc] = {QString(),      u"Data"_s,       u"Descrizione"_s,
+                                                u"Importo"_s,   u"Tipo"_s,       u"P"_s,
+                                                u"Data Pag."_s, u"Annotazioni"_s};
+    return colonna >= 0 && colonna < NumColonneSc ? testi[colonna] : QString();
+}
+
+int ChiaveDataLavoro()
+{
+    return base::DataOraInChiave(base::DataLavoro());
+}
+
+QString GiornoScadenza(const QString& data, int chiaveLavoro)
+{
+    int g = 0;
+    int m = 0;
+    int a = 0;
+    if (!dataValida(data, g, m, a))
+        return QString();
+    const int chiave = base::ChiaveData(g, m, a);
+    QString t = base::NomeGiornoBreve(g, m, a);
+    if (chiave < chiaveLavoro)
+        t += u" <"_s;
+    else if (chiave == chiaveLavoro)
+        t += u" ="_s;
+    return t;
+}
+
+RigaScadenze RigaDaScadenza(const RecGSCA& v, int tipoArr, int chiaveLavoro)
+{
+    RigaScadenze r;
+    r[ColDataSc] = base::DataInTesto(v.SG, v.SM, v.SA);
+    r[ColGiornoSc] = GiornoScadenza(r[ColDataSc], chiaveLavoro);
+    r[ColDescrizioneSc] = v.Annotz;
+    r[ColImportoSc] = v.importoIllegibile.isEmpty() ? base::FormattaNumero(tipoArr, true, v.IMPORTO)
+                                                    : v.importoIllegibile;
+    r[ColTipoSc] = v.TIPOSC;
+    r[ColPagatoSc] = FlagPagatoDaTesto(QString(v.Pagato)) ? u"P"_s : QString();
+    r[ColDataPagSc] = v.DataPag != 0 ? base::ChiaveInTestoData(v.DataPag) : QString();
+    r[ColNoteSc] = v.NotePag;
+    return r;
+}
+
+void RiempiGriglieScadenze(const std::vector<RecGSCA>& lista, GrigliaScadenze& visibili,
+                           GrigliaScadenze& nascoste, int tipoArr, int chiaveLavoro)
+{
+    visibili.clear();
+    nascoste.clear();
+    for (const RecGSCA& v : lista)
+        (v.Nascondi3 ? nascoste : visibili).push_back(RigaDaScadenza(v, tipoArr, chiaveLavoro));
+    visibili.resize(visibili.size() + RigheVuoteScadenze);
+    nascoste.resize(nascoste.size() + RigheVuoteNascoste);
+}
+
+QString UscitaCellaScadenze(int colonna, const QString& testo, int tipoArr)
+{
+    switch (colonna) {
+        case ColDataSc:
+        case ColDataPagSc:
+            return dataNormalizzata(testo);
+        case ColImportoSc:
+            return base::RiformattaNumeroOVuoto(testo, tipoArr);
+        case ColTipoSc:
+            return testo.toUpper();
+        case ColPagatoSc:
+            return FlagPagatoDaTesto(testo) ? u"P"_s : QString();
+        default:
+            return testo;
+    }
+}
+
+TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente, int tipoArr)
+{
+    TotaliScadenze t;
+    for (int i = int(g.size()) - 1; i >= 0; --i)
+        if (!g[std::size_t(i)][ColImportoSc].trimmed().isEmpty()) {
+            t.ultimaConImporto = i;
+            break;
+        }
+    const auto parziali = [&t] {
+        t.nPagateParz = t.nPagate;
+        t.nNonPagateParz = t.nNonPagate;
+        t.pagateParz = t.pagate;
+        t.nonPagateParz = t.nonPagate;
+    };
+    for (int i = 0; i <= t.ultimaConImporto; ++i) {
+        const RigaScadenze& r = g[std::size_t(i)];
+        const QString& testo = r[ColImportoSc];
+        if (!testo.trimmed().isEmpty()) {
+            const double x = base::TestoInNumeroErr(testo, tipoArr, t.datiErrati);
+            if (FlagPagatoDaTesto(r[ColPagatoSc])) {
+                ++t.nPagate;
+                t.pagate += x;
+            } else {
+                ++t.nNonPagate;
+                t.nonPagate += x;
+            }
+        }
+        if (i == rigaCorrente)
+            parziali();
+    }
+    if (rigaCorrente > t.ultimaConImporto)
+        parziali();
+    return t;
+}
+
+void SegnaPagata(RigaScadenze& r, int chiaveLavoro)
+{
+    r[ColPagatoSc] = u"P"_s;
+    r[ColDataPagSc] = base::ChiaveInTestoData(chiaveLavoro);
+}
+
+void TrasferisciAnnoSuccessivo(RigaScadenze& r, int chiaveLavoro)
+{
+    int g = 0;
+    int m = 0;
+    int a = 0;
+    if (!dataValida(r[ColDataSc], g, m, a))
+        return;
+    ++a;
+    // 29 February moves to the 28th of a year without it.
+    g = std::min(g, base::GiorniMese(m, a));
+    r[ColDataSc] = base::DataInTesto(g, m, a);
+    r[ColGiornoSc] = GiornoScadenza(r[ColDataSc], chiaveLavoro);
+    r[ColPagatoSc].clear();
+}
+
+ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
+                                    const GrigliaScadenze& nascoste, int tipoArr)
+{
+    ScadenzeDaGriglia s;
+    const GrigliaScadenze* griglie[] = {&visibili, &nascoste};
+    for (int k = 0; k < 2; ++k) {
+        const GrigliaScadenze& grid = *griglie[k];
+        const int fine = righeConDescrizione(grid);
+        for (int i = 0; i < fine; ++i) {
+            const RigaScadenze& r = grid[std::size_t(i)];
+            if (rigaVuota(r))
+                continue;
+            const QString dove =
+                (k == 0 ? u"riga "_s : u"riga nascosta "_s) + QString::number(i + 1);
+            RecGSCA v;
+            int g = 0;
+            int m = 0;
+            int a = 0;
+            if (!dataValida(r[ColDataSc], g, m, a) || a > 65535) {
+                s.lista.clear();
+                s.esito = platform::Result::failure(
+                    u"Data \""_s + r[ColDataSc].trimmed() + u"\" errata"_s, dove + u", Data"_s);
+                return s;
+            }
+            v.SG = std::uint16_t(g);
+            v.SM = std::uint16_t(m);
+            v.SA = std::uint16_t(a);
+            v.Rd = base::ChiaveData31(g, m, a);
+            bool errore = false;
+            if (!r[ColImportoSc].trimmed().isEmpty())
+                v.IMPORTO = base::TestoInNumeroErr(r[ColImportoSc], tipoArr, errore);
+            if (errore) {
+                s.lista.clear();
+                s.esito = platform::Result::failure(
+                    u"Valore numerico errato ("_s + r[ColImportoSc].trimmed() + u')',
+                    dove + u", Importo"_s);
+                return s;
+            }
+            v.Annotz = r[ColDescrizioneSc];
+            v.TIPOSC = r[ColTipoSc].toUpper();
+            v.Pagato = CarattereFlagPagato(r[ColPagatoSc]);
+            if (!r[ColDataPagSc].trimmed().isEmpty()) {
+                if (!dataValida(r[ColDataPagSc], g, m, a)) {
+                    s.lista.clear();
+                    s.esito = platform::Result::failure(
+                        u"Data \""_s + r[ColDataPagSc].trimmed() + u"\" errata"_s,
+                        dove + u", Data Pag."_s);
+                    return s;
+                }
+                v.DataPag = base::ChiaveData(g, m, a);
+            }
+            v.NotePag = r[ColNoteSc];
+            v.Nascondi3 = k == 1;
+            s.lista.push_back(std::move(v));
+        }
+    }
+    s.esito = platform::Result::success();
+    return s;
+}
+
+platform::Result SalvaGriglieScadenze(const GrigliaScadenze& visibili,
+                                      const GrigliaScadenze& nascoste, const QString& titolo)
+{
+    ScadenzeDaGriglia s =
+        ScadenzeDaGriglie(visibili, nascoste, base::impostazioni().TipoArrScadenze);
+    if (!s.esito)
+        return s.esito;
+    StatoScadenze& st = statoScadenze();
+    std::vector<RecGSCA> prima = std::move(st.ListaScadenze);
+    st.ListaScadenze = std::move(s.lista);
+    const platform::Result r = SalvaScadenze();
+    if (!r) {
+        st.ListaScadenze = std::move(prima);
+        return r;
+    }
+    base::AccodaLogModulo(6, u"Mod. "_s + titolo, 27);
+    return r;
+}
+
+}  // namespace docstore

@@ -1,0 +1,101 @@
+#pragma once
+
+// The due-date register editor's grid as plain cells: filling it from a register, the
+// weekday marks, the leave-cell rules, the paid and unpaid totals, and the register rebuilt
+// from the cells for saving.
+
+#include "docstore/scadenzari.h"
+#include "platform/result.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace docstore {
+
+enum ColonnaScadenze {
+    ColGiornoSc = 0,
+    ColDataSc,
+    ColDescrizioneSc,
+    ColImportoSc,
+    ColTipoSc,
+    ColPagatoSc,
+    ColDataPagSc,
+    ColNoteSc,
+    NumColonneSc
+};
+
+using RigaScadenze = std::array<QString, NumColonneSc>;
+/// The rows below the header row.
+using GrigliaScadenze = std::vector<RigaScadenze>;
+
+/// Empty rows after the entries: where new due dates are typed.
+inline constexpr int RigheVuoteScadenze = 100;
+inline constexpr int RigheVuoteNascoste = 3;
+
+[[nodiscard]] QString IntestazioneScadenze(int colonna);
+
+/// The short weekday, then " <" before the working date and " =" on it; empty for a text
+/// that is not a date.
+[[nodiscard]] QString GiornoScadenza(const QString& data, int chiaveLavoro);
+/// The working date as ChiaveData.
+[[nodiscard]] int ChiaveDataLavoro();
+
+[[nodiscard]] RigaScadenze RigaDaScadenza(const RecGSCA& v, int tipoArr, int chiaveLavoro);
+/// The visible entries then RigheVuoteScadenze empty rows; the hidden ones then
+/// RigheVuoteNascoste.
+void RiempiGriglieScadenze(const std::vector<RecGSCA>& lista, GrigliaScadenze& visibili,
+                           GrigliaScadenze& nascoste, int tipoArr, int chiaveLavoro);
+
+/// The cell's text after the rule of its column (dates normalised, with their error shown;
+/// amounts re-formatted, blank for zero; types upper case; the paid mark "P" or blank).
+/// Column 0 follows the date (recompute it with GiornoScadenza).
+[[nodiscard]] QString UscitaCellaScadenze(int colonna, const QString& testo, int tipoArr);
+
+struct TotaliScadenze {
+    int nPagate = 0;
+    int nNonPagate = 0;
+    double pagate = 0;
+    double nonPagate = 0;
+    /// The same sums up to and including the current row.
+    int nPagateParz = 0;
+    int nNonPagateParz = 0;
+    double pagateParz = 0;
+    double nonPagateParz = 0;
+    /// The last row with an amount (-1 none): the partial sums are shown before it only.
+    int ultimaConImporto = -1;
+    bool datiErrati = false;
+
+    int nTutte() const { return nPagate + nNonPagate; }
+    double tutte() const { return pagate + nonPagate; }
+    int nTutteParz() const { return nPagateParz + nNonPagateParz; }
+    double tutteParz() const { return pagateParz + nonPagateParz; }
+};
+[[nodiscard]] TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente,
+                                                   int tipoArr);
+
+/// Marks the row paid on the working date.
+void SegnaPagata(RigaScadenze& r, int chiaveLavoro);
+/// The due date a year later, paid mark cleared.
+void TrasferisciAnnoSuccessivo(RigaScadenze& r, int chiaveLavoro);
+
+struct ScadenzeDaGriglia {
+    std::vector<RecGSCA> lista;
+    /// The first row with a description whose date or amount does not read (grid, row from 1,
+    /// column); nothing is rebuilt then.
+    platform::Result esito;
+};
+/// The register rebuilt from the visible grid then the hidden one, in grid order; rows with a
+/// blank description are left out.
+[[nodiscard]] ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
+                                                  const GrigliaScadenze& nascoste, int tipoArr);
+
+/// Rebuilds ListaScadenze from the grids and writes it (SalvaScadenze); logs "Mod. " +
+/// titolo. A grid that does not read, or a failed write, leaves the register file and the
+/// loaded list as they were and says why.
+[[nodiscard]] platform::Result SalvaGriglieScadenze(const GrigliaScadenze& visibili,
+                                                    const GrigliaScadenze& nascoste,
+                                                    const QString& titolo);
+
+}  // namespace docstore

@@ -1,0 +1,634 @@
+#include "docstore/scadenzari.h"
+
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/file_parametri.h"
+#include "base/impostazioni.h"
+#include "base/multiutente.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+#include "platform/state_reset.h"
+#include "platform/text_file.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace docstore {
+
+namespace {
+
+constexpr int VersioneScadenze = 311;
+constexpr int VersioneScadenze333 = 333;
+constexpr int VersioneScadenzari = 312;
+constexpr char MarcaEstesa[] = "#<+>#";
+
+/// What each line of an entry holds; one table per layout, walked by reader and writer.
+enum class Linea {
+    SG,
+    SM,
+    SA,
+    Importo,
+    Annotz,
+    Tipo,
+    Tipo5,
+    Separatore,
+    Pagato,
+    DataPag,
+    Nota,
+    Descrizione
+};
+
+constexpr Linea layout311[] = {Linea::SG,      Linea::SM,      Linea::SA,
+                               Linea::Importo, Linea::Annotz,  Linea::Tipo,
+                               Linea::Pagato,  Linea::DataPag, Linea::Nota};
+constexpr Linea layout333[] = {Linea::SG,     Linea::SM,   Linea::SA,    Linea::Importo,
+                               Linea::Annotz, Linea::Tipo, Linea::Pagato};
+constexpr Linea layoutSemplice[] = {Linea::SG,     Linea::SM,    Linea::SA,    Linea::Importo,
+                                    Linea::Annotz, Linea::Tipo5, Linea::Pagato};
+constexpr Linea layoutEsteso[] = {
+    Linea::SG,         Linea::SM,   Linea::SA,     Linea::Importo,     Linea::Annotz,
+    Linea::Separatore, Linea::Tipo, Linea::Pagato, Linea::Descrizione, Linea::Descrizione};
+
+/// A line's text: plain ASCII, the common case, without the codec.
+QString testoRiga(QByteArrayView b)
+{
+    for (const char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return platform::decodeCp1252(b);
+    return QString::fromLatin1(b);
+}
+
+/// Lines of a file read one after the other, CR LF, LF or CR ending each; past the end they
+/// read empty. Only the lines asked for as text are decoded.
+class Righe {
+public:
+    explicit Righe(QByteArrayView byte) : m_b(byte) {}
+    bool fine() const { return m_pos >= m_b.size(); }
+    QByteArrayView grezza()
+    {
+        const qsizetype n = m_b.size();
+        if (m_pos >= n)
+            return {};
+        qsizetype i = m_pos;
+        while (i < n && m_b[i] != '\r' && m_b[i] != '\n')
+            ++i;
+        const QByteArrayView riga = m_b.sliced(m_pos, i - m_pos);
+        if (i < n) {
+            if (m_b[i] == '\r' && i + 1 < n && m_b[i + 1] == '\n')
+                ++i;
+            ++i;
+        }
+        m_pos = i;
+        return riga;
+    }
+    QString prossima() { return testoRiga(grezza()); }
+
+private:
+    QByteArrayView m_b;
+    qsizetype m_pos = 0;
+};
+
+int intero(const QString& riga, bool& errore)
+{
+    const QString t = riga.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok) {
+        errore = true;
+        base::statoNumeri().UltimoTestoErrato = t;
+        return 0;
+    }
+    return n;
+}
+
+int intero(QByteArrayView riga, bool& errore)
+{
+    const QByteArrayView t = riga.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? n : intero(testoRiga(riga), errore);
+}
+
+QString pulito(const QString& testo)
+{
+    QString s;
+    s.reserve(testo.size());
+    for (const QChar c : testo)
+        if (c.unicode() >= 32)
+            s += c;
+    return s.trimmed();
+}
+
+/// The amount as the writers put it (digits, one point, a leading minus) read straight from
+/// the bytes; false for any other form, which the full reading handles.
+bool importoSemplice(QByteArrayView b, double& x)
+{
+    qsizetype i = !b.isEmpty() && b[0] == '-' ? 1 : 0;
+    int punti = 0;
+    bool cifre = false;
+    for (; i < b.size(); ++i) {
+        const char c = b[i];
+        if (c == '.') {
+            if (++punti > 1)
+                return false;
+        } else if (c >= '0' && c <= '9') {
+            cifre = true;
+        } else {
+            return false;
+        }
+    }
+    if (!cifre)
+        return false;
+    const auto r = std::from_chars(b.data(), b.data() + b.size(), x);
+    return r.ec == std::errc() && r.ptr == b.data() + b.size() && std::isfinite(x);
+}
+
+std::uint16_t parola(int n)
+{
+    return std::uint16_t(std::clamp(n, 0, 65535));
+}
+
+void leggiVoce(Righe& r, std::span<const Linea> layout, RecGSCA& v, bool& errore, int sgLetto)
+{
+    bool primo = true;
+    for (const Linea l : layout) {
+        if (l == Linea::SG && primo && sgLetto >= 0) {
+            v.SG = parola(sgLetto);
+            primo = false;
+            continue;
+        }
+        primo = false;
+        const QByteArrayView grezza = r.grezza();
+        switch (l) {
+            case Linea::SG:
+                v.SG = parola(intero(grezza, errore));
+                break;
+            case Linea::SM:
+                v.SM = parola(intero(grezza, errore));
+                break;
+            case Linea::SA:
+                v.SA = parola(intero(grezza, errore));
+                break;
+            case Linea::Importo: {
+                if (importoSemplice(grezza, v.IMPORTO))
+                    break;
+                const QString riga = testoRiga(grezza);
+                if (!TestoInImportoScad(riga, v.IMPORTO)) {
+                    errore = true;
+                    v.importoIllegibile = riga.trimmed();
+                    base::statoNumeri().UltimoTestoErrato = riga.trimmed();
+                }
+                break;
+            }
+            case Linea::Annotz:
+                v.Annotz = testoRiga(grezza);
+                break;
+            case Linea::Tipo:
+                v.TIPOSC = testoRiga(grezza);
+                break;
+            case Linea::Tipo5:
+                v.TIPOSC = testoRiga(grezza).left(5);
+                break;
+            case Linea::Separatore:
+                break;
+            case Linea::Pagato:
+                v.Pagato = grezza.isEmpty() ? QChar(u' ') : testoRiga(grezza.first(1)).at(0);
+                break;
+            case Linea::DataPag:
+                v.DataPag = intero(grezza, errore);
+                break;
+            case Linea::Nota:
+                v.NotePag = testoRiga(grezza);
+                break;
+            case Linea::Descrizione:
+                v.Annotz += u' ' + testoRiga(grezza);
+                break;
+        }
+    }
+}
+
+void scriviVoce(QStringList& out, const RecGSCA& v)
+{
+    for (const Linea l : layout311) {
+        switch (l) {
+            case Linea::SG:
+                out << QString::number(v.SG);
+                break;
+            case Linea::SM:
+                out << QString::number(v.SM);
+                break;
+            case Linea::SA:
+                out << QString::number(v.SA);
+                break;
+            case Linea::Importo:
+                out << ImportoScadInTesto(v.IMPORTO);
+                break;
+            case Linea::Annotz:
+                out << pulito(v.Annotz);
+                break;
+            case Linea::Tipo:
+                out << pulito(v.TIPOSC);
+                break;
+            case Linea::Pagato:
+                out << (FlagPagatoDaTesto(QString(v.Pagato)) ? u"P"_s : QString());
+                break;
+            case Linea::DataPag:
+                out << QString::number(v.DataPag);
+                break;
+            case Linea::Nota:
+                out << pulito(v.NotePag);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+QString cartellaScadenze()
+{
+    return base::cartelle().CartellaScadenze;
+}
+
+}  // namespace
+
+StatoScadenze& statoScadenze()
+{
+    static const platform::StateReset reset{[] { statoScadenze() = {}; }};
+    static StatoScadenze s;
+    return s;
+}
+
+QString ImportoScadInTesto(double importo)
+{
+    // Eight decimals always, as the files of other workstations hold them.
+    if (base::ValoreNullo(importo) || !std::isfinite(importo))
+        return u"0"_s;
+    return QString::number(importo, 'f', 8);
+}
+
+bool TestoInImportoScad(const QString& testo, double& importo)
+{
+    importo = 0;
+    QString t = testo.trimmed();
+    if (t.isEmpty())
+        return true;
+    bool ok = false;
+    double x = 0;
+    if (t.indexOf(u'E', 0, Qt::CaseInsensitive) >= 10) {
+        t.replace(u',', u'.');
+        x = t.toDouble(&ok);
+    } else if (!t.contains(u'E', Qt::CaseInsensitive)) {
+        t.replace(u',', u'.');
+        // Only digits, one point and a leading sign: what the writers put there.
+        bool forma = true;
+        int punti = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            if (c == u'.')
+                ++punti;
+            else if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && (c == u'-' || c == u'+')))
+                forma = false;
+        }
+        if (forma && punti <= 1)
+            x = t.toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(x))
+        return false;
+    importo = x;
+    return true;
+}
+
+bool FlagPagatoDaTesto(const QString& testo)
+{
+    return !testo.isEmpty() && (testo.at(0) == u'P' || testo.at(0) == u'p');
+}
+
+QChar CarattereFlagPagato(const QString& testo)
+{
+    return FlagPagatoDaTesto(testo) ? QChar(u'P') : QChar(u' ');
+}
+
+QString TestoFlagPagato(bool pagato)
+{
+    return pagato ? u"P"_s : u" "_s;
+}
+
+QString RiferimentoFattura(const QString& numero, int giorno, int mese, int anno)
+{
+    return u" F "_s + numero + u" del "_s + base::DataInTesto(giorno, mese, anno);
+}
+
+LetturaScadenze LeggiScadenze(QByteArrayView byte, int annoLavoro)
+{
+    LetturaScadenze l;
+    Righe r(byte);
+    std::span<const Linea> layout = layoutSemplice;
+    bool primo = true;
+    bool esteso = false;
+    while (!r.fine()) {
+        RecGSCA v;
+        int sg = intero(r.grezza(), l.datiErrati);
+        if (primo) {
+            primo = false;
+            if (sg == VersioneScadenze || sg == VersioneScadenze333) {
+                layout = sg == VersioneScadenze ? std::span<const Linea>(layout311)
+                                                : std::span<const Linea>(layout333);
+                if (r.fine())
+                    break;
+                sg = intero(r.grezza(), l.datiErrati);
+            }
+        }
+        std::span<const Linea> questo = layout;
+        if (layout.data() == layoutSemplice) {
+            // The extended layout is recognised at the first type line that carries its mark.
+            if (!esteso) {
+                Righe prova = r;
+                for (int i = 0; i < 4; ++i)
+                    (void)prova.grezza();
+                esteso = prova.grezza().startsWith(MarcaEstesa);
+            }
+            if (esteso)
+                questo = layoutEsteso;
+        }
+        leggiVoce(r, questo, v, l.datiErrati, sg);
+        v.Annotz = base::ApplicaStileTesto(v.Annotz);
+        if (v.SA < annoLavoro && v.TIPOSC == u"ANNUALE"_s) {
+            v.SA = parola(annoLavoro);
+            v.Pagato = u' ';
+        }
+        v.Rd = base::ChiaveData31(v.SG, v.SM, v.SA);
+        v.Nascondi3 = false;
+        l.lista.push_back(std::move(v));
+    }
+    return l;
+}
+
+QByteArray ScriviScadenze(const std::vector<RecGSCA>& lista)
+{
+    QStringList out;
+    out.reserve(qsizetype(lista.size()) * 9 + 1);
+    out << QString::number(VersioneScadenze);
+    for (const RecGSCA& v : lista)
+        if (!v.Annotz.trimmed().isEmpty())
+            scriviVoce(out, v);
+    return platform::joinCp1252Lines(out);
+}
+
+void OrdinaScadenze(std::vector<RecGSCA>& lista)
+{
+    std::vector<std::size_t> ordine(lista.size());
+    std::iota(ordine.begin(), ordine.end(), std::size_t(0));
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](std::size_t a, std::size_t b) { return lista[a].Rd < lista[b].Rd; });
+    // Descriptions decide only between entries of one date: their keys are made there alone.
+    for (auto inizio = ordine.begin(); inizio != ordine.end();) {
+        auto fine = inizio + 1;
+        while (fine != ordine.end() && lista[*fine].Rd == lista[*inizio].Rd)
+            ++fine;
+        if (fine - inizio > 1) {
+            std::vector<std::pair<QString, std::size_t>> gruppo;
+            gruppo.reserve(std::size_t(fine - inizio));
+            for (auto i = inizio; i != fine; ++i)
+                gruppo.emplace_back(base::ChiaveOrdinamento(lista[*i].Annotz), *i);
+            std::stable_sort(gruppo.begin(), gruppo.end(),
+                             [](const auto& x, const auto& y) { return x.first < y.first; });
+            for (std::size_t k = 0; k < gruppo.size(); ++k)
+                *(inizio + std::ptrdiff_t(k)) = gruppo[k].second;
+        }
+        inizio = fine;
+    }
+    std::vector<RecGSCA> ordinata;
+    ordinata.reserve(lista.size());
+    for (const std::size_t i : ordine)
+        ordinata.push_back(std::move(lista[i]));
+    lista = std::move(ordinata);
+}
+
+LetturaScadenzari LeggiScadenzari(QByteArrayView byte)
+{
+    LetturaScadenzari l;
+    Righe r(byte);
+    int versione = 0;
+    bool primo = true;
+    while (!r.fine()) {
+        CodS c;
+        int codice = intero(r.grezza(), l.datiErrati);
+        if (primo) {
+            primo = false;
+            if (codice == VersioneScadenzari || codice == VersioneScadenze333) {
+                versione = codice;
+                if (r.fine())
+                    break;
+                codice = intero(r.grezza(), l.datiErrati);
+            }
+        }
+        c.Codice = codice;
+        c.Descr = r.prossima();
+        if (versione != 0) {
+            c.AvvisoOk = intero(r.grezza(), l.datiErrati) > 0;
+            c.ggPrima = intero(r.grezza(), l.datiErrati);
+            c.ggDopo = intero(r.grezza(), l.datiErrati);
+            if (versione == VersioneScadenzari)
+                c.Utente = intero(r.grezza(), l.datiErrati);
+        }
+        l.lista.push_back(std::move(c));
+    }
+    return l;
+}
+
+QByteArray ScriviScadenzari(const std::vector<CodS>& lista)
+{
+    QStringList out{QString::number(VersioneScadenzari)};
+    for (const CodS& c : lista)
+        out << QString::number(c.Codice) << pulito(c.Descr) << (c.AvvisoOk ? u"1"_s : u"0"_s)
+            << QString::number(c.ggPrima) << QString::number(c.ggDopo) << QString::number(c.Utente);
+    return platform::joinCp1252Lines(out);
+}
+
+QString ImpostaScadenzario(int numero)
+{
+    statoScadenze().CodiceScadenzarioAttivo =
+        QString::number(std::clamp(numero, 1, 9999)).rightJustified(4, u'0');
+    return NomeFileScadenze();
+}
+
+QString NomeFileScadenze()
+{
+    return platform::findExistingPath(base::UnisciPercorso(
+        cartellaScadenze(), u"GSCA"_s + statoScadenze().CodiceScadenzarioAttivo + u".DAT"_s));
+}
+
+QString NomeFileScadenzari()
+{
+    return platform::findExistingPath(base::UnisciPercorso(cartellaScadenze(), u"GSCACODS.DAT"_s));
+}
+
+QString NomeBloccoFileScadenze()
+{
+    // Workstations may reach the shared folder by different paths: the lock is named after
+    // the file alone.
+    return u"GSCA"_s + statoScadenze().CodiceScadenzarioAttivo + u".DAT"_s;
+}
+
+void CaricaScadenzari()
+{
+    StatoScadenze& s = statoScadenze();
+    s.ListaScadenzari.clear();
+    QFile f(NomeFileScadenzari());
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    LetturaScadenzari l = LeggiScadenzari(f.readAll());
+    s.ListaScadenzari = std::move(l.lista);
+    base::SegnalaDatiErrati(l.datiErrati, QString());
+}
+
+void CaricaScadenze()
+{
+    StatoScadenze& s = statoScadenze();
+    s.ListaScadenze.clear();
+    QFile f(NomeFileScadenze());
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray byte = f.readAll();
+    f.close();
+    LetturaScadenze l = LeggiScadenze(byte, base::statoDate().AnnoLavoro);
+    s.ListaScadenze = std::move(l.lista);
+    base::SegnalaDatiErrati(l.datiErrati, u"Scad: "_s + s.CodiceScadenzarioAttivo);
+    OrdinaScadenze(s.ListaScadenze);
+}
+
+platform::Result SalvaScadenze()
+{
+    const StatoScadenze& s = statoScadenze();
+    const QString percorso = NomeFileScadenze();
+    if (s.ListaScadenze.empty()) {
+        if (QFileInfo::exists(percorso) && !QFile::remove(percorso))
+            return platform::Result::failure(u"Impossibile cancellare il file"_s, percorso);
+        return platform::Result::success();
+    }
+    for (const RecGSCA& v : s.ListaScadenze)
+        if (!v.importoIllegibile.isEmpty() && !v.Annotz.trimmed().isEmpty())
+            return platform::Result::failure(u"Importo errato ("_s + v.importoIllegibile + u')',
+                                             percorso);
+    base::CopiaSicurezzaFile(percorso);
+    return platform::writeWholeFile(percorso, ScriviScadenze(s.ListaScadenze));
+}
+
+namespace {
+
+struct Accodamento {
+    QStringList righe;
+};
+
+QString annotazione(int i, int n, const QString& numero, int giorno, int mese, int anno,
+                    const QString& nome, const QString& suffisso)
+{
+    const QString a = QString::number(i) + u'/' + QString::number(n) +
+                      RiferimentoFattura(numero, giorno, mese, anno);
+    if (statoScadenze().ScadNomePrima)
+        return nome + u" - "_s + a + suffisso;
+    return a + u' ' + nome + suffisso;
+}
+
+QString tipoScadenza(bool vendita, const QString& numero, int i, int n)
+{
+    if (statoScadenze().ScadSaldoAcconto && vendita)
+        return i == n ? u"SALDO"_s : u"ACC."_s;
+    return (vendita ? u"E."_s : u"R."_s) + numero;
+}
+
+void righeVoce(QStringList& out, int g, int m, int a, double importo, const QString& annotz,
+               const QString& tipo, bool pagato, std::int32_t chiavePagamento, const QString& nota)
+{
+    RecGSCA v;
+    v.SG = parola(g);
+    v.SM = parola(m);
+    v.SA = parola(base::AnnoQuattroCifre(a));
+    v.IMPORTO = importo;
+    v.Annotz = annotz;
+    v.TIPOSC = tipo;
+    v.Pagato = pagato ? u'P' : u' ';
+    v.DataPag = chiavePagamento;
+    v.NotePag = nota;
+    scriviVoce(out, v);
+}
+
+/// Appends the lines to the register under its lock; a new file starts with the marker.
+bool accoda(int registro, bool vendita, const QStringList& righe)
+{
+    ImpostaScadenzario(vendita ? 1 : registro);
+    const QString blocco = NomeBloccoFileScadenze();
+    if (!base::AttendiBloccoArchivioTitolo(blocco, QStringView(NomeBloccoScadenze).toString()))
+        return false;
+    const QString percorso = NomeFileScadenze();
+    QStringList tutte;
+    if (!QFileInfo::exists(percorso))
+        tutte << QString::number(VersioneScadenze);
+    tutte << righe;
+    const bool ok = platform::appendTextLines(percorso, tutte).ok;
+    base::SbloccaArchivio(blocco);
+    return ok;
+}
+
+}  // namespace
+
+bool AggiungiScadenzeDocumento(const QString& rate, const QString& nome, const QString& numero,
+                               std::int32_t chiavePagamento, int registro, bool pagato,
+                               bool vendita, int giorno, int mese, int anno, double fattore,
+                               const QString& notaPagamento, const QString& suffisso,
+                               const QString& rifPrimaNota)
+{
+    QString lista = rate;
+    const int n = base::TestoInIntero(base::EstraiCampoBarra(lista));
+    if (n <= 0)
+        return true;
+    const QString nomePulito = nome.trimmed();
+    const int tipoArr = base::impostazioni().TipoArrScadenze;
+    QStringList righe;
+    for (int i = 1; i <= n; ++i) {
+        const QString data = base::EstraiCampoBarra(lista);
+        const QString importoTesto = base::EstraiCampoBarra(lista);
+        const double importo = base::TestoInNumero(importoTesto, tipoArr) * fattore;
+        int g = 0;
+        int m = 0;
+        int a = 0;
+        if (!base::TestoInData(data, g, m, a) || !QDate(base::AnnoQuattroCifre(a), m, g).isValid())
+            continue;
+        const QString annotz =
+            annotazione(i, n, numero, giorno, mese, anno, nomePulito, suffisso) + rifPrimaNota;
+        righeVoce(righe, g, m, a, importo, annotz, tipoScadenza(vendita, numero, i, n), pagato,
+                  chiavePagamento, notaPagamento);
+    }
+    return accoda(registro, vendita, righe);
+}
+
+bool AggiungiScadenza(const QString& nome, const QString& numero, const QString& suffisso,
+                      std::int32_t chiavePagamento, int n, int i, int registro, bool pagato,
+                      bool vendita, int gs, int ms, int as, int giorno, int mese, int anno,
+                      double importo, const QString& notaPagamento)
+{
+    QStringList righe;
+    righeVoce(righe, gs, ms, as, importo,
+              annotazione(i, n, numero, giorno, mese, anno, nome.trimmed(), suffisso),
+              tipoScadenza(vendita, numero, i, n), pagato, chiavePagamento, notaPagamento);
+    return accoda(registro, vendita, righe);
+}
+
+}  // namespace docstore

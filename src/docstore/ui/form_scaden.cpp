@@ -1,0 +1,637 @@
+#include "docstore/ui/form_scaden.h"
+
+#include "base/domanda.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "docstore/scadenzari.h"
+#include "report/anteprima.h"
+#include "report/griglia.h"
+#include "report/tabella.h"
+#include "report/ui/form_tab_ord.h"
+#include "report/ui/griglia_widget.h"
+#include "shell/avvio_programma.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace docstore::ui {
+
+namespace {
+
+const QColor coloreScaduta(255, 214, 214);
+const QColor coloreOggi(255, 246, 196);
+const QColor coloreAlterno(238, 243, 250);
+
+QTableWidget* nuovaGriglia(QWidget* parent, const QString& nome)
+{
+    auto* t = new QTableWidget(0, NumColonneSc, parent);
+    t->setObjectName(nome);
+    QStringList testate;
+    for (int c = 0; c < NumColonneSc; ++c)
+        testate << IntestazioneScadenze(c);
+    t->setHorizontalHeaderLabels(testate);
+    report::ui::impostaParteFissa(t, 1, 0);
+    report::ui::ImpostaGrigliaJvSg(t);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The grids' painter takes its colours from the items the window colours.
+    if (auto* d = qobject_cast<report::ui::DelegatoGriglia*>(t->itemDelegate())) {
+        d->stile = [t](int col, int row) {
+            report::ui::StileCella s;
+            const QTableWidgetItem* i = t->item(row - 1, col);
+            if (!i)
+                return s;
+            const auto colore = [](const QColor& c) {
+                return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
+            };
+            if (i->background().style() != Qt::NoBrush)
+                s.sfondo = colore(i->background().color());
+            if (i->foreground().style() != Qt::NoBrush)
+                s.testo = colore(i->foreground().color());
+            s.destro = col == ColImportoSc;
+            return s;
+        };
+    }
+    return t;
+}
+
+QString somma(double x, int tipoArr)
+{
+    return base::FormattaNumero(tipoArr, true, x);
+}
+
+QString conteggio(int n)
+{
+    return base::FormattaNumero(0, true, double(n));
+}
+
+}  // namespace
+
+TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaAiuto,
+                         QWidget* parent)
+    : QDialog(parent), m_modifica(modifica), m_scorrimento(scorrimento)
+{
+    setObjectName(u"FormScaden"_s);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_tipoArr = base::impostazioni().TipoArrScadenze;
+    m_chiaveLavoro = ChiaveDataLavoro();
+    m_titolo = u"Scadenzario "_s + statoScadenze().DescrScadenzarioAttivo;
+    setWindowTitle(base::AggiungiPrefissoTitolo(m_titolo));
+
+    m_panel2 = new QWidget(this);
+    m_panel2->setObjectName(u"Panel2"_s);
+    auto* titoloElenco = new QLabel(u"Elenco Prossime Scadenze"_s, m_panel2);
+    QFont grassetto = titoloElenco->font();
+    grassetto.setBold(true);
+    titoloElenco->setFont(grassetto);
+    m_labelScadenzario =
+        new QLabel(u"Scadenzario: "_s + statoScadenze().DescrScadenzarioAttivo, m_panel2);
+    m_labelScadenzario->setObjectName(u"LabelScadenzario"_s);
+    m_checkModifica = base::ui::makeCheckBox(m_panel2, u"CheckBoxModifica"_s, u"Modifica"_s);
+    auto* p2 = new QHBoxLayout(m_panel2);
+    p2->addWidget(titoloElenco);
+    p2->addSpacing(20);
+    p2->addWidget(m_labelScadenzario, 1);
+    p2->addWidget(m_checkModifica);
+
+    auto* strumenti = new QHBoxLayout;
+    m_buttonPag = base::ui::makeButton(this, u"Button_Pag"_s, u"Segna \"Pagata\""_s);
+    m_cancella = base::ui::makeButton(this, u"Button_Canc"_s, u"Cancella"_s);
+    m_anno = base::ui::makeButton(this, u"Button_Anno"_s, u"Anno +1"_s);
+    m_anno->setToolTip(u"Trasferisce la scadenza all'anno successivo"_s);
+    m_annuale = base::ui::makeButton(this, u"Button_Annuale"_s, u"Annuale"_s);
+    m_annuale->setToolTip(u"Imposta annuale la scadenza attiva"_s);
+    m_tipo = base::ui::makeButton(this, u"Button_Tipo"_s, u"Tipo..."_s);
+    m_tipo->setToolTip(u"Tipo Scadenza"_s);
+    m_incolla = base::ui::makeButton(this, u"Button_Incolla"_s, u"Incolla"_s);
+    m_incolla->setToolTip(u"Incolla il contenuto degli appunti nella tabella"_s);
+    m_copia = base::ui::makeButton(this, u"Button_Copy"_s, u"Copia"_s);
+    m_copia->setToolTip(u"Copia il contenuto della cella negli appunti"_s);
+    m_button1 = base::ui::makeButton(this, u"Button1"_s, u"Conversione"_s);
+    m_button1->setToolTip(
+        u"Effettua la conversione di tutti gli importi presenti nella scheda in "_s +
+        base::NomeValutaLire());
+    m_ordina = base::ui::makeButton(this, u"Button_Ordina"_s, u"Ordina"_s);
+    m_ordina->setToolTip(u"Ordina la tabella secondo la colonna attiva"_s);
+    m_comboCerca = new QComboBox(this);
+    m_comboCerca->setObjectName(u"ComboBoxCerca"_s);
+    m_comboCerca->setEditable(true);
+    m_comboCerca->setInsertPolicy(QComboBox::NoInsert);
+    m_comboCerca->setMinimumWidth(160);
+    m_comboCerca->setToolTip(u"Cerca"_s);
+    m_cercaAvanti = base::ui::makeButton(this, u"Button_CercaAvanti"_s, u"Continua"_s);
+    m_cercaAvanti->setToolTip(u"Continua la ricerca"_s);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_buttonPag, m_cancella, m_anno, m_annuale, m_tipo,
+                                         m_incolla, m_copia, m_button1, m_ordina})
+        strumenti->addWidget(w);
+    strumenti->addStretch(1);
+    strumenti->addWidget(new QLabel(u"Cerca"_s, this));
+    strumenti->addWidget(m_comboCerca);
+    strumenti->addWidget(m_cercaAvanti);
+
+    m_jvSg = nuovaGriglia(this, u"JvSg"_s);
+    m_jvSg2 = nuovaGriglia(this, u"JvSg2"_s);
+    m_jvSg2->setMaximumHeight(110);
+
+    m_labelTotali = new QLabel(this);
+    m_labelTotali->setObjectName(u"LabelTotali"_s);
+    m_labelParziali = new QLabel(this);
+    m_labelParziali->setObjectName(u"LabelParziali"_s);
+
+    auto* pulsanti = new shell::ui::PannelloPulsanti(this);
+    m_stampa = base::ui::makeButton(pulsanti, u"BitBtnStampa"_s, u"&Stampa"_s);
+    m_calcolatrice = base::ui::makeButton(pulsanti, u"BitBtnCalcolatrice"_s, u"Calcolatrice"_s);
+    m_help = shell::ui::helpButton(this, u"BitBtnHelp"_s);
+    m_bitBtn2 = base::ui::makeButton(pulsanti, u"BitBtn2"_s, u"&Salva"_s);
+    m_chiudi = base::ui::makeButton(pulsanti, u"BitBtnChiudi"_s, u"&Chiudi"_s);
+    pulsanti->righe()->addWidget(m_stampa);
+    pulsanti->righe()->addWidget(m_calcolatrice);
+    pulsanti->righe()->addWidget(m_help);
+    pulsanti->righe()->addStretch(1);
+    pulsanti->righe()->addWidget(m_bitBtn2);
+    pulsanti->righe()->addWidget(m_chiudi);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel2);
+    layout->addLayout(strumenti);
+    layout->addWidget(m_jvSg, 1);
+    layout->addWidget(m_jvSg2);
+    layout->addWidget(m_labelTotali);
+    layout->addWidget(m_labelParziali);
+    layout->addWidget(pulsanti);
+    resize(980, 600);
+
+    m_contratto = new shell::ui::ContrattoFinestra(
+        this, u"FormScaden"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        paginaAiuto.isEmpty() ? u"scadenze\\in_scadenza.html"_s : paginaAiuto);
+
+    for (QTableWidget* t : {m_jvSg, m_jvSg2}) {
+        t->installEventFilter(this);
+        connect(t, &QTableWidget::itemChanged, this, [this, t](QTableWidgetItem* i) {
+            if (!m_aggiornando)
+                uscitaCella(t, i->row(), i->column());
+        });
+        connect(t->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+                [this, t](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+                    // The delegate may serve both grids: only the main grid's editors move on.
+                    if (hint == QAbstractItemDelegate::SubmitModelCache && t == m_jvSg && editor &&
+                        editor->parentWidget() == t->viewport())
+                        vaiAvanti();
+                });
+        connect(t, &QTableWidget::currentCellChanged, this, [this] {
+            aggiornaPulsanti();
+            aggiornaTotali();
+        });
+        connect(t, &QTableWidget::cellDoubleClicked, this, [this](int, int colonna) {
+            if (m_modifica && colonna == ColTipoSc)
+                m_tipo->click();
+        });
+    }
+    connect(m_buttonPag, &QPushButton::clicked, this, &TFormScaden::SegnaPagataClick);
+    connect(m_cancella, &QPushButton::clicked, this, &TFormScaden::CancellaClick);
+    connect(m_anno, &QPushButton::clicked, this, &TFormScaden::AnnoSuccessivoClick);
+    connect(m_annuale, &QPushButton::clicked, this, &TFormScaden::AnnualeClick);
+    connect(m_stampa, &QPushButton::clicked, this, &TFormScaden::StampaClick);
+    connect(m_button1, &QPushButton::clicked, this, &TFormScaden::ConversioneClick);
+    connect(m_checkModifica, &QCheckBox::clicked, this, &TFormScaden::ModificaClick);
+    connect(m_bitBtn2, &QPushButton::clicked, this, &TFormScaden::bitBtn2Click);
+    connect(m_chiudi, &QPushButton::clicked, this, &TFormScaden::reject);
+    connect(m_tipo, &QPushButton::clicked, this, [this] {
+        const int r = m_jvSg->currentRow();
+        if (r < 0)
+            return;
+        const QString scelto =
+            report::ScegliValoreTabella(u"Tipo Scadenza"_s, u"Tipo Scadenza"_s, u"TipoScad"_s,
+                                        cella(m_jvSg, ColTipoSc, r), false, true, true, 0);
+        setCella(m_jvSg, ColTipoSc, r, scelto.toUpper());
+        segnaModificato();
+    });
+    connect(m_incolla, &QPushButton::clicked, this, [this] {
+        if (!base::DomandaTr(u"Incollo i dati degli appunti sulla tabella delle scadenze"_s))
+            return;
+        report::ui::IncollaAppuntiSg(m_jvSg, false, ColDataSc, NumColonneSc - 1);
+        segnaModificato();
+        aggiornaTotali();
+    });
+    connect(m_copia, &QPushButton::clicked, this, [this] {
+        if (const QTableWidgetItem* i = m_jvSg->currentItem())
+            QApplication::clipboard()->setText(i->text());
+    });
+    connect(m_ordina, &QPushButton::clicked, this, [this] {
+        const GrigliaScadenze g = leggi(m_jvSg);
+        int ultima = 0;
+        for (int r = int(g.size()); r >= 1 && ultima == 0; --r)
+            if (!g[std::size_t(r - 1)][ColDescrizioneSc].trimmed().isEmpty())
+                ultima = r;
+        const int colonna = std::max(0, m_jvSg->currentColumn());
+        report::ui::OrdinaDatiJvSg(m_jvSg, u"Ordina "_s + m_titolo, IntestazioneScadenze(colonna),
+                                   colonna, 0, 1, ultima, 2, 2, 2, false);
+        aggiornaTotali();
+    });
+    const auto cerca = [this](int rigaInizio) {
+        int trovata = 0;
+        (void)report::ui::CercaInJvSg(1, 0, rigaInizio, m_comboCerca, m_jvSg, trovata, 0);
+    };
+    connect(m_comboCerca, &QComboBox::editTextChanged, this, [this, cerca](const QString& t) {
+        const QString maiuscolo = t.toUpper();
+        if (maiuscolo != t) {
+            m_comboCerca->setEditText(maiuscolo);
+            return;
+        }
+        cerca(1);
+    });
+    connect(m_cercaAvanti, &QPushButton::clicked, this, [this, cerca] {
+        report::ui::AggiungiVoceCombo(m_comboCerca);
+        cerca(m_jvSg->currentRow() + 2);
+    });
+    const auto& calcolatrice = shell::serviziPrincipale().ApriCalcolatrice;
+    m_calcolatrice->setEnabled(bool(calcolatrice));
+    connect(m_calcolatrice, &QPushButton::clicked, this, [] {
+        if (const auto& c = shell::serviziPrincipale().ApriCalcolatrice)
+            (void)c(QString(), false);
+    });
+
+    riempi();
+    applicaModi();
+    if (m_scorrimento && !m_modifica)
+        m_bitBtn2->setFocus();
+    else
+        m_jvSg->setFocus();
+}
+
+QString TFormScaden::cella(const QTableWidget* t, int colonna, int riga) const
+{
+    const QTableWidgetItem* i = t->item(riga, colonna);
+    return i ? i->text() : QString();
+}
+
+void TFormScaden::setCella(QTableWidget* t, int colonna, int riga, const QString& testo)
+{
+    const bool prima = m_aggiornando;
+    m_aggiornando = true;
+    QTableWidgetItem* i = t->item(riga, colonna);
+    if (!i) {
+        i = new QTableWidgetItem;
+        t->setItem(riga, colonna, i);
+    }
+    i->setText(testo);
+    m_aggiornando = prima;
+}
+
+GrigliaScadenze TFormScaden::leggi(const QTableWidget* t) const
+{
+    GrigliaScadenze g(std::size_t(t->rowCount()));
+    for (int r = 0; r < t->rowCount(); ++r)
+        for (int c = 0; c < NumColonneSc; ++c)
+            g[std::size_t(r)][std::size_t(c)] = cella(t, c, r);
+    return g;
+}
+
+void TFormScaden::scriviGriglia(QTableWidget* t, const GrigliaScadenze& g)
+{
+    const bool prima = m_aggiornando;
+    m_aggiornando = true;
+    t->clearContents();
+    t->setRowCount(int(g.size()));
+    for (int r = 0; r < int(g.size()); ++r) {
+        for (int c = 0; c < NumColonneSc; ++c) {
+            auto* i = new QTableWidgetItem(g[std::size_t(r)][std::size_t(c)]);
+            if (c == ColImportoSc)
+                i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setItem(r, c, i);
+        }
+        coloraRiga(t, r);
+    }
+    m_aggiornando = prima;
+}
+
+void TFormScaden::coloraRiga(QTableWidget* t, int r)
+{
+    const bool prima = m_aggiornando;
+    m_aggiornando = true;
+    const QString giorno = cella(t, ColGiornoSc, r);
+    QColor sfondo = r % 2 ? coloreAlterno : QColor(Qt::white);
+    if (giorno.contains(u'<'))
+        sfondo = coloreScaduta;
+    else if (giorno.contains(u'='))
+        sfondo = coloreOggi;
+    for (int c = 0; c < NumColonneSc; ++c) {
+        QTableWidgetItem* i = t->item(r, c);
+        if (!i) {
+            i = new QTableWidgetItem;
+            t->setItem(r, c, i);
+        }
+        i->setBackground(c == ColImportoSc ? sfondo.darker(106) : sfondo);
+        if (c == ColDataSc)
+            i->setForeground(QColor(0, 0, 128));
+        else if (c == ColImportoSc)
+            i->setForeground(QColor(128, 0, 0));
+        else if (c == ColPagatoSc || c == ColDataPagSc)
+            i->setForeground(QColor(Qt::red));
+    }
+    m_aggiornando = prima;
+}
+
+void TFormScaden::riempi()
+{
+    GrigliaScadenze visibili;
+    GrigliaScadenze nascoste;
+    RiempiGriglieScadenze(statoScadenze().ListaScadenze, visibili, nascoste, m_tipoArr,
+                          m_chiaveLavoro);
+    scriviGriglia(m_jvSg, visibili);
+    scriviGriglia(m_jvSg2, nascoste);
+    const int primaVuota = int(visibili.size()) - RigheVuoteScadenze;
+    m_jvSg->setCurrentCell(primaVuota, ColDataSc);
+    m_jvSg->resizeColumnsToContents();
+    m_jvSg2->resizeColumnsToContents();
+    m_modificato = false;
+    aggiornaTotali();
+}
+
+void TFormScaden::applicaModi()
+{
+    m_bitBtn2->setText(m_modifica ? u"&Salva"_s : u"&Avanti"_s);
+    m_bitBtn2->setToolTip(
+        m_modifica ? u"Salva le modifiche effettuate sulle scadenze"_s
+                   : u"Visualizza eventuali altre scadenze relative ad altri scadenzari"_s);
+    const auto modo = m_modifica
+                          ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed
+                          : QAbstractItemView::NoEditTriggers;
+    m_jvSg->setEditTriggers(modo);
+    m_jvSg2->setEditTriggers(modo);
+    m_bitBtn2->setVisible(m_modifica || m_scorrimento);
+    m_bitBtn2->setDefault(m_scorrimento);
+    m_panel2->setVisible(m_scorrimento);
+    for (QPushButton* b : {m_buttonPag, m_cancella, m_anno, m_annuale, m_tipo, m_incolla})
+        b->setVisible(m_modifica);
+    // The conversion takes the copy button's place.
+    const bool conversione = m_modifica && base::impostazioni().ComandiConversioneOk;
+    m_button1->setVisible(conversione);
+    m_copia->setVisible(!conversione);
+    aggiornaPulsanti();
+}
+
+void TFormScaden::aggiornaPulsanti()
+{
+    const int r = m_jvSg->currentRow();
+    m_buttonPag->setEnabled(m_modifica && r >= 0 &&
+                            !cella(m_jvSg, ColDataSc, r).trimmed().isEmpty() &&
+                            !FlagPagatoDaTesto(cella(m_jvSg, ColPagatoSc, r)));
+}
+
+void TFormScaden::aggiornaTotali()
+{
+    m_totali = CalcolaTotaliScadenze(leggi(m_jvSg), m_jvSg->currentRow(), m_tipoArr);
+    const TotaliScadenze& t = m_totali;
+    m_labelTotali->setText(u"Totali      Pagate: "_s + conteggio(t.nPagate) + u"  "_s +
+                           somma(t.pagate, m_tipoArr) + u"      Non pagate: "_s +
+                           conteggio(t.nNonPagate) + u"  "_s + somma(t.nonPagate, m_tipoArr) +
+                           u"      Sommano: "_s + conteggio(t.nTutte()) + u"  "_s +
+                           somma(t.tutte(), m_tipoArr));
+    const bool parziali = m_jvSg->currentRow() >= 0 && m_jvSg->currentRow() < t.ultimaConImporto;
+    m_labelParziali->setVisible(parziali);
+    m_labelParziali->setText(u"Parziali    Pagate: "_s + conteggio(t.nPagateParz) + u"  "_s +
+                             somma(t.pagateParz, m_tipoArr) + u"      Non pagate: "_s +
+                             conteggio(t.nNonPagateParz) + u"  "_s +
+                             somma(t.nonPagateParz, m_tipoArr) + u"      Sommano: "_s +
+                             conteggio(t.nTutteParz()) + u"  "_s + somma(t.tutteParz(), m_tipoArr));
+    base::SegnalaDatiErrati(t.datiErrati, QString());
+}
+
+void TFormScaden::segnaModificato()
+{
+    if (m_modifica)
+        m_modificato = true;
+}
+
+void TFormScaden::uscitaCella(QTableWidget* t, int riga, int colonna)
+{
+    if (!m_modifica)
+        return;
+    segnaModificato();
+    const QString testo = cella(t, colonna, riga);
+    const QString nuovo = UscitaCellaScadenze(colonna, testo, m_tipoArr);
+    if (nuovo != testo)
+        setCella(t, colonna, riga, nuovo);
+    if (colonna == ColDataSc) {
+        setCella(t, ColGiornoSc, riga, GiornoScadenza(nuovo, m_chiaveLavoro));
+        coloraRiga(t, riga);
+    }
+    if (colonna == ColImportoSc || colonna == ColPagatoSc)
+        aggiornaTotali();
+    aggiornaPulsanti();
+}
+
+void TFormScaden::vaiAvanti()
+{
+    const int r = m_jvSg->currentRow();
+    const int c = m_jvSg->currentColumn();
+    if (r < 0)
+        return;
+    if (c == ColImportoSc || c == ColNoteSc) {
+        if (r + 1 < m_jvSg->rowCount())
+            m_jvSg->setCurrentCell(r + 1, ColDataSc);
+        aggiornaTotali();
+    } else if (c + 1 < NumColonneSc) {
+        m_jvSg->setCurrentCell(r, c + 1);
+    }
+}
+
+bool TFormScaden::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // Keys reach the grid itself only while no cell is being edited.
+    if (oggetto == m_jvSg && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            vaiAvanti();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormScaden::SegnaPagataClick()
+{
+    const int r = m_jvSg->currentRow();
+    if (!m_modifica || r < 0 || cella(m_jvSg, ColDataSc, r).trimmed().isEmpty())
+        return;
+    RigaScadenze riga = leggi(m_jvSg)[std::size_t(r)];
+    SegnaPagata(riga, m_chiaveLavoro);
+    setCella(m_jvSg, ColPagatoSc, r, riga[ColPagatoSc]);
+    setCella(m_jvSg, ColDataPagSc, r, riga[ColDataPagSc]);
+    coloraRiga(m_jvSg, r);
+    segnaModificato();
+    aggiornaTotali();
+    aggiornaPulsanti();
+}
+
+void TFormScaden::CancellaClick()
+{
+    const int r = m_jvSg->currentRow();
+    if (!m_modifica || r < 0)
+        return;
+    for (int c = 0; c < NumColonneSc; ++c)
+        setCella(m_jvSg, c, r, QString());
+    coloraRiga(m_jvSg, r);
+    segnaModificato();
+    aggiornaTotali();
+}
+
+void TFormScaden::AnnoSuccessivoClick()
+{
+    const int r = m_jvSg->currentRow();
+    if (!m_modifica || r < 0)
+        return;
+    RigaScadenze riga = leggi(m_jvSg)[std::size_t(r)];
+    TrasferisciAnnoSuccessivo(riga, m_chiaveLavoro);
+    for (const int c : {int(ColGiornoSc), int(ColDataSc), int(ColPagatoSc)})
+        setCella(m_jvSg, c, r, riga[std::size_t(c)]);
+    coloraRiga(m_jvSg, r);
+    segnaModificato();
+    aggiornaTotali();
+}
+
+void TFormScaden::AnnualeClick()
+{
+    const int r = m_jvSg->currentRow();
+    if (!m_modifica || r < 0)
+        return;
+    setCella(m_jvSg, ColTipoSc, r, u"ANNUALE"_s);
+    segnaModificato();
+}
+
+void TFormScaden::ConversioneClick()
+{
+    if (!m_modifica)
+        return;
+    for (int r = 0; r < m_jvSg->rowCount(); ++r) {
+        const QString testo = cella(m_jvSg, ColImportoSc, r);
+        if (testo.trimmed().isEmpty())
+            continue;
+        double x = 0;
+        if (!base::TestoInNumeroOk(testo, x, m_tipoArr))
+            continue;
+        setCella(m_jvSg, ColImportoSc, r,
+                 base::FormattaNumero(m_tipoArr, true, base::EuroInLire(x)));
+    }
+    segnaModificato();
+    aggiornaTotali();
+}
+
+void TFormScaden::StampaClick()
+{
+    const GrigliaScadenze g = leggi(m_jvSg);
+    int ultima = 0;
+    for (int r = int(g.size()); r >= 1 && ultima == 0; --r)
+        if (!g[std::size_t(r - 1)][ColDescrizioneSc].trimmed().isEmpty())
+            ultima = r;
+    report::GrigliaTesti stampa(NumColonneSc, ultima + 1);
+    for (int c = 0; c < NumColonneSc; ++c)
+        stampa.setCell(c, 0, IntestazioneScadenze(c));
+    for (int r = 1; r <= ultima; ++r)
+        for (int c = 0; c < NumColonneSc; ++c)
+            stampa.setCell(c, r, g[std::size_t(r - 1)][std::size_t(c)]);
+    const TotaliScadenze& t = m_totali;
+    // Each caption and sum right-aligned in a fifth of the line, after a blank fifth.
+    constexpr int quinto = 20;
+    const auto riga = [](const QStringList& v) {
+        QString s = QString(quinto, u' ');
+        for (const QString& x : v)
+            s += x.rightJustified(quinto);
+        return s;
+    };
+    const QString note = u"Totali: |"_s + riga({u"Pagate"_s, u"Non pagate"_s, u"Sommano"_s}) +
+                         u'|' +
+                         riga({somma(t.pagate, m_tipoArr), somma(t.nonPagate, m_tipoArr),
+                               somma(t.tutte(), m_tipoArr)});
+    QString colonne;
+    report::AnteprimaStampaGriglia(stampa, 130, 0, NumColonneSc - 1, 0, ultima, 0,
+                                   report::InsiemeColonne{ColImportoSc}, {}, {}, false, colonne,
+                                   base::PrefissoDataLavoro() + m_titolo, note);
+}
+
+void TFormScaden::ModificaClick(bool spuntato)
+{
+    if (!spuntato || m_modifica)
+        return;
+    const QString blocco = NomeBloccoFileScadenze();
+    if (!base::AttendiBloccoArchivioTitolo(blocco, QStringView(NomeBloccoScadenze).toString())) {
+        const QSignalBlocker b(m_checkModifica);
+        m_checkModifica->setChecked(false);
+        return;
+    }
+    m_bloccoPreso = blocco;
+    // What was shown may be older than the file: others may have appended meanwhile.
+    CaricaScadenze();
+    riempi();
+    m_modifica = true;
+    applicaModi();
+    m_jvSg->setFocus();
+}
+
+bool TFormScaden::salva()
+{
+    const platform::Result r = SalvaGriglieScadenze(leggi(m_jvSg), leggi(m_jvSg2), m_titolo);
+    if (!r) {
+        base::MostraErrore(u"Nel salvataggio dati: "_s + r.message +
+                           (r.location.isEmpty() ? QString() : u" ("_s + r.location + u')'));
+        return false;
+    }
+    m_modificato = false;
+    m_salvato = true;
+    return true;
+}
+
+void TFormScaden::bitBtn2Click()
+{
+    if (m_modifica) {
+        if (!salva())
+            return;
+    }
+    m_modificato = false;
+    m_salvato = true;
+    accept();
+}
+
+void TFormScaden::reject()
+{
+    if (m_modifica && m_modificato && !base::chiusuraConSalvataggio([this] { return salva(); }))
+        return;
+    QDialog::reject();
+}
+
+bool ApriScadenzario(bool modifica, bool scorrimento, const QString& paginaAiuto)
+{
+    return base::ui::entryPoint(
+        [&] {
+            TFormScaden finestra(modifica, scorrimento, paginaAiuto, QApplication::activeWindow());
+            finestra.exec();
+            if (!finestra.bloccoPreso().isEmpty())
+                base::SbloccaArchivio(finestra.bloccoPreso());
+            return finestra.salvato();
+        },
+        false);
+}
+
+}  // namespace docstore::ui

@@ -1,0 +1,246 @@
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/numeri.h"
+#include "base/presenter.h"
+#include "docstore/griglia_scadenze.h"
+#include "docstore/scadenzari.h"
+#include "platform/state_reset.h"
+#include "support/file_bytes.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace docstore;
+
+namespace {
+
+class GrigliaScadenzeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        const QString radice = m_dir.path() + u"/"_s;
+        QDir().mkpath(radice + u"Scad"_s);
+        base::cartelle().CartellaScadenze = radice + u"Scad/"_s;
+        base::cartelle().CartellaDatiSys = radice;
+        m_guard = std::make_unique<base::ScopedPresenter>(&m_rec);
+    }
+    void TearDown() override
+    {
+        m_guard.reset();
+        platform::resetAllState();
+    }
+
+    static RigaScadenze riga(const QString& data, const QString& descr, const QString& importo,
+                             const QString& pagato = {})
+    {
+        RigaScadenze r;
+        r[ColDataSc] = data;
+        r[ColDescrizioneSc] = descr;
+        r[ColImportoSc] = importo;
+        r[ColPagatoSc] = pagato;
+        return r;
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_rec;
+    std::unique_ptr<base::ScopedPresenter> m_guard;
+};
+
+const int oggi = base::ChiaveData(15, 3, 2024);
+
+}  // namespace
+
+TEST_F(GrigliaScadenzeTest, WeekdaysMarkOverdueAndTodaysEntries)
+{
+    struct Caso {
+        const char16_t* data;
+        const char16_t* atteso;
+    };
+    const Caso casi[] = {
+        {u"14/03/2024", u"Gio <"}, {u"15/03/2024", u"Ven ="}, {u"16/03/2024", u"Sab"}, {u"", u""},
+        {u"31/02/2024", u""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.data).toStdString());
+        EXPECT_EQ(GiornoScadenza(QString::fromUtf16(c.data), oggi), QString::fromUtf16(c.atteso));
+    }
+}
+
+TEST_F(GrigliaScadenzeTest, FillingPutsHiddenEntriesApartAndLeavesEmptyRows)
+{
+    RecGSCA a;
+    a.SG = 1;
+    a.SM = 4;
+    a.SA = 2024;
+    a.Annotz = u"Affitto"_s;
+    a.IMPORTO = 1250.5;
+    a.TIPOSC = u"ANNUALE"_s;
+    a.Pagato = u'P';
+    a.DataPag = base::ChiaveData(2, 4, 2024);
+    a.NotePag = u"bonifico"_s;
+    RecGSCA b = a;
+    b.Nascondi3 = true;
+    b.Annotz = u"Nascosta"_s;
+    GrigliaScadenze v;
+    GrigliaScadenze n;
+    RiempiGriglieScadenze({a, b}, v, n, 12, oggi);
+    ASSERT_EQ(v.size(), 1u + RigheVuoteScadenze);
+    ASSERT_EQ(n.size(), 1u + RigheVuoteNascoste);
+    EXPECT_EQ(v[0][ColGiornoSc], u"Lun"_s);
+    EXPECT_EQ(v[0][ColDataSc], u"01/04/2024"_s);
+    EXPECT_EQ(v[0][ColImportoSc], base::FormattaNumero(12, true, 1250.5));
+    EXPECT_EQ(v[0][ColPagatoSc], u"P"_s);
+    EXPECT_EQ(v[0][ColDataPagSc], u"02/04/2024"_s);
+    EXPECT_EQ(v[0][ColNoteSc], u"bonifico"_s);
+    EXPECT_EQ(n[0][ColDescrizioneSc], u"Nascosta"_s);
+
+    // Back from the grids: the same entries, the hidden one still hidden.
+    const ScadenzeDaGriglia s = ScadenzeDaGriglie(v, n, 12);
+    ASSERT_TRUE(s.esito.ok) << s.esito.message.toStdString();
+    ASSERT_EQ(s.lista.size(), 2u);
+    EXPECT_EQ(s.lista[0].IMPORTO, 1250.5);
+    EXPECT_EQ(s.lista[0].DataPag, a.DataPag);
+    EXPECT_EQ(s.lista[0].Pagato, u'P');
+    EXPECT_FALSE(s.lista[0].Nascondi3);
+    EXPECT_TRUE(s.lista[1].Nascondi3);
+}
+
+TEST_F(GrigliaScadenzeTest, LeavingACellAppliesTheColumnRule)
+{
+    struct Caso {
+        int colonna;
+        QString testo;
+        QString atteso;
+    };
+    const std::vector<Caso> casi = {
+        {ColTipoSc, u"acc."_s, u"ACC."_s},
+        {ColPagatoSc, u"pagata"_s, u"P"_s},
+        {ColPagatoSc, u"x"_s, QString()},
+        {ColImportoSc, u"0"_s, QString()},
+        {ColImportoSc, u"12,5"_s, base::FormattaNumero(12, true, 12.5)},
+        {ColDataPagSc, QString(), QString()},
+        {ColDescrizioneSc, u" a "_s, u" a "_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        EXPECT_EQ(UscitaCellaScadenze(c.colonna, c.testo, 12), c.atteso);
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+    (void)UscitaCellaScadenze(ColDataSc, u"45/45/2024"_s, 12);
+    EXPECT_FALSE(m_rec.texts().filter(u"Data \"45/45/2024\" errata"_s).isEmpty())
+        << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(GrigliaScadenzeTest, TotalsSplitPaidAndUnpaidWithPartialsUpToTheCurrentRow)
+{
+    GrigliaScadenze g = {riga(u"01/01/2024"_s, u"A"_s, u"100"_s, u"P"_s),
+                         riga(u"02/01/2024"_s, u"B"_s, u"50,5"_s),
+                         riga(QString(), QString(), QString()),
+                         riga(u"03/01/2024"_s, u"C"_s, u"20"_s), riga({}, {}, {})};
+    const TotaliScadenze t = CalcolaTotaliScadenze(g, 1, 12);
+    EXPECT_EQ(t.nPagate, 1);
+    EXPECT_EQ(t.nNonPagate, 2);
+    EXPECT_DOUBLE_EQ(t.pagate, 100);
+    EXPECT_DOUBLE_EQ(t.nonPagate, 70.5);
+    EXPECT_DOUBLE_EQ(t.tutte(), 170.5);
+    EXPECT_EQ(t.ultimaConImporto, 3);
+    EXPECT_EQ(t.nTutteParz(), 2);
+    EXPECT_DOUBLE_EQ(t.nonPagateParz, 50.5);
+    EXPECT_FALSE(t.datiErrati);
+
+    // Marking a row paid moves its amount from the unpaid to the paid sum.
+    SegnaPagata(g[1], oggi);
+    EXPECT_EQ(g[1][ColDataPagSc], u"15/03/2024"_s);
+    const TotaliScadenze dopo = CalcolaTotaliScadenze(g, 4, 12);
+    EXPECT_DOUBLE_EQ(dopo.pagate, 150.5);
+    EXPECT_DOUBLE_EQ(dopo.nonPagate, 20);
+    EXPECT_DOUBLE_EQ(dopo.tutteParz(), 170.5) << "past the last amount the partials are the totals";
+
+    g[3][ColImportoSc] = u"abc"_s;
+    EXPECT_TRUE(CalcolaTotaliScadenze(g, 0, 12).datiErrati);
+}
+
+TEST_F(GrigliaScadenzeTest, MovingToTheNextYearKeepsDayAndMonthAndClearsThePaidMark)
+{
+    struct Caso {
+        QString data;
+        QString atteso;
+    };
+    for (const Caso& c :
+         {Caso{u"10/05/2024"_s, u"10/05/2025"_s}, Caso{u"29/02/2024"_s, u"28/02/2025"_s},
+          Caso{u"31/12/2099"_s, u"31/12/2100"_s}}) {
+        SCOPED_TRACE(c.data.toStdString());
+        RigaScadenze r = riga(c.data, u"X"_s, u"1"_s, u"P"_s);
+        TrasferisciAnnoSuccessivo(r, oggi);
+        EXPECT_EQ(r[ColDataSc], c.atteso);
+        EXPECT_TRUE(r[ColPagatoSc].isEmpty());
+        EXPECT_FALSE(r[ColGiornoSc].isEmpty());
+    }
+}
+
+TEST_F(GrigliaScadenzeTest, BadValuesAreRefusedNamingTheCellAndBlankDescriptionsDropped)
+{
+    const GrigliaScadenze vuota(3);
+    struct Caso {
+        RigaScadenze r;
+        QString messaggio;
+        QString dove;
+    };
+    const std::vector<Caso> casi = {
+        {riga(u"31/02/2024"_s, u"A"_s, u"1"_s), u"Data \"31/02/2024\" errata"_s, u"riga 2, Data"_s},
+        {riga(u"01/02/2024"_s, u"A"_s, u"dieci"_s), u"Valore numerico errato (dieci)"_s,
+         u"riga 2, Importo"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.messaggio.toStdString());
+        const GrigliaScadenze g = {riga(u"01/01/2024"_s, u"Buona"_s, u"5"_s), c.r};
+        const ScadenzeDaGriglia s = ScadenzeDaGriglie(g, vuota, 12);
+        EXPECT_FALSE(s.esito.ok);
+        EXPECT_EQ(s.esito.message, c.messaggio);
+        EXPECT_EQ(s.esito.location, c.dove);
+        EXPECT_TRUE(s.lista.empty());
+    }
+    // A row with an amount but no description is left out, whatever its other cells hold.
+    const GrigliaScadenze g = {riga(u"xx"_s, QString(), u"zz"_s),
+                               riga(u"01/01/2024"_s, u"A"_s, {})};
+    const ScadenzeDaGriglia s = ScadenzeDaGriglie(g, vuota, 12);
+    ASSERT_TRUE(s.esito.ok);
+    ASSERT_EQ(s.lista.size(), 1u);
+    EXPECT_EQ(s.lista[0].Annotz, u"A"_s);
+    EXPECT_EQ(s.lista[0].IMPORTO, 0);
+}
+
+TEST_F(GrigliaScadenzeTest, ASaveThatCannotReadTheGridKeepsTheFileAndTheLoadedList)
+{
+    ImpostaScadenzario(1);
+    RecGSCA v;
+    v.SG = 1;
+    v.SM = 1;
+    v.SA = 2024;
+    v.Annotz = u"Vecchia"_s;
+    v.IMPORTO = 7;
+    statoScadenze().ListaScadenze = {v};
+    ASSERT_TRUE(SalvaScadenze().ok);
+    const QString file = NomeFileScadenze();
+    const QByteArray prima = testsupport::readBytes(file);
+
+    const GrigliaScadenze cattiva = {riga(u"01/01/2024"_s, u"Nuova"_s, u"dieci"_s)};
+    const platform::Result r = SalvaGriglieScadenze(cattiva, {}, u"Scadenzario X"_s);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(testsupport::readBytes(file), prima);
+    ASSERT_EQ(statoScadenze().ListaScadenze.size(), 1u);
+    EXPECT_EQ(statoScadenze().ListaScadenze[0].Annotz, u"Vecchia"_s);
+
+    const GrigliaScadenze buona = {riga(u"02/01/2024"_s, u"Nuova"_s, u"10"_s)};
+    ASSERT_TRUE(SalvaGriglieScadenze(buona, {}, u"Scadenzario X"_s).ok);
+    const LetturaScadenze l = LeggiScadenze(testsupport::readBytes(file), 2024);
+    ASSERT_EQ(l.lista.size(), 1u);
+    EXPECT_EQ(l.lista[0].Annotz, u"Nuova"_s);
+    EXPECT_EQ(l.lista[0].IMPORTO, 10);
+}

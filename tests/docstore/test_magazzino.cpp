@@ -1,0 +1,613 @@
+#include "archive/archivio.h"
+#include "archive/campi.h"
+#include "archive/elementi.h"
+#include "archive/servizi_archivio.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/multiutente.h"
+#include "base/presenter.h"
+#include "docstore/distinta_base.h"
+#include "docstore/installa.h"
+#include "docstore/movimenti_magazzino.h"
+#include "docstore/scarico_magazzino.h"
+#include "platform/binary_record.h"
+#include "platform/state_reset.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+using namespace docstore;
+
+namespace {
+
+struct Campo {
+    int numero;
+    int lunghezza;
+    int numerico;
+    int picture;
+};
+
+// The article fields the stock update touches, side by side.
+const Campo campiArticoli[] = {
+    {1, 10, 0, 0},   {3, 20, 0, 0},   {22, 12, 1, 14}, {23, 32, 0, 0},  {24, 20, 0, 0},
+    {25, 20, 0, 0},  {26, 20, 0, 0},  {27, 10, 1, 14}, {28, 12, 1, 12}, {29, 12, 1, 12},
+    {30, 12, 1, 12}, {31, 12, 1, 12}, {32, 12, 1, 14}, {33, 12, 1, 12}, {34, 12, 1, 14},
+    {35, 12, 1, 12}, {36, 12, 1, 12}, {37, 12, 1, 11}, {38, 10, 0, 0},  {39, 10, 0, 0},
+    {46, 30, 0, 0},  {52, 12, 1, 12}, {60, 12, 1, 12}, {69, 6, 1, 1},   {84, 12, 1, 12},
+};
+
+class Magazzino : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        const QString radice = m_dir.path() + u"/"_s;
+        QDir().mkpath(radice + u"Mag"_s);
+        QDir().mkpath(radice + u"Par"_s);
+        base::cartelle().CartellaMagazzino = radice + u"Mag/"_s;
+        base::cartelle().CartellaParametri = radice + u"Par/"_s;
+        base::cartelle().CartellaDatiSys = radice;
+        base::statoMultiutente().wait = [](double) {};
+        m_guard = std::make_unique<base::ScopedPresenter>(&m_rec);
+
+        archive::statoArchivi().ArchArticoli =
+            archive::CreaDescrittoreArchivio(archive::AArticoli78, u"ARTICOLI"_s);
+        m_arc = archive::statoArchivi().ArchArticoli.get();
+        m_arc->NUMARCH = 3;
+        archive::AzzeraTabellaCampi(m_arc->DatiCampi);
+        int pos = 0;
+        int inizio = 1;
+        for (const Campo& c : campiArticoli) {
+            archive::INF_CAMPI& f = m_arc->DatiCampi[std::size_t(++pos)];
+            f.NomeCampo = u"Campo "_s + QString::number(c.numero);
+            f.InizioCampo = inizio;
+            f.LunghCampo = c.lunghezza;
+            f.NUMOK = c.numerico;
+            f.ARRNM = c.picture;
+            m_arc->DAT.CorrCampiDef3[std::size_t(c.numero)] = pos;
+            inizio += c.lunghezza;
+        }
+        m_arc->Arita = pos;
+        m_lunghezza = inizio - 1;
+        m_articoli.arc = m_arc;
+        m_articoli.apri = [] { return true; };
+        m_articoli.chiudi = [] {};
+        m_articoli.salva = [this](archive::ELEM* e, const archive::REC_254& t) {
+            e->STR_ELEM = t;
+            ++m_salvati;
+            return platform::Result::success();
+        };
+    }
+    void TearDown() override
+    {
+        m_guard.reset();
+        platform::resetAllState();
+    }
+
+    archive::ELEM* articolo(const QString& codice, std::initializer_list<std::pair<int, QString>> v)
+    {
+        archive::ELEM* e = archive::newElement(*m_arc);
+        e->STR_ELEM.s = QByteArray(m_lunghezza, ' ');
+        archive::ScriviCampoNum(e->STR_ELEM, codice, m_arc, 1);
+        for (const auto& [n, testo] : v)
+            archive::ScriviCampoNum(e->STR_ELEM, testo, m_arc, n);
+        archive::linkAfter(*m_arc, m_ultimo, e);
+        m_ultimo = e;
+        return e;
+    }
+
+    QString campo(const archive::ELEM* e, int n) const
+    {
+        return archive::TestoCampoNumTrim(e->STR_ELEM.s, m_arc, n);
+    }
+
+    static ARTC riga(const QString& codice, double qta, double prezzo)
+    {
+        ARTC a;
+        a.REC.CodArt = codice;
+        a.REC.DSCR = u"Descrizione "_s + codice;
+        a.REC.QTA1 = qta;
+        a.REC.PRZ = prezzo;
+        a.REC.IVA3 = 22;
+        a.REC.UM3 = u"PZ"_s;
+        return a;
+    }
+
+    ContestoScarico contesto() const
+    {
+        ContestoScarico c;
+        c.nome = u"ROSSI SRL"_s;
+        c.numero = u"15"_s;
+        c.giorno = 3;
+        c.mese = 2;
+        c.anno = 2024;
+        c.citta = u"Roma"_s;
+        return c;
+    }
+
+    QString fileMov(bool quantita) const { return NomeFileMovMag(2024, quantita); }
+
+    std::vector<REC_PNOT2v> movimenti(bool quantita) const
+    {
+        const FileMovMag f = LeggiFileMovMag(testsupport::readBytes(fileMov(quantita)));
+        EXPECT_TRUE(f.esito.ok) << f.esito.message.toStdString();
+        return f.record;
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_rec;
+    std::unique_ptr<base::ScopedPresenter> m_guard;
+    archive::RecArchivio* m_arc = nullptr;
+    archive::ELEM* m_ultimo = nullptr;
+    int m_lunghezza = 0;
+    int m_salvati = 0;
+    ArticoliMag m_articoli;
+};
+
+QByteArray le32(std::int32_t v)
+{
+    QByteArray b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+}  // namespace
+
+TEST_F(Magazzino, ASaleUpdatesStockStatisticsAndAppendsAMovement)
+{
+    base::statoDate().AnnoLavoro = 2024;
+    statoMagazzino().impostazioni.AvvisoGiacenzaNegOk = true;
+    archive::ELEM* e = articolo(u"A1"_s, {{22, u"3"_s}});
+    RigheDoc righe{riga(u"A1"_s, 5, 10)};
+    righe.front().REC.SC1 = 10;
+    ContestoScarico c = contesto();
+    m_rec.answers = {1, 1};
+    ASSERT_TRUE(ScaricaMagazzinoDoc(righe, c, 3, m_articoli));
+
+    EXPECT_EQ(campo(e, 22), u"-2"_s);
+    EXPECT_EQ(campo(e, 34), u"5"_s);
+    EXPECT_EQ(campo(e, 35), u"45,00"_s);
+    EXPECT_EQ(campo(e, 36), u"9,00"_s);
+    EXPECT_EQ(campo(e, 38), u"03/02/2024"_s);
+    EXPECT_EQ(campo(e, 39), u"03/02/2024"_s);
+    EXPECT_EQ(campo(e, 37), QString()) << "first and last sale on one day: no average per day";
+    EXPECT_EQ(campo(e, 46), u"ROSSI SRL"_s);
+    EXPECT_EQ(m_salvati, 1);
+    const QStringList testi = m_rec.texts();
+    ASSERT_FALSE(testi.filter(u"ha la Giacenza < 0 (-2"_s).isEmpty())
+        << testi.join(u'\n').toStdString();
+    EXPECT_FALSE(testi.filter(u"\"A1\""_s).isEmpty());
+
+    // The sale appends one 361-byte record after record 0.
+    EXPECT_EQ(testsupport::readBytes(fileMov(false)).size(), 2 * LunghezzaRecMovMag);
+    const std::vector<REC_PNOT2v> a = movimenti(false);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0], REC_PNOT2v{});
+    EXPECT_EQ(a[1].NumPN, 1);
+    EXPECT_EQ(a[1].TpMovPN, 3);
+    EXPECT_EQ(a[1].CodArt3, u"A1"_s);
+    EXPECT_EQ(a[1].ForCli, u"ROSSI SRL"_s);
+    EXPECT_EQ(a[1].nBolFat, u"15"_s);
+    EXPECT_EQ(a[1].PnCitta, u"Roma"_s);
+    EXPECT_DOUBLE_EQ(a[1].QTA, 5);
+    EXPECT_DOUBLE_EQ(a[1].PnImporto, 9);
+    EXPECT_NEAR(a[1].PnSconto, 10, 1e-9);
+    EXPECT_FLOAT_EQ(a[1].PnIva, 22);
+    // The stock change is logged to the quantities file with old and new stock.
+    const std::vector<REC_PNOT2v> q = movimenti(true);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_DOUBLE_EQ(q[1].QTA, -5);
+    EXPECT_DOUBLE_EQ(q[1].PnImporto, 3);
+    EXPECT_DOUBLE_EQ(q[1].PnCosto, -2);
+
+    // A second sale the next day gives the average per day; a return bringing the sold
+    // quantity back to 0 leaves the average price as it was.
+    RigheDoc seconda{riga(u"A1"_s, 5, 10)};
+    c.giorno = 5;
+    ASSERT_TRUE(ScaricaMagazzinoDoc(seconda, c, 3, m_articoli));
+    EXPECT_EQ(campo(e, 34), u"10"_s);
+    EXPECT_EQ(campo(e, 37), u"5"_s);
+    RigheDoc reso{riga(u"A1"_s, -10, 10)};
+    ASSERT_TRUE(ScaricaMagazzinoDoc(reso, c, 3, m_articoli));
+    EXPECT_EQ(campo(e, 34), u"0"_s);
+    EXPECT_EQ(campo(e, 36), u"9,50"_s);
+    EXPECT_EQ(movimenti(false).size(), 4u);
+}
+
+TEST_F(Magazzino, ALoadWithUnitsPerPackageMultipliesTheQuantityAndDividesThePrices)
+{
+    archive::ELEM* e = articolo(u"B2"_s, {{22, u"1"_s}, {69, u"12"_s}, {28, u"7,00"_s}});
+    RigheDoc righe{riga(u"B2"_s, 2, 24)};
+    righe.front().REC.CstUlt = 12;
+    ContestoScarico c = contesto();
+    c.nome = u"FORNITORE SPA"_s;
+    m_rec.answers = {1, 1};
+    ASSERT_TRUE(ScaricaMagazzinoDoc(righe, c, 1, m_articoli));
+    EXPECT_EQ(campo(e, 22), u"25"_s);
+    EXPECT_EQ(campo(e, 27), u"24"_s);
+    EXPECT_EQ(campo(e, 28), u"2,00"_s);
+    EXPECT_EQ(campo(e, 29), u"7,00"_s) << "a new price shifts the history";
+    EXPECT_EQ(campo(e, 84), u"1,00"_s);
+    EXPECT_EQ(campo(e, 32), u"24"_s);
+    EXPECT_EQ(campo(e, 33), u"48,00"_s);
+    EXPECT_EQ(campo(e, 31), u"2,00"_s);
+    EXPECT_EQ(campo(e, 52), u"1,92"_s);
+    EXPECT_EQ(campo(e, 24), u"03/02/2024-15"_s);
+    EXPECT_EQ(campo(e, 23), u"FORNITORE SPA"_s);
+}
+
+TEST_F(Magazzino, ACreditNoteOfTypeOneIsLoggedAsTypeZero)
+{
+    articolo(u"C3"_s, {{22, u"10"_s}});
+    struct Caso {
+        int tipo;
+        bool nota;
+        int atteso;
+    };
+    const Caso casi[] = {{1, true, 0}, {4, true, 3}, {1, false, 1}, {2, true, 2}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.tipo * 10 + k.nota);
+        EXPECT_EQ(TipoMovNota(k.tipo, k.nota), k.atteso);
+    }
+    RigheDoc righe{riga(u"C3"_s, 1, 5)};
+    ContestoScarico c = contesto();
+    c.notaCredito = true;
+    m_rec.answers = {1, 1};
+    ASSERT_TRUE(ScaricaMagazzinoDoc(righe, c, 1, m_articoli));
+    const std::vector<REC_PNOT2v> a = movimenti(false);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1].TpMovPN, 0);
+}
+
+TEST_F(Magazzino, AnUnreadableStockIsReportedAndLeftAlone)
+{
+    archive::ELEM* e = articolo(u"D4"_s, {{22, u"abc"_s}});
+    RigheDoc righe{riga(u"D4"_s, 2, 5)};
+    ContestoScarico c = contesto();
+    c.movimenti = false;
+    ASSERT_TRUE(ScaricaMagazzinoDoc(righe, c, 3, m_articoli));
+    EXPECT_EQ(campo(e, 22), u"abc"_s);
+    EXPECT_FALSE(m_rec.texts().filter(u"\"D4\" ha la quantità attuale errata"_s).isEmpty());
+    EXPECT_FALSE(QFile::exists(fileMov(false)));
+}
+
+TEST_F(Magazzino, RowsWithoutArticleOrOnlyNotesAreSkippedAndDefaultsApply)
+{
+    archive::ELEM* e = articolo(u"GEN"_s, {{22, u"0"_s}});
+    statoMagazzino().impostazioni.QtaZeroComeUnoOk = true;
+    statoMagazzino().impostazioni.CodiceArticoloDefault = u"GEN"_s;
+    RigheDoc righe{riga(QString(), 0, 4), riga(u"NOTA"_s, 1, 0), riga(u"ZZZ"_s, 1, 1)};
+    serviziRigheMag().RigaNonArticolo = [](const QString& c) { return c == u"NOTA"_s; };
+    ContestoScarico c = contesto();
+    c.movimenti = false;
+    c.statistiche = false;
+    ASSERT_TRUE(ScaricaMagazzinoDoc(righe, c, 3, m_articoli));
+    EXPECT_EQ(righe.front().REC.CodArt, u"GEN"_s);
+    EXPECT_EQ(righe.front().REC.QTA1, 1);
+    EXPECT_EQ(campo(e, 22), u"-1"_s);
+    EXPECT_EQ(m_salvati, 1);
+    m_articoli.apri = [] { return false; };
+    EXPECT_FALSE(ScaricaMagazzinoDoc(righe, c, 3, m_articoli));
+}
+
+TEST_F(Magazzino, DepotStockMovesWithTheTotal)
+{
+    statoMagazzino().impostazioni.DepositiOk = true;
+    m_arc->DAT.NumMagazzini = 1;
+    // The depot's stock is the field right after the stock field.
+    archive::ELEM* e = articolo(u"E5"_s, {{22, u"10"_s}, {23, u"4"_s}});
+    RigheDoc righe{riga(u"E5"_s, 3, 1)};
+    righe.front().REC.CodProd3 = 1;
+    ContestoScarico c = contesto();
+    c.movimenti = false;
+    c.statistiche = false;
+    ASSERT_TRUE(ScaricaMagazzinoDoc(righe, c, 3, m_articoli));
+    EXPECT_EQ(campo(e, 22), u"7"_s);
+    EXPECT_EQ(campo(e, 23), u"1"_s);
+    // A depot outside the archive's depots touches only the total.
+    righe.front().REC.CodProd3 = 5;
+    ASSERT_TRUE(ScaricaMagazzinoDoc(righe, c, 3, m_articoli));
+    EXPECT_EQ(campo(e, 22), u"4"_s);
+    EXPECT_EQ(campo(e, 23), u"1"_s);
+}
+
+TEST_F(Magazzino, NestingIsBounded)
+{
+    articolo(u"F6"_s, {{22, u"0"_s}});
+    ARTC r = riga(u"F6"_s, 1, 1);
+    ContestoScarico c = contesto();
+    c.movimenti = false;
+    AggiornaArticoloRiga(r, 0, 13, c, m_articoli);
+    c.annidati = 101;
+    AggiornaArticoloRiga(r, 0, 1, c, m_articoli);
+    EXPECT_EQ(m_salvati, 0);
+    c.annidati = 0;
+    AggiornaArticoloRiga(r, 0, 12, c, m_articoli);
+    EXPECT_EQ(m_salvati, 1);
+    EXPECT_EQ(c.annidati, 0);
+}
+
+TEST_F(Magazzino, RowsOfOneArticleMerge)
+{
+    {
+        RigheDoc righe{riga(u"A"_s, 1, 10), riga(u"B"_s, 1, 3), riga(u"A"_s, 1, 12)};
+        EXPECT_TRUE(RaggruppaRigheDoc(righe, 0, false, 0, 0));
+        ASSERT_EQ(righe.size(), 2u);
+        EXPECT_EQ(righe.front().REC.QTA1, 2);
+        EXPECT_DOUBLE_EQ(righe.front().REC.PRZ, 11);
+        EXPECT_DOUBLE_EQ(righe.front().Importo3, 22);
+        EXPECT_TRUE(righe.front().ArtcRaggrOk);
+    }
+    {
+        // Rows that cancel out leave no price to average: the row keeps its own.
+        RigheDoc righe{riga(u"A"_s, 1, 10), riga(u"A"_s, -1, 12)};
+        statoMagazzino().impostazioni.RigheQtaZeroOk = true;
+        EXPECT_TRUE(RaggruppaRigheDoc(righe, 0, false, 0, 0));
+        ASSERT_EQ(righe.size(), 1u);
+        EXPECT_EQ(righe.front().REC.QTA1, 0);
+        EXPECT_DOUBLE_EQ(righe.front().REC.PRZ, 10);
+        statoMagazzino().impostazioni.RigheQtaZeroOk = false;
+    }
+    {
+        // A full discount: no price to average either.
+        RigheDoc righe{riga(u"A"_s, 1, 10), riga(u"A"_s, 1, 12)};
+        righe.front().REC.SC1 = 100;
+        righe.back().REC.SC1 = 100;
+        EXPECT_TRUE(RaggruppaRigheDoc(righe, 0, false, 0, 0));
+        EXPECT_DOUBLE_EQ(righe.front().REC.PRZ, 10);
+    }
+    {
+        // Price mode 1 merges only equal prices; descriptions can be compared too.
+        RigheDoc righe{riga(u"A"_s, 1, 10), riga(u"A"_s, 1, 12), riga(u"A"_s, 2, 10)};
+        EXPECT_TRUE(RaggruppaRigheDoc(righe, 1, false, 0, 0));
+        ASSERT_EQ(righe.size(), 2u);
+        EXPECT_EQ(righe.front().REC.QTA1, 3);
+        RigheDoc diverse{riga(u"A"_s, 1, 10), riga(u"A"_s, 1, 10)};
+        diverse.back().REC.DSCR = u"altra"_s;
+        EXPECT_FALSE(RaggruppaRigheDoc(diverse, 1, true, 0, 0));
+        EXPECT_EQ(diverse.size(), 2u);
+    }
+    {
+        // Codes compared on their first characters; empty rows removed.
+        RigheDoc righe{riga(u"ABC1"_s, 1, 5), riga(u"ABC2"_s, 1, 5), riga(QString(), 0, 0),
+                       riga(u"X"_s, 0, 0)};
+        righe.back().REC.DSCR.clear();
+        EXPECT_TRUE(RaggruppaRigheDoc(righe, 0, false, 3, 0));
+        ASSERT_EQ(righe.size(), 2u);
+        EXPECT_EQ(righe.front().REC.QTA1, 2);
+    }
+}
+
+TEST_F(Magazzino, MovementRecordLayout)
+{
+    REC_PNOT2v r;
+    r.NumPN = 7;
+    r.TpMovPN = 3;
+    r.PNG = 3;
+    r.PNM = 2;
+    r.PNA = 2024;
+    r.QTA = -2.5;
+    r.PnImporto = 10;
+    r.PnCosto = 8;
+    r.PnSconto = 5;
+    r.PnCodProd1 = 1;
+    r.PnCodCli3 = 9;
+    r.PnNuovoCli = true;
+    r.PnIva = 22;
+    r.CodArt3 = u"ART"_s;
+    r.Descr3 = u"Vite àè"_s;
+    r.UM = u"PZ"_s;
+    r.nBolFat = u"15"_s;
+    r.ForCli = u"ROSSI"_s;
+    bool lungo = true;
+    const QByteArray b = ScriviRecMovMag(r, lungo);
+    ASSERT_EQ(b.size(), 361);
+    EXPECT_FALSE(lungo);
+    EXPECT_EQ(b.mid(0, 4), le32(7));
+    EXPECT_EQ(b.mid(4, 2), QByteArray("\x03\x00", 2));
+    EXPECT_EQ(b.mid(10, 2), QByteArray("\xE8\x07", 2));
+    double qta = 0;
+    std::memcpy(&qta, b.constData() + 12, 8);
+    EXPECT_EQ(qta, -2.5);
+    EXPECT_EQ(b.mid(44, 4), le32(1));
+    EXPECT_EQ(b.mid(68, 4), le32(9));
+    EXPECT_EQ(b.at(72), 1);
+    const QByteArray testo = "ART~Vite \xE0\xE8~PZ~15~ROSSI~~~~~";
+    EXPECT_EQ(b.at(73), char(testo.size()));
+    EXPECT_EQ(b.mid(74, testo.size()), testo);
+    EXPECT_EQ(b.mid(329, 27), QByteArray(27, '\0'));
+    float iva = 0;
+    std::memcpy(&iva, b.constData() + 356, 4);
+    EXPECT_EQ(iva, 22.0f);
+    EXPECT_EQ(b.at(360), 'N');
+    REC_PNOT2v letto;
+    ASSERT_TRUE(LeggiRecMovMag(b, letto).ok);
+    EXPECT_EQ(letto, r);
+
+    r.Descr3 = QString(300, u'x');
+    r.ForCli = QString(200, u'y');
+    const QByteArray corto = ScriviRecMovMag(r, lungo);
+    EXPECT_TRUE(lungo);
+    EXPECT_EQ(corto.size(), 361);
+    EXPECT_EQ(std::uint8_t(corto.at(73)), 255);
+}
+
+TEST_F(Magazzino, MovementFilesAreCheckedAndNamed)
+{
+    EXPECT_EQ(SlotMovMag(2005), 115);
+    EXPECT_EQ(SlotMovMag(2025), 115);
+    EXPECT_EQ(SlotMovMag(2024), 114);
+    EXPECT_TRUE(NomeFileMovMag(2024, true).endsWith(u"/PnotaMag_24.q"_s));
+    EXPECT_TRUE(NomeFileMovMag(2100, false).endsWith(u"/PnotaMag_00.a"_s));
+    bool lungo = false;
+    const QByteArray due = ScriviRecMovMag({}, lungo) + ScriviRecMovMag({}, lungo);
+    EXPECT_EQ(LeggiFileMovMag(due).record.size(), 2u);
+    const FileMovMag tagliato = LeggiFileMovMag(due.left(500), u"PnotaMag_24.a"_s);
+    EXPECT_FALSE(tagliato.esito.ok);
+    EXPECT_EQ(tagliato.record.size(), 1u);
+    EXPECT_TRUE(tagliato.esito.location.contains(u"record 1"_s));
+    EXPECT_TRUE(tagliato.esito.location.contains(u"byte 361"_s));
+    QByteArray rotto = due;
+    rotto[361 + 73] = char(255);
+    rotto.replace(361 + 74, 255, QByteArray(255, 'x'));
+    EXPECT_TRUE(LeggiFileMovMag(rotto).esito.ok) << "a full slot is still a valid text";
+}
+
+TEST_F(Magazzino, HandChangesOfTheStockAreLoggedUnlessZero)
+{
+    m_rec.answers = {1};
+    ASSERT_TRUE(RegistraVariazioneGiacenza(9, 3, 2, 2024, u"Modifica Anagrafica"_s, u"A1"_s,
+                                           u"Vite"_s, u"PZ"_s, u"12"_s, u"5"_s)
+                    .ok);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Archivio Prima Nota anno '2024 vuoto, lo creo?"_s});
+    const std::vector<REC_PNOT2v> q = movimenti(true);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[1].NumPN, 1);
+    EXPECT_EQ(q[1].TpMovPN, 9);
+    EXPECT_DOUBLE_EQ(q[1].QTA, 7);
+    EXPECT_DOUBLE_EQ(q[1].PnImporto, 5);
+    EXPECT_DOUBLE_EQ(q[1].PnCosto, 12);
+    EXPECT_EQ(q[1].ForCli, u"Modifica Anagrafica"_s);
+    EXPECT_EQ(q[1].UM, u"PZ"_s);
+    ASSERT_TRUE(
+        RegistraVariazioneGiacenza(9, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, u"5"_s).ok);
+    ASSERT_TRUE(
+        RegistraVariazioneGiacenza(8, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {}, u"2"_s).ok);
+    const std::vector<REC_PNOT2v> dopo = movimenti(true);
+    ASSERT_EQ(dopo.size(), 3u);
+    EXPECT_EQ(dopo[2].NumPN, 2);
+    EXPECT_DOUBLE_EQ(dopo[2].QTA, 2);
+
+    // A refused creation writes nothing.
+    m_rec.answers = {2};
+    EXPECT_FALSE(RegistraVariazioneGiacenza(9, 3, 2, 2023, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {}).ok);
+    EXPECT_FALSE(QFile::exists(NomeFileMovMag(2023, true)));
+}
+
+TEST_F(Magazzino, TheArchivesStockEditIsLoggedThroughTheInstalledHook)
+{
+    ASSERT_FALSE(archive::serviziArchivio().RegistraVariazioneGiacenza);
+    docstore::installa();
+    const auto& hook = archive::serviziArchivio().RegistraVariazioneGiacenza;
+    ASSERT_TRUE(hook);
+    m_rec.answers = {1};
+    hook(9, 3, 2, 2024, u"Modifica Anagrafica"_s, u"A1"_s, u"Vite"_s, u"PZ"_s, u"12"_s, u"5"_s);
+    const std::vector<REC_PNOT2v> q = movimenti(true);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[1].TpMovPN, 9);
+    EXPECT_DOUBLE_EQ(q[1].QTA, 7);
+
+    // A log that cannot be written is shown, not passed over.
+    m_rec.answers = {2};
+    hook(9, 3, 2, 2023, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {});
+    EXPECT_FALSE(m_rec.texts().filter(u"File non creato"_s).isEmpty())
+        << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(Magazzino, AnAppendThatFailsLeavesTheFileAsItWas)
+{
+    m_rec.answers = {1};
+    ASSERT_TRUE(RegistraVariazioneGiacenza(9, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {}).ok);
+    const QByteArray prima = testsupport::readBytes(fileMov(true));
+    ASSERT_EQ(prima.size(), 2 * 361);
+    const testsupport::ChildOutcome c = testsupport::runInChild(
+        [](QByteArray& report) {
+            std::vector<REC_PNOT2v> molti(5);
+            for (REC_PNOT2v& m : molti) {
+                m.PNA = 2024;
+                m.QTA = 1;
+            }
+            report = AccodaMovimentiMag(molti, true).ok ? "ok" : "fallito";
+            return 0;
+        },
+        rlim_t(prima.size() + 500));
+    ASSERT_TRUE(c.exited);
+    EXPECT_EQ(c.report, "fallito");
+    EXPECT_EQ(testsupport::readBytes(fileMov(true)), prima);
+
+    // A file cut inside a record takes no more records.
+    testsupport::writeBytes(fileMov(true), prima.left(700));
+    const platform::Result r =
+        RegistraVariazioneGiacenza(9, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"6"_s, {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.location.contains(u"byte 361"_s));
+    EXPECT_EQ(testsupport::readBytes(fileMov(true)), prima.left(700));
+}
+
+TEST_F(Magazzino, BillsOfMaterialsFollowBoundedChains)
+{
+    auto linea = [](std::int32_t successiva, const QString& codice, double qta) {
+        RigaDistintaFile r;
+        r.successiva = successiva;
+        r.recArticolo = -1;
+        r.CodComp = 4;
+        r.Rec.CodArt = codice;
+        r.Rec.UM3 = u"KG"_s;
+        r.Rec.Formula3 = u"A*2"_s;
+        r.Rec.Qta = qta;
+        r.Rec.TipoPdp = 2;
+        return ScriviRecDistinta(r);
+    };
+    // 0 unused, 1 -> 2 -> end, 3 points to itself, 4 <-> 5, 6 -> far outside.
+    const QByteArray dtt = QByteArray(300, '\0') + linea(2, u"V1"_s, 1) +
+                           linea(NessunRecord, u"V2"_s, 2) + linea(3, u"S"_s, 1) +
+                           linea(5, u"X"_s, 1) + linea(4, u"Y"_s, 1) + linea(1000, u"Z"_s, 1);
+    ASSERT_EQ(dtt.size(), 7 * 300);
+    RigaDistintaFile letta;
+    ASSERT_TRUE(LeggiRecDistinta(dtt.mid(300, 300), letta).ok);
+    EXPECT_EQ(letta.Rec.Formula3, u"A*2"_s);
+    EXPECT_EQ(letta.CodComp, 4);
+    EXPECT_EQ(letta.Rec.TipoPdp, 2);
+    EXPECT_EQ(ScriviRecDistinta(letta), dtt.mid(300, 300));
+
+    struct Caso {
+        std::int32_t inizio;
+        int righe;
+        bool interrotta;
+    };
+    const Caso casi[] = {
+        {1, 2, false}, {-1, 2, false},          {3, 1, true}, {4, 2, true}, {6, 1, false},
+        {7, 0, false}, {NessunRecord, 0, false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.inizio);
+        const CatenaDistinta catena = LeggiCatenaDistinta(dtt, c.inizio);
+        EXPECT_EQ(int(catena.righe.size()), c.righe);
+        EXPECT_EQ(catena.interrotta, c.interrotta);
+    }
+
+    QByteArray chiavi = le32(0) + le32(1) + le32(NessunRecord) + le32(4);
+    testsupport::writeBytes(NomeFileDistinta(u"KEY"_s), chiavi);
+    testsupport::writeBytes(NomeFileDistinta(u"DTT"_s), dtt);
+    testsupport::writeBytes(NomeFileDistinta(u"dbd"_s), dtt);
+    EXPECT_TRUE(NomeFileDistinta(u"DTT"_s).endsWith(u"/DbaseN_3.DTT"_s));
+    EXPECT_TRUE(EsisteDistintaBase(1));
+    EXPECT_FALSE(EsisteDistintaBase(2));
+    EXPECT_FALSE(EsisteDistintaBase(9));
+    EXPECT_FALSE(EsisteDistintaBase(0));
+    EXPECT_EQ(ChiaveInFileDistinta(chiavi, 3), 4);
+
+    archive::ELEM* comp = articolo(u"V2"_s, {});
+    CaricaDistintaArticolo(1, true, ricercaComponentiArchivio());
+    ASSERT_EQ(statoDistinta().righe.size(), 2u);
+    EXPECT_EQ(statoDistinta().righe[1].Rec.CodArt, u"V2"_s);
+    EXPECT_EQ(statoDistinta().righe[1].PArtc, comp);
+    EXPECT_EQ(statoDistinta().righe[0].PArtc, nullptr);
+    CaricaDistintaRiga(5, 1, ricercaComponentiArchivio());
+    ASSERT_EQ(statoDistinta().righe.size(), 2u);
+    EXPECT_EQ(statoDistinta().righe[0].Rec.CodArt, u"Y"_s);
+    CaricaDistintaRiga(0, 0, ricercaComponentiArchivio());
+    EXPECT_TRUE(statoDistinta().righe.empty());
+
+    EXPECT_EQ(LeggiChiaveDistinta(NomeFileDistinta(u"KEY"_s), 8000000, true), NessunRecord);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Codice interno fuori intervallo"_s});
+}

@@ -1,0 +1,345 @@
+// The due-date register editor and the payment-term code builder, driven as users reach them.
+
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/multiutente.h"
+#include "base/presenter.h"
+#include "docstore/griglia_scadenze.h"
+#include "docstore/installa.h"
+#include "docstore/scadenzari.h"
+#include "docstore/ui/form_crea_sc.h"
+#include "docstore/ui/form_scaden.h"
+#include "docstore/ui/installa.h"
+#include "platform/state_reset.h"
+#include "report/tabella.h"
+#include "report/ui/form_tabell.h"
+#include "report/ui/installa.h"
+#include "shell/ui/gruppo_radio.h"
+#include "shell/ui/installa.h"
+#include "support/child_process.h"
+#include "support/control.h"
+#include "support/file_bytes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using testsupport::control;
+using namespace docstore;
+
+namespace {
+
+/// Runs azione on the modal window of type T once it is open; a window still open
+/// afterwards is closed, so a failed expectation never leaves the test waiting.
+template <class T>
+void quandoAperto(std::function<void(T&)> azione, int tentativi = 400)
+{
+    QTimer::singleShot(5, [azione, tentativi] {
+        if (auto* f = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            azione(*f);
+            if (f->isVisible())
+                f->reject();
+        } else if (tentativi > 0) {
+            quandoAperto<T>(azione, tentativi - 1);
+        }
+    });
+}
+
+class FinestraScadenze : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        const QString radice = m_dir.path() + u"/"_s;
+        QDir().mkpath(radice + u"Scad"_s);
+        QDir().mkpath(radice + u"Server"_s);
+        base::cartelle().CartellaScadenze = radice + u"Scad/"_s;
+        base::cartelle().CartellaServer = radice + u"Server/"_s;
+        base::cartelle().CartellaParametri = radice;
+        base::cartelle().CartellaDatiSys = radice;
+        base::statoDate().AnnoLavoro = 2024;
+        base::statoDate().oggiFisso = QDate(2024, 3, 15);
+        base::statoDate().DataLavoroOggiOk = true;
+        base::statoMultiutente().wait = [](double) {};
+        base::setPresenter(&m_rec);
+        shell::ui::installa();
+        report::ui::installa();
+        docstore::installa();
+        docstore::ui::installa();
+        statoScadenze().DescrScadenzarioAttivo = u"Clienti"_s;
+        ImpostaScadenzario(1);
+    }
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
+
+    static RecGSCA voce(int g, int m, int a, const QString& descr, double importo,
+                        bool pagato = false)
+    {
+        RecGSCA v;
+        v.SG = std::uint16_t(g);
+        v.SM = std::uint16_t(m);
+        v.SA = std::uint16_t(a);
+        v.Rd = base::ChiaveData31(g, m, a);
+        v.Annotz = descr;
+        v.IMPORTO = importo;
+        v.Pagato = pagato ? u'P' : u' ';
+        return v;
+    }
+
+    void scriviRegistro(const std::vector<RecGSCA>& lista)
+    {
+        statoScadenze().ListaScadenze = lista;
+        ASSERT_TRUE(SalvaScadenze().ok);
+        CaricaScadenze();
+    }
+
+    static QString cella(QTableWidget* t, int r, int c)
+    {
+        const QTableWidgetItem* i = t->item(r, c);
+        return i ? i->text() : QString();
+    }
+
+    /// Types text into a cell through the grid's editor, then Enter.
+    static void digita(QTableWidget* t, int r, int c, const QString& testo)
+    {
+        t->setCurrentCell(r, c);
+        t->editItem(t->item(r, c));
+        QLineEdit* riga = nullptr;
+        for (QLineEdit* e : t->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                riga = e;
+        ASSERT_TRUE(riga) << "no cell editor";
+        riga->selectAll();
+        QTest::keyClicks(riga, testo);
+        QTest::keyClick(riga, Qt::Key_Return);
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_rec;
+};
+
+}  // namespace
+
+TEST_F(FinestraScadenze, OverdueTodayAndFutureEntriesAreMarkedAndColoured)
+{
+    scriviRegistro({voce(14, 3, 2024, u"Ieri"_s, 10), voce(15, 3, 2024, u"Oggi"_s, 20),
+                    voce(16, 3, 2024, u"Domani"_s, 30, true)});
+    ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    EXPECT_EQ(f.windowTitle().contains(u"Scadenzario Clienti"_s), true);
+    EXPECT_EQ(g->rowCount(), 3 + RigheVuoteScadenze);
+    EXPECT_EQ(cella(g, 0, 0), u"Gio <"_s);
+    EXPECT_EQ(cella(g, 1, 0), u"Ven ="_s);
+    EXPECT_EQ(cella(g, 2, 0), u"Sab"_s);
+    const QColor scaduta = g->item(0, 2)->background().color();
+    const QColor oggi = g->item(1, 2)->background().color();
+    const QColor futura = g->item(2, 2)->background().color();
+    EXPECT_NE(scaduta, oggi);
+    EXPECT_NE(oggi, futura);
+    EXPECT_NE(scaduta, futura);
+    EXPECT_EQ(g->currentRow(), 3) << "the first empty row";
+    EXPECT_DOUBLE_EQ(f.totali().pagate, 30);
+    EXPECT_DOUBLE_EQ(f.totali().nonPagate, 30);
+}
+
+TEST_F(FinestraScadenze, MarkingPaidTypingAndSavingWriteTheRegister)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500), voce(1, 5, 2024, u"Tasse"_s, 200)});
+    bool risultato = false;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<ui::TFormScaden*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        auto* g = control<QTableWidget>(f, "JvSg");
+        g->setCurrentCell(0, 1);
+        control<QPushButton>(f, "Button_Pag")->click();
+        EXPECT_EQ(cella(g, 0, 5), u"P"_s);
+        EXPECT_EQ(cella(g, 0, 6), u"15/03/2024"_s);
+        EXPECT_DOUBLE_EQ(f->totali().pagate, 500);
+        EXPECT_DOUBLE_EQ(f->totali().nonPagate, 200);
+        // A new entry typed into the first empty row; a row with an amount and no
+        // description is dropped on save.
+        digita(g, 2, 1, u"10/06/2024"_s);
+        digita(g, 2, 2, u"Assicurazione"_s);
+        digita(g, 2, 3, u"75,5"_s);
+        digita(g, 3, 3, u"99"_s);
+        EXPECT_EQ(cella(g, 2, 0), u"Lun"_s);
+        EXPECT_TRUE(f->modificato());
+        control<QPushButton>(f, "BitBtn2")->click();
+    });
+    risultato = ui::ApriScadenzario(true, false, QString());
+    EXPECT_TRUE(risultato);
+    CaricaScadenze();
+    const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].Pagato, u'P');
+    EXPECT_EQ(l[0].DataPag, base::ChiaveData(15, 3, 2024));
+    EXPECT_EQ(l[2].Annotz, u"Assicurazione"_s);
+    EXPECT_DOUBLE_EQ(l[2].IMPORTO, 75.5);
+}
+
+TEST_F(FinestraScadenze, ABadAmountKeepsTheWindowOpenAndTheFileWhole)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
+    ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    // A value the leave-cell rule could not read stays in the cell as typed.
+    g->item(0, 3)->setText(u"cinquecento"_s);
+    control<QPushButton>(f, "BitBtn2")->click();
+    EXPECT_TRUE(f.isVisible()) << "the window stays open on a failed save";
+    EXPECT_FALSE(f.salvato());
+    EXPECT_FALSE(m_rec.texts().filter(u"Nel salvataggio dati"_s).isEmpty())
+        << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima);
+}
+
+TEST_F(FinestraScadenze, CancelOnCloseKeepsTheChanges)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    g->setCurrentCell(0, 1);
+    control<QPushButton>(f, "Button_Canc")->click();
+    EXPECT_TRUE(f.modificato());
+    m_rec.answers = {0};  // Annulla
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(cella(g, 0, 2).isEmpty());
+    EXPECT_FALSE(m_rec.texts().filter(u"Salvare le modifiche"_s).isEmpty())
+        << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(FinestraScadenze, BrowsingIsReadOnlyAndAvantiWritesNothing)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<ui::TFormScaden*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        auto* g = control<QTableWidget>(f, "JvSg");
+        EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_TRUE(control<QWidget>(f, "Panel2")->isVisible());
+        EXPECT_FALSE(control<QPushButton>(f, "Button_Pag")->isVisible());
+        auto* avanti = control<QPushButton>(f, "BitBtn2");
+        EXPECT_EQ(avanti->text(), u"&Avanti"_s);
+        EXPECT_TRUE(avanti->isDefault());
+        avanti->click();
+    });
+    EXPECT_TRUE(ui::ApriScadenzario(false, true, QString()));
+    EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima);
+}
+
+TEST_F(FinestraScadenze, ModificaReloadsWhatOthersAppendedBeforeEditing)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    // Loaded, then another workstation appends a document's instalment.
+    const testsupport::ChildOutcome c = testsupport::runInChild([](QByteArray& report) {
+        report = AggiungiScadenza(u"ROSSI"_s, u"15"_s, {}, 0, 1, 1, 1, false, true, 20, 4, 2024, 3,
+                                  2, 2024, 80, {})
+                     ? "ok"
+                     : "fallito";
+        return 0;
+    });
+    ASSERT_TRUE(c.exited);
+    ASSERT_EQ(c.report, "ok");
+    ImpostaScadenzario(1);
+    ASSERT_EQ(statoScadenze().ListaScadenze.size(), 1u) << "the copy shown is the older one";
+
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<ui::TFormScaden*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        auto* g = control<QTableWidget>(f, "JvSg");
+        control<QCheckBox>(f, "CheckBoxModifica")->click();
+        EXPECT_FALSE(f->bloccoPreso().isEmpty());
+        EXPECT_NE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(cella(g, 1, 2), u"1/1 F 15 del 03/02/2024 ROSSI"_s);
+        g->setCurrentCell(0, 1);
+        control<QPushButton>(f, "Button_Pag")->click();
+        control<QPushButton>(f, "BitBtn2")->click();
+    });
+    EXPECT_TRUE(ui::ApriScadenzario(false, true, QString()));
+    CaricaScadenze();
+    ASSERT_EQ(statoScadenze().ListaScadenze.size(), 2u) << "the appended instalment is kept";
+    EXPECT_EQ(statoScadenze().ListaScadenze[0].Pagato, u'P');
+    // The lock is free again: an append goes through.
+    EXPECT_TRUE(AggiungiScadenza(u"B"_s, u"16"_s, {}, 0, 1, 1, 1, false, true, 21, 4, 2024, 3, 2,
+                                 2024, 1, {}));
+}
+
+TEST_F(FinestraScadenze, TheTableDialogsScadenzeButtonBuildsACode)
+{
+    ASSERT_TRUE(report::serviziTabella().CreaCodiceScadenze);
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<ui::TFormCreaSc*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(control<QLineEdit>(f, "Edit1")->text().isEmpty());
+        EXPECT_FALSE(control<QPushButton>(f, "BitBtnRiporta")->isVisible());
+        control<QSpinBox>(f, "SpinEdit1")->setValue(3);
+        control<shell::ui::GruppoRadio>(f, "RadioGroup_Mese")->setIndice(1);
+        control<QDateEdit>(f, "DateTimePicker1")->setDate(QDate(2024, 1, 10));
+        control<QPushButton>(f, "BitBtnCalcola")->click();
+        EXPECT_EQ(control<QLineEdit>(f, "Edit1")->text(), u"103"_s);
+        EXPECT_EQ(control<QLabel>(f, "Label5")->text(), u"29/02/2024 31/03/2024 30/04/2024"_s);
+        EXPECT_TRUE(control<QPushButton>(f, "BitBtnRiporta")->isVisible());
+        control<shell::ui::GruppoRadio>(f, "RadioGroup1")->setIndice(1);
+        control<QPushButton>(f, "BitBtnCalcola")->click();
+        EXPECT_EQ(control<QLineEdit>(f, "Edit1")->text(), u"300"_s);
+        control<shell::ui::GruppoRadio>(f, "RadioGroup1")->setIndice(0);
+        control<QCheckBox>(f, "CheckBox1")->setChecked(true);
+        control<QPushButton>(f, "BitBtnCalcola")->click();
+        control<QPushButton>(f, "BitBtnRiporta")->click();
+    });
+    EXPECT_EQ(report::serviziTabella().CreaCodiceScadenze(u"1"_s, true), u"-103"_s);
+
+    // "Fine" keeps the initial code.
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<ui::TFormCreaSc*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        control<QPushButton>(f, "BitBtnCalcola")->click();
+        control<QPushButton>(f, "BitBtnFine")->click();
+    });
+    EXPECT_EQ(report::serviziTabella().CreaCodiceScadenze(u"1"_s, true), u"1"_s);
+}
+
+TEST_F(FinestraScadenze, TheTableDialogOpensTheBuilderFromItsScadenzeButton)
+{
+    report::ui::CreaFormTabell();
+    bool aperto = false;
+    quandoAperto<report::ui::TFormTabell>([&](report::ui::TFormTabell& t) {
+        auto* scadenze = control<QPushButton>(t, "BitBtn4");
+        EXPECT_TRUE(scadenze->isVisible());
+        ASSERT_TRUE(scadenze->isEnabled());
+        quandoAperto<ui::TFormCreaSc>([&](ui::TFormCreaSc& f) {
+            aperto = true;
+            control<QPushButton>(&f, "BitBtnCalcola")->click();
+            // Opened only to look at a code: nothing to bring back.
+            EXPECT_FALSE(control<QPushButton>(&f, "BitBtnRiporta")->isVisible());
+            control<QPushButton>(&f, "BitBtnFine")->click();
+        });
+        scadenze->click();
+    });
+    (void)report::ApriTabella(u"Pagamenti"_s, u"Codice"_s, u"Pagamenti"_s, QString(), true, true,
+                              true, false, false, 0);
+    report::ui::LiberaFormTabell();
+    EXPECT_TRUE(aperto);
+}
