@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's run: subsystems wired in build order, the start-up forms and the message loop.
+
 #include <QWidget>
 
 #include <functional>

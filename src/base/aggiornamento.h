@@ -1,5 +1,7 @@
 #pragma once
 
+// Program updates: the dated copy of the executable and the updater's parameter file.
+
 #include <QString>
 
 #include <functional>

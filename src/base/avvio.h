@@ -1,5 +1,7 @@
 #pragma once
 
+// Start-up and shut-down: folders derived at start, a new installation's files, start-up hooks.
+
 #include <QString>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The arithmetic evaluator behind the calculator, calculated fields and typed number cells.
+
 #include <QString>
 
 namespace base {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The installation's folders, set at start-up; every file path is built from them.
+
 #include <QString>
 
 namespace base {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Dates as the program stores and reads them: date keys, day-count date-times, the working date.
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>

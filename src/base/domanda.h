@@ -1,5 +1,7 @@
 #pragma once
 
+// Questions and messages with answer codes, one at a time through the presenter.
+
 #include <QString>
 
 #include <functional>

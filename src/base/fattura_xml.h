@@ -1,5 +1,7 @@
 #pragma once
 
+// An electronic invoice's XML taken out of a signed envelope or Base64 text, one element a line.
+
 #include "platform/result.h"
 
 #include <QString>

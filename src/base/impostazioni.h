@@ -1,5 +1,7 @@
 #pragma once
 
+// Every system setting of a run in one struct, with the defaults before the files are read.
+
 #include <QString>
 
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Settings files all workstations share: "brvSysMul.dat", "3Dir_Sys.dat", "aruMulti.dat".
+
 #include "base/file_parametri.h"
 
 #include <QString>

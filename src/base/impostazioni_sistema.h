@@ -1,5 +1,7 @@
 #pragma once
 
+// The system settings file "brvSys.dat": its line table, its defaults, its read and save.
+
 #include "base/file_parametri.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The rich-text files of the information topics and the zoom steps of their window.
+
 #include <QString>
 
 namespace base {

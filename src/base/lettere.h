@@ -1,5 +1,7 @@
 #pragma once
 
+// Numbers and amounts in Italian words, and the capitals and name splitting of printed texts.
+
 #include <QString>
 
 namespace base {

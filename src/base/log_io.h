@@ -1,5 +1,7 @@
 #pragma once
 
+// I/O checks with Windows error codes, and the diagnostic, start-up and module logs.
+
 #include "platform/result.h"
 
 #include <QDateTime>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The reversible scrambling that keeps texts such as passwords out of plain sight in files.
+
 #include <QString>
 
 namespace base {

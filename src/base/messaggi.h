@@ -1,5 +1,7 @@
 #pragma once
 
+// The error, warning, notice and yes/no routines every unit talks to the user through.
+
 #include <QDateTime>
 #include <QString>
 

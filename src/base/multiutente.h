@@ -1,5 +1,7 @@
 #pragma once
 
+// The workstations' shared lock table: slots, change notices, presence and named archive locks.
+
 #include <QDateTime>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Folder and file names joined, split and changed ('\' accepted too), and file operations on them.
+
 #include <QDateTime>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Numbers as users type and see them: rounding by picture code, formatting, checked reading.
+
 #include <QString>
 
 namespace base {

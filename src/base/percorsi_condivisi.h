@@ -1,5 +1,7 @@
 #pragma once
 
+// Paths of named files and folders: help and support files, server and exchange folders.
+
 #include <QChar>
 #include <QDate>
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The one interface through which code-only units ask and tell the user anything.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Small shared helpers: lire and euro, VAT, code and tag texts, titles, widths, colours.
+
 #include <QRect>
 #include <QString>
 #include <QtGlobal>

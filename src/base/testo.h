@@ -1,5 +1,7 @@
 #pragma once
 
+// Text routines used everywhere: trimming, character filters, padding and separated field lists.
+
 #include <QChar>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The interface translation layer: a phrase dictionary, off for the user and exercised by tests.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// "BRVultima.dat": what a workstation remembers between runs, through its line table.
+
 #include "base/file_parametri.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The active account's movement codes: the loaded list, lookups both ways, the code colours.
+
 #include <QString>
 
 #include <vector>

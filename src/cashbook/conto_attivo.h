@@ -1,5 +1,7 @@
 #pragma once
 
+// The active account and month, their snapshot, account-list lookups and an account's file paths.
+
 #include <QChar>
 #include <QString>
 

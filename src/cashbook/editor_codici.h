@@ -1,5 +1,7 @@
 #pragma once
 
+// The movement-code editor's data: income and expense grids, code checks, sort, print, save.
+
 #include "platform/result.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Month files, four text lines per movement: the one parser, the one formatter, safe writes.
+
 #include "platform/result.h"
 
 #include <QByteArray>

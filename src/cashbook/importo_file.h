@@ -1,5 +1,7 @@
 #pragma once
 
+// Numbers as month and totals files write them: the 23-character amount and strict readers.
+
 #include <QByteArray>
 #include <QByteArrayView>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Fixed cash-book options: the code list's order and the per-row registration of documents.
+
 namespace cashbook {
 
 /// Settings of the cash book that no settings file holds; they keep their defaults for

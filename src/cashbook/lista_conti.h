@@ -1,5 +1,7 @@
 #pragma once
 
+// The account list "Conti.Dat" as its editor's grid and as the account combos' entries.
+
 #include "platform/result.h"
 
 #include <QChar>

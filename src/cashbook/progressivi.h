@@ -1,5 +1,7 @@
 #pragma once
 
+// The registrations' progressive numbers and their counter file, shared under a lock.
+
 #include <QString>
 
 namespace cashbook {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Cash-book movements written from a trade document's rows, and the ParametriRegDoc setting.
+
 #include <QString>
 
 #include <functional>

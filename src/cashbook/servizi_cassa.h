@@ -1,5 +1,7 @@
 #pragma once
 
+// What the cash book needs of the document store and the archives, through their hooks.
+
 #include <QString>
 
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The bounds-checked little-endian cursor that reads and writes binary records field by field.
+
 #include <QByteArray>
 #include <QString>
 

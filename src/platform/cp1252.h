@@ -1,5 +1,7 @@
 #pragma once
 
+// The Windows-1252 code page of the data files: the only way bytes become text and back.
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Paths from Windows data on Linux: both separators, case-blind lookups, program and base folders.
+
 #include <QString>
 
 namespace platform {

@@ -1,5 +1,7 @@
 #pragma once
 
+// What an expected failure returns instead of throwing: success, message and where it happened.
+
 #include <QString>
 
 namespace platform {

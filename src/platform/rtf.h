@@ -1,5 +1,7 @@
 #pragma once
 
+// RTF read and written as the paragraphs, character formats and alignment the program keeps.
+
 #include "platform/result.h"
 
 #include <QByteArray>

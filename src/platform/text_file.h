@@ -1,5 +1,7 @@
 #pragma once
 
+// Windows-1252 text files of CR LF lines: split, joined, rewritten whole, appended line by line.
+
 #include "platform/result.h"
 
 #include <QByteArray>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The text preview of reports: a grid laid out as lines of text, or handed to the table print.
+
 #include "report/griglia.h"
 
 #include <QChar>

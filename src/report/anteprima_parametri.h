@@ -1,5 +1,7 @@
 #pragma once
 
+// The preview parameters' column list: which grid columns are offered and ticked.
+
 #include "report/griglia.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Named configurations: the files of one kind in a folder, listed, chosen, saved and deleted.
+
 #include <QString>
 #include <QStringList>
 

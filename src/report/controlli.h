@@ -1,5 +1,7 @@
 #pragma once
 
+// Widget-free rules of the report dialogs' controls: periods, heights, series names, printouts.
+
 #include <QDate>
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The grid of texts the report and list routines work on, and the routines every grid shares.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// A grid's rows sorted by one column as numbers, dates or text, with progress reported.
+
 #include "report/griglia.h"
 
 namespace report {

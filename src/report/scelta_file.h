@@ -1,5 +1,7 @@
 #pragma once
 
+// File and folder choosers, and files or addresses opened through the desktop, never a shell.
+
 #include <QDateTime>
 #include <QString>
 #include <QUrl>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Lookup tables: loaded, saved and filtered, and the work of the dialog that picks or edits them.
+
 #include "report/griglia.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Access control: the login, the rights check before a module opens, user data for other units.
+
 #include <QDateTime>
 #include <QString>
 

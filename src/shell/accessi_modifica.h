@@ -1,5 +1,7 @@
 #pragma once
 
+// The rights dialog's data: module states, cell rules, the password change and the save.
+
 #include "shell/utenti.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The help topics each window's help button opens, by window class.
+
 #include <QString>
 #include <QStringList>
 

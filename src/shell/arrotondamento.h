@@ -1,5 +1,7 @@
 #pragma once
 
+// The rounding chooser's logic: picture codes turned into its controls and words, and back.
+
 #include <QString>
 #include <QStringList>
 

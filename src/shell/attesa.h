@@ -1,5 +1,7 @@
 #pragma once
 
+// The wait window's arithmetic, kept free of widgets: the bar position and the clock line.
+
 #include <QString>
 #include <QTime>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The main window's state, hooks, captions and status texts, the daily backup time, updates.
+
 #include <QString>
 #include <QStringList>
 #include <QTime>

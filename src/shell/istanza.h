@@ -1,5 +1,7 @@
 #pragma once
 
+// The single-instance guard: one running copy per installed executable, through an OS lock.
+
 #include <QString>
 
 #include <memory>

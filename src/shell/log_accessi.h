@@ -1,5 +1,7 @@
 #pragma once
 
+// The access log "ArdoLog.dat": one line per start, pause, exit or access error.
+
 #include <QString>
 
 namespace shell {

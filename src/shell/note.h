@@ -1,5 +1,7 @@
 #pragma once
 
+// The notes buffer that reports and the long-text editor share, and its notes files.
+
 #include <QChar>
 #include <QString>
 #include <QStringList>

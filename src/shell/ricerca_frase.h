@@ -1,5 +1,7 @@
 #pragma once
 
+// The phrase search every grid offers: the phrase of the run, the found cell, the scan.
+
 #include <QString>
 
 #include <functional>

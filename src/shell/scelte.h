@@ -1,5 +1,7 @@
 #pragma once
 
+// The fixed lists and packed values of the small choosers: options, alignment, paragraphs.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The users file "ArdoPkey.dat": users, rights and switches, passwords as salted hashes.
+
 #include "platform/result.h"
 
 #include <QByteArray>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Conversion between the cores' 0x00BBGGRR colours and Qt colours, and the theme gradient.
+
 #include <QColor>
 #include <QWidget>
 

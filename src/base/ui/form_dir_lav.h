@@ -1,5 +1,7 @@
 #pragma once
 
+// "Cartella di Lavoro": the dialog that points the program at another data folder.
+
 #include <QDialog>
 
 #include <functional>

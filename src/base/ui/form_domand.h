@@ -1,5 +1,7 @@
 #pragma once
 
+// The question and message box, and the presenter that shows the cores' questions through it.
+
 #include "base/presenter.h"
 
 #include <QDialog>

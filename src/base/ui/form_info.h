@@ -1,5 +1,7 @@
 #pragma once
 
+// The information window: a rich-text file shown read-only, zoomed and printed.
+
 #include "platform/result.h"
 #include "platform/rtf.h"
 

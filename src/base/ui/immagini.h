@@ -1,5 +1,7 @@
 #pragma once
 
+// Picture helpers needing Qt's image and screen support: bitmap conversion, screen width.
+
 #include "platform/result.h"
 
 #include <QString>

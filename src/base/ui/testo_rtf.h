@@ -1,5 +1,7 @@
 #pragma once
 
+// The bridge between the platform's RTF documents and Qt's rich-text documents.
+
 #include "platform/result.h"
 #include "platform/rtf.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// A window's captions, hints and items passed through the translation layer control by control.
+
 class QAbstractButton;
 class QAction;
 class QComboBox;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Pieces the code-grid windows share: grid colours, last used row, phrase-search buttons.
+
 #include <QtGlobal>
 
 #include <functional>

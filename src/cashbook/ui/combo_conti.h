@@ -1,5 +1,7 @@
 #pragma once
 
+// Account combos: filled from the account list, an entry selected by text or account number.
+
 #include <QString>
 
 class QComboBox;

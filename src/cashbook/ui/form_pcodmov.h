@@ -1,5 +1,7 @@
 #pragma once
 
+// "Codici Movimento": the editor of the active account's income and expense codes.
+
 #include "cashbook/editor_codici.h"
 
 #include <QDialog>

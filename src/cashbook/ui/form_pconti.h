@@ -1,5 +1,7 @@
 #pragma once
 
+// "Lista conti": the editor of the account list.
+
 #include "cashbook/lista_conti.h"
 
 #include <QDialog>

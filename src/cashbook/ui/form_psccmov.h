@@ -1,5 +1,7 @@
 #pragma once
 
+// The movement-code chooser: the active account's codes in two read-only grids.
+
 #include <QDialog>
 #include <QString>
 

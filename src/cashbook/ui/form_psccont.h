@@ -1,5 +1,7 @@
 #pragma once
 
+// "Scelta Conto Attivo": an account chosen from the combo or the two quick-account buttons.
+
 #include <QDialog>
 
 class QComboBox;

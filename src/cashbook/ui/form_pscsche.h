@@ -1,5 +1,7 @@
 #pragma once
 
+// "Visualizza scheda del": the month, year and account of the monthly sheet to open.
+
 #include <QDialog>
 
 class QButtonGroup;

@@ -1,5 +1,7 @@
 #pragma once
 
+// The monthly sheet's grid on screen: a thin Qt model over the core sheet, and its view.
+
 #include <QAbstractTableModel>
 #include <QTableView>
 

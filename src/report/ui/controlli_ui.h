@@ -1,5 +1,7 @@
 #pragma once
 
+// Control helpers the report windows share: tick lists, colours, period boxes, picture prints.
+
 #include "base/ui/colori.h"
 
 #include <QColor>

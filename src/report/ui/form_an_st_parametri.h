@@ -1,5 +1,7 @@
 #pragma once
 
+// "Parametri di Stampa" of the text preview: sheet, font, rules, columns and kind of print.
+
 #include "report/griglia.h"
 
 #include <QDialog>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The text report preview: an editable text that is printed, saved, mailed or shown as pages.
+
 #include "platform/result.h"
 
 #include <QDialog>

@@ -1,5 +1,7 @@
 #pragma once
 
+// "Anteprima di stampa": the page view of a rich-text file, printed page by page.
+
 #include "platform/result.h"
 
 #include <QDialog>

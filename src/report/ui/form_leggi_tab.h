@@ -1,5 +1,7 @@
 #pragma once
 
+// " Elenco Tabelle": the chooser of a shared lookup table, with a preview of its rows.
+
 #include <QDialog>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// "Gestione configurazioni": the named-configuration chooser, also the program's file chooser.
+
 #include "report/configurazioni.h"
 
 #include <QDialog>

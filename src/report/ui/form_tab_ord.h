@@ -1,5 +1,7 @@
 #pragma once
 
+// "Ordinamento Dati": the row sort of a grid by one column, run on a working copy.
+
 #include "report/griglia.h"
 
 #include <QDialog>

@@ -1,5 +1,7 @@
 #pragma once
 
+// "Tabella": the lookup-table dialog that picks a value from a table or edits it.
+
 #include "report/tabella.h"
 
 #include <QDialog>

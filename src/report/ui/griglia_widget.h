@@ -1,5 +1,7 @@
 #pragma once
 
+// The string grids on screen: a QTableWidget as a report grid, its cell drawing and routines.
+
 #include "report/griglia.h"
 
 #include <QStyledItemDelegate>

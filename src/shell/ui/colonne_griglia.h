@@ -1,5 +1,7 @@
 #pragma once
 
+// Column widths of the string grids: fitted to their content, or saved under the grid's name.
+
 #include <QString>
 
 class QTableWidget;

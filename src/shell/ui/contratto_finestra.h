@@ -1,5 +1,7 @@
 #pragma once
 
+// What every window does when shown and hidden: geometry, scaling, colours, help topic.
+
 #include "base/ui/colori.h"
 #include "shell/posizione_finestre.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The main window; its creation and closing are the program's start-up and shut-down.
+
 #include "shell/ui/menu.h"
 
 #include <QComboBox>

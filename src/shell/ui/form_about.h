@@ -1,5 +1,7 @@
 #pragma once
 
+// "Versione": the about box with the program's edition, memory use and the maker's links.
+
 #include <QDialog>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// "Arrotondamento": the chooser of a number picture code, with an example of its effect.
+
 #include "shell/arrotondamento.h"
 
 #include <QDialog>

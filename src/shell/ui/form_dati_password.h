@@ -1,5 +1,7 @@
 #pragma once
 
+// "Controlli accessi al programma": the editor of users, rights and access switches.
+
 #include "shell/accessi_modifica.h"
 
 #include <QDialog>

@@ -1,5 +1,7 @@
 #pragma once
 
+// "Inserisci descrizione lunga": the long-text editor over the shared notes buffer.
+
 #include <QDialog>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// "Leggi": one line of text or one number asked for; and the grids' phrase-search prompt.
+
 #include <QDialog>
 
 class QCheckBox;

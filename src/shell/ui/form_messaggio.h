@@ -1,5 +1,7 @@
 #pragma once
 
+// The wait window of long jobs: message, progress bar and clock, one for the whole program.
+
 #include <QDialog>
 #include <QTime>
 

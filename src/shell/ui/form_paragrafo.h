@@ -1,5 +1,7 @@
 #pragma once
 
+// "Paragrafo": the indents, alignment and spacing of a rich-text editor's paragraphs.
+
 #include "shell/scelte.h"
 
 #include <QDialog>

@@ -1,5 +1,7 @@
 #pragma once
 
+// "Controllo": the login dialog, its name and password typed in upper case.
+
 #include <QDialog>
 #include <QValidator>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// "Scelta Allineamento": an alignment with its spacing or field-name flag, in one number.
+
 #include <QDialog>
 
 class QCheckBox;

@@ -1,5 +1,7 @@
 #pragma once
 
+// The chooser of one item of a fixed option list: data kinds, decimals, date formats.
+
 #include <QDialog>
 
 class QLabel;

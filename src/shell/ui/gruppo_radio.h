@@ -1,5 +1,7 @@
 #pragma once
 
+// The windows' radio group: a framed list of radio buttons with one selection.
+
 #include <QGroupBox>
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The main window's menus and toolbar as a table of commands, and how entry routines open windows.
+
 #include <QIcon>
 #include <QKeySequence>
 #include <QString>
