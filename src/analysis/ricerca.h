@@ -5,6 +5,8 @@
 // grid with a running balance, totals and the rows' tools.
 
 #include "analysis/periodo_conti.h"
+#include "analysis/ricerca_conti.h"
+#include "cashbook/conto.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,27 +68,9 @@ struct ParametriRicerca : PeriodoConti {
     int threads = 1;        ///< month files are read on this many threads
 };
 
-/// The filter values held during a search.
-struct FiltroRicerca {
-    bool codice = false;       ///< the code test is active
-    QString pattern;           ///< 5 characters, "*" for any
-    bool descrizione = false;  ///< the description test is active
-    QString frase;             ///< description phrase, upper case
-    bool annotazione = false;  ///< the annotation test is active
-    QString fraseAnnotazione;  ///< upper case
-    bool numero = false;
-    int valoreNumero = 0;
-    bool diversi = false;
-};
-
 /// The filter of the parameters; a bad progressive number shows "Valore numerico errato ("
 /// and reads 0.
 FiltroRicerca FiltroDaParametri(const ParametriRicerca& p);
-
-/// Whether one movement passes the filter; descrizione is its code's description in the
-/// loaded code list (empty when missing).
-bool MovimentoInFiltro(const FiltroRicerca& f, const QString& codice, const QString& descrizione,
-                       const QString& annotazione, int progressivo);
 
 /// The 10-year question and "Intervallo errato". False: do not search.
 bool ControllaPeriodoRicerca(const ParametriRicerca& p);
@@ -104,13 +88,18 @@ struct EtichetteRicerca {
 /// The header row of the result grid.
 QStringList IntestazioneRicerca();
 
-/// Searches into the grid (10 columns; rows 1 onwards emptied first): makes the main
-/// account active and checks its access (refused: false, nothing else done), loads its
-/// codes for the descriptions, walks the period on it and on the further accounts (the
-/// active account is restored afterwards), drops "X" rows unless commentiX, and writes the
-/// totals. conteggio gets the count of result rows. Reads CartellaPrimaNota and the main
-/// account's codes file; ListaCodici is freed at the end. A month file read only in part
-/// is reported and its movements before the bad line are listed.
+/// The found rows into the grid (10 columns), as the search writes them: their texts, the
+/// running balance and the row numbers, rows after them emptied; "X" rows dropped unless
+/// commentiX; then the totals. conteggio gets the count of result rows. The texts are
+/// written on threads threads.
+EtichetteRicerca ScriviRicerca(report::Griglia& griglia, const RisultatoRicerca& r,
+                               const std::vector<cashbook::Conto>& conti, bool commentiX,
+                               int& conteggio, int threads);
+
+/// Searches into the grid as the window does: the filter (a bad progressive number is
+/// shown), the accounts of the search by description with their access checks (the main
+/// account refused or not in the account list: false, nothing else done), the search over
+/// them and its rows. The active account is not changed.
 bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& conteggio,
                    EtichetteRicerca& etichette);
 

@@ -4,6 +4,9 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto.h"
+#include "cashbook/conto_attivo.h"
 #include "platform/cp1252.h"
 #include "report/griglia.h"
 
@@ -206,6 +209,62 @@ TEST_F(RicercaTest, FurtherAccountsFollowWithTheBalanceRunningOn)
     EXPECT_EQ(g.cell(ColConto, 6), u"Banca"_s);
     EXPECT_EQ(g.cell(ColSaldo, 6), base::FormattaNumero(12, true, 1235));
     EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
+}
+
+TEST_F(RicercaTest, SearchOfTwoAccountsAsValuesLeavesTheActiveAccount)
+{
+    cashbook::AttivaContoDaDescrizione(u"Unica"_s);
+    const std::vector<cashbook::Conto> conti{cashbook::contoDaDescrizione(u"Cassa"_s),
+                                             cashbook::contoDaDescrizione(u"Banca"_s)};
+    p.d1 = 1;
+    p.m1 = 3;
+    p.d2 = 31;
+    p.m2 = 3;
+    const RisultatoRicerca r = ricercaNeiConti(conti, p, FiltroDaParametri(p), 1);
+    struct Attesa {
+        int giorno;
+        QString codice;
+        QString annotazione;
+        double importo;
+        bool entrata;
+        int conto;
+        double saldo;
+    };
+    const std::vector<Attesa> attese{
+        {1, u"E0011"_s, u"Vendita negozio"_s, 100, true, 0, 100},
+        {5, u"X0001"_s, u"nota x"_s, 10, false, 0, 90},
+        {11, u"U0002"_s, u"Affitto marzo"_s, 50, false, 0, 40},
+        {20, u"E0012"_s, u"Fattura F.1 di marzo"_s, 200, true, 0, 240},
+        {25, u"Z0009"_s, u"codice ignoto"_s, 5, false, 0, 235},
+        {3, u"E0011"_s, u"Bonifico"_s, 1000, true, 1, 1235},
+    };
+    ASSERT_EQ(r.righe.size(), attese.size());
+    for (std::size_t i = 0; i < attese.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RigaTrovata& t = r.righe[i];
+        EXPECT_EQ(t.giorno, attese[i].giorno);
+        EXPECT_EQ(t.mese, 3);
+        EXPECT_EQ(t.anno, 2024);
+        EXPECT_EQ(t.codice, attese[i].codice);
+        EXPECT_EQ(t.annotazione, attese[i].annotazione);
+        EXPECT_EQ(t.importo, attese[i].importo);
+        EXPECT_EQ(t.entrata, attese[i].entrata);
+        EXPECT_EQ(t.conto, attese[i].conto);
+        EXPECT_EQ(t.saldo, attese[i].saldo);
+    }
+    EXPECT_EQ(r.righe[1].progressivo, 3);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Unica"_s);
+    EXPECT_TRUE(cashbook::statoCodici().ListaCodici.empty());
+}
+
+TEST_F(RicercaTest, AFurtherAccountNamedTwiceIsSearchedOnce)
+{
+    p.altriConti = true;
+    p.tuttiConti = true;
+    p.conti = {u"Banca"_s, u"Banca"_s, u"Sparito"_s};
+    const QStringList r = trovati();
+    EXPECT_EQ(r.count(u"E0011/1"_s), 2);  // Cassa's and Banca's
+    EXPECT_EQ(n, 8);
 }
 
 TEST_F(RicercaTest, NothingFound)

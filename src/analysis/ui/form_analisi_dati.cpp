@@ -493,7 +493,7 @@ bool TFormpStat::BitBtn3Click()
     report::ui::GrigliaWidget g(m_griglia);
     const bool eseguita = [&] {
         const base::ui::CursoreAttesa attesa;
-        return EseguiAnalisi(p, g);
+        return EseguiAnalisi(p, contiAnalisi(p, cashbook::contoAttivo()), g);
     }();
     if (!eseguita)
         return false;

@@ -220,9 +220,13 @@ void TFormpBilanc::ElaboraBilancio(bool apertura)
     if (!ControllaPeriodoBilancio(p, apertura))
         return;
     setWindowTitle(TitoloBilancio(p));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    (void)CalcolaBilancio(p, g);
-    QApplication::restoreOverrideCursor();
+    // The accounts are found and their access checked here; the balance works on them.
+    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
+    if (!conti.empty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ScriviBilancio(g, bilancioDeiConti(conti, p));
+        QApplication::restoreOverrideCursor();
+    }
     shell::ui::SegnaCellaTrovataJv(m_griglia, false, true);
     m_griglia->viewport()->update();
 }

@@ -411,13 +411,18 @@ void TFormpRicerc::EseguiRicerca()
     if (!ControllaPeriodoRicerca(p))
         return;
     setWindowTitle(TitoloRicerca(p));
+    const FiltroRicerca filtro = FiltroDaParametri(p);
     m_media->setVisible(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    GrigliaRicerca g(m_griglia);
-    EtichetteRicerca e;
-    if (analysis::EseguiRicerca(p, g, m_conteggio, e))
-        mostra(e);
-    QApplication::restoreOverrideCursor();
+    // The accounts are found and their access checked here; the search works on them.
+    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
+    if (!conti.empty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        GrigliaRicerca g(m_griglia);
+        m_conteggio = 0;
+        const RisultatoRicerca r = ricercaNeiConti(conti, p, filtro, p.threads);
+        mostra(ScriviRicerca(g, r, conti, p.commentiX, m_conteggio, p.threads));
+        QApplication::restoreOverrideCursor();
+    }
     const bool piu = m_conteggio > 1;
     m_boxSomma->setVisible(piu);
     m_boxElimina->setVisible(piu);

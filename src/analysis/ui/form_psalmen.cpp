@@ -121,6 +121,7 @@ bool TFormpSalMen::trimestrale() const
 void TFormpSalMen::prepara()
 {
     const cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
+    m_calcolato = cashbook::contoAttivo();
     cashbook::ui::CaricaContiCombo(m_conto, false);
     larghezzeColonne();
     (void)cashbook::ui::SelezionaTestoCombo(c.DesContoAttivo, m_conto);
@@ -138,8 +139,11 @@ void TFormpSalMen::prepara()
 
 void TFormpSalMen::CalcolaSaldiMensili()
 {
+    // An account the list no longer holds leaves the last one computed.
+    if (cashbook::Conto c = cashbook::contoDaDescrizione(m_conto->currentText()); c.valido())
+        m_calcolato = std::move(c);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SaldiAnno s = analysis::CalcolaSaldiMensili(m_conto->currentText(), m_anno->value());
+    const SaldiAnno s = analysis::CalcolaSaldiMensili(m_calcolato, m_anno->value());
     report::ui::GrigliaWidget g(m_griglia);
     RiempiSaldiMensili(g, s, trimestrale());
     QApplication::restoreOverrideCursor();
@@ -156,7 +160,7 @@ void TFormpSalMen::AggiornaPulsanteScheda()
     cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
     c.MeseAttivo = riga;
     c.AnnoAttivo = m_anno->value();
-    if (c.SchedaUnicaOk) {
+    if (m_calcolato.schedaUnica) {
         m_scheda->setText(u"Vis. Scheda di P.N."_s);
         m_scheda->setToolTip(u"Visualizza la scheda di Prima Nota"_s);
     } else {
@@ -193,6 +197,9 @@ void TFormpSalMen::JvXPButton1Click()
 void TFormpSalMen::apriScheda()
 {
     AggiornaPulsanteScheda();
+    // The sheet works on the active account: the one computed becomes active for it.
+    if (m_calcolato.valido())
+        cashbook::AttivaContoDaDescrizione(m_calcolato.descrizione);
     if (cashbook::ui::ApriSchedaMensile())
         CalcolaSaldiMensili();
 }

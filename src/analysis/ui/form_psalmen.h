@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/saldi_conti.h"
+#include "cashbook/conto.h"
 
 #include <QDialog>
 
@@ -43,6 +44,8 @@ private:
     QSpinBox* m_anno;
     QTableWidget* m_griglia;
     QPushButton* m_scheda;
+    /// The account of the last computation, whose sheet "Scheda" opens.
+    cashbook::Conto m_calcolato;
 };
 
 /// The monthly balances of the active account; the active account is restored on return.

@@ -1,0 +1,434 @@
+#include "analysis/ricerca_conti.h"
+
+#include "analysis/bilancio.h"
+#include "analysis/totali_codici.h"
+#include "base/date.h"
+#include "base/messaggi.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/file_mese.h"
+#include "platform/cp1252.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <functional>
+#include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace analysis {
+
+namespace {
+
+/// Upper case of each Windows-1252 byte; a byte whose upper case is not one byte of the
+/// code page is marked, and a text holding one is compared through QString.
+struct Maiuscole {
+    std::array<char, 256> byte{};
+    std::array<bool, 256> complesso{};
+    Maiuscole()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            const QString u = platform::decodeCp1252(QByteArrayView(&c, 1)).toUpper();
+            const QByteArray e = platform::encodeCp1252(u);
+            if (e.size() == 1 && platform::decodeCp1252(e) == u)
+                byte[std::size_t(b)] = e[0];
+            else
+                complesso[std::size_t(b)] = true;
+        }
+    }
+};
+
+const Maiuscole& maiuscole()
+{
+    static const Maiuscole m;
+    return m;
+}
+
+quint64 chiaveCodice(QByteArrayView c)
+{
+    quint64 k = quint64(std::min<qsizetype>(c.size(), 7));
+    for (qsizetype i = 0; i < c.size() && i < 7; ++i)
+        k |= quint64(quint8(c[i])) << (8 * (i + 1));
+    return k;
+}
+
+/// The filter over raw movements: the same answers as MovimentoInFiltro without decoding
+/// the texts of the movements that do not pass.
+class FiltroGrezzo {
+public:
+    FiltroGrezzo(const FiltroRicerca& f, const std::unordered_set<quint64>& codiciDescritti)
+        : m_f(f), m_descritti(codiciDescritti)
+    {
+        const auto codifica = [this](const QString& s, QByteArray& b) {
+            b = platform::encodeCp1252(s);
+            if (platform::decodeCp1252(b) != s)
+                m_lento = true;
+        };
+        codifica(f.pattern, m_pattern);
+        codifica(f.fraseAnnotazione, m_frase);
+        if (m_f.codice && m_pattern.size() < 5)
+            m_pattern = m_pattern.leftJustified(5, ' ');
+        if (!m_frase.isEmpty()) {
+            const Maiuscole& tab = maiuscole();
+            m_maiuscola = &tab.byte;
+            m_iniziali.fill(char(0x80));
+            int iniziali = 0;
+            m_saltaBlocchi = true;
+            for (std::size_t b = 0; b < 256; ++b) {
+                m_classe[b] = tab.complesso[b]                 ? daDecodificare
+                              : tab.byte[b] == m_frase.front() ? inizioFrase
+                                                               : 0;
+                if (b >= 0x80 || m_classe[b] == 0)
+                    continue;
+                if (m_classe[b] == daDecodificare || iniziali == 4)
+                    m_saltaBlocchi = false;
+                else
+                    m_iniziali[std::size_t(iniziali++)] = char(b);
+            }
+            if (m_frase.size() >= 2) {
+                m_seconde.fill(m_frase[1]);
+                int seconde = 0;
+                m_secondaNeiBlocchi = true;
+                for (std::size_t b = 0; b < 256; ++b) {
+                    if (tab.byte[b] != m_frase[1])
+                        continue;
+                    if (seconde == 4)
+                        m_secondaNeiBlocchi = false;
+                    else
+                        m_seconde[std::size_t(seconde++)] = char(b);
+                }
+            }
+        }
+    }
+
+    bool passa(const cashbook::RawMovement& m) const
+    {
+        Q_ASSERT(!m_lento);
+        const auto codiceOk = [&] {
+            for (qsizetype i = 0; i < 5; ++i) {
+                const char p = m_pattern[i];
+                const char c = i < m.code.size() ? m.code[i] : ' ';
+                if (p != '*' && p != c)
+                    return false;
+            }
+            return true;
+        };
+        const auto descrizioneOk = [&] {
+            return m.code.size() <= 5 && m_descritti.count(chiaveCodice(m.code)) > 0;
+        };
+        const auto annotazioneOk = [&] { return contiene(m.annotation); };
+        if (!m_f.diversi) {
+            if (m_f.codice && !codiceOk())
+                return false;
+            if (m_f.descrizione && !descrizioneOk())
+                return false;
+            if (m_f.annotazione && !annotazioneOk())
+                return false;
+            return !m_f.numero || m.progressive == m_f.valoreNumero;
+        }
+        if ((m_f.codice && codiceOk()) || (m_f.descrizione && descrizioneOk()) ||
+            (m_f.annotazione && annotazioneOk()))
+            return false;
+        return !m_f.numero || m.progressive != m_f.valoreNumero;
+    }
+
+    /// A pattern or phrase outside Windows-1252: passa cannot answer, decode instead.
+    bool lento() const { return m_lento; }
+
+private:
+    enum class Esito { niente, trovata, decodifica };
+
+    /// The phrase tried at byte i of the first n bytes of t.
+    Esito esitoIn(const char* t, qsizetype i, qsizetype n) const
+    {
+        const quint8 classe = m_classe[quint8(t[i])];
+        if (classe == 0)
+            return Esito::niente;
+        if (classe == daDecodificare)
+            return Esito::decodifica;
+        const qsizetype l = m_frase.size();
+        if (i + l > n)
+            return Esito::niente;
+        const std::array<char, 256>& maiuscola = *m_maiuscola;
+        for (qsizetype j = 1; j < l; ++j)
+            if (maiuscola[quint8(t[i + j])] != m_frase[j])
+                return Esito::niente;
+        return Esito::trovata;
+    }
+
+    /// testo: a RawMovement's annotation (see RiservaLetturaAnnotazione).
+    bool contiene(QByteArrayView testo) const
+    {
+        if (m_frase.isEmpty())
+            return true;
+        // The first 512 bytes are compared upper-cased in place; a byte whose upper case
+        // is not one byte sends the text through QString unless the phrase is found first.
+        // Only the bytes of a class are looked at, in order; sixteen bytes at a time skip
+        // the others when few bytes can start the phrase.
+        const char* t = testo.data();
+        const qsizetype n = std::min<qsizetype>(testo.size(), 512);
+        const auto decodificato = [&] {
+            return platform::decodeCp1252(testo).toUpper().contains(m_f.fraseAnnotazione);
+        };
+#if defined(__SSE2__)
+        if (m_saltaBlocchi) {
+            const auto unoDi = [](__m128i x, const std::array<char, 4>& byte) {
+                return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(byte[0])),
+                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8(byte[1]))),
+                                    _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(byte[2])),
+                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8(byte[3]))));
+            };
+            // A movement's annotation can be read a block past its end (the reader keeps
+            // room there); only the text's own bytes count.
+            static_assert(cashbook::RiservaLetturaAnnotazione >= 17);
+            for (qsizetype i = 0; i < n; i += 16) {
+                const char* blocco = t + i;
+                const unsigned validi = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocco));
+                __m128i inizi = unoDi(x, m_iniziali);
+                if (m_secondaNeiBlocchi) {
+                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocco + 1));
+                    inizi = _mm_and_si128(inizi, unoDi(y, m_seconde));
+                }
+                // The top bit of x marks the bytes from 0x80 up.
+                unsigned segnati = unsigned(_mm_movemask_epi8(_mm_or_si128(inizi, x))) & validi;
+                while (segnati) {
+                    const Esito e = esitoIn(t, i + std::countr_zero(segnati), n);
+                    if (e != Esito::niente)
+                        return e == Esito::trovata || decodificato();
+                    segnati &= segnati - 1;
+                }
+            }
+            return false;
+        }
+#endif
+        for (qsizetype i = 0; i < n; ++i) {
+            const Esito e = esitoIn(t, i, n);
+            if (e != Esito::niente)
+                return e == Esito::trovata || decodificato();
+        }
+        return false;
+    }
+
+    static constexpr quint8 inizioFrase = 1;     ///< upper-cases to the phrase's first byte
+    static constexpr quint8 daDecodificare = 2;  ///< upper case not one Windows-1252 byte
+
+    const FiltroRicerca& m_f;
+    const std::unordered_set<quint64>& m_descritti;
+    QByteArray m_pattern;
+    QByteArray m_frase;
+    std::array<quint8, 256> m_classe{};
+    /// The bytes below 0x80 that may start the phrase, padded with 0x80; the blocks are
+    /// skipped only when they are at most four and every byte to decode is from 0x80 up.
+    std::array<char, 4> m_iniziali{};
+    bool m_saltaBlocchi = false;
+    /// Every byte that upper-cases to the phrase's second byte, when at most four: a block
+    /// then stops only where both bytes fit.
+    std::array<char, 4> m_seconde{};
+    bool m_secondaNeiBlocchi = false;
+    const std::array<char, 256>* m_maiuscola = nullptr;
+    bool m_lento = false;
+};
+
+/// One month file of the period and the index of its account.
+struct Lettura : LetturaMese {
+    int conto = 0;
+};
+
+/// A movement that passed the filter, still in the file's bytes.
+struct Trovato {
+    qint32 chiave = 0;
+    qint32 progressivo = 0;
+    double importo = 0;
+    int giorno = 0;
+    int mese = 0;
+    int anno = 0;
+    QByteArray codice;
+    QByteArray annotazione;
+};
+
+class SinkRicerca final : public cashbook::MovementSink {
+public:
+    SinkRicerca(std::vector<Trovato>& trovati, const Lettura& l, const FiltroGrezzo& filtro,
+                const std::function<bool(const cashbook::RawMovement&)>& lento)
+        : m_trovati(trovati), m_lettura(l), m_filtro(filtro), m_lento(lento)
+    {
+    }
+    void movement(const cashbook::RawMovement& m) override
+    {
+        int giorno = 0;
+        int mese = m_lettura.mese;
+        int anno = m_lettura.anno;
+        if (m_lettura.perChiave) {
+            if (m.dateKey < m_lettura.da || m.dateKey > m_lettura.a)
+                return;
+            base::ChiaveInData(m.dateKey, giorno, mese, anno);
+        } else {
+            giorno = (m.dateKey % 500) % 35;
+            if (giorno < m_lettura.da || giorno > m_lettura.a)
+                return;
+        }
+        if (!(m_lento ? m_lento(m) : m_filtro.passa(m)))
+            return;
+        Trovato t;
+        t.giorno = giorno;
+        t.mese = mese;
+        t.anno = anno;
+        t.chiave = m.dateKey;
+        t.progressivo = m.progressive;
+        t.importo = m.amount;
+        t.codice = m.code.toByteArray();
+        t.annotazione = m.annotation.toByteArray();
+        m_trovati.push_back(std::move(t));
+    }
+
+private:
+    std::vector<Trovato>& m_trovati;
+    const Lettura& m_lettura;
+    const FiltroGrezzo& m_filtro;
+    const std::function<bool(const cashbook::RawMovement&)>& m_lento;
+};
+
+/// What one month file gave: its rows in order, without their balances yet.
+struct EsitoLettura {
+    std::vector<RigaTrovata> righe;
+    QString errore;  ///< a file read only in part
+};
+
+}  // namespace
+
+bool MovimentoInFiltro(const FiltroRicerca& f, const QString& codice, const QString& descrizione,
+                       const QString& annotazione, int progressivo)
+{
+    const auto codiceOk = [&] { return CodiceInFiltroBilancio(codice, f.pattern, false); };
+    const auto descrizioneOk = [&] { return descrizione.toUpper().contains(f.frase); };
+    const auto annotazioneOk = [&] { return annotazione.toUpper().contains(f.fraseAnnotazione); };
+    if (!f.diversi) {
+        if (f.codice && !codiceOk())
+            return false;
+        if (f.descrizione && !descrizioneOk())
+            return false;
+        if (f.annotazione && !annotazioneOk())
+            return false;
+        return !f.numero || progressivo == f.valoreNumero;
+    }
+    if ((f.codice && codiceOk()) || (f.descrizione && descrizioneOk()) ||
+        (f.annotazione && annotazioneOk()))
+        return false;
+    return !f.numero || progressivo != f.valoreNumero;
+}
+
+RisultatoRicerca ricercaNeiConti(const std::vector<cashbook::Conto>& conti,
+                                 const PeriodoConti& periodo, const FiltroRicerca& filtro,
+                                 int threads)
+{
+    RisultatoRicerca risultato;
+    if (conti.empty())
+        return risultato;
+    const std::vector<cashbook::TCodiceMovimento> lista = codiciDelConto(conti.front());
+    // The description test once per code of the list; a missing code has none.
+    std::unordered_set<quint64> descritti;
+    std::unordered_set<quint64> visti;
+    bool codiciLenti = false;
+    for (const cashbook::TCodiceMovimento& c : lista) {
+        const QByteArray b = platform::encodeCp1252(c.code);
+        if (b.size() > 5 || platform::decodeCp1252(b) != c.code)
+            codiciLenti = true;
+        const quint64 k = chiaveCodice(b);
+        if (!visti.insert(k).second)
+            continue;
+        if (c.description.toUpper().contains(filtro.frase))
+            descritti.insert(k);
+    }
+    const auto descrizioneDi = [&lista](const QString& codice) {
+        for (const cashbook::TCodiceMovimento& c : lista)
+            if (c.code == codice)
+                return c.description;
+        return QString();
+    };
+    const FiltroGrezzo grezzo(filtro, descritti);
+    std::function<bool(const cashbook::RawMovement&)> lento;
+    if (grezzo.lento() || (filtro.descrizione && codiciLenti))
+        lento = [&filtro, &descrizioneDi](const cashbook::RawMovement& m) {
+            const QString codice = platform::decodeCp1252(m.code);
+            return MovimentoInFiltro(filtro, codice, descrizioneDi(codice),
+                                     platform::decodeCp1252(m.annotation), m.progressive);
+        };
+
+    std::vector<Lettura> letture;
+    for (std::size_t k = 0; k < conti.size(); ++k)
+        for (LetturaMese& l : lettureDelPeriodo(periodo, conti[k]))
+            letture.push_back({std::move(l), int(k)});
+    // Each thread reads, filters, orders and decodes its months; only the running balance
+    // is left to walk in order.
+    const auto leggiUna = [&grezzo, &lento](const Lettura& l) {
+        clearUpperVectorState();
+        std::vector<Trovato> trovati;
+        SinkRicerca sink(trovati, l, grezzo, lento);
+        const cashbook::ReadOutcome r = cashbook::scanMonthFile(l.percorso, sink);
+        EsitoLettura e;
+        if (r.partial())
+            e.errore = l.percorso + u" ("_s + r.status.location + u')';
+        if (!l.perChiave)
+            std::stable_sort(trovati.begin(), trovati.end(),
+                             [](const Trovato& a, const Trovato& b) {
+                                 return a.chiave != b.chiave ? a.chiave < b.chiave
+                                                             : a.progressivo < b.progressivo;
+                             });
+        e.righe.reserve(trovati.size());
+        for (const Trovato& t : trovati) {
+            RigaTrovata riga;
+            riga.giorno = t.giorno;
+            riga.mese = t.mese;
+            riga.anno = t.anno;
+            riga.codice = platform::decodeCp1252(t.codice);
+            riga.annotazione = platform::decodeCp1252(t.annotazione);
+            riga.importo = t.importo;
+            riga.entrata = cashbook::CodiceEntrata(riga.codice);
+            riga.progressivo = t.progressivo;
+            riga.conto = l.conto;
+            e.righe.push_back(std::move(riga));
+        }
+        return e;
+    };
+    std::vector<EsitoLettura> esiti;
+    if (threads > 1 && letture.size() > 1) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads);
+        const QList<EsitoLettura> l = QtConcurrent::blockingMapped<QList<EsitoLettura>>(
+            &pool, letture.begin(), letture.end(), leggiUna);
+        esiti.assign(std::make_move_iterator(l.begin()), std::make_move_iterator(l.end()));
+    } else {
+        esiti.reserve(letture.size());
+        for (const Lettura& l : letture)
+            esiti.push_back(leggiUna(l));
+    }
+
+    std::size_t n = 0;
+    for (const EsitoLettura& e : esiti)
+        n += e.righe.size();
+    risultato.righe.reserve(n);
+    double saldo = 0;
+    for (EsitoLettura& e : esiti) {
+        for (RigaTrovata& riga : e.righe) {
+            saldo += riga.entrata ? riga.importo : -riga.importo;
+            riga.saldo = saldo;
+            risultato.righe.push_back(std::move(riga));
+        }
+    }
+    for (const EsitoLettura& e : esiti)
+        if (!e.errore.isEmpty())
+            base::MostraErrore(u"Dati numerici errati nel file "_s + e.errore +
+                               u": letto solo in parte"_s);
+    return risultato;
+}
+
+}  // namespace analysis
