@@ -18,6 +18,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace analysis {
@@ -245,6 +247,15 @@ void AggiungiRigaBilancio(report::Griglia& griglia, int& riga, const QString& co
         griglia.setCell(4, riga, importo(b));
         griglia.setCell(5, riga, QString());
     }
+}
+
+std::array<int, 6> LarghezzeColonneBilancio(int larghezza)
+{
+    const auto quota = [larghezza](double q) { return int(std::nearbyint(q * larghezza)); };
+    const int corta = quota(0.06);
+    const int importo = quota(0.13);
+    return {corta,  std::max(40, larghezza - 2 * corta - 3 * importo), corta, importo, importo,
+            importo};
 }
 
 void InserisciRigaBilancio(report::Griglia& griglia, int r)

@@ -86,6 +86,9 @@ bool CalcolaBilancio(const ParametriBilancio& p, report::Griglia& griglia);
 /// One listing row after row riga (which grows); an empty code is a "Sommano" row.
 void AggiungiRigaBilancio(report::Griglia& griglia, int& riga, const QString& codice,
                           const QString& descrizione, double a, double b, double te, double tu);
+/// The column widths of the balance grid in a view larghezza pixels wide.
+std::array<int, 6> LarghezzeColonneBilancio(int larghezza);
+
 /// A blank row at r: the rows below move down, the last one is lost.
 void InserisciRigaBilancio(report::Griglia& griglia, int r);
 

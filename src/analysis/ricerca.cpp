@@ -20,6 +20,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -221,6 +222,35 @@ QStringList IntestazioneRicerca()
 {
     return {u"Data"_s,  u"Cod"_s,    u"Annotazione"_s, u"Entrate"_s, u"Uscite"_s,
             u"Saldo"_s, u"N.Prog"_s, u"N.Ord."_s,      u"Conto"_s,   QString()};
+}
+
+std::array<int, ColonneRicerca> LarghezzeColonneRicerca(int larghezza, bool numProgr)
+{
+    const auto quota = [larghezza](double q) { return int(std::nearbyint(q * larghezza)); };
+    std::array<int, ColonneRicerca> l{};
+    const int cod = quota(0.06);
+    l[ColData] = quota(0.10);
+    l[ColCodice] = cod;
+    l[ColEntrate] = quota(0.10);
+    l[ColUscite] = quota(0.10);
+    l[ColSaldo] = quota(0.11);
+    l[ColProgressivo] = numProgr ? quota(0.09) : cod;
+    l[ColAnnotazione] = std::max(60, larghezza - l[ColData] - cod - l[ColEntrate] - l[ColUscite] -
+                                         l[ColSaldo] - l[ColProgressivo]);
+    l[ColOrdine] = cod;
+    l[ColConto] = std::max(l[ColAnnotazione] / 2, 300);
+    l[ColSegni] = 3;
+    return l;
+}
+
+std::optional<std::pair<QDate, QDate>> PeriodoDaAnnoRicerca(int anno)
+{
+    if (anno < 1900 || anno > 2400)
+        return std::nullopt;
+    const base::StatoDate& d = base::statoDate();
+    const QDate fine = anno == d.AnnoLavoro ? QDate(d.AnnoLavoro, d.MeseLavoro, d.GiornoLavoro)
+                                            : QDate(anno, 12, 31);
+    return std::make_pair(QDate(anno, 1, 1), fine);
 }
 
 EtichetteRicerca ScriviRicerca(report::Griglia& griglia, const RisultatoRicerca& r,

@@ -8,11 +8,14 @@
 #include "analysis/ricerca_conti.h"
 #include "cashbook/conto.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -87,6 +90,14 @@ struct EtichetteRicerca {
 
 /// The header row of the result grid.
 QStringList IntestazioneRicerca();
+
+/// The column widths of the result grid in a view larghezza pixels wide; numProgr widens the
+/// progressive number's column (ColonnaNumProgrOk).
+std::array<int, ColonneRicerca> LarghezzeColonneRicerca(int larghezza, bool numProgr);
+
+/// The period "dal ..." proposes for a year of 1900 to 2400: 1 January to 31 December, or to
+/// the working date (statoDate) in the working date's year.
+std::optional<std::pair<QDate, QDate>> PeriodoDaAnnoRicerca(int anno);
 
 /// The found rows into the grid (10 columns), as the search writes them: their texts, the
 /// running balance and the row numbers, rows after them emptied; "X" rows dropped unless

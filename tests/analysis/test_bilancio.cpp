@@ -277,6 +277,13 @@ TEST_F(BilancioTest, PeriodChecks)
     EXPECT_EQ(TitoloBilancio(p), u"Bilancio dal 15/03/2024 al 10/05/2024 del conto Cassa"_s);
 }
 
+TEST_F(BilancioTest, ColumnWidthsShareTheView)
+{
+    EXPECT_EQ(LarghezzeColonneBilancio(1000), (std::array<int, 6>{60, 490, 60, 130, 130, 130}));
+    EXPECT_EQ(LarghezzeColonneBilancio(250), (std::array<int, 6>{15, 124, 15, 32, 32, 32}));
+    EXPECT_EQ(LarghezzeColonneBilancio(50), (std::array<int, 6>{3, 40, 3, 6, 6, 6}));
+}
+
 TEST_F(BilancioTest, InsertedRowMovesTheRestDown)
 {
     (void)righe();

@@ -267,6 +267,38 @@ TEST_F(RicercaTest, AFurtherAccountNamedTwiceIsSearchedOnce)
     EXPECT_EQ(n, 8);
 }
 
+TEST_F(RicercaTest, ColumnWidthsShareTheView)
+{
+    struct Caso {
+        int larghezza;
+        bool numProgr;
+        std::array<int, ColonneRicerca> attese;
+    };
+    const std::vector<Caso> casi{
+        {1000, false, {100, 60, 470, 100, 100, 110, 60, 60, 300, 3}},
+        {1000, true, {100, 60, 440, 100, 100, 110, 90, 60, 300, 3}},
+        {2000, false, {200, 120, 940, 200, 200, 220, 120, 120, 470, 3}},
+        {300, true, {30, 18, 132, 30, 30, 33, 27, 18, 300, 3}},
+        {100, false, {10, 6, 60, 10, 10, 11, 6, 6, 300, 3}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.larghezza);
+        EXPECT_EQ(LarghezzeColonneRicerca(c.larghezza, c.numProgr), c.attese);
+    }
+}
+
+TEST_F(RicercaTest, AYearProposesItsWholePeriodOrUpToTheWorkingDate)
+{
+    EXPECT_EQ(PeriodoDaAnnoRicerca(2024), std::make_pair(QDate(2024, 1, 1), QDate(2024, 12, 31)));
+    base::statoDate().MeseLavoro = 6;
+    base::statoDate().GiornoLavoro = 15;
+    EXPECT_EQ(PeriodoDaAnnoRicerca(2025), std::make_pair(QDate(2025, 1, 1), QDate(2025, 6, 15)));
+    for (int anno : {1899, 2401, 0})
+        EXPECT_FALSE(PeriodoDaAnnoRicerca(anno).has_value()) << anno;
+    EXPECT_TRUE(PeriodoDaAnnoRicerca(1900).has_value());
+    EXPECT_TRUE(PeriodoDaAnnoRicerca(2400).has_value());
+}
+
 TEST_F(RicercaTest, NothingFound)
 {
     p.annotazione = true;

@@ -60,6 +60,35 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
     alto->addWidget(new QLabel(u"Anno"_s, this));
     alto->addWidget(m_anno);
 
+    creaGriglia();
+    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpSalMen::JvSgClick);
+    connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpSalMen::JvSgClick);
+    connect(m_griglia, &QTableWidget::cellDoubleClicked, this, &TFormpSalMen::JvSgDblClick);
+
+    auto* basso = new QHBoxLayout;
+    QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"&Calcola"_s);
+    calcola->setDefault(true);
+    connect(calcola, &QPushButton::clicked, this, &TFormpSalMen::BitBtn1Click);
+    pulsanteCalcolatrice(this, basso);
+    connect(pulsante(this, basso, u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
+            &TFormpSalMen::BitBtn3Click);
+    m_scheda = pulsante(this, basso, u"JvXPButton1"_s, u"Scheda"_s);
+    connect(m_scheda, &QPushButton::clicked, this, &TFormpSalMen::JvXPButton1Click);
+    basso->addStretch();
+    pulsanteAiuto(this, basso, u"BitBtn4"_s);
+    connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
+            &QDialog::reject);
+    connect(m_periodo, &QComboBox::activated, this, &TFormpSalMen::BitBtn1Click);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(alto);
+    v->addWidget(m_griglia, 1);
+    v->addLayout(basso);
+    resize(640, 440);
+}
+
+void TFormpSalMen::creaGriglia()
+{
     m_griglia = new QTableWidget(13, 4, this);
     m_griglia->setObjectName(u"JvSg"_s);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -87,30 +116,6 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
         return s;
     };
     m_griglia->setItemDelegate(delegato);
-    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpSalMen::JvSgClick);
-    connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpSalMen::JvSgClick);
-    connect(m_griglia, &QTableWidget::cellDoubleClicked, this, &TFormpSalMen::JvSgDblClick);
-
-    auto* basso = new QHBoxLayout;
-    QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"&Calcola"_s);
-    calcola->setDefault(true);
-    connect(calcola, &QPushButton::clicked, this, &TFormpSalMen::BitBtn1Click);
-    pulsanteCalcolatrice(this, basso);
-    connect(pulsante(this, basso, u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
-            &TFormpSalMen::BitBtn3Click);
-    m_scheda = pulsante(this, basso, u"JvXPButton1"_s, u"Scheda"_s);
-    connect(m_scheda, &QPushButton::clicked, this, &TFormpSalMen::JvXPButton1Click);
-    basso->addStretch();
-    pulsanteAiuto(this, basso, u"BitBtn4"_s);
-    connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
-            &QDialog::reject);
-    connect(m_periodo, &QComboBox::activated, this, &TFormpSalMen::BitBtn1Click);
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(alto);
-    v->addWidget(m_griglia, 1);
-    v->addLayout(basso);
-    resize(640, 440);
 }
 
 bool TFormpSalMen::trimestrale() const

@@ -35,6 +35,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void creaGriglia();
     void larghezzeColonne();
     void apriScheda();
     bool trimestrale() const;
