@@ -16,8 +16,6 @@
 #include "report/griglia.h"
 
 #include <QDate>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -69,34 +67,16 @@ struct SommeRicerca {
 
 EtichetteRicerca scriviTotali(report::Griglia& griglia, int conteggio, const SommeRicerca& somme);
 
-/// A result row's texts and what the totals and the average read back from them.
+/// A result row's texts but its balance and number, and what the totals and the average read
+/// back from them.
 struct TestiRiga {
     RigaRicerca riga;
     double entrateLette = 0;
     double usciteLette = 0;
     bool entrateErrate = false;
     bool usciteErrate = false;
-    GiornoSaldo giorno;
+    int chiaveData = 0;  ///< of the date text, 0 when it is no date
 };
-
-/// Runs fai over 0..n in blocks, on threads threads when there is enough to share.
-void perBlocchi(std::size_t n, int threads,
-                const std::function<void(std::size_t, std::size_t)>& fai)
-{
-    constexpr std::size_t minimo = 512;
-    if (threads <= 1 || n < 2 * minimo) {
-        fai(0, n);
-        return;
-    }
-    const std::size_t blocchi = std::min<std::size_t>(std::size_t(threads) * 4, n / minimo);
-    std::vector<std::size_t> indici(blocchi);
-    for (std::size_t b = 0; b < blocchi; ++b)
-        indici[b] = b;
-    QThreadPool pool;
-    pool.setMaxThreadCount(threads);
-    QtConcurrent::blockingMap(&pool, indici,
-                              [&](std::size_t b) { fai(n * b / blocchi, n * (b + 1) / blocchi); });
-}
 
 /// The row count after conteggio rows were added one by one to a grid of righe rows.
 int righeDopoAggiunte(int righe, int conteggio)
@@ -253,59 +233,101 @@ std::optional<std::pair<QDate, QDate>> PeriodoDaAnnoRicerca(int anno)
     return std::make_pair(QDate(anno, 1, 1), fine);
 }
 
-EtichetteRicerca ScriviRicerca(report::Griglia& griglia, const RisultatoRicerca& r,
-                               const std::vector<cashbook::Conto>& conti, bool commentiX,
-                               int& conteggio, int threads)
-{
-    // The rows' texts are written on threads, each as its own; the totals and the average
-    // then read them back in row order, as they would read the grid.
+struct ScritturaRicerca::Stato {
+    Stato(report::Griglia& g, const std::vector<cashbook::Conto>& c)
+        : griglia(g), conti(c), scrittura(g)
+    {
+    }
+    report::Griglia& griglia;
+    const std::vector<cashbook::Conto>& conti;
+    ScritturaBlocchi scrittura;
     const int tipo = base::impostazioni().TipoArrImportiPN;
-    std::vector<TestiRiga> testi(r.righe.size());
-    const auto scrivi = [&](std::size_t da, std::size_t a) {
-        for (std::size_t i = da; i < a; ++i) {
-            const RigaTrovata& t = r.righe[i];
-            TestiRiga& out = testi[i];
-            const QString& conto = t.conto >= 0 && std::size_t(t.conto) < conti.size()
-                                       ? conti[std::size_t(t.conto)].descrizione
-                                       : QString();
-            testiRiga(out.riga, base::DataInTesto(t.giorno, t.mese, t.anno), t.codice,
-                      t.annotazione, t.entrata, t.importo, t.progressivo, conto);
-            testiSaldo(out.riga, t.saldo, int(i) + 1);
-            out.entrateErrate =
-                !base::TestoInNumeroOk(out.riga[ColEntrate], out.entrateLette, tipo);
-            out.usciteErrate = !base::TestoInNumeroOk(out.riga[ColUscite], out.usciteLette, tipo);
-            out.giorno = {base::TestoDataInChiave(out.riga[ColData]),
-                          base::TestoInNumero(out.riga[ColSaldo], tipo)};
-        }
-    };
-    perBlocchi(testi.size(), threads, scrivi);
-
-    ScritturaBlocchi scrittura(griglia);
     SommeRicerca somme;
     std::vector<GiornoSaldo> giorni;
-    giorni.reserve(testi.size());
-    std::vector<RigaRicerca> righe;
-    righe.reserve(testi.size());
-    for (TestiRiga& t : testi) {
+    std::vector<std::vector<TestiRiga>> preparati;
+    std::vector<RigaRicerca> blocco;
+    int conteggio = 0;
+};
+
+ScritturaRicerca::ScritturaRicerca(report::Griglia& griglia,
+                                   const std::vector<cashbook::Conto>& conti)
+    : m_stato(std::make_unique<Stato>(griglia, conti))
+{
+}
+
+ScritturaRicerca::~ScritturaRicerca() = default;
+
+void ScritturaRicerca::inizia(std::size_t file)
+{
+    m_stato->preparati.assign(file, {});
+}
+
+void ScritturaRicerca::prepara(std::size_t file, const std::vector<RigaTrovata>& righe)
+{
+    // Each row's texts as its own; the totals and the average read them back, as they would
+    // read the grid. The rows of a file come by date: a date's text is written once.
+    const Stato& s = *m_stato;
+    std::vector<TestiRiga>& testi = m_stato->preparati[file];
+    testi.resize(righe.size());
+    QString data;
+    int chiaveData = 0;
+    int giorno = -1;
+    int mese = -1;
+    int anno = -1;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const RigaTrovata& t = righe[i];
+        TestiRiga& out = testi[i];
+        if (t.giorno != giorno || t.mese != mese || t.anno != anno) {
+            giorno = t.giorno;
+            mese = t.mese;
+            anno = t.anno;
+            data = base::DataInTesto(giorno, mese, anno);
+            chiaveData = base::TestoDataInChiave(data);
+        }
+        const QString& conto = t.conto >= 0 && std::size_t(t.conto) < s.conti.size()
+                                   ? s.conti[std::size_t(t.conto)].descrizione
+                                   : QString();
+        testiRiga(out.riga, data, t.codice, t.annotazione, t.entrata, t.importo, t.progressivo,
+                  conto);
+        out.entrateErrate = !base::TestoInNumeroOk(out.riga[ColEntrate], out.entrateLette, s.tipo);
+        out.usciteErrate = !base::TestoInNumeroOk(out.riga[ColUscite], out.usciteLette, s.tipo);
+        out.chiaveData = chiaveData;
+    }
+}
+
+void ScritturaRicerca::ricevi(std::size_t file, const std::vector<RigaTrovata>& righe)
+{
+    Stato& s = *m_stato;
+    std::vector<TestiRiga> testi = std::move(s.preparati[file]);
+    Q_ASSERT(testi.size() == righe.size());
+    s.blocco.clear();
+    for (std::size_t i = 0; i < testi.size(); ++i) {
+        TestiRiga& t = testi[i];
+        testiSaldo(t.riga, righe[i].saldo, ++s.conteggio);
         // A text that does not read back is read again here for its error state.
-        somme.entrate += t.entrateErrate
-                             ? base::TestoInNumeroErr(t.riga[ColEntrate], tipo, somme.errore)
-                             : t.entrateLette;
-        somme.uscite += t.usciteErrate
-                            ? base::TestoInNumeroErr(t.riga[ColUscite], tipo, somme.errore)
-                            : t.usciteLette;
-        giorni.push_back(t.giorno);
-        righe.push_back(std::move(t.riga));
+        s.somme.entrate += t.entrateErrate
+                               ? base::TestoInNumeroErr(t.riga[ColEntrate], s.tipo, s.somme.errore)
+                               : t.entrateLette;
+        s.somme.uscite += t.usciteErrate
+                              ? base::TestoInNumeroErr(t.riga[ColUscite], s.tipo, s.somme.errore)
+                              : t.usciteLette;
+        s.giorni.push_back({t.chiaveData, base::TestoInNumero(t.riga[ColSaldo], s.tipo)});
+        s.blocco.push_back(std::move(t.riga));
     }
-    conteggio = int(righe.size());
-    scrittura.aggiungi(righe);
-    scrittura.fine();
+    s.scrittura.aggiungi(s.blocco);
+}
+
+EtichetteRicerca ScritturaRicerca::fine(bool commentiX, int& conteggio)
+{
+    Stato& s = *m_stato;
+    s.scrittura.fine();
+    conteggio = s.conteggio;
     if (commentiX) {
-        somme.media = SaldoMedioDaRighe(giorni);
-        return scriviTotali(griglia, conteggio, somme);
+        s.somme.media = SaldoMedioDaRighe(s.giorni);
+        return scriviTotali(s.griglia, conteggio, s.somme);
     }
-    EliminaCommentiX(griglia, conteggio);
-    return TotaliRicerca(griglia, conteggio);
+    EliminaCommentiX(s.griglia, conteggio);
+    return TotaliRicerca(s.griglia, conteggio);
 }
 
 bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& conteggio,
@@ -315,9 +337,9 @@ bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& con
     const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
     if (conti.empty())
         return false;
-    conteggio = 0;
-    const RisultatoRicerca r = ricercaNeiConti(conti, p, filtro, p.threads);
-    etichette = ScriviRicerca(griglia, r, conti, p.commentiX, conteggio, p.threads);
+    ScritturaRicerca scrittura(griglia, conti);
+    ricercaNeiConti(conti, p, filtro, p.threads, scrittura);
+    etichette = scrittura.fine(p.commentiX, conteggio);
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -99,13 +100,25 @@ std::array<int, ColonneRicerca> LarghezzeColonneRicerca(int larghezza, bool numP
 /// the working date (statoDate) in the working date's year.
 std::optional<std::pair<QDate, QDate>> PeriodoDaAnnoRicerca(int anno);
 
-/// The found rows into the grid (10 columns), as the search writes them: their texts, the
-/// running balance and the row numbers, rows after them emptied; "X" rows dropped unless
-/// commentiX; then the totals. conteggio gets the count of result rows. The texts are
-/// written on threads threads.
-EtichetteRicerca ScriviRicerca(report::Griglia& griglia, const RisultatoRicerca& r,
-                               const std::vector<cashbook::Conto>& conti, bool commentiX,
-                               int& conteggio, int threads);
+/// Writes a search's rows into the grid (10 columns) as they come: their texts (written on
+/// the reading threads), the running balance and the row numbers; the rows after them are
+/// emptied at the end.
+class ScritturaRicerca final : public RicevitoreRicerca {
+public:
+    ScritturaRicerca(report::Griglia& griglia, const std::vector<cashbook::Conto>& conti);
+    ~ScritturaRicerca() override;
+
+    void inizia(std::size_t file) override;
+    void prepara(std::size_t file, const std::vector<RigaTrovata>& righe) override;
+    void ricevi(std::size_t file, const std::vector<RigaTrovata>& righe) override;
+    /// After the search: "X" rows dropped unless commentiX, then the totals; conteggio gets
+    /// the count of result rows.
+    EtichetteRicerca fine(bool commentiX, int& conteggio);
+
+private:
+    struct Stato;
+    std::unique_ptr<Stato> m_stato;
+};
 
 /// Searches into the grid as the window does: the filter (a bad progressive number is
 /// shown), the accounts of the search by description with their access checks (the main

@@ -8,13 +8,16 @@
 #include "cashbook/file_mese.h"
 #include "platform/cp1252.h"
 
+#include <QFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <unordered_set>
 
 #if defined(__SSE2__)
@@ -243,7 +246,8 @@ struct Lettura : LetturaMese {
     int conto = 0;
 };
 
-/// A movement that passed the filter, still in the file's bytes.
+/// A movement that passed the filter; its code and annotation stay as the file's bytes, in
+/// one buffer for the whole file, until the file's rows are sorted.
 struct Trovato {
     qint32 chiave = 0;
     qint32 progressivo = 0;
@@ -251,15 +255,17 @@ struct Trovato {
     int giorno = 0;
     int mese = 0;
     int anno = 0;
-    QByteArray codice;
-    QByteArray annotazione;
+    qint32 inizio = 0;  ///< of the code in the buffer; the annotation follows it
+    quint8 lunghezzaCodice = 0;
+    quint8 lunghezzaAnnotazione = 0;
 };
 
 class SinkRicerca final : public cashbook::MovementSink {
 public:
-    SinkRicerca(std::vector<Trovato>& trovati, const Lettura& l, const FiltroGrezzo& filtro,
+    SinkRicerca(std::vector<Trovato>& trovati, QByteArray& testi, const Lettura& l,
+                const FiltroGrezzo& filtro,
                 const std::function<bool(const cashbook::RawMovement&)>& lento)
-        : m_trovati(trovati), m_lettura(l), m_filtro(filtro), m_lento(lento)
+        : m_trovati(trovati), m_testi(testi), m_lettura(l), m_filtro(filtro), m_lento(lento)
     {
     }
     void movement(const cashbook::RawMovement& m) override
@@ -285,13 +291,18 @@ public:
         t.chiave = m.dateKey;
         t.progressivo = m.progressive;
         t.importo = m.amount;
-        t.codice = m.code.toByteArray();
-        t.annotazione = m.annotation.toByteArray();
-        m_trovati.push_back(std::move(t));
+        // The reader keeps both texts within their limits: 5 and 250 bytes.
+        t.inizio = qint32(m_testi.size());
+        t.lunghezzaCodice = quint8(m.code.size());
+        t.lunghezzaAnnotazione = quint8(m.annotation.size());
+        m_testi.append(m.code);
+        m_testi.append(m.annotation);
+        m_trovati.push_back(t);
     }
 
 private:
     std::vector<Trovato>& m_trovati;
+    QByteArray& m_testi;
     const Lettura& m_lettura;
     const FiltroGrezzo& m_filtro;
     const std::function<bool(const cashbook::RawMovement&)>& m_lento;
@@ -301,6 +312,45 @@ private:
 struct EsitoLettura {
     std::vector<RigaTrovata> righe;
     QString errore;  ///< a file read only in part
+};
+
+/// Which files the reading threads have finished, for the thread that takes them in order.
+class Pronti {
+public:
+    explicit Pronti(std::size_t n) : m_fatti(n, false) {}
+
+    void segna(std::size_t i)
+    {
+        {
+            const std::lock_guard<std::mutex> blocco(m_mutex);
+            m_fatti[i] = true;
+        }
+        m_cambiato.notify_all();
+    }
+
+    void attendi(std::size_t i)
+    {
+        std::unique_lock<std::mutex> blocco(m_mutex);
+        m_cambiato.wait(blocco, [&] { return bool(m_fatti[i]); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cambiato;
+    std::vector<bool> m_fatti;
+};
+
+/// Collects every row.
+class Raccolta final : public RicevitoreRicerca {
+public:
+    explicit Raccolta(RisultatoRicerca& r) : m_r(r) {}
+    void ricevi(std::size_t, const std::vector<RigaTrovata>& righe) override
+    {
+        m_r.righe.insert(m_r.righe.end(), righe.begin(), righe.end());
+    }
+
+private:
+    RisultatoRicerca& m_r;
 };
 
 }  // namespace
@@ -326,13 +376,11 @@ bool MovimentoInFiltro(const FiltroRicerca& f, const QString& codice, const QStr
     return !f.numero || progressivo != f.valoreNumero;
 }
 
-RisultatoRicerca ricercaNeiConti(const std::vector<cashbook::Conto>& conti,
-                                 const PeriodoConti& periodo, const FiltroRicerca& filtro,
-                                 int threads)
+void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoConti& periodo,
+                     const FiltroRicerca& filtro, int threads, RicevitoreRicerca& ricevitore)
 {
-    RisultatoRicerca risultato;
     if (conti.empty())
-        return risultato;
+        return;
     const std::vector<cashbook::TCodiceMovimento> lista = codiciDelConto(conti.front());
     // The description test once per code of the list; a missing code has none.
     std::unordered_set<quint64> descritti;
@@ -367,12 +415,15 @@ RisultatoRicerca ricercaNeiConti(const std::vector<cashbook::Conto>& conti,
     for (std::size_t k = 0; k < conti.size(); ++k)
         for (LetturaMese& l : lettureDelPeriodo(periodo, conti[k]))
             letture.push_back({std::move(l), int(k)});
-    // Each thread reads, filters, orders and decodes its months; only the running balance
-    // is left to walk in order.
-    const auto leggiUna = [&grezzo, &lento](const Lettura& l) {
+    ricevitore.inizia(letture.size());
+    // Each thread reads, filters, orders and decodes its files and lets the receiver prepare
+    // them; only the running balance and the receiving are left to go in order.
+    const auto leggiUna = [&](std::size_t i) {
+        const Lettura& l = letture[i];
         clearUpperVectorState();
         std::vector<Trovato> trovati;
-        SinkRicerca sink(trovati, l, grezzo, lento);
+        QByteArray testi;
+        SinkRicerca sink(trovati, testi, l, grezzo, lento);
         const cashbook::ReadOutcome r = cashbook::scanMonthFile(l.percorso, sink);
         EsitoLettura e;
         if (r.partial())
@@ -383,52 +434,82 @@ RisultatoRicerca ricercaNeiConti(const std::vector<cashbook::Conto>& conti,
                                  return a.chiave != b.chiave ? a.chiave < b.chiave
                                                              : a.progressivo < b.progressivo;
                              });
-        e.righe.reserve(trovati.size());
-        for (const Trovato& t : trovati) {
-            RigaTrovata riga;
+        e.righe.resize(trovati.size());
+        for (std::size_t k = 0; k < trovati.size(); ++k) {
+            const Trovato& t = trovati[k];
+            RigaTrovata& riga = e.righe[k];
             riga.giorno = t.giorno;
             riga.mese = t.mese;
             riga.anno = t.anno;
-            riga.codice = platform::decodeCp1252(t.codice);
-            riga.annotazione = platform::decodeCp1252(t.annotazione);
+            const char* inizio = testi.constData() + t.inizio;
+            riga.codice = platform::decodeCp1252(QByteArrayView(inizio, t.lunghezzaCodice));
+            riga.annotazione = platform::decodeCp1252(
+                QByteArrayView(inizio + t.lunghezzaCodice, t.lunghezzaAnnotazione));
             riga.importo = t.importo;
             riga.entrata = cashbook::CodiceEntrata(riga.codice);
             riga.progressivo = t.progressivo;
             riga.conto = l.conto;
-            e.righe.push_back(std::move(riga));
         }
+        ricevitore.prepara(i, e.righe);
         return e;
     };
-    std::vector<EsitoLettura> esiti;
-    if (threads > 1 && letture.size() > 1) {
-        QThreadPool pool;
-        pool.setMaxThreadCount(threads);
-        const QList<EsitoLettura> l = QtConcurrent::blockingMapped<QList<EsitoLettura>>(
-            &pool, letture.begin(), letture.end(), leggiUna);
-        esiti.assign(std::make_move_iterator(l.begin()), std::make_move_iterator(l.end()));
-    } else {
-        esiti.reserve(letture.size());
-        for (const Lettura& l : letture)
-            esiti.push_back(leggiUna(l));
-    }
 
-    std::size_t n = 0;
-    for (const EsitoLettura& e : esiti)
-        n += e.righe.size();
-    risultato.righe.reserve(n);
+    // The files are taken in order as their threads finish them: the receiver goes on while
+    // later files are still being read.
+    std::vector<EsitoLettura> esiti(letture.size());
+    Pronti pronti(letture.size());
+    std::vector<std::size_t> indici(letture.size());
+    for (std::size_t i = 0; i < indici.size(); ++i)
+        indici[i] = i;
+    // Declared after what the threads use, so that it waits for them before that goes.
+    QThreadPool pool;
+    QFuture<void> lettura;
+    const bool parallela = threads > 1 && letture.size() > 1;
+    if (parallela) {
+        pool.setMaxThreadCount(threads);
+        lettura = QtConcurrent::map(&pool, indici, [&](std::size_t i) {
+            try {
+                esiti[i] = leggiUna(i);
+            } catch (...) {
+                // Rethrown by waitForFinished.
+                pronti.segna(i);
+                throw;
+            }
+            pronti.segna(i);
+        });
+    }
+    std::vector<QString> errori;
     double saldo = 0;
-    for (EsitoLettura& e : esiti) {
+    for (std::size_t i = 0; i < letture.size(); ++i) {
+        EsitoLettura e;
+        if (parallela) {
+            pronti.attendi(i);
+            e = std::move(esiti[i]);
+        } else {
+            e = leggiUna(i);
+        }
         for (RigaTrovata& riga : e.righe) {
             saldo += riga.entrata ? riga.importo : -riga.importo;
             riga.saldo = saldo;
-            risultato.righe.push_back(std::move(riga));
         }
-    }
-    for (const EsitoLettura& e : esiti)
+        ricevitore.ricevi(i, e.righe);
         if (!e.errore.isEmpty())
-            base::MostraErrore(u"Dati numerici errati nel file "_s + e.errore +
-                               u": letto solo in parte"_s);
-    return risultato;
+            errori.push_back(e.errore);
+    }
+    lettura.waitForFinished();
+    for (const QString& errore : errori)
+        base::MostraErrore(u"Dati numerici errati nel file "_s + errore +
+                           u": letto solo in parte"_s);
+}
+
+RisultatoRicerca ricercaNeiConti(const std::vector<cashbook::Conto>& conti,
+                                 const PeriodoConti& periodo, const FiltroRicerca& filtro,
+                                 int threads)
+{
+    RisultatoRicerca r;
+    Raccolta raccolta(r);
+    ricercaNeiConti(conti, periodo, filtro, threads, raccolta);
+    return r;
 }
 
 }  // namespace analysis

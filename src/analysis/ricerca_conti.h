@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 namespace analysis {
@@ -50,10 +51,31 @@ struct RisultatoRicerca {
     std::vector<RigaTrovata> righe;
 };
 
+/// Takes the rows of a search while it reads, month file by month file.
+class RicevitoreRicerca {
+public:
+    virtual ~RicevitoreRicerca() = default;
+    /// Before the reading: the count of month files the rows come in.
+    virtual void inizia(std::size_t file) { (void)file; }
+    /// On a reading thread, once for each file: its rows in order, their balance not yet
+    /// set. Files are prepared in any order, several at a time.
+    virtual void prepara(std::size_t file, const std::vector<RigaTrovata>& righe)
+    {
+        (void)file;
+        (void)righe;
+    }
+    /// On the calling thread, file after file: the rows with their running balance.
+    virtual void ricevi(std::size_t file, const std::vector<RigaTrovata>& righe) = 0;
+};
+
 /// Searches the period of periodo over conti (main account first, access already granted)
-/// with filtro; the main account's codes give the code descriptions. Month files are read
-/// on threads threads. A month file read only in part is shown after the reading, and its
-/// movements before the bad line count. The cash book's code list is lent for the work.
+/// with filtro, handing the rows to ricevitore; the main account's codes give the code
+/// descriptions. Month files are read on threads threads. A month file read only in part
+/// is shown after the reading, and its movements before the bad line count. The cash
+/// book's code list is lent for the work.
+void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoConti& periodo,
+                     const FiltroRicerca& filtro, int threads, RicevitoreRicerca& ricevitore);
+/// The same search, its rows collected.
 RisultatoRicerca ricercaNeiConti(const std::vector<cashbook::Conto>& conti,
                                  const PeriodoConti& periodo, const FiltroRicerca& filtro,
                                  int threads);

@@ -389,9 +389,9 @@ void TFormpRicerc::EseguiRicerca()
     if (!conti.empty()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         GrigliaRicerca g(m_griglia);
-        m_conteggio = 0;
-        const RisultatoRicerca r = ricercaNeiConti(conti, p, filtro, p.threads);
-        mostra(ScriviRicerca(g, r, conti, p.commentiX, m_conteggio, p.threads));
+        ScritturaRicerca scrittura(g, conti);
+        ricercaNeiConti(conti, p, filtro, p.threads, scrittura);
+        mostra(scrittura.fine(p.commentiX, m_conteggio));
         QApplication::restoreOverrideCursor();
     }
     const bool piu = m_conteggio > 1;
