@@ -67,10 +67,8 @@ struct SommeRicerca {
 
 EtichetteRicerca scriviTotali(report::Griglia& griglia, int conteggio, const SommeRicerca& somme);
 
-/// A result row's texts but its balance and number, and what the totals and the average read
-/// back from them.
-struct TestiRiga {
-    RigaRicerca riga;
+/// What the totals and the average read back from a result row's texts.
+struct LetturaRiga {
     double entrateLette = 0;
     double usciteLette = 0;
     bool entrateErrate = false;
@@ -107,18 +105,30 @@ public:
             svuotaRiga(griglia, r);
     }
 
-    void aggiungi(const std::vector<RigaRicerca>& righe)
+    /// What the grid makes ready for rows on a reading thread; nothing for a plain grid.
+    std::unique_ptr<BloccoPreparato> prepara(const std::vector<RigaRicerca>& righe) const
+    {
+        return m_blocco ? m_blocco->preparaRisultati(righe) : nullptr;
+    }
+
+    /// stima: the rows the whole result is expected to have.
+    void aggiungi(const std::vector<RigaRicerca>& righe, BloccoPreparato* preparato, int stima)
     {
         if (righe.empty())
             return;
         const int prima = m_scritte + 1;
         m_scritte += int(righe.size());
-        // The grid grows by doubling while rows come, and gets its exact count at the end.
+        // The grid grows towards the rows expected (at most fourfold, the first files tell
+        // little), by half at least, and gets its exact count at the end: each growth of a
+        // table copies every row it has.
         int conteggio = m_griglia.rowCount();
-        if (const int serve = righeDopoAggiunte(m_righeIniziali, m_scritte); serve > conteggio)
-            conteggio = std::max(serve, 2 * conteggio);
+        if (const int serve = righeDopoAggiunte(m_righeIniziali, m_scritte); serve > conteggio) {
+            const int attese = righeDopoAggiunte(m_righeIniziali, stima);
+            conteggio =
+                std::max({serve, conteggio + conteggio / 2, std::min(attese, 4 * conteggio)});
+        }
         if (m_blocco) {
-            m_blocco->aggiungiRisultati(conteggio, prima, righe);
+            m_blocco->aggiungiRisultati(conteggio, prima, righe, preparato);
             return;
         }
         if (conteggio != m_griglia.rowCount())
@@ -233,6 +243,41 @@ std::optional<std::pair<QDate, QDate>> PeriodoDaAnnoRicerca(int anno)
     return std::make_pair(QDate(anno, 1, 1), fine);
 }
 
+DataRiga dataRigaRicerca(int giorno, int mese, int anno)
+{
+    const bool diretta = !base::impostazioni().AnnoDueCifreOk &&
+                         base::statoDate().DataGiornoPrimaOk && anno >= 1000 && anno <= 2899 &&
+                         mese >= 1 && mese <= 12 && giorno >= 1 &&
+                         giorno <= base::GiorniMese(mese, anno);
+    if (!diretta) {
+        DataRiga d{base::DataInTesto(giorno, mese, anno), 0};
+        d.chiave = base::TestoDataInChiave(d.testo);
+        return d;
+    }
+    const char16_t testo[10] = {
+        char16_t(u'0' + giorno / 10),
+        char16_t(u'0' + giorno % 10),
+        u'/',
+        char16_t(u'0' + mese / 10),
+        char16_t(u'0' + mese % 10),
+        u'/',
+        char16_t(u'0' + anno / 1000),
+        char16_t(u'0' + anno / 100 % 10),
+        char16_t(u'0' + anno / 10 % 10),
+        char16_t(u'0' + anno % 10),
+    };
+    return {QString(reinterpret_cast<const QChar*>(testo), 10),
+            base::ChiaveData(giorno, mese, anno)};
+}
+
+/// One month file's rows made ready on a reading thread: their texts but the balance and the
+/// number, what is read back from them, and what the grid made of them.
+struct FilePreparato {
+    std::vector<RigaRicerca> righe;
+    std::vector<LetturaRiga> letture;
+    std::unique_ptr<BloccoPreparato> celle;
+};
+
 struct ScritturaRicerca::Stato {
     Stato(report::Griglia& g, const std::vector<cashbook::Conto>& c)
         : griglia(g), conti(c), scrittura(g)
@@ -244,8 +289,7 @@ struct ScritturaRicerca::Stato {
     const int tipo = base::impostazioni().TipoArrImportiPN;
     SommeRicerca somme;
     std::vector<GiornoSaldo> giorni;
-    std::vector<std::vector<TestiRiga>> preparati;
-    std::vector<RigaRicerca> blocco;
+    std::vector<FilePreparato> preparati;
     int conteggio = 0;
 };
 
@@ -259,7 +303,8 @@ ScritturaRicerca::~ScritturaRicerca() = default;
 
 void ScritturaRicerca::inizia(std::size_t file)
 {
-    m_stato->preparati.assign(file, {});
+    m_stato->preparati.clear();
+    m_stato->preparati.resize(file);
 }
 
 void ScritturaRicerca::prepara(std::size_t file, const std::vector<RigaTrovata>& righe)
@@ -267,54 +312,58 @@ void ScritturaRicerca::prepara(std::size_t file, const std::vector<RigaTrovata>&
     // Each row's texts as its own; the totals and the average read them back, as they would
     // read the grid. The rows of a file come by date: a date's text is written once.
     const Stato& s = *m_stato;
-    std::vector<TestiRiga>& testi = m_stato->preparati[file];
-    testi.resize(righe.size());
-    QString data;
-    int chiaveData = 0;
+    FilePreparato& f = m_stato->preparati[file];
+    f.righe.resize(righe.size());
+    f.letture.resize(righe.size());
+    DataRiga data;
     int giorno = -1;
     int mese = -1;
     int anno = -1;
     for (std::size_t i = 0; i < righe.size(); ++i) {
         const RigaTrovata& t = righe[i];
-        TestiRiga& out = testi[i];
+        RigaRicerca& riga = f.righe[i];
+        LetturaRiga& l = f.letture[i];
         if (t.giorno != giorno || t.mese != mese || t.anno != anno) {
             giorno = t.giorno;
             mese = t.mese;
             anno = t.anno;
-            data = base::DataInTesto(giorno, mese, anno);
-            chiaveData = base::TestoDataInChiave(data);
+            data = dataRigaRicerca(giorno, mese, anno);
         }
         const QString& conto = t.conto >= 0 && std::size_t(t.conto) < s.conti.size()
                                    ? s.conti[std::size_t(t.conto)].descrizione
                                    : QString();
-        testiRiga(out.riga, data, t.codice, t.annotazione, t.entrata, t.importo, t.progressivo,
+        testiRiga(riga, data.testo, t.codice, t.annotazione, t.entrata, t.importo, t.progressivo,
                   conto);
-        out.entrateErrate = !base::TestoInNumeroOk(out.riga[ColEntrate], out.entrateLette, s.tipo);
-        out.usciteErrate = !base::TestoInNumeroOk(out.riga[ColUscite], out.usciteLette, s.tipo);
-        out.chiaveData = chiaveData;
+        l.entrateErrate = !base::TestoInNumeroOk(riga[ColEntrate], l.entrateLette, s.tipo);
+        l.usciteErrate = !base::TestoInNumeroOk(riga[ColUscite], l.usciteLette, s.tipo);
+        l.chiaveData = data.chiave;
     }
+    f.celle = s.scrittura.prepara(f.righe);
 }
 
 void ScritturaRicerca::ricevi(std::size_t file, const std::vector<RigaTrovata>& righe)
 {
     Stato& s = *m_stato;
-    std::vector<TestiRiga> testi = std::move(s.preparati[file]);
-    Q_ASSERT(testi.size() == righe.size());
-    s.blocco.clear();
-    for (std::size_t i = 0; i < testi.size(); ++i) {
-        TestiRiga& t = testi[i];
-        testiSaldo(t.riga, righe[i].saldo, ++s.conteggio);
+    FilePreparato f = std::move(s.preparati[file]);
+    Q_ASSERT(f.righe.size() == righe.size());
+    for (std::size_t i = 0; i < f.righe.size(); ++i) {
+        RigaRicerca& riga = f.righe[i];
+        const LetturaRiga& l = f.letture[i];
+        testiSaldo(riga, righe[i].saldo, ++s.conteggio);
         // A text that does not read back is read again here for its error state.
-        s.somme.entrate += t.entrateErrate
-                               ? base::TestoInNumeroErr(t.riga[ColEntrate], s.tipo, s.somme.errore)
-                               : t.entrateLette;
-        s.somme.uscite += t.usciteErrate
-                              ? base::TestoInNumeroErr(t.riga[ColUscite], s.tipo, s.somme.errore)
-                              : t.usciteLette;
-        s.giorni.push_back({t.chiaveData, base::TestoInNumero(t.riga[ColSaldo], s.tipo)});
-        s.blocco.push_back(std::move(t.riga));
+        s.somme.entrate += l.entrateErrate
+                               ? base::TestoInNumeroErr(riga[ColEntrate], s.tipo, s.somme.errore)
+                               : l.entrateLette;
+        s.somme.uscite += l.usciteErrate
+                              ? base::TestoInNumeroErr(riga[ColUscite], s.tipo, s.somme.errore)
+                              : l.usciteLette;
+        s.giorni.push_back({l.chiaveData, base::TestoInNumero(riga[ColSaldo], s.tipo)});
     }
-    s.scrittura.aggiungi(s.blocco);
+    // The rows expected: as many for each file still to come as for each one so far.
+    const std::size_t ricevuti = file + 1;
+    const double stima = double(s.conteggio) * double(s.preparati.size()) /
+                         double(std::max<std::size_t>(ricevuti, 1));
+    s.scrittura.aggiungi(f.righe, f.celle.get(), int(std::min(stima, 1e9)));
 }
 
 EtichetteRicerca ScritturaRicerca::fine(bool commentiX, int& conteggio)

@@ -43,6 +43,12 @@ inline constexpr int ColonneRicerca = 10;
 /// The texts of one result row, column by column.
 using RigaRicerca = std::array<QString, ColonneRicerca>;
 
+/// What a grid made ready for a block of result rows before writing them.
+class BloccoPreparato {
+public:
+    virtual ~BloccoPreparato() = default;
+};
+
 /// A grid that takes the result rows in blocks: one that redraws or reindexes on every cell
 /// written offers this, and the search uses it instead of writing cell by cell.
 class ScritturaRisultati {
@@ -50,9 +56,20 @@ public:
     virtual ~ScritturaRisultati() = default;
     /// Empties every row from 1 on.
     virtual void iniziaRisultati() = 0;
-    /// Makes the grid righe rows long and writes risultato into rows primaRiga onwards.
+    /// On a reading thread, several blocks at a time: makes ready what writing these rows
+    /// will need, but for the Saldo and N.Ord. columns, whose texts come later. Nothing when
+    /// there is nothing to make ready.
+    virtual std::unique_ptr<BloccoPreparato> preparaRisultati(
+        const std::vector<RigaRicerca>& righe) const
+    {
+        (void)righe;
+        return nullptr;
+    }
+    /// Makes the grid righe rows long and writes risultato into rows primaRiga onwards;
+    /// preparato is what preparaRisultati made of these rows, or nothing.
     virtual void aggiungiRisultati(int righe, int primaRiga,
-                                   const std::vector<RigaRicerca>& risultato) = 0;
+                                   const std::vector<RigaRicerca>& risultato,
+                                   BloccoPreparato* preparato) = 0;
     /// Every row is written.
     virtual void fineRisultati() = 0;
 };
@@ -99,6 +116,15 @@ std::array<int, ColonneRicerca> LarghezzeColonneRicerca(int larghezza, bool numP
 /// The period "dal ..." proposes for a year of 1900 to 2400: 1 January to 31 December, or to
 /// the working date (statoDate) in the working date's year.
 std::optional<std::pair<QDate, QDate>> PeriodoDaAnnoRicerca(int anno);
+
+/// A result row's date text and the key the average reads back from it.
+struct DataRiga {
+    QString testo;
+    int chiave = 0;
+};
+/// DataInTesto and TestoDataInChiave on its text. A search writes thousands of dates: with
+/// the usual settings (four-digit years, day first) a valid date is written directly.
+DataRiga dataRigaRicerca(int giorno, int mese, int anno);
 
 /// Writes a search's rows into the grid (10 columns) as they come: their texts (written on
 /// the reading threads), the running balance and the row numbers; the rows after them are

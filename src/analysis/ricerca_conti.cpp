@@ -10,12 +10,14 @@
 
 #include <QFuture>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <condition_variable>
+#include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <unordered_set>
@@ -109,6 +111,24 @@ public:
                         m_seconde[std::size_t(seconde++)] = char(b);
                 }
             }
+#if defined(__SSE2__)
+            for (std::size_t k = 0; k < 4; ++k) {
+                m_vIniziali[k] = _mm_set1_epi8(m_iniziali[k]);
+                m_vSeconde[k] = _mm_set1_epi8(m_seconde[k]);
+            }
+            // Most phrases start with letters: both cases of one are the bytes equal to it once
+            // bit 5 is set, one comparison instead of four (a byte that only looks alike is
+            // checked again by esitoIn).
+            const auto piegabili = [](const std::array<char, 4>& byte) {
+                for (char b : byte)
+                    if (quint8(b) != 0x80 && (b | 0x20) != (byte[0] | 0x20))
+                        return false;
+                return true;
+            };
+            m_piega = piegabili(m_iniziali) && (!m_secondaNeiBlocchi || piegabili(m_seconde));
+            m_vPrimaPiegata = _mm_set1_epi8(char(m_iniziali[0] | 0x20));
+            m_vSecondaPiegata = _mm_set1_epi8(char(m_seconde[0] | 0x20));
+#endif
         }
     }
 
@@ -144,7 +164,10 @@ public:
     }
 
     /// A pattern or phrase outside Windows-1252: passa cannot answer, decode instead.
-    bool lento() const { return m_lento; }
+    bool lento() const
+    {
+        return m_lento;
+    }
 
 private:
     enum class Esito { niente, trovata, decodifica };
@@ -183,11 +206,10 @@ private:
         };
 #if defined(__SSE2__)
         if (m_saltaBlocchi) {
-            const auto unoDi = [](__m128i x, const std::array<char, 4>& byte) {
-                return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(byte[0])),
-                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8(byte[1]))),
-                                    _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(byte[2])),
-                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8(byte[3]))));
+            const auto unoDi = [](__m128i x, const std::array<__m128i, 4>& byte) {
+                return _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(x, byte[0]), _mm_cmpeq_epi8(x, byte[1])),
+                    _mm_or_si128(_mm_cmpeq_epi8(x, byte[2]), _mm_cmpeq_epi8(x, byte[3])));
             };
             // A movement's annotation can be read a block past its end (the reader keeps
             // room there); only the text's own bytes count.
@@ -196,10 +218,14 @@ private:
                 const char* blocco = t + i;
                 const unsigned validi = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;
                 const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocco));
-                __m128i inizi = unoDi(x, m_iniziali);
+                const __m128i piega = _mm_set1_epi8(0x20);
+                __m128i inizi = m_piega ? _mm_cmpeq_epi8(_mm_or_si128(x, piega), m_vPrimaPiegata)
+                                        : unoDi(x, m_vIniziali);
                 if (m_secondaNeiBlocchi) {
                     const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocco + 1));
-                    inizi = _mm_and_si128(inizi, unoDi(y, m_seconde));
+                    inizi = _mm_and_si128(
+                        inizi, m_piega ? _mm_cmpeq_epi8(_mm_or_si128(y, piega), m_vSecondaPiegata)
+                                       : unoDi(y, m_vSeconde));
                 }
                 // The top bit of x marks the bytes from 0x80 up.
                 unsigned segnati = unsigned(_mm_movemask_epi8(_mm_or_si128(inizi, x))) & validi;
@@ -239,6 +265,15 @@ private:
     bool m_secondaNeiBlocchi = false;
     const std::array<char, 256>* m_maiuscola = nullptr;
     bool m_lento = false;
+#if defined(__SSE2__)
+    /// m_iniziali and m_seconde, each byte in every lane.
+    std::array<__m128i, 4> m_vIniziali{};
+    std::array<__m128i, 4> m_vSeconde{};
+    /// The initial and second bytes compare with bit 5 set.
+    bool m_piega = false;
+    __m128i m_vPrimaPiegata{};
+    __m128i m_vSecondaPiegata{};
+#endif
 };
 
 /// One month file of the period and the index of its account.
@@ -278,7 +313,9 @@ public:
                 return;
             base::ChiaveInData(m.dateKey, giorno, mese, anno);
         } else {
-            giorno = (m.dateKey % 500) % 35;
+            // The day of a key; unsigned arithmetic is cheaper and gives the same for a key
+            // that is not negative.
+            giorno = m.dateKey >= 0 ? int(unsigned(m.dateKey) % 500u % 35u) : m.dateKey % 500 % 35;
             if (giorno < m_lettura.da || giorno > m_lettura.a)
                 return;
         }
@@ -314,12 +351,23 @@ struct EsitoLettura {
     QString errore;  ///< a file read only in part
 };
 
-/// Which files the reading threads have finished, for the thread that takes them in order.
-class Pronti {
+/// The files the reading threads take in turn and the ones they have finished, for the thread
+/// that receives them in order. A thread waits before a file too far ahead of the last one
+/// received, so the files read but not yet received stay few.
+class Turni {
 public:
-    explicit Pronti(std::size_t n) : m_fatti(n, false) {}
+    Turni(std::size_t n, std::size_t anticipo) : m_fatti(n, false), m_anticipo(anticipo) {}
 
-    void segna(std::size_t i)
+    /// The next file to read, once it is near enough; n when none is left.
+    std::size_t prossimo()
+    {
+        std::unique_lock<std::mutex> blocco(m_mutex);
+        const std::size_t i = m_prossimo < m_fatti.size() ? m_prossimo++ : m_fatti.size();
+        m_cambiato.wait(blocco, [&] { return i < m_ricevuti + m_anticipo || m_fermo; });
+        return m_fermo ? m_fatti.size() : i;
+    }
+
+    void fatto(std::size_t i)
     {
         {
             const std::lock_guard<std::mutex> blocco(m_mutex);
@@ -328,16 +376,51 @@ public:
         m_cambiato.notify_all();
     }
 
-    void attendi(std::size_t i)
+    /// False when the reading stopped before the file was read.
+    bool attendi(std::size_t i)
     {
         std::unique_lock<std::mutex> blocco(m_mutex);
-        m_cambiato.wait(blocco, [&] { return bool(m_fatti[i]); });
+        m_cambiato.wait(blocco, [&] { return m_fatti[i] || m_fermo; });
+        return m_fatti[i];
+    }
+
+    void ricevuto(std::size_t i)
+    {
+        {
+            const std::lock_guard<std::mutex> blocco(m_mutex);
+            m_ricevuti = i + 1;
+        }
+        m_cambiato.notify_all();
+    }
+
+    /// No file is started or waited for any more; a failure is kept for the receiving
+    /// thread (the first one only).
+    void ferma(std::exception_ptr guasto = nullptr)
+    {
+        {
+            const std::lock_guard<std::mutex> blocco(m_mutex);
+            m_fermo = true;
+            if (!m_guasto)
+                m_guasto = guasto;
+        }
+        m_cambiato.notify_all();
+    }
+
+    std::exception_ptr guasto()
+    {
+        const std::lock_guard<std::mutex> blocco(m_mutex);
+        return m_guasto;
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_cambiato;
     std::vector<bool> m_fatti;
+    std::size_t m_anticipo;
+    std::size_t m_prossimo = 0;
+    std::size_t m_ricevuti = 0;
+    bool m_fermo = false;
+    std::exception_ptr m_guasto;
 };
 
 /// Collects every row.
@@ -454,49 +537,64 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
         return e;
     };
 
-    // The files are taken in order as their threads finish them: the receiver goes on while
-    // later files are still being read.
-    std::vector<EsitoLettura> esiti(letture.size());
-    Pronti pronti(letture.size());
-    std::vector<std::size_t> indici(letture.size());
-    for (std::size_t i = 0; i < indici.size(); ++i)
-        indici[i] = i;
+    // The files are received in order as their threads finish them: the receiver goes on
+    // while later files are still being read.
+    const std::size_t n = letture.size();
+    std::vector<EsitoLettura> esiti(n);
+    Turni turni(n, 2 * std::size_t(std::max(threads, 1)));
     // Declared after what the threads use, so that it waits for them before that goes.
     QThreadPool pool;
-    QFuture<void> lettura;
-    const bool parallela = threads > 1 && letture.size() > 1;
+    std::vector<QFuture<void>> lettori;
+    const bool parallela = threads > 1 && n > 1;
     if (parallela) {
         pool.setMaxThreadCount(threads);
-        lettura = QtConcurrent::map(&pool, indici, [&](std::size_t i) {
-            try {
-                esiti[i] = leggiUna(i);
-            } catch (...) {
-                // Rethrown by waitForFinished.
-                pronti.segna(i);
-                throw;
-            }
-            pronti.segna(i);
-        });
+        for (int t = 0; t < threads; ++t)
+            lettori.push_back(QtConcurrent::run(&pool, [&] {
+                try {
+                    for (std::size_t i = turni.prossimo(); i < n; i = turni.prossimo()) {
+                        esiti[i] = leggiUna(i);
+                        turni.fatto(i);
+                    }
+                } catch (...) {
+                    // The receiving thread stops and throws it again.
+                    turni.ferma(std::current_exception());
+                }
+            }));
     }
+    const auto attendiLettori = [&lettori] {
+        for (QFuture<void>& f : lettori)
+            f.waitForFinished();
+    };
     std::vector<QString> errori;
     double saldo = 0;
-    for (std::size_t i = 0; i < letture.size(); ++i) {
-        EsitoLettura e;
-        if (parallela) {
-            pronti.attendi(i);
-            e = std::move(esiti[i]);
-        } else {
-            e = leggiUna(i);
+    try {
+        for (std::size_t i = 0; i < n; ++i) {
+            EsitoLettura e;
+            if (parallela) {
+                if (!turni.attendi(i))
+                    break;
+                e = std::move(esiti[i]);
+            } else {
+                e = leggiUna(i);
+            }
+            for (RigaTrovata& riga : e.righe) {
+                saldo += riga.entrata ? riga.importo : -riga.importo;
+                riga.saldo = saldo;
+            }
+            ricevitore.ricevi(i, e.righe);
+            turni.ricevuto(i);
+            if (!e.errore.isEmpty())
+                errori.push_back(e.errore);
         }
-        for (RigaTrovata& riga : e.righe) {
-            saldo += riga.entrata ? riga.importo : -riga.importo;
-            riga.saldo = saldo;
-        }
-        ricevitore.ricevi(i, e.righe);
-        if (!e.errore.isEmpty())
-            errori.push_back(e.errore);
+    } catch (...) {
+        turni.ferma();
+        attendiLettori();
+        throw;
     }
-    lettura.waitForFinished();
+    turni.ferma();
+    attendiLettori();
+    if (const std::exception_ptr guasto = turni.guasto())
+        std::rethrow_exception(guasto);
     for (const QString& errore : errori)
         base::MostraErrore(u"Dati numerici errati nel file "_s + errore +
                            u": letto solo in parte"_s);

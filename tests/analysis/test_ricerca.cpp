@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "report/griglia.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <algorithm>
@@ -297,6 +298,36 @@ TEST_F(RicercaTest, AYearProposesItsWholePeriodOrUpToTheWorkingDate)
         EXPECT_FALSE(PeriodoDaAnnoRicerca(anno).has_value()) << anno;
     EXPECT_TRUE(PeriodoDaAnnoRicerca(1900).has_value());
     EXPECT_TRUE(PeriodoDaAnnoRicerca(2400).has_value());
+}
+
+TEST_F(RicercaTest, RowDatesAreWrittenAndReadBackAsTheDateRoutinesDo)
+{
+    struct Impostazione {
+        const char* nome;
+        bool annoDueCifre;
+        bool giornoPrima;
+    };
+    const std::vector<Impostazione> impostazioni{
+        {"usual", false, true}, {"two-digit years", true, false}, {"month first", false, false}};
+    for (const Impostazione& i : impostazioni) {
+        SCOPED_TRACE(i.nome);
+        base::impostazioni().AnnoDueCifreOk = i.annoDueCifre;
+        base::statoDate().DataGiornoPrimaOk = i.giornoPrima;
+        std::vector<std::array<int, 3>> date;
+        for (QDate d(1999, 12, 1); d <= QDate(2025, 3, 1); d = d.addDays(1))
+            date.push_back({d.day(), d.month(), d.year()});
+        for (int anno : {999, 1000, 2000, 2100, 2899, 2900, 9999})
+            date.push_back({29, 2, anno});
+        for (const auto& [g, m, a] : std::vector<std::array<int, 3>>{
+                 {31, 2, 2024}, {0, 3, 2024}, {1, 0, 2024}, {1, 13, 2024}, {31, 4, 2024}})
+            date.push_back({g, m, a});
+        for (const auto& [g, m, a] : date) {
+            const DataRiga d = dataRigaRicerca(g, m, a);
+            const QString attesa = base::DataInTesto(g, m, a);
+            ASSERT_EQ(d.testo, attesa) << g << '/' << m << '/' << a;
+            ASSERT_EQ(d.chiave, base::TestoDataInChiave(attesa)) << g << '/' << m << '/' << a;
+        }
+    }
 }
 
 TEST_F(RicercaTest, NothingFound)
