@@ -111,21 +111,23 @@ public:
         return m_blocco ? m_blocco->preparaRisultati(righe) : nullptr;
     }
 
-    /// stima: the rows the whole result is expected to have.
-    void aggiungi(const std::vector<RigaRicerca>& righe, BloccoPreparato* preparato, int stima)
+    /// stima: the rows the whole result is expected to have; sicura once enough of the search
+    /// is done to tell.
+    void aggiungi(const std::vector<RigaRicerca>& righe, BloccoPreparato* preparato, int stima,
+                  bool sicura)
     {
         if (righe.empty())
             return;
         const int prima = m_scritte + 1;
         m_scritte += int(righe.size());
-        // The grid grows towards the rows expected (at most fourfold, the first files tell
+        // The grid grows to the rows expected (at most fourfold while the estimate tells
         // little), by half at least, and gets its exact count at the end: each growth of a
         // table copies every row it has.
         int conteggio = m_griglia.rowCount();
         if (const int serve = righeDopoAggiunte(m_righeIniziali, m_scritte); serve > conteggio) {
             const int attese = righeDopoAggiunte(m_righeIniziali, stima);
-            conteggio =
-                std::max({serve, conteggio + conteggio / 2, std::min(attese, 4 * conteggio)});
+            conteggio = std::max({serve, conteggio + conteggio / 2,
+                                  sicura ? attese : std::min(attese, 4 * conteggio)});
         }
         if (m_blocco) {
             m_blocco->aggiungiRisultati(conteggio, prima, righe, preparato);
@@ -359,11 +361,13 @@ void ScritturaRicerca::ricevi(std::size_t file, const std::vector<RigaTrovata>& 
                               : l.usciteLette;
         s.giorni.push_back({l.chiaveData, base::TestoInNumero(riga[ColSaldo], s.tipo)});
     }
-    // The rows expected: as many for each file still to come as for each one so far.
+    // The rows expected: as many for each file still to come as for each one so far, some
+    // more for the files yet to tell; trusted after a fiftieth of the files.
     const std::size_t ricevuti = file + 1;
-    const double stima = double(s.conteggio) * double(s.preparati.size()) /
+    const double stima = 1.05 * double(s.conteggio) * double(s.preparati.size()) /
                          double(std::max<std::size_t>(ricevuti, 1));
-    s.scrittura.aggiungi(f.righe, f.celle.get(), int(std::min(stima, 1e9)));
+    s.scrittura.aggiungi(f.righe, f.celle.get(), int(std::min(stima, 1e9)),
+                         50 * ricevuti >= s.preparati.size());
 }
 
 EtichetteRicerca ScritturaRicerca::fine(bool commentiX, int& conteggio)

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 
@@ -190,8 +191,9 @@ private:
         return Esito::trovata;
     }
 
-    /// testo: a RawMovement's annotation (see RiservaLetturaAnnotazione).
-    bool contiene(QByteArrayView testo) const
+    /// testo: a RawMovement's annotation (see RiservaLetturaAnnotazione). Inlined: it runs
+    /// for every movement read.
+    [[gnu::always_inline]] bool contiene(QByteArrayView testo) const
     {
         if (m_frase.isEmpty())
             return true;
@@ -206,7 +208,7 @@ private:
         };
 #if defined(__SSE2__)
         if (m_saltaBlocchi) {
-            const auto unoDi = [](__m128i x, const std::array<__m128i, 4>& byte) {
+            const auto unoDi = [](__m128i x, const __m128i(&byte)[4]) {
                 return _mm_or_si128(
                     _mm_or_si128(_mm_cmpeq_epi8(x, byte[0]), _mm_cmpeq_epi8(x, byte[1])),
                     _mm_or_si128(_mm_cmpeq_epi8(x, byte[2]), _mm_cmpeq_epi8(x, byte[3])));
@@ -267,8 +269,8 @@ private:
     bool m_lento = false;
 #if defined(__SSE2__)
     /// m_iniziali and m_seconde, each byte in every lane.
-    std::array<__m128i, 4> m_vIniziali{};
-    std::array<__m128i, 4> m_vSeconde{};
+    __m128i m_vIniziali[4]{};
+    __m128i m_vSeconde[4]{};
     /// The initial and second bytes compare with bit 5 set.
     bool m_piega = false;
     __m128i m_vPrimaPiegata{};
@@ -300,7 +302,13 @@ public:
     SinkRicerca(std::vector<Trovato>& trovati, QByteArray& testi, const Lettura& l,
                 const FiltroGrezzo& filtro,
                 const std::function<bool(const cashbook::RawMovement&)>& lento)
-        : m_trovati(trovati), m_testi(testi), m_lettura(l), m_filtro(filtro), m_lento(lento)
+        : m_trovati(trovati),
+          m_testi(testi),
+          m_lettura(l),
+          m_filtro(filtro),
+          m_lento(lento),
+          m_baseMese(l.mese >= 1 && l.mese <= 12 ? 35 * qint64(l.mese) + 500 * qint64(l.anno)
+                                                 : std::numeric_limits<qint64>::min() / 2)
     {
     }
     void movement(const cashbook::RawMovement& m) override
@@ -313,9 +321,11 @@ public:
                 return;
             base::ChiaveInData(m.dateKey, giorno, mese, anno);
         } else {
-            // The day of a key; unsigned arithmetic is cheaper and gives the same for a key
-            // that is not negative.
-            giorno = m.dateKey >= 0 ? int(unsigned(m.dateKey) % 500u % 35u) : m.dateKey % 500 % 35;
+            // The day of a key: a key of the file's own month is its day past the month's
+            // base, which costs less than the division that gives the same.
+            const qint64 giornoDelMese = m.dateKey - m_baseMese;
+            giorno = giornoDelMese >= 1 && giornoDelMese <= 31 ? int(giornoDelMese)
+                                                               : m.dateKey % 500 % 35;
             if (giorno < m_lettura.da || giorno > m_lettura.a)
                 return;
         }
@@ -343,6 +353,7 @@ private:
     const Lettura& m_lettura;
     const FiltroGrezzo& m_filtro;
     const std::function<bool(const cashbook::RawMovement&)>& m_lento;
+    qint64 m_baseMese;  ///< the date key of day 0 of the file's month
 };
 
 /// What one month file gave: its rows in order, without their balances yet.
@@ -518,16 +529,21 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
                                                              : a.progressivo < b.progressivo;
                              });
         e.righe.resize(trovati.size());
+        // One byte is one character: the file's texts are decoded at once and cut.
+        const QString decodificati = platform::decodeCp1252(testi);
+        const bool unoAUno = decodificati.size() == testi.size();
+        const auto testo = [&](qsizetype inizio, qsizetype n) {
+            return unoAUno ? decodificati.mid(inizio, n)
+                           : platform::decodeCp1252(QByteArrayView(testi).sliced(inizio, n));
+        };
         for (std::size_t k = 0; k < trovati.size(); ++k) {
             const Trovato& t = trovati[k];
             RigaTrovata& riga = e.righe[k];
             riga.giorno = t.giorno;
             riga.mese = t.mese;
             riga.anno = t.anno;
-            const char* inizio = testi.constData() + t.inizio;
-            riga.codice = platform::decodeCp1252(QByteArrayView(inizio, t.lunghezzaCodice));
-            riga.annotazione = platform::decodeCp1252(
-                QByteArrayView(inizio + t.lunghezzaCodice, t.lunghezzaAnnotazione));
+            riga.codice = testo(t.inizio, t.lunghezzaCodice);
+            riga.annotazione = testo(t.inizio + t.lunghezzaCodice, t.lunghezzaAnnotazione);
             riga.importo = t.importo;
             riga.entrata = cashbook::CodiceEntrata(riga.codice);
             riga.progressivo = t.progressivo;

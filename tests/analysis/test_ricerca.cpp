@@ -330,6 +330,27 @@ TEST_F(RicercaTest, RowDatesAreWrittenAndReadBackAsTheDateRoutinesDo)
     }
 }
 
+TEST_F(RicercaTest, AMonthFileRowTakesTheDayOfItsKeyWhateverItsMonth)
+{
+    // A bare day, a key of another month and one of the file's own, in the March file.
+    QByteArray b;
+    b += cashbook::formatMovement(7, 1, u"giorno"_s, u"E0011"_s, 1);
+    b += cashbook::formatMovement(base::ChiaveData(12, 4, 2023), 2, u"aprile"_s, u"E0011"_s, 2);
+    b += cashbook::formatMovement(base::ChiaveData(20, 3, 2024), 4, u"marzo"_s, u"E0011"_s, 3);
+    b += cashbook::formatMovement(base::ChiaveData(25, 3, 2024), 8, u"fuori"_s, u"E0011"_s, 4);
+    writeBytes(cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"01"_s, false, 3, 2024),
+               b);
+    p.d1 = 5;
+    p.m1 = 3;
+    p.d2 = 24;
+    p.m2 = 3;
+    // Rows go by key: the bare day, the other month's, the file's own.
+    EXPECT_EQ(trovati(), (QStringList{u"E0011/1"_s, u"E0011/2"_s, u"E0011/3"_s}));
+    EXPECT_EQ(g.cell(ColData, 1), u"07/03/2024"_s);
+    EXPECT_EQ(g.cell(ColData, 2), u"12/03/2024"_s);
+    EXPECT_EQ(g.cell(ColData, 3), u"20/03/2024"_s);
+}
+
 TEST_F(RicercaTest, NothingFound)
 {
     p.annotazione = true;

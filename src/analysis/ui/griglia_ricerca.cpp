@@ -61,7 +61,8 @@ bool latino(const QString& testo)
 // A text of Latin-1 characters (a date, an amount, a code, most annotations) lives inside
 // its cell, one byte a character: no block of its own and a smaller cell, and each page a
 // search takes costs dearly. N - 1 characters fit; the last byte holds the length. Once the
-// cell is in a table, a new text goes to the item's own storage.
+// cell is in a table, a new text goes to the item's own storage. The sizes fill the blocks
+// the allocator hands out: the bytes start in the item's own tail padding.
 template <int N>
 class CellaLatina final : public CellaTesto {
 public:
@@ -111,20 +112,19 @@ private:
     char m_testo[N]{};
 };
 
-/// The smallest cell that holds the text. The sizes fill the blocks the allocator hands out
-/// for an item and 8, 24, 40 or 56 bytes.
+/// The smallest cell that holds the text.
 CellaTesto* nuovaCella(const QString& testo)
 {
     if (latino(testo)) {
         const qsizetype n = testo.size();
-        if (n <= CellaLatina<8>::capacita)
-            return new CellaLatina<8>(testo);
-        if (n <= CellaLatina<24>::capacita)
-            return new CellaLatina<24>(testo);
-        if (n <= CellaLatina<40>::capacita)
-            return new CellaLatina<40>(testo);
-        if (n <= CellaLatina<56>::capacita)
-            return new CellaLatina<56>(testo);
+        if (n <= CellaLatina<12>::capacita)
+            return new CellaLatina<12>(testo);
+        if (n <= CellaLatina<28>::capacita)
+            return new CellaLatina<28>(testo);
+        if (n <= CellaLatina<44>::capacita)
+            return new CellaLatina<44>(testo);
+        if (n <= CellaLatina<60>::capacita)
+            return new CellaLatina<60>(testo);
     }
     return new CellaRisultato(testo);
 }
@@ -176,9 +176,9 @@ std::unique_ptr<BloccoPreparato> GrigliaRicerca::preparaRisultati(
             const QString& testo = righe[i][std::size_t(c)];
             CellaTesto*& cella = blocco->celle[i][std::size_t(c)];
             if (c == ColSaldo)
-                cella = new CellaLatina<24>;
+                cella = new CellaLatina<28>;
             else if (c == ColOrdine)
-                cella = new CellaLatina<8>;
+                cella = new CellaLatina<12>;
             else if (!testo.isEmpty())
                 cella = nuovaCella(testo);
         }
