@@ -102,6 +102,15 @@ long paginePrese()
     return u.ru_minflt + u.ru_majflt;
 }
 
+/// Threads put to sleep so far: each wake-up is a system call and a switch, dearer still
+/// on a loaded machine.
+long attesePrese()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw;
+}
+
 /// Args: threads, "Diversi", window grid (1) or plain grid (0), the same window searching
 /// again (1) or a new one for each search (0).
 void BM_Ricerca(benchmark::State& state)
@@ -135,6 +144,7 @@ void BM_Ricerca(benchmark::State& state)
     };
     report::Griglia* griglia = &nuovaGriglia();
     long pagine = 0;
+    long attese = 0;
     for (auto _ : state) {
         if (!stessaFinestra) {
             state.PauseTiming();
@@ -144,14 +154,18 @@ void BM_Ricerca(benchmark::State& state)
             state.ResumeTiming();
         }
         const long prima = paginePrese();
+        const long primaAttese = attesePrese();
         if (!analysis::EseguiRicerca(p, *griglia, n, e))
             state.SkipWithError("access refused");
         pagine += paginePrese() - prima;
+        attese += attesePrese() - primaAttese;
         benchmark::DoNotOptimize(n);
     }
     state.counters["hits"] = n;
     state.counters["faults"] =
         benchmark::Counter(double(pagine), benchmark::Counter::kAvgIterations);
+    state.counters["waits"] =
+        benchmark::Counter(double(attese), benchmark::Counter::kAvgIterations);
     state.counters["peakRSS_MB"] = peakRssMb();
     state.SetLabel(e.trovate.toStdString());
 }

@@ -364,44 +364,63 @@ struct EsitoLettura {
 
 /// The files the reading threads take in turn and the ones they have finished, for the thread
 /// that receives them in order. A thread waits before a file too far ahead of the last one
-/// received, so the files read but not yet received stay few.
+/// received, so the files read but not yet received stay few. The receiver and the readers
+/// wait apart and are woken only when what they wait for may have come: each wake-up is a
+/// system call and a switch of threads.
 class Turni {
 public:
     Turni(std::size_t n, std::size_t anticipo) : m_fatti(n, false), m_anticipo(anticipo) {}
 
-    /// The next file to read, once it is near enough; n when none is left.
+    /// The next file to read, once it is near enough; n when none is left. A thread that
+    /// had to wait goes on only once the receiver took half the files ahead: the threads
+    /// wake together now and then, not one for each file received.
     std::size_t prossimo()
     {
         std::unique_lock<std::mutex> blocco(m_mutex);
         const std::size_t i = m_prossimo < m_fatti.size() ? m_prossimo++ : m_fatti.size();
-        m_cambiato.wait(blocco, [&] { return i < m_ricevuti + m_anticipo || m_fermo; });
+        if (!(i < m_ricevuti + m_anticipo || m_fermo)) {
+            m_bloccati.push_back(i);
+            m_avanti.wait(blocco, [&] { return libero(i) || m_fermo; });
+            m_bloccati.erase(std::find(m_bloccati.begin(), m_bloccati.end(), i));
+        }
         return m_fermo ? m_fatti.size() : i;
     }
 
     void fatto(std::size_t i)
     {
+        bool sveglia = false;
         {
             const std::lock_guard<std::mutex> blocco(m_mutex);
             m_fatti[i] = true;
+            sveglia = m_attesoDalRicevente == i;
         }
-        m_cambiato.notify_all();
+        if (sveglia)
+            m_pronto.notify_one();
     }
 
     /// False when the reading stopped before the file was read.
     bool attendi(std::size_t i)
     {
         std::unique_lock<std::mutex> blocco(m_mutex);
-        m_cambiato.wait(blocco, [&] { return m_fatti[i] || m_fermo; });
+        if (!m_fatti[i] && !m_fermo) {
+            m_attesoDalRicevente = i;
+            m_pronto.wait(blocco, [&] { return m_fatti[i] || m_fermo; });
+            m_attesoDalRicevente = nessuno;
+        }
         return m_fatti[i];
     }
 
     void ricevuto(std::size_t i)
     {
+        bool sveglia = false;
         {
             const std::lock_guard<std::mutex> blocco(m_mutex);
             m_ricevuti = i + 1;
+            sveglia = std::any_of(m_bloccati.begin(), m_bloccati.end(),
+                                  [this](std::size_t b) { return libero(b); });
         }
-        m_cambiato.notify_all();
+        if (sveglia)
+            m_avanti.notify_all();
     }
 
     /// No file is started or waited for any more; a failure is kept for the receiving
@@ -414,7 +433,8 @@ public:
             if (!m_guasto)
                 m_guasto = guasto;
         }
-        m_cambiato.notify_all();
+        m_avanti.notify_all();
+        m_pronto.notify_all();
     }
 
     std::exception_ptr guasto()
@@ -424,12 +444,22 @@ public:
     }
 
 private:
+    bool libero(std::size_t i) const
+    {
+        return i < m_ricevuti + std::max<std::size_t>(m_anticipo / 2, 1);
+    }
+
+    static constexpr std::size_t nessuno = std::numeric_limits<std::size_t>::max();
+
     std::mutex m_mutex;
-    std::condition_variable m_cambiato;
+    std::condition_variable m_pronto;  ///< the receiver's file is read
+    std::condition_variable m_avanti;  ///< the receiver moved on
     std::vector<bool> m_fatti;
     std::size_t m_anticipo;
     std::size_t m_prossimo = 0;
     std::size_t m_ricevuti = 0;
+    std::size_t m_attesoDalRicevente = nessuno;
+    std::vector<std::size_t> m_bloccati;  ///< the files threads wait to read
     bool m_fermo = false;
     std::exception_ptr m_guasto;
 };
@@ -557,7 +587,7 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
     // while later files are still being read.
     const std::size_t n = letture.size();
     std::vector<EsitoLettura> esiti(n);
-    Turni turni(n, 2 * std::size_t(std::max(threads, 1)));
+    Turni turni(n, 16 * std::size_t(std::max(threads, 1)));
     // Declared after what the threads use, so that it waits for them before that goes.
     QThreadPool pool;
     std::vector<QFuture<void>> lettori;

@@ -470,6 +470,36 @@ TEST_F(RicercaTest, ReadingThreadsGiveTheResultOfOne)
     EXPECT_EQ(messaggiUno.size(), 1);
 }
 
+TEST_F(RicercaTest, ManyMonthsOnFewThreadsGiveTheResultOfOne)
+{
+    // Far more month files than the threads read ahead of the rows written, some missing.
+    for (int anno = 2018; anno <= 2024; ++anno)
+        for (int m = 1; m <= 12; ++m) {
+            if ((anno + m) % 7 == 0)
+                continue;
+            mese(u"01"_s, m, anno, {{1 + (anno + m) % 28, m, anno, 1.0 * m, u"E0011", u"uno"}});
+            mese(u"02"_s, m, anno, {{1 + m, m, anno, 0.5 * anno, u"U0009", u"due"}});
+        }
+    p.y1 = 2018;
+    p.altriConti = true;
+    p.tuttiConti = true;
+    report::GrigliaTesti uno = g;
+    int nUno = 0;
+    EtichetteRicerca eUno;
+    ASSERT_TRUE(EseguiRicerca(p, uno, nUno, eUno));
+    EXPECT_GT(nUno, 140);
+    for (const int threads : {2, 3, 4}) {
+        SCOPED_TRACE(threads);
+        p.threads = threads;
+        ASSERT_TRUE(EseguiRicerca(p, g, n, e));
+        EXPECT_EQ(n, nUno);
+        EXPECT_EQ(e.trovate, eUno.trovate);
+        ASSERT_EQ(g.rowCount(), uno.rowCount());
+        for (int r = 0; r < g.rowCount(); ++r)
+            EXPECT_EQ(g.rowTexts(r), uno.rowTexts(r)) << r;
+    }
+}
+
 TEST_F(RicercaTest, AnnotationTextFoundInAnyCase)
 {
     struct Caso {
