@@ -1,6 +1,7 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ricerca.h"
 #include "analysis/ui/griglia_ricerca.h"
+#include "analysis/ui/memoria_celle.h"
 #include "report/griglia.h"
 #include "report/ui/griglia_widget.h"
 
@@ -159,6 +160,36 @@ TEST_F(GrigliaRicercaTest, CellsOfEveryLengthAndAlphabetKeepTheirTexts)
         finestra.setCell(ColSaldo, 60, testo);
         EXPECT_EQ(finestra.cell(ColData, 5), testo);
         EXPECT_EQ(finestra.cell(ColSaldo, 60), testo);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The result's cells live as long as the table: its blocks of memory go with it.
+TEST_F(GrigliaRicercaTest, ResultCellsGiveTheirMemoryBackWithTheTable)
+{
+    const int prima = ui::blocchiMemoriaCelle();
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        p.threads = threads;
+        {
+            auto tabella = std::make_unique<QTableWidget>(30, ColonneRicerca);
+            report::ui::impostaParteFissa(tabella.get(), 1, 0);
+            ui::GrigliaRicerca finestra(tabella.get());
+            int n = 0;
+            EtichetteRicerca e;
+            ASSERT_TRUE(EseguiRicerca(p, finestra, n, e));
+            EXPECT_EQ(n, 131);
+            EXPECT_EQ(finestra.cell(ColAnnotazione, 131), u"riga banca"_s);
+            // Cells made on the reading threads hold blocks of their own.
+            if (threads > 1) {
+                EXPECT_GT(ui::blocchiMemoriaCelle(), prima);
+            }
+        }
+        // At most the block this thread still fills is held.
+        EXPECT_LE(ui::blocchiMemoriaCelle(), prima + 1);
     }
 }
 

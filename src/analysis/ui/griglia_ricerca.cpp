@@ -1,5 +1,7 @@
 #include "analysis/ui/griglia_ricerca.h"
 
+#include "analysis/ui/memoria_celle.h"
+
 #include <QSignalBlocker>
 #include <QTableWidget>
 
@@ -16,6 +18,9 @@ class CellaTesto : public QTableWidgetItem {
 public:
     /// Takes a text before the cell enters a table; false when the text does not fit.
     virtual bool prendi(const QString& testo) = 0;
+
+    static void* operator new(std::size_t n) { return prendiMemoriaCella(n); }
+    static void operator delete(void* p) noexcept { rendiMemoriaCella(p); }
 };
 
 namespace {
@@ -111,6 +116,8 @@ private:
 
     char m_testo[N]{};
 };
+
+static_assert(sizeof(CellaLatina<60>) <= CellaMassima && sizeof(CellaRisultato) <= CellaMassima);
 
 /// The smallest cell that holds the text.
 CellaTesto* nuovaCella(const QString& testo)
