@@ -3,6 +3,7 @@
 // thread.
 #include "analysis/analisi_dati.h"
 #include "base/cartelle.h"
+#include "cashbook/conto.h"
 #include "cashbook/file_mese.h"
 #include "dati_scheda.h"
 #include "movimenti_generati.h"
@@ -67,7 +68,8 @@ void BM_Analisi(benchmark::State& state)
         p.conti << u"Conto %1"_s.arg(a, 2, 10, QChar(u'0'));
     report::GrigliaTesti griglia(5, 31, 1, 0);
     for (auto _ : state) {
-        if (!analysis::EseguiAnalisi(p, griglia))
+        if (!analysis::EseguiAnalisi(p, analysis::contiAnalisi(p, cashbook::contoAttivo()),
+                                     griglia))
             state.SkipWithError("run refused");
         benchmark::DoNotOptimize(griglia.cell(1, 1));
     }

@@ -93,6 +93,24 @@ double peakRssMb()
     return double(u.ru_maxrss) / 1024.0;
 }
 
+/// Page faults of the process so far: fresh memory costs one each 4 KB, however loaded the
+/// machine, and a loaded machine hides that cost in its timings.
+long paginePrese()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+/// Threads put to sleep so far: each wake-up is a system call and a switch, dearer still
+/// on a loaded machine.
+long attesePrese()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw;
+}
+
 /// Args: threads, "Diversi", window grid (1) or plain grid (0), the same window searching
 /// again (1) or a new one for each search (0).
 void BM_Ricerca(benchmark::State& state)
@@ -125,6 +143,8 @@ void BM_Ricerca(benchmark::State& state)
         return *widget;
     };
     report::Griglia* griglia = &nuovaGriglia();
+    long pagine = 0;
+    long attese = 0;
     for (auto _ : state) {
         if (!stessaFinestra) {
             state.PauseTiming();
@@ -133,11 +153,19 @@ void BM_Ricerca(benchmark::State& state)
             malloc_trim(0);
             state.ResumeTiming();
         }
+        const long prima = paginePrese();
+        const long primaAttese = attesePrese();
         if (!analysis::EseguiRicerca(p, *griglia, n, e))
             state.SkipWithError("access refused");
+        pagine += paginePrese() - prima;
+        attese += attesePrese() - primaAttese;
         benchmark::DoNotOptimize(n);
     }
     state.counters["hits"] = n;
+    state.counters["faults"] =
+        benchmark::Counter(double(pagine), benchmark::Counter::kAvgIterations);
+    state.counters["waits"] =
+        benchmark::Counter(double(attese), benchmark::Counter::kAvgIterations);
     state.counters["peakRSS_MB"] = peakRssMb();
     state.SetLabel(e.trovate.toStdString());
 }

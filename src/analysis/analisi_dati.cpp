@@ -133,12 +133,13 @@ int indiceConto(const QString& numero)
     return int(s.contiLetti.size() - 1);
 }
 
-/// Adds the active account's files of the period.
-void aggiungiLetture(std::vector<Lettura>& letture, const PeriodoConti& periodo)
+/// Adds an account's files of the period.
+void aggiungiLetture(std::vector<Lettura>& letture, const PeriodoConti& periodo,
+                     const cashbook::Conto& conto)
 {
-    const int conto = indiceConto(cashbook::statoContoAttivo().NumContoAttivo);
-    for (const LetturaMese& l : lettureDelPeriodo(periodo))
-        letture.push_back({l, conto});
+    const int indice = indiceConto(conto.numero);
+    for (const LetturaMese& l : lettureDelPeriodo(periodo, conto))
+        letture.push_back({l, indice});
 }
 
 int trimestre(int mese)
@@ -293,25 +294,23 @@ void RaggruppaCodici(const std::array<bool, 5>& posizioni)
         });
 }
 
-void descrizioniCodici(int n)
+/// Code labels of at most 5 characters become their descriptions in an account's codes file.
+void descrizioniCodici(int n, const cashbook::Conto& conto)
 {
     std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
-    const auto sostituisci = [&] {
-        for (int i = 0; i < n; ++i) {
-            SlotAnalisi& s = t[std::size_t(i)];
-            if (s.etichetta.isEmpty() || s.etichetta.size() > 5)
-                continue;
-            const QString d = cashbook::DescrizioneCodice(s.etichetta);
-            if (!d.isEmpty())
-                s.etichetta = d;
-        }
-    };
-    (void)cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
-    sostituisci();
-    cashbook::LiberaCodici();
+    PrestitoCodici prestito;
+    (void)cashbook::CaricaCodici(cashbook::percorsoCodici(conto), true);
+    for (int i = 0; i < n; ++i) {
+        SlotAnalisi& s = t[std::size_t(i)];
+        if (s.etichetta.isEmpty() || s.etichetta.size() > 5)
+            continue;
+        const QString d = cashbook::DescrizioneCodice(s.etichetta);
+        if (!d.isEmpty())
+            s.etichetta = d;
+    }
 }
 
-void descrizioni(const ParametriAnalisi& p, int raggruppamento)
+void descrizioni(int raggruppamento, const std::vector<cashbook::Conto>& conti)
 {
     std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
     const int n = UltimoSlotAnalisi();
@@ -322,12 +321,8 @@ void descrizioni(const ParametriAnalisi& p, int raggruppamento)
                     cashbook::DescrizioneConto(t[std::size_t(i)].etichetta);
         return;
     }
-    if (p.modoConti == 0) {
-        descrizioniCodici(n);
-        return;
-    }
-    perContiDellaLista(periodoDi(p, p.d1, p.m1, p.y1, p.d2, p.m2, p.y2),
-                       [n] { descrizioniCodici(n); });
+    for (const cashbook::Conto& c : conti)
+        descrizioniCodici(n, c);
 }
 
 }  // namespace
@@ -460,28 +455,32 @@ bool MovimentoConta(const TMovAnalisi& m, int utilizzo, const QString& filtro, b
     return CodiceInFiltroBilancio(m.codiceTesto(), filtro, diversi);
 }
 
-void LeggiMovimentiPeriodo(const ParametriAnalisi& p, int d1, int m1, int y1, int d2, int m2,
-                           int y2)
+void LeggiMovimentiPeriodo(const ParametriAnalisi& p, const cashbook::Conto& conto, int d1, int m1,
+                           int y1, int d2, int m2, int y2)
 {
     std::vector<Lettura> letture;
-    aggiungiLetture(letture, periodoDi(p, d1, m1, y1, d2, m2, y2));
+    aggiungiLetture(letture, periodoDi(p, d1, m1, y1, d2, m2, y2), conto);
     leggiTutte(letture, finestraDi(p), p.threads);
 }
 
-void RaccogliMovimenti(const ParametriAnalisi& p)
+void RaccogliMovimenti(const ParametriAnalisi& p, const std::vector<cashbook::Conto>& conti)
 {
     StatoAnalisi& s = statoAnalisi();
     s.movimenti.clear();
     s.contiLetti.clear();
-    if (p.modoConti == 0) {
-        LeggiMovimentiPeriodo(p, p.d1, p.m1, p.y1, p.d2, p.m2, p.y2);
-        return;
-    }
     // All accounts' files are listed first so they are read together.
     const PeriodoConti periodo = periodoDi(p, p.d1, p.m1, p.y1, p.d2, p.m2, p.y2);
     std::vector<Lettura> letture;
-    perContiDellaLista(periodo, [&] { aggiungiLetture(letture, periodo); });
+    for (const cashbook::Conto& c : conti)
+        aggiungiLetture(letture, periodo, c);
     leggiTutte(letture, finestraDi(p), p.threads);
+}
+
+std::vector<cashbook::Conto> contiAnalisi(const ParametriAnalisi& p, const cashbook::Conto& attivo)
+{
+    if (p.modoConti == 0)
+        return {attivo};
+    return contiDellaLista(periodoDi(p, p.d1, p.m1, p.y1, p.d2, p.m2, p.y2));
 }
 
 int UltimoSlotAnalisi()
@@ -493,10 +492,9 @@ int UltimoSlotAnalisi()
     return 1;
 }
 
-bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia)
+RisultatoAnalisi analisiDeiConti(const ParametriAnalisi& p,
+                                 const std::vector<cashbook::Conto>& conti)
 {
-    if (!ControllaPeriodoAnalisi(p))
-        return false;
     StatoAnalisi& s = statoAnalisi();
     const QString filtro = p.filtro ? FiltroCodiceBilancio(p.codice).trimmed() : QString();
     if (!p.sommaPrecedenti) {
@@ -506,7 +504,7 @@ bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia)
         s.erroreArmato = true;
     }
     const int g = s.raggruppamento;
-    RaccogliMovimenti(p);
+    RaccogliMovimenti(p, conti);
     if (g == PerCodici || g == PerConti)
         accumulaChiavi(p, g, filtro);
     else
@@ -518,12 +516,35 @@ bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia)
         for (int i = 0; i < UltimoSlotAnalisi(); ++i)
             s.tabella[std::size_t(i)].valore /= p.divisore;
     if ((g == PerCodici || g == PerConti) && !p.usaCodici)
-        descrizioni(p, g);
+        descrizioni(g, conti);
     if (p.media)
         for (SlotAnalisi& slot : s.tabella)
             slot.valore = base::DividiReali(slot.valore, slot.conteggio);
+
+    RisultatoAnalisi r;
+    r.intestazione = NomeRaggruppamento(g);
+    r.utilizzo = p.utilizzo;
     const int n = UltimoSlotAnalisi();
-    RiempiGrigliaAnalisi(griglia, NomeRaggruppamento(g), n, p.utilizzo);
+    r.righe.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        SlotAnalisi& slot = s.tabella[std::size_t(i)];
+        r.totale += slot.valore;
+        // The balance carried forward replaces each value in the table too.
+        if (p.utilizzo == UsaSaldoTot && base::ValoreNonNullo(slot.valore))
+            slot.valore = r.totale;
+        r.righe.push_back({slot.etichetta, slot.valore, slot.conteggio});
+    }
+    return r;
+}
+
+bool EseguiAnalisi(const ParametriAnalisi& p, const std::vector<cashbook::Conto>& conti,
+                   report::Griglia& griglia)
+{
+    if (!ControllaPeriodoAnalisi(p))
+        return false;
+    const RisultatoAnalisi r = analisiDeiConti(p, conti);
+    RiempiGrigliaAnalisi(griglia, r);
+    const int n = int(r.righe.size());
     if (p.ordinaSuccessive && p.ordine != OrdNessuno)
         OrdinaGrigliaAnalisi(griglia, n, p.ordine, p.crescente);
     if (p.escludiSuccessive)
@@ -534,44 +555,36 @@ bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia)
     return true;
 }
 
-void RiempiGrigliaAnalisi(report::Griglia& griglia, const QString& intestazione, int n,
-                          int utilizzo)
+void RiempiGrigliaAnalisi(report::Griglia& griglia, const RisultatoAnalisi& r)
 {
-    std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
-    n = std::clamp(n, 0, MaxSlotAnalisi);
-    double totale = 0;
-    for (int i = 0; i < n; ++i) {
-        SlotAnalisi& s = t[std::size_t(i)];
-        totale += s.valore;
-        if (utilizzo == UsaSaldoTot && base::ValoreNonNullo(s.valore))
-            s.valore = totale;
-    }
+    const int n = int(r.righe.size());
+    const double totale = r.totale;
     const int righe = std::max(n + 3, 21);
     griglia.setColCount(5);
     griglia.setRowCount(righe);
-    griglia.setCell(0, 0, intestazione);
-    griglia.setCell(1, 0, NomeUtilizzo(utilizzo));
+    griglia.setCell(0, 0, r.intestazione);
+    griglia.setCell(1, 0, NomeUtilizzo(r.utilizzo));
     griglia.setCell(2, 0, u"%"_s);
     griglia.setCell(3, 0, u"Grafico"_s);
     griglia.setCell(4, 0, u"N."_s);
     const int picture = base::impostazioni().TipoArrImportiPN;
-    for (int r = 1; r <= n; ++r) {
-        const SlotAnalisi& s = t[std::size_t(r - 1)];
+    for (int riga = 1; riga <= n; ++riga) {
+        const RigaAnalisi& s = r.righe[std::size_t(riga - 1)];
         const QString valore = base::FormattaNumero(picture, true, s.valore);
-        griglia.setCell(0, r, s.etichetta);
-        griglia.setCell(1, r, valore);
-        griglia.setCell(2, r, base::FormattaPercentuale(true, totale, s.valore));
-        griglia.setCell(3, r, s.etichetta.isEmpty() && valore.isEmpty() ? u"No"_s : u"Si"_s);
-        griglia.setCell(4, r, QString::number(r));
+        griglia.setCell(0, riga, s.etichetta);
+        griglia.setCell(1, riga, valore);
+        griglia.setCell(2, riga, base::FormattaPercentuale(true, totale, s.valore));
+        griglia.setCell(3, riga, s.etichetta.isEmpty() && valore.isEmpty() ? u"No"_s : u"Si"_s);
+        griglia.setCell(4, riga, QString::number(riga));
     }
     griglia.setCell(0, n + 1, rigaTotale);
     griglia.setCell(1, n + 1, base::FormattaNumero(picture, true, totale));
     griglia.setCell(2, n + 1, base::FormattaPercentuale(true, totale, totale));
     griglia.setCell(3, n + 1, QString());
     griglia.setCell(4, n + 1, QString());
-    for (int r = n + 2; r < righe; ++r)
+    for (int riga = n + 2; riga < righe; ++riga)
         for (int c = 0; c < 5; ++c)
-            griglia.setCell(c, r, QString());
+            griglia.setCell(c, riga, QString());
     griglia.setCurrent(griglia.col(), 1);
 }
 

@@ -5,6 +5,7 @@
 // result grid's rows and their hand-over to the chart data file.
 
 #include "analysis/dati_grafico.h"
+#include "cashbook/conto.h"
 
 #include <QString>
 #include <QStringList>
@@ -122,23 +123,49 @@ QString EtichettaPeriodo(const TMovAnalisi& m, int raggruppamento, bool anno4Cif
 /// filtro is the pattern of FiltroCodiceBilancio, empty for none.
 bool MovimentoConta(const TMovAnalisi& m, int utilizzo, const QString& filtro, bool diversi);
 
-/// Appends the active account's movements between two dates to the movement list.
-/// Reads CartellaPrimaNota and the active account.
-void LeggiMovimentiPeriodo(const ParametriAnalisi& p, int d1, int m1, int y1, int d2, int m2,
-                           int y2);
-/// Rebuilds the movement list from the accounts p chooses; the active account is restored.
-void RaccogliMovimenti(const ParametriAnalisi& p);
+/// Appends an account's movements between two dates to the movement list.
+void LeggiMovimentiPeriodo(const ParametriAnalisi& p, const cashbook::Conto& conto, int d1, int m1,
+                           int y1, int d2, int m2, int y2);
+/// Rebuilds the movement list from the accounts of a run.
+void RaccogliMovimenti(const ParametriAnalisi& p, const std::vector<cashbook::Conto>& conti);
+
+/// The accounts a run reads: the active one for "attivo", else the list's ticked ones or
+/// every one (the active one among them when the list holds it).
+std::vector<cashbook::Conto> contiAnalisi(const ParametriAnalisi& p, const cashbook::Conto& attivo);
 
 /// The last slot with a label, 1 when none.
 int UltimoSlotAnalisi();
 
-/// The whole run into the grid (5 columns), sorted and marked when p asks for it. False
-/// when the checks stopped it, and then nothing changed.
-bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& griglia);
+/// One row of the result: a slot's label, value and count of movements.
+struct RigaAnalisi {
+    QString etichetta;
+    double valore = 0;
+    int conteggio = 0;
+};
 
-/// Fills the grid from slots 1 to n: rows, the total row, at least 21 rows.
-void RiempiGrigliaAnalisi(report::Griglia& griglia, const QString& intestazione, int n,
-                          int utilizzo);
+/// The result of a run as values.
+struct RisultatoAnalisi {
+    QString intestazione;  ///< the grouping's name in the grid header
+    int utilizzo = UsaSaldo;
+    std::vector<RigaAnalisi> righe;  ///< slots 1 to the last used one
+    double totale = 0;               ///< the values' sum (for "Saldo tot." the running one)
+};
+
+/// A run over conti without its checks: the table reset unless p adds to it, the movements
+/// read, summed into the table and tidied, labels described, averages taken. The table is
+/// left for a later run to add to; the rows come from slots 1 to the last used one, with
+/// the running balance for "Saldo tot.". The cash book's code list is lent for the codes'
+/// descriptions.
+RisultatoAnalisi analisiDeiConti(const ParametriAnalisi& p,
+                                 const std::vector<cashbook::Conto>& conti);
+
+/// The whole run over conti into the grid (5 columns), sorted and marked when p asks for
+/// it. False when the checks stopped it, and then nothing changed.
+bool EseguiAnalisi(const ParametriAnalisi& p, const std::vector<cashbook::Conto>& conti,
+                   report::Griglia& griglia);
+
+/// Fills the grid from a run's rows: rows, the total row, at least 21 rows.
+void RiempiGrigliaAnalisi(report::Griglia& griglia, const RisultatoAnalisi& r);
 
 /// The headings of the result grid before any run.
 void IntestaGrigliaAnalisi(report::Griglia& griglia);

@@ -207,6 +207,13 @@ QString SuffissoSigla(int annoDocumenti)
     return u"A"_s + QString::number(annoDocumenti % 100) + u')';
 }
 
+TestiControllo TestiControlloNumeri(bool prefissoSuffisso, bool vendite, int annoDocumenti)
+{
+    if (prefissoSuffisso)
+        return {u"F."_s, u" di "_s};
+    return {vendite ? u"(V"_s : u"(A"_s, SuffissoSigla(annoDocumenti)};
+}
+
 std::optional<QStringList> ControllaNumeriDocumento(report::Griglia& g, int conteggio, bool sigla,
                                                     const QString& prefisso,
                                                     const QString& suffisso, const QString& massimo)

@@ -53,6 +53,14 @@ bool RigheDuplicate(report::Griglia& griglia, int& conteggio);
 /// The suffix of a (V...) or (A...) tag for a document year: "A" + last two digits + ")".
 QString SuffissoSigla(int annoDocumenti);
 
+/// The prefix and suffix the number check's fields take.
+struct TestiControllo {
+    QString prefisso;
+    QString suffisso;
+};
+/// "F." and " di " for "Prefisso/Suffisso", else the (V...) or (A...) tag of the year.
+TestiControllo TestiControlloNumeri(bool prefissoSuffisso, bool vendite, int annoDocumenti);
+
 /// The check of document numbers in the annotations; marks go to column 9. Returns the
 /// lines of the results box, nothing when prefix or suffix is missing (shown as an error).
 std::optional<QStringList> ControllaNumeriDocumento(report::Griglia& griglia, int conteggio,

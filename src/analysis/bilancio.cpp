@@ -9,7 +9,6 @@
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
-#include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
 #include "platform/cp1252.h"
 #include "report/anteprima.h"
@@ -18,6 +17,8 @@
 #include <QDate>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +80,7 @@ EsitoLettura leggi(const LetturaMese& l, const Filtri& f)
     return e;
 }
 
+/// Adds an account's totals to the codes of the lent list; a code it lacks is appended.
 void accumula(const TotaliCodici& totali, const QString& descrizioneConto, const QString& filtro,
               bool filtroCodice, bool diverso)
 {
@@ -98,6 +100,56 @@ void accumula(const TotaliCodici& totali, const QString& descrizioneConto, const
             codice, u"- Codice non trovato sul conto > > > "_s + descrizioneConto + u" < < <"_s);
         lista.back().total = v.totale;
     }
+}
+
+/// Every file of every account, read on threads threads when asked, in account order.
+std::vector<EsitoLettura> leggiTutte(const std::vector<ContoBilancio>& conti, const Filtri& filtri,
+                                     int threads)
+{
+    std::vector<const LetturaMese*> tutte;
+    for (const ContoBilancio& c : conti)
+        for (const LetturaMese& l : c.letture)
+            tutte.push_back(&l);
+    const auto leggiUna = [&filtri](const LetturaMese* l) { return leggi(*l, filtri); };
+    std::vector<EsitoLettura> esiti;
+    if (threads > 1 && tutte.size() > 1) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads);
+        const QList<EsitoLettura> l = QtConcurrent::blockingMapped<QList<EsitoLettura>>(
+            &pool, tutte.begin(), tutte.end(), leggiUna);
+        esiti.assign(l.begin(), l.end());
+    } else {
+        esiti.reserve(tutte.size());
+        for (const LetturaMese* l : tutte)
+            esiti.push_back(leggiUna(l));
+    }
+    return esiti;
+}
+
+/// The listing of the codes with a total, in list order, with the groups' "Sommano" rows.
+std::vector<RigaBilancio> elenco(std::vector<cashbook::TCodiceMovimento>& lista,
+                                 const ParametriBilancio& p)
+{
+    std::vector<RigaBilancio> righe;
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        if (!base::ValoreNonNullo(lista[i].total))
+            continue;
+        const QString gruppoDi = lista[i].code;
+        double entrate = 0;
+        double uscite = 0;
+        for (std::size_t s = i; s < lista.size(); ++s) {
+            cashbook::TCodiceMovimento& c = lista[s];
+            if (!base::ValoreNonNullo(c.total) ||
+                (p.raggruppa && !CodiciDelGruppo(c.code, gruppoDi, p.gruppo)))
+                continue;
+            (cashbook::CodiceEntrata(c.code) ? entrate : uscite) += c.total;
+            righe.push_back({c.code, c.description, false, c.total, 0, 0});
+            c.total = 0;
+        }
+        if (p.raggruppa)
+            righe.push_back({QString(), u"Sommano"_s, true, 0, entrate, uscite});
+    }
+    return righe;
 }
 
 QString importo(double x)
@@ -155,9 +207,8 @@ bool CodiciDelGruppo(const QString& s, const QString& p, const std::array<bool, 
     return true;
 }
 
-void UnisciCodiciDoppi()
+void UnisciCodiciDoppi(std::vector<cashbook::TCodiceMovimento>& lista)
 {
-    std::vector<cashbook::TCodiceMovimento>& lista = cashbook::statoCodici().ListaCodici;
     for (std::size_t p = 0; p < lista.size(); ++p) {
         for (std::size_t q = p + 1; q < lista.size(); ++q) {
             if (lista[q].code != lista[p].code)
@@ -198,6 +249,15 @@ void AggiungiRigaBilancio(report::Griglia& griglia, int& riga, const QString& co
     }
 }
 
+std::array<int, 6> LarghezzeColonneBilancio(int larghezza)
+{
+    const auto quota = [larghezza](double q) { return int(std::nearbyint(q * larghezza)); };
+    const int corta = quota(0.06);
+    const int importo = quota(0.13);
+    return {corta,  std::max(40, larghezza - 2 * corta - 3 * importo), corta, importo, importo,
+            importo};
+}
+
 void InserisciRigaBilancio(report::Griglia& griglia, int r)
 {
     if (r <= 0)
@@ -209,101 +269,74 @@ void InserisciRigaBilancio(report::Griglia& griglia, int r)
         griglia.setCell(c, r, QString());
 }
 
-bool CalcolaBilancio(const ParametriBilancio& p, report::Griglia& griglia)
+RisultatoBilancio bilancioDeiConti(const std::vector<cashbook::Conto>& conti,
+                                   const ParametriBilancio& p)
 {
-    const auto svuota = [&griglia] {
-        for (int r = 1; r < griglia.rowCount(); ++r)
-            for (int c = 0; c < griglia.colCount(); ++c)
-                griglia.setCell(c, r, QString());
-    };
-    svuota();
-    cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
+    RisultatoBilancio r;
+    if (conti.empty())
+        return r;
     const QString filtro = FiltroCodiceBilancio(p.codice);
     const bool filtroCodice = p.filtroCodice && !filtro.trimmed().isEmpty();
     Filtri filtri;
     filtri.frase = base::MaiuscoloPulito(p.annotazione);
     filtri.annotazione = p.filtroAnnotazione && !filtri.frase.isEmpty();
     filtri.diverso = p.annotazioneDiverso;
-    if (!accessoContoAttivo())
-        return false;
 
-    // The accounts and their files first (access messages in list order), then every
-    // file is read, on several threads when asked, then the totals go to the codes in
-    // account order.
-    std::vector<ContoBilancio> conti;
-    const auto aggiungiConto = [&] {
-        conti.push_back({cashbook::NomeFileCodici(), cashbook::statoContoAttivo().DesContoAttivo,
-                         lettureDelPeriodo(p)});
-    };
-    aggiungiConto();
-    perAltriConti(p, aggiungiConto);
+    // Every file is read first, on several threads when asked, then the totals go to the
+    // codes in account order.
+    std::vector<ContoBilancio> daLeggere;
+    for (const cashbook::Conto& c : conti)
+        daLeggere.push_back({cashbook::percorsoCodici(c), c.descrizione, lettureDelPeriodo(p, c)});
+    const std::vector<EsitoLettura> esiti = leggiTutte(daLeggere, filtri, p.threads);
 
-    std::vector<const LetturaMese*> tutte;
-    for (const ContoBilancio& c : conti)
-        for (const LetturaMese& l : c.letture)
-            tutte.push_back(&l);
-    const auto leggiUna = [&filtri](const LetturaMese* l) { return leggi(*l, filtri); };
-    std::vector<EsitoLettura> esiti;
-    if (p.threads > 1 && tutte.size() > 1) {
-        QThreadPool pool;
-        pool.setMaxThreadCount(p.threads);
-        const QList<EsitoLettura> l = QtConcurrent::blockingMapped<QList<EsitoLettura>>(
-            &pool, tutte.begin(), tutte.end(), leggiUna);
-        esiti.assign(l.begin(), l.end());
-    } else {
-        esiti.reserve(tutte.size());
-        for (const LetturaMese* l : tutte)
-            esiti.push_back(leggiUna(l));
-    }
-
-    std::vector<cashbook::TCodiceMovimento>& lista = cashbook::statoCodici().ListaCodici;
+    PrestitoCodici prestito;
+    std::vector<cashbook::TCodiceMovimento>& lista = prestito.lista();
     std::size_t prossima = 0;
-    for (std::size_t k = 0; k < conti.size(); ++k) {
+    for (std::size_t k = 0; k < daLeggere.size(); ++k) {
         if (k == 0) {
-            const int n = cashbook::CaricaCodici(conti[k].percorsoCodici, true);
-            griglia.setRowCount(2 * n > 98 ? 2 * n : 100);
+            r.codiciLetti = cashbook::CaricaCodici(daLeggere[k].percorsoCodici, true);
             for (cashbook::TCodiceMovimento& c : lista) {
                 c.total = 0;
                 c.description = base::TogliQuadre(c.description);
             }
         } else {
-            (void)cashbook::CaricaCodici(conti[k].percorsoCodici, false);
-            UnisciCodiciDoppi();
+            (void)cashbook::CaricaCodici(daLeggere[k].percorsoCodici, false);
+            UnisciCodiciDoppi(lista);
         }
         TotaliCodici totali;
-        for (std::size_t i = 0; i < conti[k].letture.size(); ++i, ++prossima) {
+        for (std::size_t i = 0; i < daLeggere[k].letture.size(); ++i, ++prossima) {
             const EsitoLettura& e = esiti[prossima];
             totali.unisci(e.totali);
             if (!e.errore.isEmpty())
                 base::MostraErrore(u"Dati numerici errati nel file "_s + e.errore +
                                    u": letto solo in parte"_s);
         }
-        accumula(totali, conti[k].descrizione, filtro, filtroCodice, p.codiceDiverso);
+        accumula(totali, daLeggere[k].descrizione, filtro, filtroCodice, p.codiceDiverso);
     }
 
-    double te = 0;
-    double tu = 0;
-    for (const cashbook::TCodiceMovimento& c : lista)
-        (cashbook::CodiceEntrata(c.code) ? te : tu) += c.total;
-    svuota();
+    std::vector<cashbook::TCodiceMovimento> codici = prestito.prendi();
+    for (const cashbook::TCodiceMovimento& c : codici)
+        (cashbook::CodiceEntrata(c.code) ? r.totaleEntrate : r.totaleUscite) += c.total;
+    r.righe = elenco(codici, p);
+    return r;
+}
+
+void ScriviBilancio(report::Griglia& griglia, const RisultatoBilancio& r)
+{
+    const int n = r.codiciLetti;
+    griglia.setRowCount(2 * n > 98 ? 2 * n : 100);
+    for (int riga = 1; riga < griglia.rowCount(); ++riga)
+        for (int c = 0; c < griglia.colCount(); ++c)
+            griglia.setCell(c, riga, QString());
+    const double te = r.totaleEntrate;
+    const double tu = r.totaleUscite;
     int riga = 0;
-    for (std::size_t i = 0; i < lista.size(); ++i) {
-        if (!base::ValoreNonNullo(lista[i].total))
-            continue;
-        const QString gruppoDi = lista[i].code;
-        double entrate = 0;
-        double uscite = 0;
-        for (std::size_t s = i; s < lista.size(); ++s) {
-            cashbook::TCodiceMovimento& c = lista[s];
-            if (!base::ValoreNonNullo(c.total) ||
-                (p.raggruppa && !CodiciDelGruppo(c.code, gruppoDi, p.gruppo)))
-                continue;
-            (cashbook::CodiceEntrata(c.code) ? entrate : uscite) += c.total;
-            AggiungiRigaBilancio(griglia, riga, c.code, c.description, 0, c.total, te, tu);
-            c.total = 0;
-        }
-        if (p.raggruppa)
-            AggiungiRigaBilancio(griglia, riga, QString(), u"Sommano"_s, uscite, entrate, te, tu);
+    for (const RigaBilancio& b : r.righe) {
+        if (b.sommano)
+            AggiungiRigaBilancio(griglia, riga, QString(), b.descrizione, b.uscite, b.entrate, te,
+                                 tu);
+        else
+            AggiungiRigaBilancio(griglia, riga, b.codice, b.descrizione, 0, b.importo, te, tu);
     }
     ++riga;
     if (riga >= griglia.rowCount())
@@ -312,7 +345,17 @@ bool CalcolaBilancio(const ParametriBilancio& p, report::Griglia& griglia)
                                  importo(te), importo(tu),     importo(te - tu)};
     for (int c = 0; c < 6; ++c)
         griglia.setCell(c, riga, totaliRiga[c]);
-    cashbook::LiberaCodici();
+}
+
+bool CalcolaBilancio(const ParametriBilancio& p, report::Griglia& griglia)
+{
+    for (int r = 1; r < griglia.rowCount(); ++r)
+        for (int c = 0; c < griglia.colCount(); ++c)
+            griglia.setCell(c, r, QString());
+    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
+    if (conti.empty())
+        return false;
+    ScriviBilancio(griglia, bilancioDeiConti(conti, p));
     return true;
 }
 

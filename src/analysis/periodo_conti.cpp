@@ -5,17 +5,20 @@
 #include "cashbook/conto_attivo.h"
 #include "shell/accessi.h"
 
+#include <set>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace analysis {
 
-std::vector<LetturaMese> lettureDelPeriodo(const PeriodoConti& p)
+std::vector<LetturaMese> lettureDelPeriodo(const PeriodoConti& p, const cashbook::Conto& conto)
 {
     std::vector<LetturaMese> letture;
     const int fine = base::ChiaveData(p.d2, p.m2, p.y2);
-    if (cashbook::statoContoAttivo().SchedaUnicaOk) {
-        letture.push_back({cashbook::NomeFileMese(p.m1, p.y1), base::ChiaveData(p.d1, p.m1, p.y1),
-                           fine, p.m1, p.y1, true});
+    if (conto.schedaUnica) {
+        letture.push_back({cashbook::percorsoMese({conto, p.m1, p.y1}),
+                           base::ChiaveData(p.d1, p.m1, p.y1), fine, p.m1, p.y1, true});
         return letture;
     }
     int d = p.d1;
@@ -23,7 +26,7 @@ std::vector<LetturaMese> lettureDelPeriodo(const PeriodoConti& p)
     int y = p.y1;
     do {
         const int ultimo = m == p.m2 && y == p.y2 ? p.d2 : 31;
-        letture.push_back({cashbook::NomeFileMese(m, y), d, ultimo, m, y, false});
+        letture.push_back({cashbook::percorsoMese({conto, m, y}), d, ultimo, m, y, false});
         base::SpostaMese(d, m, y, 1);
         d = 1;
     } while (fine >= base::ChiaveData(1, m, y));
@@ -41,33 +44,67 @@ bool controllaIntervallo(const PeriodoConti& p)
     return true;
 }
 
-bool accessoContoAttivo()
+bool accessoConto(const cashbook::Conto& conto)
 {
-    return shell::AccessoContoPnota(
-        13, false, true, cashbook::dirittoConto(cashbook::statoContoAttivo().NumContoAttivo));
+    return shell::AccessoContoPnota(13, false, true, cashbook::dirittoConto(conto.numero));
 }
 
-void perContiDellaLista(const PeriodoConti& p, const std::function<void()>& aggiungi)
+std::vector<cashbook::Conto> contiDellaLista(const PeriodoConti& p)
 {
-    const cashbook::ContoAttivoScope copia;
+    std::vector<cashbook::Conto> conti;
+    std::set<QString> presi;
     for (qsizetype i = 0; i < p.conti.size(); ++i) {
         const bool spuntato = std::size_t(i) < p.spuntati.size() && p.spuntati[std::size_t(i)];
         if (!spuntato && !p.tuttiConti)
             continue;
-        cashbook::AttivaContoDaDescrizione(p.conti[i]);
-        aggiungi();
+        cashbook::Conto c = cashbook::contoDaDescrizione(p.conti[i]);
+        if (c.valido() && presi.insert(c.numero).second)
+            conti.push_back(std::move(c));
     }
+    return conti;
 }
 
-void perAltriConti(const PeriodoConti& p, const std::function<void()>& aggiungi)
+std::vector<cashbook::Conto> contiDelCalcolo(const PeriodoConti& p)
 {
+    cashbook::Conto principale = cashbook::contoDaDescrizione(p.contoPrincipale);
+    if (!principale.valido() || !accessoConto(principale))
+        return {};
+    std::vector<cashbook::Conto> conti{std::move(principale)};
     if (!p.altriConti)
-        return;
-    const QString principale = cashbook::statoContoAttivo().NumContoAttivo;
-    perContiDellaLista(p, [&] {
-        if (cashbook::statoContoAttivo().NumContoAttivo != principale && accessoContoAttivo())
-            aggiungi();
-    });
+        return conti;
+    for (cashbook::Conto& c : contiDellaLista(p))
+        if (c.numero != conti.front().numero && accessoConto(c))
+            conti.push_back(std::move(c));
+    return conti;
+}
+
+std::vector<cashbook::TCodiceMovimento> codiciDelConto(const cashbook::Conto& conto, int* letti)
+{
+    PrestitoCodici prestito;
+    const int n = cashbook::CaricaCodici(cashbook::percorsoCodici(conto), true);
+    if (letti)
+        *letti = n;
+    return prestito.prendi();
+}
+
+PrestitoCodici::PrestitoCodici()
+    : m_proprietario(std::exchange(cashbook::statoCodici().ListaCodici, {}))
+{
+}
+
+PrestitoCodici::~PrestitoCodici()
+{
+    cashbook::statoCodici().ListaCodici = std::move(m_proprietario);
+}
+
+std::vector<cashbook::TCodiceMovimento>& PrestitoCodici::lista()
+{
+    return cashbook::statoCodici().ListaCodici;
+}
+
+std::vector<cashbook::TCodiceMovimento> PrestitoCodici::prendi()
+{
+    return std::exchange(cashbook::statoCodici().ListaCodici, {});
 }
 
 }  // namespace analysis

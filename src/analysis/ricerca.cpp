@@ -2,7 +2,6 @@
 
 #include "analysis/analisi_ricerca.h"
 #include "analysis/bilancio.h"
-#include "analysis/totali_codici.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -13,330 +12,20 @@
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
-#include "platform/cp1252.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
 
 #include <QDate>
-#include <QFuture>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <condition_variable>
+#include <cmath>
 #include <functional>
-#include <mutex>
-#include <unordered_set>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
 namespace analysis {
 
 namespace {
-
-/// One month file of the period with its account's description, for the result rows.
-struct Lettura : LetturaMese {
-    QString conto;
-};
-
-struct ContoRicerca {
-    QString descrizione;
-    std::vector<Lettura> letture;
-};
-
-/// A movement that passed the filter; the reading thread also writes its texts.
-struct Trovato {
-    qint32 chiave = 0;
-    qint32 progressivo = 0;
-    double importo = 0;
-    int giorno = 0;
-    int mese = 0;
-    int anno = 0;
-    QByteArray codice;
-    QByteArray annotazione;
-    RigaRicerca riga;  ///< all but the balance and the row number
-    bool entrata = false;
-    // The row's texts read back as the totals read them.
-    double entrateLette = 0;
-    double usciteLette = 0;
-    bool entrateErrate = false;
-    bool usciteErrate = false;
-    int chiaveData = 0;
-};
-
-struct EsitoLettura {
-    std::vector<Trovato> trovati;
-    QString errore;  ///< a file read only in part
-};
-
-/// Upper case of each Windows-1252 byte; a byte whose upper case is not one byte of the
-/// code page is marked, and a text holding one is compared through QString.
-struct Maiuscole {
-    std::array<char, 256> byte{};
-    std::array<bool, 256> complesso{};
-    Maiuscole()
-    {
-        for (int b = 0; b < 256; ++b) {
-            const char c = char(b);
-            const QString u = platform::decodeCp1252(QByteArrayView(&c, 1)).toUpper();
-            const QByteArray e = platform::encodeCp1252(u);
-            if (e.size() == 1 && platform::decodeCp1252(e) == u)
-                byte[std::size_t(b)] = e[0];
-            else
-                complesso[std::size_t(b)] = true;
-        }
-    }
-};
-
-const Maiuscole& maiuscole()
-{
-    static const Maiuscole m;
-    return m;
-}
-
-quint64 chiaveCodice(QByteArrayView c)
-{
-    quint64 k = quint64(std::min<qsizetype>(c.size(), 7));
-    for (qsizetype i = 0; i < c.size() && i < 7; ++i)
-        k |= quint64(quint8(c[i])) << (8 * (i + 1));
-    return k;
-}
-
-/// The filter over raw movements: the same answers as MovimentoInFiltro without decoding
-/// the texts of the movements that do not pass.
-class FiltroGrezzo {
-public:
-    FiltroGrezzo(const FiltroRicerca& f, const std::unordered_set<quint64>& codiciDescritti)
-        : m_f(f), m_descritti(codiciDescritti)
-    {
-        const auto codifica = [this](const QString& s, QByteArray& b) {
-            b = platform::encodeCp1252(s);
-            if (platform::decodeCp1252(b) != s)
-                m_lento = true;
-        };
-        codifica(f.pattern, m_pattern);
-        codifica(f.fraseAnnotazione, m_frase);
-        if (m_f.codice && m_pattern.size() < 5)
-            m_pattern = m_pattern.leftJustified(5, ' ');
-        if (!m_frase.isEmpty()) {
-            const Maiuscole& tab = maiuscole();
-            m_maiuscola = &tab.byte;
-            m_iniziali.fill(char(0x80));
-            int iniziali = 0;
-            m_saltaBlocchi = true;
-            for (std::size_t b = 0; b < 256; ++b) {
-                m_classe[b] = tab.complesso[b]                 ? daDecodificare
-                              : tab.byte[b] == m_frase.front() ? inizioFrase
-                                                               : 0;
-                if (b >= 0x80 || m_classe[b] == 0)
-                    continue;
-                if (m_classe[b] == daDecodificare || iniziali == 4)
-                    m_saltaBlocchi = false;
-                else
-                    m_iniziali[std::size_t(iniziali++)] = char(b);
-            }
-            if (m_frase.size() >= 2) {
-                m_seconde.fill(m_frase[1]);
-                int seconde = 0;
-                m_secondaNeiBlocchi = true;
-                for (std::size_t b = 0; b < 256; ++b) {
-                    if (tab.byte[b] != m_frase[1])
-                        continue;
-                    if (seconde == 4)
-                        m_secondaNeiBlocchi = false;
-                    else
-                        m_seconde[std::size_t(seconde++)] = char(b);
-                }
-            }
-        }
-    }
-
-    bool passa(const cashbook::RawMovement& m) const
-    {
-        Q_ASSERT(!m_lento);
-        const auto codiceOk = [&] {
-            for (qsizetype i = 0; i < 5; ++i) {
-                const char p = m_pattern[i];
-                const char c = i < m.code.size() ? m.code[i] : ' ';
-                if (p != '*' && p != c)
-                    return false;
-            }
-            return true;
-        };
-        const auto descrizioneOk = [&] {
-            return m.code.size() <= 5 && m_descritti.count(chiaveCodice(m.code)) > 0;
-        };
-        const auto annotazioneOk = [&] { return contiene(m.annotation); };
-        if (!m_f.diversi) {
-            if (m_f.codice && !codiceOk())
-                return false;
-            if (m_f.descrizione && !descrizioneOk())
-                return false;
-            if (m_f.annotazione && !annotazioneOk())
-                return false;
-            return !m_f.numero || m.progressive == m_f.valoreNumero;
-        }
-        if ((m_f.codice && codiceOk()) || (m_f.descrizione && descrizioneOk()) ||
-            (m_f.annotazione && annotazioneOk()))
-            return false;
-        return !m_f.numero || m.progressive != m_f.valoreNumero;
-    }
-
-    /// A pattern or phrase outside Windows-1252: passa cannot answer, decode instead.
-    bool lento() const { return m_lento; }
-
-private:
-    enum class Esito { niente, trovata, decodifica };
-
-    /// The phrase tried at byte i of the first n bytes of t.
-    Esito esitoIn(const char* t, qsizetype i, qsizetype n) const
-    {
-        const quint8 classe = m_classe[quint8(t[i])];
-        if (classe == 0)
-            return Esito::niente;
-        if (classe == daDecodificare)
-            return Esito::decodifica;
-        const qsizetype l = m_frase.size();
-        if (i + l > n)
-            return Esito::niente;
-        const std::array<char, 256>& maiuscola = *m_maiuscola;
-        for (qsizetype j = 1; j < l; ++j)
-            if (maiuscola[quint8(t[i + j])] != m_frase[j])
-                return Esito::niente;
-        return Esito::trovata;
-    }
-
-    /// testo: a RawMovement's annotation (see RiservaLetturaAnnotazione).
-    bool contiene(QByteArrayView testo) const
-    {
-        if (m_frase.isEmpty())
-            return true;
-        // The first 512 bytes are compared upper-cased in place; a byte whose upper case
-        // is not one byte sends the text through QString unless the phrase is found first.
-        // Only the bytes of a class are looked at, in order; sixteen bytes at a time skip
-        // the others when few bytes can start the phrase.
-        const char* t = testo.data();
-        const qsizetype n = std::min<qsizetype>(testo.size(), 512);
-        const auto decodificato = [&] {
-            return platform::decodeCp1252(testo).toUpper().contains(m_f.fraseAnnotazione);
-        };
-#if defined(__SSE2__)
-        if (m_saltaBlocchi) {
-            const auto unoDi = [](__m128i x, const std::array<char, 4>& byte) {
-                return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(byte[0])),
-                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8(byte[1]))),
-                                    _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(byte[2])),
-                                                 _mm_cmpeq_epi8(x, _mm_set1_epi8(byte[3]))));
-            };
-            // A movement's annotation can be read a block past its end (the reader keeps
-            // room there); only the text's own bytes count.
-            static_assert(cashbook::RiservaLetturaAnnotazione >= 17);
-            for (qsizetype i = 0; i < n; i += 16) {
-                const char* blocco = t + i;
-                const unsigned validi = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;
-                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocco));
-                __m128i inizi = unoDi(x, m_iniziali);
-                if (m_secondaNeiBlocchi) {
-                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocco + 1));
-                    inizi = _mm_and_si128(inizi, unoDi(y, m_seconde));
-                }
-                // The top bit of x marks the bytes from 0x80 up.
-                unsigned segnati = unsigned(_mm_movemask_epi8(_mm_or_si128(inizi, x))) & validi;
-                while (segnati) {
-                    const Esito e = esitoIn(t, i + std::countr_zero(segnati), n);
-                    if (e != Esito::niente)
-                        return e == Esito::trovata || decodificato();
-                    segnati &= segnati - 1;
-                }
-            }
-            return false;
-        }
-#endif
-        for (qsizetype i = 0; i < n; ++i) {
-            const Esito e = esitoIn(t, i, n);
-            if (e != Esito::niente)
-                return e == Esito::trovata || decodificato();
-        }
-        return false;
-    }
-
-    static constexpr quint8 inizioFrase = 1;     ///< upper-cases to the phrase's first byte
-    static constexpr quint8 daDecodificare = 2;  ///< upper case not one Windows-1252 byte
-
-    const FiltroRicerca& m_f;
-    const std::unordered_set<quint64>& m_descritti;
-    QByteArray m_pattern;
-    QByteArray m_frase;
-    std::array<quint8, 256> m_classe{};
-    /// The bytes below 0x80 that may start the phrase, padded with 0x80; the blocks are
-    /// skipped only when they are at most four and every byte to decode is from 0x80 up.
-    std::array<char, 4> m_iniziali{};
-    bool m_saltaBlocchi = false;
-    /// Every byte that upper-cases to the phrase's second byte, when at most four: a block
-    /// then stops only where both bytes fit.
-    std::array<char, 4> m_seconde{};
-    bool m_secondaNeiBlocchi = false;
-    const std::array<char, 256>* m_maiuscola = nullptr;
-    bool m_lento = false;
-};
-
-class SinkRicerca final : public cashbook::MovementSink {
-public:
-    SinkRicerca(EsitoLettura& esito, const Lettura& l, const FiltroGrezzo& filtro,
-                const std::function<bool(const cashbook::RawMovement&)>& lento)
-        : m_esito(esito), m_lettura(l), m_filtro(filtro), m_lento(lento)
-    {
-    }
-    void movement(const cashbook::RawMovement& m) override
-    {
-        int giorno = 0;
-        int mese = m_lettura.mese;
-        int anno = m_lettura.anno;
-        if (m_lettura.perChiave) {
-            if (m.dateKey < m_lettura.da || m.dateKey > m_lettura.a)
-                return;
-            base::ChiaveInData(m.dateKey, giorno, mese, anno);
-        } else {
-            giorno = (m.dateKey % 500) % 35;
-            if (giorno < m_lettura.da || giorno > m_lettura.a)
-                return;
-        }
-        if (!(m_lento ? m_lento(m) : m_filtro.passa(m)))
-            return;
-        Trovato t;
-        t.giorno = giorno;
-        t.mese = mese;
-        t.anno = anno;
-        t.chiave = m.dateKey;
-        t.progressivo = m.progressive;
-        t.importo = m.amount;
-        t.codice = m.code.toByteArray();
-        t.annotazione = m.annotation.toByteArray();
-        m_esito.trovati.push_back(std::move(t));
-    }
-
-private:
-    EsitoLettura& m_esito;
-    const Lettura& m_lettura;
-    const FiltroGrezzo& m_filtro;
-    const std::function<bool(const cashbook::RawMovement&)>& m_lento;
-};
-
-/// The walk of the period on the active account.
-std::vector<Lettura> lettureDelConto(const ParametriRicerca& p)
-{
-    const QString conto = cashbook::statoContoAttivo().DesContoAttivo;
-    std::vector<Lettura> letture;
-    for (LetturaMese& l : lettureDelPeriodo(p))
-        letture.push_back({std::move(l), conto});
-    return letture;
-}
 
 QString importo(double x)
 {
@@ -378,6 +67,15 @@ struct SommeRicerca {
 
 EtichetteRicerca scriviTotali(report::Griglia& griglia, int conteggio, const SommeRicerca& somme);
 
+/// What the totals and the average read back from a result row's texts.
+struct LetturaRiga {
+    double entrateLette = 0;
+    double usciteLette = 0;
+    bool entrateErrate = false;
+    bool usciteErrate = false;
+    int chiaveData = 0;  ///< of the date text, 0 when it is no date
+};
+
 /// The row count after conteggio rows were added one by one to a grid of righe rows.
 int righeDopoAggiunte(int righe, int conteggio)
 {
@@ -407,18 +105,32 @@ public:
             svuotaRiga(griglia, r);
     }
 
-    void aggiungi(const std::vector<RigaRicerca>& righe)
+    /// What the grid makes ready for rows on a reading thread; nothing for a plain grid.
+    std::unique_ptr<BloccoPreparato> prepara(const std::vector<RigaRicerca>& righe) const
+    {
+        return m_blocco ? m_blocco->preparaRisultati(righe) : nullptr;
+    }
+
+    /// stima: the rows the whole result is expected to have; sicura once enough of the search
+    /// is done to tell.
+    void aggiungi(const std::vector<RigaRicerca>& righe, BloccoPreparato* preparato, int stima,
+                  bool sicura)
     {
         if (righe.empty())
             return;
         const int prima = m_scritte + 1;
         m_scritte += int(righe.size());
-        // The grid grows by doubling while rows come, and gets its exact count at the end.
+        // The grid grows to the rows expected (at most fourfold while the estimate tells
+        // little), by half at least, and gets its exact count at the end: each growth of a
+        // table copies every row it has.
         int conteggio = m_griglia.rowCount();
-        if (const int serve = righeDopoAggiunte(m_righeIniziali, m_scritte); serve > conteggio)
-            conteggio = std::max(serve, 2 * conteggio);
+        if (const int serve = righeDopoAggiunte(m_righeIniziali, m_scritte); serve > conteggio) {
+            const int attese = righeDopoAggiunte(m_righeIniziali, stima);
+            conteggio = std::max({serve, conteggio + conteggio / 2,
+                                  sicura ? attese : std::min(attese, 4 * conteggio)});
+        }
         if (m_blocco) {
-            m_blocco->aggiungiRisultati(conteggio, prima, righe);
+            m_blocco->aggiungiRisultati(conteggio, prima, righe, preparato);
             return;
         }
         if (conteggio != m_griglia.rowCount())
@@ -443,32 +155,6 @@ private:
     ScritturaRisultati* m_blocco;
     int m_righeIniziali;
     int m_scritte = 0;
-};
-
-/// Which months the reading threads have finished, for the thread that takes them in order.
-class Pronti {
-public:
-    explicit Pronti(std::size_t n) : m_fatti(n, false) {}
-
-    void segna(std::size_t i)
-    {
-        {
-            const std::lock_guard<std::mutex> blocco(m_mutex);
-            m_fatti[i] = true;
-        }
-        m_cambiato.notify_all();
-    }
-
-    void attendi(std::size_t i)
-    {
-        std::unique_lock<std::mutex> blocco(m_mutex);
-        m_cambiato.wait(blocco, [&] { return bool(m_fatti[i]); });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cambiato;
-    std::vector<bool> m_fatti;
 };
 
 }  // namespace
@@ -512,27 +198,6 @@ FiltroRicerca FiltroDaParametri(const ParametriRicerca& p)
     return f;
 }
 
-bool MovimentoInFiltro(const FiltroRicerca& f, const QString& codice, const QString& descrizione,
-                       const QString& annotazione, int progressivo)
-{
-    const auto codiceOk = [&] { return CodiceInFiltroBilancio(codice, f.pattern, false); };
-    const auto descrizioneOk = [&] { return descrizione.toUpper().contains(f.frase); };
-    const auto annotazioneOk = [&] { return annotazione.toUpper().contains(f.fraseAnnotazione); };
-    if (!f.diversi) {
-        if (f.codice && !codiceOk())
-            return false;
-        if (f.descrizione && !descrizioneOk())
-            return false;
-        if (f.annotazione && !annotazioneOk())
-            return false;
-        return !f.numero || progressivo == f.valoreNumero;
-    }
-    if ((f.codice && codiceOk()) || (f.descrizione && descrizioneOk()) ||
-        (f.annotazione && annotazioneOk()))
-        return false;
-    return !f.numero || progressivo != f.valoreNumero;
-}
-
 bool ControllaPeriodoRicerca(const ParametriRicerca& p)
 {
     return controllaIntervallo(p);
@@ -551,160 +216,183 @@ QStringList IntestazioneRicerca()
             u"Saldo"_s, u"N.Prog"_s, u"N.Ord."_s,      u"Conto"_s,   QString()};
 }
 
+std::array<int, ColonneRicerca> LarghezzeColonneRicerca(int larghezza, bool numProgr)
+{
+    const auto quota = [larghezza](double q) { return int(std::nearbyint(q * larghezza)); };
+    std::array<int, ColonneRicerca> l{};
+    const int cod = quota(0.06);
+    l[ColData] = quota(0.10);
+    l[ColCodice] = cod;
+    l[ColEntrate] = quota(0.10);
+    l[ColUscite] = quota(0.10);
+    l[ColSaldo] = quota(0.11);
+    l[ColProgressivo] = numProgr ? quota(0.09) : cod;
+    l[ColAnnotazione] = std::max(60, larghezza - l[ColData] - cod - l[ColEntrate] - l[ColUscite] -
+                                         l[ColSaldo] - l[ColProgressivo]);
+    l[ColOrdine] = cod;
+    l[ColConto] = std::max(l[ColAnnotazione] / 2, 300);
+    l[ColSegni] = 3;
+    return l;
+}
+
+std::optional<std::pair<QDate, QDate>> PeriodoDaAnnoRicerca(int anno)
+{
+    if (anno < 1900 || anno > 2400)
+        return std::nullopt;
+    const base::StatoDate& d = base::statoDate();
+    const QDate fine = anno == d.AnnoLavoro ? QDate(d.AnnoLavoro, d.MeseLavoro, d.GiornoLavoro)
+                                            : QDate(anno, 12, 31);
+    return std::make_pair(QDate(anno, 1, 1), fine);
+}
+
+DataRiga dataRigaRicerca(int giorno, int mese, int anno)
+{
+    const bool diretta = !base::impostazioni().AnnoDueCifreOk &&
+                         base::statoDate().DataGiornoPrimaOk && anno >= 1000 && anno <= 2899 &&
+                         mese >= 1 && mese <= 12 && giorno >= 1 &&
+                         giorno <= base::GiorniMese(mese, anno);
+    if (!diretta) {
+        DataRiga d{base::DataInTesto(giorno, mese, anno), 0};
+        d.chiave = base::TestoDataInChiave(d.testo);
+        return d;
+    }
+    const char16_t testo[10] = {
+        char16_t(u'0' + giorno / 10),
+        char16_t(u'0' + giorno % 10),
+        u'/',
+        char16_t(u'0' + mese / 10),
+        char16_t(u'0' + mese % 10),
+        u'/',
+        char16_t(u'0' + anno / 1000),
+        char16_t(u'0' + anno / 100 % 10),
+        char16_t(u'0' + anno / 10 % 10),
+        char16_t(u'0' + anno % 10),
+    };
+    return {QString(reinterpret_cast<const QChar*>(testo), 10),
+            base::ChiaveData(giorno, mese, anno)};
+}
+
+/// One month file's rows made ready on a reading thread: their texts but the balance and the
+/// number, what is read back from them, and what the grid made of them.
+struct FilePreparato {
+    std::vector<RigaRicerca> righe;
+    std::vector<LetturaRiga> letture;
+    std::unique_ptr<BloccoPreparato> celle;
+};
+
+struct ScritturaRicerca::Stato {
+    Stato(report::Griglia& g, const std::vector<cashbook::Conto>& c)
+        : griglia(g), conti(c), scrittura(g)
+    {
+    }
+    report::Griglia& griglia;
+    const std::vector<cashbook::Conto>& conti;
+    ScritturaBlocchi scrittura;
+    const int tipo = base::impostazioni().TipoArrImportiPN;
+    SommeRicerca somme;
+    std::vector<GiornoSaldo> giorni;
+    std::vector<FilePreparato> preparati;
+    int conteggio = 0;
+};
+
+ScritturaRicerca::ScritturaRicerca(report::Griglia& griglia,
+                                   const std::vector<cashbook::Conto>& conti)
+    : m_stato(std::make_unique<Stato>(griglia, conti))
+{
+}
+
+ScritturaRicerca::~ScritturaRicerca() = default;
+
+void ScritturaRicerca::inizia(std::size_t file)
+{
+    m_stato->preparati.clear();
+    m_stato->preparati.resize(file);
+}
+
+void ScritturaRicerca::prepara(std::size_t file, const std::vector<RigaTrovata>& righe)
+{
+    // Each row's texts as its own; the totals and the average read them back, as they would
+    // read the grid. The rows of a file come by date: a date's text is written once.
+    const Stato& s = *m_stato;
+    FilePreparato& f = m_stato->preparati[file];
+    f.righe.resize(righe.size());
+    f.letture.resize(righe.size());
+    DataRiga data;
+    int giorno = -1;
+    int mese = -1;
+    int anno = -1;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const RigaTrovata& t = righe[i];
+        RigaRicerca& riga = f.righe[i];
+        LetturaRiga& l = f.letture[i];
+        if (t.giorno != giorno || t.mese != mese || t.anno != anno) {
+            giorno = t.giorno;
+            mese = t.mese;
+            anno = t.anno;
+            data = dataRigaRicerca(giorno, mese, anno);
+        }
+        const QString& conto = t.conto >= 0 && std::size_t(t.conto) < s.conti.size()
+                                   ? s.conti[std::size_t(t.conto)].descrizione
+                                   : QString();
+        testiRiga(riga, data.testo, t.codice, t.annotazione, t.entrata, t.importo, t.progressivo,
+                  conto);
+        l.entrateErrate = !base::TestoInNumeroOk(riga[ColEntrate], l.entrateLette, s.tipo);
+        l.usciteErrate = !base::TestoInNumeroOk(riga[ColUscite], l.usciteLette, s.tipo);
+        l.chiaveData = data.chiave;
+    }
+    f.celle = s.scrittura.prepara(f.righe);
+}
+
+void ScritturaRicerca::ricevi(std::size_t file, const std::vector<RigaTrovata>& righe)
+{
+    Stato& s = *m_stato;
+    FilePreparato f = std::move(s.preparati[file]);
+    Q_ASSERT(f.righe.size() == righe.size());
+    for (std::size_t i = 0; i < f.righe.size(); ++i) {
+        RigaRicerca& riga = f.righe[i];
+        const LetturaRiga& l = f.letture[i];
+        testiSaldo(riga, righe[i].saldo, ++s.conteggio);
+        // A text that does not read back is read again here for its error state.
+        s.somme.entrate += l.entrateErrate
+                               ? base::TestoInNumeroErr(riga[ColEntrate], s.tipo, s.somme.errore)
+                               : l.entrateLette;
+        s.somme.uscite += l.usciteErrate
+                              ? base::TestoInNumeroErr(riga[ColUscite], s.tipo, s.somme.errore)
+                              : l.usciteLette;
+        s.giorni.push_back({l.chiaveData, base::TestoInNumero(riga[ColSaldo], s.tipo)});
+    }
+    // The rows expected: as many for each file still to come as for each one so far, some
+    // more for the files yet to tell; trusted after a fiftieth of the files.
+    const std::size_t ricevuti = file + 1;
+    const double stima = 1.05 * double(s.conteggio) * double(s.preparati.size()) /
+                         double(std::max<std::size_t>(ricevuti, 1));
+    s.scrittura.aggiungi(f.righe, f.celle.get(), int(std::min(stima, 1e9)),
+                         50 * ricevuti >= s.preparati.size());
+}
+
+EtichetteRicerca ScritturaRicerca::fine(bool commentiX, int& conteggio)
+{
+    Stato& s = *m_stato;
+    s.scrittura.fine();
+    conteggio = s.conteggio;
+    if (commentiX) {
+        s.somme.media = SaldoMedioDaRighe(s.giorni);
+        return scriviTotali(s.griglia, conteggio, s.somme);
+    }
+    EliminaCommentiX(s.griglia, conteggio);
+    return TotaliRicerca(s.griglia, conteggio);
+}
+
 bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& conteggio,
                    EtichetteRicerca& etichette)
 {
-    cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
     const FiltroRicerca filtro = FiltroDaParametri(p);
-    if (!accessoContoAttivo())
+    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
+    if (conti.empty())
         return false;
-
-    (void)cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
-    const std::vector<cashbook::TCodiceMovimento>& lista = cashbook::statoCodici().ListaCodici;
-    // The description test once per code of the list; a missing code has none.
-    std::unordered_set<quint64> descritti;
-    std::unordered_set<quint64> visti;
-    bool codiciLenti = false;
-    for (const cashbook::TCodiceMovimento& c : lista) {
-        const QByteArray b = platform::encodeCp1252(c.code);
-        if (b.size() > 5 || platform::decodeCp1252(b) != c.code)
-            codiciLenti = true;
-        const quint64 k = chiaveCodice(b);
-        if (!visti.insert(k).second)
-            continue;
-        if (c.description.toUpper().contains(filtro.frase))
-            descritti.insert(k);
-    }
-    const auto descrizioneDi = [&lista](const QString& codice) {
-        for (const cashbook::TCodiceMovimento& c : lista)
-            if (c.code == codice)
-                return c.description;
-        return QString();
-    };
-    const FiltroGrezzo grezzo(filtro, descritti);
-    std::function<bool(const cashbook::RawMovement&)> lento;
-    if (grezzo.lento() || (filtro.descrizione && codiciLenti))
-        lento = [&filtro, &descrizioneDi](const cashbook::RawMovement& m) {
-            const QString codice = platform::decodeCp1252(m.code);
-            return MovimentoInFiltro(filtro, codice, descrizioneDi(codice),
-                                     platform::decodeCp1252(m.annotation), m.progressive);
-        };
-
-    conteggio = 0;
-    double saldo = 0;
-
-    std::vector<ContoRicerca> conti;
-    const auto aggiungiConto = [&] {
-        conti.push_back({cashbook::statoContoAttivo().DesContoAttivo, lettureDelConto(p)});
-    };
-    aggiungiConto();
-    perAltriConti(p, aggiungiConto);
-
-    std::vector<const Lettura*> tutte;
-    for (const ContoRicerca& c : conti)
-        for (const Lettura& l : c.letture)
-            tutte.push_back(&l);
-    // Each thread reads, filters, orders and writes the texts of its months; only the
-    // running balance is left to walk in order.
-    const auto leggiUna = [&grezzo, &lento](const Lettura* l) {
-        clearUpperVectorState();
-        EsitoLettura e;
-        SinkRicerca sink(e, *l, grezzo, lento);
-        const cashbook::ReadOutcome r = cashbook::scanMonthFile(l->percorso, sink);
-        if (r.partial())
-            e.errore = l->percorso + u" ("_s + r.status.location + u')';
-        if (!l->perChiave)
-            std::stable_sort(e.trovati.begin(), e.trovati.end(),
-                             [](const Trovato& a, const Trovato& b) {
-                                 return a.chiave != b.chiave ? a.chiave < b.chiave
-                                                             : a.progressivo < b.progressivo;
-                             });
-        for (Trovato& t : e.trovati) {
-            const QString codice = platform::decodeCp1252(t.codice);
-            t.entrata = cashbook::CodiceEntrata(codice);
-            testiRiga(t.riga, base::DataInTesto(t.giorno, t.mese, t.anno), codice,
-                      platform::decodeCp1252(t.annotazione), t.entrata, t.importo, t.progressivo,
-                      l->conto);
-            t.codice = QByteArray();
-            t.annotazione = QByteArray();
-            const int tipo = base::impostazioni().TipoArrImportiPN;
-            t.entrateErrate = !base::TestoInNumeroOk(t.riga[ColEntrate], t.entrateLette, tipo);
-            t.usciteErrate = !base::TestoInNumeroOk(t.riga[ColUscite], t.usciteLette, tipo);
-            t.chiaveData = base::TestoDataInChiave(t.riga[ColData]);
-        }
-        return e;
-    };
-    // The months are taken in order as their threads finish them: the balance, the totals
-    // and the grid advance while later months are still being read.
-    std::vector<EsitoLettura> esiti(tutte.size());
-    Pronti pronti(tutte.size());
-    std::vector<std::size_t> indici(tutte.size());
-    for (std::size_t i = 0; i < indici.size(); ++i)
-        indici[i] = i;
-    // Declared after what the threads use, so that it waits for them before that goes.
-    QThreadPool pool;
-    QFuture<void> lettura;
-    const bool parallela = p.threads > 1 && tutte.size() > 1;
-    if (parallela) {
-        pool.setMaxThreadCount(p.threads);
-        lettura =
-            QtConcurrent::map(&pool, indici, [&esiti, &pronti, &tutte, &leggiUna](std::size_t i) {
-                try {
-                    esiti[i] = leggiUna(tutte[i]);
-                } catch (...) {
-                    // Rethrown by waitForFinished.
-                    pronti.segna(i);
-                    throw;
-                }
-                pronti.segna(i);
-            });
-    }
-    ScritturaBlocchi scrittura(griglia);
-    SommeRicerca somme;
-    std::vector<GiornoSaldo> giorni;
-    std::vector<RigaRicerca> righe;
-    std::vector<QString> errori;
-    const int tipo = base::impostazioni().TipoArrImportiPN;
-    for (std::size_t i = 0; i < tutte.size(); ++i) {
-        EsitoLettura e;
-        if (parallela) {
-            pronti.attendi(i);
-            e = std::move(esiti[i]);
-        } else {
-            e = leggiUna(tutte[i]);
-        }
-        righe.clear();
-        for (Trovato& t : e.trovati) {
-            saldo += t.entrata ? t.importo : -t.importo;
-            testiSaldo(t.riga, saldo, ++conteggio);
-            // The totals add the amounts in row order, as reading them from the grid would;
-            // a text that does not read back is read again here for its error state.
-            somme.entrate += t.entrateErrate
-                                 ? base::TestoInNumeroErr(t.riga[ColEntrate], tipo, somme.errore)
-                                 : t.entrateLette;
-            somme.uscite += t.usciteErrate
-                                ? base::TestoInNumeroErr(t.riga[ColUscite], tipo, somme.errore)
-                                : t.usciteLette;
-            giorni.push_back({t.chiaveData, base::TestoInNumero(t.riga[ColSaldo], tipo)});
-            righe.push_back(std::move(t.riga));
-        }
-        scrittura.aggiungi(righe);
-        if (!e.errore.isEmpty())
-            errori.push_back(e.errore);
-    }
-    lettura.waitForFinished();
-    scrittura.fine();
-    somme.media = SaldoMedioDaRighe(giorni);
-    for (const QString& errore : errori)
-        base::MostraErrore(u"Dati numerici errati nel file "_s + errore +
-                           u": letto solo in parte"_s);
-    if (p.commentiX) {
-        etichette = scriviTotali(griglia, conteggio, somme);
-    } else {
-        EliminaCommentiX(griglia, conteggio);
-        etichette = TotaliRicerca(griglia, conteggio);
-    }
-    cashbook::LiberaCodici();
+    ScritturaRicerca scrittura(griglia, conti);
+    ricercaNeiConti(conti, p, filtro, p.threads, scrittura);
+    etichette = scrittura.fine(p.commentiX, conteggio);
     return true;
 }
 

@@ -5,12 +5,18 @@
 // grid with a running balance, totals and the rows' tools.
 
 #include "analysis/periodo_conti.h"
+#include "analysis/ricerca_conti.h"
+#include "cashbook/conto.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -37,6 +43,12 @@ inline constexpr int ColonneRicerca = 10;
 /// The texts of one result row, column by column.
 using RigaRicerca = std::array<QString, ColonneRicerca>;
 
+/// What a grid made ready for a block of result rows before writing them.
+class BloccoPreparato {
+public:
+    virtual ~BloccoPreparato() = default;
+};
+
 /// A grid that takes the result rows in blocks: one that redraws or reindexes on every cell
 /// written offers this, and the search uses it instead of writing cell by cell.
 class ScritturaRisultati {
@@ -44,9 +56,20 @@ public:
     virtual ~ScritturaRisultati() = default;
     /// Empties every row from 1 on.
     virtual void iniziaRisultati() = 0;
-    /// Makes the grid righe rows long and writes risultato into rows primaRiga onwards.
+    /// On a reading thread, several blocks at a time: makes ready what writing these rows
+    /// will need, but for the Saldo and N.Ord. columns, whose texts come later. Nothing when
+    /// there is nothing to make ready.
+    virtual std::unique_ptr<BloccoPreparato> preparaRisultati(
+        const std::vector<RigaRicerca>& righe) const
+    {
+        (void)righe;
+        return nullptr;
+    }
+    /// Makes the grid righe rows long and writes risultato into rows primaRiga onwards;
+    /// preparato is what preparaRisultati made of these rows, or nothing.
     virtual void aggiungiRisultati(int righe, int primaRiga,
-                                   const std::vector<RigaRicerca>& risultato) = 0;
+                                   const std::vector<RigaRicerca>& risultato,
+                                   BloccoPreparato* preparato) = 0;
     /// Every row is written.
     virtual void fineRisultati() = 0;
 };
@@ -66,27 +89,9 @@ struct ParametriRicerca : PeriodoConti {
     int threads = 1;        ///< month files are read on this many threads
 };
 
-/// The filter values held during a search.
-struct FiltroRicerca {
-    bool codice = false;       ///< the code test is active
-    QString pattern;           ///< 5 characters, "*" for any
-    bool descrizione = false;  ///< the description test is active
-    QString frase;             ///< description phrase, upper case
-    bool annotazione = false;  ///< the annotation test is active
-    QString fraseAnnotazione;  ///< upper case
-    bool numero = false;
-    int valoreNumero = 0;
-    bool diversi = false;
-};
-
 /// The filter of the parameters; a bad progressive number shows "Valore numerico errato ("
 /// and reads 0.
 FiltroRicerca FiltroDaParametri(const ParametriRicerca& p);
-
-/// Whether one movement passes the filter; descrizione is its code's description in the
-/// loaded code list (empty when missing).
-bool MovimentoInFiltro(const FiltroRicerca& f, const QString& codice, const QString& descrizione,
-                       const QString& annotazione, int progressivo);
 
 /// The 10-year question and "Intervallo errato". False: do not search.
 bool ControllaPeriodoRicerca(const ParametriRicerca& p);
@@ -104,13 +109,47 @@ struct EtichetteRicerca {
 /// The header row of the result grid.
 QStringList IntestazioneRicerca();
 
-/// Searches into the grid (10 columns; rows 1 onwards emptied first): makes the main
-/// account active and checks its access (refused: false, nothing else done), loads its
-/// codes for the descriptions, walks the period on it and on the further accounts (the
-/// active account is restored afterwards), drops "X" rows unless commentiX, and writes the
-/// totals. conteggio gets the count of result rows. Reads CartellaPrimaNota and the main
-/// account's codes file; ListaCodici is freed at the end. A month file read only in part
-/// is reported and its movements before the bad line are listed.
+/// The column widths of the result grid in a view larghezza pixels wide; numProgr widens the
+/// progressive number's column (ColonnaNumProgrOk).
+std::array<int, ColonneRicerca> LarghezzeColonneRicerca(int larghezza, bool numProgr);
+
+/// The period "dal ..." proposes for a year of 1900 to 2400: 1 January to 31 December, or to
+/// the working date (statoDate) in the working date's year.
+std::optional<std::pair<QDate, QDate>> PeriodoDaAnnoRicerca(int anno);
+
+/// A result row's date text and the key the average reads back from it.
+struct DataRiga {
+    QString testo;
+    int chiave = 0;
+};
+/// DataInTesto and TestoDataInChiave on its text. A search writes thousands of dates: with
+/// the usual settings (four-digit years, day first) a valid date is written directly.
+DataRiga dataRigaRicerca(int giorno, int mese, int anno);
+
+/// Writes a search's rows into the grid (10 columns) as they come: their texts (written on
+/// the reading threads), the running balance and the row numbers; the rows after them are
+/// emptied at the end.
+class ScritturaRicerca final : public RicevitoreRicerca {
+public:
+    ScritturaRicerca(report::Griglia& griglia, const std::vector<cashbook::Conto>& conti);
+    ~ScritturaRicerca() override;
+
+    void inizia(std::size_t file) override;
+    void prepara(std::size_t file, const std::vector<RigaTrovata>& righe) override;
+    void ricevi(std::size_t file, const std::vector<RigaTrovata>& righe) override;
+    /// After the search: "X" rows dropped unless commentiX, then the totals; conteggio gets
+    /// the count of result rows.
+    EtichetteRicerca fine(bool commentiX, int& conteggio);
+
+private:
+    struct Stato;
+    std::unique_ptr<Stato> m_stato;
+};
+
+/// Searches into the grid as the window does: the filter (a bad progressive number is
+/// shown), the accounts of the search by description with their access checks (the main
+/// account refused or not in the account list: false, nothing else done), the search over
+/// them and its rows. The active account is not changed.
 bool EseguiRicerca(const ParametriRicerca& p, report::Griglia& griglia, int& conteggio,
                    EtichetteRicerca& etichette);
 

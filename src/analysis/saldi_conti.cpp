@@ -131,7 +131,9 @@ platform::Result sommaMesiConto(const QString& numConto, int anno, SaldiAnno& sa
     return platform::Result::success();
 }
 
-std::vector<SaldiAnno> aggiornaSaldiConti(const QStringList& conti, int anno, int threads)
+namespace {
+
+std::vector<SaldiAnno> aggiornaSaldi(const QStringList& conti, int anno, int threads)
 {
     const std::size_t n = std::size_t(conti.size());
     // Every lock before any month file is read, so no sheet saves between the sum and
@@ -187,6 +189,21 @@ std::vector<SaldiAnno> aggiornaSaldiConti(const QStringList& conti, int anno, in
     return risultato;
 }
 
+}  // namespace
+
+std::vector<SaldiAnno> aggiornaSaldiConti(const QStringList& conti, int anno, int threads)
+{
+    // The cash book's reader loads the totals into its own state; what it held comes back.
+    cashbook::StatoSaldi& s = cashbook::statoSaldi();
+    const SaldiAnno prima{s.SaldiEntrate, s.SaldiUscite};
+    const bool parziali = s.saldiParziali;
+    std::vector<SaldiAnno> risultato = aggiornaSaldi(conti, anno, threads);
+    s.SaldiEntrate = prima.entrate;
+    s.SaldiUscite = prima.uscite;
+    s.saldiParziali = parziali;
+    return risultato;
+}
+
 SaldiAnno sommaSchedaUnica(const QString& percorso, int da, int a)
 {
     clearUpperVectorState();
@@ -199,22 +216,15 @@ SaldiAnno sommaSchedaUnica(const QString& percorso, int da, int a)
     return s;
 }
 
-SaldiAnno CalcolaSaldiMensili(const QString& descrizione, int anno)
+SaldiAnno CalcolaSaldiMensili(const cashbook::Conto& conto, int anno)
 {
-    cashbook::AttivaContoDaDescrizione(descrizione);
-    const cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
-    SaldiAnno s;
-    if (c.SchedaUnicaOk) {
-        // Every key of the year with a month 1..12.
-        s = sommaSchedaUnica(cashbook::NomeFileMese(1, anno), 500 * anno + 35,
-                             500 * anno + 35 * 12 + 34);
-        s.entrate[0] = 0;
-        s.uscite[0] = 0;
-    } else {
-        s = aggiornaSaldiConti({c.NumContoAttivo}, anno, 1).front();
-    }
-    cashbook::statoSaldi().SaldiEntrate = s.entrate;
-    cashbook::statoSaldi().SaldiUscite = s.uscite;
+    if (!conto.schedaUnica)
+        return aggiornaSaldiConti({conto.numero}, anno, 1).front();
+    // Every key of the year with a month 1..12.
+    SaldiAnno s = sommaSchedaUnica(cashbook::percorsoMese({conto, 1, anno}), 500 * anno + 35,
+                                   500 * anno + 35 * 12 + 34);
+    s.entrate[0] = 0;
+    s.uscite[0] = 0;
     return s;
 }
 
@@ -300,47 +310,62 @@ int ElencaContiSaldiTotali(report::Griglia& griglia, bool& unica)
     return conteggio;
 }
 
-void CalcolaSaldiTotali(report::Griglia& griglia, int conteggio, int mese, int anno, bool soloAnno,
-                        int threads)
+std::vector<SaldoConto> saldiTotali(const std::vector<cashbook::Conto>& conti, int mese, int anno,
+                                    bool soloAnno, int threads)
 {
-    struct Riga {
-        int r;
-        double entrate = 0;
-        double uscite = 0;
-    };
-    std::vector<Riga> righe;
+    std::vector<SaldoConto> saldi(conti.size());
     QStringList ordinari;
     std::vector<std::size_t> indiceOrdinari;
     const int da = soloAnno ? base::ChiaveData(1, 1, anno) : -1;
     const int a = base::ChiaveData(31, mese, anno);
+    for (std::size_t i = 0; i < conti.size(); ++i) {
+        if (conti[i].schedaUnica) {
+            const SaldiAnno s =
+                sommaSchedaUnica(cashbook::percorsoMese({conti[i], 1, anno}), da, a);
+            saldi[i].entrate = std::accumulate(s.entrate.begin(), s.entrate.end(), 0.0);
+            saldi[i].uscite = std::accumulate(s.uscite.begin(), s.uscite.end(), 0.0);
+        } else {
+            ordinari << conti[i].numero;
+            indiceOrdinari.push_back(i);
+        }
+    }
+    const std::vector<SaldiAnno> anni = aggiornaSaldiConti(ordinari, anno, threads);
+    for (std::size_t i = 0; i < anni.size(); ++i) {
+        SaldoConto& s = saldi[indiceOrdinari[i]];
+        for (int m = 1; m <= mese; ++m) {
+            s.entrate += anni[i].entrate[std::size_t(m)];
+            s.uscite += anni[i].uscite[std::size_t(m)];
+        }
+    }
+    return saldi;
+}
+
+void CalcolaSaldiTotali(report::Griglia& griglia, int conteggio, int mese, int anno, bool soloAnno,
+                        int threads)
+{
+    std::vector<int> righe;
+    std::vector<cashbook::Conto> conti;
     for (int r = 1; r <= conteggio; ++r) {
         const QString descrizione = griglia.cell(1, r);
         if (descrizione.trimmed().isEmpty())
             continue;
-        Riga riga{r};
-        if (descrizione.contains(unico)) {
-            const SaldiAnno s = sommaSchedaUnica(cashbook::NomeFileSchedaUnica(r), da, a);
-            riga.entrate = std::accumulate(s.entrate.begin(), s.entrate.end(), 0.0);
-            riga.uscite = std::accumulate(s.uscite.begin(), s.uscite.end(), 0.0);
-        } else {
-            ordinari << base::DueCifre(r);
-            indiceOrdinari.push_back(righe.size());
-        }
-        righe.push_back(riga);
+        cashbook::Conto c;
+        c.numero = base::DueCifre(r);
+        c.descrizione = descrizione;
+        c.schedaUnica = descrizione.contains(unico);
+        c.tipo = c.schedaUnica ? QChar(u'S') : QChar(u'C');
+        c.cartella = base::cartelle().CartellaPrimaNota;
+        conti.push_back(c);
+        righe.push_back(r);
     }
-    const std::vector<SaldiAnno> saldi = aggiornaSaldiConti(ordinari, anno, threads);
-    for (std::size_t i = 0; i < saldi.size(); ++i) {
-        Riga& riga = righe[indiceOrdinari[i]];
-        for (int m = 1; m <= mese; ++m) {
-            riga.entrate += saldi[i].entrate[std::size_t(m)];
-            riga.uscite += saldi[i].uscite[std::size_t(m)];
-        }
-    }
+    const std::vector<SaldoConto> saldi = saldiTotali(conti, mese, anno, soloAnno, threads);
     const int tipo = base::impostazioni().TipoArrImportiPN;
-    for (Riga& riga : righe) {
-        griglia.setCell(2, riga.r, base::ArrotondaEFormatta(riga.entrate, tipo, true));
-        griglia.setCell(3, riga.r, base::ArrotondaEFormatta(riga.uscite, tipo, true));
-        griglia.setCell(4, riga.r, base::FormattaNumero(tipo, true, riga.entrate - riga.uscite));
+    for (std::size_t i = 0; i < saldi.size(); ++i) {
+        double entrate = saldi[i].entrate;
+        double uscite = saldi[i].uscite;
+        griglia.setCell(2, righe[i], base::ArrotondaEFormatta(entrate, tipo, true));
+        griglia.setCell(3, righe[i], base::ArrotondaEFormatta(uscite, tipo, true));
+        griglia.setCell(4, righe[i], base::FormattaNumero(tipo, true, entrate - uscite));
     }
 }
 

@@ -3,6 +3,7 @@
 // The totals of the balance windows: monthly totals of one account and year, totals of
 // every account up to a month, and the group totals A to G.
 
+#include "cashbook/conto.h"
 #include "cashbook/saldi.h"
 #include "platform/result.h"
 
@@ -35,17 +36,17 @@ struct SaldiAnno {
 /// only when one of its 24 values, as the file stores it, changed; a missing file counts
 /// as zeros. A month file read only in part leaves its account's totals file alone (shown
 /// once, as its reader does). The values returned are those of the totals files
-/// afterwards. Shows "Nel salvataggio saldi" when a write fails.
+/// afterwards. Shows "Nel salvataggio saldi" when a write fails. The cash book's loaded
+/// totals (statoSaldi) are left as they were.
 std::vector<SaldiAnno> aggiornaSaldiConti(const QStringList& conti, int anno, int threads);
 
 /// The movements of a single sheet whose date key lies in da..a: income and expense by
 /// month of the key (month 0 holds keys of no month). A missing sheet gives zeros.
 SaldiAnno sommaSchedaUnica(const QString& percorso, int da, int a);
 
-/// Fills the arrays of the monthly balances of the account described by descrizione and
-/// year: from its single sheet, or from its totals file brought up to date. Makes the
-/// account active (AttivaContoDaDescrizione); the values also go to statoSaldi().
-SaldiAnno CalcolaSaldiMensili(const QString& descrizione, int anno);
+/// The monthly balances of an account and year: from its single sheet, or from its totals
+/// file brought up to date.
+SaldiAnno CalcolaSaldiMensili(const cashbook::Conto& conto, int anno);
 
 /// The grid of the monthly balances: 14 rows by month or 6 by quarter, the total row
 /// last and current; number cells right-aligned in 14 characters, blank for zero.
@@ -60,9 +61,20 @@ QStringList intestazioneSaldiMensili(bool trimestrale);
 /// single-sheet account was listed.
 int ElencaContiSaldiTotali(report::Griglia& griglia, bool& unica);
 
-/// The totals of every listed account up to the end of month mese of anno (single-sheet
-/// accounts from 1 January of anno when soloAnno, else from their start). The ordinary
-/// accounts' totals files are brought up to date on threads threads.
+/// Income and expense of one account over a stretch of time.
+struct SaldoConto {
+    double entrate = 0;
+    double uscite = 0;
+};
+
+/// The totals of each account up to the end of month mese of anno: an ordinary account's
+/// from January of anno, its totals file brought up to date (on threads threads), a single
+/// sheet's from 1 January of anno when soloAnno, else from its start.
+std::vector<SaldoConto> saldiTotali(const std::vector<cashbook::Conto>& conti, int mese, int anno,
+                                    bool soloAnno, int threads);
+
+/// The totals of every listed account (rows 1..conteggio with a description; "   [unico]"
+/// marks a single sheet, the row its number) into the grid, as saldiTotali gives them.
 void CalcolaSaldiTotali(report::Griglia& griglia, int conteggio, int mese, int anno, bool soloAnno,
                         int threads);
 

@@ -2,6 +2,7 @@
 #include "analysis/analisi_dati.h"
 #include "analysis/configurazione_analisi.h"
 #include "base/domanda.h"
+#include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "report/griglia.h"
 
@@ -9,6 +10,12 @@ using namespace Qt::StringLiterals;
 using namespace analysis;
 
 namespace {
+
+/// A run as the window starts it: on the active account, or on the list's accounts.
+bool EseguiAnalisi(const ParametriAnalisi& p, report::Griglia& g)
+{
+    return analysis::EseguiAnalisi(p, contiAnalisi(p, cashbook::contoAttivo()), g);
+}
 
 class AnalisiDatiTest : public analisitest::AnalisiTest {
 protected:
@@ -399,6 +406,35 @@ TEST_F(AnalisiDatiTest, TickedAccountsIncludeTheActiveOne)
     EXPECT_EQ(posti(n), (QStringList{u"1:01:100"_s, u"2:02:40"_s}));
     EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(AnalisiDatiTest, RunOverTheListsAccountsGivesItsRowsAsValues)
+{
+    mese(u"02"_s, 3, 2023, {{21, 3, 2023, 40, u"E0001"}});
+    cashbook::AttivaContoDaDescrizione(u"Unica"_s);
+    p.raggruppamento = PerConti;
+    p.modoConti = 2;
+    p.usaCodici = false;
+    p.conti = {u"Cassa"_s, u"Banca"_s, u"Sparito"_s, u"Cassa"_s};
+    p.spuntati = {true, true, true, true};
+    const std::vector<cashbook::Conto> conti = contiAnalisi(p, cashbook::contoAttivo());
+    ASSERT_EQ(conti.size(), 2u);
+    const RisultatoAnalisi r = analisiDeiConti(p, conti);
+    EXPECT_EQ(r.intestazione, u"Conti"_s);
+    ASSERT_EQ(r.righe.size(), 2u);
+    EXPECT_EQ(r.righe[0].etichetta, u"Cassa"_s);
+    EXPECT_EQ(r.righe[0].valore, 100);
+    EXPECT_EQ(r.righe[0].conteggio, 4);
+    EXPECT_EQ(r.righe[1].etichetta, u"Banca"_s);
+    EXPECT_EQ(r.righe[1].valore, 40);
+    EXPECT_EQ(r.totale, 140);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Unica"_s);
+
+    // "attivo" reads the active account alone.
+    p.modoConti = 0;
+    const std::vector<cashbook::Conto> attivo = contiAnalisi(p, cashbook::contoAttivo());
+    ASSERT_EQ(attivo.size(), 1u);
+    EXPECT_TRUE(attivo[0].schedaUnica);
 }
 
 TEST_F(AnalisiDatiTest, ResultGridRowsMarksAndHeadings)

@@ -156,6 +156,24 @@ TEST_F(AnalisiRicercaTest, DocumentNumbersWithPrefixAndSuffix)
 TEST_F(AnalisiRicercaTest, DocumentTags)
 {
     EXPECT_EQ(SuffissoSigla(1998), u"A98)"_s);
+    struct Caso {
+        bool prefissoSuffisso;
+        bool vendite;
+        int anno;
+        QString prefisso;
+        QString suffisso;
+    };
+    const std::vector<Caso> casi{
+        {true, true, 2023, u"F."_s, u" di "_s},
+        {false, true, 2023, u"(V"_s, u"A23)"_s},
+        {false, false, 1998, u"(A"_s, u"A98)"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.prefisso.toStdString());
+        const TestiControllo t = TestiControlloNumeri(c.prefissoSuffisso, c.vendite, c.anno);
+        EXPECT_EQ(t.prefisso, c.prefisso);
+        EXPECT_EQ(t.suffisso, c.suffisso);
+    }
     righe({{u"05/03/2024"_s, u"E0011"_s, u"Vendita (V1A98)"_s},
            {u"06/03/2024"_s, u"E0011"_s, u"(V2A98) e (V2A98)"_s},
            {u"07/03/2024"_s, u"E0011"_s, u"x"_s}});

@@ -1,5 +1,8 @@
 #include "analisi_fixture.h"
 #include "analysis/bilancio.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto.h"
+#include "cashbook/conto_attivo.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
 
@@ -174,6 +177,75 @@ TEST_F(BilancioTest, FurtherAccountsAddTheirCodesOnceAndSkipTheMainAccount)
     EXPECT_EQ(righe(), uno);
 }
 
+TEST_F(BilancioTest, BalanceOfTwoAccountsAsValuesLeavesTheActiveAccountAndCodeList)
+{
+    cashbook::AttivaContoDaDescrizione(u"Unica"_s);
+    cashbook::AggiungiCodice(u"Q0001"_s, u"della scheda aperta"_s);
+    const std::vector<cashbook::Conto> conti{cashbook::contoDaDescrizione(u"Cassa"_s),
+                                             cashbook::contoDaDescrizione(u"Banca"_s)};
+    const RisultatoBilancio r = bilancioDeiConti(conti, p);
+
+    struct Attesa {
+        QString codice;
+        QString descrizione;
+        double importo;
+    };
+    const std::vector<Attesa> attese{
+        {u"E0011"_s, u"Incassi"_s, 300},
+        {u"E0012"_s, u"Vendite"_s, 100},
+        {u"U0001"_s, u"Spese"_s, 40},
+        {u"U0002"_s, u"Affitto"_s, 50},
+        {u"U0009"_s, u"Commissioni"_s, 30},
+        {u"X0001"_s, u"Varie"_s, 25},
+        {u"Z0009"_s, u"- Codice non trovato sul conto > > > Cassa < < <"_s, 10},
+    };
+    ASSERT_EQ(r.righe.size(), attese.size());
+    for (std::size_t i = 0; i < attese.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.righe[i].codice, attese[i].codice);
+        EXPECT_EQ(r.righe[i].descrizione, attese[i].descrizione);
+        EXPECT_EQ(r.righe[i].importo, attese[i].importo);
+        EXPECT_FALSE(r.righe[i].sommano);
+    }
+    EXPECT_EQ(r.totaleEntrate, 400);
+    EXPECT_EQ(r.totaleUscite, 155);
+    EXPECT_EQ(r.codiciLetti, 5);
+
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Unica"_s);
+    EXPECT_TRUE(cashbook::statoContoAttivo().SchedaUnicaOk);
+    ASSERT_EQ(cashbook::statoCodici().ListaCodici.size(), 1u);
+    EXPECT_EQ(cashbook::statoCodici().ListaCodici[0].code, u"Q0001"_s);
+
+    // Grouped: each group's rows, then its "Sommano" row with the group's sums.
+    p.raggruppa = true;
+    p.gruppo = {true, false, false, false, false};
+    const RisultatoBilancio g = bilancioDeiConti(conti, p);
+    ASSERT_EQ(g.righe.size(), 11u);
+    EXPECT_TRUE(g.righe[2].sommano);
+    EXPECT_EQ(g.righe[2].descrizione, u"Sommano"_s);
+    EXPECT_EQ(g.righe[2].entrate, 400);
+    EXPECT_EQ(g.righe[2].uscite, 0);
+    EXPECT_EQ(g.righe[6].uscite, 120);
+}
+
+TEST_F(BilancioTest, AFurtherAccountNamedTwiceOrMissingFromTheListCountsOnce)
+{
+    p.altriConti = true;
+    p.tuttiConti = true;
+    p.conti = {u"Banca"_s, u"Sparito"_s, u"Banca"_s};
+    const QStringList r = righe();
+    EXPECT_EQ(r.value(0), u"E0011|Incassi|75,0%|300,00||"_s);
+    EXPECT_EQ(r.value(r.size() - 1), u"~|~ Totali ~||400,00|155,00|245,00"_s);
+}
+
+TEST_F(BilancioTest, AMainAccountTheListDoesNotHoldGivesAnEmptyGrid)
+{
+    p.contoPrincipale = u"Sparito"_s;
+    EXPECT_FALSE(CalcolaBilancio(p, g));
+    EXPECT_TRUE(righe(false).isEmpty());
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
 TEST_F(BilancioTest, SingleSheetAccountCountsKeysInThePeriod)
 {
     schedaUnica(3, {{14, 3, 2024, 1, u"E0011"},
@@ -203,6 +275,13 @@ TEST_F(BilancioTest, PeriodChecks)
     EXPECT_FALSE(ControllaPeriodoBilancio(q, false));
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Intervallo errato"_s});
     EXPECT_EQ(TitoloBilancio(p), u"Bilancio dal 15/03/2024 al 10/05/2024 del conto Cassa"_s);
+}
+
+TEST_F(BilancioTest, ColumnWidthsShareTheView)
+{
+    EXPECT_EQ(LarghezzeColonneBilancio(1000), (std::array<int, 6>{60, 490, 60, 130, 130, 130}));
+    EXPECT_EQ(LarghezzeColonneBilancio(250), (std::array<int, 6>{15, 124, 15, 32, 32, 32}));
+    EXPECT_EQ(LarghezzeColonneBilancio(50), (std::array<int, 6>{3, 40, 3, 6, 6, 6}));
 }
 
 TEST_F(BilancioTest, InsertedRowMovesTheRestDown)

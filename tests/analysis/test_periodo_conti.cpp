@@ -1,6 +1,10 @@
 #include "analisi_fixture.h"
 #include "analysis/periodo_conti.h"
+#include "base/messaggi.h"
+#include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
+#include "shell/accessi.h"
+#include "shell/utenti.h"
 
 using namespace Qt::StringLiterals;
 using namespace analysis;
@@ -49,7 +53,7 @@ TEST_F(PeriodoContiTest, AnOrdinaryAccountWalksItsMonthFilesAndTheirDays)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        const std::vector<LetturaMese> l = lettureDelPeriodo(c.p);
+        const std::vector<LetturaMese> l = lettureDelPeriodo(c.p, cashbook::contoAttivo());
         ASSERT_EQ(l.size(), c.letture.size());
         for (std::size_t i = 0; i < l.size(); ++i) {
             const Attesa& e = c.letture[i];
@@ -67,7 +71,8 @@ TEST_F(PeriodoContiTest, ASingleSheetIsReadOnceBetweenTwoDateKeys)
 {
     cashbook::AttivaContoDaDescrizione(u"Unica"_s);
     ASSERT_TRUE(cashbook::statoContoAttivo().SchedaUnicaOk);
-    const std::vector<LetturaMese> l = lettureDelPeriodo(periodo(15, 3, 2023, 10, 5, 2024));
+    const std::vector<LetturaMese> l =
+        lettureDelPeriodo(periodo(15, 3, 2023, 10, 5, 2024), cashbook::contoAttivo());
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].percorso, cashbook::NomeFileMese(3, 2023));
     EXPECT_TRUE(l[0].perChiave);
@@ -77,7 +82,7 @@ TEST_F(PeriodoContiTest, ASingleSheetIsReadOnceBetweenTwoDateKeys)
     EXPECT_EQ(l[0].anno, 2023);
 }
 
-using Giro = void (*)(const PeriodoConti&, const std::function<void()>&);
+using Giro = std::vector<cashbook::Conto> (*)(const PeriodoConti&);
 
 struct CasoGiro {
     const char* nome;
@@ -87,8 +92,8 @@ struct CasoGiro {
     QStringList attesi;
 };
 
-/// Walks Banca, Cassa and Unica from Cassa; each case's accounts are the ones made active,
-/// and Cassa is active again afterwards.
+/// Walks Banca, Cassa and Unica from Cassa; each case's accounts are the ones taken, and
+/// Cassa stays active.
 void provaGiro(Giro giro, const std::vector<CasoGiro>& casi)
 {
     for (const CasoGiro& c : casi) {
@@ -99,7 +104,8 @@ void provaGiro(Giro giro, const std::vector<CasoGiro>& casi)
         p.conti = {u"Banca"_s, u"Cassa"_s, u"Unica"_s};
         p.spuntati = c.spuntati;
         QStringList visti;
-        giro(p, [&] { visti << cashbook::statoContoAttivo().DesContoAttivo; });
+        for (const cashbook::Conto& conto : giro(p))
+            visti << conto.descrizione;
         EXPECT_EQ(visti, c.attesi);
         EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
     }
@@ -107,18 +113,30 @@ void provaGiro(Giro giro, const std::vector<CasoGiro>& casi)
 
 TEST_F(PeriodoContiTest, FurtherAccountsAreTheTickedOnesButTheMainOne)
 {
-    provaGiro(perAltriConti,
-              {
-                  {"not asked", false, true, {true, true, true}, {}},
-                  {"ticked", true, false, {true, true, false}, {u"Banca"_s}},
-                  {"every one", true, true, {false, false, false}, {u"Banca"_s, u"Unica"_s}},
-                  {"ticks shorter than the list", true, false, {false, false}, {}},
-              });
+    // The accounts of a computation on Cassa after Cassa itself.
+    const Giro altri = [](const PeriodoConti& p) {
+        PeriodoConti q = p;
+        q.contoPrincipale = u"Cassa"_s;
+        std::vector<cashbook::Conto> conti = contiDelCalcolo(q);
+        if (conti.empty()) {
+            ADD_FAILURE() << "no main account";
+            return conti;
+        }
+        EXPECT_EQ(conti.front().descrizione, u"Cassa"_s);
+        conti.erase(conti.begin());
+        return conti;
+    };
+    provaGiro(altri, {
+                         {"not asked", false, true, {true, true, true}, {}},
+                         {"ticked", true, false, {true, true, false}, {u"Banca"_s}},
+                         {"every one", true, true, {false, false, false}, {u"Banca"_s, u"Unica"_s}},
+                         {"ticks shorter than the list", true, false, {false, false}, {}},
+                     });
 }
 
 TEST_F(PeriodoContiTest, TheListWalkTakesTheTickedOrEveryAccountTheMainOneIncluded)
 {
-    provaGiro(perContiDellaLista,
+    provaGiro(contiDellaLista,
               {
                   {"ticked, further accounts not asked",
                    false,
@@ -128,6 +146,85 @@ TEST_F(PeriodoContiTest, TheListWalkTakesTheTickedOrEveryAccountTheMainOneInclud
                   {"every one", true, true, {}, {u"Banca"_s, u"Cassa"_s, u"Unica"_s}},
                   {"none ticked", true, false, {false, false, false}, {}},
               });
+}
+
+TEST_F(PeriodoContiTest, AnAccountComesOnceAndOnlyWhenTheListHoldsIt)
+{
+    PeriodoConti p;
+    p.tuttiConti = true;
+    p.conti = {u"Banca"_s, u"Sparito"_s, u"Banca"_s, u"Cassa"_s, u"Unica"_s};
+    const std::vector<cashbook::Conto> conti = contiDellaLista(p);
+    ASSERT_EQ(conti.size(), 3u);
+    EXPECT_EQ(conti[0].numero, u"02"_s);
+    EXPECT_EQ(conti[0].tipo, u'B');
+    EXPECT_EQ(conti[1].descrizione, u"Cassa"_s);
+    EXPECT_EQ(conti[2].numero, u"03"_s);
+    EXPECT_TRUE(conti[2].schedaUnica);
+}
+
+/// Banca is refused to a user who may read only accounts 01 and 03.
+class PeriodoContiAccessiTest : public PeriodoContiTest {
+protected:
+    void SetUp() override
+    {
+        PeriodoContiTest::SetUp();
+        shell::StatoUtenti& u = shell::statoUtenti();
+        u.ControlloAccessiOk = true;
+        u.NomiUtenti[1] = u"MARIO"_s;
+        u.AccessiUtente[1] = QString(26, u'B');
+        u.AccessiParziali[1] = u"P01 P03"_s;
+        u.UtenteAttivo[1] = true;
+        shell::statoAccessi().UtenteCorrente = u"MARIO"_s;
+        shell::statoAccessi().NumeroUtenteCorrente = 1;
+    }
+};
+
+TEST_F(PeriodoContiAccessiTest, AccountsOfAComputationPassTheirAccessChecksInListOrder)
+{
+    const QString rifiuto = u"Errore: Accesso \"Prima Nota\" non autorizzato"_s;
+    struct Caso {
+        const char* nome;
+        QString principale;
+        bool altri;
+        QStringList attesi;
+        int rifiuti;
+    };
+    const std::vector<Caso> casi{
+        {"main account only", u"Cassa"_s, false, {u"Cassa"_s}, 0},
+        {"a refused further account is left out", u"Cassa"_s, true, {u"Cassa"_s, u"Unica"_s}, 1},
+        {"a refused main account: nothing", u"Banca"_s, true, {}, 1},
+        {"a main account the list does not hold: nothing", u"Sparito"_s, true, {}, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same refusal again is shown
+        PeriodoConti p;
+        p.contoPrincipale = c.principale;
+        p.altriConti = c.altri;
+        p.tuttiConti = true;
+        p.conti = {u"Banca"_s, u"Cassa"_s, u"Unica"_s};
+        QStringList presi;
+        for (const cashbook::Conto& conto : contiDelCalcolo(p))
+            presi << conto.descrizione;
+        EXPECT_EQ(presi, c.attesi);
+        EXPECT_EQ(m_rec.texts(), QStringList(c.rifiuti, rifiuto));
+        EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
+    }
+}
+
+TEST_F(PeriodoContiTest, AnAccountsCodesAreReadWithoutTouchingTheCashBooksList)
+{
+    cashbook::AggiungiCodice(u"Q0001"_s, u"lasciato"_s);
+    int letti = 0;
+    const std::vector<cashbook::TCodiceMovimento> codici =
+        codiciDelConto(cashbook::contoDaDescrizione(u"Banca"_s), &letti);
+    EXPECT_EQ(letti, 2);
+    ASSERT_EQ(codici.size(), 2u);
+    EXPECT_EQ(codici[0].code, u"E0011"_s);
+    EXPECT_EQ(codici[1].description, u"Commissioni"_s);
+    ASSERT_EQ(cashbook::statoCodici().ListaCodici.size(), 1u);
+    EXPECT_EQ(cashbook::statoCodici().ListaCodici[0].code, u"Q0001"_s);
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto.h"
+#include "cashbook/conto_attivo.h"
 #include "platform/cp1252.h"
 #include "report/griglia.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <algorithm>
@@ -208,6 +212,145 @@ TEST_F(RicercaTest, FurtherAccountsFollowWithTheBalanceRunningOn)
     EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
 }
 
+TEST_F(RicercaTest, SearchOfTwoAccountsAsValuesLeavesTheActiveAccount)
+{
+    cashbook::AttivaContoDaDescrizione(u"Unica"_s);
+    const std::vector<cashbook::Conto> conti{cashbook::contoDaDescrizione(u"Cassa"_s),
+                                             cashbook::contoDaDescrizione(u"Banca"_s)};
+    p.d1 = 1;
+    p.m1 = 3;
+    p.d2 = 31;
+    p.m2 = 3;
+    const RisultatoRicerca r = ricercaNeiConti(conti, p, FiltroDaParametri(p), 1);
+    struct Attesa {
+        int giorno;
+        QString codice;
+        QString annotazione;
+        double importo;
+        bool entrata;
+        int conto;
+        double saldo;
+    };
+    const std::vector<Attesa> attese{
+        {1, u"E0011"_s, u"Vendita negozio"_s, 100, true, 0, 100},
+        {5, u"X0001"_s, u"nota x"_s, 10, false, 0, 90},
+        {11, u"U0002"_s, u"Affitto marzo"_s, 50, false, 0, 40},
+        {20, u"E0012"_s, u"Fattura F.1 di marzo"_s, 200, true, 0, 240},
+        {25, u"Z0009"_s, u"codice ignoto"_s, 5, false, 0, 235},
+        {3, u"E0011"_s, u"Bonifico"_s, 1000, true, 1, 1235},
+    };
+    ASSERT_EQ(r.righe.size(), attese.size());
+    for (std::size_t i = 0; i < attese.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RigaTrovata& t = r.righe[i];
+        EXPECT_EQ(t.giorno, attese[i].giorno);
+        EXPECT_EQ(t.mese, 3);
+        EXPECT_EQ(t.anno, 2024);
+        EXPECT_EQ(t.codice, attese[i].codice);
+        EXPECT_EQ(t.annotazione, attese[i].annotazione);
+        EXPECT_EQ(t.importo, attese[i].importo);
+        EXPECT_EQ(t.entrata, attese[i].entrata);
+        EXPECT_EQ(t.conto, attese[i].conto);
+        EXPECT_EQ(t.saldo, attese[i].saldo);
+    }
+    EXPECT_EQ(r.righe[1].progressivo, 3);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Unica"_s);
+    EXPECT_TRUE(cashbook::statoCodici().ListaCodici.empty());
+}
+
+TEST_F(RicercaTest, AFurtherAccountNamedTwiceIsSearchedOnce)
+{
+    p.altriConti = true;
+    p.tuttiConti = true;
+    p.conti = {u"Banca"_s, u"Banca"_s, u"Sparito"_s};
+    const QStringList r = trovati();
+    EXPECT_EQ(r.count(u"E0011/1"_s), 2);  // Cassa's and Banca's
+    EXPECT_EQ(n, 8);
+}
+
+TEST_F(RicercaTest, ColumnWidthsShareTheView)
+{
+    struct Caso {
+        int larghezza;
+        bool numProgr;
+        std::array<int, ColonneRicerca> attese;
+    };
+    const std::vector<Caso> casi{
+        {1000, false, {100, 60, 470, 100, 100, 110, 60, 60, 300, 3}},
+        {1000, true, {100, 60, 440, 100, 100, 110, 90, 60, 300, 3}},
+        {2000, false, {200, 120, 940, 200, 200, 220, 120, 120, 470, 3}},
+        {300, true, {30, 18, 132, 30, 30, 33, 27, 18, 300, 3}},
+        {100, false, {10, 6, 60, 10, 10, 11, 6, 6, 300, 3}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.larghezza);
+        EXPECT_EQ(LarghezzeColonneRicerca(c.larghezza, c.numProgr), c.attese);
+    }
+}
+
+TEST_F(RicercaTest, AYearProposesItsWholePeriodOrUpToTheWorkingDate)
+{
+    EXPECT_EQ(PeriodoDaAnnoRicerca(2024), std::make_pair(QDate(2024, 1, 1), QDate(2024, 12, 31)));
+    base::statoDate().MeseLavoro = 6;
+    base::statoDate().GiornoLavoro = 15;
+    EXPECT_EQ(PeriodoDaAnnoRicerca(2025), std::make_pair(QDate(2025, 1, 1), QDate(2025, 6, 15)));
+    for (int anno : {1899, 2401, 0})
+        EXPECT_FALSE(PeriodoDaAnnoRicerca(anno).has_value()) << anno;
+    EXPECT_TRUE(PeriodoDaAnnoRicerca(1900).has_value());
+    EXPECT_TRUE(PeriodoDaAnnoRicerca(2400).has_value());
+}
+
+TEST_F(RicercaTest, RowDatesAreWrittenAndReadBackAsTheDateRoutinesDo)
+{
+    struct Impostazione {
+        const char* nome;
+        bool annoDueCifre;
+        bool giornoPrima;
+    };
+    const std::vector<Impostazione> impostazioni{
+        {"usual", false, true}, {"two-digit years", true, false}, {"month first", false, false}};
+    for (const Impostazione& i : impostazioni) {
+        SCOPED_TRACE(i.nome);
+        base::impostazioni().AnnoDueCifreOk = i.annoDueCifre;
+        base::statoDate().DataGiornoPrimaOk = i.giornoPrima;
+        std::vector<std::array<int, 3>> date;
+        for (QDate d(1999, 12, 1); d <= QDate(2025, 3, 1); d = d.addDays(1))
+            date.push_back({d.day(), d.month(), d.year()});
+        for (int anno : {999, 1000, 2000, 2100, 2899, 2900, 9999})
+            date.push_back({29, 2, anno});
+        for (const auto& [g, m, a] : std::vector<std::array<int, 3>>{
+                 {31, 2, 2024}, {0, 3, 2024}, {1, 0, 2024}, {1, 13, 2024}, {31, 4, 2024}})
+            date.push_back({g, m, a});
+        for (const auto& [g, m, a] : date) {
+            const DataRiga d = dataRigaRicerca(g, m, a);
+            const QString attesa = base::DataInTesto(g, m, a);
+            ASSERT_EQ(d.testo, attesa) << g << '/' << m << '/' << a;
+            ASSERT_EQ(d.chiave, base::TestoDataInChiave(attesa)) << g << '/' << m << '/' << a;
+        }
+    }
+}
+
+TEST_F(RicercaTest, AMonthFileRowTakesTheDayOfItsKeyWhateverItsMonth)
+{
+    // A bare day, a key of another month and one of the file's own, in the March file.
+    QByteArray b;
+    b += cashbook::formatMovement(7, 1, u"giorno"_s, u"E0011"_s, 1);
+    b += cashbook::formatMovement(base::ChiaveData(12, 4, 2023), 2, u"aprile"_s, u"E0011"_s, 2);
+    b += cashbook::formatMovement(base::ChiaveData(20, 3, 2024), 4, u"marzo"_s, u"E0011"_s, 3);
+    b += cashbook::formatMovement(base::ChiaveData(25, 3, 2024), 8, u"fuori"_s, u"E0011"_s, 4);
+    writeBytes(cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"01"_s, false, 3, 2024),
+               b);
+    p.d1 = 5;
+    p.m1 = 3;
+    p.d2 = 24;
+    p.m2 = 3;
+    // Rows go by key: the bare day, the other month's, the file's own.
+    EXPECT_EQ(trovati(), (QStringList{u"E0011/1"_s, u"E0011/2"_s, u"E0011/3"_s}));
+    EXPECT_EQ(g.cell(ColData, 1), u"07/03/2024"_s);
+    EXPECT_EQ(g.cell(ColData, 2), u"12/03/2024"_s);
+    EXPECT_EQ(g.cell(ColData, 3), u"20/03/2024"_s);
+}
+
 TEST_F(RicercaTest, NothingFound)
 {
     p.annotazione = true;
@@ -325,6 +468,36 @@ TEST_F(RicercaTest, ReadingThreadsGiveTheResultOfOne)
     }
     EXPECT_EQ(nUno, 7 + 24 + 1);
     EXPECT_EQ(messaggiUno.size(), 1);
+}
+
+TEST_F(RicercaTest, ManyMonthsOnFewThreadsGiveTheResultOfOne)
+{
+    // Far more month files than the threads read ahead of the rows written, some missing.
+    for (int anno = 2018; anno <= 2024; ++anno)
+        for (int m = 1; m <= 12; ++m) {
+            if ((anno + m) % 7 == 0)
+                continue;
+            mese(u"01"_s, m, anno, {{1 + (anno + m) % 28, m, anno, 1.0 * m, u"E0011", u"uno"}});
+            mese(u"02"_s, m, anno, {{1 + m, m, anno, 0.5 * anno, u"U0009", u"due"}});
+        }
+    p.y1 = 2018;
+    p.altriConti = true;
+    p.tuttiConti = true;
+    report::GrigliaTesti uno = g;
+    int nUno = 0;
+    EtichetteRicerca eUno;
+    ASSERT_TRUE(EseguiRicerca(p, uno, nUno, eUno));
+    EXPECT_GT(nUno, 140);
+    for (const int threads : {2, 3, 4}) {
+        SCOPED_TRACE(threads);
+        p.threads = threads;
+        ASSERT_TRUE(EseguiRicerca(p, g, n, e));
+        EXPECT_EQ(n, nUno);
+        EXPECT_EQ(e.trovate, eUno.trovate);
+        ASSERT_EQ(g.rowCount(), uno.rowCount());
+        for (int r = 0; r < g.rowCount(); ++r)
+            EXPECT_EQ(g.rowTexts(r), uno.rowTexts(r)) << r;
+    }
 }
 
 TEST_F(RicercaTest, AnnotationTextFoundInAnyCase)

@@ -1,6 +1,7 @@
 #include "analisi_fixture.h"
 #include "analysis/saldi_conti.h"
 #include "base/ultima.h"
+#include "cashbook/conto.h"
 #include "cashbook/importo_file.h"
 #include "cashbook/saldi.h"
 #include "platform/file_lock.h"
@@ -14,6 +15,12 @@ using namespace Qt::StringLiterals;
 using namespace analysis;
 
 namespace {
+
+/// The monthly balances of the account the window's combo names.
+SaldiAnno CalcolaSaldiMensili(const QString& descrizione, int anno)
+{
+    return analysis::CalcolaSaldiMensili(cashbook::contoDaDescrizione(descrizione), anno);
+}
 
 class SaldiContiTest : public analisitest::AnalisiTest {
 protected:
@@ -96,7 +103,7 @@ TEST_F(SaldiContiTest, SingleSheetCountsOnlyTheChosenYearAndWritesNoTotals)
     EXPECT_EQ(s.entrate[4], 70);
     EXPECT_EQ(s.entrate[12], 0);
     EXPECT_EQ(s.entrate[1], 0);
-    EXPECT_TRUE(cashbook::statoContoAttivo().SchedaUnicaOk);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
     EXPECT_FALSE(QFileInfo::exists(cashbook::NomeFileSaldi(u"03"_s, 2024)));
 }
 
@@ -213,6 +220,30 @@ TEST_F(SaldiContiTest, TotalBalancesListEveryAccountUpToTheMonth)
     for (int r = 0; r < 100; ++r)
         EXPECT_EQ(g4.rowTexts(r), g.rowTexts(r)) << r;
     EXPECT_EQ(g.cell(3, 2), u"400,00"_s);
+}
+
+TEST_F(SaldiContiTest, TotalsOfAccountsAsValuesLeaveTheLoadedTotalsAlone)
+{
+    cashbook::statoSaldi().SaldiEntrate[1] = 42;
+    cashbook::statoSaldi().saldiParziali = true;
+    const std::vector<cashbook::Conto> conti{cashbook::contoDaDescrizione(u"Banca"_s),
+                                             cashbook::contoDaDescrizione(u"Unica"_s),
+                                             cashbook::contoDaDescrizione(u"Cassa"_s)};
+    const std::vector<SaldoConto> s = saldiTotali(conti, 3, 2024, true, 1);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].entrate, 1000);
+    EXPECT_EQ(s[0].uscite, 0);
+    EXPECT_EQ(s[1].entrate, 0);
+    EXPECT_EQ(s[1].uscite, 8);
+    EXPECT_EQ(s[2].entrate, 150.25);
+    EXPECT_EQ(s[2].uscite, 50);
+    EXPECT_EQ(saldiTotali(conti, 3, 2024, false, 1)[1].entrate, 5);
+    EXPECT_EQ(cashbook::statoSaldi().SaldiEntrate[1], 42);
+    EXPECT_TRUE(cashbook::statoSaldi().saldiParziali);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
+    // The totals files were still brought up to date.
+    ASSERT_TRUE(cashbook::LeggiSaldi(u"02"_s, 2024).ok);
+    EXPECT_EQ(cashbook::statoSaldi().SaldiUscite[5], 400);
 }
 
 TEST_F(SaldiContiTest, MoreThan99AccountsShowTheFirst99)

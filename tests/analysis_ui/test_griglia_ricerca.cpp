@@ -1,6 +1,7 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ricerca.h"
 #include "analysis/ui/griglia_ricerca.h"
+#include "analysis/ui/memoria_celle.h"
 #include "report/griglia.h"
 #include "report/ui/griglia_widget.h"
 
@@ -122,6 +123,74 @@ TEST_F(GrigliaRicercaTest, ResultCellsBehaveAsPlainCellsAfterTheSearch)
     tabella.sortItems(ColAnnotazione);
     EXPECT_EQ(tabella.item(0, ColAnnotazione)->text(), u"aaa"_s);
     EXPECT_EQ(tabella.item(1, ColAnnotazione)->text(), u"cambiata"_s);
+}
+
+// Result cells keep texts of any length and alphabet, made ahead on a reading thread or on
+// the table's own, and take longer or shorter ones once in the table.
+TEST_F(GrigliaRicercaTest, CellsOfEveryLengthAndAlphabetKeepTheirTexts)
+{
+    QTableWidget tabella(30, ColonneRicerca);
+    report::ui::impostaParteFissa(&tabella, 1, 0);
+    ui::GrigliaRicerca finestra(&tabella);
+    std::vector<RigaRicerca> righe;
+    for (int n = 0; n <= 60; ++n) {
+        RigaRicerca riga;
+        for (int c = 0; c < ColonneRicerca; ++c)
+            riga[std::size_t(c)] = QString(n, QChar(u'a' + c));
+        riga[ColAnnotazione] = u"\u20ac "_s + QString(n, u'\u00e8');  // outside Latin-1
+        riga[ColConto] = QString(n, u'\u00ff');
+        righe.push_back(riga);
+    }
+    finestra.iniziaRisultati();
+    const std::vector<RigaRicerca> prima(righe.begin(), righe.begin() + 30);
+    const std::vector<RigaRicerca> dopo(righe.begin() + 30, righe.end());
+    const std::unique_ptr<BloccoPreparato> celle = finestra.preparaRisultati(prima);
+    ASSERT_NE(celle, nullptr);
+    finestra.aggiungiRisultati(40, 1, prima, celle.get());
+    finestra.aggiungiRisultati(70, 31, dopo, nullptr);
+    finestra.fineRisultati();
+    for (int r = 1; r <= int(righe.size()); ++r)
+        for (int c = 0; c < ColonneRicerca; ++c)
+            ASSERT_EQ(finestra.cell(c, r), righe[std::size_t(r - 1)][std::size_t(c)])
+                << c << ", " << r;
+    for (int n : {0, 3, 7, 8, 23, 24, 40, 80}) {
+        SCOPED_TRACE(n);
+        const QString testo = QString(n, u'z') + u"\u0100"_s.left(n % 2);
+        finestra.setCell(ColData, 5, testo);
+        finestra.setCell(ColSaldo, 60, testo);
+        EXPECT_EQ(finestra.cell(ColData, 5), testo);
+        EXPECT_EQ(finestra.cell(ColSaldo, 60), testo);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The result's cells live as long as the table: its blocks of memory go with it.
+TEST_F(GrigliaRicercaTest, ResultCellsGiveTheirMemoryBackWithTheTable)
+{
+    const int prima = ui::blocchiMemoriaCelle();
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        p.threads = threads;
+        {
+            auto tabella = std::make_unique<QTableWidget>(30, ColonneRicerca);
+            report::ui::impostaParteFissa(tabella.get(), 1, 0);
+            ui::GrigliaRicerca finestra(tabella.get());
+            int n = 0;
+            EtichetteRicerca e;
+            ASSERT_TRUE(EseguiRicerca(p, finestra, n, e));
+            EXPECT_EQ(n, 131);
+            EXPECT_EQ(finestra.cell(ColAnnotazione, 131), u"riga banca"_s);
+            // Cells made on the reading threads hold blocks of their own.
+            if (threads > 1) {
+                EXPECT_GT(ui::blocchiMemoriaCelle(), prima);
+            }
+        }
+        // At most the block this thread still fills is held.
+        EXPECT_LE(ui::blocchiMemoriaCelle(), prima + 1);
+    }
 }
 
 }  // namespace

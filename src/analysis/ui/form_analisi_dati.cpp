@@ -184,23 +184,9 @@ void TFormpStat::creaMenu(QVBoxLayout* principale)
     principale->addWidget(strumenti);
 }
 
-QWidget* TFormpStat::paginaDati()
+/// " Conto ": the active account, every one or the ticked ones.
+QGroupBox* TFormpStat::creaBoxConto(QWidget* p)
 {
-    auto* p = new QWidget;
-    p->setObjectName(u"TabSheet1"_s);
-    m_anno = casellaNumero(p, u"SpinEdit_Anno"_s, 1900, 9999, QDate::currentDate().year());
-    m_dal = campoData(p, u"DateTimePicker_dal"_s);
-    m_al = campoData(p, u"DateTimePicker_al"_s);
-    m_periodo = comboPeriodo(p);
-    m_periodo->setToolTip(u"Consente di scegliere un determinato periodo"_s);
-    m_raggruppamento = gruppoRadio(
-        p, u"RadioGroup2"_s, u" Raggruppati per "_s,
-        {u"Totali Mese"_s, u"gg Settimana"_s, u"Quindicina"_s, u"Mese"_s, u"Trimestre"_s,
-         u"Semestre"_s, u"Anno"_s, u"Codici"_s, u"Conti"_s, u"Giorno"_s},
-        2, PerMese);
-    m_somma = base::ui::makeCheckBox(p, u"CheckBox13"_s, u"Somma ai dati precedenti"_s);
-    m_media = base::ui::makeCheckBox(p, u"CheckBox15"_s, u"Media dei valori"_s);
-
     auto* conto = new QGroupBox(u" Conto "_s, p);
     conto->setObjectName(u"GroupBox_Conto"_s);
     m_attivo = new QRadioButton(u"attivo"_s, conto);
@@ -219,6 +205,80 @@ QWidget* TFormpStat::paginaDati()
     vc->addLayout(rigaControlli({m_attivo, m_tutti, m_selezionati}));
     vc->addWidget(m_descrizioneConto);
     vc->addWidget(m_conti);
+    return conto;
+}
+
+/// " Codici ": the code filter and the merging of similar codes.
+QGroupBox* TFormpStat::creaBoxCodici(QWidget* p)
+{
+    auto* codici = new QGroupBox(u" Codici "_s, p);
+    codici->setObjectName(u"GroupBox_Codici"_s);
+    m_filtro = base::ui::makeCheckBox(codici, u"CheckBox2"_s, u"utilizza filtro"_s);
+    m_codice = new QLineEdit(codici);
+    m_codice->setObjectName(u"Edit1"_s);
+    m_codice->setToolTip(u"* per indicare qualsiasi carattere"_s);
+    m_codice->setMaximumWidth(80);
+    m_codice->installEventFilter(this);
+    m_sceltaGruppo = base::ui::makeButton(codici, u"Button_RicGpp"_s, u"..."_s);
+    m_sceltaGruppo->setToolTip(u"Consente di selezionare i codici movimento"_s);
+    m_diversi = base::ui::makeCheckBox(codici, u"CheckBox3"_s, u"diversi"_s);
+    m_raggruppa = base::ui::makeCheckBox(codici, u"CheckBox8"_s, u"Ragguppa"_s);
+    const QStringList nomi{u"CheckBox1"_s, u"CheckBox4"_s, u"CheckBox5"_s, u"CheckBox6"_s,
+                           u"CheckBox7"_s};
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox* b = base::ui::makeCheckBox(codici, nomi[i], QString());
+        b->setToolTip(u"Carattere %1 del codice"_s.arg(i + 1));
+        m_posizioni[std::size_t(i)] = b;
+    }
+    auto* vc = new QVBoxLayout(codici);
+    vc->addLayout(rigaControlli({m_filtro, m_codice, m_sceltaGruppo, m_diversi}));
+    const auto& [c1, c2, c3, c4, c5] = m_posizioni;
+    vc->addLayout(rigaControlli({m_raggruppa, c1, c2, c3, c4, c5}));
+    return codici;
+}
+
+/// The exclusion of the results under or over a threshold.
+void TFormpStat::creaBoxEsclusione(QWidget* p)
+{
+    m_esclusione = new QGroupBox(u" Escludere i risultati con % minore di ... "_s, p);
+    m_esclusione->setObjectName(u"GroupBox_perc"_s);
+    m_soglia = new QLineEdit(m_esclusione);
+    m_soglia->setObjectName(u"Edit_Perc"_s);
+    m_soglia->setMaximumWidth(90);
+    m_soglia->setAlignment(Qt::AlignRight);
+    m_escludi = base::ui::makeButton(m_esclusione, u"BitBtn_Perc"_s, u"Escludi"_s);
+    m_percentuale = new QRadioButton(u"%"_s, m_esclusione);
+    m_percentuale->setObjectName(u"RadioButton_Perc"_s);
+    m_percentuale->setChecked(true);
+    m_importi = new QRadioButton(u"Importi"_s, m_esclusione);
+    m_importi->setObjectName(u"RadioButton_Imp"_s);
+    m_max = base::ui::makeCheckBox(m_esclusione, u"CheckBox_MaxDi"_s, u"max"_s);
+    m_max->setToolTip(u"Se spuntata consente di escludere i valori maggiori di ..."_s);
+    m_escludiSuccessive = base::ui::makeCheckBox(m_esclusione, u"CheckBox_Escl"_s,
+                                                 u"anche nelle successive analisi"_s);
+    auto* ve = new QVBoxLayout(m_esclusione);
+    ve->addLayout(rigaControlli({m_soglia, m_escludi, m_percentuale, m_importi, m_max}));
+    ve->addWidget(m_escludiSuccessive);
+}
+
+QWidget* TFormpStat::paginaDati()
+{
+    auto* p = new QWidget;
+    p->setObjectName(u"TabSheet1"_s);
+    m_anno = casellaNumero(p, u"SpinEdit_Anno"_s, 1900, 9999, QDate::currentDate().year());
+    m_dal = campoData(p, u"DateTimePicker_dal"_s);
+    m_al = campoData(p, u"DateTimePicker_al"_s);
+    m_periodo = comboPeriodo(p);
+    m_periodo->setToolTip(u"Consente di scegliere un determinato periodo"_s);
+    m_raggruppamento = gruppoRadio(
+        p, u"RadioGroup2"_s, u" Raggruppati per "_s,
+        {u"Totali Mese"_s, u"gg Settimana"_s, u"Quindicina"_s, u"Mese"_s, u"Trimestre"_s,
+         u"Semestre"_s, u"Anno"_s, u"Codici"_s, u"Conti"_s, u"Giorno"_s},
+        2, PerMese);
+    m_somma = base::ui::makeCheckBox(p, u"CheckBox13"_s, u"Somma ai dati precedenti"_s);
+    m_media = base::ui::makeCheckBox(p, u"CheckBox15"_s, u"Media dei valori"_s);
+
+    QGroupBox* conto = creaBoxConto(p);
 
     m_titolo = new QLineEdit(p);
     m_titolo->setObjectName(u"Edit2"_s);
@@ -248,6 +308,12 @@ QWidget* TFormpStat::paginaDati()
     // The period list stands beside the year, above the two dates.
     base::ui::tabOrder({m_anno, m_periodo, m_dal, m_al});
 
+    collegaPaginaDati();
+    return p;
+}
+
+void TFormpStat::collegaPaginaDati()
+{
     connect(m_anno, &QSpinBox::valueChanged, this, [this](int anno) {
         m_dal->setDate(QDate(anno, 1, 1));
         m_al->setDate(QDate(anno, 12, 31));
@@ -262,36 +328,13 @@ QWidget* TFormpStat::paginaDati()
         if (spuntata)
             m_titolo->setText(TitoloAutomatico(parametri()));
     });
-    return p;
 }
 
 QWidget* TFormpStat::paginaFiltri()
 {
     auto* p = new QWidget;
     p->setObjectName(u"TabSheet2"_s);
-    auto* codici = new QGroupBox(u" Codici "_s, p);
-    codici->setObjectName(u"GroupBox_Codici"_s);
-    m_filtro = base::ui::makeCheckBox(codici, u"CheckBox2"_s, u"utilizza filtro"_s);
-    m_codice = new QLineEdit(codici);
-    m_codice->setObjectName(u"Edit1"_s);
-    m_codice->setToolTip(u"* per indicare qualsiasi carattere"_s);
-    m_codice->setMaximumWidth(80);
-    m_codice->installEventFilter(this);
-    m_sceltaGruppo = base::ui::makeButton(codici, u"Button_RicGpp"_s, u"..."_s);
-    m_sceltaGruppo->setToolTip(u"Consente di selezionare i codici movimento"_s);
-    m_diversi = base::ui::makeCheckBox(codici, u"CheckBox3"_s, u"diversi"_s);
-    m_raggruppa = base::ui::makeCheckBox(codici, u"CheckBox8"_s, u"Ragguppa"_s);
-    const QStringList nomi{u"CheckBox1"_s, u"CheckBox4"_s, u"CheckBox5"_s, u"CheckBox6"_s,
-                           u"CheckBox7"_s};
-    for (int i = 0; i < 5; ++i) {
-        QCheckBox* b = base::ui::makeCheckBox(codici, nomi[i], QString());
-        b->setToolTip(u"Carattere %1 del codice"_s.arg(i + 1));
-        m_posizioni[std::size_t(i)] = b;
-    }
-    auto* vc = new QVBoxLayout(codici);
-    vc->addLayout(rigaControlli({m_filtro, m_codice, m_sceltaGruppo, m_diversi}));
-    const auto& [c1, c2, c3, c4, c5] = m_posizioni;
-    vc->addLayout(rigaControlli({m_raggruppa, c1, c2, c3, c4, c5}));
+    QGroupBox* codici = creaBoxCodici(p);
 
     QGroupBox* boxUtilizzo = nullptr;
     m_utilizzo = gruppoRadio(p, u"RadioGroup1"_s, u" Utilizzare "_s,
@@ -351,25 +394,7 @@ QWidget* TFormpStat::paginaVari()
     m_lunghezza = casellaNumero(boxUso, u"SpinEdit1"_s, 1, 99, 10);
     qobject_cast<QGridLayout*>(boxUso->layout())->addWidget(m_lunghezza, 2, 1);
 
-    m_esclusione = new QGroupBox(u" Escludere i risultati con % minore di ... "_s, p);
-    m_esclusione->setObjectName(u"GroupBox_perc"_s);
-    m_soglia = new QLineEdit(m_esclusione);
-    m_soglia->setObjectName(u"Edit_Perc"_s);
-    m_soglia->setMaximumWidth(90);
-    m_soglia->setAlignment(Qt::AlignRight);
-    m_escludi = base::ui::makeButton(m_esclusione, u"BitBtn_Perc"_s, u"Escludi"_s);
-    m_percentuale = new QRadioButton(u"%"_s, m_esclusione);
-    m_percentuale->setObjectName(u"RadioButton_Perc"_s);
-    m_percentuale->setChecked(true);
-    m_importi = new QRadioButton(u"Importi"_s, m_esclusione);
-    m_importi->setObjectName(u"RadioButton_Imp"_s);
-    m_max = base::ui::makeCheckBox(m_esclusione, u"CheckBox_MaxDi"_s, u"max"_s);
-    m_max->setToolTip(u"Se spuntata consente di escludere i valori maggiori di ..."_s);
-    m_escludiSuccessive = base::ui::makeCheckBox(m_esclusione, u"CheckBox_Escl"_s,
-                                                 u"anche nelle successive analisi"_s);
-    auto* ve = new QVBoxLayout(m_esclusione);
-    ve->addLayout(rigaControlli({m_soglia, m_escludi, m_percentuale, m_importi, m_max}));
-    ve->addWidget(m_escludiSuccessive);
+    creaBoxEsclusione(p);
 
     m_dividi = base::ui::makeCheckBox(p, u"CheckBox10"_s, u"Dividere gli importi per il valore"_s);
     m_divisore = new QLineEdit(p);
@@ -493,7 +518,7 @@ bool TFormpStat::BitBtn3Click()
     report::ui::GrigliaWidget g(m_griglia);
     const bool eseguita = [&] {
         const base::ui::CursoreAttesa attesa;
-        return EseguiAnalisi(p, g);
+        return EseguiAnalisi(p, contiAnalisi(p, cashbook::contoAttivo()), g);
     }();
     if (!eseguita)
         return false;

@@ -71,7 +71,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QGroupBox* creaBoxConto(QWidget* p);
+    QGroupBox* creaBoxCodici(QWidget* p);
+    void creaBoxEsclusione(QWidget* p);
     QWidget* paginaDati();
+    void collegaPaginaDati();
     QWidget* paginaFiltri();
     QWidget* paginaVari();
     void creaMenu(QVBoxLayout* principale);

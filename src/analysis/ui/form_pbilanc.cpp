@@ -54,6 +54,46 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
     // Top panel: account, period, further accounts, filters.
     m_pannello.crea(this, {22, u"al  "_s, u"CheckBox9_Altri"_s, u"CheckBox10_Tutti"_s, 90});
 
+    QGroupBox* filtro = creaFiltri();
+
+    auto* riga2 = new QHBoxLayout;
+    riga2->addLayout(m_pannello.conti(), 1);
+    riga2->addWidget(filtro, 1);
+
+    m_griglia = grigliaRisultati(this, 99, 6, [this](int col, int riga) {
+        report::ui::StileCella s =
+            stileImporti(m_griglia, col, riga, {3, 4, 5, 0}, col == 3 || col == 4 ? -3 : 0);
+        s.centro = riga == 0 || col == 0;
+        s.destro = riga > 0 && col >= 2;
+        return s;
+    });
+    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpBilanc::JvSgClick);
+
+    // Bottom panel.
+    QHBoxLayout* basso1 = creaRigaGruppi();
+    QHBoxLayout* basso2 = creaRigaComandi();
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(m_pannello.rigaPeriodo());
+    v->addLayout(riga2);
+    v->addWidget(m_griglia, 1);
+    v->addLayout(basso1);
+    v->addLayout(basso2);
+    resize(980, 640);
+
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             m_pannello.perAnno, m_pannello.perPeriodo, m_pannello.altri, m_pannello.tutti,
+             m_filtroCodice, m_filtroAnnotazione, m_raggruppa})
+        connect(b, &QAbstractButton::toggled, this, &TFormpBilanc::visibilita);
+    connect(m_sceltaCodice, &QPushButton::clicked, this, &TFormpBilanc::BitBtn4_CodClick);
+    connect(m_sceltaGruppo, &QPushButton::clicked, this, &TFormpBilanc::Button_RicGppClick);
+    normalizzaCodice(m_codice);
+    maiuscolo(m_codice);
+    maiuscolo(m_annotazione);
+}
+
+QGroupBox* TFormpBilanc::creaFiltri()
+{
     auto* filtro = new QGroupBox(u" Utilizza filtro "_s, this);
     m_filtroCodice = base::ui::makeCheckBox(filtro, u"CheckBox7c"_s, u"sul Codice"_s);
     m_codice = new QLineEdit(filtro);
@@ -82,21 +122,12 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
     auto* vf = new QVBoxLayout(filtro);
     vf->addLayout(f1);
     vf->addLayout(f2);
+    return filtro;
+}
 
-    auto* riga2 = new QHBoxLayout;
-    riga2->addLayout(m_pannello.conti(), 1);
-    riga2->addWidget(filtro, 1);
-
-    m_griglia = grigliaRisultati(this, 99, 6, [this](int col, int riga) {
-        report::ui::StileCella s =
-            stileImporti(m_griglia, col, riga, {3, 4, 5, 0}, col == 3 || col == 4 ? -3 : 0);
-        s.centro = riga == 0 || col == 0;
-        s.destro = riga > 0 && col >= 2;
-        return s;
-    });
-    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpBilanc::JvSgClick);
-
-    // Bottom panel.
+/// Code grouping, row sum, blank row, calculator and phrase search.
+QHBoxLayout* TFormpBilanc::creaRigaGruppi()
+{
     m_raggruppa = base::ui::makeCheckBox(this, u"CheckBox8"_s, u" Raggruppa codici"_s);
     auto* basso1 = new QHBoxLayout;
     basso1->addWidget(m_raggruppa);
@@ -127,7 +158,11 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
     m_succ->setEnabled(false);
     connect(m_succ, &QPushButton::clicked, this, [this] { cercaFrase(false); });
     basso1->addStretch();
+    return basso1;
+}
 
+QHBoxLayout* TFormpBilanc::creaRigaComandi()
+{
     auto* basso2 = new QHBoxLayout;
     connect(pulsante(this, basso2, u"JvXPButton5"_s, u"Memorizza"_s,
                      u"Memorizza la configurazione dei parametri utilizzati nella finestra"_s),
@@ -146,24 +181,7 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
             &TFormpBilanc::BitBtn2Click);
     connect(pulsante(this, basso2, u"BitBtn1"_s, u"Chiudi"_s), &QPushButton::clicked, this,
             &QDialog::reject);
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(m_pannello.rigaPeriodo());
-    v->addLayout(riga2);
-    v->addWidget(m_griglia, 1);
-    v->addLayout(basso1);
-    v->addLayout(basso2);
-    resize(980, 640);
-
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             m_pannello.perAnno, m_pannello.perPeriodo, m_pannello.altri, m_pannello.tutti,
-             m_filtroCodice, m_filtroAnnotazione, m_raggruppa})
-        connect(b, &QAbstractButton::toggled, this, &TFormpBilanc::visibilita);
-    connect(m_sceltaCodice, &QPushButton::clicked, this, &TFormpBilanc::BitBtn4_CodClick);
-    connect(m_sceltaGruppo, &QPushButton::clicked, this, &TFormpBilanc::Button_RicGppClick);
-    normalizzaCodice(m_codice);
-    maiuscolo(m_codice);
-    maiuscolo(m_annotazione);
+    return basso2;
 }
 
 void TFormpBilanc::prepara()
@@ -220,9 +238,13 @@ void TFormpBilanc::ElaboraBilancio(bool apertura)
     if (!ControllaPeriodoBilancio(p, apertura))
         return;
     setWindowTitle(TitoloBilancio(p));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    (void)CalcolaBilancio(p, g);
-    QApplication::restoreOverrideCursor();
+    // The accounts are found and their access checked here; the balance works on them.
+    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
+    if (!conti.empty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ScriviBilancio(g, bilancioDeiConti(conti, p));
+        QApplication::restoreOverrideCursor();
+    }
     shell::ui::SegnaCellaTrovataJv(m_griglia, false, true);
     m_griglia->viewport()->update();
 }
@@ -394,13 +416,9 @@ bool TFormpBilanc::eventFilter(QObject* oggetto, QEvent* evento)
 
 void TFormpBilanc::larghezzeColonne()
 {
-    const int w = m_griglia->viewport()->width();
-    const auto quota = [w](double q) { return int(std::nearbyint(q * w)); };
-    m_griglia->setColumnWidth(0, quota(0.06));
-    m_griglia->setColumnWidth(2, quota(0.06));
-    for (int c = 3; c <= 5; ++c)
-        m_griglia->setColumnWidth(c, quota(0.13));
-    m_griglia->setColumnWidth(1, std::max(40, w - 2 * quota(0.06) - 3 * quota(0.13)));
+    const std::array<int, 6> l = LarghezzeColonneBilancio(m_griglia->viewport()->width());
+    for (int c = 0; c < 6; ++c)
+        m_griglia->setColumnWidth(c, l[std::size_t(c)]);
 }
 
 void TFormpBilanc::resizeEvent(QResizeEvent* event)

@@ -9,6 +9,8 @@
 #include <array>
 
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -54,6 +56,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QGroupBox* creaFiltri();
+    QHBoxLayout* creaRigaGruppi();
+    QHBoxLayout* creaRigaComandi();
     void larghezzeColonne();
     void cercaFrase(bool chiedi);
     int ultimaRigaDescritta() const;

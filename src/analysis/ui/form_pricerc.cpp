@@ -7,7 +7,6 @@
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
-#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
@@ -39,7 +38,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -91,7 +89,46 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
                                      u"prima_nota\\ricerca.html"_s);
     m_pannello.crea(this, {16, u"al"_s, u"CheckBox9"_s, u"CheckBox10"_s, 80});
 
-    // " Ricercare per ...": the criteria.
+    QGroupBox* criteri = creaCriteri();
+    m_controlloNumeri.crea(this, this);
+
+    m_pannello.rigaPeriodo()->insertWidget(0, new QLabel(u"sul conto"_s, this));
+    QVBoxLayout* conti = m_pannello.conti();
+    conti->addWidget(m_controlloNumeri.box);
+    conti->addStretch();
+    auto* riga2 = new QHBoxLayout;
+    riga2->addLayout(conti, 1);
+    riga2->addWidget(criteri, 1);
+
+    m_griglia = grigliaRisultati(this, 30, ColonneRicerca, [this](int col, int riga) {
+        const int scuro = col == ColData ? -6 : col == ColEntrate || col == ColUscite ? -3 : 0;
+        report::ui::StileCella s =
+            stileImporti(m_griglia, col, riga, {ColEntrate, ColUscite, ColSaldo, ColCodice}, scuro);
+        s.centro = riga == 0 || col == ColData || col == ColCodice || col == ColProgressivo ||
+                   col == ColOrdine;
+        s.destro = riga > 0 && col >= ColEntrate && col <= ColSaldo;
+        return s;
+    });
+    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpRicerc::JvSgClick);
+    m_griglia->viewport()->installEventFilter(this);
+
+    QHBoxLayout* analisi = creaStrumentiRisultato();
+    QHBoxLayout* strumenti = creaRigaStrumenti();
+    QHBoxLayout* basso = creaRigaBasso();
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(m_pannello.rigaPeriodo());
+    v->addLayout(riga2);
+    v->addWidget(m_griglia, 1);
+    v->addLayout(analisi);
+    v->addLayout(strumenti);
+    v->addLayout(basso);
+    resize(1100, 700);
+    collega();
+}
+
+QGroupBox* TFormpRicerc::creaCriteri()
+{
     auto* criteri = new QGroupBox(u" Ricercare per ... "_s, this);
     m_filtroCodice = base::ui::makeCheckBox(criteri, u"CheckBox1"_s, u"Codice"_s);
     m_codice = campo(criteri, u"Edit1"_s, u"* per indicare qualsiasi carattere"_s);
@@ -140,82 +177,12 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     vc->addLayout(c2);
     vc->addLayout(c3);
     vc->addLayout(c4);
+    return criteri;
+}
 
-    // The number check.
-    m_boxControllo = new QGroupBox(u" Controllo progressione numero documenti "_s, this);
-    m_boxControllo->setObjectName(u"GroupBox_Cntr"_s);
-    m_vendite = new QRadioButton(u"(V...)"_s, m_boxControllo);
-    m_vendite->setObjectName(u"RadioButton_Vend"_s);
-    m_vendite->setToolTip(
-        u"Effettua un controllo più accurato utilizzando la nuova sigla per le Vendite (V3A23) "
-        "che identifica univocamente un documento. Questa sigla è presente nelle registrazioni "
-        "solo dal 2022 in poi."_s);
-    m_vendite->setChecked(true);
-    m_acquisti = new QRadioButton(u"(A...)"_s, m_boxControllo);
-    m_acquisti->setObjectName(u"RadioButton_Acqu"_s);
-    m_acquisti->setToolTip(
-        u"Effettua un controllo più accurato utilizzando la nuova sigla per gli Acquisti (A3A23) "
-        "che identifica univocamente un documento. Questa sigla è presente nelle registrazioni "
-        "solo dal 2022 in poi."_s);
-    m_prefissoSuffisso = new QRadioButton(u"Prefisso/Suffisso"_s, m_boxControllo);
-    m_prefissoSuffisso->setObjectName(u"RadioButton_PS"_s);
-    m_prefisso = campo(m_boxControllo, u"Edit_Pref"_s,
-                       u"Parte dell'annotazione che precede il numero del documento (es. F.)"_s);
-    m_suffisso = campo(m_boxControllo, u"Edit_Suff"_s,
-                       u"Parte dell'annotazione che segue il numero del documento (es. di)"_s);
-    m_labelMax = new QLabel(u"Max N.doc"_s, m_boxControllo);
-    m_max = campo(m_boxControllo, u"Edit_Ndoc"_s,
-                  u"Indica il massimo numero di documento che deve essere controllato, se non si "
-                  "inserisce prende coma massimo il numero di righe presenti nella ricerca"_s);
-    m_max->setMaximumWidth(60);
-    m_prefisso->setMaximumWidth(70);
-    m_suffisso->setMaximumWidth(70);
-    m_risultati = new QTextEdit(m_boxControllo);
-    m_risultati->setObjectName(u"RichEdit1"_s);
-    m_risultati->setReadOnly(true);
-    m_risultati->setToolTip(u"Fare doppio clic per ingrandire l'Help"_s);
-    m_risultati->setMaximumHeight(90);
-    m_risultati->viewport()->installEventFilter(this);
-    auto* k1 = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_vendite, m_acquisti, m_prefissoSuffisso})
-        k1->addWidget(w);
-    k1->addStretch();
-    auto* k2 = new QHBoxLayout;
-    k2->addWidget(new QLabel(u"Prefisso"_s, m_boxControllo));
-    k2->addWidget(m_prefisso);
-    k2->addWidget(new QLabel(u"Suffisso"_s, m_boxControllo));
-    k2->addWidget(m_suffisso);
-    k2->addWidget(m_labelMax);
-    k2->addWidget(m_max);
-    k2->addStretch();
-    QPushButton* controlla = base::ui::makeButton(m_boxControllo, u"BitBtn6"_s, u"Controlla"_s);
-    k1->addWidget(controlla);
-    auto* vk = new QVBoxLayout(m_boxControllo);
-    vk->addLayout(k1);
-    vk->addLayout(k2);
-    vk->addWidget(m_risultati);
-
-    m_pannello.rigaPeriodo()->insertWidget(0, new QLabel(u"sul conto"_s, this));
-    QVBoxLayout* conti = m_pannello.conti();
-    conti->addWidget(m_boxControllo);
-    conti->addStretch();
-    auto* riga2 = new QHBoxLayout;
-    riga2->addLayout(conti, 1);
-    riga2->addWidget(criteri, 1);
-
-    m_griglia = grigliaRisultati(this, 30, ColonneRicerca, [this](int col, int riga) {
-        const int scuro = col == ColData ? -6 : col == ColEntrate || col == ColUscite ? -3 : 0;
-        report::ui::StileCella s =
-            stileImporti(m_griglia, col, riga, {ColEntrate, ColUscite, ColSaldo, ColCodice}, scuro);
-        s.centro = riga == 0 || col == ColData || col == ColCodice || col == ColProgressivo ||
-                   col == ColOrdine;
-        s.destro = riga > 0 && col >= ColEntrate && col <= ColSaldo;
-        return s;
-    });
-    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpRicerc::JvSgClick);
-    m_griglia->viewport()->installEventFilter(this);
-
-    // The tools of the result.
+/// The tools over the result rows: grouping, row sum, deletion of a code.
+QHBoxLayout* TFormpRicerc::creaStrumentiRisultato()
+{
     m_boxRaggruppa = new QGroupBox(u" Raggruppa per  "_s, this);
     m_boxRaggruppa->setObjectName(u"GroupBox_Ragg"_s);
     auto* hr = new QHBoxLayout(m_boxRaggruppa);
@@ -253,6 +220,16 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     connect(pulsante(m_boxElimina, he, u"SpeedButton4"_s, u"X"_s,
                      u"Elimina tutte le righe che hanno il codice inserito"_s),
             &QPushButton::clicked, this, &TFormpRicerc::SpeedButton4Click);
+    auto* analisi = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_boxRaggruppa, m_boxSomma, m_boxElimina})
+        analisi->addWidget(w);
+    analisi->addStretch();
+    return analisi;
+}
+
+QHBoxLayout* TFormpRicerc::creaRigaStrumenti()
+{
+    auto* strumenti = new QHBoxLayout;
     auto* boxCopia = new QGroupBox(u" Copia negli appunti "_s, this);
     auto* hc = new QHBoxLayout(boxCopia);
     connect(pulsante(boxCopia, hc, u"Button_copyAll"_s, u"Tutte"_s,
@@ -267,11 +244,6 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     connect(pulsante(boxCopia, hc, u"Button_AggRiga"_s, u"+Riga"_s,
                      u"Aggiunge la riga corrente agli appunti della scheda"_s),
             &QPushButton::clicked, this, [this] { copia(true, true); });
-    auto* analisi = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_boxRaggruppa, m_boxSomma, m_boxElimina})
-        analisi->addWidget(w);
-    analisi->addStretch();
-    auto* strumenti = new QHBoxLayout;
     strumenti->addWidget(boxCopia);
     connect(pulsante(this, strumenti, u"Button_Dupl"_s, u"Duplicati"_s,
                      u"Ricerca le sole righe duplicate (con Annotazione e Importi uguali) "
@@ -287,7 +259,11 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
                      u"Carica una configurazione precedentemente memorizzata"_s),
             &QPushButton::clicked, this, &TFormpRicerc::JvXPButton6Click);
     strumenti->addStretch();
+    return strumenti;
+}
 
+QHBoxLayout* TFormpRicerc::creaRigaBasso()
+{
     auto* basso = new QHBoxLayout;
     m_trovate = new QLabel(this);
     m_trovate->setObjectName(u"Label4"_s);
@@ -313,34 +289,29 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     pulsanteAiuto(this, basso, u"BitBtn5"_s);
     connect(pulsante(this, basso, u"BitBtn3"_s, u"Chiudi"_s), &QPushButton::clicked, this,
             &QDialog::reject);
+    return basso;
+}
 
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(m_pannello.rigaPeriodo());
-    v->addLayout(riga2);
-    v->addWidget(m_griglia, 1);
-    v->addLayout(analisi);
-    v->addLayout(strumenti);
-    v->addLayout(basso);
-    resize(1100, 700);
-
-    for (QAbstractButton* b :
-         std::initializer_list<QAbstractButton*>{m_pannello.altri, m_pannello.tutti, m_controllo,
-                                                 m_vendite, m_acquisti, m_prefissoSuffisso})
+void TFormpRicerc::collega()
+{
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             m_pannello.altri, m_pannello.tutti, m_controllo, m_controlloNumeri.vendite,
+             m_controlloNumeri.acquisti, m_controlloNumeri.prefissoSuffisso})
         connect(b, &QAbstractButton::clicked, this, &TFormpRicerc::visibilita);
     connect(m_pannello.perAnno, &QAbstractButton::clicked, this, &TFormpRicerc::periodoVisibile);
     connect(m_pannello.perPeriodo, &QAbstractButton::clicked, this, [this] {
-        const int y = m_pannello.anno->value();
-        if (m_pannello.perPeriodo->isChecked() && y >= 1900 && y <= 2400) {
-            m_pannello.dal->setDate(QDate(y, 1, 1));
-            m_pannello.al->setDate(y == base::statoDate().AnnoLavoro ? dataLavoro()
-                                                                     : QDate(y, 12, 31));
+        const std::optional<std::pair<QDate, QDate>> periodo =
+            PeriodoDaAnnoRicerca(m_pannello.anno->value());
+        if (m_pannello.perPeriodo->isChecked() && periodo) {
+            m_pannello.dal->setDate(periodo->first);
+            m_pannello.al->setDate(periodo->second);
             ricordaPeriodo();
         }
         periodoVisibile();
     });
     connect(m_codici, &QPushButton::clicked, this, &TFormpRicerc::BitBtn4Click);
     connect(m_gruppi, &QPushButton::clicked, this, &TFormpRicerc::Button_RicGppClick);
-    connect(controlla, &QPushButton::clicked, this, &TFormpRicerc::BitBtn6Click);
+    connect(m_controlloNumeri.pulsante, &QPushButton::clicked, this, &TFormpRicerc::BitBtn6Click);
     for (QLineEdit* e : {m_codice, m_eliminaCodice})
         normalizzaCodice(e);
 }
@@ -411,13 +382,18 @@ void TFormpRicerc::EseguiRicerca()
     if (!ControllaPeriodoRicerca(p))
         return;
     setWindowTitle(TitoloRicerca(p));
+    const FiltroRicerca filtro = FiltroDaParametri(p);
     m_media->setVisible(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    GrigliaRicerca g(m_griglia);
-    EtichetteRicerca e;
-    if (analysis::EseguiRicerca(p, g, m_conteggio, e))
-        mostra(e);
-    QApplication::restoreOverrideCursor();
+    // The accounts are found and their access checked here; the search works on them.
+    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
+    if (!conti.empty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        GrigliaRicerca g(m_griglia);
+        ScritturaRicerca scrittura(g, conti);
+        ricercaNeiConti(conti, p, filtro, p.threads, scrittura);
+        mostra(scrittura.fine(p.commentiX, m_conteggio));
+        QApplication::restoreOverrideCursor();
+    }
     const bool piu = m_conteggio > 1;
     m_boxSomma->setVisible(piu);
     m_boxElimina->setVisible(piu);
@@ -544,11 +520,7 @@ void TFormpRicerc::Button_DuplClick()
 void TFormpRicerc::BitBtn6Click()
 {
     report::ui::GrigliaWidget g(m_griglia);
-    const std::optional<QStringList> righe =
-        ControllaNumeriDocumento(g, m_conteggio, !m_prefissoSuffisso->isChecked(),
-                                 m_prefisso->text(), m_suffisso->text(), m_max->text());
-    if (righe)
-        m_risultati->setPlainText(righe->join(u'\n'));
+    m_controlloNumeri.controlla(g, m_conteggio);
     m_griglia->viewport()->update();
 }
 
@@ -561,17 +533,8 @@ void TFormpRicerc::visibilita()
     m_pannello.deseleziona->setVisible(altri);
     lista->setEnabled(!m_pannello.tutti->isChecked());
     m_pannello.tutti->setVisible(altri);
-    m_boxControllo->setVisible(m_controllo->isChecked());
-    const bool ps = m_prefissoSuffisso->isChecked();
-    m_labelMax->setVisible(!ps);
-    m_max->setVisible(!ps);
-    if (ps) {
-        m_prefisso->setText(u"F."_s);
-        m_suffisso->setText(u" di "_s);
-    } else {
-        m_prefisso->setText(m_vendite->isChecked() ? u"(V"_s : u"(A"_s);
-        m_suffisso->setText(SuffissoSigla(AnnoDocIniziale));
-    }
+    m_controlloNumeri.box->setVisible(m_controllo->isChecked());
+    m_controlloNumeri.aggiornaTesti();
     const int w = lista->width();
     if (lista->count() > 9 && w > 216) {
         const int colonne = std::min(w / 216 + 1, lista->count() / 5 + 1);
@@ -688,7 +651,7 @@ void TFormpRicerc::JvXPButton6Click()
 
 bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (m_pannello.clicDataLavoro(oggetto, evento))
+    if (m_pannello.clicDataLavoro(oggetto, evento) || m_controlloNumeri.doppioClic(oggetto, evento))
         return true;
     if (evento->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(evento);
@@ -704,20 +667,6 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
         }
     }
     if (evento->type() == QEvent::MouseButtonDblClick) {
-        if (oggetto == m_risultati->viewport()) {
-            // The results, bigger, in the program's text viewer as a help text: printable and
-            // editable, never in the word processor.
-            const QString file = SalvaRisultatiControllo(m_risultati->toPlainText().split(u'\n'));
-            if (file.isEmpty()) {
-                base::ErroreTrPiu(u"Impossibile scrivere il file "_s,
-                                  base::PercorsoTmp(u"Risultati.tmp"_s));
-                return true;
-            }
-            const auto& visualizza = shell::serviziPrincipale().VisualizzaFileRtf;
-            if (visualizza)
-                visualizza(file, u"Help"_s, true, true, false);
-            return true;
-        }
         if (oggetto == m_codice) {
             Button_RicGppClick();
             return true;
@@ -735,22 +684,10 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
 
 void TFormpRicerc::larghezzeColonne()
 {
-    const int w = m_griglia->viewport()->width();
-    const auto quota = [w](double q) { return int(std::nearbyint(q * w)); };
-    const int cod = quota(0.06);
-    m_griglia->setColumnWidth(ColData, quota(0.10));
-    m_griglia->setColumnWidth(ColCodice, cod);
-    m_griglia->setColumnWidth(ColEntrate, quota(0.10));
-    m_griglia->setColumnWidth(ColUscite, quota(0.10));
-    m_griglia->setColumnWidth(ColSaldo, quota(0.11));
-    const int prog = cashbook::statoScheda().opzioni.ColonnaNumProgrOk ? quota(0.09) : cod;
-    m_griglia->setColumnWidth(ColProgressivo, prog);
-    const int annotazione =
-        std::max(60, w - quota(0.10) - cod - 2 * quota(0.10) - quota(0.11) - prog);
-    m_griglia->setColumnWidth(ColAnnotazione, annotazione);
-    m_griglia->setColumnWidth(ColOrdine, cod);
-    m_griglia->setColumnWidth(ColConto, std::max(annotazione / 2, 300));
-    m_griglia->setColumnWidth(ColSegni, 3);
+    const std::array<int, ColonneRicerca> l = LarghezzeColonneRicerca(
+        m_griglia->viewport()->width(), cashbook::statoScheda().opzioni.ColonnaNumProgrOk);
+    for (int c = 0; c < ColonneRicerca; ++c)
+        m_griglia->setColumnWidth(c, l[std::size_t(c)]);
 }
 
 void TFormpRicerc::resizeEvent(QResizeEvent* event)

@@ -4,18 +4,19 @@
 
 #include "analysis/configurazione_ricerca.h"
 #include "analysis/ricerca.h"
+#include "analysis/ui/pannello_controllo.h"
 #include "analysis/ui/pannello_periodo.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class QTextEdit;
 
 namespace analysis::ui {
 
@@ -23,9 +24,6 @@ namespace analysis::ui {
 using MemoriaRicerca = MemoriaPeriodo;
 
 MemoriaRicerca& memoriaRicerca();
-
-/// The year the (V...) and (A...) tags end with until the document store sets one.
-inline constexpr int AnnoDocIniziale = 1998;
 
 /// "Ricerca": the movements that match the criteria, with their tools and analyses.
 class TFormpRicerc : public QDialog {
@@ -67,6 +65,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QGroupBox* creaCriteri();
+    QHBoxLayout* creaStrumentiRisultato();
+    QHBoxLayout* creaRigaStrumenti();
+    QHBoxLayout* creaRigaBasso();
+    void collega();
     void larghezzeColonne();
     void pulsantiRiga();
     void mostra(const EtichetteRicerca& e);
@@ -74,6 +77,7 @@ private:
 
     int m_conteggio = 0;
     PannelloPeriodoConti m_pannello;
+    PannelloControlloNumeri m_controlloNumeri;
     QCheckBox* m_filtroCodice;
     QLineEdit* m_codice;
     QPushButton* m_codici;
@@ -94,15 +98,6 @@ private:
     QLineEdit* m_testoSomma;
     QGroupBox* m_boxElimina;
     QLineEdit* m_eliminaCodice;
-    QGroupBox* m_boxControllo;
-    QRadioButton* m_vendite;
-    QRadioButton* m_acquisti;
-    QRadioButton* m_prefissoSuffisso;
-    QLineEdit* m_prefisso;
-    QLineEdit* m_suffisso;
-    QLabel* m_labelMax;
-    QLineEdit* m_max;
-    QTextEdit* m_risultati;
     QTableWidget* m_griglia;
     QLabel* m_trovate;
     QLabel* m_media;

@@ -60,6 +60,35 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
     alto->addWidget(new QLabel(u"Anno"_s, this));
     alto->addWidget(m_anno);
 
+    creaGriglia();
+    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpSalMen::JvSgClick);
+    connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpSalMen::JvSgClick);
+    connect(m_griglia, &QTableWidget::cellDoubleClicked, this, &TFormpSalMen::JvSgDblClick);
+
+    auto* basso = new QHBoxLayout;
+    QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"&Calcola"_s);
+    calcola->setDefault(true);
+    connect(calcola, &QPushButton::clicked, this, &TFormpSalMen::BitBtn1Click);
+    pulsanteCalcolatrice(this, basso);
+    connect(pulsante(this, basso, u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
+            &TFormpSalMen::BitBtn3Click);
+    m_scheda = pulsante(this, basso, u"JvXPButton1"_s, u"Scheda"_s);
+    connect(m_scheda, &QPushButton::clicked, this, &TFormpSalMen::JvXPButton1Click);
+    basso->addStretch();
+    pulsanteAiuto(this, basso, u"BitBtn4"_s);
+    connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
+            &QDialog::reject);
+    connect(m_periodo, &QComboBox::activated, this, &TFormpSalMen::BitBtn1Click);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(alto);
+    v->addWidget(m_griglia, 1);
+    v->addLayout(basso);
+    resize(640, 440);
+}
+
+void TFormpSalMen::creaGriglia()
+{
     m_griglia = new QTableWidget(13, 4, this);
     m_griglia->setObjectName(u"JvSg"_s);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -87,30 +116,6 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
         return s;
     };
     m_griglia->setItemDelegate(delegato);
-    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpSalMen::JvSgClick);
-    connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpSalMen::JvSgClick);
-    connect(m_griglia, &QTableWidget::cellDoubleClicked, this, &TFormpSalMen::JvSgDblClick);
-
-    auto* basso = new QHBoxLayout;
-    QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"&Calcola"_s);
-    calcola->setDefault(true);
-    connect(calcola, &QPushButton::clicked, this, &TFormpSalMen::BitBtn1Click);
-    pulsanteCalcolatrice(this, basso);
-    connect(pulsante(this, basso, u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
-            &TFormpSalMen::BitBtn3Click);
-    m_scheda = pulsante(this, basso, u"JvXPButton1"_s, u"Scheda"_s);
-    connect(m_scheda, &QPushButton::clicked, this, &TFormpSalMen::JvXPButton1Click);
-    basso->addStretch();
-    pulsanteAiuto(this, basso, u"BitBtn4"_s);
-    connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
-            &QDialog::reject);
-    connect(m_periodo, &QComboBox::activated, this, &TFormpSalMen::BitBtn1Click);
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(alto);
-    v->addWidget(m_griglia, 1);
-    v->addLayout(basso);
-    resize(640, 440);
 }
 
 bool TFormpSalMen::trimestrale() const
@@ -121,6 +126,7 @@ bool TFormpSalMen::trimestrale() const
 void TFormpSalMen::prepara()
 {
     const cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
+    m_calcolato = cashbook::contoAttivo();
     cashbook::ui::CaricaContiCombo(m_conto, false);
     larghezzeColonne();
     (void)cashbook::ui::SelezionaTestoCombo(c.DesContoAttivo, m_conto);
@@ -138,8 +144,11 @@ void TFormpSalMen::prepara()
 
 void TFormpSalMen::CalcolaSaldiMensili()
 {
+    // An account the list no longer holds leaves the last one computed.
+    if (cashbook::Conto c = cashbook::contoDaDescrizione(m_conto->currentText()); c.valido())
+        m_calcolato = std::move(c);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SaldiAnno s = analysis::CalcolaSaldiMensili(m_conto->currentText(), m_anno->value());
+    const SaldiAnno s = analysis::CalcolaSaldiMensili(m_calcolato, m_anno->value());
     report::ui::GrigliaWidget g(m_griglia);
     RiempiSaldiMensili(g, s, trimestrale());
     QApplication::restoreOverrideCursor();
@@ -156,7 +165,7 @@ void TFormpSalMen::AggiornaPulsanteScheda()
     cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
     c.MeseAttivo = riga;
     c.AnnoAttivo = m_anno->value();
-    if (c.SchedaUnicaOk) {
+    if (m_calcolato.schedaUnica) {
         m_scheda->setText(u"Vis. Scheda di P.N."_s);
         m_scheda->setToolTip(u"Visualizza la scheda di Prima Nota"_s);
     } else {
@@ -193,6 +202,9 @@ void TFormpSalMen::JvXPButton1Click()
 void TFormpSalMen::apriScheda()
 {
     AggiornaPulsanteScheda();
+    // The sheet works on the active account: the one computed becomes active for it.
+    if (m_calcolato.valido())
+        cashbook::AttivaContoDaDescrizione(m_calcolato.descrizione);
     if (cashbook::ui::ApriSchedaMensile())
         CalcolaSaldiMensili();
 }

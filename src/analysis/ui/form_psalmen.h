@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/saldi_conti.h"
+#include "cashbook/conto.h"
 
 #include <QDialog>
 
@@ -34,6 +35,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void creaGriglia();
     void larghezzeColonne();
     void apriScheda();
     bool trimestrale() const;
@@ -43,6 +45,8 @@ private:
     QSpinBox* m_anno;
     QTableWidget* m_griglia;
     QPushButton* m_scheda;
+    /// The account of the last computation, whose sheet "Scheda" opens.
+    cashbook::Conto m_calcolato;
 };
 
 /// The monthly balances of the active account; the active account is restored on return.

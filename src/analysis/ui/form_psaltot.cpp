@@ -57,6 +57,38 @@ TFormpSalTot::TFormpSalTot(QWidget* parent) : QDialog(parent)
     new shell::ui::ContrattoFinestra(this, u"FormpSalTot"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
                                      u"prima_nota\\saldi_tot.html"_s);
+    creaGriglia();
+    QVBoxLayout* lato = creaLato();
+
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(m_griglia, 1);
+    centro->addLayout(lato);
+
+    auto* basso = new QHBoxLayout;
+    QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"Calcola"_s);
+    connect(calcola, &QPushButton::clicked, this, &TFormpSalTot::BitBtn1Click);
+    connect(pulsante(this, basso, u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
+            &TFormpSalTot::BitBtn3Click);
+    connect(pulsante(this, basso, u"Button_SavTot"_s, u"Salva gruppi"_s,
+                     u"Salva i raggruppamenti dei conti della colonna tot (Totale)"_s),
+            &QPushButton::clicked, this, &TFormpSalTot::Button_SavTotClick);
+    connect(pulsante(this, basso, u"Button_Ordina"_s, u"Ordina"_s,
+                     u"Consente l’ordinamento dei dati contenuti nella tabella"_s),
+            &QPushButton::clicked, this, &TFormpSalTot::Button_OrdinaClick);
+    pulsanteCalcolatrice(this, basso);
+    basso->addStretch();
+    pulsanteAiuto(this, basso, u"BitBtn4"_s);
+    connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
+            &QDialog::reject);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(centro, 1);
+    v->addLayout(basso);
+    resize(820, 560);
+}
+
+void TFormpSalTot::creaGriglia()
+{
     m_griglia = new QTableWidget(99, 5, this);
     m_griglia->setObjectName(u"JvSg"_s);
     report::ui::impostaParteFissa(m_griglia, 1, 1);
@@ -81,7 +113,11 @@ TFormpSalTot::TFormpSalTot(QWidget* parent) : QDialog(parent)
         return s;
     };
     m_griglia->setItemDelegate(delegato);
+}
 
+/// The month, the year and the group totals beside the grid.
+QVBoxLayout* TFormpSalTot::creaLato()
+{
     auto* mesi = new QGroupBox(u" Fino al mese di "_s, this);
     mesi->setObjectName(u"RadioGroup1"_s);
     auto* griglia = new QGridLayout(mesi);
@@ -118,32 +154,7 @@ TFormpSalTot::TFormpSalTot(QWidget* parent) : QDialog(parent)
     lato->addLayout(anno);
     lato->addWidget(m_soloAnno);
     lato->addLayout(totali);
-
-    auto* centro = new QHBoxLayout;
-    centro->addWidget(m_griglia, 1);
-    centro->addLayout(lato);
-
-    auto* basso = new QHBoxLayout;
-    QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"Calcola"_s);
-    connect(calcola, &QPushButton::clicked, this, &TFormpSalTot::BitBtn1Click);
-    connect(pulsante(this, basso, u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
-            &TFormpSalTot::BitBtn3Click);
-    connect(pulsante(this, basso, u"Button_SavTot"_s, u"Salva gruppi"_s,
-                     u"Salva i raggruppamenti dei conti della colonna tot (Totale)"_s),
-            &QPushButton::clicked, this, &TFormpSalTot::Button_SavTotClick);
-    connect(pulsante(this, basso, u"Button_Ordina"_s, u"Ordina"_s,
-                     u"Consente l’ordinamento dei dati contenuti nella tabella"_s),
-            &QPushButton::clicked, this, &TFormpSalTot::Button_OrdinaClick);
-    pulsanteCalcolatrice(this, basso);
-    basso->addStretch();
-    pulsanteAiuto(this, basso, u"BitBtn4"_s);
-    connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
-            &QDialog::reject);
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(centro, 1);
-    v->addLayout(basso);
-    resize(820, 560);
+    return lato;
 }
 
 void TFormpSalTot::prepara()

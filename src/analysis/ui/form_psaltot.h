@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QSpinBox;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace analysis::ui {
 
@@ -37,6 +38,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void creaGriglia();
+    QVBoxLayout* creaLato();
     void larghezzeColonne();
 
     QTableWidget* m_griglia;

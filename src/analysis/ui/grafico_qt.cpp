@@ -398,7 +398,7 @@ QString GraficoQt::testoEtichetta(const SerieGrafico& s, const PuntoGrafico& p) 
     return base::FormattaNumero(1, false, p.valore);
 }
 
-void GraficoQt::ridisegna()
+void GraficoQt::svuota()
 {
     QChart* c = chart();
     for (const Etichetta& e : m_testi)
@@ -412,43 +412,25 @@ void GraficoQt::ridisegna()
         c->removeAxis(a);
         delete a;
     }
+}
 
+void GraficoQt::ridisegna()
+{
+    svuota();
     int n = 0;
     for (const SerieDisegno& s : m_serie)
         n = std::max(n, static_cast<int>(s.dati.punti.size()));
     // Smoothing thousands of thin shapes costs more than it shows.
     setRenderHint(QPainter::Antialiasing, n <= puntiDipinti);
-
     if (m_forma == FormaGrafico::Torta) {
-        if (m_serie.empty())
-            return;
-        const SerieGrafico& s = m_serie.front().dati;
-        auto* torta = new QPieSeries;
-        torta->setName(s.titolo);
-        // Many slices without marks or legend: the series stays empty and one item paints.
-        if (int(s.punti.size()) > m_sogliaDipinti && !m_etichette &&
-            !chart()->legend()->isVisible()) {
-            c->addSeries(torta);
-            m_dipinti.push_back(new TortaDipinta(c, torta, s));
-            return;
-        }
-        // Slices made apart and added at once: each append recomputes every percentage.
-        QList<QPieSlice*> fette;
-        fette.reserve(qsizetype(s.punti.size()));
-        for (const PuntoGrafico& p : s.punti) {
-            auto* fetta =
-                new QPieSlice(m_etichette ? testoEtichetta(s, p) : p.etichetta, std::abs(p.valore));
-            fetta->setBrush(coloreQt(p.colore));
-            fetta->setLabelVisible(m_etichette);
-            fette.append(fetta);
-        }
-        torta->append(fette);
-        c->addSeries(torta);
+        if (!m_serie.empty())
+            disegnaTorta(m_serie.front().dati);
         return;
     }
     if (n == 0)
         return;
 
+    QChart* c = chart();
     const bool barre = m_forma == FormaGrafico::Barre || m_forma == FormaGrafico::BarreOrizzontali;
     const bool orizzontale = m_forma == FormaGrafico::BarreOrizzontali;
     QCategoryAxis* punti = assePunti(m_serie, n);
@@ -461,8 +443,6 @@ void GraficoQt::ridisegna()
     ancora->attachAxis(punti);
     ancora->attachAxis(valori);
 
-    // QtCharts puts several bar series side by side, each 1/count of the width; the bars
-    // get their whole width back and stand where the shift alone puts them.
     int barreTotali = 0;
     for (const SerieDisegno& sd : m_serie)
         barreTotali += barre && !sd.dati.punti.empty() ? 1 : 0;
@@ -471,80 +451,9 @@ void GraficoQt::ridisegna()
         const SerieGrafico& s = sd.dati;
         if (s.punti.empty())
             continue;
-        QAbstractSeries* serie = nullptr;
-        QAbstractAxis* asse = nullptr;
-        if (barre) {
-            // One set per colour, zero elsewhere, stacked: each bar keeps its own colour.
-            QAbstractBarSeries* b =
-                orizzontale ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
-                            : new QStackedBarSeries;
-            b->setBarWidth(larghezzaBarre * barreTotali);
-            const double parte = 1.0 / barreTotali;
-            const double correzione =
-                barreTotali > 1 ? parte * barreAggiunte++ + parte / 2 - 0.5 : 0.0;
-            std::map<quint32, QList<qreal>> insiemi;
-            for (int i = 0; i < static_cast<int>(s.punti.size()); ++i) {
-                QList<qreal>& valori = insiemi[s.punti[i].colore];
-                if (valori.isEmpty())
-                    valori.resize(n);
-                valori[i] = s.punti[i].valore;
-            }
-            for (auto& [colore, valori] : insiemi) {
-                auto* set = new QBarSet(s.titolo);
-                // Many points: the set stays empty for the legend and one item paints.
-                if (n <= m_sogliaDipinti)
-                    set->append(valori);
-                set->setBrush(pennelloBarre(coloreQt(colore), sd, orizzontale));
-                set->setPen(QPen(coloreQt(colore).darker(130)));
-                b->append(set);
-                if (n > m_sogliaDipinti)
-                    break;
-            }
-            serie = b;
-            auto* spostato = new QValueAxis;
-            const double d = sd.spostamento * larghezzaBarre - correzione;
-            spostato->setRange(-0.5 - d, n - 0.5 - d);
-            spostato->setVisible(false);
-            c->addAxis(spostato, orizzontale ? Qt::AlignLeft : Qt::AlignBottom);
-            asse = spostato;
-        } else {
-            QXYSeries* linea = m_forma == FormaGrafico::Punti
-                                   ? static_cast<QXYSeries*>(new QScatterSeries)
-                                   : new QLineSeries;
-            // Many points: the area's line stays empty for the legend and one item paints.
-            const bool areaDipinta = m_forma == FormaGrafico::Area && n > m_sogliaDipinti;
-            if (!areaDipinta)
-                for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
-                    linea->append(i, s.punti[i].valore);
-            linea->setName(s.titolo);
-            if (auto* punti = qobject_cast<QScatterSeries*>(linea)) {
-                punti->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-                punti->setMarkerSize(10);
-            }
-            if (m_forma == FormaGrafico::Area) {
-                auto* area = new QAreaSeries(static_cast<QLineSeries*>(linea));
-                area->setName(s.titolo);
-                area->setBrush(QColor(0xC0, 0xC0, 0xC0));
-                area->setPen(QPen(Qt::darkGray, 1));
-                serie = area;
-                if (areaDipinta)
-                    m_dipinti.push_back(new AreaDipinta(c, ancora, s, area->brush(), area->pen()));
-            } else {
-                const QColor base = coloreQt(s.punti.front().colore);
-                linea->setColor(base);
-                if (m_forma == FormaGrafico::Linea) {
-                    QPen penna(base, m_spessore);
-                    linea->setPen(penna);
-                    linea->setPointsVisible(true);
-                    linea->setMarkerSize(7);
-                }
-                for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
-                    linea->setPointConfiguration(
-                        i, {{QXYSeries::PointConfiguration::Color, coloreQt(s.punti[i].colore)}});
-                serie = linea;
-            }
-            asse = punti;
-        }
+        QAbstractAxis* asse = punti;
+        QAbstractSeries* serie = barre ? serieBarre(sd, n, barreTotali, barreAggiunte++, asse)
+                                       : serieLinea(s, n, ancora);
         c->addSeries(serie);
         serie->attachAxis(asse);
         serie->attachAxis(valori);
@@ -553,18 +462,125 @@ void GraficoQt::ridisegna()
         const QList<QLegendMarker*> segni = c->legend()->markers(serie);
         for (qsizetype i = 1; i < segni.size(); ++i)
             segni[i]->setVisible(false);
-
         if (m_etichette)
-            for (int i = 0; i < static_cast<int>(s.punti.size()); ++i) {
-                auto* t = new QGraphicsSimpleTextItem(testoEtichetta(s, s.punti[i]), c);
-                t->setZValue(10);
-                const double v = s.punti[i].valore;
-                m_testi.push_back({t, serie, orizzontale ? QPointF(v, i) : QPointF(i, v)});
-            }
+            aggiungiEtichette(s, serie, orizzontale);
     }
     for (QLegendMarker* m : c->legend()->markers(ancora))
         m->setVisible(false);
     posizionaEtichette();
+}
+
+void GraficoQt::disegnaTorta(const SerieGrafico& s)
+{
+    QChart* c = chart();
+    auto* torta = new QPieSeries;
+    torta->setName(s.titolo);
+    // Many slices without marks or legend: the series stays empty and one item paints.
+    if (int(s.punti.size()) > m_sogliaDipinti && !m_etichette && !c->legend()->isVisible()) {
+        c->addSeries(torta);
+        m_dipinti.push_back(new TortaDipinta(c, torta, s));
+        return;
+    }
+    // Slices made apart and added at once: each append recomputes every percentage.
+    QList<QPieSlice*> fette;
+    fette.reserve(qsizetype(s.punti.size()));
+    for (const PuntoGrafico& p : s.punti) {
+        auto* fetta =
+            new QPieSlice(m_etichette ? testoEtichetta(s, p) : p.etichetta, std::abs(p.valore));
+        fetta->setBrush(coloreQt(p.colore));
+        fetta->setLabelVisible(m_etichette);
+        fette.append(fetta);
+    }
+    torta->append(fette);
+    c->addSeries(torta);
+}
+
+QAbstractSeries* GraficoQt::serieBarre(const SerieDisegno& sd, int n, int barreTotali,
+                                       int posizione, QAbstractAxis*& asse)
+{
+    const SerieGrafico& s = sd.dati;
+    const bool orizzontale = m_forma == FormaGrafico::BarreOrizzontali;
+    // One set per colour, zero elsewhere, stacked: each bar keeps its own colour.
+    QAbstractBarSeries* b = orizzontale
+                                ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+                                : new QStackedBarSeries;
+    // QtCharts puts several bar series side by side, each 1/count of the width; the bars
+    // get their whole width back and stand where the shift alone puts them.
+    b->setBarWidth(larghezzaBarre * barreTotali);
+    const double parte = 1.0 / barreTotali;
+    const double correzione = barreTotali > 1 ? parte * posizione + parte / 2 - 0.5 : 0.0;
+    std::map<quint32, QList<qreal>> insiemi;
+    for (int i = 0; i < static_cast<int>(s.punti.size()); ++i) {
+        QList<qreal>& valori = insiemi[s.punti[i].colore];
+        if (valori.isEmpty())
+            valori.resize(n);
+        valori[i] = s.punti[i].valore;
+    }
+    for (auto& [colore, valori] : insiemi) {
+        auto* set = new QBarSet(s.titolo);
+        // Many points: the set stays empty for the legend and one item paints.
+        if (n <= m_sogliaDipinti)
+            set->append(valori);
+        set->setBrush(pennelloBarre(coloreQt(colore), sd, orizzontale));
+        set->setPen(QPen(coloreQt(colore).darker(130)));
+        b->append(set);
+        if (n > m_sogliaDipinti)
+            break;
+    }
+    auto* spostato = new QValueAxis;
+    const double d = sd.spostamento * larghezzaBarre - correzione;
+    spostato->setRange(-0.5 - d, n - 0.5 - d);
+    spostato->setVisible(false);
+    chart()->addAxis(spostato, orizzontale ? Qt::AlignLeft : Qt::AlignBottom);
+    asse = spostato;
+    return b;
+}
+
+QAbstractSeries* GraficoQt::serieLinea(const SerieGrafico& s, int n, QLineSeries* ancora)
+{
+    QXYSeries* linea = m_forma == FormaGrafico::Punti ? static_cast<QXYSeries*>(new QScatterSeries)
+                                                      : new QLineSeries;
+    // Many points: the area's line stays empty for the legend and one item paints.
+    const bool areaDipinta = m_forma == FormaGrafico::Area && n > m_sogliaDipinti;
+    if (!areaDipinta)
+        for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
+            linea->append(i, s.punti[i].valore);
+    linea->setName(s.titolo);
+    if (auto* punti = qobject_cast<QScatterSeries*>(linea)) {
+        punti->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        punti->setMarkerSize(10);
+    }
+    if (m_forma == FormaGrafico::Area) {
+        auto* area = new QAreaSeries(static_cast<QLineSeries*>(linea));
+        area->setName(s.titolo);
+        area->setBrush(QColor(0xC0, 0xC0, 0xC0));
+        area->setPen(QPen(Qt::darkGray, 1));
+        if (areaDipinta)
+            m_dipinti.push_back(new AreaDipinta(chart(), ancora, s, area->brush(), area->pen()));
+        return area;
+    }
+    const QColor base = coloreQt(s.punti.front().colore);
+    linea->setColor(base);
+    if (m_forma == FormaGrafico::Linea) {
+        QPen penna(base, m_spessore);
+        linea->setPen(penna);
+        linea->setPointsVisible(true);
+        linea->setMarkerSize(7);
+    }
+    for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
+        linea->setPointConfiguration(
+            i, {{QXYSeries::PointConfiguration::Color, coloreQt(s.punti[i].colore)}});
+    return linea;
+}
+
+void GraficoQt::aggiungiEtichette(const SerieGrafico& s, QAbstractSeries* serie, bool orizzontale)
+{
+    for (int i = 0; i < static_cast<int>(s.punti.size()); ++i) {
+        auto* t = new QGraphicsSimpleTextItem(testoEtichetta(s, s.punti[i]), chart());
+        t->setZValue(10);
+        const double v = s.punti[i].valore;
+        m_testi.push_back({t, serie, orizzontale ? QPointF(v, i) : QPointF(i, v)});
+    }
 }
 
 void GraficoQt::posizionaEtichette()

@@ -9,8 +9,11 @@
 
 #include <vector>
 
+class QAbstractAxis;
+class QAbstractSeries;
 class QCheckBox;
 class QGraphicsSimpleTextItem;
+class QLineSeries;
 class QPrinter;
 class QRadioButton;
 class QVBoxLayout;
@@ -66,7 +69,14 @@ public:
     void stampa(QPrinter& stampante);
 
 private:
+    void svuota();
     void ridisegna();
+    void disegnaTorta(const SerieGrafico& s);
+    /// The bars of one series on an axis of their own (asse), shifted by their position.
+    QAbstractSeries* serieBarre(const SerieDisegno& sd, int n, int barreTotali, int posizione,
+                                QAbstractAxis*& asse);
+    QAbstractSeries* serieLinea(const SerieGrafico& s, int n, QLineSeries* ancora);
+    void aggiungiEtichette(const SerieGrafico& s, QAbstractSeries* serie, bool orizzontale);
     void posizionaEtichette();
     QString testoEtichetta(const SerieGrafico& s, const PuntoGrafico& p) const;
 

@@ -7,9 +7,16 @@
 #include "report/griglia.h"
 #include "report/ui/griglia_widget.h"
 
+#include <array>
+#include <memory>
+#include <vector>
+
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace analysis::ui {
+
+class CellaTesto;
 
 /// A GrigliaWidget that takes result rows in blocks, with one change notice for the view
 /// at the end instead of one per cell.
@@ -37,17 +44,24 @@ public:
     }
 
     void iniziaRisultati() override;
-    void aggiungiRisultati(int righe, int primaRiga,
-                           const std::vector<RigaRicerca>& risultato) override;
+    /// The cells of the rows, made on the reading thread, while the table held no earlier
+    /// result whose cells the rows would rewrite.
+    std::unique_ptr<BloccoPreparato> preparaRisultati(
+        const std::vector<RigaRicerca>& righe) const override;
+    void aggiungiRisultati(int righe, int primaRiga, const std::vector<RigaRicerca>& risultato,
+                           BloccoPreparato* preparato) override;
     void fineRisultati() override;
 
 private:
-    /// Writes grid row riga whole: an empty text empties the cell.
-    void scriviRiga(int riga, const RigaRicerca& testi);
+    /// Writes grid row riga whole: an empty text empties the cell. celle, when given, holds
+    /// cells made for the row; the ones the row takes are set to null.
+    void scriviRiga(int riga, const RigaRicerca& testi,
+                    std::array<CellaTesto*, ColonneRicerca>* celle = nullptr);
 
     report::ui::GrigliaWidget m_griglia;
     int m_righePrecedenti = 0;  ///< rows an earlier result may have written
     int m_ultimaScritta = 0;
+    bool m_prepara = false;  ///< cells are made ahead on the reading threads
 };
 
 }  // namespace analysis::ui
