@@ -7,6 +7,7 @@
 
 #include "docprint/layout.h"
 #include "docprint/servizi_documento.h"
+#include "docprint/tag_ch.h"
 #include "docstore/documento.h"
 #include "docstore/parametri_tipo.h"
 
@@ -27,6 +28,8 @@ struct ContestoValori {
     const LayoutPdp* layout = nullptr;
     const docstore::DocTypeParams* parametri = nullptr;
     const ServiziDocumento* servizi = nullptr;
+    /// The custom values [CHn] of the last rebuild.
+    const TagPersonalizzati* tagCH = nullptr;
 
     bool SenzaPrezziOk = false;  ///< the printing dialog hides prices
     bool SenzaTotaliOk = false;  ///< and totals

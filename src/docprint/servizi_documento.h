@@ -11,10 +11,6 @@
 #include <array>
 #include <functional>
 
-namespace archive {
-struct ELEM;
-}
-
 namespace docprint {
 
 /// Each member says what a layout value falls back on while it is empty.
@@ -73,15 +69,14 @@ struct ServiziDocumento {
     /// Captions of transport, sundry, stamp duty, withholding, contributions; empty: the
     /// suite's defaults. Not available until the document field helpers exist.
     std::function<std::array<QString, 5>()> CaricaNomiSpese;
-    /// The row's article; empty: none. Not available until the document field helpers
-    /// exist.
-    std::function<const archive::ELEM*(const docstore::ARTC& riga)> ArticoloDiRiga;
     /// Numeric field n of the row's article; empty: 0. Not available until the document
     /// field helpers exist.
     std::function<double(const docstore::ARTC& riga, int n)> CampoNumArticolo;
-    /// The article found by a text of a kind (1: code); empty: none. Not available until
-    /// the document field helpers exist.
-    std::function<const archive::ELEM*(const QString& testo, int tipo)> CercaElemArticolo;
+    /// Of the article found by its code (CercaElemArticolo, kind 1): the short description,
+    /// and the raw text of field n; empty when not found. Empty: "". Not available until the
+    /// document field helpers exist.
+    std::function<QString(const QString& codice)> DescrizioneBreveArticolo;
+    std::function<QString(const QString& codice, int n)> CampoArticoloDaCodice;
     /// The document's macros and additional-data tags expanded; empty: the text. Not
     /// available until the document field helpers exist.
     std::function<QString(const docstore::Rec_TestFatt2v& testata, const QString& testo)>
