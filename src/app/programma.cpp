@@ -9,6 +9,7 @@
 #include "base/ui/installa.h"
 #include "cashbook/installa.h"
 #include "cashbook/ui/installa.h"
+#include "docprint/installa.h"
 #include "docstore/installa.h"
 #include "mail/installa.h"
 #include "mail/ui/installa.h"
@@ -66,6 +67,7 @@ void installaServizi()
     mail::installa();
     mail::ui::installa();
     docstore::installa();
+    docprint::installa();
 
     CreatoriForm& c = creatoriForm();
     c.FormAnteprimaSt = [] { return report::ui::CreaFormAnteprimaSt(); };

@@ -12,6 +12,7 @@
 #include "base/testo.h"
 #include "docprint/file_layout.h"
 #include "docprint/layout.h"
+#include "docprint/servizi_documento.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "platform/paths.h"
@@ -459,6 +460,9 @@ bool nomiDaLayoutDefault(ParametriDocumento& p)
                                      [](const QString& n) { return !n.isEmpty(); });
     if (conNomi)
         p.doc.NomiDatiAggDoc = layout->NomiDatiAgg;
+    const ServiziDocumento& s = serviziDocumento();
+    if (s.DefaultCampiAggiuntivi)
+        (void)s.DefaultCampiAggiuntivi(false);
     if (p.doc.DatoAggModulo >= 1 && p.doc.DatoAggModulo <= kDatiAgg)
         p.doc.NomiDatiAggDoc[std::size_t(p.doc.DatoAggModulo - 1)] = u"Modulo di Stampa"_s;
     else
@@ -677,8 +681,8 @@ QString NomeModuloStampa(const ParametriDocumento& p, int modulo)
 
 ParametriDocumento& parametriCorrenti()
 {
+    static const platform::StateReset reset{[] { parametriCorrenti() = {}; }};
     static ParametriDocumento p;
-    static const platform::StateReset reset{[] { p = ParametriDocumento{}; }};
     return p;
 }
 

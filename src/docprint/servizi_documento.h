@@ -2,7 +2,7 @@
 
 // The document store's routines that layout values and tags call: totals, field helpers,
 // bills of materials and the electronic-invoice data. The values take a table of them, so
-// tests pass their own; the program's is serviziDocumento().
+// tests pass their own; the program's is serviziDocumento(), filled by docprint::installa().
 
 #include "docstore/documento.h"
 
@@ -72,13 +72,14 @@ struct ServiziDocumento {
     /// Numeric field n of the row's article; empty: 0. Not available until the document
     /// field helpers exist.
     std::function<double(const docstore::ARTC& riga, int n)> CampoNumArticolo;
-    /// Of the article found by its code (CercaElemArticolo, kind 1): the short description,
-    /// and the raw text of field n; empty when not found. Empty: "". Not available until the
-    /// document field helpers exist.
+    /// The short description of the article found by its code (CercaElemArticolo, kind 1),
+    /// "" when not found; empty: "". Not available until the document field helpers exist.
     std::function<QString(const QString& codice)> DescrizioneBreveArticolo;
+    /// The raw text of field n of the article found by its code, "" when not found; empty:
+    /// "". Not available until the document field helpers exist.
     std::function<QString(const QString& codice, int n)> CampoArticoloDaCodice;
-    /// The document's macros and additional-data tags expanded; empty: the text. Not
-    /// available until the document field helpers exist.
+    /// The document's macros and additional-data tags expanded; empty: the text.
+    /// Not available until the document field helpers exist.
     std::function<QString(const docstore::Rec_TestFatt2v& testata, const QString& testo)>
         EspandiCampiDoc;
     /// Sets the default values of the type's additional data; true when one changed;
