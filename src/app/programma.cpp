@@ -9,6 +9,7 @@
 #include "base/ui/installa.h"
 #include "cashbook/installa.h"
 #include "cashbook/ui/installa.h"
+#include "docprint/installa.h"
 #include "docstore/installa.h"
 #include "docstore/ui/installa.h"
 #include "mail/installa.h"
@@ -68,6 +69,7 @@ void installaServizi()
     mail::ui::installa();
     docstore::installa();
     docstore::ui::installa();
+    docprint::installa();
 
     CreatoriForm& c = creatoriForm();
     c.FormAnteprimaSt = [] { return report::ui::CreaFormAnteprimaSt(); };

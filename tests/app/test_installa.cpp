@@ -4,6 +4,7 @@
 #include "archive/installa.h"
 #include "base/installa.h"
 #include "cashbook/installa.h"
+#include "docprint/installa.h"
 #include "docstore/installa.h"
 #include "mail/installa.h"
 #include "report/anteprima.h"
@@ -40,7 +41,7 @@ base::HookList tuttiGliHook()
     base::HookList tutti;
     for (const base::HookList& l :
          {base::hooks(), shell::hooks(), report::hooks(), cashbook::hooks(), analysis::hooks(),
-          archive::hooks(), mail::hooks(), docstore::hooks()})
+          archive::hooks(), mail::hooks(), docstore::hooks(), docprint::hooks()})
         tutti.insert(tutti.end(), l.begin(), l.end());
     return tutti;
 }
