@@ -265,7 +265,9 @@ QString PrezzoInCodice(double importo, int TipoArrQuantita)
 {
     static const char16_t lettere[] = u"ZAEGHMPSTK";
     QString s = base::FormattaNumero(TipoArrQuantita, false, importo).trimmed();
+    // Whatever the thousands separator is set to, the code carries digits and the comma.
     s.remove(u'.');
+    s.remove(u' ');
     for (QChar& c : s) {
         if (c >= u'0' && c <= u'9')
             c = QChar(lettere[c.unicode() - u'0']);
@@ -325,8 +327,8 @@ int LunghezzaCampoAgg(const std::array<int, 33>& lunghezze, int n)
     return n < 1 || n > 33 ? 33 : lunghezze[std::size_t(n - 1)];
 }
 
-bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli,
-                            std::array<QString, 33>& valori, bool impostaDefault)
+bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli, std::array<QString, 33>& valori,
+                            bool impostaDefault)
 {
     struct Regola {
         const char16_t* chiave;
@@ -475,8 +477,8 @@ QString DescrLogDoc()
     const Rec_TestFatt2v& t = s.Testata.REC;
     const int serie = SerieDoc(s.TipoDocCorrente);
     return u" ["_s + NomeArchivioTipoDocEst(s.TipoDocCorrente, t.TipoDocForn2) + u" ND="_s +
-           base::InteroInTesto(s.LetNumDoc) + SuffissoSerieDoc(serie) +
-           u'/' + QString::number(s.AnnoDocCorrente) + u" NF="_s +
+           base::InteroInTesto(s.LetNumDoc) + SuffissoSerieDoc(serie) + u'/' +
+           QString::number(s.AnnoDocCorrente) + u" NF="_s +
            TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk) + u" - "_s + NomeClienteDoc(t) +
            u']' + DescrDocCorrente(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie) +
            SiglaDocLog(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie);

@@ -1,7 +1,10 @@
 #include "docstore/installa.h"
 
 #include "base/avvio.h"
+#include "cashbook/servizi_cassa.h"
+#include "docstore/archivio_doc.h"
 #include "docstore/file_documento.h"
+#include "docstore/legame_prima_nota.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "shell/accessi.h"
@@ -23,6 +26,7 @@ void installa()
         return NomeFileArchivioDoc(tipo, copia);
     };
     d.LiberaRigheDoc = [] { LiberaRigheDoc(); };
+    d.LeggiDocumento = [] { (void)LeggiDocumento(); };
     d.NomeTipoDocBreve = [](int tipo) { return NomeTipoDocBreve(tipo); };
     d.NomeArchivioStorico = [](int tipo, int impostazione) {
         return NomeArchivioStorico(tipo, impostazione);
@@ -33,11 +37,17 @@ void installa()
     a.tipoDocErrato = [](int tipo) { (void)TipoDocErrato(stato().TipoDocCorrente, tipo); };
 
     base::serviziAvvio().resetDocumentStore = [](int anno) { AzzeraDocumentoCorrente(anno); };
+
+    cashbook::serviziCassa().documento = &documentoCorrentePN();
 }
 
 base::HookList hooks()
 {
-    return {};
+    using K = base::HookKind;
+    return {
+        {"shell/archivio_documenti.h", "ServiziDocumenti", "LeggiDocumento",
+         bool(shell::serviziDocumenti().LeggiDocumento), K::Installed},
+    };
 }
 
 }  // namespace docstore

@@ -121,6 +121,9 @@ protected:
             for (bool copia : {false, true})
                 if (QFile::exists(file(tipo, copia)))
                     out.emplace_back(file(tipo, copia), readBytes(file(tipo, copia)));
+        // The recovery mark is part of what a kill leaves.
+        if (QFile::exists(FileRecuperoArchivio(m_a)))
+            out.emplace_back(FileRecuperoArchivio(m_a), readBytes(FileRecuperoArchivio(m_a)));
         return out;
     }
     void ripristina(const std::vector<std::pair<QString, QByteArray>>& s) const
@@ -274,6 +277,39 @@ TEST_F(ArchivioDocTest, HeaderOfAnotherPositionIsRestoredFromTheMirrorWithoutHar
     copieUguali(2);
 }
 
+TEST_F(ArchivioDocTest, RepairWaitsForTheWriteLockAndReadsTheMirrorMeanwhile)
+{
+    Doc uno = documento(1, 2);
+    Doc due = documento(2, 3);
+    ASSERT_TRUE(salva(1, uno).esito.ok);
+    ASSERT_TRUE(salva(2, due).esito.ok);
+    QByteArray key = readBytes(file(u"KEY"_s));
+    RecKeyDoc k1;
+    ASSERT_TRUE(LeggiRecKey(QByteArrayView(key).sliced(LunghezzaRecKey, LunghezzaRecKey), k1));
+    k1.RecTestata = 1;  // the header of position 2
+    key.replace(LunghezzaRecKey, LunghezzaRecKey, ScriviRecKey(k1));
+    writeBytes(file(u"KEY"_s), key);
+    const auto danneggiato = istantanea();
+
+    // Another workstation is reading the archive: the main files must not change under it.
+    const QString blocco = FileBloccoArchivio(m_a);
+    testsupport::HeldChild lettore([&] {
+        static platform::FileLock lock(blocco, platform::FileLock::Mode::Shared);
+        return lock.tryLock(0) == platform::FileLock::Outcome::Taken;
+    });
+    ASSERT_TRUE(lettore.ready());
+    const LetturaDocumento l = LeggiDocumento(m_a, 1, m_imp);
+    EXPECT_FALSE(l.ripristinato);
+    EXPECT_EQ(firma(l.doc), firma(uno)) << "the mirror's document";
+    EXPECT_EQ(istantanea(), danneggiato) << "no file written without the write lock";
+
+    lettore.kill();
+    const LetturaDocumento dopo = LeggiDocumento(m_a, 1, m_imp);
+    EXPECT_TRUE(dopo.ripristinato);
+    EXPECT_EQ(firma(dopo.doc), firma(uno));
+    copieUguali(1);
+}
+
 TEST_F(ArchivioDocTest, RowChainRunningIntoAnotherDocumentIsRestoredFromTheMirror)
 {
     Doc uno = documento(1, 3);
@@ -330,9 +366,10 @@ TEST_F(ArchivioDocTest, OrderWarningsOfTheMainCopy)
     EXPECT_EQ(e.avvisi[0],
               u"Il numero del documento precedente è maggiore rispetto quello del documento "
               u"attivo."_s);
-    EXPECT_EQ(e.avvisi[1], u"La data del documento precedente è successiva a quella del "
-                           u"documento attivo. \r\nDoc. N.1 del 10/04/2024 - Doc. N.2 del >>> "
-                           u"02/04/2024 <<<"_s);
+    EXPECT_EQ(e.avvisi[1],
+              u"La data del documento precedente è successiva a quella del "
+              u"documento attivo. \r\nDoc. N.1 del 10/04/2024 - Doc. N.2 del >>> "
+              u"02/04/2024 <<<"_s);
     m_imp.ControlloSequenzaDoc = 2;
     EXPECT_TRUE(salva(2, due).avvisi.isEmpty());
 }
@@ -616,13 +653,15 @@ TEST_F(ArchivioDocGuasti, FullDiskDuringASaveKeepsTheOldDocument)
         const testsupport::ChildOutcome o = testsupport::runInChild(
             [&](QByteArray&) {
                 Doc d = s.dopo();
-                for (ARTC& a : d.righe)
-                    a.REC.DSCR = QString(2000, u'x');
-                for (int i = 0; i < 30; ++i) {
+                // Enough rows for the DTT file alone to outgrow the limit.
+                const qint64 righe = (massimo + 4000) / LunghezzaRecDettaglio + 1;
+                for (qint64 i = 0; i < righe; ++i) {
                     ARTC a;
                     a.REC.CodArt = u"PIENO"_s + QString::number(i);
                     AccodaArtc(d.righe, a);
                 }
+                for (ARTC& a : d.righe)
+                    a.REC.DSCR = QString(2000, u'x');
                 return salva(s.pos, d, ParteDoc::Tutto, s.nuovo).esito.ok ? 0 : 1;
             },
             rlim_t(massimo + 2000));
