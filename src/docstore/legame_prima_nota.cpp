@@ -50,10 +50,16 @@ cashbook::RigaDocumentoPN DocumentoCorrentePN::rigaCalcolata(int i)
     return out;
 }
 
+namespace {
+
+// Stateless: every member reads stato(), so it has nothing to reset.
+DocumentoCorrentePN documentoCorrente;
+
+}  // namespace
+
 DocumentoCorrentePN& documentoCorrentePN()
 {
-    static DocumentoCorrentePN d;
-    return d;
+    return documentoCorrente;
 }
 
 }  // namespace docstore
