@@ -1,10 +1,14 @@
 // The document archive files over a generated year of 20,000 documents of 20 rows, each row
 // with a text past its slot: reading every header through its key, and reading one document
-// with its rows and their long texts. Run by hand: ./build/bench/bench_documenti
+// with its rows and their long texts. Also the totals of a 1,000-row document (target under
+// 0.2 ms) and the save of a 100-row document with its mirror (target under 20 ms).
+// Run by hand: ./build/bench/bench_documenti
 
+#include "docstore/archivio_doc.h"
 #include "docstore/documento.h"
 #include "docstore/file_documento.h"
 #include "docstore/file_str.h"
+#include "docstore/totali_doc.h"
 #include "platform/save_file.h"
 
 #include <QTemporaryDir>
@@ -187,5 +191,78 @@ void BM_LeggiUnDocumento(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LeggiUnDocumento)->Unit(benchmark::kMicrosecond);
+
+/// 1,000 rows over four VAT rates with row and header discounts and a withholding.
+void BM_TotaliMilleRighe(benchmark::State& state)
+{
+    Rec_TestFatt2v t;
+    t.DAA = 2024;
+    t.ScontoPerc1 = 3;
+    t.SCONTO2PERC = 2;
+    t.PercRitAcc = 20;
+    t.TrasportoDoc = 25;
+    t.IVATRASP = 22;
+    RigheDoc righe;
+    const double aliquote[] = {22, 10, 4, 5};
+    for (int i = 0; i < 1000; ++i) {
+        ARTC a;
+        a.REC.CodArt = u"ART-"_s + QString::number(i);
+        a.REC.DSCR = u"Articolo "_s + QString::number(i);
+        a.REC.QTA1 = 1 + i % 7;
+        a.REC.PRZ = 3.57 + i % 13;
+        a.REC.IVA3 = aliquote[i % 4];
+        a.REC.SC1 = i % 3 * 5;
+        a.REC.SC2 = i % 2 * 10;
+        righe.push_back(std::move(a));
+    }
+    const ParametriTotali p;
+    for (auto _ : state) {
+        Rec_TestFatt2v lavoro = t;
+        if (!CalcolaTotaliDoc(lavoro, righe, p).ok) {
+            state.SkipWithError("totali non calcolati");
+            return;
+        }
+        benchmark::DoNotOptimize(lavoro.TOT_FATTURA);
+    }
+}
+BENCHMARK(BM_TotaliMilleRighe)->Unit(benchmark::kMicrosecond);
+
+/// A 100-row document saved over itself (main files, mirror and the recovery mark) in a
+/// year of 200 documents.
+void BM_SalvaDocumentoCentoRighe(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const ArchivioDoc a{1, 2024, 0, 1, dir.path() + u"/"_s};
+    const ImpostazioniArchivio imp;
+    RigheDoc righe;
+    for (int i = 1; i <= 100; ++i) {
+        ARTC nodo;
+        nodo.REC = riga(1, i).REC_F;
+        righe.push_back(std::move(nodo));
+    }
+    RecKeyDoc key;
+    for (int n = 1; n <= 200; ++n) {
+        FileRec_TestFatt2v t = testata(n);
+        RigheDoc r = righe;
+        if (!SalvaDocumento(a, n, t, key, r, ParteDoc::Tutto, false, imp).esito.ok) {
+            state.SkipWithError("archivio non scritto");
+            return;
+        }
+    }
+    int giro = 0;
+    for (auto _ : state) {
+        FileRec_TestFatt2v t = testata(100);
+        // Every save changes a few rows, as an edit does.
+        auto it = righe.begin();
+        for (int i = 0; i < 5; ++i, ++it)
+            it->REC.QTA1 = 1 + (giro + i) % 9;
+        ++giro;
+        if (!SalvaDocumento(a, 100, t, key, righe, ParteDoc::Tutto, false, imp).esito.ok) {
+            state.SkipWithError("salvataggio fallito");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SalvaDocumentoCentoRighe)->Unit(benchmark::kMillisecond);
 
 }  // namespace

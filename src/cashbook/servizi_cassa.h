@@ -37,7 +37,7 @@ public:
 /// Services of other parts that the cash book calls; each member names who installs it.
 struct ServiziCassa {
     /// The document store; nullptr: no current document and no cash-book link.
-    /// Not available until the document store exists.
+    /// Installed by the document store.
     DocumentoPrimaNota* documento = nullptr;
     /// Category entry (list 0..6, entry number) as stored, or the entry number in decimal
     /// when the entry is blank. Empty hook: every entry blank. Installed by

@@ -3,10 +3,15 @@
 #include "archive/servizi_archivio.h"
 #include "base/avvio.h"
 #include "base/messaggi.h"
+#include "cashbook/servizi_cassa.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/campi_doc.h"
 #include "docstore/file_documento.h"
+#include "docstore/legame_prima_nota.h"
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "mail/archivio_fe.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
 
@@ -28,6 +33,7 @@ void installa()
         return NomeFileArchivioDoc(tipo, copia);
     };
     d.LiberaRigheDoc = [] { LiberaRigheDoc(); };
+    d.LeggiDocumento = [] { (void)LeggiDocumento(); };
     d.NomeTipoDocBreve = [](int tipo) { return NomeTipoDocBreve(tipo); };
     d.NomeArchivioStorico = [](int tipo, int impostazione) {
         return NomeArchivioStorico(tipo, impostazione);
@@ -48,11 +54,40 @@ void installa()
         };
 
     base::serviziAvvio().resetDocumentStore = [](int anno) { AzzeraDocumentoCorrente(anno); };
+
+    cashbook::serviziCassa().documento = &documentoCorrentePN();
+    mail::serviziArchivioFE().DocumentoCorrenteFE = [] { return DocumentoFECorrente(); };
+}
+
+std::optional<mail::DocumentoFE> DocumentoFECorrente()
+{
+    if (!TestataValida())
+        return std::nullopt;
+    const StatoDocumenti& s = stato();
+    const Rec_TestFatt2v& t = s.Testata.REC;
+    const int serie = SerieDoc(s.TipoDocCorrente);
+    mail::DocumentoFE d;
+    d.sigla = SiglaTipoDoc(s.TipoDocCorrente);
+    d.anno = s.AnnoDocCorrente;
+    d.serie = LetteraSerie(serie);
+    d.numero = TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk);
+    d.suffissoSerie = SuffissoSerieDoc(serie);
+    d.cliente = NomeClienteDoc(t);
+    d.data = QDate(t.DAA, t.DMM, t.DGG);
+    d.partitaIva = t.PartitaIva;
+    d.codiceFiscale = t.CodiceFisc;
+    d.nfXml = t.nf_Xml;
+    d.fatturaPaOk = t.FatturaPaOk;
+    return d;
 }
 
 base::HookList hooks()
 {
-    return {};
+    using K = base::HookKind;
+    return {
+        {"shell/archivio_documenti.h", "ServiziDocumenti", "LeggiDocumento",
+         bool(shell::serviziDocumenti().LeggiDocumento), K::Installed},
+    };
 }
 
 }  // namespace docstore

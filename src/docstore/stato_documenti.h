@@ -17,6 +17,18 @@ struct ImpostazioniDoc {
     /// 2: a new purchase document is a deferred invoice.
     int opzioneAcquisti = 0;
     bool arrotondaTotaliOk = false;
+    /// The header discounts apply to the totals.
+    bool ScontiTestataOk = true;
+    /// A row without a known code finds its article by description.
+    bool CercaArticoloPerDescrOk = false;
+    // Names of PDF files and historic copies.
+    bool ModelloNomePdfOk = false;
+    QString ModelloNomePdf;
+    bool CampoAggNomePdfOk = false;
+    int CampoAggNomePdf = 0;  ///< 0-based
+    bool SpaziInTrattiniOk = false;
+    /// 1: a historic copy gets its date-time mark before the name, 2 before the extension.
+    int DataNelNomeStorico = 0;
     // The purchase side's configured names; the sales side's are the system settings.
     QString NomeCfgFattureAcq;
     QString NomeCfgDdtAcq;
@@ -36,6 +48,10 @@ struct StatoDocumenti {
     ImpostazioniDoc impostazioni;
     /// The parameters of the current type as last loaded; the defaults of type 4 at start.
     DocTypeParams ParametriDoc = ParametriDefault(4);
+    /// The last totals of the current document failed (a fifth VAT value): no output.
+    bool TotaliErrati = false;
+    /// How long reads and saves wait for another workstation's lock.
+    int attesaBloccoMs = 5000;
 };
 
 StatoDocumenti& stato();

@@ -30,8 +30,8 @@ struct DocumentoFE {
 };
 
 struct ServiziArchivioFE {
-    /// The current document of the document store; nullopt when there is none.
-    /// Not available until the document store exists.
+    /// The current document of the document store; nullopt when there is none. Installed by
+    /// the document store.
     std::function<std::optional<DocumentoFE>()> DocumentoCorrenteFE;
 };
 

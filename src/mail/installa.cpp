@@ -37,7 +37,7 @@ base::HookList hooks()
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "ImpostaServerImap",
          bool(base::serviziImpostazioni().ImpostaServerImap), K::Installed},
         {"mail/archivio_fe.h", "ServiziArchivioFE", "DocumentoCorrenteFE",
-         bool(serviziArchivioFE().DocumentoCorrenteFE), K::NotAvailable},
+         bool(serviziArchivioFE().DocumentoCorrenteFE), K::Installed},
     };
 }
 

@@ -51,7 +51,10 @@ QByteArray readAll(int fd)
 
 }  // namespace
 
-FileLock::FileLock(QString path) : m_path(std::move(path)), m_name(QFile::encodeName(m_path)) {}
+FileLock::FileLock(QString path, Mode mode)
+    : m_path(std::move(path)), m_name(QFile::encodeName(m_path)), m_mode(mode)
+{
+}
 
 FileLock::~FileLock()
 {
@@ -69,7 +72,7 @@ FileLock::Attempt FileLock::attempt(const QByteArray& holder)
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return Attempt::Failed;
     }
-    if (!setLock(fd, F_WRLCK)) {
+    if (!setLock(fd, m_mode == Mode::Shared ? F_RDLCK : F_WRLCK)) {
         const int why = errno;
         if (why == EAGAIN || why == EACCES) {
             m_holder = readAll(fd);
@@ -89,7 +92,7 @@ FileLock::Attempt FileLock::attempt(const QByteArray& holder)
         ::close(fd);
         return Attempt::Retry;
     }
-    if (::ftruncate(fd, 0) == 0 && !holder.isEmpty())
+    if (m_mode == Mode::Exclusive && ::ftruncate(fd, 0) == 0 && !holder.isEmpty())
         (void)::pwrite(fd, holder.constData(), size_t(holder.size()), 0);
     m_fd = fd;
     return Attempt::Taken;
@@ -131,8 +134,10 @@ void FileLock::unlock()
 {
     if (m_fd < 0)
         return;
-    // Removed while still locked, so a waiter that gets the old file sees it is gone.
-    ::unlink(m_name.constData());
+    // Removed while still locked, so a waiter that gets the old file sees it is gone. A
+    // reader leaves it: other readers may hold it too.
+    if (m_mode == Mode::Exclusive)
+        ::unlink(m_name.constData());
     ::close(m_fd);
     m_fd = -1;
 }

@@ -11,11 +11,14 @@ namespace platform {
 /// it ends with the process that holds it: a lock file left behind by a killed process,
 /// empty or not, is taken over at once. The lock file exists while the lock is held.
 /// Locks conflict between processes and also between two FileLock objects of one process.
+/// Shared locks (readers) only conflict with an exclusive one; a shared holder neither
+/// writes nor removes the lock file.
 class FileLock {
 public:
     enum class Outcome { Taken, Busy, Failed };
+    enum class Mode { Exclusive, Shared };
 
-    explicit FileLock(QString path);
+    explicit FileLock(QString path, Mode mode = Mode::Exclusive);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -39,6 +42,7 @@ private:
 
     QString m_path;
     QByteArray m_name;  ///< m_path encoded once, so unlock() allocates nothing
+    Mode m_mode = Mode::Exclusive;
     int m_fd = -1;
     QString m_error;
     QByteArray m_holder;

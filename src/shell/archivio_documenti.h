@@ -39,7 +39,7 @@ struct ServiziDocumenti {
     /// its mirror copy on request. Installed by the document store.
     std::function<QString(const QString& tipo, bool copia)> NomeFileArchivioDoc;
     /// Reads the current document into the store's header and rows (the store reports its
-    /// own failures). Not available until the document store exists.
+    /// own failures). Installed by the document store.
     std::function<void()> LeggiDocumento;
     /// Frees the current document's rows. Installed by the document store.
     std::function<void()> LiberaRigheDoc;

@@ -91,7 +91,6 @@ base::HookList hooks()
         {doc, sd, "SalvaContestoDoc", bool(d.SalvaContestoDoc), K::Installed},
         {doc, sd, "RipristinaContestoDoc", bool(d.RipristinaContestoDoc), K::Installed},
         {doc, sd, "NomeFileArchivioDoc", bool(d.NomeFileArchivioDoc), K::Installed},
-        {doc, sd, "LeggiDocumento", bool(d.LeggiDocumento), K::NotAvailable},
         {doc, sd, "LiberaRigheDoc", bool(d.LiberaRigheDoc), K::Installed},
         {doc, sd, "NomeTipoDocBreve", bool(d.NomeTipoDocBreve), K::Installed},
         {doc, sd, "NomeArchivioStorico", bool(d.NomeArchivioStorico), K::Installed},

@@ -5,6 +5,7 @@
 #include "docstore/installa.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "mail/archivio_fe.h"
 #include "platform/state_reset.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
@@ -199,6 +200,42 @@ TEST_F(Documento, InstalledHooksReachTheCurrentDocument)
     EXPECT_EQ(shell::statoAccessi().utenteInserimentoDocumento(), 6);
     base::impostazioni().NomeConfigOrdini = u"Commesse"_s;
     EXPECT_EQ(shell::NomeArchivioStorico(3, 2), u"Archivio Storico Commesse"_s);
+}
+
+TEST_F(Documento, TheEInvoiceArchiveTakesTheCurrentDocument)
+{
+    installa();
+    const auto& corrente = mail::serviziArchivioFE().DocumentoCorrenteFE;
+    ASSERT_TRUE(corrente);
+    base::serviziAvvio().resetDocumentStore(2025);
+    EXPECT_FALSE(corrente()) << "no document is current after the reset";
+
+    shell::impostaContestoDoc({1, 2025, 1, 3});
+    Rec_TestFatt2v& t = stato().Testata.REC;
+    stato().Testata.Stato2 = u'N';
+    t.NUM_FATT = 7;
+    t.DGG = 31;
+    t.DMM = 1;
+    t.DAA = 2025;
+    t.DestFattNom1 = u"Rossi: Mario"_s;
+    t.DestFattNom2 = u"Srl"_s;
+    t.PartitaIva = u"01234567890"_s;
+    t.CodiceFisc = u"RSSMRA80A01H501U"_s;
+    t.nf_Xml = u"IT01234567890_00001"_s;
+    t.FatturaPaOk = true;
+    const std::optional<mail::DocumentoFE> d = corrente();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->sigla, SiglaTipoDoc(1));
+    EXPECT_EQ(d->anno, 2025);
+    EXPECT_EQ(d->serie, u"B"_s);
+    EXPECT_EQ(d->numero, u"07"_s);
+    EXPECT_EQ(d->suffissoSerie, SuffissoSerieDoc(1));
+    EXPECT_EQ(d->cliente, u"Rossi  Mario Srl"_s);
+    EXPECT_EQ(d->data, QDate(2025, 1, 31));
+    EXPECT_EQ(d->partitaIva, u"01234567890"_s);
+    EXPECT_EQ(d->codiceFiscale, u"RSSMRA80A01H501U"_s);
+    EXPECT_EQ(d->nfXml, u"IT01234567890_00001"_s);
+    EXPECT_TRUE(d->fatturaPaOk);
 }
 
 }  // namespace

@@ -1,0 +1,845 @@
+#include "docstore/archivio_doc.h"
+
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/messaggi.h"
+#include "docstore/file_str.h"
+#include "docstore/stato_documenti.h"
+#include "platform/append_file.h"
+#include "platform/binary_record.h"
+#include "platform/file_lock.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace docstore {
+
+namespace {
+
+constexpr int offsetRecInzTestata = 4878;
+
+struct PercorsiCopia {
+    QString key, tst, dtt, str, dat;
+};
+
+PercorsiCopia percorsi(const ArchivioDoc& a, bool copia)
+{
+    const auto p = [&](const QString& tipo) {
+        return platform::findExistingPath(NomeFileArchivioDoc(a, tipo, copia));
+    };
+    return {p(u"KEY"_s), p(u"TST"_s), p(u"DTT"_s), p(u"STR"_s), p(u"DAT"_s)};
+}
+
+/// Opens a file of fixed records; a missing file is no failure and gives no records.
+platform::Result apriSeEsiste(FileRecordDoc& f, const QString& percorso, int lunghezza,
+                              bool& aperto)
+{
+    aperto = false;
+    if (!QFileInfo::exists(percorso))
+        return platform::Result::success();
+    const platform::Result r = f.apri(percorso, lunghezza);
+    aperto = r.ok;
+    return r;
+}
+
+std::int32_t int32A(QByteArrayView b, qsizetype offset)
+{
+    if (b.size() < offset + 4)
+        return 0;
+    platform::LeReader c(b.sliced(offset, 4));
+    return c.i32();
+}
+
+void ponInt32(QByteArray& b, qsizetype offset, std::int32_t v)
+{
+    platform::LeWriter w;
+    w.i32(v);
+    std::memcpy(b.data() + offset, w.bytes().constData(), 4);
+}
+
+bool righeUguali(const Rec_DettFatt2v& a, const Rec_DettFatt2v& b)
+{
+    return a.CodArt == b.CodArt && a.DSCR == b.DSCR && a.QTA1 == b.QTA1 && a.PRZ == b.PRZ &&
+           a.CstUlt == b.CstUlt && a.IVA3 == b.IVA3 && a.UM3 == b.UM3 && a.Ncolli == b.Ncolli &&
+           a.SC1 == b.SC1 && a.SC2 == b.SC2 && a.SC_3 == b.SC_3 && a.CodProd0 == b.CodProd0 &&
+           a.CodProd1 == b.CodProd1 && a.CodProd2 == b.CodProd2 && a.CodProd3 == b.CodProd3 &&
+           a.ColAgg2 == b.ColAgg2;
+}
+
+/// Records to write into one file of fixed records, by index.
+class RecordInSospeso {
+public:
+    explicit RecordInSospeso(int lunghezza) : m_lunghezza(lunghezza) {}
+    void metti(qint64 i, QByteArray b) { m_record[i] = std::move(b); }
+    QByteArray* trova(qint64 i)
+    {
+        auto it = m_record.find(i);
+        return it == m_record.end() ? nullptr : &it->second;
+    }
+    bool vuoto() const { return m_record.empty(); }
+    std::vector<platform::FilePatch> patches() const
+    {
+        std::vector<platform::FilePatch> out;
+        for (const auto& [i, b] : m_record) {
+            if (!out.empty() &&
+                out.back().offset + out.back().bytes.size() == i * qint64(m_lunghezza)) {
+                out.back().bytes += b;
+                continue;
+            }
+            out.push_back({i * qint64(m_lunghezza), b});
+        }
+        return out;
+    }
+
+private:
+    int m_lunghezza;
+    std::map<qint64, QByteArray> m_record;
+};
+
+platform::Result scriviSeServe(const QString& percorso, const RecordInSospeso& r)
+{
+    if (r.vuoto())
+        return platform::Result::success();
+    return platform::writePatches(percorso, r.patches());
+}
+
+/// The records of the STR bytes that differ from the file's.
+std::vector<platform::FilePatch> patchesStr(const QByteArray& prima, const QByteArray& dopo)
+{
+    std::vector<platform::FilePatch> out;
+    for (qsizetype at = 0; at < dopo.size(); at += LunghezzaRecStr) {
+        const qsizetype n = std::min<qsizetype>(LunghezzaRecStr, dopo.size() - at);
+        const QByteArrayView nuovo = QByteArrayView(dopo).sliced(at, n);
+        if (at + n <= prima.size() && QByteArrayView(prima).sliced(at, n) == nuovo)
+            continue;
+        if (!out.empty() && out.back().offset + out.back().bytes.size() == at)
+            out.back().bytes += nuovo;
+        else
+            out.push_back({at, nuovo.toByteArray()});
+    }
+    return out;
+}
+
+struct Opzioni {
+    bool principale = true;
+    bool nuovo = false;
+    ParteDoc parte = ParteDoc::Tutto;
+    /// The key of the source is empty: the position is written cleared.
+    bool vuoto = false;
+};
+
+DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
+                          const ImpostazioniArchivio& imp, bool conRighe)
+{
+    DocumentoLetto d;
+    d.key = AzzeraRecKey();
+    d.testata = AzzeraTestata(DefaultDocumento{});
+    pos = std::max(pos, 1);
+    const PercorsiCopia p = percorsi(a, copia);
+
+    FileRecordDoc key;
+    bool aperto = false;
+    if (d.esito = apriSeEsiste(key, p.key, LunghezzaRecKey, aperto); !d.esito.ok || !aperto)
+        return d;
+    if (pos >= key.conta())
+        return d;
+    if (platform::Result r = LeggiRecKey(key.record(pos), d.key); !r.ok) {
+        d.esito =
+            platform::Result::failure(r.message, p.key + u", record "_s + QString::number(pos));
+        d.key = AzzeraRecKey();
+        return d;
+    }
+    if (d.key.Stato == u'A') {
+        d.key = AzzeraRecKey();
+        return d;
+    }
+
+    FileRecordDoc str;
+    bool strAperto = false;
+    if (d.esito = apriSeEsiste(str, p.str, LunghezzaRecStr, strAperto); !d.esito.ok)
+        return d;
+    RecordInMemoria nessunoStr({}, LunghezzaRecStr);
+    LettoreRecord& pezzi = strAperto ? static_cast<LettoreRecord&>(str) : nessunoStr;
+
+    if (d.key.RecTestata != NessunRecord) {
+        FileRecordDoc tst;
+        if (d.esito = apriSeEsiste(tst, p.tst, LunghezzaRecTestata, aperto); !d.esito.ok)
+            return d;
+        if (aperto && d.key.RecTestata >= 0 && d.key.RecTestata < tst.conta()) {
+            EsitoCatena catena;
+            d.esito = LeggiRecTestata(tst.record(d.key.RecTestata), pezzi,
+                                      imp.TipoContributoDefault, d.testata, catena);
+            if (!d.esito.ok) {
+                d.esito.location = p.tst + u", "_s + d.esito.location;
+                d.testata = AzzeraTestata(DefaultDocumento{});
+                return d;
+            }
+            d.catenaDanneggiata |= !catena.ok();
+        }
+    }
+    if (!conRighe || d.key.RecDettaglio == NessunRecord)
+        return d;
+
+    FileRecordDoc dtt;
+    if (d.esito = apriSeEsiste(dtt, p.dtt, LunghezzaRecDettaglio, aperto); !d.esito.ok || !aperto)
+        return d;
+    const qint64 dimensione = dtt.conta();
+    qint64 c = d.key.RecDettaglio;
+    if (c >= dimensione || c < 0) {
+        d.guasto = u"Doc. "_s + QString::number(d.key.NumDoc) + u" Inizio dettaglio "_s +
+                   QString::number(c) + u" mentre il Max è "_s + QString::number(dimensione - 1);
+        return d;
+    }
+    std::vector<bool> visti(std::size_t(dimensione), false);
+    std::int32_t riga = 1;
+    QString estranea;
+    while (c >= 0 && c < dimensione) {
+        if (visti[std::size_t(c)]) {
+            d.catenaDanneggiata = true;
+            break;
+        }
+        visti[std::size_t(c)] = true;
+        FileRec_DettFatt2v r;
+        EsitoCatena catena;
+        if (platform::Result e = LeggiRecDettaglio(dtt.record(c), pezzi, imp.ivaDefault,
+                                                   d.key.NumDoc, riga, r, catena);
+            !e.ok) {
+            d.esito =
+                platform::Result::failure(e.message, p.dtt + u", record "_s + QString::number(c));
+            break;
+        }
+        if (r.NumDoc == d.key.NumDoc || r.NumDoc < 1 || d.key.NumDoc < 1) {
+            d.catenaDanneggiata |= !catena.ok();
+            ARTC nodo;
+            nodo.REC = std::move(r.REC_F);
+            AccodaArtc(d.righe, std::move(nodo));
+            c = r.NREC_SUCC;
+        } else {
+            estranea = QString::number(r.NumDoc) + u" (dett="_s + QString::number(c) + u") "_s +
+                       u" (Key-Test="_s + QString::number(d.key.RecTestata) + u") "_s;
+            break;
+        }
+        ++riga;
+    }
+    if (c != NessunRecord && (c < 0 || c >= dimensione) && estranea.isEmpty())
+        d.catenaDanneggiata = true;
+    if (!estranea.isEmpty())
+        d.guasto = u"Testata doc. "_s + QString::number(d.key.NumDoc) + u" dett. "_s + estranea;
+    return d;
+}
+
+/// The mirror copy when its KEY file is missing, with the STR file first: a mirror header
+/// must find the overflow texts its main copy had.
+platform::Result creaSpecchio(const ArchivioDoc& a)
+{
+    if (QFileInfo::exists(platform::findExistingPath(NomeFileArchivioDoc(a, u"KEY"_s, true))))
+        return platform::Result::success();
+    const QString str = platform::findExistingPath(NomeFileArchivioDoc(a, u"STR"_s, false));
+    if (QFileInfo::exists(str)) {
+        if (platform::Result r =
+                platform::copyWholeFile(str, NomeFileArchivioDoc(a, u"STR"_s, true));
+            !r)
+            return r;
+    }
+    return CreaCopiaSpecchio(a);
+}
+
+/// The date key of a header; 0 without day or month.
+std::int32_t chiaveData(const Rec_TestFatt2v& t)
+{
+    return t.DGG == 0 || t.DMM == 0 ? 0 : base::ChiaveData31(t.DGG, t.DMM, t.DAA);
+}
+
+/// Writes one document into one copy: STR, TST, DTT, DAT and KEY, each with one checked,
+/// synced write. The copy's own key at the position gives its header and row chain.
+platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_TestFatt2v& testata,
+                             const RecKeyDoc& keyIn, const RigheDoc& righe, const Opzioni& o,
+                             const ImpostazioniArchivio& imp, EsitoSalvataggio& esito)
+{
+    const PercorsiCopia p = percorsi(a, copia);
+    FileRecordDoc keyFile;
+    bool aperto = false;
+    if (platform::Result r = apriSeEsiste(keyFile, p.key, LunghezzaRecKey, aperto); !r)
+        return r;
+    const qint64 contaKey = aperto ? keyFile.conta() : 0;
+    RecKeyDoc vecchia;
+    bool haVecchia = false;
+    if (pos < contaKey && LeggiRecKey(keyFile.record(pos), vecchia).ok && vecchia.Stato != u'A')
+        haVecchia = true;
+    std::int32_t recTst = haVecchia && !o.nuovo ? vecchia.RecTestata : NessunRecord;
+    std::int32_t recDtt = haVecchia && !o.nuovo ? vecchia.RecDettaglio : NessunRecord;
+
+    QByteArray strPrima;
+    if (platform::Result r = LeggiFileStr(p.str, strPrima); !r)
+        return r;
+    QByteArray str = strPrima;
+    RecordInMemoria pezzi(strPrima, LunghezzaRecStr);
+
+    RecordInSospeso tst(LunghezzaRecTestata);
+    RecordInSospeso dtt(LunghezzaRecDettaglio);
+    RecordInSospeso key(LunghezzaRecKey);
+    std::optional<int> numDtt;
+
+    const bool scriviTestata = !o.vuoto && (int(o.parte) & int(ParteDoc::Testata));
+    const bool scriviRighe = !o.vuoto && (int(o.parte) & int(ParteDoc::Righe));
+    if (o.vuoto) {
+        recTst = NessunRecord;
+        recDtt = NessunRecord;
+    }
+
+    if (scriviTestata) {
+        FileRecordDoc f;
+        if (platform::Result r = apriSeEsiste(f, p.tst, LunghezzaRecTestata, aperto); !r)
+            return r;
+        const qint64 conta = aperto ? f.conta() : 0;
+        std::int32_t vecchioInz = 0;
+        if (recTst >= 0 && recTst < conta) {
+            const QByteArrayView vecchio = f.record(recTst);
+            // A header slot that holds another document is left to it.
+            const std::int32_t proprietario = int32A(vecchio, LunghezzaTestataCompatta);
+            if (proprietario >= 1 && proprietario != pos)
+                recTst = NessunRecord;
+            else
+                vecchioInz = int32A(vecchio, offsetRecInzTestata);
+        }
+        if (recTst < 0 || recTst >= conta)
+            recTst = std::int32_t(conta);
+        if (testata.REC.DestFattNom1.isEmpty())
+            testata.REC.DestFattNom1 = u"-"_s;
+        testata.Stato2 = u'N';
+        testata.NumDoc = pos;
+        testata.REC.NumDoc = pos;
+        testata.REC.RecInz3 = vecchioInz;
+        tst.metti(recTst, ScriviRecTestata(testata, str, pos).record);
+    }
+
+    if (scriviRighe && righe.empty()) {
+        recDtt = NessunRecord;
+    } else if (scriviRighe) {
+        FileRecordDoc f;
+        if (platform::Result r = apriSeEsiste(f, p.dtt, LunghezzaRecDettaglio, aperto); !r)
+            return r;
+        const qint64 conta = aperto ? f.conta() : 0;
+        qint64 vecchio = recDtt;
+        const bool accodaTutto = !(vecchio >= 0 && vecchio < conta);
+        int registrati = 0;
+        if (o.principale || accodaTutto)
+            registrati = LeggiNumDtt(p.dat);
+        const bool ridotto = o.principale && registrati > conta;
+        std::vector<bool> visti(std::size_t(conta), false);
+        qint64 prossimo = conta;
+        qint64 prec = -1;
+        std::int32_t riga = 1;
+        auto it = righe.begin();
+        while (it != righe.end()) {
+            const bool ultima = std::next(it) == righe.end();
+            FileRec_DettFatt2v d;
+            d.REC_F = it->REC;
+            d.NumDoc = pos;
+            d.Stato3 = u'N';
+            d.NREC_SUCC = NessunRecord;
+            bool sulPosto = vecchio >= 0 && vecchio < conta && !visti[std::size_t(vecchio)];
+            FileRec_DettFatt2v salvata;
+            if (sulPosto) {
+                visti[std::size_t(vecchio)] = true;
+                EsitoCatena catena;
+                const QByteArray* sospeso = dtt.trova(vecchio);
+                const QByteArrayView rec = sospeso ? QByteArrayView(*sospeso) : f.record(vecchio);
+                if (!LeggiRecDettaglio(rec, pezzi, imp.ivaDefault, pos, riga, salvata, catena).ok) {
+                    sulPosto = false;
+                } else if (salvata.NumDoc != pos && salvata.NumDoc >= 1 && pos >= 1) {
+                    if (o.principale)
+                        base::ScriviErrDebug(u"ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC="_s +
+                                                 QString::number(pos) + u" .NumDoc="_s +
+                                                 QString::number(salvata.NumDoc),
+                                             100);
+                    esito.righeEstranee = true;
+                    sulPosto = false;
+                }
+            }
+            if (sulPosto) {
+                if (!righeUguali(salvata.REC_F, it->REC))
+                    esito.righeCambiate = true;
+                d.REC_F.RecInz3 = salvata.REC_F.RecInz3;
+                const qint64 seguente = salvata.NREC_SUCC;
+                if (!ultima)
+                    d.NREC_SUCC = std::int32_t(seguente);
+                else if (seguente != NessunRecord)
+                    esito.righeCambiate = true;
+                dtt.metti(vecchio, ScriviRecDettaglio(d, str, pos, riga));
+                prec = vecchio;
+                vecchio = ultima ? NessunRecord : seguente;
+            } else {
+                d.REC_F.RecInz3 = 0;
+                const qint64 nuovo = prossimo++;
+                dtt.metti(nuovo, ScriviRecDettaglio(d, str, pos, riga));
+                if (prec >= 0) {
+                    if (QByteArray* b = dtt.trova(prec))
+                        ponInt32(*b, 0, std::int32_t(nuovo));
+                } else {
+                    recDtt = std::int32_t(nuovo);
+                }
+                prec = nuovo;
+                vecchio = -1;
+                esito.righeCambiate = true;
+            }
+            ++it;
+            ++riga;
+        }
+        if (ridotto) {
+            esito.dettaglioRidotto = true;
+            base::ScriviErrDebug(p.dtt + u" ERRORE >>> Numero di record su file <<< FileSize="_s +
+                                     QString::number(conta) + u" UltmFileSize="_s +
+                                     QString::number(registrati) + u" LetNumDoc="_s +
+                                     QString::number(pos),
+                                 100);
+        }
+        if (prossimo > conta && (registrati < prossimo || ridotto))
+            numDtt = int(prossimo);
+    }
+
+    // The key record, with cleared records for the positions before it that the file lacks.
+    RecKeyDoc k = keyIn;
+    if (o.vuoto) {
+        k = AzzeraRecKey();
+        k.NumDoc = pos;
+        k.Stato = u'A';
+    } else {
+        k.NumDoc = pos;
+        k.Stato = u'N';
+        k.RecTestata = recTst;
+        k.RecDettaglio = recDtt;
+        k.NUM_FATT = testata.REC.NUM_FATT;
+        k.DataDoc = chiaveData(testata.REC);
+        k.StampatoDoc3 = testata.REC.StampatoDoc3;
+        k.TrasfIncass = testata.REC.TrasfIncass ? 1 : 0;
+        k.ScaricatoMag = testata.REC.ScaricatoMag;
+    }
+    for (qint64 i = contaKey; i < pos; ++i) {
+        RecKeyDoc vuota = AzzeraRecKey();
+        vuota.NumDoc = std::int32_t(i);
+        vuota.Stato = u'A';
+        key.metti(i, ScriviRecKey(vuota));
+    }
+    if (o.principale && !o.vuoto && imp.ControlloSequenzaDoc == 1 && pos > 1 && k.NUM_FATT > 0 &&
+        pos - 1 < contaKey) {
+        RecKeyDoc prima;
+        if (LeggiRecKey(keyFile.record(pos - 1), prima).ok && prima.Stato != u'A') {
+            if (prima.NUM_FATT >= k.NUM_FATT)
+                esito.avvisi << u"Il numero del documento precedente è maggiore rispetto quello "
+                                u"del documento attivo."_s;
+            if (prima.DataDoc > k.DataDoc)
+                esito.avvisi << u"La data del documento precedente è successiva a quella del "
+                                u"documento attivo. \r\nDoc. N."_s +
+                                    QString::number(pos - 1) + u" del "_s +
+                                    base::Chiave31InTestoData(prima.DataDoc) + u" - Doc. N."_s +
+                                    QString::number(pos) + u" del >>> "_s +
+                                    base::Chiave31InTestoData(k.DataDoc) + u" <<<"_s;
+        }
+    }
+    key.metti(pos, ScriviRecKey(k));
+    if (o.principale)
+        esito.key = k;
+
+    if (str.size() != strPrima.size() || str != strPrima) {
+        if (platform::Result r = platform::writePatches(p.str, patchesStr(strPrima, str)); !r)
+            return r;
+    }
+    if (platform::Result r = scriviSeServe(p.tst, tst); !r)
+        return r;
+    if (platform::Result r = scriviSeServe(p.dtt, dtt); !r)
+        return r;
+    if (numDtt) {
+        if (platform::Result r = ScriviNumDtt(p.dat, *numDtt); !r)
+            return r;
+    }
+    return scriviSeServe(p.key, key);
+}
+
+struct Marca {
+    int pos = 0;
+    int fase = 0;
+};
+
+std::optional<Marca> leggiMarca(const QString& percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> parti = f.read(64).simplified().split(' ');
+    Marca m;
+    bool ok1 = false;
+    bool ok2 = false;
+    if (parti.size() >= 2) {
+        m.pos = parti[0].toInt(&ok1);
+        m.fase = parti[1].toInt(&ok2);
+    }
+    if (!ok1 || !ok2 || m.pos < 1 || (m.fase != 1 && m.fase != 2))
+        return Marca{};
+    return m;
+}
+
+platform::Result scriviMarca(const QString& percorso, int pos, int fase)
+{
+    return platform::writeWholeFile(
+        percorso, QByteArray::number(pos) + ' ' + QByteArray::number(fase) + "\r\n");
+}
+
+/// Copies the document at pos from one copy over the other.
+platform::Result copiaDocumento(const ArchivioDoc& a, int pos, bool daSpecchio,
+                                const ImpostazioniArchivio& imp)
+{
+    DocumentoLetto d = leggiCopia(a, pos, daSpecchio, imp, true);
+    if (!d.esito.ok)
+        return d.esito;
+    Opzioni o;
+    o.principale = daSpecchio;
+    o.vuoto = d.key.Stato != u'N';
+    EsitoSalvataggio scarto;
+    return scriviCopia(a, !daSpecchio, pos, d.testata, d.key, d.righe, o, imp, scarto);
+}
+
+/// Settles the mark of a save cut short; the caller holds the write lock.
+bool recuperaSottoBlocco(const ArchivioDoc& a, const ImpostazioniArchivio& imp)
+{
+    const QString percorso = FileRecuperoArchivio(a);
+    if (!QFileInfo::exists(percorso))
+        return false;
+    const std::optional<Marca> m = leggiMarca(percorso);
+    if (m && m->pos >= 1) {
+        const platform::Result r = copiaDocumento(a, m->pos, m->fase == 1, imp);
+        if (!r.ok) {
+            base::ScriviErrDebug(u"@ recupero documento "_s + r.location + u' ' + r.message, 100);
+            return false;
+        }
+    }
+    QFile::remove(percorso);
+    platform::syncFolderOf(percorso);
+    return true;
+}
+
+/// Settles a mark when one is there, taking the write lock for it.
+bool recuperaSeServe(const ArchivioDoc& a, const ImpostazioniArchivio& imp, bool& bloccato)
+{
+    bloccato = false;
+    if (!QFileInfo::exists(FileRecuperoArchivio(a)))
+        return false;
+    platform::FileLock lock(FileBloccoArchivio(a));
+    if (lock.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+        bloccato = true;
+        return false;
+    }
+    return recuperaSottoBlocco(a, imp);
+}
+
+/// The copy that holds the document while a mark could not be settled.
+bool copiaSana(const ArchivioDoc& a)
+{
+    const std::optional<Marca> m = leggiMarca(FileRecuperoArchivio(a));
+    return m && m->fase == 1;
+}
+
+}  // namespace
+
+QString FileBloccoArchivio(const ArchivioDoc& a)
+{
+    return platform::findExistingPath(NomeFileArchivioDoc(a, u"KEY"_s, false)) + u".lck"_s;
+}
+
+QString FileRecuperoArchivio(const ArchivioDoc& a)
+{
+    return platform::findExistingPath(NomeFileArchivioDoc(a, u"KEY"_s, false)) + u".ric"_s;
+}
+
+DocumentoLetto LeggiDocumentoCopia(const ArchivioDoc& a, int pos, bool copia,
+                                   const ImpostazioniArchivio& imp)
+{
+    return leggiCopia(a, pos, copia, imp, true);
+}
+
+bool RecuperaArchivio(const ArchivioDoc& a, const ImpostazioniArchivio& imp)
+{
+    bool bloccato = false;
+    return recuperaSeServe(a, imp, bloccato);
+}
+
+EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2v& testata,
+                                const RecKeyDoc& key, RigheDoc& righe, ParteDoc parte, bool nuovo,
+                                const ImpostazioniArchivio& imp)
+{
+    EsitoSalvataggio esito;
+    if (pos < 1) {
+        base::ScriviErrDebug(u"ERRORE >>> NUM. DOC. Minore di Zero <<< LETNUMDOC="_s +
+                                 QString::number(pos) + u" Testata.NumDoc="_s +
+                                 QString::number(testata.REC.NumDoc),
+                             100);
+        pos = nuovo || testata.REC.NumDoc < 1 ? 1 : testata.REC.NumDoc;
+    }
+    platform::FileLock lock(FileBloccoArchivio(a));
+    if (lock.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+        esito.esito =
+            platform::Result::failure(u"Archivio documenti occupato"_s, FileBloccoArchivio(a));
+        return esito;
+    }
+    const QString marca = FileRecuperoArchivio(a);
+    if (QFileInfo::exists(marca) && !recuperaSottoBlocco(a, imp)) {
+        esito.esito =
+            platform::Result::failure(u"Un salvataggio precedente non è stato completato"_s, marca);
+        return esito;
+    }
+    if (esito.esito = creaSpecchio(a); !esito.esito.ok)
+        return esito;
+
+    // Another workstation may have taken the position of a new document.
+    if (nuovo && imp.multiutente) {
+        const PercorsiCopia p = percorsi(a, false);
+        FileRecordDoc k;
+        bool aperto = false;
+        if (apriSeEsiste(k, p.key, LunghezzaRecKey, aperto).ok && aperto) {
+            while (pos < k.conta()) {
+                RecKeyDoc r;
+                if (!LeggiRecKey(k.record(pos), r).ok || r.NOMECLIFATT < 0 || r.Stato == u'A' ||
+                    r.Stato == u'V')
+                    break;
+                ++pos;
+                esito.numeroCambiato = true;
+            }
+        }
+    }
+    esito.posizione = pos;
+
+    if (esito.esito = scriviMarca(marca, pos, 1); !esito.esito.ok)
+        return esito;
+    Opzioni o;
+    o.nuovo = nuovo;
+    o.parte = parte;
+    esito.esito = scriviCopia(a, false, pos, testata, key, righe, o, imp, esito);
+    if (!esito.esito.ok) {
+        // Back to the old document; a repair that fails too is left to the next read.
+        if (copiaDocumento(a, pos, true, imp).ok) {
+            QFile::remove(marca);
+            platform::syncFolderOf(marca);
+        }
+        return esito;
+    }
+    if (platform::Result r = scriviMarca(marca, pos, 2); !r.ok) {
+        esito.esito = r;
+        if (copiaDocumento(a, pos, true, imp).ok) {
+            QFile::remove(marca);
+            platform::syncFolderOf(marca);
+        }
+        return esito;
+    }
+    // The document is saved; a mirror that cannot be written now is completed by the next
+    // read, which finds the mark.
+    if (copiaDocumento(a, pos, false, imp).ok) {
+        QFile::remove(marca);
+        platform::syncFolderOf(marca);
+    }
+    return esito;
+}
+
+LetturaDocumento LeggiDocumento(const ArchivioDoc& a, int pos, const ImpostazioniArchivio& imp)
+{
+    LetturaDocumento out;
+    pos = std::max(pos, 1);
+    bool bloccato = false;
+    out.recuperato = recuperaSeServe(a, imp, bloccato);
+    if (bloccato) {
+        out.bloccato = true;
+        return out;
+    }
+    DocumentoLetto specchioLetto;
+    {
+        platform::FileLock lettura(FileBloccoArchivio(a), platform::FileLock::Mode::Shared);
+        if (lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+            out.bloccato = true;
+            return out;
+        }
+        // A mark left now means a repair failed: the mirror holds the document.
+        const bool dallaCopia = copiaSana(a);
+        if (!dallaCopia)
+            (void)creaSpecchio(a);
+        out.doc = leggiCopia(a, pos, dallaCopia, imp, true);
+        if (dallaCopia || out.doc.sano())
+            return out;
+        specchioLetto = leggiCopia(a, pos, true, imp, true);
+    }
+    // The repair rewrites the main files: only under the write lock. While other
+    // workstations keep it from us, the sound mirror is what we read.
+    platform::FileLock scrittura(FileBloccoArchivio(a));
+    if (scrittura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+        if (specchioLetto.sano())
+            out.doc = std::move(specchioLetto);
+        return out;
+    }
+    out.recuperato |= recuperaSottoBlocco(a, imp);
+    out.doc = leggiCopia(a, pos, false, imp, true);
+    if (out.doc.sano())
+        return out;
+    DocumentoLetto specchio = leggiCopia(a, pos, true, imp, true);
+    if (!specchio.esito.ok || !specchio.guasto.isEmpty() || specchio.catenaDanneggiata ||
+        !specchio.stessoDocumento()) {
+        out.specchioGuasto = true;
+        if (specchio.esito.ok)
+            out.doc = std::move(specchio);
+        return out;
+    }
+    const QString marca = FileRecuperoArchivio(a);
+    if (scriviMarca(marca, pos, 1).ok && copiaDocumento(a, pos, true, imp).ok) {
+        QFile::remove(marca);
+        platform::syncFolderOf(marca);
+        out.ripristinato = true;
+    }
+    out.doc = std::move(specchio);
+    return out;
+}
+
+LetturaDocumento LeggiTestataDoc(const ArchivioDoc& a, int pos, const ImpostazioniArchivio& imp)
+{
+    LetturaDocumento out;
+    bool bloccato = false;
+    out.recuperato = recuperaSeServe(a, imp, bloccato);
+    platform::FileLock lettura(FileBloccoArchivio(a), platform::FileLock::Mode::Shared);
+    if (bloccato || lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+        out.bloccato = true;
+        return out;
+    }
+    out.doc = leggiCopia(a, pos, copiaSana(a), imp, false);
+    return out;
+}
+
+ProssimoNumero LeggiProssimoNumDoc(const ArchivioDoc& a)
+{
+    ProssimoNumero out;
+    QFile f(platform::findExistingPath(NomeFileArchivioDoc(a, u"NID"_s, false)));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    out.ok = true;
+    out.posizione = LeggiNumeroFile(f.read(64)) + 1;
+    return out;
+}
+
+ImpostazioniArchivio impostazioniArchivio()
+{
+    const StatoDocumenti& s = stato();
+    ImpostazioniArchivio imp;
+    imp.ivaDefault = base::impostazioni().AliquotaIvaDefault;
+    imp.TipoContributoDefault = s.ParametriDoc.TipoContributoDefault;
+    imp.ControlloSequenzaDoc = s.ParametriDoc.ControlloSequenzaDoc;
+    if (imp.ControlloSequenzaDoc == 0)
+        imp.ControlloSequenzaDoc = s.TipoDocCorrente == 1 || s.TipoDocCorrente == 2 ? 1 : 2;
+    imp.multiutente = base::impostazioni().MultiutenteOk;
+    imp.attesaBloccoMs = s.attesaBloccoMs;
+    return imp;
+}
+
+namespace {
+
+void prendiLettura(LetturaDocumento& l, bool conRighe)
+{
+    StatoDocumenti& s = stato();
+    s.RecKey = l.doc.key;
+    s.Testata =
+        l.doc.key.Stato == u'N' ? std::move(l.doc.testata) : AzzeraTestata(defaultDocumento());
+    if (conRighe)
+        s.Righe = std::move(l.doc.righe);
+    s.TotaliErrati = false;
+}
+
+void mostraSalvataggio(const EsitoSalvataggio& e)
+{
+    for (const QString& a : e.avvisi)
+        base::MostraAvviso(a);
+    if (e.numeroCambiato)
+        base::MostraAvviso(u"E' stato modificato il numero doc. in "_s +
+                           QString::number(e.posizione));
+    if (e.dettaglioRidotto)
+        base::MostraErrore(
+            u"Possibile nella scrittura del dettaglio documento (riaprire il "
+            u"documento e controllarne il dettaglio)"_s);
+    if (e.righeEstranee)
+        base::MostraErrore(
+            u"Nella riscrittura del documento (riaprire il documento e "
+            u"controllare l'esattezza del dettaglio)"_s);
+}
+
+bool salvaCorrente(ParteDoc parte, bool nuovo)
+{
+    StatoDocumenti& s = stato();
+    const EsitoSalvataggio e = SalvaDocumento(ArchivioCorrente(), s.LetNumDoc, s.Testata, s.RecKey,
+                                              s.Righe, parte, nuovo, impostazioniArchivio());
+    if (!e.esito.ok) {
+        base::ScriviErrDebug(u"@ write "_s + e.esito.location + u' ' + e.esito.message, 101);
+        base::MostraErrore(u"Nel salvataggio del documento N."_s + QString::number(s.LetNumDoc));
+        return false;
+    }
+    s.LetNumDoc = e.posizione;
+    s.RecKey = e.key;
+    mostraSalvataggio(e);
+    return true;
+}
+
+}  // namespace
+
+bool LeggiDocumento()
+{
+    StatoDocumenti& s = stato();
+    s.LetNumDoc = std::max(s.LetNumDoc, 1);
+    LetturaDocumento l = LeggiDocumento(ArchivioCorrente(), s.LetNumDoc, impostazioniArchivio());
+    if (l.bloccato) {
+        base::MostraErrore(u"Nella lettura del documento N."_s + QString::number(s.LetNumDoc));
+        return false;
+    }
+    if (!l.doc.esito.ok)
+        base::ScriviErrDebug(u"@ read "_s + l.doc.esito.location + u' ' + l.doc.esito.message, 5);
+    const bool dettaglioGuasto = l.specchioGuasto && !l.doc.guasto.isEmpty();
+    const std::int32_t numero = l.doc.key.NumDoc;
+    prendiLettura(l, true);
+    if (dettaglioGuasto)
+        base::MostraErrore(u"Nella lettura del dettaglio del documento N. "_s +
+                           QString::number(numero));
+    return true;
+}
+
+bool LeggiTestataDoc()
+{
+    StatoDocumenti& s = stato();
+    s.LetNumDoc = std::max(s.LetNumDoc, 1);
+    LetturaDocumento l = LeggiTestataDoc(ArchivioCorrente(), s.LetNumDoc, impostazioniArchivio());
+    if (l.bloccato) {
+        base::MostraErrore(u"Nella lettura del documento N."_s + QString::number(s.LetNumDoc));
+        return false;
+    }
+    prendiLettura(l, false);
+    return true;
+}
+
+bool SalvaTestataDoc()
+{
+    return salvaCorrente(ParteDoc::Testata, false);
+}
+
+bool SalvaDocumento(bool nuovo)
+{
+    return salvaCorrente(ParteDoc::Tutto, nuovo);
+}
+
+bool LeggiProssimoNumDoc()
+{
+    const ProssimoNumero n = LeggiProssimoNumDoc(ArchivioCorrente());
+    stato().LetNumDoc = n.posizione;
+    return n.ok;
+}
+
+}  // namespace docstore

@@ -1,0 +1,134 @@
+#pragma once
+
+// Reading and saving whole documents in an archive and its mirror copy: the locks between
+// workstations, the recovery mark of a save and the repair of a damaged copy.
+//
+// A save writes the main files first and the mirror second. Before the first write it
+// leaves the mark "<KEY file>.ric" holding the position and the phase (1: the main copy is
+// being written and the mirror holds the old document; 2: the main copy holds the new one
+// and the mirror is being written). The next reader finds the mark, takes the write lock
+// and copies the document from the sound copy over the other, so a kill or a full disk at
+// any write leaves the document as it was or as saved.
+
+#include "docstore/documento.h"
+#include "docstore/file_documento.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace docstore {
+
+/// A document as read from one copy of its archive.
+struct DocumentoLetto {
+    RecKeyDoc key;
+    FileRec_TestFatt2v testata;
+    RigheDoc righe;
+    /// The row chain ran into another document: what was met. Empty otherwise.
+    QString guasto;
+    /// A row chain or text chain loops, points outside its file or names another owner.
+    bool catenaDanneggiata = false;
+    /// A file of the copy is there but could not be read.
+    platform::Result esito;
+
+    /// The header was saved under the key's position (an empty position passes).
+    bool stessoDocumento() const { return testata.NumDoc == key.NumDoc; }
+    bool sano() const
+    {
+        return esito.ok && guasto.isEmpty() && !catenaDanneggiata && stessoDocumento();
+    }
+};
+
+/// What a read or a save reads of the run's settings.
+struct ImpostazioniArchivio {
+    double ivaDefault = 22;
+    int TipoContributoDefault = 0;
+    /// 1: warn when the previous document's number or date is ahead.
+    int ControlloSequenzaDoc = 2;
+    /// A new document skips the positions other workstations took.
+    bool multiutente = false;
+    /// How long a lock is waited for.
+    int attesaBloccoMs = 5000;
+};
+
+/// Reads position pos (below 1: 1) of one copy; never writes and takes no lock. A position
+/// past the KEY file, or one whose key is empty, gives a cleared key and header.
+[[nodiscard]] DocumentoLetto LeggiDocumentoCopia(const ArchivioDoc& a, int pos, bool copia,
+                                                 const ImpostazioniArchivio& imp);
+
+enum class ParteDoc { Testata = 1, Righe = 2, Tutto = 3 };
+
+struct EsitoSalvataggio {
+    platform::Result esito;
+    /// The position written (a new document may move past ones other workstations took).
+    int posizione = 0;
+    bool numeroCambiato = false;
+    /// A row record was appended or changed.
+    bool righeCambiate = false;
+    /// A row of the old chain belonged to another document; the rest was appended.
+    bool righeEstranee = false;
+    /// The DTT file had fewer records than its DAT file recorded.
+    bool dettaglioRidotto = false;
+    /// Order warnings of the main copy, to show.
+    QStringList avvisi;
+    /// The key as written to the main copy.
+    RecKeyDoc key;
+};
+
+/// Saves the document at position pos (below 1: the header's position, or 1) into the main
+/// copy and then the mirror, under the archive's write lock and the recovery mark. parte
+/// Testata writes header and key (the rows on file stay as they are). The header takes
+/// the position, status "N" and a "-" for an empty first name line; key gives NOMECLIFATT
+/// and the key text. Shows nothing; a failure leaves each copy as it was or as saved.
+[[nodiscard]] EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos,
+                                              FileRec_TestFatt2v& testata, const RecKeyDoc& key,
+                                              RigheDoc& righe, ParteDoc parte, bool nuovo,
+                                              const ImpostazioniArchivio& imp);
+
+struct LetturaDocumento {
+    DocumentoLetto doc;
+    /// The lock could not be taken: nothing was read.
+    bool bloccato = false;
+    /// The main copy was damaged and has been rewritten from the mirror.
+    bool ripristinato = false;
+    /// The main copy was damaged and so was the mirror: doc holds the mirror's content.
+    bool specchioGuasto = false;
+    /// A save cut short was completed or undone before reading.
+    bool recuperato = false;
+};
+
+/// Reads a whole document under the shared lock. A save cut short is settled first, and a
+/// damaged main copy is restored from a sound mirror; both under the write lock. Creates
+/// the mirror when its KEY file is missing.
+[[nodiscard]] LetturaDocumento LeggiDocumento(const ArchivioDoc& a, int pos,
+                                              const ImpostazioniArchivio& imp);
+/// Key and header of the main copy under the shared lock (rows not read).
+[[nodiscard]] LetturaDocumento LeggiTestataDoc(const ArchivioDoc& a, int pos,
+                                               const ImpostazioniArchivio& imp);
+/// Settles a save cut short; true when a mark was found and settled.
+bool RecuperaArchivio(const ArchivioDoc& a, const ImpostazioniArchivio& imp);
+
+/// The position after the last used one from the NID file; ok false when it did not open.
+struct ProssimoNumero {
+    int posizione = 1;
+    bool ok = false;
+};
+[[nodiscard]] ProssimoNumero LeggiProssimoNumDoc(const ArchivioDoc& a);
+
+/// The lock file and the recovery mark of an archive.
+[[nodiscard]] QString FileBloccoArchivio(const ArchivioDoc& a);
+[[nodiscard]] QString FileRecuperoArchivio(const ArchivioDoc& a);
+
+// The current document (TipoDocCorrente, AnnoDocCorrente, the series, LetNumDoc, Testata,
+// RecKey and the rows of stato()), with the messages the user sees.
+[[nodiscard]] ImpostazioniArchivio impostazioniArchivio();
+/// Reads the current position; "Nella lettura del documento N. ..." when locked out.
+bool LeggiDocumento();
+bool LeggiTestataDoc();
+/// Header and key of the current document to both copies.
+bool SalvaTestataDoc();
+/// Header, rows and key of the current document to both copies.
+bool SalvaDocumento(bool nuovo);
+bool LeggiProssimoNumDoc();
+
+}  // namespace docstore

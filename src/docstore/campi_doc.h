@@ -1,0 +1,101 @@
+#pragma once
+
+// Field helpers of the current document: the article of a row, the customer or supplier of
+// the header, VAT natures, due-date texts, the 33 additional data, printed flags, the
+// document's log line and the kinds of rows.
+
+#include "docstore/documento.h"
+
+#include <QString>
+
+#include <array>
+
+namespace archive {
+struct ELEM;
+struct RecArchivio;
+}  // namespace archive
+
+namespace docstore {
+
+// Articles (the articles archive of the run).
+/// The first article matching the text by kind: 1 code, 2 and 5 second code, 3 second code
+/// then code, 4 description, 6 code, second code and suppliers' codes; 4 and 5 match a
+/// prefix. nullptr for an empty text or no archive.
+[[nodiscard]] const archive::ELEM* CercaElemArticolo(const QString& testo, int tipo);
+/// By code, then (with CercaArticoloPerDescrOk) by description.
+[[nodiscard]] const archive::ELEM* ArticoloDiRiga(const ARTC& nodo);
+[[nodiscard]] const archive::ELEM* CercaElemArticoloNum(int numero);
+/// Field n of the element as a number; 0 without element.
+[[nodiscard]] double CampoNumArticolo(const archive::ELEM* e, int n);
+[[nodiscard]] bool CampoArticoloAssegnato(int n);
+[[nodiscard]] bool ConaiPerPesoOk(int GestioneConai);
+[[nodiscard]] bool ConaiCompletoOk(int GestioneConai);
+/// Trimmed text of field n of the article with that code; empty when none.
+[[nodiscard]] QString CampoArticoloDaCodice(const QString& codice, int n);
+
+// Customer or supplier.
+/// DestFattNom1 + " " + DestFattNom2 with ":" and "-" made blanks, trimmed.
+[[nodiscard]] QString NomeClienteDoc(const Rec_TestFatt2v& t);
+[[nodiscard]] QString NomeClienteDocGrezzo(const Rec_TestFatt2v& t);
+void SeparaNomeCognome(QString riga1, QString riga2, QString& nome, QString& resto);
+[[nodiscard]] QString TestoPivaCf(const Rec_TestFatt2v& t, bool opzione);
+[[nodiscard]] QString ComponiChiaveCap(const QString& testo, bool cliente, int codice);
+/// The customer (sales) or supplier (purchases) element whose internal code is codice.
+[[nodiscard]] const archive::ELEM* AnagraficaDoc(int tipo, int codice);
+/// The e-mail of the customer or supplier of a document of the current type, read from
+/// the archive at that year, series and position; DestMercNom when it holds an address.
+/// Changes the current document. Empty for a position below 1.
+[[nodiscard]] QString EmailDestinatarioDoc(int pos, int anno, int serie);
+
+// VAT and amounts.
+/// Splits a VAT table comment into nature ("[N4]", or with the option a first word N1..N7
+/// of 2 to 4 characters) and description.
+void SeparaNaturaIva(const QString& commento, bool opzioneNatura, QString& natura,
+                     QString& descrizione);
+/// The amount as shown with the quantities' code, "." removed, digits coded as letters.
+[[nodiscard]] QString PrezzoInCodice(double importo, int TipoArrQuantita);
+
+// Due dates ("n|date|amount|date|amount...").
+[[nodiscard]] QString TestoScadenze(const QString& testo, int max);
+[[nodiscard]] QString ListaScadenzeBarre(const QString& testo);
+[[nodiscard]] QString DateScadenzeDoc(const QString& testo, int max);
+
+// Additional data.
+/// The configured title of field n (1..33); "-" when empty or outside.
+[[nodiscard]] QString TitoloCampoAgg(const std::array<QString, 33>& titoli, int n);
+[[nodiscard]] int LunghezzaCampoAgg(const std::array<int, 33>& lunghezze, int n);
+/// Defaults of the 33 fields from their titles; returns whether a value changed.
+bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli, std::array<QString, 33>& valori,
+                            bool impostaDefault);
+/// "[DDAnn]" and "[RDAnn]" replaced by the header's titles and values.
+[[nodiscard]] QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t);
+[[nodiscard]] QString ComponiDatiSdI(const std::array<QString, 11>& valori, bool flag);
+/// False, with the error shown, for a text that is not empty and not "^1".
+bool ControllaVersioneDatiSdI(const QString& testo);
+[[nodiscard]] QChar SimboloColonnaAgg(int n);
+[[nodiscard]] QString TestoColonneCodificate(const Rec_DettFatt2v& r, const QString& impostazione);
+
+// Flags and log.
+/// Sets bit n (1..4) of StampatoDoc3; an invoice marked sent (3) starts its work cycle.
+/// True when the header changed.
+bool SegnaStampato(Rec_TestFatt2v& t, int tipo, int n);
+[[nodiscard]] QString EtichettaColli(bool ColliComeQta, const QString& etichetta,
+                                     const QString& NomeCfgColli);
+[[nodiscard]] int IndiceLettera(int predefinito, int n, int max, const QString& lista);
+/// The document part of a log line of the current document.
+[[nodiscard]] QString DescrLogDoc();
+void LogDoc(const QString& testo);
+
+// Row kinds.
+struct TipiRiga {
+    bool SubtotaliRigheOk = false;
+    QString PrefissoRigaSpeciale;
+};
+/// A special row; tipoSpeciale gets 0 ("QTA"), 2 ("PRZ") or 1.
+[[nodiscard]] bool RigaSpecialeCodice(const QString& codice, const TipiRiga& p, int& tipoSpeciale);
+[[nodiscard]] bool NotaInterna(const QString& codice);
+[[nodiscard]] bool RigaNonArticolo(const QString& codice, const TipiRiga& p);
+[[nodiscard]] bool RigaVuotaOSpeciale(const ARTC& nodo, const TipiRiga& p);
+[[nodiscard]] bool RigaMerce(const ARTC& nodo, const TipiRiga& p);
+
+}  // namespace docstore

@@ -1,0 +1,64 @@
+#pragma once
+
+// Output helpers of a document: PDF and attachment names, the copy into the historic
+// archive, the rows an output hides and small formatted values for the exports.
+
+#include "docstore/documento.h"
+#include "docstore/file_documento.h"
+#include "platform/result.h"
+
+#include <QString>
+
+namespace docstore {
+
+/// Pass as n for the pattern of all the document's attachments.
+inline constexpr int TuttiGliAllegati = -369441;
+
+/// folder + code_yyS<archive>-<pos>[_n].ext; n = TuttiGliAllegati gives "*" for the suffix
+/// and the extension.
+[[nodiscard]] QString NomeFileAllegatoDoc(const QString& cartella, const ArchivioDoc& a, int pos,
+                                          const QString& estensione, int n);
+/// NomeFileAllegatoDoc in CartellaPdfDocumenti; without extension the pdf, or the jpg
+/// when no pdf is there.
+[[nodiscard]] QString NomeFileAllegato(const ArchivioDoc& a, int pos, int n,
+                                       const QString& estensione);
+
+/// What a PDF name is made of besides the header.
+struct DatiNomePdf {
+    QString PrefissoPdf;
+    bool ModelloNomePdfOk = false;
+    QString ModelloNomePdf;
+    bool CampoAggNomePdfOk = false;
+    int CampoAggNomePdf = 0;  ///< 0-based
+    bool SpaziInTrattiniOk = false;
+    bool NumerazioneAlfaOk = false;
+    int serie = 0;
+};
+[[nodiscard]] QString NomeFilePdfDoc(const Rec_TestFatt2v& t, const DatiNomePdf& d, int copia);
+/// The settings of the run for the current document.
+[[nodiscard]] DatiNomePdf datiNomePdfCorrenti();
+
+/// Copies the file into the historic-archive folder beside it (created when missing),
+/// marked with the date-time by DataNelNomeStorico; deletes the original on request once
+/// the copy is there. Returns the copy's path, or the failure.
+platform::Result ArchiviaInStorico(const QString& percorso, bool cancellaOriginale,
+                                   const QString& titoloStorico, int DataNelNomeStorico,
+                                   QString& copia);
+/// The historic-archive folder of the current type.
+[[nodiscard]] QString NomeArchivioStoricoCorrente();
+
+[[nodiscard]] QString NomeFileTabNote();
+
+/// The marks that hide a row from an output (units and additional column 6).
+[[nodiscard]] bool MarcaNascosta(const QString& testo, bool modo, QChar letteraTipo);
+/// Removes the rows the output hides; true when any was removed. colliDaColonna: the
+/// packages are column 7 read as a number.
+bool TogliRigheNascoste(RigheDoc& righe, bool modo, bool conColli, const QString& filtro,
+                        QChar letteraTipo, bool colliDaColonna);
+
+[[nodiscard]] QString DataIso(int giorno, int mese, int anno);
+[[nodiscard]] QString DataIsoDoc(const Rec_TestFatt2v& t);
+[[nodiscard]] QString NomeListino(const Rec_TestFatt2v& t);
+[[nodiscard]] bool IncassoTrasferito(const Rec_TestFatt2v& t, int tipo);
+
+}  // namespace docstore

@@ -1,0 +1,676 @@
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/presenter.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/file_documento.h"
+#include "docstore/stato_documenti.h"
+#include "platform/file_faults.h"
+#include "platform/file_lock.h"
+#include "platform/state_reset.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sys/wait.h>
+
+using namespace Qt::StringLiterals;
+using namespace docstore;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+struct Doc {
+    FileRec_TestFatt2v testata;
+    RigheDoc righe;
+};
+
+/// A document whose texts and numbers follow from variante; lunghi makes its header and
+/// rows overflow into the STR file.
+Doc documento(int variante, int righe, bool lunghi = false)
+{
+    Doc d;
+    Rec_TestFatt2v& t = d.testata.REC;
+    t.NUM_FATT = variante;
+    t.DGG = 3;
+    t.DMM = 4;
+    t.DAA = 2024;
+    t.DestFattNom1 = u"Cliente "_s + QString::number(variante);
+    t.NomeDoc = u"Fattura"_s;
+    if (lunghi)
+        t.sFattutaPa = QString(5000 + variante, QChar(u'a' + variante % 26));
+    for (int i = 0; i < righe; ++i) {
+        ARTC a;
+        a.REC.CodArt = u"ART"_s + QString::number(variante * 100 + i);
+        a.REC.DSCR = lunghi ? QString(150, QChar(u'A' + (variante + i) % 26))
+                            : u"Riga "_s + QString::number(i);
+        a.REC.QTA1 = i + 1;
+        a.REC.PRZ = 10.5 * variante;
+        a.REC.IVA3 = 22;
+        a.REC.ColAgg2[2] = u"c3-"_s + QString::number(variante);
+        if (lunghi)
+            a.REC.ColAgg2[4] = QString(140, u'k');
+        AccodaArtc(d.righe, a);
+    }
+    return d;
+}
+
+/// What a reader sees of a document, for comparisons.
+QString firma(const FileRec_TestFatt2v& testata, const RigheDoc& righe)
+{
+    const Rec_TestFatt2v& t = testata.REC;
+    QString s = QString::number(t.NUM_FATT) + u'|' + t.DestFattNom1 + u'|' + t.NomeDoc + u'|' +
+                QString::number(t.sFattutaPa.size()) + t.sFattutaPa.left(1) + u'#';
+    for (const ARTC& a : righe)
+        s += a.REC.CodArt + u'|' + a.REC.DSCR + u'|' + QString::number(a.REC.QTA1) + u'|' +
+             QString::number(a.REC.PRZ) + u'|' + a.REC.ColAgg2[2] + u'|' + a.REC.ColAgg2[4] + u';';
+    return s;
+}
+
+QString firma(const Doc& d)
+{
+    return firma(d.testata, d.righe);
+}
+
+QString firma(const DocumentoLetto& d)
+{
+    return d.key.Stato == u'N' ? firma(d.testata, d.righe) : u"vuoto"_s;
+}
+
+class ArchivioDocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        base::cartelle().CartellaParametri = m_dir.path() + u"/"_s;
+        base::setPresenter(&m_presenter);
+        m_a = ArchivioDoc{1, 2024, 0, 1, m_dir.path() + u"/"_s};
+        m_imp.attesaBloccoMs = 200;
+    }
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
+
+    QString file(const QString& tipo, bool copia = false) const
+    {
+        return NomeFileArchivioDoc(m_a, tipo, copia);
+    }
+
+    EsitoSalvataggio salva(int pos, Doc& d, ParteDoc parte = ParteDoc::Tutto, bool nuovo = false)
+    {
+        RecKeyDoc key;
+        key.NOMECLIFATT = 10;  // a customer: the position counts as taken
+        return SalvaDocumento(m_a, pos, d.testata, key, d.righe, parte, nuovo, m_imp);
+    }
+
+    DocumentoLetto leggi(int pos) { return LeggiDocumento(m_a, pos, m_imp).doc; }
+
+    /// Every file of both copies, to restore a starting state.
+    std::vector<std::pair<QString, QByteArray>> istantanea() const
+    {
+        std::vector<std::pair<QString, QByteArray>> out;
+        for (const QString& tipo : {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s, u"DAT"_s})
+            for (bool copia : {false, true})
+                if (QFile::exists(file(tipo, copia)))
+                    out.emplace_back(file(tipo, copia), readBytes(file(tipo, copia)));
+        // The recovery mark is part of what a kill leaves.
+        if (QFile::exists(FileRecuperoArchivio(m_a)))
+            out.emplace_back(FileRecuperoArchivio(m_a), readBytes(FileRecuperoArchivio(m_a)));
+        return out;
+    }
+    void ripristina(const std::vector<std::pair<QString, QByteArray>>& s) const
+    {
+        for (const QString& tipo : {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s, u"DAT"_s})
+            for (bool copia : {false, true})
+                QFile::remove(file(tipo, copia));
+        QFile::remove(FileRecuperoArchivio(m_a));
+        for (const auto& [percorso, byte] : s)
+            writeBytes(percorso, byte);
+    }
+
+    /// Both copies read alone give the same document.
+    void copieUguali(int pos)
+    {
+        const DocumentoLetto m = LeggiDocumentoCopia(m_a, pos, false, m_imp);
+        const DocumentoLetto s = LeggiDocumentoCopia(m_a, pos, true, m_imp);
+        EXPECT_TRUE(m.sano()) << m.guasto.toStdString();
+        EXPECT_TRUE(s.sano()) << s.guasto.toStdString();
+        EXPECT_EQ(firma(m), firma(s));
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_presenter;
+    ArchivioDoc m_a;
+    ImpostazioniArchivio m_imp;
+};
+
+TEST_F(ArchivioDocTest, SavedDocumentReadsBackFromBothCopiesWithItsOverflowTexts)
+{
+    Doc d = documento(7, 4, true);
+    const EsitoSalvataggio e = salva(1, d, ParteDoc::Tutto, true);
+    ASSERT_TRUE(e.esito.ok) << e.esito.message.toStdString();
+    EXPECT_TRUE(e.righeCambiate);
+    EXPECT_EQ(e.key.Stato, u'N');
+    EXPECT_EQ(e.key.NUM_FATT, 7);
+    EXPECT_EQ(e.key.DataDoc, base::ChiaveData31(3, 4, 2024));
+    const LetturaDocumento l = LeggiDocumento(m_a, 1, m_imp);
+    EXPECT_FALSE(l.ripristinato);
+    EXPECT_TRUE(l.doc.sano());
+    EXPECT_EQ(firma(l.doc), firma(d));
+    EXPECT_EQ(l.doc.testata.REC.NumDoc, 1);
+    EXPECT_EQ(l.doc.testata.Stato2, u'N');
+    copieUguali(1);
+    EXPECT_FALSE(QFile::exists(FileRecuperoArchivio(m_a)));
+    EXPECT_EQ(LeggiNumDtt(file(u"DAT"_s)), 4);
+}
+
+TEST_F(ArchivioDocTest, SavingPositionFiveIntoTwoKeyRecordsFillsTheGap)
+{
+    Doc d = documento(1, 1);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    Doc d5 = documento(5, 2);
+    ASSERT_TRUE(salva(5, d5).esito.ok);
+    const FileKey k = LeggiFileKey(readBytes(file(u"KEY"_s)));
+    ASSERT_TRUE(k.esito.ok);
+    ASSERT_EQ(k.record.size(), 6u);
+    for (int i : {2, 3, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(k.record[std::size_t(i)].NumDoc, i);
+        EXPECT_EQ(k.record[std::size_t(i)].Stato, u'A');
+    }
+    EXPECT_EQ(k.record[5].Stato, u'N');
+    EXPECT_EQ(k.record[5].NumDoc, 5);
+    EXPECT_EQ(firma(leggi(5)), firma(d5));
+    EXPECT_EQ(firma(leggi(3)), u"vuoto"_s);
+}
+
+TEST_F(ArchivioDocTest, FewerRowsEndTheChainAndLeaveTheOldRecordsUnreferenced)
+{
+    Doc d = documento(2, 5);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    const QByteArray dttPrima = readBytes(file(u"DTT"_s));
+    Doc tre = documento(2, 3);
+    const EsitoSalvataggio e = salva(1, tre);
+    ASSERT_TRUE(e.esito.ok);
+    EXPECT_TRUE(e.righeCambiate);
+    EXPECT_EQ(readBytes(file(u"DTT"_s)).size(), dttPrima.size());
+    EXPECT_EQ(firma(leggi(1)), firma(tre));
+    // The same rows again change nothing.
+    Doc ancora = documento(2, 3);
+    EXPECT_FALSE(salva(1, ancora).righeCambiate);
+    copieUguali(1);
+}
+
+TEST_F(ArchivioDocTest, MoreRowsAreAppendedAndTheDatCountFollows)
+{
+    Doc d = documento(3, 2);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    Doc altro = documento(4, 1);
+    ASSERT_TRUE(salva(2, altro).esito.ok);
+    Doc sei = documento(3, 6);
+    ASSERT_TRUE(salva(1, sei).esito.ok);
+    EXPECT_EQ(readBytes(file(u"DTT"_s)).size(), 7 * LunghezzaRecDettaglio);
+    EXPECT_EQ(LeggiNumDtt(file(u"DAT"_s)), 7);
+    EXPECT_EQ(firma(leggi(1)), firma(sei));
+    EXPECT_EQ(firma(leggi(2)), firma(altro));
+    copieUguali(1);
+    copieUguali(2);
+}
+
+TEST_F(ArchivioDocTest, ShrunkRowFileIsReported)
+{
+    Doc d = documento(3, 2);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    ASSERT_TRUE(ScriviNumDtt(file(u"DAT"_s), 50));
+    Doc nuovo = documento(4, 2);
+    const EsitoSalvataggio e = salva(2, nuovo, ParteDoc::Tutto, true);
+    ASSERT_TRUE(e.esito.ok);
+    EXPECT_TRUE(e.dettaglioRidotto);
+    EXPECT_EQ(LeggiNumDtt(file(u"DAT"_s)), 4);
+}
+
+TEST_F(ArchivioDocTest, PositionPastTheKeyFileReadsEmptyWithoutTheMirror)
+{
+    Doc d = documento(1, 1);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    const LetturaDocumento l = LeggiDocumento(m_a, 9, m_imp);
+    EXPECT_FALSE(l.ripristinato);
+    EXPECT_FALSE(l.specchioGuasto);
+    EXPECT_EQ(l.doc.key, AzzeraRecKey());
+    EXPECT_TRUE(l.doc.righe.empty());
+    // Positions 0 and below are position 1.
+    EXPECT_EQ(firma(leggi(0)), firma(d));
+    EXPECT_EQ(firma(leggi(-4)), firma(d));
+}
+
+TEST_F(ArchivioDocTest, HeaderOfAnotherPositionIsRestoredFromTheMirrorWithoutHarmingIt)
+{
+    Doc uno = documento(1, 2);
+    Doc due = documento(2, 3);
+    ASSERT_TRUE(salva(1, uno).esito.ok);
+    ASSERT_TRUE(salva(2, due).esito.ok);
+    // The key of position 1 now names the header of position 2.
+    QByteArray key = readBytes(file(u"KEY"_s));
+    RecKeyDoc k1;
+    RecKeyDoc k2;
+    ASSERT_TRUE(LeggiRecKey(QByteArrayView(key).sliced(LunghezzaRecKey, LunghezzaRecKey), k1));
+    ASSERT_TRUE(LeggiRecKey(QByteArrayView(key).sliced(2 * LunghezzaRecKey, LunghezzaRecKey), k2));
+    k1.RecTestata = k2.RecTestata;
+    key.replace(LunghezzaRecKey, LunghezzaRecKey, ScriviRecKey(k1));
+    writeBytes(file(u"KEY"_s), key);
+    ASSERT_FALSE(LeggiDocumentoCopia(m_a, 1, false, m_imp).sano());
+
+    const LetturaDocumento l = LeggiDocumento(m_a, 1, m_imp);
+    EXPECT_TRUE(l.ripristinato);
+    EXPECT_EQ(firma(l.doc), firma(uno));
+    EXPECT_EQ(firma(LeggiDocumentoCopia(m_a, 1, false, m_imp)), firma(uno));
+    EXPECT_EQ(firma(leggi(2)), firma(due));
+    copieUguali(1);
+    copieUguali(2);
+}
+
+TEST_F(ArchivioDocTest, RepairWaitsForTheWriteLockAndReadsTheMirrorMeanwhile)
+{
+    Doc uno = documento(1, 2);
+    Doc due = documento(2, 3);
+    ASSERT_TRUE(salva(1, uno).esito.ok);
+    ASSERT_TRUE(salva(2, due).esito.ok);
+    QByteArray key = readBytes(file(u"KEY"_s));
+    RecKeyDoc k1;
+    ASSERT_TRUE(LeggiRecKey(QByteArrayView(key).sliced(LunghezzaRecKey, LunghezzaRecKey), k1));
+    k1.RecTestata = 1;  // the header of position 2
+    key.replace(LunghezzaRecKey, LunghezzaRecKey, ScriviRecKey(k1));
+    writeBytes(file(u"KEY"_s), key);
+    const auto danneggiato = istantanea();
+
+    // Another workstation is reading the archive: the main files must not change under it.
+    const QString blocco = FileBloccoArchivio(m_a);
+    testsupport::HeldChild lettore([&] {
+        static platform::FileLock lock(blocco, platform::FileLock::Mode::Shared);
+        return lock.tryLock(0) == platform::FileLock::Outcome::Taken;
+    });
+    ASSERT_TRUE(lettore.ready());
+    const LetturaDocumento l = LeggiDocumento(m_a, 1, m_imp);
+    EXPECT_FALSE(l.ripristinato);
+    EXPECT_EQ(firma(l.doc), firma(uno)) << "the mirror's document";
+    EXPECT_EQ(istantanea(), danneggiato) << "no file written without the write lock";
+
+    lettore.kill();
+    const LetturaDocumento dopo = LeggiDocumento(m_a, 1, m_imp);
+    EXPECT_TRUE(dopo.ripristinato);
+    EXPECT_EQ(firma(dopo.doc), firma(uno));
+    copieUguali(1);
+}
+
+TEST_F(ArchivioDocTest, RowChainRunningIntoAnotherDocumentIsRestoredFromTheMirror)
+{
+    Doc uno = documento(1, 3);
+    Doc due = documento(2, 2);
+    ASSERT_TRUE(salva(1, uno).esito.ok);
+    ASSERT_TRUE(salva(2, due).esito.ok);
+    // Row 1 of document 1 now points at the first row of document 2 (record 3).
+    QByteArray dtt = readBytes(file(u"DTT"_s));
+    const QByteArray tre = QByteArray::fromHex("03000000");
+    dtt.replace(0, 4, tre);
+    writeBytes(file(u"DTT"_s), dtt);
+    const DocumentoLetto guasto = LeggiDocumentoCopia(m_a, 1, false, m_imp);
+    EXPECT_TRUE(guasto.guasto.startsWith(u"Testata doc. 1 dett. 2 (dett=3) "_s))
+        << guasto.guasto.toStdString();
+
+    const LetturaDocumento l = LeggiDocumento(m_a, 1, m_imp);
+    EXPECT_TRUE(l.ripristinato);
+    EXPECT_EQ(firma(l.doc), firma(uno));
+    EXPECT_EQ(firma(leggi(2)), firma(due));
+    copieUguali(1);
+}
+
+TEST_F(ArchivioDocTest, DamagedMainAndMirrorLeaveTheMainFilesAlone)
+{
+    Doc uno = documento(1, 2);
+    ASSERT_TRUE(salva(1, uno).esito.ok);
+    for (bool copia : {false, true}) {
+        QByteArray key = readBytes(file(u"KEY"_s, copia));
+        RecKeyDoc k;
+        ASSERT_TRUE(LeggiRecKey(QByteArrayView(key).sliced(LunghezzaRecKey, LunghezzaRecKey), k));
+        k.RecDettaglio = 40;
+        key.replace(LunghezzaRecKey, LunghezzaRecKey, ScriviRecKey(k));
+        writeBytes(file(u"KEY"_s, copia), key);
+    }
+    const auto prima = istantanea();
+    const LetturaDocumento l = LeggiDocumento(m_a, 1, m_imp);
+    EXPECT_TRUE(l.specchioGuasto);
+    EXPECT_FALSE(l.ripristinato);
+    EXPECT_EQ(l.doc.guasto, u"Doc. 1 Inizio dettaglio 40 mentre il Max è 1"_s);
+    EXPECT_EQ(istantanea(), prima);
+}
+
+TEST_F(ArchivioDocTest, OrderWarningsOfTheMainCopy)
+{
+    m_imp.ControlloSequenzaDoc = 1;
+    Doc uno = documento(5, 1);
+    uno.testata.REC.DGG = 10;
+    ASSERT_TRUE(salva(1, uno).esito.ok);
+    Doc due = documento(5, 1);
+    due.testata.REC.DGG = 2;
+    const EsitoSalvataggio e = salva(2, due);
+    ASSERT_TRUE(e.esito.ok);
+    ASSERT_EQ(e.avvisi.size(), 2);
+    EXPECT_EQ(e.avvisi[0],
+              u"Il numero del documento precedente è maggiore rispetto quello del documento "
+              u"attivo."_s);
+    EXPECT_EQ(e.avvisi[1],
+              u"La data del documento precedente è successiva a quella del "
+              u"documento attivo. \r\nDoc. N.1 del 10/04/2024 - Doc. N.2 del >>> "
+              u"02/04/2024 <<<"_s);
+    m_imp.ControlloSequenzaDoc = 2;
+    EXPECT_TRUE(salva(2, due).avvisi.isEmpty());
+}
+
+TEST_F(ArchivioDocTest, NewDocumentOfAWorkstationSkipsPositionsTakenByOthers)
+{
+    m_imp.multiutente = true;
+    Doc uno = documento(1, 1);
+    Doc due = documento(2, 1);
+    ASSERT_TRUE(salva(1, uno).esito.ok);
+    ASSERT_TRUE(salva(2, due).esito.ok);
+    Doc nuovo = documento(3, 1);
+    const EsitoSalvataggio e = salva(1, nuovo, ParteDoc::Tutto, true);
+    ASSERT_TRUE(e.esito.ok);
+    EXPECT_TRUE(e.numeroCambiato);
+    EXPECT_EQ(e.posizione, 3);
+    EXPECT_EQ(firma(leggi(1)), firma(uno));
+    EXPECT_EQ(firma(leggi(3)), firma(nuovo));
+}
+
+TEST_F(ArchivioDocTest, HeaderSaveKeepsTheRowsOnFile)
+{
+    Doc d = documento(1, 3);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    Doc soloTestata = documento(9, 0);
+    ASSERT_TRUE(salva(1, soloTestata, ParteDoc::Testata).esito.ok);
+    const DocumentoLetto l = leggi(1);
+    EXPECT_EQ(l.testata.REC.NUM_FATT, 9);
+    EXPECT_EQ(l.righe.size(), 3u);
+    copieUguali(1);
+}
+
+TEST_F(ArchivioDocTest, NextNumberComesFromTheNidFile)
+{
+    EXPECT_FALSE(LeggiProssimoNumDoc(m_a).ok);
+    EXPECT_EQ(LeggiProssimoNumDoc(m_a).posizione, 1);
+    writeBytes(NomeFileArchivioDoc(m_a, u"NID"_s, false), "41\r\n");
+    EXPECT_TRUE(LeggiProssimoNumDoc(m_a).ok);
+    EXPECT_EQ(LeggiProssimoNumDoc(m_a).posizione, 42);
+}
+
+// Locks between workstations.
+
+TEST_F(ArchivioDocTest, AnotherWorkstationWritingBlocksReadsAndSaves)
+{
+    Doc d = documento(1, 1);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    const QString blocco = FileBloccoArchivio(m_a);
+    testsupport::HeldChild scrittore([&] {
+        static platform::FileLock lock(blocco);
+        return lock.tryLock(0) == platform::FileLock::Outcome::Taken;
+    });
+    ASSERT_TRUE(scrittore.ready());
+    EXPECT_TRUE(LeggiDocumento(m_a, 1, m_imp).bloccato);
+    Doc altro = documento(2, 1);
+    const EsitoSalvataggio e = salva(1, altro);
+    EXPECT_FALSE(e.esito.ok);
+    scrittore.kill();
+    EXPECT_EQ(firma(leggi(1)), firma(d));
+}
+
+TEST_F(ArchivioDocTest, ReadersShareTheLockButKeepWritersOut)
+{
+    Doc d = documento(1, 1);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    const QString blocco = FileBloccoArchivio(m_a);
+    testsupport::HeldChild lettore([&] {
+        static platform::FileLock lock(blocco, platform::FileLock::Mode::Shared);
+        return lock.tryLock(0) == platform::FileLock::Outcome::Taken;
+    });
+    ASSERT_TRUE(lettore.ready());
+    EXPECT_EQ(firma(leggi(1)), firma(d));
+    Doc altro = documento(2, 1);
+    EXPECT_FALSE(salva(1, altro).esito.ok);
+    lettore.kill();
+    EXPECT_TRUE(salva(1, altro).esito.ok);
+}
+
+TEST_F(ArchivioDocTest, TwoProcessesSavingOneDocumentNeverMixTheirVersions)
+{
+    Doc base = documento(1, 2);
+    ASSERT_TRUE(salva(1, base).esito.ok);
+    m_imp.attesaBloccoMs = 20000;
+    const auto scrittore = [&](int variante) {
+        return [&, variante](QByteArray&) {
+            for (int i = 0; i < 25; ++i) {
+                Doc d = documento(variante, 1 + (i % 4), i % 3 == 0);
+                if (!salva(1, d).esito.ok)
+                    return 1;
+            }
+            return 0;
+        };
+    };
+    // Two children run at once: one here, one forked from a thread-free helper child.
+    const pid_t altro = ::fork();
+    if (altro == 0) {
+        const testsupport::ChildOutcome o = testsupport::runInChild(scrittore(3));
+        ::_exit(o.exited ? o.exitCode : 9);
+    }
+    const testsupport::ChildOutcome mio = testsupport::runInChild(scrittore(2));
+    int stato = 0;
+    ::waitpid(altro, &stato, 0);
+    ASSERT_TRUE(mio.exited);
+    EXPECT_EQ(mio.exitCode, 0);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    const DocumentoLetto l = leggi(1);
+    EXPECT_TRUE(l.sano());
+    const QString f = firma(l);
+    bool unaVersione = false;
+    for (int variante : {2, 3})
+        for (int i = 0; i < 25; ++i)
+            unaVersione |= f == firma(documento(variante, 1 + (i % 4), i % 3 == 0));
+    EXPECT_TRUE(unaVersione) << f.toStdString();
+    copieUguali(1);
+}
+
+// Nothing lost: kills and failures at every write.
+
+struct Scenario {
+    const char* nome;
+    int pos;
+    Doc (*dopo)();
+    ParteDoc parte;
+    bool nuovo;
+};
+
+Doc nuovoDoc()
+{
+    return documento(8, 3, true);
+}
+Doc piuRighe()
+{
+    return documento(4, 6);
+}
+Doc menoRigheTestiLunghi()
+{
+    return documento(5, 1, true);
+}
+Doc soloTestata()
+{
+    return documento(6, 0, true);
+}
+
+const Scenario scenari[] = {
+    {"nuovo", 3, nuovoDoc, ParteDoc::Tutto, true},
+    {"piu righe", 1, piuRighe, ParteDoc::Tutto, false},
+    {"meno righe", 2, menoRigheTestiLunghi, ParteDoc::Tutto, false},
+    {"testata", 1, soloTestata, ParteDoc::Testata, false},
+};
+
+class ArchivioDocGuasti : public ArchivioDocTest {
+protected:
+    void SetUp() override
+    {
+        ArchivioDocTest::SetUp();
+        Doc uno = documento(1, 3);
+        Doc due = documento(2, 2, true);
+        ASSERT_TRUE(salva(1, uno).esito.ok);
+        ASSERT_TRUE(salva(2, due).esito.ok);
+        m_inizio = istantanea();
+        for (int pos : {1, 2, 3})
+            m_prima[pos] = firma(leggi(pos));
+    }
+
+    /// What the scenario's save makes of the document.
+    QString firmaDopo(const Scenario& s)
+    {
+        if (s.parte == ParteDoc::Tutto)
+            return firma(s.dopo());
+        DocumentoLetto vecchio = LeggiDocumentoCopia(m_a, s.pos, false, m_imp);
+        Doc d = s.dopo();
+        return firma(d.testata, vecchio.righe);
+    }
+
+    /// The document is the old one or the new one, both copies agree, the others are intact.
+    void controlla(const Scenario& s, const QString& dopo, bool& nuovo)
+    {
+        const QString letta = firma(leggi(s.pos));
+        ASSERT_TRUE(letta == m_prima[s.pos] || letta == dopo) << letta.toStdString();
+        nuovo = letta == dopo;
+        EXPECT_FALSE(QFile::exists(FileRecuperoArchivio(m_a)));
+        copieUguali(s.pos);
+        for (int pos : {1, 2, 3})
+            if (pos != s.pos)
+                EXPECT_EQ(firma(leggi(pos)), m_prima[pos]) << pos;
+    }
+
+    std::vector<std::pair<QString, QByteArray>> m_inizio;
+    std::map<int, QString> m_prima;
+};
+
+TEST_F(ArchivioDocGuasti, KillAtEveryWriteOfASaveAndOfItsRepairLeavesOldOrNew)
+{
+    int uccisioni = 0;
+    for (const Scenario& s : scenari) {
+        SCOPED_TRACE(s.nome);
+        ripristina(m_inizio);
+        const QString dopo = firmaDopo(s);
+        for (int passo = 1;; ++passo) {
+            SCOPED_TRACE(passo);
+            ASSERT_LT(passo, 80);
+            ripristina(m_inizio);
+            const testsupport::ChildOutcome o = testsupport::runInChild([&](QByteArray&) {
+                platform::injectFileFault(passo, platform::FileFault::Kill);
+                Doc d = s.dopo();
+                return salva(s.pos, d, s.parte, s.nuovo).esito.ok ? 0 : 1;
+            });
+            if (o.exited) {
+                EXPECT_EQ(o.exitCode, 0);
+                bool nuovo = false;
+                controlla(s, dopo, nuovo);
+                EXPECT_TRUE(nuovo);
+                break;
+            }
+            ASSERT_EQ(o.signal, SIGKILL);
+            ++uccisioni;
+            // The state the kill left, then a kill at every write of the repair that
+            // settles it.
+            const auto lasciato = istantanea();
+            for (int riparazione = 1;; ++riparazione) {
+                SCOPED_TRACE(riparazione);
+                ASSERT_LT(riparazione, 80);
+                ripristina(lasciato);
+                const testsupport::ChildOutcome r = testsupport::runInChild([&](QByteArray&) {
+                    platform::injectFileFault(riparazione, platform::FileFault::Kill);
+                    (void)LeggiDocumento(m_a, s.pos, m_imp);
+                    return 0;
+                });
+                bool nuovo = false;
+                controlla(s, dopo, nuovo);
+                if (r.exited)
+                    break;
+                ++uccisioni;
+            }
+        }
+    }
+    EXPECT_GE(uccisioni, 200);
+}
+
+TEST_F(ArchivioDocGuasti, FailureAtEveryFileCallOfASaveSaysSoAndLeavesOldOrNew)
+{
+    for (const Scenario& s : scenari) {
+        SCOPED_TRACE(s.nome);
+        ripristina(m_inizio);
+        const QString dopo = firmaDopo(s);
+        for (int passo = 1;; ++passo) {
+            SCOPED_TRACE(passo);
+            ASSERT_LT(passo, 80);
+            ripristina(m_inizio);
+            bool riuscito = false;
+            bool guasto = false;
+            {
+                platform::injectFileFault(passo, platform::FileFault::Fail);
+                Doc d = s.dopo();
+                riuscito = salva(s.pos, d, s.parte, s.nuovo).esito.ok;
+                guasto = platform::fileFaultHappened();
+                platform::injectFileFault(0);
+            }
+            bool nuovo = false;
+            controlla(s, dopo, nuovo);
+            if (!riuscito)
+                EXPECT_FALSE(nuovo);
+            if (!guasto) {
+                EXPECT_TRUE(riuscito);
+                EXPECT_TRUE(nuovo);
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(ArchivioDocGuasti, FullDiskDuringASaveKeepsTheOldDocument)
+{
+    for (const Scenario& s : scenari) {
+        SCOPED_TRACE(s.nome);
+        ripristina(m_inizio);
+        qint64 massimo = 0;
+        for (const auto& [percorso, byte] : m_inizio)
+            massimo = std::max<qint64>(massimo, byte.size());
+        const testsupport::ChildOutcome o = testsupport::runInChild(
+            [&](QByteArray&) {
+                Doc d = s.dopo();
+                // Enough rows for the DTT file alone to outgrow the limit.
+                const qint64 righe = (massimo + 4000) / LunghezzaRecDettaglio + 1;
+                for (qint64 i = 0; i < righe; ++i) {
+                    ARTC a;
+                    a.REC.CodArt = u"PIENO"_s + QString::number(i);
+                    AccodaArtc(d.righe, a);
+                }
+                for (ARTC& a : d.righe)
+                    a.REC.DSCR = QString(2000, u'x');
+                return salva(s.pos, d, ParteDoc::Tutto, s.nuovo).esito.ok ? 0 : 1;
+            },
+            rlim_t(massimo + 2000));
+        ASSERT_TRUE(o.exited);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_EQ(firma(leggi(s.pos)), m_prima[s.pos]);
+        EXPECT_FALSE(QFile::exists(FileRecuperoArchivio(m_a)));
+        copieUguali(s.pos);
+    }
+}
+
+}  // namespace
