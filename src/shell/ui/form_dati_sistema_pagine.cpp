@@ -6,6 +6,7 @@
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/testo.h"
+#include "base/ui/campo_data.h"
 #include "base/ui/controlli_comuni.h"
 #include "shell/pagine_dati_sistema.h"
 #include "shell/ui/form_dati_sistema.h"
@@ -155,9 +156,7 @@ QWidget* TFormDatSys::creaControllo(const VoceDatSys& v, QWidget* genitore)
             }
             break;
         case TipoVoceDatSys::Data: {
-            auto* d = new QDateEdit(genitore);
-            d->setDisplayFormat(u"dd/MM/yyyy"_s);
-            d->setCalendarPopup(true);
+            auto* d = new base::ui::CampoData(genitore);
             conSuggerimento(d, v.tag);
             w = d;
             break;
