@@ -6,7 +6,6 @@
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/testo.h"
-#include "base/ui/campo_data.h"
 #include "base/ui/controlli_comuni.h"
 #include "shell/pagine_dati_sistema.h"
 #include "shell/ui/form_dati_sistema.h"
@@ -156,7 +155,9 @@ QWidget* TFormDatSys::creaControllo(const VoceDatSys& v, QWidget* genitore)
             }
             break;
         case TipoVoceDatSys::Data: {
-            auto* d = new base::ui::CampoData(genitore);
+            auto* d = new QDateEdit(genitore);
+            d->setDisplayFormat(u"dd/MM/yyyy"_s);
+            d->setCalendarPopup(true);
             conSuggerimento(d, v.tag);
             w = d;
             break;
