@@ -92,16 +92,6 @@ TEST_F(CampoDataTest, AWholeDateTypedReplacesTheDate)
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
-TEST_F(CampoDataTest, TabAfterAWholeDateGoesToTheNextBox)
-{
-    entra();
-    digita(u"31122026"_s);
-    QTest::keyClick(m_data, Qt::Key_Tab);
-    QApplication::processEvents();
-    EXPECT_EQ(m_data->date(), QDate(2026, 12, 31));
-    EXPECT_TRUE(m_altro->hasFocus());
-}
-
 TEST_F(CampoDataTest, AShortDateIsCompletedFromTheWorkingDateWhenTheBoxIsLeft)
 {
     entra();

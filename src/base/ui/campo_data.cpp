@@ -124,11 +124,6 @@ void CampoData::keyPressEvent(QKeyEvent* event)
     QDateEdit::keyPressEvent(event);
 }
 
-bool CampoData::focusNextPrevChild(bool next)
-{
-    return QWidget::focusNextPrevChild(next);
-}
-
 void CampoData::mostra(const QString& testo)
 {
     // The box's own parser would refuse a date typed halfway; it sees the text once taken.

@@ -26,8 +26,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    /// Tab leaves the box, as from any other box, instead of stepping through its parts.
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void mostra(const QString& testo);
