@@ -207,7 +207,8 @@ void writeStartLogEntry(const QString& text)
     StatoLogIO& s = statoLogIO();
     if (!s.StartLogOk)
         return;
-    const QString file = PercorsoProgramma(u"L_Avvio.txt"_s);
+    // Beside the other diagnostic logs: an installed program folder is read-only.
+    const QString file = PercorsoSys(u"L_Avvio.txt"_s);
     if (QDir::isRelativePath(file))
         return;
     const QDateTime now = adesso();

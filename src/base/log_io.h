@@ -56,7 +56,7 @@ void ScriviErrDebug(const QString& text, int code);
 void ScriviErrArch(const QString& text);
 /// Appends text to "DebugMess.dat" in the Sys folder; in diagnostic mode also shows it as an error.
 void ScriviDebugMess(const QString& text);
-/// A start-log entry in "L_Avvio.txt" beside the executable: only during the first 180
+/// A start-log entry in "L_Avvio.txt" in the Sys folder: only during the first 180
 /// seconds after the first entry of the run, which deletes the previous file.
 void writeStartLogEntry(const QString& text);
 

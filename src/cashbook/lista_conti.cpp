@@ -1,13 +1,20 @@
 #include "cashbook/lista_conti.h"
 
+#include "base/cartelle.h"
+#include "base/date.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 
+#include <QDir>
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +32,19 @@ std::vector<std::pair<QString, QString>> coppieConti()
     for (qsizetype i = 0; i < righe.size(); i += 2)
         coppie.emplace_back(righe[i], i + 1 < righe.size() ? righe[i + 1] : QString());
     return coppie;
+}
+
+class ContaMovimenti final : public MovementSink {
+public:
+    void movement(const RawMovement&) override { ++conteggio; }
+    int conteggio = 0;
+};
+
+int contaMovimenti(const QString& percorso)
+{
+    ContaMovimenti conta;
+    (void)scanMonthFile(percorso, conta);
+    return conta.conteggio;
 }
 
 }  // namespace
@@ -116,6 +136,59 @@ QStringList VociContiCombo(bool conNumeri)
 QString NumeroVoceConto(const QString& voce)
 {
     return base::TogliSpazi(voce.left(3));
+}
+
+MovimentiConto MovimentiRegistratiConto(const QString& numero)
+{
+    MovimentiConto m;
+    const QString cartella = base::cartelle().CartellaPrimaNota;
+    if (numero.isEmpty() || cartella.isEmpty())
+        return m;
+    const QString n = QRegularExpression::escape(numero);
+    const QRegularExpression mese(u"^M(\\d\\d)000"_s + n + u"\\.(\\d\\d)$"_s,
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression unica(u"^Msc000"_s + n + u"\\.Unc$"_s,
+                                   QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(cartella);
+    std::map<std::pair<int, int>, int> mesi;  // (year, month) -> movements
+    for (const QString& nome : dir.entryList(QDir::Files)) {
+        const QString percorso = dir.filePath(nome);
+        if (unica.match(nome).hasMatch()) {
+            const int k = contaMovimenti(percorso);
+            if (k > 0) {
+                m.movimenti += k;
+                m.schede.prepend(u"scheda unica ("_s + QString::number(k) + u')');
+            }
+            continue;
+        }
+        const QRegularExpressionMatch x = mese.match(nome);
+        if (!x.hasMatch())
+            continue;
+        const int k = contaMovimenti(percorso);
+        if (k > 0)
+            mesi[{base::AnnoQuattroCifre(x.captured(2).toInt()), x.captured(1).toInt()}] += k;
+    }
+    for (const auto& [chiave, k] : mesi) {
+        m.movimenti += k;
+        m.schede.append(base::DueCifre(chiave.second) + u'/' + QString::number(chiave.first) +
+                        u" ("_s + QString::number(k) + u')');
+    }
+    return m;
+}
+
+QString DomandaCancellazioneConto(const QString& numero, const QString& descrizione,
+                                  const MovimentiConto& m)
+{
+    constexpr qsizetype mostrate = 12;
+    QStringList schede = m.schede.mid(0, mostrate);
+    if (m.schede.size() > mostrate)
+        schede.append(u"..."_s);
+    return u"Il conto "_s + numero + u" \""_s + base::TogliSpazi(descrizione) + u"\" ha "_s +
+           QString::number(m.movimenti) +
+           (m.movimenti == 1 ? u" movimento registrato: "_s : u" movimenti registrati: "_s) +
+           schede.join(u", "_s) +
+           u".\nTolto dall'elenco, il conto e i suoi saldi non compaiono più; i file dei "
+           u"movimenti restano.\nConfermi la cancellazione del conto?"_s;
 }
 
 }  // namespace cashbook

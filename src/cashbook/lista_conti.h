@@ -36,4 +36,18 @@ QStringList VociContiCombo(bool conNumeri);
 /// The first three characters of an entry, trimmed.
 QString NumeroVoceConto(const QString& voce);
 
+/// The movements an account's files hold.
+struct MovimentiConto {
+    int movimenti = 0;
+    /// Each sheet that holds some, with its count: "11/2026 (12)", in date order; the single
+    /// sheet as "scheda unica (3)".
+    QStringList schede;
+};
+/// Counts the movements of every month file and of the single sheet of account numero
+/// ("02") in the cash book's folder, whatever the case of their names; nothing is shown.
+MovimentiConto MovimentiRegistratiConto(const QString& numero);
+/// The question asked before an account with movements leaves the list.
+QString DomandaCancellazioneConto(const QString& numero, const QString& descrizione,
+                                  const MovimentiConto& m);
+
 }  // namespace cashbook

@@ -6,6 +6,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/traduzione.h"
 #include "cashbook/lista_conti.h"
 #include "cashbook/liste_registrazioni.h"
 #include "cashbook/registrazioni.h"
@@ -159,7 +160,10 @@ void InizializzaRegMultipla(DatiRegMultipla& d, const QStringList& voci)
     switch (d.tipo) {
         case TipoDocumenti:
             conti = {u"04"_s, u"05"_s, u"06"_s, u"01"_s, u"01"_s};
-            d.percIva = u"21"_s;
+            // The rate of the settings, which new document rows take as well.
+            d.percIva = base::FormattaNumero(
+                TipoArrPercIva, true,
+                base::ArrotondaTipo(TipoArrPercIva, true, base::impostazioni().AliquotaIvaDefault));
             break;
         case TipoVersamenti:
             conti = {u"01"_s, {}, {}, {}, u"02"_s};
@@ -231,7 +235,21 @@ void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva)
             iva = valore(r[RigaB].importo, errore);
         }
     }
-    if (ImportoVisibile(d, RigaC)) {
+    if (d.tipo == TipoDocumenti) {
+        // A deposit typed by the user stays; the balance is what the total leaves, so deposit
+        // and balance always make the total, also after a tick changes.
+        const double totale = a + iva;
+        if (ImportoVisibile(d, RigaC))
+            r[RigaC].importo = formatta(totale);
+        const QString testoTotale = formatta(totale);
+        if (ImportoVisibile(d, RigaD) && !base::StringaVuota(r[RigaD].importo)) {
+            const double acconto = valore(r[RigaD].importo, errore);
+            r[RigaE].importo = formatta(totale - acconto);
+        } else {
+            r[RigaD].importo = testoTotale;
+            r[RigaE].importo = testoTotale;
+        }
+    } else if (ImportoVisibile(d, RigaC)) {
         r[RigaC].importo = formatta(a + iva);
         r[RigaD].importo = r[RigaC].importo;
         r[RigaE].importo = r[RigaC].importo;
@@ -263,17 +281,39 @@ QString RiformattaImportoReg(const QString& testo)
     return base::RiformattaNumero(testo, codiceImporti(), true);
 }
 
-bool ControllaRegMultipla(const DatiRegMultipla& d)
+QStringList ProblemiRegMultipla(const DatiRegMultipla& d)
 {
+    QStringList problemi;
+    const auto aggiungi = [&problemi](const QString& p) {
+        if (!problemi.contains(p))
+            problemi.append(p);
+    };
+    bool numeriErrati = false;
     for (const RigaRegMultipla& r : d.righe) {
         if (!r.attiva)
             continue;
-        if (base::StringaVuota(r.codice) || base::StringaVuota(r.conto)) {
-            base::ErroreTr(u"Conti e/o codici movimento non definiti"_s);
-            return false;
-        }
+        if (base::StringaVuota(r.codice) || base::StringaVuota(r.conto))
+            aggiungi(u"Conti e/o codici movimento non definiti"_s);
+        double x = 0;
+        if (!base::StringaVuota(r.importo) && !base::TestoInNumeroOk(r.importo, x, codiceImporti()))
+            numeriErrati = true;
     }
-    return true;
+    // An amount that cannot be read would be registered as 0 and reported only afterwards.
+    if (numeriErrati)
+        aggiungi(u"Dati numerici errati"_s);
+    return problemi;
+}
+
+bool ControllaRegMultipla(const DatiRegMultipla& d)
+{
+    const QStringList problemi = ProblemiRegMultipla(d);
+    if (problemi.isEmpty())
+        return true;
+    QStringList tradotti;
+    for (const QString& p : problemi)
+        tradotti.append(base::TraduciFrase(p));
+    base::MostraErrore(tradotti.join(u'\n'));
+    return false;
 }
 
 EsitoRegMultipla RegistraRegMultipla(const DatiRegMultipla& d, int annoRiepilogo,

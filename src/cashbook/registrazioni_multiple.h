@@ -76,8 +76,9 @@ void AzzeraRegMultipla(DatiRegMultipla& d);
 void CaricaModelloRegMultipla(DatiRegMultipla& d, const QStringList& voci);
 void SalvaModelloRegMultipla(const DatiRegMultipla& d);
 
-/// Derived amounts: VAT, total, deposit and balance. Shows "Dati numerici errati" when an
-/// amount was not a number.
+/// Derived amounts: VAT, total, deposit and balance. For a document a ticked deposit that
+/// is not blank stays and the balance is the total less the deposit. Shows "Dati numerici errati"
+/// when an amount was not a number.
 void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva);
 /// The balance: amount 1, or total (or amount 1) less the deposit.
 void SaldoRegMultipla(DatiRegMultipla& d);
@@ -85,8 +86,12 @@ void SaldoRegMultipla(DatiRegMultipla& d);
 /// is shown as an error and stays.
 QString RiformattaImportoReg(const QString& testo);
 
-/// False, with "Conti e/o codici movimento non definiti" shown, when a ticked line lacks
-/// its account or its code.
+/// Every reason the registration cannot go, each once: a ticked line without account or
+/// code ("Conti e/o codici movimento non definiti"), an amount that is not a number ("Dati
+/// numerici errati"). Empty when it can go; nothing is shown.
+QStringList ProblemiRegMultipla(const DatiRegMultipla& d);
+/// False, with the problems shown as one error, when ProblemiRegMultipla finds any; the
+/// registration runs only after a true.
 bool ControllaRegMultipla(const DatiRegMultipla& d);
 
 struct EsitoRegMultipla {

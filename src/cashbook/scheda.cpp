@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -115,8 +116,8 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
             int g = 0;
             int mm = 0;
             int aa = 0;
-            if (base::TestoInData(r[ColGiorno], g, mm, aa) && g >= 1 && g <= 31 && mm >= 1 &&
-                mm <= 12)
+            if (base::TestoInData(r[ColGiorno], g, mm, aa) &&
+                !base::DataInTesto(g, mm, aa).isEmpty())
                 riga.chiave = base::ChiaveData(g, mm, aa);
             else
                 out.erroreData = true;
@@ -131,7 +132,9 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
                     out.testoErrato = r[ColGiorno];
                 }
             }
-            if (giorno < 0 || giorno > 31)
+            // A day the month does not have is no date either.
+            const int ultimo = m.mese >= 1 && m.mese <= 12 ? base::GiorniMese(m.mese, m.anno) : 31;
+            if (giorno < 0 || giorno > ultimo)
                 out.erroreData = true;
             else
                 riga.chiave = giorno + 35 * m.mese + 500 * m.anno;
@@ -360,20 +363,35 @@ TotaliScheda CalcolaTotaliScheda(int rigaLimite)
     return t;
 }
 
-QString ControllaGiorno(const QString& testo)
+std::optional<QString> GiornoScheda(const QString& testo)
 {
     const QString t = base::TogliSpazi(testo);
     if (t.isEmpty())
         return t;
-    if (schedaUnica())
-        return base::NormalizzaData(t);
+    if (schedaUnica()) {
+        // A date the calendar does not have (31/11) is refused like one that cannot be read,
+        // not emptied.
+        int g = 0, m = 0, a = 0;
+        if (base::TestoInData(base::TogliPrefissoData(t), g, m, a) &&
+            !base::DataInTesto(g, m, a).isEmpty())
+            return base::DataInTesto(g, m, a);
+        base::ErroreTrPiuTr(u"Data \""_s, t, u"\" errata"_s);
+        return std::nullopt;
+    }
+    const MeseConto& m = statoScheda().mese;
+    const int ultimo = m.mese >= 1 && m.mese <= 12 ? base::GiorniMese(m.mese, m.anno) : 31;
     bool ok = false;
     const int giorno = t.toInt(&ok);
-    if (!ok || giorno >= 32) {
+    if (!ok || giorno > ultimo) {
         base::MostraErrore(u"Giorno errato"_s);
-        return t;
+        return std::nullopt;
     }
     return base::DueCifre(giorno <= 0 ? giornoLavoro() : giorno);
+}
+
+QString ControllaGiorno(const QString& testo)
+{
+    return GiornoScheda(testo).value_or(base::TogliSpazi(testo));
 }
 
 QString RipetiCellaScheda(int colonna, int riga, const QString& testo)
@@ -395,17 +413,22 @@ QString RipetiCellaScheda(int colonna, int riga, const QString& testo)
     return base::TogliSpazi(base::SoloStampabili(testo));
 }
 
-void ModificaCellaScheda(int colonna, int riga, const QString& testo)
+bool ModificaCellaScheda(int colonna, int riga, const QString& testo)
 {
     if (!rigaValida(riga) || colonna < 0 || colonna >= ColonneScheda)
-        return;
+        return false;
     StatoScheda& s = statoScheda();
     RigaScheda& r = s.griglia[riga];
     QString t = RipetiCellaScheda(colonna, riga, testo);
     switch (colonna) {
-        case ColGiorno:
-            t = ControllaGiorno(t);
+        case ColGiorno: {
+            // A refused day leaves the cell as it was: no date the month lacks is kept.
+            const std::optional<QString> giorno = GiornoScheda(t);
+            if (!giorno)
+                return false;
+            t = *giorno;
             break;
+        }
         case ColCodice:
             if (base::StringaVuota(t) && riga > 1)
                 t = s.griglia[riga - 1][ColCodice];
@@ -429,6 +452,7 @@ void ModificaCellaScheda(int colonna, int riga, const QString& testo)
             x[ColProgressivo] = AssegnaNumProgr(x[ColProgressivo], true);
     }
     s.modificata = true;
+    return true;
 }
 
 QString DescrizioneSenzaQuadre(const QString& descrizione)

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace cashbook {
@@ -176,14 +177,19 @@ TotaliScheda CalcolaTotaliScheda(int rigaLimite);
 /// Amount of a row moved to the side of its code; both sides blank for an "X" code.
 void PosizionaImporto(int riga);
 
-/// The day typed in column 0, checked and normalised; errors are shown, the text kept.
+/// The day typed in column 0, checked and normalised: on a monthly sheet 1 to the last day
+/// of the sheet's month (0 or less: the working date's day), on a single sheet a date that
+/// exists. Nothing, with "Giorno errato" or "Data ... errata" shown, for any other text.
+std::optional<QString> GiornoScheda(const QString& testo);
+/// GiornoScheda, with a refused text kept as it was typed (trimmed).
 QString ControllaGiorno(const QString& testo);
 /// The ditto shortcuts on a cell: "+" the cell above, "++N" the cell of data row N; any
 /// other text without control characters and outer blanks.
 QString RipetiCellaScheda(int colonna, int riga, const QString& testo);
 /// The user changed a cell to testo: every check and completion of the cell, the amount
-/// placed by side, progressives given to filled rows, the modified flag set.
-void ModificaCellaScheda(int colonna, int riga, const QString& testo);
+/// placed by side, progressives given to filled rows, the modified flag set. False, with
+/// the cell as it was, when the cell refused the text (a day the month does not have).
+bool ModificaCellaScheda(int colonna, int riga, const QString& testo);
 /// Refresh of the current row: description of its code, annotation from it, amount in
 /// brackets, and (with completo) progressive and totals up to the row. Returns the
 /// description of the row's code.

@@ -127,8 +127,9 @@ EsitoRigaTabella ApplicaRigaTabella(int riga, const QString& risultato, const QS
     QString campi = risultato;
     r[ColAnnotazione] = base::EstraiCampoBarra(campi);
     const QString giorno = base::EstraiCampoBarra(campi);
+    // A day the month does not have is shown as an error and leaves the day as it was.
     if (!base::StringaVuota(giorno))
-        r[ColGiorno] = ControllaGiorno(giorno);
+        r[ColGiorno] = GiornoScheda(giorno).value_or(r[ColGiorno]);
     r[ColCodice] = base::EstraiCampoBarra(campi);
     r[ColEntrate] = base::RiformattaNumeroOVuoto(base::EstraiCampoBarra(campi), tipo);
     r[ColUscite] = base::RiformattaNumeroOVuoto(base::EstraiCampoBarra(campi), tipo);

@@ -173,10 +173,10 @@ bool dataCalendarioValida(const DataCalendario& d)
            d.giorno <= giorniMeseCalendario(d.mese, d.anno);
 }
 
-bool leggiDataCalendario(const QString& testo, DataCalendario& d)
+bool leggiDataCalendario(const QString& testo, DataCalendario& d, bool vuotaOggi)
 {
     int g = 0, m = 0, a = 0;
-    if (testo.trimmed().isEmpty() || !base::TestoInData(testo, g, m, a))
+    if ((!vuotaOggi && testo.trimmed().isEmpty()) || !base::TestoInData(testo, g, m, a))
         return false;
     d = {g, m, a};
     return dataCalendarioValida(d);
@@ -262,7 +262,7 @@ EsitoCalcoloDate SommaAData(const QString& data, const QString& numero, UnitaDat
 EsitoCalcoloDate DistanzaTraDate(const QString& prima, const QString& seconda, UnitaDate unita)
 {
     DataCalendario d1, d2;
-    if (!leggiDataCalendario(prima, d1) || !leggiDataCalendario(seconda, d2))
+    if (!leggiDataCalendario(prima, d1, true) || !leggiDataCalendario(seconda, d2, true))
         return {QString(), u"Data errata"_s};
     const double giorni = double(numeroGiorno(d2) - numeroGiorno(d1));
     switch (unita) {

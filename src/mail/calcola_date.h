@@ -28,8 +28,9 @@ void giornoPrecedenteCalendario(DataCalendario& d);
 int primoDelMeseCalendario(int mese, int anno);
 /// Day and month inside the calendar, year 0 to 9999.
 bool dataCalendarioValida(const DataCalendario& d);
-/// A typed date (TestoInData) that also exists in the calendar.
-bool leggiDataCalendario(const QString& testo, DataCalendario& d);
+/// A typed date (TestoInData) that also exists in the calendar. An empty text is no date,
+/// or with vuotaOggi the working date.
+bool leggiDataCalendario(const QString& testo, DataCalendario& d, bool vuotaOggi = false);
 
 /// Day numbers of a month by [column][row]: column 0 is left for the weekday names, rows
 /// are Monday to Sunday; 0 is an empty cell.
@@ -52,7 +53,8 @@ struct EsitoCalcoloDate {
 /// The first date moved by a count of units; an empty result when it is no valid date.
 /// Negative months count back, borrowing from the year.
 EsitoCalcoloDate SommaAData(const QString& data, const QString& numero, UnitaDate unita);
-/// From the first date to the second, negative when the second is earlier.
+/// From the first date to the second, negative when the second is earlier; an empty date is
+/// the working date.
 EsitoCalcoloDate DistanzaTraDate(const QString& prima, const QString& seconda, UnitaDate unita);
 
 QStringList NomiUnitaDate();

@@ -43,20 +43,28 @@ Valutazione ValutaEspressione(const QString& testo, int codice)
 {
     Valutazione v;
     v.espressione = base::StampabiliPulito(testo);
+    // A plain number is what the number reader makes of it: its thousands points, its "+"
+    // for thousands and its decimal comma follow the settings, which the evaluator ignores.
     double x = 0;
-    if (base::TestoInNumeroOk(v.espressione, x, codice)) {
+    bool numero = false;
+    {
+        bool& calcolatrice = base::statoNumeri().CalcolatriceNumeriOk;
+        const bool prima = calcolatrice;
+        calcolatrice = false;
+        numero = base::TestoInNumeroOk(v.espressione, x, codice);
+        calcolatrice = prima;
+    }
+    if (numero) {
         v.valore = x;
-        // The reader rounds by the picture code; the register keeps the exact value, so a
-        // later change of decimals shows more of it.
-        int posizione = 0;
-        int errore = 0;
-        const double esatto = base::CalcolaEspressione(
-            base::PercentoInEspressione(base::OreInEspressione(v.espressione)), posizione, errore);
-        if (errore == 0 && !v.espressione.isEmpty())
-            v.valore = esatto;
     } else {
+        // An expression: the register keeps its exact value, so a later change of decimals
+        // shows more of it.
         int posizione = 0;
-        v.valore = base::CalcolaEspressione(v.espressione, posizione, v.codiceErrore);
+        v.valore = base::CalcolaEspressione(
+            base::PercentoInEspressione(base::OreInEspressione(v.espressione)), posizione,
+            v.codiceErrore);
+        if (v.codiceErrore != 0)
+            v.valore = base::CalcolaEspressione(v.espressione, posizione, v.codiceErrore);
         if (v.codiceErrore != 0)
             v.valore = 0;
     }

@@ -140,7 +140,7 @@ void ApplicaModificaColonna(Griglia& g, int colonna, int codice, int ultimaRiga,
                     if (s.qualsiasi || cella.trimmed() == cercato)
                         nuovo = s.testo2;
                 } else if (s.qualsiasi ||
-                           (base::TestoInNumeroOk(cella, x, codice) && x == valoreDa)) {
+                           (leggiNumero(cella, codice, x, errore) && x == valoreDa)) {
                     nuovo = base::FormattaNumero(codice, false, valoreA);
                 }
                 break;

@@ -9,6 +9,7 @@
 #include "cashbook/cassa_fixture.h"
 #include "report/scelta_file.h"
 
+#include <QApplication>
 #include <QBarSet>
 #include <QCheckBox>
 #include <QDir>
@@ -123,6 +124,25 @@ TEST_F(GraficiTest, MarksFollowTheSharedOptionsFromWindowToWindow)
     EXPECT_EQ(f.grafico()->testiEtichette(), QStringList({u"25 %"_s, u"75 %"_s}));
     f.findChild<QRadioButton*>(u"RadioButton3"_s)->click();
     EXPECT_EQ(f.grafico()->testiEtichette(), QStringList({u"A"_s, u"B"_s}));
+}
+
+TEST_F(GraficiTest, TickingLabelsMovesNoOtherOption)
+{
+    scrivi("T\r\nA\r\n10\r\nB\r\n30\r\n");
+    TFormGrafico f(FormaGrafico::Barre);
+    f.prepara();
+    f.show();
+    QApplication::processEvents();
+    std::vector<QRect> prima;
+    const char* const caselle[] = {"CheckBox2", "CheckBox3", "CheckBox4"};
+    for (const char* n : caselle)
+        prima.push_back(f.findChild<QCheckBox*>(QString::fromLatin1(n))->geometry());
+    f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+    ASSERT_TRUE(f.findChild<QRadioButton*>(u"RadioButton1"_s)->isVisible());
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < prima.size(); ++i)
+        EXPECT_EQ(f.findChild<QCheckBox*>(QString::fromLatin1(caselle[i]))->geometry(), prima[i])
+            << caselle[i];
 }
 
 TEST_F(GraficiTest, NegativeBarsLoseTheGradientButHorizontalBarsKeepIt)

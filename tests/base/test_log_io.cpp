@@ -52,7 +52,7 @@ protected:
         f.write(bytes);
     }
     QString errDebug() const { return cartelle().CartellaDatiSys + u"ErrDebug.dat"_s; }
-    QString logAvvio() const { return cartelle().CartellaProgramma + u"L_Avvio.txt"_s; }
+    QString logAvvio() const { return cartelle().CartellaDatiSys + u"L_Avvio.txt"_s; }
     void avanza(int secondi) { now = now.addSecs(secondi); }
 
     QTemporaryDir dir;
@@ -142,6 +142,14 @@ TEST_F(LogIO, ReadCheckWritesStartLogEntries)
               (QStringList{u"02/06/2025 08:30:00 005 - A"_s,
                            u"02/06/2025 08:31:40 005 - B <<< Ok3=false <<<"_s,
                            u"02/06/2025 08:32:59 005 - C"_s, u"02/06/2025 08:33:00 005 - D"_s}));
+}
+
+TEST_F(LogIO, StartLogIsWrittenInTheDataFolderNeverInTheProgramFolder)
+{
+    EXPECT_TRUE(ControllaIOLettura(u"brvSys.dat"_s, 0));
+    EXPECT_EQ(righe(cartelle().CartellaDatiSys + u"L_Avvio.txt"_s),
+              QStringList{u"02/06/2025 08:30:00 005 - brvSys.dat"_s});
+    EXPECT_TRUE(QDir(cartelle().CartellaProgramma).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(LogIO, CreateFileQuestion)

@@ -1,3 +1,4 @@
+#include "cashbook/file_mese.h"
 #include "cashbook/lista_conti.h"
 #include "cassa_fixture.h"
 #include "support/child_process.h"
@@ -29,6 +30,36 @@ TEST_F(ListaContiTest, FreeSlotsKeepTheirNumbers)
     ASSERT_TRUE(cashbook::SalvaGrigliaConti(g).ok);
     EXPECT_EQ(file(), QByteArray("CS001\r\nCassa\r\nCS002\r\n\r\nBS003\r\nBanca Uno\r\n"
                                  "CN004\r\nNascosto\r\n"));
+}
+
+TEST_F(ListaContiTest, MovementsOfAnAccountAreCountedOverAllItsSheets)
+{
+    const auto movimenti = [](int n) {
+        QByteArray b;
+        for (int i = 1; i <= n; ++i)
+            b += cashbook::formatMovement(i, 10, u"m"_s, u"E0001"_s, i);
+        return b;
+    };
+    QDir().mkpath(pn(QString()));
+    writeBytes(pn(u"M1100002.26"_s), movimenti(3));
+    writeBytes(pn(u"m1200002.26"_s), movimenti(2));  // a name in another case
+    writeBytes(pn(u"M0100002.27"_s), movimenti(1));
+    writeBytes(pn(u"M0200002.27"_s), QByteArray());  // empty: not named
+    writeBytes(pn(u"MSC00002.UNC"_s), movimenti(4));
+    writeBytes(pn(u"M1100012.26"_s), movimenti(7));  // another account
+    writeBytes(pn(u"M1100020.26"_s), movimenti(7));
+    writeBytes(pn(u"SLD00002.26"_s), "0\r\n");
+
+    const cashbook::MovimentiConto m = cashbook::MovimentiRegistratiConto(u"02"_s);
+    EXPECT_EQ(m.movimenti, 10);
+    EXPECT_EQ(m.schede, (QStringList{u"scheda unica (4)"_s, u"11/2026 (3)"_s, u"12/2026 (2)"_s,
+                                     u"01/2027 (1)"_s}));
+    EXPECT_EQ(cashbook::MovimentiRegistratiConto(u"03"_s).movimenti, 0);
+    EXPECT_EQ(cashbook::DomandaCancellazioneConto(u"02"_s, u"Banca "_s, m),
+              u"Il conto 02 \"Banca\" ha 10 movimenti registrati: scheda unica (4), "
+              u"11/2026 (3), 12/2026 (2), 01/2027 (1).\nTolto dall'elenco, il conto e i suoi "
+              u"saldi non compaiono più; i file dei movimenti restano.\nConfermi la "
+              u"cancellazione del conto?"_s);
 }
 
 TEST_F(ListaContiTest, KindAndShownFlagAreWrittenFromTheCells)

@@ -1,6 +1,8 @@
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/log_io.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "cashbook/lista_conti.h"
 #include "cashbook/liste_registrazioni.h"
@@ -8,6 +10,10 @@
 #include "cassa_fixture.h"
 #include "platform/text_file.h"
 #include "support/child_process.h"
+
+#include <QDir>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace cashbook;
@@ -23,6 +29,8 @@ protected:
                     u"CS004"_s, u"Fornitori"_s, u"CS005"_s, u"IVA"_s, u"CS006"_s, u"Erario"_s,
                     u"CS007"_s, u"Sette"_s, u"CS008"_s, u"Incassi / Pagamenti"_s});
         ImpostaContoAttivo(u"BS002"_s, u"Banca"_s);
+        // The documents' template proposes the rate of the settings.
+        base::impostazioni().AliquotaIvaDefault = 21;
         LoadNumProgrPNota(true);
         m_voci = VociContiCombo(true);
     }
@@ -231,4 +239,100 @@ TEST_F(RegMultiplaTest, Issue25_MonthLockedByAnotherWorkstationIsShownAsFailedAc
     EXPECT_TRUE(testi.at(0).startsWith(u"Il conto 05 di Prima Nota risulta occupato"_s));
     EXPECT_EQ(testi.at(1), u"Errore: Registrazione non effettuata sui conti: \"  IVA\""_s);
     EXPECT_FALSE(testi.contains(u"Registrazione effettuata"_s));
+}
+
+TEST_F(RegMultiplaTest, DocumentProposesTheVatRateOfTheSettings)
+{
+    base::impostazioni().AliquotaIvaDefault = 22;
+    DatiRegMultipla d;
+    d.tipo = TipoDocumenti;
+    InizializzaRegMultipla(d, m_voci);
+    EXPECT_EQ(d.percIva, u"22"_s);
+    d.righe[RigaA].importo = u"1000"_s;
+    RicalcolaImportiRegMultipla(d, true);
+    EXPECT_EQ(d.righe[RigaB].importo, u"220,00"_s);
+    EXPECT_EQ(d.righe[RigaC].importo, u"1 220,00"_s);
+}
+
+TEST_F(RegMultiplaTest, DepositTypedStaysAndBalanceMakesTheTotal)
+{
+    base::impostazioni().AliquotaIvaDefault = 22;
+    DatiRegMultipla d;
+    d.tipo = TipoDocumenti;
+    InizializzaRegMultipla(d, m_voci);
+    d.righe[RigaA].importo = u"1 000,00"_s;
+    RicalcolaImportiRegMultipla(d, true);
+    EXPECT_EQ(d.righe[RigaE].importo, u"1 220,00"_s);
+
+    d.righe[RigaD].attiva = true;
+    d.righe[RigaD].importo = u"220,00"_s;
+    RicalcolaImportiRegMultipla(d, false);
+    EXPECT_EQ(d.righe[RigaD].importo, u"220,00"_s);
+    EXPECT_EQ(d.righe[RigaE].importo, u"1 000,00"_s);
+
+    // Unticking VAT and total keeps the deposit; the balance follows the new total.
+    d.righe[RigaB].attiva = false;
+    RicalcolaImportiRegMultipla(d, false);
+    d.righe[RigaC].attiva = false;
+    RicalcolaImportiRegMultipla(d, false);
+    EXPECT_EQ(d.righe[RigaD].importo, u"220,00"_s);
+    EXPECT_EQ(d.righe[RigaE].importo, u"780,00"_s);
+
+    // Without a deposit the whole total is the balance.
+    d.righe[RigaD].attiva = false;
+    RicalcolaImportiRegMultipla(d, false);
+    EXPECT_EQ(d.righe[RigaE].importo, u"1 000,00"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+TEST_F(RegMultiplaTest, EveryProblemIsFoundBeforeAnythingIsWritten)
+{
+    const QString conti = u"Conti e/o codici movimento non definiti"_s;
+    const QString numeri = u"Dati numerici errati"_s;
+    struct Caso {
+        const char* nome;
+        std::function<void(DatiRegMultipla&)> cambia;
+        QStringList problemi;
+    };
+    const std::vector<Caso> casi = {
+        {"complete", [](DatiRegMultipla&) {}, {}},
+        {"code of the balance missing",
+         [](DatiRegMultipla& d) { d.righe[RigaE].codice.clear(); },
+         {conti}},
+        {"account of the deposit missing",
+         [](DatiRegMultipla& d) { d.righe[RigaD].conto.clear(); },
+         {conti}},
+        {"unticked line is not checked",
+         [](DatiRegMultipla& d) {
+             d.righe[RigaB].attiva = false;
+             d.righe[RigaB].codice.clear();
+             d.righe[RigaB].importo = u"x"_s;
+         },
+         {}},
+        {"amount that is no number",
+         [](DatiRegMultipla& d) { d.righe[RigaC].importo = u"12a"_s; },
+         {numeri}},
+        {"both, each once",
+         [](DatiRegMultipla& d) {
+             d.righe[RigaA].conto.clear();
+             d.righe[RigaB].codice.clear();
+             d.righe[RigaD].importo = u"?"_s;
+         },
+         {conti, numeri}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        DatiRegMultipla d = documento();
+        c.cambia(d);
+        EXPECT_EQ(ProblemiRegMultipla(d), c.problemi);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error is not shown twice in 3 s
+        EXPECT_EQ(ControllaRegMultipla(d), c.problemi.isEmpty());
+        if (c.problemi.isEmpty())
+            EXPECT_TRUE(m_rec.texts().isEmpty());
+        else
+            EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: "_s + c.problemi.join(u'\n')});
+    }
+    EXPECT_TRUE(
+        QDir(base::cartelle().CartellaPrimaNota).entryList({u"M*"_s}, QDir::Files).isEmpty());
 }

@@ -83,6 +83,64 @@ TEST_F(SchedaTest, DayCellIsCheckedAndNormalised)
     }
 }
 
+TEST_F(SchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCellKeepsItsValue)
+{
+    struct Caso {
+        int mese;
+        int anno;
+        int conto;
+        QString testo;
+        bool accettato;
+        QString cella;  // after the edit; the cell held "05" (single sheet: "05/03/2024")
+        QString errore;
+    };
+    const std::vector<Caso> casi = {
+        {11, 2026, 1, u"31"_s, false, u"05"_s, u"Giorno errato"_s},
+        {11, 2026, 1, u"30"_s, true, u"30"_s, QString()},
+        {11, 2026, 1, u"32"_s, false, u"05"_s, u"Giorno errato"_s},
+        {11, 2026, 1, u"x"_s, false, u"05"_s, u"Giorno errato"_s},
+        {2, 2024, 1, u"30"_s, false, u"05"_s, u"Giorno errato"_s},
+        {2, 2024, 1, u"29"_s, true, u"29"_s, QString()},
+        {2, 2023, 1, u"29"_s, false, u"05"_s, u"Giorno errato"_s},
+        {3, 2024, 3, u"31/11/2026"_s, false, u"05/03/2024"_s, u"Data \"31/11/2026\" errata"_s},
+        {3, 2024, 3, u"30/11/2026"_s, true, u"30/11/2026"_s, QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE((c.testo + u' ' + QString::number(c.mese)).toStdString());
+        apri(c.mese, c.anno, c.conto);
+        riga(1) = {c.conto == 3 ? u"05/03/2024"_s : u"05"_s,
+                   u"E0003"_s,
+                   u"a"_s,
+                   u"1,00"_s,
+                   QString(),
+                   u"7"_s};
+        cashbook::statoScheda().modificata = false;
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        EXPECT_EQ(cashbook::ModificaCellaScheda(ColGiorno, 1, c.testo), c.accettato);
+        EXPECT_EQ(riga(1)[ColGiorno], c.cella);
+        EXPECT_EQ(cashbook::statoScheda().modificata, c.accettato);
+        if (c.errore.isEmpty())
+            EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        else
+            EXPECT_TRUE(m_rec.texts().join(u'|').contains(c.errore))
+                << m_rec.texts().join(u'|').toStdString();
+    }
+}
+
+TEST_F(SchedaTest, APastedDayTheMonthDoesNotHaveIsSavedAsABadDay)
+{
+    apri(11, 2026, 1);
+    digita(1, {u"4"_s, u"+3"_s, u"a"_s, u"1"_s});
+    riga(2) = {u"31"_s, u"E0003"_s, u"b"_s, u"2"_s, QString(), u"9"_s};
+    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+    const QList<QByteArray> righe = readBytes(cashbook::NomeFileMese(11, 2026)).split('\n');
+    ASSERT_GE(righe.size(), 8);
+    EXPECT_EQ(righe[0].trimmed().toInt(), 4 + 35 * 11 + 500 * 2026);
+    EXPECT_EQ(righe[4].trimmed().toInt(), 0);
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"data errata"_s));
+}
+
 TEST_F(SchedaTest, CodeCellIsCompletedAndAmountPlacedBySide)
 {
     struct Caso {

@@ -1,10 +1,10 @@
-#include "base/numeri.h"
+#include "base/date.h"
 #include "cashbook/scheda.h"
 #include "cashbook/stampe_scheda.h"
 #include "cassa_fixture.h"
+#include "report/anteprima.h"
 
 using namespace Qt::StringLiterals;
-using namespace cashbook;
 
 namespace {
 
@@ -13,83 +13,54 @@ protected:
     void SetUp() override
     {
         CassaTest::SetUp();
-        writeConti({u"CS001"_s, u"Cassa"_s, u"SS002"_s, u"Unica"_s});
-        ImpostaContoAttivoN(1, u"Cassa"_s);
-        statoContoAttivo().MeseAttivo = 3;
-        statoContoAttivo().AnnoAttivo = 2024;
-        PreparaGrigliaScheda(RigheSchedaIniziali);
-        for (int r = 1; r <= 4; ++r)
-            statoScheda().griglia[static_cast<size_t>(r)] = {u"0"_s + QString::number(r),
-                                                             u"E0001"_s,
-                                                             u"Riga "_s + QString::number(r),
-                                                             u"1,00"_s,
-                                                             QString(),
-                                                             QString::number(r)};
+        base::statoDate().oggiFisso = QDate(2024, 3, 14);
+        writeConti({u"CS001"_s, u"Cassa"_s});
+        writeBytes(conti(u"CodCassa.cmv"_s), "E0003\r\nIncassi\r\nU0001\r\nAffitto\r\n");
+        cashbook::ImpostaContoAttivoN(1, cashbook::DescrizioneContoN(1));
+        cashbook::statoContoAttivo().MeseAttivo = 3;
+        cashbook::statoContoAttivo().AnnoAttivo = 2024;
+        cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
+        (void)cashbook::CaricaScheda(0);
+        report::statoAnteprima().mostraFinestra = nullptr;
     }
 };
 
 }  // namespace
 
-TEST_F(StampeSchedaTest, ReceiptHoldsTheRowAndTheNextOnesInEveryCopy)
+// The text print's totals block: month, earlier months and total, with the balance and the
+// carry-forward of the earlier months, when the sheet's option asks for them.
+TEST_F(StampeSchedaTest, TextPrintEndsWithTheTotalsTheOptionAsksFor)
 {
-    const QString sep(40, u'_');
-    struct Caso {
-        int registrazioni;
-        int copie;
-        int minimo;
-        int righeDati;
-        int copieStampate;
-    };
-    for (const Caso& c :
-         std::vector<Caso>{{0, 1, 0, 1, 1}, {2, 1, 0, 3, 1}, {0, 0, 0, 1, 1}, {0, 2, 20, 1, 2}}) {
-        SCOPED_TRACE(c.registrazioni * 10 + c.copie);
-        OpzioniScheda& o = statoScheda().opzioni;
-        o = {};
-        o.registrazioniDaStampare = c.registrazioni;
-        o.numeroCopie = c.copie;
-        o.lunghezzaMinimaRicevuta = c.minimo;
-        o.note = u"Grazie"_s;
-        const QStringList righe = RigheRicevuta(2, sep, u"Scheda"_s);
-        EXPECT_EQ(righe.count(sep), 2 * c.copieStampate);
-        EXPECT_EQ(righe.count(u"Grazie"_s), c.copieStampate);
-        int dati = 0;
-        for (const QString& l : righe)
-            dati += l.contains(u"Riga "_s) ? 1 : 0;
-        EXPECT_EQ(dati, c.righeDati * c.copieStampate);
-        EXPECT_TRUE(righe.filter(u"Riga 1"_s).isEmpty());
-        EXPECT_GE(o.numeroCopie, 1);  // a smaller value is stored as 1
-        if (c.minimo > 0) {
-            // The first copy is padded to the minimum length before the second starts.
-            EXPECT_EQ(righe.indexOf(sep), 4);
-            EXPECT_EQ(righe.indexOf(sep, 7), c.minimo + 4);
-        }
-        // Every row line is as long as the separator, columns included.
-        for (const QString& l : righe.filter(u"Riga "_s))
-            EXPECT_NEAR(l.size(), sep.size() + 5, 6) << l.toStdString();
+    for (const QStringList& r :
+         {QStringList{u"02"_s, u"E0003"_s, u"Incasso"_s, u"1500"_s},
+          QStringList{u"05"_s, u"U0001"_s, u"Affitto"_s, QString(), u"2406,6"_s}}) {
+        const int riga = cashbook::UltimaRigaScheda() + 1;
+        for (int c = 0; c < r.size(); ++c)
+            if (!r[c].isNull())
+                (void)cashbook::ModificaCellaScheda(c, riga, r[c]);
     }
-}
+    cashbook::StatoScheda& s = cashbook::statoScheda();
+    s.totali = cashbook::CalcolaTotaliScheda(cashbook::UltimaRigaScheda());
+    s.totali.entratePrecedenti = 5000;
+    s.totali.uscitePrecedenti = 1000;
 
-TEST_F(StampeSchedaTest, SeparatorGrowsToNinetyFivePercentOfThePage)
-{
-    const auto largo = [](const QString& t) { return 10.0 * t.size(); };
-    EXPECT_EQ(SeparatoreRicevuta(largo, 1000).size(), 95);
-    EXPECT_EQ(SeparatoreRicevuta(largo, 10).size(), 4);  // "_" is appended at least once
-    EXPECT_EQ(SeparatoreRicevuta(largo, 100000).size(), 240);
-}
+    s.opzioni.stampaTotali = false;
+    cashbook::ReportTestoScheda(u"Scheda"_s);
+    EXPECT_FALSE(report::statoAnteprima().righe.join(u'\n').contains(u"Totali: "_s));
 
-TEST_F(StampeSchedaTest, TotalsBlockShowsThreeColumnsOrOnlyTheMonthOnASingleSheet)
-{
-    statoScheda().totali = CalcolaTotaliScheda(UltimaRigaScheda());
-    statoScheda().totali.entratePrecedenti = 10;
-    const QStringList mensile = BloccoTotaliScheda(100);
-    EXPECT_EQ(mensile[1], u"Totali: "_s);
-    EXPECT_TRUE(mensile[2].contains(u"mesi precedenti"_s));
-    EXPECT_EQ(mensile[2].size(), 4 * 24);
-    EXPECT_TRUE(mensile.last().startsWith(u"Saldo"_s));
-
-    ImpostaContoAttivoN(2, u"Unica"_s);
-    const QStringList unica = BloccoTotaliScheda(100);
-    EXPECT_TRUE(unica.filter(u"mesi precedenti"_s).isEmpty());
-    EXPECT_EQ(unica.last().size(), 2 * 24);
-    EXPECT_EQ(NotaTotaliScheda().size(), 3);
+    s.opzioni.stampaTotali = true;
+    cashbook::ReportTestoScheda(u"Scheda"_s);
+    const QStringList righe = report::statoAnteprima().righe;
+    qsizetype i = 0;
+    while (i < righe.size() && righe[i].trimmed() != u"Totali:"_s)
+        ++i;
+    i = i < righe.size() ? i : -1;
+    ASSERT_GE(i, 0) << righe.join(u'\n').toStdString();
+    ASSERT_GE(righe.size(), i + 6);
+    const auto parole = [&](qsizetype k) { return righe[k].simplified().split(u' '); };
+    EXPECT_EQ(parole(i + 1),
+              (QStringList{u"del"_s, u"mese"_s, u"mesi"_s, u"precedenti"_s, u"totale"_s}));
+    EXPECT_EQ(righe[i + 2].simplified(), u"Entrate 1 500,00 5 000,00 6 500,00"_s);
+    EXPECT_EQ(righe[i + 3].simplified(), u"Uscite 2 406,60 1 000,00 3 406,60"_s);
+    EXPECT_EQ(righe[i + 5].simplified(), u"Saldo -906,60 4 000,00 3 093,40"_s);
 }

@@ -1,4 +1,5 @@
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/file_mese.h"
 #include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_pconti.h"
 #include "frase_test.h"
@@ -59,6 +60,56 @@ TEST_F(FormContiTest, ClearingARowAsksBeforeClosing)
     f.close();
     EXPECT_TRUE(f.salvato());
     EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)), QByteArray("CS001\r\nCassa\r\n"));
+}
+
+TEST_F(FormContiTest, AnAccountWithMovementsLeavesTheListOnlyWhenTheUserConfirms)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"CS003"_s, u"Vuoto"_s});
+    QDir().mkpath(pn(QString()));
+    writeBytes(pn(u"M1100002.26"_s),
+               cashbook::formatMovement(1 + 35 * 11 + 500 * 2026, 10, u"a"_s, u"E0001"_s, 1) +
+                   cashbook::formatMovement(2 + 35 * 11 + 500 * 2026, 5, u"b"_s, u"U0001"_s, 2));
+    const QByteArray prima = readBytes(conti(u"Conti.Dat"_s));
+    cashbook::ui::TFormpConti f;
+    f.CaricaGrigliaConti();
+    f.show();
+
+    // "Cancella" on Banca: asked, naming its movements; No keeps it.
+    f.griglia()->setCurrentCell(1, 1);
+    m_rec.answers = {0};
+    f.findChild<QPushButton*>(u"SpeedButton1"_s)->click();
+    ASSERT_EQ(m_rec.entries.size(), 1u);
+    EXPECT_EQ(m_rec.entries[0].kind, base::RecordingPresenter::Kind::Question);
+    EXPECT_TRUE(m_rec.entries[0].text.startsWith(
+        u"Il conto 02 \"Banca\" ha 2 movimenti registrati: 11/2026 (2)."_s));
+    EXPECT_EQ(f.griglia()->item(1, 1)->text(), u"Banca"_s);
+    EXPECT_FALSE(f.modificato());
+
+    // The description emptied by hand is asked about when the list is saved.
+    f.griglia()->item(1, 1)->setText(QString());
+    m_rec.clear();
+    m_rec.answers = {0};
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_EQ(m_rec.entries.size(), 1u);
+    EXPECT_FALSE(f.salvato());
+    EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)), prima);
+    f.griglia()->item(1, 1)->setText(u"Banca"_s);
+
+    // An account without movements goes without a question; Banca once confirmed.
+    m_rec.clear();
+    f.griglia()->setCurrentCell(2, 1);
+    f.findChild<QPushButton*>(u"SpeedButton1"_s)->click();
+    EXPECT_TRUE(m_rec.entries.empty());
+    f.griglia()->setCurrentCell(1, 1);
+    m_rec.answers = {1};
+    f.findChild<QPushButton*>(u"SpeedButton1"_s)->click();
+    EXPECT_EQ(m_rec.entries.size(), 1u);
+    EXPECT_TRUE(f.griglia()->item(1, 1)->text().isEmpty());
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_EQ(m_rec.entries.size(), 1u);  // not asked again
+    EXPECT_TRUE(f.salvato());
+    EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)), QByteArray("CS001\r\nCassa\r\n"));
+    EXPECT_TRUE(QFile::exists(pn(u"M1100002.26"_s)));
 }
 
 TEST_F(FormContiTest, FailedSaveKeepsTheListOpenWithItsEdits)

@@ -904,6 +904,34 @@ public:
     }
 };
 
+TEST_F(FormSchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCursorStaysOnIt)
+{
+    cashbook::statoContoAttivo().MeseAttivo = 11;
+    cashbook::statoContoAttivo().AnnoAttivo = 2026;
+    TFormpScheda f;
+    mostra(f);
+    for (const Qt::Key tasto : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(int(tasto));
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        QTest::keyClicks(f.griglia(), u"3"_s);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, f.griglia());
+        QTest::keyClicks(editor, u"1"_s);
+        QTest::keyClick(editor, tasto);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Giorno errato"_s));
+        EXPECT_EQ(cella(f, 0, 1), QString());
+        EXPECT_EQ(f.griglia()->rigaScheda(), 1);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), 0);
+    }
+    digita(f, u"30"_s);
+    EXPECT_EQ(cella(f, 0, 1), u"30"_s);
+    EXPECT_EQ(f.griglia()->colonnaScheda(), 1);
+    cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
 TEST_F(FormSchedaTest, Issue19_AMessageWhileACellIsCheckedClosesTheEditorOnce)
 {
     PresenterModale modale;
@@ -917,14 +945,16 @@ TEST_F(FormSchedaTest, Issue19_AMessageWhileACellIsCheckedClosesTheEditorOnce)
         // Shown once: the editor is not committed a second time when the box takes the focus.
         ASSERT_EQ(modale.texts().size(), 1);
         EXPECT_TRUE(modale.texts()[0].contains(u"Giorno errato"_s));
-        EXPECT_EQ(cella(f, 0, 1), u"45"_s);
+        // The refused day is not kept, and the cursor stays on it.
+        EXPECT_EQ(cella(f, 0, 1), QString());
+        EXPECT_EQ(f.griglia()->colonnaScheda(), 0);
         f.activateWindow();  // as the window manager does when the box has gone
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         EXPECT_TRUE(fuocoNellaGriglia(f));
         // A command pressed with the cell still open takes what was typed.
         QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
         f.findChild<QToolButton*>(u"ToolButton17"_s)->click();
-        EXPECT_FALSE(cella(f, 1, 1).isEmpty());
+        EXPECT_EQ(cella(f, 0, 1), u"07"_s);
         EXPECT_EQ(f.griglia()->indexWidget(f.griglia()->currentIndex()), nullptr);
         cashbook::statoScheda().modificata = false;
         f.close();

@@ -1,4 +1,6 @@
+#include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/liste_registrazioni.h"
 #include "cashbook/registrazioni_multiple.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +34,8 @@ protected:
                     u"CS004"_s, u"Fornitori"_s, u"CS005"_s, u"IVA"_s, u"CS006"_s, u"Erario"_s,
                     u"CS007"_s, u"Sette"_s, u"CS008"_s, u"Incassi / Pagamenti"_s});
         cashbook::ImpostaContoAttivo(u"BS002"_s, u"Banca"_s);
+        // The documents' template proposes the rate of the settings.
+        base::impostazioni().AliquotaIvaDefault = 21;
         cashbook::LoadNumProgrPNota(true);
         base::StatoDate& d = base::statoDate();
         d.AnnoLavoro = 2024;
@@ -108,6 +113,56 @@ TEST_F(FormRegMultiplaTest, DocumentTypedInTheWindowIsRegisteredAndListed)
     EXPECT_EQ(righe.size(), 44);
     ASSERT_TRUE(platform::readTextLines(cashbook::NomeFileTabPN(2024), righe).ok);
     EXPECT_EQ(righe.at(4), u"Fattura acquisto"_s);
+}
+
+TEST_F(FormRegMultiplaTest, Issue44_DocumentWithAnErrorWritesNothingAndKeepsTheDeposit)
+{
+    // A new user's cash book: only "Cassa" and "Banca", so the document's own accounts are
+    // missing.
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+    base::impostazioni().AliquotaIvaDefault = 22;
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditB0")->text(), u"22"_s);
+
+    scrivi(control<QLineEdit>(&f, "EditT1"), u"Acquisto"_s);
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"1000"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditB1")->text(), u"220,00"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditC1")->text(), u"1 220,00"_s);
+    control<QCheckBox>(&f, "CheckBoxD1")->click();
+    scrivi(control<QLineEdit>(&f, "EditD1"), u"220"_s);
+    EXPECT_EQ(control<QComboBox>(&f, "ComboBoxD1")->currentText(), u"01  Cassa"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"1 000,00"_s);
+    auto* banca = control<QComboBox>(&f, "ComboBoxE1");
+    banca->setCurrentIndex(banca->findText(u"02  Banca"_s));
+    scrivi(control<QLineEdit>(&f, "EditE2"), u"U0002"_s);
+    scrivi(control<QLineEdit>(&f, "EditE1"), u"1000"_s);
+
+    control<QPushButton>(&f, "BitBtn1")->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Conti e/o codici movimento non definiti"_s});
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(
+        QDir(base::cartelle().CartellaPrimaNota).entryList({u"M*"_s}, QDir::Files).isEmpty());
+    m_rec.clear();
+
+    // Without VAT and total the deposit stays as typed and the balance is what remains.
+    control<QCheckBox>(&f, "CheckBoxB1")->click();
+    control<QCheckBox>(&f, "CheckBoxC1")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditD1")->text(), u"220,00"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"780,00"_s);
+
+    control<QCheckBox>(&f, "CheckBoxA1")->click();
+    scrivi(control<QLineEdit>(&f, "EditD2"), u"U0001"_s);
+    if (auto* pag = control<QCheckBox>(&f, "CheckBoxPagE1"); pag->isChecked())
+        pag->click();
+    control<QPushButton>(&f, "BitBtn1")->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Registrazione effettuata"_s});
+    const int chiave = base::ChiaveData(15, 3, 2024);
+    EXPECT_EQ(readBytes(pn(u"M0300001.24"_s)),
+              cashbook::formatMovement(chiave, 220, u"Acquisto (Acc)"_s, u"U0001"_s, 1000));
+    EXPECT_EQ(readBytes(pn(u"M0300002.24"_s)),
+              cashbook::formatMovement(chiave, 780, u"Acquisto (Saldo)"_s, u"U0002"_s, 1001));
 }
 
 TEST_F(FormRegMultiplaTest, CalculatorReturnsIntoTheAmountLastEdited)

@@ -97,6 +97,16 @@ TEST_F(CalcolaDate, BadDateOrCountIsAnErrorWithAnEmptyResult)
               u"Data errata"_s);
 }
 
+TEST_F(CalcolaDate, DistanceReadsAnEmptyDateAsTheWorkingDate)
+{
+    EXPECT_EQ(mail::DistanzaTraDate(QString(), u"24/03/2024"_s, UnitaDate::Giorni).risultato,
+              u"10"_s);
+    EXPECT_EQ(mail::DistanzaTraDate(u"04/03/2024"_s, u"  "_s, UnitaDate::Giorni).risultato,
+              u"10"_s);
+    EXPECT_EQ(mail::DistanzaTraDate(QString(), u"31/02/2024"_s, UnitaDate::Giorni).errore,
+              u"Data errata"_s);
+}
+
 TEST_F(CalcolaDate, DistancesInEachUnit)
 {
     struct Caso {

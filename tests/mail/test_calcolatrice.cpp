@@ -87,6 +87,45 @@ TEST_F(CalcolatriceFormule, EvaluationShowsTheResultAndWritesTheRollLines)
     EXPECT_NEAR(mail::ValutaEspressione(u"2/3"_s, 10).valore, 2.0 / 3, 1e-12);
 }
 
+TEST_F(CalcolatriceFormule, PlainNumberIsTheValueTheNumberReaderGives)
+{
+    struct Caso {
+        int separatore;  // SeparatoreMigliaia: 0 ".", 1 blank
+        QString testo;
+        int codice;
+        double valore;
+        QString risultato;
+    };
+    const std::vector<Caso> casi = {
+        {0, u"1.000"_s, 10, 1000, u"1.000"_s},
+        {0, u"2.500"_s, 10, 2500, u"2.500"_s},
+        {0, u"1.234,56"_s, 10, 1234.56, u"1.234,56"_s},
+        {0, u"1.000.000"_s, 1, 1000000, u"1.000.000"_s},
+        {0, u"5+"_s, 10, 5000, u"5.000"_s},
+        {0, u"5++"_s, 1, 5000000, u"5.000.000"_s},
+        {0, u"12.5"_s, 10, 12.5, u"12,50"_s},
+        {0, u".5"_s, 10, 0.5, u"0,50"_s},
+        {0, u"-3"_s, 10, -3, u"-3"_s},
+        {0, u"2,567"_s, 10, 2.57, u"2,57"_s},
+        {1, u"1 000"_s, 10, 1000, u"1 000"_s},
+        {1, u"1.000"_s, 14, 1, u"1"_s},  // a point without a comma is a decimal point here
+        {1, u"5+"_s, 10, 5000, u"5 000"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString() + " sep " + std::to_string(c.separatore));
+        base::impostazioni().SeparatoreMigliaia = c.separatore;
+        const mail::Valutazione v = mail::ValutaEspressione(c.testo, c.codice);
+        EXPECT_EQ(v.codiceErrore, 0);
+        EXPECT_NEAR(v.valore, c.valore, 1e-9);
+        EXPECT_EQ(v.risultato, c.risultato);
+    }
+    // Expressions still go to the evaluator, whose point is a decimal point.
+    base::impostazioni().SeparatoreMigliaia = 0;
+    EXPECT_NEAR(mail::ValutaEspressione(u"1.5*2"_s, 10).valore, 3, 1e-12);
+    EXPECT_NEAR(mail::ValutaEspressione(u"1:30"_s, 10).valore, 1.5, 1e-9);
+    EXPECT_TRUE(base::statoNumeri().CalcolatriceNumeriOk);
+}
+
 TEST_F(CalcolatriceFormule, ValueIsAppendedAfterAnOperatorElseReplacesTheExpression)
 {
     struct Caso {

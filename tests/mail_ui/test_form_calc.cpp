@@ -243,4 +243,27 @@ TEST_F(FormCalc, UnreadableCapitalIsReportedAndCountsAsZero)
     EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Dati numerici errati"_s));
 }
 
+TEST_F(FormCalc, UnreadableRateIsReportedGivesNoFiguresAndKeepsTheLastRate)
+{
+    base::ultima().TassoInteresse = 5;
+    bool accettato = true;
+    QString totale;
+    quandoAperto<mail::ui::TFormCalcIn>([&](mail::ui::TFormCalcIn* i) {
+        controllo<QDateEdit>(i, u"DateTimePickerDal"_s)->setDate({2023, 1, 1});
+        controllo<QDateEdit>(i, u"DateTimePickerAl"_s)->setDate({2024, 1, 1});
+        controllo<QLineEdit>(i, u"EditTasso"_s)->setText(u"x"_s);
+        controllo(i, u"ButtonCalcola"_s)->click();
+        EXPECT_EQ(controllo<QLineEdit>(i, u"EditTotale"_s)->text(), QString());
+        EXPECT_EQ(controllo<QLineEdit>(i, u"EditInteressi"_s)->text(), QString());
+        EXPECT_EQ(controllo<QLabel>(i, u"LabelGiorni"_s)->text(), u"365 giorni"_s);
+        controllo(i, u"ButtonChiudi"_s)->click();
+    });
+    mail::ui::ApriCalcoloInteressi(accettato, u"1.000,00"_s, totale);
+    const QStringList testi = m_presenter.texts();
+    ASSERT_EQ(testi.size(), 1) << testi.join(u'|').toStdString();
+    EXPECT_TRUE(testi.front().contains(u"Dati numerici errati"_s));
+    EXPECT_TRUE(testi.front().contains(u"[x]"_s));
+    EXPECT_EQ(base::ultima().TassoInteresse, 5);
+}
+
 }  // namespace

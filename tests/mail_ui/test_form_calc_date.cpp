@@ -115,6 +115,20 @@ TEST_F(FormCalcDate, SumsAndDistancesFromTheKeys)
     EXPECT_TRUE(m_presenter.texts().isEmpty()) << m_presenter.texts().join(u'|').toStdString();
 }
 
+TEST_F(FormCalcDate, DistanceFromAnEmptyFirstDateStartsAtTheWorkingDate)
+{
+    TFormCalcDate w(QString(), false, false);
+    scegli(&w, u"RadioGroupCalcolo"_s, 1);
+    scegli(&w, u"RadioGroupUnita"_s, 0);
+    auto* prima = casella(&w, u"EditPrimaData"_s);
+    prima->clear();
+    casella(&w, u"EditSecondaData"_s)->setText(u"24/03/2024"_s);
+    controllo(&w, u"ButtonCalcola"_s)->click();
+    EXPECT_EQ(casella(&w, u"EditRisultato"_s)->text(), u"10"_s);
+    EXPECT_EQ(prima->text(), u"14/03/2024"_s);
+    EXPECT_TRUE(m_presenter.texts().isEmpty()) << m_presenter.texts().join(u'|').toStdString();
+}
+
 TEST_F(FormCalcDate, BadInputIsReportedAndOctober1582HasNoCalendar)
 {
     TFormCalcDate w(u"15/09/1582"_s, false, false);

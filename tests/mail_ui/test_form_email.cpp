@@ -18,6 +18,7 @@
 #include "support/tab_order.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -415,6 +416,33 @@ TEST_F(FormEmail, Issue36_AccountDataNeedTheSettingsRightAndKeepThePasswordOutOf
     for (const QString& f : {base::PercorsoUltima(), mail::PercorsoSavMail(1)})
         EXPECT_FALSE(leggi(f).contains("Pw")) << f.toStdString();
     EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"I parametri sono stati salvati"_s));
+}
+
+TEST_F(FormEmail, AnAttachmentShowsItsButtonsWithoutMovingTheOthers)
+{
+    const QString allegato = m_dir.filePath(u"fattura.pdf"_s);
+    QFile f(allegato);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("pdf");
+    f.close();
+    CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              auto* aggiungi = control<QPushButton>(w, "Button_Aggiungi");
+              auto* svuota = control<QPushButton>(w, "Button_Del");
+              EXPECT_FALSE(svuota->isVisible());
+              const QRect prima = aggiungi->geometry();
+              const QRect oggetto = control<QLineEdit>(w, "Edit_Ogg")->geometry();
+              control<QPlainTextEdit>(w, "AttachmentMemo")->setPlainText(allegato);
+              QApplication::processEvents();
+              EXPECT_TRUE(svuota->isVisible());
+              EXPECT_EQ(aggiungi->geometry(), prima);
+              EXPECT_EQ(control<QLineEdit>(w, "Edit_Ogg")->geometry(), oggetto);
+              control<QPushButton>(w, "BitBtn2")->click();
+          }}});
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"cliente@esempio.it"_s;
+    EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
 }
 
 }  // namespace

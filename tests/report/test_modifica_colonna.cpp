@@ -1,3 +1,4 @@
+#include "base/messaggi.h"
 #include "report/modifica_colonna.h"
 #include "report/tabelle_fixture.h"
 
@@ -183,6 +184,39 @@ TEST_F(ModificaColonna, CellsThatAreNotNumbersStayAndAreReportedOnce)
     EXPECT_EQ(celle(g), (QStringList{u"2,00"_s, u"abc"_s, u"6,00"_s, u"x1"_s}));
     ASSERT_EQ(m_rec.texts().size(), 1);
     EXPECT_TRUE(m_rec.texts().front().contains(u"Modifica rapida dei Dati"_s));
+}
+
+TEST_F(ModificaColonna, EveryKindThatReadsNumbersReportsABadCellOnce)
+{
+    auto da = scelta(1);
+    da.testo1 = u"1"_s;
+    da.testo2 = u"9"_s;
+    auto per = scelta(2);
+    per.operazione = OperazioneColonna::Moltiplicazione;
+    per.operando = 2;
+    auto arrotonda = scelta(7);
+    arrotonda.codiceArrotondamento = 12;
+    struct Caso {
+        const char* nome;
+        SceltaModificaColonna s;
+        QStringList dopo;
+    };
+    const std::vector<Caso> casi = {
+        {"da..a", da, {u"9,00"_s, u"n.d."_s, u"n.d.?"_s, u"2"_s}},
+        {"moltiplica", per, {u"2,00"_s, u"n.d."_s, u"n.d.?"_s, u"4,00"_s}},
+        {"arrotonda", arrotonda, {u"1,00"_s, u"n.d."_s, u"n.d.?"_s, u"2,00"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error is not shown twice in 3 s
+        GrigliaTesti g = colonna({u"1"_s, u"n.d."_s, u"n.d.?"_s, u"2"_s});
+        report::ApplicaModificaColonna(g, 0, 12, g.rowCount() - 1, false, c.s);
+        EXPECT_EQ(celle(g), c.dopo);
+        ASSERT_EQ(m_rec.texts().size(), 1);
+        EXPECT_TRUE(m_rec.texts().front().contains(
+            u"Dati numerici errati -> Modifica rapida dei Dati [n.d.?]"_s));
+    }
 }
 
 TEST_F(ModificaColonna, BadFromToValuesChangeNothing)

@@ -2,6 +2,7 @@
 
 #include "base/numeri.h"
 #include "base/ui/colori.h"
+#include "base/ui/controlli_comuni.h"
 #include "platform/save_file.h"
 
 #include <QAreaSeries>
@@ -668,6 +669,8 @@ OpzioniGrafico rigaOpzioniGrafico(QWidget* finestra, QVBoxLayout* principale, bo
     o.valore = radio(u"RadioButton2"_s, u"valore"_s);
     o.titolo = radio(u"RadioButton3"_s, u"titolo"_s);
     o.valore->setChecked(true);
+    // Ticking "Etichette" shows its kinds without pushing the boxes after them.
+    base::ui::tieniPosto({o.percento, o.valore, o.titolo});
     o.treD = casella(u"CheckBox2"_s, u"3D"_s, true);
     if (conColori)
         o.colori = casella(u"CheckBox3"_s, u"Colori"_s, true);

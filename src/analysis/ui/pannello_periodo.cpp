@@ -3,6 +3,7 @@
 #include "analysis/periodo_conti.h"
 #include "base/date.h"
 #include "base/numeri.h"
+#include "base/ui/campo_data.h"
 #include "base/ui/controlli_comuni.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/combo_conti.h"
@@ -38,10 +39,8 @@ void spuntaTutte(QListWidget* lista, Qt::CheckState stato)
 
 QDateEdit* campoData(QWidget* padre, const QString& nome)
 {
-    auto* d = new QDateEdit(padre);
+    auto* d = new base::ui::CampoData(padre);
     d->setObjectName(nome);
-    d->setDisplayFormat(u"dd/MM/yyyy"_s);
-    d->setCalendarPopup(true);
     return d;
 }
 

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -53,6 +54,15 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+void tieniPosto(std::initializer_list<QWidget*> controlli)
+{
+    for (QWidget* w : controlli) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 }
 
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QAction;
 class QObject;
 class QBoxLayout;
@@ -42,6 +44,10 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& tex
 /// A named spin box over minimum..maximum, at value when given.
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum);
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum, int value);
+
+/// Controls shown and hidden while a window is open keep their place when hidden, so that
+/// showing one moves no other control under the mouse.
+void tieniPosto(std::initializer_list<QWidget*> controlli);
 
 /// Disables a control that has nothing behind it, says why in its tooltip and marks it, so
 /// a check can tell a deliberate gap from a forgotten hook.

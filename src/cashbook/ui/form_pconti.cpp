@@ -133,6 +133,8 @@ void TFormpConti::CaricaGrigliaConti()
     }
     m_griglia->setCurrentCell(0, 1);
     StringGrid1Click();
+    m_salvata = g;
+    m_confermate.clear();
 }
 
 std::vector<RigaConti> TFormpConti::leggi() const
@@ -146,12 +148,35 @@ std::vector<RigaConti> TFormpConti::leggi() const
 
 bool TFormpConti::SalvaGrigliaConti()
 {
+    const std::vector<RigaConti> g = leggi();
+    // A description emptied in the grid takes the account out as "Cancella" does.
+    for (int r = 1; r <= MaxConti && r < static_cast<int>(m_salvata.size()); ++r) {
+        const QString prima = m_salvata[static_cast<size_t>(r)][1];
+        if (!base::StringaVuota(prima) && base::StringaVuota(g[static_cast<size_t>(r)][1]) &&
+            !m_confermate.count(r) && !confermaCancellazione(r, prima))
+            return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = cashbook::SalvaGrigliaConti(leggi()).ok;
+    const bool ok = cashbook::SalvaGrigliaConti(g).ok;
     QApplication::restoreOverrideCursor();
-    if (ok)
+    if (ok) {
         m_modificato = false;
+        m_salvata = g;
+        m_confermate.clear();
+    }
     return ok;
+}
+
+bool TFormpConti::confermaCancellazione(int riga, const QString& descrizione)
+{
+    const QString numero = base::DueCifre(riga);
+    const MovimentiConto m = MovimentiRegistratiConto(numero);
+    if (m.movimenti == 0)
+        return true;
+    if (!base::DomandaTr(DomandaCancellazioneConto(numero, descrizione, m)))
+        return false;
+    m_confermate.insert(riga);
+    return true;
 }
 
 void TFormpConti::StringGrid1Click()
@@ -224,6 +249,9 @@ void TFormpConti::SpeedButton1Click()
 {
     const int riga = m_griglia->currentRow() + 1;
     if (riga < 1)
+        return;
+    const QString descrizione = cella(1, riga);
+    if (!base::StringaVuota(descrizione) && !confermaCancellazione(riga, descrizione))
         return;
     for (int c = 0; c < 4; ++c)
         impostaCella(c, riga, QString());

@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QTableWidget>
 
+#include <set>
+#include <vector>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -43,6 +46,9 @@ protected:
 
 private:
     bool FormCloseQuery();
+    /// Asks, naming its movements, before the account of riga leaves the list; true when it
+    /// has none or the user confirms.
+    bool confermaCancellazione(int riga, const QString& descrizione);
     void cercaFrase(bool chiedi);
     std::vector<RigaConti> leggi() const;
     QString cella(int col, int riga) const;
@@ -57,6 +63,9 @@ private:
     bool m_salvato = false;
     bool m_modificato = false;
     bool m_guardia = false;
+    /// The list as loaded or last saved, and the rows whose removal the user confirmed.
+    std::vector<RigaConti> m_salvata;
+    std::set<int> m_confermate;
 };
 
 /// The account list editor; true when the list was written at least once.

@@ -3,6 +3,7 @@
 #include "base/date.h"
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/campo_data.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
@@ -107,10 +108,8 @@ TFormpModDaa::TFormpModDaa(int modo, bool sceltaConto, const QString& codice, QW
         s.DataAModificaRapida = dataLavoro();
     }
     const auto data = [this](const QString& nome, const QDate& valore) {
-        auto* d = new QDateEdit(valore, this);
+        auto* d = new base::ui::CampoData(valore, this);
         d->setObjectName(nome);
-        d->setDisplayFormat(u"dd/MM/yyyy"_s);
-        d->setCalendarPopup(true);
         connect(d, &QDateEdit::dateChanged, this, &TFormpModDaa::AggiornaModificaRapida);
         return d;
     };

@@ -5,6 +5,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/campo_data.h"
 #include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
@@ -63,10 +64,8 @@ QPushButton* etichettaCliccabile(QWidget* parent, const QString& nomeOggetto, co
 
 QDateEdit* campoData(QWidget* parent, const QString& nomeOggetto, const QString& suggerimento)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new base::ui::CampoData(parent);
     d->setObjectName(nomeOggetto);
-    d->setDisplayFormat(u"dd/MM/yyyy"_s);
-    d->setCalendarPopup(true);
     d->setToolTip(suggerimento);
     return d;
 }
@@ -293,6 +292,8 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
             RicalcolaImportiRegMultipla(d, true);
             mostra(d);
         });
+        // Unticking VAT leaves its column's width, so the amounts stay under the mouse.
+        base::ui::tieniPosto({m_percIva});
         griglia->addWidget(m_percIva, riga, 1);
     }
     griglia->addWidget(r.spunta, riga, 0);
@@ -505,7 +506,9 @@ void TFormRegMultipla::importoLasciato(int i)
     QLineEdit* e = m_righe.at(std::size_t(i)).importo;
     m_ultimoImporto = e;
     e->setText(RiformattaImportoReg(e->text()));
-    if (i != RigaA && i != RigaB)
+    // A document's deposit changes its balance too.
+    const bool acconto = i == RigaD && m_tipo == TipoDocumenti;
+    if (i != RigaA && i != RigaB && !acconto)
         return;
     DatiRegMultipla d = dati();
     RicalcolaImportiRegMultipla(d, i == RigaA);

@@ -120,6 +120,7 @@ Qt::ItemFlags ModelloScheda::flags(const QModelIndex& index) const
 
 bool ModelloScheda::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    m_rifiutata = false;
     if (!index.isValid() || role != Qt::EditRole || SchedaSolaLettura(index.row() + 1))
         return false;
     const int riga = index.row() + 1;
@@ -130,7 +131,10 @@ bool ModelloScheda::setData(const QModelIndex& index, const QVariant& value, int
     }
     if (testo == rigaDati(riga)[index.column()])
         return false;
-    ModificaCellaScheda(index.column(), riga, testo);
+    if (!ModificaCellaScheda(index.column(), riga, testo)) {
+        m_rifiutata = true;
+        return false;
+    }
     aggiornaTutto();
     emit cellaModificata(index.column(), riga);
     return true;
@@ -214,10 +218,12 @@ void GrigliaScheda::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
 {
     if (editor == m_inConferma)
         return;
-    QTableView::closeEditor(editor, hint == QAbstractItemDelegate::SubmitModelCache
-                                        ? QAbstractItemDelegate::NoHint
-                                        : hint);
-    if (hint == QAbstractItemDelegate::SubmitModelCache)
+    // A refused cell keeps the cursor: neither Enter nor Tab moves on past its error.
+    auto* modello = qobject_cast<ModelloScheda*>(model());
+    const bool rifiutata = modello && modello->prendiRifiutata();
+    const bool sposta = hint != QAbstractItemDelegate::SubmitModelCache && !rifiutata;
+    QTableView::closeEditor(editor, sposta ? hint : QAbstractItemDelegate::NoHint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache && !rifiutata)
         invio();
 }
 

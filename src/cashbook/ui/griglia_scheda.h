@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <utility>
 
 namespace cashbook::ui {
 
@@ -29,10 +30,16 @@ public:
     /// The found cell of the phrase search belongs to this sheet.
     bool trovataQui = false;
 
+    /// Whether the last edit was refused (the cell kept its text); asking clears it.
+    bool prendiRifiutata() { return std::exchange(m_rifiutata, false); }
+
 signals:
     void cellaModificata(int colonna, int riga);
     /// "*" typed in the code column of the row: the user wants to choose the code.
     void sceltaCodiceRichiesta(int riga);
+
+private:
+    bool m_rifiutata = false;
 };
 
 /// The grid: Enter moves as the sheet says, also from inside an editor.

@@ -343,9 +343,9 @@ void TFormCalcDate::Calcola()
         e = DistanzaTraDate(m_prima->text(), m_seconda->text(), unita());
         DataCalendario d;
         if (e.errore.isEmpty()) {
-            if (leggiDataCalendario(m_prima->text(), d))
+            if (leggiDataCalendario(m_prima->text(), d, true))
                 m_prima->setText(base::DataInTesto(d.giorno, d.mese, d.anno));
-            if (leggiDataCalendario(m_seconda->text(), d))
+            if (leggiDataCalendario(m_seconda->text(), d, true))
                 m_seconda->setText(base::DataInTesto(d.giorno, d.mese, d.anno));
         }
     }

@@ -5,6 +5,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/campo_data.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "mail/calcolo_interessi.h"
@@ -41,10 +42,8 @@ int codiceImporti()
 
 QDateEdit* campoData(const QString& nome, QWidget* parent)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new base::ui::CampoData(parent);
     d->setObjectName(nome);
-    d->setDisplayFormat(u"dd/MM/yyyy"_s);
-    d->setCalendarPopup(true);
     return d;
 }
 
@@ -176,8 +175,11 @@ void TFormCalcIn::Calcola()
     m_anni->setText(u"("_s + base::FormattaNumero(10, false, e.anni) + traduci(u" anni)"_s));
     double totale = e.totale;
     double interessi = e.interessi;
-    m_totale->setText(base::ArrotondaEFormatta(totale, codiceImporti(), true));
-    m_interessi->setText(base::ArrotondaEFormatta(interessi, codiceImporti(), true));
+    // A capital or rate that cannot be read gives no figures: a total worked out on a 0 in
+    // its place would look like an answer.
+    m_totale->setText(errore ? QString() : base::ArrotondaEFormatta(totale, codiceImporti(), true));
+    m_interessi->setText(errore ? QString()
+                                : base::ArrotondaEFormatta(interessi, codiceImporti(), true));
     base::SegnalaDatiErrati(errore, QString());
 }
 
@@ -188,7 +190,10 @@ void TFormCalcIn::conclusione()
     s.dataFinale = m_al->date();
     base::Ultima& u = base::ultima();
     u.InteressiCapitalizzatiOk = m_capitalizza->isChecked();
-    u.TassoInteresse = base::TestoInNumero(m_tasso->text(), codiceTasso);
+    // An unreadable rate keeps the one the user last gave.
+    double tasso = 0;
+    if (base::TestoInNumeroOk(m_tasso->text(), tasso, codiceTasso))
+        u.TassoInteresse = tasso;
 }
 
 void ApriCalcoloInteressi(bool& accettato, const QString& capitale, QString& risultato)

@@ -243,6 +243,7 @@ void TFormEmail::creaPaginaMail(QWidget* pagina)
     // The boxes were made before the buttons beside them: Tab goes along each row instead.
     base::ui::tabOrder({m_a, tabA, m_copiaA, incA, m_cc, tabCc, m_ccn, tabCcn, m_oggetto, tabSost,
                         m_copiaOgg, tabAgg, m_mostraCc});
+    base::ui::tieniPosto({m_copiaA, m_copiaOgg, m_insNf, m_copiaCorpo});
 
     creaCorpoEAllegati(pagina, v);
     collegaPaginaMail(tabA, incA, tabCc, tabCcn, tabSost, tabAgg);
@@ -273,6 +274,8 @@ void TFormEmail::creaCorpoEAllegati(QWidget* pagina, QVBoxLayout* v)
     m_copia = base::ui::makeButton(m_gruppoAllegati, u"Button_Copy"_s, tr_(u"Copia"_s));
     for (QPushButton* b : {aggiungi, m_svuota, m_anteprima, m_copia})
         colonna->addWidget(b);
+    // The buttons that come with an attachment keep their place while there is none.
+    base::ui::tieniPosto({m_svuota, m_anteprima, m_copia});
     ga->addLayout(colonna);
     v->addWidget(m_gruppoAllegati);
     m_memo1 = new QPlainTextEdit(pagina);

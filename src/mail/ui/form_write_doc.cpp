@@ -11,6 +11,7 @@
 #include "base/nomi_file.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/campo_data.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "mail/chiavi_lettere.h"
@@ -86,10 +87,8 @@ TFormWriteDoc::TFormWriteDoc(archive::RecArchivio* arc, const OpzioniLettere& op
     auto* etichettaCerca = new QLabel(traduci(u"Cerca ..."_s), this);
     etichettaCerca->setBuddy(m_cerca);
 
-    m_data = new QDateEdit(this);
+    m_data = new base::ui::CampoData(this);
     m_data->setObjectName(u"DateTimePicker1"_s);
-    m_data->setDisplayFormat(u"dd/MM/yyyy"_s);
-    m_data->setCalendarPopup(true);
     auto* etichettaData = new QLabel(traduci(u"Data"_s), this);
     etichettaData->setObjectName(u"Label_Data"_s);
     etichettaData->setBuddy(m_data);

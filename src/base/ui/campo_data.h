@@ -1,0 +1,46 @@
+#pragma once
+
+// The date box of every window: a date typed whole replaces the date, as in the sheet's cells.
+
+#include <QDate>
+#include <QDateEdit>
+#include <QString>
+
+namespace base::ui {
+
+/// A QDateEdit shown as "dd/MM/yyyy" with a calendar popup. Taking the focus selects the
+/// whole date; typing over it collects the keys and, once they make "ddmmyyyy" or
+/// "dd/mm/yyyy" (or when the box is left or Enter is pressed with a shorter date, completed
+/// from the working date as typed dates are), sets that date at once. A date that does not
+/// exist or lies outside the box's range shows "Data ... errata" and the box keeps its date.
+class CampoData : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit CampoData(QWidget* parent = nullptr);
+    CampoData(const QDate& data, QWidget* parent = nullptr);
+
+    /// The keys typed over the date and not yet taken; empty when none.
+    QString digitato() const { return m_digitato; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void mostra(const QString& testo);
+    void ripristina();
+    /// Takes the typed keys as the date; false (error shown, date kept) when they are none.
+    bool applica();
+
+    QString m_digitato;
+};
+
+/// The keys typed over a date box make a whole date: eight digits, or day, month and a
+/// four-digit year between two separators.
+bool DataDigitataCompleta(const QString& testo);
+/// The date a typed text stands for (read as typed dates are, completed from the working
+/// date); invalid when it does not exist.
+QDate DataDaTestoDigitato(const QString& testo);
+
+}  // namespace base::ui
