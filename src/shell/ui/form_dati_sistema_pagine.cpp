@@ -6,6 +6,7 @@
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
+#include "base/ui/campo_data.h"
 #include "base/ui/controlli_comuni.h"
 #include "shell/pagine_dati_sistema.h"
 #include "shell/ui/form_dati_sistema.h"
@@ -110,9 +111,7 @@ QWidget* TFormDatSys::creaControllo(const VoceDatSys& v, QWidget* genitore)
             }
             break;
         case TipoVoceDatSys::Data:
-            w = new QDateEdit(genitore);
-            static_cast<QDateEdit*>(w)->setDisplayFormat(u"dd/MM/yyyy"_s);
-            static_cast<QDateEdit*>(w)->setCalendarPopup(true);
+            w = new base::ui::CampoData(genitore);
             break;
         case TipoVoceDatSys::Pulsante:
             w = base::ui::makeButton(genitore, nome, testo);
