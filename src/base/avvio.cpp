@@ -392,6 +392,8 @@ void CaricaDatiAvvio()
         h.loadArchives(pulizia);
     if (pulizia && h.sortArchives)
         h.sortArchives();
+    if (pulizia && h.loadStatementKeys)
+        h.loadStatementKeys();
     if (h.checkFieldTables)
         h.checkFieldTables();
     creaCartelleArchivi();

@@ -41,7 +41,8 @@ PercorsiCopia percorsi(const ArchivioDoc& a, bool copia)
 }
 
 /// Opens a file of fixed records; a missing file is no failure and gives no records.
-platform::Result apriSeEsiste(FileRecordDoc& f, const QString& percorso, int lunghezza, bool& aperto)
+platform::Result apriSeEsiste(FileRecordDoc& f, const QString& percorso, int lunghezza,
+                              bool& aperto)
 {
     aperto = false;
     if (!QFileInfo::exists(percorso))
@@ -153,8 +154,8 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
     if (pos >= key.conta())
         return d;
     if (platform::Result r = LeggiRecKey(key.record(pos), d.key); !r.ok) {
-        d.esito = platform::Result::failure(r.message, p.key + u", record "_s +
-                                                           QString::number(pos));
+        d.esito =
+            platform::Result::failure(r.message, p.key + u", record "_s + QString::number(pos));
         d.key = AzzeraRecKey();
         return d;
     }
@@ -213,8 +214,8 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
         if (platform::Result e = LeggiRecDettaglio(dtt.record(c), pezzi, imp.ivaDefault,
                                                    d.key.NumDoc, riga, r, catena);
             !e.ok) {
-            d.esito = platform::Result::failure(e.message, p.dtt + u", record "_s +
-                                                               QString::number(c));
+            d.esito =
+                platform::Result::failure(e.message, p.dtt + u", record "_s + QString::number(c));
             break;
         }
         if (r.NumDoc == d.key.NumDoc || r.NumDoc < 1 || d.key.NumDoc < 1) {
@@ -261,9 +262,8 @@ std::int32_t chiaveData(const Rec_TestFatt2v& t)
 
 /// Writes one document into one copy: STR, TST, DTT, DAT and KEY, each with one checked,
 /// synced write. The copy's own key at the position gives its header and row chain.
-platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos,
-                             FileRec_TestFatt2v& testata, const RecKeyDoc& keyIn,
-                             const RigheDoc& righe, const Opzioni& o,
+platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_TestFatt2v& testata,
+                             const RecKeyDoc& keyIn, const RigheDoc& righe, const Opzioni& o,
                              const ImpostazioniArchivio& imp, EsitoSalvataggio& esito)
 {
     const PercorsiCopia p = percorsi(a, copia);
@@ -355,8 +355,7 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos,
                 EsitoCatena catena;
                 const QByteArray* sospeso = dtt.trova(vecchio);
                 const QByteArrayView rec = sospeso ? QByteArrayView(*sospeso) : f.record(vecchio);
-                if (!LeggiRecDettaglio(rec, pezzi, imp.ivaDefault, pos, riga, salvata, catena)
-                         .ok) {
+                if (!LeggiRecDettaglio(rec, pezzi, imp.ivaDefault, pos, riga, salvata, catena).ok) {
                     sulPosto = false;
                 } else if (salvata.NumDoc != pos && salvata.NumDoc >= 1 && pos >= 1) {
                     if (o.principale)
@@ -432,8 +431,8 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos,
         vuota.Stato = u'A';
         key.metti(i, ScriviRecKey(vuota));
     }
-    if (o.principale && !o.vuoto && imp.ControlloSequenzaDoc == 1 && pos > 1 &&
-        k.NUM_FATT > 0 && pos - 1 < contaKey) {
+    if (o.principale && !o.vuoto && imp.ControlloSequenzaDoc == 1 && pos > 1 && k.NUM_FATT > 0 &&
+        pos - 1 < contaKey) {
         RecKeyDoc prima;
         if (LeggiRecKey(keyFile.record(pos - 1), prima).ok && prima.Stato != u'A') {
             if (prima.NUM_FATT >= k.NUM_FATT)
@@ -492,8 +491,8 @@ std::optional<Marca> leggiMarca(const QString& percorso)
 
 platform::Result scriviMarca(const QString& percorso, int pos, int fase)
 {
-    return platform::writeWholeFile(percorso, QByteArray::number(pos) + ' ' +
-                                                  QByteArray::number(fase) + "\r\n");
+    return platform::writeWholeFile(
+        percorso, QByteArray::number(pos) + ' ' + QByteArray::number(fase) + "\r\n");
 }
 
 /// Copies the document at pos from one copy over the other.
@@ -588,14 +587,14 @@ EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2
     }
     platform::FileLock lock(FileBloccoArchivio(a));
     if (lock.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
-        esito.esito = platform::Result::failure(u"Archivio documenti occupato"_s,
-                                                FileBloccoArchivio(a));
+        esito.esito =
+            platform::Result::failure(u"Archivio documenti occupato"_s, FileBloccoArchivio(a));
         return esito;
     }
     const QString marca = FileRecuperoArchivio(a);
     if (QFileInfo::exists(marca) && !recuperaSottoBlocco(a, imp)) {
-        esito.esito = platform::Result::failure(
-            u"Un salvataggio precedente non è stato completato"_s, marca);
+        esito.esito =
+            platform::Result::failure(u"Un salvataggio precedente non è stato completato"_s, marca);
         return esito;
     }
     if (esito.esito = creaSpecchio(a); !esito.esito.ok)
@@ -705,8 +704,7 @@ LetturaDocumento LeggiTestataDoc(const ArchivioDoc& a, int pos, const Impostazio
     bool bloccato = false;
     out.recuperato = recuperaSeServe(a, imp, bloccato);
     platform::FileLock lettura(FileBloccoArchivio(a), platform::FileLock::Mode::Shared);
-    if (bloccato ||
-        lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+    if (bloccato || lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
         out.bloccato = true;
         return out;
     }
@@ -745,8 +743,8 @@ void prendiLettura(LetturaDocumento& l, bool conRighe)
 {
     StatoDocumenti& s = stato();
     s.RecKey = l.doc.key;
-    s.Testata = l.doc.key.Stato == u'N' ? std::move(l.doc.testata)
-                                        : AzzeraTestata(defaultDocumento());
+    s.Testata =
+        l.doc.key.Stato == u'N' ? std::move(l.doc.testata) : AzzeraTestata(defaultDocumento());
     if (conRighe)
         s.Righe = std::move(l.doc.righe);
     s.TotaliErrati = false;
@@ -760,11 +758,13 @@ void mostraSalvataggio(const EsitoSalvataggio& e)
         base::MostraAvviso(u"E' stato modificato il numero doc. in "_s +
                            QString::number(e.posizione));
     if (e.dettaglioRidotto)
-        base::MostraErrore(u"Possibile nella scrittura del dettaglio documento (riaprire il "
-                           u"documento e controllarne il dettaglio)"_s);
+        base::MostraErrore(
+            u"Possibile nella scrittura del dettaglio documento (riaprire il "
+            u"documento e controllarne il dettaglio)"_s);
     if (e.righeEstranee)
-        base::MostraErrore(u"Nella riscrittura del documento (riaprire il documento e "
-                           u"controllare l'esattezza del dettaglio)"_s);
+        base::MostraErrore(
+            u"Nella riscrittura del documento (riaprire il documento e "
+            u"controllare l'esattezza del dettaglio)"_s);
 }
 
 bool salvaCorrente(ParteDoc parte, bool nuovo)

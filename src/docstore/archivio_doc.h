@@ -33,7 +33,10 @@ struct DocumentoLetto {
 
     /// The header was saved under the key's position (an empty position passes).
     bool stessoDocumento() const { return testata.NumDoc == key.NumDoc; }
-    bool sano() const { return esito.ok && guasto.isEmpty() && !catenaDanneggiata && stessoDocumento(); }
+    bool sano() const
+    {
+        return esito.ok && guasto.isEmpty() && !catenaDanneggiata && stessoDocumento();
+    }
 };
 
 /// What a read or a save reads of the run's settings.

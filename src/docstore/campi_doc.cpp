@@ -325,8 +325,8 @@ int LunghezzaCampoAgg(const std::array<int, 33>& lunghezze, int n)
     return n < 1 || n > 33 ? 33 : lunghezze[std::size_t(n - 1)];
 }
 
-bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli,
-                            std::array<QString, 33>& valori, bool impostaDefault)
+bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli, std::array<QString, 33>& valori,
+                            bool impostaDefault)
 {
     struct Regola {
         const char16_t* chiave;
@@ -475,8 +475,8 @@ QString DescrLogDoc()
     const Rec_TestFatt2v& t = s.Testata.REC;
     const int serie = SerieDoc(s.TipoDocCorrente);
     return u" ["_s + NomeArchivioTipoDocEst(s.TipoDocCorrente, t.TipoDocForn2) + u" ND="_s +
-           base::InteroInTesto(s.LetNumDoc) + SuffissoSerieDoc(serie) +
-           u'/' + QString::number(s.AnnoDocCorrente) + u" NF="_s +
+           base::InteroInTesto(s.LetNumDoc) + SuffissoSerieDoc(serie) + u'/' +
+           QString::number(s.AnnoDocCorrente) + u" NF="_s +
            TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk) + u" - "_s + NomeClienteDoc(t) +
            u']' + DescrDocCorrente(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie) +
            SiglaDocLog(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie);

@@ -65,8 +65,8 @@ void SeparaNaturaIva(const QString& commento, bool opzioneNatura, QString& natur
 [[nodiscard]] QString TitoloCampoAgg(const std::array<QString, 33>& titoli, int n);
 [[nodiscard]] int LunghezzaCampoAgg(const std::array<int, 33>& lunghezze, int n);
 /// Defaults of the 33 fields from their titles; returns whether a value changed.
-bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli,
-                            std::array<QString, 33>& valori, bool impostaDefault);
+bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli, std::array<QString, 33>& valori,
+                            bool impostaDefault);
 /// "[DDAnn]" and "[RDAnn]" replaced by the header's titles and values.
 [[nodiscard]] QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t);
 [[nodiscard]] QString ComponiDatiSdI(const std::array<QString, 11>& valori, bool flag);

@@ -1,6 +1,8 @@
 #include "docstore/installa.h"
 
 #include "base/avvio.h"
+#include "cashbook/progressivi.h"
+#include "docstore/estratti_conto.h"
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
@@ -33,11 +35,18 @@ void installa()
     a.tipoDocErrato = [](int tipo) { (void)TipoDocErrato(stato().TipoDocCorrente, tipo); };
 
     base::serviziAvvio().resetDocumentStore = [](int anno) { AzzeraDocumentoCorrente(anno); };
+    base::serviziAvvio().loadStatementKeys = [] { CaricaChiaviEstrattiContoAvvio(); };
+    serviziEstratti().ProssimoProgressivo = [] { return cashbook::ProssimoNumProgr(false); };
 }
 
 base::HookList hooks()
 {
-    return {};
+    const ServiziEstratti& e = serviziEstratti();
+    using K = base::HookKind;
+    return {
+        {"docstore/estratti_conto.h", "ServiziEstratti", "ProssimoProgressivo",
+         bool(e.ProssimoProgressivo), K::Installed},
+    };
 }
 
 }  // namespace docstore

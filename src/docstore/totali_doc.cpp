@@ -38,8 +38,7 @@ bool codiceSenzaContributo(double iva)
 /// One computation over a working copy of the header.
 class Calcolo {
 public:
-    Calcolo(Rec_TestFatt2v& t, RigheDoc& righe, const ParametriTotali& p)
-        : t(t), righe(righe), p(p)
+    Calcolo(Rec_TestFatt2v& t, RigheDoc& righe, const ParametriTotali& p) : t(t), righe(righe), p(p)
     {
     }
 
@@ -53,8 +52,7 @@ private:
         return p.TroncaDecimaliOk ? base::ArrotondaTipo(codice, true, x) : x;
     }
     void SommaTotali(bool forfait);
-    void SommaInAliquota(bool omaggio, bool riga, double iva, double hf, double rf,
-                         double importo);
+    void SommaInAliquota(bool omaggio, bool riga, double iva, double hf, double rf, double importo);
     void TotaliDaAliquote(bool finale);
     bool CalcolaRitenuta();
     bool CalcolaContributo();
@@ -127,10 +125,9 @@ void Calcolo::TotaliDaAliquote(bool finale)
     t.TOT_IMPONIBILE = arr(p.TipoArrImporti, t.TOT_IMPONIBILE);
     t.TOT_IMPOSTA = arr(p.TipoArrImporti, t.TOT_IMPOSTA);
     t.TOT_NON_SOGG = arr(p.TipoArrImporti, t.TOT_NON_SOGG);
-    t.TOT_FATTURA = arr(p.TipoArrImporti, t.TOT_IMPONIBILE +
-                                              (t.SplitPaymentOk ? 0 : t.TOT_IMPOSTA) +
-                                              t.TOT_NON_SOGG - t.TotaleRitAcc -
-                                              ContributoScorporato(t, p.GestRitContrDoc));
+    t.TOT_FATTURA = arr(p.TipoArrImporti,
+                        t.TOT_IMPONIBILE + (t.SplitPaymentOk ? 0 : t.TOT_IMPOSTA) + t.TOT_NON_SOGG -
+                            t.TotaleRitAcc - ContributoScorporato(t, p.GestRitContrDoc));
 }
 
 bool Calcolo::CalcolaRitenuta()
@@ -199,10 +196,9 @@ void Calcolo::SommaTotali(bool forfait)
     if (conai)
         t.SPEVARIE = 0;
 
-    double hf = p.ScontiTestataOk
-                    ? FattoreSconti(t.SCONTO3PERC, t.SCONTO2PERC,
-                                    t.ScontoForf3 != 0 ? 0 : t.ScontoPerc1)
-                    : 1;
+    double hf = p.ScontiTestataOk ? FattoreSconti(t.SCONTO3PERC, t.SCONTO2PERC,
+                                                  t.ScontoForf3 != 0 ? 0 : t.ScontoPerc1)
+                                  : 1;
     if (forfait)
         hf *= 1 - t.ScontoPerc1 / 100;
     if (t.ScontoPercAgg != 0)
@@ -232,8 +228,8 @@ void Calcolo::SommaTotali(bool forfait)
             t.TotalePeso += a.Peso3 * r.QTA1;
             if (conai) {
                 a.SpVarie3 = art ? art->conai : 0;
-                t.SPEVARIE += p.GestioneConai == 1 ? a.SpVarie3 * r.QTA1
-                                                   : a.SpVarie3 * r.QTA1 * a.Peso3;
+                t.SPEVARIE +=
+                    p.GestioneConai == 1 ? a.SpVarie3 * r.QTA1 : a.SpVarie3 * r.QTA1 * a.Peso3;
             }
         }
     }
@@ -247,9 +243,8 @@ void Calcolo::SommaTotali(bool forfait)
     t.TotaleMerce = hf != 1 && hf != 0 ? merce / hf : merce;
 
     if (t.TrasportoDoc != 0) {
-        const double trasporto = std::fabs(t.TrasportoDoc) < 0.5
-                                     ? t.TrasportoDoc * t.TOT_IMPONIBILE
-                                     : t.TrasportoDoc;
+        const double trasporto =
+            std::fabs(t.TrasportoDoc) < 0.5 ? t.TrasportoDoc * t.TOT_IMPONIBILE : t.TrasportoDoc;
         t.TotTrasportoDoc = float(trasporto);
         SommaInAliquota(false, false, t.IVATRASP, 1, 1, trasporto);
     } else {
@@ -377,8 +372,7 @@ double ArrotondaTotDoc(int modo, double totale, double imposta)
 {
     if (modo == 2)
         return 0.01;
-    if (modo == 3 && imposta != 0 &&
-        std::nearbyint((totale - std::trunc(totale)) * 100) == 99)
+    if (modo == 3 && imposta != 0 && std::nearbyint((totale - std::trunc(totale)) * 100) == 99)
         return 0.01;
     return 0;
 }

@@ -26,9 +26,8 @@ QString NomeFileAllegatoDoc(const QString& cartella, const ArchivioDoc& a, int p
     const bool tutti = n == TuttiGliAllegati;
     const QString suffisso = tutti ? u"*"_s : n > 1 ? u'_' + QString::number(n) : QString();
     return base::UnisciPercorso(cartella, PrefissoTipoDoc(a.tipo) + base::DueCifreFinali(a.anno) +
-                                              LetteraSerie(a.serie) +
-                                              QString::number(a.archivio) + u'-' +
-                                              QString::number(pos) + suffisso + u'.' +
+                                              LetteraSerie(a.serie) + QString::number(a.archivio) +
+                                              u'-' + QString::number(pos) + suffisso + u'.' +
                                               (tutti ? u"*"_s : estensione));
 }
 
@@ -47,10 +46,10 @@ QString NomeFilePdfDoc(const Rec_TestFatt2v& t, const DatiNomePdf& d, int copia)
 {
     const QString marcaCopia = copia > 0 ? u"-m"_s + QString::number(copia) : QString();
     const QString partSerie = d.NumerazioneAlfaOk ? QString() : u' ' + LetteraSerie(d.serie);
-    const QString partCampo = d.CampoAggNomePdfOk && d.CampoAggNomePdf >= 0 &&
-                                      d.CampoAggNomePdf <= 32
-                                  ? t.RISPOSTE3[std::size_t(d.CampoAggNomePdf)]
-                                  : QString();
+    const QString partCampo =
+        d.CampoAggNomePdfOk && d.CampoAggNomePdf >= 0 && d.CampoAggNomePdf <= 32
+            ? t.RISPOSTE3[std::size_t(d.CampoAggNomePdf)]
+            : QString();
     const QString numero = base::SpaziASinistra(TestoNumFattura(t, d.NumerazioneAlfaOk), 5);
     const QString data =
         base::DueCifre(t.DGG) + u' ' + base::DueCifre(t.DMM) + u' ' + QString::number(t.DAA);
@@ -65,16 +64,35 @@ QString NomeFilePdfDoc(const Rec_TestFatt2v& t, const DatiNomePdf& d, int copia)
         for (QChar c : modello) {
             QString pezzo;
             switch (c.unicode()) {
-                case u'1': pezzo = d.PrefissoPdf; break;
-                case u'2': pezzo = t.NomeDoc; break;
-                case u'3': pezzo = partCampo; break;
-                case u'4': pezzo = base::InteroInCifreFisse(t.DAA, 4); break;
-                case u'5': pezzo = partSerie; break;
-                case u'6': pezzo = numero; break;
-                case u'7': pezzo = marcaCopia; break;
-                case u'8': pezzo = cliente; break;
-                case u'9': pezzo = data; break;
-                default: break;
+                case u'1':
+                    pezzo = d.PrefissoPdf;
+                    break;
+                case u'2':
+                    pezzo = t.NomeDoc;
+                    break;
+                case u'3':
+                    pezzo = partCampo;
+                    break;
+                case u'4':
+                    pezzo = base::InteroInCifreFisse(t.DAA, 4);
+                    break;
+                case u'5':
+                    pezzo = partSerie;
+                    break;
+                case u'6':
+                    pezzo = numero;
+                    break;
+                case u'7':
+                    pezzo = marcaCopia;
+                    break;
+                case u'8':
+                    pezzo = cliente;
+                    break;
+                case u'9':
+                    pezzo = data;
+                    break;
+                default:
+                    break;
             }
             if (!pezzo.isEmpty())
                 nome += pezzo + u' ';
@@ -148,8 +166,8 @@ bool MarcaNascosta(const QString& testo, bool modo, QChar letteraTipo)
 {
     const QString t = testo.trimmed();
     const QString inizio = t.left(2);
-    const bool marca = inizio == u"/-"_s || inizio == u"-/"_s ||
-                       (modo && inizio == u"--"_s) || (!modo && inizio == u"//"_s);
+    const bool marca = inizio == u"/-"_s || inizio == u"-/"_s || (modo && inizio == u"--"_s) ||
+                       (!modo && inizio == u"//"_s);
     if (!marca)
         return false;
     const QString resto = t.mid(2).trimmed().toUpper();
@@ -163,14 +181,13 @@ bool TogliRigheNascoste(RigheDoc& righe, bool modo, bool conColli, const QString
     for (auto it = righe.begin(); it != righe.end();) {
         const Rec_DettFatt2v& r = it->REC;
         const QString col6 = r.ColAgg2[5];
-        bool nascosta = MarcaNascosta(col6, modo, letteraTipo) ||
-                        MarcaNascosta(r.UM3, modo, letteraTipo);
+        bool nascosta =
+            MarcaNascosta(col6, modo, letteraTipo) || MarcaNascosta(r.UM3, modo, letteraTipo);
         if (!nascosta && !filtro.isEmpty() && !col6.trimmed().isEmpty() &&
             !base::ContieneUnCarattere(col6, filtro))
             nascosta = true;
         if (!nascosta && modo && conColli) {
-            const double colli =
-                colliDaColonna ? base::TestoInNumero(r.ColAgg2[6], 17) : r.Ncolli;
+            const double colli = colliDaColonna ? base::TestoInNumero(r.ColAgg2[6], 17) : r.Ncolli;
             nascosta = colli != 0 && colli == r.QTA1;
         }
         if (!nascosta && !modo)

@@ -330,9 +330,10 @@ TEST_F(ArchivioDocTest, OrderWarningsOfTheMainCopy)
     EXPECT_EQ(e.avvisi[0],
               u"Il numero del documento precedente è maggiore rispetto quello del documento "
               u"attivo."_s);
-    EXPECT_EQ(e.avvisi[1], u"La data del documento precedente è successiva a quella del "
-                           u"documento attivo. \r\nDoc. N.1 del 10/04/2024 - Doc. N.2 del >>> "
-                           u"02/04/2024 <<<"_s);
+    EXPECT_EQ(e.avvisi[1],
+              u"La data del documento precedente è successiva a quella del "
+              u"documento attivo. \r\nDoc. N.1 del 10/04/2024 - Doc. N.2 del >>> "
+              u"02/04/2024 <<<"_s);
     m_imp.ControlloSequenzaDoc = 2;
     EXPECT_TRUE(salva(2, due).avvisi.isEmpty());
 }
