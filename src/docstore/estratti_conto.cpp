@@ -1,12 +1,16 @@
 #include "docstore/estratti_conto.h"
 
 #include "archive/archivio.h"
+#include "archive/campi.h"
 #include "archive/elementi.h"
+#include "archive/motore_record.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "docstore/modifica_record.h"
@@ -174,6 +178,7 @@ platform::Result salvaSottoSlot(archive::RecArchivio& arc, archive::ELEM& e,
 {
     std::erase_if(lista, [](const RigaEstrattoConto& r) { return r.Descrizione.isEmpty(); });
     OrdinaEstratto(lista);
+    TotaliEstrattoConto(arc, e, lista);
     if (platform::Result r = recupera(arc); !r.ok)
         return r;
 
@@ -585,6 +590,105 @@ void OrdinaEstratto(std::vector<RigaEstrattoConto>& lista)
                              return ka < kb;
                          return a.Progressivo < b.Progressivo;
                      });
+}
+
+TotaliEC CalcolaTotaliEC(const std::vector<RigaEstrattoConto>& lista, bool fornitori, int tipo,
+                         const QDate& oggi)
+{
+    TotaliEC t;
+    const int anno = oggi.year();
+    const int chiaveOggi = base::ChiaveData(oggi.day(), oggi.month(), anno);
+    const int inizioPrec = base::ChiaveData(1, 1, anno - 1);
+    const int stessoGiornoPrec = base::ChiaveData(oggi.day(), oggi.month(), anno - 1);
+    const int fineS1 = tipo == 2 ? base::ChiaveData(31, 12, anno - 1) : stessoGiornoPrec;
+    const int inizioAnno = base::ChiaveData(1, 1, anno);
+    int chiaveUltimo = 0;
+    int chiavePrimo = 0;
+    for (const RigaEstrattoConto& r : lista) {
+        t.sommaA += r.ImportoAvere;
+        t.sommaD += r.ImportoDare;
+        const double v = fornitori ? r.ImportoAvere : r.ImportoDare;
+        if (v == 0)
+            continue;
+        const int k = base::ChiaveData(r.Giorno, r.Mese, r.Anno);
+        if (k >= inizioPrec && k <= fineS1)
+            t.S1 += v;
+        if (k >= inizioAnno)
+            t.S2 += v;
+        if (k >= stessoGiornoPrec && k <= chiaveOggi)
+            t.S12 += v;
+        t.T += v;
+        if (!t.ultimo || k >= chiaveUltimo) {
+            chiaveUltimo = k;
+            t.ultimoMov = r;
+            t.importoUltimo = v;
+        }
+        if (!t.ultimo || k < chiavePrimo) {
+            chiavePrimo = k;
+            t.primaData = QDate(r.Anno, r.Mese, r.Giorno);
+        }
+        t.ultimo = true;
+    }
+    return t;
+}
+
+void TotaliEstrattoConto(archive::RecArchivio& arc, archive::ELEM& e,
+                         const std::vector<RigaEstrattoConto>& lista)
+{
+    const base::Impostazioni& imp = base::impostazioni();
+    const int tipo = imp.OpzioneSys018;
+    if (tipo != 1 && tipo != 2)
+        return;
+    const bool fornitori = arc.NOME_ARCH7.compare(u"FORNITOR"_s, Qt::CaseInsensitive) == 0;
+    const int campoS12 = fornitori ? 52 : 63;
+    const int campoMedia = fornitori ? 31 : 41;
+    const std::vector<int> campi = {11, 12, 13, 14, 15, 16, 17, campoS12, campoMedia};
+    if (std::none_of(campi.begin(), campi.end(),
+                     [&](int n) { return archive::PosizioneCampo(&arc, n) > 0; }))
+        return;
+    const base::StatoDate& d = base::statoDate();
+    const QDate oggi(d.AnnoLavoro, d.MeseLavoro, d.GiornoLavoro);
+    const TotaliEC t = CalcolaTotaliEC(lista, fornitori, tipo, oggi);
+
+    archive::REC_254 testo;
+    archive::LeggiTestoElemento(&arc, &e, testo);
+    const auto scrivi = [&](int numero, double valore, int picture, bool biancoZero) {
+        const int pos = archive::PosizioneCampo(&arc, numero);
+        if (pos <= 0)
+            return;
+        const archive::INF_CAMPI& c = arc.DatiCampi[std::size_t(pos)];
+        const int codice = picture >= 0   ? picture
+                           : c.NUMOK == 1 ? c.ARRNM
+                                          : imp.TipoArrEstrattiConto;
+        archive::ScriviCampoPos(&arc, testo, base::FormattaNumero(codice, biancoZero, valore), pos);
+    };
+    scrivi(11, t.S1, -1, true);
+    scrivi(12, t.S2, -1, true);
+    scrivi(13, t.S1 == 0 ? 0 : (t.S2 - t.S1) * 100 / t.S1, 10, true);
+    scrivi(14, imp.OpzioneSys017 ? t.sommaA - t.sommaD : t.sommaD - t.sommaA, -1, false);
+    scrivi(15, t.T, -1, true);
+    if (const int pos = archive::PosizioneCampo(&arc, 16); pos > 0) {
+        QString data;
+        if (t.ultimo) {
+            const RigaEstrattoConto& u = t.ultimoMov;
+            data = base::DataInTesto(u.Giorno, u.Mese, u.Anno);
+            if (arc.DatiCampi[std::size_t(pos)].LunghCampo >= 13)
+                data += u'-' + u.Riferimento;
+        }
+        archive::ScriviCampoPos(&arc, testo, data, pos);
+    }
+    scrivi(17, t.importoUltimo, -1, true);
+    scrivi(campoS12, t.S12, -1, true);
+    double media = 0;
+    if (t.ultimo && t.primaData.isValid()) {
+        const QDate ultimaData(t.ultimoMov.Anno, t.ultimoMov.Mese, t.ultimoMov.Giorno);
+        const QDate fine = ultimaData.isValid() && ultimaData > oggi ? ultimaData : oggi;
+        media = t.T / qMax(1.0, double(t.primaData.daysTo(fine)) / 365.0);
+    }
+    scrivi(campoMedia, media, -1, true);
+    const platform::Result r = archive::RiscriviElemento(arc, &e, testo);
+    if (!r.ok)
+        base::ScriviErrArch(u"Totali E/C: "_s + r.message + u' ' + r.location);
 }
 
 bool AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM* e, int giorno, int mese,

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -124,6 +125,28 @@ struct Estratto {
 [[nodiscard]] std::int32_t NumeroDaRiferimento(const QString& riferimento);
 /// Ascending date, then progressive.
 void OrdinaEstratto(std::vector<RigaEstrattoConto>& lista);
+
+struct TotaliEC {
+    double S1 = 0;   ///< previous year up to the same day (type 1) or whole (type 2)
+    double S2 = 0;   ///< current year
+    double S12 = 0;  ///< from the same day of the previous year to today
+    double T = 0;    ///< all movements
+    double sommaA = 0;
+    double sommaD = 0;
+    bool ultimo = false;  ///< a movement with a non-zero amount exists
+    RigaEstrattoConto ultimoMov;
+    double importoUltimo = 0;
+    QDate primaData;
+};
+/// The statement totals as of today; the amount is ImportoAvere for suppliers, else
+/// ImportoDare.
+[[nodiscard]] TotaliEC CalcolaTotaliEC(const std::vector<RigaEstrattoConto>& lista, bool fornitori,
+                                       int tipo, const QDate& oggi);
+/// Writes the totals into the element's computed fields 11-17 and 63/52, 41/31 and rewrites
+/// its record; nothing with totals type 0 or when the archive maps none of those fields.
+/// Reads OpzioneSys017, OpzioneSys018, TipoArrEstrattiConto and the working date.
+void TotaliEstrattoConto(archive::RecArchivio& arc, archive::ELEM& e,
+                         const std::vector<RigaEstrattoConto>& lista);
 
 /// Adds one movement under the element's named lock; true on success.
 /// Reads the settings ConvDescrizioni and takes a progressive number.

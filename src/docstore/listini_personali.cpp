@@ -252,6 +252,16 @@ std::int32_t LeggiChiaveListino(int numeroArchivio, std::int32_t codice, bool av
 std::vector<RigaListino> CaricaListino(int numeroArchivio, std::int32_t codice, bool avvisa)
 {
     std::vector<RigaListino> out;
+    // A change a kill cut short is undone before anything of it is read.
+    const QString marca = NomeFileListino(numeroArchivio, u"RIP"_s);
+    if (QFileInfo::exists(marca)) {
+        if (base::BloccaSlotMultiUt(slotListini, false) != 0)
+            return out;
+        const bool ok = RipristinaDaMarca(marca).ok;
+        base::LiberaSlotMultiUt(slotListini, false, false);
+        if (!ok)
+            return out;
+    }
     const std::int32_t primo = LeggiChiaveListino(numeroArchivio, codice, avvisa);
     if (primo <= 0 || primo >= NessunRecordLP)
         return out;

@@ -220,6 +220,38 @@ TEST_F(EstrattiConto, ReferencesGiveDocumentNumbers)
     EXPECT_EQ(NumeroDaRiferimento(u""_s), 0);
 }
 
+TEST_F(EstrattiConto, TotalsSplitThePreviousAndTheCurrentYear)
+{
+    const auto mov = [](int g, int m, int a, double dare, double avere) {
+        RigaEstrattoConto r;
+        r.Giorno = std::uint16_t(g);
+        r.Mese = std::uint16_t(m);
+        r.Anno = std::uint16_t(a);
+        r.ImportoDare = dare;
+        r.ImportoAvere = avere;
+        r.Riferimento = u"R"_s + QString::number(g);
+        return r;
+    };
+    const std::vector<RigaEstrattoConto> l = {mov(10, 2, 2023, 100, 0), mov(20, 6, 2023, 50, 5),
+                                              mov(5, 1, 2024, 30, 0), mov(1, 3, 2022, 7, 0),
+                                              mov(2, 3, 2024, 0, 40)};
+    const QDate oggi(2024, 3, 15);
+    const TotaliEC t1 = CalcolaTotaliEC(l, false, 1, oggi);
+    EXPECT_EQ(t1.S1, 100);
+    EXPECT_EQ(t1.S2, 30);
+    EXPECT_EQ(t1.S12, 80);
+    EXPECT_EQ(t1.T, 187);
+    EXPECT_EQ(t1.sommaA, 45);
+    EXPECT_EQ(t1.sommaD, 187);
+    EXPECT_EQ(t1.ultimoMov.Riferimento, u"R5"_s);
+    EXPECT_EQ(t1.primaData, QDate(2022, 3, 1));
+    EXPECT_EQ(CalcolaTotaliEC(l, false, 2, oggi).S1, 150);
+    // Suppliers count the A column: the latest is then the one of 2 March.
+    const TotaliEC f = CalcolaTotaliEC(l, true, 1, oggi);
+    EXPECT_EQ(f.T, 45);
+    EXPECT_EQ(f.ultimoMov.Riferimento, u"R2"_s);
+}
+
 TEST_F(EstrattiConto, LongReferenceMovesItsTailInFrontOfTheDescription)
 {
     archive::ELEM* e = aggiungi(1);
