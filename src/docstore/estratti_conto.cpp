@@ -16,6 +16,7 @@
 #include "docstore/modifica_record.h"
 #include "platform/binary_record.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFile>
@@ -769,6 +770,7 @@ bool AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM* e, int gior
 
 ServiziEstratti& serviziEstratti()
 {
+    static const platform::StateReset reset{[] { serviziEstratti() = {}; }};
     static ServiziEstratti s;
     return s;
 }
