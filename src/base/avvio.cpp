@@ -411,6 +411,8 @@ void CaricaDatiAvvio()
         h.loadArchives(pulizia);
     if (pulizia && h.sortArchives)
         h.sortArchives();
+    if (pulizia && h.loadStatementKeys)
+        h.loadStatementKeys();
     if (h.checkFieldTables)
         h.checkFieldTables();
     creaCartelleArchivi();

@@ -50,9 +50,11 @@ struct ServiziAvvio {
     /// Loads customers, suppliers, articles and the personal archive into memory.
     /// Installed by the archives.
     std::function<void(bool puliziaPermessa)> loadArchives;
-    /// Sorts the archives that ask for it (the account-statement keys are not loaded until
-    /// the document store exists). Installed by the archives.
+    /// Sorts the archives that ask for it. Installed by the archives.
     std::function<void()> sortArchives;
+    /// Attaches the customers and suppliers to their account-statement keys, compacting
+    /// the statement files when many keys are deleted. Installed by the document store.
+    std::function<void()> loadStatementKeys;
     /// Installed by the archives.
     std::function<void()> checkFieldTables;
     /// Frees the in-memory lists of the four archives and disposes the descriptors.

@@ -32,6 +32,7 @@ HookList hooks()
          K::Installed},
         {avvio, "ServiziAvvio", "loadArchives", bool(a.loadArchives), K::Installed},
         {avvio, "ServiziAvvio", "sortArchives", bool(a.sortArchives), K::Installed},
+        {avvio, "ServiziAvvio", "loadStatementKeys", bool(a.loadStatementKeys), K::Installed},
         {avvio, "ServiziAvvio", "checkFieldTables", bool(a.checkFieldTables), K::Installed},
         {avvio, "ServiziAvvio", "freeArchives", bool(a.freeArchives), K::Installed},
         {avvio, "ServiziAvvio", "resetDocumentStore", bool(a.resetDocumentStore), K::Installed},

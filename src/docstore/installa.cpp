@@ -3,9 +3,11 @@
 #include "archive/servizi_archivio.h"
 #include "base/avvio.h"
 #include "base/messaggi.h"
+#include "cashbook/progressivi.h"
 #include "cashbook/servizi_cassa.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
+#include "docstore/estratti_conto.h"
 #include "docstore/file_documento.h"
 #include "docstore/legame_prima_nota.h"
 #include "docstore/movimenti_magazzino.h"
@@ -57,6 +59,8 @@ void installa()
 
     cashbook::serviziCassa().documento = &documentoCorrentePN();
     mail::serviziArchivioFE().DocumentoCorrenteFE = [] { return DocumentoFECorrente(); };
+    base::serviziAvvio().loadStatementKeys = [] { CaricaChiaviEstrattiContoAvvio(); };
+    serviziEstratti().ProssimoProgressivo = [] { return cashbook::ProssimoNumProgr(false); };
 }
 
 std::optional<mail::DocumentoFE> DocumentoFECorrente()
@@ -83,10 +87,13 @@ std::optional<mail::DocumentoFE> DocumentoFECorrente()
 
 base::HookList hooks()
 {
+    const ServiziEstratti& e = serviziEstratti();
     using K = base::HookKind;
     return {
         {"shell/archivio_documenti.h", "ServiziDocumenti", "LeggiDocumento",
          bool(shell::serviziDocumenti().LeggiDocumento), K::Installed},
+        {"docstore/estratti_conto.h", "ServiziEstratti", "ProssimoProgressivo",
+         bool(e.ProssimoProgressivo), K::Installed},
     };
 }
 

@@ -12,8 +12,8 @@ namespace docstore {
 /// Fills the hooks the store provides to the start-up, the access check and the shell's
 /// document windows: the current document's context, the archive file names, the type
 /// names, the historic-archive folders, reading the current document and the cash book's
-/// view of it; and the archives' log of hand-typed stocks. Called once at start, after
-/// mail::installa().
+/// view of it, the account-statement keys at start-up; and the archives' log of hand-typed
+/// stocks. Called once at start, after mail::installa().
 void installa();
 
 /// What the yearly e-invoice archive takes of the current document; nullopt without one.

@@ -56,7 +56,7 @@ void prepare()
     for (QString* cartella :
          {&c.CartellaProgramma, &c.CartellaBase, &c.CartellaAltri, &c.CartellaDati,
           &c.CartellaDatiSys, &c.CartellaTmp, &c.CartellaServer, &c.CartellaArchivi,
-          &c.CartellaParametri, &c.CartellaPrimaNota, &c.CartellaContiPN})
+          &c.CartellaParametri, &c.CartellaPrimaNota, &c.CartellaContiPN, &c.CartellaEstrattiConto})
         *cartella = f;
 }
 

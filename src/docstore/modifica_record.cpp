@@ -1,0 +1,160 @@
+#include "docstore/modifica_record.h"
+
+#include "platform/binary_record.h"
+#include "platform/save_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace docstore {
+
+namespace {
+
+constexpr char firma[] = "VVOR";
+
+platform::Result annulla(const std::vector<RipristinoFile>& file)
+{
+    // Backwards, so a file named twice ends with its oldest bytes.
+    for (auto it = file.rbegin(); it != file.rend(); ++it) {
+        if (it->dimensione < 0) {
+            if (QFile::exists(it->percorso) && !QFile::remove(it->percorso))
+                return platform::Result::failure(u"Impossibile eliminare il file"_s, it->percorso);
+            continue;
+        }
+        if (!it->vecchi.empty())
+            if (platform::Result r = platform::writePatches(it->percorso, it->vecchi); !r.ok)
+                return r;
+        QFile f(it->percorso);
+        if (f.size() != it->dimensione && !f.resize(it->dimensione))
+            return platform::Result::failure(f.errorString(), it->percorso);
+    }
+    return platform::Result::success();
+}
+
+}  // namespace
+
+QByteArray ScriviMarcaRipristino(const std::vector<RipristinoFile>& file)
+{
+    platform::LeWriter w;
+    w.raw(QByteArrayView(firma, 4));
+    w.u32(std::uint32_t(file.size()));
+    for (const RipristinoFile& f : file) {
+        const QByteArray nome = f.percorso.toUtf8();
+        w.u16(std::uint16_t(nome.size()));
+        w.raw(nome);
+        w.i64(f.dimensione);
+        w.u32(std::uint32_t(f.vecchi.size()));
+        for (const platform::FilePatch& p : f.vecchi) {
+            w.i64(p.offset);
+            w.u32(std::uint32_t(p.bytes.size()));
+            w.raw(p.bytes);
+        }
+    }
+    return w.take();
+}
+
+std::optional<std::vector<RipristinoFile>> LeggiMarcaRipristino(QByteArrayView b)
+{
+    platform::LeReader r(b);
+    if (r.raw(4) != QByteArrayView(firma, 4))
+        return std::nullopt;
+    const std::uint32_t nFile = r.u32();
+    std::vector<RipristinoFile> out;
+    for (std::uint32_t i = 0; i < nFile && !r.failed(); ++i) {
+        RipristinoFile f;
+        const std::uint16_t lung = r.u16();
+        if (lung > r.remaining())
+            return std::nullopt;
+        f.percorso = QString::fromUtf8(r.raw(lung));
+        f.dimensione = r.i64();
+        const std::uint32_t nPatch = r.u32();
+        for (std::uint32_t k = 0; k < nPatch && !r.failed(); ++k) {
+            platform::FilePatch p;
+            p.offset = r.i64();
+            const std::uint32_t n = r.u32();
+            if (p.offset < 0 || n > std::uint64_t(r.remaining()))
+                return std::nullopt;
+            p.bytes = r.raw(n);
+            f.vecchi.push_back(std::move(p));
+        }
+        if (f.percorso.isEmpty() || f.dimensione < -1)
+            return std::nullopt;
+        out.push_back(std::move(f));
+    }
+    if (r.failed() || r.remaining() != 0)
+        return std::nullopt;
+    return out;
+}
+
+platform::Result RipristinaDaMarca(const QString& marca)
+{
+    QFile f(marca);
+    if (!f.exists())
+        return platform::Result::success();
+    if (!f.open(QIODevice::ReadOnly))
+        return platform::Result::failure(f.errorString(), marca);
+    const QByteArray b = f.readAll();
+    f.close();
+    const std::optional<std::vector<RipristinoFile>> letto = LeggiMarcaRipristino(b);
+    // A damaged mark names no file we could trust; nothing was changed under it.
+    if (!letto)
+        return platform::Result::failure(u"Segno di ripristino danneggiato"_s, marca);
+    if (platform::Result r = annulla(*letto); !r.ok)
+        return r;
+    if (!QFile::remove(marca))
+        return platform::Result::failure(u"Impossibile eliminare il file"_s, marca);
+    platform::syncFolderOf(marca);
+    return platform::Result::success();
+}
+
+platform::Result ApplicaModifiche(const QString& marca, const std::vector<ModificaFile>& modifiche)
+{
+    if (platform::Result r = RipristinaDaMarca(marca); !r.ok)
+        return r;
+    std::vector<RipristinoFile> vecchi;
+    for (const ModificaFile& m : modifiche) {
+        RipristinoFile v;
+        v.percorso = m.percorso;
+        v.dimensione = QFileInfo::exists(m.percorso) ? DimensioneFile(m.percorso) : -1;
+        for (const platform::FilePatch& p : m.patch) {
+            if (p.offset >= v.dimensione)
+                continue;
+            const qint64 n = qMin<qint64>(p.bytes.size(), v.dimensione - p.offset);
+            v.vecchi.push_back({p.offset, LeggiBytesFile(m.percorso, p.offset, n)});
+        }
+        vecchi.push_back(std::move(v));
+    }
+    if (platform::Result r = platform::writeWholeFile(marca, ScriviMarcaRipristino(vecchi)); !r.ok)
+        return r;
+    for (const ModificaFile& m : modifiche) {
+        if (m.patch.empty())
+            continue;
+        if (platform::Result r = platform::writePatches(m.percorso, m.patch); !r.ok) {
+            if (annulla(vecchi).ok && QFile::remove(marca))
+                platform::syncFolderOf(marca);
+            return r;
+        }
+    }
+    if (!QFile::remove(marca))
+        return platform::Result::failure(u"Impossibile eliminare il file"_s, marca);
+    platform::syncFolderOf(marca);
+    return platform::Result::success();
+}
+
+QByteArray LeggiBytesFile(const QString& percorso, qint64 offset, qint64 n)
+{
+    QFile f(percorso);
+    if (n <= 0 || !f.open(QIODevice::ReadOnly) || !f.seek(offset))
+        return {};
+    return f.read(n);
+}
+
+qint64 DimensioneFile(const QString& percorso)
+{
+    const QFileInfo i(percorso);
+    return i.exists() ? i.size() : 0;
+}
+
+}  // namespace docstore

@@ -1,0 +1,53 @@
+#pragma once
+
+// Changes to typed record files that span several files, made whole or not at all through
+// an undo mark written before the first byte changes.
+
+#include "platform/append_file.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace docstore {
+
+/// The patches of one file of a change.
+struct ModificaFile {
+    QString percorso;
+    std::vector<platform::FilePatch> patch;
+};
+
+/// What the undo mark keeps of one file: its size before the change (-1 when it did not
+/// exist) and the bytes the patches overwrote inside that size.
+struct RipristinoFile {
+    QString percorso;
+    qint64 dimensione = -1;
+    std::vector<platform::FilePatch> vecchi;
+};
+
+// Undo mark ("VVOR" + u32 file count; per file: u16 path length, UTF-8 path, i64 old size,
+// u32 patch count; per patch: i64 offset, u32 length, bytes). A mark that does not parse
+// whole is rejected: it was never written, as it goes out through the whole-file writer.
+[[nodiscard]] QByteArray ScriviMarcaRipristino(const std::vector<RipristinoFile>& file);
+[[nodiscard]] std::optional<std::vector<RipristinoFile>> LeggiMarcaRipristino(QByteArrayView b);
+
+/// Puts back the old state a mark at the given path describes and removes the mark; no
+/// mark: success at once. A failed undo keeps the mark for the next try.
+[[nodiscard]] platform::Result RipristinaDaMarca(const QString& marca);
+
+/// Writes the undo mark, applies the patches file by file and removes the mark. On any
+/// failure the files are put back as they were and the result says why; a kill at any
+/// point leaves the mark, which the next RipristinaDaMarca undoes.
+[[nodiscard]] platform::Result ApplicaModifiche(const QString& marca,
+                                                const std::vector<ModificaFile>& modifiche);
+
+/// Bytes [offset, offset + n) of a file; fewer at its end, empty when missing.
+[[nodiscard]] QByteArray LeggiBytesFile(const QString& percorso, qint64 offset, qint64 n);
+/// The size of a file, 0 when missing.
+[[nodiscard]] qint64 DimensioneFile(const QString& percorso);
+
+}  // namespace docstore

@@ -1,0 +1,452 @@
+#include "archive/archivio.h"
+#include "archive/elementi.h"
+#include "base/cartelle.h"
+#include "base/messaggi.h"
+#include "docstore/estratti_conto.h"
+#include "platform/file_faults.h"
+#include "platform/state_reset.h"
+#include "support/child_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using namespace docstore;
+
+namespace {
+
+QByteArray leggi(const QString& p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void scrivi(const QString& p, const QByteArray& b)
+{
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(b), b.size());
+}
+
+RigaEstrattoConto riga(int giorno, const QString& descr, int progressivo = 0, double dare = 0)
+{
+    RigaEstrattoConto r;
+    r.Giorno = std::uint16_t(giorno);
+    r.Mese = 3;
+    r.Anno = 2024;
+    r.Descrizione = descr;
+    r.Progressivo = progressivo;
+    r.ImportoDare = dare;
+    r.Riferimento = u"Fattura ["_s + QString::number(giorno) + u']';
+    return r;
+}
+
+MovimentoEstratto movimento(std::int32_t proprietario, std::int32_t succ, const QString& d,
+                            char stato = 'N')
+{
+    return {riga(1, d), succ, proprietario, stato};
+}
+
+class EstrattiConto : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::resetAllState();
+        ASSERT_TRUE(m_dir.isValid());
+        base::cartelle().CartellaEstrattiConto = m_dir.path();
+        base::statoMessaggi().RispostaAutomaticaOk = true;
+        m_arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+        m_arc->NUMARCH = 1;
+    }
+    void TearDown() override { platform::injectFileFault(0); }
+
+    archive::ELEM* aggiungi(std::int32_t codice)
+    {
+        archive::ELEM* e = archive::newElement(*m_arc);
+        e->CodiceInt = codice;
+        archive::linkAfter(*m_arc, archive::UltimoElemento(m_arc->PE), e);
+        return e;
+    }
+    QString key() const { return NomeFileEstrattoConto(1, u"KEY"_s); }
+    QString arc() const { return NomeFileEstrattoConto(1, u"ARC"_s); }
+    std::vector<MovimentoEstratto> movimenti() const
+    {
+        const QByteArray b = leggi(arc());
+        std::vector<MovimentoEstratto> out;
+        for (qint64 i = 0; i + LunghezzaMovimentoEC <= b.size(); i += LunghezzaMovimentoEC) {
+            MovimentoEstratto m;
+            EXPECT_TRUE(LeggiMovimentoEC(b.sliced(i, LunghezzaMovimentoEC), m).ok);
+            out.push_back(m);
+        }
+        return out;
+    }
+    std::vector<QString> descrizioni(const archive::ELEM& e, bool scansione = false) const
+    {
+        std::vector<QString> out;
+        for (const RigaEstrattoConto& r : CaricaEstratto(*m_arc, e, scansione).ListaEstratto)
+            out.push_back(r.Descrizione);
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<archive::RecArchivio> m_arc;
+};
+
+TEST_F(EstrattiConto, RecordsRoundTripByteForByte)
+{
+    MovimentoEstratto m = movimento(7, 3, u"Vendita àè"_s);
+    m.riga.ImportoAvere = 12.34;
+    m.riga.NumDoc = -5;
+    m.riga.AnnoDoc = 2023;
+    m.riga.SerieDoc = 11;
+    const QByteArray b = ScriviMovimentoEC(m);
+    ASSERT_EQ(b.size(), LunghezzaMovimentoEC);
+    EXPECT_EQ(b.at(399), 'N');
+    EXPECT_EQ(b.at(33), char(m.riga.Riferimento.size()));
+    MovimentoEstratto l;
+    ASSERT_TRUE(LeggiMovimentoEC(b, l).ok);
+    EXPECT_EQ(l, m);
+    EXPECT_EQ(ScriviMovimentoEC(l), b);
+
+    QByteArray rotto = b;
+    rotto[33] = char(46);
+    EXPECT_FALSE(LeggiMovimentoEC(rotto, l).ok);
+    EXPECT_FALSE(LeggiMovimentoEC(b.first(399), l).ok);
+
+    const QByteArray k = ScriviChiaveEC({4, 99999999, 'A'});
+    ASSERT_EQ(k.size(), LunghezzaChiaveEC);
+    const FileChiaviEC fk = LeggiFileChiaviEC(k + k.first(4), u"K"_s);
+    EXPECT_FALSE(fk.esito.ok);
+    ASSERT_EQ(fk.record.size(), 1u);
+    EXPECT_EQ(fk.record[0], (ChiaveEstratto{4, 99999999, 'A'}));
+}
+
+TEST_F(EstrattiConto, FirstMovementMakesKeyAndOneRecordChain)
+{
+    aggiungi(1);
+    archive::ELEM* e = aggiungi(2);
+    ASSERT_TRUE(AggiornaEstrattoConto(*m_arc, e, 5, 3, 2024, 2024, u"Ns Fattura"_s, u"12"_s, 100.5,
+                                      0, 12, 0, 1));
+    const FileChiaviEC k = LeggiFileChiaviEC(leggi(key()));
+    ASSERT_EQ(k.record.size(), 1u);
+    EXPECT_EQ(k.record[0], (ChiaveEstratto{2, 0, 'N'}));
+    EXPECT_EQ(e->NREC_FILE1, 0);
+    const std::vector<MovimentoEstratto> m = movimenti();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].Successivo, NessunMovimentoEC);
+    EXPECT_EQ(m[0].Proprietario, 2);
+    EXPECT_EQ(m[0].riga.ImportoDare, 100.5);
+    EXPECT_EQ(m[0].riga.NumDoc, 12);
+
+    // The keys loaded again attach the element to its record.
+    e->NREC_FILE1 = 5;
+    CaricaChiaviEstrattiConto(*m_arc, false, false);
+    EXPECT_EQ(e->NREC_FILE1, 0);
+    EXPECT_EQ(m_arc->PE->NREC_FILE1, NessunMovimentoEC);
+}
+
+TEST_F(EstrattiConto, RewritingThreeMovementsAsTwoDeletesTheThird)
+{
+    archive::ELEM* e = aggiungi(3);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(1, u"a"_s), riga(2, u"b"_s), riga(3, u"c"_s)}).ok);
+    ASSERT_EQ(movimenti().size(), 3u);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(4, u"x"_s), riga(5, u"y"_s)}).ok);
+    const std::vector<MovimentoEstratto> m = movimenti();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].riga.Descrizione, u"x"_s);
+    EXPECT_EQ(m[0].Successivo, 1);
+    EXPECT_EQ(m[1].riga.Descrizione, u"y"_s);
+    EXPECT_EQ(m[1].Successivo, NessunMovimentoEC);
+    EXPECT_EQ(m[2].Stato, 'A');
+    EXPECT_EQ(m[2].Successivo, NessunMovimentoEC);
+    EXPECT_EQ(descrizioni(*e), (std::vector<QString>{u"x"_s, u"y"_s}));
+    // The deleted movement never comes back, not even in scan mode.
+    EXPECT_EQ(descrizioni(*e, true), (std::vector<QString>{u"x"_s, u"y"_s}));
+}
+
+TEST_F(EstrattiConto, SameDateMovementsKeepProgressiveOrder)
+{
+    archive::ELEM* e = aggiungi(3);
+    ASSERT_TRUE(
+        SalvaEstratto(*m_arc, *e,
+                      {riga(9, u"tardi"_s, 7), riga(9, u"presto"_s, 2), riga(1, u"primo"_s, 9)})
+            .ok);
+    EXPECT_EQ(descrizioni(*e), (std::vector<QString>{u"primo"_s, u"presto"_s, u"tardi"_s}));
+}
+
+TEST_F(EstrattiConto, DamagedChainsEndAndNeverShowAnotherCustomer)
+{
+    archive::ELEM* e = aggiungi(1);
+    archive::ELEM* altro = aggiungi(2);
+    struct Caso {
+        const char* nome;
+        std::vector<MovimentoEstratto> mov;
+        std::vector<QString> attesi;
+    };
+    const std::vector<Caso> casi = {
+        {"two-record cycle", {movimento(1, 1, u"a"_s), movimento(1, 0, u"b"_s)}, {u"a"_s, u"b"_s}},
+        {"self pointer", {movimento(1, 0, u"a"_s)}, {u"a"_s}},
+        {"into another customer",
+         {movimento(1, 1, u"a"_s), movimento(2, 99999999, u"z"_s)},
+         {u"a"_s}},
+        {"into a deleted movement",
+         {movimento(1, 1, u"a"_s), movimento(1, 99999999, u"d"_s, 'A')},
+         {u"a"_s}},
+        {"past the file", {movimento(1, 40, u"a"_s)}, {u"a"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QByteArray b;
+        for (const MovimentoEstratto& m : c.mov)
+            b += ScriviMovimentoEC(m);
+        scrivi(arc(), b);
+        scrivi(key(), ScriviChiaveEC({1, 0, 'N'}) + ScriviChiaveEC({2, 99999999, 'N'}));
+        CaricaChiaviEstrattiConto(*m_arc, false, false);
+        EXPECT_EQ(descrizioni(*e), c.attesi);
+        EXPECT_TRUE(descrizioni(*altro).empty());
+    }
+}
+
+TEST_F(EstrattiConto, ReferencesGiveDocumentNumbers)
+{
+    EXPECT_EQ(NumeroDaRiferimento(u"Fattura [123] del 5/3"_s), 123);
+    EXPECT_EQ(NumeroDaRiferimento(u"45/A"_s), 45);
+    EXPECT_EQ(NumeroDaRiferimento(u"[x] 1234567890"_s), 12345678);
+    EXPECT_EQ(NumeroDaRiferimento(u""_s), 0);
+}
+
+TEST_F(EstrattiConto, TotalsSplitThePreviousAndTheCurrentYear)
+{
+    const auto mov = [](int g, int m, int a, double dare, double avere) {
+        RigaEstrattoConto r;
+        r.Giorno = std::uint16_t(g);
+        r.Mese = std::uint16_t(m);
+        r.Anno = std::uint16_t(a);
+        r.ImportoDare = dare;
+        r.ImportoAvere = avere;
+        r.Riferimento = u"R"_s + QString::number(g);
+        return r;
+    };
+    const std::vector<RigaEstrattoConto> l = {mov(10, 2, 2023, 100, 0), mov(20, 6, 2023, 50, 5),
+                                              mov(5, 1, 2024, 30, 0), mov(1, 3, 2022, 7, 0),
+                                              mov(2, 3, 2024, 0, 40)};
+    const QDate oggi(2024, 3, 15);
+    const TotaliEC t1 = CalcolaTotaliEC(l, false, 1, oggi);
+    EXPECT_EQ(t1.S1, 100);
+    EXPECT_EQ(t1.S2, 30);
+    EXPECT_EQ(t1.S12, 80);
+    EXPECT_EQ(t1.T, 187);
+    EXPECT_EQ(t1.sommaA, 45);
+    EXPECT_EQ(t1.sommaD, 187);
+    EXPECT_EQ(t1.ultimoMov.Riferimento, u"R5"_s);
+    EXPECT_EQ(t1.primaData, QDate(2022, 3, 1));
+    EXPECT_EQ(CalcolaTotaliEC(l, false, 2, oggi).S1, 150);
+    // Suppliers count the A column: the latest is then the one of 2 March.
+    const TotaliEC f = CalcolaTotaliEC(l, true, 1, oggi);
+    EXPECT_EQ(f.T, 45);
+    EXPECT_EQ(f.ultimoMov.Riferimento, u"R2"_s);
+}
+
+TEST_F(EstrattiConto, LongReferenceMovesItsTailInFrontOfTheDescription)
+{
+    archive::ELEM* e = aggiungi(1);
+    const QString rif = QString(40, u'R') + u"-CODA"_s + QString(10, u'X');
+    ASSERT_TRUE(AggiornaEstrattoConto(*m_arc, e, 1, 2, 2024, 2024, u"desc"_s, rif, 1, 0, 0, 0, 0));
+    const std::vector<MovimentoEstratto> m = movimenti();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].riga.Riferimento, QString(40, u'R') + u'-');
+    EXPECT_EQ(m[0].riga.Descrizione, u"CODA"_s + QString(10, u'X') + u" desc"_s);
+}
+
+class CompattazioneEC : public EstrattiConto {
+protected:
+    /// keys: n elements with one movement each; the first `cancellati` keys deleted.
+    void prepara(int chiavi, int cancellati)
+    {
+        QByteArray k;
+        QByteArray a;
+        for (int i = 0; i < chiavi; ++i) {
+            const std::int32_t codice = i + 1;
+            aggiungi(codice);
+            k += ScriviChiaveEC({codice, i, i < cancellati ? 'A' : 'N'});
+            a += ScriviMovimentoEC(movimento(codice, 99999999, u"m"_s + QString::number(i),
+                                             i < cancellati ? 'A' : 'N'));
+        }
+        scrivi(key(), k);
+        scrivi(arc(), a);
+        m_key = k;
+        m_arcBytes = a;
+    }
+    void controllaNuovo(int chiavi, int cancellati)
+    {
+        const FileChiaviEC k = LeggiFileChiaviEC(leggi(key()));
+        ASSERT_EQ(int(k.record.size()), chiavi - cancellati);
+        ASSERT_EQ(int(movimenti().size()), chiavi - cancellati);
+        EXPECT_EQ(leggi(NomeFileEstrattoConto(1, u"SVK"_s)), m_key);
+        EXPECT_EQ(leggi(NomeFileEstrattoConto(1, u"SVA"_s)), m_arcBytes);
+    }
+    QByteArray m_key;
+    QByteArray m_arcBytes;
+};
+
+TEST_F(CompattazioneEC, StartUpCompactsFromMoreThan300DeletedAndAFifth)
+{
+    struct Caso {
+        int chiavi, cancellati;
+        bool compatta;
+    };
+    for (const Caso c : {Caso{1000, 301, true}, Caso{1000, 300, false}, Caso{1600, 320, false},
+                         Caso{1500, 301, true}}) {
+        SCOPED_TRACE(c.chiavi * 10000 + c.cancellati);
+        archive::LiberaElementi(*m_arc);
+        prepara(c.chiavi, c.cancellati);
+        CaricaChiaviEstrattiConto(*m_arc, true, false);
+        if (c.compatta) {
+            controllaNuovo(c.chiavi, c.cancellati);
+            // Each element points at its own new key, whose chain holds its movement.
+            archive::ELEM* ultimo = archive::UltimoElemento(m_arc->PE);
+            EXPECT_EQ(ultimo->NREC_FILE1, c.chiavi - c.cancellati - 1);
+            EXPECT_EQ(descrizioni(*ultimo),
+                      std::vector<QString>{u"m"_s + QString::number(c.chiavi - 1)});
+            EXPECT_EQ(m_arc->PE->NREC_FILE1, NessunMovimentoEC);
+        } else {
+            EXPECT_EQ(leggi(key()), m_key);
+        }
+    }
+}
+
+TEST_F(CompattazioneEC, DroppedKeysClearTheirPointersAndChainsStayTheirOwn)
+{
+    archive::ELEM* a = aggiungi(1);
+    archive::ELEM* b = aggiungi(2);
+    archive::ELEM* c = aggiungi(3);
+    // a's key points past the movement file; c's chain runs into b's movement.
+    scrivi(key(),
+           ScriviChiaveEC({1, 7, 'N'}) + ScriviChiaveEC({2, 0, 'N'}) + ScriviChiaveEC({3, 1, 'N'}));
+    scrivi(arc(), ScriviMovimentoEC(movimento(2, 99999999, u"b"_s)) +
+                      ScriviMovimentoEC(movimento(3, 0, u"c"_s)));
+    CaricaChiaviEstrattiConto(*m_arc, false, false);
+    ASSERT_TRUE(CompattaEstrattiConto(*m_arc).ok);
+    EXPECT_EQ(a->NREC_FILE1, NessunMovimentoEC);
+    EXPECT_EQ(descrizioni(*a), std::vector<QString>{});
+    EXPECT_EQ(descrizioni(*b), std::vector<QString>{u"b"_s});
+    EXPECT_EQ(descrizioni(*c), std::vector<QString>{u"c"_s});
+    EXPECT_EQ(LeggiFileChiaviEC(leggi(key())).record.size(), 2u);
+}
+
+TEST_F(CompattazioneEC, KillAtEveryStepLeavesOldOrNewFiles)
+{
+    int uccisioni = 0;
+    for (int passo = 1;; ++passo) {
+        ASSERT_LT(passo, 40);
+        archive::LiberaElementi(*m_arc);
+        prepara(1000, 301);
+        for (const QString& est : {u"SVK"_s, u"SVA"_s, u"CMP"_s, u"RIP"_s})
+            QFile::remove(NomeFileEstrattoConto(1, est));
+        const testsupport::ChildOutcome o = testsupport::runInChild([&](QByteArray&) {
+            platform::injectFileFault(passo, platform::FileFault::Kill);
+            CaricaChiaviEstrattiConto(*m_arc, true, false);
+            return 0;
+        });
+        // The next start settles what the kill left.
+        CaricaChiaviEstrattiConto(*m_arc, false, false);
+        const int chiavi = int(LeggiFileChiaviEC(leggi(key())).record.size());
+        if (chiavi == 1000) {
+            EXPECT_EQ(leggi(key()), m_key);
+            EXPECT_EQ(leggi(arc()), m_arcBytes);
+        } else {
+            ASSERT_EQ(chiavi, 699);
+            EXPECT_EQ(movimenti().size(), 699u);
+        }
+        archive::ELEM* ultimo = archive::UltimoElemento(m_arc->PE);
+        EXPECT_EQ(descrizioni(*ultimo), std::vector<QString>{u"m999"_s});
+        if (o.exited) {
+            EXPECT_EQ(chiavi, 699);
+            break;
+        }
+        ASSERT_EQ(o.signal, SIGKILL);
+        ++uccisioni;
+    }
+    EXPECT_GE(uccisioni, 4);
+}
+
+TEST_F(CompattazioneEC, FullDiskLeavesTheOldFiles)
+{
+    prepara(1000, 301);
+    // Room for the backups and the smaller new ARC but not for the SVA copy of the old one.
+    const testsupport::ChildOutcome o = testsupport::runInChild(
+        [&](QByteArray&) { return CompattaEstrattiConto(*m_arc).ok ? 0 : 1; },
+        rlim_t(m_arcBytes.size() - 1));
+    ASSERT_TRUE(o.exited);
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(leggi(key()), m_key);
+    EXPECT_EQ(leggi(arc()), m_arcBytes);
+}
+
+TEST_F(EstrattiConto, FailureAtEveryFileCallOfASaveSaysSoAndLeavesOldOrNew)
+{
+    archive::ELEM* e = aggiungi(1);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(1, u"a"_s), riga(2, u"b"_s)}).ok);
+    const QByteArray k0 = leggi(key());
+    const QByteArray a0 = leggi(arc());
+    for (int passo = 1;; ++passo) {
+        ASSERT_LT(passo, 40);
+        scrivi(key(), k0);
+        scrivi(arc(), a0);
+        platform::injectFileFault(passo, platform::FileFault::Fail);
+        const bool ok =
+            SalvaEstratto(*m_arc, *e, {riga(3, u"c"_s), riga(4, u"d"_s), riga(5, u"e"_s)}).ok;
+        const bool guasto = platform::fileFaultHappened();
+        platform::injectFileFault(0);
+        const std::vector<QString> d = descrizioni(*e);
+        if (!ok) {
+            EXPECT_EQ(leggi(key()), k0);
+            EXPECT_EQ(leggi(arc()), a0);
+        } else {
+            EXPECT_EQ(d, (std::vector<QString>{u"c"_s, u"d"_s, u"e"_s}));
+        }
+        if (!guasto) {
+            EXPECT_TRUE(ok);
+            break;
+        }
+    }
+}
+
+TEST_F(EstrattiConto, KillAtEveryFileCallOfASaveLeavesOldOrNew)
+{
+    archive::ELEM* e = aggiungi(1);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(1, u"a"_s), riga(2, u"b"_s)}).ok);
+    const QByteArray k0 = leggi(key());
+    const QByteArray a0 = leggi(arc());
+    for (int passo = 1;; ++passo) {
+        ASSERT_LT(passo, 40);
+        scrivi(key(), k0);
+        scrivi(arc(), a0);
+        QFile::remove(NomeFileEstrattoConto(1, u"RIP"_s));
+        const testsupport::ChildOutcome o = testsupport::runInChild([&](QByteArray&) {
+            platform::injectFileFault(passo, platform::FileFault::Kill);
+            return SalvaEstratto(*m_arc, *e, {riga(3, u"c"_s), riga(4, u"d"_s), riga(5, u"e"_s)}).ok
+                       ? 0
+                       : 1;
+        });
+        const std::vector<QString> d = descrizioni(*e);
+        if (d.size() == 2) {
+            EXPECT_EQ(leggi(key()), k0);
+            EXPECT_EQ(leggi(arc()), a0);
+        } else {
+            EXPECT_EQ(d, (std::vector<QString>{u"c"_s, u"d"_s, u"e"_s}));
+        }
+        if (o.exited) {
+            EXPECT_EQ(o.exitCode, 0);
+            EXPECT_EQ(d.size(), 3u);
+            break;
+        }
+    }
+}
+
+}  // namespace

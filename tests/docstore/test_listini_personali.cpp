@@ -1,0 +1,262 @@
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/messaggi.h"
+#include "docstore/listini_personali.h"
+#include "platform/file_faults.h"
+#include "platform/state_reset.h"
+#include "support/child_process.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using namespace docstore;
+
+namespace {
+
+QByteArray leggi(const QString& p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void scrivi(const QString& p, const QByteArray& b)
+{
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(b), b.size());
+}
+
+RigaDocListino doc(const QString& codice, double prezzo, double sc1 = 0, int sc2 = 0)
+{
+    return {codice, prezzo, sc1, sc2, 0, prezzo};
+}
+
+RigaListino rigaLP(const QString& codice, double prezzo = 1)
+{
+    RigaListino r;
+    r.CodArt = codice;
+    r.PRZ = prezzo;
+    r.Giorno = 1;
+    r.Mese = 1;
+    r.Anno = 2024;
+    return r;
+}
+
+class ListiniPersonali : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::resetAllState();
+        ASSERT_TRUE(m_dir.isValid());
+        base::cartelle().CartellaParametri = m_dir.path();
+        base::statoMessaggi().RispostaAutomaticaOk = true;
+        base::StatoDate& d = base::statoDate();
+        d.GiornoLavoro = 2;
+        d.MeseLavoro = 5;
+        d.AnnoLavoro = 2024;
+    }
+    void TearDown() override { platform::injectFileFault(0); }
+    QString dtt() const { return NomeFileListino(1, u"DTT"_s); }
+    QString key() const { return NomeFileListino(1, u"KEY"_s); }
+    DettaglioListino dettaglio(std::int32_t n) const
+    {
+        DettaglioListino d;
+        EXPECT_TRUE(
+            LeggiDettaglioLP(leggi(dtt()).sliced(n * LunghezzaDettaglioLP, LunghezzaDettaglioLP), d)
+                .ok);
+        return d;
+    }
+    std::vector<QString> codici(std::int32_t cliente) const
+    {
+        std::vector<QString> out;
+        for (const RigaListino& r : CaricaListino(1, cliente, false))
+            out.push_back(r.CodArt);
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ListiniPersonali, DetailRecordRoundTripsByteForByte)
+{
+    DettaglioListino d{7, 3, 'N', rigaLP(u"ABC-1"_s, 12.5)};
+    d.riga.SC1 = 5.5;
+    d.riga.SC2 = 200;
+    d.riga.SC_3 = 3;
+    const QByteArray b = ScriviDettaglioLP(d);
+    ASSERT_EQ(b.size(), LunghezzaDettaglioLP);
+    EXPECT_EQ(b.at(8), 'N');
+    EXPECT_EQ(b.at(33), char(5));
+    DettaglioListino l;
+    ASSERT_TRUE(LeggiDettaglioLP(b, l).ok);
+    EXPECT_EQ(l, d);
+    EXPECT_EQ(ScriviDettaglioLP(l), b);
+    QByteArray rotto = b;
+    rotto[33] = char(46);
+    EXPECT_FALSE(LeggiDettaglioLP(rotto, l).ok);
+    EXPECT_FALSE(LeggiDettaglioLP(b.first(100), l).ok);
+}
+
+TEST_F(ListiniPersonali, SettingTwoCreatesTheListAndSettingOneNeedsOne)
+{
+    const std::vector<RigaDocListino> righe = {doc(u"a1"_s, 10), doc(u"B2"_s, 20)};
+    ASSERT_TRUE(AggiornaListinoPersonale(1, 4, 1, righe, 10, 3, 2024).ok);
+    EXPECT_TRUE(codici(4).empty());
+    ASSERT_TRUE(AggiornaListinoPersonale(1, 4, 2, righe, 10, 3, 2024).ok);
+    EXPECT_EQ(codici(4), (std::vector<QString>{u"A1"_s, u"B2"_s}));
+    // Key file: records 0..4, the customer's at 4; the head record 0 starts the detail file.
+    EXPECT_EQ(LeggiFileChiaviLP(leggi(key())),
+              (std::vector<std::int32_t>{99999999, 99999999, 99999999, 99999999, 1}));
+    const DettaglioListino testa = dettaglio(0);
+    EXPECT_EQ(testa.Proprietario, NessunRecordLP);
+    EXPECT_EQ(testa.Stato, 'V');
+    EXPECT_EQ(testa.riga.Giorno, 2);
+    // With a list, setting 1 updates it.
+    ASSERT_TRUE(AggiornaListinoPersonale(1, 4, 1, {doc(u"C3"_s, 5)}, 11, 3, 2024).ok);
+    EXPECT_EQ(codici(4).size(), 3u);
+}
+
+TEST_F(ListiniPersonali, RowsFollowTheDocumentDateCaseAndStoredLength)
+{
+    std::vector<RigaListino> l;
+    EXPECT_TRUE(ApplicaRigheListino(l, {doc(u"art"_s, 10)}, 15, 3, 2024));
+    struct Caso {
+        const char* nome;
+        RigaDocListino riga;
+        int giorno;
+        bool cambia;
+        double prezzo;
+    };
+    const std::vector<Caso> casi = {
+        {"earlier document", doc(u"ART"_s, 7), 10, false, 10},
+        {"lower case, same date", doc(u"art"_s, 8), 15, true, 8},
+        {"zero price", doc(u"art"_s, 0), 20, false, 8},
+        {"zero amount", {u"ART"_s, 9, 0, 0, 0, 0}, 20, false, 8},
+        {"later document", doc(u"Art"_s, 9), 16, true, 9},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(ApplicaRigheListino(l, {c.riga}, c.giorno, 3, 2024), c.cambia);
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0].PRZ, c.prezzo);
+        EXPECT_EQ(l[0].CodArt, u"ART"_s);
+    }
+    const QString lungo = QString(50, u'k');
+    EXPECT_TRUE(ApplicaRigheListino(l, {doc(lungo, 1)}, 1, 4, 2024));
+    EXPECT_EQ(l.size(), 2u);
+    EXPECT_FALSE(ApplicaRigheListino(l, {doc(lungo, 1)}, 1, 4, 2024));
+    EXPECT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[1].CodArt, QString(45, u'K'));
+    // Two rows of one document with one code: the later wins.
+    EXPECT_TRUE(ApplicaRigheListino(l, {doc(u"x"_s, 1), doc(u"X"_s, 2)}, 1, 4, 2024));
+    EXPECT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[2].PRZ, 2);
+}
+
+TEST_F(ListiniPersonali, CodesOfZeroOrLessAreRefused)
+{
+    ASSERT_TRUE(SalvaListino(1, 1, {rigaLP(u"A"_s)}).ok);
+    const QByteArray k = leggi(key());
+    for (const int codice : {0, -3}) {
+        SCOPED_TRACE(codice);
+        EXPECT_FALSE(SalvaListino(1, codice, {rigaLP(u"Z"_s)}).ok);
+        EXPECT_FALSE(AggiornaListinoPersonale(1, codice, 2, {doc(u"Z"_s, 1)}, 1, 1, 2024).ok);
+        EXPECT_TRUE(CaricaListino(1, codice, false).empty());
+    }
+    EXPECT_EQ(leggi(key()), k);
+    EXPECT_EQ(codici(1), std::vector<QString>{u"A"_s});
+}
+
+TEST_F(ListiniPersonali, ShrinkingFreesRecordsAndGrowingTakesThemFirst)
+{
+    ASSERT_TRUE(SalvaListino(1, 1, {rigaLP(u"A"_s), rigaLP(u"B"_s), rigaLP(u"C"_s)}).ok);
+    ASSERT_TRUE(SalvaListino(1, 2, {rigaLP(u"D"_s)}).ok);
+    ASSERT_EQ(leggi(dtt()).size(), 5 * LunghezzaDettaglioLP);
+    ASSERT_TRUE(SalvaListino(1, 1, {rigaLP(u"A"_s)}).ok);
+    EXPECT_EQ(dettaglio(0).Successivo, 2);
+    EXPECT_EQ(dettaglio(2).Stato, 'V');
+    EXPECT_EQ(dettaglio(2).Successivo, 3);
+    EXPECT_EQ(dettaglio(3).Proprietario, NessunRecordLP);
+    EXPECT_EQ(dettaglio(1).Successivo, NessunRecordLP);
+    ASSERT_TRUE(
+        SalvaListino(1, 2, {rigaLP(u"D"_s), rigaLP(u"E"_s), rigaLP(u"F"_s), rigaLP(u"G"_s)}).ok);
+    EXPECT_EQ(leggi(dtt()).size(), 6 * LunghezzaDettaglioLP);
+    EXPECT_EQ(codici(2), (std::vector<QString>{u"D"_s, u"E"_s, u"F"_s, u"G"_s}));
+    EXPECT_EQ(dettaglio(4).Successivo, 2);
+    EXPECT_EQ(dettaglio(2).Successivo, 3);
+    EXPECT_EQ(dettaglio(3).Successivo, 5);
+    EXPECT_EQ(dettaglio(0).Successivo, NessunRecordLP);
+    EXPECT_EQ(codici(1), std::vector<QString>{u"A"_s});
+    // An emptied list frees every record and clears the key.
+    ASSERT_TRUE(SalvaListino(1, 1, {}).ok);
+    EXPECT_TRUE(codici(1).empty());
+    EXPECT_EQ(dettaglio(0).Successivo, 1);
+}
+
+TEST_F(ListiniPersonali, ChainWalksEndOnCyclesAndForeignRecords)
+{
+    QByteArray b = ScriviDettaglioLP({NessunRecordLP, NessunRecordLP, 'V', rigaLP(QString())});
+    b += ScriviDettaglioLP({2, 1, 'N', rigaLP(u"A"_s)});
+    b += ScriviDettaglioLP({1, 1, 'N', rigaLP(u"B"_s)});
+    b += ScriviDettaglioLP({NessunRecordLP, 2, 'N', rigaLP(u"Z"_s)});
+    scrivi(dtt(), b);
+    QByteArray k;
+    for (const std::int32_t v : {99999999, 1, 3})
+        k += QByteArray(reinterpret_cast<const char*>(&v), 4);
+    scrivi(key(), k);
+    EXPECT_EQ(codici(1), (std::vector<QString>{u"A"_s, u"B"_s}));
+    ASSERT_TRUE(SalvaListino(1, 1, {rigaLP(u"A"_s), rigaLP(u"B"_s), rigaLP(u"C"_s)}).ok);
+    EXPECT_EQ(codici(1), (std::vector<QString>{u"A"_s, u"B"_s, u"C"_s}));
+    EXPECT_EQ(codici(2), std::vector<QString>{u"Z"_s});
+}
+
+TEST_F(ListiniPersonali, FailureOrKillAtEveryFileCallLeavesOldOrNew)
+{
+    ASSERT_TRUE(SalvaListino(1, 3, {rigaLP(u"A"_s), rigaLP(u"B"_s)}).ok);
+    const QByteArray k0 = leggi(key());
+    const QByteArray d0 = leggi(dtt());
+    const std::vector<RigaListino> nuova = {rigaLP(u"C"_s), rigaLP(u"D"_s), rigaLP(u"E"_s)};
+    for (const platform::FileFault tipo : {platform::FileFault::Fail, platform::FileFault::Kill}) {
+        for (int passo = 1;; ++passo) {
+            SCOPED_TRACE(passo);
+            ASSERT_LT(passo, 40);
+            scrivi(key(), k0);
+            scrivi(dtt(), d0);
+            QFile::remove(NomeFileListino(1, u"RIP"_s));
+            bool finito = false;
+            bool ok = false;
+            if (tipo == platform::FileFault::Fail) {
+                platform::injectFileFault(passo, tipo);
+                ok = SalvaListino(1, 3, nuova).ok;
+                finito = !platform::fileFaultHappened();
+                platform::injectFileFault(0);
+            } else {
+                const testsupport::ChildOutcome o = testsupport::runInChild([&](QByteArray&) {
+                    platform::injectFileFault(passo, tipo);
+                    return SalvaListino(1, 3, nuova).ok ? 0 : 1;
+                });
+                finito = o.exited;
+                ok = o.exited && o.exitCode == 0;
+            }
+            const std::vector<QString> c = codici(3);
+            if (c.size() == 2) {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(leggi(key()).first(k0.size()), k0);
+                EXPECT_EQ(leggi(dtt()), d0);
+            } else {
+                EXPECT_EQ(c, (std::vector<QString>{u"C"_s, u"D"_s, u"E"_s}));
+            }
+            if (finito) {
+                EXPECT_TRUE(ok);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
