@@ -1,5 +1,7 @@
 #pragma once
 
+// Column widths of the tables: fitting columns to their texts and the saved column layouts.
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Where windows open and how big: the saved positions, colours and the geometry contract.
+
 #include "platform/result.h"
 
 #include <QRect>

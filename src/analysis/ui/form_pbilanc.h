@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Bilancio" window: totals of a period by movement code over the ticked accounts.
+
 #include "analysis/bilancio.h"
 #include "analysis/configurazione_bilancio.h"
 #include "analysis/ui/pannello_periodo.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Saldi Mensili" window: one account's balances by month or quarter.
+
 #include "analysis/saldi_conti.h"
 #include "cashbook/conto.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Saldi Totali" window: every account up to a month, with the group totals A to G.
+
 #include <QDialog>
 
 #include <array>
