@@ -214,6 +214,10 @@ bool SalvaArchivio(RecArchivio& arc)
 
 void SalvaStrutturaArchivio(RecArchivio& arc, bool ricarica, bool attesa)
 {
+    const ServiziCaricamento& servizi = serviziCaricamento();
+    const bool finestra = attesa && servizi.ApriAttesaTrPiu && servizi.ChiudiAttesa;
+    if (finestra)
+        servizi.ApriAttesaTrPiu(u"Salvo i dati"_s, QString());
     if (attesa)
         VerificaTabelleCampi(arc.DatiCampi);
     // Whoever renamed a field is waiting: a structure kept only in memory would bring the
@@ -222,6 +226,8 @@ void SalvaStrutturaArchivio(RecArchivio& arc, bool ricarica, bool attesa)
         impossibileSalvare(arc);
     if (ricarica)
         (void)CaricaArchivioInMemoria(arc, arc.NOME_ARCH7, false, false);
+    if (finestra)
+        servizi.ChiudiAttesa();
 }
 
 bool CaricaArchivi(Tarchivio tipo, bool liberaPrima)

@@ -19,6 +19,11 @@ struct ServiziCaricamento {
     /// Runs during a compaction after the backup copy is made and before the record file
     /// is replaced; empty: nothing happens (tests end the process here).
     std::function<void()> primaDellaSostituzione;
+    /// Shows the wait window with the translated message followed by the suffix; empty: no
+    /// window. Installed by the archives' windows.
+    std::function<void(const QString& messaggio, const QString& suffisso)> ApriAttesaTrPiu;
+    /// Closes the wait window; empty: nothing to close. Installed by the archives' windows.
+    std::function<void()> ChiudiAttesa;
 };
 
 ServiziCaricamento& serviziCaricamento();
@@ -34,8 +39,9 @@ ServiziCaricamento& serviziCaricamento();
 /// replaced through a safe save: on any failure the old file stays as it was and the result
 /// is false. The slot is held so that the other stations are told to reload.
 [[nodiscard]] bool SalvaArchivio(RecArchivio& arc);
-/// Writes the structure of a loaded archive; with ricarica it is then loaded again. A
-/// failed write shows "Impossibile salvare l'archivio " + name and keeps the old file.
+/// Writes the structure of a loaded archive; with ricarica it is then loaded again. With
+/// attesa the work runs under the wait window "Salvo i dati". A failed write shows
+/// "Impossibile salvare l'archivio " + name and keeps the old file.
 void SalvaStrutturaArchivio(RecArchivio& arc, bool ricarica, bool attesa);
 
 /// Loads the archives a kind needs whose list is empty, that another station changed or

@@ -87,8 +87,8 @@ platform::Result LeggiRecordComuni(QByteArrayView bytes, int dimensione,
             return platform::Result::failure(
                 u"Lunghezza del testo non valida"_s,
                 u"record %1, byte %2"_s.arg(i).arg(i * dimensione + 5));
+        // Fields past the stored length are absent, not blank.
         c.testo = r.raw(lunghezza);
-        c.testo.append(capacita - lunghezza, ' ');
         record.push_back(std::move(c));
     }
     if (bytes.size() % dimensione != 0)

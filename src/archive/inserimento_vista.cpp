@@ -232,10 +232,10 @@ TestiComandiInser TestiComandiEditor()
         t.codiceCalcolatoDisponibile = true;
         t.codiceCalcolatoVisibile = cambia && PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita);
     } else {
-        // Working a fiscal code out of name, birth and town is not offered yet.
+        // Nothing works a fiscal code out of name, birth and town: the command stays hidden.
         t.codiceCalcolato = u"Codice fiscale"_s;
         t.suggerimentoCodiceCalcolato = u"Il calcolo del codice fiscale non è disponibile"_s;
-        t.codiceCalcolatoVisibile = cambia && s.ruoli.codiceFiscale >= 0;
+        t.codiceCalcolatoVisibile = false;
     }
     return t;
 }

@@ -73,6 +73,10 @@ void OrdinaArchivio(RecArchivio& arc, int posizione1, int posizione2, bool conBa
     if (elementi.size() < 2)
         return;
     const QString nome = base::TogliEstensione(arc.NOME_ARCH7);
+    const ServiziCaricamento& servizi = serviziCaricamento();
+    const bool finestra = servizi.ApriAttesaTrPiu && servizi.ChiudiAttesa;
+    if (finestra)
+        servizi.ApriAttesaTrPiu(u"Ordino Archivio "_s, NomeArchivioEsteso(&arc));
 
     std::vector<QByteArray> chiavi;
     chiavi.reserve(elementi.size());
@@ -103,12 +107,14 @@ void OrdinaArchivio(RecArchivio& arc, int posizione1, int posizione2, bool conBa
         scambiati = true;
         limite = ultimo;
     }
-    if (!scambiati)
-        return;
-    base::AccodaLogModulo(1, u"Ordinato l'archivio "_s + arc.NOME_ARCH7, 40);
-    (void)SalvaArchivio(arc);
-    // Also after a failed rewrite: the list then follows the file again.
-    (void)CaricaArchivioInMemoria(arc, nome, false, true);
+    if (scambiati) {
+        base::AccodaLogModulo(1, u"Ordinato l'archivio "_s + arc.NOME_ARCH7, 40);
+        (void)SalvaArchivio(arc);
+        // Also after a failed rewrite: the list then follows the file again.
+        (void)CaricaArchivioInMemoria(arc, nome, false, true);
+    }
+    if (finestra)
+        servizi.ChiudiAttesa();
 }
 
 void OrdinaArchivioAvvio(RecArchivio& arc)

@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -272,6 +273,27 @@ QString startingDataFolder()
     return {};
 }
 
+namespace {
+
+// The help texts and other files of Altri/; files already there are kept.
+void copyMissingTree(const QString& origine, const QString& destinazione)
+{
+    if (!QFileInfo(origine).isDir() || destinazione.isEmpty())
+        return;
+    QDirIterator it(origine, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relativo = QDir(origine).relativeFilePath(file);
+        const QString meta = ConBarraFinale(destinazione) + relativo;
+        if (platform::existsNoCase(meta))
+            continue;
+        if (CreaCartellaSeManca(QFileInfo(meta).path()))
+            CopiaFile(file, meta);
+    }
+}
+
+}  // namespace
+
 bool copyStartingData()
 {
     const QString origine = startingDataFolder();
@@ -284,6 +306,7 @@ bool copyStartingData()
         if (!platform::existsNoCase(meta))
             CopiaFile(origine + nome, meta);
     }
+    copyMissingTree(origine + u"Altri/"_s, cartelle().CartellaAltri);
     // PDFs, mails and exports are written into the exchange folder; a first "PDF" must not
     // fail for want of it.
     CreaCartellaSeManca(CartellaScambioEspansa());

@@ -152,7 +152,11 @@ struct Impostazioni {
     int MargineDxTab = 0;
     quint32 ColoreIntestTabelle = 0xF5F1F1;
     bool ScalaFinestreOk = false;
-    int ScalaFinestre = 0;    // percent; 0 or 100 unchanged
+    int ScalaFinestre = 0;  // percent; 0 or 100 unchanged
+    // Support and update addresses; empty hides the links and disables the online update.
+    QString sitoAssistenza;
+    QString emailAssistenza;
+    QString indirizzoAggiornamenti;
     QString ParametriRegDoc;  // "|" field list of the document registrations
 
     // "3Dir_Sys.dat", beside the folders of Cartelle.

@@ -362,8 +362,8 @@ const RigaParametri kTabellaSys[] = {
     rB(true),                                            // 165
     rT(45),                                              // 166-210
     rT(120),                                             // 211-330: 60 pairs
-    rT(),
-    rT(),
+    T<&S::sitoAssistenza>(),
+    T<&S::emailAssistenza>(),
     rB(false),
     rB(false),
     rB(false),                                           // 335
@@ -371,7 +371,7 @@ const RigaParametri kTabellaSys[] = {
     rB(true),
     rT(),
     rB(false),
-    rT(),                                                // 340
+    T<&S::indirizzoAggiornamenti>(),                     // 340
     rI(1),
     rI(1),
     B<&S::LayoutLcpOk>(false),

@@ -6,7 +6,9 @@
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +90,8 @@ platform::Result SalvaFileDatiEmail(const QString& file, const DatiEmail& d)
 {
     if (file.trimmed().isEmpty())
         return platform::Result::success();
+    // The user's folder of saved mails may not exist yet on a new workstation.
+    QDir().mkpath(QFileInfo(file).absolutePath());
     return platform::writeWholeFile(file, ScriviDatiEmail(d));
 }
 

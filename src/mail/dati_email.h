@@ -49,7 +49,7 @@ QByteArray ScriviDatiEmail(const DatiEmail& d);
 /// body ends at the marker or at the end of the bytes. A file cut short reads what it has.
 DatiEmail LeggiDatiEmailDa(QByteArrayView bytes);
 
-/// Writes the file whole; a blank name writes nothing.
+/// Writes the file whole, creating its folder when missing; a blank name writes nothing.
 [[nodiscard]] platform::Result SalvaFileDatiEmail(const QString& file, const DatiEmail& d);
 /// Reads the file into d; false (d emptied) when it cannot be opened.
 [[nodiscard]] bool LeggiFileDatiEmail(const QString& file, DatiEmail& d);

@@ -362,6 +362,11 @@ QString PercorsoStorico(int account, int anno)
     return base::cartelle().CartellaParametri + prefisso + QString::number(anno) + u".dat"_s;
 }
 
+QString TitoliStoricoEmail()
+{
+    return u"Data|A|Oggetto|Allegato|Testo|Cc|Ccn|Tp Invio|"_s;
+}
+
 QString RigaStorico(const QDateTime& quando, const MessaggioEmail& m, const QString& modo,
                     const QString& utente)
 {

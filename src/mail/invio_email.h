@@ -83,6 +83,8 @@ QStringList ArgomentiXdgEmail(const MessaggioEmail& m);
 QString TestoModoInvio(int tipoInvio);
 /// "InvioMail_", "InvioPec_" or "InvioPec2_" + year + ".dat" in CartellaParametri.
 QString PercorsoStorico(int account, int anno);
+/// The log viewer's column titles of a history file, "|"-separated.
+QString TitoliStoricoEmail();
 /// The history line: time stamp, " - ", then To, subject, attachments, body, Cc, Ccn and
 /// mode + " > " + user, each a "|" field.
 QString RigaStorico(const QDateTime& quando, const MessaggioEmail& m, const QString& modo,

@@ -27,9 +27,17 @@ namespace shell {
 
 namespace {
 
-// The maker's services are not known yet: reserved documentation addresses stand in, so
-// nothing ever reaches a stranger's site.
-const QString kSito = u"https://www.example.com/"_s;
+// Addresses are the installation's settings: none is built in, so nothing ever reaches a
+// stranger's site.
+QString indirizzo(const QString& valore)
+{
+    return valore.trimmed();
+}
+
+QString conBarra(const QString& indirizzo)
+{
+    return indirizzo.isEmpty() || indirizzo.endsWith(u'/') ? indirizzo : indirizzo + u'/';
+}
 
 QTime inizioSalvataggioGiornaliero()
 {
@@ -72,27 +80,28 @@ ServiziPrincipale& serviziPrincipale()
 
 QString IndirizzoSitoProduttore()
 {
-    return kSito;
+    return indirizzo(base::impostazioni().sitoAssistenza);
 }
 
 QString IndirizzoPaginaAggiornamenti()
 {
-    return kSito + u"aggiornamenti.html"_s;
+    return indirizzo(base::impostazioni().indirizzoAggiornamenti);
 }
 
 QString IndirizzoVideoGuide()
 {
-    return kSito + u"video.html"_s;
+    const QString sito = IndirizzoSitoProduttore();
+    return sito.isEmpty() ? QString() : conBarra(sito) + u"video.html"_s;
 }
 
 QString IndirizzoEmailAssistenza()
 {
-    return u"assistenza@example.com"_s;
+    return indirizzo(base::impostazioni().emailAssistenza);
 }
 
 QString IndirizzoServerAggiornamenti()
 {
-    return kSito + u"download/"_s;
+    return conBarra(IndirizzoPaginaAggiornamenti());
 }
 
 QString CartellaAttesaAggiornamento()
@@ -224,7 +233,7 @@ QString IndirizzoAggiornamento()
 void apriIndirizzo(const QString& indirizzo)
 {
     const ServiziPrincipale& s = serviziPrincipale();
-    if (s.apriIndirizzo)
+    if (s.apriIndirizzo && !indirizzo.trimmed().isEmpty())
         s.apriIndirizzo(indirizzo);
 }
 
@@ -257,6 +266,8 @@ void ApriLogProgramma(const QString& voce)
 
 bool AggiornamentoOnline()
 {
+    if (IndirizzoPaginaAggiornamenti().isEmpty())
+        return false;
     if (base::EsisteVersStore()) {
         apriIndirizzo(IndirizzoPaginaAggiornamenti());
         return false;

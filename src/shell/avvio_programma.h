@@ -136,7 +136,7 @@ struct ServiziPrincipale {
 
 ServiziPrincipale& serviziPrincipale();
 
-// Addresses of the maker's services (placeholders until the product has its own).
+// Support and update addresses from the system settings; each is empty when not set.
 QString IndirizzoSitoProduttore();
 QString IndirizzoPaginaAggiornamenti();
 QString IndirizzoVideoGuide();
@@ -203,7 +203,8 @@ void ApriVideoGuide();
 void ApriLogProgramma(const QString& voce);
 
 /// "Aggiornamenti online": saves the last-use state, asks to close, tries the updater and
-/// otherwise opens the download address. True when the main window must close (the
+/// otherwise opens the download address; does nothing without an updates address (the
+/// command is then disabled). True when the main window must close (the
 /// backups are then off for this exit and every later question answers itself yes).
 [[nodiscard]] bool AggiornamentoOnline();
 

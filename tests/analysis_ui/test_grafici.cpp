@@ -325,6 +325,69 @@ TEST_F(GraficiTest, ManyPointsPaintedAsQtChartsWouldDrawThem)
     }
 }
 
+// "3D" draws the depth the box promises; unticked, the picture is the flat one.
+TEST_F(GraficiTest, ThreeDDrawsTheDepthAndUntickedTheFlatPicture)
+{
+    scrivi(mesi);
+    const auto diversi = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    const FormaGrafico forme[] = {FormaGrafico::Barre, FormaGrafico::Torta,
+                                  FormaGrafico::Linea, FormaGrafico::BarreOrizzontali,
+                                  FormaGrafico::Area,  FormaGrafico::Punti};
+    for (const FormaGrafico forma : forme) {
+        const QString nome = u"forma_"_s + QString::number(int(forma));
+        SCOPED_TRACE(nome.toStdString());
+        base::statoRoutineVarie().IndiceColore = 0;
+        TFormGrafico f(forma);
+        f.resize(640, 420);
+        f.prepara();
+        f.show();
+        auto* treD = f.findChild<QCheckBox*>(u"CheckBox2"_s);
+        ASSERT_TRUE(treD->isChecked());
+        ASSERT_TRUE(f.grafico()->treD());
+        const QImage rilievo = fotografa(f.grafico(), nome + u"_3d"_s);
+        treD->click();
+        EXPECT_FALSE(f.grafico()->treD());
+        const QImage piatto = fotografa(f.grafico(), nome + u"_piatto"_s);
+        EXPECT_GT(diversi(rilievo, piatto), 150);
+
+        // Flat from the start gives the same picture as unticked later.
+        base::statoRoutineVarie().IndiceColore = 0;
+        TFormGrafico g(forma);
+        g.resize(640, 420);
+        g.findChild<QCheckBox*>(u"CheckBox2"_s)->click();
+        g.prepara();
+        g.show();
+        EXPECT_TRUE(fotografa(g.grafico(), nome + u"_piatto2"_s) == piatto);
+        treD->click();
+        EXPECT_TRUE(fotografa(f.grafico(), nome + u"_3d2"_s) == rilievo);
+    }
+}
+
+TEST_F(GraficiTest, ThreeDBarsShowTheirTopFaceAboveTheFront)
+{
+    scrivi("T\r\nA\r\n10\r\nB\r\n30\r\n");
+    base::statoRoutineVarie().IndiceColore = 0;
+    TFormGrafico f(FormaGrafico::Barre);
+    f.resize(640, 420);
+    f.prepara();
+    f.show();
+    const QImage rilievo = f.grafico()->immagine();
+    f.findChild<QCheckBox*>(u"CheckBox2"_s)->click();
+    const QImage piatto = f.grafico()->immagine();
+    // Just above the middle of the taller bar's top edge: the chart's background when
+    // flat, the bar's top face in 3D.
+    QChart* c = f.grafico()->chart();
+    const QPointF cima = c->mapToPosition(QPointF(1, 30), c->series().front());
+    const QPoint sopra = f.grafico()->mapFromScene(cima + QPointF(4, -3));
+    EXPECT_NE(rilievo.pixel(sopra), piatto.pixel(sopra));
+}
+
 TEST_F(GraficiTest, MissingDataFileLeavesTheDesignedTitle)
 {
     QFile::remove(base::PercorsoDGrafico());

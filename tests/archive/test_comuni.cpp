@@ -1,6 +1,7 @@
 #include "archive/comuni.h"
 #include "archive/trasformazioni.h"
 #include "archivio_fixture.h"
+#include "platform/binary_record.h"
 #include "platform/cp1252.h"
 #include "support/child_process.h"
 
@@ -115,6 +116,23 @@ TEST_F(Comuni, LookupFindsUniqueTownsAndRefusesAmbiguousOnes)
     EXPECT_EQ(forli.RegioneTrovata, archive::RegioneProvincia(u"FC"_s));
     EXPECT_EQ(archive::CercaComuneFile(u"Zurigo"_s, 1).ultimoSondato, 5);
     EXPECT_EQ(archive::CercaComuneFile(u"Acqui"_s, 1).ultimoSondato, 0);
+}
+
+TEST_F(Comuni, FieldsPastAShortRecordAreEmptyNotBlank)
+{
+    // One record whose stored text ends after the province: no postcode is there.
+    platform::LeWriter w;
+    w.i32(1);
+    w.u8('N');
+    const QByteArray testo = QByteArray("MILANO").leftJustified(90, ' ') + "MI";
+    w.u8(std::uint8_t(testo.size()));
+    w.raw(testo.leftJustified(100, 'X'));
+    writeBytes(altri(u"Cap2021.cap"_s), w.take());
+    const archive::RisultatoComune r = archive::CercaComuneFile(u"Milano"_s, 1);
+    ASSERT_TRUE(r.trovato);
+    EXPECT_EQ(r.ComuneTrovato, u"MILANO"_s);
+    EXPECT_EQ(r.ProvinciaTrovata, u"MI"_s);
+    EXPECT_EQ(r.CapTrovato, QString());
 }
 
 TEST_F(Comuni, BolzanoIsFoundBySecondSearchAtItsFirstProbe)

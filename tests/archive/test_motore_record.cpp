@@ -497,6 +497,7 @@ TEST_F(MotoreRecord, NuovoCodiceInternoCountsUpOrFillsTheFirstGap)
     };
     const std::vector<Caso> casi{
         {"vuoto", {}, 0, false, 1},
+        {"solo negativi", {-7, -2}, 0, false, 1},
         {"dal massimo", {3, 5, 1}, 0, false, 6},
         {"contatore", {3, 5, 1}, 40, false, 41},
         {"oltre 99 milioni", {1, 2, 4, 99000000}, 99000000, false, 3},

@@ -1,4 +1,5 @@
 #include "archive/caricamento.h"
+#include "archive/elementi.h"
 #include "archive/installa.h"
 #include "archive/ordinamento.h"
 #include "archivi_scritti.h"
@@ -175,4 +176,28 @@ TEST_F(Ordinamento, Issue32_InMultiUserModeOnlyStationOneSortsAndTheOthersAreTol
     EXPECT_EQ(codiciFile(), (std::vector<int>{2, 1, 3, 4}));
     base::impostazioni().NumPostazione = 2;
     EXPECT_EQ(base::AvvisoModificaMultiUt(SlotBloccoArchivio(*arc)), 1);
+}
+
+TEST_F(Ordinamento, TheSortAndTheStructureSaveRunUnderTheWaitWindow)
+{
+    QStringList attese;
+    ServiziCaricamento& s = serviziCaricamento();
+    s.ApriAttesaTrPiu = [&attese](const QString& messaggio, const QString& suffisso) {
+        attese.append(u"apri "_s + messaggio + suffisso);
+    };
+    s.ChiudiAttesa = [&attese] { attese.append(u"chiudi"_s); };
+    auto arc = caricato();
+    const QString esteso = NomeArchivioEsteso(arc.get());
+    OrdinaArchivio(*arc, 1, 1, false, true);
+    EXPECT_EQ(attese, (QStringList{u"apri Ordino Archivio "_s + esteso, u"chiudi"_s}));
+    attese.clear();
+    OrdinaArchivio(*arc, 1, 1, false, true);  // already in order: the window still closes
+    EXPECT_EQ(attese, (QStringList{u"apri Ordino Archivio "_s + esteso, u"chiudi"_s}));
+
+    attese.clear();
+    SalvaStrutturaArchivio(*arc, true, true);
+    EXPECT_EQ(attese, (QStringList{u"apri Salvo i dati"_s, u"chiudi"_s}));
+    attese.clear();
+    SalvaStrutturaArchivio(*arc, false, false);
+    EXPECT_TRUE(attese.isEmpty());
 }

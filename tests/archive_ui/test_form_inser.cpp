@@ -907,6 +907,17 @@ TEST_F(FormInser, TheNewCodeCommandPutsTheFirstFreeCodeIntoTheCodeField)
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
 }
 
+TEST_F(FormInser, NoFiscalCodeCommandIsShownForACustomerWithAFiscalCodeField)
+{
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Codice Fiscale", 16, 10}},
+                          {{u"Rossi"_s, u"RSSMRA80A01H501U"_s}});
+    quandoAperto([](TFormInser* f) {
+        EXPECT_FALSE(w(f, u"BitBtn_CodFis"_s)->isVisibleTo(f));
+        f->reject();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+}
+
 TEST_F(FormInser, TheBarcodeCommandOfAnArticlePutsTheNextInternalBarcode)
 {
     m_arc = &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},

@@ -617,6 +617,13 @@ TEST_F(AvvioTest, StartingFilesNeverReplaceExistingOnes)
               leggiTutto(cartellaDatiProgetto() + u"/Conti.Dat"_s));
     // The exchange folder, where PDFs and exports are written, is there from the start.
     EXPECT_TRUE(QFileInfo(m_base + u"Dati/Archivi/Pdf"_s).isDir());
+    // The help texts come with the starting files; one already there is kept.
+    EXPECT_EQ(leggiTutto(m_base + u"Altri/Help_p/InfoK_Portable.rtf"_s),
+              leggiTutto(cartellaDatiProgetto() + u"/Altri/Help_p/InfoK_Portable.rtf"_s));
+    EXPECT_TRUE(QFileInfo::exists(m_base + u"Altri/Help/FormDatSys50.rtf"_s));
+    scriviRighe(m_base + u"Altri/Help_p/brvAggior.rtf"_s, {u"{\\rtf1 mio}"_s});
+    EXPECT_TRUE(copyStartingData());
+    EXPECT_EQ(leggiTutto(m_base + u"Altri/Help_p/brvAggior.rtf"_s), QByteArray("{\\rtf1 mio}\r\n"));
 
     statoAvvio().startingData = m_dir.path() + u"/nessuna"_s;
     statoAvvio().executablePath = m_dir.path() + u"/altro/prog"_s;

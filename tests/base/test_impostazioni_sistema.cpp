@@ -466,3 +466,27 @@ TEST_F(ImpostazioniSistema, Issue18_FullDiskSaveFailsIsShownAndKeepsTheFile)
 }
 
 }  // namespace
+
+TEST_F(ImpostazioniSistema, SupportAndUpdateAddressesAreEmptyByDefaultAndKeptOnTheirLines)
+{
+    writeLines(fileSys(), emptyLines(397));
+    LeggiSys();
+    EXPECT_EQ(impostazioni().sitoAssistenza, QString());
+    EXPECT_EQ(impostazioni().emailAssistenza, QString());
+    EXPECT_EQ(impostazioni().indirizzoAggiornamenti, QString());
+
+    writeLines(fileSys(), conRighe(emptyLines(397), {{331, u"https://sito.test/"_s},
+                                                     {332, u"aiuto@sito.test"_s},
+                                                     {340, u"https://sito.test/agg/"_s}}));
+    LeggiSys();
+    EXPECT_EQ(impostazioni().sitoAssistenza, u"https://sito.test/"_s);
+    EXPECT_EQ(impostazioni().emailAssistenza, u"aiuto@sito.test"_s);
+    EXPECT_EQ(impostazioni().indirizzoAggiornamenti, u"https://sito.test/agg/"_s);
+    impostazioni().emailAssistenza = u"altro@sito.test"_s;
+    ASSERT_TRUE(ScriviSys());
+    const QStringList righe = readLines(fileSys());
+    ASSERT_EQ(righe.size(), 397);
+    EXPECT_EQ(righe[330], u"https://sito.test/"_s);
+    EXPECT_EQ(righe[331], u"altro@sito.test"_s);
+    EXPECT_EQ(righe[339], u"https://sito.test/agg/"_s);
+}

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int dimensione = attuale ? 106 : 56;
     const QByteArray bytes = fuzzsupport::toBytes(data + 1, size - 1);
 
-    // What the reader accepts, written again, reads back the same.
+    // What the reader accepts, written again, reads back the same; a short text comes back
+    // at its full length, padded with blanks, as a save writes it.
     std::vector<archive::RecordComune> letti;
     if (archive::LeggiRecordComuni(bytes, dimensione, letti).ok) {
         std::vector<archive::RecordComune> riletti;
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             riletti.size() != letti.size())
             std::abort();
         for (std::size_t i = 0; i < letti.size(); ++i)
-            if (riletti[i].testo != letti[i].testo || riletti[i].numero != letti[i].numero)
+            if (riletti[i].testo != letti[i].testo.leftJustified(dimensione - 6, ' ') ||
+                riletti[i].numero != letti[i].numero)
                 std::abort();
     }
 

@@ -4,6 +4,7 @@
 #include "base/domanda.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
+#include "mail/invio_email.h"
 #include "mail/password_email.h"
 #include "mail/server_smtp.h"
 #include "mail/stato_email.h"
@@ -20,12 +21,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -446,3 +450,66 @@ TEST_F(FormEmail, AnAttachmentShowsItsButtonsWithoutMovingTheOthers)
 }
 
 }  // namespace
+
+TEST_F(FormEmail, HistoryOpensInTheLogViewerWithItsColumnTitles)
+{
+    mail::MessaggioEmail m;
+    m.a = u"cliente@esempio.it"_s;
+    m.oggetto = u"Offerta"_s;
+    ASSERT_TRUE(mail::AggiungiStorico(
+        storico(),
+        mail::RigaStorico(QDateTime(QDate(2024, 3, 1), QTime(9, 0)), m, u"SMTP"_s, u"Mario"_s)));
+    QStringList titoli;
+    QString primaCella;
+    CopioneModale copione({
+        {u"FormEmail"_s,
+         [](QWidget* w) {
+             control<QSpinBox>(w, "JvSpinEdit_Storico")->setValue(2024);
+             // Opened from its own event, so the script can act in the viewer.
+             QTimer::singleShot(0, control<QPushButton>(w, "Button_Storico"), &QPushButton::click);
+         }},
+        {u"FormVisLog"_s,
+         [&](QWidget* w) {
+             auto* griglia = control<QTableWidget>(w, "StringGrid1_Vis");
+             for (int c = 0; c < griglia->columnCount(); ++c)
+                 titoli.append(griglia->horizontalHeaderItem(c)->text());
+             const int colonnaA = int(titoli.indexOf(u"A"_s));
+             if (colonnaA >= 0 && griglia->item(0, colonnaA))
+                 primaCella = griglia->item(0, colonnaA)->text();
+             w->close();
+         }},
+        {u"FormEmail"_s, [](QWidget* w) { control<QPushButton>(w, "BitBtn2")->click(); }},
+    });
+    mail::ui::ArgomentiEmail arg;
+    EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
+    ASSERT_GE(titoli.size(), 9);
+    EXPECT_EQ(titoli.mid(1, 8), (QStringList{u"Data"_s, u"A"_s, u"Oggetto"_s, u"Allegato"_s,
+                                             u"Testo"_s, u"Cc"_s, u"Ccn"_s, u"Tp Invio"_s}));
+    EXPECT_EQ(primaCella, u"cliente@esempio.it"_s);
+}
+
+TEST_F(FormEmail, DefaultSavedIntoAMissingFolderCreatesItAndTheWindowStays)
+{
+    m_presenter.answers = {1};
+    const QString file = m_dir.path() + u"/Nuova/EmailSt_prova.dat"_s;
+    bool apertaDopo = false;
+    CopioneModale copione({
+        {u"FormEmail"_s,
+         [&](QWidget* w) {
+             control<QPushButton>(w, "Button_Default")->click();
+             apertaDopo = w->isVisible();
+             control<QPushButton>(w, "BitBtn2")->click();
+         }},
+    });
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"cliente@esempio.it"_s;
+    arg.oggetto = u"Saldo"_s;
+    arg.fileDati = file;
+    EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(apertaDopo);
+    EXPECT_TRUE(QFile::exists(file));
+    for (const QString& t : m_presenter.texts())
+        EXPECT_FALSE(t.startsWith(u"Errore"_s)) << t.toStdString();
+}

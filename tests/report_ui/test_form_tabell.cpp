@@ -363,3 +363,21 @@ TEST_F(FormTabell, LoadOnlyLookupWhileOpenKeepsTheGrid)
 }
 
 }  // namespace
+
+TEST_F(FormTabell, TheAddressBookKeepsEveryCaptionWholeWhenNarrow)
+{
+    QStringList tagliati;
+    QSize dimensione;
+    inTabella([&](TFormTabell& f) {
+        f.resize(600, 223);
+        QApplication::processEvents();
+        dimensione = f.size();
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->isVisible() && !b->text().isEmpty() &&
+                b->width() < b->fontMetrics().horizontalAdvance(b->text()))
+                tagliati.append(b->text());
+    });
+    (void)report::ScegliIndirizzoEmail(QString());
+    EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u", "_s).toStdString();
+    EXPECT_LE(dimensione.width(), 1366);
+}

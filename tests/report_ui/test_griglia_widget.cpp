@@ -248,3 +248,32 @@ TEST_F(GrigliaQt, PositioningScrollsTheRowIntoPlace)
 }
 
 }  // namespace
+
+TEST_F(GrigliaQt, CornerCellShowsItsText)
+{
+    QTableWidget t;
+    riempi(t, {{u"a"_s, u"b"_s, u"c"_s}});
+    report::ui::impostaParteFissa(&t, 1, 1);
+    t.setVerticalHeaderItem(0, new QTableWidgetItem(u"Gennaio"_s));
+    t.resize(400, 200);
+    t.show();
+    QApplication::processEvents();
+    const int largo = t.verticalHeader()->width();
+    const int alto = t.horizontalHeader()->height();
+    ASSERT_GT(largo, 10);
+    auto angolo = [&] {
+        QApplication::processEvents();
+        return t.grab(QRect(t.frameWidth(), t.frameWidth(), largo, alto)).toImage();
+    };
+    const QImage vuoto = angolo();
+    GrigliaWidget g(&t);
+    g.setCell(0, 0, u"Mese"_s);
+    const QImage scritto = angolo();
+    int diversi = 0;
+    for (int y = 0; y < vuoto.height(); ++y)
+        for (int x = 0; x < vuoto.width(); ++x)
+            diversi += vuoto.pixel(x, y) != scritto.pixel(x, y);
+    EXPECT_GT(diversi, 20) << "the corner heading is not drawn";
+    g.setCell(0, 0, QString());
+    EXPECT_EQ(angolo(), vuoto);
+}

@@ -32,6 +32,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         platform::resetAllState();
         serviziPrincipale().apriIndirizzo = [this](const QString& a) { m_aperti.append(a); };
+        base::impostazioni().indirizzoAggiornamenti = u"https://aggiornamenti.test/download"_s;
 
         base::Cartelle& c = base::cartelle();
         c.CartellaProgramma = m_dir.path() + u"/prog/"_s;
@@ -253,6 +254,27 @@ TEST_F(AvvioProgramma, OnlineUpdateAnsweredNoSavesStateOpensTheDownloadAndStays)
     EXPECT_TRUE(QFile::exists(base::PercorsoUltima()));
     EXPECT_TRUE(base::impostazioni().SalvataggioOk);
     EXPECT_FALSE(base::statoMessaggi().RispostaAutomaticaOk);
+}
+
+TEST_F(AvvioProgramma, AddressesAreEmptyUntilSetAndOnlineUpdateThenDoesNothing)
+{
+    base::impostazioni() = {};
+    EXPECT_EQ(IndirizzoSitoProduttore(), QString());
+    EXPECT_EQ(IndirizzoEmailAssistenza(), QString());
+    EXPECT_EQ(IndirizzoPaginaAggiornamenti(), QString());
+    EXPECT_EQ(IndirizzoVideoGuide(), QString());
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guardia(&presenter);
+    EXPECT_FALSE(AggiornamentoOnline());
+    ApriVideoGuide();
+    EXPECT_TRUE(presenter.entries.empty());
+    EXPECT_TRUE(m_aperti.isEmpty());
+
+    base::impostazioni().indirizzoAggiornamenti = u" https://agg.test/file "_s;
+    base::impostazioni().sitoAssistenza = u"https://sito.test"_s;
+    EXPECT_EQ(IndirizzoPaginaAggiornamenti(), u"https://agg.test/file"_s);
+    EXPECT_EQ(IndirizzoServerAggiornamenti(), u"https://agg.test/file/"_s);
+    EXPECT_EQ(IndirizzoVideoGuide(), u"https://sito.test/video.html"_s);
 }
 
 TEST_F(AvvioProgramma, OnlineUpdateAnsweredYesClosesWithoutBackups)

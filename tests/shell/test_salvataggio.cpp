@@ -7,6 +7,8 @@
 #include "platform/file_faults.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
+#include "shell/avvio_programma.h"
+#include "shell/comandi_principale.h"
 #include "shell/salvataggio.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -636,7 +638,39 @@ TEST_F(Salvataggio, TheHookKeepsTheNewDatesInTheLastUseState)
     shell::SalvataggioPeriodico(false);
     EXPECT_EQ(base::ultima().UltimoSalvataggio3, oggi());
     EXPECT_EQ(base::ultima().UltimoSalvataggio1, 7);
-    EXPECT_TRUE(QFile::exists(salva(3) + u"/a.TXT"_s));
+    EXPECT_TRUE(QFile::exists(salva(3) + u"/a.TXT"_s))
+        << m_presenter.texts().join(u'|').toStdString();
+}
+
+TEST_F(Salvataggio, OnANewInstallationTheExitBackupIsDueFromTheDayAfter)
+{
+    // A new installation dates every folder's last backup on the working date, so the first
+    // exit of that day has nothing due; an exit once the interval has passed backs up.
+    file(u"Archivi/a.TXT"_s);
+    base::cartelle().CartellaServer = u".Archivi"_s;
+    shell::serviziPrincipale().SalvataggioPeriodico = &shell::SalvataggioPeriodico;
+    auto giorno = [](int g) {
+        base::StatoDate& d = base::statoDate();
+        d.GiornoLavoro = g;
+        d.MeseLavoro = 3;
+        d.AnnoLavoro = 2024;
+        d.ChiaveDataLavoro = base::ChiaveData(g, 3, 2024);
+    };
+    giorno(15);
+    base::ImpostaDefaultUltima();
+    ASSERT_TRUE(base::impostazioni().SalvaUscitaOk);
+    EXPECT_EQ(base::ultima().UltimoSalvataggio1, oggi());
+    shell::SalvataggioAutomatico(base::impostazioni().SalvaUscitaOk);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(QFileInfo::exists(salva(n))) << n;
+
+    // The first due folder in the order three, two, one takes the run.
+    giorno(16);
+    shell::SalvataggioAutomatico(base::impostazioni().SalvaUscitaOk);
+    EXPECT_TRUE(QFile::exists(salva(3) + u"/a.TXT"_s))
+        << m_presenter.texts().join(u'|').toStdString();
+    EXPECT_EQ(base::ultima().UltimoSalvataggio3, base::ChiaveData(16, 3, 2024));
+    EXPECT_EQ(base::ultima().UltimoSalvataggio1, oggi());
 }
 
 }  // namespace

@@ -603,3 +603,18 @@ TEST_F(Form1, ActivationCheckClosesTheWindowOnAForcedStop)
 }
 
 }  // namespace
+
+TEST_F(Form1, OnlineUpdateIsDisabledWithItsReasonUntilAnAddressIsSet)
+{
+    serviziPrincipale().apriIndirizzo = [](const QString&) {};
+    TForm1& f = avvia();
+    f.aggiornaDisponibilita();
+    QAction* voce = f.voce(u"Aggiornamentionline1"_s);
+    EXPECT_FALSE(voce->isEnabled());
+    EXPECT_EQ(voce->statusTip(),
+              u"Nessun indirizzo per gli aggiornamenti: si imposta in Dati Sistema"_s);
+    base::impostazioni().indirizzoAggiornamenti = u"https://aggiornamenti.test/"_s;
+    f.aggiornaDisponibilita();
+    EXPECT_TRUE(voce->isEnabled());
+    EXPECT_EQ(voce->statusTip(), QString());
+}

@@ -1,4 +1,5 @@
 #include "base/avvio.h"
+#include "base/impostazioni.h"
 #include "base/ui/traduzione_qt.h"
 #include "base/ultima.h"
 #include "platform/state_reset.h"
@@ -121,6 +122,9 @@ TEST_F(FormAbout, BoxShowsNameEditionDateAndLinks)
 
 TEST_F(FormAbout, LinksOpenTheSiteTheUpdatesPageAndASupportMail)
 {
+    base::impostazioni().sitoAssistenza = u"https://assistenza.test/"_s;
+    base::impostazioni().indirizzoAggiornamenti = u"https://assistenza.test/aggiornamenti"_s;
+    base::impostazioni().emailAssistenza = u"aiuto@assistenza.test"_s;
     statoNote().IntestazioneStudio[0] = u"Rossi & Figli"_s;
     TAboutBox box;
     box.riempi();
@@ -194,4 +198,22 @@ TEST_F(FormAbout, EnterClosesTheBoxWithoutOpeningTheManual)
     QTest::keyClick(control<QCheckBox>(box, "CheckBox1"), Qt::Key_Return);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(manuali, 0);
+}
+
+TEST_F(FormAbout, AddressesNotSetShowNoLinks)
+{
+    TAboutBox box;
+    box.riempi();
+    box.show();
+    for (const char* nome : {"Label9", "Label4", "Label_acq", "Label8"})
+        EXPECT_FALSE(control<QLabel>(box, nome)->isVisible()) << nome;
+    EXPECT_TRUE(control<QLabel>(box, "Label5")->isVisible());
+
+    base::impostazioni().emailAssistenza = u"aiuto@assistenza.test"_s;
+    box.riempi();
+    EXPECT_TRUE(control<QLabel>(box, "Label8")->isVisible());
+    EXPECT_FALSE(control<QLabel>(box, "Label9")->isVisible());
+    QTest::mouseClick(control<QLabel>(box, "Label8"), Qt::LeftButton);
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_TRUE(aperti[0].startsWith(u"mailto:aiuto@assistenza.test"_s));
 }

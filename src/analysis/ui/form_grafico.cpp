@@ -114,6 +114,7 @@ TFormGrafico::TFormGrafico(FormaGrafico forma, QWidget* parent) : QDialog(parent
     principale->addWidget(m_grafico, 1);
 
     m_opzioni = rigaOpzioniGrafico(this, principale, true);
+    m_grafico->impostaTreD(m_opzioni.treD->isChecked());
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     QHBoxLayout* riga = pannello->righe();
@@ -192,9 +193,10 @@ void TFormGrafico::RadioButton1Click()
 
 void TFormGrafico::CheckBox2Click()
 {
-    // Drawn flat always; the line gets thicker without the 3D depth.
+    // The line gets thicker without the 3D depth.
     if (m_forma == FormaGrafico::Linea)
         m_grafico->impostaSpessoreLinea(m_opzioni.treD->isChecked() ? 1 : 3);
+    m_grafico->impostaTreD(m_opzioni.treD->isChecked());
 }
 
 void TFormGrafico::CheckBox3Click()

@@ -58,6 +58,7 @@ TFormGraficoMulti::TFormGraficoMulti(bool linee, QWidget* parent) : QDialog(pare
     principale->addWidget(m_grafico, 1);
 
     m_opzioni = rigaOpzioniGrafico(this, principale, false);
+    m_grafico->impostaTreD(m_opzioni.treD->isChecked(), percentoTreD());
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     QHBoxLayout* riga = pannello->righe();
@@ -135,6 +136,7 @@ void TFormGraficoMulti::CheckBox2Click()
 {
     if (m_linee)
         m_grafico->impostaSpessoreLinea(m_opzioni.treD->isChecked() ? 1 : 3);
+    m_grafico->impostaTreD(m_opzioni.treD->isChecked(), percentoTreD());
 }
 
 void TFormGraficoMulti::CheckBox3Click()

@@ -33,6 +33,8 @@ public:
 
 private:
     void ridisegna();
+    /// The overlapping bars stand deeper than the lines.
+    int percentoTreD() const { return m_linee ? 15 : 30; }
 
     bool m_linee;
     GraficoMulti m_dati;

@@ -313,6 +313,180 @@ private:
     std::vector<Insieme> m_insiemi;
 };
 
+/// The 3D view: the depth of every bar, of the area and the line as a ribbon, of the points
+/// as small blocks and of the pie as its rim, seen from above on the right. It lies under
+/// the series, so their fronts cover it, and it is the same whoever draws the fronts.
+class Profondita3D final : public SerieDipinta {
+public:
+    Profondita3D(QChart* grafico, QAbstractSeries* riferimento, FormaGrafico forma,
+                 const std::vector<SerieDisegno>& serie, int percento)
+        : SerieDipinta(grafico, riferimento), m_forma(forma), m_serie(serie), m_percento(percento)
+    {
+        setZValue(zSerie - 0.5);
+    }
+
+    QRectF boundingRect() const override
+    {
+        const double d = profondita();
+        return m_grafico->plotArea().adjusted(0, -d - 1, d + 1, d + 1);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        const double d = profondita();
+        if (d <= 0)
+            return;
+        painter->save();
+        painter->setClipRect(boundingRect());
+        switch (m_forma) {
+            case FormaGrafico::Torta:
+                dipingiBordoTorta(painter);
+                break;
+            case FormaGrafico::Barre:
+            case FormaGrafico::BarreOrizzontali:
+                for (const SerieDisegno& s : m_serie)
+                    dipingiBarre(painter, s, d);
+                break;
+            case FormaGrafico::Area:
+            case FormaGrafico::Linea:
+                for (const SerieDisegno& s : m_serie)
+                    dipingiNastro(painter, s, d);
+                break;
+            case FormaGrafico::Punti:
+                for (const SerieDisegno& s : m_serie)
+                    dipingiBlocchi(painter, s);
+                break;
+        }
+        painter->restore();
+    }
+
+    /// The depth in pixels: the given part of the plot area's shorter side, halved.
+    double profondita() const
+    {
+        const QRectF a = m_grafico->plotArea();
+        return std::round(std::min(a.width(), a.height()) * m_percento / 200.0);
+    }
+
+private:
+    static QColor sopra(const QColor& c) { return c.lighter(125); }
+    static QColor lato(const QColor& c) { return c.darker(150); }
+
+    /// The top face over the upper edge and the side face beside the right edge of a front.
+    static void facce(QPainter* painter, const QRectF& r, double d, const QColor& colore)
+    {
+        const QPointF o(d, -d);
+        const QPointF alto[4] = {r.topLeft(), r.topRight(), r.topRight() + o, r.topLeft() + o};
+        const QPointF destra[4] = {r.topRight(), r.bottomRight(), r.bottomRight() + o,
+                                   r.topRight() + o};
+        painter->setPen(QPen(colore.darker(130), 0));
+        painter->setBrush(sopra(colore));
+        painter->drawPolygon(alto, 4);
+        painter->setBrush(lato(colore));
+        painter->drawPolygon(destra, 4);
+    }
+
+    QPointF mappa(double x, double valore) const
+    {
+        return posizione(m_forma == FormaGrafico::BarreOrizzontali ? QPointF(valore, x)
+                                                                   : QPointF(x, valore));
+    }
+
+    void dipingiBarre(QPainter* painter, const SerieDisegno& s, double d) const
+    {
+        for (std::size_t i = 0; i < s.dati.punti.size(); ++i) {
+            const PuntoGrafico& p = s.dati.punti[i];
+            if (p.valore == 0)
+                continue;
+            const double x = double(i) + s.spostamento * larghezzaBarre;
+            const QRectF r =
+                QRectF(mappa(x - larghezzaBarre / 2, p.valore), mappa(x + larghezzaBarre / 2, 0))
+                    .normalized();
+            facce(painter, r, d, coloreQt(p.colore));
+        }
+    }
+
+    void dipingiNastro(QPainter* painter, const SerieDisegno& s, double d) const
+    {
+        const auto& punti = s.dati.punti;
+        if (punti.empty())
+            return;
+        const bool area = m_forma == FormaGrafico::Area;
+        const QColor colore = area ? QColor(0xC0, 0xC0, 0xC0) : coloreQt(punti.front().colore);
+        const QPointF o(d, -d);
+        painter->setPen(QPen(colore.darker(130), 0));
+        painter->setBrush(sopra(colore));
+        for (std::size_t i = 0; i + 1 < punti.size(); ++i) {
+            const QPointF a = posizione(QPointF(double(i), punti[i].valore));
+            const QPointF b = posizione(QPointF(double(i + 1), punti[i + 1].valore));
+            const QPointF nastro[4] = {a, b, b + o, a + o};
+            painter->drawPolygon(nastro, 4);
+        }
+        if (!area)
+            return;
+        const QPointF ultimo = posizione(QPointF(double(punti.size() - 1), punti.back().valore));
+        const QPointF fondo(ultimo.x(), m_grafico->plotArea().bottom());
+        const QPointF fianco[4] = {ultimo, fondo, fondo + o, ultimo + o};
+        painter->setBrush(lato(colore));
+        painter->drawPolygon(fianco, 4);
+    }
+
+    void dipingiBlocchi(QPainter* painter, const SerieDisegno& s) const
+    {
+        const double lato = 10;
+        for (std::size_t i = 0; i < s.dati.punti.size(); ++i) {
+            const PuntoGrafico& p = s.dati.punti[i];
+            const QPointF c = posizione(QPointF(double(i), p.valore));
+            facce(painter, QRectF(c.x() - lato / 2, c.y() - lato / 2, lato, lato), lato / 2,
+                  coloreQt(p.colore));
+        }
+    }
+
+    /// The rim under the lower half of the pie, slice by slice, clockwise from the top.
+    void dipingiBordoTorta(QPainter* painter) const
+    {
+        if (m_serie.empty())
+            return;
+        const auto& punti = m_serie.front().dati.punti;
+        double somma = 0;
+        for (const PuntoGrafico& p : punti)
+            somma += std::abs(p.valore);
+        if (somma == 0)
+            return;
+        const QRectF area = m_grafico->plotArea();
+        const QPointF centro(area.left() + area.width() * 0.5, area.top() + area.height() * 0.5);
+        const double raggio = std::min(area.width(), area.height()) / 2 * 0.7;
+        const QRectF cerchio(centro.x() - raggio, centro.y() - raggio, raggio * 2, raggio * 2);
+        const double bordo = std::round(raggio * m_percento / 100.0);
+        const QRectF sotto = cerchio.translated(0, bordo);
+        double inizio = 0;
+        for (const PuntoGrafico& p : punti) {
+            const double ampiezza = 360.0 * (std::abs(p.valore) / somma);
+            // The rim shows from three to nine o'clock, clockwise.
+            const double a = std::max(inizio, 90.0);
+            const double b = std::min(inizio + ampiezza, 270.0);
+            inizio += ampiezza;
+            if (b <= a)
+                continue;
+            QPainterPath fascia;
+            fascia.arcMoveTo(cerchio, 90 - a);
+            fascia.arcTo(cerchio, 90 - a, -(b - a));
+            QPainterPath fine;
+            fine.arcMoveTo(sotto, 90 - b);
+            fascia.lineTo(fine.currentPosition());
+            fascia.arcTo(sotto, 90 - b, b - a);
+            fascia.closeSubpath();
+            const QColor colore = coloreQt(p.colore);
+            painter->setPen(QPen(colore.darker(170), 0));
+            painter->setBrush(lato(colore));
+            painter->drawPath(fascia);
+        }
+    }
+
+    FormaGrafico m_forma;
+    std::vector<SerieDisegno> m_serie;
+    int m_percento;
+};
+
 GraficoQt::GraficoQt(FormaGrafico forma, QWidget* parent) : QChartView(parent), m_forma(forma)
 {
     setObjectName(u"Chart1"_s);
@@ -360,6 +534,19 @@ void GraficoQt::impostaLegenda(bool visibile)
     // A painted pie has no legend entries: drawn again, it gets its slices.
     if (m_forma == FormaGrafico::Torta)
         ridisegna();
+}
+
+void GraficoQt::impostaTreD(bool attivo, int percento)
+{
+    m_treD = attivo;
+    m_percento3D = percento;
+    ridisegna();
+}
+
+void GraficoQt::aggiungiProfondita(QAbstractSeries* riferimento)
+{
+    if (m_treD)
+        m_dipinti.push_back(new Profondita3D(chart(), riferimento, m_forma, m_serie, m_percento3D));
 }
 
 void GraficoQt::impostaSpessoreLinea(int spessore)
@@ -443,6 +630,7 @@ void GraficoQt::ridisegna()
     c->addSeries(ancora);
     ancora->attachAxis(punti);
     ancora->attachAxis(valori);
+    aggiungiProfondita(ancora);
 
     int barreTotali = 0;
     for (const SerieDisegno& sd : m_serie)
@@ -479,6 +667,7 @@ void GraficoQt::disegnaTorta(const SerieGrafico& s)
     // Many slices without marks or legend: the series stays empty and one item paints.
     if (int(s.punti.size()) > m_sogliaDipinti && !m_etichette && !c->legend()->isVisible()) {
         c->addSeries(torta);
+        aggiungiProfondita(torta);
         m_dipinti.push_back(new TortaDipinta(c, torta, s));
         return;
     }
@@ -494,6 +683,7 @@ void GraficoQt::disegnaTorta(const SerieGrafico& s)
     }
     torta->append(fette);
     c->addSeries(torta);
+    aggiungiProfondita(torta);
 }
 
 QAbstractSeries* GraficoQt::serieBarre(const SerieDisegno& sd, int n, int barreTotali,

@@ -1,6 +1,6 @@
 #pragma once
 
-// The chart component of the chart windows: series of six kinds on QtCharts, drawn flat.
+// The chart component of the chart windows: series of six kinds on QtCharts, flat or in 3D.
 
 #include "analysis/dati_grafico.h"
 
@@ -48,6 +48,10 @@ public:
     void imposta(std::vector<SerieDisegno> serie, bool etichette, StileEtichette stile);
     void impostaLegenda(bool visibile);
     void impostaSpessoreLinea(int spessore);
+    /// The 3D view: a depth of percento (of the plot area's shorter side, halved) behind the
+    /// bars, the area, the line and the points, and a rim under the pie. Off: drawn flat.
+    void impostaTreD(bool attivo, int percento = 15);
+    bool treD() const { return m_treD; }
 
     /// Past this many points bars, areas and unmarked pies are painted by one item per
     /// series instead of QtCharts' item per point: the same picture, far sooner.
@@ -77,6 +81,7 @@ private:
                                 QAbstractAxis*& asse);
     QAbstractSeries* serieLinea(const SerieGrafico& s, int n, QLineSeries* ancora);
     void aggiungiEtichette(const SerieGrafico& s, QAbstractSeries* serie, bool orizzontale);
+    void aggiungiProfondita(QAbstractSeries* riferimento);
     void posizionaEtichette();
     QString testoEtichetta(const SerieGrafico& s, const PuntoGrafico& p) const;
 
@@ -85,6 +90,8 @@ private:
     bool m_etichette = false;
     StileEtichette m_stile = StileEtichette::Valore;
     int m_spessore = 1;
+    bool m_treD = false;
+    int m_percento3D = 15;
     int m_sogliaDipinti = puntiDipinti;
     struct Etichetta {
         QGraphicsSimpleTextItem* testo;

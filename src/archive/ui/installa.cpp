@@ -1,5 +1,6 @@
 #include "archive/ui/installa.h"
 
+#include "archive/caricamento.h"
 #include "archive/inserimento.h"
 #include "archive/ricerca.h"
 #include "archive/ui/form_agg_cap.h"
@@ -33,6 +34,11 @@ void installa()
     ricerca.ApriCatalogo = [](RecArchivio& arc) { return ApriCatalogo(&arc, false); };
     ricerca.ApriAttesaTr = [](const QString& messaggio) { shell::ui::ApriAttesaTr(messaggio); };
     ricerca.ChiudiAttesa = [] { shell::ui::ChiudiAttesa(); };
+    ServiziCaricamento& caricamento = serviziCaricamento();
+    caricamento.ApriAttesaTrPiu = [](const QString& messaggio, const QString& suffisso) {
+        shell::ui::ApriAttesaTrPiu(messaggio, suffisso);
+    };
+    caricamento.ChiudiAttesa = [] { shell::ui::ChiudiAttesa(); };
     serviziInserimento().cercaComune = cercaComuneInser;
 }
 

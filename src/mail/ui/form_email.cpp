@@ -14,6 +14,7 @@
 #include "base/ui/testo_rtf.h"
 #include "mail/composizione_email.h"
 #include "mail/fattura_elettronica.h"
+#include "mail/invio_email.h"
 #include "mail/stato_email.h"
 #include "mail/ui/form_write_doc.h"
 #include "mail/ui/pagina_account_email.h"
@@ -24,6 +25,7 @@
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_vis_log.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -356,9 +358,6 @@ void TFormEmail::creaPaginaParametri(QWidget* pagina)
     v->addWidget(m_archSt);
     v->addStretch();
 
-    if (!shell::serviziPrincipale().VisualizzaLog)
-        base::ui::markNotAvailable(m_storico,
-                                   tr_(u"Il visualizzatore dei log non è disponibile"_s));
     connect(m_storico, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([&] { Button_StoricoClick(); }); });
     connect(m_cartellaAllegati, &QPushButton::clicked, this,
@@ -604,7 +603,7 @@ void TFormEmail::salvaModello()
     nomeAllegato(false);
     const platform::Result r = SalvaFileDatiEmail(file, datiDialogo());
     if (!r)
-        base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
 }
 
 void TFormEmail::Button_DefaultClick()
@@ -615,7 +614,7 @@ void TFormEmail::Button_DefaultClick()
     m_testoTastiRapidi = TestoTastiRapidi(m_gruppoRapidi->tasti());
     const platform::Result r = SalvaFileDatiEmail(m_arg.fileDati, datiDialogo());
     if (!r)
-        base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
 }
 
 void TFormEmail::aggiungiAllegati()
@@ -696,11 +695,10 @@ void TFormEmail::Button3_SaltaClick()
 
 void TFormEmail::Button_StoricoClick()
 {
-    const auto& vedi = shell::serviziPrincipale().VisualizzaLog;
-    if (!vedi)
-        return;
     const int anno = m_annoStorico->value();
-    vedi(PercorsoStorico(m_account, anno), u"Storico invio mail anno "_s + QString::number(anno));
+    shell::ui::VisualizzaLog(u"Storico invio mail anno "_s + QString::number(anno),
+                             PercorsoStorico(m_account, anno), QString(), TitoliStoricoEmail(),
+                             false);
 }
 
 void TFormEmail::conclusione()
@@ -719,7 +717,7 @@ void TFormEmail::conclusione()
     const platform::Result r =
         SalvaTastiRapidiEmail(m_arg.fileDati, tasti, [this] { return datiDialogo(); });
     if (!r)
-        base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
 }
 
 bool ApriPostaElettronica(const ArgomentiEmail& argomenti)

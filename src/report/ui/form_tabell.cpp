@@ -121,9 +121,10 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     setWindowTitle(traduci(u"Tabella"_s));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    setMinimumWidth(462);
-
     auto* griglia = new GrigliaTabella(this);
+    // On the grid, not the window: a window's own minimum would let its layout squeeze the
+    // buttons below their captions.
+    griglia->setMinimumWidth(462);
     m_stringGrid1Vis = griglia;
     m_stringGrid1Vis->setObjectName(u"StringGrid1_Vis"_s);
     impostaParteFissa(m_stringGrid1Vis, 1, 0);
@@ -248,11 +249,15 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
                                                       m_buttonIncDa, m_buttonDef, m_bitBtn6})
         riga2->addWidget(w);
     riga2->addStretch(1);
+    // The dialog's own commands on a row of their own, so both rows fit a narrow window.
+    auto* riga3 = new QHBoxLayout;
+    riga3->addStretch(1);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_button1Mod, m_buttonOrdina, m_checkBoxSav, m_bitBtn3,
                                          m_bitBtn4, m_bitBtn5Help, m_bitBtn1, m_bitBtn2})
-        riga2->addWidget(w);
+        riga3->addWidget(w);
     righe->addLayout(riga2, 1, 0, 1, c + 1);
+    righe->addLayout(riga3, 2, 0, 1, c + 1);
     pannello->righe()->addWidget(comandi);
 
     auto* principale = new QVBoxLayout(this);

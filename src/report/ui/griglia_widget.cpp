@@ -6,13 +6,17 @@
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_messaggio.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -39,6 +43,51 @@ QString testoItem(const QTableWidgetItem* item)
 }
 
 const QString nomeCarattereGriglie = u"Arial"_s;
+
+// Qt's corner button paints an empty header section; this paints it with the corner's text.
+class PittoreAngolo : public QObject {
+public:
+    PittoreAngolo(QTableWidget* tabella, QAbstractButton* angolo)
+        : QObject(angolo), m_tabella(tabella), m_angolo(angolo)
+    {
+        angolo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (oggetto != m_angolo || evento->type() != QEvent::Paint)
+            return false;
+        QStyleOptionHeader opzione;
+        opzione.initFrom(m_angolo);
+        opzione.state |= QStyle::State_Raised;
+        opzione.rect = m_angolo->rect();
+        opzione.position = QStyleOptionHeader::OnlyOneSection;
+        opzione.text = m_tabella->property(proprietaAngolo).toString();
+        opzione.textAlignment = Qt::AlignCenter;
+        QStylePainter pittore(m_angolo);
+        pittore.setFont(m_tabella->horizontalHeader()->font());
+        pittore.drawControl(QStyle::CE_Header, opzione);
+        return true;
+    }
+
+private:
+    QTableWidget* m_tabella;
+    QAbstractButton* m_angolo;
+};
+
+void mostraAngolo(QTableWidget* tabella)
+{
+    QAbstractButton* angolo = nullptr;
+    for (auto* b : tabella->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (b->inherits("QTableCornerButton"))
+            angolo = b;
+    if (!angolo)
+        return;
+    if (!angolo->findChild<PittoreAngolo*>(QString(), Qt::FindDirectChildrenOnly))
+        new PittoreAngolo(tabella, angolo);
+    angolo->update();
+}
 
 }  // namespace
 
@@ -89,6 +138,7 @@ void GrigliaWidget::setCell(int col, int row, const QString& testo)
         return;
     if (row < m_righeFisse && col < m_colonneFisse) {
         m_tabella->setProperty(proprietaAngolo, testo);
+        mostraAngolo(m_tabella);
         return;
     }
     if (row < m_righeFisse) {

@@ -265,8 +265,15 @@ void TForm1::setCommandEnabled(const QString& nome, bool abilitata)
 
 void TForm1::aggiornaDisponibilita()
 {
-    for (const auto& [nome, azione] : m_comandi.voci)
+    for (const auto& [nome, azione] : m_comandi.voci) {
         azione->setEnabled(ComandoDisponibile(nome));
+        const QString motivo = MotivoComandoNonDisponibile(nome);
+        if (!motivo.isEmpty() || azione->property("vvoMotivo").toBool()) {
+            azione->setToolTip(motivo);
+            azione->setStatusTip(motivo);
+            azione->setProperty("vvoMotivo", !motivo.isEmpty());
+        }
+    }
     for (const auto& [nome, b] : m_comandi.pulsanti) {
         const QString comando =
             nome.startsWith(u"ToolButton_Tr"_s) ? nome : nome.mid(int(qstrlen("ToolButton_")));

@@ -198,6 +198,11 @@ void TAboutBox::riempi()
     m_label8->setText(IndirizzoEmailAssistenza());
     for (QLabel* l : {m_labelAcq, m_label4, m_label8, m_label9, m_label5})
         l->setVisible(true);
+    // An address that is not set is no link.
+    m_labelAcq->setVisible(!IndirizzoPaginaAggiornamenti().isEmpty());
+    m_label4->setVisible(!IndirizzoSitoProduttore().isEmpty());
+    m_label9->setVisible(!IndirizzoSitoProduttore().isEmpty());
+    m_label8->setVisible(!IndirizzoEmailAssistenza().isEmpty());
     aggiornaMemoria(false);
     m_comments->setText(u"Aggiornata al "_s + DataProgramma());
     m_checkBox1->setChecked(base::ultima().MostraVersioneAvvioOk);

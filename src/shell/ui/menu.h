@@ -55,6 +55,8 @@ QString nomePopupMesi(int k);
 /// Whether the routine behind a command (a component name) is installed; a command
 /// without one is shown disabled.
 bool ComandoDisponibile(const QString& nome);
+/// Why a command is disabled, where the user can change it; empty otherwise.
+QString MotivoComandoNonDisponibile(const QString& nome);
 
 /// The menus and toolbar buttons of the main window, by component name.
 struct ComandiPrincipale {
