@@ -213,6 +213,7 @@ TEST_F(Documento, TheEInvoiceArchiveTakesTheCurrentDocument)
     shell::impostaContestoDoc({1, 2025, 1, 3});
     Rec_TestFatt2v& t = stato().Testata.REC;
     stato().Testata.Stato2 = u'N';
+    stato().ParametriDoc.NumerazioneAlfaOk = false;
     t.NUM_FATT = 7;
     t.DGG = 31;
     t.DMM = 1;
@@ -236,6 +237,11 @@ TEST_F(Documento, TheEInvoiceArchiveTakesTheCurrentDocument)
     EXPECT_EQ(d->codiceFiscale, u"RSSMRA80A01H501U"_s);
     EXPECT_EQ(d->nfXml, u"IT01234567890_00001"_s);
     EXPECT_TRUE(d->fatturaPaOk);
+
+    // With alphanumeric numbering the number is the one typed.
+    stato().ParametriDoc.NumerazioneAlfaOk = true;
+    t.ALFN_FATT2 = u"7/BIS"_s;
+    EXPECT_EQ(corrente()->numero, u"7/BIS"_s);
 }
 
 }  // namespace
