@@ -2,6 +2,7 @@
 
 #include "archive/servizi_archivio.h"
 #include "base/avvio.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "cashbook/progressivi.h"
 #include "cashbook/servizi_cassa.h"
@@ -11,8 +12,10 @@
 #include "docstore/file_documento.h"
 #include "docstore/legame_prima_nota.h"
 #include "docstore/movimenti_magazzino.h"
+#include "docstore/scarico_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/totali_doc.h"
 #include "mail/archivio_fe.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
@@ -60,6 +63,17 @@ void installa()
     cashbook::serviziCassa().documento = &documentoCorrentePN();
     mail::serviziArchivioFE().DocumentoCorrenteFE = [] { return DocumentoFECorrente(); };
     base::serviziAvvio().loadStatementKeys = [] { CaricaChiaviEstrattiContoAvvio(); };
+
+    // The stock update reads rows as the totals and the row kinds of the current type do.
+    ServiziRigheMag& m = serviziRigheMag();
+    m.FattoreSconti = [](double a, double b, double c) { return FattoreSconti(a, b, c); };
+    m.RigaOmaggio = [](const ARTC& riga) {
+        return RigaOmaggio(riga, base::impostazioni().GestioneOmaggiOk);
+    };
+    m.RigaNonArticolo = [](const QString& codice) {
+        const DocTypeParams& p = stato().ParametriDoc;
+        return RigaNonArticolo(codice, TipiRiga{p.SubtotaliRigheOk, p.PrefissoRigaSpeciale});
+    };
     serviziEstratti().ProssimoProgressivo = [] { return cashbook::ProssimoNumProgr(false); };
 }
 

@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "docstore/documento.h"
 #include "docstore/installa.h"
+#include "docstore/scarico_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "mail/archivio_fe.h"
@@ -242,6 +243,28 @@ TEST_F(Documento, TheEInvoiceArchiveTakesTheCurrentDocument)
     stato().ParametriDoc.NumerazioneAlfaOk = true;
     t.ALFN_FATT2 = u"7/BIS"_s;
     EXPECT_EQ(corrente()->numero, u"7/BIS"_s);
+}
+
+TEST_F(Documento, TheStockUpdateReadsRowsAsTheStoreDoes)
+{
+    installa();
+    const ServiziRigheMag& m = serviziRigheMag();
+    ASSERT_TRUE(m.FattoreSconti && m.RigaOmaggio && m.RigaNonArticolo);
+    EXPECT_NEAR(m.FattoreSconti(10, 10, 0), 0.81, 1e-12);
+
+    ARTC omaggio = riga(u"A1"_s, u"Campione"_s, 2);
+    omaggio.REC.SC1 = 100;
+    base::impostazioni().GestioneOmaggiOk = false;
+    EXPECT_FALSE(m.RigaOmaggio(omaggio));
+    base::impostazioni().GestioneOmaggiOk = true;
+    EXPECT_TRUE(m.RigaOmaggio(omaggio));
+
+    EXPECT_TRUE(m.RigaNonArticolo(u"NOTE_INT1"_s));
+    EXPECT_FALSE(m.RigaNonArticolo(u"#SUB"_s));
+    stato().ParametriDoc.SubtotaliRigheOk = true;
+    stato().ParametriDoc.PrefissoRigaSpeciale = u"#"_s;
+    EXPECT_TRUE(m.RigaNonArticolo(u"#SUB"_s));
+    EXPECT_FALSE(m.RigaNonArticolo(u"A1"_s));
 }
 
 }  // namespace
