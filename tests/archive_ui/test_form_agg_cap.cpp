@@ -296,6 +296,10 @@ TEST_F(FormAggCap, Issue34_TableReadInPartIsListedButNeverSavedBack)
 
 TEST_F(FormAggCap, Issue34_ATableThatCannotBeOpenedIsNeverReplacedByAnEmptyOne)
 {
+#ifdef VVO_SANITIZE_BUILD
+    GTEST_SKIP() << "Under the sanitizers every virtual call is type-checked through a pipe, "
+                    "which cannot be made once every descriptor is in use.";
+#endif
     scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s});
     const QByteArray prima = readBytes(altri(u"Cap2021.cap"_s));
     {
