@@ -154,8 +154,8 @@ platform::Result SalvaPasswordEmail(int account, const QString& password)
             return platform::Result::failure(u"Impossibile cancellare "_s + file);
         return platform::Result::success();
     }
-    // QSaveFile gives its temporary file the old file's mode: a file left readable by an
-    // older version would be rewritten through a readable copy.
+    // A plain whole-file save gives its temporary file the old file's mode: a file left
+    // readable by an older version would be rewritten through a readable copy.
     return platform::writePrivateFile(file, password.toUtf8());
 }
 
