@@ -1,6 +1,8 @@
 #include "docprint/valori_layout.h"
 
+#include "archive/campi.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/lettere.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
@@ -306,8 +308,8 @@ QString NomeTestata(const ContestoValori& c, int codice)
         case 28:
             return u"Codice Fiscale"_s;
         case 29:
-            return testata(c).TpIvaPerCassa != 0 ? u"Annotazione IVA \"per cassa\""_s
-                                                 : u"Annotazione IVA "_s;
+            return base::impostazioni().IvaCassaOk ? u"Annotazione IVA \"per cassa\""_s
+                                                   : u"Annotazione IVA "_s;
         case 30:
             return u"Utente che ha inserito il doc."_s;
         case 31:
@@ -452,7 +454,7 @@ QString ValoreTestata(const ContestoValori& c, int codice)
             v = t.CodiceFisc;
             break;
         case 29:
-            if (t.TpIvaPerCassa != 0)
+            if (base::impostazioni().IvaCassaOk && t.TpIvaPerCassa != 0)
                 v = u"Operazione con imposta ad esigibilità differita, ex art. 7, DL n. "
                     u"185/2008"_s;
             break;
@@ -525,6 +527,113 @@ QString ValoreDatoAgg(const ContestoValori& c, int n)
     if (c.VisualizzaDimensioneDati)
         return NomeDatoAgg(c, n);
     return base::TogliSpazi(testata(c).RISPOSTE3[std::size_t(n - 1)]);
+}
+
+QString NomeElettronico(int codice)
+{
+    // Codes 48-50 and 69-70 are free.
+    static const char16_t* const nomi[] = {
+        u"Sog. che Trasmette - Paese",
+        u"S.T. - P.IVA/CF",
+        u"S.T. - Telefono",
+        u"S.T. - Email",
+        u"Mittente - Paese (IT)",
+        u"Mitt - P.IVA",
+        u"Mitt - Cod. Fiscale",
+        u"Mitt - Regime Fiscale",
+        u"Mitt - Persona Fisica",
+        u"Mitt - Cognome",
+        u"Mitt - Nome",
+        u"Mitt - Rag. Sociale",
+        u"Mitt - Indirizzo",
+        u"Mitt - Ind. N.",
+        u"Mitt - CAP",
+        u"Mitt - Comune",
+        u"Mitt - Provincia",
+        u"Mitt - Nazione (IT)",
+        u"Mitt - Prov. REA",
+        u"Mitt - Num. REA",
+        u"Mitt - Capitale Sociale",
+        u"Mitt - Soci",
+        u"Mitt - In Liquidazione",
+        u"Mitt - Titolo",
+        u"Mitt - Codice EORI",
+        u"Mitt - Albo Professionale",
+        u"Mitt - Prov. Albo",
+        u"Mitt - N. Iscrizione Albo",
+        u"Mitt - Data Iscriz. Albo",
+        u"Mitt - Telefono",
+        u"Mitt - Fax",
+        u"Mitt - Email",
+        u"Rif. Amministrazione",
+        u"P. non Residente - Indirizzo",
+        u"P.R. - N.",
+        u"P.R. - CAP",
+        u"P.R. - Comune",
+        u"P.R. - Provincia",
+        u"P.R. - Nazione",
+        u"Rappresentante - Paese",
+        u"Rapp - P.IVA",
+        u"Rapp - Codice Fiscale",
+        u"Rapp - Titolo",
+        u"Rapp - Codice EORI",
+        u"Rapp - Cognome",
+        u"Rapp - Nome",
+        u"Rapp - Rag. Sociale",
+        u"",
+        u"",
+        u"",
+        u"Tipo Documento",
+        u"Imposta di bollo",
+        u"Divisa",
+        u"Causale 1",
+        u"Causale 2",
+        u"Causale 3",
+        u"Rif. Amministrazione 1.2.6",
+        u"Cliente - Codice Ufficio",
+        u"Cl - Progressivo invio",
+        u"Cl - Progressivo file",
+        u"Cl - N. Invio",
+        u"Cl - Titolo Onorifico",
+        u"Cl - Numero codice EORI",
+        u"Cl - Persona Fisica",
+        u"Cl - Paese",
+        u"Cl - Fattura verso PA",
+        u"Cl - Fattura verso Privati",
+        u"Cl - pec",
+        u"",
+        u"",
+        u"Pagamento - Condizioni",
+        u"Pag. - riga 1 ",
+        u"Pag. - riga 2 ",
+        u"Pag. - riga 3 ",
+        u"Pag. - riga 4 ",
+        u"Pag. - riga 5 ",
+        u"Dati Ordine/Contr... riga 1",
+        u"Dati Ordine/Contr... riga 2",
+        u"Dati Ordine/Contr... riga 3",
+        u"Dati Ordine/Contr... riga 4",
+        u"Dati Ordine/Contr... riga 5",
+        u"Dati SAL",
+        u"Allegati",
+        u"Tipo Ritenuta d'acconto",
+        u"Causale Pagamento della ritenuta",
+        u"Tipo Cassa Previdenza",
+        u"Natura eventuale esenzione IVA",
+        u"Riferimento Amministrazione",
+        u"Riferimento SDI",
+        u"Consegna",
+        u"Data di Consegna",
+        u"Stato del documento",
+    };
+    if (codice < 1 || codice > int(std::size(nomi)))
+        return {};
+    return QString::fromUtf16(nomi[codice - 1]);
+}
+
+QString NomeCampoArchivio(const archive::RecArchivio* archivio, int n)
+{
+    return archive::NomeCampoPos(archivio, n);
 }
 
 double PrezzoUnitarioStampa(const ContestoValori& c, const docstore::ARTC* riga)

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace archive {
+struct RecArchivio;
+}
+
 namespace docprint {
 
 /// Drawing kinds "1-Rettangolo" .. "6-Rettangolo arrotondato pieno"; empty otherwise.
@@ -14,7 +18,7 @@ namespace docprint {
 /// The kind a drawing caption stands for: its first character as an integer.
 [[nodiscard]] int TipoDaCaption(const QString& caption);
 
-/// Header codes 1..43 ("-" for any other code).
+/// Header codes 1..43 ("-" for any other code). Code 29 reads the settings' IvaCassaOk.
 [[nodiscard]] QString NomeTestata(const ContestoValori& c, int codice);
 [[nodiscard]] QString ValoreTestata(const ContestoValori& c, int codice);
 /// Header codes drawn after the detail, on the last page only.
@@ -25,6 +29,11 @@ namespace docprint {
 [[nodiscard]] QString NomeDatoAgg(const ContestoValori& c, int n);
 /// Answer n of the header; the name while VisualizzaDimensioneDati.
 [[nodiscard]] QString ValoreDatoAgg(const ContestoValori& c, int n);
+
+/// Captions of the electronic-invoice codes 1..92; empty for the free codes and outside.
+[[nodiscard]] QString NomeElettronico(int codice);
+/// Name of field n of the archive; empty without archive or outside 1..its field count.
+[[nodiscard]] QString NomeCampoArchivio(const archive::RecArchivio* archivio, int n);
 
 [[nodiscard]] double PrezzoUnitarioStampa(const ContestoValori& c, const docstore::ARTC* riga);
 [[nodiscard]] double ImportoRigaStampa(const ContestoValori& c, bool conIva,

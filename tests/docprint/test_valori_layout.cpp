@@ -1,3 +1,5 @@
+#include "archive/archivio.h"
+#include "base/impostazioni.h"
 #include "base/presenter.h"
 #include "docprint/valori_layout.h"
 #include "docstore/tipi_documento.h"
@@ -129,6 +131,92 @@ TEST_F(ValoriLayoutTest, HeaderCaptionsAndValues)
     EXPECT_EQ(ValoreTestata(m_c, 31), QString());
     EXPECT_TRUE(TestataFinale(20));
     EXPECT_FALSE(TestataFinale(27));
+}
+
+TEST_F(ValoriLayoutTest, CashVatAnnotationNeedsTheSettingAndTheDocument)
+{
+    struct Caso {
+        bool impostazione;
+        int perCassa;
+        const char16_t* nome;
+        const char16_t* valore;
+    };
+    const Caso casi[] = {
+        {false, 0, u"Annotazione IVA ", u""},
+        {false, 1, u"Annotazione IVA ", u""},
+        {true, 0, u"Annotazione IVA \"per cassa\"", u""},
+        {true, 1, u"Annotazione IVA \"per cassa\"",
+         u"Operazione con imposta ad esigibilità differita, ex art. 7, DL n. 185/2008"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::to_string(k.impostazione) + "/" + std::to_string(k.perCassa));
+        base::impostazioni().IvaCassaOk = k.impostazione;
+        m_testata.TpIvaPerCassa = k.perCassa;
+        EXPECT_EQ(NomeTestata(m_c, 29), QString::fromUtf16(k.nome));
+        EXPECT_EQ(ValoreTestata(m_c, 29), QString::fromUtf16(k.valore));
+    }
+}
+
+TEST(CaptionsLayout, ElectronicInvoiceCodes)
+{
+    struct Caso {
+        int codice;
+        const char16_t* nome;
+    };
+    const Caso casi[] = {
+        {-1, u""},
+        {0, u""},
+        {1, u"Sog. che Trasmette - Paese"},
+        {2, u"S.T. - P.IVA/CF"},
+        {5, u"Mittente - Paese (IT)"},
+        {18, u"Mitt - Nazione (IT)"},
+        {29, u"Mitt - Data Iscriz. Albo"},
+        {33, u"Rif. Amministrazione"},
+        {34, u"P. non Residente - Indirizzo"},
+        {47, u"Rapp - Rag. Sociale"},
+        {48, u""},
+        {50, u""},
+        {51, u"Tipo Documento"},
+        {57, u"Rif. Amministrazione 1.2.6"},
+        {68, u"Cl - pec"},
+        {69, u""},
+        {70, u""},
+        {71, u"Pagamento - Condizioni"},
+        {72, u"Pag. - riga 1 "},
+        {76, u"Pag. - riga 5 "},
+        {77, u"Dati Ordine/Contr... riga 1"},
+        {81, u"Dati Ordine/Contr... riga 5"},
+        {84, u"Tipo Ritenuta d'acconto"},
+        {91, u"Data di Consegna"},
+        {92, u"Stato del documento"},
+        {93, u""},
+        {240, u""},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.codice);
+        EXPECT_EQ(NomeElettronico(k.codice), QString::fromUtf16(k.nome));
+    }
+}
+
+TEST(CaptionsLayout, ArchiveFieldNamesWithinTheFieldCount)
+{
+    auto clienti = std::make_unique<archive::RecArchivio>();
+    clienti->Arita = 3;
+    clienti->DatiCampi[1].NomeCampo = u"Codice"_s;
+    clienti->DatiCampi[2].NomeCampo = u"Ragione Sociale"_s;
+    clienti->DatiCampi[3].NomeCampo = u"Città"_s;
+    clienti->DatiCampi[4].NomeCampo = u"Oltre il conteggio"_s;
+    struct Caso {
+        int n;
+        const char16_t* nome;
+    };
+    const Caso casi[] = {{-1, u""},     {0, u""}, {1, u"Codice"}, {2, u"Ragione Sociale"},
+                         {3, u"Città"}, {4, u""}, {241, u""}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.n);
+        EXPECT_EQ(NomeCampoArchivio(clienti.get(), k.n), QString::fromUtf16(k.nome));
+    }
+    EXPECT_EQ(NomeCampoArchivio(nullptr, 1), QString());
 }
 
 TEST_F(ValoriLayoutTest, AdditionalDataNamesComeFromTheLayoutOrTheType)
