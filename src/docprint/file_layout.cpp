@@ -3,11 +3,13 @@
 #include "base/file_parametri.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QFile>
@@ -701,7 +703,27 @@ platform::Result leggiFile(const QString& file, QByteArray& bytes)
     return platform::Result::success();
 }
 
+/// The file, or the one of that name in the alternative print-modules folder.
+platform::Result leggiLayoutOModuli(const QString& file, QByteArray& bytes)
+{
+    const platform::Result r = leggiFile(file, bytes);
+    const ModuliPersonalizzati& m = moduliPersonalizzati();
+    if (r || !m.ModuliPersonalizzatiOk || m.CartellaModuliPersonalizzati.isEmpty())
+        return r;
+    const QString nome = base::NomeFileDaPercorso(file);
+    if (nome.isEmpty())
+        return r;
+    return leggiFile(base::UnisciPercorso(m.CartellaModuliPersonalizzati, nome), bytes);
+}
+
 }  // namespace
+
+ModuliPersonalizzati& moduliPersonalizzati()
+{
+    static const platform::StateReset reset{[] { moduliPersonalizzati() = {}; }};
+    static ModuliPersonalizzati m;
+    return m;
+}
 
 void CorreggiPassoAnnotazioni(LayoutPdp& layout)
 {
@@ -782,7 +804,7 @@ bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo)
     if (!soloTitolo)
         ClearLayout(layout);
     QByteArray bytes;
-    if (!leggiFile(file, bytes))
+    if (!leggiLayoutOModuli(file, bytes))
         return false;
     const EsitoLayout esito = LeggiLayout(bytes, layout, soloTitolo);
     if (esito.formato == FormatoLayout::Sconosciuto) {
@@ -805,7 +827,7 @@ void LoadLayoutFile(const QString& file, LayoutPdp& layout)
 QString ReadLayoutTitle(const QString& file)
 {
     QByteArray bytes;
-    if (!leggiFile(file, bytes))
+    if (!leggiLayoutOModuli(file, bytes))
         return {};
     const QStringList righe = platform::splitCp1252Lines(bytes);
     const FormatoLayout formato = formatoDa(righe.value(0));

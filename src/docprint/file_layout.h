@@ -77,13 +77,23 @@ struct EsitoLayout {
 /// that slot becomes a copy of slot 2 (description) at y 0.
 void CorreggiPassoAnnotazioni(LayoutPdp& layout);
 
-/// Reads the file into layout; false when it cannot be opened (layout cleared, unless
+/// The alternative print-modules folder: a layout file that does not open is looked for
+/// there by its bare name while the option is on.
+struct ModuliPersonalizzati {
+    bool ModuliPersonalizzatiOk = false;
+    QString CartellaModuliPersonalizzati;
+};
+ModuliPersonalizzati& moduliPersonalizzati();
+
+/// Reads the file into layout (or, when it does not open, the file of that name in the
+/// alternative print-modules folder); false when neither opens (layout cleared, unless
 /// soloTitolo). An unknown header shows "File parametri errato", a bad number "Dati numerici
 /// errati" with the file name, a Filconad-looking datum name its warning.
 bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo);
 /// ReadLayoutFile without the title-only flag, the result ignored.
 void LoadLayoutFile(const QString& file, LayoutPdp& layout);
-/// The title of the layout file; empty when it cannot be opened.
+/// The title of the layout file, looked for as ReadLayoutFile does; empty when it cannot be
+/// opened.
 [[nodiscard]] QString ReadLayoutTitle(const QString& file);
 /// Rewrites the file in the current format through the whole-file writer, then applies
 /// CorreggiPassoAnnotazioni to the model. A failure keeps the old file and is shown.

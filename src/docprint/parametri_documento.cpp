@@ -12,7 +12,7 @@
 #include "base/testo.h"
 #include "docprint/file_layout.h"
 #include "docprint/layout.h"
-#include "docprint/servizi_documento.h"
+#include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "platform/paths.h"
@@ -41,6 +41,8 @@ using D = docstore::DocTypeParams;
 constexpr int kDatiAgg = 33;
 constexpr int kElenco = 12;
 constexpr int kTestiFE = 99;
+/// The type keeps its own additional-data names.
+constexpr int kRigaNomiPropri = 214;
 
 bool tipoIn(int tipo, std::initializer_list<int> tipi)
 {
@@ -422,7 +424,11 @@ bool esisteLayout(const QString& nome)
     const QString file = nome + u".Pdp"_s;
     if (platform::existsNoCase(base::UnisciPercorso(base::cartelle().CartellaParametri, file)))
         return true;
-    return platform::existsNoCase(base::UnisciPercorso(base::CartellaModuliStampa(), file));
+    if (platform::existsNoCase(base::UnisciPercorso(base::CartellaModuliStampa(), file)))
+        return true;
+    const ModuliPersonalizzati& m = moduliPersonalizzati();
+    return m.ModuliPersonalizzatiOk && !m.CartellaModuliPersonalizzati.isEmpty() &&
+           platform::existsNoCase(base::UnisciPercorso(m.CartellaModuliPersonalizzati, file));
 }
 
 /// The files of a folder matching the pattern, without case, sorted by name without case
@@ -444,30 +450,6 @@ void riempiDaFissi(QString& nome, const QString& modello)
     const QStringList trovati = fileCorrispondenti(base::cartelle().CartellaParametri, modello);
     if (!trovati.isEmpty())
         nome = base::TogliEstensione(trovati.first());
-}
-
-/// The names of the additional data of the default layout; false when it has none.
-bool nomiDaLayoutDefault(ParametriDocumento& p)
-{
-    if (base::TogliSpazi(p.modelloDefault).isEmpty())
-        return false;
-    auto layout = std::make_unique<LayoutPdp>();
-    const QString file = base::UnisciCambiaEstensione(base::cartelle().CartellaParametri,
-                                                      p.modelloDefault, u"Pdp"_s);
-    if (!ReadLayoutFile(file, *layout, false))
-        return false;
-    const bool conNomi = std::any_of(layout->NomiDatiAgg.begin(), layout->NomiDatiAgg.end(),
-                                     [](const QString& n) { return !n.isEmpty(); });
-    if (conNomi)
-        p.doc.NomiDatiAggDoc = layout->NomiDatiAgg;
-    const ServiziDocumento& s = serviziDocumento();
-    if (s.DefaultCampiAggiuntivi)
-        (void)s.DefaultCampiAggiuntivi(false);
-    if (p.doc.DatoAggModulo >= 1 && p.doc.DatoAggModulo <= kDatiAgg)
-        p.doc.NomiDatiAggDoc[std::size_t(p.doc.DatoAggModulo - 1)] = u"Modulo di Stampa"_s;
-    else
-        p.doc.DatoAggModulo = 0;
-    return conNomi;
 }
 
 }  // namespace
@@ -575,7 +557,7 @@ ParametriDocumento LeggiParametriDocumento(const QString& file, const ContestoPa
     }
     if (p.quintoModello == u"-"_s && p.modelloPrincipale == u"-"_s) {
         (void)CercaModelliDefault(p, c.tipo, true);
-        (void)nomiDaLayoutDefault(p);
+        (void)LoadLayoutNames(p, p.modelloDefault, u"Pdp"_s, false);
         (void)SalvaParametriDocumento(file, p);
     }
     RegoleDopoLettura(p, c);
@@ -692,6 +674,30 @@ void CaricaParametriTipoDocumento()
     ParametriDocumento& p = parametriCorrenti();
     p = LeggiParametriDocumento(docstore::NomeFileSysDoc(c.tipo, c.serie), c);
     docstore::stato().ParametriDoc = p.doc;
+}
+
+bool LoadLayoutNames(ParametriDocumento& p, const QString& nome, const QString& estensione,
+                     bool opzione)
+{
+    if (base::TogliSpazi(nome).isEmpty())
+        return false;
+    auto layout = std::make_unique<LayoutPdp>();
+    LoadLayoutFile(
+        base::UnisciCambiaEstensione(base::cartelle().CartellaParametri, nome, estensione),
+        *layout);
+    if (p.numero[kRigaNomiPropri] != 0)
+        return false;
+    const bool conNomi = std::any_of(layout->NomiDatiAgg.begin(), layout->NomiDatiAgg.end(),
+                                     [](const QString& n) { return !n.isEmpty(); });
+    if (conNomi)
+        p.doc.NomiDatiAggDoc = layout->NomiDatiAgg;
+    const bool cambiato =
+        docstore::DefaultCampiAggiuntivi(p.doc.NomiDatiAggDoc, p.DidascalieDatiAgg, opzione);
+    if (p.doc.DatoAggModulo >= 1 && p.doc.DatoAggModulo <= kDatiAgg)
+        p.doc.NomiDatiAggDoc[std::size_t(p.doc.DatoAggModulo - 1)] = u"Modulo di Stampa"_s;
+    else
+        p.doc.DatoAggModulo = 0;
+    return cambiato;
 }
 
 }  // namespace docprint

@@ -133,6 +133,15 @@ void CaricaParametriTipoDocumento();
 /// their quote layout. True when a name was filled.
 bool CercaModelliDefault(ParametriDocumento& p, int tipo, bool nomiFissi);
 
+/// Takes the additional-data names of a type from its layout: the layout nome.estensione of
+/// CartellaParametri (or the alternative print-modules folder) is read, unless the type keeps
+/// its own names (line 214); the layout's names, when it has any, become p's; the default
+/// values follow them (DefaultCampiAggiuntivi with opzione), and the datum of DatoAggModulo
+/// is named "Modulo di Stampa". Returns whether a default value changed; false for an empty
+/// name or a type that keeps its names.
+bool LoadLayoutNames(ParametriDocumento& p, const QString& nome, const QString& estensione,
+                     bool opzione);
+
 /// The layout file of print module 1..6; empty for "-", a blank name or another module.
 [[nodiscard]] QString NomeModuloStampa(const ParametriDocumento& p, int modulo);
 

@@ -1,5 +1,8 @@
 #include "base/cartelle.h"
+#include "base/nomi_file.h"
 #include "base/presenter.h"
+#include "docprint/file_layout.h"
+#include "docprint/layout.h"
 #include "docprint/parametri_documento.h"
 #include "platform/cp1252.h"
 #include "platform/state_reset.h"
@@ -386,6 +389,112 @@ TEST_F(ParametriDocumentoTest, FullDiskSaveKeepsTheOldFile)
     EXPECT_TRUE(out.exited);
     EXPECT_EQ(out.exitCode, 0) << "the save says it failed";
     EXPECT_EQ(readBytes(file), vecchio);
+}
+
+class NomiLayoutTest : public ParametriDocumentoTest {
+protected:
+    void SetUp() override
+    {
+        ParametriDocumentoTest::SetUp();
+        ImpostaDefaultParametriDocumento(*m_p, contesto(1));
+        m_p->doc.NomiDatiAggDoc[0] = u"Vecchio"_s;
+        m_p->DidascalieDatiAgg[0] = u"vecchio valore"_s;
+        m_p->DidascalieDatiAgg[2] = u"valore senza nome"_s;
+    }
+
+    void scriviLayout(const QString& file, std::initializer_list<QString> nomi)
+    {
+        auto l = std::make_unique<LayoutPdp>();
+        l->TitoloModulo = base::NomeBaseFile(file);
+        std::size_t i = 0;
+        for (const QString& n : nomi)
+            l->NomiDatiAgg[i++] = n;
+        writeBytes(file, ScriviLayout(*l));
+    }
+};
+
+TEST_F(NomiLayoutTest, LayoutNamesBecomeTheTypesWithTheirDefaultsAndTheModuleDatum)
+{
+    scriviLayout(percorso(u"Con Nomi.Pdp"_s), {u"Pagamento"_s, u"Vettore"_s});
+    m_p->doc.DatoAggModulo = 4;
+    EXPECT_TRUE(LoadLayoutNames(*m_p, u"Con Nomi"_s, u"Pdp"_s, true));
+    EXPECT_EQ(m_p->doc.NomiDatiAggDoc[0], u"Pagamento"_s);
+    EXPECT_EQ(m_p->doc.NomiDatiAggDoc[1], u"Vettore"_s);
+    EXPECT_EQ(m_p->doc.NomiDatiAggDoc[2], QString());
+    EXPECT_EQ(m_p->doc.NomiDatiAggDoc[3], u"Modulo di Stampa"_s);
+    EXPECT_EQ(m_p->DidascalieDatiAgg[0], u"Condizioni di Pagamento"_s);
+    EXPECT_EQ(m_p->DidascalieDatiAgg[2], QString()) << "a datum without name keeps no value";
+    EXPECT_EQ(m_p->doc.DatoAggModulo, 4);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+TEST_F(NomiLayoutTest, TheTypeKeepsItsNamesWhenTheLayoutHasNoneOrItAsksTo)
+{
+    scriviLayout(percorso(u"Con Nomi.Pdp"_s), {u"Pagamento"_s});
+    scriviLayout(percorso(u"Senza Nomi.Pdp"_s), {});
+    struct Caso {
+        const char16_t* nome;
+        bool nomiPropri;
+        int datoModulo;
+        bool esito;
+        const char16_t* nome1;
+        const char16_t* valore3;
+        int datoModuloDopo;
+    };
+    const Caso casi[] = {
+        {u"", false, 4, false, u"Vecchio", u"valore senza nome", 4},
+        {u"  ", false, 4, false, u"Vecchio", u"valore senza nome", 4},
+        {u"Con Nomi", true, 4, false, u"Vecchio", u"valore senza nome", 4},
+        {u"Senza Nomi", false, 40, true, u"Vecchio", u"", 0},
+        {u"Mancante", false, 0, true, u"Vecchio", u"", 0},
+        {u"Con Nomi", false, 34, true, u"Pagamento", u"", 0},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(QString::fromUtf16(k.nome).toStdString());
+        SetUp();
+        m_p->numero[214] = k.nomiPropri ? 1 : 0;
+        m_p->doc.DatoAggModulo = k.datoModulo;
+        EXPECT_EQ(LoadLayoutNames(*m_p, QString::fromUtf16(k.nome), u"Pdp"_s, false), k.esito);
+        EXPECT_EQ(m_p->doc.NomiDatiAggDoc[0], QString::fromUtf16(k.nome1));
+        EXPECT_EQ(m_p->DidascalieDatiAgg[0], u"vecchio valore"_s) << "no defaults asked";
+        EXPECT_EQ(m_p->DidascalieDatiAgg[2], QString::fromUtf16(k.valore3));
+        EXPECT_EQ(m_p->doc.DatoAggModulo, k.datoModuloDopo);
+    }
+}
+
+TEST_F(NomiLayoutTest, ALayoutMissingHereIsTakenFromTheAlternativeModulesFolder)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"Personali"_s));
+    const QString altra = percorso(u"Personali"_s) + u'/';
+    scriviLayout(altra + u"Solo Qui.Pdp"_s, {u"Banca"_s});
+    scriviLayout(percorso(u"Doppio.Pdp"_s), {u"Agente"_s});
+    scriviLayout(altra + u"Doppio.Pdp"_s, {u"Banca"_s});
+    struct Caso {
+        bool attivo;
+        const char16_t* cartella;
+        const char16_t* modello;
+        const char16_t* nome1;
+        const char16_t* titolo;
+    };
+    const Caso casi[] = {
+        {false, u"Personali/", u"Solo Qui", u"Vecchio", u""},
+        {true, u"", u"Solo Qui", u"Vecchio", u""},
+        {true, u"Personali/", u"Solo Qui", u"Banca", u"Solo Qui"},
+        {true, u"Personali/", u"Doppio", u"Agente", u"Doppio"},
+        {true, u"Personali/", u"Nessuno", u"Vecchio", u""},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::to_string(k.attivo) + " " + QString::fromUtf16(k.modello).toStdString());
+        SetUp();
+        base::cartelle().CartellaParametri = m_dir.path() + u'/';
+        const QString cartella = QString::fromUtf16(k.cartella);
+        moduliPersonalizzati() = {k.attivo, cartella.isEmpty() ? QString() : percorso(cartella)};
+        (void)LoadLayoutNames(*m_p, QString::fromUtf16(k.modello), u"Pdp"_s, false);
+        EXPECT_EQ(m_p->doc.NomiDatiAggDoc[0], QString::fromUtf16(k.nome1));
+        const QString file = percorso(QString::fromUtf16(k.modello) + u".Pdp"_s);
+        EXPECT_EQ(ReadLayoutTitle(file), QString::fromUtf16(k.titolo));
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty());
 }
 
 }  // namespace
