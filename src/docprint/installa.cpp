@@ -1,6 +1,14 @@
 #include "docprint/installa.h"
 
+#include "archive/campi.h"
+#include "base/impostazioni.h"
+#include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
+#include "docstore/campi_doc.h"
+#include "docstore/codici_scadenze.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
 
 namespace docprint {
@@ -14,8 +22,74 @@ ServiziDocumento& serviziDocumento()
 
 void installa()
 {
-    // The store's totals, field helpers, bills of materials and electronic-invoice data are
-    // wired here once they exist.
+    using docstore::ARTC;
+    using docstore::Rec_TestFatt2v;
+    ServiziDocumento& s = serviziDocumento();
+
+    // Totals.
+    s.FattoreSconti = [](double a, double b, double c) { return docstore::FattoreSconti(a, b, c); };
+    s.RigaOmaggio = [](const ARTC& riga) {
+        return docstore::RigaOmaggio(riga, base::impostazioni().GestioneOmaggiOk);
+    };
+    s.ImpostaAliquotaArr = [](const Rec_TestFatt2v& t, int n) {
+        return docstore::ImpostaAliquotaArr(t, docstore::ParametriTotaliCorrenti(), n);
+    };
+    s.TotaleDocLordo = [](const Rec_TestFatt2v& t) {
+        return docstore::TotaleDocLordo(t, docstore::stato().ParametriDoc.GestRitContrDoc);
+    };
+    s.TotaleDocConIva = [](const Rec_TestFatt2v& t) { return docstore::TotaleDocConIva(t); };
+    s.TestoSconti = [](int sc2, int sc3, double sc1) {
+        return docstore::TestoSconti(sc2, sc3, sc1, base::impostazioni().TipoArrPercPiu);
+    };
+    s.PrezziIvaInclusa = [](int tipo) {
+        const base::Impostazioni& i = base::impostazioni();
+        return docstore::DocVendita(tipo) ? i.PrezziIvaInclusa1Ok : i.PrezziIvaInclusa2Ok;
+    };
+    s.ArrotPrezziDoc = [](int tipo) {
+        const base::Impostazioni& i = base::impostazioni();
+        return docstore::DocAcquisto(tipo) ? i.TipoArrPrezziAcquisto : i.TipoArrPrezziVendita;
+    };
+    s.ArrotImportiDoc = [] { return base::impostazioni().TipoArrImportiDoc; };
+
+    // Field helpers.
+    s.PrezzoInCodice = [](double quantita) {
+        return docstore::PrezzoInCodice(quantita, base::impostazioni().TipoArrQuantita);
+    };
+    s.RigaSpecialeCodice = [](const QString& codice) {
+        const docstore::DocTypeParams& p = docstore::stato().ParametriDoc;
+        int tipo = -1;
+        if (!docstore::RigaSpecialeCodice(
+                codice, docstore::TipiRiga{p.SubtotaliRigheOk, p.PrefissoRigaSpeciale}, tipo))
+            return -1;
+        return tipo;
+    };
+    s.TestoScadenzeDoc = [](const Rec_TestFatt2v& t, int max) {
+        const QString testo = docstore::TestoScadenze(t.sScadDoc, max);
+        if (!testo.isEmpty() || t.COPASC9 == 400)
+            return testo;
+        return docstore::TestoScadenzeCodice(t.DGG, t.DMM, t.DAA, t.TOT_FATTURA, max, t.COPASC9);
+    };
+    s.CampoScadenzeDoc = [](const Rec_TestFatt2v& t, int max) {
+        return docstore::DateScadenzeDoc(t.sScadDoc, max);
+    };
+    s.CampoNumArticolo = [](const ARTC& riga, int n) {
+        return docstore::CampoNumArticolo(docstore::ArticoloDiRiga(riga), n);
+    };
+    s.DescrizioneBreveArticolo = [](const QString& codice) {
+        const archive::ELEM* e = docstore::CercaElemArticolo(codice, 1);
+        return e ? archive::DescrizioneBreveArticolo(e) : QString();
+    };
+    s.CampoArticoloDaCodice = [](const QString& codice, int n) {
+        return docstore::CampoArticoloDaCodice(codice, n);
+    };
+    s.EspandiCampiDoc = [](const Rec_TestFatt2v& t, const QString& testo) {
+        return docstore::EspandiCampiDoc(testo, t);
+    };
+    s.DefaultCampiAggiuntivi = [](bool impostaDefault) {
+        ParametriDocumento& p = parametriCorrenti();
+        return docstore::DefaultCampiAggiuntivi(p.doc.NomiDatiAggDoc, p.DidascalieDatiAgg,
+                                                impostaDefault);
+    };
 }
 
 base::HookList hooks()
@@ -25,29 +99,29 @@ base::HookList hooks()
     const char* const h = "docprint/servizi_documento.h";
     const char* const t = "ServiziDocumento";
     return {
-        {h, t, "FattoreSconti", bool(s.FattoreSconti), K::NotAvailable},
-        {h, t, "RigaOmaggio", bool(s.RigaOmaggio), K::NotAvailable},
-        {h, t, "ImpostaAliquotaArr", bool(s.ImpostaAliquotaArr), K::NotAvailable},
-        {h, t, "TotaleDocLordo", bool(s.TotaleDocLordo), K::NotAvailable},
-        {h, t, "TotaleDocConIva", bool(s.TotaleDocConIva), K::NotAvailable},
-        {h, t, "TestoSconti", bool(s.TestoSconti), K::NotAvailable},
-        {h, t, "PrezziIvaInclusa", bool(s.PrezziIvaInclusa), K::NotAvailable},
-        {h, t, "ArrotPrezziDoc", bool(s.ArrotPrezziDoc), K::NotAvailable},
-        {h, t, "ArrotImportiDoc", bool(s.ArrotImportiDoc), K::NotAvailable},
+        {h, t, "FattoreSconti", bool(s.FattoreSconti), K::Installed},
+        {h, t, "RigaOmaggio", bool(s.RigaOmaggio), K::Installed},
+        {h, t, "ImpostaAliquotaArr", bool(s.ImpostaAliquotaArr), K::Installed},
+        {h, t, "TotaleDocLordo", bool(s.TotaleDocLordo), K::Installed},
+        {h, t, "TotaleDocConIva", bool(s.TotaleDocConIva), K::Installed},
+        {h, t, "TestoSconti", bool(s.TestoSconti), K::Installed},
+        {h, t, "PrezziIvaInclusa", bool(s.PrezziIvaInclusa), K::Installed},
+        {h, t, "ArrotPrezziDoc", bool(s.ArrotPrezziDoc), K::Installed},
+        {h, t, "ArrotImportiDoc", bool(s.ArrotImportiDoc), K::Installed},
         {h, t, "TestoIvaRiga", bool(s.TestoIvaRiga), K::NotAvailable},
         {h, t, "DescrCodiceIva", bool(s.DescrCodiceIva), K::NotAvailable},
-        {h, t, "PrezzoInCodice", bool(s.PrezzoInCodice), K::NotAvailable},
+        {h, t, "PrezzoInCodice", bool(s.PrezzoInCodice), K::Installed},
         {h, t, "EtichettaColli", bool(s.EtichettaColli), K::NotAvailable},
         {h, t, "DecimaliColli", bool(s.DecimaliColli), K::NotAvailable},
-        {h, t, "RigaSpecialeCodice", bool(s.RigaSpecialeCodice), K::NotAvailable},
-        {h, t, "TestoScadenzeDoc", bool(s.TestoScadenzeDoc), K::NotAvailable},
-        {h, t, "CampoScadenzeDoc", bool(s.CampoScadenzeDoc), K::NotAvailable},
+        {h, t, "RigaSpecialeCodice", bool(s.RigaSpecialeCodice), K::Installed},
+        {h, t, "TestoScadenzeDoc", bool(s.TestoScadenzeDoc), K::Installed},
+        {h, t, "CampoScadenzeDoc", bool(s.CampoScadenzeDoc), K::Installed},
         {h, t, "CaricaNomiSpese", bool(s.CaricaNomiSpese), K::NotAvailable},
-        {h, t, "CampoNumArticolo", bool(s.CampoNumArticolo), K::NotAvailable},
-        {h, t, "DescrizioneBreveArticolo", bool(s.DescrizioneBreveArticolo), K::NotAvailable},
-        {h, t, "CampoArticoloDaCodice", bool(s.CampoArticoloDaCodice), K::NotAvailable},
-        {h, t, "EspandiCampiDoc", bool(s.EspandiCampiDoc), K::NotAvailable},
-        {h, t, "DefaultCampiAggiuntivi", bool(s.DefaultCampiAggiuntivi), K::NotAvailable},
+        {h, t, "CampoNumArticolo", bool(s.CampoNumArticolo), K::Installed},
+        {h, t, "DescrizioneBreveArticolo", bool(s.DescrizioneBreveArticolo), K::Installed},
+        {h, t, "CampoArticoloDaCodice", bool(s.CampoArticoloDaCodice), K::Installed},
+        {h, t, "EspandiCampiDoc", bool(s.EspandiCampiDoc), K::Installed},
+        {h, t, "DefaultCampiAggiuntivi", bool(s.DefaultCampiAggiuntivi), K::Installed},
         {h, t, "ComponenteDistinta", bool(s.ComponenteDistinta), K::NotAvailable},
         {h, t, "CampoAnagrafica", bool(s.CampoAnagrafica), K::NotAvailable},
         {h, t, "RigaIntestazione", bool(s.RigaIntestazione), K::NotAvailable},

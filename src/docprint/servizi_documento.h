@@ -2,7 +2,8 @@
 
 // The document store's routines that layout values and tags call: totals, field helpers,
 // bills of materials and the electronic-invoice data. The values take a table of them, so
-// tests pass their own; the program's is serviziDocumento(), filled by docprint::installa().
+// tests pass their own; the program's is serviziDocumento(), filled by docprint::installa()
+// with the store's routines over its current document, type and settings.
 
 #include "docstore/documento.h"
 
@@ -15,31 +16,25 @@ namespace docprint {
 
 /// Each member says what a layout value falls back on while it is empty.
 struct ServiziDocumento {
-    /// (1 - c/100) x (1 - b/100) x (1 - a/100); empty: 1. Not available until the document
-    /// totals exist.
+    /// Installed by docprint::installa(). (1 - c/100) x (1 - b/100) x (1 - a/100); empty: 1.
     std::function<double(double a, double b, double c)> FattoreSconti;
-    /// The row is free of charge; empty: false. Not available until the document totals
-    /// exist.
+    /// Installed by docprint::installa(). The row is free of charge; empty: false.
     std::function<bool(const docstore::ARTC& riga)> RigaOmaggio;
-    /// The tax of VAT slot n (1..4) with its extra cent; empty: 0. Not available until the
-    /// document totals exist.
+    /// Installed by docprint::installa(). The tax of VAT slot n (1..4) with its extra cent; empty:
+    /// 0.
     std::function<double(const docstore::Rec_TestFatt2v& testata, int n)> ImpostaAliquotaArr;
-    /// The total with withholding and split contribution; empty: 0. Not available until the
-    /// document totals exist.
+    /// Installed by docprint::installa(). The total with withholding and split contribution; empty:
+    /// 0.
     std::function<double(const docstore::Rec_TestFatt2v& testata)> TotaleDocLordo;
-    /// The total, with the VAT under split payment; empty: 0. Not available until the
-    /// document totals exist.
+    /// Installed by docprint::installa(). The total, with the VAT under split payment; empty: 0.
     std::function<double(const docstore::Rec_TestFatt2v& testata)> TotaleDocConIva;
-    /// "20+15" and the like; empty: "". Not available until the document totals exist.
+    /// Installed by docprint::installa(). "20+15" and the like; empty: "".
     std::function<QString(int sc2, int sc3, double sc1)> TestoSconti;
-    /// Unit prices of the type's side include VAT; empty: false. Not available until the
-    /// document totals exist.
+    /// Installed by docprint::installa(). Unit prices of the type's side include VAT; empty: false.
     std::function<bool(int tipo)> PrezziIvaInclusa;
-    /// Picture code of the type's unit prices; empty: 12. Not available until the document
-    /// totals exist.
+    /// Installed by docprint::installa(). Picture code of the type's unit prices; empty: 12.
     std::function<int(int tipo)> ArrotPrezziDoc;
-    /// Picture code of row amounts; empty: 12. Not available until the document totals
-    /// exist.
+    /// Installed by docprint::installa(). Picture code of row amounts; empty: 12.
     std::function<int()> ArrotImportiDoc;
 
     /// The VAT nature, else the rate; empty: "". Not available until the document field
@@ -48,8 +43,7 @@ struct ServiziDocumento {
     /// The description of a VAT value; empty: "". Not available until the document field
     /// helpers exist.
     std::function<QString(double iva)> DescrCodiceIva;
-    /// A quantity in letters ("AEGH,MZ"); empty: "". Not available until the document field
-    /// helpers exist.
+    /// Installed by docprint::installa(). A quantity in letters ("AEGH,MZ"); empty: "".
     std::function<QString(double quantita)> PrezzoInCodice;
     /// The packages caption: etichetta or predefinita by the packages setting; empty:
     /// predefinita. Not available until the document field helpers exist.
@@ -57,33 +51,31 @@ struct ServiziDocumento {
     /// Picture code of packages; empty: the quantities'. Not available until the document
     /// field helpers exist.
     std::function<int()> DecimaliColli;
-    /// The special-row kind of a code (0 "QTA", 1, 2 "PRZ"), -1 for an ordinary row; empty:
-    /// -1. Not available until the document field helpers exist.
+    /// Installed by docprint::installa(). The special-row kind of a code (0 "QTA", 1, 2 "PRZ"), -1
+    /// for an ordinary row; empty: -1.
     std::function<int(const QString& codice)> RigaSpecialeCodice;
-    /// The due dates with amounts within max characters; empty: "". Not available until
-    /// the document field helpers exist.
+    /// Installed by docprint::installa(). The due dates with amounts within max characters; empty:
+    /// "".
     std::function<QString(const docstore::Rec_TestFatt2v& testata, int max)> TestoScadenzeDoc;
-    /// The due dates alone within max characters; empty: "". Not available until the
-    /// document field helpers exist.
+    /// Installed by docprint::installa(). The due dates alone within max characters; empty: "".
     std::function<QString(const docstore::Rec_TestFatt2v& testata, int max)> CampoScadenzeDoc;
     /// Captions of transport, sundry, stamp duty, withholding, contributions; empty: the
     /// suite's defaults. Not available until the document field helpers exist.
     std::function<std::array<QString, 5>()> CaricaNomiSpese;
-    /// Numeric field n of the row's article; empty: 0. Not available until the document
-    /// field helpers exist.
+    /// Installed by docprint::installa(). Numeric field n of the row's article; empty: 0.
     std::function<double(const docstore::ARTC& riga, int n)> CampoNumArticolo;
-    /// The short description of the article found by its code (CercaElemArticolo, kind 1),
-    /// "" when not found; empty: "". Not available until the document field helpers exist.
+    /// Installed by docprint::installa(). The short description of the article found by its code
+    /// (CercaElemArticolo, kind 1), "" when not found; empty: "".
     std::function<QString(const QString& codice)> DescrizioneBreveArticolo;
-    /// The raw text of field n of the article found by its code, "" when not found; empty:
-    /// "". Not available until the document field helpers exist.
+    /// Installed by docprint::installa(). The raw text of field n of the article found by its code,
+    /// "" when not found; empty: "".
     std::function<QString(const QString& codice, int n)> CampoArticoloDaCodice;
-    /// The document's macros and additional-data tags expanded; empty: the text.
-    /// Not available until the document field helpers exist.
+    /// Installed by docprint::installa(). The document's macros and additional-data tags expanded;
+    /// empty: the text.
     std::function<QString(const docstore::Rec_TestFatt2v& testata, const QString& testo)>
         EspandiCampiDoc;
-    /// Sets the default values of the type's additional data; true when one changed;
-    /// empty: false. Not available until the document field helpers exist.
+    /// Installed by docprint::installa(). Sets the default values of the type's additional data;
+    /// true when one changed; empty: false.
     std::function<bool(bool impostaDefault)> DefaultCampiAggiuntivi;
     /// The short description of component n (TipoPdp) of the row's bill of materials;
     /// empty: "". Not available until the bill-of-materials file exists.
