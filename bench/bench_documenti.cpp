@@ -1,5 +1,6 @@
 // The document archive files over a generated year of 20,000 documents of 20 rows, each row
-// with a text past its slot: reading every header through its key, and reading one document
+// with a text past its slot: reading every header through its key as a list does (target 1
+// million a second, 20 ms) and decoded whole, and reading one document
 // with its rows and their long texts. Also the totals of a 1,000-row document (target under
 // 0.2 ms) and the save of a 100-row document with its mirror (target under 20 ms).
 // Run by hand: ./build/bench/bench_documenti
@@ -116,7 +117,28 @@ AnnoGenerato& anno()
     return *a;
 }
 
+/// Every header as a document list reads it: key, numbers, totals and the customer's name.
 void BM_LeggiTutteLeTestate(benchmark::State& state)
+{
+    const ArchivioDoc& a = anno().archivio;
+    const ImpostazioniArchivio imp;
+    std::int64_t letti = 0;
+    for (auto _ : state) {
+        const ElencoTestate elenco =
+            LeggiElencoTestate(a, TestiElenco::DestFattNom1 | TestiElenco::DestFattNom2, imp);
+        if (!elenco.esito.ok || elenco.voci.size() != documenti) {
+            state.SkipWithError("archivio non letto");
+            return;
+        }
+        benchmark::DoNotOptimize(elenco.voci.back().testata.TOT_FATTURA);
+        letti += qint64(elenco.voci.size());
+    }
+    state.SetItemsProcessed(letti);
+}
+BENCHMARK(BM_LeggiTutteLeTestate)->Unit(benchmark::kMillisecond);
+
+/// The same headers decoded whole, every text included.
+void BM_LeggiTutteLeTestateComplete(benchmark::State& state)
 {
     const ArchivioDoc& a = anno().archivio;
     std::int64_t letti = 0;
@@ -146,7 +168,7 @@ void BM_LeggiTutteLeTestate(benchmark::State& state)
     }
     state.SetItemsProcessed(letti);
 }
-BENCHMARK(BM_LeggiTutteLeTestate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeggiTutteLeTestateComplete)->Unit(benchmark::kMillisecond);
 
 void BM_LeggiUnDocumento(benchmark::State& state)
 {

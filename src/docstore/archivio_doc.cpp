@@ -719,6 +719,31 @@ LetturaDocumento LeggiTestataDoc(const ArchivioDoc& a, int pos, const Impostazio
     return out;
 }
 
+ElencoTestate LeggiElencoTestate(const ArchivioDoc& a, TestiElenco testi,
+                                 const ImpostazioniArchivio& imp)
+{
+    ElencoTestate out;
+    bool bloccato = false;
+    (void)recuperaSeServe(a, imp, bloccato);
+    platform::FileLock lettura(FileBloccoArchivio(a), platform::FileLock::Mode::Shared);
+    if (bloccato || lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+        out.bloccato = true;
+        return out;
+    }
+    const PercorsiCopia p = percorsi(a, copiaSana(a));
+    FileArchivioLetto file[3];
+    const QString* nomi[3] = {&p.key, &p.tst, &p.str};
+    for (int i = 0; i < 3; ++i) {
+        if (!QFileInfo::exists(*nomi[i]))
+            continue;
+        if (out.esito = file[i].apri(*nomi[i]); !out.esito.ok)
+            return out;
+    }
+    out = LeggiTestateElenco(file[0].byte(), file[1].byte(), file[2].byte(),
+                             imp.TipoContributoDefault, testi);
+    return out;
+}
+
 ProssimoNumero LeggiProssimoNumDoc(const ArchivioDoc& a)
 {
     ProssimoNumero out;

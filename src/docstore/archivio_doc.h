@@ -105,6 +105,11 @@ struct LetturaDocumento {
 /// Key and header of the main copy under the shared lock (rows not read).
 [[nodiscard]] LetturaDocumento LeggiTestataDoc(const ArchivioDoc& a, int pos,
                                                const ImpostazioniArchivio& imp);
+/// Every document of the main copy for a list (LeggiTestateElenco) under the shared lock,
+/// after a save cut short is settled; the mirror while a failed repair leaves it the sound
+/// copy. Missing files give an empty list.
+[[nodiscard]] ElencoTestate LeggiElencoTestate(const ArchivioDoc& a, TestiElenco testi,
+                                               const ImpostazioniArchivio& imp);
 /// Settles a save cut short; true when a mark was found and settled.
 bool RecuperaArchivio(const ArchivioDoc& a, const ImpostazioniArchivio& imp);
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -432,6 +433,152 @@ platform::Result LeggiRecTestata(QByteArrayView record, LettoreRecord& str,
     return platform::Result::success();
 }
 
+namespace {
+
+/// Bytes to text: ASCII, the usual case, without the codec.
+QString testoDaByte(const char* inizio, const char* fine)
+{
+    const QByteArrayView b(inizio, fine - inizio);
+    if (std::all_of(b.begin(), b.end(), [](char c) { return std::uint8_t(c) < 0x80; }))
+        return QString::fromLatin1(b);
+    return platform::decodeCp1252(b);
+}
+
+/// Index of the last text asked for, -1 for none.
+int ultimoTesto(TestiElenco testi)
+{
+    const std::uint32_t m = std::uint32_t(testi) & std::uint32_t(TestiElenco::Tutti);
+    return m == 0 ? -1 : 31 - std::countl_zero(m);
+}
+
+}  // namespace
+
+const QString& TestataElenco::testo(TestiElenco t) const
+{
+    const std::uint32_t m = std::uint32_t(t) & std::uint32_t(TestiElenco::Tutti);
+    Q_ASSERT(std::has_single_bit(m));
+    return testi[std::size_t(std::countr_zero(m))];
+}
+
+platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str,
+                                       int TipoContributoDefault, TestiElenco testi,
+                                       TestataElenco& t, EsitoCatena& catena)
+{
+    catena = {};
+    if (platform::Result r = controllaLunghezza(record, LunghezzaRecTestata, u"TST"_s); !r)
+        return r;
+    platform::LeReader c(record);
+    t.NumDoc = c.i32();
+    t.NUM_FATT = c.i32();
+    for (std::int32_t* v : {&t.CodCli1, &t.CodCli2, &t.CodCli3})
+        *v = c.u16();
+    c.skip(4);
+    t.NOMECLIFATT = c.i32();
+    c.skip(4);
+    t.Listino = c.u16();
+    for (std::uint16_t* v : {&t.DGG, &t.DMM, &t.DAA, &t.IncG, &t.IncM, &t.IncA})
+        *v = c.u16();
+    t.ImpIncasso = c.f64();
+    c.skip(24);
+    for (double* v : {&t.TOT_NON_SOGG, &t.TotaleRitAcc, &t.TOT_IMPONIBILE, &t.TOT_IMPOSTA,
+                      &t.TOT_SCONTOF, &t.TOT_FATTURA, &t.TotaleMerce, &t.TotaleContrb})
+        *v = c.f64();
+    c.skip(16);
+    t.TotaleAcconti = c.f64();
+    c.skip(28 + 64);
+    t.NuovoCli = c.boolean();
+    t.StampatoDoc3 = c.u8();
+    t.TrasfIncass = c.boolean();
+    t.ScaricatoMag = c.u8();
+    t.NotaCreditoOk = c.boolean();
+    const int contributi = c.u8();
+    t.TipoDocForn2 = std::uint8_t(contributi % 20);
+    t.TpContributi_123 = std::uint8_t(contributi / 20);
+    if (t.TpContributi_123 == 0)
+        t.TpContributi_123 = std::uint8_t(TipoContributoDefault + 1);
+    t.NumUtenteIns5 = c.u8();
+    c.skip(8);
+    const int fe = c.u8();
+    t.FE_SemplificataOk = fe >= 100;
+    const int w = fe >= 100 ? fe - 100 : fe;
+    t.Tp_0no_1PA_2B2B = std::uint8_t(w >= 60 ? 2 : w >= 30 ? 1 : 0);
+    t.TpIvaPerCassa = std::uint8_t(w % 30);
+    t.TpBloccaTot = c.u8();
+    const int bit = c.u8();
+    t.FatturaPaOk = (bit & 1) != 0;
+    t.SplitPaymentOk = (bit & 2) != 0;
+    t.BloccaScadOk = (bit & 4) != 0;
+    t.TipoLavDoc = c.u16();
+    t.NumFaseDoc = c.u16();
+    t.FaseDocFineOk = c.boolean();
+    std::array<char, blocchiTestata * capacitaBlocco> testo;
+    qsizetype lunghezzaTesto = 0;
+    for (int i = 0; i < blocchiTestata; ++i) {
+        const qsizetype offset = c.position();
+        const int lunghezza = c.u8();
+        if (lunghezza > capacitaBlocco)
+            return erroreRecord(
+                u"TST: lunghezza del blocco di testo "_s + QString::number(i + 1) + u" errata"_s,
+                offset);
+        std::memcpy(testo.data() + lunghezzaTesto, record.data() + c.position(),
+                    std::size_t(lunghezza));
+        lunghezzaTesto += lunghezza;
+        c.skip(capacitaBlocco);
+    }
+    c.skip(12);
+    t.StatoFE = c.u8();
+    t.RecInz3 = c.i32();
+    c.skip(206 + 8 + 4 + 16 + 4);
+    t.NumUtenteMod5 = c.u8();
+    t.NumDocFile = c.i32();
+    t.Stato2 = c.character();
+    Q_ASSERT(!c.failed() && c.position() == LunghezzaRecTestata);
+
+    const int ultimo = ultimoTesto(testi);
+    for (int k = ultimo + 1; k < NumeroTestiElenco; ++k)
+        t.testi[std::size_t(k)].clear();
+    if (t.RecInz3 > 0 && lunghezzaTesto > sogliaCatenaTestata) {
+        // Rare: the text runs on into the STR file; it is walked as the full reader walks it.
+        QString lista = platform::decodeCp1252(QByteArrayView(testo.data(), lunghezzaTesto));
+        LetturaStr oltre = LeggiTestoStr(str, t.RecInz3, t.NumDoc, 0);
+        lista += oltre.testo;
+        catena = oltre.esito;
+        t.LungStrDoc = std::int32_t(lista.size());
+        CampiTilde campi(lista);
+        QString saltato;
+        for (int k = 0; k <= ultimo; ++k) {
+            const bool chiesto = contiene(testi, TestiElenco(1u << k));
+            campi.prossimo(chiesto ? t.testi[std::size_t(k)] : saltato);
+        }
+        return platform::Result::success();
+    }
+    t.LungStrDoc = std::int32_t(lunghezzaTesto);
+    // The fields as CampiTilde takes them, on the bytes: codes below 33 are the same in
+    // Windows-1252 and only the fields asked for become text.
+    const char* p = testo.data();
+    const char* const fine = p + lunghezzaTesto;
+    for (int k = 0; k <= ultimo; ++k) {
+        const char* tilde = static_cast<const char*>(std::memchr(p, '~', std::size_t(fine - p)));
+        const char* a = p;
+        const char* b = tilde ? tilde : fine;
+        p = tilde ? tilde + 1 : fine;
+        QString& campo = t.testi[std::size_t(k)];
+        if (!contiene(testi, TestiElenco(1u << k))) {
+            campo.clear();
+            continue;
+        }
+        while (a < b && std::uint8_t(*a) < 33)
+            ++a;
+        while (b > a && std::uint8_t(b[-1]) < 33)
+            --b;
+        if (a == b)
+            campo.clear();
+        else
+            campo = testoDaByte(a, b);
+    }
+    return platform::Result::success();
+}
+
 QString TestoRiga(const Rec_DettFatt2v& r)
 {
     QString s = base::CampoTildeLimitato(r.CodArt, 35) + base::CampoTildeLimitato(r.DSCR, 160) +
@@ -571,6 +718,51 @@ QByteArray ScriviFileKey(const std::vector<RecKeyDoc>& record)
     for (const RecKeyDoc& k : record)
         b += ScriviRecKey(k);
     return b;
+}
+
+ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst, QByteArrayView str,
+                                 int TipoContributoDefault, TestiElenco testi)
+{
+    ElencoTestate e;
+    qsizetype chiavi = 0;
+    qsizetype testate = 0;
+    e.esito = ControllaFileRecord(key, LunghezzaRecKey, u"KEY"_s, chiavi);
+    const platform::Result r = ControllaFileRecord(tst, LunghezzaRecTestata, u"TST"_s, testate);
+    if (e.esito.ok)
+        e.esito = r;
+    e.voci.reserve(std::size_t(std::max<qsizetype>(chiavi - 1, 0)));
+    for (qsizetype pos = 1; pos < chiavi; ++pos) {
+        VoceElencoDoc v;
+        v.posizione = std::int32_t(pos);
+        const platform::Result k =
+            LeggiRecKey(key.sliced(pos * LunghezzaRecKey, LunghezzaRecKey), v.key);
+        if (!k) {
+            v.esito = platform::Result::failure(
+                k.message, u"KEY, record "_s + QString::number(pos) + u", "_s + k.location);
+            v.key = AzzeraRecKey();
+            e.voci.push_back(std::move(v));
+            continue;
+        }
+        if (v.key.Stato == u'A')
+            continue;
+        const std::int32_t rt = v.key.RecTestata;
+        if (rt != NessunRecord && rt >= 0 && rt < testate) {
+            EsitoCatena catena;
+            const platform::Result t = LeggiRecTestataElenco(
+                tst.sliced(qsizetype(rt) * LunghezzaRecTestata, LunghezzaRecTestata), str,
+                TipoContributoDefault, testi, v.testata, catena);
+            if (t) {
+                v.testataLetta = true;
+                v.catenaDanneggiata = !catena.ok();
+            } else {
+                v.esito = platform::Result::failure(
+                    t.message, u"TST, record "_s + QString::number(rt) + u", "_s + t.location);
+                v.testata = {};
+            }
+        }
+        e.voci.push_back(std::move(v));
+    }
+    return e;
 }
 
 platform::Result FileArchivioLetto::apri(const QString& percorso)

@@ -63,6 +63,7 @@
 #include <QFile>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -124,6 +125,101 @@ platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
 platform::Result LeggiRecTestata(QByteArrayView record, LettoreRecord& str,
                                  int TipoContributoDefault, FileRec_TestFatt2v& t,
                                  EsitoCatena& catena);
+
+/// The header texts a list may ask for: the first seventeen fields of the header text.
+enum class TestiElenco : std::uint32_t {
+    Nessuno = 0,
+    DestFattNom1 = 1u << 0,
+    DestFattNom2 = 1u << 1,
+    DestMercNom = 1u << 2,
+    DestFattInd = 1u << 3,
+    DestFattCit = 1u << 4,
+    DestMercInd = 1u << 5,
+    DestMercCit = 1u << 6,
+    TipoIncasso = 1u << 7,
+    Prov = 1u << 8,
+    Cap = 1u << 9,
+    Zona = 1u << 10,
+    NomeDoc = 1u << 11,
+    ALFN_FATT2 = 1u << 12,
+    PartitaIva = 1u << 13,
+    CodiceFisc = 1u << 14,
+    sRegPnotaDoc2 = 1u << 15,
+    sScadDoc = 1u << 16,
+    Tutti = (1u << 17) - 1,
+};
+inline constexpr int NumeroTestiElenco = 17;
+[[nodiscard]] constexpr TestiElenco operator|(TestiElenco a, TestiElenco b)
+{
+    return TestiElenco(std::uint32_t(a) | std::uint32_t(b));
+}
+[[nodiscard]] constexpr bool contiene(TestiElenco insieme, TestiElenco t)
+{
+    return (std::uint32_t(insieme) & std::uint32_t(t)) != 0;
+}
+
+/// What a list shows of a header: numbers, dates, customer, totals and flags as
+/// LeggiRecTestata gives them, and only the texts asked for (the others stay empty).
+struct TestataElenco {
+    std::int32_t NumDoc = 0;
+    std::int32_t NUM_FATT = 0;
+    std::int32_t CodCli1 = 0;
+    std::int32_t CodCli2 = 0;
+    std::int32_t CodCli3 = 0;
+    std::int32_t NOMECLIFATT = 0;
+    std::int32_t Listino = 0;
+    std::uint16_t DGG = 0;
+    std::uint16_t DMM = 0;
+    std::uint16_t DAA = 0;
+    std::uint16_t IncG = 0;
+    std::uint16_t IncM = 0;
+    std::uint16_t IncA = 0;
+    double ImpIncasso = 0;
+    double TOT_NON_SOGG = 0;
+    double TotaleRitAcc = 0;
+    double TOT_IMPONIBILE = 0;
+    double TOT_IMPOSTA = 0;
+    double TOT_SCONTOF = 0;
+    double TOT_FATTURA = 0;
+    double TotaleMerce = 0;
+    double TotaleContrb = 0;
+    double TotaleAcconti = 0;
+    bool NuovoCli = false;
+    std::uint8_t StampatoDoc3 = 0;
+    bool TrasfIncass = false;
+    std::uint8_t ScaricatoMag = 0;
+    bool NotaCreditoOk = false;
+    std::uint8_t TipoDocForn2 = 0;
+    std::uint8_t TpContributi_123 = 0;
+    std::uint8_t NumUtenteIns5 = 0;
+    std::uint8_t NumUtenteMod5 = 0;
+    std::uint8_t TpIvaPerCassa = 0;
+    std::uint8_t Tp_0no_1PA_2B2B = 0;
+    bool FE_SemplificataOk = false;
+    std::uint8_t TpBloccaTot = 0;
+    bool FatturaPaOk = false;
+    bool SplitPaymentOk = false;
+    bool BloccaScadOk = false;
+    std::uint16_t TipoLavDoc = 0;
+    std::uint16_t NumFaseDoc = 0;
+    bool FaseDocFineOk = false;
+    std::uint8_t StatoFE = 0;
+    std::int32_t RecInz3 = 0;
+    std::int32_t LungStrDoc = 0;
+    /// NumDoc and Stato2 of the file record.
+    std::int32_t NumDocFile = 0;
+    QChar Stato2 = u'A';
+    /// Indexed as TestiElenco's bits: 0 DestFattNom1 .. 16 sScadDoc.
+    std::array<QString, NumeroTestiElenco> testi;
+
+    [[nodiscard]] const QString& testo(TestiElenco t) const;
+};
+
+/// One header for a list: the same checks, failures and STR chain outcome as
+/// LeggiRecTestata, but only the texts asked for are decoded.
+platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str,
+                                       int TipoContributoDefault, TestiElenco testi,
+                                       TestataElenco& t, EsitoCatena& catena);
 
 /// The row text: code, description, unit and the columns up to the last one filled.
 [[nodiscard]] QString TestoRiga(const Rec_DettFatt2v& r);
@@ -190,6 +286,34 @@ private:
     QByteArray m_copia;
     QByteArrayView m_byte;
 };
+
+/// One position of an archive as a list reads it.
+struct VoceElencoDoc {
+    std::int32_t posizione = 0;
+    RecKeyDoc key;
+    /// The key names a header record within the TST file, and it was read.
+    bool testataLetta = false;
+    TestataElenco testata;
+    /// The header's text chain loops, points outside its file or names another owner.
+    bool catenaDanneggiata = false;
+    /// The key or the header could not be read.
+    platform::Result esito;
+};
+
+struct ElencoTestate {
+    std::vector<VoceElencoDoc> voci;
+    /// A KEY or TST file cut short (its whole records are listed) or not readable.
+    platform::Result esito;
+    /// The archive's lock could not be taken: nothing was read.
+    bool bloccato = false;
+};
+
+/// Every position from 1 of the KEY bytes whose key is not empty ("A"), with its header
+/// read as reading the document reads it (a damaged key gives its failure and a cleared
+/// key); only the texts asked for are decoded. Each file is gone through once.
+[[nodiscard]] ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst,
+                                               QByteArrayView str, int TipoContributoDefault,
+                                               TestiElenco testi);
 
 /// The bytes of a file of the archive; a missing file is a failure.
 platform::Result LeggiFileArchivio(const QString& percorso, QByteArray& byte);

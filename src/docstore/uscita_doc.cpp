@@ -2,6 +2,7 @@
 
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
@@ -19,6 +20,14 @@
 using namespace Qt::StringLiterals;
 
 namespace docstore {
+
+bool UscitaDocConsentita()
+{
+    if (!stato().TotaliErrati)
+        return true;
+    base::MostraErrore(QString::fromUtf16(MessaggioTotaliErrati));
+    return false;
+}
 
 QString NomeFileAllegatoDoc(const QString& cartella, const ArchivioDoc& a, int pos,
                             const QString& estensione, int n)
@@ -128,6 +137,15 @@ DatiNomePdf datiNomePdfCorrenti()
     return d;
 }
 
+platform::Result NomeFilePdfDocCorrente(int copia, QString& nome)
+{
+    nome.clear();
+    if (!UscitaDocConsentita())
+        return platform::Result::failure(QString::fromUtf16(MessaggioTotaliErrati));
+    nome = NomeFilePdfDoc(stato().Testata.REC, datiNomePdfCorrenti(), copia);
+    return platform::Result::success();
+}
+
 platform::Result ArchiviaInStorico(const QString& percorso, bool cancellaOriginale,
                                    const QString& titoloStorico, int DataNelNomeStorico,
                                    QString& copia)
@@ -150,6 +168,16 @@ platform::Result ArchiviaInStorico(const QString& percorso, bool cancellaOrigina
     if (cancellaOriginale && QFileInfo::exists(percorso) && QFileInfo::exists(copia))
         QFile::remove(percorso);
     return platform::Result::success();
+}
+
+platform::Result ArchiviaDocInStorico(const QString& percorso, bool cancellaOriginale,
+                                      int DataNelNomeStorico, QString& copia)
+{
+    copia.clear();
+    if (!UscitaDocConsentita())
+        return platform::Result::failure(QString::fromUtf16(MessaggioTotaliErrati), percorso);
+    return ArchiviaInStorico(percorso, cancellaOriginale, NomeArchivioStoricoCorrente(),
+                             DataNelNomeStorico, copia);
 }
 
 QString NomeArchivioStoricoCorrente()

@@ -11,6 +11,16 @@
 
 namespace docstore {
 
+/// Why an output of the current document is refused after its totals failed.
+inline constexpr char16_t MessaggioTotaliErrati[] =
+    u"Totali del documento errati: il documento non può essere stampato, inviato o "
+    u"archiviato finché i totali non sono ricalcolati";
+
+/// Whether the current document may go to an output (print, PDF, e-mail, historic archive):
+/// false, after MessaggioTotaliErrati through the presenter, while its last totals failed
+/// (TotaliErrati).
+[[nodiscard]] bool UscitaDocConsentita();
+
 /// Pass as n for the pattern of all the document's attachments.
 inline constexpr int TuttiGliAllegati = -369441;
 
@@ -38,12 +48,21 @@ struct DatiNomePdf {
 /// The settings of the run for the current document.
 [[nodiscard]] DatiNomePdf datiNomePdfCorrenti();
 
+/// NomeFilePdfDoc of the current document with the run's settings; refused through
+/// UscitaDocConsentita, with an empty name, while its totals are wrong.
+platform::Result NomeFilePdfDocCorrente(int copia, QString& nome);
+
 /// Copies the file into the historic-archive folder beside it (created when missing),
 /// marked with the date-time by DataNelNomeStorico; deletes the original on request once
 /// the copy is there. Returns the copy's path, or the failure.
 platform::Result ArchiviaInStorico(const QString& percorso, bool cancellaOriginale,
                                    const QString& titoloStorico, int DataNelNomeStorico,
                                    QString& copia);
+/// ArchiviaInStorico of an output of the current document into the current type's
+/// historic folder; refused through UscitaDocConsentita, nothing copied or deleted, while
+/// its totals are wrong.
+platform::Result ArchiviaDocInStorico(const QString& percorso, bool cancellaOriginale,
+                                      int DataNelNomeStorico, QString& copia);
 /// The historic-archive folder of the current type.
 [[nodiscard]] QString NomeArchivioStoricoCorrente();
 

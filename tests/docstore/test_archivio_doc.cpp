@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <sys/wait.h>
 
@@ -674,3 +676,242 @@ TEST_F(ArchivioDocGuasti, FullDiskDuringASaveKeepsTheOldDocument)
 }
 
 }  // namespace
+
+namespace {
+
+/// Each field of a list's header against the full reader's, the texts asked for included.
+void confrontaTestata(const TestataElenco& e, const FileRec_TestFatt2v& f, TestiElenco testi)
+{
+    const Rec_TestFatt2v& t = f.REC;
+    EXPECT_EQ(e.NumDoc, t.NumDoc);
+    EXPECT_EQ(e.NUM_FATT, t.NUM_FATT);
+    EXPECT_EQ(e.CodCli1, t.CodCli1);
+    EXPECT_EQ(e.CodCli2, t.CodCli2);
+    EXPECT_EQ(e.CodCli3, t.CodCli3);
+    EXPECT_EQ(e.NOMECLIFATT, t.NOMECLIFATT);
+    EXPECT_EQ(e.Listino, t.Listino);
+    EXPECT_EQ(e.DGG, t.DGG);
+    EXPECT_EQ(e.DMM, t.DMM);
+    EXPECT_EQ(e.DAA, t.DAA);
+    EXPECT_EQ(e.IncG, t.IncG);
+    EXPECT_EQ(e.IncM, t.IncM);
+    EXPECT_EQ(e.IncA, t.IncA);
+    EXPECT_EQ(e.ImpIncasso, t.ImpIncasso);
+    EXPECT_EQ(e.TOT_NON_SOGG, t.TOT_NON_SOGG);
+    EXPECT_EQ(e.TotaleRitAcc, t.TotaleRitAcc);
+    EXPECT_EQ(e.TOT_IMPONIBILE, t.TOT_IMPONIBILE);
+    EXPECT_EQ(e.TOT_IMPOSTA, t.TOT_IMPOSTA);
+    EXPECT_EQ(e.TOT_SCONTOF, t.TOT_SCONTOF);
+    EXPECT_EQ(e.TOT_FATTURA, t.TOT_FATTURA);
+    EXPECT_EQ(e.TotaleMerce, t.TotaleMerce);
+    EXPECT_EQ(e.TotaleContrb, t.TotaleContrb);
+    EXPECT_EQ(e.TotaleAcconti, t.TotaleAcconti);
+    EXPECT_EQ(e.NuovoCli, t.NuovoCli);
+    EXPECT_EQ(e.StampatoDoc3, t.StampatoDoc3);
+    EXPECT_EQ(e.TrasfIncass, t.TrasfIncass);
+    EXPECT_EQ(e.ScaricatoMag, t.ScaricatoMag);
+    EXPECT_EQ(e.NotaCreditoOk, t.NotaCreditoOk);
+    EXPECT_EQ(e.TipoDocForn2, t.TipoDocForn2);
+    EXPECT_EQ(e.TpContributi_123, t.TpContributi_123);
+    EXPECT_EQ(e.NumUtenteIns5, t.NumUtenteIns5);
+    EXPECT_EQ(e.NumUtenteMod5, t.NumUtenteMod5);
+    EXPECT_EQ(e.TpIvaPerCassa, t.TpIvaPerCassa);
+    EXPECT_EQ(e.Tp_0no_1PA_2B2B, t.Tp_0no_1PA_2B2B);
+    EXPECT_EQ(e.FE_SemplificataOk, t.FE_SemplificataOk);
+    EXPECT_EQ(e.TpBloccaTot, t.TpBloccaTot);
+    EXPECT_EQ(e.FatturaPaOk, t.FatturaPaOk);
+    EXPECT_EQ(e.SplitPaymentOk, t.SplitPaymentOk);
+    EXPECT_EQ(e.BloccaScadOk, t.BloccaScadOk);
+    EXPECT_EQ(e.TipoLavDoc, t.TipoLavDoc);
+    EXPECT_EQ(e.NumFaseDoc, t.NumFaseDoc);
+    EXPECT_EQ(e.FaseDocFineOk, t.FaseDocFineOk);
+    EXPECT_EQ(e.StatoFE, t.StatoFE);
+    EXPECT_EQ(e.RecInz3, t.RecInz3);
+    EXPECT_EQ(e.LungStrDoc, t.LungStrDoc);
+    EXPECT_EQ(e.NumDocFile, f.NumDoc);
+    EXPECT_EQ(e.Stato2, f.Stato2);
+    const QString* pieni[] = {&t.DestFattNom1, &t.DestFattNom2, &t.DestMercNom, &t.DestFattInd,
+                              &t.DestFattCit,  &t.DestMercInd,  &t.DestMercCit, &t.TipoIncasso,
+                              &t.Prov,         &t.Cap,          &t.Zona,        &t.NomeDoc,
+                              &t.ALFN_FATT2,   &t.PartitaIva,   &t.CodiceFisc,  &t.sRegPnotaDoc2,
+                              &t.sScadDoc};
+    for (int k = 0; k < NumeroTestiElenco; ++k) {
+        const TestiElenco bit = TestiElenco(1u << k);
+        SCOPED_TRACE(k);
+        if (contiene(testi, bit))
+            EXPECT_EQ(e.testo(bit), *pieni[k]);
+        else
+            EXPECT_TRUE(e.testo(bit).isEmpty());
+    }
+}
+
+void patch(const QString& percorso, qsizetype offset, QByteArrayView byte)
+{
+    QByteArray b = readBytes(percorso);
+    ASSERT_LE(offset + byte.size(), b.size());
+    std::memcpy(b.data() + offset, byte.data(), size_t(byte.size()));
+    writeBytes(percorso, b);
+}
+
+QByteArray int32Le(std::int32_t v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((std::uint32_t(v) >> (8 * i)) & 0xFF);
+    return b;
+}
+
+std::int32_t int32Da(const QByteArray& b, qsizetype offset)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | std::uint8_t(b[offset + i]);
+    return std::int32_t(v);
+}
+
+}  // namespace
+
+TEST_F(ArchivioDocTest, HeaderListGivesWhatTheFullReaderGivesForEveryPosition)
+{
+    constexpr int documenti = 14;
+    for (int v = 1; v <= documenti; ++v) {
+        Doc d = documento(v, v % 3, v % 5 == 0);
+        Rec_TestFatt2v& t = d.testata.REC;
+        t.CodCli1 = v * 7;
+        t.CodCli3 = 60000 + v;
+        t.NOMECLIFATT = v % 4;
+        t.Listino = v % 3;
+        t.IncG = std::uint16_t(v);
+        t.IncM = 5;
+        t.IncA = 2025;
+        t.ImpIncasso = v * 1.5;
+        t.TOT_NON_SOGG = v * 0.25;
+        t.TotaleRitAcc = -v;
+        t.TOT_IMPONIBILE = v * 100.01;
+        t.TOT_IMPOSTA = v * 22.0022;
+        t.TOT_SCONTOF = 0.5;
+        t.TOT_FATTURA = v * 122.01;
+        t.TotaleMerce = v * 99.9;
+        t.TotaleContrb = v * 0.04;
+        t.TotaleAcconti = v * 3;
+        t.NuovoCli = v % 2 == 0;
+        t.StampatoDoc3 = std::uint8_t(v % 3);
+        t.TrasfIncass = v % 3 == 0;
+        t.ScaricatoMag = std::uint8_t(v % 2);
+        t.NotaCreditoOk = v % 4 == 0;
+        t.TipoDocForn2 = std::uint8_t(v % 12);
+        t.TpContributi_123 = std::uint8_t(v % 4);  // 0 reads as the default
+        t.NumUtenteIns5 = std::uint8_t(v);
+        t.NumUtenteMod5 = std::uint8_t(v + 1);
+        t.Tp_0no_1PA_2B2B = std::uint8_t(v % 3);
+        t.TpIvaPerCassa = std::uint8_t(v % 5);
+        t.FE_SemplificataOk = v % 6 == 0;
+        t.TpBloccaTot = std::uint8_t(v % 4);
+        t.FatturaPaOk = v % 2 == 1;
+        t.SplitPaymentOk = v % 3 == 1;
+        t.BloccaScadOk = v % 5 == 1;
+        t.TipoLavDoc = std::uint16_t(v * 3);
+        t.NumFaseDoc = std::uint16_t(v % 7);
+        t.FaseDocFineOk = v % 2 == 0;
+        t.StatoFE = std::uint8_t(v % 9);
+        t.DestFattCit = u"Forlì"_s;
+        t.Prov = u"FC"_s;
+        t.ALFN_FATT2 = QString::number(v) + u"/A"_s;
+        t.PartitaIva = u"IT0123456789"_s + QString::number(v % 10);
+        t.sScadDoc = u"30/06/2025"_s;
+        if (v == 6 || v == 7) {
+            // The second name line runs past the blocks into the STR file.
+            t.DestFattNom1 = QString(3000, u'n');
+            t.DestFattNom2 = u"Seconda riga è "_s + QString(1990, u'x');
+        }
+        ASSERT_TRUE(salva(v, d).esito.ok) << v;
+    }
+    const QString key = file(u"KEY"_s);
+    const QString tst = file(u"TST"_s);
+    const QString str = file(u"STR"_s);
+    const QByteArray chiavi = readBytes(key);
+    patch(key, 3 * LunghezzaRecKey + 15, "A");              // deleted
+    patch(key, 4 * LunghezzaRecKey + 28, "\x1e");           // key text length past its slot
+    patch(key, 5 * LunghezzaRecKey + 16, int32Le(123456));  // header past the TST file
+    patch(key, 9 * LunghezzaRecKey + 16,
+          int32Le(int32Da(chiavi, 2 * LunghezzaRecKey + 16)));  // the header of position 2
+    patch(key, 10 * LunghezzaRecKey + 15, "V");                 // free
+    const auto testataDi = [&](int pos) {
+        return qsizetype(int32Da(chiavi, pos * LunghezzaRecKey + 16)) * LunghezzaRecTestata;
+    };
+    // Position 6: the STR chain of its name loops back on its first piece.
+    const std::int32_t inizio = int32Da(readBytes(tst), testataDi(6) + 4878);
+    ASSERT_GT(inizio, 0);
+    patch(str, qsizetype(inizio) * LunghezzaRecStr, int32Le(inizio));
+    patch(tst, testataDi(8) + 275 + 2 * 255, "\xff");  // a text block past its slot
+    patch(tst, testataDi(11) + 276, "\t");             // a control code the fields trim
+
+    const qsizetype testate = readBytes(tst).size() / LunghezzaRecTestata;
+    const TestiElenco alcuni =
+        TestiElenco::DestFattNom2 | TestiElenco::PartitaIva | TestiElenco::DestFattCit;
+    for (TestiElenco testi : {TestiElenco::Tutti, alcuni, TestiElenco::Nessuno}) {
+        SCOPED_TRACE(std::uint32_t(testi));
+        const ElencoTestate elenco = LeggiElencoTestate(m_a, testi, m_imp);
+        ASSERT_FALSE(elenco.bloccato);
+        EXPECT_TRUE(elenco.esito.ok) << elenco.esito.message.toStdString();
+        std::map<int, const VoceElencoDoc*> voci;
+        for (const VoceElencoDoc& v : elenco.voci)
+            voci[v.posizione] = &v;
+        bool catenaRotta = false;
+        for (int pos = 1; pos <= documenti; ++pos) {
+            SCOPED_TRACE(pos);
+            const DocumentoLetto d = LeggiDocumentoCopia(m_a, pos, false, m_imp);
+            if (pos == 3) {
+                EXPECT_EQ(voci.count(pos), 0u);
+                EXPECT_EQ(d.key.Stato, u'A');
+                continue;
+            }
+            ASSERT_EQ(voci.count(pos), 1u);
+            const VoceElencoDoc& v = *voci[pos];
+            EXPECT_EQ(v.esito.ok, d.esito.ok);
+            EXPECT_EQ(v.esito.message, d.esito.message);
+            EXPECT_EQ(v.key, d.key);
+            EXPECT_EQ(v.catenaDanneggiata, d.catenaDanneggiata);
+            catenaRotta |= v.catenaDanneggiata;
+            const bool letta = d.esito.ok && d.key.RecTestata >= 0 && d.key.RecTestata < testate;
+            EXPECT_EQ(v.testataLetta, letta);
+            if (letta)
+                confrontaTestata(v.testata, d.testata, testi);
+        }
+        EXPECT_TRUE(catenaRotta);
+        EXPECT_FALSE(voci[4]->esito.ok);
+        EXPECT_FALSE(voci[8]->esito.ok);
+        EXPECT_FALSE(voci[5]->testataLetta);
+        EXPECT_EQ(voci[9]->testata.NumDoc, 2);
+        EXPECT_EQ(voci[10]->key.Stato, u'V');
+    }
+    // The name that runs into the STR file comes whole from a sound chain.
+    const ElencoTestate elenco = LeggiElencoTestate(m_a, TestiElenco::DestFattNom2, m_imp);
+    const auto sette = std::find_if(elenco.voci.begin(), elenco.voci.end(),
+                                    [](const VoceElencoDoc& v) { return v.posizione == 7; });
+    ASSERT_NE(sette, elenco.voci.end());
+    EXPECT_FALSE(sette->catenaDanneggiata);
+    EXPECT_EQ(sette->testata.testo(TestiElenco::DestFattNom2),
+              u"Seconda riga è "_s + QString(1990, u'x'));
+}
+
+TEST_F(ArchivioDocTest, HeaderListOfACutShortKeyFileListsTheWholeRecordsAndSaysSo)
+{
+    for (int v = 1; v <= 3; ++v) {
+        Doc d = documento(v, 1);
+        ASSERT_TRUE(salva(v, d).esito.ok);
+    }
+    QByteArray key = readBytes(file(u"KEY"_s));
+    key.chop(7);
+    writeBytes(file(u"KEY"_s), key);
+    const ElencoTestate elenco = LeggiElencoTestate(m_a, TestiElenco::DestFattNom1, m_imp);
+    EXPECT_FALSE(elenco.esito.ok);
+    ASSERT_EQ(elenco.voci.size(), 2u);
+    EXPECT_EQ(elenco.voci[1].testata.testo(TestiElenco::DestFattNom1), u"Cliente 2"_s);
+
+    // No archive at all is an empty list.
+    const ArchivioDoc altro{2, 2024, 0, 1, m_a.cartella};
+    const ElencoTestate vuoto = LeggiElencoTestate(altro, TestiElenco::Tutti, m_imp);
+    EXPECT_TRUE(vuoto.esito.ok);
+    EXPECT_TRUE(vuoto.voci.empty());
+}

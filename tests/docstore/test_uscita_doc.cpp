@@ -1,8 +1,12 @@
+#include "base/presenter.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/totali_doc.h"
 #include "docstore/uscita_doc.h"
 #include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -153,6 +157,69 @@ TEST_F(UscitaDoc, SmallValuesForTheExports)
     EXPECT_TRUE(IncassoTrasferito(t, 1));
     EXPECT_TRUE(IncassoTrasferito(t, 5));
     EXPECT_FALSE(IncassoTrasferito(t, 2));
+}
+
+}  // namespace
+
+namespace {
+
+ARTC rigaIva(double iva)
+{
+    ARTC a;
+    a.REC.CodArt = u"ART"_s;
+    a.REC.QTA1 = 1;
+    a.REC.PRZ = 100;
+    a.REC.IVA3 = iva;
+    return a;
+}
+
+TEST_F(UscitaDoc, DocumentWhoseTotalsFailedIsRefusedByEveryOutputUntilRecomputed)
+{
+    base::RecordingPresenter presenter;
+    const base::ScopedPresenter guard(&presenter);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"FT_24A1-7.pdf"_s);
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 prova");
+    }
+    stato().Testata.REC.NomeDoc = u"Fattura"_s;
+    stato().Testata.REC.NUM_FATT = 7;
+    for (const double iva : {22.0, 10.0, 4.0, 5.0, 6.0})
+        stato().Righe.push_back(rigaIva(iva));
+    ASSERT_FALSE(CalcolaTotaliDoc().ok);
+    presenter.clear();
+
+    const QString rifiuto = QString::fromUtf16(MessaggioTotaliErrati);
+    EXPECT_FALSE(UscitaDocConsentita());
+    QString nome = u"vecchio"_s;
+    const platform::Result n = NomeFilePdfDocCorrente(0, nome);
+    EXPECT_FALSE(n.ok);
+    EXPECT_EQ(n.message, rifiuto);
+    EXPECT_TRUE(nome.isEmpty());
+    QString copia;
+    const platform::Result a = ArchiviaDocInStorico(pdf, true, 0, copia);
+    EXPECT_FALSE(a.ok);
+    EXPECT_TRUE(copia.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    // The refusal is told through the presenter; the same error at once is not repeated.
+    ASSERT_EQ(presenter.texts().size(), 1);
+    EXPECT_TRUE(presenter.texts().front().endsWith(rifiuto))
+        << presenter.texts().front().toStdString();
+
+    // Four VAT values again: the totals are sound and the outputs go.
+    stato().Righe.pop_back();
+    ASSERT_TRUE(CalcolaTotaliDoc().ok);
+    presenter.clear();
+    EXPECT_TRUE(UscitaDocConsentita());
+    ASSERT_TRUE(NomeFilePdfDocCorrente(0, nome).ok);
+    EXPECT_TRUE(nome.contains(u"Fattura"_s)) << nome.toStdString();
+    ASSERT_TRUE(ArchiviaDocInStorico(pdf, true, 0, copia).ok);
+    EXPECT_TRUE(QFileInfo::exists(copia));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(presenter.texts().isEmpty());
 }
 
 }  // namespace
