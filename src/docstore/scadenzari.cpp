@@ -461,6 +461,12 @@ void OrdinaScadenze(std::vector<RecGSCA>& lista)
         }
         inizio = fine;
     }
+    // A register saved by this program comes back in order.
+    bool giaOrdinata = true;
+    for (std::size_t i = 0; i < ordine.size() && giaOrdinata; ++i)
+        giaOrdinata = ordine[i] == i;
+    if (giaOrdinata)
+        return;
     std::vector<RecGSCA> ordinata;
     ordinata.reserve(lista.size());
     for (const std::size_t i : ordine)
