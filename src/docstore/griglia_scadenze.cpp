@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace docstore {
@@ -71,13 +73,10 @@ int ChiaveDataLavoro()
     return base::DataOraInChiave(base::DataLavoro());
 }
 
-QString GiornoScadenza(const QString& data, int chiaveLavoro)
+namespace {
+
+QString giornoDi(int g, int m, int a, int chiaveLavoro)
 {
-    int g = 0;
-    int m = 0;
-    int a = 0;
-    if (!dataValida(data, g, m, a))
-        return QString();
     const int chiave = base::ChiaveData(g, m, a);
     QString t = base::NomeGiornoBreve(g, m, a);
     if (chiave < chiaveLavoro)
@@ -87,18 +86,83 @@ QString GiornoScadenza(const QString& data, int chiaveLavoro)
     return t;
 }
 
-RigaScadenze RigaDaScadenza(const RecGSCA& v, int tipoArr, int chiaveLavoro)
+}  // namespace
+
+QString GiornoScadenza(const QString& data, int chiaveLavoro)
 {
-    RigaScadenze r;
-    r[ColDataSc] = base::DataInTesto(v.SG, v.SM, v.SA);
-    r[ColGiornoSc] = GiornoScadenza(r[ColDataSc], chiaveLavoro);
+    int g = 0;
+    int m = 0;
+    int a = 0;
+    if (!dataValida(data, g, m, a))
+        return QString();
+    return giornoDi(g, m, a, chiaveLavoro);
+}
+
+namespace {
+
+/// DataInTesto without its temporaries for the common four-digit year.
+QString testoData(int g, int m, int a)
+{
+    if (base::impostazioni().AnnoDueCifreOk || a < 1000 || a > 9999 || m < 1 || m > 12 || g < 1 ||
+        g > base::GiorniMese(m, a))
+        return base::DataInTesto(g, m, a);
+    QString t(10, Qt::Uninitialized);
+    char16_t* c = reinterpret_cast<char16_t*>(t.data());
+    const auto due = [&c](int n) {
+        *c++ = char16_t(u'0' + n / 10);
+        *c++ = char16_t(u'0' + n % 10);
+    };
+    due(g);
+    *c++ = u'/';
+    due(m);
+    *c++ = u'/';
+    due(a / 100);
+    due(a % 100);
+    return t;
+}
+
+/// The date and day texts of the last date met: a sorted register repeats each date many
+/// times, and the rows then share the texts.
+struct UltimaData {
+    qint64 chiave = -1;
+    QString data;
+    QString giorno;
+};
+
+void riempiRiga(RigaScadenze& r, const RecGSCA& v, int tipoArr, int chiaveLavoro,
+                UltimaData& ultima)
+{
+    const qint64 chiave = qint64(v.SA) << 32 | qint64(v.SM) << 16 | v.SG;
+    if (chiave != ultima.chiave) {
+        ultima.chiave = chiave;
+        ultima.data = testoData(v.SG, v.SM, v.SA);
+        // A four-digit year that the date reader keeps reads back from the text as written,
+        // day first: no need to read it again.
+        if (!base::impostazioni().AnnoDueCifreOk && base::statoDate().DataGiornoPrimaOk &&
+            v.SA >= 1000 && v.SA <= 2899 && !ultima.data.isEmpty() &&
+            QDate(v.SA, v.SM, v.SG).isValid())
+            ultima.giorno = giornoDi(v.SG, v.SM, v.SA, chiaveLavoro);
+        else
+            ultima.giorno = GiornoScadenza(ultima.data, chiaveLavoro);
+    }
+    r[ColDataSc] = ultima.data;
+    r[ColGiornoSc] = ultima.giorno;
     r[ColDescrizioneSc] = v.Annotz;
     r[ColImportoSc] = v.importoIllegibile.isEmpty() ? base::FormattaNumero(tipoArr, true, v.IMPORTO)
                                                     : v.importoIllegibile;
     r[ColTipoSc] = v.TIPOSC;
-    r[ColPagatoSc] = FlagPagatoDaTesto(QString(v.Pagato)) ? u"P"_s : QString();
+    r[ColPagatoSc] = v.Pagato == u'P' || v.Pagato == u'p' ? u"P"_s : QString();
     r[ColDataPagSc] = v.DataPag != 0 ? base::ChiaveInTestoData(v.DataPag) : QString();
     r[ColNoteSc] = v.NotePag;
+}
+
+}  // namespace
+
+RigaScadenze RigaDaScadenza(const RecGSCA& v, int tipoArr, int chiaveLavoro)
+{
+    RigaScadenze r;
+    UltimaData ultima;
+    riempiRiga(r, v, tipoArr, chiaveLavoro, ultima);
     return r;
 }
 
@@ -107,8 +171,14 @@ void RiempiGriglieScadenze(const std::vector<RecGSCA>& lista, GrigliaScadenze& v
 {
     visibili.clear();
     nascoste.clear();
+    const auto nascosteN = std::size_t(
+        std::count_if(lista.begin(), lista.end(), [](const RecGSCA& v) { return v.Nascondi3; }));
+    visibili.reserve(lista.size() - nascosteN + RigheVuoteScadenze);
+    nascoste.reserve(nascosteN + RigheVuoteNascoste);
+    UltimaData ultima;
     for (const RecGSCA& v : lista)
-        (v.Nascondi3 ? nascoste : visibili).push_back(RigaDaScadenza(v, tipoArr, chiaveLavoro));
+        riempiRiga((v.Nascondi3 ? nascoste : visibili).emplace_back(), v, tipoArr, chiaveLavoro,
+                   ultima);
     visibili.resize(visibili.size() + RigheVuoteScadenze);
     nascoste.resize(nascoste.size() + RigheVuoteNascoste);
 }

@@ -7,6 +7,7 @@
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "docstore/modifica_record.h"
 #include "platform/append_file.h"
 #include "platform/binary_record.h"
 #include "platform/paths.h"
@@ -24,33 +25,23 @@ constexpr int OffsetTesto = 73;
 constexpr int OffsetIva = 356;
 constexpr int OffsetStato = 360;
 
-/// Holds the year's slot of the lock table while a file is written.
-class SlotAnno {
-public:
-    explicit SlotAnno(int anno) : m_slot(SlotMovMag(anno))
-    {
-        m_preso = base::BloccaSlotMultiUt(m_slot, false) == 0;
-    }
-    ~SlotAnno()
-    {
-        if (m_preso) {
-            try {
-                (void)base::LiberaSlotMultiUt(m_slot, true, false);
-            } catch (...) {
-                // The slot table is reported where it is next used.
-            }
+}  // namespace
+
+MovementYearLock::MovementYearLock(int anno) : m_slot(SlotMovMag(anno))
+{
+    m_held = base::BloccaSlotMultiUt(m_slot, false) == 0;
+}
+
+MovementYearLock::~MovementYearLock()
+{
+    if (m_held) {
+        try {
+            (void)base::LiberaSlotMultiUt(m_slot, true, false);
+        } catch (...) {
+            // The slot table is reported where it is next used.
         }
     }
-    SlotAnno(const SlotAnno&) = delete;
-    SlotAnno& operator=(const SlotAnno&) = delete;
-    bool preso() const { return m_preso; }
-
-private:
-    int m_slot;
-    bool m_preso = false;
-};
-
-}  // namespace
+}
 
 StatoMovMag& statoMovMag()
 {
@@ -216,44 +207,67 @@ platform::Result AccodaMovMag(REC_PNOT2v r, bool quantita)
     return AccodaMovimentiMag(std::move(v), quantita);
 }
 
-platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita)
+QString NomeMarcaScaricoMag(int anno)
 {
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaMagazzino,
+                             u"PnotaMag_"_s + base::DueCifreFinali(anno) + u".RIP"_s));
+}
+
+platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti, bool quantita,
+                                     AccodoMovMag& out)
+{
+    out = {};
     if (movimenti.empty())
         return platform::Result::success();
     const int anno = movimenti.front().PNA;
-    const SlotAnno slot(anno);
-    if (!slot.preso())
-        return platform::Result::failure(u"Archivio in uso"_s, NomeFileMovMag(anno, quantita));
-    const QString percorso = NomeFileMovMag(anno, quantita);
-    const QFileInfo info(percorso);
-    QByteArray byte;
+    out.percorso = NomeFileMovMag(anno, quantita);
+    const QFileInfo info(out.percorso);
     qint64 conta = 0;
     if (!info.exists()) {
-        if (!base::ChiediCreaFile(2, percorso,
+        if (!base::ChiediCreaFile(2, out.percorso,
                                   u"Archivio Prima Nota anno '"_s + QString::number(anno), false))
-            return platform::Result::failure(u"File non creato"_s, percorso);
+            return platform::Result::failure(u"File non creato"_s, out.percorso);
         bool lungo = false;
-        byte += ScriviRecMovMag(REC_PNOT2v{}, lungo);
+        out.byte += ScriviRecMovMag(REC_PNOT2v{}, lungo);
         conta = 1;
     } else {
         // Records appended after a cut-short one would all be read out of place.
         if (info.size() % LunghezzaRecMovMag != 0)
             return platform::Result::failure(
                 u"Archivio movimenti danneggiato"_s,
-                percorso + u", byte "_s +
+                out.percorso + u", byte "_s +
                     QString::number(info.size() - info.size() % LunghezzaRecMovMag));
+        out.offset = info.size();
         conta = info.size() / LunghezzaRecMovMag;
     }
-    byte.reserve(byte.size() + qsizetype(movimenti.size()) * LunghezzaRecMovMag);
+    out.byte.reserve(out.byte.size() + qsizetype(movimenti.size()) * LunghezzaRecMovMag);
     bool lungo = false;
     for (REC_PNOT2v& m : movimenti) {
         m.NumPN = std::int32_t(conta++);
         bool questo = false;
-        byte += ScriviRecMovMag(m, questo);
+        out.byte += ScriviRecMovMag(m, questo);
         lungo = lungo || questo;
     }
     statoMovMag().TestoMovMagLungo = lungo;
-    return platform::appendBytes(percorso, byte, platform::AppendSync::Yes);
+    return platform::Result::success();
+}
+
+platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita)
+{
+    if (movimenti.empty())
+        return platform::Result::success();
+    const int anno = movimenti.front().PNA;
+    const MovementYearLock slot(anno);
+    if (!slot.held())
+        return platform::Result::failure(u"Archivio in uso"_s, NomeFileMovMag(anno, quantita));
+    // An append over a run cut short would be cut away when the run is undone.
+    if (platform::Result r = RipristinaDaMarca(NomeMarcaScaricoMag(anno)); !r.ok)
+        return r;
+    AccodoMovMag accodo;
+    if (platform::Result r = PreparaAccodoMovMag(movimenti, quantita, accodo); !r.ok)
+        return r;
+    return platform::appendBytes(accodo.percorso, accodo.byte, platform::AppendSync::Yes);
 }
 
 platform::Result RegistraMovimentoQta(const MovimentoQta& m)

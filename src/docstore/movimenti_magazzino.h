@@ -97,9 +97,40 @@ struct FileMovMag {
 /// The lock slot of a year: 110 + year mod 20.
 [[nodiscard]] int SlotMovMag(int anno);
 
+/// Holds a year's slot of the lock table while its movement files are written.
+class MovementYearLock {
+public:
+    explicit MovementYearLock(int anno);
+    ~MovementYearLock();
+    MovementYearLock(const MovementYearLock&) = delete;
+    MovementYearLock& operator=(const MovementYearLock&) = delete;
+    [[nodiscard]] bool held() const { return m_held; }
+
+private:
+    int m_slot;
+    bool m_held = false;
+};
+
+/// The undo mark of a posting run of a year: CartellaMagazzino + "PnotaMag_" + two-digit
+/// year + ".RIP".
+[[nodiscard]] QString NomeMarcaScaricoMag(int anno);
+
+/// An append prepared but not written: the bytes go at offset (the file's size, 0 for a
+/// file to create).
+struct AccodoMovMag {
+    QString percorso;
+    qint64 offset = 0;
+    QByteArray byte;
+};
+/// Numbers the movements of one year and builds their bytes, record 0 first for a missing
+/// file (created only after asking). The caller holds the year's slot.
+[[nodiscard]] platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti,
+                                                   bool quantita, AccodoMovMag& out);
+
 /// Appends the movement to the file of its year (PNA) under the year's lock slot, NumPN the
 /// record it becomes. A missing file is created, after asking, with its record 0 in the same
-/// write. On failure the file is as it was and the reason is returned.
+/// write. On failure the file is as it was and the reason is returned. A posting run of the
+/// year cut short is undone first.
 [[nodiscard]] platform::Result AccodaMovMag(REC_PNOT2v r, bool quantita);
 /// The same for several movements of one year with one open and one write.
 [[nodiscard]] platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita);

@@ -121,6 +121,20 @@ int intero(QByteArrayView riga, bool& errore)
     const QByteArrayView t = riga.trimmed();
     if (t.isEmpty())
         return 0;
+    // Up to nine plain digits, what the writers put there, without the locale's parser.
+    if (t.size() <= 9) {
+        int n = 0;
+        bool cifre = true;
+        for (const char c : t) {
+            if (c < '0' || c > '9') {
+                cifre = false;
+                break;
+            }
+            n = n * 10 + (c - '0');
+        }
+        if (cifre)
+            return n;
+    }
     bool ok = false;
     const int n = t.toInt(&ok);
     return ok ? n : intero(testoRiga(riga), errore);
@@ -338,6 +352,8 @@ QString RiferimentoFattura(const QString& numero, int giorno, int mese, int anno
 LetturaScadenze LeggiScadenze(QByteArrayView byte, int annoLavoro)
 {
     LetturaScadenze l;
+    // Seven lines or more to an entry.
+    l.lista.reserve(std::size_t(byte.count('\n') / 7 + 1));
     Righe r(byte);
     std::span<const Linea> layout = layoutSemplice;
     bool primo = true;
@@ -391,12 +407,43 @@ QByteArray ScriviScadenze(const std::vector<RecGSCA>& lista)
     return platform::joinCp1252Lines(out);
 }
 
+namespace {
+
+/// ChiaveOrdinamento in one pass for plain ASCII text; other text goes the long way.
+QString chiaveOrdine(const QString& testo, bool filtro)
+{
+    const qsizetype n = testo.size();
+    const QChar* s = testo.constData();
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80)
+            return base::ChiaveOrdinamento(testo);
+        const bool lettera = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (filtro && !lettera && !(c >= u'0' && c <= u'9'))
+            continue;
+        o[k++] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    }
+    out.truncate(k);
+    return out;
+}
+
+}  // namespace
+
 void OrdinaScadenze(std::vector<RecGSCA>& lista)
 {
+    const bool filtro = base::impostazioni().FiltroOrdinamentoOk;
+    // Dates beside their indexes: the sort then reads no entry.
+    std::vector<std::pair<std::int32_t, std::size_t>> date(lista.size());
+    for (std::size_t i = 0; i < lista.size(); ++i)
+        date[i] = {lista[i].Rd, i};
+    std::stable_sort(date.begin(), date.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::size_t> ordine(lista.size());
-    std::iota(ordine.begin(), ordine.end(), std::size_t(0));
-    std::stable_sort(ordine.begin(), ordine.end(),
-                     [&](std::size_t a, std::size_t b) { return lista[a].Rd < lista[b].Rd; });
+    for (std::size_t i = 0; i < date.size(); ++i)
+        ordine[i] = date[i].second;
     // Descriptions decide only between entries of one date: their keys are made there alone.
     for (auto inizio = ordine.begin(); inizio != ordine.end();) {
         auto fine = inizio + 1;
@@ -406,7 +453,7 @@ void OrdinaScadenze(std::vector<RecGSCA>& lista)
             std::vector<std::pair<QString, std::size_t>> gruppo;
             gruppo.reserve(std::size_t(fine - inizio));
             for (auto i = inizio; i != fine; ++i)
-                gruppo.emplace_back(base::ChiaveOrdinamento(lista[*i].Annotz), *i);
+                gruppo.emplace_back(chiaveOrdine(lista[*i].Annotz, filtro), *i);
             std::stable_sort(gruppo.begin(), gruppo.end(),
                              [](const auto& x, const auto& y) { return x.first < y.first; });
             for (std::size_t k = 0; k < gruppo.size(); ++k)
@@ -414,6 +461,12 @@ void OrdinaScadenze(std::vector<RecGSCA>& lista)
         }
         inizio = fine;
     }
+    // A register saved by this program comes back in order.
+    bool giaOrdinata = true;
+    for (std::size_t i = 0; i < ordine.size() && giaOrdinata; ++i)
+        giaOrdinata = ordine[i] == i;
+    if (giaOrdinata)
+        return;
     std::vector<RecGSCA> ordinata;
     ordinata.reserve(lista.size());
     for (const std::size_t i : ordine)

@@ -1,16 +1,22 @@
 #include "docstore/scarico_magazzino.h"
 
-#include "archive/archivio.h"
+#include "archive/calcolati.h"
 #include "archive/campi.h"
+#include "archive/file_a1r.h"
 #include "archive/motore_record.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "docstore/modifica_record.h"
 #include "platform/state_reset.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <iterator>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -135,6 +141,62 @@ private:
     int& m_n;
 };
 
+void mostraErroreMovimenti(const platform::Result& esito)
+{
+    base::MostraErrore(u"Nella scrittura dei movimenti di magazzino: "_s + esito.message + u" ("_s +
+                       esito.location + u')');
+}
+
+/// Writes the run's articles and movements in one change under the year's undo mark.
+void scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx)
+{
+    std::vector<ModificaFile> modifiche;
+    const std::optional<archive::RecordLayout> layout = archive::recordLayout(arc.TP_ARC);
+    const QString percorsoArchivio = archive::PercorsoArchivio(arc.NOME_ARCH7);
+    if (!ctx.articoliInSospeso.empty()) {
+        if (!layout) {
+            base::ErroreTrPiu(u"Nell'apertura dell'archivio "_s, arc.NOME_ARCH7);
+            return;
+        }
+        ModificaFile articoli{percorsoArchivio, {}};
+        for (const auto& [e, testo] : ctx.articoliInSospeso) {
+            archive::ArchiveRecord attuale;
+            if (!archive::readRecord(arc, e->NUM_REC, attuale).ok ||
+                attuale.number != e->CodiceInt || attuale.status != 'R') {
+                // Another station moved the records: write over none of them.
+                arc.reloadNeeded = true;
+                base::ErroreTrPiu(u"Record non corrispondente, archivio da ricaricare: "_s,
+                                  arc.NOME_ARCH7);
+                return;
+            }
+            articoli.patch.push_back({qint64(e->NUM_REC) * layout->size,
+                                      archive::encodeRecord(*layout, e->CodiceInt, 'R', testo.s)});
+        }
+        modifiche.push_back(std::move(articoli));
+    }
+    for (const bool quantita : {true, false}) {
+        std::vector<REC_PNOT2v>& lista = quantita ? ctx.movimentiQ : ctx.movimentiA;
+        if (lista.empty())
+            continue;
+        AccodoMovMag accodo;
+        if (platform::Result r = PreparaAccodoMovMag(lista, quantita, accodo); !r.ok) {
+            mostraErroreMovimenti(r);
+            return;
+        }
+        modifiche.push_back({accodo.percorso, {{accodo.offset, accodo.byte}}});
+    }
+    if (modifiche.empty())
+        return;
+    if (platform::Result r = ApplicaModifiche(NomeMarcaScaricoMag(ctx.anno), modifiche); !r.ok) {
+        mostraErroreMovimenti(r);
+        return;
+    }
+    if (!ctx.articoliInSospeso.empty())
+        arc.DAT.ArchModifOk = true;
+    for (const auto& [e, testo] : ctx.articoliInSospeso)
+        e->STR_ELEM = testo;
+}
+
 }  // namespace
 
 StatoMagazzino& statoMagazzino()
@@ -250,8 +312,12 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
     }
 
     archive::REC_254 testo;
+    auto sospeso = std::find_if(ctx.articoliInSospeso.begin(), ctx.articoliInSospeso.end(),
+                                [e](const auto& a) { return a.first == e; });
     if (articoli.salva)
         testo = e->STR_ELEM;
+    else if (sospeso != ctx.articoliInSospeso.end())
+        testo = sospeso->second;
     else
         archive::LeggiTestoElemento(articoli.arc, e, testo);
     double f69 = 0;
@@ -361,12 +427,18 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
         StoriaNomiArt(arc, testo, 46, ctx.nome);
     }
 
-    const platform::Result salvato = articoli.salva
-                                         ? articoli.salva(e, testo)
-                                         : archive::AggiornaElemento(*articoli.arc, e, testo);
-    if (!salvato)
-        base::MostraErrore(u"Nel salvataggio dell'articolo \""_s + codiceArticolo(arc, testo) +
-                           u"\": "_s + salvato.message);
+    if (articoli.salva) {
+        const platform::Result salvato = articoli.salva(e, testo);
+        if (!salvato)
+            base::MostraErrore(u"Nel salvataggio dell'articolo \""_s + codiceArticolo(arc, testo) +
+                               u"\": "_s + salvato.message);
+    } else {
+        archive::RicalcolaCampiCalcolati(arc, testo);
+        if (sospeso != ctx.articoliInSospeso.end())
+            sospeso->second = testo;
+        else
+            ctx.articoliInSospeso.emplace_back(e, testo);
+    }
 
     if (ctx.movimenti) {
         REC_PNOT2v m;
@@ -418,8 +490,35 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
         articoli.apri ? articoli.apri() : archive::ApriArchivio(*articoli.arc, true, false);
     if (!aperto)
         return false;
+    auto chiudi = [&articoli] {
+        if (articoli.chiudi)
+            articoli.chiudi();
+        else
+            (void)archive::CHIUDI_ARC_REC(*articoli.arc);
+    };
+    std::optional<MovementYearLock> anno;
+    if (!articoli.salva) {
+        anno.emplace(ctx.anno);
+        if (!anno->held()) {
+            chiudi();
+            mostraErroreMovimenti(
+                platform::Result::failure(u"Archivio in uso"_s, NomeFileMovMag(ctx.anno, false)));
+            return false;
+        }
+        // A run cut short is undone before anything reads the articles it may have changed.
+        const QString marca = NomeMarcaScaricoMag(ctx.anno);
+        const bool interrotto = QFileInfo::exists(marca);
+        if (platform::Result r = RipristinaDaMarca(marca); !r.ok) {
+            chiudi();
+            mostraErroreMovimenti(r);
+            return false;
+        }
+        if (interrotto)
+            articoli.arc->reloadNeeded = true;
+    }
     const StatoMagazzino& sm = statoMagazzino();
     const ImpostazioniMagazzino& imp = sm.impostazioni;
+    ctx.articoliInSospeso.clear();
     for (ARTC& riga : righe) {
         Rec_DettFatt2v& r = riga.REC;
         if (imp.QtaZeroComeUnoOk && r.QTA1 == 0)
@@ -433,10 +532,14 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
         if (articolo && !speciale)
             AggiornaArticoloRiga(riga, tipoMovimento, 1, ctx, articoli);
     }
-    if (articoli.chiudi)
-        articoli.chiudi();
-    else
-        (void)archive::CHIUDI_ARC_REC(*articoli.arc);
+    if (!articoli.salva) {
+        scriviScarico(*articoli.arc, ctx);
+        ctx.articoliInSospeso.clear();
+        ctx.movimentiQ.clear();
+        ctx.movimentiA.clear();
+    }
+    chiudi();
+    anno.reset();
 
     for (const bool quantita : {true, false}) {
         std::vector<REC_PNOT2v>& lista = quantita ? ctx.movimentiQ : ctx.movimentiA;
@@ -445,8 +548,7 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
         const platform::Result esito = AccodaMovimentiMag(std::move(lista), quantita);
         lista.clear();
         if (!esito)
-            base::MostraErrore(u"Nella scrittura dei movimenti di magazzino: "_s + esito.message +
-                               u" ("_s + esito.location + u')');
+            mostraErroreMovimenti(esito);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // Stock update from document rows: article fields, histories, averages and warehouse
 // movements; and the merging of rows of one article.
 
+#include "archive/archivio.h"
 #include "docstore/documento.h"
 #include "docstore/movimenti_magazzino.h"
 #include "platform/result.h"
@@ -12,12 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-namespace archive {
-struct ELEM;
-struct RecArchivio;
-struct REC_254;
-}  // namespace archive
 
 namespace docstore {
 
@@ -88,6 +83,9 @@ struct ContestoScarico {
     /// Movements gathered by the run and appended at its end in one write per file.
     std::vector<REC_PNOT2v> movimentiA;
     std::vector<REC_PNOT2v> movimentiQ;
+    /// Article texts of a run through the record engine, written with the movements at its
+    /// end; an article met again reads its text from here.
+    std::vector<std::pair<archive::ELEM*, archive::REC_254>> articoliInSospeso;
 };
 
 /// The articles archive as the update reaches it. Empty members use the record engine:
@@ -99,11 +97,17 @@ struct ArticoliMag {
     std::function<platform::Result(archive::ELEM* e, const archive::REC_254& testo)> salva;
 };
 
-/// Updates the articles of every row; false when the articles' record file does not open.
-/// A failed rewrite of an article or append of the movements is shown and the run goes on.
+/// Updates the articles of every row; false when the articles' record file does not open,
+/// or (through the record engine) the year's movement files are busy or a run cut short
+/// cannot be undone.
+/// Through the record engine the articles and the movements of the run are written together
+/// under an undo mark (NomeMarcaScaricoMag), so a failure or a kill leaves all of them or
+/// none; a failure is shown. Through the hooks each article is saved as its row is done and
+/// the movements are appended at the end.
 bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMovimento,
                          ArticoliMag articoli);
-/// One row; nothing past 12 levels or 100 nested updates.
+/// One row; nothing past 12 levels or 100 nested updates. Without a salva hook the article's
+/// new text waits in ctx for ScaricaMagazzinoDoc to write it.
 void AggiornaArticoloRiga(ARTC& riga, int tipo, int profondita, ContestoScarico& ctx,
                           ArticoliMag& articoli);
 /// Adds change to numeric field n of the record in hand; the new value, 0 when the field is

@@ -244,3 +244,41 @@ TEST_F(GrigliaScadenzeTest, ASaveThatCannotReadTheGridKeepsTheFileAndTheLoadedLi
     EXPECT_EQ(l.lista[0].Annotz, u"Nuova"_s);
     EXPECT_EQ(l.lista[0].IMPORTO, 10);
 }
+
+TEST_F(GrigliaScadenzeTest, FillingGivesTheTextsOfTheDateAndDayRoutinesForEveryDate)
+{
+    // Runs of one date share their texts; odd dates and two-digit years take the long way.
+    const int date[][3] = {{14, 3, 2024},  {14, 3, 2024}, {15, 3, 2024}, {29, 2, 2100},
+                           {29, 2, 2100},  {29, 2, 2000}, {31, 4, 2024}, {0, 0, 0},
+                           {5, 3, 999},    {5, 3, 1000},  {1, 1, 9999},  {1, 1, 10000},
+                           {31, 12, 2899}, {1, 1, 2900},  {5, 3, 24},    {1, 13, 2024},
+                           {32, 1, 2024},  {29, 2, 1500}, {1, 16, 2023}, {0, 0, 2024}};
+    for (const int impostazione : {0, 1, 2}) {
+        SCOPED_TRACE(impostazione);
+        base::impostazioni().AnnoDueCifreOk = impostazione == 1;
+        base::statoDate().DataGiornoPrimaOk = impostazione != 2;
+        std::vector<RecGSCA> lista;
+        for (const auto& d : date) {
+            RecGSCA v;
+            v.SG = std::uint16_t(d[0]);
+            v.SM = std::uint16_t(d[1]);
+            v.SA = std::uint16_t(d[2]);
+            v.Annotz = u"Voce"_s;
+            v.IMPORTO = 12.5;
+            v.Pagato = lista.size() % 2 ? u'p' : u' ';
+            lista.push_back(v);
+        }
+        GrigliaScadenze visibili;
+        GrigliaScadenze nascoste;
+        RiempiGriglieScadenze(lista, visibili, nascoste, 12, oggi);
+        for (std::size_t i = 0; i < lista.size(); ++i) {
+            const RecGSCA& v = lista[i];
+            SCOPED_TRACE(i);
+            const QString data = base::DataInTesto(v.SG, v.SM, v.SA);
+            EXPECT_EQ(visibili[i][ColDataSc], data);
+            EXPECT_EQ(visibili[i][ColGiornoSc], GiornoScadenza(data, oggi));
+            EXPECT_EQ(visibili[i][ColPagatoSc], i % 2 ? u"P"_s : QString());
+            EXPECT_EQ(visibili[i], RigaDaScadenza(v, 12, oggi));
+        }
+    }
+}

@@ -1,6 +1,8 @@
 #include "archive/archivio.h"
 #include "archive/campi.h"
 #include "archive/elementi.h"
+#include "archive/file_a1r.h"
+#include "archive/motore_record.h"
 #include "archive/servizi_archivio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
@@ -12,6 +14,7 @@
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/scarico_magazzino.h"
 #include "platform/binary_record.h"
+#include "platform/file_faults.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -22,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace docstore;
@@ -610,4 +615,213 @@ TEST_F(Magazzino, BillsOfMaterialsFollowBoundedChains)
 
     EXPECT_EQ(LeggiChiaveDistinta(NomeFileDistinta(u"KEY"_s), 8000000, true), NessunRecord);
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Codice interno fuori intervallo"_s});
+}
+
+namespace {
+
+/// The stock update through the record engine on a real articles file: three articles, a
+/// movements file of the year with four earlier records and no quantities file yet.
+class MagazzinoSuArchivio : public Magazzino {
+protected:
+    void SetUp() override
+    {
+        Magazzino::SetUp();
+        const QString arc = m_dir.path() + u"/Arc/"_s;
+        QDir().mkpath(arc);
+        base::cartelle().CartellaArchivi = arc;
+        m_arc->TP_ARC = 101;
+        m_articoli = {};
+        m_articoli.arc = m_arc;
+        std::vector<archive::ArchiveRecord> record;
+        for (const auto& [codice, giacenza] :
+             {std::pair{u"A1"_s, u"10"_s}, {u"B2"_s, u"5"_s}, {u"C3"_s, u"7"_s}}) {
+            archive::ELEM* e = articolo(codice, {{22, giacenza}});
+            e->NUM_REC = std::int32_t(record.size());
+            e->CodiceInt = 10 + e->NUM_REC;
+            record.push_back({e->CodiceInt, 'R', e->STR_ELEM.s});
+        }
+        testsupport::writeBytes(fileArticoli(), archive::formatRecordFile(101, record));
+        m_rec.answers = {1};
+        std::vector<REC_PNOT2v> prima(3);
+        for (REC_PNOT2v& m : prima)
+            m.PNA = 2024;
+        ASSERT_TRUE(AccodaMovimentiMag(prima, false).ok);
+        ASSERT_FALSE(QFile::exists(fileMov(true)));
+        m_prima = stato();
+    }
+    void TearDown() override
+    {
+        platform::injectFileFault(0);
+        Magazzino::TearDown();
+    }
+
+    QString fileArticoli() const { return archive::PercorsoArchivio(u"ARTICOLI"_s); }
+
+    /// The three files of a run; a missing file reads "-".
+    std::vector<QByteArray> stato() const
+    {
+        std::vector<QByteArray> s;
+        for (const QString& f : {fileArticoli(), fileMov(false), fileMov(true)})
+            s.push_back(QFile::exists(f) ? testsupport::readBytes(f) : QByteArray("-"));
+        return s;
+    }
+    void rimetti(const std::vector<QByteArray>& s) const
+    {
+        const QString file[] = {fileArticoli(), fileMov(false), fileMov(true)};
+        for (std::size_t i = 0; i < 3; ++i) {
+            QFile::remove(file[i]);
+            if (s[i] != "-")
+                testsupport::writeBytes(file[i], s[i]);
+        }
+        QFile::remove(NomeMarcaScaricoMag(2024));
+    }
+
+    /// A sale of A1 twice and B2 once.
+    bool vendi()
+    {
+        RigheDoc righe{riga(u"A1"_s, 2, 10), riga(u"B2"_s, 1, 20), riga(u"A1"_s, 3, 10)};
+        ContestoScarico c = contesto();
+        m_rec.answers = {1, 1, 1};
+        return ScaricaMagazzinoDoc(righe, c, 3, m_articoli);
+    }
+
+    /// The run in a child, with a fault at call n (0: none); the child's messages come back.
+    testsupport::ChildOutcome vendiInFiglio(int n, platform::FileFault f,
+                                            std::optional<rlim_t> limite = std::nullopt)
+    {
+        return testsupport::runInChild(
+            [&](QByteArray& report) {
+                if (n > 0)
+                    platform::injectFileFault(n, f);
+                const bool ok = vendi();
+                report = (platform::fileFaultHappened() ? "guasto\n" : "completo\n") +
+                         m_rec.texts().join(u'\n').toUtf8();
+                return ok ? 0 : 1;
+            },
+            limite);
+    }
+
+    /// The next run of the year, with no rows, settles what a run cut short left.
+    void prossimoAccesso()
+    {
+        RigheDoc nessuna;
+        ContestoScarico c = contesto();
+        EXPECT_TRUE(ScaricaMagazzinoDoc(nessuna, c, 3, m_articoli));
+    }
+
+    std::vector<QByteArray> m_prima;
+};
+
+}  // namespace
+
+TEST_F(MagazzinoSuArchivio, ARunWritesTheArticlesAndItsMovementsTogether)
+{
+    ASSERT_TRUE(vendi());
+    EXPECT_FALSE(QFile::exists(NomeMarcaScaricoMag(2024)));
+    const archive::RecordFile f =
+        archive::parseRecordFile(101, testsupport::readBytes(fileArticoli()));
+    ASSERT_TRUE(f.status.ok);
+    ASSERT_EQ(f.records.size(), 3u);
+    // The second row of A1 starts from the stock the first one left.
+    EXPECT_EQ(archive::TestoCampoNumTrim(f.records[0].text, m_arc, 22), u"5"_s);
+    EXPECT_EQ(archive::TestoCampoNumTrim(f.records[1].text, m_arc, 22), u"4"_s);
+    EXPECT_EQ(f.records[2].text, m_arc->PE->Psucc->Psucc->STR_ELEM.s);
+    EXPECT_EQ(campo(m_arc->PE, 22), u"5"_s);
+    EXPECT_EQ(campo(m_arc->PE, 34), u"5"_s);
+    const std::vector<REC_PNOT2v> a = movimenti(false);
+    ASSERT_EQ(a.size(), 7u);
+    EXPECT_EQ(a[4].CodArt3, u"A1"_s);
+    EXPECT_EQ(a[5].CodArt3, u"B2"_s);
+    EXPECT_EQ(a[6].NumPN, 6);
+    const std::vector<REC_PNOT2v> q = movimenti(true);
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_DOUBLE_EQ(q[3].PnImporto, 8);
+    EXPECT_DOUBLE_EQ(q[3].PnCosto, 5);
+}
+
+TEST_F(MagazzinoSuArchivio, AKillAtAnyFileCallLeavesEveryArticleAndMovementOfTheRunOrNone)
+{
+    const testsupport::ChildOutcome intera = vendiInFiglio(0, platform::FileFault::Kill);
+    ASSERT_TRUE(intera.exited);
+    ASSERT_EQ(intera.exitCode, 0) << intera.report.toStdString();
+    const std::vector<QByteArray> dopo = stato();
+    ASSERT_NE(dopo, m_prima);
+    int vecchi = 0;
+    int nuovi = 0;
+    for (int passo = 1; passo < 50; ++passo) {
+        SCOPED_TRACE(passo);
+        rimetti(m_prima);
+        const testsupport::ChildOutcome o = vendiInFiglio(passo, platform::FileFault::Kill);
+        if (o.exited) {
+            EXPECT_TRUE(o.report.startsWith("completo")) << o.report.toStdString();
+            EXPECT_EQ(stato(), dopo);
+            EXPECT_GT(vecchi, 2) << "the kills must have hit the mark and the files";
+            rimetti(m_prima);
+            return;
+        }
+        EXPECT_EQ(o.signal, SIGKILL);
+        prossimoAccesso();
+        EXPECT_FALSE(QFile::exists(NomeMarcaScaricoMag(2024)));
+        const std::vector<QByteArray> s = stato();
+        EXPECT_TRUE(s == m_prima || s == dopo);
+        (s == m_prima ? vecchi : nuovi) += 1;
+    }
+    FAIL() << "the run never finished";
+}
+
+TEST_F(MagazzinoSuArchivio, AFailureAtAnyFileCallIsShownAndLeavesTheRunWholeOrUndone)
+{
+    ASSERT_TRUE(vendiInFiglio(0, platform::FileFault::Fail).exited);
+    const std::vector<QByteArray> dopo = stato();
+    for (int passo = 1; passo < 50; ++passo) {
+        SCOPED_TRACE(passo);
+        rimetti(m_prima);
+        const testsupport::ChildOutcome o = vendiInFiglio(passo, platform::FileFault::Fail);
+        ASSERT_TRUE(o.exited);
+        const std::vector<QByteArray> s = stato();
+        if (o.report.startsWith("completo")) {
+            EXPECT_EQ(s, dopo);
+            rimetti(m_prima);
+            return;
+        }
+        // Nothing is left to settle: a failed run undoes itself.
+        EXPECT_FALSE(QFile::exists(NomeMarcaScaricoMag(2024)));
+        EXPECT_TRUE(s == m_prima || s == dopo);
+        if (s == m_prima) {
+            EXPECT_TRUE(o.report.contains("Nella scrittura dei movimenti di magazzino"))
+                << o.report.toStdString();
+        }
+    }
+    FAIL() << "the run never finished";
+}
+
+TEST_F(MagazzinoSuArchivio, AFullDiskLeavesTheArticlesAndTheMovementsAsTheyWere)
+{
+    const qint64 movimenti = testsupport::readBytes(fileMov(false)).size();
+    ASSERT_GT(movimenti, testsupport::readBytes(fileArticoli()).size());
+    const testsupport::ChildOutcome o =
+        vendiInFiglio(0, platform::FileFault::Fail, rlim_t(movimenti + 100));
+    ASSERT_TRUE(o.exited);
+    EXPECT_TRUE(o.report.contains("Nella scrittura dei movimenti di magazzino"))
+        << o.report.toStdString();
+    EXPECT_EQ(stato(), m_prima);
+    EXPECT_FALSE(QFile::exists(NomeMarcaScaricoMag(2024)));
+}
+
+TEST_F(MagazzinoSuArchivio, AnAppendAfterARunCutShortUndoesTheRunFirst)
+{
+    // The first kill that leaves the mark behind.
+    for (int passo = 1; passo < 50 && !QFile::exists(NomeMarcaScaricoMag(2024)); ++passo) {
+        rimetti(m_prima);
+        ASSERT_FALSE(vendiInFiglio(passo, platform::FileFault::Kill).exited);
+    }
+    ASSERT_TRUE(QFile::exists(NomeMarcaScaricoMag(2024)));
+    // A hand change of the stock appends after the run is undone, never before.
+    m_rec.answers = {1};
+    ASSERT_TRUE(RegistraVariazioneGiacenza(9, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {}).ok);
+    EXPECT_FALSE(QFile::exists(NomeMarcaScaricoMag(2024)));
+    const std::vector<QByteArray> s = stato();
+    EXPECT_EQ(s[0], m_prima[0]);
+    EXPECT_EQ(s[1], m_prima[1]);
+    EXPECT_EQ(s[2].size(), 2 * LunghezzaRecMovMag);
 }

@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
+#include "base/testo.h"
 #include "docstore/codici_scadenze.h"
 #include "docstore/scadenzari.h"
 #include "platform/file_faults.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace docstore;
@@ -503,4 +506,70 @@ TEST_F(RegistriScadenze, RegisterNumbersAreClamped)
     ImpostaScadenzario(42);
     EXPECT_EQ(statoScadenze().CodiceScadenzarioAttivo, u"0042"_s);
     EXPECT_EQ(RiferimentoFattura(u"15"_s, 3, 2, 2024), u" F 15 del 03/02/2024"_s);
+}
+
+TEST_F(RegistriScadenze, SortingByDescriptionFollowsTheSortKeyOfEveryText)
+{
+    // Plain, punctuated, lower-case and accented descriptions on one date, under both settings
+    // of the sort filter: the order is the one the sort key routine gives.
+    const QString testi[] = {u"b-2"_s, u"B1"_s, u"a b"_s,     u"àbc"_s,
+                             u"ab"_s,  u"Z"_s,  u"straße"_s,  u"STRASSE"_s,
+                             u"a.b"_s, u""_s,   u"1/3 F 5"_s, u"1/3 f 4"_s};
+    for (const bool filtro : {false, true}) {
+        SCOPED_TRACE(filtro);
+        base::impostazioni().FiltroOrdinamentoOk = filtro;
+        std::vector<RecGSCA> lista;
+        for (int giro = 0; giro < 2; ++giro)
+            for (const QString& t : testi) {
+                RecGSCA v;
+                v.SG = std::uint16_t(giro ? 3 : 2);
+                v.SM = 5;
+                v.SA = 2024;
+                v.Rd = base::ChiaveData31(v.SG, v.SM, v.SA);
+                v.Annotz = t;
+                v.TIPOSC = QString::number(lista.size());
+                lista.push_back(v);
+            }
+        std::reverse(lista.begin(), lista.end());
+        std::vector<RecGSCA> atteso = lista;
+        std::stable_sort(atteso.begin(), atteso.end(), [](const RecGSCA& a, const RecGSCA& b) {
+            if (a.Rd != b.Rd)
+                return a.Rd < b.Rd;
+            return base::ChiaveOrdinamento(a.Annotz) < base::ChiaveOrdinamento(b.Annotz);
+        });
+        OrdinaScadenze(lista);
+        ASSERT_EQ(lista.size(), atteso.size());
+        for (std::size_t i = 0; i < lista.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lista[i].TIPOSC, atteso[i].TIPOSC);
+        }
+    }
+}
+
+TEST_F(RegistriScadenze, NumberLinesReadAsTheLocaleFreeParserReadsThem)
+{
+    struct Caso {
+        const char* riga;
+        int atteso;
+        bool errore;
+    };
+    const Caso casi[] = {{"12", 12, false},
+                         {" 7 ", 7, false},
+                         {"0012", 12, false},
+                         {"+5", 5, false},
+
+                         {"999999999", 999999999, false},
+                         {"1234567890", 1234567890, false},
+                         {"9999999999", 0, true},
+                         {"1x", 0, true},
+                         {"", 0, false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga);
+        const QByteArray file =
+            QByteArray("311\r\n") + c.riga + "\r\n3\r\n2024\r\n1.5\r\nVoce\r\nT\r\n\r\n0\r\n\r\n";
+        const LetturaScadenze l = LeggiScadenze(file, 2024);
+        ASSERT_EQ(l.lista.size(), 1u);
+        EXPECT_EQ(l.lista[0].SG, std::uint16_t(std::clamp(c.atteso, 0, 65535)));
+        EXPECT_EQ(l.datiErrati, c.errore);
+    }
 }
