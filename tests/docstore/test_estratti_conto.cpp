@@ -10,6 +10,7 @@
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "docstore/estratti_conto.h"
+#include "docstore/listini_personali.h"
 #include "docstore/stato_documenti.h"
 #include "platform/file_faults.h"
 #include "platform/state_reset.h"
@@ -23,6 +24,8 @@
 
 #include <csignal>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace docstore;
@@ -663,6 +666,144 @@ TEST_F(EstrattiConto, KillAtEveryFileCallOfASaveLeavesOldOrNew)
             break;
         }
     }
+}
+
+/// Two workstations of one installation on the same data folder.
+class DuePostazioni : public EstrattiConto {
+protected:
+    void SetUp() override
+    {
+        EstrattiConto::SetUp();
+        base::cartelle().CartellaParametri = m_dir.path() + u'/';
+        base::cartelle().CartellaServer = m_dir.path() + u'/';
+        base::impostazioni().MultiutenteOk = true;
+        base::impostazioni().NumPostazione = 1;
+        base::statoMultiutente().MaxUtenti = 4;
+        base::statoMultiutente().MaxTentativiRete = 1;
+        base::statoMultiutente().wait = [](double) { ::usleep(2000); };
+        ASSERT_TRUE(base::CreaRecMultiUt(true));
+        for (std::int32_t codice = 1; codice <= 3; ++codice)
+            aggiungi(codice);
+    }
+
+    /// One workstation's run: per turn a movement and a price-list row for customer 1, and
+    /// a movement for its own customer. The exit code counts the failures.
+    int postazione(int numero, std::int32_t proprio, int turni)
+    {
+        base::impostazioni().NumPostazione = numero;
+        const QString lettera = numero == 1 ? u"A"_s : u"B"_s;
+        int falliti = 0;
+        for (int i = 0; i < turni; ++i) {
+            const QString d = lettera + QString::number(i);
+            for (std::int32_t codice : {std::int32_t(1), proprio}) {
+                archive::ELEM* e = elemento(codice);
+                if (!AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), 1 + i % 28, 3, 2024, 2024,
+                                           d, u"Fatt. "_s + d, 10 + i, 0, 0, 0, 0)
+                         .ok)
+                    ++falliti;
+            }
+            if (!AggiornaListinoPersonale(1, 1, 2, {{d, 1.0 + i, 0, 0, 0, 1.0 + i}}, 1, 3, 2024).ok)
+                ++falliti;
+        }
+        return falliti;
+    }
+
+    archive::ELEM* elemento(std::int32_t codice) const
+    {
+        for (archive::ELEM* e = m_arc->PE; e; e = e->Psucc)
+            if (e->CodiceInt == codice)
+                return e;
+        return nullptr;
+    }
+
+    /// The movements reached from the element's key, checking each link on the way.
+    std::vector<QString> catenaDalFile(std::int32_t codice) const
+    {
+        std::vector<QString> out;
+        const std::vector<MovimentoEstratto> tutti = movimenti();
+        const FileChiaviEC k = LeggiFileChiaviEC(leggi(key()));
+        EXPECT_TRUE(k.esito.ok);
+        int chiavi = 0;
+        std::int32_t n = NessunMovimentoEC;
+        for (const ChiaveEstratto& c : k.record)
+            if (c.CodiceInt == codice && c.Stato == 'N') {
+                ++chiavi;
+                n = c.PrimoMovimento;
+            }
+        EXPECT_EQ(chiavi, 1) << "one key per customer";
+        while (n != NessunMovimentoEC && out.size() <= tutti.size()) {
+            EXPECT_GE(n, 0);
+            EXPECT_LT(std::size_t(n), tutti.size());
+            if (n < 0 || std::size_t(n) >= tutti.size())
+                break;
+            const MovimentoEstratto& m = tutti[std::size_t(n)];
+            EXPECT_EQ(m.Proprietario, codice);
+            EXPECT_EQ(m.Stato, 'N');
+            out.push_back(m.riga.Descrizione);
+            n = m.Successivo;
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(DuePostazioni, TwoWorkstationsPostingToOneCustomerLoseNothingAndKeepTheChains)
+{
+    constexpr int turni = 12;
+    const pid_t altra = ::fork();
+    if (altra == 0) {
+        const testsupport::ChildOutcome o =
+            testsupport::runInChild([&](QByteArray&) { return postazione(2, 3, turni); });
+        ::_exit(o.exited ? o.exitCode : 99);
+    }
+    const testsupport::ChildOutcome mia =
+        testsupport::runInChild([&](QByteArray&) { return postazione(1, 2, turni); });
+    int stato = 0;
+    ::waitpid(altra, &stato, 0);
+    ASSERT_TRUE(mia.exited);
+    EXPECT_EQ(mia.exitCode, 0);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+
+    std::vector<QString> a, b;
+    for (int i = 0; i < turni; ++i) {
+        a.push_back(u"A"_s + QString::number(i));
+        b.push_back(u"B"_s + QString::number(i));
+    }
+    std::vector<QString> entrambe = a;
+    entrambe.insert(entrambe.end(), b.begin(), b.end());
+    for (std::vector<QString>* v : {&a, &b, &entrambe})
+        std::sort(v->begin(), v->end());
+
+    // Every movement of both workstations is in its customer's chain, and every record in
+    // use belongs to one chain.
+    EXPECT_EQ(catenaDalFile(1), entrambe);
+    EXPECT_EQ(catenaDalFile(2), a);
+    EXPECT_EQ(catenaDalFile(3), b);
+    const std::vector<MovimentoEstratto> tutti = movimenti();
+    EXPECT_EQ(std::count_if(tutti.begin(), tutti.end(),
+                            [](const MovimentoEstratto& m) { return m.Stato == 'N'; }),
+              4 * turni);
+    CaricaChiaviEstrattiConto(*m_arc, false, false);
+    std::vector<QString> caricati = descrizioni(*elemento(1));
+    std::sort(caricati.begin(), caricati.end());
+    EXPECT_EQ(caricati, entrambe);
+
+    // The price list holds one row per article of both workstations, each record once.
+    std::vector<QString> codici;
+    for (const RigaListino& r : CaricaListino(1, 1, false))
+        codici.push_back(r.CodArt);
+    std::sort(codici.begin(), codici.end());
+    EXPECT_EQ(codici, entrambe);
+    const QByteArray dtt = leggi(NomeFileListino(1, u"DTT"_s));
+    int inUso = 0;
+    for (qint64 i = LunghezzaDettaglioLP; i + LunghezzaDettaglioLP <= dtt.size();
+         i += LunghezzaDettaglioLP) {
+        DettaglioListino d;
+        ASSERT_TRUE(LeggiDettaglioLP(dtt.sliced(i, LunghezzaDettaglioLP), d).ok);
+        inUso += d.Stato == 'N' && d.Proprietario == 1;
+    }
+    EXPECT_EQ(inUso, 2 * turni);
 }
 
 }  // namespace
