@@ -210,7 +210,8 @@ std::vector<base::RigaParametri> costruisciTabella()
     t.agg(testo(membro<&P::doc, &D::PrefissoRigaSpeciale>()));          // 150
     t.agg(riga(Bool, membro<&P::doc, &D::PrezzoNascostoUnitaOk>()));    // 151
     t.agg(riga(Bool, membro<&P::doc, &D::SubtotaliRigheOk>()));         // 152
-    t.numeri(Intero, 3);                                                // 153-155
+    t.agg(riga(Intero, membro<&P::doc, &D::TipoListinoPersonale>()));   // 153
+    t.numeri(Intero, 2);                                                // 154-155
     t.agg(testo(membro<&P::quintoModello>(), u"-"));                    // 156
     t.numeri(Bool, 1);                                                  // 157
     t.numeri(Intero, 1, 2);                                             // 158

@@ -14,6 +14,8 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "docstore/modifica_record.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
 #include "platform/binary_record.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
@@ -173,13 +175,10 @@ bool haChiave(const QString& pathKey, const archive::ELEM& e)
     return k.record.size() == 1 && k.record[0].CodiceInt == e.CodiceInt && k.record[0].Stato != 'A';
 }
 
-/// The caller holds the slot exclusive.
+/// The caller holds the slot exclusive; the list is sorted and has no empty description.
 platform::Result salvaSottoSlot(archive::RecArchivio& arc, archive::ELEM& e,
-                                std::vector<RigaEstrattoConto> lista, bool giaChiesto)
+                                const std::vector<RigaEstrattoConto>& lista, bool giaChiesto)
 {
-    std::erase_if(lista, [](const RigaEstrattoConto& r) { return r.Descrizione.isEmpty(); });
-    OrdinaEstratto(lista);
-    TotaliEstrattoConto(arc, e, lista);
     if (platform::Result r = recupera(arc); !r.ok)
         return r;
 
@@ -221,7 +220,7 @@ platform::Result salvaSottoSlot(archive::RecArchivio& arc, archive::ELEM& e,
 
     ModificaFile modArc{pathArc, {}};
     for (std::size_t i = 0; i < lista.size(); ++i) {
-        RigaEstrattoConto& r = lista[i];
+        RigaEstrattoConto r = lista[i];
         const QString rif = r.Riferimento.trimmed();
         if (r.NumDoc == 0 && !rif.isEmpty() && rif.size() <= 9 &&
             std::all_of(rif.begin(), rif.end(), [](QChar c) { return c.isDigit(); }))
@@ -254,11 +253,16 @@ platform::Result salvaSottoSlot(archive::RecArchivio& arc, archive::ELEM& e,
 platform::Result salva(archive::RecArchivio& arc, archive::ELEM& e,
                        std::vector<RigaEstrattoConto> lista, bool giaChiesto)
 {
+    std::erase_if(lista, [](const RigaEstrattoConto& r) { return r.Descrizione.isEmpty(); });
+    OrdinaEstratto(lista);
     const int slot = slotEstratti(arc);
     if (base::BloccaSlotMultiUt(slot, false) != 0)
         return platform::Result::failure(u"Estratti Conto occupati"_s);
-    platform::Result r = salvaSottoSlot(arc, e, std::move(lista), giaChiesto);
+    platform::Result r = salvaSottoSlot(arc, e, lista, giaChiesto);
     base::LiberaSlotMultiUt(slot, true, false);
+    // The customer's fields show only movements that were stored.
+    if (r.ok)
+        TotaliEstrattoConto(arc, e, lista);
     return r;
 }
 
@@ -692,19 +696,19 @@ void TotaliEstrattoConto(archive::RecArchivio& arc, archive::ELEM& e,
         base::ScriviErrArch(u"Totali E/C: "_s + r.message + u' ' + r.location);
 }
 
-bool AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM* e, int giorno, int mese,
-                           int anno, int annoDoc, const QString& descrizione,
-                           const QString& riferimento, double importoD, double importoA, int numDoc,
-                           int serie, int tipoRif)
+platform::Result AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM* e,
+                                       const ContestoDocumento& documento, int giorno, int mese,
+                                       int anno, int annoDoc, const QString& descrizione,
+                                       const QString& riferimento, double importoD, double importoA,
+                                       int numDoc, int serie, int tipoRif)
 {
-    Q_UNUSED(tipoRif);
     if (!e) {
         base::ErroreTr(u"Aggiornamento E/C"_s);
-        return false;
+        return platform::Result::failure(u"Aggiornamento E/C"_s);
     }
     const QString blocco = archive::NomeRisorsaArchivio(u"RecEsC"_s, arc.TipoArc7, e->CodiceInt);
     if (!base::AttendiBloccoArchivioTitolo(blocco, u"Estratti Conto"_s))
-        return false;
+        return platform::Result::failure(u"Estratti Conto occupati"_s, blocco);
     CaricaChiaviEstrattiConto(arc, false, false);
     const int progressivo =
         serviziEstratti().ProssimoProgressivo ? serviziEstratti().ProssimoProgressivo() : 0;
@@ -726,6 +730,13 @@ bool AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM* e, int gior
             descr = resto + u' ' + descr;
     }
     rif = rif.left(LunghezzaRiferimentoEC);
+    const bool legame = stato().impostazioni.LegamePrimaNotaOk;
+    if (LegamePrimaNota(legame, tipoRif)) {
+        const QString rifPN = RifDocPrimaNota(legame, documento.tipo, documento.anno,
+                                              documento.numero, documento.serie, tipoRif == 2);
+        if (!rifPN.isEmpty())
+            descr = descr.left(qMax<qsizetype>(0, LunghezzaDescrizioneEC - rifPN.size())) + rifPN;
+    }
     descr = base::TroncaConPuntini(descr, LunghezzaDescrizioneEC).left(LunghezzaDescrizioneEC);
 
     RigaEstrattoConto r;
@@ -756,7 +767,8 @@ bool AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM* e, int gior
                             (si ? u"Si"_s : u"No"_s));
         if (!si) {
             base::SbloccaArchivio(blocco);
-            return false;
+            return platform::Result::failure(u"Archivio Estratti Conto non creato"_s,
+                                             percorso(arc, u"ARC"_s));
         }
         chiesto = true;
     }
@@ -765,7 +777,7 @@ bool AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM* e, int gior
     if (!esito.ok)
         base::ScriviErrArch(u"Aggiornamento E/C: "_s + esito.message + u' ' + esito.location);
     base::SbloccaArchivio(blocco);
-    return esito.ok;
+    return esito;
 }
 
 ServiziEstratti& serviziEstratti()

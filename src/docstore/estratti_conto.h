@@ -21,6 +21,8 @@ struct RecArchivio;
 
 namespace docstore {
 
+struct ContestoDocumento;
+
 inline constexpr std::int32_t NessunMovimentoEC = 99999999;
 inline constexpr qint64 LunghezzaChiaveEC = 9;
 inline constexpr qint64 LunghezzaMovimentoEC = 400;
@@ -148,13 +150,14 @@ struct TotaliEC {
 void TotaliEstrattoConto(archive::RecArchivio& arc, archive::ELEM& e,
                          const std::vector<RigaEstrattoConto>& lista);
 
-/// Adds one movement under the element's named lock; true on success.
-/// Reads the settings ConvDescrizioni and takes a progressive number.
-[[nodiscard]] bool AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM* e, int giorno,
-                                         int mese, int anno, int annoDoc,
-                                         const QString& descrizione, const QString& riferimento,
-                                         double importoD, double importoA, int numDoc, int serie,
-                                         int tipoRif);
+/// Adds one movement under the element's named lock. With tipoRif above 0 and the cash-book
+/// link on, the description ends with the document's cash-book reference (the receipt form
+/// with tipoRif 2), as the cash book's registrations do.
+/// Reads the settings ConvDescrizioni and LegamePrimaNotaOk and takes a progressive number.
+[[nodiscard]] platform::Result AggiornaEstrattoConto(
+    archive::RecArchivio& arc, archive::ELEM* e, const ContestoDocumento& documento, int giorno,
+    int mese, int anno, int annoDoc, const QString& descrizione, const QString& riferimento,
+    double importoD, double importoA, int numDoc, int serie, int tipoRif);
 
 /// What adding a movement needs of units built beside the store.
 struct ServiziEstratti {

@@ -10,6 +10,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "docstore/modifica_record.h"
+#include "docstore/stato_documenti.h"
 #include "docstore/totali_doc.h"
 #include "platform/binary_record.h"
 
@@ -353,6 +354,14 @@ platform::Result AggiornaListinoPersonale(int numeroArchivio, std::int32_t codic
         r = SalvaListino(numeroArchivio, codice, std::move(lista));
     base::SbloccaArchivio(blocco);
     return r;
+}
+
+platform::Result AggiornaListinoPersonale(int numeroArchivio, std::int32_t codice, int giorno,
+                                          int mese, int anno)
+{
+    const StatoDocumenti& s = stato();
+    return AggiornaListinoPersonale(numeroArchivio, codice, s.ParametriDoc.TipoListinoPersonale,
+                                    RigheDocPerListino(s.Righe), giorno, mese, anno);
 }
 
 std::vector<RigaDocListino> RigheDocPerListino(const RigheDoc& righe)

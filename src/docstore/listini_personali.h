@@ -93,6 +93,10 @@ bool ApplicaRigheListino(std::vector<RigaListino>& lista, const std::vector<Riga
                                                         int impostazione,
                                                         const std::vector<RigaDocListino>& righe,
                                                         int giorno, int mese, int anno);
+/// The same for the current document: its rows, and the setting of its type as last loaded
+/// (TipoListinoPersonale of stato().ParametriDoc).
+[[nodiscard]] platform::Result AggiornaListinoPersonale(int numeroArchivio, std::int32_t codice,
+                                                        int giorno, int mese, int anno);
 /// The rows of a document (amount computed as CalcolaImportoRiga does).
 [[nodiscard]] std::vector<RigaDocListino> RigheDocPerListino(const RigheDoc& righe);
 

@@ -21,6 +21,9 @@ struct DocTypeParams {
     QString PrefissoRigaSpeciale;
     bool PrezzoNascostoUnitaOk = false;
     bool SubtotaliRigheOk = false;
+    /// Which customers' personal price lists a posted document updates: 0 none, 1 those
+    /// that have a list, 2 every customer.
+    int TipoListinoPersonale = 0;
     double SpesaIncassoMille = 0;
     double SpesaIncassoFissa = 0;
     QString PagamentiSpeseIncasso;

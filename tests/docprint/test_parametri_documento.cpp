@@ -1,9 +1,14 @@
 #include "base/cartelle.h"
 #include "base/nomi_file.h"
+#include "base/date.h"
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "docprint/file_layout.h"
 #include "docprint/layout.h"
 #include "docprint/parametri_documento.h"
+#include "docstore/listini_personali.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
 #include "platform/cp1252.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
@@ -498,3 +503,60 @@ TEST_F(NomiLayoutTest, ALayoutMissingHereIsTakenFromTheAlternativeModulesFolder)
 }
 
 }  // namespace
+
+TEST_F(ParametriDocumentoTest, TheTypesPriceListSettingDecidesWhetherAPostedDocumentUpdatesIt)
+{
+    base::statoMessaggi().RispostaAutomaticaOk = true;
+    base::StatoDate& d = base::statoDate();
+    d.GiornoLavoro = 2;
+    d.MeseLavoro = 5;
+    d.AnnoLavoro = 2024;
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 1;
+    docstore::ARTC riga;
+    riga.REC.CodArt = u"vite"_s;
+    riga.REC.PRZ = 2.5;
+    riga.REC.QTA1 = 4;
+    s.Righe = {riga};
+    const auto codici = [](std::int32_t cliente) {
+        std::vector<QString> out;
+        for (const docstore::RigaListino& r : docstore::CaricaListino(1, cliente, false))
+            out.push_back(r.CodArt);
+        return out;
+    };
+    struct Caso {
+        const char* nome;
+        const char* riga153;
+        std::int32_t cliente;
+        bool conListino;
+        std::vector<QString> attesi;
+    };
+    const std::vector<Caso> casi = {
+        {"setting off: no list is made", "", 4, false, {}},
+        {"setting off: an existing list is left", "", 5, true, {u"ALTRO"_s}},
+        {"setting 1 needs a list", "1", 6, false, {}},
+        {"setting 1 updates an existing list", "1", 7, true, {u"ALTRO"_s, u"VITE"_s}},
+        {"setting 2 makes the list", "2", 8, false, {u"VITE"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.conListino) {
+            docstore::RigaListino r;
+            r.CodArt = u"ALTRO"_s;
+            r.PRZ = 1;
+            ASSERT_TRUE(docstore::SalvaListino(1, c.cliente, {r}).ok);
+        }
+        QStringList righe = righeFattura();
+        righe[153 - 1] = QString::fromUtf8(c.riga153);
+        writeBytes(docstore::NomeFileSysDoc(1, 0), bytesDi(righe));
+        CaricaParametriTipoDocumento();
+        ASSERT_EQ(s.ParametriDoc.TipoListinoPersonale, QString::fromUtf8(c.riga153).toInt());
+        ASSERT_TRUE(docstore::AggiornaListinoPersonale(1, c.cliente, 10, 3, 2024).ok);
+        EXPECT_EQ(codici(c.cliente), c.attesi);
+    }
+    // The setting is written back on its line.
+    ParametriDocumento& p = *m_p;
+    ImpostaDefaultParametriDocumento(p, contesto(1));
+    p.doc.TipoListinoPersonale = 2;
+    EXPECT_EQ(platform::splitCp1252Lines(BytesParametri(p)).value(153 - 1), u"2"_s);
+}

@@ -1,8 +1,17 @@
+#include "archive/archivi_scritti.h"
 #include "archive/archivio.h"
+#include "archive/campi.h"
+#include "archive/caricamento.h"
 #include "archive/elementi.h"
 #include "base/cartelle.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
+#include "base/multiutente.h"
 #include "docstore/estratti_conto.h"
+#include "docstore/listini_personali.h"
+#include "docstore/stato_documenti.h"
 #include "platform/file_faults.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
@@ -14,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace docstore;
@@ -130,8 +142,9 @@ TEST_F(EstrattiConto, FirstMovementMakesKeyAndOneRecordChain)
 {
     aggiungi(1);
     archive::ELEM* e = aggiungi(2);
-    ASSERT_TRUE(AggiornaEstrattoConto(*m_arc, e, 5, 3, 2024, 2024, u"Ns Fattura"_s, u"12"_s, 100.5,
-                                      0, 12, 0, 1));
+    ASSERT_TRUE(AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), 5, 3, 2024, 2024,
+                                      u"Ns Fattura"_s, u"12"_s, 100.5, 0, 12, 0, 1)
+                    .ok);
     const FileChiaviEC k = LeggiFileChiaviEC(leggi(key()));
     ASSERT_EQ(k.record.size(), 1u);
     EXPECT_EQ(k.record[0], (ChiaveEstratto{2, 0, 'N'}));
@@ -256,11 +269,217 @@ TEST_F(EstrattiConto, LongReferenceMovesItsTailInFrontOfTheDescription)
 {
     archive::ELEM* e = aggiungi(1);
     const QString rif = QString(40, u'R') + u"-CODA"_s + QString(10, u'X');
-    ASSERT_TRUE(AggiornaEstrattoConto(*m_arc, e, 1, 2, 2024, 2024, u"desc"_s, rif, 1, 0, 0, 0, 0));
+    ASSERT_TRUE(AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), 1, 2, 2024, 2024, u"desc"_s,
+                                      rif, 1, 0, 0, 0, 0)
+                    .ok);
     const std::vector<MovimentoEstratto> m = movimenti();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].riga.Riferimento, QString(40, u'R') + u'-');
     EXPECT_EQ(m[0].riga.Descrizione, u"CODA"_s + QString(10, u'X') + u" desc"_s);
+}
+
+TEST_F(EstrattiConto, PostedDocumentAppendsItsCashBookReference)
+{
+    archive::ELEM* e = aggiungi(1);
+    struct Caso {
+        const char* nome;
+        bool legame;
+        int tipo;
+        int tipoRif;
+        QString descrizione;
+        QString attesa;
+    };
+    const QString lunga(255, u'd');
+    const std::vector<Caso> casi = {
+        {"invoice, reference kind 1", true, 1, 1, u"Ns Fattura"_s, u"Ns Fattura (V12C24)E"_s},
+        {"receipt form with kind 2", true, 1, 2, u"Ns Fattura"_s, u"Ns Fattura (V12C24)P"_s},
+        {"purchase invoice", true, 5, 1, u"Fattura"_s, u"Fattura (A12C24)E"_s},
+        {"kind 0 adds nothing", true, 1, 0, u"Ns Fattura"_s, u"Ns Fattura"_s},
+        {"link off adds nothing", false, 1, 1, u"Ns Fattura"_s, u"Ns Fattura"_s},
+        {"orders have no cash-book reference", true, 3, 1, u"Ordine"_s, u"Ordine"_s},
+        {"a full description makes room", true, 1, 1, lunga,
+         QString(255 - 10, u'd') + u" (V12C24)E"_s},
+    };
+    int giorno = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        // The document being posted: invoice or other type, year 2024, position 12, series C.
+        stato().impostazioni.LegamePrimaNotaOk = c.legame;
+        RipristinaContestoDoc({c.tipo, 2024, 2, 12});
+        ++giorno;
+        ASSERT_TRUE(AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), giorno, 3, 2024, 2024,
+                                          c.descrizione, u"12"_s, 10, 0, 12, 2, c.tipoRif)
+                        .ok);
+        const std::vector<QString> d = descrizioni(*e);
+        ASSERT_EQ(int(d.size()), giorno);
+        EXPECT_EQ(d.back(), c.attesa);
+        EXPECT_LE(d.back().size(), LunghezzaDescrizioneEC);
+    }
+}
+
+/// A customers or suppliers archive on disk whose fields carry the statement totals.
+class TotaliInAnagrafica : public EstrattiConto {
+protected:
+    void SetUp() override
+    {
+        EstrattiConto::SetUp();
+        const QString archivi = m_dir.path() + u"/Archivi/"_s;
+        QDir().mkpath(archivi);
+        base::cartelle().CartellaArchivi = archivi;
+        base::statoLogIO().StartLogOk = false;
+        base::statoMultiutente().wait = [](double) {};
+        base::StatoDate& d = base::statoDate();
+        d.GiornoLavoro = 15;
+        d.MeseLavoro = 3;
+        d.AnnoLavoro = 2024;
+    }
+
+    /// Loads the archive written with the given fields and two elements, codes 1 and 2.
+    std::unique_ptr<archive::RecArchivio> carica(archive::Tarchivio tipo, const QString& nome,
+                                                 archive::StrutturaArchivio s)
+    {
+        archiviotest::scriviStruttura(nome, s);
+        archiviotest::scriviRecord(nome, s.TP_ARC, archiviotest::records(2));
+        return ricarica(tipo, nome);
+    }
+    std::unique_ptr<archive::RecArchivio> ricarica(archive::Tarchivio tipo, const QString& nome)
+    {
+        auto a = archive::CreaDescrittoreArchivio(tipo, nome);
+        EXPECT_TRUE(archive::CaricaArchivioInMemoria(*a, nome, false, false));
+        return a;
+    }
+    /// The fields of the element but the first, by name.
+    static std::map<std::string, std::string> campi(const archive::RecArchivio& a,
+                                                    std::int32_t codice)
+    {
+        std::map<std::string, std::string> out;
+        for (const archive::ELEM* e = a.PE; e; e = e->Psucc) {
+            if (e->CodiceInt != codice)
+                continue;
+            for (int p = 2; p <= a.Arita; ++p)
+                out[a.DatiCampi[std::size_t(p)].NomeCampo.toStdString()] =
+                    archive::TestoCampoPosTrim(&a, e->STR_ELEM.s, p).toStdString();
+        }
+        return out;
+    }
+    static archive::ELEM* elemento(archive::RecArchivio& a, std::int32_t codice)
+    {
+        for (archive::ELEM* e = a.PE; e; e = e->Psucc)
+            if (e->CodiceInt == codice)
+                return e;
+        return nullptr;
+    }
+    static RigaEstrattoConto mov(int g, int m, int a, double dare, double avere)
+    {
+        RigaEstrattoConto r;
+        r.Giorno = std::uint16_t(g);
+        r.Mese = std::uint16_t(m);
+        r.Anno = std::uint16_t(a);
+        r.ImportoDare = dare;
+        r.ImportoAvere = avere;
+        r.Riferimento = u"Fatt. "_s + QString::number(g);
+        r.Descrizione = u"m"_s;
+        return r;
+    }
+    static std::vector<RigaEstrattoConto> movimentiCliente()
+    {
+        return {mov(10, 2, 2023, 100, 0), mov(20, 6, 2023, 50, 5), mov(5, 1, 2024, 30, 0),
+                mov(1, 3, 2022, 7, 0), mov(2, 3, 2024, 0, 40)};
+    }
+};
+
+TEST_F(TotaliInAnagrafica, CustomerTotalsReachTheRecordFile)
+{
+    archive::StrutturaArchivio s = archiviotest::struttura({{"Ragione Sociale", 20},
+                                                            {"Fatturato Precedente", 14},
+                                                            {"Fatturato Attuale", 14},
+                                                            {"Incremento Fatturato", 10},
+                                                            {"Saldo Attuale", 14},
+                                                            {"Fatturato Complessivo", 14},
+                                                            {"Data Ultima Fornitura", 30},
+                                                            {"Importo Ultima Fornitura", 14},
+                                                            {"Fatturato Ultimo Anno", 14},
+                                                            {"Fatturato Medio", 14, 1}},
+                                                           101);
+    s.DatiCampi[10].ARRNM = 0;
+    m_arc = carica(archive::AClienti7, u"CLIENTI"_s, s);
+    archive::ELEM* e = elemento(*m_arc, 2);
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, movimentiCliente()).ok);
+
+    const std::map<std::string, std::string> atteso = {
+        {"Fatturato Precedente", "100,00"},
+        {"Fatturato Attuale", "30,00"},
+        {"Incremento Fatturato", "-70"},
+        {"Saldo Attuale", "-142,00"},
+        {"Fatturato Complessivo", "187,00"},
+        {"Data Ultima Fornitura", "05/01/2024-Fatt. 5"},
+        {"Importo Ultima Fornitura", "30,00"},
+        {"Fatturato Ultimo Anno", "80,00"},
+        {"Fatturato Medio", "92"},
+    };
+    EXPECT_EQ(campi(*m_arc, 2), atteso) << "in memory";
+    // The other customer's record is untouched, and the file holds what memory holds.
+    const auto letto = ricarica(archive::AClienti7, u"CLIENTI"_s);
+    EXPECT_EQ(campi(*letto, 2), atteso);
+    for (const auto& [nome, valore] : campi(*letto, 1))
+        EXPECT_TRUE(valore.empty()) << nome;
+
+    // A statement emptied leaves blanks, and a zero balance written as such.
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {}).ok);
+    const std::map<std::string, std::string> vuoto =
+        campi(*ricarica(archive::AClienti7, u"CLIENTI"_s), 2);
+    for (const auto& [nome, valore] : vuoto)
+        EXPECT_EQ(valore, nome == "Saldo Attuale" ? "0,00" : "") << nome;
+}
+
+TEST_F(TotaliInAnagrafica, AFailedSaveLeavesTheCustomersFields)
+{
+    m_arc = carica(archive::AClienti7, u"CLIENTI"_s,
+                   archiviotest::struttura({{"Ragione Sociale", 20}, {"Saldo Attuale", 14}}, 101));
+    const QString a1r = base::cartelle().CartellaArchivi + u"CLIENTI.A1R"_s;
+    const QByteArray prima = leggi(a1r);
+    // A movement file that ends in half a record is refused.
+    scrivi(NomeFileEstrattoConto(m_arc->NUMARCH, u"ARC"_s), QByteArray(10, 'x'));
+    EXPECT_FALSE(SalvaEstratto(*m_arc, *elemento(*m_arc, 1), movimentiCliente()).ok);
+    EXPECT_EQ(leggi(a1r), prima);
+    EXPECT_EQ(campi(*m_arc, 1), (std::map<std::string, std::string>{{"Saldo Attuale", ""}}));
+}
+
+TEST_F(TotaliInAnagrafica, SuppliersCountTheAColumnIntoTheirOwnFields)
+{
+    base::impostazioni().OpzioneSys017 = false;
+    base::impostazioni().OpzioneSys018 = 2;
+    m_arc = carica(archive::AFornitori7, u"FORNITOR"_s,
+                   archiviotest::struttura({{"Ragione Sociale", 20},
+                                            {"Fatturato Precedente", 14},
+                                            {"Saldo Attuale", 14},
+                                            {"Data Ultima Fornitura", 12},
+                                            {"Fatturato Ultimo Anno", 14},
+                                            {"Fatturato Medio", 14}},
+                                           101));
+    archive::ELEM* e = elemento(*m_arc, 1);
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, movimentiCliente()).ok);
+    const std::map<std::string, std::string> atteso = {
+        {"Fatturato Precedente", "5,00"},
+        {"Saldo Attuale", "142,00"},
+        // Shorter than 13 characters: the date alone.
+        {"Data Ultima Fornitura", "02/03/2024"},
+        {"Fatturato Ultimo Anno", "45,00"},
+        {"Fatturato Medio", "45,00"},
+    };
+    EXPECT_EQ(campi(*ricarica(archive::AFornitori7, u"FORNITOR"_s), 1), atteso);
+}
+
+TEST_F(TotaliInAnagrafica, NoTotalsWithTypeZero)
+{
+    base::impostazioni().OpzioneSys018 = 0;
+    m_arc = carica(archive::AClienti7, u"CLIENTI"_s,
+                   archiviotest::struttura({{"Ragione Sociale", 20}, {"Saldo Attuale", 14}}));
+    const QByteArray prima = leggi(base::cartelle().CartellaArchivi + u"CLIENTI.A1R"_s);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *elemento(*m_arc, 1), movimentiCliente()).ok);
+    EXPECT_EQ(leggi(base::cartelle().CartellaArchivi + u"CLIENTI.A1R"_s), prima);
 }
 
 class CompattazioneEC : public EstrattiConto {
@@ -447,6 +666,144 @@ TEST_F(EstrattiConto, KillAtEveryFileCallOfASaveLeavesOldOrNew)
             break;
         }
     }
+}
+
+/// Two workstations of one installation on the same data folder.
+class DuePostazioni : public EstrattiConto {
+protected:
+    void SetUp() override
+    {
+        EstrattiConto::SetUp();
+        base::cartelle().CartellaParametri = m_dir.path() + u'/';
+        base::cartelle().CartellaServer = m_dir.path() + u'/';
+        base::impostazioni().MultiutenteOk = true;
+        base::impostazioni().NumPostazione = 1;
+        base::statoMultiutente().MaxUtenti = 4;
+        base::statoMultiutente().MaxTentativiRete = 1;
+        base::statoMultiutente().wait = [](double) { ::usleep(2000); };
+        ASSERT_TRUE(base::CreaRecMultiUt(true));
+        for (std::int32_t codice = 1; codice <= 3; ++codice)
+            aggiungi(codice);
+    }
+
+    /// One workstation's run: per turn a movement and a price-list row for customer 1, and
+    /// a movement for its own customer. The exit code counts the failures.
+    int postazione(int numero, std::int32_t proprio, int turni)
+    {
+        base::impostazioni().NumPostazione = numero;
+        const QString lettera = numero == 1 ? u"A"_s : u"B"_s;
+        int falliti = 0;
+        for (int i = 0; i < turni; ++i) {
+            const QString d = lettera + QString::number(i);
+            for (std::int32_t codice : {std::int32_t(1), proprio}) {
+                archive::ELEM* e = elemento(codice);
+                if (!AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), 1 + i % 28, 3, 2024, 2024,
+                                           d, u"Fatt. "_s + d, 10 + i, 0, 0, 0, 0)
+                         .ok)
+                    ++falliti;
+            }
+            if (!AggiornaListinoPersonale(1, 1, 2, {{d, 1.0 + i, 0, 0, 0, 1.0 + i}}, 1, 3, 2024).ok)
+                ++falliti;
+        }
+        return falliti;
+    }
+
+    archive::ELEM* elemento(std::int32_t codice) const
+    {
+        for (archive::ELEM* e = m_arc->PE; e; e = e->Psucc)
+            if (e->CodiceInt == codice)
+                return e;
+        return nullptr;
+    }
+
+    /// The movements reached from the element's key, checking each link on the way.
+    std::vector<QString> catenaDalFile(std::int32_t codice) const
+    {
+        std::vector<QString> out;
+        const std::vector<MovimentoEstratto> tutti = movimenti();
+        const FileChiaviEC k = LeggiFileChiaviEC(leggi(key()));
+        EXPECT_TRUE(k.esito.ok);
+        int chiavi = 0;
+        std::int32_t n = NessunMovimentoEC;
+        for (const ChiaveEstratto& c : k.record)
+            if (c.CodiceInt == codice && c.Stato == 'N') {
+                ++chiavi;
+                n = c.PrimoMovimento;
+            }
+        EXPECT_EQ(chiavi, 1) << "one key per customer";
+        while (n != NessunMovimentoEC && out.size() <= tutti.size()) {
+            EXPECT_GE(n, 0);
+            EXPECT_LT(std::size_t(n), tutti.size());
+            if (n < 0 || std::size_t(n) >= tutti.size())
+                break;
+            const MovimentoEstratto& m = tutti[std::size_t(n)];
+            EXPECT_EQ(m.Proprietario, codice);
+            EXPECT_EQ(m.Stato, 'N');
+            out.push_back(m.riga.Descrizione);
+            n = m.Successivo;
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(DuePostazioni, TwoWorkstationsPostingToOneCustomerLoseNothingAndKeepTheChains)
+{
+    constexpr int turni = 12;
+    const pid_t altra = ::fork();
+    if (altra == 0) {
+        const testsupport::ChildOutcome o =
+            testsupport::runInChild([&](QByteArray&) { return postazione(2, 3, turni); });
+        ::_exit(o.exited ? o.exitCode : 99);
+    }
+    const testsupport::ChildOutcome mia =
+        testsupport::runInChild([&](QByteArray&) { return postazione(1, 2, turni); });
+    int stato = 0;
+    ::waitpid(altra, &stato, 0);
+    ASSERT_TRUE(mia.exited);
+    EXPECT_EQ(mia.exitCode, 0);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+
+    std::vector<QString> a, b;
+    for (int i = 0; i < turni; ++i) {
+        a.push_back(u"A"_s + QString::number(i));
+        b.push_back(u"B"_s + QString::number(i));
+    }
+    std::vector<QString> entrambe = a;
+    entrambe.insert(entrambe.end(), b.begin(), b.end());
+    for (std::vector<QString>* v : {&a, &b, &entrambe})
+        std::sort(v->begin(), v->end());
+
+    // Every movement of both workstations is in its customer's chain, and every record in
+    // use belongs to one chain.
+    EXPECT_EQ(catenaDalFile(1), entrambe);
+    EXPECT_EQ(catenaDalFile(2), a);
+    EXPECT_EQ(catenaDalFile(3), b);
+    const std::vector<MovimentoEstratto> tutti = movimenti();
+    EXPECT_EQ(std::count_if(tutti.begin(), tutti.end(),
+                            [](const MovimentoEstratto& m) { return m.Stato == 'N'; }),
+              4 * turni);
+    CaricaChiaviEstrattiConto(*m_arc, false, false);
+    std::vector<QString> caricati = descrizioni(*elemento(1));
+    std::sort(caricati.begin(), caricati.end());
+    EXPECT_EQ(caricati, entrambe);
+
+    // The price list holds one row per article of both workstations, each record once.
+    std::vector<QString> codici;
+    for (const RigaListino& r : CaricaListino(1, 1, false))
+        codici.push_back(r.CodArt);
+    std::sort(codici.begin(), codici.end());
+    EXPECT_EQ(codici, entrambe);
+    const QByteArray dtt = leggi(NomeFileListino(1, u"DTT"_s));
+    int inUso = 0;
+    for (qint64 i = LunghezzaDettaglioLP; i + LunghezzaDettaglioLP <= dtt.size();
+         i += LunghezzaDettaglioLP) {
+        DettaglioListino d;
+        ASSERT_TRUE(LeggiDettaglioLP(dtt.sliced(i, LunghezzaDettaglioLP), d).ok);
+        inUso += d.Stato == 'N' && d.Proprietario == 1;
+    }
+    EXPECT_EQ(inUso, 2 * turni);
 }
 
 }  // namespace
