@@ -1,6 +1,7 @@
 #include "archive/inserimento_vista.h"
 
 #include "archive/campi.h"
+#include "archive/campi_categorie.h"
 #include "archive/caricamento.h"
 #include "archive/codici_automatici.h"
 #include "archive/elabora_cella.h"
@@ -291,8 +292,11 @@ int ScegliDaTabellaInser()
     if (tabella.isEmpty())
         return -1;
     const QString attuale = s.valoriRighe.value(r);
+    // A field fed by a category list opens its table in category mode, whose "Modifica" edits
+    // the list itself; any other table is an ordinary one (-1).
+    const int modo = ListaCategoriaCampo(s.ArchivioInser, p, true);
     const QString scelto = report::ScegliValoreTabella(NomeCampoPos(s.ArchivioInser, p), QString(),
-                                                       tabella, attuale, false, true, true, 0);
+                                                       tabella, attuale, false, true, true, modo);
     if (scelto == attuale)
         return -1;
     s.valoriRighe[r] = scelto;

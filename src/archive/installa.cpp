@@ -9,7 +9,9 @@
 #include "archive/ricerca.h"
 #include "archive/servizi_archivio.h"
 #include "base/avvio.h"
+#include "base/impostazioni_sistema.h"
 #include "cashbook/servizi_cassa.h"
+#include "report/ordine_colonne.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
 
@@ -33,6 +35,11 @@ void installa()
     cashbook::ServiziCassa& cassa = cashbook::serviziCassa();
     cassa.AggiornaArchiviCategoria = [](int lista) { AggiornaArchiviCategoria(lista); };
     cassa.ArchivioDisponibile = [](int tipo) { return ArchivioDisponibile(Tarchivio(tipo)); };
+    // No settings of this program hold a letter order for the documents, so the letters window
+    // keeps the letters' own order.
+    base::serviziImpostazioni().ImpostaOrdineColonne = [] {
+        report::CaricaOrdineColonne(false, QString());
+    };
     report::serviziTabella().SostituisciMacroDoc = [](const QString& testo) {
         QString risultato;
         SostituisciMacroDoc(testo, {}, {}, risultato, {}, {});

@@ -33,7 +33,7 @@ StatoSistema& statoSistema();
 /// subsystem that installs it, and an empty one is skipped.
 struct ServiziImpostazioni {
     /// Rebuilds the column order of the letters window (report::CaricaOrdineColonne) from the
-    /// letter order of the document settings. Not available until the document store exists.
+    /// letter order of the document settings. Installed by the archives.
     std::function<void()> ImpostaOrdineColonne;
     /// Refills an empty ParametriRegDoc. Installed by the cash book.
     std::function<void()> AggiornaParametriRegDoc;

@@ -46,7 +46,7 @@ HookList hooks()
         {avvio, "ServiziAvvio", "ApriCartellaLavoro", bool(a.ApriCartellaLavoro), K::Installed},
         {avvio, "ServiziAvvio", "ApriTeleassistenza", bool(a.ApriTeleassistenza), K::NotAvailable},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "ImpostaOrdineColonne",
-         bool(i.ImpostaOrdineColonne), K::NotAvailable},
+         bool(i.ImpostaOrdineColonne), K::Installed},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "AggiornaParametriRegDoc",
          bool(i.AggiornaParametriRegDoc), K::Installed},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "ImpostaServerImap",

@@ -16,8 +16,8 @@ struct OrdineColonne {
     int conteggio = 0;
 };
 OrdineColonne& ordineColonne();
-/// Run by the archives' settings hook ImpostaOrdineColonne once the letter-order settings
-/// exist; fills ordineColonne().
+/// Run by the archives' settings hook ImpostaOrdineColonne whenever the system settings are
+/// read; fills ordineColonne().
 void CaricaOrdineColonne(bool ordineLettereOk, const QString& listaLettere);
 
 }  // namespace report

@@ -2,6 +2,7 @@
 #include "app/programma.h"
 #include "archive/inserimento.h"
 #include "archive/installa.h"
+#include "base/impostazioni_sistema.h"
 #include "base/installa.h"
 #include "cashbook/installa.h"
 #include "docprint/installa.h"
@@ -9,6 +10,7 @@
 #include "mail/installa.h"
 #include "report/anteprima.h"
 #include "report/installa.h"
+#include "report/ordine_colonne.h"
 #include "report/tabella.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_tabell.h"
@@ -158,6 +160,16 @@ TEST_F(Installa, HooksWorkBeforeAnyWindowIsCreated)
     ASSERT_EQ(modali.size(), 2);
     ASSERT_NE(report::ui::FormTabell(), nullptr);
     EXPECT_EQ(report::StringGrid1_Vis().cell(0, 1), u"Contanti"_s) << "the loaded rows move in";
+}
+
+TEST_F(Installa, ReadingTheSystemSettingsRebuildsTheLettersColumnOrder)
+{
+    report::ordineColonne() = {};
+    base::LeggiSys();
+    const report::OrdineColonne& o = report::ordineColonne();
+    EXPECT_EQ(o.conteggio, 27);
+    for (int i = 1; i <= 27; ++i)
+        EXPECT_EQ(o.ordine[std::size_t(i)], i) << "letter " << i;
 }
 
 TEST(DichiarazioniHook, EveryHookOfATableIsListedAndItsCommentNamesItsInstaller)

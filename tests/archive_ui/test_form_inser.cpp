@@ -14,6 +14,13 @@
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/percorsi_condivisi.h"
+#include "cashbook/categorie.h"
+#include "cashbook/servizi_cassa.h"
+#include "cashbook/ui/form_categ.h"
+#include "cashbook/ui/installa.h"
+#include "report/tabella.h"
+#include "report/ui/form_tabell.h"
+#include "report/ui/installa.h"
 #include "support/child_process.h"
 
 #include <QApplication>
@@ -937,6 +944,60 @@ TEST_F(FormInser, TheBarcodeCommandOfAnArticlePutsTheNextInternalBarcode)
     EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
     EXPECT_EQ(m_arc->DAT.UltimoCodBar, 21'000'003);
     EXPECT_EQ(recordFile().front().text.mid(26, 13), QByteArray("21000003     "));
+}
+
+// The table of a field fed by a category list is reached from the editor's table button; its
+// "Modifica" opens the category editor on that list, and an ordinary table stays ordinary.
+TEST_F(FormInser, TheTableOfACategoryFieldEditsItsListInTheCategoryEditor)
+{
+    report::ui::installa();
+    cashbook::ui::installa();
+    cashbook::serviziCassa().ArchivioDisponibile = [](int) { return true; };
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Categoria B", 10, 23}},
+                          {{u"Rossi"_s, u"1"_s}});
+    m_arc->DatiCampi[1].EsisteTabOk = true;
+    m_arc->DatiCampi[2].EsisteTabOk = true;
+    writeBytes(archivi(u"T_1.tab"_s), "ROSSI\r\ncliente\r\n");
+    writeBytes(archivi(u"T_2.tab"_s), "1\r\nFerramenta\r\n");
+
+    struct Visto {
+        int modo = 0;
+        bool modificaVisibile = false;
+        QString titoloCategorie;
+        int lista = -1;
+    };
+    const auto apriTabella = [](TFormInser* f, int riga, Visto& visto) {
+        quandoModale<report::ui::TFormTabell>([&visto](report::ui::TFormTabell* t) {
+            visto.modo = report::statoTabella().ModoTabella;
+            auto* modifica = t->findChild<QPushButton*>(u"Button1_Mod"_s);
+            ASSERT_NE(modifica, nullptr);
+            visto.modificaVisibile = modifica->isVisibleTo(t);
+            if (visto.modo > 0) {
+                quandoModale<cashbook::ui::TFormCateg>([&visto](cashbook::ui::TFormCateg* c) {
+                    visto.titoloCategorie = c->windowTitle();
+                    visto.lista = cashbook::statoCategorie().ListaAttiva;
+                    c->reject();
+                });
+                QTest::mouseClick(modifica, Qt::LeftButton);
+            }
+            t->reject();
+        });
+        griglia(f)->setCurrentCell(riga, 2);
+        w(f, u"Button_tab"_s)->click();
+    };
+
+    Visto categoria;
+    Visto ordinaria;
+    quandoAperto([&](TFormInser* f) {
+        apriTabella(f, 1, categoria);
+        apriTabella(f, 0, ordinaria);
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(categoria.modo, 2) << "list 1 counted from 1";
+    EXPECT_TRUE(categoria.modificaVisibile);
+    EXPECT_TRUE(categoria.titoloCategorie.endsWith(u"Personalizza Categorie"_s));
+    EXPECT_EQ(categoria.lista, 1);
+    EXPECT_EQ(ordinaria.modo, -1);
 }
 
 }  // namespace

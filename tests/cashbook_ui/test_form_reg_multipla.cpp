@@ -2,6 +2,7 @@
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/conto_attivo.h"
 #include "cashbook/liste_registrazioni.h"
 #include "cashbook/registrazioni_multiple.h"
 #include "cashbook/ui/form_reg_multipla.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,4 +250,33 @@ TEST_F(FormRegMultiplaTest, WindowFitsASmallScreen)
     EXPECT_LE(f.minimumSizeHint().width(), 1024);
     EXPECT_LE(f.width(), 1024);
     EXPECT_LE(f.height(), 768);
+}
+
+TEST_F(FormRegMultiplaTest, ACodeDescriptionIsShownWhole)
+{
+    cashbook::ImpostaContoAttivo(u"CS004"_s, u"Fornitori"_s);
+    const QString codici = cashbook::NomeFileCodici();
+    QDir().mkpath(QFileInfo(codici).absolutePath());
+    ASSERT_TRUE(platform::writeTextLines(codici, {u"U0001"_s, u"Bonifico a fornitori esteri"_s,
+                                                  u"U0002"_s, u"Pagamento"_s})
+                    .ok);
+    cashbook::ImpostaContoAttivo(u"BS002"_s, u"Banca"_s);
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    QApplication::processEvents();
+    for (const char* riga : {"A", "B", "C", "D", "E"}) {
+        for (const QString& codice : {u"U0001"_s, u"U0002"_s}) {
+            const std::string r = riga;
+            auto* conto = control<QComboBox>(&f, ("ComboBox" + r + "1").c_str());
+            conto->setCurrentIndex(conto->findText(u"04  Fornitori"_s));
+            scrivi(control<QLineEdit>(&f, ("Edit" + r + "2").c_str()), codice);
+            QApplication::processEvents();
+            const QLabel* l = control<QLabel>(&f, ("Label" + r + "2").c_str());
+            SCOPED_TRACE(r + " " + l->text().toStdString());
+            EXPECT_NE(l->text().trimmed(), u"-"_s) << "the code has a description";
+            EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+        }
+    }
+    EXPECT_LE(f.width(), 1366);
 }

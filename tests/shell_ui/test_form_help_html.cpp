@@ -11,6 +11,7 @@
 #include "shell/ui/installa.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
+#include "support/test_env.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,28 @@ TEST_F(FormHelpHtml, IndexEntriesOpenTheirPagesAndTheHistoryGoesBackAndForward)
     EXPECT_EQ(m_aperti,
               QStringList{QUrl::fromLocalFile(m_manuale + u"prima_nota/conti.html"_s).toString()});
     EXPECT_TRUE(argomentiMancanti().isEmpty());
+}
+
+TEST_F(FormHelpHtml, EveryEntryOfTheShippedIndexIsShownWhole)
+{
+    shell::statoHelpHtml().cartellaManualeProgramma = testsupport::sourceRoot() + u"/help/"_s;
+    int voci = 0;
+    quandoAperto([&voci](TFormHelpHtml* f) {
+        auto* albero = control<QTreeWidget>(f, "TreeView1");
+        control<QAction>(f, "Espandi1")->trigger();
+        QApplication::processEvents();
+        const QFontMetrics fm(albero->font());
+        for (QTreeWidgetItemIterator it(albero); *it; ++it) {
+            ++voci;
+            const QString testo = (*it)->text(0);
+            SCOPED_TRACE(testo.toStdString());
+            const QRect r = albero->visualItemRect(*it);
+            EXPECT_GE(r.width(), fm.horizontalAdvance(testo));
+            EXPECT_LE(r.right(), albero->viewport()->width()) << "the pane hides part of it";
+        }
+    });
+    ApriManuale();
+    EXPECT_GT(voci, 10);
 }
 
 TEST_F(FormHelpHtml, LinksOutsideTheManualGoToTheDesktopAndMissingPagesAreLogged)

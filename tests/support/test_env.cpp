@@ -12,7 +12,9 @@ void fixEnvironment()
 {
     qputenv("TZ", QByteArrayLiteral("Europe/Rome"));
     tzset();
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // A test may have chosen the offscreen screens it runs on.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 }
 

@@ -36,6 +36,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace cashbook::ui {
@@ -46,6 +48,8 @@ const std::array<QChar, NumeroRigheReg> lettere = {u'A', u'B', u'C', u'D', u'E'}
 const std::array<QString, NumeroRigheReg> suggerimenti = {
     u"Imponibile"_s, u"Imposta"_s, u"Importo totale"_s, u"Importo acconto"_s, u"Importo a saldo"_s};
 const QString nessunaDescrizione = u"  -   "_s;
+// The widest a code's description grows while the window stays on a 1366 pixel screen.
+constexpr int larghezzaMassimaDescrizione = 330;
 
 QString nome(const QString& prima, int riga, const QString& dopo)
 {
@@ -479,6 +483,14 @@ void TFormRegMultipla::AggiornaDescrizioneRiga(int i)
     AttivaContoDaVoce(voce);
     const QString descrizione = DescrizioneCodiceDaFile(r.codice->text());
     r.descrizione->setText(descrizione.isEmpty() ? nessunaDescrizione : descrizione);
+    // The description is shown whole: its label grows, and the window with it, for the
+    // longest one shown while the window is open, as far as a 1366 pixel screen allows; the
+    // tooltip holds a longer one.
+    const int serve = r.descrizione->fontMetrics().horizontalAdvance(r.descrizione->text()) +
+                      2 * (r.descrizione->margin() + r.descrizione->frameWidth());
+    if (serve > r.descrizione->minimumWidth())
+        r.descrizione->setMinimumWidth(std::min(serve, larghezzaMassimaDescrizione));
+    r.descrizione->setToolTip(descrizione);
 }
 
 void TFormRegMultipla::RadioGroup1Click()

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -118,6 +120,10 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
     m_treeView1->setObjectName(u"TreeView1"_s);
     m_treeView1->setHeaderHidden(true);
     m_treeView1->setMouseTracking(true);
+    // Entries are never cut: the column takes the widest one and the pane scrolls.
+    m_treeView1->setTextElideMode(Qt::ElideNone);
+    m_treeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_treeView1->header()->setStretchLastSection(false);
     m_treeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_treeView1->setExpandsOnDoubleClick(!modifica);
     QFont carattere = m_treeView1->font();
@@ -257,7 +263,27 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
     connect(m_modificaLink, &QAction::triggered, this, &TFormHelpHtml::ModificaLink);
 
     mostraIndice();
+    const int indice = larghezzaIndice();
+    resize(std::max(width(), indice + 505), height());
+    m_splitter->setSizes({indice, width() - indice});
     m_treeView1->setFocus();
+}
+
+int TFormHelpHtml::larghezzaIndice() const
+{
+    const QFontMetrics fm(m_treeView1->font());
+    int massimo = 0;
+    for (QTreeWidgetItemIterator it(m_treeView1); *it; ++it) {
+        int livello = 1;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++livello;
+        massimo = std::max(
+            massimo, livello * m_treeView1->indentation() + fm.horizontalAdvance((*it)->text(0)));
+    }
+    // Frame, item margins and the vertical scroll bar; never past half a small screen.
+    const int bordi = 2 * m_treeView1->frameWidth() + 8 +
+                      m_treeView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return std::clamp(massimo + bordi, 185, 640);
 }
 
 void TFormHelpHtml::mostraIndice(int selezionata)

@@ -66,6 +66,8 @@ private:
     void selezionaVoceDi(const QString& file);
     void linkCliccato(const QUrl& url);
     bool puoChiudere();
+    /// The width of the index pane that shows every entry whole, expanded.
+    int larghezzaIndice() const;
 
     ContrattoFinestra* m_contratto;
     QPushButton* m_bitBtnInd;
