@@ -10,6 +10,7 @@
 #include "cashbook/installa.h"
 #include "cashbook/ui/installa.h"
 #include "docprint/installa.h"
+#include "docprint/ui/installa.h"
 #include "docstore/installa.h"
 #include "docstore/ui/installa.h"
 #include "mail/installa.h"
@@ -70,6 +71,7 @@ void installaServizi()
     docstore::installa();
     docstore::ui::installa();
     docprint::installa();
+    docprint::ui::installa();
 
     CreatoriForm& c = creatoriForm();
     c.FormAnteprimaSt = [] { return report::ui::CreaFormAnteprimaSt(); };

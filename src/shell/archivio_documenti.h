@@ -51,7 +51,7 @@ struct ServiziDocumenti {
     std::function<QString(int tipo, int TipoArchivioStorico)> NomeArchivioStorico;
     /// Draws the current document through a layout file as a preview (the small one on
     /// request) and gives the preview picture (BitmapAnteprima) as encoded image bytes;
-    /// empty when the layout cannot be drawn. Not available until the layout engine exists.
+    /// empty when the layout cannot be drawn. Installed by the document printing windows.
     std::function<QByteArray(const QString& fileLayout, bool anteprimaPiccola)> PrintLayoutDocument;
     /// The layout editor on a model (name, extension); returns when the editor closes.
     /// Not available until the layout engine exists.

@@ -1,0 +1,130 @@
+#pragma once
+
+// The layout print engine: a document drawn through a layout onto a TelaLayout, page by
+// page, with its drawings, pictures, detail rows, totals and barcodes.
+
+#include "docprint/barcode.h"
+#include "docprint/contesto_valori.h"
+#include "docprint/layout.h"
+#include "docprint/tela_layout.h"
+#include "docstore/documento.h"
+#include "docstore/parametri_tipo.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace docprint {
+
+/// The document a run prints: header, rows and its type's parameters. The run works on its
+/// own copy of the rows (grouping, hidden rows, split descriptions).
+struct DocumentoLayout {
+    int tipo = 1;
+    int serie = 0;
+    docstore::Rec_TestFatt2v testata;
+    docstore::RigheDoc righe;
+    docstore::DocTypeParams parametri = docstore::ParametriDefault(1);
+};
+
+/// What a run takes from the rest of the program.
+struct OpzioniLayout {
+    /// Folder of the layouts and of their pictures.
+    QString CartellaParametri;
+    int CarattereTabelle = 8;
+    /// Below 0.01 it becomes 1.332.
+    double FattoreScalaPdf = 1.332;
+    /// The footer line; empty: none.
+    QString PiedeStampa;
+    /// Width of the screen used for the preview bitmap, at most 1024.
+    int larghezzaSchermo = 1024;
+    /// A thumbnail of the layout list: lines are 2 pixels thicker.
+    bool miniatura = false;
+    bool VisualizzaDimensioneDati = false;
+    bool SenzaPrezziOk = false;
+    bool SenzaTotaliOk = false;
+    /// Photo file of a row's article (empty: none).
+    std::function<QString(const docstore::ARTC& riga)> fotoArticolo;
+    /// The store's routines the values call.
+    const ServiziDocumento* servizi = nullptr;
+};
+
+/// The state of one run, read by every primitive.
+struct StatoStampaLayout {
+    bool AnteprimaOk = false;
+    bool StampanteOk = false;
+    bool MostraErroriOk = false;
+    double ScalaX = 0;
+    double ScalaY = 0;
+    int MargineDisp = 0;
+    int AltezzaPagina = 0;
+    int MetaAltezza = 0;
+    int MetaLarghezza = 0;
+    int NumPagina = 1;
+    int TotPagineAnteprima = 0;
+    int CarattereMinimo = 3;
+    bool PdfNonSalvareOk = false;
+    ErroriCode128 erroriCodBar;
+    /// Copies the printer prints; below 1: one.
+    int NumCopieStampa = 1;
+    /// The PDF file a PDF run writes.
+    QString PercorsoPdfStampa;
+};
+
+StatoStampaLayout& statoStampaLayout();
+
+/// Width, detail start, detail end and row step above 0.
+[[nodiscard]] bool FoglioValido(const LayoutPdp& layout);
+/// Finds and loads the layout of a run: for PDF "<name>_PDF.Pdp", then "<name>PDF.Pdp", then
+/// the name; otherwise the name. Gives the file loaded, empty when none has valid sheet
+/// parameters (layout then holds the last one read).
+[[nodiscard]] QString CercaLayout(const QString& cartella, const QString& nome, bool pdf,
+                                  LayoutPdp& layout);
+/// Clears the barcode errors, then loads the run's layout (CercaLayout). False with
+/// "File parametri documento non definito" or "Parametri foglio non definiti (name)" shown when
+/// mostraErrori.
+bool CaricaLayoutStampa(const QString& nome, bool pdf, bool mostraErrori, const QString& cartella,
+                        LayoutPdp& layout);
+/// Merges equal articles on request (prices equal, descriptions not compared) and appends the
+/// free-goods notes when the type's parameters ask for them.
+void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
+                            const OpzioniLayout& opzioni, bool raggruppa);
+/// Shows the Code 128 errors of the last run, whatever the show-errors flag.
+void SegnalaErroriCodBar();
+/// Landscape by Orientamento 1, two copies side by side, or a sheet wider than high.
+[[nodiscard]] bool IsLayoutLandscape(const LayoutPdp& layout);
+/// Width and height of the preview bitmap for the layout.
+[[nodiscard]] QSize DimensioniAnteprima(const LayoutPdp& layout, int larghezzaSchermo);
+/// "Anteprima di Stampa (Totale Pagine n)" when the preview estimated 2 or more pages.
+[[nodiscard]] QString TitoloAnteprima();
+
+/// Round half to even, as every conversion of the engine.
+[[nodiscard]] int ArrotondaPix(double x);
+
+/// One run of the engine over a document.
+class MotoreLayout {
+public:
+    MotoreLayout(const LayoutPdp& layout, DocumentoLayout& documento, const OpzioniLayout& opzioni,
+                 TelaLayout& tela);
+    ~MotoreLayout();
+    MotoreLayout(const MotoreLayout&) = delete;
+    MotoreLayout& operator=(const MotoreLayout&) = delete;
+
+    /// Draws the document once; false when drawing failed ("Durante la stampa" shown).
+    bool RenderLayoutDocument();
+
+    // Primitives, public for the tests.
+    [[nodiscard]] int XPix(double x) const;
+    [[nodiscard]] int YPix(double y) const;
+    [[nodiscard]] int LPixX(double d) const;
+    [[nodiscard]] int LPixY(double d) const;
+    bool SetupLayoutScale();
+    void DrawItemText(const QString& testo, int allineamento, const QString& font, int colore,
+                      int dimensione, int stile, double larghezza, double y, double x);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace docprint

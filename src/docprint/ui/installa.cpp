@@ -1,0 +1,47 @@
+#include "docprint/ui/installa.h"
+
+#include "docprint/ui/stampa_layout.h"
+#include "docstore/stato_documenti.h"
+#include "shell/archivio_documenti.h"
+
+#include <QBuffer>
+
+namespace docprint::ui {
+
+namespace {
+
+// The store's current document as the engine takes it.
+DocumentoLayout documentoCorrente()
+{
+    const docstore::StatoDocumenti& st = docstore::stato();
+    DocumentoLayout d;
+    d.tipo = st.TipoDocCorrente;
+    d.serie = docstore::SalvaContestoDoc().serie;
+    d.testata = st.Testata.REC;
+    d.righe = st.Righe;
+    d.parametri = st.ParametriDoc;
+    return d;
+}
+
+QByteArray anteprimaModello(const QString& file, bool piccola)
+{
+    OpzioniLayout opzioni = OpzioniProgramma();
+    opzioni.miniatura = piccola;
+    if (!PrintLayoutDocument(file, true, false, false, false, documentoCorrente(), opzioni))
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (AnteprimaBitmap().isNull() || !AnteprimaBitmap().save(&buffer, "PNG"))
+        return {};
+    return png;
+}
+
+}  // namespace
+
+void installa()
+{
+    shell::serviziDocumenti().PrintLayoutDocument = &anteprimaModello;
+}
+
+}  // namespace docprint::ui

@@ -1,0 +1,33 @@
+#pragma once
+
+// The layout print entry: a document drawn through a layout into the preview bitmap, on a
+// printer or into a PDF file.
+
+#include "docprint/print_layout.h"
+
+#include <QImage>
+#include <QString>
+
+class QPrinter;
+
+namespace docprint::ui {
+
+/// The preview page of the last preview run (null before the first).
+QImage& AnteprimaBitmap();
+
+/// The options of the program's run: the parameters folder, the base font, the PDF scale
+/// (a value below 0.01 becomes 1.332 in the settings), the footer line, the screen width and
+/// the store's routines.
+[[nodiscard]] OpzioniLayout OpzioniProgramma();
+
+/// Draws the document through the layout nomeLayout of opzioni.CartellaParametri: with
+/// anteprima into AnteprimaBitmap(), with pdf into the file statoStampaLayout().PercorsoPdfStampa
+/// (made in memory, written whole only after a drawing that did not fail), otherwise on
+/// stampante (NumCopieStampa copies; nullptr: the default printer). raggruppa merges equal
+/// articles. The document is not changed. False when nothing, or not all, was drawn or
+/// written; the messages have been shown (layout errors only with mostraErrori).
+bool PrintLayoutDocument(const QString& nomeLayout, bool anteprima, bool pdf, bool mostraErrori,
+                         bool raggruppa, const DocumentoLayout& documento,
+                         const OpzioniLayout& opzioni, QPrinter* stampante = nullptr);
+
+}  // namespace docprint::ui

@@ -1,0 +1,589 @@
+#include "base/presenter.h"
+#include "docprint/file_layout.h"
+#include "docprint/print_layout.h"
+#include "platform/save_file.h"
+#include "platform/state_reset.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+
+namespace {
+
+// Records every drawing call. A character is `punti` pixels wide and a line `punti` + 2 high,
+// so widths follow the font size.
+class TelaRegistrata final : public TelaLayout {
+public:
+    struct Testo {
+        int pagina;
+        QString testo;
+        int x;
+        int top;
+        QRect box;
+        int punti;
+        QString font;
+        quint32 colore;
+    };
+    struct Forma {
+        int pagina;
+        QString tipo;
+        QRect r;
+        quint32 penna;
+        quint32 pieno;  ///< fill colour; 0xFFFFFFFF outline
+    };
+
+    TelaRegistrata(TargetLayout tipo, QSize pagina) : m_tipo(tipo), m_pagina(pagina) {}
+
+    [[nodiscard]] TargetLayout tipo() const override { return m_tipo; }
+    [[nodiscard]] QSize pagina() const override { return m_pagina; }
+    void inizia(const QString&) override { iniziata = true; }
+    void nuovaPagina(bool) override
+    {
+        if (rifiutaPagina)
+            throw ErroreTela("rifiutata");
+        ++pagine;
+    }
+    void termina() override { terminata = true; }
+    void annulla() override { annullata = true; }
+    void carattere(const QString& nome, int punti, int, quint32 colore) override
+    {
+        m_font = nome;
+        m_punti = punti;
+        m_colore = colore;
+    }
+    [[nodiscard]] QSize misuraTesto(const QString& t) override
+    {
+        return {int(t.size()) * m_punti, m_punti + 2};
+    }
+    void testo(int x, int top, const QRect& ritaglio, const QString& t) override
+    {
+        testi.push_back({pagine, t, x, top, ritaglio, m_punti, m_font, m_colore});
+    }
+    void penna(quint32 colore, int spessore) override
+    {
+        m_penna = colore;
+        spessorePenna = spessore;
+    }
+    void pennello(quint32 colore, bool pieno) override { m_pieno = pieno ? colore : 0xFFFFFFFF; }
+    void linea(QPoint da, QPoint a) override
+    {
+        forme.push_back({pagine, u"linea"_s, QRect(da, a), m_penna, m_pieno});
+    }
+    void rettangolo(const QRect& r) override
+    {
+        forme.push_back({pagine, u"rettangolo"_s, r, m_penna, m_pieno});
+    }
+    void rettangoloArrotondato(const QRect& r, int) override
+    {
+        forme.push_back({pagine, u"arrotondato"_s, r, m_penna, m_pieno});
+    }
+    void ellisse(const QRect& r) override
+    {
+        forme.push_back({pagine, u"ellisse"_s, r, m_penna, m_pieno});
+    }
+    void riempi(const QRect& r, quint32 colore) override
+    {
+        forme.push_back({pagine, u"riempi"_s, r, colore, colore});
+    }
+    [[nodiscard]] QSize caricaImmagine(const QString& percorso) override
+    {
+        caricate.push_back(percorso);
+        return dimensioneImmagine;
+    }
+    void disegnaImmagine(const QRect& r) override { immagini.push_back(r); }
+
+    std::vector<Testo> testiCon(const QString& t) const
+    {
+        std::vector<Testo> v;
+        for (const Testo& x : testi)
+            if (x.testo == t)
+                v.push_back(x);
+        return v;
+    }
+    std::vector<Forma> formeDi(const QString& tipo) const
+    {
+        std::vector<Forma> v;
+        for (const Forma& f : forme)
+            if (f.tipo == tipo)
+                v.push_back(f);
+        return v;
+    }
+
+    int pagine = 1;
+    bool iniziata = false;
+    bool terminata = false;
+    bool annullata = false;
+    bool rifiutaPagina = false;
+    int spessorePenna = 0;
+    QSize dimensioneImmagine{200, 100};
+    std::vector<Testo> testi;
+    std::vector<Forma> forme;
+    std::vector<QRect> immagini;
+    QStringList caricate;
+
+private:
+    TargetLayout m_tipo;
+    QSize m_pagina;
+    QString m_font;
+    int m_punti = 0;
+    quint32 m_colore = 0;
+    quint32 m_penna = 0;
+    quint32 m_pieno = 0xFFFFFFFF;
+};
+
+RecParDoc2 item(double x, double y, double lung, int size = 10, int alln = 1)
+{
+    RecParDoc2 i;
+    i.Cart1 = u"Arial"_s;
+    i.Size1 = size;
+    i.Alln1 = alln;
+    i.x1 = x;
+    i.y1 = y;
+    i.Lung1 = lung;
+    return i;
+}
+
+class PrintLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::resetAllState();
+        base::setPresenter(&m_presenter);
+        ClearLayout(*m_layout);
+        m_layout->LarghezzaFoglio = 200;
+        m_layout->AltezzaFoglio = 280;
+        m_layout->YInizioDettaglio = 50;
+        m_layout->YFineDettaglio = 150;
+        m_layout->PassoRighe = 5;
+        m_layout->RiduciCaratteriOk = false;
+        m_layout->DividiDescrizioniOk = false;
+        m_opzioni.CarattereTabelle = 8;
+        m_opzioni.servizi = &m_servizi;
+        m_opzioni.CartellaParametri = m_dir.path();
+    }
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
+
+    void righe(int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            docstore::ARTC r;
+            r.REC.CodArt = u"A"_s + QString::number(i);
+            r.REC.DSCR = u"Riga "_s + QString::number(i);
+            r.REC.QTA1 = 1;
+            m_doc.righe.push_back(r);
+        }
+    }
+
+    // The preview: a 1000-pixel bitmap gives 980 / 200 = 4.9 pixels a millimetre, margin 3.
+    bool disegna(TelaRegistrata& tela)
+    {
+        MotoreLayout motore(*m_layout, m_doc, m_opzioni, tela);
+        return motore.RenderLayoutDocument();
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_presenter;
+    std::unique_ptr<LayoutPdp> m_layout = std::make_unique<LayoutPdp>();
+    DocumentoLayout m_doc;
+    ServiziDocumento m_servizi;
+    OpzioniLayout m_opzioni;
+};
+
+TEST_F(PrintLayoutTest, ThreeItemLayoutDrawsItsBoxesWhereTheScalePutsThem)
+{
+    m_layout->ParCostanti[0] = item(10, 20, 50);
+    m_layout->TestiCostanti[0] = u"Fattura"_s;
+    m_layout->ParCostanti[1] = item(100, 30, 40, 10, 3);
+    m_layout->TestiCostanti[1] = u"Totale"_s;
+    m_layout->Disegni[0] = {1, 0x0000FF, 0, 2, 5, 195, 40, 10};
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    EXPECT_TRUE(tela.terminata);
+
+    // Left text: box from XPix(10) = 49 + 3, centre YPix(20) = 98 + 3, width 245, height 12.
+    const auto fattura = tela.testiCon(u"Fattura"_s);
+    ASSERT_EQ(fattura.size(), 1u);
+    EXPECT_EQ(fattura[0].box, QRect(52, 95, 245, 12));
+    EXPECT_EQ(fattura[0].x, 54);  // two pixels in from the left edge
+    // Right text: box from 490 + 3 over 196 pixels, ends 3 pixels before the right edge.
+    const auto totale = tela.testiCon(u"Totale"_s);
+    ASSERT_EQ(totale.size(), 1u);
+    EXPECT_EQ(totale[0].box, QRect(493, 144, 196, 12));
+    EXPECT_EQ(totale[0].x, 493 + 196 - 60 - 3);
+    // The rectangle (5, 10)-(195, 40): 24.5 and 955.5 round to even, plus the margin.
+    std::vector<TelaRegistrata::Forma> rettangoli;
+    for (const auto& f : tela.formeDi(u"rettangolo"_s))
+        if (f.penna == 0x0000FF)
+            rettangoli.push_back(f);
+    ASSERT_EQ(rettangoli.size(), 1u);
+    EXPECT_EQ(rettangoli[0].r, QRect(QPoint(27, 52), QPoint(959, 199)));
+}
+
+TEST_F(PrintLayoutTest, TextShrinksOnePointAtATimeDownToTheSmallestSize)
+{
+    m_layout->RiduciCaratteriOk = true;
+    struct Caso {
+        int caratteri;
+        int size;
+        int attesa;
+    };
+    // A 10 mm box is 49 pixels: 10 characters fit at 4 points; 20 never fit and stop at the
+    // smallest size, 3 in the preview, which a size already there still goes below.
+    for (const Caso k : {Caso{10, 10, 4}, Caso{20, 10, 3}, Caso{20, 3, 2}, Caso{20, 4, 3}}) {
+        SCOPED_TRACE(k.size);
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        MotoreLayout motore(*m_layout, m_doc, m_opzioni, tela);
+        ASSERT_TRUE(motore.SetupLayoutScale());
+        motore.DrawItemText(QString(k.caratteri, u'W'), 0, u"Arial"_s, 0, k.size, 0, 10, 20, 10);
+        ASSERT_EQ(tela.testi.size(), 1u);
+        EXPECT_EQ(tela.testi[0].punti, k.attesa);
+    }
+}
+
+TEST_F(PrintLayoutTest, RightAlignedTextOnePixelNarrowerStartsOnePixelBeforeTheEdge)
+{
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    MotoreLayout motore(*m_layout, m_doc, m_opzioni, tela);
+    ASSERT_TRUE(motore.SetupLayoutScale());
+    // 10 mm = 49 pixels; four characters of 12 points are 48 wide.
+    motore.DrawItemText(u"ABCD"_s, 1, u"Arial"_s, 0, 12, 0, 10, 20, 10);
+    ASSERT_EQ(tela.testi.size(), 1u);
+    EXPECT_EQ(tela.testi[0].x, 52 + 49 - 48 - 1);
+    // Nothing for a box or y below 1 mm, nor for blanks.
+    motore.DrawItemText(u"X"_s, 0, u"Arial"_s, 0, 12, 0, 0.5, 20, 10);
+    motore.DrawItemText(u"X"_s, 0, u"Arial"_s, 0, 12, 0, 10, 0.5, 10);
+    motore.DrawItemText(u"   "_s, 0, u"Arial"_s, 0, 12, 0, 10, 20, 10);
+    EXPECT_EQ(tela.testi.size(), 1u);
+}
+
+TEST_F(PrintLayoutTest, ConversionsRoundHalfToEvenAndPageHalvesAreTruncated)
+{
+    m_layout->LarghezzaFoglio = 201;
+    m_layout->AltezzaFoglio = 1;  // automatic: 201 x 297 / 210 = 284.27
+    // PDF: 595 points x 1.332 / 201 mm.
+    m_opzioni.FattoreScalaPdf = 0;
+    TelaRegistrata tela(TargetLayout::Pdf, {595, 842});
+    MotoreLayout motore(*m_layout, m_doc, m_opzioni, tela);
+    ASSERT_TRUE(motore.SetupLayoutScale());
+    const StatoStampaLayout& s = statoStampaLayout();
+    EXPECT_DOUBLE_EQ(s.ScalaX, 595 * 1.332 / 201);
+    EXPECT_DOUBLE_EQ(s.ScalaY, s.ScalaX);
+    EXPECT_EQ(s.MargineDisp, 0);
+    EXPECT_EQ(s.AltezzaPagina, 284);
+    EXPECT_EQ(s.MetaAltezza, 142);
+    EXPECT_EQ(s.MetaLarghezza, 100);
+    EXPECT_EQ(ArrotondaPix(2.5), 2);
+    EXPECT_EQ(ArrotondaPix(3.5), 4);
+    EXPECT_EQ(ArrotondaPix(-2.5), -2);
+}
+
+TEST_F(PrintLayoutTest, RowsBreakOverPagesWithSegueAndThePageCountOnTheLastPage)
+{
+    m_layout->ParDettaglio[1] = item(20, 0, 80);    // the description
+    m_layout->ParTestata[13] = item(20, 160, 80);   // "SEGUE"
+    m_layout->ParTestata[34] = item(180, 270, 15);  // the page count
+    m_layout->ParTestata[19] = item(20, 200, 80);   // a final header code (20)
+    m_doc.testata.TotTrasportoDoc = 12.5;
+    righe(40);
+    TelaRegistrata tela(TargetLayout::Pdf, {595, 842});
+    ASSERT_TRUE(disegna(tela));
+    // 53 .. 143 fit (19 rows a page): 19, 19 and 2 rows on three pages.
+    EXPECT_EQ(tela.pagine, 3);
+    EXPECT_EQ(statoStampaLayout().NumPagina, 3);
+    const auto segue = tela.testiCon(u"* * * SEGUE * * *"_s);
+    ASSERT_EQ(segue.size(), 2u);
+    EXPECT_EQ(segue[0].pagina, 1);
+    EXPECT_EQ(segue[1].pagina, 2);
+    const auto conteggio = tela.testiCon(u"3"_s);
+    ASSERT_EQ(conteggio.size(), 1u);
+    EXPECT_EQ(conteggio[0].pagina, 3);
+    EXPECT_EQ(tela.testiCon(u"Riga 19"_s).at(0).pagina, 1);
+    EXPECT_EQ(tela.testiCon(u"Riga 20"_s).at(0).pagina, 2);
+    EXPECT_EQ(tela.testiCon(u"Riga 39"_s).at(0).pagina, 3);
+    // The first row at detail start + 3: YPix(53) with 842 x 1.332 / 280 pixels a mm.
+    const double scala = 842 * 1.332 / 280;
+    EXPECT_EQ(tela.testiCon(u"Riga 1"_s).at(0).box.top(),
+              ArrotondaPix(53 * scala) - tela.testiCon(u"Riga 1"_s).at(0).box.height() / 2);
+    EXPECT_EQ(tela.testiCon(u"Riga 20"_s).at(0).box.top(),
+              tela.testiCon(u"Riga 1"_s).at(0).box.top());
+    // Final header codes only on the last page.
+    int finali = 0;
+    for (const auto& t : tela.testi) {
+        if (t.box.top() > ArrotondaPix(195 * scala) && t.box.top() < ArrotondaPix(205 * scala)) {
+            EXPECT_EQ(t.pagina, 3) << t.testo.toStdString();
+            ++finali;
+        }
+    }
+    EXPECT_GT(finali, 0);
+}
+
+TEST_F(PrintLayoutTest, PreviewDrawsOnePageAndEstimatesTheCount)
+{
+    m_layout->ParDettaglio[1] = item(20, 0, 80);
+    m_layout->ParTestata[34] = item(180, 270, 15);
+    righe(40);
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    EXPECT_EQ(tela.pagine, 1);
+    // 40 div 19 + 1.
+    EXPECT_EQ(statoStampaLayout().TotPagineAnteprima, 3);
+    EXPECT_EQ(TitoloAnteprima(), u"Anteprima di Stampa (Totale Pagine 3)"_s);
+    EXPECT_TRUE(tela.testiCon(u"Riga 20"_s).empty());
+    // The preview stops at the break: no page count is drawn.
+    EXPECT_TRUE(tela.testiCon(u"3"_s).empty());
+}
+
+TEST_F(PrintLayoutTest, TotalsAreDrawnFromTheLastSlotDown)
+{
+    // Totals 2 and 5: the taxable amounts of VAT slots 1 and 2.
+    m_layout->ParTotali[1] = item(20, 200, 80);
+    m_layout->ParTotali[4] = item(20, 210, 80);
+    m_doc.testata.TOTALI_IMP[0] = 100;
+    m_doc.testata.TOTALI_IMP[1] = 200;
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    std::vector<QString> ordine;
+    for (const auto& t : tela.testi)
+        if (t.testo.startsWith(u"100"_s) || t.testo.startsWith(u"200"_s))
+            ordine.push_back(t.testo.left(3));
+    ASSERT_EQ(ordine.size(), 2u);
+    EXPECT_EQ(ordine[0], u"200"_s);
+    EXPECT_EQ(ordine[1], u"100"_s);
+}
+
+TEST_F(PrintLayoutTest, TwoColumnsShareALineAndTheThirdRowStartsANewOne)
+{
+    m_layout->ParDettaglio[1] = item(10, 0, 40);
+    m_layout->DettaglioColonneOk = true;
+    m_layout->NumColonne = 2;
+    m_layout->LarghezzaColonna = 90;
+    righe(3);
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    const auto r1 = tela.testiCon(u"Riga 1"_s).at(0);
+    const auto r2 = tela.testiCon(u"Riga 2"_s).at(0);
+    const auto r3 = tela.testiCon(u"Riga 3"_s).at(0);
+    EXPECT_EQ(r1.box.top(), r2.box.top());
+    EXPECT_EQ(r2.box.left() - r1.box.left(), ArrotondaPix(90 * 4.9));
+    EXPECT_EQ(r3.box.left(), r1.box.left());
+    EXPECT_EQ(r3.box.top() - r1.box.top(), ArrotondaPix(58 * 4.9) - ArrotondaPix(53 * 4.9));
+}
+
+TEST_F(PrintLayoutTest, AnAnnotationRowAdvancesByTheAnnotationStep)
+{
+    m_layout->ParDettaglio[1] = item(10, 0, 100);
+    m_layout->ParDettaglio[2] = item(120, 0, 20);  // quantity
+    m_layout->PassoAnnotazioniOk = true;
+    m_layout->PassoAnnotazioni = 2.5;
+    m_layout->PassoRighe = 4;  // below twice the content, so ordinary rows keep their step
+    docstore::ARTC nota;
+    nota.REC.DSCR = u"Solo testo"_s;
+    m_doc.righe.push_back(nota);
+    righe(1);
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    const auto a = tela.testiCon(u"Solo testo"_s).at(0);
+    const auto b = tela.testiCon(u"Riga 1"_s).at(0);
+    // The annotation prints at y 0 of the row (53) and the next row follows 2.5 mm below.
+    EXPECT_EQ(a.box.center().y(), ArrotondaPix(53 * 4.9) + 3 - 1);
+    EXPECT_EQ(b.box.center().y(), ArrotondaPix(55.5 * 4.9) + 3 - 1);
+}
+
+TEST_F(PrintLayoutTest, TwoCopiesOnOneSheetRepeatItemsBelowAndDrawingsToo)
+{
+    m_layout->StampaDoppiaVertOk = true;
+    m_layout->ParCostanti[0] = item(10, 20, 50);
+    m_layout->TestiCostanti[0] = u"Copia"_s;
+    m_layout->Disegni[0] = {2, 0, 0, 1, 10, 100, 10, 10};
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    const auto copie = tela.testiCon(u"Copia"_s);
+    ASSERT_EQ(copie.size(), 2u);
+    EXPECT_EQ(copie[1].box.top() - copie[0].box.top(),
+              ArrotondaPix(160 * 4.9) - ArrotondaPix(20 * 4.9));
+    EXPECT_EQ(tela.formeDi(u"linea"_s).size() - 12u, 2u);  // twelve lines are the page shadow
+}
+
+TEST_F(PrintLayoutTest, DrawingsAreOrderedSkippedWithoutPenAndNegativeColoursAreBlack)
+{
+    m_layout->Disegni[0] = {2, -5, 0, 1, 100, 10, 10, 50};   // a line drawn backwards
+    m_layout->Disegni[1] = {1, 0xFF, 0, 0, 10, 20, 10, 20};  // no pen: not drawn
+    m_layout->Disegni[2] = {1, 0xFF, 0, 1, 10, 0, 10, 20};   // X2 0: not drawn
+    m_layout->Disegni[3] = {5, 0, 0x00FF00, 1, 10, 20, 60, 70};
+    TelaRegistrata tela(TargetLayout::Pdf, {595, 842});
+    ASSERT_TRUE(disegna(tela));
+    const double k = 595 * 1.332 / 200;
+    const double ky = 842 * 1.332 / 280;
+    const auto linee = tela.formeDi(u"linea"_s);
+    ASSERT_EQ(linee.size(), 1u);
+    EXPECT_EQ(linee[0].r, QRect(QPoint(ArrotondaPix(10 * k), ArrotondaPix(10 * ky)),
+                                QPoint(ArrotondaPix(100 * k), ArrotondaPix(50 * ky))));
+    EXPECT_EQ(linee[0].penna, 0u);
+    // Only the filled rectangle remains, 2 pixels larger in PDF, with its fill colour.
+    const auto rett = tela.formeDi(u"rettangolo"_s);
+    ASSERT_EQ(rett.size(), 1u);
+    EXPECT_EQ(rett[0].pieno, 0x00FF00u);
+    EXPECT_EQ(rett[0].r.right(), ArrotondaPix(20 * k) + 2);
+}
+
+TEST_F(PrintLayoutTest, ShadedBandsAlternateInsideTheDetail)
+{
+    m_layout->RigheChiareScureOk = true;
+    m_layout->ColoreRigheScure = 0xEEEEEE;
+    m_layout->RigheScureX1 = 10;
+    m_layout->RigheScureX2 = 190;
+    m_layout->PassoRighe = 10;  // bands at 60.9, 80.9, 100.9, 120.9 (140.9 + 10 > 150)
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    std::vector<QRect> bande;
+    for (const auto& f : tela.formeDi(u"riempi"_s))
+        if (f.pieno == 0xEEEEEE)
+            bande.push_back(f.r);
+    ASSERT_EQ(bande.size(), 4u);
+    EXPECT_EQ(bande[0].top(), ArrotondaPix(60.9 * 4.9) + 3);
+    EXPECT_EQ(bande[3].top(), ArrotondaPix(120.9 * 4.9) + 3);
+}
+
+TEST_F(PrintLayoutTest, ALogoWithoutEndsIsFifteenMillimetresHighAndKeepsItsProportions)
+{
+    QFile logo(m_dir.filePath(u"logo.png"_s));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.write("x");
+    logo.close();
+    m_layout->Immagini[0].Inserire = true;
+    m_layout->Immagini[0].NomeFile = u"logo.png"_s;
+    m_layout->Immagini[0].X1 = 10;
+    m_layout->Immagini[0].Y1 = 10;
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    ASSERT_EQ(tela.immagini.size(), 1u);
+    // 200 x 100 pixels: 15 mm high (10..25), 30 mm wide (10..40).
+    EXPECT_EQ(tela.immagini[0], QRect(QPoint(52, 52), QPoint(199, 125)));
+    EXPECT_EQ(tela.caricate.at(0), m_dir.filePath(u"logo.png"_s));
+}
+
+TEST_F(PrintLayoutTest, AMissingPictureIsNamedOnlyWhenErrorsAreShown)
+{
+    m_layout->Immagini[1].Inserire = true;
+    m_layout->Immagini[1].NomeFile = u"manca.jpg"_s;
+    m_layout->Immagini[1].X2 = 50;
+    m_layout->Immagini[1].Y2 = 50;
+    for (const bool mostra : {false, true}) {
+        m_presenter.entries.clear();
+        statoStampaLayout().MostraErroriOk = mostra;
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        EXPECT_TRUE(tela.immagini.empty());
+        const QStringList testi = m_presenter.texts();
+        if (mostra) {
+            ASSERT_EQ(testi.size(), 1);
+            EXPECT_TRUE(testi[0].contains(u"File immagine \""_s + m_dir.filePath(u"manca.jpg"_s) +
+                                          u"\" non trovato"_s))
+                << testi[0].toStdString();
+        } else {
+            EXPECT_TRUE(testi.isEmpty());
+        }
+    }
+}
+
+TEST_F(PrintLayoutTest, APageRefusedFailsTheRunAndMarksThePdfNotToBeSaved)
+{
+    m_layout->ParDettaglio[1] = item(20, 0, 80);
+    righe(40);
+    TelaRegistrata tela(TargetLayout::Pdf, {595, 842});
+    tela.rifiutaPagina = true;
+    EXPECT_FALSE(disegna(tela));
+    EXPECT_TRUE(tela.annullata);
+    EXPECT_TRUE(statoStampaLayout().PdfNonSalvareOk);
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Durante la stampa"_s));
+}
+
+TEST_F(PrintLayoutTest, LayoutSearchForPdfTriesTheTwoPdfNamesThenThePlainOne)
+{
+    auto scrivi = [&](const QString& nome, int larghezza) {
+        LayoutPdp l;
+        ClearLayout(l);
+        l.LarghezzaFoglio = larghezza;
+        l.YInizioDettaglio = 50;
+        l.YFineDettaglio = 150;
+        l.PassoRighe = 5;
+        l.TitoloModulo = nome;
+        ASSERT_TRUE(platform::writeWholeFile(m_dir.filePath(nome), ScriviLayout(l)));
+    };
+    scrivi(u"Fattura.Pdp"_s, 210);
+    const auto l = std::make_unique<LayoutPdp>();
+    EXPECT_EQ(CercaLayout(m_dir.path(), u"Fattura.Pdp"_s, true, *l),
+              m_dir.filePath(u"Fattura.Pdp"_s));
+    scrivi(u"Fattura_PDF.Pdp"_s, 0);
+    scrivi(u"FatturaPDF.Pdp"_s, 200);
+    EXPECT_EQ(CercaLayout(m_dir.path(), u"Fattura.Pdp"_s, true, *l),
+              m_dir.filePath(u"FatturaPDF.Pdp"_s));
+    EXPECT_EQ(l->LarghezzaFoglio, 200);
+    scrivi(u"Fattura_PDF.Pdp"_s, 190);
+    EXPECT_EQ(CercaLayout(m_dir.path(), u"Fattura.Pdp"_s, true, *l),
+              m_dir.filePath(u"Fattura_PDF.Pdp"_s));
+    // The preview and the printer take the name as it is.
+    EXPECT_EQ(CercaLayout(m_dir.path(), u"Fattura.Pdp"_s, false, *l),
+              m_dir.filePath(u"Fattura.Pdp"_s));
+}
+
+TEST_F(PrintLayoutTest, LayoutErrorsAreShownOnlyOnRequest)
+{
+    const auto l = std::make_unique<LayoutPdp>();
+    EXPECT_FALSE(CaricaLayoutStampa(QString(), false, true, m_dir.path(), *l));
+    EXPECT_FALSE(CaricaLayoutStampa(u"Manca.Pdp"_s, false, true, m_dir.path(), *l));
+    EXPECT_FALSE(CaricaLayoutStampa(u"Manca.Pdp"_s, false, false, m_dir.path(), *l));
+    const QStringList testi = m_presenter.texts();
+    ASSERT_EQ(testi.size(), 2);
+    EXPECT_TRUE(testi[0].contains(u"File parametri documento non definito"_s));
+    EXPECT_TRUE(testi[1].contains(u"Parametri foglio non definiti (Manca.Pdp)"_s));
+}
+
+TEST_F(PrintLayoutTest, ValidSheetNeedsWidthDetailAndStep)
+{
+    EXPECT_TRUE(FoglioValido(*m_layout));
+    for (int campo = 0; campo < 4; ++campo) {
+        LayoutPdp l = *m_layout;
+        (campo == 0   ? l.LarghezzaFoglio
+         : campo == 1 ? l.YInizioDettaglio
+                      : l.YFineDettaglio) = campo < 3 ? 0 : l.YFineDettaglio;
+        if (campo == 3)
+            l.PassoRighe = 0;
+        EXPECT_FALSE(FoglioValido(l)) << campo;
+    }
+}
+
+TEST_F(PrintLayoutTest, ItemBarcodeIsCutToTheMaximumLengthAndErrorsAreReported)
+{
+    m_layout->ParCostanti[0] = item(10, 20, 50);
+    m_layout->ParCostanti[0].hCodBar = 10;
+    m_layout->ParCostanti[0].xCodBar = 10;
+    m_layout->ParCostanti[0].yCodBar = 30;
+    m_layout->ModuloCodBarDefault = 0.3;
+    m_layout->LungMaxCodBar = 3;
+    m_layout->TestiCostanti[0] = u"ABCDEFGHIJ"_s;
+    TelaRegistrata tela(TargetLayout::Pdf, {595, 842});
+    ASSERT_TRUE(disegna(tela));
+    // "ABC": start B, FNC1, three characters, check and stop = 70 modules; count the bars.
+    ErroriCode128 e;
+    const QString moduli = ModuliCode128(u"ABC"_s, e);
+    int barre = 0;
+    for (qsizetype i = 0; i < moduli.size(); ++i)
+        if (moduli[i] == u'1' && (i == 0 || moduli[i - 1] == u'0'))
+            ++barre;
+    EXPECT_EQ(int(tela.formeDi(u"riempi"_s).size()), barre);
+    SegnalaErroriCodBar();
+    EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
+}  // namespace

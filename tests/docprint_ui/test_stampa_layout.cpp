@@ -1,0 +1,259 @@
+// A document drawn through a layout file into the preview bitmap, a PDF file and a printer
+// writing to a file, and the document-model list's preview hook.
+
+#include "base/cartelle.h"
+#include "base/presenter.h"
+#include "docprint/file_layout.h"
+#include "docprint/ui/installa.h"
+#include "docprint/ui/stampa_layout.h"
+#include "docstore/stato_documenti.h"
+#include "platform/save_file.h"
+#include "platform/state_reset.h"
+#include "shell/archivio_documenti.h"
+#include "support/child_process.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+
+namespace {
+
+RecParDoc2 item(double x, double y, double lung, int size = 10)
+{
+    RecParDoc2 i;
+    i.Cart1 = u"Arial"_s;
+    i.Size1 = size;
+    i.Alln1 = 1;
+    i.x1 = x;
+    i.y1 = y;
+    i.Lung1 = lung;
+    return i;
+}
+
+// Runs a poppler or zbar tool; empty when it is missing or fails.
+QByteArray esegui(const QString& programma, const QStringList& argomenti)
+{
+    if (QStandardPaths::findExecutable(programma).isEmpty())
+        return {};
+    QProcess p;
+    p.start(programma, argomenti);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+int pagineDelPdf(const QString& file)
+{
+    const QByteArray info = esegui(u"pdfinfo"_s, {file});
+    for (const QByteArray& riga : info.split('\n'))
+        if (riga.startsWith("Pages:"))
+            return riga.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class StampaLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        base::setPresenter(&m_presenter);
+        m_opzioni.CartellaParametri = m_dir.path();
+        m_opzioni.CarattereTabelle = 8;
+        m_opzioni.larghezzaSchermo = 1024;
+        m_opzioni.servizi = &m_servizi;
+        ClearLayout(*m_layout);
+        LayoutPdp& l = *m_layout;
+        l.TitoloModulo = u"Fattura di prova"_s;
+        l.LarghezzaFoglio = 210;
+        l.AltezzaFoglio = 297;
+        l.YInizioDettaglio = 50;
+        l.YFineDettaglio = 150;
+        l.PassoRighe = 5;
+        l.ParCostanti[0] = item(10, 20, 80, 14);
+        l.TestiCostanti[0] = u"FATTURA DI PROVA"_s;
+        l.ParDettaglio[1] = item(20, 0, 120);
+        l.ParTestata[13] = item(20, 160, 80);
+        l.ParTestata[34] = item(180, 280, 15);
+        l.Disegni[0] = {5, 0, 0x0000FF, 1, 150, 200, 10, 30};  // a red filled box
+        for (int i = 1; i <= 40; ++i) {
+            docstore::ARTC r;
+            r.REC.CodArt = u"ART"_s + QString::number(i);
+            r.REC.DSCR = u"Articolo numero "_s + QString::number(i);
+            r.REC.QTA1 = i;
+            m_doc.righe.push_back(r);
+        }
+    }
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
+
+    void scriviLayout(const QString& nome = u"Fattura.Pdp"_s)
+    {
+        ASSERT_TRUE(platform::writeWholeFile(m_dir.filePath(nome), ScriviLayout(*m_layout)));
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_presenter;
+    std::unique_ptr<LayoutPdp> m_layout = std::make_unique<LayoutPdp>();
+    DocumentoLayout m_doc;
+    ServiziDocumento m_servizi;
+    OpzioniLayout m_opzioni;
+};
+
+TEST_F(StampaLayoutTest, PreviewDrawsTheFirstPageIntoTheBitmap)
+{
+    scriviLayout();
+    ASSERT_TRUE(
+        ui::PrintLayoutDocument(u"Fattura.Pdp"_s, true, false, true, false, m_doc, m_opzioni));
+    const QImage& bitmap = ui::AnteprimaBitmap();
+    ASSERT_FALSE(bitmap.isNull());
+    // 1024 x 0.92 = 942 wide for 210 mm, 1.02 larger.
+    EXPECT_EQ(bitmap.width(), 961);
+    EXPECT_EQ(bitmap.height(), ArrotondaPix(ArrotondaPix(942 * 297.0 / 210) * 1.02));
+    // The box of colour 0x000000FF is red; the page outside the drawings is white.
+    const double k = bitmap.width() * 0.98 / 210;
+    const QColor rosso = bitmap.pixelColor(ArrotondaPix(175 * k) + 3, ArrotondaPix(20 * k) + 3);
+    EXPECT_EQ(rosso, QColor(255, 0, 0));
+    EXPECT_EQ(bitmap.pixelColor(ArrotondaPix(100 * k), ArrotondaPix(200 * k)), QColor(Qt::white));
+    EXPECT_EQ(TitoloAnteprima(), u"Anteprima di Stampa (Totale Pagine 3)"_s);
+    EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
+TEST_F(StampaLayoutTest, PdfIsWrittenWholeWithEveryPageAndTheSegueLines)
+{
+    scriviLayout();
+    const QString pdf = m_dir.filePath(u"doc.pdf"_s);
+    statoStampaLayout().PercorsoPdfStampa = pdf;
+    ASSERT_TRUE(
+        ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, true, true, false, m_doc, m_opzioni));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(pagineDelPdf(pdf), 3);
+    const QString testo = QString::fromUtf8(esegui(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}));
+    EXPECT_EQ(testo.count(u"* * * SEGUE * * *"_s), 2);
+    EXPECT_TRUE(testo.contains(u"Articolo numero 40"_s));
+    EXPECT_EQ(testo.count(u"FATTURA DI PROVA"_s), 3);
+}
+
+TEST_F(StampaLayoutTest, PdfPrefersThePdfLayout)
+{
+    scriviLayout();
+    m_layout->TestiCostanti[0] = u"VERSIONE PDF"_s;
+    scriviLayout(u"Fattura_PDF.Pdp"_s);
+    const QString pdf = m_dir.filePath(u"doc.pdf"_s);
+    statoStampaLayout().PercorsoPdfStampa = pdf;
+    ASSERT_TRUE(
+        ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, true, true, false, m_doc, m_opzioni));
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString testo = QString::fromUtf8(esegui(u"pdftotext"_s, {pdf, u"-"_s}));
+    EXPECT_TRUE(testo.contains(u"VERSIONE PDF"_s));
+}
+
+TEST_F(StampaLayoutTest, PrinterWritingToAFilePrintsEveryPage)
+{
+    scriviLayout();
+    const QString file = m_dir.filePath(u"stampa.pdf"_s);
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(file);
+    ASSERT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, false, true, false, m_doc,
+                                        m_opzioni, &stampante));
+    ASSERT_TRUE(QFile::exists(file));
+    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    EXPECT_EQ(pagineDelPdf(file), 3);
+}
+
+TEST_F(StampaLayoutTest, AFullDiskKeepsTheOldPdfWhole)
+{
+    scriviLayout();
+    const QString pdf = m_dir.filePath(u"doc.pdf"_s);
+    ASSERT_TRUE(platform::writeWholeFile(pdf, "VECCHIO"));
+    statoStampaLayout().PercorsoPdfStampa = pdf;
+    const testsupport::ChildOutcome esito = testsupport::runInChild(
+        [&](QByteArray& rapporto) {
+            const bool ok = ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, true, true, false,
+                                                    m_doc, m_opzioni);
+            rapporto = m_presenter.texts().join(u'|').toUtf8();
+            return ok ? 0 : 1;
+        },
+        4096);
+    ASSERT_TRUE(esito.exited);
+    EXPECT_EQ(esito.exitCode, 1);
+    EXPECT_TRUE(esito.report.contains("doc.pdf")) << esito.report.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("VECCHIO"));
+}
+
+TEST_F(StampaLayoutTest, LayoutErrorsAreShownAndNothingIsDrawn)
+{
+    ui::AnteprimaBitmap() = QImage();
+    EXPECT_FALSE(
+        ui::PrintLayoutDocument(u"Manca.Pdp"_s, true, false, true, false, m_doc, m_opzioni));
+    EXPECT_TRUE(ui::AnteprimaBitmap().isNull());
+    ASSERT_EQ(m_presenter.texts().size(), 1);
+    EXPECT_TRUE(m_presenter.texts()[0].contains(u"Parametri foglio non definiti (Manca.Pdp)"_s));
+}
+
+TEST_F(StampaLayoutTest, Issue55_SepaQrCodeDecodesBackToItsUtf8Payload)
+{
+    if (QStandardPaths::findExecutable(u"zbarimg"_s).isEmpty())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    CodicePdp& sepa = m_layout->Codici[5];
+    sepa.Inserire = true;
+    sepa.X = 20;
+    sepa.Y = 180;
+    sepa.L = 60;
+    sepa.H = 50;  // a QR code is square: drawn 50 x 50
+    sepa.Testo =
+        u"Società Rossi<i>IT60X0542811101000000123456<i>BPMOIT22XXX<i>1.234,56<i>"
+        u"Fattura 42<i>"_s;
+    m_layout->Disegni[0] = {};
+    scriviLayout();
+    ASSERT_TRUE(
+        ui::PrintLayoutDocument(u"Fattura.Pdp"_s, true, false, true, false, m_doc, m_opzioni));
+    const QString png = m_dir.filePath(u"qr.png"_s);
+    ASSERT_TRUE(ui::AnteprimaBitmap().save(png));
+    const QByteArray letto = esegui(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, u"-Sbinary"_s, png});
+    const QByteArray atteso = CreaPayloadEpc({u"Società Rossi"_s, u"IT60X0542811101000000123456"_s,
+                                              u"BPMOIT22XXX"_s, u"1.234,56"_s, u"Fattura 42"_s});
+    EXPECT_TRUE(letto.startsWith(atteso)) << letto.toStdString();
+    EXPECT_TRUE(atteso.contains("EUR1234.56"));
+}
+
+TEST_F(StampaLayoutTest, ModelListPreviewDrawsTheStoresCurrentDocument)
+{
+    scriviLayout();
+    base::cartelle().CartellaParametri = m_dir.path();
+    docstore::stato().Righe = m_doc.righe;
+    ui::installa();
+    const auto& anteprima = shell::serviziDocumenti().PrintLayoutDocument;
+    ASSERT_TRUE(anteprima);
+    const QByteArray png = anteprima(m_dir.filePath(u"Fattura.Pdp"_s), true);
+    const QImage immagine = QImage::fromData(png, "PNG");
+    ASSERT_FALSE(immagine.isNull());
+    EXPECT_EQ(immagine.size(), ui::AnteprimaBitmap().size());
+    // A layout that cannot be drawn gives no picture and, in the list, no message.
+    EXPECT_TRUE(anteprima(m_dir.filePath(u"Manca.Pdp"_s), true).isEmpty());
+    EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
+}  // namespace
