@@ -502,6 +502,19 @@ TEST_F(NomiLayoutTest, ALayoutMissingHereIsTakenFromTheAlternativeModulesFolder)
     EXPECT_TRUE(m_rec.texts().isEmpty());
 }
 
+TEST_F(NomiLayoutTest, ALayoutOfTheAlternativeModulesFolderKeepsItsName)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"Personali"_s));
+    scriviLayout(percorso(u"Personali/Solo Qui.Pdp"_s), {});
+    for (const bool attivo : {false, true}) {
+        SCOPED_TRACE(attivo);
+        moduliPersonalizzati() = {attivo, percorso(u"Personali"_s)};
+        m_p->terzoModello = u"Solo Qui"_s;
+        (void)CercaModelliDefault(*m_p, 1, false);
+        EXPECT_EQ(m_p->terzoModello, attivo ? u"Solo Qui"_s : QString());
+    }
+}
+
 }  // namespace
 
 TEST_F(ParametriDocumentoTest, TheTypesPriceListSettingDecidesWhetherAPostedDocumentUpdatesIt)

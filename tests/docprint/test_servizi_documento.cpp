@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/presenter.h"
 #include "docprint/installa.h"
+#include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/valori_layout.h"
 #include "docstore/archivio_doc.h"
@@ -162,6 +163,18 @@ TEST_F(ServiziDocumentoTest, TotalsValuesComeFromTheStoresTotals)
         SCOPED_TRACE(k.codice);
         EXPECT_EQ(ValoreTotale(m_c, k.codice), QString::fromUtf16(k.valore));
     }
+}
+
+TEST_F(ServiziDocumentoTest, DefaultValuesFollowTheCurrentTypesDatumNames)
+{
+    ParametriDocumento& p = parametriCorrenti();
+    p.doc.NomiDatiAggDoc[0] = u"Pagamento"_s;
+    p.DidascalieDatiAgg[1] = u"senza nome"_s;
+    const ServiziDocumento& s = serviziDocumento();
+    EXPECT_TRUE(s.DefaultCampiAggiuntivi(true));
+    EXPECT_EQ(p.DidascalieDatiAgg[0], u"Condizioni di Pagamento"_s);
+    EXPECT_EQ(p.DidascalieDatiAgg[1], QString());
+    EXPECT_FALSE(s.DefaultCampiAggiuntivi(true)) << "nothing left to change";
 }
 
 TEST_F(ServiziDocumentoTest, InstalledHooksAreListedAsInstalled)
