@@ -6,8 +6,10 @@
 #include "report/ui/griglia_widget.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QThread>
 
 #include <memory>
 
@@ -188,7 +190,11 @@ TEST_F(GrigliaRicercaTest, ResultCellsGiveTheirMemoryBackWithTheTable)
                 EXPECT_GT(ui::blocchiMemoriaCelle(), prima);
             }
         }
-        // At most the block this thread still fills is held.
+        // At most the block this thread still fills is held. A reading thread gives its own
+        // block back as it ends, which may come just after the pool has seen it finish.
+        QDeadlineTimer attesa(5000);
+        while (ui::blocchiMemoriaCelle() > prima + 1 && !attesa.hasExpired())
+            QThread::msleep(5);
         EXPECT_LE(ui::blocchiMemoriaCelle(), prima + 1);
     }
 }
