@@ -13,6 +13,21 @@ namespace docstore {
 namespace {
 
 constexpr char firma[] = "VVOR";
+constexpr char firmaNuovi[] = "VVOS";
+
+/// The old patches whose place still holds the change's bytes.
+std::vector<platform::FilePatch> daRimettere(const RipristinoFile& f)
+{
+    if (f.nuovi.size() != f.vecchi.size())
+        return f.vecchi;
+    std::vector<platform::FilePatch> out;
+    for (std::size_t i = 0; i < f.vecchi.size(); ++i) {
+        const platform::FilePatch& p = f.vecchi[i];
+        if (LeggiBytesFile(f.percorso, p.offset, f.nuovi[i].size()) == f.nuovi[i])
+            out.push_back(p);
+    }
+    return out;
+}
 
 platform::Result annulla(const std::vector<RipristinoFile>& file)
 {
@@ -23,8 +38,9 @@ platform::Result annulla(const std::vector<RipristinoFile>& file)
                 return platform::Result::failure(u"Impossibile eliminare il file"_s, it->percorso);
             continue;
         }
-        if (!it->vecchi.empty())
-            if (platform::Result r = platform::writePatches(it->percorso, it->vecchi); !r.ok)
+        const std::vector<platform::FilePatch> vecchi = daRimettere(*it);
+        if (!vecchi.empty())
+            if (platform::Result r = platform::writePatches(it->percorso, vecchi); !r.ok)
                 return r;
         QFile f(it->percorso);
         if (f.size() != it->dimensione && !f.resize(it->dimensione))
@@ -37,19 +53,27 @@ platform::Result annulla(const std::vector<RipristinoFile>& file)
 
 QByteArray ScriviMarcaRipristino(const std::vector<RipristinoFile>& file)
 {
+    // The first layout when no file carries new bytes, so such marks read anywhere.
+    bool conNuovi = false;
+    for (const RipristinoFile& f : file)
+        conNuovi = conNuovi || !f.nuovi.empty();
     platform::LeWriter w;
-    w.raw(QByteArrayView(firma, 4));
+    w.raw(QByteArrayView(conNuovi ? firmaNuovi : firma, 4));
     w.u32(std::uint32_t(file.size()));
     for (const RipristinoFile& f : file) {
+        Q_ASSERT(!conNuovi || f.nuovi.size() == f.vecchi.size());
         const QByteArray nome = f.percorso.toUtf8();
         w.u16(std::uint16_t(nome.size()));
         w.raw(nome);
         w.i64(f.dimensione);
         w.u32(std::uint32_t(f.vecchi.size()));
-        for (const platform::FilePatch& p : f.vecchi) {
+        for (std::size_t i = 0; i < f.vecchi.size(); ++i) {
+            const platform::FilePatch& p = f.vecchi[i];
             w.i64(p.offset);
             w.u32(std::uint32_t(p.bytes.size()));
             w.raw(p.bytes);
+            if (conNuovi)
+                w.raw(f.nuovi[i]);
         }
     }
     return w.take();
@@ -58,7 +82,9 @@ QByteArray ScriviMarcaRipristino(const std::vector<RipristinoFile>& file)
 std::optional<std::vector<RipristinoFile>> LeggiMarcaRipristino(QByteArrayView b)
 {
     platform::LeReader r(b);
-    if (r.raw(4) != QByteArrayView(firma, 4))
+    const QByteArray segno = r.raw(4);
+    const bool conNuovi = segno == QByteArrayView(firmaNuovi, 4);
+    if (!conNuovi && segno != QByteArrayView(firma, 4))
         return std::nullopt;
     const std::uint32_t nFile = r.u32();
     std::vector<RipristinoFile> out;
@@ -78,6 +104,11 @@ std::optional<std::vector<RipristinoFile>> LeggiMarcaRipristino(QByteArrayView b
                 return std::nullopt;
             p.bytes = r.raw(n);
             f.vecchi.push_back(std::move(p));
+            if (conNuovi) {
+                if (n > std::uint64_t(r.remaining()))
+                    return std::nullopt;
+                f.nuovi.push_back(r.raw(n));
+            }
         }
         if (f.percorso.isEmpty() || f.dimensione < -1)
             return std::nullopt;
@@ -123,6 +154,7 @@ platform::Result ApplicaModifiche(const QString& marca, const std::vector<Modifi
                 continue;
             const qint64 n = qMin<qint64>(p.bytes.size(), v.dimensione - p.offset);
             v.vecchi.push_back({p.offset, LeggiBytesFile(m.percorso, p.offset, n)});
+            v.nuovi.push_back(p.bytes.first(n));
         }
         vecchi.push_back(std::move(v));
     }

@@ -22,16 +22,21 @@ struct ModificaFile {
 };
 
 /// What the undo mark keeps of one file: its size before the change (-1 when it did not
-/// exist) and the bytes the patches overwrote inside that size.
+/// exist), the bytes the patches overwrote inside that size and, beside each, the bytes the
+/// change put there. An old patch goes back only where the file still holds its new bytes:
+/// a record another station rewrote after a crash is left as that station wrote it.
 struct RipristinoFile {
     QString percorso;
     qint64 dimensione = -1;
     std::vector<platform::FilePatch> vecchi;
+    /// Empty (marks of the first layout): every old patch goes back.
+    std::vector<QByteArray> nuovi;
 };
 
-// Undo mark ("VVOR" + u32 file count; per file: u16 path length, UTF-8 path, i64 old size,
-// u32 patch count; per patch: i64 offset, u32 length, bytes). A mark that does not parse
-// whole is rejected: it was never written, as it goes out through the whole-file writer.
+// Undo mark ("VVOS" + u32 file count; per file: u16 path length, UTF-8 path, i64 old size,
+// u32 patch count; per patch: i64 offset, u32 length, the old bytes, then as many new
+// bytes). "VVOR" marks have no new bytes. A mark that does not parse whole is rejected: it
+// was never written, as it goes out through the whole-file writer.
 [[nodiscard]] QByteArray ScriviMarcaRipristino(const std::vector<RipristinoFile>& file);
 [[nodiscard]] std::optional<std::vector<RipristinoFile>> LeggiMarcaRipristino(QByteArrayView b);
 

@@ -825,3 +825,34 @@ TEST_F(MagazzinoSuArchivio, AnAppendAfterARunCutShortUndoesTheRunFirst)
     EXPECT_EQ(s[1], m_prima[1]);
     EXPECT_EQ(s[2].size(), 2 * LunghezzaRecMovMag);
 }
+
+TEST_F(MagazzinoSuArchivio, AnArticleRewrittenAfterACrashKeepsTheNewTextWhenTheRunIsUndone)
+{
+    ASSERT_EQ(vendiInFiglio(0, platform::FileFault::Kill).exitCode, 0);
+    const std::vector<QByteArray> dopo = stato();
+    rimetti(m_prima);
+    // The first kill after the articles were written, before the mark was removed.
+    bool trovato = false;
+    for (int passo = 1; passo < 50 && !trovato; ++passo) {
+        rimetti(m_prima);
+        if (vendiInFiglio(passo, platform::FileFault::Kill).exited)
+            break;
+        trovato = QFile::exists(NomeMarcaScaricoMag(2024)) && stato()[0] == dopo[0];
+    }
+    ASSERT_TRUE(trovato);
+    // Another station rewrites B2 by hand before anything settles the mark.
+    const archive::RecordLayout layout = *archive::recordLayout(101);
+    archive::REC_254 mano = m_arc->PE->Psucc->STR_ELEM;
+    archive::ScriviCampoNum(mano, u"99"_s, m_arc, 22);
+    QByteArray articoli = stato()[0];
+    articoli.replace(layout.size, layout.size, archive::encodeRecord(layout, 11, 'R', mano.s));
+    testsupport::writeBytes(fileArticoli(), articoli);
+
+    prossimoAccesso();
+    const std::vector<QByteArray> s = stato();
+    EXPECT_EQ(s[0].first(layout.size), m_prima[0].first(layout.size)) << "A1 is undone";
+    EXPECT_EQ(s[0].sliced(layout.size, layout.size), articoli.sliced(layout.size, layout.size))
+        << "B2 keeps the hand change";
+    EXPECT_EQ(s[1], m_prima[1]);
+    EXPECT_EQ(s[2], m_prima[2]);
+}

@@ -1,5 +1,9 @@
 // The due-date register editor and the payment-term code builder, driven as users reach them.
 
+#include "archive/archivio.h"
+#include "archive/campi.h"
+#include "archive/elementi.h"
+#include "archive/ui/form_ricer.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/multiutente.h"
@@ -14,6 +18,8 @@
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/installa.h"
+#include "shell/colonne.h"
+#include "shell/ui/colonne_griglia.h"
 #include "shell/ui/gruppo_radio.h"
 #include "shell/ui/installa.h"
 #include "support/child_process.h"
@@ -24,8 +30,10 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -342,4 +350,135 @@ TEST_F(FinestraScadenze, TheTableDialogOpensTheBuilderFromItsScadenzeButton)
                               true, false, false, 0);
     report::ui::LiberaFormTabell();
     EXPECT_TRUE(aperto);
+}
+
+namespace {
+
+/// A customers archive in memory: field 1 is the name.
+void archivioClienti(std::initializer_list<const char*> nomi)
+{
+    archive::CreaDescrittoriArchivi(u"PERSONALE"_s);
+    archive::RecArchivio* arc = archive::statoArchivi().ArchClienti.get();
+    archive::AzzeraTabellaCampi(arc->DatiCampi);
+    archive::INF_CAMPI& f = arc->DatiCampi[1];
+    f.NomeCampo = u"Ragione Sociale"_s;
+    f.InizioCampo = 1;
+    f.LunghCampo = 30;
+    arc->Arita = 1;
+    arc->DAT.CorrCampiDef3[1] = 1;
+    arc->DAT.NumElemRicerca = 100;
+    arc->DAT.NomeFArchivio7 = u"CLIENTI"_s;
+    archive::RicalcolaCampiAttivi(*arc);
+    archive::ELEM* prima = nullptr;
+    int codice = 0;
+    for (const char* nome : nomi) {
+        archive::ELEM* e = archive::newElement(*arc);
+        archive::REC_254 rec;
+        rec.s = QByteArray(30, ' ');
+        archive::ScriviCampoPos(arc, rec, QString::fromUtf8(nome), 1);
+        archive::ImpostaTestoElemento(e, rec);
+        e->CodiceInt = ++codice;
+        archive::linkAfter(*arc, prima, e);
+        prima = e;
+    }
+}
+
+/// Chooses the row of the search dialog once it is open.
+void scegliInRicerca(int riga)
+{
+    quandoAperto<archive::ui::TFormRicer>([riga](archive::ui::TFormRicer& f) {
+        auto* t = f.findChild<QTableWidget*>(u"DrawGrid1"_s);
+        ASSERT_TRUE(t);
+        ASSERT_GT(t->rowCount(), riga);
+        t->setCurrentCell(riga, 2);
+        f.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    });
+}
+
+}  // namespace
+
+TEST_F(FinestraScadenze, TheCustomerButtonAppendsTheChosenNameToTheDescriptionOrTheNotes)
+{
+    archivioClienti({"ROSSI MARIO", "BIANCHI ANNA"});
+    archive::statoArchivi().ArchFornitori.reset();
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    auto* clienti = control<QPushButton>(f, "Button_Clienti");
+    ASSERT_TRUE(clienti->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(f, "Button_Fornitori")->isEnabled())
+        << "no suppliers archive";
+
+    // From the date column the name goes after the description.
+    g->setCurrentCell(0, ColDataSc);
+    scegliInRicerca(1);
+    clienti->click();
+    EXPECT_EQ(cella(g, 0, ColDescrizioneSc), u"Affitto BIANCHI ANNA"_s);
+    EXPECT_TRUE(f.modificato());
+    // From the notes column it goes into the notes.
+    g->setCurrentCell(0, ColNoteSc);
+    scegliInRicerca(0);
+    clienti->click();
+    EXPECT_EQ(cella(g, 0, ColNoteSc), u"ROSSI MARIO"_s);
+    EXPECT_EQ(cella(g, 0, ColDescrizioneSc), u"Affitto BIANCHI ANNA"_s);
+    // Leaving the search without a choice changes nothing.
+    quandoAperto<archive::ui::TFormRicer>([](archive::ui::TFormRicer& r) { r.reject(); });
+    clienti->click();
+    EXPECT_EQ(cella(g, 0, ColNoteSc), u"ROSSI MARIO"_s);
+
+    // Saved, the names are in the register.
+    control<QPushButton>(f, "BitBtn2")->click();
+    EXPECT_TRUE(f.salvato());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FinestraScadenze, TheCustomerButtonIsHiddenWhileBrowsing)
+{
+    archivioClienti({"ROSSI MARIO"});
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    ui::TFormScaden f(false, true, QString());
+    EXPECT_TRUE(control<QPushButton>(f, "Button_Clienti")->isHidden());
+    EXPECT_TRUE(control<QPushButton>(f, "Button_Fornitori")->isHidden());
+}
+
+TEST_F(FinestraScadenze, ColumnWidthsAreSavedRestoredAndDeleted)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    const QString file = shell::NomeFileLayoutColonne(u"FormScaden"_s);
+    auto azione = [](ui::TFormScaden& f, const QString& testo) {
+        auto* menu = control<QPushButton>(f, "Button_Larghezze")->menu();
+        ASSERT_TRUE(menu);
+        for (QAction* a : menu->actions())
+            if (a->text() == testo) {
+                a->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no menu entry " << testo.toStdString();
+    };
+    {
+        ui::TFormScaden f(true, false, QString());
+        f.show();
+        auto* g = control<QTableWidget>(f, "JvSg");
+        g->setColumnWidth(ColDescrizioneSc, 222);
+        azione(f, u"Blocca e Memorizza"_s);
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(shell::ui::marcaLayout(g), 1);
+        f.hide();
+    }
+    {
+        ui::TFormScaden f(true, false, QString());
+        f.show();
+        auto* g = control<QTableWidget>(f, "JvSg");
+        EXPECT_EQ(shell::ui::larghezzaColonna(g, ColDescrizioneSc), 221)
+            << "the saved width, less the grid line";
+        EXPECT_EQ(shell::ui::marcaLayout(g), 1);
+        // Optimising now leaves the saved widths for the next opening.
+        azione(f, u"Ottimizza solo ora"_s);
+        EXPECT_EQ(shell::ui::marcaLayout(g), 2);
+        EXPECT_TRUE(QFile::exists(file));
+        azione(f, u"Automatica"_s);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(shell::ui::marcaLayout(g), 2);
+        f.hide();
+    }
 }

@@ -1,5 +1,7 @@
 #include "docstore/ui/form_scaden.h"
 
+#include "archive/archivio.h"
+#include "archive/ui/form_ricer.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -15,6 +17,7 @@
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
+#include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QAbstractItemDelegate>
@@ -27,6 +30,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,6 +44,9 @@ namespace {
 const QColor coloreScaduta(255, 214, 214);
 const QColor coloreOggi(255, 246, 196);
 const QColor coloreAlterno(238, 243, 250);
+
+/// The saved column widths of the grid.
+constexpr char16_t NomeLayoutColonne[] = u"FormScaden";
 
 QTableWidget* nuovaGriglia(QWidget* parent, const QString& nome)
 {
@@ -132,6 +139,20 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         base::NomeValutaLire());
     m_ordina = base::ui::makeButton(this, u"Button_Ordina"_s, u"Ordina"_s);
     m_ordina->setToolTip(u"Ordina la tabella secondo la colonna attiva"_s);
+    m_clienti = base::ui::makeButton(this, u"Button_Clienti"_s, u"Clienti..."_s);
+    m_clienti->setToolTip(u"Clienti"_s);
+    m_fornitori = base::ui::makeButton(this, u"Button_Fornitori"_s, u"Fornitori..."_s);
+    m_fornitori->setToolTip(u"Fornitori"_s);
+    m_larghezze = base::ui::makeButton(this, u"Button_Larghezze"_s, u"Larghezza Colonne"_s);
+    auto* menuLarghezze = new QMenu(m_larghezze);
+    menuLarghezze->setObjectName(u"MenuLarghezzaColonne"_s);
+    const QString vociLarghezze[] = {u"Automatica"_s, u"Blocca e Memorizza"_s,
+                                     u"Ottimizza solo ora"_s};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = menuLarghezze->addAction(vociLarghezze[i]);
+        connect(a, &QAction::triggered, this, [this, i] { LarghezzaColonneClick(i); });
+    }
+    m_larghezze->setMenu(menuLarghezze);
     m_comboCerca = new QComboBox(this);
     m_comboCerca->setObjectName(u"ComboBoxCerca"_s);
     m_comboCerca->setEditable(true);
@@ -140,9 +161,9 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     m_comboCerca->setToolTip(u"Cerca"_s);
     m_cercaAvanti = base::ui::makeButton(this, u"Button_CercaAvanti"_s, u"Continua"_s);
     m_cercaAvanti->setToolTip(u"Continua la ricerca"_s);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_buttonPag, m_cancella, m_anno, m_annuale, m_tipo,
-                                         m_incolla, m_copia, m_button1, m_ordina})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_buttonPag, m_cancella, m_anno, m_annuale,
+                                                      m_tipo, m_clienti, m_fornitori, m_incolla,
+                                                      m_copia, m_button1, m_ordina, m_larghezze})
         strumenti->addWidget(w);
     strumenti->addStretch(1);
     strumenti->addWidget(new QLabel(u"Cerca"_s, this));
@@ -226,6 +247,11 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         setCella(m_jvSg, ColTipoSc, r, scelto.toUpper());
         segnaModificato();
     });
+    connect(m_clienti, &QPushButton::clicked, this, [this] { NomeDaArchivioClick(true); });
+    connect(m_fornitori, &QPushButton::clicked, this, [this] { NomeDaArchivioClick(false); });
+    // A button with no archive behind it stays disabled.
+    m_clienti->setEnabled(bool(archive::statoArchivi().ArchClienti));
+    m_fornitori->setEnabled(bool(archive::statoArchivi().ArchFornitori));
     connect(m_incolla, &QPushButton::clicked, this, [this] {
         if (!base::DomandaTr(u"Incollo i dati degli appunti sulla tabella delle scadenze"_s))
             return;
@@ -383,7 +409,8 @@ void TFormScaden::applicaModi()
     m_bitBtn2->setVisible(m_modifica || m_scorrimento);
     m_bitBtn2->setDefault(m_scorrimento);
     m_panel2->setVisible(m_scorrimento);
-    for (QPushButton* b : {m_buttonPag, m_cancella, m_anno, m_annuale, m_tipo, m_incolla})
+    for (QPushButton* b :
+         {m_buttonPag, m_cancella, m_anno, m_annuale, m_tipo, m_clienti, m_fornitori, m_incolla})
         b->setVisible(m_modifica);
     // The conversion takes the copy button's place.
     const bool conversione = m_modifica && base::impostazioni().ComandiConversioneOk;
@@ -455,6 +482,55 @@ void TFormScaden::vaiAvanti()
         aggiornaTotali();
     } else if (c + 1 < NumColonneSc) {
         m_jvSg->setCurrentCell(r, c + 1);
+    }
+}
+
+void TFormScaden::NomeDaArchivioClick(bool clienti)
+{
+    const int r = m_jvSg->currentRow();
+    archive::RecArchivio* arc = clienti ? archive::statoArchivi().ArchClienti.get()
+                                        : archive::statoArchivi().ArchFornitori.get();
+    if (!m_modifica || r < 0 || !arc)
+        return;
+    const int colonna = m_jvSg->currentColumn() == ColNoteSc ? ColNoteSc : ColDescrizioneSc;
+    QString nome;
+    archive::ui::RicercaValoreCampo(1, arc, QString(), nome, false);
+    nome = nome.trimmed();
+    if (nome.isEmpty())
+        return;
+    const QString attuale = cella(m_jvSg, colonna, r);
+    setCella(m_jvSg, colonna, r, attuale.isEmpty() ? nome : attuale + u' ' + nome);
+    segnaModificato();
+    m_jvSg->setCurrentCell(r, colonna);
+    m_jvSg->setFocus();
+}
+
+void TFormScaden::LarghezzaColonneClick(int scelta)
+{
+    const QString nome = QString::fromUtf16(NomeLayoutColonne);
+    switch (scelta) {
+        case 0:
+            shell::ui::CancellaColJvSg(m_jvSg, nome);
+            shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+            break;
+        case 1:
+            shell::ui::SaveColJvSg(m_jvSg, nome);
+            break;
+        default:
+            shell::ui::impostaMarcaLayout(m_jvSg, 2);
+            shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+            break;
+    }
+}
+
+void TFormScaden::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    // The widths are checked against the grid's width, known once the window is laid out.
+    if (!m_colonneCaricate) {
+        m_colonneCaricate = true;
+        if (!shell::ui::LoadColJvSg(m_jvSg, QString::fromUtf16(NomeLayoutColonne)))
+            m_jvSg->resizeColumnsToContents();
     }
 }
 

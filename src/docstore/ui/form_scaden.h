@@ -41,9 +41,15 @@ public:
     void ConversioneClick();
     void StampaClick();
     void ModificaClick(bool spuntato);
+    /// The name of a customer (or supplier) chosen in its archive, appended with a blank to
+    /// the current row's notes when they are the current column, else to its description.
+    void NomeDaArchivioClick(bool clienti);
+    /// "Larghezza Colonne": 0 "Automatica", 1 "Blocca e Memorizza", 2 "Ottimizza solo ora".
+    void LarghezzaColonneClick(int scelta);
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
@@ -93,6 +99,10 @@ private:
     QPushButton* m_copia = nullptr;
     QPushButton* m_button1 = nullptr;
     QPushButton* m_ordina = nullptr;
+    QPushButton* m_clienti = nullptr;
+    QPushButton* m_fornitori = nullptr;
+    QPushButton* m_larghezze = nullptr;
+    bool m_colonneCaricate = false;
     QPushButton* m_stampa = nullptr;
     QPushButton* m_calcolatrice = nullptr;
     QPushButton* m_help = nullptr;

@@ -1,0 +1,88 @@
+#include "docstore/modifica_record.h"
+#include "platform/state_reset.h"
+#include "support/file_bytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace docstore;
+
+namespace {
+
+class ModificaRecord : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+    }
+    QString percorso(const QString& nome) const { return m_dir.path() + u'/' + nome; }
+
+    QTemporaryDir m_dir;
+};
+
+bool uguali(const std::vector<RipristinoFile>& a, const std::vector<RipristinoFile>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].percorso != b[i].percorso || a[i].dimensione != b[i].dimensione ||
+            a[i].nuovi != b[i].nuovi || a[i].vecchi.size() != b[i].vecchi.size())
+            return false;
+        for (std::size_t k = 0; k < a[i].vecchi.size(); ++k)
+            if (a[i].vecchi[k].offset != b[i].vecchi[k].offset ||
+                a[i].vecchi[k].bytes != b[i].vecchi[k].bytes)
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(ModificaRecord, MarksWithAndWithoutNewBytesRoundTrip)
+{
+    const std::vector<RipristinoFile> senza{{u"/a/b.dat"_s, 10, {{2, "xy"}, {8, "z"}}, {}},
+                                            {u"/a/c.dat"_s, -1, {}, {}}};
+    const QByteArray b = ScriviMarcaRipristino(senza);
+    EXPECT_TRUE(b.startsWith("VVOR")) << "a mark without new bytes keeps the first layout";
+    ASSERT_TRUE(LeggiMarcaRipristino(b));
+    EXPECT_TRUE(uguali(*LeggiMarcaRipristino(b), senza));
+
+    const std::vector<RipristinoFile> con{{u"/a/b.dat"_s, 10, {{2, "xy"}, {8, "z"}}, {"XY", "Z"}},
+                                          {u"/a/c.dat"_s, -1, {}, {}}};
+    const QByteArray n = ScriviMarcaRipristino(con);
+    EXPECT_TRUE(n.startsWith("VVOS"));
+    ASSERT_TRUE(LeggiMarcaRipristino(n));
+    EXPECT_TRUE(uguali(*LeggiMarcaRipristino(n), con));
+    // Cut short anywhere, neither layout reads.
+    for (qsizetype i = 0; i < n.size(); ++i)
+        EXPECT_FALSE(LeggiMarcaRipristino(n.first(i))) << i;
+    for (qsizetype i = 0; i < b.size(); ++i)
+        EXPECT_FALSE(LeggiMarcaRipristino(b.first(i))) << i;
+}
+
+TEST_F(ModificaRecord, UndoPutsBackOnlyWhatStillHoldsTheChangesBytes)
+{
+    const QString file = percorso(u"dati.bin"_s);
+    const QString marca = percorso(u"dati.RIP"_s);
+    testsupport::writeBytes(file, "aaaabbbbcccc");
+    // The change landed, then another station rewrote the middle record.
+    const std::vector<RipristinoFile> mark{
+        {file, 12, {{0, "aaaa"}, {4, "bbbb"}, {8, "cccc"}}, {"AAAA", "BBBB", "CCCC"}}};
+    testsupport::writeBytes(file, "AAAAxxxxCCCCdd");
+    testsupport::writeBytes(marca, ScriviMarcaRipristino(mark));
+    ASSERT_TRUE(RipristinaDaMarca(marca).ok);
+    EXPECT_EQ(testsupport::readBytes(file), "aaaaxxxxcccc");
+    EXPECT_FALSE(QFile::exists(marca));
+
+    // A mark of the first layout puts back every old patch.
+    testsupport::writeBytes(file, "AAAAxxxxCCCCdd");
+    std::vector<RipristinoFile> vecchio = mark;
+    vecchio[0].nuovi.clear();
+    testsupport::writeBytes(marca, ScriviMarcaRipristino(vecchio));
+    ASSERT_TRUE(RipristinaDaMarca(marca).ok);
+    EXPECT_EQ(testsupport::readBytes(file), "aaaabbbbcccc");
+}
