@@ -690,7 +690,7 @@ struct MotoreLayout::Impl {
     {
         if (!L.FotoOk || !opt.fotoArticolo)
             return false;
-        const QString file = opt.fotoArticolo(riga);
+        const QString file = opt.fotoArticolo(riga, L.UsaFoto2Ok);
         if (file.isEmpty() || !QFileInfo::exists(file))
             return false;
         const QSize dim = tela.caricaImmagine(file);
@@ -822,7 +822,7 @@ struct MotoreLayout::Impl {
         if (y + 0.9 * L.PassoRighe > L.YFineDettaglio)
             return false;
         if (L.FotoOk && L.FotoPassoDiversoOk && !colonneAttive(L) && opt.fotoArticolo &&
-            !opt.fotoArticolo(riga).isEmpty()) {
+            !opt.fotoArticolo(riga, L.UsaFoto2Ok).isEmpty()) {
             if (y < YUltimaFoto + L.FotoPasso)
                 y = YUltimaFoto + L.FotoPasso + L.PassoRighe;
             return y + L.FotoPasso <= L.YFineDettaglio;
@@ -841,7 +841,6 @@ struct MotoreLayout::Impl {
         RecParDoc2 spostato = item;
         spostato.y1 += y;
         spostato.y2 += y;
-        spostato.yCodBar += y;
         const double proprio = std::max(item.y1, item.y2);
         if (tagRiga) {
             // Article-code suffixes are not handled here: a text with their tags is dropped.

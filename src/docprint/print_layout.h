@@ -43,8 +43,8 @@ struct OpzioniLayout {
     bool VisualizzaDimensioneDati = false;
     bool SenzaPrezziOk = false;
     bool SenzaTotaliOk = false;
-    /// Photo file of a row's article (empty: none).
-    std::function<QString(const docstore::ARTC& riga)> fotoArticolo;
+    /// Photo file (the second on request) of a row's article; empty: none.
+    std::function<QString(const docstore::ARTC& riga, bool seconda)> fotoArticolo;
     /// The store's routines the values call.
     const ServiziDocumento* servizi = nullptr;
 };

@@ -587,3 +587,84 @@ TEST_F(PrintLayoutTest, ItemBarcodeIsCutToTheMaximumLengthAndErrorsAreReported)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintLayoutTest, AQrBlockIsDrawnSquareOnItsHeight)
+{
+    CodicePdp& qr = m_layout->Codici[0];
+    qr.Inserire = true;
+    qr.X = 10;
+    qr.Y = 10;
+    qr.L = 30;
+    qr.H = 20;
+    qr.Testo = u"ABC<i>"_s;
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    QRect tutto;
+    for (const auto& f : tela.formeDi(u"riempi"_s))
+        tutto = tutto.united(f.r);
+    ASSERT_FALSE(tutto.isEmpty());
+    // The finder patterns reach every corner but the bottom right: 20 x 20 mm from (10, 10).
+    EXPECT_EQ(tutto.left(), 52);
+    EXPECT_EQ(tutto.top(), 52);
+    EXPECT_EQ(tutto.right(), ArrotondaPix(30 * 4.9) + 3 - 1);
+    EXPECT_EQ(tutto.bottom(), ArrotondaPix(30 * 4.9) + 3 - 1);
+}
+
+TEST_F(PrintLayoutTest, RowEanIsDrawnFromTheArticlesSecondFieldAndOnlyForDigits)
+{
+    m_layout->ParDettaglio[1] = item(20, 0, 80);
+    m_layout->CodBarRigaOk = true;
+    m_layout->CodBarRigaX = 120;
+    m_layout->CodBarRigaModulo = 0.33;
+    m_layout->CodBarRigaAltezza = 4;
+    m_servizi.CampoArticoloDaCodice = [](const QString& codice, int n) {
+        return n == 2 && codice == u"A1"_s ? u"4006381333931"_s : u"40063X1333931"_s;
+    };
+    righe(2);
+    TelaRegistrata tela(TargetLayout::Pdf, {595, 842});
+    ASSERT_TRUE(disegna(tela));
+    // EAN-13 has 30 bars; the second row's code holds a letter and prints none.
+    const QString moduli = ModuliEan(u"4006381333931"_s);
+    int barre = 0;
+    for (qsizetype i = 0; i < moduli.size(); ++i)
+        if (moduli[i] == u'1' && (i == 0 || moduli[i - 1] == u'0'))
+            ++barre;
+    EXPECT_EQ(barre, 30);
+    const auto bars = tela.formeDi(u"riempi"_s);
+    EXPECT_EQ(int(bars.size()), barre);
+    const double k = 595 * 1.332 / 200;
+    EXPECT_EQ(bars.front().r.left(), ArrotondaPix(120 * k));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintLayoutTest, RowPhotoStandsAtTheRowWithItsWidthFromItsProportions)
+{
+    QFile foto(m_dir.filePath(u"foto.jpg"_s));
+    ASSERT_TRUE(foto.open(QIODevice::WriteOnly));
+    foto.write("x");
+    foto.close();
+    m_layout->ParDettaglio[1] = item(20, 0, 80);
+    m_layout->FotoOk = true;
+    m_layout->FotoX1 = 150;
+    m_layout->FotoAltezza = 10;
+    m_layout->UsaFoto2Ok = true;
+    bool seconda = false;
+    m_opzioni.fotoArticolo = [&](const docstore::ARTC& r, bool s) {
+        seconda = s;
+        return r.REC.CodArt == u"A1"_s ? m_dir.filePath(u"foto.jpg"_s) : QString();
+    };
+    righe(2);
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    EXPECT_TRUE(seconda);
+    ASSERT_EQ(tela.immagini.size(), 1u);
+    // Row 1 at 53: the photo from 50 to 60 mm, 20 mm wide for a 200 x 100 picture.
+    EXPECT_EQ(tela.immagini[0], QRect(QPoint(738, 248), QPoint(836, 297)));
+}
+
+}  // namespace

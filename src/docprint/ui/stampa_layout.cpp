@@ -1,5 +1,7 @@
 #include "docprint/ui/stampa_layout.h"
 
+#include "archive/archivio.h"
+#include "archive/foto.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -7,6 +9,7 @@
 #include "base/ui/immagini.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/ui/tela_qt.h"
+#include "docstore/campi_doc.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 
@@ -43,6 +46,11 @@ OpzioniLayout OpzioniProgramma()
     o.PiedeStampa = base::PiedeStampa();
     o.larghezzaSchermo = base::LarghezzaSchermo1024();
     o.servizi = &serviziDocumento();
+    o.fotoArticolo = [](const docstore::ARTC& riga, bool seconda) {
+        const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+        const archive::ELEM* e = docstore::ArticoloDiRiga(riga);
+        return articoli && e ? archive::NomeFileFoto(*articoli, e, seconda) : QString();
+    };
     return o;
 }
 

@@ -16,8 +16,8 @@ namespace docprint::ui {
 QImage& AnteprimaBitmap();
 
 /// The options of the program's run: the parameters folder, the base font, the PDF scale
-/// (a value below 0.01 becomes 1.332 in the settings), the footer line, the screen width and
-/// the store's routines.
+/// (a value below 0.01 becomes 1.332 in the settings), the footer line, the screen width, the
+/// store's routines and the photos of the articles archive.
 [[nodiscard]] OpzioniLayout OpzioniProgramma();
 
 /// Draws the document through the layout nomeLayout of opzioni.CartellaParametri: with
