@@ -83,10 +83,7 @@ QString ordineColonne(const F& finestra)
 
 QString listaArrotondamenti(const F& finestra)
 {
-    QString lista;
-    for (int codice : finestra.arrotondamenti)
-        lista += base::CampoBarra(QString::number(codice));
-    return lista;
+    return ListaArrotondamenti(finestra.arrotondamenti);
 }
 
 QString colonneSalvate(const F& finestra)

@@ -57,6 +57,19 @@ double SommaColonna(const FinestraStampaGriglia& finestra, int colonna, int riga
     return somma;
 }
 
+int CodiceTotale(const FinestraStampaGriglia& finestra, const ChiamataStampaGriglia& chiamata,
+                 int colonna, int rigaTotali)
+{
+    const auto codiceDi = [colonna](const std::vector<int>& codici) {
+        return colonna >= 0 && colonna < int(codici.size()) ? codici[std::size_t(colonna)] : 0;
+    };
+    if (const int scelto = codiceDi(finestra.arrotondamenti); scelto != 0)
+        return scelto;
+    if (const int chiamante = codiceDi(chiamata.arrotondamenti); chiamante != 0)
+        return chiamante;
+    return CodiceTotaleDaCelle(finestra.grigliaLavoro, colonna, 2, rigaTotali);
+}
+
 void AggiungiRigaTotali(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& chiamata)
 {
     if (!finestra.stampaTotali || chiamata.ultimaRiga <= 1)
@@ -74,8 +87,9 @@ void AggiungiRigaTotali(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& 
     for (int i = 0; i < g.colCount(); ++i) {
         if (!base::FlagSiInPosizione(finestra.colonneTotali, i))
             continue;
-        const int codice = i < int(finestra.arrotondamenti.size()) ? finestra.arrotondamenti[i] : 0;
-        g.setCell(i, riga, base::FormattaNumero(codice, true, SommaColonna(finestra, i, riga)));
+        g.setCell(i, riga,
+                  base::FormattaNumero(CodiceTotale(finestra, chiamata, i, riga), true,
+                                       SommaColonna(finestra, i, riga)));
     }
 }
 
@@ -114,6 +128,15 @@ GrigliaStampa PreparaGrigliaStampa(StatoStampaGriglia& stato)
         const QString tag = TagStileColonna(stato.impostazioni, s);
         for (int r = 1; r < lavoro.rowCount(); ++r)
             g.celle.setCell(int(k), r - 1, tag + lavoro.cell(c, r));
+        // "#" only marks the totals row for the next run: on paper the row is labelled by
+        // its caption, which goes there when it has no column of its own.
+        const int totali = chiamata.ultimaRiga + 1;
+        if (c == 0 && totali >= 2 && lavoro.cell(0, totali) == u"#"_s) {
+            const bool colonnaPropria =
+                f.colonnaDidascalia >= 1 && f.colonnaDidascalia <= lavoro.colCount() - 1;
+            g.celle.setCell(int(k), totali - 1,
+                            tag + (colonnaPropria ? QString() : f.didascaliaTotali));
+        }
         int allineamento = 0;
         if (!chiamata.allineamentoEsteso)
             allineamento = chiamata.sinistra.contiene(s) ? 0 : 1;

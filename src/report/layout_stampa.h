@@ -33,6 +33,10 @@ struct GrigliaStampa {
 void TogliRigaTotali(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& chiamata);
 /// Adds the totals row when totals are printed and there are at least two rows.
 void AggiungiRigaTotali(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& chiamata);
+/// The picture code of a column's total: the rounding grid's code; for 0 ("Nessuno") the
+/// caller's code, else the decimals its cells show (CodiceTotaleDaCelle).
+[[nodiscard]] int CodiceTotale(const FinestraStampaGriglia& finestra,
+                               const ChiamataStampaGriglia& chiamata, int colonna, int rigaTotali);
 /// The sum of a working-grid column from row 2 to the row above rigaTotali.
 [[nodiscard]] double SommaColonna(const FinestraStampaGriglia& finestra, int colonna,
                                   int rigaTotali);

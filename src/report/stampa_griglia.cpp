@@ -1,6 +1,7 @@
 #include "report/stampa_griglia.h"
 
 #include "base/file_parametri.h"
+#include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
@@ -139,6 +140,7 @@ bool ParametriDaFinestra(const FinestraStampaGriglia& finestra,
     impostazioni.colonneGrassetto = finestra.colonneGrassetto;
     impostazioni.colonneRosso = finestra.colonneRosso;
     impostazioni.colonneBlu = finestra.colonneBlu;
+    impostazioni.arrotondamentoTotali = ListaArrotondamenti(finestra.arrotondamenti);
     return ok;
 }
 
@@ -148,6 +150,28 @@ std::vector<int> CodiciArrotondamento(QString lista, int colonne)
     for (int i = 0; i < colonne; ++i)
         codici.push_back(base::EstraiCampoBarraIntero(lista));
     return codici;
+}
+
+QString ListaArrotondamenti(const std::vector<int>& codici)
+{
+    QString lista;
+    for (int codice : codici)
+        lista += base::CampoBarra(QString::number(codice));
+    return lista;
+}
+
+int CodiceTotaleDaCelle(const Griglia& griglia, int colonna, int dallaRiga, int allaRiga)
+{
+    int decimali = 0;
+    for (int r = std::max(dallaRiga, 0); r < std::min(allaRiga, griglia.rowCount()); ++r) {
+        const QString numero = base::SoloCifreVirgola(griglia.cell(colonna, r));
+        const qsizetype virgola = numero.lastIndexOf(u',');
+        if (virgola >= 0)
+            decimali = std::max(decimali, int(numero.size() - virgola - 1));
+    }
+    if (decimali == 0)
+        return 0;
+    return decimali <= 2 ? base::impostazioni().TipoArrImportiPN : 24;
 }
 
 QString SpunteColonne(const QString& flag, int colonne, bool predefinito)
@@ -176,6 +200,26 @@ void RiempiColonneFinestra(const ImpostazioniStampaGriglia& impostazioni,
 void PreparaStampaGriglia(const Griglia& griglia, const ArgomentiStampaGriglia& a,
                           StatoStampaGriglia& stato)
 {
+    const QString nomeSet = a.nomeParametri.trimmed().isEmpty() ? u"Default"_s : a.nomeParametri;
+    if (stato.reportCorrente != nomeSet) {
+        if (!stato.reportCorrente.isEmpty()) {
+            ValoriReportStampa& tenuti = stato.altriReport[stato.reportCorrente];
+            tenuti.impostazioni = std::move(stato.impostazioni);
+            tenuti.finestra = std::move(stato.finestra);
+            tenuti.finestra.grigliaLavoro = GrigliaTesti(0, 0, 2, 1);
+        }
+        const auto trovato = stato.altriReport.find(nomeSet);
+        if (trovato != stato.altriReport.end()) {
+            stato.impostazioni = std::move(trovato->second.impostazioni);
+            stato.finestra = std::move(trovato->second.finestra);
+            stato.altriReport.erase(trovato);
+        } else if (!stato.reportCorrente.isEmpty()) {
+            stato.impostazioni = {};
+            stato.finestra = {};
+        }
+        stato.reportCorrente = nomeSet;
+    }
+
     FinestraStampaGriglia& w = stato.finestra;
     ChiamataStampaGriglia& c = stato.chiamata;
     stato.richiesta = {};
@@ -186,7 +230,6 @@ void PreparaStampaGriglia(const Griglia& griglia, const ArgomentiStampaGriglia& 
         c.nomePdf = base::SoloCaratteriNome(
             u"Pdf-"_s + QDateTime::currentDateTime().toString(u"dd/MM/yyyy HH:mm:ss"_s));
     c.pdfDiretto = a.pdfDiretto;
-    const QString nomeSet = a.nomeParametri.trimmed().isEmpty() ? u"Default"_s : a.nomeParametri;
     // The extension comes with its dot: the routine joins it as given.
     c.fileParametri = base::NomeFileSysUtente(nomeSet, u".Dst"_s);
     c.ultimaRiga = a.ultimaRiga;
@@ -195,6 +238,7 @@ void PreparaStampaGriglia(const Griglia& griglia, const ArgomentiStampaGriglia& 
     c.destra = a.destra;
     c.centrate = a.centrate;
     c.allineamentoEsteso = a.allineamentoEsteso;
+    c.arrotondamenti = a.arrotondamenti;
     c.colonne = a.colonne.isEmpty() ? QString::fromUtf16(ColonneDefault) : a.colonne;
 
     w.intestazione.clear();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ struct ChiamataStampaGriglia {
     InsiemeColonne destra;    // second set
     InsiemeColonne centrate;  // third set
     bool allineamentoEsteso = false;
+    /// The caller's picture code of each column's total, for a column whose rounding code is
+    /// 0 ("Nessuno"): a total is never cut to whole euros unless its cells are whole.
+    std::vector<int> arrotondamenti;
     QString colonne;  // printed columns, "S"/"N"
     QString nomePdf;  // already cleaned by SoloCaratteriNome
     bool pdfDiretto = false;
@@ -163,11 +167,23 @@ struct RichiestaStampaGriglia {
     bool stampa = false;
 };
 
+/// What one report's table print keeps between its calls in a run.
+struct ValoriReportStampa {
+    ImpostazioniStampaGriglia impostazioni;
+    FinestraStampaGriglia finestra;
+};
+
 /// The table print of this run.
 struct StatoStampaGriglia {
+    /// The settings and the dialog of the report being printed.
     ImpostazioniStampaGriglia impostazioni;
     ChiamataStampaGriglia chiamata;
     FinestraStampaGriglia finestra;
+    /// The parameter-set name they belong to; empty before the first call.
+    QString reportCorrente;
+    /// The other reports seen in this run, by parameter-set name: one report's totals,
+    /// styles and columns never become the next report's.
+    std::map<QString, ValoriReportStampa> altriReport;
     RichiestaStampaGriglia richiesta;
     /// The printable width (mm) of the last print; the logo's default button uses it.
     double larghezzaStampabile = 190;
@@ -199,10 +215,21 @@ struct ArgomentiStampaGriglia {
     QString titolo;
     QString nomePdf;
     bool pdfDiretto = false;
+    /// The picture code of each caller column's total where the dialog gives none (0: none).
+    std::vector<int> arrotondamenti;
 };
 
 /// The rounding codes of the first colonne entries of a "|" list; 0 for a missing one.
 [[nodiscard]] std::vector<int> CodiciArrotondamento(QString lista, int colonne);
+/// The "|" list of rounding codes, one field per code.
+[[nodiscard]] QString ListaArrotondamenti(const std::vector<int>& codici);
+
+/// The picture code of a total over rows dallaRiga to allaRiga - 1 of a column when neither
+/// the settings nor the caller give one: the amounts code (TipoArrImportiPN) when the cells
+/// show decimals, up to two; code 24 (minimum two, up to four decimals) when they show more;
+/// 0 for whole numbers.
+[[nodiscard]] int CodiceTotaleDaCelle(const Griglia& griglia, int colonna, int dallaRiga,
+                                      int allaRiga);
 
 /// One "S"/"N" per caller column from a flag string: by FlagSiInPosizioneDef (an empty
 /// string ticks all) when predefinito, else by FlagSiInPosizione.

@@ -146,6 +146,31 @@ TEST_F(FormAnalisiTest, OpensOnTheActiveYearAndRunsByMonth)
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
 }
 
+// The count shown sums every run of one opening of the window (as the table does with "Somma ai
+// dati precedenti"); only a new opening starts it again from 0.
+TEST_F(FormAnalisiTest, MovementCountGrowsWithEveryRunOfTheWindowAndRestartsOnOpening)
+{
+    {
+        analysis::ui::TFormpStat f;
+        f.IniziaFinestraAnalisi();
+        f.show();
+        EXPECT_EQ(figlio<QLabel>(f, u"Label4"_s)->text(), u"0"_s);
+        clic(f, u"BitBtn3"_s);
+        EXPECT_EQ(figlio<QLabel>(f, u"Label4"_s)->text(), u"4"_s);
+        clic(f, u"BitBtn3"_s);
+        EXPECT_EQ(figlio<QLabel>(f, u"Label4"_s)->text(), u"8"_s);
+        // The table itself starts again at each run without "Somma ai dati precedenti".
+        EXPECT_EQ(riga(f.griglia(), 3), u"-   Totale|1 060,00|100,0%||"_s);
+        clic(f, u"BitBtn2"_s);
+    }
+    analysis::ui::TFormpStat g;
+    g.IniziaFinestraAnalisi();
+    g.show();
+    EXPECT_EQ(figlio<QLabel>(g, u"Label4"_s)->text(), u"0"_s);
+    clic(g, u"BitBtn3"_s);
+    EXPECT_EQ(figlio<QLabel>(g, u"Label4"_s)->text(), u"4"_s);
+}
+
 TEST_F(FormAnalisiTest, OpensOnTheYearAndTabGoesDownTheDataPage)
 {
     analysis::ui::TFormpStat f;

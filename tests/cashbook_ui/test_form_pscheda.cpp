@@ -12,7 +12,10 @@
 #include "cashbook/ui/form_ric_cat.h"
 #include "cashbook/ui/installa.h"
 #include "frase_test.h"
+#include "report/layout_stampa.h"
 #include "report/scelta_file.h"
+#include "report/stampa_griglia.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/form_mod_col.h"
 #include "report_ui/copione_modale.h"
 #include "shell/accessi.h"
@@ -27,6 +30,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -1076,6 +1080,71 @@ TEST_F(FormSchedaTest, DoubleClickOnACodeChoosesItFromTheTreeOfGroups)
             EXPECT_TRUE(editore && editore->isVisible());
         }
         cashbook::statoScheda().modificata = false;
+        f.close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The sheet's table print: "Stampare i Totali" with Entrate and Uscite ticked prints their sums
+// to the cent for Cassa and Banca; the caption labels the row.
+TEST_F(FormSchedaTest, TablePrintTotalsKeepTheCentsOnEveryAccount)
+{
+    base::impostazioni().SeparatoreMigliaia = 1;
+    base::impostazioni().TipoArrImportiPN = 12;
+    writeBytes(conti(u"CodBanca.cmv"_s), "E0003\r\nIncassi\r\nU0002\r\nBonifici\r\n");
+    struct Caso {
+        int conto;
+        QString descrizione;
+        QString uscita;
+        int movimenti;
+        QStringList totali;  // the printed totals row from column 0; empty: no totals row
+    };
+    const std::vector<Caso> casi = {
+        {1, u"Cassa"_s, u"U0001"_s, 3, {u"Totali"_s, u""_s, u""_s, u"4 000,00"_s, u"2 406,60"_s}},
+        {2, u"Banca"_s, u"U0002"_s, 3, {u"Totali"_s, u""_s, u""_s, u"4 000,00"_s, u"2 406,60"_s}},
+        // One movement prints no totals row, on every account.
+        {2, u"Banca"_s, u"U0002"_s, 1, {}},
+        {1, u"Cassa"_s, u"U0001"_s, 1, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE((c.descrizione + QString::number(c.movimenti)).toStdString());
+        cashbook::ImpostaContoAttivoN(c.conto, c.descrizione);
+        const int base = 35 * 3 + 500 * 2024;
+        QByteArray movimenti =
+            cashbook::formatMovement(base + 2, 2000.3, u"Affitto"_s, c.uscita, 1);
+        if (c.movimenti > 1)
+            movimenti += cashbook::formatMovement(base + 5, 4000, u"Incasso"_s, u"E0003"_s, 2) +
+                         cashbook::formatMovement(base + 9, 406.3, u"Luce"_s, c.uscita, 3);
+        writeBytes(mese(), movimenti);
+        cashbook::statoScheda() = {};
+        TFormpScheda f;
+        mostra(f);
+        figlio<QCheckBox>(f, "CheckBox6")->setChecked(true);
+        QStringList stampata;
+        bool aperta = false;
+        testreport::CopioneModale copione(
+            {{u"FormAntStGrf"_s, [&](QWidget* w) {
+                  aperta = true;
+                  auto* d = static_cast<report::ui::TFormAntStGrf*>(w);
+                  figlio<QCheckBox>(*d, "CheckBox_StTot")->setChecked(true);
+                  auto* lista = figlio<QListWidget>(*d, "CheckListBox_Tot");
+                  lista->item(3)->setCheckState(Qt::Checked);
+                  lista->item(4)->setCheckState(Qt::Checked);
+                  d->LeggiValori();
+                  const report::GrigliaStampa g =
+                      report::PreparaGrigliaStampa(report::statoStampaGriglia());
+                  const int ultima = report::statoStampaGriglia().chiamata.ultimaRiga;
+                  if (report::statoStampaGriglia().finestra.grigliaLavoro.cell(0, ultima + 1) ==
+                      u"#"_s)
+                      stampata = g.celle.rowTexts(ultima).mid(0, 5);
+                  figlio<QPushButton>(*d, "BitBtn_Chiudi")->click();
+              }}});
+        f.findChild<QToolButton*>(u"ToolButton3"_s)->click();
+        EXPECT_TRUE(aperta);
+        EXPECT_EQ(stampata, c.totali);
         f.close();
     }
 }

@@ -467,3 +467,60 @@ TEST_F(LayoutStampa, DirectPdfNameAndExportColumns)
 }
 
 }  // namespace
+
+namespace {
+
+// Amount columns add up to the cent: a rounding code of 0 ("Nessuno") takes the caller's code
+// or, without one, the decimals its cells show; a code the user chose wins.
+TEST_F(LayoutStampa, TotalsOfAmountColumnsKeepTheirCents)
+{
+    struct Caso {
+        QStringList celle;
+        int scelto;
+        int chiamante;
+        QString atteso;
+    };
+    const std::vector<Caso> casi = {
+        {{u"1 200,50"_s, u"1 206,10"_s}, 0, 0, u"2 406,60"_s},
+        {{u"1 200,50"_s, u"1 206,10"_s}, 0, 12, u"2 406,60"_s},
+        {{u"4 000,00"_s, u"1 650,00"_s}, 0, 0, u"5 650,00"_s},
+        {{u"1 200,50"_s, u"1 206,10"_s}, 1, 12, u"2 407"_s},
+        {{u"10"_s, u"5"_s}, 0, 12, u"15,00"_s},
+        {{u"3"_s, u"4"_s}, 0, 0, u"7"_s},
+        {{u"0,125"_s, u"1"_s}, 0, 0, u"1,125"_s},
+        {{u"-1 000,40"_s, u"200,00"_s}, 0, 0, u"-800,40"_s},
+    };
+    base::impostazioni().SeparatoreMigliaia = 1;
+    base::impostazioni().TipoArrImportiPN = 12;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.celle.join(u" + "_s).toStdString());
+        griglia(2);
+        s.finestra.grigliaLavoro.setCell(1, 2, c.celle[0]);
+        s.finestra.grigliaLavoro.setCell(1, 3, c.celle[1]);
+        s.finestra.stampaTotali = true;
+        s.finestra.colonneTotali = u"NSN"_s;
+        s.finestra.arrotondamenti = {0, c.scelto, 0};
+        s.chiamata.arrotondamenti = {0, c.chiamante, 0};
+        (void)report::PreparaGrigliaStampa(s);
+        EXPECT_EQ(s.finestra.grigliaLavoro.cell(1, 4), c.atteso);
+    }
+}
+
+TEST_F(LayoutStampa, TotalsRowIsLabelledByItsCaptionNeverByTheMarker)
+{
+    for (int colonnaDidascalia : {0, 2}) {
+        SCOPED_TRACE(colonnaDidascalia);
+        griglia(2);
+        s.finestra.stampaTotali = true;
+        s.finestra.colonneTotali = u"NSN"_s;
+        s.finestra.colonnaDidascalia = colonnaDidascalia;
+        const GrigliaStampa g = report::PreparaGrigliaStampa(s);
+        // The working grid keeps the marker for the next run; the paper shows the caption.
+        EXPECT_EQ(s.finestra.grigliaLavoro.cell(0, 4), u"#"_s);
+        EXPECT_EQ(g.celle.cell(0, 3), colonnaDidascalia == 0 ? u"Totali"_s : QString());
+        EXPECT_EQ(g.celle.cell(2, 3), colonnaDidascalia == 0 ? QString() : u"Totali"_s);
+        EXPECT_FALSE(g.celle.rowTexts(3).join(QString()).contains(u'#'));
+    }
+}
+
+}  // namespace

@@ -430,3 +430,48 @@ TEST_F(StampaGriglia, WorkingGridColours)
 }
 
 }  // namespace
+
+namespace {
+
+// The totals chosen for one report never print in the next report of the run; each report
+// finds its own choices again, rounding codes included.
+TEST_F(StampaGriglia, EachReportKeepsItsOwnPrintSettingsForTheRun)
+{
+    const auto apri = [](const QString& nome) -> StatoStampaGriglia& {
+        ArgomentiStampaGriglia a;
+        a.nomeParametri = nome;
+        a.titolo = nome;
+        PreparaStampaGriglia(grigliaChiamante(), a, statoStampaGriglia());
+        return statoStampaGriglia();
+    };
+    StatoStampaGriglia& s = apri(u"DsScheda"_s);
+    EXPECT_FALSE(s.finestra.stampaTotali);
+    s.finestra.stampaTotali = true;
+    s.finestra.colonneTotali = u"NNS"_s;
+    s.finestra.arrotondamenti = {0, 0, 12};
+    s.finestra.colonneGrassetto = u"SNN"_s;
+    ASSERT_TRUE(ParametriDaFinestra(s.finestra, s.impostazioni, s.chiamata));
+
+    apri(u"Ds_13"_s);
+    EXPECT_FALSE(s.finestra.stampaTotali);
+    EXPECT_EQ(s.finestra.colonneTotali, u"NNN"_s);
+    EXPECT_EQ(s.finestra.arrotondamenti, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(s.finestra.colonneGrassetto, u"NNN"_s);
+    EXPECT_EQ(s.finestra.titolo, u"Ds_13"_s);
+
+    apri(u"DsScheda"_s);
+    EXPECT_TRUE(s.finestra.stampaTotali);
+    EXPECT_EQ(s.finestra.colonneTotali, u"NNS"_s);
+    EXPECT_EQ(s.finestra.arrotondamenti, (std::vector<int>{0, 0, 12}));
+    EXPECT_EQ(s.finestra.colonneGrassetto, u"SNN"_s);
+    EXPECT_EQ(s.finestra.grigliaLavoro.cell(2, 2), u"500,00"_s);
+
+    // A report's own parameter file still decides over what the run kept.
+    writeBytes(base::NomeFileSysUtente(u"Ds_13"_s, u".Dst"_s),
+               bytes(conFineEBlocchi(valoriFixture())));
+    apri(u"Ds_13"_s);
+    EXPECT_EQ(s.finestra.colonneTotali, u"NSS"_s);
+    EXPECT_TRUE(s.finestra.stampaTotali);
+}
+
+}  // namespace

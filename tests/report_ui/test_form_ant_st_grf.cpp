@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -429,6 +430,53 @@ TEST_F(FormAntStGrf, FirmHeadingIsInsertedOnceAtTheTop)
         EXPECT_TRUE(figlio<QCheckBox>(d, "CheckBox2")->isChecked());
         EXPECT_FALSE(inserisci->isEnabled());
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormAntStGrf, RoundingCodeIsTypedIntoItsCellAndAmountTotalsKeepTheirCents)
+{
+    base::impostazioni().SeparatoreMigliaia = 1;
+    base::impostazioni().TipoArrImportiPN = 12;
+    struct Caso {
+        const char* digitato;
+        QString codice;  // what the code cell shows afterwards
+        QString totale;
+    };
+    // "x" is no code: the cell goes back to what it held and the total follows the cents.
+    for (const Caso& c : {Caso{"", u"0"_s, u"620,00"_s}, Caso{"x", u"0"_s, u"620,00"_s},
+                          Caso{"5", u"5"_s, u"620,00"_s}, Caso{"1", u"1"_s, u"620"_s}}) {
+        SCOPED_TRACE(c.digitato);
+        apri([&](TFormAntStGrf& d) {
+            figlio<QTabWidget>(d, "PageControl1")->setCurrentIndex(4);
+            figlio<QCheckBox>(d, "CheckBox_StTot")->setChecked(true);
+            figlio<QListWidget>(d, "CheckListBox_Tot")->item(2)->setCheckState(Qt::Checked);
+            auto* codici = figlio<QTableWidget>(d, "StringGrid_ArrTot");
+            ASSERT_EQ(codici->rowCount(), 3);
+            if (*c.digitato) {
+                QApplication::setActiveWindow(&d);
+                codici->setFocus();
+                codici->setCurrentCell(2, 2);
+                QTest::keyClicks(codici, QString::fromLatin1(c.digitato));
+                auto* editor = codici->findChild<QLineEdit*>();
+                ASSERT_NE(editor, nullptr);
+                EXPECT_EQ(editor->text(), QString::fromLatin1(c.digitato));
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(testo(codici, 2, 2), c.codice);
+            EXPECT_EQ(testo(codici, 2, 1).isEmpty(), c.codice == u"0"_s);
+            // The caption and descriptions are not typed over.
+            EXPECT_FALSE(codici->item(2, 0)->flags() & Qt::ItemIsEditable);
+            d.LeggiValori();
+            const report::GrigliaStampa g =
+                report::PreparaGrigliaStampa(report::statoStampaGriglia());
+            EXPECT_EQ(g.celle.cell(2, 4), c.totale);
+            EXPECT_EQ(g.celle.cell(0, 4), u"Totali"_s);
+        });
+    }
 }
 
 }  // namespace

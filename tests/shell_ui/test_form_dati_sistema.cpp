@@ -439,3 +439,47 @@ TEST_F(FormDatiSistema, TabFollowsTheLayoutAndCaptionsShareAColumn)
     EXPECT_EQ(control<QLineEdit>(d, "EditNomePostazione")->placeholderText(),
               u"Inserire il Nome utente"_s);
 }
+
+TEST_F(FormDatiSistema, ShowingTheResetButtonMovesNoOtherButton)
+{
+    TFormDatSys d(0);
+    d.resize(1000, 700);
+    d.show();
+    ASSERT_TRUE(d.AttivaPaginaCodice(90));
+    QApplication::processEvents();
+    auto* riservati = control<QCheckBox>(d, "CheckBoxComandiRiservati");
+    if (riservati->isChecked())
+        clic(riservati);
+    QApplication::processEvents();
+    auto* ripristina = control<QPushButton>(d, "BitBtnRipristina");
+    ASSERT_FALSE(ripristina->isVisibleTo(&d));
+
+    const std::vector<const char*> riga = {"CheckBoxModifica", "BitBtnOk",
+                                           "BitBtnHelp",       "BitBtnAnnulla",
+                                           "CheckBoxHelp",     "SpeedButtonIngrandisci"};
+    const auto posti = [&] {
+        std::vector<QRect> r;
+        for (const char* nome : riga) {
+            auto* w = control<QWidget>(d, nome);
+            r.push_back(QRect(w->mapTo(&d, QPoint(0, 0)), w->size()));
+        }
+        return r;
+    };
+    const std::vector<QRect> prima = posti();
+    const QRect ok = prima[1];
+
+    clic(riservati);
+    QApplication::processEvents();
+    ASSERT_TRUE(ripristina->isVisibleTo(&d));
+    const std::vector<QRect> dopo = posti();
+    for (std::size_t i = 0; i < riga.size(); ++i)
+        EXPECT_EQ(dopo[i], prima[i]) << riga[i];
+    // A click where OK was still lands on OK, never on the reset.
+    EXPECT_FALSE(QRect(ripristina->mapTo(&d, QPoint(0, 0)), ripristina->size()).intersects(ok));
+    EXPECT_EQ(d.childAt(ok.center()), control<QWidget>(d, "BitBtnOk"));
+
+    clic(riservati);
+    QApplication::processEvents();
+    EXPECT_FALSE(ripristina->isVisibleTo(&d));
+    EXPECT_EQ(posti(), prima);
+}

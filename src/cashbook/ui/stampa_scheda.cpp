@@ -1,5 +1,6 @@
 #include "cashbook/ui/stampa_scheda.h"
 
+#include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/ultima.h"
@@ -44,6 +45,9 @@ void stampaTabellare(const QString& titolo)
     a.ultimaRiga = UltimaRigaScheda();
     a.codiceNote = s.opzioni.stampaTotali ? 2 : 0;
     a.destra = {ColEntrate, ColUscite};
+    a.arrotondamenti.assign(ColonneScheda, 0);
+    a.arrotondamenti[ColEntrate] = base::impostazioni().TipoArrImportiPN;
+    a.arrotondamenti[ColUscite] = base::impostazioni().TipoArrImportiPN;
     a.titolo = titolo;
     a.nomeParametri = u"DsScheda"_s;
     report::ui::ParametriStampaGriglia(copia, a);

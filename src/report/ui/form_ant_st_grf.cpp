@@ -288,7 +288,9 @@ void TFormAntStGrf::costruisciPagine()
         m_stringGridVis->fontMetrics().height() + 6);
     m_stringGridArrTot->setColumnCount(3);
     m_stringGridArrTot->horizontalHeader()->hide();
-    m_stringGridArrTot->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A code can be typed into its cell; a double click opens the chooser.
+    m_stringGridArrTot->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                        QAbstractItemView::AnyKeyPressed);
     m_stringGridArrTot->horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -347,6 +349,8 @@ void TFormAntStGrf::collega()
 
     connect(m_stringGridArrTot, &QTableWidget::cellDoubleClicked, this,
             [this](int riga, int) { sceltaArrotondamento(riga); });
+    connect(m_stringGridArrTot, &QTableWidget::cellChanged, this,
+            [this](int riga, int colonna) { codiceDigitato(riga, colonna); });
     connect(m_checkListBoxTot, &QListWidget::itemChanged, this, [this] {
         LeggiValori();
         mostraArrotondamenti();
@@ -713,6 +717,23 @@ void TFormAntStGrf::sceltaArrotondamento(int riga)
     });
 }
 
+void TFormAntStGrf::codiceDigitato(int riga, int colonna)
+{
+    base::ui::entryPoint([&] {
+        std::vector<int>& codici = m_stato.finestra.arrotondamenti;
+        if (colonna != 2 || riga < 0 || std::size_t(riga) >= codici.size())
+            return;
+        bool errore = false;
+        const QString testo = m_stringGridArrTot->item(riga, colonna)->text().trimmed();
+        const int codice = testo.isEmpty() ? 0 : base::TestoInInteroErr(testo, errore);
+        // A text that is not a code puts the cell back as it was.
+        if (!errore)
+            codici[std::size_t(riga)] = codice;
+        mostraArrotondamenti();
+        AdattaColonne();
+    });
+}
+
 void TFormAntStGrf::mostraGriglia()
 {
     const FinestraStampaGriglia& w = m_stato.finestra;
@@ -762,13 +783,21 @@ void TFormAntStGrf::mostraArrotondamenti()
     const FinestraStampaGriglia& w = m_stato.finestra;
     const quint32 clienti = base::impostazioni().ColoreClienti;
     const std::vector<std::array<QString, 3>> righe = RigheArrotondamentiTotali(w);
+    const QSignalBlocker blocco(m_stringGridArrTot);
     m_stringGridArrTot->setRowCount(int(righe.size()));
     for (int r = 0; r < int(righe.size()); ++r) {
         for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem(righe[std::size_t(r)][std::size_t(c)]);
+            // Items are kept: this also runs from the change signal of one of them.
+            QTableWidgetItem* item = m_stringGridArrTot->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                if (c != 2)
+                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                m_stringGridArrTot->setItem(r, c, item);
+            }
+            item->setText(righe[std::size_t(r)][std::size_t(c)]);
             const AspettoCellaStampa a = AspettoCellaArrotondamento(w, c, r, clienti);
             AspettoCella(item, a.sfondo, a.testo, a.allineamento);
-            m_stringGridArrTot->setItem(r, c, item);
         }
     }
 }

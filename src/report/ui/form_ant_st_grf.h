@@ -101,6 +101,7 @@ private:
     void aggiornaParteFissa();
     void colonnaSpostata(int logica, int da, int a);
     void sceltaArrotondamento(int riga);
+    void codiceDigitato(int riga, int colonna);
     void mostraGriglia();
     void leggiGriglia();
     void mostraArrotondamenti();

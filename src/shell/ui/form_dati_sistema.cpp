@@ -132,11 +132,14 @@ void TFormDatSys::costruisciFinestra()
     };
     m_modifica = base::ui::makeCheckBox(pannello, u"CheckBoxModifica"_s, u"Modifica"_s);
     riga->addWidget(m_modifica);
+    // The reset comes and goes with the reserved commands: it keeps its place, away from OK, so
+    // that showing it moves no button under the mouse.
+    m_ripristina = pulsante(u"BitBtnRipristina"_s, u"Ripristina"_s,
+                            u"Ripristina tutti i parametri di default del programma"_s);
+    base::ui::tieniPosto({m_ripristina});
     riga->addStretch(1);
     m_ok = pulsante(u"BitBtnOk"_s, u"OK"_s);
     m_ok->setDefault(true);
-    m_ripristina = pulsante(u"BitBtnRipristina"_s, u"Ripristina"_s,
-                            u"Ripristina tutti i parametri di default del programma"_s);
     m_aiuto = pulsante(u"BitBtnHelp"_s, u"Help"_s);
     markHelpButton(m_aiuto);
     m_annulla = pulsante(u"BitBtnAnnulla"_s, u"Annulla"_s);
