@@ -538,8 +538,13 @@ platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str
         CampiTilde campi(lista);
         QString saltato;
         for (int k = 0; k <= ultimo; ++k) {
-            const bool chiesto = contiene(testi, TestiElenco(1u << k));
-            campi.prossimo(chiesto ? t.testi[std::size_t(k)] : saltato);
+            QString& campo = t.testi[std::size_t(k)];
+            if (contiene(testi, TestiElenco(1u << k))) {
+                campi.prossimo(campo);
+            } else {
+                campi.prossimo(saltato);
+                campo.clear();
+            }
         }
         return platform::Result::success();
     }
