@@ -435,15 +435,6 @@ platform::Result LeggiRecTestata(QByteArrayView record, LettoreRecord& str,
 
 namespace {
 
-/// Bytes to text: ASCII, the usual case, without the codec.
-QString testoDaByte(const char* inizio, const char* fine)
-{
-    const QByteArrayView b(inizio, fine - inizio);
-    if (std::all_of(b.begin(), b.end(), [](char c) { return std::uint8_t(c) < 0x80; }))
-        return QString::fromLatin1(b);
-    return platform::decodeCp1252(b);
-}
-
 /// Index of the last text asked for, -1 for none.
 int ultimoTesto(TestiElenco testi)
 {
@@ -511,21 +502,21 @@ platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str
     t.TipoLavDoc = c.u16();
     t.NumFaseDoc = c.u16();
     t.FaseDocFineOk = c.boolean();
+    // The record's size is checked: the blocks are taken in place.
     std::array<char, blocchiTestata * capacitaBlocco> testo;
     qsizetype lunghezzaTesto = 0;
     for (int i = 0; i < blocchiTestata; ++i) {
-        const qsizetype offset = c.position();
-        const int lunghezza = c.u8();
+        const qsizetype offset = offsetTestiTestata + qsizetype(i) * (capacitaBlocco + 1);
+        const int lunghezza = std::uint8_t(record[offset]);
         if (lunghezza > capacitaBlocco)
             return erroreRecord(
                 u"TST: lunghezza del blocco di testo "_s + QString::number(i + 1) + u" errata"_s,
                 offset);
-        std::memcpy(testo.data() + lunghezzaTesto, record.data() + c.position(),
+        std::memcpy(testo.data() + lunghezzaTesto, record.data() + offset + 1,
                     std::size_t(lunghezza));
         lunghezzaTesto += lunghezza;
-        c.skip(capacitaBlocco);
     }
-    c.skip(12);
+    c.skip(offsetDopoTesti - offsetTestiTestata + 12);
     t.StatoFE = c.u8();
     t.RecInz3 = c.i32();
     c.skip(206 + 8 + 4 + 16 + 4);
@@ -547,8 +538,13 @@ platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str
         CampiTilde campi(lista);
         QString saltato;
         for (int k = 0; k <= ultimo; ++k) {
-            const bool chiesto = contiene(testi, TestiElenco(1u << k));
-            campi.prossimo(chiesto ? t.testi[std::size_t(k)] : saltato);
+            QString& campo = t.testi[std::size_t(k)];
+            if (contiene(testi, TestiElenco(1u << k))) {
+                campi.prossimo(campo);
+            } else {
+                campi.prossimo(saltato);
+                campo.clear();
+            }
         }
         return platform::Result::success();
     }
@@ -574,7 +570,7 @@ platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str
         if (a == b)
             campo.clear();
         else
-            campo = testoDaByte(a, b);
+            campo = platform::decodeCp1252(QByteArrayView(a, b - a));
     }
     return platform::Result::success();
 }
@@ -732,7 +728,8 @@ ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst, QByteAr
         e.esito = r;
     e.voci.reserve(std::size_t(std::max<qsizetype>(chiavi - 1, 0)));
     for (qsizetype pos = 1; pos < chiavi; ++pos) {
-        VoceElencoDoc v;
+        // Filled in place; an empty position is taken back.
+        VoceElencoDoc& v = e.voci.emplace_back();
         v.posizione = std::int32_t(pos);
         const platform::Result k =
             LeggiRecKey(key.sliced(pos * LunghezzaRecKey, LunghezzaRecKey), v.key);
@@ -740,11 +737,12 @@ ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst, QByteAr
             v.esito = platform::Result::failure(
                 k.message, u"KEY, record "_s + QString::number(pos) + u", "_s + k.location);
             v.key = AzzeraRecKey();
-            e.voci.push_back(std::move(v));
             continue;
         }
-        if (v.key.Stato == u'A')
+        if (v.key.Stato == u'A') {
+            e.voci.pop_back();
             continue;
+        }
         const std::int32_t rt = v.key.RecTestata;
         if (rt != NessunRecord && rt >= 0 && rt < testate) {
             EsitoCatena catena;
@@ -760,7 +758,6 @@ ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst, QByteAr
                 v.testata = {};
             }
         }
-        e.voci.push_back(std::move(v));
     }
     return e;
 }

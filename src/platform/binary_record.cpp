@@ -10,15 +10,6 @@ namespace platform {
 namespace {
 
 template <typename T>
-T loadLe(const char* p)
-{
-    std::make_unsigned_t<T> v = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        v |= static_cast<std::make_unsigned_t<T>>(static_cast<unsigned char>(p[i])) << (8 * i);
-    return static_cast<T>(v);
-}
-
-template <typename T>
 void storeLe(QByteArray& out, T value)
 {
     auto v = static_cast<std::make_unsigned_t<T>>(value);
@@ -28,79 +19,13 @@ void storeLe(QByteArray& out, T value)
 
 }  // namespace
 
-bool LeReader::take(qsizetype n, const char** data)
-{
-    if (m_failed)
-        return false;
-    if (n < 0 || n > remaining()) {
-        m_failed = true;
-        m_failOffset = m_pos;
-        return false;
-    }
-    *data = m_bytes.data() + m_pos;
-    m_pos += n;
-    return true;
-}
-
-std::uint8_t LeReader::u8()
-{
-    const char* p = nullptr;
-    return take(1, &p) ? static_cast<std::uint8_t>(*p) : 0;
-}
-
-std::int8_t LeReader::i8()
-{
-    return static_cast<std::int8_t>(u8());
-}
-
-std::uint16_t LeReader::u16()
-{
-    const char* p = nullptr;
-    return take(2, &p) ? loadLe<std::uint16_t>(p) : 0;
-}
-
-std::int16_t LeReader::i16()
-{
-    return static_cast<std::int16_t>(u16());
-}
-
-std::uint32_t LeReader::u32()
-{
-    const char* p = nullptr;
-    return take(4, &p) ? loadLe<std::uint32_t>(p) : 0;
-}
-
-std::int32_t LeReader::i32()
-{
-    return static_cast<std::int32_t>(u32());
-}
-
-std::int64_t LeReader::i64()
-{
-    const char* p = nullptr;
-    return take(8, &p) ? loadLe<std::int64_t>(p) : 0;
-}
-
-float LeReader::f32()
-{
-    return std::bit_cast<float>(u32());
-}
-
-double LeReader::f64()
-{
-    return std::bit_cast<double>(static_cast<std::uint64_t>(i64()));
-}
-
-bool LeReader::boolean()
-{
-    return u8() != 0;
-}
-
 QChar LeReader::character()
 {
     const char* p = nullptr;
     if (!take(1, &p))
         return QChar();
+    if (static_cast<unsigned char>(*p) < 0x80)
+        return QChar(static_cast<char16_t>(*p));
     const QString s = decodeCp1252(QByteArrayView(p, 1));
     return s.isEmpty() ? QChar() : s.at(0);
 }

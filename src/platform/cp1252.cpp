@@ -3,11 +3,18 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace platform {
 
 // The codec objects are costly to create; data files decode on one thread.
 QString decodeCp1252(QByteArrayView bytes)
 {
+    // ASCII, most of any data file, is the same in Latin-1 and needs no codec call.
+    if (!bytes.isEmpty() &&
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return std::uint8_t(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     thread_local QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }

@@ -487,6 +487,52 @@ TEST_F(FileDocumento, DamagedRecordsAreErrorsNamingTheByte)
     EXPECT_EQ(testo.location, u"byte 28"_s);
 }
 
+TEST_F(FileDocumento, HeaderListReaderReusedOnAnotherHeaderKeepsNothingOfTheFirst)
+{
+    QByteArray str;
+    FileRec_TestFatt2v lungo;
+    lungo.REC.NumDoc = 1;
+    lungo.REC.DestFattNom1 = QString(3000, u'n');
+    lungo.REC.DestFattNom2 = QString(1700, u'm');
+    lungo.REC.DestMercNom = u"Deposito"_s;
+    lungo.REC.PartitaIva = u"IT01234567890"_s;
+    const QByteArray primo = ScriviRecTestata(lungo, str, 1).record;
+    FileRec_TestFatt2v corto;
+    corto.REC.NumDoc = 2;
+    corto.REC.DestFattNom1 = u"Bianchi"_s;
+    const QByteArray secondo = ScriviRecTestata(corto, str, 2).record;
+
+    TestataElenco t;
+    EsitoCatena catena;
+    ASSERT_TRUE(LeggiRecTestataElenco(primo, str, 0, TestiElenco::Tutti, t, catena));
+    EXPECT_TRUE(catena.ok());
+    EXPECT_EQ(t.testo(TestiElenco::DestMercNom), u"Deposito"_s);
+    EXPECT_EQ(t.testo(TestiElenco::PartitaIva), u"IT01234567890"_s);
+    // The same header with fewer texts asked for, then another header.
+    ASSERT_TRUE(LeggiRecTestataElenco(primo, str, 0, TestiElenco::DestFattNom2, t, catena));
+    EXPECT_EQ(t.testo(TestiElenco::DestFattNom2), QString(1700, u'm'));
+    EXPECT_TRUE(t.testo(TestiElenco::DestFattNom1).isEmpty());
+    EXPECT_TRUE(t.testo(TestiElenco::PartitaIva).isEmpty());
+    ASSERT_TRUE(LeggiRecTestataElenco(
+        secondo, str, 0, TestiElenco::PartitaIva | TestiElenco::DestFattNom1, t, catena));
+    EXPECT_EQ(t.testo(TestiElenco::DestFattNom1), u"Bianchi"_s);
+    EXPECT_TRUE(t.testo(TestiElenco::PartitaIva).isEmpty());
+    EXPECT_TRUE(t.testo(TestiElenco::DestFattNom2).isEmpty());
+    EXPECT_EQ(t.NumDoc, 2);
+
+    // A damaged record fails as the full reader fails, naming the same byte.
+    QByteArray guasto = secondo;
+    guasto[275 + 3 * 255] = char(255);
+    FileRec_TestFatt2v intera;
+    const platform::Result attesa = LeggiRecTestata(guasto, str, 0, intera, catena);
+    const platform::Result r = LeggiRecTestataElenco(guasto, str, 0, TestiElenco::Tutti, t, catena);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.message, attesa.message);
+    EXPECT_EQ(r.location, attesa.location);
+    EXPECT_FALSE(
+        LeggiRecTestataElenco(QByteArray(5000, '\0'), str, 0, TestiElenco::Tutti, t, catena));
+}
+
 TEST_F(FileDocumento, RowRoundTripsWithItsOverflowText)
 {
     FileRec_DettFatt2v d;
