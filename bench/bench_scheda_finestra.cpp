@@ -30,6 +30,15 @@ using benchdati::Dati;
 void BM_AperturaFinestraScheda(benchmark::State& state)
 {
     Dati dati(static_cast<int>(state.range(0)));
+    {
+        // The program's first window loads the fonts and the style once; a sheet opens after.
+        cashbook::statoScheda() = {};
+        cashbook::ui::TFormpScheda primo;
+        primo.prepara();
+        primo.show();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         cashbook::statoScheda() = {};
         auto f = std::make_unique<cashbook::ui::TFormpScheda>();

@@ -13,6 +13,8 @@
 #include "shell/accessi.h"
 #include "shell/ricerca_frase.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <exception>
 
@@ -108,12 +110,21 @@ std::array<int, ColonneScheda> larghezzeColonneScheda(
     const std::function<int(const QString&)>& larghezzaTesto)
 {
     const std::vector<RigaScheda>& g = statoScheda().griglia;
-    const auto minima = [&](int colonna) {
-        int w = titoli[size_t(colonna)];
+    std::array<int, ColonneScheda> valori{};
+    for (int c = 0; c < ColonneScheda; ++c)
         for (size_t r = 1; r < g.size(); ++r)
-            if (!g[r][colonna].isEmpty())
-                w = std::max(w, larghezzaTesto(g[r][colonna]));
-        return w;
+            if (!g[r][c].isEmpty())
+                valori[size_t(c)] = std::max(valori[size_t(c)], larghezzaTesto(g[r][c]));
+    return larghezzeColonneScheda(larghezza, schedaUnica, progressivo, titoli, valori);
+}
+
+std::array<int, ColonneScheda> larghezzeColonneScheda(int larghezza, bool schedaUnica,
+                                                      bool progressivo,
+                                                      const std::array<int, ColonneScheda>& titoli,
+                                                      const std::array<int, ColonneScheda>& valori)
+{
+    const auto minima = [&](int colonna) {
+        return std::max(titoli[size_t(colonna)], valori[size_t(colonna)]);
     };
     auto quota = [&](int colonna, double frazione) {
         return std::max(static_cast<int>(larghezza * frazione), minima(colonna));
@@ -130,6 +141,64 @@ std::array<int, ColonneScheda> larghezzeColonneScheda(
                       (progressivo ? w[ColProgressivo] : 0);
     w[ColAnnotazione] = std::max(titoli[ColAnnotazione], larghezza - usato);
     return w;
+}
+
+std::array<int, ColonneScheda> larghezzeValoriScheda(
+    const std::function<int(const QString&)>& larghezzaTesto,
+    const std::function<double(QChar)>& larghezzaCarattere, int margine)
+{
+    // Shaping every value of a full month takes far longer than opening the window; the sum
+    // of the characters' widths picks the few that can be the widest.
+    const std::vector<RigaScheda>& g = statoScheda().griglia;
+    std::array<double, 256> latini;
+    latini.fill(-1);
+    QHash<char16_t, double> altri;
+    const auto carattere = [&](QChar ch) {
+        if (ch.unicode() < latini.size()) {
+            double& w = latini[ch.unicode()];
+            if (w < 0)
+                w = larghezzaCarattere(ch);
+            return w;
+        }
+        const auto trovato = altri.constFind(ch.unicode());
+        if (trovato != altri.cend())
+            return *trovato;
+        return *altri.insert(ch.unicode(), larghezzaCarattere(ch));
+    };
+    constexpr int sempreMisurati = 4;
+    std::array<int, ColonneScheda> valori{};
+    std::vector<std::pair<double, const QString*>> stime;
+    stime.reserve(g.size());
+    for (int c = 0; c < ColonneScheda; ++c) {
+        if (c == ColAnnotazione)
+            continue;
+        stime.clear();
+        for (size_t r = 1; r < g.size(); ++r) {
+            const QString& t = g[r][c];
+            if (t.isEmpty())
+                continue;
+            double stima = 0;
+            for (QChar ch : t)
+                stima += carattere(ch);
+            stime.emplace_back(stima, &t);
+        }
+        // The widest estimates first, the rest in any order: best only grows, so a text
+        // passed over could not have been wider in the end either.
+        const auto primi = stime.begin() + std::min<std::ptrdiff_t>(sempreMisurati, stime.size());
+        std::nth_element(stime.begin(), primi, stime.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        int migliore = 0;
+        int misurati = 0;
+        for (auto i = stime.begin(); i != stime.end(); ++i) {
+            if (i >= primi && i->first < migliore + 0.5)
+                continue;
+            migliore = std::max(migliore, larghezzaTesto(*i->second));
+            ++misurati;
+        }
+        if (misurati > 0)
+            valori[size_t(c)] = migliore + margine;
+    }
+    return valori;
 }
 
 std::array<QString, 9> testiTotaliScheda(const TotaliScheda& t)

@@ -56,6 +56,19 @@ ElenchiCodici caricaCodiciScheda(const Conto& conto);
 [[nodiscard]] std::array<int, ColonneScheda> larghezzeColonneScheda(
     int larghezza, bool schedaUnica, bool progressivo, const std::array<int, ColonneScheda>& titoli,
     const std::function<int(const QString&)>& larghezzaTesto);
+/// The same from the widest value of each column (valori, 0 for an empty column).
+[[nodiscard]] std::array<int, ColonneScheda> larghezzeColonneScheda(
+    int larghezza, bool schedaUnica, bool progressivo, const std::array<int, ColonneScheda>& titoli,
+    const std::array<int, ColonneScheda>& valori);
+/// The widest value of each column but the annotation: its width as larghezzaTesto measures it
+/// (whole pixels, rounded) plus margine; 0 for a column without values. Only the texts that can be
+/// the widest are measured: a text is first estimated as the sum of the widths of its characters
+/// (larghezzaCarattere, fractional pixels), which kerning only narrows; the four widest
+/// estimates of a column are always measured, then each text whose estimate could still round
+/// above the widest so far.
+[[nodiscard]] std::array<int, ColonneScheda> larghezzeValoriScheda(
+    const std::function<int(const QString&)>& larghezzaTesto,
+    const std::function<double(QChar)>& larghezzaCarattere, int margine);
 
 /// The nine texts of the "Totali" table: rows "Entrate", "Uscite", "Saldo", each with
 /// "del mese", "mesi precedenti" and "totale".

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <cmath>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -329,4 +330,61 @@ TEST_F(VistaSchedaTest, OkAfterAConversionAsksFirst)
     EXPECT_TRUE(conversioneConfermata());
     EXPECT_EQ(m_rec.texts().value(0),
               u"C'è stata una conversione Euro-Lire, vuoi lo stesso salvare"_s);
+}
+
+TEST_F(VistaSchedaTest, WidestValuesMeasureOnlyTheTextsThatCanBeWidest)
+{
+    // Characters of several widths and a kerned pair ("11" narrower than two ones): the
+    // values found must be those of measuring every text, with far fewer texts measured.
+    const auto carattere = [](QChar c) {
+        switch (c.unicode()) {
+            case u'1':
+                return 4.0;
+            case u'W':
+                return 11.0;
+            case u'.':
+            case u',':
+                return 2.5;
+            default:
+                return 6.0;
+        }
+    };
+    int misure = 0;
+    const auto testo = [&](const QString& t) {
+        ++misure;
+        double w = 0;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            w += carattere(t[i]);
+            if (i > 0 && t[i] == u'1' && t[i - 1] == u'1')
+                w -= 1.5;
+        }
+        return int(std::lround(w));
+    };
+    auto& g = statoScheda().griglia;
+    g.resize(2001);
+    for (int r = 1; r < int(g.size()); ++r) {
+        const int n = r * 7919 % 100000;
+        g[size_t(r)] = {QString::number(r % 28 + 1),
+                        r % 9 == 0 ? u"W0001"_s : u"E0003"_s,
+                        u"nota"_s,
+                        r % 2 ? importo(n / 100.0) : QString(),
+                        r % 2 ? QString() : importo(r % 50 == 0 ? 1111.11 : n / 10.0),
+                        QString::number(r * 13)};
+    }
+    const int margine = 5;
+    std::array<int, ColonneScheda> attese{};
+    for (int c = 0; c < ColonneScheda; ++c)
+        for (size_t r = 1; r < g.size(); ++r)
+            if (c != ColAnnotazione && !g[r][c].isEmpty())
+                attese[size_t(c)] = std::max(attese[size_t(c)], testo(g[r][c]) + margine);
+    misure = 0;
+    EXPECT_EQ(larghezzeValoriScheda(testo, carattere, margine), attese);
+    EXPECT_LT(misure, 200);
+
+    // An empty column has no value width; a lone narrow value still counts.
+    for (size_t r = 1; r < g.size(); ++r)
+        g[r] = RigaScheda{};
+    g[3][ColUscite] = u"1"_s;
+    const std::array<int, ColonneScheda> sola = {0, 0, 0, 0, 4 + margine, 0};
+    EXPECT_EQ(larghezzeValoriScheda(testo, carattere, margine), sola);
 }

@@ -832,6 +832,67 @@ TEST_F(FormSchedaTest, Issue19_ColumnsShowWholeValuesAndHeadings)
     cashbook::statoScheda().opzioni = {};
 }
 
+TEST_F(FormSchedaTest, ColumnWidthsMatchMeasuringEveryValue)
+{
+    // A month of varied values: amounts of every size made of narrow and wide digits,
+    // codes of several letters, progressive numbers of one to five digits. The widths must be
+    // those of measuring every value, after opening, resizing and editing.
+    const int base = 35 * 3 + 500 * 2024;
+    const char* const codici[] = {"E0003", "U0001", "X0001", "W0002", "I1111", "M8888"};
+    QByteArray bytes;
+    for (int i = 1; i <= 600; ++i) {
+        const double valori[] = {i * 37.91, 11111.11 / i,    1.0 * i, 88888.88 - i * 100.37,
+                                 4444.44,   19.11 * (i % 50)};
+        bytes += cashbook::formatMovement(base + 1 + i % 28, valori[i % 6], u"Nota %1"_s.arg(i * 7),
+                                          QString::fromLatin1(codici[i % 6]),
+                                          i % 7 == 0 ? 11111 : i * 13 % 10000);
+    }
+    writeBytes(mese(), bytes);
+    cashbook::statoScheda().opzioni.ColonnaNumProgrOk = true;
+    TFormpScheda f;
+    f.resize(1000, 600);
+    mostra(f);
+    QCoreApplication::processEvents();
+    QTableView* g = f.griglia();
+    const auto misuraTutto = [g] {
+        const QFontMetrics fm = g->fontMetrics();
+        const int margine =
+            2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 2;
+        std::array<int, cashbook::ColonneScheda> titoli{};
+        for (int c = 0; c < cashbook::ColonneScheda; ++c)
+            titoli[size_t(c)] = g->horizontalHeader()->sectionSizeHint(c);
+        return cashbook::larghezzeColonneScheda(
+            g->viewport()->width(), false, true, titoli,
+            [&fm, margine](const QString& t) { return fm.horizontalAdvance(t) + margine; });
+    };
+    const auto larghezze = [g] {
+        std::array<int, cashbook::ColonneScheda> w{};
+        for (int c = 0; c < cashbook::ColonneScheda; ++c)
+            w[size_t(c)] = g->columnWidth(c);
+        return w;
+    };
+    ASSERT_TRUE(cella(f, cashbook::ColAnnotazione, 600).startsWith(u"Nota "_s));
+    EXPECT_EQ(larghezze(), misuraTutto());
+    for (int larghezza : {700, 1366, 900}) {
+        SCOPED_TRACE(larghezza);
+        f.resize(larghezza, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(larghezze(), misuraTutto());
+    }
+    // A wider amount typed in widens its column at once.
+    const int prima = g->columnWidth(cashbook::ColEntrate);
+    int riga = 1;
+    while (cella(f, cashbook::ColCodice, riga) != u"E0003"_s)
+        ++riga;
+    g->setCurrentIndex(g->model()->index(riga - 1, cashbook::ColEntrate));
+    digita(f, u"8888888,88"_s);
+    ASSERT_EQ(base::TestoInNumero(cella(f, cashbook::ColEntrate, riga), 12), 8888888.88);
+    EXPECT_EQ(larghezze(), misuraTutto());
+    EXPECT_GT(g->columnWidth(cashbook::ColEntrate), prima);
+    f.close();
+    cashbook::statoScheda().opzioni = {};
+}
+
 TEST_F(FormSchedaTest, Issue19_EveryCommandIsInViewOnA1366PixelScreen)
 {
     base::impostazioni().ComandiConversioneOk = true;

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
@@ -231,6 +232,13 @@ TFormpScheda::TFormpScheda(QWidget* parent)
                 else
                     aggiornaAbilitazioni();
             });
+    // Any change of the texts (an edit, a paste, a reload) measures the values again.
+    const auto valoriCambiati = [this] { m_valori.reset(); };
+    connect(m_modello, &QAbstractItemModel::modelReset, this, valoriCambiati);
+    connect(m_modello, &QAbstractItemModel::dataChanged, this, valoriCambiati);
+    connect(m_modello, &QAbstractItemModel::rowsInserted, this, valoriCambiati);
+    connect(m_modello, &QAbstractItemModel::rowsRemoved, this, valoriCambiati);
+    connect(m_modello, &QAbstractItemModel::layoutChanged, this, valoriCambiati);
     connect(m_modello, &ModelloScheda::cellaModificata, this, [this] {
         aggiornaAbilitazioni();
         larghezzeColonne();
@@ -377,20 +385,30 @@ void TFormpScheda::larghezzeColonne()
     // The shares of the client width, widened where a heading or a value would be cut; each
     // as the view draws it, the heading with its margins, a value with the item's.
     const StatoScheda& s = statoScheda();
-    const QFontMetrics fm = m_griglia->fontMetrics();
-    const int margine =
-        2 * (m_griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_griglia) +
-             1) +
-        2;
     std::array<int, ColonneScheda> titoli{};
     for (int c = 0; c < ColonneScheda; ++c)
         titoli[size_t(c)] = m_griglia->horizontalHeader()->sectionSizeHint(c);
-    const std::array<int, ColonneScheda> w = larghezzeColonneScheda(
-        m_griglia->viewport()->width(), s.mese.conto.schedaUnica, s.opzioni.ColonnaNumProgrOk,
-        titoli,
-        [&fm, margine](const QString& testo) { return fm.horizontalAdvance(testo) + margine; });
+    const std::array<int, ColonneScheda> w =
+        larghezzeColonneScheda(m_griglia->viewport()->width(), s.mese.conto.schedaUnica,
+                               s.opzioni.ColonnaNumProgrOk, titoli, larghezzeValori());
     for (int c = 0; c < ColonneScheda; ++c)
         m_griglia->setColumnWidth(c, w[size_t(c)]);
+}
+
+const std::array<int, ColonneScheda>& TFormpScheda::larghezzeValori()
+{
+    if (!m_valori) {
+        const QFontMetrics fm = m_griglia->fontMetrics();
+        const QFontMetricsF fmf(m_griglia->font());
+        const int margine =
+            2 * (m_griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_griglia) +
+                 1) +
+            2;
+        m_valori = larghezzeValoriScheda(
+            [&fm](const QString& testo) { return fm.horizontalAdvance(testo); },
+            [&fmf](QChar c) { return fmf.horizontalAdvance(c); }, margine);
+    }
+    return *m_valori;
 }
 
 void TFormpScheda::resizeEvent(QResizeEvent* event)

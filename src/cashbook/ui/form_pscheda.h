@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+#include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -117,6 +119,8 @@ private:
     /// after a tick the widths and the colours too.
     void opzioniCambiate(bool spunta);
     void larghezzeColonne();
+    /// The widest value of each column, measured again only after the sheet's texts changed.
+    const std::array<int, ColonneScheda>& larghezzeValori();
     void caricaCombiCodici();
 
     bool salva();
@@ -146,6 +150,7 @@ private:
     std::vector<std::pair<QAction*, bool ComandiScheda::*>> m_vociAbilitate;
     QSpinBox* m_righeDaSpostare = nullptr;  // SpinEdit_NumR
     bool m_inAggiornamento = false;
+    std::optional<std::array<int, ColonneScheda>> m_valori;
 };
 
 /// Opens the sheet of the active account, month and year; true when it was closed with OK
