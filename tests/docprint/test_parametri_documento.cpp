@@ -1,7 +1,7 @@
 #include "base/cartelle.h"
-#include "base/nomi_file.h"
 #include "base/date.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/presenter.h"
 #include "docprint/file_layout.h"
 #include "docprint/layout.h"

@@ -2,6 +2,7 @@
 
 #include "base/traduzione.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -105,6 +106,16 @@ void markNotAvailable(QAction* action, const QString& reason)
 bool isMarkedNotAvailable(const QObject* control)
 {
     return control && control->property(notAvailableProperty).toBool();
+}
+
+void AllaModificaDeiTesti(QAbstractItemModel* modello, QObject* contesto,
+                          const std::function<void()>& f)
+{
+    QObject::connect(modello, &QAbstractItemModel::modelReset, contesto, f);
+    QObject::connect(modello, &QAbstractItemModel::dataChanged, contesto, f);
+    QObject::connect(modello, &QAbstractItemModel::rowsInserted, contesto, f);
+    QObject::connect(modello, &QAbstractItemModel::rowsRemoved, contesto, f);
+    QObject::connect(modello, &QAbstractItemModel::layoutChanged, contesto, f);
 }
 
 }  // namespace base::ui

@@ -5,8 +5,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
+class QAbstractItemModel;
 class QAction;
 class QObject;
 class QBoxLayout;
@@ -54,5 +56,10 @@ void tieniPosto(std::initializer_list<QWidget*> controlli);
 void markNotAvailable(QWidget* control, const QString& reason);
 void markNotAvailable(QAction* action, const QString& reason);
 bool isMarkedNotAvailable(const QObject* control);
+
+/// Calls f whenever the model's texts may have changed: a reset, a change of data, rows added
+/// or removed, a new layout.
+void AllaModificaDeiTesti(QAbstractItemModel* modello, QObject* contesto,
+                          const std::function<void()>& f);
 
 }  // namespace base::ui

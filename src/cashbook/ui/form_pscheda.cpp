@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
@@ -233,12 +232,7 @@ TFormpScheda::TFormpScheda(QWidget* parent)
                     aggiornaAbilitazioni();
             });
     // Any change of the texts (an edit, a paste, a reload) measures the values again.
-    const auto valoriCambiati = [this] { m_valori.reset(); };
-    connect(m_modello, &QAbstractItemModel::modelReset, this, valoriCambiati);
-    connect(m_modello, &QAbstractItemModel::dataChanged, this, valoriCambiati);
-    connect(m_modello, &QAbstractItemModel::rowsInserted, this, valoriCambiati);
-    connect(m_modello, &QAbstractItemModel::rowsRemoved, this, valoriCambiati);
-    connect(m_modello, &QAbstractItemModel::layoutChanged, this, valoriCambiati);
+    base::ui::AllaModificaDeiTesti(m_modello, this, [this] { m_valori.reset(); });
     connect(m_modello, &ModelloScheda::cellaModificata, this, [this] {
         aggiornaAbilitazioni();
         larghezzeColonne();

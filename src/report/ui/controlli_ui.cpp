@@ -34,7 +34,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSignalBlocker>
-#include <QTableWidgetItem>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -322,6 +322,18 @@ void AspettoCella(QTableWidgetItem* cella, quint32 sfondo, quint32 testo, int al
     cella->setTextAlignment(allineamento == 1   ? Qt::AlignRight | Qt::AlignVCenter
                             : allineamento == 2 ? Qt::AlignCenter
                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QTableWidgetItem* CellaTabella(QTableWidget* tabella, int riga, int colonna, bool modificabile)
+{
+    QTableWidgetItem* item = tabella->item(riga, colonna);
+    if (!item) {
+        item = new QTableWidgetItem;
+        if (!modificabile)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        tabella->setItem(riga, colonna, item);
+    }
+    return item;
 }
 
 QFont FontDaCarattere(const CarattereStampa& c)

@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QPrinter;
 class QProgressBar;
+class QTableWidget;
 class QTableWidgetItem;
 class QTextEdit;
 class QTreeWidget;
@@ -48,6 +49,8 @@ void RiempiListaSpunte(QListWidget* lista, const QStringList& voci, const QStrin
 /// Paints a grid cell: background and text colours (0x00BBGGRR) and alignment (0 left,
 /// 1 right, 2 centred).
 void AspettoCella(QTableWidgetItem* cella, quint32 sfondo, quint32 testo, int allineamento);
+/// The item of a cell, made when missing (editable or not as asked); an existing one is kept.
+QTableWidgetItem* CellaTabella(QTableWidget* tabella, int riga, int colonna, bool modificabile);
 /// A print font as a Qt font, and back (its colour kept apart); 9 points when it has no size.
 QFont FontDaCarattere(const CarattereStampa& c);
 CarattereStampa CarattereDaFont(const QFont& f, quint32 colore);

@@ -723,12 +723,11 @@ void TFormAntStGrf::codiceDigitato(int riga, int colonna)
         std::vector<int>& codici = m_stato.finestra.arrotondamenti;
         if (colonna != 2 || riga < 0 || std::size_t(riga) >= codici.size())
             return;
+        // A text that is not a code puts the cell back as it was.
         bool errore = false;
         const QString testo = m_stringGridArrTot->item(riga, colonna)->text().trimmed();
         const int codice = testo.isEmpty() ? 0 : base::TestoInInteroErr(testo, errore);
-        // A text that is not a code puts the cell back as it was.
-        if (!errore)
-            codici[std::size_t(riga)] = codice;
+        codici[std::size_t(riga)] = errore ? codici[std::size_t(riga)] : codice;
         mostraArrotondamenti();
         AdattaColonne();
     });
@@ -743,17 +742,10 @@ void TFormAntStGrf::mostraGriglia()
     m_stringGridVis->setColumnCount(g.colCount());
     m_stringGridVis->setRowCount(g.rowCount());
     m_stringGridVis->setFont(FontDaCarattere(w.carattereTabella));
-    QStringList vuote;
-    for (int c = 0; c < g.colCount(); ++c)
-        vuote.append(QString());
-    m_stringGridVis->setHorizontalHeaderLabels(vuote);
+    m_stringGridVis->setHorizontalHeaderLabels(QStringList(g.colCount(), QString()));
     for (int r = 0; r < g.rowCount(); ++r) {
         for (int c = 0; c < g.colCount(); ++c) {
-            QTableWidgetItem* item = m_stringGridVis->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_stringGridVis->setItem(r, c, item);
-            }
+            QTableWidgetItem* item = CellaTabella(m_stringGridVis, r, c, true);
             item->setText(g.cell(c, r));
             const bool fissa = r < g.fixedRows() || c < g.fixedCols();
             item->setFlags(fissa ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
@@ -788,13 +780,7 @@ void TFormAntStGrf::mostraArrotondamenti()
     for (int r = 0; r < int(righe.size()); ++r) {
         for (int c = 0; c < 3; ++c) {
             // Items are kept: this also runs from the change signal of one of them.
-            QTableWidgetItem* item = m_stringGridArrTot->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                if (c != 2)
-                    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                m_stringGridArrTot->setItem(r, c, item);
-            }
+            QTableWidgetItem* item = CellaTabella(m_stringGridArrTot, r, c, c == 2);
             item->setText(righe[std::size_t(r)][std::size_t(c)]);
             const AspettoCellaStampa a = AspettoCellaArrotondamento(w, c, r, clienti);
             AspettoCella(item, a.sfondo, a.testo, a.allineamento);
