@@ -90,6 +90,42 @@ private:
     QStringView m_resto;
 };
 
+/// The flag bytes before the dates of registration, alike in the whole header and a list's.
+template <typename Testata>
+void leggiFlagTestata(platform::LeReader& c, Testata& t, int TipoContributoDefault)
+{
+    t.NuovoCli = c.boolean();
+    t.StampatoDoc3 = c.u8();
+    t.TrasfIncass = c.boolean();
+    t.ScaricatoMag = c.u8();
+    t.NotaCreditoOk = c.boolean();
+    const int contributi = c.u8();
+    t.TipoDocForn2 = std::uint8_t(contributi % 20);
+    t.TpContributi_123 = std::uint8_t(contributi / 20);
+    if (t.TpContributi_123 == 0)
+        t.TpContributi_123 = std::uint8_t(TipoContributoDefault + 1);
+    t.NumUtenteIns5 = c.u8();
+}
+
+/// The e-invoice, totals-lock and work-cycle bytes, alike in the whole header and a list's.
+template <typename Testata>
+void leggiStatoTestata(platform::LeReader& c, Testata& t)
+{
+    const int fe = c.u8();
+    t.FE_SemplificataOk = fe >= 100;
+    const int w = fe >= 100 ? fe - 100 : fe;
+    t.Tp_0no_1PA_2B2B = std::uint8_t(w >= 60 ? 2 : w >= 30 ? 1 : 0);
+    t.TpIvaPerCassa = std::uint8_t(w % 30);
+    t.TpBloccaTot = c.u8();
+    const int bit = c.u8();
+    t.FatturaPaOk = (bit & 1) != 0;
+    t.SplitPaymentOk = (bit & 2) != 0;
+    t.BloccaScadOk = (bit & 4) != 0;
+    t.TipoLavDoc = c.u16();
+    t.NumFaseDoc = c.u16();
+    t.FaseDocFineOk = c.boolean();
+}
+
 }  // namespace
 
 int NumArchivioDoc(int tipo)
@@ -329,36 +365,14 @@ platform::Result LeggiRecTestata(QByteArrayView record, LettoreRecord& str,
         v = c.f64();
     for (double& v : t.ALQ_IVA)
         v = c.f64();
-    t.NuovoCli = c.boolean();
-    t.StampatoDoc3 = c.u8();
-    t.TrasfIncass = c.boolean();
-    t.ScaricatoMag = c.u8();
-    t.NotaCreditoOk = c.boolean();
-    const int contributi = c.u8();
-    t.TipoDocForn2 = std::uint8_t(contributi % 20);
-    t.TpContributi_123 = std::uint8_t(contributi / 20);
-    if (t.TpContributi_123 == 0)
-        t.TpContributi_123 = std::uint8_t(TipoContributoDefault + 1);
-    t.NumUtenteIns5 = c.u8();
+    leggiFlagTestata(c, t, TipoContributoDefault);
     t.RgG = c.u8();
     t.RgM = c.u8();
     t.CpG = c.u8();
     t.CpM = c.u8();
     t.RgA = c.u16();
     t.CpA = c.u16();
-    const int fe = c.u8();
-    t.FE_SemplificataOk = fe >= 100;
-    const int w = fe >= 100 ? fe - 100 : fe;
-    t.Tp_0no_1PA_2B2B = std::uint8_t(w >= 60 ? 2 : w >= 30 ? 1 : 0);
-    t.TpIvaPerCassa = std::uint8_t(w % 30);
-    t.TpBloccaTot = c.u8();
-    const int bit = c.u8();
-    t.FatturaPaOk = (bit & 1) != 0;
-    t.SplitPaymentOk = (bit & 2) != 0;
-    t.BloccaScadOk = (bit & 4) != 0;
-    t.TipoLavDoc = c.u16();
-    t.NumFaseDoc = c.u16();
-    t.FaseDocFineOk = c.boolean();
+    leggiStatoTestata(c, t);
     // The blocks are joined on the stack: a scan over every header allocates only its texts.
     std::array<char, blocchiTestata * capacitaBlocco> testo;
     qsizetype lunghezzaTesto = 0;
@@ -477,31 +491,9 @@ platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str
     c.skip(16);
     t.TotaleAcconti = c.f64();
     c.skip(28 + 64);
-    t.NuovoCli = c.boolean();
-    t.StampatoDoc3 = c.u8();
-    t.TrasfIncass = c.boolean();
-    t.ScaricatoMag = c.u8();
-    t.NotaCreditoOk = c.boolean();
-    const int contributi = c.u8();
-    t.TipoDocForn2 = std::uint8_t(contributi % 20);
-    t.TpContributi_123 = std::uint8_t(contributi / 20);
-    if (t.TpContributi_123 == 0)
-        t.TpContributi_123 = std::uint8_t(TipoContributoDefault + 1);
-    t.NumUtenteIns5 = c.u8();
+    leggiFlagTestata(c, t, TipoContributoDefault);
     c.skip(8);
-    const int fe = c.u8();
-    t.FE_SemplificataOk = fe >= 100;
-    const int w = fe >= 100 ? fe - 100 : fe;
-    t.Tp_0no_1PA_2B2B = std::uint8_t(w >= 60 ? 2 : w >= 30 ? 1 : 0);
-    t.TpIvaPerCassa = std::uint8_t(w % 30);
-    t.TpBloccaTot = c.u8();
-    const int bit = c.u8();
-    t.FatturaPaOk = (bit & 1) != 0;
-    t.SplitPaymentOk = (bit & 2) != 0;
-    t.BloccaScadOk = (bit & 4) != 0;
-    t.TipoLavDoc = c.u16();
-    t.NumFaseDoc = c.u16();
-    t.FaseDocFineOk = c.boolean();
+    leggiStatoTestata(c, t);
     // The record's size is checked: the blocks are taken in place.
     std::array<char, blocchiTestata * capacitaBlocco> testo;
     qsizetype lunghezzaTesto = 0;
