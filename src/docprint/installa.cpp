@@ -55,6 +55,29 @@ void installa()
     s.PrezzoInCodice = [](double quantita) {
         return docstore::PrezzoInCodice(quantita, base::impostazioni().TipoArrQuantita);
     };
+    s.TestoIvaRiga = [](double iva) {
+        return docstore::TestoIvaRiga(iva, docstore::stato().impostazioni.opzioneNaturaIva);
+    };
+    s.DescrCodiceIva = [](double iva) {
+        return docstore::DescrCodiceIva(iva, docstore::stato().impostazioni.opzioneNaturaIva);
+    };
+    s.EtichettaColli = [](const QString& etichetta, const QString& predefinita) {
+        const docstore::StatoDocumenti& d = docstore::stato();
+        return docstore::ColliComeQta(d.impostazioni.impostazioneColli, d.TipoDocCorrente)
+                   ? etichetta
+                   : predefinita;
+    };
+    s.DecimaliColli = [] {
+        const docstore::StatoDocumenti& d = docstore::stato();
+        return docstore::DecimaliColli(
+            docstore::ColliComeQta(d.impostazioni.impostazioneColli, d.TipoDocCorrente),
+            base::impostazioni().TipoArrQuantita);
+    };
+    // Every caption asks for them: the settings in memory, which the print run reloads.
+    s.CaricaNomiSpese = [] {
+        const docstore::StatoDocumenti& d = docstore::stato();
+        return docstore::NomiSpeseTipo(d.TipoDocCorrente, d.ParametriDoc);
+    };
     s.RigaSpecialeCodice = [](const QString& codice) {
         const docstore::DocTypeParams& p = docstore::stato().ParametriDoc;
         int tipo = -1;
@@ -108,15 +131,15 @@ base::HookList hooks()
         {h, t, "PrezziIvaInclusa", bool(s.PrezziIvaInclusa), K::Installed},
         {h, t, "ArrotPrezziDoc", bool(s.ArrotPrezziDoc), K::Installed},
         {h, t, "ArrotImportiDoc", bool(s.ArrotImportiDoc), K::Installed},
-        {h, t, "TestoIvaRiga", bool(s.TestoIvaRiga), K::NotAvailable},
-        {h, t, "DescrCodiceIva", bool(s.DescrCodiceIva), K::NotAvailable},
+        {h, t, "TestoIvaRiga", bool(s.TestoIvaRiga), K::Installed},
+        {h, t, "DescrCodiceIva", bool(s.DescrCodiceIva), K::Installed},
         {h, t, "PrezzoInCodice", bool(s.PrezzoInCodice), K::Installed},
-        {h, t, "EtichettaColli", bool(s.EtichettaColli), K::NotAvailable},
-        {h, t, "DecimaliColli", bool(s.DecimaliColli), K::NotAvailable},
+        {h, t, "EtichettaColli", bool(s.EtichettaColli), K::Installed},
+        {h, t, "DecimaliColli", bool(s.DecimaliColli), K::Installed},
         {h, t, "RigaSpecialeCodice", bool(s.RigaSpecialeCodice), K::Installed},
         {h, t, "TestoScadenzeDoc", bool(s.TestoScadenzeDoc), K::Installed},
         {h, t, "CampoScadenzeDoc", bool(s.CampoScadenzeDoc), K::Installed},
-        {h, t, "CaricaNomiSpese", bool(s.CaricaNomiSpese), K::NotAvailable},
+        {h, t, "CaricaNomiSpese", bool(s.CaricaNomiSpese), K::Installed},
         {h, t, "CampoNumArticolo", bool(s.CampoNumArticolo), K::Installed},
         {h, t, "DescrizioneBreveArticolo", bool(s.DescrizioneBreveArticolo), K::Installed},
         {h, t, "CampoArticoloDaCodice", bool(s.CampoArticoloDaCodice), K::Installed},
