@@ -10,6 +10,7 @@
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
+#include "shell/note.h"
 
 namespace docprint {
 
@@ -108,6 +109,10 @@ void installa()
     s.EspandiCampiDoc = [](const Rec_TestFatt2v& t, const QString& testo) {
         return docstore::EspandiCampiDoc(testo, t);
     };
+    s.RigaIntestazione = [](int n) {
+        const auto& righe = shell::statoNote().IntestazioneStudio;
+        return n >= 1 && n <= int(righe.size()) ? righe[std::size_t(n - 1)] : QString();
+    };
     s.DefaultCampiAggiuntivi = [](bool impostaDefault) {
         ParametriDocumento& p = parametriCorrenti();
         return docstore::DefaultCampiAggiuntivi(p.doc.NomiDatiAggDoc, p.DidascalieDatiAgg,
@@ -147,7 +152,7 @@ base::HookList hooks()
         {h, t, "DefaultCampiAggiuntivi", bool(s.DefaultCampiAggiuntivi), K::Installed},
         {h, t, "ComponenteDistinta", bool(s.ComponenteDistinta), K::NotAvailable},
         {h, t, "CampoAnagrafica", bool(s.CampoAnagrafica), K::NotAvailable},
-        {h, t, "RigaIntestazione", bool(s.RigaIntestazione), K::NotAvailable},
+        {h, t, "RigaIntestazione", bool(s.RigaIntestazione), K::Installed},
         {h, t, "DatoElettronico", bool(s.DatoElettronico), K::NotAvailable},
     };
 }

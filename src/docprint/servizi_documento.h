@@ -80,8 +80,7 @@ struct ServiziDocumento {
     /// Text of field n of the record the run's customer or supplier archive stands on;
     /// empty: "". Not available until the archive of the run is passed to the engine.
     std::function<QString(int n)> CampoAnagrafica;
-    /// Line n (1..8) of the firm's heading; empty: "". Not available until the layout
-    /// engine exists.
+    /// Installed by docprint::installa(). Line n (1..8) of the firm's heading; empty: "".
     std::function<QString(int n)> RigaIntestazione;
     /// Electronic-invoice datum n (1..47 the firm's settings, 51..92 the document's, reloaded
     /// on request); empty: "". Not available until the electronic-invoice data exist.

@@ -6,6 +6,7 @@
 #include "docprint/installa.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
+#include "docprint/tag_layout.h"
 #include "docprint/valori_layout.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
@@ -13,6 +14,7 @@
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
+#include "shell/note.h"
 
 #include <QTemporaryDir>
 
@@ -262,6 +264,29 @@ TEST_F(ServiziDocumentoTest, VatPackagesAndChargeValuesGoThroughTheStoresHelpers
     }
     m_layout->SoloIvaEsenteOk = true;
     EXPECT_EQ(ValoreTotale(m_c, 30), QString()) << "a taxed slot has no exemption text";
+}
+
+TEST_F(ServiziDocumentoTest, HeadingLinesOfTheFirmFillTheirTags)
+{
+    shell::statoNote().IntestazioneStudio[0] = u"Studio Bianchi"_s;
+    shell::statoNote().IntestazioneStudio[7] = u"P.IVA 01234567890"_s;
+    struct Caso {
+        const char16_t* testo;
+        const char16_t* valore;
+    };
+    const Caso casi[] = {
+        {u"[RigaInd1]", u"Studio Bianchi"},
+        {u"[RigaInd8] - [RigaInd1]", u"P.IVA 01234567890 - Studio Bianchi"},
+        {u"[RigaInd2]", u""},
+        {u"[RigaInd9]", u"[RigaInd9]"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(QString::fromUtf16(k.testo).toStdString());
+        EXPECT_EQ(EspandiTestoLayout(m_c, QString::fromUtf16(k.testo)),
+                  QString::fromUtf16(k.valore));
+    }
+    EXPECT_EQ(serviziDocumento().RigaIntestazione(0), QString());
+    EXPECT_EQ(serviziDocumento().RigaIntestazione(9), QString());
 }
 
 TEST_F(ServiziDocumentoTest, InstalledHooksAreListedAsInstalled)
