@@ -10,6 +10,7 @@
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
+#include "shell/note.h"
 
 namespace docprint {
 
@@ -55,6 +56,29 @@ void installa()
     s.PrezzoInCodice = [](double quantita) {
         return docstore::PrezzoInCodice(quantita, base::impostazioni().TipoArrQuantita);
     };
+    s.TestoIvaRiga = [](double iva) {
+        return docstore::TestoIvaRiga(iva, docstore::stato().impostazioni.opzioneNaturaIva);
+    };
+    s.DescrCodiceIva = [](double iva) {
+        return docstore::DescrCodiceIva(iva, docstore::stato().impostazioni.opzioneNaturaIva);
+    };
+    s.EtichettaColli = [](const QString& etichetta, const QString& predefinita) {
+        const docstore::StatoDocumenti& d = docstore::stato();
+        return docstore::ColliComeQta(d.impostazioni.impostazioneColli, d.TipoDocCorrente)
+                   ? etichetta
+                   : predefinita;
+    };
+    s.DecimaliColli = [] {
+        const docstore::StatoDocumenti& d = docstore::stato();
+        return docstore::DecimaliColli(
+            docstore::ColliComeQta(d.impostazioni.impostazioneColli, d.TipoDocCorrente),
+            base::impostazioni().TipoArrQuantita);
+    };
+    // Every caption asks for them: the settings in memory, which the print run reloads.
+    s.CaricaNomiSpese = [] {
+        const docstore::StatoDocumenti& d = docstore::stato();
+        return docstore::NomiSpeseTipo(d.TipoDocCorrente, d.ParametriDoc);
+    };
     s.RigaSpecialeCodice = [](const QString& codice) {
         const docstore::DocTypeParams& p = docstore::stato().ParametriDoc;
         int tipo = -1;
@@ -85,6 +109,10 @@ void installa()
     s.EspandiCampiDoc = [](const Rec_TestFatt2v& t, const QString& testo) {
         return docstore::EspandiCampiDoc(testo, t);
     };
+    s.RigaIntestazione = [](int n) {
+        const auto& righe = shell::statoNote().IntestazioneStudio;
+        return n >= 1 && n <= int(righe.size()) ? righe[std::size_t(n - 1)] : QString();
+    };
     s.DefaultCampiAggiuntivi = [](bool impostaDefault) {
         ParametriDocumento& p = parametriCorrenti();
         return docstore::DefaultCampiAggiuntivi(p.doc.NomiDatiAggDoc, p.DidascalieDatiAgg,
@@ -108,15 +136,15 @@ base::HookList hooks()
         {h, t, "PrezziIvaInclusa", bool(s.PrezziIvaInclusa), K::Installed},
         {h, t, "ArrotPrezziDoc", bool(s.ArrotPrezziDoc), K::Installed},
         {h, t, "ArrotImportiDoc", bool(s.ArrotImportiDoc), K::Installed},
-        {h, t, "TestoIvaRiga", bool(s.TestoIvaRiga), K::NotAvailable},
-        {h, t, "DescrCodiceIva", bool(s.DescrCodiceIva), K::NotAvailable},
+        {h, t, "TestoIvaRiga", bool(s.TestoIvaRiga), K::Installed},
+        {h, t, "DescrCodiceIva", bool(s.DescrCodiceIva), K::Installed},
         {h, t, "PrezzoInCodice", bool(s.PrezzoInCodice), K::Installed},
-        {h, t, "EtichettaColli", bool(s.EtichettaColli), K::NotAvailable},
-        {h, t, "DecimaliColli", bool(s.DecimaliColli), K::NotAvailable},
+        {h, t, "EtichettaColli", bool(s.EtichettaColli), K::Installed},
+        {h, t, "DecimaliColli", bool(s.DecimaliColli), K::Installed},
         {h, t, "RigaSpecialeCodice", bool(s.RigaSpecialeCodice), K::Installed},
         {h, t, "TestoScadenzeDoc", bool(s.TestoScadenzeDoc), K::Installed},
         {h, t, "CampoScadenzeDoc", bool(s.CampoScadenzeDoc), K::Installed},
-        {h, t, "CaricaNomiSpese", bool(s.CaricaNomiSpese), K::NotAvailable},
+        {h, t, "CaricaNomiSpese", bool(s.CaricaNomiSpese), K::Installed},
         {h, t, "CampoNumArticolo", bool(s.CampoNumArticolo), K::Installed},
         {h, t, "DescrizioneBreveArticolo", bool(s.DescrizioneBreveArticolo), K::Installed},
         {h, t, "CampoArticoloDaCodice", bool(s.CampoArticoloDaCodice), K::Installed},
@@ -124,7 +152,7 @@ base::HookList hooks()
         {h, t, "DefaultCampiAggiuntivi", bool(s.DefaultCampiAggiuntivi), K::Installed},
         {h, t, "ComponenteDistinta", bool(s.ComponenteDistinta), K::NotAvailable},
         {h, t, "CampoAnagrafica", bool(s.CampoAnagrafica), K::NotAvailable},
-        {h, t, "RigaIntestazione", bool(s.RigaIntestazione), K::NotAvailable},
+        {h, t, "RigaIntestazione", bool(s.RigaIntestazione), K::Installed},
         {h, t, "DatoElettronico", bool(s.DatoElettronico), K::NotAvailable},
     };
 }

@@ -37,19 +37,16 @@ struct ServiziDocumento {
     /// Installed by docprint::installa(). Picture code of row amounts; empty: 12.
     std::function<int()> ArrotImportiDoc;
 
-    /// The VAT nature, else the rate; empty: "". Not available until the document field
-    /// helpers exist.
+    /// Installed by docprint::installa(). The VAT nature, else the rate; empty: "".
     std::function<QString(double iva)> TestoIvaRiga;
-    /// The description of a VAT value; empty: "". Not available until the document field
-    /// helpers exist.
+    /// Installed by docprint::installa(). The description of a VAT value; empty: "".
     std::function<QString(double iva)> DescrCodiceIva;
     /// Installed by docprint::installa(). A quantity in letters ("AEGH,MZ"); empty: "".
     std::function<QString(double quantita)> PrezzoInCodice;
-    /// The packages caption: etichetta or predefinita by the packages setting; empty:
-    /// predefinita. Not available until the document field helpers exist.
+    /// Installed by docprint::installa(). The packages caption: etichetta or predefinita by the
+    /// packages setting; empty: predefinita.
     std::function<QString(const QString& etichetta, const QString& predefinita)> EtichettaColli;
-    /// Picture code of packages; empty: the quantities'. Not available until the document
-    /// field helpers exist.
+    /// Installed by docprint::installa(). Picture code of packages; empty: the quantities'.
     std::function<int()> DecimaliColli;
     /// Installed by docprint::installa(). The special-row kind of a code (0 "QTA", 1, 2 "PRZ"), -1
     /// for an ordinary row; empty: -1.
@@ -59,8 +56,8 @@ struct ServiziDocumento {
     std::function<QString(const docstore::Rec_TestFatt2v& testata, int max)> TestoScadenzeDoc;
     /// Installed by docprint::installa(). The due dates alone within max characters; empty: "".
     std::function<QString(const docstore::Rec_TestFatt2v& testata, int max)> CampoScadenzeDoc;
-    /// Captions of transport, sundry, stamp duty, withholding, contributions; empty: the
-    /// suite's defaults. Not available until the document field helpers exist.
+    /// Installed by docprint::installa(). Captions of transport, sundry, stamp duty,
+    /// withholding, contributions; empty: the suite's defaults.
     std::function<std::array<QString, 5>()> CaricaNomiSpese;
     /// Installed by docprint::installa(). Numeric field n of the row's article; empty: 0.
     std::function<double(const docstore::ARTC& riga, int n)> CampoNumArticolo;
@@ -83,8 +80,7 @@ struct ServiziDocumento {
     /// Text of field n of the record the run's customer or supplier archive stands on;
     /// empty: "". Not available until the archive of the run is passed to the engine.
     std::function<QString(int n)> CampoAnagrafica;
-    /// Line n (1..8) of the firm's heading; empty: "". Not available until the layout
-    /// engine exists.
+    /// Installed by docprint::installa(). Line n (1..8) of the firm's heading; empty: "".
     std::function<QString(int n)> RigaIntestazione;
     /// Electronic-invoice datum n (1..47 the firm's settings, 51..92 the document's, reloaded
     /// on request); empty: "". Not available until the electronic-invoice data exist.

@@ -59,6 +59,11 @@ QString senzaDuePuntiTrattini(QString s)
     return s;
 }
 
+QString nomeColli(const ContestoValori& c)
+{
+    return docstore::NomeColli(c.parametri ? c.parametri->NomeCfgColli : QString());
+}
+
 std::array<QString, 5> nomiSpese(const ContestoValori& c)
 {
     if (servizi(c).CaricaNomiSpese)
@@ -708,7 +713,7 @@ QString NomeDettaglio(const ContestoValori& c, int codice)
         case 15:
             return u"Quantità in lettere"_s;
         case 16: {
-            const QString predefinita = u"Numero Colli"_s;
+            const QString predefinita = u"Numero "_s + nomeColli(c);
             return servizi(c).EtichettaColli
                        ? servizi(c).EtichettaColli(u"Consegnato"_s, predefinita)
                        : predefinita;
@@ -919,7 +924,7 @@ QString NomeTotale(const ContestoValori& c, int codice)
         case 18:
             return u"Totale IVA esente"_s;
         case 19: {
-            const QString predefinita = u"Totale Numero Colli"_s;
+            const QString predefinita = u"Totale Numero "_s + nomeColli(c);
             return servizi(c).EtichettaColli
                        ? servizi(c).EtichettaColli(u"Totale Consegnato"_s, predefinita)
                        : predefinita;

@@ -2,14 +2,21 @@
 
 #include "archive/archivio.h"
 #include "archive/campi.h"
+#include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
 #include "base/lettere.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "report/tabella.h"
 #include "shell/accessi.h"
 
 using namespace Qt::StringLiterals;
@@ -261,6 +268,95 @@ void SeparaNaturaIva(const QString& commento, bool opzioneNatura, QString& natur
     }
 }
 
+void LeggiCodiceIva(double iva, bool opzioneNatura, QString& natura, QString& descrizione)
+{
+    natura.clear();
+    descrizione.clear();
+    if (base::ValoreNullo(iva))
+        return;
+    report::CacheIva& cache = report::cacheIva();
+    if (base::NumeriVicini(iva, cache.aliquota, 0.01)) {
+        natura = cache.codice;
+        descrizione = cache.descrizione;
+        return;
+    }
+    const archive::RecArchivio* arc = articoli();
+    const int pos = archive::PosizioneCampo(arc, 5);
+    if (pos < 1)
+        return;
+    // A bare name, so a table name from the archive file cannot leave the archives folder.
+    const QString nome = base::SoloCaratteriNome(arc->DatiCampi[std::size_t(pos)].NFTAB.trimmed());
+    if (nome.isEmpty())
+        return;
+    QStringList righe;
+    if (platform::readTextLines(platform::findExistingPath(report::PercorsoTabella(nome, false)),
+                                righe)) {
+        const QString valore = base::FormattaNumero(TipoArrPercIva, false, iva).trimmed();
+        for (const report::RigaTabella& r : report::RigheDaTesto(righe)) {
+            if (r.valore.trimmed().toUpper() == valore) {
+                SeparaNaturaIva(r.commento, opzioneNatura, natura, descrizione);
+                break;
+            }
+        }
+    }
+    cache = {iva, natura, descrizione};
+}
+
+QString DescrCodiceIva(double iva, bool opzioneNatura)
+{
+    QString natura, descrizione;
+    LeggiCodiceIva(iva, opzioneNatura, natura, descrizione);
+    return descrizione;
+}
+
+QString NaturaCodiceIva(double iva, bool opzioneNatura)
+{
+    QString natura, descrizione;
+    LeggiCodiceIva(iva, opzioneNatura, natura, descrizione);
+    return natura;
+}
+
+QString TestoIvaRiga(double iva, bool opzioneNatura)
+{
+    const QString natura = NaturaCodiceIva(iva, opzioneNatura);
+    if (!natura.isEmpty())
+        return natura;
+    return base::FormattaNumero(TipoArrPercIva, false, base::AliquotaIva(iva));
+}
+
+std::array<QString, 5> NomiSpese(const QString& lista, bool conaiPerPeso, int TipoContributoDefault)
+{
+    QString contributo = u"Contributi"_s;
+    if (TipoContributoDefault == 1)
+        contributo = u"INPS"_s;
+    else if (TipoContributoDefault == 2)
+        contributo = u"Enasarco"_s;
+    const std::array<QString, 5> predefiniti{u"Trasporto"_s,
+                                             conaiPerPeso ? u"Contr. CONAI"_s : u"Spese Varie"_s,
+                                             u"Spese bolli"_s, u"Ritenuta d'Acc."_s, contributo};
+    const QStringList campi = lista.split(u'|');
+    std::array<QString, 5> nomi;
+    for (std::size_t k = 0; k < nomi.size(); ++k) {
+        nomi[k] = campi.value(qsizetype(k)).trimmed();
+        if (nomi[k].isEmpty())
+            nomi[k] = predefiniti[k];
+    }
+    return nomi;
+}
+
+std::array<QString, 5> CaricaNomiSpese(int tipo, const DocTypeParams& p)
+{
+    base::LeggiMulti();
+    return NomiSpeseTipo(tipo, p);
+}
+
+std::array<QString, 5> NomiSpeseTipo(int tipo, const DocTypeParams& p)
+{
+    const base::Impostazioni& i = base::impostazioni();
+    return NomiSpese(DocAcquisto(tipo) ? i.NomiSpeseAcquisti : i.NomiSpeseVendite,
+                     ConaiPerPesoOk(p.GestioneConai), p.TipoContributoDefault);
+}
+
 QString PrezzoInCodice(double importo, int TipoArrQuantita)
 {
     static const char16_t lettere[] = u"ZAEGHMPSTK";
@@ -461,6 +557,16 @@ bool SegnaStampato(Rec_TestFatt2v& t, int tipo, int n)
 QString EtichettaColli(bool ColliComeQta, const QString& etichetta, const QString& NomeCfgColli)
 {
     return ColliComeQta ? etichetta : NomeColli(NomeCfgColli);
+}
+
+bool ColliComeQta(int impostazioneColli, int tipo)
+{
+    return impostazioneColli == 1 && (tipo == 3 || tipo == 7);
+}
+
+int DecimaliColli(bool ColliComeQta, int TipoArrQuantita)
+{
+    return ColliComeQta ? 21 : TipoArrQuantita;
 }
 
 int IndiceLettera(int predefinito, int n, int max, const QString& lista)

@@ -5,6 +5,7 @@
 // document's log line and the kinds of rows.
 
 #include "docstore/documento.h"
+#include "docstore/parametri_tipo.h"
 
 #include <QString>
 
@@ -52,6 +53,23 @@ void SeparaNomeCognome(QString riga1, QString riga2, QString& nome, QString& res
 /// of 2 to 4 characters) and description.
 void SeparaNaturaIva(const QString& commento, bool opzioneNatura, QString& natura,
                      QString& descrizione);
+/// Picture code of VAT rates.
+inline constexpr int TipoArrPercIva = 14;
+/// Nature and description of a VAT value from its row's comment in the lookup table of the
+/// articles' VAT field (field 5); both empty for 0, without archive, table or row. The last
+/// answer is kept in report::cacheIva(), cleared by every table save and the state reset.
+void LeggiCodiceIva(double iva, bool opzioneNatura, QString& natura, QString& descrizione);
+[[nodiscard]] QString DescrCodiceIva(double iva, bool opzioneNatura);
+[[nodiscard]] QString NaturaCodiceIva(double iva, bool opzioneNatura);
+/// The nature when there is one, else the rate.
+[[nodiscard]] QString TestoIvaRiga(double iva, bool opzioneNatura);
+/// The five charge labels from a "|" list, each empty one by its default.
+[[nodiscard]] std::array<QString, 5> NomiSpese(const QString& lista, bool conaiPerPeso,
+                                               int TipoContributoDefault);
+/// Reads the shared settings again, then NomiSpese of the sales or purchase list of tipo.
+[[nodiscard]] std::array<QString, 5> CaricaNomiSpese(int tipo, const DocTypeParams& p);
+/// NomiSpese of the sales or purchase list of tipo as the settings in memory hold it.
+[[nodiscard]] std::array<QString, 5> NomiSpeseTipo(int tipo, const DocTypeParams& p);
 /// The amount as shown with the quantities' code, "." removed, digits coded as letters.
 [[nodiscard]] QString PrezzoInCodice(double importo, int TipoArrQuantita);
 
@@ -81,6 +99,10 @@ bool ControllaVersioneDatiSdI(const QString& testo);
 bool SegnaStampato(Rec_TestFatt2v& t, int tipo, int n);
 [[nodiscard]] QString EtichettaColli(bool ColliComeQta, const QString& etichetta,
                                      const QString& NomeCfgColli);
+/// The packages setting is 1 and the type is an order (3, 7).
+[[nodiscard]] bool ColliComeQta(int impostazioneColli, int tipo);
+/// One decimal when packages count as quantities, else the quantities' code.
+[[nodiscard]] int DecimaliColli(bool ColliComeQta, int TipoArrQuantita);
 [[nodiscard]] int IndiceLettera(int predefinito, int n, int max, const QString& lista);
 /// The document part of a log line of the current document.
 [[nodiscard]] QString DescrLogDoc();

@@ -33,6 +33,10 @@ struct ImpostazioniDoc {
     QString NomeCfgFattureAcq;
     QString NomeCfgDdtAcq;
     QString NomeCfgOrdiniAcq;
+    /// 1: the packages of orders count as quantities.
+    int impostazioneColli = 0;
+    /// A VAT comment's first word N1..N7 is its nature even without brackets.
+    bool opzioneNaturaIva = false;
 };
 
 struct StatoDocumenti {

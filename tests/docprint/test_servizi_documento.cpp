@@ -1,14 +1,20 @@
+#include "archive/archivio.h"
+#include "archive/campi.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/presenter.h"
 #include "docprint/installa.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
+#include "docprint/tag_layout.h"
 #include "docprint/valori_layout.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
+#include "platform/text_file.h"
+#include "report/tabella.h"
+#include "shell/note.h"
 
 #include <QTemporaryDir>
 
@@ -175,6 +181,112 @@ TEST_F(ServiziDocumentoTest, DefaultValuesFollowTheCurrentTypesDatumNames)
     EXPECT_EQ(p.DidascalieDatiAgg[0], u"Condizioni di Pagamento"_s);
     EXPECT_EQ(p.DidascalieDatiAgg[1], QString());
     EXPECT_FALSE(s.DefaultCampiAggiuntivi(true)) << "nothing left to change";
+}
+
+// The VAT lookup table of the articles' field 5, the packages setting and the charge labels,
+// as the values and captions of a layout show them.
+TEST_F(ServiziDocumentoTest, VatPackagesAndChargeValuesGoThroughTheStoresHelpers)
+{
+    base::cartelle().CartellaArchivi = m_dir.path() + u'/';
+    archive::statoArchivi().ArchArticoli =
+        archive::CreaDescrittoreArchivio(archive::AArticoli78, u"ARTICOLI"_s);
+    archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get();
+    archive::AzzeraTabellaCampi(arc->DatiCampi);
+    arc->DatiCampi[1].InizioCampo = 1;
+    arc->DatiCampi[1].LunghCampo = 6;
+    arc->DatiCampi[1].NFTAB = u"IVA"_s;
+    arc->DAT.CorrCampiDef3[5] = 1;
+    arc->Arita = 1;
+    ASSERT_TRUE(platform::writeTextLines(
+        m_dir.path() + u"/IVA.tab"_s,
+        {u"22"_s, u"Aliquota ordinaria"_s, u"10"_s, u"[N2.1] Ridotta art. 7"_s}));
+    report::cacheIva() = {};
+
+    auto righe = docstore::stato().Righe.begin();
+    righe->REC.Ncolli = 2.04;
+    (++righe)->REC.Ncolli = 1;
+    base::impostazioni().NomiSpeseVendite = u"Porto|Imballo"_s;
+    docstore::stato().ParametriDoc.TipoContributoDefault = 1;
+    docstore::stato().ParametriDoc.NomeCfgColli = u"Pacchi"_s;
+
+    m_layout->SoloIvaEsenteOk = false;
+    enum class Gruppo { NomeTestata, NomeDettaglio, NomeTotale, ValoreDettaglio, ValoreTotale };
+    struct Caso {
+        Gruppo gruppo;
+        int codice;
+        bool ordine;  // an order with packages counted as quantities
+        const char16_t* valore;
+    };
+    const Caso casi[] = {
+        {Gruppo::ValoreTotale, 1, false, u"22"},
+        {Gruppo::ValoreTotale, 4, false, u"N2.1"},
+        {Gruppo::ValoreTotale, 30, false, u"Aliquota ordinaria"},
+        {Gruppo::ValoreTotale, 31, false, u"Ridotta art. 7"},
+        {Gruppo::ValoreTotale, 32, false, u""},
+        {Gruppo::ValoreDettaglio, 16, false, u"2,04"},
+        {Gruppo::ValoreDettaglio, 16, true, u"2"},
+        {Gruppo::ValoreTotale, 19, false, u"3,04"},
+        {Gruppo::ValoreTotale, 19, true, u"3"},
+        {Gruppo::NomeDettaglio, 16, false, u"Numero Pacchi"},
+        {Gruppo::NomeDettaglio, 16, true, u"Consegnato"},
+        {Gruppo::NomeTotale, 19, true, u"Totale Consegnato"},
+        {Gruppo::NomeTotale, 19, false, u"Totale Numero Pacchi"},
+        {Gruppo::NomeTestata, 20, false, u"Porto"},
+        {Gruppo::NomeTestata, 22, false, u"Imballo"},
+        {Gruppo::NomeTestata, 24, false, u"Spese bolli"},
+        {Gruppo::NomeTotale, 26, false, u"Totale INPS"},
+        {Gruppo::NomeTotale, 27, false, u"Totale Ritenuta d'Acc."},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::to_string(int(k.gruppo)) + "/" + std::to_string(k.codice) +
+                     (k.ordine ? " order" : ""));
+        docstore::stato().impostazioni.impostazioneColli = k.ordine ? 1 : 0;
+        docstore::stato().TipoDocCorrente = k.ordine ? 3 : 1;
+        QString v;
+        switch (k.gruppo) {
+            case Gruppo::NomeTestata:
+                v = NomeTestata(m_c, k.codice);
+                break;
+            case Gruppo::NomeDettaglio:
+                v = NomeDettaglio(m_c, k.codice);
+                break;
+            case Gruppo::NomeTotale:
+                v = NomeTotale(m_c, k.codice);
+                break;
+            case Gruppo::ValoreDettaglio:
+                v = ValoreDettaglio(m_c, k.codice, rigaN(1));
+                break;
+            case Gruppo::ValoreTotale:
+                v = ValoreTotale(m_c, k.codice);
+                break;
+        }
+        EXPECT_EQ(v, QString::fromUtf16(k.valore));
+    }
+    m_layout->SoloIvaEsenteOk = true;
+    EXPECT_EQ(ValoreTotale(m_c, 30), QString()) << "a taxed slot has no exemption text";
+}
+
+TEST_F(ServiziDocumentoTest, HeadingLinesOfTheFirmFillTheirTags)
+{
+    shell::statoNote().IntestazioneStudio[0] = u"Studio Bianchi"_s;
+    shell::statoNote().IntestazioneStudio[7] = u"P.IVA 01234567890"_s;
+    struct Caso {
+        const char16_t* testo;
+        const char16_t* valore;
+    };
+    const Caso casi[] = {
+        {u"[RigaInd1]", u"Studio Bianchi"},
+        {u"[RigaInd8] - [RigaInd1]", u"P.IVA 01234567890 - Studio Bianchi"},
+        {u"[RigaInd2]", u""},
+        {u"[RigaInd9]", u"[RigaInd9]"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(QString::fromUtf16(k.testo).toStdString());
+        EXPECT_EQ(EspandiTestoLayout(m_c, QString::fromUtf16(k.testo)),
+                  QString::fromUtf16(k.valore));
+    }
+    EXPECT_EQ(serviziDocumento().RigaIntestazione(0), QString());
+    EXPECT_EQ(serviziDocumento().RigaIntestazione(9), QString());
 }
 
 TEST_F(ServiziDocumentoTest, InstalledHooksAreListedAsInstalled)
