@@ -323,7 +323,10 @@ struct MotoreLayout::Impl {
     void DrawItemPair(const RecParDoc2& item, const QString& valore, const QString& didascalia,
                       int predefinito, double dx = 0, double dy = 0)
     {
-        const auto [t1, t2] = TestiItem(c, item, valore, didascalia);
+        // Named copies: the lambda below cannot capture structured bindings on every compiler.
+        const auto testi = TestiItem(c, item, valore, didascalia);
+        const QString& t1 = testi.first;
+        const QString& t2 = testi.second;
         const int a1 = allineamentoTesto(AllineamentoPosizione(item.Alln1, predefinito));
         const int a2 = allineamentoTesto(AllineamentoPosizione(item.Alln2, predefinito));
         auto disegna = [&](double ox, double oy) {
