@@ -54,10 +54,10 @@ struct ServiziDocumenti {
     /// empty when the layout cannot be drawn. Installed by the document printing windows.
     std::function<QByteArray(const QString& fileLayout, bool anteprimaPiccola)> PrintLayoutDocument;
     /// The layout editor on a model (name, extension); returns when the editor closes.
-    /// Not available until the layout engine exists.
+    /// Installed by the document printing windows.
     std::function<void(const QString& nome, const QString& estensione)> EditLayoutFile;
     /// Writes the layout editor's auxiliary list when the editor asked for it.
-    /// Not available until the layout engine exists.
+    /// Installed by the document printing windows.
     std::function<void()> SalvaComboAusiliario;
 };
 

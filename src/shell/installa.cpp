@@ -95,8 +95,8 @@ base::HookList hooks()
         {doc, sd, "NomeTipoDocBreve", bool(d.NomeTipoDocBreve), K::Installed},
         {doc, sd, "NomeArchivioStorico", bool(d.NomeArchivioStorico), K::Installed},
         {doc, sd, "PrintLayoutDocument", bool(d.PrintLayoutDocument), K::Installed},
-        {doc, sd, "EditLayoutFile", bool(d.EditLayoutFile), K::NotAvailable},
-        {doc, sd, "SalvaComboAusiliario", bool(d.SalvaComboAusiliario), K::NotAvailable},
+        {doc, sd, "EditLayoutFile", bool(d.EditLayoutFile), K::Installed},
+        {doc, sd, "SalvaComboAusiliario", bool(d.SalvaComboAusiliario), K::Installed},
     };
     lista.insert(lista.end(), documenti.begin(), documenti.end());
     return lista;

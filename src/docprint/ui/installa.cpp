@@ -1,5 +1,6 @@
 #include "docprint/ui/installa.h"
 
+#include "docprint/ui/form_mod_pdp.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docstore/stato_documenti.h"
 #include "shell/archivio_documenti.h"
@@ -41,7 +42,12 @@ QByteArray anteprimaModello(const QString& file, bool piccola)
 
 void installa()
 {
-    shell::serviziDocumenti().PrintLayoutDocument = &anteprimaModello;
+    shell::ServiziDocumenti& s = shell::serviziDocumenti();
+    s.PrintLayoutDocument = &anteprimaModello;
+    s.EditLayoutFile = [](const QString& nome, const QString& estensione) {
+        (void)EditLayoutFile(nome, estensione, 0, false, 0, 0);
+    };
+    s.SalvaComboAusiliario = &SalvaComboAusiliarioEditor;
 }
 
 }  // namespace docprint::ui

@@ -4,7 +4,8 @@
 
 namespace docprint::ui {
 
-/// Installs the document-model list's preview (PrintLayoutDocument). Called once at start,
+/// Installs the document-model list's preview (PrintLayoutDocument) and layout editor
+/// (EditLayoutFile, SalvaComboAusiliario). Called once at start,
 /// after docprint::installa().
 void installa();
 

@@ -1,0 +1,523 @@
+#include "docprint/ui/form_mod_pdp.h"
+
+#include "archive/archivio.h"
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
+#include "base/ui/entry_point.h"
+#include "base/ui/testo_dati.h"
+#include "cashbook/servizi_cassa.h"
+#include "docprint/editor_layout.h"
+#include "docprint/file_layout.h"
+#include "docprint/parametri_documento.h"
+#include "docprint/servizi_documento.h"
+#include "docprint/valori_layout.h"
+#include "docstore/campi_doc.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint::ui {
+
+namespace {
+
+constexpr int CodiceMisure = 11;
+// A column is never fitted wider than this many characters.
+constexpr int CaratteriMaxColonna = 45;
+
+void impostaCella(QTableWidget* g, int riga, int colonna, const QString& testo, bool modificabile)
+{
+    auto* cella = new QTableWidgetItem(testo);
+    if (!modificabile)
+        cella->setFlags(cella->flags() & ~Qt::ItemIsEditable);
+    g->setItem(riga, colonna, cella);
+}
+
+QString testoCella(const QTableWidget* g, int riga, int colonna)
+{
+    const QTableWidgetItem* cella = g->item(riga, colonna);
+    return cella ? cella->text() : QString();
+}
+
+QSpinBox* misuraIntera(QWidget* parent, const QString& nome)
+{
+    return base::ui::makeSpinBox(parent, nome, 0, 9999);
+}
+
+void adattaColonne(QTableWidget* g)
+{
+    g->resizeColumnsToContents();
+    const int massimo = g->fontMetrics().averageCharWidth() * CaratteriMaxColonna;
+    for (int c = 0; c < g->columnCount(); ++c) {
+        if (g->columnWidth(c) > massimo)
+            g->setColumnWidth(c, massimo);
+    }
+}
+
+}  // namespace
+
+TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
+                         const archive::RecArchivio* controparte,
+                         const archive::RecArchivio* articoli, QWidget* parent)
+    : QDialog(parent),
+      m_layout(layout),
+      m_contesto(c),
+      m_controparte(controparte),
+      m_articoli(articoli)
+{
+    setObjectName(u"FormModPdP"_s);
+    setWindowTitle(base::AggiungiPrefissoTitolo(u"Modifica Parametri"_s));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    m_pagine = new QTabWidget(this);
+    m_pagine->setObjectName(u"PageControl1"_s);
+    costruisciDimensioni();
+    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
+        costruisciGriglia(tipo);
+
+    m_taglia = base::ui::makeCheckBox(this, u"CheckBoxTaglia"_s, u"Taglia"_s);
+    m_copia = base::ui::makeButton(this, u"ButtonCopiaRiga"_s, QString());
+    m_aggiungi = base::ui::makeButton(this, u"ButtonAggiungiRiga"_s, QString());
+    m_attiva = base::ui::makeButton(this, u"ButtonAttiva"_s, u"Disattiva"_s);
+    m_tag = new QComboBox(this);
+    m_tag->setObjectName(u"ComboBoxAus1"_s);
+    m_tag->setToolTip(u"Inserisce il dato scelto nel prefisso della riga attiva"_s);
+    m_tag->setMinimumContentsLength(24);
+    m_tag->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    const StatoEditorLayout& st = statoEditorLayout();
+    m_tag->addItem(u"Dati del documento"_s);
+    for (qsizetype i = 0; i < st.primoAusiliario.size(); ++i)
+        m_tag->addItem(st.primoAusiliario[i] + u"  -  "_s + st.secondoAusiliario.value(i));
+
+    auto* comandi = new QHBoxLayout;
+    comandi->addWidget(m_attiva);
+    comandi->addWidget(m_taglia);
+    comandi->addWidget(m_copia);
+    comandi->addWidget(m_aggiungi);
+    comandi->addWidget(m_tag);
+    comandi->addStretch(1);
+
+    auto* pulsanti = new shell::ui::PannelloPulsanti(this);
+    m_conferma = base::ui::makeButton(pulsanti, u"BitBtnOk"_s, u"&Conferma"_s);
+    m_annulla = base::ui::makeButton(pulsanti, u"BitBtnAnnulla"_s, u"&Annulla"_s);
+    m_conferma->setDefault(true);
+    pulsanti->righe()->addStretch(1);
+    pulsanti->righe()->addWidget(m_conferma);
+    pulsanti->righe()->addWidget(m_annulla);
+
+    auto* principale = new QVBoxLayout(this);
+    principale->addWidget(m_pagine, 1);
+    principale->addLayout(comandi);
+    principale->addWidget(pulsanti);
+    resize(1000, 640);
+
+    m_contratto = new shell::ui::ContrattoFinestra(
+        this, u"FormModPdP"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+
+    connect(m_taglia, &QCheckBox::toggled, this, [this] { aggiornaTestiAppunti(); });
+    connect(m_copia, &QPushButton::clicked, this, [this] { copiaRiga(false); });
+    connect(m_aggiungi, &QPushButton::clicked, this, [this] { copiaRiga(true); });
+    connect(m_attiva, &QPushButton::clicked, this, &TFormModPdP::attivaRiga);
+    connect(m_tag, &QComboBox::activated, this, [this] { inserisciTag(); });
+    connect(m_conferma, &QPushButton::clicked, this, &TFormModPdP::conferma);
+    connect(m_annulla, &QPushButton::clicked, this, &QDialog::reject);
+    aggiornaTestiAppunti();
+    AggiornaComandiGriglia(0, 0, 0);
+}
+
+QTableWidget* TFormModPdP::griglia(int tipo) const
+{
+    return tipo >= 1 && tipo <= NumGriglieEditor ? m_griglie[std::size_t(tipo)] : nullptr;
+}
+
+void TFormModPdP::costruisciDimensioni()
+{
+    auto* pagina = new QWidget(m_pagine);
+    pagina->setObjectName(u"TabSheetDimensioni"_s);
+    m_titolo = new QLineEdit(pagina);
+    m_titolo->setObjectName(u"EditTitolo"_s);
+    m_larghezza = misuraIntera(pagina, u"SpinLarghezza"_s);
+    m_altezza = misuraIntera(pagina, u"SpinAltezza"_s);
+    m_inizioDettaglio = misuraIntera(pagina, u"SpinInizioDettaglio"_s);
+    m_fineDettaglio = misuraIntera(pagina, u"SpinFineDettaglio"_s);
+    m_passoRighe = new QLineEdit(pagina);
+    m_passoRighe->setObjectName(u"EditPassoRighe"_s);
+    m_passoRighe->setMaximumWidth(90);
+    m_spazioIniziale = misuraIntera(pagina, u"SpinSpazioIniziale"_s);
+    m_spazioSinistro = misuraIntera(pagina, u"SpinSpazioSinistro"_s);
+    m_doppiaVert = base::ui::makeCheckBox(pagina, u"CheckDoppiaVert"_s,
+                                          u"Stampa doppia verticale (due copie per foglio)"_s);
+    m_doppiaOriz = base::ui::makeCheckBox(pagina, u"CheckDoppiaOriz"_s,
+                                          u"Stampa doppia orizzontale (due copie affiancate)"_s);
+    m_riduciCaratteri = base::ui::makeCheckBox(pagina, u"CheckRiduciCaratteri"_s,
+                                               u"Riduci i caratteri dei testi che non entrano"_s);
+    m_rilevaFoglio = base::ui::makeCheckBox(pagina, u"CheckRilevaFoglio"_s,
+                                            u"Rilevare le dimensioni del foglio di stampa"_s);
+
+    auto* foglio = new QGroupBox(u" Foglio "_s, pagina);
+    auto* campi = new QFormLayout(foglio);
+    campi->addRow(u"Titolo del modulo"_s, m_titolo);
+    campi->addRow(u"Larghezza foglio (mm)"_s, m_larghezza);
+    campi->addRow(u"Altezza foglio (mm)"_s, m_altezza);
+    campi->addRow(u"Spazio iniziale (mm)"_s, m_spazioIniziale);
+    campi->addRow(u"Spazio sinistro (mm)"_s, m_spazioSinistro);
+    auto* dettaglio = new QGroupBox(u" Dettaglio "_s, pagina);
+    auto* righe = new QFormLayout(dettaglio);
+    righe->addRow(u"Inizio dettaglio Y (mm)"_s, m_inizioDettaglio);
+    righe->addRow(u"Fine dettaglio Y (mm)"_s, m_fineDettaglio);
+    righe->addRow(u"Passo righe (mm)"_s, m_passoRighe);
+
+    auto* gruppi = new QHBoxLayout;
+    gruppi->addWidget(foglio);
+    gruppi->addWidget(dettaglio);
+    gruppi->addStretch(1);
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addLayout(gruppi);
+    layout->addWidget(m_doppiaVert);
+    layout->addWidget(m_doppiaOriz);
+    layout->addWidget(m_riduciCaratteri);
+    layout->addWidget(m_rilevaFoglio);
+    for (QLabel*& l : m_estensioni) {
+        l = new QLabel(pagina);
+        base::ui::markDataText(l);
+        layout->addWidget(l);
+    }
+    m_estensioni[0]->setObjectName(u"LabelSchemaX"_s);
+    m_estensioni[1]->setObjectName(u"LabelSchemaY"_s);
+    m_estensioni[2]->setObjectName(u"LabelSegue"_s);
+    layout->addStretch(1);
+    m_pagine->addTab(pagina, u"Dimensioni"_s);
+}
+
+void TFormModPdP::costruisciGriglia(int tipo)
+{
+    auto* g = new QTableWidget(m_pagine);
+    g->setObjectName(u"StringGrid"_s + QString::number(tipo));
+    const QStringList titoli = RigaTitoliGriglia(tipo);
+    g->setColumnCount(int(titoli.size()));
+    g->setHorizontalHeaderLabels(titoli);
+    g->setRowCount(RigheGriglia(tipo) - 1);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_griglie[std::size_t(tipo)] = g;
+    connect(g, &QTableWidget::currentCellChanged, this, [this, tipo](int riga, int colonna) {
+        AggiornaComandiGriglia(riga + 1, colonna, tipo);
+    });
+    m_pagine->addTab(g, PaginaGriglia(tipo, statoEditorLayout().vendita));
+}
+
+QString TFormModPdP::nomeRiga(int tipo, int riga) const
+{
+    switch (tipo) {
+        case 1:
+            return NomeTestata(m_contesto, riga);
+        case 2:
+            return NomeDatoAgg(m_contesto, riga);
+        case 3:
+            return NomeDettaglio(m_contesto, riga);
+        case 4:
+            return NomeTotale(m_contesto, riga);
+        case 5:
+            return NomeCampoArchivio(m_controparte, riga);
+        case 9:
+            return NomeCampoArchivio(m_articoli, riga);
+        case 10:
+            return NomeElettronico(riga);
+        default:
+            return {};
+    }
+}
+
+void TFormModPdP::riempiGriglia(int tipo)
+{
+    QTableWidget* g = griglia(tipo);
+    const QSignalBlocker blocco(g);
+    if (tipo == GrigliaSchema) {
+        for (int r = 1; r <= NumDisegni; ++r) {
+            for (int c = 0; c < ColonneGrigliaDisegni; ++c)
+                impostaCella(g, r - 1, c, CellaDisegno(m_layout, r, c), c != 0);
+        }
+        adattaColonne(g);
+        return;
+    }
+    const std::span<const RecParDoc2> tabella = TabellaGriglia(std::as_const(m_layout), tipo);
+    for (int r = 1; r <= int(tabella.size()); ++r) {
+        const RecParDoc2& v = tabella[std::size_t(r - 1)];
+        // The additional data show their default name beside the number.
+        impostaCella(g, r - 1, 0, tipo == 2 ? EtichettaDatoAgg(r) : NumeroRigaGriglia(tipo, r),
+                     false);
+        const QString* testo = TestoRigaGriglia(m_layout, tipo, r);
+        impostaCella(g, r - 1, 1, testo ? *testo : nomeRiga(tipo, r),
+                     tipo == 2 || tipo == 6 || tipo == 8);
+        for (int c = 2; c < ColonneGrigliaVoci; ++c)
+            impostaCella(g, r - 1, c, CellaVoce(v, c), true);
+    }
+    adattaColonne(g);
+}
+
+void TFormModPdP::RiempiEditorLayout()
+{
+    m_titolo->setText(m_layout.TitoloModulo);
+    m_larghezza->setValue(m_layout.LarghezzaFoglio);
+    m_altezza->setValue(m_layout.AltezzaFoglio);
+    m_inizioDettaglio->setValue(m_layout.YInizioDettaglio);
+    m_fineDettaglio->setValue(m_layout.YFineDettaglio);
+    m_passoRighe->setText(base::FormattaNumero(CodiceMisure, false, m_layout.PassoRighe));
+    m_spazioIniziale->setValue(m_layout.SpazioIniziale);
+    m_spazioSinistro->setValue(m_layout.SpazioSinistro);
+    m_doppiaVert->setChecked(m_layout.StampaDoppiaVertOk);
+    m_doppiaOriz->setChecked(m_layout.StampaDoppiaOrizOk);
+    m_riduciCaratteri->setChecked(m_layout.RiduciCaratteriOk);
+    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
+        riempiGriglia(tipo);
+    StatoEditorLayout& st = statoEditorLayout();
+    st.estensioni = CalcolaEstensioni(m_layout);
+    const std::array<QString, 3> testi = TestiEstensioni(m_layout, st.estensioni);
+    for (std::size_t i = 0; i < testi.size(); ++i)
+        m_estensioni[i]->setText(testi[i]);
+}
+
+bool TFormModPdP::SalvaControlli()
+{
+    bool errati = false;
+    m_layout.TitoloModulo = m_titolo->text().trimmed();
+    m_layout.LarghezzaFoglio = m_larghezza->value();
+    m_layout.AltezzaFoglio = m_altezza->value();
+    m_layout.YInizioDettaglio = m_inizioDettaglio->value();
+    m_layout.YFineDettaglio = m_fineDettaglio->value();
+    m_layout.PassoRighe = base::TestoInNumeroErr(m_passoRighe->text(), CodiceMisure, errati);
+    m_layout.SpazioIniziale = m_spazioIniziale->value();
+    m_layout.SpazioSinistro = m_spazioSinistro->value();
+    m_layout.StampaDoppiaVertOk = m_doppiaVert->isChecked();
+    m_layout.StampaDoppiaOrizOk = m_doppiaOriz->isChecked();
+    m_layout.RiduciCaratteriOk = m_riduciCaratteri->isChecked();
+    m_layout.Codici[5].TipoCodice = 0;
+
+    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
+        const QTableWidget* g = griglia(tipo);
+        if (tipo == GrigliaSchema) {
+            std::array<QString, ColonneGrigliaDisegni> celle;
+            for (int r = 1; r <= NumDisegni; ++r) {
+                for (int c = 0; c < ColonneGrigliaDisegni; ++c)
+                    celle[std::size_t(c)] = testoCella(g, r - 1, c);
+                DisegnoDaRiga(m_layout, r, celle, errati);
+            }
+            continue;
+        }
+        const std::span<RecParDoc2> tabella = TabellaGriglia(m_layout, tipo);
+        std::array<QString, ColonneGrigliaVoci> celle;
+        for (int r = 1; r <= int(tabella.size()); ++r) {
+            for (int c = 0; c < ColonneGrigliaVoci; ++c)
+                celle[std::size_t(c)] = testoCella(g, r - 1, c);
+            VoceDaRiga(tabella[std::size_t(r - 1)], celle, errati);
+            if (QString* testo = TestoRigaGriglia(m_layout, tipo, r))
+                *testo = celle[1].trimmed();
+            if (tipo == 2)
+                m_layout.NomiDatiAgg[std::size_t(r - 1)] = celle[1].trimmed();
+        }
+    }
+    return !errati;
+}
+
+bool TFormModPdP::TrovaVoceNelPunto(double x, double y)
+{
+    const VoceTrovata v = docprint::TrovaVoceNelPunto(m_layout, x, y);
+    if (v.tipo == 0)
+        return false;
+    QTableWidget* g = griglia(v.tipo);
+    m_pagine->setCurrentWidget(g);
+    g->setCurrentCell(v.riga - 1, 1);
+    g->scrollToItem(g->item(v.riga - 1, 1), QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
+void TFormModPdP::AggiornaComandiGriglia(int riga, int colonna, int tipo)
+{
+    StatoEditorLayout& st = statoEditorLayout();
+    st.rigaGriglia = riga;
+    st.colonnaGriglia = colonna;
+    st.tipoGriglia = tipo;
+    const bool grigliaVoci = tipo >= 1 && tipo <= NumGriglieEditor && tipo != GrigliaSchema;
+    const bool conRiga = tipo >= 1 && tipo <= NumGriglieEditor && riga > 0;
+    m_copia->setEnabled(conRiga);
+    m_aggiungi->setEnabled(conRiga);
+    m_taglia->setEnabled(conRiga);
+    m_attiva->setEnabled(grigliaVoci && riga > 0);
+    m_tag->setEnabled(grigliaVoci && riga > 0);
+    if (grigliaVoci && riga > 0) {
+        const bool spenta = testoCella(griglia(tipo), riga - 1, 10).trimmed() == u"S"_s;
+        m_attiva->setText(spenta ? u"Attiva"_s : u"Disattiva"_s);
+    }
+    if (QTableWidget* g = griglia(tipo))
+        g->setFocus();
+}
+
+void TFormModPdP::attivaRiga()
+{
+    const StatoEditorLayout& st = statoEditorLayout();
+    QTableWidget* g = griglia(st.tipoGriglia);
+    if (!g || st.tipoGriglia == GrigliaSchema || st.rigaGriglia < 1)
+        return;
+    const bool spenta = testoCella(g, st.rigaGriglia - 1, 10).trimmed() == u"S"_s;
+    impostaCella(g, st.rigaGriglia - 1, 10, spenta ? u" "_s : u"S"_s, true);
+    AggiornaComandiGriglia(st.rigaGriglia, st.colonnaGriglia, st.tipoGriglia);
+}
+
+void TFormModPdP::copiaRiga(bool aggiungi)
+{
+    const StatoEditorLayout& st = statoEditorLayout();
+    QTableWidget* g = griglia(st.tipoGriglia);
+    if (!g || st.rigaGriglia < 1)
+        return;
+    QStringList celle;
+    for (int c = 1; c < g->columnCount(); ++c)
+        celle << testoCella(g, st.rigaGriglia - 1, c);
+    QClipboard* appunti = QApplication::clipboard();
+    const QString riga = celle.join(u'\t');
+    appunti->setText(aggiungi && !appunti->text().isEmpty() ? appunti->text() + u"\n"_s + riga
+                                                            : riga);
+    if (m_taglia->isChecked()) {
+        // A cut row keeps its number and its name.
+        for (int c = 2; c < g->columnCount(); ++c)
+            impostaCella(g, st.rigaGriglia - 1, c, QString(), true);
+    }
+}
+
+void TFormModPdP::aggiornaTestiAppunti()
+{
+    const TestiAppunti t = TestiComandiAppunti(m_taglia->isChecked());
+    m_copia->setText(t.copia);
+    m_copia->setToolTip(t.suggerimentoCopia);
+    m_aggiungi->setText(t.aggiungi);
+    m_aggiungi->setToolTip(t.suggerimentoAggiungi);
+}
+
+void TFormModPdP::inserisciTag()
+{
+    const int i = m_tag->currentIndex() - 1;
+    const StatoEditorLayout& st = statoEditorLayout();
+    QTableWidget* g = griglia(st.tipoGriglia);
+    m_tag->setCurrentIndex(0);
+    if (!g || st.tipoGriglia == GrigliaSchema || st.rigaGriglia < 1 || i < 0 ||
+        i >= st.primoAusiliario.size())
+        return;
+    const QString prefisso = testoCella(g, st.rigaGriglia - 1, 24) + st.primoAusiliario[i];
+    impostaCella(g, st.rigaGriglia - 1, 24, prefisso, true);
+    g->setFocus();
+}
+
+void TFormModPdP::conferma()
+{
+    statoEditorLayout().salvato = true;
+    accept();
+}
+
+bool EditLayoutFile(const QString& nome, const QString& estensione, int tipo, bool mantieniNomi,
+                    double x, double y)
+{
+    return base::ui::entryPoint(
+        [&] {
+            StatoEditorLayout& st = statoEditorLayout();
+            st.tipoModifica = tipo;
+            st.salvato = false;
+            docstore::StatoDocumenti& doc = docstore::stato();
+            const ServiziDocumento& servizi = serviziDocumento();
+            TagPersonalizzati tag;
+            const ArrotondamentiVuoti arrotondamenti{base::impostazioni().TipoArrQuantita, 12, 12};
+            BuildEmptiesTags(tag, doc.Testata.REC.sVuotiDoc, arrotondamenti, servizi);
+            (void)ScriviTabellaKey(base::PercorsoServer(u"Key_PdP.tab"_s), tag);
+
+            const auto& disponibile = cashbook::serviziCassa().ArchivioDisponibile;
+            if (!disponibile || !disponibile(archive::AArtCliFor7))
+                return false;
+            const int tipoPrima = doc.TipoDocCorrente;
+            if (tipo != 0)
+                doc.TipoDocCorrente = 1;
+            st.vendita = docstore::DocVendita(doc.TipoDocCorrente);
+            const archive::StatoArchivi& archivi = archive::statoArchivi();
+            const archive::RecArchivio* controparte =
+                st.vendita ? archivi.ArchClienti.get() : archivi.ArchFornitori.get();
+
+            const PercorsiEditor percorsi =
+                PercorsiLayoutEditor(base::cartelle().CartellaParametri, nome, estensione);
+            st.fileLayout = percorsi.layout;
+            st.fileLayoutPdf = percorsi.gemelloPdf;
+            st.estensione = estensione;
+            const int serie = docstore::SalvaContestoDoc().serie;
+            st.fileParametri = docstore::NomeFileSysDoc(doc.TipoDocCorrente, serie);
+
+            LayoutPdp layout;
+            LoadLayoutFile(st.fileLayout, layout);
+            ParametriDocumento parametri =
+                LeggiParametriDocumento(st.fileParametri, contestoParametriCorrente());
+            ContestoValori c;
+            c.TipoDocCorrente = doc.TipoDocCorrente;
+            c.serie = serie;
+            c.Testata = &doc.Testata.REC;
+            c.righe = &doc.Righe;
+            c.layout = &layout;
+            c.parametri = &parametri.doc;
+            c.servizi = &servizi;
+            RiempiListeAusiliarie(c, st);
+
+            TFormModPdP editor(layout, c, controparte, archivi.ArchArticoli.get(),
+                               QApplication::activeWindow());
+            editor.setWindowTitle(base::AggiungiPrefissoTitolo(u"Modifica File Parametri "_s +
+                                                               QFileInfo(nome).completeBaseName()));
+            editor.RiempiEditorLayout();
+            editor.AggiornaComandiGriglia(0, 0, 0);
+            editor.pagine()->setCurrentIndex(0);
+            if (x > 0 && y > 0)
+                editor.TrovaVoceNelPunto(x, y);
+            editor.exec();
+
+            if (st.salvato) {
+                const bool letti = editor.SalvaControlli();
+                base::SegnalaDatiErrati(!letti, st.fileLayout);
+                (void)WriteLayoutFile(st.fileLayout, layout);
+                if (tipo == 0) {
+                    if (!mantieniNomi) {
+                        for (std::size_t r = 0; r < layout.NomiDatiAgg.size(); ++r)
+                            parametri.doc.NomiDatiAggDoc[r] = layout.NomiDatiAgg[r];
+                    }
+                    (void)SalvaParametriDocumento(st.fileParametri, parametri);
+                }
+            }
+            doc.TipoDocCorrente = tipoPrima;
+            return st.salvato;
+        },
+        false);
+}
+
+void SalvaComboAusiliarioEditor()
+{
+    const StatoEditorLayout& st = statoEditorLayout();
+    (void)SalvaComboAusiliario(base::PercorsoDati(u"ComboBox1_Aus.txt"_s), st.primoAusiliario,
+                               st.secondoAusiliario);
+}
+
+}  // namespace docprint::ui
