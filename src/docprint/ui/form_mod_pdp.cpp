@@ -142,6 +142,17 @@ TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
     connect(m_aggiungi, &QPushButton::clicked, this, [this] { copiaRiga(true); });
     connect(m_attiva, &QPushButton::clicked, this, &TFormModPdP::attivaRiga);
     connect(m_tag, &QComboBox::activated, this, [this] { inserisciTag(); });
+    connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
+        // The row commands follow the page shown.
+        for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
+            const QTableWidget* g = griglia(tipo);
+            if (g == m_pagine->currentWidget()) {
+                AggiornaComandiGriglia(g->currentRow() + 1, g->currentColumn(), tipo);
+                return;
+            }
+        }
+        AggiornaComandiGriglia(0, 0, 0);
+    });
     connect(m_conferma, &QPushButton::clicked, this, &TFormModPdP::conferma);
     connect(m_annulla, &QPushButton::clicked, this, &QDialog::reject);
     aggiornaTestiAppunti();
@@ -350,8 +361,9 @@ bool TFormModPdP::TrovaVoceNelPunto(double x, double y)
         return false;
     QTableWidget* g = griglia(v.tipo);
     m_pagine->setCurrentWidget(g);
+    // Centred on its row, the row's number still in view.
+    g->scrollToItem(g->item(v.riga - 1, 0), QAbstractItemView::PositionAtCenter);
     g->setCurrentCell(v.riga - 1, 1);
-    g->scrollToItem(g->item(v.riga - 1, 1), QAbstractItemView::PositionAtCenter);
     return true;
 }
 
