@@ -16,6 +16,7 @@
 #include "base/numeri.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "report/tabella.h"
 
 #include <QRandomGenerator>
 
@@ -70,6 +71,9 @@ ServiziCaricamento& serviziCaricamento()
 bool CaricaArchivioInMemoria(RecArchivio& arc, const QString& nome, bool compattazione,
                              bool segnala)
 {
+    // The articles' VAT field may name another table now: the last VAT lookup is stale.
+    if (arc.TipoArc7 == AArticoli78)
+        report::cacheIva() = {};
     arc.NUM_APRI = 0;
     LiberaElementi(arc);
     arc.PE = nullptr;

@@ -56,7 +56,7 @@ base::HookList hooks()
     using K = base::HookKind;
     return {
         {"archive/servizi_archivio.h", "ServiziArchivio", "CampiDocRecentiOk",
-         bool(s.CampiDocRecentiOk), K::NotAvailable},
+         bool(s.CampiDocRecentiOk), K::Installed},
         {"archive/servizi_archivio.h", "ServiziArchivio", "RegistraVariazioneGiacenza",
          bool(s.RegistraVariazioneGiacenza), K::Installed},
         {"archive/servizi_archivio.h", "ServiziArchivio", "ApriLettereElemento",

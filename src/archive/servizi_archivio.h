@@ -13,7 +13,7 @@ struct ELEM;
 
 struct ServiziArchivio {
     /// The document store's switch for the newest customer and supplier fields.
-    /// Not available until the document store exists.
+    /// Installed by the document store.
     std::function<bool()> CampiDocRecentiOk;
     /// Appends a warehouse movement of the given type for an article whose stock was typed
     /// by hand: working date, text, article code, description, field 4, new and old stock.

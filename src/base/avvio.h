@@ -65,7 +65,8 @@ struct ServiziAvvio {
     /// Current document type 4, the year, series 0, and the store's lists emptied.
     /// Installed by the document store.
     std::function<void(int anno)> resetDocumentStore;
-    /// Not available until the document store exists.
+    /// Makes the register of that code and description the current one. Installed by the
+    /// document store.
     std::function<void(const QString& codice, const QString& descrizione)> setDueDateRegister;
     /// The e-mail send-history year. Installed by the mail.
     std::function<void(int anno)> setMailYear;

@@ -36,7 +36,7 @@ HookList hooks()
         {avvio, "ServiziAvvio", "checkFieldTables", bool(a.checkFieldTables), K::Installed},
         {avvio, "ServiziAvvio", "freeArchives", bool(a.freeArchives), K::Installed},
         {avvio, "ServiziAvvio", "resetDocumentStore", bool(a.resetDocumentStore), K::Installed},
-        {avvio, "ServiziAvvio", "setDueDateRegister", bool(a.setDueDateRegister), K::NotAvailable},
+        {avvio, "ServiziAvvio", "setDueDateRegister", bool(a.setDueDateRegister), K::Installed},
         {avvio, "ServiziAvvio", "setMailYear", bool(a.setMailYear), K::Installed},
         {avvio, "ServiziAvvio", "ScriviLogAccessi", bool(a.ScriviLogAccessi), K::Installed},
         {avvio, "ServiziAvvio", "EtichettaPostazione", bool(a.EtichettaPostazione), K::Installed},

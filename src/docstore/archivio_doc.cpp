@@ -534,8 +534,8 @@ bool recuperaSeServe(const ArchivioDoc& a, const ImpostazioniArchivio& imp, bool
     bloccato = false;
     if (!QFileInfo::exists(FileRecuperoArchivio(a)))
         return false;
-    platform::FileLock lock(FileBloccoArchivio(a));
-    if (lock.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+    BloccoDoc blocco(a);
+    if (blocco.BloccaDocScrittura(imp.attesaBloccoMs)) {
         bloccato = true;
         return false;
     }
@@ -550,6 +550,39 @@ bool copiaSana(const ArchivioDoc& a)
 }
 
 }  // namespace
+
+BloccoDoc::BloccoDoc(const ArchivioDoc& a) : m_percorso(FileBloccoArchivio(a)) {}
+
+bool BloccoDoc::prendi(platform::FileLock::Mode modo, int attesaMs)
+{
+    m_lock.reset();
+    m_lock.emplace(m_percorso, modo);
+    if (m_lock->tryLock(attesaMs) == platform::FileLock::Outcome::Taken)
+        return false;
+    m_lock.reset();
+    return true;
+}
+
+bool BloccoDoc::BloccaDocLettura(int attesaMs)
+{
+    return prendi(platform::FileLock::Mode::Shared, attesaMs);
+}
+
+bool BloccoDoc::BloccaDocScrittura(int attesaMs)
+{
+    return prendi(platform::FileLock::Mode::Exclusive, attesaMs);
+}
+
+void BloccoDoc::SbloccaArchivioDoc()
+{
+    m_lock.reset();
+}
+
+void BloccoDoc::SbloccaArchivioDocSe(bool flag)
+{
+    if (flag)
+        SbloccaArchivioDoc();
+}
 
 QString FileBloccoArchivio(const ArchivioDoc& a)
 {
@@ -585,8 +618,8 @@ EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2
                              100);
         pos = nuovo || testata.REC.NumDoc < 1 ? 1 : testata.REC.NumDoc;
     }
-    platform::FileLock lock(FileBloccoArchivio(a));
-    if (lock.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+    BloccoDoc blocco(a);
+    if (blocco.BloccaDocScrittura(imp.attesaBloccoMs)) {
         esito.esito =
             platform::Result::failure(u"Archivio documenti occupato"_s, FileBloccoArchivio(a));
         return esito;
@@ -659,26 +692,23 @@ LetturaDocumento LeggiDocumento(const ArchivioDoc& a, int pos, const Impostazion
         out.bloccato = true;
         return out;
     }
-    DocumentoLetto specchioLetto;
-    {
-        platform::FileLock lettura(FileBloccoArchivio(a), platform::FileLock::Mode::Shared);
-        if (lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
-            out.bloccato = true;
-            return out;
-        }
-        // A mark left now means a repair failed: the mirror holds the document.
-        const bool dallaCopia = copiaSana(a);
-        if (!dallaCopia)
-            (void)creaSpecchio(a);
-        out.doc = leggiCopia(a, pos, dallaCopia, imp, true);
-        if (dallaCopia || out.doc.sano())
-            return out;
-        specchioLetto = leggiCopia(a, pos, true, imp, true);
+    BloccoDoc blocco(a);
+    if (blocco.BloccaDocLettura(imp.attesaBloccoMs)) {
+        out.bloccato = true;
+        return out;
     }
+    // A mark left now means a repair failed: the mirror holds the document.
+    const bool dallaCopia = copiaSana(a);
+    if (!dallaCopia)
+        (void)creaSpecchio(a);
+    out.doc = leggiCopia(a, pos, dallaCopia, imp, true);
+    if (dallaCopia || out.doc.sano())
+        return out;
+    DocumentoLetto specchioLetto = leggiCopia(a, pos, true, imp, true);
+    blocco.SbloccaArchivioDoc();
     // The repair rewrites the main files: only under the write lock. While other
     // workstations keep it from us, the sound mirror is what we read.
-    platform::FileLock scrittura(FileBloccoArchivio(a));
-    if (scrittura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+    if (blocco.BloccaDocScrittura(imp.attesaBloccoMs)) {
         if (specchioLetto.sano())
             out.doc = std::move(specchioLetto);
         return out;
@@ -710,8 +740,8 @@ LetturaDocumento LeggiTestataDoc(const ArchivioDoc& a, int pos, const Impostazio
     LetturaDocumento out;
     bool bloccato = false;
     out.recuperato = recuperaSeServe(a, imp, bloccato);
-    platform::FileLock lettura(FileBloccoArchivio(a), platform::FileLock::Mode::Shared);
-    if (bloccato || lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+    BloccoDoc blocco(a);
+    if (bloccato || blocco.BloccaDocLettura(imp.attesaBloccoMs)) {
         out.bloccato = true;
         return out;
     }
@@ -725,8 +755,8 @@ ElencoTestate LeggiElencoTestate(const ArchivioDoc& a, TestiElenco testi,
     ElencoTestate out;
     bool bloccato = false;
     (void)recuperaSeServe(a, imp, bloccato);
-    platform::FileLock lettura(FileBloccoArchivio(a), platform::FileLock::Mode::Shared);
-    if (bloccato || lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+    BloccoDoc blocco(a);
+    if (bloccato || blocco.BloccaDocLettura(imp.attesaBloccoMs)) {
         out.bloccato = true;
         return out;
     }

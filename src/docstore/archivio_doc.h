@@ -12,12 +12,36 @@
 
 #include "docstore/documento.h"
 #include "docstore/file_documento.h"
+#include "platform/file_lock.h"
 #include "platform/result.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace docstore {
+
+/// The lock of one archive between workstations and processes: readers share it, a writer
+/// holds it alone. Taken whether or not multi-user mode is on, since two windows of one
+/// machine write the same files too. Released at the latest when the object goes.
+class BloccoDoc {
+public:
+    explicit BloccoDoc(const ArchivioDoc& a);
+    /// Takes the lock shared, waiting up to attesaMs; true when it was refused.
+    [[nodiscard]] bool BloccaDocLettura(int attesaMs);
+    /// Takes the lock exclusive; true when it was refused.
+    [[nodiscard]] bool BloccaDocScrittura(int attesaMs);
+    void SbloccaArchivioDoc();
+    void SbloccaArchivioDocSe(bool flag);
+    [[nodiscard]] bool preso() const { return m_lock.has_value(); }
+
+private:
+    bool prendi(platform::FileLock::Mode modo, int attesaMs);
+
+    QString m_percorso;
+    std::optional<platform::FileLock> m_lock;
+};
 
 /// A document as read from one copy of its archive.
 struct DocumentoLetto {

@@ -2,8 +2,10 @@
 
 #include "archive/archivio.h"
 #include "archive/campi.h"
+#include "archive/opzioni.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
+#include "base/impostazioni_sistema.h"
 #include "base/lettere.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -164,6 +166,54 @@ QString CampoArticoloDaCodice(const QString& codice, int n)
     return e ? campoElem(articoli(), e, n).trimmed() : QString();
 }
 
+void ImpostaDecimaliCampo22(int TipoArrQuantita)
+{
+    archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get();
+    const int pos = archive::PosizioneCampo(arc, 22);
+    if (pos < 1)
+        return;
+    archive::INF_CAMPI& c = arc->DatiCampi[std::size_t(pos)];
+    c.NUMOK = 1;
+    c.ARRNM = TipoArrQuantita;
+}
+
+namespace {
+
+QString virgolettato(int n)
+{
+    return u'"' + archive::NomeCampoArticoloNumerato(n) + u'"';
+}
+
+/// The warning about committed-stock fields left unassigned; empty when they are assigned.
+QString testoCampiImpegnato()
+{
+    if (!CampoArticoloAssegnato(68))
+        return u"Attenzione! Non è assegnato il campo "_s + virgolettato(68);
+    if (!CampoArticoloAssegnato(47) && !CampoArticoloAssegnato(49))
+        return u"Attenzione! Non sono assegnati correttamente i campi "_s + virgolettato(47) +
+               u" e "_s + virgolettato(49);
+    return {};
+}
+
+}  // namespace
+
+void ControllaCampiImpegnato(bool& ImpegnatoOk)
+{
+    if (!ImpegnatoOk)
+        return;
+    const QString testo = testoCampiImpegnato();
+    if (!testo.isEmpty() && !base::Domanda(testo + u".  Vuoi continuare a gestire l’impegnato"_s))
+        ImpegnatoOk = false;
+}
+
+void ControllaCampiConai(bool GestioneConaiOk)
+{
+    if (!GestioneConaiOk)
+        return;
+    if (const QString testo = testoCampiImpegnato(); !testo.isEmpty())
+        base::MostraMessaggio(testo);
+}
+
 QString NomeClienteDocGrezzo(const Rec_TestFatt2v& t)
 {
     return (t.DestFattNom1 + u' ' + t.DestFattNom2).trimmed();
@@ -192,6 +242,54 @@ void SeparaNomeCognome(QString riga1, QString riga2, QString& nome, QString& res
         return;
     }
     base::DividiCognomeNome(riga1, nome, resto);
+}
+
+void NomeCognomeDestinatario(const Rec_TestFatt2v& t, QString& nome, QString& resto)
+{
+    SeparaNomeCognome(t.DestFattNom1, t.DestFattNom2, nome, resto);
+}
+
+archive::ELEM* PosizionaAnagraficaDoc(archive::RecArchivio* arc, int codice, bool perNome, int tipo,
+                                      Rec_TestFatt2v& t, RecKeyDoc& key,
+                                      const CercaAnagrafica& cerca)
+{
+    if (!arc) {
+        base::MostraErrore(u"Archivio inesistente"_s);
+        return nullptr;
+    }
+    if (!arc->PE) {
+        base::MostraErrore(u"Archivio vuoto"_s);
+        return nullptr;
+    }
+    const auto primo = [arc](const auto& condizione) -> archive::ELEM* {
+        for (archive::ELEM* e = arc->PE; e; e = e->Psucc) {
+            if (condizione(e))
+                return e;
+            if (e->Psucc == arc->PE)
+                break;
+        }
+        return nullptr;
+    };
+    archive::ELEM* trovato =
+        primo([codice](const archive::ELEM* e) { return e->CodiceInt == codice; });
+    if (!trovato && perNome) {
+        const QString nome = t.DestFattNom1.trimmed().toUpper();
+        trovato = primo([arc, &nome](const archive::ELEM* e) {
+            return campoElem(arc, e, 1).trimmed().toUpper() == nome;
+        });
+        if (!trovato && codice != 9999993) {
+            const QString chi = DocAcquisto(tipo) ? u"Mittente"_s : u"Destinatario"_s;
+            if (base::Domanda(chi + u" ("_s + NomeClienteDoc(t) + u") non trovato. Ricercare"_s) &&
+                cerca)
+                trovato = cerca(arc, chi + u" del documento"_s);
+        }
+    }
+    if (!trovato)
+        return nullptr;
+    arc->PElemtr = trovato;
+    t.NOMECLIFATT = trovato->CodiceInt;
+    key.NOMECLIFATT = trovato->CodiceInt;
+    return trovato;
 }
 
 QString TestoPivaCf(const Rec_TestFatt2v& t, bool opzione)
@@ -355,6 +453,15 @@ std::array<QString, 5> NomiSpeseTipo(int tipo, const DocTypeParams& p)
     const base::Impostazioni& i = base::impostazioni();
     return NomiSpese(DocAcquisto(tipo) ? i.NomiSpeseAcquisti : i.NomiSpeseVendite,
                      ConaiPerPesoOk(p.GestioneConai), p.TipoContributoDefault);
+}
+
+bool ValoreTesto(const QString& testo, double& valore, int picture)
+{
+    valore = 0;
+    if (base::TestoInNumeroOk(testo, valore, picture))
+        return true;
+    valore = 0;
+    return false;
 }
 
 QString PrezzoInCodice(double importo, int TipoArrQuantita)
@@ -588,6 +695,23 @@ QString DescrLogDoc()
            TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk) + u" - "_s + NomeClienteDoc(t) +
            u']' + DescrDocCorrente(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie) +
            SiglaDocLog(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie);
+}
+
+void AvvisoScaricoDifferita(int tipo, const Rec_TestFatt2v& t)
+{
+    if ((tipo != 1 && tipo != 5) || (t.TipoDocForn2 != 2 && t.TipoDocForn2 != 10) ||
+        !base::impostazioni().AvvisoScaricoDifferitaOk)
+        return;
+    bool mostra = true;
+    base::AvvisoNonRipetereTrPiu(u"Scarico la fattura differita"_s, u" N. "_s + t.ALFN_FATT2,
+                                 mostra);
+    if (mostra)
+        return;
+    // Only this switch changes: the rest of the file is taken as it is now.
+    base::LeggiSys();
+    base::impostazioni().AvvisoScaricoDifferitaOk = false;
+    if (!base::ScriviSys())
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, base::PercorsoFileSys());
 }
 
 void LogDoc(const QString& testo)

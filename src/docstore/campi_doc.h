@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace archive {
 struct ELEM;
@@ -33,6 +34,13 @@ namespace docstore {
 [[nodiscard]] bool ConaiCompletoOk(int GestioneConai);
 /// Trimmed text of field n of the article with that code; empty when none.
 [[nodiscard]] QString CampoArticoloDaCodice(const QString& codice, int n);
+/// Makes article field 22, when the archive has it, numeric with the quantities' code.
+void ImpostaDecimaliCampo22(int TipoArrQuantita);
+/// With ImpegnatoOk on and fields 68, or 47 and 49, not assigned: asks whether to go on
+/// managing committed stock; "No" clears ImpegnatoOk.
+void ControllaCampiImpegnato(bool& ImpegnatoOk);
+/// With GestioneConaiOk on: warns of the same fields left unassigned.
+void ControllaCampiConai(bool GestioneConaiOk);
 
 // Customer or supplier.
 /// DestFattNom1 + " " + DestFattNom2 with ":" and "-" made blanks, trimmed.
@@ -41,6 +49,17 @@ namespace docstore {
 void SeparaNomeCognome(QString riga1, QString riga2, QString& nome, QString& resto);
 [[nodiscard]] QString TestoPivaCf(const Rec_TestFatt2v& t, bool opzione);
 [[nodiscard]] QString ComponiChiaveCap(const QString& testo, bool cliente, int codice);
+/// SeparaNomeCognome of the two name lines of the header.
+void NomeCognomeDestinatario(const Rec_TestFatt2v& t, QString& nome, QString& resto);
+/// Chooses an element of the archive search, titled as given; nullptr when left.
+using CercaAnagrafica = std::function<archive::ELEM*(archive::RecArchivio*, const QString&)>;
+/// Makes the element of internal code codice the archive's current one. perNome then
+/// tries the header's first name line and, on "Si", the archive search. A found element's
+/// code goes to the header's and the key's NOMECLIFATT. nullptr when none, with the error
+/// "Archivio inesistente" or "Archivio vuoto" for no archive or an empty one.
+archive::ELEM* PosizionaAnagraficaDoc(archive::RecArchivio* arc, int codice, bool perNome, int tipo,
+                                      Rec_TestFatt2v& t, RecKeyDoc& key,
+                                      const CercaAnagrafica& cerca = {});
 /// The customer (sales) or supplier (purchases) element whose internal code is codice.
 [[nodiscard]] const archive::ELEM* AnagraficaDoc(int tipo, int codice);
 /// The e-mail of the customer or supplier of a document of the current type, read from
@@ -57,7 +76,8 @@ void SeparaNaturaIva(const QString& commento, bool opzioneNatura, QString& natur
 inline constexpr int TipoArrPercIva = 14;
 /// Nature and description of a VAT value from its row's comment in the lookup table of the
 /// articles' VAT field (field 5); both empty for 0, without archive, table or row. The last
-/// answer is kept in report::cacheIva(), cleared by every table save and the state reset.
+/// answer is kept in report::cacheIva(), cleared by every table save, every load of the
+/// articles archive and the state reset.
 void LeggiCodiceIva(double iva, bool opzioneNatura, QString& natura, QString& descrizione);
 [[nodiscard]] QString DescrCodiceIva(double iva, bool opzioneNatura);
 [[nodiscard]] QString NaturaCodiceIva(double iva, bool opzioneNatura);
@@ -70,6 +90,8 @@ void LeggiCodiceIva(double iva, bool opzioneNatura, QString& natura, QString& de
 [[nodiscard]] std::array<QString, 5> CaricaNomiSpese(int tipo, const DocTypeParams& p);
 /// NomiSpese of the sales or purchase list of tipo as the settings in memory hold it.
 [[nodiscard]] std::array<QString, 5> NomiSpeseTipo(int tipo, const DocTypeParams& p);
+/// Text to number by the picture code; false, with valore 0, for a text that does not read.
+bool ValoreTesto(const QString& testo, double& valore, int picture);
 /// The amount as shown with the quantities' code, "." removed, digits coded as letters.
 [[nodiscard]] QString PrezzoInCodice(double importo, int TipoArrQuantita);
 
@@ -106,6 +128,10 @@ bool SegnaStampato(Rec_TestFatt2v& t, int tipo, int n);
 [[nodiscard]] int IndiceLettera(int predefinito, int n, int max, const QString& lista);
 /// The document part of a log line of the current document.
 [[nodiscard]] QString DescrLogDoc();
+/// For a deferred invoice (TipoDocForn2 2 or 10) of type 1 or 5, while the notice is on:
+/// "Scarico la fattura differita N. ..."; its ticked box switches the notice off in the saved
+/// system settings.
+void AvvisoScaricoDifferita(int tipo, const Rec_TestFatt2v& t);
 void LogDoc(const QString& testo);
 
 // Row kinds.

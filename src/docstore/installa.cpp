@@ -12,6 +12,7 @@
 #include "docstore/file_documento.h"
 #include "docstore/legame_prima_nota.h"
 #include "docstore/movimenti_magazzino.h"
+#include "docstore/scadenzari.h"
 #include "docstore/scarico_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
@@ -19,6 +20,7 @@
 #include "mail/archivio_fe.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
+#include "shell/dati_sistema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +61,17 @@ void installa()
         };
 
     base::serviziAvvio().resetDocumentStore = [](int anno) { AzzeraDocumentoCorrente(anno); };
+    base::serviziAvvio().setDueDateRegister = [](const QString& codice, const QString& descr) {
+        (void)ImpostaScadenzario(codice.trimmed().toInt());
+        statoScadenze().DescrScadenzarioAttivo = descr;
+    };
+    archive::serviziArchivio().CampiDocRecentiOk = [] {
+        return stato().impostazioni.CampiDocRecentiOk;
+    };
+    shell::serviziDatiSistema().ControllaCampiConai = [] {
+        ControllaCampiConai(base::impostazioni().GestioneConaiOk);
+        ControllaCampiImpegnato(stato().impostazioni.ImpegnatoOk);
+    };
 
     cashbook::serviziCassa().documento = &documentoCorrentePN();
     mail::serviziArchivioFE().DocumentoCorrenteFE = [] { return DocumentoFECorrente(); };

@@ -37,6 +37,10 @@ struct ImpostazioniDoc {
     int impostazioneColli = 0;
     /// A VAT comment's first word N1..N7 is its nature even without brackets.
     bool opzioneNaturaIva = false;
+    /// Committed stock is managed (article fields 47, 49 and 68).
+    bool ImpegnatoOk = false;
+    /// The customers' and suppliers' newest fields (74-76, 54-56) are in use.
+    bool CampiDocRecentiOk = true;
 };
 
 struct StatoDocumenti {

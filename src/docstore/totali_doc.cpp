@@ -51,7 +51,7 @@ private:
     {
         return p.TroncaDecimaliOk ? base::ArrotondaTipo(codice, true, x) : x;
     }
-    void SommaTotali(bool forfait);
+    void SommaTotaliDoc(bool forfait);
     void SommaInAliquota(bool omaggio, bool riga, double iva, double hf, double rf, double importo);
     void TotaliDaAliquote(bool finale);
     bool CalcolaRitenuta();
@@ -176,7 +176,7 @@ void Calcolo::SpostaContributoConai()
     }
 }
 
-void Calcolo::SommaTotali(bool forfait)
+void Calcolo::SommaTotaliDoc(bool forfait)
 {
     if (t.TpBloccaTot == 1)
         return;
@@ -289,7 +289,7 @@ void Calcolo::CalcolaTotali()
             fissa *= t.sScadDoc.section(u'|', 0, 0).trimmed().toInt();
         if (milleValido) {
             ImpostaSpeseAuto(0);
-            SommaTotali(false);
+            SommaTotaliDoc(false);
             if (eccedente)
                 return;
             ImpostaSpeseAuto(fissa + t.TOT_FATTURA * p.SpesaIncassoMille / 1000);
@@ -297,7 +297,7 @@ void Calcolo::CalcolaTotali()
             ImpostaSpeseAuto(fissa);
         }
     }
-    SommaTotali(false);
+    SommaTotaliDoc(false);
     if (eccedente || t.ScontoForf3 == 0 || t.TpBloccaTot == 1)
         return;
     const double totale = t.TOT_FATTURA;
@@ -305,7 +305,7 @@ void Calcolo::CalcolaTotali()
     double s = 0;
     for (int passo = 0; passo < 11; ++passo) {
         t.ScontoPerc1 = totale == 0 ? 0 : (forfait - s) / totale * 100;
-        SommaTotali(true);
+        SommaTotaliDoc(true);
         if (eccedente)
             return;
         const double d = (totale - forfait) - t.TOT_FATTURA;

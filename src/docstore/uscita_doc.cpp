@@ -254,4 +254,11 @@ bool IncassoTrasferito(const Rec_TestFatt2v& t, int tipo)
     return (tipo == 1 || tipo == 5) && t.TrasfIncass;
 }
 
+QString NomeDittaEsportazione(const QString& riga1, const QString& riga2, bool nomeSuDueRighe)
+{
+    if (nomeSuDueRighe && !riga2.trimmed().isEmpty())
+        return riga1.trimmed() + u' ' + riga2.trimmed();
+    return riga1.trimmed();
+}
+
 }  // namespace docstore

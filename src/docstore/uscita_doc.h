@@ -79,5 +79,9 @@ bool TogliRigheNascoste(RigheDoc& righe, bool modo, bool conColli, const QString
 [[nodiscard]] QString DataIsoDoc(const Rec_TestFatt2v& t);
 [[nodiscard]] QString NomeListino(const Rec_TestFatt2v& t);
 [[nodiscard]] bool IncassoTrasferito(const Rec_TestFatt2v& t, int tipo);
+/// The company name for exports from the firm's heading lines: the first two joined by " "
+/// when the name takes two lines, else the first; trimmed.
+[[nodiscard]] QString NomeDittaEsportazione(const QString& riga1, const QString& riga2,
+                                            bool nomeSuDueRighe);
 
 }  // namespace docstore

@@ -93,7 +93,7 @@ ServiziTabella& serviziTabella();
 Griglia& StringGrid1_Vis();
 
 /// The shared cache of the last VAT-rate lookup of the document store; every table save
-/// resets it.
+/// and every load of the articles archive resets it.
 struct CacheIva {
     double aliquota = 0;
     QString codice;

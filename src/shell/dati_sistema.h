@@ -125,8 +125,8 @@ struct ServiziDatiSistema {
     std::function<void(int numero)> impostaNumProgrPN2;
     /// Warns about undefined automatic-registration accounts. Installed by the cash book.
     std::function<void()> ControllaContiAutomatici;
-    /// Warns about unassigned packaging-fee fields of the articles; a routine of the document
-    /// store's services. Not available until the document store exists.
+    /// Warns about unassigned packaging-fee and committed-stock fields of the articles.
+    /// Installed by the document store.
     std::function<void()> ControllaCampiConai;
 };
 

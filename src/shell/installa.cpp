@@ -82,7 +82,7 @@ base::HookList hooks()
         {"shell/dati_sistema.h", "ServiziDatiSistema", "ControllaContiAutomatici",
          bool(ds.ControllaContiAutomatici), K::Installed},
         {"shell/dati_sistema.h", "ServiziDatiSistema", "ControllaCampiConai",
-         bool(ds.ControllaCampiConai), K::NotAvailable},
+         bool(ds.ControllaCampiConai), K::Installed},
     };
     const ServiziDocumenti& d = serviziDocumenti();
     const char* const doc = "shell/archivio_documenti.h";

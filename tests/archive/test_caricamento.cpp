@@ -4,6 +4,7 @@
 #include "archivi_scritti.h"
 #include "archivio_fixture.h"
 #include "base/avvio.h"
+#include "report/tabella.h"
 #include "shell/accessi.h"
 #include "support/child_process.h"
 
@@ -407,4 +408,21 @@ TEST_F(Caricamento, Issue32_AChangeByAnotherStationTriggersAReload)
     EXPECT_FALSE(CaricaArchivi(AClienti7, false));
     EXPECT_EQ(caricamenti, 2);
     EXPECT_FALSE(arc.reloadNeeded);
+}
+
+TEST_F(Caricamento, ReloadingTheArticlesForgetsTheLastVatLookup)
+{
+    for (const int tipo : {101, 0}) {
+        SCOPED_TRACE(tipo);
+        const QString nome = tipo == 101 ? u"ARTICOLI"_s : u"CLIENTI"_s;
+        archiviotest::scriviStruttura(nome,
+                                      archiviotest::struttura({{"Codice", 10}, {"IVA", 6}}, tipo));
+        archiviotest::scriviRecord(nome, tipo, archiviotest::records(2, {}));
+        auto arc = CreaDescrittoreArchivio(tipo == 101 ? AArticoli78 : AClienti7, nome);
+        report::cacheIva() = {22, u"N4"_s, u"Vecchia tabella"_s};
+        ASSERT_TRUE(CaricaArchivioInMemoria(*arc, nome, false, true));
+        // The VAT field may now name another table: the cached answer would be stale.
+        EXPECT_EQ(report::cacheIva().descrizione.isEmpty(), tipo == 101);
+        EXPECT_EQ(report::cacheIva().aliquota, tipo == 101 ? 0.0 : 22.0);
+    }
 }

@@ -450,6 +450,26 @@ TEST_F(ArchivioDocTest, ReadersShareTheLockButKeepWritersOut)
     EXPECT_TRUE(salva(1, altro).esito.ok);
 }
 
+TEST_F(ArchivioDocTest, ArchiveLockTakenSharedOrAloneAndReleasedOnRequest)
+{
+    BloccoDoc primo(m_a);
+    BloccoDoc secondo(m_a);
+    BloccoDoc scrittore(m_a);
+    EXPECT_FALSE(primo.BloccaDocLettura(0));
+    EXPECT_FALSE(secondo.BloccaDocLettura(0)) << "readers share the lock";
+    EXPECT_TRUE(scrittore.BloccaDocScrittura(0)) << "refused while read";
+    primo.SbloccaArchivioDocSe(false);
+    EXPECT_TRUE(primo.preso());
+    primo.SbloccaArchivioDocSe(true);
+    secondo.SbloccaArchivioDoc();
+    EXPECT_FALSE(primo.preso());
+    EXPECT_FALSE(scrittore.BloccaDocScrittura(0));
+    EXPECT_TRUE(primo.BloccaDocLettura(0)) << "no reader while written";
+    EXPECT_TRUE(LeggiDocumento(m_a, 1, m_imp).bloccato);
+    scrittore.SbloccaArchivioDoc();
+    EXPECT_FALSE(LeggiDocumento(m_a, 1, m_imp).bloccato);
+}
+
 TEST_F(ArchivioDocTest, TwoProcessesSavingOneDocumentNeverMixTheirVersions)
 {
     Doc base = documento(1, 2);

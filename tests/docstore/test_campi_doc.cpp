@@ -1,8 +1,13 @@
 #include "archive/archivio.h"
 #include "archive/campi.h"
 #include "archive/elementi.h"
+#include "archive/opzioni.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/impostazioni_sistema.h"
+#include "base/messaggi.h"
+#include "base/parametri_test_env.h"
+#include "base/presenter.h"
 #include "docstore/campi_doc.h"
 #include "docstore/parametri_tipo.h"
 #include "platform/state_reset.h"
@@ -327,6 +332,256 @@ TEST_F(CampiDoc, PackagesCountAsQuantitiesOnlyInOrders)
         EXPECT_EQ(ColliComeQta(c.impostazione, c.tipo), c.comeQta);
         EXPECT_EQ(DecimaliColli(ColliComeQta(c.impostazione, c.tipo), 14), c.comeQta ? 21 : 14);
     }
+}
+
+/// An archive of the given kind whose fields are the given numbers, 30 characters each.
+std::unique_ptr<archive::RecArchivio> archivioConCampi(archive::Tarchivio tipo,
+                                                       const std::vector<int>& numeri)
+{
+    auto arc = archive::CreaDescrittoreArchivio(tipo, u"PROVA"_s);
+    archive::AzzeraTabellaCampi(arc->DatiCampi);
+    arc->DAT.CorrCampiDef3.fill(0);
+    int pos = 0;
+    for (int n : numeri) {
+        archive::INF_CAMPI& f = arc->DatiCampi[std::size_t(++pos)];
+        f.NomeCampo = u"Campo "_s + QString::number(n);
+        f.InizioCampo = 1 + 30 * (pos - 1);
+        f.LunghCampo = 30;
+        arc->DAT.CorrCampiDef3[std::size_t(n)] = pos;
+    }
+    arc->Arita = pos;
+    return arc;
+}
+
+archive::ELEM* aggiungiElemento(archive::RecArchivio& arc, std::int32_t codice,
+                                const QByteArray& campo1)
+{
+    archive::ELEM* e = archive::newElement(arc);
+    e->CodiceInt = codice;
+    archive::ImpostaTestoElemento(e, archive::REC_254{campo1.leftJustified(30, ' ')});
+    archive::linkAfter(arc, archive::UltimoElemento(arc.PE), e);
+    return e;
+}
+
+TEST_F(CampiDoc, CommittedStockFieldsAskBeforeGoingOnAndNoSwitchesItOff)
+{
+    const QString q68 = u"Attenzione! Non è assegnato il campo \""_s +
+                        archive::NomeCampoArticoloNumerato(68) +
+                        u"\".  Vuoi continuare a gestire l’impegnato"_s;
+    const QString q4749 = u"Attenzione! Non sono assegnati correttamente i campi \""_s +
+                          archive::NomeCampoArticoloNumerato(47) + u"\" e \""_s +
+                          archive::NomeCampoArticoloNumerato(49) +
+                          u"\".  Vuoi continuare a gestire l’impegnato"_s;
+    struct Caso {
+        const char* nome;
+        std::vector<int> campi;
+        bool impegnato;
+        int risposta;
+        QString domanda;
+        bool dopo;
+        bool avvisoConai;
+    };
+    const std::vector<Caso> casi = {
+        {"off: nothing asked", {1}, false, 1, {}, false, true},
+        {"68 missing, Si", {1, 47, 49}, true, 1, q68, true, true},
+        {"68 missing, No", {1, 47, 49}, true, 2, q68, false, true},
+        {"47 and 49 missing, No", {1, 68}, true, 2, q4749, false, true},
+        {"only 49 missing", {1, 47, 68}, true, 2, {}, true, false},
+        {"all assigned", {1, 47, 49, 68}, true, 2, {}, true, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        archive::statoArchivi().ArchArticoli = archivioConCampi(archive::AArticoli78, c.campi);
+        base::RecordingPresenter rec;
+        base::ScopedPresenter guard(&rec);
+        rec.answers = {c.risposta};
+        bool impegnato = c.impegnato;
+        ControllaCampiImpegnato(impegnato);
+        EXPECT_EQ(impegnato, c.dopo);
+        EXPECT_EQ(rec.texts(), c.domanda.isEmpty() ? QStringList() : QStringList{c.domanda});
+
+        // The packaging-fee check warns of the same fields and changes nothing.
+        rec.clear();
+        ControllaCampiConai(true);
+        ControllaCampiConai(false);
+        EXPECT_EQ(rec.texts().size(), c.avvisoConai ? 1 : 0);
+    }
+}
+
+TEST_F(CampiDoc, Field22BecomesNumericWithTheQuantitiesCode)
+{
+    for (const bool con22 : {true, false}) {
+        SCOPED_TRACE(con22);
+        archive::statoArchivi().ArchArticoli = archivioConCampi(
+            archive::AArticoli78, con22 ? std::vector<int>{1, 22} : std::vector<int>{1, 23});
+        ImpostaDecimaliCampo22(15);
+        const archive::INF_CAMPI& f = archive::statoArchivi().ArchArticoli->DatiCampi[2];
+        EXPECT_EQ(f.NUMOK, con22 ? 1 : 0);
+        EXPECT_EQ(f.ARRNM, con22 ? 15 : 0);
+    }
+    archive::statoArchivi().ArchArticoli.reset();
+    ImpostaDecimaliCampo22(15);  // no archive: nothing to do
+}
+
+TEST_F(CampiDoc, TextToValueByPicture)
+{
+    struct Caso {
+        const char16_t* testo;
+        int picture;
+        bool ok;
+        double valore;
+    };
+    const std::vector<Caso> casi = {
+        {u"1.234,56", 12, true, 1234.56}, {u"", 12, true, 0},     {u"-7", 12, true, -7},
+        {u"2+", 12, true, 2000},          {u"abc", 12, false, 0}, {u"3,5", 14, true, 3.5},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.testo).toStdString());
+        double v = 99;
+        EXPECT_EQ(ValoreTesto(QString::fromUtf16(c.testo), v, c.picture), c.ok);
+        EXPECT_DOUBLE_EQ(v, c.valore);
+    }
+}
+
+TEST_F(CampiDoc, RecipientFirstNameAndRestFromTheHeader)
+{
+    struct Caso {
+        const char16_t* riga1;
+        const char16_t* riga2;
+    };
+    const std::vector<Caso> casi = {
+        {u"Rossi Mario", u""},
+        {u"Mario", u"Di Rossi"},
+        {u"Bianchi", u"Verdi Anna"},
+        {u"", u""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.riga1).toStdString());
+        Rec_TestFatt2v t;
+        t.DestFattNom1 = QString::fromUtf16(c.riga1);
+        t.DestFattNom2 = QString::fromUtf16(c.riga2);
+        QString nome, resto, attesoNome, attesoResto;
+        NomeCognomeDestinatario(t, nome, resto);
+        SeparaNomeCognome(t.DestFattNom1, t.DestFattNom2, attesoNome, attesoResto);
+        EXPECT_EQ(nome, attesoNome);
+        EXPECT_EQ(resto, attesoResto);
+    }
+}
+
+TEST_F(CampiDoc, CustomerPositionedByCodeByNameOrBySearch)
+{
+    struct Caso {
+        const char* nome;
+        int codice;
+        const char16_t* nome1;
+        bool perNome;
+        int tipo;
+        int risposta;
+        int trovato;  ///< code of the element found; 0 none
+        const char16_t* domanda;
+    };
+    const std::vector<Caso> casi = {
+        {"by code", 12, u"", false, 1, 0, 12, nullptr},
+        {"by name", 99, u" verdi spa ", true, 1, 0, 13, nullptr},
+        {"not by name without the flag", 99, u"VERDI SPA", false, 1, 0, 0, nullptr},
+        {"search on Si", 99, u"Neri", true, 1, 1, 14,
+         u"Destinatario (Neri) non trovato. Ricercare"},
+        {"no search on No", 99, u"Neri", true, 5, 2, 0, u"Mittente (Neri) non trovato. Ricercare"},
+        {"the counter-sale code asks nothing", 9999993, u"Neri", true, 1, 1, 0, nullptr},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto arc = archivioConCampi(archive::AClienti7, {1});
+        aggiungiElemento(*arc, 12, "ROSSI SRL");
+        aggiungiElemento(*arc, 13, "Verdi SpA");
+        archive::ELEM* cercato = aggiungiElemento(*arc, 14, "Neri Srl");
+        base::RecordingPresenter rec;
+        base::ScopedPresenter guard(&rec);
+        rec.answers = {c.risposta};
+        Rec_TestFatt2v t;
+        t.DestFattNom1 = QString::fromUtf16(c.nome1);
+        t.NOMECLIFATT = -5;
+        RecKeyDoc key;
+        QString titolo;
+        archive::ELEM* e = PosizionaAnagraficaDoc(arc.get(), c.codice, c.perNome, c.tipo, t, key,
+                                                  [&](archive::RecArchivio*, const QString& tit) {
+                                                      titolo = tit;
+                                                      return cercato;
+                                                  });
+        EXPECT_EQ(e ? e->CodiceInt : 0, c.trovato);
+        EXPECT_EQ(rec.texts(),
+                  c.domanda ? QStringList{QString::fromUtf16(c.domanda)} : QStringList());
+        if (c.trovato) {
+            EXPECT_EQ(arc->PElemtr, e);
+            EXPECT_EQ(t.NOMECLIFATT, c.trovato);
+            EXPECT_EQ(key.NOMECLIFATT, c.trovato);
+        } else {
+            EXPECT_EQ(t.NOMECLIFATT, -5);
+            EXPECT_EQ(key.NOMECLIFATT, -1);
+        }
+        if (c.trovato == 14)
+            EXPECT_EQ(titolo, u"Destinatario del documento"_s);
+    }
+
+    base::RecordingPresenter rec;
+    base::ScopedPresenter guard(&rec);
+    Rec_TestFatt2v t;
+    RecKeyDoc key;
+    EXPECT_EQ(PosizionaAnagraficaDoc(nullptr, 1, true, 1, t, key), nullptr);
+    auto vuoto = archivioConCampi(archive::AClienti7, {1});
+    EXPECT_EQ(PosizionaAnagraficaDoc(vuoto.get(), 1, true, 1, t, key), nullptr);
+    ASSERT_EQ(rec.entries.size(), 2u);
+    EXPECT_TRUE(rec.entries[0].text.contains(u"Archivio inesistente"_s));
+    EXPECT_TRUE(rec.entries[1].text.contains(u"Archivio vuoto"_s));
+}
+
+class AvvisoDifferita : public parametritest::AmbienteParametri {};
+
+TEST_F(AvvisoDifferita, ShownForDeferredInvoicesAndSwitchedOffInTheSavedSettings)
+{
+    struct Caso {
+        int tipo;
+        int forn2;
+        bool attivo;
+        bool mostrato;
+    };
+    const std::vector<Caso> casi = {
+        {1, 2, true, true},  {5, 10, true, true},   {1, 0, true, false},
+        {2, 2, true, false}, {1, 10, false, false}, {30, 2, true, false},
+    };
+    base::ScopedPresenter guard(&rec);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.tipo) + "/" + std::to_string(c.forn2));
+        rec.clear();
+        base::impostazioni().AvvisoScaricoDifferitaOk = c.attivo;
+        Rec_TestFatt2v t;
+        t.TipoDocForn2 = std::uint8_t(c.forn2);
+        t.ALFN_FATT2 = u"12/A"_s;
+        AvvisoScaricoDifferita(c.tipo, t);
+        EXPECT_EQ(rec.texts(), c.mostrato ? QStringList{u"Attenzione: Scarico la fattura "
+                                                        u"differita N. 12/A"_s}
+                                          : QStringList());
+        EXPECT_EQ(base::impostazioni().AvvisoScaricoDifferitaOk, c.attivo);
+    }
+
+    // Ticking the box saves the switch, and only it, into the system settings file.
+    base::impostazioni().AvvisoScaricoDifferitaOk = true;
+    base::impostazioni().Firma1 = u"Sul file"_s;
+    ASSERT_TRUE(base::ScriviSys());
+    base::impostazioni().Firma1 = u"Solo in memoria"_s;
+    rec.clear();
+    rec.tickDontShowAgain = true;
+    Rec_TestFatt2v t;
+    t.TipoDocForn2 = 2;
+    AvvisoScaricoDifferita(1, t);
+    EXPECT_FALSE(base::impostazioni().AvvisoScaricoDifferitaOk);
+    base::impostazioni().AvvisoScaricoDifferitaOk = true;
+    base::LeggiSys();
+    EXPECT_FALSE(base::impostazioni().AvvisoScaricoDifferitaOk);
+    EXPECT_EQ(base::impostazioni().Firma1, u"Sul file"_s);
+    rec.clear();
+    AvvisoScaricoDifferita(1, t);
+    EXPECT_TRUE(rec.texts().isEmpty());
 }
 
 }  // namespace

@@ -159,6 +159,28 @@ TEST_F(UscitaDoc, SmallValuesForTheExports)
     EXPECT_FALSE(IncassoTrasferito(t, 2));
 }
 
+TEST_F(UscitaDoc, CompanyNameForExportsFromOneOrTwoLines)
+{
+    struct Caso {
+        const char16_t* riga1;
+        const char16_t* riga2;
+        bool dueRighe;
+        const char16_t* nome;
+    };
+    const std::vector<Caso> casi = {
+        {u"Rossi Mario ", u" Ferramenta", true, u"Rossi Mario Ferramenta"},
+        {u"Rossi Mario", u"Ferramenta", false, u"Rossi Mario"},
+        {u" Rossi Mario", u"  ", true, u"Rossi Mario"},
+        {u"", u"", true, u""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.nome).toStdString());
+        EXPECT_EQ(NomeDittaEsportazione(QString::fromUtf16(c.riga1), QString::fromUtf16(c.riga2),
+                                        c.dueRighe),
+                  QString::fromUtf16(c.nome));
+    }
+}
+
 }  // namespace
 
 namespace {
