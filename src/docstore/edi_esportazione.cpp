@@ -1,6 +1,7 @@
 #include "docstore/edi_esportazione.h"
 
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
@@ -25,6 +26,18 @@ using namespace Qt::StringLiterals;
 namespace docstore {
 
 namespace {
+
+QString valoreCella(const Rec_TestFatt2v& t, const QString& testo)
+{
+    const QString cella = testo.trimmed();
+    if (cella.isEmpty())
+        return {};
+    bool ok = false;
+    int b = cella.toInt(&ok);
+    if (!ok)
+        b = base::TestoInInteroMsg(cella);
+    return b >= 1 && b <= 33 ? t.RISPOSTE3[std::size_t(b - 1)] : QString();
+}
 
 QString soloLettereCifre(const QString& s)
 {
@@ -52,9 +65,10 @@ std::vector<QString> voci(int tipo, const DocumentoEdi& d, const ParametriEdi& p
     // A mapping never saved takes the default answer numbers.
     if (lista.trimmed().isEmpty())
         lista = CorrispondenzaDaGriglia(GrigliaPredefinita(tipo));
+    const QStringList celle = lista.split(u'|');
     std::vector<QString> v(std::size_t(NumVociEdi(tipo)) + 1);
     for (int n = 1; n <= NumVociEdi(tipo); ++n)
-        v[std::size_t(n)] = ValoreEdi(d.testata, lista, n);
+        v[std::size_t(n)] = valoreCella(d.testata, celle.value(n - 1));
     return v;
 }
 
@@ -114,12 +128,20 @@ QString unitaDefault(const Rec_DettFatt2v& r, QString& prima)
 
 class Uscita {
 public:
+    explicit Uscita(std::size_t righe) { m_testo.reserve(qsizetype(2000 + righe * 700)); }
     void riga(const QString& r)
     {
         m_testo += r;
         m_testo += u"\r\n";
     }
-    QByteArray bytes() const { return platform::encodeCp1252(m_testo); }
+    QByteArray bytes() const
+    {
+        // Most messages are plain ASCII, which is the same in Windows-1252.
+        for (QChar c : m_testo)
+            if (c.unicode() >= 0x80)
+                return platform::encodeCp1252(m_testo);
+        return m_testo.toLatin1();
+    }
 
 private:
     QString m_testo;
@@ -128,6 +150,12 @@ private:
 // A delivery-note reference row: number and date (yyyymmdd) and the store code after "PV".
 bool riferimentoDdt(const QString& descrizione, QString& numero, QString& data, QString& pv)
 {
+    // Only a text that starts as a reference can be one, unless a prefix stands in for it.
+    const QStringView inizio = QStringView(descrizione).trimmed();
+    if (!inizio.startsWith(u"DDT", Qt::CaseInsensitive) &&
+        !inizio.startsWith(u"DOC", Qt::CaseInsensitive) &&
+        base::impostazioni().PrefissoRiferimentoDdt.isEmpty())
+        return false;
     QString n, dt;
     if (!base::EstraiRiferimentoDdt(descrizione, true, true, n, dt))
         return false;
@@ -319,11 +347,7 @@ QString ContoPagamentoEdi(const QString& conto)
 
 QString ValoreEdi(const Rec_TestFatt2v& t, const QString& corrispondenza, int n)
 {
-    const QString cella = corrispondenza.split(u'|').value(n - 1).trimmed();
-    if (n < 1 || cella.isEmpty())
-        return {};
-    const int b = base::TestoInInteroMsg(cella);
-    return b >= 1 && b <= 33 ? t.RISPOSTE3[std::size_t(b - 1)] : QString();
+    return n < 1 ? QString() : valoreCella(t, corrispondenza.split(u'|').value(n - 1));
 }
 
 QByteArray ScriviEuritmoInvoic(const DocumentoEdi& d, const ParametriEdi& p,
@@ -333,7 +357,7 @@ QByteArray ScriviEuritmoInvoic(const DocumentoEdi& d, const ParametriEdi& p,
     const MittenteEdi& m = p.mittente;
     const std::vector<QString> v = voci(EdiInvoic, d, p);
     using T = TestoMittente;
-    Uscita o;
+    Uscita o(d.righe.size());
 
     o.riga(bgm(TracciatoBgmInvoic, d, p, v[9], QString(),
                t.NotaCreditoOk ? u"NOTACC"_s : u"INVOIC"_s));
@@ -487,7 +511,7 @@ QByteArray ScriviEuritmoDesadv(const DocumentoEdi& d, const ParametriEdi& p,
     const MittenteEdi& m = p.mittente;
     const std::vector<QString> v = voci(EdiDesadv, d, p);
     using T = TestoMittente;
-    Uscita o;
+    Uscita o(d.righe.size());
     const QString data = dataDoc(t);
     const QString numero = TestoNumFattura(t, p.NumerazioneAlfaOk);
 
@@ -573,7 +597,7 @@ QByteArray ScriviEuritmoOrders(const DocumentoEdi& d, const ParametriEdi& p,
     const MittenteEdi& m = p.mittente;
     const std::vector<QString> v = voci(EdiOrders, d, p);
     using T = TestoMittente;
-    Uscita o;
+    Uscita o(d.righe.size());
 
     const QString tipoMessaggio = v[2].trimmed().isEmpty() ? u"ORDERS"_s : v[2].trimmed();
     if (tipoMessaggio == u"ORDRSP"_s) {
@@ -725,7 +749,7 @@ platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const Document
     if (p.FilconadUnico) {
         // A failed append is not followed by a rewrite, which would drop the documents
         // already in the file.
-        esito = platform::appendBytes(nome, bytes, platform::AppendSync::Yes);
+        esito = platform::appendBytes(nome, bytes);
     } else {
         for (int tentativo = 0; tentativo < 3; ++tentativo) {
             esito = platform::writeWholeFile(nome, bytes);

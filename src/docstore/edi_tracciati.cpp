@@ -2,7 +2,9 @@
 
 #include "base/numeri.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace docstore {
 
@@ -221,15 +223,6 @@ constexpr CampoEdi kCntOrders[] = {
 };
 // clang-format on
 
-QString testoLargo(const QString& t, int w)
-{
-    QString s = t.trimmed();
-    if (s.size() >= w)
-        return s.left(w);
-    s.resize(w, u' ');
-    return s;
-}
-
 }  // namespace
 
 const TracciatoEdi TracciatoBgmInvoic{u"BGM", 168, kBgmInvoic};
@@ -280,58 +273,132 @@ std::span<const TracciatoEdi* const> TracciatiEdi()
     return tutti;
 }
 
-QString CampoFissoEdi(FormatoEdi formato, int larghezza, const DatoEdi& v)
+namespace {
+
+// Fields are written in place into a record already filled with blanks.
+
+void scriviTesto(char16_t* p, QStringView t, int w)
+{
+    t = t.trimmed();
+    const qsizetype n = std::min<qsizetype>(t.size(), w);
+    std::copy_n(t.utf16(), n, p);
+}
+
+// The digits of a whole number, zero-filled on the left to larghezza; returns how many were
+// written (more than larghezza when they do not fit; at most spazio).
+int cifre(char16_t* p, int spazio, double x, int larghezza)
+{
+    char buffer[400];
+    int n = 0;
+    if (x < 1e15) {
+        auto v = static_cast<unsigned long long>(x);
+        do {
+            buffer[n++] = char('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+    } else {
+        const QByteArray b = QByteArray::number(x, 'f', 0);
+        for (qsizetype i = b.size() - 1; i >= 0 && n < 400; --i)
+            buffer[n++] = b[i];
+    }
+    int k = 0;
+    for (int i = n; i < larghezza && k < spazio; ++i)
+        p[k++] = u'0';
+    while (n > 0 && k < spazio)
+        p[k++] = char16_t(buffer[--n]);
+    return k;
+}
+
+// The same digits as base::NumeroCampoFisso; a number too large for its digits is cut, so
+// it never pushes the fields after it.
+void scriviNumero(char16_t* p, int w, bool segno, int interi, int decimali, double x)
+{
+    if (base::ValoreNullo(x))
+        return;
+    int k = 0;
+    if (segno)
+        p[k++] = x >= 0 ? u'+' : u'-';
+    x = std::abs(x);
+    if (decimali == 0) {
+        cifre(p + k, w - k, std::nearbyint(x), interi);
+        return;
+    }
+    double intero = std::trunc(x);
+    const double frazione = x - intero;
+    const double scala = base::PotenzaDieci(decimali);
+    double parte = 0.0;
+    if (frazione > 0.9999999) {
+        intero += 1.0;
+    } else {
+        parte = std::nearbyint(frazione * scala);
+        if (parte >= scala) {
+            intero += 1.0;
+            parte -= scala;
+        }
+    }
+    k += cifre(p + k, w - k, intero, interi);
+    cifre(p + k, w - k, parte, decimali);
+}
+
+void scriviCampo(char16_t* p, FormatoEdi formato, int larghezza, const DatoEdi& v)
 {
     switch (formato) {
         case F::Fisso:
         case F::Testo:
-            return testoLargo(v.testo, larghezza);
+            scriviTesto(p, v.testo, larghezza);
+            break;
         case F::TestoSenzaSpazi: {
             QString s = v.testo;
             s.remove(u' ');
-            return testoLargo(s, larghezza);
+            scriviTesto(p, s, larghezza);
+            break;
         }
         case F::Zeri:
-            return base::ZeriASinistraFisso(v.testo.trimmed(), larghezza);
+            scriviTesto(p, base::ZeriASinistraFisso(v.testo.trimmed(), larghezza), larghezza);
+            break;
         case F::S12_3:
-            return base::NumeroCampoFisso(true, 12, 3, v.numero);
+            scriviNumero(p, larghezza, true, 12, 3, v.numero);
+            break;
         case F::N12_3:
-            return base::NumeroCampoFisso(false, 12, 3, v.numero);
+            scriviNumero(p, larghezza, false, 12, 3, v.numero);
+            break;
         case F::N15_3:
-            return base::NumeroCampoFisso(false, 15, 3, v.numero);
+            scriviNumero(p, larghezza, false, 15, 3, v.numero);
+            break;
         case F::N3_4:
-            return base::NumeroCampoFisso(false, 3, 4, v.numero);
+            scriviNumero(p, larghezza, false, 3, 4, v.numero);
+            break;
         case F::N6_0:
-            return base::NumeroCampoFisso(false, 6, 0, v.numero);
+            scriviNumero(p, larghezza, false, 6, 0, v.numero);
+            break;
     }
-    return QString(larghezza, u' ');
+}
+
+}  // namespace
+
+QString CampoFissoEdi(FormatoEdi formato, int larghezza, const DatoEdi& v)
+{
+    QString r(larghezza, u' ');
+    scriviCampo(reinterpret_cast<char16_t*>(r.data()), formato, larghezza, v);
+    return r;
 }
 
 QString RecordEdi(const TracciatoEdi& t, std::initializer_list<DatoEdi> valori)
 {
-    static const DatoEdi vuoto{QString()};
-    QString r;
-    r.reserve(t.lunghezza);
-    r += QStringView(t.record);
+    QString r(t.lunghezza, u' ');
+    char16_t* p = reinterpret_cast<char16_t*>(r.data());
+    scriviTesto(p, QStringView(t.record), 3);
     auto v = valori.begin();
     for (const CampoEdi& c : t.campi) {
-        QString campo;
+        Q_ASSERT(c.inizio + c.larghezza - 1 <= t.lunghezza);
         if (c.formato == F::Fisso) {
-            campo = testoLargo(QString::fromUtf16(c.predefinito), c.larghezza);
-        } else {
-            campo = CampoFissoEdi(c.formato, c.larghezza, v != valori.end() ? *v : vuoto);
-            if (v != valori.end())
-                ++v;
+            scriviTesto(p + c.inizio - 1, QStringView(c.predefinito), c.larghezza);
+        } else if (v != valori.end()) {
+            scriviCampo(p + c.inizio - 1, c.formato, c.larghezza, *v);
+            ++v;
         }
-        // A number too large for its digits must not push the fields after it.
-        if (campo.size() > c.larghezza)
-            campo.truncate(c.larghezza);
-        else if (campo.size() < c.larghezza)
-            campo.resize(c.larghezza, u' ');
-        r += campo;
     }
     Q_ASSERT(v == valori.end());
-    Q_ASSERT(r.size() == t.lunghezza);
     return r;
 }
 
