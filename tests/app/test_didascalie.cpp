@@ -34,6 +34,7 @@
 #include "cashbook/ui/form_tab_pnota.h"
 #include "cashbook/ui/form_tab_sch.h"
 #include "docstore/ui/form_crea_sc.h"
+#include "docstore/ui/form_exp_edi.h"
 #include "docstore/ui/form_scaden.h"
 #include "mail/archivio_fe.h"
 #include "mail/ui/form_calc.h"
@@ -289,6 +290,9 @@ std::vector<Finestra> finestre()
         {"TFormTabPnota", fabbrica<cashbook::ui::TFormTabPnota>(u"Elenco Descrizioni"_s, -1)},
         {"TFormTabSch", fabbrica<cashbook::ui::TFormTabSch>(QString())},
         {"TFormCreaSc", fabbrica<docstore::ui::TFormCreaSc>(true)},
+        {"TFormExpEDI", fabbrica<docstore::ui::TFormExpEDI>(0, 0, docstore::MittenteEdi{},
+                                                            docstore::ui::InfoDocumentoEdi{},
+                                                            std::array<QString, 33>{})},
         {"TFormScaden", fabbrica<docstore::ui::TFormScaden>(true, false, QString())},
         {"TFormCalc", fabbrica<mail::ui::TFormCalc>(QString(), false)},
         {"TFormCalcDate", fabbrica<mail::ui::TFormCalcDate>(QString(), false, false)},

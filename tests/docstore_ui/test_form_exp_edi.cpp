@@ -1,0 +1,240 @@
+// The EURITMO export window, driven as users reach it: the sender data typed, saved and read
+// back, the export confirmed or cancelled.
+
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
+#include "base/presenter.h"
+#include "docstore/edi_corrente.h"
+#include "docstore/edi_mittente.h"
+#include "docstore/installa.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/ui/form_exp_edi.h"
+#include "docstore/ui/installa.h"
+#include "platform/cp1252.h"
+#include "platform/state_reset.h"
+#include "shell/ui/installa.h"
+#include "support/control.h"
+#include "support/file_bytes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using testsupport::control;
+using namespace docstore;
+
+namespace {
+
+template <class T>
+void quandoAperto(std::function<void(T&)> azione, int tentativi = 400)
+{
+    QTimer::singleShot(5, [azione, tentativi] {
+        if (auto* f = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            azione(*f);
+            if (f->isVisible())
+                f->reject();
+        } else if (tentativi > 0) {
+            quandoAperto<T>(azione, tentativi - 1);
+        }
+    });
+}
+
+class FinestraEdi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        const QString radice = m_dir.path() + u"/"_s;
+        QDir().mkpath(radice + u"Scambio"_s);
+        base::cartelle().CartellaParametri = radice;
+        base::cartelle().CartellaDatiSys = radice;
+        base::cartelle().CartellaScambio = radice + u"Scambio/"_s;
+        base::setPresenter(&m_rec);
+        shell::ui::installa();
+        docstore::installa();
+        docstore::ui::installa();
+        StatoDocumenti& s = stato();
+        s.TipoDocCorrente = 1;
+        s.AnnoDocCorrente = 2024;
+        s.ParametriDoc.NumerazioneAlfaOk = false;
+        s.ParametriDoc.NomiDatiAggDoc[19] = u"Codice destinatario EDI"_s;
+        Rec_TestFatt2v& t = s.Testata.REC;
+        t.NUM_FATT = 42;
+        t.DGG = 9;
+        t.DMM = 2;
+        t.DAA = 2024;
+        t.DestFattNom1 = u"ROSSI SPA"_s;
+        t.DestMercNom = u"DEPOSITO"_s;
+        t.RISPOSTE3[19] = u"8001234$14"_s;
+        ARTC r;
+        r.REC.CodArt = u"A1"_s;
+        r.REC.DSCR = u"VITI"_s;
+        r.REC.QTA1 = 2;
+        r.REC.PRZ = 3;
+        r.REC.IVA3 = 22;
+        s.Righe.push_back(r);
+    }
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
+
+    QString percorso(const QString& nome) const { return m_dir.path() + u"/"_s + nome; }
+
+    static void digita(QLineEdit* e, const QString& testo)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, testo);
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_rec;
+};
+
+}  // namespace
+
+TEST_F(FinestraEdi, SenderDataAreTypedSavedAndReadBack)
+{
+    bool visto = false;
+    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+        visto = true;
+        auto* pagine = control<QTabWidget>(f, "PageControl1");
+        EXPECT_EQ(pagine->currentWidget()->objectName(), u"TabSheet3"_s);
+        EXPECT_FALSE(pagine->isTabVisible(0));
+        EXPECT_FALSE(control<QPushButton>(f, "BitBtn_Exp")->isVisible());
+        EXPECT_EQ(control<QPushButton>(f, "BitBtn2")->text(), u"Chiudi"_s);
+        EXPECT_TRUE(control<QCheckBox>(f, "CheckBox1")->isChecked());
+        EXPECT_TRUE(control<QGroupBox>(f, "GroupBox1")->isEnabled());
+        EXPECT_EQ(
+            f.windowTitle().endsWith(u"Dati del Mittente utilizzati per il formato Euritmo"_s),
+            true);
+        EXPECT_EQ(control<QLabel>(f, "Label_Titolo")->text(),
+                  u"Esportazione in formato Euritmo-INVOIC"_s);
+        digita(control<QLineEdit>(f, "Edit_Edi_Mitt_1"), u"it01234567890"_s);
+        EXPECT_EQ(control<QLineEdit>(f, "Edit_Edi_Mitt_1")->text(), u"IT01234567890"_s);
+        digita(control<QLineEdit>(f, "Edit_RAGSOCF"), u"Fornitore srl"_s);
+        digita(control<QLineEdit>(f, "Edit_PROVF"), u"bologna"_s);
+        control<QComboBox>(f, "ComboBox_Edi_Mitt_2")->setCurrentIndex(1);
+        control<QComboBox>(f, "ComboBox_Edi_CodNad")->setCurrentIndex(3);
+        auto* g = control<QTableWidget>(f, "StringGrid1");
+        EXPECT_EQ(g->rowCount(), 10);
+        EXPECT_EQ(g->item(8, 0)->text(), u"Destinatario$Tp (odf-BGM 57-92)"_s);
+        EXPECT_EQ(g->item(8, 1)->text(), u"20"_s);
+        EXPECT_EQ(g->item(8, 2)->text(), u"Codice destinatario EDI"_s);
+        g->item(0, 1)->setText(u"34"_s);
+        EXPECT_EQ(g->item(0, 1)->text(), QString());
+        g->item(1, 1)->setText(u"5"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn_Salva1"), Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_FALSE(ui::MostraMittenteEDI());
+    ASSERT_TRUE(visto);
+
+    LetturaMittenteEdi l;
+    ASSERT_TRUE(CaricaMittenteEdi(percorso(u"Mitt_EDI.dat"_s), l).ok);
+    EXPECT_FALSE(l.predefiniti);
+    EXPECT_EQ(l.dati.testo(TestoMittente::Edit_Edi_Mitt_1), u"IT01234567890"_s);
+    EXPECT_EQ(l.dati.testo(TestoMittente::Edit_RAGSOCF), u"FORNITORE SRL"_s);
+    // The province keeps its 9 characters.
+    EXPECT_EQ(l.dati.testo(TestoMittente::Edit_PROVF), u"BOLOGNA"_s);
+    EXPECT_EQ(l.dati.ComboBox_Edi_Mitt_2, 1);
+    EXPECT_EQ(l.dati.ComboBox_Edi_CodNad, 3);
+    ASSERT_EQ(l.dati.griglie[0].size(), 10);
+    EXPECT_EQ(l.dati.griglie[0][0], QString());
+    EXPECT_EQ(l.dati.griglie[0][1], u"5"_s);
+    EXPECT_EQ(l.dati.griglie[1], GrigliaPredefinita(EdiDesadv));
+    // The mapping reaches the shared settings too.
+    base::statoCondivise() = {};
+    base::LeggiMulti();
+    EXPECT_EQ(CorrispondenzaEdi(EdiInvoic), u"|5|3|15|16|17|18|19|20|26|"_s);
+    EXPECT_EQ(CorrispondenzaEdi(EdiOrders), u"20|22|23|24|"_s);
+
+    // Opened again, the window shows what was saved.
+    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+        EXPECT_EQ(control<QLineEdit>(f, "Edit_RAGSOCF")->text(), u"FORNITORE SRL"_s);
+        EXPECT_EQ(control<QComboBox>(f, "ComboBox_Edi_CodNad")->currentIndex(), 3);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_FALSE(ui::MostraMittenteEDI());
+}
+
+TEST_F(FinestraEdi, ExportWritesTheFileAndEscapeWritesNothing)
+{
+    MittenteEdi m;
+    m.testo(TestoMittente::Edit_Edi_Mitt_1) = u"IT0999"_s;
+    m.testo(TestoMittente::Edit_RAGSOCF) = u"DITTA"_s;
+    for (int k = 0; k < 3; ++k)
+        m.griglie[std::size_t(k)] = GrigliaPredefinita(k);
+    ASSERT_TRUE(SalvaParametriEDI(m).ok);
+    const QString file = percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA"_s);
+
+    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+        auto* pagine = control<QTabWidget>(f, "PageControl1");
+        EXPECT_EQ(pagine->currentWidget()->objectName(), u"TabSheet1"_s);
+        EXPECT_FALSE(control<QCheckBox>(f, "CheckBox1")->isChecked());
+        EXPECT_FALSE(control<QGroupBox>(f, "GroupBox1")->isEnabled());
+        EXPECT_EQ(control<QPushButton>(f, "BitBtn2")->text(), u"Annulla"_s);
+        EXPECT_EQ(control<QLabel>(f, "Label_NomeFile")->text(), u"FAT_2024_A_   42_ROSSI SPA"_s);
+        EXPECT_EQ(control<QLabel>(f, "Label_Numero")->text(), u"42"_s);
+        EXPECT_EQ(control<QLabel>(f, "Label_Data")->text(), u"09/02/2024"_s);
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ui::ApriEsportazioneEDI(EdiModoFinestra));
+    EXPECT_FALSE(QFile::exists(file));
+
+    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
+    });
+    m_rec.clear();
+    EXPECT_TRUE(ui::ApriEsportazioneEDI(EdiModoFinestra));
+    const QStringList righe = platform::decodeCp1252(testsupport::readBytes(file)).split(u"\r\n"_s);
+    ASSERT_GE(righe.size(), 5);
+    EXPECT_EQ(righe[0].left(42), u"BGMIT0999"_s + QString(29, u' ') + u"ZZ  "_s);
+    EXPECT_EQ(righe[0].mid(56, 39), u"8001234"_s + QString(28, u' ') + u"14  "_s);
+    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Fine scrittura su file (Euritmo-INVOIC)"_s));
+}
+
+TEST_F(FinestraEdi, MissingSenderIsAskedForAndEditsAreKeptByTheExport)
+{
+    statoEdi().TipoMessaggioEDI = EdiDesadv;
+    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+        auto* pagine = control<QTabWidget>(f, "PageControl1");
+        EXPECT_EQ(pagine->currentWidget()->objectName(), u"TabSheet3"_s);
+        EXPECT_TRUE(control<QCheckBox>(f, "CheckBox2")->isChecked());
+        auto* schede = control<QTabWidget>(f, "PageControl2");
+        EXPECT_FALSE(schede->isTabVisible(0));
+        EXPECT_TRUE(schede->isTabVisible(1));
+        EXPECT_EQ(schede->tabText(1), u"DESDV   (DdT)"_s);
+        digita(control<QLineEdit>(f, "Edit_Edi_Mitt_1"), u"8000001"_s);
+        digita(control<QLineEdit>(f, "Edit_RAGSOCF"), u"Nuova"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(ui::ApriEsportazioneEDI(EdiModoFinestra));
+    EXPECT_EQ(m_rec.texts().value(0).contains(u"Inserire i dati relativi al Mittente e salvare"_s),
+              true);
+    LetturaMittenteEdi l;
+    ASSERT_TRUE(CaricaMittenteEdi(percorso(u"Mitt_EDI.dat"_s), l).ok);
+    EXPECT_EQ(l.dati.testo(TestoMittente::Edit_RAGSOCF), u"NUOVA"_s);
+    EXPECT_TRUE(QFile::exists(percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA"_s)));
+}
