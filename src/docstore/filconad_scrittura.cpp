@@ -2,6 +2,7 @@
 
 #include "archive/trasformazioni.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
@@ -87,6 +88,8 @@ QString centomillesimi(double x, int w)
     return Z(s.remove(u','), w);
 }
 
+constexpr int LunghezzaRecordFisso = 128;
+
 /// State of one export run.
 struct Corsa {
     const Rec_TestFatt2v& t;
@@ -133,12 +136,19 @@ struct Corsa {
         prezzoNetto = base::ArrotondaTipo(15, false, x);
     }
 
-    /// Takes a delivery-note reference from the row's description; false when none.
+    /// Takes a delivery-note reference from the row's description; false when none. Rows
+    /// without one keep the current reference, so detail fields 305 and 306 name it.
     bool riferimento(const ARTC& r, bool soloCifre, bool azzera)
     {
+        // Most rows are articles: only a text holding "N." or the reference prefix can be one.
+        const QString& prefisso = base::impostazioni().PrefissoRiferimentoDdt;
+        const QString& dscr = r.REC.DSCR;
+        if (!dscr.contains(u"N."_s, Qt::CaseInsensitive) &&
+            (prefisso.isEmpty() || !dscr.contains(prefisso, Qt::CaseInsensitive)))
+            return false;
         QString n = ddtNumero;
         QString d = ddtData;
-        if (!base::EstraiRiferimentoDdt(r.REC.DSCR, soloCifre, azzera, n, d))
+        if (!base::EstraiRiferimentoDdt(dscr, soloCifre, azzera, n, d))
             return false;
         ddtNumero = n.trimmed();
         ddtData = d.trimmed();
@@ -409,6 +419,7 @@ void Corsa::recordTracciato(const TracciatoFilconad& tr, RecordFilconad rec, con
     if (n == 0)
         return;
     QString riga;
+    riga.reserve(LunghezzaRecordFisso);
     for (int i = 1; i <= n; ++i) {
         const RigaFilconad& campo = g[i];
         const int codice = CodiceCampoFilconad(campo[ColNome]);
@@ -432,8 +443,10 @@ QString Corsa::testataFissa(int tipo) const
 {
     const QString ddtN = ddtNumero.isEmpty() ? B(6) : Z(ddtNumero, 6);
     const QString ddtD = ddtNumero.isEmpty() && ddtData.isEmpty() ? B(6) : R(dataDdtAAMMGG(), 6);
-    QString s = u"01"_s + (tipo == 7 ? B(5) : Z(QString::number(progressivo), 5)) +
-                Z(numeroDoc(), 6) + dataDocAAMMGG() + ddtN + ddtD;
+    QString s;
+    s.reserve(LunghezzaRecordFisso);
+    s += u"01"_s + (tipo == 7 ? B(5) : Z(QString::number(progressivo), 5)) + Z(numeroDoc(), 6) +
+         dataDocAAMMGG() + ddtN + ddtD;
     const QString lettera = t.NotaCreditoOk ? u"N"_s : u"F"_s;
     const QString totale = centesimi(t.TOT_FATTURA, 13);
     const QString cliente = t.RISPOSTE3[26];
@@ -471,7 +484,9 @@ QString Corsa::dettaglioFisso(int tipo, const ARTC& r) const
     const bool gruppo2 = tipo == 2 || tipo == 5 || tipo == 8 || tipo == 10;
     const bool omaggio = prezzoZeroOOmaggio(r);
     const double aliquota = base::AliquotaIva(d.IVA3);
-    QString s = u"02"_s + (tipo == 7 ? B(5) : Z(QString::number(progressivo), 5));
+    QString s;
+    s.reserve(LunghezzaRecordFisso);
+    s += u"02"_s + (tipo == 7 ? B(5) : Z(QString::number(progressivo), 5));
     switch (tipo) {
         case 1:
             s += Zgrezzo(d.CodArt, 15);
