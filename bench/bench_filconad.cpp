@@ -4,9 +4,9 @@
 // Run by hand: ./build/bench/bench_filconad
 
 #include "docstore/archivio_doc.h"
-#include "docstore/file_documento.h"
 #include "docstore/filconad.h"
 #include "docstore/filconad_scrittura.h"
+#include "docstore/file_documento.h"
 #include "documenti_generati.h"
 
 #include <QFile>
@@ -58,9 +58,7 @@ void esporta(benchmark::State& state, Scrivi scrivi)
                 return;
             }
         }
-        const auto mappa = [](QFile& f) {
-            return QByteArrayView(f.map(0, f.size()), f.size());
-        };
+        const auto mappa = [](QFile& f) { return QByteArrayView(f.map(0, f.size()), f.size()); };
         const QByteArrayView key = mappa(fk);
         const QByteArrayView tst = mappa(ft);
         const QByteArrayView dtt = mappa(fd);

@@ -135,6 +135,57 @@ void CalcolaPosizioniFilconad(GrigliaFilconad& g, bool& erroreLettura)
     }
 }
 
+void EliminaRigaFilconad(GrigliaFilconad& g, int r)
+{
+    if (r < 1 || r >= int(g.size()))
+        return;
+    g.erase(g.begin() + r);
+    g.emplace_back();
+    bool errore = false;
+    CalcolaPosizioniFilconad(g, errore);
+}
+
+void InserisciRigaFilconad(GrigliaFilconad& g, int r)
+{
+    if (r < 1 || r >= int(g.size()))
+        return;
+    g.pop_back();
+    g.insert(g.begin() + r, RigaFilconad{});
+    bool errore = false;
+    CalcolaPosizioniFilconad(g, errore);
+}
+
+void AzzeraRigaFilconad(GrigliaFilconad& g, int r)
+{
+    if (r < 1 || r >= int(g.size()))
+        return;
+    for (int c = ColLunghezza; c < ColonneFilconad; ++c)
+        g[r][c].clear();
+    bool errore = false;
+    CalcolaPosizioniFilconad(g, errore);
+}
+
+QString LarghezzeFilconad(const GrigliaFilconad& g)
+{
+    QString s;
+    for (size_t r = 1; r < g.size(); ++r) {
+        const QString w = g[r][ColLunghezza].trimmed();
+        if (!w.isEmpty())
+            s += u'-' + w;
+    }
+    return s;
+}
+
+QString NormalizzaLarghezzaFilconad(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok)
+        return t;
+    return n == 0 ? QString() : QString::number(n);
+}
+
 CampiFilconad CatalogoCampiFilconad::offerti(RecordFilconad r) const
 {
     CampiFilconad c;

@@ -91,6 +91,18 @@ struct TracciatoFilconad {
 /// Start and end of every row with a positive width; bad widths set erroreLettura.
 void CalcolaPosizioniFilconad(GrigliaFilconad& g, bool& erroreLettura);
 
+// Editor commands on a grid; each recomputes the positions.
+/// Removes row r (from 1), moving the rows below up and emptying the last.
+void EliminaRigaFilconad(GrigliaFilconad& g, int r);
+/// Moves row r and those below down by one (the last row is lost) and empties row r.
+void InserisciRigaFilconad(GrigliaFilconad& g, int r);
+/// Empties columns 3-11 of row r.
+void AzzeraRigaFilconad(GrigliaFilconad& g, int r);
+/// The widths of the rows that have one, each preceded by "-" (e.g. "-2-5-6").
+[[nodiscard]] QString LarghezzeFilconad(const GrigliaFilconad& g);
+/// A typed width as the grid keeps it: an integer, blank for zero; other text unchanged.
+[[nodiscard]] QString NormalizzaLarghezzaFilconad(const QString& testo);
+
 /// The fields offered for a layout: names and their "|" definitions, parallel.
 struct CampiFilconad {
     QStringList nomi;
