@@ -34,6 +34,8 @@
 #include "cashbook/ui/form_tab_pnota.h"
 #include "cashbook/ui/form_tab_sch.h"
 #include "docstore/ui/form_crea_sc.h"
+#include "docstore/ui/form_leg_pfc.h"
+#include "docstore/ui/form_mod_pfc.h"
 #include "docstore/ui/form_scaden.h"
 #include "mail/archivio_fe.h"
 #include "mail/ui/form_calc.h"
@@ -290,6 +292,8 @@ std::vector<Finestra> finestre()
         {"TFormTabSch", fabbrica<cashbook::ui::TFormTabSch>(QString())},
         {"TFormCreaSc", fabbrica<docstore::ui::TFormCreaSc>(true)},
         {"TFormScaden", fabbrica<docstore::ui::TFormScaden>(true, false, QString())},
+        {"TFormLegPfc", fabbrica<docstore::ui::TFormLegPfc>()},
+        {"TFormModPfc", fabbrica<docstore::ui::TFormModPfc>(QString())},
         {"TFormCalc", fabbrica<mail::ui::TFormCalc>(QString(), false)},
         {"TFormCalcDate", fabbrica<mail::ui::TFormCalcDate>(QString(), false, false)},
         {"TFormCalcIn", fabbrica<mail::ui::TFormCalcIn>(QString())},

@@ -252,6 +252,14 @@ TEST_F(FilconadScrittura, TypeTwoWritesOneHeaderAndTwoDetailsOf128)
     EXPECT_EQ(n.mid(83, 3), u"100"_s);
     EXPECT_EQ(n.mid(87, 1), u"6"_s);
     EXPECT_EQ(n.mid(105, 1), u"1"_s);
+
+    // A credit note marks every row as a return, positive quantities included.
+    m_t.NotaCreditoOk = true;
+    const QStringList nc = RigheFilconadFisso(m_t, righe, m_c, 2, u"F100"_s, u"COOP9"_s);
+    ASSERT_EQ(nc.size(), 3);
+    EXPECT_EQ(nc[0].mid(93, 1), u"N"_s);
+    EXPECT_EQ(nc[1].mid(105, 1), u"1"_s);
+    EXPECT_EQ(nc[1].mid(54, 7), u"0000300"_s);
 }
 
 TEST_F(FilconadScrittura, BuiltInWidthsAndTypeSevenProgressive)
