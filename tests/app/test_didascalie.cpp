@@ -35,6 +35,8 @@
 #include "cashbook/ui/form_tab_sch.h"
 #include "docstore/ui/form_crea_sc.h"
 #include "docstore/ui/form_exp_edi.h"
+#include "docstore/ui/form_leg_pfc.h"
+#include "docstore/ui/form_mod_pfc.h"
 #include "docstore/ui/form_scaden.h"
 #include "mail/archivio_fe.h"
 #include "mail/ui/form_calc.h"
@@ -294,6 +296,8 @@ std::vector<Finestra> finestre()
                                                             docstore::ui::InfoDocumentoEdi{},
                                                             std::array<QString, 33>{})},
         {"TFormScaden", fabbrica<docstore::ui::TFormScaden>(true, false, QString())},
+        {"TFormLegPfc", fabbrica<docstore::ui::TFormLegPfc>()},
+        {"TFormModPfc", fabbrica<docstore::ui::TFormModPfc>(QString())},
         {"TFormCalc", fabbrica<mail::ui::TFormCalc>(QString(), false)},
         {"TFormCalcDate", fabbrica<mail::ui::TFormCalcDate>(QString(), false, false)},
         {"TFormCalcIn", fabbrica<mail::ui::TFormCalcIn>(QString())},

@@ -1,0 +1,214 @@
+// The FILCONAD layout list and layout editor, driven as users reach them.
+
+#include "base/cartelle.h"
+#include "base/presenter.h"
+#include "docstore/filconad.h"
+#include "docstore/ui/form_leg_pfc.h"
+#include "docstore/ui/form_mod_pfc.h"
+#include "platform/state_reset.h"
+#include "support/control.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using testsupport::control;
+using namespace docstore;
+using docstore::ui::TFormLegPfc;
+using docstore::ui::TFormModPfc;
+
+namespace {
+
+QByteArray leggi(const QString& p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FinestreFilconad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        const QString radice = m_dir.path() + u"/"_s;
+        base::cartelle().CartellaParametri = radice;
+        base::cartelle().CartellaDatiSys = radice;
+        base::cartelle().CartellaArchivi = radice;
+        base::setPresenter(&m_rec);
+    }
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
+    QString percorso(const QString& nome) const { return m_dir.path() + u'/' + nome; }
+    static QString cella(QTableWidget* t, int r, int c)
+    {
+        const QTableWidgetItem* it = t->item(r, c);
+        return it ? it->text() : QString();
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_rec;
+};
+
+TEST_F(FinestreFilconad, ListInsertsOpensAndDeletesKeepingNumbers)
+{
+    ASSERT_TRUE(SalvaListaTracciatiFilconad({u"Conad"_s, u"Sigma"_s, u"Crai"_s}).ok);
+    TFormLegPfc f;
+    auto* grid = control<QTableWidget>(f, "StringGrid1");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(cella(grid, 2, 0), u"103"_s);
+    EXPECT_FALSE(control<QWidget>(f, "Panel2")->isVisibleTo(&f));
+    EXPECT_EQ(control<QPushButton>(f, "BitBtnChiudi")->text(), u"Chiudi"_s);
+
+    QStringList titoli;
+    f.sceltaFile = [&](const QString& titolo) {
+        titoli.append(titolo);
+        return percorso(u"NUOVO esselunga.pfc"_s);
+    };
+    QString aperto;
+    f.apriTracciato = [&](const QString& p) {
+        aperto = p;
+        return true;
+    };
+
+    // Opening the current layout in the editor.
+    grid->setCurrentCell(1, 1);
+    control<QPushButton>(f, "BitBtnTracciato")->click();
+    EXPECT_EQ(aperto, percorso(u"Sigma.pfc"_s));
+
+    control<QPushButton>(f, "BitBtnModLista")->click();
+    EXPECT_TRUE(control<QWidget>(f, "Panel2")->isVisibleTo(&f));
+    EXPECT_EQ(control<QPushButton>(f, "BitBtnChiudi")->text(), u"Annulla"_s);
+    control<QPushButton>(f, "BitBtnInserisci")->click();
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(titoli, QStringList{u"Tracciato record da inserire"_s});
+    EXPECT_EQ(cella(grid, 3, 0), u"104"_s);
+    EXPECT_EQ(cella(grid, 3, 1), u"Nuovo Esselunga"_s);
+
+    grid->setCurrentCell(1, 1);
+    control<QPushButton>(f, "BitBtnCancella")->click();
+    control<QPushButton>(f, "BitBtnSalva")->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(leggi(NomeFileListaFilconad()),
+              QByteArray("Vrs_22-08-2017\r\n4\r\nConad\r\n\r\nCrai\r\nNuovo Esselunga\r\n"));
+    EXPECT_TRUE(NomeFileTracciatoFilconad(102).isEmpty());
+    EXPECT_EQ(NomeFileTracciatoFilconad(103), percorso(u"Crai.pfc"_s));
+}
+
+TEST_F(FinestreFilconad, ListWithoutFileOffersDefaultAndAnnullaWritesNothing)
+{
+    TFormLegPfc f;
+    auto* grid = control<QTableWidget>(f, "StringGrid1");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(cella(grid, 0, 0), u"101"_s);
+    EXPECT_EQ(cella(grid, 0, 1), u"Default"_s);
+    control<QPushButton>(f, "BitBtnModLista")->click();
+    control<QPushButton>(f, "BitBtnCancella")->click();
+    control<QPushButton>(f, "BitBtnChiudi")->click();
+    EXPECT_FALSE(QFile::exists(NomeFileListaFilconad()));
+}
+
+TEST_F(FinestreFilconad, EditorEditsARowSavesAndLeavesWithEscape)
+{
+    const QString p = percorso(u"Conad.pfc"_s);
+    ASSERT_TRUE(
+        SalvaTracciatoFilconad(p, TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}))).ok);
+
+    TFormModPfc f(p);
+    f.show();
+    auto* pagine = control<QTabWidget>(f, "PageControl1");
+    EXPECT_EQ(pagine->currentIndex(), 0);
+    auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+    EXPECT_EQ(cella(testata, 0, 0), u"301  Tipo Record"_s);
+    EXPECT_EQ(cella(testata, 1, 1), u"3"_s);
+
+    // A width typed into row 2 moves the positions of the rows below it.
+    testata->setCurrentCell(1, 3);
+    testata->item(1, 3)->setText(u" 007 "_s);
+    EXPECT_EQ(cella(testata, 1, 3), u"7"_s);
+    EXPECT_EQ(cella(testata, 1, 2), u"9"_s);
+    EXPECT_EQ(cella(testata, 2, 1), u"10"_s);
+
+    // Changing a row's type from "N" to "D" changes the Arr/Trasf button.
+    auto* arr = control<QPushButton>(f, "BitBtnArrTrasf");
+    EXPECT_TRUE(arr->isVisibleTo(&f));
+    EXPECT_EQ(arr->text(), u"Arrotond."_s);
+    testata->item(1, 4)->setText(u" d"_s);
+    testata->setCurrentCell(1, 4);
+    EXPECT_EQ(cella(testata, 1, 4), u"D"_s);
+    EXPECT_EQ(arr->text(), u"Trasf. Data"_s);
+
+    // A catalogue field onto an empty row, then the row removed.
+    testata->setCurrentCell(20, 3);
+    auto* campi = control<QComboBox>(f, "ComboBox1_Test1");
+    campi->setCurrentIndex(16);  // 316  Totale Documento
+    control<QPushButton>(f, "BitBtnRiporta1")->click();
+    EXPECT_EQ(cella(testata, 20, 0), u"316  Totale Documento"_s);
+    EXPECT_EQ(cella(testata, 20, 3), u"13"_s);
+    testata->setCurrentCell(3, 3);
+    control<QPushButton>(f, "BitBtnEliminaRiga")->click();
+    EXPECT_EQ(cella(testata, 3, 0), u"305  Rif. Numero DdT"_s);
+    EXPECT_EQ(cella(testata, 19, 0), u"316  Totale Documento"_s);
+
+    control<QCheckBox>(f, "CheckBoxUsa3")->setChecked(true);
+    control<QPushButton>(f, "BitBtnSalva")->click();
+    TracciatoFilconad letto;
+    ASSERT_TRUE(CaricaTracciatoFilconad(p, CreaCatalogoCampiFilconad({}), letto).ok);
+    EXPECT_EQ(letto.griglie[0][2][ColLunghezza], u"7"_s);
+    EXPECT_EQ(letto.griglie[0][2][ColTipo], u"D"_s);
+    EXPECT_EQ(letto.griglie[0][20][ColNome], u"316  Totale Documento"_s);
+    EXPECT_EQ(letto.opzioni[OpzUsaTotali], 1);
+    EXPECT_EQ(UltimaRigaFilconad(letto.griglie[0]), 20);
+
+    // Esc after "Salva" leaves without the saved flag; the file stays written.
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.salvato());
+    EXPECT_EQ(leggi(p), ScriviTracciatoFilconadBytes(letto));
+}
+
+TEST_F(FinestreFilconad, EditorSaveAndCloseReturnsSavedAndExportImportUseTheChooser)
+{
+    const QString p = percorso(u"Nuovo.pfc"_s);
+    TFormModPfc f(p);
+    auto* dett = control<QTableWidget>(f, "StringGrid2_Dett");
+    EXPECT_TRUE(cella(dett, 0, 0).isEmpty());
+    control<QPushButton>(f, "BitBtnInizializza")->click();
+    EXPECT_EQ(cella(dett, 0, 0), u"01  Tipo Record"_s);
+
+    const QString esportato = percorso(u"Copia.pfc"_s);
+    QStringList titoli;
+    f.sceltaFile = [&](const QString& titolo, bool) {
+        titoli.append(titolo);
+        return esportato;
+    };
+    control<QPushButton>(f, "BitBtnEsporta")->click();
+    ASSERT_TRUE(QFile::exists(esportato));
+
+    m_rec.answers = {1};
+    control<QPushButton>(f, "BitBtnAzzera")->click();
+    EXPECT_TRUE(cella(dett, 0, 0).isEmpty());
+    control<QPushButton>(f, "BitBtnImporta")->click();
+    EXPECT_EQ(cella(dett, 0, 0), u"01  Tipo Record"_s);
+    EXPECT_EQ(titoli,
+              (QStringList{u"File parametri dove esportare"_s, u"File parametri da importare"_s}));
+
+    control<QPushButton>(f, "BitBtnSalvaChiudi")->click();
+    EXPECT_TRUE(f.salvato());
+    EXPECT_EQ(leggi(p), leggi(esportato));
+}
+
+}  // namespace
