@@ -2,6 +2,7 @@
 
 #include "base/avvio.h"
 #include "base/cartelle.h"
+#include "docprint/dati_fattura_xml.h"
 #include "platform/save_file.h"
 
 #include <QDir>
@@ -494,6 +495,39 @@ EsitoFileFE CreaFileFatturaPA(const FatturaFE& f, const SchemaFE& schema, const 
         return e;
     }
     e.ok = true;
+    e.percorso = percorso;
+    return e;
+}
+
+EsitoFileFE ArchiviaFatturaPA(const FatturaFE& f, const SchemaFE& schema,
+                              const mail::DocumentoFE& d, const QString& cartellaXml,
+                              const QStringList& cartelleHelp, const QDate& dataLavoro)
+{
+    EsitoFileFE e;
+    const QString nome = NomeNudo(d.nfXml);
+    if (nome.isEmpty()) {
+        e.errori.append(u"Nome del file Xml mancante"_s);
+        return e;
+    }
+    const mail::CartellaFE c =
+        mail::PreparaCartellaAnnoFE(cartellaXml, d.anno, cartelleHelp, dataLavoro);
+    if (!c.ok) {
+        e.errori.append(u"Nella creazione della cartella "_s + c.percorso);
+        return e;
+    }
+    const QDir anno(c.percorso);
+    e = CreaFileFatturaPA(f, schema, anno.filePath(nome + u".xml"_s));
+    if (!e.ok)
+        return e;
+    mail::RecordFE r;
+    const QString record = anno.filePath(mail::NomeFileArchivioFE(d));
+    (void)mail::CaricaArchivioFE(record, d, r);
+    r.fileXml = nome + u".xml"_s;
+    mail::ImpostaDefaultFase1(r, d);
+    if (!mail::SalvaArchivioFE(record, r)) {
+        e.ok = false;
+        e.errori.append(u"Errore nel salvataggio di "_s + record);
+    }
     return e;
 }
 

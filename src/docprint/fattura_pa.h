@@ -3,6 +3,7 @@
 // The FatturaPA 1.2 invoice (and the simplified FSM 1.0 one) written as XML through libxml2
 // and checked against the official schemas shipped with the program, offline.
 
+#include "mail/archivio_fe.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -119,10 +120,18 @@ private:
 struct EsitoFileFE {
     bool ok = false;
     QStringList errori;  ///< schema errors, or the reason the save failed
+    QString percorso;    ///< the file written
 };
 
 /// Writes and checks the invoice; only a valid invoice is saved (whole) at percorso.
 [[nodiscard]] EsitoFileFE CreaFileFatturaPA(const FatturaFE& f, const SchemaFE& schema,
                                             const QString& percorso);
+
+/// Writes the invoice as d.nfXml + ".xml" into the yearly archive folder (prepared when
+/// missing) and records phase 1 in the document's archive record.
+[[nodiscard]] EsitoFileFE ArchiviaFatturaPA(const FatturaFE& f, const SchemaFE& schema,
+                                            const mail::DocumentoFE& d, const QString& cartellaXml,
+                                            const QStringList& cartelleHelp,
+                                            const QDate& dataLavoro);
 
 }  // namespace docprint

@@ -1,8 +1,14 @@
 #include "docprint/fattura_pa.h"
+#include "mail/archivio_fe.h"
+#include "mail/documento_elettronico.h"
+#include "mail/fattura_elettronica.h"
+#include "mail/file_cdx.h"
+#include "platform/state_reset.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/test_env.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -231,4 +237,61 @@ TEST_F(FatturaPaTest, MissingSchemaFolderIsReported)
     QString errore;
     EXPECT_EQ(SchemaFE::carica(u"/nonexistent/"_s, false, errore), nullptr);
     EXPECT_TRUE(errore.contains(u"Schema della fattura elettronica mancante"_s));
+}
+
+TEST_F(FatturaPaTest, WrittenInvoiceGoesIntoTheYearlyArchiveAndTheViewerShowsIt)
+{
+    platform::resetAllState();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString cartellaXml = dir.path() + u"/Xml/"_s;
+    mail::DocumentoFE d;
+    d.sigla = u"FT"_s;
+    d.anno = 2025;
+    d.serie = u"A"_s;
+    d.numero = u"7"_s;
+    d.cliente = u"Cliente S.p.A."_s;
+    d.data = QDate(2025, 1, 15);
+    d.partitaIva = u"09876543210"_s;
+    d.nfXml = u"IT01234567890_00007"_s;
+    d.fatturaPaOk = true;
+    const QStringList help = {testsupport::sourceRoot() + u"/help/"_s};
+    const EsitoFileFE e =
+        ArchiviaFatturaPA(fattura(), *s_ordinaria, d, cartellaXml, help, QDate(2025, 1, 15));
+    ASSERT_TRUE(e.ok) << e.errori.join(u'\n').toStdString();
+    const QString anno = mail::CartellaAnnoFE(cartellaXml, 2025);
+    EXPECT_EQ(QDir(anno).filePath(u"IT01234567890_00007.xml"_s), QDir::cleanPath(e.percorso));
+
+    mail::RecordFE r;
+    ASSERT_TRUE(mail::CaricaArchivioFE(QDir(anno).filePath(mail::NomeFileArchivioFE(d)), d, r));
+    EXPECT_TRUE(r.fase1);
+    EXPECT_EQ(r.fileXml, u"IT01234567890_00007.xml"_s);
+    EXPECT_EQ(r.numero, u"7"_s);
+
+    // The viewer: its version, style sheet and element tree.
+    EXPECT_EQ(mail::VersioneFatturaXml(e.percorso, false), u"2"_s);
+    QFile xsl(testsupport::sourceRoot() + u"/help/"_s +
+              mail::NomeFoglioStileFE(mail::VersioneFatturaXml(e.percorso, false)));
+    ASSERT_TRUE(xsl.open(QIODevice::ReadOnly)) << xsl.fileName().toStdString();
+    QString html;
+    const mail::EsitoXml t = mail::TrasformaXml(readBytes(e.percorso), xsl.readAll(), html);
+    ASSERT_TRUE(t.ok) << t.errore.toStdString();
+    EXPECT_TRUE(html.contains(u"Cliente S.p.A."_s));
+    EXPECT_TRUE(html.contains(u"Viti inox"_s));
+    mail::NodoXml radice;
+    EXPECT_TRUE(mail::AlberoXml(readBytes(e.percorso), radice).ok);
+    EXPECT_FALSE(radice.figli.empty());
+
+    // An invoice the schema refuses leaves the archive as it was.
+    mail::DocumentoFE altro = d;
+    altro.numero = u"8"_s;
+    altro.nfXml = u"../IT01234567890_00008"_s;
+    FatturaFE errata = fattura();
+    errata.cessionario.cap = u"x"_s;
+    const EsitoFileFE no =
+        ArchiviaFatturaPA(errata, *s_ordinaria, altro, cartellaXml, help, QDate(2025, 1, 15));
+    EXPECT_FALSE(no.ok);
+    EXPECT_FALSE(QFile::exists(QDir(anno).filePath(u"IT01234567890_00008.xml"_s)));
+    EXPECT_FALSE(QFile::exists(QDir(anno).filePath(mail::NomeFileArchivioFE(altro))));
+    platform::resetAllState();
 }
