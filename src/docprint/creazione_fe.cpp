@@ -1,0 +1,276 @@
+#include "docprint/creazione_fe.h"
+
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/testo.h"
+#include "docprint/codici_fe.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint {
+
+namespace {
+
+QString codiceInLista(const QStringList& voci, int posizione)
+{
+    return posizione >= 0 && posizione < voci.size() ? CodiceVoce(voci.at(posizione)) : QString();
+}
+
+QDate data(const QString& testo)
+{
+    const QString t = base::TogliSpazi(testo);
+    QDate d = QDate::fromString(t, u"dd/MM/yyyy"_s);
+    if (!d.isValid())
+        d = QDate::fromString(t, u"d/M/yyyy"_s);
+    return d;
+}
+
+double numero(const QString& testo)
+{
+    return base::TestoInNumero(base::TogliSpazi(testo), 0);
+}
+
+double arrotonda(double x)
+{
+    return std::nearbyint(x * 100.0) / 100.0;
+}
+
+void svuotaGriglia(DatiCreazioneFE& d, GrigliaDatiFE g)
+{
+    GrigliaFE& griglia = d.griglia(g);
+    griglia.righe.clear();
+    griglia.RowCount = g == GrigliaDatiFE::Ddt ? 5 : 4;
+}
+
+}  // namespace
+
+int TipoDocumentoDaDocumento(const docstore::Rec_TestFatt2v& t, int voci)
+{
+    if (t.NotaCreditoOk)
+        return t.FE_SemplificataOk ? 1 : posizioneTD04;
+    if (t.TipoDocForn2 == 10 && !t.FE_SemplificataOk && voci > posizioneTD24)
+        return posizioneTD24;
+    return 0;
+}
+
+EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v& t,
+                             docstore::RigheDoc& righe, const OpzioniPreparaFE& o)
+{
+    EsitoPreparaFE e;
+    d.Ed_CodUf1 = u"999999"_s;
+    if (!o.datiDefault.isEmpty())
+        e.lettura = CaricaDatiFatturaElettronica(o.datiDefault, d);
+    const int voci =
+        int((t.FE_SemplificataOk ? TipiDocumentoSemplificati() : TipiDocumentoOrdinari()).size());
+    d.Cb_TipDoc4 = TipoDocumentoDaDocumento(t, voci);
+    if (t.NotaCreditoOk)
+        d.CheckBox_216 = true;
+    for (int g = 0; g < numeroGriglieFE; ++g) {
+        const auto quale = GrigliaDatiFE(g);
+        const bool tabellaFissa = quale == GrigliaDatiFE::Ordini ||
+                                  quale == GrigliaDatiFE::Contratti ||
+                                  quale == GrigliaDatiFE::Convenzioni;
+        if (!tabellaFissa || !o.mantieniTabelle)
+            svuotaGriglia(d, quale);
+    }
+    (void)ImportaPagamentiDoc(d, t, o.totaleConIva, o.banca, true);
+    if (t.SplitPaymentOk)
+        d.Cb_EsigIva5 = posizioneScissionePagamenti;
+    if (!t.sFattutaPa.isEmpty()) {
+        const EsitoDatiFE l = CaricaDatiFatturaElettronica(t.sFattutaPa, d);
+        e.lettura.versioneErrata |= l.versioneErrata;
+        e.lettura.datiErrati |= l.datiErrati;
+        if (l.datiErrati)
+            e.lettura.testoErrato = l.testoErrato;
+        if (base::TogliSpazi(d.Ed_ProgrFile1).isEmpty())
+            d.Ed_ProgrFile1 = o.progressivoInvio;
+        if (base::TogliSpazi(d.Ed_NumInvio1).isEmpty())
+            d.Ed_NumInvio1 = o.codiceInvio;
+    }
+    const GrigliaFE& ddt = d.griglia(GrigliaDatiFE::Ddt);
+    const QString primaData = base::TogliSpazi(ddt.cella(1, 1));
+    if (o.modificabile || (!ddt.righe.empty() && (primaData.isEmpty() || primaData == u"010122")))
+        e.ddt = TabellaDdtDaRighe(d, righe, o.tipiRiga, o.ddt);
+
+    // Split payment and VAT chargeability must agree.
+    const bool scissione = d.Cb_EsigIva5 == posizioneScissionePagamenti;
+    if (t.SplitPaymentOk != scissione) {
+        if (o.modificato &&
+            base::DomandaTr(
+                u"Lo Split Payment e l’esigibilità IVA non corrispondono, modifico l’esigibilità IVA"_s)) {
+            d.Cb_EsigIva5 = t.SplitPaymentOk ? posizioneScissionePagamenti : 0;
+        } else {
+            e.avvisi.append(u"Incongruenza fra lo Split Payment e l’esigibilità IVA"_s);
+        }
+    }
+    if (d.CheckBox_24 && o.modificabile && !t.BloccaScadOk)
+        (void)ImportaPagamentiDoc(d, t, o.totaleConIva, o.banca, false);
+    const bool notaCredito = !t.FE_SemplificataOk && d.Cb_TipDoc4 == posizioneTD04;
+    if (!t.FE_SemplificataOk && t.NotaCreditoOk != notaCredito) {
+        if (o.modificato &&
+            base::DomandaTr(
+                u"Tipo Documento e Nota di Credito non corrispondono, modifico il Tipo Documento"_s))
+            d.Cb_TipDoc4 = TipoDocumentoDaDocumento(t, voci);
+        else
+            e.avvisi.append(u"Incongruenza nel Tipo Documento (Nota di Credito)"_s);
+    }
+    for (const QString& a : e.avvisi)
+        base::AvvisoTr(a);
+    return e;
+}
+
+AltezzeBlocchiFE CalcolaAltezzeBlocchi(const DatiCreazioneFE& d, const SpunteBlocchiFE& s, double f)
+{
+    auto h = [f](bool aperto, int apertoPx, int chiusoPx) {
+        return int(std::nearbyint(f * (aperto ? apertoPx : chiusoPx)));
+    };
+    AltezzeBlocchiFE a;
+    a.documento = h(s.altriDoc, 164, 57);
+    a.ordini = h(d.CheckBox_212, 131, 22);
+    a.contratti = h(d.CheckBox_213, 131, 22);
+    a.convenzioni = h(d.CheckBox_214, 131, 22);
+    a.ricezioni = h(d.CheckBox_215, 131, 22);
+    a.fattureCollegate = h(d.CheckBox_216, 131, 22);
+    a.sal = h(d.CheckBox_217, 131, 22);
+    a.ddt = h(d.CheckBox_218, 151, 22);
+    const int trasporto = h(d.CheckBox_219, 136, 22);
+    const int reso = h(d.CheckBox_219 && d.CheckBox_21912, 105, 22);
+    const int vettore = h(d.CheckBox_219 && d.CheckBox_2191, 136, 22);
+    a.trasporto = d.CheckBox_219 ? trasporto + reso + vettore + 9 : trasporto + 3;
+    a.reverseCharge = h(d.CheckBox_2110 || d.CheckBox_2111, 77, 22);
+    a.pagamenti = h(d.CheckBox_24, 182, 22);
+    a.dettaglio = h(s.dettaglio, 68, 22);
+    a.allegati = h(d.CheckBox_25, 131, 22);
+    a.intermediario = h(d.CheckBox_151, 136, 39);
+    a.stabile = h(d.CheckBox_143_StabOrg, 78, 22);
+    a.rappresentante = h(d.CheckBox_144_RapprIt, 136, 22);
+    a.parametri = h(s.parametri, 114, 22);
+    a.totale = a.documento + a.ordini + a.contratti + a.convenzioni + a.ricezioni +
+               a.fattureCollegate + a.sal + a.ddt + a.trasporto + a.reverseCharge + a.pagamenti +
+               a.dettaglio + a.allegati + a.intermediario + a.stabile + a.rappresentante +
+               a.parametri + 36;
+    return a;
+}
+
+bool SalvaDatiCreazioneFE(const DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t, int periodo)
+{
+    const QString dati = ComponiDatiFatturaElettronica(d, periodo);
+    const std::uint8_t tipo = d.RadioButton_Prv6 ? 2 : 1;
+    const bool cambiato = dati != t.sFattutaPa || tipo != t.Tp_0no_1PA_2B2B;
+    t.sFattutaPa = dati;
+    t.Tp_0no_1PA_2B2B = tipo;
+    return cambiato;
+}
+
+FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::RigheDoc& righe,
+                             const DatiCreazioneFE& d, const DittaFE& ditta,
+                             const SoggettoFE& cliente, const QDate& dataDoc,
+                             const QString& numeroDoc, const docstore::TipiRiga& tipiRiga)
+{
+    FatturaFE f;
+    f.semplificata = t.FE_SemplificataOk;
+    f.versoPA = !d.RadioButton_Prv6;
+    f.cedente = ditta.soggetto;
+    f.paeseTrasmittente = ditta.soggetto.paese;
+    f.codiceTrasmittente =
+        ditta.codiceTrasmittente.isEmpty() ? ditta.soggetto.partitaIva : ditta.codiceTrasmittente;
+    f.progressivoInvio = base::TogliSpazi(d.Ed_ProgrFile1);
+    f.cessionario = cliente;
+    f.cessionario.paese = d.Ed_IT6;
+    const QString codice = base::TogliSpazi(d.Ed_CodUf1).toUpper();
+    f.codiceDestinatario = codice.isEmpty() ? u"0000000"_s : codice;
+    if (d.RadioButton_Prv6)
+        f.pecDestinatario = base::TogliSpazi(d.Ed_PecCl1);
+    f.tipoDocumento = codiceInLista(
+        f.semplificata ? TipiDocumentoSemplificati() : TipiDocumentoOrdinari(), d.Cb_TipDoc4);
+    f.divisa = d.Cbt_Divisa4.isEmpty() ? u"EUR"_s : d.Cbt_Divisa4;
+    f.data = dataDoc;
+    f.numero = numeroDoc;
+    f.bolloVirtuale = d.CheckBox_BolVirt;
+    f.importoBollo = d.CheckBox_BolVirt ? numero(d.Ed_21162) : 0;
+    f.importoTotale = t.TOT_FATTURA;
+    if (!base::TogliSpazi(d.Ed_Causale).isEmpty())
+        f.causali.append(d.Ed_Causale);
+    const GrigliaFE& causali = d.griglia(GrigliaDatiFE::Causali);
+    for (int r = 1; r <= int(causali.righe.size()); ++r) {
+        if (!base::TogliSpazi(causali.cella(r, 0)).isEmpty())
+            f.causali.append(causali.cella(r, 0));
+    }
+    const GrigliaFE& collegate = d.griglia(GrigliaDatiFE::FattureCollegate);
+    for (int r = 1; d.CheckBox_216 && r <= int(collegate.righe.size()); ++r) {
+        if (!base::TogliSpazi(collegate.cella(r, 1)).isEmpty())
+            f.fattureCollegate.push_back(
+                {base::TogliSpazi(collegate.cella(r, 1)), data(collegate.cella(r, 2))});
+    }
+    const GrigliaFE& ddt = d.griglia(GrigliaDatiFE::Ddt);
+    for (int r = 1; d.CheckBox_218 && r <= int(ddt.righe.size()); ++r) {
+        if (base::TogliSpazi(ddt.cella(r, 0)).isEmpty())
+            continue;
+        DdtFE x{base::TogliSpazi(ddt.cella(r, 0)), data(ddt.cella(r, 1)), {}};
+        for (const QString& n : ddt.cella(r, 2).split(u' ', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int v = n.toInt(&ok);
+            if (ok && v > 0)
+                x.linee.push_back(v);
+        }
+        f.ddt.push_back(x);
+    }
+    const QString natura =
+        d.Cb_EsCas4 > 0 ? codiceInLista(NatureEsenzione(), d.Cb_EsCas4) : u"N2.2"_s;
+    for (const docstore::ARTC& r : righe) {
+        if (!docstore::RigaMerce(r, tipiRiga))
+            continue;
+        RigaFE x;
+        QString descrizione = r.REC.DSCR;
+        if (d.CheckBox_CodArt5 && !base::TogliSpazi(r.REC.CodArt).isEmpty())
+            descrizione = base::TogliSpazi(r.REC.CodArt) + u' ' + descrizione;
+        x.descrizione = base::TogliSpazi(descrizione).isEmpty() ? u"."_s : descrizione;
+        x.quantita = r.REC.QTA1;
+        x.unitaMisura = r.REC.UM3;
+        x.prezzoUnitario = r.REC.PRZ;
+        x.prezzoTotale = r.Importo3 != 0 ? r.Importo3 : arrotonda(r.REC.QTA1 * r.REC.PRZ);
+        x.aliquota = r.REC.IVA3 > 0 ? r.REC.IVA3 : 0;
+        if (x.aliquota == 0)
+            x.natura = natura;
+        if (f.semplificata)
+            x.prezzoTotale = arrotonda(x.prezzoTotale * (1 + x.aliquota / 100.0));
+        f.righe.push_back(x);
+    }
+    const QString esigibilita =
+        d.Cb_EsigIva5 > 0 ? codiceInLista(EsigibilitaIva(), d.Cb_EsigIva5) : QString();
+    for (size_t i = 0; i < t.TOTALI_IMP.size(); ++i) {
+        if (t.TOTALI_IMP[i] == 0)
+            continue;
+        RiepilogoFE x;
+        x.aliquota = t.ALQ_IVA[i] > 0 ? t.ALQ_IVA[i] : 0;
+        x.natura = x.aliquota == 0 ? natura : QString();
+        x.imponibile = t.TOTALI_IMP[i];
+        x.imposta = arrotonda(x.imponibile * x.aliquota / 100.0);
+        x.esigibilita = x.aliquota == 0 ? QString() : esigibilita;
+        f.riepilogo.push_back(x);
+    }
+    f.condizioniPagamento = codiceInLista(CondizioniPagamento(), d.Cb_TipoPag6);
+    const GrigliaFE& pag = d.griglia(GrigliaDatiFE::Pagamenti);
+    const QString modo = codiceInLista(ModalitaPagamento(), d.Cb_CondPag6);
+    for (int r = 1; d.CheckBox_24 && r <= int(pag.righe.size()); ++r) {
+        if (base::TogliSpazi(pag.cella(r, colImporto)).isEmpty())
+            continue;
+        PagamentoFE p;
+        const QString m = base::TogliSpazi(pag.cella(r, colModalita)).toUpper();
+        p.modalita = m.isEmpty() ? modo : m;
+        p.scadenza = data(pag.cella(r, colDataScad));
+        p.importo = numero(pag.cella(r, colImporto));
+        p.istituto = pag.cella(r, colBanca);
+        p.iban = pag.cella(r, colIban);
+        p.abi = pag.cella(r, colAbi);
+        p.cab = pag.cella(r, colCab);
+        p.bic = pag.cella(r, colBic);
+        p.codicePagamento = pag.cella(r, colCodicePagamento);
+        f.pagamenti.push_back(p);
+    }
+    return f;
+}
+
+}  // namespace docprint

@@ -1,0 +1,79 @@
+#pragma once
+
+// The creation window's work without the window: preparing the data from the document and
+// the defaults, the consistency checks, the block heights, storing the data into the header
+// and turning document and data into the invoice the XML writer takes.
+
+#include "docprint/dati_fattura_xml.h"
+#include "docprint/fattura_pa.h"
+#include "docprint/riempi_fe.h"
+#include "docstore/campi_doc.h"
+#include "docstore/documento.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace docprint {
+
+/// What preparing needs besides the document.
+struct OpzioniPreparaFE {
+    QString datiDefault;          ///< first line of "ParDocXml9.dat"
+    bool mantieniTabelle = true;  ///< CheckBox1_Parm
+    bool modificabile = true;
+    bool modificato = false;  ///< the window's modified mark
+    int tipoDocumento = 1;    ///< the store's document type (1 sales invoice)
+    int periodo = 1;          ///< the working date's period code
+    double totaleConIva = 0;
+    BancaPredefinitaFE banca;
+    docstore::TipiRiga tipiRiga;
+    OpzioniDdtFE ddt;
+    QString progressivoInvio;  ///< ProgressivoInvioDoc(0)
+    QString codiceInvio;       ///< CodiceInvioDoc
+};
+
+struct EsitoPreparaFE {
+    QStringList avvisi;  ///< the consistency warnings shown
+    EsitoDatiFE lettura;
+    EsitoDdtFE ddt;
+};
+
+/// The document kind the document asks for: TD04 for a credit note, TD24 for a deferred
+/// invoice (TipoDocForn2 10, not simplified), TD01 otherwise.
+[[nodiscard]] int TipoDocumentoDaDocumento(const docstore::Rec_TestFatt2v& t, int voci);
+
+/// Prepares the window's data: defaults, kind, recipient code, payments, the header's data
+/// string, the delivery-note table and the consistency checks (the rows may be cleaned up).
+EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v& t,
+                             docstore::RigheDoc& righe, const OpzioniPreparaFE& o);
+
+/// Open and closed heights of the "Dati" page's blocks, by the ticks; f is the size factor.
+struct AltezzeBlocchiFE {
+    int documento = 0, ordini = 0, contratti = 0, convenzioni = 0, ricezioni = 0,
+        fattureCollegate = 0, sal = 0, ddt = 0, trasporto = 0, reverseCharge = 0, pagamenti = 0,
+        dettaglio = 0, allegati = 0, intermediario = 0, stabile = 0, rappresentante = 0,
+        parametri = 0, totale = 0;
+};
+struct SpunteBlocchiFE {
+    bool altriDoc = true, dettaglio = false, parametri = false;
+};
+[[nodiscard]] AltezzeBlocchiFE CalcolaAltezzeBlocchi(const DatiCreazioneFE& d,
+                                                     const SpunteBlocchiFE& s, double f);
+
+/// Stores the data into the header (sFattutaPa, Tp_0no_1PA_2B2B); true when it changed.
+bool SalvaDatiCreazioneFE(const DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t, int periodo);
+
+/// The company as the XML header needs it.
+struct DittaFE {
+    SoggettoFE soggetto;
+    QString codiceTrasmittente;  ///< empty: the VAT code
+};
+
+/// The invoice of the document with its creation data.
+[[nodiscard]] FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t,
+                                           const docstore::RigheDoc& righe,
+                                           const DatiCreazioneFE& d, const DittaFE& ditta,
+                                           const SoggettoFE& cliente, const QDate& data,
+                                           const QString& numero,
+                                           const docstore::TipiRiga& tipiRiga);
+
+}  // namespace docprint

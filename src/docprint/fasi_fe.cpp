@@ -1,0 +1,148 @@
+#include "docprint/fasi_fe.h"
+
+#include "base/log_io.h"
+#include "base/testo.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint {
+
+namespace {
+
+QString pulito(const QString& t)
+{
+    return base::TogliSpazi(base::SoloStampabili(t));
+}
+
+QString flag(bool b)
+{
+    return b ? u"1"_s : QString();
+}
+
+}  // namespace
+
+void LeggiRigheFasiFE(const QStringList& righe, ParametriFasiFE& p)
+{
+    auto riga = [&](int n, auto& valore) {
+        if (n > righe.size())
+            return;
+        const QString& t = righe.at(n - 1);
+        if constexpr (std::is_same_v<std::decay_t<decltype(valore)>, bool>)
+            valore = t == u"1";
+        else
+            valore = pulito(t);
+    };
+    riga(1, p.RadioButton_pgm2);
+    riga(2, p.RadioButton_link2);
+    riga(3, p.RadioButton_pgm3);
+    riga(4, p.RadioButton_link3);
+    riga(5, p.Edit_pgm2);
+    riga(6, p.Edit_link2);
+    riga(7, p.Edit_pgm3);
+    riga(8, p.Edit_link3);
+    riga(9, p.RadioButton_link5);
+    riga(10, p.Edit_link5);
+    riga(11, p.Edit_MailSDI);
+    riga(12, p.RadioButton_Mail3);
+    if (p.Edit_MailSDI.isEmpty())
+        p.Edit_MailSDI = QString::fromUtf16(IndirizzoPecSdIPredefinito);
+}
+
+QStringList RigheFasiFE(const ParametriFasiFE& p)
+{
+    return {flag(p.RadioButton_pgm2),  flag(p.RadioButton_link2), flag(p.RadioButton_pgm3),
+            flag(p.RadioButton_link3), pulito(p.Edit_pgm2),       pulito(p.Edit_link2),
+            pulito(p.Edit_pgm3),       pulito(p.Edit_link3),      flag(p.RadioButton_link5),
+            pulito(p.Edit_link5),      pulito(p.Edit_MailSDI),    flag(p.RadioButton_Mail3)};
+}
+
+platform::Result CaricaParametriFasiFE(const QString& percorso, ParametriFasiFE& p)
+{
+    if (!QFileInfo::exists(percorso)) {
+        LeggiRigheFasiFE({}, p);
+        return platform::Result::success();
+    }
+    QStringList righe;
+    const platform::Result r = platform::readTextLines(percorso, righe);
+    if (!r) {
+        (void)base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso, 1);
+        LeggiRigheFasiFE({}, p);
+        return r;
+    }
+    LeggiRigheFasiFE(righe, p);
+    return r;
+}
+
+platform::Result SalvaParametriFasiFE(const QString& percorso, const ParametriFasiFE& p)
+{
+    const platform::Result r = platform::writeTextLines(percorso, RigheFasiFE(p));
+    if (!r)
+        (void)base::ControllaIOScrittura(u"SalvaIn"_s, 1);
+    return r;
+}
+
+bool FirmaConfigurata(const ParametriFasiFE& p)
+{
+    return (p.RadioButton_pgm2 && !p.Edit_pgm2.trimmed().isEmpty()) ||
+           (p.RadioButton_link2 && !p.Edit_link2.trimmed().isEmpty());
+}
+
+bool PecConfigurata(const ParametriFasiFE& p)
+{
+    return (p.RadioButton_pgm3 && !p.Edit_pgm3.trimmed().isEmpty()) ||
+           (p.RadioButton_link3 && !p.Edit_link3.trimmed().isEmpty()) || p.RadioButton_Mail3;
+}
+
+bool IndirizzoWebAmmesso(const QString& indirizzo)
+{
+    const QUrl u(indirizzo.trimmed(), QUrl::StrictMode);
+    const QString schema = u.scheme().toLower();
+    return u.isValid() && (schema == u"http" || schema == u"https") && !u.host().isEmpty();
+}
+
+bool ProgrammaAmmesso(const QString& percorso)
+{
+    const QFileInfo f(percorso.trimmed());
+    return !percorso.trimmed().isEmpty() && f.isFile() && f.isExecutable();
+}
+
+QString TestoDocumentoFasi(const QString& numero, const QString& suffisso, int anno,
+                           const QString& cliente)
+{
+    return u" N."_s + numero.rightJustified(4, u'0') + suffisso + u" Anno "_s +
+           QString::number(anno) + u" di "_s + cliente;
+}
+
+QString OggettoPecFE(const QString& numero, const QString& suffisso, int anno)
+{
+    return u"Invio Fattura Elettronica"_s + u" N. "_s + numero +
+           (numero.contains(u'/') ? QString() : suffisso) + u'-' + QString::number(anno);
+}
+
+QString CcPecFE(bool ccAttivo, const QString& cc, bool aggiungiCliente, const QString& emailCliente)
+{
+    QString out;
+    if (ccAttivo)
+        out = QString(cc).remove(u' ');
+    if (aggiungiCliente && !emailCliente.trimmed().isEmpty())
+        out += (out.isEmpty() ? QString() : u","_s) + emailCliente.trimmed();
+    return out;
+}
+
+bool RegistraTrasmissioneFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
+                            const QString& data)
+{
+    const QString record = QDir(cartellaAnno).filePath(mail::NomeFileArchivioFE(d));
+    mail::RecordFE r;
+    (void)mail::CaricaArchivioFE(record, d, r);
+    r.fase3 = true;
+    r.dataTrasmissione = data;
+    return mail::SalvaArchivioFE(record, r);
+}
+
+}  // namespace docprint

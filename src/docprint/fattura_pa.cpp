@@ -1,0 +1,534 @@
+#include "docprint/fattura_pa.h"
+
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "docprint/dati_fattura_xml.h"
+#include "platform/save_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cmath>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xmlwriter.h>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint {
+
+namespace {
+
+// Characters outside the Latin-1 range that invoices often carry, in a form the format takes.
+QString latino(const QString& testo, int massimo, bool soloAscii)
+{
+    QString out;
+    out.reserve(testo.size());
+    for (QChar c : testo) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u == 0x7F)
+            out.append(u' ');
+        else if (u == 0x2018 || u == 0x2019)
+            out.append(u'\'');
+        else if (u == 0x201C || u == 0x201D)
+            out.append(u'"');
+        else if (u == 0x2013 || u == 0x2014)
+            out.append(u'-');
+        else if (u == 0x20AC)
+            out.append(u"EUR"_s);
+        else if (u == 0x2026)
+            out.append(u"..."_s);
+        else if (u > (soloAscii ? 0x7E : 0xFF))
+            out.append(u'?');
+        else
+            out.append(c);
+    }
+    out = out.simplified();
+    if (out.size() > massimo)
+        out = out.left(massimo).trimmed();
+    return out;
+}
+
+QString importo(double x, int decimali = 2)
+{
+    const double scala = std::pow(10.0, decimali);
+    double r = std::nearbyint(x * scala) / scala;
+    if (r == 0)
+        r = 0;  // no "-0.00"
+    return QString::number(r, 'f', decimali);
+}
+
+QString dataIso(const QDate& d)
+{
+    return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : QString();
+}
+
+// A thin wrapper of the text writer: every call checked once at the end.
+class Scrittore {
+public:
+    Scrittore()
+    {
+        m_buffer = xmlBufferCreate();
+        m_w = xmlNewTextWriterMemory(m_buffer, 0);
+        xmlTextWriterSetIndent(m_w, 1);
+        xmlTextWriterSetIndentString(m_w, BAD_CAST "  ");
+        check(xmlTextWriterStartDocument(m_w, "1.0", "UTF-8", nullptr));
+    }
+    ~Scrittore()
+    {
+        if (m_w)
+            xmlFreeTextWriter(m_w);
+        xmlBufferFree(m_buffer);
+    }
+    Scrittore(const Scrittore&) = delete;
+    Scrittore& operator=(const Scrittore&) = delete;
+
+    void apri(const char* nome) { check(xmlTextWriterStartElement(m_w, BAD_CAST nome)); }
+    void attributo(const char* nome, const QString& valore)
+    {
+        check(
+            xmlTextWriterWriteAttribute(m_w, BAD_CAST nome, BAD_CAST valore.toUtf8().constData()));
+    }
+    void chiudi() { check(xmlTextWriterEndElement(m_w)); }
+    /// A required element: written even when empty, so the check names it.
+    void elemento(const char* nome, const QString& valore)
+    {
+        check(xmlTextWriterWriteElement(m_w, BAD_CAST nome, BAD_CAST valore.toUtf8().constData()));
+    }
+    void opzionale(const char* nome, const QString& valore)
+    {
+        if (!valore.isEmpty())
+            elemento(nome, valore);
+    }
+    QByteArray fine()
+    {
+        check(xmlTextWriterEndDocument(m_w));
+        xmlFreeTextWriter(m_w);  // flushes into the buffer
+        m_w = nullptr;
+        if (!m_ok)
+            return {};
+        return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(m_buffer)),
+                          xmlBufferLength(m_buffer));
+    }
+
+private:
+    void check(int rc)
+    {
+        if (rc < 0)
+            m_ok = false;
+    }
+    xmlBufferPtr m_buffer = nullptr;
+    xmlTextWriterPtr m_w = nullptr;
+    bool m_ok = true;
+};
+
+void idFiscale(Scrittore& w, const char* nome, const QString& paese, const QString& codice)
+{
+    w.apri(nome);
+    w.elemento("IdPaese", latino(paese, 2, true).toUpper());
+    w.elemento("IdCodice", latino(codice, 28, true));
+    w.chiudi();
+}
+
+void nomi(Scrittore& w, const SoggettoFE& s)
+{
+    if (!s.denominazione.trimmed().isEmpty() || s.cognome.trimmed().isEmpty()) {
+        w.elemento("Denominazione", latino(s.denominazione, 80, false));
+    } else {
+        w.elemento("Nome", latino(s.nome, 60, false));
+        w.elemento("Cognome", latino(s.cognome, 60, false));
+    }
+}
+
+void sede(Scrittore& w, const SoggettoFE& s)
+{
+    w.apri("Sede");
+    w.elemento("Indirizzo", latino(s.indirizzo, 60, false));
+    w.opzionale("NumeroCivico", latino(s.numeroCivico, 8, true));
+    w.elemento("CAP", latino(s.cap, 5, true));
+    w.elemento("Comune", latino(s.comune, 60, false));
+    w.opzionale("Provincia", latino(s.provincia, 2, true).toUpper());
+    w.elemento("Nazione", latino(s.nazione.isEmpty() ? u"IT"_s : s.nazione, 2, true).toUpper());
+    w.chiudi();
+}
+
+void trasmissione(Scrittore& w, const FatturaFE& f, const QString& formato)
+{
+    w.apri("DatiTrasmissione");
+    idFiscale(w, "IdTrasmittente", f.paeseTrasmittente, f.codiceTrasmittente);
+    w.elemento("ProgressivoInvio", latino(f.progressivoInvio, 10, true));
+    w.elemento("FormatoTrasmissione", formato);
+    w.elemento("CodiceDestinatario", latino(f.codiceDestinatario, 7, true).toUpper());
+    w.opzionale("PECDestinatario", latino(f.pecDestinatario, 256, true));
+    w.chiudi();
+}
+
+void ordinaria(Scrittore& w, const FatturaFE& f)
+{
+    const QString formato = f.versoPA ? u"FPA12"_s : u"FPR12"_s;
+    w.apri("p:FatturaElettronica");
+    w.attributo("versione", formato);
+    w.attributo("xmlns:ds", u"http://www.w3.org/2000/09/xmldsig#"_s);
+    w.attributo("xmlns:p", u"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2"_s);
+    w.attributo("xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance"_s);
+
+    w.apri("FatturaElettronicaHeader");
+    trasmissione(w, f, formato);
+    w.apri("CedentePrestatore");
+    w.apri("DatiAnagrafici");
+    idFiscale(w, "IdFiscaleIVA", f.cedente.paese, f.cedente.partitaIva);
+    w.opzionale("CodiceFiscale", latino(f.cedente.codiceFiscale, 16, true).toUpper());
+    w.apri("Anagrafica");
+    nomi(w, f.cedente);
+    w.chiudi();
+    w.elemento("RegimeFiscale", f.cedente.regimeFiscale);
+    w.chiudi();
+    sede(w, f.cedente);
+    w.chiudi();
+    w.apri("CessionarioCommittente");
+    w.apri("DatiAnagrafici");
+    if (!f.cessionario.partitaIva.trimmed().isEmpty())
+        idFiscale(w, "IdFiscaleIVA", f.cessionario.paese, f.cessionario.partitaIva);
+    w.opzionale("CodiceFiscale", latino(f.cessionario.codiceFiscale, 16, true).toUpper());
+    w.apri("Anagrafica");
+    nomi(w, f.cessionario);
+    w.chiudi();
+    w.chiudi();
+    sede(w, f.cessionario);
+    w.chiudi();
+    w.chiudi();
+
+    w.apri("FatturaElettronicaBody");
+    w.apri("DatiGenerali");
+    w.apri("DatiGeneraliDocumento");
+    w.elemento("TipoDocumento", f.tipoDocumento);
+    w.elemento("Divisa", f.divisa);
+    w.elemento("Data", dataIso(f.data));
+    w.elemento("Numero", latino(f.numero, 20, true));
+    if (f.bolloVirtuale) {
+        w.apri("DatiBollo");
+        w.elemento("BolloVirtuale", u"SI"_s);
+        if (f.importoBollo != 0)
+            w.elemento("ImportoBollo", importo(f.importoBollo));
+        w.chiudi();
+    }
+    w.elemento("ImportoTotaleDocumento", importo(f.importoTotale));
+    for (const QString& c : f.causali) {
+        const QString t = latino(c, 200, false);
+        if (!t.isEmpty())
+            w.elemento("Causale", t);
+    }
+    w.chiudi();
+    for (const DocumentoCollegatoFE& d : f.fattureCollegate) {
+        w.apri("DatiFattureCollegate");
+        w.elemento("IdDocumento", latino(d.numero, 20, true));
+        w.opzionale("Data", dataIso(d.data));
+        w.chiudi();
+    }
+    for (const DdtFE& d : f.ddt) {
+        w.apri("DatiDDT");
+        w.elemento("NumeroDDT", latino(d.numero, 20, true));
+        w.elemento("DataDDT", dataIso(d.data));
+        for (int n : d.linee)
+            w.elemento("RiferimentoNumeroLinea", QString::number(n));
+        w.chiudi();
+    }
+    w.chiudi();
+
+    w.apri("DatiBeniServizi");
+    int numero = 0;
+    for (const RigaFE& r : f.righe) {
+        w.apri("DettaglioLinee");
+        w.elemento("NumeroLinea", QString::number(++numero));
+        w.elemento("Descrizione", latino(r.descrizione, 1000, false));
+        if (r.quantita != 0) {
+            w.elemento("Quantita", importo(r.quantita, 2));
+            w.opzionale("UnitaMisura", latino(r.unitaMisura, 10, true));
+        }
+        w.elemento("PrezzoUnitario", importo(r.prezzoUnitario, 2));
+        w.elemento("PrezzoTotale", importo(r.prezzoTotale, 2));
+        w.elemento("AliquotaIVA", importo(r.aliquota));
+        if (r.aliquota == 0)
+            w.elemento("Natura", r.natura);
+        w.chiudi();
+    }
+    for (const RiepilogoFE& r : f.riepilogo) {
+        w.apri("DatiRiepilogo");
+        w.elemento("AliquotaIVA", importo(r.aliquota));
+        if (r.aliquota == 0)
+            w.elemento("Natura", r.natura);
+        w.elemento("ImponibileImporto", importo(r.imponibile));
+        w.elemento("Imposta", importo(r.imposta));
+        w.opzionale("EsigibilitaIVA", r.esigibilita);
+        w.opzionale("RiferimentoNormativo", latino(r.riferimentoNormativo, 100, false));
+        w.chiudi();
+    }
+    w.chiudi();
+
+    if (!f.pagamenti.empty()) {
+        w.apri("DatiPagamento");
+        w.elemento("CondizioniPagamento", f.condizioniPagamento);
+        for (const PagamentoFE& p : f.pagamenti) {
+            w.apri("DettaglioPagamento");
+            w.elemento("ModalitaPagamento", p.modalita);
+            w.opzionale("DataScadenzaPagamento", dataIso(p.scadenza));
+            w.elemento("ImportoPagamento", importo(p.importo));
+            w.opzionale("IstitutoFinanziario", latino(p.istituto, 80, false));
+            w.opzionale("IBAN", latino(p.iban, 34, true).remove(u' ').toUpper());
+            w.opzionale("ABI", latino(p.abi, 5, true));
+            w.opzionale("CAB", latino(p.cab, 5, true));
+            w.opzionale("BIC", latino(p.bic, 11, true).toUpper());
+            w.opzionale("CodicePagamento", latino(p.codicePagamento, 60, true));
+            w.chiudi();
+        }
+        w.chiudi();
+    }
+    w.chiudi();
+    w.chiudi();
+}
+
+void semplificata(Scrittore& w, const FatturaFE& f)
+{
+    w.apri("p:FatturaElettronicaSemplificata");
+    w.attributo("versione", u"FSM10"_s);
+    w.attributo("xmlns:ds", u"http://www.w3.org/2000/09/xmldsig#"_s);
+    w.attributo("xmlns:p", u"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.0"_s);
+    w.attributo("xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance"_s);
+
+    w.apri("FatturaElettronicaHeader");
+    trasmissione(w, f, u"FSM10"_s);
+    w.apri("CedentePrestatore");
+    idFiscale(w, "IdFiscaleIVA", f.cedente.paese, f.cedente.partitaIva);
+    w.opzionale("CodiceFiscale", latino(f.cedente.codiceFiscale, 16, true).toUpper());
+    nomi(w, f.cedente);
+    sede(w, f.cedente);
+    w.elemento("RegimeFiscale", f.cedente.regimeFiscale);
+    w.chiudi();
+    w.apri("CessionarioCommittente");
+    w.apri("IdentificativiFiscali");
+    if (!f.cessionario.partitaIva.trimmed().isEmpty())
+        idFiscale(w, "IdFiscaleIVA", f.cessionario.paese, f.cessionario.partitaIva);
+    w.opzionale("CodiceFiscale", latino(f.cessionario.codiceFiscale, 16, true).toUpper());
+    w.chiudi();
+    if (!f.cessionario.indirizzo.trimmed().isEmpty()) {
+        w.apri("AltriDatiIdentificativi");
+        nomi(w, f.cessionario);
+        sede(w, f.cessionario);
+        w.chiudi();
+    }
+    w.chiudi();
+    w.chiudi();
+
+    w.apri("FatturaElettronicaBody");
+    w.apri("DatiGenerali");
+    w.apri("DatiGeneraliDocumento");
+    w.elemento("TipoDocumento", f.tipoDocumento);
+    w.elemento("Divisa", f.divisa);
+    w.elemento("Data", dataIso(f.data));
+    w.elemento("Numero", latino(f.numero, 20, true));
+    if (f.bolloVirtuale)
+        w.elemento("BolloVirtuale", u"SI"_s);
+    w.chiudi();
+    if (!f.fattureCollegate.empty()) {
+        const DocumentoCollegatoFE& d = f.fattureCollegate.front();
+        w.apri("DatiFatturaRettificata");
+        w.elemento("NumeroFR", latino(d.numero, 20, true));
+        w.elemento("DataFR", dataIso(d.data));
+        w.elemento("ElementiRettificati", latino(f.causali.join(u' '), 1000, false));
+        w.chiudi();
+    }
+    w.chiudi();
+    for (const RigaFE& r : f.righe) {
+        w.apri("DatiBeniServizi");
+        w.elemento("Descrizione", latino(r.descrizione, 1000, false));
+        w.elemento("Importo", importo(r.prezzoTotale));
+        w.apri("DatiIVA");
+        w.elemento("Aliquota", importo(r.aliquota));
+        w.chiudi();
+        if (r.aliquota == 0)
+            w.elemento("Natura", r.natura);
+        w.chiudi();
+    }
+    w.chiudi();
+    w.chiudi();
+}
+
+#if LIBXML_VERSION >= 21200
+using ErroreXml = const xmlError*;
+#else
+using ErroreXml = xmlErrorPtr;
+#endif
+
+void raccogli(void* dati, ErroreXml e)
+{
+    auto* errori = static_cast<QStringList*>(dati);
+    if (!e || errori->size() >= 200)
+        return;
+    const QString testo = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    errori->append(e->line > 0 ? u"Riga "_s + QString::number(e->line) + u": "_s + testo : testo);
+}
+
+const char* const indirizzoFirma =
+    "http://www.w3.org/TR/2002/REC-xmldsig-core-20020212/xmldsig-core-schema.xsd";
+
+}  // namespace
+
+QByteArray ScriviFatturaPA(const FatturaFE& f)
+{
+    Scrittore w;
+    if (f.semplificata)
+        semplificata(w, f);
+    else
+        ordinaria(w, f);
+    return w.fine();
+}
+
+struct SchemaFE::Dati {
+    xmlDocPtr documento = nullptr;
+    xmlSchemaPtr schema = nullptr;
+    xmlSchemaValidCtxtPtr contesto = nullptr;
+};
+
+SchemaFE::~SchemaFE()
+{
+    if (!m_d)
+        return;
+    if (m_d->contesto)
+        xmlSchemaFreeValidCtxt(m_d->contesto);
+    if (m_d->schema)
+        xmlSchemaFree(m_d->schema);
+    if (m_d->documento)
+        xmlFreeDoc(m_d->documento);
+}
+
+std::unique_ptr<SchemaFE> SchemaFE::carica(const QString& cartella, bool semplificata,
+                                           QString& errore)
+{
+    const QDir dir(cartella);
+    const QString file = dir.filePath(semplificata ? u"Schema_VFSM10.xsd"_s
+                                                   : u"Schema_del_file_xml_FatturaPA_v1.2.2.xsd"_s);
+    const QString firma = dir.absoluteFilePath(u"xmldsig-core-schema.xsd"_s);
+    if (!QFileInfo::exists(file) || !QFileInfo::exists(firma)) {
+        errore = u"Schema della fattura elettronica mancante: "_s + file;
+        return nullptr;
+    }
+    std::unique_ptr<SchemaFE> s(new SchemaFE);
+    s->m_d = std::make_unique<Dati>();
+    // No file of the schemas may be fetched from the network while they compile.
+    const xmlExternalEntityLoader prima = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+    s->m_d->documento = xmlReadFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET);
+    QStringList errori;
+    if (s->m_d->documento) {
+        // The signature schema is imported by its W3C address: point it at the shipped copy.
+        const QByteArray locale = QUrl::fromLocalFile(firma).toEncoded();
+        for (xmlNodePtr n = xmlDocGetRootElement(s->m_d->documento)->children; n; n = n->next) {
+            if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST "import")) {
+                xmlChar* dove = xmlGetProp(n, BAD_CAST "schemaLocation");
+                if (dove && xmlStrEqual(dove, BAD_CAST indirizzoFirma))
+                    xmlSetProp(n, BAD_CAST "schemaLocation", BAD_CAST locale.constData());
+                xmlFree(dove);
+            }
+        }
+        xmlSchemaParserCtxtPtr pc = xmlSchemaNewDocParserCtxt(s->m_d->documento);
+        xmlSchemaSetParserStructuredErrors(pc, raccogli, &errori);
+        s->m_d->schema = xmlSchemaParse(pc);
+        xmlSchemaFreeParserCtxt(pc);
+    }
+    xmlSetExternalEntityLoader(prima);
+    if (!s->m_d->schema) {
+        errore = u"Schema della fattura elettronica non valido: "_s + file +
+                 (errori.isEmpty() ? QString() : u" ("_s + errori.first() + u')');
+        return nullptr;
+    }
+    s->m_d->contesto = xmlSchemaNewValidCtxt(s->m_d->schema);
+    return s;
+}
+
+QStringList SchemaFE::valida(const QByteArray& xml) const
+{
+    QStringList errori;
+    xmlSetStructuredErrorFunc(&errori, raccogli);
+    xmlDocPtr doc =
+        xmlReadMemory(xml.constData(), int(xml.size()), "fattura.xml", nullptr, XML_PARSE_NONET);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (!doc) {
+        if (errori.isEmpty())
+            errori.append(u"File Xml non leggibile"_s);
+        return errori;
+    }
+    xmlSchemaSetValidStructuredErrors(m_d->contesto, raccogli, &errori);
+    const int rc = xmlSchemaValidateDoc(m_d->contesto, doc);
+    xmlSchemaSetValidStructuredErrors(m_d->contesto, nullptr, nullptr);
+    xmlFreeDoc(doc);
+    if (rc != 0 && errori.isEmpty())
+        errori.append(u"File Xml non conforme allo schema"_s);
+    return errori;
+}
+
+QString CartellaSchemiFE()
+{
+    const QString dati = base::cartelle().CartellaAltri;
+    if (!dati.isEmpty() && QFileInfo(QDir(dati).filePath(u"SchemiFE"_s)).isDir())
+        return QDir(dati).filePath(u"SchemiFE"_s) + u'/';
+    const QString installazione = base::startingDataFolder();
+    return installazione.isEmpty() ? QString() : installazione + u"Altri/SchemiFE/"_s;
+}
+
+EsitoFileFE CreaFileFatturaPA(const FatturaFE& f, const SchemaFE& schema, const QString& percorso)
+{
+    EsitoFileFE e;
+    const QByteArray xml = ScriviFatturaPA(f);
+    if (xml.isEmpty()) {
+        e.errori.append(u"Errore nella scrittura del file Xml"_s);
+        return e;
+    }
+    e.errori = schema.valida(xml);
+    if (!e.errori.isEmpty())
+        return e;
+    const platform::Result r = platform::writeWholeFile(percorso, xml);
+    if (!r) {
+        e.errori.append(u"Errore nel salvataggio di "_s + percorso + u": "_s + r.message);
+        return e;
+    }
+    e.ok = true;
+    e.percorso = percorso;
+    return e;
+}
+
+EsitoFileFE ArchiviaFatturaPA(const FatturaFE& f, const SchemaFE& schema,
+                              const mail::DocumentoFE& d, const QString& cartellaXml,
+                              const QStringList& cartelleHelp, const QDate& dataLavoro)
+{
+    EsitoFileFE e;
+    const QString nome = NomeNudo(d.nfXml);
+    if (nome.isEmpty()) {
+        e.errori.append(u"Nome del file Xml mancante"_s);
+        return e;
+    }
+    const mail::CartellaFE c =
+        mail::PreparaCartellaAnnoFE(cartellaXml, d.anno, cartelleHelp, dataLavoro);
+    if (!c.ok) {
+        e.errori.append(u"Nella creazione della cartella "_s + c.percorso);
+        return e;
+    }
+    const QDir anno(c.percorso);
+    e = CreaFileFatturaPA(f, schema, anno.filePath(nome + u".xml"_s));
+    if (!e.ok)
+        return e;
+    mail::RecordFE r;
+    const QString record = anno.filePath(mail::NomeFileArchivioFE(d));
+    (void)mail::CaricaArchivioFE(record, d, r);
+    r.fileXml = nome + u".xml"_s;
+    mail::ImpostaDefaultFase1(r, d);
+    if (!mail::SalvaArchivioFE(record, r)) {
+        e.ok = false;
+        e.errori.append(u"Errore nel salvataggio di "_s + record);
+    }
+    return e;
+}
+
+}  // namespace docprint

@@ -1,0 +1,137 @@
+#pragma once
+
+// The FatturaPA 1.2 invoice (and the simplified FSM 1.0 one) written as XML through libxml2
+// and checked against the official schemas shipped with the program, offline.
+
+#include "mail/archivio_fe.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace docprint {
+
+struct SoggettoFE {
+    QString paese = QStringLiteral("IT");  ///< of the VAT code
+    QString partitaIva;
+    QString codiceFiscale;
+    QString denominazione;  ///< else nome and cognome
+    QString nome, cognome;
+    QString indirizzo, numeroCivico, cap, comune, provincia;
+    QString nazione = QStringLiteral("IT");
+    QString regimeFiscale = QStringLiteral("RF01");  ///< the supplier's
+};
+
+struct RigaFE {
+    QString descrizione;
+    double quantita = 0;  ///< 0: not written
+    QString unitaMisura;
+    double prezzoUnitario = 0;
+    double prezzoTotale = 0;
+    double aliquota = 0;
+    QString natura;  ///< for a zero rate
+};
+
+struct RiepilogoFE {
+    double aliquota = 0;
+    QString natura;
+    double imponibile = 0;
+    double imposta = 0;
+    QString esigibilita;  ///< "I", "D", "S" or empty
+    QString riferimentoNormativo;
+};
+
+struct PagamentoFE {
+    QString modalita = QStringLiteral("MP05");
+    QDate scadenza;
+    double importo = 0;
+    QString istituto, iban, abi, cab, bic, codicePagamento;
+};
+
+struct DdtFE {
+    QString numero;
+    QDate data;
+    std::vector<int> linee;
+};
+
+struct DocumentoCollegatoFE {
+    QString numero;
+    QDate data;
+};
+
+/// One invoice as the XML carries it; amounts in the document's currency.
+struct FatturaFE {
+    bool semplificata = false;
+    bool versoPA = false;
+    QString paeseTrasmittente = QStringLiteral("IT");
+    QString codiceTrasmittente;
+    QString progressivoInvio;
+    QString codiceDestinatario = QStringLiteral("0000000");
+    QString pecDestinatario;
+    SoggettoFE cedente;
+    SoggettoFE cessionario;
+    QString tipoDocumento = QStringLiteral("TD01");
+    QString divisa = QStringLiteral("EUR");
+    QDate data;
+    QString numero;
+    bool bolloVirtuale = false;
+    double importoBollo = 0;
+    double importoTotale = 0;
+    QStringList causali;
+    std::vector<DocumentoCollegatoFE> fattureCollegate;
+    std::vector<DdtFE> ddt;
+    std::vector<RigaFE> righe;
+    std::vector<RiepilogoFE> riepilogo;
+    QString condizioniPagamento = QStringLiteral("TP02");
+    std::vector<PagamentoFE> pagamenti;
+};
+
+/// The invoice's XML, UTF-8. Texts are cut to the lengths the format allows.
+[[nodiscard]] QByteArray ScriviFatturaPA(const FatturaFE& f);
+
+/// A compiled schema: load once, check many files.
+class SchemaFE {
+public:
+    ~SchemaFE();
+    SchemaFE(const SchemaFE&) = delete;
+    SchemaFE& operator=(const SchemaFE&) = delete;
+
+    /// Compiles the ordinary or simplified schema from the folder of the shipped schemas;
+    /// the signature schema they import is taken from that folder, never from the network.
+    [[nodiscard]] static std::unique_ptr<SchemaFE> carica(const QString& cartella,
+                                                          bool semplificata, QString& errore);
+    /// The schema errors of the XML ("Riga n: ..."); empty when it is valid.
+    [[nodiscard]] QStringList valida(const QByteArray& xml) const;
+
+private:
+    SchemaFE() = default;
+    struct Dati;
+    std::unique_ptr<Dati> m_d;
+};
+
+/// The folder of the shipped schemas: Altri/SchemiFE of the data, else the installation's.
+[[nodiscard]] QString CartellaSchemiFE();
+
+struct EsitoFileFE {
+    bool ok = false;
+    QStringList errori;  ///< schema errors, or the reason the save failed
+    QString percorso;    ///< the file written
+};
+
+/// Writes and checks the invoice; only a valid invoice is saved (whole) at percorso.
+[[nodiscard]] EsitoFileFE CreaFileFatturaPA(const FatturaFE& f, const SchemaFE& schema,
+                                            const QString& percorso);
+
+/// Writes the invoice as d.nfXml + ".xml" into the yearly archive folder (prepared when
+/// missing) and records phase 1 in the document's archive record.
+[[nodiscard]] EsitoFileFE ArchiviaFatturaPA(const FatturaFE& f, const SchemaFE& schema,
+                                            const mail::DocumentoFE& d, const QString& cartellaXml,
+                                            const QStringList& cartelleHelp,
+                                            const QDate& dataLavoro);
+
+}  // namespace docprint

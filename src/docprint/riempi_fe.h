@@ -1,0 +1,95 @@
+#pragma once
+
+// The electronic invoice's data filled from the document: payment rows with their bank data,
+// payments into the additional data, stamp duty, the delivery-note and order tables with
+// the clean-up of the reference rows, and the courtesy PDF.
+
+#include "docprint/dati_fattura_xml.h"
+#include "docstore/campi_doc.h"
+#include "docstore/documento.h"
+#include "platform/result.h"
+
+#include <QString>
+
+#include <array>
+
+namespace docprint {
+
+/// The default bank data of payment rows: default texts 9, 10, 31, 32, 11 and 30 of the
+/// document print parameters.
+struct BancaPredefinitaFE {
+    QString banca, iban, abi, cab, bic, codicePagamento;
+};
+
+/// Fills the bank columns of a row whose bank and IBAN are both empty.
+void RiportaBancaPredefinita(GrigliaFE& g, int riga, const BancaPredefinitaFE& banca);
+/// A row whose mode is not "MP05" keeps no bank columns.
+void PulisciBancaSeNonBonifico(GrigliaFE& g, int riga);
+
+struct EsitoPagamentiFE {
+    int scadenze = 0;
+    bool soloTotale = false;
+};
+
+/// Fills the payment grid from the header's due dates (sScadDoc), or with the document
+/// total (totaleConIva) for a payment code 301..322 without due dates.
+EsitoPagamentiFE ImportaPagamentiDoc(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v& t,
+                                     double totaleConIva, const BancaPredefinitaFE& banca,
+                                     bool fresco);
+/// The summary shown with the report flag.
+[[nodiscard]] QString MessaggioPagamentiFE(const EsitoPagamentiFE& e);
+
+/// A payment row's text by the pattern (line 123): mode, due date, amount, bank, code.
+[[nodiscard]] QString TestoPagamentoFE(const GrigliaFE& g, int riga, const QString& schema);
+/// Answer n (1..32) of RISPOSTE3; others are ignored. False when ignored.
+bool ImpostaRispostaAgg(std::array<QString, 33>& risposte, const QString& testo, int n);
+/// Copies the payment rows into the additional answers by the target setting (line 477).
+void PagamentiInDatiAggiuntivi(const DatiCreazioneFE& d, int destinazione, const QString& schema,
+                               std::array<QString, 33>& risposte);
+
+struct OpzioniBolloFE {
+    bool bollo = false;       ///< line 479
+    double soglia = 0;        ///< line 478
+    bool soloEsenti = false;  ///< line 515
+    bool addebito = false;    ///< line 545: the duty is charged in SPEBOLLI
+    int arrotondamento = 12;  ///< picture code of amounts
+};
+
+struct EsitoBolloFE {
+    bool calcolato = false;       ///< the options and the document let it act
+    bool spuntaCambiata = false;  ///< "Bollo Virtuale" changed state
+    bool speseCambiate = false;   ///< SPEBOLLI was set: totals and instalments to recompute
+};
+
+/// Ticks "Bollo Virtuale" when the taxable amount exceeds the threshold and, with the
+/// charge option, sets SPEBOLLI from "Importo Bollo". The caller recomputes the totals.
+EsitoBolloFE CalcolaBolloFE(DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t, bool modificabile,
+                            const OpzioniBolloFE& o);
+
+struct OpzioniDdtFE {
+    bool rimuoviRiferimenti = true;     ///< line 473
+    int modoRighe = 3;                  ///< line 470
+    bool accodaAllaPrecedente = false;  ///< line 476
+    bool LineeDdt = true;               ///< "Indicare le linee dettaglio legate ai DdT"
+};
+
+struct EsitoDdtFE {
+    int riferimenti = 0;
+    bool righeCambiate = false;
+    QString didascalia;  ///< "Dati DdT (n righe)"
+};
+
+/// Builds the delivery-note table from the rows' references and cleans up the rows.
+EsitoDdtFE TabellaDdtDaRighe(DatiCreazioneFE& d, docstore::RigheDoc& righe,
+                             const docstore::TipiRiga& tipi, const OpzioniDdtFE& o);
+
+/// The purchase-order table from the "|" list of order references; true when a row came.
+bool TabellaOrdiniDaRiferimenti(DatiCreazioneFE& d, const QString& riferimenti);
+
+/// The courtesy copy's name in the year folder: the XML name + "_Copia_di_Cortesia.pdf".
+[[nodiscard]] QString NomeCopiaCortesia(const QString& nomeXml);
+/// Copies the PDF into the year folder (whole) and fills row 1 of the attachments.
+platform::Result AllegaCopiaCortesia(DatiCreazioneFE& d, const QString& pdf,
+                                     const QString& cartellaAnnoFE, const QString& nomeXml);
+
+}  // namespace docprint

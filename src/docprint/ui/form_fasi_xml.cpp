@@ -1,0 +1,435 @@
+#include "docprint/ui/form_fasi_xml.h"
+
+#include "base/messaggi.h"
+#include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
+#include "mail/composizione_email.h"
+#include "mail/ui/form_email.h"
+#include "shell/accessi.h"
+
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint::ui {
+
+namespace {
+
+QString titoloModo(int modo, const QString& documento)
+{
+    switch (modo) {
+        case 1:
+        case 3:
+            return u"Fase 2 - Firma digitale del documento Xml"_s + documento;
+        case 4:
+            return u"Firma digitale del'Indice PdA "_s + documento;
+        case 5:
+            return u"Fase 5 - Marcatura Temporale del'Indice PdA "_s + documento;
+        case 6:
+            return u"Parametrizzazione della Firma digitale"_s;
+        case 7:
+            return u"Parametrizzazione dell’Invio tramite pec"_s;
+        default:
+            return u"Fase 3 - Trasmissione al SdI del documento"_s + documento;
+    }
+}
+
+QLineEdit* campo(QWidget* parent, const QString& nome)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    return e;
+}
+
+QRadioButton* opzione(QWidget* parent, const QString& nome, const QString& testo)
+{
+    auto* r = new QRadioButton(testo, parent);
+    r->setObjectName(nome);
+    return r;
+}
+
+}  // namespace
+
+void ImpostaServiziFasi(ContestoFasiFE& c)
+{
+    c.dirittoModifica = [] {
+        return shell::AccessoModulo(shell::ModuloAccessoDocumento(1), true, true);
+    };
+    c.apriPosta = [](const mail::ui::ArgomentiEmail& a) {
+        return mail::ui::ApriPostaElettronica(a);
+    };
+    c.tipoInvio = [] { return mail::TipoInvioAccount(1); };
+    c.avviaProgramma = [](const QString& programma, const QString& file) {
+        return QProcess::startDetached(programma, {file});
+    };
+    c.apriIndirizzo = [](const QString& indirizzo) {
+        return QDesktopServices::openUrl(QUrl(indirizzo.trimmed(), QUrl::StrictMode));
+    };
+}
+
+TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
+    : QDialog(parent), m_c(std::move(contesto))
+{
+    setObjectName(u"FormF23Xml"_s);
+    (void)CaricaParametriFasiFE(m_c.fileParametri, m_parametri);
+    costruisci();
+    const int modo = m_c.modo;
+    const QString documento =
+        modo >= 4 && modo <= 7
+            ? QString()
+            : TestoDocumentoFasi(m_c.documento.numero, m_c.documento.suffissoSerie,
+                                 m_c.documento.anno, m_c.documento.cliente);
+    setWindowTitle(base::AggiungiPrefissoTitolo(titoloModo(modo, documento)));
+    m_nf2->setText(m_c.fileXml);
+    m_nf3->setText(!m_c.fileFirmato.isEmpty() ? m_c.fileFirmato : m_c.fileXml);
+    m_modifica = modo == 6 || modo == 7;
+    if (modo == 1 || modo == 3 || modo == 4 || modo == 6)
+        m_pagine->setCurrentWidget(m_paginaFirma);
+    else if (modo == 5)
+        m_pagine->setCurrentWidget(m_paginaMarca);
+    else
+        m_pagine->setCurrentWidget(m_paginaPec);
+    mostraParametri();
+    aggiorna();
+}
+
+void TFormFasiXml::costruisci()
+{
+    auto* radice = new QVBoxLayout(this);
+    auto* file = new QGridLayout;
+    auto* etichetta2 = new QLabel(u"File Xml da firmare"_s, this);
+    etichetta2->setObjectName(u"Label_nf2"_s);
+    m_nf2 = campo(this, u"Edit_nf2"_s);
+    m_nf2->setReadOnly(true);
+    auto* etichetta3 = new QLabel(u"Documento da inviare"_s, this);
+    etichetta3->setObjectName(u"Label_nf3"_s);
+    m_nf3 = campo(this, u"Edit_nf3"_s);
+    file->addWidget(etichetta2, 0, 0);
+    file->addWidget(m_nf2, 0, 1);
+    file->addWidget(etichetta3, 1, 0);
+    file->addWidget(m_nf3, 1, 1);
+    auto* gruppoFile = new QWidget(this);
+    gruppoFile->setObjectName(u"Panel_File"_s);
+    gruppoFile->setLayout(file);
+    radice->addWidget(gruppoFile);
+
+    m_pagine = new QStackedWidget(this);
+    m_pagine->setObjectName(u"PageControl1"_s);
+    m_paginaFirma = new QGroupBox(u"Firma digitale"_s, m_pagine);
+    m_paginaFirma->setObjectName(u"TabSheet_Firma"_s);
+    auto* f = new QGridLayout(m_paginaFirma);
+    m_pgm2 = opzione(m_paginaFirma, u"RadioButton_pgm2"_s, u"Il programma"_s);
+    m_link2 = opzione(m_paginaFirma, u"RadioButton_link2"_s, u"Il link"_s);
+    m_editPgm2 = campo(m_paginaFirma, u"Edit_pgm2"_s);
+    m_editLink2 = campo(m_paginaFirma, u"Edit_link2"_s);
+    f->addWidget(m_pgm2, 0, 0);
+    f->addWidget(m_editPgm2, 0, 1);
+    f->addWidget(m_link2, 1, 0);
+    f->addWidget(m_editLink2, 1, 1);
+    m_pagine->addWidget(m_paginaFirma);
+
+    m_paginaPec = new QGroupBox(u"Invio tramite pec"_s, m_pagine);
+    m_paginaPec->setObjectName(u"TabSheet_Pec"_s);
+    auto* p = new QGridLayout(m_paginaPec);
+    m_mail3 = opzione(m_paginaPec, u"RadioButton_Mail3"_s,
+                      u"Gestore di posta elettronica interno o predefinito"_s);
+    m_pgm3 = opzione(m_paginaPec, u"RadioButton_pgm3"_s, u"Il programma"_s);
+    m_link3 = opzione(m_paginaPec, u"RadioButton_link3"_s, u"Il link"_s);
+    m_editPgm3 = campo(m_paginaPec, u"Edit_pgm3"_s);
+    m_editLink3 = campo(m_paginaPec, u"Edit_link3"_s);
+    m_mailSdi = campo(m_paginaPec, u"Edit_MailSDI"_s);
+    p->addWidget(m_mail3, 0, 0, 1, 2);
+    p->addWidget(m_pgm3, 1, 0);
+    p->addWidget(m_editPgm3, 1, 1);
+    p->addWidget(m_link3, 2, 0);
+    p->addWidget(m_editLink3, 2, 1);
+    p->addWidget(new QLabel(u"indirizzo pec SDI dove inviare la mail"_s, m_paginaPec), 3, 0);
+    p->addWidget(m_mailSdi, 3, 1);
+    m_pagine->addWidget(m_paginaPec);
+
+    m_paginaMarca = new QGroupBox(u"Marcatura Temporale"_s, m_pagine);
+    m_paginaMarca->setObjectName(u"TabSheet_Marca"_s);
+    auto* m = new QGridLayout(m_paginaMarca);
+    m_link5 = opzione(m_paginaMarca, u"RadioButton_link5"_s, u"Il link"_s);
+    m_editLink5 = campo(m_paginaMarca, u"Edit_link5"_s);
+    m->addWidget(m_link5, 0, 0);
+    m->addWidget(m_editLink5, 0, 1);
+    m_pagine->addWidget(m_paginaMarca);
+    radice->addWidget(m_pagine);
+
+    auto* pulsanti = new QHBoxLayout;
+    m_firma = base::ui::makeButton(this, u"Button_Firma"_s, QString());
+    m_pec = base::ui::makeButton(this, u"Button_Pec"_s, QString());
+    m_marca = base::ui::makeButton(this, u"Button_Marca"_s, u"Apri link per Marcatura Temporale"_s);
+    m_contrassegna =
+        base::ui::makeButton(this, u"Button_Contrassegna"_s, u"Contrassegna come inviato"_s);
+    m_abilita = base::ui::makeButton(this, u"Button_Abilita"_s, u"Abilita modifiche"_s);
+    m_salva = base::ui::makeButton(this, u"Button_Salva"_s, u"Salva modifiche"_s);
+    m_chiudi = base::ui::makeButton(this, u"BitBtn_Chiudi"_s, u"Chiudi"_s);
+    for (QPushButton* b : {m_firma, m_pec, m_marca, m_contrassegna, m_abilita, m_salva, m_chiudi})
+        pulsanti->addWidget(b);
+    radice->addLayout(pulsanti);
+    m_contrassegna->setEnabled(false);
+
+    for (QRadioButton* r : {m_pgm2, m_link2, m_mail3, m_pgm3, m_link3, m_link5})
+        connect(r, &QRadioButton::toggled, this, [this] {
+            leggiControlli();
+            aggiorna();
+        });
+    for (QLineEdit* e : {m_editPgm2, m_editLink2, m_editPgm3, m_editLink3, m_editLink5})
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            leggiControlli();
+            aggiorna();
+        });
+    connect(m_firma, &QPushButton::clicked, this, &TFormFasiXml::firma);
+    connect(m_pec, &QPushButton::clicked, this, &TFormFasiXml::pulsantePec);
+    connect(m_marca, &QPushButton::clicked, this, &TFormFasiXml::marca);
+    connect(m_contrassegna, &QPushButton::clicked, this, &TFormFasiXml::contrassegna);
+    connect(m_abilita, &QPushButton::clicked, this, &TFormFasiXml::abilitaModifiche);
+    connect(m_salva, &QPushButton::clicked, this, &TFormFasiXml::salvaModifiche);
+    connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormFasiXml::mostraParametri()
+{
+    const ParametriFasiFE p = m_parametri;
+    m_pgm2->setChecked(p.RadioButton_pgm2);
+    m_link2->setChecked(p.RadioButton_link2);
+    m_editPgm2->setText(p.Edit_pgm2);
+    m_editLink2->setText(p.Edit_link2);
+    m_mail3->setChecked(p.RadioButton_Mail3);
+    m_pgm3->setChecked(p.RadioButton_pgm3);
+    m_link3->setChecked(p.RadioButton_link3);
+    m_editPgm3->setText(p.Edit_pgm3);
+    m_editLink3->setText(p.Edit_link3);
+    m_mailSdi->setText(p.Edit_MailSDI);
+    m_link5->setChecked(p.RadioButton_link5);
+    m_editLink5->setText(p.Edit_link5);
+    m_parametri = p;
+}
+
+void TFormFasiXml::leggiControlli()
+{
+    ParametriFasiFE& p = m_parametri;
+    p.RadioButton_pgm2 = m_pgm2->isChecked();
+    p.RadioButton_link2 = m_link2->isChecked();
+    p.Edit_pgm2 = m_editPgm2->text();
+    p.Edit_link2 = m_editLink2->text();
+    p.RadioButton_Mail3 = m_mail3->isChecked();
+    p.RadioButton_pgm3 = m_pgm3->isChecked();
+    p.RadioButton_link3 = m_link3->isChecked();
+    p.Edit_pgm3 = m_editPgm3->text();
+    p.Edit_link3 = m_editLink3->text();
+    p.Edit_MailSDI = m_mailSdi->text();
+    p.RadioButton_link5 = m_link5->isChecked();
+    p.Edit_link5 = m_editLink5->text();
+}
+
+void TFormFasiXml::aggiorna()
+{
+    const int modo = m_c.modo;
+    const ParametriFasiFE& p = m_parametri;
+    const bool paginaFirma = m_pagine->currentWidget() == m_paginaFirma;
+    const bool paginaPec = m_pagine->currentWidget() == m_paginaPec;
+    const bool parametri = modo >= 5 && modo <= 7;
+    findChild<QWidget*>(u"Panel_File"_s)->setVisible(modo != 6 && modo != 7);
+
+    m_firma->setText(p.RadioButton_pgm2 ? u"Apri programma per la Firma digitale"_s
+                                        : u"Collegati al sito per la Firma digitale"_s);
+    m_firma->setToolTip(
+        p.RadioButton_pgm2
+            ? u"Apre il programma associato per effettuare la Firma digitale del documento"_s
+            : u"Consente di collegarsi al sito per effettuare la Firma digitale del documento"_s);
+    m_firma->setEnabled(FirmaConfigurata(p));
+    m_firma->setVisible(paginaFirma && !parametri);
+
+    if (p.RadioButton_Mail3)
+        m_pec->setText(modo == 3 ? u"Invio tramite pec"_s
+                                 : u"Apri gestore interno per invio pec"_s);
+    else if (p.RadioButton_pgm3)
+        m_pec->setText(u"Apri programma per invio pec"_s);
+    else
+        m_pec->setText(u"Apri pagina web per invio pec"_s);
+    m_pec->setEnabled(PecConfigurata(p));
+    m_pec->setVisible(paginaPec && !parametri);
+    m_marca->setEnabled(p.RadioButton_link5 && !p.Edit_link5.trimmed().isEmpty());
+    m_marca->setVisible(modo == 5);
+    const bool fasiDocumento = (modo >= 1 && modo <= 3) || modo == 8;
+    m_contrassegna->setVisible(paginaPec && fasiDocumento);
+
+    m_abilita->setVisible(!m_modifica);
+    m_salva->setVisible(m_modifica);
+    const std::vector<std::pair<QRadioButton*, QLineEdit*>> coppie = {{m_pgm2, m_editPgm2},
+                                                                      {m_link2, m_editLink2},
+                                                                      {m_pgm3, m_editPgm3},
+                                                                      {m_link3, m_editLink3},
+                                                                      {m_link5, m_editLink5}};
+    for (const auto& [r, e] : coppie) {
+        r->setEnabled(m_modifica);
+        r->setVisible(m_modifica || r->isChecked());
+        e->setEnabled(m_modifica);
+        e->setVisible(r->isChecked());
+    }
+    m_mail3->setEnabled(m_modifica);
+    m_mail3->setVisible(m_modifica || m_mail3->isChecked());
+    m_mailSdi->setEnabled(m_modifica);
+}
+
+void TFormFasiXml::abilitaModifiche()
+{
+    // The programs and the exchange address are shared by every workstation.
+    if (m_c.dirittoModifica && !m_c.dirittoModifica())
+        return;
+    m_modifica = true;
+    aggiorna();
+}
+
+void TFormFasiXml::salvaModifiche()
+{
+    leggiControlli();
+    if (!SalvaParametriFasiFE(m_c.fileParametri, m_parametri)) {
+        base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_c.fileParametri);
+        return;
+    }
+    LeggiRigheFasiFE(RigheFasiFE(m_parametri), m_parametri);
+    m_mailSdi->setText(m_parametri.Edit_MailSDI);
+    if (m_c.modo == 6 || m_c.modo == 7) {
+        accept();
+        return;
+    }
+    m_modifica = false;
+    aggiorna();
+}
+
+void TFormFasiXml::firma()
+{
+    const ParametriFasiFE& p = m_parametri;
+    if (p.RadioButton_pgm2) {
+        if (!ProgrammaAmmesso(p.Edit_pgm2)) {
+            base::ErroreTrPiu(u"Programma non trovato: "_s, p.Edit_pgm2);
+            return;
+        }
+        if (m_c.avviaProgramma)
+            (void)m_c.avviaProgramma(p.Edit_pgm2.trimmed(), m_nf2->text());
+    } else if (p.RadioButton_link2) {
+        if (!IndirizzoWebAmmesso(p.Edit_link2)) {
+            base::ErroreTrPiu(u"Indirizzo non valido: "_s, p.Edit_link2);
+            return;
+        }
+        if (m_c.apriIndirizzo)
+            (void)m_c.apriIndirizzo(p.Edit_link2);
+    }
+}
+
+void TFormFasiXml::marca()
+{
+    if (!IndirizzoWebAmmesso(m_parametri.Edit_link5)) {
+        base::ErroreTrPiu(u"Indirizzo non valido: "_s, m_parametri.Edit_link5);
+        return;
+    }
+    if (m_c.apriIndirizzo)
+        (void)m_c.apriIndirizzo(m_parametri.Edit_link5);
+}
+
+void TFormFasiXml::pulsantePec()
+{
+    TrasmissionePec();
+}
+
+void TFormFasiXml::TrasmissionePec()
+{
+    const ParametriFasiFE& p = m_parametri;
+    const QString file = m_nf3->text().trimmed();
+    if (p.RadioButton_pgm3 && !p.Edit_pgm3.trimmed().isEmpty()) {
+        if (!ProgrammaAmmesso(p.Edit_pgm3)) {
+            base::ErroreTrPiu(u"Programma non trovato: "_s, p.Edit_pgm3);
+            return;
+        }
+        if (m_c.avviaProgramma)
+            (void)m_c.avviaProgramma(p.Edit_pgm3.trimmed(), file);
+    } else if (p.RadioButton_link3 && !p.Edit_link3.trimmed().isEmpty()) {
+        if (!IndirizzoWebAmmesso(p.Edit_link3)) {
+            base::ErroreTrPiu(u"Indirizzo non valido: "_s, p.Edit_link3);
+            return;
+        }
+        if (m_c.apriIndirizzo)
+            (void)m_c.apriIndirizzo(p.Edit_link3);
+    } else if (p.RadioButton_Mail3) {
+        if (file.isEmpty())
+            base::AvvisoTr(u"Manca l’allegato"_s);
+        mail::ui::ArgomentiEmail a;
+        a.a = p.Edit_MailSDI;
+        a.cc = CcPecFE(m_c.ccAttivo, m_c.cc, m_c.aggiungiCliente, m_c.emailCliente);
+        a.ccn = m_c.ccnAttivo ? m_c.ccn : QString();
+        a.oggetto =
+            OggettoPecFE(m_c.documento.numero, m_c.documento.suffissoSerie, m_c.documento.anno);
+        a.testo = u"Invio Fattura Elettronica "_s + u"Documento "_s +
+                  TestoDocumentoFasi(m_c.documento.numero, m_c.documento.suffissoSerie,
+                                     m_c.documento.anno, m_c.documento.cliente);
+        a.allegati = file;
+        a.account = 1;
+        base::StatoRoutineVarie& s = base::statoRoutineVarie();
+        const bool autoPrima = s.MailConfermaAutoOk;
+        const bool confermataPrima = s.MailConfermataOk;
+        s.MailConfermaAutoOk = true;
+        const bool inviata = m_c.apriPosta && m_c.apriPosta(a);
+        // Only SMTP knows the certified mail went out; other transports hand it to a
+        // program, so the user says whether it was sent.
+        const bool confermata = s.MailConfermaAutoOk && m_c.tipoInvio && m_c.tipoInvio() == 3;
+        s.MailConfermaAutoOk = autoPrima;
+        s.MailConfermataOk = confermataPrima;
+        if (inviata && (confermata || base::DomandaTr(u"La mail è stata inviata con successo?"_s)))
+            registraInvio();
+    } else {
+        return;
+    }
+    m_contrassegna->setEnabled(true);
+    m_fase = 3;
+}
+
+void TFormFasiXml::registraInvio()
+{
+    if (RegistraTrasmissioneFE(m_c.cartellaAnno, m_c.documento, m_c.dataLavoro))
+        m_risultato = true;
+}
+
+void TFormFasiXml::contrassegna()
+{
+    if (!base::DomandaTr(u"Confermi che l’invio tramite pec è stato eseguito correttamente"_s))
+        return;
+    registraInvio();
+    if (m_risultato)
+        base::MessaggioTr(
+            u"La Fase, relativa alla Trasmissione del documento, è stata aggiornata"_s);
+}
+
+bool ApriFasiFatturaElettronica(ContestoFasiFE contesto)
+{
+    try {
+        const int modo = contesto.modo;
+        TFormFasiXml f(std::move(contesto));
+        if (modo == 8 && f.parametri().RadioButton_Mail3)
+            f.TrasmissionePec();
+        else
+            f.exec();
+        return f.risultato();
+    } catch (const std::exception& e) {
+        base::ErroreTrPiu(u"Errore "_s, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+}  // namespace docprint::ui

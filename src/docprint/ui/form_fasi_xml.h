@@ -1,0 +1,112 @@
+#pragma once
+
+// The electronic invoice's phases dialog: signature, sending by certified mail, time stamp,
+// and the settings of the programs and addresses they use.
+
+#include "docprint/fasi_fe.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace mail::ui {
+struct ArgomentiEmail;
+}
+
+namespace docprint::ui {
+
+/// What the dialog works on and the services it calls; tests pass their own.
+struct ContestoFasiFE {
+    int modo = 2;
+    QString fileParametri;  ///< "arF23Xml.dat" in the shared parameters folder
+    mail::DocumentoFE documento;
+    QString cartellaAnno;  ///< the yearly archive folder
+    QString fileXml;       ///< the invoice's XML
+    QString fileFirmato;   ///< the signed file, when known
+    QString dataLavoro;    ///< "dd/MM/yyyy"
+    bool ccAttivo = false;
+    QString cc;
+    bool aggiungiCliente = false;
+    QString emailCliente;
+    bool ccnAttivo = false;
+    QString ccn;
+    /// The user may change the settings every workstation uses.
+    std::function<bool()> dirittoModifica;
+    std::function<bool(const mail::ui::ArgomentiEmail&)> apriPosta;
+    /// The send type of the certified-mail account (3 SMTP, which confirms the delivery).
+    std::function<int()> tipoInvio;
+    /// Starts a program with the file as its only argument, without a shell.
+    std::function<bool(const QString& programma, const QString& file)> avviaProgramma;
+    std::function<bool(const QString& indirizzo)> apriIndirizzo;
+};
+
+/// The program's services: the mail dialog, QProcess, QDesktopServices, the rights check.
+void ImpostaServiziFasi(ContestoFasiFE& c);
+
+class TFormFasiXml : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormFasiXml(ContestoFasiFE contesto, QWidget* parent = nullptr);
+
+    [[nodiscard]] bool risultato() const { return m_risultato; }
+    [[nodiscard]] const ParametriFasiFE& parametri() const { return m_parametri; }
+    /// The certified-mail transmission of the PEC page (also mode 8 without the window).
+    void TrasmissionePec();
+
+private:
+    void costruisci();
+    void aggiorna();
+    void mostraParametri();
+    void leggiControlli();
+    void abilitaModifiche();
+    void salvaModifiche();
+    void firma();
+    void pulsantePec();
+    void contrassegna();
+    void marca();
+    void registraInvio();
+
+    ContestoFasiFE m_c;
+    ParametriFasiFE m_parametri;
+    bool m_modifica = false;
+    bool m_risultato = false;
+    int m_fase = 0;
+
+    QStackedWidget* m_pagine = nullptr;
+    QWidget* m_paginaFirma = nullptr;
+    QWidget* m_paginaPec = nullptr;
+    QWidget* m_paginaMarca = nullptr;
+    QLineEdit* m_nf2 = nullptr;
+    QLineEdit* m_nf3 = nullptr;
+    QRadioButton* m_pgm2 = nullptr;
+    QRadioButton* m_link2 = nullptr;
+    QLineEdit* m_editPgm2 = nullptr;
+    QLineEdit* m_editLink2 = nullptr;
+    QRadioButton* m_mail3 = nullptr;
+    QRadioButton* m_pgm3 = nullptr;
+    QRadioButton* m_link3 = nullptr;
+    QLineEdit* m_editPgm3 = nullptr;
+    QLineEdit* m_editLink3 = nullptr;
+    QLineEdit* m_mailSdi = nullptr;
+    QRadioButton* m_link5 = nullptr;
+    QLineEdit* m_editLink5 = nullptr;
+    QPushButton* m_firma = nullptr;
+    QPushButton* m_pec = nullptr;
+    QPushButton* m_marca = nullptr;
+    QPushButton* m_contrassegna = nullptr;
+    QPushButton* m_abilita = nullptr;
+    QPushButton* m_salva = nullptr;
+    QPushButton* m_chiudi = nullptr;
+};
+
+/// The phases dialog in its mode (1..8); true when a transmission was recorded. Mode 8
+/// with the internal mail manager composes the mail at once without showing the window.
+bool ApriFasiFatturaElettronica(ContestoFasiFE contesto);
+
+}  // namespace docprint::ui

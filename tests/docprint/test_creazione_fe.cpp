@@ -1,0 +1,224 @@
+#include "base/presenter.h"
+#include "docprint/codici_fe.h"
+#include "docprint/creazione_fe.h"
+#include "platform/state_reset.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+
+namespace {
+
+docstore::ARTC riga(const QString& codice, const QString& descrizione, double qta, double prezzo,
+                    double iva)
+{
+    docstore::ARTC r;
+    r.REC.CodArt = codice;
+    r.REC.DSCR = descrizione;
+    r.REC.QTA1 = qta;
+    r.REC.PRZ = prezzo;
+    r.REC.IVA3 = iva;
+    r.Importo3 = qta * prezzo;
+    return r;
+}
+
+DittaFE ditta()
+{
+    DittaFE d;
+    d.soggetto.partitaIva = u"01234567890"_s;
+    d.soggetto.denominazione = u"Ferramenta Rossi s.n.c."_s;
+    d.soggetto.indirizzo = u"Via Roma 1"_s;
+    d.soggetto.cap = u"20100"_s;
+    d.soggetto.comune = u"Milano"_s;
+    return d;
+}
+
+SoggettoFE cliente()
+{
+    SoggettoFE c;
+    c.partitaIva = u"09876543210"_s;
+    c.denominazione = u"Cliente S.p.A."_s;
+    c.indirizzo = u"Corso Italia 5"_s;
+    c.cap = u"10100"_s;
+    c.comune = u"Torino"_s;
+    return c;
+}
+
+class CreazioneFeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QString errore;
+        s_ordinaria =
+            SchemaFE::carica(testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s, false, errore)
+                .release();
+        s_semplificata =
+            SchemaFE::carica(testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s, true, errore)
+                .release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_ordinaria;
+        delete s_semplificata;
+    }
+    void SetUp() override
+    {
+        platform::resetAllState();
+        base::setPresenter(&m_rec);
+        ASSERT_NE(s_ordinaria, nullptr);
+        ASSERT_NE(s_semplificata, nullptr);
+    }
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
+
+    static SchemaFE* s_ordinaria;
+    static SchemaFE* s_semplificata;
+    base::RecordingPresenter m_rec;
+};
+
+SchemaFE* CreazioneFeTest::s_ordinaria = nullptr;
+SchemaFE* CreazioneFeTest::s_semplificata = nullptr;
+
+docstore::Rec_TestFatt2v testata()
+{
+    docstore::Rec_TestFatt2v t;
+    t.TOTALI_IMP = {40, 0, 0, 0};
+    t.ALQ_IVA = {22, 0, 0, 0};
+    t.TOT_FATTURA = 48.8;
+    t.sScadDoc = u"2|31/01/2025|24,40|28/02/2025|24,40|"_s;
+    return t;
+}
+
+}  // namespace
+
+TEST_F(CreazioneFeTest, PreparedDocumentsGiveInvoicesTheSchemaAccepts)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(docstore::Rec_TestFatt2v&, docstore::RigheDoc&)> cambia;
+        QString tipo;
+    };
+    const std::vector<Caso> casi = {
+        {"invoice", [](auto&, auto&) {}, u"TD01"_s},
+        {"credit note", [](docstore::Rec_TestFatt2v& t, auto&) { t.NotaCreditoOk = true; },
+         u"TD04"_s},
+        {"deferred invoice with delivery notes",
+         [](docstore::Rec_TestFatt2v& t, docstore::RigheDoc& r) {
+             t.TipoDocForn2 = 10;
+             r.push_front(riga(QString(), u"DDT N. 15 DEL 10/01/2025"_s, 0, 0, 0));
+             r.push_back(riga(QString(), u"DDT N. 16 DEL 12/01/2025"_s, 0, 0, 0));
+             r.push_back(riga(u"A3"_s, u"Dadi"_s, 2, 5, 22));
+         },
+         u"TD24"_s},
+        {"simplified", [](docstore::Rec_TestFatt2v& t, auto&) { t.FE_SemplificataOk = true; },
+         u"TD07"_s},
+        {"exempt rows",
+         [](docstore::Rec_TestFatt2v& t, docstore::RigheDoc& r) {
+             r.push_back(riga(u"S1"_s, u"Spedizione"_s, 1, 10, 0));
+             t.TOTALI_IMP[1] = 10;
+         },
+         u"TD01"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        docstore::Rec_TestFatt2v t = testata();
+        docstore::RigheDoc righe = {riga(u"A1"_s, u"Viti"_s, 10, 1.5, 22),
+                                    riga(u"A2"_s, u"Bulloni"_s, 5, 5, 22)};
+        c.cambia(t, righe);
+        DatiCreazioneFE d;
+        OpzioniPreparaFE o;
+        o.totaleConIva = t.TOT_FATTURA;
+        o.banca.iban = u"IT60X0542811101000000123456"_s;
+        o.progressivoInvio = u"00007"_s;
+        const EsitoPreparaFE e = PreparaDatiFE(d, t, righe, o);
+        EXPECT_TRUE(e.avvisi.isEmpty()) << e.avvisi.join(u'\n').toStdString();
+        d.CheckBox_24 = true;
+        d.RadioButton_Prv6 = true;
+        d.Ed_CodUf1 = u"0000000"_s;
+        d.Ed_ProgrFile1 = u"00007"_s;
+        const FatturaFE f =
+            FatturaDaDocumento(t, righe, d, ditta(), cliente(), QDate(2025, 1, 15), u"7"_s, {});
+        EXPECT_EQ(f.tipoDocumento, c.tipo);
+        const QByteArray xml = ScriviFatturaPA(f);
+        const SchemaFE& s = f.semplificata ? *s_semplificata : *s_ordinaria;
+        EXPECT_EQ(s.valida(xml), QStringList()) << xml.toStdString();
+        if (c.tipo == u"TD24") {
+            ASSERT_EQ(f.ddt.size(), 2u);
+            EXPECT_EQ(f.ddt[0].linee, std::vector<int>{});
+            EXPECT_EQ(f.ddt[1].data, QDate(2025, 1, 12));
+            EXPECT_TRUE(xml.contains("<NumeroDDT>16</NumeroDDT>"));
+        }
+        if (!f.semplificata) {
+            ASSERT_EQ(f.pagamenti.size(), 2u);
+            EXPECT_EQ(f.pagamenti[0].modalita, u"MP05"_s);
+            EXPECT_EQ(f.pagamenti[0].iban, u"IT60X0542811101000000123456"_s);
+        }
+    }
+}
+
+TEST_F(CreazioneFeTest, ConsistencyWarnings)
+{
+    docstore::Rec_TestFatt2v t = testata();
+    t.SplitPaymentOk = true;
+    t.NotaCreditoOk = true;
+    t.sFattutaPa = ComponiDatiFatturaElettronica(DatiCreazioneFE(), 1);  // TD01, no split
+    docstore::RigheDoc righe;
+    DatiCreazioneFE d;
+    OpzioniPreparaFE o;
+    const EsitoPreparaFE e = PreparaDatiFE(d, t, righe, o);
+    EXPECT_EQ(e.avvisi, (QStringList{u"Incongruenza fra lo Split Payment e l’esigibilità IVA"_s,
+                                     u"Incongruenza nel Tipo Documento (Nota di Credito)"_s}));
+    EXPECT_EQ(m_rec.texts().size(), 2);
+
+    // With the modified mark the user is asked and the data are mended.
+    m_rec.clear();
+    m_rec.answers = {1, 1};
+    DatiCreazioneFE mod;
+    o.modificato = true;
+    const EsitoPreparaFE e2 = PreparaDatiFE(mod, t, righe, o);
+    EXPECT_TRUE(e2.avvisi.isEmpty());
+    EXPECT_EQ(mod.Cb_EsigIva5, posizioneScissionePagamenti);
+    EXPECT_EQ(mod.Cb_TipDoc4, posizioneTD04);
+}
+
+TEST_F(CreazioneFeTest, BlockHeights)
+{
+    DatiCreazioneFE d;
+    AltezzeBlocchiFE a = CalcolaAltezzeBlocchi(d, {true, false, false}, 1.0);
+    EXPECT_EQ(a.documento, 164);
+    EXPECT_EQ(a.ddt, 22);
+    EXPECT_EQ(a.trasporto, 25);
+    EXPECT_EQ(a.intermediario, 39);
+    d.CheckBox_218 = true;
+    d.CheckBox_219 = true;
+    d.CheckBox_2191 = true;
+    d.CheckBox_2111 = true;
+    a = CalcolaAltezzeBlocchi(d, {false, true, false}, 1.2);
+    EXPECT_EQ(a.documento, 68);  // 57 x 1.2 = 68.4
+    EXPECT_EQ(a.ddt, 181);       // 151 x 1.2 = 181.2
+    EXPECT_EQ(a.trasporto, 163 + 26 + 163 + 9);
+    EXPECT_EQ(a.reverseCharge, 92);
+    EXPECT_EQ(a.dettaglio, 82);
+}
+
+TEST_F(CreazioneFeTest, StoringIntoTheHeader)
+{
+    docstore::Rec_TestFatt2v t;
+    DatiCreazioneFE d;
+    d.RadioButton_Prv6 = true;
+    EXPECT_TRUE(SalvaDatiCreazioneFE(d, t, 1));
+    EXPECT_EQ(t.Tp_0no_1PA_2B2B, 2);
+    EXPECT_TRUE(t.sFattutaPa.startsWith(u"$1~"_s));
+    EXPECT_FALSE(SalvaDatiCreazioneFE(d, t, 1));
+    d.RadioButton_Prv6 = false;
+    EXPECT_TRUE(SalvaDatiCreazioneFE(d, t, 1));
+    EXPECT_EQ(t.Tp_0no_1PA_2B2B, 1);
+}

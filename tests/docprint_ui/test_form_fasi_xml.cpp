@@ -1,0 +1,221 @@
+#include "base/domanda.h"
+#include "base/messaggi.h"
+#include "base/presenter.h"
+#include "base/routine_varie.h"
+#include "docprint/ui/form_fasi_xml.h"
+#include "mail/file_cdx.h"
+#include "mail/ui/form_email.h"
+#include "platform/state_reset.h"
+#include "support/file_bytes.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+using namespace docprint::ui;
+using testsupport::readBytes;
+
+namespace {
+
+class FormFasiXmlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        base::setPresenter(&m_rec);
+    }
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
+
+    ContestoFasiFE contesto(int modo)
+    {
+        ContestoFasiFE c;
+        c.modo = modo;
+        c.fileParametri = m_dir.filePath(u"arF23Xml.dat"_s);
+        c.documento.sigla = u"FT"_s;
+        c.documento.anno = 2025;
+        c.documento.serie = u"A"_s;
+        c.documento.numero = u"7"_s;
+        c.documento.cliente = u"Cliente S.p.A."_s;
+        c.documento.nfXml = u"IT01234567890_00007"_s;
+        c.documento.fatturaPaOk = true;
+        c.cartellaAnno = m_dir.path();
+        c.fileXml = m_dir.filePath(u"IT01234567890_00007.xml"_s);
+        c.dataLavoro = u"20/01/2025"_s;
+        c.dirittoModifica = [this] { return m_diritto; };
+        c.apriPosta = [this](const mail::ui::ArgomentiEmail& a) {
+            m_mail.push_back(a);
+            return m_inviata;
+        };
+        c.tipoInvio = [this] { return m_tipoInvio; };
+        c.avviaProgramma = [this](const QString& p, const QString& f) {
+            m_avviati.append(p + u' ' + f);
+            return true;
+        };
+        c.apriIndirizzo = [this](const QString& i) {
+            m_aperti.append(i);
+            return true;
+        };
+        return c;
+    }
+    template <class T>
+    static T* trova(QWidget& w, const QString& nome)
+    {
+        T* t = w.findChild<T*>(nome);
+        EXPECT_NE(t, nullptr) << nome.toStdString();
+        return t;
+    }
+    bool fase3()
+    {
+        const mail::DocumentoFE d = contesto(8).documento;
+        mail::RecordFE r;
+        (void)mail::CaricaArchivioFE(m_dir.filePath(mail::NomeFileArchivioFE(d)), d, r);
+        return r.fase3;
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_rec;
+    bool m_diritto = true;
+    bool m_inviata = true;
+    int m_tipoInvio = 3;
+    std::vector<mail::ui::ArgomentiEmail> m_mail;
+    QStringList m_avviati;
+    QStringList m_aperti;
+};
+
+}  // namespace
+
+TEST_F(FormFasiXmlTest, ModeSevenSavesThePecSettingsAndCloses)
+{
+    TFormFasiXml f(contesto(7));
+    EXPECT_TRUE(f.windowTitle().contains(u"Parametrizzazione dell’Invio tramite pec"_s));
+    EXPECT_TRUE(trova<QPushButton>(f, u"Button_Salva"_s)->isVisibleTo(&f));
+    EXPECT_FALSE(trova<QPushButton>(f, u"Button_Abilita"_s)->isVisibleTo(&f));
+    trova<QRadioButton>(f, u"RadioButton_link3"_s)->setChecked(true);
+    trova<QLineEdit>(f, u"Edit_link3"_s)->setText(u"https://pec.example.it"_s);
+    trova<QLineEdit>(f, u"Edit_MailSDI"_s)->setText(u"sdi27@pec.fatturapa.it"_s);
+    trova<QPushButton>(f, u"Button_Salva"_s)->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    const QByteArray bytes = readBytes(m_dir.filePath(u"arF23Xml.dat"_s));
+    EXPECT_EQ(bytes.count("\r\n"), 12);
+    ParametriFasiFE p;
+    ASSERT_TRUE(CaricaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    EXPECT_TRUE(p.RadioButton_link3);
+    EXPECT_FALSE(p.RadioButton_Mail3);
+    EXPECT_EQ(p.Edit_link3, u"https://pec.example.it"_s);
+    EXPECT_EQ(p.Edit_MailSDI, u"sdi27@pec.fatturapa.it"_s);
+}
+
+TEST_F(FormFasiXmlTest, ModeSixSavesTheSignatureSettings)
+{
+    TFormFasiXml f(contesto(6));
+    EXPECT_TRUE(f.windowTitle().contains(u"Parametrizzazione della Firma digitale"_s));
+    EXPECT_FALSE(trova<QLineEdit>(f, u"Edit_nf2"_s)->isVisibleTo(&f));
+    trova<QLineEdit>(f, u"Edit_pgm2"_s)->setText(u"/usr/bin/firma"_s);
+    trova<QPushButton>(f, u"Button_Salva"_s)->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    ParametriFasiFE p;
+    ASSERT_TRUE(CaricaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    EXPECT_TRUE(p.RadioButton_pgm2);
+    EXPECT_EQ(p.Edit_pgm2, u"/usr/bin/firma"_s);
+}
+
+TEST_F(FormFasiXmlTest, ChangingSharedSettingsNeedsTheModifyingRight)
+{
+    m_diritto = false;
+    TFormFasiXml f(contesto(2));
+    EXPECT_FALSE(trova<QLineEdit>(f, u"Edit_MailSDI"_s)->isEnabled());
+    trova<QPushButton>(f, u"Button_Abilita"_s)->click();
+    EXPECT_FALSE(trova<QLineEdit>(f, u"Edit_MailSDI"_s)->isEnabled());
+    EXPECT_FALSE(trova<QPushButton>(f, u"Button_Salva"_s)->isVisibleTo(&f));
+
+    m_diritto = true;
+    trova<QPushButton>(f, u"Button_Abilita"_s)->click();
+    EXPECT_TRUE(trova<QLineEdit>(f, u"Edit_MailSDI"_s)->isEnabled());
+    trova<QPushButton>(f, u"Button_Salva"_s)->click();
+    // Outside modes 6 and 7 saving goes back to the view.
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_FALSE(trova<QLineEdit>(f, u"Edit_MailSDI"_s)->isEnabled());
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(u"arF23Xml.dat"_s)));
+}
+
+TEST_F(FormFasiXmlTest, ModeEightOpensTheMailDialogAndRecordsOnlyAConfirmedSend)
+{
+    struct Caso {
+        const char* nome;
+        bool inviata;
+        int tipo;
+        std::vector<int> risposte;
+        bool registrata;
+    };
+    const std::vector<Caso> casi = {
+        {"SMTP confirms", true, 3, {}, true},
+        {"dialog closed without sending", false, 3, {}, false},
+        {"handed to a mail program, user says yes", true, 0, {base::RispostaSi}, true},
+        {"handed to a mail program, user says no", true, 2, {base::RispostaNo}, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : QDir(m_dir.path()).entryList({u"*.cdx"_s}))
+            QFile::remove(m_dir.filePath(f));
+        m_mail.clear();
+        m_rec.clear();
+        m_rec.answers = c.risposte;
+        m_inviata = c.inviata;
+        m_tipoInvio = c.tipo;
+        base::statoRoutineVarie().MailConfermaAutoOk = false;
+        EXPECT_EQ(ApriFasiFatturaElettronica(contesto(8)), c.registrata);
+        ASSERT_EQ(m_mail.size(), 1u);
+        const mail::ui::ArgomentiEmail& a = m_mail.front();
+        EXPECT_EQ(a.a, u"sdi01@pec.fatturapa.it"_s);
+        EXPECT_EQ(a.account, 1);
+        EXPECT_EQ(a.oggetto, u"Invio Fattura Elettronica N. 7-2025"_s);
+        EXPECT_EQ(a.allegati, m_dir.filePath(u"IT01234567890_00007.xml"_s));
+        EXPECT_EQ(fase3(), c.registrata);
+        EXPECT_FALSE(base::statoRoutineVarie().MailConfermaAutoOk);
+        EXPECT_EQ(m_rec.texts().contains(u"La mail è stata inviata con successo?"_s),
+                  !c.risposte.empty());
+    }
+}
+
+TEST_F(FormFasiXmlTest, OnlyWebAddressesAndExistingProgramsAreOpened)
+{
+    ParametriFasiFE p;
+    p.RadioButton_pgm2 = false;
+    p.RadioButton_link2 = true;
+    p.Edit_link2 = u"file:///etc/passwd"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    {
+        TFormFasiXml f(contesto(1));
+        trova<QPushButton>(f, u"Button_Firma"_s)->click();
+        EXPECT_TRUE(m_aperti.isEmpty());
+        EXPECT_FALSE(m_rec.texts().isEmpty());
+    }
+    p.Edit_link2 = u"https://firma.example.it"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    {
+        TFormFasiXml f(contesto(1));
+        trova<QPushButton>(f, u"Button_Firma"_s)->click();
+        EXPECT_EQ(m_aperti, QStringList{u"https://firma.example.it"_s});
+    }
+    p.RadioButton_link2 = false;
+    p.RadioButton_pgm2 = true;
+    p.Edit_pgm2 = u"firma.exe & rm -rf ~"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    {
+        TFormFasiXml f(contesto(1));
+        trova<QPushButton>(f, u"Button_Firma"_s)->click();
+        EXPECT_TRUE(m_avviati.isEmpty());
+    }
+}
