@@ -1,0 +1,238 @@
+#include "docstore/lettura_esportazione.h"
+
+#include "archive/archivio.h"
+#include "archive/campi.h"
+#include "archive/elementi.h"
+#include "base/impostazioni.h"
+#include "docstore/campi_doc.h"
+#include "docstore/file_str.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "platform/append_file.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace docstore {
+
+ParametriEsportazione ParametriEsportazioneCorrenti(int tipo)
+{
+    const base::Impostazioni& i = base::impostazioni();
+    const StatoDocumenti& s = stato();
+    ParametriEsportazione p;
+    p.TroncaDecimaliOk = i.TroncaDecimaliOk;
+    p.TipoArrImporti = i.TipoArrImporti;
+    p.TipoArrQuantita = i.TipoArrQuantita;
+    p.ArrotPrezziDoc = DocAcquisto(tipo) ? i.TipoArrPrezziAcquisto : i.TipoArrPrezziVendita;
+    p.TipoArrPercPiu = i.TipoArrPercPiu;
+    p.IvaNegativaOk = s.ParametriDoc.IvaNegativaOk;
+    p.GestRitContrDoc = s.ParametriDoc.GestRitContrDoc;
+    p.NumerazioneAlfaOk = s.ParametriDoc.NumerazioneAlfaOk;
+    p.opzioneNaturaIva = s.impostazioni.opzioneNaturaIva;
+    return p;
+}
+
+QString TestiIvaEsportazione::operator()(double iva)
+{
+    for (const auto& [valore, testo] : m_cache) {
+        if (valore == iva)
+            return testo;
+    }
+    QString testo = TestoIvaRiga(iva, m_natura);
+    m_cache.emplace_back(iva, testo);
+    return testo;
+}
+
+AnagraficheEsportazione::AnagraficheEsportazione(const archive::RecArchivio* arc) : m_arc(arc)
+{
+    std::int64_t passi = 0;
+    for (const archive::ELEM* e = arc ? arc->PE : nullptr; e && passi < archive::MaxPassiLista;
+         e = e->Psucc, ++passi) {
+        m_codici.emplace(e->CodiceInt, e);
+        if (e->Psucc == arc->PE)
+            break;
+    }
+}
+
+const archive::ELEM* AnagraficheEsportazione::cerca(int codice) const
+{
+    if (codice < 0)
+        return nullptr;
+    const auto it = m_codici.find(codice);
+    return it == m_codici.end() ? nullptr : it->second;
+}
+
+QString AnagraficheEsportazione::campo(const archive::ELEM* e, int n) const
+{
+    return e ? archive::TestoCampoNumRec(m_arc, e->STR_ELEM, n) : QString();
+}
+
+bool AnagraficheEsportazione::fornitori() const
+{
+    return m_arc && m_arc->TipoArc7 == archive::AFornitori7;
+}
+
+LettoreDocumenti::LettoreDocumenti(const ArchivioDoc& a, const ImpostazioniArchivio& imp)
+    : m_a(a), m_imp(imp)
+{
+}
+
+LettoreDocumenti::~LettoreDocumenti() = default;
+
+platform::Result LettoreDocumenti::apri()
+{
+    (void)RecuperaArchivio(m_a, m_imp);
+    // A mark still there means the mirror holds a document: only the careful read knows.
+    m_lento = QFileInfo::exists(FileRecuperoArchivio(m_a));
+    const QFileInfo key(platform::findExistingPath(NomeFileArchivioDoc(m_a, u"KEY"_s, false)));
+    m_ultima = key.exists() ? int(std::max<qint64>(key.size() / LunghezzaRecKey - 1, 0)) : 0;
+    if (m_lento)
+        return platform::Result::success();
+    return apriFile();
+}
+
+platform::Result LettoreDocumenti::apriFile()
+{
+    chiudiFile();
+    m_lock = std::make_unique<platform::FileLock>(FileBloccoArchivio(m_a),
+                                                  platform::FileLock::Mode::Shared);
+    if (m_lock->tryLock(m_imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+        m_lock.reset();
+        return platform::Result::failure(u"Archivio documenti occupato"_s, FileBloccoArchivio(m_a));
+    }
+    std::unique_ptr<FileArchivioLetto>* file[] = {&m_key, &m_tst, &m_dtt, &m_str};
+    const QString tipi[] = {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s};
+    for (int i = 0; i < 4; ++i) {
+        *file[i] = std::make_unique<FileArchivioLetto>();
+        const QString percorso =
+            platform::findExistingPath(NomeFileArchivioDoc(m_a, tipi[i], false));
+        if (!QFileInfo::exists(percorso))
+            continue;
+        if (platform::Result r = (*file[i])->apri(percorso); !r) {
+            chiudiFile();
+            return r;
+        }
+    }
+    m_ultima = int(std::max<qsizetype>(m_key->record(LunghezzaRecKey) - 1, 0));
+    m_visti.assign(std::size_t(m_dtt->record(LunghezzaRecDettaglio)), 0);
+    m_giro = 0;
+    return platform::Result::success();
+}
+
+void LettoreDocumenti::chiudiFile()
+{
+    m_key.reset();
+    m_tst.reset();
+    m_dtt.reset();
+    m_str.reset();
+    m_lock.reset();
+}
+
+LettoreDocumenti::Veloce LettoreDocumenti::leggiVeloce(int pos, DocumentoEsportato& doc,
+                                                       bool conRighe)
+{
+    if (pos < 1 || pos > m_ultima)
+        return Veloce::Vuoto;
+    RecKeyDoc k;
+    if (!LeggiRecKey(m_key->record(pos, LunghezzaRecKey), k))
+        return Veloce::Lento;
+    if (k.Stato != u'N')
+        return Veloce::Vuoto;
+    if (k.RecTestata < 0 || k.RecTestata >= m_tst->record(LunghezzaRecTestata))
+        return Veloce::Lento;
+    RecordInMemoria str(m_str->byte(), LunghezzaRecStr);
+    FileRec_TestFatt2v t;
+    EsitoCatena catena;
+    if (!LeggiRecTestata(m_tst->record(k.RecTestata, LunghezzaRecTestata), str,
+                         m_imp.TipoContributoDefault, t, catena) ||
+        !catena.ok() || t.NumDoc != k.NumDoc)
+        return Veloce::Lento;
+    doc.testata = std::move(t.REC);
+    doc.righe.clear();
+    if (!conRighe || k.RecDettaglio == NessunRecord)
+        return Veloce::Letto;
+    const qint64 dimensione = m_dtt->record(LunghezzaRecDettaglio);
+    if (++m_giro == 0) {
+        std::fill(m_visti.begin(), m_visti.end(), 0);
+        m_giro = 1;
+    }
+    qint64 c = k.RecDettaglio;
+    for (std::int32_t riga = 1; c != NessunRecord; ++riga) {
+        if (c < 0 || c >= dimensione || m_visti[std::size_t(c)] == m_giro)
+            return Veloce::Lento;
+        m_visti[std::size_t(c)] = m_giro;
+        FileRec_DettFatt2v r;
+        if (!LeggiRecDettaglio(m_dtt->record(c, LunghezzaRecDettaglio), str, m_imp.ivaDefault,
+                               k.NumDoc, riga, r, catena) ||
+            !catena.ok() || !(r.NumDoc == k.NumDoc || r.NumDoc < 1 || k.NumDoc < 1))
+            return Veloce::Lento;
+        ARTC& nodo = doc.righe.emplace_back();
+        nodo.REC = std::move(r.REC_F);
+        c = r.NREC_SUCC;
+    }
+    return Veloce::Letto;
+}
+
+LettoreDocumenti::Esito LettoreDocumenti::leggi(int pos, DocumentoEsportato& doc, bool conRighe)
+{
+    doc.tipo = m_a.tipo;
+    doc.serie = m_a.serie;
+    doc.posizione = pos;
+    if (!m_lento) {
+        if (!m_key) {
+            m_errore = apriFile();
+            if (!m_errore)
+                return Esito::Errore;
+        }
+        switch (leggiVeloce(pos, doc, conRighe)) {
+            case Veloce::Letto:
+                return Esito::Letto;
+            case Veloce::Vuoto:
+                return Esito::Vuoto;
+            case Veloce::Lento:
+                break;
+        }
+        // The repair of a damaged document needs the write lock, which ours would block.
+        chiudiFile();
+    }
+    LetturaDocumento l = LeggiDocumento(m_a, pos, m_imp);
+    const QString documento = u"Nella lettura del documento N."_s + QString::number(pos);
+    if (l.bloccato) {
+        m_errore = platform::Result::failure(documento, FileBloccoArchivio(m_a));
+        return Esito::Errore;
+    }
+    if (l.doc.esito.ok && l.doc.key.Stato != u'N')
+        return Esito::Vuoto;
+    if (!l.doc.esito.ok || !l.doc.sano() || l.specchioGuasto) {
+        m_errore = platform::Result::failure(
+            documento + u": documento danneggiato, esportazione annullata"_s,
+            l.doc.esito.ok ? l.doc.guasto : l.doc.esito.location + u' ' + l.doc.esito.message);
+        return Esito::Errore;
+    }
+    doc.testata = std::move(l.doc.testata.REC);
+    doc.righe.clear();
+    if (conRighe)
+        doc.righe = std::move(l.doc.righe);
+    return Esito::Letto;
+}
+
+platform::Result ErroreScritturaEsportazione(const QString& percorso, const platform::Result& r)
+{
+    return platform::Result::failure(
+        u"Esportazione non riuscita: il file "_s + percorso + u" non è stato scritto"_s,
+        r.location.isEmpty() ? r.message : r.location + u": "_s + r.message);
+}
+
+platform::Result ScriviFileEsportazione(const QString& percorso, const QByteArray& byte,
+                                        bool accoda)
+{
+    const platform::Result r =
+        accoda ? platform::appendBytes(percorso, byte, platform::AppendSync::Yes)
+               : platform::writeWholeFile(percorso, byte);
+    return r ? r : ErroreScritturaEsportazione(percorso, r);
+}
+
+}  // namespace docstore
