@@ -1,0 +1,270 @@
+#include "docstore/esporta_csv.h"
+
+#include "base/date.h"
+#include "base/numeri.h"
+#include "docstore/campi_doc.h"
+#include "platform/cp1252.h"
+
+using namespace Qt::StringLiterals;
+
+namespace docstore {
+
+namespace {
+
+constexpr int campiTestata = 165;
+constexpr int primoCampoScadenze = 154;
+constexpr int massimoScadenze = 6;
+
+/// A record or label line: each field with the separator made a blank, then the separator.
+class RigaCsv {
+public:
+    explicit RigaCsv(const QString& separatore) : m_sep(separatore) {}
+    void campo(const QString& valore)
+    {
+        if (m_sep.size() == 1) {
+            QString v = valore;
+            v.replace(m_sep[0], u' ');
+            m_riga += v;
+        } else {
+            QString v = valore;
+            v.replace(m_sep, u" "_s);
+            m_riga += v;
+        }
+        m_riga += m_sep;
+    }
+    void intero(int n) { campo(QString::number(n)); }
+    void sn(bool b) { campo(b ? u"S"_s : u"N"_s); }
+    void reale(double x) { campo(base::FormattaNumero(17, false, x)); }
+    void data(int g, int m, int a) { campo(base::DataInTesto(g, m, a)); }
+    void vuoti(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_riga += m_sep;
+    }
+    void chiudi(QString& out)
+    {
+        out += m_riga;
+        out += u"\r\n"_s;
+        m_riga.clear();
+    }
+
+private:
+    QString m_sep;
+    QString m_riga;
+};
+
+void etichetteTestata(RigaCsv& r, const ParametriCsv& p)
+{
+    r.campo(u"Tipo Record Testata=01"_s);
+    r.campo(u"Progressivo doc"_s);
+    for (const char16_t* e :
+         {u"Numero Documento", u"Nome Documento", u"Nome Destinatario", u"Cont. Nome Destinatario",
+          u"Indirizzo Destinatario", u"CAP Destinatario", u"Citta' Destinatario",
+          u"Provincia Destinatario", u"Zona Destinatario", u"Nome Dest. Merce",
+          u"Indirizzo Dest. Merce", u"Citta' Dest. Merce"})
+        r.campo(QString::fromUtf16(e));
+    for (std::size_t i = 1; i <= 3; ++i)
+        r.campo(p.titoliCategoria[i]);
+    for (const char16_t* e :
+         {u"Data doc.", u"Partita IVA", u"Codice Fiscale", u"Nota di Credito S/N",
+          u"Doc. Differito S/N", u"Fattura Elettronica S/N", u"Fattura El. Semplificata S/N",
+          u"Split Payment S/N", u"Sconto 1 %", u"Sconro 2 %", u"Sconto 3 %", u"Sconto Aggiuntivo",
+          u"Listino"})
+        r.campo(QString::fromUtf16(e));
+    const auto& s = p.nomiSpese;
+    r.campo(s[0]);
+    r.campo(u"IVA "_s + s[0]);
+    r.campo(s[1]);
+    r.campo(u"IVA "_s + s[1]);
+    r.campo(s[2]);
+    r.campo(s[3] + u" %"_s);
+    r.campo(u"% Imp. sogetto a Ritenuta"_s);
+    r.campo(s[4] + u" %"_s);
+    r.campo(u"IVA "_s + s[4]);
+    for (const char16_t* e :
+         {u"Tipo Contributi", u"% esenzione CONAI", u"Codice scadenze", u"Data Incasso",
+          u"Descrizione Incasso", u"Importo Incasso", u"Data Consegna", u"Data Registrazione"})
+        r.campo(QString::fromUtf16(e));
+    r.vuoti(15);
+    for (const char16_t* e : {u"Tipo Documento",
+                              u"Imposta di bollo",
+                              u"Divisa",
+                              u"Causale",
+                              u"Tabella DDT",
+                              u"Tabella Ordine Acquisto",
+                              u"Tabella Fatture Collegate",
+                              u"Tabella Contratto",
+                              u"Tabella Convenzione",
+                              u"Tabella Ricezione",
+                              u"Tabella SAL",
+                              u"Rif. Amministrazione 1.2.6",
+                              u"Codice Uff./SdI",
+                              u"Cl - Progressivo invio",
+                              u"Cl - Progressivo file",
+                              u"Cl - N. Invio",
+                              u"Cl - Titolo Onorifico",
+                              u"Cl - Numero codice EORI",
+                              u"Cl - Persona Fisica",
+                              u"Cl - Paese",
+                              u"Cl - Fattura verso PA S/N",
+                              u"Cl - pec",
+                              u"Pagamento - Condizioni",
+                              u"Tabella Pagamenti",
+                              u"Tipo Ritenuta d'acconto",
+                              u"Causale Pagamento della ritenuta",
+                              u"Tipo Cassa Previdenza",
+                              u"Natura eventuale esenzione IVA",
+                              u"Riferimento Amministrazione"})
+        r.campo(QString::fromUtf16(e));
+    r.vuoti(31);
+    for (int i = 1; i <= 33; ++i)
+        r.campo(TitoloCampoAgg(p.titoliCampiAgg, i));
+    for (int i = 1; i <= massimoScadenze; ++i) {
+        r.campo(u"Data Scadenza "_s + QString::number(i));
+        r.campo(u"Importo Scadenza "_s + QString::number(i));
+    }
+}
+
+void recordTestata(RigaCsv& r, const Rec_TestFatt2v& t)
+{
+    r.campo(u"01"_s);
+    r.intero(t.NumDoc);
+    for (const QString* s :
+         {&t.ALFN_FATT2, &t.NomeDoc, &t.DestFattNom1, &t.DestFattNom2, &t.DestFattInd, &t.Cap,
+          &t.DestFattCit, &t.Prov, &t.Zona, &t.DestMercNom, &t.DestMercInd, &t.DestMercCit})
+        r.campo(*s);
+    r.intero(t.CodCli1);
+    r.intero(t.CodCli2);
+    r.intero(t.CodCli3);
+    r.data(t.DGG, t.DMM, t.DAA);
+    r.campo(t.PartitaIva);
+    r.campo(t.CodiceFisc);
+    r.sn(t.NotaCreditoOk);
+    r.sn(t.TipoDocForn2 == 10);
+    r.sn(t.FatturaPaOk);
+    r.sn(t.FE_SemplificataOk);
+    r.sn(t.SplitPaymentOk);
+    r.reale(t.ScontoPerc1);
+    r.intero(t.SCONTO2PERC);
+    r.intero(t.SCONTO3PERC);
+    r.reale(t.ScontoPercAgg);
+    r.intero(t.Listino);
+    r.reale(t.TrasportoDoc);
+    r.reale(t.IVATRASP);
+    r.reale(t.SPEVARIE);
+    r.reale(t.IVAVARIE);
+    r.reale(t.SPEBOLLI);
+    r.reale(t.PercRitAcc);
+    r.reale(t.PercImpRit);
+    r.reale(t.PercContrb3);
+    r.reale(t.IvaContrb3);
+    r.intero(t.TpContributi_123);
+    r.reale(t.PercEsenzCONAI);
+    r.intero(t.COPASC9);
+    r.data(t.IncG, t.IncM, t.IncA);
+    r.campo(t.TipoIncasso);
+    r.reale(t.ImpIncasso);
+    r.data(t.CpG, t.CpM, t.CpA);
+    r.data(t.RgG, t.RgM, t.RgA);
+    // 46-60 unused; 61-89 are the electronic-invoice data, not loaded here yet; 90-120 unused.
+    r.vuoti(15 + 29 + 31);
+    for (const QString& risposta : t.RISPOSTE3)
+        r.campo(risposta);
+    const QStringList scadenze = t.sScadDoc.split(u'|');
+    const int n = std::min(scadenze.value(0).trimmed().toInt(), massimoScadenze);
+    for (int i = 0; i < n; ++i) {
+        r.campo(scadenze.value(1 + 2 * i));
+        r.campo(scadenze.value(2 + 2 * i));
+    }
+}
+
+void etichetteDettaglio(RigaCsv& r, const ParametriCsv& p)
+{
+    r.campo(u"Tipo Record Testata=01"_s);
+    r.campo(u"Progressivo doc"_s);
+    r.campo(u"Codice "_s + p.nomeElementoArticoli);
+    r.campo(u"Descrizione "_s + p.nomeElementoArticoli);
+    for (const char16_t* e :
+         {u"Quantita'", u"Unita' di misura", u"Prezzo Unitario", u"Aliquota IVA", u"Costo Unitario",
+          u"Sconto 1 %", u"Sconto 2 %", u"Sconto 3 %"})
+        r.campo(QString::fromUtf16(e));
+    r.campo(p.colliComeQta ? u"Consegnato"_s : p.didascaliaColli);
+    for (std::size_t lista : {6, 3, 4, 5})
+        r.campo(p.titoliCategoria[lista]);
+    r.vuoti(15);
+    for (const QString& c : p.colonneAggiuntive)
+        r.campo(c);
+}
+
+void recordRiga(RigaCsv& r, int progressivo, const Rec_DettFatt2v& d)
+{
+    r.campo(u"02"_s);
+    r.intero(progressivo);
+    r.campo(d.CodArt);
+    r.campo(d.DSCR);
+    r.reale(d.QTA1);
+    r.campo(d.UM3);
+    r.reale(d.PRZ);
+    r.reale(d.IVA3);
+    r.reale(d.CstUlt);
+    r.reale(d.SC1);
+    r.intero(d.SC2);
+    r.intero(d.SC_3);
+    r.reale(d.Ncolli);
+    for (int n : {d.CodProd0, d.CodProd1, d.CodProd2, d.CodProd3})
+        r.intero(n);
+    r.vuoti(5);
+    for (double x : {d.Numero, d.Larghezza, d.Altezza3, d.Profondita})
+        r.reale(x);
+    r.vuoti(6);
+    for (const QString& c : d.ColAgg2)
+        r.campo(c);
+}
+
+}  // namespace
+
+QByteArray TestoDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& p,
+                             bool conSpiegazione)
+{
+    QString out;
+    RigaCsv r(conSpiegazione ? u" | "_s : u"\t"_s);
+    if (conSpiegazione) {
+        out +=
+            u"Esempio di disposizione dei campi per l'importazione di un documento "
+            u"attraverso un file csv.\r\n"
+            u"I campi sottostanti possono essere presenti oppure no sul file da importare, "
+            u"basta configurare opportunamente l'importatore all'interno del programma.\r\n"
+            u"Il \"Progressivo doc\" è un numero che lega la testata al dettaglio del "
+            u"documento quando vi sono più documenti nel file csv\r\n"
+            u"Il delimitatore di campo utilizzato è  | \r\n"
+            u"\r\n"_s;
+        etichetteTestata(r, p);
+        r.chiudi(out);
+    }
+    recordTestata(r, d.testata);
+    r.chiudi(out);
+    if (conSpiegazione) {
+        out += u"\r\n\r\n"_s;
+        etichetteDettaglio(r, p);
+        r.chiudi(out);
+    }
+    for (const ARTC& riga : d.righe) {
+        recordRiga(r, d.testata.NumDoc, riga.REC);
+        r.chiudi(out);
+    }
+    return platform::encodeCp1252(out);
+}
+
+platform::Result EsportaDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& p,
+                                     const QString& percorso, StatoEsportazione& s)
+{
+    if (platform::Result r =
+            ScriviFileEsportazione(percorso, TestoDocumentoCsv(d, p, s.CsvConSpiegazione));
+        !r.ok)
+        return r;
+    AnnotaEsportazione(s, d.posizione, false);
+    s.CsvConSpiegazione = false;
+    return platform::Result::success();
+}
+
+}  // namespace docstore

@@ -1,0 +1,457 @@
+#include "docstore/esporta_testo.h"
+
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "docstore/campi_doc.h"
+#include "docstore/tipi_documento.h"
+#include "docstore/totali_doc.h"
+#include "platform/cp1252.h"
+#include "platform/file_lock.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+using namespace Qt::StringLiterals;
+
+namespace docstore {
+
+namespace {
+
+constexpr qsizetype lunghezzaReportEsportazione = 45;
+
+/// One line of tab-terminated fields, each cut to its maximum.
+class RigaTab {
+public:
+    explicit RigaTab(int campi) { m_riga.reserve(campi * 4); }
+    void campo(const QString& valore, int massimo = 0)
+    {
+        m_riga += massimo > 0 ? valore.left(massimo) : valore;
+        m_riga += u'\t';
+    }
+    void vuoti(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_riga += u'\t';
+    }
+    void chiudi(QByteArray& out)
+    {
+        m_riga += u"\r\n"_s;
+        out += platform::encodeCp1252(m_riga);
+    }
+
+private:
+    QString m_riga;
+};
+
+QString numero(double x)
+{
+    QString s = base::FormattaNumero(10, true, x);
+    s.remove(u' ');
+    return s;
+}
+
+QString intero(int n)
+{
+    return n == 0 ? QString() : QString::number(n);
+}
+
+QString flag(bool b)
+{
+    return b ? u"1"_s : u"0"_s;
+}
+
+QString data(int giorno, int mese, int anno)
+{
+    if (giorno == 0)
+        return {};
+    return base::DueCifre(giorno) + u'/' + base::DueCifre(mese) + u'/' + QString::number(anno);
+}
+
+/// The answer named by item n of the export's additional data.
+QString voceAggiuntiva(const Rec_TestFatt2v& t, const QString& lista, int n)
+{
+    const int k = lista.section(u'|', n - 1, n - 1).trimmed().toInt();
+    if (k < 1 || k > 33)
+        return {};
+    return t.RISPOSTE3[std::size_t(k - 1)];
+}
+
+QString chiaveAnagrafica(const Rec_TestFatt2v& t)
+{
+    QString k = t.PartitaIva.trimmed().toUpper();
+    if (k.isEmpty())
+        k = t.CodiceFisc.trimmed().toUpper();
+    if (k.isEmpty())
+        k = (t.DestFattNom1 + t.DestFattNom2).trimmed().toUpper();
+    return k;
+}
+
+}  // namespace
+
+void AnnotaEsportazione(StatoEsportazione& s, int posizione, bool chiusura)
+{
+    QString& r = s.ReportEsportazione;
+    if (!chiusura) {
+        if (r.size() < lunghezzaReportEsportazione) {
+            if (!r.isEmpty())
+                r += u" -"_s;
+            r += base::FormattaNumero(1, false, posizione);
+        } else if (!r.contains(u" ..."_s)) {
+            r += u" ..."_s;
+        }
+    } else if (r.contains(u" ..."_s) && s.UltimaPosizioneEsportata > 0) {
+        r += base::FormattaNumero(1, false, s.UltimaPosizioneEsportata);
+    }
+    s.UltimaPosizioneEsportata = posizione;
+}
+
+bool TestataValida(const FileRec_TestFatt2v& t)
+{
+    return t.Stato2 != u'A';
+}
+
+QString EtichettaCodiceConto(int n)
+{
+    static const std::array<const char16_t*, 5> etichette = {
+        u"Cod. Conto Cliente/Forn.", u"Cod. nominativo Cliente/Forn.",
+        u"Conti contropartita separati da $", u"Codice Cliente/Forn.",
+        u"Tipologia $ Natura Cliente/Forn."};
+    if (n < 1 || n > 5)
+        return {};
+    return QString::fromUtf16(etichette[std::size_t(n - 1)]);
+}
+
+namespace {
+
+/// A file of the main copy read whole; a missing one holds no bytes.
+platform::Result leggiSeEsiste(FileArchivioLetto& f, const ArchivioDoc& a, const QString& tipo,
+                               bool& aperto)
+{
+    const QString percorso = platform::findExistingPath(NomeFileArchivioDoc(a, tipo, false));
+    aperto = QFileInfo::exists(percorso);
+    return aperto ? f.apri(percorso) : platform::Result::success();
+}
+
+enum class Lettura { Letto, Vuoto, DaRileggere };
+
+/// One document of the main copy read from the files in memory, as a single read does;
+/// DaRileggere when anything is amiss, so that the single read repairs it from the mirror.
+Lettura leggiInMemoria(const FileArchivioLetto& key, const FileArchivioLetto& tst,
+                       const FileArchivioLetto& dtt, QByteArrayView str, int pos, bool conRighe,
+                       const ImpostazioniArchivio& imp, DocumentoDaEsportare& d)
+{
+    if (pos >= key.record(LunghezzaRecKey))
+        return Lettura::Vuoto;
+    RecKeyDoc k;
+    if (!LeggiRecKey(key.record(pos, LunghezzaRecKey), k).ok)
+        return Lettura::DaRileggere;
+    if (k.Stato == u'A' || k.RecTestata == NessunRecord)
+        return Lettura::Vuoto;
+    if (k.RecTestata < 0 || k.RecTestata >= tst.record(LunghezzaRecTestata))
+        return Lettura::DaRileggere;
+    FileRec_TestFatt2v t;
+    EsitoCatena catena;
+    if (!LeggiRecTestata(tst.record(k.RecTestata, LunghezzaRecTestata), str,
+                         imp.TipoContributoDefault, t, catena)
+             .ok ||
+        !catena.ok() || t.NumDoc != k.NumDoc)
+        return Lettura::DaRileggere;
+    if (!TestataValida(t))
+        return Lettura::Vuoto;
+    d.testata = std::move(t.REC);
+    d.righe.clear();
+    if (!conRighe)
+        return Lettura::Letto;
+    const qsizetype dimensione = dtt.record(LunghezzaRecDettaglio);
+    std::unordered_set<qint64> visti;
+    qint64 c = k.RecDettaglio;
+    for (std::int32_t riga = 1; c != NessunRecord; ++riga) {
+        if (c < 0 || c >= dimensione || !visti.insert(c).second)
+            return Lettura::DaRileggere;
+        FileRec_DettFatt2v r;
+        EsitoCatena cr;
+        if (!LeggiRecDettaglio(dtt.record(c, LunghezzaRecDettaglio), str, imp.ivaDefault, k.NumDoc,
+                               riga, r, cr)
+                 .ok ||
+            !cr.ok() || (r.NumDoc != k.NumDoc && r.NumDoc >= 1 && k.NumDoc >= 1))
+            return Lettura::DaRileggere;
+        ARTC nodo;
+        nodo.REC = std::move(r.REC_F);
+        AccodaArtc(d.righe, std::move(nodo));
+        c = r.NREC_SUCC;
+    }
+    return Lettura::Letto;
+}
+
+}  // namespace
+
+platform::Result PerDocumentiDaEsportare(const ArchivioDoc& archivio, int da, int a, bool conRighe,
+                                         const ImpostazioniArchivio& imp,
+                                         const EsportaDocumento& esporta)
+{
+    (void)RecuperaArchivio(archivio, imp);
+    const platform::Result occupato =
+        platform::Result::failure(u"Archivio documenti occupato"_s, FileBloccoArchivio(archivio));
+    int pos = std::max(da, 1);
+    while (pos <= a) {
+        {
+            platform::FileLock lettura(FileBloccoArchivio(archivio),
+                                       platform::FileLock::Mode::Shared);
+            if (lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken)
+                return occupato;
+            // With a mark left by a failed repair every document goes through the single read.
+            if (!QFileInfo::exists(FileRecuperoArchivio(archivio))) {
+                FileArchivioLetto key;
+                FileArchivioLetto tst;
+                FileArchivioLetto dtt;
+                FileArchivioLetto str;
+                bool aperto = false;
+                for (auto [f, tipo] : {std::pair{&key, u"KEY"_s}, std::pair{&tst, u"TST"_s},
+                                       std::pair{&str, u"STR"_s}})
+                    if (platform::Result r = leggiSeEsiste(*f, archivio, tipo, aperto); !r.ok)
+                        return r;
+                if (conRighe) {
+                    if (platform::Result r = leggiSeEsiste(dtt, archivio, u"DTT"_s, aperto); !r.ok)
+                        return r;
+                }
+                const qsizetype chiavi = key.record(LunghezzaRecKey);
+                DocumentoDaEsportare d;
+                d.tipo = archivio.tipo;
+                for (; pos <= a; ++pos) {
+                    if (pos >= chiavi)
+                        return platform::Result::success();
+                    const Lettura l =
+                        leggiInMemoria(key, tst, dtt, str.byte(), pos, conRighe, imp, d);
+                    if (l == Lettura::Vuoto)
+                        continue;
+                    if (l == Lettura::DaRileggere)
+                        break;
+                    d.posizione = pos;
+                    if (platform::Result r = esporta(d); !r.ok)
+                        return r;
+                }
+                if (pos > a)
+                    break;
+            }
+        }
+        LetturaDocumento l = LeggiDocumento(archivio, pos, imp);
+        if (l.bloccato)
+            return occupato;
+        if (!l.doc.esito.ok)
+            return l.doc.esito;
+        if (!l.doc.guasto.isEmpty() || l.doc.catenaDanneggiata)
+            return platform::Result::failure(u"Il documento N. "_s + QString::number(pos) +
+                                                 u" è danneggiato e non può essere esportato"_s,
+                                             NomeFileArchivioDoc(archivio, u"DTT"_s, false));
+        if (l.doc.key.Stato != u'A' && l.doc.key.RecTestata != NessunRecord &&
+            TestataValida(l.doc.testata)) {
+            DocumentoDaEsportare d;
+            d.tipo = archivio.tipo;
+            d.posizione = pos;
+            d.testata = std::move(l.doc.testata.REC);
+            if (conRighe)
+                d.righe = std::move(l.doc.righe);
+            if (platform::Result r = esporta(d); !r.ok)
+                return r;
+        }
+        ++pos;
+    }
+    return platform::Result::success();
+}
+
+platform::Result LeggiDocumentiDaEsportare(const ArchivioDoc& archivio, int da, int a,
+                                           const ImpostazioniArchivio& imp,
+                                           std::vector<DocumentoDaEsportare>& doc)
+{
+    doc.clear();
+    return PerDocumentiDaEsportare(archivio, da, a, true, imp,
+                                   [&doc](const DocumentoDaEsportare& d) {
+                                       doc.push_back(d);
+                                       return platform::Result::success();
+                                   });
+}
+
+void EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
+                     const ParametriEsportazioneTesto& p, StatoEsportazione& s, TestoCoppie& out)
+{
+    const Rec_TestFatt2v& t = d.testata;
+    const bool vendita = DocVendita(d.tipo);
+    const QString lettera = vendita ? u"V"_s : u"A"_s;
+    const QString seq = intero(sequenza);
+    const QString dataReg = data(t.RgG, t.RgM, t.RgA);
+    const QString& voci = p.DatiAggiuntiviExport;
+
+    RigaTab m(55);
+    m.campo(seq);
+    m.campo(u"1"_s);
+    m.campo(lettera + u"05"_s, 4);
+    m.campo(u"0"_s, 1);
+    m.campo(u"0"_s);
+    m.campo(dataReg);
+    m.vuoti(2);
+    m.campo(data(t.DGG, t.DMM, t.DAA));
+    const QString numeroDoc = TestoNumFattura(t, p.NumerazioneAlfaOk);
+    m.campo(numeroDoc, 10);
+    m.vuoti(1);
+    if (t.NotaCreditoOk)
+        m.campo(vendita ? u"Nota di Credito emessa"_s : u"Nota di Credito su acquisti"_s, 40);
+    else
+        m.campo(vendita ? u"Fattura emessa"_s : u"Fattura acquisti"_s, 40);
+    m.vuoti(1);
+    const bool perCassa = t.TpIvaPerCassa != 0;
+    m.campo(flag(perCassa));
+    m.campo(perCassa ? u"0"_s : QString(), 10);
+    m.vuoti(3);
+    m.campo(u"0"_s);
+    m.campo(numeroDoc + u'|' + QString::number(t.DAA), 15);
+    m.campo(ListaScadenzeBarre(t.sScadDoc), 100);
+    m.vuoti(1);
+    m.campo(lettera + u"1"_s, 4);
+    m.vuoti(2);
+    m.campo(!vendita && t.SplitPaymentOk ? u"V1"_s : QString(), 4);
+    m.campo(numero(t.TotaleRitAcc));
+    const double contributo = ContributoScorporato(t, p.GestRitContrDoc);
+    m.campo(numero(contributo));
+    m.vuoti(6);
+    m.campo(u"0"_s, 1);
+    m.campo(voceAggiuntiva(t, voci, 1), 12);
+    m.campo(voceAggiuntiva(t, voci, 2), 8);
+    m.campo(t.PartitaIva.isEmpty() ? t.CodiceFisc : t.PartitaIva, 16);
+    m.vuoti(1);
+    double totale = t.TOT_FATTURA + t.TotaleRitAcc + contributo;
+    if (t.SplitPaymentOk)
+        totale += t.TOT_IMPOSTA;
+    m.campo(numero(totale));
+    m.vuoti(15);
+    m.chiudi(out.documenti);
+
+    const QString unaContropartita = voceAggiuntiva(t, voci, 3) + u'$';
+    const QString contropartite = unaContropartita.repeated(4);
+    int contropartita = 0;
+    int numeroRiga = 1;
+    for (std::size_t j = 0; j < 4; ++j) {
+        const double imponibile = t.TOTALI_IMP[j];
+        if (!base::ValoreNonNullo(imponibile))
+            continue;
+        ++numeroRiga;
+        RigaTab v(55);
+        v.campo(seq);
+        v.campo(intero(numeroRiga));
+        v.campo(lettera + u"05"_s, 4);
+        v.vuoti(2);
+        v.campo(dataReg);
+        v.vuoti(28);
+        v.campo(u"2"_s);
+        v.campo(contropartite.section(u'$', contropartita, contropartita), 12);
+        ++contropartita;
+        v.vuoti(3);
+        v.campo(numero(imponibile));
+        // The rate of the VAT code, not the code: a code 104 means 4 %.
+        v.campo(numero(imponibile * base::AliquotaIva(t.ALQ_IVA[j]) / 100));
+        v.vuoti(3);
+        v.campo(TestoIvaRiga(t.ALQ_IVA[j], p.opzioneNatura), 4);
+        v.vuoti(10);
+        v.chiudi(out.documenti);
+    }
+    AnnotaEsportazione(s, d.posizione, false);
+
+    const QString chiave = chiaveAnagrafica(t);
+    if (chiave.isEmpty() || s.ChiaviAnagrafeEsportate.contains(u'|' + chiave + u'|'))
+        return;
+    s.ChiaviAnagrafeEsportate += chiave + u'|';
+    const QString tipologia = voceAggiuntiva(t, voci, 5);
+    const int k = tipologia.section(u'$', 0, 0).trimmed().toInt();
+    const int n = tipologia.section(u'$', 1, 1).trimmed().toInt();
+    RigaTab a(56);
+    a.campo(voceAggiuntiva(t, voci, 4), 8);
+    a.campo(t.CodiceFisc, 16);
+    a.campo(u"0"_s);
+    a.campo(u"0"_s);
+    a.campo(u"0"_s);
+    a.campo(intero(k));
+    a.campo(k < 4 ? t.DestFattNom1 : QString(), 40);
+    a.campo(k < 4 ? t.DestFattNom2 : QString(), 20);
+    a.campo(k > 3 ? t.DestFattNom1 + u' ' + t.DestFattNom2 : QString(), 60);
+    a.vuoti(6);
+    a.campo(k > 3 ? t.PartitaIva : QString(), 11);
+    a.vuoti(1);
+    a.campo(intero(n));
+    a.campo(t.DestFattInd, 89);
+    a.vuoti(1);
+    a.campo(t.DestFattCit, 62);
+    a.campo(t.Prov, 2);
+    a.vuoti(1);
+    a.campo(t.Cap, 5);
+    a.vuoti(32);
+    a.chiudi(out.anagrafiche);
+}
+
+QString NomeFileAnagrafiche(const QString& percorsoDocumenti)
+{
+    QString p = percorsoDocumenti;
+    p.replace(u'\\', u'/');
+    const qsizetype barra = p.lastIndexOf(u'/');
+    return p.left(barra + 1) + u"Anagraf_"_s + p.mid(barra + 1);
+}
+
+platform::Result ScriviFileEsportazione(const QString& percorso, const QByteArray& byte)
+{
+    platform::Result r = platform::writeWholeFile(percorso, byte);
+    if (!r.ok)
+        return platform::Result::failure(
+            u"Impossibile scrivere il file "_s + percorso + u": "_s + r.message, percorso);
+    return r;
+}
+
+namespace {
+
+/// Both files written whole, the registry file only once the document file is there.
+platform::Result scriviTestoCoppie(const TestoCoppie& out, const QString& percorsoDocumenti,
+                                   const StatoEsportazione& nuovo, StatoEsportazione& s)
+{
+    if (platform::Result r = ScriviFileEsportazione(percorsoDocumenti, out.documenti); !r.ok)
+        return r;
+    // The report names the documents once their file is there, even if the registry fails.
+    s = nuovo;
+    return ScriviFileEsportazione(NomeFileAnagrafiche(percorsoDocumenti), out.anagrafiche);
+}
+
+}  // namespace
+
+platform::Result EsportaTestoArchivio(const ArchivioDoc& archivio, int da, int a,
+                                      const ImpostazioniArchivio& imp,
+                                      const QString& percorsoDocumenti,
+                                      const ParametriEsportazioneTesto& p, StatoEsportazione& s)
+{
+    TestoCoppie out;
+    StatoEsportazione nuovo = s;
+    int sequenza = 0;
+    if (platform::Result r = PerDocumentiDaEsportare(archivio, da, a, false, imp,
+                                                     [&](const DocumentoDaEsportare& d) {
+                                                         EsportaTestoDoc(d, ++sequenza, p, nuovo,
+                                                                         out);
+                                                         return platform::Result::success();
+                                                     });
+        !r.ok)
+        return r;
+    return scriviTestoCoppie(out, percorsoDocumenti, nuovo, s);
+}
+
+platform::Result EsportaTestoDocumenti(const std::vector<DocumentoDaEsportare>& doc,
+                                       const QString& percorsoDocumenti,
+                                       const ParametriEsportazioneTesto& p, StatoEsportazione& s)
+{
+    TestoCoppie out;
+    StatoEsportazione nuovo = s;
+    int sequenza = 0;
+    for (const DocumentoDaEsportare& d : doc)
+        EsportaTestoDoc(d, ++sequenza, p, nuovo, out);
+    return scriviTestoCoppie(out, percorsoDocumenti, nuovo, s);
+}
+
+}  // namespace docstore
