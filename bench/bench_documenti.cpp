@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using namespace docstore;
@@ -39,15 +40,28 @@ AnnoGenerato& anno()
     return *a;
 }
 
+/// Page faults of the process so far: fresh memory costs one each 4 KB, however loaded the
+/// machine, and a loaded machine hides that cost in its timings.
+long paginePrese()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
 /// Every header as a document list reads it: key, numbers, totals and the customer's name.
+/// The first read of a process is the one a user waits for: "faults" is its count.
 void BM_LeggiTutteLeTestate(benchmark::State& state)
 {
     const ArchivioDoc& a = anno().archivio;
     const ImpostazioniArchivio imp;
     std::int64_t letti = 0;
+    long pagine = 0;
     for (auto _ : state) {
+        const long prima = paginePrese();
         const ElencoTestate elenco =
             LeggiElencoTestate(a, TestiElenco::DestFattNom1 | TestiElenco::DestFattNom2, imp);
+        pagine += paginePrese() - prima;
         if (!elenco.esito.ok || elenco.voci.size() != documenti) {
             state.SkipWithError("archivio non letto");
             return;
@@ -56,6 +70,8 @@ void BM_LeggiTutteLeTestate(benchmark::State& state)
         letti += qint64(elenco.voci.size());
     }
     state.SetItemsProcessed(letti);
+    state.counters["faults"] =
+        benchmark::Counter(double(pagine), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LeggiTutteLeTestate)->Unit(benchmark::kMillisecond);
 

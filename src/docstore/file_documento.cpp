@@ -21,6 +21,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <sys/mman.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,8 @@ namespace docstore {
 
 namespace {
 
+/// A large page of the system: the list's arrays are mapped on its boundaries.
+constexpr std::size_t paginaGrande = std::size_t(2) << 20;
 constexpr int blocchiTestata = 18;
 constexpr int capacitaBlocco = 254;
 constexpr int offsetTestiTestata = 275;
@@ -71,6 +74,15 @@ public:
 
     void prossimo(QString& campo)
     {
+        const QStringView v = prossimo();
+        if (v.isEmpty())
+            campo.clear();
+        else
+            campo = v.toString();
+    }
+    /// The next field, trimmed, as a view of the text.
+    QStringView prossimo()
+    {
         const qsizetype p = m_resto.indexOf(u'~');
         QStringView v = p < 0 ? m_resto : m_resto.first(p);
         m_resto = p < 0 ? QStringView() : m_resto.sliced(p + 1);
@@ -78,10 +90,7 @@ public:
             v = v.sliced(1);
         while (!v.isEmpty() && v.back().unicode() < 33)
             v.chop(1);
-        if (v.isEmpty())
-            campo.clear();
-        else
-            campo = v.toString();
+        return v;
     }
     bool finito() const { return m_resto.isEmpty(); }
     QString resto() const { return m_resto.toString(); }
@@ -458,16 +467,58 @@ int ultimoTesto(TestiElenco testi)
 
 }  // namespace
 
-const QString& TestataElenco::testo(TestiElenco t) const
+void* prendiMemoriaElenco(std::size_t byte)
+{
+    constexpr std::size_t soglia = std::size_t(256) << 10;
+    if (byte < soglia)
+        return ::operator new(byte);
+    const std::size_t dimensione = (byte + paginaGrande - 1) & ~(paginaGrande - 1);
+    void* p = mmap(nullptr, dimensione + paginaGrande, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    // On a boundary of a large page, so the system can back it with large pages.
+    const auto base = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t inizio = (base + paginaGrande - 1) & ~(paginaGrande - 1);
+    if (inizio > base)
+        munmap(p, inizio - base);
+    if (const std::uintptr_t dopo = base + dimensione + paginaGrande - (inizio + dimensione))
+        munmap(reinterpret_cast<void*>(inizio + dimensione), dopo);
+    // Each refused where the system lacks it: then the pages come one by one.
+    (void)madvise(reinterpret_cast<void*>(inizio), dimensione, MADV_HUGEPAGE);
+    (void)madvise(reinterpret_cast<void*>(inizio), dimensione, MADV_POPULATE_WRITE);
+    return reinterpret_cast<void*>(inizio);
+}
+
+void rendiMemoriaElenco(void* p, std::size_t byte) noexcept
+{
+    if (!p)
+        return;
+    if (byte < (std::size_t(256) << 10)) {
+        ::operator delete(p);
+        return;
+    }
+    munmap(p, (byte + paginaGrande - 1) & ~(paginaGrande - 1));
+}
+
+QString TestataElenco::testo(TestiElenco t) const
 {
     const std::uint32_t m = std::uint32_t(t) & std::uint32_t(TestiElenco::Tutti);
     Q_ASSERT(std::has_single_bit(m));
-    return testi[std::size_t(std::countr_zero(m))];
+    const std::size_t k = std::size_t(std::countr_zero(m));
+    const qsizetype n = limiti[k + 1] - limiti[k];
+    if (n <= 0 || !testiUniti)
+        return {};
+    return QString(reinterpret_cast<const QChar*>(testiUniti->data() + limiti[k]), n);
 }
 
-platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str,
-                                       int TipoContributoDefault, TestiElenco testi,
-                                       TestataElenco& t, EsitoCatena& catena)
+namespace {
+
+/// LeggiRecTestataElenco appending the texts asked for to testi, where the header's
+/// limits point; t.testiUniti is left alone.
+platform::Result leggiTestataElenco(QByteArrayView record, QByteArrayView str,
+                                    int TipoContributoDefault, TestiElenco testi, TestataElenco& t,
+                                    EsitoCatena& catena, TestiUnitiElenco& uniti)
 {
     catena = {};
     if (platform::Result r = controllaLunghezza(record, LunghezzaRecTestata, u"TST"_s); !r)
@@ -518,8 +569,13 @@ platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str
     Q_ASSERT(!c.failed() && c.position() == LunghezzaRecTestata);
 
     const int ultimo = ultimoTesto(testi);
-    for (int k = ultimo + 1; k < NumeroTestiElenco; ++k)
-        t.testi[std::size_t(k)].clear();
+    // Each limit is set as its text is passed; the ones past the last text asked for are
+    // the end.
+    const auto limite = [&](int k) { t.limiti[std::size_t(k)] = std::int32_t(uniti.size()); };
+    const auto chiudi = [&] {
+        for (int k = ultimo + 1; k <= NumeroTestiElenco; ++k)
+            limite(k);
+    };
     if (t.RecInz3 > 0 && lunghezzaTesto > sogliaCatenaTestata) {
         // Rare: the text runs on into the STR file; it is walked as the full reader walks it.
         QString lista = platform::decodeCp1252(QByteArrayView(testo.data(), lunghezzaTesto));
@@ -528,16 +584,13 @@ platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str
         catena = oltre.esito;
         t.LungStrDoc = std::int32_t(lista.size());
         CampiTilde campi(lista);
-        QString saltato;
         for (int k = 0; k <= ultimo; ++k) {
-            QString& campo = t.testi[std::size_t(k)];
-            if (contiene(testi, TestiElenco(1u << k))) {
-                campi.prossimo(campo);
-            } else {
-                campi.prossimo(saltato);
-                campo.clear();
-            }
+            limite(k);
+            const QStringView campo = campi.prossimo();
+            if (contiene(testi, TestiElenco(1u << k)))
+                uniti.insert(uniti.end(), campo.utf16(), campo.utf16() + campo.size());
         }
+        chiudi();
         return platform::Result::success();
     }
     t.LungStrDoc = std::int32_t(lunghezzaTesto);
@@ -546,25 +599,42 @@ platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str
     const char* p = testo.data();
     const char* const fine = p + lunghezzaTesto;
     for (int k = 0; k <= ultimo; ++k) {
+        limite(k);
         const char* tilde = static_cast<const char*>(std::memchr(p, '~', std::size_t(fine - p)));
         const char* a = p;
         const char* b = tilde ? tilde : fine;
         p = tilde ? tilde + 1 : fine;
-        QString& campo = t.testi[std::size_t(k)];
-        if (!contiene(testi, TestiElenco(1u << k))) {
-            campo.clear();
+        if (!contiene(testi, TestiElenco(1u << k)))
             continue;
-        }
         while (a < b && std::uint8_t(*a) < 33)
             ++a;
         while (b > a && std::uint8_t(b[-1]) < 33)
             --b;
-        if (a == b)
-            campo.clear();
-        else
-            campo = platform::decodeCp1252(QByteArrayView(a, b - a));
+        // ASCII is the same in Latin-1: taken byte for byte, without a text of its own.
+        if (std::all_of(a, b, [](char ch) { return std::uint8_t(ch) < 0x80; })) {
+            uniti.insert(uniti.end(), reinterpret_cast<const std::uint8_t*>(a),
+                         reinterpret_cast<const std::uint8_t*>(b));
+        } else {
+            const QString campo = platform::decodeCp1252(QByteArrayView(a, b - a));
+            uniti.insert(uniti.end(), campo.utf16(), campo.utf16() + campo.size());
+        }
     }
+    chiudi();
     return platform::Result::success();
+}
+
+}  // namespace
+
+platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str,
+                                       int TipoContributoDefault, TestiElenco testi,
+                                       TestataElenco& t, EsitoCatena& catena)
+{
+    TestiUnitiElenco uniti;
+    const platform::Result r =
+        leggiTestataElenco(record, str, TipoContributoDefault, testi, t, catena, uniti);
+    if (r)
+        t.testiUniti = std::make_shared<const TestiUnitiElenco>(std::move(uniti));
+    return r;
 }
 
 QString TestoRiga(const Rec_DettFatt2v& r)
@@ -719,28 +789,44 @@ ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst, QByteAr
     if (e.esito.ok)
         e.esito = r;
     e.voci.reserve(std::size_t(std::max<qsizetype>(chiavi - 1, 0)));
+    // The texts of every header in one buffer, shared by the headers once it is complete:
+    // a list of thousands makes no small allocation per text, each in fresh memory.
+    TestiUnitiElenco uniti;
+    if (testi != TestiElenco::Nessuno)
+        uniti.reserve(std::size_t(std::max<qsizetype>(chiavi - 1, 0) *
+                                  std::popcount(std::uint32_t(testi)) * 8));
+    // Each key is read into one position copied into the list: a new key would allocate its
+    // default text first.
+    VoceElencoDoc nuova;
+    const RecKeyDoc& k = nuova.key;
+    QString testoPrecedente;
     for (qsizetype pos = 1; pos < chiavi; ++pos) {
-        // Filled in place; an empty position is taken back.
-        VoceElencoDoc& v = e.voci.emplace_back();
-        v.posizione = std::int32_t(pos);
-        const platform::Result k =
-            LeggiRecKey(key.sliced(pos * LunghezzaRecKey, LunghezzaRecKey), v.key);
-        if (!k) {
-            v.esito = platform::Result::failure(
-                k.message, u"KEY, record "_s + QString::number(pos) + u", "_s + k.location);
+        nuova.posizione = std::int32_t(pos);
+        const platform::Result letta =
+            LeggiRecKey(key.sliced(pos * LunghezzaRecKey, LunghezzaRecKey), nuova.key);
+        if (!letta) {
+            VoceElencoDoc& v = e.voci.emplace_back(nuova);
             v.key = AzzeraRecKey();
+            v.esito = platform::Result::failure(
+                letta.message, u"KEY, record "_s + QString::number(pos) + u", "_s + letta.location);
             continue;
         }
-        if (v.key.Stato == u'A') {
-            e.voci.pop_back();
+        if (k.Stato == u'A')
             continue;
-        }
-        const std::int32_t rt = v.key.RecTestata;
+        // Keys often hold the same text (blank, mostly): one copy is shared, the new one goes
+        // back to the allocator at once.
+        if (nuova.key.Testo == testoPrecedente)
+            nuova.key.Testo = testoPrecedente;
+        else
+            testoPrecedente = nuova.key.Testo;
+        VoceElencoDoc& v = e.voci.emplace_back(nuova);
+        const std::int32_t rt = k.RecTestata;
         if (rt != NessunRecord && rt >= 0 && rt < testate) {
             EsitoCatena catena;
-            const platform::Result t = LeggiRecTestataElenco(
+            const std::size_t prima = uniti.size();
+            const platform::Result t = leggiTestataElenco(
                 tst.sliced(qsizetype(rt) * LunghezzaRecTestata, LunghezzaRecTestata), str,
-                TipoContributoDefault, testi, v.testata, catena);
+                TipoContributoDefault, testi, v.testata, catena, uniti);
             if (t) {
                 v.testataLetta = true;
                 v.catenaDanneggiata = !catena.ok();
@@ -748,8 +834,15 @@ ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst, QByteAr
                 v.esito = platform::Result::failure(
                     t.message, u"TST, record "_s + QString::number(rt) + u", "_s + t.location);
                 v.testata = {};
+                uniti.resize(prima);
             }
         }
+    }
+    if (!uniti.empty()) {
+        const auto condivisi = std::make_shared<const TestiUnitiElenco>(std::move(uniti));
+        for (VoceElencoDoc& v : e.voci)
+            if (v.testataLetta)
+                v.testata.testiUniti = condivisi;
     }
     return e;
 }

@@ -64,7 +64,10 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace docstore {
@@ -125,6 +128,34 @@ platform::Result LeggiRecTestata(QByteArrayView record, QByteArrayView str,
 platform::Result LeggiRecTestata(QByteArrayView record, LettoreRecord& str,
                                  int TipoContributoDefault, FileRec_TestFatt2v& t,
                                  EsitoCatena& catena);
+
+/// Memory for a list's large arrays. From 256 KB up it is mapped apart, in large pages where
+/// the system gives them, and filled at once: the first list of a process otherwise waits on
+/// a fault for every fresh 4 KB page. Throws std::bad_alloc.
+[[nodiscard]] void* prendiMemoriaElenco(std::size_t byte);
+/// Gives back what prendiMemoriaElenco gave for the same size.
+void rendiMemoriaElenco(void* p, std::size_t byte) noexcept;
+
+template <typename T>
+struct MemoriaElenco {
+    using value_type = T;
+    MemoriaElenco() = default;
+    template <typename U>
+    MemoriaElenco(const MemoriaElenco<U>&) noexcept
+    {
+    }
+    [[nodiscard]] T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(prendiMemoriaElenco(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { rendiMemoriaElenco(p, n * sizeof(T)); }
+    friend bool operator==(const MemoriaElenco&, const MemoriaElenco&) { return true; }
+};
+
+/// The texts of a list's headers, one after another.
+using TestiUnitiElenco = std::vector<char16_t, MemoriaElenco<char16_t>>;
 
 /// The header texts a list may ask for: the first seventeen fields of the header text.
 enum class TestiElenco : std::uint32_t {
@@ -209,10 +240,14 @@ struct TestataElenco {
     /// NumDoc and Stato2 of the file record.
     std::int32_t NumDocFile = 0;
     QChar Stato2 = u'A';
-    /// Indexed as TestiElenco's bits: 0 DestFattNom1 .. 16 sScadDoc.
-    std::array<QString, NumeroTestiElenco> testi;
+    /// The texts asked for, one after another; a list's headers share one buffer, so a
+    /// header costs no allocation of its own. Text k (TestiElenco's bit k: 0 DestFattNom1
+    /// .. 16 sScadDoc) is (*testiUniti)[limiti[k], limiti[k + 1]).
+    std::shared_ptr<const TestiUnitiElenco> testiUniti;
+    std::array<std::int32_t, NumeroTestiElenco + 1> limiti{};
 
-    [[nodiscard]] const QString& testo(TestiElenco t) const;
+    /// One text; empty when it was not asked for.
+    [[nodiscard]] QString testo(TestiElenco t) const;
 };
 
 /// One header for a list: the same checks, failures and STR chain outcome as
@@ -301,7 +336,7 @@ struct VoceElencoDoc {
 };
 
 struct ElencoTestate {
-    std::vector<VoceElencoDoc> voci;
+    std::vector<VoceElencoDoc, MemoriaElenco<VoceElencoDoc>> voci;
     /// A KEY or TST file cut short (its whole records are listed) or not readable.
     platform::Result esito;
     /// The archive's lock could not be taken: nothing was read.

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               &r.ALFN_FATT2,   &r.PartitaIva,   &r.CodiceFisc,  &r.sRegPnotaDoc2,
                               &r.sScadDoc};
     for (int k = 0; k < docstore::NumeroTestiElenco; ++k) {
-        if (e.testi[std::size_t(k)] != *testi[k])
+        if (e.testo(docstore::TestiElenco(1u << k)) != *testi[k])
             std::abort();
     }
     // Bit for bit, so NaN totals compare too.
