@@ -236,10 +236,10 @@ const CampoTraf campiRitenuta[] = {
 
 /// Fills one record by its table; a value that does not fit a numeric field is refused.
 platform::Result scriviRecord(std::span<const CampoTraf> campi, const DatiTraf& d, int posizione,
-                              QByteArray& out)
+                              std::string& out)
 {
-    const qsizetype inizio = out.size();
-    out.append(LunghezzaRecordTraf, ' ');
+    const std::size_t inizio = out.size();
+    out.append(std::size_t(LunghezzaRecordTraf), ' ');
     char* riga = out.data() + inizio;
     for (const CampoTraf& c : campi) {
         QString valore;
@@ -289,7 +289,7 @@ platform::Result scriviRecord(std::span<const CampoTraf> campi, const DatiTraf& 
         std::copy_n(byte.constData(), std::min<qsizetype>(byte.size(), c.larghezza),
                     riga + c.inizio - 1);
     }
-    out.append("\r\n");
+    out += "\r\n";
     return platform::Result::success();
 }
 
@@ -324,7 +324,7 @@ QString ImportoTraf(double x, int w)
 platform::Result RecordTraf2000(DocumentoEsportato& doc, const AnagraficheEsportazione& anagrafiche,
                                 const ImpostazioniTraf2000& impostazioni,
                                 const ParametriEsportazione& p, TestiIvaEsportazione& testiIva,
-                                QByteArray& out)
+                                std::string& out)
 {
     Rec_TestFatt2v& t = doc.testata;
     NumeroDaAlfanumerico(t);
@@ -340,12 +340,12 @@ platform::Result RecordTraf2000(DocumentoEsportato& doc, const AnagraficheEsport
     d.nome = d.campo(59, 42);
     if (d.nome.isEmpty())
         d.nome = base::TogliSpazi(d.campo(1, 1) + u' ' + d.campo(2, 2));
-    const qsizetype prima = out.size();
+    const std::size_t prima = out.size();
     platform::Result r = scriviRecord(campiRecord, d, doc.posizione, out);
     if (r && t.TotaleRitAcc != 0)
         r = scriviRecord(campiRitenuta, d, doc.posizione, out);
     if (!r)
-        out.truncate(prima);
+        out.resize(prima);
     return r;
 }
 
@@ -355,7 +355,7 @@ platform::Result EsportaTraf2000(DocumentoEsportato& doc,
                                  const ImpostazioniTraf2000& impostazioni,
                                  const ParametriEsportazione& p)
 {
-    QByteArray out;
+    std::string out;
     TestiIvaEsportazione testiIva(p.opzioneNaturaIva);
     if (platform::Result r = RecordTraf2000(doc, anagrafiche, impostazioni, p, testiIva, out); !r)
         return r;
@@ -373,7 +373,12 @@ EsitoEsportazione EsportaTraf2000Documenti(const ArchivioDoc& archivio, int da, 
     LettoreDocumenti lettore(archivio, imp);
     if (e.esito = lettore.apri(); !e.esito)
         return e;
-    QByteArray out;
+    std::string out;
+    // One record a document; a buffer of many megabytes grown step by step is copied and
+    // faulted in again each time.
+    out.reserve(
+        std::size_t(std::max(0, std::min(a, lettore.ultimaPosizione()) - std::max(da, 1) + 1)) *
+        (LunghezzaRecordTraf + 2));
     TestiIvaEsportazione testiIva(p.opzioneNaturaIva);
     DocumentoEsportato doc;
     for (int pos = std::max(da, 1); pos <= std::min(a, lettore.ultimaPosizione()); ++pos) {

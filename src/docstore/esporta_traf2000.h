@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 namespace docstore {
 
@@ -77,14 +78,14 @@ struct CampoTraf {
 /// fit gives an empty text.
 [[nodiscard]] QString ImportoTraf(double x, int w);
 
-/// The records of one document (each with its CR LF), Windows-1252. The header's NUM_FATT is
-/// first recomputed from its alphanumeric number (NumeroDaAlfanumerico), in doc. A value
-/// that does not fit its numeric field fails the document, naming the field.
+/// The records of one document (each with its CR LF), Windows-1252, appended to out. The header's
+/// NUM_FATT is first recomputed from its alphanumeric number (NumeroDaAlfanumerico), in doc. A
+/// value that does not fit its numeric field fails the document, naming the field.
 [[nodiscard]] platform::Result RecordTraf2000(DocumentoEsportato& doc,
                                               const AnagraficheEsportazione& anagrafiche,
                                               const ImpostazioniTraf2000& impostazioni,
                                               const ParametriEsportazione& p,
-                                              TestiIvaEsportazione& testiIva, QByteArray& out);
+                                              TestiIvaEsportazione& testiIva, std::string& out);
 
 /// Writes the records of one document: appended with accoda (a failed append leaves the
 /// file as it was), else replacing the file as a whole. The caller notes the document in

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -27,24 +28,34 @@ constexpr char Radice[] =
 
 /// Appends a cleaned value; the entities are never needed after the cleaning, but a value
 /// never reaches the file unescaped.
-void appendiTesto(QByteArray& out, QStringView testo)
+void appendiTesto(std::string& out, QStringView testo)
 {
-    for (const QChar c : testo) {
-        const char16_t u = c.unicode();
-        switch (u) {
-            case u'&':
-                out.append("&amp;");
-                break;
-            case u'<':
-                out.append("&lt;");
-                break;
-            case u'>':
-                out.append("&gt;");
-                break;
-            default:
-                out.append(u >= 32 && u <= 126 ? char(u) : ' ');
-                break;
+    const std::size_t inizio = out.size();
+    out.resize(inizio + std::size_t(testo.size()));
+    char* p = out.data() + inizio;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const char16_t u = testo[i].unicode();
+        if (u == u'&' || u == u'<' || u == u'>') {
+            out.resize(std::size_t(p - out.data()));
+            for (const QChar c : testo.sliced(i)) {
+                switch (c.unicode()) {
+                    case u'&':
+                        out += "&amp;";
+                        break;
+                    case u'<':
+                        out += "&lt;";
+                        break;
+                    case u'>':
+                        out += "&gt;";
+                        break;
+                    default:
+                        out += c.unicode() >= 32 && c.unicode() <= 126 ? char(c.unicode()) : ' ';
+                        break;
+                }
+            }
+            return;
         }
+        *p++ = u >= 32 && u <= 126 ? char(u) : ' ';
     }
 }
 
@@ -125,7 +136,7 @@ bool AliquotaOrdinaria(double iva, bool IvaNegativaOk)
 
 class Scrittore {
 public:
-    Scrittore(QByteArray& out, const ParametriEsportazione& p)
+    Scrittore(std::string& out, const ParametriEsportazione& p)
         : m_out(out), m_p(p), m_iva(p.opzioneNaturaIva)
     {
     }
@@ -276,13 +287,13 @@ private:
         return base::FormattaNumero(m_p.TipoArrPercPiu, true, x);
     }
 
-    void rientro(int n) { m_out.append(qsizetype(n), ' '); }
+    void rientro(int n) { m_out.append(std::size_t(n), ' '); }
 
     void riga(int n, const char* testo)
     {
         rientro(n);
-        m_out.append(testo);
-        m_out.append("\r\n");
+        m_out += testo;
+        m_out += "\r\n";
     }
 
     void booleano(int n, const char* nome, bool v)
@@ -297,17 +308,21 @@ private:
         if (std::none_of(valore.cbegin(), valore.cend(), [](QChar c) { return c.unicode() > 32; }))
             return;
         rientro(n);
-        m_out.append('<').append(nome).append('>');
+        m_out += '<';
+        m_out += nome;
+        m_out += '>';
         appendiTesto(m_out, TestoEasyfatt(valore));
-        m_out.append("</").append(nome).append(">\r\n");
+        m_out += "</";
+        m_out += nome;
+        m_out += ">\r\n";
     }
 
-    QByteArray& m_out;
+    std::string& m_out;
     const ParametriEsportazione& m_p;
     TestiIvaEsportazione m_iva;
 };
 
-platform::Result scrivi(const QString& percorso, const QByteArray& byte, bool accoda)
+platform::Result scrivi(const QString& percorso, const std::string& byte, bool accoda)
 {
     return ScriviFileEsportazione(percorso, byte, accoda);
 }
@@ -344,7 +359,7 @@ platform::Result EsportaEasyfatt(const DocumentoEsportato& doc,
                                  const QString& percorso, ModoEasyfatt modo,
                                  const ParametriEsportazione& p, const AziendaEasyfatt& azienda)
 {
-    QByteArray out;
+    std::string out;
     Scrittore s(out, p);
     if (modo == ModoEasyfatt::Completo || modo == ModoEasyfatt::Inizio)
         s.testa(azienda);
@@ -365,7 +380,7 @@ EsitoEsportazione EsportaEasyfattDocumenti(const ArchivioDoc& archivio, int da, 
     LettoreDocumenti lettore(archivio, imp);
     if (e.esito = lettore.apri(); !e.esito)
         return e;
-    QByteArray out;
+    std::string out;
     Scrittore s(out, p);
     s.testa(azienda);
     DocumentoEsportato doc;
@@ -380,8 +395,15 @@ EsitoEsportazione EsportaEasyfattDocumenti(const ArchivioDoc& archivio, int da, 
             case LettoreDocumenti::Esito::Letto:
                 break;
         }
+        const std::size_t prima = out.size();
         s.documento(doc, anagrafiche);
         e.esportati.push_back(pos);
+        // Room for the rest at the first document's size and a quarter more: a buffer of
+        // many megabytes grown step by step is copied and faulted in again each time.
+        if (e.esportati.size() == 1) {
+            const std::size_t resto = std::size_t(std::min(a, lettore.ultimaPosizione()) - pos);
+            out.reserve(out.size() + (out.size() - prima) * resto * 5 / 4 + 64);
+        }
     }
     if (e.esportati.empty()) {
         e.esito = platform::Result::failure(QString::fromUtf16(MessaggioNessunDocumento), percorso);

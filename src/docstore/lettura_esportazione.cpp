@@ -226,9 +226,11 @@ platform::Result ErroreScritturaEsportazione(const QString& percorso, const plat
         r.location.isEmpty() ? r.message : r.location + u": "_s + r.message);
 }
 
-platform::Result ScriviFileEsportazione(const QString& percorso, const QByteArray& byte,
+platform::Result ScriviFileEsportazione(const QString& percorso, const std::string& testo,
                                         bool accoda)
 {
+    // The bytes are only read: no copy of a file of many megabytes.
+    const QByteArray byte = QByteArray::fromRawData(testo.data(), qsizetype(testo.size()));
     const platform::Result r =
         accoda ? platform::appendBytes(percorso, byte, platform::AppendSync::Yes)
                : platform::writeWholeFile(percorso, byte);

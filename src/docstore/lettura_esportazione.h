@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -138,9 +139,11 @@ inline constexpr char16_t MessaggioNessunDocumento[] = u"Nessun documento da esp
 /// The failure of a write of an export file, in Italian, with the system's reason.
 [[nodiscard]] platform::Result ErroreScritturaEsportazione(const QString& percorso,
                                                            const platform::Result& r);
+/// An export's bytes are gathered in a std::string, whose appends grow it geometrically: a
+/// file of many megabytes built by QByteArray appends was copied over and over.
 /// Writes a run's file: the whole file (the old one stays whole on failure) or, with
 /// accoda, the bytes appended (the file cut back on failure).
 [[nodiscard]] platform::Result ScriviFileEsportazione(const QString& percorso,
-                                                      const QByteArray& byte, bool accoda);
+                                                      const std::string& byte, bool accoda);
 
 }  // namespace docstore
