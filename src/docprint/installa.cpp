@@ -1,14 +1,18 @@
 #include "docprint/installa.h"
 
+#include "archive/archivio.h"
 #include "archive/campi.h"
 #include "base/impostazioni.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
+#include "docprint/valori_layout.h"
 #include "docstore/campi_doc.h"
 #include "docstore/codici_scadenze.h"
+#include "docstore/distinta_base.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
+#include "platform/cp1252.h"
 #include "platform/state_reset.h"
 #include "shell/note.h"
 
@@ -109,6 +113,26 @@ void installa()
     s.EspandiCampiDoc = [](const Rec_TestFatt2v& t, const QString& testo) {
         return docstore::EspandiCampiDoc(testo, t);
     };
+    s.ComponenteDistinta = [](const ARTC& riga, int n) {
+        const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+        const archive::ELEM* e = docstore::ArticoloDiRiga(riga);
+        docstore::CaricaDistintaRiga(riga.REC.nRecDbase,
+                                     e ? docstore::ChiaveDistinta(articoli, e) : 0,
+                                     docstore::ricercaComponentiArchivio());
+        for (const docstore::ArtcDbase& componente : docstore::statoDistinta().righe) {
+            if (componente.Rec.TipoPdp == n)
+                return componente.PArtc ? archive::DescrizioneBreveArticolo(componente.PArtc)
+                                        : QString();
+        }
+        return QString();
+    };
+    s.CampoAnagrafica = [](int tipo, const Rec_TestFatt2v& t, int n) {
+        const archive::RecArchivio* arc = ArchivioAnagraficaRun(tipo);
+        const archive::ELEM* e = ElementoAnagraficaDoc(tipo, t.NOMECLIFATT);
+        if (!arc || !e)
+            return QString();
+        return platform::decodeCp1252(archive::TestoCampoPosElemGrezzo(arc, e, n)).trimmed();
+    };
     s.RigaIntestazione = [](int n) {
         const auto& righe = shell::statoNote().IntestazioneStudio;
         return n >= 1 && n <= int(righe.size()) ? righe[std::size_t(n - 1)] : QString();
@@ -150,8 +174,8 @@ base::HookList hooks()
         {h, t, "CampoArticoloDaCodice", bool(s.CampoArticoloDaCodice), K::Installed},
         {h, t, "EspandiCampiDoc", bool(s.EspandiCampiDoc), K::Installed},
         {h, t, "DefaultCampiAggiuntivi", bool(s.DefaultCampiAggiuntivi), K::Installed},
-        {h, t, "ComponenteDistinta", bool(s.ComponenteDistinta), K::NotAvailable},
-        {h, t, "CampoAnagrafica", bool(s.CampoAnagrafica), K::NotAvailable},
+        {h, t, "ComponenteDistinta", bool(s.ComponenteDistinta), K::Installed},
+        {h, t, "CampoAnagrafica", bool(s.CampoAnagrafica), K::Installed},
         {h, t, "RigaIntestazione", bool(s.RigaIntestazione), K::Installed},
         {h, t, "DatoElettronico", bool(s.DatoElettronico), K::NotAvailable},
     };

@@ -180,6 +180,9 @@ struct MotoreLayout::Impl {
     int RigheStampate = 0;
     double XColonna = 0;
     bool fotoDisegnata = false;
+    bool rifiutata = false;
+    /// Pictures 3 and 4 taken from the document; null when they come from the layout.
+    std::array<QString, 2> immaginiDocumento;
 
     [[nodiscard]] bool anteprima() const { return tela.tipo() == TargetLayout::Anteprima; }
     [[nodiscard]] bool pdf() const { return tela.tipo() == TargetLayout::Pdf; }
@@ -260,6 +263,11 @@ struct MotoreLayout::Impl {
             s.ScalaX = dividi(pagina.width(), larghezza);
             s.ScalaY = L.AltezzaFoglio > 1 ? dividi(pagina.height(), L.AltezzaFoglio) : s.ScalaX;
             s.MargineDisp = 0;
+            if (s.RilevaFoglioOk &&
+                !base::Domanda(u"L x H pagina di stampa "_s + QString::number(pagina.width()) +
+                               u" x "_s + QString::number(pagina.height()) +
+                               u" Effettuo la stampa"_s))
+                return false;
         } else {
             const double fattore = opt.FattoreScalaPdf < 0.01 ? 1.332 : opt.FattoreScalaPdf;
             s.ScalaX = dividi(pagina.width() * fattore, larghezza);
@@ -657,6 +665,20 @@ struct MotoreLayout::Impl {
         return QRect(x, y, w, h);
     }
 
+    // The file of a picture whose source is the document; a null text for source 0.
+    QString fileImmagineDocumento(int fonte) const
+    {
+        if (fonte == 0)
+            return {};
+        const QString file = opt.immagineDocumento ? opt.immagineDocumento(fonte, doc) : QString();
+        return !file.isEmpty() && QFileInfo::exists(file) ? file : u""_s;
+    }
+
+    QString nomeImmagine(int n) const
+    {
+        return n == 3 || n == 4 ? immaginiDocumento[std::size_t(n - 3)] : QString();
+    }
+
     void DisegnaImmagine(double dx, double dy, int n, bool ammettiQuarta,
                          const QString& nomeDaDocumento = {})
     {
@@ -764,14 +786,11 @@ struct MotoreLayout::Impl {
     double DisegnaPaginaFissa()
     {
         IniziaPaginaValori(c);
+        immaginiDocumento[0] = fileImmagineDocumento(L.FonteImmagine3);
+        immaginiDocumento[1] = fileImmagineDocumento(L.FonteImmagine4);
         for (const auto& [dx, dy] : copie()) {
-            for (int n = 1; n <= NumImmagini; ++n) {
-                const int fonte = n == 3 ? L.FonteImmagine3 : n == 4 ? L.FonteImmagine4 : 0;
-                // A picture taken from the document has no file here: nothing is drawn.
-                if (fonte != 0)
-                    continue;
-                DisegnaImmagine(dx, dy, n, !L.PaginaFinaleOk);
-            }
+            for (int n = 1; n <= NumImmagini; ++n)
+                DisegnaImmagine(dx, dy, n, !L.PaginaFinaleOk, nomeImmagine(n));
             for (int n = 1; n <= NumCodici; ++n)
                 DisegnaBloccoCodice(dx, dy, n);
         }
@@ -806,12 +825,10 @@ struct MotoreLayout::Impl {
                 DrawItem(item, EspandiTestoLayout(c, L.TestiCostanti[std::size_t(n - 1)]),
                          QString(), 1);
         }
-        if (opt.servizi && opt.servizi->CampoAnagrafica) {
-            for (int n = 1; n <= NumSlotAnagrafica; ++n) {
-                const RecParDoc2& item = L.ParAnagrafica[std::size_t(n - 1)];
-                if (ItemPresent(item))
-                    DrawItem(item, opt.servizi->CampoAnagrafica(n), QString(), 1);
-            }
+        for (int n = 1; n <= NumSlotAnagrafica; ++n) {
+            const RecParDoc2& item = L.ParAnagrafica[std::size_t(n - 1)];
+            if (ItemPresent(item))
+                DrawItem(item, ValoreAnagrafica(c, n), NomeAnagrafica(c, n), 1);
         }
         for (const auto& [dx, dy] : copie())
             DisegnaPiede(dx, dy);
@@ -846,9 +863,13 @@ struct MotoreLayout::Impl {
         spostato.y2 += y;
         const double proprio = std::max(item.y1, item.y2);
         if (tagRiga) {
-            // Article-code suffixes are not handled here: a text with their tags is dropped.
-            if (haMarca(testo, u"[DB"))
-                return;
+            // Bill-of-materials tags go with article-code suffix handling; without it the
+            // text is not printed.
+            if (haMarca(testo, u"[DB")) {
+                if (!opt.SuffissoCodiceAttivo)
+                    return;
+                testo = SostituisciTag(c, ChiaveTag::DB, &riga, testo, nonOmaggio);
+            }
             if (haMarca(testo, u"[DT"))
                 testo = SostituisciTag(c, ChiaveTag::DT, &riga, testo, nonOmaggio);
             if (testo.isEmpty())
@@ -960,11 +981,9 @@ struct MotoreLayout::Impl {
                 const RecParDoc2& item = L.ParArticoli[std::size_t(j - 1)];
                 if (!ItemPresent(item))
                     continue;
-                QString v = opt.servizi->CampoArticoloDaCodice(riga.REC.CodArt, j);
-                const qsizetype barre = v.indexOf(u"//"_s);
-                if (barre >= 0)
-                    v = v.left(barre);
-                DisegnaRigaItem(item, v, QString(), nonOmaggio, false, riga, y, 1);
+                const QString v = ValoreCampoArticolo(
+                    c, j, opt.servizi->CampoArticoloDaCodice(riga.REC.CodArt, j));
+                DisegnaRigaItem(item, v, NomeCampoArticolo(j), nonOmaggio, false, riga, y, 1);
             }
         }
         if (L.FotoOk) {
@@ -1159,7 +1178,8 @@ struct MotoreLayout::Impl {
                                          docstore::LetteraTipoDoc(doc.tipo), false);
             tela.inizia(u"Documento"_s);
             if (!SetupLayoutScale()) {
-                tela.termina();
+                rifiutata = true;
+                tela.annulla();
                 return true;
             }
             impostaFont(u"Arial"_s, opt.CarattereTabelle, 0, 0);
@@ -1169,10 +1189,11 @@ struct MotoreLayout::Impl {
             penna(0, 1);
             disegnaDocumento();
             const ImmaginePdp& quarta = L.Immagini[3];
-            if (L.PaginaFinaleOk && quarta.Inserire && !quarta.NomeFile.trimmed().isEmpty() &&
+            const QString nomeQuarta = nomeImmagine(4).isNull() ? quarta.NomeFile : nomeImmagine(4);
+            if (L.PaginaFinaleOk && quarta.Inserire && !nomeQuarta.trimmed().isEmpty() &&
                 !anteprima()) {
                 nuovaPaginaDocumento();
-                DisegnaImmagine(0, 0, 4, true);
+                DisegnaImmagine(0, 0, 4, true, nomeImmagine(4));
             }
             tela.termina();
             if (pdf())
@@ -1240,6 +1261,84 @@ void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
     doc.righe.push_back(seconda);
 }
 
+namespace {
+
+// Every copy in one job: the copies after the first start on a new sheet, and the job ends
+// only when the caller concludes it after the last copy.
+class TelaLavoroUnico final : public TelaLayout {
+public:
+    explicit TelaLavoroUnico(TelaLayout& t) : m_t(t) {}
+    [[nodiscard]] TargetLayout tipo() const override { return m_t.tipo(); }
+    [[nodiscard]] QSize pagina() const override { return m_t.pagina(); }
+    void inizia(const QString& titolo) override
+    {
+        if (m_iniziato)
+            m_t.nuovaPagina(false);
+        else
+            m_t.inizia(titolo);
+        m_iniziato = true;
+    }
+    void nuovaPagina(bool orizzontale) override { m_t.nuovaPagina(orizzontale); }
+    void termina() override {}
+    void annulla() override { m_t.annulla(); }
+    void carattere(const QString& nome, int punti, int stile, quint32 colore) override
+    {
+        m_t.carattere(nome, punti, stile, colore);
+    }
+    [[nodiscard]] QSize misuraTesto(const QString& testo) override
+    {
+        return m_t.misuraTesto(testo);
+    }
+    void testo(int x, int top, const QRect& ritaglio, const QString& testo) override
+    {
+        m_t.testo(x, top, ritaglio, testo);
+    }
+    void penna(quint32 colore, int spessore) override { m_t.penna(colore, spessore); }
+    void pennello(quint32 colore, bool pieno) override { m_t.pennello(colore, pieno); }
+    void linea(QPoint da, QPoint a) override { m_t.linea(da, a); }
+    void rettangolo(const QRect& r) override { m_t.rettangolo(r); }
+    void rettangoloArrotondato(const QRect& r, int angolo) override
+    {
+        m_t.rettangoloArrotondato(r, angolo);
+    }
+    void ellisse(const QRect& r) override { m_t.ellisse(r); }
+    void riempi(const QRect& r, quint32 colore) override { m_t.riempi(r, colore); }
+    [[nodiscard]] QSize caricaImmagine(const QString& percorso) override
+    {
+        return m_t.caricaImmagine(percorso);
+    }
+    void disegnaImmagine(const QRect& r) override { m_t.disegnaImmagine(r); }
+
+private:
+    TelaLayout& m_t;
+    bool m_iniziato = false;
+};
+
+}  // namespace
+
+bool StampaCopieLayout(const LayoutPdp& layout, const DocumentoLayout& documento,
+                       const OpzioniLayout& opzioni, TelaLayout& tela, int copie, bool unLavoro)
+{
+    TelaLavoroUnico unico(tela);
+    TelaLayout& bersaglio = unLavoro ? static_cast<TelaLayout&>(unico) : tela;
+    for (int copia = 0; copia < std::max(copie, 1); ++copia) {
+        DocumentoLayout copiaDoc = documento;
+        MotoreLayout motore(layout, copiaDoc, opzioni, bersaglio);
+        if (!motore.RenderLayoutDocument() || motore.StampaRifiutata())
+            return false;
+    }
+    if (!unLavoro)
+        return true;
+    try {
+        tela.termina();
+        return true;
+    } catch (const std::exception&) {
+        tela.annulla();
+        base::MostraErrore(u"Durante la stampa"_s);
+        return false;
+    }
+}
+
 void SegnalaErroriCodBar()
 {
     const ErroriCode128& e = statoStampaLayout().erroriCodBar;
@@ -1260,6 +1359,11 @@ MotoreLayout::~MotoreLayout() = default;
 bool MotoreLayout::RenderLayoutDocument()
 {
     return d->render();
+}
+
+bool MotoreLayout::StampaRifiutata() const
+{
+    return d->rifiutata;
 }
 
 int MotoreLayout::XPix(double x) const

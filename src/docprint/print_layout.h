@@ -43,6 +43,11 @@ struct OpzioniLayout {
     bool VisualizzaDimensioneDati = false;
     bool SenzaPrezziOk = false;
     bool SenzaTotaliOk = false;
+    /// Article-code suffix handling: row texts with bill-of-materials tags print only with it.
+    bool SuffissoCodiceAttivo = false;
+    /// The file of picture source 1 (the document's first JPG attachment), 2 (its signature
+    /// picture) or 3 (the photo of its customer or supplier); empty: none.
+    std::function<QString(int fonte, const DocumentoLayout& documento)> immagineDocumento;
     /// Photo file (the second on request) of a row's article; empty: none.
     std::function<QString(const docstore::ARTC& riga, bool seconda)> fotoArticolo;
     /// The store's routines the values call.
@@ -69,6 +74,8 @@ struct StatoStampaLayout {
     int NumCopieStampa = 1;
     /// The PDF file a PDF run writes.
     QString PercorsoPdfStampa;
+    /// Ask before printing, with the printer's page size; set by the layout editor.
+    bool RilevaFoglioOk = false;
 };
 
 StatoStampaLayout& statoStampaLayout();
@@ -89,6 +96,13 @@ bool CaricaLayoutStampa(const QString& nome, bool pdf, bool mostraErrori, const 
 /// free-goods notes when the type's parameters ask for them.
 void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
                             const OpzioniLayout& opzioni, bool raggruppa);
+/// Renders the document copie times (below 1: once) on tela, stopping at the first copy that
+/// fails ("Durante la stampa" shown) or whose page-size question is declined. With unLavoro the
+/// copies make one job, each after the first on a new sheet, ended after the last copy and
+/// aborted whole at a failure; otherwise each copy is a job of its own. True when every copy
+/// was drawn.
+bool StampaCopieLayout(const LayoutPdp& layout, const DocumentoLayout& documento,
+                       const OpzioniLayout& opzioni, TelaLayout& tela, int copie, bool unLavoro);
 /// Shows the Code 128 errors of the last run, whatever the show-errors flag.
 void SegnalaErroriCodBar();
 /// Landscape by Orientamento 1, two copies side by side, or a sheet wider than high.
@@ -112,6 +126,8 @@ public:
 
     /// Draws the document once; false when drawing failed ("Durante la stampa" shown).
     bool RenderLayoutDocument();
+    /// The user declined the page-size question of the last render: nothing was printed.
+    [[nodiscard]] bool StampaRifiutata() const;
 
     // Primitives, public for the tests.
     [[nodiscard]] int XPix(double x) const;

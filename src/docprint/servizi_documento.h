@@ -74,12 +74,15 @@ struct ServiziDocumento {
     /// Installed by docprint::installa(). Sets the default values of the type's additional data;
     /// true when one changed; empty: false.
     std::function<bool(bool impostaDefault)> DefaultCampiAggiuntivi;
-    /// The short description of component n (TipoPdp) of the row's bill of materials;
-    /// empty: "". Not available until the bill-of-materials file exists.
+    /// Installed by docprint::installa(). The short description (field 79, else 3) of the
+    /// article of the component whose TipoPdp is n in the row's bill of materials, which it
+    /// loads; "" when none; empty: "".
     std::function<QString(const docstore::ARTC& riga, int n)> ComponenteDistinta;
-    /// Text of field n of the record the run's customer or supplier archive stands on;
-    /// empty: "". Not available until the archive of the run is passed to the engine.
-    std::function<QString(int n)> CampoAnagrafica;
+    /// Installed by docprint::installa(). The trimmed raw text of field position n of the
+    /// document's customer (sales) or supplier record, found by NOMECLIFATT; "" when none;
+    /// empty: "".
+    std::function<QString(int tipo, const docstore::Rec_TestFatt2v& testata, int n)>
+        CampoAnagrafica;
     /// Installed by docprint::installa(). Line n (1..8) of the firm's heading; empty: "".
     std::function<QString(int n)> RigaIntestazione;
     /// Electronic-invoice datum n (1..47 the firm's settings, 51..92 the document's, reloaded

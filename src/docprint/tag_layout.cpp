@@ -34,7 +34,9 @@ QString valoreTag(ContestoValori& c, ChiaveTag chiave, int n, const docstore::AR
         case ChiaveTag::EL:
             return s && s->DatoElettronico ? s->DatoElettronico(n, true) : QString();
         case ChiaveTag::AN:
-            return s && s->CampoAnagrafica ? s->CampoAnagrafica(n) : QString();
+            return s && s->CampoAnagrafica && c.Testata
+                       ? s->CampoAnagrafica(c.TipoDocCorrente, *c.Testata, n)
+                       : QString();
         case ChiaveTag::CH:
             return c.tagCH ? ValoreTagCH(*c.tagCH, n) : QString();
     }

@@ -1,6 +1,10 @@
 #include "docprint/valori_layout.h"
 
+#include "archive/archivio.h"
 #include "archive/campi.h"
+#include "archive/campi_categorie.h"
+#include "archive/elementi.h"
+#include "archive/opzioni.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/lettere.h"
@@ -119,6 +123,13 @@ QString testoCategoria(const ContestoValori& c, int lista, int n)
     if (testo.isEmpty() && n != 0)
         testo = QString::number(n);
     return testo;
+}
+
+/// The articles archive's element name; "Articolo" while no archive is loaded.
+QString elementoArticoli()
+{
+    const QString nome = archive::NomeElementoArticoli();
+    return nome.isEmpty() ? u"Articolo"_s : nome;
 }
 
 bool rigaOmaggio(const ContestoValori& c, const docstore::ARTC& r)
@@ -641,6 +652,74 @@ QString NomeCampoArchivio(const archive::RecArchivio* archivio, int n)
     return archive::NomeCampoPos(archivio, n);
 }
 
+const archive::RecArchivio* ArchivioAnagraficaRun(int tipo)
+{
+    const archive::StatoArchivi& a = archive::statoArchivi();
+    return docstore::DocVendita(tipo) ? a.ArchClienti.get() : a.ArchFornitori.get();
+}
+
+const archive::ELEM* ElementoAnagraficaDoc(int tipo, int codice)
+{
+    const archive::RecArchivio* arc = ArchivioAnagraficaRun(tipo);
+    for (const archive::ELEM* e = arc ? arc->PE : nullptr; e; e = e->Psucc) {
+        if (e->CodiceInt == codice)
+            return e;
+        if (e->Psucc == arc->PE)
+            break;
+    }
+    return nullptr;
+}
+
+QString NomeAnagrafica(const ContestoValori& c, int n)
+{
+    return NomeCampoArchivio(ArchivioAnagraficaRun(c.TipoDocCorrente), n);
+}
+
+QString ValoreAnagrafica(const ContestoValori& c, int n)
+{
+    const ServiziDocumento& s = servizi(c);
+    if (!s.CampoAnagrafica || !c.Testata)
+        return {};
+    QString v = s.CampoAnagrafica(c.TipoDocCorrente, *c.Testata, n);
+    if (const qsizetype barre = v.indexOf(u"//"_s); barre >= 0)
+        v = v.left(barre);
+    v = base::TogliSpazi(v);
+    const int lista =
+        archive::ListaCategoriaCampo(ArchivioAnagraficaRun(c.TipoDocCorrente), n, false);
+    if (layout(c).TipoCategorie > 0 && lista >= 0 && !v.isEmpty())
+        v = testoCategoria(c, lista, base::TestoInIntero(v));
+    return v;
+}
+
+QString NomeCampoArticolo(int n)
+{
+    return archive::NomeCampoNum(archive::statoArchivi().ArchArticoli.get(), n);
+}
+
+QString ValoreCampoArticolo(const ContestoValori& c, int n, const QString& testo)
+{
+    QString v = testo;
+    if (const qsizetype barre = v.indexOf(u"//"_s); barre >= 0)
+        v = v.left(barre);
+    v = base::TogliSpazi(v);
+    const int tipo = layout(c).TipoCategorie;
+    if (tipo <= 0 || v.isEmpty())
+        return v;
+    const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+    const int lista =
+        archive::ListaCategoriaCampo(articoli, archive::PosizioneCampo(articoli, n), false);
+    if (lista < 0 || lista >= cashbook::NumeroListeCategorie)
+        return v;
+    const int voce = base::TestoInIntero(v);
+    if (voce < 1 || voce > cashbook::MaxVociCategoria)
+        return v;
+    const QString descrizione =
+        base::TogliSpazi(cashbook::statoCategorie().Voci[std::size_t(lista)][std::size_t(voce)]);
+    if (descrizione.isEmpty())
+        return u"Cat. "_s + QString::number(voce);
+    return tipo == 2 ? QString::number(voce) + u'-' + descrizione : descrizione;
+}
+
 double PrezzoUnitarioStampa(const ContestoValori& c, const docstore::ARTC* riga)
 {
     if (!riga)
@@ -683,9 +762,9 @@ QString NomeDettaglio(const ContestoValori& c, int codice)
 {
     switch (codice) {
         case 1:
-            return u"Codice Articolo"_s;
+            return u"Codice "_s + elementoArticoli();
         case 2:
-            return u"Descrizione Articolo"_s;
+            return u"Descrizione "_s + elementoArticoli();
         case 3:
             return u"Quantità"_s;
         case 4:
@@ -749,7 +828,7 @@ QString NomeDettaglio(const ContestoValori& c, int codice)
         default:
             if ((codice >= 32 && codice <= 37) || (codice >= 45 && codice <= 50)) {
                 const int n = codice <= 37 ? codice - 31 : codice - 38;
-                return u"Colonna aggiuntiva "_s + QString::number(n);
+                return archive::DescrColonnaAggiuntiva(u"Colonna aggiuntiva "_s, n);
             }
             return {};
     }
@@ -909,7 +988,7 @@ QString NomeTotale(const ContestoValori& c, int codice)
     if (codice >= 38 && codice <= 41)
         return u"Arrotondamento sul "_s + QString::number(codice - 37) + u"° Imp."_s;
     if (codice >= 50 && codice <= 61)
-        return u"Tot. \"Colonna aggiuntiva "_s + QString::number(codice - 49) + u"\""_s;
+        return u"Tot. \""_s + archive::NomeColonnaAggiuntiva(codice - 49) + u'"';
     switch (codice) {
         case 13:
             return u"TOTALE imponibile"_s;

@@ -8,8 +8,9 @@
 #include <QString>
 
 namespace archive {
+struct ELEM;
 struct RecArchivio;
-}
+}  // namespace archive
 
 namespace docprint {
 
@@ -34,6 +35,21 @@ namespace docprint {
 [[nodiscard]] QString NomeElettronico(int codice);
 /// Name of field n of the archive; empty without archive or outside 1..its field count.
 [[nodiscard]] QString NomeCampoArchivio(const archive::RecArchivio* archivio, int n);
+/// The archive of a run's customer or supplier fields: customers for sales documents,
+/// suppliers otherwise (archive::statoArchivi()).
+[[nodiscard]] const archive::RecArchivio* ArchivioAnagraficaRun(int tipo);
+/// The element of that archive whose internal code is codice; nullptr when none.
+[[nodiscard]] const archive::ELEM* ElementoAnagraficaDoc(int tipo, int codice);
+/// Caption of customer or supplier field n: its name in the run's archive.
+[[nodiscard]] QString NomeAnagrafica(const ContestoValori& c, int n);
+/// Field n of the document's customer or supplier (CampoAnagrafica) before any "//"; the
+/// category text when the field feeds a category list and TipoCategorie is above 0.
+[[nodiscard]] QString ValoreAnagrafica(const ContestoValori& c, int n);
+/// Caption of article field n: its name in the articles archive.
+[[nodiscard]] QString NomeCampoArticolo(int n);
+/// The printed text of article field n: before any "//"; with TipoCategorie above 0, a field
+/// that feeds a category list shows entry 1..1000's description ("Cat. n" when it has none).
+[[nodiscard]] QString ValoreCampoArticolo(const ContestoValori& c, int n, const QString& testo);
 
 [[nodiscard]] double PrezzoUnitarioStampa(const ContestoValori& c, const docstore::ARTC* riga);
 [[nodiscard]] double ImportoRigaStampa(const ContestoValori& c, bool conIva,

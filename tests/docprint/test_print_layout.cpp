@@ -1,3 +1,4 @@
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "docprint/file_layout.h"
 #include "docprint/print_layout.h"
@@ -42,7 +43,12 @@ public:
 
     [[nodiscard]] TargetLayout tipo() const override { return m_tipo; }
     [[nodiscard]] QSize pagina() const override { return m_pagina; }
-    void inizia(const QString&) override { iniziata = true; }
+    void inizia(const QString&) override
+    {
+        if (++inizi == rifiutaInizio)
+            throw ErroreTela("rifiutata");
+        iniziata = true;
+    }
     void nuovaPagina(bool) override
     {
         if (rifiutaPagina)
@@ -120,6 +126,8 @@ public:
     bool terminata = false;
     bool annullata = false;
     bool rifiutaPagina = false;
+    int inizi = 0;
+    int rifiutaInizio = 0;  ///< the start that throws, 0 none
     int spessorePenna = 0;
     QSize dimensioneImmagine{200, 100};
     std::vector<Testo> testi;
@@ -665,6 +673,127 @@ TEST_F(PrintLayoutTest, RowPhotoStandsAtTheRowWithItsWidthFromItsProportions)
     ASSERT_EQ(tela.immagini.size(), 1u);
     // Row 1 at 53: the photo from 50 to 60 mm, 20 mm wide for a 200 x 100 picture.
     EXPECT_EQ(tela.immagini[0], QRect(QPoint(738, 248), QPoint(836, 297)));
+}
+
+TEST_F(PrintLayoutTest, PicturesThreeAndFourTakeTheirFileFromTheDocumentSource)
+{
+    auto scrivi = [this](const QString& nome) {
+        QFile f(m_dir.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return f.fileName();
+    };
+    const QString logo3 = scrivi(u"logo3.png"_s), logo4 = scrivi(u"logo4.png"_s);
+    const QString allegato = scrivi(u"FT_24A1-7.jpg"_s), foto = scrivi(u"cliente.jpg"_s);
+    m_opzioni.immagineDocumento = [&](int fonte, const DocumentoLayout&) {
+        switch (fonte) {
+            case 1:
+                return allegato;
+            case 2:
+                return m_dir.filePath(u"Frm_manca.jpg"_s);
+            default:
+                return foto;
+        }
+    };
+    for (int n : {2, 3}) {
+        ImmaginePdp& im = m_layout->Immagini[std::size_t(n)];
+        im.Inserire = true;
+        im.NomeFile = n == 2 ? u"logo3.png"_s : u"logo4.png"_s;
+        im.X1 = im.Y1 = 10;
+        im.X2 = im.Y2 = 50;
+    }
+    struct Caso {
+        int fonte3;
+        int fonte4;
+        QStringList caricate;
+    };
+    const Caso casi[] = {
+        {0, 0, {logo3, logo4}},
+        {1, 3, {allegato, foto}},
+        {2, 1, {allegato}},  // a missing signature picture is left out without a message
+        {3, 2, {foto}},
+    };
+    statoStampaLayout().MostraErroriOk = true;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.fonte3 * 10 + k.fonte4);
+        m_layout->FonteImmagine3 = k.fonte3;
+        m_layout->FonteImmagine4 = k.fonte4;
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        EXPECT_EQ(tela.caricate, k.caricate);
+        EXPECT_EQ(tela.immagini.size(), std::size_t(k.caricate.size()));
+    }
+    EXPECT_TRUE(m_presenter.texts().isEmpty()) << m_presenter.texts().join(u'|').toStdString();
+
+    // On its own final page, picture 4 is the document's too, and only there.
+    m_layout->PaginaFinaleOk = true;
+    m_layout->FonteImmagine3 = 0;
+    m_layout->Immagini[2].Inserire = false;
+    m_layout->FonteImmagine4 = 1;
+    TelaRegistrata stampa(TargetLayout::Stampante, {800, 1120});
+    ASSERT_TRUE(disegna(stampa));
+    EXPECT_EQ(stampa.pagine, 2);
+    EXPECT_EQ(stampa.caricate, QStringList{allegato});
+}
+
+TEST_F(PrintLayoutTest, BillOfMaterialsRowTagsPrintOnlyWithArticleCodeSuffixes)
+{
+    m_layout->ParNomi[0] = item(100, 0, 90);
+    m_layout->TestiNomi[0] = u"Comp. [DB2] di [DT1]"_s;
+    std::vector<int> chiesti;
+    m_servizi.ComponenteDistinta = [&](const docstore::ARTC& r, int n) {
+        chiesti.push_back(n);
+        return u"Vite "_s + r.REC.CodArt;
+    };
+    righe(2);
+    for (const bool suffissi : {false, true}) {
+        SCOPED_TRACE(suffissi);
+        chiesti.clear();
+        m_opzioni.SuffissoCodiceAttivo = suffissi;
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        EXPECT_EQ(tela.testiCon(u"Comp. Vite A1 di A1"_s).size(), suffissi ? 1u : 0u);
+        EXPECT_EQ(tela.testiCon(u"Comp. Vite A2 di A2"_s).size(), suffissi ? 1u : 0u);
+        EXPECT_EQ(chiesti, (suffissi ? std::vector<int>{2, 2} : std::vector<int>{}));
+        for (const TelaRegistrata::Testo& t : tela.testi)
+            EXPECT_FALSE(t.testo.contains(u"[DB"_s)) << t.testo.toStdString();
+    }
+}
+
+TEST_F(PrintLayoutTest, ThreeCopiesWhereTheSecondFailsStopThereAndSaySo)
+{
+    m_layout->ParCostanti[0] = item(10, 20, 80);
+    m_layout->TestiCostanti[0] = u"COPIA"_s;
+    righe(3);
+    struct Caso {
+        bool unLavoro;
+        bool rifiutaPagina;  // one job: the second copy's sheet is refused
+        int rifiutaInizio;   // a job per copy: the second copy's job does not start
+    };
+    for (const Caso& k : {Caso{true, true, 0}, Caso{false, false, 2}}) {
+        SCOPED_TRACE(k.unLavoro);
+        m_presenter.entries.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        TelaRegistrata tela(TargetLayout::Stampante, {800, 1120});
+        tela.rifiutaPagina = k.rifiutaPagina;
+        tela.rifiutaInizio = k.rifiutaInizio;
+        EXPECT_FALSE(StampaCopieLayout(*m_layout, m_doc, m_opzioni, tela, 3, k.unLavoro));
+        EXPECT_EQ(tela.testiCon(u"COPIA"_s).size(), 1u) << "the third copy is not printed";
+        EXPECT_EQ(tela.inizi, k.unLavoro ? 1 : 2);
+        EXPECT_TRUE(tela.annullata);
+        const QStringList testi = m_presenter.texts();
+        ASSERT_EQ(testi.size(), 1);
+        EXPECT_TRUE(testi[0].contains(u"Durante la stampa"_s)) << testi[0].toStdString();
+    }
+
+    // Every copy drawn: one job ends once, after the third copy.
+    TelaRegistrata tela(TargetLayout::Stampante, {800, 1120});
+    EXPECT_TRUE(StampaCopieLayout(*m_layout, m_doc, m_opzioni, tela, 3, true));
+    EXPECT_EQ(tela.testiCon(u"COPIA"_s).size(), 3u);
+    EXPECT_EQ(tela.pagine, 3);
+    EXPECT_TRUE(tela.terminata);
+    EXPECT_FALSE(tela.annullata);
+    EXPECT_EQ(m_doc.righe.size(), 3u) << "the caller's document is not changed";
 }
 
 }  // namespace

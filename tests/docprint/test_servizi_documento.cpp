@@ -1,20 +1,25 @@
 #include "archive/archivio.h"
 #include "archive/campi.h"
+#include "archive/elementi.h"
+#include "archive/opzioni.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/presenter.h"
+#include "cashbook/categorie.h"
 #include "docprint/installa.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/tag_layout.h"
 #include "docprint/valori_layout.h"
 #include "docstore/archivio_doc.h"
+#include "docstore/distinta_base.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
 #include "shell/note.h"
+#include "support/file_bytes.h"
 
 #include <QTemporaryDir>
 
@@ -38,6 +43,49 @@ docstore::ARTC riga(const QString& codice, const QString& descrizione, double qt
     r.REC.IVA3 = iva;
     r.REC.SC1 = sconto;
     return r;
+}
+
+// An archive whose fields, 20 characters each, are the numbers given, in this order.
+archive::RecArchivio* archivioDiProva(std::unique_ptr<archive::RecArchivio>& posto,
+                                      archive::Tarchivio tipo, const QString& nome,
+                                      std::initializer_list<std::pair<int, QString>> campi)
+{
+    posto = archive::CreaDescrittoreArchivio(tipo, nome);
+    archive::RecArchivio* arc = posto.get();
+    archive::AzzeraTabellaCampi(arc->DatiCampi);
+    int pos = 0;
+    for (const auto& [numero, nomeCampo] : campi) {
+        archive::INF_CAMPI& f = arc->DatiCampi[std::size_t(++pos)];
+        f.NomeCampo = nomeCampo;
+        f.InizioCampo = 1 + (pos - 1) * 20;
+        f.LunghCampo = 20;
+        arc->DAT.CorrCampiDef3[std::size_t(numero)] = pos;
+    }
+    arc->Arita = pos;
+    return arc;
+}
+
+archive::ELEM* elementoDiProva(archive::RecArchivio& arc, int codiceInt,
+                               std::initializer_list<std::pair<int, QString>> campi)
+{
+    archive::ELEM* ultimo = arc.PE;
+    while (ultimo && ultimo->Psucc && ultimo->Psucc != arc.PE)
+        ultimo = ultimo->Psucc;
+    archive::ELEM* e = archive::newElement(arc);
+    e->STR_ELEM.s = QByteArray(arc.Arita * 20, ' ');
+    e->CodiceInt = codiceInt;
+    for (const auto& [numero, testo] : campi)
+        archive::ScriviCampoNum(e->STR_ELEM, testo, &arc, numero);
+    archive::linkAfter(arc, ultimo, e);
+    return e;
+}
+
+QByteArray le32(std::int32_t v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((quint32(v) >> (8 * i)) & 0xFF);
+    return b;
 }
 
 // The values of a document saved to an archive and read back as the current document, through
@@ -294,6 +342,169 @@ TEST_F(ServiziDocumentoTest, InstalledHooksAreListedAsInstalled)
     for (const base::HookEntry& h : hooks()) {
         SCOPED_TRACE(h.name);
         EXPECT_EQ(h.installed, h.kind == base::HookKind::Installed);
+    }
+}
+
+// The row tags of a bill of materials and the customer's fields, over fixture archives and a
+// fixture bill, through the hooks docprint::installa() fills.
+TEST_F(ServiziDocumentoTest, BillOfMaterialsAndCustomerTagsReadTheArchives)
+{
+    archive::StatoArchivi& a = archive::statoArchivi();
+    archive::RecArchivio* articoli =
+        archivioDiProva(a.ArchArticoli, archive::AArticoli78, u"ARTICOLI"_s,
+                        {{1, u"Codice"_s}, {3, u"Descrizione"_s}, {79, u"Descrizione Breve"_s}});
+    articoli->NUMARCH = 3;
+    elementoDiProva(*articoli, 1, {{1, u"A1"_s}, {3, u"Viti assortite"_s}});
+    elementoDiProva(*articoli, 2, {{1, u"V1"_s}, {3, u"Vite 3x20"_s}, {79, u"Vite corta"_s}});
+    elementoDiProva(*articoli, 3, {{1, u"V2"_s}, {3, u"Vite 3x50"_s}});
+    archive::RecArchivio* clienti = archivioDiProva(
+        a.ArchClienti, archive::AClienti7, u"CLIENTI"_s,
+        {{1, u"Codice"_s}, {2, u"Ragione sociale"_s}, {22, u"Zona"_s}, {5, u"Note"_s}});
+    elementoDiProva(*clienti, 6, {{2, u"Altri Spa"_s}});
+    elementoDiProva(*clienti, 7, {{2, u"Rossi Srl"_s}, {22, u"5"_s}, {5, u"Paga 30 // nota"_s}});
+    docstore::stato().Testata.REC.NOMECLIFATT = 7;
+
+    // The bill of A1 (internal code 1): component kind 1 is V1, kind 2 is V2.
+    auto linea = [](std::int32_t successiva, const QString& codice, int tipoPdp) {
+        docstore::RigaDistintaFile r;
+        r.successiva = successiva;
+        r.recArticolo = -1;
+        r.Rec.CodArt = codice;
+        r.Rec.TipoPdp = std::uint8_t(tipoPdp);
+        return docstore::ScriviRecDistinta(r);
+    };
+    testsupport::writeBytes(docstore::NomeFileDistinta(u"KEY"_s), le32(0) + le32(1));
+    testsupport::writeBytes(
+        docstore::NomeFileDistinta(u"DTT"_s),
+        QByteArray(300, '\0') + linea(2, u"V1"_s, 1) + linea(docstore::NessunRecord, u"V2"_s, 2));
+
+    struct Caso {
+        ChiaveTag chiave;
+        int riga;  // 0: no row
+        const char16_t* testo;
+        const char16_t* atteso;
+    };
+    const Caso casi[] = {
+        // Field 79 when it holds a text, else the description; nothing for a missing kind.
+        {ChiaveTag::DB, 1, u"[DB1] e [DB2] e [DB3]", u"Vite corta e Vite 3x50 e"},
+        {ChiaveTag::DB, 2, u"Distinta: [DB1]", u"Distinta:"},  // B2 is not in the archive
+        {ChiaveTag::DB, 0, u"[DB1]", u""},
+        // Raw text by field position: the note stays whole.
+        {ChiaveTag::AN, 1, u"[AN2] ([AN4])", u"Rossi Srl (Paga 30 // nota)"},
+        {ChiaveTag::AN, 1, u"[AN3]|[AN9]", u"5|"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(QString::fromUtf16(k.testo).toStdString());
+        EXPECT_EQ(SostituisciTag(m_c, k.chiave, k.riga ? rigaN(k.riga) : nullptr,
+                                 QString::fromUtf16(k.testo)),
+                  QString::fromUtf16(k.atteso));
+    }
+    EXPECT_EQ(EspandiTestoLayout(m_c, u"Cliente: [AN2]"_s), u"Cliente: Rossi Srl"_s);
+
+    // Customer fields of a layout: the field's name as caption, the text before "//", and
+    // the zone's category by TipoCategorie.
+    cashbook::statoCategorie().Voci[0][5] = u"Nord"_s;
+    struct Campo {
+        int tipoCategorie;
+        int n;
+        const char16_t* nome;
+        const char16_t* valore;
+    };
+    const Campo campi[] = {
+        {0, 2, u"Ragione sociale", u"Rossi Srl"},
+        {0, 4, u"Note", u"Paga 30"},
+        {0, 3, u"Zona", u"5"},
+        {1, 3, u"Zona", u"Nord"},
+        {2, 3, u"Zona", u"5-Nord"},
+        {2, 9, u"", u""},
+    };
+    for (const Campo& k : campi) {
+        SCOPED_TRACE(k.n * 10 + k.tipoCategorie);
+        m_layout->TipoCategorie = k.tipoCategorie;
+        EXPECT_EQ(NomeAnagrafica(m_c, k.n), QString::fromUtf16(k.nome));
+        EXPECT_EQ(ValoreAnagrafica(m_c, k.n), QString::fromUtf16(k.valore));
+    }
+
+    // A purchase document reads the suppliers' archive, which is not loaded.
+    m_c.TipoDocCorrente = 5;
+    EXPECT_EQ(SostituisciTag(m_c, ChiaveTag::AN, nullptr, u"[AN2]"_s), QString());
+    EXPECT_EQ(NomeAnagrafica(m_c, 2), QString());
+}
+
+// Captions that follow the user's names: the articles' element name and the additional
+// columns; article fields with the category rule.
+TEST_F(ServiziDocumentoTest, CaptionsFollowTheArchivesNames)
+{
+    struct Caso {
+        bool totale;
+        int codice;
+        const char16_t* nome;
+    };
+    const Caso senzaNomi[] = {
+        {false, 1, u"Codice Articolo"},       {false, 2, u"Descrizione Articolo"},
+        {false, 32, u"Colonna aggiuntiva 1"}, {false, 50, u"Colonna aggiuntiva 12"},
+        {true, 50, u"Tot. \"C1\""},           {true, 61, u"Tot. \"C12\""},
+    };
+    auto verifica = [this](const Caso& k) {
+        SCOPED_TRACE(k.codice);
+        EXPECT_EQ(k.totale ? NomeTotale(m_c, k.codice) : NomeDettaglio(m_c, k.codice),
+                  QString::fromUtf16(k.nome));
+    };
+    for (const Caso& k : senzaNomi)
+        verifica(k);
+
+    archive::StatoArchivi& a = archive::statoArchivi();
+    archive::RecArchivio* articoli = archivioDiProva(
+        a.ArchArticoli, archive::AArticoli78, u"ARTICOLI"_s,
+        {{1, u"Codice"_s}, {3, u"Descrizione"_s}, {17, u"Reparto"_s}, {40, u"Note"_s}});
+    articoli->DAT.NomeElemento1s = u"prodotto"_s;
+    articoli->DAT.TipoArchArticoliOk = true;
+    auto& colonne = archive::statoOpzioniArchivi().NomiColonneAggiuntive;
+    colonne[1] = u"Lotto"_s;
+    colonne[7] = u"Colore"_s;
+    colonne[12] = u"Scadenza"_s;
+    const Caso conNomi[] = {
+        {false, 1, u"Codice Prodotto"},
+        {false, 2, u"Descrizione Prodotto"},
+        {false, 32, u"C1-Lotto"},
+        {false, 33, u"Colonna aggiuntiva 2"},
+        {false, 37, u"Colonna aggiuntiva 6"},
+        {false, 45, u"C7-Colore"},
+        {false, 50, u"C12-Scadenza"},
+        {true, 50, u"Tot. \"Lotto\""},
+        {true, 51, u"Tot. \"C2\""},
+        {true, 61, u"Tot. \"Scadenza\""},
+    };
+    for (const Caso& k : conNomi)
+        verifica(k);
+
+    EXPECT_EQ(NomeCampoArticolo(17), u"Reparto"_s);
+    EXPECT_EQ(NomeCampoArticolo(3), u"Descrizione"_s);
+    EXPECT_EQ(NomeCampoArticolo(99), QString());
+
+    cashbook::statoCategorie().Voci[3][12] = u"Ferramenta"_s;
+    struct Campo {
+        int tipoCategorie;
+        int n;
+        const char16_t* testo;
+        const char16_t* valore;
+    };
+    const Campo campi[] = {
+        {0, 17, u"12", u"12"},
+        {1, 17, u"12", u"Ferramenta"},
+        {2, 17, u"12", u"12-Ferramenta"},
+        {1, 17, u"13", u"Cat. 13"},
+        {2, 17, u"13", u"Cat. 13"},
+        {1, 17, u"1001", u"1001"},
+        {1, 17, u"abc", u"abc"},
+        {1, 3, u"12", u"12"},  // not a category field
+        {1, 40, u" Fragile // interno", u"Fragile"},
+    };
+    for (const Campo& k : campi) {
+        SCOPED_TRACE(QString::fromUtf16(k.testo).toStdString());
+        m_layout->TipoCategorie = k.tipoCategorie;
+        EXPECT_EQ(ValoreCampoArticolo(m_c, k.n, QString::fromUtf16(k.testo)),
+                  QString::fromUtf16(k.valore));
     }
 }
 

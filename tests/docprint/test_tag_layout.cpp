@@ -37,7 +37,9 @@ protected:
         m_c.parametri = &m_parametri;
         m_c.servizi = &m_servizi;
         m_c.tagCH = &m_tag;
-        m_servizi.CampoAnagrafica = [](int n) { return u"campo "_s + QString::number(n); };
+        m_servizi.CampoAnagrafica = [](int, const docstore::Rec_TestFatt2v&, int n) {
+            return u"campo "_s + QString::number(n);
+        };
         m_servizi.DatoElettronico = [](int n, bool) { return u"el "_s + QString::number(n); };
         m_servizi.RigaIntestazione = [](int n) { return u"Riga "_s + QString::number(n); };
         AggiungiTagCH(m_tag, u"uno"_s, u"Primo"_s);

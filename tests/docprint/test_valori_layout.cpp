@@ -338,7 +338,7 @@ TEST_F(ValoriLayoutTest, TotalsCaptionsAndValues)
         {28, u"Totale con Ritenuta d'Acc.", u""},
         {30, u"Descrizione IVA 1", u""},
         {38, u"Arrotondamento sul 1° Imp.", u""},
-        {50, u"Tot. \"Colonna aggiuntiva 1\"", u""},
+        {50, u"Tot. \"C1\"", u""},
         {63, u"Valore Sconto (Lordo-Imponibile)", u"33,00"},
         {64, u"", u""},
     };

@@ -2,6 +2,7 @@
 // writing to a file, and the document-model list's preview hook.
 
 #include "base/cartelle.h"
+#include "base/domanda.h"
 #include "base/presenter.h"
 #include "docprint/file_layout.h"
 #include "docprint/ui/installa.h"
@@ -179,6 +180,71 @@ TEST_F(StampaLayoutTest, PrinterWritingToAFilePrintsEveryPage)
     if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     EXPECT_EQ(pagineDelPdf(file), 3);
+}
+
+TEST_F(StampaLayoutTest, PageSizeQuestionNamesThePrintersPageAndNoPrintsNothing)
+{
+    scriviLayout();
+    const QString file = m_dir.filePath(u"stampa.pdf"_s);
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(file);
+    statoStampaLayout().RilevaFoglioOk = true;
+    const QString domanda = u"L x H pagina di stampa "_s + QString::number(stampante.width()) +
+                            u" x "_s + QString::number(stampante.height()) +
+                            u" Effettuo la stampa"_s;
+
+    m_presenter.answers = {base::RispostaNo};
+    EXPECT_FALSE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, false, true, false, m_doc,
+                                         m_opzioni, &stampante));
+    EXPECT_EQ(m_presenter.texts(), QStringList{domanda});
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + u".tmp"_s));
+
+    m_presenter.clear();
+    m_presenter.answers = {base::RispostaSi};
+    EXPECT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, false, true, false, m_doc,
+                                        m_opzioni, &stampante));
+    EXPECT_EQ(m_presenter.texts(), QStringList{domanda});
+    EXPECT_TRUE(QFile::exists(file));
+
+    // The preview and PDF runs never ask.
+    m_presenter.clear();
+    EXPECT_TRUE(
+        ui::PrintLayoutDocument(u"Fattura.Pdp"_s, true, false, true, false, m_doc, m_opzioni));
+    EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
+TEST_F(StampaLayoutTest, CopiesPrintedToAFileGoInOneFileWrittenOnlyWhenEveryCopyDrew)
+{
+    scriviLayout();
+    const QString file = m_dir.filePath(u"stampa.pdf"_s);
+    ASSERT_TRUE(platform::writeWholeFile(file, "VECCHIO"));
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(file);
+    statoStampaLayout().NumCopieStampa = 3;
+
+    // The second copy is declined: no copy reaches the file.
+    statoStampaLayout().RilevaFoglioOk = true;
+    m_presenter.answers = {base::RispostaSi, base::RispostaNo, base::RispostaSi};
+    EXPECT_FALSE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, false, true, false, m_doc,
+                                         m_opzioni, &stampante));
+    EXPECT_EQ(m_presenter.texts().size(), 2) << "the third copy is not asked for";
+    QFile vecchio(file);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vecchio.readAll(), QByteArray("VECCHIO"));
+    vecchio.close();
+    EXPECT_FALSE(QFile::exists(file + u".tmp"_s));
+    EXPECT_EQ(stampante.outputFileName(), file);
+
+    statoStampaLayout().RilevaFoglioOk = false;
+    ASSERT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, false, true, false, m_doc,
+                                        m_opzioni, &stampante));
+    EXPECT_FALSE(QFile::exists(file + u".tmp"_s));
+    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    EXPECT_EQ(pagineDelPdf(file), 9);
 }
 
 TEST_F(StampaLayoutTest, AFullDiskKeepsTheOldPdfWhole)

@@ -9,12 +9,17 @@
 #include "base/ui/immagini.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/ui/tela_qt.h"
+#include "docprint/valori_layout.h"
 #include "docstore/campi_doc.h"
+#include "docstore/file_documento.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/uscita_doc.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 
 #include <QBuffer>
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -46,6 +51,24 @@ OpzioniLayout OpzioniProgramma()
     o.PiedeStampa = base::PiedeStampa();
     o.larghezzaSchermo = base::LarghezzaSchermo1024();
     o.servizi = &serviziDocumento();
+    o.SuffissoCodiceAttivo = base::SuffissoCodiceAttivo();
+    o.immagineDocumento = [](int fonte, const DocumentoLayout& doc) {
+        switch (fonte) {
+            case 1:
+                return docstore::NomeFileAllegato(docstore::ArchivioCorrente(),
+                                                  docstore::stato().LetNumDoc, 1, u"jpg"_s);
+            case 2:
+                return docstore::NomeFileImmagineDoc(docstore::ArchivioCorrente(),
+                                                     doc.testata.NumDoc);
+            case 3: {
+                const archive::RecArchivio* arc = ArchivioAnagraficaRun(doc.tipo);
+                const archive::ELEM* e = ElementoAnagraficaDoc(doc.tipo, doc.testata.NOMECLIFATT);
+                return arc && e ? archive::NomeFileFoto(*arc, e, false) : QString();
+            }
+            default:
+                return QString();
+        }
+    };
     o.fotoArticolo = [](const docstore::ARTC& riga, bool seconda) {
         const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
         const archive::ELEM* e = docstore::ArticoloDiRiga(riga);
@@ -96,6 +119,42 @@ bool disegnaPdf(const LayoutPdp& layout, DocumentoLayout& doc, const OpzioniLayo
     return true;
 }
 
+// A printer writing to a file gets every copy in one file, which replaces the old one only
+// when every copy was drawn; a real printer gets one job per copy.
+bool stampaCopie(const LayoutPdp& layout, const DocumentoLayout& doc, const OpzioniLayout& opzioni,
+                 QPrinter& stampante)
+{
+    const int copie = statoStampaLayout().NumCopieStampa;
+    const QString file = stampante.outputFileName();
+    if (stampante.outputFormat() != QPrinter::PdfFormat || file.isEmpty()) {
+        TelaQt tela(stampante, layout.Orientamento);
+        return StampaCopieLayout(layout, doc, opzioni, tela, copie, false);
+    }
+    const QString provvisorio = file + u".tmp"_s;
+    stampante.setOutputFileName(provvisorio);
+    bool ok = false;
+    {
+        TelaQt tela(stampante, layout.Orientamento);
+        ok = StampaCopieLayout(layout, doc, opzioni, tela, copie, true);
+    }
+    stampante.setOutputFileName(file);
+    QByteArray dati;
+    if (ok) {
+        QFile f(provvisorio);
+        ok = f.open(QIODevice::ReadOnly);
+        dati = f.readAll();
+    }
+    QFile::remove(provvisorio);
+    if (!ok)
+        return false;
+    const platform::Result esito = platform::writeWholeFile(file, dati);
+    if (!esito) {
+        base::ErroreTrPiu(u"Impossibile scrivere il file "_s, file + u": "_s + esito.message);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PrintLayoutDocument(const QString& nomeLayout, bool anteprima, bool pdf, bool mostraErrori,
@@ -128,12 +187,7 @@ bool PrintLayoutDocument(const QString& nomeLayout, bool anteprima, bool pdf, bo
                 predefinita = std::make_unique<QPrinter>(QPrinter::HighResolution);
                 stampante = predefinita.get();
             }
-            ok = true;
-            for (int copia = 0; copia < std::max(s.NumCopieStampa, 1) && ok; ++copia) {
-                DocumentoLayout copiaDoc = doc;
-                TelaQt tela(*stampante, layout->Orientamento);
-                ok = MotoreLayout(*layout, copiaDoc, opzioni, tela).RenderLayoutDocument();
-            }
+            ok = stampaCopie(*layout, doc, opzioni, *stampante);
         }
     }
     SegnalaErroriCodBar();
