@@ -533,6 +533,66 @@ TEST_F(FileDocumento, HeaderListReaderReusedOnAnotherHeaderKeepsNothingOfTheFirs
         LeggiRecTestataElenco(QByteArray(5000, '\0'), str, 0, TestiElenco::Tutti, t, catena));
 }
 
+TEST_F(FileDocumento, LongHeaderListKeepsEveryTextAskedForAfterItsBufferGrew)
+{
+    // Enough headers for the list's arrays to be mapped apart, and names long enough for the
+    // shared text buffer to grow past what was reserved for it.
+    constexpr int documenti = 3000;
+    QByteArray key = ScriviRecKey(AzzeraRecKey());
+    QByteArray tst;
+    QByteArray str;
+    const auto nome = [](int n) {
+        return u"Società Cliente con un nome lungo numero "_s + QString::number(n);
+    };
+    for (int n = 1; n <= documenti; ++n) {
+        FileRec_TestFatt2v t;
+        t.NumDoc = n;
+        t.REC.NumDoc = n;
+        t.REC.TOT_FATTURA = n * 1.5;
+        t.REC.DestFattNom1 = nome(n);
+        t.REC.PartitaIva = QString::number(n);
+        QByteArray record = ScriviRecTestata(t, str, n).record;
+        if (n == 1500)
+            record[275 + 2 * 255] = char(255);  // a text block past its slot
+        tst += record;
+        RecKeyDoc k;
+        k.NumDoc = n;
+        k.Stato = u'N';
+        k.RecTestata = n - 1;
+        k.Testo = n % 7 == 0 ? u"Testo "_s + QString::number(n) : QString(21, u' ');
+        key += ScriviRecKey(k);
+    }
+    ElencoTestate spostato =
+        LeggiTestateElenco(key, tst, str, 0, TestiElenco::DestFattNom1 | TestiElenco::PartitaIva);
+    ASSERT_TRUE(spostato.esito.ok);
+    const ElencoTestate elenco = std::move(spostato);
+    ASSERT_EQ(elenco.voci.size(), std::size_t(documenti));
+    for (int n = 1; n <= documenti; ++n) {
+        SCOPED_TRACE(n);
+        const VoceElencoDoc& v = elenco.voci[std::size_t(n - 1)];
+        EXPECT_EQ(v.posizione, n);
+        EXPECT_EQ(v.key.Testo.trimmed(), n % 7 == 0 ? u"Testo "_s + QString::number(n) : QString());
+        if (n == 1500) {
+            EXPECT_FALSE(v.esito.ok);
+            EXPECT_FALSE(v.testataLetta);
+            EXPECT_TRUE(v.testata.testo(TestiElenco::DestFattNom1).isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(v.testataLetta);
+        EXPECT_EQ(v.testata.testo(TestiElenco::DestFattNom1), nome(n));
+        EXPECT_EQ(v.testata.testo(TestiElenco::PartitaIva), QString::number(n));
+        EXPECT_TRUE(v.testata.testo(TestiElenco::DestFattNom2).isEmpty());
+        EXPECT_EQ(v.testata.TOT_FATTURA, n * 1.5);
+    }
+    // A header copied out of the list outlives it.
+    TestataElenco copia;
+    {
+        const ElencoTestate altro = LeggiTestateElenco(key, tst, str, 0, TestiElenco::DestFattNom1);
+        copia = altro.voci[41].testata;
+    }
+    EXPECT_EQ(copia.testo(TestiElenco::DestFattNom1), nome(42));
+}
+
 TEST_F(FileDocumento, RowRoundTripsWithItsOverflowText)
 {
     FileRec_DettFatt2v d;
