@@ -1,17 +1,23 @@
 // Posting a document of 100 rows to stock: each row updates its article's fields and the run
-// appends 100 movements to the year's ".a" file (and the stock changes to ".q").
+// appends 100 movements to the year's ".a" file (and the stock changes to ".q"). Measured
+// through the article-save hooks and through the record engine, as the program runs it: the
+// articles' record file and the movements written together under the undo mark.
 // Run by hand: ./build/bench/bench_magazzino
 
 #include "archive/archivio.h"
 #include "archive/campi.h"
 #include "archive/elementi.h"
+#include "archive/file_a1r.h"
+#include "archive/motore_record.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "docstore/scarico_magazzino.h"
 #include "platform/state_reset.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -42,6 +48,8 @@ struct Magazzino {
     QTemporaryDir dir;
     archive::RecArchivio* arc = nullptr;
     ArticoliMag articoli;
+    /// Empty hooks: the record engine on the articles' record file.
+    ArticoliMag motore;
     RigheDoc documento;
 
     Magazzino()
@@ -52,6 +60,9 @@ struct Magazzino {
         base::cartelle().CartellaMagazzino = radice + u"Mag/"_s;
         base::cartelle().CartellaParametri = radice;
         base::cartelle().CartellaDatiSys = radice;
+        QDir().mkpath(radice + u"Arc"_s);
+        base::cartelle().CartellaArchivi = radice + u"Arc/"_s;
+        base::statoMessaggi().RispostaAutomaticaOk = true;
         base::statoMultiutente().wait = [](double) {};
         base::statoDate().AnnoLavoro = 2024;
         archive::statoArchivi().ArchArticoli =
@@ -70,16 +81,26 @@ struct Magazzino {
             inizio += c.lunghezza;
         }
         arc->Arita = pos;
+        arc->TP_ARC = 101;
         archive::ELEM* ultimo = nullptr;
+        std::vector<archive::ArchiveRecord> record;
         // Five hundred articles, the document's among them.
         for (int i = 0; i < 500; ++i) {
             archive::ELEM* e = archive::newElement(*arc);
             e->STR_ELEM.s = QByteArray(inizio - 1, ' ');
             archive::ScriviCampoNum(e->STR_ELEM, u"A"_s + QString::number(i), arc, 1);
             archive::ScriviCampoNum(e->STR_ELEM, u"1000"_s, arc, 22);
+            e->NUM_REC = i;
+            e->CodiceInt = 10 + i;
+            record.push_back({e->CodiceInt, 'R', e->STR_ELEM.s});
             archive::linkAfter(*arc, ultimo, e);
             ultimo = e;
         }
+        QFile f(archive::PercorsoArchivio(u"ARTICOLI"_s));
+        if (!f.open(QIODevice::WriteOnly) || f.write(archive::formatRecordFile(101, record)) < 0)
+            std::abort();
+        f.close();
+        motore.arc = arc;
         articoli.arc = arc;
         articoli.apri = [] { return true; };
         articoli.chiudi = [] {};
@@ -123,5 +144,23 @@ void BM_ScaricaDocumento100Righe(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScaricaDocumento100Righe)->Unit(benchmark::kMillisecond);
+
+void BM_ScaricaDocumento100RigheMotore(benchmark::State& state)
+{
+    Magazzino& m = magazzino();
+    int numero = 0;
+    for (auto _ : state) {
+        ContestoScarico c;
+        c.nome = u"ROSSI SRL"_s;
+        c.numero = QString::number(++numero);
+        c.giorno = 3;
+        c.mese = 2;
+        c.anno = 2024;
+        RigheDoc righeDoc = m.documento;
+        if (!ScaricaMagazzinoDoc(righeDoc, c, 3, m.motore))
+            state.SkipWithError("scarico non riuscito");
+    }
+}
+BENCHMARK(BM_ScaricaDocumento100RigheMotore)->Unit(benchmark::kMillisecond);
 
 }  // namespace

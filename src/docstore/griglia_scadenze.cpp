@@ -9,6 +9,9 @@
 #include <QDate>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -127,7 +130,23 @@ struct UltimaData {
     qint64 chiave = -1;
     QString data;
     QString giorno;
+    /// Amounts already shown, by their bits: instalments repeat amounts, and the rows then
+    /// share one text. Bounded, so a register of all different amounts costs little.
+    std::unordered_map<std::uint64_t, QString> importi;
 };
+
+inline constexpr std::size_t MaxImportiRicordati = 4096;
+
+QString testoImporto(double importo, int tipoArr, UltimaData& ultima)
+{
+    const auto bit = std::bit_cast<std::uint64_t>(importo);
+    if (const auto it = ultima.importi.find(bit); it != ultima.importi.end())
+        return it->second;
+    QString t = base::FormattaNumero(tipoArr, true, importo);
+    if (ultima.importi.size() < MaxImportiRicordati)
+        ultima.importi.emplace(bit, t);
+    return t;
+}
 
 void riempiRiga(RigaScadenze& r, const RecGSCA& v, int tipoArr, int chiaveLavoro,
                 UltimaData& ultima)
@@ -148,7 +167,7 @@ void riempiRiga(RigaScadenze& r, const RecGSCA& v, int tipoArr, int chiaveLavoro
     r[ColDataSc] = ultima.data;
     r[ColGiornoSc] = ultima.giorno;
     r[ColDescrizioneSc] = v.Annotz;
-    r[ColImportoSc] = v.importoIllegibile.isEmpty() ? base::FormattaNumero(tipoArr, true, v.IMPORTO)
+    r[ColImportoSc] = v.importoIllegibile.isEmpty() ? testoImporto(v.IMPORTO, tipoArr, ultima)
                                                     : v.importoIllegibile;
     r[ColTipoSc] = v.TIPOSC;
     r[ColPagatoSc] = v.Pagato == u'P' || v.Pagato == u'p' ? u"P"_s : QString();

@@ -140,6 +140,12 @@ platform::Result RipristinaDaMarca(const QString& marca)
     return platform::Result::success();
 }
 
+namespace {
+
+constexpr qint64 TrattoLettoUnico = qint64(4) << 20;
+
+}  // namespace
+
 platform::Result ApplicaModifiche(const QString& marca, const std::vector<ModificaFile>& modifiche)
 {
     if (platform::Result r = RipristinaDaMarca(marca); !r.ok)
@@ -149,11 +155,32 @@ platform::Result ApplicaModifiche(const QString& marca, const std::vector<Modifi
         RipristinoFile v;
         v.percorso = m.percorso;
         v.dimensione = QFileInfo::exists(m.percorso) ? DimensioneFile(m.percorso) : -1;
+        // A run patches a record per row: the bytes they cover are read in one go when the
+        // span is small, else patch by patch, through one open of the file.
+        qint64 da = v.dimensione;
+        qint64 a = 0;
+        for (const platform::FilePatch& p : m.patch) {
+            if (p.offset < v.dimensione && !p.bytes.isEmpty()) {
+                da = qMin(da, p.offset);
+                a = qMax(a, qMin(p.offset + p.bytes.size(), v.dimensione));
+            }
+        }
+        QFile f(m.percorso);
+        const bool aperto = a > da && f.open(QIODevice::ReadOnly);
+        QByteArray tratto;
+        const bool unico = aperto && a - da <= TrattoLettoUnico && f.seek(da);
+        if (unico)
+            tratto = f.read(a - da);
         for (const platform::FilePatch& p : m.patch) {
             if (p.offset >= v.dimensione)
                 continue;
             const qint64 n = qMin<qint64>(p.bytes.size(), v.dimensione - p.offset);
-            v.vecchi.push_back({p.offset, LeggiBytesFile(m.percorso, p.offset, n)});
+            QByteArray vecchio;
+            if (unico)
+                vecchio = tratto.mid(p.offset - da, n);
+            else if (aperto && n > 0 && f.seek(p.offset))
+                vecchio = f.read(n);
+            v.vecchi.push_back({p.offset, vecchio});
             v.nuovi.push_back(p.bytes.first(n));
         }
         vecchi.push_back(std::move(v));

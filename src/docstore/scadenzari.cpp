@@ -23,6 +23,9 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -430,6 +433,24 @@ QString chiaveOrdine(const QString& testo, bool filtro)
     return out;
 }
 
+/// Appends the key chiaveOrdine gives an ASCII text, and its place; false for other text.
+bool chiaveAscii(const QString& testo, bool filtro, std::vector<char16_t>& chiavi,
+                 std::vector<std::pair<std::uint32_t, std::uint32_t>>& tratti)
+{
+    const auto inizio = std::uint32_t(chiavi.size());
+    for (const QChar q : testo) {
+        const char16_t c = q.unicode();
+        if (c >= 0x80)
+            return false;
+        const bool lettera = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (filtro && !lettera && !(c >= u'0' && c <= u'9'))
+            continue;
+        chiavi.push_back(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+    }
+    tratti.emplace_back(inizio, std::uint32_t(chiavi.size()) - inizio);
+    return true;
+}
+
 }  // namespace
 
 void OrdinaScadenze(std::vector<RecGSCA>& lista)
@@ -439,19 +460,46 @@ void OrdinaScadenze(std::vector<RecGSCA>& lista)
     std::vector<std::pair<std::int32_t, std::size_t>> date(lista.size());
     for (std::size_t i = 0; i < lista.size(); ++i)
         date[i] = {lista[i].Rd, i};
-    std::stable_sort(date.begin(), date.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Each index is unique: the plain sort of the pairs keeps equal dates in file order.
+    std::sort(date.begin(), date.end());
     std::vector<std::size_t> ordine(lista.size());
     for (std::size_t i = 0; i < date.size(); ++i)
         ordine[i] = date[i].second;
-    // Descriptions decide only between entries of one date: their keys are made there alone.
+    // Descriptions decide only between entries of one date. The keys of a group of plain
+    // ASCII texts go back to back into one buffer; a group with other text builds QStrings.
+    std::vector<char16_t> chiavi;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> tratti;
+    std::vector<std::uint32_t> posti;
+    std::vector<std::size_t> riordinati;
+    std::vector<std::pair<QString, std::size_t>> gruppo;
     for (auto inizio = ordine.begin(); inizio != ordine.end();) {
         auto fine = inizio + 1;
         while (fine != ordine.end() && lista[*fine].Rd == lista[*inizio].Rd)
             ++fine;
-        if (fine - inizio > 1) {
-            std::vector<std::pair<QString, std::size_t>> gruppo;
-            gruppo.reserve(std::size_t(fine - inizio));
+        if (fine - inizio < 2) {
+            inizio = fine;
+            continue;
+        }
+        chiavi.clear();
+        tratti.clear();
+        bool ascii = true;
+        for (auto i = inizio; i != fine && ascii; ++i)
+            ascii = chiaveAscii(lista[*i].Annotz, filtro, chiavi, tratti);
+        if (ascii) {
+            const auto vista = [&](std::uint32_t k) {
+                return std::u16string_view(chiavi.data() + tratti[k].first, tratti[k].second);
+            };
+            posti.resize(std::size_t(fine - inizio));
+            for (std::uint32_t k = 0; k < posti.size(); ++k)
+                posti[k] = k;
+            std::stable_sort(
+                posti.begin(), posti.end(),
+                [&vista](std::uint32_t x, std::uint32_t y) { return vista(x) < vista(y); });
+            riordinati.assign(inizio, fine);
+            for (std::size_t k = 0; k < posti.size(); ++k)
+                *(inizio + std::ptrdiff_t(k)) = riordinati[posti[k]];
+        } else {
+            gruppo.clear();
             for (auto i = inizio; i != fine; ++i)
                 gruppo.emplace_back(chiaveOrdine(lista[*i].Annotz, filtro), *i);
             std::stable_sort(gruppo.begin(), gruppo.end(),

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace docstore;
 
@@ -109,6 +112,42 @@ TEST_F(GrigliaScadenzeTest, FillingPutsHiddenEntriesApartAndLeavesEmptyRows)
     EXPECT_EQ(s.lista[0].Pagato, u'P');
     EXPECT_FALSE(s.lista[0].Nascondi3);
     EXPECT_TRUE(s.lista[1].Nascondi3);
+}
+
+TEST_F(GrigliaScadenzeTest, EveryAmountIsShownAsItsOwnFormattingGivesIt)
+{
+    // Repeated amounts, zero of either sign, and more different amounts than the filling
+    // keeps in mind, under each thousands separator and two picture codes.
+    std::vector<double> importi = {0.0, -0.0, 12.5, 12.5, -3.333, 1e6, 12.5, 0.004, -0.0};
+    for (int i = 0; i < 5000; ++i)
+        importi.push_back(i * 1.01);
+    for (int i = 0; i < 5000; ++i)
+        importi.push_back(i * 1.01);
+    for (const int separatore : {0, 1}) {
+        for (const int tipoArr : {12, 14}) {
+            SCOPED_TRACE(std::to_string(separatore) + "/" + std::to_string(tipoArr));
+            base::impostazioni().SeparatoreMigliaia = separatore;
+            std::vector<RecGSCA> lista;
+            for (const double x : importi) {
+                RecGSCA v;
+                v.SG = 1;
+                v.SM = 2;
+                v.SA = 2024;
+                v.Annotz = u"Rata"_s;
+                v.IMPORTO = x;
+                lista.push_back(v);
+            }
+            GrigliaScadenze visibili;
+            GrigliaScadenze nascoste;
+            RiempiGriglieScadenze(lista, visibili, nascoste, tipoArr, 0);
+            ASSERT_GE(visibili.size(), importi.size());
+            int diversi = 0;
+            for (std::size_t i = 0; i < importi.size(); ++i)
+                diversi +=
+                    visibili[i][ColImportoSc] != base::FormattaNumero(tipoArr, true, importi[i]);
+            EXPECT_EQ(diversi, 0);
+        }
+    }
 }
 
 TEST_F(GrigliaScadenzeTest, LeavingACellAppliesTheColumnRule)

@@ -1,4 +1,5 @@
 #include "docstore/modifica_record.h"
+#include "platform/file_faults.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
 
@@ -86,3 +87,55 @@ TEST_F(ModificaRecord, UndoPutsBackOnlyWhatStillHoldsTheChangesBytes)
     ASSERT_TRUE(RipristinaDaMarca(marca).ok);
     EXPECT_EQ(testsupport::readBytes(file), "aaaabbbbcccc");
 }
+
+namespace {
+
+TEST_F(ModificaRecord, AFailureAtEveryFileCallLeavesScatteredPatchesAllOrNone)
+{
+    // Records patched here and there in one file, one past its end, and an append to a
+    // second file; the patched span is small (read in one go) or wider than that read.
+    for (const qint64 dimensione : {qint64(4000), qint64(5) << 20}) {
+        SCOPED_TRACE(dimensione);
+        const QString dati = percorso(u"dati.bin"_s);
+        const QString coda = percorso(u"coda.bin"_s);
+        const QString marca = percorso(u"dati.RIP"_s);
+        QByteArray prima(dimensione, 'a');
+        for (qint64 i = 0; i < dimensione; ++i)
+            prima[i] = char('a' + i % 23);
+        const QByteArray codaPrima = "0123456789";
+        std::vector<platform::FilePatch> patch;
+        for (qint64 o : {qint64(0), qint64(17), dimensione / 2, dimensione - 3, dimensione + 5})
+            patch.push_back({o, QByteArray("NUOVO")});
+        const std::vector<ModificaFile> modifiche{{dati, patch}, {coda, {{10, "fine"}}}};
+        QByteArray dopo = prima;
+        for (const platform::FilePatch& p : patch) {
+            if (dopo.size() < p.offset + p.bytes.size())
+                dopo.resize(p.offset + p.bytes.size(), '\0');
+            dopo.replace(p.offset, p.bytes.size(), p.bytes);
+        }
+
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            testsupport::writeBytes(dati, prima);
+            testsupport::writeBytes(coda, codaPrima);
+            platform::injectFileFault(n);
+            const platform::Result r = ApplicaModifiche(marca, modifiche);
+            const bool guasto = platform::fileFaultHappened();
+            platform::injectFileFault(0);
+            if (!r.ok)
+                ASSERT_TRUE(RipristinaDaMarca(marca).ok);
+            const QByteArray d = testsupport::readBytes(dati);
+            const QByteArray c = testsupport::readBytes(coda);
+            if (r.ok) {
+                EXPECT_TRUE(d == dopo && c == codaPrima + "fine");
+            } else {
+                EXPECT_TRUE(d == prima && c == codaPrima) << "all or none";
+            }
+            EXPECT_FALSE(QFile::exists(marca));
+            if (!guasto)
+                break;
+        }
+    }
+}
+
+}  // namespace

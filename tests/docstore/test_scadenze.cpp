@@ -546,6 +546,43 @@ TEST_F(RegistriScadenze, SortingByDescriptionFollowsTheSortKeyOfEveryText)
     }
 }
 
+TEST_F(RegistriScadenze, SortingPlainTextsOfADateFollowsTheirSortKeys)
+{
+    // Only plain ASCII on each date: punctuation, case, prefixes, blanks and equal keys.
+    const QString testi[] = {
+        u"b-2"_s, u"B1"_s,      u"a b"_s,          u"ab"_s,          u"Z"_s,  u"a.b"_s,
+        u""_s,    u"1/3 F 5"_s, u"1/3 f 4"_s,      u"1/3 F 45"_s,    u"-"_s,  u"AB"_s,
+        u"ab "_s, u"a"_s,       u"Rossi, Mario"_s, u"rossi mario"_s, u"~x"_s, u"x~"_s};
+    for (const bool filtro : {false, true}) {
+        SCOPED_TRACE(filtro);
+        base::impostazioni().FiltroOrdinamentoOk = filtro;
+        std::vector<RecGSCA> lista;
+        for (int giro = 0; giro < 3; ++giro)
+            for (const QString& t : testi) {
+                RecGSCA v;
+                v.SG = std::uint16_t(1 + (lista.size() * 7) % 3);
+                v.SM = 5;
+                v.SA = 2024;
+                v.Rd = base::ChiaveData31(v.SG, v.SM, v.SA);
+                v.Annotz = t;
+                v.TIPOSC = QString::number(lista.size());
+                lista.push_back(v);
+            }
+        std::vector<RecGSCA> atteso = lista;
+        std::stable_sort(atteso.begin(), atteso.end(), [](const RecGSCA& a, const RecGSCA& b) {
+            if (a.Rd != b.Rd)
+                return a.Rd < b.Rd;
+            return base::ChiaveOrdinamento(a.Annotz) < base::ChiaveOrdinamento(b.Annotz);
+        });
+        OrdinaScadenze(lista);
+        ASSERT_EQ(lista.size(), atteso.size());
+        for (std::size_t i = 0; i < lista.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lista[i].TIPOSC, atteso[i].TIPOSC);
+        }
+    }
+}
+
 TEST_F(RegistriScadenze, NumberLinesReadAsTheLocaleFreeParserReadsThem)
 {
     struct Caso {
