@@ -1,0 +1,87 @@
+#pragma once
+
+// The electronic-invoice creation window: the document's FatturaPA data gathered, checked,
+// written as XML into the yearly archive, with the schema errors on the "Errori" page.
+
+#include "docprint/creazione_fe.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTabWidget;
+
+namespace docprint::ui {
+
+/// The document and the folders the window works on; the printing dialog fills it.
+struct ContestoCreazioneFE {
+    int modo = 0;  ///< 0 interactive, 1 from the printing dialog
+    docstore::Rec_TestFatt2v testata;
+    docstore::RigheDoc righe;
+    OpzioniPreparaFE opzioni;
+    DittaFE ditta;
+    SoggettoFE cliente;
+    QDate data;
+    QString numero;
+    QString descrizione;  ///< type name + number + " di " + customer
+    mail::DocumentoFE documento;
+    QString cartellaSchemi;
+    QString cartellaXml;
+    QStringList cartelleHelp;
+    QString fileErrori;  ///< "ErroriXml.dat"
+};
+
+class TFormDocXml : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent = nullptr);
+
+    [[nodiscard]] bool creato() const { return m_creato; }
+    [[nodiscard]] const DatiCreazioneFE& dati() const { return m_dati; }
+    [[nodiscard]] const docstore::Rec_TestFatt2v& testata() const { return m_c.testata; }
+    [[nodiscard]] QString fileXml() const { return m_fileXml; }
+    /// The closing steps: the data stored into the header (modes 0 and 1), the errors saved.
+    void conclusione();
+
+private:
+    void costruisci();
+    void mostraDati();
+    void leggiDati();
+    void CreaXml();
+    void aggiornaBlocchi();
+
+    ContestoCreazioneFE m_c;
+    DatiCreazioneFE m_dati;
+    bool m_creato = false;
+    QString m_fileXml;
+
+    QTabWidget* m_pagine = nullptr;
+    QComboBox* m_tipDoc = nullptr;
+    QComboBox* m_condPag = nullptr;
+    QComboBox* m_tipoPag = nullptr;
+    QCheckBox* m_pagamenti = nullptr;
+    QTableWidget* m_grigliaPag = nullptr;
+    QCheckBox* m_ddt = nullptr;
+    QTableWidget* m_grigliaDdt = nullptr;
+    QCheckBox* m_bollo = nullptr;
+    QLineEdit* m_importoBollo = nullptr;
+    QLineEdit* m_codUf = nullptr;
+    QLineEdit* m_pec = nullptr;
+    QLineEdit* m_progrFile = nullptr;
+    QRadioButton* m_pa = nullptr;
+    QRadioButton* m_privati = nullptr;
+    QPlainTextEdit* m_errori = nullptr;
+    QPushButton* m_creaXml = nullptr;
+    QPushButton* m_chiudi = nullptr;
+};
+
+/// The creation window (modes 0 and 1), modal; true when the XML was created. The header
+/// of the context receives the data string.
+bool ApriCreazioneFE(ContestoCreazioneFE& contesto);
+
+}  // namespace docprint::ui
