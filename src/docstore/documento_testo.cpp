@@ -6,6 +6,8 @@
 #include "base/testo.h"
 #include "platform/cp1252.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace docstore {
@@ -17,7 +19,10 @@ class RigheSalvate {
 public:
     void testo(const QString& valore)
     {
-        m_testo += ScambiaCoppie(base::TestoPulito(valore));
+        const qsizetype inizio = m_testo.size();
+        m_testo += pulito(valore) ? valore : base::TestoPulito(valore);
+        for (qsizetype i = inizio; i + 1 < m_testo.size(); i += 2)
+            std::swap(m_testo[i], m_testo[i + 1]);
         m_testo += u"\r\n"_s;
     }
     void intero(long long n) { testo(QString::number(n)); }
@@ -36,9 +41,19 @@ public:
             m_testo += u"\r\n"_s;
         testo(QString::fromUtf16(MarcaFineBlocco));
     }
-    QByteArray byte() const { return platform::encodeCp1252(m_testo); }
+    QByteArray byte() const { return CodificaEsportazione(m_testo); }
 
 private:
+    /// Already as TestoPulito gives it: no control character, no blank at either end.
+    static bool pulito(const QString& v)
+    {
+        if (v.isEmpty())
+            return true;
+        if (v.front().unicode() < 33 || v.back().unicode() < 33)
+            return false;
+        return std::none_of(v.cbegin(), v.cend(), [](QChar c) { return c.unicode() < 32; });
+    }
+
     QString m_testo;
 };
 

@@ -2,6 +2,7 @@
 #include "docstore/archivio_doc.h"
 #include "docstore/esporta_testo.h"
 #include "docstore/file_documento.h"
+#include "platform/file_lock.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -457,6 +458,35 @@ TEST_F(EsportaTestoFile, ARangeReadFromTheArchiveGivesBothFilesByteForByte)
                             {24, "20100"}}));
     EXPECT_EQ(s.ReportEsportazione, u"1 -2 -4"_s);
     EXPECT_EQ(s.ChiaviAnagrafeEsportate, u"|01234567890|RSSMRA80A01F205X|"_s);
+
+    // Straight from the archive, headers only: the same bytes.
+    const QString diretto = m_dir.path() + u"/Diretto.txt"_s;
+    StatoEsportazione s2;
+    ASSERT_TRUE(EsportaTestoArchivio(m_a, 1, 5, m_imp, diretto, parametri(), s2).ok);
+    EXPECT_EQ(readBytes(diretto), readBytes(percorso));
+    EXPECT_EQ(readBytes(m_dir.path() + u"/Anagraf_Diretto.txt"_s),
+              readBytes(m_dir.path() + u"/Anagraf_Export.txt"_s));
+    EXPECT_EQ(s2.ReportEsportazione, u"1 -2 -4"_s);
+}
+
+TEST_F(EsportaTestoFile, AnArchiveLockedByAnotherWorkstationStopsTheExport)
+{
+    salva(1, fatturaRossi());
+    const QString percorso = m_dir.path() + u"/Export.txt"_s;
+    writeBytes(percorso, "vecchio export\r\n");
+    const QString blocco = FileBloccoArchivio(m_a);
+    testsupport::HeldChild scrittore([&] {
+        static platform::FileLock lock(blocco);
+        return lock.tryLock(0) == platform::FileLock::Outcome::Taken;
+    });
+    ASSERT_TRUE(scrittore.ready());
+    m_imp.attesaBloccoMs = 100;
+    StatoEsportazione s;
+    const platform::Result r = EsportaTestoArchivio(m_a, 1, 5, m_imp, percorso, parametri(), s);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, u"Archivio documenti occupato"_s);
+    EXPECT_EQ(readBytes(percorso), "vecchio export\r\n");
+    EXPECT_TRUE(s.ReportEsportazione.isEmpty());
 }
 
 TEST_F(EsportaTestoFile, ADocumentWithoutKeyStillCreatesTheRegistryFile)
