@@ -8,6 +8,7 @@
 #include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
 #include "docprint/parametri_documento.h"
+#include "docprint/print_layout.h"
 #include "docprint/ui/form_mod_pdp.h"
 #include "docprint/ui/installa.h"
 #include "docstore/stato_documenti.h"
@@ -18,6 +19,7 @@
 #include "support/control.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -164,6 +166,21 @@ TEST_F(FormModPdP, ALayoutConfirmedUnchangedIsWrittenBackByteForByte)
     const QByteArray prima = leggi(file());
     EXPECT_TRUE(apri([](TFormModPdP* w) { control<QPushButton>(w, "BitBtnOk")->click(); }));
     EXPECT_EQ(leggi(file()), prima);
+}
+
+TEST_F(FormModPdP, ThePageSizeBoxSetsTheSwitchOfThePrintRunsNotTheLayout)
+{
+    const QByteArray prima = leggi(file());
+    EXPECT_TRUE(apri([](TFormModPdP* w) {
+        control<QCheckBox>(w, "CheckRilevaFoglio")->setChecked(true);
+        control<QPushButton>(w, "BitBtnOk")->click();
+    }));
+    EXPECT_TRUE(statoStampaLayout().RilevaFoglioOk);
+    EXPECT_EQ(leggi(file()), prima);
+    apri([](TFormModPdP* w) {
+        EXPECT_TRUE(control<QCheckBox>(w, "CheckRilevaFoglio")->isChecked());
+        w->reject();
+    });
 }
 
 TEST_F(FormModPdP, ABadNumberIsReportedOnceAndTheFileIsWrittenAllTheSame)

@@ -14,6 +14,7 @@
 #include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
 #include "docprint/parametri_documento.h"
+#include "docprint/print_layout.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/valori_layout.h"
 #include "docstore/campi_doc.h"
@@ -303,6 +304,7 @@ void TFormModPdP::RiempiEditorLayout()
     m_doppiaVert->setChecked(m_layout.StampaDoppiaVertOk);
     m_doppiaOriz->setChecked(m_layout.StampaDoppiaOrizOk);
     m_riduciCaratteri->setChecked(m_layout.RiduciCaratteriOk);
+    m_rilevaFoglio->setChecked(statoStampaLayout().RilevaFoglioOk);
     for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
         riempiGriglia(tipo);
     StatoEditorLayout& st = statoEditorLayout();
@@ -327,6 +329,8 @@ bool TFormModPdP::SalvaControlli()
     m_layout.StampaDoppiaOrizOk = m_doppiaOriz->isChecked();
     m_layout.RiduciCaratteriOk = m_riduciCaratteri->isChecked();
     m_layout.Codici[5].TipoCodice = 0;
+    // A switch of the print runs, not of the layout: it lasts until the program ends.
+    statoStampaLayout().RilevaFoglioOk = m_rilevaFoglio->isChecked();
 
     for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
         const QTableWidget* g = griglia(tipo);
