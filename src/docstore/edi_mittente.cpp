@@ -236,6 +236,13 @@ LetturaMittenteEdi LeggiMittenteEdi(const QByteArray& bytes)
     const QStringList righe = platform::splitCp1252Lines(bytes);
     qsizetype i = 0;
     MittenteEdi& m = r.dati;
+    // No file: the qualifiers keep their defaults.
+    if (righe.isEmpty()) {
+        r.predefiniti = true;
+        for (int k = 0; k < 3; ++k)
+            m.griglie[std::size_t(k)] = GrigliaPredefinita(k);
+        return r;
+    }
     m.ComboBox_Edi_Mitt_2 = intero(riga(righe, i), r.datiErrati);
     for (QString& t : m.testi)
         t = pulito(riga(righe, i));

@@ -281,7 +281,8 @@ void scriviTesto(char16_t* p, QStringView t, int w)
 {
     t = t.trimmed();
     const qsizetype n = std::min<qsizetype>(t.size(), w);
-    std::copy_n(t.utf16(), n, p);
+    // A line break inside a text (a description of two lines) must not split the record.
+    std::transform(t.utf16(), t.utf16() + n, p, [](char16_t c) { return c < 32 ? u' ' : c; });
 }
 
 // The digits of a whole number, zero-filled on the left to larghezza; returns how many were

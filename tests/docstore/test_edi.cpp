@@ -197,6 +197,9 @@ TEST(TracciatiEdi, NumberKindsHaveTheirWidthsAndAreBlankForZero)
         {FormatoEdi::N3_4, 7, 14.5, "0145000"},
         {FormatoEdi::N3_4, 7, 0, "       "},
         {FormatoEdi::N6_0, 6, 7, "000007"},
+        // Too many digits are cut at the width instead of pushing the next field.
+        {FormatoEdi::S12_3, 16, 12345678901234.5, "+123456789012345"},
+        {FormatoEdi::N6_0, 6, 1234567, "123456"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.atteso);
@@ -505,6 +508,35 @@ TEST(EsportazioneEdi, EveryMessageHasOneVatRecordAtLeast)
         EXPECT_FALSE(r.startsWith(u"PAT"_s));
 }
 
+TEST(EsportazioneEdi, LineBreaksInTextsStayInsideTheirRecord)
+{
+    QTemporaryDir dir;
+    DocumentoEdi d;
+    d.testata = testata();
+    AccodaArtc(d.righe, riga(u"A"_s, u"PRIMA RIGA\r\nSECONDA\tRIGA"_s, QString(), 1, 1, 22));
+    StatoEsportazioneEdi stato;
+    const QStringList righe = righeDi(ScriviEuritmoInvoic(d, parametri(dir.path()), stato));
+    const auto des = std::find_if(righe.begin(), righe.end(),
+                                  [](const QString& r) { return r.startsWith(u"DES"_s); });
+    ASSERT_NE(des, righe.end());
+    EXPECT_EQ(*des, u"DES"_s + F(u"PRIMA RIGA  SECONDA RIGA"_s, 175));
+    for (const QString& r : righe)
+        EXPECT_TRUE(r.size() > 3 && r[0].isUpper()) << r.toStdString();
+}
+
+TEST(EsportazioneEdi, MappingNeverSavedUsesTheDefaultAnswers)
+{
+    QTemporaryDir dir;
+    DocumentoEdi d;
+    d.testata = testata();
+    d.testata.RISPOSTE3[19] = u"8001234$14"_s;
+    ParametriEdi p = parametri(dir.path());
+    p.corrispondenze = {};
+    StatoEsportazioneEdi stato;
+    const QStringList righe = righeDi(ScriviEuritmoInvoic(d, p, stato));
+    EXPECT_EQ(righe[0].mid(56, 39), F(u"8001234"_s, 35) + u"14  "_s);
+}
+
 TEST(EsportazioneEdi, FileNames)
 {
     DocumentoEdi d;
@@ -630,6 +662,8 @@ TEST(MittenteEdi, MissingOldOrDamagedFiles)
     LetturaMittenteEdi l;
     ASSERT_TRUE(CaricaMittenteEdi(dir.filePath(u"manca.dat"_s), l).ok);
     EXPECT_TRUE(l.predefiniti);
+    EXPECT_EQ(l.dati.ComboBox_Edi_CodNad, 1);
+    EXPECT_EQ(QualificatoreCodNad(l.dati.ComboBox_Edi_CodNad), u"VA"_s);
     EXPECT_EQ(l.dati.griglie[0], GrigliaPredefinita(EdiInvoic));
     EXPECT_EQ(l.dati.griglie[0][9], u"26"_s);
     EXPECT_EQ(l.dati.griglie[2], (QStringList{u"20"_s, u"22"_s, u"23"_s, u"24"_s}));

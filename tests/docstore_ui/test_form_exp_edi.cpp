@@ -125,6 +125,9 @@ TEST_F(FinestraEdi, SenderDataAreTypedSavedAndReadBack)
         EXPECT_EQ(control<QPushButton>(f, "BitBtn2")->text(), u"Chiudi"_s);
         EXPECT_TRUE(control<QCheckBox>(f, "CheckBox1")->isChecked());
         EXPECT_TRUE(control<QGroupBox>(f, "GroupBox1")->isEnabled());
+        EXPECT_EQ(control<QComboBox>(f, "ComboBox_Edi_CodNad")->currentIndex(), 1);
+        // Typing starts in the first box, not on a check box a blank would untick.
+        EXPECT_EQ(f.focusWidget(), control<QLineEdit>(f, "Edit_Edi_Mitt_1"));
         EXPECT_EQ(
             f.windowTitle().endsWith(u"Dati del Mittente utilizzati per il formato Euritmo"_s),
             true);

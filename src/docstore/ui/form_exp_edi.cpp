@@ -246,7 +246,7 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
 
     m_contratto = new shell::ui::ContrattoFinestra(this, u"FormExpEDI"_s,
                                                    shell::ui::ContrattoFinestra::Tipo::Fissa,
-                                                   u"documenti\\esportazione_euritmo.html"_s);
+                                                   u"vendite\\esportazione_euritmo.html"_s);
 
     connect(m_checkBox1, &QCheckBox::toggled, this, [this] { aggiornaAbilitati(); });
     connect(m_checkBox2, &QCheckBox::toggled, this, [this] { aggiornaAbilitati(); });
@@ -269,6 +269,7 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
         m_checkBox1->setChecked(true);
         m_checkBox2->setChecked(true);
         m_pagine->setCurrentWidget(m_paginaMittente);
+        m_testi[0]->setFocus();
     } else {
         m_pagine->setCurrentWidget(m_paginaExp);
     }
