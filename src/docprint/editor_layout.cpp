@@ -5,6 +5,7 @@
 #include "base/testo.h"
 #include "docprint/print_layout.h"
 #include "docprint/valori_layout.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ bool disegnoNelPunto(const RecDisegnoPdp& d, double x, double y)
 
 StatoEditorLayout& statoEditorLayout()
 {
+    static const platform::StateReset reset{[] { statoEditorLayout() = {}; }};
     static StatoEditorLayout s;
     return s;
 }

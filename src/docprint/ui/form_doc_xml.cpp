@@ -4,6 +4,7 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "docprint/codici_fe.h"
+#include "platform/state_reset.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,11 +29,19 @@ namespace docprint::ui {
 
 namespace {
 
+using CacheSchemi = std::map<std::pair<QString, bool>, std::unique_ptr<SchemaFE>>;
+
+CacheSchemi& cacheSchemi()
+{
+    static const platform::StateReset reset{[] { cacheSchemi().clear(); }};
+    static CacheSchemi cache;
+    return cache;
+}
+
 // The schemas compile once per run.
 const SchemaFE* schemaFE(const QString& cartella, bool semplificata, QString& errore)
 {
-    static std::map<std::pair<QString, bool>, std::unique_ptr<SchemaFE>> cache;
-    auto& s = cache[{cartella, semplificata}];
+    auto& s = cacheSchemi()[{cartella, semplificata}];
     if (!s)
         s = SchemaFE::carica(cartella, semplificata, errore);
     return s.get();
