@@ -4,6 +4,7 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "docstore/campi_doc.h"
+#include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
 #include "docstore/uscita_doc.h"
 
@@ -63,41 +64,6 @@ void appendiTesto(std::string& out, QStringView testo)
 QString DataConTrattini(const QString& aaaammgg)
 {
     return aaaammgg.left(4) + u'-' + aaaammgg.mid(4, 2) + u'-' + aaaammgg.mid(6);
-}
-
-QString TipoDocumentoEasyfatt(int tipo, const Rec_TestFatt2v& t)
-{
-    switch (tipo) {
-        case 1:
-        case 5: {
-            if (t.NotaCreditoOk)
-                return u"N"_s;
-            const QString nome = base::Maiuscolo(base::TogliTuttiSpazi(t.NomeDoc));
-            if (nome.contains(u"PARCELLA"_s))
-                return u"P"_s;
-            if (nome.contains(u"RICEVUTAFISCALE"_s))
-                return u"R"_s;
-            if (nome.contains(u"AUTOFATTURA"_s))
-                return u"M"_s;
-            if (nome.contains(u"ADDEBITO"_s))
-                return u"O"_s;
-            return t.TipoDocForn2 == 2 || t.TipoDocForn2 == 10 ? u"I"_s : u"F"_s;
-        }
-        case 2:
-            return u"D"_s;
-        case 3:
-            return u"C"_s;
-        case 4:
-            return u"Q"_s;
-        case 6:
-            return u"H"_s;
-        case 7:
-            return u"E"_s;
-        case 30:
-            return u"B"_s;
-        default:
-            return {};
-    }
 }
 
 struct Destinazione {
@@ -173,7 +139,7 @@ public:
         const bool contributi = t.PercContrb3 != 0 && t.TotaleContrb != 0;
 
         riga(4, "<Document>");
-        elemento(6, "DocumentType", TipoDocumentoEasyfatt(d.tipo, t));
+        elemento(6, "DocumentType", SiglaTipoEsportazione(d.tipo, t));
         elemento(6, "CustomerCode", anagrafiche.campo(cliente, anagrafiche.fornitori() ? 43 : 60));
         elemento(6, "CustomerName", NomeClienteDoc(t));
         elemento(6, "CustomerAddress", t.DestFattInd);
