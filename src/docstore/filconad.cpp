@@ -428,8 +428,10 @@ platform::Result LeggiTracciatoFilconadBytes(const QByteArray& dati, const Catal
         for (int r = 1; r <= n && !corto; ++r) {
             for (int k = 0; k < colonne; ++k) {
                 const QString s = leggi();
+                // Cleaned as the writer cleans, so a cell holding only control characters
+                // does not keep a row that the next save would drop.
                 if (k < ColonneFilconad)
-                    g[r][k] = s;
+                    g[r][k] = pulito(s);
             }
             finoAlMarcatore();
         }
