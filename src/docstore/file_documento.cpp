@@ -715,7 +715,7 @@ platform::Result LeggiRecDettaglio(QByteArrayView record, LettoreRecord& str, do
     for (double* v : {&r.Numero, &r.Larghezza, &r.Altezza3, &r.Profondita})
         *v = c.f64();
     const int lunghezza = c.u8();
-    const QByteArrayView byte = c.raw(capacitaTestoRiga);
+    const QByteArray byte = c.raw(capacitaTestoRiga);
     r.RecInz3 = c.i32();
     Q_ASSERT(!c.failed());
     // A length past the slot is no text the store wrote: its chain is not followed.
