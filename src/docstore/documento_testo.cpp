@@ -41,7 +41,7 @@ public:
             m_testo += u"\r\n"_s;
         testo(QString::fromUtf16(MarcaFineBlocco));
     }
-    QByteArray byte() const { return CodificaEsportazione(m_testo); }
+    QByteArray byte() const { return platform::encodeCp1252(m_testo); }
 
 private:
     /// Already as TestoPulito gives it: no control character, no blank at either end.

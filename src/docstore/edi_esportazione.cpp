@@ -134,14 +134,7 @@ public:
         m_testo += r;
         m_testo += u"\r\n";
     }
-    QByteArray bytes() const
-    {
-        // Most messages are plain ASCII, which is the same in Windows-1252.
-        for (QChar c : m_testo)
-            if (c.unicode() >= 0x80)
-                return platform::encodeCp1252(m_testo);
-        return m_testo.toLatin1();
-    }
+    QByteArray bytes() const { return platform::encodeCp1252(m_testo); }
 
 private:
     QString m_testo;

@@ -3,6 +3,7 @@
 #include "base/date.h"
 #include "base/numeri.h"
 #include "docstore/campi_doc.h"
+#include "platform/cp1252.h"
 
 using namespace Qt::StringLiterals;
 
@@ -251,7 +252,7 @@ QByteArray TestoDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& 
         recordRiga(r, d.testata.NumDoc, riga.REC);
         r.chiudi(out);
     }
-    return CodificaEsportazione(out);
+    return platform::encodeCp1252(out);
 }
 
 platform::Result EsportaDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& p,

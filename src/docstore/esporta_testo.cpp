@@ -41,7 +41,7 @@ public:
     void chiudi(QByteArray& out)
     {
         m_riga += u"\r\n"_s;
-        out += CodificaEsportazione(m_riga);
+        out += platform::encodeCp1252(m_riga);
     }
 
 private:
@@ -397,13 +397,6 @@ QString NomeFileAnagrafiche(const QString& percorsoDocumenti)
     p.replace(u'\\', u'/');
     const qsizetype barra = p.lastIndexOf(u'/');
     return p.left(barra + 1) + u"Anagraf_"_s + p.mid(barra + 1);
-}
-
-QByteArray CodificaEsportazione(const QString& testo)
-{
-    const bool ascii =
-        std::all_of(testo.cbegin(), testo.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    return ascii ? testo.toLatin1() : platform::encodeCp1252(testo);
 }
 
 platform::Result ScriviFileEsportazione(const QString& percorso, const QByteArray& byte)

@@ -97,9 +97,6 @@ void EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
                                                     const ParametriEsportazioneTesto& p,
                                                     StatoEsportazione& s);
 
-/// Text to the Windows-1252 bytes of an export file; plain ASCII is copied as it is.
-[[nodiscard]] QByteArray CodificaEsportazione(const QString& testo);
-
 /// Writes an export file whole; the message names the file when it fails.
 [[nodiscard]] platform::Result ScriviFileEsportazione(const QString& percorso,
                                                       const QByteArray& byte);

@@ -21,6 +21,9 @@ QString decodeCp1252(QByteArrayView bytes)
 
 QByteArray encodeCp1252(QStringView text)
 {
+    // ASCII needs no codec call either: exports of many megabytes are mostly ASCII.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     thread_local QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
     QByteArray out = encoder.encode(text);
     // The codec writes its substitute byte 0x1A for a missing character; files written
