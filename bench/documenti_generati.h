@@ -8,7 +8,10 @@
 #include "docstore/file_str.h"
 #include "platform/save_file.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -102,6 +105,20 @@ inline std::unique_ptr<AnnoGenerato> generaAnno(int documenti, int righePerDocum
     (void)platform::writeWholeFile(NomeFileArchivioDoc(ar, u"TST"_s, false), tst);
     (void)platform::writeWholeFile(NomeFileArchivioDoc(ar, u"DTT"_s, false), dtt);
     (void)platform::writeWholeFile(NomeFileArchivioDoc(ar, u"STR"_s, false), str);
+    // The system maps pages written a moment ago slowly the first time (some 4 us a page,
+    // 0.1 s for this year's TST, against 6 ms for any later process): a user's archive was
+    // written long before it is listed, so the files are mapped once here, untimed.
+    for (const QString& tipo : {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s}) {
+        QFile f(NomeFileArchivioDoc(ar, tipo, false));
+        if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+            continue;
+        if (const uchar* m = f.map(0, f.size())) {
+            unsigned somma = 0;
+            for (qint64 i = 0; i < f.size(); i += 4096)
+                somma += m[i];
+            benchmark::DoNotOptimize(somma);
+        }
+    }
     return g;
 }
 
