@@ -1,6 +1,8 @@
 #include "docprint/consegna_documenti.h"
 #include "docstore/stato_documenti.h"
 #include "documenti_fixture.h"
+#include "mail/invio_email.h"
+#include "mail/server_smtp.h"
 
 #include <QFile>
 
@@ -127,4 +129,41 @@ TEST_F(ConsegnaDocumentiTest, PecLoopSendsEachDocumentOfTheList)
     };
     EXPECT_EQ(InviaPecDocumenti(m_o.filtri, m_s), 1);
     EXPECT_EQ(inviati, (QList<int>{1, 3}));
+}
+
+TEST_F(ConsegnaDocumentiTest, Issue57_OnAnSmtpServerEachCustomerReceivesOnlyItsOwnPdf)
+{
+    m_fallisce = u"Cliente1"_s;
+    testmail::ServerSmtp server(testmail::ModoServer::Chiaro, {});
+    m_s.inviaMail = [&](const QString& a, const QString& allegati, bool) {
+        mail::ParametriSmtp p;
+        p.host = u"127.0.0.1"_s;
+        p.porta = server.porta();
+        p.sicurezza = mail::SicurezzaSmtp::Nessuna;
+        p.mittente = u"ditta@esempio.it"_s;
+        p.secondiConnessione = 5;
+        p.secondiTotali = 20;
+        mail::MessaggioEmail m;
+        m.a = a;
+        m.oggetto = u"Fattura"_s;
+        m.allegati = allegati.split(u'|');
+        return mail::InviaSmtp(p, m).ok;
+    };
+    const EsitoEmail e = InviaEmailDocumenti(m_o, {}, m_s);
+    EXPECT_EQ(e.inviate, 2);
+    const std::vector<testmail::Sessione> sessioni = server.sessioni();
+    ASSERT_EQ(sessioni.size(), 2u);
+    for (std::size_t i = 0; i < sessioni.size(); ++i) {
+        const QByteArray cliente = "Cliente" + QByteArray::number(int(i) + 2);
+        const testmail::Sessione& s = sessioni[i];
+        SCOPED_TRACE(cliente.toStdString());
+        ASSERT_EQ(s.destinatari.size(), 1u);
+        EXPECT_TRUE(s.destinatari[0].contains(cliente.toLower()));
+        EXPECT_EQ(s.dati.count("filename="), 1);
+        EXPECT_TRUE(s.dati.contains("filename=\"" + cliente + ".pdf\""));
+        EXPECT_TRUE(s.dati.contains(("Mod3.Pdp " + cliente).toBase64()));
+        for (const char* altro : {"Cliente1", "Cliente2", "Cliente3"})
+            if (cliente != altro)
+                EXPECT_FALSE(s.dati.contains(QByteArray(altro) + ".pdf")) << altro;
+    }
 }
