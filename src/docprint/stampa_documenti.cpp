@@ -21,6 +21,7 @@
 #include "docstore/scarico_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "shell/accessi.h"
@@ -96,38 +97,6 @@ std::vector<docstore::RipristinoFile> fileCassa(const AggiornamentiDoc& agg, int
     return out;
 }
 
-struct Commit {
-    int posizione = 0;
-    int bit = 0;
-    bool registrazione = false;
-    QString testoPN;
-};
-
-QByteArray bytesCommit(const Commit& c)
-{
-    const QString t = QString::number(c.posizione) + u"\r\n"_s + QString::number(c.bit) +
-                      u"\r\n"_s + (c.registrazione ? u"1"_s : u"0"_s) + u"\r\n"_s + c.testoPN +
-                      u"\r\n"_s;
-    return t.toUtf8();
-}
-
-std::optional<Commit> leggiCommit(const QByteArray& b)
-{
-    const QStringList righe = QString::fromUtf8(b).split(u"\r\n"_s);
-    if (righe.size() < 4)
-        return std::nullopt;
-    Commit c;
-    bool ok1 = false;
-    bool ok2 = false;
-    c.posizione = righe[0].toInt(&ok1);
-    c.bit = righe[1].toInt(&ok2);
-    c.registrazione = righe[2] == u"1"_s;
-    c.testoPN = righe[3];
-    if (!ok1 || !ok2 || c.posizione <= 0)
-        return std::nullopt;
-    return c;
-}
-
 bool rimuovi(const QString& file)
 {
     if (QFile::exists(file) && !QFile::remove(file))
@@ -137,7 +106,7 @@ bool rimuovi(const QString& file)
 }
 
 /// Applies a commit mark to the header on file and removes both marks.
-platform::Result completaCommit(const docstore::ArchivioDoc& a, const Commit& c)
+platform::Result completaCommit(const docstore::ArchivioDoc& a, const ConfermaContabilizzazione& c)
 {
     const docstore::ImpostazioniArchivio imp = docstore::impostazioniArchivio();
     docstore::LetturaDocumento l = docstore::LeggiDocumento(a, c.posizione, imp);
@@ -320,6 +289,35 @@ ImportiPN ImportiPrimaNota(const docstore::Rec_TestFatt2v& t)
     return i;
 }
 
+QByteArray ScriviConfermaContabilizzazione(const ConfermaContabilizzazione& c)
+{
+    return platform::encodeCp1252(
+        QString::number(c.posizione) + u"\r\n"_s + QString::number(c.bit) + u"\r\n"_s +
+        (c.registrazione ? u"1"_s : u"0"_s) + u"\r\n"_s + c.testoPN + u"\r\n"_s);
+}
+
+std::optional<ConfermaContabilizzazione> LeggiConfermaContabilizzazione(QByteArrayView b)
+{
+    QStringList righe = platform::decodeCp1252(b).split(u'\n');
+    for (QString& r : righe)
+        if (r.endsWith(u'\r'))
+            r.chop(1);
+    // Four lines and the empty rest after the last line end, nothing else.
+    if (righe.size() != 5 || !righe[4].isEmpty())
+        return std::nullopt;
+    ConfermaContabilizzazione c;
+    bool ok1 = false;
+    bool ok2 = false;
+    c.posizione = righe[0].toInt(&ok1);
+    c.bit = righe[1].toInt(&ok2);
+    if (!ok1 || !ok2 || c.posizione <= 0 || c.bit < 0 || c.bit > 15 ||
+        (righe[2] != u"0"_s && righe[2] != u"1"_s))
+        return std::nullopt;
+    c.registrazione = righe[2] == u"1"_s;
+    c.testoPN = righe[3];
+    return c;
+}
+
 QString MarcaAnnullaContabilizzazione(const docstore::ArchivioDoc& a)
 {
     return docstore::NomeFileArchivioDoc(a, u"KEY"_s, false) + u".pnu"_s;
@@ -337,7 +335,8 @@ platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a)
         QFile f(conferma);
         if (!f.open(QIODevice::ReadOnly))
             return platform::Result::failure(f.errorString(), conferma);
-        const std::optional<Commit> c = leggiCommit(f.readAll());
+        const std::optional<ConfermaContabilizzazione> c =
+            LeggiConfermaContabilizzazione(f.readAll());
         f.close();
         // The commit mark goes out whole through the writer: one that does not read was
         // never written, and the undo mark beside it still holds.
@@ -573,9 +572,11 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
                                 base::ValoreBitCumulato(agg.estratto && okEco, vecchi, 2) +
                                 base::ValoreBitCumulato(agg.primaNota && okPn, vecchi, 3) +
                                 base::ValoreBitCumulato(agg.scadenzario && okSca, vecchi, 4);
-                Commit c{n, bit, agg.primaNota, TestoRegistrazioniPN(agg.righePN)};
+                ConfermaContabilizzazione c{n, bit, agg.primaNota,
+                                            TestoRegistrazioniPN(agg.righePN)};
                 // The commit point: from here on the posting is completed, never undone.
-                if (platform::Result r = platform::writeWholeFile(marcaConferma, bytesCommit(c));
+                if (platform::Result r =
+                        platform::writeWholeFile(marcaConferma, ScriviConfermaContabilizzazione(c));
                     !r.ok) {
                     (void)docstore::RipristinaDaMarca(marca);
                     base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message +

@@ -14,11 +14,14 @@
 #include "docstore/file_documento.h"
 #include "platform/result.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace docprint {
 
@@ -123,6 +126,19 @@ bool ApriDocumentoStampa(int n);
 /// The marks of a posting run of an archive.
 [[nodiscard]] QString MarcaAnnullaContabilizzazione(const docstore::ArchivioDoc& a);
 [[nodiscard]] QString MarcaConfermaContabilizzazione(const docstore::ArchivioDoc& a);
+/// The commit mark of one document: its position, the posting bits its header takes and,
+/// with registrazione, the posting text. Four lines, Windows-1252, CR LF.
+struct ConfermaContabilizzazione {
+    int posizione = 0;
+    int bit = 0;
+    bool registrazione = false;
+    QString testoPN;
+    bool operator==(const ConfermaContabilizzazione&) const = default;
+};
+[[nodiscard]] QByteArray ScriviConfermaContabilizzazione(const ConfermaContabilizzazione& c);
+/// Nothing for bytes that are not exactly such a mark.
+[[nodiscard]] std::optional<ConfermaContabilizzazione> LeggiConfermaContabilizzazione(
+    QByteArrayView b);
 /// Settles a posting run cut short: completes a committed document, undoes the rest.
 platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a);
 

@@ -297,3 +297,21 @@ TEST_F(StampaDocumentiTest, Issue57_AKilledPostingRunLeavesEachDocumentWholeOrUn
     }
     EXPECT_GT(chiamata, 10);
 }
+
+TEST_F(StampaDocumentiTest, CommitMarkRoundTripsAndRefusesAnythingElse)
+{
+    const ConfermaContabilizzazione c{12, 13, true, u"S|04|EIF01|N|||S|06|È01|"_s};
+    const QByteArray b = ScriviConfermaContabilizzazione(c);
+    EXPECT_EQ(b, QByteArray("12\r\n13\r\n1\r\nS|04|EIF01|N|||S|06|\xc8"
+                            "01|\r\n"));
+    EXPECT_EQ(LeggiConfermaContabilizzazione(b), c);
+    EXPECT_EQ(LeggiConfermaContabilizzazione("5\n4\n0\n\n"),
+              (ConfermaContabilizzazione{5, 4, false, {}}));
+    for (const char* guasto :
+         {"", "12\r\n13\r\n1\r\n", "12\r\n13\r\n1\r\nx", "0\r\n1\r\n1\r\n\r\n",
+          "1\r\n16\r\n1\r\n\r\n", "1\r\n-1\r\n1\r\n\r\n", "1\r\n2\r\n2\r\n\r\n",
+          "a\r\n2\r\n1\r\n\r\n", "1\r\n2\r\n1\r\nx\r\ny\r\n"}) {
+        SCOPED_TRACE(guasto);
+        EXPECT_FALSE(LeggiConfermaContabilizzazione(QByteArray(guasto)));
+    }
+}
