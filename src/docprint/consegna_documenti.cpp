@@ -1,5 +1,6 @@
 #include "docprint/consegna_documenti.h"
 
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
@@ -138,6 +139,27 @@ EsitoEmail InviaEmailDocumenti(const OpzioniPdf& o, const std::array<bool, 6>& e
             (void)docstore::SalvaTestataDoc();
     }
     return esito;
+}
+
+bool InviaDocumentoPec(bool portale, const std::function<bool()>& trasmetti)
+{
+    docstore::StatoDocumenti& st = docstore::stato();
+    docstore::Rec_TestFatt2v& t = st.Testata.REC;
+    if (t.StampatoDoc3 & 8) {
+        const QString numero =
+            t.ALFN_FATT2.trimmed().isEmpty() ? QString::number(t.NUM_FATT) : t.ALFN_FATT2.trimmed();
+        const QString domanda =
+            u"Il documento N. "_s + numero + u" di "_s + docstore::NomeClienteDoc(t) +
+            (portale ? u" risulta già contrassegnato. Lo contrassegno di nuovo"_s
+                     : u" risulta già inviato. Lo invio di nuovo"_s);
+        if (!base::Domanda(domanda))
+            return false;
+    }
+    if (!portale && (!trasmetti || !trasmetti()))
+        return false;
+    if (docstore::SegnaStampato(t, st.TipoDocCorrente, 4))
+        (void)docstore::SalvaTestataDoc();
+    return true;
 }
 
 int InviaPecDocumenti(const FiltriDocumenti& f, const ServiziConsegna& s)

@@ -85,6 +85,12 @@ struct EsitoEmail {
 EsitoEmail InviaEmailDocumenti(const OpzioniPdf& o, const std::array<bool, 6>& extra,
                                const ServiziConsegna& s);
 
+/// The PEC sending of the current document. When it is marked sent already (flag 4) the
+/// user is asked first. With the portal setting the document is only marked; otherwise
+/// trasmetti (the phases dialog on its PEC phase) sends it, and the mark follows only when
+/// it reports the transmission made. True when sent or marked.
+bool InviaDocumentoPec(bool portale, const std::function<bool()>& trasmetti);
+
 /// The PEC loop: each document of the range sent through s.inviaPec; returns those sent.
 int InviaPecDocumenti(const FiltriDocumenti& f, const ServiziConsegna& s);
 

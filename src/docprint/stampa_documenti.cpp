@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -65,28 +66,38 @@ bool annullaPasso(const std::vector<docstore::RipristinoFile>& file, const QStri
     return docstore::RipristinaDaMarca(temp).ok;
 }
 
-cashbook::Conto contoPN(const QString& numero)
-{
-    const int n = base::TestoInIntero(numero);
-    if (n <= 0)
-        return {};
-    return cashbook::contoDaCodice(cashbook::CodiceContoN(n), cashbook::DescrizioneContoN(n));
-}
+/// The posting accounts of a run, read from the account list once.
+class ContiRun {
+public:
+    const cashbook::Conto& conto(const QString& numero)
+    {
+        auto it = m_conti.find(numero);
+        if (it == m_conti.end()) {
+            const int n = base::TestoInIntero(numero);
+            cashbook::Conto c;
+            if (n > 0)
+                c = cashbook::contoDaCodice(cashbook::CodiceContoN(n),
+                                            cashbook::DescrizioneContoN(n));
+            it = m_conti.emplace(numero, c).first;
+        }
+        return it->second;
+    }
+    QString testo(const QString& numero) { return numero + u"  "_s + conto(numero).descrizione; }
 
-QString testoConto(const QString& numero)
-{
-    return numero + u"  "_s + cashbook::DescrizioneContoN(base::TestoInIntero(numero));
-}
+private:
+    std::map<QString, cashbook::Conto> m_conti;
+};
 
 /// The month and totals files the cash-book rows of the document may change.
-std::vector<docstore::RipristinoFile> fileCassa(const AggiornamentiDoc& agg, int mese, int anno)
+std::vector<docstore::RipristinoFile> fileCassa(const AggiornamentiDoc& agg, int mese, int anno,
+                                                ContiRun& conti)
 {
     std::vector<docstore::RipristinoFile> out;
     QStringList visti;
     for (const RigaRegistrazionePN& r : agg.righePN) {
         if (!r.attiva)
             continue;
-        const cashbook::Conto c = contoPN(r.conto);
+        const cashbook::Conto& c = conti.conto(r.conto);
         if (!c.valido() || visti.contains(c.numero))
             continue;
         visti << c.numero;
@@ -387,6 +398,7 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
     bool aggiorna = o.aggiorna;
     const int tipo = s.TipoDocCorrente;
     const int tipoContabile = TipoContabileDoc(tipo);
+    ContiRun conti;
     // A user who may only read the documents, or not this account, posts nothing.
     if (aggiorna && !o.copiaAggiuntiva &&
         !shell::AccessoModulo(shell::ModuloAccessoDocumento(tipo), true, true)) {
@@ -398,7 +410,7 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
             if (!r.attiva || base::StringaVuota(r.conto))
                 continue;
             if (!shell::AccessoContoPnota(ModuloPrimaNota, true, true,
-                                          cashbook::dirittoConto(contoPN(r.conto).numero))) {
+                                          cashbook::dirittoConto(conti.conto(r.conto).numero))) {
                 aggiorna = false;
                 esito.aggiornamentiNegati = true;
                 break;
@@ -485,7 +497,7 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
                 if (vuoleSca && !o.passi.scadenze)
                     fileSca.push_back(istantanea(fileScadenze(), false));
                 if (vuolePn)
-                    filePn = fileCassa(agg, mc, ac);
+                    filePn = fileCassa(agg, mc, ac, conti);
                 for (const auto* v : {&fileMag, &fileEco, &fileSca, &filePn})
                     fileAltri.insert(fileAltri.end(), v->begin(), v->end());
                 if (platform::Result r =
@@ -541,7 +553,7 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
                                           const QString& nota, bool perRighe) {
                     QString suff;
                     (void)cashbook::RegistraMovimento(gc, mc, ac, base::TestoInIntero(r.conto),
-                                                      r.codice, nota, testoConto(r.conto), importo,
+                                                      r.codice, nota, conti.testo(r.conto), importo,
                                                       false, false, true, false, perRighe, 1, suff);
                 };
                 const auto& [rImp, rIva, rTot] = agg.righePN;

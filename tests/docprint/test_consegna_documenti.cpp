@@ -167,3 +167,25 @@ TEST_F(ConsegnaDocumentiTest, Issue57_OnAnSmtpServerEachCustomerReceivesOnlyItsO
                 EXPECT_FALSE(s.dati.contains(QByteArray(altro) + ".pdf")) << altro;
     }
 }
+
+TEST_F(ConsegnaDocumentiTest, PecMarksTheDocumentOnlyOnceTheTransmissionIsMade)
+{
+    docstore::stato().LetNumDoc = 1;
+    ASSERT_TRUE(docstore::LeggiDocumento());
+    EXPECT_FALSE(InviaDocumentoPec(false, [] { return false; }));
+    EXPECT_EQ(testata(1).StampatoDoc3, 0);
+    EXPECT_TRUE(InviaDocumentoPec(false, [] { return true; }));
+    EXPECT_EQ(testata(1).StampatoDoc3, 8);
+
+    // Sent already: asked first; "No" sends nothing.
+    int trasmissioni = 0;
+    m_rec.answers = {2, 1};
+    EXPECT_FALSE(InviaDocumentoPec(false, [&] { return ++trasmissioni > 0; }));
+    EXPECT_EQ(trasmissioni, 0);
+    EXPECT_TRUE(InviaDocumentoPec(true, {}));
+    EXPECT_EQ(
+        m_rec.texts(),
+        QStringList({u"Il documento N. 1 di Cliente1 risulta già inviato. Lo invio di nuovo"_s,
+                     u"Il documento N. 1 di Cliente1 risulta già contrassegnato. Lo "
+                     u"contrassegno di nuovo"_s}));
+}

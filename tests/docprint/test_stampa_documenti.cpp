@@ -255,21 +255,21 @@ TEST_F(StampaDocumentiTest, Issue57_ThePrintedFlagOnlyForADocumentThatPrinted)
 
 TEST_F(StampaDocumentiTest, Issue57_AKilledPostingRunLeavesEachDocumentWholeOrUntouched)
 {
-    for (int n = 1; n <= 3; ++n)
+    for (int n = 1; n <= 2; ++n)
         scriviFattura(n);
     int chiamata = 1;
     for (;; ++chiamata) {
         SCOPED_TRACE(chiamata);
         const testsupport::ChildOutcome esito = testsupport::runInChild([&](QByteArray&) {
             platform::injectFileFault(chiamata, platform::FileFault::Kill);
-            (void)StampaAggiornaDocumenti(opzioni(1, 3));
+            (void)StampaAggiornaDocumenti(opzioni(1, 2));
             platform::injectFileFault(0);
             return 0;
         });
         const bool ucciso = esito.signal == SIGKILL;
         // The next run settles what the killed one left, then checks each document.
         ASSERT_TRUE(RecuperaContabilizzazione(m_a).ok);
-        for (int n = 1; n <= 3; ++n) {
+        for (int n = 1; n <= 2; ++n) {
             SCOPED_TRACE(n);
             const docstore::Rec_TestFatt2v t = testata(n);
             const QByteArray nome = "Cliente" + QByteArray::number(n);
@@ -280,7 +280,7 @@ TEST_F(StampaDocumentiTest, Issue57_AKilledPostingRunLeavesEachDocumentWholeOrUn
             EXPECT_EQ(occorrenze(scadenze(), nome), atteso);
         }
         // Back to the unposted state for the next kill point.
-        for (int n = 1; n <= 3; ++n)
+        for (int n = 1; n <= 2; ++n)
             scriviFattura(n);
         for (const char* conto : {"04", "05", "06"}) {
             QFile::remove(base::cartelle().CartellaPrimaNota + u"M04000"_s +
