@@ -209,7 +209,7 @@ void BM_StampaContabilizzaMilleFatture(benchmark::State& state)
             c.anno = s.Testata.REC.DAA;
             return docstore::ScaricaMagazzinoDoc(s.Righe, c, 4, articoli);
         };
-        o.passi.fileToccati = [](const AggiornamentiDoc& a) {
+        o.passi.fileAccodati = [](const AggiornamentiDoc& a) {
             return a.magazzino ? QStringList{docstore::NomeFileMovMag(2024, true),
                                              docstore::NomeFileMovMag(2024, false)}
                                : QStringList{};

@@ -473,7 +473,7 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
             std::vector<docstore::RipristinoFile> filePn;
             bool marcato = false;
             if (!o.soloMagazzino) {
-                if (o.passi.fileToccati) {
+                if (o.passi.fileToccati || o.passi.fileAccodati) {
                     AggiornamentiDoc solo;
                     for (int k = 0; k < 3; ++k) {
                         solo = {};
@@ -483,8 +483,12 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
                         if (!solo.magazzino && !solo.estratto && !solo.scadenzario)
                             continue;
                         auto& dove = k == 0 ? fileMag : k == 1 ? fileEco : fileSca;
-                        for (const QString& f : o.passi.fileToccati(solo))
-                            dove.push_back(istantanea(f, false));
+                        if (o.passi.fileToccati)
+                            for (const QString& f : o.passi.fileToccati(solo))
+                                dove.push_back(istantanea(f, false));
+                        if (o.passi.fileAccodati)
+                            for (const QString& f : o.passi.fileAccodati(solo))
+                                dove.push_back(istantanea(f, true));
                     }
                 }
                 if (vuoleMag && !o.passi.magazzino) {
@@ -495,7 +499,7 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
                             istantanea(f, f == mag.back() || f == mag[mag.size() - 2]));
                 }
                 if (vuoleSca && !o.passi.scadenze)
-                    fileSca.push_back(istantanea(fileScadenze(), false));
+                    fileSca.push_back(istantanea(fileScadenze(), true));  // appended only
                 if (vuolePn)
                     filePn = fileCassa(agg, mc, ac, conti);
                 for (const auto* v : {&fileMag, &fileEco, &fileSca, &filePn})

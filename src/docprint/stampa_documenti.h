@@ -82,8 +82,10 @@ struct PassiDocumento {
     std::function<bool(bool soloMagazzino)> magazzino;
     std::function<bool(int segno)> estratto;
     std::function<bool(int segno)> scadenze;
-    /// Files the stock, statement and due-date steps may change, for the undo mark.
+    /// Files the stock, statement and due-date steps may rewrite, for the undo mark.
     std::function<QStringList(const AggiornamentiDoc& agg)> fileToccati;
+    /// Files those steps only append to: the mark keeps their size alone.
+    std::function<QStringList(const AggiornamentiDoc& agg)> fileAccodati;
     /// Prints the current document through the module file; true when every copy printed.
     std::function<bool(const QString& modulo)> stampa;
     /// "già contabilizzato" question; empty: base::Domanda.
