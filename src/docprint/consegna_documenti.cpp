@@ -1,0 +1,186 @@
+#include "docprint/consegna_documenti.h"
+
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/campi_doc.h"
+#include "docstore/stato_documenti.h"
+#include "shell/accessi.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint {
+
+namespace {
+
+bool documentoDaConsegnare(const FiltriDocumenti& f, const ServiziConsegna& s, int n)
+{
+    const auto apri = s.apri ? s.apri : ApriDocumentoStampa;
+    if (!apri(n))
+        return false;
+    const docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
+    const bool accesso = s.accesso ? s.accesso() : shell::AccessoDocumento();
+    return DocumentoNelPeriodo(f, t) && accesso && t.NOMECLIFATT > 0;
+}
+
+bool confermato(const ServiziConsegna& s)
+{
+    return s.confermaInvio ? s.confermaInvio() : base::ConfermaInvioMail();
+}
+
+}  // namespace
+
+EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int primo, int ultimo)
+{
+    EsitoPdf esito;
+    for (int n = primo; n <= ultimo; ++n) {
+        if (!NumeroInLista(o.filtri, n))
+            continue;
+        base::statoRoutineVarie().MailConfermataOk = false;
+        if (!documentoDaConsegnare(o.filtri, s, n))
+            continue;
+        docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
+        const QString nome = s.nomePdf ? s.nomePdf(o.moduloNome) : QString();
+        if (base::StringaVuota(nome))
+            continue;
+        QString percorso;
+        if (o.tipo == TipoPdf::Chiedi) {
+            percorso = s.chiediNome ? s.chiediNome(nome + u".pdf"_s) : QString();
+            if (percorso.isEmpty()) {
+                esito.annullato = true;
+                break;
+            }
+        } else {
+            // The name comes from the document's data: never a path of its own.
+            percorso = base::UnisciPercorso(o.cartella, base::NomeFileDaPercorso(nome) + u".pdf"_s);
+        }
+        // An old PDF of the same name must never pass for this run's.
+        if (QFile::exists(percorso) && !QFile::remove(percorso)) {
+            ++esito.falliti;
+            continue;
+        }
+        const QString modulo = NomeModuloDocumento(o.scelta, t, o.modulo, false, true);
+        if (!s.disegnaPdf || !s.disegnaPdf(modulo, percorso) || !QFile::exists(percorso)) {
+            ++esito.falliti;
+            continue;
+        }
+        esito.pdf[n] = percorso;
+        esito.ultimoPdf = percorso;
+        if (o.segno > 0 && confermato(s) &&
+            docstore::SegnaStampato(t, docstore::stato().TipoDocCorrente, o.segno))
+            (void)docstore::SalvaTestataDoc();
+    }
+    return esito;
+}
+
+EsitoPdf CreaPdfIntervallo(const OpzioniPdf& o, const ServiziConsegna& s)
+{
+    int primo = 0;
+    int ultimo = 0;
+    if (IntervalloDocumenti(o.filtri, primo, ultimo))
+        return {};
+    return CreaPdfDocumenti(o, s, primo, ultimo);
+}
+
+EsitoEmail InviaEmailDocumenti(const OpzioniPdf& o, const std::array<bool, 6>& extra,
+                               const ServiziConsegna& s)
+{
+    EsitoEmail esito;
+    int primo = 0;
+    int ultimo = 0;
+    if (IntervalloDocumenti(o.filtri, primo, ultimo))
+        return esito;
+    OpzioniPdf base = o;
+    base.tipo = TipoPdf::Allegato;
+    base.segno = 0;
+    base.modulo = 0;
+    base.moduloNome = 0;
+    const EsitoPdf principali = CreaPdfDocumenti(base, s, primo, ultimo);
+    std::array<EsitoPdf, 6> aggiunti;
+    for (int k = 1; k <= 6; ++k) {
+        if (!extra[std::size_t(k - 1)])
+            continue;
+        OpzioniPdf ok = base;
+        ok.modulo = k;
+        ok.moduloNome = k;
+        aggiunti[std::size_t(k - 1)] = CreaPdfDocumenti(ok, s, primo, ultimo);
+    }
+    for (int i = primo; i <= ultimo; ++i) {
+        // The same filters as the PDF loop, and each document's own files by its position.
+        if (!NumeroInLista(o.filtri, i))
+            continue;
+        const auto trovato = principali.pdf.find(i);
+        if (trovato == principali.pdf.end())
+            continue;
+        if (!documentoDaConsegnare(o.filtri, s, i))
+            continue;
+        base::statoRoutineVarie().MailConfermataOk = false;
+        QString allegati = trovato->second;
+        for (int k = 1; k <= 6; ++k) {
+            if (!extra[std::size_t(k - 1)])
+                continue;
+            const auto& mappa = aggiunti[std::size_t(k - 1)].pdf;
+            if (const auto a = mappa.find(i); a != mappa.end())
+                allegati += u'|' + a->second;
+        }
+        const QString a = s.destinatario ? s.destinatario() : QString();
+        if (!s.inviaMail || !s.inviaMail(a, allegati, i < ultimo)) {
+            esito.interrotto = true;
+            break;
+        }
+        ++esito.inviate;
+        esito.mail.emplace_back(a, allegati);
+        docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
+        if (confermato(s) && docstore::SegnaStampato(t, docstore::stato().TipoDocCorrente, 3))
+            (void)docstore::SalvaTestataDoc();
+    }
+    return esito;
+}
+
+bool InviaDocumentoPec(bool portale, const std::function<bool()>& trasmetti)
+{
+    docstore::StatoDocumenti& st = docstore::stato();
+    docstore::Rec_TestFatt2v& t = st.Testata.REC;
+    if (t.StampatoDoc3 & 8) {
+        const QString numero =
+            t.ALFN_FATT2.trimmed().isEmpty() ? QString::number(t.NUM_FATT) : t.ALFN_FATT2.trimmed();
+        const QString domanda =
+            u"Il documento N. "_s + numero + u" di "_s + docstore::NomeClienteDoc(t) +
+            (portale ? u" risulta già contrassegnato. Lo contrassegno di nuovo"_s
+                     : u" risulta già inviato. Lo invio di nuovo"_s);
+        if (!base::Domanda(domanda))
+            return false;
+    }
+    if (!portale && (!trasmetti || !trasmetti()))
+        return false;
+    if (docstore::SegnaStampato(t, st.TipoDocCorrente, 4))
+        (void)docstore::SalvaTestataDoc();
+    return true;
+}
+
+int InviaPecDocumenti(const FiltriDocumenti& f, const ServiziConsegna& s)
+{
+    int primo = 0;
+    int ultimo = 0;
+    if (IntervalloDocumenti(f, primo, ultimo))
+        return 0;
+    int inviati = 0;
+    for (int n = primo; n <= ultimo; ++n) {
+        if (!NumeroInLista(f, n))
+            continue;
+        docstore::stato().LetNumDoc = n;
+        if (!docstore::LeggiTestataDoc())
+            continue;
+        const bool accesso = s.accesso ? s.accesso() : shell::AccessoDocumento();
+        // The sending marks the document itself, once its transport confirmed it.
+        if (accesso && s.inviaPec && s.inviaPec())
+            ++inviati;
+    }
+    return inviati;
+}
+
+}  // namespace docprint

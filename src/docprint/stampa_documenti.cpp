@@ -1,0 +1,641 @@
+#include "docprint/stampa_documenti.h"
+
+#include "archive/archivio.h"
+#include "archive/motore_record.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "cashbook/conto.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/registrazioni.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/campi_doc.h"
+#include "docstore/legame_prima_nota.h"
+#include "docstore/modifica_record.h"
+#include "docstore/movimenti_magazzino.h"
+#include "docstore/scadenzari.h"
+#include "docstore/scarico_magazzino.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+#include "shell/accessi.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint {
+
+namespace {
+
+constexpr int ModuloPrimaNota = 13;
+
+/// What a posting keeps of one file: its bytes, or its size alone for a file that is only
+/// ever appended to.
+docstore::RipristinoFile istantanea(const QString& percorso, bool soloAccodato)
+{
+    docstore::RipristinoFile r;
+    r.percorso = platform::findExistingPath(percorso);
+    if (!QFileInfo::exists(r.percorso))
+        return r;
+    r.dimensione = docstore::DimensioneFile(r.percorso);
+    if (!soloAccodato && r.dimensione > 0)
+        r.vecchi.push_back({0, docstore::LeggiBytesFile(r.percorso, 0, r.dimensione)});
+    return r;
+}
+
+/// Puts the files of one step back as they were before the document's posting.
+bool annullaPasso(const std::vector<docstore::RipristinoFile>& file, const QString& marca)
+{
+    if (file.empty())
+        return true;
+    const QString temp = marca + u".passo"_s;
+    if (!platform::writeWholeFile(temp, docstore::ScriviMarcaRipristino(file)).ok)
+        return false;
+    return docstore::RipristinaDaMarca(temp).ok;
+}
+
+/// The posting accounts of a run, read from the account list once.
+class ContiRun {
+public:
+    const cashbook::Conto& conto(const QString& numero)
+    {
+        auto it = m_conti.find(numero);
+        if (it == m_conti.end()) {
+            const int n = base::TestoInIntero(numero);
+            cashbook::Conto c;
+            if (n > 0)
+                c = cashbook::contoDaCodice(cashbook::CodiceContoN(n),
+                                            cashbook::DescrizioneContoN(n));
+            it = m_conti.emplace(numero, c).first;
+        }
+        return it->second;
+    }
+    QString testo(const QString& numero) { return numero + u"  "_s + conto(numero).descrizione; }
+
+private:
+    std::map<QString, cashbook::Conto> m_conti;
+};
+
+/// The month and totals files the cash-book rows of the document may change.
+std::vector<docstore::RipristinoFile> fileCassa(const AggiornamentiDoc& agg, int mese, int anno,
+                                                ContiRun& conti)
+{
+    std::vector<docstore::RipristinoFile> out;
+    QStringList visti;
+    for (const RigaRegistrazionePN& r : agg.righePN) {
+        if (!r.attiva)
+            continue;
+        const cashbook::Conto& c = conti.conto(r.conto);
+        if (!c.valido() || visti.contains(c.numero))
+            continue;
+        visti << c.numero;
+        out.push_back(istantanea(cashbook::percorsoMese({c, mese, anno}), true));
+        if (!c.schedaUnica)
+            out.push_back(istantanea(cashbook::percorsoSaldi(c, anno), false));
+    }
+    return out;
+}
+
+bool rimuovi(const QString& file)
+{
+    if (QFile::exists(file) && !QFile::remove(file))
+        return false;
+    platform::syncFolderOf(file);
+    return true;
+}
+
+/// Applies a commit mark to the header on file and removes both marks.
+platform::Result completaCommit(const docstore::ArchivioDoc& a, const ConfermaContabilizzazione& c)
+{
+    const docstore::ImpostazioniArchivio imp = docstore::impostazioniArchivio();
+    docstore::LetturaDocumento l = docstore::LeggiDocumento(a, c.posizione, imp);
+    if (l.bloccato)
+        return platform::Result::failure(u"Archivio occupato"_s, docstore::FileBloccoArchivio(a));
+    docstore::Rec_TestFatt2v& t = l.doc.testata.REC;
+    const std::uint8_t bit = std::uint8_t(t.ScaricatoMag | c.bit);
+    if (bit != t.ScaricatoMag || (c.registrazione && t.sRegPnotaDoc2 != c.testoPN)) {
+        t.ScaricatoMag = bit;
+        if (c.registrazione)
+            t.sRegPnotaDoc2 = c.testoPN;
+        const docstore::EsitoSalvataggio e =
+            docstore::SalvaDocumento(a, c.posizione, l.doc.testata, l.doc.key, l.doc.righe,
+                                     docstore::ParteDoc::Testata, false, imp);
+        if (!e.esito.ok)
+            return e.esito;
+    }
+    if (!rimuovi(MarcaAnnullaContabilizzazione(a)))
+        return platform::Result::failure(u"Impossibile eliminare il file"_s,
+                                         MarcaAnnullaContabilizzazione(a));
+    if (!rimuovi(MarcaConfermaContabilizzazione(a)))
+        return platform::Result::failure(u"Impossibile eliminare il file"_s,
+                                         MarcaConfermaContabilizzazione(a));
+    return platform::Result::success();
+}
+
+/// The store's due-date step: the instalments of the current invoice into register 1.
+bool scadenzeDocumento(int segno)
+{
+    const docstore::StatoDocumenti& s = docstore::stato();
+    const docstore::Rec_TestFatt2v& t = s.Testata.REC;
+    const base::Impostazioni& imp = base::impostazioni();
+    const int pagato = t.TrasfIncass ? base::ChiaveDataOZero(t.IncG, t.IncM, t.IncA) : 0;
+    QString indirizzo;
+    QString nota;
+    if (imp.OpzioneSys105) {
+        indirizzo =
+            u" - "_s + t.DestFattInd + u" - "_s + t.Cap + u' ' + t.DestFattCit + u' ' + t.Prov;
+        if (!t.PartitaIva.isEmpty())
+            nota += u"P.IVA "_s + t.PartitaIva;
+        if (!t.CodiceFisc.isEmpty())
+            nota += u" C.F. "_s + t.CodiceFisc;
+    } else if (imp.OpzioneSys146 >= 1 && imp.OpzioneSys146 <= 33) {
+        nota = t.RISPOSTE3[std::size_t(imp.OpzioneSys146 - 1)];
+    }
+    return docstore::AggiungiScadenzeDocumento(
+        t.sScadDoc, docstore::NomeClienteDoc(t),
+        docstore::TestoNumDoc(t, docstore::SerieDoc(s.TipoDocCorrente), false), pagato, 1,
+        t.TrasfIncass, true, t.DGG, t.DMM, t.DAA, segno, nota, indirizzo,
+        docstore::documentoCorrentePN().RifDocPrimaNota(false));
+}
+
+/// The store's stock step: the rows of the current document unload the articles archive.
+bool magazzinoDocumento(bool)
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    const docstore::Rec_TestFatt2v& t = s.Testata.REC;
+    archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get();
+    if (!arc)
+        return false;
+    const ParametriDocumento& p = parametriCorrenti();
+    const int tipo = s.TipoDocCorrente;
+    docstore::ContestoScarico c;
+    c.nome = docstore::NomeClienteDoc(t);
+    c.numero = docstore::TestoNumDoc(t, docstore::SerieDoc(tipo), false);
+    c.giorno = t.DGG;
+    c.mese = t.DMM;
+    c.anno = t.DAA;
+    c.codCli1 = t.CodCli1;
+    c.codCli2 = t.CodCli2;
+    c.codCli3 = t.CodCli3;
+    c.citta = t.DestFattCit;
+    c.prov = t.Prov;
+    c.cap = t.Cap;
+    c.zona = t.Zona;
+    c.nuovoCliente = t.NuovoCli;
+    c.notaCredito = t.NotaCreditoOk;
+    c.aggiornaGiacenza = tipo == 1
+                             ? (p.numero[224] == 0 || t.TipoDocForn2 == 3 || t.TipoDocForn2 == 11)
+                             : p.numero[222] != 0;
+    docstore::ArticoliMag articoli;
+    articoli.arc = arc;
+    return docstore::ScaricaMagazzinoDoc(s.Righe, c, TipoContabileDoc(tipo), articoli);
+}
+
+QStringList fileMagazzino(int anno)
+{
+    QStringList out;
+    if (const archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get())
+        out << archive::PercorsoArchivio(arc->NOME_ARCH7);
+    out << docstore::NomeFileMovMag(anno, true) << docstore::NomeFileMovMag(anno, false);
+    return out;
+}
+
+QString fileScadenze()
+{
+    docstore::StatoScadenze& st = docstore::statoScadenze();
+    const QString prima = st.CodiceScadenzarioAttivo;
+    const QString file = docstore::ImpostaScadenzario(1);
+    st.CodiceScadenzarioAttivo = prima;
+    return file;
+}
+
+}  // namespace
+
+bool FiltroPeriodoAttivo(const FiltriDocumenti& f)
+{
+    return (f.periodo > 0 && f.periodoVisibile) || (f.soloNumeri && !base::StringaVuota(f.lista));
+}
+
+bool IntervalloDocumenti(const FiltriDocumenti& f, int& primo, int& ultimo)
+{
+    if (FiltroPeriodoAttivo(f)) {
+        if (f.soloNumeri) {
+            primo = f.ultimoEsistente;
+            ultimo = 1;
+            const QStringList parti = f.lista.split(u' ', Qt::SkipEmptyParts);
+            for (const QString& p : parti) {
+                const int n = base::TestoInIntero(p);
+                if (n > 0 && n < primo)
+                    primo = n;
+                if (n > ultimo)
+                    ultimo = n;
+            }
+        } else {
+            primo = 1;
+            ultimo = f.ultimoEsistente;
+        }
+    } else if (f.unSoloDocumento) {
+        primo = ultimo = f.numero;
+    } else {
+        primo = f.da;
+        ultimo = f.a;
+    }
+    return ultimo < primo;
+}
+
+bool NumeroInLista(const FiltriDocumenti& f, int n)
+{
+    if (!f.soloNumeri)
+        return true;
+    return (u' ' + f.lista + u' ').contains(u' ' + QString::number(n) + u' ');
+}
+
+bool DocumentoNelPeriodo(const FiltriDocumenti& f, const docstore::Rec_TestFatt2v& t)
+{
+    if (!FiltroPeriodoAttivo(f) || !f.periodoVisibile || f.periodo == 17 || f.periodo == 0)
+        return true;
+    const int p = f.periodo;
+    if (p >= 1 && p <= 12)
+        return t.DMM == p;
+    if (p >= 13 && p <= 16) {
+        const int primo = (p - 13) * 3 + 1;
+        return t.DMM >= primo && t.DMM <= primo + 2;
+    }
+    if (p >= 18 && p <= 22) {
+        const QDate d = f.dataLavoro.addDays(p - 20);
+        return t.DGG == d.day() && t.DMM == d.month() && t.DAA == d.year();
+    }
+    return true;
+}
+
+int TipoContabileDoc(int tipo)
+{
+    return tipo == 1 ? 4 : tipo == 2 ? 3 : -1;
+}
+
+int SegnoDoc(const docstore::Rec_TestFatt2v& t)
+{
+    return t.NotaCreditoOk ? -1 : 1;
+}
+
+ImportiPN ImportiPrimaNota(const docstore::Rec_TestFatt2v& t)
+{
+    const int segno = SegnoDoc(t);
+    ImportiPN i;
+    i.imposta = segno * t.TOT_IMPOSTA;
+    i.totale = segno * (t.TOT_FATTURA + t.TotaleRitAcc);
+    i.imponibile = t.SplitPaymentOk ? i.totale : i.totale - i.imposta;
+    return i;
+}
+
+QByteArray ScriviConfermaContabilizzazione(const ConfermaContabilizzazione& c)
+{
+    return platform::encodeCp1252(
+        QString::number(c.posizione) + u"\r\n"_s + QString::number(c.bit) + u"\r\n"_s +
+        (c.registrazione ? u"1"_s : u"0"_s) + u"\r\n"_s + c.testoPN + u"\r\n"_s);
+}
+
+std::optional<ConfermaContabilizzazione> LeggiConfermaContabilizzazione(QByteArrayView b)
+{
+    QStringList righe = platform::decodeCp1252(b).split(u'\n');
+    for (QString& r : righe)
+        if (r.endsWith(u'\r'))
+            r.chop(1);
+    // Four lines and the empty rest after the last line end, nothing else.
+    if (righe.size() != 5 || !righe[4].isEmpty())
+        return std::nullopt;
+    ConfermaContabilizzazione c;
+    bool ok1 = false;
+    bool ok2 = false;
+    c.posizione = righe[0].toInt(&ok1);
+    c.bit = righe[1].toInt(&ok2);
+    if (!ok1 || !ok2 || c.posizione <= 0 || c.bit < 0 || c.bit > 15 ||
+        (righe[2] != u"0"_s && righe[2] != u"1"_s))
+        return std::nullopt;
+    c.registrazione = righe[2] == u"1"_s;
+    c.testoPN = righe[3];
+    return c;
+}
+
+QString MarcaAnnullaContabilizzazione(const docstore::ArchivioDoc& a)
+{
+    return docstore::NomeFileArchivioDoc(a, u"KEY"_s, false) + u".pnu"_s;
+}
+
+QString MarcaConfermaContabilizzazione(const docstore::ArchivioDoc& a)
+{
+    return docstore::NomeFileArchivioDoc(a, u"KEY"_s, false) + u".pnc"_s;
+}
+
+platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a)
+{
+    const QString conferma = MarcaConfermaContabilizzazione(a);
+    if (QFile::exists(conferma)) {
+        QFile f(conferma);
+        if (!f.open(QIODevice::ReadOnly))
+            return platform::Result::failure(f.errorString(), conferma);
+        const std::optional<ConfermaContabilizzazione> c =
+            LeggiConfermaContabilizzazione(f.readAll());
+        f.close();
+        // The commit mark goes out whole through the writer: one that does not read was
+        // never written, and the undo mark beside it still holds.
+        if (c)
+            return completaCommit(a, *c);
+        if (!rimuovi(conferma))
+            return platform::Result::failure(u"Impossibile eliminare il file"_s, conferma);
+    }
+    return docstore::RipristinaDaMarca(MarcaAnnullaContabilizzazione(a));
+}
+
+void SegnalaErroreAggiornamento(const QString& cosa, bool riuscito)
+{
+    if (riuscito)
+        return;
+    const docstore::StatoDocumenti& s = docstore::stato();
+    const int serie = docstore::SerieDoc(s.TipoDocCorrente);
+    base::MostraErrore(
+        u"§§§ Nell'aggiornamento "_s + cosa + u" [ ND="_s +
+        base::FormattaNumero(0, false, s.LetNumDoc) + docstore::SuffissoSerieDoc(serie) + u'/' +
+        QString::number(s.AnnoDocCorrente) + u" - "_s + docstore::NomeClienteDoc(s.Testata.REC) +
+        u"] Esegui successivamente l'aggiornamento"_s);
+    docstore::LogDoc(u"§§§ Errore nell'aggiornamento "_s + cosa);
+}
+
+bool ApriDocumentoStampa(int n)
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.LetNumDoc = n;
+    if (!docstore::LeggiDocumento())
+        return false;
+    return s.RecKey.Stato == u'N' && s.RecKey.RecTestata != docstore::NessunRecord;
+}
+
+EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
+{
+    EsitoStampaDocumenti esito;
+    docstore::StatoDocumenti& s = docstore::stato();
+    cashbook::statoRegistrazioni().ElencoContiFalliti.clear();
+    const bool stampa = !o.nonStampare && o.passi.stampa != nullptr;
+
+    int primo = 0;
+    int ultimo = 0;
+    if (IntervalloDocumenti(o.filtri, primo, ultimo))
+        return esito;
+
+    AggiornamentiDoc agg = o.agg;
+    bool aggiorna = o.aggiorna;
+    const int tipo = s.TipoDocCorrente;
+    const int tipoContabile = TipoContabileDoc(tipo);
+    ContiRun conti;
+    // A user who may only read the documents, or not this account, posts nothing.
+    if (aggiorna && !o.copiaAggiuntiva &&
+        !shell::AccessoModulo(shell::ModuloAccessoDocumento(tipo), true, true)) {
+        aggiorna = false;
+        esito.aggiornamentiNegati = true;
+    }
+    if (aggiorna && agg.primaNota && tipoContabile == 4 && !o.soloMagazzino) {
+        for (const RigaRegistrazionePN& r : agg.righePN) {
+            if (!r.attiva || base::StringaVuota(r.conto))
+                continue;
+            if (!shell::AccessoContoPnota(ModuloPrimaNota, true, true,
+                                          cashbook::dirittoConto(conti.conto(r.conto).numero))) {
+                aggiorna = false;
+                esito.aggiornamentiNegati = true;
+                break;
+            }
+        }
+    }
+    const docstore::ArchivioDoc archivio = docstore::ArchivioCorrente();
+    if (aggiorna && !o.soloMagazzino) {
+        if (platform::Result r = RecuperaContabilizzazione(archivio); !r.ok) {
+            base::MostraErrore(u"Nel ripristino della contabilizzazione interrotta: "_s +
+                               r.message + u" ("_s + r.location + u')');
+            return esito;
+        }
+    }
+    const int primoProgressivo = base::statoRoutineVarie().NumProgrPN;
+
+    const auto apri = o.passi.apri ? o.passi.apri : ApriDocumentoStampa;
+    const auto accesso =
+        o.passi.accesso ? o.passi.accesso : [] { return shell::AccessoDocumento(); };
+    const auto conferma = o.passi.conferma ? o.passi.conferma : base::Domanda;
+    const auto scadenze = o.passi.scadenze ? o.passi.scadenze : scadenzeDocumento;
+    const auto magazzino = o.passi.magazzino ? o.passi.magazzino : magazzinoDocumento;
+    const QString marca = MarcaAnnullaContabilizzazione(archivio);
+    const QString marcaConferma = MarcaConfermaContabilizzazione(archivio);
+
+    for (int n = primo; n <= ultimo; ++n) {
+        if (!NumeroInLista(o.filtri, n) || !apri(n))
+            continue;
+        docstore::Rec_TestFatt2v& t = s.Testata.REC;
+        if (!DocumentoNelPeriodo(o.filtri, t) || !accesso() || t.NOMECLIFATT <= 0)
+            continue;
+
+        const bool voluti =
+            aggiorna &&
+            ((tipoContabile >= 0 && (agg.magazzino || o.soloMagazzino)) ||
+             (tipoContabile == 4 && (agg.estratto || agg.scadenzario || agg.primaNota)));
+        bool procedi = voluti;
+        if (voluti && !o.soloMagazzino && t.ScaricatoMag != 0 && agg.magazzino &&
+            !agg.senzaConferma)
+            procedi = conferma(u"Documento: \""_s + docstore::NomeClienteDoc(t) +
+                               u"\" già contabilizzato. Confermi nuova contabilizzazione"_s);
+        bool salvare = false;
+
+        if (procedi) {
+            const int segno = SegnoDoc(t);
+            const bool vuoleMag = tipoContabile >= 0 && (agg.magazzino || o.soloMagazzino);
+            const bool vuoleEco = tipoContabile == 4 && agg.estratto && !o.soloMagazzino;
+            const bool vuoleSca = tipoContabile == 4 && agg.scadenzario && !o.soloMagazzino;
+            const bool vuolePn = tipoContabile == 4 && agg.primaNota && !o.soloMagazzino;
+            int gc = 0;
+            int mc = 0;
+            int ac = 0;
+            docstore::DataCompetenzaDoc(t, gc, mc, ac);
+
+            // Every file the steps may change, kept before the first of them.
+            std::vector<docstore::RipristinoFile> fileAltri;
+            std::vector<docstore::RipristinoFile> fileMag;
+            std::vector<docstore::RipristinoFile> fileEco;
+            std::vector<docstore::RipristinoFile> fileSca;
+            std::vector<docstore::RipristinoFile> filePn;
+            bool marcato = false;
+            if (!o.soloMagazzino) {
+                if (o.passi.fileToccati || o.passi.fileAccodati) {
+                    AggiornamentiDoc solo;
+                    for (int k = 0; k < 3; ++k) {
+                        solo = {};
+                        solo.magazzino = k == 0 && vuoleMag;
+                        solo.estratto = k == 1 && vuoleEco;
+                        solo.scadenzario = k == 2 && vuoleSca;
+                        if (!solo.magazzino && !solo.estratto && !solo.scadenzario)
+                            continue;
+                        auto& dove = k == 0 ? fileMag : k == 1 ? fileEco : fileSca;
+                        if (o.passi.fileToccati)
+                            for (const QString& f : o.passi.fileToccati(solo))
+                                dove.push_back(istantanea(f, false));
+                        if (o.passi.fileAccodati)
+                            for (const QString& f : o.passi.fileAccodati(solo))
+                                dove.push_back(istantanea(f, true));
+                    }
+                }
+                if (vuoleMag && !o.passi.magazzino) {
+                    // The articles are rewritten in place, the movements only appended.
+                    const QStringList mag = fileMagazzino(t.DAA);
+                    for (const QString& f : mag)
+                        fileMag.push_back(
+                            istantanea(f, f == mag.back() || f == mag[mag.size() - 2]));
+                }
+                if (vuoleSca && !o.passi.scadenze)
+                    fileSca.push_back(istantanea(fileScadenze(), true));  // appended only
+                if (vuolePn)
+                    filePn = fileCassa(agg, mc, ac, conti);
+                for (const auto* v : {&fileMag, &fileEco, &fileSca, &filePn})
+                    fileAltri.insert(fileAltri.end(), v->begin(), v->end());
+                if (platform::Result r =
+                        platform::writeWholeFile(marca, docstore::ScriviMarcaRipristino(fileAltri));
+                    !r.ok) {
+                    base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message +
+                                       u" ("_s + r.location + u')');
+                    ++esito.conErrori;
+                    continue;
+                }
+                marcato = true;
+            }
+
+            bool okMag = false;
+            bool okEco = false;
+            bool okSca = false;
+            bool okPn = false;
+            bool errori = false;
+            if (vuoleMag) {
+                docstore::AvvisoScaricoDifferita(tipo, t);
+                okMag = magazzino(o.soloMagazzino);
+                if (!okMag && marcato)
+                    annullaPasso(fileMag, marca);
+                SegnalaErroreAggiornamento(u"del Magazzino"_s, okMag);
+                errori = errori || !okMag;
+            }
+            if (vuoleEco) {
+                okEco = o.passi.estratto && o.passi.estratto(segno);
+                if (!okEco)
+                    annullaPasso(fileEco, marca);
+                SegnalaErroreAggiornamento(u"dell'Estratto Conto"_s, okEco);
+                errori = errori || !okEco;
+            }
+            if (vuoleSca) {
+                okSca = scadenze(segno);
+                if (!okSca)
+                    annullaPasso(fileSca, marca);
+                SegnalaErroreAggiornamento(u"delle Scadenze"_s, okSca);
+                errori = errori || !okSca;
+            }
+            if (vuolePn) {
+                // Each document is judged by its own accounts, not by the run's list.
+                const QString primaFalliti = cashbook::statoRegistrazioni().ElencoContiFalliti;
+                cashbook::statoRegistrazioni().ElencoContiFalliti.clear();
+                const ImportiPN imp = ImportiPrimaNota(t);
+                const QString rif = docstore::RifDocBreve(
+                    t.NomeDoc, t.ALFN_FATT2,
+                    docstore::NomeClienteDoc(t) + docstore::TestoPivaCf(t, false),
+                    docstore::SerieDoc(tipo));
+                const QString suffisso = t.SplitPaymentOk ? u" [Split Payment]"_s : QString();
+                const base::Impostazioni& is = base::impostazioni();
+                const auto registra = [&](const RigaRegistrazionePN& r, double importo,
+                                          const QString& nota, bool perRighe) {
+                    QString suff;
+                    (void)cashbook::RegistraMovimento(gc, mc, ac, base::TestoInIntero(r.conto),
+                                                      r.codice, nota, conti.testo(r.conto), importo,
+                                                      false, false, true, false, perRighe, 1, suff);
+                };
+                const auto& [rImp, rIva, rTot] = agg.righePN;
+                if (rImp.attiva)
+                    registra(rImp, imp.imponibile, rif + u"(Imp)"_s + suffisso, true);
+                if (rIva.attiva && !(is.IvaCassaOk && t.TpIvaPerCassa != 0)) {
+                    registra(rIva, imp.imposta, rif + u"***IVA***"_s + suffisso, false);
+                    if (t.SplitPaymentOk)
+                        registra(rIva, -imp.imposta, u"Split Payment -> "_s + rif + u"***IVA***"_s,
+                                 false);
+                }
+                if (rTot.attiva)
+                    registra(rTot, imp.totale, rif + u"(Tot)"_s + suffisso, false);
+                const QString falliti = cashbook::statoRegistrazioni().ElencoContiFalliti;
+                okPn = falliti.isEmpty();
+                if (!okPn)
+                    annullaPasso(filePn, marca);
+                SegnalaErroreAggiornamento(u"della Prima Nota [conti:"_s + falliti + u']', okPn);
+                cashbook::statoRegistrazioni().ElencoContiFalliti = primaFalliti + falliti;
+                errori = errori || !okPn;
+            }
+            if (errori)
+                ++esito.conErrori;
+
+            if (!o.soloMagazzino) {
+                const int vecchi = t.ScaricatoMag;
+                const int bit = base::ValoreBitCumulato(agg.magazzino && okMag, vecchi, 1) +
+                                base::ValoreBitCumulato(agg.estratto && okEco, vecchi, 2) +
+                                base::ValoreBitCumulato(agg.primaNota && okPn, vecchi, 3) +
+                                base::ValoreBitCumulato(agg.scadenzario && okSca, vecchi, 4);
+                ConfermaContabilizzazione c{n, bit, agg.primaNota,
+                                            TestoRegistrazioniPN(agg.righePN)};
+                // The commit point: from here on the posting is completed, never undone.
+                if (platform::Result r =
+                        platform::writeWholeFile(marcaConferma, ScriviConfermaContabilizzazione(c));
+                    !r.ok) {
+                    (void)docstore::RipristinaDaMarca(marca);
+                    base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message +
+                                       u" ("_s + r.location + u')');
+                    continue;
+                }
+                t.ScaricatoMag = std::uint8_t(bit);
+                if (agg.primaNota)
+                    t.sRegPnotaDoc2 = c.testoPN;
+                salvare = true;
+                if (!o.filtri.unSoloDocumento && o.pausaSecondi > 0)
+                    base::AttendiSecondi(o.pausaSecondi);
+            }
+            ++esito.contabilizzati;
+            docstore::LogDoc(o.soloMagazzino ? u"Scarico da st solo il Magazzino"_s
+                                             : u"Scarico da st"_s);
+        }
+
+        if (salvare && !o.soloMagazzino) {
+            if (docstore::SalvaTestataDoc()) {
+                // The header holds the bits: the marks have done their work.
+                (void)rimuovi(marca);
+                (void)rimuovi(marcaConferma);
+            } else {
+                // Left for the next run, which completes it.
+                (void)completaCommit(archivio, {n, t.ScaricatoMag, agg.primaNota, t.sRegPnotaDoc2});
+            }
+        }
+
+        if (stampa) {
+            const QString modulo = o.moduloAutomatico
+                                       ? NomeModuloDocumento(o.scelta, t, 0, false, true)
+                                       : o.moduloFile;
+            // The printed mark only for a document that did print.
+            if (o.passi.stampa(modulo)) {
+                ++esito.stampati;
+                if (!o.copiaAggiuntiva && docstore::SegnaStampato(t, tipo, 1) && !o.soloMagazzino)
+                    (void)docstore::SalvaTestataDoc();
+            }
+        }
+    }
+    (void)base::MessaggioRegistrazioniPN(primoProgressivo);
+    return esito;
+}
+
+}  // namespace docprint

@@ -1,0 +1,150 @@
+#pragma once
+
+// Printing and posting a range of documents of one type, year and series: the range and its
+// filters, and per document the stock, the customer's statement, the due dates and the cash
+// book, each marked on the document once done.
+//
+// A document's posting is made whole or not at all: before its first step the files the
+// steps may change are kept in an undo mark ("<KEY file>.pnu"); once the steps ran, the bits
+// to set go to a commit mark ("<KEY file>.pnc") and the header is saved. A run cut short
+// before the commit mark is undone by the next run; one cut short after it is completed.
+
+#include "docprint/moduli_stampa.h"
+#include "docstore/documento.h"
+#include "docstore/file_documento.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace docprint {
+
+/// The range and filters of page "Documento".
+struct FiltriDocumenti {
+    bool unSoloDocumento = true;  ///< "un solo documento", else "più documenti"
+    int numero = 0;               ///< NumberBox4
+    int da = 0;                   ///< NumberBox1
+    int a = 0;                    ///< NumberBox2
+    /// The highest document number known to the dialog.
+    int ultimoEsistente = 0;
+    bool soloNumeri = false;  ///< "solo i numeri ..." active
+    QString lista;            ///< Edit_SoloN
+    int periodo = 0;          ///< ComboBox_Per index 0..22
+    bool periodoVisibile = false;
+    QDate dataLavoro;
+};
+
+/// A period chosen, or "solo i numeri ..." with a list that is not blank.
+[[nodiscard]] bool FiltroPeriodoAttivo(const FiltriDocumenti& f);
+/// First and last position; true when the range is empty (nothing to do).
+[[nodiscard]] bool IntervalloDocumenti(const FiltriDocumenti& f, int& primo, int& ultimo);
+[[nodiscard]] bool NumeroInLista(const FiltriDocumenti& f, int n);
+[[nodiscard]] bool DocumentoNelPeriodo(const FiltriDocumenti& f,
+                                       const docstore::Rec_TestFatt2v& testata);
+
+/// 4 sales invoice, 3 sales DdT, -1 any other type.
+[[nodiscard]] int TipoContabileDoc(int tipo);
+/// -1 for a credit note, else 1.
+[[nodiscard]] int SegnoDoc(const docstore::Rec_TestFatt2v& t);
+
+/// The update boxes of page "Documento" and the posting rows of page "Prima Nota".
+struct AggiornamentiDoc {
+    bool magazzino = false;    ///< CheckBox1_Mag
+    bool estratto = false;     ///< CheckBox2_Eco
+    bool scadenzario = false;  ///< CheckBox4_Sca
+    bool primaNota = false;    ///< CheckBox5_Pno
+    bool senzaConferma = false;
+    RegistrazioniPN righePN = ImpostaRegistrazioniPN({});
+};
+
+/// Cash-book amounts of a document: taxable, tax, total, signed.
+struct ImportiPN {
+    double imponibile = 0;
+    double imposta = 0;
+    double totale = 0;
+};
+[[nodiscard]] ImportiPN ImportiPrimaNota(const docstore::Rec_TestFatt2v& t);
+
+/// What the run does with the store's current document (stato()), beside the cash book.
+/// Each step gives true on success; empty members use the store's own routines.
+struct PassiDocumento {
+    /// Opens position n into the current document: read, valid, customer positioned,
+    /// personal price list. Empty: ApriDocumentoStampa.
+    std::function<bool(int n)> apri;
+    /// The document access check. Empty: shell::AccessoDocumento.
+    std::function<bool()> accesso;
+    std::function<bool(bool soloMagazzino)> magazzino;
+    std::function<bool(int segno)> estratto;
+    std::function<bool(int segno)> scadenze;
+    /// Files the stock, statement and due-date steps may rewrite, for the undo mark.
+    std::function<QStringList(const AggiornamentiDoc& agg)> fileToccati;
+    /// Files those steps only append to: the mark keeps their size alone.
+    std::function<QStringList(const AggiornamentiDoc& agg)> fileAccodati;
+    /// Prints the current document through the module file; true when every copy printed.
+    std::function<bool(const QString& modulo)> stampa;
+    /// "già contabilizzato" question; empty: base::Domanda.
+    std::function<bool(const QString& domanda)> conferma;
+};
+
+struct OpzioniStampaDocumenti {
+    FiltriDocumenti filtri;
+    AggiornamentiDoc agg;
+    QString moduloFile;
+    SceltaModulo scelta;
+    bool copiaAggiuntiva = false;
+    bool soloMagazzino = false;
+    bool moduloAutomatico = false;
+    bool aggiorna = false;
+    bool nonStampare = false;
+    /// Seconds waited after each posted document of a multi-document run.
+    double pausaSecondi = 0.6;
+    PassiDocumento passi;
+};
+
+struct EsitoStampaDocumenti {
+    int stampati = 0;
+    int contabilizzati = 0;
+    /// Documents whose posting had a failed step.
+    int conErrori = 0;
+    /// Posting was refused by the access rights: nothing was posted.
+    bool aggiornamentiNegati = false;
+};
+
+/// The range loop over the store's current type, year and series (stato()). Errors are
+/// shown as they happen ("§§§ Nell'aggiornamento ..."); a failed step is undone, so the
+/// document keeps its bit clear and the next run proposes it again. Posting needs the
+/// modifying right of the type's module, and each posting account its "P" right.
+EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o);
+
+/// Opens position n as the run's current document; false for an empty or unreadable one.
+bool ApriDocumentoStampa(int n);
+
+/// The marks of a posting run of an archive.
+[[nodiscard]] QString MarcaAnnullaContabilizzazione(const docstore::ArchivioDoc& a);
+[[nodiscard]] QString MarcaConfermaContabilizzazione(const docstore::ArchivioDoc& a);
+/// The commit mark of one document: its position, the posting bits its header takes and,
+/// with registrazione, the posting text. Four lines, Windows-1252, CR LF.
+struct ConfermaContabilizzazione {
+    int posizione = 0;
+    int bit = 0;
+    bool registrazione = false;
+    QString testoPN;
+    bool operator==(const ConfermaContabilizzazione&) const = default;
+};
+[[nodiscard]] QByteArray ScriviConfermaContabilizzazione(const ConfermaContabilizzazione& c);
+/// Nothing for bytes that are not exactly such a mark.
+[[nodiscard]] std::optional<ConfermaContabilizzazione> LeggiConfermaContabilizzazione(
+    QByteArrayView b);
+/// Settles a posting run cut short: completes a committed document, undoes the rest.
+platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a);
+
+/// "§§§ Nell'aggiornamento " + what + " [ ND=..." for a failed step; nothing otherwise.
+void SegnalaErroreAggiornamento(const QString& cosa, bool riuscito);
+
+}  // namespace docprint

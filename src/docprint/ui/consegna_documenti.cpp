@@ -1,0 +1,70 @@
+#include "docprint/ui/consegna_documenti.h"
+
+#include "docprint/ui/stampa_layout.h"
+#include "docstore/campi_doc.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "docstore/uscita_doc.h"
+#include "mail/ui/form_email.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint::ui {
+
+DocumentoLayout DocumentoLayoutCorrente()
+{
+    const docstore::StatoDocumenti& s = docstore::stato();
+    DocumentoLayout d;
+    d.tipo = s.TipoDocCorrente;
+    d.serie = docstore::SerieDoc(s.TipoDocCorrente);
+    d.testata = s.Testata.REC;
+    d.righe = s.Righe;
+    d.parametri = s.ParametriDoc;
+    return d;
+}
+
+PassiDocumento PassiStampaProgramma(QPrinter* stampante, bool raggruppa)
+{
+    PassiDocumento p;
+    p.stampa = [stampante, raggruppa](const QString& modulo) {
+        if (!docstore::UscitaDocConsentita())
+            return false;
+        return PrintLayoutDocument(modulo, false, false, true, raggruppa, DocumentoLayoutCorrente(),
+                                   OpzioniProgramma(), stampante);
+    };
+    return p;
+}
+
+ServiziConsegna ServiziConsegnaProgramma(bool raggruppa, const QString& fileDatiEmail, int account)
+{
+    ServiziConsegna s;
+    s.nomePdf = [](int modulo) {
+        QString nome;
+        return docstore::NomeFilePdfDocCorrente(modulo, nome).ok ? nome : QString();
+    };
+    s.disegnaPdf = [raggruppa](const QString& modulo, const QString& pdf) {
+        statoStampaLayout().PercorsoPdfStampa = pdf;
+        return PrintLayoutDocument(modulo, false, true, true, raggruppa, DocumentoLayoutCorrente(),
+                                   OpzioniProgramma());
+    };
+    s.destinatario = [] {
+        const docstore::StatoDocumenti& st = docstore::stato();
+        return docstore::EmailDestinatarioDoc(st.LetNumDoc, st.AnnoDocCorrente,
+                                              docstore::SerieDoc(st.TipoDocCorrente));
+    };
+    s.inviaMail = [fileDatiEmail, account](const QString& a, const QString& allegati,
+                                           bool mostraSalta) {
+        mail::ui::ArgomentiEmail arg;
+        arg.a = a;
+        arg.allegati = allegati;
+        arg.fileDati = fileDatiEmail;
+        arg.mostraSalta = mostraSalta;
+        arg.account = std::clamp(account, 0, 2);
+        return mail::ui::ApriPostaElettronica(arg);
+    };
+    return s;
+}
+
+}  // namespace docprint::ui

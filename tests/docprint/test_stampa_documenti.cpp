@@ -1,0 +1,317 @@
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/presenter.h"
+#include "cashbook/progressivi.h"
+#include "cashbook/registrazioni.h"
+#include "docprint/stampa_documenti.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/stato_documenti.h"
+#include "documenti_fixture.h"
+#include "platform/file_faults.h"
+#include "platform/state_reset.h"
+#include "shell/accessi.h"
+#include "shell/utenti.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+namespace {
+
+using StampaDocumentiTest = docprinttest::DocumentiTest;
+
+int occorrenze(const QByteArray& testo, const QByteArray& cosa)
+{
+    return int(testo.count(cosa));
+}
+
+}  // namespace
+
+TEST_F(StampaDocumentiTest, RangeFromTheBoxesTheListOrThePeriod)
+{
+    struct Caso {
+        const char* nome;
+        FiltriDocumenti f;
+        bool vuoto;
+        int primo;
+        int ultimo;
+    };
+    FiltriDocumenti base;
+    base.ultimoEsistente = 20;
+    auto con = [&](auto modifica) {
+        FiltriDocumenti f = base;
+        modifica(f);
+        return f;
+    };
+    const std::vector<Caso> casi = {
+        {"one document", con([](auto& f) { f.numero = 7; }), false, 7, 7},
+        {"several documents", con([](auto& f) {
+             f.unSoloDocumento = false;
+             f.da = 3;
+             f.a = 9;
+         }),
+         false, 3, 9},
+        {"last below first", con([](auto& f) {
+             f.unSoloDocumento = false;
+             f.da = 9;
+             f.a = 3;
+         }),
+         true, 9, 3},
+        {"the list 7 3 12", con([](auto& f) {
+             f.unSoloDocumento = false;
+             f.soloNumeri = true;
+             f.lista = u"7 3 12"_s;
+         }),
+         false, 3, 12},
+        {"a list of text only runs over nothing", con([](auto& f) {
+             f.unSoloDocumento = false;
+             f.soloNumeri = true;
+             f.lista = u"abc x"_s;
+         }),
+         true, 20, 1},
+        {"a period runs over the whole year", con([](auto& f) {
+             f.unSoloDocumento = false;
+             f.periodo = 19;
+             f.periodoVisibile = true;
+         }),
+         false, 1, 20},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        int primo = 0;
+        int ultimo = 0;
+        EXPECT_EQ(IntervalloDocumenti(c.f, primo, ultimo), c.vuoto);
+        EXPECT_EQ(primo, c.primo);
+        EXPECT_EQ(ultimo, c.ultimo);
+    }
+    FiltriDocumenti f = con([](auto& x) {
+        x.soloNumeri = true;
+        x.lista = u"7 3 12"_s;
+    });
+    EXPECT_TRUE(NumeroInLista(f, 3));
+    EXPECT_TRUE(NumeroInLista(f, 12));
+    EXPECT_FALSE(NumeroInLista(f, 1));
+    EXPECT_FALSE(NumeroInLista(f, 4));
+}
+
+TEST_F(StampaDocumentiTest, PeriodFilterByMonthQuarterAndDaysAroundTheWorkingDate)
+{
+    FiltriDocumenti f;
+    f.unSoloDocumento = false;
+    f.periodoVisibile = true;
+    f.dataLavoro = QDate(2024, 3, 1);
+    docstore::Rec_TestFatt2v t;
+    t.DGG = 29;
+    t.DMM = 2;
+    t.DAA = 2024;
+    struct Caso {
+        int periodo;
+        bool atteso;
+    };
+    for (const Caso c : std::vector<Caso>{{0, true},
+                                          {2, true},
+                                          {3, false},
+                                          {13, true},
+                                          {14, false},
+                                          {17, true},
+                                          {19, true},
+                                          {18, false},
+                                          {20, false}}) {
+        SCOPED_TRACE(c.periodo);
+        f.periodo = c.periodo;
+        EXPECT_EQ(DocumentoNelPeriodo(f, t), c.atteso);
+    }
+}
+
+TEST_F(StampaDocumentiTest, CreditNotesAndSplitPaymentAmounts)
+{
+    docstore::Rec_TestFatt2v t;
+    t.TOT_FATTURA = 122;
+    t.TOT_IMPOSTA = 22;
+    t.TotaleRitAcc = 10;
+    ImportiPN i = ImportiPrimaNota(t);
+    EXPECT_DOUBLE_EQ(i.totale, 132);
+    EXPECT_DOUBLE_EQ(i.imposta, 22);
+    EXPECT_DOUBLE_EQ(i.imponibile, 110);
+    t.NotaCreditoOk = true;
+    i = ImportiPrimaNota(t);
+    EXPECT_DOUBLE_EQ(i.totale, -132);
+    EXPECT_DOUBLE_EQ(i.imposta, -22);
+    EXPECT_DOUBLE_EQ(i.imponibile, -110);
+    t.NotaCreditoOk = false;
+    t.SplitPaymentOk = true;
+    EXPECT_DOUBLE_EQ(ImportiPrimaNota(t).imponibile, 132);
+    EXPECT_EQ(TipoContabileDoc(1), 4);
+    EXPECT_EQ(TipoContabileDoc(2), 3);
+    EXPECT_EQ(TipoContabileDoc(5), -1);
+}
+
+TEST_F(StampaDocumentiTest, PostingWritesCashBookAndDueDatesAndSetsTheBits)
+{
+    for (int n = 1; n <= 3; ++n)
+        scriviFattura(n, 4, n == 2);
+    const EsitoStampaDocumenti e = StampaAggiornaDocumenti(opzioni(1, 3));
+    EXPECT_EQ(e.contabilizzati, 3);
+    EXPECT_EQ(e.conErrori, 0);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const docstore::Rec_TestFatt2v t = testata(n);
+        EXPECT_EQ(t.ScaricatoMag, 4 + 8);
+        EXPECT_EQ(t.sRegPnotaDoc2, u"S|04|EIF01|S|05|EIF01|S|06|EIF01|"_s);
+        EXPECT_EQ(t.StampatoDoc3, 0);
+        const QByteArray nome = "Cliente" + QByteArray::number(n);
+        for (const char* conto : {"04", "05", "06"})
+            EXPECT_EQ(occorrenze(mese(QString::fromLatin1(conto), 4), nome), 1) << conto;
+        EXPECT_EQ(occorrenze(scadenze(), nome), 1);
+    }
+    // The credit note posts negative amounts.
+    EXPECT_TRUE(mese(u"06"_s, 4).contains("-1.22000000000000E+0002"));
+    EXPECT_TRUE(mese(u"04"_s, 4).contains("-1.00000000000000E+0002"));
+
+    // A second run asks before posting again only with the stock box; without it the bits
+    // already set keep their steps and nothing is posted twice by mistake of the flags.
+    EXPECT_FALSE(QFile::exists(MarcaAnnullaContabilizzazione(m_a)));
+    EXPECT_FALSE(QFile::exists(MarcaConfermaContabilizzazione(m_a)));
+}
+
+TEST_F(StampaDocumentiTest, Issue57_AFailedAccountKeepsOnlyItsOwnDocumentUnposted)
+{
+    scriviFattura(1);
+    scriviFattura(2, 5);
+    scriviFattura(3);
+    // The May file of account 05 cannot be written: a folder stands in its place.
+    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaPrimaNota + u"M0500005.24"_s));
+    const EsitoStampaDocumenti e = StampaAggiornaDocumenti(opzioni(1, 3));
+    EXPECT_EQ(e.conErrori, 1);
+    EXPECT_EQ(testata(1).ScaricatoMag, 4 + 8);
+    // Its due dates went in; its cash-book rows were undone, so the next run can post them.
+    EXPECT_EQ(testata(2).ScaricatoMag, 8);
+    EXPECT_EQ(testata(3).ScaricatoMag, 4 + 8);
+    EXPECT_EQ(occorrenze(mese(u"04"_s, 5), "Cliente2"), 0);
+    EXPECT_EQ(occorrenze(mese(u"06"_s, 5), "Cliente2"), 0);
+    EXPECT_EQ(occorrenze(mese(u"04"_s, 4), "Cliente3"), 1);
+    bool errore = false;
+    for (const QString& t : m_rec.texts())
+        errore = errore || (t.contains(u"§§§ Nell'aggiornamento della Prima Nota [conti:"_s) &&
+                            t.contains(u"Cliente2"_s));
+    EXPECT_TRUE(errore) << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(StampaDocumentiTest, Issue57_AReadOnlyUserPostsNothing)
+{
+    scriviFattura(1);
+    shell::statoUtenti().ControlloAccessiOk = true;
+    shell::statoUtenti().AccessiUtente[1] = QString(30, u'N');
+    shell::statoAccessi().UtenteCorrente = u"MARIO"_s;
+    shell::statoAccessi().NumeroUtenteCorrente = 1;
+    const EsitoStampaDocumenti e = StampaAggiornaDocumenti(opzioni(1, 1));
+    EXPECT_TRUE(e.aggiornamentiNegati);
+    EXPECT_EQ(e.contabilizzati, 0);
+    EXPECT_EQ(testata(1).ScaricatoMag, 0);
+    EXPECT_TRUE(mese(u"04"_s, 4).isEmpty());
+    EXPECT_TRUE(scadenze().isEmpty());
+
+    // Free on the documents but without the cash book's right on account 05.
+    shell::statoUtenti().AccessiUtente[1] = QString(12, u'L') + u'B' + QString(17, u'L');
+    const EsitoStampaDocumenti e2 = StampaAggiornaDocumenti(opzioni(1, 1));
+    EXPECT_TRUE(e2.aggiornamentiNegati);
+    EXPECT_TRUE(mese(u"04"_s, 4).isEmpty());
+    shell::statoUtenti().AccessiParziali[1] = u"P04 P05 P06"_s;
+    const EsitoStampaDocumenti e3 = StampaAggiornaDocumenti(opzioni(1, 1));
+    EXPECT_FALSE(e3.aggiornamentiNegati);
+    EXPECT_EQ(testata(1).ScaricatoMag, 4 + 8);
+}
+
+TEST_F(StampaDocumentiTest, Issue57_ThePrintedFlagOnlyForADocumentThatPrinted)
+{
+    scriviFattura(1);
+    scriviFattura(2);
+    OpzioniStampaDocumenti o = opzioni(1, 2);
+    o.aggiorna = false;
+    o.nonStampare = false;
+    o.moduloFile = u"Fattura.Pdp"_s;
+    QStringList moduli;
+    o.passi.stampa = [&](const QString& modulo) {
+        moduli << modulo;
+        return docstore::stato().LetNumDoc == 2;
+    };
+    const EsitoStampaDocumenti e = StampaAggiornaDocumenti(o);
+    EXPECT_EQ(e.stampati, 1);
+    EXPECT_EQ(moduli, QStringList({u"Fattura.Pdp"_s, u"Fattura.Pdp"_s}));
+    EXPECT_EQ(testata(1).StampatoDoc3, 0);
+    EXPECT_EQ(testata(2).StampatoDoc3, 1);
+}
+
+TEST_F(StampaDocumentiTest, Issue57_AKilledPostingRunLeavesEachDocumentWholeOrUntouched)
+{
+    for (int n = 1; n <= 2; ++n)
+        scriviFattura(n);
+    int chiamata = 1;
+    for (;; ++chiamata) {
+        SCOPED_TRACE(chiamata);
+        const testsupport::ChildOutcome esito = testsupport::runInChild([&](QByteArray&) {
+            platform::injectFileFault(chiamata, platform::FileFault::Kill);
+            (void)StampaAggiornaDocumenti(opzioni(1, 2));
+            platform::injectFileFault(0);
+            return 0;
+        });
+        const bool ucciso = esito.signal == SIGKILL;
+        // The next run settles what the killed one left, then checks each document.
+        ASSERT_TRUE(RecuperaContabilizzazione(m_a).ok);
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(n);
+            const docstore::Rec_TestFatt2v t = testata(n);
+            const QByteArray nome = "Cliente" + QByteArray::number(n);
+            const int atteso = t.ScaricatoMag == 0 ? 0 : 1;
+            EXPECT_TRUE(t.ScaricatoMag == 0 || t.ScaricatoMag == 12) << int(t.ScaricatoMag);
+            for (const char* conto : {"04", "05", "06"})
+                EXPECT_EQ(occorrenze(mese(QString::fromLatin1(conto), 4), nome), atteso) << conto;
+            EXPECT_EQ(occorrenze(scadenze(), nome), atteso);
+        }
+        // Back to the unposted state for the next kill point.
+        for (int n = 1; n <= 2; ++n)
+            scriviFattura(n);
+        for (const char* conto : {"04", "05", "06"}) {
+            QFile::remove(base::cartelle().CartellaPrimaNota + u"M04000"_s +
+                          QString::fromLatin1(conto) + u".24"_s);
+            QFile::remove(base::cartelle().CartellaPrimaNota + u"SLD000"_s +
+                          QString::fromLatin1(conto) + u".24"_s);
+        }
+        QFile::remove(base::cartelle().CartellaScadenze + u"GSCA0001.DAT"_s);
+        if (!ucciso) {
+            EXPECT_TRUE(esito.exited);
+            break;
+        }
+        ASSERT_LT(chiamata, 2000);
+    }
+    EXPECT_GT(chiamata, 10);
+}
+
+TEST_F(StampaDocumentiTest, CommitMarkRoundTripsAndRefusesAnythingElse)
+{
+    const ConfermaContabilizzazione c{12, 13, true, u"S|04|EIF01|N|||S|06|È01|"_s};
+    const QByteArray b = ScriviConfermaContabilizzazione(c);
+    EXPECT_EQ(b, QByteArray("12\r\n13\r\n1\r\nS|04|EIF01|N|||S|06|\xc8"
+                            "01|\r\n"));
+    EXPECT_EQ(LeggiConfermaContabilizzazione(b), c);
+    EXPECT_EQ(LeggiConfermaContabilizzazione("5\n4\n0\n\n"),
+              (ConfermaContabilizzazione{5, 4, false, {}}));
+    for (const char* guasto :
+         {"", "12\r\n13\r\n1\r\n", "12\r\n13\r\n1\r\nx", "0\r\n1\r\n1\r\n\r\n",
+          "1\r\n16\r\n1\r\n\r\n", "1\r\n-1\r\n1\r\n\r\n", "1\r\n2\r\n2\r\n\r\n",
+          "a\r\n2\r\n1\r\n\r\n", "1\r\n2\r\n1\r\nx\r\ny\r\n"}) {
+        SCOPED_TRACE(guasto);
+        EXPECT_FALSE(LeggiConfermaContabilizzazione(QByteArray(guasto)));
+    }
+}
