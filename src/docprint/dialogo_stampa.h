@@ -4,6 +4,7 @@
 // it: range, filters, modes, the "print also" mask and the cash-book posting rows.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -135,5 +136,30 @@ inline constexpr QStringView TestoRegistrazioniAzzerato = u"S|||S|||S|||";
 [[nodiscard]] QString TestoRegistrazioniDaLeggere(const QString& testata, const QString& condiviso);
 /// Every checked row has an account and a code, and one row is checked.
 [[nodiscard]] bool RegistrazioniComplete(const RegistrazioniPN& righe);
+
+}  // namespace docprint
+
+namespace docprint {
+
+/// The caption of a mode, before the type's name ("Stampa", "Contabilizza documento -").
+[[nodiscard]] QString TitoloModo(int modo);
+/// The object name of the command that takes the place of "Stampa" in a mode; empty when
+/// none does.
+[[nodiscard]] QString ComandoModo(int modo);
+/// The help page of a mode and type.
+[[nodiscard]] QString PaginaAiutoStampa(int modo, int tipo);
+/// The items of the period combo, index 0..22.
+[[nodiscard]] QStringList VociPeriodo();
+/// The caption beside the period combo.
+[[nodiscard]] QString EtichettaPeriodo(int periodo);
+/// The items of the export format choice, in order.
+[[nodiscard]] QStringList VociFormatoEsporta();
+/// The export format number of an item's text; 0 for any other.
+[[nodiscard]] int FormatoEsportaDaTesto(const QString& voce);
+
+/// What a module name resolves to while no automatic rule applies: the name of module 1-5,
+/// else 6; "_Pdf" for the pdf version; "Vuoto" when empty; ".Pdp" with the extension.
+[[nodiscard]] QString NomeModuloSemplice(const std::array<QString, 6>& nomi, int modulo, bool pdf,
+                                         bool estensione);
 
 }  // namespace docprint

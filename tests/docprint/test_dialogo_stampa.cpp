@@ -127,3 +127,57 @@ TEST(DialogoStampa, PostingRowsAreCompleteOnlyWithAccountAndCode)
         RegistrazioniComplete(RigheRegistrazioniPN(TestoRegistrazioniAzzerato.toString())));
     EXPECT_TRUE(RegistrazioniComplete(RigheRegistrazioniPN(u"N|||S|05|IVA|N|||"_s)));
 }
+
+TEST(DialogoStampa, EachModeHasItsCaptionAndCommand)
+{
+    struct Caso {
+        int modo;
+        const char16_t* titolo;
+        const char16_t* comando;
+    };
+    const std::vector<Caso> casi = {
+        {0, u"Esporta", u"Button_Exp"},
+        {1, u"Stampa", u"BitBtn1_St"},
+        {2, u"Creazione Filconad", u""},
+        {3, u"Crea il documento in formato Elettronico -", u"Button_Elct"},
+        {4, u"Invia documento tramite pec", u""},
+        {5, u"Contabilizza documento -", u"BitBtn6b_ScarDoc"},
+        {6, u"Crea documento in PDF", u"BitBtn_Pdf"},
+        {7, u"Invia documento per Email", u"Button_Email"},
+        {9, u"Creazione Filconad", u""},
+        {12, u"Esporta", u"Button_Exp"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.modo);
+        EXPECT_EQ(TitoloModo(c.modo), QString::fromUtf16(c.titolo));
+        EXPECT_EQ(ComandoModo(c.modo), QString::fromUtf16(c.comando));
+    }
+    EXPECT_EQ(PaginaAiutoStampa(0, 3), u"vendite\\esporta_documenti.html"_s);
+    EXPECT_EQ(PaginaAiutoStampa(5, 6), u"acquisti\\stampa_ddt_ac.html"_s);
+    EXPECT_EQ(PaginaAiutoStampa(9, 1), u"vendite\\crea_file_filconad.html"_s);
+}
+
+TEST(DialogoStampa, PeriodItemsAndCaptions)
+{
+    const QStringList v = VociPeriodo();
+    ASSERT_EQ(v.size(), 23);
+    EXPECT_EQ(v[13], u"I° Trimestre"_s);
+    EXPECT_EQ(v[21], u"Domani "_s);
+    EXPECT_EQ(EtichettaPeriodo(4), u"solo mese di"_s);
+    EXPECT_EQ(EtichettaPeriodo(15), u"solo il"_s);
+    EXPECT_EQ(EtichettaPeriodo(17), u"solo"_s);
+    EXPECT_EQ(EtichettaPeriodo(19), u"periodo"_s);
+    EXPECT_EQ(FormatoEsportaDaTesto(u"txt (Datev)"_s), 7);
+    EXPECT_EQ(FormatoEsportaDaTesto(u"Tarvo"_s), 0);
+}
+
+TEST(DialogoStampa, AModuleWithoutANameIsTheEmptyLayout)
+{
+    std::array<QString, 6> nomi{u"FAT01"_s, u"-"_s, {}, u"DDT.Pdp"_s, u"X"_s, u"COPIA"_s};
+    EXPECT_EQ(NomeModuloSemplice(nomi, 1, false, true), u"FAT01.Pdp"_s);
+    EXPECT_EQ(NomeModuloSemplice(nomi, 1, true, false), u"FAT01_Pdf"_s);
+    EXPECT_EQ(NomeModuloSemplice(nomi, 2, false, true), u"Vuoto.Pdp"_s);
+    EXPECT_EQ(NomeModuloSemplice(nomi, 3, true, true), u"Vuoto.Pdp"_s);
+    EXPECT_EQ(NomeModuloSemplice(nomi, 4, false, true), u"DDT.Pdp"_s);
+    EXPECT_EQ(NomeModuloSemplice(nomi, 9, false, false), u"COPIA"_s);
+}
