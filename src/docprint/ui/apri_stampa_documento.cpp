@@ -3,22 +3,32 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/multiutente.h"
+#include "base/percorsi_condivisi.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/lista_conti.h"
 #include "cashbook/registrazioni_documento.h"
+#include "cashbook/ui/form_psccmov.h"
 #include "docprint/file_layout.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/form_mod_pdp.h"
+#include "docprint/ui/stampa_layout.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/ui/form_scaden.h"
+#include "report/scelta_file.h"
+#include "report/tabella.h"
+#include "report/ui/stampa_tabella.h"
 #include "shell/accessi.h"
+#include "shell/ui/form_leggi_pdp.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -116,17 +126,90 @@ void ImpostaServiziStampa(ContestoStampa& c)
         const QString percorso = base::cartelle().CartellaParametri + file;
         return QFileInfo::exists(percorso) ? ReadLayoutTitle(percorso) : QString();
     };
+    c.sfogliaModulo = [](int modulo, const QString& attuale, bool elenco) {
+        if (elenco) {
+            const QString nome = shell::ui::ScegliModelloDocumento(attuale, false);
+            return nome == attuale ? QString() : nome;
+        }
+        const QString scelto = QFileDialog::getOpenFileName(
+            QApplication::activeWindow(),
+            u"Parametri per la stampa su modulo prestampato "_s + QString::number(modulo),
+            base::cartelle().CartellaParametri + attuale, u"File Parametri (*.Pdp *.pdp)"_s);
+        return scelto.isEmpty() ? QString() : QFileInfo(scelto).completeBaseName();
+    };
     c.modificaLayout = [](const QString& file) {
         QString nome = file;
         if (nome.endsWith(u".pdp"_s, Qt::CaseInsensitive))
             nome.chop(4);
         (void)EditLayoutFile(nome, u"Pdp"_s, 0, parametriCorrenti().numero[214] != 0, 0, 0);
     };
+    c.scegliCodice = [](const QString& conto, QString& codice) {
+        const cashbook::ContoAttivoScope scope;
+        cashbook::AttivaContoDaVoce(conto);
+        return cashbook::ui::ScegliCodice(false, false, false, codice);
+    };
+    c.scegliCodiceScadenze = [](QString& codice) {
+        const QString scelto =
+            report::ScegliValoreTabella(u"Codice Scadenze"_s, u"Codice Scadenze"_s,
+                                        u"ScadFat1.tab"_s, codice, true, true, false, 0);
+        if (scelto.trimmed().isEmpty())
+            return false;
+        codice = scelto.trimmed();
+        return true;
+    };
+    c.visualizzaScadenzario = [](const QString& codice) {
+        const QString salvato = docstore::statoScadenze().CodiceScadenzarioAttivo;
+        (void)docstore::ImpostaScadenzario(codice.toInt());
+        const QString blocco = docstore::NomeBloccoFileScadenze();
+        if (base::AttendiBloccoArchivioTitolo(blocco, u"Scadenze"_s)) {
+            docstore::CaricaScadenze();
+            (void)docstore::ui::ApriScadenzario(true, false, u"scadenze\\in_scadenza.html"_s);
+            base::SbloccaArchivio(blocco);
+        }
+        docstore::statoScadenze().CodiceScadenzarioAttivo = salvato;
+    };
+    c.apriCartella = [](int modo, int formato) {
+        const base::Cartelle& k = base::cartelle();
+        QString cartella = k.CartellaScambio;
+        if (modo == 0 && formato == 3)
+            cartella = base::CartellaFileCsv();
+        else if ((modo == 0 && formato >= 4 && formato <= 6) || modo == 2 || modo == 9)
+            cartella = base::CartellaFileEdi();
+        else if (modo == 3)
+            cartella = k.CartellaXmlFatture;
+        report::EsploraCartella(cartella);
+    };
     c.descrizioneCodice = [](const QString& conto, const QString& codice) {
         const cashbook::ContoAttivoScope scope;
         cashbook::AttivaContoDaVoce(conto);
         return cashbook::DescrizioneCodiceDaFile(codice);
     };
+}
+
+bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, int n)
+{
+    docstore::StatoDocumenti& st = docstore::stato();
+    st.TipoDocCorrente = o.tipo;
+    st.AnnoDocCorrente = o.anno;
+    (void)docstore::ImpostaSerieDoc(o.tipo, o.serie);
+    st.LetNumDoc = n;
+    if (n <= 0 || !docstore::LeggiDocumento() || st.RecKey.Stato != u'N' ||
+        !shell::AccessoDocumento())
+        return false;
+    DocumentoLayout d;
+    d.tipo = o.tipo;
+    d.serie = o.serie;
+    d.testata = st.Testata.REC;
+    d.righe = st.Righe;
+    d.parametri = st.ParametriDoc;
+    if (!PrintLayoutDocument(file, true, false, true, o.raggruppaArticoli, d, OpzioniProgramma()))
+        return false;
+    report::ui::BitmapAnteprima() = AnteprimaBitmap();
+    const QString titolo = docstore::NomeTipoDoc(o.tipo, d.testata.TipoDocForn2) + u' ' +
+                           QString::number(n).rightJustified(4, u'0') + u'-' +
+                           QString::number(o.anno % 100).rightJustified(4, u'0');
+    report::ui::MostraAnteprimaImmagine(false, titolo, 0, 0, 0, 0, 0);
+    return true;
 }
 
 void ApriStampaDocumento(int tipo, int posizione, int modo, const QString& numeri, int azione)

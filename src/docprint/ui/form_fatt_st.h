@@ -230,6 +230,9 @@ private:
     QPushButton* m_pdfInCart = nullptr;
 };
 
+/// The program's preview: document n read from its archive, drawn through file and shown.
+bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, int n);
+
 /// The dialog over the store's document type and position in a mode (0..9) with the
 /// caller's action (1..6); numbers is the list of mode 8. Mode 4 runs the PEC job without
 /// showing the dialog.
