@@ -238,7 +238,7 @@ TEST_F(FormFattStTest, ModeEightWithNumbersOpensOnTheList)
 TEST_F(FormFattStTest, RangeAndPeriodReachTheJob)
 {
     TFormFattSt f(contesto(1));
-    EXPECT_EQ(trova<QLabel>(f, u"Label17"_s)->text(), u"ROSSI && C."_s);
+    EXPECT_EQ(trova<QLabel>(f, u"Label17"_s)->text(), u"ROSSI & C."_s);
     EXPECT_FALSE(vista(f, u"ComboBox_Per"_s));
     trova<QRadioButton>(f, u"RadioButton4"_s)->click();
     EXPECT_TRUE(vista(f, u"ComboBox_Per"_s));
@@ -385,6 +385,13 @@ TEST_F(FormFattStTest, InstalmentsPageComputesTypesAndCopiesIntoARegister)
     EXPECT_EQ(trova<QLineEdit>(f, u"Edit1"_s)->text(), u"3"_s);
     EXPECT_EQ(trova<QLabel>(f, u"Label7"_s)->text(), u"Fattura N° 12 del 10/01/2024"_s);
     EXPECT_EQ(trova<QComboBox>(f, u"ComboBox1"_s)->currentText(), u"Banca"_s);
+    f.resize(1000, 600);
+    f.show();
+    const int larghezza = griglia->viewport()->width();
+    EXPECT_NEAR(griglia->columnWidth(2), larghezza * 0.3, 2);
+    EXPECT_NEAR(griglia->columnWidth(0) + griglia->columnWidth(1) + griglia->columnWidth(2) +
+                    griglia->columnWidth(3) + griglia->columnWidth(4),
+                larghezza, 2);
 
     EXPECT_FALSE(vista(f, u"Button3"_s));
     trova<QRadioButton>(f, u"RadioGroup2_1"_s)->click();

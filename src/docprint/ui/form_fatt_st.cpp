@@ -37,14 +37,6 @@ bool spuntata(const QCheckBox* c)
     return vista(c) && c->isChecked();
 }
 
-QString conAmpersand(QString t)
-{
-    const qsizetype i = t.indexOf(u'&');
-    if (i >= 0)
-        t.insert(i, u'&');
-    return t;
-}
-
 constexpr char16_t nonDisponibile[] = u"Non disponibile in questa versione del programma";
 
 }  // namespace
@@ -403,9 +395,9 @@ void TFormFattSt::AggiornaDocumentoSelezionato()
         m_testata = m_c.leggiTestata(m_c.tipo, m_anno->value(), serieScelta(), m_numero->value());
     if (m_testata) {
         const docstore::Rec_TestFatt2v& t = *m_testata;
-        m_nomeCliente->setText(conAmpersand(m_c.nomeCliente ? m_c.nomeCliente(t) : QString()));
+        m_nomeCliente->setText(m_c.nomeCliente ? m_c.nomeCliente(t) : QString());
         if (!t.NomeDoc.trimmed().isEmpty())
-            m_nomeDoc->setText(conAmpersand(t.NomeDoc));
+            m_nomeDoc->setText(t.NomeDoc);
         ImpostaOpzioniAggiornamento(t.ScaricatoMag);
         if (t.ScaricatoMag != 0)
             m_giaContabilizzato->setText(u"Già contabilizzato"_s);

@@ -211,6 +211,31 @@ void PaginaAnticipo::uscitaCella(int riga, int colonna)
     }
 }
 
+void PaginaAnticipo::larghezzeColonne()
+{
+    const int w = m_griglia->viewport()->width();
+    const int stretta = int(w * 0.12);
+    const int data = int(w * 0.3);
+    const int pagato = int(w * 0.07);
+    m_griglia->setColumnWidth(0, stretta);
+    m_griglia->setColumnWidth(1, stretta);
+    m_griglia->setColumnWidth(2, data);
+    m_griglia->setColumnWidth(4, pagato);
+    m_griglia->setColumnWidth(3, std::max(0, w - 2 * stretta - data - pagato));
+}
+
+void PaginaAnticipo::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    larghezzeColonne();
+}
+
+void PaginaAnticipo::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    larghezzeColonne();
+}
+
 bool PaginaAnticipo::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == m_griglia && evento->type() == QEvent::KeyPress) {
@@ -249,7 +274,10 @@ void PaginaAnticipo::RiportaScadenze()
         base::MostraErrore(u"Valore numerico errato ("_s + e.importoErrato + u")"_s);
         return;
     }
-    if (e.aggiunte > 0)
+    if (e.fallito)
+        base::MostraErrore(u"Le Scadenze sono state riportate solo in parte ("_s +
+                           QString::number(e.aggiunte) + u")"_s);
+    else if (e.aggiunte > 0)
         base::MostraMessaggio(u"Le Scadenze sono state riportate"_s);
 }
 

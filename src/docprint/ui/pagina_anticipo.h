@@ -51,11 +51,14 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     void riempi(const std::vector<RataAnticipo>& rate);
     void uscitaCella(int riga, int colonna);
     void aggiornaCalcola();
+    void larghezzeColonne();
 
     std::vector<docstore::CodS> m_registri;
     docstore::Rec_TestFatt2v m_testata;
