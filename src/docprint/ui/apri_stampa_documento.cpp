@@ -1,8 +1,12 @@
 // The printing dialog's entry routine and its services over the program's data.
 
+#include "archive/archivio.h"
+#include "archive/caricamento.h"
+#include "archive/ui/form_inser.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ui/entry_point.h"
@@ -179,6 +183,25 @@ void ImpostaServiziStampa(ContestoStampa& c)
             cartella = k.CartellaXmlFatture;
         report::EsploraCartella(cartella);
     };
+    c.apriCliente = [](const docstore::Rec_TestFatt2v& t) {
+        archive::StatoArchivi& s = archive::statoArchivi();
+        archive::RecArchivio* arc =
+            docstore::stato().TipoDocCorrente >= 5 ? s.ArchFornitori.get() : s.ArchClienti.get();
+        archive::ELEM* trovato = nullptr;
+        for (archive::ELEM* e = arc ? arc->PE : nullptr; e; e = e->Psucc) {
+            if (e->CodiceInt == t.NOMECLIFATT) {
+                trovato = e;
+                break;
+            }
+            if (e->Psucc == arc->PE)
+                break;
+        }
+        if (!trovato) {
+            base::MostraErrore(u"\""_s + docstore::NomeClienteDoc(t) + u"\" non trovato"_s);
+            return;
+        }
+        (void)archive::ui::ModificaElemento(arc, trovato, 0, false, false);
+    };
     c.descrizioneCodice = [](const QString& conto, const QString& codice) {
         const cashbook::ContoAttivoScope scope;
         cashbook::AttivaContoDaVoce(conto);
@@ -218,6 +241,8 @@ void ApriStampaDocumento(int tipo, int posizione, int modo, const QString& numer
         if (!shell::AccessoModulo(shell::ModuloAccessoDocumento(tipo), false, true))
             return;
         cashbook::AggiornaParametriRegDoc();
+        if (!archive::ArchivioDisponibile(archive::AArtCliFor7))
+            return;
         const docstore::ContestoDocumento salvato = docstore::SalvaContestoDoc();
         const cashbook::ContoAttivoScope contoAttivo;
         docstore::stato().TipoDocCorrente = tipo;
