@@ -1,5 +1,6 @@
 #include "docprint/ui/installa.h"
 
+#include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/form_mod_pdp.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docstore/stato_documenti.h"
@@ -48,6 +49,7 @@ void installa()
         (void)EditLayoutFile(nome, estensione, 0, false, 0, 0);
     };
     s.SalvaComboAusiliario = &SalvaComboAusiliarioEditor;
+    lavoriStampa().anteprima = &AnteprimaDocumento;
 }
 
 }  // namespace docprint::ui

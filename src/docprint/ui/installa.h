@@ -5,7 +5,7 @@
 namespace docprint::ui {
 
 /// Installs the document-model list's preview (PrintLayoutDocument) and layout editor
-/// (EditLayoutFile, SalvaComboAusiliario). Called once at start,
+/// (EditLayoutFile, SalvaComboAusiliario) and the printing dialog's preview. Called once at start,
 /// after docprint::installa().
 void installa();
 

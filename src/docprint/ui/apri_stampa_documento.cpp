@@ -1,0 +1,278 @@
+// The printing dialog's entry routine and its services over the program's data.
+
+#include "archive/archivio.h"
+#include "archive/caricamento.h"
+#include "archive/ui/form_inser.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/percorsi_condivisi.h"
+#include "base/ui/entry_point.h"
+#include "cashbook/codici_movimento.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/lista_conti.h"
+#include "cashbook/registrazioni_documento.h"
+#include "cashbook/ui/form_psccmov.h"
+#include "docprint/file_layout.h"
+#include "docprint/ui/form_fatt_st.h"
+#include "docprint/ui/form_mod_pdp.h"
+#include "docprint/ui/stampa_layout.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/campi_doc.h"
+#include "docstore/file_documento.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "docstore/ui/form_scaden.h"
+#include "report/scelta_file.h"
+#include "report/tabella.h"
+#include "report/ui/stampa_tabella.h"
+#include "shell/accessi.h"
+#include "shell/ui/form_leggi_pdp.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace docprint::ui {
+
+namespace {
+
+docstore::ArchivioDoc archivio(int tipo, int anno, int serie)
+{
+    docstore::ArchivioDoc a;
+    a.tipo = tipo;
+    a.anno = anno;
+    a.serie = serie;
+    a.archivio = docstore::NumArchivioDoc(tipo);
+    a.cartella = base::cartelle().CartellaParametri;
+    return a;
+}
+
+// Values kept while the program runs.
+struct Ricordati {
+    bool raggruppaSempre = false;
+    bool nonPeso = false;
+    std::array<int, 7> formato{};
+    int indiceScadenzario = 0;
+};
+
+Ricordati& ricordati()
+{
+    static Ricordati r;
+    return r;
+}
+
+}  // namespace
+
+void ImpostaServiziStampa(ContestoStampa& c)
+{
+    const base::Impostazioni& imp = base::impostazioni();
+    c.anno = docstore::stato().AnnoDocCorrente;
+    c.serie = docstore::SerieDoc(c.tipo);
+    c.serieDefault = docstore::SerieDefaultDoc(c.tipo);
+    c.nomiSerie.clear();
+    for (int i = 0; i < docstore::NumSerieDoc(c.tipo); ++i)
+        c.nomiSerie << docstore::NomeSerie(c.tipo, i);
+    c.dataLavoro = base::DataInTesto(base::statoDate().GiornoLavoro, base::statoDate().MeseLavoro,
+                                     base::statoDate().AnnoLavoro);
+    c.pecAttiva = imp.OpzioneSys171;
+    c.portale = imp.OpzioneSys192;
+    c.conti = cashbook::VociContiCombo(true);
+    c.lavori = lavoriStampa();
+    c.registrazioniCondivise = imp.ParametriRegDoc;
+    const Ricordati& r = ricordati();
+    c.raggruppaSempre = r.raggruppaSempre;
+    c.nonPeso = r.nonPeso;
+    c.formatoEsporta = r.formato[std::size_t(std::clamp(c.tipo - 1, 0, 6))];
+    c.indiceScadenzario = r.indiceScadenzario;
+    docprint::CaricaParametriTipoDocumento();
+    c.parametri = parametriCorrenti();
+
+    c.nomeTipo = [](int tipo, const docstore::Rec_TestFatt2v* t) {
+        return docstore::NomeTipoDoc(tipo, t ? t->TipoDocForn2 : 0);
+    };
+    c.ultimoDocumento = [](int tipo, int anno, int serie) {
+        const docstore::ProssimoNumero p =
+            docstore::LeggiProssimoNumDoc(archivio(tipo, anno, serie));
+        return p.ok ? p.posizione - 1 : 0;
+    };
+    c.leggiTestata = [](int tipo, int anno, int serie,
+                        int pos) -> std::optional<docstore::Rec_TestFatt2v> {
+        const docstore::LetturaDocumento l = docstore::LeggiTestataDoc(
+            archivio(tipo, anno, serie), pos, docstore::impostazioniArchivio());
+        if (l.bloccato || !l.doc.esito.ok || l.doc.key.Stato != u'N' || !l.doc.stessoDocumento())
+            return std::nullopt;
+        docstore::stato().LetNumDoc = pos;
+        docstore::stato().RecKey = l.doc.key;
+        docstore::stato().Testata = l.doc.testata;
+        if (!shell::AccessoDocumento())
+            return std::nullopt;
+        return l.doc.testata.REC;
+    };
+    c.nomeCliente = [](const docstore::Rec_TestFatt2v& t) { return docstore::NomeClienteDoc(t); };
+    c.numeroFattura = [](const docstore::Rec_TestFatt2v& t) {
+        return docstore::TestoNumFattura(t, docstore::stato().ParametriDoc.NumerazioneAlfaOk);
+    };
+    c.salvaParametri = [](const ParametriDocumento& p) {
+        const ContestoParametri cp = contestoParametriCorrente();
+        parametriCorrenti() = p;
+        (void)SalvaParametriDocumento(docstore::NomeFileSysDoc(cp.tipo, cp.serie), p);
+    };
+    c.registri = [] {
+        docstore::CaricaScadenzari();
+        return docstore::statoScadenze().ListaScadenzari;
+    };
+    c.titoloLayout = [](const QString& file) {
+        const QString percorso = base::cartelle().CartellaParametri + file;
+        return QFileInfo::exists(percorso) ? ReadLayoutTitle(percorso) : QString();
+    };
+    c.sfogliaModulo = [](int modulo, const QString& attuale, bool elenco) {
+        if (elenco) {
+            const QString nome = shell::ui::ScegliModelloDocumento(attuale, false);
+            return nome == attuale ? QString() : nome;
+        }
+        const QString scelto = QFileDialog::getOpenFileName(
+            QApplication::activeWindow(),
+            u"Parametri per la stampa su modulo prestampato "_s + QString::number(modulo),
+            base::cartelle().CartellaParametri + attuale, u"File Parametri (*.Pdp *.pdp)"_s);
+        return scelto.isEmpty() ? QString() : QFileInfo(scelto).completeBaseName();
+    };
+    c.modificaLayout = [](const QString& file) {
+        QString nome = file;
+        if (nome.endsWith(u".pdp"_s, Qt::CaseInsensitive))
+            nome.chop(4);
+        (void)EditLayoutFile(nome, u"Pdp"_s, 0, parametriCorrenti().numero[214] != 0, 0, 0);
+    };
+    c.scegliCodice = [](const QString& conto, QString& codice) {
+        const cashbook::ContoAttivoScope scope;
+        cashbook::AttivaContoDaVoce(conto);
+        return cashbook::ui::ScegliCodice(false, false, false, codice);
+    };
+    c.scegliCodiceScadenze = [](QString& codice) {
+        const QString scelto =
+            report::ScegliValoreTabella(u"Codice Scadenze"_s, u"Codice Scadenze"_s,
+                                        u"ScadFat1.tab"_s, codice, true, true, false, 0);
+        if (scelto.trimmed().isEmpty())
+            return false;
+        codice = scelto.trimmed();
+        return true;
+    };
+    c.visualizzaScadenzario = [](const QString& codice) {
+        const QString salvato = docstore::statoScadenze().CodiceScadenzarioAttivo;
+        (void)docstore::ImpostaScadenzario(codice.toInt());
+        const QString blocco = docstore::NomeBloccoFileScadenze();
+        if (base::AttendiBloccoArchivioTitolo(blocco, u"Scadenze"_s)) {
+            docstore::CaricaScadenze();
+            (void)docstore::ui::ApriScadenzario(true, false, u"scadenze\\in_scadenza.html"_s);
+            base::SbloccaArchivio(blocco);
+        }
+        docstore::statoScadenze().CodiceScadenzarioAttivo = salvato;
+    };
+    c.apriCartella = [](int modo, int formato) {
+        const base::Cartelle& k = base::cartelle();
+        QString cartella = k.CartellaScambio;
+        if (modo == 0 && formato == 3)
+            cartella = base::CartellaFileCsv();
+        else if ((modo == 0 && formato >= 4 && formato <= 6) || modo == 2 || modo == 9)
+            cartella = base::CartellaFileEdi();
+        else if (modo == 3)
+            cartella = k.CartellaXmlFatture;
+        report::EsploraCartella(cartella);
+    };
+    c.apriCliente = [](const docstore::Rec_TestFatt2v& t) {
+        archive::StatoArchivi& s = archive::statoArchivi();
+        archive::RecArchivio* arc =
+            docstore::stato().TipoDocCorrente >= 5 ? s.ArchFornitori.get() : s.ArchClienti.get();
+        archive::ELEM* trovato = nullptr;
+        for (archive::ELEM* e = arc ? arc->PE : nullptr; e; e = e->Psucc) {
+            if (e->CodiceInt == t.NOMECLIFATT) {
+                trovato = e;
+                break;
+            }
+            if (e->Psucc == arc->PE)
+                break;
+        }
+        if (!trovato) {
+            base::MostraErrore(u"\""_s + docstore::NomeClienteDoc(t) + u"\" non trovato"_s);
+            return;
+        }
+        (void)archive::ui::ModificaElemento(arc, trovato, 0, false, false);
+    };
+    c.descrizioneCodice = [](const QString& conto, const QString& codice) {
+        const cashbook::ContoAttivoScope scope;
+        cashbook::AttivaContoDaVoce(conto);
+        return cashbook::DescrizioneCodiceDaFile(codice);
+    };
+}
+
+bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, int n)
+{
+    docstore::StatoDocumenti& st = docstore::stato();
+    st.TipoDocCorrente = o.tipo;
+    st.AnnoDocCorrente = o.anno;
+    (void)docstore::ImpostaSerieDoc(o.tipo, o.serie);
+    st.LetNumDoc = n;
+    if (n <= 0 || !docstore::LeggiDocumento() || st.RecKey.Stato != u'N' ||
+        !shell::AccessoDocumento())
+        return false;
+    DocumentoLayout d;
+    d.tipo = o.tipo;
+    d.serie = o.serie;
+    d.testata = st.Testata.REC;
+    d.righe = st.Righe;
+    d.parametri = st.ParametriDoc;
+    if (!PrintLayoutDocument(file, true, false, true, o.raggruppaArticoli, d, OpzioniProgramma()))
+        return false;
+    report::ui::BitmapAnteprima() = AnteprimaBitmap();
+    const QString titolo = docstore::NomeTipoDoc(o.tipo, d.testata.TipoDocForn2) + u' ' +
+                           QString::number(n).rightJustified(4, u'0') + u'-' +
+                           QString::number(o.anno % 100).rightJustified(4, u'0');
+    report::ui::MostraAnteprimaImmagine(false, titolo, 0, 0, 0, 0, 0);
+    return true;
+}
+
+void ApriStampaDocumento(int tipo, int posizione, int modo, const QString& numeri, int azione)
+{
+    base::ui::entryPoint([&] {
+        if (!shell::AccessoModulo(shell::ModuloAccessoDocumento(tipo), false, true))
+            return;
+        cashbook::AggiornaParametriRegDoc();
+        if (!archive::ArchivioDisponibile(archive::AArtCliFor7))
+            return;
+        const docstore::ContestoDocumento salvato = docstore::SalvaContestoDoc();
+        const cashbook::ContoAttivoScope contoAttivo;
+        docstore::stato().TipoDocCorrente = tipo;
+        ContestoStampa c;
+        c.tipo = tipo;
+        c.posizione = posizione;
+        c.modo = modo;
+        c.numeri = numeri;
+        ImpostaServiziStampa(c);
+        {
+            TFormFattSt f(std::move(c), QApplication::activeWindow());
+            if (f.contesto().modo == 4)
+                (void)f.EseguiAzione(int(AzioneStampa::Pec));
+            else {
+                if (f.EseguiAzione(azione))
+                    f.exec();
+                ContestoStampa valori;
+                f.registraValori(valori);
+                Ricordati& r = ricordati();
+                r.raggruppaSempre = valori.raggruppaSempre;
+                r.nonPeso = valori.nonPeso;
+                r.formato[std::size_t(std::clamp(tipo - 1, 0, 6))] = valori.formatoEsporta;
+                r.indiceScadenzario = valori.indiceScadenzario;
+                if (valori.registrazioniCondivise != base::impostazioni().ParametriRegDoc &&
+                    !valori.registrazioniCondivise.isEmpty())
+                    base::impostazioni().ParametriRegDoc = valori.registrazioniCondivise;
+            }
+        }
+        (void)docstore::RipristinaContestoDoc(salvato);
+    });
+}
+
+}  // namespace docprint::ui

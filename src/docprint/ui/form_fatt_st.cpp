@@ -1,0 +1,653 @@
+#include "docprint/ui/form_fatt_st.h"
+
+#include "base/messaggi.h"
+#include "base/ui/controlli_comuni.h"
+#include "docprint/ui/pagina_anticipo.h"
+#include "docprint/ui/pagina_modulo.h"
+#include "docprint/ui/pagina_prima_nota.h"
+#include "shell/ui/contratto_finestra.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace docprint::ui {
+
+namespace {
+
+bool vista(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+bool spuntata(const QCheckBox* c)
+{
+    return vista(c) && c->isChecked();
+}
+
+constexpr char16_t nonDisponibile[] = u"Non disponibile in questa versione del programma";
+
+}  // namespace
+
+LavoriStampa& lavoriStampa()
+{
+    static LavoriStampa l;
+    return l;
+}
+
+TFormFattSt::TFormFattSt(ContestoStampa contesto, QWidget* parent)
+    : QDialog(parent), m_c(std::move(contesto))
+{
+    setObjectName(u"FormFattSt"_s);
+    m_elenco = m_c.modo == 8 && !m_c.numeri.trimmed().isEmpty();
+    if (m_c.modo == 8)
+        m_c.modo = 1;
+    costruisci();
+    PreparaFinestraStampa();
+    m_guardiaSerie = true;
+    m_pagine->setCurrentWidget(m_documento);
+    CambiaBollettario(false);
+    if (m_c.posizione <= 0) {
+        m_c.serie = m_c.serieDefault;
+        if (m_c.serie >= 0 && m_c.serie < int(m_serie.size()))
+            m_serie[std::size_t(m_c.serie)]->setChecked(true);
+        CambiaBollettario(true);
+    } else {
+        m_numero->setValue(m_c.posizione);
+        AggiornaDocumentoSelezionato();
+    }
+    m_editSoloN->setText(m_c.numeri);
+    if (m_elenco && vista(m_piu)) {
+        m_piu->setChecked(true);
+        m_soloN->setChecked(true);
+    }
+    m_elct->setVisible(m_c.tipo == 1 && m_c.modo == 3);
+    m_pec->setVisible(m_c.tipo == 1 && (m_c.modo == 1 || m_c.modo == 4) && m_c.pecAttiva);
+    if (vista(m_edi)) {
+        const int f = m_c.formatoEsporta;
+        m_formati[std::size_t(f >= 0 && f < int(m_formati.size()) ? f : 0)]->setChecked(true);
+    }
+    if (m_c.modo == 5 && vista(m_mag) && !m_mag->isChecked())
+        Button4Click();
+    if (vista(m_raggrAtt)) {
+        m_raggrAtt->setChecked(m_c.raggruppaSempre);
+        m_raggrDef->setChecked(m_c.raggruppaSempre);
+    }
+    m_soloMag->setVisible(m_c.comandiRiservati && (m_c.tipo == 1 || m_c.tipo == 2) &&
+                          m_c.modo == 1);
+    AggiornaVisibilitaDocumento();
+}
+
+TFormFattSt::~TFormFattSt() = default;
+
+void TFormFattSt::costruisci()
+{
+    m_pagine = new QTabWidget(this);
+    m_pagine->setObjectName(u"PageControl1"_s);
+    m_documento = costruisciDocumento();
+    m_pagine->addTab(m_documento, u"Documento"_s);
+    m_modulo = new PaginaModulo(this);
+    m_pagine->addTab(m_modulo, u"Modulo"_s);
+    m_primaNota = new PaginaPrimaNota(this);
+    m_pagine->addTab(m_primaNota, u"Prima Nota"_s);
+    m_anticipo = new PaginaAnticipo(this);
+    m_pagine->addTab(m_anticipo, u"Anticipo Fatture"_s);
+
+    m_stampa = base::ui::makeButton(this, u"BitBtn1_St"_s, u"Stampa"_s);
+    m_anteprima = base::ui::makeButton(this, u"BitBtn8_Ant"_s, u"Anteprima"_s);
+    m_pdf = base::ui::makeButton(this, u"BitBtn_Pdf"_s, u"-> PDF"_s);
+    m_apriPdf = base::ui::makeButton(this, u"Button_ApriPdf"_s, u"Apri"_s);
+    m_email = base::ui::makeButton(this, u"Button_Email"_s, u"Email"_s);
+    m_cliente = base::ui::makeButton(this, u"Button_cl"_s, u"Cliente"_s);
+    m_esporta = base::ui::makeButton(this, u"Button_Exp"_s, u"Esporta"_s);
+    m_apri = base::ui::makeButton(this, u"Button_Apri"_s, u"Apri"_s);
+    m_fil2 = base::ui::makeButton(this, u"Button_Fil2"_s, u"Filconad"_s);
+    m_elct = base::ui::makeButton(this, u"Button_Elct"_s, u"Crea XML"_s);
+    m_contabilizzaB = base::ui::makeButton(this, u"BitBtn6b_ScarDoc"_s, u"Contabilizza"_s);
+    m_pec = base::ui::makeButton(this, u"Button_pec"_s, u"Invio pec"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormFattSt"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+                                     PaginaAiutoStampa(m_c.modo == 8 ? 1 : m_c.modo, m_c.tipo));
+    m_aiuto = shell::ui::helpButton(this, u"BitBtn5"_s);
+    m_chiudi = base::ui::makeButton(this, u"BitBtn2"_s, u"Chiudi"_s);
+    auto* barra = new QHBoxLayout;
+    barra->setObjectName(u"barra"_s);
+    const QString comando = ComandoModo(m_c.modo == 8 ? 1 : m_c.modo);
+    QList<QPushButton*> ordine{m_stampa,    m_esporta, m_elct, m_contabilizzaB,
+                               m_pdf,       m_email,   m_fil2, m_pec,
+                               m_anteprima, m_apriPdf, m_apri, m_cliente};
+    // The mode's command takes the print button's place, first in the bar, and Enter.
+    for (QPushButton* b : ordine)
+        if (b->objectName() == comando) {
+            ordine.removeOne(b);
+            ordine.prepend(b);
+            b->setDefault(true);
+        }
+    if (m_c.modo == 2 || m_c.modo == 9) {
+        ordine.removeOne(m_fil2);
+        ordine.prepend(m_fil2);
+        m_fil2->setDefault(true);
+    }
+    for (QPushButton* b : ordine)
+        barra->addWidget(b);
+    barra->addStretch();
+    barra->addWidget(m_aiuto);
+    barra->addWidget(m_chiudi);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(m_pagine, 1);
+    colonna->addLayout(barra);
+
+    connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
+    const LavoriStampa& l = m_c.lavori;
+    connect(m_stampa, &QPushButton::clicked, this, [this] { BitBtn1_StClick(); });
+    if (!l.stampa)
+        base::ui::markNotAvailable(m_stampa, u"La stampa dei documenti non è disponibile"_s);
+    connect(m_contabilizza, &QPushButton::clicked, this, [this] { BitBtn6_ScarDocClick(); });
+    connect(m_contabilizzaB, &QPushButton::clicked, this, [this] { BitBtn6_ScarDocClick(); });
+    for (QPushButton* b : {m_contabilizza, m_contabilizzaB})
+        if (!l.contabilizza)
+            base::ui::markNotAvailable(b, u"La contabilizzazione non è disponibile"_s);
+    connect(m_soloMag, &QPushButton::clicked, this, [this] { Button_SoloMagClick(); });
+    if (!l.magazzino)
+        base::ui::markNotAvailable(m_soloMag, u"Lo scarico del magazzino non è disponibile"_s);
+    connect(m_anteprima, &QPushButton::clicked, this, [this] { BitBtn8_AntClick(); });
+    if (!l.anteprima)
+        base::ui::markNotAvailable(m_anteprima, u"L'anteprima non è disponibile"_s);
+    collega(m_pdf, l.pdf, false, false);
+    collega(m_pdfInCart, l.pdfInCartella, false, false);
+    collega(m_email, l.email, false, false);
+    collega(m_pec, l.pec, false, false);
+    collega(m_esporta, l.esporta, false, false);
+    collega(m_elct, l.creaXml, false, false);
+    collega(m_fil1, l.filconad, false, false);
+    collega(m_fil2, l.filconad, false, false);
+    collega(m_emailFil, l.emailFilconad, false, false);
+    connect(m_cliente, &QPushButton::clicked, this, [this] {
+        if (m_testata && m_c.apriCliente)
+            m_c.apriCliente(*m_testata);
+    });
+    if (!m_c.apriCliente)
+        base::ui::markNotAvailable(m_cliente, QString::fromUtf16(nonDisponibile));
+    for (QPushButton* b : {m_apri, m_apriPdf}) {
+        connect(b, &QPushButton::clicked, this, [this] {
+            if (m_c.apriCartella)
+                m_c.apriCartella(m_c.modo, formatoScelto());
+        });
+        if (!m_c.apriCartella)
+            base::ui::markNotAvailable(b, QString::fromUtf16(nonDisponibile));
+    }
+
+    m_modulo->titoloLayout = m_c.titoloLayout;
+    m_modulo->sfoglia = m_c.sfogliaModulo;
+    m_modulo->modifica = m_c.modificaLayout;
+    m_modulo->nomeModulo = [this](int k) { return nomeModulo(k, false, m_numero->value()); };
+    m_modulo->salvaDefault = [this] { salvaDefaultModulo(); };
+    m_primaNota->condiviso = [this] { return m_c.registrazioniCondivise; };
+    m_primaNota->salvaCondiviso = [this](const QString& t) { m_c.registrazioniCondivise = t; };
+    m_primaNota->descrizioneCodice = m_c.descrizioneCodice;
+    m_primaNota->scegliCodice = m_c.scegliCodice;
+    m_anticipo->scegliCodice = m_c.scegliCodiceScadenze;
+    m_anticipo->visualizza = m_c.visualizzaScadenzario;
+    connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
+        if (m_pagine->currentWidget() == m_modulo)
+            m_modulo->AggiornaEtichette();
+        if (m_pagine->currentWidget() == m_anticipo) {
+            if (!m_registriCaricati && m_c.registri) {
+                m_anticipo->impostaRegistri(m_c.registri(), m_c.indiceScadenzario);
+                m_registriCaricati = true;
+            }
+            m_anticipo->MostraAnticipoFatture();
+        }
+    });
+}
+
+void TFormFattSt::collega(QPushButton* b, const LavoriStampa::Lavoro& lavoro, bool controllaConti,
+                          bool chiudi)
+{
+    if (!lavoro) {
+        base::ui::markNotAvailable(b, u"Comando non ancora disponibile in questo programma"_s);
+        return;
+    }
+    connect(b, &QPushButton::clicked, this,
+            [this, lavoro, controllaConti, chiudi] { esegui(lavoro, controllaConti, chiudi); });
+}
+
+void TFormFattSt::esegui(const LavoriStampa::Lavoro& lavoro, bool controllaConti, bool chiudi)
+{
+    if (!lavoro)
+        return;
+    if (controllaConti && !ControllaContiPN())
+        return;
+    const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
+    const IntervalloStampa r = IntervalloDocumenti(o);
+    lavoro(o, r);
+    AggiornaDocumentoSelezionato();
+    if (chiudi)
+        accept();
+}
+
+void TFormFattSt::aggiungiPagina(QWidget* pagina, const QString& titolo)
+{
+    m_pagine->addTab(pagina, titolo);
+}
+
+void TFormFattSt::PreparaFinestraStampa()
+{
+    m_guardiaAggiorna = false;
+    m_guardiaSerie = false;
+    m_primaNota->impostaConti(m_c.conti);
+    const ParametriDocumento& p = m_c.parametri;
+    const bool forzaPrezzi = p.numero[514] != 0;
+    m_nid->setVisible(!forzaPrezzi);
+    m_ntt->setVisible(!forzaPrezzi);
+    m_primaNota->LeggiRegistrazioniPN(QString());
+    ImpostaFinestraPerModo();
+    const bool ddt = m_c.tipo == 2 || m_c.tipo == 6;
+    m_contabilizza->setToolTip(
+        ddt ? u"Consente di effettuare la contabilizzazione del documento"_s
+            : u"Consente di effettuare lo scarico e la contabilizzazione del documento"_s);
+    m_contabilizzaB->setToolTip(
+        ddt ? u"Consente di effettuare solo la contabilizzazione del documento senza stamparlo"_s
+            : u"Consente di effettuare solo lo scarico e la contabilizzazione del documento "
+              u"senza stamparlo"_s);
+    m_contabilizzaB->setText(m_contabilizza->text());
+    m_raggrAtt->setText(u"Raggruppa gli Articoli uguali nella stampa"_s);
+    m_modulo->impostaAccountPec(m_c.accountMail);
+    m_modulo->impostaAutomatismi(p.numero[207] != 0 && m_c.tipo == 1,
+                                 p.numero[227] != 0 && p.doc.GestRitContrDoc,
+                                 p.doc.DatoAggModulo > 0);
+    AggiornaVisibilitaDocumento();
+}
+
+void TFormFattSt::ImpostaFinestraPerModo()
+{
+    const int modo = m_c.modo;
+    for (QRadioButton* r : m_serie)
+        r->deleteLater();
+    m_serie.clear();
+    auto* gruppo = new QButtonGroup(m_bollettario);
+    for (int i = 0; i < m_c.nomiSerie.size(); ++i) {
+        auto* r = new QRadioButton(m_c.nomiSerie[i], m_bollettario);
+        r->setObjectName(u"RadioGroup1_"_s + QString::number(i));
+        gruppo->addButton(r, i);
+        m_bollettario->layout()->addWidget(r);
+        m_serie.push_back(r);
+        connect(r, &QRadioButton::clicked, this, [this] { CambiaBollettario(true); });
+    }
+    m_bollettario->setVisible(m_c.nomiSerie.size() > 1);
+    if (m_c.serie >= 0 && m_c.serie < int(m_serie.size()))
+        m_serie[std::size_t(m_c.serie)]->setChecked(true);
+    {
+        const QSignalBlocker b(m_anno);
+        m_anno->setValue(m_c.anno);
+    }
+    const QString nomeTipo = m_c.nomeTipo ? m_c.nomeTipo(m_c.tipo, nullptr) : QString();
+    m_nomeDoc->setText(nomeTipo);
+    const bool aggiornamenti =
+        modo == 1 || modo == 5 || (modo == 4 && m_c.parametri.numero[483] != 0);
+    m_pec->setText(m_c.portale ? u"Portale"_s : u"Invio pec"_s);
+    m_pec->setToolTip(m_c.portale ? u"Contrassegna che la FE è stata caricata sul portale"_s
+                                  : u"Consente di inviare tramite posta certificata il documento "
+                                    u"elettronico"_s);
+    setWindowTitle(TitoloModo(modo) + u' ' + nomeTipo);
+    m_stampa->setVisible(modo == 1);
+    m_esporta->setVisible(modo == 0);
+    m_contabilizzaB->setVisible(false);
+    m_eco->setVisible(m_c.tipo == 1 && aggiornamenti);
+    m_sca->setVisible(vista(m_eco));
+    m_pno->setVisible(vista(m_eco));
+    m_mag->setVisible((m_c.tipo == 1 || m_c.tipo == 2) && aggiornamenti);
+    m_button4->setVisible(vista(m_mag));
+    m_aggiornare->setVisible(vista(m_mag));
+    m_pagine->setTabVisible(m_pagine->indexOf(m_primaNota), vista(m_pno));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_nonStampare, m_raggrAtt, m_label3, m_copie})
+        w->setVisible(modo == 1);
+    m_creaPdf->setVisible(false);
+    m_pdf->setVisible(modo == 1 || modo == 2 || modo == 6 || modo == 9);
+    m_email->setVisible(modo == 1 || modo == 7);
+    m_apri->setVisible(modo == 0 || modo == 3 || modo == 6 || modo == 7);
+    m_apriPdf->setVisible(vista(m_pdf) && !vista(m_apri));
+    m_pdfInCart->setVisible(false);
+    if (modo == 0)
+        m_apri->setToolTip(
+            u"Apre la Cartella di Scambio dove vengono salvati i documenti esportati"_s);
+    else if (modo == 2 || modo == 9)
+        m_apri->setToolTip(u"Apre la Cartella dove vengono memorizzati i file \"Filconad\""_s);
+    else if (modo == 3)
+        m_apri->setToolTip(
+            u"Apre la Cartella di Scambio dove vengono salvati i documenti in "
+            u"formato elettronico (Fatture Elettroniche)"_s);
+    else if (modo == 6 || modo == 7)
+        m_apri->setToolTip(u"Apre la Cartella di Scambio dove vengono salvati i file in PDF"_s);
+    m_unSolo->setVisible(modo != 2 && modo != 9);
+    m_piu->setVisible(modo != 2 && modo != 9);
+    m_label16->setVisible(modo == 2 || modo == 9);
+    const bool qtaMag = m_c.parametri.numero[222] != 0;
+    m_mag->setText(m_c.tipo == 2 && !qtaMag ? u"Quantità Attuale"_s
+                   : qtaMag                 ? u"Q.tà+Magazzino"_s
+                                            : u"Magazzino"_s);
+    const bool vendita = m_c.tipo >= 1 && m_c.tipo <= 4;
+    m_cliente->setText(vendita ? u"Cliente"_s : u"Fornitore"_s);
+    m_cliente->setToolTip(vendita
+                              ? u"Visualizza l'anagrafica del Cliente destinatario del documento"_s
+                              : u"Visualizza l'anagrafica del Fornitore"_s);
+    m_consentiModifica->setVisible(vista(m_mag) || vista(m_eco));
+    ImpostaOpzioniAggiornamento(255);
+    AggiornaVisibilitaDocumento();
+}
+
+int TFormFattSt::serieScelta() const
+{
+    for (std::size_t i = 0; i < m_serie.size(); ++i)
+        if (m_serie[i]->isChecked())
+            return int(i);
+    return m_c.serie;
+}
+
+int TFormFattSt::formatoScelto() const
+{
+    for (std::size_t i = 0; i < m_formati.size(); ++i)
+        if (m_formati[i]->isChecked())
+            return FormatoEsportaDaTesto(m_formati[i]->text());
+    return 0;
+}
+
+void TFormFattSt::CambiaBollettario(bool ricarica)
+{
+    if (!m_guardiaSerie)
+        return;
+    m_guardiaAggiorna = false;
+    if (ricarica) {
+        m_c.serie = serieScelta();
+        ImpostaOpzioniAggiornamento(255);
+    }
+    m_ultimoDocumento =
+        m_c.ultimoDocumento ? std::max(0, m_c.ultimoDocumento(m_c.tipo, m_c.anno, m_c.serie)) : 0;
+    for (QSpinBox* s : {m_da, m_a, m_numero}) {
+        const QSignalBlocker b(s);
+        s->setValue(m_ultimoDocumento);
+    }
+    m_guardiaAggiorna = true;
+    AggiornaDocumentoSelezionato();
+}
+
+void TFormFattSt::AggiornaDocumentoSelezionato()
+{
+    m_nomeCliente->clear();
+    m_giaContabilizzato->clear();
+    m_elct->setEnabled(false);
+    m_pec->setEnabled(false);
+    m_nomeDoc->setText(m_c.nomeTipo ? m_c.nomeTipo(m_c.tipo, nullptr) : QString());
+    m_testata.reset();
+    if (m_guardiaAggiorna && vista(m_numero) && m_numero->value() > 0 && m_c.leggiTestata)
+        m_testata = m_c.leggiTestata(m_c.tipo, m_anno->value(), serieScelta(), m_numero->value());
+    if (m_testata) {
+        const docstore::Rec_TestFatt2v& t = *m_testata;
+        m_nomeCliente->setText(m_c.nomeCliente ? m_c.nomeCliente(t) : QString());
+        if (!t.NomeDoc.trimmed().isEmpty())
+            m_nomeDoc->setText(t.NomeDoc);
+        ImpostaOpzioniAggiornamento(t.ScaricatoMag);
+        if (t.ScaricatoMag != 0)
+            m_giaContabilizzato->setText(u"Già contabilizzato"_s);
+        const int pdfAnche = int(m_c.parametri.numero[120]);
+        m_creaPdf->setChecked(m_c.modo == 1 &&
+                              (pdfAnche == 2 || (pdfAnche == 1 && (t.StampatoDoc3 & 0x0F) == 0)));
+        const bool elettronica = m_unSolo->isChecked() && t.FatturaPaOk;
+        m_elct->setEnabled(elettronica && m_c.lavori.creaXml);
+        m_pec->setEnabled(elettronica && m_c.lavori.pec);
+        if (m_pagine->isTabVisible(m_pagine->indexOf(m_primaNota)))
+            m_primaNota->LeggiRegistrazioniPN(t.sRegPnotaDoc2);
+    }
+    aggiornaAnticipo();
+}
+
+void TFormFattSt::aggiornaAnticipo()
+{
+    const QString cliente = m_testata && m_c.nomeCliente ? m_c.nomeCliente(*m_testata) : QString();
+    const bool visibile = m_c.anticipoAbilitato && m_unSolo->isChecked() && m_c.tipo == 1 &&
+                          !cliente.isEmpty() && m_c.modo == 1;
+    if (m_testata)
+        m_anticipo->impostaDocumento(*m_testata, cliente,
+                                     m_c.numeroFattura ? m_c.numeroFattura(*m_testata) : QString());
+    m_pagine->setTabVisible(m_pagine->indexOf(m_anticipo), visibile);
+}
+
+void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
+{
+    const ParametriDocumento& p = m_c.parametri;
+    m_copie->setValue(std::max(1, int(p.numero[113])));
+    m_modulo->impostaModuli({p.modelloDefault, p.quintoModello, p.modelloPrincipale,
+                             p.secondoModello, p.terzoModello, p.quartoModello},
+                            int(p.numero[134]), int(p.numero[206]));
+    auto imposta = [maschera](QCheckBox* c, bool predefinito, int bit) {
+        c->setChecked(predefinito && vista(c) &&
+                      (maschera == 255 || (maschera & (1 << (bit - 1))) == 0));
+    };
+    imposta(m_mag, p.numero[136] != 0, 1);
+    imposta(m_eco, p.numero[135] != 0, 2);
+    imposta(m_pno, p.numero[141] != 0, 3);
+    imposta(m_sca, p.numero[140] != 0, 4);
+    m_nps->setVisible(m_c.pesoArticoli && m_c.modo == 1);
+    m_nps->setChecked(m_c.pesoArticoli && m_c.nonPeso);
+    AggiornaPulsantiContabilizza();
+}
+
+void TFormFattSt::AggiornaPulsantiContabilizza()
+{
+    const bool qualcuno = spuntata(m_mag) || spuntata(m_eco) || spuntata(m_sca) || spuntata(m_pno);
+    m_contabilizzaB->setVisible(qualcuno && m_c.modo == 5);
+    m_contabilizza->setVisible(qualcuno && m_c.modo != 5);
+    m_pagine->setTabVisible(m_pagine->indexOf(m_modulo),
+                            m_c.modo == 1 || m_c.modo == 6 || m_c.modo == 7);
+    m_auto->setVisible(vista(m_contabilizza) && m_piu->isChecked());
+    if (!vista(m_auto))
+        m_auto->setChecked(false);
+}
+
+void TFormFattSt::Button4Click()
+{
+    const bool on = !m_mag->isChecked() && vista(m_mag);
+    m_mag->setChecked(on);
+    for (QCheckBox* c : {m_eco, m_sca, m_pno})
+        c->setChecked(on && vista(c));
+    AggiornaPulsantiContabilizza();
+}
+
+void TFormFattSt::AggiornaVisibilitaDocumento()
+{
+    const bool uno = m_unSolo->isChecked() && vista(m_unSolo);
+    const bool piu = m_piu->isChecked() && vista(m_piu);
+    const int modo = m_c.modo;
+    m_soloN->setVisible(piu);
+    m_editSoloN->setVisible(spuntata(m_soloN));
+    m_cancLista->setVisible(vista(m_editSoloN));
+    m_periodo->setVisible(piu && (modo == 0 || modo == 1));
+    m_labelPer->setVisible(vista(m_periodo));
+    m_a->setEnabled(!(vista(m_periodo) && m_periodo->currentIndex() > 0) && !vista(m_editSoloN));
+    m_a->setVisible(piu && !spuntata(m_soloN));
+    m_label2->setVisible(vista(m_a));
+    m_da->setVisible(piu && m_a->isEnabled());
+    m_label1->setVisible(vista(m_da));
+    m_label2->setText(vista(m_label1) ? u"a numero"_s : u"fino al numero"_s);
+    m_labelPer->setText(EtichettaPeriodo(vista(m_periodo) ? m_periodo->currentIndex() : 0));
+    m_nomeCliente->setVisible(uno || modo == 2 || modo == 9);
+    m_numero->setVisible(uno || modo == 2 || modo == 9);
+    m_cliente->setVisible(uno || modo == 2 || modo == 9);
+    m_anteprima->setVisible(uno || modo == 2 || modo == 9);
+    const bool fil1 = uno && modo == 1 && m_c.tipo == 1;
+    m_fil1->setVisible(fil1);
+    m_emailFil->setVisible(fil1);
+    m_gruppoFil->setVisible(fil1);
+    m_fil2->setVisible(modo == 2 || modo == 9);
+    m_edi->setVisible(modo == 0);
+    const int formato = vista(m_edi) ? formatoScelto() : 0;
+    m_checkBox6->setVisible(modo == 0 && formato >= 4 && formato <= 6);
+    m_checkBox8->setVisible(modo == 0 && formato == 3);
+    m_giaContabilizzato->setVisible(uno && (m_c.tipo == 1 || m_c.tipo == 2) && modo == 1);
+    m_raggrDef->setVisible(spuntata(m_raggrAtt));
+    AggiornaPulsantiContabilizza();
+    aggiornaAnticipo();
+}
+
+OpzioniStampaDocumenti TFormFattSt::LeggiOpzioniStampa() const
+{
+    OpzioniStampaDocumenti o;
+    o.modo = m_c.modo;
+    o.tipo = m_c.tipo;
+    o.anno = m_anno->value();
+    o.serie = serieScelta();
+    o.unSoloDocumento = !(m_piu->isChecked() && vista(m_piu));
+    o.numero = m_numero->value();
+    o.daNumero = m_da->value();
+    o.aNumero = m_a->value();
+    o.ultimoDocumento = m_ultimoDocumento;
+    o.periodo = vista(m_periodo) ? m_periodo->currentIndex() : 0;
+    o.soloNumeri = vista(m_editSoloN);
+    o.listaNumeri = m_editSoloN->text();
+    o.modulo = m_modulo->ModuloSelezionato();
+    o.nomiModuli = m_modulo->nomi();
+    o.mascheraStampaAnche = m_modulo->mascheraStampaAnche();
+    o.disabilitaAutomatismi = m_modulo->disabilitaAutomatismi();
+    o.anteprimaPdf = m_modulo->anteprimaPdf();
+    o.mostraDimensioneMax = m_modulo->mostraDimensioneMax();
+    o.contoMail = m_modulo->contoMail();
+    o.copie = m_copie->value();
+    o.nonPeso = spuntata(m_nps);
+    const bool forzaPrezzi = m_c.parametri.numero[514] != 0;
+    o.nonPrezzi = forzaPrezzi || spuntata(m_nid);
+    o.nonTotali = !forzaPrezzi && spuntata(m_ntt);
+    o.raggruppaArticoli = spuntata(m_raggrAtt);
+    o.creaAnchePdf = m_creaPdf->isChecked();
+    o.magazzino = spuntata(m_mag);
+    o.estrattoConto = spuntata(m_eco);
+    o.scadenzario = spuntata(m_sca);
+    o.primaNota = spuntata(m_pno);
+    o.senzaConferma = spuntata(m_auto);
+    o.contabilizzaDisponibile = vista(m_contabilizza);
+    o.registrazioni = m_primaNota->righe();
+    o.formatoEsporta = vista(m_edi) ? formatoScelto() : 0;
+    o.infoEsportazione = spuntata(m_checkBox6);
+    o.istruzioniCsv = spuntata(m_checkBox8);
+    return o;
+}
+
+void TFormFattSt::registraValori(ContestoStampa& c) const
+{
+    if (vista(m_raggrAtt))
+        c.raggruppaSempre = m_raggrDef->isChecked() && spuntata(m_raggrAtt);
+    c.nonPeso = m_nps->isChecked();
+    if (vista(m_edi))
+        c.formatoEsporta = formatoScelto();
+    if (m_registriCaricati)
+        c.indiceScadenzario = m_anticipo->indiceRegistro();
+    c.registrazioniCondivise = m_c.registrazioniCondivise;
+}
+
+bool TFormFattSt::ControllaContiPN()
+{
+    if (!spuntata(m_pno))
+        return true;
+    if (RegistrazioniComplete(m_primaNota->righe()))
+        return true;
+    return base::Domanda(u"Conti Prima Nota non definiti. Continuo"_s);
+}
+
+void TFormFattSt::BitBtn1_StClick()
+{
+    esegui(m_c.lavori.stampa, true, false);
+}
+
+void TFormFattSt::BitBtn6_ScarDocClick()
+{
+    esegui(m_c.lavori.contabilizza, true, true);
+}
+
+void TFormFattSt::Button_SoloMagClick()
+{
+    esegui(m_c.lavori.magazzino, false, true);
+}
+
+QString TFormFattSt::nomeModulo(int modulo, bool pdf, int n) const
+{
+    const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
+    if (m_c.lavori.nomeModulo)
+        return m_c.lavori.nomeModulo(o, modulo, pdf, n);
+    return NomeModuloSemplice(o.nomiModuli, modulo, pdf, true);
+}
+
+void TFormFattSt::BitBtn8_AntClick()
+{
+    if (!m_c.lavori.anteprima)
+        return;
+    const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
+    const int n = o.unSoloDocumento ? o.numero : o.daNumero;
+    QString file = nomeModulo(o.modulo, o.anteprimaPdf, n);
+    if (o.anteprimaPdf && m_c.titoloLayout && m_c.titoloLayout(file).isNull())
+        file = nomeModulo(o.modulo, false, n);
+    (void)m_c.lavori.anteprima(o, file, n);
+}
+
+void TFormFattSt::salvaDefaultModulo()
+{
+    ParametriDocumento& p = m_c.parametri;
+    const std::array<QString, 6> n = m_modulo->nomi();
+    p.modelloDefault = n[0];
+    p.quintoModello = n[1];
+    p.modelloPrincipale = n[2];
+    p.secondoModello = n[3];
+    p.terzoModello = n[4];
+    p.quartoModello = n[5];
+    p.numero[206] = m_modulo->mascheraStampaAnche();
+    p.numero[134] = m_modulo->ModuloSelezionato();
+    if (m_modulo->aggiornaDatiAgg())
+        (void)LoadLayoutNames(p, nomeModulo(m_modulo->ModuloSelezionato(), false, 0).chopped(4),
+                              u"Pdp"_s, m_modulo->modificaRisposte());
+    if (m_c.salvaParametri)
+        m_c.salvaParametri(p);
+}
+
+bool TFormFattSt::EseguiAzione(int azione)
+{
+    const LavoriStampa& l = m_c.lavori;
+    auto attivo = [](const QPushButton* b) { return vista(b) && b->isEnabled(); };
+    switch (azione) {
+        case 2:
+            if (!attivo(m_email))
+                return true;
+            esegui(l.email, false, false);
+            return false;
+        case 3:
+            if (attivo(m_pec))
+                esegui(l.pec, false, false);
+            return false;
+        case 4:
+            esegui(l.pdfScambio, false, false);
+            return false;
+        case 5:
+            if (!attivo(m_contabilizza) && !attivo(m_contabilizzaB))
+                return true;
+            esegui(l.contabilizza, true, false);
+            return false;
+        case 6:
+            if (!attivo(m_fil2) || m_c.modo != 9)
+                return true;
+            esegui(l.filconad, false, false);
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace docprint::ui

@@ -1,0 +1,241 @@
+#pragma once
+
+// "Stampa documento": the dialog that prints, posts, mails, exports or sends one document or
+// a range of documents of one type, year and series.
+
+#include "docprint/dialogo_stampa.h"
+#include "docprint/parametri_documento.h"
+#include "docstore/documento.h"
+#include "docstore/scadenzari.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace docprint::ui {
+
+class PaginaAnticipo;
+class PaginaModulo;
+class PaginaPrimaNota;
+
+/// The jobs behind the dialog's commands, each over the dialog's options and range. An
+/// empty member disables its command.
+struct LavoriStampa {
+    using Lavoro =
+        std::function<void(const OpzioniStampaDocumenti& opzioni, const IntervalloStampa& r)>;
+    Lavoro stampa;         ///< "Stampa", the print-also passes included
+    Lavoro contabilizza;   ///< both "Contabilizza"
+    Lavoro magazzino;      ///< "Magazzino": the stock alone
+    Lavoro pdf;            ///< "-> PDF"
+    Lavoro pdfInCartella;  ///< "PDF ->"
+    Lavoro pdfScambio;     ///< the PDFs into the exchange folder, caller's action 4
+    Lavoro email;          ///< "Email"
+    Lavoro pec;            ///< "Invio pec" / "Portale", mode 4 and action 3
+    Lavoro esporta;        ///< "Esporta"
+    Lavoro creaXml;        ///< "Crea XML"
+    Lavoro filconad;       ///< "Crea Filconad" / "Filconad"
+    Lavoro emailFilconad;  ///< "Invio mail" of the FILCONAD group
+    /// The layout file of module k for the document at position n (automatic rules); empty
+    /// member: the module's own name, "Vuoto.Pdp" when it has none.
+    std::function<QString(const OpzioniStampaDocumenti& o, int modulo, bool pdf, int n)> nomeModulo;
+    /// Shows the document at position n through a layout file; false when it could not.
+    std::function<bool(const OpzioniStampaDocumenti& o, const QString& file, int n)> anteprima;
+};
+
+/// The program's jobs; filled by the lead's wiring as the jobs land.
+LavoriStampa& lavoriStampa();
+
+/// What the dialog opens on and the services it reads; tests pass their own.
+struct ContestoStampa {
+    int tipo = 1;
+    int posizione = 0;  ///< 0 or less: the last document of the default series
+    int modo = 1;       ///< 0..9; 8 becomes 1 with the numbers list
+    QString numeri;
+    int anno = 0;
+    int serie = 0;
+    QStringList nomiSerie;  ///< one entry per series; one or none hides the choice
+    int serieDefault = 0;
+    ParametriDocumento parametri;
+    QString dataLavoro;      ///< dd/MM/yyyy
+    bool pecAttiva = false;  ///< the PEC sending of electronic invoices
+    bool portale = false;    ///< marked as loaded on the portal instead
+    bool comandiRiservati = false;
+    bool pesoArticoli = true;  ///< the articles archive has the weight field
+    QStringList accountMail{QStringLiteral("mail"), QStringLiteral("pec")};
+    QStringList conti;  ///< account combo entries "01  Cassa"
+    LavoriStampa lavori;
+
+    // Kept from one opening to the next.
+    bool raggruppaSempre = false;
+    bool nonPeso = false;
+    int formatoEsporta = 0;
+    bool anticipoAbilitato = false;
+    int indiceScadenzario = 0;
+    QString registrazioniCondivise;
+
+    std::function<QString(int tipo, const docstore::Rec_TestFatt2v* testata)> nomeTipo;
+    std::function<int(int tipo, int anno, int serie)> ultimoDocumento;
+    std::function<std::optional<docstore::Rec_TestFatt2v>(int tipo, int anno, int serie,
+                                                          int posizione)>
+        leggiTestata;
+    std::function<QString(const docstore::Rec_TestFatt2v& t)> nomeCliente;
+    std::function<QString(const docstore::Rec_TestFatt2v& t)> numeroFattura;
+    std::function<QString(const docstore::Rec_TestFatt2v& t)> etichettaDocumento;
+    std::function<void(const ParametriDocumento& p)> salvaParametri;
+    std::function<std::vector<docstore::CodS>()> registri;
+    std::function<void(const QString& codice)> visualizzaScadenzario;
+    std::function<bool(QString& codice)> scegliCodiceScadenze;
+    std::function<QString(const QString& conto, const QString& codice)> descrizioneCodice;
+    std::function<bool(const QString& conto, QString& codice)> scegliCodice;
+    std::function<QString(const QString& file)> titoloLayout;
+    std::function<QString(int modulo, const QString& attuale, bool elenco)> sfogliaModulo;
+    std::function<void(const QString& file)> modificaLayout;
+    std::function<void(const docstore::Rec_TestFatt2v& t)> apriCliente;
+    std::function<void(int modo, int formato)> apriCartella;
+};
+
+/// The program's services over the document store, the settings and the archives.
+void ImpostaServiziStampa(ContestoStampa& c);
+
+class TFormFattSt : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormFattSt(ContestoStampa contesto, QWidget* parent = nullptr);
+    ~TFormFattSt() override;
+
+    /// Runs the caller's action (AzioneStampa); true when the dialog must be shown.
+    bool EseguiAzione(int azione);
+    /// Where the lead inserts the export pages.
+    void aggiungiPagina(QWidget* pagina, const QString& titolo);
+    /// The controls' state the jobs read.
+    [[nodiscard]] OpzioniStampaDocumenti LeggiOpzioniStampa() const;
+    [[nodiscard]] const ContestoStampa& contesto() const { return m_c; }
+    /// The values kept for the next opening, as the controls leave them.
+    void registraValori(ContestoStampa& c) const;
+    [[nodiscard]] bool ControllaContiPN();
+
+    void BitBtn1_StClick();
+    void BitBtn6_ScarDocClick();
+    void Button_SoloMagClick();
+    void BitBtn8_AntClick();
+    void Button4Click();
+
+private:
+    void costruisci();
+    QWidget* costruisciDocumento();
+    void PreparaFinestraStampa();
+    void ImpostaFinestraPerModo();
+    void CambiaBollettario(bool ricarica);
+    void AggiornaDocumentoSelezionato();
+    void ImpostaOpzioniAggiornamento(int maschera);
+    void AggiornaVisibilitaDocumento();
+    void AggiornaPulsantiContabilizza();
+    void aggiornaAnticipo();
+    void esegui(const LavoriStampa::Lavoro& lavoro, bool controllaConti, bool chiudi);
+    void collega(QPushButton* b, const LavoriStampa::Lavoro& lavoro, bool controllaConti,
+                 bool chiudi);
+    [[nodiscard]] int serieScelta() const;
+    [[nodiscard]] int formatoScelto() const;
+    [[nodiscard]] QString nomeModulo(int modulo, bool pdf, int n) const;
+    void salvaDefaultModulo();
+
+    ContestoStampa m_c;
+    bool m_elenco = false;
+    bool m_guardiaAggiorna = false;
+    bool m_guardiaSerie = false;
+    bool m_registriCaricati = false;
+    int m_ultimoDocumento = 0;
+    std::optional<docstore::Rec_TestFatt2v> m_testata;
+
+    QTabWidget* m_pagine = nullptr;
+    QWidget* m_documento = nullptr;
+    PaginaModulo* m_modulo = nullptr;
+    PaginaPrimaNota* m_primaNota = nullptr;
+    PaginaAnticipo* m_anticipo = nullptr;
+
+    // Bottom bar.
+    QPushButton* m_stampa = nullptr;
+    QPushButton* m_anteprima = nullptr;
+    QPushButton* m_pdf = nullptr;
+    QPushButton* m_apriPdf = nullptr;
+    QPushButton* m_email = nullptr;
+    QPushButton* m_cliente = nullptr;
+    QPushButton* m_esporta = nullptr;
+    QPushButton* m_apri = nullptr;
+    QPushButton* m_fil2 = nullptr;
+    QPushButton* m_elct = nullptr;
+    QPushButton* m_contabilizzaB = nullptr;
+    QPushButton* m_pec = nullptr;
+    QPushButton* m_aiuto = nullptr;
+    QPushButton* m_chiudi = nullptr;
+
+    // Page "Documento".
+    QRadioButton* m_unSolo = nullptr;
+    QRadioButton* m_piu = nullptr;
+    QSpinBox* m_numero = nullptr;
+    QLabel* m_nomeCliente = nullptr;
+    QLabel* m_label16 = nullptr;
+    QSpinBox* m_da = nullptr;
+    QSpinBox* m_a = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QComboBox* m_periodo = nullptr;
+    QLabel* m_labelPer = nullptr;
+    QCheckBox* m_soloN = nullptr;
+    QLineEdit* m_editSoloN = nullptr;
+    QPushButton* m_cancLista = nullptr;
+    QSpinBox* m_anno = nullptr;
+    QGroupBox* m_bollettario = nullptr;
+    std::vector<QRadioButton*> m_serie;
+    QLabel* m_nomeDoc = nullptr;
+    QLabel* m_giaContabilizzato = nullptr;
+    QLabel* m_aggiornare = nullptr;
+    QCheckBox* m_mag = nullptr;
+    QCheckBox* m_eco = nullptr;
+    QCheckBox* m_sca = nullptr;
+    QCheckBox* m_pno = nullptr;
+    QCheckBox* m_consentiModifica = nullptr;
+    QPushButton* m_button4 = nullptr;
+    QCheckBox* m_auto = nullptr;
+    QPushButton* m_contabilizza = nullptr;
+    QPushButton* m_soloMag = nullptr;
+    QLabel* m_label3 = nullptr;
+    QSpinBox* m_copie = nullptr;
+    QCheckBox* m_creaPdf = nullptr;
+    QGroupBox* m_nonStampare = nullptr;
+    QCheckBox* m_nps = nullptr;
+    QCheckBox* m_nid = nullptr;
+    QCheckBox* m_ntt = nullptr;
+    QCheckBox* m_raggrAtt = nullptr;
+    QCheckBox* m_raggrDef = nullptr;
+    QGroupBox* m_edi = nullptr;
+    std::vector<QRadioButton*> m_formati;
+    QCheckBox* m_checkBox6 = nullptr;
+    QCheckBox* m_checkBox8 = nullptr;
+    QGroupBox* m_gruppoFil = nullptr;
+    QPushButton* m_fil1 = nullptr;
+    QPushButton* m_emailFil = nullptr;
+    QPushButton* m_pdfInCart = nullptr;
+};
+
+/// The program's preview: document n read from its archive, drawn through file and shown.
+bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, int n);
+
+/// The dialog over the store's document type and position in a mode (0..9) with the
+/// caller's action (1..6); numbers is the list of mode 8. Mode 4 runs the PEC job without
+/// showing the dialog.
+void ApriStampaDocumento(int tipo, int posizione, int modo, const QString& numeri, int azione);
+
+}  // namespace docprint::ui

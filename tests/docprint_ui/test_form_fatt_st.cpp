@@ -1,0 +1,424 @@
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/multiutente.h"
+#include "base/presenter.h"
+#include "base/ui/controlli_comuni.h"
+#include "docprint/ui/form_fatt_st.h"
+#include "docstore/scadenzari.h"
+#include "platform/state_reset.h"
+#include "support/file_bytes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+using namespace docprint::ui;
+
+namespace {
+
+class FormFattStTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        const QString radice = m_dir.path() + u"/"_s;
+        QDir().mkpath(radice + u"Scad"_s);
+        QDir().mkpath(radice + u"Server"_s);
+        base::cartelle().CartellaScadenze = radice + u"Scad/"_s;
+        base::cartelle().CartellaServer = radice + u"Server/"_s;
+        base::cartelle().CartellaDatiSys = radice;
+        base::statoDate().AnnoLavoro = 2024;
+        base::statoMultiutente().wait = [](double) {};
+        m_guard = std::make_unique<base::ScopedPresenter>(&m_rec);
+
+        docstore::Rec_TestFatt2v t;
+        t.NOMECLIFATT = 5;
+        t.DGG = 10;
+        t.DMM = 1;
+        t.DAA = 2024;
+        t.TOT_FATTURA = 1000;
+        t.COPASC9 = 3;
+        t.sScadDoc = u"2|10/02/2024|500,00|10/03/2024|500,00|"_s;
+        m_testate[12] = t;
+        docstore::Rec_TestFatt2v postata = t;
+        postata.ScaricatoMag = 1;
+        m_testate[11] = postata;
+    }
+    void TearDown() override
+    {
+        m_guard.reset();
+        platform::resetAllState();
+    }
+
+    ContestoStampa contesto(int modo, int tipo = 1)
+    {
+        ContestoStampa c;
+        c.tipo = tipo;
+        c.modo = modo;
+        c.posizione = 12;
+        c.anno = 2024;
+        c.nomiSerie = {u"Bollettario A"_s, u"Bollettario B"_s};
+        ContestoParametri cp;
+        cp.tipo = tipo;
+        cp.annoLavoro = 2024;
+        ImpostaDefaultParametriDocumento(c.parametri, cp);
+        c.parametri.modelloDefault = u"FATDIFF"_s;
+        c.parametri.quintoModello = u"FATIMM"_s;
+        c.parametri.modelloPrincipale = u"FATTURA"_s;
+        c.parametri.secondoModello = u"-"_s;
+        c.parametri.terzoModello = QString();
+        c.parametri.quartoModello = u"COPIA"_s;
+        c.parametri.numero[134] = 3;
+        c.parametri.numero[135] = 1;
+        c.parametri.numero[136] = 1;
+        c.parametri.numero[140] = 1;
+        c.parametri.numero[141] = 1;
+        c.parametri.numero[206] = 0;
+        c.dataLavoro = u"15/05/2024"_s;
+        c.conti = {u"04  Vendite"_s, u"05  Iva"_s, u"06  Clienti"_s};
+        c.nomeTipo = [](int, const docstore::Rec_TestFatt2v*) { return u"Fattura"_s; };
+        c.ultimoDocumento = [](int, int, int) { return 12; };
+        c.leggiTestata = [this](int, int, int, int pos) -> std::optional<docstore::Rec_TestFatt2v> {
+            const auto i = m_testate.find(pos);
+            if (i == m_testate.end())
+                return std::nullopt;
+            return i->second;
+        };
+        c.nomeCliente = [](const docstore::Rec_TestFatt2v&) { return u"ROSSI & C."_s; };
+        c.numeroFattura = [](const docstore::Rec_TestFatt2v&) { return u"12"_s; };
+        c.registri = [] {
+            return std::vector<docstore::CodS>{{1, 0, 0, 0, false, u"Clienti"_s},
+                                               {2, 0, 0, 0, false, u"Banca"_s}};
+        };
+        auto registra = [this](const char* nome) {
+            return [this, nome](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
+                m_lavori.push_back(QString::fromLatin1(nome));
+                m_opzioni = o;
+                m_intervallo = r;
+            };
+        };
+        c.lavori.stampa = registra("stampa");
+        c.lavori.contabilizza = registra("contabilizza");
+        c.lavori.pdf = registra("pdf");
+        c.lavori.email = registra("email");
+        c.lavori.esporta = registra("esporta");
+        c.lavori.anteprima = [this](const OpzioniStampaDocumenti&, const QString& file, int n) {
+            m_lavori.push_back(u"anteprima "_s + file + u' ' + QString::number(n));
+            return true;
+        };
+        return c;
+    }
+    template <class T>
+    static T* trova(QWidget& w, const QString& nome)
+    {
+        T* t = w.findChild<T*>(nome);
+        EXPECT_NE(t, nullptr) << nome.toStdString();
+        return t;
+    }
+    static bool vista(QWidget& f, const QString& nome)
+    {
+        QWidget* w = f.findChild<QWidget*>(nome);
+        EXPECT_NE(w, nullptr) << nome.toStdString();
+        return w && w->isVisibleTo(&f);
+    }
+    static QTabWidget* pagine(QWidget& f) { return trova<QTabWidget>(f, u"PageControl1"_s); }
+    static bool paginaVisibile(QWidget& f, const QString& titolo)
+    {
+        QTabWidget* p = pagine(f);
+        for (int i = 0; i < p->count(); ++i)
+            if (p->tabText(i) == titolo)
+                return p->isTabVisible(i);
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    base::RecordingPresenter m_rec;
+    std::unique_ptr<base::ScopedPresenter> m_guard;
+    std::map<int, docstore::Rec_TestFatt2v> m_testate;
+    QStringList m_lavori;
+    OpzioniStampaDocumenti m_opzioni;
+    IntervalloStampa m_intervallo;
+};
+
+}  // namespace
+
+TEST_F(FormFattStTest, EachModeShowsItsCaptionAndCommands)
+{
+    struct Caso {
+        int modo;
+        const char16_t* titolo;
+        std::vector<const char16_t*> visibili;
+        std::vector<const char16_t*> nascosti;
+    };
+    const std::vector<Caso> casi = {
+        {0,
+         u"Esporta Fattura",
+         {u"Button_Exp", u"RadioGroup_EDI", u"Button_Apri"},
+         {u"BitBtn1_St", u"Button_Email", u"BitBtn_Pdf"}},
+        {1,
+         u"Stampa Fattura",
+         {u"BitBtn1_St", u"BitBtn_Pdf", u"Button_Email", u"GroupBox3"},
+         {u"Button_Exp", u"RadioGroup_EDI", u"Button_Fil2"}},
+        {2,
+         u"Creazione Filconad Fattura",
+         {u"Button_Fil2", u"BitBtn_Pdf", u"Label16"},
+         {u"BitBtn1_St", u"RadioButton3", u"RadioButton4"}},
+        {3,
+         u"Crea il documento in formato Elettronico - Fattura",
+         {u"Button_Elct", u"Button_Apri"},
+         {u"BitBtn1_St", u"BitBtn_Pdf"}},
+        {5,
+         u"Contabilizza documento - Fattura",
+         {u"BitBtn6b_ScarDoc", u"CheckBox1_Mag"},
+         {u"BitBtn1_St", u"BitBtn6_ScarDoc", u"GroupBox3"}},
+        {6,
+         u"Crea documento in PDF Fattura",
+         {u"BitBtn_Pdf", u"Button_Apri"},
+         {u"BitBtn1_St", u"Button_Email"}},
+        {7,
+         u"Invia documento per Email Fattura",
+         {u"Button_Email", u"Button_Apri"},
+         {u"BitBtn1_St", u"BitBtn_Pdf"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.modo);
+        TFormFattSt f(contesto(c.modo));
+        EXPECT_EQ(f.windowTitle(), QString::fromUtf16(c.titolo));
+        for (const char16_t* n : c.visibili)
+            EXPECT_TRUE(vista(f, QString::fromUtf16(n))) << QString::fromUtf16(n).toStdString();
+        for (const char16_t* n : c.nascosti)
+            EXPECT_FALSE(vista(f, QString::fromUtf16(n))) << QString::fromUtf16(n).toStdString();
+        const QString comando = ComandoModo(c.modo);
+        if (!comando.isEmpty())
+            EXPECT_TRUE(trova<QPushButton>(f, comando)->isDefault());
+        EXPECT_EQ(paginaVisibile(f, u"Modulo"_s), c.modo == 1 || c.modo == 6 || c.modo == 7);
+    }
+}
+
+TEST_F(FormFattStTest, ModeEightWithNumbersOpensOnTheList)
+{
+    TFormFattSt f(contesto(8));
+    EXPECT_EQ(f.windowTitle(), u"Stampa Fattura"_s);
+    // An empty list behaves as mode 1.
+    EXPECT_TRUE(trova<QRadioButton>(f, u"RadioButton3"_s)->isChecked());
+
+    ContestoStampa c = contesto(8);
+    c.numeri = u"7 3 12"_s;
+    TFormFattSt g(c);
+    EXPECT_TRUE(trova<QRadioButton>(g, u"RadioButton4"_s)->isChecked());
+    EXPECT_TRUE(trova<QCheckBox>(g, u"CheckBox_SoloN"_s)->isChecked());
+    EXPECT_EQ(trova<QLineEdit>(g, u"Edit_SoloN"_s)->text(), u"7 3 12"_s);
+    EXPECT_FALSE(vista(g, u"NumberBox2"_s));
+    trova<QPushButton>(g, u"BitBtn1_St"_s)->click();
+    ASSERT_EQ(m_lavori, QStringList{u"stampa"_s});
+    EXPECT_EQ(m_intervallo.primo, 3);
+    EXPECT_EQ(m_intervallo.ultimo, 12);
+    EXPECT_TRUE(m_opzioni.soloNumeri);
+}
+
+TEST_F(FormFattStTest, RangeAndPeriodReachTheJob)
+{
+    TFormFattSt f(contesto(1));
+    EXPECT_EQ(trova<QLabel>(f, u"Label17"_s)->text(), u"ROSSI & C."_s);
+    EXPECT_FALSE(vista(f, u"ComboBox_Per"_s));
+    trova<QRadioButton>(f, u"RadioButton4"_s)->click();
+    EXPECT_TRUE(vista(f, u"ComboBox_Per"_s));
+    EXPECT_FALSE(vista(f, u"Label17"_s));
+    EXPECT_EQ(trova<QLabel>(f, u"Label2"_s)->text(), u"a numero"_s);
+    trova<QSpinBox>(f, u"NumberBox1"_s)->setValue(4);
+    trova<QPushButton>(f, u"BitBtn1_St"_s)->click();
+    EXPECT_EQ(m_intervallo.primo, 4);
+    EXPECT_EQ(m_intervallo.ultimo, 12);
+
+    trova<QComboBox>(f, u"ComboBox_Per"_s)->setCurrentIndex(3);
+    EXPECT_FALSE(trova<QSpinBox>(f, u"NumberBox2"_s)->isEnabled());
+    EXPECT_FALSE(vista(f, u"NumberBox1"_s));
+    EXPECT_EQ(trova<QLabel>(f, u"Label2"_s)->text(), u"fino al numero"_s);
+    EXPECT_EQ(trova<QLabel>(f, u"Label_Per"_s)->text(), u"solo mese di"_s);
+    trova<QPushButton>(f, u"BitBtn1_St"_s)->click();
+    EXPECT_EQ(m_opzioni.periodo, 3);
+    EXPECT_EQ(m_intervallo.primo, 1);
+    EXPECT_EQ(m_intervallo.ultimo, 12);
+}
+
+TEST_F(FormFattStTest, AnInvoicePostedForStockProposesTheOtherSteps)
+{
+    ContestoStampa c = contesto(1);
+    c.posizione = 11;
+    TFormFattSt f(c);
+    EXPECT_FALSE(trova<QCheckBox>(f, u"CheckBox1_Mag"_s)->isChecked());
+    EXPECT_TRUE(trova<QCheckBox>(f, u"CheckBox2_Eco"_s)->isChecked());
+    EXPECT_TRUE(trova<QCheckBox>(f, u"CheckBox5_Pno"_s)->isChecked());
+    EXPECT_EQ(trova<QLabel>(f, u"Label_Agg"_s)->text(), u"Già contabilizzato"_s);
+    trova<QSpinBox>(f, u"NumberBox4"_s)->setValue(12);
+    EXPECT_TRUE(trova<QCheckBox>(f, u"CheckBox1_Mag"_s)->isChecked());
+    EXPECT_TRUE(trova<QLabel>(f, u"Label_Agg"_s)->text().isEmpty());
+}
+
+TEST_F(FormFattStTest, PostingModeChecksEveryStepPostsAndCloses)
+{
+    ContestoStampa c = contesto(5);
+    c.parametri.numero[136] = 0;
+    c.parametri.numero[135] = 0;
+    TFormFattSt f(c);
+    for (const QString& n :
+         {u"CheckBox1_Mag"_s, u"CheckBox2_Eco"_s, u"CheckBox4_Sca"_s, u"CheckBox5_Pno"_s})
+        EXPECT_TRUE(trova<QCheckBox>(f, n)->isChecked()) << n.toStdString();
+    EXPECT_FALSE(f.EseguiAzione(int(AzioneStampa::Contabilizza)));
+    ASSERT_EQ(m_lavori, QStringList{u"contabilizza"_s});
+    EXPECT_TRUE(m_opzioni.magazzino && m_opzioni.primaNota && m_opzioni.scadenzario);
+    EXPECT_EQ(m_opzioni.registrazioni[1].conto, u"05"_s);
+
+    m_lavori.clear();
+    f.show();
+    trova<QPushButton>(f, u"BitBtn6b_ScarDoc"_s)->click();
+    EXPECT_EQ(m_lavori, QStringList{u"contabilizza"_s});
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    // An action whose command the mode hides shows the dialog.
+    EXPECT_TRUE(f.EseguiAzione(int(AzioneStampa::Email)));
+}
+
+TEST_F(FormFattStTest, PostingRowsRoundTripAndAzzeraAsksFirst)
+{
+    TFormFattSt f(contesto(1));
+    auto* pn = f.findChild<QWidget*>(u"TabSheet4"_s);
+    ASSERT_NE(pn, nullptr);
+    EXPECT_EQ(trova<QComboBox>(f, u"ComboBoxB"_s)->currentText(), u"05  Iva"_s);
+    EXPECT_EQ(trova<QLineEdit>(f, u"EditC"_s)->text(), u"EIF01"_s);
+    EXPECT_EQ(f.LeggiOpzioniStampa().registrazioni[2].conto, u"06"_s);
+
+    trova<QCheckBox>(f, u"CheckBox12"_s)->setChecked(true);
+    trova<QCheckBox>(f, u"CheckBoxB"_s)->setChecked(false);
+    trova<QLineEdit>(f, u"EditA"_s)->setText(u"VEN|01"_s);
+    EXPECT_EQ(TestoRegistrazioni(f.LeggiOpzioniStampa().registrazioni),
+              u"S|04|VEN 01|N|05|EIF01|S|06|EIF01|"_s);
+
+    m_rec.answers = {0};
+    trova<QPushButton>(f, u"Button2"_s)->click();
+    EXPECT_EQ(m_rec.texts().last(), u"Confermi azzeramento campi"_s);
+    EXPECT_EQ(trova<QLineEdit>(f, u"EditA"_s)->text(), u"VEN|01"_s);
+    m_rec.answers = {1};
+    trova<QPushButton>(f, u"Button2"_s)->click();
+    EXPECT_EQ(TestoRegistrazioni(f.LeggiOpzioniStampa().registrazioni),
+              TestoRegistrazioniAzzerato.toString());
+
+    // Rows without accounts: the question decides whether the print goes on.
+    m_rec.answers = {0};
+    trova<QPushButton>(f, u"BitBtn1_St"_s)->click();
+    EXPECT_EQ(m_rec.texts().last(), u"Conti Prima Nota non definiti. Continuo"_s);
+    EXPECT_TRUE(m_lavori.isEmpty());
+    trova<QPushButton>(f, u"Button_Iniz"_s)->click();
+    trova<QPushButton>(f, u"BitBtn1_St"_s)->click();
+    EXPECT_EQ(m_lavori, QStringList{u"stampa"_s});
+}
+
+TEST_F(FormFattStTest, ModulesPrintAlsoMaskAndTheEmptyLayout)
+{
+    TFormFattSt f(contesto(1));
+    EXPECT_TRUE(trova<QRadioButton>(f, u"RadioButton_3"_s)->isChecked());
+    EXPECT_FALSE(vista(f, u"CheckBox_St3"_s));
+    trova<QCheckBox>(f, u"CheckBox_St1"_s)->setChecked(true);
+    trova<QCheckBox>(f, u"CheckBox_St6"_s)->setChecked(true);
+    EXPECT_EQ(f.LeggiOpzioniStampa().mascheraStampaAnche, 33);
+    trova<QRadioButton>(f, u"RadioButton_5"_s)->click();
+    EXPECT_EQ(f.LeggiOpzioniStampa().mascheraStampaAnche, 0);
+    EXPECT_EQ(f.LeggiOpzioniStampa().modulo, 5);
+    trova<QPushButton>(f, u"BitBtn8_Ant"_s)->click();
+    EXPECT_EQ(m_lavori, QStringList{u"anteprima Vuoto.Pdp 12"_s});
+}
+
+TEST_F(FormFattStTest, JobsNotYetThereAreDisabledWithAReason)
+{
+    ContestoStampa c = contesto(1);
+    c.lavori.pdf = nullptr;
+    TFormFattSt f(c);
+    auto* pdf = trova<QPushButton>(f, u"BitBtn_Pdf"_s);
+    EXPECT_FALSE(pdf->isEnabled());
+    EXPECT_TRUE(base::ui::isMarkedNotAvailable(pdf));
+    EXPECT_FALSE(pdf->toolTip().isEmpty());
+    EXPECT_TRUE(trova<QPushButton>(f, u"BitBtn1_St"_s)->isEnabled());
+}
+
+TEST_F(FormFattStTest, EnterRunsTheModesCommandAndEscCloses)
+{
+    TFormFattSt f(contesto(7));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(m_lavori, QStringList{u"email"_s});
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(FormFattStTest, InstalmentsPageComputesTypesAndCopiesIntoARegister)
+{
+    ContestoStampa c = contesto(1);
+    EXPECT_FALSE(paginaVisibile(*std::make_unique<TFormFattSt>(c), u"Anticipo Fatture"_s));
+    c.anticipoAbilitato = true;
+    c.indiceScadenzario = 1;
+    TFormFattSt f(c);
+    ASSERT_TRUE(paginaVisibile(f, u"Anticipo Fatture"_s));
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+    EXPECT_EQ(griglia->item(1, 2)->text(), u"10/03/2024"_s);
+    EXPECT_EQ(griglia->item(1, 1)->text(), u"Dom"_s);
+    EXPECT_EQ(trova<QLineEdit>(f, u"Edit1"_s)->text(), u"3"_s);
+    EXPECT_EQ(trova<QLabel>(f, u"Label7"_s)->text(), u"Fattura N° 12 del 10/01/2024"_s);
+    EXPECT_EQ(trova<QComboBox>(f, u"ComboBox1"_s)->currentText(), u"Banca"_s);
+    f.resize(1000, 600);
+    f.show();
+    const int larghezza = griglia->viewport()->width();
+    EXPECT_NEAR(griglia->columnWidth(2), larghezza * 0.3, 2);
+    EXPECT_NEAR(griglia->columnWidth(0) + griglia->columnWidth(1) + griglia->columnWidth(2) +
+                    griglia->columnWidth(3) + griglia->columnWidth(4),
+                larghezza, 2);
+
+    EXPECT_FALSE(vista(f, u"Button3"_s));
+    trova<QRadioButton>(f, u"RadioGroup2_1"_s)->click();
+    ASSERT_TRUE(vista(f, u"Button3"_s));
+    trova<QPushButton>(f, u"Button3"_s)->click();
+    EXPECT_EQ(griglia->item(2, 3)->text(), u"333,34"_s);
+    EXPECT_EQ(griglia->item(2, 2)->text(), u"10/04/2024"_s);
+
+    // A typed date and amount are normalised; the fourth instalment joins the others.
+    griglia->item(3, 2)->setText(u"1/5/24"_s);
+    griglia->item(3, 3)->setText(u"12"_s);
+    griglia->item(3, 4)->setText(u"p"_s);
+    EXPECT_EQ(griglia->item(3, 2)->text(), u"01/05/2024"_s);
+    EXPECT_EQ(griglia->item(3, 1)->text(), u"Mer"_s);
+    EXPECT_EQ(griglia->item(3, 3)->text(), u"12,00"_s);
+
+    trova<QPushButton>(f, u"JvXPButton1"_s)->click();
+    EXPECT_EQ(m_rec.texts().last(), u"Le Scadenze sono state riportate"_s);
+    const docstore::LetturaScadenze l = docstore::LeggiScadenze(
+        testsupport::readBytes(base::cartelle().CartellaScadenze + u"GSCA0002.DAT"_s), 2024);
+    ASSERT_EQ(l.lista.size(), 4u);
+    double somma = 0;
+    for (const docstore::RecGSCA& v : l.lista)
+        somma += v.IMPORTO;
+    EXPECT_NEAR(somma, 1012, 1e-9);
+    EXPECT_EQ(l.lista[3].Pagato, u'P');
+    ContestoStampa valori;
+    f.registraValori(valori);
+    EXPECT_EQ(valori.indiceScadenzario, 1);
+}
