@@ -545,7 +545,8 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
     }
     // A run of several documents into one file is closed, after a failure too, so what was
     // written stays a whole file.
-    const bool aperto = contatoreModo == 1 || contatoreModo == 2;
+    // Only a file this run started is closed: a first write that failed left the old file.
+    const bool aperto = (contatoreModo == 1 || contatoreModo == 2) && !e.esportati.empty();
     if ((o.formato == int(FormatoExport::Easyfatt) && !o.unSoloDocumento && aperto) ||
         (o.formato == int(FormatoExport::Datev) && !e.esportati.empty())) {
         ChiamataExport chiusura = ultima;

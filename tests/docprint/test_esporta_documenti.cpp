@@ -438,6 +438,12 @@ TEST_F(EsportaDocumentiTest, AFailedWriteStopsTheRunAndStillClosesAnOpenFile)
     ASSERT_EQ(r.chiamate.size(), std::size_t(2));
     EXPECT_EQ(r.chiamate[1].modo, 3);
     EXPECT_TRUE(e.messaggio.isEmpty());
+
+    // A first document that failed opened no file: nothing is closed.
+    r = {};
+    const EsitoEsportaDocumenti f = EsportaDocumenti(m_a, m_imp, opzioni(1, false, 2, 4), s);
+    EXPECT_FALSE(f.esito);
+    ASSERT_EQ(r.chiamate.size(), std::size_t(0));
 }
 
 TEST_F(EsportaDocumentiTest, RealRunsWriteOneEasyfattFileAndRewriteTraf2000)
