@@ -3,6 +3,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "docstore/campi_doc.h"
+#include "docstore/lettura_esportazione.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
 #include "platform/cp1252.h"
@@ -126,140 +127,32 @@ QString EtichettaCodiceConto(int n)
     return QString::fromUtf16(etichette[std::size_t(n - 1)]);
 }
 
-namespace {
-
-/// A file of the main copy read whole; a missing one holds no bytes.
-platform::Result leggiSeEsiste(FileArchivioLetto& f, const ArchivioDoc& a, const QString& tipo,
-                               bool& aperto)
-{
-    const QString percorso = platform::findExistingPath(NomeFileArchivioDoc(a, tipo, false));
-    aperto = QFileInfo::exists(percorso);
-    return aperto ? f.apri(percorso) : platform::Result::success();
-}
-
-enum class Lettura { Letto, Vuoto, DaRileggere };
-
-/// One document of the main copy read from the files in memory, as a single read does;
-/// DaRileggere when anything is amiss, so that the single read repairs it from the mirror.
-Lettura leggiInMemoria(const FileArchivioLetto& key, const FileArchivioLetto& tst,
-                       const FileArchivioLetto& dtt, QByteArrayView str, int pos, bool conRighe,
-                       const ImpostazioniArchivio& imp, DocumentoDaEsportare& d)
-{
-    if (pos >= key.record(LunghezzaRecKey))
-        return Lettura::Vuoto;
-    RecKeyDoc k;
-    if (!LeggiRecKey(key.record(pos, LunghezzaRecKey), k).ok)
-        return Lettura::DaRileggere;
-    if (k.Stato == u'A' || k.RecTestata == NessunRecord)
-        return Lettura::Vuoto;
-    if (k.RecTestata < 0 || k.RecTestata >= tst.record(LunghezzaRecTestata))
-        return Lettura::DaRileggere;
-    FileRec_TestFatt2v t;
-    EsitoCatena catena;
-    if (!LeggiRecTestata(tst.record(k.RecTestata, LunghezzaRecTestata), str,
-                         imp.TipoContributoDefault, t, catena)
-             .ok ||
-        !catena.ok() || t.NumDoc != k.NumDoc)
-        return Lettura::DaRileggere;
-    if (!TestataValida(t))
-        return Lettura::Vuoto;
-    d.testata = std::move(t.REC);
-    d.righe.clear();
-    if (!conRighe)
-        return Lettura::Letto;
-    const qsizetype dimensione = dtt.record(LunghezzaRecDettaglio);
-    std::unordered_set<qint64> visti;
-    qint64 c = k.RecDettaglio;
-    for (std::int32_t riga = 1; c != NessunRecord; ++riga) {
-        if (c < 0 || c >= dimensione || !visti.insert(c).second)
-            return Lettura::DaRileggere;
-        FileRec_DettFatt2v r;
-        EsitoCatena cr;
-        if (!LeggiRecDettaglio(dtt.record(c, LunghezzaRecDettaglio), str, imp.ivaDefault, k.NumDoc,
-                               riga, r, cr)
-                 .ok ||
-            !cr.ok() || (r.NumDoc != k.NumDoc && r.NumDoc >= 1 && k.NumDoc >= 1))
-            return Lettura::DaRileggere;
-        ARTC nodo;
-        nodo.REC = std::move(r.REC_F);
-        AccodaArtc(d.righe, std::move(nodo));
-        c = r.NREC_SUCC;
-    }
-    return Lettura::Letto;
-}
-
-}  // namespace
-
 platform::Result PerDocumentiDaEsportare(const ArchivioDoc& archivio, int da, int a, bool conRighe,
                                          const ImpostazioniArchivio& imp,
                                          const EsportaDocumento& esporta)
 {
-    (void)RecuperaArchivio(archivio, imp);
-    const platform::Result occupato =
-        platform::Result::failure(u"Archivio documenti occupato"_s, FileBloccoArchivio(archivio));
-    int pos = std::max(da, 1);
-    while (pos <= a) {
-        {
-            platform::FileLock lettura(FileBloccoArchivio(archivio),
-                                       platform::FileLock::Mode::Shared);
-            if (lettura.tryLock(imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken)
-                return occupato;
-            // With a mark left by a failed repair every document goes through the single read.
-            if (!QFileInfo::exists(FileRecuperoArchivio(archivio))) {
-                FileArchivioLetto key;
-                FileArchivioLetto tst;
-                FileArchivioLetto dtt;
-                FileArchivioLetto str;
-                bool aperto = false;
-                for (auto [f, tipo] : {std::pair{&key, u"KEY"_s}, std::pair{&tst, u"TST"_s},
-                                       std::pair{&str, u"STR"_s}})
-                    if (platform::Result r = leggiSeEsiste(*f, archivio, tipo, aperto); !r.ok)
-                        return r;
-                if (conRighe) {
-                    if (platform::Result r = leggiSeEsiste(dtt, archivio, u"DTT"_s, aperto); !r.ok)
-                        return r;
-                }
-                const qsizetype chiavi = key.record(LunghezzaRecKey);
-                DocumentoDaEsportare d;
-                d.tipo = archivio.tipo;
-                for (; pos <= a; ++pos) {
-                    if (pos >= chiavi)
-                        return platform::Result::success();
-                    const Lettura l =
-                        leggiInMemoria(key, tst, dtt, str.byte(), pos, conRighe, imp, d);
-                    if (l == Lettura::Vuoto)
-                        continue;
-                    if (l == Lettura::DaRileggere)
-                        break;
-                    d.posizione = pos;
-                    if (platform::Result r = esporta(d); !r.ok)
-                        return r;
-                }
-                if (pos > a)
-                    break;
-            }
+    // The documents are walked as every export run walks them.
+    LettoreDocumenti lettore(archivio, imp);
+    if (platform::Result r = lettore.apri(); !r.ok)
+        return r;
+    const int ultima = std::min(a, lettore.ultimaPosizione());
+    for (int pos = std::max(da, 1); pos <= ultima; ++pos) {
+        DocumentoEsportato letto;
+        switch (lettore.leggi(pos, letto, conRighe)) {
+            case LettoreDocumenti::Esito::Vuoto:
+                continue;
+            case LettoreDocumenti::Esito::Errore:
+                return lettore.errore();
+            case LettoreDocumenti::Esito::Letto:
+                break;
         }
-        LetturaDocumento l = LeggiDocumento(archivio, pos, imp);
-        if (l.bloccato)
-            return occupato;
-        if (!l.doc.esito.ok)
-            return l.doc.esito;
-        if (!l.doc.guasto.isEmpty() || l.doc.catenaDanneggiata)
-            return platform::Result::failure(u"Il documento N. "_s + QString::number(pos) +
-                                                 u" è danneggiato e non può essere esportato"_s,
-                                             NomeFileArchivioDoc(archivio, u"DTT"_s, false));
-        if (l.doc.key.Stato != u'A' && l.doc.key.RecTestata != NessunRecord &&
-            TestataValida(l.doc.testata)) {
-            DocumentoDaEsportare d;
-            d.tipo = archivio.tipo;
-            d.posizione = pos;
-            d.testata = std::move(l.doc.testata.REC);
-            if (conRighe)
-                d.righe = std::move(l.doc.righe);
-            if (platform::Result r = esporta(d); !r.ok)
-                return r;
-        }
-        ++pos;
+        DocumentoDaEsportare d;
+        d.tipo = archivio.tipo;
+        d.posizione = pos;
+        d.testata = std::move(letto.testata);
+        d.righe = std::move(letto.righe);
+        if (platform::Result r = esporta(d); !r.ok)
+            return r;
     }
     return platform::Result::success();
 }
@@ -401,10 +294,10 @@ QString NomeFileAnagrafiche(const QString& percorsoDocumenti)
 
 platform::Result ScriviFileEsportazione(const QString& percorso, const QByteArray& byte)
 {
-    platform::Result r = platform::writeWholeFile(percorso, byte);
+    const platform::Result r = ScriviFileEsportazione(percorso, QByteArrayView(byte), false);
     if (!r.ok)
         return platform::Result::failure(
-            u"Impossibile scrivere il file "_s + percorso + u": "_s + r.message, percorso);
+            u"Impossibile scrivere il file "_s + percorso + u": "_s + r.location, percorso);
     return r;
 }
 

@@ -47,9 +47,8 @@ void AnnotaEsportazione(StatoEsportazione& s, int posizione, bool chiusura);
 using EsportaDocumento = std::function<platform::Result(const DocumentoDaEsportare& d)>;
 
 /// Hands the documents of positions da..a whose header is in use to esporta, in order,
-/// one at a time, read under the archive's shared lock (rows only with conRighe). A
-/// damaged document is read, and repaired from the mirror, as a single read does. Locked
-/// out, a read failure or a failure of esporta stops the run with its message.
+/// one at a time, read by LettoreDocumenti (rows only with conRighe). Locked out, a
+/// damaged document or a failure of esporta stops the run with its message.
 [[nodiscard]] platform::Result PerDocumentiDaEsportare(const ArchivioDoc& archivio, int da, int a,
                                                        bool conRighe,
                                                        const ImpostazioniArchivio& imp,
@@ -97,7 +96,8 @@ void EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
                                                     const ParametriEsportazioneTesto& p,
                                                     StatoEsportazione& s);
 
-/// Writes an export file whole; the message names the file when it fails.
+/// Writes an export file whole through the exports' one writer; the message names the file
+/// when it fails.
 [[nodiscard]] platform::Result ScriviFileEsportazione(const QString& percorso,
                                                       const QByteArray& byte);
 

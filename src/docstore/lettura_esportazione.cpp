@@ -139,7 +139,7 @@ LettoreDocumenti::Veloce LettoreDocumenti::leggiVeloce(int pos, DocumentoEsporta
     RecKeyDoc k;
     if (!LeggiRecKey(m_key->record(pos, LunghezzaRecKey), k))
         return Veloce::Lento;
-    if (k.Stato != u'N')
+    if (k.Stato != u'N' || k.RecTestata == NessunRecord)
         return Veloce::Vuoto;
     if (k.RecTestata < 0 || k.RecTestata >= m_tst->record(LunghezzaRecTestata))
         return Veloce::Lento;
@@ -150,6 +150,8 @@ LettoreDocumenti::Veloce LettoreDocumenti::leggiVeloce(int pos, DocumentoEsporta
                          m_imp.TipoContributoDefault, t, catena) ||
         !catena.ok() || t.NumDoc != k.NumDoc)
         return Veloce::Lento;
+    if (t.Stato2 == u'A')
+        return Veloce::Vuoto;
     doc.testata = std::move(t.REC);
     doc.righe.clear();
     if (!conRighe || k.RecDettaglio == NessunRecord)
@@ -204,7 +206,7 @@ LettoreDocumenti::Esito LettoreDocumenti::leggi(int pos, DocumentoEsportato& doc
         m_errore = platform::Result::failure(documento, FileBloccoArchivio(m_a));
         return Esito::Errore;
     }
-    if (l.doc.esito.ok && l.doc.key.Stato != u'N')
+    if (l.doc.esito.ok && (l.doc.key.Stato != u'N' || l.doc.key.RecTestata == NessunRecord))
         return Esito::Vuoto;
     if (!l.doc.esito.ok || !l.doc.sano() || l.specchioGuasto) {
         m_errore = platform::Result::failure(
@@ -212,6 +214,8 @@ LettoreDocumenti::Esito LettoreDocumenti::leggi(int pos, DocumentoEsportato& doc
             l.doc.esito.ok ? l.doc.guasto : l.doc.esito.location + u' ' + l.doc.esito.message);
         return Esito::Errore;
     }
+    if (l.doc.testata.Stato2 == u'A')
+        return Esito::Vuoto;
     doc.testata = std::move(l.doc.testata.REC);
     doc.righe.clear();
     if (conRighe)
@@ -226,14 +230,13 @@ platform::Result ErroreScritturaEsportazione(const QString& percorso, const plat
         r.location.isEmpty() ? r.message : r.location + u": "_s + r.message);
 }
 
-platform::Result ScriviFileEsportazione(const QString& percorso, const std::string& testo,
-                                        bool accoda)
+platform::Result ScriviFileEsportazione(const QString& percorso, QByteArrayView byte, bool accoda)
 {
     // The bytes are only read: no copy of a file of many megabytes.
-    const QByteArray byte = QByteArray::fromRawData(testo.data(), qsizetype(testo.size()));
+    const QByteArray dati = QByteArray::fromRawData(byte.data(), byte.size());
     const platform::Result r =
-        accoda ? platform::appendBytes(percorso, byte, platform::AppendSync::Yes)
-               : platform::writeWholeFile(percorso, byte);
+        accoda ? platform::appendBytes(percorso, dati, platform::AppendSync::Yes)
+               : platform::writeWholeFile(percorso, dati);
     return r ? r : ErroreScritturaEsportazione(percorso, r);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -101,7 +102,8 @@ public:
 
     enum class Esito { Letto, Vuoto, Errore };
     /// Reads position pos into doc (tipo, serie and posizione included); without conRighe
-    /// the rows are left out (doc.righe empty). Vuoto for an empty position; Errore, with
+    /// the rows are left out (doc.righe empty). Vuoto for a position whose key is not in
+    /// use, points to no header or whose header is not in use; Errore, with
     /// the reason in errore(), when the archive is busy or the document damaged in both
     /// copies.
     [[nodiscard]] Esito leggi(int pos, DocumentoEsportato& doc, bool conRighe = true);
@@ -139,11 +141,11 @@ inline constexpr char16_t MessaggioNessunDocumento[] = u"Nessun documento da esp
 /// The failure of a write of an export file, in Italian, with the system's reason.
 [[nodiscard]] platform::Result ErroreScritturaEsportazione(const QString& percorso,
                                                            const platform::Result& r);
-/// An export's bytes are gathered in a std::string, whose appends grow it geometrically: a
-/// file of many megabytes built by QByteArray appends was copied over and over.
-/// Writes a run's file: the whole file (the old one stays whole on failure) or, with
-/// accoda, the bytes appended (the file cut back on failure).
-[[nodiscard]] platform::Result ScriviFileEsportazione(const QString& percorso,
-                                                      const std::string& byte, bool accoda);
+/// The one writer of the exports' files: the whole file (the old one stays whole on
+/// failure) or, with accoda, the bytes appended (the file cut back on failure). An export's
+/// bytes are gathered in a std::string, whose appends grow it geometrically, and only viewed
+/// here. The failure is ErroreScritturaEsportazione.
+[[nodiscard]] platform::Result ScriviFileEsportazione(const QString& percorso, QByteArrayView byte,
+                                                      bool accoda);
 
 }  // namespace docstore

@@ -1,0 +1,60 @@
+#include "docprint/ui/esporta_documenti_ui.h"
+
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/file_documento.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "docstore/ui/form_exp_edi.h"
+
+using namespace Qt::StringLiterals;
+
+namespace docprint::ui {
+
+void RendiDocumentoCorrente(const docstore::DocumentoEsportato& d)
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = d.tipo;
+    (void)docstore::ImpostaSerieDoc(d.tipo, d.serie);
+    s.LetNumDoc = d.posizione;
+    s.Testata.REC = d.testata;
+    s.Righe = d.righe;
+}
+
+void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
+                             const OpzioniEsportaDocumenti& o)
+{
+    bool parametriErrati = false;
+    AmbienteExport ambiente = AmbienteExportCorrente(o, parametriErrati);
+    base::SegnalaDatiErrati(parametriErrati, NomeFileParametriExport(o.tipo));
+    ScrittoriExport scrittori = ScrittoriPredefiniti(ambiente);
+    scrittori.edi = [](const docstore::DocumentoEsportato& d, int kind, bool nascondi) {
+        RendiDocumentoCorrente(d);
+        return docstore::ui::EsportaDocumentoEDI(nascondi, kind);
+    };
+    const EsitoEsportaDocumenti e =
+        EsportaDocumenti(archivio, docstore::impostazioniArchivio(), o, scrittori);
+    if (!e.esito) {
+        base::MostraErrore(e.esito.message +
+                           (e.esito.location.isEmpty() ? QString() : u"\r\n"_s + e.esito.location));
+        return;
+    }
+    if (!e.messaggio.isEmpty())
+        base::MostraMessaggio(e.messaggio);
+}
+
+void CreaXmlDocumentiDialogo(const docstore::ArchivioDoc& archivio,
+                             const OpzioniEsportaDocumenti& o,
+                             const std::function<bool(docstore::DocumentoEsportato&)>& crea)
+{
+    const QString messaggio = CreaXmlDocumenti(archivio, docstore::impostazioniArchivio(), o,
+                                               [&crea](docstore::DocumentoEsportato& d) {
+                                                   RendiDocumentoCorrente(d);
+                                                   return crea(d);
+                                               });
+    if (!messaggio.isEmpty())
+        base::MostraMessaggio(messaggio);
+}
+
+}  // namespace docprint::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+// The export run and "Crea XML" as the printing dialog starts them: the current settings,
+// the windows behind them and the outcome shown.
+
+#include "docprint/esporta_documenti.h"
+
+#include <functional>
+
+namespace docprint::ui {
+
+/// Makes the document read by a run the store's current document (type, series, position,
+/// header and rows), as the windows that work on the current document need it.
+void RendiDocumentoCorrente(const docstore::DocumentoEsportato& d);
+
+/// "Esporta": the run over the archive with the writers of the current settings and the
+/// EURITMO window for formats 4-6; the message or the failure is shown.
+void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
+                             const OpzioniEsportaDocumenti& o);
+
+/// "Crea XML": each document made current and handed to crea (the creation window in mode
+/// 1, filled by the dialog); the message is shown.
+void CreaXmlDocumentiDialogo(const docstore::ArchivioDoc& archivio,
+                             const OpzioniEsportaDocumenti& o,
+                             const std::function<bool(docstore::DocumentoEsportato&)>& crea);
+
+}  // namespace docprint::ui

@@ -1,0 +1,301 @@
+#include "docprint/ui/pagina_esporta.h"
+
+#include "base/messaggi.h"
+#include "base/numeri.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint::ui {
+
+namespace {
+
+QTableWidget* nuovaGriglia(QTableWidget* t, const char* nome, int colonne)
+{
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setColumnCount(colonne);
+    t->verticalHeader()->setDefaultSectionSize(19);
+    t->verticalHeader()->hide();
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                       QAbstractItemView::EditKeyPressed);
+    return t;
+}
+
+QGroupBox* gruppo(const QString& titolo, QWidget* dentro, QWidget* parent)
+{
+    auto* g = new QGroupBox(titolo, parent);
+    auto* l = new QVBoxLayout(g);
+    l->addWidget(dentro);
+    return g;
+}
+
+/// Fills the table from a grid (row 0 the titles); the first fisse columns are read-only.
+void riempi(QTableWidget* t, const std::vector<QStringList>& g, int fisse)
+{
+    const int colonne = t->columnCount();
+    t->setHorizontalHeaderLabels(g.empty() ? QStringList() : g.front());
+    t->setRowCount(std::max(0, int(g.size()) - 1));
+    for (int r = 1; r < int(g.size()); ++r) {
+        for (int c = 0; c < colonne; ++c) {
+            auto* item = new QTableWidgetItem(g[std::size_t(r)].value(c));
+            if (c < fisse) {
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                item->setBackground(QColor(0xF0, 0xF0, 0xF0));
+            }
+            t->setItem(r - 1, c, item);
+        }
+    }
+}
+
+std::vector<QStringList> leggi(const QTableWidget* t)
+{
+    std::vector<QStringList> g;
+    QStringList titoli;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QTableWidgetItem* h = t->horizontalHeaderItem(c);
+        titoli.append(h ? h->text() : QString());
+    }
+    g.push_back(titoli);
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList riga;
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QTableWidgetItem* item = t->item(r, c);
+            riga.append(item ? item->text() : QString());
+        }
+        g.push_back(riga);
+    }
+    return g;
+}
+
+void imposta(QTableWidget* t, int r, int c, const QString& s)
+{
+    if (QTableWidgetItem* item = t->item(r, c))
+        item->setText(s);
+    else
+        t->setItem(r, c, new QTableWidgetItem(s));
+}
+
+}  // namespace
+
+bool GrigliaDatiExport::event(QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab &&
+        state() != QAbstractItemView::EditingState) {
+        emit avanza();
+        return true;
+    }
+    return QTableWidget::event(e);
+}
+
+void GrigliaDatiExport::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        state() != QAbstractItemView::EditingState) {
+        emit avanza();
+        return;
+    }
+    QTableWidget::keyPressEvent(e);
+}
+
+void GrigliaDatiExport::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hint == QAbstractItemDelegate::EditNextItem ||
+        hint == QAbstractItemDelegate::SubmitModelCache)
+        emit avanza();
+}
+
+PaginaEsporta::PaginaEsporta(int tipo, QWidget* parent)
+    : QWidget(parent), m_tipo(tipo), m_contesto(ContestoParametriExportCorrente(tipo))
+{
+    setObjectName(u"TabSheet6"_s);
+    costruisci();
+    DatiGriglieExport g;
+    docprint::PreparaGriglieExport(g, m_contesto);
+    docprint::ImpostaGrigliaConti(g, m_contesto, 2);
+    (void)docprint::AggiornaDatiAggiuntiviExport(g, m_contesto.nomiDati);
+    mostra(g);
+}
+
+void PaginaEsporta::costruisci()
+{
+    setWindowTitle(u"Dati Esporta"_s);
+    m_JvSg_Iva = nuovaGriglia(new QTableWidget(this), "JvSg_Iva", 2);
+    m_JvSg_Boll = nuovaGriglia(new QTableWidget(this), "JvSg_Boll", 3);
+    m_JvSg_Cod = nuovaGriglia(new QTableWidget(this), "JvSg_Cod", 4);
+    m_Edit_CodDitta = new QLineEdit(this);
+    m_Edit_CodDitta->setObjectName(u"Edit_CodDitta"_s);
+    m_Edit_CodDitta->setMaxLength(5);
+    m_BitBtn8 = new QPushButton(u"Salva parametri"_s, this);
+    m_BitBtn8->setObjectName(u"BitBtn8"_s);
+
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(gruppo(u" Codici IVA (3 car.) "_s, m_JvSg_Iva, this));
+    auto* destra = new QVBoxLayout;
+    QGroupBox* boll = gruppo(u" Bollettario / Sezionale (max 2 caratteri) "_s, m_JvSg_Boll, this);
+    boll->setObjectName(u"GroupBox_Boll"_s);
+    const int righe = int(m_contesto.serie.size()) + 1;
+    boll->setFixedHeight(righe > 4 ? 105 : righe * 19 + 22 + 30);
+    destra->addWidget(boll);
+    destra->addWidget(gruppo(u" Codici Conto (max 7 caratteri) "_s, m_JvSg_Cod, this));
+    auto* ditta = new QHBoxLayout;
+    ditta->addWidget(new QLabel(u"Codice Ditta MULTI  (5 car.)"_s, this));
+    ditta->addWidget(m_Edit_CodDitta);
+    ditta->addStretch();
+    ditta->addWidget(m_BitBtn8);
+    destra->addLayout(ditta);
+    auto* l = new QHBoxLayout(this);
+    l->addLayout(sinistra, 2);
+    l->addLayout(destra, 5);
+    connect(m_BitBtn8, &QPushButton::clicked, this, &PaginaEsporta::SalvaParametriExport);
+
+    m_datev = new QWidget(this);
+    m_datev->hide();
+    m_datev->setObjectName(u"TabSheet7"_s);
+    m_datev->setWindowTitle(u"Datev"_s);
+    m_JvSg_DtExp = new GrigliaDatiExport(m_datev);
+    nuovaGriglia(m_JvSg_DtExp, "JvSg_DtExp", 3);
+    m_BitBtn13 = new QPushButton(u"Salva parametri"_s, m_datev);
+    m_BitBtn13->setObjectName(u"BitBtn13"_s);
+    m_BitBtn14 = new QPushButton(u"Aggiorna"_s, m_datev);
+    m_BitBtn14->setObjectName(u"BitBtn14"_s);
+    auto* ld = new QVBoxLayout(m_datev);
+    ld->addWidget(m_JvSg_DtExp);
+    auto* bottoni = new QHBoxLayout;
+    bottoni->addStretch();
+    bottoni->addWidget(m_BitBtn14);
+    bottoni->addWidget(m_BitBtn13);
+    ld->addLayout(bottoni);
+    m_datev->installEventFilter(this);
+    connect(m_BitBtn13, &QPushButton::clicked, this, &PaginaEsporta::SalvaParametriExport);
+    connect(m_BitBtn14, &QPushButton::clicked, this, &PaginaEsporta::AggiornaDatiAggiuntiviExport);
+    connect(m_JvSg_DtExp, &GrigliaDatiExport::avanza, this, &PaginaEsporta::avanzaDatev);
+}
+
+void PaginaEsporta::mostra(const DatiGriglieExport& g)
+{
+    m_Edit_CodDitta->setText(g.CodiceDitta);
+    riempi(m_JvSg_Iva, g.Iva, 0);
+    riempi(m_JvSg_Boll, g.Boll, 2);
+    riempi(m_JvSg_Cod, g.Cod, 3);
+    if (m_JvSg_DtExp) {
+        riempi(m_JvSg_DtExp, g.DtExp, 0);
+        for (int r = 0; r < m_JvSg_DtExp->rowCount(); ++r) {
+            for (int c : {0, 2}) {
+                QTableWidgetItem* item = m_JvSg_DtExp->item(r, c);
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            }
+        }
+        m_JvSg_DtExp->resizeColumnsToContents();
+    }
+}
+
+DatiGriglieExport PaginaEsporta::dati() const
+{
+    DatiGriglieExport g;
+    g.CodiceDitta = m_Edit_CodDitta->text();
+    g.Iva = leggi(m_JvSg_Iva);
+    g.Boll = leggi(m_JvSg_Boll);
+    g.Cod = leggi(m_JvSg_Cod);
+    if (m_JvSg_DtExp)
+        g.DtExp = leggi(m_JvSg_DtExp);
+    return g;
+}
+
+ParametriExport PaginaEsporta::ParametriExportDaGriglie() const
+{
+    return docprint::ParametriExportDaGriglie(dati());
+}
+
+void PaginaEsporta::CaricaParametriExport()
+{
+    DatiGriglieExport g;
+    const QString file = NomeFileParametriExport(m_tipo);
+    const EsitoParametriExport e = docprint::CaricaParametriExport(file, m_contesto, g);
+    mostra(g);
+    m_caricato = true;
+    base::SegnalaDatiErrati(e.datiErrati, file);
+    base::SegnalaDatiErrati(e.datoErrato, u"Numero Dato Aggiuntivo"_s);
+}
+
+void PaginaEsporta::SalvaParametriExport()
+{
+    const platform::Result r =
+        docprint::SalvaParametriExport(NomeFileParametriExport(m_tipo), dati());
+    if (!r) {
+        base::MostraErrore(r.message + u"\r\n"_s + r.location);
+        return;
+    }
+    base::MostraMessaggio(MessaggioParametriExportSalvati());
+}
+
+void PaginaEsporta::AggiornaDatiAggiuntiviExport()
+{
+    if (!m_JvSg_DtExp)
+        return;
+    DatiGriglieExport g;
+    g.DtExp = leggi(m_JvSg_DtExp);
+    const bool errore = docprint::AggiornaDatiAggiuntiviExport(g, m_contesto.nomiDati);
+    for (int r = 1; r < int(g.DtExp.size()); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            if (m_JvSg_DtExp->item(r - 1, c) == nullptr ||
+                m_JvSg_DtExp->item(r - 1, c)->text() != g.DtExp[std::size_t(r)][c])
+                imposta(m_JvSg_DtExp, r - 1, c, g.DtExp[std::size_t(r)][c]);
+        }
+    }
+    m_JvSg_DtExp->resizeColumnsToContents();
+    base::SegnalaDatiErrati(errore, u"Numero Dato Aggiuntivo"_s);
+}
+
+void PaginaEsporta::avanzaDatev()
+{
+    GrigliaDatiExport* t = m_JvSg_DtExp;
+    const int r = t->currentRow();
+    const int c = std::max(t->currentColumn(), 0);
+    if (r < 0)
+        return;
+    const QTableWidgetItem* item = t->item(r, c);
+    QString testo = item ? item->text() : QString();
+    if (testo.trimmed().isEmpty() && r > 0 && t->item(r - 1, c))
+        testo = t->item(r - 1, c)->text();
+    if (c == 1) {
+        bool ok = false;
+        const int n = testo.trimmed().toInt(&ok);
+        if (ok)
+            testo = base::FormattaNumero(1, false, n);
+    }
+    if (item == nullptr || item->text() != testo)
+        imposta(t, r, c, testo);
+    t->setCurrentCell(r + 1 < t->rowCount() ? r + 1 : r, 1);
+    AggiornaDatiAggiuntiviExport();
+}
+
+void PaginaEsporta::caricaSeServe()
+{
+    if (!m_caricato)
+        CaricaParametriExport();
+}
+
+void PaginaEsporta::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    caricaSeServe();
+}
+
+bool PaginaEsporta::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_datev && e->type() == QEvent::Show)
+        caricaSeServe();
+    return QWidget::eventFilter(o, e);
+}
+
+}  // namespace docprint::ui

@@ -1,0 +1,84 @@
+#pragma once
+
+// The pages "Dati Esporta" and "Datev" of the document printing dialog: the four grids of
+// the TeamSystem and Datev export parameters, the company code and "Salva parametri".
+
+#include "docprint/esporta_documenti.h"
+
+#include <QPointer>
+#include <QTableWidget>
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace docprint::ui {
+
+/// The additional-data grid: Enter or Tab repeats the cell above into an empty cell, moves
+/// to the next row's number and names the data.
+class GrigliaDatiExport : public QTableWidget {
+    Q_OBJECT
+public:
+    using QTableWidget::QTableWidget;
+
+signals:
+    void avanza();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+};
+
+/// The page "Dati Esporta" (VAT, series and account grids, company code); its companion
+/// page "Datev" (additional data) is paginaDatev(), which the dialog inserts as a page of
+/// its own. Both save the one file of the document type.
+class PaginaEsporta : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaEsporta(int tipo, QWidget* parent = nullptr);
+
+    /// The page "Datev"; owned by this page until the dialog takes it.
+    [[nodiscard]] QWidget* paginaDatev() const { return m_datev; }
+
+    /// Loads the grids from the file; showing either page does it the first time after
+    /// azzeraCaricamento().
+    void CaricaParametriExport();
+    /// Writes the grids into the file ("Salva parametri").
+    void SalvaParametriExport();
+    /// The grids loaded again at the next showing (every showing of the dialog).
+    void azzeraCaricamento() { m_caricato = false; }
+    /// Columns 0 and 2 of the additional-data grid from the numbers.
+    void AggiornaDatiAggiuntiviExport();
+
+    /// What the grids hold now.
+    [[nodiscard]] DatiGriglieExport dati() const;
+    /// The writers' settings from the grids as they are now.
+    [[nodiscard]] ParametriExport ParametriExportDaGriglie() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void costruisci();
+    void mostra(const DatiGriglieExport& g);
+    void caricaSeServe();
+    void avanzaDatev();
+
+    int m_tipo;
+    ContestoParametriExport m_contesto;
+    bool m_caricato = false;
+
+    QTableWidget* m_JvSg_Iva = nullptr;
+    QTableWidget* m_JvSg_Boll = nullptr;
+    QTableWidget* m_JvSg_Cod = nullptr;
+    QLineEdit* m_Edit_CodDitta = nullptr;
+    QPushButton* m_BitBtn8 = nullptr;
+    QPointer<QWidget> m_datev;
+    QPointer<GrigliaDatiExport> m_JvSg_DtExp;
+    QPushButton* m_BitBtn13 = nullptr;
+    QPushButton* m_BitBtn14 = nullptr;
+};
+
+}  // namespace docprint::ui
