@@ -1,9 +1,13 @@
 #include "docprint/ui/installa.h"
 
+#include "base/cartelle.h"
+#include "base/nomi_file.h"
+#include "docprint/ui/form_fasi_xml.h"
 #include "docprint/ui/form_mod_pdp.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docstore/stato_documenti.h"
 #include "shell/archivio_documenti.h"
+#include "shell/avvio_programma.h"
 
 #include <QBuffer>
 
@@ -48,6 +52,15 @@ void installa()
         (void)EditLayoutFile(nome, estensione, 0, false, 0, 0);
     };
     s.SalvaComboAusiliario = &SalvaComboAusiliarioEditor;
+    // The signature and PEC settings need no document: the current one is left as it is.
+    shell::serviziPrincipale().ApriFasiFatturaElettronica = [](int modo) {
+        ContestoFasiFE c;
+        c.modo = modo;
+        c.fileParametri = base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                               QStringLiteral("arF23Xml.dat"));
+        ImpostaServiziFasi(c);
+        return ApriFasiFatturaElettronica(std::move(c));
+    };
 }
 
 }  // namespace docprint::ui
