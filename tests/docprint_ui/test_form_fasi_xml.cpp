@@ -9,6 +9,8 @@
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -130,6 +132,38 @@ TEST_F(FormFasiXmlTest, ModeSixSavesTheSignatureSettings)
     ASSERT_TRUE(CaricaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
     EXPECT_TRUE(p.RadioButton_pgm2);
     EXPECT_EQ(p.Edit_pgm2, u"/usr/bin/firma"_s);
+}
+
+TEST_F(FormFasiXmlTest, SettingsModesOpenForEditingOnlyWithTheModifyingRight)
+{
+    m_diritto = false;
+    for (int modo : {6, 7}) {
+        SCOPED_TRACE(modo);
+        TFormFasiXml f(contesto(modo));
+        EXPECT_FALSE(trova<QLineEdit>(f, u"Edit_MailSDI"_s)->isEnabled());
+        EXPECT_FALSE(trova<QPushButton>(f, u"Button_Salva"_s)->isVisibleTo(&f));
+        EXPECT_TRUE(trova<QPushButton>(f, u"Button_Abilita"_s)->isVisibleTo(&f));
+    }
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"arF23Xml.dat"_s)));
+}
+
+TEST_F(FormFasiXmlTest, EnterInAnAddressStartsNothing)
+{
+    ParametriFasiFE p;
+    p.RadioButton_pgm2 = false;
+    p.RadioButton_link2 = true;
+    p.Edit_link2 = u"https://firma.example.it"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    TFormFasiXml f(contesto(1));
+    f.show();
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    QLineEdit* nf3 = trova<QLineEdit>(f, u"Edit_nf3"_s);
+    nf3->setFocus();
+    QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(nf3, &invio);
+    EXPECT_TRUE(m_aperti.isEmpty());
+    EXPECT_TRUE(m_avviati.isEmpty());
 }
 
 TEST_F(FormFasiXmlTest, ChangingSharedSettingsNeedsTheModifyingRight)

@@ -100,7 +100,8 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
     setWindowTitle(base::AggiungiPrefissoTitolo(titoloModo(modo, documento)));
     m_nf2->setText(m_c.fileXml);
     m_nf3->setText(!m_c.fileFirmato.isEmpty() ? m_c.fileFirmato : m_c.fileXml);
-    m_modifica = modo == 6 || modo == 7;
+    // The settings modes open for editing only for a user who may change them.
+    m_modifica = (modo == 6 || modo == 7) && (!m_c.dirittoModifica || m_c.dirittoModifica());
     if (modo == 1 || modo == 3 || modo == 4 || modo == 6)
         m_pagine->setCurrentWidget(m_paginaFirma);
     else if (modo == 5)
@@ -186,8 +187,11 @@ void TFormFasiXml::costruisci()
     m_salva = base::ui::makeButton(this, u"Button_Salva"_s, u"Salva modifiche"_s);
     m_chiudi = base::ui::makeButton(this, u"BitBtn_Chiudi"_s, u"Chiudi"_s);
     for (QPushButton* b :
-         {m_firma, m_archivia, m_pec, m_marca, m_contrassegna, m_abilita, m_salva, m_chiudi})
+         {m_firma, m_archivia, m_pec, m_marca, m_contrassegna, m_abilita, m_salva, m_chiudi}) {
+        // Enter in an address must not start a program or a mail.
+        b->setAutoDefault(false);
         pulsanti->addWidget(b);
+    }
     radice->addLayout(pulsanti);
     m_contrassegna->setEnabled(false);
 
@@ -308,6 +312,8 @@ void TFormFasiXml::abilitaModifiche()
 
 void TFormFasiXml::salvaModifiche()
 {
+    if (!m_modifica)
+        return;
     leggiControlli();
     if (!SalvaParametriFasiFE(m_c.fileParametri, m_parametri)) {
         base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_c.fileParametri);
