@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -168,7 +169,15 @@ TEST_F(FormDocXmlTest, CreatedXmlShowsOnTheXmlAndTextPagesAndInThePreview)
     auto* anteprima = f.findChild<QPushButton*>(u"Button_StXml"_s);
     ASSERT_NE(anteprima, nullptr);
     EXPECT_FALSE(anteprima->isVisible());  // no file yet
+    auto* codice = f.findChild<QLineEdit*>(u"Ed_CodUf1"_s);
+    auto etichettaCodice = [&] {
+        return qobject_cast<QLabel*>(qobject_cast<QFormLayout*>(codice->parentWidget()->layout())
+                                         ->labelForField(codice))
+            ->text();
+    };
+    EXPECT_EQ(etichettaCodice(), u"Codice Ufficio"_s);
     f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    EXPECT_EQ(etichettaCodice(), u"Codice SdI"_s);
     f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
     f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
     f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();

@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -286,6 +287,10 @@ void TFormDocXml::aggiornaBlocchi()
     m_tipoPag->setVisible(m_pagamenti->isChecked());
     m_importoBollo->setVisible(m_bollo->isChecked());
     m_pec->setEnabled(m_c.opzioni.modificabile && m_privati->isChecked());
+    if (auto* modulo = qobject_cast<QFormLayout*>(m_codUf->parentWidget()->layout())) {
+        if (auto* etichetta = qobject_cast<QLabel*>(modulo->labelForField(m_codUf)))
+            etichetta->setText(m_privati->isChecked() ? u"Codice SdI"_s : u"Codice Ufficio"_s);
+    }
     m_codUf->setToolTip(
         m_privati->isChecked()
             ? u"Codice Destinatario della fattura assegnato dal SdI o 0000000 se non ha un codice assegnato e si vuole utilizzare l'indirizzo pec del destinatario"_s
