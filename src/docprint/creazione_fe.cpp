@@ -4,7 +4,10 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "docprint/codici_fe.h"
+#include "docstore/campi_doc.h"
+#include "platform/state_reset.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -75,7 +78,14 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
         if (!tabellaFissa || !o.mantieniTabelle)
             svuotaGriglia(d, quale);
     }
-    (void)ImportaPagamentiDoc(d, t, o.totaleConIva, o.banca, true);
+    OpzioniClienteFE cliente = o.cliente;
+    cliente.primaCompilazione = true;
+    cliente.semplificata = t.FE_SemplificataOk;
+    cliente.progressivoInvio = o.progressivoInvio;
+    cliente.codiceInvio = o.codiceInvio;
+    e.cliente = AggiornaDatiClienteFE(d, o.campoCliente, cliente);
+    const BancaPredefinitaFE& banca = e.cliente.bancaImpostata ? e.cliente.banca : o.banca;
+    (void)ImportaPagamentiDoc(d, t, o.totaleConIva, banca, true);
     if (t.SplitPaymentOk)
         d.Cb_EsigIva5 = posizioneScissionePagamenti;
     if (!t.sFattutaPa.isEmpty()) {
@@ -106,7 +116,7 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
         }
     }
     if (d.CheckBox_24 && o.modificabile && !t.BloccaScadOk)
-        (void)ImportaPagamentiDoc(d, t, o.totaleConIva, o.banca, false);
+        (void)ImportaPagamentiDoc(d, t, o.totaleConIva, banca, false);
     const bool notaCredito = !t.FE_SemplificataOk && d.Cb_TipDoc4 == posizioneTD04;
     if (!t.FE_SemplificataOk && t.NotaCreditoOk != notaCredito) {
         if (o.modificato &&
@@ -162,6 +172,37 @@ bool SalvaDatiCreazioneFE(const DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t,
     t.sFattutaPa = dati;
     t.Tp_0no_1PA_2B2B = tipo;
     return cambiato;
+}
+
+DatiSdIFE DatiSdIDaTestata(const docstore::Rec_TestFatt2v& t)
+{
+    DatiSdIFE s;
+    s.StatoFE = t.StatoFE;
+    if (!t.sDati_SdI.startsWith(u"^1|"_s))
+        return s;
+    const QStringList parti = t.sDati_SdI.mid(3).split(u'|');
+    for (std::size_t i = 0; i < s.valori.size() && qsizetype(i) < parti.size(); ++i)
+        s.valori[i] = parti.at(qsizetype(i));
+    const qsizetype flag = qsizetype(s.valori.size());
+    s.bloccata = flag < parti.size() && parti.at(flag) == u"S";
+    return s;
+}
+
+bool SalvaDatiSdIFE(const DatiSdIFE& s, docstore::Rec_TestFatt2v& t)
+{
+    const QString dati = docstore::ComponiDatiSdI(s.valori, s.bloccata);
+    const auto stato = std::uint8_t(std::clamp(s.StatoFE, 0, 255));
+    const bool cambiato = dati != t.sDati_SdI || stato != t.StatoFE;
+    t.sDati_SdI = dati;
+    t.StatoFE = stato;
+    return cambiato;
+}
+
+OpzioniFinestraFE& opzioniFinestraFE()
+{
+    static const platform::StateReset reset{[] { opzioniFinestraFE() = {}; }};
+    static OpzioniFinestraFE o;
+    return o;
 }
 
 FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::RigheDoc& righe,

@@ -4,6 +4,7 @@
 // the defaults, the consistency checks, the block heights, storing the data into the header
 // and turning document and data into the invoice the XML writer takes.
 
+#include "docprint/cliente_fe.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/fattura_pa.h"
 #include "docprint/riempi_fe.h"
@@ -12,6 +13,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 namespace docprint {
 
@@ -29,12 +32,18 @@ struct OpzioniPreparaFE {
     OpzioniDdtFE ddt;
     QString progressivoInvio;  ///< ProgressivoInvioDoc(0)
     QString codiceInvio;       ///< CodiceInvioDoc
+    /// The recipient's record; empty: no archive, the recipient data stay as loaded.
+    CampoClienteFE campoCliente;
+    /// The first filling's settings and default texts (its progressive and code are the two
+    /// above).
+    OpzioniClienteFE cliente;
 };
 
 struct EsitoPreparaFE {
     QStringList avvisi;  ///< the consistency warnings shown
     EsitoDatiFE lettura;
     EsitoDdtFE ddt;
+    EsitoClienteFE cliente;
 };
 
 /// The document kind the document asks for: TD04 for a credit note, TD24 for a deferred
@@ -61,6 +70,31 @@ struct SpunteBlocchiFE {
 
 /// Stores the data into the header (sFattutaPa, Tp_0no_1PA_2B2B); true when it changed.
 bool SalvaDatiCreazioneFE(const DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t, int periodo);
+
+/// The exchange system's data of the "Altri Dati" page.
+struct DatiSdIFE {
+    std::array<QString, 11> valori;  ///< the ten fields shown, and one kept as read
+    bool bloccata = false;           ///< "Fattura incompleta (Bloccare la creazione del file XML)"
+    int StatoFE = 0;
+};
+/// Unpacks the header's sDati_SdI ("^1|" + values + flag) and StatoFE.
+[[nodiscard]] DatiSdIFE DatiSdIDaTestata(const docstore::Rec_TestFatt2v& t);
+/// Stores them into the header; true when it changed.
+bool SalvaDatiSdIFE(const DatiSdIFE& s, docstore::Rec_TestFatt2v& t);
+
+/// The creation window's program-wide options; they live while the program runs.
+struct OpzioniFinestraFE {
+    bool CheckBox_AltriDoc = true;  ///< "Altri ..."
+    bool CheckBox1_Parm = true;     ///< keep the purchase, contract and agreement tables
+    bool CheckBox_LineeDdt = true;  ///< "Indicare le linee dettaglio legate ai DdT"
+    bool CheckBox_VisPec = false;   ///< the sending button also for a public administration
+    bool CheckBox_DatiOrd = false;  ///< build the purchase-order table from the document
+    bool CheckBox_Espandi = false;  ///< the XML tree fully expanded
+    int RadioGroup_Antpr = 0;       ///< preview after creation: official, tabular, none
+    int RadioGroup_Link = 0;        ///< control link; 3 "Nessuno"
+    int RadioGroup_pec = 0;         ///< 0 automatic, 1 sending, 2 signing, 3 neither
+};
+OpzioniFinestraFE& opzioniFinestraFE();
 
 /// The company as the XML header needs it.
 struct DittaFE {

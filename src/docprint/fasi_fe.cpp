@@ -2,9 +2,13 @@
 
 #include "base/log_io.h"
 #include "base/testo.h"
+#include "docprint/dati_fattura_xml.h"
+#include "mail/pkcs7.h"
+#include "platform/save_file.h"
 #include "platform/text_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -132,6 +136,70 @@ QString CcPecFE(bool ccAttivo, const QString& cc, bool aggiungiCliente, const QS
     if (aggiungiCliente && !emailCliente.trimmed().isEmpty())
         out += (out.isEmpty() ? QString() : u","_s) + emailCliente.trimmed();
     return out;
+}
+
+QString FiltroFileFirmato(const QString& nomeXml)
+{
+    // Qt's form of the chooser's list: "label (patterns);;label (patterns)".
+    QStringList voci;
+    const QString base = NomeNudo(nomeXml);
+    if (!base.isEmpty())
+        voci << u"FatturaPA.p7m ("_s + base + u"*.p7m)"_s << u"FatturaPA.* ("_s + base + u"*.*)"_s;
+    voci << u"File p7m (*.p7m)"_s << u"Tutti *.* (*)"_s;
+    return voci.join(u";;"_s);
+}
+
+bool FileFirmatoLeggibile(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    try {
+        mail::TPKCS7 p;
+        p.OpenData(bytes);
+        // A signed invoice carries its XML: a bare certificate bundle is not one.
+        return mail::Pkcs7ApertoOk() && !p.Content().isEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
+                             const QString& fileScelto, const QString& data)
+{
+    EsitoFirmaFE e;
+    const QString nome = NomeNudo(fileScelto);
+    QFile f(fileScelto);
+    if (nome.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        e.esito =
+            platform::Result::failure(u"Impossibile leggere il file "_s + fileScelto, fileScelto);
+        return e;
+    }
+    const QByteArray bytes = f.readAll();
+    f.close();
+    if (!FileFirmatoLeggibile(bytes)) {
+        e.esito = platform::Result::failure(
+            u"Il file scelto non è un documento firmato digitalmente (p7m): "_s + nome, fileScelto);
+        return e;
+    }
+    const QString destinazione = QDir(cartellaAnno).filePath(nome);
+    if (QFileInfo(destinazione) != QFileInfo(fileScelto)) {
+        e.esito = platform::writeWholeFile(destinazione, bytes);
+        if (!e.esito)
+            return e;
+    }
+    const QString record = QDir(cartellaAnno).filePath(mail::NomeFileArchivioFE(d));
+    mail::RecordFE r;
+    (void)mail::CaricaArchivioFE(record, d, r);
+    r.fase2 = true;
+    r.dataFirma = data;
+    r.fileFirmato = nome;
+    if (!mail::SalvaArchivioFE(record, r)) {
+        e.esito = platform::Result::failure(u"Errore nel salvataggio di "_s + record, record);
+        return e;
+    }
+    e.esito = platform::Result::success();
+    e.archiviato = destinazione;
+    return e;
 }
 
 bool RegistraTrasmissioneFE(const QString& cartellaAnno, const mail::DocumentoFE& d,

@@ -62,6 +62,23 @@ platform::Result SalvaParametriFasiFE(const QString& percorso, const ParametriFa
 [[nodiscard]] QString CcPecFE(bool ccAttivo, const QString& cc, bool aggiungiCliente,
                               const QString& emailCliente);
 
+/// The chooser's filter for the signed file of an XML named nomeXml (without extension).
+[[nodiscard]] QString FiltroFileFirmato(const QString& nomeXml);
+/// Whether the bytes are a PKCS#7 / CMS structure OpenSSL reads (DER, PEM or S/MIME). The
+/// signature is not checked against any certificate authority.
+[[nodiscard]] bool FileFirmatoLeggibile(const QByteArray& bytes);
+
+struct EsitoFirmaFE {
+    platform::Result esito;
+    QString archiviato;  ///< the signed file's path in the year folder
+};
+
+/// Records phase 2: the chosen file, when OpenSSL reads it as a signed structure, is copied
+/// whole under its bare name into the year folder, and the document's archive record gets
+/// phase 2, the date and the file name. A refused or failed copy leaves the record as it was.
+EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
+                             const QString& fileScelto, const QString& data);
+
 /// Records phase 3 (sent) in the document's archive record in the year folder.
 bool RegistraTrasmissioneFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
                             const QString& data);

@@ -2,7 +2,10 @@
 
 #include "archive/archivio.h"
 #include "archive/campi.h"
+#include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/nomi_file.h"
+#include "docprint/ditta_fe.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/valori_layout.h"
@@ -142,6 +145,12 @@ void installa()
         return docstore::DefaultCampiAggiuntivi(p.doc.NomiDatiAggDoc, p.DidascalieDatiAgg,
                                                 impostaDefault);
     };
+    s.DatoElettronico = [](int codice, bool ricarica) {
+        return docprint::DatoElettronico(codice, ricarica,
+                                         base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                                              QString::fromUtf16(NomeFileDittaFE)),
+                                         docstore::stato().Testata.REC);
+    };
 }
 
 base::HookList hooks()
@@ -177,7 +186,7 @@ base::HookList hooks()
         {h, t, "ComponenteDistinta", bool(s.ComponenteDistinta), K::Installed},
         {h, t, "CampoAnagrafica", bool(s.CampoAnagrafica), K::Installed},
         {h, t, "RigaIntestazione", bool(s.RigaIntestazione), K::Installed},
-        {h, t, "DatoElettronico", bool(s.DatoElettronico), K::NotAvailable},
+        {h, t, "DatoElettronico", bool(s.DatoElettronico), K::Installed},
     };
 }
 

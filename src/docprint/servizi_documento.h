@@ -85,8 +85,8 @@ struct ServiziDocumento {
         CampoAnagrafica;
     /// Installed by docprint::installa(). Line n (1..8) of the firm's heading; empty: "".
     std::function<QString(int n)> RigaIntestazione;
-    /// Electronic-invoice datum n (1..47 the firm's settings, 51..92 the document's, reloaded
-    /// on request); empty: "". Not available until the electronic-invoice data exist.
+    /// Installed by docprint::installa(). Electronic-invoice datum n (1..47 the firm's settings,
+    /// 51..92 the document's, reloaded on request); empty: "".
     std::function<QString(int codice, bool ricarica)> DatoElettronico;
 };
 

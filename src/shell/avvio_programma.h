@@ -113,6 +113,9 @@ struct ServiziPrincipale {
     /// The letters list on the customers, whose recipients are chosen first. Installed by
     /// the mail subsystem's windows.
     std::function<void()> ApriLettereDocumenti;
+    /// The electronic-invoice phases dialog in mode 6 (signature settings) or 7 (PEC
+    /// settings). Installed by the document printing subsystem's windows.
+    std::function<bool(int modo)> ApriFasiFatturaElettronica;
     /// The manual at its start page. Installed by the shell's windows.
     std::function<void()> ApriManuale;
     /// The rich-text viewer: file, title, printing allowed, editing and saving allowed,

@@ -77,6 +77,16 @@ const std::map<QString, std::function<void()>>& comandi()
                  f(QString(), false);
          }},
         {u"Lettere1"_s, routine(&S::ApriLettereDocumenti)},
+        {u"ParametriFirma1"_s,
+         [] {
+             if (const auto& f = serviziPrincipale().ApriFasiFatturaElettronica)
+                 (void)f(6);
+         }},
+        {u"ParametriPec1"_s,
+         [] {
+             if (const auto& f = serviziPrincipale().ApriFasiFatturaElettronica)
+                 (void)f(7);
+         }},
         {u"SalvataggioPeriodico1"_s, routine(&S::ApriSalvataggioDati)},
         {u"SbloccaArchivi1"_s, [] { base::SbloccaArchivi(); }},
         {u"Livellosuperiore1"_s, esplora(&C::CartellaProgramma, true)},

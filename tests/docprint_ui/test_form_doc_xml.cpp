@@ -1,20 +1,30 @@
 #include "base/presenter.h"
+#include "docprint/dati_fattura_xml.h"
 #include "docprint/ui/form_doc_xml.h"
+#include "docstore/campi_doc.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
 #include "support/test_env.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -145,4 +155,157 @@ TEST_F(FormDocXmlTest, SchemaErrorsGoToTheErrorsPageAndAreKeptForTheDocument)
     altro.descrizione = u"Fattura 8 di Altro"_s;
     TFormDocXml h(altro);
     EXPECT_TRUE(h.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().isEmpty());
+}
+
+TEST_F(FormDocXmlTest, CreatedXmlShowsOnTheXmlAndTextPagesAndInThePreview)
+{
+    ContestoCreazioneFE c = contesto();
+    QStringList anteprime;
+    c.anteprima = [&](const QString& file, bool tabellare) {
+        anteprime.append(file + (tabellare ? u" tabellare"_s : u" ministeriale"_s));
+    };
+    TFormDocXml f(c);
+    f.show();
+    auto* anteprima = f.findChild<QPushButton*>(u"Button_StXml"_s);
+    ASSERT_NE(anteprima, nullptr);
+    EXPECT_FALSE(anteprima->isVisible());  // no file yet
+    auto* codice = f.findChild<QLineEdit*>(u"Ed_CodUf1"_s);
+    auto etichettaCodice = [&] {
+        return qobject_cast<QLabel*>(qobject_cast<QFormLayout*>(codice->parentWidget()->layout())
+                                         ->labelForField(codice))
+            ->text();
+    };
+    EXPECT_EQ(etichettaCodice(), u"Codice Ufficio"_s);
+    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    EXPECT_EQ(etichettaCodice(), u"Codice SdI"_s);
+    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
+    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+    ASSERT_TRUE(f.creato())
+        << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+    EXPECT_EQ(anteprime, QStringList{f.fileXml() + u" ministeriale"_s});
+
+    auto* albero = f.findChild<QTreeWidget*>(u"TreeView_Xml"_s);
+    ASSERT_NE(albero, nullptr);
+    ASSERT_EQ(albero->topLevelItemCount(), 1);
+    QTreeWidgetItem* radice = albero->topLevelItem(0);
+    EXPECT_EQ(radice->text(0), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s);
+    ASSERT_EQ(radice->childCount(), 1);
+    EXPECT_TRUE(radice->child(0)->text(0).contains(u"FatturaElettronica"_s));
+    EXPECT_FALSE(radice->child(0)->isExpanded());
+    f.findChild<QCheckBox*>(u"CheckBox_Espandi"_s)->setChecked(true);
+    EXPECT_TRUE(radice->child(0)->child(0)->isExpanded());
+
+    auto* testo = f.findChild<QPlainTextEdit*>(u"Memo_Xml"_s);
+    ASSERT_NE(testo, nullptr);
+    EXPECT_EQ(testo->toPlainText().toUtf8(), testsupport::readBytes(f.fileXml()));
+    f.findChild<QSpinBox*>(u"SpinEdit_Riga"_s)->setValue(1);
+    f.findChild<QSpinBox*>(u"SpinEdit_Colonna"_s)->setValue(2);
+    EXPECT_EQ(f.findChild<QLineEdit*>(u"Edit_Carattere"_s)->text(), u"?"_s);
+    EXPECT_EQ(f.findChild<QLabel*>(u"Label_Codice"_s)->text(), u"63"_s);
+
+    EXPECT_TRUE(anteprima->isVisible());
+    f.findChild<QRadioButton*>(u"RadioGroup_Antpr_1"_s)->setChecked(true);
+    anteprima->click();
+    EXPECT_EQ(anteprime.last(), f.fileXml() + u" tabellare"_s);
+    f.findChild<QPushButton*>(u"Button_copy2"_s)->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), f.fileXml());
+    EXPECT_EQ(f.findChild<QLineEdit*>(u"Edit_NfXml3"_s)->text(), QFileInfo(f.fileXml()).fileName());
+
+    // "Controlla" checks the file against the schema; a spoiled file lists its errors.
+    m_rec.clear();
+    f.findChild<QPushButton*>(u"Button_contr1"_s)->click();
+    EXPECT_TRUE(m_rec.texts().join(u' ').contains(u"conforme"_s));
+    QByteArray guasto = testsupport::readBytes(f.fileXml());
+    guasto.replace("<Divisa>EUR</Divisa>", "<Divisa>EURO</Divisa>");
+    testsupport::writeBytes(f.fileXml(), guasto);
+    f.findChild<QAction*>(u"Action_Controlla"_s)->trigger();
+    EXPECT_FALSE(f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().isEmpty());
+
+    // Options live on for the next window of the run.
+    f.conclusione();
+    TFormDocXml g(contesto());
+    EXPECT_TRUE(g.findChild<QRadioButton*>(u"RadioGroup_Antpr_1"_s)->isChecked());
+    EXPECT_TRUE(g.findChild<QCheckBox*>(u"CheckBox_Espandi"_s)->isChecked());
+}
+
+TEST_F(FormDocXmlTest, OtherDataPageStoresTheExchangeDataAndBlocksCreation)
+{
+    ContestoCreazioneFE c = contesto();
+    c.testata.sDati_SdI = docstore::ComponiDatiSdI(
+        {u"4711"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, u"undicesimo"_s}, false);
+    c.testata.StatoFE = 1;
+    TFormDocXml f(c);
+    f.show();
+    f.findChild<QAction*>(u"Action_PaginaAltriDati"_s)->trigger();
+    auto* sdi1 = f.findChild<QLineEdit*>(u"Edit_SdI1"_s);
+    ASSERT_NE(sdi1, nullptr);
+    EXPECT_EQ(sdi1->text(), u"4711"_s);
+    EXPECT_TRUE(sdi1->isReadOnly());
+    EXPECT_EQ(f.findChild<QComboBox*>(u"ComboBox_StatoFE"_s)->currentIndex(), 1);
+    EXPECT_FALSE(f.findChild<QCheckBox*>(u"CheckBox_SavNfXml"_s)->isVisible());
+    f.findChild<QCheckBox*>(u"CheckBox_ConsMod"_s)->setChecked(true);
+    EXPECT_FALSE(sdi1->isReadOnly());
+    sdi1->setText(u"4712"_s);
+    f.findChild<QComboBox*>(u"ComboBox_StatoFE"_s)->setCurrentIndex(3);
+
+    auto* crea = f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s);
+    auto* bloccata = f.findChild<QPushButton*>(u"BitBtn1_BlocXml"_s);
+    EXPECT_TRUE(crea->isVisible());
+    EXPECT_FALSE(bloccata->isVisible());
+    f.findChild<QCheckBox*>(u"CheckBox_BlocXml"_s)->setChecked(true);
+    EXPECT_FALSE(crea->isVisible());
+    EXPECT_TRUE(bloccata->isVisible());
+    EXPECT_FALSE(f.findChild<QAction*>(u"Action_CreaXml"_s)->isVisible());
+
+    f.conclusione();
+    const DatiSdIFE letti = DatiSdIDaTestata(f.testata());
+    EXPECT_EQ(letti.valori[0], u"4712"_s);
+    EXPECT_EQ(letti.valori[10], u"undicesimo"_s);
+    EXPECT_TRUE(letti.bloccata);
+    EXPECT_EQ(f.testata().StatoFE, 3);
+}
+
+TEST_F(FormDocXmlTest, ReservedCommandsLetTheXmlNameBeSaved)
+{
+    ContestoCreazioneFE c = contesto();
+    c.comandiRiservati = true;
+    c.fileDefault = m_dir.filePath(u"ParDocXml9.dat"_s);
+    TFormDocXml f(c);
+    f.show();
+    f.findChild<QAction*>(u"Action_PaginaAltriDati"_s)->trigger();
+    auto* salva = f.findChild<QCheckBox*>(u"CheckBox_SavNfXml"_s);
+    auto* nome = f.findChild<QLineEdit*>(u"Edit_NfXml3"_s);
+    EXPECT_TRUE(salva->isVisible());
+    EXPECT_TRUE(nome->isReadOnly());
+    salva->setChecked(true);
+    EXPECT_FALSE(nome->isReadOnly());
+    nome->setText(u"../IT01234567890_00099"_s);
+
+    // The window's data become the defaults of the next documents.
+    f.findChild<QLineEdit*>(u"Ed_PecCl1"_s)->setText(u"predefinita@pec.it"_s);
+    f.findChild<QAction*>(u"Action_SalvaDefault"_s)->trigger();
+    DatiCreazioneFE predefiniti;
+    EsitoDatiFE esito;
+    ASSERT_TRUE(CaricaDefaultFE(c.fileDefault, predefiniti, esito));
+    EXPECT_EQ(predefiniti.Ed_PecCl1, u"predefinita@pec.it"_s);
+
+    f.conclusione();
+    EXPECT_EQ(f.testata().nf_Xml, u"IT01234567890_00099"_s);  // a bare name only
+}
+
+TEST_F(FormDocXmlTest, ModeNineConvertsTheOlderDataFileWithoutAWindow)
+{
+    ContestoCreazioneFE c = contesto();
+    c.modo = 9;
+    c.fileDatiVecchi = m_dir.filePath(u"vecchio.dat"_s);
+    EXPECT_FALSE(ApriCreazioneFE(c));
+    QByteArray b;
+    for (int i = 0; i < 40; ++i)
+        b += i == 28 ? "UFE123\r\n" : "\r\n";
+    testsupport::writeBytes(c.fileDatiVecchi, b);
+    ASSERT_TRUE(ApriCreazioneFE(c));
+    DatiCreazioneFE d;
+    (void)CaricaDatiFatturaElettronica(c.testata.sFattutaPa, d);
+    EXPECT_EQ(d.Ed_CodUf1, u"UFE123"_s);
 }

@@ -3,11 +3,14 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "docprint/ui/form_fasi_xml.h"
+#include "mail/fattura_fixture.h"
 #include "mail/file_cdx.h"
 #include "mail/ui/form_email.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -131,6 +134,38 @@ TEST_F(FormFasiXmlTest, ModeSixSavesTheSignatureSettings)
     EXPECT_EQ(p.Edit_pgm2, u"/usr/bin/firma"_s);
 }
 
+TEST_F(FormFasiXmlTest, SettingsModesOpenForEditingOnlyWithTheModifyingRight)
+{
+    m_diritto = false;
+    for (int modo : {6, 7}) {
+        SCOPED_TRACE(modo);
+        TFormFasiXml f(contesto(modo));
+        EXPECT_FALSE(trova<QLineEdit>(f, u"Edit_MailSDI"_s)->isEnabled());
+        EXPECT_FALSE(trova<QPushButton>(f, u"Button_Salva"_s)->isVisibleTo(&f));
+        EXPECT_TRUE(trova<QPushButton>(f, u"Button_Abilita"_s)->isVisibleTo(&f));
+    }
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(u"arF23Xml.dat"_s)));
+}
+
+TEST_F(FormFasiXmlTest, EnterInAnAddressStartsNothing)
+{
+    ParametriFasiFE p;
+    p.RadioButton_pgm2 = false;
+    p.RadioButton_link2 = true;
+    p.Edit_link2 = u"https://firma.example.it"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    TFormFasiXml f(contesto(1));
+    f.show();
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    QLineEdit* nf3 = trova<QLineEdit>(f, u"Edit_nf3"_s);
+    nf3->setFocus();
+    QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(nf3, &invio);
+    EXPECT_TRUE(m_aperti.isEmpty());
+    EXPECT_TRUE(m_avviati.isEmpty());
+}
+
 TEST_F(FormFasiXmlTest, ChangingSharedSettingsNeedsTheModifyingRight)
 {
     m_diritto = false;
@@ -218,4 +253,46 @@ TEST_F(FormFasiXmlTest, OnlyWebAddressesAndExistingProgramsAreOpened)
         trova<QPushButton>(f, u"Button_Firma"_s)->click();
         EXPECT_TRUE(m_avviati.isEmpty());
     }
+}
+
+TEST_F(FormFasiXmlTest, ArchivingTheSignedFileMovesModeOneToThePecPage)
+{
+    QStringList scelte;
+    ContestoFasiFE c = contesto(1);
+    QString scelto = fatturatest::firmati().xml;
+    c.scegliFile = [&](const QString& titolo, const QString&, const QString& filtro) {
+        scelte.append(titolo + u" | "_s + filtro);
+        return scelto;
+    };
+    TFormFasiXml f(std::move(c));
+    f.show();
+    QPushButton* archivia = trova<QPushButton>(f, u"Button_Archivia"_s);
+    EXPECT_EQ(archivia->text(), u"Archivia documento firmato"_s);
+    EXPECT_TRUE(archivia->isVisible());
+    EXPECT_FALSE(trova<QPushButton>(f, u"Button_Contrassegna"_s)->isVisible());
+
+    // An unsigned file is refused and nothing is recorded.
+    archivia->click();
+    ASSERT_EQ(scelte.size(), 1);
+    EXPECT_TRUE(scelte.front().startsWith(u"Documento da inviare | FatturaPA.p7m "_s));
+    EXPECT_FALSE(f.risultato());
+    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"non è un documento firmato"_s));
+
+    scelto = fatturatest::firmati().der;
+    archivia->click();
+    EXPECT_TRUE(f.risultato());
+    EXPECT_TRUE(
+        m_rec.texts().contains(u"Fase 2 - Archiviazione documento da Conservare conclusa"_s));
+    const QString archiviato = m_dir.filePath(u"IT01234567890_00001.xml.p7m"_s);
+    EXPECT_EQ(trova<QLineEdit>(f, u"Edit_nf3"_s)->text(), archiviato);
+    EXPECT_EQ(readBytes(archiviato), readBytes(fatturatest::firmati().der));
+    const mail::DocumentoFE d = contesto(1).documento;
+    mail::RecordFE r;
+    (void)mail::CaricaArchivioFE(m_dir.filePath(mail::NomeFileArchivioFE(d)), d, r);
+    EXPECT_TRUE(r.fase2);
+    EXPECT_EQ(r.fileFirmato, u"IT01234567890_00001.xml.p7m"_s);
+    // Phase 3 is the transmission: the PEC page follows.
+    EXPECT_TRUE(trova<QPushButton>(f, u"Button_Pec"_s)->isVisible());
+    EXPECT_TRUE(trova<QPushButton>(f, u"Button_Contrassegna"_s)->isVisible());
+    EXPECT_FALSE(archivia->isVisible());
 }

@@ -234,9 +234,9 @@ TEST_F(Form1, MenusHoldEveryEntryInOrder)
          {u"Ricerca1"_s, u"Grafici1"_s, u"Bilancio1"_s, u"SaldiMensili1"_s, u"SaldiTotali1"_s,
           u"PrimaNota1"_s}},
         {control<QMenu>(f, "Utilit1"),
-         {u"DatiSistema1"_s, u"Calcolatrice2"_s, u"Lettere1"_s, u"SalvataggioPeriodico1"_s,
-          u"Logprogramma1"_s, u"ControlloAccessi1"_s, u"SbloccaArchivi1"_s, u"Mettiinpausa1"_s,
-          u"ApriCartella1"_s}},
+         {u"DatiSistema1"_s, u"Calcolatrice2"_s, u"Lettere1"_s, u"FatturaElettronica1"_s,
+          u"SalvataggioPeriodico1"_s, u"Logprogramma1"_s, u"ControlloAccessi1"_s,
+          u"SbloccaArchivi1"_s, u"Mettiinpausa1"_s, u"ApriCartella1"_s}},
         {control<QMenu>(f, "Help1"),
          {u"AvviaTeleassistenza1"_s, u"Versione1"_s, u"AssistenzaTelefonica1"_s,
           u"Aggiornamentionline1"_s, u"ComeutilizzarlosuunachiavettaUSB1"_s,
@@ -252,6 +252,8 @@ TEST_F(Form1, MenusHoldEveryEntryInOrder)
     EXPECT_EQ(control<QMenu>(f, "Utilit1")->title(), u"&Utilità"_s);
     EXPECT_EQ(control<QMenu>(f, "Help1")->title(), u"&Help"_s);
     EXPECT_EQ(f.voce(u"ApriCartella1"_s)->menu()->actions().size(), 4);
+    EXPECT_EQ(nomiVoci(f.voce(u"FatturaElettronica1"_s)->menu()),
+              (QStringList{u"ParametriFirma1"_s, u"ParametriPec1"_s}));
     EXPECT_EQ(f.voce(u"Mesiprecedenti1"_s)->menu()->actions().size(), 12);
     EXPECT_EQ(f.voce(u"Mettiinpausa1"_s)->shortcut(), QKeySequence(u"Ctrl+Z"_s));
     EXPECT_EQ(f.voce(u"Manuale1"_s)->shortcut(), QKeySequence(u"Ctrl+M"_s));
@@ -316,6 +318,15 @@ TEST_F(Form1, CommandsRunTheirRoutinesAndAreDisabledWithoutOne)
          },
          u"Modifica [] 1 0"_s},
         {u"Cancella1"_s, [] {}, u"Modifica [] 1 2"_s},
+        {u"ParametriFirma1"_s,
+         [&] {
+             s.ApriFasiFatturaElettronica = [&chiamate](int modo) {
+                 chiamate.append(u"Fasi %1"_s.arg(modo));
+                 return false;
+             };
+         },
+         u"Fasi 6"_s},
+        {u"ParametriPec1"_s, [] {}, u"Fasi 7"_s},
         {u"ScegliConto1"_s,
          [&] {
              s.ScegliContoAttivo = [&chiamate](bool titolo) {

@@ -4,14 +4,26 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "docprint/codici_fe.h"
+#include "docprint/dati_fe_vecchi.h"
+#include "docprint/ui/pagina_opzioni_fe.h"
+#include "docprint/ui/pagina_xml_fe.h"
+#include "mail/archivio_fe.h"
+#include "mail/ui/form_vs_xml3.h"
 #include "platform/state_reset.h"
+#include "shell/posizione_finestre.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,16 +91,40 @@ void tabellaInGriglia(const QTableWidget* t, GrigliaFE& g)
 
 }  // namespace
 
+void ImpostaServiziCreazione(ContestoCreazioneFE& c)
+{
+    c.anteprima = [](const QString& fileXml, bool tabellare) {
+        mail::ui::VisualizzaDocumentoElettronico(fileXml, tabellare, QString(), false, true);
+    };
+}
+
 TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     : QDialog(parent), m_c(std::move(contesto))
 {
     setObjectName(u"FormDocXml"_s);
+    const OpzioniFinestraFE& opzioni = opzioniFinestraFE();
+    m_c.opzioni.mantieniTabelle = opzioni.CheckBox1_Parm;
+    m_c.opzioni.ddt.LineeDdt = opzioni.CheckBox_LineeDdt;
     const EsitoPreparaFE e = PreparaDatiFE(m_dati, m_c.testata, m_c.righe, m_c.opzioni);
     MostraEsitoDatiFE(e.lettura);
     costruisci();
+    costruisciMenu();
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Documento Elettronico in formato Xml -> "_s +
                                                 m_c.descrizione));
+    m_paginaParametri->mostra(opzioni);
+    m_paginaXml->espandi(opzioni.CheckBox_Espandi);
+    const QString nome = NomeNudo(m_c.documento.nfXml);
+    m_paginaAltri->mostra(
+        DatiSdIDaTestata(m_c.testata), nome,
+        {m_c.opzioni.modificabile, m_c.opzioni.tipoDocumento == 1, m_c.comandiRiservati});
+    if (!nome.isEmpty()) {
+        const QString cartellaAnno = mail::CartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno);
+        const QString percorso = PercorsoXmlDoc(m_c.cartellaXml, cartellaAnno + u'/', nome);
+        if (QFileInfo::exists(percorso))
+            m_fileXml = percorso;
+    }
     mostraDati();
+    aggiornaXml(false);
     m_errori->setPlainText(CaricaErroriXml(m_c.fileErrori, windowTitle()).join(u'\n'));
 }
 
@@ -154,16 +190,47 @@ void TFormDocXml::costruisci()
     m_errori->setObjectName(u"Memo_Err"_s);
     m_errori->setReadOnly(true);
     m_pagine->addTab(m_errori, u"Errori"_s);
+    m_paginaXml = new PaginaXmlFE(m_pagine);
+    m_pagine->addTab(m_paginaXml, u"Xml"_s);
+    m_paginaTesto = new PaginaTestoFE(m_pagine);
+    m_pagine->addTab(m_paginaTesto, u"Testo"_s);
+    m_paginaParametri = new PaginaParametriFE(m_pagine);
+    m_pagine->addTab(m_paginaParametri, u"Parametri"_s);
+    m_paginaAltri = new PaginaAltriDatiFE(m_pagine);
+    m_pagine->addTab(m_paginaAltri, u"Altri Dati"_s);
     radice->addWidget(m_pagine);
 
     auto* pulsanti = new QHBoxLayout;
     m_creaXml = base::ui::makeButton(this, u"BitBtn1_CreaXml"_s, u"Crea &XML"_s);
+    m_bloccata = base::ui::makeButton(this, u"BitBtn1_BlocXml"_s, u"Bloccata"_s);
+    m_bloccata->setToolTip(u"Fattura incompleta (Bloccare la creazione del file XML)"_s);
+    m_anteprima = base::ui::makeButton(this, u"Button_StXml"_s, u"Anteprima"_s);
+    m_copia = base::ui::makeButton(this, u"Button_copy2"_s, u"Copia xml"_s);
+    m_copia->setToolTip(u"Copia negli appunti il percorso del file Xml"_s);
+    m_controlla = base::ui::makeButton(this, u"Button_contr1"_s, u"Controlla"_s);
+    m_controlla->setToolTip(u"Controlla il file Xml con lo schema ufficiale"_s);
     m_chiudi = base::ui::makeButton(this, u"BitBtn2"_s, u"Chiudi"_s);
-    pulsanti->addWidget(m_creaXml);
-    pulsanti->addWidget(m_chiudi);
+    for (QPushButton* b : {m_creaXml, m_bloccata, m_anteprima, m_copia, m_controlla, m_chiudi}) {
+        // Enter in a field must not create the file.
+        b->setAutoDefault(false);
+        pulsanti->addWidget(b);
+    }
     radice->addLayout(pulsanti);
     connect(m_creaXml, &QPushButton::clicked, this, &TFormDocXml::CreaXml);
+    connect(m_bloccata, &QPushButton::clicked, this,
+            [this] { m_pagine->setCurrentWidget(m_paginaAltri); });
+    connect(m_anteprima, &QPushButton::clicked, this, [this] {
+        OpzioniFinestraFE o;
+        m_paginaParametri->leggi(o);
+        if (m_c.anteprima && !m_fileXml.isEmpty())
+            m_c.anteprima(m_fileXml, o.RadioGroup_Antpr == 1);
+    });
+    connect(m_copia, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(m_fileXml); });
+    connect(m_controlla, &QPushButton::clicked, this, &TFormDocXml::controlla);
     connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_paginaAltri, &PaginaAltriDatiFE::bloccoCambiato, this, &TFormDocXml::aggiornaBlocchi);
+    connect(m_paginaParametri, &PaginaParametriFE::cambiata, this, [this] { aggiornaXml(false); });
     for (QCheckBox* c : {m_ddt, m_pagamenti, m_bollo})
         connect(c, &QCheckBox::toggled, this, &TFormDocXml::aggiornaBlocchi);
     connect(m_privati, &QRadioButton::toggled, this, &TFormDocXml::aggiornaBlocchi);
@@ -220,11 +287,123 @@ void TFormDocXml::aggiornaBlocchi()
     m_tipoPag->setVisible(m_pagamenti->isChecked());
     m_importoBollo->setVisible(m_bollo->isChecked());
     m_pec->setEnabled(m_c.opzioni.modificabile && m_privati->isChecked());
+    if (auto* modulo = qobject_cast<QFormLayout*>(m_codUf->parentWidget()->layout())) {
+        if (auto* etichetta = qobject_cast<QLabel*>(modulo->labelForField(m_codUf)))
+            etichetta->setText(m_privati->isChecked() ? u"Codice SdI"_s : u"Codice Ufficio"_s);
+    }
     m_codUf->setToolTip(
         m_privati->isChecked()
             ? u"Codice Destinatario della fattura assegnato dal SdI o 0000000 se non ha un codice assegnato e si vuole utilizzare l'indirizzo pec del destinatario"_s
             : u"Codice dell'ufficio dell’amministrazione dello stato destinatario della fattura, definito dall'amministrazione di appartenenza come riportato nella rubrica \"Indice PA\"."_s);
-    m_creaXml->setVisible(m_c.opzioni.tipoDocumento == 1);
+    const bool bloccata = m_paginaAltri->bloccata();
+    m_creaXml->setVisible(m_c.opzioni.tipoDocumento == 1 && !bloccata);
+    m_bloccata->setVisible(bloccata);
+    m_controlla->setEnabled(!bloccata);
+    if (m_azioneCrea) {
+        m_azioneCrea->setVisible(m_creaXml->isVisibleTo(this));
+        m_azioneControlla->setEnabled(!bloccata);
+    }
+}
+
+void TFormDocXml::costruisciMenu()
+{
+    auto* barra = new QMenuBar(this);
+    barra->setObjectName(u"MainMenu1"_s);
+    layout()->setMenuBar(barra);
+    auto azione = [this](QMenu* menu, const QString& nome, const QString& testo, auto&& fai) {
+        QAction* a = menu->addAction(testo);
+        a->setObjectName(nome);
+        connect(a, &QAction::triggered, this, fai);
+        return a;
+    };
+    QMenu* file = barra->addMenu(u"&File"_s);
+    m_azioneCrea = azione(file, u"Action_CreaXml"_s, u"Crea &XML"_s, [this] { CreaXml(); });
+    file->addSeparator();
+    azione(file, u"Action_Chiudi"_s, u"Chiudi ed Esci"_s, [this] { reject(); });
+    QMenu* modifica = barra->addMenu(u"&Modifica"_s);
+    QAction* predefiniti =
+        azione(modifica, u"Action_SalvaDefault"_s, u"Salva Dati Fattura FE in Default"_s,
+               [this] { salvaDefault(); });
+    predefiniti->setEnabled(!m_c.fileDefault.isEmpty());
+    QMenu* vedi = barra->addMenu(u"&Visualizza"_s);
+    m_azioneAnteprima =
+        azione(vedi, u"Action_Anteprima"_s, u"Anteprima"_s, [this] { m_anteprima->click(); });
+    vedi->addSeparator();
+    azione(vedi, u"Action_PaginaDati"_s, u"Dati"_s, [this] { m_pagine->setCurrentIndex(0); });
+    azione(vedi, u"Action_PaginaErrori"_s, u"Errori"_s,
+           [this] { m_pagine->setCurrentWidget(m_errori); });
+    azione(vedi, u"Action_PaginaXml"_s, u"Xml"_s,
+           [this] { m_pagine->setCurrentWidget(m_paginaXml); });
+    azione(vedi, u"Action_PaginaTesto"_s, u"Testo"_s,
+           [this] { m_pagine->setCurrentWidget(m_paginaTesto); });
+    QMenu* utilita = barra->addMenu(u"&Utilità"_s);
+    m_azioneControlla =
+        azione(utilita, u"Action_Controlla"_s, u"Controlla"_s, [this] { controlla(); });
+    m_azioneCopia =
+        azione(utilita, u"Action_Copia"_s, u"Copia xml"_s, [this] { m_copia->click(); });
+    azione(vedi, u"Action_PaginaParametri"_s, u"Parametri"_s,
+           [this] { m_pagine->setCurrentWidget(m_paginaParametri); });
+    azione(vedi, u"Action_PaginaAltriDati"_s, u"Altri Dati"_s,
+           [this] { m_pagine->setCurrentWidget(m_paginaAltri); });
+    QMenu* aiuto = barra->addMenu(u"&Help"_s);
+    azione(aiuto, u"Action_Help"_s, u"Help"_s,
+           [] { shell::apriAiuto(u"vendite\\fattura_elettronica.html"_s); });
+    aggiornaBlocchi();
+}
+
+void TFormDocXml::aggiornaXml(bool segnala)
+{
+    QByteArray xml;
+    if (!m_fileXml.isEmpty()) {
+        QFile f(m_fileXml);
+        if (f.open(QIODevice::ReadOnly))
+            xml = f.readAll();
+        else
+            m_fileXml.clear();
+    }
+    const bool presente = !m_fileXml.isEmpty();
+    QString errore;
+    if (presente && !m_paginaXml->carica(xml, &errore) && segnala)
+        base::ErroreTrPiu(u"Nella lettura del file Xml "_s, m_fileXml);
+    if (!presente)
+        m_paginaXml->svuota();
+    m_paginaTesto->carica(xml);
+    m_paginaAltri->mostraNomeXml(presente ? QFileInfo(m_fileXml).fileName() : QString());
+    OpzioniFinestraFE o;
+    m_paginaParametri->leggi(o);
+    m_anteprima->setVisible(presente);
+    m_copia->setVisible(presente);
+    m_controlla->setVisible(presente && m_c.opzioni.tipoDocumento == 1 && o.RadioGroup_Link != 3);
+    m_azioneAnteprima->setVisible(presente);
+    m_azioneCopia->setVisible(presente);
+    m_azioneControlla->setVisible(m_controlla->isVisibleTo(this));
+}
+
+void TFormDocXml::controlla()
+{
+    if (m_fileXml.isEmpty() || m_paginaAltri->bloccata())
+        return;
+    QFile f(m_fileXml);
+    if (!f.open(QIODevice::ReadOnly)) {
+        base::ErroreTrPiu(u"Nella lettura del file Xml "_s, m_fileXml);
+        return;
+    }
+    QString errore;
+    const SchemaFE* schema = schemaFE(m_c.cartellaSchemi, m_c.testata.FE_SemplificataOk, errore);
+    const QStringList errori = schema ? schema->valida(f.readAll()) : QStringList{errore};
+    if (errori.isEmpty()) {
+        base::MessaggioTr(u"Il file Xml è conforme allo schema ufficiale"_s);
+        return;
+    }
+    m_errori->setPlainText(errori.join(u'\n'));
+    m_pagine->setCurrentWidget(m_errori);
+}
+
+void TFormDocXml::salvaDefault()
+{
+    leggiDati();
+    if (!SalvaDefaultFE(m_c.fileDefault, m_dati, m_c.opzioni.periodo))
+        base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_c.fileDefault);
 }
 
 void TFormDocXml::CreaXml()
@@ -250,14 +429,29 @@ void TFormDocXml::CreaXml()
     m_errori->clear();
     m_creato = true;
     m_fileXml = e.percorso;
+    aggiornaXml(true);
     base::MessaggioTrPiu(u"Creato il file "_s, e.percorso);
+    OpzioniFinestraFE o;
+    m_paginaParametri->leggi(o);
+    if (m_c.anteprima && o.RadioGroup_Antpr != 2)
+        m_c.anteprima(m_fileXml, o.RadioGroup_Antpr == 1);
 }
 
 void TFormDocXml::conclusione()
 {
     leggiDati();
-    if ((m_c.modo == 0 || m_c.modo == 1) && m_c.opzioni.modificabile)
+    OpzioniFinestraFE& opzioni = opzioniFinestraFE();
+    m_paginaParametri->leggi(opzioni);
+    opzioni.CheckBox_Espandi = m_paginaXml->espanso();
+    if ((m_c.modo == 0 || m_c.modo == 1) && m_c.opzioni.modificabile) {
         (void)SalvaDatiCreazioneFE(m_dati, m_c.testata, m_c.opzioni.periodo);
+        DatiSdIFE sdi;
+        m_paginaAltri->leggi(sdi);
+        (void)SalvaDatiSdIFE(sdi, m_c.testata);
+        const QString nome = NomeNudo(m_paginaAltri->nomeXmlDaSalvare());
+        if (!nome.isEmpty())
+            m_c.testata.nf_Xml = nome;
+    }
     if (!m_c.fileErrori.isEmpty())
         (void)SalvaErroriXml(m_c.fileErrori, windowTitle(),
                              m_errori->toPlainText().split(u'\n', Qt::SkipEmptyParts));
@@ -266,6 +460,16 @@ void TFormDocXml::conclusione()
 bool ApriCreazioneFE(ContestoCreazioneFE& contesto)
 {
     try {
+        if (contesto.modo == 9) {
+            QString dati;
+            LetturaDatiFEVecchi lettura;
+            if (!ConvertiDatiFEVecchi(contesto.fileDatiVecchi, contesto.opzioni.periodo, dati,
+                                      &lettura))
+                return false;
+            MostraEsitoDatiFE({false, lettura.datiErrati, {}});
+            contesto.testata.sFattutaPa = dati;
+            return true;
+        }
         TFormDocXml f(contesto);
         f.exec();
         f.conclusione();

@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -20,7 +23,7 @@ namespace docprint::ui {
 
 /// The document and the folders the window works on; the printing dialog fills it.
 struct ContestoCreazioneFE {
-    int modo = 0;  ///< 0 interactive, 1 from the printing dialog
+    int modo = 0;  ///< 0 interactive, 1 from the printing dialog, 9 conversion
     docstore::Rec_TestFatt2v testata;
     docstore::RigheDoc righe;
     OpzioniPreparaFE opzioni;
@@ -33,8 +36,21 @@ struct ContestoCreazioneFE {
     QString cartellaSchemi;
     QString cartellaXml;
     QStringList cartelleHelp;
-    QString fileErrori;  ///< "ErroriXml.dat"
+    QString fileErrori;             ///< "ErroriXml.dat"
+    QString fileDatiVecchi;         ///< mode 9: the older per-document data file
+    QString fileDefault;            ///< "ParDocXml9.dat", for "Salva Dati Fattura FE in Default"
+    bool comandiRiservati = false;  ///< ComandiRiservatiOk
+    /// Shows the XML with the official (false) or tabular (true) style sheet.
+    std::function<void(const QString& fileXml, bool tabellare)> anteprima;
 };
+
+/// The program's services: the electronic-document viewer.
+void ImpostaServiziCreazione(ContestoCreazioneFE& c);
+
+class PaginaAltriDatiFE;
+class PaginaParametriFE;
+class PaginaTestoFE;
+class PaginaXmlFE;
 
 class TFormDocXml : public QDialog {
     Q_OBJECT
@@ -52,8 +68,12 @@ private:
     void costruisci();
     void mostraDati();
     void leggiDati();
+    void costruisciMenu();
     void CreaXml();
     void aggiornaBlocchi();
+    void aggiornaXml(bool segnala);
+    void controlla();
+    void salvaDefault();
 
     ContestoCreazioneFE m_c;
     DatiCreazioneFE m_dati;
@@ -77,11 +97,24 @@ private:
     QRadioButton* m_privati = nullptr;
     QPlainTextEdit* m_errori = nullptr;
     QPushButton* m_creaXml = nullptr;
+    QPushButton* m_bloccata = nullptr;
+    QPushButton* m_anteprima = nullptr;
+    QPushButton* m_copia = nullptr;
+    QPushButton* m_controlla = nullptr;
     QPushButton* m_chiudi = nullptr;
+    QAction* m_azioneCrea = nullptr;
+    QAction* m_azioneAnteprima = nullptr;
+    QAction* m_azioneCopia = nullptr;
+    QAction* m_azioneControlla = nullptr;
+    PaginaXmlFE* m_paginaXml = nullptr;
+    PaginaTestoFE* m_paginaTesto = nullptr;
+    PaginaParametriFE* m_paginaParametri = nullptr;
+    PaginaAltriDatiFE* m_paginaAltri = nullptr;
 };
 
 /// The creation window (modes 0 and 1), modal; true when the XML was created. The header
-/// of the context receives the data string.
+/// of the context receives the data string. Mode 9 shows nothing: the older data file is
+/// converted into the header's data string; true when it was read.
 bool ApriCreazioneFE(ContestoCreazioneFE& contesto);
 
 }  // namespace docprint::ui

@@ -8,6 +8,8 @@
 #include "shell/accessi.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,6 +80,9 @@ void ImpostaServiziFasi(ContestoFasiFE& c)
     c.apriIndirizzo = [](const QString& indirizzo) {
         return QDesktopServices::openUrl(QUrl(indirizzo.trimmed(), QUrl::StrictMode));
     };
+    c.scegliFile = [](const QString& titolo, const QString& cartella, const QString& filtro) {
+        return QFileDialog::getOpenFileName(nullptr, titolo, cartella, filtro);
+    };
 }
 
 TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
@@ -95,7 +100,8 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
     setWindowTitle(base::AggiungiPrefissoTitolo(titoloModo(modo, documento)));
     m_nf2->setText(m_c.fileXml);
     m_nf3->setText(!m_c.fileFirmato.isEmpty() ? m_c.fileFirmato : m_c.fileXml);
-    m_modifica = modo == 6 || modo == 7;
+    // The settings modes open for editing only for a user who may change them.
+    m_modifica = (modo == 6 || modo == 7) && (!m_c.dirittoModifica || m_c.dirittoModifica());
     if (modo == 1 || modo == 3 || modo == 4 || modo == 6)
         m_pagine->setCurrentWidget(m_paginaFirma);
     else if (modo == 5)
@@ -121,10 +127,10 @@ void TFormFasiXml::costruisci()
     file->addWidget(m_nf2, 0, 1);
     file->addWidget(etichetta3, 1, 0);
     file->addWidget(m_nf3, 1, 1);
-    auto* gruppoFile = new QWidget(this);
-    gruppoFile->setObjectName(u"Panel_File"_s);
-    gruppoFile->setLayout(file);
-    radice->addWidget(gruppoFile);
+    m_gruppoFile = new QWidget(this);
+    m_gruppoFile->setObjectName(u"Panel_File"_s);
+    m_gruppoFile->setLayout(file);
+    radice->addWidget(m_gruppoFile);
 
     m_pagine = new QStackedWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
@@ -176,11 +182,16 @@ void TFormFasiXml::costruisci()
     m_marca = base::ui::makeButton(this, u"Button_Marca"_s, u"Apri link per Marcatura Temporale"_s);
     m_contrassegna =
         base::ui::makeButton(this, u"Button_Contrassegna"_s, u"Contrassegna come inviato"_s);
+    m_archivia = base::ui::makeButton(this, u"Button_Archivia"_s, u"Archivia documento firmato"_s);
     m_abilita = base::ui::makeButton(this, u"Button_Abilita"_s, u"Abilita modifiche"_s);
     m_salva = base::ui::makeButton(this, u"Button_Salva"_s, u"Salva modifiche"_s);
     m_chiudi = base::ui::makeButton(this, u"BitBtn_Chiudi"_s, u"Chiudi"_s);
-    for (QPushButton* b : {m_firma, m_pec, m_marca, m_contrassegna, m_abilita, m_salva, m_chiudi})
+    for (QPushButton* b :
+         {m_firma, m_archivia, m_pec, m_marca, m_contrassegna, m_abilita, m_salva, m_chiudi}) {
+        // Enter in an address must not start a program or a mail.
+        b->setAutoDefault(false);
         pulsanti->addWidget(b);
+    }
     radice->addLayout(pulsanti);
     m_contrassegna->setEnabled(false);
 
@@ -198,6 +209,7 @@ void TFormFasiXml::costruisci()
     connect(m_pec, &QPushButton::clicked, this, &TFormFasiXml::pulsantePec);
     connect(m_marca, &QPushButton::clicked, this, &TFormFasiXml::marca);
     connect(m_contrassegna, &QPushButton::clicked, this, &TFormFasiXml::contrassegna);
+    connect(m_archivia, &QPushButton::clicked, this, &TFormFasiXml::archiviaFirmato);
     connect(m_abilita, &QPushButton::clicked, this, &TFormFasiXml::abilitaModifiche);
     connect(m_salva, &QPushButton::clicked, this, &TFormFasiXml::salvaModifiche);
     connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
@@ -245,7 +257,7 @@ void TFormFasiXml::aggiorna()
     const bool paginaFirma = m_pagine->currentWidget() == m_paginaFirma;
     const bool paginaPec = m_pagine->currentWidget() == m_paginaPec;
     const bool parametri = modo >= 5 && modo <= 7;
-    findChild<QWidget*>(u"Panel_File"_s)->setVisible(modo != 6 && modo != 7);
+    m_gruppoFile->setVisible(modo != 6 && modo != 7);
 
     m_firma->setText(p.RadioButton_pgm2 ? u"Apri programma per la Firma digitale"_s
                                         : u"Collegati al sito per la Firma digitale"_s);
@@ -269,6 +281,7 @@ void TFormFasiXml::aggiorna()
     m_marca->setVisible(modo == 5);
     const bool fasiDocumento = (modo >= 1 && modo <= 3) || modo == 8;
     m_contrassegna->setVisible(paginaPec && fasiDocumento);
+    m_archivia->setVisible(paginaFirma && fasiDocumento);
 
     m_abilita->setVisible(!m_modifica);
     m_salva->setVisible(m_modifica);
@@ -299,6 +312,8 @@ void TFormFasiXml::abilitaModifiche()
 
 void TFormFasiXml::salvaModifiche()
 {
+    if (!m_modifica)
+        return;
     leggiControlli();
     if (!SalvaParametriFasiFE(m_c.fileParametri, m_parametri)) {
         base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_c.fileParametri);
@@ -404,6 +419,32 @@ void TFormFasiXml::registraInvio()
 {
     if (RegistraTrasmissioneFE(m_c.cartellaAnno, m_c.documento, m_c.dataLavoro))
         m_risultato = true;
+}
+
+void TFormFasiXml::archiviaFirmato()
+{
+    if (!m_c.scegliFile)
+        return;
+    const QString nomeXml = QFileInfo(m_c.fileXml).completeBaseName();
+    const QString scelto =
+        m_c.scegliFile(u"Documento da inviare"_s, m_c.cartellaFirmati, FiltroFileFirmato(nomeXml));
+    if (scelto.isEmpty())
+        return;
+    const EsitoFirmaFE e = RegistraFirmaFE(m_c.cartellaAnno, m_c.documento, scelto, m_c.dataLavoro);
+    if (!e.esito) {
+        base::MostraErrore(e.esito.message);
+        return;
+    }
+    base::MessaggioTr(u"Fase 2 - Archiviazione documento da Conservare conclusa"_s);
+    m_risultato = true;
+    m_nf3->setText(e.archiviato);
+    m_fase = 2;
+    if (m_c.modo == 1 && m_c.trasmissioneSdI) {
+        m_c.modo = 3;
+        m_pagine->setCurrentWidget(m_paginaPec);
+        m_fase = 3;
+    }
+    aggiorna();
 }
 
 void TFormFasiXml::contrassegna()

@@ -44,6 +44,13 @@ struct ContestoFasiFE {
     /// Starts a program with the file as its only argument, without a shell.
     std::function<bool(const QString& programma, const QString& file)> avviaProgramma;
     std::function<bool(const QString& indirizzo)> apriIndirizzo;
+    /// Phase 3 is the transmission to the exchange system (TrasmissioneSdIOk).
+    bool trasmissioneSdI = true;
+    /// Where the chooser of the signed file starts (the XML folder, else the PDF one).
+    QString cartellaFirmati;
+    /// The open-file chooser; "" when nothing was chosen.
+    std::function<QString(const QString& titolo, const QString& cartella, const QString& filtro)>
+        scegliFile;
 };
 
 /// The program's services: the mail dialog, QProcess, QDesktopServices, the rights check.
@@ -71,6 +78,7 @@ private:
     void contrassegna();
     void marca();
     void registraInvio();
+    void archiviaFirmato();
 
     ContestoFasiFE m_c;
     ParametriFasiFE m_parametri;
@@ -100,6 +108,8 @@ private:
     QPushButton* m_pec = nullptr;
     QPushButton* m_marca = nullptr;
     QPushButton* m_contrassegna = nullptr;
+    QPushButton* m_archivia = nullptr;
+    QWidget* m_gruppoFile = nullptr;
     QPushButton* m_abilita = nullptr;
     QPushButton* m_salva = nullptr;
     QPushButton* m_chiudi = nullptr;

@@ -1,10 +1,14 @@
 #include "docprint/ui/installa.h"
 
 #include "docprint/ui/form_fatt_st.h"
+#include "base/cartelle.h"
+#include "base/nomi_file.h"
+#include "docprint/ui/form_fasi_xml.h"
 #include "docprint/ui/form_mod_pdp.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docstore/stato_documenti.h"
 #include "shell/archivio_documenti.h"
+#include "shell/avvio_programma.h"
 
 #include <QBuffer>
 
@@ -50,6 +54,15 @@ void installa()
     };
     s.SalvaComboAusiliario = &SalvaComboAusiliarioEditor;
     lavoriStampa().anteprima = &AnteprimaDocumento;
+    // The signature and PEC settings need no document: the current one is left as it is.
+    shell::serviziPrincipale().ApriFasiFatturaElettronica = [](int modo) {
+        ContestoFasiFE c;
+        c.modo = modo;
+        c.fileParametri = base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                               QStringLiteral("arF23Xml.dat"));
+        ImpostaServiziFasi(c);
+        return ApriFasiFatturaElettronica(std::move(c));
+    };
 }
 
 }  // namespace docprint::ui

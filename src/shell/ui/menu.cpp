@@ -54,6 +54,12 @@ std::vector<MenuPrincipale> costruisciMenu()
         voce(u"diScambioPdf1"_s, u"di Scambio (Pdf)"_s),
     };
 
+    VoceMenu fattura = voce(u"FatturaElettronica1"_s, u"Fattura Elettronica"_s);
+    fattura.voci = {
+        voce(u"ParametriFirma1"_s, u"Parametri Firma digitale"_s),
+        voce(u"ParametriPec1"_s, u"Parametri Invio tramite pec"_s),
+    };
+
     return {
         {u"Pnota1"_s,
          u"&Prima Nota"_s,
@@ -85,6 +91,7 @@ std::vector<MenuPrincipale> costruisciMenu()
              voce(u"DatiSistema1"_s, u"&Dati Sistema"_s),
              voce(u"Calcolatrice2"_s, u"Calcolatrice"_s),
              voce(u"Lettere1"_s, u"Lettere/Documenti"_s),
+             fattura,
              voce(u"SalvataggioPeriodico1"_s, u"&Salvataggio Dati"_s),
              voce(u"Logprogramma1"_s, u"Log Programma"_s),
              voce(u"ControlloAccessi1"_s, u"Controllo Accessi"_s),
@@ -199,6 +206,8 @@ bool ComandoDisponibile(const QString& nome)
         {u"DatiSistema1"_s, [](const auto& s) { return bool(s.ApriDatiSistema); }},
         {u"Calcolatrice2"_s, [](const auto& s) { return bool(s.ApriCalcolatrice); }},
         {u"Lettere1"_s, [](const auto& s) { return bool(s.ApriLettereDocumenti); }},
+        {u"ParametriFirma1"_s, [](const auto& s) { return bool(s.ApriFasiFatturaElettronica); }},
+        {u"ParametriPec1"_s, [](const auto& s) { return bool(s.ApriFasiFatturaElettronica); }},
         {u"SalvataggioPeriodico1"_s, [](const auto& s) { return bool(s.ApriSalvataggioDati); }},
         {u"Logprogramma1"_s, [](const auto& s) { return bool(s.VisualizzaLog); }},
         {u"Manuale1"_s, [](const auto& s) { return bool(s.ApriManuale); }},

@@ -1,0 +1,110 @@
+#include "docprint/fasi_fe.h"
+#include "mail/archivio_fe.h"
+#include "mail/fattura_fixture.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+
+namespace {
+
+class FirmaFETest : public fatturatest::FatturaTest {
+protected:
+    mail::DocumentoFE documento() const
+    {
+        mail::DocumentoFE d;
+        d.sigla = u"FT"_s;
+        d.anno = 2025;
+        d.serie = u"A"_s;
+        d.numero = u"1"_s;
+        d.cliente = u"Cliente"_s;
+        d.nfXml = u"IT01234567890_00001"_s;
+        return d;
+    }
+    QString cartellaAnno() const { return percorso(u"Xml/Anno_2025"_s); }
+    mail::RecordFE record() const
+    {
+        mail::RecordFE r;
+        (void)mail::CaricaArchivioFE(cartellaAnno() + u'/' + mail::NomeFileArchivioFE(documento()),
+                                     documento(), r);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(FirmaFETest, OnlyASignedStructureWithItsContentIsAccepted)
+{
+    using fatturatest::firmati;
+    using fatturatest::leggi;
+    const struct {
+        QString file;
+        const char* forma;
+        bool atteso;
+    } casi[] = {
+        {firmati().der, "DER", true},        {firmati().pem, "PEM", true},
+        {firmati().smime, "S/MIME", true},   {firmati().derStaccato, "detached, no content", false},
+        {firmati().xml, "plain XML", false}, {firmati().cert, "a certificate", false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.forma);
+        EXPECT_EQ(FileFirmatoLeggibile(leggi(c.file)), c.atteso);
+    }
+    EXPECT_FALSE(FileFirmatoLeggibile(leggi(firmati().der).left(200)));
+    EXPECT_FALSE(FileFirmatoLeggibile({}));
+}
+
+TEST_F(FirmaFETest, ArchivingCopiesTheSignedFileAndRecordsPhaseTwo)
+{
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    const EsitoFirmaFE e =
+        RegistraFirmaFE(cartellaAnno(), documento(), fatturatest::firmati().der, u"21/01/2025"_s);
+    ASSERT_TRUE(e.esito) << e.esito.message.toStdString();
+    EXPECT_EQ(e.archiviato, cartellaAnno() + u"/IT01234567890_00001.xml.p7m"_s);
+    EXPECT_EQ(fatturatest::leggi(e.archiviato), fatturatest::leggi(fatturatest::firmati().der));
+    const mail::RecordFE r = record();
+    EXPECT_TRUE(r.fase2);
+    EXPECT_EQ(r.dataFirma, u"21/01/2025"_s);
+    EXPECT_EQ(r.fileFirmato, u"IT01234567890_00001.xml.p7m"_s);
+
+    // Choosing the archived copy itself records again without copying over it.
+    EXPECT_TRUE(RegistraFirmaFE(cartellaAnno(), documento(), e.archiviato, u"22/01/2025"_s).esito);
+    EXPECT_EQ(record().dataFirma, u"22/01/2025"_s);
+}
+
+TEST_F(FirmaFETest, ARefusedOrFailedCopyLeavesTheRecordAsItWas)
+{
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    const EsitoFirmaFE e =
+        RegistraFirmaFE(cartellaAnno(), documento(), fatturatest::firmati().xml, u"21/01/2025"_s);
+    EXPECT_FALSE(e.esito);
+    EXPECT_TRUE(e.esito.message.contains(u"non è un documento firmato"_s));
+    EXPECT_FALSE(record().fase2);
+    EXPECT_FALSE(QFileInfo::exists(cartellaAnno() + u"/IT01234567890_00001.xml"_s));
+    EXPECT_FALSE(
+        RegistraFirmaFE(cartellaAnno(), documento(), percorso(u"manca.p7m"_s), u"x"_s).esito);
+
+    // A full disk: the copy fails and phase 2 is not recorded.
+    const testsupport::ChildOutcome figlio = testsupport::runInChild(
+        [&](QByteArray&) {
+            return RegistraFirmaFE(cartellaAnno(), documento(), fatturatest::firmati().der,
+                                   u"21/01/2025"_s)
+                           .esito
+                       ? 0
+                       : 1;
+        },
+        100);
+    EXPECT_EQ(figlio.exitCode, 1);
+    EXPECT_FALSE(record().fase2);
+    EXPECT_FALSE(QFileInfo::exists(cartellaAnno() + u"/IT01234567890_00001.xml.p7m"_s));
+}
+
+TEST_F(FirmaFETest, ChooserFilterNamesTheInvoiceFirst)
+{
+    EXPECT_EQ(FiltroFileFirmato(u"IT01234567890_00001"_s),
+              u"FatturaPA.p7m (IT01234567890_00001*.p7m);;FatturaPA.* (IT01234567890_00001*.*);;"
+              u"File p7m (*.p7m);;Tutti *.* (*)"_s);
+    EXPECT_EQ(FiltroFileFirmato({}), u"File p7m (*.p7m);;Tutti *.* (*)"_s);
+}
