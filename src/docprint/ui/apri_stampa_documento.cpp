@@ -25,6 +25,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/ui/form_scaden.h"
+#include "platform/state_reset.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "report/ui/stampa_tabella.h"
@@ -62,6 +63,7 @@ struct Ricordati {
 
 Ricordati& ricordati()
 {
+    static const platform::StateReset reset{[] { ricordati() = {}; }};
     static Ricordati r;
     return r;
 }

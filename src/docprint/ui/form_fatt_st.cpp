@@ -5,6 +5,7 @@
 #include "docprint/ui/pagina_anticipo.h"
 #include "docprint/ui/pagina_modulo.h"
 #include "docprint/ui/pagina_prima_nota.h"
+#include "platform/state_reset.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QButtonGroup>
@@ -43,6 +44,7 @@ constexpr char16_t nonDisponibile[] = u"Non disponibile in questa versione del p
 
 LavoriStampa& lavoriStampa()
 {
+    static const platform::StateReset reset{[] { lavoriStampa() = {}; }};
     static LavoriStampa l;
     return l;
 }
