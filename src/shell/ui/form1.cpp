@@ -197,6 +197,8 @@ void TForm1::connectCommands()
     collega(u"DatiSistema1"_s, m_utilit1, &TForm1::DatiSistema1Click);
     collega(u"Calcolatrice2"_s, m_utilit1);
     collega(u"Lettere1"_s, m_utilit1);
+    collega(u"ParametriFirma1"_s, m_utilit1);
+    collega(u"ParametriPec1"_s, m_utilit1);
     collega(u"SalvataggioPeriodico1"_s, m_utilit1);
     collega(u"Logprogramma1"_s, m_utilit1, &TForm1::Logprogramma1Click);
     collega(u"ControlloAccessi1"_s, m_utilit1, &TForm1::ControlloAccessi1Click);
