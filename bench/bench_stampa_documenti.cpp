@@ -188,7 +188,7 @@ void BM_StampaContabilizzaMilleFatture(benchmark::State& state)
         if (int(e.pdf.size()) != Documenti)
             state.SkipWithError("PDF mancanti");
 
-        OpzioniStampaDocumenti o;
+        OpzioniLavoroStampa o;
         o.filtri = pdf.filtri;
         o.aggiorna = true;
         o.nonStampare = true;

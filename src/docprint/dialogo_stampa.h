@@ -3,6 +3,9 @@
 // The document printing dialog's state as the jobs read it, and the dialog's own rules over
 // it: range, filters, modes, the "print also" mask and the cash-book posting rows.
 
+#include "docprint/moduli_stampa.h"
+#include "docprint/stampa_documenti.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -35,16 +38,6 @@ enum class AzioneStampa : int {
     Contabilizza = 5,
     Filconad = 6,
 };
-
-/// One cash-book posting row: "Imponibile", "Imposta" or "Totale".
-struct RigaRegistrazionePN {
-    bool attiva = false;
-    QString conto;  ///< the account's row number in the account list, "04"
-    QString codice;
-};
-
-/// The three rows, in the order "Imponibile", "Imposta", "Totale".
-using RegistrazioniPN = std::array<RigaRegistrazionePN, 3>;
 
 /// The controls' state a job needs, taken from the dialog before every command. A box the
 /// dialog hides reads as unchecked.
@@ -108,6 +101,10 @@ struct IntervalloStampa {
     [[nodiscard]] bool vuoto() const { return ultimo < primo; }
 };
 
+/// The dialog's range and filters as the runs take them; lavoro is the working date.
+[[nodiscard]] FiltriDocumenti FiltriDocumentiStampa(const OpzioniStampaDocumenti& o,
+                                                    const QDate& lavoro);
+
 /// The period filter is on: a period chosen, or a non-blank list of numbers.
 [[nodiscard]] bool FiltroPeriodo(const OpzioniStampaDocumenti& o);
 
@@ -121,21 +118,6 @@ struct IntervalloStampa {
 /// dd/MM/yyyy.
 [[nodiscard]] bool DocumentoNelPeriodo(const OpzioniStampaDocumenti& o, int giorno, int mese,
                                        int anno, const QString& oggi);
-
-/// The default posting text and the one "Azzera" loads.
-inline constexpr QStringView TestoRegistrazioniDefault = u"S|04|EIF01|S|05|EIF01|S|06|EIF01|";
-inline constexpr QStringView TestoRegistrazioniAzzerato = u"S|||S|||S|||";
-
-/// The rows of a posting text: a text shorter than 9 characters or of "|" only gives the
-/// default; missing fields are empty.
-[[nodiscard]] RegistrazioniPN RigheRegistrazioniPN(const QString& testo);
-/// The rows as a posting text, each value without control characters and with "|" blanked.
-[[nodiscard]] QString TestoRegistrazioni(const RegistrazioniPN& righe);
-/// The text a header's field gives: itself when it holds "|" and something else, otherwise
-/// the shared setting, or the default when that is empty.
-[[nodiscard]] QString TestoRegistrazioniDaLeggere(const QString& testata, const QString& condiviso);
-/// Every checked row has an account and a code, and one row is checked.
-[[nodiscard]] bool RegistrazioniComplete(const RegistrazioniPN& righe);
 
 }  // namespace docprint
 

@@ -9,6 +9,7 @@
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/tabella_parametri.h"
+#include "docprint/stampa_documenti.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/documento_testo.h"
 #include "docstore/edi_corrente.h"
@@ -337,9 +338,10 @@ ParametriExport ParametriExportDaGriglie(const DatiGriglieExport& g)
 
 bool NumeroInLista(int n, bool soloNumeri, const QString& lista)
 {
-    if (!soloNumeri)
-        return true;
-    return (u' ' + lista + u' ').contains(u' ' + QString::number(n) + u' ');
+    FiltriDocumenti f;
+    f.soloNumeri = soloNumeri;
+    f.lista = lista;
+    return NumeroInLista(f, n);
 }
 
 namespace {

@@ -140,19 +140,22 @@ RegistrazioniPN LeggiRegistrazioniPN(const QString& testo, const QString& condiv
     return ImpostaRegistrazioniPN(condiviso);
 }
 
-bool ControllaContiPN(bool primaNotaSpuntata, const RegistrazioniPN& righe)
+bool RegistrazioniComplete(const RegistrazioniPN& righe)
 {
-    if (!primaNotaSpuntata)
-        return true;
     bool una = false;
-    bool complete = true;
     for (const RigaRegistrazionePN& r : righe) {
         if (!r.attiva)
             continue;
         una = true;
-        complete = complete && !base::StringaVuota(r.conto) && !base::StringaVuota(r.codice);
+        if (base::StringaVuota(r.conto) || base::StringaVuota(r.codice))
+            return false;
     }
-    if (una && complete)
+    return una;
+}
+
+bool ControllaContiPN(bool primaNotaSpuntata, const RegistrazioniPN& righe)
+{
+    if (!primaNotaSpuntata || RegistrazioniComplete(righe))
         return true;
     return base::Domanda(u"Conti Prima Nota non definiti. Continuo"_s);
 }

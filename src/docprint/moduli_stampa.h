@@ -58,7 +58,9 @@ struct RigaRegistrazionePN {
 };
 using RegistrazioniPN = std::array<RigaRegistrazionePN, 3>;
 
-inline constexpr char16_t TestoRegistrazioniAzzerate[] = u"S|||S|||S|||";
+/// The default posting text and the one "Azzera" loads.
+inline constexpr QStringView TestoRegistrazioniDefault = u"S|04|EIF01|S|05|EIF01|S|06|EIF01|";
+inline constexpr QStringView TestoRegistrazioniAzzerato = u"S|||S|||S|||";
 
 /// The rows of a posting text; a text shorter than 9 characters or of "|" alone gives the
 /// default; older field orders are converted first.
@@ -68,6 +70,8 @@ inline constexpr char16_t TestoRegistrazioniAzzerate[] = u"S|||S|||S|||";
 /// The rows of a header's text when it holds something besides "|", else of the shared
 /// setting, else the default.
 [[nodiscard]] RegistrazioniPN LeggiRegistrazioniPN(const QString& testo, const QString& condiviso);
+/// Every checked row has an account and a code, and one row is checked.
+[[nodiscard]] bool RegistrazioniComplete(const RegistrazioniPN& righe);
 /// Before a print or posting: true without "Prima Nota Contabile" ticked, or with a ticked
 /// row whose every ticked row has account and code; otherwise asks "Conti Prima Nota non
 /// definiti. Continuo".

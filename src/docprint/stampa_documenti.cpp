@@ -382,7 +382,7 @@ bool ApriDocumentoStampa(int n)
     return s.RecKey.Stato == u'N' && s.RecKey.RecTestata != docstore::NessunRecord;
 }
 
-EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o)
+EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
 {
     EsitoStampaDocumenti esito;
     docstore::StatoDocumenti& s = docstore::stato();

@@ -92,7 +92,7 @@ struct PassiDocumento {
     std::function<bool(const QString& domanda)> conferma;
 };
 
-struct OpzioniStampaDocumenti {
+struct OpzioniLavoroStampa {
     FiltriDocumenti filtri;
     AggiornamentiDoc agg;
     QString moduloFile;
@@ -120,7 +120,7 @@ struct EsitoStampaDocumenti {
 /// shown as they happen ("§§§ Nell'aggiornamento ..."); a failed step is undone, so the
 /// document keeps its bit clear and the next run proposes it again. Posting needs the
 /// modifying right of the type's module, and each posting account its "P" right.
-EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniStampaDocumenti& o);
+EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o);
 
 /// Opens position n as the run's current document; false for an empty or unreadable one.
 bool ApriDocumentoStampa(int n);

@@ -97,9 +97,9 @@ protected:
         return docstore::LeggiTestataDoc(m_a, n, imp).doc.testata.REC;
     }
 
-    OpzioniStampaDocumenti opzioni(int da, int a) const
+    OpzioniLavoroStampa opzioni(int da, int a) const
     {
-        OpzioniStampaDocumenti o;
+        OpzioniLavoroStampa o;
         o.filtri.unSoloDocumento = false;
         o.filtri.da = da;
         o.filtri.a = a;

@@ -86,20 +86,20 @@ TEST(DialogoStampa, PeriodFilterByMonthQuarterAndWorkingDay)
 
 TEST(DialogoStampa, PostingTextRoundTripsThroughTheRows)
 {
-    const RegistrazioniPN d = RigheRegistrazioniPN(TestoRegistrazioniDefault.toString());
+    const RegistrazioniPN d = ImpostaRegistrazioniPN(TestoRegistrazioniDefault.toString());
     EXPECT_TRUE(d[0].attiva);
     EXPECT_EQ(d[1].conto, u"05"_s);
     EXPECT_EQ(d[2].codice, u"EIF01"_s);
-    EXPECT_EQ(TestoRegistrazioni(d), TestoRegistrazioniDefault.toString());
+    EXPECT_EQ(TestoRegistrazioniPN(d), TestoRegistrazioniDefault.toString());
 
     const QString misto = u"S|02|VEN01|N|03|IVA01|S|||"_s;
-    EXPECT_EQ(TestoRegistrazioni(RigheRegistrazioniPN(misto)), misto);
-    EXPECT_EQ(TestoRegistrazioni(RigheRegistrazioniPN(TestoRegistrazioniAzzerato.toString())),
+    EXPECT_EQ(TestoRegistrazioniPN(ImpostaRegistrazioniPN(misto)), misto);
+    EXPECT_EQ(TestoRegistrazioniPN(ImpostaRegistrazioniPN(TestoRegistrazioniAzzerato.toString())),
               TestoRegistrazioniAzzerato.toString());
 
     // Too short or only bars: the default.
     for (const QString& t : {QString(), u"|||||||||"_s, u"S|04|"_s})
-        EXPECT_EQ(TestoRegistrazioni(RigheRegistrazioniPN(t)),
+        EXPECT_EQ(TestoRegistrazioniPN(ImpostaRegistrazioniPN(t)),
                   TestoRegistrazioniDefault.toString());
 }
 
@@ -107,25 +107,27 @@ TEST(DialogoStampa, PostingValuesLoseBarsAndControlCharacters)
 {
     RegistrazioniPN r;
     r[0] = {true, u"0\t4"_s, u"A|B"_s};
-    EXPECT_EQ(TestoRegistrazioni(r), u"S|04|A B|N|||N|||"_s);
+    EXPECT_EQ(TestoRegistrazioniPN(r), u"S|04|A B|N|||N|||"_s);
 }
 
 TEST(DialogoStampa, PostingTextOfTheHeaderElseTheSharedSetting)
 {
-    EXPECT_EQ(TestoRegistrazioniDaLeggere(u"S|01|X|N|||N|||"_s, u"S|02|Y|"_s),
+    EXPECT_EQ(TestoRegistrazioniPN(LeggiRegistrazioniPN(u"S|01|X|N|||N|||"_s, u"S|02|Y|"_s)),
               u"S|01|X|N|||N|||"_s);
-    EXPECT_EQ(TestoRegistrazioniDaLeggere(u"|||"_s, u"S|02|Y|S|||S|||"_s), u"S|02|Y|S|||S|||"_s);
-    EXPECT_EQ(TestoRegistrazioniDaLeggere(QString(), QString()),
+    EXPECT_EQ(TestoRegistrazioniPN(LeggiRegistrazioniPN(u"|||"_s, u"S|02|Y|S|||S|||"_s)),
+              u"S|02|Y|S|||S|||"_s);
+    EXPECT_EQ(TestoRegistrazioniPN(LeggiRegistrazioniPN(QString(), QString())),
               TestoRegistrazioniDefault.toString());
 }
 
 TEST(DialogoStampa, PostingRowsAreCompleteOnlyWithAccountAndCode)
 {
-    EXPECT_TRUE(RegistrazioniComplete(RigheRegistrazioniPN(TestoRegistrazioniDefault.toString())));
-    EXPECT_FALSE(RegistrazioniComplete(RigheRegistrazioniPN(u"N|04|EIF01|N|||N|||"_s)));
+    EXPECT_TRUE(
+        RegistrazioniComplete(ImpostaRegistrazioniPN(TestoRegistrazioniDefault.toString())));
+    EXPECT_FALSE(RegistrazioniComplete(ImpostaRegistrazioniPN(u"N|04|EIF01|N|||N|||"_s)));
     EXPECT_FALSE(
-        RegistrazioniComplete(RigheRegistrazioniPN(TestoRegistrazioniAzzerato.toString())));
-    EXPECT_TRUE(RegistrazioniComplete(RigheRegistrazioniPN(u"N|||S|05|IVA|N|||"_s)));
+        RegistrazioniComplete(ImpostaRegistrazioniPN(TestoRegistrazioniAzzerato.toString())));
+    EXPECT_TRUE(RegistrazioniComplete(ImpostaRegistrazioniPN(u"N|||S|05|IVA|N|||"_s)));
 }
 
 TEST(DialogoStampa, EachModeHasItsCaptionAndCommand)

@@ -237,7 +237,7 @@ TEST_F(StampaDocumentiTest, Issue57_ThePrintedFlagOnlyForADocumentThatPrinted)
 {
     scriviFattura(1);
     scriviFattura(2);
-    OpzioniStampaDocumenti o = opzioni(1, 2);
+    OpzioniLavoroStampa o = opzioni(1, 2);
     o.aggiorna = false;
     o.nonStampare = false;
     o.moduloFile = u"Fattura.Pdp"_s;

@@ -208,8 +208,9 @@ TEST_F(FormFattStTest, EachModeShowsItsCaptionAndCommands)
         for (const char16_t* n : c.nascosti)
             EXPECT_FALSE(vista(f, QString::fromUtf16(n))) << QString::fromUtf16(n).toStdString();
         const QString comando = ComandoModo(c.modo);
-        if (!comando.isEmpty())
+        if (!comando.isEmpty()) {
             EXPECT_TRUE(trova<QPushButton>(f, comando)->isDefault());
+        }
         EXPECT_EQ(paginaVisibile(f, u"Modulo"_s), c.modo == 1 || c.modo == 6 || c.modo == 7);
     }
 }
@@ -309,7 +310,7 @@ TEST_F(FormFattStTest, PostingRowsRoundTripAndAzzeraAsksFirst)
     trova<QCheckBox>(f, u"CheckBox12"_s)->setChecked(true);
     trova<QCheckBox>(f, u"CheckBoxB"_s)->setChecked(false);
     trova<QLineEdit>(f, u"EditA"_s)->setText(u"VEN|01"_s);
-    EXPECT_EQ(TestoRegistrazioni(f.LeggiOpzioniStampa().registrazioni),
+    EXPECT_EQ(TestoRegistrazioniPN(f.LeggiOpzioniStampa().registrazioni),
               u"S|04|VEN 01|N|05|EIF01|S|06|EIF01|"_s);
 
     m_rec.answers = {0};
@@ -318,7 +319,7 @@ TEST_F(FormFattStTest, PostingRowsRoundTripAndAzzeraAsksFirst)
     EXPECT_EQ(trova<QLineEdit>(f, u"EditA"_s)->text(), u"VEN|01"_s);
     m_rec.answers = {1};
     trova<QPushButton>(f, u"Button2"_s)->click();
-    EXPECT_EQ(TestoRegistrazioni(f.LeggiOpzioniStampa().registrazioni),
+    EXPECT_EQ(TestoRegistrazioniPN(f.LeggiOpzioniStampa().registrazioni),
               TestoRegistrazioniAzzerato.toString());
 
     // Rows without accounts: the question decides whether the print goes on.

@@ -129,7 +129,7 @@ QString PaginaPrimaNota::numeroConto(int i) const
 
 void PaginaPrimaNota::ImpostaRegistrazioniPN(const QString& testo)
 {
-    const RegistrazioniPN righe = RigheRegistrazioniPN(testo);
+    const RegistrazioniPN righe = docprint::ImpostaRegistrazioniPN(testo);
     for (int i = 0; i < 3; ++i) {
         Riga& r = m_righe[std::size_t(i)];
         const RigaRegistrazionePN& v = righe[std::size_t(i)];
@@ -164,13 +164,13 @@ RegistrazioniPN PaginaPrimaNota::righe() const
 
 QString PaginaPrimaNota::TestoRegistrazioniPN() const
 {
-    return TestoRegistrazioni(righe());
+    return docprint::TestoRegistrazioniPN(righe());
 }
 
 void PaginaPrimaNota::LeggiRegistrazioniPN(const QString& testata)
 {
-    ImpostaRegistrazioniPN(
-        TestoRegistrazioniDaLeggere(testata, condiviso ? condiviso() : QString()));
+    ImpostaRegistrazioniPN(docprint::TestoRegistrazioniPN(
+        docprint::LeggiRegistrazioniPN(testata, condiviso ? condiviso() : QString())));
 }
 
 void PaginaPrimaNota::AzzeraClick()
