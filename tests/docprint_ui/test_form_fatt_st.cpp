@@ -4,6 +4,9 @@
 #include "base/presenter.h"
 #include "base/ui/controlli_comuni.h"
 #include "docprint/ui/form_fatt_st.h"
+#include "docprint/ui/lavori_stampa.h"
+#include "docprint/ui/pagina_esporta.h"
+#include "docprint/ui/pagina_filconad.h"
 #include "docstore/scadenzari.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
@@ -422,4 +425,56 @@ TEST_F(FormFattStTest, InstalmentsPageComputesTypesAndCopiesIntoARegister)
     ContestoStampa valori;
     f.registraValori(valori);
     EXPECT_EQ(valori.indiceScadenzario, 1);
+}
+
+// The two "Dati Esporta" tabs follow the export format; the FILCONAD page its commands.
+TEST_F(FormFattStTest, ExportAndFilconadPagesShowWhereTheirCommandsAre)
+{
+    ContestoStampa c = contesto(0);
+    const PagineStampa p = PreparaPagineStampa(c);
+    TFormFattSt f(c);
+    InserisciPagineStampa(f, p);
+    QTabWidget* t = pagine(f);
+    const auto visibile = [t](QWidget* w) { return t->isTabVisible(t->indexOf(w)); };
+    trova<QRadioButton>(f, u"RadioGroup_EDI_2"_s)->click();
+    EXPECT_TRUE(visibile(p.esporta));
+    EXPECT_FALSE(visibile(p.esporta->paginaDatev()));
+    trova<QRadioButton>(f, u"RadioGroup_EDI_7"_s)->click();
+    EXPECT_FALSE(visibile(p.esporta));
+    EXPECT_TRUE(visibile(p.esporta->paginaDatev()));
+    trova<QRadioButton>(f, u"RadioGroup_EDI_3"_s)->click();
+    EXPECT_FALSE(visibile(p.esporta));
+    EXPECT_FALSE(visibile(p.esporta->paginaDatev()));
+    EXPECT_FALSE(paginaVisibile(f, u"Filconad/EDI"_s));
+
+    ContestoStampa c2 = contesto(2);
+    const PagineStampa p2 = PreparaPagineStampa(c2);
+    TFormFattSt g(c2);
+    InserisciPagineStampa(g, p2);
+    EXPECT_TRUE(paginaVisibile(g, u"Filconad/EDI"_s));
+    EXPECT_FALSE(paginaVisibile(g, u"Dati Esporta"_s));
+}
+
+TEST_F(FormFattStTest, TheFilconadCommandWithoutASupplierCodeAsksForItOnItsPage)
+{
+    ContestoStampa c = contesto(2);
+    const PagineStampa p = PreparaPagineStampa(c);
+    TFormFattSt f(c);
+    InserisciPagineStampa(f, p);
+    f.show();
+    trova<QPushButton>(f, u"Button_Fil2"_s)->click();
+    EXPECT_TRUE(m_rec.texts().join(u" | "_s).contains(
+        u"Inserire prima il Codice Fornitore dato dalla GDO e salvare i parametri"_s))
+        << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(pagine(f)->currentWidget(), p.filconad);
+}
+
+TEST(LavoriStampaProgramma, EveryJobOfTheDialogIsThere)
+{
+    platform::resetAllState();
+    InstallaLavoriStampa();
+    const LavoriStampa& l = lavoriStampa();
+    EXPECT_TRUE(l.stampa && l.contabilizza && l.magazzino && l.pdf && l.pdfInCartella &&
+                l.pdfScambio && l.email && l.esporta && l.nomeModulo);
+    platform::resetAllState();
 }

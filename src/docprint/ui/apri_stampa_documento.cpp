@@ -16,11 +16,15 @@
 #include "cashbook/registrazioni_documento.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "docprint/file_layout.h"
+#include "docprint/ui/consegna_documenti.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/form_mod_pdp.h"
+#include "docprint/ui/pagina_esporta.h"
+#include "docprint/ui/pagina_filconad.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
+#include "docstore/filconad_scrittura.h"
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
@@ -68,7 +72,88 @@ Ricordati& ricordati()
     return r;
 }
 
+DocumentoFilconad documentoFilconad(int tipo, int anno, int serie, int posizione)
+{
+    DocumentoFilconad d;
+    d.tipo = tipo;
+    d.anno = anno;
+    d.serie = serie;
+    d.posizione = posizione;
+    const docstore::LetturaDocumento l = docstore::LeggiTestataDoc(
+        archivio(tipo, anno, serie), posizione, docstore::impostazioniArchivio());
+    if (posizione > 0 && !l.bloccato && l.doc.esito.ok && l.doc.key.Stato == u'N')
+        d.testoNumero = docstore::TestoNumFattura(l.doc.testata.REC,
+                                                  docstore::stato().ParametriDoc.NumerazioneAlfaOk);
+    return d;
+}
+
+/// The document of the dialog made the store's current one, read whole.
+bool rendiCorrente(const OpzioniStampaDocumenti& o)
+{
+    docstore::StatoDocumenti& st = docstore::stato();
+    st.TipoDocCorrente = o.tipo;
+    st.AnnoDocCorrente = o.anno;
+    (void)docstore::ImpostaSerieDoc(o.tipo, o.serie);
+    st.LetNumDoc = o.numero;
+    return o.numero > 0 && docstore::LeggiDocumento() && st.RecKey.Stato == u'N' &&
+           shell::AccessoDocumento();
+}
+
+/// The FILCONAD file of the dialog's document, written by its layout type.
+void creaFilconad(const OpzioniStampaDocumenti& o, PaginaFilconad& pagina, const QString& file)
+{
+    if (!rendiCorrente(o))
+        return;
+    docstore::ExportFilconadDocument(
+        file, docstore::ContestoFilconadCorrente(pagina.parametriFilconad()), o.modo == 9);
+    pagina.filconadEseguito();
+}
+
+/// The e-mail dialog with the FILCONAD file attached.
+void mailFilconad(const OpzioniStampaDocumenti& o, const QString& file)
+{
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    const ServiziConsegna s = ServiziConsegnaProgramma(
+        o.raggruppaArticoli, docstore::NomeFileEmailDoc(o.tipo, o.serie), o.contoMail);
+    (void)s.inviaMail(QString(), file, false);
+}
+
 }  // namespace
+
+PagineStampa PreparaPagineStampa(ContestoStampa& c)
+{
+    PagineStampa p;
+    p.esporta = new PaginaEsporta(c.tipo);
+    p.filconad = new PaginaFilconad(documentoFilconad(c.tipo, c.anno, c.serie, c.posizione));
+    PaginaFilconad* filconad = p.filconad;
+    c.lavori.filconad = [filconad](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        filconad->impostaDocumento(documentoFilconad(o.tipo, o.anno, o.serie, o.numero));
+        filconad->Button_Fil1Click();
+    };
+    c.lavori.emailFilconad = [filconad](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        mailFilconad(o, filconad->fileFilconad());
+    };
+    return p;
+}
+
+void InserisciPagineStampa(TFormFattSt& f, const PagineStampa& p)
+{
+    PaginaFilconad* filconad = p.filconad;
+    f.aggiungiPagina(filconad, u"Filconad/EDI"_s, [&f] { return f.filconadVisibile(); });
+    f.aggiungiPagina(p.esporta, u"Dati Esporta"_s,
+                     [&f] { return f.formatoEsportaVisibile() == 2; });
+    f.aggiungiPagina(p.esporta->paginaDatev(), u"Dati Esporta"_s,
+                     [&f] { return f.formatoEsportaVisibile() == 7; });
+    QObject::connect(filconad, &PaginaFilconad::attivaPagina, &f,
+                     [&f, filconad] { f.mostraPagina(filconad); });
+    QObject::connect(filconad, &PaginaFilconad::richiestaEmail, &f,
+                     [&f](const QString& file) { mailFilconad(f.LeggiOpzioniStampa(), file); });
+    QObject::connect(filconad, &PaginaFilconad::richiestaFilconad, &f,
+                     [&f, filconad](const QString& file) {
+                         creaFilconad(f.LeggiOpzioniStampa(), *filconad, file);
+                     });
+}
 
 void ImpostaServiziStampa(ContestoStampa& c)
 {
@@ -255,7 +340,10 @@ void ApriStampaDocumento(int tipo, int posizione, int modo, const QString& numer
         c.numeri = numeri;
         ImpostaServiziStampa(c);
         {
+            // The export and FILCONAD pages are the dialog's until it closes.
+            const PagineStampa pagine = PreparaPagineStampa(c);
             TFormFattSt f(std::move(c), QApplication::activeWindow());
+            InserisciPagineStampa(f, pagine);
             if (f.contesto().modo == 4)
                 (void)f.EseguiAzione(int(AzioneStampa::Pec));
             else {

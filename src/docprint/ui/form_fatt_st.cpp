@@ -240,9 +240,28 @@ void TFormFattSt::esegui(const LavoriStampa::Lavoro& lavoro, bool controllaConti
         accept();
 }
 
-void TFormFattSt::aggiungiPagina(QWidget* pagina, const QString& titolo)
+void TFormFattSt::aggiungiPagina(QWidget* pagina, const QString& titolo,
+                                 std::function<bool()> visibile)
 {
     m_pagine->addTab(pagina, titolo);
+    if (visibile)
+        m_pagine->setTabVisible(m_pagine->indexOf(pagina), visibile());
+    m_pagineAggiunte.emplace_back(pagina, std::move(visibile));
+}
+
+void TFormFattSt::mostraPagina(QWidget* pagina)
+{
+    m_pagine->setCurrentWidget(pagina);
+}
+
+int TFormFattSt::formatoEsportaVisibile() const
+{
+    return vista(m_edi) ? formatoScelto() : -1;
+}
+
+bool TFormFattSt::filconadVisibile() const
+{
+    return vista(m_fil1) || vista(m_fil2);
 }
 
 void TFormFattSt::PreparaFinestraStampa()
@@ -501,6 +520,9 @@ void TFormFattSt::AggiornaVisibilitaDocumento()
     m_raggrDef->setVisible(spuntata(m_raggrAtt));
     AggiornaPulsantiContabilizza();
     aggiornaAnticipo();
+    for (const auto& [pagina, visibile] : m_pagineAggiunte)
+        if (visibile)
+            m_pagine->setTabVisible(m_pagine->indexOf(pagina), visibile());
 }
 
 OpzioniStampaDocumenti TFormFattSt::LeggiOpzioniStampa() const

@@ -117,8 +117,16 @@ public:
 
     /// Runs the caller's action (AzioneStampa); true when the dialog must be shown.
     bool EseguiAzione(int azione);
-    /// Where the lead inserts the export pages.
-    void aggiungiPagina(QWidget* pagina, const QString& titolo);
+    /// A page of its own (exports, FILCONAD); visibile, when given, decides whether its tab
+    /// shows, again at every change of the document page.
+    void aggiungiPagina(QWidget* pagina, const QString& titolo,
+                        std::function<bool()> visibile = {});
+    /// Makes the page the current one.
+    void mostraPagina(QWidget* pagina);
+    /// The export format chosen while the choice shows; -1 when it is hidden.
+    [[nodiscard]] int formatoEsportaVisibile() const;
+    /// A FILCONAD command shows.
+    [[nodiscard]] bool filconadVisibile() const;
     /// The controls' state the jobs read.
     [[nodiscard]] OpzioniStampaDocumenti LeggiOpzioniStampa() const;
     [[nodiscard]] const ContestoStampa& contesto() const { return m_c; }
@@ -156,6 +164,7 @@ private:
     bool m_guardiaAggiorna = false;
     bool m_guardiaSerie = false;
     bool m_registriCaricati = false;
+    std::vector<std::pair<QWidget*, std::function<bool()>>> m_pagineAggiunte;
     int m_ultimoDocumento = 0;
     std::optional<docstore::Rec_TestFatt2v> m_testata;
 
@@ -229,6 +238,19 @@ private:
     QPushButton* m_emailFil = nullptr;
     QPushButton* m_pdfInCart = nullptr;
 };
+
+class PaginaEsporta;
+class PaginaFilconad;
+
+/// The dialog's export and FILCONAD pages, made before it so that its FILCONAD commands
+/// reach the page; the dialog owns them once they are inserted.
+struct PagineStampa {
+    PaginaEsporta* esporta = nullptr;
+    PaginaFilconad* filconad = nullptr;
+};
+[[nodiscard]] PagineStampa PreparaPagineStampa(ContestoStampa& c);
+/// The pages as tabs of f, each shown only where its commands are.
+void InserisciPagineStampa(TFormFattSt& f, const PagineStampa& p);
 
 /// The program's preview: document n read from its archive, drawn through file and shown.
 bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, int n);

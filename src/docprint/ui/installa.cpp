@@ -1,10 +1,11 @@
 #include "docprint/ui/installa.h"
 
-#include "docprint/ui/form_fatt_st.h"
 #include "base/cartelle.h"
 #include "base/nomi_file.h"
 #include "docprint/ui/form_fasi_xml.h"
+#include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/form_mod_pdp.h"
+#include "docprint/ui/lavori_stampa.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docstore/stato_documenti.h"
 #include "shell/archivio_documenti.h"
@@ -54,6 +55,7 @@ void installa()
     };
     s.SalvaComboAusiliario = &SalvaComboAusiliarioEditor;
     lavoriStampa().anteprima = &AnteprimaDocumento;
+    InstallaLavoriStampa();
     // The signature and PEC settings need no document: the current one is left as it is.
     shell::serviziPrincipale().ApriFasiFatturaElettronica = [](int modo) {
         ContestoFasiFE c;

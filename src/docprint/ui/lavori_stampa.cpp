@@ -1,0 +1,244 @@
+#include "docprint/ui/lavori_stampa.h"
+
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "docprint/consegna_documenti.h"
+#include "docprint/dialogo_stampa.h"
+#include "docprint/esporta_documenti.h"
+#include "docprint/parametri_documento.h"
+#include "docprint/stampa_documenti.h"
+#include "docprint/ui/consegna_documenti.h"
+#include "docprint/ui/esporta_documenti_ui.h"
+#include "docprint/ui/form_fatt_st.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "docstore/uscita_doc.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace docprint::ui {
+
+namespace {
+
+/// The dialog's type, year and series become the store's current ones: the runs read them.
+void rendiCorrente(const OpzioniStampaDocumenti& o)
+{
+    docstore::StatoDocumenti& st = docstore::stato();
+    st.TipoDocCorrente = o.tipo;
+    st.AnnoDocCorrente = o.anno;
+    (void)docstore::ImpostaSerieDoc(o.tipo, o.serie);
+}
+
+QDate dataLavoro()
+{
+    const base::StatoDate& d = base::statoDate();
+    return QDate(d.AnnoLavoro, d.MeseLavoro, d.GiornoLavoro);
+}
+
+SceltaModulo scelta(const OpzioniStampaDocumenti& o)
+{
+    SceltaModulo s = SceltaModuloDaParametri(parametriCorrenti(), o.tipo, o.modulo);
+    s.nomi = o.nomiModuli;
+    s.disabilitaVisibile = o.disabilitaAutomatismi;
+    s.disabilitaSpuntato = o.disabilitaAutomatismi;
+    return s;
+}
+
+AggiornamentiDoc aggiornamenti(const OpzioniStampaDocumenti& o)
+{
+    AggiornamentiDoc a;
+    a.magazzino = o.magazzino;
+    a.estratto = o.estrattoConto;
+    a.scadenzario = o.scadenzario;
+    a.primaNota = o.primaNota;
+    a.senzaConferma = o.senzaConferma;
+    a.righePN = o.registrazioni;
+    return a;
+}
+
+OpzioniLavoroStampa lavoro(const OpzioniStampaDocumenti& o)
+{
+    OpzioniLavoroStampa l;
+    l.filtri = FiltriDocumentiStampa(o, dataLavoro());
+    l.agg = aggiornamenti(o);
+    l.scelta = scelta(o);
+    l.moduloAutomatico = ModuloAutomatico(l.scelta);
+    l.moduloFile = NomeModuloSemplice(o.nomiModuli, o.modulo, false, true);
+    l.passi = PassiStampaProgramma(nullptr, o.raggruppaArticoli);
+    return l;
+}
+
+ServiziConsegna consegna(const OpzioniStampaDocumenti& o)
+{
+    return ServiziConsegnaProgramma(o.raggruppaArticoli,
+                                    docstore::NomeFileEmailDoc(o.tipo, o.serie),
+                                    std::clamp(o.contoMail, 0, 2));
+}
+
+OpzioniPdf pdf(const OpzioniStampaDocumenti& o, int modulo, TipoPdf tipo, int segno)
+{
+    OpzioniPdf p;
+    p.filtri = FiltriDocumentiStampa(o, dataLavoro());
+    p.scelta = scelta(o);
+    p.modulo = modulo;
+    p.moduloNome = modulo;
+    p.tipo = tipo;
+    p.cartella = base::cartelle().CartellaScambio;
+    p.segno = segno;
+    return p;
+}
+
+/// Module k (1..6) is printed as well: its box is shown and ticked.
+bool stampaAnche(const OpzioniStampaDocumenti& o, int k)
+{
+    return (o.mascheraStampaAnche & (1 << (6 - k))) != 0;
+}
+
+/// "Crea anche il PDF": the documents' PDFs into their own folder, unmarked.
+void pdfAncheStampa(const OpzioniStampaDocumenti& o)
+{
+    if (!o.creaAnchePdf)
+        return;
+    OpzioniPdf p = pdf(o, 0, TipoPdf::Cartella, 0);
+    p.cartella = base::CartellaDocPdf(base::cartelle().CartellaScambio);
+    (void)CreaPdfIntervallo(p, consegna(o));
+}
+
+void stampa(const OpzioniStampaDocumenti& o)
+{
+    rendiCorrente(o);
+    OpzioniLavoroStampa l = lavoro(o);
+    l.aggiorna = parametriCorrenti().numero[480] != 0;
+    const EsitoStampaDocumenti e = StampaAggiornaDocumenti(l);
+    pdfAncheStampa(o);
+    if (e.stampati == 0)
+        return;
+    for (int k = 1; k <= 6; ++k) {
+        if (!stampaAnche(o, k))
+            continue;
+        OpzioniLavoroStampa copia = lavoro(o);
+        copia.copiaAggiuntiva = true;
+        copia.moduloAutomatico = false;
+        copia.moduloFile = NomeModuloSemplice(o.nomiModuli, k, false, true);
+        (void)StampaAggiornaDocumenti(copia);
+    }
+}
+
+void contabilizza(const OpzioniStampaDocumenti& o, bool soloMagazzino)
+{
+    rendiCorrente(o);
+    OpzioniLavoroStampa l = lavoro(o);
+    l.aggiorna = true;
+    l.nonStampare = true;
+    l.soloMagazzino = soloMagazzino;
+    (void)StampaAggiornaDocumenti(l);
+}
+
+/// "-> PDF" and, with nelleCartelle, "PDF ->".
+void creaPdf(const OpzioniStampaDocumenti& o, bool nelleCartelle)
+{
+    rendiCorrente(o);
+    const ServiziConsegna s = consegna(o);
+    const TipoPdf tipo = nelleCartelle || !o.unSoloDocumento ? TipoPdf::Cartella : TipoPdf::Chiedi;
+    const EsitoPdf e = CreaPdfIntervallo(pdf(o, 0, tipo, 2), s);
+    pdfAncheStampa(o);
+    for (int k = 1; k <= 6; ++k)
+        if (stampaAnche(o, k))
+            (void)CreaPdfIntervallo(
+                pdf(o, k, o.unSoloDocumento ? TipoPdf::Chiedi : TipoPdf::Cartella, 0), s);
+    if (!o.unSoloDocumento && !nelleCartelle && !e.ultimoPdf.isEmpty())
+        base::MostraMessaggio(u"I documenti in PDF sono stati creati nella cartella "_s +
+                              QFileInfo(e.ultimoPdf).absolutePath());
+}
+
+void email(const OpzioniStampaDocumenti& o)
+{
+    rendiCorrente(o);
+    std::array<bool, 6> extra{};
+    for (int k = 1; k <= 6; ++k)
+        extra[std::size_t(k - 1)] = stampaAnche(o, k);
+    (void)InviaEmailDocumenti(pdf(o, 0, TipoPdf::Allegato, 3), extra, consegna(o));
+    pdfAncheStampa(o);
+}
+
+OpzioniEsportaDocumenti esportazione(const OpzioniStampaDocumenti& o, const IntervalloStampa& r)
+{
+    OpzioniEsportaDocumenti e;
+    e.tipo = o.tipo;
+    e.anno = o.anno;
+    e.serie = o.serie;
+    e.formato = o.formatoEsporta;
+    e.unSoloDocumento = o.unSoloDocumento;
+    e.primo = r.primo;
+    e.ultimo = r.ultimo;
+    e.soloNumeri = o.soloNumeri;
+    e.listaNumeri = o.listaNumeri;
+    e.periodo = o.periodo;
+    e.istruzioniCsv = o.istruzioniCsv;
+    e.nascondiInformazioni = !o.infoEsportazione;
+    e.cartellaScambio = base::cartelle().CartellaScambio;
+    e.cartellaCsv = base::CartellaFileCsv();
+    e.nomePdf = docstore::datiNomePdfCorrenti();
+    const FiltriDocumenti f = FiltriDocumentiStampa(o, dataLavoro());
+    e.documentoAmmesso = [f](const docstore::DocumentoEsportato& d) {
+        return DocumentoNelPeriodo(f, d.testata);
+    };
+    return e;
+}
+
+docstore::ArchivioDoc archivio(const OpzioniStampaDocumenti& o)
+{
+    docstore::ArchivioDoc a;
+    a.tipo = o.tipo;
+    a.anno = o.anno;
+    a.serie = o.serie;
+    a.archivio = docstore::NumArchivioDoc(o.tipo);
+    a.cartella = base::cartelle().CartellaParametri;
+    return a;
+}
+
+}  // namespace
+
+void InstallaLavoriStampa()
+{
+    LavoriStampa& l = lavoriStampa();
+    l.stampa = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) { stampa(o); };
+    l.contabilizza = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        contabilizza(o, false);
+    };
+    l.magazzino = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        contabilizza(o, true);
+    };
+    l.pdf = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) { creaPdf(o, false); };
+    l.pdfInCartella = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        creaPdf(o, true);
+    };
+    l.pdfScambio = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        rendiCorrente(o);
+        (void)CreaPdfIntervallo(pdf(o, 0, TipoPdf::Allegato, 0), consegna(o));
+    };
+    l.email = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) { email(o); };
+    l.esporta = [](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
+        rendiCorrente(o);
+        EsportaDocumentiDialogo(archivio(o), esportazione(o, r));
+    };
+    l.nomeModulo = [](const OpzioniStampaDocumenti& o, int modulo, bool versionePdf, int n) {
+        const SceltaModulo s = scelta(o);
+        if (n <= 0 || !ModuloAutomatico(s))
+            return NomeModuloSemplice(o.nomiModuli, modulo, versionePdf, true);
+        const docstore::LetturaDocumento t =
+            docstore::LeggiTestataDoc(archivio(o), n, docstore::impostazioniArchivio());
+        if (t.bloccato || !t.doc.esito.ok)
+            return NomeModuloSemplice(o.nomiModuli, modulo, versionePdf, true);
+        return NomeModuloDocumento(s, t.doc.testata.REC, modulo, versionePdf, true);
+    };
+}
+
+}  // namespace docprint::ui
