@@ -87,6 +87,11 @@ const std::map<QString, std::function<void()>>& comandi()
              if (const auto& f = serviziPrincipale().ApriFasiFatturaElettronica)
                  (void)f(7);
          }},
+        {u"StampaFatture1"_s,
+         [] {
+             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
+                 f(1, 1);
+         }},
         {u"SalvataggioPeriodico1"_s, routine(&S::ApriSalvataggioDati)},
         {u"SbloccaArchivi1"_s, [] { base::SbloccaArchivi(); }},
         {u"Livellosuperiore1"_s, esplora(&C::CartellaProgramma, true)},

@@ -57,6 +57,9 @@ void installa()
     lavoriStampa().anteprima = &AnteprimaDocumento;
     InstallaLavoriStampa();
     // The signature and PEC settings need no document: the current one is left as it is.
+    shell::serviziPrincipale().ApriStampaDocumento = [](int tipo, int modo) {
+        ApriStampaDocumento(tipo, 0, modo, QString(), 1);
+    };
     shell::serviziPrincipale().ApriFasiFatturaElettronica = [](int modo) {
         ContestoFasiFE c;
         c.modo = modo;
