@@ -54,6 +54,11 @@ void riempi(QTableWidget* t, const std::vector<QStringList>& g, int fisse)
             t->setItem(r - 1, c, item);
         }
     }
+    // Fitted to the contents, at most 30 characters a column.
+    t->resizeColumnsToContents();
+    const int massimo = t->fontMetrics().averageCharWidth() * 30;
+    for (int c = 0; c < colonne; ++c)
+        t->setColumnWidth(c, std::min(t->columnWidth(c), massimo));
 }
 
 std::vector<QStringList> leggi(const QTableWidget* t)
@@ -195,7 +200,6 @@ void PaginaEsporta::mostra(const DatiGriglieExport& g)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             }
         }
-        m_JvSg_DtExp->resizeColumnsToContents();
     }
 }
 
