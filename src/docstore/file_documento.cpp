@@ -145,16 +145,21 @@ int NumArchivioDoc(int tipo)
     return arc ? arc->NUMARCH : 0;
 }
 
+ArchivioDoc ArchivioDocumenti(int tipo, int anno, int serie)
+{
+    ArchivioDoc a;
+    a.tipo = tipo;
+    a.anno = anno;
+    a.serie = serie;
+    a.archivio = NumArchivioDoc(tipo);
+    a.cartella = base::cartelle().CartellaParametri;
+    return a;
+}
+
 ArchivioDoc ArchivioCorrente()
 {
     const StatoDocumenti& s = stato();
-    ArchivioDoc a;
-    a.tipo = s.TipoDocCorrente;
-    a.anno = s.AnnoDocCorrente;
-    a.serie = SerieDoc(s.TipoDocCorrente);
-    a.archivio = NumArchivioDoc(s.TipoDocCorrente);
-    a.cartella = base::cartelle().CartellaParametri;
-    return a;
+    return ArchivioDocumenti(s.TipoDocCorrente, s.AnnoDocCorrente, SerieDoc(s.TipoDocCorrente));
 }
 
 QString NomeFileArchivioDoc(const ArchivioDoc& a, const QString& tipo, bool copia)

@@ -95,6 +95,8 @@ struct ArchivioDoc {
 [[nodiscard]] int NumArchivioDoc(int tipo);
 /// The current archive: TipoDocCorrente, AnnoDocCorrente, the type's series, its archive
 /// number and CartellaParametri.
+/// The archive of a type, year and series in the shared parameters folder.
+[[nodiscard]] ArchivioDoc ArchivioDocumenti(int tipo, int anno, int serie);
 [[nodiscard]] ArchivioDoc ArchivioCorrente();
 /// Code + "_" + two-digit year + series letter + archive number + "." + kind; the mirror
 /// copy has "_" as the kind's third letter. The NID file has no mirror.

@@ -46,17 +46,6 @@ namespace docprint::ui {
 
 namespace {
 
-docstore::ArchivioDoc archivio(int tipo, int anno, int serie)
-{
-    docstore::ArchivioDoc a;
-    a.tipo = tipo;
-    a.anno = anno;
-    a.serie = serie;
-    a.archivio = docstore::NumArchivioDoc(tipo);
-    a.cartella = base::cartelle().CartellaParametri;
-    return a;
-}
-
 // Values kept while the program runs.
 struct Ricordati {
     bool raggruppaSempre = false;
@@ -79,8 +68,9 @@ DocumentoFilconad documentoFilconad(int tipo, int anno, int serie, int posizione
     d.anno = anno;
     d.serie = serie;
     d.posizione = posizione;
-    const docstore::LetturaDocumento l = docstore::LeggiTestataDoc(
-        archivio(tipo, anno, serie), posizione, docstore::impostazioniArchivio());
+    const docstore::LetturaDocumento l =
+        docstore::LeggiTestataDoc(docstore::ArchivioDocumenti(tipo, anno, serie), posizione,
+                                  docstore::impostazioniArchivio());
     if (posizione > 0 && !l.bloccato && l.doc.esito.ok && l.doc.key.Stato == u'N')
         d.testoNumero = docstore::TestoNumFattura(l.doc.testata.REC,
                                                   docstore::stato().ParametriDoc.NumerazioneAlfaOk);
@@ -184,13 +174,13 @@ void ImpostaServiziStampa(ContestoStampa& c)
     };
     c.ultimoDocumento = [](int tipo, int anno, int serie) {
         const docstore::ProssimoNumero p =
-            docstore::LeggiProssimoNumDoc(archivio(tipo, anno, serie));
+            docstore::LeggiProssimoNumDoc(docstore::ArchivioDocumenti(tipo, anno, serie));
         return p.ok ? p.posizione - 1 : 0;
     };
     c.leggiTestata = [](int tipo, int anno, int serie,
                         int pos) -> std::optional<docstore::Rec_TestFatt2v> {
         const docstore::LetturaDocumento l = docstore::LeggiTestataDoc(
-            archivio(tipo, anno, serie), pos, docstore::impostazioniArchivio());
+            docstore::ArchivioDocumenti(tipo, anno, serie), pos, docstore::impostazioniArchivio());
         if (l.bloccato || !l.doc.esito.ok || l.doc.key.Stato != u'N' || !l.doc.stessoDocumento())
             return std::nullopt;
         docstore::stato().LetNumDoc = pos;

@@ -193,17 +193,6 @@ OpzioniEsportaDocumenti esportazione(const OpzioniStampaDocumenti& o, const Inte
     return e;
 }
 
-docstore::ArchivioDoc archivio(const OpzioniStampaDocumenti& o)
-{
-    docstore::ArchivioDoc a;
-    a.tipo = o.tipo;
-    a.anno = o.anno;
-    a.serie = o.serie;
-    a.archivio = docstore::NumArchivioDoc(o.tipo);
-    a.cartella = base::cartelle().CartellaParametri;
-    return a;
-}
-
 }  // namespace
 
 void InstallaLavoriStampa()
@@ -227,14 +216,16 @@ void InstallaLavoriStampa()
     l.email = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) { email(o); };
     l.esporta = [](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
         rendiCorrente(o);
-        EsportaDocumentiDialogo(archivio(o), esportazione(o, r));
+        EsportaDocumentiDialogo(docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie),
+                                esportazione(o, r));
     };
     l.nomeModulo = [](const OpzioniStampaDocumenti& o, int modulo, bool versionePdf, int n) {
         const SceltaModulo s = scelta(o);
         if (n <= 0 || !ModuloAutomatico(s))
             return NomeModuloSemplice(o.nomiModuli, modulo, versionePdf, true);
         const docstore::LetturaDocumento t =
-            docstore::LeggiTestataDoc(archivio(o), n, docstore::impostazioniArchivio());
+            docstore::LeggiTestataDoc(docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie), n,
+                                      docstore::impostazioniArchivio());
         if (t.bloccato || !t.doc.esito.ok)
             return NomeModuloSemplice(o.nomiModuli, modulo, versionePdf, true);
         return NomeModuloDocumento(s, t.doc.testata.REC, modulo, versionePdf, true);
