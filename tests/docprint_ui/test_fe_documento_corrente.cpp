@@ -7,10 +7,16 @@
 #include "docstore/stato_documenti.h"
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
+#include "support/test_env.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +47,8 @@ protected:
         t.PartitaIva = u"09876543210"_s;
         t.NomeDoc = u"Fattura"_s;
         t.TOT_FATTURA = 61;
+        t.TOTALI_IMP = {50, 0, 0, 0};
+        t.ALQ_IVA = {22, 0, 0, 0};
         t.sScadDoc = u"1|30/06/2024|61|"_s;
         docstore::RecKeyDoc key = docstore::AzzeraRecKey();
         key.NOMECLIFATT = t.NOMECLIFATT;
@@ -107,6 +115,55 @@ TEST_F(FeDocumentoCorrenteTest, TheCreationContextHoldsTheCurrentInvoiceItsFirmA
     EXPECT_EQ(c.fileDefault, param + u"ParDocXml9.dat"_s);
     EXPECT_EQ(QDir(c.cartellaXml).absolutePath(), QDir(m_dir.path() + u"/Xml"_s).absolutePath());
     EXPECT_TRUE(c.anteprima);
+}
+
+TEST_F(FeDocumentoCorrenteTest, CreatingTheXmlSavesTheDataStringAndNameIntoTheDocument)
+{
+    const QString param = base::cartelle().CartellaParametri;
+    DatiDittaFE ditta;
+    ditta.imposta(6, u"01234567890"_s);
+    ditta.imposta(12, u"Ferramenta Bianchi s.r.l."_s);
+    ditta.imposta(13, u"Via Roma"_s);
+    ditta.imposta(15, u"20100"_s);
+    ditta.imposta(16, u"Milano"_s);
+    ASSERT_TRUE(SalvaDatiDittaFE(param + u"DatiDittaFE.dat"_s, ditta).ok);
+    base::cartelle().CartellaAltri = testsupport::sourceRoot() + u"/data/Altri/"_s;
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    opzioniFinestraFE().RadioGroup_Antpr = 2;
+    documentoCorrente(6);
+
+    bool cliccato = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        w->findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+        w->findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+        w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+        cliccato = true;
+        w->close();
+    });
+    EXPECT_TRUE(CreaXmlDocumentoCorrente()) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(cliccato);
+
+    const docstore::Rec_TestFatt2v t = testata(6);
+    EXPECT_TRUE(t.sFattutaPa.startsWith(u"$1~"_s)) << t.sFattutaPa.toStdString();
+    EXPECT_EQ(t.Tp_0no_1PA_2B2B, 2);
+    ASSERT_FALSE(t.nf_Xml.isEmpty());
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    EXPECT_TRUE(QFileInfo::exists(QDir(anno).filePath(t.nf_Xml + u".xml"_s)));
+    EXPECT_EQ(docstore::stato().Testata.REC.nf_Xml, t.nf_Xml);
+}
+
+TEST_F(FeDocumentoCorrenteTest, ClosingTheWindowWithoutCreatingLeavesTheDocumentAsItWas)
+{
+    documentoCorrente(7);
+    const docstore::Rec_TestFatt2v prima = testata(7);
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    EXPECT_FALSE(CreaXmlDocumentoCorrente());
+    EXPECT_EQ(testata(7), prima);
 }
 
 TEST_F(FeDocumentoCorrenteTest, AStoredXmlNameIsKept)
