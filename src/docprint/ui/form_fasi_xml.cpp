@@ -3,6 +3,8 @@
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
+#include "docprint/ui/form_fatt_st.h"
+#include "docstore/stato_documenti.h"
 #include "mail/composizione_email.h"
 #include "mail/ui/form_email.h"
 #include "shell/accessi.h"
@@ -83,6 +85,7 @@ void ImpostaServiziFasi(ContestoFasiFE& c)
     c.scegliFile = [](const QString& titolo, const QString& cartella, const QString& filtro) {
         return QFileDialog::getOpenFileName(nullptr, titolo, cartella, filtro);
     };
+    c.contabilizza = [] { ApriStampaDocumento(1, docstore::stato().LetNumDoc, 5, QString(), 1); };
 }
 
 TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
@@ -183,11 +186,12 @@ void TFormFasiXml::costruisci()
     m_contrassegna =
         base::ui::makeButton(this, u"Button_Contrassegna"_s, u"Contrassegna come inviato"_s);
     m_archivia = base::ui::makeButton(this, u"Button_Archivia"_s, u"Archivia documento firmato"_s);
+    m_contabilizza = base::ui::makeButton(this, u"Button_Contab"_s, u"Contabilizza"_s);
     m_abilita = base::ui::makeButton(this, u"Button_Abilita"_s, u"Abilita modifiche"_s);
     m_salva = base::ui::makeButton(this, u"Button_Salva"_s, u"Salva modifiche"_s);
     m_chiudi = base::ui::makeButton(this, u"BitBtn_Chiudi"_s, u"Chiudi"_s);
-    for (QPushButton* b :
-         {m_firma, m_archivia, m_pec, m_marca, m_contrassegna, m_abilita, m_salva, m_chiudi}) {
+    for (QPushButton* b : {m_firma, m_archivia, m_pec, m_marca, m_contrassegna, m_contabilizza,
+                           m_abilita, m_salva, m_chiudi}) {
         // Enter in an address must not start a program or a mail.
         b->setAutoDefault(false);
         pulsanti->addWidget(b);
@@ -210,6 +214,12 @@ void TFormFasiXml::costruisci()
     connect(m_marca, &QPushButton::clicked, this, &TFormFasiXml::marca);
     connect(m_contrassegna, &QPushButton::clicked, this, &TFormFasiXml::contrassegna);
     connect(m_archivia, &QPushButton::clicked, this, &TFormFasiXml::archiviaFirmato);
+    connect(m_contabilizza, &QPushButton::clicked, this, [this] {
+        if (m_c.contabilizza)
+            m_c.contabilizza();
+        // The posting may have updated the stock: the button follows the document.
+        aggiorna();
+    });
     connect(m_abilita, &QPushButton::clicked, this, &TFormFasiXml::abilitaModifiche);
     connect(m_salva, &QPushButton::clicked, this, &TFormFasiXml::salvaModifiche);
     connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
@@ -282,6 +292,9 @@ void TFormFasiXml::aggiorna()
     const bool fasiDocumento = (modo >= 1 && modo <= 3) || modo == 8;
     m_contrassegna->setVisible(paginaPec && fasiDocumento);
     m_archivia->setVisible(paginaFirma && fasiDocumento);
+    const docstore::StatoDocumenti& doc = docstore::stato();
+    m_contabilizza->setVisible((modo == 2 || modo == 8) && m_c.contabilizza &&
+                               doc.TipoDocCorrente == 1 && doc.Testata.REC.ScaricatoMag == 0);
 
     m_abilita->setVisible(!m_modifica);
     m_salva->setVisible(m_modifica);

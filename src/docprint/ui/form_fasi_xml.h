@@ -51,6 +51,8 @@ struct ContestoFasiFE {
     /// The open-file chooser; "" when nothing was chosen.
     std::function<QString(const QString& titolo, const QString& cartella, const QString& filtro)>
         scegliFile;
+    /// The printing dialog's posting of the current sales invoice; empty: no "Contabilizza".
+    std::function<void()> contabilizza;
 };
 
 /// The program's services: the mail dialog, QProcess, QDesktopServices, the rights check.
@@ -109,6 +111,7 @@ private:
     QPushButton* m_marca = nullptr;
     QPushButton* m_contrassegna = nullptr;
     QPushButton* m_archivia = nullptr;
+    QPushButton* m_contabilizza = nullptr;
     QWidget* m_gruppoFile = nullptr;
     QPushButton* m_abilita = nullptr;
     QPushButton* m_salva = nullptr;

@@ -1,0 +1,233 @@
+#include "docprint/ui/fe_documento_corrente.h"
+
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/messaggi.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "docprint/ditta_fe.h"
+#include "docprint/parametri_documento.h"
+#include "docprint/servizi_documento.h"
+#include "docprint/valori_layout.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/campi_doc.h"
+#include "docstore/installa.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "mail/archivio_fe.h"
+#include "mail/file_cdx.h"
+#include "platform/paths.h"
+#include "shell/avvio_programma.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint::ui {
+
+namespace {
+
+QString fileParametri(const QString& nome)
+{
+    return base::UnisciPercorso(base::cartelle().CartellaParametri, nome);
+}
+
+QString cartellaXmlFatture()
+{
+    return base::ConBarraFinale(base::CartellaODati(base::cartelle().CartellaXmlFatture));
+}
+
+// The user's help folder, then the one shipped beside the program.
+QStringList cartelleHelp()
+{
+    return {QFileInfo(base::PercorsoHelp(u"x"_s)).path(),
+            QCoreApplication::applicationDirPath() + u"/help"_s};
+}
+
+QDate dataLavoro()
+{
+    return base::fromDataOra(base::DataLavoro()).date();
+}
+
+QString primaRigaDefault(const QString& percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return PrimaRigaDefaultFE(f.readAll());
+}
+
+SoggettoFE clienteDaTestata(const docstore::Rec_TestFatt2v& t)
+{
+    SoggettoFE s;
+    s.partitaIva = t.PartitaIva.trimmed();
+    s.codiceFiscale = t.CodiceFisc.trimmed();
+    s.denominazione = docstore::NomeClienteDocGrezzo(t).trimmed();
+    s.indirizzo = t.DestFattInd.trimmed();
+    s.cap = t.Cap.trimmed();
+    s.comune = t.DestFattCit.trimmed();
+    s.provincia = t.Prov.trimmed();
+    return s;
+}
+
+// Field n of the header's customer (or supplier) record; none without a record.
+CampoClienteFE campoAnagrafica(int tipo, const docstore::Rec_TestFatt2v& t)
+{
+    const int codice = t.NOMECLIFATT;
+    return [tipo, codice](int n) -> std::optional<QString> {
+        const archive::RecArchivio* arc = ArchivioAnagraficaRun(tipo);
+        const archive::ELEM* e = ElementoAnagraficaDoc(tipo, codice);
+        if (!arc || !e || n < 1)
+            return std::nullopt;
+        docstore::Rec_TestFatt2v chiave;
+        chiave.NOMECLIFATT = codice;
+        const auto& campo = serviziDocumento().CampoAnagrafica;
+        return campo ? campo(tipo, chiave, n) : QString();
+    };
+}
+
+}  // namespace
+
+ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
+{
+    const docstore::StatoDocumenti& st = docstore::stato();
+    const docstore::Rec_TestFatt2v& t = st.Testata.REC;
+    const int tipo = st.TipoDocCorrente;
+    const int serie = docstore::SerieDoc(tipo);
+    const QDate lavoro = dataLavoro();
+
+    ContestoCreazioneFE c;
+    c.modo = modo;
+    c.testata = t;
+    c.righe = st.Righe;
+    c.data = QDate(t.DAA, t.DMM, t.DGG);
+    c.numero = docstore::TestoNumFattura(t, st.ParametriDoc.NumerazioneAlfaOk);
+    const QString cliente = docstore::NomeClienteDoc(t);
+    c.descrizione =
+        docstore::NomeTipoDoc(tipo, t.TipoDocForn2) + u' ' + c.numero + u" di "_s + cliente;
+
+    DatiDittaFE ditta;
+    (void)CaricaDatiDittaFE(fileParametri(QString::fromUtf16(NomeFileDittaFE)), ditta);
+    c.ditta = DittaDaDatiFE(ditta);
+    c.cliente = clienteDaTestata(t);
+
+    OpzioniPreparaFE& o = c.opzioni;
+    c.fileDefault = fileParametri(u"ParDocXml9.dat"_s);
+    o.datiDefault = primaRigaDefault(c.fileDefault);
+    o.tipoDocumento = tipo;
+    o.periodo = mail::CodicePeriodoTesto(lavoro).toInt();
+    o.totaleConIva = t.TOT_FATTURA;
+    o.tipiRiga =
+        docstore::TipiRiga{st.ParametriDoc.SubtotaliRigheOk, st.ParametriDoc.PrefissoRigaSpeciale};
+    o.progressivoInvio = docstore::ProgressivoInvioDoc(st.AnnoDocCorrente, serie, t, 0);
+    o.codiceInvio = docstore::CodiceInvioDoc(cliente, st.AnnoDocCorrente, serie, t);
+    o.campoCliente = campoAnagrafica(tipo, t);
+    o.cliente.vendita = tipo >= 1 && tipo <= 4;
+    o.cliente.testiDefault = TestiDefaultFE(parametriCorrenti());
+    if (const auto& espandi = serviziDocumento().EspandiCampiDoc) {
+        for (QString& testo : o.cliente.testiDefault)
+            if (!testo.isEmpty())
+                testo = espandi(t, testo);
+    }
+
+    c.documento = docstore::DocumentoFECorrente().value_or(mail::DocumentoFE{});
+    if (c.documento.anno == 0)
+        c.documento.anno = st.AnnoDocCorrente;
+    DatiNomeXml nome;
+    nome.nf_Xml = t.nf_Xml;
+    nome.anno = st.AnnoDocCorrente;
+    nome.letteraSerie = docstore::LetteraSerie(serie);
+    nome.LetNumDoc = st.LetNumDoc;
+    nome.codiceNazione = PaeseDitta(ditta);
+    nome.idFiscale = IdFiscaleDitta(ditta);
+    nome.progressivoInvio = o.progressivoInvio;
+    c.documento.nfXml = NomeFileXmlDoc(nome, false);
+
+    c.cartellaSchemi = CartellaSchemiFE();
+    c.cartellaXml = cartellaXmlFatture();
+    c.cartelleHelp = cartelleHelp();
+    c.fileErrori = fileParametri(u"ErroriXml.dat"_s);
+    c.comandiRiservati = shell::statoProgramma().ComandiRiservatiOk;
+    ImpostaServiziCreazione(c);
+    return c;
+}
+
+bool CreaXmlDocumentoCorrente()
+{
+    try {
+        if (!docstore::TestataValida())
+            return false;
+        ContestoCreazioneFE c = ContestoCreazioneCorrente(1);
+        if (!ApriCreazioneFE(c))
+            return false;
+        // Only the window's own fields go back: the store may hold newer totals.
+        docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
+        t.sFattutaPa = c.testata.sFattutaPa;
+        t.Tp_0no_1PA_2B2B = c.testata.Tp_0no_1PA_2B2B;
+        t.sDati_SdI = c.testata.sDati_SdI;
+        t.StatoFE = c.testata.StatoFE;
+        t.nf_Xml = c.testata.nf_Xml.trimmed().isEmpty() ? c.documento.nfXml : c.testata.nf_Xml;
+        if (!docstore::SalvaTestataDoc()) {
+            base::ErroreTr(u"Il documento non è stato salvato"_s);
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        base::ErroreTrPiu(u"Errore "_s, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+ContestoFasiFE ContestoInvioPecCorrente()
+{
+    ContestoFasiFE c;
+    c.modo = 8;
+    c.fileParametri = fileParametri(u"arF23Xml.dat"_s);
+    c.documento = docstore::DocumentoFECorrente().value_or(mail::DocumentoFE{});
+    const QDate lavoro = dataLavoro();
+    c.dataLavoro = lavoro.toString(u"dd/MM/yyyy"_s);
+    const QString cartellaXml = cartellaXmlFatture();
+    c.cartellaFirmati = cartellaXml;
+    c.cartellaAnno = mail::CartellaAnnoFE(cartellaXml, c.documento.anno);
+    const QString nome = NomeNudo(c.documento.nfXml);
+    if (!nome.isEmpty()) {
+        const QDir anno(c.cartellaAnno);
+        c.fileXml = PercorsoXmlDoc(cartellaXml, c.cartellaAnno + u'/', nome);
+        const QString record = anno.filePath(mail::NomeFileArchivioFE(c.documento));
+        mail::RecordFE r;
+        if (QFileInfo::exists(record) && mail::CaricaArchivioFE(record, c.documento, r) &&
+            r.fase2) {
+            const QString firmato = NomeNudo(platform::toInternalPath(r.fileFirmato));
+            if (!firmato.isEmpty())
+                c.fileFirmato = anno.filePath(firmato);
+        }
+    }
+    ImpostaServiziFasi(c);
+    return c;
+}
+
+bool InviaPecDocumentoCorrente()
+{
+    try {
+        if (!docstore::TestataValida())
+            return false;
+        docstore::StatoDocumenti& st = docstore::stato();
+        ContestoFasiFE c = ContestoInvioPecCorrente();
+        // Reading the customer's address reads the header again at the same position.
+        const docstore::FileRec_TestFatt2v testata = st.Testata;
+        c.emailCliente = docstore::EmailDestinatarioDoc(st.LetNumDoc, st.AnnoDocCorrente,
+                                                        docstore::SerieDoc(st.TipoDocCorrente));
+        st.Testata = testata;
+        return ApriFasiFatturaElettronica(std::move(c));
+    } catch (const std::exception& e) {
+        base::ErroreTrPiu(u"Errore "_s, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+}  // namespace docprint::ui

@@ -1,0 +1,266 @@
+#include "docprint/dati_fattura_xml.h"
+#include "docprint/ditta_fe.h"
+#include "docprint/documenti_fixture.h"
+#include "docprint/ui/fe_documento_corrente.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/installa.h"
+#include "docstore/stato_documenti.h"
+#include "mail/archivio_fe.h"
+#include "mail/file_cdx.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+using namespace docprint::ui;
+
+namespace {
+
+class FeDocumentoCorrenteTest : public docprinttest::DocumentiTest {
+protected:
+    // Invoice n with two article rows, read back as the store's current document.
+    void documentoCorrente(int n)
+    {
+        docstore::FileRec_TestFatt2v testata;
+        docstore::Rec_TestFatt2v& t = testata.REC;
+        t.NUM_FATT = n;
+        t.ALFN_FATT2 = QString::number(n);
+        t.NOMECLIFATT = 100 + n;
+        t.DGG = 15;
+        t.DMM = 4;
+        t.DAA = 2024;
+        t.DestFattNom1 = u"Cliente Rossi"_s;
+        t.DestFattInd = u"Via Po 3"_s;
+        t.DestFattCit = u"Torino"_s;
+        t.Cap = u"10100"_s;
+        t.Prov = u"TO"_s;
+        t.PartitaIva = u"09876543210"_s;
+        t.NomeDoc = u"Fattura"_s;
+        t.TOT_FATTURA = 61;
+        t.TOTALI_IMP = {50, 0, 0, 0};
+        t.ALQ_IVA = {22, 0, 0, 0};
+        t.sScadDoc = u"1|30/06/2024|61|"_s;
+        docstore::RecKeyDoc key = docstore::AzzeraRecKey();
+        key.NOMECLIFATT = t.NOMECLIFATT;
+        docstore::RigheDoc righe;
+        for (const auto& [codice, descrizione] :
+             {std::pair{u"A1"_s, u"Viti"_s}, std::pair{u"A2"_s, u"Bulloni"_s}}) {
+            docstore::ARTC r;
+            r.REC.CodArt = codice;
+            r.REC.DSCR = descrizione;
+            r.REC.QTA1 = 5;
+            r.REC.PRZ = 5;
+            r.REC.IVA3 = 22;
+            righe.push_back(r);
+        }
+        docstore::ImpostazioniArchivio imp;
+        imp.attesaBloccoMs = 200;
+        ASSERT_TRUE(docstore::SalvaDocumento(m_a, n, testata, key, righe, docstore::ParteDoc::Tutto,
+                                             true, imp)
+                        .esito.ok);
+        docstore::stato().LetNumDoc = n;
+        ASSERT_TRUE(docstore::LeggiDocumento());
+    }
+};
+
+TEST_F(FeDocumentoCorrenteTest, TheCreationContextHoldsTheCurrentInvoiceItsFirmAndFolders)
+{
+    const QString param = base::cartelle().CartellaParametri;
+    DatiDittaFE ditta;
+    ditta.imposta(6, u"01234567890"_s);
+    ditta.imposta(12, u"Ferramenta Bianchi s.r.l."_s);
+    ASSERT_TRUE(SalvaDatiDittaFE(param + u"DatiDittaFE.dat"_s, ditta).ok);
+    testsupport::writeBytes(param + u"ParDocXml9.dat"_s, "$1~default~\r\n");
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(3);
+
+    const ContestoCreazioneFE c = ContestoCreazioneCorrente(1);
+    EXPECT_EQ(c.modo, 1);
+    EXPECT_EQ(c.testata.NUM_FATT, 3);
+    EXPECT_EQ(c.testata.PartitaIva, u"09876543210"_s);
+    ASSERT_EQ(c.righe.size(), 2u);
+    EXPECT_EQ(c.righe.back().REC.DSCR, u"Bulloni"_s);
+    EXPECT_EQ(c.ditta.soggetto.partitaIva, u"01234567890"_s);
+    EXPECT_EQ(c.ditta.soggetto.denominazione, u"Ferramenta Bianchi s.r.l."_s);
+    EXPECT_EQ(c.cliente.partitaIva, u"09876543210"_s);
+    EXPECT_EQ(c.cliente.denominazione, u"Cliente Rossi"_s);
+    EXPECT_EQ(c.cliente.comune, u"Torino"_s);
+    EXPECT_EQ(c.cliente.provincia, u"TO"_s);
+    EXPECT_EQ(c.data, QDate(2024, 4, 15));
+    EXPECT_EQ(c.numero, u"3"_s);
+    EXPECT_TRUE(c.descrizione.endsWith(u" 3 di Cliente Rossi"_s)) << c.descrizione.toStdString();
+    EXPECT_EQ(c.documento.anno, 2024);
+    EXPECT_EQ(c.documento.sigla, u"FT"_s);
+    // A document without a stored name gets the firm's country, identifier and progressive.
+    EXPECT_TRUE(c.documento.nfXml.startsWith(u"IT01234567890_"_s))
+        << c.documento.nfXml.toStdString();
+    EXPECT_EQ(c.opzioni.tipoDocumento, 1);
+    EXPECT_EQ(c.opzioni.totaleConIva, 61);
+    EXPECT_EQ(c.opzioni.datiDefault, u"$1~default~"_s);
+    EXPECT_FALSE(c.opzioni.progressivoInvio.isEmpty());
+    // No customers archive: the recipient data stay as loaded.
+    ASSERT_TRUE(c.opzioni.campoCliente);
+    EXPECT_FALSE(c.opzioni.campoCliente(50).has_value());
+    EXPECT_EQ(c.fileErrori, param + u"ErroriXml.dat"_s);
+    EXPECT_EQ(c.fileDefault, param + u"ParDocXml9.dat"_s);
+    EXPECT_EQ(QDir(c.cartellaXml).absolutePath(), QDir(m_dir.path() + u"/Xml"_s).absolutePath());
+    EXPECT_TRUE(c.anteprima);
+}
+
+TEST_F(FeDocumentoCorrenteTest, CreatingTheXmlSavesTheDataStringAndNameIntoTheDocument)
+{
+    const QString param = base::cartelle().CartellaParametri;
+    DatiDittaFE ditta;
+    ditta.imposta(6, u"01234567890"_s);
+    ditta.imposta(12, u"Ferramenta Bianchi s.r.l."_s);
+    ditta.imposta(13, u"Via Roma"_s);
+    ditta.imposta(15, u"20100"_s);
+    ditta.imposta(16, u"Milano"_s);
+    ASSERT_TRUE(SalvaDatiDittaFE(param + u"DatiDittaFE.dat"_s, ditta).ok);
+    base::cartelle().CartellaAltri = testsupport::sourceRoot() + u"/data/Altri/"_s;
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    opzioniFinestraFE().RadioGroup_Antpr = 2;
+    documentoCorrente(6);
+
+    bool cliccato = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        w->findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+        w->findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+        w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+        cliccato = true;
+        w->close();
+    });
+    EXPECT_TRUE(CreaXmlDocumentoCorrente()) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(cliccato);
+
+    const docstore::Rec_TestFatt2v t = testata(6);
+    EXPECT_TRUE(t.sFattutaPa.startsWith(u"$1~"_s)) << t.sFattutaPa.toStdString();
+    EXPECT_EQ(t.Tp_0no_1PA_2B2B, 2);
+    ASSERT_FALSE(t.nf_Xml.isEmpty());
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    EXPECT_TRUE(QFileInfo::exists(QDir(anno).filePath(t.nf_Xml + u".xml"_s)));
+    EXPECT_EQ(docstore::stato().Testata.REC.nf_Xml, t.nf_Xml);
+}
+
+TEST_F(FeDocumentoCorrenteTest, ClosingTheWindowWithoutCreatingLeavesTheDocumentAsItWas)
+{
+    documentoCorrente(7);
+    const docstore::Rec_TestFatt2v prima = testata(7);
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    EXPECT_FALSE(CreaXmlDocumentoCorrente());
+    EXPECT_EQ(testata(7), prima);
+}
+
+TEST_F(FeDocumentoCorrenteTest, AStoredXmlNameIsKept)
+{
+    documentoCorrente(4);
+    docstore::stato().Testata.REC.nf_Xml = u"IT09999999999_ABCDE"_s;
+    EXPECT_EQ(ContestoCreazioneCorrente(1).documento.nfXml, u"IT09999999999_ABCDE"_s);
+}
+
+TEST_F(FeDocumentoCorrenteTest, ThePecContextFindsTheXmlAndTheSignedFileInTheYearFolder)
+{
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const mail::DocumentoFE d = docstore::DocumentoFECorrente().value();
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    QDir().mkpath(anno);
+    testsupport::writeBytes(anno + u"/IT01234567890_00005.xml"_s, "<x/>");
+    mail::RecordFE r;
+    r.fase1 = true;
+    r.fileXml = u"IT01234567890_00005.xml"_s;
+    r.fase2 = true;
+    // A name recorded on a Windows workstation.
+    r.fileFirmato = u"C:\\Firme\\IT01234567890_00005.xml.p7m"_s;
+    ASSERT_TRUE(mail::SalvaArchivioFE(QDir(anno).filePath(mail::NomeFileArchivioFE(d)), r));
+
+    const ContestoFasiFE c = ContestoInvioPecCorrente();
+    EXPECT_EQ(c.modo, 8);
+    EXPECT_EQ(c.documento.nfXml, u"IT01234567890_00005"_s);
+    EXPECT_EQ(QFileInfo(c.fileXml).canonicalFilePath(),
+              QFileInfo(anno + u"/IT01234567890_00005.xml"_s).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(c.fileFirmato).fileName(), u"IT01234567890_00005.xml.p7m"_s);
+    EXPECT_EQ(QFileInfo(c.fileFirmato).absolutePath(), QDir(anno).absolutePath());
+    EXPECT_EQ(c.fileParametri, base::cartelle().CartellaParametri + u"arF23Xml.dat"_s);
+    EXPECT_TRUE(c.contabilizza);
+}
+
+TEST_F(FeDocumentoCorrenteTest, NoCurrentDocumentCreatesAndSendsNothing)
+{
+    docstore::stato().Testata.REC = {};
+    docstore::stato().Testata.Stato2 = u'A';
+    EXPECT_FALSE(CreaXmlDocumentoCorrente());
+    EXPECT_FALSE(InviaPecDocumentoCorrente());
+}
+
+struct CasoContabilizza {
+    int modo;
+    int tipo;
+    int scaricato;
+    bool visibile;
+};
+
+TEST_F(FeDocumentoCorrenteTest, ContabilizzaShowsForAnUnpostedSalesInvoiceWhenSending)
+{
+    const std::vector<CasoContabilizza> casi = {
+        {2, 1, 0, true},  {8, 1, 0, true},  {2, 1, 1, false}, {8, 1, 1, false},
+        {8, 2, 0, false}, {2, 5, 0, false}, {1, 1, 0, false}, {3, 1, 0, false},
+    };
+    for (const CasoContabilizza& k : casi) {
+        SCOPED_TRACE(testing::Message()
+                     << "modo " << k.modo << " tipo " << k.tipo << " scaricato " << k.scaricato);
+        docstore::stato().TipoDocCorrente = k.tipo;
+        docstore::stato().Testata.REC.ScaricatoMag = std::uint8_t(k.scaricato);
+        int chiamate = 0;
+        ContestoFasiFE c;
+        c.modo = k.modo;
+        c.fileParametri = m_dir.filePath(u"arF23Xml.dat"_s);
+        c.contabilizza = [&] { ++chiamate; };
+        TFormFasiXml f(c);
+        auto* b = f.findChild<QPushButton*>(u"Button_Contab"_s);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->isVisibleTo(&f), k.visibile);
+        EXPECT_EQ(b->text(), u"Contabilizza"_s);
+        if (k.visibile) {
+            b->click();
+            EXPECT_EQ(chiamate, 1);
+        }
+
+        c.contabilizza = nullptr;
+        TFormFasiXml senza(c);
+        EXPECT_FALSE(senza.findChild<QPushButton*>(u"Button_Contab"_s)->isVisibleTo(&senza));
+    }
+}
+
+TEST_F(FeDocumentoCorrenteTest, ContabilizzaHidesOnceThePostingUpdatedTheStock)
+{
+    docstore::stato().TipoDocCorrente = 1;
+    docstore::stato().Testata.REC.ScaricatoMag = 0;
+    ContestoFasiFE c;
+    c.modo = 8;
+    c.fileParametri = m_dir.filePath(u"arF23Xml.dat"_s);
+    c.contabilizza = [] { docstore::stato().Testata.REC.ScaricatoMag = 1; };
+    TFormFasiXml f(c);
+    auto* b = f.findChild<QPushButton*>(u"Button_Contab"_s);
+    ASSERT_TRUE(b->isVisibleTo(&f));
+    b->click();
+    EXPECT_FALSE(b->isVisibleTo(&f));
+}
+
+}  // namespace
