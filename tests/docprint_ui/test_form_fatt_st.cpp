@@ -475,6 +475,6 @@ TEST(LavoriStampaProgramma, EveryJobOfTheDialogIsThere)
     InstallaLavoriStampa();
     const LavoriStampa& l = lavoriStampa();
     EXPECT_TRUE(l.stampa && l.contabilizza && l.magazzino && l.pdf && l.pdfInCartella &&
-                l.pdfScambio && l.email && l.esporta && l.nomeModulo);
+                l.pdfScambio && l.email && l.pec && l.esporta && l.creaXml && l.nomeModulo);
     platform::resetAllState();
 }

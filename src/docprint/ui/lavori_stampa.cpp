@@ -2,6 +2,7 @@
 
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
@@ -12,6 +13,7 @@
 #include "docprint/stampa_documenti.h"
 #include "docprint/ui/consegna_documenti.h"
 #include "docprint/ui/esporta_documenti_ui.h"
+#include "docprint/ui/fe_documento_corrente.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
@@ -218,6 +220,21 @@ void InstallaLavoriStampa()
         rendiCorrente(o);
         EsportaDocumentiDialogo(docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie),
                                 esportazione(o, r));
+    };
+    l.creaXml = [](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
+        rendiCorrente(o);
+        CreaXmlDocumentiDialogo(
+            docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie), esportazione(o, r),
+            [](docstore::DocumentoEsportato&) { return CreaXmlDocumentoCorrente(); });
+    };
+    l.pec = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        rendiCorrente(o);
+        ServiziConsegna s = consegna(o);
+        s.inviaPec = [] {
+            return InviaDocumentoPec(base::impostazioni().OpzioneSys192,
+                                     [] { return InviaPecDocumentoCorrente(); });
+        };
+        (void)InviaPecDocumenti(FiltriDocumentiStampa(o, dataLavoro()), s);
     };
     l.nomeModulo = [](const OpzioniStampaDocumenti& o, int modulo, bool versionePdf, int n) {
         const SceltaModulo s = scelta(o);
