@@ -115,10 +115,11 @@ LetturaDittaFE LeggiDatiDittaFE(QByteArrayView bytes, DatiDittaFE& d)
     const QStringList righe = platform::splitCp1252Lines(bytes);
     d = {};
     for (int codice = 1; codice <= valoriDittaFE && codice <= righe.size(); ++codice) {
-        const QString& riga = righe.at(codice - 1);
-        if (riga == fineDati)
+        // The end line is known as it is written: a line that only cleans into it ends the
+        // data too, or a save would write it back as the end of what it read.
+        QString t = pulito(righe.at(codice - 1));
+        if (t == fineDati)
             break;
-        QString t = pulito(riga);
         if (rigaIndice(codice) && !t.isEmpty()) {
             bool ok = false;
             (void)t.toInt(&ok);

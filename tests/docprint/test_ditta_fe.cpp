@@ -237,3 +237,18 @@ TEST_F(DittaFETest, InstalledHookReadsTheFirmFileAndTheCurrentDocument)
     EXPECT_EQ(s.DatoElettronico(58, false), u"KRRH6B9"_s);
     EXPECT_EQ(s.DatoElettronico(58, true), u"0000000"_s);
 }
+
+// Found by fuzzing: a line that cleans into the end line was kept as a value and written back
+// as the end, so a saved file lost every value after it.
+TEST_F(DittaFETest, ALineThatCleansIntoTheEndLineEndsTheDataAsTheSaveWouldWriteIt)
+{
+    DatiDittaFE d;
+    (void)LeggiDatiDittaFE(QByteArray("IT\r\nSc\x01NfilVx9Ukj\r\nRossi\r\n"), d);
+    EXPECT_EQ(ValoreDittaFE(d, 1), u"IT"_s);
+    EXPECT_EQ(d.valore(2), QString());
+    EXPECT_EQ(d.valore(3), QString());
+    const QByteArray scritti = BytesDatiDittaFE(d);
+    DatiDittaFE riletti;
+    (void)LeggiDatiDittaFE(scritti, riletti);
+    EXPECT_EQ(BytesDatiDittaFE(riletti), scritti);
+}
