@@ -67,28 +67,28 @@ TFormFattSt::TFormFattSt(ContestoStampa contesto, QWidget* parent)
             m_serie[std::size_t(m_c.serie)]->setChecked(true);
         CambiaBollettario(true);
     } else {
-        m_numero->setValue(m_c.posizione);
+        m_d.numero->setValue(m_c.posizione);
         AggiornaDocumentoSelezionato();
     }
-    m_editSoloN->setText(m_c.numeri);
-    if (m_elenco && vista(m_piu)) {
-        m_piu->setChecked(true);
-        m_soloN->setChecked(true);
+    m_d.editSoloN->setText(m_c.numeri);
+    if (m_elenco && vista(m_d.piu)) {
+        m_d.piu->setChecked(true);
+        m_d.soloN->setChecked(true);
     }
     m_elct->setVisible(m_c.tipo == 1 && m_c.modo == 3);
     m_pec->setVisible(m_c.tipo == 1 && (m_c.modo == 1 || m_c.modo == 4) && m_c.pecAttiva);
-    if (vista(m_edi)) {
+    if (vista(m_d.edi)) {
         const int f = m_c.formatoEsporta;
-        m_formati[std::size_t(f >= 0 && f < int(m_formati.size()) ? f : 0)]->setChecked(true);
+        m_d.formati[std::size_t(f >= 0 && f < int(m_d.formati.size()) ? f : 0)]->setChecked(true);
     }
-    if (m_c.modo == 5 && vista(m_mag) && !m_mag->isChecked())
+    if (m_c.modo == 5 && vista(m_d.mag) && !m_d.mag->isChecked())
         Button4Click();
-    if (vista(m_raggrAtt)) {
-        m_raggrAtt->setChecked(m_c.raggruppaSempre);
-        m_raggrDef->setChecked(m_c.raggruppaSempre);
+    if (vista(m_d.raggrAtt)) {
+        m_d.raggrAtt->setChecked(m_c.raggruppaSempre);
+        m_d.raggrDef->setChecked(m_c.raggruppaSempre);
     }
-    m_soloMag->setVisible(m_c.comandiRiservati && (m_c.tipo == 1 || m_c.tipo == 2) &&
-                          m_c.modo == 1);
+    m_d.soloMag->setVisible(m_c.comandiRiservati && (m_c.tipo == 1 || m_c.tipo == 2) &&
+                            m_c.modo == 1);
     AggiornaVisibilitaDocumento();
 }
 
@@ -98,7 +98,8 @@ void TFormFattSt::costruisci()
 {
     m_pagine = new QTabWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
-    m_documento = costruisciDocumento();
+    m_documento = CreaPaginaDocumento(this, m_d);
+    collegaDocumento();
     m_pagine->addTab(m_documento, u"Documento"_s);
     m_modulo = new PaginaModulo(this);
     m_pagine->addTab(m_modulo, u"Modulo"_s);
@@ -156,26 +157,26 @@ void TFormFattSt::costruisci()
     connect(m_stampa, &QPushButton::clicked, this, [this] { BitBtn1_StClick(); });
     if (!l.stampa)
         base::ui::markNotAvailable(m_stampa, u"La stampa dei documenti non è disponibile"_s);
-    connect(m_contabilizza, &QPushButton::clicked, this, [this] { BitBtn6_ScarDocClick(); });
+    connect(m_d.contabilizza, &QPushButton::clicked, this, [this] { BitBtn6_ScarDocClick(); });
     connect(m_contabilizzaB, &QPushButton::clicked, this, [this] { BitBtn6_ScarDocClick(); });
-    for (QPushButton* b : {m_contabilizza, m_contabilizzaB})
+    for (QPushButton* b : {m_d.contabilizza, m_contabilizzaB})
         if (!l.contabilizza)
             base::ui::markNotAvailable(b, u"La contabilizzazione non è disponibile"_s);
-    connect(m_soloMag, &QPushButton::clicked, this, [this] { Button_SoloMagClick(); });
+    connect(m_d.soloMag, &QPushButton::clicked, this, [this] { Button_SoloMagClick(); });
     if (!l.magazzino)
-        base::ui::markNotAvailable(m_soloMag, u"Lo scarico del magazzino non è disponibile"_s);
+        base::ui::markNotAvailable(m_d.soloMag, u"Lo scarico del magazzino non è disponibile"_s);
     connect(m_anteprima, &QPushButton::clicked, this, [this] { BitBtn8_AntClick(); });
     if (!l.anteprima)
         base::ui::markNotAvailable(m_anteprima, u"L'anteprima non è disponibile"_s);
     collega(m_pdf, l.pdf, false, false);
-    collega(m_pdfInCart, l.pdfInCartella, false, false);
+    collega(m_d.pdfInCart, l.pdfInCartella, false, false);
     collega(m_email, l.email, false, false);
     collega(m_pec, l.pec, false, false);
     collega(m_esporta, l.esporta, false, false);
     collega(m_elct, l.creaXml, false, false);
-    collega(m_fil1, l.filconad, false, false);
+    collega(m_d.fil1, l.filconad, false, false);
     collega(m_fil2, l.filconad, false, false);
-    collega(m_emailFil, l.emailFilconad, false, false);
+    collega(m_d.emailFil, l.emailFilconad, false, false);
     connect(m_cliente, &QPushButton::clicked, this, [this] {
         if (m_testata && m_c.apriCliente)
             m_c.apriCliente(*m_testata);
@@ -194,7 +195,7 @@ void TFormFattSt::costruisci()
     m_modulo->titoloLayout = m_c.titoloLayout;
     m_modulo->sfoglia = m_c.sfogliaModulo;
     m_modulo->modifica = m_c.modificaLayout;
-    m_modulo->nomeModulo = [this](int k) { return nomeModulo(k, false, m_numero->value()); };
+    m_modulo->nomeModulo = [this](int k) { return nomeModulo(k, false, m_d.numero->value()); };
     m_modulo->salvaDefault = [this] { salvaDefaultModulo(); };
     m_primaNota->condiviso = [this] { return m_c.registrazioniCondivise; };
     m_primaNota->salvaCondiviso = [this](const QString& t) { m_c.registrazioniCondivise = t; };
@@ -213,6 +214,40 @@ void TFormFattSt::costruisci()
             m_anticipo->MostraAnticipoFatture();
         }
     });
+}
+
+void TFormFattSt::collegaDocumento()
+{
+    for (QRadioButton* r : m_d.formati)
+        connect(r, &QRadioButton::toggled, this, [this] { AggiornaVisibilitaDocumento(); });
+    auto visibilita = [this] {
+        if (m_guardiaAggiorna)
+            AggiornaVisibilitaDocumento();
+    };
+    connect(m_d.unSolo, &QRadioButton::toggled, this, [this, visibilita] {
+        visibilita();
+        AggiornaDocumentoSelezionato();
+    });
+    connect(m_d.periodo, &QComboBox::currentIndexChanged, this, visibilita);
+    connect(m_d.soloN, &QCheckBox::toggled, this, visibilita);
+    connect(m_d.raggrAtt, &QCheckBox::toggled, this, visibilita);
+    connect(m_d.cancLista, &QPushButton::clicked, m_d.editSoloN, &QLineEdit::clear);
+    connect(m_d.numero, &QSpinBox::valueChanged, this, [this] { AggiornaDocumentoSelezionato(); });
+    connect(m_d.anno, &QSpinBox::valueChanged, this, [this](int a) {
+        m_c.anno = a;
+        CambiaBollettario(true);
+    });
+    for (QCheckBox* c : {m_d.mag, m_d.eco, m_d.sca, m_d.pno})
+        connect(c, &QCheckBox::toggled, this, [this] { AggiornaPulsantiContabilizza(); });
+    connect(m_d.button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(m_d.consentiModifica, &QCheckBox::toggled, this, [this](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*>{m_d.mag, m_d.eco, m_d.sca, m_d.pno,
+                                                          m_d.aggiornare, m_d.button4})
+            w->setEnabled(on);
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{m_d.mag, m_d.eco, m_d.sca, m_d.pno,
+                                                      m_d.aggiornare, m_d.button4})
+        w->setEnabled(false);
 }
 
 void TFormFattSt::collega(QPushButton* b, const LavoriStampa::Lavoro& lavoro, bool controllaConti,
@@ -256,12 +291,12 @@ void TFormFattSt::mostraPagina(QWidget* pagina)
 
 int TFormFattSt::formatoEsportaVisibile() const
 {
-    return vista(m_edi) ? formatoScelto() : -1;
+    return vista(m_d.edi) ? formatoScelto() : -1;
 }
 
 bool TFormFattSt::filconadVisibile() const
 {
-    return vista(m_fil1) || vista(m_fil2);
+    return vista(m_d.fil1) || vista(m_fil2);
 }
 
 void TFormFattSt::PreparaFinestraStampa()
@@ -271,20 +306,20 @@ void TFormFattSt::PreparaFinestraStampa()
     m_primaNota->impostaConti(m_c.conti);
     const ParametriDocumento& p = m_c.parametri;
     const bool forzaPrezzi = p.numero[514] != 0;
-    m_nid->setVisible(!forzaPrezzi);
-    m_ntt->setVisible(!forzaPrezzi);
+    m_d.nid->setVisible(!forzaPrezzi);
+    m_d.ntt->setVisible(!forzaPrezzi);
     m_primaNota->LeggiRegistrazioniPN(QString());
     ImpostaFinestraPerModo();
     const bool ddt = m_c.tipo == 2 || m_c.tipo == 6;
-    m_contabilizza->setToolTip(
+    m_d.contabilizza->setToolTip(
         ddt ? u"Consente di effettuare la contabilizzazione del documento"_s
             : u"Consente di effettuare lo scarico e la contabilizzazione del documento"_s);
     m_contabilizzaB->setToolTip(
         ddt ? u"Consente di effettuare solo la contabilizzazione del documento senza stamparlo"_s
             : u"Consente di effettuare solo lo scarico e la contabilizzazione del documento "
               u"senza stamparlo"_s);
-    m_contabilizzaB->setText(m_contabilizza->text());
-    m_raggrAtt->setText(u"Raggruppa gli Articoli uguali nella stampa"_s);
+    m_contabilizzaB->setText(m_d.contabilizza->text());
+    m_d.raggrAtt->setText(u"Raggruppa gli Articoli uguali nella stampa"_s);
     m_modulo->impostaAccountPec(m_c.accountMail);
     m_modulo->impostaAutomatismi(p.numero[207] != 0 && m_c.tipo == 1,
                                  p.numero[227] != 0 && p.doc.GestRitContrDoc,
@@ -298,24 +333,24 @@ void TFormFattSt::ImpostaFinestraPerModo()
     for (QRadioButton* r : m_serie)
         r->deleteLater();
     m_serie.clear();
-    auto* gruppo = new QButtonGroup(m_bollettario);
+    auto* gruppo = new QButtonGroup(m_d.bollettario);
     for (int i = 0; i < m_c.nomiSerie.size(); ++i) {
-        auto* r = new QRadioButton(m_c.nomiSerie[i], m_bollettario);
+        auto* r = new QRadioButton(m_c.nomiSerie[i], m_d.bollettario);
         r->setObjectName(u"RadioGroup1_"_s + QString::number(i));
         gruppo->addButton(r, i);
-        m_bollettario->layout()->addWidget(r);
+        m_d.bollettario->layout()->addWidget(r);
         m_serie.push_back(r);
         connect(r, &QRadioButton::clicked, this, [this] { CambiaBollettario(true); });
     }
-    m_bollettario->setVisible(m_c.nomiSerie.size() > 1);
+    m_d.bollettario->setVisible(m_c.nomiSerie.size() > 1);
     if (m_c.serie >= 0 && m_c.serie < int(m_serie.size()))
         m_serie[std::size_t(m_c.serie)]->setChecked(true);
     {
-        const QSignalBlocker b(m_anno);
-        m_anno->setValue(m_c.anno);
+        const QSignalBlocker b(m_d.anno);
+        m_d.anno->setValue(m_c.anno);
     }
     const QString nomeTipo = m_c.nomeTipo ? m_c.nomeTipo(m_c.tipo, nullptr) : QString();
-    m_nomeDoc->setText(nomeTipo);
+    m_d.nomeDoc->setText(nomeTipo);
     const bool aggiornamenti =
         modo == 1 || modo == 5 || (modo == 4 && m_c.parametri.numero[483] != 0);
     m_pec->setText(m_c.portale ? u"Portale"_s : u"Invio pec"_s);
@@ -326,21 +361,22 @@ void TFormFattSt::ImpostaFinestraPerModo()
     m_stampa->setVisible(modo == 1);
     m_esporta->setVisible(modo == 0);
     m_contabilizzaB->setVisible(false);
-    m_eco->setVisible(m_c.tipo == 1 && aggiornamenti);
-    m_sca->setVisible(vista(m_eco));
-    m_pno->setVisible(vista(m_eco));
-    m_mag->setVisible((m_c.tipo == 1 || m_c.tipo == 2) && aggiornamenti);
-    m_button4->setVisible(vista(m_mag));
-    m_aggiornare->setVisible(vista(m_mag));
-    m_pagine->setTabVisible(m_pagine->indexOf(m_primaNota), vista(m_pno));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_nonStampare, m_raggrAtt, m_label3, m_copie})
+    m_d.eco->setVisible(m_c.tipo == 1 && aggiornamenti);
+    m_d.sca->setVisible(vista(m_d.eco));
+    m_d.pno->setVisible(vista(m_d.eco));
+    m_d.mag->setVisible((m_c.tipo == 1 || m_c.tipo == 2) && aggiornamenti);
+    m_d.button4->setVisible(vista(m_d.mag));
+    m_d.aggiornare->setVisible(vista(m_d.mag));
+    m_pagine->setTabVisible(m_pagine->indexOf(m_primaNota), vista(m_d.pno));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_d.nonStampare, m_d.raggrAtt, m_d.label3, m_d.copie})
         w->setVisible(modo == 1);
-    m_creaPdf->setVisible(false);
+    m_d.creaPdf->setVisible(false);
     m_pdf->setVisible(modo == 1 || modo == 2 || modo == 6 || modo == 9);
     m_email->setVisible(modo == 1 || modo == 7);
     m_apri->setVisible(modo == 0 || modo == 3 || modo == 6 || modo == 7);
     m_apriPdf->setVisible(vista(m_pdf) && !vista(m_apri));
-    m_pdfInCart->setVisible(false);
+    m_d.pdfInCart->setVisible(false);
     if (modo == 0)
         m_apri->setToolTip(
             u"Apre la Cartella di Scambio dove vengono salvati i documenti esportati"_s);
@@ -352,19 +388,19 @@ void TFormFattSt::ImpostaFinestraPerModo()
             u"formato elettronico (Fatture Elettroniche)"_s);
     else if (modo == 6 || modo == 7)
         m_apri->setToolTip(u"Apre la Cartella di Scambio dove vengono salvati i file in PDF"_s);
-    m_unSolo->setVisible(modo != 2 && modo != 9);
-    m_piu->setVisible(modo != 2 && modo != 9);
-    m_label16->setVisible(modo == 2 || modo == 9);
+    m_d.unSolo->setVisible(modo != 2 && modo != 9);
+    m_d.piu->setVisible(modo != 2 && modo != 9);
+    m_d.label16->setVisible(modo == 2 || modo == 9);
     const bool qtaMag = m_c.parametri.numero[222] != 0;
-    m_mag->setText(m_c.tipo == 2 && !qtaMag ? u"Quantità Attuale"_s
-                   : qtaMag                 ? u"Q.tà+Magazzino"_s
-                                            : u"Magazzino"_s);
+    m_d.mag->setText(m_c.tipo == 2 && !qtaMag ? u"Quantità Attuale"_s
+                     : qtaMag                 ? u"Q.tà+Magazzino"_s
+                                              : u"Magazzino"_s);
     const bool vendita = m_c.tipo >= 1 && m_c.tipo <= 4;
     m_cliente->setText(vendita ? u"Cliente"_s : u"Fornitore"_s);
     m_cliente->setToolTip(vendita
                               ? u"Visualizza l'anagrafica del Cliente destinatario del documento"_s
                               : u"Visualizza l'anagrafica del Fornitore"_s);
-    m_consentiModifica->setVisible(vista(m_mag) || vista(m_eco));
+    m_d.consentiModifica->setVisible(vista(m_d.mag) || vista(m_d.eco));
     ImpostaOpzioniAggiornamento(255);
     AggiornaVisibilitaDocumento();
 }
@@ -379,9 +415,9 @@ int TFormFattSt::serieScelta() const
 
 int TFormFattSt::formatoScelto() const
 {
-    for (std::size_t i = 0; i < m_formati.size(); ++i)
-        if (m_formati[i]->isChecked())
-            return FormatoEsportaDaTesto(m_formati[i]->text());
+    for (std::size_t i = 0; i < m_d.formati.size(); ++i)
+        if (m_d.formati[i]->isChecked())
+            return FormatoEsportaDaTesto(m_d.formati[i]->text());
     return 0;
 }
 
@@ -396,7 +432,7 @@ void TFormFattSt::CambiaBollettario(bool ricarica)
     }
     m_ultimoDocumento =
         m_c.ultimoDocumento ? std::max(0, m_c.ultimoDocumento(m_c.tipo, m_c.anno, m_c.serie)) : 0;
-    for (QSpinBox* s : {m_da, m_a, m_numero}) {
+    for (QSpinBox* s : {m_d.da, m_d.a, m_d.numero}) {
         const QSignalBlocker b(s);
         s->setValue(m_ultimoDocumento);
     }
@@ -406,26 +442,27 @@ void TFormFattSt::CambiaBollettario(bool ricarica)
 
 void TFormFattSt::AggiornaDocumentoSelezionato()
 {
-    m_nomeCliente->clear();
-    m_giaContabilizzato->clear();
+    m_d.nomeCliente->clear();
+    m_d.giaContabilizzato->clear();
     m_elct->setEnabled(false);
     m_pec->setEnabled(false);
-    m_nomeDoc->setText(m_c.nomeTipo ? m_c.nomeTipo(m_c.tipo, nullptr) : QString());
+    m_d.nomeDoc->setText(m_c.nomeTipo ? m_c.nomeTipo(m_c.tipo, nullptr) : QString());
     m_testata.reset();
-    if (m_guardiaAggiorna && vista(m_numero) && m_numero->value() > 0 && m_c.leggiTestata)
-        m_testata = m_c.leggiTestata(m_c.tipo, m_anno->value(), serieScelta(), m_numero->value());
+    if (m_guardiaAggiorna && vista(m_d.numero) && m_d.numero->value() > 0 && m_c.leggiTestata)
+        m_testata =
+            m_c.leggiTestata(m_c.tipo, m_d.anno->value(), serieScelta(), m_d.numero->value());
     if (m_testata) {
         const docstore::Rec_TestFatt2v& t = *m_testata;
-        m_nomeCliente->setText(m_c.nomeCliente ? m_c.nomeCliente(t) : QString());
+        m_d.nomeCliente->setText(m_c.nomeCliente ? m_c.nomeCliente(t) : QString());
         if (!t.NomeDoc.trimmed().isEmpty())
-            m_nomeDoc->setText(t.NomeDoc);
+            m_d.nomeDoc->setText(t.NomeDoc);
         ImpostaOpzioniAggiornamento(t.ScaricatoMag);
         if (t.ScaricatoMag != 0)
-            m_giaContabilizzato->setText(u"Già contabilizzato"_s);
+            m_d.giaContabilizzato->setText(u"Già contabilizzato"_s);
         const int pdfAnche = int(m_c.parametri.numero[120]);
-        m_creaPdf->setChecked(m_c.modo == 1 &&
-                              (pdfAnche == 2 || (pdfAnche == 1 && (t.StampatoDoc3 & 0x0F) == 0)));
-        const bool elettronica = m_unSolo->isChecked() && t.FatturaPaOk;
+        m_d.creaPdf->setChecked(m_c.modo == 1 &&
+                                (pdfAnche == 2 || (pdfAnche == 1 && (t.StampatoDoc3 & 0x0F) == 0)));
+        const bool elettronica = m_d.unSolo->isChecked() && t.FatturaPaOk;
         m_elct->setEnabled(elettronica && m_c.lavori.creaXml);
         m_pec->setEnabled(elettronica && m_c.lavori.pec);
         if (m_pagine->isTabVisible(m_pagine->indexOf(m_primaNota)))
@@ -437,7 +474,7 @@ void TFormFattSt::AggiornaDocumentoSelezionato()
 void TFormFattSt::aggiornaAnticipo()
 {
     const QString cliente = m_testata && m_c.nomeCliente ? m_c.nomeCliente(*m_testata) : QString();
-    const bool visibile = m_c.anticipoAbilitato && m_unSolo->isChecked() && m_c.tipo == 1 &&
+    const bool visibile = m_c.anticipoAbilitato && m_d.unSolo->isChecked() && m_c.tipo == 1 &&
                           !cliente.isEmpty() && m_c.modo == 1;
     if (m_testata)
         m_anticipo->impostaDocumento(*m_testata, cliente,
@@ -448,7 +485,7 @@ void TFormFattSt::aggiornaAnticipo()
 void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
 {
     const ParametriDocumento& p = m_c.parametri;
-    m_copie->setValue(std::max(1, int(p.numero[113])));
+    m_d.copie->setValue(std::max(1, int(p.numero[113])));
     m_modulo->impostaModuli({p.modelloDefault, p.quintoModello, p.modelloPrincipale,
                              p.secondoModello, p.terzoModello, p.quartoModello},
                             int(p.numero[134]), int(p.numero[206]));
@@ -456,68 +493,70 @@ void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
         c->setChecked(predefinito && vista(c) &&
                       (maschera == 255 || (maschera & (1 << (bit - 1))) == 0));
     };
-    imposta(m_mag, p.numero[136] != 0, 1);
-    imposta(m_eco, p.numero[135] != 0, 2);
-    imposta(m_pno, p.numero[141] != 0, 3);
-    imposta(m_sca, p.numero[140] != 0, 4);
-    m_nps->setVisible(m_c.pesoArticoli && m_c.modo == 1);
-    m_nps->setChecked(m_c.pesoArticoli && m_c.nonPeso);
+    imposta(m_d.mag, p.numero[136] != 0, 1);
+    imposta(m_d.eco, p.numero[135] != 0, 2);
+    imposta(m_d.pno, p.numero[141] != 0, 3);
+    imposta(m_d.sca, p.numero[140] != 0, 4);
+    m_d.nps->setVisible(m_c.pesoArticoli && m_c.modo == 1);
+    m_d.nps->setChecked(m_c.pesoArticoli && m_c.nonPeso);
     AggiornaPulsantiContabilizza();
 }
 
 void TFormFattSt::AggiornaPulsantiContabilizza()
 {
-    const bool qualcuno = spuntata(m_mag) || spuntata(m_eco) || spuntata(m_sca) || spuntata(m_pno);
+    const bool qualcuno =
+        spuntata(m_d.mag) || spuntata(m_d.eco) || spuntata(m_d.sca) || spuntata(m_d.pno);
     m_contabilizzaB->setVisible(qualcuno && m_c.modo == 5);
-    m_contabilizza->setVisible(qualcuno && m_c.modo != 5);
+    m_d.contabilizza->setVisible(qualcuno && m_c.modo != 5);
     m_pagine->setTabVisible(m_pagine->indexOf(m_modulo),
                             m_c.modo == 1 || m_c.modo == 6 || m_c.modo == 7);
-    m_auto->setVisible(vista(m_contabilizza) && m_piu->isChecked());
-    if (!vista(m_auto))
-        m_auto->setChecked(false);
+    m_d.senzaConferma->setVisible(vista(m_d.contabilizza) && m_d.piu->isChecked());
+    if (!vista(m_d.senzaConferma))
+        m_d.senzaConferma->setChecked(false);
 }
 
 void TFormFattSt::Button4Click()
 {
-    const bool on = !m_mag->isChecked() && vista(m_mag);
-    m_mag->setChecked(on);
-    for (QCheckBox* c : {m_eco, m_sca, m_pno})
+    const bool on = !m_d.mag->isChecked() && vista(m_d.mag);
+    m_d.mag->setChecked(on);
+    for (QCheckBox* c : {m_d.eco, m_d.sca, m_d.pno})
         c->setChecked(on && vista(c));
     AggiornaPulsantiContabilizza();
 }
 
 void TFormFattSt::AggiornaVisibilitaDocumento()
 {
-    const bool uno = m_unSolo->isChecked() && vista(m_unSolo);
-    const bool piu = m_piu->isChecked() && vista(m_piu);
+    const bool uno = m_d.unSolo->isChecked() && vista(m_d.unSolo);
+    const bool piu = m_d.piu->isChecked() && vista(m_d.piu);
     const int modo = m_c.modo;
-    m_soloN->setVisible(piu);
-    m_editSoloN->setVisible(spuntata(m_soloN));
-    m_cancLista->setVisible(vista(m_editSoloN));
-    m_periodo->setVisible(piu && (modo == 0 || modo == 1));
-    m_labelPer->setVisible(vista(m_periodo));
-    m_a->setEnabled(!(vista(m_periodo) && m_periodo->currentIndex() > 0) && !vista(m_editSoloN));
-    m_a->setVisible(piu && !spuntata(m_soloN));
-    m_label2->setVisible(vista(m_a));
-    m_da->setVisible(piu && m_a->isEnabled());
-    m_label1->setVisible(vista(m_da));
-    m_label2->setText(vista(m_label1) ? u"a numero"_s : u"fino al numero"_s);
-    m_labelPer->setText(EtichettaPeriodo(vista(m_periodo) ? m_periodo->currentIndex() : 0));
-    m_nomeCliente->setVisible(uno || modo == 2 || modo == 9);
-    m_numero->setVisible(uno || modo == 2 || modo == 9);
+    m_d.soloN->setVisible(piu);
+    m_d.editSoloN->setVisible(spuntata(m_d.soloN));
+    m_d.cancLista->setVisible(vista(m_d.editSoloN));
+    m_d.periodo->setVisible(piu && (modo == 0 || modo == 1));
+    m_d.labelPer->setVisible(vista(m_d.periodo));
+    m_d.a->setEnabled(!(vista(m_d.periodo) && m_d.periodo->currentIndex() > 0) &&
+                      !vista(m_d.editSoloN));
+    m_d.a->setVisible(piu && !spuntata(m_d.soloN));
+    m_d.label2->setVisible(vista(m_d.a));
+    m_d.da->setVisible(piu && m_d.a->isEnabled());
+    m_d.label1->setVisible(vista(m_d.da));
+    m_d.label2->setText(vista(m_d.label1) ? u"a numero"_s : u"fino al numero"_s);
+    m_d.labelPer->setText(EtichettaPeriodo(vista(m_d.periodo) ? m_d.periodo->currentIndex() : 0));
+    m_d.nomeCliente->setVisible(uno || modo == 2 || modo == 9);
+    m_d.numero->setVisible(uno || modo == 2 || modo == 9);
     m_cliente->setVisible(uno || modo == 2 || modo == 9);
     m_anteprima->setVisible(uno || modo == 2 || modo == 9);
     const bool fil1 = uno && modo == 1 && m_c.tipo == 1;
-    m_fil1->setVisible(fil1);
-    m_emailFil->setVisible(fil1);
-    m_gruppoFil->setVisible(fil1);
+    m_d.fil1->setVisible(fil1);
+    m_d.emailFil->setVisible(fil1);
+    m_d.gruppoFil->setVisible(fil1);
     m_fil2->setVisible(modo == 2 || modo == 9);
-    m_edi->setVisible(modo == 0);
-    const int formato = vista(m_edi) ? formatoScelto() : 0;
-    m_checkBox6->setVisible(modo == 0 && formato >= 4 && formato <= 6);
-    m_checkBox8->setVisible(modo == 0 && formato == 3);
-    m_giaContabilizzato->setVisible(uno && (m_c.tipo == 1 || m_c.tipo == 2) && modo == 1);
-    m_raggrDef->setVisible(spuntata(m_raggrAtt));
+    m_d.edi->setVisible(modo == 0);
+    const int formato = vista(m_d.edi) ? formatoScelto() : 0;
+    m_d.checkBox6->setVisible(modo == 0 && formato >= 4 && formato <= 6);
+    m_d.checkBox8->setVisible(modo == 0 && formato == 3);
+    m_d.giaContabilizzato->setVisible(uno && (m_c.tipo == 1 || m_c.tipo == 2) && modo == 1);
+    m_d.raggrDef->setVisible(spuntata(m_d.raggrAtt));
     AggiornaPulsantiContabilizza();
     aggiornaAnticipo();
     for (const auto& [pagina, visibile] : m_pagineAggiunte)
@@ -530,16 +569,16 @@ OpzioniStampaDocumenti TFormFattSt::LeggiOpzioniStampa() const
     OpzioniStampaDocumenti o;
     o.modo = m_c.modo;
     o.tipo = m_c.tipo;
-    o.anno = m_anno->value();
+    o.anno = m_d.anno->value();
     o.serie = serieScelta();
-    o.unSoloDocumento = !(m_piu->isChecked() && vista(m_piu));
-    o.numero = m_numero->value();
-    o.daNumero = m_da->value();
-    o.aNumero = m_a->value();
+    o.unSoloDocumento = !(m_d.piu->isChecked() && vista(m_d.piu));
+    o.numero = m_d.numero->value();
+    o.daNumero = m_d.da->value();
+    o.aNumero = m_d.a->value();
     o.ultimoDocumento = m_ultimoDocumento;
-    o.periodo = vista(m_periodo) ? m_periodo->currentIndex() : 0;
-    o.soloNumeri = vista(m_editSoloN);
-    o.listaNumeri = m_editSoloN->text();
+    o.periodo = vista(m_d.periodo) ? m_d.periodo->currentIndex() : 0;
+    o.soloNumeri = vista(m_d.editSoloN);
+    o.listaNumeri = m_d.editSoloN->text();
     o.modulo = m_modulo->ModuloSelezionato();
     o.nomiModuli = m_modulo->nomi();
     o.mascheraStampaAnche = m_modulo->mascheraStampaAnche();
@@ -547,32 +586,32 @@ OpzioniStampaDocumenti TFormFattSt::LeggiOpzioniStampa() const
     o.anteprimaPdf = m_modulo->anteprimaPdf();
     o.mostraDimensioneMax = m_modulo->mostraDimensioneMax();
     o.contoMail = m_modulo->contoMail();
-    o.copie = m_copie->value();
-    o.nonPeso = spuntata(m_nps);
+    o.copie = m_d.copie->value();
+    o.nonPeso = spuntata(m_d.nps);
     const bool forzaPrezzi = m_c.parametri.numero[514] != 0;
-    o.nonPrezzi = forzaPrezzi || spuntata(m_nid);
-    o.nonTotali = !forzaPrezzi && spuntata(m_ntt);
-    o.raggruppaArticoli = spuntata(m_raggrAtt);
-    o.creaAnchePdf = m_creaPdf->isChecked();
-    o.magazzino = spuntata(m_mag);
-    o.estrattoConto = spuntata(m_eco);
-    o.scadenzario = spuntata(m_sca);
-    o.primaNota = spuntata(m_pno);
-    o.senzaConferma = spuntata(m_auto);
-    o.contabilizzaDisponibile = vista(m_contabilizza);
+    o.nonPrezzi = forzaPrezzi || spuntata(m_d.nid);
+    o.nonTotali = !forzaPrezzi && spuntata(m_d.ntt);
+    o.raggruppaArticoli = spuntata(m_d.raggrAtt);
+    o.creaAnchePdf = m_d.creaPdf->isChecked();
+    o.magazzino = spuntata(m_d.mag);
+    o.estrattoConto = spuntata(m_d.eco);
+    o.scadenzario = spuntata(m_d.sca);
+    o.primaNota = spuntata(m_d.pno);
+    o.senzaConferma = spuntata(m_d.senzaConferma);
+    o.contabilizzaDisponibile = vista(m_d.contabilizza);
     o.registrazioni = m_primaNota->righe();
-    o.formatoEsporta = vista(m_edi) ? formatoScelto() : 0;
-    o.infoEsportazione = spuntata(m_checkBox6);
-    o.istruzioniCsv = spuntata(m_checkBox8);
+    o.formatoEsporta = vista(m_d.edi) ? formatoScelto() : 0;
+    o.infoEsportazione = spuntata(m_d.checkBox6);
+    o.istruzioniCsv = spuntata(m_d.checkBox8);
     return o;
 }
 
 void TFormFattSt::registraValori(ContestoStampa& c) const
 {
-    if (vista(m_raggrAtt))
-        c.raggruppaSempre = m_raggrDef->isChecked() && spuntata(m_raggrAtt);
-    c.nonPeso = m_nps->isChecked();
-    if (vista(m_edi))
+    if (vista(m_d.raggrAtt))
+        c.raggruppaSempre = m_d.raggrDef->isChecked() && spuntata(m_d.raggrAtt);
+    c.nonPeso = m_d.nps->isChecked();
+    if (vista(m_d.edi))
         c.formatoEsporta = formatoScelto();
     if (m_registriCaricati)
         c.indiceScadenzario = m_anticipo->indiceRegistro();
@@ -581,7 +620,7 @@ void TFormFattSt::registraValori(ContestoStampa& c) const
 
 bool TFormFattSt::ControllaContiPN()
 {
-    if (!spuntata(m_pno))
+    if (!spuntata(m_d.pno))
         return true;
     if (RegistrazioniComplete(m_primaNota->righe()))
         return true;
@@ -660,7 +699,7 @@ bool TFormFattSt::EseguiAzione(int azione)
             esegui(l.pdfScambio, false, false);
             return false;
         case 5:
-            if (!attivo(m_contabilizza) && !attivo(m_contabilizzaB))
+            if (!attivo(m_d.contabilizza) && !attivo(m_contabilizzaB))
                 return true;
             esegui(l.contabilizza, true, false);
             return false;

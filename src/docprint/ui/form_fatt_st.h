@@ -5,6 +5,7 @@
 
 #include "docprint/dialogo_stampa.h"
 #include "docprint/parametri_documento.h"
+#include "docprint/ui/form_fatt_st_documento.h"
 #include "docstore/documento.h"
 #include "docstore/scadenzari.h"
 
@@ -142,7 +143,7 @@ public:
 
 private:
     void costruisci();
-    QWidget* costruisciDocumento();
+    void collegaDocumento();
     void PreparaFinestraStampa();
     void ImpostaFinestraPerModo();
     void CambiaBollettario(bool ricarica);
@@ -191,52 +192,8 @@ private:
     QPushButton* m_chiudi = nullptr;
 
     // Page "Documento".
-    QRadioButton* m_unSolo = nullptr;
-    QRadioButton* m_piu = nullptr;
-    QSpinBox* m_numero = nullptr;
-    QLabel* m_nomeCliente = nullptr;
-    QLabel* m_label16 = nullptr;
-    QSpinBox* m_da = nullptr;
-    QSpinBox* m_a = nullptr;
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QComboBox* m_periodo = nullptr;
-    QLabel* m_labelPer = nullptr;
-    QCheckBox* m_soloN = nullptr;
-    QLineEdit* m_editSoloN = nullptr;
-    QPushButton* m_cancLista = nullptr;
-    QSpinBox* m_anno = nullptr;
-    QGroupBox* m_bollettario = nullptr;
+    ControlliDocumento m_d;
     std::vector<QRadioButton*> m_serie;
-    QLabel* m_nomeDoc = nullptr;
-    QLabel* m_giaContabilizzato = nullptr;
-    QLabel* m_aggiornare = nullptr;
-    QCheckBox* m_mag = nullptr;
-    QCheckBox* m_eco = nullptr;
-    QCheckBox* m_sca = nullptr;
-    QCheckBox* m_pno = nullptr;
-    QCheckBox* m_consentiModifica = nullptr;
-    QPushButton* m_button4 = nullptr;
-    QCheckBox* m_auto = nullptr;
-    QPushButton* m_contabilizza = nullptr;
-    QPushButton* m_soloMag = nullptr;
-    QLabel* m_label3 = nullptr;
-    QSpinBox* m_copie = nullptr;
-    QCheckBox* m_creaPdf = nullptr;
-    QGroupBox* m_nonStampare = nullptr;
-    QCheckBox* m_nps = nullptr;
-    QCheckBox* m_nid = nullptr;
-    QCheckBox* m_ntt = nullptr;
-    QCheckBox* m_raggrAtt = nullptr;
-    QCheckBox* m_raggrDef = nullptr;
-    QGroupBox* m_edi = nullptr;
-    std::vector<QRadioButton*> m_formati;
-    QCheckBox* m_checkBox6 = nullptr;
-    QCheckBox* m_checkBox8 = nullptr;
-    QGroupBox* m_gruppoFil = nullptr;
-    QPushButton* m_fil1 = nullptr;
-    QPushButton* m_emailFil = nullptr;
-    QPushButton* m_pdfInCart = nullptr;
 };
 
 class PaginaEsporta;
