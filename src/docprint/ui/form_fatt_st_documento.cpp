@@ -1,4 +1,4 @@
-// Page "Documento" of the printing dialog: its controls and their connections.
+// Page "Documento" of the printing dialog: its controls, which the dialog connects.
 
 #include "docprint/ui/form_fatt_st_documento.h"
 
