@@ -1,6 +1,7 @@
 #include "docprint/stampa_documenti.h"
 
 #include "archive/archivio.h"
+#include "archive/elementi.h"
 #include "archive/motore_record.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -14,6 +15,7 @@
 #include "cashbook/registrazioni.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
+#include "docstore/estratti_conto.h"
 #include "docstore/legame_prima_nota.h"
 #include "docstore/modifica_record.h"
 #include "docstore/movimenti_magazzino.h"
@@ -170,6 +172,28 @@ bool scadenzeDocumento(int segno)
         docstore::documentoCorrentePN().RifDocPrimaNota(false));
 }
 
+/// The store's statement step: the document as a movement of its customer's account
+/// statement.
+bool estrattoDocumento(int segno)
+{
+    const docstore::StatoDocumenti& s = docstore::stato();
+    const docstore::Rec_TestFatt2v& t = s.Testata.REC;
+    archive::RecArchivio* arc = archive::statoArchivi().ArchClienti.get();
+    archive::ELEM* e = arc ? archive::CercaElementoCodice(arc->PE, t.NOMECLIFATT) : nullptr;
+    if (!e)
+        return false;
+    const QString descrizione = !t.NomeDoc.trimmed().isEmpty() ? u"Ns "_s + t.NomeDoc
+                                : t.NotaCreditoOk              ? u"Ns Nota di Credito"_s
+                                                               : u"Ns Fattura"_s;
+    const double resto = t.TrasfIncass ? t.TOT_FATTURA - t.ImpIncasso : 0;
+    return docstore::AggiornaEstrattoConto(
+               *arc, e, docstore::SalvaContestoDoc(), t.DGG, t.DMM, t.DAA, t.DAA, descrizione,
+               docstore::TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk),
+               segno * t.TOT_FATTURA, segno * resto, t.NumDoc,
+               docstore::SerieDoc(s.TipoDocCorrente), 1)
+        .ok;
+}
+
 /// The store's stock step: the rows of the current document unload the articles archive.
 bool magazzinoDocumento(bool)
 {
@@ -209,6 +233,17 @@ QStringList fileMagazzino(int anno)
     if (const archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get())
         out << archive::PercorsoArchivio(arc->NOME_ARCH7);
     out << docstore::NomeFileMovMag(anno, true) << docstore::NomeFileMovMag(anno, false);
+    return out;
+}
+
+/// The customers' statement files the statement step patches, with its own recovery marks:
+/// undone, a mark the step left must go too, or its next reading would apply it again.
+QStringList fileEstratto()
+{
+    QStringList out;
+    if (const archive::RecArchivio* arc = archive::statoArchivi().ArchClienti.get())
+        for (const QString& estensione : {u"KEY"_s, u"ARC"_s, u"RIP"_s, u"CMP"_s})
+            out << docstore::NomeFileEstrattoConto(arc->NUMARCH, estensione);
     return out;
 }
 
@@ -433,6 +468,7 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
     const auto conferma = o.passi.conferma ? o.passi.conferma : base::Domanda;
     const auto scadenze = o.passi.scadenze ? o.passi.scadenze : scadenzeDocumento;
     const auto magazzino = o.passi.magazzino ? o.passi.magazzino : magazzinoDocumento;
+    const auto estratto = o.passi.estratto ? o.passi.estratto : estrattoDocumento;
     const QString marca = MarcaAnnullaContabilizzazione(archivio);
     const QString marcaConferma = MarcaConfermaContabilizzazione(archivio);
 
@@ -498,6 +534,9 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
                         fileMag.push_back(
                             istantanea(f, f == mag.back() || f == mag[mag.size() - 2]));
                 }
+                if (vuoleEco && !o.passi.estratto)
+                    for (const QString& f : fileEstratto())
+                        fileEco.push_back(istantanea(f, false));
                 if (vuoleSca && !o.passi.scadenze)
                     fileSca.push_back(istantanea(fileScadenze(), true));  // appended only
                 if (vuolePn)
@@ -529,7 +568,7 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
                 errori = errori || !okMag;
             }
             if (vuoleEco) {
-                okEco = o.passi.estratto && o.passi.estratto(segno);
+                okEco = estratto(segno);
                 if (!okEco)
                     annullaPasso(fileEco, marca);
                 SegnalaErroreAggiornamento(u"dell'Estratto Conto"_s, okEco);

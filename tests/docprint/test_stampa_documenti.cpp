@@ -315,3 +315,18 @@ TEST_F(StampaDocumentiTest, CommitMarkRoundTripsAndRefusesAnythingElse)
         EXPECT_FALSE(LeggiConfermaContabilizzazione(QByteArray(guasto)));
     }
 }
+
+// Without a step of its own the run posts to the customer's statement through the store;
+// with no customers archive loaded that step fails: the document keeps the statement bit
+// clear for a later run, while the steps that went through keep theirs.
+TEST_F(StampaDocumentiTest, TheStatementStepWithoutTheCustomersArchiveLeavesTheDocumentUnposted)
+{
+    scriviFattura(1);
+    OpzioniLavoroStampa o = opzioni(1, 1);
+    o.agg.estratto = true;
+    const EsitoStampaDocumenti e = StampaAggiornaDocumenti(o);
+    EXPECT_EQ(e.conErrori, 1);
+    EXPECT_EQ(testata(1).ScaricatoMag & 2, 0);
+    EXPECT_EQ(testata(1).ScaricatoMag & 8, 8);
+    EXPECT_EQ(occorrenze(scadenze(), "Cliente1"), 1);
+}
