@@ -19,6 +19,7 @@
 #include "docprint/ui/consegna_documenti.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/form_mod_pdp.h"
+#include "docprint/ui/lavori_stampa.h"
 #include "docprint/ui/pagina_esporta.h"
 #include "docprint/ui/pagina_filconad.h"
 #include "docprint/ui/stampa_layout.h"
@@ -77,22 +78,21 @@ DocumentoFilconad documentoFilconad(int tipo, int anno, int serie, int posizione
     return d;
 }
 
-/// The document of the dialog made the store's current one, read whole.
-bool rendiCorrente(const OpzioniStampaDocumenti& o)
+/// Document n of the dialog's type, year and series made the store's current one, read
+/// whole; false when it cannot be read or the user may not see it.
+bool leggiDocumentoStampa(const OpzioniStampaDocumenti& o, int n)
 {
+    RendiCorrenteStampa(o);
     docstore::StatoDocumenti& st = docstore::stato();
-    st.TipoDocCorrente = o.tipo;
-    st.AnnoDocCorrente = o.anno;
-    (void)docstore::ImpostaSerieDoc(o.tipo, o.serie);
-    st.LetNumDoc = o.numero;
-    return o.numero > 0 && docstore::LeggiDocumento() && st.RecKey.Stato == u'N' &&
+    st.LetNumDoc = n;
+    return n > 0 && docstore::LeggiDocumento() && st.RecKey.Stato == u'N' &&
            shell::AccessoDocumento();
 }
 
 /// The FILCONAD file of the dialog's document, written by its layout type.
 void creaFilconad(const OpzioniStampaDocumenti& o, PaginaFilconad& pagina, const QString& file)
 {
-    if (!rendiCorrente(o))
+    if (!leggiDocumentoStampa(o, o.numero))
         return;
     docstore::ExportFilconadDocument(
         file, docstore::ContestoFilconadCorrente(pagina.parametriFilconad()), o.modo == 9);
@@ -288,14 +288,9 @@ void ImpostaServiziStampa(ContestoStampa& c)
 
 bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, int n)
 {
-    docstore::StatoDocumenti& st = docstore::stato();
-    st.TipoDocCorrente = o.tipo;
-    st.AnnoDocCorrente = o.anno;
-    (void)docstore::ImpostaSerieDoc(o.tipo, o.serie);
-    st.LetNumDoc = n;
-    if (n <= 0 || !docstore::LeggiDocumento() || st.RecKey.Stato != u'N' ||
-        !shell::AccessoDocumento())
+    if (!leggiDocumentoStampa(o, n))
         return false;
+    const docstore::StatoDocumenti& st = docstore::stato();
     DocumentoLayout d;
     d.tipo = o.tipo;
     d.serie = o.serie;

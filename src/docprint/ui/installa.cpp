@@ -2,6 +2,7 @@
 
 #include "base/cartelle.h"
 #include "base/nomi_file.h"
+#include "docprint/ui/consegna_documenti.h"
 #include "docprint/ui/form_fasi_xml.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/form_mod_pdp.h"
@@ -17,24 +18,11 @@ namespace docprint::ui {
 
 namespace {
 
-// The store's current document as the engine takes it.
-DocumentoLayout documentoCorrente()
-{
-    const docstore::StatoDocumenti& st = docstore::stato();
-    DocumentoLayout d;
-    d.tipo = st.TipoDocCorrente;
-    d.serie = docstore::SalvaContestoDoc().serie;
-    d.testata = st.Testata.REC;
-    d.righe = st.Righe;
-    d.parametri = st.ParametriDoc;
-    return d;
-}
-
 QByteArray anteprimaModello(const QString& file, bool piccola)
 {
     OpzioniLayout opzioni = OpzioniProgramma();
     opzioni.miniatura = piccola;
-    if (!PrintLayoutDocument(file, true, false, false, false, documentoCorrente(), opzioni))
+    if (!PrintLayoutDocument(file, true, false, false, false, DocumentoLayoutCorrente(), opzioni))
         return {};
     QByteArray png;
     QBuffer buffer(&png);

@@ -29,15 +29,6 @@ namespace docprint::ui {
 
 namespace {
 
-/// The dialog's type, year and series become the store's current ones: the runs read them.
-void rendiCorrente(const OpzioniStampaDocumenti& o)
-{
-    docstore::StatoDocumenti& st = docstore::stato();
-    st.TipoDocCorrente = o.tipo;
-    st.AnnoDocCorrente = o.anno;
-    (void)docstore::ImpostaSerieDoc(o.tipo, o.serie);
-}
-
 QDate dataLavoro()
 {
     const base::StatoDate& d = base::statoDate();
@@ -115,7 +106,7 @@ void pdfAncheStampa(const OpzioniStampaDocumenti& o)
 
 void stampa(const OpzioniStampaDocumenti& o)
 {
-    rendiCorrente(o);
+    RendiCorrenteStampa(o);
     OpzioniLavoroStampa l = lavoro(o);
     l.aggiorna = parametriCorrenti().numero[480] != 0;
     const EsitoStampaDocumenti e = StampaAggiornaDocumenti(l);
@@ -135,7 +126,7 @@ void stampa(const OpzioniStampaDocumenti& o)
 
 void contabilizza(const OpzioniStampaDocumenti& o, bool soloMagazzino)
 {
-    rendiCorrente(o);
+    RendiCorrenteStampa(o);
     OpzioniLavoroStampa l = lavoro(o);
     l.aggiorna = true;
     l.nonStampare = true;
@@ -146,7 +137,7 @@ void contabilizza(const OpzioniStampaDocumenti& o, bool soloMagazzino)
 /// "-> PDF" and, with nelleCartelle, "PDF ->".
 void creaPdf(const OpzioniStampaDocumenti& o, bool nelleCartelle)
 {
-    rendiCorrente(o);
+    RendiCorrenteStampa(o);
     const ServiziConsegna s = consegna(o);
     const TipoPdf tipo = nelleCartelle || !o.unSoloDocumento ? TipoPdf::Cartella : TipoPdf::Chiedi;
     const EsitoPdf e = CreaPdfIntervallo(pdf(o, 0, tipo, 2), s);
@@ -162,7 +153,7 @@ void creaPdf(const OpzioniStampaDocumenti& o, bool nelleCartelle)
 
 void email(const OpzioniStampaDocumenti& o)
 {
-    rendiCorrente(o);
+    RendiCorrenteStampa(o);
     std::array<bool, 6> extra{};
     for (int k = 1; k <= 6; ++k)
         extra[std::size_t(k - 1)] = stampaAnche(o, k);
@@ -197,6 +188,14 @@ OpzioniEsportaDocumenti esportazione(const OpzioniStampaDocumenti& o, const Inte
 
 }  // namespace
 
+void RendiCorrenteStampa(const OpzioniStampaDocumenti& o)
+{
+    docstore::StatoDocumenti& st = docstore::stato();
+    st.TipoDocCorrente = o.tipo;
+    st.AnnoDocCorrente = o.anno;
+    (void)docstore::ImpostaSerieDoc(o.tipo, o.serie);
+}
+
 void InstallaLavoriStampa()
 {
     LavoriStampa& l = lavoriStampa();
@@ -212,23 +211,23 @@ void InstallaLavoriStampa()
         creaPdf(o, true);
     };
     l.pdfScambio = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
-        rendiCorrente(o);
+        RendiCorrenteStampa(o);
         (void)CreaPdfIntervallo(pdf(o, 0, TipoPdf::Allegato, 0), consegna(o));
     };
     l.email = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) { email(o); };
     l.esporta = [](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
-        rendiCorrente(o);
+        RendiCorrenteStampa(o);
         EsportaDocumentiDialogo(docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie),
                                 esportazione(o, r));
     };
     l.creaXml = [](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
-        rendiCorrente(o);
+        RendiCorrenteStampa(o);
         CreaXmlDocumentiDialogo(
             docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie), esportazione(o, r),
             [](docstore::DocumentoEsportato&) { return CreaXmlDocumentoCorrente(); });
     };
     l.pec = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
-        rendiCorrente(o);
+        RendiCorrenteStampa(o);
         ServiziConsegna s = consegna(o);
         s.inviaPec = [] {
             return InviaDocumentoPec(base::impostazioni().OpzioneSys192,

@@ -3,7 +3,14 @@
 // The printing dialog's jobs over the program's data: the range printed and posted, PDFs,
 // mails, PEC, exports, electronic invoices and FILCONAD, each on the dialog's options.
 
+namespace docprint {
+struct OpzioniStampaDocumenti;
+}
+
 namespace docprint::ui {
+
+/// The dialog's type, year and series become the store's current ones: the jobs read them.
+void RendiCorrenteStampa(const OpzioniStampaDocumenti& o);
 
 /// Fills lavoriStampa() with the program's jobs.
 void InstallaLavoriStampa();
