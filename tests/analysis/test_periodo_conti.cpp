@@ -67,6 +67,20 @@ TEST_F(PeriodoContiTest, AnOrdinaryAccountWalksItsMonthFilesAndTheirDays)
     }
 }
 
+TEST_F(PeriodoContiTest, EveryMonthOfALongWalkGetsItsOwnFileAcrossTheCentury)
+{
+    // Each path is checked against the one made in full for its month.
+    const cashbook::Conto conto = cashbook::contoAttivo();
+    const std::vector<LetturaMese> l = lettureDelPeriodo(periodo(20, 11, 1987, 3, 2, 2013), conto);
+    ASSERT_EQ(l.size(), std::size_t(2 + 12 * 25 + 2));
+    for (const LetturaMese& e : l) {
+        SCOPED_TRACE(e.percorso.toStdString());
+        EXPECT_EQ(e.percorso, cashbook::percorsoMese({conto, e.mese, e.anno}));
+    }
+    EXPECT_EQ(l.front().mese, 11);
+    EXPECT_EQ(l.back().anno, 2013);
+}
+
 TEST_F(PeriodoContiTest, ASingleSheetIsReadOnceBetweenTwoDateKeys)
 {
     cashbook::AttivaContoDaDescrizione(u"Unica"_s);

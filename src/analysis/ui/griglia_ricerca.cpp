@@ -152,6 +152,13 @@ public:
     std::vector<std::array<CellaTesto*, ColonneRicerca>> celle;
 };
 
+/// The columns whose cells are made ahead empty, to take their texts later; the others
+/// are made with the row's own text.
+bool senzaTesto(int colonna)
+{
+    return colonna == ColSaldo || colonna == ColOrdine;
+}
+
 /// Rows of an earlier result up to which cells are still made ahead: so few cells would be
 /// rewritten that making the others on the reading threads is worth it.
 constexpr int righeSenzaCelle = 64;
@@ -211,7 +218,7 @@ void GrigliaRicerca::scriviRiga(int riga, const RigaRicerca& testi,
                 item->setText(s);
         } else if (s.isEmpty()) {
             // A cell made for the row that the row leaves empty goes with its block.
-        } else if (fatta && fatta->prendi(s)) {
+        } else if (fatta && (!senzaTesto(k + colonneFisse) || fatta->prendi(s))) {
             t->setItem(r, k, std::exchange(fatta, nullptr));
         } else {
             t->setItem(r, k, nuovaCella(s));
