@@ -584,14 +584,38 @@ QString FormattaNumero(int code, bool blankForZero, double x)
     return r;
 }
 
+namespace {
+
+/// FormattaNumero(1, false, n) without its doubles: lists write a row number on every row.
+QString interoRaggruppato(int n)
+{
+    const char16_t sep = separatoreMigliaia();
+    char16_t buf[16];
+    int inizio = 16;
+    unsigned long long v = n < 0 ? 0ULL - static_cast<unsigned long long>(static_cast<long long>(n))
+                                 : static_cast<unsigned long long>(n);
+    int scritte = 0;
+    do {
+        buf[--inizio] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+        if (++scritte % 3 == 0 && v > 0 && sep != 0)
+            buf[--inizio] = sep;
+    } while (v != 0);
+    if (n < 0)
+        buf[--inizio] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + inizio), 16 - inizio);
+}
+
+}  // namespace
+
 QString InteroInTesto(int n)
 {
-    return FormattaNumero(1, false, n);
+    return interoRaggruppato(n);
 }
 
 QString InteroInTestoOVuoto(int n)
 {
-    return FormattaNumero(1, true, n);
+    return n == 0 ? QString() : interoRaggruppato(n);
 }
 
 QString InteroInCifreOVuoto(int n)

@@ -366,6 +366,22 @@ struct TextCase {
     QString want;
 };
 
+TEST_F(Numeri, IntegersAreWrittenAsTheGeneralFormatterWritesThem)
+{
+    const std::vector<int> valori = {
+        0,       1,        -1,        9,          10,          999,
+        1000,    -1000,    9999,      99999,      100000,      999999,
+        1000000, -1234567, 123456789, 2147483647, -2147483647, std::numeric_limits<int>::min()};
+    for (int separatore : {0, 1, 2}) {
+        impostazioni().SeparatoreMigliaia = separatore;
+        for (int n : valori) {
+            SCOPED_TRACE(std::to_string(separatore) + " " + std::to_string(n));
+            EXPECT_EQ(InteroInTesto(n), FormattaNumero(1, false, n));
+            EXPECT_EQ(InteroInTestoOVuoto(n), FormattaNumero(1, true, n));
+        }
+    }
+}
+
 TEST_F(Numeri, SmallFormattingRoutines)
 {
     const std::vector<TextCase> cases = {
