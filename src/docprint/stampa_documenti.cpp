@@ -417,12 +417,13 @@ bool ApriDocumentoStampa(int n)
     return s.RecKey.Stato == u'N' && s.RecKey.RecTestata != docstore::NessunRecord;
 }
 
-EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
+namespace {
+
+/// The range loop, printing when stampa; the wait window is the caller's.
+EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stampa)
 {
     EsitoStampaDocumenti esito;
     docstore::StatoDocumenti& s = docstore::stato();
-    cashbook::statoRegistrazioni().ElencoContiFalliti.clear();
-    const bool stampa = !o.nonStampare && o.passi.stampa != nullptr;
 
     int primo = 0;
     int ultimo = 0;
@@ -472,7 +473,11 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
     const QString marca = MarcaAnnullaContabilizzazione(archivio);
     const QString marcaConferma = MarcaConfermaContabilizzazione(archivio);
 
+    const QString verbo = VerboAttesaStampa(o.nonStampare);
+    const int passo = PassoAttesaStampa(primo, ultimo);
     for (int n = primo; n <= ultimo; ++n) {
+        if (!o.filtri.unSoloDocumento && o.attesa.aggiorna && n % passo == 0)
+            o.attesa.aggiorna(TestoAttesaDocumento(verbo, n), n - primo + 1, ultimo - primo + 1);
         if (!NumeroInLista(o.filtri, n) || !apri(n))
             continue;
         docstore::Rec_TestFatt2v& t = s.Testata.REC;
@@ -674,6 +679,43 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
         }
     }
     (void)base::MessaggioRegistrazioniPN(primoProgressivo);
+    return esito;
+}
+
+}  // namespace
+
+EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
+{
+    cashbook::statoRegistrazioni().ElencoContiFalliti.clear();
+    bool stampa = !o.nonStampare && o.passi.stampa != nullptr;
+    if (stampa && !o.copiaAggiuntiva && o.scegliStampante && !o.scegliStampante()) {
+        const bool caselle =
+            o.agg.magazzino || o.agg.estratto || o.agg.scadenzario || o.agg.primaNota;
+        if (!caselle || !o.aggiorna || !base::Domanda(u"Confermi solo aggiornamento"_s)) {
+            EsitoStampaDocumenti annullata;
+            annullata.annullata = true;
+            return annullata;
+        }
+        stampa = false;
+    }
+    int primo = 0;
+    int ultimo = 0;
+    if (IntervalloDocumenti(o.filtri, primo, ultimo))
+        return {};
+    if (o.attesa.apri)
+        o.attesa.apri(TestoAttesaStampa(VerboAttesaStampa(o.nonStampare), o.filtri.unSoloDocumento,
+                                        primo, ultimo),
+                      !o.filtri.unSoloDocumento);
+    EsitoStampaDocumenti esito;
+    try {
+        esito = documentiIntervallo(o, stampa);
+    } catch (...) {
+        if (o.attesa.chiudi)
+            o.attesa.chiudi();
+        throw;
+    }
+    if (o.attesa.chiudi)
+        o.attesa.chiudi();
     return esito;
 }
 

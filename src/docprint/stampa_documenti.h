@@ -9,6 +9,7 @@
 // to set go to a commit mark ("<KEY file>.pnc") and the header is saved. A run cut short
 // before the commit mark is undone by the next run; one cut short after it is completed.
 
+#include "docprint/attesa_stampa.h"
 #include "docprint/moduli_stampa.h"
 #include "docstore/documento.h"
 #include "docstore/file_documento.h"
@@ -105,6 +106,10 @@ struct OpzioniLavoroStampa {
     /// Seconds waited after each posted document of a multi-document run.
     double pausaSecondi = 0.6;
     PassiDocumento passi;
+    /// Asks for the printer before a run that prints and is not an extra copy; false when
+    /// the user cancelled. Empty: no question, the printing step's own printer.
+    std::function<bool()> scegliStampante;
+    AttesaStampa attesa;
 };
 
 struct EsitoStampaDocumenti {
@@ -114,6 +119,8 @@ struct EsitoStampaDocumenti {
     int conErrori = 0;
     /// Posting was refused by the access rights: nothing was posted.
     bool aggiornamentiNegati = false;
+    /// The printer choice was cancelled and the run ended.
+    bool annullata = false;
 };
 
 /// The range loop over the store's current type, year and series (stato()). Errors are

@@ -10,6 +10,7 @@
 #include "base/multiutente.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ui/entry_point.h"
+#include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/lista_conti.h"
@@ -23,6 +24,7 @@
 #include "docprint/ui/pagina_esporta.h"
 #include "docprint/ui/pagina_filconad.h"
 #include "docprint/ui/stampa_layout.h"
+#include "docprint/ui/valori_dialogo_stampa.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
 #include "docstore/filconad_scrittura.h"
@@ -30,7 +32,6 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/ui/form_scaden.h"
-#include "platform/state_reset.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "report/ui/stampa_tabella.h"
@@ -46,21 +47,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace docprint::ui {
 
 namespace {
-
-// Values kept while the program runs.
-struct Ricordati {
-    bool raggruppaSempre = false;
-    bool nonPeso = false;
-    std::array<int, 7> formato{};
-    int indiceScadenzario = 0;
-};
-
-Ricordati& ricordati()
-{
-    static const platform::StateReset reset{[] { ricordati() = {}; }};
-    static Ricordati r;
-    return r;
-}
 
 DocumentoFilconad documentoFilconad(int tipo, int anno, int serie, int posizione)
 {
@@ -161,11 +147,8 @@ void ImpostaServiziStampa(ContestoStampa& c)
     c.conti = cashbook::VociContiCombo(true);
     c.lavori = lavoriStampa();
     c.registrazioniCondivise = imp.ParametriRegDoc;
-    const Ricordati& r = ricordati();
-    c.raggruppaSempre = r.raggruppaSempre;
-    c.nonPeso = r.nonPeso;
-    c.formatoEsporta = r.formato[std::size_t(std::clamp(c.tipo - 1, 0, 6))];
-    c.indiceScadenzario = r.indiceScadenzario;
+    c.salvaRegistrazioniCondivise = SalvaRegistrazioniCondivise;
+    ImpostaValoriStampa(c, LeggiValoriStampa(base::ultima()));
     docprint::CaricaParametriTipoDocumento();
     c.parametri = parametriCorrenti();
 
@@ -334,16 +317,7 @@ void ApriStampaDocumento(int tipo, int posizione, int modo, const QString& numer
             else {
                 if (f.EseguiAzione(azione))
                     f.exec();
-                ContestoStampa valori;
-                f.registraValori(valori);
-                Ricordati& r = ricordati();
-                r.raggruppaSempre = valori.raggruppaSempre;
-                r.nonPeso = valori.nonPeso;
-                r.formato[std::size_t(std::clamp(tipo - 1, 0, 6))] = valori.formatoEsporta;
-                r.indiceScadenzario = valori.indiceScadenzario;
-                if (valori.registrazioniCondivise != base::impostazioni().ParametriRegDoc &&
-                    !valori.registrazioniCondivise.isEmpty())
-                    base::impostazioni().ParametriRegDoc = valori.registrazioniCondivise;
+                RegistraValoriStampa(f);
             }
         }
         (void)docstore::RipristinaContestoDoc(salvato);

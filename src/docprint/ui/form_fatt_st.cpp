@@ -89,6 +89,11 @@ TFormFattSt::TFormFattSt(ContestoStampa contesto, QWidget* parent)
     }
     m_d.soloMag->setVisible(m_c.comandiRiservati && (m_c.tipo == 1 || m_c.tipo == 2) &&
                             m_c.modo == 1);
+    m_d.anticipo->setVisible(m_c.tipo == 1 && m_c.modo == 1);
+    {
+        const QSignalBlocker b(m_d.anticipo);
+        m_d.anticipo->setChecked(m_c.anticipoAbilitato);
+    }
     AggiornaVisibilitaDocumento();
 }
 
@@ -198,7 +203,11 @@ void TFormFattSt::costruisci()
     m_modulo->nomeModulo = [this](int k) { return nomeModulo(k, false, m_d.numero->value()); };
     m_modulo->salvaDefault = [this] { salvaDefaultModulo(); };
     m_primaNota->condiviso = [this] { return m_c.registrazioniCondivise; };
-    m_primaNota->salvaCondiviso = [this](const QString& t) { m_c.registrazioniCondivise = t; };
+    m_primaNota->salvaCondiviso = [this](const QString& t) {
+        m_c.registrazioniCondivise = t;
+        if (m_c.salvaRegistrazioniCondivise)
+            (void)m_c.salvaRegistrazioniCondivise(t);
+    };
     m_primaNota->descrizioneCodice = m_c.descrizioneCodice;
     m_primaNota->scegliCodice = m_c.scegliCodice;
     m_anticipo->scegliCodice = m_c.scegliCodiceScadenze;
@@ -240,6 +249,10 @@ void TFormFattSt::collegaDocumento()
     for (QCheckBox* c : {m_d.mag, m_d.eco, m_d.sca, m_d.pno})
         connect(c, &QCheckBox::toggled, this, [this] { AggiornaPulsantiContabilizza(); });
     connect(m_d.button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(m_d.anticipo, &QCheckBox::toggled, this, [this](bool on) {
+        m_c.anticipoAbilitato = on;
+        aggiornaAnticipo();
+    });
     connect(m_d.consentiModifica, &QCheckBox::toggled, this, [this](bool on) {
         for (QWidget* w : std::initializer_list<QWidget*>{m_d.mag, m_d.eco, m_d.sca, m_d.pno,
                                                           m_d.aggiornare, m_d.button4})
@@ -616,6 +629,7 @@ void TFormFattSt::registraValori(ContestoStampa& c) const
     if (m_registriCaricati)
         c.indiceScadenzario = m_anticipo->indiceRegistro();
     c.registrazioniCondivise = m_c.registrazioniCondivise;
+    c.anticipoAbilitato = m_c.anticipoAbilitato;
 }
 
 bool TFormFattSt::ControllaContiPN()

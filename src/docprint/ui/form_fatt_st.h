@@ -85,6 +85,9 @@ struct ContestoStampa {
     bool anticipoAbilitato = false;
     int indiceScadenzario = 0;
     QString registrazioniCondivise;
+    /// Stores the shared posting text ("Salva in default"); false when it could not be
+    /// saved, the message shown.
+    std::function<bool(const QString& testo)> salvaRegistrazioniCondivise;
 
     std::function<QString(int tipo, const docstore::Rec_TestFatt2v* testata)> nomeTipo;
     std::function<int(int tipo, int anno, int serie)> ultimoDocumento;

@@ -99,6 +99,10 @@ QWidget* CreaPaginaDocumento(QWidget* parent, ControlliDocumento& d)
     d.raggrAtt = base::ui::makeCheckBox(pagina, u"CheckBox_RaggrArtAtt"_s,
                                         u"Raggruppa gli Articoli uguali nella stampa"_s);
     d.raggrDef = base::ui::makeCheckBox(pagina, u"CheckBox_RaggrArtDef"_s, u"sempre"_s);
+    d.anticipo = base::ui::makeCheckBox(pagina, u"CheckBox_AntFat"_s,
+                                        u"Mostra la pagina Anticipo Fatture"_s);
+    d.anticipo->setToolTip(
+        u"Consente di registrare le rate di anticipo della fattura in uno scadenzario"_s);
     d.edi = new QGroupBox(u" Esportare nel formato "_s, pagina);
     d.edi->setObjectName(u"RadioGroup_EDI"_s);
     auto* ediLayout = new QGridLayout(d.edi);
@@ -179,6 +183,7 @@ QWidget* CreaPaginaDocumento(QWidget* parent, ControlliDocumento& d)
     stampa->addWidget(d.checkBox8, 5, 0, 1, 3);
     stampa->addWidget(d.gruppoFil, 6, 0, 1, 2);
     stampa->addWidget(d.pdfInCart, 6, 2);
+    stampa->addWidget(d.anticipo, 7, 0, 1, 3);
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addLayout(g);

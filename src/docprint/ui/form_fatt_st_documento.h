@@ -63,6 +63,7 @@ struct ControlliDocumento {
     QPushButton* fil1 = nullptr;
     QPushButton* emailFil = nullptr;
     QPushButton* pdfInCart = nullptr;
+    QCheckBox* anticipo = nullptr;  ///< page "Anticipo Fatture" may appear
 };
 
 /// The page with its controls in d; parent owns it.

@@ -15,6 +15,7 @@
 #include "docprint/ui/esporta_documenti_ui.h"
 #include "docprint/ui/fe_documento_corrente.h"
 #include "docprint/ui/form_fatt_st.h"
+#include "docprint/ui/stampante_documenti.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
@@ -22,6 +23,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QPrinter>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,6 +67,7 @@ OpzioniLavoroStampa lavoro(const OpzioniStampaDocumenti& o)
     l.moduloAutomatico = ModuloAutomatico(l.scelta);
     l.moduloFile = NomeModuloSemplice(o.nomiModuli, o.modulo, false, true);
     l.passi = PassiStampaProgramma(nullptr, o.raggruppaArticoli);
+    l.attesa = AttesaStampaProgramma();
     return l;
 }
 
@@ -107,9 +110,18 @@ void pdfAncheStampa(const OpzioniStampaDocumenti& o)
 void stampa(const OpzioniStampaDocumenti& o)
 {
     RendiCorrenteStampa(o);
+    // One printer for the run and its print-also passes, chosen once.
+    QPrinter stampante;
     OpzioniLavoroStampa l = lavoro(o);
     l.aggiorna = parametriCorrenti().numero[480] != 0;
+    l.passi = PassiStampaProgramma(&stampante, o.raggruppaArticoli);
+    l.scegliStampante = [&stampante] {
+        const auto& scelta = sceltaStampanteDocumenti();
+        return !scelta || scelta(stampante);
+    };
     const EsitoStampaDocumenti e = StampaAggiornaDocumenti(l);
+    if (e.annullata)
+        return;
     pdfAncheStampa(o);
     if (e.stampati == 0)
         return;
@@ -117,6 +129,7 @@ void stampa(const OpzioniStampaDocumenti& o)
         if (!stampaAnche(o, k))
             continue;
         OpzioniLavoroStampa copia = lavoro(o);
+        copia.passi = PassiStampaProgramma(&stampante, o.raggruppaArticoli);
         copia.copiaAggiuntiva = true;
         copia.moduloAutomatico = false;
         copia.moduloFile = NomeModuloSemplice(o.nomiModuli, k, false, true);

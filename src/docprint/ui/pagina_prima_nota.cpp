@@ -1,7 +1,9 @@
 #include "docprint/ui/pagina_prima_nota.h"
 
 #include "base/messaggi.h"
+#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "report/configurazioni.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,8 +90,6 @@ PaginaPrimaNota::PaginaPrimaNota(QWidget* parent) : QWidget(parent)
     m_aiuto2 = new QLabel(u"Doppio clic sul codice per sceglierlo dai codici del conto."_s, this);
     m_aiuto2->setObjectName(u"Label_H2"_s);
     base::ui::tieniPosto({m_leggiDef, m_salvaDef, m_iniz, m_azzera, m_aiuto1, m_aiuto2});
-    // Named configurations need the configurations store, which this program lacks.
-    base::ui::markNotAvailable(m_leggiDef, u"Le configurazioni salvate non sono disponibili"_s);
 
     auto* pulsanti = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(m_modifica), static_cast<QWidget*>(m_leggiDef),
@@ -108,6 +108,7 @@ PaginaPrimaNota::PaginaPrimaNota(QWidget* parent) : QWidget(parent)
     connect(m_azzera, &QPushButton::clicked, this, [this] { AzzeraClick(); });
     connect(m_iniz, &QPushButton::clicked, this, [this] { InizializzaClick(); });
     connect(m_salvaDef, &QPushButton::clicked, this, [this] { SalvaDefaultClick(); });
+    connect(m_leggiDef, &QPushButton::clicked, this, [this] { LeggiDefaultClick(); });
     aggiornaAbilitazione();
 }
 
@@ -187,8 +188,17 @@ void PaginaPrimaNota::InizializzaClick()
 
 void PaginaPrimaNota::SalvaDefaultClick()
 {
+    const QString testo = TestoRegistrazioniPN();
     if (salvaCondiviso)
-        salvaCondiviso(TestoRegistrazioniPN());
+        salvaCondiviso(testo);
+    report::SalvaDefaultDoc(testo);
+}
+
+void PaginaPrimaNota::LeggiDefaultClick()
+{
+    const QString testo = report::LeggiDefaultDoc();
+    if (!base::StringaVuota(testo))
+        ImpostaRegistrazioniPN(testo);
 }
 
 void PaginaPrimaNota::aggiornaAbilitazione()

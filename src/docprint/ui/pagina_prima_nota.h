@@ -41,7 +41,10 @@ public:
 
     void AzzeraClick();
     void InizializzaClick();
+    /// The rows as the shared setting, then offered as a named configuration.
     void SalvaDefaultClick();
+    /// A named configuration into the rows; nothing when none is chosen.
+    void LeggiDefaultClick();
 
 private:
     struct Riga {
