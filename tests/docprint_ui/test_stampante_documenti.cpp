@@ -1,6 +1,7 @@
 #include "docprint/dialogo_stampa.h"
 #include "docprint/documenti_fixture.h"
 #include "docprint/file_layout.h"
+#include "docprint/ui/consegna_documenti.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/lavori_stampa.h"
 #include "docprint/ui/stampante_documenti.h"
@@ -75,7 +76,9 @@ TEST_F(StampanteDocumentiTest, TheChosenPrinterPrintsTheRangeUnderTheWaitWindow)
     };
     lavoriStampa().stampa(opzioniStampa(), {});
     EXPECT_EQ(chieste, 1);
+    // Each document its own file: the second one does not write over the first.
     EXPECT_GT(QFileInfo(m_pdf).size(), 0);
+    EXPECT_GT(QFileInfo(m_dir.path() + u"/stampa (2).pdf"_s).size(), 0);
     EXPECT_EQ(testata(1).StampatoDoc3, 1);
     EXPECT_EQ(testata(2).StampatoDoc3, 1);
 
@@ -84,6 +87,13 @@ TEST_F(StampanteDocumentiTest, TheChosenPrinterPrintsTheRangeUnderTheWaitWindow)
     EXPECT_FALSE(a.mostrata);
     EXPECT_EQ(a.finestra->findChild<QLabel*>(u"LabelMessaggio"_s)->text(), u"Stampo documento 2"_s);
     EXPECT_FALSE(a.finestra->findChild<QProgressBar*>(u"ProgressBar1"_s)->isHidden());
+}
+
+TEST(NomeFileStampaRun, TheFirstDocumentTakesTheChosenFileTheOthersAreNumberedBesideIt)
+{
+    EXPECT_EQ(NomeFileStampaRun(u"/d/fatture.pdf"_s, 1), u"/d/fatture.pdf"_s);
+    EXPECT_EQ(NomeFileStampaRun(u"/d/fatture.pdf"_s, 2), u"/d/fatture (2).pdf"_s);
+    EXPECT_EQ(NomeFileStampaRun(u"/d.x/fatture"_s, 3), u"/d.x/fatture (3)"_s);
 }
 
 TEST_F(StampanteDocumentiTest, ACancelledPrinterDialogPrintsNothing)

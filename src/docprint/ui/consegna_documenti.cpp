@@ -7,6 +7,9 @@
 #include "docstore/uscita_doc.h"
 #include "mail/ui/form_email.h"
 
+#include <QFileInfo>
+#include <QPrinter>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -25,12 +28,29 @@ DocumentoLayout DocumentoLayoutCorrente()
     return d;
 }
 
-PassiDocumento PassiStampaProgramma(QPrinter* stampante, bool raggruppa)
+QString NomeFileStampaRun(const QString& scelto, int n)
+{
+    if (n <= 1)
+        return scelto;
+    const QFileInfo f(scelto);
+    const QString suffisso = f.suffix().isEmpty() ? QString() : u'.' + f.suffix();
+    const QString base = scelto.chopped(suffisso.size());
+    return base + u" ("_s + QString::number(n) + u')' + suffisso;
+}
+
+PassiDocumento PassiStampaProgramma(QPrinter* stampante, bool raggruppa,
+                                    std::shared_ptr<FileStampaRun> file)
 {
     PassiDocumento p;
-    p.stampa = [stampante, raggruppa](const QString& modulo) {
+    p.stampa = [stampante, raggruppa, file](const QString& modulo) {
         if (!docstore::UscitaDocConsentita())
             return false;
+        if (file && stampante && stampante->outputFormat() == QPrinter::PdfFormat &&
+            !stampante->outputFileName().isEmpty()) {
+            if (file->scelto.isEmpty())
+                file->scelto = stampante->outputFileName();
+            stampante->setOutputFileName(NomeFileStampaRun(file->scelto, ++file->stampati));
+        }
         return PrintLayoutDocument(modulo, false, false, true, raggruppa, DocumentoLayoutCorrente(),
                                    OpzioniProgramma(), stampante);
     };

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 
 namespace docprint::ui {
@@ -16,10 +18,23 @@ namespace docprint::ui {
 /// The current document as the layout engine takes it.
 [[nodiscard]] DocumentoLayout DocumentoLayoutCorrente();
 
+/// The files of a run printed into a PDF file: each document is a file of its own, or the
+/// next would write over the one before.
+struct FileStampaRun {
+    QString scelto;  ///< the file the printer dialog gave
+    int stampati = 0;
+};
+
+/// The name of the n-th document's file of a run printed into the file scelto: scelto
+/// itself for the first, then "name (n).ext" beside it.
+[[nodiscard]] QString NomeFileStampaRun(const QString& scelto, int n);
+
 /// Prints the current document on stampante (nullptr: the default printer) through the
 /// module file; the store's routines for the stock and the due dates. raggruppa merges
-/// equal articles.
-[[nodiscard]] PassiDocumento PassiStampaProgramma(QPrinter* stampante, bool raggruppa);
+/// equal articles. file, shared by the passes of one run, numbers the files of a printer
+/// that prints into a PDF file.
+[[nodiscard]] PassiDocumento PassiStampaProgramma(QPrinter* stampante, bool raggruppa,
+                                                  std::shared_ptr<FileStampaRun> file = {});
 
 /// PDFs through the layout engine (written whole or not at all), names by NomeFilePdfDoc,
 /// mails through the e-mail dialog with the type's saved-mail file and account (0..2).

@@ -25,6 +25,8 @@
 #include <QFileInfo>
 #include <QPrinter>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace docprint::ui {
@@ -112,9 +114,10 @@ void stampa(const OpzioniStampaDocumenti& o)
     RendiCorrenteStampa(o);
     // One printer for the run and its print-also passes, chosen once.
     QPrinter stampante;
+    const auto file = std::make_shared<FileStampaRun>();
     OpzioniLavoroStampa l = lavoro(o);
     l.aggiorna = parametriCorrenti().numero[480] != 0;
-    l.passi = PassiStampaProgramma(&stampante, o.raggruppaArticoli);
+    l.passi = PassiStampaProgramma(&stampante, o.raggruppaArticoli, file);
     l.scegliStampante = [&stampante] {
         const auto& scelta = sceltaStampanteDocumenti();
         return !scelta || scelta(stampante);
@@ -129,7 +132,7 @@ void stampa(const OpzioniStampaDocumenti& o)
         if (!stampaAnche(o, k))
             continue;
         OpzioniLavoroStampa copia = lavoro(o);
-        copia.passi = PassiStampaProgramma(&stampante, o.raggruppaArticoli);
+        copia.passi = PassiStampaProgramma(&stampante, o.raggruppaArticoli, file);
         copia.copiaAggiuntiva = true;
         copia.moduloAutomatico = false;
         copia.moduloFile = NomeModuloSemplice(o.nomiModuli, k, false, true);
