@@ -1,6 +1,7 @@
 #include "platform/save_file.h"
 
 #include "platform/file_faults.h"
+#include "platform/sync_batch.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -67,12 +68,15 @@ public:
     {
         if (fileCallMustFail())
             return fail(EIO);
-        int r;
-        do {
-            r = ::fsync(m_file.handle());
-        } while (r != 0 && errno == EINTR);
-        if (r != 0 && errno != EINVAL)  // EINVAL: a file that cannot be synced
-            return fail(errno);
+        if (!deferFileSync(m_file.fileName())) {
+            countFileSync();
+            int r;
+            do {
+                r = ::fsync(m_file.handle());
+            } while (r != 0 && errno == EINTR);
+            if (r != 0 && errno != EINVAL)  // EINVAL: a file that cannot be synced
+                return fail(errno);
+        }
         if (fileCallMustFail())
             return fail(EIO);
         if (!m_file.commit())
@@ -155,10 +159,13 @@ Result copyWholeFile(const QString& source, const QString& target, const CopyOpt
 
 void syncFolderOf(const QString& path)
 {
+    if (deferFolderSync(path))
+        return;
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
+    countFileSync();
     (void)::fsync(fd);
     ::close(fd);
 }
