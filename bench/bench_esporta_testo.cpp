@@ -8,6 +8,7 @@
 #include "docstore/esporta_csv.h"
 #include "docstore/esporta_testo.h"
 #include "documenti_generati.h"
+#include "platform/sync_batch.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -60,21 +61,22 @@ void perFile(benchmark::State& state,
                                                   StatoEsportazione&)>& scrivi)
 {
     (void)anno();
-    // Memory-backed when the system has one: each safe save syncs its file and folder, and a
-    // disk's sync (about 13 ms a file on the shared build machine) would swamp the program's
-    // own work. The on-disk cost is the file system's, not ours.
+    // Memory-backed when the system has one: the run's one sync at its end writes back every
+    // dirty page of the file system, other programs' too, which on the shared build machine
+    // would swamp the program's own work. The on-disk cost is the file system's, not ours.
     QTemporaryDir dir(QDir(u"/dev/shm"_s).exists() ? u"/dev/shm/bench_esporta-XXXXXX"_s
                                                    : QDir::tempPath() + u"/bench_esporta-XXXXXX"_s);
     for (auto _ : state) {
         StatoEsportazione s;
         s.CsvConSpiegazione = true;
+        platform::SyncBatch batch;
         if (!PerDocumentiDaEsportare(
                  anno().archivio, 1, documenti, true, imp,
                  [&](const DocumentoDaEsportare& d) {
                      return scrivi(d, dir.path() + u"/Doc"_s + QString::number(d.posizione), s);
                  })
                  .ok ||
-            s.UltimaPosizioneEsportata != documenti) {
+            !batch.flush().ok || s.UltimaPosizioneEsportata != documenti) {
             state.SkipWithError("documenti non scritti");
             return;
         }

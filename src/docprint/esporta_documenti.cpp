@@ -17,6 +17,7 @@
 #include "docstore/tipi_documento.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/sync_batch.h"
 
 #include <QFile>
 
@@ -506,6 +507,8 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
         e.esito = r;
         return e;
     }
+    // One document a file: the files are synced together once the run is over.
+    platform::SyncBatch batch;
     const bool edi = o.formato >= 4 && o.formato <= 6;
     QString fileCorsa;
     int contatoreModo = 0;
@@ -559,6 +562,10 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
     }
     if (!e.esito)
         return e;
+    if (platform::Result r = docstore::flushExportRun(batch); !r) {
+        e.esito = r;
+        return e;
+    }
     if (continua && !stato.ReportEsportazione.isEmpty()) {
         docstore::AnnotaEsportazione(stato, stato.UltimaPosizioneEsportata, true);
         e.messaggio =

@@ -26,6 +26,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/sync_batch.h"
 #include "shell/accessi.h"
 
 #include <QFile>
@@ -538,6 +539,9 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                     for (const QString& f : mag)
                         fileMag.push_back(
                             istantanea(f, f == mag.back() || f == mag[mag.size() - 2]));
+                    // The step's own mark goes too: one cut short by a power loss would stop
+                    // every later unload.
+                    fileMag.push_back(istantanea(docstore::NomeMarcaScaricoMag(t.DAA), false));
                 }
                 if (vuoleEco && !o.passi.estratto)
                     for (const QString& f : fileEstratto())
@@ -558,6 +562,15 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 }
                 marcato = true;
             }
+            // The steps' syncs wait for one flush before the commit mark. A killed process
+            // leaves what it wrote in the page cache, so a kill anywhere in between ends as it
+            // did with a sync a write. A power loss before the flush may lose any of the steps'
+            // writes, but the undo mark went to disk before the batch opened and names every
+            // file the steps write, their own recovery marks included: the next run puts them
+            // back and the document is not posted.
+            std::optional<platform::SyncBatch> batch;
+            if (marcato)
+                batch.emplace();
 
             bool okMag = false;
             bool okEco = false;
@@ -626,6 +639,19 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             if (errori)
                 ++esito.conErrori;
 
+            if (batch) {
+                const platform::Result r = batch->flush();
+                batch.reset();
+                if (!r.ok) {
+                    // Not known to be on disk: undone, so the document stays unposted.
+                    (void)docstore::RipristinaDaMarca(marca);
+                    base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message +
+                                       u" ("_s + r.location + u')');
+                    if (!errori)
+                        ++esito.conErrori;
+                    continue;
+                }
+            }
             if (!o.soloMagazzino) {
                 const int vecchi = t.ScaricatoMag;
                 const int bit = base::ValoreBitCumulato(agg.magazzino && okMag, vecchi, 1) +

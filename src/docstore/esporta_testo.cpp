@@ -10,6 +10,7 @@
 #include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/sync_batch.h"
 
 #include <QFileInfo>
 
@@ -303,15 +304,21 @@ platform::Result ScriviFileEsportazione(const QString& percorso, const QByteArra
 
 namespace {
 
-/// Both files written whole, the registry file only once the document file is there.
+/// Both files written whole, the registry file only once the document file is there, and
+/// synced together.
 platform::Result scriviTestoCoppie(const TestoCoppie& out, const QString& percorsoDocumenti,
                                    const StatoEsportazione& nuovo, StatoEsportazione& s)
 {
+    platform::SyncBatch batch;
     if (platform::Result r = ScriviFileEsportazione(percorsoDocumenti, out.documenti); !r.ok)
         return r;
     // The report names the documents once their file is there, even if the registry fails.
     s = nuovo;
-    return ScriviFileEsportazione(NomeFileAnagrafiche(percorsoDocumenti), out.anagrafiche);
+    if (platform::Result r =
+            ScriviFileEsportazione(NomeFileAnagrafiche(percorsoDocumenti), out.anagrafiche);
+        !r.ok)
+        return r;
+    return flushExportRun(batch);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
 #include "platform/cp1252.h"
+#include "platform/sync_batch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -402,7 +403,10 @@ EsitoEsportazione EsportaTraf2000Documenti(const ArchivioDoc& archivio, int da, 
         e.esito = platform::Result::failure(QString::fromUtf16(MessaggioNessunDocumento), percorso);
         return e;
     }
-    if (e.esito = ScriviFileEsportazione(percorso, out, false); !e.esito)
+    platform::SyncBatch batch;
+    if (e.esito = ScriviFileEsportazione(percorso, out, false); e.esito)
+        e.esito = flushExportRun(batch);
+    if (!e.esito)
         e.esportati.clear();
     return e;
 }

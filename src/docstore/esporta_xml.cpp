@@ -7,6 +7,7 @@
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
 #include "docstore/uscita_doc.h"
+#include "platform/sync_batch.h"
 
 #include <QStringList>
 
@@ -376,7 +377,10 @@ EsitoEsportazione EsportaEasyfattDocumenti(const ArchivioDoc& archivio, int da, 
         return e;
     }
     s.chiusura();
-    if (e.esito = scrivi(percorso, out, false); !e.esito)
+    platform::SyncBatch batch;
+    if (e.esito = scrivi(percorso, out, false); e.esito)
+        e.esito = flushExportRun(batch);
+    if (!e.esito)
         e.esportati.clear();
     return e;
 }

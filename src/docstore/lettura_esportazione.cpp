@@ -11,6 +11,7 @@
 #include "platform/append_file.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/sync_batch.h"
 
 #include <QFileInfo>
 
@@ -238,6 +239,16 @@ platform::Result ScriviFileEsportazione(const QString& percorso, QByteArrayView 
         accoda ? platform::appendBytes(percorso, dati, platform::AppendSync::Yes)
                : platform::writeWholeFile(percorso, dati);
     return r ? r : ErroreScritturaEsportazione(percorso, r);
+}
+
+platform::Result flushExportRun(platform::SyncBatch& batch)
+{
+    const platform::Result r = batch.flush();
+    if (r.ok)
+        return r;
+    return platform::Result::failure(
+        u"Esportazione non riuscita: i file esportati non sono stati scritti sul disco"_s,
+        r.location.isEmpty() ? r.message : r.location + u": "_s + r.message);
 }
 
 }  // namespace docstore

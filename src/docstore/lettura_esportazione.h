@@ -26,6 +26,10 @@ struct ELEM;
 struct RecArchivio;
 }  // namespace archive
 
+namespace platform {
+class SyncBatch;
+}
+
 namespace docstore {
 
 /// One document of an export: its archive's type and series, its position, header and rows.
@@ -147,5 +151,8 @@ inline constexpr char16_t MessaggioNessunDocumento[] = u"Nessun documento da esp
 /// here. The failure is ErroreScritturaEsportazione.
 [[nodiscard]] platform::Result ScriviFileEsportazione(const QString& percorso, QByteArrayView byte,
                                                       bool accoda);
+/// Makes the files of an export run durable at its end (the run writes them inside the
+/// batch); the failure, in Italian, carries the system's reason and the folder.
+[[nodiscard]] platform::Result flushExportRun(platform::SyncBatch& batch);
 
 }  // namespace docstore

@@ -2,6 +2,7 @@
 
 #include "platform/file_faults.h"
 #include "platform/save_file.h"
+#include "platform/sync_batch.h"
 
 #include <QFile>
 
@@ -74,7 +75,8 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
     if (error == 0 && sync == AppendSync::Yes && bytes.size() > 0) {
         if (fileCallMustFail()) {
             error = EIO;
-        } else {
+        } else if (!deferFileSync(path)) {
+            countFileSync();
             int r;
             do {
                 r = ::fsync(fd);
@@ -140,7 +142,8 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
     }
     if (error == 0 && fileCallMustFail())
         error = EIO;
-    if (error == 0) {
+    if (error == 0 && !deferFileSync(path)) {
+        countFileSync();
         int r;
         do {
             r = ::fsync(fd);

@@ -18,7 +18,7 @@ enum class AppendSync { No, Yes };
 /// missing; never truncates what was there. When the write fails (a full disk included)
 /// the file is cut back to its old end with the system's truncate, and a file the call
 /// created is removed, so the file is byte for byte as before. With AppendSync::Yes the
-/// bytes are on disk when the call returns.
+/// bytes are on disk when the call returns, or at the flush of an open SyncBatch.
 Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync = AppendSync::No);
 
 /// Bytes to be written at a byte offset of a file.
@@ -28,9 +28,10 @@ struct FilePatch {
 };
 
 /// Writes each patch at its offset through one open of the file (created when missing) and
-/// makes them durable before returning. When a write or the sync fails, the file is cut
-/// back to its old size, so nothing past the old end is left half-written; patches inside
-/// the old end may have landed, so callers put into place only bytes nothing refers to.
+/// makes them durable before returning (inside a SyncBatch, at its flush). When a write or the sync
+/// fails, the file is cut back to its old size, so nothing past the old end is left half-written;
+/// patches inside the old end may have landed, so callers put into place only bytes nothing refers
+/// to.
 Result writePatches(const QString& path, const std::vector<FilePatch>& patches);
 
 }  // namespace platform

@@ -1,15 +1,17 @@
 #include "platform/save_file.h"
 
 #include "platform/file_faults.h"
+#include "platform/sync_batch.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -21,28 +23,69 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-/// A QSaveFile written straight to its descriptor: Qt's write buffer would hide a full
-/// disk until the final flush, whose failure commit() does not always report.
+/// A temporary file beside the target, written straight to its descriptor and renamed over
+/// the target. Not QSaveFile: its write buffer hid a full disk until a final flush whose
+/// failure commit() did not always report, and its commit syncs the data itself, which a
+/// SyncBatch must be able to leave to its flush.
 class SafeWriter {
 public:
-    explicit SafeWriter(const QString& path) : m_file(path) {}
+    explicit SafeWriter(const QString& path) : m_path(path) {}
+    ~SafeWriter() { discard(); }
+    SafeWriter(const SafeWriter&) = delete;
+    SafeWriter& operator=(const SafeWriter&) = delete;
 
     Result open()
     {
         if (fileCallMustFail())
-            return Result::failure(systemError(EIO), m_file.fileName());
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return Result::failure(m_file.errorString(), m_file.fileName());
+            return Result::failure(systemError(EIO), m_path);
+        m_target = QFile::encodeName(m_path);
+        struct stat st {};
+        bool exists = ::lstat(m_target.constData(), &st) == 0;
+        if (exists && S_ISLNK(st.st_mode)) {
+            // The link stays a link: its target gets the new content.
+            m_target = QFile::encodeName(QFileInfo(m_path).symLinkTarget());
+            exists = ::stat(m_target.constData(), &st) == 0;
+        }
+        if (exists && S_ISDIR(st.st_mode))
+            return Result::failure(systemError(EISDIR), m_path);
+        const mode_t mode = exists ? mode_t(st.st_mode & 07777) : mode_t(0666);
+        const QByteArray folder = folderOf(m_target);
+        // An unnamed file first: a process killed before the rename leaves nothing behind.
+        if (procFdAvailable()) {
+            do {
+                m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            } while (m_fd < 0 && errno == EINTR);
+            if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+                return Result::failure(systemError(errno), m_path);
+        }
+        if (m_fd < 0) {
+            for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
+                m_tempName = temporaryName();
+                do {
+                    m_fd = ::open(m_tempName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC,
+                                  mode);
+                } while (m_fd < 0 && errno == EINTR);
+                if (m_fd < 0 && errno != EEXIST)
+                    break;
+            }
+            if (m_fd < 0) {
+                const int why = errno;
+                m_tempName.clear();
+                return Result::failure(systemError(why), m_path);
+            }
+        }
+        // The mode asked for went through the umask: an existing file keeps its own.
+        if (exists && ::fchmod(m_fd, mode) != 0)
+            return fail(errno);
         return Result::success();
     }
 
     Result write(const char* data, qint64 size)
     {
-        const int fd = m_file.handle();
         if (size > 0 && fileCallMustFail())
             return fail(ENOSPC);
         while (size > 0) {
-            const ssize_t n = ::write(fd, data, size_t(size));
+            const ssize_t n = ::write(m_fd, data, size_t(size));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -56,10 +99,22 @@ public:
     /// Applied to the temporary file, before the data is synced and renamed.
     Result setAttributes(const QDateTime& modified, bool privateFile)
     {
-        if (privateFile && !m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return failQt();
-        if (modified.isValid() && !m_file.setFileTime(modified, QFileDevice::FileModificationTime))
-            return failQt();
+        if (privateFile && ::fchmod(m_fd, S_IRUSR | S_IWUSR) != 0)
+            return fail(errno);
+        if (modified.isValid()) {
+            const qint64 ms = modified.toMSecsSinceEpoch();
+            timespec times[2];
+            times[0].tv_sec = 0;
+            times[0].tv_nsec = UTIME_OMIT;
+            times[1].tv_sec = time_t(ms / 1000);
+            times[1].tv_nsec = long(ms % 1000) * 1000000L;
+            if (times[1].tv_nsec < 0) {
+                times[1].tv_sec -= 1;
+                times[1].tv_nsec += 1000000000L;
+            }
+            if (::futimens(m_fd, times) != 0)
+                return fail(errno);
+        }
         return Result::success();
     }
 
@@ -67,35 +122,86 @@ public:
     {
         if (fileCallMustFail())
             return fail(EIO);
-        int r;
-        do {
-            r = ::fsync(m_file.handle());
-        } while (r != 0 && errno == EINTR);
-        if (r != 0 && errno != EINVAL)  // EINVAL: a file that cannot be synced
-            return fail(errno);
+        if (!deferFileSync(m_path)) {
+            countFileSync();
+            int r;
+            do {
+                r = ::fsync(m_fd);
+            } while (r != 0 && errno == EINTR);
+            if (r != 0 && errno != EINVAL)  // EINVAL: a file that cannot be synced
+                return fail(errno);
+        }
         if (fileCallMustFail())
             return fail(EIO);
-        if (!m_file.commit())
-            return Result::failure(m_file.errorString(), m_file.fileName());
-        syncFolderOf(m_file.fileName());
+        if (m_tempName.isEmpty()) {
+            // The unnamed file gets a name beside the target, then takes its place.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+            for (int attempt = 0; m_tempName.isEmpty() && attempt < 100; ++attempt) {
+                const QByteArray name = temporaryName();
+                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
+                             AT_SYMLINK_FOLLOW) == 0)
+                    m_tempName = name;
+                else if (errno != EEXIST)
+                    return fail(errno);
+            }
+            if (m_tempName.isEmpty())
+                return fail(EEXIST);
+        }
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && errno != EINTR)
+            return fail(errno);
+        if (::rename(m_tempName.constData(), m_target.constData()) != 0)
+            return fail(errno);
+        m_tempName.clear();
+        syncFolderOf(QFile::decodeName(m_target));
         return Result::success();
     }
 
 private:
-    Result failQt()
+    static bool procFdAvailable()
     {
-        const QString reason = m_file.errorString();
-        m_file.cancelWriting();
-        return Result::failure(reason, m_file.fileName());
+        static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+        return available;
+    }
+
+    static QByteArray folderOf(const QByteArray& name)
+    {
+        const qsizetype slash = name.lastIndexOf('/');
+        if (slash < 0)
+            return QByteArrayLiteral(".");
+        return slash == 0 ? QByteArrayLiteral("/") : name.left(slash);
+    }
+
+    QByteArray temporaryName() const
+    {
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        QByteArray name = m_target + ".tmp";
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        return name;
+    }
+
+    void discard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        if (!m_tempName.isEmpty())
+            ::unlink(m_tempName.constData());
+        m_tempName.clear();
     }
 
     Result fail(int code)
     {
-        m_file.cancelWriting();
-        return Result::failure(systemError(code), m_file.fileName());
+        discard();
+        return Result::failure(systemError(code), m_path);
     }
 
-    QSaveFile m_file;
+    QString m_path;
+    QByteArray m_target;
+    QByteArray m_tempName;
+    int m_fd = -1;
 };
 
 }  // namespace
@@ -155,10 +261,13 @@ Result copyWholeFile(const QString& source, const QString& target, const CopyOpt
 
 void syncFolderOf(const QString& path)
 {
+    if (deferFolderSync(path))
+        return;
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
+    countFileSync();
     (void)::fsync(fd);
     ::close(fd);
 }

@@ -12,7 +12,7 @@ namespace platform {
 /// Replaces the file's content as a whole: a temporary file beside it is written without
 /// buffering, flushed to disk and renamed over the old one, then the folder is synced.
 /// On any failure (a full disk included) the old file is left byte for byte as it was and
-/// the message is the system's reason.
+/// the message is the system's reason. Inside a SyncBatch the syncs wait for its flush.
 Result writeWholeFile(const QString& path, const QByteArray& bytes);
 
 /// writeWholeFile for a file only the user may read: the temporary file is made 0600
@@ -34,7 +34,7 @@ struct CopyOptions {
 Result copyWholeFile(const QString& source, const QString& target, const CopyOptions& options);
 
 /// Flushes the folder's entries (a rename or a new file) to disk; failures are ignored,
-/// as some file systems cannot sync a folder.
+/// as some file systems cannot sync a folder. Inside a SyncBatch it waits for the flush.
 void syncFolderOf(const QString& path);
 
 }  // namespace platform

@@ -4,9 +4,12 @@
 #include "docstore/edi_corrente.h"
 #include "docstore/tipi_documento.h"
 #include "platform/cp1252.h"
+#include "platform/file_faults.h"
+#include "platform/sync_batch.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -479,6 +482,55 @@ TEST_F(EsportaDocumentiTest, RealRunsWriteOneEasyfattFileAndRewriteTraf2000)
         percorso(docstore::TitoloPeriodoDoc(u"Fattura"_s, 2024, 0, u"1"_s, u"4"_s, 17) + u".txt"_s);
     EXPECT_EQ(platform::decodeCp1252(readBytes(datev)).count(u"Fattura emessa"_s), 3);
     EXPECT_TRUE(QFile::exists(docstore::NomeFileAnagrafiche(datev)));
+}
+
+TEST_F(EsportaDocumentiTest, ARunOfOneFileADocumentSyncsOnceAtItsEnd)
+{
+    AmbienteExport a;
+    ScrittoriExport s = ScrittoriPredefiniti(a);
+    const auto scrivi = s.scrivi;
+    int syncsWhileWriting = 0;
+    bool batched = true;
+    s.scrivi = [&](const ChiamataExport& c, DocumentoEsportato& d,
+                   docstore::StatoEsportazione& st) {
+        const int before = platform::fileSyncsMade();
+        platform::Result r = scrivi(c, d, st);
+        syncsWhileWriting += platform::fileSyncsMade() - before;
+        batched = batched && platform::syncBatchActive();
+        return r;
+    };
+    const int before = platform::fileSyncsMade();
+    const EsitoEsportaDocumenti e = EsportaDocumenti(m_a, m_imp, opzioni(0, false, 1, 4), s);
+    ASSERT_TRUE(e.esito) << e.esito.message.toStdString();
+    EXPECT_EQ(e.esportati, (std::vector<int>{1, 2, 4}));
+    EXPECT_TRUE(batched);
+    EXPECT_EQ(syncsWhileWriting, 0);
+    // Three files and their folder, once each at the end.
+    EXPECT_EQ(platform::fileSyncsMade() - before, 4);
+    EXPECT_FALSE(platform::syncBatchActive());
+    for (int pos : {1, 2, 4})
+        EXPECT_TRUE(QFile::exists(percorso(nomeDoc(pos) + u'.' + docstore::SiglaEdiTipoDoc(1))));
+}
+
+TEST_F(EsportaDocumentiTest, AFailedSyncAtTheEndIsTheRunsFailure)
+{
+    AmbienteExport a;
+    platform::injectFileFault(0);
+    ASSERT_TRUE(
+        EsportaDocumenti(m_a, m_imp, opzioni(0, false, 1, 4), ScrittoriPredefiniti(a)).esito);
+    // The sync at the end is the run's last call of the file layer.
+    const int calls = platform::fileCallsCounted();
+    platform::injectFileFault(calls);
+    const EsitoEsportaDocumenti e =
+        EsportaDocumenti(m_a, m_imp, opzioni(0, false, 1, 4), ScrittoriPredefiniti(a));
+    platform::injectFileFault(0);
+    EXPECT_FALSE(e.esito);
+    EXPECT_EQ(e.esito.message,
+              u"Esportazione non riuscita: i file esportati non sono stati scritti sul disco"_s);
+    EXPECT_TRUE(e.esito.location.startsWith(QDir(m_dir.path()).absolutePath()) ||
+                e.esito.location.startsWith(m_dir.path()))
+        << e.esito.location.toStdString();
+    EXPECT_TRUE(e.messaggio.isEmpty()) << "a run whose files may not be on disk said it exported";
 }
 
 // "Crea XML" ----------------------------------------------------------------------------------

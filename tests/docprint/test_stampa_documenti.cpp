@@ -7,8 +7,10 @@
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
 #include "documenti_fixture.h"
+#include "platform/append_file.h"
 #include "platform/file_faults.h"
 #include "platform/state_reset.h"
+#include "platform/sync_batch.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 #include "support/child_process.h"
@@ -329,4 +331,59 @@ TEST_F(StampaDocumentiTest, TheStatementStepWithoutTheCustomersArchiveLeavesTheD
     EXPECT_EQ(testata(1).ScaricatoMag & 2, 0);
     EXPECT_EQ(testata(1).ScaricatoMag & 8, 8);
     EXPECT_EQ(occorrenze(scadenze(), "Cliente1"), 1);
+}
+
+// The steps of a document write without a sync each and are synced together before the
+// commit mark; a failed sync there undoes the steps and leaves the document unposted.
+TEST_F(StampaDocumentiTest, EachDocumentsStepsAreSyncedTogetherBeforeItsCommitMark)
+{
+    scriviFattura(1);
+    scriviFattura(2);
+    const QString passo = m_dir.path() + u"/passo.dat"_s;
+    struct Caso {
+        const char* nome;
+        bool syncFallito;
+    };
+    for (const Caso& c : {Caso{"sync riuscito", false}, Caso{"sync fallito", true}}) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(passo);
+        OpzioniLavoroStampa o = opzioni(1, 2);
+        o.agg.primaNota = false;
+        bool inBatch = true;
+        int syncNelPasso = 0;
+        o.passi.scadenze = [&](int) {
+            const int prima = platform::fileSyncsMade();
+            inBatch = inBatch && platform::syncBatchActive();
+            const bool ok = platform::appendBytes(passo, "rata\r\n", platform::AppendSync::Yes).ok;
+            syncNelPasso += platform::fileSyncsMade() - prima;
+            // The next call of the file layer is the sync before the commit mark.
+            if (c.syncFallito && docstore::stato().LetNumDoc == 2)
+                platform::injectFileFault(1);
+            return ok;
+        };
+        o.passi.fileAccodati = [&](const AggiornamentiDoc&) { return QStringList{passo}; };
+        const EsitoStampaDocumenti e = StampaAggiornaDocumenti(o);
+        const bool fallito = platform::fileFaultHappened();
+        platform::injectFileFault(0);
+        EXPECT_TRUE(inBatch);
+        EXPECT_EQ(syncNelPasso, 0);
+        EXPECT_EQ(fallito, c.syncFallito);
+        EXPECT_EQ(testata(1).ScaricatoMag, 8);
+        EXPECT_EQ(testata(2).ScaricatoMag, c.syncFallito ? 0 : 8);
+        EXPECT_EQ(e.contabilizzati, c.syncFallito ? 1 : 2);
+        EXPECT_EQ(e.conErrori, c.syncFallito ? 1 : 0);
+        // The second document's rate was taken back with its posting.
+        EXPECT_EQ(readBytes(passo),
+                  c.syncFallito ? QByteArray("rata\r\n") : QByteArray("rata\r\nrata\r\n"));
+        EXPECT_FALSE(QFile::exists(MarcaAnnullaContabilizzazione(m_a)));
+        EXPECT_FALSE(QFile::exists(MarcaConfermaContabilizzazione(m_a)));
+        if (c.syncFallito) {
+            bool detto = false;
+            for (const QString& t : m_rec.texts())
+                detto = detto || t.contains(u"Nella contabilizzazione del documento: "_s);
+            EXPECT_TRUE(detto) << m_rec.texts().join(u'\n').toStdString();
+        }
+        for (int n = 1; n <= 2; ++n)
+            scriviFattura(n);
+    }
 }

@@ -1,3 +1,4 @@
+#include "platform/file_faults.h"
 #include "platform/save_file.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <vector>
 
@@ -138,4 +140,41 @@ TEST(SaveFile, CopyKeepsTheTimeAndMakesANewTargetPrivate)
     EXPECT_EQ(readBytes(esistente), QByteArray("conti"));
     EXPECT_EQ(modeOf(esistente), 0640u);
     EXPECT_NE(QFileInfo(esistente).lastModified(), ieri);
+}
+
+TEST(SaveFile, AnExistingFileKeepsItsModeAndALinkStaysALink)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"conti.dat"_s);
+    writeBytes(path, "vecchio");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(writeWholeFile(path, "nuovo").ok);
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_EQ(readBytes(path), QByteArray("nuovo"));
+
+    const QString link = dir.filePath(u"collegamento.dat"_s);
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(writeWholeFile(link, "tramite il collegamento").ok);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(path), QByteArray("tramite il collegamento"));
+    EXPECT_EQ(modeOf(path), 0640u);
+}
+
+// A save killed before its rename leaves the old file and no temporary file beside it.
+TEST(SaveFile, AKillInTheMiddleOfASaveLeavesOnlyTheOldFile)
+{
+    for (int call = 1; call <= 4; ++call) {
+        SCOPED_TRACE(call);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"M0300001.24"_s);
+        writeBytes(path, "vecchio");
+        const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray&) {
+            platform::injectFileFault(call, platform::FileFault::Kill);
+            return writeWholeFile(path, filled(5000, 'n')).ok ? 1 : 0;
+        });
+        EXPECT_EQ(out.signal, SIGKILL);
+        EXPECT_EQ(readBytes(path), QByteArray("vecchio"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"M0300001.24"_s});
+    }
 }

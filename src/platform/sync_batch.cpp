@@ -1,0 +1,214 @@
+#include "platform/sync_batch.h"
+
+#include "platform/file_faults.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Up to this many files and folders a flush syncs each one; past it, one syncfs per file
+// system is cheaper (a sync per file costs a journal commit each, tens of milliseconds on
+// a busy disk, while syncfs writes everything dirty at once).
+constexpr qsizetype MostSingleSyncs = 64;
+
+struct BatchState {
+    int depth = 0;
+    bool pending = false;
+    bool perFileSystem = false;  // too many names, or one we could not reopen
+    QSet<QByteArray> files;
+    QSet<QByteArray> folders;
+    QSet<QByteArray> foldersSeen;
+    // One open folder per file system, taken at its first write: syncfs reports the
+    // write-back errors of the file system since that open.
+    std::map<dev_t, int> fileSystems;
+    QByteArray firstFolder;
+};
+
+thread_local BatchState batch;
+std::atomic<int> syncsMade{0};
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QByteArray folderOf(const QByteArray& name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : name.left(slash);
+}
+
+int openForSync(const QByteArray& name, bool folder)
+{
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+void noteFolder(BatchState& s, const QByteArray& folder)
+{
+    if (s.foldersSeen.contains(folder))
+        return;
+    s.foldersSeen.insert(folder);
+    if (s.firstFolder.isEmpty())
+        s.firstFolder = folder;
+    const int fd = openForSync(folder, true);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    if (!s.fileSystems.emplace(st.st_dev, fd).second)
+        ::close(fd);
+}
+
+void noteName(BatchState& s, QSet<QByteArray>& set, const QByteArray& name)
+{
+    if (s.perFileSystem)
+        return;
+    set.insert(name);
+    if (s.files.size() + s.folders.size() > MostSingleSyncs) {
+        s.perFileSystem = true;
+        s.files.clear();
+        s.folders.clear();
+    }
+}
+
+/// 0, or the error of a sync that failed. A name gone since was removed after its write
+/// and needs nothing; one that cannot be opened is left to syncfs (-1).
+int syncName(const QByteArray& name, bool folder)
+{
+    const int fd = openForSync(name, folder);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : -1;
+    countFileSync();
+    int r;
+    do {
+        r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    const int why = r == 0 ? 0 : errno;
+    ::close(fd);
+    // EINVAL: a file or folder that cannot be synced, as the writers accept outside a batch.
+    // A folder's failure is ignored as syncFolderOf does.
+    return why == EINVAL || folder ? 0 : why;
+}
+
+Result flushAll(BatchState& s)
+{
+    if (!s.pending)
+        return Result::success();
+    Result out = Result::success();
+    if (fileCallMustFail()) {
+        out = Result::failure(systemError(EIO), QFile::decodeName(s.firstFolder));
+    } else {
+        bool bySystem = s.perFileSystem;
+        if (!bySystem) {
+            for (const QByteArray& f : std::as_const(s.files)) {
+                const int why = syncName(f, false);
+                if (why < 0) {
+                    bySystem = true;
+                } else if (why > 0 && out.ok) {
+                    out = Result::failure(systemError(why), QFile::decodeName(f));
+                }
+            }
+            for (const QByteArray& d : std::as_const(s.folders))
+                (void)syncName(d, true);
+        }
+        if (bySystem) {
+            for (const auto& [dev, fd] : s.fileSystems) {
+                countFileSync();
+                if (::syncfs(fd) != 0 && out.ok)
+                    out = Result::failure(systemError(errno), QFile::decodeName(s.firstFolder));
+            }
+        }
+    }
+    for (const auto& [dev, fd] : s.fileSystems)
+        ::close(fd);
+    const int depth = s.depth;
+    s = BatchState();
+    s.depth = depth;
+    return out;
+}
+
+}  // namespace
+
+SyncBatch::SyncBatch()
+{
+    ++batch.depth;
+}
+
+SyncBatch::~SyncBatch()
+{
+    if (batch.depth == 1)
+        (void)flushAll(batch);
+    --batch.depth;
+}
+
+Result SyncBatch::flush()
+{
+    if (batch.depth > 1)
+        return Result::success();
+    return flushAll(batch);
+}
+
+bool syncBatchActive()
+{
+    return batch.depth > 0;
+}
+
+bool syncBatchPending()
+{
+    return batch.pending;
+}
+
+int fileSyncsMade()
+{
+    return syncsMade;
+}
+
+void countFileSync()
+{
+    ++syncsMade;
+}
+
+bool deferFileSync(const QString& path)
+{
+    BatchState& s = batch;
+    if (s.depth == 0)
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    s.pending = true;
+    noteFolder(s, folderOf(name));
+    noteName(s, s.files, name);
+    return true;
+}
+
+bool deferFolderSync(const QString& path)
+{
+    BatchState& s = batch;
+    if (s.depth == 0)
+        return false;
+    const QByteArray folder = folderOf(QFile::encodeName(path));
+    s.pending = true;
+    noteFolder(s, folder);
+    noteName(s, s.folders, folder);
+    return true;
+}
+
+}  // namespace platform
