@@ -29,7 +29,12 @@ QString systemError(int code)
 /// SyncBatch must be able to leave to its flush.
 class SafeWriter {
 public:
-    explicit SafeWriter(const QString& path) : m_path(path) {}
+    /// privateFile: the temporary file is made for the user alone from its creation, so no
+    /// one can open it while the bytes go in.
+    explicit SafeWriter(const QString& path, bool privateFile = false)
+        : m_path(path), m_private(privateFile)
+    {
+    }
     ~SafeWriter() { discard(); }
     SafeWriter(const SafeWriter&) = delete;
     SafeWriter& operator=(const SafeWriter&) = delete;
@@ -48,7 +53,9 @@ public:
         }
         if (exists && S_ISDIR(st.st_mode))
             return Result::failure(systemError(EISDIR), m_path);
-        const mode_t mode = exists ? mode_t(st.st_mode & 07777) : mode_t(0666);
+        const mode_t mode = m_private ? mode_t(S_IRUSR | S_IWUSR)
+                            : exists  ? mode_t(st.st_mode & 07777)
+                                      : mode_t(0666);
         const QByteArray folder = folderOf(m_target);
         // An unnamed file first: a process killed before the rename leaves nothing behind.
         if (procFdAvailable()) {
@@ -202,6 +209,7 @@ private:
     QByteArray m_target;
     QByteArray m_tempName;
     int m_fd = -1;
+    bool m_private = false;
 };
 
 }  // namespace
@@ -218,7 +226,7 @@ Result writeWholeFile(const QString& path, const QByteArray& bytes)
 
 Result writePrivateFile(const QString& path, const QByteArray& bytes)
 {
-    SafeWriter w(path);
+    SafeWriter w(path, true);
     if (Result r = w.open(); !r.ok)
         return r;
     if (Result r = w.setAttributes(QDateTime(), true); !r.ok)
@@ -239,7 +247,7 @@ Result copyWholeFile(const QString& source, const QString& target, const CopyOpt
     if (!in.open(QIODevice::ReadOnly))
         return Result::failure(in.errorString(), source);
     const bool newFile = !QFileInfo::exists(target);
-    SafeWriter w(target);
+    SafeWriter w(target, options.privateNewFile && newFile);
     if (Result r = w.open(); !r.ok)
         return r;
     QByteArray block(1 << 20, Qt::Uninitialized);
