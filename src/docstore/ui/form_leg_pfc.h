@@ -40,6 +40,8 @@ private:
     void salva();
     void stampa();
     void aggiungiRiga(const QString& numero, const QString& nome);
+    /// Enter: the ditto shortcuts on the name, then the next row.
+    void tastoInvio();
 
     bool m_modifica = false;
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
