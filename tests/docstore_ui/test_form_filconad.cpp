@@ -301,6 +301,8 @@ TEST_F(FinestreFilconad, ListEnterRepeatsTheNameAboveAndMovesToTheNextRow)
     f.show();
     auto* grid = control<QTableWidget>(f, "StringGrid1");
     ASSERT_EQ(grid->rowCount(), 4);
+    f.resize(700, 500);
+    EXPECT_EQ(grid->columnWidth(0), grid->viewport()->width() * 16 / 100);
 
     // Viewing: Enter moves on and the names cannot be typed.
     grid->setFocus();

@@ -166,6 +166,13 @@ void TFormLegPfc::tastoInvio()
         m_stringGrid1->setCurrentCell(r + 1, m_stringGrid1->currentColumn());
 }
 
+void TFormLegPfc::resizeEvent(QResizeEvent* evento)
+{
+    QDialog::resizeEvent(evento);
+    // The number column keeps a sixth of the grid; the name takes the rest.
+    m_stringGrid1->setColumnWidth(ColTipoLista, m_stringGrid1->viewport()->width() * 16 / 100);
+}
+
 void TFormLegPfc::modificaLista(bool attiva)
 {
     m_modifica = attiva;

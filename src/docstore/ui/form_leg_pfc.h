@@ -30,6 +30,9 @@ public:
     /// Opens a layout file in the editor; tests replace it.
     std::function<bool(const QString& percorso)> apriTracciato;
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
     void modificaLista(bool attiva);
     void selezioneCambiata();
