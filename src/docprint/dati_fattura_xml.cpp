@@ -315,6 +315,65 @@ void MostraEsitoDatiFE(const EsitoDatiFE& esito)
     }
 }
 
+namespace {
+
+/// A table as one CSV field; payments leave out the row number of column 0.
+QString tabellaCsv(const GrigliaFE& g, GrigliaDatiFE quale)
+{
+    const int colonne = int(IntestazioniGriglia(quale).size());
+    const int prima = quale == GrigliaDatiFE::Pagamenti ? 1 : 0;
+    QStringList righe;
+    for (int r = 1; r <= int(g.righe.size()); ++r) {
+        QString riga;
+        bool vuota = true;
+        for (int c = prima; c < colonne; ++c) {
+            const QString cella = g.cella(r, c);
+            vuota = vuota && cella.trimmed().isEmpty();
+            riga += cella + u'|';
+        }
+        if (!vuota)
+            righe.append(riga.replace(u'§', u' '));
+    }
+    return righe.join(u'§');
+}
+
+}  // namespace
+
+std::array<QString, 29> CampiCsvDatiFE(const DatiCreazioneFE& d)
+{
+    const auto sn = [](bool b) { return b ? u"S"_s : u"N"_s; };
+    const auto tabella = [&d](GrigliaDatiFE g, bool inUso) {
+        return inUso ? tabellaCsv(d.griglia(g), g) : QString();
+    };
+    return {
+        QString::number(d.Cb_TipDoc4),  // 61
+        d.Ed_21162, d.Cbt_Divisa4, tabella(GrigliaDatiFE::Causali, true),
+        tabella(GrigliaDatiFE::Ddt, d.CheckBox_218),  // 65
+        tabella(GrigliaDatiFE::Ordini, d.CheckBox_212),
+        tabella(GrigliaDatiFE::FattureCollegate, d.CheckBox_216),
+        tabella(GrigliaDatiFE::Contratti, d.CheckBox_213),
+        tabella(GrigliaDatiFE::Convenzioni, d.CheckBox_214),
+        tabella(GrigliaDatiFE::Ricezioni, d.CheckBox_215),  // 70
+        tabella(GrigliaDatiFE::Sal, d.CheckBox_217), d.Ed_Rif_126, d.Ed_CodUf1, d.Ed_NumInvio1,
+        d.Ed_ProgrFile1,  // 75
+        // The sending number lives in the creation window only, from 1 up.
+        u"1"_s, d.Ed_TitOnor6, d.Ed_NumEori6, sn(d.CheckBox_Fis6),
+        d.Ed_IT6,  // 80
+        sn(!d.RadioButton_Prv6), d.Ed_PecCl1, QString::number(d.Cb_TipoPag6),
+        tabella(GrigliaDatiFE::Pagamenti, d.CheckBox_24),
+        QString::number(d.Cb_TipRit4),  // 85
+        QString::number(d.Cb_CasPag4), QString::number(d.Cb_TpCas4), QString::number(d.Cb_EsCas4),
+        d.Ed_RifAmm4,  // 89
+    };
+}
+
+std::array<QString, 29> CampiCsvFatturaElettronica(const QString& datiFE)
+{
+    DatiCreazioneFE d;
+    MostraEsitoDatiFE(CaricaDatiFatturaElettronica(datiFE, d));
+    return CampiCsvDatiFE(d);
+}
+
 QString PrimaRigaDefaultFE(QByteArrayView bytes)
 {
     qsizetype fine = 0;

@@ -112,6 +112,13 @@ inline constexpr int valoriDatiFE = 111;
 /// "Versione Fattura Elettronica errata" and the numeric errors, through the presenter.
 void MostraEsitoDatiFE(const EsitoDatiFE& esito);
 
+/// Fields 61 to 89 of the document's CSV export, from the loaded data: choice lists as their
+/// item numbers, flags "S"/"N", tables as rows of "|"-ended cells joined by "§". A table
+/// other than the reasons is written only when the data mark it in use.
+[[nodiscard]] std::array<QString, 29> CampiCsvDatiFE(const DatiCreazioneFE& d);
+/// The same from a data string, as the CSV export asks for it; reading errors are shown.
+[[nodiscard]] std::array<QString, 29> CampiCsvFatturaElettronica(const QString& datiFE);
+
 /// The first line of a defaults file ("ParDocXml9.dat"), Windows-1252.
 [[nodiscard]] QString PrimaRigaDefaultFE(QByteArrayView bytes);
 [[nodiscard]] QByteArray BytesDefaultFE(const QString& datiFE);

@@ -9,6 +9,7 @@
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/tabella_parametri.h"
+#include "docprint/dati_fattura_xml.h"
 #include "docprint/stampa_documenti.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/documento_testo.h"
@@ -584,6 +585,7 @@ AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o, bool& pa
     a.parametri = docstore::ParametriEsportazioneCorrenti(o.tipo);
     const docstore::StatoDocumenti& s = docstore::stato();
     a.csv.titoliCampiAgg = s.ParametriDoc.NomiDatiAggDoc;
+    a.csv.campiFatturaElettronica = CampiCsvFatturaElettronica;
     a.NumerazioneAlfaOk = s.ParametriDoc.NumerazioneAlfaOk;
     a.opzioneNatura = s.impostazioni.opzioneNaturaIva;
     if (o.formato == int(FormatoExport::Traf2000) || o.formato == int(FormatoExport::Datev)) {

@@ -125,7 +125,7 @@ void etichetteTestata(RigaCsv& r, const ParametriCsv& p)
     }
 }
 
-void recordTestata(RigaCsv& r, const Rec_TestFatt2v& t)
+void recordTestata(RigaCsv& r, const Rec_TestFatt2v& t, const ParametriCsv& p)
 {
     r.campo(u"01"_s);
     r.intero(t.NumDoc);
@@ -166,8 +166,14 @@ void recordTestata(RigaCsv& r, const Rec_TestFatt2v& t)
     r.reale(t.ImpIncasso);
     r.data(t.CpG, t.CpM, t.CpA);
     r.data(t.RgG, t.RgM, t.RgA);
-    // 46-60 unused; 61-89 are the electronic-invoice data, not loaded here yet; 90-120 unused.
-    r.vuoti(15 + 29 + 31);
+    r.vuoti(15);  // 46-60
+    if (p.campiFatturaElettronica) {
+        for (const QString& campo : p.campiFatturaElettronica(t.sFattutaPa))
+            r.campo(campo);
+    } else {
+        r.vuoti(campiFE);
+    }
+    r.vuoti(31);  // 90-120
     for (const QString& risposta : t.RISPOSTE3)
         r.campo(risposta);
     const QStringList scadenze = t.sScadDoc.split(u'|');
@@ -241,7 +247,7 @@ QByteArray TestoDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& 
         etichetteTestata(r, p);
         r.chiudi(out);
     }
-    recordTestata(r, d.testata);
+    recordTestata(r, d.testata, p);
     r.chiudi(out);
     if (conSpiegazione) {
         out += u"\r\n\r\n"_s;

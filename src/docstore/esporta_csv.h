@@ -10,8 +10,14 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace docstore {
+
+inline constexpr int primoCampoFE = 61;
+inline constexpr int campiFE = 29;  ///< fields 61 to 89
+/// Fields 61 to 89 of the "01" record, each as written.
+using CampiCsvFE = std::array<QString, campiFE>;
 
 /// The captions the labels of the explained file take from the settings.
 struct ParametriCsv {
@@ -28,11 +34,13 @@ struct ParametriCsv {
     QString didascaliaColli = QStringLiteral("Colli");
     /// Captions of the additional columns 1..12 (DescrColonnaAggiuntiva).
     std::array<QString, 12> colonneAggiuntive;
+    /// The electronic-invoice data of the header (sFattutaPa) as fields 61 to 89. The
+    /// printing subsystem, which reads that data, fills it; empty: the fields are empty.
+    std::function<CampiCsvFE(const QString& datiFE)> campiFatturaElettronica;
 };
 
 /// The file's bytes (Windows-1252, CR LF). conSpiegazione: explanation and label lines,
-/// fields separated by " | "; otherwise tabs and the records only. The electronic-invoice
-/// fields 61 to 89 are written empty.
+/// fields separated by " | "; otherwise tabs and the records only.
 [[nodiscard]] QByteArray TestoDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& p,
                                            bool conSpiegazione);
 

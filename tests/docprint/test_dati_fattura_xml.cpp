@@ -1,5 +1,7 @@
 #include "base/presenter.h"
 #include "docprint/dati_fattura_xml.h"
+#include "docstore/esporta_csv.h"
+#include "platform/cp1252.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -344,4 +346,171 @@ TEST_F(DatiFatturaXmlTest, XmlPathPrefersTheXmlFolderAndAttachmentsGetBareNames)
     EXPECT_EQ(NomeFileAllegatoDoc(u"IT1_00001"_s, u"C:\\Documenti\\ordine.pdf"_s),
               u"IT1_00001_ordine.pdf"_s);
     EXPECT_EQ(NomeFileAllegatoDoc(u"IT1_00001"_s, u"../../.ssh/id_rsa"_s), u"IT1_00001_id_rsa"_s);
+}
+
+namespace {
+
+// What the e-invoice entry of a document holds for the CSV export's fields 61 to 89.
+DatiCreazioneFE datiPerCsv()
+{
+    DatiCreazioneFE d;
+    d.Cb_TipDoc4 = 2;
+    d.Ed_21162 = u"2,00"_s;
+    d.griglia(GrigliaDatiFE::Causali).impostaCella(1, 0, u"Merce in conto vendita"_s);
+    d.griglia(GrigliaDatiFE::Causali).impostaCella(2, 0, u"Rif. § accordo"_s);
+    d.CheckBox_218 = true;
+    GrigliaFE& ddt = d.griglia(GrigliaDatiFE::Ddt);
+    ddt.impostaCella(1, 0, u"12"_s);
+    ddt.impostaCella(1, 1, u"05/03/2024"_s);
+    ddt.impostaCella(1, 2, u"1"_s);
+    // Filled but not in use: written empty.
+    d.griglia(GrigliaDatiFE::Ordini).impostaCella(1, 1, u"ORD 5"_s);
+    d.CheckBox_216 = true;
+    GrigliaFE& collegate = d.griglia(GrigliaDatiFE::FattureCollegate);
+    collegate.impostaCella(1, 0, u"1"_s);
+    collegate.impostaCella(1, 1, u"FT 7"_s);
+    collegate.impostaCella(1, 2, u"01/02/2024"_s);
+    collegate.impostaCella(1, 6, u"CIG9"_s);
+    d.Ed_Rif_126 = u"RIF126"_s;
+    d.Ed_CodUf1 = u"UFE7XK"_s;
+    d.Ed_NumInvio1 = u"ABC12"_s;
+    d.Ed_ProgrFile1 = u"00007"_s;
+    d.Ed_TitOnor6 = u"Dott."_s;
+    d.Ed_NumEori6 = u"EORI1"_s;
+    d.CheckBox_Fis6 = true;
+    d.RadioButton_Prv6 = true;
+    d.Ed_PecCl1 = u"ufficio@pec.it"_s;
+    d.Cb_TipoPag6 = 2;
+    d.CheckBox_24 = true;
+    GrigliaFE& pagamenti = d.griglia(GrigliaDatiFE::Pagamenti);
+    pagamenti.impostaCella(1, 0, u"1"_s);
+    pagamenti.impostaCella(1, colModalita, u"MP05"_s);
+    pagamenti.impostaCella(1, colDataScad, u"30/04/2024"_s);
+    pagamenti.impostaCella(1, colImporto, u"122,00"_s);
+    pagamenti.impostaCella(1, colIban, u"IT60X0542811101000000123456"_s);
+    d.Cb_TipRit4 = 1;
+    d.Cb_TpCas4 = 3;
+    d.Ed_RifAmm4 = u"AMM-1"_s;
+    return d;
+}
+
+const QStringList campiCsvAttesi = {
+    u"2"_s,  // 61
+    u"2,00"_s,
+    u"EUR"_s,
+    u"Merce in conto vendita|§Rif.   accordo|"_s,
+    u"12|05/03/2024|1|"_s,  // 65
+    QString(),
+    u"1|FT 7|01/02/2024||||CIG9|"_s,
+    QString(),
+    QString(),
+    QString(),  // 70
+    QString(),
+    u"RIF126"_s,
+    u"UFE7XK"_s,
+    u"ABC12"_s,
+    u"00007"_s,  // 75
+    u"1"_s,
+    u"Dott."_s,
+    u"EORI1"_s,
+    u"S"_s,
+    u"IT"_s,  // 80
+    u"N"_s,
+    u"ufficio@pec.it"_s,
+    u"2"_s,
+    u"MP05|||30/04/2024|122,00||IT60X0542811101000000123456|"_s + QString(14, u'|'),
+    u"1"_s,  // 85
+    u"0"_s,
+    u"3"_s,
+    u"0"_s,
+    u"AMM-1"_s,  // 89
+};
+
+docstore::DocumentoDaEsportare documentoCsv(const QString& datiFE)
+{
+    docstore::DocumentoDaEsportare d;
+    d.posizione = 1;
+    d.testata.NumDoc = 1;
+    d.testata.ALFN_FATT2 = u"1"_s;
+    d.testata.FatturaPaOk = true;
+    d.testata.sFattutaPa = datiFE;
+    return d;
+}
+
+/// The CSV bytes with fields 61-89 of the header record set to campi (tabs, no explanation).
+QByteArray csvConCampiFE(const docstore::DocumentoDaEsportare& d, const QStringList& campi)
+{
+    const QString senza =
+        platform::decodeCp1252(docstore::TestoDocumentoCsv(d, docstore::ParametriCsv{}, false));
+    QStringList righe = senza.split(u"\r\n"_s);
+    QStringList testata = righe[0].split(u'\t');
+    // "01" and the progressive come before field 1.
+    for (qsizetype i = 0; i < campi.size(); ++i) {
+        EXPECT_TRUE(testata[1 + docstore::primoCampoFE + i].isEmpty());
+        testata[1 + docstore::primoCampoFE + i] = campi[i];
+    }
+    righe[0] = testata.join(u'\t');
+    return platform::encodeCp1252(righe.join(u"\r\n"_s));
+}
+
+}  // namespace
+
+TEST_F(DatiFatturaXmlTest, CsvExportWritesTheElectronicInvoiceDataByteForByte)
+{
+    const docstore::DocumentoDaEsportare d =
+        documentoCsv(ComponiDatiFatturaElettronica(datiPerCsv(), 0));
+    docstore::ParametriCsv p;
+    p.campiFatturaElettronica = CampiCsvFatturaElettronica;
+    EXPECT_EQ(docstore::TestoDocumentoCsv(d, p, false), csvConCampiFE(d, campiCsvAttesi));
+    EXPECT_TRUE(m_rec.entries.empty());
+}
+
+TEST_F(DatiFatturaXmlTest, CsvFieldsOfADocumentWithoutElectronicInvoiceDataAreTheDefaults)
+{
+    const QStringList attesi = {u"0"_s,    QString(), u"EUR"_s,  QString(), QString(), QString(),
+                                QString(), QString(), QString(), QString(), QString(), QString(),
+                                QString(), QString(), QString(), u"1"_s,    QString(), QString(),
+                                u"N"_s,    u"IT"_s,   u"S"_s,    QString(), u"1"_s,    QString(),
+                                u"0"_s,    u"0"_s,    u"0"_s,    u"0"_s,    QString()};
+    const docstore::DocumentoDaEsportare d = documentoCsv(QString());
+    docstore::ParametriCsv p;
+    p.campiFatturaElettronica = CampiCsvFatturaElettronica;
+    EXPECT_EQ(docstore::TestoDocumentoCsv(d, p, false), csvConCampiFE(d, attesi));
+    EXPECT_TRUE(m_rec.entries.empty());
+}
+
+TEST_F(DatiFatturaXmlTest, CsvTablesSkipEmptyRowsAndTheRecordKeepsItsFields)
+{
+    DatiCreazioneFE d = datiPerCsv();
+    // An empty row between two is left out; the rows stay joined by one "§".
+    GrigliaFE& ddt = d.griglia(GrigliaDatiFE::Ddt);
+    ddt.impostaCella(3, 0, u"13"_s);
+    ddt.impostaCella(3, 1, u"06/03/2024"_s);
+    const std::array<QString, 29> campi = CampiCsvDatiFE(d);
+    EXPECT_EQ(campi[65 - 61], u"12|05/03/2024|1|§13|06/03/2024||"_s);
+    EXPECT_EQ(campi[64 - 61], u"Merce in conto vendita|§Rif.   accordo|"_s);
+
+    // With " | " between fields the tables' bars stay and the fields keep their places.
+    docstore::ParametriCsv p;
+    p.campiFatturaElettronica = [&campi](const QString&) { return campi; };
+    const QString testo =
+        platform::decodeCp1252(docstore::TestoDocumentoCsv(documentoCsv(QString()), p, true));
+    const QStringList righe = testo.split(u"\r\n"_s);
+    const QStringList etichette = righe[5].split(u" | "_s);
+    const QStringList record = righe[6].split(u" | "_s);
+    ASSERT_EQ(record[0], u"01"_s);
+    EXPECT_EQ(etichette[1 + 65], u"Tabella DDT"_s);
+    EXPECT_EQ(record[1 + 65], u"12|05/03/2024|1|§13|06/03/2024||"_s);
+    EXPECT_EQ(etichette[1 + 84], u"Tabella Pagamenti"_s);
+    EXPECT_EQ(record[1 + 84], campi[84 - 61]);
+    EXPECT_EQ(etichette[1 + 89], u"Riferimento Amministrazione"_s);
+    EXPECT_EQ(record[1 + 89], u"AMM-1"_s);
+}
+
+TEST_F(DatiFatturaXmlTest, CsvFieldsReportAWrongVersionAndStillLoad)
+{
+    const QString testo = u"$2~"_s + ComponiDatiFatturaElettronica(datiPerCsv(), 0).mid(3);
+    const std::array<QString, 29> campi = CampiCsvFatturaElettronica(testo);
+    EXPECT_EQ(campi[73 - 61], u"UFE7XK"_s);
+    EXPECT_TRUE(m_rec.texts().join(u' ').contains(u"Versione Fattura Elettronica errata"_s));
 }

@@ -1,5 +1,6 @@
 #include "../docstore/esportazione_fixture.h"
 #include "base/impostazioni.h"
+#include "docprint/dati_fattura_xml.h"
 #include "docprint/esporta_documenti.h"
 #include "docstore/edi_corrente.h"
 #include "docstore/tipi_documento.h"
@@ -406,6 +407,20 @@ TEST_F(EsportaDocumentiTest, TheMessageNamesTheDocumentsExported)
     EXPECT_TRUE(e.messaggio.isEmpty()) << "nothing exported, nothing said";
     e = EsportaDocumenti(m_a, m_imp, opzioni(0, false, 4, 2), registratore(r));
     EXPECT_TRUE(e.messaggio.isEmpty()) << "an empty range ends the run";
+}
+
+TEST_F(EsportaDocumentiTest, TheProgramsCsvExportReadsTheElectronicInvoiceData)
+{
+    DatiCreazioneFE fe;
+    fe.Ed_CodUf1 = u"UFE7XK"_s;
+    fe.Cbt_Divisa4 = u"USD"_s;
+    bool errati = false;
+    const AmbienteExport a = AmbienteExportCorrente(opzioni(3, true, 1, 1), errati);
+    ASSERT_TRUE(a.csv.campiFatturaElettronica);
+    const docstore::CampiCsvFE campi =
+        a.csv.campiFatturaElettronica(ComponiDatiFatturaElettronica(fe, 0));
+    EXPECT_EQ(campi[63 - docstore::primoCampoFE], u"USD"_s);
+    EXPECT_EQ(campi[73 - docstore::primoCampoFE], u"UFE7XK"_s);
 }
 
 TEST_F(EsportaDocumentiTest, TheEuritmoWriterStopsTheRunAndGetsItsKind)

@@ -5,6 +5,7 @@
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
 #include "base/presenter.h"
+#include "base/ultima.h"
 #include "docstore/edi_corrente.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/installa.h"
@@ -13,9 +14,11 @@
 #include "docstore/ui/installa.h"
 #include "platform/cp1252.h"
 #include "platform/state_reset.h"
+#include "shell/avvio_programma.h"
 #include "shell/ui/installa.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
+#include "support/test_env.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -240,4 +244,46 @@ TEST_F(FinestraEdi, MissingSenderIsAskedForAndEditsAreKeptByTheExport)
     ASSERT_TRUE(CaricaMittenteEdi(percorso(u"Mitt_EDI.dat"_s), l).ok);
     EXPECT_EQ(l.dati.testo(TestoMittente::Edit_RAGSOCF), u"NUOVA"_s);
     EXPECT_TRUE(QFile::exists(percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA"_s)));
+}
+
+TEST_F(FinestraEdi, InformationPageShowsTheShippedHelpTextOfTheMessageKind)
+{
+    // The help texts of a new installation.
+    base::cartelle().CartellaAltri = testsupport::sourceRoot() + u"/data/Altri/"_s;
+    QString aperto;
+    shell::serviziPrincipale().VisualizzaFileRtf = [&](const QString& file, const QString& titolo,
+                                                       bool, bool,
+                                                       bool) { aperto = file + u" "_s + titolo; };
+    const QStringList titoli = {u"INVOIC"_s, u"DESADV"_s, u"ORDERS"_s};
+    for (int tipo = 0; tipo < 3; ++tipo) {
+        SCOPED_TRACE(tipo);
+        const QString file = ui::TFormExpEDI::FileHelpEdi(tipo);
+        EXPECT_TRUE(file.endsWith(u"/Help/FormExpEDI10"_s + QString::number(tipo) + u".rtf"_s));
+        ASSERT_TRUE(QFile::exists(file)) << "help text not shipped";
+
+        ui::TFormExpEDI f(EdiModoFinestra, tipo, MittenteEdi{}, {}, {});
+        f.show();
+        auto* pagine = control<QTabWidget>(f, "PageControl1");
+        auto* testo = control<QTextEdit>(f, "RichEdit1");
+        EXPECT_TRUE(testo->toPlainText().isEmpty());
+        pagine->setCurrentWidget(control<QWidget>(f, "TabSheet2"));
+        const QStringList righe = testo->toPlainText().split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GE(righe.size(), 3);
+        EXPECT_TRUE(righe[0].contains(titoli[tipo])) << righe[0].toStdString();
+        EXPECT_FALSE(testo->toPlainText().contains(u"\\rtf"_s));
+        EXPECT_TRUE(testo->toPlainText().contains(u"verrà"_s));
+
+        // A double click opens it in the viewer and reloads the page.
+        QTest::mouseDClick(testo->viewport(), Qt::LeftButton);
+        EXPECT_EQ(aperto, file + u" Help"_s);
+        EXPECT_EQ(testo->toPlainText().split(u'\n', Qt::SkipEmptyParts), righe);
+        f.close();
+    }
+
+    // With the help texts switched off the page stays empty.
+    base::ultima().MostraInfoRtf = false;
+    ui::TFormExpEDI f(EdiModoMittente, 1, MittenteEdi{}, {}, {});
+    f.show();
+    control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSheet2"));
+    EXPECT_TRUE(control<QTextEdit>(f, "RichEdit1")->toPlainText().isEmpty());
 }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -57,6 +58,27 @@ protected:
     {
         const QTableWidgetItem* it = t->item(r, c);
         return it ? it->text() : QString();
+    }
+
+    /// Types text into a cell and ends with a key: through the cell's editor, or (editor
+    /// false) with the text already in the cell and the key pressed on the grid.
+    static void digita(QTableWidget* t, int r, int c, const QString& testo, Qt::Key tasto,
+                       bool editor)
+    {
+        t->setFocus();
+        t->setCurrentCell(r, c);
+        if (!editor) {
+            t->item(r, c)->setText(testo);
+            QTest::keyClick(t, tasto);
+            return;
+        }
+        t->editItem(t->item(r, c));
+        auto* e = qobject_cast<QLineEdit*>(t->indexWidget(t->currentIndex()));
+        ASSERT_NE(e, nullptr);
+        e->setText(testo);
+        QTest::keyClick(e, tasto);
+        // Enter commits and closes the editor through a queued call.
+        QCoreApplication::processEvents();
     }
 
     QTemporaryDir m_dir;
@@ -209,6 +231,98 @@ TEST_F(FinestreFilconad, EditorSaveAndCloseReturnsSavedAndExportImportUseTheChoo
     control<QPushButton>(f, "BitBtnSalvaChiudi")->click();
     EXPECT_TRUE(f.salvato());
     EXPECT_EQ(leggi(p), leggi(esportato));
+}
+
+TEST_F(FinestreFilconad, EditorTabAndEnterRunTheDittoShortcutsAndTidyTheCell)
+{
+    // Rows 1 and 2 of the header: widths 3 and 5, types "A" and "N", a default in row 1.
+    TracciatoFilconad t = TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}));
+    GrigliaFilconad& g = t.griglie[0];
+    for (std::size_t r = 1; r < g.size(); ++r)
+        for (int c = ColLunghezza; c < ColonneFilconad; ++c)
+            g[r][c].clear();
+    g[1][ColLunghezza] = u"3"_s;
+    g[1][ColTipo] = u"A"_s;
+    g[1][ColDefault] = u"X1"_s;
+    g[2][ColLunghezza] = u"5"_s;
+    g[2][ColTipo] = u"N"_s;
+    const QString p = percorso(u"Ditto.pfc"_s);
+    ASSERT_TRUE(SalvaTracciatoFilconad(p, t).ok);
+
+    struct Caso {
+        int riga;  // widget row: grid row - 1
+        int colonna;
+        QString digitato;
+        Qt::Key tasto;
+        bool editor;
+        QString atteso;
+        QString inizio;  // start of row 3 after the key, "" when not checked
+    };
+    const std::vector<Caso> casi = {
+        {2, ColLunghezza, u"+"_s, Qt::Key_Tab, true, u"5"_s, u"9"_s},
+        {2, ColLunghezza, u"+"_s, Qt::Key_Return, false, u"5"_s, u"9"_s},
+        {2, ColLunghezza, u"++1"_s, Qt::Key_Return, true, u"3"_s, u"9"_s},
+        {2, ColLunghezza, u" 007 "_s, Qt::Key_Enter, true, u"7"_s, u"9"_s},
+        {2, ColLunghezza, u"0"_s, Qt::Key_Tab, true, QString(), QString()},
+        {2, ColTipo, u" n "_s, Qt::Key_Return, true, u"N"_s, QString()},
+        {2, ColTipo, u"+"_s, Qt::Key_Tab, false, u"N"_s, QString()},
+        {2, ColTipo, u"++1"_s, Qt::Key_Return, true, u"A"_s, QString()},
+        {2, ColDefault, u"++1"_s, Qt::Key_Return, true, u"X1"_s, QString()},
+        {2, ColDefault, u"+"_s, Qt::Key_Tab, true, QString(), QString()},
+        // The first row has no row above: "+" stays as typed.
+        {0, ColLunghezza, u"+"_s, Qt::Key_Return, true, u"+"_s, QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE((c.digitato + u" col "_s + QString::number(c.colonna) +
+                      (c.editor ? u" editor"_s : u" grid"_s))
+                         .toStdString());
+        TFormModPfc f(p);
+        f.show();
+        auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+        digita(testata, c.riga, c.colonna, c.digitato, c.tasto, c.editor);
+        EXPECT_EQ(cella(testata, c.riga, c.colonna), c.atteso);
+        if (!c.inizio.isEmpty()) {
+            EXPECT_EQ(cella(testata, c.riga, ColInizio), c.inizio);
+            const int fine = c.inizio.toInt() + c.atteso.toInt() - 1;
+            EXPECT_EQ(cella(testata, c.riga, ColFine), QString::number(fine));
+        }
+        if (c.tasto == Qt::Key_Tab)
+            EXPECT_EQ(testata->currentColumn(), c.colonna + 1);
+        else
+            EXPECT_EQ(testata->currentColumn(), c.colonna);
+        f.close();
+    }
+}
+
+TEST_F(FinestreFilconad, ListEnterRepeatsTheNameAboveAndMovesToTheNextRow)
+{
+    ASSERT_TRUE(SalvaListaTracciatiFilconad({u"Conad"_s, u"Sigma"_s, u"Crai"_s, QString()}).ok);
+    TFormLegPfc f;
+    f.show();
+    auto* grid = control<QTableWidget>(f, "StringGrid1");
+    ASSERT_EQ(grid->rowCount(), 4);
+    f.resize(700, 500);
+    EXPECT_EQ(grid->columnWidth(0), grid->viewport()->width() * 16 / 100);
+
+    // Viewing: Enter moves on and the names cannot be typed.
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    control<QPushButton>(f, "BitBtnModLista")->click();
+    digita(grid, 3, 1, u"+"_s, Qt::Key_Return, true);
+    EXPECT_EQ(cella(grid, 3, 1), u"Crai"_s);
+    digita(grid, 1, 1, u"++1"_s, Qt::Key_Return, false);
+    EXPECT_EQ(cella(grid, 1, 1), u"Conad"_s);
+    EXPECT_EQ(grid->currentRow(), 2);
+    // The number column is never typed over.
+    EXPECT_FALSE(grid->item(2, 0)->flags().testFlag(Qt::ItemIsEditable));
+
+    control<QPushButton>(f, "BitBtnSalva")->click();
+    EXPECT_EQ(leggi(NomeFileListaFilconad()),
+              QByteArray("Vrs_22-08-2017\r\n4\r\nConad\r\nConad\r\nCrai\r\nCrai\r\n"));
 }
 
 }  // namespace

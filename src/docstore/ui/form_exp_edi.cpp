@@ -3,20 +3,25 @@
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
+#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_dati.h"
+#include "base/ui/testo_rtf.h"
+#include "base/ultima.h"
 #include "docstore/campi_doc.h"
 #include "docstore/edi_corrente.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -28,6 +33,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +101,17 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
                 etichettaDati(m_paginaExp, u"Label_NomeFile"_s, info.nomeFile));
     exp->addRow(u"nella cartella"_s,
                 etichettaDati(m_paginaExp, u"Label_Cartella"_s, info.cartella));
+
+    // Information page: the help text of the message kind.
+    m_paginaHelp = new QWidget(m_pagine);
+    m_paginaHelp->setObjectName(u"TabSheet2"_s);
+    m_richEdit1 = new QTextEdit(m_paginaHelp);
+    m_richEdit1->setObjectName(u"RichEdit1"_s);
+    m_richEdit1->setReadOnly(true);
+    m_richEdit1->setToolTip(u"Doppio clic per aprire il testo in una finestra più grande"_s);
+    m_richEdit1->viewport()->installEventFilter(this);
+    auto* help = new QVBoxLayout(m_paginaHelp);
+    help->addWidget(m_richEdit1);
 
     // Sender page.
     m_paginaMittente = new QWidget(m_pagine);
@@ -225,6 +243,7 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
     paginaC->addLayout(rigaSalva2);
 
     m_pagine->addTab(m_paginaExp, u"Creazione file EDI "_s);
+    m_pagine->addTab(m_paginaHelp, u"Informazioni"_s);
     m_pagine->addTab(m_paginaMittente, u"Dati Mittente"_s);
     m_pagine->addTab(paginaCorr, u"Dati Aggiuntivi"_s);
     m_pagine->setTabVisible(0, modo == EdiModoFinestra);
@@ -262,6 +281,10 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
         accept();
     });
     connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
+        if (m_pagine->currentWidget() == m_paginaHelp)
+            caricaHelp();
+    });
 
     const bool mittenteCompleto = !dati.testo(T::Edit_Edi_Mitt_1).trimmed().isEmpty() &&
                                   !dati.testo(T::Edit_RAGSOCF).trimmed().isEmpty();
@@ -321,6 +344,45 @@ void TFormExpEDI::aggiornaGriglia(int tipo)
 void TFormExpEDI::RipristinaParametri()
 {
     riempiGriglia(m_tipo, GrigliaPredefinita(m_tipo));
+}
+
+QString TFormExpEDI::FileHelpEdi(int tipo)
+{
+    return base::PercorsoRtfHelp(u"FormExpEDI"_s, 100 + tipo);
+}
+
+void TFormExpEDI::caricaHelp()
+{
+    if (m_tipoHelp == m_tipo)
+        return;
+    m_tipoHelp = m_tipo;
+    m_richEdit1->clear();
+    const QString percorso = FileHelpEdi(m_tipo);
+    platform::RtfDocument documento;
+    if (base::ultima().MostraInfoRtf && QFileInfo::exists(percorso) &&
+        base::ui::loadRtfFile(percorso, documento))
+        base::ui::fillTextDocument(documento, *m_richEdit1->document());
+}
+
+void TFormExpEDI::ingrandisciHelp()
+{
+    const QString percorso = FileHelpEdi(m_tipo);
+    const auto& visualizza = shell::serviziPrincipale().VisualizzaFileRtf;
+    if (!visualizza || !QFileInfo::exists(percorso))
+        return;
+    visualizza(percorso, u"Help"_s, true, true, false);
+    // The viewer may have changed the text.
+    m_tipoHelp = -2;
+    caricaHelp();
+}
+
+bool TFormExpEDI::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_richEdit1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+        ingrandisciHelp();
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormExpEDI::aggiornaAbilitati()

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QTextEdit;
 
 namespace shell::ui {
 class ContrattoFinestra;
@@ -52,7 +53,15 @@ public:
     /// Refills the current kind's grid with the default answer numbers.
     void RipristinaParametri();
 
+    /// The help text of the message kind shown on the information page.
+    static QString FileHelpEdi(int tipo);
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
+    void caricaHelp();
+    void ingrandisciHelp();
     void riempiGriglia(int tipo, const QStringList& celle);
     void aggiornaGriglia(int tipo);
     void aggiornaAbilitati();
@@ -65,6 +74,9 @@ private:
     QTabWidget* m_pagine = nullptr;
     QWidget* m_paginaExp = nullptr;
     QWidget* m_paginaMittente = nullptr;
+    QWidget* m_paginaHelp = nullptr;
+    QTextEdit* m_richEdit1 = nullptr;
+    int m_tipoHelp = -2;  ///< the kind whose help text is loaded
     QLabel* m_titolo = nullptr;
     QGroupBox* m_gruppoMittente = nullptr;
     QGroupBox* m_gruppoCorrispondenze = nullptr;

@@ -10,6 +10,7 @@
 #include "docstore/filconad.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/ui/form_mod_pfc.h"
+#include "docstore/ui/griglia_tasti.h"
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
@@ -50,12 +51,17 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
     m_contratto = new shell::ui::ContrattoFinestra(
         this, u"FormLegPfc"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile, u"68"_s);
 
-    m_stringGrid1 = new QTableWidget(0, 2, this);
+    auto* griglia = new GrigliaTasti(0, 2, this);
+    griglia->tasto = [this](bool invio) {
+        if (invio)
+            tastoInvio();
+        return invio;
+    };
+    m_stringGrid1 = griglia;
     m_stringGrid1->setObjectName(u"StringGrid1"_s);
     m_stringGrid1->setHorizontalHeaderLabels({u"Tipo"_s, u"Nome File"_s});
     m_stringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_stringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_stringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_stringGrid1->horizontalHeader()->setStretchLastSection(true);
     m_stringGrid1->verticalHeader()->hide();
 
@@ -143,8 +149,28 @@ void TFormLegPfc::aggiungiRiga(const QString& numero, const QString& nome)
 {
     const int r = m_stringGrid1->rowCount();
     m_stringGrid1->insertRow(r);
-    m_stringGrid1->setItem(r, ColTipoLista, new QTableWidgetItem(numero));
+    auto* tipo = new QTableWidgetItem(numero);
+    tipo->setFlags(tipo->flags() & ~Qt::ItemIsEditable);
+    m_stringGrid1->setItem(r, ColTipoLista, tipo);
     m_stringGrid1->setItem(r, ColNomeLista, new QTableWidgetItem(nome));
+}
+
+void TFormLegPfc::tastoInvio()
+{
+    const int r = m_stringGrid1->currentRow();
+    if (r < 0)
+        return;
+    // Grid row 0 is the heading, so widget row r is grid row r + 1.
+    report::ui::RipetiCellaJvSgRC(m_stringGrid1, ColNomeLista, r + 1, 1);
+    if (r + 1 < m_stringGrid1->rowCount())
+        m_stringGrid1->setCurrentCell(r + 1, m_stringGrid1->currentColumn());
+}
+
+void TFormLegPfc::resizeEvent(QResizeEvent* evento)
+{
+    QDialog::resizeEvent(evento);
+    // The number column keeps a sixth of the grid; the name takes the rest.
+    m_stringGrid1->setColumnWidth(ColTipoLista, m_stringGrid1->viewport()->width() * 16 / 100);
 }
 
 void TFormLegPfc::modificaLista(bool attiva)
@@ -154,6 +180,11 @@ void TFormLegPfc::modificaLista(bool attiva)
     m_salva->setVisible(attiva);
     m_modLista->setVisible(!attiva);
     m_chiudi->setText(attiva ? u"Annulla"_s : u"Chiudi"_s);
+    // Names can be typed only while the list is being changed.
+    m_stringGrid1->setEditTriggers(attiva ? QAbstractItemView::DoubleClicked |
+                                                QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::AnyKeyPressed
+                                          : QAbstractItemView::NoEditTriggers);
 }
 
 void TFormLegPfc::selezioneCambiata()

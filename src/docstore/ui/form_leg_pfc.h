@@ -30,6 +30,9 @@ public:
     /// Opens a layout file in the editor; tests replace it.
     std::function<bool(const QString& percorso)> apriTracciato;
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
     void modificaLista(bool attiva);
     void selezioneCambiata();
@@ -40,6 +43,8 @@ private:
     void salva();
     void stampa();
     void aggiungiRiga(const QString& numero, const QString& nome);
+    /// Enter: the ditto shortcuts on the name, then the next row.
+    void tastoInvio();
 
     bool m_modifica = false;
     shell::ui::ContrattoFinestra* m_contratto = nullptr;

@@ -9,7 +9,9 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_dati.h"
 #include "docstore/stato_documenti.h"
+#include "docstore/ui/griglia_tasti.h"
 #include "report/configurazioni.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_sc_allineam.h"
 #include "shell/ui/form_sc_tipo.h"
@@ -67,8 +69,12 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
     const auto& voci = VociOpzioniFilconad();
     for (int k = 0; k < 3; ++k) {
         auto* pagina = new QWidget(m_pagine);
-        auto* tabella = new QTableWidget(RigheGrigliaFilconad - 1, ColonneFilconad, pagina);
+        auto* tabella = new GrigliaTasti(RigheGrigliaFilconad - 1, ColonneFilconad, pagina);
         tabella->setObjectName(NomiGriglie[k]);
+        tabella->tasto = [this, k](bool) {
+            tastoGriglia(k);
+            return true;
+        };
         QStringList intestazioni;
         for (const QString& t : IntestazioniColonneFilconad())
             intestazioni.append(t);
@@ -346,6 +352,18 @@ void TFormModPfc::cellaCambiata(int k, int riga, int colonna)
     CalcolaPosizioniFilconad(g, errore);
     scriviGriglia(k, g);
     aggiornaPulsanti();
+}
+
+void TFormModPfc::tastoGriglia(int k)
+{
+    QTableWidget* t = m_griglie[k];
+    const int riga = t->currentRow();
+    const int colonna = t->currentColumn();
+    if (riga < 0 || colonna < 0)
+        return;
+    report::ui::RipetiCellaSg(t, 1);
+    // The width and the type are tidied even when the shortcut left the text as it was.
+    cellaCambiata(k, riga, colonna);
 }
 
 void TFormModPfc::aggiornaPulsanti()

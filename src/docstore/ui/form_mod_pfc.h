@@ -52,6 +52,8 @@ private:
     void scriviGriglia(int k, const GrigliaFilconad& g);
     void comando(void (*azione)(GrigliaFilconad&, int));
     void cellaCambiata(int k, int riga, int colonna);
+    /// Tab or Enter in grid k: the ditto shortcuts on the current cell, then its tidying.
+    void tastoGriglia(int k);
     void aggiornaPulsanti();
     void aggiornaVisibilita();
     void scegliTipo();
