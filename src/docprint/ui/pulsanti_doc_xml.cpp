@@ -147,7 +147,6 @@ void PulsantiDocXml::aggiorna()
     m_firma->setVisible(stato.firma);
     m_azionePec->setVisible(stato.pec);
     m_azioneFirma->setVisible(stato.firma);
-    m_azioneFirma->setEnabled(m_firma->isEnabled());
     m_pec->setEnabled(bool(s.invia));
     m_azionePec->setEnabled(m_pec->isEnabled());
     m_firma->setEnabled(bool(s.firma));
