@@ -160,6 +160,11 @@ TEST_F(PulsantiDocXmlTest, ThePreparedCourtesyPdfIsAttachedWhenTheInteractiveWin
     EXPECT_EQ(g.cella(1, 2), u"PDF"_s);
     EXPECT_EQ(g.cella(1, 3), u"Copia di cortesia in PDF"_s);
     EXPECT_EQ(g.cella(1, 4), u"IT01234567890_00007_Copia_di_Cortesia.pdf"_s);
+
+    // The invoice carries the copy.
+    creaXml(f);
+    EXPECT_TRUE(testsupport::readBytes(f.fileXml())
+                    .contains("<Attachment>" + pdf.toBase64() + "</Attachment>"));
 }
 
 TEST_F(PulsantiDocXmlTest, NoCourtesyCopyOutsideTheInteractiveModeOrWithoutThePdf)
@@ -364,4 +369,36 @@ TEST_F(PulsantiDocXmlTest, DetailListsTheRowsAsTheInvoiceCarriesThem)
     f.findChild<QPushButton*>(u"Button_Dett"_s)->click();
     EXPECT_EQ(descrizioni, (QStringList{u"A1 Viti"_s, u"A2 Bulloni"_s}));
     EXPECT_EQ(totali, (QStringList{u"15,00"_s, u"25,00"_s}));
+}
+
+TEST_F(PulsantiDocXmlTest, AnotherPdfReplacesTheCourtesyCopyOnceTheInvoiceIsIssued)
+{
+    ContestoCreazioneFE c = contesto();
+    c.pulsanti.pdfCortesia = m_dir.filePath(u"prima.pdf"_s);
+    testsupport::writeBytes(c.pulsanti.pdfCortesia, "%PDF-1.4 prima\n");
+    const QString seconda = m_dir.filePath(u"seconda.pdf"_s);
+    testsupport::writeBytes(seconda, "%PDF-1.4 seconda\n");
+    QStringList cartelle;
+    c.pulsanti.scegliPdf = [&](const QString& cartella) {
+        cartelle.append(cartella);
+        return seconda;
+    };
+    TFormDocXml f(c);
+    f.show();
+    auto* allega = f.findChild<QPushButton*>(u"Button_AllPdf"_s);
+    ASSERT_NE(allega, nullptr);
+    EXPECT_FALSE(allega->isVisible());  // nothing issued yet
+    creaXml(f);
+    ASSERT_TRUE(allega->isVisible());
+    m_rec.clear();
+    allega->click();
+    EXPECT_EQ(cartelle, QStringList{m_dir.path()});
+    EXPECT_EQ(m_rec.texts(), QStringList{u"La Copia di cortesia in PDF è stata allegata"_s});
+    EXPECT_EQ(testsupport::readBytes(
+                  QDir(cartellaAnno()).filePath(u"IT01234567890_00007_Copia_di_Cortesia.pdf"_s)),
+              "%PDF-1.4 seconda\n");
+    f.conclusione();
+    DatiCreazioneFE d;
+    (void)CaricaDatiFatturaElettronica(f.testata().sFattutaPa, d);
+    EXPECT_EQ(d.griglia(GrigliaDatiFE::Allegati).cella(1, 0), u"seconda.pdf"_s);
 }

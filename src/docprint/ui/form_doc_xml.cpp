@@ -424,8 +424,15 @@ void TFormDocXml::CreaXml()
         base::MostraErrore(errore);
         return;
     }
-    const FatturaFE f = FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente,
-                                           m_c.data, m_c.numero, m_c.opzioni.tipiRiga);
+    FatturaFE f = FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente,
+                                     m_c.data, m_c.numero, m_c.opzioni.tipiRiga);
+    const platform::Result allegati = AllegatiDaDati(
+        m_dati, mail::CartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno), f.allegati);
+    if (!allegati) {
+        m_errori->setPlainText(allegati.message);
+        m_pagine->setCurrentWidget(m_errori);
+        return;
+    }
     const EsitoFileFE e =
         ArchiviaFatturaPA(f, *schema, m_c.documento, m_c.cartellaXml, m_c.cartelleHelp, m_c.data);
     if (!e.ok) {
