@@ -234,6 +234,56 @@ const QStringList& SoggettiEmittenti()
     return voci;
 }
 
+const QStringList& RegimiFiscali()
+{
+    static const QStringList voci = [] {
+        static const char16_t* const descrizioni[] = {
+            u"Ordinario",
+            u"Contribuenti minimi (art.1, c.96-117, L. 244/07)",
+            u"Nuove iniziative produttive (art.13, L. 388/00)",
+            u"Agricoltura e attività connesse e pesca (artt.34 e 34-bis, DPR 633/72)",
+            u"Vendita sali e tabacchi (art.74, c.1, DPR 633/72)",
+            u"Commercio fiammiferi (art.74, c.1, DPR 633/72)",
+            u"Editoria (art.74, c.1, DPR 633/72)",
+            u"Gestione servizi telefonia pubblica (art.74, c.1, DPR 633/72)",
+            u"Rivendita documenti di trasporto pubblico e di sosta (art.74, c.1, DPR 633/72)",
+            u"Intrattenimenti, giochi e altre attività di cui alla tariffa allegata al DPR "
+            u"640/72 (art.74, c.6, DPR 633/72)",
+            u"Agenzie viaggi e turismo (art.74-ter, DPR 633/72)",
+            u"Agriturismo (art.5, c.2, L. 413/91)",
+            u"Vendite a domicilio (art.25-bis, c.6, DPR 600/73)",
+            u"Rivendita beni usati, oggetti d'arte, d'antiquariato o da collezione (art.36, "
+            u"DL 41/95)",
+            u"Agenzie di vendite all'asta di oggetti d'arte, antiquariato o da collezione "
+            u"(art.40-bis, DL 41/95)",
+            u"IVA per cassa P.A. (art.6, c.5, DPR 633/72)",
+            u"IVA per cassa (art.32-bis, DL 83/2012)",
+            u"Altro",
+            u"Regime forfettario (art.1, c.54-89, L. 190/2014)",
+        };
+        QStringList l;
+        for (int i = 0; i < int(std::size(descrizioni)); ++i)
+            l.append(CodiceRegimeFiscale(i) + u"   "_s + QString::fromUtf16(descrizioni[i]));
+        return l;
+    }();
+    return voci;
+}
+
+const QStringList& SociDitta()
+{
+    static const QStringList voci = {CodiceSocioUnico(0) + u"   socio unico"_s,
+                                     CodiceSocioUnico(1) + u"   più soci"_s,
+                                     u"     non indicato"_s};
+    return voci;
+}
+
+const QStringList& StatiLiquidazione()
+{
+    static const QStringList voci = {CodiceStatoLiquidazione(false) + u"   non in liquidazione"_s,
+                                     CodiceStatoLiquidazione(true) + u"   in liquidazione"_s};
+    return voci;
+}
+
 void ElencoTipiDocumento(ListaScelta& lista, bool semplificata)
 {
     const bool rifai = semplificata ? lista.voci.size() >= 6 : lista.voci.size() <= 5;

@@ -34,6 +34,11 @@ struct ListaScelta {
 [[nodiscard]] const QStringList& Divise();
 [[nodiscard]] const QStringList& TipiCodiceArticolo();
 [[nodiscard]] const QStringList& SoggettiEmittenti();
+/// The firm's settings lists, by the index stored: tax regime (0..18), shareholders (0..2),
+/// liquidation (0 not, 1 in liquidation).
+[[nodiscard]] const QStringList& RegimiFiscali();
+[[nodiscard]] const QStringList& SociDitta();
+[[nodiscard]] const QStringList& StatiLiquidazione();
 
 inline constexpr int posizioneMP05 = 4;
 inline constexpr int posizioneTP02 = 1;

@@ -7,6 +7,9 @@
 #include "docstore/campi_doc.h"
 #include "platform/state_reset.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
 
@@ -162,6 +165,36 @@ AltezzeBlocchiFE CalcolaAltezzeBlocchi(const DatiCreazioneFE& d, const SpunteBlo
                a.dettaglio + a.allegati + a.intermediario + a.stabile + a.rappresentante +
                a.parametri + 36;
     return a;
+}
+
+platform::Result AllegatiDaDati(const DatiCreazioneFE& d, const QString& cartellaAnno,
+                                std::vector<AllegatoFE>& allegati)
+{
+    allegati.clear();
+    if (!d.CheckBox_25)
+        return platform::Result::success();
+    const GrigliaFE& g = d.griglia(GrigliaDatiFE::Allegati);
+    std::vector<AllegatoFE> letti;
+    for (int r = 1; r < g.RowCount; ++r) {
+        const QString nome = NomeNudo(g.cella(r, 4).trimmed());
+        if (nome.isEmpty())
+            continue;
+        const QString percorso = QDir(cartellaAnno).filePath(nome);
+        QFile f(percorso);
+        if (!f.open(QIODevice::ReadOnly))
+            return platform::Result::failure(u"Allegato non trovato: "_s + percorso, percorso);
+        AllegatoFE a;
+        a.nome = g.cella(r, 0).trimmed().isEmpty() ? nome : g.cella(r, 0).trimmed();
+        a.algoritmo = g.cella(r, 1).trimmed();
+        a.formato = g.cella(r, 2).trimmed();
+        a.descrizione = g.cella(r, 3).trimmed();
+        a.contenuto = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return platform::Result::failure(u"Allegato non trovato: "_s + percorso, percorso);
+        letti.push_back(std::move(a));
+    }
+    allegati = std::move(letti);
+    return platform::Result::success();
 }
 
 bool SalvaDatiCreazioneFE(const DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t, int periodo)

@@ -10,6 +10,7 @@
 #include "docprint/riempi_fe.h"
 #include "docstore/campi_doc.h"
 #include "docstore/documento.h"
+#include "platform/result.h"
 
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,12 @@ struct DittaFE {
     SoggettoFE soggetto;
     QString codiceTrasmittente;  ///< empty: the VAT code
 };
+
+/// The files of the ticked attachment rows (column 4: a file of the year folder, reduced to
+/// its bare name) read whole into the invoice's attachments; a file that cannot be read
+/// fails naming it, and then none are given.
+[[nodiscard]] platform::Result AllegatiDaDati(const DatiCreazioneFE& d, const QString& cartellaAnno,
+                                              std::vector<AllegatoFE>& allegati);
 
 /// The invoice of the document with its creation data.
 [[nodiscard]] FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t,

@@ -286,6 +286,15 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
         }
         w.chiudi();
     }
+    for (const AllegatoFE& a : f.allegati) {
+        w.apri("Allegati");
+        w.elemento("NomeAttachment", latino(a.nome, 60, false));
+        w.opzionale("AlgoritmoCompressione", latino(a.algoritmo, 10, true));
+        w.opzionale("FormatoAttachment", latino(a.formato, 10, true));
+        w.opzionale("DescrizioneAttachment", latino(a.descrizione, 100, false));
+        w.elemento("Attachment", QString::fromLatin1(a.contenuto.toBase64()));
+        w.chiudi();
+    }
     w.chiudi();
     w.chiudi();
 }

@@ -59,6 +59,15 @@ struct DdtFE {
     std::vector<int> linee;
 };
 
+/// A file carried inside the invoice.
+struct AllegatoFE {
+    QString nome;
+    QString algoritmo;  ///< of a compressed file ("ZIP", "RAR")
+    QString formato;    ///< "PDF", "TXT" ...
+    QString descrizione;
+    QByteArray contenuto;
+};
+
 struct DocumentoCollegatoFE {
     QString numero;
     QDate data;
@@ -89,6 +98,7 @@ struct FatturaFE {
     std::vector<RiepilogoFE> riepilogo;
     QString condizioniPagamento = QStringLiteral("TP02");
     std::vector<PagamentoFE> pagamenti;
+    std::vector<AllegatoFE> allegati;  ///< ordinary invoices only
 };
 
 /// The invoice's XML, UTF-8. Texts are cut to the lengths the format allows.

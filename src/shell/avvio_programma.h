@@ -116,6 +116,9 @@ struct ServiziPrincipale {
     /// The electronic-invoice phases dialog in mode 6 (signature settings) or 7 (PEC
     /// settings). Installed by the document printing subsystem's windows.
     std::function<bool(int modo)> ApriFasiFatturaElettronica;
+    /// The firm's electronic-invoice settings ("DatiDittaFE.dat"). Installed by the document
+    /// printing subsystem's windows.
+    std::function<void()> ApriDatiDittaFE;
     /// The document printing dialog for a document type in a mode, on the last document.
     /// Installed by the document printing subsystem's windows.
     std::function<void(int tipo, int modo)> ApriStampaDocumento;

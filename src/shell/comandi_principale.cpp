@@ -87,6 +87,7 @@ const std::map<QString, std::function<void()>>& comandi()
              if (const auto& f = serviziPrincipale().ApriFasiFatturaElettronica)
                  (void)f(7);
          }},
+        {u"DatiDittaFE1"_s, routine(&S::ApriDatiDittaFE)},
         {u"StampaFatture1"_s,
          [] {
              if (const auto& f = serviziPrincipale().ApriStampaDocumento)

@@ -49,6 +49,7 @@ base::HookList hooks()
         {h, t, "ApriCalcolatrice", bool(p.ApriCalcolatrice), K::Installed},
         {h, t, "ApriLettereDocumenti", bool(p.ApriLettereDocumenti), K::Installed},
         {h, t, "ApriFasiFatturaElettronica", bool(p.ApriFasiFatturaElettronica), K::Installed},
+        {h, t, "ApriDatiDittaFE", bool(p.ApriDatiDittaFE), K::Installed},
         {h, t, "ApriStampaDocumento", bool(p.ApriStampaDocumento), K::Installed},
         {h, t, "ApriManuale", bool(p.ApriManuale), K::Installed},
         {h, t, "VisualizzaFileRtf", bool(p.VisualizzaFileRtf), K::Installed},

@@ -2,7 +2,11 @@
 #include "docprint/codici_fe.h"
 #include "docprint/creazione_fe.h"
 #include "platform/state_reset.h"
+#include "support/file_bytes.h"
 #include "support/test_env.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -221,4 +225,40 @@ TEST_F(CreazioneFeTest, StoringIntoTheHeader)
     d.RadioButton_Prv6 = false;
     EXPECT_TRUE(SalvaDatiCreazioneFE(d, t, 1));
     EXPECT_EQ(t.Tp_0no_1PA_2B2B, 1);
+}
+
+TEST_F(CreazioneFeTest, AttachmentRowsBringTheirFilesFromTheYearFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray pdf("%PDF-1.4\n\x00\xff%%EOF\n", 16);
+    testsupport::writeBytes(dir.filePath(u"IT01234567890_00007_Copia_di_Cortesia.pdf"_s), pdf);
+    DatiCreazioneFE d;
+    GrigliaFE& g = d.griglia(GrigliaDatiFE::Allegati);
+    g.impostaCella(1, 0, u"Fattura 7.pdf"_s);
+    g.impostaCella(1, 2, u"PDF"_s);
+    g.impostaCella(1, 3, u"Copia di cortesia in PDF"_s);
+    // A name from the data never leaves the year folder.
+    g.impostaCella(1, 4, u"../IT01234567890_00007_Copia_di_Cortesia.pdf"_s);
+    g.impostaCella(2, 0, u"Solo un nome"_s);
+    std::vector<AllegatoFE> allegati;
+    ASSERT_TRUE(AllegatiDaDati(d, dir.path(), allegati).ok);
+    EXPECT_TRUE(allegati.empty());  // "Allegati" not ticked
+
+    d.CheckBox_25 = true;
+    ASSERT_TRUE(AllegatiDaDati(d, dir.path(), allegati).ok);
+    ASSERT_EQ(allegati.size(), 1u);
+    EXPECT_EQ(allegati[0].nome, u"Fattura 7.pdf"_s);
+    EXPECT_EQ(allegati[0].formato, u"PDF"_s);
+    EXPECT_EQ(allegati[0].descrizione, u"Copia di cortesia in PDF"_s);
+    EXPECT_EQ(allegati[0].contenuto, pdf);
+    FatturaFE f;
+    f.allegati = allegati;
+    EXPECT_TRUE(ScriviFatturaPA(f).contains("<Attachment>" + pdf.toBase64() + "</Attachment>"));
+
+    g.impostaCella(2, 4, u"manca.pdf"_s);
+    const platform::Result r = AllegatiDaDati(d, dir.path(), allegati);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, u"Allegato non trovato: "_s + QDir(dir.path()).filePath(u"manca.pdf"_s));
+    EXPECT_TRUE(allegati.empty());
 }

@@ -116,6 +116,14 @@ TEST_F(FatturaPaTest, EveryInvoiceKindValidatesAgainstTheShippedSchemas)
              f.pagamenti = {{u"MP19"_s, {}, 103.3, {}, {}, {}, {}, u"BPMOIT22XXX"_s, u"RUM-1"_s}};
          }},
         {"no payment data", [](FatturaFE& f) { f.pagamenti.clear(); }},
+        {"courtesy PDF attached",
+         [](FatturaFE& f) {
+             f.allegati = {{u"Fattura 7 di Cliente S.p.A. – copia.pdf"_s,
+                            {},
+                            u"PDF"_s,
+                            u"Copia di cortesia in PDF"_s,
+                            QByteArray("%PDF-1.4\n\x00\xff%%EOF\n", 16)}};
+         }},
         {"virtual stamp duty with amount",
          [](FatturaFE& f) {
              f.bolloVirtuale = true;

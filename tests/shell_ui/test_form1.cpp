@@ -253,7 +253,8 @@ TEST_F(Form1, MenusHoldEveryEntryInOrder)
     EXPECT_EQ(control<QMenu>(f, "Help1")->title(), u"&Help"_s);
     EXPECT_EQ(f.voce(u"ApriCartella1"_s)->menu()->actions().size(), 4);
     EXPECT_EQ(nomiVoci(f.voce(u"FatturaElettronica1"_s)->menu()),
-              (QStringList{u"ParametriFirma1"_s, u"ParametriPec1"_s, u"StampaFatture1"_s}));
+              (QStringList{u"ParametriFirma1"_s, u"ParametriPec1"_s, u"DatiDittaFE1"_s,
+                           u"StampaFatture1"_s}));
     EXPECT_EQ(f.voce(u"Mesiprecedenti1"_s)->menu()->actions().size(), 12);
     EXPECT_EQ(f.voce(u"Mettiinpausa1"_s)->shortcut(), QKeySequence(u"Ctrl+Z"_s));
     EXPECT_EQ(f.voce(u"Manuale1"_s)->shortcut(), QKeySequence(u"Ctrl+M"_s));
@@ -327,6 +328,7 @@ TEST_F(Form1, CommandsRunTheirRoutinesAndAreDisabledWithoutOne)
          },
          u"Fasi 6"_s},
         {u"ParametriPec1"_s, [] {}, u"Fasi 7"_s},
+        {u"DatiDittaFE1"_s, [&] { s.ApriDatiDittaFE = registra(u"Ditta FE"_s); }, u"Ditta FE"_s},
         {u"StampaFatture1"_s,
          [&] {
              s.ApriStampaDocumento = [&chiamate](int tipo, int modo) {

@@ -2,12 +2,18 @@
 
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "docprint/ditta_fe.h"
+#include "docprint/fasi_fe.h"
+#include "docprint/moduli_stampa.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
+#include "docprint/ui/consegna_documenti.h"
+#include "docprint/ui/form_ditta_fe.h"
+#include "docprint/ui/stampa_layout.h"
 #include "docprint/valori_layout.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
@@ -17,12 +23,15 @@
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
 #include "platform/paths.h"
+#include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <exception>
 
@@ -91,6 +100,81 @@ CampoClienteFE campoAnagrafica(int tipo, const docstore::Rec_TestFatt2v& t)
     };
 }
 
+bool dirittoModificaDocumenti()
+{
+    return shell::AccessoModulo(shell::ModuloAccessoDocumento(docstore::stato().TipoDocCorrente),
+                                true, true);
+}
+
+// The window's fields go into the store's header; the rest of it may be newer (a mark set
+// by a sending while the window was open).
+void riportaCampiFE(const docstore::Rec_TestFatt2v& da, const QString& nomeXml)
+{
+    docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
+    t.sFattutaPa = da.sFattutaPa;
+    t.Tp_0no_1PA_2B2B = da.Tp_0no_1PA_2B2B;
+    t.sDati_SdI = da.sDati_SdI;
+    t.StatoFE = da.StatoFE;
+    t.nf_Xml = da.nf_Xml.trimmed().isEmpty() ? nomeXml : da.nf_Xml;
+}
+
+void stampaDocumentoCorrente()
+{
+    const docstore::StatoDocumenti& st = docstore::stato();
+    const SceltaModulo s = SceltaModuloDaParametri(parametriCorrenti(), st.TipoDocCorrente, 0);
+    const QString modulo = NomeModuloDocumento(s, st.Testata.REC, 0, false, true);
+    QPrinter stampante(QPrinter::HighResolution);
+    QPrintDialog dialogo(&stampante);
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    const PassiDocumento p = PassiStampaProgramma(&stampante, false);
+    (void)p.stampa(modulo);
+}
+
+void ImpostaServiziPulsanti(ContestoCreazioneFE& c, const QString& nomeXmlNuovo)
+{
+    const base::Impostazioni& imp = base::impostazioni();
+    ServiziPulsantiFE& s = c.pulsanti;
+    s.FirmaDigitaleFEOk = imp.OpzioneSys170;
+    s.TrasmissioneSdIOk = imp.OpzioneSys171;
+    s.InvioPortaleFEOk = imp.OpzioneSys192;
+    ParametriFasiFE fasi;
+    (void)CaricaParametriFasiFE(fileParametri(u"arF23Xml.dat"_s), fasi);
+    s.pecConfigurata = PecConfigurata(fasi);
+    s.firmaConfigurata = FirmaConfigurata(fasi);
+    s.opzioneSblocca = int(parametriCorrenti().numero[205]);
+    s.nomeXmlNuovo = nomeXmlNuovo;
+    s.firma = [] {
+        ContestoFasiFE f = ContestoInvioPecCorrente();
+        f.modo = 1;
+        f.trasmissioneSdI = base::impostazioni().OpzioneSys171;
+        return ApriFasiFatturaElettronica(std::move(f));
+    };
+    s.invia = [](bool portale) {
+        if (!InviaDocumentoPec(portale, [] { return InviaPecDocumentoCorrente(); }))
+            return false;
+        // Loaded on the portal by hand: the archive record gets its transmission phase too.
+        if (portale) {
+            const ContestoFasiFE f = ContestoInvioPecCorrente();
+            (void)RegistraTrasmissioneFE(f.cartellaAnno, f.documento, f.dataLavoro);
+        }
+        return true;
+    };
+    const QString nomeXml = c.documento.nfXml;
+    s.salvaDocumento = [nomeXml](const docstore::Rec_TestFatt2v& t,
+                                 const docstore::RigheDoc& righe) {
+        riportaCampiFE(t, nomeXml);
+        docstore::stato().Righe = righe;
+        return docstore::SalvaDocumento(false);
+    };
+    s.stampa = &stampaDocumentoCorrente;
+    s.dirittoModifica = &dirittoModificaDocumenti;
+    s.datiDitta = [] {
+        (void)ApriDatiDittaFE(fileParametri(QString::fromUtf16(NomeFileDittaFE)),
+                              dirittoModificaDocumenti());
+    };
+}
+
 }  // namespace
 
 ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
@@ -147,6 +231,7 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
     nome.idFiscale = IdFiscaleDitta(ditta);
     nome.progressivoInvio = o.progressivoInvio;
     c.documento.nfXml = NomeFileXmlDoc(nome, false);
+    const QString nomeNuovo = NomeFileXmlDoc(nome, true);
 
     c.cartellaSchemi = CartellaSchemiFE();
     c.cartellaXml = cartellaXmlFatture();
@@ -154,6 +239,7 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
     c.fileErrori = fileParametri(u"ErroriXml.dat"_s);
     c.comandiRiservati = shell::statoProgramma().ComandiRiservatiOk;
     ImpostaServiziCreazione(c);
+    ImpostaServiziPulsanti(c, nomeNuovo);
     return c;
 }
 
@@ -166,12 +252,7 @@ bool CreaXmlDocumentoCorrente()
         if (!ApriCreazioneFE(c))
             return false;
         // Only the window's own fields go back: the store may hold newer totals.
-        docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
-        t.sFattutaPa = c.testata.sFattutaPa;
-        t.Tp_0no_1PA_2B2B = c.testata.Tp_0no_1PA_2B2B;
-        t.sDati_SdI = c.testata.sDati_SdI;
-        t.StatoFE = c.testata.StatoFE;
-        t.nf_Xml = c.testata.nf_Xml.trimmed().isEmpty() ? c.documento.nfXml : c.testata.nf_Xml;
+        riportaCampiFE(c.testata, c.documento.nfXml);
         if (!docstore::SalvaTestataDoc()) {
             base::ErroreTr(u"Il documento non è stato salvato"_s);
             return false;

@@ -7,6 +7,7 @@
 #include "docprint/dati_fe_vecchi.h"
 #include "docprint/ui/pagina_opzioni_fe.h"
 #include "docprint/ui/pagina_xml_fe.h"
+#include "docprint/ui/pulsanti_doc_xml.h"
 #include "mail/archivio_fe.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/state_reset.h"
@@ -109,6 +110,7 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     MostraEsitoDatiFE(e.lettura);
     costruisci();
     costruisciMenu();
+    m_pulsanti = new PulsantiDocXml(this);
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Documento Elettronico in formato Xml -> "_s +
                                                 m_c.descrizione));
     m_paginaParametri->mostra(opzioni);
@@ -126,6 +128,7 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     mostraDati();
     aggiornaXml(false);
     m_errori->setPlainText(CaricaErroriXml(m_c.fileErrori, windowTitle()).join(u'\n'));
+    m_pulsanti->allegaCopiaCortesiaPreparata();
 }
 
 void TFormDocXml::costruisci()
@@ -303,6 +306,8 @@ void TFormDocXml::aggiornaBlocchi()
         m_azioneCrea->setVisible(m_creaXml->isVisibleTo(this));
         m_azioneControlla->setEnabled(!bloccata);
     }
+    if (m_pulsanti)
+        m_pulsanti->aggiorna();
 }
 
 void TFormDocXml::costruisciMenu()
@@ -377,6 +382,8 @@ void TFormDocXml::aggiornaXml(bool segnala)
     m_azioneAnteprima->setVisible(presente);
     m_azioneCopia->setVisible(presente);
     m_azioneControlla->setVisible(m_controlla->isVisibleTo(this));
+    if (m_pulsanti)
+        m_pulsanti->aggiorna();
 }
 
 void TFormDocXml::controlla()
@@ -417,8 +424,15 @@ void TFormDocXml::CreaXml()
         base::MostraErrore(errore);
         return;
     }
-    const FatturaFE f = FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente,
-                                           m_c.data, m_c.numero, m_c.opzioni.tipiRiga);
+    FatturaFE f = FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente,
+                                     m_c.data, m_c.numero, m_c.opzioni.tipiRiga);
+    const platform::Result allegati = AllegatiDaDati(
+        m_dati, mail::CartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno), f.allegati);
+    if (!allegati) {
+        m_errori->setPlainText(allegati.message);
+        m_pagine->setCurrentWidget(m_errori);
+        return;
+    }
     const EsitoFileFE e =
         ArchiviaFatturaPA(f, *schema, m_c.documento, m_c.cartellaXml, m_c.cartelleHelp, m_c.data);
     if (!e.ok) {

@@ -4,6 +4,7 @@
 // written as XML into the yearly archive, with the schema errors on the "Errori" page.
 
 #include "docprint/creazione_fe.h"
+#include "docprint/pulsanti_fe.h"
 
 #include <QDialog>
 
@@ -42,6 +43,7 @@ struct ContestoCreazioneFE {
     bool comandiRiservati = false;  ///< ComandiRiservatiOk
     /// Shows the XML with the official (false) or tabular (true) style sheet.
     std::function<void(const QString& fileXml, bool tabellare)> anteprima;
+    ServiziPulsantiFE pulsanti;
 };
 
 /// The program's services: the electronic-document viewer.
@@ -51,6 +53,7 @@ class PaginaAltriDatiFE;
 class PaginaParametriFE;
 class PaginaTestoFE;
 class PaginaXmlFE;
+class PulsantiDocXml;
 
 class TFormDocXml : public QDialog {
     Q_OBJECT
@@ -65,6 +68,7 @@ public:
     void conclusione();
 
 private:
+    friend class PulsantiDocXml;
     void costruisci();
     void mostraDati();
     void leggiDati();
@@ -110,6 +114,7 @@ private:
     PaginaTestoFE* m_paginaTesto = nullptr;
     PaginaParametriFE* m_paginaParametri = nullptr;
     PaginaAltriDatiFE* m_paginaAltri = nullptr;
+    PulsantiDocXml* m_pulsanti = nullptr;
 };
 
 /// The creation window (modes 0 and 1), modal; true when the XML was created. The header

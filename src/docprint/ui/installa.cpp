@@ -3,12 +3,14 @@
 #include "base/cartelle.h"
 #include "base/nomi_file.h"
 #include "docprint/ui/consegna_documenti.h"
+#include "docprint/ui/form_ditta_fe.h"
 #include "docprint/ui/form_fasi_xml.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/form_mod_pdp.h"
 #include "docprint/ui/lavori_stampa.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docstore/stato_documenti.h"
+#include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
 #include "shell/avvio_programma.h"
 
@@ -55,6 +57,11 @@ void installa()
                                                QStringLiteral("arF23Xml.dat"));
         ImpostaServiziFasi(c);
         return ApriFasiFatturaElettronica(std::move(c));
+    };
+    shell::serviziPrincipale().ApriDatiDittaFE = [] {
+        (void)ApriDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                                   QString::fromUtf16(NomeFileDittaFE)),
+                              shell::AccessoModulo(shell::ModuloAccessoDocumento(1), true, true));
     };
 }
 

@@ -58,6 +58,7 @@ std::vector<MenuPrincipale> costruisciMenu()
     fattura.voci = {
         voce(u"ParametriFirma1"_s, u"Parametri Firma digitale"_s),
         voce(u"ParametriPec1"_s, u"Parametri Invio tramite pec"_s),
+        voce(u"DatiDittaFE1"_s, u"Dati Ditta Fattura Elettronica"_s),
         voce(u"StampaFatture1"_s, u"Stampa Fatture"_s),
     };
 
@@ -209,6 +210,7 @@ bool ComandoDisponibile(const QString& nome)
         {u"Lettere1"_s, [](const auto& s) { return bool(s.ApriLettereDocumenti); }},
         {u"ParametriFirma1"_s, [](const auto& s) { return bool(s.ApriFasiFatturaElettronica); }},
         {u"ParametriPec1"_s, [](const auto& s) { return bool(s.ApriFasiFatturaElettronica); }},
+        {u"DatiDittaFE1"_s, [](const auto& s) { return bool(s.ApriDatiDittaFE); }},
         {u"StampaFatture1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
         {u"SalvataggioPeriodico1"_s, [](const auto& s) { return bool(s.ApriSalvataggioDati); }},
         {u"Logprogramma1"_s, [](const auto& s) { return bool(s.VisualizzaLog); }},

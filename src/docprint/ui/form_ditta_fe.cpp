@@ -1,0 +1,257 @@
+#include "docprint/ui/form_ditta_fe.h"
+
+#include "base/messaggi.h"
+#include "base/numeri.h"
+#include "base/routine_varie.h"
+#include "base/ui/controlli_comuni.h"
+#include "docprint/codici_fe.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint::ui {
+
+namespace {
+
+// The captions of codes 1..47, as the layouts list them.
+const char16_t* const didascalie[valoriDittaFE] = {
+    u"Sog. che Trasmette - Paese",
+    u"S.T. - P.IVA/CF",
+    u"S.T. - Telefono",
+    u"S.T. - Email",
+    u"Mittente - Paese (IT)",
+    u"Mitt - P.IVA",
+    u"Mitt - Cod. Fiscale",
+    u"Mitt - Regime Fiscale",
+    u"Mitt - Persona Fisica",
+    u"Mitt - Cognome",
+    u"Mitt - Nome",
+    u"Mitt - Rag. Sociale",
+    u"Mitt - Indirizzo",
+    u"Mitt - Ind. N.",
+    u"Mitt - CAP",
+    u"Mitt - Comune",
+    u"Mitt - Provincia",
+    u"Mitt - Nazione (IT)",
+    u"Mitt - Prov. REA",
+    u"Mitt - Num. REA",
+    u"Mitt - Capitale Sociale",
+    u"Mitt - Soci",
+    u"Mitt - In Liquidazione",
+    u"Mitt - Titolo",
+    u"Mitt - Codice EORI",
+    u"Mitt - Albo Professionale",
+    u"Mitt - Prov. Albo",
+    u"Mitt - N. Iscrizione Albo",
+    u"Mitt - Data Iscriz. Albo",
+    u"Mitt - Telefono",
+    u"Mitt - Fax",
+    u"Mitt - Email",
+    u"Rif. Amministrazione",
+    u"P. non Residente - Indirizzo",
+    u"P.R. - N.",
+    u"P.R. - CAP",
+    u"P.R. - Comune",
+    u"P.R. - Provincia",
+    u"P.R. - Nazione",
+    u"Rappresentante - Paese",
+    u"Rapp - P.IVA",
+    u"Rapp - Codice Fiscale",
+    u"Rapp - Titolo",
+    u"Rapp - Codice EORI",
+    u"Rapp - Cognome",
+    u"Rapp - Nome",
+    u"Rapp - Rag. Sociale",
+};
+
+struct Gruppo {
+    const char16_t* titolo;
+    int primo, ultimo;
+};
+
+// The groups follow the captions' prefixes.
+const Gruppo gruppi[] = {
+    {u" Soggetto che Trasmette ", 1, 4},
+    {u" Mittente ", 5, 18},
+    {u" Mittente - Iscrizione REA ", 19, 23},
+    {u" Mittente - Altri dati ", 24, 33},
+    {u" Partita non Residente - Stabile Organizzazione ", 34, 39},
+    {u" Rappresentante Fiscale ", 40, 47},
+};
+
+// Country codes a new firm starts from.
+bool paeseItalia(int codice)
+{
+    return codice == 1 || codice == 5 || codice == 18;
+}
+
+int indice(const QString& t, int massimo)
+{
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= massimo ? n : 0;
+}
+
+QString nomeCampo(int codice)
+{
+    return u"Ed_DittaFE"_s + QString::number(codice).rightJustified(2, u'0');
+}
+
+}  // namespace
+
+TFormDittaFE::TFormDittaFE(const QString& percorso, bool modifica, QWidget* parent)
+    : QDialog(parent), m_percorso(percorso), m_modifica(modifica)
+{
+    setObjectName(u"FormDittaFE"_s);
+    setWindowTitle(base::AggiungiPrefissoTitolo(u"Dati Ditta per la Fattura Elettronica"_s));
+    costruisci();
+    DatiDittaFE d;
+    LetturaDittaFE lettura;
+    if (!CaricaDatiDittaFE(m_percorso, d, &lettura))
+        base::ErroreTrPiu(u"Nella lettura del file "_s, m_percorso);
+    else if (lettura.datiErrati)
+        base::SegnalaDatiErrati(true,
+                                u"DatiDittaFE.dat riga "_s + QString::number(lettura.rigaErrata));
+    mostra(d);
+}
+
+void TFormDittaFE::costruisci()
+{
+    auto* radice = new QVBoxLayout(this);
+    auto* area = new QScrollArea(this);
+    area->setObjectName(u"ScrollBox_DittaFE"_s);
+    area->setWidgetResizable(true);
+    auto* interno = new QWidget(area);
+    auto* griglia = new QGridLayout(interno);
+    int n = 0;
+    for (const Gruppo& g : gruppi) {
+        auto* box = new QGroupBox(QString::fromUtf16(g.titolo), interno);
+        auto* modulo = new QFormLayout(box);
+        for (int codice = g.primo; codice <= g.ultimo; ++codice) {
+            const QString didascalia = QString::fromUtf16(didascalie[codice - 1]);
+            QWidget* campo = nullptr;
+            if (codice == codiceRegimeFiscaleFE) {
+                m_regime = new QComboBox(box);
+                m_regime->addItems(RegimiFiscali());
+                campo = m_regime;
+            } else if (codice == codiceSocioUnicoFE) {
+                m_soci = new QComboBox(box);
+                m_soci->addItems(SociDitta());
+                campo = m_soci;
+            } else if (codice == codiceLiquidazioneFE) {
+                m_liquidazione = new QComboBox(box);
+                m_liquidazione->addItems(StatiLiquidazione());
+                campo = m_liquidazione;
+            } else if (codice == codicePersonaFisicaFE) {
+                m_personaFisica = new QCheckBox(box);
+                campo = m_personaFisica;
+            } else {
+                auto* e = new QLineEdit(box);
+                e->setMaxLength(200);
+                m_testi[std::size_t(codice)] = e;
+                campo = e;
+            }
+            campo->setObjectName(nomeCampo(codice));
+            modulo->addRow(didascalia, campo);
+        }
+        // Two columns of groups keep the window within a 768-pixel screen.
+        griglia->addWidget(box, n / 2, n % 2, Qt::AlignTop);
+        ++n;
+    }
+    griglia->setRowStretch(3, 1);
+    area->setWidget(interno);
+    radice->addWidget(area);
+
+    auto* riga = new QHBoxLayout;
+    riga->addStretch(1);
+    const base::ui::OkCancelButtons b =
+        base::ui::addOkCancel(riga, this,
+                              {u"BitBtn_Salva"_s, u"BitBtn_Annulla"_s, u"Salva"_s,
+                               m_modifica ? u"Annulla"_s : u"Chiudi"_s, false, true, true});
+    m_salva = b.ok;
+    m_annulla = b.cancel;
+    radice->addLayout(riga);
+    connect(m_salva, &QPushButton::clicked, this, &TFormDittaFE::salva);
+    connect(m_annulla, &QPushButton::clicked, this, &QDialog::reject);
+    if (!m_modifica) {
+        m_salva->setEnabled(false);
+        m_salva->setToolTip(u"Modifica non consentita"_s);
+        m_annulla->setDefault(true);
+        for (QLineEdit* e : m_testi) {
+            if (e)
+                e->setReadOnly(true);
+        }
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{m_regime, m_soci, m_liquidazione, m_personaFisica})
+            w->setEnabled(false);
+    }
+    resize(1180, 700);
+}
+
+void TFormDittaFE::mostra(const DatiDittaFE& d)
+{
+    for (int codice = 1; codice <= valoriDittaFE; ++codice) {
+        if (QLineEdit* e = m_testi[std::size_t(codice)]) {
+            QString t = d.valore(codice);
+            if (t.trimmed().isEmpty() && paeseItalia(codice))
+                t = u"IT"_s;
+            e->setText(t);
+        }
+    }
+    m_regime->setCurrentIndex(indice(d.valore(codiceRegimeFiscaleFE), 18));
+    m_soci->setCurrentIndex(indice(d.valore(codiceSocioUnicoFE), 2));
+    m_liquidazione->setCurrentIndex(d.valore(codiceLiquidazioneFE) == u"1" ? 1 : 0);
+    m_personaFisica->setChecked(d.valore(codicePersonaFisicaFE) == u"1");
+}
+
+DatiDittaFE TFormDittaFE::dati() const
+{
+    DatiDittaFE d;
+    for (int codice = 1; codice <= valoriDittaFE; ++codice) {
+        if (const QLineEdit* e = m_testi[std::size_t(codice)])
+            d.imposta(codice, e->text().trimmed());
+    }
+    d.imposta(codiceRegimeFiscaleFE, QString::number(std::max(0, m_regime->currentIndex())));
+    d.imposta(codiceSocioUnicoFE, QString::number(std::max(0, m_soci->currentIndex())));
+    d.imposta(codiceLiquidazioneFE, m_liquidazione->currentIndex() == 1 ? u"1"_s : QString());
+    d.imposta(codicePersonaFisicaFE, m_personaFisica->isChecked() ? u"1"_s : QString());
+    return d;
+}
+
+void TFormDittaFE::salva()
+{
+    if (!m_modifica)
+        return;
+    if (!SalvaDatiDittaFE(m_percorso, dati())) {
+        base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_percorso);
+        return;
+    }
+    m_salvato = true;
+    accept();
+}
+
+bool ApriDatiDittaFE(const QString& percorso, bool modifica)
+{
+    try {
+        TFormDittaFE f(percorso, modifica);
+        f.exec();
+        return f.salvato();
+    } catch (const std::exception& e) {
+        base::ErroreTrPiu(u"Errore "_s, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+}  // namespace docprint::ui

@@ -1,0 +1,297 @@
+#include "docprint/ui/pulsanti_doc_xml.h"
+
+#include "base/messaggi.h"
+#include "base/ui/controlli_comuni.h"
+#include "docprint/pulsanti_fe.h"
+#include "docprint/ui/form_dettaglio_fe.h"
+#include "docprint/ui/form_doc_xml.h"
+#include "docprint/ui/pagina_opzioni_fe.h"
+#include "mail/archivio_fe.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint::ui {
+
+namespace {
+
+QMenu* menu(QWidget* finestra, const QString& titolo)
+{
+    if (auto* barra = finestra->findChild<QMenuBar*>(u"MainMenu1"_s)) {
+        for (QAction* a : barra->actions()) {
+            if (a->menu() && a->text() == titolo)
+                return a->menu();
+        }
+    }
+    return nullptr;
+}
+
+QAction* voce(QObject* padre, const QString& nome, const QString& testo)
+{
+    auto* a = new QAction(testo, padre);
+    a->setObjectName(nome);
+    return a;
+}
+
+}  // namespace
+
+PulsantiDocXml::PulsantiDocXml(TFormDocXml* finestra) : QObject(finestra), m_f(finestra)
+{
+    setObjectName(u"PulsantiDocXml"_s);
+    m_firma = base::ui::makeButton(m_f, u"Button_Firma"_s, u"Firma digitale"_s);
+    m_firma->setToolTip(u"Firma digitale del file Xml"_s);
+    m_pec = base::ui::makeButton(m_f, u"Button_pec"_s, u"Invio -> pec"_s);
+    m_allegaPdf = base::ui::makeButton(m_f, u"Button_AllPdf"_s, u"Allega PDF"_s);
+    m_allegaPdf->setToolTip(u"Allega la copia di cortesia in PDF"_s);
+    m_dettaglio = base::ui::makeButton(m_f, u"Button_Dett"_s, u"&Dettaglio"_s);
+    m_dettaglio->setToolTip(u"Righe del documento come le riporta il file Xml"_s);
+    m_salva = base::ui::makeButton(m_f, u"Button_Salva"_s, u"Salva doc."_s);
+    m_salva->setToolTip(u"Salva i dati della fattura elettronica nel documento"_s);
+    m_stampa = base::ui::makeButton(m_f, u"BitBtn_St"_s, u"Stampa"_s);
+    m_stampa->setToolTip(u"Stampa il documento"_s);
+
+    // The row that holds "Chiudi": the new buttons go just before it.
+    auto* radice = qobject_cast<QBoxLayout*>(m_f->layout());
+    for (int i = 0; radice && i < radice->count(); ++i) {
+        auto* riga = qobject_cast<QBoxLayout*>(radice->itemAt(i)->layout());
+        if (!riga || riga->indexOf(m_f->m_chiudi) < 0)
+            continue;
+        int posto = riga->indexOf(m_f->m_chiudi);
+        for (QPushButton* b : {m_firma, m_pec, m_allegaPdf, m_dettaglio, m_salva, m_stampa})
+            riga->insertWidget(posto++, b);
+        break;
+    }
+    connect(m_firma, &QPushButton::clicked, this, &PulsantiDocXml::firma);
+    connect(m_pec, &QPushButton::clicked, this, &PulsantiDocXml::invia);
+    connect(m_allegaPdf, &QPushButton::clicked, this, &PulsantiDocXml::allegaPdf);
+    connect(m_dettaglio, &QPushButton::clicked, this, &PulsantiDocXml::dettaglio);
+    connect(m_salva, &QPushButton::clicked, this, &PulsantiDocXml::salva);
+    connect(m_stampa, &QPushButton::clicked, this, &PulsantiDocXml::stampa);
+
+    m_azioneSalva = voce(m_f, u"Action_SalvaDoc"_s, u"Salva doc."_s);
+    m_azioneStampa = voce(m_f, u"Action_Stampa"_s, u"Stampa"_s);
+    m_azioneSblocca = voce(m_f, u"Action_Sblocca"_s, u"Sblocca"_s);
+    m_azioneDettaglio = voce(m_f, u"Action_Dettaglio"_s, u"Dettaglio"_s);
+    m_azioneFirma = voce(m_f, u"Action_Firma"_s, u"Firma digitale"_s);
+    m_azionePec = voce(m_f, u"Action_Pec"_s, u"Invio -> pec"_s);
+    m_azioneDitta = voce(m_f, u"Action_DatiDitta"_s, u"Dati Ditta Fattura Elettronica"_s);
+    if (QMenu* file = menu(m_f, u"&File"_s)) {
+        QAction* chiudi = m_f->findChild<QAction*>(u"Action_Chiudi"_s);
+        file->insertAction(chiudi, m_azioneSalva);
+        file->insertAction(chiudi, m_azioneStampa);
+        file->insertSeparator(chiudi);
+    }
+    if (QMenu* modifica = menu(m_f, u"&Modifica"_s))
+        modifica->addAction(m_azioneSblocca);
+    if (QMenu* vedi = menu(m_f, u"&Visualizza"_s))
+        vedi->addAction(m_azioneDettaglio);
+    if (QMenu* utilita = menu(m_f, u"&Utilità"_s)) {
+        utilita->addAction(m_azioneFirma);
+        utilita->addAction(m_azionePec);
+        utilita->addSeparator();
+        utilita->addAction(m_azioneDitta);
+    }
+    connect(m_azioneSalva, &QAction::triggered, this, &PulsantiDocXml::salva);
+    connect(m_azioneStampa, &QAction::triggered, this, &PulsantiDocXml::stampa);
+    connect(m_azioneSblocca, &QAction::triggered, this, &PulsantiDocXml::sblocca);
+    connect(m_azioneDettaglio, &QAction::triggered, this, &PulsantiDocXml::dettaglio);
+    connect(m_azioneFirma, &QAction::triggered, this, &PulsantiDocXml::firma);
+    connect(m_azionePec, &QAction::triggered, this, &PulsantiDocXml::invia);
+    const ServiziPulsantiFE& s = m_f->m_c.pulsanti;
+    m_azioneDitta->setEnabled(bool(s.datiDitta));
+    connect(m_azioneDitta, &QAction::triggered, this, [this] {
+        if (const auto& f = m_f->m_c.pulsanti.datiDitta)
+            f();
+    });
+    aggiorna();
+}
+
+void PulsantiDocXml::aggiorna()
+{
+    const ContestoCreazioneFE& c = m_f->m_c;
+    const ServiziPulsantiFE& s = c.pulsanti;
+    OpzioniFinestraFE o;
+    m_f->m_paginaParametri->leggi(o);
+    CondizioniPulsantiFE k;
+    k.RadioGroup_pec = o.RadioGroup_pec;
+    k.CheckBox_VisPec = o.CheckBox_VisPec;
+    k.anteprimaVisibile = !m_f->m_fileXml.isEmpty();
+    k.pecConfigurata = s.pecConfigurata;
+    k.firmaConfigurata = s.firmaConfigurata;
+    k.tipoDocumento = c.opzioni.tipoDocumento;
+    k.FirmaDigitaleFEOk = s.FirmaDigitaleFEOk;
+    k.TrasmissioneSdIOk = s.TrasmissioneSdIOk;
+    k.InvioPortaleFEOk = s.InvioPortaleFEOk;
+    k.modo = c.modo;
+    k.bloccata = m_f->m_paginaAltri->bloccata();
+    k.versoPrivati = m_f->m_privati->isChecked();
+    k.modificabile = c.opzioni.modificabile;
+    k.opzioneSblocca = s.opzioneSblocca;
+    const StatoPulsantiFE stato = CalcolaPulsantiFE(k);
+
+    m_pec->setText(stato.testoPec);
+    m_pec->setToolTip(stato.suggerimentoPec);
+    m_azionePec->setText(stato.testoPec);
+    m_pec->setVisible(stato.pec);
+    m_firma->setVisible(stato.firma);
+    m_azionePec->setVisible(stato.pec);
+    m_azioneFirma->setVisible(stato.firma);
+    m_pec->setEnabled(bool(s.invia));
+    m_azionePec->setEnabled(m_pec->isEnabled());
+    m_firma->setEnabled(bool(s.firma));
+    m_azioneFirma->setEnabled(m_firma->isEnabled());
+
+    m_salva->setVisible(stato.salva);
+    m_stampa->setVisible(stato.salva);
+    m_azioneSalva->setVisible(stato.salva);
+    m_azioneStampa->setVisible(stato.salva);
+    m_salva->setEnabled(c.opzioni.modificabile && bool(s.salvaDocumento));
+    m_azioneSalva->setEnabled(m_salva->isEnabled());
+    m_stampa->setEnabled(bool(s.stampa));
+    m_azioneStampa->setEnabled(m_stampa->isEnabled());
+    m_azioneSblocca->setVisible(stato.sblocca);
+
+    // The attachment needs the issued file in the year folder.
+    const QString emesso =
+        QDir(mail::CartellaAnnoFE(c.cartellaXml, c.documento.anno))
+            .filePath(NomeNudo(c.testata.nf_Xml.trimmed().isEmpty() ? c.documento.nfXml
+                                                                    : c.testata.nf_Xml) +
+                      u".xml"_s);
+    m_allegaPdf->setVisible(m_f->m_dati.CheckBox_25 && QFileInfo::exists(emesso));
+    m_allegaPdf->setEnabled(c.opzioni.modificabile);
+}
+
+void PulsantiDocXml::firma()
+{
+    const auto& f = m_f->m_c.pulsanti.firma;
+    if (!f || !m_firma->isVisible())
+        return;
+    (void)f();
+    m_f->aggiornaXml(false);
+}
+
+void PulsantiDocXml::invia()
+{
+    const ServiziPulsantiFE& s = m_f->m_c.pulsanti;
+    if (!s.invia || !m_pec->isVisible())
+        return;
+    if (s.InvioPortaleFEOk) {
+        QGuiApplication::clipboard()->setText(m_f->m_fileXml);
+        if (s.invia(true))
+            base::MessaggioTrPiu(u"Percorso del file Xml copiato negli appunti: "_s,
+                                 m_f->m_fileXml);
+    } else {
+        (void)s.invia(false);
+    }
+    m_f->aggiornaXml(false);
+}
+
+void PulsantiDocXml::salva()
+{
+    ContestoCreazioneFE& c = m_f->m_c;
+    if (!c.opzioni.modificabile || !c.pulsanti.salvaDocumento)
+        return;
+    m_f->leggiDati();
+    (void)SalvaDatiCreazioneFE(m_f->m_dati, c.testata, c.opzioni.periodo);
+    DatiSdIFE sdi;
+    m_f->m_paginaAltri->leggi(sdi);
+    (void)SalvaDatiSdIFE(sdi, c.testata);
+    const QString nome = NomeNudo(m_f->m_paginaAltri->nomeXmlDaSalvare());
+    if (!nome.isEmpty())
+        c.testata.nf_Xml = nome;
+    if (!c.pulsanti.salvaDocumento(c.testata, c.righe))
+        base::ErroreTr(u"Il documento non è stato salvato"_s);
+}
+
+void PulsantiDocXml::stampa()
+{
+    if (const auto& f = m_f->m_c.pulsanti.stampa)
+        f();
+}
+
+void PulsantiDocXml::dettaglio()
+{
+    const ContestoCreazioneFE& c = m_f->m_c;
+    m_f->leggiDati();
+    const FatturaFE fattura = FatturaDaDocumento(c.testata, c.righe, m_f->m_dati, c.ditta,
+                                                 c.cliente, c.data, c.numero, c.opzioni.tipiRiga);
+    ApriDettaglioFE(fattura, c.descrizione, m_f);
+}
+
+void PulsantiDocXml::sblocca()
+{
+    ContestoCreazioneFE& c = m_f->m_c;
+    if (c.opzioni.modificabile || !m_azioneSblocca->isVisible())
+        return;
+    if (!c.pulsanti.dirittoModifica || !c.pulsanti.dirittoModifica())
+        return;
+    if (!base::DomandaTr(u"Il documento è protetto. Confermi lo sblocco per modificarlo?"_s))
+        return;
+    c.opzioni.modificabile = true;
+    m_f->leggiDati();
+    m_f->mostraDati();
+    DatiSdIFE sdi;
+    m_f->m_paginaAltri->leggi(sdi);
+    m_f->m_paginaAltri->mostra(sdi, NomeNudo(c.documento.nfXml),
+                               {true, c.opzioni.tipoDocumento == 1, c.comandiRiservati});
+    m_f->aggiornaXml(false);
+}
+
+bool PulsantiDocXml::allega(const QString& pdf)
+{
+    ContestoCreazioneFE& c = m_f->m_c;
+    const mail::CartellaFE cartella =
+        mail::PreparaCartellaAnnoFE(c.cartellaXml, c.documento.anno, c.cartelleHelp, c.data);
+    if (!cartella.ok) {
+        base::ErroreTrPiu(u"Errore nella creazione della cartella "_s, cartella.percorso);
+        return false;
+    }
+    m_f->leggiDati();
+    const QString nomeXml =
+        c.pulsanti.nomeXmlNuovo.isEmpty() ? c.documento.nfXml : c.pulsanti.nomeXmlNuovo;
+    const platform::Result r = AllegaCopiaCortesia(m_f->m_dati, pdf, cartella.percorso, nomeXml);
+    m_f->mostraDati();
+    if (!r) {
+        base::ErroreTrPiu(u"Errore nel salvataggio di "_s,
+                          QDir(cartella.percorso).filePath(NomeCopiaCortesia(nomeXml)));
+        return false;
+    }
+    base::MessaggioTr(u"La Copia di cortesia in PDF è stata allegata"_s);
+    return true;
+}
+
+void PulsantiDocXml::allegaCopiaCortesiaPreparata()
+{
+    const QString& pdf = m_f->m_c.pulsanti.pdfCortesia;
+    if (m_f->m_c.modo != 0 || pdf.isEmpty() || !QFileInfo(pdf).isFile())
+        return;
+    (void)allega(pdf);
+}
+
+void PulsantiDocXml::allegaPdf()
+{
+    const ContestoCreazioneFE& c = m_f->m_c;
+    if (!c.opzioni.modificabile)
+        return;
+    const QString cartella =
+        c.pulsanti.pdfCortesia.isEmpty() ? QString() : QFileInfo(c.pulsanti.pdfCortesia).path();
+    const QString pdf = c.pulsanti.scegliPdf
+                            ? c.pulsanti.scegliPdf(cartella)
+                            : QFileDialog::getOpenFileName(m_f, u"Copia di cortesia in PDF"_s,
+                                                           cartella, u"File PDF (*.pdf)"_s);
+    if (!pdf.isEmpty())
+        (void)allega(pdf);
+}
+
+}  // namespace docprint::ui
