@@ -534,8 +534,8 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
         if (articolo && !speciale)
             AggiornaArticoloRiga(riga, tipoMovimento, 1, ctx, articoli);
     }
-    // A write that failed is shown and undone; the caller must not take the stock as
-    // unloaded, or the document would be marked without its movements.
+    // Through the record engine a write that failed is shown and undone: the caller must
+    // not take the stock as unloaded, or the document would be marked without its movements.
     bool scritto = true;
     if (!articoli.salva) {
         scritto = scriviScarico(*articoli.arc, ctx);
@@ -552,10 +552,10 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
             continue;
         const platform::Result esito = AccodaMovimentiMag(std::move(lista), quantita);
         lista.clear();
-        if (!esito) {
+        // Through the hooks the articles are saved already: the movements missing are
+        // shown, the stock stays unloaded.
+        if (!esito)
             mostraErroreMovimenti(esito);
-            scritto = false;
-        }
     }
     return scritto;
 }
