@@ -17,10 +17,10 @@ namespace docprint {
 
 namespace {
 
-bool documentoDaConsegnare(const FiltriDocumenti& f, const ServiziConsegna& s, int n)
+bool documentoDaConsegnare(const FiltriDocumenti& f, const ServiziConsegna& s, int n,
+                           bool aggiornaListino)
 {
-    const auto apri = s.apri ? s.apri : ApriDocumentoStampa;
-    if (!apri(n))
+    if (!(s.apri ? s.apri(n) : ApriDocumentoStampa(n, aggiornaListino)))
         return false;
     const docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
     const bool accesso = s.accesso ? s.accesso() : shell::AccessoDocumento();
@@ -41,7 +41,7 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
         if (!NumeroInLista(o.filtri, n))
             continue;
         base::statoRoutineVarie().MailConfermataOk = false;
-        if (!documentoDaConsegnare(o.filtri, s, n))
+        if (!documentoDaConsegnare(o.filtri, s, n, o.aggiornaListino))
             continue;
         docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
         const QString nome = s.nomePdf ? s.nomePdf(o.moduloNome) : QString();
@@ -105,6 +105,7 @@ EsitoEmail InviaEmailDocumenti(const OpzioniPdf& o, const std::array<bool, 6>& e
         if (!extra[std::size_t(k - 1)])
             continue;
         OpzioniPdf ok = base;
+        ok.aggiornaListino = false;
         ok.modulo = k;
         ok.moduloNome = k;
         aggiunti[std::size_t(k - 1)] = CreaPdfDocumenti(ok, s, primo, ultimo);
@@ -116,7 +117,7 @@ EsitoEmail InviaEmailDocumenti(const OpzioniPdf& o, const std::array<bool, 6>& e
         const auto trovato = principali.pdf.find(i);
         if (trovato == principali.pdf.end())
             continue;
-        if (!documentoDaConsegnare(o.filtri, s, i))
+        if (!documentoDaConsegnare(o.filtri, s, i, false))
             continue;
         base::statoRoutineVarie().MailConfermataOk = false;
         QString allegati = trovato->second;

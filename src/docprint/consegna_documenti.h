@@ -55,6 +55,8 @@ struct OpzioniPdf {
     /// Printed flag set for each PDF written: 2 PDF created, 3 mailed, 0 none.
     int segno = 0;
     int moduloNome = 0;
+    /// Off for a pass over documents a pass of the same job opened already.
+    bool aggiornaListino = true;
 };
 
 struct EsitoPdf {

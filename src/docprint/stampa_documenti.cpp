@@ -13,10 +13,12 @@
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/registrazioni.h"
+#include "docprint/parametri_documento.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
 #include "docstore/estratti_conto.h"
 #include "docstore/legame_prima_nota.h"
+#include "docstore/listini_personali.h"
 #include "docstore/modifica_record.h"
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/scadenzari.h"
@@ -228,9 +230,12 @@ bool magazzinoDocumento(bool)
     return docstore::ScaricaMagazzinoDoc(s.Righe, c, TipoContabileDoc(tipo), articoli);
 }
 
+/// The articles and the movement files, the latter last (only appended to). The stock step's
+/// own undo mark comes first: undone, a mark the step left must go too, or its next run
+/// would apply it again over whatever changed the articles meanwhile.
 QStringList fileMagazzino(int anno)
 {
-    QStringList out;
+    QStringList out{docstore::NomeMarcaScaricoMag(anno)};
     if (const archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get())
         out << archive::PercorsoArchivio(arc->NOME_ARCH7);
     out << docstore::NomeFileMovMag(anno, true) << docstore::NomeFileMovMag(anno, false);
@@ -409,13 +414,34 @@ void SegnalaErroreAggiornamento(const QString& cosa, bool riuscito)
     docstore::LogDoc(u"§§§ Errore nell'aggiornamento "_s + cosa);
 }
 
-bool ApriDocumentoStampa(int n)
+bool ApriDocumentoStampa(int n, bool aggiornaListino)
 {
     docstore::StatoDocumenti& s = docstore::stato();
     s.LetNumDoc = n;
     if (!docstore::LeggiDocumento())
         return false;
-    return s.RecKey.Stato == u'N' && s.RecKey.RecTestata != docstore::NessunRecord;
+    if (s.RecKey.Stato != u'N' || s.RecKey.RecTestata == docstore::NessunRecord)
+        return false;
+    docstore::Rec_TestFatt2v& t = s.Testata.REC;
+    const int tipo = s.TipoDocCorrente;
+    archive::StatoArchivi& archivi = archive::statoArchivi();
+    archive::RecArchivio* arc =
+        docstore::DocAcquisto(tipo) ? archivi.ArchFornitori.get() : archivi.ArchClienti.get();
+    // Looked up quietly first: a range over an archive that is missing or empty would
+    // otherwise show its error once for every document.
+    archive::ELEM* cliente =
+        docstore::AnagraficaDoc(tipo, t.NOMECLIFATT)
+            ? docstore::PosizionaAnagraficaDoc(arc, t.NOMECLIFATT, false, tipo, t, s.RecKey)
+            : nullptr;
+    const ParametriDocumento& p = parametriCorrenti();
+    if (aggiornaListino && cliente && docstore::DocVendita(tipo) && p.numero[157] != 0 &&
+        p.doc.TipoListinoPersonale > 0 && !t.NotaCreditoOk) {
+        const platform::Result r = docstore::AggiornaListinoPersonale(
+            arc->NUMARCH, t.NOMECLIFATT, p.doc.TipoListinoPersonale,
+            docstore::RigheDocPerListino(s.Righe), t.DGG, t.DMM, t.DAA);
+        SegnalaErroreAggiornamento(u"del Listino Personale"_s, r.ok);
+    }
+    return true;
 }
 
 namespace {
@@ -464,7 +490,10 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
     }
     const int primoProgressivo = base::statoRoutineVarie().NumProgrPN;
 
-    const auto apri = o.passi.apri ? o.passi.apri : ApriDocumentoStampa;
+    // An extra copy opens documents the first pass opened: their price lists took them then.
+    const std::function<bool(int)> apri = o.passi.apri ? o.passi.apri : [&o](int n) {
+        return ApriDocumentoStampa(n, !o.copiaAggiuntiva);
+    };
     const auto accesso =
         o.passi.accesso ? o.passi.accesso : [] { return shell::AccessoDocumento(); };
     const auto conferma = o.passi.conferma ? o.passi.conferma : base::Domanda;

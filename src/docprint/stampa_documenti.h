@@ -130,7 +130,11 @@ struct EsitoStampaDocumenti {
 EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o);
 
 /// Opens position n as the run's current document; false for an empty or unreadable one.
-bool ApriDocumentoStampa(int n);
+/// Its customer or supplier becomes the archive's current element and, with aggiornaListino,
+/// a sales document that is not a credit note updates the customer's personal price list
+/// when the type asks for it (a failure is shown; the document still opens). A job that
+/// opens the same documents again passes false, so each list takes a document once.
+bool ApriDocumentoStampa(int n, bool aggiornaListino = true);
 
 /// The marks of a posting run of an archive.
 [[nodiscard]] QString MarcaAnnullaContabilizzazione(const docstore::ArchivioDoc& a);

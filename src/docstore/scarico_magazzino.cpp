@@ -148,7 +148,8 @@ void mostraErroreMovimenti(const platform::Result& esito)
 }
 
 /// Writes the run's articles and movements in one change under the year's undo mark.
-void scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx)
+/// False when the articles and movements were left as they were.
+bool scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx)
 {
     std::vector<ModificaFile> modifiche;
     const std::optional<archive::RecordLayout> layout = archive::recordLayout(arc.TP_ARC);
@@ -156,7 +157,7 @@ void scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx)
     if (!ctx.articoliInSospeso.empty()) {
         if (!layout) {
             base::ErroreTrPiu(u"Nell'apertura dell'archivio "_s, arc.NOME_ARCH7);
-            return;
+            return false;
         }
         ModificaFile articoli{percorsoArchivio, {}};
         for (const auto& [e, testo] : ctx.articoliInSospeso) {
@@ -167,7 +168,7 @@ void scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx)
                 arc.reloadNeeded = true;
                 base::ErroreTrPiu(u"Record non corrispondente, archivio da ricaricare: "_s,
                                   arc.NOME_ARCH7);
-                return;
+                return false;
             }
             articoli.patch.push_back({qint64(e->NUM_REC) * layout->size,
                                       archive::encodeRecord(*layout, e->CodiceInt, 'R', testo.s)});
@@ -181,20 +182,21 @@ void scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx)
         AccodoMovMag accodo;
         if (platform::Result r = PreparaAccodoMovMag(lista, quantita, accodo); !r.ok) {
             mostraErroreMovimenti(r);
-            return;
+            return false;
         }
         modifiche.push_back({accodo.percorso, {{accodo.offset, accodo.byte}}});
     }
     if (modifiche.empty())
-        return;
+        return true;
     if (platform::Result r = ApplicaModifiche(NomeMarcaScaricoMag(ctx.anno), modifiche); !r.ok) {
         mostraErroreMovimenti(r);
-        return;
+        return false;
     }
     if (!ctx.articoliInSospeso.empty())
         arc.DAT.ArchModifOk = true;
     for (const auto& [e, testo] : ctx.articoliInSospeso)
         e->STR_ELEM = testo;
+    return true;
 }
 
 }  // namespace
@@ -532,8 +534,11 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
         if (articolo && !speciale)
             AggiornaArticoloRiga(riga, tipoMovimento, 1, ctx, articoli);
     }
+    // Through the record engine a write that failed is shown and undone: the caller must
+    // not take the stock as unloaded, or the document would be marked without its movements.
+    bool scritto = true;
     if (!articoli.salva) {
-        scriviScarico(*articoli.arc, ctx);
+        scritto = scriviScarico(*articoli.arc, ctx);
         ctx.articoliInSospeso.clear();
         ctx.movimentiQ.clear();
         ctx.movimentiA.clear();
@@ -547,10 +552,12 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
             continue;
         const platform::Result esito = AccodaMovimentiMag(std::move(lista), quantita);
         lista.clear();
+        // Through the hooks the articles are saved already: the movements missing are
+        // shown, the stock stays unloaded.
         if (!esito)
             mostraErroreMovimenti(esito);
     }
-    return true;
+    return scritto;
 }
 
 bool RaggruppaRigheDoc(RigheDoc& righe, int modoPrezzo, bool confrontaDescrizioni,

@@ -98,8 +98,8 @@ struct ArticoliMag {
 };
 
 /// Updates the articles of every row; false when the articles' record file does not open,
-/// or (through the record engine) the year's movement files are busy or a run cut short
-/// cannot be undone.
+/// or (through the record engine) the year's movement files are busy, a run cut short
+/// cannot be undone, or the articles and movements could not be written.
 /// Through the record engine the articles and the movements of the run are written together
 /// under an undo mark (NomeMarcaScaricoMag), so a failure or a kill leaves all of them or
 /// none; a failure is shown. Through the hooks each article is saved as its row is done and

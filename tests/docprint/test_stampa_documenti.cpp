@@ -1,10 +1,15 @@
+#include "archive/archivio.h"
+#include "archive/elementi.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "cashbook/progressivi.h"
 #include "cashbook/registrazioni.h"
+#include "docprint/parametri_documento.h"
 #include "docprint/stampa_documenti.h"
 #include "docstore/archivio_doc.h"
+#include "docstore/listini_personali.h"
 #include "docstore/stato_documenti.h"
 #include "documenti_fixture.h"
 #include "platform/append_file.h"
@@ -386,4 +391,149 @@ TEST_F(StampaDocumentiTest, EachDocumentsStepsAreSyncedTogetherBeforeItsCommitMa
         for (int n = 1; n <= 2; ++n)
             scriviFattura(n);
     }
+}
+
+namespace {
+
+/// Invoices whose customers are in an archive in memory, each with one priced row.
+class ListinoDaStampa : public docprinttest::DocumentiTest {
+protected:
+    void SetUp() override
+    {
+        DocumentiTest::SetUp();
+        archive::statoArchivi().ArchClienti =
+            archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+        m_clienti = archive::statoArchivi().ArchClienti.get();
+        m_clienti->NUMARCH = 1;
+        // The customers archive's number is part of the documents' file names.
+        m_a = docstore::ArchivioCorrente();
+        parametriCorrenti() = ParametriDocumento{};
+        // A customer's first list creates its files without asking.
+        base::statoMessaggi().RispostaAutomaticaOk = true;
+    }
+
+    archive::ELEM* cliente(std::int32_t codice)
+    {
+        archive::ELEM* e = archive::newElement(*m_clienti);
+        e->CodiceInt = codice;
+        archive::linkAfter(*m_clienti, m_ultimo, e);
+        m_ultimo = e;
+        return e;
+    }
+
+    void fatturaConRiga(int n, bool notaCredito)
+    {
+        docstore::FileRec_TestFatt2v testata;
+        docstore::Rec_TestFatt2v& t = testata.REC;
+        t.NUM_FATT = n;
+        t.NOMECLIFATT = 100 + n;
+        t.DGG = 3;
+        t.DMM = 4;
+        t.DAA = 2024;
+        t.DestFattNom1 = u"Cliente"_s + QString::number(n);
+        t.NotaCreditoOk = notaCredito;
+        docstore::RecKeyDoc key = docstore::AzzeraRecKey();
+        key.NOMECLIFATT = t.NOMECLIFATT;
+        docstore::RigheDoc righe(1);
+        righe.front().REC.CodArt = u"ART1"_s;
+        righe.front().REC.QTA1 = 2;
+        righe.front().REC.PRZ = 10.5;
+        docstore::ImpostazioniArchivio imp;
+        imp.attesaBloccoMs = 200;
+        ASSERT_TRUE(docstore::SalvaDocumento(m_a, n, testata, key, righe, docstore::ParteDoc::Tutto,
+                                             true, imp)
+                        .esito.ok);
+    }
+
+    OpzioniLavoroStampa stampa(int da, int a, int* stampati)
+    {
+        OpzioniLavoroStampa o = opzioni(da, a);
+        o.aggiorna = false;
+        o.nonStampare = false;
+        o.moduloFile = u"Fattura.Pdp"_s;
+        o.passi.stampa = [stampati](const QString&) {
+            ++*stampati;
+            return true;
+        };
+        return o;
+    }
+
+    archive::RecArchivio* m_clienti = nullptr;
+    archive::ELEM* m_ultimo = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ListinoDaStampa, APrintedSalesDocumentUpdatesItsCustomersPersonalPriceList)
+{
+    struct Caso {
+        const char* nome;
+        bool opzione;  // the type's setting, line 157
+        int tipoListino;
+        bool notaCredito;
+        bool clientePresente;
+        bool aggiornato;
+    };
+    const std::vector<Caso> casi = {
+        {"every customer", true, 2, false, true, true},
+        {"setting off", false, 2, false, true, false},
+        {"no list kind", true, 0, false, true, false},
+        {"credit note", true, 2, true, true, false},
+        {"customer not in the archive", true, 2, false, false, false},
+        {"only customers with a list, none yet", true, 1, false, true, false},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ++n;
+        fatturaConRiga(n, c.notaCredito);
+        archive::ELEM* e = c.clientePresente ? cliente(100 + n) : nullptr;
+        parametriCorrenti().numero[157] = c.opzione ? 1 : 0;
+        parametriCorrenti().doc.TipoListinoPersonale = c.tipoListino;
+        int stampati = 0;
+        const EsitoStampaDocumenti esito = StampaAggiornaDocumenti(stampa(n, n, &stampati));
+        EXPECT_EQ(esito.stampati, 1);
+        const std::vector<docstore::RigaListino> lista = docstore::CaricaListino(1, 100 + n, false);
+        if (!c.aggiornato) {
+            EXPECT_TRUE(lista.empty());
+        } else {
+            ASSERT_EQ(lista.size(), 1u);
+            EXPECT_EQ(lista[0].CodArt, u"ART1"_s);
+            EXPECT_DOUBLE_EQ(lista[0].PRZ, 10.5);
+            EXPECT_EQ(lista[0].Giorno, 3);
+            EXPECT_EQ(lista[0].Mese, 4);
+            EXPECT_EQ(lista[0].Anno, 2024);
+        }
+        // The document's customer is the archive's current element.
+        if (e) {
+            EXPECT_EQ(m_clienti->PElemtr, e);
+        }
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ListinoDaStampa, AFailedPriceListUpdateIsShownOnceForEachDocument)
+{
+    fatturaConRiga(1, false);
+    fatturaConRiga(2, false);
+    cliente(101);
+    cliente(102);
+    parametriCorrenti().numero[157] = 1;
+    parametriCorrenti().doc.TipoListinoPersonale = 2;
+    // A folder where the price list's key file goes: the list cannot be written.
+    ASSERT_TRUE(QDir().mkpath(docstore::NomeFileListino(1, u"KEY"_s)));
+    int stampati = 0;
+    (void)StampaAggiornaDocumenti(stampa(1, 2, &stampati));
+    // The pass of a print-also module opens the same documents again.
+    OpzioniLavoroStampa copia = stampa(1, 2, &stampati);
+    copia.copiaAggiuntiva = true;
+    (void)StampaAggiornaDocumenti(copia);
+    EXPECT_EQ(stampati, 4);
+    QStringList errori;
+    for (const QString& t : m_rec.texts())
+        if (t.contains(u"Nell'aggiornamento del Listino Personale"_s))
+            errori << t;
+    ASSERT_EQ(errori.size(), 2) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(errori[0].contains(u"Cliente1"_s));
+    EXPECT_TRUE(errori[1].contains(u"Cliente2"_s));
 }

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -295,4 +296,65 @@ TEST_F(FormFasiXmlTest, ArchivingTheSignedFileMovesModeOneToThePecPage)
     EXPECT_TRUE(trova<QPushButton>(f, u"Button_Pec"_s)->isVisible());
     EXPECT_TRUE(trova<QPushButton>(f, u"Button_Contrassegna"_s)->isVisible());
     EXPECT_FALSE(archivia->isVisible());
+}
+
+// With the mail manager the PEC button hands the sending to the printing dialog: the window
+// closes first, then the dialog's PEC job runs on the document; the window itself composes
+// no mail. Without that service, or in mode 8 (the printing dialog's own sending), the window
+// composes the mail itself.
+TEST_F(FormFasiXmlTest, ThePecButtonWithTheMailManagerSendsThroughThePrintingDialog)
+{
+    struct Caso {
+        const char* nome;
+        int modo;
+        bool servizio;
+        int tramiteStampa;
+        std::size_t mail;
+    };
+    const std::vector<Caso> casi = {
+        {"transmission phase", 2, true, 1, 0},
+        {"signature then transmission", 3, true, 1, 0},
+        {"no printing dialog", 2, false, 0, 1},
+        {"the printing dialog's own sending", 8, true, 0, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_mail.clear();
+        int tramiteStampa = 0;
+        bool chiusaPrima = false;
+        ContestoFasiFE k = contesto(c.modo);
+        if (c.servizio)
+            k.inviaDaStampa = [&] {
+                ++tramiteStampa;
+                chiusaPrima = true;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    chiusaPrima =
+                        chiusaPrima && !(qobject_cast<TFormFasiXml*>(w) && w->isVisible());
+            };
+        if (c.modo == 8) {
+            // Shown, as after a change of option; the button must not reopen the dialog.
+            TFormFasiXml f(std::move(k));
+            f.show();
+            trova<QPushButton>(f, u"Button_Pec"_s)->click();
+            EXPECT_FALSE(f.inviaDaStampa());
+        } else {
+            QTimer::singleShot(0, [] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* d = qobject_cast<TFormFasiXml*>(w);
+                    if (!d || !d->isVisible())
+                        continue;
+                    d->findChild<QPushButton*>(u"Button_Pec"_s)->click();
+                    // A window that sent by itself stays open until the user leaves it.
+                    if (d->isVisible())
+                        d->reject();
+                }
+            });
+            (void)ApriFasiFatturaElettronica(std::move(k));
+        }
+        EXPECT_EQ(tramiteStampa, c.tramiteStampa);
+        EXPECT_EQ(m_mail.size(), c.mail);
+        if (tramiteStampa > 0) {
+            EXPECT_TRUE(chiusaPrima);
+        }
+    }
 }

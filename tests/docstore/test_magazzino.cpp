@@ -856,3 +856,28 @@ TEST_F(MagazzinoSuArchivio, AnArticleRewrittenAfterACrashKeepsTheNewTextWhenTheR
     EXPECT_EQ(s[1], m_prima[1]);
     EXPECT_EQ(s[2], m_prima[2]);
 }
+
+// The posting run marks a document's stock as unloaded on this answer: a write that failed
+// and was undone must say so, or the document would carry the mark without its movements.
+TEST_F(MagazzinoSuArchivio, Issue57_ARunWhoseWriteFailedAnswersFalse)
+{
+    ASSERT_EQ(vendiInFiglio(0, platform::FileFault::Fail).exitCode, 0);
+    const std::vector<QByteArray> dopo = stato();
+    int falliti = 0;
+    for (int passo = 1; passo < 50; ++passo) {
+        SCOPED_TRACE(passo);
+        rimetti(m_prima);
+        const testsupport::ChildOutcome o = vendiInFiglio(passo, platform::FileFault::Fail);
+        ASSERT_TRUE(o.exited);
+        if (o.report.startsWith("completo")) {
+            EXPECT_EQ(o.exitCode, 0);
+            rimetti(m_prima);
+            EXPECT_GT(falliti, 0);
+            return;
+        }
+        const std::vector<QByteArray> s = stato();
+        EXPECT_EQ(o.exitCode, s == dopo ? 0 : 1) << o.report.toStdString();
+        falliti += s == m_prima ? 1 : 0;
+    }
+    FAIL() << "the run never finished";
+}

@@ -23,6 +23,7 @@
 #include "docprint/ui/lavori_stampa.h"
 #include "docprint/ui/pagina_esporta.h"
 #include "docprint/ui/pagina_filconad.h"
+#include "docprint/ui/pec_stampa.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docprint/ui/valori_dialogo_stampa.h"
 #include "docstore/archivio_doc.h"
@@ -36,6 +37,7 @@
 #include "report/tabella.h"
 #include "report/ui/stampa_tabella.h"
 #include "shell/accessi.h"
+#include "shell/avvio_programma.h"
 #include "shell/ui/form_leggi_pdp.h"
 
 #include <QApplication>
@@ -143,6 +145,7 @@ void ImpostaServiziStampa(ContestoStampa& c)
     c.dataLavoro = base::DataInTesto(base::statoDate().GiornoLavoro, base::statoDate().MeseLavoro,
                                      base::statoDate().AnnoLavoro);
     c.pecAttiva = imp.OpzioneSys171;
+    c.comandiRiservati = shell::statoProgramma().ComandiRiservatiOk;
     c.portale = imp.OpzioneSys192;
     c.conti = cashbook::VociContiCombo(true);
     c.lavori = lavoriStampa();
@@ -313,7 +316,7 @@ void ApriStampaDocumento(int tipo, int posizione, int modo, const QString& numer
             TFormFattSt f(std::move(c), QApplication::activeWindow());
             InserisciPagineStampa(f, pagine);
             if (f.contesto().modo == 4)
-                (void)f.EseguiAzione(int(AzioneStampa::Pec));
+                InviaPecSubito(f);
             else {
                 if (f.EseguiAzione(azione))
                     f.exec();

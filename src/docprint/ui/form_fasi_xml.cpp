@@ -86,6 +86,7 @@ void ImpostaServiziFasi(ContestoFasiFE& c)
         return QFileDialog::getOpenFileName(nullptr, titolo, cartella, filtro);
     };
     c.contabilizza = [] { ApriStampaDocumento(1, docstore::stato().LetNumDoc, 5, QString(), 1); };
+    c.inviaDaStampa = [] { ApriStampaDocumento(1, docstore::stato().LetNumDoc, 4, QString(), 1); };
 }
 
 TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
@@ -374,6 +375,12 @@ void TFormFasiXml::marca()
 
 void TFormFasiXml::pulsantePec()
 {
+    // Mode 8 is the printing dialog's own sending: going back to it would nest the two.
+    if (m_parametri.RadioButton_Mail3 && m_c.modo != 8 && m_c.inviaDaStampa) {
+        m_inviaDaStampa = true;
+        accept();
+        return;
+    }
     TrasmissionePec();
 }
 
@@ -474,12 +481,22 @@ bool ApriFasiFatturaElettronica(ContestoFasiFE contesto)
 {
     try {
         const int modo = contesto.modo;
-        TFormFasiXml f(std::move(contesto));
-        if (modo == 8 && f.parametri().RadioButton_Mail3)
-            f.TrasmissionePec();
-        else
-            f.exec();
-        return f.risultato();
+        const std::function<void()> inviaDaStampa = contesto.inviaDaStampa;
+        bool risultato = false;
+        bool daStampa = false;
+        {
+            TFormFasiXml f(std::move(contesto));
+            if (modo == 8 && f.parametri().RadioButton_Mail3)
+                f.TrasmissionePec();
+            else
+                f.exec();
+            risultato = f.risultato();
+            daStampa = f.inviaDaStampa();
+        }
+        // The window is gone before the printing dialog opens over the same document.
+        if (daStampa && inviaDaStampa)
+            inviaDaStampa();
+        return risultato;
     } catch (const std::exception& e) {
         base::ErroreTrPiu(u"Errore "_s, QString::fromLocal8Bit(e.what()));
         return false;

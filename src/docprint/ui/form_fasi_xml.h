@@ -53,6 +53,9 @@ struct ContestoFasiFE {
         scegliFile;
     /// The printing dialog's posting of the current sales invoice; empty: no "Contabilizza".
     std::function<void()> contabilizza;
+    /// The printing dialog's PEC sending of the current document, run once the window has
+    /// closed when the user sent through the mail manager; empty: the window sends itself.
+    std::function<void()> inviaDaStampa;
 };
 
 /// The program's services: the mail dialog, QProcess, QDesktopServices, the rights check.
@@ -65,6 +68,8 @@ public:
 
     [[nodiscard]] bool risultato() const { return m_risultato; }
     [[nodiscard]] const ParametriFasiFE& parametri() const { return m_parametri; }
+    /// The user chose to send through the printing dialog.
+    [[nodiscard]] bool inviaDaStampa() const { return m_inviaDaStampa; }
     /// The certified-mail transmission of the PEC page (also mode 8 without the window).
     void TrasmissionePec();
 
@@ -86,6 +91,7 @@ private:
     ParametriFasiFE m_parametri;
     bool m_modifica = false;
     bool m_risultato = false;
+    bool m_inviaDaStampa = false;
     int m_fase = 0;
 
     QStackedWidget* m_pagine = nullptr;

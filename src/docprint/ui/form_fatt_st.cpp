@@ -389,7 +389,6 @@ void TFormFattSt::ImpostaFinestraPerModo()
     m_email->setVisible(modo == 1 || modo == 7);
     m_apri->setVisible(modo == 0 || modo == 3 || modo == 6 || modo == 7);
     m_apriPdf->setVisible(vista(m_pdf) && !vista(m_apri));
-    m_d.pdfInCart->setVisible(false);
     if (modo == 0)
         m_apri->setToolTip(
             u"Apre la Cartella di Scambio dove vengono salvati i documenti esportati"_s);
@@ -570,6 +569,8 @@ void TFormFattSt::AggiornaVisibilitaDocumento()
     m_d.checkBox8->setVisible(modo == 0 && formato == 3);
     m_d.giaContabilizzato->setVisible(uno && (m_c.tipo == 1 || m_c.tipo == 2) && modo == 1);
     m_d.raggrDef->setVisible(spuntata(m_d.raggrAtt));
+    m_d.pdfInCart->setVisible(uno && vista(m_pdf) && !m_c.comandiRiservati &&
+                              m_c.parametri.numeroPostazione[11] != 0);
     AggiornaPulsantiContabilizza();
     aggiornaAnticipo();
     for (const auto& [pagina, visibile] : m_pagineAggiunte)

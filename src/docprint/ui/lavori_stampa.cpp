@@ -9,12 +9,14 @@
 #include "docprint/consegna_documenti.h"
 #include "docprint/dialogo_stampa.h"
 #include "docprint/esporta_documenti.h"
+#include "docprint/moduli_stampa.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/stampa_documenti.h"
 #include "docprint/ui/consegna_documenti.h"
 #include "docprint/ui/esporta_documenti_ui.h"
 #include "docprint/ui/fe_documento_corrente.h"
 #include "docprint/ui/form_fatt_st.h"
+#include "docprint/ui/pdf_archiviati.h"
 #include "docprint/ui/stampante_documenti.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
@@ -106,6 +108,7 @@ void pdfAncheStampa(const OpzioniStampaDocumenti& o)
         return;
     OpzioniPdf p = pdf(o, 0, TipoPdf::Cartella, 0);
     p.cartella = base::CartellaDocPdf(base::cartelle().CartellaScambio);
+    p.aggiornaListino = false;  // the job's own pass opened these documents
     (void)CreaPdfIntervallo(p, consegna(o));
 }
 
@@ -150,21 +153,49 @@ void contabilizza(const OpzioniStampaDocumenti& o, bool soloMagazzino)
     (void)StampaAggiornaDocumenti(l);
 }
 
-/// "-> PDF" and, with nelleCartelle, "PDF ->".
-void creaPdf(const OpzioniStampaDocumenti& o, bool nelleCartelle)
+/// Posting after a sending, when the type asks for it (setting riga) and the dialog offers
+/// posting; posting rows left incomplete are confirmed first, as the dialog's command does.
+void contabilizzaDopoInvio(const OpzioniStampaDocumenti& o, int riga)
+{
+    if (parametriCorrenti().numero[std::size_t(riga)] == 0 || !o.contabilizzaDisponibile)
+        return;
+    if (o.primaNota && !RegistrazioniComplete(o.registrazioni) &&
+        !base::Domanda(u"Conti Prima Nota non definiti. Continuo"_s))
+        return;
+    contabilizza(o, false);
+}
+
+/// "-> PDF" and, with nelleCartelle, "PDF ->"; the PDFs of the documents' own module.
+EsitoPdf creaPdf(const OpzioniStampaDocumenti& o, bool nelleCartelle)
 {
     RendiCorrenteStampa(o);
     const ServiziConsegna s = consegna(o);
     const TipoPdf tipo = nelleCartelle || !o.unSoloDocumento ? TipoPdf::Cartella : TipoPdf::Chiedi;
     const EsitoPdf e = CreaPdfIntervallo(pdf(o, 0, tipo, 2), s);
     pdfAncheStampa(o);
-    for (int k = 1; k <= 6; ++k)
-        if (stampaAnche(o, k))
-            (void)CreaPdfIntervallo(
-                pdf(o, k, o.unSoloDocumento ? TipoPdf::Chiedi : TipoPdf::Cartella, 0), s);
+    for (int k = 1; k <= 6; ++k) {
+        if (!stampaAnche(o, k))
+            continue;
+        OpzioniPdf p = pdf(o, k, o.unSoloDocumento ? TipoPdf::Chiedi : TipoPdf::Cartella, 0);
+        p.aggiornaListino = false;
+        (void)CreaPdfIntervallo(p, s);
+    }
+    if (!e.pdf.empty())
+        contabilizzaDopoInvio(o, 481);
     if (!o.unSoloDocumento && !nelleCartelle && !e.ultimoPdf.isEmpty())
         base::MostraMessaggio(u"I documenti in PDF sono stati creati nella cartella "_s +
                               QFileInfo(e.ultimoPdf).absolutePath());
+    return e;
+}
+
+/// "PDF ->": the PDF also goes into the document's archived-files folder.
+void creaPdfInCartella(const OpzioniStampaDocumenti& o)
+{
+    const EsitoPdf e = creaPdf(o, true);
+    if (e.pdf.empty() || !QFileInfo::exists(e.ultimoPdf))
+        return;
+    const auto& [posizione, file] = *e.pdf.rbegin();
+    (void)CopiaPdfInArchiviati(file, o.tipo, o.anno, o.serie, posizione);
 }
 
 void email(const OpzioniStampaDocumenti& o)
@@ -173,7 +204,9 @@ void email(const OpzioniStampaDocumenti& o)
     std::array<bool, 6> extra{};
     for (int k = 1; k <= 6; ++k)
         extra[std::size_t(k - 1)] = stampaAnche(o, k);
-    (void)InviaEmailDocumenti(pdf(o, 0, TipoPdf::Allegato, 3), extra, consegna(o));
+    const EsitoEmail e = InviaEmailDocumenti(pdf(o, 0, TipoPdf::Allegato, 3), extra, consegna(o));
+    if (e.inviate > 0 && !e.interrotto)
+        contabilizzaDopoInvio(o, 482);
     pdfAncheStampa(o);
 }
 
@@ -222,9 +255,11 @@ void InstallaLavoriStampa()
     l.magazzino = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
         contabilizza(o, true);
     };
-    l.pdf = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) { creaPdf(o, false); };
+    l.pdf = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        (void)creaPdf(o, false);
+    };
     l.pdfInCartella = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
-        creaPdf(o, true);
+        creaPdfInCartella(o);
     };
     l.pdfScambio = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
         RendiCorrenteStampa(o);
@@ -249,7 +284,8 @@ void InstallaLavoriStampa()
             return InviaDocumentoPec(base::impostazioni().OpzioneSys192,
                                      [] { return InviaPecDocumentoCorrente(); });
         };
-        (void)InviaPecDocumenti(FiltriDocumentiStampa(o, dataLavoro()), s);
+        if (InviaPecDocumenti(FiltriDocumentiStampa(o, dataLavoro()), s) > 0)
+            contabilizzaDopoInvio(o, 483);
     };
     l.nomeModulo = [](const OpzioniStampaDocumenti& o, int modulo, bool versionePdf, int n) {
         const SceltaModulo s = scelta(o);
