@@ -204,6 +204,8 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         m_etichettaTipDoc->setObjectName(u"Label_TipDoc4"_s);
         m_tipDoc = new QComboBox(doc.pannello);
         m_tipDoc->setObjectName(u"Cb_TipDoc4"_s);
+        m_tipDoc->setMinimumContentsLength(24);
+        m_tipDoc->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_tipDoc->addItems(m_doc.semplificata ? TipiDocumentoSemplificati()
                                               : TipiDocumentoOrdinari());
         m_etichettaTipDoc->setText(
@@ -215,10 +217,10 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         m_modificabili.push_back(m_tipDoc);
         auto* pl = qobject_cast<QVBoxLayout*>(doc.pannello->layout());
         pl->removeWidget(doc.spunta);
+        testa->addWidget(doc.spunta);
         testa->addWidget(titolo);
         testa->addWidget(m_etichettaTipDoc);
         testa->addWidget(m_tipDoc, 1);
-        testa->addWidget(doc.spunta);
         pl->insertLayout(0, testa);
     }
     {
