@@ -3,7 +3,10 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "base/ultima.h"
+#include "docprint/blocchi_dati_fe.h"
 #include "docprint/codici_fe.h"
+#include "docprint/opzioni_fe.h"
 #include "docstore/campi_doc.h"
 #include "platform/state_reset.h"
 
@@ -136,34 +139,28 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
 
 AltezzeBlocchiFE CalcolaAltezzeBlocchi(const DatiCreazioneFE& d, const SpunteBlocchiFE& s, double f)
 {
-    auto h = [f](bool aperto, int apertoPx, int chiusoPx) {
-        return int(std::nearbyint(f * (aperto ? apertoPx : chiusoPx)));
-    };
+    using B = BloccoDatiFE;
+    const StatoBlocchiFE stato = StatoBlocchiDaDati(d, s.altriDoc, s.dettaglio, s.parametri);
+    auto h = [&](B b) { return AltezzaBloccoFE(b, stato, f); };
     AltezzeBlocchiFE a;
-    a.documento = h(s.altriDoc, 164, 57);
-    a.ordini = h(d.CheckBox_212, 131, 22);
-    a.contratti = h(d.CheckBox_213, 131, 22);
-    a.convenzioni = h(d.CheckBox_214, 131, 22);
-    a.ricezioni = h(d.CheckBox_215, 131, 22);
-    a.fattureCollegate = h(d.CheckBox_216, 131, 22);
-    a.sal = h(d.CheckBox_217, 131, 22);
-    a.ddt = h(d.CheckBox_218, 151, 22);
-    const int trasporto = h(d.CheckBox_219, 136, 22);
-    const int reso = h(d.CheckBox_219 && d.CheckBox_21912, 105, 22);
-    const int vettore = h(d.CheckBox_219 && d.CheckBox_2191, 136, 22);
-    a.trasporto = d.CheckBox_219 ? trasporto + reso + vettore + 9 : trasporto + 3;
-    a.reverseCharge = h(d.CheckBox_2110 || d.CheckBox_2111, 77, 22);
-    a.pagamenti = h(d.CheckBox_24, 182, 22);
-    a.dettaglio = h(s.dettaglio, 68, 22);
-    a.allegati = h(d.CheckBox_25, 131, 22);
-    a.intermediario = h(d.CheckBox_151, 136, 39);
-    a.stabile = h(d.CheckBox_143_StabOrg, 78, 22);
-    a.rappresentante = h(d.CheckBox_144_RapprIt, 136, 22);
-    a.parametri = h(s.parametri, 114, 22);
-    a.totale = a.documento + a.ordini + a.contratti + a.convenzioni + a.ricezioni +
-               a.fattureCollegate + a.sal + a.ddt + a.trasporto + a.reverseCharge + a.pagamenti +
-               a.dettaglio + a.allegati + a.intermediario + a.stabile + a.rappresentante +
-               a.parametri + 36;
+    a.documento = h(B::Documento);
+    a.ordini = h(B::Ordini);
+    a.contratti = h(B::Contratti);
+    a.convenzioni = h(B::Convenzioni);
+    a.ricezioni = h(B::Ricezioni);
+    a.fattureCollegate = h(B::FattureCollegate);
+    a.sal = h(B::Sal);
+    a.ddt = h(B::Ddt);
+    a.trasporto = h(B::Trasporto);
+    a.reverseCharge = h(B::ReverseCharge);
+    a.pagamenti = h(B::Pagamenti);
+    a.dettaglio = h(B::Dettaglio);
+    a.allegati = h(B::Allegati);
+    a.intermediario = h(B::Intermediario);
+    a.stabile = h(B::StabileOrganizzazione);
+    a.rappresentante = h(B::RappresentanteFiscale);
+    a.parametri = h(B::Parametri);
+    a.totale = AltezzaPaginaDatiFE(stato, f);
     return a;
 }
 
@@ -231,11 +228,30 @@ bool SalvaDatiSdIFE(const DatiSdIFE& s, docstore::Rec_TestFatt2v& t)
     return cambiato;
 }
 
+namespace {
+
+struct StatoOpzioniFE {
+    OpzioniFinestraFE opzioni;
+    bool lette = false;
+};
+
+StatoOpzioniFE& statoOpzioniFE()
+{
+    static const platform::StateReset reset{[] { statoOpzioniFE() = {}; }};
+    static StatoOpzioniFE s;
+    return s;
+}
+
+}  // namespace
+
 OpzioniFinestraFE& opzioniFinestraFE()
 {
-    static const platform::StateReset reset{[] { opzioniFinestraFE() = {}; }};
-    static OpzioniFinestraFE o;
-    return o;
+    StatoOpzioniFE& s = statoOpzioniFE();
+    if (!s.lette) {
+        s.lette = true;
+        LeggiOpzioniFE(base::ultima(), s.opzioni);
+    }
+    return s.opzioni;
 }
 
 FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::RigheDoc& righe,

@@ -83,7 +83,9 @@ struct DatiSdIFE {
 /// Stores them into the header; true when it changed.
 bool SalvaDatiSdIFE(const DatiSdIFE& s, docstore::Rec_TestFatt2v& t);
 
-/// The creation window's program-wide options; they live while the program runs.
+/// The creation window's program-wide options. Those of TabellaOpzioniFE are kept in
+/// "BRVultima.dat"; RadioGroup_pec, CheckBox_DatiOrd and CheckBox_Espandi live while the
+/// program runs.
 struct OpzioniFinestraFE {
     bool CheckBox_AltriDoc = true;  ///< "Altri ..."
     bool CheckBox1_Parm = true;     ///< keep the purchase, contract and agreement tables
@@ -94,7 +96,10 @@ struct OpzioniFinestraFE {
     int RadioGroup_Antpr = 0;       ///< preview after creation: official, tabular, none
     int RadioGroup_Link = 0;        ///< control link; 3 "Nessuno"
     int RadioGroup_pec = 0;         ///< 0 automatic, 1 sending, 2 signing, 3 neither
+    int RadioGroup_Enasarco = 0;    ///< Enasarco as withholding (0) or as pension fund (1)
 };
+/// The program's options; the first call after a reset takes the stored ones from
+/// base::ultima().
 OpzioniFinestraFE& opzioniFinestraFE();
 
 /// The company as the XML header needs it.

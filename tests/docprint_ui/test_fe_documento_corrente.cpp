@@ -1,3 +1,4 @@
+#include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/documenti_fixture.h"
@@ -28,6 +29,13 @@ namespace {
 
 class FeDocumentoCorrenteTest : public docprinttest::DocumentiTest {
 protected:
+    void SetUp() override
+    {
+        DocumentiTest::SetUp();
+        // As at program start: the workstation's remembered values at their defaults.
+        base::ImpostaDefaultUltima();
+    }
+
     // Invoice n with two article rows, read back as the store's current document.
     void documentoCorrente(int n)
     {

@@ -1,4 +1,6 @@
+#include "base/cartelle.h"
 #include "base/presenter.h"
+#include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ui/form_doc_xml.h"
 #include "docstore/campi_doc.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
@@ -53,6 +56,10 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         platform::resetAllState();
         base::setPresenter(&m_rec);
+        // The window's options are saved into the workstation's file.
+        base::cartelle().CartellaDatiSys = m_dir.path() + u"/Sys/"_s;
+        QDir().mkpath(base::cartelle().CartellaDatiSys);
+        base::ImpostaDefaultUltima();
     }
     void TearDown() override
     {

@@ -3,8 +3,11 @@
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ultima.h"
 #include "docprint/codici_fe.h"
 #include "docprint/dati_fe_vecchi.h"
+#include "docprint/opzioni_fe.h"
+#include "docprint/ui/pagina_dati_fe.h"
 #include "docprint/ui/pagina_opzioni_fe.h"
 #include "docprint/ui/pagina_xml_fe.h"
 #include "docprint/ui/pulsanti_doc_xml.h"
@@ -60,36 +63,6 @@ const SchemaFE* schemaFE(const QString& cartella, bool semplificata, QString& er
     return s.get();
 }
 
-QTableWidget* griglia(QWidget* parent, const QString& nome, GrigliaDatiFE quale)
-{
-    auto* t = new QTableWidget(parent);
-    t->setObjectName(nome);
-    t->setColumnCount(int(IntestazioniGriglia(quale).size()));
-    t->setHorizontalHeaderLabels(IntestazioniGriglia(quale));
-    return t;
-}
-
-void griglieInTabella(const GrigliaFE& g, QTableWidget* t)
-{
-    t->setRowCount(std::max(0, g.RowCount - 1));
-    for (int r = 1; r < g.RowCount; ++r) {
-        for (int c = 0; c < t->columnCount(); ++c)
-            t->setItem(r - 1, c, new QTableWidgetItem(g.cella(r, c)));
-    }
-}
-
-void tabellaInGriglia(const QTableWidget* t, GrigliaFE& g)
-{
-    g.righe.clear();
-    g.RowCount = std::max(g.RowCount, t->rowCount() + 1);
-    for (int r = 0; r < t->rowCount(); ++r) {
-        for (int c = 0; c < t->columnCount(); ++c) {
-            const QTableWidgetItem* i = t->item(r, c);
-            g.impostaCella(r + 1, c, i ? i->text() : QString());
-        }
-    }
-}
-
 }  // namespace
 
 void ImpostaServiziCreazione(ContestoCreazioneFE& c)
@@ -114,6 +87,7 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Documento Elettronico in formato Xml -> "_s +
                                                 m_c.descrizione));
     m_paginaParametri->mostra(opzioni);
+    m_paginaDati->mostraOpzioni(opzioni);
     m_paginaXml->espandi(opzioni.CheckBox_Espandi);
     const QString nome = NomeNudo(m_c.documento.nfXml);
     m_paginaAltri->mostra(
@@ -126,6 +100,8 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
             m_fileXml = percorso;
     }
     mostraDati();
+    if (e.cliente.dettaglioImpostato)
+        m_paginaDati->impostaDettaglio(e.cliente.CheckBox_Dett);
     aggiornaXml(false);
     m_errori->setPlainText(CaricaErroriXml(m_c.fileErrori, windowTitle()).join(u'\n'));
     m_pulsanti->allegaCopiaCortesiaPreparata();
@@ -136,58 +112,16 @@ void TFormDocXml::costruisci()
     auto* radice = new QVBoxLayout(this);
     m_pagine = new QTabWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
-    auto* dati = new QWidget(m_pagine);
-    dati->setObjectName(u"TabSheet_Dati"_s);
-    auto* modulo = new QFormLayout(dati);
-    m_tipDoc = new QComboBox(dati);
-    m_tipDoc->setObjectName(u"Cb_TipDoc4"_s);
-    m_tipDoc->addItems(m_c.testata.FE_SemplificataOk ? TipiDocumentoSemplificati()
-                                                     : TipiDocumentoOrdinari());
-    modulo->addRow(m_c.testata.FE_SemplificataOk
-                       ? (m_c.testata.NotaCreditoOk ? u"Nota Credito Semplificata"_s
-                                                    : u"Fattura Semplificata"_s)
-                       : u"Tipo Documento"_s,
-                   m_tipDoc);
-    m_bollo = new QCheckBox(u"Bollo Virtuale"_s, dati);
-    m_bollo->setObjectName(u"CheckBox_BolVirt"_s);
-    m_importoBollo = new QLineEdit(dati);
-    m_importoBollo->setObjectName(u"Ed_21162"_s);
-    modulo->addRow(m_bollo, m_importoBollo);
-    m_pa = new QRadioButton(u"Fattura verso PA"_s, dati);
-    m_pa->setObjectName(u"RadioButton_UPA6"_s);
-    m_privati = new QRadioButton(u"Fattura verso Privati B2B e B2C"_s, dati);
-    m_privati->setObjectName(u"RadioButton_Prv6"_s);
-    auto* destinatario = new QHBoxLayout;
-    destinatario->addWidget(m_pa);
-    destinatario->addWidget(m_privati);
-    modulo->addRow(destinatario);
-    m_codUf = new QLineEdit(dati);
-    m_codUf->setObjectName(u"Ed_CodUf1"_s);
-    modulo->addRow(u"Codice Ufficio"_s, m_codUf);
-    m_pec = new QLineEdit(dati);
-    m_pec->setObjectName(u"Ed_PecCl1"_s);
-    modulo->addRow(u"pec"_s, m_pec);
-    m_progrFile = new QLineEdit(dati);
-    m_progrFile->setObjectName(u"Ed_ProgrFile1"_s);
-    modulo->addRow(u"Progressivo file"_s, m_progrFile);
-    m_ddt = new QCheckBox(u"Dati DdT"_s, dati);
-    m_ddt->setObjectName(u"CheckBox_218"_s);
-    m_grigliaDdt = griglia(dati, u"StringGrid_218"_s, GrigliaDatiFE::Ddt);
-    modulo->addRow(m_ddt);
-    modulo->addRow(m_grigliaDdt);
-    m_pagamenti = new QCheckBox(u"Dati Pagamenti"_s, dati);
-    m_pagamenti->setObjectName(u"CheckBox_24"_s);
-    m_condPag = new QComboBox(dati);
-    m_condPag->setObjectName(u"Cb_CondPag6"_s);
-    m_condPag->addItems(ModalitaPagamento());
-    m_tipoPag = new QComboBox(dati);
-    m_tipoPag->setObjectName(u"Cb_TipoPag6"_s);
-    m_tipoPag->addItems(CondizioniPagamento());
-    modulo->addRow(m_pagamenti);
-    modulo->addRow(m_condPag, m_tipoPag);
-    m_grigliaPag = griglia(dati, u"StringGrid_242"_s, GrigliaDatiFE::Pagamenti);
-    modulo->addRow(m_grigliaPag);
-    m_pagine->addTab(dati, u"Dati"_s);
+    DocumentoPaginaDatiFE doc;
+    doc.semplificata = m_c.testata.FE_SemplificataOk;
+    doc.notaCredito = m_c.testata.NotaCreditoOk;
+    doc.totaleRitenuta = m_c.testata.TotaleRitAcc;
+    doc.totaleContributi = m_c.testata.TotaleContrb;
+    doc.periodo = m_c.opzioni.periodo;
+    doc.modificabile = m_c.opzioni.modificabile;
+    doc.comandiRiservati = m_c.comandiRiservati;
+    m_paginaDati = new PaginaDatiFE(doc, m_pagine);
+    m_pagine->addTab(m_paginaDati, u"Dati"_s);
 
     m_errori = new QPlainTextEdit(m_pagine);
     m_errori->setObjectName(u"Memo_Err"_s);
@@ -234,70 +168,22 @@ void TFormDocXml::costruisci()
     connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_paginaAltri, &PaginaAltriDatiFE::bloccoCambiato, this, &TFormDocXml::aggiornaBlocchi);
     connect(m_paginaParametri, &PaginaParametriFE::cambiata, this, [this] { aggiornaXml(false); });
-    for (QCheckBox* c : {m_ddt, m_pagamenti, m_bollo})
-        connect(c, &QCheckBox::toggled, this, &TFormDocXml::aggiornaBlocchi);
-    connect(m_privati, &QRadioButton::toggled, this, &TFormDocXml::aggiornaBlocchi);
+    connect(m_paginaDati, &PaginaDatiFE::cambiata, this, &TFormDocXml::aggiornaBlocchi);
 }
 
 void TFormDocXml::mostraDati()
 {
-    const DatiCreazioneFE& d = m_dati;
-    m_tipDoc->setCurrentIndex(d.Cb_TipDoc4);
-    m_condPag->setCurrentIndex(d.Cb_CondPag6);
-    m_tipoPag->setCurrentIndex(d.Cb_TipoPag6);
-    m_bollo->setChecked(d.CheckBox_BolVirt);
-    m_importoBollo->setText(d.Ed_21162);
-    m_privati->setChecked(d.RadioButton_Prv6);
-    m_pa->setChecked(!d.RadioButton_Prv6);
-    m_codUf->setText(d.Ed_CodUf1);
-    m_pec->setText(d.Ed_PecCl1);
-    m_progrFile->setText(d.Ed_ProgrFile1);
-    m_ddt->setChecked(d.CheckBox_218);
-    m_pagamenti->setChecked(d.CheckBox_24);
-    griglieInTabella(d.griglia(GrigliaDatiFE::Ddt), m_grigliaDdt);
-    griglieInTabella(d.griglia(GrigliaDatiFE::Pagamenti), m_grigliaPag);
-    const bool modificabile = m_c.opzioni.modificabile;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m_tipDoc, m_condPag, m_tipoPag, m_bollo, m_importoBollo, m_pa, m_privati, m_codUf,
-             m_pec, m_progrFile, m_ddt, m_pagamenti, m_grigliaDdt, m_grigliaPag})
-        w->setEnabled(modificabile);
+    m_paginaDati->mostra(m_dati);
     aggiornaBlocchi();
 }
 
 void TFormDocXml::leggiDati()
 {
-    DatiCreazioneFE& d = m_dati;
-    d.Cb_TipDoc4 = std::max(0, m_tipDoc->currentIndex());
-    d.Cb_CondPag6 = std::max(0, m_condPag->currentIndex());
-    d.Cb_TipoPag6 = std::max(0, m_tipoPag->currentIndex());
-    d.CheckBox_BolVirt = m_bollo->isChecked();
-    d.Ed_21162 = m_importoBollo->text();
-    d.RadioButton_Prv6 = m_privati->isChecked();
-    d.Ed_CodUf1 = m_codUf->text();
-    d.Ed_PecCl1 = m_pec->text();
-    d.Ed_ProgrFile1 = m_progrFile->text();
-    d.CheckBox_218 = m_ddt->isChecked();
-    d.CheckBox_24 = m_pagamenti->isChecked();
-    tabellaInGriglia(m_grigliaDdt, d.griglia(GrigliaDatiFE::Ddt));
-    tabellaInGriglia(m_grigliaPag, d.griglia(GrigliaDatiFE::Pagamenti));
+    m_paginaDati->leggi(m_dati);
 }
 
 void TFormDocXml::aggiornaBlocchi()
 {
-    m_grigliaDdt->setVisible(m_ddt->isChecked());
-    m_grigliaPag->setVisible(m_pagamenti->isChecked());
-    m_condPag->setVisible(m_pagamenti->isChecked());
-    m_tipoPag->setVisible(m_pagamenti->isChecked());
-    m_importoBollo->setVisible(m_bollo->isChecked());
-    m_pec->setEnabled(m_c.opzioni.modificabile && m_privati->isChecked());
-    if (auto* modulo = qobject_cast<QFormLayout*>(m_codUf->parentWidget()->layout())) {
-        if (auto* etichetta = qobject_cast<QLabel*>(modulo->labelForField(m_codUf)))
-            etichetta->setText(m_privati->isChecked() ? u"Codice SdI"_s : u"Codice Ufficio"_s);
-    }
-    m_codUf->setToolTip(
-        m_privati->isChecked()
-            ? u"Codice Destinatario della fattura assegnato dal SdI o 0000000 se non ha un codice assegnato e si vuole utilizzare l'indirizzo pec del destinatario"_s
-            : u"Codice dell'ufficio dell’amministrazione dello stato destinatario della fattura, definito dall'amministrazione di appartenenza come riportato nella rubrica \"Indice PA\"."_s);
     const bool bloccata = m_paginaAltri->bloccata();
     m_creaXml->setVisible(m_c.opzioni.tipoDocumento == 1 && !bloccata);
     m_bloccata->setVisible(bloccata);
@@ -455,8 +341,14 @@ void TFormDocXml::conclusione()
 {
     leggiDati();
     OpzioniFinestraFE& opzioni = opzioniFinestraFE();
+    const OpzioniFinestraFE prima = opzioni;
     m_paginaParametri->leggi(opzioni);
+    m_paginaDati->leggiOpzioni(opzioni);
     opzioni.CheckBox_Espandi = m_paginaXml->espanso();
+    // Unchanged options leave the workstation's file alone.
+    if (OpzioniFEDiverse(prima, opzioni) &&
+        !base::updateUltima([&opzioni](base::Ultima& u) { ScriviOpzioniFE(opzioni, u); }))
+        base::ErroreTr(u"Nel salvataggio dati"_s);
     if ((m_c.modo == 0 || m_c.modo == 1) && m_c.opzioni.modificabile) {
         (void)SalvaDatiCreazioneFE(m_dati, m_c.testata, m_c.opzioni.periodo);
         DatiSdIFE sdi;

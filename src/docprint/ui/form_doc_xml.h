@@ -50,6 +50,7 @@ struct ContestoCreazioneFE {
 void ImpostaServiziCreazione(ContestoCreazioneFE& c);
 
 class PaginaAltriDatiFE;
+class PaginaDatiFE;
 class PaginaParametriFE;
 class PaginaTestoFE;
 class PaginaXmlFE;
@@ -85,20 +86,7 @@ private:
     QString m_fileXml;
 
     QTabWidget* m_pagine = nullptr;
-    QComboBox* m_tipDoc = nullptr;
-    QComboBox* m_condPag = nullptr;
-    QComboBox* m_tipoPag = nullptr;
-    QCheckBox* m_pagamenti = nullptr;
-    QTableWidget* m_grigliaPag = nullptr;
-    QCheckBox* m_ddt = nullptr;
-    QTableWidget* m_grigliaDdt = nullptr;
-    QCheckBox* m_bollo = nullptr;
-    QLineEdit* m_importoBollo = nullptr;
-    QLineEdit* m_codUf = nullptr;
-    QLineEdit* m_pec = nullptr;
-    QLineEdit* m_progrFile = nullptr;
-    QRadioButton* m_pa = nullptr;
-    QRadioButton* m_privati = nullptr;
+    PaginaDatiFE* m_paginaDati = nullptr;
     QPlainTextEdit* m_errori = nullptr;
     QPushButton* m_creaXml = nullptr;
     QPushButton* m_bloccata = nullptr;

@@ -56,15 +56,11 @@ PaginaParametriFE::PaginaParametriFE(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"TabSheet_Parametri"_s);
     auto* l = new QVBoxLayout(this);
-    m_altriDoc = spunta(this, u"CheckBox_AltriDoc"_s, u"Altri ..."_s);
-    m_mantieni = spunta(
-        this, u"CheckBox1_Parm"_s,
-        u"Mantenere le attuali tabelle (Acquisti, Contratto, Convenzione) anche per i successivi documenti inseriti"_s);
     m_lineeDdt =
         spunta(this, u"CheckBox_LineeDdt"_s, u"Indicare le linee dettaglio legate ai DdT"_s);
     m_datiOrd = spunta(this, u"CheckBox_DatiOrd"_s,
                        u"Compilare i Dati Ordine di Acquisto dai riferimenti del documento"_s);
-    for (QCheckBox* c : {m_altriDoc, m_mantieni, m_lineeDdt, m_datiOrd})
+    for (QCheckBox* c : {m_lineeDdt, m_datiOrd})
         l->addWidget(c);
     m_anteprima = scelte(
         this, l, u"RadioGroup_Antpr"_s, u" Tipo di Anteprima dopo la creazione del file xml "_s,
@@ -72,15 +68,17 @@ PaginaParametriFE::PaginaParametriFE(QWidget* parent) : QWidget(parent)
     m_link = scelte(this, l, u"RadioGroup_Link"_s, u" Link per il Controllo Fattura "_s,
                     {u"Login Agenzia delle Entrate"_s, u"Controllo Fattura Elettronica"_s,
                      u"Strumenti"_s, u"Nessuno"_s});
+    m_enasarco = scelte(this, l, u"RadioGroup_Enasarco"_s, u" Contributo Enasarco "_s,
+                        {u"Dati Ritenuta (RT04)"_s, u"Dati Cassa Previdenziale (TC07)"_s});
     m_pec = scelte(this, l, u"RadioGroup_pec"_s, u" Pulsanti Invio pec e Firma "_s,
                    {u"Automatica"_s, u"Invio pec"_s, u"Firma"_s, u"Non visualizzare"_s});
     m_visPec = spunta(this, u"CheckBox_VisPec"_s,
                       u"Visualizzare il pulsante di invio anche per le fatture verso la PA"_s);
     l->addWidget(m_visPec);
     l->addStretch(1);
-    for (QCheckBox* c : {m_altriDoc, m_mantieni, m_lineeDdt, m_datiOrd, m_visPec})
+    for (QCheckBox* c : {m_lineeDdt, m_datiOrd, m_visPec})
         connect(c, &QCheckBox::toggled, this, &PaginaParametriFE::cambiata);
-    for (QButtonGroup* g : {m_anteprima, m_link, m_pec})
+    for (QButtonGroup* g : {m_anteprima, m_link, m_enasarco, m_pec})
         connect(g, &QButtonGroup::idToggled, this, [this](int, bool acceso) {
             if (acceso) {
                 m_visPec->setVisible(m_pec->checkedId() == 0);
@@ -92,26 +90,24 @@ PaginaParametriFE::PaginaParametriFE(QWidget* parent) : QWidget(parent)
 void PaginaParametriFE::mostra(const OpzioniFinestraFE& o)
 {
     const QSignalBlocker b(this);
-    m_altriDoc->setChecked(o.CheckBox_AltriDoc);
-    m_mantieni->setChecked(o.CheckBox1_Parm);
     m_lineeDdt->setChecked(o.CheckBox_LineeDdt);
     m_datiOrd->setChecked(o.CheckBox_DatiOrd);
     m_visPec->setChecked(o.CheckBox_VisPec);
     scegli(m_anteprima, o.RadioGroup_Antpr);
     scegli(m_link, o.RadioGroup_Link);
+    scegli(m_enasarco, o.RadioGroup_Enasarco);
     scegli(m_pec, o.RadioGroup_pec);
     m_visPec->setVisible(m_pec->checkedId() == 0);
 }
 
 void PaginaParametriFE::leggi(OpzioniFinestraFE& o) const
 {
-    o.CheckBox_AltriDoc = m_altriDoc->isChecked();
-    o.CheckBox1_Parm = m_mantieni->isChecked();
     o.CheckBox_LineeDdt = m_lineeDdt->isChecked();
     o.CheckBox_DatiOrd = m_datiOrd->isChecked();
     o.CheckBox_VisPec = m_visPec->isChecked();
     o.RadioGroup_Antpr = std::max(0, m_anteprima->checkedId());
     o.RadioGroup_Link = std::max(0, m_link->checkedId());
+    o.RadioGroup_Enasarco = std::max(0, m_enasarco->checkedId());
     o.RadioGroup_pec = std::max(0, m_pec->checkedId());
 }
 

@@ -18,6 +18,7 @@ class QLineEdit;
 
 namespace docprint::ui {
 
+/// The "Parametri" page; "Altri ..." and CheckBox1_Parm sit on the "Dati" page.
 class PaginaParametriFE : public QWidget {
     Q_OBJECT
 public:
@@ -30,13 +31,12 @@ signals:
     void cambiata();
 
 private:
-    QCheckBox* m_altriDoc = nullptr;
-    QCheckBox* m_mantieni = nullptr;
     QCheckBox* m_lineeDdt = nullptr;
     QCheckBox* m_visPec = nullptr;
     QCheckBox* m_datiOrd = nullptr;
     QButtonGroup* m_anteprima = nullptr;
     QButtonGroup* m_link = nullptr;
+    QButtonGroup* m_enasarco = nullptr;
     QButtonGroup* m_pec = nullptr;
 };
 
