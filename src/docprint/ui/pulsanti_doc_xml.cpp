@@ -5,6 +5,7 @@
 #include "docprint/pulsanti_fe.h"
 #include "docprint/ui/form_dettaglio_fe.h"
 #include "docprint/ui/form_doc_xml.h"
+#include "docprint/ui/pagina_dati_fe.h"
 #include "docprint/ui/pagina_opzioni_fe.h"
 #include "mail/archivio_fe.h"
 
@@ -135,7 +136,7 @@ void PulsantiDocXml::aggiorna()
     k.InvioPortaleFEOk = s.InvioPortaleFEOk;
     k.modo = c.modo;
     k.bloccata = m_f->m_paginaAltri->bloccata();
-    k.versoPrivati = m_f->m_privati->isChecked();
+    k.versoPrivati = m_f->m_paginaDati->privati();
     k.modificabile = c.opzioni.modificabile;
     k.opzioneSblocca = s.opzioneSblocca;
     const StatoPulsantiFE stato = CalcolaPulsantiFE(k);
