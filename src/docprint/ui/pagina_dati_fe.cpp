@@ -104,10 +104,17 @@ PaginaDatiFE::PaginaDatiFE(const DocumentoPaginaDatiFE& doc, QWidget* parent)
         aggiornaDestinatario();
         emit cambiata();
     });
-    const bool m = m_doc.modificabile;
     for (QWidget* w : m_modificabili)
-        w->setEnabled(m);
+        w->setEnabled(m_doc.modificabile);
     m_numInvio->setReadOnly(m_doc.comandiRiservati);
+}
+
+void PaginaDatiFE::impostaModificabile(bool si)
+{
+    m_doc.modificabile = si;
+    for (QWidget* w : m_modificabili)
+        w->setEnabled(si);
+    aggiorna();
 }
 
 PaginaDatiFE::Blocco& PaginaDatiFE::nuovoBlocco(BloccoDatiFE b, QWidget* parent,

@@ -50,6 +50,8 @@ public:
     /// "Nel dettaglio documento ... ", which the data string does not hold.
     void impostaDettaglio(bool si);
     [[nodiscard]] bool privati() const;
+    /// A protected document's page turns editable once unlocked.
+    void impostaModificabile(bool si);
     /// The block layout: visibility, ticks and panel heights.
     void aggiorna();
     [[nodiscard]] double fattore() const { return m_fattore; }

@@ -240,6 +240,7 @@ void PulsantiDocXml::sblocca()
     if (!base::DomandaTr(u"Il documento è protetto. Confermi lo sblocco per modificarlo?"_s))
         return;
     c.opzioni.modificabile = true;
+    m_f->m_paginaDati->impostaModificabile(true);
     m_f->leggiDati();
     m_f->mostraDati();
     DatiSdIFE sdi;
