@@ -2,7 +2,6 @@
 
 #include "analysis/analisi_ricerca.h"
 #include "analysis/bilancio.h"
-#include "analysis/smaltimento.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -294,7 +293,6 @@ struct ScritturaRicerca::Stato {
     std::vector<GiornoSaldo> giorni;
     std::vector<FilePreparato> preparati;
     int conteggio = 0;
-    Smaltimento<FilePreparato> scarti;
 };
 
 ScritturaRicerca::ScritturaRicerca(report::Griglia& griglia,
@@ -370,7 +368,6 @@ void ScritturaRicerca::ricevi(std::size_t file, const std::vector<RigaTrovata>& 
                          double(std::max<std::size_t>(ricevuti, 1));
     s.scrittura.aggiungi(f.righe, f.celle.get(), int(std::min(stima, 1e9)),
                          50 * ricevuti >= s.preparati.size());
-    s.scarti.aggiungi(std::move(f));
 }
 
 EtichetteRicerca ScritturaRicerca::fine(bool commentiX, int& conteggio)

@@ -1,7 +1,6 @@
 #include "analysis/ricerca_conti.h"
 
 #include "analysis/bilancio.h"
-#include "analysis/smaltimento.h"
 #include "analysis/totali_codici.h"
 #include "base/date.h"
 #include "base/messaggi.h"
@@ -613,7 +612,6 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
             f.waitForFinished();
     };
     std::vector<QString> errori;
-    Smaltimento<std::vector<RigaTrovata>> scarti;
     double saldo = 0;
     try {
         for (std::size_t i = 0; i < n; ++i) {
@@ -633,7 +631,6 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
             turni.ricevuto(i);
             if (!e.errore.isEmpty())
                 errori.push_back(e.errore);
-            scarti.aggiungi(std::move(e.righe));
         }
     } catch (...) {
         turni.ferma();
