@@ -5,6 +5,7 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "docprint/codici_fe.h"
+#include "docprint/valori_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,57 +25,6 @@ using namespace Qt::StringLiterals;
 namespace docprint::ui {
 
 namespace {
-
-// The captions of codes 1..47, as the layouts list them.
-const char16_t* const didascalie[valoriDittaFE] = {
-    u"Sog. che Trasmette - Paese",
-    u"S.T. - P.IVA/CF",
-    u"S.T. - Telefono",
-    u"S.T. - Email",
-    u"Mittente - Paese (IT)",
-    u"Mitt - P.IVA",
-    u"Mitt - Cod. Fiscale",
-    u"Mitt - Regime Fiscale",
-    u"Mitt - Persona Fisica",
-    u"Mitt - Cognome",
-    u"Mitt - Nome",
-    u"Mitt - Rag. Sociale",
-    u"Mitt - Indirizzo",
-    u"Mitt - Ind. N.",
-    u"Mitt - CAP",
-    u"Mitt - Comune",
-    u"Mitt - Provincia",
-    u"Mitt - Nazione (IT)",
-    u"Mitt - Prov. REA",
-    u"Mitt - Num. REA",
-    u"Mitt - Capitale Sociale",
-    u"Mitt - Soci",
-    u"Mitt - In Liquidazione",
-    u"Mitt - Titolo",
-    u"Mitt - Codice EORI",
-    u"Mitt - Albo Professionale",
-    u"Mitt - Prov. Albo",
-    u"Mitt - N. Iscrizione Albo",
-    u"Mitt - Data Iscriz. Albo",
-    u"Mitt - Telefono",
-    u"Mitt - Fax",
-    u"Mitt - Email",
-    u"Rif. Amministrazione",
-    u"P. non Residente - Indirizzo",
-    u"P.R. - N.",
-    u"P.R. - CAP",
-    u"P.R. - Comune",
-    u"P.R. - Provincia",
-    u"P.R. - Nazione",
-    u"Rappresentante - Paese",
-    u"Rapp - P.IVA",
-    u"Rapp - Codice Fiscale",
-    u"Rapp - Titolo",
-    u"Rapp - Codice EORI",
-    u"Rapp - Cognome",
-    u"Rapp - Nome",
-    u"Rapp - Rag. Sociale",
-};
 
 struct Gruppo {
     const char16_t* titolo;
@@ -140,7 +90,7 @@ void TFormDittaFE::costruisci()
         auto* box = new QGroupBox(QString::fromUtf16(g.titolo), interno);
         auto* modulo = new QFormLayout(box);
         for (int codice = g.primo; codice <= g.ultimo; ++codice) {
-            const QString didascalia = QString::fromUtf16(didascalie[codice - 1]);
+            const QString didascalia = NomeElettronico(codice);
             QWidget* campo = nullptr;
             if (codice == codiceRegimeFiscaleFE) {
                 m_regime = new QComboBox(box);
