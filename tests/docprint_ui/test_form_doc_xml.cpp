@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/presenter.h"
+#include "base/routine_varie.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ui/form_doc_xml.h"
@@ -315,4 +316,29 @@ TEST_F(FormDocXmlTest, ModeNineConvertsTheOlderDataFileWithoutAWindow)
     DatiCreazioneFE d;
     (void)CaricaDatiFatturaElettronica(c.testata.sFattutaPa, d);
     EXPECT_EQ(d.Ed_CodUf1, u"UFE123"_s);
+}
+
+TEST_F(FormDocXmlTest, TheTitleShowsAProtectedDocumentAndTheMarkOfDataStoredSinceTheStart)
+{
+    const QString base = base::AggiungiPrefissoTitolo(
+        u"Documento Elettronico in formato Xml -> Fattura 7 di Cliente S.p.A."_s);
+    ContestoCreazioneFE protetto = contesto();
+    protetto.opzioni.modificabile = false;
+    {
+        TFormDocXml f(protetto);
+        EXPECT_EQ(f.windowTitle(), base + u" <<<Doc. Protetto>>>"_s);
+        EXPECT_EQ(f.findChild<QPushButton*>(u"BitBtn2"_s)->text(), u"Chiudi"_s);
+    }
+    {
+        // Nothing stored yet: a plain title.
+        TFormDocXml f(contesto());
+        EXPECT_EQ(f.windowTitle(), base);
+        f.conclusione();
+    }
+    ContestoCreazioneFE interattivo = contesto();
+    interattivo.modo = 0;
+    TFormDocXml f(interattivo);
+    EXPECT_EQ(f.windowTitle(), base + u" [modific.]"_s);
+    EXPECT_EQ(f.findChild<QPushButton*>(u"BitBtn2"_s)->text(), u"Annulla"_s);
+    EXPECT_EQ(f.findChild<QAction*>(u"Action_Chiudi"_s)->text(), u"Annulla ed Esci"_s);
 }

@@ -65,6 +65,19 @@ const SchemaFE* schemaFE(const QString& cartella, bool semplificata, QString& er
 
 }  // namespace
 
+namespace {
+
+/// The windows' modified mark: clear when the program starts, set once a window has stored
+/// its data into a document.
+bool& segnoModificaFE()
+{
+    static const platform::StateReset reset{[] { segnoModificaFE() = false; }};
+    static bool segno = false;
+    return segno;
+}
+
+}  // namespace
+
 void ImpostaServiziCreazione(ContestoCreazioneFE& c)
 {
     c.anteprima = [](const QString& fileXml, bool tabellare) {
@@ -76,6 +89,7 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     : QDialog(parent), m_c(std::move(contesto))
 {
     setObjectName(u"FormDocXml"_s);
+    m_c.opzioni.modificato = m_c.opzioni.modificato || segnoModificaFE();
     const OpzioniFinestraFE& opzioni = opzioniFinestraFE();
     m_c.opzioni.mantieniTabelle = opzioni.CheckBox1_Parm;
     m_c.opzioni.ddt.LineeDdt = opzioni.CheckBox_LineeDdt;
@@ -84,8 +98,7 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     costruisci();
     costruisciMenu();
     m_pulsanti = new PulsantiDocXml(this);
-    setWindowTitle(base::AggiungiPrefissoTitolo(u"Documento Elettronico in formato Xml -> "_s +
-                                                m_c.descrizione));
+    aggiornaTitolo();
     m_paginaParametri->mostra(opzioni);
     m_paginaDati->mostraOpzioni(opzioni);
     m_paginaXml->espandi(opzioni.CheckBox_Espandi);
@@ -103,7 +116,7 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     if (e.cliente.dettaglioImpostato)
         m_paginaDati->impostaDettaglio(e.cliente.CheckBox_Dett);
     aggiornaXml(false);
-    m_errori->setPlainText(CaricaErroriXml(m_c.fileErrori, windowTitle()).join(u'\n'));
+    m_errori->setPlainText(CaricaErroriXml(m_c.fileErrori, titoloErrori()).join(u'\n'));
     m_pulsanti->allegaCopiaCortesiaPreparata();
 }
 
@@ -194,6 +207,37 @@ void TFormDocXml::aggiornaBlocchi()
     }
     if (m_pulsanti)
         m_pulsanti->aggiorna();
+    aggiornaTitolo();
+}
+
+void TFormDocXml::segnaModificato()
+{
+    m_c.opzioni.modificato = true;
+    segnoModificaFE() = true;
+    aggiornaTitolo();
+}
+
+QString TFormDocXml::titoloErrori() const
+{
+    return base::AggiungiPrefissoTitolo(u"Documento Elettronico in formato Xml -> "_s +
+                                        m_c.descrizione);
+}
+
+void TFormDocXml::aggiornaTitolo()
+{
+    if (!m_chiudi)
+        return;
+    QString segni;
+    if (!m_c.opzioni.modificabile)
+        segni = u" <<<Doc. Protetto>>>"_s;
+    else if (m_c.opzioni.modificato)
+        segni = u" [modific.]"_s;
+    setWindowTitle(titoloErrori() + segni);
+    const auto* salva = findChild<QPushButton*>(u"Button_Salva"_s);
+    m_chiudi->setText(m_c.opzioni.modificato && salva && !salva->isHidden() ? u"Annulla"_s
+                                                                            : u"Chiudi"_s);
+    if (auto* voce = findChild<QAction*>(u"Action_Chiudi"_s))
+        voce->setText(m_chiudi->text() + u" ed Esci"_s);
 }
 
 void TFormDocXml::costruisciMenu()
@@ -351,6 +395,7 @@ void TFormDocXml::conclusione()
         base::ErroreTr(u"Nel salvataggio dati"_s);
     if ((m_c.modo == 0 || m_c.modo == 1) && m_c.opzioni.modificabile) {
         (void)SalvaDatiCreazioneFE(m_dati, m_c.testata, m_c.opzioni.periodo);
+        segnaModificato();
         DatiSdIFE sdi;
         m_paginaAltri->leggi(sdi);
         (void)SalvaDatiSdIFE(sdi, m_c.testata);
@@ -359,7 +404,7 @@ void TFormDocXml::conclusione()
             m_c.testata.nf_Xml = nome;
     }
     if (!m_c.fileErrori.isEmpty())
-        (void)SalvaErroriXml(m_c.fileErrori, windowTitle(),
+        (void)SalvaErroriXml(m_c.fileErrori, titoloErrori(),
                              m_errori->toPlainText().split(u'\n', Qt::SkipEmptyParts));
 }
 

@@ -76,6 +76,12 @@ private:
     void costruisciMenu();
     void CreaXml();
     void aggiornaBlocchi();
+    /// The title with the document's marks, and the close button's caption that goes with it.
+    void aggiornaTitolo();
+    /// The window's data went into the document: the mark, for this window and the next.
+    void segnaModificato();
+    /// The title without marks: it keys the window's error list.
+    [[nodiscard]] QString titoloErrori() const;
     void aggiornaXml(bool segnala);
     void controlla();
     void salvaDefault();

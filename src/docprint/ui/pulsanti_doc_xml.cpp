@@ -205,6 +205,7 @@ void PulsantiDocXml::salva()
         return;
     m_f->leggiDati();
     (void)SalvaDatiCreazioneFE(m_f->m_dati, c.testata, c.opzioni.periodo);
+    m_f->segnaModificato();
     DatiSdIFE sdi;
     m_f->m_paginaAltri->leggi(sdi);
     (void)SalvaDatiSdIFE(sdi, c.testata);
