@@ -342,3 +342,24 @@ TEST_F(FormDocXmlTest, TheTitleShowsAProtectedDocumentAndTheMarkOfDataStoredSinc
     EXPECT_EQ(f.findChild<QPushButton*>(u"BitBtn2"_s)->text(), u"Annulla"_s);
     EXPECT_EQ(f.findChild<QAction*>(u"Action_Chiudi"_s)->text(), u"Annulla ed Esci"_s);
 }
+
+TEST_F(FormDocXmlTest, TheRecipientLabelSplitsANaturalPersonsNameAndShowsAnAmpersand)
+{
+    ContestoCreazioneFE c = contesto();
+    c.testata.DestFattNom1 = u"Rossi & Figli"_s;
+    c.testata.DestFattNom2 = u"s.r.l."_s;
+    TFormDocXml f(c);
+    auto* etichetta = f.findChild<QLabel*>(u"Label_Destinatario"_s);
+    ASSERT_TRUE(etichetta);
+    EXPECT_EQ(etichetta->text(), u"Rossi && Figli s.r.l."_s);
+    EXPECT_TRUE(etichetta->styleSheet().contains(u"maroon"_s));
+
+    f.findChild<QCheckBox*>(u"CheckBox_Fis6"_s)->setChecked(true);
+    QString primo;
+    QString resto;
+    docstore::NomeCognomeDestinatario(c.testata, primo, resto);
+    QString atteso = u"Cognome: "_s + primo + u"      Nome: "_s + resto;
+    atteso.insert(atteso.indexOf(u'&'), u'&');
+    EXPECT_EQ(etichetta->text(), atteso);
+    EXPECT_TRUE(etichetta->styleSheet().contains(u"blue"_s));
+}

@@ -11,6 +11,7 @@
 #include "docprint/ui/pagina_opzioni_fe.h"
 #include "docprint/ui/pagina_xml_fe.h"
 #include "docprint/ui/pulsanti_doc_xml.h"
+#include "docstore/campi_doc.h"
 #include "mail/archivio_fe.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/state_reset.h"
@@ -116,6 +117,7 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     if (e.cliente.dettaglioImpostato)
         m_paginaDati->impostaDettaglio(e.cliente.CheckBox_Dett);
     aggiornaXml(false);
+    aggiornaDestinatario();
     m_errori->setPlainText(CaricaErroriXml(m_c.fileErrori, titoloErrori()).join(u'\n'));
     m_pulsanti->allegaCopiaCortesiaPreparata();
 }
@@ -123,6 +125,9 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
 void TFormDocXml::costruisci()
 {
     auto* radice = new QVBoxLayout(this);
+    m_destinatario = new QLabel(this);
+    m_destinatario->setObjectName(u"Label_Destinatario"_s);
+    radice->addWidget(m_destinatario);
     m_pagine = new QTabWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
     DocumentoPaginaDatiFE doc;
@@ -182,6 +187,8 @@ void TFormDocXml::costruisci()
     connect(m_paginaAltri, &PaginaAltriDatiFE::bloccoCambiato, this, &TFormDocXml::aggiornaBlocchi);
     connect(m_paginaParametri, &PaginaParametriFE::cambiata, this, [this] { aggiornaXml(false); });
     connect(m_paginaDati, &PaginaDatiFE::cambiata, this, &TFormDocXml::aggiornaBlocchi);
+    if (auto* fisica = m_paginaDati->findChild<QCheckBox*>(u"CheckBox_Fis6"_s))
+        connect(fisica, &QCheckBox::toggled, this, &TFormDocXml::aggiornaDestinatario);
 }
 
 void TFormDocXml::mostraDati()
@@ -215,6 +222,26 @@ void TFormDocXml::segnaModificato()
     m_c.opzioni.modificato = true;
     segnoModificaFE() = true;
     aggiornaTitolo();
+}
+
+void TFormDocXml::aggiornaDestinatario()
+{
+    const auto* fisica = m_paginaDati->findChild<QCheckBox*>(u"CheckBox_Fis6"_s);
+    QString testo;
+    if (fisica && fisica->isChecked()) {
+        QString primo;
+        QString resto;
+        docstore::NomeCognomeDestinatario(m_c.testata, primo, resto);
+        testo = u"Cognome: "_s + primo + u"      Nome: "_s + resto;
+    } else {
+        testo = docstore::NomeClienteDocGrezzo(m_c.testata);
+    }
+    // A label would take the first "&" for a shortcut.
+    if (const qsizetype e = testo.indexOf(u'&'); e >= 0)
+        testo.insert(e, u'&');
+    m_destinatario->setText(testo);
+    m_destinatario->setStyleSheet(fisica && fisica->isChecked() ? u"color: blue;"_s
+                                                                : u"color: maroon;"_s);
 }
 
 QString TFormDocXml::titoloErrori() const

@@ -13,6 +13,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -80,6 +81,8 @@ private:
     void aggiornaTitolo();
     /// The window's data went into the document: the mark, for this window and the next.
     void segnaModificato();
+    /// The recipient's name, split into surname and name for a natural person.
+    void aggiornaDestinatario();
     /// The title without marks: it keys the window's error list.
     [[nodiscard]] QString titoloErrori() const;
     void aggiornaXml(bool segnala);
@@ -100,6 +103,7 @@ private:
     QPushButton* m_copia = nullptr;
     QPushButton* m_controlla = nullptr;
     QPushButton* m_chiudi = nullptr;
+    QLabel* m_destinatario = nullptr;
     QAction* m_azioneCrea = nullptr;
     QAction* m_azioneAnteprima = nullptr;
     QAction* m_azioneCopia = nullptr;
