@@ -362,6 +362,24 @@ TEST_F(FormFattStTest, JobsNotYetThereAreDisabledWithAReason)
     EXPECT_TRUE(trova<QPushButton>(f, u"BitBtn1_St"_s)->isEnabled());
 }
 
+TEST_F(FormFattStTest, CtrlTabSkipsTheHiddenPages)
+{
+    TFormFattSt f(contesto(1));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTabWidget* p = pagine(f);
+    for (int giro = 0; giro < 2 * p->count(); ++giro) {
+        QTest::keyClick(p, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_TRUE(p->isTabVisible(p->currentIndex()))
+            << p->tabText(p->currentIndex()).toStdString();
+    }
+    for (int giro = 0; giro < 2 * p->count(); ++giro) {
+        QTest::keyClick(p, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(p->isTabVisible(p->currentIndex()))
+            << p->tabText(p->currentIndex()).toStdString();
+    }
+}
+
 TEST_F(FormFattStTest, EnterRunsTheModesCommandAndEscCloses)
 {
     TFormFattSt f(contesto(7));
