@@ -93,6 +93,12 @@ const std::map<QString, std::function<void()>>& comandi()
              if (const auto& f = serviziPrincipale().ApriStampaDocumento)
                  f(1, 1);
          }},
+        // The exports' mode of the same dialog.
+        {u"EsportaFatture1"_s,
+         [] {
+             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
+                 f(1, 0);
+         }},
         {u"SalvataggioPeriodico1"_s, routine(&S::ApriSalvataggioDati)},
         {u"SbloccaArchivi1"_s, [] { base::SbloccaArchivi(); }},
         {u"Livellosuperiore1"_s, esplora(&C::CartellaProgramma, true)},

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,3 +119,40 @@ TEST_F(ControlliComuni, NotAvailableControlIsDisabledSaysWhyAndIsMarked)
 }
 
 }  // namespace
+
+TEST_F(ControlliComuni, CtrlTabGoesOnToTheNextShownPageBothWays)
+{
+    struct Caso {
+        QList<bool> visibili;
+        int inizio;
+        QList<int> avanti;    // pages reached by four Ctrl+Tab
+        QList<int> indietro;  // then by four Ctrl+Shift+Tab
+    };
+    const QList<Caso> casi = {
+        {{false, true, true, true}, 1, {2, 3, 1, 2}, {1, 3, 2, 1}},
+        {{true, false, false, true, true}, 0, {3, 4, 0, 3}, {0, 4, 3, 0}},
+        {{true, true, true, false}, 2, {0, 1, 2, 0}, {2, 1, 0, 2}},
+    };
+    for (const Caso& c : casi) {
+        QTabWidget pagine;
+        for (int i = 0; i < c.visibili.size(); ++i)
+            pagine.addTab(new QWidget, QString::number(i));
+        for (int i = 0; i < c.visibili.size(); ++i)
+            pagine.setTabVisible(i, c.visibili[i]);
+        base::ui::SaltaPagineNascoste(&pagine);
+        pagine.setCurrentIndex(c.inizio);
+        pagine.show();
+        QList<int> avanti;
+        QList<int> indietro;
+        for (int k = 0; k < 4; ++k) {
+            QTest::keyClick(&pagine, Qt::Key_Tab, Qt::ControlModifier);
+            avanti << pagine.currentIndex();
+        }
+        for (int k = 0; k < 4; ++k) {
+            QTest::keyClick(&pagine, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            indietro << pagine.currentIndex();
+        }
+        EXPECT_EQ(avanti, c.avanti);
+        EXPECT_EQ(indietro, c.indietro);
+    }
+}

@@ -287,3 +287,24 @@ TEST_F(FinestraEdi, InformationPageShowsTheShippedHelpTextOfTheMessageKind)
     control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSheet2"));
     EXPECT_TRUE(control<QTextEdit>(f, "RichEdit1")->toPlainText().isEmpty());
 }
+
+TEST_F(FinestraEdi, CtrlTabNeverLandsOnTheHiddenExportPage)
+{
+    ui::TFormExpEDI f(EdiModoMittente, EdiInvoic, MittenteEdi{}, {}, {});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* pagine = control<QTabWidget>(f, "PageControl1");
+    ASSERT_FALSE(pagine->isTabVisible(0));
+    QStringList avanti;
+    for (int giro = 0; giro < 4; ++giro) {
+        QTest::keyClick(pagine, Qt::Key_Tab, Qt::ControlModifier);
+        avanti << pagine->currentWidget()->objectName();
+    }
+    EXPECT_EQ(avanti,
+              (QStringList{u"TabSheet4"_s, u"TabSheet2"_s, u"TabSheet3"_s, u"TabSheet4"_s}));
+    QTest::keyClick(pagine, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(pagine, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pagine->currentWidget()->objectName(), u"TabSheet2"_s);
+    QTest::keyClick(pagine, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pagine->currentWidget()->objectName(), u"TabSheet4"_s);
+}

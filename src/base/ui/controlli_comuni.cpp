@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSizePolicy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace base::ui {
@@ -116,6 +117,24 @@ void AllaModificaDeiTesti(QAbstractItemModel* modello, QObject* contesto,
     QObject::connect(modello, &QAbstractItemModel::rowsInserted, contesto, f);
     QObject::connect(modello, &QAbstractItemModel::rowsRemoved, contesto, f);
     QObject::connect(modello, &QAbstractItemModel::layoutChanged, contesto, f);
+}
+
+void SaltaPagineNascoste(QTabWidget* pagine)
+{
+    QObject::connect(pagine, &QTabWidget::currentChanged, pagine,
+                     [pagine, prima = pagine->currentIndex()](int i) mutable {
+                         const int n = pagine->count();
+                         if (i >= 0 && !pagine->isTabVisible(i)) {
+                             const int passo = i == (prima + n - 1) % n ? -1 : 1;
+                             for (int k = 1; k < n; ++k)
+                                 if (const int j = ((i + passo * k) % n + n) % n;
+                                     pagine->isTabVisible(j)) {
+                                     pagine->setCurrentIndex(j);
+                                     return;
+                                 }
+                         }
+                         prima = i;
+                     });
 }
 
 }  // namespace base::ui

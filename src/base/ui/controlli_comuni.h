@@ -14,6 +14,7 @@ class QObject;
 class QBoxLayout;
 class QCheckBox;
 class QSpinBox;
+class QTabWidget;
 class QPushButton;
 class QWidget;
 
@@ -61,5 +62,9 @@ bool isMarkedNotAvailable(const QObject* control);
 /// or removed, a new layout.
 void AllaModificaDeiTesti(QAbstractItemModel* modello, QObject* contesto,
                           const std::function<void()>& f);
+
+/// Ctrl+Tab and Ctrl+Shift+Tab land on hidden pages too: from then on the pages go on, the
+/// way the keys went, to the next shown one.
+void SaltaPagineNascoste(QTabWidget* pagine);
 
 }  // namespace base::ui

@@ -212,19 +212,7 @@ void TFormFattSt::costruisci()
     m_primaNota->scegliCodice = m_c.scegliCodice;
     m_anticipo->scegliCodice = m_c.scegliCodiceScadenze;
     m_anticipo->visualizza = m_c.visualizzaScadenzario;
-    // Ctrl+Tab also lands on a hidden page: go on, the way the keys went, to a shown one.
-    connect(m_pagine, &QTabWidget::currentChanged, this, [this, prima = 0](int i) mutable {
-        const int n = m_pagine->count();
-        if (i >= 0 && !m_pagine->isTabVisible(i)) {
-            const int passo = i == (prima + n - 1) % n ? -1 : 1;
-            for (int k = 1; k < n; ++k)
-                if (const int j = ((i + passo * k) % n + n) % n; m_pagine->isTabVisible(j)) {
-                    m_pagine->setCurrentIndex(j);
-                    return;
-                }
-        }
-        prima = i;
-    });
+    base::ui::SaltaPagineNascoste(m_pagine);
     connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
         if (m_pagine->currentWidget() == m_modulo)
             m_modulo->AggiornaEtichette();

@@ -228,6 +228,7 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
                 aggiornaGriglia(k);
         });
     }
+    base::ui::SaltaPagineNascoste(m_tabGriglie);
     m_tabGriglie->setCurrentIndex(m_tipo);
     auto* corr = new QVBoxLayout(m_gruppoCorrispondenze);
     corr->addWidget(m_tabGriglie);
@@ -247,6 +248,7 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
     m_pagine->addTab(m_paginaMittente, u"Dati Mittente"_s);
     m_pagine->addTab(paginaCorr, u"Dati Aggiuntivi"_s);
     m_pagine->setTabVisible(0, modo == EdiModoFinestra);
+    base::ui::SaltaPagineNascoste(m_pagine);
 
     auto* pulsanti = new shell::ui::PannelloPulsanti(this);
     m_esporta = base::ui::makeButton(pulsanti, u"BitBtn_Exp"_s, u"Esporta"_s);

@@ -128,6 +128,7 @@ void TFormEmail::apri()
     aggiornaDestinatari();
 
     m_pagine->setTabVisible(0, mail);
+    base::ui::SaltaPagineNascoste(m_pagine);
     m_pagine->setCurrentWidget(mail ? m_paginaMail : m_paginaAccount);
     if (m_account > 0)
         impostaPec();
