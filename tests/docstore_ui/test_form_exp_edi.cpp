@@ -308,3 +308,25 @@ TEST_F(FinestraEdi, CtrlTabNeverLandsOnTheHiddenExportPage)
     QTest::keyClick(pagine, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(pagine->currentWidget()->objectName(), u"TabSheet4"_s);
 }
+
+TEST_F(FinestraEdi, TabFollowsTheSenderRowsAsTheyStand)
+{
+    ui::TFormExpEDI f(EdiModoMittente, EdiInvoic, MittenteEdi{}, {}, {});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QWidget* w = control<QLineEdit>(f, "Edit_Edi_Mitt_1");
+    w->setFocus();
+    QStringList visti;
+    for (int k = 0; k < 9; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visti << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visti, (QStringList{u"ComboBox_Edi_Mitt_2"_s, u"Edit_RAGSOCF"_s, u"Edit_INDIRF"_s,
+                                  u"Edit_CITTAF"_s, u"Edit_PROVF"_s, u"Edit_CAPF"_s,
+                                  u"Edit_NAZIOF"_s, u"Edit_PIVANAZF"_s, u"Edit_PIVAINT"_s}));
+    control<QLineEdit>(f, "Edit_Edi_CodNad")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"ComboBox_Edi_CodNad"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"BitBtn_Salva1"_s);
+}

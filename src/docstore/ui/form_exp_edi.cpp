@@ -8,6 +8,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/tab_order.h"
 #include "base/ui/testo_dati.h"
 #include "base/ui/testo_rtf.h"
 #include "base/ultima.h"
@@ -195,6 +196,21 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
     griglia->setColumnStretch(1, 1);
     griglia->setColumnStretch(3, 1);
     m_salva1 = base::ui::makeButton(m_paginaMittente, u"BitBtn_Salva1"_s, u"Salva Parametri"_s);
+    // Tab follows the rows as they stand, not the order of the file's fields.
+    {
+        QList<QWidget*> ordine{m_checkBox1};
+        auto testo = [&](T t) { ordine << m_testi[std::size_t(t)]; };
+        testo(T::Edit_Edi_Mitt_1);
+        ordine << m_comboMitt;
+        for (T t :
+             {T::Edit_RAGSOCF, T::Edit_INDIRF, T::Edit_CITTAF, T::Edit_PROVF, T::Edit_CAPF,
+              T::Edit_NAZIOF, T::Edit_PIVANAZF, T::Edit_PIVAINT, T::Edit_CODFISC, T::Edit_TRIBUNALE,
+              T::Edit_LICIMPEXP, T::Edit_CCIAA, T::Edit_CAPSOC, T::Edit_TELEFONO, T::Edit_TELEFAX,
+              T::Edit_TELEX, T::Edit_EMAIL, T::Edit_Edi_CodNad})
+            testo(t);
+        ordine << m_comboCodNad << m_salva1;
+        base::ui::tabOrder(ordine);
+    }
     auto* mitt = new QVBoxLayout(m_paginaMittente);
     mitt->addWidget(m_checkBox1);
     mitt->addWidget(m_gruppoMittente, 1);
