@@ -487,6 +487,27 @@ TEST_F(FormFattStTest, TheFilconadCommandWithoutASupplierCodeAsksForItOnItsPage)
     EXPECT_EQ(pagine(f)->currentWidget(), p.filconad);
 }
 
+// The page was made with the document the dialog opened on; the file it names, deletes or
+// writes is the one of the document chosen since.
+TEST_F(FormFattStTest, TheFilconadPageNamesTheFileOfTheDocumentChosenSince)
+{
+    ContestoStampa c = contesto(2);
+    const PagineStampa p = PreparaPagineStampa(c);
+    TFormFattSt f(c);
+    InserisciPagineStampa(f, p);
+    f.show();
+    EXPECT_TRUE(p.filconad->fileFilconad().contains(u"Fatt   12"_s))
+        << p.filconad->fileFilconad().toStdString();
+    trova<QSpinBox>(f, u"NumberBox4"_s)->setValue(7);
+    pagine(f)->setCurrentWidget(p.filconad);
+    EXPECT_TRUE(p.filconad->fileFilconad().contains(u"Fatt    7"_s))
+        << p.filconad->fileFilconad().toStdString();
+    trova<QSpinBox>(f, u"NumberBox4"_s)->setValue(8);
+    p.filconad->Button_Fil1Click();
+    EXPECT_TRUE(p.filconad->fileFilconad().contains(u"Fatt    8"_s))
+        << p.filconad->fileFilconad().toStdString();
+}
+
 TEST(LavoriStampaProgramma, EveryJobOfTheDialogIsThere)
 {
     platform::resetAllState();

@@ -110,6 +110,7 @@ PagineStampa PreparaPagineStampa(ContestoStampa& c)
         filconad->Button_Fil1Click();
     };
     c.lavori.emailFilconad = [filconad](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        filconad->impostaDocumento(documentoFilconad(o.tipo, o.anno, o.serie, o.numero));
         mailFilconad(o, filconad->fileFilconad());
     };
     return p;
@@ -118,6 +119,10 @@ PagineStampa PreparaPagineStampa(ContestoStampa& c)
 void InserisciPagineStampa(TFormFattSt& f, const PagineStampa& p)
 {
     PaginaFilconad* filconad = p.filconad;
+    filconad->seguiDocumento([&f] {
+        const OpzioniStampaDocumenti o = f.LeggiOpzioniStampa();
+        return documentoFilconad(o.tipo, o.anno, o.serie, o.numero);
+    });
     f.aggiungiPagina(filconad, u"Filconad/EDI"_s, [&f] { return f.filconadVisibile(); });
     f.aggiungiPagina(p.esporta, u"Dati Esporta"_s,
                      [&f] { return f.formatoEsportaVisibile() == 2; });

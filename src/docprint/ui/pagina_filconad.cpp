@@ -173,8 +173,10 @@ void PaginaFilconad::collega()
     connect(m_BitBtn9, &QPushButton::clicked, this, &PaginaFilconad::VisualizzaFileFilconad);
     connect(m_BitBtn10, &QPushButton::clicked, this, &PaginaFilconad::AzzeraFileFilconad);
     connect(m_Button_Fil3, &QPushButton::clicked, this, &PaginaFilconad::Button_Fil1Click);
-    connect(m_Button_EmailFil1, &QPushButton::clicked, this,
-            [this] { emit richiestaEmail(fileFilconad()); });
+    connect(m_Button_EmailFil1, &QPushButton::clicked, this, [this] {
+        documentoDelDialogo();
+        emit richiestaEmail(fileFilconad());
+    });
     connect(m_BitBtn11, &QPushButton::clicked, this, [this] {
         const QString c = m_Edit3->text().trimmed();
         m_servizi.apriCartella(c.isEmpty() ? base::cartelle().CartellaScambio : c);
@@ -384,8 +386,15 @@ void PaginaFilconad::SalvaParametriFilconad()
     AggiornaPaginaFilconad();
 }
 
+void PaginaFilconad::documentoDelDialogo()
+{
+    if (m_documentoDialogo)
+        m_doc = m_documentoDialogo();
+}
+
 void PaginaFilconad::AzzeraFileFilconad()
 {
+    documentoDelDialogo();
     const QString file = fileFilconad();
     const QString azione = m_parametri.FilconadUnico ? u"azzeramento"_s : u"cancellazione"_s;
     if (!base::Domanda(u"Confermi "_s + azione + u" file "_s +
@@ -398,12 +407,14 @@ void PaginaFilconad::AzzeraFileFilconad()
 
 void PaginaFilconad::VisualizzaFileFilconad()
 {
+    documentoDelDialogo();
     const QString file = fileFilconad();
     m_servizi.visualizzaFile(QFileInfo(file).fileName(), file);
 }
 
 void PaginaFilconad::Button_Fil1Click()
 {
+    documentoDelDialogo();
     if (!m_parametri.PiuCodiciFornitore && m_parametri.CodiceFornitoreGdo.trimmed().isEmpty()) {
         emit attivaPagina();
         m_CheckBox1->setChecked(true);
@@ -425,6 +436,7 @@ void PaginaFilconad::filconadEseguito()
 void PaginaFilconad::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    documentoDelDialogo();
     AbilitaParametriFilconad();
     AggiornaPaginaFilconad();
 }

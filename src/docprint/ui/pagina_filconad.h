@@ -46,6 +46,12 @@ public:
 
     /// The current document changed.
     void impostaDocumento(const DocumentoFilconad& documento);
+    /// Where the dialog's chosen document is read when the page shows or one of its buttons
+    /// runs, so that the file named is the one of the document chosen since.
+    void seguiDocumento(std::function<DocumentoFilconad()> documento)
+    {
+        m_documentoDialogo = std::move(documento);
+    }
     ServiziPaginaFilconad& servizi() { return m_servizi; }
 
     /// The FILCONAD file of the current document.
@@ -86,8 +92,10 @@ private:
     void caricaTipi();
     [[nodiscard]] int tipoScelto() const;
     [[nodiscard]] docstore::ParametriEdi parametriEdi() const;
+    void documentoDelDialogo();
 
     DocumentoFilconad m_doc;
+    std::function<DocumentoFilconad()> m_documentoDialogo;
     ParametriPaginaFilconad m_parametri;
     ServiziPaginaFilconad m_servizi;
     bool m_aggiorna = false;
