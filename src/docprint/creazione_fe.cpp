@@ -257,7 +257,8 @@ OpzioniFinestraFE& opzioniFinestraFE()
 FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::RigheDoc& righe,
                              const DatiCreazioneFE& d, const DittaFE& ditta,
                              const SoggettoFE& cliente, const QDate& dataDoc,
-                             const QString& numeroDoc, const docstore::TipiRiga& tipiRiga)
+                             const QString& numeroDoc, const docstore::TipiRiga& tipiRiga,
+                             const OpzioniRitenutaFE& ritenuta)
 {
     FatturaFE f;
     f.semplificata = t.FE_SemplificataOk;
@@ -360,6 +361,7 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         p.codicePagamento = pag.cella(r, colCodicePagamento);
         f.pagamenti.push_back(p);
     }
+    RitenutaCassaDaDocumento(f, t, righe, tipiRiga, d, ritenuta);
     return f;
 }
 

@@ -115,11 +115,9 @@ struct DittaFE {
                                               std::vector<AllegatoFE>& allegati);
 
 /// The invoice of the document with its creation data.
-[[nodiscard]] FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t,
-                                           const docstore::RigheDoc& righe,
-                                           const DatiCreazioneFE& d, const DittaFE& ditta,
-                                           const SoggettoFE& cliente, const QDate& data,
-                                           const QString& numero,
-                                           const docstore::TipiRiga& tipiRiga);
+[[nodiscard]] FatturaFE FatturaDaDocumento(
+    const docstore::Rec_TestFatt2v& t, const docstore::RigheDoc& righe, const DatiCreazioneFE& d,
+    const DittaFE& ditta, const SoggettoFE& cliente, const QDate& data, const QString& numero,
+    const docstore::TipiRiga& tipiRiga, const OpzioniRitenutaFE& ritenuta = {});
 
 }  // namespace docprint

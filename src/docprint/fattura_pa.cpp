@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -166,6 +167,20 @@ void trasmissione(Scrittore& w, const FatturaFE& f, const QString& formato)
     w.chiudi();
 }
 
+// Both formats end the body with the same attachment blocks.
+void allegati(Scrittore& w, const FatturaFE& f)
+{
+    for (const AllegatoFE& a : f.allegati) {
+        w.apri("Allegati");
+        w.elemento("NomeAttachment", latino(a.nome, 60, false));
+        w.opzionale("AlgoritmoCompressione", latino(a.algoritmo, 10, true));
+        w.opzionale("FormatoAttachment", latino(a.formato, 10, true));
+        w.opzionale("DescrizioneAttachment", latino(a.descrizione, 100, false));
+        w.elemento("Attachment", QString::fromLatin1(a.contenuto.toBase64()));
+        w.chiudi();
+    }
+}
+
 void ordinaria(Scrittore& w, const FatturaFE& f)
 {
     const QString formato = f.versoPA ? u"FPA12"_s : u"FPR12"_s;
@@ -208,11 +223,34 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
     w.elemento("Divisa", f.divisa);
     w.elemento("Data", dataIso(f.data));
     w.elemento("Numero", latino(f.numero, 20, true));
+    for (const RitenutaFE& r : f.ritenute) {
+        w.apri("DatiRitenuta");
+        w.elemento("TipoRitenuta", r.tipo);
+        w.elemento("ImportoRitenuta", importo(r.importo));
+        w.elemento("AliquotaRitenuta", importo(r.aliquota));
+        w.elemento("CausalePagamento", r.causale);
+        w.chiudi();
+    }
     if (f.bolloVirtuale) {
         w.apri("DatiBollo");
         w.elemento("BolloVirtuale", u"SI"_s);
         if (f.importoBollo != 0)
             w.elemento("ImportoBollo", importo(f.importoBollo));
+        w.chiudi();
+    }
+    for (const CassaFE& c : f.casse) {
+        w.apri("DatiCassaPrevidenziale");
+        w.elemento("TipoCassa", c.tipo);
+        w.elemento("AlCassa", importo(c.aliquotaCassa));
+        w.elemento("ImportoContributoCassa", importo(c.importo));
+        if (c.conImponibile)
+            w.elemento("ImponibileCassa", importo(c.imponibile));
+        w.elemento("AliquotaIVA", importo(c.aliquotaIva));
+        if (c.ritenuta)
+            w.elemento("Ritenuta", u"SI"_s);
+        if (c.aliquotaIva == 0)
+            w.elemento("Natura", c.natura);
+        w.opzionale("RiferimentoAmministrazione", latino(c.riferimentoAmministrazione, 20, false));
         w.chiudi();
     }
     w.elemento("ImportoTotaleDocumento", importo(f.importoTotale));
@@ -251,6 +289,8 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
         w.elemento("PrezzoUnitario", importo(r.prezzoUnitario, 2));
         w.elemento("PrezzoTotale", importo(r.prezzoTotale, 2));
         w.elemento("AliquotaIVA", importo(r.aliquota));
+        if (r.ritenuta)
+            w.elemento("Ritenuta", u"SI"_s);
         if (r.aliquota == 0)
             w.elemento("Natura", r.natura);
         w.chiudi();
@@ -286,15 +326,7 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
         }
         w.chiudi();
     }
-    for (const AllegatoFE& a : f.allegati) {
-        w.apri("Allegati");
-        w.elemento("NomeAttachment", latino(a.nome, 60, false));
-        w.opzionale("AlgoritmoCompressione", latino(a.algoritmo, 10, true));
-        w.opzionale("FormatoAttachment", latino(a.formato, 10, true));
-        w.opzionale("DescrizioneAttachment", latino(a.descrizione, 100, false));
-        w.elemento("Attachment", QString::fromLatin1(a.contenuto.toBase64()));
-        w.chiudi();
-    }
+    allegati(w, f);
     w.chiudi();
     w.chiudi();
 }
@@ -361,6 +393,7 @@ void semplificata(Scrittore& w, const FatturaFE& f)
             w.elemento("Natura", r.natura);
         w.chiudi();
     }
+    allegati(w, f);
     w.chiudi();
     w.chiudi();
 }
@@ -384,6 +417,25 @@ const char* const indirizzoFirma =
     "http://www.w3.org/TR/2002/REC-xmldsig-core-20020212/xmldsig-core-schema.xsd";
 
 }  // namespace
+
+QStringList ControlliCoerenzaFE(const FatturaFE& f)
+{
+    QStringList errori;
+    if (f.semplificata)
+        return errori;
+    const bool righe = std::ranges::any_of(f.righe, &RigaFE::ritenuta);
+    const bool casse = std::ranges::any_of(f.casse, &CassaFE::ritenuta);
+    if (!f.ritenute.empty() && !righe && !casse)
+        errori.append(u"Dati Ritenuta presenti ma nessuna linea ha Ritenuta SI"_s);
+    if (f.ritenute.empty() && (righe || casse))
+        errori.append(u"Ritenuta SI senza Dati Ritenuta"_s);
+    for (const CassaFE& c : f.casse) {
+        if (c.aliquotaIva == 0 && c.natura.isEmpty())
+            errori.append(u"Cassa previdenziale "_s + c.tipo +
+                          u" con aliquota IVA zero senza Natura"_s);
+    }
+    return errori;
+}
 
 QByteArray ScriviFatturaPA(const FatturaFE& f)
 {
@@ -495,7 +547,7 @@ EsitoFileFE CreaFileFatturaPA(const FatturaFE& f, const SchemaFE& schema, const 
         e.errori.append(u"Errore nella scrittura del file Xml"_s);
         return e;
     }
-    e.errori = schema.valida(xml);
+    e.errori = schema.valida(xml) + ControlliCoerenzaFE(f);
     if (!e.errori.isEmpty())
         return e;
     const platform::Result r = platform::writeWholeFile(percorso, xml);

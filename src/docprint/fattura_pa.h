@@ -34,7 +34,8 @@ struct RigaFE {
     double prezzoUnitario = 0;
     double prezzoTotale = 0;
     double aliquota = 0;
-    QString natura;  ///< for a zero rate
+    QString natura;         ///< for a zero rate
+    bool ritenuta = false;  ///< the line is subject to a withholding of DatiRitenuta
 };
 
 struct RiepilogoFE {
@@ -68,6 +69,27 @@ struct AllegatoFE {
     QByteArray contenuto;
 };
 
+/// A withholding, or a social-security contribution held back by the customer (RT03-RT06).
+struct RitenutaFE {
+    QString tipo = QStringLiteral("RT01");
+    double importo = 0;
+    double aliquota = 0;
+    QString causale = QStringLiteral("A");  ///< CausalePagamento
+};
+
+/// A pension-fund contribution; a negative amount is one taken out of the amounts.
+struct CassaFE {
+    QString tipo = QStringLiteral("TC22");
+    double aliquotaCassa = 0;
+    double importo = 0;
+    double imponibile = 0;
+    bool conImponibile = false;  ///< ImponibileCassa is written
+    double aliquotaIva = 0;
+    bool ritenuta = false;  ///< the contribution is subject to the withholding
+    QString natura;         ///< for a zero rate
+    QString riferimentoAmministrazione;
+};
+
 struct DocumentoCollegatoFE {
     QString numero;
     QDate data;
@@ -88,8 +110,10 @@ struct FatturaFE {
     QString divisa = QStringLiteral("EUR");
     QDate data;
     QString numero;
+    std::vector<RitenutaFE> ritenute;  ///< ordinary invoices only
     bool bolloVirtuale = false;
     double importoBollo = 0;
+    std::vector<CassaFE> casse;  ///< ordinary invoices only
     double importoTotale = 0;
     QStringList causali;
     std::vector<DocumentoCollegatoFE> fattureCollegate;
@@ -98,11 +122,15 @@ struct FatturaFE {
     std::vector<RiepilogoFE> riepilogo;
     QString condizioniPagamento = QStringLiteral("TP02");
     std::vector<PagamentoFE> pagamenti;
-    std::vector<AllegatoFE> allegati;  ///< ordinary invoices only
+    std::vector<AllegatoFE> allegati;
 };
 
 /// The invoice's XML, UTF-8. Texts are cut to the lengths the format allows.
 [[nodiscard]] QByteArray ScriviFatturaPA(const FatturaFE& f);
+
+/// The rules the exchange system checks beyond the schema (withholding flags of the lines, the
+/// nature of a zero-rate contribution); empty when they hold.
+[[nodiscard]] QStringList ControlliCoerenzaFE(const FatturaFE& f);
 
 /// A compiled schema: load once, check many files.
 class SchemaFE {
@@ -133,7 +161,8 @@ struct EsitoFileFE {
     QString percorso;    ///< the file written
 };
 
-/// Writes and checks the invoice; only a valid invoice is saved (whole) at percorso.
+/// Writes and checks the invoice (schema and ControlliCoerenzaFE); only a valid invoice is
+/// saved (whole) at percorso.
 [[nodiscard]] EsitoFileFE CreaFileFatturaPA(const FatturaFE& f, const SchemaFE& schema,
                                             const QString& percorso);
 

@@ -5,12 +5,15 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "docprint/codici_fe.h"
+#include "docstore/codici_scadenze.h"
 #include "platform/save_file.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -211,6 +214,67 @@ EsitoBolloFE CalcolaBolloFE(DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t, boo
         t.SPEBOLLI = spese;
         e.speseCambiate = true;
     }
+    return e;
+}
+
+namespace {
+
+// The header's instalments recomputed for a new total by their payment-term code; false when
+// they stay as they were (no code that makes dates, or no instalment to carry).
+bool ricalcolaRate(docstore::Rec_TestFatt2v& t, double vecchio)
+{
+    docstore::GrigliaRate g;
+    QString lista = t.sScadDoc;
+    const int n = std::clamp(base::TestoInIntero(base::EstraiCampoBarra(lista)), 0, 998);
+    for (int i = 0; i < n; ++i) {
+        const QString data = base::TogliSpazi(base::EstraiCampoBarra(lista));
+        const QString importo = base::TogliSpazi(base::EstraiCampoBarra(lista));
+        g.righe.push_back({QString::number(i + 1), QString(), data, importo});
+    }
+    g.codice = QString::number(t.COPASC9);
+    g.giorno = t.DGG;
+    g.mese = t.DMM;
+    g.anno = t.DAA;
+    g.TotaleRate = vecchio;
+    docstore::AggiornaTotaleRate(g, t.TOT_FATTURA);
+    const QString rate = docstore::SerializzaRate(g);
+    if (rate.isEmpty() || rate == t.sScadDoc)
+        return false;
+    t.sScadDoc = rate;
+    return true;
+}
+
+}  // namespace
+
+EsitoBolloDocumentoFE CalcolaBolloDocumentoFE(DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t,
+                                              docstore::RigheDoc& righe, bool modificabile,
+                                              const OpzioniBolloFE& o,
+                                              const docstore::ParametriTotali& p,
+                                              const BancaPredefinitaFE& banca)
+{
+    EsitoBolloDocumentoFE e;
+    docstore::Rec_TestFatt2v lavoro = t;
+    docstore::RigheDoc righeLavoro = righe;
+    const DatiCreazioneFE prima = d;
+    e.bollo = CalcolaBolloFE(d, lavoro, modificabile, o);
+    e.modificato = e.bollo.spuntaCambiata;
+    if (e.bollo.speseCambiate) {
+        const double vecchio = lavoro.TOT_FATTURA;
+        const platform::Result r = docstore::CalcolaTotaliDoc(lavoro, righeLavoro, p);
+        if (!r) {
+            // The document cannot take the charge: nothing of it is kept.
+            d = prima;
+            e = {};
+            e.errore = r.message;
+            return e;
+        }
+        (void)ricalcolaRate(lavoro, vecchio);
+        e.modificato = true;
+        if (d.CheckBox_24 && modificabile && !lavoro.BloccaScadOk)
+            (void)ImportaPagamentiDoc(d, lavoro, docstore::TotaleDocConIva(lavoro), banca, false);
+    }
+    t = std::move(lavoro);
+    righe = std::move(righeLavoro);
     return e;
 }
 
@@ -454,6 +518,201 @@ platform::Result AllegaCopiaCortesia(DatiCreazioneFE& d, const QString& pdf,
     g.impostaCella(1, 4, nome);
     d.CheckBox_25 = true;
     return platform::Result::success();
+}
+
+namespace {
+
+// Sums of amounts are kept in cents, so that no binary fraction creeps into a total.
+qint64 centesimi(double x)
+{
+    return qint64(std::nearbyint(x * 100.0));
+}
+
+double euro(qint64 c)
+{
+    return double(c) / 100.0;
+}
+
+bool inFascia(double iva, int da, int a)
+{
+    const double v = std::fabs(iva);
+    return v >= da && v < a + 1;
+}
+
+// Amounts with these VAT values are outside the taxable amounts the totals add up.
+bool nonSoggetta(double iva)
+{
+    return iva == 0 || iva == 100;
+}
+
+// Exempt codes stay out of the withholding base, these out of the contribution base.
+bool esenteRitenuta(double iva)
+{
+    return inFascia(iva, 200, 299) || inFascia(iva, 400, 499);
+}
+
+bool esenteContributo(double iva)
+{
+    return inFascia(iva, 300, 399) || inFascia(iva, 400, 499);
+}
+
+bool inBaseRitenuta(double iva, bool IvaNegativaOk)
+{
+    return !nonSoggetta(iva) && !esenteRitenuta(iva) && (iva > 0 || IvaNegativaOk);
+}
+
+bool inBaseContributo(double iva)
+{
+    return !nonSoggetta(iva) && !esenteContributo(iva);
+}
+
+QString codice(const QStringList& voci, int posizione)
+{
+    return posizione >= 0 && posizione < voci.size() ? CodiceVoce(voci.at(posizione)) : QString();
+}
+
+QString codiceOPrimo(const QStringList& voci, int posizione)
+{
+    const QString c = codice(voci, posizione);
+    return c.isEmpty() ? CodiceVoce(voci.front()) : c;
+}
+
+double aliquotaDue(double x)
+{
+    return std::nearbyint(x * 100.0) / 100.0;
+}
+
+// Adds a zero-rate amount to the summary row of its nature, or opens one.
+void riepilogoNatura(FatturaFE& f, const QString& natura, qint64 importo)
+{
+    for (RiepilogoFE& r : f.riepilogo) {
+        if (r.aliquota == 0 && r.natura == natura) {
+            r.imponibile = euro(centesimi(r.imponibile) + importo);
+            return;
+        }
+    }
+    RiepilogoFE r;
+    r.natura = natura;
+    r.imponibile = euro(importo);
+    f.riepilogo.push_back(r);
+}
+
+}  // namespace
+
+void RitenutaCassaDaDocumento(FatturaFE& f, const docstore::Rec_TestFatt2v& t,
+                              const docstore::RigheDoc& righe, const docstore::TipiRiga& tipiRiga,
+                              const DatiCreazioneFE& d, const OpzioniRitenutaFE& o)
+{
+    if (f.semplificata)
+        return;
+    const bool ritenuta = t.PercRitAcc != 0 && centesimi(t.TotaleRitAcc) != 0;
+    const bool contributo = t.PercContrb3 != 0 && centesimi(t.TotaleContrb) != 0;
+    if (!ritenuta && !contributo)
+        return;
+    const QString causale = codiceOPrimo(CausaliPagamentoRitenuta(), d.Cb_CasPag4);
+    qint64 totale = centesimi(f.importoTotale);
+
+    // The goods rows, as the lines were made from them, for the bases of each line.
+    std::vector<double> iva;
+    for (const docstore::ARTC& r : righe) {
+        if (docstore::RigaMerce(r, tipiRiga))
+            iva.push_back(r.REC.IVA3);
+    }
+    const bool righeAllineate = iva.size() == f.righe.size();
+    bool baseRitenuta = false;
+    bool baseContributo = false;
+
+    if (ritenuta) {
+        RitenutaFE r;
+        r.tipo = codiceOPrimo(TipiRitenuta(), d.Cb_TipRit4);
+        r.importo = euro(centesimi(t.TotaleRitAcc));
+        r.causale = causale;
+        if (t.PercRitAcc > 0) {
+            r.aliquota = aliquotaDue(t.PercRitAcc);
+        } else {
+            // A fixed amount: the rate it makes over the lines it applies to.
+            qint64 somma = 0;
+            for (size_t i = 0; righeAllineate && i < iva.size(); ++i) {
+                if (inBaseRitenuta(iva[i], o.IvaNegativaOk))
+                    somma += centesimi(f.righe[i].prezzoTotale);
+            }
+            r.aliquota =
+                somma == 0
+                    ? 0
+                    : std::clamp(aliquotaDue(100.0 * double(centesimi(r.importo)) / double(somma)),
+                                 0.0, 100.0);
+        }
+        f.ritenute.push_back(r);
+        baseRitenuta = true;
+        totale += centesimi(r.importo);
+    }
+
+    if (contributo) {
+        const bool trattenuto = t.PercContrb3 < 0;  // held back from the amounts, not charged
+        const bool enasarco = t.TpContributi_123 == 3;
+        const qint64 importo = centesimi(t.TotaleContrb);
+        if (enasarco && trattenuto && o.RadioGroup_Enasarco == 0) {
+            RitenutaFE r;
+            r.tipo = u"RT04"_s;
+            r.importo = euro(importo);
+            r.aliquota = aliquotaDue(std::fabs(t.PercContrb3));
+            r.causale = causale;
+            f.ritenute.push_back(r);
+            baseContributo = true;
+            totale += importo;
+        } else {
+            CassaFE c;
+            if (enasarco)
+                c.tipo = u"TC07"_s;
+            else if (t.TpContributi_123 == 2 && d.Cb_TpCas4 <= 0)
+                c.tipo = u"TC22"_s;
+            else
+                c.tipo = codiceOPrimo(CassePrevidenza(), d.Cb_TpCas4);
+            c.aliquotaCassa = aliquotaDue(std::fabs(t.PercContrb3));
+            c.importo = euro(trattenuto ? -importo : importo);
+            // The base the contribution was computed on: the taxable slots it applies to,
+            // less the contribution itself where it was booked into one.
+            const bool inSlot = !trattenuto && inBaseContributo(t.IvaContrb3);
+            qint64 somma = 0;
+            for (size_t i = 0; i < t.TOTALI_IMP.size(); ++i) {
+                if (!esenteContributo(t.ALQ_IVA[i]))
+                    somma += centesimi(t.TOTALI_IMP[i]);
+            }
+            if (inSlot)
+                somma -= importo;
+            c.imponibile = euro(somma);
+            c.conImponibile = true;
+            const bool imponibile = !trattenuto && !nonSoggetta(t.IvaContrb3) &&
+                                    !esenteRitenuta(t.IvaContrb3) &&
+                                    base::AliquotaIva(t.IvaContrb3) > 0;
+            c.aliquotaIva = imponibile ? aliquotaDue(base::AliquotaIva(t.IvaContrb3)) : 0;
+            if (c.aliquotaIva == 0) {
+                c.natura = d.Cb_EsCas4 > 0 ? codice(NatureEsenzione(), d.Cb_EsCas4)
+                                           : (trattenuto ? u"N1"_s : u"N2.2"_s);
+                // A zero-rate contribution is in no VAT slot: its nature's summary takes it.
+                if (trattenuto || nonSoggetta(t.IvaContrb3))
+                    riepilogoNatura(f, c.natura, centesimi(c.importo));
+            }
+            c.ritenuta = ritenuta && t.TpContributi_123 == 2 && t.PercRitAcc > 0;
+            c.riferimentoAmministrazione = base::TogliSpazi(d.Ed_RifAmm4);
+            f.casse.push_back(c);
+        }
+    }
+
+    int segnate = 0;
+    for (size_t i = 0; righeAllineate && i < iva.size(); ++i) {
+        const bool si = (baseRitenuta && inBaseRitenuta(iva[i], o.IvaNegativaOk)) ||
+                        (baseContributo && inBaseContributo(iva[i]));
+        f.righe[i].ritenuta = si;
+        segnate += si ? 1 : 0;
+    }
+    // A withholding over no line of its own (a fixed amount on exempt rows) still needs one.
+    const bool cassaSoggetta = std::ranges::any_of(f.casse, &CassaFE::ritenuta);
+    if (!f.ritenute.empty() && segnate == 0 && !cassaSoggetta) {
+        for (RigaFE& r : f.righe)
+            r.ritenuta = true;
+    }
+    f.importoTotale = euro(totale);
 }
 
 }  // namespace docprint

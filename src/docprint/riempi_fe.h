@@ -2,11 +2,14 @@
 
 // The electronic invoice's data filled from the document: payment rows with their bank data,
 // payments into the additional data, stamp duty, the delivery-note and order tables with
-// the clean-up of the reference rows, and the courtesy PDF.
+// the clean-up of the reference rows, the courtesy PDF, and the withholding and pension-fund
+// data.
 
 #include "docprint/dati_fattura_xml.h"
+#include "docprint/fattura_pa.h"
 #include "docstore/campi_doc.h"
 #include "docstore/documento.h"
+#include "docstore/totali_doc.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -66,6 +69,22 @@ struct EsitoBolloFE {
 EsitoBolloFE CalcolaBolloFE(DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t, bool modificabile,
                             const OpzioniBolloFE& o);
 
+struct EsitoBolloDocumentoFE {
+    EsitoBolloFE bollo;
+    bool modificato = false;  ///< the window's modified mark is to be set
+    QString errore;           ///< the totals could not be recomputed (the header is unchanged)
+};
+
+/// The stamp-duty calculation with what follows from it: with the charge option the totals
+/// are recomputed with p, the instalments follow the new TOT_FATTURA into sScadDoc, and the
+/// payment grid is imported again (without messages) when "Dati Pagamenti" is ticked, the
+/// document is editable and its due dates are not locked.
+EsitoBolloDocumentoFE CalcolaBolloDocumentoFE(DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t,
+                                              docstore::RigheDoc& righe, bool modificabile,
+                                              const OpzioniBolloFE& o,
+                                              const docstore::ParametriTotali& p,
+                                              const BancaPredefinitaFE& banca);
+
 struct OpzioniDdtFE {
     bool rimuoviRiferimenti = true;     ///< line 473
     int modoRighe = 3;                  ///< line 470
@@ -91,5 +110,20 @@ bool TabellaOrdiniDaRiferimenti(DatiCreazioneFE& d, const QString& riferimenti);
 /// Copies the PDF into the year folder (whole) and fills row 1 of the attachments.
 platform::Result AllegaCopiaCortesia(DatiCreazioneFE& d, const QString& pdf,
                                      const QString& cartellaAnnoFE, const QString& nomeXml);
+
+/// What the withholding and contribution data need besides the document.
+struct OpzioniRitenutaFE {
+    int RadioGroup_Enasarco = 0;  ///< Enasarco as withholding RT04 (0) or as fund TC07 (1)
+    bool IvaNegativaOk = true;    ///< rows with a negative VAT value are in the withholding base
+};
+
+/// DatiRitenuta, DatiCassaPrevidenziale and the lines' Ritenuta flag from the header's totals
+/// (TotaleRitAcc, PercRitAcc, TotaleContrb, PercContrb3, IvaContrb3, TpContributi_123: 1
+/// contributions, 2 INPS, 3 Enasarco) and the window's lists; f.righe must be the goods rows
+/// of righe in order. Raises the document total by the amounts held back, and carries a
+/// zero-rate contribution into the summary of its nature. Nothing for a simplified invoice.
+void RitenutaCassaDaDocumento(FatturaFE& f, const docstore::Rec_TestFatt2v& t,
+                              const docstore::RigheDoc& righe, const docstore::TipiRiga& tipiRiga,
+                              const DatiCreazioneFE& d, const OpzioniRitenutaFE& o);
 
 }  // namespace docprint

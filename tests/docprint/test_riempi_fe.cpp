@@ -1,5 +1,7 @@
 #include "docprint/codici_fe.h"
 #include "docprint/riempi_fe.h"
+#include "docstore/codici_scadenze.h"
+#include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
 
@@ -385,4 +387,62 @@ TEST_F(RiempiFeTest, CourtesyCopyIsCopiedAndAttached)
     DatiCreazioneFE mancante;
     EXPECT_FALSE(AllegaCopiaCortesia(mancante, dir.filePath(u"no.pdf"_s), anno, u"X"_s).ok);
     EXPECT_FALSE(mancante.CheckBox_25);
+}
+
+TEST_F(RiempiFeTest, ChargedStampDutyCarriesIntoTotalsInstalmentsAndPayments)
+{
+    docstore::Rec_TestFatt2v t;
+    t.DGG = 15;
+    t.DMM = 1;
+    t.DAA = 2025;
+    docstore::SceltaCodiceScadenze scelta;
+    scelta.rate = 2;
+    t.COPASC9 = docstore::CodiceDaScelte(scelta);
+    docstore::RigheDoc righe = {riga(u"A1"_s, u"Viti"_s, 1, 400, 22),
+                                riga(u"A2"_s, u"Esente"_s, 1, 100, 0)};
+    const docstore::ParametriTotali p;
+    ASSERT_TRUE(docstore::CalcolaTotaliDoc(t, righe, p).ok);
+    ASSERT_DOUBLE_EQ(t.TOT_FATTURA, 588);
+    t.sScadDoc = u"2|14/02/2025|294,00|16/03/2025|294,00|"_s;
+    DatiCreazioneFE d;
+    d.Ed_21162 = u"2,00"_s;
+    d.CheckBox_24 = true;
+    const OpzioniBolloFE addebito{true, 77.47, false, true, 12};
+
+    const EsitoBolloDocumentoFE e =
+        CalcolaBolloDocumentoFE(d, t, righe, true, addebito, p, banca());
+    EXPECT_TRUE(e.errore.isEmpty());
+    EXPECT_TRUE(e.modificato);
+    EXPECT_TRUE(d.CheckBox_BolVirt);
+    EXPECT_DOUBLE_EQ(t.SPEBOLLI, 2);
+    EXPECT_DOUBLE_EQ(t.TOT_FATTURA, 590);
+    EXPECT_EQ(t.sScadDoc, u"2|14/02/2025|295,00|16/03/2025|295,00|"_s);
+    const GrigliaFE& g = d.griglia(GrigliaDatiFE::Pagamenti);
+    EXPECT_EQ(g.cella(1, colImporto), u"295,00"_s);
+    EXPECT_EQ(g.cella(2, colDataScad), u"16/03/2025"_s);
+
+    // Nothing changes the second time: the mark stays as the caller has it.
+    const EsitoBolloDocumentoFE ancora = CalcolaBolloDocumentoFE(
+        d, t, righe, true, OpzioniBolloFE{true, 77.47, false, false, 12}, p, banca());
+    EXPECT_FALSE(ancora.modificato);
+    EXPECT_DOUBLE_EQ(t.TOT_FATTURA, 590);
+}
+
+TEST_F(RiempiFeTest, StampDutyTheTotalsCannotTakeLeavesDocumentAndDataAsTheyWere)
+{
+    docstore::Rec_TestFatt2v t;
+    docstore::RigheDoc righe = {riga(u"A"_s, u"a"_s, 1, 100, 22), riga(u"B"_s, u"b"_s, 1, 100, 10),
+                                riga(u"C"_s, u"c"_s, 1, 100, 5), riga(u"D"_s, u"d"_s, 1, 100, 4)};
+    docstore::ParametriTotali p;
+    p.IvaBolliDoc = 21;  // a fifth rate
+    ASSERT_TRUE(docstore::CalcolaTotaliDoc(t, righe, p).ok);
+    const docstore::Rec_TestFatt2v prima = t;
+    DatiCreazioneFE d;
+    d.Ed_21162 = u"2,00"_s;
+    const EsitoBolloDocumentoFE e = CalcolaBolloDocumentoFE(
+        d, t, righe, true, OpzioniBolloFE{true, 77.47, false, true, 12}, p, banca());
+    EXPECT_EQ(e.errore, QString::fromUtf16(docstore::MessaggioAliquoteEccedenti));
+    EXPECT_FALSE(e.modificato);
+    EXPECT_FALSE(d.CheckBox_BolVirt);
+    EXPECT_TRUE(t == prima);
 }

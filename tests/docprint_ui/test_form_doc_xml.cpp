@@ -363,3 +363,40 @@ TEST_F(FormDocXmlTest, TheRecipientLabelSplitsANaturalPersonsNameAndShowsAnAmper
     EXPECT_EQ(etichetta->text(), atteso);
     EXPECT_TRUE(etichetta->styleSheet().contains(u"blue"_s));
 }
+
+TEST_F(FormDocXmlTest, TheStampDutyCalculationSetsTheModifiedMarkWhenItChangesTheData)
+{
+    const QString base = base::AggiungiPrefissoTitolo(
+        u"Documento Elettronico in formato Xml -> Fattura 7 di Cliente S.p.A."_s);
+    {
+        // Under the threshold the box stays as it is: no mark.
+        ContestoCreazioneFE c = contesto();
+        c.bollo = {true, 77.47, false, false, 12};
+        TFormDocXml f(c);
+        auto* calcola = f.findChild<QPushButton*>(u"Button_Calc"_s);
+        ASSERT_NE(calcola, nullptr);
+        ASSERT_TRUE(calcola->isEnabled());
+        calcola->click();
+        EXPECT_FALSE(f.findChild<QCheckBox*>(u"CheckBox_BolVirt"_s)->isChecked());
+        EXPECT_EQ(f.windowTitle(), base);
+    }
+    {
+        ContestoCreazioneFE c = contesto();
+        c.bollo = {true, 30, false, true, 12};
+        TFormDocXml f(c);
+        f.findChild<QLineEdit*>(u"Ed_21162"_s)->setText(u"2,00"_s);
+        f.findChild<QPushButton*>(u"Button_Calc"_s)->click();
+        EXPECT_TRUE(f.findChild<QCheckBox*>(u"CheckBox_BolVirt"_s)->isChecked());
+        EXPECT_TRUE(f.findChild<QLineEdit*>(u"Ed_21162"_s)->isVisibleTo(&f));
+        EXPECT_EQ(f.windowTitle(), base + u" [modific.]"_s);
+        EXPECT_DOUBLE_EQ(f.testata().SPEBOLLI, 2);
+        EXPECT_DOUBLE_EQ(f.testata().TOT_FATTURA, 50.8);
+        f.conclusione();
+        EXPECT_TRUE(f.testata().sFattutaPa.contains(u"2,00~"_s));
+    }
+    ContestoCreazioneFE protetto = contesto();
+    protetto.opzioni.modificabile = false;
+    protetto.bollo = {true, 30, false, true, 12};
+    TFormDocXml f(protetto);
+    EXPECT_FALSE(f.findChild<QPushButton*>(u"Button_Calc"_s)->isEnabled());
+}

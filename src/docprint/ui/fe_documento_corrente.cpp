@@ -20,6 +20,7 @@
 #include "docstore/installa.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/totali_doc.h"
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
 #include "platform/paths.h"
@@ -116,6 +117,13 @@ void riportaCampiFE(const docstore::Rec_TestFatt2v& da, const QString& nomeXml)
     t.sDati_SdI = da.sDati_SdI;
     t.StatoFE = da.StatoFE;
     t.nf_Xml = da.nf_Xml.trimmed().isEmpty() ? nomeXml : da.nf_Xml;
+    // Only the window's stamp calculation changes the charge: the totals and the
+    // instalments follow it.
+    if (da.SPEBOLLI != t.SPEBOLLI) {
+        t.SPEBOLLI = da.SPEBOLLI;
+        (void)docstore::CalcolaTotaliDoc();
+        t.sScadDoc = da.sScadDoc;
+    }
 }
 
 void stampaDocumentoCorrente()
@@ -206,6 +214,13 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
     o.tipoDocumento = tipo;
     o.periodo = mail::CodicePeriodoTesto(lavoro).toInt();
     o.totaleConIva = t.TOT_FATTURA;
+    c.totali = docstore::ParametriTotaliCorrenti();
+    const ParametriDocumento& parametri = parametriCorrenti();
+    c.bollo.soglia = parametri.numero[478];
+    c.bollo.bollo = parametri.numero[479] != 0;
+    c.bollo.soloEsenti = parametri.numero[515] != 0;
+    c.bollo.addebito = parametri.numero[545] != 0;
+    c.bollo.arrotondamento = base::impostazioni().TipoArrImporti;
     o.tipiRiga =
         docstore::TipiRiga{st.ParametriDoc.SubtotaliRigheOk, st.ParametriDoc.PrefissoRigaSpeciale};
     o.progressivoInvio = docstore::ProgressivoInvioDoc(st.AnnoDocCorrente, serie, t, 0);

@@ -164,8 +164,12 @@ void TFormDocXml::costruisci()
     m_copia->setToolTip(u"Copia negli appunti il percorso del file Xml"_s);
     m_controlla = base::ui::makeButton(this, u"Button_contr1"_s, u"Controlla"_s);
     m_controlla->setToolTip(u"Controlla il file Xml con lo schema ufficiale"_s);
+    m_calcola = base::ui::makeButton(this, u"Button_Calc"_s, u"Calcola Bollo"_s);
+    m_calcola->setToolTip(u"Calcola il bollo virtuale in base alla soglia dei parametri"_s);
+    m_calcola->setEnabled(m_c.opzioni.modificabile && m_c.bollo.bollo);
     m_chiudi = base::ui::makeButton(this, u"BitBtn2"_s, u"Chiudi"_s);
-    for (QPushButton* b : {m_creaXml, m_bloccata, m_anteprima, m_copia, m_controlla, m_chiudi}) {
+    for (QPushButton* b :
+         {m_creaXml, m_bloccata, m_anteprima, m_copia, m_controlla, m_calcola, m_chiudi}) {
         // Enter in a field must not create the file.
         b->setAutoDefault(false);
         pulsanti->addWidget(b);
@@ -183,6 +187,7 @@ void TFormDocXml::costruisci()
     connect(m_copia, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(m_fileXml); });
     connect(m_controlla, &QPushButton::clicked, this, &TFormDocXml::controlla);
+    connect(m_calcola, &QPushButton::clicked, this, &TFormDocXml::CalcolaBollo);
     connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_paginaAltri, &PaginaAltriDatiFE::bloccoCambiato, this, &TFormDocXml::aggiornaBlocchi);
     connect(m_paginaParametri, &PaginaParametriFE::cambiata, this, [this] { aggiornaXml(false); });
@@ -370,6 +375,29 @@ void TFormDocXml::salvaDefault()
         base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_c.fileDefault);
 }
 
+void TFormDocXml::CalcolaBollo()
+{
+    leggiDati();
+    const EsitoBolloDocumentoFE e =
+        CalcolaBolloDocumentoFE(m_dati, m_c.testata, m_c.righe, m_c.opzioni.modificabile, m_c.bollo,
+                                m_c.totali, m_c.opzioni.banca);
+    if (!e.errore.isEmpty()) {
+        base::MostraErrore(e.errore);
+        return;
+    }
+    if (!e.modificato)
+        return;
+    mostraDati();
+    segnaModificato();
+}
+
+OpzioniRitenutaFE TFormDocXml::opzioniRitenuta() const
+{
+    OpzioniFinestraFE o;
+    m_paginaParametri->leggi(o);
+    return {o.RadioGroup_Enasarco, m_c.totali.IvaNegativaOk};
+}
+
 void TFormDocXml::CreaXml()
 {
     leggiDati();
@@ -382,7 +410,7 @@ void TFormDocXml::CreaXml()
         return;
     }
     FatturaFE f = FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente,
-                                     m_c.data, m_c.numero, m_c.opzioni.tipiRiga);
+                                     m_c.data, m_c.numero, m_c.opzioni.tipiRiga, opzioniRitenuta());
     const platform::Result allegati = AllegatiDaDati(
         m_dati, mail::CartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno), f.allegati);
     if (!allegati) {

@@ -5,6 +5,8 @@
 
 #include "docprint/creazione_fe.h"
 #include "docprint/pulsanti_fe.h"
+#include "docprint/riempi_fe.h"
+#include "docstore/totali_doc.h"
 
 #include <QDialog>
 
@@ -29,6 +31,10 @@ struct ContestoCreazioneFE {
     docstore::Rec_TestFatt2v testata;
     docstore::RigheDoc righe;
     OpzioniPreparaFE opzioni;
+    /// The totals' settings of the document's type: the withholding base, and the totals
+    /// recomputed when the stamp duty is charged.
+    docstore::ParametriTotali totali;
+    OpzioniBolloFE bollo;  ///< lines 478, 479, 515 and 545 of the document print parameters
     DittaFE ditta;
     SoggettoFE cliente;
     QDate data;
@@ -88,6 +94,10 @@ private:
     void aggiornaXml(bool segnala);
     void controlla();
     void salvaDefault();
+    /// The stamp duty by the threshold ("Calcola Bollo"); a change sets the modified mark.
+    void CalcolaBollo();
+    /// The Enasarco placement chosen on "Parametri" and the withholding base of the type.
+    [[nodiscard]] OpzioniRitenutaFE opzioniRitenuta() const;
 
     ContestoCreazioneFE m_c;
     DatiCreazioneFE m_dati;
@@ -102,6 +112,7 @@ private:
     QPushButton* m_anteprima = nullptr;
     QPushButton* m_copia = nullptr;
     QPushButton* m_controlla = nullptr;
+    QPushButton* m_calcola = nullptr;
     QPushButton* m_chiudi = nullptr;
     QLabel* m_destinatario = nullptr;
     QAction* m_azioneCrea = nullptr;

@@ -226,8 +226,9 @@ void PulsantiDocXml::dettaglio()
 {
     const ContestoCreazioneFE& c = m_f->m_c;
     m_f->leggiDati();
-    const FatturaFE fattura = FatturaDaDocumento(c.testata, c.righe, m_f->m_dati, c.ditta,
-                                                 c.cliente, c.data, c.numero, c.opzioni.tipiRiga);
+    const FatturaFE fattura =
+        FatturaDaDocumento(c.testata, c.righe, m_f->m_dati, c.ditta, c.cliente, c.data, c.numero,
+                           c.opzioni.tipiRiga, m_f->opzioniRitenuta());
     ApriDettaglioFE(fattura, c.descrizione, m_f);
 }
 
