@@ -1,10 +1,11 @@
 #include "docprint/creazione_fe.h"
 
+#include "archive/controlli_fiscali.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ultima.h"
-#include "docprint/blocchi_dati_fe.h"
 #include "docprint/codici_fe.h"
 #include "docprint/opzioni_fe.h"
 #include "docstore/campi_doc.h"
@@ -137,33 +138,6 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
     return e;
 }
 
-AltezzeBlocchiFE CalcolaAltezzeBlocchi(const DatiCreazioneFE& d, const SpunteBlocchiFE& s, double f)
-{
-    using B = BloccoDatiFE;
-    const StatoBlocchiFE stato = StatoBlocchiDaDati(d, s.altriDoc, s.dettaglio, s.parametri);
-    auto h = [&](B b) { return AltezzaBloccoFE(b, stato, f); };
-    AltezzeBlocchiFE a;
-    a.documento = h(B::Documento);
-    a.ordini = h(B::Ordini);
-    a.contratti = h(B::Contratti);
-    a.convenzioni = h(B::Convenzioni);
-    a.ricezioni = h(B::Ricezioni);
-    a.fattureCollegate = h(B::FattureCollegate);
-    a.sal = h(B::Sal);
-    a.ddt = h(B::Ddt);
-    a.trasporto = h(B::Trasporto);
-    a.reverseCharge = h(B::ReverseCharge);
-    a.pagamenti = h(B::Pagamenti);
-    a.dettaglio = h(B::Dettaglio);
-    a.allegati = h(B::Allegati);
-    a.intermediario = h(B::Intermediario);
-    a.stabile = h(B::StabileOrganizzazione);
-    a.rappresentante = h(B::RappresentanteFiscale);
-    a.parametri = h(B::Parametri);
-    a.totale = AltezzaPaginaDatiFE(stato, f);
-    return a;
-}
-
 platform::Result AllegatiDaDati(const DatiCreazioneFE& d, const QString& cartellaAnno,
                                 std::vector<AllegatoFE>& allegati)
 {
@@ -226,6 +200,125 @@ bool SalvaDatiSdIFE(const DatiSdIFE& s, docstore::Rec_TestFatt2v& t)
     t.sDati_SdI = dati;
     t.StatoFE = stato;
     return cambiato;
+}
+
+namespace {
+
+bool soloAlfanumerico(const QString& t)
+{
+    return std::ranges::all_of(t, [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    });
+}
+
+bool soloCifre(const QString& t)
+{
+    return std::ranges::all_of(t, [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString importo(double x)
+{
+    return QString::number(x, 'f', 2).replace(u'.', u',');
+}
+
+void controllaDestinatario(const FatturaFE& f, QStringList& e)
+{
+    const QString codice = base::TogliSpazi(f.codiceDestinatario).toUpper();
+    const bool estero = base::CodiceNazione(f.cessionario.paese) != u"IT";
+    if (f.versoPA) {
+        if (codice.size() != 6 || !soloAlfanumerico(codice))
+            e.append(u"Il Codice Ufficio della PA deve essere di 6 caratteri alfanumerici: "_s +
+                     codice);
+        return;
+    }
+    if (codice.size() != 7 || !soloAlfanumerico(codice))
+        e.append(u"Il Codice SdI del destinatario deve essere di 7 caratteri alfanumerici: "_s +
+                 codice);
+    else if (codice == u"XXXXXXX" && !estero)
+        e.append(u"Il Codice SdI XXXXXXX è riservato ai destinatari esteri"_s);
+    const QString pec = base::TogliSpazi(f.pecDestinatario);
+    if (!pec.isEmpty()) {
+        const qsizetype chiocciola = pec.indexOf(u'@');
+        if (chiocciola <= 0 || pec.indexOf(u'.', chiocciola) < 0 || pec.count(u'@') != 1)
+            e.append(u"L'indirizzo pec del destinatario non è valido: "_s + pec);
+    }
+}
+
+void controllaSoggetto(const SoggettoFE& s, const QString& chi, bool obbligaIva, bool cifra,
+                       QStringList& e)
+{
+    const QString iva = base::TogliSpazi(s.partitaIva).toUpper();
+    const QString cf = base::TogliSpazi(s.codiceFiscale).toUpper();
+    const bool italia = base::CodiceNazione(s.paese) == u"IT";
+    if (iva.isEmpty() && (obbligaIva || cf.isEmpty())) {
+        e.append(obbligaIva ? u"Manca la Partita IVA "_s + chi
+                            : u"Mancano Partita IVA e Codice Fiscale "_s + chi);
+        return;
+    }
+    if (!iva.isEmpty() && italia) {
+        if (iva.size() != 11 || !soloCifre(iva))
+            e.append(u"La Partita IVA "_s + chi + u" deve essere di 11 cifre: "_s + iva);
+        else if (cifra && !archive::PartitaIvaValida(iva))
+            e.append(u"La Partita IVA "_s + chi + u" non è valida: "_s + iva);
+    }
+    if (!cf.isEmpty() && italia) {
+        const bool forma =
+            (cf.size() == 16 && soloAlfanumerico(cf)) || (cf.size() == 11 && soloCifre(cf));
+        if (!forma)
+            e.append(u"Il Codice Fiscale "_s + chi +
+                     u" deve essere di 16 caratteri o di 11 cifre: "_s + cf);
+        else if (cifra && !(cf.size() == 16 ? archive::CodiceFiscaleValido(cf)
+                                            : archive::PartitaIvaValida(cf)))
+            e.append(u"Il Codice Fiscale "_s + chi + u" non è valido: "_s + cf);
+    }
+}
+
+void controllaTotali(const FatturaFE& f, QStringList& e)
+{
+    // The exchange system refuses a summary more than one euro away from its rows.
+    for (const RiepilogoFE& r : f.riepilogo) {
+        double righe = 0;
+        for (const RigaFE& x : f.righe) {
+            if (x.aliquota == r.aliquota && (r.aliquota != 0 || x.natura == r.natura))
+                righe += x.prezzoTotale;
+        }
+        if (std::abs(righe - r.imponibile) > 1.0 + 1e-9) {
+            const QString gruppo = r.aliquota != 0 ? QString::number(r.aliquota) + u'%' : r.natura;
+            e.append(u"Il totale delle righe con IVA "_s + gruppo + u" ("_s + importo(righe) +
+                     u") non corrisponde all'imponibile del riepilogo ("_s + importo(r.imponibile) +
+                     u')');
+        }
+    }
+}
+
+void controllaPagamenti(const FatturaFE& f, QStringList& e)
+{
+    for (std::size_t i = 0; i < f.pagamenti.size(); ++i) {
+        const PagamentoFE& p = f.pagamenti[i];
+        const QString riga = u"Pagamento "_s + QString::number(i + 1) + u": "_s;
+        if (!(p.importo > 0))
+            e.append(riga + u"importo mancante o non positivo"_s);
+        if (p.modalita == u"MP05" && base::TogliSpazi(p.iban).isEmpty())
+            e.append(riga + u"manca l'IBAN per il bonifico"_s);
+    }
+}
+
+}  // namespace
+
+QStringList ControllaFatturaFE(const FatturaFE& f, const OpzioniFinestraFE& o)
+{
+    QStringList e;
+    if (o.CheckBox_ContrDest)
+        controllaDestinatario(f, e);
+    if (o.CheckBox_ContrIdFisc || o.CheckBox_ContrCifra) {
+        controllaSoggetto(f.cedente, u"del cedente"_s, true, o.CheckBox_ContrCifra, e);
+        controllaSoggetto(f.cessionario, u"del cessionario"_s, false, o.CheckBox_ContrCifra, e);
+    }
+    if (o.CheckBox_ContrTot && !f.semplificata)
+        controllaTotali(f, e);
+    if (o.CheckBox_ContrPag)
+        controllaPagamenti(f, e);
+    return e;
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The creation window's work without the window: preparing the data from the document and
-// the defaults, the consistency checks, the block heights, storing the data into the header
-// and turning document and data into the invoice the XML writer takes.
+// the defaults, the consistency checks, storing the data into the header and turning
+// document and data into the invoice the XML writer takes.
 
 #include "docprint/cliente_fe.h"
 #include "docprint/dati_fattura_xml.h"
@@ -56,19 +56,6 @@ struct EsitoPreparaFE {
 EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v& t,
                              docstore::RigheDoc& righe, const OpzioniPreparaFE& o);
 
-/// Open and closed heights of the "Dati" page's blocks, by the ticks; f is the size factor.
-struct AltezzeBlocchiFE {
-    int documento = 0, ordini = 0, contratti = 0, convenzioni = 0, ricezioni = 0,
-        fattureCollegate = 0, sal = 0, ddt = 0, trasporto = 0, reverseCharge = 0, pagamenti = 0,
-        dettaglio = 0, allegati = 0, intermediario = 0, stabile = 0, rappresentante = 0,
-        parametri = 0, totale = 0;
-};
-struct SpunteBlocchiFE {
-    bool altriDoc = true, dettaglio = false, parametri = false;
-};
-[[nodiscard]] AltezzeBlocchiFE CalcolaAltezzeBlocchi(const DatiCreazioneFE& d,
-                                                     const SpunteBlocchiFE& s, double f);
-
 /// Stores the data into the header (sFattutaPa, Tp_0no_1PA_2B2B); true when it changed.
 bool SalvaDatiCreazioneFE(const DatiCreazioneFE& d, docstore::Rec_TestFatt2v& t, int periodo);
 
@@ -97,7 +84,18 @@ struct OpzioniFinestraFE {
     int RadioGroup_Link = 0;        ///< control link; 3 "Nessuno"
     int RadioGroup_pec = 0;         ///< 0 automatic, 1 sending, 2 signing, 3 neither
     int RadioGroup_Enasarco = 0;    ///< Enasarco as withholding (0) or as pension fund (1)
+    // The checks made before the XML is written.
+    bool CheckBox_ContrDest = true;    ///< recipient code and certified-mail address
+    bool CheckBox_ContrIdFisc = true;  ///< VAT codes and tax codes present and well formed
+    bool CheckBox_ContrCifra = false;  ///< their check digit too
+    bool CheckBox_ContrTot = false;    ///< rows against the VAT summary
+    bool CheckBox_ContrPag = false;    ///< payment amounts and bank transfer IBAN
+    bool CheckBox_CausaleAgg = false;  ///< Ed_CausaleAgg added to every invoice of the run
+    QString Ed_CausaleAgg;
 };
+
+/// The problems the ticked checks find in the invoice; empty: it may be written.
+[[nodiscard]] QStringList ControllaFatturaFE(const FatturaFE& f, const OpzioniFinestraFE& o);
 /// The program's options; the first call after a reset takes the stored ones from
 /// base::ultima().
 OpzioniFinestraFE& opzioniFinestraFE();

@@ -13,7 +13,7 @@ using O = OpzioniFinestraFE;
 using T = TipoOpzioneFE;
 
 // Defaults are those of the lines (B T, N T, B F, I 0), which match the window's.
-constexpr std::array<RigaOpzioneFE, 7> kOpzioni{{
+constexpr std::array<RigaOpzioneFE, 12> kOpzioni{{
     {110, T::Scelta, nullptr, &O::RadioGroup_Antpr, 3},
     {459, T::Spunta, &O::CheckBox_VisPec, nullptr, 0},
     {460, T::Spunta, &O::CheckBox_AltriDoc, nullptr, 0},
@@ -21,6 +21,11 @@ constexpr std::array<RigaOpzioneFE, 7> kOpzioni{{
     {467, T::Indice, nullptr, &O::RadioGroup_Enasarco, 2},
     {484, T::Scelta, nullptr, &O::RadioGroup_Link, 4},
     {616, T::Spunta, &O::CheckBox_LineeDdt, nullptr, 0},
+    {617, T::Spunta, &O::CheckBox_ContrDest, nullptr, 0},
+    {618, T::Spunta, &O::CheckBox_ContrIdFisc, nullptr, 0},
+    {619, T::Spunta, &O::CheckBox_ContrCifra, nullptr, 0},
+    {620, T::Spunta, &O::CheckBox_ContrTot, nullptr, 0},
+    {621, T::Spunta, &O::CheckBox_ContrPag, nullptr, 0},
 }};
 
 }  // namespace

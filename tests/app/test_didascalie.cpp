@@ -33,6 +33,8 @@
 #include "cashbook/ui/form_ric_cat.h"
 #include "cashbook/ui/form_tab_pnota.h"
 #include "cashbook/ui/form_tab_sch.h"
+#include "docprint/ui/form_ditta_fe.h"
+#include "docprint/ui/form_doc_xml.h"
 #include "docstore/ui/form_crea_sc.h"
 #include "docstore/ui/form_exp_edi.h"
 #include "docstore/ui/form_leg_pfc.h"
@@ -291,6 +293,8 @@ std::vector<Finestra> finestre()
         {"TFormRicCat", fabbrica<cashbook::ui::TFormRicCat>(0, false, false, false, true)},
         {"TFormTabPnota", fabbrica<cashbook::ui::TFormTabPnota>(u"Elenco Descrizioni"_s, -1)},
         {"TFormTabSch", fabbrica<cashbook::ui::TFormTabSch>(QString())},
+        {"TFormDittaFE", fabbrica<docprint::ui::TFormDittaFE>(QString(), true)},
+        {"TFormDocXml", fabbrica<docprint::ui::TFormDocXml>(docprint::ui::ContestoCreazioneFE{})},
         {"TFormCreaSc", fabbrica<docstore::ui::TFormCreaSc>(true)},
         {"TFormExpEDI", fabbrica<docstore::ui::TFormExpEDI>(0, 0, docstore::MittenteEdi{},
                                                             docstore::ui::InfoDocumentoEdi{},

@@ -1,4 +1,5 @@
 #include "docprint/blocchi_dati_fe.h"
+#include "docprint/dati_fattura_xml.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +72,24 @@ TEST(BlocchiDatiFe, SizeFactorFromTheCurrencyListWidth)
     EXPECT_EQ(FattoreDimensioneFE(50), 1.0);
     EXPECT_EQ(FattoreDimensioneFE(62), 1.0);
     EXPECT_EQ(FattoreDimensioneFE(63), 1.2);
+}
+
+TEST(BlocchiDatiFe, TicksOfTheDataStringOpenTheirPanels)
+{
+    DatiCreazioneFE d;
+    StatoBlocchiFE s = StatoBlocchiDaDati(d, true, false, false);
+    EXPECT_EQ(AltezzaBloccoFE(B::Documento, s, 1), 164);
+    EXPECT_EQ(AltezzaBloccoFE(B::Ddt, s, 1), 22);
+    EXPECT_EQ(AltezzaBloccoFE(B::Trasporto, s, 1), 25);
+    EXPECT_EQ(AltezzaBloccoFE(B::Intermediario, s, 1), 39);
+    d.CheckBox_218 = true;
+    d.CheckBox_219 = true;
+    d.CheckBox_2191 = true;
+    d.CheckBox_2111 = true;
+    s = StatoBlocchiDaDati(d, false, true, false);
+    EXPECT_EQ(AltezzaBloccoFE(B::Documento, s, 1.2), 68);  // 57 x 1.2 = 68.4
+    EXPECT_EQ(AltezzaBloccoFE(B::Ddt, s, 1.2), 181);       // 151 x 1.2 = 181.2
+    EXPECT_EQ(AltezzaBloccoFE(B::Trasporto, s, 1.2), 163 + 26 + 163 + 9);
+    EXPECT_EQ(AltezzaBloccoFE(B::ReverseCharge, s, 1.2), 92);
+    EXPECT_EQ(AltezzaBloccoFE(B::Dettaglio, s, 1.2), 82);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -193,26 +194,6 @@ TEST_F(CreazioneFeTest, ConsistencyWarnings)
     EXPECT_EQ(mod.Cb_TipDoc4, posizioneTD04);
 }
 
-TEST_F(CreazioneFeTest, BlockHeights)
-{
-    DatiCreazioneFE d;
-    AltezzeBlocchiFE a = CalcolaAltezzeBlocchi(d, {true, false, false}, 1.0);
-    EXPECT_EQ(a.documento, 164);
-    EXPECT_EQ(a.ddt, 22);
-    EXPECT_EQ(a.trasporto, 25);
-    EXPECT_EQ(a.intermediario, 39);
-    d.CheckBox_218 = true;
-    d.CheckBox_219 = true;
-    d.CheckBox_2191 = true;
-    d.CheckBox_2111 = true;
-    a = CalcolaAltezzeBlocchi(d, {false, true, false}, 1.2);
-    EXPECT_EQ(a.documento, 68);  // 57 x 1.2 = 68.4
-    EXPECT_EQ(a.ddt, 181);       // 151 x 1.2 = 181.2
-    EXPECT_EQ(a.trasporto, 163 + 26 + 163 + 9);
-    EXPECT_EQ(a.reverseCharge, 92);
-    EXPECT_EQ(a.dettaglio, 82);
-}
-
 TEST_F(CreazioneFeTest, StoringIntoTheHeader)
 {
     docstore::Rec_TestFatt2v t;
@@ -261,4 +242,117 @@ TEST_F(CreazioneFeTest, AttachmentRowsBringTheirFilesFromTheYearFolder)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, u"Allegato non trovato: "_s + QDir(dir.path()).filePath(u"manca.pdf"_s));
     EXPECT_TRUE(allegati.empty());
+}
+
+TEST(ControlliCreazioneFe, EachTickedCheckFindsItsProblemAndOnlyThen)
+{
+    auto base = [] {
+        FatturaFE f;
+        f.versoPA = false;
+        f.codiceDestinatario = u"ABC1234"_s;
+        f.cedente.partitaIva = u"01234560017"_s;
+        f.cessionario.codiceFiscale = u"RSSMRA85T10A562S"_s;
+        f.righe = {{u"Viti"_s, 10, {}, 1.5, 15, 22, {}}, {u"Dadi"_s, 1, {}, 25, 25, 22, {}}};
+        f.riepilogo = {{22, {}, 40, 8.8, {}, {}}};
+        f.pagamenti = {{u"MP05"_s, QDate(2025, 2, 28), 48.8, {}, u"IT60X0542811101000000123456"_s}};
+        return f;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(FatturaFE&)> guasta;
+        bool OpzioniFinestraFE::*spunta;
+        QString atteso;  // part of the one problem found; empty: none
+    };
+    const std::vector<Caso> casi{
+        {"sound invoice", [](FatturaFE&) {}, nullptr, {}},
+        {"short SdI code", [](FatturaFE& f) { f.codiceDestinatario = u"12345"_s; },
+         &OpzioniFinestraFE::CheckBox_ContrDest, u"7 caratteri"_s},
+        {"PA office code of 7", [](FatturaFE& f) { f.versoPA = true; },
+         &OpzioniFinestraFE::CheckBox_ContrDest, u"6 caratteri"_s},
+        {"PA office code 999999",
+         [](FatturaFE& f) {
+             f.versoPA = true;
+             f.codiceDestinatario = u"999999"_s;
+         },
+         nullptr,
+         {}},
+        {"XXXXXXX for an Italian", [](FatturaFE& f) { f.codiceDestinatario = u"XXXXXXX"_s; },
+         &OpzioniFinestraFE::CheckBox_ContrDest, u"esteri"_s},
+        {"XXXXXXX abroad",
+         [](FatturaFE& f) {
+             f.codiceDestinatario = u"XXXXXXX"_s;
+             f.cessionario.paese = u"FR"_s;
+         },
+         nullptr,
+         {}},
+        {"bad certified mail", [](FatturaFE& f) { f.pecDestinatario = u"rossi.pec.it"_s; },
+         &OpzioniFinestraFE::CheckBox_ContrDest, u"pec"_s},
+        {"no supplier VAT code", [](FatturaFE& f) { f.cedente.partitaIva.clear(); },
+         &OpzioniFinestraFE::CheckBox_ContrIdFisc, u"Manca la Partita IVA del cedente"_s},
+        {"no recipient ids", [](FatturaFE& f) { f.cessionario.codiceFiscale.clear(); },
+         &OpzioniFinestraFE::CheckBox_ContrIdFisc, u"Mancano Partita IVA e Codice Fiscale"_s},
+        {"VAT code of 10 digits", [](FatturaFE& f) { f.cessionario.partitaIva = u"0123456001"_s; },
+         &OpzioniFinestraFE::CheckBox_ContrIdFisc, u"11 cifre"_s},
+        {"foreign VAT code",
+         [](FatturaFE& f) {
+             f.cessionario.paese = u"DE"_s;
+             f.cessionario.partitaIva = u"DE123"_s;
+         },
+         nullptr,
+         {}},
+        {"VAT check digit", [](FatturaFE& f) { f.cedente.partitaIva = u"01234560018"_s; },
+         &OpzioniFinestraFE::CheckBox_ContrCifra, u"non è valida"_s},
+        {"tax code check letter",
+         [](FatturaFE& f) { f.cessionario.codiceFiscale = u"RSSMRA85T10A562T"_s; },
+         &OpzioniFinestraFE::CheckBox_ContrCifra, u"non è valido"_s},
+        {"rows off the summary by more than a euro",
+         [](FatturaFE& f) { f.riepilogo[0].imponibile = 41.01; },
+         &OpzioniFinestraFE::CheckBox_ContrTot, u"(40,00)"_s},
+        {"rows within a euro of the summary",
+         [](FatturaFE& f) { f.riepilogo[0].imponibile = 41; },
+         nullptr,
+         {}},
+        {"transfer without IBAN", [](FatturaFE& f) { f.pagamenti[0].iban.clear(); },
+         &OpzioniFinestraFE::CheckBox_ContrPag, u"IBAN"_s},
+        {"cash without IBAN",
+         [](FatturaFE& f) {
+             f.pagamenti[0].iban.clear();
+             f.pagamenti[0].modalita = u"MP01"_s;
+         },
+         nullptr,
+         {}},
+        {"payment without amount", [](FatturaFE& f) { f.pagamenti[0].importo = 0; },
+         &OpzioniFinestraFE::CheckBox_ContrPag, u"Pagamento 1"_s},
+    };
+    OpzioniFinestraFE tutti;
+    tutti.CheckBox_ContrCifra = tutti.CheckBox_ContrTot = tutti.CheckBox_ContrPag = true;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        FatturaFE f = base();
+        c.guasta(f);
+        const QStringList trovati = ControllaFatturaFE(f, tutti);
+        if (c.atteso.isEmpty()) {
+            EXPECT_TRUE(trovati.isEmpty()) << trovati.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(trovati.size(), 1) << trovati.join(u'|').toStdString();
+        EXPECT_TRUE(trovati.front().contains(c.atteso)) << trovati.front().toStdString();
+        // Unticked, the check stays silent.
+        OpzioniFinestraFE senza = tutti;
+        senza.*c.spunta = false;
+        if (c.spunta == &OpzioniFinestraFE::CheckBox_ContrIdFisc)
+            senza.CheckBox_ContrCifra = false;
+        EXPECT_TRUE(ControllaFatturaFE(f, senza).isEmpty());
+    }
+}
+
+TEST(ControlliCreazioneFe, OnlyTheRecipientAndIdChecksAreOnByDefault)
+{
+    const OpzioniFinestraFE o;
+    EXPECT_TRUE(o.CheckBox_ContrDest);
+    EXPECT_TRUE(o.CheckBox_ContrIdFisc);
+    EXPECT_FALSE(o.CheckBox_ContrCifra);
+    EXPECT_FALSE(o.CheckBox_ContrTot);
+    EXPECT_FALSE(o.CheckBox_ContrPag);
+    EXPECT_FALSE(o.CheckBox_CausaleAgg);
 }

@@ -1,3 +1,4 @@
+#include "base/impostazioni.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ditta_fe.h"
@@ -272,3 +273,22 @@ TEST_F(FeDocumentoCorrenteTest, ContabilizzaHidesOnceThePostingUpdatedTheStock)
 }
 
 }  // namespace
+
+TEST_F(FeDocumentoCorrenteTest, TheYearAndSeriesSettingNamesTheFileAndTheNumberGivesTheProgressive)
+{
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(3);
+    const ContestoCreazioneFE senza = ContestoCreazioneCorrente(0);
+    ASSERT_TRUE(senza.nomeXml.has_value());
+    EXPECT_FALSE(senza.nomeXml->NomeXmlAnnoSerieOk);
+    ASSERT_TRUE(senza.progressivoInvio);
+    EXPECT_EQ(senza.progressivoInvio(0), senza.opzioni.progressivoInvio);
+    EXPECT_NE(senza.progressivoInvio(5), senza.opzioni.progressivoInvio);
+
+    base::impostazioni().OpzioneSys193 = true;
+    const ContestoCreazioneFE c = ContestoCreazioneCorrente(0);
+    ASSERT_TRUE(c.nomeXml.has_value());
+    EXPECT_TRUE(c.nomeXml->NomeXmlAnnoSerieOk);
+    EXPECT_TRUE(c.documento.nfXml.startsWith(u"2024_"_s)) << c.documento.nfXml.toStdString();
+    EXPECT_TRUE(c.documento.nfXml.endsWith(u"_00003"_s)) << c.documento.nfXml.toStdString();
+}

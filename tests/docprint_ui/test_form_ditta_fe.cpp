@@ -3,14 +3,19 @@
 #include "docprint/ui/form_ditta_fe.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
+#include "support/tab_order.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -174,4 +179,34 @@ TEST_F(FormDittaFETest, ASaveOnAFullDiskSaysSoAndKeepsTheOldFile)
     EXPECT_TRUE(m_rec.texts().back().contains(u"Errore nel salvataggio di "_s + m_file))
         << m_rec.texts().join(u'|').toStdString();
     EXPECT_EQ(testsupport::readBytes(m_file), prima);
+}
+
+TEST_F(FormDittaFETest, TheWindowOpensWithoutAHorizontalScrollBarWithinTheScreen)
+{
+    for (const bool modifica : {true, false}) {
+        SCOPED_TRACE(modifica);
+        TFormDittaFE f(m_file, modifica);
+        f.show();
+        QApplication::processEvents();
+        auto* area = f.findChild<QScrollArea*>(u"ScrollBox_DittaFE"_s);
+        ASSERT_NE(area, nullptr);
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+            << "content " << area->widget()->width() << " viewport " << area->viewport()->width();
+        EXPECT_LE(f.frameGeometry().width(), 1366);
+        EXPECT_LE(f.height(), 768);
+    }
+}
+
+TEST_F(FormDittaFETest, EscClosesAndTabWalksTheValuesInOrder)
+{
+    TFormDittaFE f(m_file, true);
+    f.show();
+    QApplication::processEvents();
+    // Tab goes from each value to the next one of its group.
+    const std::vector<std::string> passi = testsupport::tabWalk(testo(f, 1), 3);
+    EXPECT_EQ(passi, (std::vector<std::string>{"Ed_DittaFE02", "Ed_DittaFE03", "Ed_DittaFE04"}));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_FALSE(QFileInfo::exists(m_file));
 }

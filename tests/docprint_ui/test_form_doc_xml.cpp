@@ -399,4 +399,134 @@ TEST_F(FormDocXmlTest, TheStampDutyCalculationSetsTheModifiedMarkWhenItChangesTh
     protetto.bollo = {true, 30, false, true, 12};
     TFormDocXml f(protetto);
     EXPECT_FALSE(f.findChild<QPushButton*>(u"Button_Calc"_s)->isEnabled());
+TEST_F(FormDocXmlTest, TickedCreationChecksStopTheFileAndListTheirProblems)
+{
+    TFormDocXml f(contesto());
+    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    // An office code of a public administration, which the format takes for any recipient.
+    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"UFE123"_s);
+    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
+    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+    EXPECT_FALSE(f.creato());
+    auto* errori = f.findChild<QPlainTextEdit*>(u"Memo_Err"_s);
+    EXPECT_EQ(f.findChild<QTabWidget*>(u"PageControl1"_s)->currentWidget(), errori);
+    EXPECT_TRUE(errori->toPlainText().contains(u"Codice SdI"_s));
+    EXPECT_TRUE(f.fileXml().isEmpty());
+
+    // Unticked on the "Parametri" page, the check lets it through.
+    f.findChild<QCheckBox*>(u"CheckBox_ContrDest"_s)->setChecked(false);
+    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+    EXPECT_TRUE(f.creato()) << errori->toPlainText().toStdString();
+
+    // The ticks are kept in the workstation's file.
+    f.conclusione();
+    platform::resetAllState();
+    base::setPresenter(&m_rec);
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/Sys/"_s;
+    base::ImpostaDefaultUltima();
+    base::LeggiUltima();
+    TFormDocXml g(contesto());
+    EXPECT_FALSE(g.findChild<QCheckBox*>(u"CheckBox_ContrDest"_s)->isChecked());
+    EXPECT_TRUE(g.findChild<QCheckBox*>(u"CheckBox_ContrIdFisc"_s)->isChecked());
+}
+
+TEST_F(FormDocXmlTest, AnEmptyFileProgressiveTakesTheOneOfTheTransmissionNumber)
+{
+    ContestoCreazioneFE c = contesto();
+    c.documento.nfXml.clear();
+    DatiNomeXml nome;
+    nome.codiceNazione = u"IT"_s;
+    nome.idFiscale = u"01234567890"_s;
+    c.nomeXml = nome;
+    c.progressivoInvio = [](int n) { return u"P"_s + QString::number(n).rightJustified(4, u'0'); };
+    TFormDocXml f(c);
+    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->clear();
+    f.findChild<QSpinBox*>(u"SpinEdit_Inv"_s)->setValue(3);
+    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+    ASSERT_TRUE(f.creato())
+        << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+    EXPECT_EQ(QFileInfo(f.fileXml()).fileName(), u"IT01234567890_P0003.xml"_s);
+    EXPECT_TRUE(
+        testsupport::readBytes(f.fileXml()).contains("<ProgressivoInvio>P0003</ProgressivoInvio>"));
+    EXPECT_EQ(f.testata().nf_Xml, u"IT01234567890_P0003"_s);
+
+    // A typed progressive wins over the number.
+    ContestoCreazioneFE d = c;
+    TFormDocXml g(d);
+    g.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    g.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+    g.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00042"_s);
+    g.findChild<QSpinBox*>(u"SpinEdit_Inv"_s)->setValue(3);
+    g.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+    ASSERT_TRUE(g.creato());
+    EXPECT_EQ(QFileInfo(g.fileXml()).fileName(), u"IT01234567890_00042.xml"_s);
+}
+
+TEST_F(FormDocXmlTest, TheYearAndSeriesNameHidesTheFileProgressiveAndTheOfficeCodeStartsAt999999)
+{
+    for (const bool annoSerie : {false, true}) {
+        SCOPED_TRACE(annoSerie);
+        ContestoCreazioneFE c = contesto();
+        DatiNomeXml nome;
+        nome.NomeXmlAnnoSerieOk = annoSerie;
+        c.nomeXml = nome;
+        TFormDocXml f(c);
+        f.show();
+        auto* progr = f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s);
+        auto* numero = f.findChild<QSpinBox*>(u"SpinEdit_Inv"_s);
+        auto* form = qobject_cast<QFormLayout*>(progr->parentWidget()->layout());
+        int riga = -1;
+        for (int r = 0; r < form->rowCount(); ++r) {
+            QLayoutItem* campo = form->itemAt(r, QFormLayout::FieldRole);
+            if (campo && campo->layout() && campo->layout()->indexOf(progr) >= 0)
+                riga = r;
+        }
+        ASSERT_GE(riga, 0);
+        QWidget* etichetta = form->itemAt(riga, QFormLayout::LabelRole)->widget();
+        EXPECT_EQ(qobject_cast<QLabel*>(etichetta)->text(), u"Progressivo file"_s);
+        EXPECT_EQ(progr->isVisible(), !annoSerie);
+        EXPECT_EQ(numero->isVisible(), !annoSerie);
+        EXPECT_EQ(etichetta->isVisible(), !annoSerie);
+        EXPECT_EQ(f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->text(), u"999999"_s);
+    }
+}
+
+TEST_F(FormDocXmlTest, TheRunsAddedReasonGoesIntoEveryInvoiceButNotIntoTheWorkstationFile)
+{
+    {
+        TFormDocXml f(contesto());
+        f.show();
+        auto* spunta = f.findChild<QCheckBox*>(u"CheckBox_CausaleAgg"_s);
+        auto* testo = f.findChild<QLineEdit*>(u"Ed_CausaleAgg"_s);
+        f.findChild<QTabWidget*>(u"PageControl1"_s)
+            ->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet_Parametri"_s));
+        EXPECT_FALSE(testo->isVisible());
+        spunta->setChecked(true);
+        EXPECT_TRUE(testo->isVisible());
+        testo->setText(u"Merce resa franco destino"_s);
+        f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+        f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+        f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
+        f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+        ASSERT_TRUE(f.creato())
+            << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+        EXPECT_TRUE(testsupport::readBytes(f.fileXml())
+                        .contains("<Causale>Merce resa franco destino</Causale>"));
+        f.conclusione();
+    }
+    TFormDocXml g(contesto());
+    EXPECT_TRUE(g.findChild<QCheckBox*>(u"CheckBox_CausaleAgg"_s)->isChecked());
+    EXPECT_EQ(g.findChild<QLineEdit*>(u"Ed_CausaleAgg"_s)->text(), u"Merce resa franco destino"_s);
+
+    // A new run starts without it.
+    platform::resetAllState();
+    base::setPresenter(&m_rec);
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/Sys/"_s;
+    base::ImpostaDefaultUltima();
+    base::LeggiUltima();
+    TFormDocXml h(contesto());
+    EXPECT_FALSE(h.findChild<QCheckBox*>(u"CheckBox_CausaleAgg"_s)->isChecked());
+    EXPECT_TRUE(h.findChild<QLineEdit*>(u"Ed_CausaleAgg"_s)->text().isEmpty());
 }

@@ -4,18 +4,23 @@
 #include "mail/archivio_fe.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
+#include "support/tab_order.h"
 #include "support/test_env.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -401,4 +406,37 @@ TEST_F(PulsantiDocXmlTest, AnotherPdfReplacesTheCourtesyCopyOnceTheInvoiceIsIssu
     DatiCreazioneFE d;
     (void)CaricaDatiFatturaElettronica(f.testata().sFattutaPa, d);
     EXPECT_EQ(d.griglia(GrigliaDatiFE::Allegati).cella(1, 0), u"seconda.pdf"_s);
+}
+
+TEST_F(PulsantiDocXmlTest, TabWalksTheButtonRowInItsOrderAndEscCloses)
+{
+    TFormDocXml f(contesto());
+    f.show();
+    creaXml(f);
+    QApplication::processEvents();
+    // The buttons shown, left to right.
+    QHBoxLayout* riga = nullptr;
+    for (QHBoxLayout* l : f.findChildren<QHBoxLayout*>())
+        if (l->indexOf(f.findChild<QPushButton*>(u"BitBtn2"_s)) >= 0)
+            riga = l;
+    ASSERT_NE(riga, nullptr);
+    std::vector<std::string> attesi;
+    for (int i = 0; i < riga->count(); ++i)
+        if (QWidget* w = riga->itemAt(i)->widget(); w && w->isVisible())
+            attesi.push_back(w->objectName().toStdString());
+    ASSERT_GE(attesi.size(), 6u);
+    EXPECT_EQ(attesi.back(), "BitBtn2");
+    auto* primo = f.findChild<QPushButton*>(QString::fromStdString(attesi.front()));
+    const std::vector<std::string> passi = testsupport::tabWalk(primo, int(attesi.size()) - 1);
+    EXPECT_EQ(passi, std::vector<std::string>(attesi.begin() + 1, attesi.end()));
+
+    // Enter in a field leaves the file alone; Esc closes the window.
+    const QDateTime creato = QFileInfo(f.fileXml()).lastModified();
+    auto* codice = f.findChild<QLineEdit*>(u"Ed_CodUf1"_s);
+    codice->setFocus();
+    QTest::keyClick(codice, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(QFileInfo(f.fileXml()).lastModified(), creato);
+    QTest::keyClick(codice, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
 }

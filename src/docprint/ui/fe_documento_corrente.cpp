@@ -245,8 +245,13 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
     nome.codiceNazione = PaeseDitta(ditta);
     nome.idFiscale = IdFiscaleDitta(ditta);
     nome.progressivoInvio = o.progressivoInvio;
+    nome.NomeXmlAnnoSerieOk = base::impostazioni().OpzioneSys193;
     c.documento.nfXml = NomeFileXmlDoc(nome, false);
     const QString nomeNuovo = NomeFileXmlDoc(nome, true);
+    c.nomeXml = nome;
+    c.progressivoInvio = [anno = st.AnnoDocCorrente, serie, t](int numero) {
+        return docstore::ProgressivoInvioDoc(anno, serie, t, numero);
+    };
 
     c.cartellaSchemi = CartellaSchemiFE();
     c.cartellaXml = cartellaXmlFatture();

@@ -16,8 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +123,12 @@ void TFormDittaFE::costruisci()
         ++n;
     }
     griglia->setRowStretch(3, 1);
+    // The long fiscal-regime names stay in the open list: the closed one need not show them
+    // whole.
+    for (QComboBox* c : {m_regime, m_soci, m_liquidazione}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(24);
+    }
     area->setWidget(interno);
     radice->addWidget(area);
 
@@ -147,7 +155,12 @@ void TFormDittaFE::costruisci()
              std::initializer_list<QWidget*>{m_regime, m_soci, m_liquidazione, m_personaFisica})
             w->setEnabled(false);
     }
-    resize(1180, 700);
+    // As wide as both columns and the vertical scroll bar, so no horizontal one shows, but
+    // within a 1366-pixel screen.
+    const QMargins m = radice->contentsMargins();
+    const int largo = interno->sizeHint().width() + 2 * area->frameWidth() +
+                      area->verticalScrollBar()->sizeHint().width() + m.left() + m.right();
+    resize(std::clamp(largo, 900, 1340), 700);
 }
 
 void TFormDittaFE::mostra(const DatiDittaFE& d)

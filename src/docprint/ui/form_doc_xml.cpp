@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ultima.h"
 #include "docprint/codici_fe.h"
@@ -138,6 +139,7 @@ void TFormDocXml::costruisci()
     doc.periodo = m_c.opzioni.periodo;
     doc.modificabile = m_c.opzioni.modificabile;
     doc.comandiRiservati = m_c.comandiRiservati;
+    doc.nomeXmlAnnoSerie = m_c.nomeXml && m_c.nomeXml->NomeXmlAnnoSerieOk;
     m_paginaDati = new PaginaDatiFE(doc, m_pagine);
     m_pagine->addTab(m_paginaDati, u"Dati"_s);
 
@@ -411,6 +413,30 @@ void TFormDocXml::CreaXml()
     }
     FatturaFE f = FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente,
                                      m_c.data, m_c.numero, m_c.opzioni.tipiRiga, opzioniRitenuta());
+    // An empty file progressive takes the one of SpinEdit_Inv's number, for the name and the
+    // transmission alike.
+    const QString progressivo = m_c.progressivoInvio
+                                    ? m_c.progressivoInvio(m_paginaDati->numeroInvio())
+                                    : m_c.opzioni.progressivoInvio;
+    if (f.progressivoInvio.isEmpty())
+        f.progressivoInvio = progressivo;
+    OpzioniFinestraFE o;
+    m_paginaParametri->leggi(o);
+    if (o.CheckBox_CausaleAgg && !base::TogliSpazi(o.Ed_CausaleAgg).isEmpty())
+        f.causali.append(o.Ed_CausaleAgg.trimmed());
+    if (QStringList problemi = ControllaFatturaFE(f, o); !problemi.isEmpty()) {
+        problemi += schema->valida(ScriviFatturaPA(f));
+        m_errori->setPlainText(problemi.join(u'\n'));
+        m_pagine->setCurrentWidget(m_errori);
+        return;
+    }
+    if (m_c.nomeXml) {
+        DatiNomeXml n = *m_c.nomeXml;
+        n.nf_Xml = m_c.testata.nf_Xml;
+        n.Ed_ProgrFile1 = m_dati.Ed_ProgrFile1;
+        n.progressivoInvio = progressivo;
+        m_c.documento.nfXml = NomeFileXmlDoc(n, false);
+    }
     const platform::Result allegati = AllegatiDaDati(
         m_dati, mail::CartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno), f.allegati);
     if (!allegati) {
@@ -428,10 +454,10 @@ void TFormDocXml::CreaXml()
     m_errori->clear();
     m_creato = true;
     m_fileXml = e.percorso;
+    if (m_c.testata.nf_Xml.trimmed().isEmpty())
+        m_c.testata.nf_Xml = m_c.documento.nfXml;
     aggiornaXml(true);
     base::MessaggioTrPiu(u"Creato il file "_s, e.percorso);
-    OpzioniFinestraFE o;
-    m_paginaParametri->leggi(o);
     if (m_c.anteprima && o.RadioGroup_Antpr != 2)
         m_c.anteprima(m_fileXml, o.RadioGroup_Antpr == 1);
 }

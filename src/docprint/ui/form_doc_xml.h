@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -48,6 +49,11 @@ struct ContestoCreazioneFE {
     QString fileDatiVecchi;         ///< mode 9: the older per-document data file
     QString fileDefault;            ///< "ParDocXml9.dat", for "Salva Dati Fattura FE in Default"
     bool comandiRiservati = false;  ///< ComandiRiservatiOk
+    /// What names the file anew from the window's progressive when the document has no
+    /// stored name; unset: documento.nfXml stays.
+    std::optional<DatiNomeXml> nomeXml;
+    /// ProgressivoInvioDoc of SpinEdit_Inv's number; unset: opzioni.progressivoInvio.
+    std::function<QString(int numero)> progressivoInvio;
     /// Shows the XML with the official (false) or tabular (true) style sheet.
     std::function<void(const QString& fileXml, bool tabellare)> anteprima;
     ServiziPulsantiFE pulsanti;

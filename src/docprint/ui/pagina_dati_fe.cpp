@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -548,7 +549,21 @@ QWidget* PaginaDatiFE::costruisciDestinatario()
     f->addRow(fis);
     m_titOnor = riga(u"Ed_TitOnor6"_s, u"Titolo Onorifico"_s, &D::Ed_TitOnor6);
     m_eori = riga(u"Ed_NumEori6"_s, u"N. codice EORI"_s, &D::Ed_NumEori6);
-    riga(u"Ed_ProgrFile1"_s, u"Progressivo file"_s, &D::Ed_ProgrFile1);
+    auto* progr = new QLineEdit(g);
+    progr->setObjectName(u"Ed_ProgrFile1"_s);
+    m_testi.emplace_back(progr, &D::Ed_ProgrFile1);
+    m_numeroInvio = new QSpinBox(g);
+    m_numeroInvio->setObjectName(u"SpinEdit_Inv"_s);
+    m_numeroInvio->setRange(0, 99);
+    m_numeroInvio->setToolTip(
+        u"Numero da cui si ricava il progressivo del nome del file Xml quando il Progressivo file è vuoto"_s);
+    m_modificabili.insert(m_modificabili.end(), {progr, m_numeroInvio});
+    auto* rigaProgr = new QHBoxLayout;
+    rigaProgr->addWidget(progr, 1);
+    rigaProgr->addWidget(m_numeroInvio);
+    f->addRow(u"Progressivo file"_s, rigaProgr);
+    // The year-and-series name does not use the progressive.
+    f->setRowVisible(rigaProgr, !m_doc.nomeXmlAnnoSerie);
     m_numInvio = riga(u"Ed_NumInvio1"_s, u"Progressivo invio"_s, &D::Ed_NumInvio1);
     return g;
 }
@@ -641,6 +656,11 @@ void PaginaDatiFE::impostaDettaglio(bool si)
 bool PaginaDatiFE::privati() const
 {
     return m_privati->isChecked();
+}
+
+int PaginaDatiFE::numeroInvio() const
+{
+    return m_numeroInvio->value();
 }
 
 StatoBlocchiFE PaginaDatiFE::statoBlocchi() const

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTableWidget;
 
 namespace docprint::ui {
@@ -35,6 +36,7 @@ struct DocumentoPaginaDatiFE {
     int periodo = 1;  ///< the working date's period code
     bool modificabile = true;
     bool comandiRiservati = false;  ///< ComandiRiservatiOk: Ed_NumInvio1 read-only
+    bool nomeXmlAnnoSerie = false;  ///< NomeXmlAnnoSerieOk: no file progressive shown
 };
 
 class PaginaDatiFE : public QWidget {
@@ -50,6 +52,8 @@ public:
     /// "Nel dettaglio documento ... ", which the data string does not hold.
     void impostaDettaglio(bool si);
     [[nodiscard]] bool privati() const;
+    /// SpinEdit_Inv: the number whose progressive names the file when Ed_ProgrFile1 is empty.
+    [[nodiscard]] int numeroInvio() const;
     /// A protected document's page turns editable once unlocked.
     void impostaModificabile(bool si);
     /// The block layout: visibility, ticks and panel heights.
@@ -134,6 +138,7 @@ private:
     QLineEdit* m_titOnor = nullptr;
     QLineEdit* m_eori = nullptr;
     QLineEdit* m_numInvio = nullptr;
+    QSpinBox* m_numeroInvio = nullptr;
     QPushButton* m_codice = nullptr;
     QHBoxLayout* m_rigaPec = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -55,7 +56,11 @@ void scegli(QButtonGroup* g, int i)
 PaginaParametriFE::PaginaParametriFE(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"TabSheet_Parametri"_s);
-    auto* l = new QVBoxLayout(this);
+    auto* colonne = new QHBoxLayout(this);
+    auto* l = new QVBoxLayout;
+    auto* destra = new QVBoxLayout;
+    colonne->addLayout(l, 1);
+    colonne->addLayout(destra, 1);
     m_lineeDdt =
         spunta(this, u"CheckBox_LineeDdt"_s, u"Indicare le linee dettaglio legate ai DdT"_s);
     m_datiOrd = spunta(this, u"CheckBox_DatiOrd"_s,
@@ -76,7 +81,37 @@ PaginaParametriFE::PaginaParametriFE(QWidget* parent) : QWidget(parent)
                       u"Visualizzare il pulsante di invio anche per le fatture verso la PA"_s);
     l->addWidget(m_visPec);
     l->addStretch(1);
-    for (QCheckBox* c : {m_lineeDdt, m_datiOrd, m_visPec})
+
+    auto* controlli = new QGroupBox(u" Controlli alla creazione del file xml "_s, this);
+    controlli->setObjectName(u"GroupBox_Controlli"_s);
+    auto* lc = new QVBoxLayout(controlli);
+    m_controlli = {
+        spunta(controlli, u"CheckBox_ContrDest"_s, u"Codice Destinatario e pec"_s),
+        spunta(controlli, u"CheckBox_ContrIdFisc"_s, u"Partita IVA e Codice Fiscale presenti"_s),
+        spunta(controlli, u"CheckBox_ContrCifra"_s,
+               u"Cifra di controllo di Partita IVA e Codice Fiscale"_s),
+        spunta(controlli, u"CheckBox_ContrTot"_s, u"Totali delle righe e riepilogo IVA"_s),
+        spunta(controlli, u"CheckBox_ContrPag"_s, u"Importi dei pagamenti e IBAN del bonifico"_s),
+    };
+    m_controlli[0]->setToolTip(
+        u"6 caratteri per il Codice Ufficio della PA, 7 per il Codice SdI, pec ben formata"_s);
+    m_controlli[3]->setToolTip(
+        u"L'imponibile del riepilogo non deve scostarsi di oltre un euro dalle sue righe"_s);
+    for (QCheckBox* c : m_controlli)
+        lc->addWidget(c);
+    destra->addWidget(controlli);
+    m_causaleAgg = spunta(this, u"CheckBox_CausaleAgg"_s,
+                          u"Aggiungere a ogni documento la causale (solo in questa sessione)"_s);
+    m_testoCausaleAgg = new QLineEdit(this);
+    m_testoCausaleAgg->setObjectName(u"Ed_CausaleAgg"_s);
+    m_testoCausaleAgg->setMaxLength(200);
+    destra->addWidget(m_causaleAgg);
+    destra->addWidget(m_testoCausaleAgg);
+    destra->addStretch(1);
+    connect(m_causaleAgg, &QCheckBox::toggled, m_testoCausaleAgg, &QWidget::setVisible);
+    for (QCheckBox* c : {m_lineeDdt, m_datiOrd, m_visPec, m_causaleAgg})
+        connect(c, &QCheckBox::toggled, this, &PaginaParametriFE::cambiata);
+    for (QCheckBox* c : m_controlli)
         connect(c, &QCheckBox::toggled, this, &PaginaParametriFE::cambiata);
     for (QButtonGroup* g : {m_anteprima, m_link, m_enasarco, m_pec})
         connect(g, &QButtonGroup::idToggled, this, [this](int, bool acceso) {
@@ -98,6 +133,14 @@ void PaginaParametriFE::mostra(const OpzioniFinestraFE& o)
     scegli(m_enasarco, o.RadioGroup_Enasarco);
     scegli(m_pec, o.RadioGroup_pec);
     m_visPec->setVisible(m_pec->checkedId() == 0);
+    m_controlli[0]->setChecked(o.CheckBox_ContrDest);
+    m_controlli[1]->setChecked(o.CheckBox_ContrIdFisc);
+    m_controlli[2]->setChecked(o.CheckBox_ContrCifra);
+    m_controlli[3]->setChecked(o.CheckBox_ContrTot);
+    m_controlli[4]->setChecked(o.CheckBox_ContrPag);
+    m_causaleAgg->setChecked(o.CheckBox_CausaleAgg);
+    m_testoCausaleAgg->setText(o.Ed_CausaleAgg);
+    m_testoCausaleAgg->setVisible(o.CheckBox_CausaleAgg);
 }
 
 void PaginaParametriFE::leggi(OpzioniFinestraFE& o) const
@@ -109,6 +152,13 @@ void PaginaParametriFE::leggi(OpzioniFinestraFE& o) const
     o.RadioGroup_Link = std::max(0, m_link->checkedId());
     o.RadioGroup_Enasarco = std::max(0, m_enasarco->checkedId());
     o.RadioGroup_pec = std::max(0, m_pec->checkedId());
+    o.CheckBox_ContrDest = m_controlli[0]->isChecked();
+    o.CheckBox_ContrIdFisc = m_controlli[1]->isChecked();
+    o.CheckBox_ContrCifra = m_controlli[2]->isChecked();
+    o.CheckBox_ContrTot = m_controlli[3]->isChecked();
+    o.CheckBox_ContrPag = m_controlli[4]->isChecked();
+    o.CheckBox_CausaleAgg = m_causaleAgg->isChecked();
+    o.Ed_CausaleAgg = m_testoCausaleAgg->text();
 }
 
 PaginaAltriDatiFE::PaginaAltriDatiFE(QWidget* parent) : QWidget(parent)

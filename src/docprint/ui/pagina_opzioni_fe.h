@@ -38,6 +38,9 @@ private:
     QButtonGroup* m_link = nullptr;
     QButtonGroup* m_enasarco = nullptr;
     QButtonGroup* m_pec = nullptr;
+    std::array<QCheckBox*, 5> m_controlli{};
+    QCheckBox* m_causaleAgg = nullptr;
+    QLineEdit* m_testoCausaleAgg = nullptr;
 };
 
 /// What the "Altri Dati" page shows and lets change.

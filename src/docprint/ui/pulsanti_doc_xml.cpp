@@ -73,6 +73,13 @@ PulsantiDocXml::PulsantiDocXml(TFormDocXml* finestra) : QObject(finestra), m_f(f
             riga->insertWidget(posto++, b);
         break;
     }
+    // Made after "Chiudi", they would come after it on Tab: keep the row's order.
+    QWidget* prima = m_f->m_controlla;
+    for (QPushButton* b :
+         {m_firma, m_pec, m_allegaPdf, m_dettaglio, m_salva, m_stampa, m_f->m_chiudi}) {
+        QWidget::setTabOrder(prima, b);
+        prima = b;
+    }
     connect(m_firma, &QPushButton::clicked, this, &PulsantiDocXml::firma);
     connect(m_pec, &QPushButton::clicked, this, &PulsantiDocXml::invia);
     connect(m_allegaPdf, &QPushButton::clicked, this, &PulsantiDocXml::allegaPdf);
