@@ -275,12 +275,17 @@ void controllaSoggetto(const SoggettoFE& s, const QString& chi, bool obbligaIva,
 
 void controllaTotali(const FatturaFE& f, QStringList& e)
 {
-    // The exchange system refuses a summary more than one euro away from its rows.
+    // The exchange system refuses a summary more than one euro away from its rows and the
+    // pension-fund contributions of the same rate.
     for (const RiepilogoFE& r : f.riepilogo) {
         double righe = 0;
         for (const RigaFE& x : f.righe) {
             if (x.aliquota == r.aliquota && (r.aliquota != 0 || x.natura == r.natura))
                 righe += x.prezzoTotale;
+        }
+        for (const CassaFE& c : f.casse) {
+            if (c.aliquotaIva == r.aliquota && (r.aliquota != 0 || c.natura == r.natura))
+                righe += c.importo;
         }
         if (std::abs(righe - r.imponibile) > 1.0 + 1e-9) {
             const QString gruppo = r.aliquota != 0 ? QString::number(r.aliquota) + u'%' : r.natura;

@@ -308,6 +308,16 @@ TEST(ControlliCreazioneFe, EachTickedCheckFindsItsProblemAndOnlyThen)
         {"rows off the summary by more than a euro",
          [](FatturaFE& f) { f.riepilogo[0].imponibile = 41.01; },
          &OpzioniFinestraFE::CheckBox_ContrTot, u"(40,00)"_s},
+        {"a pension contribution counts with the rows of its rate",
+         [](FatturaFE& f) {
+             CassaFE c;
+             c.importo = 4;
+             c.aliquotaIva = 22;
+             f.casse = {c};
+             f.riepilogo[0].imponibile = 44;
+         },
+         nullptr,
+         {}},
         {"rows within a euro of the summary",
          [](FatturaFE& f) { f.riepilogo[0].imponibile = 41; },
          nullptr,

@@ -399,6 +399,8 @@ TEST_F(FormDocXmlTest, TheStampDutyCalculationSetsTheModifiedMarkWhenItChangesTh
     protetto.bollo = {true, 30, false, true, 12};
     TFormDocXml f(protetto);
     EXPECT_FALSE(f.findChild<QPushButton*>(u"Button_Calc"_s)->isEnabled());
+}
+
 TEST_F(FormDocXmlTest, TickedCreationChecksStopTheFileAndListTheirProblems)
 {
     TFormDocXml f(contesto());
