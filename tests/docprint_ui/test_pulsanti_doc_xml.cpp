@@ -414,7 +414,7 @@ TEST_F(PulsantiDocXmlTest, TabWalksTheButtonRowInItsOrderAndEscCloses)
     f.show();
     creaXml(f);
     QApplication::processEvents();
-    // The buttons shown, left to right.
+    // The buttons shown and enabled (Tab passes over a disabled one), left to right.
     QHBoxLayout* riga = nullptr;
     for (QHBoxLayout* l : f.findChildren<QHBoxLayout*>())
         if (l->indexOf(f.findChild<QPushButton*>(u"BitBtn2"_s)) >= 0)
@@ -422,7 +422,7 @@ TEST_F(PulsantiDocXmlTest, TabWalksTheButtonRowInItsOrderAndEscCloses)
     ASSERT_NE(riga, nullptr);
     std::vector<std::string> attesi;
     for (int i = 0; i < riga->count(); ++i)
-        if (QWidget* w = riga->itemAt(i)->widget(); w && w->isVisible())
+        if (QWidget* w = riga->itemAt(i)->widget(); w && w->isVisible() && w->isEnabled())
             attesi.push_back(w->objectName().toStdString());
     ASSERT_GE(attesi.size(), 6u);
     EXPECT_EQ(attesi.back(), "BitBtn2");

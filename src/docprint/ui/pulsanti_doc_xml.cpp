@@ -74,7 +74,7 @@ PulsantiDocXml::PulsantiDocXml(TFormDocXml* finestra) : QObject(finestra), m_f(f
         break;
     }
     // Made after "Chiudi", they would come after it on Tab: keep the row's order.
-    QWidget* prima = m_f->m_controlla;
+    QWidget* prima = m_f->m_calcola;
     for (QPushButton* b :
          {m_firma, m_pec, m_allegaPdf, m_dettaglio, m_salva, m_stampa, m_f->m_chiudi}) {
         QWidget::setTabOrder(prima, b);
