@@ -112,6 +112,10 @@ qsizetype feedLines(QByteArrayView buf, bool atEnd, qint64 baseOffset, MonthFile
     const qsizetype n = buf.size();
     qsizetype start = 0;
     while (start < n) {
+        if (const qsizetype taken = parser.movement(QByteArrayView(data + start, n - start))) {
+            start += taken;
+            continue;
+        }
         const qsizetype end = findLineBreak(data + start, data + n) - data;
         qsizetype next = end + 1;
         if (end == n) {
@@ -238,31 +242,65 @@ bool MonthFileParser::line(QByteArrayView text, qint64 offset)
             std::memcpy(m_annotation, text.data(), size_t(m_annotationSize));
             m_stage = Stage::CodeLine;
             return true;
-        case Stage::CodeLine: {
-            RawMovement m;
-            m.dateKey = m_key;
-            m.amount = m_amount;
-            m.annotation = QByteArrayView(m_annotation, m_annotationSize);
-            const char* bar = findBar(text.data(), text.size());
-            const QByteArrayView before = bar ? QByteArrayView(text.data(), bar) : text;
-            m.code = trimmed(before.first(std::min<qsizetype>(before.size(), MaxCodiceMovimento)));
-            if (bar) {
-                const char* rest = bar + 1;
-                const char* end = text.data() + text.size();
-                const char* bar2 = findBar(rest, end - rest);
-                m.progressive = progressiveValue(QByteArrayView(rest, bar2 ? bar2 : end));
-            }
-            m_sink.movement(m);
-            ++m_count;
-            m_stage = Stage::Key;
-            m_begun = false;
-            m_key = 0;
-            m_amount = 0;
-            m_annotationSize = 0;
+        case Stage::CodeLine:
+            emitWithCodeLine(text);
             return true;
-        }
     }
     return true;
+}
+
+void MonthFileParser::emitWithCodeLine(QByteArrayView text)
+{
+    RawMovement m;
+    m.dateKey = m_key;
+    m.amount = m_amount;
+    m.annotation = QByteArrayView(m_annotation, m_annotationSize);
+    const char* bar = findBar(text.data(), text.size());
+    const QByteArrayView before = bar ? QByteArrayView(text.data(), bar) : text;
+    m.code = trimmed(before.first(std::min<qsizetype>(before.size(), MaxCodiceMovimento)));
+    if (bar) {
+        const char* rest = bar + 1;
+        const char* end = text.data() + text.size();
+        const char* bar2 = findBar(rest, end - rest);
+        m.progressive = progressiveValue(QByteArrayView(rest, bar2 ? bar2 : end));
+    }
+    m_sink.movement(m);
+    ++m_count;
+    m_stage = Stage::Key;
+    m_begun = false;
+    m_key = 0;
+    m_amount = 0;
+    m_annotationSize = 0;
+}
+
+qsizetype MonthFileParser::movement(QByteArrayView bytes)
+{
+    if (m_stage != Stage::Key || !m_status.ok)
+        return 0;
+    const char* data = bytes.data();
+    const char* end = data + bytes.size();
+    // Each line up to its break, which must leave a byte after it: a CR at the end of the
+    // bytes may yet be followed by its LF.
+    const char* p = data;
+    QByteArrayView lines[4];
+    for (QByteArrayView& l : lines) {
+        const char* b = findLineBreak(p, end);
+        if (end - b < 2)
+            return 0;
+        l = QByteArrayView(p, b);
+        p = b + (b[0] == '\r' && b[1] == '\n' ? 2 : 1);
+    }
+    qint32 key = 0;
+    double amount = 0;
+    if (!quickIntegerLine(lines[0], key) || !quickRealLine(lines[1], amount))
+        return 0;
+    m_lineNumber += 4;
+    m_key = key;
+    m_amount = amount;
+    m_annotationSize = int(std::min<qsizetype>(lines[2].size(), MaxAnnotazione));
+    std::memcpy(m_annotation, lines[2].data(), size_t(m_annotationSize));
+    emitWithCodeLine(lines[3]);
+    return p - data;
 }
 
 void MonthFileParser::finish()
