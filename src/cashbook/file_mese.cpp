@@ -103,6 +103,66 @@ const char* findLineBreak(const char* p, const char* end)
     return p;
 }
 
+/// The four lines from data on, each ended by CR LF, LF or a lone CR with a byte after its
+/// end; the end of the fourth, or nullptr when they are not all there. The line ends of
+/// sixteen bytes are found at once; the LF of a CR LF is passed over.
+const char* lineBreaks(const char* data, const char* end, QByteArrayView (&lines)[4])
+{
+    const char* start = data;
+    int found = 0;
+    const auto take = [&](const char* b) {
+        if (b < start)
+            return;  // the LF of a CR LF
+        if (end - b < 2) {
+            found = -1;
+            return;
+        }
+        lines[found++] = QByteArrayView(start, b);
+        start = b + (b[0] == '\r' && b[1] == '\n' ? 2 : 1);
+    };
+    const char* p = data;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - p >= 16 && found >= 0 && found < 4; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned hit =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr))));
+        while (hit && found >= 0 && found < 4) {
+            take(p + std::countr_zero(hit));
+            hit &= hit - 1;
+        }
+    }
+#endif
+    for (; p < end && found >= 0 && found < 4; ++p)
+        if (*p == '\n' || *p == '\r')
+            take(p);
+    return found == 4 ? start : nullptr;
+}
+
+/// quickIntegerLine, eight digits at once where the bytes after the line can be loaded.
+bool keyLine(QByteArrayView line, const char* end, qint32& value)
+{
+    const qsizetype n = line.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n >= 1 && n <= 8 && end - line.data() >= 8) {
+            quint64 v;
+            std::memcpy(&v, line.data(), 8);
+            // The line's bytes become the last ones of eight, '0' before them.
+            if (n < 8)
+                v = (v << (8 * (8 - n))) | (0x3030303030303030ull >> (8 * n));
+            const quint64 d = v - 0x3030303030303030ull;
+            if ((d & 0xF0F0F0F0F0F0F0F0ull) | ((d + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull))
+                return false;
+            quint64 x = (d * (10 * 256 + 1)) >> 8;
+            x = ((x & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
+            value = qint32(((x & 0x0000FFFF0000FFFFull) * ((10000ull << 32) + 1)) >> 32);
+            return true;
+        }
+    }
+    return quickIntegerLine(line, value);
+}
+
 /// Feeds the lines of a buffer to the parser; with atEnd the last piece is a line even
 /// without its line end. Returns the bytes consumed.
 qsizetype feedLines(QByteArrayView buf, bool atEnd, qint64 baseOffset, MonthFileParser& parser,
@@ -255,14 +315,29 @@ void MonthFileParser::emitWithCodeLine(QByteArrayView text)
     m.dateKey = m_key;
     m.amount = m_amount;
     m.annotation = QByteArrayView(m_annotation, m_annotationSize);
-    const char* bar = findBar(text.data(), text.size());
-    const QByteArrayView before = bar ? QByteArrayView(text.data(), bar) : text;
+    const char* s = text.data();
+    const char* end = s + text.size();
+    // The line the program writes, a short code, a bar and plain digits, is read in one
+    // pass; any other goes through the general routines.
+    const char* bar = s;
+    while (bar < end && bar - s <= MaxCodiceMovimento && *bar != '|')
+        ++bar;
+    if (bar == end || *bar != '|')
+        bar = findBar(s, text.size());
+    const QByteArrayView before = bar ? QByteArrayView(s, bar) : text;
     m.code = trimmed(before.first(std::min<qsizetype>(before.size(), MaxCodiceMovimento)));
     if (bar) {
         const char* rest = bar + 1;
-        const char* end = text.data() + text.size();
-        const char* bar2 = findBar(rest, end - rest);
-        m.progressive = progressiveValue(QByteArrayView(rest, bar2 ? bar2 : end));
+        const char* q = rest;
+        quint32 v = 0;
+        while (q < end && q - rest < 10 && quint32(quint8(*q)) - '0' <= 9)
+            v = v * 10 + (quint32(quint8(*q++)) - '0');
+        if (q > rest && q - rest <= 9 && (q == end || *q == '|')) {
+            m.progressive = qint32(v);
+        } else {
+            const char* bar2 = findBar(rest, end - rest);
+            m.progressive = progressiveValue(QByteArrayView(rest, bar2 ? bar2 : end));
+        }
     }
     m_sink.movement(m);
     ++m_count;
@@ -281,18 +356,13 @@ qsizetype MonthFileParser::movement(QByteArrayView bytes)
     const char* end = data + bytes.size();
     // Each line up to its break, which must leave a byte after it: a CR at the end of the
     // bytes may yet be followed by its LF.
-    const char* p = data;
     QByteArrayView lines[4];
-    for (QByteArrayView& l : lines) {
-        const char* b = findLineBreak(p, end);
-        if (end - b < 2)
-            return 0;
-        l = QByteArrayView(p, b);
-        p = b + (b[0] == '\r' && b[1] == '\n' ? 2 : 1);
-    }
+    const char* p = lineBreaks(data, end, lines);
+    if (!p)
+        return 0;
     qint32 key = 0;
     double amount = 0;
-    if (!quickIntegerLine(lines[0], key) || !quickRealLine(lines[1], amount))
+    if (!keyLine(lines[0], end, key) || !quickRealLine(lines[1], amount))
         return 0;
     m_lineNumber += 4;
     m_key = key;

@@ -346,8 +346,9 @@ TEST_F(FileMeseTest, StreamedReadMatchesTheInMemoryParseAcrossBufferBoundaries)
 // from memory and from a file read in chunks.
 TEST_F(FileMeseTest, WholeMovementsReadAtOnceGiveWhatLinesGiveOneByOne)
 {
-    const std::vector<QByteArray> keys{"1012106",    "7",   "",          "  1012110 x",
-                                       "1234567890", "abc", "\t1012111", "999999999"};
+    const std::vector<QByteArray> keys{"1012106",    "7",       "",          "  1012110 x",
+                                       "1234567890", "abc",     "\t1012111", "999999999",
+                                       "12345678",   "1012a06", "0",         "10121 6"};
     const std::vector<QByteArray> amounts{" 1.23450000000000E+0003",
                                           "-2.50000000000000E+0001",
                                           "+1.00000000000000E-0001",
@@ -355,7 +356,10 @@ TEST_F(FileMeseTest, WholeMovementsReadAtOnceGiveWhatLinesGiveOneByOne)
                                           "12.5",
                                           "",
                                           "1,5x",
-                                          " 1.23450000000000E+0003 resto"};
+                                          " 1.23450000000000E+0003 resto",
+                                          " 1.23450000000000E+00x3",
+                                          " 9.87654321098765E-0007",
+                                          " 1.23450000000000E+0/03"};
     const std::vector<QByteArray> codes{"U0012|1001",  "E1",        "|", "ABCDEFG|12|x",
                                         " X01 |  42 ", "E0001|abc", "",  "E0001|12345678901"};
     const std::vector<QByteArray> ends{"\r\n", "\r\n", "\r\n", "\n", "\r"};
