@@ -103,62 +103,83 @@ const char* findLineBreak(const char* p, const char* end)
     return p;
 }
 
+/// The CR and LF bytes of the 64 from p on (fewer at end), as bits.
+quint64 lineBreakBits(const char* p, const char* end)
+{
+    quint64 hit = 0;
+#if defined(__SSE2__)
+    if (end - p >= 64) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            hit |= quint64(unsigned(_mm_movemask_epi8(
+                       _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)))))
+                   << (16 * k);
+        }
+        return hit;
+    }
+#endif
+    const qsizetype n = std::min<qsizetype>(end - p, 64);
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r')
+            hit |= quint64(1) << i;
+    return hit;
+}
+
 /// The four lines from data on, each ended by CR LF, LF or a lone CR with a byte after its
-/// end; the end of the fourth, or nullptr when they are not all there. The line ends of
-/// sixteen bytes are found at once; the LF of a CR LF is passed over.
+/// end; the end of the fourth, or nullptr when they are not all there. The LF of a CR LF
+/// is passed over.
 const char* lineBreaks(const char* data, const char* end, QByteArrayView (&lines)[4])
 {
     const char* start = data;
     int found = 0;
-    const auto take = [&](const char* b) {
-        if (b < start)
-            return;  // the LF of a CR LF
-        if (end - b < 2) {
-            found = -1;
-            return;
-        }
-        lines[found++] = QByteArrayView(start, b);
-        start = b + (b[0] == '\r' && b[1] == '\n' ? 2 : 1);
-    };
-    const char* p = data;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; end - p >= 16 && found >= 0 && found < 4; p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned hit =
-            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr))));
-        while (hit && found >= 0 && found < 4) {
-            take(p + std::countr_zero(hit));
-            hit &= hit - 1;
+    for (const char* p = data; p < end; p += 64) {
+        for (quint64 hit = lineBreakBits(p, end); hit; hit &= hit - 1) {
+            const char* b = p + std::countr_zero(hit);
+            if (b < start)
+                continue;
+            if (end - b < 2)
+                return nullptr;
+            lines[found++] = QByteArrayView(start, b);
+            start = b + (b[0] == '\r' && b[1] == '\n' ? 2 : 1);
+            if (found == 4)
+                return start;
         }
     }
-#endif
-    for (; p < end && found >= 0 && found < 4; ++p)
-        if (*p == '\n' || *p == '\r')
-            take(p);
-    return found == 4 ? start : nullptr;
+    return nullptr;
+}
+
+/// One to eight digits from p read at once, when eight bytes from p can be loaded; false
+/// for anything else.
+bool fewDigits(const char* p, qsizetype n, const char* end, quint32& value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n < 1 || n > 8 || end - p < 8)
+            return false;
+        quint64 v;
+        std::memcpy(&v, p, 8);
+        // The digits become the last bytes of eight, '0' before them.
+        if (n < 8)
+            v = (v << (8 * (8 - n))) | (0x3030303030303030ull >> (8 * n));
+        const quint64 d = v - 0x3030303030303030ull;
+        if ((d & 0xF0F0F0F0F0F0F0F0ull) | ((d + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull))
+            return false;
+        quint64 x = (d * (10 * 256 + 1)) >> 8;
+        x = ((x & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
+        value = quint32(((x & 0x0000FFFF0000FFFFull) * ((10000ull << 32) + 1)) >> 32);
+        return true;
+    }
+    return false;
 }
 
 /// quickIntegerLine, eight digits at once where the bytes after the line can be loaded.
 bool keyLine(QByteArrayView line, const char* end, qint32& value)
 {
-    const qsizetype n = line.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        if (n >= 1 && n <= 8 && end - line.data() >= 8) {
-            quint64 v;
-            std::memcpy(&v, line.data(), 8);
-            // The line's bytes become the last ones of eight, '0' before them.
-            if (n < 8)
-                v = (v << (8 * (8 - n))) | (0x3030303030303030ull >> (8 * n));
-            const quint64 d = v - 0x3030303030303030ull;
-            if ((d & 0xF0F0F0F0F0F0F0F0ull) | ((d + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull))
-                return false;
-            quint64 x = (d * (10 * 256 + 1)) >> 8;
-            x = ((x & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
-            value = qint32(((x & 0x0000FFFF0000FFFFull) * ((10000ull << 32) + 1)) >> 32);
-            return true;
-        }
+    quint32 v = 0;
+    if (fewDigits(line.data(), line.size(), end, v)) {
+        value = qint32(v);
+        return true;
     }
     return quickIntegerLine(line, value);
 }
@@ -309,7 +330,7 @@ bool MonthFileParser::line(QByteArrayView text, qint64 offset)
     return true;
 }
 
-void MonthFileParser::emitWithCodeLine(QByteArrayView text)
+void MonthFileParser::emitWithCodeLine(QByteArrayView text, const char* loadable)
 {
     RawMovement m;
     m.dateKey = m_key;
@@ -317,22 +338,42 @@ void MonthFileParser::emitWithCodeLine(QByteArrayView text)
     m.annotation = QByteArrayView(m_annotation, m_annotationSize);
     const char* s = text.data();
     const char* end = s + text.size();
-    // The line the program writes, a short code, a bar and plain digits, is read in one
-    // pass; any other goes through the general routines.
-    const char* bar = s;
-    while (bar < end && bar - s <= MaxCodiceMovimento && *bar != '|')
-        ++bar;
-    if (bar == end || *bar != '|')
+    if (!loadable)
+        loadable = end;
+    // The line the program writes, a short code, a bar and plain digits, is read sixteen
+    // bytes at a time; any other goes through the general routines.
+    const char* bar = nullptr;
+#if defined(__SSE2__)
+    if (loadable - s >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        unsigned hit = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('|'))));
+        if (text.size() < 16)
+            hit &= (1u << text.size()) - 1;
+        if (hit)
+            bar = s + std::countr_zero(hit);
+        else if (text.size() > 16)
+            bar = findBar(s + 16, text.size() - 16);
+    } else
+#endif
+    {
         bar = findBar(s, text.size());
+    }
     const QByteArrayView before = bar ? QByteArrayView(s, bar) : text;
     m.code = trimmed(before.first(std::min<qsizetype>(before.size(), MaxCodiceMovimento)));
     if (bar) {
         const char* rest = bar + 1;
-        const char* q = rest;
+        qsizetype cifre = 0;
+#if defined(__SSE2__)
+        if (loadable - rest >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
+            const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+            const unsigned digit =
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+            cifre = std::min<qsizetype>(std::countr_one(digit), end - rest);
+        }
+#endif
         quint32 v = 0;
-        while (q < end && q - rest < 10 && quint32(quint8(*q)) - '0' <= 9)
-            v = v * 10 + (quint32(quint8(*q++)) - '0');
-        if (q > rest && q - rest <= 9 && (q == end || *q == '|')) {
+        if ((rest + cifre == end || rest[cifre] == '|') && fewDigits(rest, cifre, loadable, v)) {
             m.progressive = qint32(v);
         } else {
             const char* bar2 = findBar(rest, end - rest);
@@ -369,7 +410,7 @@ qsizetype MonthFileParser::movement(QByteArrayView bytes)
     m_amount = amount;
     m_annotationSize = int(std::min<qsizetype>(lines[2].size(), MaxAnnotazione));
     std::memcpy(m_annotation, lines[2].data(), size_t(m_annotationSize));
-    emitWithCodeLine(lines[3]);
+    emitWithCodeLine(lines[3], end);
     return p - data;
 }
 

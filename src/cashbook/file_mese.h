@@ -93,8 +93,9 @@ public:
 private:
     enum class Stage { Key, Amount, Annotation, CodeLine };
     void emitCurrent();
-    /// Hands on the movement read so far with its "code|progressive" line.
-    void emitWithCodeLine(QByteArrayView text);
+    /// Hands on the movement read so far with its "code|progressive" line; the bytes up to
+    /// loadable (past the line) may be loaded, not used.
+    void emitWithCodeLine(QByteArrayView text, const char* loadable = nullptr);
 
     MovementSink& m_sink;
     Stage m_stage = Stage::Key;

@@ -360,8 +360,19 @@ TEST_F(FileMeseTest, WholeMovementsReadAtOnceGiveWhatLinesGiveOneByOne)
                                           " 1.23450000000000E+00x3",
                                           " 9.87654321098765E-0007",
                                           " 1.23450000000000E+0/03"};
-    const std::vector<QByteArray> codes{"U0012|1001",  "E1",        "|", "ABCDEFG|12|x",
-                                        " X01 |  42 ", "E0001|abc", "",  "E0001|12345678901"};
+    const std::vector<QByteArray> codes{"U0012|1001",
+                                        "E1",
+                                        "|",
+                                        "ABCDEFG|12|x",
+                                        " X01 |  42 ",
+                                        "E0001|abc",
+                                        "",
+                                        "E0001|12345678901",
+                                        "ABCDEFGHIJKLMNOPQRST|77",
+                                        "E1|123456789",
+                                        "E1|12 34",
+                                        "E0001|0012|9",
+                                        "E1|12345678"};
     const std::vector<QByteArray> ends{"\r\n", "\r\n", "\r\n", "\n", "\r"};
     const auto reference = [](const QByteArray& bytes, CollectSink& sink) {
         MonthFileParser parser(sink);
