@@ -103,51 +103,31 @@ const char* findLineBreak(const char* p, const char* end)
     return p;
 }
 
-/// The CR and LF bytes of the 64 from p on (fewer at end), as bits.
-quint64 lineBreakBits(const char* p, const char* end)
+/// The start of the line after the line end at b, when a byte follows b (a CR at the end
+/// of the bytes may yet be followed by its LF); nullptr otherwise.
+const char* afterLineEnd(const char* b, const char* end)
 {
-    quint64 hit = 0;
-#if defined(__SSE2__)
-    if (end - p >= 64) {
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        for (int k = 0; k < 4; ++k) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            hit |= quint64(unsigned(_mm_movemask_epi8(
-                       _mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)))))
-                   << (16 * k);
-        }
-        return hit;
-    }
-#endif
-    const qsizetype n = std::min<qsizetype>(end - p, 64);
-    for (qsizetype i = 0; i < n; ++i)
-        if (p[i] == '\n' || p[i] == '\r')
-            hit |= quint64(1) << i;
-    return hit;
+    if (end - b < 2)
+        return nullptr;
+    return b + 1 + (b[0] == '\r' && b[1] == '\n');
 }
 
-/// The four lines from data on, each ended by CR LF, LF or a lone CR with a byte after its
-/// end; the end of the fourth, or nullptr when they are not all there. The LF of a CR LF
-/// is passed over.
-const char* lineBreaks(const char* data, const char* end, QByteArrayView (&lines)[4])
+/// The line end of a line of digits from p, found with the digits sixteen bytes at a time;
+/// findLineBreak for any other line.
+const char* digitLineEnd(const char* p, const char* end)
 {
-    const char* start = data;
-    int found = 0;
-    for (const char* p = data; p < end; p += 64) {
-        for (quint64 hit = lineBreakBits(p, end); hit; hit &= hit - 1) {
-            const char* b = p + std::countr_zero(hit);
-            if (b < start)
-                continue;
-            if (end - b < 2)
-                return nullptr;
-            lines[found++] = QByteArrayView(start, b);
-            start = b + (b[0] == '\r' && b[1] == '\n' ? 2 : 1);
-            if (found == 4)
-                return start;
-        }
+#if defined(__SSE2__)
+    if (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+        const unsigned digit =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+        const int k = std::countr_one(digit);
+        if (k < 16 && (p[k] == '\r' || p[k] == '\n'))
+            return p + k;
     }
-    return nullptr;
+#endif
+    return findLineBreak(p, end);
 }
 
 /// One to eight digits from p read at once, when eight bytes from p can be loaded; false
@@ -395,22 +375,41 @@ qsizetype MonthFileParser::movement(QByteArrayView bytes)
         return 0;
     const char* data = bytes.data();
     const char* end = data + bytes.size();
-    // Each line up to its break, which must leave a byte after it: a CR at the end of the
-    // bytes may yet be followed by its LF.
-    QByteArrayView lines[4];
-    const char* p = lineBreaks(data, end, lines);
-    if (!p)
+    // Each line up to its end. The number lines are tried in the forms the program writes
+    // first: digits, and an amount of 23 bytes, whose every byte the amount's reader checks.
+    const char* p = data;
+    const char* b = digitLineEnd(p, end);
+    const QByteArrayView keyText(p, b);
+    if (!(p = afterLineEnd(b, end)))
         return 0;
     qint32 key = 0;
+    if (!keyLine(keyText, end, key))
+        return 0;
     double amount = 0;
-    if (!keyLine(lines[0], end, key) || !quickRealLine(lines[1], amount))
+    constexpr qsizetype amountWidth = LarghezzaImportoFile;
+    if (end - p >= amountWidth + 2 && p[amountWidth] == '\r' && p[amountWidth + 1] == '\n' &&
+        quickRealLine(QByteArrayView(p, amountWidth), amount)) {
+        p += amountWidth + 2;
+    } else {
+        b = findLineBreak(p, end);
+        const QByteArrayView amountText(p, b);
+        if (!(p = afterLineEnd(b, end)) || !quickRealLine(amountText, amount))
+            return 0;
+    }
+    b = findLineBreak(p, end);
+    const QByteArrayView annotation(p, b);
+    if (!(p = afterLineEnd(b, end)))
+        return 0;
+    b = findLineBreak(p, end);
+    const QByteArrayView codeLine(p, b);
+    if (!(p = afterLineEnd(b, end)))
         return 0;
     m_lineNumber += 4;
     m_key = key;
     m_amount = amount;
-    m_annotationSize = int(std::min<qsizetype>(lines[2].size(), MaxAnnotazione));
-    std::memcpy(m_annotation, lines[2].data(), size_t(m_annotationSize));
-    emitWithCodeLine(lines[3], end);
+    m_annotationSize = int(std::min<qsizetype>(annotation.size(), MaxAnnotazione));
+    std::memcpy(m_annotation, annotation.data(), size_t(m_annotationSize));
+    emitWithCodeLine(codeLine, end);
     return p - data;
 }
 
