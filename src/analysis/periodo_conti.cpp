@@ -25,30 +25,11 @@ std::vector<LetturaMese> lettureDelPeriodo(const PeriodoConti& p, const cashbook
     int d = p.d1;
     int m = p.m1;
     int y = p.y1;
-    // A search over twenty years names hundreds of files before any thread reads one: the
-    // first path is made in full, the others differ from it only in the month's and the
-    // year's two digits.
-    const QString primo = cashbook::percorsoMese({conto, m, y});
-    const QString nomePrimo =
-        u'M' + base::DueCifre(m) + u"000"_s + conto.numero + u'.' + base::DueCifre(y % 100);
-    const bool ritocca = primo.endsWith(nomePrimo);
-    const qsizetype posMese = primo.size() - nomePrimo.size() + 1;
-    const qsizetype posAnno = primo.size() - 2;
-    const auto duePosti = [](QString& t, qsizetype i, int n) {
-        t[i] = QChar(u'0' + n / 10 % 10);
-        t[i + 1] = QChar(u'0' + n % 10);
-    };
+    // A search over twenty years names hundreds of files before any thread reads one.
+    const cashbook::PercorsiMese percorsi(conto.cartella, conto.numero);
     do {
         const int ultimo = m == p.m2 && y == p.y2 ? p.d2 : 31;
-        QString percorso;
-        if (ritocca) {
-            percorso = primo;
-            duePosti(percorso, posMese, m);
-            duePosti(percorso, posAnno, y % 100);
-        } else {
-            percorso = cashbook::percorsoMese({conto, m, y});
-        }
-        letture.push_back({std::move(percorso), d, ultimo, m, y, false});
+        letture.push_back({percorsi.percorso(m, y), d, ultimo, m, y, false});
         base::SpostaMese(d, m, y, 1);
         d = 1;
     } while (fine >= base::ChiaveData(1, m, y));

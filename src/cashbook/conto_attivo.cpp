@@ -246,9 +246,43 @@ QString monthFilePath(const QString& folder, const QString& numConto, bool sched
                       int anno)
 {
     const QString nome =
-        schedaUnica ? u"Msc000"_s + numConto + u".Unc"_s
-                    : u"M"_s + base::DueCifre(mese) + u"000"_s + numConto + u'.' + yearDigits(anno);
+        schedaUnica ? u"Msc000"_s + numConto + u".Unc"_s : nomeFileMese(numConto, mese, anno);
     return base::UnisciPercorso(folder, nome);
+}
+
+QString nomeFileMese(const QString& numConto, int mese, int anno)
+{
+    return u'M' + base::DueCifre(mese) + u"000"_s + numConto + u'.' + yearDigits(anno);
+}
+
+PercorsiMese::PercorsiMese(const QString& folder, const QString& numConto)
+    : m_folder(folder),
+      m_numConto(numConto),
+      m_modello(monthFilePath(folder, numConto, false, 1, 2001))
+{
+    // A join that changed the name (an empty one) leaves the model alone: each path is
+    // then joined in full.
+    const QString nome = nomeFileMese(numConto, 1, 2001);
+    if (m_modello.endsWith(nome))
+        m_posMese = m_modello.size() - nome.size() + 1;
+}
+
+QString PercorsiMese::percorso(int mese, int anno) const
+{
+    // The digits DueCifre writes: none below 1 reads "00"; from 100 up they are not two.
+    const auto due = [](int n) { return n <= 0 ? 0 : n; };
+    const int m = due(mese);
+    const int a = due(anno % 100);
+    if (m_posMese < 0 || m > 99)
+        return monthFilePath(m_folder, m_numConto, false, mese, anno);
+    QString p = m_modello;
+    const auto scrivi = [&p](qsizetype i, int n) {
+        p[i] = QChar(u'0' + n / 10);
+        p[i + 1] = QChar(u'0' + n % 10);
+    };
+    scrivi(m_posMese, m);
+    scrivi(p.size() - 2, a);
+    return p;
 }
 
 QString NomeFileSchedaUnica(int n)

@@ -83,6 +83,24 @@ QString NomeFileMese(int mese, int anno);
 /// year are then not used). Reads no state.
 QString monthFilePath(const QString& folder, const QString& numConto, bool schedaUnica, int mese,
                       int anno);
+/// The name of an account's month file: "M", the month's two digits, "000", the account, ".",
+/// the year's last two digits.
+QString nomeFileMese(const QString& numConto, int mese, int anno);
+
+/// The month files of one account in one folder, as monthFilePath names them (never the single
+/// sheet): a walk over hundreds of months copies one path and rewrites its four digits instead
+/// of joining a new one for each month.
+class PercorsiMese {
+public:
+    PercorsiMese(const QString& folder, const QString& numConto);
+    QString percorso(int mese, int anno) const;
+
+private:
+    QString m_folder;
+    QString m_numConto;
+    QString m_modello;         ///< the path of a month, whose digits are rewritten
+    qsizetype m_posMese = -1;  ///< of the month's digits in m_modello; -1: join each path
+};
 QString NomeFileSchedaUnica(int n);
 QString NomeFileSaldi(const QString& numConto, int anno);
 QString NomeFilePrNota(int mese, int anno);

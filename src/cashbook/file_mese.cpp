@@ -103,6 +103,67 @@ const char* findLineBreak(const char* p, const char* end)
     return p;
 }
 
+/// The start of the line after the line end at b, when a byte follows b (a CR at the end
+/// of the bytes may yet be followed by its LF); nullptr otherwise.
+const char* afterLineEnd(const char* b, const char* end)
+{
+    if (end - b < 2)
+        return nullptr;
+    return b + 1 + (b[0] == '\r' && b[1] == '\n');
+}
+
+/// The line end of a line of digits from p, found with the digits sixteen bytes at a time;
+/// findLineBreak for any other line.
+const char* digitLineEnd(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    if (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+        const unsigned digit =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+        const int k = std::countr_one(digit);
+        if (k < 16 && (p[k] == '\r' || p[k] == '\n'))
+            return p + k;
+    }
+#endif
+    return findLineBreak(p, end);
+}
+
+/// One to eight digits from p read at once, when eight bytes from p can be loaded; false
+/// for anything else.
+bool fewDigits(const char* p, qsizetype n, const char* end, quint32& value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n < 1 || n > 8 || end - p < 8)
+            return false;
+        quint64 v;
+        std::memcpy(&v, p, 8);
+        // The digits become the last bytes of eight, '0' before them.
+        if (n < 8)
+            v = (v << (8 * (8 - n))) | (0x3030303030303030ull >> (8 * n));
+        const quint64 d = v - 0x3030303030303030ull;
+        if ((d & 0xF0F0F0F0F0F0F0F0ull) | ((d + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull))
+            return false;
+        quint64 x = (d * (10 * 256 + 1)) >> 8;
+        x = ((x & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
+        value = quint32(((x & 0x0000FFFF0000FFFFull) * ((10000ull << 32) + 1)) >> 32);
+        return true;
+    }
+    return false;
+}
+
+/// quickIntegerLine, eight digits at once where the bytes after the line can be loaded.
+bool keyLine(QByteArrayView line, const char* end, qint32& value)
+{
+    quint32 v = 0;
+    if (fewDigits(line.data(), line.size(), end, v)) {
+        value = qint32(v);
+        return true;
+    }
+    return quickIntegerLine(line, value);
+}
+
 /// Feeds the lines of a buffer to the parser; with atEnd the last piece is a line even
 /// without its line end. Returns the bytes consumed.
 qsizetype feedLines(QByteArrayView buf, bool atEnd, qint64 baseOffset, MonthFileParser& parser,
@@ -112,6 +173,10 @@ qsizetype feedLines(QByteArrayView buf, bool atEnd, qint64 baseOffset, MonthFile
     const qsizetype n = buf.size();
     qsizetype start = 0;
     while (start < n) {
+        if (const qsizetype taken = parser.movement(QByteArrayView(data + start, n - start))) {
+            start += taken;
+            continue;
+        }
         const qsizetype end = findLineBreak(data + start, data + n) - data;
         qsizetype next = end + 1;
         if (end == n) {
@@ -238,31 +303,114 @@ bool MonthFileParser::line(QByteArrayView text, qint64 offset)
             std::memcpy(m_annotation, text.data(), size_t(m_annotationSize));
             m_stage = Stage::CodeLine;
             return true;
-        case Stage::CodeLine: {
-            RawMovement m;
-            m.dateKey = m_key;
-            m.amount = m_amount;
-            m.annotation = QByteArrayView(m_annotation, m_annotationSize);
-            const char* bar = findBar(text.data(), text.size());
-            const QByteArrayView before = bar ? QByteArrayView(text.data(), bar) : text;
-            m.code = trimmed(before.first(std::min<qsizetype>(before.size(), MaxCodiceMovimento)));
-            if (bar) {
-                const char* rest = bar + 1;
-                const char* end = text.data() + text.size();
-                const char* bar2 = findBar(rest, end - rest);
-                m.progressive = progressiveValue(QByteArrayView(rest, bar2 ? bar2 : end));
-            }
-            m_sink.movement(m);
-            ++m_count;
-            m_stage = Stage::Key;
-            m_begun = false;
-            m_key = 0;
-            m_amount = 0;
-            m_annotationSize = 0;
+        case Stage::CodeLine:
+            emitWithCodeLine(text);
             return true;
-        }
     }
     return true;
+}
+
+void MonthFileParser::emitWithCodeLine(QByteArrayView text, const char* loadable)
+{
+    RawMovement m;
+    m.dateKey = m_key;
+    m.amount = m_amount;
+    m.annotation = QByteArrayView(m_annotation, m_annotationSize);
+    const char* s = text.data();
+    const char* end = s + text.size();
+    if (!loadable)
+        loadable = end;
+    // The line the program writes, a short code, a bar and plain digits, is read sixteen
+    // bytes at a time; any other goes through the general routines.
+    const char* bar = nullptr;
+#if defined(__SSE2__)
+    if (loadable - s >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        unsigned hit = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('|'))));
+        if (text.size() < 16)
+            hit &= (1u << text.size()) - 1;
+        if (hit)
+            bar = s + std::countr_zero(hit);
+        else if (text.size() > 16)
+            bar = findBar(s + 16, text.size() - 16);
+    } else
+#endif
+    {
+        bar = findBar(s, text.size());
+    }
+    const QByteArrayView before = bar ? QByteArrayView(s, bar) : text;
+    m.code = trimmed(before.first(std::min<qsizetype>(before.size(), MaxCodiceMovimento)));
+    if (bar) {
+        const char* rest = bar + 1;
+        qsizetype cifre = 0;
+#if defined(__SSE2__)
+        if (loadable - rest >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
+            const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+            const unsigned digit =
+                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+            cifre = std::min<qsizetype>(std::countr_one(digit), end - rest);
+        }
+#endif
+        quint32 v = 0;
+        if ((rest + cifre == end || rest[cifre] == '|') && fewDigits(rest, cifre, loadable, v)) {
+            m.progressive = qint32(v);
+        } else {
+            const char* bar2 = findBar(rest, end - rest);
+            m.progressive = progressiveValue(QByteArrayView(rest, bar2 ? bar2 : end));
+        }
+    }
+    m_sink.movement(m);
+    ++m_count;
+    m_stage = Stage::Key;
+    m_begun = false;
+    m_key = 0;
+    m_amount = 0;
+    m_annotationSize = 0;
+}
+
+qsizetype MonthFileParser::movement(QByteArrayView bytes)
+{
+    if (m_stage != Stage::Key || !m_status.ok)
+        return 0;
+    const char* data = bytes.data();
+    const char* end = data + bytes.size();
+    // Each line up to its end. The number lines are tried in the forms the program writes
+    // first: digits, and an amount of 23 bytes, whose every byte the amount's reader checks.
+    const char* p = data;
+    const char* b = digitLineEnd(p, end);
+    const QByteArrayView keyText(p, b);
+    if (!(p = afterLineEnd(b, end)))
+        return 0;
+    qint32 key = 0;
+    if (!keyLine(keyText, end, key))
+        return 0;
+    double amount = 0;
+    constexpr qsizetype amountWidth = LarghezzaImportoFile;
+    if (end - p >= amountWidth + 2 && p[amountWidth] == '\r' && p[amountWidth + 1] == '\n' &&
+        quickRealLine(QByteArrayView(p, amountWidth), amount)) {
+        p += amountWidth + 2;
+    } else {
+        b = findLineBreak(p, end);
+        const QByteArrayView amountText(p, b);
+        if (!(p = afterLineEnd(b, end)) || !quickRealLine(amountText, amount))
+            return 0;
+    }
+    b = findLineBreak(p, end);
+    const QByteArrayView annotation(p, b);
+    if (!(p = afterLineEnd(b, end)))
+        return 0;
+    b = findLineBreak(p, end);
+    const QByteArrayView codeLine(p, b);
+    if (!(p = afterLineEnd(b, end)))
+        return 0;
+    m_lineNumber += 4;
+    m_key = key;
+    m_amount = amount;
+    m_annotationSize = int(std::min<qsizetype>(annotation.size(), MaxAnnotazione));
+    std::memcpy(m_annotation, annotation.data(), size_t(m_annotationSize));
+    emitWithCodeLine(codeLine, end);
+    return p - data;
 }
 
 void MonthFileParser::finish()

@@ -78,6 +78,12 @@ public:
 
     /// False once a number line was bad; later lines are ignored.
     bool line(QByteArrayView text, qint64 offset);
+    /// The four lines of a whole movement from the start of bytes at once, when the parser
+    /// waits for a movement and the four lines are there, each with its line end and the
+    /// byte after it, and the number lines are in the forms the program writes. The bytes
+    /// taken, as line() would have taken them; 0 when nothing was taken and the lines must
+    /// go through line() one by one.
+    qsizetype movement(QByteArrayView bytes);
     /// The end of the file.
     void finish();
 
@@ -87,6 +93,9 @@ public:
 private:
     enum class Stage { Key, Amount, Annotation, CodeLine };
     void emitCurrent();
+    /// Hands on the movement read so far with its "code|progressive" line; the bytes up to
+    /// loadable (past the line) may be loaded, not used.
+    void emitWithCodeLine(QByteArrayView text, const char* loadable = nullptr);
 
     MovementSink& m_sink;
     Stage m_stage = Stage::Key;

@@ -70,12 +70,16 @@ bool parseWrittenForm(const char* s, qsizetype n, double& value)
         return false;
     const quint64 mantissa =
         quint64(s[0] - '0') * 100000000000000ull + high * 1000000 + low % 1000000;
-    int exponent = 0;
-    for (int i = 18; i < 22; ++i) {
-        if (!isDigit(s[i]))
-            return false;
-        exponent = exponent * 10 + (s[i] - '0');
-    }
+    // The exponent's four digits at once.
+    quint32 e;
+    std::memcpy(&e, s + 18, 4);
+    if constexpr (std::endian::native != std::endian::little)
+        e = qbswap(e);
+    const quint32 ed = e - 0x30303030u;
+    if ((ed & 0xF0F0F0F0u) | ((ed + 0x06060606u) & 0xF0F0F0F0u))
+        return false;
+    int exponent =
+        int((ed & 0xFF) * 1000 + ((ed >> 8) & 0xFF) * 100 + ((ed >> 16) & 0xFF) * 10 + (ed >> 24));
     if (s[17] == '-')
         exponent = -exponent;
     const int scale = exponent - 14;

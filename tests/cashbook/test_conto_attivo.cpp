@@ -141,6 +141,31 @@ TEST_F(ContoAttivoTest, MonthFilePathTakesEverythingAsParameters)
     EXPECT_EQ(NomeFileMese(3, 2024), pn(u"M0300002.24"_s));
 }
 
+// A walk over many months rewrites one path's digits: every path is the one monthFilePath
+// joins, whatever the folder, the account or the year (two-digit years, years below 1).
+TEST_F(ContoAttivoTest, MonthPathsOfAWalkAreTheJoinedOnes)
+{
+    EXPECT_EQ(nomeFileMese(u"01"_s, 3, 2024), u"M0300001.24"_s);
+    EXPECT_EQ(nomeFileMese(u"07"_s, 12, 1900), u"M1200007.00"_s);
+    const QStringList cartelle{u"/altrove/"_s, u"/dati.v2/PrimaNota"_s, u"C:\\Dati\\"_s, QString(),
+                               u"Dati\\PrimaNota\\"_s};
+    const QStringList conti{u"01"_s, u"7"_s, QString(), u"12.3"_s};
+    for (const QString& cartella : cartelle)
+        for (const QString& conto : conti) {
+            SCOPED_TRACE((cartella + u" / "_s + conto).toStdString());
+            const PercorsiMese percorsi(cartella, conto);
+            for (int anno : {-5, 0, 9, 99, 100, 1999, 2000, 2001, 2024, 2099, 12345})
+                for (int mese = 0; mese <= 13; ++mese)
+                    ASSERT_EQ(percorsi.percorso(mese, anno),
+                              monthFilePath(cartella, conto, false, mese, anno))
+                        << mese << '/' << anno;
+            // The model is not changed by a walk.
+            EXPECT_EQ(percorsi.percorso(5, 2023), monthFilePath(cartella, conto, false, 5, 2023));
+            EXPECT_EQ(percorsi.percorso(150, 2023),
+                      monthFilePath(cartella, conto, false, 150, 2023));
+        }
+}
+
 TEST_F(ContoAttivoTest, LookupsInTheAccountList)
 {
     EXPECT_EQ(CodiceContoN(1), u"CS001"_s);

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,115 @@ TEST_F(FileMeseTest, StreamedReadMatchesTheInMemoryParseAcrossBufferBoundaries)
             ASSERT_EQ(fromFile.all[i].annotation, fromMemory.all[i].annotation) << i;
             ASSERT_EQ(fromFile.all[i].progressive, fromMemory.all[i].progressive) << i;
             ASSERT_EQ(fromFile.all[i].amount, fromMemory.all[i].amount) << i;
+        }
+    }
+}
+
+// Whole movements are read at once where their four lines allow it; whatever the lines,
+// what comes out (movements, count, the bad line named) is what the lines give one by one,
+// from memory and from a file read in chunks.
+TEST_F(FileMeseTest, WholeMovementsReadAtOnceGiveWhatLinesGiveOneByOne)
+{
+    const std::vector<QByteArray> keys{"1012106",    "7",       "",          "  1012110 x",
+                                       "1234567890", "abc",     "\t1012111", "999999999",
+                                       "12345678",   "1012a06", "0",         "10121 6"};
+    const std::vector<QByteArray> amounts{" 1.23450000000000E+0003",
+                                          "-2.50000000000000E+0001",
+                                          "+1.00000000000000E-0001",
+                                          " 1.2345000000000E+0003",
+                                          "12.5",
+                                          "",
+                                          "1,5x",
+                                          " 1.23450000000000E+0003 resto",
+                                          " 1.23450000000000E+00x3",
+                                          " 9.87654321098765E-0007",
+                                          " 1.23450000000000E+0/03"};
+    const std::vector<QByteArray> codes{"U0012|1001",
+                                        "E1",
+                                        "|",
+                                        "ABCDEFG|12|x",
+                                        " X01 |  42 ",
+                                        "E0001|abc",
+                                        "",
+                                        "E0001|12345678901",
+                                        "ABCDEFGHIJKLMNOPQRST|77",
+                                        "E1|123456789",
+                                        "E1|12 34",
+                                        "E0001|0012|9",
+                                        "E1|12345678"};
+    const std::vector<QByteArray> ends{"\r\n", "\r\n", "\r\n", "\n", "\r"};
+    const auto reference = [](const QByteArray& bytes, CollectSink& sink) {
+        MonthFileParser parser(sink);
+        const char* d = bytes.constData();
+        const qsizetype n = bytes.size();
+        qsizetype start = 0;
+        bool stopped = false;
+        while (start < n && !stopped) {
+            qsizetype end = start;
+            while (end < n && d[end] != '\r' && d[end] != '\n')
+                ++end;
+            stopped = !parser.line(QByteArrayView(d + start, end - start), start);
+            start =
+                end < n && d[end] == '\r' && end + 1 < n && d[end + 1] == '\n' ? end + 2 : end + 1;
+        }
+        if (!stopped)
+            parser.finish();
+        ReadOutcome out;
+        out.opened = true;
+        out.count = parser.count();
+        out.status = parser.status();
+        return out;
+    };
+    std::mt19937 rng(45);
+    const auto pick = [&rng](const std::vector<QByteArray>& v) {
+        return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng)];
+    };
+    const auto annotation = [&rng] {
+        QByteArray a(std::uniform_int_distribution<int>(0, 300)(rng), 'a');
+        for (char& c : a)
+            c = char(std::uniform_int_distribution<int>(32, 255)(rng));
+        return a;
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        // Mostly the program's own forms; now and then any line at any place.
+        const int odd = round % 3 == 0 ? 40 : 3;
+        QByteArray bytes;
+        for (int mov = 0, movs = round < 6 ? 4000 : 30; mov < movs; ++mov) {
+            const auto sometimes = [&](const std::vector<QByteArray>& v, const QByteArray& usual) {
+                return std::uniform_int_distribution<int>(0, 99)(rng) < odd ? pick(v) : usual;
+            };
+            bytes += sometimes(keys, "1012106") + sometimes(ends, "\r\n");
+            bytes += sometimes(amounts, " 1.23450000000000E+0003") + sometimes(ends, "\r\n");
+            bytes += annotation() + sometimes(ends, "\r\n");
+            bytes += sometimes(codes, "U0012|1001") + sometimes(ends, "\r\n");
+        }
+        if (round % 2)
+            bytes.chop(std::uniform_int_distribution<int>(0, 40)(rng));
+        CollectSink expected;
+        const ReadOutcome want = reference(bytes, expected);
+        CollectSink fromMemory;
+        const ReadOutcome got = scanMonthBytes(bytes, fromMemory);
+        const QString path = pn(u"whole.tmp"_s);
+        writeBytes(path, bytes);
+        CollectSink fromFile;
+        const ReadOutcome read = scanMonthFile(path, fromFile);
+        for (const auto& [outcome, sink] :
+             {std::pair{got, &fromMemory}, std::pair{read, &fromFile}}) {
+            ASSERT_EQ(outcome.count, want.count);
+            ASSERT_EQ(outcome.status.ok, want.status.ok);
+            ASSERT_EQ(outcome.status.message.toStdString(), want.status.message.toStdString());
+            ASSERT_EQ(outcome.status.location.toStdString(), want.status.location.toStdString());
+            ASSERT_EQ(sink->all.size(), expected.all.size());
+            for (std::size_t i = 0; i < expected.all.size(); ++i) {
+                const Collected& a = sink->all[i];
+                const Collected& b = expected.all[i];
+                ASSERT_EQ(a.dateKey, b.dateKey) << i;
+                ASSERT_EQ(a.amount, b.amount) << i;
+                ASSERT_EQ(a.annotation, b.annotation) << i;
+                ASSERT_EQ(a.code, b.code) << i;
+                ASSERT_EQ(a.progressive, b.progressive) << i;
+            }
         }
     }
 }
