@@ -4,6 +4,7 @@
 #include "archive/campi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "docstore/testi_numeri.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ public:
         if (base::ValoreNullo(x))
             testo({});
         else
-            testo(realeSalvato(x));
+            testo(m_numeri(x));
     }
     void fineBlocco(int n)
     {
@@ -135,6 +136,7 @@ public:
 private:
     std::string m_byte;
     bool m_surrogato = false;
+    TestiNumeri<QString (*)(double)> m_numeri{realeSalvato};
 };
 
 template <class Righe>

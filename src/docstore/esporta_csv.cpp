@@ -3,14 +3,13 @@
 #include "base/date.h"
 #include "base/numeri.h"
 #include "docstore/campi_doc.h"
+#include "docstore/testi_numeri.h"
 #include "platform/cp1252.h"
 
-#include <array>
 #include <charconv>
-#include <cstring>
 #include <iterator>
 #include <string>
-#include <utility>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +35,7 @@ public:
         else
             v.replace(m_sep, u" "_s);
         m_out += v;
-        m_out += m_sep;
+        m_out.append(m_sep);
     }
     void intero(int n) { campo(QString::number(n)); }
     void sn(bool b) { campo(b ? u"S" : u"N"); }
@@ -45,7 +44,7 @@ public:
     void vuoti(int n)
     {
         for (int i = 0; i < n; ++i)
-            m_out += m_sep;
+            m_out.append(m_sep);
     }
     void chiudi() { m_out += u"\r\n"_s; }
     /// Lines of their own, written as they are.
@@ -62,7 +61,7 @@ private:
 class RigheCsvByte {
 public:
     explicit RigheCsvByte(bool conSpiegazione)
-        : m_tab(!conSpiegazione), m_sep(conSpiegazione ? " | " : "\t")
+        : m_tab(!conSpiegazione), m_sep(conSpiegazione ? std::string_view(" | ") : "\t")
     {
         m_out.reserve(16384);
     }
@@ -73,23 +72,25 @@ public:
         m_out.resize(inizio + n);
         char* p = m_out.data() + inizio;
         bool ascii = true;
-        for (std::size_t i = 0; i < n;) {
-            const char16_t c = valore[qsizetype(i)].unicode();
-            if (c >= 0x80) {
-                ascii = false;
-                break;
-            }
-            // The separator inside a value becomes one blank, left to right as replace does.
-            if (m_tab) {
+        // The separator inside a value becomes one blank, left to right as replace does.
+        if (m_tab) {
+            for (std::size_t i = 0; i < n && ascii; ++i) {
+                const char16_t c = valore[qsizetype(i)].unicode();
+                ascii = c < 0x80;
                 *p++ = c == u'\t' ? ' ' : char(c);
-                ++i;
-            } else if (c == u' ' && i + 2 < n && valore[qsizetype(i + 1)] == u'|' &&
-                       valore[qsizetype(i + 2)] == u' ') {
-                *p++ = ' ';
-                i += 3;
-            } else {
-                *p++ = char(c);
-                ++i;
+            }
+        } else {
+            for (std::size_t i = 0; i < n && ascii;) {
+                const char16_t c = valore[qsizetype(i)].unicode();
+                ascii = c < 0x80;
+                if (c == u' ' && i + 2 < n && valore[qsizetype(i + 1)] == u'|' &&
+                    valore[qsizetype(i + 2)] == u' ') {
+                    *p++ = ' ';
+                    i += 3;
+                } else {
+                    *p++ = char(c);
+                    ++i;
+                }
             }
         }
         if (ascii) {
@@ -103,28 +104,28 @@ public:
                 v.replace(u" | "_s, u" "_s);
             m_surrogato = m_surrogato || !platform::appendCp1252(m_out, v);
         }
-        m_out += m_sep;
+        m_out.append(m_sep);
     }
     void intero(int n)
     {
         char cifre[16];
         const auto fine = std::to_chars(std::begin(cifre), std::end(cifre), n).ptr;
         m_out.append(cifre, fine);
-        m_out += m_sep;
+        m_out.append(m_sep);
     }
     void sn(bool b)
     {
         m_out += b ? 'S' : 'N';
-        m_out += m_sep;
+        m_out.append(m_sep);
     }
-    void reale(double x) { campo(numero(x)); }
+    void reale(double x) { campo(m_numeri(x)); }
     void data(int g, int m, int a) { campo(base::DataInTesto(g, m, a)); }
     void vuoti(int n)
     {
         for (int i = 0; i < n; ++i)
-            m_out += m_sep;
+            m_out.append(m_sep);
     }
-    void chiudi() { m_out += "\r\n"; }
+    void chiudi() { m_out.append("\r\n", 2); }
     void righe(QStringView testo)
     {
         m_surrogato = m_surrogato || !platform::appendCp1252(m_out, testo);
@@ -133,27 +134,13 @@ public:
     QByteArray byte() const { return QByteArray(m_out.data(), qsizetype(m_out.size())); }
 
 private:
-    /// The few values a document repeats (zeros, a price, a rate) are formatted once.
-    const QString& numero(double x)
-    {
-        for (std::size_t i = 0; i < m_usati; ++i) {
-            if (std::memcmp(&m_numeri[i].first, &x, sizeof x) == 0)
-                return m_numeri[i].second;
-        }
-        auto& voce = m_numeri[m_prossimo];
-        m_prossimo = (m_prossimo + 1) % m_numeri.size();
-        m_usati = std::max(m_usati, m_prossimo == 0 ? m_numeri.size() : m_prossimo);
-        voce = {x, base::FormattaNumero(17, false, x)};
-        return voce.second;
-    }
+    static QString numeroCsv(double x) { return base::FormattaNumero(17, false, x); }
 
     bool m_tab;
-    const char* m_sep;
+    std::string_view m_sep;
     std::string m_out;
     bool m_surrogato = false;
-    std::array<std::pair<double, QString>, 8> m_numeri{};
-    std::size_t m_prossimo = 0;
-    std::size_t m_usati = 0;
+    TestiNumeri<QString (*)(double)> m_numeri{numeroCsv};
 };
 
 template <class Righe>
