@@ -4,9 +4,13 @@
 #include "archive/campi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "docstore/testi_numeri.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -14,50 +18,129 @@ namespace docstore {
 
 namespace {
 
-/// Lines of the saved document, each cleaned and swapped as it is added.
-class RigheSalvate {
+/// Already as TestoPulito gives it: no control character, no blank at either end.
+bool pulito(QStringView v)
+{
+    if (v.isEmpty())
+        return true;
+    if (v.front().unicode() < 33 || v.back().unicode() < 33)
+        return false;
+    return std::none_of(v.cbegin(), v.cend(), [](QChar c) { return c.unicode() < 32; });
+}
+
+/// The real as the saved document writes it: no thousands separator, the comma is the only
+/// mark besides the digits.
+QString realeSalvato(double x)
+{
+    QString s = base::FormattaNumero(30, true, x);
+    s.remove(u'.');
+    s.remove(u' ');
+    return s;
+}
+
+/// Lines of the saved document, each cleaned and swapped as it is added, kept as text and
+/// encoded at the end: the form every text takes, a surrogate included.
+class RigheTesto {
 public:
-    void testo(const QString& valore)
+    void testo(QStringView valore)
     {
         const qsizetype inizio = m_testo.size();
-        m_testo += pulito(valore) ? valore : base::TestoPulito(valore);
+        m_testo += pulito(valore) ? valore.toString() : base::TestoPulito(valore.toString());
         for (qsizetype i = inizio; i + 1 < m_testo.size(); i += 2)
             std::swap(m_testo[i], m_testo[i + 1]);
         m_testo += u"\r\n"_s;
     }
     void intero(long long n) { testo(QString::number(n)); }
     void booleano(bool b) { testo(b ? u"1"_s : u"0"_s); }
-    void reale(double x)
-    {
-        // No thousands separator: the comma is the only mark besides the digits.
-        QString s = base::FormattaNumero(30, true, x);
-        s.remove(u'.');
-        s.remove(u' ');
-        testo(s);
-    }
+    void reale(double x) { testo(realeSalvato(x)); }
     void fineBlocco(int n)
     {
         for (int i = 0; i < n; ++i)
             m_testo += u"\r\n"_s;
-        testo(QString::fromUtf16(MarcaFineBlocco));
+        testo(MarcaFineBlocco);
     }
     QByteArray byte() const { return platform::encodeCp1252(m_testo); }
 
 private:
-    /// Already as TestoPulito gives it: no control character, no blank at either end.
-    static bool pulito(const QString& v)
-    {
-        if (v.isEmpty())
-            return true;
-        if (v.front().unicode() < 33 || v.back().unicode() < 33)
-            return false;
-        return std::none_of(v.cbegin(), v.cend(), [](QChar c) { return c.unicode() < 32; });
-    }
-
     QString m_testo;
 };
 
-void testata(RigheSalvate& w, const Rec_TestFatt2v& t)
+/// The same lines written straight as bytes, without a text per value. A value holding a
+/// surrogate cannot be encoded line by line: the document is then written by RigheTesto.
+class RigheByte {
+public:
+    RigheByte() { m_byte.reserve(16384); }
+
+    void testo(QStringView valore)
+    {
+        const std::size_t n = std::size_t(valore.size());
+        if (n == 0) {
+            m_byte += "\r\n";
+            return;
+        }
+        // Printable ASCII with no blank at either end: the value is its own clean text.
+        bool semplice = valore.front().unicode() > 32 && valore.back().unicode() > 32;
+        for (std::size_t i = 0; semplice && i < n; ++i) {
+            const char16_t c = valore[qsizetype(i)].unicode();
+            semplice = c >= 32 && c < 0x80;
+        }
+        if (!semplice) {
+            QString s = pulito(valore) ? valore.toString() : base::TestoPulito(valore.toString());
+            for (qsizetype i = 0; i + 1 < s.size(); i += 2)
+                std::swap(s[i], s[i + 1]);
+            s += u"\r\n"_s;
+            m_surrogato = m_surrogato || !platform::appendCp1252(m_byte, s);
+            return;
+        }
+        const std::size_t inizio = m_byte.size();
+        m_byte.resize(inizio + n + 2);
+        char* p = m_byte.data() + inizio;
+        std::size_t i = 0;
+        for (; i + 1 < n; i += 2) {
+            p[i] = char(valore[qsizetype(i + 1)].unicode());
+            p[i + 1] = char(valore[qsizetype(i)].unicode());
+        }
+        if (i < n)
+            p[i] = char(valore[qsizetype(i)].unicode());
+        p[n] = '\r';
+        p[n + 1] = '\n';
+    }
+    void intero(long long n)
+    {
+        char cifre[24];
+        char16_t testo16[24];
+        const auto fine = std::to_chars(std::begin(cifre), std::end(cifre), n).ptr;
+        const qsizetype lunghezza = fine - cifre;
+        std::copy(cifre, fine, testo16);
+        testo(QStringView(testo16, lunghezza));
+    }
+    void booleano(bool b) { testo(b ? u"1" : u"0"); }
+    void reale(double x)
+    {
+        // Blank for zero: most reals of a document, with no text to make.
+        if (base::ValoreNullo(x))
+            testo({});
+        else
+            testo(m_numeri(x));
+    }
+    void fineBlocco(int n)
+    {
+        m_byte.reserve(m_byte.size() + 2 * std::size_t(n) + 32);
+        for (int i = 0; i < n; ++i)
+            m_byte += "\r\n";
+        testo(MarcaFineBlocco);
+    }
+    bool surrogato() const { return m_surrogato; }
+    QByteArray byte() const { return QByteArray(m_byte.data(), qsizetype(m_byte.size())); }
+
+private:
+    std::string m_byte;
+    bool m_surrogato = false;
+    TestiNumeri<QString (*)(double)> m_numeri{realeSalvato};
+};
+
+template <class Righe>
+void testata(Righe& w, const Rec_TestFatt2v& t)
 {
     for (const QString* s : {&t.DestFattNom1, &t.DestFattNom2, &t.DestMercNom, &t.DestFattInd,
                              &t.DestFattCit, &t.DestMercInd, &t.DestMercCit})
@@ -131,7 +214,8 @@ void testata(RigheSalvate& w, const Rec_TestFatt2v& t)
     w.fineBlocco(120);
 }
 
-void cliente(RigheSalvate& w, const SchedaAnagraficaDoc& c, int numeroRighe)
+template <class Righe>
+void cliente(Righe& w, const SchedaAnagraficaDoc& c, int numeroRighe)
 {
     QString numeri;
     QString testi;
@@ -151,7 +235,8 @@ void cliente(RigheSalvate& w, const SchedaAnagraficaDoc& c, int numeroRighe)
     w.fineBlocco(30);
 }
 
-void riga(RigheSalvate& w, const Rec_DettFatt2v& r)
+template <class Righe>
+void riga(Righe& w, const Rec_DettFatt2v& r)
 {
     w.testo(r.CodArt);
     w.testo(r.DSCR);
@@ -196,14 +281,28 @@ SchedaAnagraficaDoc SchedaAnagraficaDa(const archive::RecArchivio* arc, int codi
     return c;
 }
 
-QByteArray TestoDocumentoSalvato(const DocumentoDaEsportare& d, const SchedaAnagraficaDoc& c)
+namespace {
+
+template <class Righe>
+QByteArray scriviDocumento(const DocumentoDaEsportare& d, const SchedaAnagraficaDoc& c, Righe& w)
 {
-    RigheSalvate w;
     testata(w, d.testata);
     cliente(w, c, ContaNodiArtc(d.righe));
     for (const ARTC& r : d.righe)
         riga(w, r.REC);
     return w.byte();
+}
+
+}  // namespace
+
+QByteArray TestoDocumentoSalvato(const DocumentoDaEsportare& d, const SchedaAnagraficaDoc& c)
+{
+    RigheByte w;
+    QByteArray byte = scriviDocumento(d, c, w);
+    if (!w.surrogato())
+        return byte;
+    RigheTesto t;
+    return scriviDocumento(d, c, t);
 }
 
 platform::Result SalvaDocumentoSuFile(const DocumentoDaEsportare& d, const SchedaAnagraficaDoc& c,

@@ -3,7 +3,13 @@
 #include "base/date.h"
 #include "base/numeri.h"
 #include "docstore/campi_doc.h"
+#include "docstore/testi_numeri.h"
 #include "platform/cp1252.h"
+
+#include <charconv>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -15,45 +21,130 @@ constexpr int campiTestata = 165;
 constexpr int primoCampoScadenze = 154;
 constexpr int massimoScadenze = 6;
 
-/// A record or label line: each field with the separator made a blank, then the separator.
-class RigaCsv {
+/// Record and label lines as text, encoded at the end: the form every text takes, a
+/// surrogate included. Each field is written with the separator made a blank, then the
+/// separator.
+class RigheCsvTesto {
 public:
-    explicit RigaCsv(const QString& separatore) : m_sep(separatore) {}
-    void campo(const QString& valore)
+    explicit RigheCsvTesto(bool conSpiegazione) : m_sep(conSpiegazione ? u" | "_s : u"\t"_s) {}
+    void campo(QStringView valore)
     {
-        if (m_sep.size() == 1) {
-            QString v = valore;
+        QString v = valore.toString();
+        if (m_sep.size() == 1)
             v.replace(m_sep[0], u' ');
-            m_riga += v;
-        } else {
-            QString v = valore;
+        else
             v.replace(m_sep, u" "_s);
-            m_riga += v;
-        }
-        m_riga += m_sep;
+        m_out += v;
+        m_out.append(m_sep);
     }
     void intero(int n) { campo(QString::number(n)); }
-    void sn(bool b) { campo(b ? u"S"_s : u"N"_s); }
+    void sn(bool b) { campo(b ? u"S" : u"N"); }
     void reale(double x) { campo(base::FormattaNumero(17, false, x)); }
     void data(int g, int m, int a) { campo(base::DataInTesto(g, m, a)); }
     void vuoti(int n)
     {
         for (int i = 0; i < n; ++i)
-            m_riga += m_sep;
+            m_out.append(m_sep);
     }
-    void chiudi(QString& out)
-    {
-        out += m_riga;
-        out += u"\r\n"_s;
-        m_riga.clear();
-    }
+    void chiudi() { m_out += u"\r\n"_s; }
+    /// Lines of their own, written as they are.
+    void righe(QStringView testo) { m_out += testo; }
+    QByteArray byte() const { return platform::encodeCp1252(m_out); }
 
 private:
     QString m_sep;
-    QString m_riga;
+    QString m_out;
 };
 
-void etichetteTestata(RigaCsv& r, const ParametriCsv& p)
+/// The same lines written straight as bytes, without a text per field. A field holding a
+/// surrogate cannot be encoded alone: the document is then written by RigheCsvTesto.
+class RigheCsvByte {
+public:
+    explicit RigheCsvByte(bool conSpiegazione)
+        : m_tab(!conSpiegazione), m_sep(conSpiegazione ? std::string_view(" | ") : "\t")
+    {
+        m_out.reserve(16384);
+    }
+    void campo(QStringView valore)
+    {
+        const std::size_t n = std::size_t(valore.size());
+        const std::size_t inizio = m_out.size();
+        m_out.resize(inizio + n);
+        char* p = m_out.data() + inizio;
+        bool ascii = true;
+        // The separator inside a value becomes one blank, left to right as replace does.
+        if (m_tab) {
+            for (std::size_t i = 0; i < n && ascii; ++i) {
+                const char16_t c = valore[qsizetype(i)].unicode();
+                ascii = c < 0x80;
+                *p++ = c == u'\t' ? ' ' : char(c);
+            }
+        } else {
+            for (std::size_t i = 0; i < n && ascii;) {
+                const char16_t c = valore[qsizetype(i)].unicode();
+                ascii = c < 0x80;
+                if (c == u' ' && i + 2 < n && valore[qsizetype(i + 1)] == u'|' &&
+                    valore[qsizetype(i + 2)] == u' ') {
+                    *p++ = ' ';
+                    i += 3;
+                } else {
+                    *p++ = char(c);
+                    ++i;
+                }
+            }
+        }
+        if (ascii) {
+            m_out.resize(std::size_t(p - m_out.data()));
+        } else {
+            m_out.resize(inizio);
+            QString v = valore.toString();
+            if (m_tab)
+                v.replace(u'\t', u' ');
+            else
+                v.replace(u" | "_s, u" "_s);
+            m_surrogato = m_surrogato || !platform::appendCp1252(m_out, v);
+        }
+        m_out.append(m_sep);
+    }
+    void intero(int n)
+    {
+        char cifre[16];
+        const auto fine = std::to_chars(std::begin(cifre), std::end(cifre), n).ptr;
+        m_out.append(cifre, fine);
+        m_out.append(m_sep);
+    }
+    void sn(bool b)
+    {
+        m_out += b ? 'S' : 'N';
+        m_out.append(m_sep);
+    }
+    void reale(double x) { campo(m_numeri(x)); }
+    void data(int g, int m, int a) { campo(base::DataInTesto(g, m, a)); }
+    void vuoti(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_out.append(m_sep);
+    }
+    void chiudi() { m_out.append("\r\n", 2); }
+    void righe(QStringView testo)
+    {
+        m_surrogato = m_surrogato || !platform::appendCp1252(m_out, testo);
+    }
+    bool surrogato() const { return m_surrogato; }
+    QByteArray byte() const { return QByteArray(m_out.data(), qsizetype(m_out.size())); }
+
+private:
+    static QString numeroCsv(double x) { return base::FormattaNumero(17, false, x); }
+
+    bool m_tab;
+    std::string_view m_sep;
+    std::string m_out;
+    bool m_surrogato = false;
+    TestiNumeri<QString (*)(double)> m_numeri{numeroCsv};
+};
+
+template <class Righe>
+void etichetteTestata(Righe& r, const ParametriCsv& p)
 {
     r.campo(u"Tipo Record Testata=01"_s);
     r.campo(u"Progressivo doc"_s);
@@ -125,7 +216,8 @@ void etichetteTestata(RigaCsv& r, const ParametriCsv& p)
     }
 }
 
-void recordTestata(RigaCsv& r, const Rec_TestFatt2v& t, const ParametriCsv& p)
+template <class Righe>
+void recordTestata(Righe& r, const Rec_TestFatt2v& t, const ParametriCsv& p)
 {
     r.campo(u"01"_s);
     r.intero(t.NumDoc);
@@ -184,7 +276,8 @@ void recordTestata(RigaCsv& r, const Rec_TestFatt2v& t, const ParametriCsv& p)
     }
 }
 
-void etichetteDettaglio(RigaCsv& r, const ParametriCsv& p)
+template <class Righe>
+void etichetteDettaglio(Righe& r, const ParametriCsv& p)
 {
     r.campo(u"Tipo Record Testata=01"_s);
     r.campo(u"Progressivo doc"_s);
@@ -202,7 +295,8 @@ void etichetteDettaglio(RigaCsv& r, const ParametriCsv& p)
         r.campo(c);
 }
 
-void recordRiga(RigaCsv& r, int progressivo, const Rec_DettFatt2v& d)
+template <class Righe>
+void recordRiga(Righe& r, int progressivo, const Rec_DettFatt2v& d)
 {
     r.campo(u"02"_s);
     r.intero(progressivo);
@@ -227,15 +321,12 @@ void recordRiga(RigaCsv& r, int progressivo, const Rec_DettFatt2v& d)
         r.campo(c);
 }
 
-}  // namespace
-
-QByteArray TestoDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& p,
-                             bool conSpiegazione)
+template <class Righe>
+QByteArray scriviDocumento(const DocumentoDaEsportare& d, const ParametriCsv& p,
+                           bool conSpiegazione, Righe& r)
 {
-    QString out;
-    RigaCsv r(conSpiegazione ? u" | "_s : u"\t"_s);
     if (conSpiegazione) {
-        out +=
+        r.righe(
             u"Esempio di disposizione dei campi per l'importazione di un documento "
             u"attraverso un file csv.\r\n"
             u"I campi sottostanti possono essere presenti oppure no sul file da importare, "
@@ -243,22 +334,35 @@ QByteArray TestoDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& 
             u"Il \"Progressivo doc\" è un numero che lega la testata al dettaglio del "
             u"documento quando vi sono più documenti nel file csv\r\n"
             u"Il delimitatore di campo utilizzato è  | \r\n"
-            u"\r\n"_s;
+            u"\r\n");
         etichetteTestata(r, p);
-        r.chiudi(out);
+        r.chiudi();
     }
     recordTestata(r, d.testata, p);
-    r.chiudi(out);
+    r.chiudi();
     if (conSpiegazione) {
-        out += u"\r\n\r\n"_s;
+        r.righe(u"\r\n\r\n");
         etichetteDettaglio(r, p);
-        r.chiudi(out);
+        r.chiudi();
     }
     for (const ARTC& riga : d.righe) {
         recordRiga(r, d.testata.NumDoc, riga.REC);
-        r.chiudi(out);
+        r.chiudi();
     }
-    return platform::encodeCp1252(out);
+    return r.byte();
+}
+
+}  // namespace
+
+QByteArray TestoDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& p,
+                             bool conSpiegazione)
+{
+    RigheCsvByte r(conSpiegazione);
+    QByteArray byte = scriviDocumento(d, p, conSpiegazione, r);
+    if (!r.surrogato())
+        return byte;
+    RigheCsvTesto t(conSpiegazione);
+    return scriviDocumento(d, p, conSpiegazione, t);
 }
 
 platform::Result EsportaDocumentoCsv(const DocumentoDaEsportare& d, const ParametriCsv& p,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -47,6 +48,25 @@ QByteArray encodeCp1252(QStringView text)
         i += n - 1;
     }
     return out;
+}
+
+bool appendCp1252(std::string& out, QStringView text)
+{
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(text.size()));
+    char* p = out.data() + start;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            out.resize(start);
+            if (std::any_of(text.begin(), text.end(), [](QChar s) { return s.isSurrogate(); }))
+                return false;
+            const QByteArray b = encodeCp1252(text);
+            out.append(b.constData(), std::size_t(b.size()));
+            return true;
+        }
+        *p++ = char(c.unicode());
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
+
 namespace platform {
 
 /// Bytes of a Windows-1252 data file to text; every byte value maps to one character.
@@ -14,5 +16,10 @@ QString decodeCp1252(QByteArrayView bytes);
 
 /// Text to Windows-1252 bytes; a character the code page lacks becomes '?'.
 QByteArray encodeCp1252(QStringView text);
+
+/// Appends encodeCp1252(text) to out. Pieces appended one after the other give the bytes of
+/// their whole text, as the code page maps each character alone; a surrogate is the exception
+/// (a pair becomes one '?'), so a text holding one is refused: false, nothing appended.
+[[nodiscard]] bool appendCp1252(std::string& out, QStringView text);
 
 }  // namespace platform

@@ -84,6 +84,7 @@ public:
         // The mode asked for went through the umask: an existing file keeps its own.
         if (exists && ::fchmod(m_fd, mode) != 0)
             return fail(errno);
+        m_newFile = !exists;
         return Result::success();
     }
 
@@ -141,8 +142,18 @@ public:
         if (fileCallMustFail())
             return fail(EIO);
         if (m_tempName.isEmpty()) {
-            // The unnamed file gets a name beside the target, then takes its place.
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+            // A new file shows up whole under its own name at once, with no rename: one
+            // system call less for each file of a run of exports.
+            if (m_newFile) {
+                if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_target.constData(),
+                             AT_SYMLINK_FOLLOW) == 0)
+                    return closeLinkedTarget();
+                if (errno != EEXIST)
+                    return fail(errno);
+                // Made by someone else since open(): replaced like any existing file.
+            }
+            // The unnamed file gets a name beside the target, then takes its place.
             for (int attempt = 0; m_tempName.isEmpty() && attempt < 100; ++attempt) {
                 const QByteArray name = temporaryName();
                 if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
@@ -166,6 +177,21 @@ public:
     }
 
 private:
+    /// The unnamed file was linked as the new target: a failed close takes the name away
+    /// again, as there was no file before.
+    Result closeLinkedTarget()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && errno != EINTR) {
+            const int why = errno;
+            ::unlink(m_target.constData());
+            return fail(why);
+        }
+        syncFolderOf(QFile::decodeName(m_target));
+        return Result::success();
+    }
+
     static bool procFdAvailable()
     {
         static const bool available = ::access("/proc/self/fd", X_OK) == 0;
@@ -210,6 +236,7 @@ private:
     QByteArray m_tempName;
     int m_fd = -1;
     bool m_private = false;
+    bool m_newFile = false;
 };
 
 }  // namespace

@@ -10,7 +10,8 @@
 namespace platform {
 
 /// Replaces the file's content as a whole: a temporary file beside it is written without
-/// buffering, flushed to disk and renamed over the old one, then the folder is synced.
+/// buffering, flushed to disk and renamed over the old one (a file that did not exist gets
+/// its name once whole), then the folder is synced.
 /// On any failure (a full disk included) the old file is left byte for byte as it was and
 /// the message is the system's reason. Inside a SyncBatch the syncs wait for its flush.
 Result writeWholeFile(const QString& path, const QByteArray& bytes);

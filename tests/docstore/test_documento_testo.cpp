@@ -1,3 +1,4 @@
+#include "base/testo.h"
 #include "docstore/documento_testo.h"
 #include "platform/cp1252.h"
 #include "platform/state_reset.h"
@@ -149,6 +150,60 @@ TEST(SalvaDocumentoSuFile, HeaderCustomerAndRowsByteForByte)
     for (QString& r : letti)
         r = ScambiaCoppie(r);
     EXPECT_EQ(letti, atteso);
+}
+
+/// The whole file of documento() with the customer of cliente(), its first name and row
+/// description given (as written, before the swap).
+QStringList documentoCompleto(const QString& nome, const QString& descrizione)
+{
+    QStringList l = sezioneTestata();
+    l[0] = nome;
+    l << u"1|2|3|"_s << u"C001|Rossi Mario|Via Roma 1|"_s << u"1"_s << u"C001~Rossi~Via Roma 1"_s
+      << u"|||"_s << fineBlocco(30);
+    l << u"A1"_s << descrizione << u"PZ"_s << u"0,5"_s << u"10"_s << QString() << QString()
+      << u"22"_s << QString() << ripeti(u"0"_s, 7) << ripeti(QString(), 4) << u"L1"_s
+      << ripeti(QString(), 11) << fineBlocco(30);
+    return l;
+}
+
+TEST(SalvaDocumentoSuFile, TextsOutsideAsciiGiveTheBytesOfTheWholeTextEncoded)
+{
+    // Accents, the euro, characters the code page lacks, a control character, blanks at the
+    // ends and surrogate pairs (which the swap splits) at an even and an odd offset.
+    const QStringList valori = {
+        u"Città è più"_s,    u"€ 10,50"_s,     u"  Perché\t "_s,  u"a\u4E2Db\u4E2D"_s,
+        u"\u001Ax\u00A0y"_s, u"\U0001F600b"_s, u"a\U0001F600b"_s, u"ò"_s};
+    for (const QString& v : valori) {
+        SCOPED_TRACE(v.toStdString());
+        DocumentoDaEsportare d = documento();
+        d.testata.DestFattNom1 = v;
+        d.righe.front().REC.DSCR = u"Vite "_s + v;
+        const QByteArray atteso =
+            scambiate(documentoCompleto(base::TestoPulito(v), base::TestoPulito(u"Vite "_s + v)));
+        EXPECT_EQ(TestoDocumentoSalvato(d, cliente()), atteso);
+    }
+}
+
+TEST(SalvaDocumentoSuFile, NumbersOfManyRowsEachKeepTheirOwnText)
+{
+    DocumentoDaEsportare d = documento();
+    d.righe.clear();
+    QStringList atteso = sezioneTestata();
+    atteso << QString() << QString() << u"30"_s << QString() << QString() << fineBlocco(30);
+    for (int i = 0; i < 30; ++i) {
+        ARTC a;
+        a.REC.PRZ = i * 1.25;
+        a.REC.QTA1 = -i;
+        a.REC.SC2 = 1000000 * i;
+        a.REC.nRecDbase = -i;
+        AccodaArtc(d.righe, a);
+        atteso << QString() << QString() << QString();
+        atteso << (i == 0 ? QString() : QString::number(i * 1.25).replace(u'.', u','));
+        atteso << (i == 0 ? QString() : QString::number(-i)) << ripeti(QString(), 4);
+        atteso << QString::number(1000000 * i) << ripeti(u"0"_s, 5) << QString::number(-i);
+        atteso << ripeti(QString(), 4) << ripeti(QString(), 12) << fineBlocco(30);
+    }
+    EXPECT_EQ(TestoDocumentoSalvato(d, {}), scambiate(atteso));
 }
 
 TEST(SalvaDocumentoSuFile, WithoutRowsOrCustomerEndsAfterTheCustomerSection)

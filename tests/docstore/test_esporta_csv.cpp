@@ -261,6 +261,49 @@ TEST(EsportaDocumentoCsv, ExplainedFileThenTabsForTheNextDocumentOfTheRun)
                                      record(recordRiga(u"Vite | M6"_s), u"\t"_s)));
 }
 
+TEST(EsportaDocumentoCsv, TextsOutsideAsciiGiveTheBytesOfTheWholeTextEncoded)
+{
+    const QString tab = u"\t"_s;
+    // Accents, the euro, characters the code page lacks, a tab to blank and surrogate pairs.
+    const QStringList valori = {u"Città è più"_s, u"€\t10,50"_s, u"a\u4E2Db"_s, u"\U0001F600b"_s,
+                                u"ò | à"_s};
+    for (const QString& v : valori) {
+        SCOPED_TRACE(v.toStdString());
+        DocumentoDaEsportare d = documento();
+        d.testata.DestFattNom1 = v;
+        d.righe.front().REC.DSCR = v + u" M6"_s;
+        QString pulito = v;
+        pulito.replace(u'\t', u' ');
+        const QByteArray atteso = platform::encodeCp1252(
+            record(recordTestata(pulito), tab) + record(recordRiga(pulito + u" M6"_s), tab));
+        EXPECT_EQ(TestoDocumentoCsv(d, ParametriCsv{}, false), atteso);
+    }
+    DocumentoDaEsportare d = documento();
+    d.righe.front().REC.DSCR = u"Città | è | M6"_s;
+    const QString spiegato = platform::decodeCp1252(TestoDocumentoCsv(d, ParametriCsv{}, true));
+    EXPECT_TRUE(spiegato.contains(u" | Città è M6 | "_s));
+}
+
+TEST(EsportaDocumentoCsv, NumbersOfManyRowsEachKeepTheirOwnText)
+{
+    DocumentoDaEsportare d = documento();
+    d.righe.clear();
+    QString atteso = record(recordTestata(u"Rossi Mario"_s), u"\t"_s);
+    for (int i = 0; i < 30; ++i) {
+        ARTC a;
+        a.REC = documento().righe.front().REC;
+        a.REC.DSCR = u"Vite"_s;
+        a.REC.PRZ = 0.125 + (i % 12);
+        a.REC.SC2 = -i;
+        AccodaArtc(d.righe, a);
+        QStringList campi = recordRiga(u"Vite"_s);
+        campi[6] = QString::number(0.125 + (i % 12)).replace(u'.', u',');
+        campi[10] = QString::number(-i);
+        atteso += record(campi, u"\t"_s);
+    }
+    EXPECT_EQ(TestoDocumentoCsv(d, ParametriCsv{}, false), platform::encodeCp1252(atteso));
+}
+
 TEST(EsportaDocumentoCsv, PackagesCountedAsQuantitiesAreLabelledDelivered)
 {
     ParametriCsv p;

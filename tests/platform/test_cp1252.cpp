@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 using namespace platform;
@@ -85,4 +88,31 @@ TEST(TextLines, MissingFileIsAFailureNamingIt)
     const Result r = readTextLines(u"/nonexistent/x.txt"_s, back);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.location, u"/nonexistent/x.txt"_s);
+}
+
+TEST(Cp1252, PiecesAppendedGiveTheBytesOfTheWholeText)
+{
+    const std::vector<QStringList> cases = {
+        {u"abc"_s, u"def"_s},
+        {u"Città"_s, u" € 10"_s, QString(), u"\r\n"_s},
+        {u"a\u4E2Db"_s, u"\u001A"_s, u"x"_s},
+        {u"\u0081\u008D\u00A0"_s, u"ÿ"_s},
+    };
+    for (const QStringList& pieces : cases) {
+        SCOPED_TRACE(pieces.join(u'|').toStdString());
+        std::string out = "prima";
+        for (const QString& p : pieces)
+            ASSERT_TRUE(appendCp1252(out, p));
+        EXPECT_EQ(QByteArray::fromStdString(out), "prima" + encodeCp1252(pieces.join(QString())));
+    }
+}
+
+TEST(Cp1252, TextWithASurrogateIsNotAppended)
+{
+    const QString lone[] = {QString(QChar(0xD83D)), u"è"_s + QChar(0xDE00)};
+    for (const QString& text : {u"x\U0001F600y"_s, lone[0], lone[1]}) {
+        std::string out = "prima";
+        EXPECT_FALSE(appendCp1252(out, text));
+        EXPECT_EQ(out, "prima");
+    }
 }

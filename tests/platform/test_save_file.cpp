@@ -178,3 +178,29 @@ TEST(SaveFile, AKillInTheMiddleOfASaveLeavesOnlyTheOldFile)
                   QStringList{u"M0300001.24"_s});
     }
 }
+
+// A new file gets its name only once whole: a kill at any step leaves no file at all, and a
+// save that ends leaves the file alone in its folder, with the mode the umask gives.
+TEST(SaveFile, ANewFileAppearsOnlyWhole)
+{
+    for (int call = 1; call <= 4; ++call) {
+        SCOPED_TRACE(call);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"Doc1.csv"_s);
+        const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray&) {
+            platform::injectFileFault(call, platform::FileFault::Kill);
+            return writeWholeFile(path, filled(5000, 'n')).ok ? 1 : 0;
+        });
+        EXPECT_EQ(out.signal, SIGKILL);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Doc1.csv"_s);
+    const mode_t old = ::umask(022);
+    const Result r = writeWholeFile(path, filled(5000, 'n'));
+    ::umask(old);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(readBytes(path), filled(5000, 'n'));
+    EXPECT_EQ(modeOf(path), 0644u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Doc1.csv"_s});
+}
