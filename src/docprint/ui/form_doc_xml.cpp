@@ -12,6 +12,7 @@
 #include "docprint/ui/pagina_xml_fe.h"
 #include "docprint/ui/pulsanti_doc_xml.h"
 #include "docstore/campi_doc.h"
+#include "docstore/stato_documenti.h"
 #include "mail/archivio_fe.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/state_reset.h"
@@ -398,6 +399,13 @@ OpzioniRitenutaFE TFormDocXml::opzioniRitenuta() const
     return {o.RadioGroup_Enasarco, m_c.totali.IvaNegativaOk};
 }
 
+OpzioniIvaFE TFormDocXml::opzioniIva() const
+{
+    const bool opzioneNatura = docstore::stato().impostazioni.opzioneNaturaIva;
+    return {m_c.totali,
+            [opzioneNatura](double iva) { return docstore::NaturaCodiceIva(iva, opzioneNatura); }};
+}
+
 void TFormDocXml::CreaXml()
 {
     leggiDati();
@@ -409,8 +417,9 @@ void TFormDocXml::CreaXml()
         base::MostraErrore(errore);
         return;
     }
-    FatturaFE f = FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente,
-                                     m_c.data, m_c.numero, m_c.opzioni.tipiRiga, opzioniRitenuta());
+    FatturaFE f =
+        FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente, m_c.data,
+                           m_c.numero, m_c.opzioni.tipiRiga, opzioniRitenuta(), opzioniIva());
     const platform::Result allegati = AllegatiDaDati(
         m_dati, mail::CartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno), f.allegati);
     if (!allegati) {
