@@ -136,6 +136,7 @@ void TFormDocXml::costruisci()
     doc.notaCredito = m_c.testata.NotaCreditoOk;
     doc.totaleRitenuta = m_c.testata.TotaleRitAcc;
     doc.totaleContributi = m_c.testata.TotaleContrb;
+    doc.enasarcoTrattenuto = m_c.testata.TpContributi_123 == 3 && m_c.testata.PercContrb3 < 0;
     doc.periodo = m_c.opzioni.periodo;
     doc.modificabile = m_c.opzioni.modificabile;
     doc.comandiRiservati = m_c.comandiRiservati;
