@@ -9,13 +9,16 @@
 #include "docprint/codici_fe.h"
 #include "docprint/opzioni_fe.h"
 #include "docstore/campi_doc.h"
+#include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +48,63 @@ double numero(const QString& testo)
 double arrotonda(double x)
 {
     return std::nearbyint(x * 100.0) / 100.0;
+}
+
+qint64 centesimi(double x)
+{
+    return qint64(std::nearbyint(x * 100.0));
+}
+
+// The amount the totals keep out of the VAT slots (values 0 and 100: lines, charges and a
+// charged contribution) as summary rows by nature. The document's own total is kept: what the
+// lines do not explain (a header discount, the rounding) goes to the largest row.
+void riepilogoNonSoggetto(FatturaFE& f, const docstore::Rec_TestFatt2v& t, const DatiCreazioneFE& d,
+                          const OpzioniIvaFE& o)
+{
+    std::vector<std::pair<QString, qint64>> gruppi;  // nature, cents, in order of appearance
+    auto aggiungi = [&](double codice, qint64 importo) {
+        if (codice != 0 && codice != 100)
+            return;
+        const QString natura = NaturaIvaFE(codice, d, o);
+        for (auto& g : gruppi) {
+            if (g.first == natura) {
+                g.second += importo;
+                return;
+            }
+        }
+        gruppi.emplace_back(natura, importo);
+    };
+    for (const RigaFE& r : f.righe)
+        aggiungi(r.codiceIva, centesimi(r.prezzoTotale));
+    if (t.PercContrb3 > 0 && o.totali.GestRitContrDoc)
+        aggiungi(t.IvaContrb3, centesimi(t.TotaleContrb));
+    const qint64 totale = centesimi(t.TOT_NON_SOGG);
+    if (gruppi.empty()) {
+        if (totale == 0)
+            return;
+        gruppi.emplace_back(NaturaIvaFE(0, d, o), 0);
+    }
+    qint64 somma = 0;
+    size_t maggiore = 0;
+    for (size_t i = 0; i < gruppi.size(); ++i) {
+        somma += gruppi[i].second;
+        if (std::llabs(gruppi[i].second) > std::llabs(gruppi[maggiore].second))
+            maggiore = i;
+    }
+    gruppi[maggiore].second += totale - somma;
+    for (const auto& [natura, importo] : gruppi) {
+        RiepilogoFE* riga = nullptr;
+        for (RiepilogoFE& r : f.riepilogo) {
+            if (r.aliquota == 0 && r.natura == natura)
+                riga = &r;
+        }
+        if (!riga) {
+            f.riepilogo.emplace_back();
+            riga = &f.riepilogo.back();
+            riga->natura = natura;
+        }
+        riga->imponibile = double(centesimi(riga->imponibile) + importo) / 100.0;
+    }
 }
 
 void svuotaGriglia(DatiCreazioneFE& d, GrigliaDatiFE g)
@@ -356,7 +416,7 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
                              const DatiCreazioneFE& d, const DittaFE& ditta,
                              const SoggettoFE& cliente, const QDate& dataDoc,
                              const QString& numeroDoc, const docstore::TipiRiga& tipiRiga,
-                             const OpzioniRitenutaFE& ritenuta)
+                             const OpzioniRitenutaFE& ritenuta, const OpzioniIvaFE& iva)
 {
     FatturaFE f;
     f.semplificata = t.FE_SemplificataOk;
@@ -379,7 +439,7 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
     f.numero = numeroDoc;
     f.bolloVirtuale = d.CheckBox_BolVirt;
     f.importoBollo = d.CheckBox_BolVirt ? numero(d.Ed_21162) : 0;
-    f.importoTotale = t.TOT_FATTURA;
+    f.importoTotale = docstore::TotaleDocConIva(t);
     if (!base::TogliSpazi(d.Ed_Causale).isEmpty())
         f.causali.append(d.Ed_Causale);
     const GrigliaFE& causali = d.griglia(GrigliaDatiFE::Causali);
@@ -406,8 +466,16 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         }
         f.ddt.push_back(x);
     }
-    const QString natura =
-        d.Cb_EsCas4 > 0 ? codiceInLista(NatureEsenzione(), d.Cb_EsCas4) : u"N2.2"_s;
+    // Lines and summary carry the rate of a VAT value (104 is 4 %) and, at a zero rate, its
+    // nature; a value the totals leave out of the slots (0, 100) has its own summary rows.
+    auto impostaIva = [&](RigaFE& x, double codiceIva) {
+        x.codiceIva = codiceIva;
+        x.aliquota = base::AliquotaIva(codiceIva);
+        if (x.aliquota == 0)
+            x.natura = NaturaIvaFE(codiceIva, d, iva);
+        if (f.semplificata)
+            x.prezzoTotale = arrotonda(x.prezzoTotale * (1 + x.aliquota / 100.0));
+    };
     for (const docstore::ARTC& r : righe) {
         if (!docstore::RigaMerce(r, tipiRiga))
             continue;
@@ -420,26 +488,57 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         x.unitaMisura = r.REC.UM3;
         x.prezzoUnitario = r.REC.PRZ;
         x.prezzoTotale = r.Importo3 != 0 ? r.Importo3 : arrotonda(r.REC.QTA1 * r.REC.PRZ);
-        x.aliquota = r.REC.IVA3 > 0 ? r.REC.IVA3 : 0;
-        if (x.aliquota == 0)
-            x.natura = natura;
-        if (f.semplificata)
-            x.prezzoTotale = arrotonda(x.prezzoTotale * (1 + x.aliquota / 100.0));
+        impostaIva(x, r.REC.IVA3);
+        f.righe.push_back(x);
+    }
+    // The charges the totals booked are lines of their own, so that the lines add up to the
+    // summary.
+    const std::array<std::pair<double, double>, 3> spese = {
+        std::pair{double(t.TotTrasportoDoc), double(t.IVATRASP)},
+        std::pair{t.SPEBOLLI, iva.totali.IvaBolliDoc}, std::pair{t.SPEVARIE, double(t.IVAVARIE)}};
+    const std::array<QString, 3> nomiSpese = {u"Trasporto"_s, u"Spese bolli"_s, u"Spese varie"_s};
+    for (size_t i = 0; i < spese.size(); ++i) {
+        const double importo = arrotonda(spese[i].first);
+        if (importo == 0)
+            continue;
+        RigaFE x;
+        x.descrizione = nomiSpese[i];
+        x.prezzoUnitario = importo;
+        x.prezzoTotale = importo;
+        impostaIva(x, spese[i].second);
         f.righe.push_back(x);
     }
     const QString esigibilita =
         d.Cb_EsigIva5 > 0 ? codiceInLista(EsigibilitaIva(), d.Cb_EsigIva5) : QString();
-    for (size_t i = 0; i < t.TOTALI_IMP.size(); ++i) {
-        if (t.TOTALI_IMP[i] == 0)
+    auto rigaNatura = [&](const QString& natura) -> RiepilogoFE& {
+        for (RiepilogoFE& r : f.riepilogo) {
+            if (r.aliquota == 0 && r.natura == natura)
+                return r;
+        }
+        RiepilogoFE r;
+        r.natura = natura;
+        f.riepilogo.push_back(r);
+        return f.riepilogo.back();
+    };
+    for (size_t i = 0; !f.semplificata && i < t.TOTALI_IMP.size(); ++i) {
+        if (t.TOTALI_IMP[i] == 0 && t.ALQ_IVA[i] == 0)
             continue;
+        const double aliquota = base::AliquotaIva(t.ALQ_IVA[i]);
+        if (aliquota == 0) {
+            RiepilogoFE& r = rigaNatura(NaturaIvaFE(t.ALQ_IVA[i], d, iva));
+            r.imponibile = arrotonda(r.imponibile + t.TOTALI_IMP[i]);
+            continue;
+        }
         RiepilogoFE x;
-        x.aliquota = t.ALQ_IVA[i] > 0 ? t.ALQ_IVA[i] : 0;
-        x.natura = x.aliquota == 0 ? natura : QString();
+        x.aliquota = aliquota;
         x.imponibile = t.TOTALI_IMP[i];
-        x.imposta = arrotonda(x.imponibile * x.aliquota / 100.0);
-        x.esigibilita = x.aliquota == 0 ? QString() : esigibilita;
+        // The totals' own tax of the slot, so that the XML and the printed invoice agree.
+        x.imposta = docstore::ImpostaAliquotaArr(t, iva.totali, int(i) + 1);
+        x.esigibilita = esigibilita;
         f.riepilogo.push_back(x);
     }
+    if (!f.semplificata)
+        riepilogoNonSoggetto(f, t, d, iva);
     f.condizioniPagamento = codiceInLista(CondizioniPagamento(), d.Cb_TipoPag6);
     const GrigliaFE& pag = d.griglia(GrigliaDatiFE::Pagamenti);
     const QString modo = codiceInLista(ModalitaPagamento(), d.Cb_CondPag6);
@@ -459,7 +558,7 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         p.codicePagamento = pag.cella(r, colCodicePagamento);
         f.pagamenti.push_back(p);
     }
-    RitenutaCassaDaDocumento(f, t, righe, tipiRiga, d, ritenuta);
+    RitenutaCassaDaDocumento(f, t, righe, tipiRiga, d, ritenuta, iva);
     return f;
 }
 

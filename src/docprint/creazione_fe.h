@@ -112,10 +112,12 @@ struct DittaFE {
 [[nodiscard]] platform::Result AllegatiDaDati(const DatiCreazioneFE& d, const QString& cartellaAnno,
                                               std::vector<AllegatoFE>& allegati);
 
-/// The invoice of the document with its creation data.
+/// The invoice of the document with its creation data. Its summary is the document's totals
+/// (the header must be computed); the charges are lines of their own.
 [[nodiscard]] FatturaFE FatturaDaDocumento(
     const docstore::Rec_TestFatt2v& t, const docstore::RigheDoc& righe, const DatiCreazioneFE& d,
     const DittaFE& ditta, const SoggettoFE& cliente, const QDate& data, const QString& numero,
-    const docstore::TipiRiga& tipiRiga, const OpzioniRitenutaFE& ritenuta = {});
+    const docstore::TipiRiga& tipiRiga, const OpzioniRitenutaFE& ritenuta = {},
+    const OpzioniIvaFE& iva = {});
 
 }  // namespace docprint

@@ -36,6 +36,7 @@ struct RigaFE {
     double aliquota = 0;
     QString natura;         ///< for a zero rate
     bool ritenuta = false;  ///< the line is subject to a withholding of DatiRitenuta
+    double codiceIva = 0;   ///< the document's VAT value (104: 4 % of kind 1)
 };
 
 struct RiepilogoFE {

@@ -599,9 +599,25 @@ void riepilogoNatura(FatturaFE& f, const QString& natura, qint64 importo)
 
 }  // namespace
 
+QString NaturaIvaFE(double iva, const DatiCreazioneFE& d, const OpzioniIvaFE& o)
+{
+    if (o.naturaTabella) {
+        const QString n = o.naturaTabella(iva).trimmed().toUpper();
+        if (!n.isEmpty())
+            return n;
+    }
+    if (d.Cb_EsCas4 > 0) {
+        const QString n = codice(NatureEsenzione(), d.Cb_EsCas4);
+        if (!n.isEmpty())
+            return n;
+    }
+    return esenteRitenuta(iva) ? u"N4"_s : u"N2.2"_s;
+}
+
 void RitenutaCassaDaDocumento(FatturaFE& f, const docstore::Rec_TestFatt2v& t,
                               const docstore::RigheDoc& righe, const docstore::TipiRiga& tipiRiga,
-                              const DatiCreazioneFE& d, const OpzioniRitenutaFE& o)
+                              const DatiCreazioneFE& d, const OpzioniRitenutaFE& o,
+                              const OpzioniIvaFE& opzioniIva)
 {
     if (f.semplificata)
         return;
@@ -618,7 +634,9 @@ void RitenutaCassaDaDocumento(FatturaFE& f, const docstore::Rec_TestFatt2v& t,
         if (docstore::RigaMerce(r, tipiRiga))
             iva.push_back(r.REC.IVA3);
     }
-    const bool righeAllineate = iva.size() == f.righe.size();
+    const bool righeAllineate = iva.size() <= f.righe.size();
+    for (size_t i = iva.size(); righeAllineate && i < f.righe.size(); ++i)
+        iva.push_back(f.righe[i].codiceIva);  // the charge lines
     bool baseRitenuta = false;
     bool baseContributo = false;
 
@@ -682,16 +700,16 @@ void RitenutaCassaDaDocumento(FatturaFE& f, const docstore::Rec_TestFatt2v& t,
                 somma -= importo;
             c.imponibile = euro(somma);
             c.conImponibile = true;
-            const bool imponibile = !trattenuto && !nonSoggetta(t.IvaContrb3) &&
-                                    !esenteRitenuta(t.IvaContrb3) &&
-                                    base::AliquotaIva(t.IvaContrb3) > 0;
-            c.aliquotaIva = imponibile ? aliquotaDue(base::AliquotaIva(t.IvaContrb3)) : 0;
+            // The rate the totals charged on it, so that it joins the summary row of its slot.
+            c.aliquotaIva = trattenuto ? 0 : aliquotaDue(base::AliquotaIva(t.IvaContrb3));
             if (c.aliquotaIva == 0) {
-                c.natura = d.Cb_EsCas4 > 0 ? codice(NatureEsenzione(), d.Cb_EsCas4)
-                                           : (trattenuto ? u"N1"_s : u"N2.2"_s);
-                // A zero-rate contribution is in no VAT slot: its nature's summary takes it.
-                if (trattenuto || nonSoggetta(t.IvaContrb3))
+                if (trattenuto) {
+                    c.natura = d.Cb_EsCas4 > 0 ? codice(NatureEsenzione(), d.Cb_EsCas4) : u"N1"_s;
+                    // Held back, it is in no total: its nature's summary takes it.
                     riepilogoNatura(f, c.natura, centesimi(c.importo));
+                } else {
+                    c.natura = NaturaIvaFE(t.IvaContrb3, d, opzioniIva);
+                }
             }
             c.ritenuta = ritenuta && t.TpContributi_123 == 2 && t.PercRitAcc > 0;
             c.riferimentoAmministrazione = base::TogliSpazi(d.Ed_RifAmm4);

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace docprint {
 
@@ -111,6 +112,18 @@ bool TabellaOrdiniDaRiferimenti(DatiCreazioneFE& d, const QString& riferimenti);
 platform::Result AllegaCopiaCortesia(DatiCreazioneFE& d, const QString& pdf,
                                      const QString& cartellaAnnoFE, const QString& nomeXml);
 
+/// What the VAT of the lines and of the summary needs besides the document.
+struct OpzioniIvaFE {
+    /// The totals' settings of the document's type: picture codes and the stamp duty's VAT.
+    docstore::ParametriTotali totali;
+    /// The nature written in the VAT table's comment of a VAT value; empty: none.
+    std::function<QString(double iva)> naturaTabella;
+};
+
+/// The nature of a zero-rate VAT value: the VAT table's, else the window's exemption nature
+/// (Cb_EsCas4), else N4 for the exempt codes (200-299, 400-499) and N2.2 for the others.
+[[nodiscard]] QString NaturaIvaFE(double iva, const DatiCreazioneFE& d, const OpzioniIvaFE& o);
+
 /// What the withholding and contribution data need besides the document.
 struct OpzioniRitenutaFE {
     int RadioGroup_Enasarco = 0;  ///< Enasarco as withholding RT04 (0) or as fund TC07 (1)
@@ -120,10 +133,12 @@ struct OpzioniRitenutaFE {
 /// DatiRitenuta, DatiCassaPrevidenziale and the lines' Ritenuta flag from the header's totals
 /// (TotaleRitAcc, PercRitAcc, TotaleContrb, PercContrb3, IvaContrb3, TpContributi_123: 1
 /// contributions, 2 INPS, 3 Enasarco) and the window's lists; f.righe must be the goods rows
-/// of righe in order. Raises the document total by the amounts held back, and carries a
-/// zero-rate contribution into the summary of its nature. Nothing for a simplified invoice.
+/// of righe in order, then the charge lines. Raises the document total by the amounts held
+/// back, and carries a contribution held back into the summary of its nature (a charged one
+/// is in the totals the summary comes from). Nothing for a simplified invoice.
 void RitenutaCassaDaDocumento(FatturaFE& f, const docstore::Rec_TestFatt2v& t,
                               const docstore::RigheDoc& righe, const docstore::TipiRiga& tipiRiga,
-                              const DatiCreazioneFE& d, const OpzioniRitenutaFE& o);
+                              const DatiCreazioneFE& d, const OpzioniRitenutaFE& o,
+                              const OpzioniIvaFE& iva = {});
 
 }  // namespace docprint

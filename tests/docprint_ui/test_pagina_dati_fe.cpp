@@ -164,6 +164,28 @@ TEST_F(PaginaDatiFeTest, WithholdingAndPensionFieldsFollowTheDocumentTotals)
     }
 }
 
+TEST_F(PaginaDatiFeTest, EnasarcoHeldBackShowsThePaymentReasonWithoutAWithholding)
+{
+    struct Caso {
+        int tipoContributo;
+        float percentuale;
+        bool causale;
+    };
+    // Enasarco held back goes to RT04, whose CausalePagamento is Cb_CasPag4.
+    const std::vector<Caso> casi{{3, -8.5f, true}, {3, 8.5f, false}, {1, -4, false}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(::testing::Message() << k.tipoContributo << " " << k.percentuale);
+        ContestoCreazioneFE c = contesto();
+        c.testata.TotaleContrb = 85;
+        c.testata.TpContributi_123 = std::uint8_t(k.tipoContributo);
+        c.testata.PercContrb3 = k.percentuale;
+        TFormDocXml f(c);
+        EXPECT_EQ(trova<QWidget>(f, u"Cb_CasPag4"_s)->isVisibleTo(&f), k.causale);
+        EXPECT_FALSE(trova<QWidget>(f, u"Cb_TipRit4"_s)->isVisibleTo(&f));
+        EXPECT_TRUE(trova<QWidget>(f, u"Cb_TpCas4"_s)->isVisibleTo(&f));
+    }
+}
+
 TEST_F(PaginaDatiFeTest, PanelHeightsFollowTheTicks)
 {
     TFormDocXml f(contesto());

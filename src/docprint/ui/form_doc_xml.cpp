@@ -13,6 +13,7 @@
 #include "docprint/ui/pagina_xml_fe.h"
 #include "docprint/ui/pulsanti_doc_xml.h"
 #include "docstore/campi_doc.h"
+#include "docstore/stato_documenti.h"
 #include "mail/archivio_fe.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/state_reset.h"
@@ -136,6 +137,7 @@ void TFormDocXml::costruisci()
     doc.notaCredito = m_c.testata.NotaCreditoOk;
     doc.totaleRitenuta = m_c.testata.TotaleRitAcc;
     doc.totaleContributi = m_c.testata.TotaleContrb;
+    doc.enasarcoTrattenuto = m_c.testata.TpContributi_123 == 3 && m_c.testata.PercContrb3 < 0;
     doc.periodo = m_c.opzioni.periodo;
     doc.modificabile = m_c.opzioni.modificabile;
     doc.comandiRiservati = m_c.comandiRiservati;
@@ -400,6 +402,13 @@ OpzioniRitenutaFE TFormDocXml::opzioniRitenuta() const
     return {o.RadioGroup_Enasarco, m_c.totali.IvaNegativaOk};
 }
 
+OpzioniIvaFE TFormDocXml::opzioniIva() const
+{
+    const bool opzioneNatura = docstore::stato().impostazioni.opzioneNaturaIva;
+    return {m_c.totali,
+            [opzioneNatura](double iva) { return docstore::NaturaCodiceIva(iva, opzioneNatura); }};
+}
+
 void TFormDocXml::CreaXml()
 {
     leggiDati();
@@ -411,8 +420,9 @@ void TFormDocXml::CreaXml()
         base::MostraErrore(errore);
         return;
     }
-    FatturaFE f = FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente,
-                                     m_c.data, m_c.numero, m_c.opzioni.tipiRiga, opzioniRitenuta());
+    FatturaFE f =
+        FatturaDaDocumento(m_c.testata, m_c.righe, m_dati, m_c.ditta, m_c.cliente, m_c.data,
+                           m_c.numero, m_c.opzioni.tipiRiga, opzioniRitenuta(), opzioniIva());
     // An empty file progressive takes the one of SpinEdit_Inv's number, for the name and the
     // transmission alike.
     const QString progressivo = m_c.progressivoInvio

@@ -104,6 +104,8 @@ private:
     void CalcolaBollo();
     /// The Enasarco placement chosen on "Parametri" and the withholding base of the type.
     [[nodiscard]] OpzioniRitenutaFE opzioniRitenuta() const;
+    /// The totals' settings and the natures of the VAT table.
+    [[nodiscard]] OpzioniIvaFE opzioniIva() const;
 
     ContestoCreazioneFE m_c;
     DatiCreazioneFE m_dati;

@@ -586,8 +586,8 @@ QWidget* PaginaDatiFE::costruisciRitenuta()
     lista(m_ritenuta, g, 3, 0, u"Cb_EsCas4"_s, u"Natura Esenzione"_s, NatureEsenzione(),
           &D::Cb_EsCas4);
     testo(m_ritenuta, g, 4, 0, u"Ed_RifAmm4"_s, u"Riferimento Amministrazione"_s, &D::Ed_RifAmm4);
-    for (int r : {0, 1})
-        std::ranges::copy(coppia(r), std::back_inserter(m_campiRitenuta));
+    std::ranges::copy(coppia(0), std::back_inserter(m_campiRitenuta));
+    std::ranges::copy(coppia(1), std::back_inserter(m_campiCausale));
     for (int r : {2, 3, 4})
         std::ranges::copy(coppia(r), std::back_inserter(m_campiCassa));
     return m_ritenuta;
@@ -707,6 +707,8 @@ void PaginaDatiFE::aggiorna()
     const bool cassa = m_doc.totaleContributi != 0 && !sempl;
     for (QWidget* w : m_campiRitenuta)
         w->setVisible(ritenuta);
+    for (QWidget* w : m_campiCausale)
+        w->setVisible(ritenuta || (cassa && m_doc.enasarcoTrattenuto));
     for (QWidget* w : m_campiCassa)
         w->setVisible(cassa);
     m_ritenuta->setVisible(ritenuta || cassa);

@@ -33,6 +33,8 @@ struct DocumentoPaginaDatiFE {
     bool notaCredito = false;   ///< NotaCreditoOk
     double totaleRitenuta = 0;  ///< TotaleRitAcc
     double totaleContributi = 0;
+    /// An Enasarco contribution held back: as withholding RT04 it needs the payment reason.
+    bool enasarcoTrattenuto = false;
     int periodo = 1;  ///< the working date's period code
     bool modificabile = true;
     bool comandiRiservati = false;  ///< ComandiRiservatiOk: Ed_NumInvio1 read-only
@@ -129,6 +131,7 @@ private:
 
     QWidget* m_ritenuta = nullptr;
     std::vector<QWidget*> m_campiRitenuta;
+    std::vector<QWidget*> m_campiCausale;  ///< Cb_CasPag4 with its label
     std::vector<QWidget*> m_campiCassa;
     QRadioButton* m_pa = nullptr;
     QRadioButton* m_privati = nullptr;

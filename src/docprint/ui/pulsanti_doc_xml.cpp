@@ -235,7 +235,7 @@ void PulsantiDocXml::dettaglio()
     m_f->leggiDati();
     const FatturaFE fattura =
         FatturaDaDocumento(c.testata, c.righe, m_f->m_dati, c.ditta, c.cliente, c.data, c.numero,
-                           c.opzioni.tipiRiga, m_f->opzioniRitenuta());
+                           c.opzioni.tipiRiga, m_f->opzioniRitenuta(), m_f->opzioniIva());
     ApriDettaglioFE(fattura, c.descrizione, m_f);
 }
 
