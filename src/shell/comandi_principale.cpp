@@ -99,6 +99,12 @@ const std::map<QString, std::function<void()>>& comandi()
              if (const auto& f = serviziPrincipale().ApriStampaDocumento)
                  f(1, 0);
          }},
+        // Its electronic-invoice mode: "Crea XML" opens the creation window.
+        {u"CreaXmlFatture1"_s,
+         [] {
+             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
+                 f(1, 3);
+         }},
         {u"SalvataggioPeriodico1"_s, routine(&S::ApriSalvataggioDati)},
         {u"SbloccaArchivi1"_s, [] { base::SbloccaArchivi(); }},
         {u"Livellosuperiore1"_s, esplora(&C::CartellaProgramma, true)},

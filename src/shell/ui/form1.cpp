@@ -202,6 +202,7 @@ void TForm1::connectCommands()
     collega(u"DatiDittaFE1"_s, m_utilit1);
     collega(u"StampaFatture1"_s, m_utilit1);
     collega(u"EsportaFatture1"_s, m_utilit1);
+    collega(u"CreaXmlFatture1"_s, m_utilit1);
     collega(u"SalvataggioPeriodico1"_s, m_utilit1);
     collega(u"Logprogramma1"_s, m_utilit1, &TForm1::Logprogramma1Click);
     collega(u"ControlloAccessi1"_s, m_utilit1, &TForm1::ControlloAccessi1Click);

@@ -61,6 +61,7 @@ std::vector<MenuPrincipale> costruisciMenu()
         voce(u"DatiDittaFE1"_s, u"Dati Ditta Fattura Elettronica"_s),
         voce(u"StampaFatture1"_s, u"Stampa Fatture"_s),
         voce(u"EsportaFatture1"_s, u"Esporta Fatture"_s),
+        voce(u"CreaXmlFatture1"_s, u"Crea Fatture Elettroniche"_s),
     };
 
     return {
@@ -214,6 +215,7 @@ bool ComandoDisponibile(const QString& nome)
         {u"DatiDittaFE1"_s, [](const auto& s) { return bool(s.ApriDatiDittaFE); }},
         {u"StampaFatture1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
         {u"EsportaFatture1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
+        {u"CreaXmlFatture1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
         {u"SalvataggioPeriodico1"_s, [](const auto& s) { return bool(s.ApriSalvataggioDati); }},
         {u"Logprogramma1"_s, [](const auto& s) { return bool(s.VisualizzaLog); }},
         {u"Manuale1"_s, [](const auto& s) { return bool(s.ApriManuale); }},
