@@ -112,17 +112,25 @@ const char* afterLineEnd(const char* b, const char* end)
     return b + 1 + (b[0] == '\r' && b[1] == '\n');
 }
 
+#if defined(__SSE2__)
+/// How many of the sixteen bytes from p are digits before the first other one (16: all).
+int leadingDigits16(const char* p)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+    const unsigned digit =
+        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+    return std::countr_one(digit);
+}
+#endif
+
 /// The line end of a line of digits from p, found with the digits sixteen bytes at a time;
 /// findLineBreak for any other line.
 const char* digitLineEnd(const char* p, const char* end)
 {
 #if defined(__SSE2__)
     if (end - p >= 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
-        const unsigned digit =
-            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
-        const int k = std::countr_one(digit);
+        const int k = leadingDigits16(p);
         if (k < 16 && (p[k] == '\r' || p[k] == '\n'))
             return p + k;
     }
@@ -344,13 +352,8 @@ void MonthFileParser::emitWithCodeLine(QByteArrayView text, const char* loadable
         const char* rest = bar + 1;
         qsizetype cifre = 0;
 #if defined(__SSE2__)
-        if (loadable - rest >= 16) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest));
-            const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
-            const unsigned digit =
-                unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
-            cifre = std::min<qsizetype>(std::countr_one(digit), end - rest);
-        }
+        if (loadable - rest >= 16)
+            cifre = std::min<qsizetype>(leadingDigits16(rest), end - rest);
 #endif
         quint32 v = 0;
         if ((rest + cifre == end || rest[cifre] == '|') && fewDigits(rest, cifre, loadable, v)) {
@@ -360,13 +363,7 @@ void MonthFileParser::emitWithCodeLine(QByteArrayView text, const char* loadable
             m.progressive = progressiveValue(QByteArrayView(rest, bar2 ? bar2 : end));
         }
     }
-    m_sink.movement(m);
-    ++m_count;
-    m_stage = Stage::Key;
-    m_begun = false;
-    m_key = 0;
-    m_amount = 0;
-    m_annotationSize = 0;
+    send(m);
 }
 
 qsizetype MonthFileParser::movement(QByteArrayView bytes)
@@ -426,6 +423,11 @@ void MonthFileParser::emitCurrent()
     m.dateKey = m_key;
     m.amount = m_amount;
     m.annotation = QByteArrayView(m_annotation, m_annotationSize);
+    send(m);
+}
+
+void MonthFileParser::send(const RawMovement& m)
+{
     m_sink.movement(m);
     ++m_count;
     m_stage = Stage::Key;

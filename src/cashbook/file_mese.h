@@ -96,6 +96,8 @@ private:
     /// Hands on the movement read so far with its "code|progressive" line; the bytes up to
     /// loadable (past the line) may be loaded, not used.
     void emitWithCodeLine(QByteArrayView text, const char* loadable = nullptr);
+    /// Hands a movement to the sink and starts the next one.
+    void send(const RawMovement& m);
 
     MovementSink& m_sink;
     Stage m_stage = Stage::Key;
