@@ -49,6 +49,8 @@ protected:
         base::cartelle().CartellaScadenze = radice + u"Scad/"_s;
         base::cartelle().CartellaServer = radice + u"Server/"_s;
         base::cartelle().CartellaDatiSys = radice;
+        // Documents looked up by the dialog's pages are sought here, not in the working folder.
+        base::cartelle().CartellaParametri = radice;
         base::statoDate().AnnoLavoro = 2024;
         base::statoMultiutente().wait = [](double) {};
         m_guard = std::make_unique<base::ScopedPresenter>(&m_rec);

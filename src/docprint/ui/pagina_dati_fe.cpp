@@ -1,6 +1,7 @@
 #include "docprint/ui/pagina_dati_fe.h"
 
 #include "docprint/codici_fe.h"
+#include "docprint/ui/tabelle_dati_fe.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,41 +30,6 @@ namespace docprint::ui {
 namespace {
 
 using B = BloccoDatiFE;
-
-void griglieInTabella(const GrigliaFE& g, QTableWidget* t)
-{
-    t->setRowCount(std::max(0, g.RowCount - 1));
-    for (int r = 1; r < g.RowCount; ++r) {
-        for (int c = 0; c < t->columnCount(); ++c)
-            t->setItem(r - 1, c, new QTableWidgetItem(g.cella(r, c)));
-    }
-}
-
-void tabellaInGriglia(const QTableWidget* t, GrigliaFE& g)
-{
-    g.righe.clear();
-    g.RowCount = std::max(g.RowCount, t->rowCount() + 1);
-    for (int r = 0; r < t->rowCount(); ++r) {
-        for (int c = 0; c < t->columnCount(); ++c) {
-            const QTableWidgetItem* i = t->item(r, c);
-            g.impostaCella(r + 1, c, i ? i->text() : QString());
-        }
-    }
-}
-
-bool causaleInRiga1(const QTableWidget* t)
-{
-    const QTableWidgetItem* i = t->rowCount() > 0 ? t->item(0, 0) : nullptr;
-    return i && !i->text().trimmed().isEmpty();
-}
-
-QGridLayout* griglia(QWidget* w)
-{
-    auto* g = new QGridLayout(w);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setVerticalSpacing(2);
-    return g;
-}
 
 }  // namespace
 
@@ -232,7 +198,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         pl->insertLayout(0, testa);
     }
     {
-        QGridLayout* g = ::docprint::ui::griglia(doc.corpo);
+        QGridLayout* g = grigliaCompatta(doc.corpo);
         m_divisa = new QComboBox(doc.corpo);
         m_divisa->setObjectName(u"Cbt_Divisa4"_s);
         m_divisa->setEditable(true);
@@ -289,7 +255,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
     // Transport, with return and carrier inside.
     Blocco& tr = nuovoBlocco(B::Trasporto, m_interno, u"Dati Trasporto"_s);
     {
-        QGridLayout* g = ::docprint::ui::griglia(tr.corpo);
+        QGridLayout* g = grigliaCompatta(tr.corpo);
         using D = DatiCreazioneFE;
         testo(tr.corpo, g, 0, 0, u"Ed_2192"_s, u"Mezzo Trasporto"_s, &D::Ed_2192);
         testo(tr.corpo, g, 0, 1, u"Ed_2193"_s, u"Causale Trasporto"_s, &D::Ed_2193);
@@ -309,7 +275,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
     {
         auto* pl = qobject_cast<QVBoxLayout*>(tr.pannello->layout());
         Blocco& reso = nuovoBlocco(B::Reso, tr.pannello, u"Dati Reso"_s);
-        QGridLayout* g = ::docprint::ui::griglia(reso.corpo);
+        QGridLayout* g = grigliaCompatta(reso.corpo);
         using D = DatiCreazioneFE;
         testo(reso.corpo, g, 0, 0, u"Ed_21911"_s, u"Tipo Resa"_s, &D::Ed_21911);
         testo(reso.corpo, g, 0, 1, u"Ed_219121"_s, u"Indirizzo"_s, &D::Ed_219121);
@@ -321,7 +287,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         pl->addWidget(reso.pannello);
 
         Blocco& vet = nuovoBlocco(B::Vettore, tr.pannello, u"Dati Vettore"_s);
-        QGridLayout* v = ::docprint::ui::griglia(vet.corpo);
+        QGridLayout* v = grigliaCompatta(vet.corpo);
         m_fisV = spunta(vet.corpo, u"CheckBox_FisV"_s, u"Persona Fisica"_s, &D::CheckBox_FisV);
         v->addWidget(m_fisV, 0, 0, 1, 2);
         testo(vet.corpo, v, 0, 1, u"Ed_ITV"_s, u"Paese"_s, &D::Ed_ITV);
@@ -352,12 +318,12 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         testa->addWidget(au.spunta);
         testa->addStretch(1);
         pl->insertLayout(0, testa);
-        QGridLayout* g = ::docprint::ui::griglia(rc.corpo);
+        QGridLayout* g = grigliaCompatta(rc.corpo);
         m_rifRc = testo(rc.corpo, g, 0, 0, u"Ed_2110"_s, u"Normativa di riferimento"_s,
                         &DatiCreazioneFE::Ed_2110);
         m_autotrasp = new QWidget(rc.corpo);
         au.corpo = m_autotrasp;
-        QGridLayout* a = ::docprint::ui::griglia(m_autotrasp);
+        QGridLayout* a = grigliaCompatta(m_autotrasp);
         testo(m_autotrasp, a, 0, 0, u"Ed_21111"_s, u"Numero Fattura"_s, &DatiCreazioneFE::Ed_21111);
         testo(m_autotrasp, a, 0, 1, u"Ed_21112"_s, u"Data Fattura"_s, &DatiCreazioneFE::Ed_21112);
         g->addWidget(m_autotrasp, 1, 0, 1, 2);
@@ -366,7 +332,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
 
     Blocco& pag = nuovoBlocco(B::Pagamenti, m_interno, u"Dati Pagamenti"_s);
     {
-        QGridLayout* g = ::docprint::ui::griglia(pag.corpo);
+        QGridLayout* g = grigliaCompatta(pag.corpo);
         m_condPag = lista(pag.corpo, g, 0, 0, u"Cb_CondPag6"_s, u"Modalità"_s, ModalitaPagamento(),
                           &DatiCreazioneFE::Cb_CondPag6);
         lista(pag.corpo, g, 0, 1, u"Cb_TipoPag6"_s, u"Condizioni"_s, CondizioniPagamento(),
@@ -384,7 +350,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
 
     Blocco& det = nuovoBlocco(B::Dettaglio, m_interno, u"Nel dettaglio documento ... "_s);
     {
-        QGridLayout* g = ::docprint::ui::griglia(det.corpo);
+        QGridLayout* g = grigliaCompatta(det.corpo);
         lista(det.corpo, g, 0, 0, u"Cb_EsigIva5"_s, u"Esigibilità IVA"_s, EsigibilitaIva(),
               &DatiCreazioneFE::Cb_EsigIva5);
         testo(det.corpo, g, 0, 1, u"Ed_Rif_22115"_s, u"Riferimento Amministrazione"_s,
@@ -430,7 +396,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         testa->addWidget(m_autofattura);
         testa->addStretch(1);
         pl->insertLayout(0, testa);
-        QGridLayout* g = ::docprint::ui::griglia(ti.corpo);
+        QGridLayout* g = grigliaCompatta(ti.corpo);
         using D = DatiCreazioneFE;
         m_fis15 = spunta(ti.corpo, u"CheckBox_15Fis"_s, u"Persona Fisica"_s, &D::CheckBox_15Fis);
         g->addWidget(m_fis15, 0, 0, 1, 2);
@@ -447,7 +413,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
 
     Blocco& rf = nuovoBlocco(B::RappresentanteFiscale, m_interno, u"Rappresentante Fiscale"_s);
     {
-        QGridLayout* g = ::docprint::ui::griglia(rf.corpo);
+        QGridLayout* g = grigliaCompatta(rf.corpo);
         using D = DatiCreazioneFE;
         testo(rf.corpo, g, 0, 0, u"Ed_14411_IdP"_s, u"Paese"_s, &D::Ed_14411_IdP);
         testo(rf.corpo, g, 0, 1, u"Ed_14412_Iva"_s, u"Partita IVA"_s, &D::Ed_14412_Iva);
@@ -459,7 +425,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
 
     Blocco& so = nuovoBlocco(B::StabileOrganizzazione, m_interno, u"Stabile Organizzazione"_s);
     {
-        QGridLayout* g = ::docprint::ui::griglia(so.corpo);
+        QGridLayout* g = grigliaCompatta(so.corpo);
         using D = DatiCreazioneFE;
         testo(so.corpo, g, 0, 0, u"Ed_1431_Ind"_s, u"Indirizzo"_s, &D::Ed_1431_Ind);
         testo(so.corpo, g, 0, 1, u"Ed_1433_Cap"_s, u"CAP"_s, &D::Ed_1433_Cap);
@@ -572,7 +538,7 @@ QWidget* PaginaDatiFE::costruisciRitenuta()
 {
     m_ritenuta = new QFrame(this);
     m_ritenuta->setObjectName(u"Panel_Ritenuta"_s);
-    QGridLayout* g = ::docprint::ui::griglia(m_ritenuta);
+    QGridLayout* g = grigliaCompatta(m_ritenuta);
     using D = DatiCreazioneFE;
     auto coppia = [g](int r) {
         return std::vector<QWidget*>{g->itemAtPosition(r, 0)->widget(),
