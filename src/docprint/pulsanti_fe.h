@@ -65,8 +65,8 @@ struct ServiziPulsantiFE {
     std::function<void()> stampa;
     /// The user holds the right to change documents.
     std::function<bool()> dirittoModifica;
-    /// The firm's e-invoice settings window.
-    std::function<void()> datiDitta;
+    /// The firm's e-invoice settings window; true when it saved them.
+    std::function<bool()> datiDitta;
     /// The chooser of a PDF to attach; "" when nothing was chosen.
     std::function<QString(const QString& cartella)> scegliPdf;
 };

@@ -432,6 +432,54 @@ TEST_F(FormDocXmlTest, TickedCreationChecksStopTheFileAndListTheirProblems)
     EXPECT_TRUE(g.findChild<QCheckBox*>(u"CheckBox_ContrIdFisc"_s)->isChecked());
 }
 
+// Firm data mended from the window's own "Utilità" reach the next file at once.
+TEST_F(FormDocXmlTest, FirmDataSavedFromTheWindowReachTheNextFile)
+{
+    ContestoCreazioneFE c = contesto();
+    c.documento.nfXml.clear();
+    DatiNomeXml nome;
+    nome.codiceNazione = u"IT"_s;
+    nome.idFiscale = u"01234567890"_s;
+    c.nomeXml = nome;
+    c.progressivoInvio = [](int n) { return u"P"_s + QString::number(n).rightJustified(4, u'0'); };
+    bool salva = false;
+    c.pulsanti.datiDitta = [&salva] { return salva; };
+    c.leggiDitta = [] {
+        DatiDittaFE d;
+        d.imposta(5, u"IT"_s);
+        d.imposta(6, u"09876543210"_s);
+        d.imposta(12, u"Nuova Ditta S.r.l."_s);
+        d.imposta(13, u"Via Roma 1"_s);
+        d.imposta(15, u"40100"_s);
+        d.imposta(16, u"Bologna"_s);
+        return d;
+    };
+    const auto crea =
+        [](TFormDocXml& f, bool salvaDitta, bool& salva) {
+            auto* voce = f.findChild<QAction*>(u"Action_DatiDitta"_s);
+            ASSERT_NE(voce, nullptr);
+            salva = salvaDitta;
+            voce->trigger();
+            f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+            f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+            f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+            ASSERT_TRUE(f.creato())
+                << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+        };
+    {
+        // Closed without saving: nothing changes.
+        TFormDocXml f(c);
+        crea(f, false, salva);
+        EXPECT_TRUE(QFileInfo(f.fileXml()).fileName().startsWith(u"IT01234567890_"_s))
+            << f.fileXml().toStdString();
+    }
+    TFormDocXml f(c);
+    crea(f, true, salva);
+    EXPECT_TRUE(QFileInfo(f.fileXml()).fileName().startsWith(u"IT09876543210_"_s))
+        << f.fileXml().toStdString();
+    EXPECT_TRUE(testsupport::readBytes(f.fileXml()).contains("<IdCodice>09876543210</IdCodice>"));
+}
+
 TEST_F(FormDocXmlTest, AnEmptyFileProgressiveTakesTheOneOfTheTransmissionNumber)
 {
     ContestoCreazioneFE c = contesto();

@@ -178,8 +178,8 @@ void ImpostaServiziPulsanti(ContestoCreazioneFE& c, const QString& nomeXmlNuovo)
     s.stampa = &stampaDocumentoCorrente;
     s.dirittoModifica = &dirittoModificaDocumenti;
     s.datiDitta = [] {
-        (void)ApriDatiDittaFE(fileParametri(QString::fromUtf16(NomeFileDittaFE)),
-                              dirittoModificaDocumenti());
+        return ApriDatiDittaFE(fileParametri(QString::fromUtf16(NomeFileDittaFE)),
+                               dirittoModificaDocumenti());
     };
 }
 
@@ -203,8 +203,12 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
     c.descrizione =
         docstore::NomeTipoDoc(tipo, t.TipoDocForn2) + u' ' + c.numero + u" di "_s + cliente;
 
-    DatiDittaFE ditta;
-    (void)CaricaDatiDittaFE(fileParametri(QString::fromUtf16(NomeFileDittaFE)), ditta);
+    c.leggiDitta = [] {
+        DatiDittaFE d;
+        (void)CaricaDatiDittaFE(fileParametri(QString::fromUtf16(NomeFileDittaFE)), d);
+        return d;
+    };
+    const DatiDittaFE ditta = c.leggiDitta();
     c.ditta = DittaDaDatiFE(ditta);
     c.cliente = clienteDaTestata(t);
 

@@ -4,6 +4,7 @@
 // written as XML into the yearly archive, with the schema errors on the "Errori" page.
 
 #include "docprint/creazione_fe.h"
+#include "docprint/ditta_fe.h"
 #include "docprint/pulsanti_fe.h"
 #include "docprint/riempi_fe.h"
 #include "docstore/totali_doc.h"
@@ -37,6 +38,8 @@ struct ContestoCreazioneFE {
     docstore::ParametriTotali totali;
     OpzioniBolloFE bollo;  ///< lines 478, 479, 515 and 545 of the document print parameters
     DittaFE ditta;
+    /// The firm's settings read again, once their window saved them.
+    std::function<DatiDittaFE()> leggiDitta;
     SoggettoFE cliente;
     QDate data;
     QString numero;

@@ -119,8 +119,16 @@ PulsantiDocXml::PulsantiDocXml(TFormDocXml* finestra) : QObject(finestra), m_f(f
     const ServiziPulsantiFE& s = m_f->m_c.pulsanti;
     m_azioneDitta->setEnabled(bool(s.datiDitta));
     connect(m_azioneDitta, &QAction::triggered, this, [this] {
-        if (const auto& f = m_f->m_c.pulsanti.datiDitta)
-            f();
+        ContestoCreazioneFE& c = m_f->m_c;
+        if (!c.pulsanti.datiDitta || !c.pulsanti.datiDitta() || !c.leggiDitta)
+            return;
+        // The next "Crea XML" takes the data just saved, in the invoice and in its file name.
+        const DatiDittaFE d = c.leggiDitta();
+        c.ditta = DittaDaDatiFE(d);
+        if (c.nomeXml) {
+            c.nomeXml->codiceNazione = PaeseDitta(d);
+            c.nomeXml->idFiscale = IdFiscaleDitta(d);
+        }
     });
     aggiorna();
 }
