@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +33,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace docprint;
@@ -579,4 +583,97 @@ TEST_F(FormDocXmlTest, TheRunsAddedReasonGoesIntoEveryInvoiceButNotIntoTheWorkst
     TFormDocXml h(contesto());
     EXPECT_FALSE(h.findChild<QCheckBox*>(u"CheckBox_CausaleAgg"_s)->isChecked());
     EXPECT_TRUE(h.findChild<QLineEdit*>(u"Ed_CausaleAgg"_s)->text().isEmpty());
+}
+
+namespace {
+
+// The visible captions under radice that are cut: narrower than their text, or reaching past
+// the right edge of the scroll area's viewport that shows them.
+QStringList captionsCut(const QWidget* radice)
+{
+    QStringList tagliati;
+    for (const QWidget* w : radice->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        QString testo;
+        int serve = 0;
+        if (const auto* l = qobject_cast<const QLabel*>(w)) {
+            if (l->wordWrap() || l->text().isEmpty())
+                continue;
+            testo = l->text();
+            serve = l->fontMetrics().horizontalAdvance(QString(testo).remove(u'&')) +
+                    (l->width() - l->contentsRect().width());
+        } else if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+            testo = b->text();
+            serve = b->fontMetrics().horizontalAdvance(QString(testo).remove(u'&'));
+        } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            testo = b->text();
+            serve = b->sizeHint().width();
+        } else {
+            continue;
+        }
+        if (testo.isEmpty())
+            continue;
+        int destra = w->width();
+        for (const QWidget* p = w->parentWidget(); p && p != radice; p = p->parentWidget()) {
+            if (const auto* a = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+                a && a->viewport() == p) {
+                destra = p->width() - w->mapTo(p, QPoint(0, 0)).x();
+                break;
+            }
+        }
+        if (std::min(w->width(), destra) < serve)
+            tagliati.append(testo + u" ("_s + QString::number(std::min(w->width(), destra)) +
+                            u" < "_s + QString::number(serve) + u')');
+    }
+    return tagliati;
+}
+
+}  // namespace
+
+// On a 1366 x 768 screen the window opens wide enough for every block of "Dati": no side
+// scrolling, every caption whole, also with every block open.
+TEST_F(FormDocXmlTest, OnA1366By768ScreenTheDataColumnNeedsNoSideScrolling)
+{
+    for (const bool aperti : {false, true}) {
+        SCOPED_TRACE(aperti ? "every block open" : "blocks closed");
+        ContestoCreazioneFE c = contesto();
+        c.testata.TotaleRitAcc = 20;
+        c.testata.TotaleContrb = 10;
+        if (aperti) {
+            DatiCreazioneFE d;
+            for (bool DatiCreazioneFE::*m :
+                 {&DatiCreazioneFE::CheckBox_212, &DatiCreazioneFE::CheckBox_213,
+                  &DatiCreazioneFE::CheckBox_214, &DatiCreazioneFE::CheckBox_215,
+                  &DatiCreazioneFE::CheckBox_216, &DatiCreazioneFE::CheckBox_217,
+                  &DatiCreazioneFE::CheckBox_218, &DatiCreazioneFE::CheckBox_219,
+                  &DatiCreazioneFE::CheckBox_21912, &DatiCreazioneFE::CheckBox_2191,
+                  &DatiCreazioneFE::CheckBox_2110, &DatiCreazioneFE::CheckBox_2111,
+                  &DatiCreazioneFE::CheckBox_24, &DatiCreazioneFE::CheckBox_25,
+                  &DatiCreazioneFE::CheckBox_151, &DatiCreazioneFE::CheckBox_143_StabOrg,
+                  &DatiCreazioneFE::CheckBox_144_RapprIt, &DatiCreazioneFE::CheckBox_BolVirt,
+                  &DatiCreazioneFE::CheckBox_CodArt5})
+                d.*m = true;
+            d.RadioButton_Prv6 = true;
+            c.testata.sFattutaPa = ComponiDatiFatturaElettronica(d, 0);
+        }
+        TFormDocXml f(c);
+        f.adattaAlloSchermo(QRect(0, 0, 1366, 768));
+        f.show();
+        QApplication::processEvents();
+        if (aperti) {
+            f.findChild<QCheckBox*>(u"CheckBox_Dett"_s)->setChecked(true);
+            f.findChild<QCheckBox*>(u"CheckBox_Parm"_s)->setChecked(true);
+            QApplication::processEvents();
+        }
+        EXPECT_LE(f.frameGeometry().width(), 1366);
+        EXPECT_LE(f.frameGeometry().height(), 768);
+        auto* scorri = f.findChild<QScrollArea*>(u"ScrollBox_Dati"_s);
+        ASSERT_NE(scorri, nullptr);
+        EXPECT_FALSE(scorri->horizontalScrollBar()->isVisible())
+            << "viewport " << scorri->viewport()->width() << ", blocks need "
+            << scorri->widget()->minimumSizeHint().width();
+        const QStringList tagliati = captionsCut(&f);
+        EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u", "_s).toStdString();
+    }
 }

@@ -510,6 +510,28 @@ TEST_F(FormFattStTest, TheFilconadPageNamesTheFileOfTheDocumentChosenSince)
         << p.filconad->fileFilconad().toStdString();
 }
 
+// The "Crea Filconad" command asks for the file of the document chosen in the dialog, which
+// the page reads itself.
+TEST_F(FormFattStTest, TheFilconadCommandAsksForTheFileOfTheDocumentChosenInTheDialog)
+{
+    ParametriPaginaFilconad par;
+    par.CodiceFornitoreGdo = u"12345"_s;
+    ASSERT_TRUE(SalvaParametriFilconad(par).ok);
+    ContestoStampa c = contesto(2);
+    const PagineStampa p = PreparaPagineStampa(c);
+    TFormFattSt f(c);
+    InserisciPagineStampa(f, p);
+    f.show();
+    QStringList richiesti;
+    QObject::connect(p.filconad, &PaginaFilconad::richiestaFilconad, &f,
+                     [&richiesti](const QString& file) { richiesti.append(file); });
+    trova<QSpinBox>(f, u"NumberBox4"_s)->setValue(8);
+    trova<QPushButton>(f, u"Button_Fil2"_s)->click();
+    ASSERT_EQ(richiesti.size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(richiesti.front().contains(u"Fatt    8"_s)) << richiesti.front().toStdString();
+    EXPECT_EQ(p.filconad->fileFilconad(), richiesti.front());
+}
+
 TEST(LavoriStampaProgramma, EveryJobOfTheDialogIsThere)
 {
     platform::resetAllState();

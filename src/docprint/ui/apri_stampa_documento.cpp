@@ -105,8 +105,8 @@ PagineStampa PreparaPagineStampa(ContestoStampa& c)
     p.esporta = new PaginaEsporta(c.tipo);
     p.filconad = new PaginaFilconad(documentoFilconad(c.tipo, c.anno, c.serie, c.posizione));
     PaginaFilconad* filconad = p.filconad;
-    c.lavori.filconad = [filconad](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
-        filconad->impostaDocumento(documentoFilconad(o.tipo, o.anno, o.serie, o.numero));
+    // The page reads the dialog's document itself when its command runs.
+    c.lavori.filconad = [filconad](const OpzioniStampaDocumenti&, const IntervalloStampa&) {
         filconad->Button_Fil1Click();
     };
     c.lavori.emailFilconad = [filconad](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {

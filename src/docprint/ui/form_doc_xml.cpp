@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -122,6 +123,15 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     aggiornaDestinatario();
     m_errori->setPlainText(CaricaErroriXml(m_c.fileErrori, titoloErrori()).join(u'\n'));
     m_pulsanti->allegaCopiaCortesiaPreparata();
+    if (const QScreen* schermo = screen())
+        adattaAlloSchermo(schermo->availableGeometry());
+}
+
+void TFormDocXml::adattaAlloSchermo(const QRect& area)
+{
+    // Qt's own opening size stops at two thirds of the screen, too narrow for the blocks.
+    const QSize voluta(1300, 720);
+    resize(voluta.boundedTo(area.size() - QSize(24, 48)).expandedTo(minimumSizeHint()));
 }
 
 void TFormDocXml::costruisci()

@@ -83,6 +83,9 @@ public:
     [[nodiscard]] QString fileXml() const { return m_fileXml; }
     /// The closing steps: the data stored into the header (modes 0 and 1), the errors saved.
     void conclusione();
+    /// The opening size for a screen whose work area is area: wide enough for the "Dati"
+    /// column's blocks, within the area less the frame.
+    void adattaAlloSchermo(const QRect& area);
 
 private:
     friend class PulsantiDocXml;

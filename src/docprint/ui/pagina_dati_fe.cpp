@@ -42,12 +42,13 @@ PaginaDatiFE::PaginaDatiFE(const DocumentoPaginaDatiFE& doc, QWidget* parent)
     scorri->setObjectName(u"ScrollBox_Dati"_s);
     scorri->setWidgetResizable(true);
     scorri->setWidget(costruisciBlocchi());
-    l->addWidget(scorri, 3);
+    // The blocks take the width the recipient's column leaves.
+    l->addWidget(scorri, 1);
     auto* destra = new QVBoxLayout;
     destra->addWidget(costruisciDestinatario());
     destra->addWidget(costruisciRitenuta());
     destra->addStretch(1);
-    l->addLayout(destra, 2);
+    l->addLayout(destra, 0);
 
     const QFontMetrics fm(m_divisa->font());
     m_divisa->setFixedWidth(fm.horizontalAdvance(u"EUR"_s) + 36);
