@@ -53,11 +53,13 @@ struct ServiziPulsantiFE {
     QString pdfCortesia;
     /// The document's XML name computed anew (a stored name ignored), no extension.
     QString nomeXmlNuovo;
-    /// The phases dialog on the document's signing step; true when the signed file was filed.
-    std::function<bool()> firma;
-    /// Sends the document by certified mail, or with portale only marks it as loaded on the
-    /// portal; true when sent or marked.
-    std::function<bool(bool portale)> invia;
+    /// The phases dialog on the document's signing step for the window's XML file (its name
+    /// without folder and extension; empty: the document's stored one); true when the signed
+    /// file was filed.
+    std::function<bool(const QString& nomeXml)> firma;
+    /// Sends the window's XML file (named as for firma) by certified mail, or with portale only
+    /// marks the document as loaded on the portal; true when sent or marked.
+    std::function<bool(bool portale, const QString& nomeXml)> invia;
     /// Saves the document whole with this header and these rows; false when it failed.
     std::function<bool(const docstore::Rec_TestFatt2v& t, const docstore::RigheDoc& righe)>
         salvaDocumento;

@@ -210,6 +210,26 @@ TEST_F(FeDocumentoCorrenteTest, ThePecContextFindsTheXmlAndTheSignedFileInTheYea
     EXPECT_TRUE(c.contabilizza);
 }
 
+// The creation window sends the file it has just created, before the header names it.
+TEST_F(FeDocumentoCorrenteTest, ThePecContextTakesTheXmlJustCreatedByTheWindow)
+{
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    docstore::stato().Testata.REC.nf_Xml.clear();
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    QDir().mkpath(anno);
+    testsupport::writeBytes(anno + u"/IT01234567890_00009.xml"_s, "<x/>");
+
+    EXPECT_TRUE(ContestoInvioPecCorrente().fileXml.isEmpty());
+    const ContestoFasiFE c = ContestoInvioPecCorrente(u"IT01234567890_00009"_s);
+    EXPECT_EQ(c.documento.nfXml, u"IT01234567890_00009"_s);
+    EXPECT_EQ(QFileInfo(c.fileXml).canonicalFilePath(),
+              QFileInfo(anno + u"/IT01234567890_00009.xml"_s).canonicalFilePath());
+    // A name is never a way out of the year folder.
+    EXPECT_EQ(QFileInfo(ContestoInvioPecCorrente(u"../../altro"_s).fileXml).fileName(),
+              u"altro.xml"_s);
+}
+
 TEST_F(FeDocumentoCorrenteTest, NoCurrentDocumentCreatesAndSendsNothing)
 {
     docstore::stato().Testata.REC = {};

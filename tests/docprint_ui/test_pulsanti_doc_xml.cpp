@@ -102,12 +102,14 @@ protected:
         s.pecConfigurata = true;
         s.firmaConfigurata = true;
         s.nomeXmlNuovo = u"IT01234567890_00007"_s;
-        s.firma = [this] {
+        s.firma = [this](const QString& nomeXml) {
             m_chiamate.append(u"firma"_s);
+            m_nomiXml.append(nomeXml);
             return true;
         };
-        s.invia = [this](bool portale) {
+        s.invia = [this](bool portale, const QString& nomeXml) {
             m_chiamate.append(portale ? u"portale"_s : u"pec"_s);
+            m_nomiXml.append(nomeXml);
             return true;
         };
         s.salvaDocumento = [this](const docstore::Rec_TestFatt2v& t,
@@ -137,6 +139,7 @@ protected:
     QTemporaryDir m_dir;
     base::RecordingPresenter m_rec;
     QStringList m_chiamate;
+    QStringList m_nomiXml;  ///< the XML name each phase call was given
     docstore::Rec_TestFatt2v m_salvata;
     int m_righeSalvate = -1;
     bool m_esitoSalva = true;
@@ -255,6 +258,24 @@ TEST_F(PulsantiDocXmlTest, SendingAndSigningButtonsCallThePhasesOnceTheXmlExists
     EXPECT_FALSE(firma->isVisible());
     f.findChild<QAction*>(u"Action_Firma"_s)->trigger();  // hidden: does nothing
     EXPECT_EQ(m_chiamate.size(), 2);
+}
+
+// Sending or signing right after the creation works on the file just created, which the
+// document read by the phases does not name yet.
+TEST_F(PulsantiDocXmlTest, SendingAndSigningRightAfterTheCreationNameTheFileJustCreated)
+{
+    ContestoCreazioneFE c = contesto();
+    c.testata.nf_Xml.clear();
+    TFormDocXml f(c);
+    f.show();
+    creaXml(f);
+    const QString creato = QFileInfo(f.fileXml()).completeBaseName();
+    ASSERT_FALSE(creato.isEmpty());
+    f.findChild<QPushButton*>(u"Button_pec"_s)->click();
+    f.findChild<QRadioButton*>(u"RadioGroup_pec_2"_s)->setChecked(true);
+    f.findChild<QPushButton*>(u"Button_Firma"_s)->click();
+    EXPECT_EQ(m_chiamate, (QStringList{u"pec"_s, u"firma"_s}));
+    EXPECT_EQ(m_nomiXml, (QStringList{creato, creato}));
 }
 
 TEST_F(PulsantiDocXmlTest, ThePortalButtonCopiesTheXmlPathAndMarksTheDocument)

@@ -152,18 +152,18 @@ void ImpostaServiziPulsanti(ContestoCreazioneFE& c, const QString& nomeXmlNuovo)
     s.firmaConfigurata = FirmaConfigurata(fasi);
     s.opzioneSblocca = int(parametriCorrenti().numero[205]);
     s.nomeXmlNuovo = nomeXmlNuovo;
-    s.firma = [] {
-        ContestoFasiFE f = ContestoInvioPecCorrente();
+    s.firma = [](const QString& nomeXml) {
+        ContestoFasiFE f = ContestoInvioPecCorrente(nomeXml);
         f.modo = 1;
         f.trasmissioneSdI = base::impostazioni().OpzioneSys171;
         return ApriFasiFatturaElettronica(std::move(f));
     };
-    s.invia = [](bool portale) {
-        if (!InviaDocumentoPec(portale, [] { return InviaPecDocumentoCorrente(); }))
+    s.invia = [](bool portale, const QString& nomeXml) {
+        if (!InviaDocumentoPec(portale, [nomeXml] { return InviaPecDocumentoCorrente(nomeXml); }))
             return false;
         // Loaded on the portal by hand: the archive record gets its transmission phase too.
         if (portale) {
-            const ContestoFasiFE f = ContestoInvioPecCorrente();
+            const ContestoFasiFE f = ContestoInvioPecCorrente(nomeXml);
             (void)RegistraTrasmissioneFE(f.cartellaAnno, f.documento, f.dataLavoro);
         }
         return true;
@@ -288,12 +288,14 @@ bool CreaXmlDocumentoCorrente()
     }
 }
 
-ContestoFasiFE ContestoInvioPecCorrente()
+ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml)
 {
     ContestoFasiFE c;
     c.modo = 8;
     c.fileParametri = fileParametri(u"arF23Xml.dat"_s);
     c.documento = docstore::DocumentoFECorrente().value_or(mail::DocumentoFE{});
+    if (!NomeNudo(nomeXml).isEmpty())
+        c.documento.nfXml = NomeNudo(nomeXml);
     const QDate lavoro = dataLavoro();
     c.dataLavoro = lavoro.toString(u"dd/MM/yyyy"_s);
     const QString cartellaXml = cartellaXmlFatture();
@@ -316,13 +318,13 @@ ContestoFasiFE ContestoInvioPecCorrente()
     return c;
 }
 
-bool InviaPecDocumentoCorrente()
+bool InviaPecDocumentoCorrente(const QString& nomeXml)
 {
     try {
         if (!docstore::TestataValida())
             return false;
         docstore::StatoDocumenti& st = docstore::stato();
-        ContestoFasiFE c = ContestoInvioPecCorrente();
+        ContestoFasiFE c = ContestoInvioPecCorrente(nomeXml);
         // Reading the customer's address reads the header again at the same position.
         const docstore::FileRec_TestFatt2v testata = st.Testata;
         c.emailCliente = docstore::EmailDestinatarioDoc(st.LetNumDoc, st.AnnoDocCorrente,

@@ -18,10 +18,12 @@ namespace docprint::ui {
 bool CreaXmlDocumentoCorrente();
 
 /// The phases context of the current document in mode 8: its XML and signed file in the
-/// yearly archive, the working date, the customer's mail.
-[[nodiscard]] ContestoFasiFE ContestoInvioPecCorrente();
+/// yearly archive, the working date, the customer's mail. nomeXml, when given, names the XML
+/// in place of the document's stored name (a file created since the header was read).
+[[nodiscard]] ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml = QString());
 
-/// The phases dialog in mode 8 for the current document; true when the transmission was made.
-bool InviaPecDocumentoCorrente();
+/// The phases dialog in mode 8 for the current document, its XML named as above; true when
+/// the transmission was made.
+bool InviaPecDocumentoCorrente(const QString& nomeXml = QString());
 
 }  // namespace docprint::ui

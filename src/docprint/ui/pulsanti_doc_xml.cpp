@@ -193,8 +193,14 @@ void PulsantiDocXml::firma()
     const auto& f = m_f->m_c.pulsanti.firma;
     if (!f || !m_firma->isVisible())
         return;
-    (void)f();
+    (void)f(nomeXmlFinestra());
     m_f->aggiornaXml(false);
+}
+
+QString PulsantiDocXml::nomeXmlFinestra() const
+{
+    // The file just created is not yet in the document the phases read.
+    return m_f->m_fileXml.isEmpty() ? QString() : QFileInfo(m_f->m_fileXml).completeBaseName();
 }
 
 void PulsantiDocXml::invia()
@@ -204,11 +210,11 @@ void PulsantiDocXml::invia()
         return;
     if (s.InvioPortaleFEOk) {
         QGuiApplication::clipboard()->setText(m_f->m_fileXml);
-        if (s.invia(true))
+        if (s.invia(true, nomeXmlFinestra()))
             base::MessaggioTrPiu(u"Percorso del file Xml copiato negli appunti: "_s,
                                  m_f->m_fileXml);
     } else {
-        (void)s.invia(false);
+        (void)s.invia(false, nomeXmlFinestra());
     }
     m_f->aggiornaXml(false);
 }

@@ -26,6 +26,8 @@ public:
 private:
     void firma();
     void invia();
+    /// The name of the XML file the window shows, for the phases; empty without one.
+    [[nodiscard]] QString nomeXmlFinestra() const;
     void salva();
     void stampa();
     void dettaglio();
