@@ -358,3 +358,53 @@ TEST_F(FormFasiXmlTest, ThePecButtonWithTheMailManagerSendsThroughThePrintingDia
         }
     }
 }
+
+// The settings show the whole exchange address, and a program is picked with a chooser that
+// leaves the path alone when nothing is chosen.
+TEST_F(FormFasiXmlTest, TheSettingsShowTheWholeAddressAndPickTheProgramWithAChooser)
+{
+    struct Caso {
+        int modo;
+        const char* opzione;
+        const char* campo;
+        const char* scelta;
+        QString titolo;
+    };
+    const std::vector<Caso> casi{
+        {6, "RadioButton_pgm2", "Edit_pgm2", "Button_SceltaPgm2",
+         u"Programma da utilizzare per la firma digitale"_s},
+        {7, "RadioButton_pgm3", "Edit_pgm3", "Button_SceltaPgm3",
+         u"Programma di posta elettronica"_s},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.modo);
+        QStringList chiesti;
+        ContestoFasiFE c = contesto(k.modo);
+        c.scegliFile = [&chiesti](const QString& titolo, const QString& cartella, const QString&) {
+            chiesti.append(titolo + u" | "_s + cartella);
+            return chiesti.size() == 1 ? u"/opt/firma/bin/firma"_s : QString();
+        };
+        TFormFasiXml f(c);
+        f.show();
+        QApplication::processEvents();
+        if (k.modo == 7) {
+            auto* sdi = trova<QLineEdit>(f, u"Edit_MailSDI"_s);
+            ASSERT_FALSE(sdi->text().isEmpty());
+            EXPECT_GE(sdi->width() - 12, sdi->fontMetrics().horizontalAdvance(sdi->text()))
+                << sdi->text().toStdString();
+        }
+        auto* scelta = trova<QPushButton>(f, QString::fromLatin1(k.scelta));
+        auto* campo = trova<QLineEdit>(f, QString::fromLatin1(k.campo));
+        trova<QRadioButton>(f, QString::fromLatin1(k.opzione))->setChecked(true);
+        ASSERT_TRUE(scelta->isVisible());
+        EXPECT_TRUE(scelta->isEnabled());
+        scelta->click();
+        EXPECT_EQ(campo->text(), u"/opt/firma/bin/firma"_s);
+        scelta->click();
+        EXPECT_EQ(campo->text(), u"/opt/firma/bin/firma"_s);
+        EXPECT_EQ(chiesti, (QStringList{k.titolo + u" | "_s, k.titolo + u" | /opt/firma/bin"_s}));
+        trova<QRadioButton>(f, k.modo == 6 ? u"RadioButton_link2"_s : u"RadioButton_Mail3"_s)
+            ->setChecked(true);
+        EXPECT_FALSE(scelta->isVisible());
+    }
+}

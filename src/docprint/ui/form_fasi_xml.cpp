@@ -55,6 +55,8 @@ QLineEdit* campo(QWidget* parent, const QString& nome)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nome);
+    // Paths and addresses are long: an exchange address shows whole.
+    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 40);
     return e;
 }
 
@@ -145,8 +147,10 @@ void TFormFasiXml::costruisci()
     m_link2 = opzione(m_paginaFirma, u"RadioButton_link2"_s, u"Il link"_s);
     m_editPgm2 = campo(m_paginaFirma, u"Edit_pgm2"_s);
     m_editLink2 = campo(m_paginaFirma, u"Edit_link2"_s);
+    m_sceltaPgm2 = base::ui::makeButton(m_paginaFirma, u"Button_SceltaPgm2"_s, u"..."_s);
     f->addWidget(m_pgm2, 0, 0);
     f->addWidget(m_editPgm2, 0, 1);
+    f->addWidget(m_sceltaPgm2, 0, 2);
     f->addWidget(m_link2, 1, 0);
     f->addWidget(m_editLink2, 1, 1);
     m_pagine->addWidget(m_paginaFirma);
@@ -162,12 +166,14 @@ void TFormFasiXml::costruisci()
     m_editLink3 = campo(m_paginaPec, u"Edit_link3"_s);
     m_mailSdi = campo(m_paginaPec, u"Edit_MailSDI"_s);
     p->addWidget(m_mail3, 0, 0, 1, 2);
+    m_sceltaPgm3 = base::ui::makeButton(m_paginaPec, u"Button_SceltaPgm3"_s, u"..."_s);
     p->addWidget(m_pgm3, 1, 0);
     p->addWidget(m_editPgm3, 1, 1);
+    p->addWidget(m_sceltaPgm3, 1, 2);
     p->addWidget(m_link3, 2, 0);
     p->addWidget(m_editLink3, 2, 1);
     p->addWidget(new QLabel(u"indirizzo pec SDI dove inviare la mail"_s, m_paginaPec), 3, 0);
-    p->addWidget(m_mailSdi, 3, 1);
+    p->addWidget(m_mailSdi, 3, 1, 1, 2);
     m_pagine->addWidget(m_paginaPec);
 
     m_paginaMarca = new QGroupBox(u"Marcatura Temporale"_s, m_pagine);
@@ -221,6 +227,15 @@ void TFormFasiXml::costruisci()
         // The posting may have updated the stock: the button follows the document.
         aggiorna();
     });
+    connect(m_sceltaPgm2, &QPushButton::clicked, this, [this] {
+        scegliProgramma(m_editPgm2, u"Programma da utilizzare per la firma digitale"_s);
+    });
+    connect(m_sceltaPgm3, &QPushButton::clicked, this,
+            [this] { scegliProgramma(m_editPgm3, u"Programma di posta elettronica"_s); });
+    for (QPushButton* b : {m_sceltaPgm2, m_sceltaPgm3}) {
+        b->setAutoDefault(false);
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(u"..."_s) + 16);
+    }
     connect(m_abilita, &QPushButton::clicked, this, &TFormFasiXml::abilitaModifiche);
     connect(m_salva, &QPushButton::clicked, this, &TFormFasiXml::salvaModifiche);
     connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
@@ -310,6 +325,10 @@ void TFormFasiXml::aggiorna()
         e->setEnabled(m_modifica);
         e->setVisible(r->isChecked());
     }
+    m_sceltaPgm2->setVisible(!m_editPgm2->isHidden());
+    m_sceltaPgm3->setVisible(!m_editPgm3->isHidden());
+    m_sceltaPgm2->setEnabled(m_modifica);
+    m_sceltaPgm3->setEnabled(m_modifica);
     m_mail3->setEnabled(m_modifica);
     m_mail3->setVisible(m_modifica || m_mail3->isChecked());
     m_mailSdi->setEnabled(m_modifica);
@@ -341,6 +360,17 @@ void TFormFasiXml::salvaModifiche()
     }
     m_modifica = false;
     aggiorna();
+}
+
+void TFormFasiXml::scegliProgramma(QLineEdit* e, const QString& titolo)
+{
+    if (!m_modifica || !m_c.scegliFile)
+        return;
+    const QString attuale = e->text().trimmed();
+    const QString scelto = m_c.scegliFile(
+        titolo, attuale.isEmpty() ? QString() : QFileInfo(attuale).absolutePath(), QString());
+    if (!scelto.isEmpty())
+        e->setText(scelto);
 }
 
 void TFormFasiXml::firma()

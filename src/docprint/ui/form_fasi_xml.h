@@ -86,6 +86,8 @@ private:
     void marca();
     void registraInvio();
     void archiviaFirmato();
+    /// The chooser of a path box: the box keeps its path when nothing is chosen.
+    void scegliProgramma(QLineEdit* e, const QString& titolo);
 
     ContestoFasiFE m_c;
     ParametriFasiFE m_parametri;
@@ -103,11 +105,13 @@ private:
     QRadioButton* m_pgm2 = nullptr;
     QRadioButton* m_link2 = nullptr;
     QLineEdit* m_editPgm2 = nullptr;
+    QPushButton* m_sceltaPgm2 = nullptr;
     QLineEdit* m_editLink2 = nullptr;
     QRadioButton* m_mail3 = nullptr;
     QRadioButton* m_pgm3 = nullptr;
     QRadioButton* m_link3 = nullptr;
     QLineEdit* m_editPgm3 = nullptr;
+    QPushButton* m_sceltaPgm3 = nullptr;
     QLineEdit* m_editLink3 = nullptr;
     QLineEdit* m_mailSdi = nullptr;
     QRadioButton* m_link5 = nullptr;
