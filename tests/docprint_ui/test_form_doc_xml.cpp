@@ -677,3 +677,18 @@ TEST_F(FormDocXmlTest, OnA1366By768ScreenTheDataColumnNeedsNoSideScrolling)
         EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u", "_s).toStdString();
     }
 }
+
+// The window opens on the transmission progressive of an editable document.
+TEST_F(FormDocXmlTest, TheWindowOpensOnTheTransmissionProgressive)
+{
+    for (const bool modificabile : {true, false}) {
+        SCOPED_TRACE(modificabile);
+        ContestoCreazioneFE c = contesto();
+        c.opzioni.modificabile = modificabile;
+        TFormDocXml f(c);
+        f.show();
+        QApplication::processEvents();
+        const QWidget* fuoco = f.focusWidget();
+        EXPECT_EQ(fuoco && fuoco->objectName() == u"Ed_NumInvio1"_s, modificabile);
+    }
+}

@@ -123,6 +123,10 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     aggiornaDestinatario();
     m_errori->setPlainText(CaricaErroriXml(m_c.fileErrori, titoloErrori()).join(u'\n'));
     m_pulsanti->allegaCopiaCortesiaPreparata();
+    // The window opens on the transmission progressive.
+    if (auto* invio = m_paginaDati->findChild<QLineEdit*>(u"Ed_NumInvio1"_s);
+        invio && m_c.opzioni.modificabile)
+        invio->setFocus();
     if (const QScreen* schermo = screen())
         adattaAlloSchermo(schermo->availableGeometry());
 }
