@@ -194,6 +194,12 @@ TEST_F(ScontiFeTest, HeaderDiscountsAreOnEveryLineAndTheLinesAddUpToTheSummary)
                         riga(u"Bulloni"_s, 7, 4.99, 22)};
          },
          {u"SC 33.33"_s}},
+        {"a row discount beyond the whole price",
+         [](Documento& x) {
+             x.righe = {scontata(riga(u"Storno"_s, 2, 10, 22), 150), riga(u"Viti"_s, 3, 12.35, 22)};
+             x.t.ScontoPerc1 = 10;
+         },
+         {u"SC 10.00"_s, u"SC importo"_s}},
         {"a free row",
          [&](Documento& x) {
              x.iva.totali.OmaggiOk = true;
