@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -43,7 +44,11 @@ docprint::FatturaFE fattura(int n, int righe)
     f.numero = QString::number(n);
     double imponibile = 0;
     for (int r = 0; r < righe; ++r) {
-        const double totale = 1.25 * (r + 1) * 3;
+        // Every other line carries a row discount and a header discount, as discounted
+        // documents write them.
+        const bool scontata = r % 2 == 1;
+        const double totale =
+            std::nearbyint(1.25 * (r + 1) * 3 * (scontata ? 0.9 * 0.95 : 1) * 100) / 100;
         f.righe.push_back({u"Articolo di prova numero "_s + QString::number(r),
                            3,
                            u"PZ"_s,
@@ -51,6 +56,8 @@ docprint::FatturaFE fattura(int n, int righe)
                            totale,
                            22,
                            {}});
+        if (scontata)
+            f.righe.back().sconti = {{false, 10, 0}, {false, 5, 0}};
         imponibile += totale;
     }
     f.riepilogo = {{22, {}, imponibile, imponibile * 0.22, u"I"_s, {}}};

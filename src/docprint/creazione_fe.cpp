@@ -8,6 +8,7 @@
 #include "base/ultima.h"
 #include "docprint/codici_fe.h"
 #include "docprint/opzioni_fe.h"
+#include "docprint/sconti_fe.h"
 #include "docstore/campi_doc.h"
 #include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
@@ -484,10 +485,8 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         if (d.CheckBox_CodArt5 && !base::TogliSpazi(r.REC.CodArt).isEmpty())
             descrizione = base::TogliSpazi(r.REC.CodArt) + u' ' + descrizione;
         x.descrizione = base::TogliSpazi(descrizione).isEmpty() ? u"."_s : descrizione;
-        x.quantita = r.REC.QTA1;
         x.unitaMisura = r.REC.UM3;
-        x.prezzoUnitario = r.REC.PRZ;
-        x.prezzoTotale = r.Importo3 != 0 ? r.Importo3 : arrotonda(r.REC.QTA1 * r.REC.PRZ);
+        ImportiRigaFE(x, t, r, iva.totali);
         impostaIva(x, r.REC.IVA3);
         f.righe.push_back(x);
     }
@@ -559,6 +558,7 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         f.pagamenti.push_back(p);
     }
     RitenutaCassaDaDocumento(f, t, righe, tipiRiga, d, ritenuta, iva);
+    RigheArrotondamentoFE(f);
     return f;
 }
 

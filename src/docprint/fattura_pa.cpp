@@ -62,6 +62,18 @@ QString importo(double x, int decimali = 2)
     return QString::number(r, 'f', decimali);
 }
 
+// A price or quantity: as many decimals as it has, from two to eight.
+QString decimali8(double x)
+{
+    QString s = importo(x, 8);
+    const qsizetype punto = s.indexOf(u'.');
+    qsizetype fine = s.size();
+    while (fine > punto + 3 && s.at(fine - 1) == u'0')
+        --fine;
+    s.truncate(fine);
+    return s;
+}
+
 QString dataIso(const QDate& d)
 {
     return d.isValid() ? d.toString(u"yyyy-MM-dd"_s) : QString();
@@ -283,10 +295,19 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
         w.elemento("NumeroLinea", QString::number(++numero));
         w.elemento("Descrizione", latino(r.descrizione, 1000, false));
         if (r.quantita != 0) {
-            w.elemento("Quantita", importo(r.quantita, 2));
+            w.elemento("Quantita", decimali8(r.quantita));
             w.opzionale("UnitaMisura", latino(r.unitaMisura, 10, true));
         }
-        w.elemento("PrezzoUnitario", importo(r.prezzoUnitario, 2));
+        w.elemento("PrezzoUnitario", decimali8(r.prezzoUnitario));
+        for (const ScontoFE& s : r.sconti) {
+            w.apri("ScontoMaggiorazione");
+            w.elemento("Tipo", s.maggiorazione ? u"MG"_s : u"SC"_s);
+            if (s.percentuale != 0)
+                w.elemento("Percentuale", importo(s.percentuale));
+            else
+                w.elemento("Importo", decimali8(s.importo));
+            w.chiudi();
+        }
         w.elemento("PrezzoTotale", importo(r.prezzoTotale, 2));
         w.elemento("AliquotaIVA", importo(r.aliquota));
         if (r.ritenuta)

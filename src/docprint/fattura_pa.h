@@ -27,16 +27,24 @@ struct SoggettoFE {
     QString regimeFiscale = QStringLiteral("RF01");  ///< the supplier's
 };
 
+/// A discount (or markup) of a line: a percentage, else an amount per unit.
+struct ScontoFE {
+    bool maggiorazione = false;  ///< MG, else SC
+    double percentuale = 0;      ///< 0: the amount is written
+    double importo = 0;
+};
+
 struct RigaFE {
     QString descrizione;
     double quantita = 0;  ///< 0: not written
     QString unitaMisura;
     double prezzoUnitario = 0;
-    double prezzoTotale = 0;
+    double prezzoTotale = 0;  ///< unit price after sconti, times the quantity
     double aliquota = 0;
-    QString natura;         ///< for a zero rate
-    bool ritenuta = false;  ///< the line is subject to a withholding of DatiRitenuta
-    double codiceIva = 0;   ///< the document's VAT value (104: 4 % of kind 1)
+    QString natura;                     ///< for a zero rate
+    bool ritenuta = false;              ///< the line is subject to a withholding of DatiRitenuta
+    double codiceIva = 0;               ///< the document's VAT value (104: 4 % of kind 1)
+    std::vector<ScontoFE> sconti = {};  ///< applied one after the other to the unit price
 };
 
 struct RiepilogoFE {

@@ -1,6 +1,7 @@
 #include "base/presenter.h"
 #include "docprint/codici_fe.h"
 #include "docprint/creazione_fe.h"
+#include "fixture_fe.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
 #include "support/test_env.h"
@@ -19,78 +20,9 @@ using namespace docprint;
 
 namespace {
 
-docstore::ARTC riga(const QString& codice, const QString& descrizione, double qta, double prezzo,
-                    double iva)
-{
-    docstore::ARTC r;
-    r.REC.CodArt = codice;
-    r.REC.DSCR = descrizione;
-    r.REC.QTA1 = qta;
-    r.REC.PRZ = prezzo;
-    r.REC.IVA3 = iva;
-    r.Importo3 = qta * prezzo;
-    return r;
-}
+using namespace fixturefe;
 
-DittaFE ditta()
-{
-    DittaFE d;
-    d.soggetto.partitaIva = u"01234567890"_s;
-    d.soggetto.denominazione = u"Ferramenta Rossi s.n.c."_s;
-    d.soggetto.indirizzo = u"Via Roma 1"_s;
-    d.soggetto.cap = u"20100"_s;
-    d.soggetto.comune = u"Milano"_s;
-    return d;
-}
-
-SoggettoFE cliente()
-{
-    SoggettoFE c;
-    c.partitaIva = u"09876543210"_s;
-    c.denominazione = u"Cliente S.p.A."_s;
-    c.indirizzo = u"Corso Italia 5"_s;
-    c.cap = u"10100"_s;
-    c.comune = u"Torino"_s;
-    return c;
-}
-
-class CreazioneFeTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        QString errore;
-        s_ordinaria =
-            SchemaFE::carica(testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s, false, errore)
-                .release();
-        s_semplificata =
-            SchemaFE::carica(testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s, true, errore)
-                .release();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_ordinaria;
-        delete s_semplificata;
-    }
-    void SetUp() override
-    {
-        platform::resetAllState();
-        base::setPresenter(&m_rec);
-        ASSERT_NE(s_ordinaria, nullptr);
-        ASSERT_NE(s_semplificata, nullptr);
-    }
-    void TearDown() override
-    {
-        base::setPresenter(nullptr);
-        platform::resetAllState();
-    }
-
-    static SchemaFE* s_ordinaria;
-    static SchemaFE* s_semplificata;
-    base::RecordingPresenter m_rec;
-};
-
-SchemaFE* CreazioneFeTest::s_ordinaria = nullptr;
-SchemaFE* CreazioneFeTest::s_semplificata = nullptr;
+class CreazioneFeTest : public FeTest {};
 
 docstore::Rec_TestFatt2v testata()
 {

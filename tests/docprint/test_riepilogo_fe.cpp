@@ -4,6 +4,7 @@
 #include "docprint/fattura_pa.h"
 #include "docprint/riempi_fe.h"
 #include "docstore/totali_doc.h"
+#include "fixture_fe.h"
 #include "platform/state_reset.h"
 #include "support/test_env.h"
 
@@ -20,146 +21,9 @@ using namespace docprint;
 
 namespace {
 
-docstore::ARTC riga(const QString& descrizione, double qta, double prezzo, double iva)
-{
-    docstore::ARTC r;
-    r.REC.CodArt = u"S"_s;
-    r.REC.DSCR = descrizione;
-    r.REC.QTA1 = qta;
-    r.REC.PRZ = prezzo;
-    r.REC.IVA3 = iva;
-    r.Importo3 = qta * prezzo;
-    return r;
-}
+using namespace fixturefe;
 
-DittaFE ditta()
-{
-    DittaFE d;
-    d.soggetto.partitaIva = u"01234567890"_s;
-    d.soggetto.denominazione = u"Ferramenta Rossi s.n.c."_s;
-    d.soggetto.indirizzo = u"Via Roma 1"_s;
-    d.soggetto.cap = u"20100"_s;
-    d.soggetto.comune = u"Milano"_s;
-    return d;
-}
-
-SoggettoFE cliente()
-{
-    SoggettoFE c;
-    c.partitaIva = u"09876543210"_s;
-    c.denominazione = u"Cliente S.p.A."_s;
-    c.indirizzo = u"Corso Italia 5"_s;
-    c.cap = u"10100"_s;
-    c.comune = u"Torino"_s;
-    return c;
-}
-
-// What the XML says, read back element by element.
-struct Letta {
-    struct Linea {
-        QString aliquota, natura, totale;
-    };
-    struct Riepilogo {
-        QString aliquota, natura, imponibile, imposta, esigibilita;
-    };
-    std::vector<Linea> linee;
-    std::vector<Linea> casse;  // aliquota, natura, importo
-    std::vector<Riepilogo> riepilogo;
-    QString totaleDocumento;
-};
-
-Letta leggi(const QByteArray& xml)
-{
-    Letta l;
-    QXmlStreamReader r(xml);
-    QString blocco;
-    std::map<QString, QString> campi;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            const QString n = r.name().toString();
-            if (n == u"DettaglioLinee" || n == u"DatiRiepilogo" || n == u"DatiCassaPrevidenziale") {
-                blocco = n;
-                campi.clear();
-            } else if (n == u"ImportoTotaleDocumento") {
-                l.totaleDocumento = r.readElementText();
-            } else if (!blocco.isEmpty()) {
-                campi[n] = r.readElementText();
-            }
-        } else if (r.isEndElement() && r.name().toString() == blocco) {
-            if (blocco == u"DettaglioLinee")
-                l.linee.push_back(
-                    {campi[u"AliquotaIVA"_s], campi[u"Natura"_s], campi[u"PrezzoTotale"_s]});
-            else if (blocco == u"DatiCassaPrevidenziale")
-                l.casse.push_back({campi[u"AliquotaIVA"_s], campi[u"Natura"_s],
-                                   campi[u"ImportoContributoCassa"_s]});
-            else
-                l.riepilogo.push_back({campi[u"AliquotaIVA"_s], campi[u"Natura"_s],
-                                       campi[u"ImponibileImporto"_s], campi[u"Imposta"_s],
-                                       campi[u"EsigibilitaIVA"_s]});
-            blocco.clear();
-        }
-    }
-    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
-    return l;
-}
-
-qint64 cent(const QString& testo)
-{
-    bool ok = false;
-    const double v = testo.toDouble(&ok);
-    EXPECT_TRUE(ok) << testo.toStdString();
-    return qint64(std::nearbyint(v * 100));
-}
-
-// The exchange system's sum check: per rate and nature, the lines and the pension-fund
-// contributions add up to the summary's taxable amount, to the cent.
-void sommeTornano(const Letta& l)
-{
-    std::map<std::pair<QString, QString>, qint64> righe, riepilogo;
-    for (const Letta::Linea& x : l.linee)
-        righe[{x.aliquota, x.natura}] += cent(x.totale);
-    for (const Letta::Linea& x : l.casse)
-        righe[{x.aliquota, x.natura}] += cent(x.totale);
-    for (const Letta::Riepilogo& x : l.riepilogo)
-        riepilogo[{x.aliquota, x.natura}] += cent(x.imponibile);
-    EXPECT_EQ(righe, riepilogo);
-}
-
-class RiepilogoFeTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        QString errore;
-        const QString cartella = testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s;
-        s_ordinaria = SchemaFE::carica(cartella, false, errore).release();
-        s_semplificata = SchemaFE::carica(cartella, true, errore).release();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_ordinaria;
-        delete s_semplificata;
-    }
-    void SetUp() override
-    {
-        platform::resetAllState();
-        base::setPresenter(&m_rec);
-        ASSERT_NE(s_ordinaria, nullptr);
-        ASSERT_NE(s_semplificata, nullptr);
-    }
-    void TearDown() override
-    {
-        base::setPresenter(nullptr);
-        platform::resetAllState();
-    }
-
-    static SchemaFE* s_ordinaria;
-    static SchemaFE* s_semplificata;
-    base::RecordingPresenter m_rec;
-};
-
-SchemaFE* RiepilogoFeTest::s_ordinaria = nullptr;
-SchemaFE* RiepilogoFeTest::s_semplificata = nullptr;
+class RiepilogoFeTest : public FeTest {};
 
 struct Documento {
     docstore::Rec_TestFatt2v t;

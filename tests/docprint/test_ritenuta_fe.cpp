@@ -4,6 +4,7 @@
 #include "docprint/fattura_pa.h"
 #include "docprint/riempi_fe.h"
 #include "docstore/totali_doc.h"
+#include "fixture_fe.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
 #include "support/test_env.h"
@@ -22,91 +23,14 @@ using namespace docprint;
 
 namespace {
 
-docstore::ARTC riga(const QString& descrizione, double qta, double prezzo, double iva)
+using namespace fixturefe;
+
+class RitenutaFeTest : public FeTest {};
+
+DittaFE studio()
 {
-    docstore::ARTC r;
-    r.REC.CodArt = u"S"_s;
-    r.REC.DSCR = descrizione;
-    r.REC.QTA1 = qta;
-    r.REC.PRZ = prezzo;
-    r.REC.IVA3 = iva;
-    r.Importo3 = qta * prezzo;
-    return r;
+    return ditta(u"Studio Bianchi"_s);
 }
-
-DittaFE ditta()
-{
-    DittaFE d;
-    d.soggetto.partitaIva = u"01234567890"_s;
-    d.soggetto.denominazione = u"Studio Bianchi"_s;
-    d.soggetto.indirizzo = u"Via Roma 1"_s;
-    d.soggetto.cap = u"20100"_s;
-    d.soggetto.comune = u"Milano"_s;
-    return d;
-}
-
-SoggettoFE cliente()
-{
-    SoggettoFE c;
-    c.partitaIva = u"09876543210"_s;
-    c.denominazione = u"Cliente S.p.A."_s;
-    c.indirizzo = u"Corso Italia 5"_s;
-    c.cap = u"10100"_s;
-    c.comune = u"Torino"_s;
-    return c;
-}
-
-QString tra(const QByteArray& xml, const char* elemento, int volta = 0)
-{
-    const QByteArray apri = QByteArray("<") + elemento + ">";
-    const QByteArray chiudi = QByteArray("</") + elemento + ">";
-    qsizetype da = -1;
-    for (int i = 0; i <= volta; ++i) {
-        da = xml.indexOf(apri, da + 1);
-        if (da < 0)
-            return u"(assente)"_s;
-    }
-    const qsizetype inizio = da + apri.size();
-    return QString::fromUtf8(xml.mid(inizio, xml.indexOf(chiudi, inizio) - inizio));
-}
-
-class RitenutaFeTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        QString errore;
-        s_ordinaria =
-            SchemaFE::carica(testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s, false, errore)
-                .release();
-        s_semplificata =
-            SchemaFE::carica(testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s, true, errore)
-                .release();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_ordinaria;
-        delete s_semplificata;
-    }
-    void SetUp() override
-    {
-        platform::resetAllState();
-        base::setPresenter(&m_rec);
-        ASSERT_NE(s_ordinaria, nullptr);
-        ASSERT_NE(s_semplificata, nullptr);
-    }
-    void TearDown() override
-    {
-        base::setPresenter(nullptr);
-        platform::resetAllState();
-    }
-
-    static SchemaFE* s_ordinaria;
-    static SchemaFE* s_semplificata;
-    base::RecordingPresenter m_rec;
-};
-
-SchemaFE* RitenutaFeTest::s_ordinaria = nullptr;
-SchemaFE* RitenutaFeTest::s_semplificata = nullptr;
 
 struct Atteso {
     std::vector<std::vector<QString>> ritenute;  // tipo, importo, aliquota, causale
@@ -247,7 +171,7 @@ TEST_F(RitenutaFeTest, WithholdingAndPensionFundDataComeFromTheDocumentTotals)
         d.Ed_CodUf1 = u"0000000"_s;
         d.Ed_ProgrFile1 = u"00007"_s;
         const FatturaFE f =
-            FatturaDaDocumento(t, righe, d, ditta(), cliente(), QDate(2025, 1, 15), u"7"_s, {}, o);
+            FatturaDaDocumento(t, righe, d, studio(), cliente(), QDate(2025, 1, 15), u"7"_s, {}, o);
         EXPECT_EQ(f.tipoDocumento, c.tipoDocumento);
         const QByteArray xml = ScriviFatturaPA(f);
         EXPECT_EQ(s_ordinaria->valida(xml), QStringList()) << xml.toStdString();
@@ -302,7 +226,7 @@ TEST_F(RitenutaFeTest, OnlyRowsInTheWithholdingBaseAreMarked)
     DatiCreazioneFE d;
     d.Cb_EsCas4 = 1;  // N1
     const FatturaFE f =
-        FatturaDaDocumento(t, righe, d, ditta(), cliente(), QDate(2025, 1, 15), u"7"_s, {});
+        FatturaDaDocumento(t, righe, d, studio(), cliente(), QDate(2025, 1, 15), u"7"_s, {});
     ASSERT_EQ(f.righe.size(), 2u);
     EXPECT_TRUE(f.righe[0].ritenuta);
     EXPECT_FALSE(f.righe[1].ritenuta);
@@ -338,7 +262,7 @@ TEST_F(RitenutaFeTest, InconsistentWithholdingIsRefusedAndNoFileIsWritten)
         ASSERT_TRUE(docstore::CalcolaTotaliDoc(t, righe, {}).ok);
         DatiCreazioneFE d;
         FatturaFE f =
-            FatturaDaDocumento(t, righe, d, ditta(), cliente(), QDate(2025, 1, 15), u"7"_s, {});
+            FatturaDaDocumento(t, righe, d, studio(), cliente(), QDate(2025, 1, 15), u"7"_s, {});
         f.progressivoInvio = u"00007"_s;
         c.cambia(f);
         const QString file = dir.filePath(u"IT01234567890_00007.xml"_s);
@@ -370,7 +294,7 @@ TEST_F(RitenutaFeTest, SimplifiedInvoiceCarriesItsAttachmentsAndNoWithholding)
     g.impostaCella(1, 3, u"Copia di cortesia in PDF"_s);
     g.impostaCella(1, 4, u"copia.pdf"_s);
     FatturaFE f =
-        FatturaDaDocumento(t, righe, d, ditta(), cliente(), QDate(2025, 1, 15), u"7"_s, {});
+        FatturaDaDocumento(t, righe, d, studio(), cliente(), QDate(2025, 1, 15), u"7"_s, {});
     ASSERT_TRUE(f.semplificata);
     ASSERT_TRUE(AllegatiDaDati(d, dir.path(), f.allegati).ok);
     const QByteArray xml = ScriviFatturaPA(f);
