@@ -40,9 +40,10 @@ QDate data(const QString& testo)
     return d;
 }
 
+// Amounts keep their cents: picture code 0 would round them to whole units.
 double numero(const QString& testo)
 {
-    return base::TestoInNumero(base::TogliSpazi(testo), 0);
+    return base::TestoInNumero(base::TogliSpazi(testo), 12);
 }
 
 double arrotonda(double x)

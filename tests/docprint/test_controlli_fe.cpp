@@ -358,6 +358,8 @@ TEST_F(ControlliFeTest, PaymentsImportedFromTheDocumentMatchWhatIsDue)
              x.iva.totali.GestRitContrDoc = true;
          },
          true},
+        {"instalments with cents",
+         [](Documento& x) { x.t.sScadDoc = u"2|31/01/2025|61,50|28/02/2025|60,50|"_s; }, true},
         {"instalments of an older total",
          [](Documento& x) { x.t.sScadDoc = u"2|31/01/2025|60,00|28/02/2025|61,00|"_s; }, false},
     };

@@ -141,7 +141,7 @@ TEST_F(ControlliDocXmlTest, AnObsoleteNatureChosenInTheWindowStopsTheFile)
     auto* errori = f.findChild<QPlainTextEdit*>(u"Memo_Err"_s);
     EXPECT_EQ(f.findChild<QTabWidget*>(u"PageControl1"_s)->currentWidget(), errori);
     EXPECT_EQ(errori->toPlainText(),
-              u"Linea 3 (Spedizione): la Natura N2 non è più accettata dal Sistema di "
+              u"Linea 3 (S1 Spedizione): la Natura N2 non è più accettata dal Sistema di "
               u"Interscambio, indicare N2.1 o N2.2"_s);
 
     natura->setCurrentIndex(natura->findText(u"N2.1 "_s, Qt::MatchStartsWith));
