@@ -459,7 +459,9 @@ double ImportoTrasportoFE(const docstore::Rec_TestFatt2v& t, const docstore::Par
         return 0;
     double trasporto = double(t.TotTrasportoDoc);
     if (std::fabs(t.TrasportoDoc) >= 0.5) {
-        trasporto = t.TrasportoDoc;
+        // Totals kept locked may hold an older charge: the float copy is then what they added.
+        if (float(t.TrasportoDoc) == t.TotTrasportoDoc)
+            trasporto = t.TrasportoDoc;
     } else {
         // A share of the taxable amount: the totals multiplied it by an amount in cents, which
         // the single-precision copy still tells apart; the product is taken again in double.

@@ -407,6 +407,7 @@ TEST_F(ControlliFeTest, TheTransportLineCarriesTheAmountTheTotalsAdded)
         // Above 131,072 a float no longer holds cents.
         {"a large fixed amount", 200000.01, 1000, 200000.01, 200000.02},
         {"an ordinary share", 0.1, 250, 25, 25},
+        {"locked totals keep their older charge", 12.5, 100, 10, 10},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -414,6 +415,13 @@ TEST_F(ControlliFeTest, TheTransportLineCarriesTheAmountTheTotalsAdded)
         x.righe = {riga(u"A1"_s, u"Viti"_s, 1, c.prezzo, 22)};
         x.t.TrasportoDoc = c.TrasportoDoc;
         x.t.IVATRASP = 22;
+        if (c.TrasportoDoc == 12.5) {
+            // Computed with a charge of 10, then locked and the charge changed.
+            x.t.TrasportoDoc = 10;
+            (void)fatturaDi(x);
+            x.t.TpBloccaTot = 1;
+            x.t.TrasportoDoc = c.TrasportoDoc;
+        }
         const FatturaFE f = fatturaDi(x);
         EXPECT_EQ(std::nearbyint(double(x.t.TotTrasportoDoc) * 100) / 100, c.dalFloat);
         ASSERT_EQ(f.righe.size(), 2u);
