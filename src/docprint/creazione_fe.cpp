@@ -41,9 +41,10 @@ QDate data(const QString& testo)
     return d;
 }
 
+// Amounts keep their cents: picture code 0 would round them to whole units.
 double numero(const QString& testo)
 {
-    return base::TestoInNumero(base::TogliSpazi(testo), 0);
+    return base::TestoInNumero(base::TogliSpazi(testo), 12);
 }
 
 double arrotonda(double x)
@@ -359,17 +360,57 @@ void controllaTotali(const FatturaFE& f, QStringList& e)
 
 void controllaPagamenti(const FatturaFE& f, QStringList& e)
 {
+    qint64 somma = 0;
+    bool importiMancanti = false;
     for (std::size_t i = 0; i < f.pagamenti.size(); ++i) {
         const PagamentoFE& p = f.pagamenti[i];
         const QString riga = u"Pagamento "_s + QString::number(i + 1) + u": "_s;
-        if (!(p.importo > 0))
+        if (!(p.importo > 0)) {
             e.append(riga + u"importo mancante o non positivo"_s);
+            importiMancanti = true;
+        }
         if (p.modalita == u"MP05" && base::TogliSpazi(p.iban).isEmpty())
             e.append(riga + u"manca l'IBAN per il bonifico"_s);
+        somma += centesimi(p.importo);
     }
+    // An advance (TP03) pays only part of what is due; a missing amount is told already; an
+    // invoice that states no total has nothing to compare with.
+    if (f.pagamenti.empty() || importiMancanti || f.condizioniPagamento == u"TP03" ||
+        centesimi(f.importoTotale) == 0)
+        return;
+    const ImportoDovutoFE d = ImportoDovutoDaFattura(f);
+    if (somma == centesimi(d.dovuto))
+        return;
+    QString dettaglio = u"totale documento "_s + importo(d.totale);
+    if (d.ritenute != 0)
+        dettaglio += u" meno ritenute "_s + importo(d.ritenute);
+    if (d.scissione != 0)
+        dettaglio += u" meno IVA in scissione dei pagamenti "_s + importo(d.scissione);
+    e.append(u"La somma dei pagamenti ("_s + importo(double(somma) / 100.0) +
+             u") non corrisponde all'importo dovuto ("_s + importo(d.dovuto) + u": "_s + dettaglio +
+             u"), differenza "_s + importo(double(somma - centesimi(d.dovuto)) / 100.0));
 }
 
 }  // namespace
+
+ImportoDovutoFE ImportoDovutoDaFattura(const FatturaFE& f)
+{
+    ImportoDovutoFE d;
+    const qint64 totale = centesimi(f.importoTotale);
+    qint64 ritenute = 0;
+    for (const RitenutaFE& r : f.ritenute)
+        ritenute += centesimi(r.importo);
+    qint64 scissione = 0;
+    for (const RiepilogoFE& r : f.riepilogo) {
+        if (r.esigibilita == u"S")
+            scissione += centesimi(r.imposta);
+    }
+    d.totale = double(totale) / 100.0;
+    d.ritenute = double(ritenute) / 100.0;
+    d.scissione = double(scissione) / 100.0;
+    d.dovuto = double(totale - ritenute - scissione) / 100.0;
+    return d;
+}
 
 QStringList ControllaFatturaFE(const FatturaFE& f, const OpzioniFinestraFE& o)
 {
@@ -411,6 +452,31 @@ OpzioniFinestraFE& opzioniFinestraFE()
         LeggiOpzioniFE(base::ultima(), s.opzioni);
     }
     return s.opzioni;
+}
+
+double ImportoTrasportoFE(const docstore::Rec_TestFatt2v& t, const docstore::ParametriTotali& p)
+{
+    if (t.TrasportoDoc == 0)
+        return 0;
+    double trasporto = double(t.TotTrasportoDoc);
+    if (std::fabs(t.TrasportoDoc) >= 0.5) {
+        // Totals kept locked may hold an older charge: the float copy is then what they added.
+        if (float(t.TrasportoDoc) == t.TotTrasportoDoc)
+            trasporto = t.TrasportoDoc;
+    } else {
+        // A share of the taxable amount: the totals multiplied it by an amount in cents, which
+        // the single-precision copy still tells apart; the product is taken again in double.
+        const double stima = std::nearbyint(double(t.TotTrasportoDoc) / t.TrasportoDoc * 100.0);
+        for (const double c : {stima, stima - 1, stima + 1}) {
+            const double x = t.TrasportoDoc * (c / 100.0);
+            if (float(x) == t.TotTrasportoDoc) {
+                trasporto = x;
+                break;
+            }
+        }
+    }
+    return p.TroncaDecimaliOk ? base::ArrotondaTipo(p.TipoArrImportiRiga, true, trasporto)
+                              : trasporto;
 }
 
 FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::RigheDoc& righe,
@@ -493,7 +559,7 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
     // The charges the totals booked are lines of their own, so that the lines add up to the
     // summary.
     const std::array<std::pair<double, double>, 3> spese = {
-        std::pair{double(t.TotTrasportoDoc), double(t.IVATRASP)},
+        std::pair{ImportoTrasportoFE(t, iva.totali), double(t.IVATRASP)},
         std::pair{t.SPEBOLLI, iva.totali.IvaBolliDoc}, std::pair{t.SPEVARIE, double(t.IVAVARIE)}};
     const std::array<QString, 3> nomiSpese = {u"Trasporto"_s, u"Spese bolli"_s, u"Spese varie"_s};
     for (size_t i = 0; i < spese.size(); ++i) {

@@ -89,10 +89,21 @@ struct OpzioniFinestraFE {
     bool CheckBox_ContrIdFisc = true;  ///< VAT codes and tax codes present and well formed
     bool CheckBox_ContrCifra = false;  ///< their check digit too
     bool CheckBox_ContrTot = false;    ///< rows against the VAT summary
-    bool CheckBox_ContrPag = false;    ///< payment amounts and bank transfer IBAN
+    bool CheckBox_ContrPag = false;    ///< payment amounts, their sum and bank transfer IBAN
     bool CheckBox_CausaleAgg = false;  ///< Ed_CausaleAgg added to every invoice of the run
     QString Ed_CausaleAgg;
 };
+
+/// What the payments of an invoice must add up to, in the document's currency.
+struct ImportoDovutoFE {
+    double totale = 0;     ///< ImportoTotaleDocumento
+    double ritenute = 0;   ///< the withholdings, paid by the customer to the treasury
+    double scissione = 0;  ///< the VAT of the split-payment summary rows
+    double dovuto = 0;     ///< totale - ritenute - scissione
+};
+/// The amount due: a stamp duty the document charges is in its total already; a virtual one
+/// it does not charge is not due from the customer.
+[[nodiscard]] ImportoDovutoFE ImportoDovutoDaFattura(const FatturaFE& f);
 
 /// The problems the ticked checks find in the invoice; empty: it may be written.
 [[nodiscard]] QStringList ControllaFatturaFE(const FatturaFE& f, const OpzioniFinestraFE& o);
@@ -111,6 +122,10 @@ struct DittaFE {
 /// fails naming it, and then none are given.
 [[nodiscard]] platform::Result AllegatiDaDati(const DatiCreazioneFE& d, const QString& cartellaAnno,
                                               std::vector<AllegatoFE>& allegati);
+
+/// The transport charge as the totals added it (TotTrasportoDoc keeps only a float copy).
+[[nodiscard]] double ImportoTrasportoFE(const docstore::Rec_TestFatt2v& t,
+                                        const docstore::ParametriTotali& p);
 
 /// The invoice of the document with its creation data. Its summary is the document's totals
 /// (the header must be computed); the charges are lines of their own.

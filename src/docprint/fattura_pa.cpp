@@ -437,11 +437,61 @@ void raccogli(void* dati, ErroreXml e)
 const char* const indirizzoFirma =
     "http://www.w3.org/TR/2002/REC-xmldsig-core-20020212/xmldsig-core-schema.xsd";
 
+// The plain codes the schema still takes but the exchange system refuses since 2021.
+QString sottocodiciNatura(const QString& natura)
+{
+    const QString n = natura.trimmed().toUpper();
+    if (n == u"N2")
+        return u"N2.1 o N2.2"_s;
+    if (n == u"N3")
+        return u"N3.1, N3.2, N3.3, N3.4, N3.5 o N3.6"_s;
+    if (n == u"N6")
+        return u"N6.1, N6.2, N6.3, N6.4, N6.5, N6.6, N6.7, N6.8 o N6.9"_s;
+    return {};
+}
+
+QString naturaRifiutata(const QString& chi, const QString& natura)
+{
+    return chi + u": la Natura "_s + natura.trimmed().toUpper() +
+           u" non è più accettata dal Sistema di Interscambio, indicare "_s +
+           sottocodiciNatura(natura);
+}
+
+void controllaNature(const FatturaFE& f, QStringList& errori)
+{
+    QStringList segnalate;
+    for (std::size_t i = 0; i < f.righe.size(); ++i) {
+        const RigaFE& r = f.righe[i];
+        if (r.aliquota != 0 || sottocodiciNatura(r.natura).isEmpty())
+            continue;
+        QString chi = u"Linea "_s + QString::number(i + 1) + u" ("_s + r.descrizione.left(40);
+        if (r.codiceIva != 0)
+            chi += u", codice IVA "_s + QString::number(r.codiceIva);
+        errori.append(naturaRifiutata(chi + u')', r.natura));
+        segnalate.append(r.natura.trimmed().toUpper());
+    }
+    for (const CassaFE& c : f.casse) {
+        if (c.aliquotaIva == 0 && !sottocodiciNatura(c.natura).isEmpty()) {
+            errori.append(naturaRifiutata(u"Cassa previdenziale "_s + c.tipo, c.natura));
+            segnalate.append(c.natura.trimmed().toUpper());
+        }
+    }
+    // A summary row only where no line or contribution already named its nature.
+    for (const RiepilogoFE& r : f.riepilogo) {
+        const QString n = r.natura.trimmed().toUpper();
+        if (r.aliquota == 0 && !sottocodiciNatura(n).isEmpty() && !segnalate.contains(n)) {
+            errori.append(naturaRifiutata(u"Riepilogo IVA con aliquota zero"_s, n));
+            segnalate.append(n);
+        }
+    }
+}
+
 }  // namespace
 
 QStringList ControlliCoerenzaFE(const FatturaFE& f)
 {
     QStringList errori;
+    controllaNature(f, errori);
     if (f.semplificata)
         return errori;
     const bool righe = std::ranges::any_of(f.righe, &RigaFE::ritenuta);

@@ -138,7 +138,8 @@ struct FatturaFE {
 [[nodiscard]] QByteArray ScriviFatturaPA(const FatturaFE& f);
 
 /// The rules the exchange system checks beyond the schema (withholding flags of the lines, the
-/// nature of a zero-rate contribution); empty when they hold.
+/// nature of a zero-rate contribution, the plain natures N2, N3 and N6 it refuses); empty
+/// when they hold.
 [[nodiscard]] QStringList ControlliCoerenzaFE(const FatturaFE& f);
 
 /// A compiled schema: load once, check many files.

@@ -1,6 +1,7 @@
 #include "docprint/opzioni_fe.h"
 
 #include "base/ultima.h"
+#include "docprint/parametri_documento.h"
 
 #include <array>
 #include <cmath>
@@ -28,7 +29,32 @@ constexpr std::array<RigaOpzioneFE, 12> kOpzioni{{
     {621, T::Spunta, &O::CheckBox_ContrPag, nullptr, 0},
 }};
 
+// Row handling (0-1 merge descriptions, 2 drop non-goods rows, 3 leave them), removal of
+// the reference rows, merged texts appended to the previous goods row.
+constexpr std::array<RigaOpzioneDdtFE, 3> kOpzioniDdt{{
+    {470, nullptr, &OpzioniDdtFE::modoRighe, 4, 3},
+    {473, &OpzioniDdtFE::rimuoviRiferimenti, nullptr, 0, 0},
+    {476, &OpzioniDdtFE::accodaAllaPrecedente, nullptr, 0, 0},
+}};
+
 }  // namespace
+
+std::span<const RigaOpzioneDdtFE> TabellaOpzioniDdtFE()
+{
+    return kOpzioniDdt;
+}
+
+void LeggiOpzioniDdtFE(const ParametriDocumento& p, OpzioniDdtFE& o)
+{
+    for (const RigaOpzioneDdtFE& r : kOpzioniDdt) {
+        const double v = p.numero[std::size_t(r.riga)];
+        const double n = std::isfinite(v) ? v : 0;
+        if (r.spunta)
+            o.*r.spunta = n != 0;
+        else
+            o.*r.scelta = n >= 0 && n < r.voci && n == std::trunc(n) ? int(n) : r.predefinita;
+    }
+}
 
 std::span<const RigaOpzioneFE> TabellaOpzioniFE()
 {

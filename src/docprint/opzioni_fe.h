@@ -1,6 +1,7 @@
 #pragma once
 
-// The creation window's options kept in "BRVultima.dat": one line each, by line number.
+// The creation window's options kept in "BRVultima.dat", and those of the document print
+// parameters that shape the data taken from the document: one line each, by line number.
 
 #include "docprint/creazione_fe.h"
 
@@ -11,6 +12,8 @@ struct Ultima;
 }
 
 namespace docprint {
+
+struct ParametriDocumento;
 
 enum class TipoOpzioneFE {
     Spunta,  // a B or N line: the line's value is the tick
@@ -34,5 +37,18 @@ void LeggiOpzioniFE(const base::Ultima& u, OpzioniFinestraFE& o);
 void ScriviOpzioniFE(const OpzioniFinestraFE& o, base::Ultima& u);
 /// True when the stored options of a and b differ.
 [[nodiscard]] bool OpzioniFEDiverse(const OpzioniFinestraFE& a, const OpzioniFinestraFE& b);
+
+/// A line of the document print parameters that sets an option of the delivery-note merge.
+struct RigaOpzioneDdtFE {
+    int riga;
+    bool OpzioniDdtFE::*spunta;  ///< a flag (an inverted one holds 1 when on)
+    int OpzioniDdtFE::*scelta;   ///< else a choice 0 .. voci - 1
+    int voci;
+    int predefinita;  ///< taken by a choice out of range
+};
+
+[[nodiscard]] std::span<const RigaOpzioneDdtFE> TabellaOpzioniDdtFE();
+/// The merge's options of the document's type; LineeDdt stays as in o.
+void LeggiOpzioniDdtFE(const ParametriDocumento& p, OpzioniDdtFE& o);
 
 }  // namespace docprint

@@ -9,6 +9,7 @@
 #include "docprint/ditta_fe.h"
 #include "docprint/fasi_fe.h"
 #include "docprint/moduli_stampa.h"
+#include "docprint/opzioni_fe.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/ui/consegna_documenti.h"
@@ -225,6 +226,7 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
     c.bollo.soloEsenti = parametri.numero[515] != 0;
     c.bollo.addebito = parametri.numero[545] != 0;
     c.bollo.arrotondamento = base::impostazioni().TipoArrImporti;
+    LeggiOpzioniDdtFE(parametri, o.ddt);
     o.tipiRiga =
         docstore::TipiRiga{st.ParametriDoc.SubtotaliRigheOk, st.ParametriDoc.PrefissoRigaSpeciale};
     o.progressivoInvio = docstore::ProgressivoInvioDoc(st.AnnoDocCorrente, serie, t, 0);

@@ -449,7 +449,7 @@ void TFormDocXml::CreaXml()
     if (o.CheckBox_CausaleAgg && !base::TogliSpazi(o.Ed_CausaleAgg).isEmpty())
         f.causali.append(o.Ed_CausaleAgg.trimmed());
     if (QStringList problemi = ControllaFatturaFE(f, o); !problemi.isEmpty()) {
-        problemi += schema->valida(ScriviFatturaPA(f));
+        problemi += schema->valida(ScriviFatturaPA(f)) + ControlliCoerenzaFE(f);
         m_errori->setPlainText(problemi.join(u'\n'));
         m_pagine->setCurrentWidget(m_errori);
         return;

@@ -91,12 +91,16 @@ PaginaParametriFE::PaginaParametriFE(QWidget* parent) : QWidget(parent)
         spunta(controlli, u"CheckBox_ContrCifra"_s,
                u"Cifra di controllo di Partita IVA e Codice Fiscale"_s),
         spunta(controlli, u"CheckBox_ContrTot"_s, u"Totali delle righe e riepilogo IVA"_s),
-        spunta(controlli, u"CheckBox_ContrPag"_s, u"Importi dei pagamenti e IBAN del bonifico"_s),
+        spunta(controlli, u"CheckBox_ContrPag"_s,
+               u"Importi e somma dei pagamenti, IBAN del bonifico"_s),
     };
     m_controlli[0]->setToolTip(
         u"6 caratteri per il Codice Ufficio della PA, 7 per il Codice SdI, pec ben formata"_s);
     m_controlli[3]->setToolTip(
         u"L'imponibile del riepilogo non deve scostarsi di oltre un euro dalle sue righe"_s);
+    m_controlli[4]->setToolTip(
+        u"La somma delle rate deve essere uguale al totale del documento "
+        u"meno ritenute e IVA in scissione dei pagamenti"_s);
     for (QCheckBox* c : m_controlli)
         lc->addWidget(c);
     destra->addWidget(controlli);
