@@ -90,6 +90,17 @@ QString centomillesimi(double x, int w)
 
 constexpr int LunghezzaRecordFisso = 128;
 
+/// s.contains("N.", Qt::CaseInsensitive) without the general search: only 'N' and 'n' fold
+/// to 'n'.
+bool contieneNPunto(const QString& s)
+{
+    const QChar* c = s.constData();
+    for (qsizetype i = 0; i + 1 < s.size(); ++i)
+        if ((c[i] == u'N' || c[i] == u'n') && c[i + 1] == u'.')
+            return true;
+    return false;
+}
+
 /// State of one export run.
 struct Corsa {
     const Rec_TestFatt2v& t;
@@ -143,7 +154,7 @@ struct Corsa {
         // Most rows are articles: only a text holding "N." or the reference prefix can be one.
         const QString& prefisso = base::impostazioni().PrefissoRiferimentoDdt;
         const QString& dscr = r.REC.DSCR;
-        if (!dscr.contains(u"N."_s, Qt::CaseInsensitive) &&
+        if (!contieneNPunto(dscr) &&
             (prefisso.isEmpty() || !dscr.contains(prefisso, Qt::CaseInsensitive)))
             return false;
         QString n = ddtNumero;
