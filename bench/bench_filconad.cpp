@@ -113,7 +113,8 @@ void BM_EsportaFilconadTipo2(benchmark::State& state)
         return RigheFilconadFisso(t, righe, c, 2, u"123456"_s, {});
     });
 }
-BENCHMARK(BM_EsportaFilconadTipo2)->Unit(benchmark::kMillisecond);
+// One run swings by a fifth on a shared machine: the figure is the mean of five.
+BENCHMARK(BM_EsportaFilconadTipo2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_EsportaFilconadTracciato(benchmark::State& state)
 {

@@ -20,7 +20,7 @@ const INF_CAMPI* campo(const RecArchivio* arc, int pos)
 }
 
 /// The bytes from InizioCampo for LunghCampo, as far as the text has them.
-QByteArray grezzo(const RecArchivio* arc, QByteArrayView testo, int pos)
+QByteArrayView vistaGrezzo(const RecArchivio* arc, QByteArrayView testo, int pos)
 {
     const INF_CAMPI* c = campo(arc, pos);
     if (!c || c->LunghCampo <= 0)
@@ -28,11 +28,15 @@ QByteArray grezzo(const RecArchivio* arc, QByteArrayView testo, int pos)
     const qsizetype inizio = qMax(1, c->InizioCampo) - 1;
     if (inizio >= testo.size())
         return {};
-    return testo.sliced(inizio, qMin<qsizetype>(c->LunghCampo, testo.size() - inizio))
-        .toByteArray();
+    return testo.sliced(inizio, qMin<qsizetype>(c->LunghCampo, testo.size() - inizio));
 }
 
-QString rifilato(QByteArrayView grezzi)
+QByteArray grezzo(const RecArchivio* arc, QByteArrayView testo, int pos)
+{
+    return vistaGrezzo(arc, testo, pos).toByteArray();
+}
+
+QByteArrayView vistaRifilata(QByteArrayView grezzi)
 {
     qsizetype b = 0;
     qsizetype e = grezzi.size();
@@ -40,7 +44,17 @@ QString rifilato(QByteArrayView grezzi)
         ++b;
     while (e > b && quint8(grezzi[e - 1]) < 33)
         --e;
-    return platform::decodeCp1252(grezzi.sliced(b, e - b));
+    return grezzi.sliced(b, e - b);
+}
+
+QString rifilato(QByteArrayView grezzi)
+{
+    return platform::decodeCp1252(vistaRifilata(grezzi));
+}
+
+constexpr char16_t minuscolaAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
 QString senzaNota(const QString& rifilato)
@@ -135,6 +149,23 @@ QString TestoCampoElemDaCodice(const RecArchivio* arc, int codice, int pos)
 QString CodiceElemento(const RecArchivio* arc, const ELEM* e)
 {
     return TestoCampoNumElemTrim(arc, e, 1);
+}
+
+bool codiceElementoUguale(const RecArchivio* arc, const ELEM* e, QStringView codice)
+{
+    const QByteArrayView b = vistaRifilata(vistaGrezzo(arc, testoElem(e), PosizioneCampo(arc, 1)));
+    // Windows-1252 gives one UTF-16 unit a byte: texts of other lengths never match.
+    if (b.size() != codice.size())
+        return false;
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const char16_t x = char16_t(quint8(b[i]));
+        const char16_t y = codice[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return CodiceElemento(arc, e).compare(codice, Qt::CaseInsensitive) == 0;
+        if (minuscolaAscii(x) != minuscolaAscii(y))
+            return false;
+    }
+    return true;
 }
 
 QString DescrizioneBreveArticolo(const ELEM* e)

@@ -32,6 +32,9 @@ namespace archive {
 [[nodiscard]] QString TestoCampoElemDaCodice(const RecArchivio* arc, int codice, int pos);
 /// The trimmed field number 1.
 [[nodiscard]] QString CodiceElemento(const RecArchivio* arc, const ELEM* e);
+/// CodiceElemento(arc, e).compare(codice, Qt::CaseInsensitive) == 0, without building the
+/// element's text for the ASCII codes that make up most lists.
+[[nodiscard]] bool codiceElementoUguale(const RecArchivio* arc, const ELEM* e, QStringView codice);
 /// Of the articles archive (statoArchivi()): field 79 when it exists and is filled, else 3.
 [[nodiscard]] QString DescrizioneBreveArticolo(const ELEM* e);
 

@@ -274,10 +274,10 @@ platform::Result readRecord(RecArchivio& arc, std::int64_t pos, ArchiveRecord& o
         logLettura(pos);
         return platform::Result::failure(u"Archivio non aperto"_s, arc.NOME_ARCH7);
     }
-    const QString dove = h->file->fileName() + u", record "_s + inTesto(pos);
     if (pos < 0 || pos >= interi(*h)) {
         logLettura(pos);
-        return platform::Result::failure(u"Record oltre la fine dell'archivio"_s, dove);
+        return platform::Result::failure(u"Record oltre la fine dell'archivio"_s,
+                                         h->file->fileName() + u", record "_s + inTesto(pos));
     }
     QByteArray bytes;
     if (h->file->seek(pos * h->layout.size))

@@ -15,6 +15,9 @@
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -50,24 +53,43 @@ QString sceltaDefault(const QString& def, int i)
 }
 
 // Fixed-width encodings of the built-in layouts.
+
+/// t trimmed, cut at w and filled up to w on the left (aDestra) or the right, in one
+/// allocation: a year's export builds millions of these fields.
+QString giustificato(QStringView t, int w, QChar riempi, bool aDestra)
+{
+    t = t.trimmed();
+    if (w <= 0) {
+        const QString s = t.toString();
+        return aDestra ? s.left(w).rightJustified(w, riempi) : s.left(w).leftJustified(w, riempi);
+    }
+    if (t.size() > w)
+        t = t.first(w);
+    QString out(w, riempi);
+    std::copy(t.begin(), t.end(), out.begin() + (aDestra ? w - t.size() : 0));
+    return out;
+}
+
 QString R(const QString& s, int w)
 {
-    return s.trimmed().left(w).rightJustified(w, u' ');
+    return giustificato(s, w, u' ', true);
 }
 QString L(const QString& s, int w)
 {
-    return s.trimmed().left(w).leftJustified(w, u' ');
+    return giustificato(s, w, u' ', false);
 }
 QString Zgrezzo(const QString& s, int w)
 {
-    return s.trimmed().left(w).rightJustified(w, u'0');
+    return giustificato(s, w, u'0', true);
 }
 QString Z(const QString& s, int w)
 {
-    QString t = s.trimmed();
-    t.remove(u'.');
-    t.remove(u' ');
-    return Zgrezzo(t, w);
+    // Trimmed, without points and spaces, then as Zgrezzo.
+    QVarLengthArray<QChar, 64> c;
+    for (const QChar ch : QStringView(s).trimmed())
+        if (ch != u'.' && ch != u' ')
+            c.append(ch);
+    return giustificato(QStringView(c.constData(), c.size()), w, u'0', true);
 }
 QString B(int n)
 {
@@ -89,6 +111,17 @@ QString centomillesimi(double x, int w)
 }
 
 constexpr int LunghezzaRecordFisso = 128;
+
+/// s.contains("N.", Qt::CaseInsensitive) without the general search: only 'N' and 'n' fold
+/// to 'n'.
+bool contieneNPunto(const QString& s)
+{
+    const QChar* c = s.constData();
+    for (qsizetype i = 0; i + 1 < s.size(); ++i)
+        if ((c[i] == u'N' || c[i] == u'n') && c[i + 1] == u'.')
+            return true;
+    return false;
+}
 
 /// State of one export run.
 struct Corsa {
@@ -143,7 +176,7 @@ struct Corsa {
         // Most rows are articles: only a text holding "N." or the reference prefix can be one.
         const QString& prefisso = base::impostazioni().PrefissoRiferimentoDdt;
         const QString& dscr = r.REC.DSCR;
-        if (!dscr.contains(u"N."_s, Qt::CaseInsensitive) &&
+        if (!contieneNPunto(dscr) &&
             (prefisso.isEmpty() || !dscr.contains(prefisso, Qt::CaseInsensitive)))
             return false;
         QString n = ddtNumero;

@@ -233,11 +233,36 @@ TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente,
         t.pagateParz = t.pagate;
         t.nonPagateParz = t.nonPagate;
     };
+    // Rows filled from the register share one text per amount: each shared text is read once.
+    struct Letto {
+        double valore = 0;
+        bool errato = false;
+    };
+    using Chiave = std::pair<const QChar*, qsizetype>;
+    const auto hash = [](const Chiave& k) {
+        return std::hash<const QChar*>()(k.first) ^ std::hash<qsizetype>()(k.second);
+    };
+    std::unordered_map<Chiave, Letto, decltype(hash)> letti(64, hash);
     for (int i = 0; i <= t.ultimaConImporto; ++i) {
         const RigaScadenze& r = g[std::size_t(i)];
         const QString& testo = r[ColImportoSc];
         if (!testo.trimmed().isEmpty()) {
-            const double x = base::TestoInNumeroErr(testo, tipoArr, t.datiErrati);
+            double x = 0;
+            // Only a shared text has others reading the same characters.
+            const bool condiviso = !testo.isDetached();
+            const Chiave chiave{testo.constData(), testo.size()};
+            const auto trovato = condiviso ? letti.find(chiave) : letti.end();
+            if (trovato != letti.end() && trovato->second.errato) {
+                x = base::TestoInNumeroErr(testo, tipoArr, t.datiErrati);
+            } else if (trovato != letti.end()) {
+                x = trovato->second.valore;
+            } else {
+                bool errato = false;
+                x = base::TestoInNumeroErr(testo, tipoArr, errato);
+                t.datiErrati = t.datiErrati || errato;
+                if (condiviso && letti.size() < MaxImportiRicordati)
+                    letti.emplace(chiave, Letto{x, errato});
+            }
             if (FlagPagatoDaTesto(r[ColPagatoSc])) {
                 ++t.nPagate;
                 t.pagate += x;

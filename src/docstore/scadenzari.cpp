@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string_view>
 #include <utility>
@@ -72,6 +73,27 @@ QString testoRiga(QByteArrayView b)
         if (static_cast<unsigned char>(c) >= 0x80)
             return platform::decodeCp1252(b);
     return QString::fromLatin1(b);
+}
+
+/// The LF bytes of b, eight at a time.
+qsizetype contaAcapo(QByteArrayView b)
+{
+    constexpr std::uint64_t basso = 0x7F7F7F7F7F7F7F7FULL;
+    const char* p = b.data();
+    const qsizetype n = b.size();
+    qsizetype i = 0;
+    qsizetype conta = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, p + i, 8);
+        x ^= 0x0A0A0A0A0A0A0A0AULL;
+        // One in each byte that is zero, and in no other; the product adds the bytes up.
+        const std::uint64_t zeri = ~(((x & basso) + basso) | x | basso) >> 7;
+        conta += qsizetype((zeri * 0x0101010101010101ULL) >> 56);
+    }
+    for (; i < n; ++i)
+        conta += p[i] == '\n' ? 1 : 0;
+    return conta;
 }
 
 /// Lines of a file read one after the other, CR LF, LF or CR ending each; past the end they
@@ -356,7 +378,7 @@ LetturaScadenze LeggiScadenze(QByteArrayView byte, int annoLavoro)
 {
     LetturaScadenze l;
     // Seven lines or more to an entry.
-    l.lista.reserve(std::size_t(byte.count('\n') / 7 + 1));
+    l.lista.reserve(std::size_t(contaAcapo(byte) / 7 + 1));
     Righe r(byte);
     std::span<const Linea> layout = layoutSemplice;
     bool primo = true;
@@ -456,15 +478,15 @@ bool chiaveAscii(const QString& testo, bool filtro, std::vector<char16_t>& chiav
 void OrdinaScadenze(std::vector<RecGSCA>& lista)
 {
     const bool filtro = base::impostazioni().FiltroOrdinamentoOk;
-    // Dates beside their indexes: the sort then reads no entry.
-    std::vector<std::pair<std::int32_t, std::size_t>> date(lista.size());
+    // Each date above its index in one number: the sort then reads no entry, and as each
+    // index is unique, the plain sort keeps equal dates in file order.
+    std::vector<std::uint64_t> date(lista.size());
     for (std::size_t i = 0; i < lista.size(); ++i)
-        date[i] = {lista[i].Rd, i};
-    // Each index is unique: the plain sort of the pairs keeps equal dates in file order.
+        date[i] = std::uint64_t(std::uint32_t(lista[i].Rd) ^ 0x80000000U) << 32 | i;
     std::sort(date.begin(), date.end());
     std::vector<std::size_t> ordine(lista.size());
     for (std::size_t i = 0; i < date.size(); ++i)
-        ordine[i] = date[i].second;
+        ordine[i] = std::size_t(date[i] & 0xFFFFFFFFU);
     // Descriptions decide only between entries of one date. The keys of a group of plain
     // ASCII texts go back to back into one buffer; a group with other text builds QStrings.
     std::vector<char16_t> chiavi;
@@ -607,7 +629,12 @@ void CaricaScadenze()
     QFile f(NomeFileScadenze());
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QByteArray byte = f.readAll();
+    // Read at its size in one go; readAll grows its buffer as it goes.
+    QByteArray byte(qMax<qint64>(f.size(), 0), Qt::Uninitialized);
+    const qint64 letti = byte.isEmpty() ? 0 : f.read(byte.data(), byte.size());
+    byte.truncate(qMax<qint64>(letti, 0));
+    if (letti >= 0)
+        byte += f.readAll();
     f.close();
     LetturaScadenze l = LeggiScadenze(byte, base::statoDate().AnnoLavoro);
     s.ListaScadenze = std::move(l.lista);

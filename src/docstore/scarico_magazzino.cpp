@@ -114,7 +114,7 @@ archive::ELEM* articoloPerCodice(const archive::RecArchivio* arc, const QString&
     if (!arc || c.isEmpty())
         return nullptr;
     for (archive::ELEM* e = arc->PE; e; e = e->Psucc)
-        if (archive::CodiceElemento(arc, e).compare(c, Qt::CaseInsensitive) == 0)
+        if (archive::codiceElementoUguale(arc, e, c))
             return e;
     return nullptr;
 }

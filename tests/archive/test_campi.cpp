@@ -157,3 +157,40 @@ TEST_F(Campi, QuickSearchIsDroppedWhenNoElementHasAValue)
     VerificaRicercaRapida(*m_arc);
     EXPECT_TRUE(m_arc->DAT.ParGestireRicercaRapidaOk);
 }
+
+TEST_F(Campi, CodeComparisonWithoutTextAgreesWithTheTrimmedFieldCaseInsensitive)
+{
+    ELEM* e = newElement(*m_arc);
+    linkAfter(*m_arc, nullptr, e);
+    const RecArchivio* a = m_arc.get();
+    const QByteArray campi[] = {"C001  ",
+                                " c001 ",
+                                "\x01"
+                                "C001\t",
+                                "C0010 ",
+                                "      ",
+                                "\xc8"
+                                "01   ",
+                                "\xe8"
+                                "01   ",
+                                "\x8a"
+                                "x    ",
+                                "C0",
+                                "C\xa0"
+                                "1   ",
+                                "ab\x81"
+                                "   "};
+    const QString codici[] = {u"C001"_s,     u"c001"_s, u"C00"_s,   u"C0010"_s, QString(),
+                              u"È01"_s,      u"è01"_s,  u"šX"_s,    u"Š"_s,     u"C\u00a01"_s,
+                              u"AB\u0081"_s, u"K"_s,    u"\u212a"_s};
+    for (const QByteArray& campo : campi) {
+        e->STR_ELEM.s = campo + QByteArray(40, ' ');
+        for (const QString& codice : codici) {
+            SCOPED_TRACE((QString::fromLatin1(campo.toHex()) + u' ' + codice).toStdString());
+            EXPECT_EQ(codiceElementoUguale(a, e, codice),
+                      CodiceElemento(a, e).compare(codice, Qt::CaseInsensitive) == 0);
+        }
+    }
+    EXPECT_TRUE(codiceElementoUguale(a, nullptr, QString()));
+    EXPECT_FALSE(codiceElementoUguale(a, nullptr, u"C001"_s));
+}

@@ -453,3 +453,34 @@ TEST_F(FilconadScrittura, FullDiskLeavesTheExportFileAsItWas)
 }
 
 }  // namespace
+
+TEST_F(FilconadScrittura, FixedFieldsCutPadAndDropPointsWhateverTheirText)
+{
+    // Texts longer than their field are cut, blanks around them dropped, points and spaces
+    // left out of numbers, a minus kept where the digits put it.
+    const QString lunga = u"  Descrizione molto lunga che non entra nei trenta  "_s;
+    RigheDoc righe;
+    righe.push_back(riga(u" CODICEARTICOLOLUNGO "_s, lunga, 1, -1.5));
+    righe.push_back(riga(u"A.1 2"_s, u"\tx\t"_s, 1234567, 0.001));
+    const QStringList l = RigheFilconadFisso(m_t, righe, m_c, 2, u" F 1 "_s, u"C"_s);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].mid(31, 15), u"F 1"_s.rightJustified(15));
+    const QString d = l[1];
+    ASSERT_EQ(d.size(), 128);
+    EXPECT_EQ(d.mid(7, 15), u"CODICEARTICOLOL"_s);
+    EXPECT_EQ(d.mid(22, 30), lunga.trimmed().left(30));
+    EXPECT_EQ(d.mid(61, 9), u"0000-1500"_s);
+    EXPECT_EQ(d.mid(70, 9), u"0000-1500"_s);
+    const QString e = l[2];
+    ASSERT_EQ(e.size(), 128);
+    EXPECT_EQ(e.mid(7, 15), u"A.1 2"_s.rightJustified(15));
+    EXPECT_EQ(e.mid(22, 30), u"x"_s.leftJustified(30));
+    EXPECT_EQ(e.mid(54, 7), u"1234567"_s);
+    EXPECT_EQ(e.mid(61, 9), u"000000001"_s);
+
+    const QStringList coop = RigheFilconadCoop(m_t, righe, m_c, u"F1"_s);
+    ASSERT_EQ(coop.size(), 2);
+    EXPECT_EQ(coop[0].mid(39, 6), u"CODICE"_s);
+    EXPECT_EQ(coop[1].mid(37, 2), u"01"_s);
+    EXPECT_EQ(coop[1].mid(39, 6), u"   A12"_s);
+}

@@ -321,3 +321,46 @@ TEST_F(GrigliaScadenzeTest, FillingGivesTheTextsOfTheDateAndDayRoutinesForEveryD
         }
     }
 }
+
+TEST_F(GrigliaScadenzeTest, TotalsReadEveryRowAlikeWhetherItsAmountTextIsSharedOrItsOwn)
+{
+    // Rows share one amount text as the filling gives them; a bad text shared by two rows
+    // still counts as bad data and leaves its text as the last one read wrong.
+    const QString cento = u"100,00"_s;
+    const QString errato = u"abc"_s;
+    GrigliaScadenze g = {
+        riga(u"01/01/2024"_s, u"A"_s, cento, u"P"_s), riga(u"02/01/2024"_s, u"B"_s, cento),
+        riga(u"03/01/2024"_s, u"C"_s, errato),        riga(u"04/01/2024"_s, u"D"_s, u"100,00"_s),
+        riga(u"05/01/2024"_s, u"E"_s, cento.left(5)), riga(u"06/01/2024"_s, u"F"_s, errato)};
+    base::statoNumeri().UltimoTestoErrato.clear();
+    const TotaliScadenze t = CalcolaTotaliScadenze(g, 9, 12);
+    EXPECT_EQ(t.nPagate, 1);
+    EXPECT_EQ(t.nNonPagate, 5);
+    EXPECT_DOUBLE_EQ(t.pagate, 100);
+    EXPECT_DOUBLE_EQ(t.nonPagate, 300);
+    EXPECT_TRUE(t.datiErrati);
+    EXPECT_EQ(base::statoNumeri().UltimoTestoErrato, errato);
+
+    // The filling's shared texts give the totals of the amounts themselves.
+    std::vector<RecGSCA> lista;
+    double somma = 0;
+    int conImporto = 0;
+    for (int i = 0; i < 300; ++i) {
+        RecGSCA v;
+        v.SG = std::uint16_t(1 + i % 28);
+        v.SM = 1;
+        v.SA = 2024;
+        v.Annotz = u"V"_s + QString::number(i);
+        v.IMPORTO = (i % 7) * 12.5;
+        somma += v.IMPORTO;
+        conImporto += v.IMPORTO != 0 ? 1 : 0;
+        lista.push_back(v);
+    }
+    GrigliaScadenze visibili;
+    GrigliaScadenze nascoste;
+    RiempiGriglieScadenze(lista, visibili, nascoste, 12, oggi);
+    const TotaliScadenze r = CalcolaTotaliScadenze(visibili, 0, 12);
+    EXPECT_EQ(r.nNonPagate, conImporto);
+    EXPECT_DOUBLE_EQ(r.nonPagate, somma);
+    EXPECT_FALSE(r.datiErrati);
+}

@@ -116,3 +116,16 @@ TEST(Cp1252, TextWithASurrogateIsNotAppended)
         EXPECT_EQ(out, "prima");
     }
 }
+
+TEST(Cp1252, JoinedLinesAreEachLineEncodedWithCrLfWhateverTheirCharacters)
+{
+    const QStringList linee = {u"ABC 123"_s,    QString(),   u"Caffè €"_s,      u"x\u4e2dy"_s,
+                               u"fine\u007f"_s, u"\u0080"_s, QString(300, u'z')};
+    QByteArray atteso;
+    for (const QString& l : linee)
+        atteso += encodeCp1252(l) + "\r\n";
+    EXPECT_EQ(joinCp1252Lines(linee), atteso);
+    EXPECT_EQ(joinCp1252Lines({u"Caff\u00e8"_s}), QByteArray("Caff\xe8\r\n"));
+    EXPECT_EQ(joinCp1252Lines({u"a\u4e2d"_s}), QByteArray("a?\r\n"));
+    EXPECT_TRUE(joinCp1252Lines({}).isEmpty());
+}
