@@ -6,6 +6,7 @@
 #include "docprint/parametri_documento.h"
 #include "docprint/riempi_fe.h"
 #include "docstore/totali_doc.h"
+#include "fixture_fe.h"
 #include "platform/state_reset.h"
 #include "support/test_env.h"
 
@@ -24,71 +25,20 @@ using namespace docprint;
 
 namespace {
 
-// Copied from the other e-invoice tests until their fixture has a header of its own.
-docstore::ARTC riga(const QString& codice, const QString& descrizione, double qta, double prezzo,
-                    double iva)
-{
-    docstore::ARTC r;
-    r.REC.CodArt = codice;
-    r.REC.DSCR = descrizione;
-    r.REC.QTA1 = qta;
-    r.REC.PRZ = prezzo;
-    r.REC.IVA3 = iva;
-    r.Importo3 = qta * prezzo;
-    return r;
-}
+using fixturefe::cliente;
+using fixturefe::ditta;
+using fixturefe::riga;
 
-DittaFE ditta()
-{
-    DittaFE d;
-    d.soggetto.partitaIva = u"01234567890"_s;
-    d.soggetto.denominazione = u"Ferramenta Rossi s.n.c."_s;
-    d.soggetto.indirizzo = u"Via Roma 1"_s;
-    d.soggetto.cap = u"20100"_s;
-    d.soggetto.comune = u"Milano"_s;
-    return d;
-}
-
-SoggettoFE cliente()
-{
-    SoggettoFE c;
-    c.partitaIva = u"09876543210"_s;
-    c.denominazione = u"Cliente S.p.A."_s;
-    c.indirizzo = u"Corso Italia 5"_s;
-    c.cap = u"10100"_s;
-    c.comune = u"Torino"_s;
-    return c;
-}
-
-class ControlliFeTest : public ::testing::Test {
+class ControlliFeTest : public fixturefe::FeTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        QString errore;
-        s_schema =
-            SchemaFE::carica(testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s, false, errore)
-                .release();
-    }
-    static void TearDownTestSuite() { delete s_schema; }
     void SetUp() override
     {
-        platform::resetAllState();
-        base::setPresenter(&m_rec);
-        ASSERT_NE(s_schema, nullptr);
+        FeTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
     }
-    void TearDown() override
-    {
-        base::setPresenter(nullptr);
-        platform::resetAllState();
-    }
 
-    static SchemaFE* s_schema;
-    base::RecordingPresenter m_rec;
     QTemporaryDir m_dir;
 };
-
-SchemaFE* ControlliFeTest::s_schema = nullptr;
 
 struct Documento {
     docstore::Rec_TestFatt2v t;
@@ -159,7 +109,7 @@ TEST_F(ControlliFeTest, PlainObsoleteNaturesStopTheFileAndNameTheirLine)
         c.prepara(x);
         const FatturaFE f = fatturaDi(x);
         const QString percorso = QDir(m_dir.path()).filePath(QString::fromUtf8(c.nome) + u".xml"_s);
-        const EsitoFileFE e = CreaFileFatturaPA(f, *s_schema, percorso);
+        const EsitoFileFE e = CreaFileFatturaPA(f, *s_ordinaria, percorso);
         if (c.attesi.isEmpty()) {
             EXPECT_TRUE(e.ok) << e.errori.join(u'\n').toStdString();
             EXPECT_TRUE(QFileInfo::exists(percorso));
@@ -387,7 +337,7 @@ TEST_F(ControlliFeTest, PaymentsImportedFromTheDocumentMatchWhatIsDue)
         controlli.CheckBox_ContrPag = true;
         const QStringList e = ControllaFatturaFE(f, controlli);
         EXPECT_EQ(e.isEmpty(), c.valido) << e.join(u'\n').toStdString();
-        EXPECT_EQ(s_schema->valida(ScriviFatturaPA(f)), QStringList());
+        EXPECT_EQ(s_ordinaria->valida(ScriviFatturaPA(f)), QStringList());
     }
 }
 
@@ -434,7 +384,7 @@ TEST_F(ControlliFeTest, TheTransportLineCarriesTheAmountTheTotalsAdded)
         const QByteArray xml = ScriviFatturaPA(f);
         EXPECT_TRUE(xml.contains("<PrezzoTotale>" + QByteArray::number(c.atteso, 'f', 2) + "<"))
             << xml.toStdString();
-        EXPECT_EQ(s_schema->valida(xml), QStringList());
+        EXPECT_EQ(s_ordinaria->valida(xml), QStringList());
     }
 }
 
@@ -534,7 +484,7 @@ TEST_F(ControlliFeTest, EachDeliveryNoteOptionShapesTheWrittenInvoice)
         EXPECT_EQ(descrizioni, c.descrizioni);
         ASSERT_EQ(f.ddt.size(), 2u);
         const QByteArray xml = ScriviFatturaPA(f);
-        EXPECT_EQ(s_schema->valida(xml), QStringList()) << xml.toStdString();
+        EXPECT_EQ(s_ordinaria->valida(xml), QStringList()) << xml.toStdString();
         // The first delivery note's lines, as the XML lists them.
         QStringList linee;
         const QString testo = QString::fromUtf8(xml);
