@@ -288,7 +288,9 @@ void controllaDestinatario(const FatturaFE& f, QStringList& e)
     const QString codice = base::TogliSpazi(f.codiceDestinatario).toUpper();
     const bool estero = base::CodiceNazione(f.cessionario.paese) != u"IT";
     if (f.versoPA) {
-        if (codice.size() != 6 || !soloAlfanumerico(codice))
+        if (codice.isEmpty())
+            e.append(u"Manca il Codice Ufficio della PA"_s);
+        else if (codice.size() != 6 || !soloAlfanumerico(codice))
             e.append(u"Il Codice Ufficio della PA deve essere di 6 caratteri alfanumerici: "_s +
                      codice);
         return;
@@ -496,7 +498,8 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
     f.cessionario = cliente;
     f.cessionario.paese = d.Ed_IT6;
     const QString codice = base::TogliSpazi(d.Ed_CodUf1).toUpper();
-    f.codiceDestinatario = codice.isEmpty() ? u"0000000"_s : codice;
+    // An empty office code stays empty: the recipient check names it, not a stand-in.
+    f.codiceDestinatario = codice.isEmpty() && !f.versoPA ? u"0000000"_s : codice;
     if (d.RadioButton_Prv6)
         f.pecDestinatario = base::TogliSpazi(d.Ed_PecCl1);
     f.tipoDocumento = codiceInLista(

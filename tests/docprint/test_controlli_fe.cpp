@@ -497,3 +497,24 @@ TEST_F(ControlliFeTest, EachDeliveryNoteOptionShapesTheWrittenInvoice)
         EXPECT_EQ(linee.join(u' '), c.lineeDdt);
     }
 }
+
+TEST_F(ControlliFeTest, AnEmptyRecipientCodeIsTheNoCodeMarkOnlyForPrivateParties)
+{
+    Documento x;
+    x.righe = {riga(u"A1"_s, u"Viti"_s, 10, 1.5, 22)};
+    fatturaDi(x);
+    const OpzioniFinestraFE o;
+    for (const bool privati : {true, false}) {
+        SCOPED_TRACE(privati ? "private party" : "administration");
+        x.d.RadioButton_Prv6 = privati;
+        x.d.Ed_CodUf1.clear();
+        const FatturaFE f = FatturaDaDocumento(x.t, x.righe, x.d, ditta(), cliente(),
+                                               QDate(2025, 1, 15), u"7"_s, {}, {}, x.iva);
+        EXPECT_EQ(f.codiceDestinatario, privati ? u"0000000"_s : QString());
+        const QStringList trovati = ControllaFatturaFE(f, o);
+        if (privati)
+            EXPECT_TRUE(trovati.isEmpty()) << trovati.join(u'|').toStdString();
+        else
+            EXPECT_EQ(trovati, QStringList{u"Manca il Codice Ufficio della PA"_s});
+    }
+}

@@ -201,6 +201,12 @@ TEST(ControlliCreazioneFe, EachTickedCheckFindsItsProblemAndOnlyThen)
          &OpzioniFinestraFE::CheckBox_ContrDest, u"7 caratteri"_s},
         {"PA office code of 7", [](FatturaFE& f) { f.versoPA = true; },
          &OpzioniFinestraFE::CheckBox_ContrDest, u"6 caratteri"_s},
+        {"empty PA office code",
+         [](FatturaFE& f) {
+             f.versoPA = true;
+             f.codiceDestinatario.clear();
+         },
+         &OpzioniFinestraFE::CheckBox_ContrDest, u"Manca il Codice Ufficio della PA"_s},
         {"PA office code 999999",
          [](FatturaFE& f) {
              f.versoPA = true;

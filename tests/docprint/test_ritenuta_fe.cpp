@@ -285,6 +285,7 @@ TEST_F(RitenutaFeTest, SimplifiedInvoiceCarriesItsAttachmentsAndNoWithholding)
     const QByteArray pdf("%PDF-1.4\n\x00\xff%%EOF\n", 16);
     testsupport::writeBytes(dir.filePath(u"copia.pdf"_s), pdf);
     DatiCreazioneFE d;
+    d.RadioButton_Prv6 = true;  // a simplified invoice never goes to an administration
     d.Ed_ProgrFile1 = u"00007"_s;
     d.CheckBox_25 = true;
     GrigliaFE& g = d.griglia(GrigliaDatiFE::Allegati);
