@@ -375,9 +375,13 @@ TEST_F(PulsantiDocXmlTest, UnlockMakesAProtectedDocumentEditableWithTheRightAndC
 
 TEST_F(PulsantiDocXmlTest, DetailListsTheRowsAsTheInvoiceCarriesThem)
 {
-    TFormDocXml f(contesto());
+    ContestoCreazioneFE c = contesto();
+    c.righe.back().REC.SC1 = 10;
+    c.righe.back().REC.SC2 = 5;
+    TFormDocXml f(std::move(c));
     f.show();
     QStringList descrizioni;
+    QStringList sconti;
     QStringList totali;
     QTimer::singleShot(0, [&] {
         QWidget* w = QApplication::activeModalWidget();
@@ -387,14 +391,16 @@ TEST_F(PulsantiDocXmlTest, DetailListsTheRowsAsTheInvoiceCarriesThem)
         ASSERT_NE(t, nullptr);
         for (int r = 0; r < t->rowCount(); ++r) {
             descrizioni.append(t->item(r, 1)->text());
-            totali.append(t->item(r, 5)->text());
+            sconti.append(t->item(r, 5)->text());
+            totali.append(t->item(r, 6)->text());
         }
         EXPECT_FALSE(t->editTriggers() & QAbstractItemView::DoubleClicked);
         w->findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
     });
     f.findChild<QPushButton*>(u"Button_Dett"_s)->click();
     EXPECT_EQ(descrizioni, (QStringList{u"A1 Viti"_s, u"A2 Bulloni"_s}));
-    EXPECT_EQ(totali, (QStringList{u"15,00"_s, u"25,00"_s}));
+    EXPECT_EQ(sconti, (QStringList{QString(), u"-10% -5%"_s}));
+    EXPECT_EQ(totali, (QStringList{u"15,00"_s, u"21,38"_s}));
 }
 
 TEST_F(PulsantiDocXmlTest, AnotherPdfReplacesTheCourtesyCopyOnceTheInvoiceIsIssued)

@@ -28,6 +28,18 @@ QString numero(double x)
     return base::FormattaSenzaMigliaia(x);
 }
 
+// The line's discounts and markups in the order they apply: "-10%", "+5%", an amount per unit.
+QString sconti(const RigaFE& x)
+{
+    QStringList voci;
+    for (const ScontoFE& sc : x.sconti) {
+        const QChar segno = sc.maggiorazione ? u'+' : u'-';
+        voci.append(sc.percentuale != 0 ? segno + numero(sc.percentuale) + u'%'
+                                        : segno + numero(sc.importo));
+    }
+    return voci.join(u' ');
+}
+
 QTableWidget* tabella(QWidget* parent, const QString& nome, const QStringList& intestazioni)
 {
     auto* t = new QTableWidget(parent);
@@ -57,9 +69,10 @@ TFormDettaglioFE::TFormDettaglioFE(const FatturaFE& fattura, const QString& desc
     setObjectName(u"FormDettaglioFE"_s);
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Dettaglio linee -> "_s + descrizione));
     auto* l = new QVBoxLayout(this);
-    m_righe = tabella(this, u"StringGrid_Dett"_s,
-                      {u"N. Linea"_s, u"Descrizione"_s, u"Quantità"_s, u"U.M."_s,
-                       u"Prezzo Unitario"_s, u"Prezzo Totale"_s, u"Aliquota IVA"_s, u"Natura"_s});
+    m_righe =
+        tabella(this, u"StringGrid_Dett"_s,
+                {u"N. Linea"_s, u"Descrizione"_s, u"Quantità"_s, u"U.M."_s, u"Prezzo Unitario"_s,
+                 u"Sconti"_s, u"Prezzo Totale"_s, u"Aliquota IVA"_s, u"Natura"_s});
     m_righe->setRowCount(int(fattura.righe.size()));
     for (int r = 0; r < int(fattura.righe.size()); ++r) {
         const RigaFE& x = fattura.righe[std::size_t(r)];
@@ -68,9 +81,10 @@ TFormDettaglioFE::TFormDettaglioFE(const FatturaFE& fattura, const QString& desc
         cella(m_righe, r, 2, x.quantita == 0 ? QString() : numero(x.quantita), true);
         cella(m_righe, r, 3, x.unitaMisura);
         cella(m_righe, r, 4, numero(x.prezzoUnitario), true);
-        cella(m_righe, r, 5, importo(x.prezzoTotale), true);
-        cella(m_righe, r, 6, importo(x.aliquota), true);
-        cella(m_righe, r, 7, x.natura);
+        cella(m_righe, r, 5, sconti(x), true);
+        cella(m_righe, r, 6, importo(x.prezzoTotale), true);
+        cella(m_righe, r, 7, importo(x.aliquota), true);
+        cella(m_righe, r, 8, x.natura);
     }
     m_righe->resizeColumnsToContents();
     m_righe->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
