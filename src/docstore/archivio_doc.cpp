@@ -291,7 +291,10 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
     std::optional<int> numDtt;
 
     const bool scriviTestata = !o.vuoto && (int(o.parte) & int(ParteDoc::Testata));
-    const bool scriviRighe = !o.vuoto && (int(o.parte) & int(ParteDoc::Righe));
+    // A mirror that does not hold the document yet takes its rows whatever the save touched.
+    const bool scriviRighe =
+        !o.vuoto && ((int(o.parte) & int(ParteDoc::Righe)) ||
+                     (!o.principale && !(haVecchia && vecchia.Stato == u'N' && !o.nuovo)));
     if (o.vuoto) {
         recTst = NessunRecord;
         recDtt = NessunRecord;
@@ -496,14 +499,16 @@ platform::Result scriviMarca(const QString& percorso, int pos, int fase)
 }
 
 /// Copies the document at pos from one copy over the other.
+/// parte: what the save changed; the mirror's other parts already match the main copy.
 platform::Result copiaDocumento(const ArchivioDoc& a, int pos, bool daSpecchio,
-                                const ImpostazioniArchivio& imp)
+                                const ImpostazioniArchivio& imp, ParteDoc parte = ParteDoc::Tutto)
 {
     DocumentoLetto d = leggiCopia(a, pos, daSpecchio, imp, true);
     if (!d.esito.ok)
         return d.esito;
     Opzioni o;
     o.principale = daSpecchio;
+    o.parte = daSpecchio ? ParteDoc::Tutto : parte;
     o.vuoto = d.key.Stato != u'N';
     EsitoSalvataggio scarto;
     return scriviCopia(a, !daSpecchio, pos, d.testata, d.key, d.righe, o, imp, scarto);
@@ -675,7 +680,7 @@ EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2
     }
     // The document is saved; a mirror that cannot be written now is completed by the next
     // read, which finds the mark.
-    if (copiaDocumento(a, pos, false, imp).ok) {
+    if (copiaDocumento(a, pos, false, imp, parte).ok) {
         QFile::remove(marca);
         platform::syncFolderOf(marca);
     }

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace docstore;
@@ -401,6 +403,34 @@ TEST_F(ArchivioDocTest, HeaderSaveKeepsTheRowsOnFile)
     const DocumentoLetto l = leggi(1);
     EXPECT_EQ(l.testata.REC.NUM_FATT, 9);
     EXPECT_EQ(l.righe.size(), 3u);
+    copieUguali(1);
+}
+
+TEST_F(ArchivioDocTest, HeaderSaveLeavesTheMirrorRowsUntouchedUnlessTheMirrorLacksThem)
+{
+    Doc d = documento(1, 3, true);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    auto modificato = [this] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(file(u"DTT"_s, true)).constData(), &st), 0);
+        return std::pair(qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec));
+    };
+    const auto prima = modificato();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Doc soloTestata = documento(9, 0);
+    ASSERT_TRUE(salva(1, soloTestata, ParteDoc::Testata).esito.ok);
+    EXPECT_EQ(modificato(), prima);
+    EXPECT_EQ(LeggiDocumentoCopia(m_a, 1, true, m_imp).testata.REC.NUM_FATT, 9);
+    copieUguali(1);
+
+    // A mirror whose key lost the document gets it whole again.
+    writeBytes(file(u"KEY"_s, true), QByteArray());
+    Doc ancora = documento(11, 0);
+    ASSERT_TRUE(salva(1, ancora, ParteDoc::Testata).esito.ok);
+    EXPECT_FALSE(QFile::exists(FileRecuperoArchivio(m_a)));
+    const DocumentoLetto specchio = LeggiDocumentoCopia(m_a, 1, true, m_imp);
+    EXPECT_EQ(specchio.testata.REC.NUM_FATT, 11);
+    EXPECT_EQ(specchio.righe.size(), 3u);
     copieUguali(1);
 }
 
