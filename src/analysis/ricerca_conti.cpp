@@ -398,15 +398,26 @@ public:
             m_pronto.notify_one();
     }
 
-    /// False when the reading stopped before the file was read.
-    bool attendi(std::size_t i)
+    /// For the receiver waiting for file i: a file nobody started, near enough, for it to
+    /// read meanwhile; otherwise it waits for i and gets n. Reading instead of sleeping spares
+    /// a wake-up for each file and keeps its core busy.
+    std::size_t leggiOAttendi(std::size_t i)
     {
         std::unique_lock<std::mutex> blocco(m_mutex);
-        if (!m_fatti[i] && !m_fermo) {
-            m_attesoDalRicevente = i;
-            m_pronto.wait(blocco, [&] { return m_fatti[i] || m_fermo; });
-            m_attesoDalRicevente = nessuno;
-        }
+        if (m_fatti[i] || m_fermo)
+            return m_fatti.size();
+        if (m_prossimo < m_fatti.size() && m_prossimo < m_ricevuti + m_anticipo)
+            return m_prossimo++;
+        m_attesoDalRicevente = i;
+        m_pronto.wait(blocco, [&] { return m_fatti[i] || m_fermo; });
+        m_attesoDalRicevente = nessuno;
+        return m_fatti.size();
+    }
+
+    /// False when the reading stopped before the file was read.
+    bool letto(std::size_t i)
+    {
+        const std::lock_guard<std::mutex> blocco(m_mutex);
         return m_fatti[i];
     }
 
@@ -593,8 +604,9 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
     std::vector<QFuture<void>> lettori;
     const bool parallela = threads > 1 && n > 1;
     if (parallela) {
-        pool.setMaxThreadCount(threads);
-        for (int t = 0; t < threads; ++t)
+        // The calling thread reads too while it waits: it is one of the threads.
+        pool.setMaxThreadCount(threads - 1);
+        for (int t = 1; t < threads; ++t)
             lettori.push_back(QtConcurrent::run(&pool, [&] {
                 try {
                     for (std::size_t i = turni.prossimo(); i < n; i = turni.prossimo()) {
@@ -617,7 +629,11 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
         for (std::size_t i = 0; i < n; ++i) {
             EsitoLettura e;
             if (parallela) {
-                if (!turni.attendi(i))
+                for (std::size_t j = turni.leggiOAttendi(i); j < n; j = turni.leggiOAttendi(i)) {
+                    esiti[j] = leggiUna(j);
+                    turni.fatto(j);
+                }
+                if (!turni.letto(i))
                     break;
                 e = std::move(esiti[i]);
             } else {
