@@ -356,6 +356,22 @@ private:
     qint64 m_baseMese;  ///< the date key of day 0 of the file's month
 };
 
+/// A file's rows by date key and progressive number, rows alike kept in file order. A file
+/// gives a few rows: sorting them in place spares the buffer a stable sort takes.
+void ordina(std::vector<Trovato>& trovati)
+{
+    const auto prima = [](const Trovato& a, const Trovato& b) {
+        return a.chiave != b.chiave ? a.chiave < b.chiave : a.progressivo < b.progressivo;
+    };
+    if (trovati.size() > 32) {
+        std::stable_sort(trovati.begin(), trovati.end(), prima);
+        return;
+    }
+    for (std::size_t i = 1; i < trovati.size(); ++i)
+        for (std::size_t j = i; j > 0 && prima(trovati[j], trovati[j - 1]); --j)
+            std::swap(trovati[j], trovati[j - 1]);
+}
+
 /// What one month file gave: its rows in order, without their balances yet.
 struct EsitoLettura {
     std::vector<RigaTrovata> righe;
@@ -556,26 +572,26 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
     const auto leggiUna = [&](std::size_t i) {
         const Lettura& l = letture[i];
         clearUpperVectorState();
-        std::vector<Trovato> trovati;
-        QByteArray testi;
+        // A thread's lists of one file serve the next: most files give a few rows, and a
+        // fresh list for each would cost more than reading them.
+        thread_local std::vector<Trovato> trovati;
+        thread_local QByteArray testi;
+        trovati.clear();
+        testi.resize(0);
         SinkRicerca sink(trovati, testi, l, grezzo, lento);
         const cashbook::ReadOutcome r = cashbook::scanMonthFile(l.percorso, sink);
         EsitoLettura e;
         if (r.partial())
             e.errore = l.percorso + u" ("_s + r.status.location + u')';
         if (!l.perChiave)
-            std::stable_sort(trovati.begin(), trovati.end(),
-                             [](const Trovato& a, const Trovato& b) {
-                                 return a.chiave != b.chiave ? a.chiave < b.chiave
-                                                             : a.progressivo < b.progressivo;
-                             });
+            ordina(trovati);
         e.righe.resize(trovati.size());
-        // One byte is one character: the file's texts are decoded at once and cut.
-        const QString decodificati = platform::decodeCp1252(testi);
-        const bool unoAUno = decodificati.size() == testi.size();
+        // A text of bytes below 0x80 is the same in Latin-1.
         const auto testo = [&](qsizetype inizio, qsizetype n) {
-            return unoAUno ? decodificati.mid(inizio, n)
-                           : platform::decodeCp1252(QByteArrayView(testi).sliced(inizio, n));
+            const QByteArrayView b = QByteArrayView(testi).sliced(inizio, n);
+            return std::all_of(b.begin(), b.end(), [](char c) { return quint8(c) < 0x80; })
+                       ? QString::fromLatin1(b)
+                       : platform::decodeCp1252(b);
         };
         for (std::size_t k = 0; k < trovati.size(); ++k) {
             const Trovato& t = trovati[k];
