@@ -606,6 +606,11 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
             riga.progressivo = t.progressivo;
             riga.conto = l.conto;
         }
+        // A file of thousands of rows does not hold its lists for the thread's whole life.
+        if (trovati.capacity() > 4096) {
+            trovati = {};
+            testi = {};
+        }
         ricevitore.prepara(i, e.righe);
         return e;
     };
