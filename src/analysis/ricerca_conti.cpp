@@ -414,15 +414,15 @@ public:
             m_pronto.notify_one();
     }
 
-    /// For the receiver waiting for file i: a file nobody started, near enough, for it to
-    /// read meanwhile; otherwise it waits for i and gets n. Reading instead of sleeping spares
-    /// a wake-up for each file and keeps its core busy.
-    std::size_t leggiOAttendi(std::size_t i)
+    /// For the receiver waiting for file i: when it legge, a file nobody started, near
+    /// enough, for it to read meanwhile; otherwise it waits for i and gets n. Reading instead of
+    /// sleeping spares a wake-up for each file and keeps its core busy.
+    std::size_t leggiOAttendi(std::size_t i, bool legge)
     {
         std::unique_lock<std::mutex> blocco(m_mutex);
         if (m_fatti[i] || m_fermo)
             return m_fatti.size();
-        if (m_prossimo < m_fatti.size() && m_prossimo < m_ricevuti + m_anticipo)
+        if (legge && m_prossimo < m_fatti.size() && m_prossimo < m_ricevuti + m_anticipo)
             return m_prossimo++;
         m_attesoDalRicevente = i;
         m_pronto.wait(blocco, [&] { return m_fatti[i] || m_fermo; });
@@ -619,15 +619,19 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
     // while later files are still being read.
     const std::size_t n = letture.size();
     std::vector<EsitoLettura> esiti(n);
-    Turni turni(n, 16 * std::size_t(std::max(threads, 1)));
+    const std::size_t anticipo = 16 * std::size_t(std::max(threads, 1));
+    Turni turni(n, anticipo);
     // Declared after what the threads use, so that it waits for them before that goes.
     QThreadPool pool;
     std::vector<QFuture<void>> lettori;
     const bool parallela = threads > 1 && n > 1;
+    // Over more files than the threads read ahead, the calling thread reads too while it
+    // waits and is one of the threads; over fewer, its waits are few anyway.
+    const bool riceventeLegge = parallela && n > anticipo;
     if (parallela) {
-        // The calling thread reads too while it waits: it is one of the threads.
-        pool.setMaxThreadCount(threads - 1);
-        for (int t = 1; t < threads; ++t)
+        const int quanti = riceventeLegge ? threads - 1 : threads;
+        pool.setMaxThreadCount(quanti);
+        for (int t = 0; t < quanti; ++t)
             lettori.push_back(QtConcurrent::run(&pool, [&] {
                 try {
                     for (std::size_t i = turni.prossimo(); i < n; i = turni.prossimo()) {
@@ -650,7 +654,8 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
         for (std::size_t i = 0; i < n; ++i) {
             EsitoLettura e;
             if (parallela) {
-                for (std::size_t j = turni.leggiOAttendi(i); j < n; j = turni.leggiOAttendi(i)) {
+                for (std::size_t j = turni.leggiOAttendi(i, riceventeLegge); j < n;
+                     j = turni.leggiOAttendi(i, riceventeLegge)) {
                     esiti[j] = leggiUna(j);
                     turni.fatto(j);
                 }
