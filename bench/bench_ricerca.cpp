@@ -111,6 +111,18 @@ long attesePrese()
     return u.ru_nvcsw;
 }
 
+/// CPU time of every thread of the process so far, in ms: on a shared machine the wall time
+/// of a search says little, what all its threads spent says more.
+double cpuProcessoMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 /// Args: threads, "Diversi", window grid (1) or plain grid (0), the same window searching
 /// again (1) or a new one for each search (0).
 void BM_Ricerca(benchmark::State& state)
@@ -145,6 +157,7 @@ void BM_Ricerca(benchmark::State& state)
     report::Griglia* griglia = &nuovaGriglia();
     long pagine = 0;
     long attese = 0;
+    double cpu = 0;
     for (auto _ : state) {
         if (!stessaFinestra) {
             state.PauseTiming();
@@ -155,10 +168,12 @@ void BM_Ricerca(benchmark::State& state)
         }
         const long prima = paginePrese();
         const long primaAttese = attesePrese();
+        const double primaCpu = cpuProcessoMs();
         if (!analysis::EseguiRicerca(p, *griglia, n, e))
             state.SkipWithError("access refused");
         pagine += paginePrese() - prima;
         attese += attesePrese() - primaAttese;
+        cpu += cpuProcessoMs() - primaCpu;
         benchmark::DoNotOptimize(n);
     }
     state.counters["hits"] = n;
@@ -166,6 +181,7 @@ void BM_Ricerca(benchmark::State& state)
         benchmark::Counter(double(pagine), benchmark::Counter::kAvgIterations);
     state.counters["waits"] =
         benchmark::Counter(double(attese), benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["peakRSS_MB"] = peakRssMb();
     state.SetLabel(e.trovate.toStdString());
 }

@@ -356,6 +356,22 @@ private:
     qint64 m_baseMese;  ///< the date key of day 0 of the file's month
 };
 
+/// A file's rows by date key and progressive number, rows alike kept in file order. A file
+/// gives a few rows: sorting them in place spares the buffer a stable sort takes.
+void ordina(std::vector<Trovato>& trovati)
+{
+    const auto prima = [](const Trovato& a, const Trovato& b) {
+        return a.chiave != b.chiave ? a.chiave < b.chiave : a.progressivo < b.progressivo;
+    };
+    if (trovati.size() > 32) {
+        std::stable_sort(trovati.begin(), trovati.end(), prima);
+        return;
+    }
+    for (std::size_t i = 1; i < trovati.size(); ++i)
+        for (std::size_t j = i; j > 0 && prima(trovati[j], trovati[j - 1]); --j)
+            std::swap(trovati[j], trovati[j - 1]);
+}
+
 /// What one month file gave: its rows in order, without their balances yet.
 struct EsitoLettura {
     std::vector<RigaTrovata> righe;
@@ -398,15 +414,26 @@ public:
             m_pronto.notify_one();
     }
 
-    /// False when the reading stopped before the file was read.
-    bool attendi(std::size_t i)
+    /// For the receiver waiting for file i: when it legge, a file nobody started, near
+    /// enough, for it to read meanwhile; otherwise it waits for i and gets n. Reading instead of
+    /// sleeping spares a wake-up for each file and keeps its core busy.
+    std::size_t leggiOAttendi(std::size_t i, bool legge)
     {
         std::unique_lock<std::mutex> blocco(m_mutex);
-        if (!m_fatti[i] && !m_fermo) {
-            m_attesoDalRicevente = i;
-            m_pronto.wait(blocco, [&] { return m_fatti[i] || m_fermo; });
-            m_attesoDalRicevente = nessuno;
-        }
+        if (m_fatti[i] || m_fermo)
+            return m_fatti.size();
+        if (legge && m_prossimo < m_fatti.size() && m_prossimo < m_ricevuti + m_anticipo)
+            return m_prossimo++;
+        m_attesoDalRicevente = i;
+        m_pronto.wait(blocco, [&] { return m_fatti[i] || m_fermo; });
+        m_attesoDalRicevente = nessuno;
+        return m_fatti.size();
+    }
+
+    /// False when the reading stopped before the file was read.
+    bool letto(std::size_t i)
+    {
+        const std::lock_guard<std::mutex> blocco(m_mutex);
         return m_fatti[i];
     }
 
@@ -545,26 +572,26 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
     const auto leggiUna = [&](std::size_t i) {
         const Lettura& l = letture[i];
         clearUpperVectorState();
-        std::vector<Trovato> trovati;
-        QByteArray testi;
+        // A thread's lists of one file serve the next: most files give a few rows, and a
+        // fresh list for each would cost more than reading them.
+        thread_local std::vector<Trovato> trovati;
+        thread_local QByteArray testi;
+        trovati.clear();
+        testi.resize(0);
         SinkRicerca sink(trovati, testi, l, grezzo, lento);
         const cashbook::ReadOutcome r = cashbook::scanMonthFile(l.percorso, sink);
         EsitoLettura e;
         if (r.partial())
             e.errore = l.percorso + u" ("_s + r.status.location + u')';
         if (!l.perChiave)
-            std::stable_sort(trovati.begin(), trovati.end(),
-                             [](const Trovato& a, const Trovato& b) {
-                                 return a.chiave != b.chiave ? a.chiave < b.chiave
-                                                             : a.progressivo < b.progressivo;
-                             });
+            ordina(trovati);
         e.righe.resize(trovati.size());
-        // One byte is one character: the file's texts are decoded at once and cut.
-        const QString decodificati = platform::decodeCp1252(testi);
-        const bool unoAUno = decodificati.size() == testi.size();
+        // A text of bytes below 0x80 is the same in Latin-1.
         const auto testo = [&](qsizetype inizio, qsizetype n) {
-            return unoAUno ? decodificati.mid(inizio, n)
-                           : platform::decodeCp1252(QByteArrayView(testi).sliced(inizio, n));
+            const QByteArrayView b = QByteArrayView(testi).sliced(inizio, n);
+            return std::all_of(b.begin(), b.end(), [](char c) { return quint8(c) < 0x80; })
+                       ? QString::fromLatin1(b)
+                       : platform::decodeCp1252(b);
         };
         for (std::size_t k = 0; k < trovati.size(); ++k) {
             const Trovato& t = trovati[k];
@@ -579,6 +606,11 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
             riga.progressivo = t.progressivo;
             riga.conto = l.conto;
         }
+        // A file of thousands of rows does not hold its lists for the thread's whole life.
+        if (trovati.capacity() > 4096) {
+            trovati = {};
+            testi = {};
+        }
         ricevitore.prepara(i, e.righe);
         return e;
     };
@@ -587,14 +619,19 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
     // while later files are still being read.
     const std::size_t n = letture.size();
     std::vector<EsitoLettura> esiti(n);
-    Turni turni(n, 16 * std::size_t(std::max(threads, 1)));
+    const std::size_t anticipo = 16 * std::size_t(std::max(threads, 1));
+    Turni turni(n, anticipo);
     // Declared after what the threads use, so that it waits for them before that goes.
     QThreadPool pool;
     std::vector<QFuture<void>> lettori;
     const bool parallela = threads > 1 && n > 1;
+    // Over more files than the threads read ahead, the calling thread reads too while it
+    // waits and is one of the threads; over fewer, its waits are few anyway.
+    const bool riceventeLegge = parallela && n > anticipo;
     if (parallela) {
-        pool.setMaxThreadCount(threads);
-        for (int t = 0; t < threads; ++t)
+        const int quanti = riceventeLegge ? threads - 1 : threads;
+        pool.setMaxThreadCount(quanti);
+        for (int t = 0; t < quanti; ++t)
             lettori.push_back(QtConcurrent::run(&pool, [&] {
                 try {
                     for (std::size_t i = turni.prossimo(); i < n; i = turni.prossimo()) {
@@ -617,7 +654,12 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
         for (std::size_t i = 0; i < n; ++i) {
             EsitoLettura e;
             if (parallela) {
-                if (!turni.attendi(i))
+                for (std::size_t j = turni.leggiOAttendi(i, riceventeLegge); j < n;
+                     j = turni.leggiOAttendi(i, riceventeLegge)) {
+                    esiti[j] = leggiUna(j);
+                    turni.fatto(j);
+                }
+                if (!turni.letto(i))
                     break;
                 e = std::move(esiti[i]);
             } else {

@@ -19,7 +19,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -451,18 +455,60 @@ ReadOutcome scanMonthBytes(QByteArrayView bytes, MovementSink& sink)
     return out;
 }
 
+namespace {
+
+/// A month file opened for reading, closed when it goes; invalid when it is not there.
+class FileLettura {
+public:
+    FileLettura() = default;
+    ~FileLettura()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileLettura(const FileLettura&) = delete;
+    FileLettura& operator=(const FileLettura&) = delete;
+
+    /// False when the path names no file that opens (a folder opens, but is no month file).
+    bool apri(const QString& path)
+    {
+        const QByteArray nome = QFile::encodeName(path);
+        do
+            m_fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+        while (m_fd < 0 && errno == EINTR);
+        if (m_fd >= 0 && (::fstat(m_fd, &m_stat) != 0 || S_ISDIR(m_stat.st_mode))) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        return m_fd >= 0;
+    }
+    /// The size at opening, 0 for a file that does not tell (a pipe, a special file).
+    qint64 size() const { return S_ISREG(m_stat.st_mode) ? qint64(m_stat.st_size) : 0; }
+    qint64 read(char* to, qsizetype n)
+    {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, to, size_t(n));
+            if (got >= 0 || errno != EINTR)
+                return got;
+        }
+    }
+
+private:
+    int m_fd = -1;
+    struct stat m_stat {};
+};
+
+}  // namespace
+
 ReadOutcome scanMonthFile(const QString& path, MovementSink& sink)
 {
     ReadOutcome out;
-    // Unbuffered: the chunks go straight into the lent buffer.
-    constexpr QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::Unbuffered;
-    QFile f(path);
-    if (!f.open(mode)) {
+    // One open, one fstat and, for a file smaller than the lent buffer, one read: a search
+    // reads thousands of small files, and each system call costs more than parsing them.
+    FileLettura f;
+    if (!f.apri(path)) {
         const QString other = platform::findExistingPath(path);
-        if (other == path)
-            return out;
-        f.setFileName(other);
-        if (!f.open(mode))
+        if (other == path || !f.apri(other))
             return out;
     }
     out.opened = true;
@@ -470,21 +516,25 @@ ReadOutcome scanMonthFile(const QString& path, MovementSink& sink)
     MonthFileParser parser(sink);
     LentBuffer lent;
     QByteArray& buf = lent.bytes();
+    const qint64 size = f.size();
     qsizetype kept = 0;
     qint64 offset = 0;
     bool stopped = false;
     for (;;) {
         if (kept == buf.size())
             buf.resize(buf.size() * 2);  // a line longer than the buffer
-        const qint64 got = f.read(buf.data() + kept, buf.size() - kept);
+        const qsizetype asked = buf.size() - kept;
+        const qint64 got = f.read(buf.data() + kept, asked);
         if (got < 0) {
             out.count = parser.count();
-            out.status = platform::Result::failure(f.errorString(),
+            out.status = platform::Result::failure(qt_error_string(errno),
                                                    u"byte "_s + QString::number(offset + kept));
             return out;
         }
-        const bool atEnd = got == 0;
         const qsizetype filled = kept + qsizetype(got);
+        // A regular file answers less than asked only at its end; past the size it had at
+        // opening, that is trusted without another read.
+        const bool atEnd = got == 0 || (got < asked && size > 0 && offset + filled >= size);
         const qsizetype used =
             feedLines(QByteArrayView(buf.constData(), filled), atEnd, offset, parser, stopped);
         if (stopped || atEnd)

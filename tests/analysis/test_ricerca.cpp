@@ -470,6 +470,49 @@ TEST_F(RicercaTest, ReadingThreadsGiveTheResultOfOne)
     EXPECT_EQ(messaggiUno.size(), 1);
 }
 
+TEST_F(RicercaTest, MonthRowsComeByDateAndNumberAlikeOnesInFileOrder)
+{
+    // Few and many rows in one month, dates and numbers repeated, some texts beyond ASCII.
+    std::mt19937 rng(45);
+    for (const int quanti : {2, 7, 31, 33, 120}) {
+        SCOPED_TRACE(quanti);
+        struct Riga {
+            int chiave;
+            int progressivo;
+            QString annotazione;
+        };
+        std::vector<Riga> righe;
+        QByteArray bytes;
+        for (int i = 0; i < quanti; ++i) {
+            const int giorno = std::uniform_int_distribution<int>(1, 4)(rng);
+            const int progressivo = std::uniform_int_distribution<int>(1, 3)(rng);
+            const QString testo = (i % 5 == 0 ? u"caff\u00e8 "_s : u"riga "_s) + QString::number(i);
+            righe.push_back({base::ChiaveData(giorno, 5, 2024), progressivo, testo});
+            bytes += cashbook::formatMovement(righe.back().chiave, 1 + i, testo, u"E0011"_s,
+                                              progressivo);
+        }
+        writeBytes(
+            cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"01"_s, false, 5, 2024),
+            bytes);
+        std::stable_sort(righe.begin(), righe.end(), [](const Riga& a, const Riga& b) {
+            return a.chiave != b.chiave ? a.chiave < b.chiave : a.progressivo < b.progressivo;
+        });
+        QStringList attese;
+        for (const Riga& r : righe)
+            attese << r.annotazione;
+        p.m1 = p.m2 = 5;
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(threads);
+            p.threads = threads;
+            ASSERT_TRUE(EseguiRicerca(p, g, n, e));
+            QStringList lette;
+            for (int r = 1; r <= n; ++r)
+                lette << g.cell(ColAnnotazione, r);
+            EXPECT_EQ(lette, attese);
+        }
+    }
+}
+
 TEST_F(RicercaTest, ManyMonthsOnFewThreadsGiveTheResultOfOne)
 {
     // Far more month files than the threads read ahead of the rows written, some missing.

@@ -4,10 +4,14 @@
 #include "cashbook/scheda.h"
 #include "cassa_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -309,6 +313,61 @@ TEST_F(FileMeseTest, MissingFileReadsAsEmptyWithoutMessage)
     const ReadOutcome r = LeggiFileMese(pn(u"M0100001.24"_s), true);
     EXPECT_EQ(r.count, 0);
     EXPECT_TRUE(statoMovimenti().ListaMovimenti.empty());
+    EXPECT_TRUE(m_rec.entries.empty());
+}
+
+// The same path read again after another workstation changed it: each read sees the file as
+// it is then, whatever the size it had before; a folder in its place is no month file.
+TEST_F(FileMeseTest, EachReadSeesTheMonthFileAsItIsThen)
+{
+    const QString path = pn(u"M0100003.24"_s);
+    const QByteArray one = kMonth.left(kMonth.indexOf("1012110"));
+    QByteArray big;
+    for (int i = 0; i < 6000; ++i)
+        big += formatMovement(1012106, i, u"riga lunga di prova numero "_s + QString::number(i),
+                              u"E0001"_s, i);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool opened;
+        int count;
+    };
+    const std::vector<Step> steps = {
+        {"written", [&] { writeBytes(path, kMonth); }, true, 3},
+        {"grown", [&] { writeBytes(path, kMonth + kMonth); }, true, 6},
+        {"shrunk", [&] { writeBytes(path, one); }, true, 1},
+        {"emptied", [&] { writeBytes(path, QByteArray()); }, true, 0},
+        {"larger than the read buffer", [&] { writeBytes(path, big); }, true, 6000},
+        {"without its last line end", [&] { writeBytes(path, kMonth.chopped(2)); }, true, 3},
+        {"removed", [&] { QFile::remove(path); }, false, 0},
+        {"a folder in its place", [&] { QDir().mkpath(path); }, false, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        CollectSink sink;
+        const ReadOutcome r = scanMonthFile(path, sink);
+        EXPECT_EQ(r.opened, step.opened);
+        EXPECT_FALSE(r.partial());
+        EXPECT_EQ(r.count, step.count);
+        EXPECT_EQ(int(sink.all.size()), step.count);
+    }
+    CollectSink sink;
+    const ReadOutcome again = scanMonthFile(pn(u"M0100001.24"_s), sink);
+    EXPECT_FALSE(again.opened);
+}
+
+TEST_F(FileMeseTest, UnreadableMonthFileIsNotOpened)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    const QString path = pn(u"M0100004.24"_s);
+    writeBytes(path, kMonth);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    CollectSink sink;
+    const ReadOutcome r = scanMonthFile(path, sink);
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.count, 0);
     EXPECT_TRUE(m_rec.entries.empty());
 }
 
