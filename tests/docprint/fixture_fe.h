@@ -6,10 +6,12 @@
 #include "base/presenter.h"
 #include "docprint/creazione_fe.h"
 #include "docstore/documento.h"
+#include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
 #include "support/test_env.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -62,6 +64,29 @@ inline docprint::SoggettoFE cliente()
     c.cap = u"10100"_s;
     c.comune = u"Torino"_s;
     return c;
+}
+
+// A document with its totals worked out, and the invoice to private parties made of it.
+struct Documento {
+    docstore::Rec_TestFatt2v t;
+    docstore::RigheDoc righe;
+    docprint::DatiCreazioneFE d;
+    docprint::OpzioniIvaFE iva;
+};
+
+inline docprint::FatturaFE fatturaDi(Documento& x)
+{
+    x.t.DGG = 15;
+    x.t.DMM = 1;
+    x.t.DAA = 2025;
+    EXPECT_TRUE(docstore::CalcolaTotaliDoc(x.t, x.righe, x.iva.totali).ok);
+    x.d.RadioButton_Prv6 = true;
+    x.d.Ed_CodUf1 = u"0000000"_s;
+    x.d.Ed_ProgrFile1 = u"00007"_s;
+    docprint::FatturaFE f = docprint::FatturaDaDocumento(x.t, x.righe, x.d, ditta(), cliente(),
+                                                         QDate(2025, 1, 15), u"7"_s, {}, {}, x.iva);
+    f.progressivoInvio = u"00007"_s;
+    return f;
 }
 
 // The shipped schemas, loaded once per suite, and a recording presenter per test.

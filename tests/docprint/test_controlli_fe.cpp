@@ -27,6 +27,8 @@ namespace {
 
 using fixturefe::cliente;
 using fixturefe::ditta;
+using fixturefe::Documento;
+using fixturefe::fatturaDi;
 using fixturefe::riga;
 
 class ControlliFeTest : public fixturefe::FeTest {
@@ -39,26 +41,6 @@ protected:
 
     QTemporaryDir m_dir;
 };
-
-struct Documento {
-    docstore::Rec_TestFatt2v t;
-    docstore::RigheDoc righe;
-    DatiCreazioneFE d;
-    OpzioniIvaFE iva;
-};
-
-FatturaFE fatturaDi(Documento& x)
-{
-    x.t.DGG = 15;
-    x.t.DMM = 1;
-    x.t.DAA = 2025;
-    EXPECT_TRUE(docstore::CalcolaTotaliDoc(x.t, x.righe, x.iva.totali).ok);
-    x.d.RadioButton_Prv6 = true;
-    x.d.Ed_CodUf1 = u"0000000"_s;
-    x.d.Ed_ProgrFile1 = u"00007"_s;
-    return FatturaDaDocumento(x.t, x.righe, x.d, ditta(), cliente(), QDate(2025, 1, 15), u"7"_s, {},
-                              {}, x.iva);
-}
 
 int posizioneNatura(const QString& codice)
 {

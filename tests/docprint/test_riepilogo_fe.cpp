@@ -25,28 +25,6 @@ using namespace fixturefe;
 
 class RiepilogoFeTest : public FeTest {};
 
-struct Documento {
-    docstore::Rec_TestFatt2v t;
-    docstore::RigheDoc righe;
-    DatiCreazioneFE d;
-    OpzioniIvaFE iva;
-};
-
-FatturaFE fatturaDi(Documento& x)
-{
-    x.t.DGG = 15;
-    x.t.DMM = 1;
-    x.t.DAA = 2025;
-    EXPECT_TRUE(docstore::CalcolaTotaliDoc(x.t, x.righe, x.iva.totali).ok);
-    x.d.RadioButton_Prv6 = true;
-    x.d.Ed_CodUf1 = u"0000000"_s;
-    x.d.Ed_ProgrFile1 = u"00007"_s;
-    FatturaFE f = FatturaDaDocumento(x.t, x.righe, x.d, ditta(), cliente(), QDate(2025, 1, 15),
-                                     u"7"_s, {}, {}, x.iva);
-    f.progressivoInvio = u"00007"_s;
-    return f;
-}
-
 }  // namespace
 
 TEST_F(RiepilogoFeTest, VatCodesAreWrittenAsRatesAndNaturesAndTheSummaryAddsUp)
