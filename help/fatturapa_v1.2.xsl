@@ -73,7 +73,7 @@
     </table>
     <h2>Righe</h2>
     <table>
-      <tr><th>N.</th><th>Descrizione</th><th>Quantità</th><th>U.M.</th><th>Prezzo unitario</th><th>Prezzo totale</th><th>IVA %</th></tr>
+      <tr><th>N.</th><th>Descrizione</th><th>Quantità</th><th>U.M.</th><th>Prezzo unitario</th><th>Sconti</th><th>Prezzo totale</th><th>IVA %</th></tr>
       <xsl:for-each select="*[local-name()='DatiBeniServizi']/*[local-name()='DettaglioLinee']">
         <tr>
           <td class="num"><xsl:value-of select="*[local-name()='NumeroLinea']"/></td>
@@ -81,6 +81,7 @@
           <td class="num"><xsl:value-of select="*[local-name()='Quantita']"/></td>
           <td><xsl:value-of select="*[local-name()='UnitaMisura']"/></td>
           <td class="num"><xsl:value-of select="*[local-name()='PrezzoUnitario']"/></td>
+          <td class="num"><xsl:for-each select="*[local-name()='ScontoMaggiorazione']"><xsl:if test="position() &gt; 1"><xsl:text> </xsl:text></xsl:if><xsl:choose><xsl:when test="*[local-name()='Tipo']='MG'">+</xsl:when><xsl:otherwise>-</xsl:otherwise></xsl:choose><xsl:choose><xsl:when test="*[local-name()='Percentuale']"><xsl:value-of select="*[local-name()='Percentuale']"/>%</xsl:when><xsl:otherwise><xsl:value-of select="*[local-name()='Importo']"/></xsl:otherwise></xsl:choose></xsl:for-each></td>
           <td class="num"><xsl:value-of select="*[local-name()='PrezzoTotale']"/></td>
           <td class="num"><xsl:value-of select="*[local-name()='AliquotaIVA']"/></td>
         </tr>

@@ -43,6 +43,24 @@ TEST_F(DocumentoElettronico, EveryShippedStyleSheetRendersTheInvoice)
     }
 }
 
+TEST_F(DocumentoElettronico, LinesShowTheirDiscountsAndMarkupsBeforeTheirTotal)
+{
+    QByteArray xml = fatturaEsempio();
+    ASSERT_TRUE(xml.contains("<PrezzoTotale>100.00</PrezzoTotale>"));
+    xml.replace("<PrezzoTotale>100.00</PrezzoTotale>",
+                "<ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10.00</Percentuale>"
+                "</ScontoMaggiorazione><ScontoMaggiorazione><Tipo>MG</Tipo><Importo>0.50"
+                "</Importo></ScontoMaggiorazione><PrezzoTotale>95.00</PrezzoTotale>");
+    for (const QString& v : {u"0"_s, u"1"_s, u"2"_s}) {
+        SCOPED_TRACE(v.toStdString());
+        const QString html = trasforma(xml, leggi(mail::PercorsoFoglioStileFE(v, false)));
+        EXPECT_TRUE(html.contains(u"<th>Sconti</th>"_s));
+        const qsizetype sconti = html.indexOf(u"-10.00% +0.50"_s);
+        EXPECT_GE(sconti, 0);
+        EXPECT_GT(html.indexOf(u"95.00"_s), sconti);
+    }
+}
+
 TEST_F(DocumentoElettronico, TreeHoldsTheDocumentAndItsElementsOnly)
 {
     mail::NodoXml radice;
