@@ -10,11 +10,15 @@
 #include "support/file_bytes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -407,4 +411,99 @@ TEST_F(FormFasiXmlTest, TheSettingsShowTheWholeAddressAndPickTheProgramWithAChoo
             ->setChecked(true);
         EXPECT_FALSE(scelta->isVisible());
     }
+}
+
+TEST_F(FormFasiXmlTest, EachModeShowsTheButtonsOfItsPhases)
+{
+    struct Caso {
+        int modo;
+        bool schede, visualizza, cartella, help, parametriAccount;
+    };
+    // No settings file: signature by program, sending by the mail manager.
+    const std::vector<Caso> casi = {
+        {1, false, true, true, true, false},   {2, false, true, true, true, true},
+        {3, true, true, true, true, false},    {4, false, false, true, false, false},
+        {5, false, false, true, false, false}, {6, false, false, false, false, false},
+        {7, false, false, false, false, true}, {8, false, true, true, true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.modo);
+        TFormFasiXml f(contesto(c.modo));
+        f.show();
+        EXPECT_EQ(trova<QTabBar>(f, u"TabControl_Fasi"_s)->isVisible(), c.schede);
+        EXPECT_EQ(trova<QPushButton>(f, u"Button_Visualizza"_s)->isVisible(), c.visualizza);
+        EXPECT_EQ(trova<QPushButton>(f, u"Button_Cartella"_s)->isVisible(), c.cartella);
+        EXPECT_EQ(trova<QPushButton>(f, u"Button_Help"_s)->isVisible(), c.help);
+        EXPECT_EQ(trova<QPushButton>(f, u"Button_ParAcc"_s)->isVisible(), c.parametriAccount);
+        EXPECT_FALSE(trova<QPushButton>(f, u"Button_Fase3"_s)->isVisible());
+    }
+}
+
+TEST_F(FormFasiXmlTest, BothPhasesGoOnToThePecPageAndTheButtonsCallTheirServices)
+{
+    QStringList chiamate;
+    ContestoFasiFE c = contesto(3);
+    c.scegliFile = [](const QString&, const QString&, const QString&) {
+        return fatturatest::firmati().der;
+    };
+    c.visualizza = [&] { chiamate.append(u"visualizza"_s); };
+    c.esploraCartella = [&](const QString& cartella) { chiamate.append(cartella); };
+    c.parametriAccount = [&] { chiamate.append(u"account"_s); };
+    c.apriAiuto = [&](const QString& argomento) { chiamate.append(argomento); };
+    c.copia = [&](const QString& testo) { chiamate.append(u"copia "_s + testo); };
+    // The info panel shows the page's own text; a missing one leaves it empty.
+    const QString help = m_dir.filePath(u"help"_s);
+    ASSERT_TRUE(QDir().mkpath(help));
+    testsupport::writeBytes(help + u"/FormF23Xml01.rtf"_s, "{\\rtf1 Firma del documento}");
+    c.percorsoHelp = [help](const QString& nome) { return help + u'/' + nome; };
+    TFormFasiXml f(std::move(c));
+    f.show();
+    auto* info = trova<QTextBrowser>(f, u"RichEdit_Info"_s);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(info->toPlainText().trimmed(), u"Firma del documento"_s);
+    EXPECT_TRUE(f.windowTitle().contains(u"Fase 2 - Firma digitale del documento Xml N."_s))
+        << f.windowTitle().toStdString();
+    EXPECT_EQ(trova<QLabel>(f, u"Label_Doc"_s)->text(),
+              u"Documento N.0007 Anno 2025 di Cliente S.p.A."_s);
+
+    trova<QPushButton>(f, u"Button_Help"_s)->click();
+    trova<QPushButton>(f, u"Button_Visualizza"_s)->click();
+    trova<QPushButton>(f, u"Button_Cartella"_s)->click();
+    trova<QPushButton>(f, u"Button_Copia2"_s)->click();
+    EXPECT_EQ(chiamate, (QStringList{u"vendite\\firma_digitale.html"_s, u"visualizza"_s,
+                                     m_dir.path(), u"copia "_s + contesto(3).fileXml}));
+    chiamate.clear();
+
+    trova<QPushButton>(f, u"Button_Archivia"_s)->click();
+    ASSERT_TRUE(f.risultato());
+    QPushButton* fase3 = trova<QPushButton>(f, u"Button_Fase3"_s);
+    EXPECT_TRUE(fase3->isVisible());
+    EXPECT_FALSE(trova<QPushButton>(f, u"Button_Visualizza"_s)->isVisible());
+    fase3->click();
+    EXPECT_FALSE(fase3->isVisible());
+    EXPECT_TRUE(trova<QPushButton>(f, u"Button_Pec"_s)->isVisible());
+    EXPECT_EQ(trova<QTabBar>(f, u"TabControl_Fasi"_s)->currentIndex(), 1);
+    EXPECT_TRUE(f.windowTitle().contains(u"Fase 3 - Trasmissione al SdI del documento"_s));
+    EXPECT_FALSE(info->isVisible());
+    trova<QPushButton>(f, u"Button_ParAcc"_s)->click();
+    trova<QPushButton>(f, u"Button_Help"_s)->click();
+    EXPECT_EQ(chiamate, (QStringList{u"account"_s, u"vendite\\invio_pec.html"_s}));
+
+    // The tabs lead back to the signature.
+    trova<QTabBar>(f, u"TabControl_Fasi"_s)->setCurrentIndex(0);
+    EXPECT_TRUE(trova<QPushButton>(f, u"Button_Archivia"_s)->isVisible());
+    EXPECT_FALSE(trova<QPushButton>(f, u"Button_Pec"_s)->isVisible());
+}
+
+TEST_F(FormFasiXmlTest, AnEmptyFileBoxHidesWithItsLabelAndCopyButton)
+{
+    ContestoFasiFE c = contesto(4);
+    c.fileXml.clear();
+    TFormFasiXml f(std::move(c));
+    f.show();
+    for (const QString& nome : {u"Label_nf2"_s, u"Edit_nf2"_s, u"Button_Copia2"_s})
+        EXPECT_FALSE(trova<QWidget>(f, nome)->isVisible()) << nome.toStdString();
+    trova<QLineEdit>(f, u"Edit_nf3"_s)->setText(u"indice.xml"_s);
+    for (const QString& nome : {u"Label_nf3"_s, u"Edit_nf3"_s, u"Button_Copia3"_s})
+        EXPECT_TRUE(trova<QWidget>(f, nome)->isVisible()) << nome.toStdString();
 }

@@ -1,30 +1,42 @@
 #include "docprint/ui/form_fasi_xml.h"
 
 #include "base/messaggi.h"
+#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/testo_rtf.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docstore/stato_documenti.h"
 #include "mail/composizione_email.h"
+#include "mail/ui/form_con_xml.h"
 #include "mail/ui/form_email.h"
+#include "report/scelta_file.h"
 #include "shell/accessi.h"
+#include "shell/posizione_finestre.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +101,12 @@ void ImpostaServiziFasi(ContestoFasiFE& c)
     };
     c.contabilizza = [] { ApriStampaDocumento(1, docstore::stato().LetNumDoc, 5, QString(), 1); };
     c.inviaDaStampa = [] { ApriStampaDocumento(1, docstore::stato().LetNumDoc, 4, QString(), 1); };
+    c.visualizza = [] { (void)mail::ui::ApriDatiArchiviazioneFE(false, false); };
+    c.esploraCartella = [](const QString& cartella) { report::EsploraCartella(cartella); };
+    c.parametriAccount = [] { (void)mail::ui::ApriDatiAccountEmail(1); };
+    c.apriAiuto = [](const QString& argomento) { shell::apriAiuto(argomento); };
+    c.percorsoHelp = [](const QString& nome) { return base::PercorsoHelp(nome); };
+    c.copia = [](const QString& testo) { QGuiApplication::clipboard()->setText(testo); };
 }
 
 TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
@@ -103,7 +121,8 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
             ? QString()
             : TestoDocumentoFasi(m_c.documento.numero, m_c.documento.suffissoSerie,
                                  m_c.documento.anno, m_c.documento.cliente);
-    setWindowTitle(base::AggiungiPrefissoTitolo(titoloModo(modo, documento)));
+    m_testoDocumento = documento;
+    m_documento->setText(documento.isEmpty() ? QString() : u"Documento"_s + documento);
     m_nf2->setText(m_c.fileXml);
     m_nf3->setText(!m_c.fileFirmato.isEmpty() ? m_c.fileFirmato : m_c.fileXml);
     // The settings modes open for editing only for a user who may change them.
@@ -114,6 +133,10 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
         m_pagine->setCurrentWidget(m_paginaMarca);
     else
         m_pagine->setCurrentWidget(m_paginaPec);
+    {
+        const QSignalBlocker blocco(m_schede);
+        m_schede->setCurrentIndex(m_pagine->currentWidget() == m_paginaPec ? 1 : 0);
+    }
     mostraParametri();
     aggiorna();
 }
@@ -121,23 +144,42 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
 void TFormFasiXml::costruisci()
 {
     auto* radice = new QVBoxLayout(this);
+    m_info = new QTextBrowser(this);
+    m_info->setObjectName(u"RichEdit_Info"_s);
+    m_info->setOpenExternalLinks(false);
+    m_info->setMaximumHeight(m_info->fontMetrics().lineSpacing() * 6);
+    radice->addWidget(m_info);
     auto* file = new QGridLayout;
-    auto* etichetta2 = new QLabel(u"File Xml da firmare"_s, this);
-    etichetta2->setObjectName(u"Label_nf2"_s);
+    m_documento = new QLabel(this);
+    m_documento->setObjectName(u"Label_Doc"_s);
+    m_etichetta2 = new QLabel(u"File Xml da firmare"_s, this);
+    m_etichetta2->setObjectName(u"Label_nf2"_s);
     m_nf2 = campo(this, u"Edit_nf2"_s);
     m_nf2->setReadOnly(true);
-    auto* etichetta3 = new QLabel(u"Documento da inviare"_s, this);
-    etichetta3->setObjectName(u"Label_nf3"_s);
+    m_etichetta3 = new QLabel(u"Documento da inviare"_s, this);
+    m_etichetta3->setObjectName(u"Label_nf3"_s);
     m_nf3 = campo(this, u"Edit_nf3"_s);
-    file->addWidget(etichetta2, 0, 0);
-    file->addWidget(m_nf2, 0, 1);
-    file->addWidget(etichetta3, 1, 0);
-    file->addWidget(m_nf3, 1, 1);
+    m_copia2 = base::ui::makeButton(this, u"Button_Copia2"_s, u"copia"_s);
+    m_copia3 = base::ui::makeButton(this, u"Button_Copia3"_s, u"copia"_s);
+    file->addWidget(m_documento, 0, 0, 1, 3);
+    file->addWidget(m_etichetta2, 1, 0);
+    file->addWidget(m_nf2, 1, 1);
+    file->addWidget(m_copia2, 1, 2);
+    file->addWidget(m_etichetta3, 2, 0);
+    file->addWidget(m_nf3, 2, 1);
+    file->addWidget(m_copia3, 2, 2);
+    connect(m_nf3, &QLineEdit::textChanged, this, [this] { aggiorna(); });
     m_gruppoFile = new QWidget(this);
     m_gruppoFile->setObjectName(u"Panel_File"_s);
     m_gruppoFile->setLayout(file);
     radice->addWidget(m_gruppoFile);
 
+    // The phase tabs: only the run of both phases lets the user go back and forth.
+    m_schede = new QTabBar(this);
+    m_schede->setObjectName(u"TabControl_Fasi"_s);
+    m_schede->addTab(u"Firma digitale"_s);
+    m_schede->addTab(u"Invio tramite pec"_s);
+    radice->addWidget(m_schede);
     m_pagine = new QStackedWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
     m_paginaFirma = new QGroupBox(u"Firma digitale"_s, m_pagine);
@@ -196,9 +238,15 @@ void TFormFasiXml::costruisci()
     m_contabilizza = base::ui::makeButton(this, u"Button_Contab"_s, u"Contabilizza"_s);
     m_abilita = base::ui::makeButton(this, u"Button_Abilita"_s, u"Abilita modifiche"_s);
     m_salva = base::ui::makeButton(this, u"Button_Salva"_s, u"Salva modifiche"_s);
+    m_fase3 = base::ui::makeButton(this, u"Button_Fase3"_s, u"Fase 3 - Invio tramite pec"_s);
+    m_visualizza = base::ui::makeButton(this, u"Button_Visualizza"_s, u"Visualizza"_s);
+    m_cartella = base::ui::makeButton(this, u"Button_Cartella"_s, u"Cartella"_s);
+    m_parAcc = base::ui::makeButton(this, u"Button_ParAcc"_s, u"Parametri acc."_s);
+    m_help = base::ui::makeButton(this, u"Button_Help"_s, u"Help"_s);
     m_chiudi = base::ui::makeButton(this, u"BitBtn_Chiudi"_s, u"Chiudi"_s);
-    for (QPushButton* b : {m_firma, m_archivia, m_pec, m_marca, m_contrassegna, m_contabilizza,
-                           m_abilita, m_salva, m_chiudi}) {
+    for (QPushButton* b :
+         {m_firma, m_archivia, m_fase3, m_pec, m_marca, m_contrassegna, m_contabilizza,
+          m_visualizza, m_cartella, m_parAcc, m_abilita, m_salva, m_help, m_chiudi}) {
         // Enter in an address must not start a program or a mail.
         b->setAutoDefault(false);
         pulsanti->addWidget(b);
@@ -235,6 +283,37 @@ void TFormFasiXml::costruisci()
     for (QPushButton* b : {m_sceltaPgm2, m_sceltaPgm3}) {
         b->setAutoDefault(false);
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(u"..."_s) + 16);
+    }
+    connect(m_schede, &QTabBar::currentChanged, this,
+            [this](int i) { mostraPagina(i == 1 ? m_paginaPec : m_paginaFirma); });
+    connect(m_fase3, &QPushButton::clicked, this, [this] {
+        m_fase = 3;
+        mostraPagina(m_paginaPec);
+    });
+    connect(m_visualizza, &QPushButton::clicked, this, [this] {
+        if (m_c.visualizza)
+            m_c.visualizza();
+    });
+    connect(m_cartella, &QPushButton::clicked, this, [this] {
+        if (m_c.esploraCartella)
+            m_c.esploraCartella(m_c.cartellaAnno);
+    });
+    connect(m_parAcc, &QPushButton::clicked, this, [this] {
+        if (m_c.parametriAccount)
+            m_c.parametriAccount();
+    });
+    connect(m_help, &QPushButton::clicked, this, [this] {
+        if (m_c.apriAiuto)
+            m_c.apriAiuto(m_pagine->currentWidget() == m_paginaFirma
+                              ? u"vendite\\firma_digitale.html"_s
+                              : u"vendite\\invio_pec.html"_s);
+    });
+    for (auto [b, e] : {std::pair(m_copia2, m_nf2), std::pair(m_copia3, m_nf3)}) {
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, e] {
+            if (m_c.copia)
+                m_c.copia(e->text());
+        });
     }
     connect(m_abilita, &QPushButton::clicked, this, &TFormFasiXml::abilitaModifiche);
     connect(m_salva, &QPushButton::clicked, this, &TFormFasiXml::salvaModifiche);
@@ -284,6 +363,19 @@ void TFormFasiXml::aggiorna()
     const bool paginaPec = m_pagine->currentWidget() == m_paginaPec;
     const bool parametri = modo >= 5 && modo <= 7;
     m_gruppoFile->setVisible(modo != 6 && modo != 7);
+    m_documento->setVisible(!m_documento->text().isEmpty());
+    for (auto [etichetta, e, b] :
+         {std::tuple(m_etichetta2, m_nf2, m_copia2), std::tuple(m_etichetta3, m_nf3, m_copia3)}) {
+        const bool pieno = !e->text().trimmed().isEmpty();
+        etichetta->setVisible(pieno);
+        e->setVisible(pieno);
+        b->setVisible(pieno);
+    }
+    m_schede->setVisible(modo == 3);
+    // Both phases: the caption follows the page shown.
+    setWindowTitle(base::AggiungiPrefissoTitolo(
+        titoloModo(modo == 3 && paginaPec ? 2 : modo, m_testoDocumento)));
+    caricaInfo();
 
     m_firma->setText(p.RadioButton_pgm2 ? u"Apri programma per la Firma digitale"_s
                                         : u"Collegati al sito per la Firma digitale"_s);
@@ -308,6 +400,10 @@ void TFormFasiXml::aggiorna()
     const bool fasiDocumento = (modo >= 1 && modo <= 3) || modo == 8;
     m_contrassegna->setVisible(paginaPec && fasiDocumento);
     m_archivia->setVisible(paginaFirma && fasiDocumento);
+    m_fase3->setVisible(modo == 3 && m_fase == 2);
+    m_visualizza->setVisible(fasiDocumento && m_fase3->isHidden());
+    m_cartella->setVisible(modo != 6 && modo != 7);
+    m_help->setVisible(fasiDocumento);
     const docstore::StatoDocumenti& doc = docstore::stato();
     m_contabilizza->setVisible((modo == 2 || modo == 8) && m_c.contabilizza &&
                                doc.TipoDocCorrente == 1 && doc.Testata.REC.ScaricatoMag == 0);
@@ -332,6 +428,32 @@ void TFormFasiXml::aggiorna()
     m_mail3->setEnabled(m_modifica);
     m_mail3->setVisible(m_modifica || m_mail3->isChecked());
     m_mailSdi->setEnabled(m_modifica);
+    m_parAcc->setVisible(paginaPec && m_mail3->isChecked());
+}
+
+void TFormFasiXml::mostraPagina(QWidget* pagina)
+{
+    m_pagine->setCurrentWidget(pagina);
+    const QSignalBlocker blocco(m_schede);
+    m_schede->setCurrentIndex(pagina == m_paginaPec ? 1 : 0);
+    aggiorna();
+}
+
+void TFormFasiXml::caricaInfo()
+{
+    const int modo = m_c.modo;
+    QString nome;
+    if (modo >= 4 && modo <= 7)
+        nome = u"FormF23Xml0"_s + QString::number(modo == 4 ? 3 : modo);
+    else
+        nome = m_pagine->currentWidget() == m_paginaFirma ? u"FormF23Xml01"_s : u"FormF23Xml02"_s;
+    nome += u".rtf"_s;
+    platform::RtfDocument rtf;
+    if (m_c.percorsoHelp && base::ui::loadRtfFile(m_c.percorsoHelp(nome), rtf).ok)
+        base::ui::fillTextDocument(rtf, *m_info->document());
+    else
+        m_info->clear();
+    m_info->setVisible(!m_info->document()->isEmpty());
 }
 
 void TFormFasiXml::abilitaModifiche()
@@ -491,8 +613,9 @@ void TFormFasiXml::archiviaFirmato()
     m_fase = 2;
     if (m_c.modo == 1 && m_c.trasmissioneSdI) {
         m_c.modo = 3;
-        m_pagine->setCurrentWidget(m_paginaPec);
         m_fase = 3;
+        mostraPagina(m_paginaPec);
+        return;
     }
     aggiorna();
 }

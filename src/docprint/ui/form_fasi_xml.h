@@ -14,6 +14,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTabBar;
+class QTextBrowser;
 
 namespace mail::ui {
 struct ArgomentiEmail;
@@ -56,6 +58,17 @@ struct ContestoFasiFE {
     /// The printing dialog's PEC sending of the current document, run once the window has
     /// closed when the user sent through the mail manager; empty: the window sends itself.
     std::function<void()> inviaDaStampa;
+    /// The archive data of the document ("Visualizza").
+    std::function<void()> visualizza;
+    /// Shows a folder in the file manager ("Cartella").
+    std::function<void(const QString& cartella)> esploraCartella;
+    /// The certified-mail account's settings ("Parametri acc.").
+    std::function<void()> parametriAccount;
+    std::function<void(const QString& argomento)> apriAiuto;
+    /// Where the info panel's rich-text files are ("FormF23Xml01.rtf" ...).
+    std::function<QString(const QString& nome)> percorsoHelp;
+    /// Puts a text on the clipboard ("copia").
+    std::function<void(const QString& testo)> copia;
 };
 
 /// The program's services: the mail dialog, QProcess, QDesktopServices, the rights check.
@@ -86,6 +99,8 @@ private:
     void marca();
     void registraInvio();
     void archiviaFirmato();
+    void mostraPagina(QWidget* pagina);
+    void caricaInfo();
     /// The chooser of a path box: the box keeps its path when nothing is chosen.
     void scegliProgramma(QLineEdit* e, const QString& titolo);
 
@@ -95,6 +110,7 @@ private:
     bool m_risultato = false;
     bool m_inviaDaStampa = false;
     int m_fase = 0;
+    QString m_testoDocumento;  ///< " N.0007/A Anno 2025 di ..." ; empty in modes 4-7
 
     QStackedWidget* m_pagine = nullptr;
     QWidget* m_paginaFirma = nullptr;
@@ -123,6 +139,18 @@ private:
     QPushButton* m_archivia = nullptr;
     QPushButton* m_contabilizza = nullptr;
     QWidget* m_gruppoFile = nullptr;
+    QTabBar* m_schede = nullptr;
+    QTextBrowser* m_info = nullptr;
+    QLabel* m_documento = nullptr;
+    QLabel* m_etichetta2 = nullptr;
+    QLabel* m_etichetta3 = nullptr;
+    QPushButton* m_copia2 = nullptr;
+    QPushButton* m_copia3 = nullptr;
+    QPushButton* m_fase3 = nullptr;
+    QPushButton* m_visualizza = nullptr;
+    QPushButton* m_cartella = nullptr;
+    QPushButton* m_parAcc = nullptr;
+    QPushButton* m_help = nullptr;
     QPushButton* m_abilita = nullptr;
     QPushButton* m_salva = nullptr;
     QPushButton* m_chiudi = nullptr;
