@@ -426,8 +426,9 @@ QByteArray ScriviScadenze(const std::vector<RecGSCA>& lista)
     QStringList out;
     out.reserve(qsizetype(lista.size()) * 9 + 1);
     out << QString::number(VersioneScadenze);
+    // A description of control characters alone is written blank: it counts as blank.
     for (const RecGSCA& v : lista)
-        if (!v.Annotz.trimmed().isEmpty())
+        if (!pulito(v.Annotz).isEmpty())
             scriviVoce(out, v);
     return platform::joinCp1252Lines(out);
 }
@@ -652,7 +653,7 @@ platform::Result SalvaScadenze()
         return platform::Result::success();
     }
     for (const RecGSCA& v : s.ListaScadenze)
-        if (!v.importoIllegibile.isEmpty() && !v.Annotz.trimmed().isEmpty())
+        if (!v.importoIllegibile.isEmpty() && !pulito(v.Annotz).isEmpty())
             return platform::Result::failure(u"Importo errato ("_s + v.importoIllegibile + u')',
                                              percorso);
     base::CopiaSicurezzaFile(percorso);

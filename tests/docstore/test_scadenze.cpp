@@ -610,3 +610,19 @@ TEST_F(RegistriScadenze, NumberLinesReadAsTheLocaleFreeParserReadsThem)
         EXPECT_EQ(l.datiErrati, c.errore);
     }
 }
+
+TEST_F(RegistriScadenze, ADescriptionOfControlCharactersAloneCountsAsBlankWhenSaved)
+{
+    // An old-layout entry whose description line holds only control characters.
+    const QByteArray file(
+        "5\r\n6\r\n2024\r\n10\r\n\x01\x02\r\nLUNGO\r\n\r\n"
+        "7\r\n6\r\n2024\r\n20\r\nAffitto\r\nLUNGO\r\n\r\n");
+    LetturaScadenze l = LeggiScadenze(file, 2024);
+    ASSERT_EQ(l.lista.size(), 2u);
+    const QByteArray primo = ScriviScadenze(l.lista);
+    const LetturaScadenze riletta = LeggiScadenze(primo, 2024);
+    ASSERT_EQ(riletta.lista.size(), 1u);
+    EXPECT_EQ(riletta.lista[0].Annotz, u"Affitto"_s);
+    // What a save writes reads back to the same bytes.
+    EXPECT_EQ(ScriviScadenze(riletta.lista), primo);
+}
