@@ -175,6 +175,14 @@ QString pulito(const QString& testo)
     return s.trimmed();
 }
 
+/// The yearly type as the writer leaves it, so a save and a reread agree on the year.
+bool tipoAnnuale(const QString& tipo)
+{
+    if (tipo == u"ANNUALE"_s)
+        return true;
+    return tipo.size() > 7 && pulito(tipo) == u"ANNUALE"_s;
+}
+
 /// The amount as the writers put it (digits, one point, a leading minus) read straight from
 /// the bytes; false for any other form, which the full reading handles.
 bool importoSemplice(QByteArrayView b, double& x)
@@ -410,7 +418,7 @@ LetturaScadenze LeggiScadenze(QByteArrayView byte, int annoLavoro)
         }
         leggiVoce(r, questo, v, l.datiErrati, sg);
         v.Annotz = base::ApplicaStileTesto(v.Annotz);
-        if (v.SA < annoLavoro && v.TIPOSC == u"ANNUALE"_s) {
+        if (v.SA < annoLavoro && tipoAnnuale(v.TIPOSC)) {
             v.SA = parola(annoLavoro);
             v.Pagato = u' ';
         }

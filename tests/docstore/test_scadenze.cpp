@@ -626,3 +626,16 @@ TEST_F(RegistriScadenze, ADescriptionOfControlCharactersAloneCountsAsBlankWhenSa
     // What a save writes reads back to the same bytes.
     EXPECT_EQ(ScriviScadenze(riletta.lista), primo);
 }
+
+TEST_F(RegistriScadenze, AYearlyTypeWithControlCharactersRollsOnAsTheSavedOneWould)
+{
+    // The type line carries a vertical tab before "ANNUALE"; a save writes it without.
+    const QByteArray file(
+        "311\r\n5\r\n6\r\n2019\r\n100\r\nAffitto\r\n\x0b"
+        "ANNUALE\r\n\r\n0\r\n\r\n");
+    const LetturaScadenze l = LeggiScadenze(file, 2024);
+    ASSERT_EQ(l.lista.size(), 1u);
+    EXPECT_EQ(l.lista[0].SA, 2024);
+    const QByteArray primo = ScriviScadenze(l.lista);
+    EXPECT_EQ(ScriviScadenze(LeggiScadenze(primo, 2024).lista), primo);
+}
