@@ -25,20 +25,6 @@ double arr(const docstore::ParametriTotali& p, int codice, double x)
     return p.TroncaDecimaliOk ? base::ArrotondaTipo(codice, true, x) : x;
 }
 
-// The header factor exactly as the totals build it, so that a row rounds to the same cent.
-double fattoreTestata(const docstore::Rec_TestFatt2v& t, const docstore::ParametriTotali& p)
-{
-    const bool forfait = t.ScontoForf3 != 0;
-    double hf = p.ScontiTestataOk ? docstore::FattoreSconti(t.SCONTO3PERC, t.SCONTO2PERC,
-                                                            forfait ? 0 : t.ScontoPerc1)
-                                  : 1;
-    if (forfait)
-        hf *= 1 - t.ScontoPerc1 / 100;
-    if (t.ScontoPercAgg != 0)
-        hf *= 1 - t.ScontoPercAgg / 100;
-    return hf;
-}
-
 // The percentage as the format writes it (two decimals, at most 100), when it is one; the
 // percentages stored as singles carry noise below a thousandth of a cent.
 bool percentualeScrivibile(double perc, double& scritta)
@@ -86,7 +72,8 @@ void ImportiRigaFE(RigaFE& x, const docstore::Rec_TestFatt2v& t, const docstore:
     if (p.PrezziIvaInclusa)
         prezzo = arr(p, p.ArrotPrezziDoc, base::ScorporaIva(true, r.IVA3, r.PRZ));
     const double rf = docstore::FattoreSconti(r.SC_3, r.SC2, r.SC1);
-    const double hf = fattoreTestata(t, p);
+    // The totals' own header factor, so that a row rounds to the same cent.
+    const double hf = docstore::FattoreScontiRighe(t, p.ScontiTestataOk, t.ScontoForf3 != 0);
     const double netto = arr(p, p.TipoArrImportiRiga, hf * (r.QTA1 * prezzo) * rf);
 
     x.sconti.clear();

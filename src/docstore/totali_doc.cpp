@@ -196,13 +196,7 @@ void Calcolo::SommaTotaliDoc(bool forfait)
     if (conai)
         t.SPEVARIE = 0;
 
-    double hf = p.ScontiTestataOk ? FattoreSconti(t.SCONTO3PERC, t.SCONTO2PERC,
-                                                  t.ScontoForf3 != 0 ? 0 : t.ScontoPerc1)
-                                  : 1;
-    if (forfait)
-        hf *= 1 - t.ScontoPerc1 / 100;
-    if (t.ScontoPercAgg != 0)
-        hf *= 1 - t.ScontoPercAgg / 100;
+    const double hf = FattoreScontiRighe(t, p.ScontiTestataOk, forfait);
 
     for (ARTC& a : righe) {
         Rec_DettFatt2v& r = a.REC;
@@ -330,6 +324,18 @@ double FattoreScontiDoc(const Rec_TestFatt2v& t, bool ScontiTestataOk)
     if (t.ScontoPercAgg != 0)
         f *= 1 - t.ScontoPercAgg / 100;
     return f;
+}
+
+double FattoreScontiRighe(const Rec_TestFatt2v& t, bool ScontiTestataOk, bool forfait)
+{
+    double hf = ScontiTestataOk ? FattoreSconti(t.SCONTO3PERC, t.SCONTO2PERC,
+                                                t.ScontoForf3 != 0 ? 0 : t.ScontoPerc1)
+                                : 1;
+    if (forfait)
+        hf *= 1 - t.ScontoPerc1 / 100;
+    if (t.ScontoPercAgg != 0)
+        hf *= 1 - t.ScontoPercAgg / 100;
+    return hf;
 }
 
 void CalcolaImportoRiga(ARTC& nodo)

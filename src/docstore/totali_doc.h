@@ -57,6 +57,10 @@ inline constexpr char16_t MessaggioAliquoteEccedenti[] =
 [[nodiscard]] double FattoreSconti(double a, double b, double c);
 /// The header's discount factor; 1 without header discounts except ScontoPercAgg.
 [[nodiscard]] double FattoreScontiDoc(const Rec_TestFatt2v& t, bool ScontiTestataOk);
+/// The header factor the totals apply to every row: FattoreScontiDoc with, for a forfait
+/// discount, ScontoPerc1 (its percentage) applied before ScontoPercAgg.
+[[nodiscard]] double FattoreScontiRighe(const Rec_TestFatt2v& t, bool ScontiTestataOk,
+                                        bool forfait);
 /// QTA1 x PRZ x the row's discount factor, into Importo3.
 void CalcolaImportoRiga(ARTC& nodo);
 [[nodiscard]] bool RigaOmaggio(const ARTC& nodo, bool OmaggiOk);

@@ -50,23 +50,42 @@ QByteArray encodeCp1252(QStringView text)
     return out;
 }
 
-bool appendCp1252(std::string& out, QStringView text)
+namespace {
+
+/// Appends an ASCII text byte for byte; false, with out as it was, for any other text.
+template <class Bytes>
+bool appendAscii(Bytes& out, QStringView text)
 {
-    const std::size_t start = out.size();
-    out.resize(start + std::size_t(text.size()));
+    const auto start = out.size();
+    out.resize(start + decltype(start)(text.size()));
     char* p = out.data() + start;
     for (const QChar c : text) {
         if (c.unicode() >= 0x80) {
             out.resize(start);
-            if (std::any_of(text.begin(), text.end(), [](QChar s) { return s.isSurrogate(); }))
-                return false;
-            const QByteArray b = encodeCp1252(text);
-            out.append(b.constData(), std::size_t(b.size()));
-            return true;
+            return false;
         }
         *p++ = char(c.unicode());
     }
     return true;
+}
+
+}  // namespace
+
+bool appendCp1252(std::string& out, QStringView text)
+{
+    if (appendAscii(out, text))
+        return true;
+    if (std::any_of(text.begin(), text.end(), [](QChar s) { return s.isSurrogate(); }))
+        return false;
+    const QByteArray b = encodeCp1252(text);
+    out.append(b.constData(), std::size_t(b.size()));
+    return true;
+}
+
+void appendCp1252(QByteArray& out, QStringView text)
+{
+    if (!appendAscii(out, text))
+        out += encodeCp1252(text);
 }
 
 }  // namespace platform

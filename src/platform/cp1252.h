@@ -21,5 +21,7 @@ QByteArray encodeCp1252(QStringView text);
 /// their whole text, as the code page maps each character alone; a surrogate is the exception
 /// (a pair becomes one '?'), so a text holding one is refused: false, nothing appended.
 [[nodiscard]] bool appendCp1252(std::string& out, QStringView text);
+/// Appends encodeCp1252(text) to out: an ASCII text goes in without a copy of its own.
+void appendCp1252(QByteArray& out, QStringView text);
 
 }  // namespace platform

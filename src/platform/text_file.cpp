@@ -38,18 +38,7 @@ QByteArray joinCp1252Lines(const QStringList& lines)
         total += l.size() + 2;
     out.reserve(total);
     for (const QString& l : lines) {
-        // An ASCII line goes straight into the buffer, with no encoded copy of its own.
-        const qsizetype at = out.size();
-        out.resize(at + l.size());
-        char* d = out.data() + at;
-        const QChar* c = l.constData();
-        qsizetype i = 0;
-        for (; i < l.size() && c[i].unicode() < 0x80; ++i)
-            d[i] = char(c[i].unicode());
-        if (i < l.size()) {
-            out.truncate(at);
-            out += encodeCp1252(l);
-        }
+        appendCp1252(out, l);
         out += "\r\n";
     }
     return out;

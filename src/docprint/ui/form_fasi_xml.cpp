@@ -448,6 +448,10 @@ void TFormFasiXml::caricaInfo()
     else
         nome = m_pagine->currentWidget() == m_paginaFirma ? u"FormF23Xml01"_s : u"FormF23Xml02"_s;
     nome += u".rtf"_s;
+    // The refresh runs at every key typed in a path: the file is read when the name changes.
+    if (nome == m_infoCaricata)
+        return;
+    m_infoCaricata = nome;
     platform::RtfDocument rtf;
     if (m_c.percorsoHelp && base::ui::loadRtfFile(m_c.percorsoHelp(nome), rtf).ok)
         base::ui::fillTextDocument(rtf, *m_info->document());

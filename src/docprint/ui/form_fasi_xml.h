@@ -110,6 +110,7 @@ private:
     bool m_risultato = false;
     bool m_inviaDaStampa = false;
     int m_fase = 0;
+    QString m_infoCaricata;    ///< the rich-text file the info panel shows
     QString m_testoDocumento;  ///< " N.0007/A Anno 2025 di ..." ; empty in modes 4-7
 
     QStackedWidget* m_pagine = nullptr;
