@@ -115,22 +115,36 @@ function(vvo_ui_library sub)
     target_link_libraries(${sub}_ui PUBLIC ${sub}_core Qt6::Widgets Qt6::PrintSupport ${ARG_DEPS})
 endfunction()
 
-# vvo_tests(<folder> [UI] LIBS ...): one gtest executable per test_*.cpp of the folder,
-# so a unit's tests build and run on their own. UI tests get a QApplication on the
-# offscreen platform, the others a QCoreApplication.
+# vvo_tests(<folder> [UI] [SEPARATE] LIBS ...): the folder's test_*.cpp files make one gtest
+# executable, <folder>_tests, so the libraries are linked once per folder rather than once per
+# unit; ctest still lists and runs every test by its own name, each in a process of its own.
+# SEPARATE gives each file its own executable, <folder>_<file>, for folders whose files install
+# global test environments of their own. UI tests get a QApplication on the offscreen
+# platform, the others a QCoreApplication.
 function(vvo_tests folder)
-    cmake_parse_arguments(ARG "UI" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "UI;SEPARATE" "" "LIBS" ${ARGN})
     file(GLOB _tests CONFIGURE_DEPENDS ${folder}/test_*.cpp)
+    if(NOT _tests)
+        return()
+    endif()
     if(ARG_UI)
         set(_support test_support_ui)
     else()
         set(_support test_support)
     endif()
-    foreach(_t ${_tests})
-        get_filename_component(_name ${_t} NAME_WE)
-        get_filename_component(_dir ${folder} NAME)
-        set(_target ${_dir}_${_name})
-        add_executable(${_target} ${_t})
+    get_filename_component(_dir ${folder} NAME)
+    if(ARG_SEPARATE)
+        set(_targets)
+        foreach(_t ${_tests})
+            get_filename_component(_name ${_t} NAME_WE)
+            add_executable(${_dir}_${_name} ${_t})
+            list(APPEND _targets ${_dir}_${_name})
+        endforeach()
+    else()
+        add_executable(${_dir}_tests ${_tests})
+        set(_targets ${_dir}_tests)
+    endif()
+    foreach(_target ${_targets})
         target_link_libraries(${_target} PRIVATE ${ARG_LIBS} ${_support} GTest::gtest GTest::gmock)
         gtest_discover_tests(${_target}
             DISCOVERY_MODE PRE_TEST
