@@ -145,6 +145,9 @@ function(vvo_tests folder)
         set(_targets ${_dir}_tests)
     endif()
     foreach(_target ${_targets})
+        # The test code itself is built without optimisation: it compiles in two thirds of the
+        # time, and what it tests is the libraries, which keep the build type's flags.
+        target_compile_options(${_target} PRIVATE -O0)
         target_link_libraries(${_target} PRIVATE ${ARG_LIBS} ${_support} GTest::gtest GTest::gmock)
         gtest_discover_tests(${_target}
             DISCOVERY_MODE PRE_TEST
