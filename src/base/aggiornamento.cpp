@@ -7,6 +7,7 @@
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
 #include "base/testo.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
@@ -21,12 +22,6 @@ using namespace Qt::StringLiterals;
 namespace base {
 
 namespace {
-
-// The program's name as the updater's parameter file gives it.
-QString nomeProgramma()
-{
-    return u"Brevia"_s;
-}
 
 QString eseguibile()
 {
@@ -110,7 +105,7 @@ bool ScriviParametriAggiornatore(const QString& indirizzo, const QString& nomeFi
     const QString scaricato = PercorsoTmp(NomeFileDaPercorso(platform::toInternalPath(nomeFile)));
     CancellaFile(scaricato);
     const QStringList righe = {
-        nomeProgramma(),
+        NomeProgramma(),
         indirizzo,
         scaricato,
         tmp,

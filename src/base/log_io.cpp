@@ -5,6 +5,7 @@
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
+#include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
 #include "platform/append_file.h"
@@ -65,7 +66,7 @@ QString parolaModulo(int kind)
 // Program name and edition, as the module log files are named.
 QString nomeProgrammaEdizione()
 {
-    return SoloCaratteriNome(u"Brevia"_s + u"2"_s);
+    return SoloCaratteriNome(NomeProgramma() + VersioneProgramma());
 }
 
 QString etichettaLog()

@@ -20,10 +20,6 @@ namespace {
 
 constexpr double lirePerEuro = 1936.27;
 
-const QString nomeProgramma = u"Brevia"_s;
-const QString edizioneProgramma = u"2"_s;
-const QString indirizzoWebProgramma = u"www.brevia.it"_s;
-
 constexpr quint32 rgb(quint32 r, quint32 g, quint32 b)
 {
     return r + 256 * g + 65536 * b;
@@ -321,9 +317,19 @@ QString NomeModuloMagazzino()
 
 // Titles, labels and tags
 
+QString NomeProgramma()
+{
+    return u"Varidiro"_s;
+}
+
+QString VersioneProgramma()
+{
+    return u"2"_s;
+}
+
 QString TitoloStampa(const QString& testo)
 {
-    return nomeProgramma + edizioneProgramma + u" - Stampa "_s + testo;
+    return NomeProgramma() + VersioneProgramma() + u" - Stampa "_s + testo;
 }
 
 QString AggiungiPrefissoTitolo(const QString& titolo)
@@ -344,7 +350,8 @@ QString TogliPrefissoTitolo(const QString& titolo)
 
 QString PiedeStampa()
 {
-    return u"Stampato con "_s + nomeProgramma + u" - "_s + indirizzoWebProgramma;
+    const QString sito = impostazioni().sitoAssistenza.trimmed();
+    return u"Stampato con "_s + NomeProgramma() + (sito.isEmpty() ? QString() : u" - "_s + sito);
 }
 
 namespace {

@@ -71,9 +71,13 @@ QString ScegliTestoProgramma(const QString& testoTipo4, const QString& testo);
 QString NomeModuloMagazzino();
 
 // Titles, labels and tags
+/// The program's name and edition, as titles, logs, backups and the about box show them.
+QString NomeProgramma();
+QString VersioneProgramma();
 QString TitoloStampa(const QString& testo);
 QString AggiungiPrefissoTitolo(const QString& titolo);
 QString TogliPrefissoTitolo(const QString& titolo);
+/// Ends after the program's name when no support site is set.
 QString PiedeStampa();
 QString EtichettaRegistrazionePN(int n);
 QString EtichettaUltimaRegPN();

@@ -206,13 +206,43 @@ QString fileTrasferimento(int modo, const QString& percorso)
     return modo == 1 ? NomeFileAppuntiScheda() : percorso;
 }
 
+/// Whether a pasted movement's day exists in the open sheet: the sheet's month for a
+/// monthly sheet, the movement's own month for a single sheet.
+bool giornoIncollabile(const TMovPrimaNota& m)
+{
+    if (schedaUnica())
+        return m.month == 0 || !base::DataInTesto(m.day, m.month, m.year).isEmpty();
+    const MeseConto& mc = statoScheda().mese;
+    const int ultimo = mc.mese >= 1 && mc.mese <= 12 ? base::GiorniMese(mc.mese, mc.anno) : 31;
+    return m.day <= ultimo;
+}
+
 /// Modes 1 and 2: the file's movements after the last used row, the grid grown to hold
-/// them all; the totals follow, the modified flag does not.
+/// them all; a movement on a day the sheet does not have is refused and named. The totals
+/// follow, the modified flag does not.
 platform::Result incollaDaFile(const QString& file)
 {
     StatoScheda& s = statoScheda();
     const LetturaMese letto = leggiMese(file);
-    const std::vector<TMovPrimaNota>& lista = letto.movimenti;
+    // A movement whose day this sheet's month does not have would be saved without a date:
+    // it is refused as a typed day is, and the rest of the paste goes in.
+    std::vector<TMovPrimaNota> lista;
+    lista.reserve(letto.movimenti.size());
+    QString rifiutate;
+    for (std::size_t i = 0; i < letto.movimenti.size(); ++i) {
+        const TMovPrimaNota& m = letto.movimenti[i];
+        if (giornoIncollabile(m)) {
+            lista.push_back(m);
+            continue;
+        }
+        rifiutate += u"\nriga "_s + QString::number(i + 1) + u": "_s +
+                     (schedaUnica() ? base::DueCifre(m.day) + u'/' + base::DueCifre(m.month) +
+                                          u'/' + QString::number(m.year)
+                                    : base::DueCifre(m.day)) +
+                     u" - "_s + m.annotation.trimmed();
+    }
+    if (!rifiutate.isEmpty())
+        base::MostraErrore(u"Giorno errato, righe non incollate:"_s + rifiutate);
     const int n = static_cast<int>(lista.size());
     const int prima = UltimaRigaScheda() + 1;
     std::vector<RigaScheda>& g = griglia();

@@ -11,6 +11,7 @@
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "platform/paths.h"
@@ -50,12 +51,12 @@ QTime inizioSalvataggioGiornaliero()
 
 QString NomeProgramma()
 {
-    return u"Brevia"_s;
+    return base::NomeProgramma();
 }
 
 QString VersioneProgramma()
 {
-    return u"2"_s;
+    return base::VersioneProgramma();
 }
 
 StatoProgramma& statoProgramma()
@@ -266,8 +267,10 @@ void ApriLogProgramma(const QString& voce)
 
 bool AggiornamentoOnline()
 {
-    if (IndirizzoPaginaAggiornamenti().isEmpty())
+    if (IndirizzoPaginaAggiornamenti().isEmpty()) {
+        base::AvvisoTr(MotivoAggiornamentoNonDisponibile());
         return false;
+    }
     if (base::EsisteVersStore()) {
         apriIndirizzo(IndirizzoPaginaAggiornamenti());
         return false;
@@ -285,6 +288,12 @@ bool AggiornamentoOnline()
     base::impostazioni().SalvataggioOk = false;
     base::statoMessaggi().RispostaAutomaticaOk = true;
     return true;
+}
+
+QString MotivoAggiornamentoNonDisponibile()
+{
+    return u"Nessun indirizzo per gli aggiornamenti: impostarlo in Utilità > Dati Sistema, "
+           u"pagina Personalizza, \"Indirizzo degli aggiornamenti\""_s;
 }
 
 QString FileAggiornamenti()

@@ -212,10 +212,12 @@ void ApriVideoGuide();
 void ApriLogProgramma(const QString& voce);
 
 /// "Aggiornamenti online": saves the last-use state, asks to close, tries the updater and
-/// otherwise opens the download address; does nothing without an updates address (the
-/// command is then disabled). True when the main window must close (the
-/// backups are then off for this exit and every later question answers itself yes).
+/// otherwise opens the download address; without an updates address it only says where to
+/// set one. True when the main window must close (the backups are then off for this exit
+/// and every later question answers itself yes).
 [[nodiscard]] bool AggiornamentoOnline();
+/// Why "Aggiornamenti online" cannot download: no updates address, and where to set it.
+QString MotivoAggiornamentoNonDisponibile();
 
 /// The update notes "brvAggior.rtf" of the Altri/Help_p folder, else of the program folder.
 QString FileAggiornamenti();

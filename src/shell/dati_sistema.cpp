@@ -153,6 +153,10 @@ const LegameDatSys kLegami[] = {
     {u"CheckBoxPdfSenzaSpazi", membro<&V::PdfSenzaSpaziOk>(), ult<&U::PdfSenzaSpaziOk>()},
     {u"CheckBoxAnnoDueCifre", membro<&V::AnnoDueCifreOk>(), imp<&S::AnnoDueCifreOk>()},
     {u"CheckBoxSelCartellePrec", membro<&V::SelCartellePrecOk>(), imp<&S::SelCartellePrecOk>()},
+    {u"EditSitoAssistenza", membro<&V::sitoAssistenza>(), imp<&S::sitoAssistenza>()},
+    {u"EditEmailAssistenza", membro<&V::emailAssistenza>(), imp<&S::emailAssistenza>()},
+    {u"EditIndirizzoAggiornamenti", membro<&V::indirizzoAggiornamenti>(),
+     imp<&S::indirizzoAggiornamenti>()},
     // 92
     {u"CheckBoxConfermaChiusura", membro<&V::ConfermaChiusuraOk>(), imp<&S::ConfermaChiusuraOk>()},
     {u"CheckBoxTouchScreen", membro<&V::TouchScreenOk>(), imp<&S::TouchScreenOk>()},

@@ -91,6 +91,11 @@ struct ValoriDatSys {
     bool AnnoDueCifreOk = false;
     bool SelCartellePrecOk = false;
 
+    // Support and updates
+    QString sitoAssistenza;
+    QString emailAssistenza;
+    QString indirizzoAggiornamenti;
+
     // Interface
     bool ConfermaChiusuraOk = false;
     bool TouchScreenOk = false;

@@ -5,6 +5,7 @@
 #include "base/impostazioni.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 #include "shell/accessi.h"
@@ -48,8 +49,8 @@ QString rigaLogAccessi(const QString& evento, const QString& testo)
         u" ["_s + (postazione == 0 ? QString() : QString::number(postazione)) + u"] "_s,
         evento.leftJustified(9, u' '),
         testo,
-        u"Brevia"_s,
-        u"2"_s,
+        base::NomeProgramma(),
+        base::VersioneProgramma(),
         u"-"_s + base::DataVersioneProgramma(),
         accesso ? tempoTrascorso(primo.secsTo(adesso)) : QString(),
     };

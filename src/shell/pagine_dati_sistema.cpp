@@ -192,6 +192,11 @@ constexpr VoceDatSys kVoci[] = {
     casella(90, u"CheckBoxPdfSenzaSpazi", u"Nome file PDF senza spazi", 9006),
     casella(90, u"CheckBoxAnnoDueCifre", u"Anno a due cifre (Es. 04/10/08)", 9007),
     casella(90, u"CheckBoxSelCartellePrec", u"Utilizza seleziona cartelle precedente", 9008),
+    voce(90, Riquadro, u"GroupBoxAssistenza", u" Assistenza e aggiornamenti "),
+    testo(90, u"EditSitoAssistenza", u"Sito dell'assistenza", 9009),
+    testo(90, u"EditEmailAssistenza", u"E-mail dell'assistenza", 9009),
+    testo(90, u"EditIndirizzoAggiornamenti", u"Indirizzo degli aggiornamenti", 9009),
+    fine(90),
 
     casella(92, u"CheckBoxConfermaChiusura", u"Chiedere conferma quando si chiude la finestra principale del programma", 9201),
     casella(92, u"CheckBoxTouchScreen", u"Programma visualizzato su monitor touch-screen", 9202, Modificabile),

@@ -149,7 +149,7 @@ TEST_F(AggiornamentoTest, TheParameterFileIsWrittenAfresh)
     scrivi(m_radice + u"tmp/Setup.exe"_s, "vecchio scaricamento");
     ASSERT_TRUE(ScriviParametriAggiornatore(u"https://example.org/Setup.exe"_s,
                                             u"C:\\Download\\Setup.exe"_s, m_radice + u"prog/"_s));
-    const QByteArray atteso = "Brevia\r\nhttps://example.org/Setup.exe\r\n" +
+    const QByteArray atteso = "Varidiro\r\nhttps://example.org/Setup.exe\r\n" +
                               (m_radice + u"tmp/Setup.exe\r\n"_s).toUtf8() +
                               (m_radice + u"tmp/\r\n"_s).toUtf8() + "/VERYSILENT /DIR=\"" +
                               (m_radice + u"prog/"_s).toUtf8() + "\"\r\n";

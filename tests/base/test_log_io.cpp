@@ -214,18 +214,19 @@ TEST_F(LogIO, ArchiveAndDebugLogs)
 TEST_F(LogIO, ModuleLogNames)
 {
     const std::vector<std::pair<int, QString>> casi = {
-        {1, u"Brevia2_Anag.dat"_s},     {5, u"Brevia2_PnCn.dat"_s},  {8, u"Brevia2_QtAt.dat"_s},
-        {9, u"Brevia2_OpzS2025.dat"_s}, {10, u"Brevia2_Ecom.dat"_s}, {0, u"Brevia2_OpzS2025.dat"_s},
-        {11, u"Brevia2_OpzS2025.dat"_s}};
+        {1, u"Varidiro2_Anag.dat"_s},     {5, u"Varidiro2_PnCn.dat"_s},
+        {8, u"Varidiro2_QtAt.dat"_s},     {9, u"Varidiro2_OpzS2025.dat"_s},
+        {10, u"Varidiro2_Ecom.dat"_s},    {0, u"Varidiro2_OpzS2025.dat"_s},
+        {11, u"Varidiro2_OpzS2025.dat"_s}};
     for (const auto& [kind, nome] : casi) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(PercorsoLogModulo(kind), cartelle().CartellaArchivi + nome);
     }
     now = QDateTime(QDate(2026, 1, 1), QTime(0, 0));
-    EXPECT_EQ(PercorsoLogModulo(9), cartelle().CartellaArchivi + u"Brevia2_OpzS2026.dat"_s);
+    EXPECT_EQ(PercorsoLogModulo(9), cartelle().CartellaArchivi + u"Varidiro2_OpzS2026.dat"_s);
     cartelle().CartellaDati = root + u"Dati/"_s;
     cartelle().CartellaArchivi = u".Archivi"_s;
-    EXPECT_EQ(PercorsoLogModulo(5), root + u"Dati/Archivi/Brevia2_PnCn.dat"_s);
+    EXPECT_EQ(PercorsoLogModulo(5), root + u"Dati/Archivi/Varidiro2_PnCn.dat"_s);
 }
 
 TEST_F(LogIO, LogHeaderLabel)

@@ -216,13 +216,32 @@ TEST_F(RoutineVarieTest, EstraiRiferimentoDdt)
 
 TEST_F(RoutineVarieTest, Titles)
 {
-    EXPECT_EQ(TitoloStampa(u"Prima Nota"_s), u"Brevia2 - Stampa Prima Nota"_s);
-    EXPECT_TRUE(PiedeStampa().startsWith(u"Stampato con Brevia - "_s));
+    EXPECT_EQ(TitoloStampa(u"Prima Nota"_s), u"Varidiro2 - Stampa Prima Nota"_s);
     EXPECT_EQ(AggiungiPrefissoTitolo(u"Scheda"_s), u"Scheda"_s);
     statoRoutineVarie().PrefissoTitoli = u"[Az2] "_s;
     EXPECT_EQ(AggiungiPrefissoTitolo(u"Scheda"_s), u"[Az2] Scheda"_s);
     EXPECT_EQ(AggiungiPrefissoTitolo(u"[Az2] Scheda"_s), u"[Az2] Scheda"_s);
     EXPECT_EQ(TogliPrefissoTitolo(u"[Az2] Scheda [Az2] "_s), u"Scheda "_s);
+}
+
+// The footer named an earlier program and an invented web address on every report.
+TEST_F(RoutineVarieTest, Issue71FooterNamesTheProgramAndTheSupportSiteWhenSet)
+{
+    const struct {
+        QString sito;
+        QString piede;
+    } casi[] = {
+        {QString(), u"Stampato con Varidiro"_s},
+        {u"   "_s, u"Stampato con Varidiro"_s},
+        {u"www.assistenza.example"_s, u"Stampato con Varidiro - www.assistenza.example"_s},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.sito.toStdString());
+        impostazioni().sitoAssistenza = c.sito;
+        EXPECT_EQ(PiedeStampa(), c.piede);
+    }
+    EXPECT_EQ(NomeProgramma(), u"Varidiro"_s);
+    EXPECT_EQ(VersioneProgramma(), u"2"_s);
 }
 
 // A counter read as the smallest integer overflowed the last number of the labels.

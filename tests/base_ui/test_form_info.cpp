@@ -114,11 +114,11 @@ TEST_F(FormInfo, HeadingSubjectAndPrintButton)
 {
     TFormVisMes f;
     ASSERT_TRUE(f.carica(scrivi(u"a.rtf"_s, kAssistenza)).ok);
-    f.imposta(u"Guida"_s, u"Brevia"_s, u"Come usarlo su una chiavetta"_s, true, true);
+    f.imposta(u"Guida"_s, u"Varidiro"_s, u"Come usarlo su una chiavetta"_s, true, true);
     f.show();
     EXPECT_EQ(f.windowTitle(), u"Guida"_s);
     EXPECT_TRUE(widget(f, "Panel2")->isVisible());
-    EXPECT_EQ(f.findChild<QLabel*>(u"Label3"_s)->text(), u"Brevia"_s);
+    EXPECT_EQ(f.findChild<QLabel*>(u"Label3"_s)->text(), u"Varidiro"_s);
     EXPECT_EQ(f.findChild<QLabel*>(u"Label2"_s)->text(), u"Come usarlo su una chiavetta"_s);
     EXPECT_TRUE(widget(f, "BitBtn2")->isVisible());
     EXPECT_TRUE(widget(f, "Panel3")->isVisible());

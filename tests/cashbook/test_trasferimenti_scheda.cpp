@@ -448,3 +448,31 @@ TEST_F(TrasferimentiTest, RowsGoToTheTargetGivenWhateverAccountIsActive)
     EXPECT_EQ(statoContoAttivo().NumContoAttivo, u"03"_s);
     EXPECT_FALSE(QFile::exists(pn(u"Msc00003.Unc"_s)));
 }
+
+// A 31 pasted into November went in and was saved with no date, reported only after the save.
+TEST_F(TrasferimentiTest, Issue71_APastedDayTheMonthDoesNotHaveIsRefusedAndTheRestGoesIn)
+{
+    statoContoAttivo().MeseAttivo = 11;
+    const QByteArray ottobre = formatMovement(1012355, 10, u"Cinque"_s, u"E0003"_s, 4) +
+                               formatMovement(1012381, 20, u"Trentuno"_s, u"E0003"_s, 5) +
+                               formatMovement(1012380, 30, u"Trenta"_s, u"U0001"_s, 6);
+    const QString lista = pn(u"ottobre.~29"_s);
+    for (const int modo : {1, 2}) {
+        SCOPED_TRACE(modo);
+        m_rec.entries.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error twice in a row is shown once
+        writeBytes(modo == 1 ? appunti() : lista, ottobre);
+        ASSERT_TRUE(CaricaScheda(0).ok);
+        riga(1, u"02"_s, u"E0003"_s, u"gia qui"_s, u"1,00"_s, QString(), u"1"_s);
+        ASSERT_TRUE(CaricaScheda(modo, lista).ok);
+        EXPECT_EQ(
+            m_rec.texts(),
+            QStringList{u"Errore: Giorno errato, righe non incollate:\nriga 2: 31 - Trentuno"_s});
+        EXPECT_EQ(UltimaRigaScheda(), 3);
+        EXPECT_EQ(statoScheda().griglia[2],
+                  (RigaScheda{u"05"_s, u"E0003"_s, u"Cinque"_s, u"10,00"_s, QString(), u"4"_s}));
+        EXPECT_EQ(statoScheda().griglia[3],
+                  (RigaScheda{u"30"_s, u"U0001"_s, u"Trenta"_s, QString(), u"30,00"_s, u"6"_s}));
+        EXPECT_DOUBLE_EQ(statoScheda().totali.entrateMese, 11);
+    }
+}

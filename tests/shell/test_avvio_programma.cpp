@@ -77,10 +77,10 @@ TEST_F(AvvioProgramma, CaptionNamesProductEditionAndInMultiUserTheWorkstation)
         QString atteso;
     };
     const std::vector<Caso> casi = {
-        {false, 3, 5, u"Ufficio"_s, u"Brevia 2 - Varidiro Veziz Orur"_s},
-        {true, 3, 5, u"Ufficio"_s, u"Brevia 2 - Varidiro Veziz Orur - Utente 3-5 Ufficio"_s},
+        {false, 3, 5, u"Ufficio"_s, u"Varidiro 2 - Varidiro Veziz Orur"_s},
+        {true, 3, 5, u"Ufficio"_s, u"Varidiro 2 - Varidiro Veziz Orur - Utente 3-5 Ufficio"_s},
         // Zero is written as nothing.
-        {true, 0, 2, QString(), u"Brevia 2 - Varidiro Veziz Orur - Utente -2 "_s},
+        {true, 0, 2, QString(), u"Varidiro 2 - Varidiro Veziz Orur - Utente -2 "_s},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.atteso.toStdString());
@@ -187,7 +187,7 @@ TEST_F(AvvioProgramma, SelectorKeepsDescribedAccountsSorted)
 
 TEST_F(AvvioProgramma, ProgramLogFileAndViewerTitle)
 {
-    EXPECT_TRUE(NomeFileLogProgramma().endsWith(u"/Archivi/Brevia2_PnCn.dat"_s))
+    EXPECT_TRUE(NomeFileLogProgramma().endsWith(u"/Archivi/Varidiro2_PnCn.dat"_s))
         << NomeFileLogProgramma().toStdString();
     EXPECT_EQ(TitoloStorico(u"Log &Programma"_s), u"Storico \"Log Programma\""_s);
 }
@@ -223,7 +223,7 @@ TEST_F(AvvioProgramma, ProgramLogAsksTheAdministratorOnlyTheFirstTimeInARun)
     ApriLogProgramma(u"Log Programma"_s);
     ApriLogProgramma(u"Log Programma"_s);
     EXPECT_EQ(richieste, 2);
-    EXPECT_EQ(viste, QStringList(2, u"Brevia2_PnCn.dat | Storico \"Log Programma\""_s));
+    EXPECT_EQ(viste, QStringList(2, u"Varidiro2_PnCn.dat | Storico \"Log Programma\""_s));
     shell::statoAccessi() = {};
     shell::statoUtenti() = {};
 }
@@ -250,13 +250,13 @@ TEST_F(AvvioProgramma, OnlineUpdateAnsweredNoSavesStateOpensTheDownloadAndStays)
         u"Chiudo il programma per poter effettuare gli aggiornamenti"_s));
     ASSERT_EQ(m_aperti.size(), 1);
     EXPECT_EQ(m_aperti[0], IndirizzoAggiornamento());
-    EXPECT_TRUE(m_aperti[0].endsWith(u"aggiornamento_Brevia2.exe"_s));
+    EXPECT_TRUE(m_aperti[0].endsWith(u"aggiornamento_Varidiro2.exe"_s));
     EXPECT_TRUE(QFile::exists(base::PercorsoUltima()));
     EXPECT_TRUE(base::impostazioni().SalvataggioOk);
     EXPECT_FALSE(base::statoMessaggi().RispostaAutomaticaOk);
 }
 
-TEST_F(AvvioProgramma, AddressesAreEmptyUntilSetAndOnlineUpdateThenDoesNothing)
+TEST_F(AvvioProgramma, AddressesAreEmptyUntilSetAndOnlineUpdateThenOnlySaysWhereToSetOne)
 {
     base::impostazioni() = {};
     EXPECT_EQ(IndirizzoSitoProduttore(), QString());
@@ -267,8 +267,11 @@ TEST_F(AvvioProgramma, AddressesAreEmptyUntilSetAndOnlineUpdateThenDoesNothing)
     base::ScopedPresenter guardia(&presenter);
     EXPECT_FALSE(AggiornamentoOnline());
     ApriVideoGuide();
-    EXPECT_TRUE(presenter.entries.empty());
+    EXPECT_EQ(presenter.texts(),
+              QStringList{u"Attenzione: "_s + MotivoAggiornamentoNonDisponibile()});
+    EXPECT_TRUE(MotivoAggiornamentoNonDisponibile().contains(u"Utilità > Dati Sistema"_s));
     EXPECT_TRUE(m_aperti.isEmpty());
+    EXPECT_FALSE(QFile::exists(base::PercorsoUltima()));
 
     base::impostazioni().indirizzoAggiornamenti = u" https://agg.test/file "_s;
     base::impostazioni().sitoAssistenza = u"https://sito.test"_s;

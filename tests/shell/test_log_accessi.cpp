@@ -16,7 +16,7 @@ TEST_F(LogAccessi, LineHasTheFieldsInTheirOrder)
 {
     base::impostazioni().NumPostazione = 3;
     const QString riga = shell::rigaLogAccessi(u"Inizio:"_s, u"MARIO"_s);
-    EXPECT_EQ(riga, u"15/03/2024 | 09:30:00 |  [3]  | Inizio:   | MARIO | Brevia | 2 | -"_s +
+    EXPECT_EQ(riga, u"15/03/2024 | 09:30:00 |  [3]  | Inizio:   | MARIO | Varidiro | 2 | -"_s +
                         base::DataVersioneProgramma() + u" |  | "_s);
 }
 

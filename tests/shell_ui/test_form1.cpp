@@ -79,7 +79,7 @@ TEST_F(Form1, StartShowsCaptionStatusBarAndTheActiveAccount)
     TForm1& f = avvia();
     ASSERT_TRUE(f.avvioCompletato());
 
-    EXPECT_EQ(f.windowTitle(), u"Brevia 2 - Varidiro Veziz Orur"_s);
+    EXPECT_EQ(f.windowTitle(), u"Varidiro 2 - Varidiro Veziz Orur"_s);
     EXPECT_EQ(pannello(0), u" Versione: Monoutente del "_s + DataProgramma());
     EXPECT_FALSE(DataProgramma().isEmpty());
     EXPECT_EQ(pannello(1), u" Origine: "_s + base::cartelle().CartellaProgramma);
@@ -108,9 +108,9 @@ TEST_F(Form1, MultiUserCaptionStatusBarAndUnlockCommand)
     scrivi(m_base + u"Dati/Sys/Multiutente.dat"_s, {u"3"_s});
     TForm1& f = avvia();
     ASSERT_TRUE(f.avvioCompletato());
-    EXPECT_EQ(f.windowTitle(), u"Brevia 2 - Varidiro Veziz Orur - Utente 1-3 "_s);
+    EXPECT_EQ(f.windowTitle(), u"Varidiro 2 - Varidiro Veziz Orur - Utente 1-3 "_s);
     EXPECT_EQ(pannello(0), u" Versione: Multiutente 3 utenti del "_s + DataProgramma());
-    EXPECT_EQ(statoProgramma().TitoloApplicazione, u"Brevia "_s);
+    EXPECT_EQ(statoProgramma().TitoloApplicazione, u"Varidiro "_s);
     attendi([&f] { return f.voce(u"SbloccaArchivi1"_s)->isVisible(); });
     EXPECT_TRUE(f.voce(u"SbloccaArchivi1"_s)->isVisible());
 }
@@ -610,7 +610,7 @@ TEST_F(Form1, ActivationPastMidnightMovesTheWorkingDate)
     base::statoDate().oggiFisso = QDate(2024, 1, 16);
     EXPECT_FALSE(f.AggiornaStatoProgramma(false));
     EXPECT_EQ(base::statoDate().GiornoLavoro, 16);
-    EXPECT_EQ(f.windowTitle(), u"Brevia 2 - Varidiro Veziz Orur"_s);
+    EXPECT_EQ(f.windowTitle(), u"Varidiro 2 - Varidiro Veziz Orur"_s);
     EXPECT_TRUE(f.isVisible());
 }
 
@@ -626,15 +626,25 @@ TEST_F(Form1, ActivationCheckClosesTheWindowOnAForcedStop)
 
 }  // namespace
 
-TEST_F(Form1, OnlineUpdateIsDisabledWithItsReasonUntilAnAddressIsSet)
+// The entry was disabled with a reason nobody could see: a disabled entry shows no hint.
+TEST_F(Form1, Issue71_OnlineUpdateWithoutAnAddressSaysWhereToSetIt)
 {
-    serviziPrincipale().apriIndirizzo = [](const QString&) {};
+    QStringList aperti;
+    serviziPrincipale().apriIndirizzo = [&aperti](const QString& a) { aperti.append(a); };
     TForm1& f = avvia();
     f.aggiornaDisponibilita();
     QAction* voce = f.voce(u"Aggiornamentionline1"_s);
-    EXPECT_FALSE(voce->isEnabled());
-    EXPECT_EQ(voce->statusTip(),
-              u"Nessun indirizzo per gli aggiornamenti: si imposta in Dati Sistema"_s);
+    const QString motivo =
+        u"Nessun indirizzo per gli aggiornamenti: impostarlo in Utilità > "
+        u"Dati Sistema, pagina Personalizza, \"Indirizzo degli aggiornamenti\""_s;
+    EXPECT_TRUE(voce->isEnabled());
+    EXPECT_EQ(voce->statusTip(), motivo);
+    presenter.entries.clear();
+    voce->trigger();
+    EXPECT_EQ(presenter.texts(), QStringList{u"Attenzione: "_s + motivo});
+    EXPECT_TRUE(aperti.isEmpty());
+    EXPECT_TRUE(f.isVisible());
+
     base::impostazioni().indirizzoAggiornamenti = u"https://aggiornamenti.test/"_s;
     f.aggiornaDisponibilita();
     EXPECT_TRUE(voce->isEnabled());

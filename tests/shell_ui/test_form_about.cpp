@@ -105,7 +105,7 @@ TEST_F(FormAbout, BoxShowsNameEditionDateAndLinks)
     TAboutBox box;
     box.riempi();
     EXPECT_EQ(box.windowTitle(), u"Versione"_s);
-    EXPECT_EQ(control<QLabel>(box, "ProductName")->text(), u"Brevia"_s);
+    EXPECT_EQ(control<QLabel>(box, "ProductName")->text(), u"Varidiro"_s);
     EXPECT_EQ(control<QLabel>(box, "Version")->text(), u"Versione 2"_s);
     EXPECT_EQ(control<QLabel>(box, "Comments")->text(), u"Aggiornata al 02/05/2023"_s);
     EXPECT_EQ(control<QLabel>(box, "Label4")->text(), u"Per aggiornamenti visitate il sito:"_s);

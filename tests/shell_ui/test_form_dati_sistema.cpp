@@ -483,3 +483,87 @@ TEST_F(FormDatiSistema, ShowingTheResetButtonMovesNoOtherButton)
     EXPECT_FALSE(ripristina->isVisibleTo(&d));
     EXPECT_EQ(posti(), prima);
 }
+
+// The support and update addresses were reachable only by editing brvSys.dat by hand, while
+// "Aggiornamenti online" told users to set them in this dialog.
+TEST_F(FormDatiSistema, Issue71_SupportAndUpdateAddressesAreSetOnThePersonalisePage)
+{
+    quandoAperto([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(90);
+        QApplication::processEvents();
+        auto* riquadro = control<QGroupBox>(d, "GroupBoxAssistenza");
+        EXPECT_TRUE(riquadro->isVisibleTo(&d));
+        EXPECT_EQ(riquadro->title(), u" Assistenza e aggiornamenti "_s);
+        scrivi(control<QLineEdit>(d, "EditSitoAssistenza"), u"www.assistenza.test"_s);
+        scrivi(control<QLineEdit>(d, "EditEmailAssistenza"), u"aiuto@assistenza.test"_s);
+        scrivi(control<QLineEdit>(d, "EditIndirizzoAggiornamenti"),
+               u"https://assistenza.test/aggiornamenti/"_s);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    EXPECT_TRUE(shell::ui::ApriDatiSistema(0));
+
+    const QStringList sys = readLines(base::PercorsoFileSys());
+    EXPECT_EQ(sys.value(330), u"www.assistenza.test"_s);
+    EXPECT_EQ(sys.value(331), u"aiuto@assistenza.test"_s);
+    EXPECT_EQ(sys.value(339), u"https://assistenza.test/aggiornamenti/"_s);
+    EXPECT_EQ(shell::IndirizzoEmailAssistenza(), u"aiuto@assistenza.test"_s);
+    EXPECT_FALSE(shell::IndirizzoPaginaAggiornamenti().isEmpty());
+    EXPECT_EQ(base::PiedeStampa(), u"Stampato con Varidiro - www.assistenza.test"_s);
+
+    // Searching for the page's words finds the new captions.
+    quandoAperto([](TFormDatSys& d) {
+        EXPECT_EQ(control<QLineEdit>(d, "EditSitoAssistenza")->text(), u"www.assistenza.test"_s);
+        scrivi(control<QLineEdit>(d, "EditCerca"), u"aggiornamenti"_s);
+        const QStringList attese = {u"Assistenza e aggiornamenti"_s,
+                                    u"Indirizzo degli aggiornamenti"_s};
+        QStringList trovate;
+        auto* lista = control<QListWidget>(d, "ListBoxCerca");
+        for (int i = 0; i < lista->count(); ++i)
+            trovate.append(lista->item(i)->text().trimmed());
+        for (const QString& a : attese)
+            EXPECT_TRUE(trovate.contains(a)) << trovate.join(u'|').toStdString();
+        clic(control<QPushButton>(d, "BitBtnAnnulla"));
+    });
+    EXPECT_FALSE(shell::ui::ApriDatiSistema(0));
+}
+
+// Ticking "Attiva tutti i comandi riservati del programma" showed two rows above the others
+// of its page, which jumped down under the mouse.
+TEST_F(FormDatiSistema, Issue71_ShowingTheReservedControlsMovesNoOtherRowOfTheirPage)
+{
+    TFormDatSys d(0);
+    d.resize(1000, 700);
+    d.show();
+    ASSERT_TRUE(d.AttivaPaginaCodice(90));
+    QApplication::processEvents();
+    auto* riservati = control<QCheckBox>(d, "CheckBoxComandiRiservati");
+    if (riservati->isChecked())
+        clic(riservati);
+    QApplication::processEvents();
+    auto* scala = control<QWidget>(d, "EditFattoreScalaPdf");
+    ASSERT_FALSE(scala->isVisibleTo(&d));
+
+    auto* pagina = control<QWidget>(d, "TabSheet90");
+    std::vector<QWidget*> altri;
+    for (QWidget* w : pagina->findChildren<QWidget*>()) {
+        if (!w->objectName().isEmpty() && w->isVisibleTo(pagina) &&
+            !w->objectName().startsWith(u"qt_"_s))
+            altri.push_back(w);
+    }
+    ASSERT_GE(altri.size(), 8u);
+    const auto posti = [&] {
+        std::vector<QRect> r;
+        for (QWidget* w : altri)
+            r.push_back(QRect(w->mapTo(pagina, QPoint(0, 0)), w->size()));
+        return r;
+    };
+    const std::vector<QRect> prima = posti();
+
+    clic(riservati);
+    QApplication::processEvents();
+    ASSERT_TRUE(scala->isVisibleTo(&d));
+    ASSERT_TRUE(control<QWidget>(d, "CheckBoxConversione")->isVisibleTo(&d));
+    const std::vector<QRect> dopo = posti();
+    for (std::size_t i = 0; i < altri.size(); ++i)
+        EXPECT_EQ(dopo[i], prima[i]) << altri[i]->objectName().toStdString();
+}

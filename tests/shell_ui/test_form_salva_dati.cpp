@@ -128,8 +128,8 @@ TEST_F(FormSalvaDati, OpensOnOneFreeFolderInBackupMode)
     EXPECT_TRUE(control<QToolButton>(f, "BitBtn6")->isVisible());
     EXPECT_EQ(control<QLineEdit>(f, "Edit11")->text(), casa() + u"Tarvo/Scambio/"_s);
     EXPECT_EQ(gruppo(f, "RadioGroup1")->voci(),
-              (QStringList{u"No"_s, u"Si, crea la cartella \"Salvataggio Brevia\""_s,
-                           u"Si, crea la cartella \"Salvataggio Brevia 12120 15-03-2024\""_s}));
+              (QStringList{u"No"_s, u"Si, crea la cartella \"Salvataggio Varidiro\""_s,
+                           u"Si, crea la cartella \"Salvataggio Varidiro 12120 15-03-2024\""_s}));
     EXPECT_EQ(gruppo(f, "RadioGroup1")->indice(), 0);
     EXPECT_TRUE(control<QPushButton>(f, "BitBtn1")->isEnabled());
     EXPECT_TRUE(control<QPushButton>(f, "BitBtn1")->isDefault());
@@ -146,7 +146,7 @@ TEST_F(FormSalvaDati, Issue22_AFreeFolderBackupLeavesThePeriodicScheduleAlone)
     gruppo(f, "RadioGroup1")->pulsante(2)->click();
     control<QPushButton>(f, "BitBtn1")->click();
 
-    const QString b = m_dir.path() + u"/Copie/Salvataggio Brevia 12120 15-03-2024/"_s;
+    const QString b = m_dir.path() + u"/Copie/Salvataggio Varidiro 12120 15-03-2024/"_s;
     EXPECT_EQ(testsupport::readBytes(b + u"a.TXT"_s), QByteArray("conti"));
     EXPECT_EQ(modo(m_dir.path() + u"/Copie"_s), 0700u);
     EXPECT_EQ(m_presenter.texts(), QStringList{u"Salvataggio Dati terminato"_s});
@@ -213,7 +213,7 @@ TEST_F(FormSalvaDati, ExchangeModeSavesIntoTheExchangeFolderWhateverWasTyped)
     EXPECT_EQ(control<QLineEdit>(f, "Edit11")->text(), casa() + u"Tarvo/Scambio/"_s);
     control<QPushButton>(f, "BitBtn1")->click();
 
-    EXPECT_TRUE(QFile::exists(casa() + u"Tarvo/Scambio/Salvataggio Brevia/a.TXT"_s));
+    EXPECT_TRUE(QFile::exists(casa() + u"Tarvo/Scambio/Salvataggio Varidiro/a.TXT"_s));
     EXPECT_EQ(modo(casa() + u"Tarvo"_s), 0700u);
     EXPECT_EQ(modo(casa() + u"Tarvo/Scambio"_s), 0700u);
     EXPECT_EQ(base::ultima().UltimoSalvataggio1, 11);
@@ -270,7 +270,7 @@ TEST_F(FormSalvaDati, ABlankFolderGetsNoBackupEvenWithANewSubFolder)
     EXPECT_TRUE(f.CartellaSalvataggioManuale(u"  "_s).isEmpty());
     control<QPushButton>(f, "BitBtn1")->click();
     EXPECT_EQ(m_presenter.texts(), QStringList{u"Attenzione: Nessun salvataggio effettuato"_s});
-    EXPECT_FALSE(QFileInfo::exists(u"Salvataggio Brevia"_s));
+    EXPECT_FALSE(QFileInfo::exists(u"Salvataggio Varidiro"_s));
 }
 
 TEST_F(FormSalvaDati, BrowsingPutsTheChosenFolderInItsSlot)

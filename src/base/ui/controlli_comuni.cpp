@@ -61,6 +61,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 void tieniPosto(std::initializer_list<QWidget*> controlli)
 {
     for (QWidget* w : controlli) {
+        if (!w)
+            continue;
         QSizePolicy p = w->sizePolicy();
         p.setRetainSizeWhenHidden(true);
         w->setSizePolicy(p);

@@ -49,7 +49,7 @@ QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int max
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum, int value);
 
 /// Controls shown and hidden while a window is open keep their place when hidden, so that
-/// showing one moves no other control under the mouse.
+/// showing one moves no other control under the mouse. A null control is skipped.
 void tieniPosto(std::initializer_list<QWidget*> controlli);
 
 /// Disables a control that has nothing behind it, says why in its tooltip and marks it, so

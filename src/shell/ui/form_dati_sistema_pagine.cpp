@@ -230,6 +230,8 @@ void TFormDatSys::costruisciPagine()
                 if (v.opzioni & Destra)
                     static_cast<QLabel*>(w)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
+            if (v.opzioni & Riservata)  // shown by a tick box of its page: nothing may move
+                base::ui::tieniPosto({posto, l});
             if (!nome.isEmpty())
                 m_posti[nome] = {posto, l, &v};
         }

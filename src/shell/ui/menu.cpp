@@ -231,10 +231,9 @@ bool ComandoDisponibile(const QString& nome)
         (nome.startsWith(u'p') && nome.size() == 4))
         return mese;
     if (nome == u"ApriCartella1"_s || nome == u"Livellosuperiore1"_s || nome == u"Programma1"_s ||
-        nome == u"ApriCartellaDati1"_s || nome == u"diScambioPdf1"_s || nome == u"ManualeinPDF1"_s)
+        nome == u"ApriCartellaDati1"_s || nome == u"diScambioPdf1"_s ||
+        nome == u"ManualeinPDF1"_s || nome == u"Aggiornamentionline1"_s)
         return indirizzi;
-    if (nome == u"Aggiornamentionline1"_s)
-        return indirizzi && !IndirizzoPaginaAggiornamenti().isEmpty();
     if (nome == u"AvviaTeleassistenza1"_s)
         return bool(base::serviziAvvio().ApriTeleassistenza);
     // Commands whose work is here or in units always present.
@@ -244,7 +243,7 @@ bool ComandoDisponibile(const QString& nome)
 QString MotivoComandoNonDisponibile(const QString& nome)
 {
     if (nome == u"Aggiornamentionline1"_s && IndirizzoPaginaAggiornamenti().isEmpty())
-        return u"Nessun indirizzo per gli aggiornamenti: si imposta in Dati Sistema"_s;
+        return MotivoAggiornamentoNonDisponibile();
     return {};
 }
 

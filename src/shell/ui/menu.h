@@ -55,7 +55,8 @@ QString nomePopupMesi(int k);
 /// Whether the routine behind a command (a component name) is installed; a command
 /// without one is shown disabled.
 bool ComandoDisponibile(const QString& nome);
-/// Why a command is disabled, where the user can change it; empty otherwise.
+/// Why a command cannot do its work now and where the user can change that; empty otherwise.
+/// Such a command stays enabled and says so when clicked, since a disabled entry shows no hint.
 QString MotivoComandoNonDisponibile(const QString& nome);
 
 /// The menus and toolbar buttons of the main window, by component name.
