@@ -165,4 +165,19 @@ TEST_F(AnteprimaModificaTest, APreviewOfSeveralPagesSaysHowManyInItsCaption)
     EXPECT_FALSE(report::ui::statoAntpSt().ModificaModuloOk);
 }
 
+TEST_F(AnteprimaModificaTest, TheLayoutsWarningsAreShownOnceForAPreview)
+{
+    scriviFattura(1);
+    LayoutPdp l;
+    const QString file = base::cartelle().CartellaParametri + u"Fattura.Pdp"_s;
+    ASSERT_NE(LeggiLayout(testsupport::readBytes(file), l).formato, FormatoLayout::Sconosciuto);
+    l.NomiDatiAgg[0] = u"Codice GDO"_s;
+    ASSERT_TRUE(platform::writeWholeFile(file, ScriviLayout(l)));
+    std::unique_ptr<ui::TFormFattSt> f = dialogo(1);
+    CopioneModale copione({{u"FormAntpSt"_s, [](QWidget* w) { w->close(); }}});
+    f->findChild<QPushButton*>(u"BitBtn8_Ant"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
 }  // namespace

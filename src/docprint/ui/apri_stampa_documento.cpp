@@ -42,6 +42,8 @@
 #include "shell/ui/form_leggi_pdp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -298,8 +300,11 @@ bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, in
     // A click on the picture gives the layout's millimetres: the pixels are drawn at
     // (margin + x) x scale + the preview's own border.
     const StatoStampaLayout& s = statoStampaLayout();
+    // Read quietly: the run has already said what it had to say about the file.
     LayoutPdp layout;
-    (void)CercaLayout(OpzioniProgramma().CartellaParametri, file, false, layout);
+    QFile letto(QDir(OpzioniProgramma().CartellaParametri).filePath(file));
+    if (letto.open(QIODevice::ReadOnly))
+        (void)LeggiLayout(letto.readAll(), layout);
     const double bordoX = s.ScalaX > 0 ? s.MargineDisp / s.ScalaX : 0;
     const double bordoY = s.ScalaY > 0 ? s.MargineDisp / s.ScalaY : 0;
     report::ui::statoAntpSt().NomeImmagineProposto = titolo;
