@@ -12,6 +12,7 @@
 #include "docprint/ui/form_mod_pdp.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/legami_layout.h"
+#include "docprint/ui/stampa_layout.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "platform/save_file.h"
@@ -24,12 +25,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -557,6 +561,42 @@ TEST_F(FormModPdP, EveryCellOfTheGridsIsEditableAndTakenBack)
     EXPECT_EQ(l.ParTotali[6], v);
     EXPECT_EQ(l.NoteDisegni[1], u"Riquadro"_s);
     EXPECT_EQ(l.Disegni[1], (RecDisegnoPdp{1, 255, 65535, 2, 5, 100, 6, 50}));
+}
+
+TEST_F(FormModPdP, ALogoAddedInTheEditorIsDrawnInTheLayoutsPdf)
+{
+    if (QStandardPaths::findExecutable(u"pdfimages"_s).isEmpty())
+        GTEST_SKIP() << "pdfimages missing";
+    QImage logo(80, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(m_dir.filePath(u"logo.png"_s)));
+    auto immagini = [&] {
+        const QString pdf = m_dir.filePath(u"fattura.pdf"_s);
+        QFile::remove(pdf);
+        statoStampaLayout().PercorsoPdfStampa = pdf;
+        OpzioniLayout o;
+        o.CartellaParametri = m_dir.path() + u"/"_s;
+        ServiziDocumento servizi;
+        o.servizi = &servizi;
+        EXPECT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, true, true, false,
+                                            DocumentoLayout{}, o));
+        QProcess p;
+        p.start(u"pdfimages"_s, {u"-list"_s, pdf});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        // Two heading lines, then one line per picture.
+        return int(p.readAllStandardOutput().trimmed().split('\n').size()) - 2;
+    };
+    EXPECT_EQ(immagini(), 0);
+    EXPECT_TRUE(apri([](TFormModPdP* w) {
+        control<QCheckBox>(w, "Immagine1_Inserire")->setChecked(true);
+        control<QLineEdit>(w, "Immagine1_NomeFile")->setText(u"logo.png"_s);
+        control<QSpinBox>(w, "Immagine1_X1")->setValue(10);
+        control<QSpinBox>(w, "Immagine1_Y1")->setValue(10);
+        control<QSpinBox>(w, "Immagine1_X2")->setValue(50);
+        control<QSpinBox>(w, "Immagine1_Y2")->setValue(30);
+        control<QPushButton>(w, "BitBtnOk")->click();
+    }));
+    EXPECT_EQ(immagini(), 1);
 }
 
 }  // namespace
