@@ -168,6 +168,7 @@ QComboBox* LegamiLayout::nomeLibero(QWidget* parent, const QString& nome, const 
     w->setObjectName(nome);
     w->setEditable(true);
     w->setInsertPolicy(QComboBox::NoInsert);
+    w->setMinimumWidth(160);
     w->addItems(voci);
     m_legami.push_back({[this, w, c] {
                             const int i = w->findText(c(m_layout));

@@ -247,12 +247,12 @@ QWidget* PaginaDimensioni(LegamiLayout& l, QWidget* parent, ControlliPagineLayou
                                        campo(&LayoutPdp::VariazioneCarPdf), -99, 99))});
 
     auto* griglia = new QGridLayout;
-    griglia->addWidget(foglio, 0, 0, 2, 1);
-    griglia->addWidget(dettaglio, 0, 1);
-    griglia->addWidget(piede, 1, 1);
-    griglia->addWidget(separatori, 0, 2);
-    griglia->addWidget(scure, 1, 2);
-    griglia->addWidget(caratteri, 2, 0);
+    griglia->addWidget(foglio, 0, 0, 2, 1, Qt::AlignTop);
+    griglia->addWidget(dettaglio, 0, 1, Qt::AlignTop);
+    griglia->addWidget(piede, 1, 1, Qt::AlignTop);
+    griglia->addWidget(separatori, 0, 2, Qt::AlignTop);
+    griglia->addWidget(scure, 1, 2, Qt::AlignTop);
+    griglia->addWidget(caratteri, 2, 0, Qt::AlignTop);
     griglia->setColumnStretch(3, 1);
     auto* v = new QVBoxLayout(pagina);
     v->addLayout(griglia);
