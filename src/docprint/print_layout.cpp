@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
 #include "docprint/tag_layout.h"
 #include "docprint/valori_layout.h"
@@ -752,9 +753,10 @@ struct MotoreLayout::Impl {
     {
         if (L.EliminaPiedeOk || opt.PiedeStampa.trimmed().isEmpty())
             return;
-        const bool vert = L.StampaDoppiaVertOk, oriz = !vert && L.StampaDoppiaOrizOk;
-        const double altezza = vert ? s.MetaAltezza : s.AltezzaPagina;
-        const double larghezza = oriz ? s.MetaLarghezza : L.LarghezzaFoglio;
+        const double altezza = AltezzaPaginaStampa(L, s);
+        // Two copies one under the other take the whole width, whatever the other switch.
+        const double larghezza =
+            L.StampaDoppiaVertOk ? L.LarghezzaFoglio : LarghezzaPaginaStampa(L, s);
         double x = 0, y = 0;
         if (!L.PiedeManualeOk) {
             for (const RecDisegnoPdp& dis : L.Disegni)

@@ -11,6 +11,8 @@
 #include "docprint/print_layout.h"
 #include "docprint/ui/form_mod_pdp.h"
 #include "docprint/ui/installa.h"
+#include "docprint/ui/legami_layout.h"
+#include "docprint/ui/stampa_layout.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "platform/save_file.h"
@@ -20,9 +22,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -32,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 using namespace docprint;
@@ -113,7 +125,8 @@ TEST_F(FormModPdP, OpensOnDimensionsWithTheSchemaExtentsAndTheFilesName)
         EXPECT_TRUE(w->windowTitle().endsWith(u"Modifica File Parametri Fattura"_s));
         EXPECT_EQ(control<QLabel>(w, "LabelSchemaX")->text(),
                   u"Dimensioni Schema: - Orizzontali Min 10   Max 200"_s);
-        EXPECT_EQ(w->pagine()->count(), 11);
+        EXPECT_EQ(w->pagine()->count(), 14);
+        EXPECT_EQ(w->pagine()->tabText(11), u"Immagini"_s);
         EXPECT_EQ(w->pagine()->tabText(5), u"Clienti "_s);
         EXPECT_EQ(w->griglia(2)->item(0, 0)->text(), u"1 - Pagamento"_s);
         EXPECT_EQ(w->griglia(1)->item(8, 3)->text(), u"150"_s);
@@ -221,6 +234,369 @@ TEST_F(FormModPdP, TheModelListReachesTheEditorAndItsAuxiliaryList)
     s.SalvaComboAusiliario();
     const QByteArray aus = leggi(m_dir.path() + u"/ComboBox1_Aus.txt"_s);
     EXPECT_TRUE(aus.startsWith("[TS1]  -  ")) << aus.left(40).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+using MembroLayout = std::variant<QString LayoutPdp::*, std::int32_t LayoutPdp::*,
+                                  double LayoutPdp::*, bool LayoutPdp::*>;
+
+// A page setting: its value in the file and the value typed over it in the editor.
+struct ImpostazioneLayout {
+    const char* nome;
+    MembroLayout membro;
+    QVariant primo;
+    QVariant secondo;
+};
+
+// Every page setting of a layout, in the order the file keeps them.
+const std::vector<ImpostazioneLayout>& impostazioniLayout()
+{
+    using L = LayoutPdp;
+    static const std::vector<ImpostazioneLayout> tutte{
+        {"TitoloModulo", &L::TitoloModulo, u"Fattura di prova"_s, u"Fattura nuova"_s},
+        {"AltezzaFoglio", &L::AltezzaFoglio, 297, 280},
+        {"LarghezzaFoglio", &L::LarghezzaFoglio, 210, 200},
+        {"YInizioDettaglio", &L::YInizioDettaglio, 90, 95},
+        {"YFineDettaglio", &L::YFineDettaglio, 240, 230},
+        {"PassoRighe", &L::PassoRighe, 5.0, 4.5},
+        {"SpazioIniziale", &L::SpazioIniziale, 3, 4},
+        {"SpazioSinistro", &L::SpazioSinistro, 2, 5},
+        {"PiedeManualeOk", &L::PiedeManualeOk, true, false},
+        {"XPiede", &L::XPiede, 10, 12},
+        {"YPiede", &L::YPiede, 285, 280},
+        {"CampoAggDettaglio", &L::CampoAggDettaglio, u"Ubicazione"_s, u"Marca"_s},
+        {"StampaDoppiaVertOk", &L::StampaDoppiaVertOk, true, false},
+        {"StretchDrawOk", &L::StretchDrawOk, true, false},
+        {"StampaDoppiaOrizOk", &L::StampaDoppiaOrizOk, true, false},
+        {"StampaSerieOk", &L::StampaSerieOk, true, false},
+        {"ImportiIvaCompresaOk", &L::ImportiIvaCompresaOk, true, false},
+        {"FotoOk", &L::FotoOk, true, false},
+        {"FotoX1", &L::FotoX1, 5, 6},
+        {"FotoX2", &L::FotoX2, 25, 30},
+        {"FotoSpazioSopra", &L::FotoSpazioSopra, 1, 2},
+        {"FotoAltezza", &L::FotoAltezza, 12, 14},
+        {"CodiceSenzaLottoOk", &L::CodiceSenzaLottoOk, true, false},
+        {"RigaSepOk", &L::RigaSepOk, true, false},
+        {"RigaSepX1", &L::RigaSepX1, 10.5, 11.0},
+        {"RigaSepX2", &L::RigaSepX2, 199.25, 190.0},
+        {"RigaSepSpazio", &L::RigaSepSpazio, 1.2, 1.5},
+        {"RigaSepColore", &L::RigaSepColore, 8421504, 255},
+        {"VariazioneCarStampa", &L::VariazioneCarStampa, -2, 1},
+        {"TipoCategorie", &L::TipoCategorie, 2, 1},
+        {"StampaAnnoOk", &L::StampaAnnoOk, true, false},
+        {"StampaPrefissoNumOk", &L::StampaPrefissoNumOk, true, false},
+        {"CifreMinNumDoc", &L::CifreMinNumDoc, 4, 6},
+        {"CodBarRigaOk", &L::CodBarRigaOk, true, false},
+        {"CodBarRigaCifreOk", &L::CodBarRigaCifreOk, true, false},
+        {"CodBarRigaX", &L::CodBarRigaX, 150.0, 140.0},
+        {"CodBarRigaSopra", &L::CodBarRigaSopra, 0.5, 1.0},
+        {"CodBarRigaAltezza", &L::CodBarRigaAltezza, 8.0, 9.0},
+        {"CodBarRigaModulo", &L::CodBarRigaModulo, 0.33, 0.25},
+        {"RiduzioneModuloPerc", &L::RiduzioneModuloPerc, 15, 30},
+        {"RiduciCaratteriOk", &L::RiduciCaratteriOk, false, true},
+        {"ModuloCodBarDefault", &L::ModuloCodBarDefault, 0.25, 0.3},
+        {"LungMaxCodBar", &L::LungMaxCodBar, 13, 20},
+        {"PassoAnnotazioni", &L::PassoAnnotazioni, 3.5, 4.0},
+        {"PassoAnnotazioniOk", &L::PassoAnnotazioniOk, true, false},
+        {"DettaglioColonneOk", &L::DettaglioColonneOk, true, false},
+        {"NumColonne", &L::NumColonne, 2, 3},
+        {"LarghezzaColonna", &L::LarghezzaColonna, 95.5, 60.0},
+        {"SoloIvaEsenteOk", &L::SoloIvaEsenteOk, false, true},
+        {"DividiDescrizioniOk", &L::DividiDescrizioniOk, false, true},
+        {"EliminaPiedeOk", &L::EliminaPiedeOk, true, false},
+        {"RigaSepImportiOk", &L::RigaSepImportiOk, true, false},
+        {"RigaCostSplitPayment", &L::RigaCostSplitPayment, 12, 20},
+        {"RigaSepDopoOk", &L::RigaSepDopoOk, true, false},
+        {"FotoPassoDiversoOk", &L::FotoPassoDiversoOk, true, false},
+        {"FotoPasso", &L::FotoPasso, 18.0, 20.0},
+        {"PaginaFinaleOk", &L::PaginaFinaleOk, true, false},
+        {"ColoreRigheScure", &L::ColoreRigheScure, 15790320, 12632256},
+        {"RigheScureX1", &L::RigheScureX1, 10.0, 12.0},
+        {"RigheScureX2", &L::RigheScureX2, 200.0, 198.0},
+        {"RigheChiareScureOk", &L::RigheChiareScureOk, true, false},
+        {"RigaSepVuoteOk", &L::RigaSepVuoteOk, true, false},
+        {"VariazioneCarPdf", &L::VariazioneCarPdf, 1, -1},
+        {"DatoAggCambio", &L::DatoAggCambio, 5, 7},
+        {"FonteImmagine3", &L::FonteImmagine3, 1, 3},
+        {"RigheDaStampare", &L::RigheDaStampare, u"ABC"_s, u"AB"_s},
+        {"ScrittaSconto100", &L::ScrittaSconto100, u"Omaggio"_s, u"Gratis"_s},
+        {"PercorsoCompletoOk", &L::PercorsoCompletoOk, true, false},
+        {"Orientamento", &L::Orientamento, 1, 2},
+        {"FonteImmagine4", &L::FonteImmagine4, 2, 0},
+        {"UsaFoto2Ok", &L::UsaFoto2Ok, true, false},
+        {"SdoppiaBarraOk", &L::SdoppiaBarraOk, true, false},
+    };
+    return tutte;
+}
+
+void impostaMembro(LayoutPdp& l, const MembroLayout& m, const QVariant& v)
+{
+    std::visit(
+        [&](auto membro) {
+            using T = std::remove_reference_t<decltype(l.*membro)>;
+            if constexpr (std::is_same_v<T, QString>)
+                l.*membro = v.toString();
+            else if constexpr (std::is_same_v<T, double>)
+                l.*membro = v.toDouble();
+            else if constexpr (std::is_same_v<T, bool>)
+                l.*membro = v.toBool();
+            else
+                l.*membro = v.toInt();
+        },
+        m);
+}
+
+QVariant valoreMembro(const LayoutPdp& l, const MembroLayout& m)
+{
+    return std::visit([&](auto membro) { return QVariant::fromValue(l.*membro); }, m);
+}
+
+// Puts v into the setting's control as a user would leave it there.
+void scriviControllo(QWidget* editor, const ImpostazioneLayout& k, const QVariant& v)
+{
+    const QString nome = QString::fromLatin1(k.nome);
+    QWidget* w = editor->findChild<QWidget*>(nome);
+    ASSERT_NE(w, nullptr) << k.nome;
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        spin->setValue(v.toInt());
+    else if (auto* check = qobject_cast<QCheckBox*>(w))
+        check->setChecked(v.toBool());
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        combo->setEditText(v.toString());
+    else if (auto* gruppo = qobject_cast<QGroupBox*>(w))
+        gruppo->findChild<QRadioButton*>(nome + u"_"_s + QString::number(v.toInt()))->click();
+    else if (auto* colore = qobject_cast<QPushButton*>(w))
+        ui::ImpostaColorePannello(colore, v.toInt());
+    else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        const bool reale = std::holds_alternative<double LayoutPdp::*>(k.membro);
+        edit->setText(reale ? QString::number(v.toDouble()).replace(u'.', u',') : v.toString());
+    } else
+        FAIL() << k.nome;
+}
+
+class FormModPdPImpostazioni : public FormModPdP {
+protected:
+    void SetUp() override
+    {
+        FormModPdP::SetUp();
+        LayoutPdp& l = *m_layout;
+        ClearLayout(l);
+        for (const ImpostazioneLayout& k : impostazioniLayout())
+            impostaMembro(l, k.membro, k.primo);
+        l.ParTestata[8].x1 = 150;
+        l.ParTestata[8].y1 = 30;
+        l.ParTestata[8].Lung1 = 40;
+        l.Disegni[0] = {1, 0, 0, 1, 10, 200, 80, 245};
+        l.Immagini[0] = {true, u"logo.png"_s, 10, 60, 5, 25, false, true};
+        l.Codici[1] = {true, 150, 20, 30, 30, 1, u"riga1<i>riga2<i>"_s};
+        l.Codici[5] = {true,
+                       160,
+                       240,
+                       30,
+                       30,
+                       0,
+                       u"Ditta<i>IT60X0542811101000000123456<i>BPMOIT22<i>122,00<i>Fattura 1<i>"_s};
+        ASSERT_TRUE(platform::writeWholeFile(file(), ScriviLayout(l)).ok);
+    }
+
+    std::unique_ptr<LayoutPdp> m_layout = std::make_unique<LayoutPdp>();
+};
+
+TEST_F(FormModPdPImpostazioni, EveryPageSettingIsShownAndWrittenBackUnchanged)
+{
+    ASSERT_EQ(impostazioniLayout().size(), 72u);
+    const QByteArray prima = leggi(file());
+    EXPECT_TRUE(apri([](TFormModPdP* w) {
+        // The SEPA code is printed: its page is the one shown.
+        EXPECT_EQ(w->pagineCodici()->currentIndex(), 5);
+        EXPECT_EQ(control<QLineEdit>(w, "Codice6_Testo2")->text(),
+                  u"IT60X0542811101000000123456"_s);
+        EXPECT_EQ(control<QPlainTextEdit>(w, "Codice2_Testo")->toPlainText(), u"riga1\nriga2"_s);
+        EXPECT_EQ(control<QLineEdit>(w, "Immagine1_NomeFile")->text(), u"logo.png"_s);
+        EXPECT_EQ(control<QLineEdit>(w, "PassoRighe")->text(), u"5"_s);
+        EXPECT_TRUE(control<QRadioButton>(w, "Orientamento_1")->isChecked());
+        control<QPushButton>(w, "BitBtnOk")->click();
+    }));
+    EXPECT_EQ(leggi(file()), prima);
+    LayoutPdp letto;
+    ASSERT_NE(LeggiLayout(leggi(file()), letto).formato, FormatoLayout::Sconosciuto);
+    for (const ImpostazioneLayout& k : impostazioniLayout())
+        EXPECT_EQ(valoreMembro(letto, k.membro), valoreMembro(*m_layout, k.membro)) << k.nome;
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(FormModPdPImpostazioni, EveryPageSettingTypedInTheEditorReachesTheFile)
+{
+    EXPECT_TRUE(apri([](TFormModPdP* w) {
+        for (const ImpostazioneLayout& k : impostazioniLayout())
+            scriviControllo(w, k, k.secondo);
+        control<QLineEdit>(w, "Immagine1_NomeFile")->setText(u"marchio.png"_s);
+        control<QSpinBox>(w, "Immagine1_X1")->setValue(12);
+        control<QCheckBox>(w, "Immagine2_Inserire")->setChecked(true);
+        control<QPlainTextEdit>(w, "Codice2_Testo")->setPlainText(u"uno\ndue\ntre"_s);
+        control<QComboBox>(w, "Codice2_TipoCodice")->setCurrentIndex(3);
+        control<QLineEdit>(w, "Codice6_Testo3")->setText(u"BPMOIT33"_s);
+        control<QLineEdit>(w, "Codice6_X")->setText(u"150,5"_s);
+        control<QPushButton>(w, "BitBtnOk")->click();
+    }));
+    LayoutPdp letto;
+    ASSERT_NE(LeggiLayout(leggi(file()), letto).formato, FormatoLayout::Sconosciuto);
+    for (const ImpostazioneLayout& k : impostazioniLayout()) {
+        const QVariant atteso = valoreMembro(
+            [&] {
+                LayoutPdp l;
+                impostaMembro(l, k.membro, k.secondo);
+                return l;
+            }(),
+            k.membro);
+        EXPECT_EQ(valoreMembro(letto, k.membro), atteso) << k.nome;
+    }
+    EXPECT_EQ(letto.Immagini[0].NomeFile, u"marchio.png"_s);
+    EXPECT_EQ(letto.Immagini[0].X1, 12);
+    EXPECT_TRUE(letto.Immagini[1].Inserire);
+    EXPECT_EQ(letto.Codici[1].Testo, u"uno<i>due<i>tre<i>"_s);
+    EXPECT_EQ(letto.Codici[1].TipoCodice, 3);
+    EXPECT_EQ(letto.Codici[5].Testo,
+              u"Ditta<i>IT60X0542811101000000123456<i>BPMOIT33<i>122,00<i>Fattura 1<i>"_s);
+    EXPECT_EQ(letto.Codici[5].X, 150.5);
+}
+
+TEST_F(FormModPdP, OptionBoxesShowTheirControlsAndTheRangeSectionsArePrefilled)
+{
+    apri([](TFormModPdP* w) {
+        auto riga = [&](const char* nome) { return control<QWidget>(w, nome)->parentWidget(); };
+        // No photo: its box alone.
+        EXPECT_TRUE(riga("FotoX1")->isHidden());
+        control<QCheckBox>(w, "FotoOk")->setChecked(true);
+        EXPECT_FALSE(riga("FotoX1")->isHidden());
+        EXPECT_TRUE(riga("FotoPasso")->isHidden());
+        control<QCheckBox>(w, "FotoPassoDiversoOk")->setChecked(true);
+        EXPECT_FALSE(riga("FotoPasso")->isHidden());
+        // The schema has a drawn bottom: the footer goes under it unless placed by hand.
+        EXPECT_TRUE(riga("XPiede")->isHidden());
+        control<QCheckBox>(w, "PiedeManualeOk")->setChecked(true);
+        EXPECT_FALSE(riga("XPiede")->isHidden());
+        // The separator and the shaded band start from the schema's extents (10 to 200).
+        EXPECT_TRUE(riga("RigaSepX1")->isHidden());
+        control<QCheckBox>(w, "RigaSepOk")->setChecked(true);
+        EXPECT_FALSE(riga("RigaSepX1")->isHidden());
+        EXPECT_EQ(control<QLineEdit>(w, "RigaSepX1")->text(), u"11"_s);
+        EXPECT_EQ(control<QLineEdit>(w, "RigaSepX2")->text(), u"199"_s);
+        EXPECT_EQ(control<QLineEdit>(w, "RigaSepSpazio")->text(), u"1,2"_s);
+        control<QCheckBox>(w, "RigheChiareScureOk")->setChecked(true);
+        EXPECT_EQ(control<QLineEdit>(w, "RigheScureX1")->text(), u"10"_s);
+        EXPECT_EQ(control<QLineEdit>(w, "RigheScureX2")->text(), u"200"_s);
+        // A range already set is left as it is.
+        control<QCheckBox>(w, "RigaSepOk")->setChecked(false);
+        control<QLineEdit>(w, "RigaSepX1")->setText(u"30"_s);
+        control<QCheckBox>(w, "RigaSepOk")->setChecked(true);
+        EXPECT_EQ(control<QLineEdit>(w, "RigaSepX1")->text(), u"30"_s);
+        // The picture source says what it prints.
+        control<QRadioButton>(w, "FonteImmagine3_1")->click();
+        EXPECT_EQ(control<QGroupBox>(w, "FonteImmagine3")->toolTip(),
+                  u"Consente di stampare, se esiste, l'allegato al documento di tipo jpg"_s);
+        control<QRadioButton>(w, "FonteImmagine3_2")->click();
+        EXPECT_EQ(control<QGroupBox>(w, "FonteImmagine3")->toolTip(),
+                  u"Consente di stampare la Firma grafica"_s);
+        // Without the SEPA code the first code page is shown.
+        EXPECT_EQ(w->pagineCodici()->currentIndex(), 0);
+        w->reject();
+    });
+}
+
+TEST_F(FormModPdP, EveryCellOfTheGridsIsEditableAndTakenBack)
+{
+    EXPECT_TRUE(apri([](TFormModPdP* w) {
+        QTableWidget* g = w->griglia(4);
+        for (int c = 2; c < ColonneGrigliaVoci; ++c) {
+            SCOPED_TRACE(c);
+            ASSERT_TRUE(g->item(6, c)->flags() & Qt::ItemIsEditable);
+        }
+        const QStringList celle{u"40"_s,    u"150"_s, u"260,5"_s,       u"Arial"_s, u"1"_s,
+                                u"9"_s,     u"255"_s, u"3"_s,           u"S"_s,     u"20"_s,
+                                u"10"_s,    u"270"_s, u"Courier New"_s, u"2"_s,     u"8"_s,
+                                u"65280"_s, u"103"_s, u"12"_s,          u"140"_s,   u"280"_s,
+                                u"0,3"_s,   u"S"_s,   u"€ "_s,          u" *"_s};
+        for (int c = 2; c < ColonneGrigliaVoci; ++c)
+            g->item(6, c)->setText(celle[c - 2]);
+        QTableWidget* d = w->griglia(7);
+        const QStringList disegno{u"Riquadro"_s, u"1"_s,   u"5"_s, u"6"_s,    u"100"_s,
+                                  u"50"_s,       u"255"_s, u"2"_s, u"65535"_s};
+        for (int c = 1; c < ColonneGrigliaDisegni; ++c) {
+            ASSERT_TRUE(d->item(1, c)->flags() & Qt::ItemIsEditable);
+            d->item(1, c)->setText(disegno[c - 1]);
+        }
+        control<QPushButton>(w, "BitBtnOk")->click();
+    }));
+    LayoutPdp l;
+    ASSERT_NE(LeggiLayout(leggi(file()), l).formato, FormatoLayout::Sconosciuto);
+    RecParDoc2 v;
+    v.Lung1 = 40;
+    v.x1 = 150;
+    v.y1 = 260.5;
+    v.Cart1 = u"Arial"_s;
+    v.Styl1t = 1;
+    v.Size1 = 9;
+    v.Colr1 = 255;
+    v.Alln1 = 3;
+    v.DisParamOk = true;
+    v.Lung2 = 20;
+    v.x2 = 10;
+    v.y2 = 270;
+    v.Cart2 = u"Courier New"_s;
+    v.Styl2t = 2;
+    v.Size2 = 8;
+    v.Colr2 = 65280;
+    v.Alln2 = 103;
+    v.hCodBar = 12;
+    v.xCodBar = 140;
+    v.yCodBar = 280;
+    v.sCodBar = 0.3;
+    v.DisCodBarOk = true;
+    v.Prefisso = u"€"_s;
+    v.Suffisso = u"*"_s;
+    EXPECT_EQ(l.ParTotali[6], v);
+    EXPECT_EQ(l.NoteDisegni[1], u"Riquadro"_s);
+    EXPECT_EQ(l.Disegni[1], (RecDisegnoPdp{1, 255, 65535, 2, 5, 100, 6, 50}));
+}
+
+TEST_F(FormModPdP, ALogoAddedInTheEditorIsDrawnInTheLayoutsPdf)
+{
+    if (QStandardPaths::findExecutable(u"pdfimages"_s).isEmpty())
+        GTEST_SKIP() << "pdfimages missing";
+    QImage logo(80, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(m_dir.filePath(u"logo.png"_s)));
+    auto immagini = [&] {
+        const QString pdf = m_dir.filePath(u"fattura.pdf"_s);
+        QFile::remove(pdf);
+        statoStampaLayout().PercorsoPdfStampa = pdf;
+        OpzioniLayout o;
+        o.CartellaParametri = m_dir.path() + u"/"_s;
+        ServiziDocumento servizi;
+        o.servizi = &servizi;
+        EXPECT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, true, true, false,
+                                            DocumentoLayout{}, o));
+        QProcess p;
+        p.start(u"pdfimages"_s, {u"-list"_s, pdf});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        // Two heading lines, then one line per picture.
+        return int(p.readAllStandardOutput().trimmed().split('\n').size()) - 2;
+    };
+    EXPECT_EQ(immagini(), 0);
+    EXPECT_TRUE(apri([](TFormModPdP* w) {
+        control<QCheckBox>(w, "Immagine1_Inserire")->setChecked(true);
+        control<QLineEdit>(w, "Immagine1_NomeFile")->setText(u"logo.png"_s);
+        control<QSpinBox>(w, "Immagine1_X1")->setValue(10);
+        control<QSpinBox>(w, "Immagine1_Y1")->setValue(10);
+        control<QSpinBox>(w, "Immagine1_X2")->setValue(50);
+        control<QSpinBox>(w, "Immagine1_Y2")->setValue(30);
+        control<QPushButton>(w, "BitBtnOk")->click();
+    }));
+    EXPECT_EQ(immagini(), 1);
 }
 
 }  // namespace

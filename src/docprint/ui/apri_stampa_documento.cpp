@@ -35,12 +35,15 @@
 #include "docstore/ui/form_scaden.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
+#include "report/ui/form_antp_st.h"
 #include "report/ui/stampa_tabella.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/form_leggi_pdp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -209,11 +212,11 @@ void ImpostaServiziStampa(ContestoStampa& c)
             base::cartelle().CartellaParametri + attuale, u"File Parametri (*.Pdp *.pdp)"_s);
         return scelto.isEmpty() ? QString() : QFileInfo(scelto).completeBaseName();
     };
-    c.modificaLayout = [](const QString& file) {
+    c.modificaLayout = [](const QString& file, double x, double y) {
         QString nome = file;
         if (nome.endsWith(u".pdp"_s, Qt::CaseInsensitive))
             nome.chop(4);
-        (void)EditLayoutFile(nome, u"Pdp"_s, 0, parametriCorrenti().numero[214] != 0, 0, 0);
+        (void)EditLayoutFile(nome, u"Pdp"_s, 0, parametriCorrenti().numero[214] != 0, x, y);
     };
     c.scegliCodice = [](const QString& conto, QString& codice) {
         const cashbook::ContoAttivoScope scope;
@@ -294,7 +297,21 @@ bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, in
     const QString titolo = docstore::NomeTipoDoc(o.tipo, d.testata.TipoDocForn2) + u' ' +
                            QString::number(n).rightJustified(4, u'0') + u'-' +
                            QString::number(o.anno % 100).rightJustified(4, u'0');
-    report::ui::MostraAnteprimaImmagine(false, titolo, 0, 0, 0, 0, 0);
+    // A click on the picture gives the layout's millimetres: the pixels are drawn at
+    // (margin + x) x scale + the preview's own border.
+    const StatoStampaLayout& s = statoStampaLayout();
+    // Read quietly: the run has already said what it had to say about the file.
+    LayoutPdp layout;
+    QFile letto(QDir(OpzioniProgramma().CartellaParametri).filePath(file));
+    if (letto.open(QIODevice::ReadOnly))
+        (void)LeggiLayout(letto.readAll(), layout);
+    const double bordoX = s.ScalaX > 0 ? s.MargineDisp / s.ScalaX : 0;
+    const double bordoY = s.ScalaY > 0 ? s.MargineDisp / s.ScalaY : 0;
+    report::ui::statoAntpSt().NomeImmagineProposto = titolo;
+    const QString pagine = TitoloAnteprima();
+    report::ui::MostraAnteprimaImmagine(true, pagine.isEmpty() ? titolo : pagine, s.ScalaX,
+                                        s.ScalaY, layout.SpazioSinistro + bordoX,
+                                        layout.SpazioIniziale + bordoY, 0);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "docprint/ui/pagina_modulo.h"
 #include "docprint/ui/pagina_prima_nota.h"
 #include "platform/state_reset.h"
+#include "report/ui/form_antp_st.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QButtonGroup>
@@ -675,7 +676,12 @@ void TFormFattSt::BitBtn8_AntClick()
     QString file = nomeModulo(o.modulo, o.anteprimaPdf, n);
     if (o.anteprimaPdf && m_c.titoloLayout && m_c.titoloLayout(file).isNull())
         file = nomeModulo(o.modulo, false, n);
-    (void)m_c.lavori.anteprima(o, file, n);
+    if (!m_c.lavori.anteprima(o, file, n))
+        return;
+    // "Modifica Modulo" of the preview: the editor on the item under the point clicked.
+    const report::ui::StatoAntpSt& a = report::ui::statoAntpSt();
+    if (a.ModificaModuloOk)
+        m_modulo->ModificaClick(a.PuntoAnteprimaX, a.PuntoAnteprimaY);
 }
 
 void TFormFattSt::salvaDefaultModulo()

@@ -105,7 +105,8 @@ struct ContestoStampa {
     std::function<bool(const QString& conto, QString& codice)> scegliCodice;
     std::function<QString(const QString& file)> titoloLayout;
     std::function<QString(int modulo, const QString& attuale, bool elenco)> sfogliaModulo;
-    std::function<void(const QString& file)> modificaLayout;
+    /// The layout editor on a file, on the item under x, y (mm) when both are above 0.
+    std::function<void(const QString& file, double x, double y)> modificaLayout;
     std::function<void(const docstore::Rec_TestFatt2v& t)> apriCliente;
     std::function<void(int modo, int formato)> apriCartella;
 };

@@ -16,6 +16,7 @@
 #include "docprint/parametri_documento.h"
 #include "docprint/print_layout.h"
 #include "docprint/servizi_documento.h"
+#include "docprint/ui/legami_layout.h"
 #include "docprint/valori_layout.h"
 #include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
@@ -27,14 +28,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -45,7 +44,6 @@ namespace docprint::ui {
 
 namespace {
 
-constexpr int CodiceMisure = 11;
 // A column is never fitted wider than this many characters.
 constexpr int CaratteriMaxColonna = 45;
 
@@ -63,9 +61,19 @@ QString testoCella(const QTableWidget* g, int riga, int colonna)
     return cella ? cella->text() : QString();
 }
 
-QSpinBox* misuraIntera(QWidget* parent, const QString& nome)
+QStringList testiRiga(const QTableWidget* g, int riga)
 {
-    return base::ui::makeSpinBox(parent, nome, 0, 9999);
+    QStringList celle;
+    for (int c = 0; c < g->columnCount(); ++c)
+        celle << testoCella(g, riga, c);
+    return celle;
+}
+
+void registraRighe(const QTableWidget* g, std::vector<QStringList>& righe)
+{
+    righe.clear();
+    for (int r = 0; r < g->rowCount(); ++r)
+        righe.push_back(testiRiga(g, r));
 }
 
 void adattaColonne(QTableWidget* g)
@@ -87,17 +95,31 @@ TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
       m_layout(layout),
       m_contesto(c),
       m_controparte(controparte),
-      m_articoli(articoli)
+      m_articoli(articoli),
+      m_legami(std::make_unique<LegamiLayout>(layout))
 {
     setObjectName(u"FormModPdP"_s);
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Modifica Parametri"_s));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+    for (int n = 1; n <= NumSlotArticoli; ++n) {
+        const QString nome = NomeCampoArchivio(articoli, n);
+        if (!nome.trimmed().isEmpty())
+            m_dati.campiArticoli << nome;
+    }
+    if (controparte) {
+        m_dati.elementoControparte = controparte->DAT.NomeElemento1s;
+        m_dati.fotoControparte = controparte->DAT.GestFotoOk;
+    }
+
     m_pagine = new QTabWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
-    costruisciDimensioni();
+    m_pagine->addTab(PaginaDimensioni(*m_legami, m_pagine, m_controlli), u"Dimensioni"_s);
     for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
         costruisciGriglia(tipo);
+    m_pagine->addTab(PaginaImmagini(*m_legami, m_pagine, m_dati, m_controlli), u"Immagini"_s);
+    m_pagine->addTab(PaginaCodici(*m_legami, m_pagine, m_controlli), u"Codici"_s);
+    m_pagine->addTab(PaginaPreferenze(*m_legami, m_pagine, m_dati), u"Preferenze"_s);
 
     m_taglia = base::ui::makeCheckBox(this, u"CheckBoxTaglia"_s, u"Taglia"_s);
     m_copia = base::ui::makeButton(this, u"ButtonCopiaRiga"_s, QString());
@@ -160,68 +182,20 @@ TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
     AggiornaComandiGriglia(0, 0, 0);
 }
 
+TFormModPdP::~TFormModPdP() = default;
+
+void TFormModPdP::resizeEvent(QResizeEvent* evento)
+{
+    QDialog::resizeEvent(evento);
+    // Wide windows get tabs of one width; narrow ones size each tab to its caption.
+    const int larghezza = width() / 13 - 1;
+    m_pagine->tabBar()->setStyleSheet(
+        larghezza > 75 ? u"QTabBar::tab { width: %1px; }"_s.arg(larghezza) : QString());
+}
+
 QTableWidget* TFormModPdP::griglia(int tipo) const
 {
     return tipo >= 1 && tipo <= NumGriglieEditor ? m_griglie[std::size_t(tipo)] : nullptr;
-}
-
-void TFormModPdP::costruisciDimensioni()
-{
-    auto* pagina = new QWidget(m_pagine);
-    pagina->setObjectName(u"TabSheetDimensioni"_s);
-    m_titolo = new QLineEdit(pagina);
-    m_titolo->setObjectName(u"EditTitolo"_s);
-    m_larghezza = misuraIntera(pagina, u"SpinLarghezza"_s);
-    m_altezza = misuraIntera(pagina, u"SpinAltezza"_s);
-    m_inizioDettaglio = misuraIntera(pagina, u"SpinInizioDettaglio"_s);
-    m_fineDettaglio = misuraIntera(pagina, u"SpinFineDettaglio"_s);
-    m_passoRighe = new QLineEdit(pagina);
-    m_passoRighe->setObjectName(u"EditPassoRighe"_s);
-    m_passoRighe->setMaximumWidth(90);
-    m_spazioIniziale = misuraIntera(pagina, u"SpinSpazioIniziale"_s);
-    m_spazioSinistro = misuraIntera(pagina, u"SpinSpazioSinistro"_s);
-    m_doppiaVert = base::ui::makeCheckBox(pagina, u"CheckDoppiaVert"_s,
-                                          u"Stampa doppia verticale (due copie per foglio)"_s);
-    m_doppiaOriz = base::ui::makeCheckBox(pagina, u"CheckDoppiaOriz"_s,
-                                          u"Stampa doppia orizzontale (due copie affiancate)"_s);
-    m_riduciCaratteri = base::ui::makeCheckBox(pagina, u"CheckRiduciCaratteri"_s,
-                                               u"Riduci i caratteri dei testi che non entrano"_s);
-    m_rilevaFoglio = base::ui::makeCheckBox(pagina, u"CheckRilevaFoglio"_s,
-                                            u"Rilevare le dimensioni del foglio di stampa"_s);
-
-    auto* foglio = new QGroupBox(u" Foglio "_s, pagina);
-    auto* campi = new QFormLayout(foglio);
-    campi->addRow(u"Titolo del modulo"_s, m_titolo);
-    campi->addRow(u"Larghezza foglio (mm)"_s, m_larghezza);
-    campi->addRow(u"Altezza foglio (mm)"_s, m_altezza);
-    campi->addRow(u"Spazio iniziale (mm)"_s, m_spazioIniziale);
-    campi->addRow(u"Spazio sinistro (mm)"_s, m_spazioSinistro);
-    auto* dettaglio = new QGroupBox(u" Dettaglio "_s, pagina);
-    auto* righe = new QFormLayout(dettaglio);
-    righe->addRow(u"Inizio dettaglio Y (mm)"_s, m_inizioDettaglio);
-    righe->addRow(u"Fine dettaglio Y (mm)"_s, m_fineDettaglio);
-    righe->addRow(u"Passo righe (mm)"_s, m_passoRighe);
-
-    auto* gruppi = new QHBoxLayout;
-    gruppi->addWidget(foglio);
-    gruppi->addWidget(dettaglio);
-    gruppi->addStretch(1);
-    auto* layout = new QVBoxLayout(pagina);
-    layout->addLayout(gruppi);
-    layout->addWidget(m_doppiaVert);
-    layout->addWidget(m_doppiaOriz);
-    layout->addWidget(m_riduciCaratteri);
-    layout->addWidget(m_rilevaFoglio);
-    for (QLabel*& l : m_estensioni) {
-        l = new QLabel(pagina);
-        base::ui::markDataText(l);
-        layout->addWidget(l);
-    }
-    m_estensioni[0]->setObjectName(u"LabelSchemaX"_s);
-    m_estensioni[1]->setObjectName(u"LabelSchemaY"_s);
-    m_estensioni[2]->setObjectName(u"LabelSegue"_s);
-    layout->addStretch(1);
-    m_pagine->addTab(pagina, u"Dimensioni"_s);
 }
 
 void TFormModPdP::costruisciGriglia(int tipo)
@@ -273,6 +247,7 @@ void TFormModPdP::riempiGriglia(int tipo)
             for (int c = 0; c < ColonneGrigliaDisegni; ++c)
                 impostaCella(g, r - 1, c, CellaDisegno(m_layout, r, c), c != 0);
         }
+        registraRighe(g, m_righeRiempite[std::size_t(tipo)]);
         adattaColonne(g);
         return;
     }
@@ -288,55 +263,55 @@ void TFormModPdP::riempiGriglia(int tipo)
         for (int c = 2; c < ColonneGrigliaVoci; ++c)
             impostaCella(g, r - 1, c, CellaVoce(v, c), true);
     }
+    registraRighe(g, m_righeRiempite[std::size_t(tipo)]);
     adattaColonne(g);
 }
 
 void TFormModPdP::RiempiEditorLayout()
 {
-    m_titolo->setText(m_layout.TitoloModulo);
-    m_larghezza->setValue(m_layout.LarghezzaFoglio);
-    m_altezza->setValue(m_layout.AltezzaFoglio);
-    m_inizioDettaglio->setValue(m_layout.YInizioDettaglio);
-    m_fineDettaglio->setValue(m_layout.YFineDettaglio);
-    m_passoRighe->setText(base::FormattaNumero(CodiceMisure, false, m_layout.PassoRighe));
-    m_spazioIniziale->setValue(m_layout.SpazioIniziale);
-    m_spazioSinistro->setValue(m_layout.SpazioSinistro);
-    m_doppiaVert->setChecked(m_layout.StampaDoppiaVertOk);
-    m_doppiaOriz->setChecked(m_layout.StampaDoppiaOrizOk);
-    m_riduciCaratteri->setChecked(m_layout.RiduciCaratteriOk);
-    m_rilevaFoglio->setChecked(statoStampaLayout().RilevaFoglioOk);
-    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
-        riempiGriglia(tipo);
     StatoEditorLayout& st = statoEditorLayout();
     st.estensioni = CalcolaEstensioni(m_layout);
+    m_legami->riempi();
+    m_controlli.rilevaFoglio->setChecked(statoStampaLayout().RilevaFoglioOk);
+    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
+        riempiGriglia(tipo);
     const std::array<QString, 3> testi = TestiEstensioni(m_layout, st.estensioni);
     for (std::size_t i = 0; i < testi.size(); ++i)
-        m_estensioni[i]->setText(testi[i]);
+        m_controlli.estensioni[i]->setText(testi[i]);
+    AggiornaSuggerimentiFonti(m_controlli, m_dati);
+    // The SEPA code is shown first when it is printed.
+    m_controlli.codici->setCurrentIndex(m_layout.Codici[NumCodici - 1].Inserire ? NumCodici - 1
+                                                                                : 0);
+}
+
+void TFormModPdP::AggiornaVisibilitaEditor()
+{
+    m_legami->AggiornaVisibilitaEditor();
+}
+
+bool TFormModPdP::rigaInvariata(int tipo, int riga) const
+{
+    const std::vector<QStringList>& righe = m_righeRiempite[std::size_t(tipo)];
+    return riga >= 1 && riga <= int(righe.size()) &&
+           righe[std::size_t(riga - 1)] == testiRiga(griglia(tipo), riga - 1);
 }
 
 bool TFormModPdP::SalvaControlli()
 {
-    bool errati = false;
-    m_layout.TitoloModulo = m_titolo->text().trimmed();
-    m_layout.LarghezzaFoglio = m_larghezza->value();
-    m_layout.AltezzaFoglio = m_altezza->value();
-    m_layout.YInizioDettaglio = m_inizioDettaglio->value();
-    m_layout.YFineDettaglio = m_fineDettaglio->value();
-    m_layout.PassoRighe = base::TestoInNumeroErr(m_passoRighe->text(), CodiceMisure, errati);
-    m_layout.SpazioIniziale = m_spazioIniziale->value();
-    m_layout.SpazioSinistro = m_spazioSinistro->value();
-    m_layout.StampaDoppiaVertOk = m_doppiaVert->isChecked();
-    m_layout.StampaDoppiaOrizOk = m_doppiaOriz->isChecked();
-    m_layout.RiduciCaratteriOk = m_riduciCaratteri->isChecked();
-    m_layout.Codici[5].TipoCodice = 0;
+    bool letti = m_legami->salva();
+    bool errati = !letti;
+    m_layout.Codici[NumCodici - 1].TipoCodice = 0;
     // A switch of the print runs, not of the layout: it lasts until the program ends.
-    statoStampaLayout().RilevaFoglioOk = m_rilevaFoglio->isChecked();
+    statoStampaLayout().RilevaFoglioOk = m_controlli.rilevaFoglio->isChecked();
 
     for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
         const QTableWidget* g = griglia(tipo);
         if (tipo == GrigliaSchema) {
             std::array<QString, ColonneGrigliaDisegni> celle;
             for (int r = 1; r <= NumDisegni; ++r) {
+                // An untouched row keeps the digits its cells do not show.
+                if (rigaInvariata(tipo, r))
+                    continue;
                 for (int c = 0; c < ColonneGrigliaDisegni; ++c)
                     celle[std::size_t(c)] = testoCella(g, r - 1, c);
                 DisegnoDaRiga(m_layout, r, celle, errati);
@@ -348,9 +323,12 @@ bool TFormModPdP::SalvaControlli()
         for (int r = 1; r <= int(tabella.size()); ++r) {
             for (int c = 0; c < ColonneGrigliaVoci; ++c)
                 celle[std::size_t(c)] = testoCella(g, r - 1, c);
-            VoceDaRiga(tabella[std::size_t(r - 1)], celle, errati);
-            if (QString* testo = TestoRigaGriglia(m_layout, tipo, r))
-                *testo = celle[1].trimmed();
+            if (!rigaInvariata(tipo, r)) {
+                VoceDaRiga(tabella[std::size_t(r - 1)], celle, errati);
+                if (QString* testo = TestoRigaGriglia(m_layout, tipo, r))
+                    *testo = celle[1].trimmed();
+            }
+            // The names shown (the type's, when the layout has none) become the layout's.
             if (tipo == 2)
                 m_layout.NomiDatiAgg[std::size_t(r - 1)] = celle[1].trimmed();
         }

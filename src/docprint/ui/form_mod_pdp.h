@@ -1,24 +1,24 @@
 #pragma once
 
-// "Modifica Parametri": the layout editor. Page "Dimensioni" holds the sheet and detail
-// settings and the extents of the schema; ten grid pages show the item tables and the
-// drawings. "Conferma" takes the grids back into the layout and marks it saved; the entry
-// routine writes it.
+// "Modifica Parametri": the layout editor. Page "Dimensioni" holds the sheet, footer and
+// detail settings and the extents of the schema; ten grid pages show the item tables and the
+// drawings; pages "Immagini", "Codici" and "Preferenze" hold the pictures, the code blocks and
+// the other settings. "Conferma" marks the layout saved; the entry routine takes the controls
+// back and writes it.
 
 #include "docprint/contesto_valori.h"
 #include "docprint/layout.h"
+#include "docprint/ui/pagine_mod_pdp.h"
 
 #include <QDialog>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 
@@ -32,6 +32,8 @@ class ContrattoFinestra;
 
 namespace docprint::ui {
 
+class LegamiLayout;
+
 class TFormModPdP : public QDialog {
     Q_OBJECT
 public:
@@ -39,12 +41,15 @@ public:
     /// names of grids 5 and 9.
     TFormModPdP(LayoutPdp& layout, const ContestoValori& c, const archive::RecArchivio* controparte,
                 const archive::RecArchivio* articoli, QWidget* parent = nullptr);
+    ~TFormModPdP() override;
 
-    /// Every setting and grid from the layout into the controls.
+    /// Every setting, picture, code block and grid from the layout into the controls.
     void RiempiEditorLayout();
     /// The controls back into the layout; false when a number did not read (the rest is
-    /// taken all the same).
+    /// taken all the same). A row or a number box left as it was filled keeps its value.
     bool SalvaControlli();
+    /// Shows the controls of the options that are on.
+    void AggiornaVisibilitaEditor();
     /// Selects the first item under the point (mm); false when none.
     bool TrovaVoceNelPunto(double x, double y);
     /// Stores the selection and enables the commands by it.
@@ -52,9 +57,13 @@ public:
 
     QTabWidget* pagine() const { return m_pagine; }
     QTableWidget* griglia(int tipo) const;
+    /// The inner pages of the code blocks (the last is the SEPA code).
+    QTabWidget* pagineCodici() const { return m_controlli.codici; }
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    void costruisciDimensioni();
     void costruisciGriglia(int tipo);
     void riempiGriglia(int tipo);
     QString nomeRiga(int tipo, int riga) const;
@@ -63,6 +72,7 @@ private:
     void aggiornaTestiAppunti();
     void inserisciTag();
     void conferma();
+    [[nodiscard]] bool rigaInvariata(int tipo, int riga) const;
 
     LayoutPdp& m_layout;
     const ContestoValori& m_contesto;
@@ -71,19 +81,11 @@ private:
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
     QTabWidget* m_pagine = nullptr;
     std::array<QTableWidget*, 11> m_griglie{};
-    QLineEdit* m_titolo = nullptr;
-    QSpinBox* m_larghezza = nullptr;
-    QSpinBox* m_altezza = nullptr;
-    QSpinBox* m_inizioDettaglio = nullptr;
-    QSpinBox* m_fineDettaglio = nullptr;
-    QLineEdit* m_passoRighe = nullptr;
-    QSpinBox* m_spazioIniziale = nullptr;
-    QSpinBox* m_spazioSinistro = nullptr;
-    QCheckBox* m_doppiaVert = nullptr;
-    QCheckBox* m_doppiaOriz = nullptr;
-    QCheckBox* m_riduciCaratteri = nullptr;
-    QCheckBox* m_rilevaFoglio = nullptr;
-    std::array<QLabel*, 3> m_estensioni{};
+    /// The texts each grid row was filled with, to tell an untouched row.
+    std::array<std::vector<QStringList>, 11> m_righeRiempite;
+    std::unique_ptr<LegamiLayout> m_legami;
+    DatiPagineLayout m_dati;
+    ControlliPagineLayout m_controlli;
     QCheckBox* m_taglia = nullptr;
     QPushButton* m_copia = nullptr;
     QPushButton* m_aggiungi = nullptr;

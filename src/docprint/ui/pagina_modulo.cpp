@@ -325,12 +325,12 @@ void PaginaModulo::SfogliaClick()
     AggiornaEtichette();
 }
 
-void PaginaModulo::ModificaClick()
+void PaginaModulo::ModificaClick(double x, double y)
 {
     if (!modifica)
         return;
     const int k = ModuloSelezionato();
-    modifica(nomeModulo ? nomeModulo(k) : m_edit[std::size_t(k - 1)]->text() + u".Pdp"_s);
+    modifica(nomeModulo ? nomeModulo(k) : m_edit[std::size_t(k - 1)]->text() + u".Pdp"_s, x, y);
     m_anteprimaPdf->setChecked(false);
     if (!m_disabilita->isHidden())
         m_disabilita->setChecked(true);

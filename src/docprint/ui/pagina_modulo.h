@@ -26,8 +26,9 @@ public:
     std::function<QString(const QString& file)> titoloLayout;
     /// A layout file chosen for module k from the current name; empty when cancelled.
     std::function<QString(int modulo, const QString& attuale, bool elenco)> sfoglia;
-    /// The layout editor on a file (name with extension).
-    std::function<void(const QString& file)> modifica;
+    /// The layout editor on a file (name with extension), on the item under x, y (mm) when
+    /// both are above 0.
+    std::function<void(const QString& file, double x, double y)> modifica;
     /// "Default": the selection, names and mask become the type's and are saved.
     std::function<void()> salvaDefault;
     /// The name the selected module resolves to (automatic rules included).
@@ -55,7 +56,8 @@ public:
 
     void SelezionaModulo(int k);
     void SfogliaClick();
-    void ModificaClick();
+    /// "Modifica", also from the preview with the point clicked there.
+    void ModificaClick(double x = 0, double y = 0);
     void DefaultClick();
     /// The labels' titles from the layouts.
     void AggiornaEtichette();

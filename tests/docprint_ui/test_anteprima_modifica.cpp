@@ -1,0 +1,183 @@
+// The printing dialog's preview as the program wires it: the caption with the page count,
+// and a click on the page that opens the layout editor on the item under the pointer.
+
+#include "cashbook/servizi_cassa.h"
+#include "docprint/documenti_fixture.h"
+#include "docprint/editor_layout.h"
+#include "docprint/file_layout.h"
+#include "docprint/print_layout.h"
+#include "docprint/ui/form_fatt_st.h"
+#include "docprint/ui/form_mod_pdp.h"
+#include "docprint/ui/installa.h"
+#include "docstore/archivio_doc.h"
+#include "platform/save_file.h"
+#include "report/ui/form_antp_st.h"
+#include "report_ui/copione_modale.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+using testreport::CopioneModale;
+
+namespace {
+
+RecParDoc2 voceAnteprima(double x, double y, double lung)
+{
+    RecParDoc2 v;
+    v.Cart1 = u"Arial"_s;
+    v.Size1 = 10;
+    v.x1 = x;
+    v.y1 = y;
+    v.Lung1 = lung;
+    return v;
+}
+
+class AnteprimaModificaTest : public docprinttest::DocumentiTest {
+protected:
+    void SetUp() override
+    {
+        DocumentiTest::SetUp();
+        cashbook::serviziCassa().ArchivioDisponibile = [](int) { return true; };
+        docprint::ui::installa();
+        auto l = std::make_unique<LayoutPdp>();
+        l->TitoloModulo = u"Fattura di prova"_s;
+        l->LarghezzaFoglio = 210;
+        l->AltezzaFoglio = 297;
+        l->SpazioSinistro = 4;
+        l->SpazioIniziale = 6;
+        l->YInizioDettaglio = 100;
+        l->YFineDettaglio = 200;
+        l->PassoRighe = 6;
+        l->ParTestata[9] = voceAnteprima(20, 30, 60);
+        l->ParDettaglio[1] = voceAnteprima(20, 0, 100);
+        l->ParTotali[4] = voceAnteprima(150, 260, 40);
+        l->Disegni[0] = {1, 0, 0, 1, 10, 200, 220, 250};
+        ASSERT_TRUE(platform::writeWholeFile(base::cartelle().CartellaParametri + u"Fattura.Pdp"_s,
+                                             ScriviLayout(*l)));
+    }
+
+    // The dialog on invoice n as the program opens it, with module 1 "Fattura".
+    std::unique_ptr<ui::TFormFattSt> dialogo(int n)
+    {
+        ui::ContestoStampa c;
+        c.tipo = 1;
+        c.posizione = n;
+        c.modo = 1;
+        ui::ImpostaServiziStampa(c);
+        c.anno = 2024;
+        c.parametri.modelloDefault = u"Fattura"_s;
+        c.parametri.numero[134] = 1;
+        return std::make_unique<ui::TFormFattSt>(std::move(c));
+    }
+
+    // Pixel of the preview picture where the layout's point (mm) is drawn.
+    static QPoint pixel(double x, double y)
+    {
+        const StatoStampaLayout& s = statoStampaLayout();
+        return {int(std::nearbyint((4 + x) * s.ScalaX)) + s.MargineDisp,
+                int(std::nearbyint((6 + y) * s.ScalaY)) + s.MargineDisp};
+    }
+};
+
+TEST_F(AnteprimaModificaTest, AClickOnThePreviewOpensTheEditorOnTheItemUnderIt)
+{
+    scriviFattura(1);
+    struct Caso {
+        const char* cosa;
+        double x, y;
+        int tipo, riga;
+    };
+    for (const Caso& k : {Caso{"header field", 50, 30, 1, 10}, Caso{"detail column", 60, 103, 3, 2},
+                          Caso{"total", 170, 260, 4, 5}, Caso{"drawing edge", 100, 250, 7, 1}}) {
+        SCOPED_TRACE(k.cosa);
+        std::unique_ptr<ui::TFormFattSt> f = dialogo(1);
+        QString titolo;
+        int tipo = 0, riga = -1;
+        CopioneModale copione(
+            {{u"FormAntpSt"_s,
+              [&](QWidget* w) {
+                  titolo = w->windowTitle();
+                  auto* immagine = w->findChild<QLabel*>(u"Image1"_s);
+                  ASSERT_NE(immagine, nullptr);
+                  QTest::mouseRelease(immagine, Qt::LeftButton, {}, pixel(k.x, k.y));
+                  QTest::mouseDClick(immagine, Qt::LeftButton, {}, pixel(k.x, k.y));
+              }},
+             {u"FormModPdP"_s, [&](QWidget* w) {
+                  auto* e = qobject_cast<ui::TFormModPdP*>(w);
+                  ASSERT_NE(e, nullptr);
+                  for (int t = 1; t <= NumGriglieEditor; ++t) {
+                      if (e->pagine()->currentWidget() == e->griglia(t)) {
+                          tipo = t;
+                          riga = e->griglia(t)->currentRow() + 1;
+                      }
+                  }
+                  e->reject();
+              }}});
+        f->findChild<QPushButton*>(u"BitBtn8_Ant"_s)->click();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(titolo.endsWith(u"Fattura 0001-0024"_s)) << titolo.toStdString();
+        EXPECT_EQ(report::ui::statoAntpSt().PuntoAnteprimaX, int(k.x));
+        EXPECT_EQ(report::ui::statoAntpSt().PuntoAnteprimaY, int(k.y));
+        EXPECT_EQ(tipo, k.tipo);
+        EXPECT_EQ(riga, k.riga);
+    }
+}
+
+TEST_F(AnteprimaModificaTest, APreviewOfSeveralPagesSaysHowManyInItsCaption)
+{
+    scriviFattura(1);
+    // Sixty rows over a detail area of sixteen.
+    docstore::ImpostazioniArchivio imp;
+    imp.attesaBloccoMs = 200;
+    docstore::LetturaDocumento l = docstore::LeggiDocumento(m_a, 1, imp);
+    ASSERT_TRUE(l.doc.esito.ok);
+    docstore::FileRec_TestFatt2v testata = l.doc.testata;
+    docstore::RigheDoc righe;
+    for (int i = 1; i <= 60; ++i) {
+        docstore::ARTC r;
+        r.REC.DSCR = u"Riga "_s + QString::number(i);
+        righe.push_back(r);
+    }
+    ASSERT_TRUE(docstore::SalvaDocumento(m_a, 1, testata, l.doc.key, righe,
+                                         docstore::ParteDoc::Tutto, true, imp)
+                    .esito.ok);
+    std::unique_ptr<ui::TFormFattSt> f = dialogo(1);
+    QString titolo;
+    CopioneModale copione({{u"FormAntpSt"_s, [&](QWidget* w) {
+                                titolo = w->windowTitle();
+                                w->close();
+                            }}});
+    f->findChild<QPushButton*>(u"BitBtn8_Ant"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    EXPECT_TRUE(titolo.endsWith(u"Anteprima di Stampa (Totale Pagine 4)"_s))
+        << titolo.toStdString();
+    // The picture saved from it is proposed under the document's name.
+    EXPECT_EQ(report::ui::statoAntpSt().NomeImmagineProposto, u"Fattura 0001-0024"_s);
+    EXPECT_FALSE(report::ui::statoAntpSt().ModificaModuloOk);
+}
+
+TEST_F(AnteprimaModificaTest, TheLayoutsWarningsAreShownOnceForAPreview)
+{
+    scriviFattura(1);
+    LayoutPdp l;
+    const QString file = base::cartelle().CartellaParametri + u"Fattura.Pdp"_s;
+    ASSERT_NE(LeggiLayout(testsupport::readBytes(file), l).formato, FormatoLayout::Sconosciuto);
+    l.NomiDatiAgg[0] = u"Codice GDO"_s;
+    ASSERT_TRUE(platform::writeWholeFile(file, ScriviLayout(l)));
+    std::unique_ptr<ui::TFormFattSt> f = dialogo(1);
+    CopioneModale copione({{u"FormAntpSt"_s, [](QWidget* w) { w->close(); }}});
+    f->findChild<QPushButton*>(u"BitBtn8_Ant"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+}  // namespace
