@@ -1075,7 +1075,9 @@ QString ValoreTotale(ContestoValori& c, int codice)
         const bool extra = slot == 4 && c.OmaggioExtraOk;
         switch ((codice - 1) % 3) {
             case 0:
-                if (!extra)
+                // An unused slot prints its rate empty, as it prints its taxable.
+                if (!extra &&
+                    !(base::ValoreNullo(t.ALQ_IVA[i]) && base::ValoreNullo(t.TOTALI_IMP[i])))
                     v = testoIva(c, t.ALQ_IVA[i]);
                 break;
             case 1:

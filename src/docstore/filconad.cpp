@@ -116,14 +116,32 @@ int UltimaRigaFilconad(const GrigliaFilconad& g)
     return 0;
 }
 
+int LarghezzaCampoFilconad(const QString& testo, bool& erroreLettura)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return 0;
+    // Read as a plain integer: the number parser's calculator would take "1x" for "1*".
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n > MaxLunghezzaRecordFilconad) {
+        erroreLettura = true;
+        base::statoNumeri().UltimoTestoErrato = t;
+        return 0;
+    }
+    return int(std::max<qlonglong>(n, 0));
+}
+
 void CalcolaPosizioniFilconad(GrigliaFilconad& g, bool& erroreLettura)
 {
     int pos = 1;
     for (size_t r = 1; r < g.size(); ++r) {
-        const QString testo = g[r][ColLunghezza].trimmed();
-        int w = 0;
-        if (!testo.isEmpty())
-            w = base::TestoInInteroErr(testo, erroreLettura);
+        int w = LarghezzaCampoFilconad(g[r][ColLunghezza], erroreLettura);
+        if (w > MaxLunghezzaRecordFilconad - pos + 1) {
+            erroreLettura = true;
+            base::statoNumeri().UltimoTestoErrato = g[r][ColLunghezza].trimmed();
+            w = 0;
+        }
         if (w > 0) {
             g[r][ColInizio] = QString::number(pos);
             g[r][ColFine] = QString::number(pos + w - 1);

@@ -21,6 +21,8 @@ inline constexpr int RigheGrigliaFilconad = 31;  ///< header row + 30, a new gri
 inline constexpr int PrimoTracciatoUtente = 101;
 /// The most layouts the list offers, and the most rows a block of a layout file holds.
 inline constexpr int MaxTracciatiFilconad = 1000;
+/// The longest record a user layout writes: a field that would end past it is refused.
+inline constexpr int MaxLunghezzaRecordFilconad = 9999;
 
 enum ColonnaFilconad {
     ColNome = 0,
@@ -88,7 +90,11 @@ struct TracciatoFilconad {
 [[nodiscard]] int CodiceCampoFilconad(const QString& nome);
 /// The number of the last row whose width is not empty (0 for none).
 [[nodiscard]] int UltimaRigaFilconad(const GrigliaFilconad& g);
-/// Start and end of every row with a positive width; bad widths set erroreLettura.
+/// A width cell as a number of characters, 0 when blank. Text that is not a whole number
+/// ("1x", "abc") or a width past MaxLunghezzaRecordFilconad sets erroreLettura and gives 0.
+[[nodiscard]] int LarghezzaCampoFilconad(const QString& testo, bool& erroreLettura);
+/// Start and end of every row with a positive width; bad widths, and a row that would end
+/// past MaxLunghezzaRecordFilconad, set erroreLettura and get no positions.
 void CalcolaPosizioniFilconad(GrigliaFilconad& g, bool& erroreLettura);
 
 // Editor commands on a grid; each recomputes the positions.

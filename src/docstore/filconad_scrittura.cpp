@@ -453,8 +453,15 @@ void Corsa::recordTracciato(const TracciatoFilconad& tr, RecordFilconad rec, con
         return;
     QString riga;
     riga.reserve(LunghezzaRecordFisso);
+    int fine = 0;
     for (int i = 1; i <= n; ++i) {
         const RigaFilconad& campo = g[i];
+        // A field that would end past the longest record is refused, as its positions are.
+        const int w = LarghezzaCampoFilconad(campo[ColLunghezza], erroreLettura);
+        const bool rifiutato = w > MaxLunghezzaRecordFilconad - fine;
+        erroreLettura |= rifiutato;
+        if (!rifiutato)
+            fine += w;
         const int codice = CodiceCampoFilconad(campo[ColNome]);
         const QString tipo = campo[ColTipo].trimmed().toUpper();
         QString valore;
@@ -464,6 +471,8 @@ void Corsa::recordTracciato(const TracciatoFilconad& tr, RecordFilconad rec, con
             valore = valoreDettaglio(codice, campo, *r);
         if (valore.isEmpty() && !senzaDefault(codice))
             valore = campo[ColDefault];
+        if (rifiutato)
+            continue;
         riga += FormattaCampoFilconad(valore, campo[ColLunghezza], campo[ColTipo], campo[ColRiempi],
                                       campo[ColAllinea], campo[ColArrTrasf], campo[ColPrefisso],
                                       campo[ColSuffisso], tr.opzioni[OpzTrasformaNumerici],
@@ -630,9 +639,7 @@ QString FormattaCampoFilconad(const QString& valore, const QString& larghezza,
                               const QString& prefisso, const QString& suffisso,
                               int trasformaNumerici, bool& erroreLettura)
 {
-    const QString testoLarghezza = larghezza.trimmed();
-    const int w =
-        testoLarghezza.isEmpty() ? 0 : base::TestoInInteroErr(testoLarghezza, erroreLettura);
+    const int w = LarghezzaCampoFilconad(larghezza, erroreLettura);
     if (w <= 0)
         return {};
     const QString tipo = tipoDato.trimmed().toUpper();
@@ -693,7 +700,10 @@ QString FormattaCampoFilconad(const QString& valore, const QString& larghezza,
     } else if (tipo == u"D"_s) {
         if (!v.trimmed().isEmpty()) {
             int g = 0, m = 0, a = 0;
-            if (!base::TestoInData(v, g, m, a)) {
+            // The reader takes 31/02 as day 31 of month 2: a date that does not exist is
+            // an error too.
+            if (!base::TestoInData(v, g, m, a) || m < 1 || m > 12 || g < 1 ||
+                g > base::GiorniMese(m, a)) {
                 v = u"**Errore**"_s;
             } else {
                 const QString s = riempi.isEmpty() ? QString() : QString(riempi[0]);

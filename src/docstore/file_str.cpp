@@ -75,6 +75,10 @@ LetturaStr LeggiTestoStr(LettoreRecord& str, std::int32_t inizio, std::int32_t d
     if (!inizioValido(inizio))
         return l;
     const qint64 record = str.conta();
+    if (record == 0) {
+        l.esito.fileMancante = true;
+        return l;
+    }
     QByteArray byte;
     std::vector<std::int32_t> visti;
     std::int32_t r = inizio;
@@ -105,6 +109,7 @@ LetturaStr LeggiTestoStr(LettoreRecord& str, std::int32_t inizio, std::int32_t d
             l.esito.estranea = true;
         r = p.successivo;
     }
+    // A link past the end of the file loses the rest of the text: damage, not a silent end.
     if (r != NessunRecord && r != 0 && !l.esito.danneggiata)
         l.esito.danneggiata = true;
     l.testo = platform::decodeCp1252(byte);
@@ -202,6 +207,11 @@ void SegnalaCatena(const EsitoCatena& esito, std::int32_t doc, const QString& pe
 {
     if (esito.ok())
         return;
+    if (esito.fileMancante) {
+        base::MostraErrore(u"File ["_s + base::NomeFileDaPercorso(percorso) +
+                           u"] non trovato (Load)"_s);
+        return;
+    }
     base::ErroreTrPiu(u"Nella lettura dei dati del doc n. "_s,
                       QString::number(doc) + u" ["_s + base::NomeFileDaPercorso(percorso) + u']');
 }

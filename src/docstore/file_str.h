@@ -30,11 +30,13 @@ inline constexpr int MaxAnelliStr = 255;
 struct EsitoCatena {
     /// A link names another document, row or place in the chain.
     bool estranea = false;
-    /// The chain loops, is longer than any writer makes one, points outside the file or
-    /// holds a bad piece: the walk stopped there.
+    /// The chain loops, is longer than any writer makes one, points past the end of the
+    /// file or holds a bad piece: the walk stopped there.
     bool danneggiata = false;
+    /// There is no STR file to read the chain from (not even its record 0).
+    bool fileMancante = false;
 
-    bool ok() const { return !estranea && !danneggiata; }
+    bool ok() const { return !estranea && !danneggiata && !fileMancante; }
 };
 
 /// The records of a file of fixed records, read one at a time.
@@ -70,7 +72,8 @@ struct LetturaStr {
 
 /// The text of the chain from record inizio, checked against the document and row (a
 /// negative row: the row of the chain's first link). Nothing when inizio is not
-/// 1..99999998. A damaged chain gives the text read up to the damage.
+/// 1..99999998. A damaged chain gives the text read up to the damage; a file without any
+/// record is a missing file.
 [[nodiscard]] LetturaStr LeggiTestoStr(QByteArrayView str, std::int32_t inizio, std::int32_t doc,
                                        std::int32_t riga);
 /// LeggiTestoStr only when inizio is 1..99999998.
@@ -95,7 +98,8 @@ platform::Result LeggiFileStr(const QString& percorso, QByteArray& str);
 /// Rewrites the STR file as a whole.
 platform::Result ScriviFileStr(const QString& percorso, const QByteArray& str);
 
-/// Shows the error of a chain read from the file: "Nella lettura dei dati del doc n. ...".
+/// Shows the error of a chain read from the file: "File [...] non trovato (Load)" when the
+/// file is missing, otherwise "Nella lettura dei dati del doc n. ...".
 void SegnalaCatena(const EsitoCatena& esito, std::int32_t doc, const QString& percorso);
 
 }  // namespace docstore

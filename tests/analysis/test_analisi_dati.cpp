@@ -128,6 +128,26 @@ TEST_F(AnalisiDatiTest, EmptyRowsAreRemovedWhenAsked)
                                      u"4:1.2.24:50"_s}));
 }
 
+TEST_F(AnalisiDatiTest, Issue71_LeadingEmptySlotIsDroppedByTheRunAndShownByTheGrid)
+{
+    // "Totali Mese" from March: January's slot has no label and no movements. The run drops
+    // the empty slots before the first labelled one, ticked or not.
+    p.raggruppamento = PerTotaliMese;
+    ASSERT_TRUE(EseguiAnalisi(p, g));
+    EXPECT_EQ(righe(),
+              (QStringList{u"Febbraio|50,00|50,0%|Si|1"_s, u"Marzo|100,00|100,0%|Si|2"_s,
+                           u"Aprile|-50,00|-50,0%|Si|3"_s, u"-   Totale|100,00|100,0%||"_s}));
+
+    // The grid shows the slots it is given: an empty first one is row 1, marked "No".
+    RisultatoAnalisi r;
+    r.intestazione = u"Totali x Mese"_s;
+    r.righe = {{QString(), 0, 0}, {u"Febbraio"_s, 50, 1}};
+    r.totale = 50;
+    RiempiGrigliaAnalisi(g, r);
+    EXPECT_EQ(righe(), (QStringList{u"|||No|1"_s, u"Febbraio|50,00|100,0%|Si|2"_s,
+                                    u"-   Totale|50,00|100,0%||"_s}));
+}
+
 TEST_F(AnalisiDatiTest, UseSelectsIncomeOrExpenseAndZeroNeverCounts)
 {
     mese(u"01"_s, 5, 2023,

@@ -315,6 +315,28 @@ TEST_F(ValoriLayoutTest, TaxBeyondTheFourSlotsPrintsAGift)
     EXPECT_EQ(ValoreTotale(m_c, 10), u"4"_s);
 }
 
+TEST_F(ValoriLayoutTest, Issue71_UnusedVatSlotPrintsItsRateEmptyLikeItsTaxable)
+{
+    // Slot 1 at 22 %, slot 2 a used 0 % slot, slots 3 and 4 unused.
+    m_testata.ALQ_IVA = {22, 0, 0, 0};
+    m_testata.TOTALI_IMP = {100, 50, 0, 0};
+    m_testata.TOT_IMPOSTA = 22;
+    IniziaValoriDettaglio(m_c);
+    ASSERT_FALSE(m_c.OmaggioExtraOk);
+    struct Caso {
+        int codice;
+        const char16_t* valore;
+    };
+    const Caso casi[] = {
+        {1, u"22"}, {2, u"100,00"}, {4, u"0"}, {5, u"50,00"},
+        {7, u""},   {8, u""},       {10, u""}, {11, u""},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.codice);
+        EXPECT_EQ(ValoreTotale(m_c, k.codice), QString::fromUtf16(k.valore));
+    }
+}
+
 TEST_F(ValoriLayoutTest, TotalsCaptionsAndValues)
 {
     m_testata.TOT_IMPONIBILE = 100;
@@ -328,7 +350,7 @@ TEST_F(ValoriLayoutTest, TotalsCaptionsAndValues)
         const char16_t* valore;
     };
     const Caso casi[] = {
-        {1, u"Aliquota IVA 1", u"0"},
+        {1, u"Aliquota IVA 1", u""},
         {13, u"TOTALE imponibile", u"100,00"},
         {15, u"TOTALE documento", u"0,00"},
         {17, u"Sconto cumulativo %", u"20"},

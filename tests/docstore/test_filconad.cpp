@@ -113,6 +113,53 @@ TEST_F(Filconad, PositionsFollowThePositiveWidthsAndABadWidthMarksTheRead)
     EXPECT_EQ(UltimaRigaFilconad(g), 4);
 }
 
+TEST_F(Filconad, Issue71_WidthsThatAreNotWholeNumbersOrPastTheRecordAreRefused)
+{
+    struct Caso {
+        const char* larghezza;
+        bool errore;
+    };
+    const std::vector<Caso> casi{
+        {"1x", true},         {"abc", true},        {"1+1", true},
+        {"2147483647", true}, {"1000000000", true}, {"99999999999", true},
+        {"10000", true},      {"-5", false},        {"0", false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.larghezza);
+        GrigliaFilconad g = GrigliaVuotaFilconad(5);
+        g[1][ColLunghezza] = QString::fromLatin1(c.larghezza);
+        g[2][ColLunghezza] = u"3"_s;
+        bool errore = false;
+        CalcolaPosizioniFilconad(g, errore);
+        EXPECT_EQ(errore, c.errore);
+        EXPECT_TRUE(g[1][ColInizio].isEmpty());
+        EXPECT_TRUE(g[1][ColFine].isEmpty());
+        EXPECT_EQ(g[2][ColInizio], u"1"_s);
+        EXPECT_EQ(g[2][ColFine], u"3"_s);
+    }
+    // Fields fill the longest record exactly; one that would end past it has no positions.
+    GrigliaFilconad g = GrigliaVuotaFilconad(5);
+    g[1][ColLunghezza] = u"9989"_s;
+    g[2][ColLunghezza] = u"10"_s;
+    g[3][ColLunghezza] = u"1"_s;
+    bool errore = false;
+    CalcolaPosizioniFilconad(g, errore);
+    EXPECT_TRUE(errore);
+    EXPECT_EQ(g[2][ColFine], QString::number(MaxLunghezzaRecordFilconad));
+    EXPECT_TRUE(g[3][ColInizio].isEmpty());
+
+    // A layout file with hostile widths reads at once, marked as read with errors.
+    TracciatoFilconad t = TracciatoFilconadPredefinito(m_catalogo);
+    t.griglia(RecordFilconad::Testata)[1][ColLunghezza] = u"2147483647"_s;
+    t.griglia(RecordFilconad::Testata)[2][ColLunghezza] = u"1000000000"_s;
+    TracciatoFilconad letto;
+    ASSERT_TRUE(LeggiTracciatoFilconadBytes(ScriviTracciatoFilconadBytes(t), m_catalogo, letto));
+    EXPECT_TRUE(letto.erroreLettura);
+    EXPECT_TRUE(letto.griglia(RecordFilconad::Testata)[1][ColInizio].isEmpty());
+    EXPECT_TRUE(letto.griglia(RecordFilconad::Testata)[2][ColInizio].isEmpty());
+    EXPECT_EQ(letto.griglia(RecordFilconad::Testata)[3][ColInizio], u"1"_s);
+}
+
 TEST_F(Filconad, DefaultLayoutSavedReadsBackWithGridSizesAndRoundTripsByteForByte)
 {
     TracciatoFilconad t = TracciatoFilconadPredefinito(m_catalogo);

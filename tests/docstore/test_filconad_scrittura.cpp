@@ -324,6 +324,49 @@ TracciatoFilconad tracciatoProva()
     return t;
 }
 
+TEST_F(FilconadScrittura, Issue71_ImpossibleDatesAndBadWidths)
+{
+    struct Caso {
+        const char* nome;
+        QString valore, w, tipo;
+        QString atteso;
+        bool errore;
+    };
+    const std::vector<Caso> casi = {
+        {"31 February", u"31/02/2024"_s, u"6"_s, u"D"_s, u"**Erro"_s, false},
+        {"29 February of a common year", u"29/02/2023"_s, u"6"_s, u"D"_s, u"**Erro"_s, false},
+        {"month 13", u"01/13/2024"_s, u"6"_s, u"D"_s, u"**Erro"_s, false},
+        {"day 0", u"00/02/2024"_s, u"10"_s, u"D"_s, u"**Errore**"_s, false},
+        {"29 February of a leap year", u"29/02/2024"_s, u"6"_s, u"D"_s, u"240229"_s, false},
+        {"width with a letter", u"ab"_s, u"1x"_s, u"A"_s, {}, true},
+        {"width of a sum", u"ab"_s, u"1+1"_s, u"A"_s, {}, true},
+        {"widest int", u"ab"_s, u"2147483647"_s, u"NO"_s, {}, true},
+        {"a billion", u"ab"_s, u"1000000000"_s, u"A"_s, {}, true},
+        {"past any int", u"ab"_s, u"99999999999"_s, u"A"_s, {}, true},
+        {"the longest record", {}, u"9999"_s, u"NO"_s, QString(9999, u' '), false},
+        {"negative", u"ab"_s, u"-3"_s, u"A"_s, {}, false},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        bool errore = false;
+        EXPECT_EQ(FormattaCampoFilconad(k.valore, k.w, k.tipo, {}, {}, u"6"_s, {}, {}, 0, errore),
+                  k.atteso);
+        EXPECT_EQ(errore, k.errore);
+    }
+
+    // A record never grows past the longest one: the hostile fields are left out.
+    TracciatoFilconad t = tracciatoProva();
+    GrigliaFilconad& totali = t.griglia(RecordFilconad::Totali);
+    totali[2] = {u"300  Filler"_s, {}, {}, u"2147483647"_s, u"NO"_s};
+    totali[3] = {u"300  Filler"_s, {}, {}, u"1000000000"_s, u"NO"_s};
+    totali[4] = {u"300  Filler"_s, {}, {}, u"9980"_s, u"NO"_s};
+    totali[5] = {u"300  Filler"_s, {}, {}, u"7"_s, u"NO"_s};
+    totali[6] = {u"300  Filler"_s, {}, {}, u"6"_s, u"NO"_s};
+    const QStringList l = RigheFilconadTracciato(m_t, {}, m_c, t, u"F"_s, u"C"_s);
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.last(), u"0000000123450"_s + QString(9980 + 6, u' '));
+}
+
 TEST_F(FilconadScrittura, UserLayoutWritesHeadersDetailsAndTotals)
 {
     RigheDoc righe;

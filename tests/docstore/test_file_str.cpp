@@ -218,4 +218,31 @@ TEST_F(FileStr, FileByPathAndItsMessages)
         m_presenter.texts()[0].contains(u"Nella lettura dei dati del doc n. 3 [FT_24A1.STR]"_s));
 }
 
+TEST_F(FileStr, Issue71_MissingStrFileIsReportedAsNotFound)
+{
+    QTemporaryDir dir;
+    const QString percorso = dir.filePath(u"FT_24A1.STR"_s);
+    QByteArray str;
+    ASSERT_TRUE(LeggiFileStr(percorso, str));
+    // A header (row 0) and a row whose overflow lies in a file that is not there.
+    for (const std::int32_t riga : {0, 2}) {
+        SCOPED_TRACE(riga);
+        const LetturaStr l = LeggiTestoStr(str, 3, 4, riga);
+        EXPECT_TRUE(l.testo.isEmpty());
+        EXPECT_TRUE(l.esito.fileMancante);
+        EXPECT_FALSE(l.esito.danneggiata);
+        EXPECT_FALSE(l.esito.ok());
+    }
+    SegnalaCatena(LeggiTestoStr(str, 3, 4, 0).esito, 4, percorso);
+    ASSERT_EQ(m_presenter.texts().size(), 1);
+    EXPECT_TRUE(m_presenter.texts()[0].contains(u"File [FT_24A1.STR] non trovato (Load)"_s))
+        << m_presenter.texts()[0].toStdString();
+    EXPECT_FALSE(m_presenter.texts()[0].contains(u"Nella lettura dei dati"_s));
+    // A file that is there: a link past its end is still damage, not a missing file.
+    const QByteArray zero(LunghezzaRecStr, '\0');
+    const LetturaStr oltre = LeggiTestoStr(zero + pezzo(9, 4, 0, 1, "a"), 1, 4, 0);
+    EXPECT_TRUE(oltre.esito.danneggiata);
+    EXPECT_FALSE(oltre.esito.fileMancante);
+}
+
 }  // namespace

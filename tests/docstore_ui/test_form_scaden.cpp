@@ -8,6 +8,7 @@
 #include "base/date.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
+#include "docstore/codici_scadenze.h"
 #include "docstore/griglia_scadenze.h"
 #include "docstore/installa.h"
 #include "docstore/scadenzari.h"
@@ -324,6 +325,35 @@ TEST_F(FinestraScadenze, TheTableDialogsScadenzeButtonBuildsACode)
         auto* f = qobject_cast<ui::TFormCreaSc*>(QApplication::activeModalWidget());
         ASSERT_TRUE(f);
         control<QPushButton>(f, "BitBtnCalcola")->click();
+        control<QPushButton>(f, "BitBtnFine")->click();
+    });
+    EXPECT_EQ(report::serviziTabella().CreaCodiceScadenze(u"1"_s, true), u"1"_s);
+}
+
+TEST_F(FinestraScadenze, Issue71_TheBuildersDateBoxTakesAWholeTypedDate)
+{
+    base::statoDate().oggiFisso = QDate(2026, 11, 30);
+    base::ImpostaDataLavoro();
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<ui::TFormCreaSc*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        control<QSpinBox>(f, "SpinEdit1")->setValue(2);
+        control<QPushButton>(f, "BitBtnCalcola")->click();
+        const int codice = control<QLineEdit>(f, "Edit1")->text().toInt();
+        auto* data = control<QDateEdit>(f, "DateTimePicker1");
+        EXPECT_EQ(data->date(), QDate(2026, 11, 30));
+        data->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        data->selectAll();
+        QTest::keyClicks(data, u"31/12/2026"_s);
+        EXPECT_EQ(data->date(), QDate(2026, 12, 31));
+        EXPECT_EQ(control<QLabel>(f, "Label5")->text(),
+                  TestoScadenzeCodice(31, 12, 2026, 0, 240, codice));
+        // A day the month does not have is refused and the date stays.
+        data->selectAll();
+        QTest::keyClicks(data, u"31/11/2026"_s);
+        EXPECT_EQ(data->date(), QDate(2026, 12, 31));
+        EXPECT_FALSE(m_rec.texts().isEmpty());
         control<QPushButton>(f, "BitBtnFine")->click();
     });
     EXPECT_EQ(report::serviziTabella().CreaCodiceScadenze(u"1"_s, true), u"1"_s);

@@ -2,6 +2,7 @@
 
 #include "base/date.h"
 #include "base/routine_varie.h"
+#include "base/ui/campo_data.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "docstore/codici_scadenze.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -82,10 +82,8 @@ TFormCreaSc::TFormCreaSc(bool puoRitornare, QWidget* parent)
 
     m_groupBox1 = new QGroupBox(u" Prova "_s, this);
     m_groupBox1->setObjectName(u"GroupBox1"_s);
-    m_dateTimePicker1 = new QDateEdit(m_groupBox1);
+    m_dateTimePicker1 = new base::ui::CampoData(m_groupBox1);
     m_dateTimePicker1->setObjectName(u"DateTimePicker1"_s);
-    m_dateTimePicker1->setDisplayFormat(u"dd/MM/yyyy"_s);
-    m_dateTimePicker1->setCalendarPopup(true);
     m_label5 = new QLabel(m_groupBox1);
     m_label5->setObjectName(u"Label5"_s);
     m_label5->setWordWrap(true);
