@@ -66,6 +66,7 @@ enum class RtfAlign { Left, Center, Right, Justify };
 /// lineMultiple it is in 240ths of a line.
 struct RtfParagraph {
     RtfAlign align = RtfAlign::Left;
+    std::vector<RtfRun> runs;
     int firstIndent = 0;
     int leftIndent = 0;
     int rightIndent = 0;
@@ -74,7 +75,6 @@ struct RtfParagraph {
     int lineSpacing = 0;
     bool lineMultiple = false;
     bool bullet = false;
-    std::vector<RtfRun> runs;
     bool operator==(const RtfParagraph& o) const = default;
 };
 
