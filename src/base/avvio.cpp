@@ -307,6 +307,8 @@ bool copyStartingData()
             CopiaFile(origine + nome, meta);
     }
     copyMissingTree(origine + u"Altri/"_s, cartelle().CartellaAltri);
+    // Letter models, so that a new installation's letters list shows what a model is.
+    copyMissingTree(origine + u"Archivi/"_s, EspandiCartellaDati(cartelle().CartellaArchivi));
     // PDFs, mails and exports are written into the exchange folder; a first "PDF" must not
     // fail for want of it.
     CreaCartellaSeManca(CartellaScambioEspansa());

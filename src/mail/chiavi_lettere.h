@@ -39,6 +39,8 @@ struct StatoLettere {
     std::array<QString, 8> IntestazioneAzienda;
     /// The editor's filled text, read by the e-mail dialog after a fill for a mail.
     QString testoCompilato;
+    /// The same as RTF, as printed (hidden text left out), for a mail body.
+    QString testoCompilatoRtf;
     /// The last opening filled its model's keys.
     bool testoCompilatoOk = false;
 };

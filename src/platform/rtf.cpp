@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +19,7 @@ namespace {
 
 constexpr QChar kLineBreak(0x2028);
 
-enum class Dest { Text, Skip, FontTable, ColorTable, FieldInst };
+enum class Dest { Text, Skip, FontTable, ColorTable, FieldInst, Numbering, Picture };
 
 struct State {
     Dest dest = Dest::Text;
@@ -27,17 +28,39 @@ struct State {
     bool underline = false;
     int halfPoints = 0;
     int colorIndex = -1;
+    int backgroundIndex = -1;
+    int fontIndex = -1;
+    RtfScript script = RtfScript::Normal;
+    bool protect = false;
+    bool disabled = false;
+    bool hidden = false;
     int uc = 1;
-    RtfAlign align = RtfAlign::Left;
+    RtfParagraph para;  // the paragraph properties only, never runs
     QString link;
     QString fieldLink;  // set on a \field group once its instruction is read
 };
 
+void resetParagraph(RtfParagraph& p)
+{
+    p = RtfParagraph{};
+}
+
+void resetCharacter(State& s)
+{
+    s.bold = s.italic = s.underline = false;
+    s.halfPoints = 0;
+    s.colorIndex = s.backgroundIndex = s.fontIndex = -1;
+    s.script = RtfScript::Normal;
+    s.protect = s.disabled = s.hidden = false;
+}
+
+constexpr char kHex[] = "0123456789abcdef";
+
 // Destinations whose text is never shown.
 bool isSkippedDestination(QByteArrayView w)
 {
-    static const std::array<QByteArrayView, 27> names = {"stylesheet",   "info",
-                                                         "pict",         "object",
+    static const std::array<QByteArrayView, 29> names = {"stylesheet",   "info",
+                                                         "mmathPr",      "object",
                                                          "header",       "footer",
                                                          "headerl",      "headerr",
                                                          "headerf",      "footerl",
@@ -49,7 +72,8 @@ bool isSkippedDestination(QByteArrayView w)
                                                          "themedata",    "colorschememapping",
                                                          "latentstyles", "datastore",
                                                          "filetbl",      "pgdsctbl",
-                                                         "generator"};
+                                                         "generator",    "pntext",
+                                                         "listtext"};
     for (QByteArrayView n : names) {
         if (n == w)
             return true;
@@ -83,15 +107,16 @@ public:
                 controlWord();
             } else if (c == '\r' || c == '\n') {
                 ++m_pos;
+            } else if (m_state.dest == Dest::Picture) {
+                ++m_pos;
+                pictureChar(c);
             } else {
                 ++m_pos;
                 character(QChar(char16_t(uchar(c) < 0x80 ? uchar(c) : decodeByte(uchar(c)))));
             }
         }
-        if (!m_paragraph.runs.empty()) {
-            m_paragraph.align = m_state.align;
-            m_doc.paragraphs.push_back(std::move(m_paragraph));
-        }
+        if (!m_paragraph.runs.empty())
+            pushParagraph();
         doc = std::move(m_doc);
         if (depth != 0)
             return Result::failure(u"Gruppo RTF non chiuso"_s,
@@ -128,6 +153,53 @@ private:
             // A table not ended by ';' keeps its last entry.
             if (m_colorSet)
                 endColor();
+        } else if (inner.dest == Dest::Numbering && m_state.dest != Dest::Numbering) {
+            // The numbering of the paragraph outlives its group.
+            if (m_bulletSeen)
+                m_state.para.bullet = true;
+            m_bulletSeen = false;
+        } else if (inner.dest == Dest::Picture && m_state.dest != Dest::Picture) {
+            endPicture(inner);
+        }
+    }
+
+    void endPicture(const State& inner)
+    {
+        QByteArray bytes = std::move(m_pictBytes);
+        m_pictBytes.clear();
+        if (m_pictKind == RtfPictureKind::None || m_state.dest != Dest::Text)
+            return;
+        if (m_pictNibble >= 0)
+            bytes += char(m_pictNibble << 4);
+        m_pictNibble = -1;
+        if (bytes.isEmpty())
+            return;
+        RtfRun run = makeRun(inner);
+        run.text = QString(QChar(0xFFFC));
+        run.pictureKind = m_pictKind;
+        run.picture = std::move(bytes);
+        run.pictureWidth = m_pictWidthGoal > 0 ? m_pictWidthGoal : m_pictWidth * 15;
+        run.pictureHeight = m_pictHeightGoal > 0 ? m_pictHeightGoal : m_pictHeight * 15;
+        run.link.clear();
+        m_paragraph.runs.push_back(std::move(run));
+    }
+
+    void pictureChar(char c)
+    {
+        int v = -1;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        if (v < 0)
+            return;
+        if (m_pictNibble < 0) {
+            m_pictNibble = v;
+        } else {
+            m_pictBytes += char((m_pictNibble << 4) | v);
+            m_pictNibble = -1;
         }
     }
 
@@ -170,27 +242,57 @@ private:
                 if (ch == u';')
                     endColor();
                 break;
-            case Dest::Skip:
             case Dest::FontTable:
+                if (ch == u';') {
+                    if (m_fontNumber >= 0)
+                        m_fonts[m_fontNumber] = m_fontName.trimmed();
+                    m_fontName.clear();
+                } else {
+                    m_fontName += ch;
+                }
+                break;
+            case Dest::Skip:
+            case Dest::Numbering:
+            case Dest::Picture:
                 break;
         }
+    }
+
+    RtfRun makeRun(const State& st) const
+    {
+        RtfRun run;
+        run.bold = st.bold;
+        run.italic = st.italic;
+        run.underline = st.underline;
+        run.halfPoints = st.halfPoints;
+        const int ci = st.colorIndex;
+        if (ci >= 0 && ci < int(m_colors.size()) && m_colors[std::size_t(ci)]) {
+            run.hasColor = true;
+            run.color = *m_colors[std::size_t(ci)];
+        }
+        const int bi = st.backgroundIndex;
+        if (bi > 0 && bi < int(m_colors.size()) && m_colors[std::size_t(bi)]) {
+            run.hasBackground = true;
+            run.background = *m_colors[std::size_t(bi)];
+        }
+        if (st.fontIndex >= 0 && st.fontIndex != m_defaultFont) {
+            const auto it = m_fonts.find(st.fontIndex);
+            if (it != m_fonts.end())
+                run.font = it->second;
+        }
+        run.script = st.script;
+        run.protect = st.protect;
+        run.disabled = st.disabled;
+        run.hidden = st.hidden;
+        run.link = st.link;
+        return run;
     }
 
     void appendText(const QString& s)
     {
         if (m_state.dest != Dest::Text)
             return;
-        RtfRun run;
-        run.bold = m_state.bold;
-        run.italic = m_state.italic;
-        run.underline = m_state.underline;
-        run.halfPoints = m_state.halfPoints;
-        const int ci = m_state.colorIndex;
-        if (ci >= 0 && ci < int(m_colors.size()) && m_colors[std::size_t(ci)]) {
-            run.hasColor = true;
-            run.color = *m_colors[std::size_t(ci)];
-        }
-        run.link = m_state.link;
+        RtfRun run = makeRun(m_state);
         if (!m_paragraph.runs.empty() && m_paragraph.runs.back().sameFormat(run)) {
             m_paragraph.runs.back().text += s;
             return;
@@ -199,13 +301,20 @@ private:
         m_paragraph.runs.push_back(std::move(run));
     }
 
+    void pushParagraph()
+    {
+        std::vector<RtfRun> runs = std::move(m_paragraph.runs);
+        m_paragraph = m_state.para;
+        m_paragraph.runs = std::move(runs);
+        m_doc.paragraphs.push_back(std::move(m_paragraph));
+        m_paragraph = {};
+    }
+
     void endParagraph()
     {
         if (m_state.dest != Dest::Text)
             return;
-        m_paragraph.align = m_state.align;
-        m_doc.paragraphs.push_back(std::move(m_paragraph));
-        m_paragraph = {};
+        pushParagraph();
     }
 
     void controlWord()
@@ -238,6 +347,12 @@ private:
             ++m_pos;
         const bool ignorable = m_ignorable;
         m_ignorable = false;
+        if (word == "bin" && param && m_state.dest == Dest::Picture) {
+            const qsizetype n = qBound(qsizetype(0), qsizetype(*param), m_in.size() - m_pos);
+            m_pictBytes += m_in.sliced(m_pos, n).toByteArray();
+            m_pos += n;
+            return;
+        }
         applyWord(word, param, ignorable);
     }
 
@@ -288,12 +403,40 @@ private:
             m_fieldInst.clear();
             return;
         }
-        if (ignorable && m_state.dest == Dest::Text && !isKnownWord(w)) {
+        if (ignorable && (m_state.dest == Dest::Text || m_state.dest == Dest::FontTable) &&
+            !isKnownWord(w)) {
             m_state.dest = Dest::Skip;
             return;
         }
-        if (m_state.dest == Dest::Skip || m_state.dest == Dest::FontTable)
+        if (m_state.dest == Dest::Skip)
             return;
+        if (m_state.dest == Dest::FontTable) {
+            if (w == "f") {
+                m_fontNumber = param.value_or(-1);
+                m_fontName.clear();
+            }
+            return;
+        }
+        if (m_state.dest == Dest::Numbering) {
+            if (w == "pnlvlblt")
+                m_bulletSeen = true;
+            return;
+        }
+        if (m_state.dest == Dest::Picture) {
+            if (w == "pngblip")
+                m_pictKind = RtfPictureKind::Png;
+            else if (w == "jpegblip")
+                m_pictKind = RtfPictureKind::Jpeg;
+            else if (w == "picw")
+                m_pictWidth = qMax(0, p);
+            else if (w == "pich")
+                m_pictHeight = qMax(0, p);
+            else if (w == "picwgoal")
+                m_pictWidthGoal = qMax(0, p);
+            else if (w == "pichgoal")
+                m_pictHeightGoal = qMax(0, p);
+            return;
+        }
         if (m_state.dest == Dest::ColorTable) {
             if (w == "red")
                 m_red = quint32(qBound(0, p, 255)), m_colorSet = true;
@@ -305,6 +448,19 @@ private:
         }
         if (w == "ansicpg") {
             m_codePage = p;
+        } else if (w == "deff") {
+            m_defaultFont = p;
+        } else if (w == "pn") {
+            m_state.dest = Dest::Numbering;
+            m_bulletSeen = false;
+        } else if (w == "shppict") {
+            // The picture inside is read; the \nonshppict copy is skipped.
+        } else if (w == "pict") {
+            m_state.dest = Dest::Picture;
+            m_pictKind = RtfPictureKind::None;
+            m_pictBytes.clear();
+            m_pictNibble = -1;
+            m_pictWidth = m_pictHeight = m_pictWidthGoal = m_pictHeightGoal = 0;
         } else if (w == "fonttbl") {
             m_state.dest = Dest::FontTable;
         } else if (w == "colortbl") {
@@ -321,19 +477,49 @@ private:
         } else if (w == "tab" || w == "cell") {
             character(u'\t');
         } else if (w == "pard") {
-            m_state.align = RtfAlign::Left;
+            resetParagraph(m_state.para);
         } else if (w == "ql") {
-            m_state.align = RtfAlign::Left;
+            m_state.para.align = RtfAlign::Left;
         } else if (w == "qc") {
-            m_state.align = RtfAlign::Center;
+            m_state.para.align = RtfAlign::Center;
         } else if (w == "qr") {
-            m_state.align = RtfAlign::Right;
+            m_state.para.align = RtfAlign::Right;
         } else if (w == "qj") {
-            m_state.align = RtfAlign::Justify;
+            m_state.para.align = RtfAlign::Justify;
+        } else if (w == "fi") {
+            m_state.para.firstIndent = param.value_or(0);
+        } else if (w == "li") {
+            m_state.para.leftIndent = param.value_or(0);
+        } else if (w == "ri") {
+            m_state.para.rightIndent = param.value_or(0);
+        } else if (w == "sb") {
+            m_state.para.spaceBefore = qMax(0, param.value_or(0));
+        } else if (w == "sa") {
+            m_state.para.spaceAfter = qMax(0, param.value_or(0));
+        } else if (w == "sl") {
+            m_state.para.lineSpacing = param.value_or(0);
+        } else if (w == "slmult") {
+            m_state.para.lineMultiple = on;
+        } else if (w == "ls") {
+            m_state.para.bullet = p > 0;
         } else if (w == "plain") {
-            m_state.bold = m_state.italic = m_state.underline = false;
-            m_state.halfPoints = 0;
-            m_state.colorIndex = -1;
+            resetCharacter(m_state);
+        } else if (w == "f") {
+            m_state.fontIndex = param.value_or(-1);
+        } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
+            m_state.backgroundIndex = param ? *param : -1;
+        } else if (w == "super") {
+            m_state.script = on ? RtfScript::Super : RtfScript::Normal;
+        } else if (w == "sub") {
+            m_state.script = on ? RtfScript::Sub : RtfScript::Normal;
+        } else if (w == "nosupersub") {
+            m_state.script = RtfScript::Normal;
+        } else if (w == "protect") {
+            m_state.protect = on;
+        } else if (w == "disabled") {
+            m_state.disabled = on;
+        } else if (w == "v") {
+            m_state.hidden = on;
         } else if (w == "b") {
             m_state.bold = on;
         } else if (w == "i") {
@@ -371,7 +557,10 @@ private:
         }
     }
 
-    static bool isKnownWord(QByteArrayView w) { return w == "fldinst"; }
+    static bool isKnownWord(QByteArrayView w)
+    {
+        return w == "fldinst" || w == "pn" || w == "shppict";
+    }
 
     QByteArrayView m_in;
     qsizetype m_pos = 0;
@@ -383,6 +572,15 @@ private:
     std::vector<std::optional<quint32>> m_colors;
     quint32 m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorSet = false;
+    std::map<int, QString> m_fonts;
+    int m_defaultFont = 0;
+    int m_fontNumber = -1;
+    QString m_fontName;
+    bool m_bulletSeen = false;
+    RtfPictureKind m_pictKind = RtfPictureKind::None;
+    QByteArray m_pictBytes;
+    int m_pictNibble = -1;
+    int m_pictWidth = 0, m_pictHeight = 0, m_pictWidthGoal = 0, m_pictHeightGoal = 0;
     QString m_fieldInst;
     RtfParagraph m_paragraph;
     RtfDocument m_doc;
@@ -429,13 +627,31 @@ Result readRtf(QByteArrayView bytes, RtfDocument& doc)
 QByteArray writeRtf(const RtfDocument& doc)
 {
     std::vector<quint32> colors;
+    std::vector<QString> fonts{u"Arial"_s};
+    auto add = [](auto& list, const auto& v) {
+        if (std::find(list.begin(), list.end(), v) == list.end())
+            list.push_back(v);
+    };
+    auto index = [](const auto& list, const auto& v) {
+        return QByteArray::number(int(std::find(list.begin(), list.end(), v) - list.begin()));
+    };
     for (const RtfParagraph& p : doc.paragraphs) {
         for (const RtfRun& r : p.runs) {
-            if (r.hasColor && std::find(colors.begin(), colors.end(), r.color) == colors.end())
-                colors.push_back(r.color);
+            if (r.hasColor)
+                add(colors, r.color);
+            if (r.hasBackground)
+                add(colors, r.background);
+            if (!r.font.isEmpty())
+                add(fonts, r.font);
         }
     }
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}";
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        out += "{\\f" + QByteArray::number(int(i)) + "\\fnil\\fcharset0 ";
+        escapeText(QString(fonts[i]).remove(u';'), out);
+        out += ";}";
+    }
+    out += '}';
     if (!colors.empty()) {
         out += "{\\colortbl ;";
         for (quint32 c : colors) {
@@ -448,6 +664,8 @@ QByteArray writeRtf(const RtfDocument& doc)
     out += "\\uc1\r\n";
     for (const RtfParagraph& p : doc.paragraphs) {
         out += "\\pard";
+        if (p.bullet)
+            out += "{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}";
         switch (p.align) {
             case RtfAlign::Left:
                 break;
@@ -461,6 +679,18 @@ QByteArray writeRtf(const RtfDocument& doc)
                 out += "\\qj";
                 break;
         }
+        auto number = [&out](const char* word, int v) {
+            if (v != 0)
+                out += QByteArray(word) + QByteArray::number(v);
+        };
+        number("\\fi", p.firstIndent);
+        number("\\li", p.leftIndent);
+        number("\\ri", p.rightIndent);
+        number("\\sb", p.spaceBefore);
+        number("\\sa", p.spaceAfter);
+        if (p.lineSpacing != 0)
+            out += "\\sl" + QByteArray::number(p.lineSpacing) + "\\slmult" +
+                   QByteArray(p.lineMultiple ? "1" : "0");
         for (const RtfRun& r : p.runs) {
             QByteArray props;
             if (r.bold)
@@ -469,14 +699,44 @@ QByteArray writeRtf(const RtfDocument& doc)
                 props += "\\i";
             if (r.underline)
                 props += "\\ul";
+            if (!r.font.isEmpty())
+                props += "\\f" + index(fonts, r.font);
             if (r.halfPoints > 0)
                 props += "\\fs" + QByteArray::number(r.halfPoints);
-            if (r.hasColor) {
-                const auto it = std::find(colors.begin(), colors.end(), r.color);
-                props += "\\cf" + QByteArray::number(int(it - colors.begin()) + 1);
-            }
+            if (r.hasColor)
+                props += "\\cf" + QByteArray::number(index(colors, r.color).toInt() + 1);
+            if (r.hasBackground)
+                props +=
+                    "\\highlight" + QByteArray::number(index(colors, r.background).toInt() + 1);
+            if (r.script == RtfScript::Super)
+                props += "\\super";
+            else if (r.script == RtfScript::Sub)
+                props += "\\sub";
+            if (r.protect)
+                props += "\\protect";
+            if (r.disabled)
+                props += "\\disabled";
+            if (r.hidden)
+                props += "\\v";
             QByteArray group = "{" + props + (props.isEmpty() ? "" : " ");
-            escapeText(r.text, group);
+            if (r.pictureKind != RtfPictureKind::None) {
+                group +=
+                    r.pictureKind == RtfPictureKind::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
+                group += "\\picw" + QByteArray::number(r.pictureWidth / 15) + "\\pich" +
+                         QByteArray::number(r.pictureHeight / 15) + "\\picwgoal" +
+                         QByteArray::number(r.pictureWidth) + "\\pichgoal" +
+                         QByteArray::number(r.pictureHeight);
+                for (qsizetype i = 0; i < r.picture.size(); ++i) {
+                    if (i % 64 == 0)
+                        group += "\r\n";
+                    const uchar b = uchar(r.picture[i]);
+                    group += kHex[b >> 4];
+                    group += kHex[b & 15];
+                }
+                group += "}";
+            } else {
+                escapeText(r.text, group);
+            }
             group += '}';
             if (!r.link.isEmpty()) {
                 QByteArray target;

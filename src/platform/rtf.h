@@ -1,6 +1,7 @@
 #pragma once
 
-// RTF read and written as the paragraphs, character formats and alignment the program keeps.
+// RTF read and written as the paragraphs, character and paragraph formats and pictures the
+// program keeps.
 
 #include "platform/result.h"
 
@@ -12,6 +13,10 @@
 
 namespace platform {
 
+enum class RtfScript { Normal, Super, Sub };
+
+enum class RtfPictureKind { None, Png, Jpeg };
+
 /// A piece of text with one character format. Colours are 0x00BBGGRR.
 struct RtfRun {
     QString text;  // '\t' for a tab, U+2028 for a line break inside the paragraph
@@ -22,21 +27,54 @@ struct RtfRun {
     bool hasColor = false;
     quint32 color = 0;
     QString link;  // target of a HYPERLINK field, else empty
+    QString font;  // font family; empty for the document's default font
+    bool hasBackground = false;
+    quint32 background = 0;
+    RtfScript script = RtfScript::Normal;
+    bool protect = false;
+    bool disabled = false;
+    bool hidden = false;
+    // A picture run has the text U+FFFC, its file bytes and its shown size in twips.
+    RtfPictureKind pictureKind = RtfPictureKind::None;
+    QByteArray picture;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 
     bool sameFormat(const RtfRun& o) const
     {
         return bold == o.bold && italic == o.italic && underline == o.underline &&
                halfPoints == o.halfPoints && hasColor == o.hasColor &&
-               (!hasColor || color == o.color) && link == o.link;
+               (!hasColor || color == o.color) && link == o.link && font == o.font &&
+               hasBackground == o.hasBackground && (!hasBackground || background == o.background) &&
+               script == o.script && protect == o.protect && disabled == o.disabled &&
+               hidden == o.hidden && pictureKind == RtfPictureKind::None &&
+               o.pictureKind == RtfPictureKind::None;
     }
-    bool operator==(const RtfRun& o) const { return text == o.text && sameFormat(o); }
+    bool operator==(const RtfRun& o) const
+    {
+        return text == o.text &&
+               (sameFormat(o) ||
+                (pictureKind != RtfPictureKind::None && pictureKind == o.pictureKind &&
+                 picture == o.picture && pictureWidth == o.pictureWidth &&
+                 pictureHeight == o.pictureHeight));
+    }
 };
 
 enum class RtfAlign { Left, Center, Right, Justify };
 
+/// Indents and spacing in twips; a line spacing of 0 is single, negative is exact, and with
+/// lineMultiple it is in 240ths of a line.
 struct RtfParagraph {
     RtfAlign align = RtfAlign::Left;
     std::vector<RtfRun> runs;
+    int firstIndent = 0;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    bool bullet = false;
     bool operator==(const RtfParagraph& o) const = default;
 };
 
@@ -45,9 +83,11 @@ struct RtfDocument {
     bool operator==(const RtfDocument& o) const = default;
 };
 
-/// Reads the paragraphs, bold/italic/underline, font size, colour and alignment of an
-/// RTF text, with \'xx (in the document's ANSI code page) and \uN characters. Pictures,
-/// tables of styles and other destinations are skipped. A text that does not start
+/// Reads the paragraphs (alignment, indents, spacing, bullets), the character formats
+/// (bold, italic, underline, font and size, text and background colour, super- and
+/// subscript, protected, disabled, hidden) and the PNG and JPEG pictures of an RTF text,
+/// with \'xx (in the document's ANSI code page) and \uN characters. Other pictures, tables
+/// of styles and other destinations are skipped. A text that does not start
 /// with "{\rtf" is an error; one whose groups do not close is an error too, with doc
 /// holding what was read before the end.
 Result readRtf(QByteArrayView bytes, RtfDocument& doc);

@@ -8,6 +8,7 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
 #include "base/traduzione.h"
@@ -621,6 +622,10 @@ TEST_F(AvvioTest, StartingFilesNeverReplaceExistingOnes)
     EXPECT_EQ(leggiTutto(m_base + u"Altri/Help_p/InfoK_Portable.rtf"_s),
               leggiTutto(cartellaDatiProgetto() + u"/Altri/Help_p/InfoK_Portable.rtf"_s));
     EXPECT_TRUE(QFileInfo::exists(m_base + u"Altri/Help/FormDatSys50.rtf"_s));
+    // The letters list of a new installation has a model to start from.
+    EXPECT_EQ(leggiTutto(UnisciPercorso(EspandiCartellaDati(cartelle().CartellaArchivi),
+                                        u"Lettera commerciale.mlc"_s)),
+              leggiTutto(cartellaDatiProgetto() + u"/Archivi/Lettera commerciale.mlc"_s));
     scriviRighe(m_base + u"Altri/Help_p/brvAggior.rtf"_s, {u"{\\rtf1 mio}"_s});
     EXPECT_TRUE(copyStartingData());
     EXPECT_EQ(leggiTutto(m_base + u"Altri/Help_p/brvAggior.rtf"_s), QByteArray("{\\rtf1 mio}\r\n"));

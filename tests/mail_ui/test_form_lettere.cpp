@@ -1,4 +1,7 @@
 #include "archive/servizi_archivio.h"
+#include "base/avvio.h"
+#include "base/domanda.h"
+#include "base/messaggi.h"
 #include "base/ui/testo_rtf.h"
 #include "mail/domande_lettere.h"
 #include "mail/lettere_fixture.h"
@@ -7,6 +10,7 @@
 #include "mail/ui/form_email.h"
 #include "mail/ui/form_write_doc.h"
 #include "mail/ui/installa.h"
+#include "mail/ui/righello_testo.h"
 #include "platform/rtf.h"
 #include "report/scelta_file.h"
 #include "report_ui/copione_modale.h"
@@ -14,21 +18,37 @@
 #include "shell/note.h"
 #include "support/child_process.h"
 #include "support/control.h"
+#include "support/test_env.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QFontComboBox>
+#include <QFontDialog>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -243,7 +263,7 @@ TEST_F(FormLettere, ReplaceAllIsOneStepToUndo)
     e.editor()->undo();
     EXPECT_EQ(e.editor()->toPlainText(), u"Rossi e Rossi\nRossi"_s);
     // Objects and special paste have nothing behind them here and are not offered.
-    for (const QString& n : {u"IncollaSpeciale1"_s, u"Oggetto1"_s, u"Immagine1"_s})
+    for (const QString& n : {u"IncollaSpeciale1"_s, u"Oggetto1"_s})
         EXPECT_EQ(e.findChild<QAction*>(n), nullptr) << n.toStdString();
 }
 
@@ -403,3 +423,525 @@ TEST_F(FormLettere, MainMenuEntryChoosesTheRecipientsFirst)
 }
 
 }  // namespace
+
+namespace {
+
+QString testoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(FormLettere, PdfOfTheSelectedRecordsNumbersEachLetterAsPrintingDoes)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    scriviModello(u"Protocollo.mlc"_s,
+                  {u"Prot. {{402*Numero_Progressivo}} per {{203*Ragione_Sociale}}"_s});
+    for (archive::ELEM* e = m_arc->PE; e; e = e->Psucc)
+        e->ValidoSel = true;
+    m_arc->PElemtr = m_arc->PE;
+    base::ultima().numeroRiga[376] = 0;
+    m_file = m_dir.filePath(u"lettere.pdf"_s);
+    int dopo = -1;
+    CopioneModale copione({{u"FormWriteDoc"_s, [&dopo](QWidget* w) {
+                                control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+                                control<QSpinBox>(w, "SpinEdit_Progr")->setValue(10);
+                                control<QPushButton>(w, "BitBtn_Pdf")->click();
+                                dopo = control<QSpinBox>(w, "SpinEdit_Progr")->value();
+                                QTest::keyClick(w, Qt::Key_Escape);
+                            }}});
+    (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, false, false, false, false);
+    EXPECT_TRUE(copione.finito());
+    const QString testo = testoPdf(m_file);
+    EXPECT_TRUE(testo.contains(u"Prot. 10 per Rossi Srl"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Prot. 11 per Verdi & C. Sas"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Prot. 12 per Neri Spa"_s)) << testo.toStdString();
+    EXPECT_EQ(dopo, 13);
+}
+
+namespace {
+
+/// A 40 x 20 picture of one colour in the given file format.
+QString scriviImmagine(const QString& percorso, const char* formato, QColor colore = Qt::red)
+{
+    if (QByteArray(formato) == "GIF") {
+        // Qt reads GIF but does not write it: a 1 x 1 picture.
+        static const char gif[] =
+            "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00"
+            "\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+        QFile f(percorso);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(gif, sizeof gif - 1);
+        return percorso;
+    }
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(colore);
+    EXPECT_TRUE(img.save(percorso, formato));
+    return percorso;
+}
+
+/// The editor holding "Uno due tre" with "due" selected.
+QTextEdit* preparaTesto(mail::ui::TEditorMainForm& e)
+{
+    e.NuovoClick();
+    QTextEdit* ed = e.editor();
+    QTest::keyClicks(ed, u"Uno due tre"_s);
+    QTextCursor c = ed->textCursor();
+    c.setPosition(4);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    ed->setTextCursor(c);
+    return ed;
+}
+
+const platform::RtfRun* runDue(const platform::RtfParagraph& p)
+{
+    for (const platform::RtfRun& r : p.runs) {
+        if (r.text == u"due"_s || r.pictureKind != platform::RtfPictureKind::None)
+            return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
+{
+    using platform::RtfParagraph;
+    using platform::RtfRun;
+    struct Caso {
+        const char* nome;
+        std::function<void(mail::ui::TEditorMainForm&)> comando;
+        std::function<bool(const RtfParagraph&, const RtfRun*)> verifica;
+        bool nascostoInUscita = false;
+    };
+    auto attiva = [](const char16_t* nome) {
+        return
+            [nome](mail::ui::TEditorMainForm& e) { e.azione(QString::fromUtf16(nome))->trigger(); };
+    };
+    auto conDialogo = [](const char16_t* nome, std::function<void(QWidget*)> passo) {
+        return [nome, passo](mail::ui::TEditorMainForm& e) {
+            CopioneModale copione(
+                {{QString::fromUtf16(nome) == u"Caratteri1"_s ? u"FontDialog"_s
+                                                              : u"FormParagrafo"_s,
+                  passo}});
+            e.azione(QString::fromUtf16(nome))->trigger();
+            EXPECT_TRUE(copione.finito());
+        };
+    };
+    auto immagine = [this](const char* formato, const char* estensione) {
+        return [this, formato, estensione](mail::ui::TEditorMainForm& e) {
+            m_file = scriviImmagine(m_dir.filePath(u"logo."_s + QString::fromLatin1(estensione)),
+                                    formato);
+            e.azione(u"Immagine1"_s)->trigger();
+        };
+    };
+    const std::vector<Caso> casi = {
+        {"Caratteri... with its family",
+         conDialogo(u"Caratteri1",
+                    [](QWidget* w) {
+                        auto* d = static_cast<QFontDialog*>(w);
+                        QFont f(u"Liberation Mono"_s);
+                        f.setPointSize(16);
+                        d->setCurrentFont(f);
+                        d->accept();
+                    }),
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->font == u"Liberation Mono"_s && r->halfPoints == 32;
+         }},
+        {"font name box",
+         [](mail::ui::TEditorMainForm& e) {
+             auto* box = e.findChild<QFontComboBox*>(u"FontName"_s);
+             box->setCurrentFont(QFont(u"Liberation Serif"_s));
+             emit box->activated(box->currentIndex());
+         },
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->font == u"Liberation Serif"_s;
+         }},
+        {"font size box",
+         [](mail::ui::TEditorMainForm& e) {
+             auto* box = e.findChild<QComboBox*>(u"FontSize"_s);
+             box->setCurrentIndex(box->findText(u"18"_s));
+             emit box->activated(box->currentIndex());
+         },
+         [](const RtfParagraph&, const RtfRun* r) { return r && r->halfPoints == 36; }},
+        {"text colour", attiva(u"red"),
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->hasColor && r->color == 0x0000FFu;
+         }},
+        {"background colour", attiva(u"Sfondoyellow"),
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->hasBackground && r->background == 0x00FFFFu;
+         }},
+        {"background Automatic",
+         [](mail::ui::TEditorMainForm& e) {
+             e.azione(u"Sfondoyellow"_s)->trigger();
+             e.azione(u"SfondoAutomatic"_s)->trigger();
+         },
+         [](const RtfParagraph& p, const RtfRun*) {
+             return p.runs.size() == 1 && !p.runs[0].hasBackground;
+         }},
+        {"superscript", attiva(u"Apice1"),
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->script == platform::RtfScript::Super;
+         }},
+        {"subscript", attiva(u"Pedice1"),
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->script == platform::RtfScript::Sub;
+         }},
+        {"bullets", attiva(u"Elenco1"),
+         [](const RtfParagraph& p, const RtfRun*) { return p.bullet && p.leftIndent > 0; }},
+        {"Paragrafo...",
+         conDialogo(u"Paragrafo1",
+                    [](QWidget* w) {
+                        control<QDoubleSpinBox>(w, "Edit_Sinistro")->setValue(1.27);
+                        control<QDoubleSpinBox>(w, "Edit_Destro")->setValue(2.54);
+                        control<QDoubleSpinBox>(w, "Edit_PrimaRiga")->setValue(-1.27);
+                        control<QDoubleSpinBox>(w, "Edit_Prima")->setValue(6);
+                        control<QDoubleSpinBox>(w, "Edit_Dopo")->setValue(12);
+                        control<QComboBox>(w, "Combo_Interlinea")->setCurrentIndex(2);
+                        control<QComboBox>(w, "Combo_Allineamento")->setCurrentIndex(3);
+                        control<QPushButton>(w, "Button_Ok")->click();
+                    }),
+         [](const RtfParagraph& p, const RtfRun*) {
+             return p.leftIndent == 720 && p.rightIndent == 1440 && p.firstIndent == -720 &&
+                    p.spaceBefore == 120 && p.spaceAfter == 240 && p.lineSpacing == 480 &&
+                    p.lineMultiple && p.align == platform::RtfAlign::Justify;
+         }},
+        {"bitmap picture", immagine("BMP", "bmp"),
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->pictureKind == platform::RtfPictureKind::Png &&
+                    r->pictureWidth == 600 && r->pictureHeight == 300;
+         }},
+        {"JPEG picture", immagine("JPEG", "jpg"),
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->pictureKind == platform::RtfPictureKind::Jpeg;
+         }},
+        {"GIF picture", immagine("GIF", "gif"),
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->pictureKind == platform::RtfPictureKind::Png;
+         }},
+        {"PNG picture", immagine("PNG", "png"),
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->pictureKind == platform::RtfPictureKind::Png;
+         }},
+        {"protected", attiva(u"Protetto1"),
+         [](const RtfParagraph&, const RtfRun* r) { return r && r->protect; }},
+        {"disabled", attiva(u"Disabled1"),
+         [](const RtfParagraph&, const RtfRun* r) { return r && r->disabled; }},
+        {"hidden", attiva(u"Nascosto1"),
+         [](const RtfParagraph&, const RtfRun* r) { return r && r->hidden; }, true},
+    };
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        preparaTesto(e);
+        c.comando(e);
+        const QString file = m_dir.filePath(u"formato.rtf"_s);
+        ASSERT_TRUE(e.scriviFile(file, false));
+        const QByteArray salvato = readBytes(file);
+        platform::RtfDocument doc;
+        ASSERT_TRUE(platform::readRtf(salvato, doc).ok);
+        ASSERT_FALSE(doc.paragraphs.empty());
+        EXPECT_TRUE(c.verifica(doc.paragraphs[0], runDue(doc.paragraphs[0]))) << salvato.data();
+        // Reopened, the letter writes back the same bytes.
+        ASSERT_TRUE(e.caricaFile(file));
+        ASSERT_TRUE(e.scriviFile(file + u"2"_s, false));
+        EXPECT_EQ(readBytes(file + u"2"_s), salvato);
+        // The mail body gets the letter as it prints.
+        QTextDocument corpo;
+        CopioneModale copione({{u"FormEmail"_s, [&corpo](QWidget* w) {
+                                    auto* testo = control<QTextEdit>(w, "Editor_TestoEmail");
+                                    corpo.setDefaultFont(testo->document()->defaultFont());
+                                    const auto rtf =
+                                        base::ui::rtfFromTextDocument(*testo->document());
+                                    base::ui::fillTextDocument(rtf, corpo);
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        e.azione(u"Email1"_s)->trigger();
+        EXPECT_TRUE(copione.finito());
+        const platform::RtfDocument mail = base::ui::rtfFromTextDocument(corpo);
+        ASSERT_FALSE(mail.paragraphs.empty());
+        if (c.nascostoInUscita) {
+            EXPECT_EQ(corpo.toPlainText(), u"Uno  tre"_s);
+        } else {
+            EXPECT_TRUE(c.verifica(mail.paragraphs[0], runDue(mail.paragraphs[0])))
+                << platform::writeRtf(mail).data();
+        }
+    }
+}
+
+TEST_F(FormLettere, PrintAndPdfShowColoursFontsAndPicturesAndLeaveHiddenTextOut)
+{
+    for (const char* programma : {"pdftotext", "pdftoppm", "pdffonts"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(programma)).isEmpty())
+            GTEST_SKIP() << programma << " not installed";
+    }
+    platform::RtfDocument doc;
+    platform::RtfParagraph p;
+    auto testo = [&p](const QString& t) -> platform::RtfRun& {
+        platform::RtfRun r;
+        r.text = t;
+        r.halfPoints = 40;
+        p.runs.push_back(r);
+        return p.runs.back();
+    };
+    testo(u"Rosso "_s).hasColor = true;
+    p.runs.back().color = 0x0000FF;
+    testo(u"segreto"_s).hidden = true;
+    platform::RtfRun& sfondo = testo(u" Evidenziato "_s);
+    sfondo.hasBackground = true;
+    sfondo.background = 0x00FFFF;
+    testo(u"Mono"_s).font = u"Liberation Mono"_s;
+    p.bullet = true;
+    p.leftIndent = 720;
+    p.firstIndent = -360;
+    doc.paragraphs.push_back(p);
+    platform::RtfParagraph immagine;
+    platform::RtfRun logo;
+    logo.text = QString(QChar(0xFFFC));
+    logo.pictureKind = platform::RtfPictureKind::Png;
+    {
+        QImage blu(80, 40, QImage::Format_RGB32);
+        blu.fill(Qt::blue);
+        QBuffer b(&logo.picture);
+        b.open(QIODevice::WriteOnly);
+        blu.save(&b, "PNG");
+    }
+    logo.pictureWidth = 1200;
+    logo.pictureHeight = 600;
+    immagine.runs.push_back(logo);
+    doc.paragraphs.push_back(immagine);
+    const QString lettera = m_dir.filePath(u"lettera.rtf"_s);
+    writeBytes(lettera, platform::writeRtf(doc));
+
+    const QString stampa = m_dir.filePath(u"stampa.pdf"_s);
+    mail::ui::serviziEditorLettere().dialogoStampa = [stampa](QPrinter& pr) {
+        pr.setOutputFormat(QPrinter::PdfFormat);
+        pr.setOutputFileName(stampa);
+        return true;
+    };
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    ASSERT_TRUE(e.caricaFile(lettera));
+    m_file = m_dir.filePath(u"salvato.pdf"_s);
+    ASSERT_TRUE(e.PdfClick());
+    ASSERT_TRUE(e.StampaClick());
+    for (const QString& pdf : {m_file, stampa}) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QString t = testoPdf(pdf);
+        EXPECT_TRUE(t.contains(u"Rosso"_s)) << t.toStdString();
+        EXPECT_TRUE(t.contains(u"Evidenziato"_s));
+        EXPECT_FALSE(t.contains(u"segreto"_s));
+        QProcess fonti;
+        fonti.start(u"pdffonts"_s, {pdf});
+        ASSERT_TRUE(fonti.waitForFinished(30000));
+        EXPECT_TRUE(fonti.readAllStandardOutput().contains("LiberationMono"));
+        QProcess ppm;
+        const QString png = m_dir.filePath(u"pagina"_s);
+        ppm.start(u"pdftoppm"_s, {u"-r"_s, u"40"_s, u"-png"_s, u"-singlefile"_s, pdf, png});
+        ASSERT_TRUE(ppm.waitForFinished(30000));
+        const QImage pagina(png + u".png"_s);
+        ASSERT_FALSE(pagina.isNull());
+        int rosso = 0, giallo = 0, blu = 0;
+        for (int y = 0; y < pagina.height(); ++y) {
+            for (int x = 0; x < pagina.width(); ++x) {
+                const QColor c = pagina.pixelColor(x, y);
+                rosso += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+                giallo += c.red() > 200 && c.green() > 200 && c.blue() < 60;
+                blu += c.red() < 60 && c.green() < 60 && c.blue() > 200;
+            }
+        }
+        EXPECT_GT(rosso, 5);
+        EXPECT_GT(giallo, 50);
+        EXPECT_GT(blu, 50);
+    }
+}
+
+TEST_F(FormLettere, UndoAndRedoNameTheOperation)
+{
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.NuovoClick();
+    QTextEdit* ed = e.editor();
+    QAction* annulla = e.azione(u"Annulla1"_s);
+    QAction* ripristina = e.azione(u"Ripristina1"_s);
+    QTest::keyClicks(ed, u"abc def"_s);
+    EXPECT_EQ(annulla->text(), u"&Annulla digitazione"_s);
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    EXPECT_EQ(annulla->text(), u"&Annulla cancellazione"_s);
+    annulla->trigger();
+    EXPECT_EQ(ed->toPlainText(), u"abc def"_s);
+    EXPECT_EQ(ripristina->text(), u"&Ripristina cancellazione"_s);
+    EXPECT_EQ(annulla->text(), u"&Annulla digitazione"_s);
+    ripristina->trigger();
+    EXPECT_EQ(ripristina->text(), u"&Ripristina "_s);
+    ed->selectAll();
+    e.azione(u"Taglia1"_s)->trigger();
+    EXPECT_EQ(annulla->text(), u"&Annulla taglia"_s);
+    e.azione(u"Incolla1"_s)->trigger();
+    EXPECT_EQ(annulla->text(), u"&Annulla incolla"_s);
+    QTest::keyClick(ed, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ripristina->text(), u"&Ripristina incolla"_s);
+    QTest::keyClicks(ed, u"xy"_s);
+    ed->selectAll();
+    e.azione(u"Grassetto1"_s)->trigger();
+    EXPECT_EQ(annulla->text(), u"&Annulla "_s);  // no name for a format
+    QMimeData dati;
+    dati.setText(u"trascinato"_s);
+    QDragEnterEvent entra(QPoint(2, 2), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed->viewport(), &entra);
+    QDropEvent lascia(QPointF(2, 2), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed->viewport(), &lascia);
+    EXPECT_TRUE(ed->toPlainText().contains(u"trascinato"_s));
+    EXPECT_EQ(annulla->text(), u"&Annulla drag and drop"_s);
+}
+
+TEST_F(FormLettere, ProtectedTextRefusesEditsAndTheRestStaysEditable)
+{
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    QTextEdit* ed = preparaTesto(e);
+    e.azione(u"Protetto1"_s)->trigger();
+    QTextCursor c = ed->textCursor();
+    c.setPosition(6);
+    ed->setTextCursor(c);
+    QTest::keyClicks(ed, u"x"_s);
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    QTest::keyClick(ed, Qt::Key_Delete);
+    c.setPosition(3);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    ed->setTextCursor(c);
+    e.azione(u"Taglia1"_s)->trigger();
+    EXPECT_EQ(ed->toPlainText(), u"Uno due tre"_s);
+    c.movePosition(QTextCursor::End);
+    ed->setTextCursor(c);
+    QTest::keyClicks(ed, u"!"_s);
+    EXPECT_EQ(ed->toPlainText(), u"Uno due tre!"_s);
+}
+
+TEST_F(FormLettere, RulerDragsTheParagraphIndents)
+{
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.resize(1000, 600);
+    e.show();
+    QApplication::processEvents();
+    preparaTesto(e);
+    auto* righello = e.findChild<mail::ui::RighelloTesto*>(u"Righello"_s);
+    ASSERT_TRUE(righello);
+    using Segno = mail::ui::RighelloTesto::Segno;
+    auto trascina = [righello](Segno s, int dx) {
+        const QPoint da = righello->posizione(s);
+        QTest::mousePress(righello, Qt::LeftButton, {}, da);
+        QTest::mouseMove(righello, da + QPoint(dx / 2, 0));
+        QTest::mouseRelease(righello, Qt::LeftButton, {}, da + QPoint(dx, 0));
+    };
+    trascina(Segno::Sinistro, 96);    // 72 points
+    trascina(Segno::PrimaRiga, -48);  // hanging by 36 points
+    trascina(Segno::Destro, -64);     // 48 points
+    const QTextBlockFormat f = e.editor()->textCursor().blockFormat();
+    EXPECT_DOUBLE_EQ(f.leftMargin(), 96);
+    EXPECT_DOUBLE_EQ(f.textIndent(), -48);
+    EXPECT_DOUBLE_EQ(f.rightMargin(), 64);
+    EXPECT_EQ(righello->posizione(Segno::Sinistro).x() - righello->posizione(Segno::PrimaRiga).x(),
+              48);
+    const QString file = m_dir.filePath(u"rientri.rtf"_s);
+    ASSERT_TRUE(e.scriviFile(file, false));
+    EXPECT_TRUE(readBytes(file).contains("\\fi-720\\li1440\\ri960"));
+    e.hide();
+}
+
+TEST_F(FormLettere, StatusBarLinksAndDroppedFiles)
+{
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.resize(1000, 600);
+    e.show();
+    QApplication::processEvents();
+    e.NuovoClick();
+    QTextEdit* ed = e.editor();
+    QTest::keyClicks(ed, u"abc"_s);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QTest::keyClicks(ed, u"de"_s);
+    EXPECT_EQ(control<QLabel>(&e, "StatusLine")->text(), u"Line:   2  Col:   3"_s);
+    EXPECT_EQ(control<QLabel>(&e, "StatusModified")->text(), u"Modificato"_s);
+    QWidget* grassetto =
+        e.findChild<QToolBar*>(u"ToolBar"_s)->widgetForAction(e.azione(u"Grassetto1"_s));
+    QEnterEvent entra(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(grassetto, &entra);
+    EXPECT_EQ(control<QLabel>(&e, "StatusHint")->text(), u"Grassetto"_s);
+
+    // A click on a link opens it through the desktop.
+    std::vector<QUrl> aperti;
+    report::serviziFile().apriUrl = [&aperti](const QUrl& u) {
+        aperti.push_back(u);
+        return true;
+    };
+    const QString lettera = m_dir.filePath(u"link.rtf"_s);
+    writeBytes(lettera, modello({u"Visita www.esempio.it oggi"_s}));
+    ASSERT_TRUE(e.caricaFile(lettera));
+    QTextCursor c(ed->document());
+    c.setPosition(10);
+    const QPoint punto = ed->cursorRect(c).center() + QPoint(2, 0);
+    QTest::mouseClick(ed->viewport(), Qt::LeftButton, {}, punto);
+    ASSERT_EQ(aperti.size(), 1u);
+    EXPECT_EQ(aperti[0], QUrl(u"http://www.esempio.it"_s));
+
+    // A dropped file opens after the question on unsaved changes.
+    mail::statoLettere().ModificaModelloOk = true;
+    QTest::keyClicks(ed, u"modifica"_s);
+    const QString altro = scriviModello(u"Altro.rtf"_s, {u"Testo caduto"_s});
+    QMimeData dati;
+    dati.setUrls({QUrl::fromLocalFile(altro)});
+    m_rec.answers = {base::RispostaNo};
+    QDragEnterEvent trascina(QPoint(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed->viewport(), &trascina);
+    QDropEvent lascia(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed->viewport(), &lascia);
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Salvare le modifiche di link.rtf?"_s))
+        << m_rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(ed->toPlainText(), u"Testo caduto"_s);
+    e.hide();
+}
+
+TEST_F(FormLettere, ANewInstallationHasALetterModelForCustomersAndArticles)
+{
+    base::statoAvvio().startingData = testsupport::sourceRoot() + u"/data"_s;
+    base::cartelle().CartellaContiPN = base::cartelle().CartellaBase + u"PN/"_s;
+    (void)base::copyStartingData();
+    EXPECT_TRUE(QFileInfo::exists(archivi(u"Offerta articolo.mla"_s)));
+    ASSERT_TRUE(QFileInfo::exists(archivi(u"Lettera commerciale.mlc"_s)));
+
+    // The customers archive with its standard fields.
+    m_arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    archiviotest::impostaCampi(*m_arc, {{"Ragione Sociale", 30},
+                                        {"Continuazione Rag. Soc.", 30},
+                                        {"Indirizzo", 30},
+                                        {"Citt\u00e0", 20},
+                                        {"Provincia", 2},
+                                        {"CAP", 5}});
+    m_ultimo = nullptr;
+    m_arc->PElemtr = nullptr;
+    aggiungi({"Bianchi Srl", "Forniture", "Via Po 3", "Torino", "TO", "10100"});
+    shell::statoNote().IntestazioneStudio[0] = u"Studio Rossi"_s;
+    QStringList titoli;
+    CopioneModale copione({{u"FormWriteDoc"_s, [&titoli](QWidget* w) {
+                                auto* lista = control<QListWidget>(w, "ListBox1");
+                                for (int i = 0; i < lista->count(); ++i)
+                                    titoli.append(lista->item(i)->text());
+                                lista->setCurrentRow(1);
+                                control<QPushButton>(w, "BitBtn_Email")->click();
+                            }}});
+    EXPECT_TRUE(mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, true, false));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(titoli, (QStringList{u"<< Nuovo Modello >>"_s, u"Lettera Commerciale"_s}));
+    const QString lettera = mail::statoLettere().testoCompilato;
+    for (const QString& atteso : {u"Studio Rossi"_s, u"Bianchi Srl Forniture"_s, u"Via Po 3"_s,
+                                  u"10100 Torino (TO)"_s, u"Il titolare"_s})
+        EXPECT_TRUE(lettera.contains(atteso)) << atteso.toStdString() << "\n"
+                                              << lettera.toStdString();
+    EXPECT_TRUE(lettera.contains(QRegularExpression(u"\\n\\d\\d/\\d\\d/\\d{4}\\n"_s)));
+    EXPECT_FALSE(lettera.contains(u"{{"_s));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}

@@ -182,3 +182,119 @@ TEST(Rtf, PlainTextBecomesOneParagraphALine)
 }
 
 }  // namespace
+
+namespace {
+
+struct CasoAttributo {
+    const char* nome;
+    const char* parola;  // control word the writer must use
+    void (*imposta)(RtfParagraph&);
+};
+
+void testoSemplice(RtfParagraph& p, const QString& t = u"Testo"_s)
+{
+    if (p.runs.empty())
+        p.runs.push_back(run(t));
+}
+
+const CasoAttributo casiAttributo[] = {
+    {"font", "\\f1", [](RtfParagraph& p) { testoSemplice(p), p.runs[0].font = u"Courier New"_s; }},
+    {"size", "\\fs36", [](RtfParagraph& p) { testoSemplice(p), p.runs[0].halfPoints = 36; }},
+    {"colour", "\\cf1",
+     [](RtfParagraph& p) { testoSemplice(p), p.runs[0].hasColor = true, p.runs[0].color = 0x80; }},
+    {"background", "\\highlight1",
+     [](RtfParagraph& p) {
+         testoSemplice(p), p.runs[0].hasBackground = true, p.runs[0].background = 0x00FFFF;
+     }},
+    {"superscript", "\\super",
+     [](RtfParagraph& p) { testoSemplice(p), p.runs[0].script = platform::RtfScript::Super; }},
+    {"subscript", "\\sub",
+     [](RtfParagraph& p) { testoSemplice(p), p.runs[0].script = platform::RtfScript::Sub; }},
+    {"protected", "\\protect", [](RtfParagraph& p) { testoSemplice(p), p.runs[0].protect = true; }},
+    {"disabled", "\\disabled",
+     [](RtfParagraph& p) { testoSemplice(p), p.runs[0].disabled = true; }},
+    {"hidden", "\\v ", [](RtfParagraph& p) { testoSemplice(p), p.runs[0].hidden = true; }},
+    {"bullet", "\\pnlvlblt", [](RtfParagraph& p) { testoSemplice(p), p.bullet = true; }},
+    {"first-line indent", "\\fi-360",
+     [](RtfParagraph& p) { testoSemplice(p), p.firstIndent = -360; }},
+    {"left indent", "\\li720", [](RtfParagraph& p) { testoSemplice(p), p.leftIndent = 720; }},
+    {"right indent", "\\ri540", [](RtfParagraph& p) { testoSemplice(p), p.rightIndent = 540; }},
+    {"space before", "\\sb120", [](RtfParagraph& p) { testoSemplice(p), p.spaceBefore = 120; }},
+    {"space after", "\\sa240", [](RtfParagraph& p) { testoSemplice(p), p.spaceAfter = 240; }},
+    {"line spacing", "\\sl360\\slmult1",
+     [](RtfParagraph& p) { testoSemplice(p), p.lineSpacing = 360, p.lineMultiple = true; }},
+    {"png picture", "\\pngblip",
+     [](RtfParagraph& p) {
+         RtfRun r = run(QString(QChar(0xFFFC)));
+         r.pictureKind = platform::RtfPictureKind::Png;
+         r.picture = QByteArray("\x89PNG\r\n\x1a\n\x00\x01\xfe", 11);
+         r.pictureWidth = 1440;
+         r.pictureHeight = 720;
+         p.runs = {run(u"Logo "_s), r, run(u" fine"_s)};
+     }},
+    {"jpeg picture", "\\jpegblip",
+     [](RtfParagraph& p) {
+         RtfRun r = run(QString(QChar(0xFFFC)));
+         r.pictureKind = platform::RtfPictureKind::Jpeg;
+         r.picture = QByteArray("\xff\xd8\xff\xe0", 4);
+         r.pictureWidth = 300;
+         r.pictureHeight = 150;
+         p.runs = {r};
+     }},
+};
+
+}  // namespace
+
+TEST(Rtf, EveryAttributeIsWrittenAndReadBack)
+{
+    for (const CasoAttributo& c : casiAttributo) {
+        SCOPED_TRACE(c.nome);
+        RtfDocument doc;
+        RtfParagraph p;
+        c.imposta(p);
+        doc.paragraphs.push_back(p);
+        doc.paragraphs.push_back(RtfParagraph{});
+        doc.paragraphs.back().runs.push_back(run(u"dopo"_s));
+        const QByteArray rtf = platform::writeRtf(doc);
+        EXPECT_TRUE(rtf.contains(c.parola)) << rtf.toStdString();
+        const RtfDocument letto = leggi(rtf);
+        EXPECT_EQ(letto, doc) << rtf.toStdString();
+        // The next paragraph starts plain: nothing leaks past the attribute's paragraph.
+        ASSERT_EQ(letto.paragraphs.size(), 2u);
+        EXPECT_EQ(letto.paragraphs[1], doc.paragraphs[1]);
+    }
+}
+
+TEST(Rtf, ReadsTheFormsOtherEditorsWrite)
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman{\\*\\panose 0204}Times "
+        "New Roman;}{\\f2\\fnil\\fcharset2 Symbol;}}\r\n"
+        "{\\colortbl ;\\red255\\green255\\blue0;}\r\n"
+        "\\pard{\\pntext\\f2\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent0{\\pntxtb\\'B7}}"
+        "\\fi-360\\li720 \\f1\\cb1 uno\\cb0\\par\r\n"
+        "\\pard\\ls1 due\\par\r\n"
+        "\\pard{\\*\\shppict{\\pict\\pngblip\\picw2\\pich1 "
+        "89504e47}}{\\nonshppict{\\pict\\wmetafile8 "
+        "0102}}\\up6 x\\par\r\n"
+        "}";
+    const RtfDocument doc = leggi(rtf);
+    ASSERT_EQ(doc.paragraphs.size(), 3u);
+    const RtfParagraph& p0 = doc.paragraphs[0];
+    EXPECT_TRUE(p0.bullet);
+    EXPECT_EQ(p0.firstIndent, -360);
+    EXPECT_EQ(p0.leftIndent, 720);
+    ASSERT_EQ(p0.runs.size(), 1u);
+    EXPECT_EQ(p0.runs[0].text, u"uno"_s);
+    EXPECT_EQ(p0.runs[0].font, u"Times New Roman"_s);
+    EXPECT_TRUE(p0.runs[0].hasBackground);
+    EXPECT_EQ(p0.runs[0].background, 0x00FFFFu);
+    EXPECT_TRUE(doc.paragraphs[1].bullet);
+    const RtfParagraph& p2 = doc.paragraphs[2];
+    EXPECT_FALSE(p2.bullet);
+    ASSERT_EQ(p2.runs.size(), 2u);
+    EXPECT_EQ(p2.runs[0].pictureKind, platform::RtfPictureKind::Png);
+    EXPECT_EQ(p2.runs[0].picture, QByteArray("\x89PNG", 4));
+    EXPECT_EQ(p2.runs[0].pictureWidth, 30);
+    EXPECT_EQ(p2.runs[1].text, u"x"_s);
+}

@@ -2,12 +2,18 @@
 
 #include "base/ui/colori.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -41,21 +47,163 @@ platform::RtfAlign fromQt(Qt::Alignment a)
     return platform::RtfAlign::Left;
 }
 
+// Twips against the document's pixels (96 to the inch).
+constexpr double kTwipsPerPixel = 15.0;
+
+qreal pixels(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+
+int twips(qreal pixels)
+{
+    return int(std::nearbyint(pixels * kTwipsPerPixel));
+}
+
+platform::RtfPictureKind pictureKind(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG"))
+        return platform::RtfPictureKind::Png;
+    if (bytes.startsWith("\xFF\xD8"))
+        return platform::RtfPictureKind::Jpeg;
+    return platform::RtfPictureKind::None;
+}
+
+QTextBlockFormat blockFormat(const platform::RtfParagraph& p)
+{
+    QTextBlockFormat bf;
+    bf.setAlignment(toQt(p.align));
+    if (p.firstIndent != 0)
+        bf.setTextIndent(pixels(p.firstIndent));
+    if (p.leftIndent != 0)
+        bf.setLeftMargin(pixels(p.leftIndent));
+    if (p.rightIndent != 0)
+        bf.setRightMargin(pixels(p.rightIndent));
+    if (p.spaceBefore != 0)
+        bf.setTopMargin(pixels(p.spaceBefore));
+    if (p.spaceAfter != 0)
+        bf.setBottomMargin(pixels(p.spaceAfter));
+    if (p.lineSpacing != 0) {
+        if (p.lineMultiple)
+            bf.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (p.lineSpacing < 0)
+            bf.setLineHeight(pixels(-p.lineSpacing), QTextBlockFormat::FixedHeight);
+        else
+            bf.setLineHeight(pixels(p.lineSpacing), QTextBlockFormat::MinimumHeight);
+    }
+    return bf;
+}
+
+void readBlockFormat(const QTextBlock& b, platform::RtfParagraph& p)
+{
+    const QTextBlockFormat bf = b.blockFormat();
+    p.align = fromQt(bf.alignment());
+    p.firstIndent = twips(bf.textIndent());
+    p.leftIndent = twips(bf.leftMargin());
+    p.rightIndent = twips(bf.rightMargin());
+    p.spaceBefore = twips(bf.topMargin());
+    p.spaceAfter = twips(bf.bottomMargin());
+    switch (bf.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (bf.lineHeight() != 100) {
+                p.lineSpacing = int(std::nearbyint(bf.lineHeight() * 240.0 / 100.0));
+                p.lineMultiple = true;
+            }
+            break;
+        case QTextBlockFormat::FixedHeight:
+            p.lineSpacing = -twips(bf.lineHeight());
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            p.lineSpacing = twips(bf.lineHeight());
+            break;
+        default:
+            break;
+    }
+    p.bullet = b.textList() != nullptr;
+}
+
 }  // namespace
+
+QString addPicture(QTextDocument& doc, const QByteArray& bytes)
+{
+    QByteArray file = bytes;
+    if (pictureKind(file) == platform::RtfPictureKind::None) {
+        const QImage image = QImage::fromData(bytes);
+        if (image.isNull())
+            return {};
+        file.clear();
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    int n = 1;
+    QString name;
+    do {
+        name = QString::fromUtf16(kPictureScheme) + u":"_s + QString::number(n++);
+    } while (doc.resource(QTextDocument::ImageResource, QUrl(name)).isValid());
+    doc.addResource(QTextDocument::ImageResource, QUrl(name), file);
+    return name;
+}
+
+void prepareForOutput(QTextDocument& doc)
+{
+    // Ranges first: changing formats while walking the fragments would split them under us.
+    std::vector<std::pair<int, int>> hidden;
+    std::vector<std::pair<int, int>> disabled;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            if (cf.boolProperty(kHiddenProperty))
+                hidden.emplace_back(f.position(), f.length());
+            else if (cf.boolProperty(kDisabledProperty))
+                disabled.emplace_back(f.position(), f.length());
+        }
+    }
+    if (hidden.empty() && disabled.empty())
+        return;
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    QTextCharFormat grey;
+    grey.setForeground(QColor(Qt::gray));
+    for (const auto& [pos, len] : disabled) {
+        QTextCursor c(&doc);
+        c.setPosition(pos);
+        c.setPosition(pos + len, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(grey);
+    }
+    for (auto h = hidden.rbegin(); h != hidden.rend(); ++h) {
+        QTextCursor c(&doc);
+        c.setPosition(h->first);
+        c.setPosition(h->first + h->second, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    edit.endEditBlock();
+}
 
 void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, double scale)
 {
     target.clear();
     QTextCursor cursor(&target);
     bool first = true;
+    QTextList* list = nullptr;
     for (const platform::RtfParagraph& p : doc.paragraphs) {
-        QTextBlockFormat bf;
-        bf.setAlignment(toQt(p.align));
+        const QTextBlockFormat bf = blockFormat(p);
         if (first)
             cursor.setBlockFormat(bf);
         else
             cursor.insertBlock(bf, QTextCharFormat());
         first = false;
+        if (!p.bullet) {
+            list = nullptr;
+        } else if (list) {
+            list->add(cursor.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDisc);
+            lf.setIndent(0);
+            list = cursor.createList(lf);
+        }
         for (const platform::RtfRun& r : p.runs) {
             QTextCharFormat cf;
             cf.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
@@ -71,6 +219,34 @@ void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, d
                 cf.setAnchor(true);
                 cf.setAnchorHref(r.link);
             }
+            if (!r.font.isEmpty())
+                cf.setFontFamilies({r.font});
+            if (r.hasBackground)
+                cf.setBackground(coloreQt(r.background));
+            if (r.script == platform::RtfScript::Super)
+                cf.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+            else if (r.script == platform::RtfScript::Sub)
+                cf.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+            if (r.protect)
+                cf.setProperty(kProtectedProperty, true);
+            if (r.disabled)
+                cf.setProperty(kDisabledProperty, true);
+            if (r.hidden)
+                cf.setProperty(kHiddenProperty, true);
+            if (r.pictureKind != platform::RtfPictureKind::None) {
+                const QString name = addPicture(target, r.picture);
+                if (name.isEmpty())
+                    continue;
+                QTextImageFormat img;
+                img.merge(cf);
+                img.setName(name);
+                if (r.pictureWidth > 0)
+                    img.setWidth(pixels(r.pictureWidth));
+                if (r.pictureHeight > 0)
+                    img.setHeight(pixels(r.pictureHeight));
+                cursor.insertImage(img);
+                continue;
+            }
             cursor.insertText(r.text, cf);
         }
     }
@@ -81,12 +257,41 @@ platform::RtfDocument rtfFromTextDocument(const QTextDocument& source)
     platform::RtfDocument doc;
     for (QTextBlock b = source.begin(); b.isValid(); b = b.next()) {
         platform::RtfParagraph p;
-        p.align = fromQt(b.blockFormat().alignment());
+        readBlockFormat(b, p);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             if (!f.isValid())
                 continue;
             const QTextCharFormat cf = f.charFormat();
+            if (cf.isImageFormat()) {
+                const QTextImageFormat img = cf.toImageFormat();
+                const QVariant data =
+                    source.resource(QTextDocument::ImageResource, QUrl(img.name()));
+                QByteArray bytes = data.toByteArray();
+                if (data.userType() == QMetaType::QImage) {
+                    QBuffer buffer(&bytes);
+                    buffer.open(QIODevice::WriteOnly);
+                    data.value<QImage>().save(&buffer, "PNG");
+                }
+                const platform::RtfPictureKind kind = pictureKind(bytes);
+                if (kind == platform::RtfPictureKind::None)
+                    continue;
+                QSizeF size(img.width(), img.height());
+                if (size.width() <= 0 || size.height() <= 0) {
+                    const QImage image = QImage::fromData(bytes);
+                    size = image.size();
+                }
+                for (qsizetype i = 0; i < f.length(); ++i) {
+                    platform::RtfRun r;
+                    r.text = QString(QChar(0xFFFC));
+                    r.pictureKind = kind;
+                    r.picture = bytes;
+                    r.pictureWidth = twips(size.width());
+                    r.pictureHeight = twips(size.height());
+                    p.runs.push_back(std::move(r));
+                }
+                continue;
+            }
             platform::RtfRun r;
             r.text = f.text();
             r.bold = cf.fontWeight() >= QFont::Bold;
@@ -101,6 +306,25 @@ platform::RtfDocument rtfFromTextDocument(const QTextDocument& source)
             }
             if (cf.isAnchor())
                 r.link = cf.anchorHref();
+            if (cf.hasProperty(QTextFormat::FontFamilies)) {
+                const QStringList families = cf.fontFamilies().toStringList();
+                if (!families.isEmpty())
+                    r.font = families.first();
+            } else if (cf.hasProperty(QTextFormat::FontFamily)) {
+                r.font = cf.fontFamily();
+            }
+            if (cf.hasProperty(QTextFormat::BackgroundBrush) &&
+                cf.background().style() != Qt::NoBrush) {
+                r.hasBackground = true;
+                r.background = coloreWindows(cf.background().color());
+            }
+            if (cf.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                r.script = platform::RtfScript::Super;
+            else if (cf.verticalAlignment() == QTextCharFormat::AlignSubScript)
+                r.script = platform::RtfScript::Sub;
+            r.protect = cf.boolProperty(kProtectedProperty);
+            r.disabled = cf.boolProperty(kDisabledProperty);
+            r.hidden = cf.boolProperty(kHiddenProperty);
             if (!p.runs.empty() && p.runs.back().sameFormat(r))
                 p.runs.back().text += r.text;
             else

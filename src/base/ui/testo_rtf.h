@@ -6,10 +6,18 @@
 #include "platform/rtf.h"
 
 #include <QString>
+#include <QTextFormat>
 
 class QTextDocument;
 
 namespace base::ui {
+
+// Character attributes Qt has no property for, kept on the formats of a QTextDocument.
+constexpr int kProtectedProperty = QTextFormat::UserProperty + 0x101;
+constexpr int kDisabledProperty = QTextFormat::UserProperty + 0x102;
+constexpr int kHiddenProperty = QTextFormat::UserProperty + 0x103;
+/// Pictures are document resources named with this scheme; the resource holds the file bytes.
+inline constexpr char16_t kPictureScheme[] = u"rtfimg";
 
 /// Replaces the content of target with doc; font sizes are multiplied by scale
 /// (1.0 = as written, runs without a size keep the document's default font).
@@ -17,6 +25,14 @@ void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, d
 
 /// The paragraphs and character formats of a QTextDocument as an RTF document.
 platform::RtfDocument rtfFromTextDocument(const QTextDocument& source);
+
+/// What a printout, a PDF or a mail shows of a document: hidden text left out, disabled
+/// text grey. Works on the document given (pass a copy).
+void prepareForOutput(QTextDocument& doc);
+
+/// Adds a picture (PNG or JPEG bytes, anything else converted to PNG) as a resource of doc;
+/// the name to put in a QTextImageFormat, empty when the bytes are no picture.
+QString addPicture(QTextDocument& doc, const QByteArray& bytes);
 
 /// Reads an RTF file into doc; web addresses written as plain text become links.
 platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc);

@@ -1,24 +1,40 @@
 #include "mail/ui/azioni_testo.h"
 
 #include "base/messaggi.h"
+#include "base/percorsi_condivisi.h"
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/testo_rtf.h"
+#include "mail/ui/form_paragrafo.h"
+#include "report/scelta_file.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontComboBox>
 #include <QFontDialog>
+#include <QImage>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <QToolBar>
+#include <QUrl>
 
 #include <array>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +71,100 @@ const std::array<Colore, 16> coloriStandard = {{
     {u"white", Qt::white},
 }};
 
+// Names the edits for the undo items, keeps protected text, opens links and dropped files.
+class FiltroEditor : public QObject {
+public:
+    FiltroEditor(AzioniTesto& azioni, QTextEdit* editor) : m_azioni(azioni), m_editor(editor)
+    {
+        editor->installEventFilter(this);
+        editor->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_editor && e->type() == QEvent::KeyPress)
+            return tasto(*static_cast<QKeyEvent*>(e));
+        if (o != m_editor->viewport())
+            return false;
+        switch (e->type()) {
+            case QEvent::MouseButtonPress: {
+                const auto* m = static_cast<QMouseEvent*>(e);
+                m_collegamento = m->button() == Qt::LeftButton
+                                     ? m_editor->anchorAt(m->position().toPoint())
+                                     : QString();
+                return false;
+            }
+            case QEvent::MouseButtonRelease: {
+                const auto* m = static_cast<QMouseEvent*>(e);
+                const QString a = m->button() == Qt::LeftButton
+                                      ? m_editor->anchorAt(m->position().toPoint())
+                                      : QString();
+                if (!a.isEmpty() && a == m_collegamento && !m_editor->textCursor().hasSelection())
+                    m_azioni.apriCollegamento(a);
+                m_collegamento.clear();
+                return false;
+            }
+            case QEvent::Drop: {
+                auto* d = static_cast<QDropEvent*>(e);
+                const QList<QUrl> urls = d->mimeData()->urls();
+                if (!urls.isEmpty() && urls.first().isLocalFile()) {
+                    d->acceptProposedAction();
+                    m_azioni.apriFile(urls.first().toLocalFile());
+                    return true;
+                }
+                if (m_azioni.protetto(m_editor->cursorForPosition(d->position().toPoint()))) {
+                    d->ignore();
+                    return true;
+                }
+                m_azioni.iniziaOperazione(u"drag and drop"_s);
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    bool tasto(const QKeyEvent& k)
+    {
+        QTextCursor c = m_editor->textCursor();
+        QString nome;
+        if (k.matches(QKeySequence::Cut)) {
+            nome = u"taglia"_s;
+        } else if (k.matches(QKeySequence::Paste)) {
+            nome = u"incolla"_s;
+        } else if (k.key() == Qt::Key_Backspace || k.key() == Qt::Key_Delete ||
+                   k.matches(QKeySequence::DeleteStartOfWord) ||
+                   k.matches(QKeySequence::DeleteEndOfWord)) {
+            nome = u"cancellazione"_s;
+            if (!c.hasSelection())
+                c.movePosition(k.key() == Qt::Key_Backspace ? QTextCursor::PreviousCharacter
+                                                            : QTextCursor::NextCharacter,
+                               QTextCursor::KeepAnchor);
+        } else if (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter ||
+                   (!k.text().isEmpty() && k.text().at(0).isPrint() &&
+                    !(k.modifiers() & Qt::ControlModifier))) {
+            nome = u"digitazione"_s;
+        } else {
+            return false;
+        }
+        if (!m_editor->isReadOnly() && m_azioni.protetto(c)) {
+            QApplication::beep();
+            return true;
+        }
+        m_azioni.iniziaOperazione(nome);
+        return false;
+    }
+
+    AzioniTesto& m_azioni;
+    QTextEdit* m_editor;
+    QString m_collegamento;
+};
+
+const QString filtroImmagini =
+    u"Immagini (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|Bitmap (*.bmp)|"
+    u"*.bmp|JPEG (*.jpg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|PNG (*.png)|*.png"_s;
+
 }  // namespace
 
 AzioniTesto::AzioniTesto(QWidget* finestra, QTextEdit* editor)
@@ -62,6 +172,164 @@ AzioniTesto::AzioniTesto(QWidget* finestra, QTextEdit* editor)
 {
     QObject::connect(m_editor, &QTextEdit::currentCharFormatChanged, m_finestra,
                      [this](const QTextCharFormat& f) { seguiFormato(f); });
+    QTextDocument* doc = m_editor->document();
+    QObject::connect(doc, &QTextDocument::undoCommandAdded, m_finestra, [this, doc] {
+        // A name for each of the document's undo commands, whoever undoes them; a named
+        // operation names every command it added.
+        const std::size_t n = std::size_t(doc->availableUndoSteps());
+        if (n == 0)
+            return;
+        const std::size_t da = m_operazione.isEmpty() ? n - 1 : std::min(m_prima, n - 1);
+        m_annulla.resize(n);
+        for (std::size_t i = da; i < n; ++i)
+            m_annulla[i] = m_operazione;
+        m_operazione.clear();
+        aggiornaAnnulla();
+    });
+    for (auto segnale : {&QTextDocument::undoAvailable, &QTextDocument::redoAvailable})
+        QObject::connect(doc, segnale, m_finestra, [this] { aggiornaAnnulla(); });
+    QObject::connect(doc, &QTextDocument::contentsChanged, m_finestra,
+                     [this] { aggiornaAnnulla(); });
+    m_editor->setAcceptDrops(true);
+    m_editor->viewport()->setAcceptDrops(true);
+    m_filtro = std::make_unique<FiltroEditor>(*this, m_editor);
+}
+
+AzioniTesto::~AzioniTesto() = default;
+
+QString AzioniTesto::operazioneAnnulla() const
+{
+    const int n = m_editor->document()->availableUndoSteps();
+    return n > 0 && std::size_t(n) <= m_annulla.size() ? m_annulla[std::size_t(n - 1)] : QString();
+}
+
+QString AzioniTesto::operazioneRipristina() const
+{
+    const QTextDocument* doc = m_editor->document();
+    const int n = doc->availableUndoSteps();
+    return doc->isRedoAvailable() && std::size_t(n) < m_annulla.size() ? m_annulla[std::size_t(n)]
+                                                                       : QString();
+}
+
+void AzioniTesto::aggiornaAnnulla()
+{
+    const auto a = m_azioni.find(u"Annulla1"_s);
+    const auto r = m_azioni.find(u"Ripristina1"_s);
+    if (a == m_azioni.end() || r == m_azioni.end())
+        return;
+    const QTextDocument* doc = m_editor->document();
+    a->second->setText(traduci(u"&Annulla "_s) + operazioneAnnulla());
+    a->second->setEnabled(doc->isUndoAvailable());
+    r->second->setText(traduci(u"&Ripristina "_s) + operazioneRipristina());
+    r->second->setEnabled(doc->isRedoAvailable());
+}
+
+void AzioniTesto::iniziaOperazione(const QString& nome)
+{
+    m_operazione = nome;
+    m_prima = std::size_t(m_editor->document()->availableUndoSteps());
+}
+
+void AzioniTesto::conOperazione(const QString& nome, const std::function<void()>& fai)
+{
+    if (protetto(m_editor->textCursor())) {
+        QApplication::beep();
+        return;
+    }
+    iniziaOperazione(nome);
+    fai();
+    m_operazione.clear();
+}
+
+bool AzioniTesto::protetto(const QTextCursor& c) const
+{
+    if (!c.hasSelection())
+        return c.charFormat().boolProperty(base::ui::kProtectedProperty);
+    QTextCursor p(c.document());
+    for (int pos = c.selectionStart() + 1; pos <= c.selectionEnd(); ++pos) {
+        p.setPosition(pos);
+        if (p.charFormat().boolProperty(base::ui::kProtectedProperty))
+            return true;
+    }
+    return false;
+}
+
+void AzioniTesto::apriCollegamento(const QString& indirizzo) const
+{
+    const QUrl url = QUrl::fromUserInput(indirizzo);
+    if (const auto& apri = report::serviziFile().apriUrl)
+        (void)apri(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void AzioniTesto::apriFile(const QString& file) const
+{
+    if (m_apriFile)
+        base::ui::entryPoint([this, &file] { m_apriFile(file); });
+}
+
+bool AzioniTesto::inserisciImmagine(const QString& file)
+{
+    QFile f(file);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QImage immagine = QImage::fromData(bytes);
+    QTextDocument* doc = m_editor->document();
+    const QString nome = immagine.isNull() ? QString() : base::ui::addPicture(*doc, bytes);
+    if (nome.isEmpty()) {
+        base::ErroreTrPiu(u"Lettura file "_s, file);
+        return false;
+    }
+    QTextImageFormat img;
+    img.setName(nome);
+    img.setWidth(immagine.width());
+    img.setHeight(immagine.height());
+    m_editor->textCursor().insertImage(img);
+    return true;
+}
+
+void AzioniTesto::immagine()
+{
+    report::RichiestaFile r;
+    r.titolo = traduci(u"Immagine"_s);
+    r.cartella = base::CartellaServerEspansa();
+    r.filtro = filtroImmagini;
+    const auto& dialogo = report::serviziFile().dialogoFile;
+    const QString file = dialogo ? dialogo(r) : QString();
+    if (!file.isEmpty())
+        (void)inserisciImmagine(file);
+}
+
+void AzioniTesto::paragrafo()
+{
+    TFormParagrafo d(m_editor->textCursor().blockFormat(), m_finestra);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    m_editor->textCursor().mergeBlockFormat(d.formato());
+}
+
+void AzioniTesto::togliProprieta(int proprieta)
+{
+    QTextCursor c = m_editor->textCursor();
+    if (!c.hasSelection()) {
+        QTextCharFormat f = m_editor->currentCharFormat();
+        f.clearProperty(proprieta);
+        m_editor->setCurrentCharFormat(f);
+        return;
+    }
+    c.beginEditBlock();
+    const int fine = c.selectionEnd();
+    QTextCursor p(m_editor->document());
+    for (int pos = c.selectionStart(); pos < fine; ++pos) {
+        p.setPosition(pos);
+        p.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat f = p.charFormat();
+        if (!f.hasProperty(proprieta))
+            continue;
+        f.clearProperty(proprieta);
+        p.setCharFormat(f);
+    }
+    c.endEditBlock();
 }
 
 QAction* AzioniTesto::nuova(QMenu* menu, const QString& nome, const QString& testo,
@@ -72,8 +340,11 @@ QAction* AzioniTesto::nuova(QMenu* menu, const QString& nome, const QString& tes
     if (!scorciatoia.isEmpty())
         a->setShortcut(scorciatoia);
     if (comando)
-        QObject::connect(a, &QAction::triggered, m_finestra,
-                         [comando] { base::ui::entryPoint([&comando] { comando(); }); });
+        QObject::connect(a, &QAction::triggered, m_finestra, [this, comando] {
+            m_operazione.clear();
+            base::ui::entryPoint([&comando] { comando(); });
+        });
+    a->setStatusTip(QString(a->text()).remove(u'&').trimmed());
     if (menu)
         menu->addAction(a);
     m_finestra->addAction(a);
@@ -101,9 +372,21 @@ void AzioniTesto::seguiFormato(const QTextCharFormat& f)
                                                 : m_editor->document()->defaultFont().pointSize());
     if (m_dimensione)
         m_dimensione->setCurrentText(QString::number(punti));
+    if (m_carattere) {
+        const QStringList famiglie = f.fontFamilies().toStringList();
+        m_carattere->setCurrentFont(QFont(
+            famiglie.isEmpty() ? m_editor->document()->defaultFont().family() : famiglie.first()));
+    }
     azione(u"Grassetto1"_s)->setChecked(f.fontWeight() >= QFont::Bold);
     azione(u"Corsivo1"_s)->setChecked(f.fontItalic());
     azione(u"Sottolineato1"_s)->setChecked(f.fontUnderline());
+    azione(u"Apice1"_s)->setChecked(f.verticalAlignment() == QTextCharFormat::AlignSuperScript);
+    azione(u"Pedice1"_s)->setChecked(f.verticalAlignment() == QTextCharFormat::AlignSubScript);
+    azione(u"Protetto1"_s)->setChecked(f.boolProperty(base::ui::kProtectedProperty));
+    azione(u"Disabled1"_s)->setChecked(f.boolProperty(base::ui::kDisabledProperty));
+    azione(u"Nascosto1"_s)->setChecked(f.boolProperty(base::ui::kHiddenProperty));
+    const QTextList* elenco = m_editor->textCursor().currentList();
+    azione(u"Elenco1"_s)->setChecked(elenco != nullptr);
 }
 
 void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& selezionaCopia,
@@ -117,11 +400,14 @@ void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& sel
         QKeySequence::Redo);
     modifica->addSeparator();
     nuova(
-        modifica, u"Taglia1"_s, u"Taglia"_s, [this] { m_editor->cut(); }, QKeySequence::Cut);
+        modifica, u"Taglia1"_s, u"Taglia"_s,
+        [this] { conOperazione(u"taglia"_s, [this] { m_editor->cut(); }); }, QKeySequence::Cut);
     nuova(
         modifica, u"Copia1"_s, u"&Copia"_s, [this] { m_editor->copy(); }, QKeySequence::Copy);
     nuova(
-        modifica, u"Incolla1"_s, u"&Incolla"_s, [this] { m_editor->paste(); }, QKeySequence::Paste);
+        modifica, u"Incolla1"_s, u"&Incolla"_s,
+        [this] { conOperazione(u"incolla"_s, [this] { m_editor->paste(); }); },
+        QKeySequence::Paste);
     nuova(
         modifica, u"SelezionaTutto1"_s, u"Seleziona tutto"_s, [this] { m_editor->selectAll(); },
         QKeySequence::SelectAll);
@@ -157,11 +443,14 @@ void AzioniTesto::creaFormato(QMenuBar* barra)
     QMenu* formato = barra->addMenu(traduci(u"F&ormato"_s));
     nuova(formato, u"Caratteri1"_s, u"Caratteri..."_s,
           [this] {
-              bool ok = false;
-              const QFont f = QFontDialog::getFont(&ok, m_editor->currentFont(), m_finestra);
-              if (!ok)
+              QFontDialog dialogo(m_editor->currentFont(), m_finestra);
+              dialogo.setObjectName(u"FontDialog"_s);
+              dialogo.setOption(QFontDialog::DontUseNativeDialog);
+              if (dialogo.exec() != QDialog::Accepted)
                   return;
+              const QFont f = dialogo.selectedFont();
               QTextCharFormat cf;
+              cf.setFontFamilies({f.family()});
               cf.setFontPointSize(f.pointSizeF());
               cf.setFontWeight(f.bold() ? QFont::Bold : QFont::Normal);
               cf.setFontItalic(f.italic());
@@ -209,15 +498,11 @@ void AzioniTesto::creaFormato(QMenuBar* barra)
               [this, al] { m_editor->setAlignment(al); }, {});
     }
     formato->addSeparator();
+    // "Automatic" takes the colour away, so the text follows the window's (or the paper's).
     QMenu* colori = formato->addMenu(traduci(u"Colore testo"_s));
     colori->setObjectName(u"ColoreTesto1"_s);
     nuova(colori, u"Automatic"_s, u"Automatic"_s,
-          [this] {
-              formatoCarattere([this](QTextCharFormat& f) {
-                  f.setForeground(m_editor->palette().color(QPalette::Text));
-              });
-          },
-          {});
+          [this] { togliProprieta(QTextFormat::ForegroundBrush); }, {});
     for (const Colore& c : coloriStandard) {
         const QColor colore(c.colore);
         nuova(colori, QString::fromUtf16(c.nome), QString::fromUtf16(c.nome),
@@ -226,10 +511,96 @@ void AzioniTesto::creaFormato(QMenuBar* barra)
               },
               {});
     }
+    QMenu* sfondi = formato->addMenu(traduci(u"Colore sfondo"_s));
+    sfondi->setObjectName(u"ColoreSfondo1"_s);
+    nuova(sfondi, u"SfondoAutomatic"_s, u"Automatic"_s,
+          [this] { togliProprieta(QTextFormat::BackgroundBrush); }, {});
+    for (const Colore& c : coloriStandard) {
+        const QColor colore(c.colore);
+        nuova(sfondi, u"Sfondo"_s + QString::fromUtf16(c.nome), QString::fromUtf16(c.nome),
+              [this, colore] {
+                  formatoCarattere([colore](QTextCharFormat& f) { f.setBackground(colore); });
+              },
+              {});
+    }
+    formato->addSeparator();
+    for (const auto& [nome, testo, allinea] :
+         {std::tuple{u"Apice1"_s, u"Apice"_s, QTextCharFormat::AlignSuperScript},
+          std::tuple{u"Pedice1"_s, u"Pedice"_s, QTextCharFormat::AlignSubScript}}) {
+        const QString n = nome;
+        const QTextCharFormat::VerticalAlignment va = allinea;
+        nuova(formato, nome, testo,
+              [this, n, va] {
+                  const bool si = azione(n)->isChecked();
+                  formatoCarattere([si, va](QTextCharFormat& f) {
+                      f.setVerticalAlignment(si ? va : QTextCharFormat::AlignNormal);
+                  });
+              },
+              {})
+            ->setCheckable(true);
+    }
+    nuova(formato, u"Elenco1"_s, u"Elenco puntato"_s,
+          [this] {
+              QTextCursor c = m_editor->textCursor();
+              c.beginEditBlock();
+              if (c.currentList()) {
+                  const QTextDocument* doc = m_editor->document();
+                  const QTextBlock ultimo = doc->findBlock(c.selectionEnd());
+                  for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid();
+                       b = b.next()) {
+                      if (QTextList* elenco = b.textList())
+                          elenco->remove(b);
+                      if (b == ultimo)
+                          break;
+                  }
+              } else {
+                  QTextListFormat lf;
+                  lf.setStyle(QTextListFormat::ListDisc);
+                  lf.setIndent(0);
+                  // A bullet needs room on the left of the text.
+                  QTextBlockFormat bf;
+                  if (c.blockFormat().leftMargin() < 24)
+                      bf.setLeftMargin(24);
+                  c.mergeBlockFormat(bf);
+                  c.createList(lf);
+              }
+              c.endEditBlock();
+          },
+          {})
+        ->setCheckable(true);
+    nuova(formato, u"Paragrafo1"_s, u"Paragrafo..."_s, [this] { paragrafo(); }, {});
+    formato->addSeparator();
+    nuova(formato, u"Immagine1"_s, u"&Immagine..."_s, [this] { immagine(); }, {});
+    formato->addSeparator();
+    for (const auto& [nome, testo, proprieta] :
+         {std::tuple{u"Protetto1"_s, u"Pr&otetto"_s, base::ui::kProtectedProperty},
+          std::tuple{u"Disabled1"_s, u"&Disabled"_s, base::ui::kDisabledProperty},
+          std::tuple{u"Nascosto1"_s, u"Nascosto"_s, base::ui::kHiddenProperty}}) {
+        const QString n = nome;
+        const int p = proprieta;
+        nuova(formato, nome, testo,
+              [this, n, p] {
+                  if (azione(n)->isChecked())
+                      formatoCarattere([p](QTextCharFormat& f) { f.setProperty(p, true); });
+                  else
+                      togliProprieta(p);
+              },
+              {})
+            ->setCheckable(true);
+    }
 }
 
 void AzioniTesto::creaDimensione(QToolBar* barra)
 {
+    m_carattere = new QFontComboBox(barra);
+    m_carattere->setObjectName(u"FontName"_s);
+    barra->addWidget(m_carattere);
+    QObject::connect(m_carattere, &QFontComboBox::activated, m_editor, [this](int) {
+        QTextCharFormat cf;
+        cf.setFontFamilies({m_carattere->currentFont().family()});
+        m_editor->mergeCurrentCharFormat(cf);
+        m_editor->setFocus();
+    });
     m_dimensione = new QComboBox(barra);
     m_dimensione->setObjectName(u"FontSize"_s);
     for (int p : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})

@@ -1,19 +1,25 @@
 #pragma once
 
 // The commands of a rich-text editor that only touch its text: editing, search and replace,
-// character and paragraph format, the font size box. Kept apart from the window that owns them.
+// character and paragraph format, pictures, the font boxes. Kept apart from the window that
+// owns them.
 
 #include <QString>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
+class QFontComboBox;
 class QKeySequence;
 class QMenu;
 class QMenuBar;
+class QObject;
 class QTextCharFormat;
+class QTextCursor;
 class QTextEdit;
 class QToolBar;
 class QWidget;
@@ -24,6 +30,7 @@ class AzioniTesto {
 public:
     /// Actions are owned by `finestra`, and work on `editor`.
     AzioniTesto(QWidget* finestra, QTextEdit* editor);
+    ~AzioniTesto();
 
     /// A named action added to `menu` (if any) and to the window, run through the entry point.
     QAction* nuova(QMenu* menu, const QString& nome, const QString& testo,
@@ -36,9 +43,10 @@ public:
     /// are the window's own commands.
     void creaModifica(QMenuBar* barra, const std::function<void()>& selezionaCopia,
                       const std::function<void()>& sostituisci);
-    /// "Formato": characters, bold/italic/underline, alignment, text colour.
+    /// "Formato": characters, styles, alignment, text and background colour, super- and
+    /// subscript, bullets, paragraph, picture, protected, disabled, hidden.
     void creaFormato(QMenuBar* barra);
-    /// The font size box of the tool bar.
+    /// The font name and size boxes of the tool bar.
     void creaDimensione(QToolBar* barra);
 
     /// Asks what to find and what to put in its place, then replaces every occurrence.
@@ -46,15 +54,43 @@ public:
     /// Replaces every occurrence, as one step to undo; the count replaced.
     int sostituisci(const QString& cerca, const QString& con);
 
+    /// Inserts a picture file (bitmap, JPEG, GIF, PNG) at the caret; false when it is no
+    /// picture (reported).
+    bool inserisciImmagine(const QString& file);
+    /// What a file dropped on the text does (the window opens it).
+    void fileTrascinato(const std::function<void(const QString&)>& apri) { m_apriFile = apri; }
+    /// The name of the operation the next undo, or redo, would take back; empty for none.
+    QString operazioneAnnulla() const;
+    QString operazioneRipristina() const;
+    /// True when the selection, or the character at the caret, is protected.
+    bool protetto(const QTextCursor& c) const;
+
+    // Used by the editor's event filter.
+    void iniziaOperazione(const QString& nome);
+    void apriCollegamento(const QString& indirizzo) const;
+    void apriFile(const QString& file) const;
+
 private:
     void formatoCarattere(const std::function<void(QTextCharFormat&)>& imposta);
+    void togliProprieta(int proprieta);
     void seguiFormato(const QTextCharFormat& f);
+    void aggiornaAnnulla();
+    void paragrafo();
+    void immagine();
+    void conOperazione(const QString& nome, const std::function<void()>& fai);
 
     QWidget* m_finestra;
     QTextEdit* m_editor;
     QComboBox* m_dimensione = nullptr;
+    QFontComboBox* m_carattere = nullptr;
     std::map<QString, QAction*> m_azioni;
     QString m_ultimaRicerca;
+    QString m_operazione;
+    std::size_t m_prima = 0;  // undo commands before the named operation
+    std::vector<QString> m_annulla;
+    std::vector<QString> m_ripristina;
+    std::function<void(const QString&)> m_apriFile;
+    std::unique_ptr<QObject> m_filtro;
 };
 
 }  // namespace mail::ui

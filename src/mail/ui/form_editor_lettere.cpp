@@ -15,6 +15,7 @@
 #include "mail/ui/form_email.h"
 #include "mail/ui/form_wri_domande.h"
 #include "mail/ui/pdf_lettere.h"
+#include "mail/ui/righello_testo.h"
 #include "platform/paths.h"
 #include "platform/rtf.h"
 #include "platform/save_file.h"
@@ -45,6 +46,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -96,7 +98,6 @@ TEditorMainForm::TEditorMainForm(QWidget* parent) : QDialog(parent)
     m_editor = new QTextEdit(this);
     m_editor->setObjectName(u"Editor"_s);
     m_editor->setAcceptRichText(true);
-    m_editor->setAcceptDrops(false);
     m_editor->setTabChangesFocus(false);
     m_stato = new QStatusBar(this);
     m_stato->setObjectName(u"StatusBar"_s);
@@ -105,9 +106,16 @@ TEditorMainForm::TEditorMainForm(QWidget* parent) : QDialog(parent)
     m_posizione->setObjectName(u"StatusLine"_s);
     m_modificato = new QLabel(m_stato);
     m_modificato->setObjectName(u"StatusModified"_s);
+    m_suggerimento = new QLabel(m_stato);
+    m_suggerimento->setObjectName(u"StatusHint"_s);
     m_stato->addWidget(m_posizione);
     m_stato->addWidget(m_modificato);
+    m_stato->addWidget(m_suggerimento, 1);
     m_testo = std::make_unique<AzioniTesto>(this, m_editor);
+    m_testo->fileTrascinato([this](const QString& file) {
+        if (chiediSalvataggio())
+            (void)caricaFile(file);
+    });
 
     creaMenu();
     creaBarra();
@@ -116,6 +124,7 @@ TEditorMainForm::TEditorMainForm(QWidget* parent) : QDialog(parent)
     tutto->setSpacing(0);
     tutto->setMenuBar(m_menuBar);
     tutto->addWidget(m_barra);
+    tutto->addWidget(new RighelloTesto(m_editor, this));
     tutto->addWidget(m_editor, 1);
     tutto->addWidget(m_stato);
 
@@ -128,10 +137,6 @@ TEditorMainForm::TEditorMainForm(QWidget* parent) : QDialog(parent)
             [this] { aggiornaStato(); });
     connect(m_editor, &QTextEdit::copyAvailable, this,
             [this](bool si) { azione(u"SalvaSelezionato1"_s)->setEnabled(si); });
-    connect(m_editor->document(), &QTextDocument::undoAvailable, this,
-            [this] { aggiornaAnnulla(); });
-    connect(m_editor->document(), &QTextDocument::redoAvailable, this,
-            [this] { aggiornaAnnulla(); });
     resize(800, 600);
     impostaNome(SenzaNome);
 }
@@ -328,12 +333,6 @@ void TEditorMainForm::aggiornaStato()
                                                              : QString());
 }
 
-void TEditorMainForm::aggiornaAnnulla()
-{
-    azione(u"Annulla1"_s)->setEnabled(m_editor->document()->isUndoAvailable());
-    azione(u"Ripristina1"_s)->setEnabled(m_editor->document()->isRedoAvailable());
-}
-
 void TEditorMainForm::sequenzaApertura()
 {
     StatoLettere& s = statoLettere();
@@ -356,7 +355,13 @@ void TEditorMainForm::sequenzaApertura()
         (void)apriConDialogo(false);
     }
     AggiornaNomiCampiRicerca();
-    s.testoCompilato = m_editor->toPlainText();
+    conservaTesto();
+}
+
+void TEditorMainForm::conservaTesto() const
+{
+    statoLettere().testoCompilato = m_editor->toPlainText();
+    statoLettere().testoCompilatoRtf = RtfDaStampare(*m_editor->document());
 }
 
 void TEditorMainForm::NuovoClick()
@@ -561,7 +566,7 @@ bool TEditorMainForm::SalvaModelloClick()
 void TEditorMainForm::stampaSu(QPrinter& stampante)
 {
     stampante.setDocName(QFileInfo(m_nomeFile).fileName());
-    m_editor->document()->print(&stampante);
+    CopiaDaStampare(*m_editor->document())->print(&stampante);
 }
 
 bool TEditorMainForm::StampaClick()
@@ -594,7 +599,7 @@ bool TEditorMainForm::PdfClick()
         scrittore.setTitle(QFileInfo(m_nomeFile).fileName());
         scrittore.setPageSize(QPageSize(QPageSize::A4));
         QPainter pittore(&scrittore);
-        const std::unique_ptr<QTextDocument> copia(m_editor->document()->clone());
+        const std::unique_ptr<QTextDocument> copia = CopiaDaStampare(*m_editor->document());
         DisegnaDocumentoPagine(*copia, scrittore, pittore, true);
     }
     const platform::Result r = platform::writeWholeFile(nome, pdf);
@@ -688,7 +693,8 @@ int TEditorMainForm::SostituisciTesto(const QString& cerca, const QString& con)
 
 void TEditorMainForm::InviaEmailClick()
 {
-    (void)InviaTestoEmail(statoLettere().EmailDestinatario, m_editor->toPlainText());
+    conservaTesto();
+    (void)InviaTestoEmail(statoLettere().EmailDestinatario, statoLettere().testoCompilatoRtf);
 }
 
 void TEditorMainForm::SelezionaTuttoCopiaClick()
@@ -704,7 +710,7 @@ void TEditorMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    statoLettere().testoCompilato = m_editor->toPlainText();
+    conservaTesto();
     QDialog::closeEvent(event);
 }
 
@@ -731,11 +737,16 @@ void TEditorMainForm::dropEvent(QDropEvent* event)
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;
-    const QString file = urls.first().toLocalFile();
-    base::ui::entryPoint([this, &file] {
-        if (chiediSalvataggio())
-            (void)caricaFile(file);
-    });
+    m_testo->apriFile(urls.first().toLocalFile());
+}
+
+bool TEditorMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        m_suggerimento->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 TEditorMainForm& editorLettere()

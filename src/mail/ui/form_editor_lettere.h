@@ -84,6 +84,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void creaMenu();
@@ -94,7 +95,7 @@ private:
     void aggiornaTitolo();
     void aggiornaStato();
     void aggiornaChiavi();
-    void aggiornaAnnulla();
+    void conservaTesto() const;
     void impostaNome(const QString& nome);
     bool chiediSalvataggio();
     bool salvaCome();
@@ -108,6 +109,7 @@ private:
     QStatusBar* m_stato;
     QLabel* m_posizione;
     QLabel* m_modificato;
+    QLabel* m_suggerimento;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_menuChiavi = nullptr;
     QMenu* m_menuEmail = nullptr;

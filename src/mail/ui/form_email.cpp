@@ -148,6 +148,16 @@ void TFormEmail::apri()
         m_corpo->setFocus();
 }
 
+void TFormEmail::impostaCorpo(const QString& testo)
+{
+    // A letter comes as RTF and keeps its format in the body.
+    platform::RtfDocument doc;
+    if (testo.startsWith(u"{\\rtf"_s) && platform::readRtf(testo.toLatin1(), doc).ok)
+        base::ui::fillTextDocument(doc, *m_corpo->document());
+    else
+        m_corpo->setPlainText(testo);
+}
+
 void TFormEmail::mostraArgomenti()
 {
     const StatoEmail& st = statoEmail();
@@ -155,7 +165,7 @@ void TFormEmail::mostraArgomenti()
     m_cc->setText(m_arg.cc);
     m_ccn->setText(m_arg.ccn);
     m_oggetto->setText(m_arg.oggetto);
-    m_corpo->setPlainText(m_arg.testo);
+    impostaCorpo(m_arg.testo);
     m_allegati->setPlainText(RigheAllegati(m_arg.allegati, u'|').join(u'\n'));
 
     TastiRapidi tasti;
@@ -425,7 +435,7 @@ void TFormEmail::creaBarra()
     comando(m_modelli, [this] {
         QString testo;
         if (TestoModelloPerEmail(m_arg.archivio, m_arg.elemento, testo))
-            m_corpo->setPlainText(testo);
+            impostaCorpo(testo);
     });
     comando(m_frasi, [this] { incollaFrase(); });
     comando(m_leggi, [this] { leggiModello(); });

@@ -86,6 +86,8 @@ private:
     void creaBarra();
     void apri();
     void mostraArgomenti();
+    /// The body as plain text, or as the format of an RTF text.
+    void impostaCorpo(const QString& testo);
     void impostaPec();
     void caricaAccount();
 

@@ -337,6 +337,8 @@ bool TFormWriteDoc::PdfClick()
     if (!fatto)
         return false;
     const platform::Result esito = platform::writeWholeFile(nome, pdf);
+    if (esito)
+        m_progressivo->setValue(statoLettere().ProgressivoLettere);
     if (!esito) {
         base::ErroreTrPiu(u"Nel salvataggio dati "_s, nome + u": "_s + esito.message);
         return false;
@@ -426,7 +428,7 @@ bool TestoModelloPerEmail(archive::RecArchivio* arc, archive::ELEM* destinatario
     s.testoCompilatoOk = false;
     if (!ApriLettereDocumenti(arc, true, false, true, false, true, false) || !s.testoCompilatoOk)
         return false;
-    testo = s.testoCompilato;
+    testo = s.testoCompilatoRtf.isEmpty() ? s.testoCompilato : s.testoCompilatoRtf;
     return true;
 }
 

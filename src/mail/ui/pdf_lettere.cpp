@@ -43,6 +43,19 @@ void RigheDocumentoTesto::sostituisci(int i, int pos, int lunghezza, const QStri
     c.insertText(testo, formato);
 }
 
+std::unique_ptr<QTextDocument> CopiaDaStampare(const QTextDocument& documento)
+{
+    std::unique_ptr<QTextDocument> copia(documento.clone());
+    base::ui::prepareForOutput(*copia);
+    return copia;
+}
+
+QString RtfDaStampare(const QTextDocument& documento)
+{
+    return QString::fromLatin1(
+        platform::writeRtf(base::ui::rtfFromTextDocument(*CopiaDaStampare(documento))));
+}
+
 void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo,
                             QPainter& pittore, bool primaPagina)
 {
@@ -81,6 +94,7 @@ void LettereInPdf::aggiungi(const QTextDocument& modello)
     RigheDocumentoTesto righe(*lettera);
     for (int i = 0; i < righe.contaRighe(); ++i)
         SostituisciChiaviRiga(righe, i);
+    base::ui::prepareForOutput(*lettera);
     DisegnaDocumentoPagine(*lettera, *m_scrittore, *m_pittore, m_lettere == 0);
     ++m_lettere;
 }
@@ -106,10 +120,18 @@ bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
     buffer.open(QIODevice::WriteOnly);
     {
         LettereInPdf lettere(&buffer, QFileInfo(modello).completeBaseName());
+        StatoLettere& s = statoLettere();
+        int progressivo = dati.progressivo;
         for (archive::ELEM* e : elementi) {
             PreparaChiaviElemento(arc, e, dati);
+            // Each letter takes the next number, as printing them one by one does.
+            s.ProgressivoLettere = progressivo;
+            s.ProgressivoUsatoOk = false;
             lettere.aggiungi(documento);
+            if (s.ProgressivoUsatoOk)
+                ++progressivo;
         }
+        s.ProgressivoLettere = progressivo;
     }
     return true;
 }

@@ -34,6 +34,11 @@ private:
     QTextDocument& m_doc;
 };
 
+/// A copy of a letter as it prints: hidden text left out, disabled text grey.
+std::unique_ptr<QTextDocument> CopiaDaStampare(const QTextDocument& documento);
+/// That copy as RTF text (ASCII), for a mail body.
+QString RtfDaStampare(const QTextDocument& documento);
+
 /// Draws the document page by page; every page but the very first of the device starts
 /// with a new page.
 void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo,
@@ -56,7 +61,8 @@ private:
 
 /// The letters of a model for every element, drawn into one PDF held in pdf. The
 /// model's questions are asked once through domande (false: nothing is written). False
-/// when the model cannot be read (reported).
+/// when the model cannot be read (reported). Letters holding the progressive-number key are
+/// numbered from dati.progressivo on; the next free number is left in ProgressivoLettere.
 bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
                       const std::vector<archive::ELEM*>& elementi, const DatiRecordLettera& dati,
                       const std::function<bool()>& domande, QByteArray& pdf);
