@@ -42,6 +42,57 @@ docprint::FatturaFE fattura(int n, int righe)
     f.cessionario.comune = u"Torino"_s;
     f.data = QDate(2025, 1, 15);
     f.numero = QString::number(n);
+    // Every block the creation window fills, so that the figure is that of a full invoice.
+    f.contattiTrasmittente = {u"0212345678"_s, {}, u"fe@rossi.it"_s};
+    f.cedente.titolo = u"Dott."_s;
+    f.cedente.eori = u"IT01234567890123"_s;
+    f.rea = {u"MI"_s, u"1234567"_s, 10000, u"SM"_s, false};
+    f.contatti = {u"0298765432"_s, u"0298765433"_s, u"info@rossi.it"_s};
+    f.riferimentoAmministrazione = u"RIF-AMM"_s;
+    f.cessionario.titolo = u"Sig."_s;
+    f.cessionario.eori = u"IT09876543210987"_s;
+    f.terzo.presente = true;
+    f.terzo.soggetto.partitaIva = u"55566677788"_s;
+    f.terzo.soggetto.denominazione = u"Studio Verdi"_s;
+    f.soggettoEmittente = u"TZ"_s;
+    f.ritenute.push_back({u"RT01"_s, 10, 20, u"A"_s});
+    f.bolloVirtuale = true;
+    f.importoBollo = 2;
+    docprint::CassaFE cassa;
+    cassa.aliquotaCassa = 4;
+    cassa.importo = 4;
+    cassa.aliquotaIva = 22;
+    f.casse.push_back(cassa);
+    f.causali = {u"Vendita di ferramenta"_s};
+    const docprint::DocumentoCollegatoFE collegato{
+        u"ORD-"_s + QString::number(n), QDate(2025, 1, 2), {1, 2}, u"3"_s, u"COMM-1"_s,
+        u"J11B22000010001"_s,           u"ZAB1234567"_s};
+    f.ordini = {collegato};
+    f.contratti = {collegato};
+    f.convenzioni = {collegato};
+    f.ricezioni = {collegato};
+    f.fattureCollegate = {collegato};
+    f.sal = {1, 2};
+    f.ddt = {{u"D"_s + QString::number(n), QDate(2025, 1, 10), {1, 2}}};
+    docprint::TrasportoFE& t = f.trasporto;
+    t.presente = true;
+    t.conVettore = true;
+    t.vettore.soggetto.partitaIva = u"11122233344"_s;
+    t.vettore.soggetto.denominazione = u"Trasporti Veloci s.r.l."_s;
+    t.vettore.licenza = u"LIC-9"_s;
+    t.mezzo = u"Autocarro"_s;
+    t.causale = u"Vendita"_s;
+    t.colli = u"3"_s;
+    t.descrizione = u"Scatole"_s;
+    t.unitaPeso = u"kg"_s;
+    t.pesoLordo = 120.5;
+    t.pesoNetto = 110;
+    t.ritiro = QDateTime(QDate(2025, 1, 10), QTime(8, 30));
+    t.inizio = QDate(2025, 1, 10);
+    t.tipoResa = u"EXW"_s;
+    t.conResa = true;
+    t.resa = f.cessionario;
+    t.consegna = QDateTime(QDate(2025, 1, 11), QTime(9, 0));
     double imponibile = 0;
     for (int r = 0; r < righe; ++r) {
         // Every other line carries a row discount and a header discount, as discounted
@@ -58,6 +109,10 @@ docprint::FatturaFE fattura(int n, int righe)
                            {}});
         if (scontata)
             f.righe.back().sconti = {{false, 10, 0}, {false, 5, 0}};
+        f.righe.back().ritenuta = true;
+        f.righe.back().codiceTipo = u"EAN"_s;
+        f.righe.back().codiceValore = u"80012345"_s + QString::number(r).rightJustified(5, u'0');
+        f.righe.back().riferimentoAmministrazione = u"RIF-"_s + QString::number(r);
         imponibile += totale;
     }
     f.riepilogo = {{22, {}, imponibile, imponibile * 0.22, u"I"_s, {}}};

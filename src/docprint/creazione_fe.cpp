@@ -13,8 +13,10 @@
 #include "docstore/totali_doc.h"
 #include "platform/state_reset.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -109,6 +111,114 @@ void riepilogoNonSoggetto(FatturaFE& f, const docstore::Rec_TestFatt2v& t, const
     }
 }
 
+std::vector<int> numeriLinea(const QString& testo)
+{
+    std::vector<int> linee;
+    for (const QString& n : testo.split(QRegularExpression(u"[\\s,;]+"_s), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int v = n.toInt(&ok);
+        if (ok && v > 0)
+            linee.push_back(v);
+    }
+    return linee;
+}
+
+// The rows of an order, contract, agreement, receipt or linked-invoice grid that hold any of
+// number, CUP or CIG: a CIG without its order number is named by the schema check, not lost.
+std::vector<DocumentoCollegatoFE> correlati(const DatiCreazioneFE& d, GrigliaDatiFE quale)
+{
+    std::vector<DocumentoCollegatoFE> lista;
+    const GrigliaFE& g = d.griglia(quale);
+    for (int r = 1; r <= int(g.righe.size()); ++r) {
+        auto cella = [&](int c) { return base::TogliSpazi(g.cella(r, c)); };
+        if (cella(1).isEmpty() && cella(5).isEmpty() && cella(6).isEmpty())
+            continue;
+        DocumentoCollegatoFE x{cella(1), data(g.cella(r, 2))};
+        x.linee = numeriLinea(g.cella(r, 0));
+        x.numItem = cella(3);
+        x.codiceCommessa = cella(4);
+        x.cup = cella(5);
+        x.cig = cella(6);
+        lista.push_back(x);
+    }
+    return lista;
+}
+
+// A date with the hour and minutes of two fields; no date, none.
+QDateTime dataOra(const QString& giorno, const QString& ora, const QString& minuti)
+{
+    const QDate g = data(giorno);
+    if (!g.isValid())
+        return {};
+    const int h = std::clamp(base::TogliSpazi(ora).toInt(), 0, 23);
+    const int m = std::clamp(base::TogliSpazi(minuti).toInt(), 0, 59);
+    return QDateTime(g, QTime(h, m));
+}
+
+TrasportoFE trasportoDaDati(const DatiCreazioneFE& d)
+{
+    TrasportoFE t;
+    if (!d.CheckBox_219)
+        return t;
+    t.presente = true;
+    t.conVettore = d.CheckBox_2191;
+    SoggettoFE& v = t.vettore.soggetto;
+    v.paese = base::TogliSpazi(d.Ed_ITV).isEmpty() ? u"IT"_s : base::TogliSpazi(d.Ed_ITV);
+    v.partitaIva = base::TogliSpazi(d.Ed_PivaV);
+    v.codiceFiscale = base::TogliSpazi(d.Ed_CodFiscV);
+    if (d.CheckBox_FisV) {
+        v.nome = d.Ed_NomeV.trimmed();
+        v.cognome = d.Ed_CognV.trimmed();
+    } else {
+        v.denominazione = d.Ed_RagSocV.trimmed();
+    }
+    v.titolo = d.Ed_TitV.trimmed();
+    v.eori = d.Ed_EoriV.trimmed();
+    t.vettore.licenza = base::TogliSpazi(d.Ed_21914);
+    t.mezzo = d.Ed_2192.trimmed();
+    t.causale = d.Ed_2193.trimmed();
+    t.colli = base::TogliSpazi(d.Ed_2194);
+    t.descrizione = d.Ed_2195.trimmed();
+    t.unitaPeso = base::TogliSpazi(d.Ed_2196);
+    t.pesoLordo = numero(d.Ed_2197);
+    t.pesoNetto = numero(d.Ed_2198);
+    t.ritiro = dataOra(d.Ed_2199d, d.Ed_2199o, d.Ed_2199m);
+    t.inizio = data(d.Ed_21910);
+    t.tipoResa = base::TogliSpazi(d.Ed_21911);
+    t.conResa = d.CheckBox_21912;
+    t.resa.indirizzo = d.Ed_219121.trimmed();
+    t.resa.numeroCivico = base::TogliSpazi(d.Ed_219122);
+    t.resa.cap = base::TogliSpazi(d.Ed_219123);
+    t.resa.comune = d.Ed_219124.trimmed();
+    t.resa.provincia = base::TogliSpazi(d.Ed_219125);
+    t.resa.nazione =
+        base::TogliSpazi(d.Ed_219126).isEmpty() ? u"IT"_s : base::TogliSpazi(d.Ed_219126);
+    t.consegna = dataOra(d.Ed_21913d, d.Ed_21913o, d.Ed_21913m);
+    return t;
+}
+
+TerzoFE terzoDaDati(const DatiCreazioneFE& d)
+{
+    TerzoFE t;
+    if (!d.CheckBox_151)
+        return t;
+    t.presente = true;
+    SoggettoFE& s = t.soggetto;
+    s.paese =
+        base::TogliSpazi(d.Ed_15111_IdP).isEmpty() ? u"IT"_s : base::TogliSpazi(d.Ed_15111_IdP);
+    s.partitaIva = base::TogliSpazi(d.Ed_15112_Iva);
+    s.codiceFiscale = base::TogliSpazi(d.Ed_1512_CodFisc);
+    if (d.CheckBox_15Fis) {
+        s.nome = d.Ed_15132_Nome.trimmed();
+        s.cognome = d.Ed_15133_Cogn.trimmed();
+    } else {
+        s.denominazione = d.Ed_15131_Den.trimmed();
+    }
+    s.titolo = d.Ed_15134_Tit.trimmed();
+    s.eori = d.Ed_15135_Eori.trimmed();
+    return t;
+}
+
 void svuotaGriglia(DatiCreazioneFE& d, GrigliaDatiFE g)
 {
     GrigliaFE& griglia = d.griglia(g);
@@ -163,6 +273,12 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
         e.lettura.datiErrati |= l.datiErrati;
         if (l.datiErrati)
             e.lettura.testoErrato = l.testoErrato;
+        if (o.modificabile) {
+            std::array<QString, 33> risposte = t.RISPOSTE3;
+            PagamentiInDatiAggiuntivi(d, o.destinazionePagamenti, o.schemaPagamenti, risposte);
+            if (risposte != t.RISPOSTE3)
+                e.risposte = risposte;
+        }
         if (base::TogliSpazi(d.Ed_ProgrFile1).isEmpty())
             d.Ed_ProgrFile1 = o.progressivoInvio;
         if (base::TogliSpazi(d.Ed_NumInvio1).isEmpty())
@@ -194,6 +310,13 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
             d.Cb_TipDoc4 = TipoDocumentoDaDocumento(t, voci);
         else
             e.avvisi.append(u"Incongruenza nel Tipo Documento (Nota di Credito)"_s);
+    }
+    if (o.ordiniDaRiferimenti &&
+        base::TogliSpazi(d.griglia(GrigliaDatiFE::Ordini).cella(1, 1)).isEmpty()) {
+        QStringList riferimenti;
+        for (const docstore::ARTC& r : righe)
+            riferimenti.append(r.REC.DSCR);
+        (void)TabellaOrdiniDaRiferimenti(d, riferimenti.join(u'|'));
     }
     for (const QString& a : e.avvisi)
         base::AvvisoTr(a);
@@ -360,6 +483,24 @@ void controllaTotali(const FatturaFE& f, QStringList& e)
     }
 }
 
+// A tax nature is the seller's declaration: a zero-rate line without one is named, with
+// where it is set.
+void controllaNature(const FatturaFE& f, QStringList& e)
+{
+    for (std::size_t i = 0; i < f.righe.size(); ++i) {
+        const RigaFE& r = f.righe[i];
+        if (r.aliquota != 0 || !r.natura.trimmed().isEmpty())
+            continue;
+        QString chi =
+            u"Linea "_s + QString::number(i + 1) + u" ("_s + TagliaAParola(r.descrizione, 40);
+        if (r.codiceIva != 0)
+            chi += u", codice IVA "_s + QString::number(r.codiceIva);
+        e.append(chi +
+                 u"): aliquota IVA zero senza Natura, indicarla (N1 ... N7) all'inizio "_s
+                 u"della descrizione del codice IVA nella tabella IVA"_s);
+    }
+}
+
 void controllaPagamenti(const FatturaFE& f, QStringList& e)
 {
     qint64 somma = 0;
@@ -427,6 +568,8 @@ QStringList ControllaFatturaFE(const FatturaFE& f, const OpzioniFinestraFE& o)
         controllaTotali(f, e);
     if (o.CheckBox_ContrPag)
         controllaPagamenti(f, e);
+    if (o.CheckBox_ContrNatura)
+        controllaNature(f, e);
     return e;
 }
 
@@ -495,8 +638,32 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
     f.codiceTrasmittente =
         ditta.codiceTrasmittente.isEmpty() ? ditta.soggetto.partitaIva : ditta.codiceTrasmittente;
     f.progressivoInvio = base::TogliSpazi(d.Ed_ProgrFile1);
+    f.contattiTrasmittente = ditta.contattiTrasmittente;
+    f.rea = ditta.rea;
+    f.contatti = ditta.contatti;
+    // The window's reference of the supplier, else the firm's.
+    f.riferimentoAmministrazione = base::TogliSpazi(d.Ed_Rif_126).isEmpty()
+                                       ? ditta.riferimentoAmministrazione
+                                       : base::TogliSpazi(d.Ed_Rif_126);
     f.cessionario = cliente;
     f.cessionario.paese = d.Ed_IT6;
+    // A foreign recipient's seat is in its country unless the record says otherwise.
+    const QString paese = base::TogliSpazi(d.Ed_IT6).toUpper();
+    if (!paese.isEmpty() && paese != u"IT" && base::TogliSpazi(f.cessionario.nazione) == u"IT")
+        f.cessionario.nazione = paese;
+    f.cessionario.titolo = d.Ed_TitOnor6.trimmed();
+    f.cessionario.eori = d.Ed_NumEori6.trimmed();
+    // A natural person is written by first name and surname, a company by its name.
+    if (d.CheckBox_Fis6 && !f.cessionario.cognome.trimmed().isEmpty() &&
+        !f.cessionario.nome.trimmed().isEmpty())
+        f.cessionario.denominazione.clear();
+    else if (!f.cessionario.denominazione.trimmed().isEmpty())
+        f.cessionario.nome = f.cessionario.cognome = QString();
+    f.terzo = terzoDaDati(d);
+    if (d.RadioGroup_16 == 1)
+        f.soggettoEmittente = u"CC"_s;
+    else if (d.RadioGroup_16 == 2 || d.CheckBox_151)
+        f.soggettoEmittente = u"TZ"_s;
     const QString codice = base::TogliSpazi(d.Ed_CodUf1).toUpper();
     // An empty office code stays empty: the recipient check names it, not a stand-in.
     f.codiceDestinatario = codice.isEmpty() && !f.versoPA ? u"0000000"_s : codice;
@@ -517,25 +684,33 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         if (!base::TogliSpazi(causali.cella(r, 0)).isEmpty())
             f.causali.append(causali.cella(r, 0));
     }
-    const GrigliaFE& collegate = d.griglia(GrigliaDatiFE::FattureCollegate);
-    for (int r = 1; d.CheckBox_216 && r <= int(collegate.righe.size()); ++r) {
-        if (!base::TogliSpazi(collegate.cella(r, 1)).isEmpty())
-            f.fattureCollegate.push_back(
-                {base::TogliSpazi(collegate.cella(r, 1)), data(collegate.cella(r, 2))});
+    if (d.CheckBox_212)
+        f.ordini = correlati(d, GrigliaDatiFE::Ordini);
+    if (d.CheckBox_213)
+        f.contratti = correlati(d, GrigliaDatiFE::Contratti);
+    if (d.CheckBox_214)
+        f.convenzioni = correlati(d, GrigliaDatiFE::Convenzioni);
+    if (d.CheckBox_215)
+        f.ricezioni = correlati(d, GrigliaDatiFE::Ricezioni);
+    if (d.CheckBox_216)
+        f.fattureCollegate = correlati(d, GrigliaDatiFE::FattureCollegate);
+    const GrigliaFE& sal = d.griglia(GrigliaDatiFE::Sal);
+    for (int r = 1; d.CheckBox_217 && r <= int(sal.righe.size()); ++r) {
+        bool ok = false;
+        const int fase = base::TogliSpazi(sal.cella(r, 0)).toInt(&ok);
+        if (ok && fase >= 1 && fase <= 999)
+            f.sal.push_back(fase);
     }
     const GrigliaFE& ddt = d.griglia(GrigliaDatiFE::Ddt);
     for (int r = 1; d.CheckBox_218 && r <= int(ddt.righe.size()); ++r) {
         if (base::TogliSpazi(ddt.cella(r, 0)).isEmpty())
             continue;
         DdtFE x{base::TogliSpazi(ddt.cella(r, 0)), data(ddt.cella(r, 1)), {}};
-        for (const QString& n : ddt.cella(r, 2).split(u' ', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const int v = n.toInt(&ok);
-            if (ok && v > 0)
-                x.linee.push_back(v);
-        }
+        x.linee = numeriLinea(ddt.cella(r, 2));
         f.ddt.push_back(x);
     }
+    if (!f.semplificata)
+        f.trasporto = trasportoDaDati(d);
     // Lines and summary carry the rate of a VAT value (104 is 4 %) and, at a zero rate, its
     // nature; a value the totals leave out of the slots (0, 100) has its own summary rows.
     auto impostaIva = [&](RigaFE& x, double codiceIva) {
@@ -550,10 +725,19 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         if (!docstore::RigaMerce(r, tipiRiga))
             continue;
         RigaFE x;
-        QString descrizione = r.REC.DSCR;
-        if (d.CheckBox_CodArt5 && !base::TogliSpazi(r.REC.CodArt).isEmpty())
-            descrizione = base::TogliSpazi(r.REC.CodArt) + u' ' + descrizione;
-        x.descrizione = base::TogliSpazi(descrizione).isEmpty() ? u"."_s : descrizione;
+        const QString descrizione = r.REC.DSCR;
+        // The simplified format has no article code: there it goes in front of the text.
+        if (d.CheckBox_CodArt5 && !base::TogliSpazi(r.REC.CodArt).isEmpty()) {
+            if (f.semplificata) {
+                x.descrizione = base::TogliSpazi(r.REC.CodArt) + u' ' + descrizione;
+            } else {
+                x.codiceTipo = base::TogliSpazi(d.Cbt_TipCod5);
+                x.codiceValore = base::TogliSpazi(r.REC.CodArt);
+            }
+        }
+        if (x.descrizione.isEmpty())
+            x.descrizione = base::TogliSpazi(descrizione).isEmpty() ? u"."_s : descrizione;
+        x.riferimentoAmministrazione = base::TogliSpazi(d.Ed_Rif_22115);
         x.unitaMisura = r.REC.UM3;
         ImportiRigaFE(x, t, r, iva.totali);
         impostaIva(x, r.REC.IVA3);
@@ -626,6 +810,9 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         p.codicePagamento = pag.cella(r, colCodicePagamento);
         f.pagamenti.push_back(p);
     }
+    // Two or more instalments are a payment by instalments; an advance (TP03) stays.
+    if (f.pagamenti.size() >= 2 && f.condizioniPagamento == u"TP02")
+        f.condizioniPagamento = u"TP01"_s;
     RitenutaCassaDaDocumento(f, t, righe, tipiRiga, d, ritenuta, iva);
     RigheArrotondamentoFE(f);
     return f;

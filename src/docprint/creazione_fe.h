@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace docprint {
 
@@ -23,6 +24,13 @@ namespace docprint {
 struct OpzioniPreparaFE {
     QString datiDefault;          ///< first line of "ParDocXml9.dat"
     bool mantieniTabelle = true;  ///< CheckBox1_Parm
+    /// CheckBox_DatiOrd: an empty purchase-order table is built from the rows' order
+    /// references ("ORDINE N. ..." in their descriptions).
+    bool ordiniDaRiferimenti = false;
+    /// The additional answer(s) the payment rows go into (line 477; 0 none) and the pattern
+    /// of their text (line 123).
+    int destinazionePagamenti = 0;
+    QString schemaPagamenti;
     bool modificabile = true;
     bool modificato = false;  ///< the window's modified mark
     int tipoDocumento = 1;    ///< the store's document type (1 sales invoice)
@@ -42,6 +50,8 @@ struct OpzioniPreparaFE {
 
 struct EsitoPreparaFE {
     QStringList avvisi;  ///< the consistency warnings shown
+    /// The header's additional answers with the payments copied in, when they changed.
+    std::optional<std::array<QString, 33>> risposte;
     EsitoDatiFE lettura;
     EsitoDdtFE ddt;
     EsitoClienteFE cliente;
@@ -90,6 +100,8 @@ struct OpzioniFinestraFE {
     bool CheckBox_ContrCifra = false;  ///< their check digit too
     bool CheckBox_ContrTot = false;    ///< rows against the VAT summary
     bool CheckBox_ContrPag = false;    ///< payment amounts, their sum and bank transfer IBAN
+    /// A zero-rate line needs the nature of its VAT code: none is guessed.
+    bool CheckBox_ContrNatura = true;
     bool CheckBox_CausaleAgg = false;  ///< Ed_CausaleAgg added to every invoice of the run
     QString Ed_CausaleAgg;
 };
@@ -115,6 +127,10 @@ OpzioniFinestraFE& opzioniFinestraFE();
 struct DittaFE {
     SoggettoFE soggetto;
     QString codiceTrasmittente;  ///< empty: the VAT code
+    ContattiFE contattiTrasmittente;
+    IscrizioneReaFE rea;
+    ContattiFE contatti;
+    QString riferimentoAmministrazione;
 };
 
 /// The files of the ticked attachment rows (column 4: a file of the year folder, reduced to

@@ -1,6 +1,7 @@
 #include "docprint/ditta_fe.h"
 
 #include "base/log_io.h"
+#include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "docprint/codici_fe.h"
@@ -230,7 +231,20 @@ DittaFE DittaDaDatiFE(const DatiDittaFE& d)
     s.comune = d.valore(16);
     s.provincia = d.valore(17);
     s.nazione = ValoreDittaFE(d, 18).isEmpty() ? u"IT"_s : base::CodiceNazione(d.valore(18));
+    s.titolo = d.valore(24).trimmed();
+    s.eori = d.valore(25).trimmed();
     ditta.codiceTrasmittente = d.valore(2);
+    ditta.contattiTrasmittente = {d.valore(3).trimmed(), QString(), d.valore(4).trimmed()};
+    ditta.rea.ufficio = d.valore(19).trimmed();
+    ditta.rea.numero = d.valore(20).trimmed();
+    if (double capitale = 0; base::TestoInNumeroOk(base::TogliSpazi(d.valore(21)), capitale, 12))
+        ditta.rea.capitaleSociale = capitale;
+    ditta.rea.socioUnico = ValoreDittaFE(d, codiceSocioUnicoFE);
+    // The flag itself: the layout's code of it reads LN for a firm in liquidation, the schema
+    // LS.
+    ditta.rea.liquidazione = d.valore(codiceLiquidazioneFE) == u"1";
+    ditta.contatti = {d.valore(30).trimmed(), d.valore(31).trimmed(), d.valore(32).trimmed()};
+    ditta.riferimentoAmministrazione = d.valore(33).trimmed();
     return ditta;
 }
 

@@ -23,14 +23,112 @@ namespace docprint {
 
 namespace {
 
-// Characters outside the Latin-1 range that invoices often carry, in a form the format takes.
+// The base letters of those that Unicode does not decompose.
+QString senzaScomposizione(char16_t u)
+{
+    switch (u) {
+        case 0x0110:
+            return u"D"_s;
+        case 0x0111:
+            return u"d"_s;
+        case 0x0126:
+            return u"H"_s;
+        case 0x0127:
+            return u"h"_s;
+        case 0x0131:
+            return u"i"_s;
+        case 0x0138:
+            return u"k"_s;
+        case 0x013F:
+            return u"L"_s;
+        case 0x0140:
+            return u"l"_s;
+        case 0x0141:
+            return u"L"_s;
+        case 0x0142:
+            return u"l"_s;
+        case 0x014A:
+            return u"N"_s;
+        case 0x014B:
+            return u"n"_s;
+        case 0x0152:
+            return u"OE"_s;
+        case 0x0153:
+            return u"oe"_s;
+        case 0x0166:
+            return u"T"_s;
+        case 0x0167:
+            return u"t"_s;
+        case 0x0192:
+            return u"f"_s;
+        case 0x0180:
+            return u"b"_s;
+        case 0x0197:
+            return u"I"_s;
+        case 0x01B5:
+            return u"Z"_s;
+        case 0x01B6:
+            return u"z"_s;
+        case 0x0218:
+            return u"S"_s;
+        case 0x0219:
+            return u"s"_s;
+        case 0x021A:
+            return u"T"_s;
+        case 0x021B:
+            return u"t"_s;
+        case 0x1E9E:
+            return u"SS"_s;
+        case 0x00D8:
+            return u"O"_s;
+        case 0x00F8:
+            return u"o"_s;
+        case 0x00C6:
+            return u"AE"_s;
+        case 0x00E6:
+            return u"ae"_s;
+        case 0x00DF:
+            return u"ss"_s;
+        case 0x00D0:
+            return u"D"_s;
+        case 0x00F0:
+            return u"d"_s;
+        case 0x00DE:
+            return u"Th"_s;
+        case 0x00FE:
+            return u"th"_s;
+        default:
+            return {};
+    }
+}
+
+// A character the format does not take, as its base letter; "?" where there is none.
+QString piega(char16_t u, char16_t limite)
+{
+    if (QString t = senzaScomposizione(u); !t.isEmpty())
+        return t;
+    const QString scomposto = QString(QChar(u)).normalized(QString::NormalizationForm_KD);
+    QString out;
+    for (const QChar c : scomposto) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        if (c.unicode() > limite || c.unicode() < 32)
+            return u"?"_s;
+        out.append(c);
+    }
+    return out.isEmpty() ? u"?"_s : out;
+}
+
 QString latino(const QString& testo, int massimo, bool soloAscii)
 {
+    const char16_t limite = soloAscii ? 0x7E : 0xFF;
     QString out;
     out.reserve(testo.size());
-    for (QChar c : testo) {
-        const char16_t u = c.unicode();
-        if (u < 32 || u == 0x7F)
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const char16_t u = testo.at(i).unicode();
+        if (u >= 32 && u <= limite && u != 0x7F)
+            out.append(QChar(u));
+        else if (u < 32 || u == 0x7F)
             out.append(u' ');
         else if (u == 0x2018 || u == 0x2019)
             out.append(u'\'');
@@ -42,10 +140,12 @@ QString latino(const QString& testo, int massimo, bool soloAscii)
             out.append(u"EUR"_s);
         else if (u == 0x2026)
             out.append(u"..."_s);
-        else if (u > (soloAscii ? 0x7E : 0xFF))
-            out.append(u'?');
-        else
-            out.append(c);
+        else if (QChar::isHighSurrogate(u)) {
+            out.append(u'?');  // one mark for the pair
+            if (i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate())
+                ++i;
+        } else
+            out.append(piega(u, limite));
     }
     out = out.simplified();
     if (out.size() > massimo)
@@ -156,9 +256,52 @@ void nomi(Scrittore& w, const SoggettoFE& s)
     }
 }
 
-void sede(Scrittore& w, const SoggettoFE& s)
+// Anagrafica with the title and EORI code it may carry; a title the format cannot take (two
+// to ten plain characters) or a code of the wrong length is left out rather than refused.
+void anagrafica(Scrittore& w, const SoggettoFE& s)
 {
-    w.apri("Sede");
+    w.apri("Anagrafica");
+    nomi(w, s);
+    const QString titolo = latino(s.titolo, 10, true);
+    if (titolo.size() >= 2)
+        w.elemento("Titolo", titolo);
+    const QString eori = latino(s.eori, 17, true).remove(u' ').toUpper();
+    if (eori.size() >= 13)
+        w.elemento("CodEORI", eori);
+    w.chiudi();
+}
+
+// IdFiscaleIVA (when there is a VAT code), CodiceFiscale and Anagrafica.
+void datiAnagrafici(Scrittore& w, const SoggettoFE& s)
+{
+    if (!s.partitaIva.trimmed().isEmpty())
+        idFiscale(w, "IdFiscaleIVA", s.paese, s.partitaIva);
+    w.opzionale("CodiceFiscale", latino(s.codiceFiscale, 16, true).toUpper());
+    anagrafica(w, s);
+}
+
+void contatti(Scrittore& w, const char* nome, const ContattiFE& c, bool fax)
+{
+    const QString telefono = latino(c.telefono, 12, true);
+    const QString numeroFax = fax ? latino(c.fax, 12, true) : QString();
+    const QString email = latino(c.email, 256, true).remove(u' ');
+    const bool numero = telefono.size() >= 5;
+    const bool conFax = numeroFax.size() >= 5;
+    if (!numero && !conFax && email.size() < 7)
+        return;
+    w.apri(nome);
+    if (numero)
+        w.elemento("Telefono", telefono);
+    if (conFax)
+        w.elemento("Fax", numeroFax);
+    if (email.size() >= 7)
+        w.elemento("Email", email);
+    w.chiudi();
+}
+
+void sede(Scrittore& w, const SoggettoFE& s, const char* nome = "Sede")
+{
+    w.apri(nome);
     w.elemento("Indirizzo", latino(s.indirizzo, 60, false));
     w.opzionale("NumeroCivico", latino(s.numeroCivico, 8, true));
     w.elemento("CAP", latino(s.cap, 5, true));
@@ -175,6 +318,7 @@ void trasmissione(Scrittore& w, const FatturaFE& f, const QString& formato)
     w.elemento("ProgressivoInvio", latino(f.progressivoInvio, 10, true));
     w.elemento("FormatoTrasmissione", formato);
     w.elemento("CodiceDestinatario", latino(f.codiceDestinatario, 7, true).toUpper());
+    contatti(w, "ContattiTrasmittente", f.contattiTrasmittente, false);
     w.opzionale("PECDestinatario", latino(f.pecDestinatario, 256, true));
     w.chiudi();
 }
@@ -193,6 +337,81 @@ void allegati(Scrittore& w, const FatturaFE& f)
     }
 }
 
+void iscrizioneRea(Scrittore& w, const IscrizioneReaFE& r)
+{
+    const QString ufficio = latino(r.ufficio, 2, true).toUpper();
+    const QString numero = latino(r.numero, 20, true);
+    if (ufficio.size() != 2 || numero.isEmpty())
+        return;
+    w.apri("IscrizioneREA");
+    w.elemento("Ufficio", ufficio);
+    w.elemento("NumeroREA", numero);
+    if (r.capitaleSociale > 0)
+        w.elemento("CapitaleSociale", importo(r.capitaleSociale));
+    if (r.socioUnico == u"SU" || r.socioUnico == u"SM")
+        w.elemento("SocioUnico", r.socioUnico);
+    w.elemento("StatoLiquidazione", r.liquidazione ? u"LS"_s : u"LN"_s);
+    w.chiudi();
+}
+
+void correlati(Scrittore& w, const char* nome, const std::vector<DocumentoCollegatoFE>& lista)
+{
+    for (const DocumentoCollegatoFE& d : lista) {
+        w.apri(nome);
+        for (int n : d.linee)
+            w.elemento("RiferimentoNumeroLinea", QString::number(n));
+        w.elemento("IdDocumento", latino(d.numero, 20, true));
+        w.opzionale("Data", dataIso(d.data));
+        w.opzionale("NumItem", latino(d.numItem, 20, true));
+        w.opzionale("CodiceCommessaConvenzione", latino(d.codiceCommessa, 100, false));
+        w.opzionale("CodiceCUP", latino(d.cup, 15, true).toUpper());
+        w.opzionale("CodiceCIG", latino(d.cig, 15, true).toUpper());
+        w.chiudi();
+    }
+}
+
+QString dataOraIso(const QDateTime& d)
+{
+    return d.isValid() ? d.toString(u"yyyy-MM-ddTHH:mm:ss"_s) : QString();
+}
+
+void trasporto(Scrittore& w, const TrasportoFE& t)
+{
+    if (!t.presente)
+        return;
+    w.apri("DatiTrasporto");
+    const SoggettoFE& v = t.vettore.soggetto;
+    // The carrier's VAT code is required: without it the block would be refused.
+    if (t.conVettore && !v.partitaIva.trimmed().isEmpty()) {
+        w.apri("DatiAnagraficiVettore");
+        datiAnagrafici(w, v);
+        w.opzionale("NumeroLicenzaGuida", latino(t.vettore.licenza, 20, true));
+        w.chiudi();
+    }
+    w.opzionale("MezzoTrasporto", latino(t.mezzo, 80, false));
+    w.opzionale("CausaleTrasporto", latino(t.causale, 100, false));
+    bool ok = false;
+    const int colli = t.colli.trimmed().toInt(&ok);
+    if (ok && colli >= 1 && colli <= 9999)
+        w.elemento("NumeroColli", QString::number(colli));
+    w.opzionale("Descrizione", latino(t.descrizione, 100, false));
+    w.opzionale("UnitaMisuraPeso", latino(t.unitaPeso, 10, true));
+    // Weights take at most four digits before the point.
+    if (t.pesoLordo > 0 && t.pesoLordo < 9999.995)
+        w.elemento("PesoLordo", importo(t.pesoLordo));
+    if (t.pesoNetto > 0 && t.pesoNetto < 9999.995)
+        w.elemento("PesoNetto", importo(t.pesoNetto));
+    w.opzionale("DataOraRitiro", dataOraIso(t.ritiro));
+    w.opzionale("DataInizioTrasporto", dataIso(t.inizio));
+    const QString resa = latino(t.tipoResa, 3, true).toUpper();
+    if (resa.size() == 3)
+        w.elemento("TipoResa", resa);
+    if (t.conResa && !t.resa.indirizzo.trimmed().isEmpty())
+        sede(w, t.resa, "IndirizzoResa");
+    w.opzionale("DataOraConsegna", dataOraIso(t.consegna));
+    w.chiudi();
+}
+
 void ordinaria(Scrittore& w, const FatturaFE& f)
 {
     const QString formato = f.versoPA ? u"FPA12"_s : u"FPR12"_s;
@@ -208,24 +427,29 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
     w.apri("DatiAnagrafici");
     idFiscale(w, "IdFiscaleIVA", f.cedente.paese, f.cedente.partitaIva);
     w.opzionale("CodiceFiscale", latino(f.cedente.codiceFiscale, 16, true).toUpper());
-    w.apri("Anagrafica");
-    nomi(w, f.cedente);
-    w.chiudi();
+    anagrafica(w, f.cedente);
     w.elemento("RegimeFiscale", f.cedente.regimeFiscale);
     w.chiudi();
     sede(w, f.cedente);
+    iscrizioneRea(w, f.rea);
+    contatti(w, "Contatti", f.contatti, true);
+    w.opzionale("RiferimentoAmministrazione", latino(f.riferimentoAmministrazione, 20, true));
     w.chiudi();
     w.apri("CessionarioCommittente");
     w.apri("DatiAnagrafici");
-    if (!f.cessionario.partitaIva.trimmed().isEmpty())
-        idFiscale(w, "IdFiscaleIVA", f.cessionario.paese, f.cessionario.partitaIva);
-    w.opzionale("CodiceFiscale", latino(f.cessionario.codiceFiscale, 16, true).toUpper());
-    w.apri("Anagrafica");
-    nomi(w, f.cessionario);
-    w.chiudi();
+    datiAnagrafici(w, f.cessionario);
     w.chiudi();
     sede(w, f.cessionario);
     w.chiudi();
+    if (f.terzo.presente) {
+        w.apri("TerzoIntermediarioOSoggettoEmittente");
+        w.apri("DatiAnagrafici");
+        datiAnagrafici(w, f.terzo.soggetto);
+        w.chiudi();
+        w.chiudi();
+    }
+    if (f.soggettoEmittente == u"CC" || f.soggettoEmittente == u"TZ")
+        w.elemento("SoggettoEmittente", f.soggettoEmittente);
     w.chiudi();
 
     w.apri("FatturaElettronicaBody");
@@ -272,10 +496,14 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
             w.elemento("Causale", t);
     }
     w.chiudi();
-    for (const DocumentoCollegatoFE& d : f.fattureCollegate) {
-        w.apri("DatiFattureCollegate");
-        w.elemento("IdDocumento", latino(d.numero, 20, true));
-        w.opzionale("Data", dataIso(d.data));
+    correlati(w, "DatiOrdineAcquisto", f.ordini);
+    correlati(w, "DatiContratto", f.contratti);
+    correlati(w, "DatiConvenzione", f.convenzioni);
+    correlati(w, "DatiRicezione", f.ricezioni);
+    correlati(w, "DatiFattureCollegate", f.fattureCollegate);
+    for (int fase : f.sal) {
+        w.apri("DatiSAL");
+        w.elemento("RiferimentoFase", QString::number(fase));
         w.chiudi();
     }
     for (const DdtFE& d : f.ddt) {
@@ -286,6 +514,7 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
             w.elemento("RiferimentoNumeroLinea", QString::number(n));
         w.chiudi();
     }
+    trasporto(w, f.trasporto);
     w.chiudi();
 
     w.apri("DatiBeniServizi");
@@ -293,6 +522,13 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
     for (const RigaFE& r : f.righe) {
         w.apri("DettaglioLinee");
         w.elemento("NumeroLinea", QString::number(++numero));
+        if (const QString valore = latino(r.codiceValore, 35, false); !valore.isEmpty()) {
+            w.apri("CodiceArticolo");
+            const QString tipo = latino(r.codiceTipo, 35, true);
+            w.elemento("CodiceTipo", tipo.isEmpty() ? u"Codice Art. Fornitore"_s : tipo);
+            w.elemento("CodiceValore", valore);
+            w.chiudi();
+        }
         w.elemento("Descrizione", latino(r.descrizione, 1000, false));
         if (r.quantita != 0) {
             w.elemento("Quantita", decimali8(r.quantita));
@@ -314,6 +550,7 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
             w.elemento("Ritenuta", u"SI"_s);
         if (r.aliquota == 0)
             w.elemento("Natura", r.natura);
+        w.opzionale("RiferimentoAmministrazione", latino(r.riferimentoAmministrazione, 20, true));
         w.chiudi();
     }
     for (const RiepilogoFE& r : f.riepilogo) {
@@ -464,7 +701,8 @@ void controllaNature(const FatturaFE& f, QStringList& errori)
         const RigaFE& r = f.righe[i];
         if (r.aliquota != 0 || sottocodiciNatura(r.natura).isEmpty())
             continue;
-        QString chi = u"Linea "_s + QString::number(i + 1) + u" ("_s + r.descrizione.left(40);
+        QString chi =
+            u"Linea "_s + QString::number(i + 1) + u" ("_s + TagliaAParola(r.descrizione, 40);
         if (r.codiceIva != 0)
             chi += u", codice IVA "_s + QString::number(r.codiceIva);
         errori.append(naturaRifiutata(chi + u')', r.natura));
@@ -487,6 +725,22 @@ void controllaNature(const FatturaFE& f, QStringList& errori)
 }
 
 }  // namespace
+
+QString TestoLatinoFE(const QString& testo, int massimo, bool soloAscii)
+{
+    return latino(testo, massimo, soloAscii);
+}
+
+QString TagliaAParola(const QString& testo, int massimo)
+{
+    const QString t = testo.simplified();
+    if (t.size() <= massimo)
+        return t;
+    qsizetype fine = t.lastIndexOf(u' ', massimo);
+    if (fine <= 0)
+        fine = massimo;
+    return t.left(fine).trimmed() + u"..."_s;
+}
 
 QStringList ControlliCoerenzaFE(const FatturaFE& f)
 {

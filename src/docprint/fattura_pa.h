@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,25 @@ struct SoggettoFE {
     QString indirizzo, numeroCivico, cap, comune, provincia;
     QString nazione = QStringLiteral("IT");
     QString regimeFiscale = QStringLiteral("RF01");  ///< the supplier's
+    QString titolo;                                  ///< honorific title
+    QString eori;                                    ///< CodEORI
+};
+
+/// The supplier's registration with the companies register.
+struct IscrizioneReaFE {
+    QString ufficio;  ///< province of the office; empty: not written
+    QString numero;
+    double capitaleSociale = 0;  ///< 0: not written
+    QString socioUnico;          ///< "SU", "SM" or empty
+    bool liquidazione = false;   ///< LS, else LN
+};
+
+struct ContattiFE {
+    QString telefono, fax, email;
+    [[nodiscard]] bool vuoti() const
+    {
+        return telefono.trimmed().isEmpty() && fax.trimmed().isEmpty() && email.trimmed().isEmpty();
+    }
 };
 
 /// A discount (or markup) of a line: a percentage, else an amount per unit.
@@ -45,6 +65,8 @@ struct RigaFE {
     bool ritenuta = false;              ///< the line is subject to a withholding of DatiRitenuta
     double codiceIva = 0;               ///< the document's VAT value (104: 4 % of kind 1)
     std::vector<ScontoFE> sconti = {};  ///< applied one after the other to the unit price
+    QString riferimentoAmministrazione = {};
+    QString codiceTipo = {}, codiceValore = {};  ///< CodiceArticolo, when the value is given
 };
 
 struct RiepilogoFE {
@@ -99,9 +121,38 @@ struct CassaFE {
     QString riferimentoAmministrazione;
 };
 
+/// An order, contract, agreement, receipt or linked invoice the invoice refers to.
 struct DocumentoCollegatoFE {
-    QString numero;
+    QString numero;  ///< IdDocumento
     QDate data;
+    std::vector<int> linee = {};  ///< RiferimentoNumeroLinea
+    QString numItem = {}, codiceCommessa = {}, cup = {}, cig = {};
+};
+
+struct VettoreFE {
+    SoggettoFE soggetto;  ///< fiscal data, name or first name and surname, title, EORI
+    QString licenza;      ///< NumeroLicenzaGuida
+};
+
+/// The transport of the goods (DatiTrasporto); written when presente.
+struct TrasportoFE {
+    bool presente = false;
+    bool conVettore = false;
+    VettoreFE vettore;
+    QString mezzo, causale, colli, descrizione, unitaPeso;
+    double pesoLordo = 0, pesoNetto = 0;  ///< 0: not written
+    QDateTime ritiro;
+    QDate inizio;
+    QString tipoResa;
+    bool conResa = false;
+    SoggettoFE resa;  ///< the address of the return
+    QDateTime consegna;
+};
+
+/// The third party or the customer that issues the invoice for the supplier.
+struct TerzoFE {
+    bool presente = false;  ///< TerzoIntermediarioOSoggettoEmittente is written
+    SoggettoFE soggetto;
 };
 
 /// One invoice as the XML carries it; amounts in the document's currency.
@@ -111,10 +162,16 @@ struct FatturaFE {
     QString paeseTrasmittente = QStringLiteral("IT");
     QString codiceTrasmittente;
     QString progressivoInvio;
+    ContattiFE contattiTrasmittente;
     QString codiceDestinatario = QStringLiteral("0000000");
     QString pecDestinatario;
     SoggettoFE cedente;
+    IscrizioneReaFE rea;
+    ContattiFE contatti;                 ///< the supplier's
+    QString riferimentoAmministrazione;  ///< the supplier's
     SoggettoFE cessionario;
+    TerzoFE terzo;
+    QString soggettoEmittente;  ///< "CC", "TZ" or empty
     QString tipoDocumento = QStringLiteral("TD01");
     QString divisa = QStringLiteral("EUR");
     QDate data;
@@ -125,14 +182,24 @@ struct FatturaFE {
     std::vector<CassaFE> casse;  ///< ordinary invoices only
     double importoTotale = 0;
     QStringList causali;
+    std::vector<DocumentoCollegatoFE> ordini, contratti, convenzioni, ricezioni;
     std::vector<DocumentoCollegatoFE> fattureCollegate;
+    std::vector<int> sal;  ///< RiferimentoFase
     std::vector<DdtFE> ddt;
+    TrasportoFE trasporto;
     std::vector<RigaFE> righe;
     std::vector<RiepilogoFE> riepilogo;
     QString condizioniPagamento = QStringLiteral("TP02");
     std::vector<PagamentoFE> pagamenti;
     std::vector<AllegatoFE> allegati;
 };
+
+/// A text in the characters the format takes (Latin-1, or ASCII with soloAscii): other letters
+/// folded to their base letter ("Ł" to "L"), "?" only where none; blanks collapsed, cut to at
+/// most massimo characters.
+[[nodiscard]] QString TestoLatinoFE(const QString& testo, int massimo, bool soloAscii = false);
+/// A text cut at a word to at most massimo characters, "..." marking the cut.
+[[nodiscard]] QString TagliaAParola(const QString& testo, int massimo);
 
 /// The invoice's XML, UTF-8. Texts are cut to the lengths the format allows.
 [[nodiscard]] QByteArray ScriviFatturaPA(const FatturaFE& f);

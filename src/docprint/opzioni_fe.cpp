@@ -14,7 +14,7 @@ using O = OpzioniFinestraFE;
 using T = TipoOpzioneFE;
 
 // Defaults are those of the lines (B T, N T, B F, I 0), which match the window's.
-constexpr std::array<RigaOpzioneFE, 12> kOpzioni{{
+constexpr std::array<RigaOpzioneFE, 13> kOpzioni{{
     {110, T::Scelta, nullptr, &O::RadioGroup_Antpr, 3},
     {459, T::Spunta, &O::CheckBox_VisPec, nullptr, 0},
     {460, T::Spunta, &O::CheckBox_AltriDoc, nullptr, 0},
@@ -27,6 +27,7 @@ constexpr std::array<RigaOpzioneFE, 12> kOpzioni{{
     {619, T::Spunta, &O::CheckBox_ContrCifra, nullptr, 0},
     {620, T::Spunta, &O::CheckBox_ContrTot, nullptr, 0},
     {621, T::Spunta, &O::CheckBox_ContrPag, nullptr, 0},
+    {622, T::Spunta, &O::CheckBox_ContrNatura, nullptr, 0},
 }};
 
 // Row handling (0-1 merge descriptions, 2 drop non-goods rows, 3 leave them), removal of

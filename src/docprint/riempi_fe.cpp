@@ -611,6 +611,8 @@ QString NaturaIvaFE(double iva, const DatiCreazioneFE& d, const OpzioniIvaFE& o)
         if (!n.isEmpty())
             return n;
     }
+    if (!o.naturaDedotta)
+        return {};
     return esenteRitenuta(iva) ? u"N4"_s : u"N2.2"_s;
 }
 

@@ -118,10 +118,14 @@ struct OpzioniIvaFE {
     docstore::ParametriTotali totali;
     /// The nature written in the VAT table's comment of a VAT value; empty: none.
     std::function<QString(double iva)> naturaTabella;
+    /// Without a nature of the table or of the window, one is guessed (N4, N2.2); off: none,
+    /// and the nature check names the line.
+    bool naturaDedotta = true;
 };
 
 /// The nature of a zero-rate VAT value: the VAT table's, else the window's exemption nature
-/// (Cb_EsCas4), else N4 for the exempt codes (200-299, 400-499) and N2.2 for the others.
+/// (Cb_EsCas4), else (with naturaDedotta) N4 for the exempt codes (200-299, 400-499) and N2.2
+/// for the others, else empty.
 [[nodiscard]] QString NaturaIvaFE(double iva, const DatiCreazioneFE& d, const OpzioniIvaFE& o);
 
 /// What the withholding and contribution data need besides the document.

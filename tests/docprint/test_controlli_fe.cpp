@@ -412,7 +412,8 @@ TEST_F(ControlliFeTest, EachDeliveryNoteOptionShapesTheWrittenInvoice)
         QStringList descrizioni;  // of the invoice's lines
         QString lineeDdt;         // RiferimentoNumeroLinea of the first delivery note
     };
-    // Goods rows carry their article code ("Riportare il codice articolo" is on by default).
+    // Goods rows carry their article code ("Riportare il codice articolo" is on by default) as
+    // CodiceArticolo, listed here in front of the description.
     // The rows after a reference are tied to its delivery note only while the reference stays.
     const std::vector<Caso> casi = {
         {"defaults: references removed, nothing merged",
@@ -462,7 +463,8 @@ TEST_F(ControlliFeTest, EachDeliveryNoteOptionShapesTheWrittenInvoice)
         const FatturaFE f = fatturaDi(x);
         QStringList descrizioni;
         for (const RigaFE& r : f.righe)
-            descrizioni.append(r.descrizione);
+            descrizioni.append(r.codiceValore.isEmpty() ? r.descrizione
+                                                        : r.codiceValore + u' ' + r.descrizione);
         EXPECT_EQ(descrizioni, c.descrizioni);
         ASSERT_EQ(f.ddt.size(), 2u);
         const QByteArray xml = ScriviFatturaPA(f);

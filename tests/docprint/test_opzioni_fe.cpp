@@ -144,6 +144,7 @@ TEST_F(OpzioniFeTest, OptionsRoundTripThroughTheWorkstationFile)
     o.RadioGroup_Enasarco = 1;
     o.RadioGroup_pec = 2;
     o.CheckBox_DatiOrd = true;
+    o.CheckBox_ContrNatura = false;
     ASSERT_TRUE(base::updateUltima([&o](base::Ultima& u) { ScriviOpzioniFE(o, u); }));
     const QStringList r = righe();
     ASSERT_GE(r.size(), 616);
@@ -152,6 +153,7 @@ TEST_F(OpzioniFeTest, OptionsRoundTripThroughTheWorkstationFile)
     EXPECT_EQ(r.at(459), QString());  // line 460, a tick off
     EXPECT_EQ(r.at(458), u"1"_s);     // line 459
     EXPECT_EQ(r.at(615), u"1"_s);     // line 616, inverted: off
+    EXPECT_EQ(r.at(621), u"1"_s);     // line 622, the nature check, inverted: off
 
     platform::resetAllState();
     cartella();

@@ -70,8 +70,9 @@ TEST_F(ControlliDocXmlTest, AnObsoleteNatureChosenInTheWindowStopsTheFile)
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + u"/Xml/2025/IT01234567890_00007.xml"_s));
     auto* errori = f.findChild<QPlainTextEdit*>(u"Memo_Err"_s);
     EXPECT_EQ(f.findChild<QTabWidget*>(u"PageControl1"_s)->currentWidget(), errori);
+    // The article code is the line's CodiceArticolo, no longer part of its description.
     EXPECT_EQ(errori->toPlainText(),
-              u"Linea 3 (S1 Spedizione): la Natura N2 non è più accettata dal Sistema di "
+              u"Linea 3 (Spedizione): la Natura N2 non è più accettata dal Sistema di "
               u"Interscambio, indicare N2.1 o N2.2"_s);
 
     natura->setCurrentIndex(natura->findText(u"N2.1 "_s, Qt::MatchStartsWith));

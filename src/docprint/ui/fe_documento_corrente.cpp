@@ -79,6 +79,10 @@ SoggettoFE clienteDaTestata(const docstore::Rec_TestFatt2v& t)
     s.partitaIva = t.PartitaIva.trimmed();
     s.codiceFiscale = t.CodiceFisc.trimmed();
     s.denominazione = docstore::NomeClienteDocGrezzo(t).trimmed();
+    // Kept for a natural person, whom the invoice names by surname and first name.
+    docstore::NomeCognomeDestinatario(t, s.cognome, s.nome);
+    s.cognome = s.cognome.trimmed();
+    s.nome = s.nome.trimmed();
     s.indirizzo = t.DestFattInd.trimmed();
     s.cap = t.Cap.trimmed();
     s.comune = t.DestFattCit.trimmed();
@@ -117,6 +121,7 @@ void riportaCampiFE(const docstore::Rec_TestFatt2v& da, const QString& nomeXml)
     t.Tp_0no_1PA_2B2B = da.Tp_0no_1PA_2B2B;
     t.sDati_SdI = da.sDati_SdI;
     t.StatoFE = da.StatoFE;
+    t.RISPOSTE3 = da.RISPOSTE3;  // the payments copied into the additional data
     t.nf_Xml = da.nf_Xml.trimmed().isEmpty() ? nomeXml : da.nf_Xml;
     // Only the window's stamp calculation changes the charge: the totals and the
     // instalments follow it.
@@ -227,6 +232,8 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
     c.bollo.addebito = parametri.numero[545] != 0;
     c.bollo.arrotondamento = base::impostazioni().TipoArrImporti;
     LeggiOpzioniDdtFE(parametri, o.ddt);
+    o.destinazionePagamenti = int(parametri.numero[477]);
+    o.schemaPagamenti = parametri.schemaPagamenti;
     o.tipiRiga =
         docstore::TipiRiga{st.ParametriDoc.SubtotaliRigheOk, st.ParametriDoc.PrefissoRigaSpeciale};
     o.progressivoInvio = docstore::ProgressivoInvioDoc(st.AnnoDocCorrente, serie, t, 0);

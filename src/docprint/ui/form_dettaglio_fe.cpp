@@ -77,7 +77,9 @@ TFormDettaglioFE::TFormDettaglioFE(const FatturaFE& fattura, const QString& desc
     for (int r = 0; r < int(fattura.righe.size()); ++r) {
         const RigaFE& x = fattura.righe[std::size_t(r)];
         cella(m_righe, r, 0, QString::number(r + 1), true);
-        cella(m_righe, r, 1, x.descrizione);
+        // The article code the line carries, in front as the printed invoice shows it.
+        cella(m_righe, r, 1,
+              x.codiceValore.isEmpty() ? x.descrizione : x.codiceValore + u' ' + x.descrizione);
         cella(m_righe, r, 2, x.quantita == 0 ? QString() : numero(x.quantita), true);
         cella(m_righe, r, 3, x.unitaMisura);
         cella(m_righe, r, 4, numero(x.prezzoUnitario), true);

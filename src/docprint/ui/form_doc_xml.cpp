@@ -97,7 +97,10 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     const OpzioniFinestraFE& opzioni = opzioniFinestraFE();
     m_c.opzioni.mantieniTabelle = opzioni.CheckBox1_Parm;
     m_c.opzioni.ddt.LineeDdt = opzioni.CheckBox_LineeDdt;
+    m_c.opzioni.ordiniDaRiferimenti = opzioni.CheckBox_DatiOrd;
     const EsitoPreparaFE e = PreparaDatiFE(m_dati, m_c.testata, m_c.righe, m_c.opzioni);
+    if (e.risposte)
+        m_c.testata.RISPOSTE3 = *e.risposte;
     MostraEsitoDatiFE(e.lettura);
     costruisci();
     costruisciMenu();
@@ -326,6 +329,15 @@ void TFormDocXml::costruisciMenu()
         azione(utilita, u"Action_Controlla"_s, u"Controlla"_s, [this] { controlla(); });
     m_azioneCopia =
         azione(utilita, u"Action_Copia"_s, u"Copia xml"_s, [this] { m_copia->click(); });
+    QAction* importa =
+        azione(utilita, u"Action_ImportaPag"_s, u"Importa scadenze dal documento"_s, [this] {
+            leggiDati();
+            const EsitoPagamentiFE e = ImportaPagamentiDoc(
+                m_dati, m_c.testata, m_c.opzioni.totaleConIva, m_c.opzioni.banca, false);
+            mostraDati();
+            base::MessaggioTr(MessaggioPagamentiFE(e));
+        });
+    importa->setEnabled(m_c.opzioni.modificabile);
     azione(vedi, u"Action_PaginaParametri"_s, u"Parametri"_s,
            [this] { m_pagine->setCurrentWidget(m_paginaParametri); });
     azione(vedi, u"Action_PaginaAltriDati"_s, u"Altri Dati"_s,
@@ -419,8 +431,11 @@ OpzioniRitenutaFE TFormDocXml::opzioniRitenuta() const
 OpzioniIvaFE TFormDocXml::opzioniIva() const
 {
     const bool opzioneNatura = docstore::stato().impostazioni.opzioneNaturaIva;
+    OpzioniFinestraFE o;
+    m_paginaParametri->leggi(o);
     return {m_c.totali,
-            [opzioneNatura](double iva) { return docstore::NaturaCodiceIva(iva, opzioneNatura); }};
+            [opzioneNatura](double iva) { return docstore::NaturaCodiceIva(iva, opzioneNatura); },
+            !o.CheckBox_ContrNatura};
 }
 
 void TFormDocXml::CreaXml()

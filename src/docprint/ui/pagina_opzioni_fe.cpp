@@ -93,7 +93,11 @@ PaginaParametriFE::PaginaParametriFE(QWidget* parent) : QWidget(parent)
         spunta(controlli, u"CheckBox_ContrTot"_s, u"Totali delle righe e riepilogo IVA"_s),
         spunta(controlli, u"CheckBox_ContrPag"_s,
                u"Importi e somma dei pagamenti, IBAN del bonifico"_s),
+        spunta(controlli, u"CheckBox_ContrNatura"_s, u"Natura delle righe con IVA zero"_s),
     };
+    m_controlli[5]->setToolTip(
+        u"Una riga con aliquota zero deve avere la Natura del suo codice "_s
+        u"IVA (indicata nella descrizione della tabella IVA)"_s);
     m_controlli[0]->setToolTip(
         u"6 caratteri per il Codice Ufficio della PA, 7 per il Codice SdI, pec ben formata"_s);
     m_controlli[3]->setToolTip(
@@ -142,6 +146,7 @@ void PaginaParametriFE::mostra(const OpzioniFinestraFE& o)
     m_controlli[2]->setChecked(o.CheckBox_ContrCifra);
     m_controlli[3]->setChecked(o.CheckBox_ContrTot);
     m_controlli[4]->setChecked(o.CheckBox_ContrPag);
+    m_controlli[5]->setChecked(o.CheckBox_ContrNatura);
     m_causaleAgg->setChecked(o.CheckBox_CausaleAgg);
     m_testoCausaleAgg->setText(o.Ed_CausaleAgg);
     m_testoCausaleAgg->setVisible(o.CheckBox_CausaleAgg);
@@ -161,6 +166,7 @@ void PaginaParametriFE::leggi(OpzioniFinestraFE& o) const
     o.CheckBox_ContrCifra = m_controlli[2]->isChecked();
     o.CheckBox_ContrTot = m_controlli[3]->isChecked();
     o.CheckBox_ContrPag = m_controlli[4]->isChecked();
+    o.CheckBox_ContrNatura = m_controlli[5]->isChecked();
     o.CheckBox_CausaleAgg = m_causaleAgg->isChecked();
     o.Ed_CausaleAgg = m_testoCausaleAgg->text();
 }

@@ -38,7 +38,7 @@ private:
     QButtonGroup* m_link = nullptr;
     QButtonGroup* m_enasarco = nullptr;
     QButtonGroup* m_pec = nullptr;
-    std::array<QCheckBox*, 5> m_controlli{};
+    std::array<QCheckBox*, 6> m_controlli{};
     QCheckBox* m_causaleAgg = nullptr;
     QLineEdit* m_testoCausaleAgg = nullptr;
 };
