@@ -6,6 +6,7 @@
 int main(int argc, char* argv[])
 {
     platform::restartWithLargePages(argv);
+    base::ui::impostaLocaleSistemaItaliano();
     base::ui::GuardedApplication application(argc, argv);
     base::ui::caricaTraduzioniQt(application);
     app::installaServizi();

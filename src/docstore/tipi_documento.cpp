@@ -580,7 +580,10 @@ QString ProgressivoInvioDoc(int anno, int serie, const Rec_TestFatt2v& t, int sc
 QString CodiceInvioDoc(const QString& testo, int anno, int serie, const Rec_TestFatt2v& t)
 {
     const QString progressivo = ProgressivoInvioDoc(anno, serie, t, 0);
-    QString s = testo.trimmed();
+    // Check characters are made of letters and digits only; a name's blanks, signs and
+    // small letters would give "*", which no transmission code may hold.
+    QString s = testo.trimmed().toUpper();
+    s.removeIf([](QChar c) { return !((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')); });
     if (s.isEmpty())
         return progressivo;
     while (s.size() <= 9)

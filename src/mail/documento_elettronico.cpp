@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <cstdarg>
 #include <cstdio>
@@ -238,6 +239,44 @@ void riempiNodo(const xmlNode* n, NodoXml& nodo)
     }
 }
 
+/// The element's own text: its text children only, trimmed, without control characters.
+QString testoProprio(const xmlNode* n)
+{
+    constexpr qsizetype massimo = 1000;
+    QString t;
+    for (const xmlNode* c = n->children; c && t.size() < massimo; c = c->next)
+        if (c->type != XML_ELEMENT_NODE)
+            testoNodo(c, t, massimo, 1);
+    t.removeIf([](QChar ch) { return ch.unicode() < 32; });
+    return t.trimmed();
+}
+
+void riempiValori(const xmlNode* n, NodoXml& nodo, int profondita)
+{
+    nodo.testo = nomeNodo(n);
+    if (const QString valore = testoProprio(n); !valore.isEmpty())
+        nodo.testo += u'=' + valore;
+    QStringList attributi;
+    for (const xmlAttr* a = n->properties; a; a = a->next) {
+        QString valore;
+        testoFigli(a->children, valore, 1000, 1);
+        const QString nome = a->ns && a->ns->prefix
+                                 ? testoXml(a->ns->prefix) + u':' + testoXml(a->name)
+                                 : testoXml(a->name);
+        attributi.append(nome + u"=\""_s + valore + u'"');
+    }
+    if (!attributi.isEmpty())
+        nodo.testo += u" ("_s + attributi.join(u' ') + u')';
+    if (profondita >= profonditaMassima)
+        return;
+    for (const xmlNode* c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        nodo.figli.emplace_back();
+        riempiValori(c, nodo.figli.back(), profondita + 1);
+    }
+}
+
 const xmlNode* figlio(const xmlNode* n, const char* nome, int ordine = 1)
 {
     for (const xmlNode* c = n ? n->children : nullptr; c; c = c->next)
@@ -270,6 +309,22 @@ EsitoXml AlberoXml(const QByteArray& xml, NodoXml& radice)
     EsitoXml esito = leggiDoc(xml, doc);
     if (doc)
         riempiNodo(reinterpret_cast<const xmlNode*>(doc.get()), radice);
+    return esito;
+}
+
+EsitoXml AlberoValoriXml(const QByteArray& xml, NodoXml& radice)
+{
+    radice = {};
+    Doc doc;
+    EsitoXml esito = leggiDoc(xml, doc);
+    if (!doc)
+        return esito;
+    for (const xmlNode* c = doc->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        radice.figli.emplace_back();
+        riempiValori(c, radice.figli.back(), 0);
+    }
     return esito;
 }
 

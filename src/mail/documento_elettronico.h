@@ -12,7 +12,7 @@
 
 namespace mail {
 
-/// One item of the element tree: "<" + name + ">" + the first 30 characters of its text.
+/// One item of an element tree.
 struct NodoXml {
     QString testo;
     std::vector<NodoXml> figli;
@@ -30,8 +30,14 @@ qint64 MassimoTestoEspanso(qint64 dimensioneFile);
 
 /// The document node and its elements. Entities stay unexpanded, no DTD is loaded and
 /// nothing is fetched from the network; a document whose entities expand past
-/// MassimoTestoEspanso is an error. Each item reads only the first characters of its text.
+/// MassimoTestoEspanso is an error. An item reads "<" + name + ">" + the first 30 characters
+/// of its text.
 EsitoXml AlberoXml(const QByteArray& xml, NodoXml& radice);
+
+/// The elements as rows with their values: an item reads name, "=" + the element's own
+/// text (trimmed, control characters removed) when it has any, and " (" + its attributes
+/// as name="value" + ")" when it has any. The root's children are the document's elements.
+EsitoXml AlberoValoriXml(const QByteArray& xml, NodoXml& radice);
 
 /// Transforms xml with the style sheet into text (HTML as the sheet writes it). The
 /// sheet may neither read nor write files nor reach the network.

@@ -1,14 +1,19 @@
 #include "base/ui/traduzione_qt.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -54,6 +59,36 @@ TEST(TraduzioneQt, Issue19_QtsOwnFileDialogSpeaksItalian)
     EXPECT_FALSE(pulsanti.contains(u"Cancel"_s));
     const QStringList etichette = testiEtichette(dialogo);
     EXPECT_FALSE(etichette.contains(u"Look in:"_s)) << etichette.join(u'|').toStdString();
+    dialogo.close();
+}
+
+// Issue 72: the file dialog showed a folder's kind as "Folder" and dates as "14 Dec".
+TEST(TraduzioneQt, Issue72_TheFileDialogsKindsAndDatesAreItalian)
+{
+    EXPECT_EQ(QLocale::system().language(), QLocale::Italian);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"Archivi"_s));
+    QFileDialog dialogo(nullptr, u"Apri file"_s, dir.path());
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setViewMode(QFileDialog::Detail);
+    dialogo.show();
+    auto* modello = dialogo.findChild<QFileSystemModel*>();
+    ASSERT_NE(modello, nullptr);
+    QModelIndex cartella;
+    for (int i = 0; i < 200 && !cartella.isValid(); ++i) {
+        QTest::qWait(10);
+        cartella = modello->index(QDir(dir.path()).filePath(u"Archivi"_s));
+        if (cartella.isValid() && modello->data(cartella.siblingAtColumn(3)).toString().isEmpty())
+            cartella = {};
+    }
+    ASSERT_TRUE(cartella.isValid());
+    EXPECT_EQ(modello->data(cartella.siblingAtColumn(2)).toString(), u"Cartella"_s);
+    const QDateTime modificata = QFileInfo(modello->filePath(cartella)).lastModified();
+    EXPECT_EQ(modello->data(cartella.siblingAtColumn(3)).toString(),
+              QLocale(QLocale::Italian, QLocale::Italy).toString(modificata, QLocale::ShortFormat));
+    for (int c = 0; c < modello->columnCount(); ++c)
+        EXPECT_NE(modello->headerData(c, Qt::Horizontal).toString(), u"Date Modified"_s);
     dialogo.close();
 }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -311,4 +312,23 @@ TEST_F(FeDocumentoCorrenteTest, TheYearAndSeriesSettingNamesTheFileAndTheNumberG
     EXPECT_TRUE(c.nomeXml->NomeXmlAnnoSerieOk);
     EXPECT_TRUE(c.documento.nfXml.startsWith(u"2024_"_s)) << c.documento.nfXml.toStdString();
     EXPECT_TRUE(c.documento.nfXml.endsWith(u"_00003"_s)) << c.documento.nfXml.toStdString();
+}
+
+// Issue 72: "Progressivo invio" showed "***N3OWB": the customer's name gave "*" for every
+// check character, which the transmission's progressive may not hold.
+TEST_F(FeDocumentoCorrenteTest, Issue72_TheSendingProgressiveIsMadeOfLettersAndDigits)
+{
+    documentoCorrente(8);
+    const QString progressivo = ContestoCreazioneCorrente(0).opzioni.progressivoInvio;
+    QString invio;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        invio = w->findChild<QLineEdit*>(u"Ed_NumInvio1"_s)->text();
+        w->close();
+    });
+    (void)CreaXmlDocumentoCorrente();
+    EXPECT_TRUE(QRegularExpression(u"^[0-9]{3}[0-9A-Z]{5}$"_s).match(invio).hasMatch())
+        << invio.toStdString();
+    EXPECT_TRUE(invio.endsWith(progressivo)) << progressivo.toStdString();
 }

@@ -12,6 +12,7 @@
 #include "support/file_bytes.h"
 #include "support/test_env.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace docprint;
@@ -170,6 +174,82 @@ TEST_F(FormDocXmlTest, CreatedXmlShowsOnTheXmlAndTextPagesAndInThePreview)
     TFormDocXml g(contesto());
     EXPECT_TRUE(g.findChild<QRadioButton*>(u"RadioGroup_Antpr_1"_s)->isChecked());
     EXPECT_TRUE(g.findChild<QCheckBox*>(u"CheckBox_Espandi"_s)->isChecked());
+}
+
+// Issue 72: the "Xml" page showed blank rows, stray values and element names under their
+// own children; now each element is a row with its own text as value.
+TEST_F(FormDocXmlTest, Issue72_TheXmlPageShowsElementsWithTheirOwnValues)
+{
+    TFormDocXml f(contesto());
+    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
+    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+    ASSERT_TRUE(f.creato())
+        << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+    auto* albero = f.findChild<QTreeWidget*>(u"TreeView_Xml"_s);
+    ASSERT_EQ(albero->topLevelItemCount(), 1);
+    QTreeWidgetItem* fattura = albero->topLevelItem(0)->child(0);
+    ASSERT_NE(fattura, nullptr);
+    EXPECT_TRUE(fattura->text(0).contains(u"FatturaElettronica ("_s))
+        << fattura->text(0).toStdString();
+    EXPECT_TRUE(fattura->text(0).contains(u"versione=\"FPR12\""_s))
+        << fattura->text(0).toStdString();
+    // Every row, walked depth first: a name, no blank row, no text of its children.
+    QStringList righe;
+    std::function<void(QTreeWidgetItem*, int)> visita = [&](QTreeWidgetItem* i, int livello) {
+        righe.append(QString(livello, u' ') + i->text(0));
+        EXPECT_FALSE(i->text(0).trimmed().isEmpty());
+        EXPECT_FALSE(i->text(0).startsWith(u'<'));
+        for (int k = 0; k < i->childCount(); ++k)
+            visita(i->child(k), livello + 1);
+    };
+    visita(fattura, 0);
+    const QString tutto = righe.join(u'\n');
+    EXPECT_TRUE(tutto.contains(u"\n   IdTrasmittente\n    IdPaese=IT\n"_s)) << tutto.toStdString();
+    EXPECT_TRUE(tutto.contains(u"\n   ProgressivoInvio=00007\n"_s)) << tutto.toStdString();
+    EXPECT_TRUE(tutto.contains(u"\n  DatiTrasmissione\n"_s)) << tutto.toStdString();
+}
+
+// Issue 72: at 1366 x 768 "Documento emesso...art 73 DPR  633/72" and the chargeability
+// "S   scissione dei pagamenti" were cut.
+TEST_F(FormDocXmlTest, Issue72_NoCaptionOfTheDataPageIsCutOnA1366x768Screen)
+{
+    TFormDocXml f(contesto());
+    f.adattaAlloSchermo(QRect(0, 0, 1366, 728));
+    f.show();
+    for (const char16_t* nome : {u"CheckBox_AltriDoc", u"CheckBox_Dett"})
+        if (auto* c = f.findChild<QCheckBox*>(QString::fromUtf16(nome)))
+            c->setChecked(true);
+    auto* esigibilita = f.findChild<QComboBox*>(u"Cb_EsigIva5"_s);
+    ASSERT_NE(esigibilita, nullptr);
+    esigibilita->setCurrentIndex(3);
+    QApplication::processEvents();
+    auto* pagina = f.findChild<QWidget*>(u"TabSheet_Dati"_s);
+    ASSERT_NE(pagina, nullptr);
+    ASSERT_TRUE(f.findChild<QCheckBox*>(u"CheckBox_Art73"_s)->isVisible());
+    QStringList tagliati;
+    const auto pulsanti = pagina->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : pulsanti)
+        if (b->isVisible() && !b->text().isEmpty() && b->width() < b->sizeHint().width())
+            tagliati.append(b->text());
+    const auto etichette = pagina->findChildren<QLabel*>();
+    for (QLabel* l : etichette)
+        if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty() &&
+            l->width() < l->sizeHint().width())
+            tagliati.append(l->text());
+    const auto liste = pagina->findChildren<QComboBox*>();
+    for (QComboBox* c : liste) {
+        if (!c->isVisible() || c->isEditable())
+            continue;
+        QStyleOptionComboBox o;
+        o.initFrom(c);
+        const QRect campo =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+        if (campo.width() < c->fontMetrics().horizontalAdvance(c->currentText()))
+            tagliati.append(c->currentText());
+    }
+    EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u" | "_s).toStdString();
 }
 
 TEST_F(FormDocXmlTest, OtherDataPageStoresTheExchangeDataAndBlocksCreation)

@@ -1,3 +1,4 @@
+#include "archive/archivio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/multiutente.h"
@@ -8,7 +9,11 @@
 #include "docprint/ui/pagina_esporta.h"
 #include "docprint/ui/pagina_filconad.h"
 #include "docstore/scadenzari.h"
+#include "docstore/ui/installa.h"
 #include "platform/state_reset.h"
+#include "report/tabella.h"
+#include "report/ui/form_tabell.h"
+#include "report_ui/copione_modale.h"
 #include "support/file_bytes.h"
 
 #include <QCheckBox>
@@ -24,6 +29,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -445,6 +452,80 @@ TEST_F(FormFattStTest, InstalmentsPageComputesTypesAndCopiesIntoARegister)
     ContestoStampa valori;
     f.registraValori(valori);
     EXPECT_EQ(valori.indiceScadenzario, 1);
+}
+
+// Issue 72: "…" recalculated the dates without showing the chooser, and no window reached
+// the payment-term builder.
+TEST_F(FormFattStTest, Issue72_TheCodeButtonPicksFromTheCustomersTableAndReachesTheBuilder)
+{
+    base::cartelle().CartellaArchivi = m_dir.path() + u"/"_s;
+    report::ui::installaFinestraTabella();
+    docstore::ui::installa();
+    testsupport::writeBytes(m_dir.filePath(u"PagCli.tab"_s),
+                            "103\r\nFine mese, tre rate\r\n1\r\nUna rata\r\n");
+    testsupport::writeBytes(m_dir.filePath(u"ScadFat1.tab"_s), "2\r\nDue rate\r\n");
+    archive::statoArchivi().ArchClienti =
+        archive::CreaDescrittoreArchivio(archive::AClienti7, u"Clienti"_s);
+    archive::RecArchivio& clienti = *archive::statoArchivi().ArchClienti;
+    clienti.DAT.CorrCampiDef3[19] = 1;
+    clienti.DatiCampi[1].NFTAB = u"PagCli"_s;
+    clienti.DatiCampi[1].EsisteTabOk = true;
+
+    ContestoStampa programma = contesto(1);
+    ImpostaServiziStampa(programma);
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    c.scegliCodiceScadenze = programma.scegliCodiceScadenze;
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+
+    QString titolo;
+    QString attuale;
+    bool costruttore = false;
+    testreport::CopioneModale copione(
+        {{u"FormTabell"_s,
+          [&](QWidget* w) {
+              titolo = w->windowTitle();
+              attuale = report::statoTabella().FileTabellaAttiva;
+              auto* scadenze = w->findChild<QPushButton*>(u"BitBtn4"_s);
+              ASSERT_NE(scadenze, nullptr);
+              EXPECT_TRUE(scadenze->isVisible() && scadenze->isEnabled());
+              QTimer::singleShot(0, scadenze, &QPushButton::click);
+          }},
+         {u"FormCreaSc"_s,
+          [&](QWidget* w) {
+              costruttore = true;
+              w->findChild<QPushButton*>(u"BitBtnFine"_s)->click();
+          }},
+         {u"FormTabell"_s, [&](QWidget* w) {
+              auto* vista = w->findChild<QTableWidget*>(u"StringGrid1_Vis"_s);
+              const QRect r = vista->visualRect(vista->model()->index(0, 0));
+              QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, r.center());
+              w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+          }}});
+    trova<QToolButton>(f, u"SpeedButton3"_s)->click();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(titolo.contains(u"Codice Scadenze"_s)) << titolo.toStdString();
+    EXPECT_TRUE(attuale.endsWith(u"PagCli.tab"_s)) << attuale.toStdString();
+    EXPECT_TRUE(costruttore);
+    EXPECT_EQ(trova<QLineEdit>(f, u"Edit1"_s)->text(), u"103"_s);
+    EXPECT_EQ(griglia->item(0, 2)->text(), u"29/02/2024"_s);
+    EXPECT_EQ(griglia->item(2, 2)->text(), u"30/04/2024"_s);
+    EXPECT_EQ(griglia->item(2, 3)->text(), u"333,34"_s);
+
+    // Without the customers' table the general one is offered; closing it changes nothing.
+    archive::statoArchivi().ArchClienti.reset();
+    testreport::CopioneModale annulla({{u"FormTabell"_s, [&](QWidget* w) {
+                                            attuale = report::statoTabella().FileTabellaAttiva;
+                                            QTest::keyClick(w, Qt::Key_Escape);
+                                        }}});
+    trova<QToolButton>(f, u"SpeedButton3"_s)->click();
+    EXPECT_TRUE(annulla.finito());
+    EXPECT_TRUE(attuale.endsWith(u"ScadFat1.tab"_s)) << attuale.toStdString();
+    EXPECT_EQ(trova<QLineEdit>(f, u"Edit1"_s)->text(), u"103"_s);
+    EXPECT_EQ(griglia->item(0, 2)->text(), u"29/02/2024"_s);
+    report::ui::LiberaFormTabell();
 }
 
 // The two "Dati Esporta" tabs follow the export format; the FILCONAD page its commands.

@@ -280,6 +280,11 @@ TEST_F(TipiDocumento, TransmissionProgressiveIsFiveBase36Digits)
     EXPECT_EQ(codice.size(), 8);
     EXPECT_TRUE(codice.endsWith(atteso));
     EXPECT_EQ(CodiceInvioDoc(u"  "_s, 2024, 1, t), atteso);
+    // Issue 72: a name counts by its letters and digits, as the code would.
+    EXPECT_EQ(CodiceInvioDoc(u"Rossi & C. snc"_s, 2024, 1, t),
+              CodiceInvioDoc(u"ROSSICSNC"_s, 2024, 1, t));
+    EXPECT_FALSE(CodiceInvioDoc(u"Rossi & C. snc"_s, 2024, 1, t).contains(u'*'));
+    EXPECT_EQ(CodiceInvioDoc(u"& ."_s, 2024, 1, t), atteso);
 }
 
 TEST_F(TipiDocumento, PeriodTitleIsCleanedForAFileName)

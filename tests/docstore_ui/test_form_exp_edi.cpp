@@ -246,6 +246,42 @@ TEST_F(FinestraEdi, MissingSenderIsAskedForAndEditsAreKeptByTheExport)
     EXPECT_TRUE(QFile::exists(percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA"_s)));
 }
 
+// Issue 72: without the sender, a silent export wrote a file with a blank sender.
+TEST_F(FinestraEdi, Issue72_AnExportWithoutTheSendersIdentifiersWritesNothingAndNamesThem)
+{
+    struct Caso {
+        const char16_t* identificativo;
+        const char16_t* ragioneSociale;
+        bool silenzioso;
+        QStringList mancanti;
+    };
+    const QString id = u"Identificativo EDI del mittente"_s;
+    const QString rs = u"Ragione Sociale"_s;
+    for (const Caso& c : {Caso{nullptr, nullptr, true, {id, rs}}, Caso{u"", u"DITTA", true, {id}},
+                          Caso{u"IT0999", u"", false, {rs}}}) {
+        SCOPED_TRACE(c.mancanti.join(u',').toStdString());
+        QFile::remove(percorso(u"Mitt_EDI.dat"_s));
+        if (c.identificativo) {
+            MittenteEdi m;
+            m.testo(TestoMittente::Edit_Edi_Mitt_1) = QString::fromUtf16(c.identificativo);
+            m.testo(TestoMittente::Edit_RAGSOCF) = QString::fromUtf16(c.ragioneSociale);
+            ASSERT_TRUE(SalvaParametriEDI(m).ok);
+        }
+        if (!c.silenzioso)
+            quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+                QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
+            });
+        m_rec.clear();
+        EXPECT_FALSE(ui::EsportaDocumentoEDI(c.silenzioso, EdiInvoic));
+        EXPECT_TRUE(QDir(percorso(u"Scambio"_s)).isEmpty());
+        const QString errore = m_rec.texts().value(m_rec.texts().size() - 1);
+        EXPECT_TRUE(errore.contains(u"Esportazione in formato Euritmo non eseguita"_s))
+            << m_rec.texts().join(u" | "_s).toStdString();
+        for (const QString& campo : {id, rs})
+            EXPECT_EQ(errore.contains(campo), c.mancanti.contains(campo)) << campo.toStdString();
+    }
+}
+
 TEST_F(FinestraEdi, InformationPageShowsTheShippedHelpTextOfTheMessageKind)
 {
     // The help texts of a new installation.

@@ -16,6 +16,7 @@
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
+#include "shell/posizione_finestre.h"
 #include "support/child_process.h"
 #include "support/control.h"
 #include "support/test_env.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSize>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -227,6 +230,41 @@ TEST_F(FormLettere, QuestionsAreAnsweredBeforeFillingAndCancelKeepsTheKeys)
     EXPECT_FALSE(mail::statoLettere().testoCompilatoOk);
     EXPECT_EQ(mail::statoLettere().testoCompilato,
               u"Copie: {{305*Numero_di_copie}} per {{203*}}"_s);
+}
+
+// Issue 72: with one question the window was 132 pixels high and its grid showed one and
+// a half rows; a saved size smaller than the window's own is not taken back.
+TEST_F(FormLettere, Issue72_TheQuestionsWindowKeepsItsHeightAndASavedSizeOnlyWhenLarger)
+{
+    prepara(0);
+    const QString m = scriviModello(u"Rif.mlc"_s, {u"Rif. {{301*Riferimento}}"_s});
+    const QString pos = shell::NomeFilePosForm(u"FormWriDomande"_s);
+    struct Caso {
+        int larghezzaSalvata;  // 0: no position file
+        int altezzaSalvata;
+        int larghezza;
+        int altezza;
+    };
+    for (const Caso& c :
+         {Caso{0, 0, 560, 300}, Caso{400, 132, 560, 300}, Caso{640, 420, 640, 420}}) {
+        SCOPED_TRACE(c.altezzaSalvata);
+        QFile::remove(pos);
+        if (c.larghezzaSalvata > 0)
+            ASSERT_TRUE(
+                shell::scriviFilePosizione(pos, {c.larghezzaSalvata, c.altezzaSalvata, 40, 40}).ok);
+        QSize vista;
+        int righeViste = 0;
+        CopioneModale copione({{u"FormWriDomande"_s, [&](QWidget* w) {
+                                    vista = w->size();
+                                    auto* g = control<QTableWidget>(w, "StringGrid1");
+                                    righeViste = g->viewport()->height() / g->rowHeight(0);
+                                    QTest::keyClick(w, Qt::Key_Escape);
+                                }}});
+        mail::ui::ApriEditorLettere(m, {}, true, false, false, false, false, 2);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(vista, QSize(c.larghezza, c.altezza));
+        EXPECT_GE(righeViste, 8);
+    }
 }
 
 TEST_F(FormLettere, EditingAModelInsertsKeysFromTheMenu)

@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any other use of QLocale, as the program does.
+    base::ui::impostaLocaleSistemaItaliano();
     testsupport::fixEnvironment();
     QApplication app(argc, argv);
     base::ui::caricaTraduzioniQt(app);

@@ -9,6 +9,7 @@
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/percorsi_condivisi.h"
+#include "base/testo.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
@@ -224,10 +225,20 @@ void ImpostaServiziStampa(ContestoStampa& c)
         return cashbook::ui::ScegliCodice(false, false, false, codice);
     };
     c.scegliCodiceScadenze = [](QString& codice) {
+        // The customers' payment-term field names the table; a bare name keeps it in the
+        // archives folder.
+        QString tabella = u"ScadFat1"_s;
+        const archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+        if (const int pos = archive::PosizioneCampo(clienti, 19); pos >= 1) {
+            const QString nome =
+                base::SoloCaratteriNome(clienti->DatiCampi[std::size_t(pos)].NFTAB.trimmed());
+            if (!nome.isEmpty())
+                tabella = nome;
+        }
         const QString scelto =
             report::ScegliValoreTabella(u"Codice Scadenze"_s, u"Codice Scadenze"_s,
-                                        u"ScadFat1.tab"_s, codice, true, true, false, 0);
-        if (scelto.trimmed().isEmpty())
+                                        tabella + u".tab"_s, codice, true, true, true, -1);
+        if (!report::statoTabella().ValoreTabellaSceltoOk || scelto.trimmed().isEmpty())
             return false;
         codice = scelto.trimmed();
         return true;

@@ -21,8 +21,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace docprint::ui {
@@ -352,8 +350,10 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
     Blocco& det = nuovoBlocco(B::Dettaglio, m_interno, u"Nel dettaglio documento ... "_s);
     {
         QGridLayout* g = grigliaCompatta(det.corpo);
+        // Its four texts are read in full: "S   scissione dei pagamenti" is the longest.
         lista(det.corpo, g, 0, 0, u"Cb_EsigIva5"_s, u"Esigibilità IVA"_s, EsigibilitaIva(),
-              &DatiCreazioneFE::Cb_EsigIva5);
+              &DatiCreazioneFE::Cb_EsigIva5)
+            ->setMinimumContentsLength(int(EsigibilitaIva().constLast().size()));
         testo(det.corpo, g, 0, 1, u"Ed_Rif_22115"_s, u"Riferimento Amministrazione"_s,
               &DatiCreazioneFE::Ed_Rif_22115);
         m_codArt = spunta(det.corpo, u"CheckBox_CodArt5"_s, u"Riportare il codice articolo"_s,

@@ -50,7 +50,7 @@ bool PaginaXmlFE::carica(const QByteArray& xml, QString* errore)
 {
     m_albero->clear();
     mail::NodoXml radice;
-    const mail::EsitoXml esito = mail::AlberoXml(xml, radice);
+    const mail::EsitoXml esito = mail::AlberoValoriXml(xml, radice);
     if (!esito.ok) {
         if (errore)
             *errore = esito.errore;
@@ -58,7 +58,6 @@ bool PaginaXmlFE::carica(const QByteArray& xml, QString* errore)
     }
     auto* dichiarazione =
         new QTreeWidgetItem(QStringList{u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s});
-    // The parser's document node stands for the declaration.
     for (const mail::NodoXml& f : radice.figli)
         dichiarazione->addChild(elemento(f));
     m_albero->addTopLevelItem(dichiarazione);

@@ -489,6 +489,15 @@ bool apri(int modo)
             return false;
     }
     if (e.EsportazioneConfermata && modo != EdiModoMittente) {
+        // A file whose sender is blank would be refused by the receiver: nothing is written.
+        if (const QStringList mancanti = DatiMittenteMancanti(mittente); !mancanti.isEmpty()) {
+            base::MostraErrore(
+                u"Esportazione in formato Euritmo non eseguita: mancano i dati "
+                u"del Mittente ("_s +
+                mancanti.join(u", "_s) + u").\r\nInserire i dati relativi al Mittente e salvare"_s);
+            e.EsportazioneConfermata = false;
+            return false;
+        }
         const ParametriEdi p = ParametriEdiCorrenti(mittente);
         if (!EsportaMessaggioEdi(e.TipoMessaggioEDI, modo, doc, p, e.esportazione).ok)
             return false;

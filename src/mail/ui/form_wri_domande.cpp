@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -24,6 +25,9 @@ using namespace Qt::StringLiterals;
 namespace mail::ui {
 
 namespace {
+
+constexpr int LarghezzaFinestra = 560;
+constexpr int AltezzaFinestra = 300;
 
 QString traduci(const QString& testo)
 {
@@ -60,8 +64,21 @@ TFormWriDomande::TFormWriDomande(QWidget* parent) : QDialog(parent)
     tutto->addWidget(m_griglia, 1);
     tutto->addWidget(pannello);
 
-    m_contratto = new shell::ui::ContrattoFinestra(this, u"FormWriDomande"_s,
-                                                   shell::ui::ContrattoFinestra::Tipo::Fissa);
+    m_contratto = new shell::ui::ContrattoFinestra(
+        this, u"FormWriDomande"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+    // A saved size below the window's own would hide the grid's rows: it is left aside.
+    m_contratto->regolaCaricamento = [](shell::GeometriaForm& g, bool fileAperto) {
+        if (fileAperto) {
+            g.larghezza = std::max(g.larghezza, LarghezzaFinestra);
+            g.altezza = std::max(g.altezza, AltezzaFinestra);
+            return;
+        }
+        const QRect principale = shell::ui::ambienteSchermo().principale;
+        g = {.larghezza = LarghezzaFinestra,
+             .altezza = AltezzaFinestra,
+             .alto = principale.center().y() - AltezzaFinestra / 2,
+             .sinistra = principale.center().x() - LarghezzaFinestra / 2};
+    };
     connect(ok, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { ButtonOkClick(); }); });
     connect(svuota, &QPushButton::clicked, this,
@@ -72,7 +89,7 @@ TFormWriDomande::TFormWriDomande(QWidget* parent) : QDialog(parent)
             [this] { base::ui::entryPoint([this] { ButtonDatiClick(); }); });
 
     riempiGriglia();
-    resize(560, 300);
+    resize(LarghezzaFinestra, AltezzaFinestra);
 }
 
 void TFormWriDomande::riempiGriglia()
@@ -103,7 +120,9 @@ void TFormWriDomande::showEvent(QShowEvent* event)
     const int altezza =
         std::max(AltezzaFinestraDomande(height(), m_griglia->height(), altezzaSchermo),
                  std::min(minima, altezzaSchermo - 60));
-    resize(width(), altezza);
+    // Only grows: the window's own or the user's saved height stays when the rows fit.
+    if (altezza > height())
+        resize(width(), altezza);
     adattaColonne();
     m_griglia->setFocus();
 }
