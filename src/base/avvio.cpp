@@ -431,6 +431,8 @@ void CaricaDatiAvvio()
     if (s.ChiusuraForzataOk)
         return;
 
+    if (h.settleInterruptedPostings)
+        h.settleInterruptedPostings();
     const bool pulizia = !impostazioni().MultiutenteOk || PrimoAvvioGiornoOk();
     if (h.loadArchives)
         h.loadArchives(pulizia);

@@ -70,6 +70,9 @@ struct ServiziAvvio {
     std::function<void(const QString& codice, const QString& descrizione)> setDueDateRegister;
     /// The e-mail send-history year. Installed by the mail.
     std::function<void(int anno)> setMailYear;
+    /// Settles the document postings cut short whose run no longer lives, before anyone
+    /// writes the files they touched. Installed by the document printing.
+    std::function<void()> settleInterruptedPostings;
 
     // Application shell
     /// Installed by the shell.

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/state_reset.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -325,6 +326,47 @@ std::unique_ptr<platform::FileLock> bloccoDiUnOccupanteFinito(int r)
     if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
         return nullptr;
     return blocco;
+}
+
+QString percorsoBloccoNominato(const QString& chiave)
+{
+    // Named after the name's hash: names hold characters no file name may.
+    const QByteArray h =
+        QCryptographicHash::hash(chiave.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return UnisciPercorso(cartelle().CartellaServer,
+                          u"InfoMuCf_"_s + QString::fromLatin1(h) + u".lck"_s);
+}
+
+/// The OS locks this process keeps beside the named locks it holds, as for the slots.
+std::map<QString, std::unique_ptr<platform::FileLock>>& blocchiNominati()
+{
+    static const platform::StateReset reset{[] { blocchiNominati().clear(); }};
+    static std::map<QString, std::unique_ptr<platform::FileLock>> blocchi;
+    return blocchi;
+}
+
+/// Called with the lock file locked and the name found taken: the holder's OS lock, once
+/// left by a process that has ended, is taken over and returned.
+std::unique_ptr<platform::FileLock> bloccoNominatoDiUnOccupanteFinito(const QString& chiave)
+{
+    const QString percorso = percorsoBloccoNominato(chiave);
+    if (blocchiNominati().count(chiave) || !QFileInfo::exists(percorso))
+        return nullptr;
+    auto blocco = std::make_unique<platform::FileLock>(percorso);
+    if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
+        return nullptr;
+    return blocco;
+}
+
+void tieniBloccoNominato(const QString& chiave, std::unique_ptr<platform::FileLock> blocco)
+{
+    if (!blocco) {
+        blocco = std::make_unique<platform::FileLock>(percorsoBloccoNominato(chiave));
+        // Without it the name is held as before: only "Sblocca Archivi" would free it.
+        if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
+            return;
+    }
+    blocchiNominati()[chiave] = std::move(blocco);
 }
 
 }  // namespace
@@ -669,10 +711,16 @@ bool GestFileMultiCf(const QString& nome, int stato)
             break;
         }
     }
+    std::unique_ptr<platform::FileLock> ereditato;
     if (trovato >= 0) {
         st.OccupanteBlocco = QString::number(rec.postazione) + u" - "_s + rec.nomePostazione;
-        if (rec.stato != 0 && stato == 1)
-            return false;
+        if (rec.stato != 0 && stato == 1) {
+            ereditato = bloccoNominatoDiUnOccupanteFinito(chiave);
+            if (!ereditato)
+                return false;
+            // The holder ended without releasing: released as it would have.
+            ScriviErrDebug(u"@06 Chiusura blocco "_s + chiave, int(trovato));
+        }
     }
     RecordBlocco nuovo;
     nuovo.stato = stato;
@@ -683,6 +731,10 @@ bool GestFileMultiCf(const QString& nome, int stato)
     const QByteArray bytes = scriviRecordBlocco(nuovo);
     if (!f.seek(pos) || f.write(bytes) != bytes.size())
         erroreIO(u"write"_s, f.fileName(), pos);
+    if (stato == 1)
+        tieniBloccoNominato(chiave, std::move(ereditato));
+    else
+        blocchiNominati().erase(chiave);
     return true;
 }
 
@@ -731,6 +783,8 @@ void AzzeraBlocchiNominati()
             erroreIO(u"write"_s, f.fileName(), 0);
     }
     f.close();
+    // Every name is free again: the OS locks this process kept go with them.
+    blocchiNominati().clear();
     BloccaArchivio(u"Inizio"_s);
 }
 

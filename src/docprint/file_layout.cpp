@@ -697,7 +697,8 @@ platform::Result leggiFile(const QString& file, QByteArray& bytes)
     const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
     if (!base::ControllaIOLettura(file, codice))
         return platform::Result::failure(u"File non trovato"_s, file);
-    bytes = f.readAll();
+    // One byte past the bound at most: the parser refuses what is longer.
+    bytes = f.read(DimensioneMaxLayout + 1);
     if (f.error() != QFileDevice::NoError)
         return platform::Result::failure(f.errorString(), file);
     return platform::Result::success();
@@ -714,6 +715,29 @@ platform::Result leggiLayoutOModuli(const QString& file, QByteArray& bytes)
     if (nome.isEmpty())
         return r;
     return leggiFile(base::UnisciPercorso(m.CartellaModuliPersonalizzati, nome), bytes);
+}
+
+/// A file past the size bound or with a line past the longest value.
+bool layoutTroppoGrande(QByteArrayView bytes)
+{
+    if (bytes.size() > DimensioneMaxLayout)
+        return true;
+    qsizetype inizio = 0;
+    while (inizio < bytes.size()) {
+        qsizetype fine = bytes.indexOf('\n', inizio);
+        if (fine < 0)
+            fine = bytes.size();
+        if (fine - inizio > LungMaxRigaLayout + 1)  // + 1: the CR
+            return true;
+        inizio = fine + 1;
+    }
+    return false;
+}
+
+void segnalaTroppoGrande(const QString& file)
+{
+    base::MostraErrore(u"Il file parametri "_s + file +
+                       u" è troppo grande o ha una riga troppo lunga: non viene letto"_s);
 }
 
 }  // namespace
@@ -740,6 +764,10 @@ EsitoLayout LeggiLayout(QByteArrayView bytes, LayoutPdp& layout, bool soloTitolo
     EsitoLayout esito;
     if (!soloTitolo)
         ClearLayout(layout);
+    if (layoutTroppoGrande(bytes)) {
+        esito.troppoGrande = true;
+        return esito;
+    }
     QStringList grezze = platform::splitCp1252Lines(bytes);
     esito.formato = formatoDa(grezze.value(0));
     if (esito.formato == FormatoLayout::Sconosciuto)
@@ -807,6 +835,10 @@ bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo)
     if (!leggiLayoutOModuli(file, bytes))
         return false;
     const EsitoLayout esito = LeggiLayout(bytes, layout, soloTitolo);
+    if (esito.troppoGrande) {
+        segnalaTroppoGrande(file);
+        return true;
+    }
     if (esito.formato == FormatoLayout::Sconosciuto) {
         base::ErroreTr(u"File parametri errato"_s);
         return true;
@@ -829,6 +861,10 @@ QString ReadLayoutTitle(const QString& file)
     QByteArray bytes;
     if (!leggiLayoutOModuli(file, bytes))
         return {};
+    if (layoutTroppoGrande(bytes)) {
+        segnalaTroppoGrande(file);
+        return {};
+    }
     const QStringList righe = platform::splitCp1252Lines(bytes);
     const FormatoLayout formato = formatoDa(righe.value(0));
     if (formato == FormatoLayout::Sconosciuto) {

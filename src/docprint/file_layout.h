@@ -53,6 +53,11 @@ inline constexpr int RigaTitoloLayoutWin = 6153;
 
 enum class FormatoLayout { Sconosciuto, Win, Dal2016, Dal2022 };
 
+/// A layout's tables are bounded: a file or a line past these is no layout, and is refused
+/// before it is split into lines.
+inline constexpr qsizetype DimensioneMaxLayout = qsizetype(10) << 20;
+inline constexpr qsizetype LungMaxRigaLayout = 32767;
+
 /// How a read went; the model holds what could be read.
 struct EsitoLayout {
     /// Sconosciuto: the header was refused and nothing else was read.
@@ -62,6 +67,9 @@ struct EsitoLayout {
     bool datiErrati = false;
     /// One of the additional-data names 1-5, 7-9 looks like a Filconad field.
     bool avvisoFilconad = false;
+    /// Past DimensioneMaxLayout, or a line past LungMaxRigaLayout: nothing was read
+    /// (formato Sconosciuto).
+    bool troppoGrande = false;
 };
 
 /// Reads a layout file's bytes into layout, cleared first. With soloTitolo only TitoloModulo
@@ -88,7 +96,8 @@ ModuliPersonalizzati& moduliPersonalizzati();
 /// Reads the file into layout (or, when it does not open, the file of that name in the
 /// alternative print-modules folder); false when neither opens (layout cleared, unless
 /// soloTitolo). An unknown header shows "File parametri errato", a bad number "Dati numerici
-/// errati" with the file name, a Filconad-looking datum name its warning.
+/// errati" with the file name, a Filconad-looking datum name its warning, a file too large
+/// or with a line too long a message naming it (nothing read).
 bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo);
 /// ReadLayoutFile without the title-only flag, the result ignored.
 void LoadLayoutFile(const QString& file, LayoutPdp& layout);

@@ -2,12 +2,14 @@
 
 #include "archive/archivio.h"
 #include "archive/campi.h"
+#include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/nomi_file.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
+#include "docprint/stampa_documenti.h"
 #include "docprint/valori_layout.h"
 #include "docstore/campi_doc.h"
 #include "docstore/codici_scadenze.h"
@@ -30,6 +32,9 @@ ServiziDocumento& serviziDocumento()
 
 void installa()
 {
+    base::serviziAvvio().settleInterruptedPostings = [] {
+        (void)SaldaContabilizzazioniInterrotte(base::cartelle().CartellaParametri);
+    };
     using docstore::ARTC;
     using docstore::Rec_TestFatt2v;
     ServiziDocumento& s = serviziDocumento();

@@ -13,6 +13,7 @@
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/registrazioni.h"
+#include "docprint/giornale_contabilizzazione.h"
 #include "docprint/parametri_documento.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
@@ -25,14 +26,19 @@
 #include "docstore/scarico_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "platform/append_watch.h"
 #include "platform/cp1252.h"
+#include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/sync_batch.h"
 #include "shell/accessi.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <map>
 #include <optional>
@@ -46,18 +52,26 @@ namespace {
 
 constexpr int ModuloPrimaNota = 13;
 
-/// What a posting keeps of one file: its bytes, or its size alone for a file that is only
-/// ever appended to.
-docstore::RipristinoFile istantanea(const QString& percorso, bool soloAccodato)
+/// What a posting keeps of a file it rewrites: its bytes, or its size alone for the stock
+/// movements, which grow by numbered records. Files it appends lines to are not kept: its
+/// appends go to the journal, and undoing takes out those bytes alone.
+docstore::RipristinoFile istantanea(const QString& percorso, bool soloDimensione = false)
 {
     docstore::RipristinoFile r;
     r.percorso = platform::findExistingPath(percorso);
     if (!QFileInfo::exists(r.percorso))
         return r;
     r.dimensione = docstore::DimensioneFile(r.percorso);
-    if (!soloAccodato && r.dimensione > 0)
+    if (!soloDimensione && r.dimensione > 0)
         r.vecchi.push_back({0, docstore::LeggiBytesFile(r.percorso, 0, r.dimensione)});
     return r;
+}
+
+/// How an appended file is known again, whatever path and case reached it.
+QString chiaveFile(const QString& percorso)
+{
+    return QDir::cleanPath(QFileInfo(platform::findExistingPath(percorso)).absoluteFilePath())
+        .toLower();
 }
 
 /// Puts the files of one step back as they were before the document's posting.
@@ -93,11 +107,12 @@ private:
     std::map<QString, cashbook::Conto> m_conti;
 };
 
-/// The month and totals files the cash-book rows of the document may change.
-std::vector<docstore::RipristinoFile> fileCassa(const AggiornamentiDoc& agg, int mese, int anno,
-                                                ContiRun& conti)
+/// The month files the cash-book rows of the document append to, and the totals to rebuild
+/// once rows are taken out of them.
+QStringList fileCassa(const AggiornamentiDoc& agg, int mese, int anno, ContiRun& conti,
+                      std::vector<VoceGiornale>& saldi)
 {
-    std::vector<docstore::RipristinoFile> out;
+    QStringList out;
     QStringList visti;
     for (const RigaRegistrazionePN& r : agg.righePN) {
         if (!r.attiva)
@@ -106,9 +121,9 @@ std::vector<docstore::RipristinoFile> fileCassa(const AggiornamentiDoc& agg, int
         if (!c.valido() || visti.contains(c.numero))
             continue;
         visti << c.numero;
-        out.push_back(istantanea(cashbook::percorsoMese({c, mese, anno}), true));
+        out << cashbook::percorsoMese({c, mese, anno});
         if (!c.schedaUnica)
-            out.push_back(istantanea(cashbook::percorsoSaldi(c, anno), false));
+            saldi.push_back({VoceGiornale::Tipo::Saldi, c.numero, -1, {}, false, anno});
     }
     return out;
 }
@@ -140,6 +155,10 @@ platform::Result completaCommit(const docstore::ArchivioDoc& a, const ConfermaCo
         if (!e.esito.ok)
             return e.esito;
     }
+    // The journal first: without the commit mark it would be undone.
+    if (!rimuovi(GiornaleContabilizzazione(a)))
+        return platform::Result::failure(u"Impossibile eliminare il file"_s,
+                                         GiornaleContabilizzazione(a));
     if (!rimuovi(MarcaAnnullaContabilizzazione(a)))
         return platform::Result::failure(u"Impossibile eliminare il file"_s,
                                          MarcaAnnullaContabilizzazione(a));
@@ -380,6 +399,16 @@ QString MarcaConfermaContabilizzazione(const docstore::ArchivioDoc& a)
     return docstore::NomeFileArchivioDoc(a, u"KEY"_s, false) + u".pnc"_s;
 }
 
+QString GiornaleContabilizzazione(const docstore::ArchivioDoc& a)
+{
+    return docstore::NomeFileArchivioDoc(a, u"KEY"_s, false) + u".pna"_s;
+}
+
+QString BloccoContabilizzazione(const docstore::ArchivioDoc& a)
+{
+    return docstore::NomeFileArchivioDoc(a, u"KEY"_s, false) + u".pnl"_s;
+}
+
 platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a)
 {
     const QString conferma = MarcaConfermaContabilizzazione(a);
@@ -397,7 +426,59 @@ platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a)
         if (!rimuovi(conferma))
             return platform::Result::failure(u"Impossibile eliminare il file"_s, conferma);
     }
+    if (platform::Result r = AnnullaGiornale(GiornaleContabilizzazione(a)); !r.ok)
+        return r;
     return docstore::RipristinaDaMarca(MarcaAnnullaContabilizzazione(a));
+}
+
+std::optional<docstore::ArchivioDoc> ArchivioDaFileKey(const QString& cartella, const QString& nome)
+{
+    // "<type>_<year's last two digits><series letter><archive>.KEY"
+    static const QRegularExpression forma(u"^([A-Z]+)_(\\d\\d)([A-L])(\\d{1,6})\\.KEY$"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(nome);
+    if (!m.hasMatch())
+        return std::nullopt;
+    for (int tipo = 1; tipo <= 7; ++tipo) {
+        if (docstore::SiglaTipoDoc(tipo).compare(m.captured(1), Qt::CaseInsensitive) != 0)
+            continue;
+        docstore::ArchivioDoc a;
+        a.tipo = tipo;
+        a.anno = 2000 + m.captured(2).toInt();
+        a.serie = m.captured(3).toUpper().front().unicode() - u'A';
+        a.archivio = m.captured(4).toInt();
+        a.cartella = cartella;
+        return a;
+    }
+    return std::nullopt;
+}
+
+int SaldaContabilizzazioniInterrotte(const QString& cartella)
+{
+    int saldate = 0;
+    QStringList visti;
+    const QStringList marche = QDir(cartella).entryList(
+        {u"*.KEY.pnu"_s, u"*.KEY.pnc"_s, u"*.KEY.pna"_s}, QDir::Files, QDir::Name);
+    for (const QString& marca : marche) {
+        const QString key = marca.chopped(4);
+        if (visti.contains(key, Qt::CaseInsensitive))
+            continue;
+        visti << key;
+        const std::optional<docstore::ArchivioDoc> a = ArchivioDaFileKey(cartella, key);
+        if (!a)
+            continue;
+        // A run that still holds the lock is alive: its marks are its own.
+        platform::FileLock blocco(BloccoContabilizzazione(*a));
+        if (blocco.tryLock(0) != platform::FileLock::Outcome::Taken)
+            continue;
+        if (platform::Result r = RecuperaContabilizzazione(*a); !r.ok) {
+            base::MostraErrore(u"Nel ripristino della contabilizzazione interrotta: "_s +
+                               r.message + u" ("_s + r.location + u')');
+            continue;
+        }
+        ++saldate;
+    }
+    return saldate;
 }
 
 void SegnalaErroreAggiornamento(const QString& cosa, bool riuscito)
@@ -446,6 +527,26 @@ bool ApriDocumentoStampa(int n, bool aggiornaListino)
 
 namespace {
 
+/// Takes the archive's posting lock, asking while another run holds it; false, shown, when
+/// the user gave up or the lock file cannot be made.
+bool prendiBloccoContabilizzazione(platform::FileLock& blocco)
+{
+    for (;;) {
+        // A document's posting takes a few seconds at most: waited for before asking.
+        const platform::FileLock::Outcome e =
+            blocco.tryLock(qMax(docstore::impostazioniArchivio().attesaBloccoMs, 10000));
+        if (e == platform::FileLock::Outcome::Taken)
+            return true;
+        if (e == platform::FileLock::Outcome::Failed) {
+            base::MostraErrore(u"Nella contabilizzazione del documento: "_s + blocco.errorString() +
+                               u" ("_s + blocco.path() + u')');
+            return false;
+        }
+        if (!base::Domanda(u"Archivio occupato, riprovare"_s))
+            return false;
+    }
+}
+
 /// The range loop, printing when stampa; the wait window is the caller's.
 EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stampa)
 {
@@ -482,6 +583,10 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
     }
     const docstore::ArchivioDoc archivio = docstore::ArchivioCorrente();
     if (aggiorna && !o.soloMagazzino) {
+        // Another run's marks are its own while it lives: settled only under its lock.
+        platform::FileLock blocco(BloccoContabilizzazione(archivio));
+        if (!prendiBloccoContabilizzazione(blocco))
+            return esito;
         if (platform::Result r = RecuperaContabilizzazione(archivio); !r.ok) {
             base::MostraErrore(u"Nel ripristino della contabilizzazione interrotta: "_s +
                                r.message + u" ("_s + r.location + u')');
@@ -502,13 +607,32 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
     const auto estratto = o.passi.estratto ? o.passi.estratto : estrattoDocumento;
     const QString marca = MarcaAnnullaContabilizzazione(archivio);
     const QString marcaConferma = MarcaConfermaContabilizzazione(archivio);
+    const QString giornale = GiornaleContabilizzazione(archivio);
 
     const QString verbo = VerboAttesaStampa(o.nonStampare);
     const int passo = PassoAttesaStampa(primo, ultimo);
     for (int n = primo; n <= ultimo; ++n) {
         if (!o.filtri.unSoloDocumento && o.attesa.aggiorna && n % passo == 0)
             o.attesa.aggiorna(TestoAttesaDocumento(verbo, n), n - primo + 1, ultimo - primo + 1);
-        if (!NumeroInLista(o.filtri, n) || !apri(n))
+        if (!NumeroInLista(o.filtri, n))
+            continue;
+        // Held from the "already posted" check to the last header save (the printed mark
+        // too): two runs over one range post each document once, and whole.
+        std::optional<platform::FileLock> blocco;
+        if (aggiorna) {
+            blocco.emplace(BloccoContabilizzazione(archivio));
+            if (!prendiBloccoContabilizzazione(*blocco)) {
+                ++esito.conErrori;
+                break;
+            }
+            if (platform::Result r = RecuperaContabilizzazione(archivio); !r.ok) {
+                base::MostraErrore(u"Nel ripristino della contabilizzazione interrotta: "_s +
+                                   r.message + u" ("_s + r.location + u')');
+                ++esito.conErrori;
+                break;
+            }
+        }
+        if (!apri(n))
             continue;
         docstore::Rec_TestFatt2v& t = s.Testata.REC;
         if (!DocumentoNelPeriodo(o.filtri, t) || !accesso() || t.NOMECLIFATT <= 0)
@@ -541,7 +665,9 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             std::vector<docstore::RipristinoFile> fileMag;
             std::vector<docstore::RipristinoFile> fileEco;
             std::vector<docstore::RipristinoFile> fileSca;
-            std::vector<docstore::RipristinoFile> filePn;
+            std::vector<VoceGiornale> saldiPn;
+            // Files only appended to: the journal keeps what the steps add to them.
+            QSet<QString> accodati;
             bool marcato = false;
             if (!o.soloMagazzino) {
                 if (o.passi.fileToccati || o.passi.fileAccodati) {
@@ -556,10 +682,10 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                         auto& dove = k == 0 ? fileMag : k == 1 ? fileEco : fileSca;
                         if (o.passi.fileToccati)
                             for (const QString& f : o.passi.fileToccati(solo))
-                                dove.push_back(istantanea(f, false));
+                                dove.push_back(istantanea(f));
                         if (o.passi.fileAccodati)
                             for (const QString& f : o.passi.fileAccodati(solo))
-                                dove.push_back(istantanea(f, true));
+                                accodati.insert(chiaveFile(f));
                     }
                 }
                 if (vuoleMag && !o.passi.magazzino) {
@@ -570,16 +696,17 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                             istantanea(f, f == mag.back() || f == mag[mag.size() - 2]));
                     // The step's own mark goes too: one cut short by a power loss would stop
                     // every later unload.
-                    fileMag.push_back(istantanea(docstore::NomeMarcaScaricoMag(t.DAA), false));
+                    fileMag.push_back(istantanea(docstore::NomeMarcaScaricoMag(t.DAA)));
                 }
                 if (vuoleEco && !o.passi.estratto)
                     for (const QString& f : fileEstratto())
-                        fileEco.push_back(istantanea(f, false));
+                        fileEco.push_back(istantanea(f));
                 if (vuoleSca && !o.passi.scadenze)
-                    fileSca.push_back(istantanea(fileScadenze(), true));  // appended only
+                    accodati.insert(chiaveFile(fileScadenze()));
                 if (vuolePn)
-                    filePn = fileCassa(agg, mc, ac, conti);
-                for (const auto* v : {&fileMag, &fileEco, &fileSca, &filePn})
+                    for (const QString& f : fileCassa(agg, mc, ac, conti, saldiPn))
+                        accodati.insert(chiaveFile(f));
+                for (const auto* v : {&fileMag, &fileEco, &fileSca})
                     fileAltri.insert(fileAltri.end(), v->begin(), v->end());
                 if (platform::Result r =
                         platform::writeWholeFile(marca, docstore::ScriviMarcaRipristino(fileAltri));
@@ -600,6 +727,30 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             std::optional<platform::SyncBatch> batch;
             if (marcato)
                 batch.emplace();
+            // Each append of the steps to those files goes to the journal first, durably.
+            std::size_t voci = 0;
+            std::optional<platform::AppendWatch> osserva;
+            if (marcato)
+                osserva.emplace([&](const QString& percorso, QByteArrayView byte) {
+                    if (!accodati.contains(chiaveFile(percorso)))
+                        return platform::Result::success();
+                    VoceGiornale v;
+                    v.percorso = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
+                    v.prima = QFileInfo::exists(percorso) ? docstore::DimensioneFile(percorso) : -1;
+                    v.byte = byte.toByteArray();
+                    platform::Result r = AccodaVoceGiornale(giornale, v);
+                    voci += r.ok ? 1 : 0;
+                    return r;
+                });
+            // Undoes one failed step: its rewritten files and its appends.
+            const auto annullaStep = [&](const std::vector<docstore::RipristinoFile>& file,
+                                         std::size_t daVoce) {
+                if (!marcato)
+                    return;
+                annullaPasso(file, marca);
+                if (voci > daVoce && AnnullaGiornale(giornale, daVoce).ok)
+                    voci = daVoce;
+            };
 
             bool okMag = false;
             bool okEco = false;
@@ -607,28 +758,39 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             bool okPn = false;
             bool errori = false;
             if (vuoleMag) {
+                const std::size_t inizio = voci;
                 docstore::AvvisoScaricoDifferita(tipo, t);
                 okMag = magazzino(o.soloMagazzino);
-                if (!okMag && marcato)
-                    annullaPasso(fileMag, marca);
+                if (!okMag)
+                    annullaStep(fileMag, inizio);
                 SegnalaErroreAggiornamento(u"del Magazzino"_s, okMag);
                 errori = errori || !okMag;
             }
             if (vuoleEco) {
+                const std::size_t inizio = voci;
                 okEco = estratto(segno);
                 if (!okEco)
-                    annullaPasso(fileEco, marca);
+                    annullaStep(fileEco, inizio);
                 SegnalaErroreAggiornamento(u"dell'Estratto Conto"_s, okEco);
                 errori = errori || !okEco;
             }
             if (vuoleSca) {
+                const std::size_t inizio = voci;
                 okSca = scadenze(segno);
                 if (!okSca)
-                    annullaPasso(fileSca, marca);
+                    annullaStep(fileSca, inizio);
                 SegnalaErroreAggiornamento(u"delle Scadenze"_s, okSca);
                 errori = errori || !okSca;
             }
             if (vuolePn) {
+                const std::size_t inizio = voci;
+                // The totals are rebuilt whenever the rows are taken out again.
+                bool saldiNelGiornale = true;
+                for (const VoceGiornale& v : saldiPn) {
+                    saldiNelGiornale =
+                        saldiNelGiornale && (!marcato || AccodaVoceGiornale(giornale, v).ok);
+                    voci += marcato && saldiNelGiornale ? 1 : 0;
+                }
                 // Each document is judged by its own accounts, not by the run's list.
                 const QString primaFalliti = cashbook::statoRegistrazioni().ElencoContiFalliti;
                 cashbook::statoRegistrazioni().ElencoContiFalliti.clear();
@@ -647,24 +809,27 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                                                       false, false, true, false, perRighe, 1, suff);
                 };
                 const auto& [rImp, rIva, rTot] = agg.righePN;
-                if (rImp.attiva)
+                if (!saldiNelGiornale)
+                    cashbook::statoRegistrazioni().ElencoContiFalliti = u" "_s + rImp.conto;
+                else if (rImp.attiva)
                     registra(rImp, imp.imponibile, rif + u"(Imp)"_s + suffisso, true);
-                if (rIva.attiva && !(is.IvaCassaOk && t.TpIvaPerCassa != 0)) {
+                if (saldiNelGiornale && rIva.attiva && !(is.IvaCassaOk && t.TpIvaPerCassa != 0)) {
                     registra(rIva, imp.imposta, rif + u"***IVA***"_s + suffisso, false);
                     if (t.SplitPaymentOk)
                         registra(rIva, -imp.imposta, u"Split Payment -> "_s + rif + u"***IVA***"_s,
                                  false);
                 }
-                if (rTot.attiva)
+                if (saldiNelGiornale && rTot.attiva)
                     registra(rTot, imp.totale, rif + u"(Tot)"_s + suffisso, false);
                 const QString falliti = cashbook::statoRegistrazioni().ElencoContiFalliti;
                 okPn = falliti.isEmpty();
                 if (!okPn)
-                    annullaPasso(filePn, marca);
+                    annullaStep({}, inizio);
                 SegnalaErroreAggiornamento(u"della Prima Nota [conti:"_s + falliti + u']', okPn);
                 cashbook::statoRegistrazioni().ElencoContiFalliti = primaFalliti + falliti;
                 errori = errori || !okPn;
             }
+            osserva.reset();
             if (errori)
                 ++esito.conErrori;
 
@@ -673,6 +838,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 batch.reset();
                 if (!r.ok) {
                     // Not known to be on disk: undone, so the document stays unposted.
+                    (void)AnnullaGiornale(giornale);
                     (void)docstore::RipristinaDaMarca(marca);
                     base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message +
                                        u" ("_s + r.location + u')');
@@ -693,6 +859,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 if (platform::Result r =
                         platform::writeWholeFile(marcaConferma, ScriviConfermaContabilizzazione(c));
                     !r.ok) {
+                    (void)AnnullaGiornale(giornale);
                     (void)docstore::RipristinaDaMarca(marca);
                     base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message +
                                        u" ("_s + r.location + u')');
@@ -713,6 +880,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         if (salvare && !o.soloMagazzino) {
             if (docstore::SalvaTestataDoc()) {
                 // The header holds the bits: the marks have done their work.
+                (void)rimuovi(giornale);
                 (void)rimuovi(marca);
                 (void)rimuovi(marcaConferma);
             } else {

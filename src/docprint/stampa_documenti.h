@@ -5,9 +5,12 @@
 // book, each marked on the document once done.
 //
 // A document's posting is made whole or not at all: before its first step the files the
-// steps may change are kept in an undo mark ("<KEY file>.pnu"); once the steps ran, the bits
-// to set go to a commit mark ("<KEY file>.pnc") and the header is saved. A run cut short
-// before the commit mark is undone by the next run; one cut short after it is completed.
+// steps rewrite are kept in an undo mark ("<KEY file>.pnu") and each append of the steps goes
+// first to a journal ("<KEY file>.pna"); once the steps ran, the bits to set go to a commit
+// mark ("<KEY file>.pnc") and the header is saved. A run cut short before the commit mark is
+// undone (its own appended bytes taken out, other users' kept) by the next run or station
+// start; one cut short after it is completed. The posting lock ("<KEY file>.pnl") is held
+// from a document's "already posted" check to its header save, and while settling.
 
 #include "docprint/attesa_stampa.h"
 #include "docprint/moduli_stampa.h"
@@ -85,7 +88,7 @@ struct PassiDocumento {
     std::function<bool(int segno)> scadenze;
     /// Files the stock, statement and due-date steps may rewrite, for the undo mark.
     std::function<QStringList(const AggiornamentiDoc& agg)> fileToccati;
-    /// Files those steps only append to: the mark keeps their size alone.
+    /// Files those steps only append to: the journal keeps what they append.
     std::function<QStringList(const AggiornamentiDoc& agg)> fileAccodati;
     /// Prints the current document through the module file; true when every copy printed.
     std::function<bool(const QString& modulo)> stampa;
@@ -138,6 +141,9 @@ bool ApriDocumentoStampa(int n, bool aggiornaListino = true);
 
 /// The marks of a posting run of an archive.
 [[nodiscard]] QString MarcaAnnullaContabilizzazione(const docstore::ArchivioDoc& a);
+[[nodiscard]] QString GiornaleContabilizzazione(const docstore::ArchivioDoc& a);
+/// The lock file of the archive's posting runs.
+[[nodiscard]] QString BloccoContabilizzazione(const docstore::ArchivioDoc& a);
 [[nodiscard]] QString MarcaConfermaContabilizzazione(const docstore::ArchivioDoc& a);
 /// The commit mark of one document: its position, the posting bits its header takes and,
 /// with registrazione, the posting text. Four lines, Windows-1252, CR LF.
@@ -154,6 +160,13 @@ struct ConfermaContabilizzazione {
     QByteArrayView b);
 /// Settles a posting run cut short: completes a committed document, undoes the rest.
 platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a);
+/// The archive whose KEY file has that name in that folder; nothing for another name.
+[[nodiscard]] std::optional<docstore::ArchivioDoc> ArchivioDaFileKey(const QString& cartella,
+                                                                     const QString& nome);
+/// At a station's start: settles the posting runs of the archives in the folder that were
+/// cut short and whose run no longer lives (its lock is free); failures are shown. Gives
+/// the number settled.
+int SaldaContabilizzazioniInterrotte(const QString& cartella);
 
 /// "§§§ Nell'aggiornamento " + what + " [ ND=..." for a failed step; nothing otherwise.
 void SegnalaErroreAggiornamento(const QString& cosa, bool riuscito);

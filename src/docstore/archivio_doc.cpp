@@ -5,6 +5,7 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "docstore/file_str.h"
+#include "docstore/modifica_record.h"
 #include "docstore/stato_documenti.h"
 #include "platform/append_file.h"
 #include "platform/binary_record.h"
@@ -15,9 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -521,7 +524,16 @@ bool recuperaSottoBlocco(const ArchivioDoc& a, const ImpostazioniArchivio& imp)
     if (!QFileInfo::exists(percorso))
         return false;
     const std::optional<Marca> m = leggiMarca(percorso);
-    if (m && m->pos >= 1) {
+    // A save writes at most one record past the longer copy: a mark past that is damage,
+    // and copying up to it would fill the disk.
+    const qint64 conta =
+        qMax(DimensioneFile(percorsi(a, false).key), DimensioneFile(percorsi(a, true).key)) /
+        LunghezzaRecKey;
+    if (m && m->pos > qMax<qint64>(conta, 1)) {
+        base::RegistraErrore(u"Segno di recupero danneggiato (posizione "_s +
+                             QString::number(m->pos) + u" oltre l'archivio): ignorato "_s +
+                             percorso);
+    } else if (m && m->pos >= 1) {
         const platform::Result r = copiaDocumento(a, m->pos, m->fase == 1, imp);
         if (!r.ok) {
             base::ScriviErrDebug(u"@ recupero documento "_s + r.location + u' ' + r.message, 100);
@@ -594,6 +606,17 @@ QString FileBloccoArchivio(const ArchivioDoc& a)
     return platform::findExistingPath(NomeFileArchivioDoc(a, u"KEY"_s, false)) + u".lck"_s;
 }
 
+platform::Result BloccoArchivioNonPreso(const ArchivioDoc& a)
+{
+    const QString blocco = FileBloccoArchivio(a);
+    const QString cartella = QFileInfo(blocco).absolutePath();
+    if (::access(QFile::encodeName(cartella).constData(), W_OK) != 0 &&
+        (errno == EACCES || errno == EROFS || errno == EPERM))
+        return platform::Result::failure(
+            u"La cartella dei documenti "_s + cartella + u" è di sola lettura"_s, cartella);
+    return platform::Result::failure(u"Archivio documenti occupato"_s, blocco);
+}
+
 QString FileRecuperoArchivio(const ArchivioDoc& a)
 {
     return platform::findExistingPath(NomeFileArchivioDoc(a, u"KEY"_s, false)) + u".ric"_s;
@@ -625,8 +648,7 @@ EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2
     }
     BloccoDoc blocco(a);
     if (blocco.BloccaDocScrittura(imp.attesaBloccoMs)) {
-        esito.esito =
-            platform::Result::failure(u"Archivio documenti occupato"_s, FileBloccoArchivio(a));
+        esito.esito = BloccoArchivioNonPreso(a);
         return esito;
     }
     const QString marca = FileRecuperoArchivio(a);

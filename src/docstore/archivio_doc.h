@@ -147,6 +147,9 @@ struct ProssimoNumero {
 /// The lock file and the recovery mark of an archive.
 [[nodiscard]] QString FileBloccoArchivio(const ArchivioDoc& a);
 [[nodiscard]] QString FileRecuperoArchivio(const ArchivioDoc& a);
+/// Why the archive's lock was not had: "Archivio documenti occupato", or, when its folder
+/// cannot be written (the lock file cannot be made), that the folder is read-only.
+[[nodiscard]] platform::Result BloccoArchivioNonPreso(const ArchivioDoc& a);
 
 // The current document (TipoDocCorrente, AnnoDocCorrente, the series, LetNumDoc, Testata,
 // RecKey and the rows of stato()), with the messages the user sees.

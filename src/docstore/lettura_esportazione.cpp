@@ -4,6 +4,7 @@
 #include "archive/campi.h"
 #include "archive/elementi.h"
 #include "base/impostazioni.h"
+#include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
 #include "docstore/file_str.h"
 #include "docstore/stato_documenti.h"
@@ -102,7 +103,7 @@ platform::Result LettoreDocumenti::apriFile()
                                                   platform::FileLock::Mode::Shared);
     if (m_lock->tryLock(m_imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
         m_lock.reset();
-        return platform::Result::failure(u"Archivio documenti occupato"_s, FileBloccoArchivio(m_a));
+        return BloccoArchivioNonPreso(m_a);
     }
     std::unique_ptr<FileArchivioLetto>* file[] = {&m_key, &m_tst, &m_dtt, &m_str};
     const QString tipi[] = {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s};

@@ -1,5 +1,6 @@
 #include "platform/append_file.h"
 
+#include "platform/append_watch.h"
 #include "platform/file_faults.h"
 #include "platform/save_file.h"
 #include "platform/sync_batch.h"
@@ -34,6 +35,9 @@ int openForAppend(const QByteArray& name, int flags)
 
 Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
 {
+    if (!bytes.isEmpty())
+        if (Result seen = AppendWatch::seen(path, bytes); !seen.ok)
+            return seen;
     const QByteArray name = QFile::encodeName(path);
     bool created = false;
     int fd = openForAppend(name, 0);

@@ -225,11 +225,13 @@ TEST_F(AvvioTest, StartUpCallsTheOtherSubsystemsInOrder)
     h.sortArchives = [=] { nota(u"ordina"_s); };
     h.loadStatementKeys = [=] { nota(u"estratti"_s); };
     h.checkFieldTables = [=] { nota(u"tabelle"_s); };
+    h.settleInterruptedPostings = [=] { nota(u"contabilizzazioni"_s); };
     InizializzaAvvio();
+    // Postings cut short are settled before the archives are loaded and anything written.
     EXPECT_EQ(chiamate, (QStringList{u"numeri 1"_s, u"documenti 2024"_s, u"posta 2024"_s,
                                      u"descrittori CONTATTI"_s, u"categorie 1"_s, u"cassa 3/2024"_s,
-                                     u"scadenzario 0001 Clienti"_s, u"carica 1"_s, u"ordina"_s,
-                                     u"estratti"_s, u"tabelle"_s}));
+                                     u"scadenzario 0001 Clienti"_s, u"contabilizzazioni"_s,
+                                     u"carica 1"_s, u"ordina"_s, u"estratti"_s, u"tabelle"_s}));
     EXPECT_EQ(statoMultiutente().MaxTentativiRete, 3);
 }
 

@@ -26,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -685,6 +686,60 @@ TEST_F(MultiutenteTest, Issue46_ASlotHeldByALiveWorkstationStaysBusyUntilItEnds)
     EXPECT_EQ(BloccaSlotMultiUt(101, true), 0);
     EXPECT_TRUE(m_presenter.entries.empty());
     EXPECT_EQ(LiberaSlotMultiUt(101, false, false), 0);
+}
+
+// Issue 69: a named lock whose holder died stayed busy for every station until "Sblocca
+// Archivi". The next one to ask takes it over at once; the lock file keeps its layout.
+TEST_F(MultiutenteTest, Issue69_ANamedLockWhoseHolderWasKilledIsTakenOverAtOnce)
+{
+    const std::vector<std::pair<QString, QString>> nomi = {
+        {u"Scadenze"_s, u"SCADENZE"_s},
+        {u"Estratti Conto"_s, u"ESTRATTI CONTO"_s},
+        {u"Listini Personalizzati"_s, u"LISTINI PERSONALIZZATI"_s},
+        {u"Prima Nota Contabile"_s, u"PRIMA NOTA CONTABILE"_s},
+        {u"C:\\Dati\\PrimaNota\\M04000CS004.24"_s, u"M04000CS004.24"_s},
+    };
+    QByteArray atteso;
+    for (const auto& [nome, salvato] : nomi) {
+        SCOPED_TRACE(nome.toStdString());
+        const testsupport::ChildOutcome ucciso = testsupport::runInChild([&nome](QByteArray&) {
+            if (!BloccaArchivio(nome))
+                return 1;
+            std::raise(SIGKILL);
+            return 2;
+        });
+        ASSERT_EQ(ucciso.signal, SIGKILL);
+        atteso += recordBlocco(1, 1, u"Cassa"_s, salvato);
+        EXPECT_EQ(leggiTutto(m_infoMuCf), atteso);
+
+        m_attese.clear();
+        EXPECT_TRUE(AttendiBloccoArchivio(nome, QString()));
+        EXPECT_TRUE(m_presenter.entries.empty());
+        EXPECT_TRUE(m_attese.empty());
+        EXPECT_EQ(leggiTutto(m_infoMuCf), atteso);
+
+        // Now held by a live process: busy for it too, free again once released.
+        EXPECT_FALSE(BloccaArchivio(nome));
+        SbloccaArchivio(nome);
+        EXPECT_TRUE(BloccaArchivio(nome));
+    }
+    EXPECT_TRUE(erroriDebug().contains(u"@06 Chiusura blocco SCADENZE"_s))
+        << erroriDebug().toStdString();
+}
+
+TEST_F(MultiutenteTest, Issue69_ANamedLockHeldByALiveWorkstationStaysBusyUntilItEnds)
+{
+    auto altro =
+        std::make_unique<testsupport::HeldChild>([] { return BloccaArchivio(u"Scadenze"_s); });
+    ASSERT_TRUE(altro->ready());
+    EXPECT_FALSE(BloccaArchivio(u"Scadenze"_s));
+    EXPECT_EQ(statoMultiutente().OccupanteBlocco, u"1 - Cassa"_s);
+
+    altro->kill();
+    EXPECT_TRUE(BloccaArchivio(u"Scadenze"_s));
+    EXPECT_TRUE(m_presenter.entries.empty());
+    SbloccaArchivio(u"Scadenze"_s);
+    EXPECT_EQ(leggiTutto(m_infoMuCf), recordBlocco(0, 1, u"Cassa"_s, u"SCADENZE"_s));
 }
 
 // Runs only inside the second process started by the tests below.

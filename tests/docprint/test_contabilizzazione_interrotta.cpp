@@ -8,12 +8,18 @@
 #include "archive/file_a1r.h"
 #include "archive/motore_record.h"
 #include "base/cartelle.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "cashbook/conto.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/registrazioni.h"
+#include "cashbook/saldi.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/stampa_documenti.h"
 #include "docstore/estratti_conto.h"
 #include "docstore/movimenti_magazzino.h"
+#include "docstore/scadenzari.h"
 #include "documenti_fixture.h"
 #include "platform/file_faults.h"
 #include "support/child_process.h"
@@ -21,10 +27,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +45,48 @@ using testsupport::writeBytes;
 namespace {
 
 constexpr int Documenti = 2;
+
+/// Runs body(0) and body(1) in two children let go at the same moment; their exit codes,
+/// 128 + the signal for one that was killed. A child still running after two minutes is
+/// ended by its alarm, so the test never hangs.
+std::vector<int> dueProcessiInsieme(const std::function<int(int)>& body)
+{
+    int via[2];
+    if (::pipe(via) != 0)
+        return {};
+    std::vector<pid_t> figli;
+    for (int i = 0; i < 2; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(via[1]);
+            ::alarm(120);
+            char c;
+            while (::read(via[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            int codice = 122;
+            try {
+                codice = body(i);
+            } catch (...) {
+            }
+            ::_exit(codice);
+        }
+        figli.push_back(pid);
+    }
+    ::close(via[0]);
+    ::close(via[1]);  // both reads end together
+    std::vector<int> esiti;
+    for (const pid_t pid : figli) {
+        int stato = 0;
+        if (pid < 0) {
+            esiti.push_back(-1);
+            continue;
+        }
+        while (::waitpid(pid, &stato, 0) < 0 && errno == EINTR) {
+        }
+        esiti.push_back(WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato));
+    }
+    return esiti;
+}
 
 class ContabilizzazioneInterrotta : public docprinttest::DocumentiTest {
 protected:
@@ -154,6 +206,7 @@ protected:
         }
         QFile::remove(MarcaAnnullaContabilizzazione(m_a));
         QFile::remove(MarcaConfermaContabilizzazione(m_a));
+        QFile::remove(GiornaleContabilizzazione(m_a));
         writeBytes(archive::PercorsoArchivio(u"ARTICOLI"_s), m_fileArticoli);
         for (int n = 1; n <= Documenti; ++n)
             fattura(n);
@@ -209,13 +262,37 @@ protected:
     std::vector<archive::ELEM*> m_elementi;
     QByteArray m_fileArticoli;
 
-    /// A child killed at every file call of the run, one call further each time.
-    void uccidiAdOgniChiamata(bool tutti);
+    /// Two runs over the whole range at once, again and again: each document is posted by
+    /// one of them, whole; the other skips it.
+    void dueCorseInsieme(bool multiutente);
+
+    /// A child killed at every file call of the run, one call further each time. With
+    /// altroUtente another process adds a cash-book row and an instalment before the run
+    /// and again after the kill, before the run is settled.
+    void uccidiAdOgniChiamata(bool tutti, bool altroUtente = false);
+
+    /// Another user's cash-book row on account 04 and instalment, from another process.
+    static void scriviAltroUtente(int k)
+    {
+        const testsupport::ChildOutcome e = testsupport::runInChild([k](QByteArray&) {
+            const QString nome = u"Altro utente "_s + QString::number(k);
+            QString suffisso;
+            const bool riga = cashbook::RegistraMovimento(9, 4, 2024, 4, u"EIF01"_s, nome,
+                                                          u"04  Conto 4"_s, 10.0 * k, false, false,
+                                                          true, false, false, 1, suffisso);
+            const bool rata = docstore::AggiungiScadenzeDocumento(
+                u"1|30/09/2024|"_s + QString::number(k) + u"|"_s, nome, u"9"_s, 0, 1, false, true,
+                9, 4, 2024, 1.0, QString(), QString(), QString());
+            return riga && rata ? 0 : 1;
+        });
+        ASSERT_TRUE(e.exited);
+        ASSERT_EQ(e.exitCode, 0);
+    }
 };
 
 }  // namespace
 
-void ContabilizzazioneInterrotta::uccidiAdOgniChiamata(bool tutti)
+void ContabilizzazioneInterrotta::uccidiAdOgniChiamata(bool tutti, bool altroUtente)
 {
     const int bitPieni = tutti ? 15 : 3;
     ripristina();
@@ -244,16 +321,37 @@ void ContabilizzazioneInterrotta::uccidiAdOgniChiamata(bool tutti)
     for (int chiamata = 1;; ++chiamata) {
         SCOPED_TRACE(chiamata);
         ripristina();
+        if (altroUtente)
+            scriviAltroUtente(1);
         const testsupport::ChildOutcome esito = testsupport::runInChild([&](QByteArray&) {
             platform::injectFileFault(chiamata, platform::FileFault::Kill);
             (void)StampaAggiornaDocumenti(corsa(tutti));
             platform::injectFileFault(0);
             return 0;
         });
-        // The next run settles what the killed one left before it reads anything.
-        ASSERT_TRUE(RecuperaContabilizzazione(m_a).ok);
+        if (altroUtente)
+            scriviAltroUtente(2);
+        // The next run settles what the killed one left before it reads anything; with
+        // another user about, the next start of any station does.
+        if (altroUtente)
+            EXPECT_LE(SaldaContabilizzazioniInterrotte(m_a.cartella), 1);
+        else
+            ASSERT_TRUE(RecuperaContabilizzazione(m_a).ok);
         EXPECT_FALSE(QFile::exists(MarcaAnnullaContabilizzazione(m_a)));
         EXPECT_FALSE(QFile::exists(MarcaConfermaContabilizzazione(m_a)));
+        EXPECT_FALSE(QFile::exists(GiornaleContabilizzazione(m_a)));
+        if (altroUtente) {
+            for (const QByteArray nome : {"Altro utente 1", "Altro utente 2"}) {
+                EXPECT_EQ(mese(u"04"_s, 4).count(nome), 1) << nome.constData();
+                EXPECT_EQ(scadenze().count(nome), 1) << nome.constData();
+            }
+            // The totals agree with the month files, the other user's rows counted.
+            const cashbook::Conto c =
+                cashbook::contoDaCodice(cashbook::CodiceContoN(4), cashbook::DescrizioneContoN(4));
+            const QByteArray saldi = readBytes(cashbook::percorsoSaldi(c, 2024));
+            ASSERT_TRUE(cashbook::ricalcolaSaldi(c, 2024).esito.ok);
+            EXPECT_EQ(saldi, readBytes(cashbook::percorsoSaldi(c, 2024)));
+        }
         // No mark of a step may outlive the settling: it would be applied later again.
         EXPECT_FALSE(QFile::exists(docstore::NomeMarcaScaricoMag(2024)));
         EXPECT_FALSE(QFile::exists(docstore::NomeFileEstrattoConto(1, u"RIP"_s)));
@@ -281,6 +379,64 @@ void ContabilizzazioneInterrotta::uccidiAdOgniChiamata(bool tutti)
     EXPECT_GT(postati, Documenti);
 }
 
+void ContabilizzazioneInterrotta::dueCorseInsieme(bool multiutente)
+{
+    ripristina();
+    // In a child, as the runs below: the articles in memory stay as they were.
+    const testsupport::ChildOutcome intera = testsupport::runInChild([&](QByteArray&) {
+        return StampaAggiornaDocumenti(corsa(true)).contabilizzati == Documenti ? 0 : 1;
+    });
+    ASSERT_TRUE(intera.exited);
+    ASSERT_EQ(intera.exitCode, 0);
+    std::vector<Righe> dopo;
+    for (int n = 1; n <= Documenti; ++n)
+        dopo.push_back(righe(n));
+    if (multiutente) {
+        QDir().mkpath(m_dir.path() + u"/srv"_s);
+        base::cartelle().CartellaServer = m_dir.path() + u"/srv/"_s;
+        base::impostazioni().MultiutenteOk = true;
+        base::impostazioni().NumPostazione = 1;
+        ASSERT_TRUE(base::CreaRecMultiUt(true));
+    }
+    for (int prova = 0; prova < 6; ++prova) {
+        SCOPED_TRACE(prova);
+        ripristina();
+        const std::vector<int> esiti = dueProcessiInsieme([&](int i) {
+            base::impostazioni().NumPostazione = i + 1;
+            base::impostazioni().NomePostazione = u"Postazione "_s + QString::number(i + 1);
+            OpzioniLavoroStampa o = corsa(true);
+            o.agg.senzaConferma = false;
+            // "già contabilizzato. Confermi nuova contabilizzazione": no.
+            o.passi.conferma = [](const QString&) { return false; };
+            const EsitoStampaDocumenti e = StampaAggiornaDocumenti(o);
+            return e.conErrori == 0 ? e.contabilizzati : 100;
+        });
+        ASSERT_EQ(esiti.size(), 2u);
+        EXPECT_EQ(esiti[0] + esiti[1], Documenti) << esiti[0] << ' ' << esiti[1];
+        for (int n = 1; n <= Documenti; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(testata(n).ScaricatoMag, 15);
+            const Righe r = righe(n);
+            const Righe& attese = dopo[std::size_t(n - 1)];
+            EXPECT_EQ(r.movimenti, attese.movimenti);
+            EXPECT_EQ(r.estratto, attese.estratto);
+            EXPECT_EQ(r.primaNota, attese.primaNota);
+            EXPECT_EQ(r.scadenze, attese.scadenze);
+            EXPECT_EQ(r.articolo, attese.articolo);
+        }
+    }
+}
+
+TEST_F(ContabilizzazioneInterrotta, TheArchiveIsKnownAgainFromItsKeyFileName)
+{
+    const std::optional<docstore::ArchivioDoc> a = ArchivioDaFileKey(
+        m_a.cartella, QFileInfo(docstore::NomeFileArchivioDoc(m_a, u"KEY"_s, false)).fileName());
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(docstore::NomeFileArchivioDoc(*a, u"KEY"_s, false),
+              docstore::NomeFileArchivioDoc(m_a, u"KEY"_s, false));
+    EXPECT_FALSE(ArchivioDaFileKey(m_a.cartella, u"Conti.Dat"_s).has_value());
+}
+
 TEST_F(ContabilizzazioneInterrotta, StockAndStatementArePostedWholeOrNotAtAll)
 {
     uccidiAdOgniChiamata(false);
@@ -289,4 +445,21 @@ TEST_F(ContabilizzazioneInterrotta, StockAndStatementArePostedWholeOrNotAtAll)
 TEST_F(ContabilizzazioneInterrotta, AllFourStepsArePostedWholeOrNotAtAll)
 {
     uccidiAdOgniChiamata(true);
+}
+
+// Issue 69: settling a killed run cut the month and the register back to their old size.
+TEST_F(ContabilizzazioneInterrotta, Issue69OtherUsersRowAndInstalmentSurviveTheSettling)
+{
+    uccidiAdOgniChiamata(true, true);
+}
+
+// Issue 69: two runs over one range posted documents twice, or half with every bit set.
+TEST_F(ContabilizzazioneInterrotta, Issue69TwoRunsAtOncePostEachDocumentOnceAndWhole)
+{
+    dueCorseInsieme(false);
+}
+
+TEST_F(ContabilizzazioneInterrotta, Issue69TwoStationsAtOncePostEachDocumentOnceAndWhole)
+{
+    dueCorseInsieme(true);
 }

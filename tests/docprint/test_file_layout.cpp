@@ -1,3 +1,4 @@
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "docprint/file_layout.h"
 #include "docprint/layout.h"
@@ -713,3 +714,52 @@ TEST(LayoutItem, ActiveAndPresent)
 }
 
 }  // namespace
+
+// Issue 69: a 150 MB layout of short lines, or one 100 MB line, ran out of memory. A file
+// past the size bound or with a line past the longest value is refused, with its name,
+// before it is split into lines; one just inside the bounds still reads.
+TEST_F(FileLayoutTest, Issue69_AHugeLayoutOrAHugeLineIsRefusedWithAMessage)
+{
+    const QByteArray valido = bytesDi(righe2022());
+    QStringList lunga = righe2022();
+    lunga[1] = QString(LungMaxRigaLayout + 1, u'x');  // the title
+    QStringList alLimite = righe2022();
+    alLimite[1] = QString(LungMaxRigaLayout, u'x');
+    QByteArray enorme = valido;
+    while (enorme.size() <= DimensioneMaxLayout)
+        enorme += QByteArray(1 << 16, '\n');
+    struct Caso {
+        const char* nome;
+        QByteArray byte;
+        bool rifiutato;
+    };
+    for (const Caso& c :
+         {Caso{"riga troppo lunga", bytesDi(lunga), true}, Caso{"file troppo grande", enorme, true},
+          Caso{"riga al limite", bytesDi(alLimite), false}}) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        const EsitoLayout e = LeggiLayout(c.byte, *m_layout);
+        EXPECT_EQ(e.troppoGrande, c.rifiutato);
+        EXPECT_EQ(e.formato, c.rifiutato ? FormatoLayout::Sconosciuto : FormatoLayout::Dal2022);
+        const QString file = percorso(u"Grande.Pdp"_s);
+        writeBytes(file, c.byte);
+        m_layout->TitoloModulo = u"prima"_s;
+        EXPECT_TRUE(ReadLayoutFile(file, *m_layout, false));
+        if (c.rifiutato) {
+            EXPECT_EQ(*m_layout, LayoutPdp{});
+            ASSERT_EQ(m_rec.texts().size(), 1);
+            EXPECT_TRUE(m_rec.texts()[0].contains(u"troppo grande o ha una riga troppo lunga"_s));
+            EXPECT_TRUE(m_rec.texts()[0].contains(file));
+            m_rec.clear();
+            base::statoMessaggi().UltimoErrore.clear();  // the same error is shown once in 3 s
+            EXPECT_TRUE(ReadLayoutTitle(file).isEmpty());
+            ASSERT_EQ(m_rec.texts().size(), 1);
+            EXPECT_TRUE(m_rec.texts()[0].contains(u"troppo grande o ha una riga troppo lunga"_s));
+        } else {
+            EXPECT_EQ(m_layout->TitoloModulo, QString(LungMaxRigaLayout, u'x'));
+            EXPECT_EQ(ReadLayoutTitle(file), QString(LungMaxRigaLayout, u'x'));
+            EXPECT_TRUE(m_rec.texts().isEmpty());
+        }
+    }
+}

@@ -1,9 +1,11 @@
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
+#include "platform/cp1252.h"
 #include "platform/file_faults.h"
 #include "platform/file_lock.h"
 #include "platform/state_reset.h"
@@ -964,4 +966,51 @@ TEST_F(ArchivioDocTest, HeaderListOfACutShortKeyFileListsTheWholeRecordsAndSaysS
     const ElencoTestate vuoto = LeggiElencoTestate(altro, TestiElenco::Tutti, m_imp);
     EXPECT_TRUE(vuoto.esito.ok);
     EXPECT_TRUE(vuoto.voci.empty());
+}
+
+// Issue 69: a recovery mark naming a position far past the archive made the repair copy
+// empty records up to it, filling the disk under the write lock. Such a mark is damage:
+// logged, removed, and no file is touched.
+TEST_F(ArchivioDocTest, Issue69_AMarkPastTheArchiveIsLoggedAndIgnored)
+{
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    Doc d = documento(7, 2, true);
+    ASSERT_TRUE(salva(1, d, ParteDoc::Tutto, true).esito.ok);
+    const auto prima = istantanea();
+    for (const char* marca : {"3 1\r\n", "3 2\r\n", "1000000 1\r\n", "2147483647 1\r\n"}) {
+        SCOPED_TRACE(marca);
+        writeBytes(FileRecuperoArchivio(m_a), QByteArray(marca));
+        EXPECT_TRUE(RecuperaArchivio(m_a, m_imp));
+        EXPECT_FALSE(QFile::exists(FileRecuperoArchivio(m_a)));
+        EXPECT_EQ(istantanea(), prima);
+        EXPECT_TRUE(leggi(1).sano());
+    }
+    EXPECT_TRUE(platform::decodeCp1252(readBytes(base::FileErroriLocale()))
+                    .contains(u"Segno di recupero danneggiato (posizione 2147483647"_s));
+    // The position a new document takes is still repaired.
+    writeBytes(FileRecuperoArchivio(m_a), QByteArray("1 1\r\n"));
+    EXPECT_TRUE(RecuperaArchivio(m_a, m_imp));
+    EXPECT_EQ(firma(leggi(1)), firma(d));
+}
+
+// Issue 69: a data folder that cannot be written was refused as "Archivio documenti
+// occupato"; the user is now told the folder is read-only. Run as another user than root,
+// who writes anywhere.
+TEST_F(ArchivioDocTest, Issue69_AReadOnlyFolderIsSaidToBeReadOnly)
+{
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0555);
+    const testsupport::ChildOutcome figlio = testsupport::runInChild([this](QByteArray& report) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
+        Doc d = documento(7, 2, true);
+        const EsitoSalvataggio e = salva(1, d, ParteDoc::Tutto, true);
+        report = e.esito.message.toUtf8();
+        return e.esito.ok ? 1 : 0;
+    });
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    ASSERT_TRUE(figlio.exited);
+    ASSERT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+    const QString detto = QString::fromUtf8(figlio.report);
+    EXPECT_TRUE(detto.contains(u"è di sola lettura"_s)) << detto.toStdString();
+    EXPECT_FALSE(detto.contains(u"occupato"_s));
 }

@@ -1,0 +1,170 @@
+#include "docprint/giornale_contabilizzazione.h"
+
+#include "cashbook/saldi.h"
+#include "platform/append_file.h"
+#include "platform/binary_record.h"
+#include "platform/save_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace docprint {
+
+namespace {
+
+/// fsync of a file or folder, past any open SyncBatch.
+bool syncNow(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    int r;
+    do {
+        r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    ::close(fd);
+    return r == 0 || errno == EINVAL;
+}
+
+}  // namespace
+
+QByteArray ScriviVoceGiornale(const VoceGiornale& v)
+{
+    platform::LeWriter w;
+    const QByteArray nome = v.percorso.toUtf8();
+    if (v.tipo == VoceGiornale::Tipo::Accodato) {
+        w.u8('A');
+        w.u16(std::uint16_t(nome.size()));
+        w.raw(nome);
+        w.i64(v.prima);
+        w.u32(std::uint32_t(v.byte.size()));
+        w.raw(v.byte);
+    } else {
+        w.u8('S');
+        w.u16(std::uint16_t(nome.size()));
+        w.raw(nome);
+        w.boolean(v.schedaUnica);
+        w.u16(std::uint16_t(v.anno));
+    }
+    return w.take();
+}
+
+std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
+{
+    std::vector<VoceGiornale> out;
+    platform::LeReader r(b);
+    while (r.remaining() > 0) {
+        VoceGiornale v;
+        const std::uint8_t tipo = r.u8();
+        if (tipo != 'A' && tipo != 'S')
+            break;
+        v.tipo = tipo == 'A' ? VoceGiornale::Tipo::Accodato : VoceGiornale::Tipo::Saldi;
+        const std::uint16_t lung = r.u16();
+        if (r.failed() || lung == 0 || lung > r.remaining())
+            break;
+        const QByteArray nome = r.raw(lung);
+        v.percorso = QString::fromUtf8(nome);
+        if (v.percorso.toUtf8() != nome)
+            break;
+        if (v.tipo == VoceGiornale::Tipo::Accodato) {
+            v.prima = r.i64();
+            const std::uint32_t n = r.u32();
+            if (r.failed() || v.prima < -1 || n > std::uint64_t(r.remaining()))
+                break;
+            v.byte = r.raw(n);
+        } else {
+            const std::uint8_t unica = r.u8();
+            v.schedaUnica = unica == 1;
+            v.anno = r.u16();
+            if (unica > 1)
+                break;
+        }
+        if (r.failed())
+            break;
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+platform::Result AccodaVoceGiornale(const QString& giornale, const VoceGiornale& v)
+{
+    const bool nuovo = !QFileInfo::exists(giornale);
+    if (platform::Result r = platform::appendBytes(giornale, ScriviVoceGiornale(v)); !r.ok)
+        return r;
+    if (!syncNow(giornale) || (nuovo && !syncNow(QFileInfo(giornale).absolutePath())))
+        return platform::Result::failure(u"Impossibile rendere durevole il file"_s, giornale);
+    return platform::Result::success();
+}
+
+platform::Result TogliAccodato(const VoceGiornale& v)
+{
+    // An append whose file is not there, or is no file, never landed.
+    QFile f(v.percorso);
+    if (v.byte.isEmpty() || !QFileInfo(v.percorso).isFile())
+        return platform::Result::success();
+    if (!f.open(QIODevice::ReadOnly))
+        return platform::Result::failure(f.errorString(), v.percorso);
+    const QByteArray dati = f.readAll();
+    f.close();
+    qsizetype at = dati.indexOf(v.byte, qMin<qint64>(qMax<qint64>(v.prima, 0), dati.size()));
+    if (at < 0)
+        at = dati.lastIndexOf(v.byte);
+    if (at < 0)
+        return platform::Result::success();
+    const QByteArray resto = dati.left(at) + dati.mid(at + v.byte.size());
+    if (resto.isEmpty() && v.prima < 0) {
+        if (!QFile::remove(v.percorso))
+            return platform::Result::failure(u"Impossibile eliminare il file"_s, v.percorso);
+        platform::syncFolderOf(v.percorso);
+        return platform::Result::success();
+    }
+    return platform::writeWholeFile(v.percorso, resto);
+}
+
+platform::Result AnnullaGiornale(const QString& giornale, std::size_t da)
+{
+    QFile f(giornale);
+    if (!f.exists())
+        return platform::Result::success();
+    if (!f.open(QIODevice::ReadOnly))
+        return platform::Result::failure(f.errorString(), giornale);
+    const std::vector<VoceGiornale> voci = LeggiGiornale(f.readAll());
+    f.close();
+    // Every entry is tried; the first failure keeps the journal for the next try.
+    platform::Result esito = platform::Result::success();
+    for (std::size_t i = voci.size(); i > da; --i)
+        if (voci[i - 1].tipo == VoceGiornale::Tipo::Accodato)
+            if (platform::Result r = TogliAccodato(voci[i - 1]); !r.ok && esito.ok)
+                esito = r;
+    // The totals from the month files as they now are: the other users' rows stay counted.
+    for (std::size_t i = da; i < voci.size(); ++i)
+        if (voci[i].tipo == VoceGiornale::Tipo::Saldi)
+            if (platform::Result r =
+                    cashbook::recomputeTotals(voci[i].percorso, voci[i].schedaUnica, voci[i].anno);
+                !r.ok && esito.ok)
+                esito = r;
+    if (!esito.ok)
+        return esito;
+    if (da == 0) {
+        if (!QFile::remove(giornale))
+            return platform::Result::failure(u"Impossibile eliminare il file"_s, giornale);
+        platform::syncFolderOf(giornale);
+        return platform::Result::success();
+    }
+    QByteArray resto;
+    for (std::size_t i = 0; i < qMin(da, voci.size()); ++i)
+        resto += ScriviVoceGiornale(voci[i]);
+    return platform::writeWholeFile(giornale, resto);
+}
+
+}  // namespace docprint

@@ -1,0 +1,36 @@
+#include "platform/append_watch.h"
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+thread_local AppendWatch* currentWatch = nullptr;
+
+}  // namespace
+
+AppendWatch::AppendWatch(Observer observer)
+    : m_observer(std::move(observer)), m_previous(currentWatch)
+{
+    currentWatch = this;
+}
+
+AppendWatch::~AppendWatch()
+{
+    currentWatch = m_previous;
+}
+
+Result AppendWatch::seen(const QString& path, QByteArrayView bytes)
+{
+    AppendWatch* watch = currentWatch;
+    if (!watch || !watch->m_observer)
+        return Result::success();
+    // Hidden while it runs: the observer's own journal goes out through appendBytes.
+    currentWatch = nullptr;
+    Result r = watch->m_observer(path, bytes);
+    currentWatch = watch;
+    return r;
+}
+
+}  // namespace platform
