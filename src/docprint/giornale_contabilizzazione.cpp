@@ -1,10 +1,12 @@
 #include "docprint/giornale_contabilizzazione.h"
 
+#include "base/cartelle.h"
 #include "cashbook/saldi.h"
 #include "platform/append_file.h"
 #include "platform/binary_record.h"
 #include "platform/save_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -106,8 +108,28 @@ platform::Result AccodaVoceGiornale(const QString& giornale, const VoceGiornale&
     return platform::Result::success();
 }
 
+bool InCartellaDati(const QString& percorso)
+{
+    const base::Cartelle& c = base::cartelle();
+    const QString file = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
+    for (const QString* cartella :
+         {&c.CartellaBase, &c.CartellaDati, &c.CartellaArchivi, &c.CartellaPrimaNota,
+          &c.CartellaContiPN, &c.CartellaScadenze}) {
+        if (cartella->isEmpty())
+            continue;
+        const QString radice = QDir::cleanPath(QFileInfo(*cartella).absoluteFilePath());
+        if (file.startsWith(radice + u'/'))
+            return true;
+    }
+    return false;
+}
+
 platform::Result TogliAccodato(const VoceGiornale& v)
 {
+    // A journal is data like any other file of the folder: an entry naming a file outside
+    // the program's own data folders was never written by a run, and is left alone.
+    if (!InCartellaDati(v.percorso))
+        return platform::Result::success();
     // An append whose file is not there, or is no file, never landed.
     QFile f(v.percorso);
     if (v.byte.isEmpty() || !QFileInfo(v.percorso).isFile())

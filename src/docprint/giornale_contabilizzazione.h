@@ -40,9 +40,13 @@ struct VoceGiornale {
 /// before the bytes it names.
 [[nodiscard]] platform::Result AccodaVoceGiornale(const QString& giornale, const VoceGiornale& v);
 
-/// Takes the bytes of one entry out of its file: where they lie at or past the size it had
-/// before, else at the last place holding them; nothing when no place does. A file the
-/// append created and that is left empty is removed.
+/// Whether a path lies inside one of the data folders of base::cartelle() (the base, data,
+/// archives, cash-book and due-date folders).
+[[nodiscard]] bool InCartellaDati(const QString& percorso);
+
+/// Takes the bytes of one entry out of its file (nothing for a file outside the data folders):
+/// where they lie at or past the size it had before, else at the last place holding them; nothing
+/// when no place does. A file the append created and that is left empty is removed.
 [[nodiscard]] platform::Result TogliAccodato(const VoceGiornale& v);
 
 /// Takes out, last first, the bytes of the entries from the da-th on, rebuilds the totals
