@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -438,4 +439,23 @@ TEST_F(DocumentoProgrammaTest, Issue67_TheInstalmentsPageShowsOnANewInstallation
     EXPECT_FALSE(pagine->isTabVisible(pagine->indexOf(anticipo)));
     trova<QCheckBox>(*f, u"CheckBox_AntFat"_s)->setChecked(true);
     EXPECT_TRUE(pagine->isTabVisible(pagine->indexOf(anticipo)));
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_AFolderThatCannotBeMadeIsSaidInItalianAndNothingIsMarked)
+{
+    scriviLayout(base::cartelle().CartellaParametri);
+    // A file where the exchange folder should be.
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Occupato/Pdf/"_s;
+    testsupport::writeBytes(m_dir.path() + u"/Occupato"_s, "file");
+    auto f = dialogo(6);
+    trova<QRadioButton>(*f, u"RadioButton4"_s)->setChecked(true);
+    trova<QSpinBox>(*f, u"NumberBox1"_s)->setValue(1);
+    trova<QSpinBox>(*f, u"NumberBox2"_s)->setValue(1);
+    trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+    const QString atteso = u"Impossibile creare la cartella "_s + m_dir.path() + u"/Occupato/Pdf"_s;
+    const QStringList testi = m_rec.texts();
+    EXPECT_TRUE(std::any_of(testi.cbegin(), testi.cend(), [&](const QString& t) {
+        return t.endsWith(atteso);
+    })) << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(testata(1).StampatoDoc3, 0);
 }
