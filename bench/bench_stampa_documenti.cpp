@@ -178,7 +178,7 @@ void BM_StampaContabilizzaMilleFatture(benchmark::State& state)
                            u"Fattura"_s, u"Fattura"_s, u"Fattura"_s};
         pdf.cartella = base::cartelle().CartellaScambio;
         pdf.segno = 2;
-        ServiziConsegna servizi = ui::ServiziConsegnaProgramma(false, {}, 0);
+        ServiziConsegna servizi = ui::ServiziConsegnaProgramma(OpzioniStampaDocumenti{}, {}, 0);
         servizi.accesso = [] { return true; };
         servizi.confermaInvio = [] { return true; };
         servizi.nomePdf = [](int) {

@@ -298,11 +298,15 @@ bool copyStartingData()
 {
     const QString origine = startingDataFolder();
     const QString destinazione = EspandiCartellaDati(cartelle().CartellaContiPN);
-    if (origine.isEmpty() || !CreaCartellaSeManca(destinazione))
+    if (origine.isEmpty() || !CreaCartellaSeManca(destinazione) ||
+        !CreaCartellaSeManca(EspandiCartellaDati(cartelle().CartellaParametri)))
         return !DatiPrimaNotaMancanti();
     const QStringList files = QDir(origine).entryList(QDir::Files, QDir::Name);
     for (const QString& nome : files) {
-        const QString meta = UnisciPercorso(cartelle().CartellaContiPN, nome);
+        // The document layouts go where the printing looks for them.
+        const bool layout = nome.endsWith(u".pdp"_s, Qt::CaseInsensitive);
+        const QString meta = UnisciPercorso(
+            layout ? cartelle().CartellaParametri : cartelle().CartellaContiPN, nome);
         if (!platform::existsNoCase(meta))
             CopiaFile(origine + nome, meta);
     }

@@ -139,8 +139,9 @@ bool createNewInstallationTree(const QString& cartellaBase);
 /// The folder of the starting files: statoAvvio().startingData when set, else VVO_DATA,
 /// else "data" beside the executable, else ../share/primanota/data. Empty when none exists.
 QString startingDataFolder();
-/// Copies each starting file that is missing into the cash-book folder (created when
-/// missing); returns whether the cash book has its files afterwards.
+/// Copies each starting file that is missing into the cash-book folder, the document layouts
+/// (".Pdp") into the parameters folder (both created when missing); returns whether the cash
+/// book has its files afterwards.
 bool copyStartingData();
 /// Reads the installation's multi-user configuration: "Multiutente.dat" in CartellaDatiSys,
 /// first line the number of workstations (2 or more turns multi-user mode on).

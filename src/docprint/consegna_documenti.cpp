@@ -9,7 +9,9 @@
 #include "docstore/stato_documenti.h"
 #include "shell/accessi.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +51,8 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
             continue;
         QString percorso;
         if (o.tipo == TipoPdf::Chiedi) {
-            percorso = s.chiediNome ? s.chiediNome(nome + u".pdf"_s) : QString();
+            // The dialog cleans the name and adds the extension.
+            percorso = s.chiediNome ? s.chiediNome(nome) : QString();
             if (percorso.isEmpty()) {
                 esito.annullato = true;
                 break;
@@ -57,6 +60,13 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
         } else {
             // The name comes from the document's data: never a path of its own.
             percorso = base::UnisciPercorso(o.cartella, base::NomeFileDaPercorso(nome) + u".pdf"_s);
+        }
+        // A new installation has no PDF folders yet.
+        const QString cartella = QFileInfo(percorso).absolutePath();
+        if (!QDir().mkpath(cartella)) {
+            base::MostraErrore(u"Impossibile creare la cartella "_s + cartella);
+            ++esito.falliti;
+            continue;
         }
         // An old PDF of the same name must never pass for this run's.
         if (QFile::exists(percorso) && !QFile::remove(percorso)) {
@@ -70,6 +80,13 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
         }
         esito.pdf[n] = percorso;
         esito.ultimoPdf = percorso;
+        if (o.tipo == TipoPdf::Chiedi && s.mostraCreato) {
+            if (o.filtri.unSoloDocumento)
+                s.mostraCreato(percorso, u"File "_s + percorso + u" creato"_s);
+            else if (n == ultimo)
+                s.mostraCreato(percorso, u"Creati "_s + QString::number(ultimo - primo + 1) +
+                                             u" file in "_s + cartella);
+        }
         if (o.segno > 0 && confermato(s) &&
             docstore::SegnaStampato(t, docstore::stato().TipoDocCorrente, o.segno))
             (void)docstore::SalvaTestataDoc();

@@ -35,6 +35,9 @@ struct ServiziConsegna {
     std::function<QString(int moduloNome)> nomePdf;
     /// The save dialog of kind 0; an empty answer cancels the loop.
     std::function<QString(const QString& proposto)> chiediNome;
+    /// The after-creation action on a file of kind 0 (open, report, nothing or ask), with its
+    /// message.
+    std::function<void(const QString& file, const QString& messaggio)> mostraCreato;
     /// Sends one mail: recipient, attachments ("|"-separated), skip command shown. True when
     /// sent.
     std::function<bool(const QString& a, const QString& allegati, bool mostraSalta)> inviaMail;
@@ -68,8 +71,9 @@ struct EsitoPdf {
     bool annullato = false;
 };
 
-/// The PDF loop over first..last: the target is removed first, and a document gets its PDF
-/// (and its flag) only when the drawing wrote it whole.
+/// The PDF loop over first..last: the folder is made and the target removed first, and a
+/// document gets its PDF (and its flag) only when the drawing wrote it whole. Kind 0 reports
+/// the file of one document, or the files of a range after its last.
 EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int primo, int ultimo);
 /// CreaPdfDocumenti over the range of the filters; nothing for an empty range.
 EsitoPdf CreaPdfIntervallo(const OpzioniPdf& o, const ServiziConsegna& s);

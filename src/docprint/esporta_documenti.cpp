@@ -1,6 +1,8 @@
 #include "docprint/esporta_documenti.h"
 
 #include "archive/archivio.h"
+#include "archive/elementi.h"
+#include "archive/opzioni.h"
 #include "base/cartelle.h"
 #include "base/file_parametri.h"
 #include "base/impostazioni.h"
@@ -9,9 +11,12 @@
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/tabella_parametri.h"
+#include "cashbook/categorie.h"
 #include "docprint/dati_fattura_xml.h"
+#include "docprint/ditta_fe.h"
 #include "docprint/stampa_documenti.h"
 #include "docstore/archivio_doc.h"
+#include "docstore/campi_doc.h"
 #include "docstore/documento_testo.h"
 #include "docstore/edi_corrente.h"
 #include "docstore/stato_documenti.h"
@@ -20,7 +25,9 @@
 #include "platform/save_file.h"
 #include "platform/sync_batch.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -542,6 +549,12 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
             continue;
         }
         ultima = ChiamataPerDocumento(o, d, fileCorsa, contatoreModo, contatoreCorsa);
+        // A new installation has no exchange or CSV folder yet.
+        if (!ultima.file.isEmpty() && !QDir().mkpath(QFileInfo(ultima.file).absolutePath())) {
+            e.esito = platform::Result::failure(u"Impossibile creare la cartella "_s +
+                                                QFileInfo(ultima.file).absolutePath());
+            break;
+        }
         if (platform::Result r = scrittori.scrivi(ultima, d, stato); !r) {
             e.esito = r;
             break;
@@ -573,18 +586,62 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
             o.unSoloDocumento
                 ? u"Il documento "_s + stato.ReportEsportazione + u" è stato esportato"_s
                 : u"I documenti \""_s + stato.ReportEsportazione + u"\" sono stati esportati"_s;
+        // Where the files went: the file of a run that wrote one, else their folder.
+        const bool unFile =
+            o.unSoloDocumento || !fileCorsa.isEmpty() || o.formato == int(FormatoExport::Traf2000);
+        if (!ultima.file.isEmpty())
+            e.messaggio += unFile ? u"\nFile "_s + ultima.file
+                                  : u"\nCartella "_s + QFileInfo(ultima.file).absolutePath();
     }
     return e;
+}
+
+docstore::AziendaEasyfatt AziendaDaDatiFE(const DatiDittaFE& d)
+{
+    docstore::AziendaEasyfatt a;
+    a.Denominazione = d.valore(12);
+    a.PersonaFisicaOk = d.valore(codicePersonaFisicaFE).trimmed() == u"1"_s;
+    a.Cognome = d.valore(10);
+    a.Nome = d.valore(11);
+    a.Indirizzo = d.valore(13);
+    a.NumeroCivico = d.valore(14);
+    a.Cap = d.valore(15);
+    a.Comune = d.valore(16);
+    a.Provincia = d.valore(17);
+    a.CodiceFiscale = d.valore(7);
+    a.PartitaIva = d.valore(6);
+    a.TelefonoTrasmittente = d.valore(3);
+    a.EmailTrasmittente = d.valore(4);
+    return a;
 }
 
 AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o, bool& parametriErrati)
 {
     AmbienteExport a;
+    if (o.formato == int(FormatoExport::Easyfatt)) {
+        DatiDittaFE ditta;
+        // A missing file leaves the company empty, as before the firm filled its data.
+        (void)CaricaDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                                     QString::fromUtf16(NomeFileDittaFE)),
+                                ditta);
+        a.azienda = AziendaDaDatiFE(ditta);
+    }
     const archive::StatoArchivi& arc = archive::statoArchivi();
     a.anagrafiche = docstore::DocVendita(o.tipo) ? arc.ArchClienti.get() : arc.ArchFornitori.get();
     a.parametri = docstore::ParametriEsportazioneCorrenti(o.tipo);
     const docstore::StatoDocumenti& s = docstore::stato();
     a.csv.titoliCampiAgg = s.ParametriDoc.NomiDatiAggDoc;
+    // The labels of the CSV file as the user named lists, charges, articles and columns.
+    for (std::size_t i = 0; i < a.csv.titoliCategoria.size(); ++i)
+        a.csv.titoliCategoria[i] = cashbook::TitoloCategoria(int(i));
+    a.csv.nomiSpese = docstore::NomiSpeseTipo(o.tipo, s.ParametriDoc);
+    if (const QString nome = archive::NomeElementoArticoli(); !nome.isEmpty())
+        a.csv.nomeElementoArticoli = nome;
+    a.csv.colliComeQta = docstore::ColliComeQta(s.impostazioni.impostazioneColli, o.tipo);
+    a.csv.didascaliaColli = docstore::NomeColli(s.ParametriDoc.NomeCfgColli);
+    for (int n = 1; n <= int(a.csv.colonneAggiuntive.size()); ++n)
+        a.csv.colonneAggiuntive[std::size_t(n - 1)] =
+            archive::DescrColonnaAggiuntiva(u"Colonna aggiuntiva "_s, n);
     a.csv.campiFatturaElettronica = CampiCsvFatturaElettronica;
     a.NumerazioneAlfaOk = s.ParametriDoc.NumerazioneAlfaOk;
     a.opzioneNatura = s.impostazioni.opzioneNaturaIva;

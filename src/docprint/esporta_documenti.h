@@ -24,6 +24,8 @@
 
 namespace docprint {
 
+struct DatiDittaFE;
+
 // Export parameters ------------------------------------------------------------------------
 
 /// Rows of the VAT and additional-data grids, title row included.
@@ -204,8 +206,12 @@ struct [[nodiscard]] EsitoEsportaDocumenti {
                                                      const OpzioniEsportaDocumenti& o,
                                                      const ScrittoriExport& scrittori);
 
+/// The company of the XML export from the firm's electronic-invoice data.
+[[nodiscard]] docstore::AziendaEasyfatt AziendaDaDatiFE(const DatiDittaFE& d);
+
 /// The environment of a run over the current settings: the counterparts' archive, the
-/// writers' settings and, for formats 2 and 7, the parameters loaded from their file.
+/// writers' settings, for format 1 the company from the firm's electronic-invoice data and,
+/// for formats 2 and 7, the parameters loaded from their file.
 [[nodiscard]] AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o,
                                                     bool& parametriErrati);
 

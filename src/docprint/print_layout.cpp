@@ -153,6 +153,7 @@ struct MotoreLayout::Impl {
         c.VisualizzaDimensioneDati = opt.VisualizzaDimensioneDati;
         c.SenzaPrezziOk = opt.SenzaPrezziOk;
         c.SenzaTotaliOk = opt.SenzaTotaliOk;
+        c.SenzaPesoOk = opt.SenzaPesoOk;
     }
 
     const LayoutPdp& L;

@@ -43,6 +43,7 @@ struct OpzioniLayout {
     bool VisualizzaDimensioneDati = false;
     bool SenzaPrezziOk = false;
     bool SenzaTotaliOk = false;
+    bool SenzaPesoOk = false;
     /// Article-code suffix handling: row texts with bill-of-materials tags print only with it.
     bool SuffissoCodiceAttivo = false;
     /// The file of picture source 1 (the document's first JPG attachment), 2 (its signature

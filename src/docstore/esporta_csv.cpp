@@ -154,7 +154,7 @@ void etichetteTestata(Righe& r, const ParametriCsv& p)
           u"Provincia Destinatario", u"Zona Destinatario", u"Nome Dest. Merce",
           u"Indirizzo Dest. Merce", u"Citta' Dest. Merce"})
         r.campo(QString::fromUtf16(e));
-    for (std::size_t i = 1; i <= 3; ++i)
+    for (std::size_t i = 0; i < 3; ++i)
         r.campo(p.titoliCategoria[i]);
     for (const char16_t* e :
          {u"Data doc.", u"Partita IVA", u"Codice Fiscale", u"Nota di Credito S/N",

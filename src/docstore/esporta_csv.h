@@ -21,7 +21,7 @@ using CampiCsvFE = std::array<QString, campiFE>;
 
 /// The captions the labels of the explained file take from the settings.
 struct ParametriCsv {
-    /// Titles of the category lists, index 1..6 (customers 1-3, products 3-6).
+    /// Titles of the category lists 0..6 (TitoloCategoria): customers' 0-2, articles' 3-6.
     std::array<QString, 7> titoliCategoria;
     std::array<QString, 5> nomiSpese = {
         QStringLiteral("Trasporto"), QStringLiteral("Spese Varie"), QStringLiteral("Spese bolli"),

@@ -105,6 +105,28 @@ const std::map<QString, std::function<void()>>& comandi()
              if (const auto& f = serviziPrincipale().ApriStampaDocumento)
                  f(1, 3);
          }},
+        // Delivery notes and customer orders: the same dialog on their own types, whose
+        // series it offers.
+        {u"StampaDdt1"_s,
+         [] {
+             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
+                 f(2, 1);
+         }},
+        {u"EsportaDdt1"_s,
+         [] {
+             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
+                 f(2, 0);
+         }},
+        {u"StampaOrdini1"_s,
+         [] {
+             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
+                 f(3, 1);
+         }},
+        {u"EsportaOrdini1"_s,
+         [] {
+             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
+                 f(3, 0);
+         }},
         {u"SalvataggioPeriodico1"_s, routine(&S::ApriSalvataggioDati)},
         {u"SbloccaArchivi1"_s, [] { base::SbloccaArchivi(); }},
         {u"Livellosuperiore1"_s, esplora(&C::CartellaProgramma, true)},

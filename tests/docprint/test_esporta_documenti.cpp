@@ -399,9 +399,14 @@ TEST_F(EsportaDocumentiTest, TheMessageNamesTheDocumentsExported)
 {
     Registro r;
     EsitoEsportaDocumenti e = EsportaDocumenti(m_a, m_imp, opzioni(0, true, 2, 2), registratore(r));
-    EXPECT_EQ(e.messaggio, u"Il documento 2 è stato esportato"_s);
+    // Then where the file went: the file of one document, the folder of one file each.
+    EXPECT_TRUE(e.messaggio.startsWith(u"Il documento 2 è stato esportato\nFile "_s + m_dir.path() +
+                                       u"/Fattura 2024"_s))
+        << e.messaggio.toStdString();
+    EXPECT_TRUE(e.messaggio.endsWith(u".ED1"_s)) << e.messaggio.toStdString();
     e = EsportaDocumenti(m_a, m_imp, opzioni(0, false, 1, 4), registratore(r));
-    EXPECT_EQ(e.messaggio, u"I documenti \"1 -2 -4\" sono stati esportati"_s);
+    EXPECT_EQ(e.messaggio,
+              u"I documenti \"1 -2 -4\" sono stati esportati\nCartella "_s + m_dir.path());
     e = EsportaDocumenti(m_a, m_imp, opzioni(0, false, 3, 3), registratore(r));
     EXPECT_TRUE(e.esito);
     EXPECT_TRUE(e.messaggio.isEmpty()) << "nothing exported, nothing said";

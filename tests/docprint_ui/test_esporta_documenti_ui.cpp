@@ -58,7 +58,8 @@ TEST_F(EsportaDocumentiDialogoTest, Traf2000TakesTheCompanyCodeFromTheSavedParam
 
     ui::EsportaDocumentiDialogo(a, opzioni(2));
     ASSERT_FALSE(m_presenter.texts().isEmpty());
-    EXPECT_EQ(m_presenter.texts().last(), u"I documenti \"1 -2\" sono stati esportati"_s);
+    EXPECT_EQ(m_presenter.texts().last(),
+              u"I documenti \"1 -2\" sono stati esportati\nFile "_s + percorso(u"TRAF2000.txt"_s));
     const QByteArray traf = testsupport::readBytes(percorso(u"TRAF2000.txt"_s));
     ASSERT_EQ(traf.size(), 2 * 7002);
     EXPECT_EQ(traf.left(5), "00042");
@@ -69,6 +70,8 @@ TEST_F(EsportaDocumentiDialogoTest, AFailedWriteIsShownAsAnError)
     const docstore::ArchivioDoc a = archivio(1);
     salva(a, 1, documento(1));
     OpzioniEsportaDocumenti o = opzioni(3);
+    // A missing folder is made; one that cannot be, a file standing in its way, fails.
+    testsupport::writeBytes(m_dir.path() + u"/manca"_s, "file");
     o.cartellaCsv = m_dir.path() + u"/manca/ancora"_s;
     ui::EsportaDocumentiDialogo(a, o);
     ASSERT_FALSE(m_presenter.texts().isEmpty());

@@ -121,8 +121,9 @@ TEST(EsportaDocumentoCsv, ExplainedFileThenTabsForTheNextDocumentOfTheRun)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ParametriCsv p;
-    p.titoliCategoria = {QString(),  u"Zona"_s,  u"Agente"_s, u"Settore"_s,
-                         u"Linea"_s, u"Marca"_s, u"Gruppo"_s};
+    // Customers' lists 0-2, articles' 3-6.
+    p.titoliCategoria = {u"Zona"_s,  u"Agente"_s, u"Canale"_s, u"Settore"_s,
+                         u"Linea"_s, u"Marca"_s,  u"Gruppo"_s};
     p.titoliCampiAgg[0] = u"Vettore"_s;
     for (int i = 0; i < 12; ++i)
         p.colonneAggiuntive[std::size_t(i)] = u"Colonna aggiuntiva "_s + QString::number(i + 1);
@@ -153,7 +154,7 @@ TEST(EsportaDocumentoCsv, ExplainedFileThenTabsForTheNextDocumentOfTheRun)
                              u"Citta' Dest. Merce"_s,
                              u"Zona"_s,
                              u"Agente"_s,
-                             u"Settore"_s,
+                             u"Canale"_s,
                              u"Data doc."_s,
                              u"Partita IVA"_s,
                              u"Codice Fiscale"_s,

@@ -252,9 +252,11 @@ TEST_F(Form1, MenusHoldEveryEntryInOrder)
     EXPECT_EQ(control<QMenu>(f, "Utilit1")->title(), u"&Utilità"_s);
     EXPECT_EQ(control<QMenu>(f, "Help1")->title(), u"&Help"_s);
     EXPECT_EQ(f.voce(u"ApriCartella1"_s)->menu()->actions().size(), 4);
-    EXPECT_EQ(nomiVoci(f.voce(u"FatturaElettronica1"_s)->menu()),
-              (QStringList{u"ParametriFirma1"_s, u"ParametriPec1"_s, u"DatiDittaFE1"_s,
-                           u"StampaFatture1"_s, u"EsportaFatture1"_s, u"CreaXmlFatture1"_s}));
+    EXPECT_EQ(
+        nomiVoci(f.voce(u"FatturaElettronica1"_s)->menu()),
+        (QStringList{u"ParametriFirma1"_s, u"ParametriPec1"_s, u"DatiDittaFE1"_s,
+                     u"StampaFatture1"_s, u"EsportaFatture1"_s, u"CreaXmlFatture1"_s,
+                     u"StampaDdt1"_s, u"EsportaDdt1"_s, u"StampaOrdini1"_s, u"EsportaOrdini1"_s}));
     EXPECT_EQ(f.voce(u"Mesiprecedenti1"_s)->menu()->actions().size(), 12);
     EXPECT_EQ(f.voce(u"Mettiinpausa1"_s)->shortcut(), QKeySequence(u"Ctrl+Z"_s));
     EXPECT_EQ(f.voce(u"Manuale1"_s)->shortcut(), QKeySequence(u"Ctrl+M"_s));
@@ -338,6 +340,10 @@ TEST_F(Form1, CommandsRunTheirRoutinesAndAreDisabledWithoutOne)
          u"Stampa 1 1"_s},
         {u"EsportaFatture1"_s, [] {}, u"Stampa 1 0"_s},
         {u"CreaXmlFatture1"_s, [] {}, u"Stampa 1 3"_s},
+        {u"StampaDdt1"_s, [] {}, u"Stampa 2 1"_s},
+        {u"EsportaDdt1"_s, [] {}, u"Stampa 2 0"_s},
+        {u"StampaOrdini1"_s, [] {}, u"Stampa 3 1"_s},
+        {u"EsportaOrdini1"_s, [] {}, u"Stampa 3 0"_s},
         {u"ScegliConto1"_s,
          [&] {
              s.ScegliContoAttivo = [&chiamate](bool titolo) {

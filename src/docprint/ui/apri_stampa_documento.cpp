@@ -8,6 +8,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/testo.h"
 #include "base/ui/entry_point.h"
@@ -96,8 +97,8 @@ void mailFilconad(const OpzioniStampaDocumenti& o, const QString& file)
 {
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
-    const ServiziConsegna s = ServiziConsegnaProgramma(
-        o.raggruppaArticoli, docstore::NomeFileEmailDoc(o.tipo, o.serie), o.contoMail);
+    const ServiziConsegna s =
+        ServiziConsegnaProgramma(o, docstore::NomeFileEmailDoc(o.tipo, o.serie), o.contoMail);
     (void)s.inviaMail(QString(), file, false);
 }
 
@@ -199,7 +200,7 @@ void ImpostaServiziStampa(ContestoStampa& c)
         return docstore::statoScadenze().ListaScadenzari;
     };
     c.titoloLayout = [](const QString& file) {
-        const QString percorso = base::cartelle().CartellaParametri + file;
+        const QString percorso = base::UnisciPercorso(base::cartelle().CartellaParametri, file);
         return QFileInfo::exists(percorso) ? ReadLayoutTitle(percorso) : QString();
     };
     c.sfogliaModulo = [](int modulo, const QString& attuale, bool elenco) {
@@ -210,7 +211,8 @@ void ImpostaServiziStampa(ContestoStampa& c)
         const QString scelto = QFileDialog::getOpenFileName(
             QApplication::activeWindow(),
             u"Parametri per la stampa su modulo prestampato "_s + QString::number(modulo),
-            base::cartelle().CartellaParametri + attuale, u"File Parametri (*.Pdp *.pdp)"_s);
+            base::UnisciPercorso(base::cartelle().CartellaParametri, attuale),
+            u"File Parametri (*.Pdp *.pdp)"_s);
         return scelto.isEmpty() ? QString() : QFileInfo(scelto).completeBaseName();
     };
     c.modificaLayout = [](const QString& file, double x, double y) {
@@ -302,7 +304,7 @@ bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, in
     d.testata = st.Testata.REC;
     d.righe = st.Righe;
     d.parametri = st.ParametriDoc;
-    if (!PrintLayoutDocument(file, true, false, true, o.raggruppaArticoli, d, OpzioniProgramma()))
+    if (!PrintLayoutDocument(file, true, false, true, o.raggruppaArticoli, d, OpzioniProgramma(o)))
         return false;
     report::ui::BitmapAnteprima() = AnteprimaBitmap();
     const QString titolo = docstore::NomeTipoDoc(o.tipo, d.testata.TipoDocForn2) + u' ' +

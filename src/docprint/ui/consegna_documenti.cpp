@@ -6,6 +6,7 @@
 #include "docstore/tipi_documento.h"
 #include "docstore/uscita_doc.h"
 #include "mail/ui/form_email.h"
+#include "report/scelta_file.h"
 
 #include <QFileInfo>
 #include <QPrinter>
@@ -38,11 +39,11 @@ QString NomeFileStampaRun(const QString& scelto, int n)
     return base + u" ("_s + QString::number(n) + u')' + suffisso;
 }
 
-PassiDocumento PassiStampaProgramma(QPrinter* stampante, bool raggruppa,
+PassiDocumento PassiStampaProgramma(QPrinter* stampante, const OpzioniStampaDocumenti& opzioni,
                                     std::shared_ptr<FileStampaRun> file)
 {
     PassiDocumento p;
-    p.stampa = [stampante, raggruppa, file](const QString& modulo) {
+    p.stampa = [stampante, opzioni, file](const QString& modulo) {
         if (!docstore::UscitaDocConsentita())
             return false;
         if (file && stampante && stampante->outputFormat() == QPrinter::PdfFormat &&
@@ -51,23 +52,30 @@ PassiDocumento PassiStampaProgramma(QPrinter* stampante, bool raggruppa,
                 file->scelto = stampante->outputFileName();
             stampante->setOutputFileName(NomeFileStampaRun(file->scelto, ++file->stampati));
         }
-        return PrintLayoutDocument(modulo, false, false, true, raggruppa, DocumentoLayoutCorrente(),
-                                   OpzioniProgramma(), stampante);
+        statoStampaLayout().NumCopieStampa = opzioni.copie;
+        return PrintLayoutDocument(modulo, false, false, true, opzioni.raggruppaArticoli,
+                                   DocumentoLayoutCorrente(), OpzioniProgramma(opzioni), stampante);
     };
     return p;
 }
 
-ServiziConsegna ServiziConsegnaProgramma(bool raggruppa, const QString& fileDatiEmail, int account)
+ServiziConsegna ServiziConsegnaProgramma(const OpzioniStampaDocumenti& opzioni,
+                                         const QString& fileDatiEmail, int account)
 {
     ServiziConsegna s;
     s.nomePdf = [](int modulo) {
         QString nome;
         return docstore::NomeFilePdfDocCorrente(modulo, nome).ok ? nome : QString();
     };
-    s.disegnaPdf = [raggruppa](const QString& modulo, const QString& pdf) {
+    s.disegnaPdf = [opzioni](const QString& modulo, const QString& pdf) {
         statoStampaLayout().PercorsoPdfStampa = pdf;
-        return PrintLayoutDocument(modulo, false, true, true, raggruppa, DocumentoLayoutCorrente(),
-                                   OpzioniProgramma());
+        return PrintLayoutDocument(modulo, false, true, true, opzioni.raggruppaArticoli,
+                                   DocumentoLayoutCorrente(), OpzioniProgramma(opzioni));
+    };
+    s.chiediNome = [](const QString& proposto) { return report::ChiediNomePdf(proposto); };
+    s.mostraCreato = [](const QString& file, const QString& messaggio) {
+        report::statoSceltaFile().FileCreato = file;
+        report::MostraFileCreato(messaggio);
     };
     s.destinatario = [] {
         const docstore::StatoDocumenti& st = docstore::stato();

@@ -141,7 +141,7 @@ void stampaDocumentoCorrente()
     QPrintDialog dialogo(&stampante);
     if (dialogo.exec() != QDialog::Accepted)
         return;
-    const PassiDocumento p = PassiStampaProgramma(&stampante, false);
+    const PassiDocumento p = PassiStampaProgramma(&stampante, OpzioniStampaDocumenti{});
     (void)p.stampa(modulo);
 }
 

@@ -70,15 +70,14 @@ OpzioniLavoroStampa lavoro(const OpzioniStampaDocumenti& o)
     l.scelta = scelta(o);
     l.moduloAutomatico = ModuloAutomatico(l.scelta);
     l.moduloFile = NomeModuloSemplice(o.nomiModuli, o.modulo, false, true);
-    l.passi = PassiStampaProgramma(nullptr, o.raggruppaArticoli);
+    l.passi = PassiStampaProgramma(nullptr, o);
     l.attesa = AttesaStampaProgramma();
     return l;
 }
 
 ServiziConsegna consegna(const OpzioniStampaDocumenti& o)
 {
-    return ServiziConsegnaProgramma(o.raggruppaArticoli,
-                                    docstore::NomeFileEmailDoc(o.tipo, o.serie),
+    return ServiziConsegnaProgramma(o, docstore::NomeFileEmailDoc(o.tipo, o.serie),
                                     std::clamp(o.contoMail, 0, 2));
 }
 
@@ -90,7 +89,7 @@ OpzioniPdf pdf(const OpzioniStampaDocumenti& o, int modulo, TipoPdf tipo, int se
     p.modulo = modulo;
     p.moduloNome = modulo;
     p.tipo = tipo;
-    p.cartella = base::cartelle().CartellaScambio;
+    p.cartella = base::CartellaScambioEspansa();
     p.segno = segno;
     return p;
 }
@@ -107,7 +106,7 @@ void pdfAncheStampa(const OpzioniStampaDocumenti& o)
     if (!o.creaAnchePdf)
         return;
     OpzioniPdf p = pdf(o, 0, TipoPdf::Cartella, 0);
-    p.cartella = base::CartellaDocPdf(base::cartelle().CartellaScambio);
+    p.cartella = base::CartellaDocPdf(base::CartellaScambioEspansa());
     p.aggiornaListino = false;  // the job's own pass opened these documents
     (void)CreaPdfIntervallo(p, consegna(o));
 }
@@ -120,7 +119,7 @@ void stampa(const OpzioniStampaDocumenti& o)
     const auto file = std::make_shared<FileStampaRun>();
     OpzioniLavoroStampa l = lavoro(o);
     l.aggiorna = parametriCorrenti().numero[480] != 0;
-    l.passi = PassiStampaProgramma(&stampante, o.raggruppaArticoli, file);
+    l.passi = PassiStampaProgramma(&stampante, o, file);
     l.scegliStampante = [&stampante] {
         const auto& scelta = sceltaStampanteDocumenti();
         return !scelta || scelta(stampante);
@@ -135,7 +134,7 @@ void stampa(const OpzioniStampaDocumenti& o)
         if (!stampaAnche(o, k))
             continue;
         OpzioniLavoroStampa copia = lavoro(o);
-        copia.passi = PassiStampaProgramma(&stampante, o.raggruppaArticoli, file);
+        copia.passi = PassiStampaProgramma(&stampante, o, file);
         copia.copiaAggiuntiva = true;
         copia.moduloAutomatico = false;
         copia.moduloFile = NomeModuloSemplice(o.nomiModuli, k, false, true);

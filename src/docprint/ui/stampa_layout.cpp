@@ -5,6 +5,7 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/routine_varie.h"
 #include "base/ui/immagini.h"
 #include "docprint/servizi_documento.h"
@@ -19,7 +20,9 @@
 
 #include <QBuffer>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -41,7 +44,8 @@ QImage& AnteprimaBitmap()
 OpzioniLayout OpzioniProgramma()
 {
     OpzioniLayout o;
-    o.CartellaParametri = base::cartelle().CartellaParametri;
+    // Stored as the settings hold it (".Archivi/"): never relative to the working folder.
+    o.CartellaParametri = base::CartellaODati(base::cartelle().CartellaParametri);
     base::Impostazioni& imp = base::impostazioni();
     if (imp.FattoreScalaPdf < 0.01)
         imp.FattoreScalaPdf = 1.332;
@@ -77,6 +81,16 @@ OpzioniLayout OpzioniProgramma()
     return o;
 }
 
+OpzioniLayout OpzioniProgramma(const OpzioniStampaDocumenti& dialogo)
+{
+    OpzioniLayout o = OpzioniProgramma();
+    o.SenzaPrezziOk = dialogo.nonPrezzi;
+    o.SenzaTotaliOk = dialogo.nonTotali;
+    o.SenzaPesoOk = dialogo.nonPeso;
+    o.VisualizzaDimensioneDati = dialogo.mostraDimensioneMax;
+    return o;
+}
+
 namespace {
 
 class CursoreAttesa {
@@ -95,6 +109,17 @@ public:
     CursoreAttesa& operator=(const CursoreAttesa&) = delete;
 };
 
+/// Why a file could not be written, in the user's words: the system's own text is English.
+QString motivoScrittura(const QString& file)
+{
+    const QFileInfo f(file);
+    if (!f.absoluteDir().exists())
+        return u"la cartella non esiste"_s;
+    if (!QFileInfo(f.absolutePath()).isWritable())
+        return u"accesso negato"_s;
+    return u"disco pieno o non disponibile"_s;
+}
+
 bool disegnaPdf(const LayoutPdp& layout, DocumentoLayout& doc, const OpzioniLayout& opzioni)
 {
     StatoStampaLayout& s = statoStampaLayout();
@@ -112,8 +137,9 @@ bool disegnaPdf(const LayoutPdp& layout, DocumentoLayout& doc, const OpzioniLayo
         return false;
     const platform::Result esito = platform::writeWholeFile(s.PercorsoPdfStampa, buffer.data());
     if (!esito) {
-        base::ErroreTrPiu(u"Impossibile scrivere il file "_s,
-                          s.PercorsoPdfStampa + u": "_s + esito.message);
+        base::ErroreTrPiu(
+            u"Impossibile scrivere il file "_s,
+            s.PercorsoPdfStampa + u" ("_s + motivoScrittura(s.PercorsoPdfStampa) + u')');
         return false;
     }
     return true;
@@ -149,7 +175,8 @@ bool stampaCopie(const LayoutPdp& layout, const DocumentoLayout& doc, const Opzi
         return false;
     const platform::Result esito = platform::writeWholeFile(file, dati);
     if (!esito) {
-        base::ErroreTrPiu(u"Impossibile scrivere il file "_s, file + u": "_s + esito.message);
+        base::ErroreTrPiu(u"Impossibile scrivere il file "_s,
+                          file + u" ("_s + motivoScrittura(file) + u')');
         return false;
     }
     return true;

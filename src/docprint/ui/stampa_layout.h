@@ -3,6 +3,7 @@
 // The layout print entry: a document drawn through a layout into the preview bitmap, on a
 // printer or into a PDF file.
 
+#include "docprint/dialogo_stampa.h"
 #include "docprint/print_layout.h"
 
 #include <QImage>
@@ -19,6 +20,9 @@ QImage& AnteprimaBitmap();
 /// (a value below 0.01 becomes 1.332 in the settings), the footer line, the screen width, the
 /// store's routines and the photos of the articles archive.
 [[nodiscard]] OpzioniLayout OpzioniProgramma();
+/// OpzioniProgramma with the printing dialog's options: no prices, no totals, no weight and
+/// the maximum data size shown.
+[[nodiscard]] OpzioniLayout OpzioniProgramma(const OpzioniStampaDocumenti& dialogo);
 
 /// Draws the document through the layout nomeLayout of opzioni.CartellaParametri: with
 /// anteprima into AnteprimaBitmap(), with pdf into the file statoStampaLayout().PercorsoPdfStampa

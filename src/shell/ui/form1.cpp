@@ -203,6 +203,10 @@ void TForm1::connectCommands()
     collega(u"StampaFatture1"_s, m_utilit1);
     collega(u"EsportaFatture1"_s, m_utilit1);
     collega(u"CreaXmlFatture1"_s, m_utilit1);
+    collega(u"StampaDdt1"_s, m_utilit1);
+    collega(u"EsportaDdt1"_s, m_utilit1);
+    collega(u"StampaOrdini1"_s, m_utilit1);
+    collega(u"EsportaOrdini1"_s, m_utilit1);
     collega(u"SalvataggioPeriodico1"_s, m_utilit1);
     collega(u"Logprogramma1"_s, m_utilit1, &TForm1::Logprogramma1Click);
     collega(u"ControlloAccessi1"_s, m_utilit1, &TForm1::ControlloAccessi1Click);

@@ -228,9 +228,9 @@ void TFormLeggiPdp::ElencaModelli(bool ricostruisci)
             spuntati.push_back(IndiceAttributo(voce->text()));
     }
     const TipoModello tipo = TipoModello(std::max(m_radioGroup1->indice(), 0));
-    const ElencoModelli elenco =
-        shell::ElencaModelli(NomiFileModelli(base::cartelle().CartellaParametri), tipo,
-                             ricostruisci, spuntati, m_checkBox1->isChecked());
+    const ElencoModelli elenco = shell::ElencaModelli(
+        NomiFileModelli(base::CartellaODati(base::cartelle().CartellaParametri)), tipo,
+        ricostruisci, spuntati, m_checkBox1->isChecked());
     m_listBoxLetto = elenco.nomi;
     if (ricostruisci) {
         const QSignalBlocker blocco(m_checkListBox1);

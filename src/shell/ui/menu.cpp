@@ -62,6 +62,10 @@ std::vector<MenuPrincipale> costruisciMenu()
         voce(u"StampaFatture1"_s, u"Stampa Fatture"_s),
         voce(u"EsportaFatture1"_s, u"Esporta Fatture"_s),
         voce(u"CreaXmlFatture1"_s, u"Crea Fatture Elettroniche"_s),
+        voce(u"StampaDdt1"_s, u"Stampa DdT"_s),
+        voce(u"EsportaDdt1"_s, u"Esporta DdT"_s),
+        voce(u"StampaOrdini1"_s, u"Stampa Ordini"_s),
+        voce(u"EsportaOrdini1"_s, u"Esporta Ordini"_s),
     };
 
     return {
@@ -216,6 +220,10 @@ bool ComandoDisponibile(const QString& nome)
         {u"StampaFatture1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
         {u"EsportaFatture1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
         {u"CreaXmlFatture1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
+        {u"StampaDdt1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
+        {u"EsportaDdt1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
+        {u"StampaOrdini1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
+        {u"EsportaOrdini1"_s, [](const auto& s) { return bool(s.ApriStampaDocumento); }},
         {u"SalvataggioPeriodico1"_s, [](const auto& s) { return bool(s.ApriSalvataggioDati); }},
         {u"Logprogramma1"_s, [](const auto& s) { return bool(s.VisualizzaLog); }},
         {u"Manuale1"_s, [](const auto& s) { return bool(s.ApriManuale); }},

@@ -1,0 +1,461 @@
+// The printing dialog over the program's own services: the jobs the installer wires, real
+// archives and a layout in the data tree, from the command a user presses to the file
+// written and the message shown.
+
+#include "archive/installa.h"
+#include "archive/opzioni.h"
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
+#include "base/testo.h"
+#include "cashbook/categorie.h"
+#include "cashbook/installa.h"
+#include "docprint/ditta_fe.h"
+#include "docprint/documenti_fixture.h"
+#include "docprint/file_layout.h"
+#include "docprint/installa.h"
+#include "docprint/ui/form_fatt_st.h"
+#include "docprint/ui/installa.h"
+#include "docprint/ui/stampante_documenti.h"
+#include "docstore/installa.h"
+#include "docstore/uscita_doc.h"
+#include "mail/installa.h"
+#include "platform/save_file.h"
+#include "report/installa.h"
+#include "report/scelta_file.h"
+#include "shell/installa.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+using namespace docprint::ui;
+
+namespace {
+
+RecParDoc2 voce(double x, double y, double lung)
+{
+    RecParDoc2 i;
+    i.Cart1 = u"Arial"_s;
+    i.Size1 = 10;
+    i.Alln1 = 1;
+    i.x1 = x;
+    i.y1 = y;
+    i.Lung1 = lung;
+    return i;
+}
+
+QByteArray esegui(const QString& programma, const QStringList& argomenti)
+{
+    QProcess p;
+    p.start(programma, argomenti);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+bool popplerPresente()
+{
+    return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty() &&
+           !QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty();
+}
+
+int pagine(const QString& pdf)
+{
+    for (const QByteArray& riga : esegui(u"pdfinfo"_s, {pdf}).split('\n'))
+        if (riga.startsWith("Pages:"))
+            return riga.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString testo(const QString& pdf)
+{
+    return QString::fromUtf8(esegui(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}));
+}
+
+class DocumentoProgrammaTest : public docprinttest::DocumentiTest {
+protected:
+    void SetUp() override
+    {
+        DocumentiTest::SetUp();
+        base::statoDate().AnnoLavoro = 2024;
+        base::statoDate().MeseLavoro = 5;
+        base::statoDate().GiornoLavoro = 15;
+        // "Solo avviso": the file created is reported, not opened.
+        base::impostazioni().DopoCreazionePdf = 2;
+        base::statoRoutineVarie().MailConfermaAutoOk = true;
+        scriviFatturaConRighe(1, 3);
+        // The services the program installs at start, the windows' own of this subsystem.
+        shell::installa();
+        report::installa();
+        cashbook::installa();
+        archive::installa();
+        mail::installa();
+        docstore::installa();
+        docprint::installa();
+        docprint::ui::installa();
+        report::serviziFile().dialogoFile = [this](const report::RichiestaFile& r) {
+            m_richieste << r.nome;
+            if (m_risposte.isEmpty())
+                return QString();
+            return m_risposte.takeFirst();
+        };
+        report::serviziFile().apriUrl = [](const QUrl&) { return true; };
+    }
+
+    /// The layout the default parameters name for module 1 of an invoice, in folder.
+    void scriviLayout(const QString& cartella)
+    {
+        auto l = std::make_unique<LayoutPdp>();
+        ClearLayout(*l);
+        l->TitoloModulo = u"Fattura"_s;
+        l->LarghezzaFoglio = 210;
+        l->AltezzaFoglio = 297;
+        l->YInizioDettaglio = 60;
+        l->YFineDettaglio = 240;
+        l->PassoRighe = 5;
+        l->ParCostanti[0] = voce(10, 20, 80);
+        l->TestiCostanti[0] = u"FATTURA DEL PROGRAMMA"_s;
+        l->ParDettaglio[1] = voce(10, 0, 80);   // description
+        l->ParDettaglio[4] = voce(100, 0, 30);  // unit price
+        l->ParTotali[14] = voce(150, 260, 40);  // invoice total
+        l->ParTestata[4] = voce(10, 40, 80);    // destination, empty in these invoices
+        QDir().mkpath(cartella);
+        ASSERT_TRUE(platform::writeWholeFile(base::UnisciPercorso(cartella, u"Fattura Def.Pdp"_s),
+                                             ScriviLayout(*l)));
+    }
+
+    void scriviFatturaConRighe(int n, int righe)
+    {
+        docstore::FileRec_TestFatt2v testata;
+        docstore::Rec_TestFatt2v& t = testata.REC;
+        t.NUM_FATT = n;
+        t.ALFN_FATT2 = QString::number(n);
+        t.NOMECLIFATT = 100 + n;
+        t.DGG = std::uint16_t(n);
+        t.DMM = 4;
+        t.DAA = 2024;
+        t.DestFattNom1 = u"Cliente"_s + QString::number(n);
+        t.NomeDoc = u"Fattura"_s;
+        t.TOT_FATTURA = 4321.5;
+        docstore::RecKeyDoc key = docstore::AzzeraRecKey();
+        key.NOMECLIFATT = t.NOMECLIFATT;
+        docstore::RigheDoc r;
+        for (int i = 1; i <= righe; ++i) {
+            docstore::ARTC a;
+            a.REC.CodArt = u"ART"_s + QString::number(i);
+            a.REC.DSCR = u"Articolo numero "_s + QString::number(i);
+            a.REC.QTA1 = 1;
+            a.REC.PRZ = 1234.5;
+            r.push_back(a);
+        }
+        docstore::ImpostazioniArchivio imp;
+        imp.attesaBloccoMs = 200;
+        ASSERT_TRUE(
+            docstore::SalvaDocumento(m_a, n, testata, key, r, docstore::ParteDoc::Tutto, true, imp)
+                .esito.ok);
+    }
+
+    /// The dialog as the program opens it on invoice n.
+    std::unique_ptr<TFormFattSt> dialogo(int modo, int n = 1)
+    {
+        ContestoStampa c;
+        c.tipo = 1;
+        c.posizione = n;
+        c.modo = modo;
+        ImpostaServiziStampa(c);
+        return std::make_unique<TFormFattSt>(std::move(c));
+    }
+
+    template <class T>
+    static T* trova(QWidget& w, const QString& nome)
+    {
+        T* t = w.findChild<T*>(nome);
+        EXPECT_NE(t, nullptr) << nome.toStdString();
+        return t;
+    }
+
+    QStringList m_richieste;
+    QStringList m_risposte;
+};
+
+}  // namespace
+
+TEST_F(DocumentoProgrammaTest, Issue67_OnePdfAsksTheNameReportsTheFileAndMarksTheDocument)
+{
+    scriviLayout(base::cartelle().CartellaParametri);
+    const QString scelto = m_dir.path() + u"/Scelti/fattura uno.pdf"_s;
+    QDir().mkpath(m_dir.path() + u"/Scelti"_s);
+    m_risposte = {scelto};
+    auto f = dialogo(6);
+    trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+
+    ASSERT_EQ(m_richieste.size(), 1);
+    QString nome;
+    ASSERT_TRUE(docstore::NomeFilePdfDocCorrente(0, nome).ok);
+    EXPECT_EQ(m_richieste.first(), base::SoloCaratteriNome(nome));
+    ASSERT_TRUE(QFileInfo::exists(scelto));
+    EXPECT_TRUE(m_rec.texts().contains(u"File "_s + scelto + u" creato"_s))
+        << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(testata(1).StampatoDoc3 & 2, 2);
+    if (popplerPresente())
+        EXPECT_TRUE(testo(scelto).contains(u"FATTURA DEL PROGRAMMA"_s));
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_ACancelledNameWritesNothingAndSaysNothing)
+{
+    scriviLayout(base::cartelle().CartellaParametri);
+    auto f = dialogo(6);
+    trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+    EXPECT_EQ(m_richieste.size(), 1);
+    EXPECT_TRUE(QDir(base::cartelle().CartellaScambio).isEmpty());
+    EXPECT_EQ(testata(1).StampatoDoc3, 0);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_ARangeToPdfOnANewInstallationMakesItsFolders)
+{
+    scriviLayout(base::cartelle().CartellaParametri);
+    scriviFatturaConRighe(2, 2);
+    // A new installation: neither the exchange folder nor the documents' PDF folder exists.
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Nuova/Pdf/"_s;
+    auto f = dialogo(6);
+    trova<QRadioButton>(*f, u"RadioButton4"_s)->setChecked(true);
+    trova<QSpinBox>(*f, u"NumberBox1"_s)->setValue(1);
+    trova<QSpinBox>(*f, u"NumberBox2"_s)->setValue(2);
+    trova<QCheckBox>(*f, u"CheckBox14"_s)->setChecked(true);
+    trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+    EXPECT_TRUE(m_richieste.isEmpty());
+    EXPECT_EQ(QDir(m_dir.path() + u"/Nuova/Pdf"_s).entryList({u"*.pdf"_s}).size(), 2)
+        << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(QDir(m_dir.path() + u"/Nuova/Pdf/DocPdf"_s).entryList({u"*.pdf"_s}).size(), 2);
+    EXPECT_TRUE(m_rec.texts().contains(u"I documenti in PDF sono stati creati nella cartella "_s +
+                                       m_dir.path() + u"/Nuova/Pdf"_s))
+        << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_LayoutsAreFoundInTheDataTreeWhateverTheWorkingFolder)
+{
+    // The folders as the settings file holds them, relative to the data folder.
+    base::cartelle().CartellaParametri = u".Param/"_s;
+    scriviLayout(base::cartelle().CartellaDati + u"Param/"_s);
+    // The documents' archives live there too.
+    m_a = docstore::ArchivioCorrente();
+    scriviFatturaConRighe(1, 3);
+    const QString altrove = m_dir.path() + u"/Desktop"_s;
+    QDir().mkpath(altrove);
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(altrove);
+    const QString scelto = m_dir.path() + u"/uno.pdf"_s;
+    m_risposte = {scelto};
+    auto f = dialogo(6);
+    trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+    QDir::setCurrent(prima);
+    EXPECT_EQ(m_richieste.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(scelto)) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_EveryPrintingOptionOfTheDialogReachesThePdf)
+{
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    scriviLayout(base::cartelle().CartellaParametri);
+    struct Caso {
+        const char* casella;
+        const char* assente;
+        const char* presente;
+    };
+    const std::vector<Caso> casi = {
+        {"", "...", "234,50"},
+        {"CheckBox_Nid", "234,50", "321,50"},
+        {"CheckBox_Ntt", "321,50", "234,50"},
+        {"CheckBox7", "", "..."},
+    };
+    int k = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.casella);
+        const QString scelto = m_dir.path() + u"/opzione"_s + QString::number(++k) + u".pdf"_s;
+        m_risposte = {scelto};
+        auto f = dialogo(6);
+        if (*c.casella) {
+            QCheckBox* casella = trova<QCheckBox>(*f, QString::fromLatin1(c.casella));
+            ASSERT_TRUE(casella);
+            casella->setChecked(true);
+        }
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        const QString t = testo(scelto);
+        ASSERT_FALSE(t.isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+        if (*c.assente)
+            EXPECT_FALSE(t.contains(QString::fromLatin1(c.assente))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QString::fromLatin1(c.presente))) << t.toStdString();
+    }
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_TheTypesPricesOffTotalsOnSettingHidesPricesOnly)
+{
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    scriviLayout(base::cartelle().CartellaParametri);
+    const QString scelto = m_dir.path() + u"/senza_prezzi.pdf"_s;
+    m_risposte = {scelto};
+    ContestoStampa c;
+    c.tipo = 1;
+    c.posizione = 1;
+    c.modo = 6;
+    ImpostaServiziStampa(c);
+    c.parametri.numero[514] = 1;
+    TFormFattSt f(std::move(c));
+    trova<QCheckBox>(f, u"CheckBox_Ntt"_s)->setChecked(true);
+    trova<QPushButton>(f, u"BitBtn_Pdf"_s)->click();
+    const QString t = testo(scelto);
+    EXPECT_FALSE(t.contains(u"234,50"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"321,50"_s)) << t.toStdString();
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_TheNumberOfCopiesReachesThePrinter)
+{
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    scriviLayout(base::cartelle().CartellaParametri);
+    const QString file = m_dir.path() + u"/stampa.pdf"_s;
+    sceltaStampanteDocumenti() = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(file);
+        return true;
+    };
+    auto f = dialogo(1);
+    // Printing alone: the posting is another test's.
+    for (const QString& nome :
+         {u"CheckBox1_Mag"_s, u"CheckBox2_Eco"_s, u"CheckBox4_Sca"_s, u"CheckBox5_Pno"_s})
+        trova<QCheckBox>(*f, nome)->setChecked(false);
+    trova<QSpinBox>(*f, u"NumberBox3"_s)->setValue(3);
+    trova<QPushButton>(*f, u"BitBtn1_St"_s)->click();
+    EXPECT_EQ(pagine(file), 3) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_ANewInstallationPrintsASixtyRowInvoiceOnItsShippedLayout)
+{
+    base::statoAvvio().startingData = testsupport::sourceRoot() + u"/data"_s;
+    (void)base::copyStartingData();
+    for (const char* nome : {"Fattura", "DdT", "Ordine", "Preventivo", "Fattura Acq"})
+        EXPECT_TRUE(QFileInfo::exists(base::cartelle().CartellaParametri +
+                                      QString::fromLatin1(nome) + u" Def.Pdp"_s))
+            << nome;
+    scriviFatturaConRighe(1, 60);
+    const QString scelto = m_dir.path() + u"/sessanta.pdf"_s;
+    m_risposte = {scelto};
+    auto f = dialogo(6);
+    trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+    ASSERT_TRUE(QFileInfo::exists(scelto)) << m_rec.texts().join(u" | "_s).toStdString();
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_EQ(pagine(scelto), 3);
+    const QString t = testo(scelto);
+    EXPECT_EQ(t.count(u"* * * SEGUE * * *"_s), 2) << t.toStdString();
+    for (const QString& atteso : {u"Articolo numero 1 "_s, u"Articolo numero 60"_s, u"Cliente1"_s,
+                                  u"Informativa privacy"_s, u"321,50"_s})
+        EXPECT_TRUE(t.contains(atteso)) << atteso.toStdString();
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_TheXmlExportCarriesTheFirmAndSaysWhereTheFileWent)
+{
+    DatiDittaFE ditta;
+    ditta.imposta(3, u"051 123456"_s);
+    ditta.imposta(4, u"fatture@rossi.it"_s);
+    ditta.imposta(6, u"01234567890"_s);
+    ditta.imposta(7, u"01234567890"_s);
+    ditta.imposta(12, u"ROSSI SRL"_s);
+    ditta.imposta(13, u"Via Roma"_s);
+    ditta.imposta(14, u"12"_s);
+    ditta.imposta(15, u"40100"_s);
+    ditta.imposta(16, u"Bologna"_s);
+    ditta.imposta(17, u"BO"_s);
+    ASSERT_TRUE(SalvaDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                                      QString::fromUtf16(NomeFileDittaFE)),
+                                 ditta));
+    // A new installation: the exchange folder is not there yet.
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Nuova/Pdf/"_s;
+    auto f = dialogo(0);
+    trova<QRadioButton>(*f, u"RadioGroup_EDI_1"_s)->setChecked(true);
+    trova<QPushButton>(*f, u"Button_Exp"_s)->click();
+    const QStringList xml = QDir(m_dir.path() + u"/Nuova/Pdf"_s).entryList({u"*.xml"_s});
+    ASSERT_EQ(xml.size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
+    const QString file = m_dir.path() + u"/Nuova/Pdf/"_s + xml.first();
+    const QByteArray testo = testsupport::readBytes(file);
+    for (const char* atteso :
+         {"<Name>ROSSI SRL</Name>", "<Address>Via Roma 12</Address>", "<Postcode>40100</Postcode>",
+          "<City>Bologna</City>", "<Province>BO</Province>", "<VatCode>01234567890</VatCode>",
+          "<Tel>051 123456</Tel>", "<Email>fatture@rossi.it</Email>"})
+        EXPECT_TRUE(testo.contains(atteso)) << atteso;
+    EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato\nFile "_s + file))
+        << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_TheCsvLabelsAreTheNamesTheUserGave)
+{
+    cashbook::statoCategorie().Titoli[0] = u"Zona"_s;
+    cashbook::statoCategorie().Titoli[6] = u"Gruppo"_s;
+    archive::statoOpzioniArchivi().NomiColonneAggiuntive[2] = u"Lotto"_s;
+    auto f = dialogo(0);
+    trova<QRadioButton>(*f, u"RadioGroup_EDI_3"_s)->setChecked(true);
+    trova<QCheckBox>(*f, u"CheckBox8"_s)->setChecked(true);
+    trova<QPushButton>(*f, u"Button_Exp"_s)->click();
+    const QString cartella = base::CartellaODati(base::CartellaFileCsv());
+    const QStringList csv = QDir(cartella).entryList({u"*.csv"_s});
+    ASSERT_EQ(csv.size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
+    const QString testo =
+        QString::fromLatin1(testsupport::readBytes(cartella + u'/' + csv.first()));
+    for (const QString& atteso : {u" | Zona | "_s, u" | Gruppo | "_s, u" | C2-Lotto | "_s,
+                                  u" | Colonna aggiuntiva 1 | "_s, u" | Colli | "_s})
+        EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString() << testo.toStdString();
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_TheInstalmentsPageShowsOnANewInstallationOnceItsBoxIsTicked)
+{
+    auto f = dialogo(1);
+    auto* pagine = trova<QTabWidget>(*f, u"PageControl1"_s);
+    auto* anticipo = trova<QWidget>(*f, u"TabSheet3"_s);
+    ASSERT_TRUE(pagine && anticipo);
+    EXPECT_FALSE(pagine->isTabVisible(pagine->indexOf(anticipo)));
+    trova<QCheckBox>(*f, u"CheckBox_AntFat"_s)->setChecked(true);
+    EXPECT_TRUE(pagine->isTabVisible(pagine->indexOf(anticipo)));
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_AFolderThatCannotBeMadeIsSaidInItalianAndNothingIsMarked)
+{
+    scriviLayout(base::cartelle().CartellaParametri);
+    // A file where the exchange folder should be.
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Occupato/Pdf/"_s;
+    testsupport::writeBytes(m_dir.path() + u"/Occupato"_s, "file");
+    auto f = dialogo(6);
+    trova<QRadioButton>(*f, u"RadioButton4"_s)->setChecked(true);
+    trova<QSpinBox>(*f, u"NumberBox1"_s)->setValue(1);
+    trova<QSpinBox>(*f, u"NumberBox2"_s)->setValue(1);
+    trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+    const QString atteso = u"Impossibile creare la cartella "_s + m_dir.path() + u"/Occupato/Pdf"_s;
+    const QStringList testi = m_rec.texts();
+    EXPECT_TRUE(std::any_of(testi.cbegin(), testi.cend(), [&](const QString& t) {
+        return t.endsWith(atteso);
+    })) << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(testata(1).StampatoDoc3, 0);
+}
