@@ -68,7 +68,8 @@ std::unique_ptr<LayoutPdp> layoutPieno()
 
 void BM_LeggiLayout200(benchmark::State& state)
 {
-    const QByteArray bytes = ScriviLayout(*layoutPieno());
+    const auto scritto = layoutPieno();
+    const QByteArray bytes = ScriviLayout(*scritto);
     auto letto = std::make_unique<LayoutPdp>();
     for (auto _ : state) {
         const EsitoLayout esito = LeggiLayout(bytes, *letto);
@@ -77,8 +78,9 @@ void BM_LeggiLayout200(benchmark::State& state)
     // What was read must write back to the same bytes, or a broken reader would time well.
     const EsitoLayout esito = LeggiLayout(bytes, *letto);
     if (esito.formato == FormatoLayout::Sconosciuto || esito.datiErrati ||
-        letto->TitoloModulo != u"Fattura accompagnatoria"_s ||
-        letto->ParDettaglio[39].Lung1 != 20 + 119 % 50 || ScriviLayout(*letto) != bytes)
+        letto->TitoloModulo != scritto->TitoloModulo ||
+        letto->ParDettaglio[39].Lung1 != scritto->ParDettaglio[39].Lung1 ||
+        ScriviLayout(*letto) != bytes)
         state.SkipWithError("the layout read back differs from the one written");
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
