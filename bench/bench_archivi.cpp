@@ -3,7 +3,9 @@
 // ./build/bench/bench_archivi
 
 #include "archive/archivio.h"
+#include "archive/campi.h"
 #include "archive/caricamento.h"
+#include "archive/elementi.h"
 #include "archive/file_a1r.h"
 #include "archive/ordinamento.h"
 #include "archive/struttura.h"
@@ -60,6 +62,25 @@ void scriviArchivio(const QTemporaryDir& dir, int n)
                                    archive::formatRecordFile(3, records));
 }
 
+/// The records left after the load: one in ten of those written is deleted.
+int validi(int scritti)
+{
+    return scritti - scritti / 10;
+}
+
+/// The elements in list order have a non-decreasing "Numero" (field 3).
+bool inOrdine(const archive::RecArchivio& arc)
+{
+    double prima = -1;
+    for (const archive::ELEM* e = arc.PE; e != nullptr; e = e->Psucc) {
+        double numero = 0;
+        if (!archive::ValoreCampoPosElem(&arc, numero, e, 3) || numero < prima)
+            return false;
+        prima = numero;
+    }
+    return true;
+}
+
 void BM_CaricaArchivioInMemoria(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -67,8 +88,11 @@ void BM_CaricaArchivioInMemoria(benchmark::State& state)
     base::ScopedPresenter guard(&presenter);
     scriviArchivio(dir, int(state.range(0)));
     auto arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    bool ok = true;
     for (auto _ : state)
-        benchmark::DoNotOptimize(archive::CaricaArchivioInMemoria(*arc, u"CLIENTI"_s, false, true));
+        ok = archive::CaricaArchivioInMemoria(*arc, u"CLIENTI"_s, false, true) && ok;
+    if (!ok || archive::ContaElementi(arc->PE) != validi(int(state.range(0))))
+        state.SkipWithError("the archive did not load every valid record");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CaricaArchivioInMemoria)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -78,14 +102,18 @@ void BM_OrdinaArchivio(benchmark::State& state)
     QTemporaryDir dir;
     base::RecordingPresenter presenter;
     base::ScopedPresenter guard(&presenter);
+    std::unique_ptr<archive::RecArchivio> arc;
     for (auto _ : state) {
         state.PauseTiming();
         scriviArchivio(dir, int(state.range(0)));
-        auto arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+        arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
         (void)archive::CaricaArchivioInMemoria(*arc, u"CLIENTI"_s, false, true);
         state.ResumeTiming();
         archive::OrdinaArchivio(*arc, 3, 1, false, true);
     }
+    // The last sort: every record still there, by number.
+    if (!arc || archive::ContaElementi(arc->PE) != validi(int(state.range(0))) || !inOrdine(*arc))
+        state.SkipWithError("the sorted archive lost records or is out of order");
 }
 BENCHMARK(BM_OrdinaArchivio)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 

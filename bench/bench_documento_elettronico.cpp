@@ -22,10 +22,18 @@ QByteArray fatturaConEntita(qsizetype dimensione, int lunghezza)
                    "<FatturaElettronicaBody><DatiBeniServizi><DettaglioLinee><Descrizione>";
     const QByteArray fine =
         "</Descrizione></DettaglioLinee></DatiBeniServizi>"
-        "</FatturaElettronicaBody></p:FatturaElettronica>";
+        "<Allegati><NomeAttachment>a.pdf</NomeAttachment><Attachment>QQ==</Attachment>"
+        "</Allegati></FatturaElettronicaBody></p:FatturaElettronica>";
     while (x.size() + fine.size() < dimensione)
         x += "&e;";
     return x + fine;
+}
+
+/// Whether the invoice's entities stand for more text than a document of its size may.
+bool daRifiutare(const QByteArray& xml, int lunghezza)
+{
+    const qint64 espanso = xml.size() + qint64(xml.count("&e;")) * (lunghezza - 3);
+    return espanso > mail::MassimoTestoEspanso(xml.size());
 }
 
 void riportaMemoria(benchmark::State& state)
@@ -36,14 +44,22 @@ void riportaMemoria(benchmark::State& state)
 }
 
 // Args: size in KB, entity length. 1000-character entities are refused; 20-character ones
-// open (80 KB of references stand for about 0.5 MB of text).
+// open at 80 KB (about 0.5 MB of text) and are refused at 200 KB (past 1 MiB more than the
+// file). The label says which.
 void entityTree(benchmark::State& state)
 {
     const QByteArray xml = fatturaConEntita(state.range(0) * 1024, int(state.range(1)));
+    const bool rifiuto = daRifiutare(xml, int(state.range(1)));
+    bool aperta = false;
     for (auto _ : state) {
         mail::NodoXml radice;
-        benchmark::DoNotOptimize(mail::AlberoXml(xml, radice).ok);
+        aperta = mail::AlberoXml(xml, radice).ok;
+        benchmark::DoNotOptimize(aperta);
     }
+    if (aperta == rifiuto)
+        state.SkipWithError(rifiuto ? "an invoice whose entities expand too far was opened"
+                                    : "an invoice within the entity limit was refused");
+    state.SetLabel(rifiuto ? "refused" : "opened");
     riportaMemoria(state);
 }
 BENCHMARK(entityTree)
@@ -56,8 +72,17 @@ BENCHMARK(entityTree)
 void entityAttachments(benchmark::State& state)
 {
     const QByteArray xml = fatturaConEntita(state.range(0) * 1024, int(state.range(1)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(mail::ElencaAllegati(xml, u"FatturaElettronica"_s).size());
+    const bool rifiuto = daRifiutare(xml, int(state.range(1)));
+    std::size_t allegati = 0;
+    for (auto _ : state) {
+        allegati = mail::ElencaAllegati(xml, u"FatturaElettronica"_s).size();
+        benchmark::DoNotOptimize(allegati);
+    }
+    // A refused invoice lists nothing; an opened one its one attachment.
+    if (allegati != (rifiuto ? 0U : 1U))
+        state.SkipWithError(rifiuto ? "an invoice whose entities expand too far was read"
+                                    : "the attachment of an invoice within the limit was lost");
+    state.SetLabel(rifiuto ? "refused" : "opened");
     riportaMemoria(state);
 }
 BENCHMARK(entityAttachments)->Args({200, 1000})->Args({200, 20})->Unit(benchmark::kMillisecond);

@@ -37,6 +37,12 @@ void CaricaChiavi(benchmark::State& state)
     (void)platform::writeWholeFile(docstore::NomeFileEstrattoConto(1, u"KEY"_s), chiavi);
     for (auto _ : state)
         docstore::CaricaChiaviEstrattiConto(*arc, true, false);
+    // Every customer whose key is not deleted has its key record.
+    int attaccati = 0;
+    for (const archive::ELEM* e = arc->PE; e != nullptr; e = e->Psucc)
+        attaccati += e->NREC_FILE1 != docstore::NessunMovimentoEC;
+    if (attaccati != n - n / 50)
+        state.SkipWithError("the statement keys were not attached to every customer");
     state.SetItemsProcessed(state.iterations() * n);
 }
 

@@ -68,12 +68,20 @@ std::unique_ptr<LayoutPdp> layoutPieno()
 
 void BM_LeggiLayout200(benchmark::State& state)
 {
-    const QByteArray bytes = ScriviLayout(*layoutPieno());
+    const auto scritto = layoutPieno();
+    const QByteArray bytes = ScriviLayout(*scritto);
     auto letto = std::make_unique<LayoutPdp>();
     for (auto _ : state) {
         const EsitoLayout esito = LeggiLayout(bytes, *letto);
         benchmark::DoNotOptimize(esito);
     }
+    // What was read must write back to the same bytes, or a broken reader would time well.
+    const EsitoLayout esito = LeggiLayout(bytes, *letto);
+    if (esito.formato == FormatoLayout::Sconosciuto || esito.datiErrati ||
+        letto->TitoloModulo != scritto->TitoloModulo ||
+        letto->ParDettaglio[39].Lung1 != scritto->ParDettaglio[39].Lung1 ||
+        ScriviLayout(*letto) != bytes)
+        state.SkipWithError("the layout read back differs from the one written");
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_LeggiLayout200)->Unit(benchmark::kMillisecond);
@@ -81,10 +89,19 @@ BENCHMARK(BM_LeggiLayout200)->Unit(benchmark::kMillisecond);
 void BM_ScriviLayout200(benchmark::State& state)
 {
     const auto layout = layoutPieno();
+    QByteArray bytes;
     for (auto _ : state) {
-        QByteArray bytes = ScriviLayout(*layout);
+        bytes = ScriviLayout(*layout);
         benchmark::DoNotOptimize(bytes);
     }
+    // The bytes written must read back as the same layout.
+    auto letto = std::make_unique<LayoutPdp>();
+    const EsitoLayout esito = LeggiLayout(bytes, *letto);
+    if (esito.formato == FormatoLayout::Sconosciuto || esito.datiErrati ||
+        letto->TestiCostanti[7] != layout->TestiCostanti[7] ||
+        letto->ParAnagrafica[39].x1 != layout->ParAnagrafica[39].x1 ||
+        letto->Disegni[29].TipoDis != layout->Disegni[29].TipoDis || ScriviLayout(*letto) != bytes)
+        state.SkipWithError("the layout written does not read back the same");
 }
 BENCHMARK(BM_ScriviLayout200)->Unit(benchmark::kMillisecond);
 

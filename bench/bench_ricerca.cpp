@@ -37,6 +37,7 @@ using benchdati::kYears;
 // The shared months repeat ten texts, each in a tenth of the movements; these months mark
 // every other annotation "(ord.)" and put a rarer text in one of them in 96.
 constexpr int kEvery = 96;  // one movement in 96 carries the searched text: 10,000 hits
+constexpr int kHits = kAccounts * kYears * 12 * kPerMonth / kEvery;
 
 QByteArray generatedMonth(std::mt19937& rng, int mese, int anno, int& contatore)
 {
@@ -176,6 +177,9 @@ void BM_Ricerca(benchmark::State& state)
         cpu += cpuProcessoMs() - primaCpu;
         benchmark::DoNotOptimize(n);
     }
+    // Generated months give the same hits either way; a folder of real months, what it holds.
+    if (qEnvironmentVariableIsEmpty("VVO_BENCH_DATA") && n != kHits)
+        state.SkipWithError("the search did not find the expected hits");
     state.counters["hits"] = n;
     state.counters["faults"] =
         benchmark::Counter(double(pagine), benchmark::Counter::kAvgIterations);

@@ -9,15 +9,23 @@
 #include "base/cartelle.h"
 #include "base/log_io.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The number in the name of customer i: one in ten repeats an earlier one.
+int numeroNome(int i)
+{
+    return i % 10 == 0 ? i / 2 : i;
+}
 
 /// n customers: code, name (one in ten repeats an earlier one), province.
 std::unique_ptr<archive::RecArchivio> archivio(const QTemporaryDir& dir, int n)
@@ -45,7 +53,7 @@ std::unique_ptr<archive::RecArchivio> archivio(const QTemporaryDir& dir, int n)
         archive::ELEM* e = archive::newElement(*arc);
         archive::REC_254 rec;
         rec.s = QByteArray(51, ' ');
-        const int nome = i % 10 == 0 ? i / 2 : i;
+        const int nome = numeroNome(i);
         archive::ScriviCampoPos(arc.get(), rec, u"C"_s + QString::number(i), 1);
         archive::ScriviCampoPos(arc.get(), rec, u"Cliente numero "_s + QString::number(nome), 2);
         archive::ScriviCampoPos(arc.get(), rec, province[i % province.size()], 3);
@@ -56,7 +64,29 @@ std::unique_ptr<archive::RecArchivio> archivio(const QTemporaryDir& dir, int n)
     return arc;
 }
 
-void cerca(benchmark::State& state, int condizione, const QString& campo, const QString& valore)
+/// Customers whose name contains "numero 7": those whose number starts with 7.
+int conSette(int n)
+{
+    int trovati = 0;
+    for (int i = 1; i <= n; ++i)
+        trovati += QString::number(numeroNome(i)).startsWith(u'7');
+    return trovati;
+}
+
+/// Customers whose name no other customer has.
+int nomiUnici(int n)
+{
+    QHash<int, int> volte;
+    for (int i = 1; i <= n; ++i)
+        ++volte[numeroNome(i)];
+    int unici = 0;
+    for (int v : std::as_const(volte))
+        unici += v == 1;
+    return unici;
+}
+
+void cerca(benchmark::State& state, int condizione, const QString& campo, const QString& valore,
+           int attesi)
 {
     QTemporaryDir dir;
     auto arc = archivio(dir, int(state.range(0)));
@@ -71,25 +101,28 @@ void cerca(benchmark::State& state, int condizione, const QString& campo, const 
         archive::EseguiRicercaArchivio(true, true, false, false);
         benchmark::DoNotOptimize(s.TrovatiRicerca);
     }
+    if (s.TrovatiRicerca != attesi)
+        state.SkipWithError("the search did not find the expected elements");
+    state.counters["trovati"] = s.TrovatiRicerca;
     s = {};
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_RicercaCampoContiene(benchmark::State& state)
 {
-    cerca(state, 1, u"Nome"_s, u"numero 7"_s);
+    cerca(state, 1, u"Nome"_s, u"numero 7"_s, conSette(int(state.range(0))));
 }
 BENCHMARK(BM_RicercaCampoContiene)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RicercaTuttiICampi(benchmark::State& state)
 {
-    cerca(state, 1, archive::TuttiICampi(), u"numero 7"_s);
+    cerca(state, 1, archive::TuttiICampi(), u"numero 7"_s, conSette(int(state.range(0))));
 }
 BENCHMARK(BM_RicercaTuttiICampi)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RicercaNonDuplicati(benchmark::State& state)
 {
-    cerca(state, 12, u"Nome"_s, {});
+    cerca(state, 12, u"Nome"_s, {}, nomiUnici(int(state.range(0))));
 }
 BENCHMARK(BM_RicercaNonDuplicati)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

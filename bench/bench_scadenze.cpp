@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace docstore;
 
@@ -59,6 +61,8 @@ void BM_CaricaScadenze(benchmark::State& state)
         CaricaScadenze();
         benchmark::DoNotOptimize(statoScadenze().ListaScadenze.data());
     }
+    if (statoScadenze().ListaScadenze.size() != voci)
+        state.SkipWithError("the register did not load every instalment");
     state.counters["voci"] = double(statoScadenze().ListaScadenze.size());
 }
 BENCHMARK(BM_CaricaScadenze)->Unit(benchmark::kMillisecond);
@@ -67,14 +71,24 @@ void BM_CaricaETotaliScadenze(benchmark::State& state)
 {
     (void)registro();
     const int oggi = base::ChiaveData(15, 3, 2024);
+    std::size_t righe = 0;
+    TotaliScadenze t;
     for (auto _ : state) {
         CaricaScadenze();
         GrigliaScadenze visibili;
         GrigliaScadenze nascoste;
         RiempiGriglieScadenze(statoScadenze().ListaScadenze, visibili, nascoste, 12, oggi);
-        const TotaliScadenze t = CalcolaTotaliScadenze(visibili, 0, 12);
+        t = CalcolaTotaliScadenze(visibili, 0, 12);
         benchmark::DoNotOptimize(t.tutte());
+        righe = visibili.size();
     }
+    // Every instalment in the grid, and the totals add up to what the register holds.
+    double atteso = 0;
+    for (int i = 0; i < voci; ++i)
+        atteso += (i % 1000) * 12.34;
+    if (righe != std::size_t(voci + RigheVuoteScadenze) || t.datiErrati ||
+        std::abs(t.pagate + t.nonPagate - atteso) > 1.0)
+        state.SkipWithError("the grid or its totals do not match the register");
 }
 BENCHMARK(BM_CaricaETotaliScadenze)->Unit(benchmark::kMillisecond);
 

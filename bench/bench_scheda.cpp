@@ -24,22 +24,34 @@ using benchdati::Dati;
 
 void BM_AperturaScheda(benchmark::State& state)
 {
-    Dati dati(static_cast<int>(state.range(0)));
+    const int movimenti = static_cast<int>(state.range(0));
+    Dati dati(movimenti);
+    bool ok = true;
     for (auto _ : state) {
-        (void)cashbook::CaricaScheda(0);
+        ok = cashbook::CaricaScheda(0).ok && ok;
         benchmark::DoNotOptimize(cashbook::statoScheda().griglia.data());
     }
+    // Every movement in the grid, after its header row.
+    if (!ok || cashbook::UltimaRigaScheda() != movimenti)
+        state.SkipWithError("the sheet did not load every movement of the month");
 }
 BENCHMARK(BM_AperturaScheda)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_SalvataggioScheda(benchmark::State& state)
 {
-    Dati dati(static_cast<int>(state.range(0)));
+    const int movimenti = static_cast<int>(state.range(0));
+    Dati dati(movimenti);
     (void)cashbook::CaricaScheda(0);
+    bool ok = true;
     for (auto _ : state) {
         cashbook::statoScheda().modificata = true;
-        benchmark::DoNotOptimize(cashbook::SalvaScheda(0).ok);
+        ok = cashbook::SalvaScheda(0).ok && ok;
     }
+    // Every save succeeded and the month file reads back whole.
+    const cashbook::ReadOutcome riletto =
+        cashbook::LeggiFileMese(cashbook::NomeFileMese(3, 2024), true);
+    if (!ok || riletto.partial() || riletto.count != movimenti)
+        state.SkipWithError("the saved month does not read back with every movement");
 }
 BENCHMARK(BM_SalvataggioScheda)->Arg(5000)->Unit(benchmark::kMillisecond);
 
