@@ -38,6 +38,8 @@ HookList hooks()
         {avvio, "ServiziAvvio", "resetDocumentStore", bool(a.resetDocumentStore), K::Installed},
         {avvio, "ServiziAvvio", "setDueDateRegister", bool(a.setDueDateRegister), K::Installed},
         {avvio, "ServiziAvvio", "setMailYear", bool(a.setMailYear), K::Installed},
+        {avvio, "ServiziAvvio", "settleInterruptedPostings", bool(a.settleInterruptedPostings),
+         K::Installed},
         {avvio, "ServiziAvvio", "ScriviLogAccessi", bool(a.ScriviLogAccessi), K::Installed},
         {avvio, "ServiziAvvio", "EtichettaPostazione", bool(a.EtichettaPostazione), K::Installed},
         {avvio, "ServiziAvvio", "AccessoModulo", bool(a.AccessoModulo), K::Installed},

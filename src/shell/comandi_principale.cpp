@@ -35,6 +35,15 @@ std::function<void()> routine(std::function<void()> ServiziPrincipale::*membro)
     };
 }
 
+/// The document printing dialog on a document type, in one of its modes.
+std::function<void()> stampaDocumento(int tipo, int modo)
+{
+    return [tipo, modo] {
+        if (const auto& f = serviziPrincipale().ApriStampaDocumento)
+            f(tipo, modo);
+    };
+}
+
 std::function<void()> modificaRapida(int modo)
 {
     return [modo] {
@@ -88,45 +97,17 @@ const std::map<QString, std::function<void()>>& comandi()
                  (void)f(7);
          }},
         {u"DatiDittaFE1"_s, routine(&S::ApriDatiDittaFE)},
-        {u"StampaFatture1"_s,
-         [] {
-             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
-                 f(1, 1);
-         }},
+        {u"StampaFatture1"_s, stampaDocumento(1, 1)},
         // The exports' mode of the same dialog.
-        {u"EsportaFatture1"_s,
-         [] {
-             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
-                 f(1, 0);
-         }},
+        {u"EsportaFatture1"_s, stampaDocumento(1, 0)},
         // Its electronic-invoice mode: "Crea XML" opens the creation window.
-        {u"CreaXmlFatture1"_s,
-         [] {
-             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
-                 f(1, 3);
-         }},
+        {u"CreaXmlFatture1"_s, stampaDocumento(1, 3)},
         // Delivery notes and customer orders: the same dialog on their own types, whose
         // series it offers.
-        {u"StampaDdt1"_s,
-         [] {
-             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
-                 f(2, 1);
-         }},
-        {u"EsportaDdt1"_s,
-         [] {
-             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
-                 f(2, 0);
-         }},
-        {u"StampaOrdini1"_s,
-         [] {
-             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
-                 f(3, 1);
-         }},
-        {u"EsportaOrdini1"_s,
-         [] {
-             if (const auto& f = serviziPrincipale().ApriStampaDocumento)
-                 f(3, 0);
-         }},
+        {u"StampaDdt1"_s, stampaDocumento(2, 1)},
+        {u"EsportaDdt1"_s, stampaDocumento(2, 0)},
+        {u"StampaOrdini1"_s, stampaDocumento(3, 1)},
+        {u"EsportaOrdini1"_s, stampaDocumento(3, 0)},
         {u"SalvataggioPeriodico1"_s, routine(&S::ApriSalvataggioDati)},
         {u"SbloccaArchivi1"_s, [] { base::SbloccaArchivi(); }},
         {u"Livellosuperiore1"_s, esplora(&C::CartellaProgramma, true)},
