@@ -5,16 +5,12 @@
 #include "base/date.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/file_mese.h"
+#include "support/print_qstring.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace analisitest {
 

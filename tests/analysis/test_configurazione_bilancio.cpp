@@ -8,7 +8,7 @@ namespace {
 
 class ConfigurazioneBilancioTest : public cassatest::CassaTest {};
 
-ConfigurazioneBilancio esempio()
+ConfigurazioneBilancio esempioBilancio()
 {
     ConfigurazioneBilancio c;
     c.somma = true;
@@ -32,7 +32,7 @@ ConfigurazioneBilancio esempio()
 
 TEST_F(ConfigurazioneBilancioTest, RoundTripsByteForByte)
 {
-    const QByteArray b = formatConfigurazioneBilancio(esempio());
+    const QByteArray b = formatConfigurazioneBilancio(esempioBilancio());
     EXPECT_EQ(b.count("\r\n"), 114);
     const QList<QByteArray> righe = b.split('\n');
     EXPECT_EQ(righe[0], "1\r");
@@ -48,7 +48,7 @@ TEST_F(ConfigurazioneBilancioTest, RoundTripsByteForByte)
     EXPECT_EQ(formatConfigurazioneBilancio(c), b);
 
     const QString file = base::cartelle().CartellaPrimaNota + u"Prova.~04"_s;
-    SalvaIn(file, esempio());
+    SalvaIn(file, esempioBilancio());
     EXPECT_EQ(readBytes(file), b);
     ConfigurazioneBilancio letta;
     ASSERT_TRUE(CaricaDa(file, letta));
@@ -58,7 +58,7 @@ TEST_F(ConfigurazioneBilancioTest, RoundTripsByteForByte)
 
 TEST_F(ConfigurazioneBilancioTest, CutShortOrBadNumbersReadWhatIsThere)
 {
-    const QByteArray b = formatConfigurazioneBilancio(esempio());
+    const QByteArray b = formatConfigurazioneBilancio(esempioBilancio());
     for (qsizetype n : {qsizetype(0), qsizetype(7), qsizetype(30), b.size() / 2}) {
         SCOPED_TRACE(n);
         bool errore = false;

@@ -16,13 +16,13 @@ namespace {
 
 class FileConfigurazioneTest : public cassatest::CassaTest {};
 
-struct Caso {
+struct CasoFileConfigurazione {
     const char* nome;
     std::function<void(const QString&, int)> salva;
     std::function<bool(const QString&)> carica;
 };
 
-std::vector<Caso> casi()
+std::vector<CasoFileConfigurazione> casi()
 {
     return {
         {"~04",
@@ -61,7 +61,7 @@ std::vector<Caso> casi()
 // A configuration saved on a full disk said nothing and the user believed it kept.
 TEST_F(FileConfigurazioneTest, AFullDiskSaveIsShownAndKeepsTheOldFile)
 {
-    for (const Caso& caso : casi()) {
+    for (const CasoFileConfigurazione& caso : casi()) {
         SCOPED_TRACE(caso.nome);
         const QString file =
             m_dir.path() + u"/Config"_s + QString::fromLatin1(caso.nome) + u".cfg"_s;

@@ -27,7 +27,7 @@ struct Riga {
 };
 
 // Codice(6) Nome(20) Prov(3) Importo(10, number) Data(10, date) Attivo(1)
-const std::vector<Riga> righe = {
+const std::vector<Riga> righeRicerca = {
     {"C001", "ROSSI MARIO", "MI", "100", "01/02/2024", ""},
     {"C002", "Bianchi Anna", "TO", "25,5", "15/01/2023", "N"},
     {"C003", "ROSSI", "RM", "2000", "", "S"},
@@ -53,7 +53,7 @@ protected:
         m_arc->DAT.NumElemRicerca = 100;
         ELEM* prima = nullptr;
         int codice = 0;
-        for (const Riga& r : righe) {
+        for (const Riga& r : righeRicerca) {
             ELEM* e = newElement(*m_arc);
             REC_254 rec;
             rec.s = QByteArray(49, ' ');

@@ -15,7 +15,7 @@ using archiviotest::ArchivioTest;
 
 namespace {
 
-QByteArray righe(const QList<QByteArray>& prime)
+QByteArray righeParametri(const QList<QByteArray>& prime)
 {
     QByteArray out;
     for (int i = 0; i < RigheParametriRicerca; ++i) {
@@ -58,7 +58,8 @@ class ParametriRicercaFile : public ArchivioTest {};
 TEST_F(ParametriRicercaFile, RoundTripsByteForByte)
 {
     const QByteArray scritti = formatParametriRicerca(esempio());
-    EXPECT_EQ(scritti, righe({"1", "13", "1", "1", "", "Ragione Sociale", "Societ\xe0 Citt\xe0",
+    EXPECT_EQ(scritti,
+              righeParametri({"1", "13", "1", "1", "", "Ragione Sociale", "Societ\xe0 Citt\xe0",
                               "21", "MI TO", "1", "Provincia", ">>>  Tutti i campi  <<<",
                               "\xe9\x80", "1", "", "1", "1", "4", "7"}));
     bool errore = false;

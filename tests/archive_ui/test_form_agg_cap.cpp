@@ -4,6 +4,7 @@
 #include "archive/ui/form_agg_cap.h"
 #include "platform/cp1252.h"
 #include "shell/ricerca_frase.h"
+#include "support/print_qstring.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,13 +19,6 @@
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
-
-QT_BEGIN_NAMESPACE
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace Qt::StringLiterals;
 using archive::ui::TFormAggCap;

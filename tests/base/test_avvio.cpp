@@ -38,7 +38,7 @@ QString cartellaDatiProgetto()
     return testsupport::sourceRoot() + u"/data"_s;
 }
 
-QByteArray leggiTutto(const QString& path)
+QByteArray leggiTuttoAvvio(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -136,9 +136,9 @@ TEST_F(AvvioTest, FirstRunOnAnEmptyBaseCreatesTheTreeAndStartsFromTheStartingFil
 
     for (const QString& nome : {u"Conti.Dat"_s, u"CodCassa.cmv"_s, u"CodBanca.cmv"_s}) {
         SCOPED_TRACE(nome.toStdString());
-        const QByteArray copia = leggiTutto(m_base + u"Dati/Archivi/"_s + nome);
+        const QByteArray copia = leggiTuttoAvvio(m_base + u"Dati/Archivi/"_s + nome);
         EXPECT_FALSE(copia.isEmpty());
-        EXPECT_EQ(copia, leggiTutto(cartellaDatiProgetto() + u"/"_s + nome));
+        EXPECT_EQ(copia, leggiTuttoAvvio(cartellaDatiProgetto() + u"/"_s + nome));
     }
     EXPECT_FALSE(DatiPrimaNotaMancanti());
     for (int d = 0; d <= 9; ++d)
@@ -153,7 +153,7 @@ TEST_F(AvvioTest, FirstRunOnAnEmptyBaseCreatesTheTreeAndStartsFromTheStartingFil
     EXPECT_TRUE(EsisteDInstall());
     EXPECT_FALSE(QFileInfo::exists(m_base + u"Dati/D_Install.txt"_s));
     ChiusuraProgramma();
-    EXPECT_EQ(leggiTutto(m_base + u"Dati/D_Install.txt"_s), QByteArray("T:15/03/2024\r\n"));
+    EXPECT_EQ(leggiTuttoAvvio(m_base + u"Dati/D_Install.txt"_s), QByteArray("T:15/03/2024\r\n"));
     EXPECT_TRUE(QFileInfo::exists(m_base + u"Dati/Sys/BRVultima.dat"_s));
 
     // The next run finds everything in place and the marker present.
@@ -548,7 +548,7 @@ TEST_F(AvvioTest, StationOneCreatesTheLockTablesAtStart)
     EXPECT_EQ(statoMultiutente().MaxTentativiRete, 5);
     EXPECT_FALSE(statoAvvio().ChiusuraForzataOk);
     EXPECT_EQ(QFileInfo(m_base + u"Dati/Archivi/InfoMu.dat"_s).size(), 2812);
-    const QByteArray blocchi = leggiTutto(m_base + u"Dati/Archivi/InfoMuCf.dat"_s);
+    const QByteArray blocchi = leggiTuttoAvvio(m_base + u"Dati/Archivi/InfoMuCf.dat"_s);
     ASSERT_EQ(blocchi.size(), 200);
     platform::LeReader rd(QByteArrayView(blocchi).sliced(101));
     EXPECT_EQ(rd.textSlot(98), u"INIZIO"_s);
@@ -615,22 +615,24 @@ TEST_F(AvvioTest, StartingFilesNeverReplaceExistingOnes)
     ImpostaCartelleProgramma();
     scriviRighe(m_base + u"Dati/Archivi/CodCassa.cmv"_s, {u"E0009"_s, u"Mio"_s});
     EXPECT_TRUE(copyStartingData());
-    EXPECT_EQ(leggiTutto(m_base + u"Dati/Archivi/CodCassa.cmv"_s), QByteArray("E0009\r\nMio\r\n"));
-    EXPECT_EQ(leggiTutto(m_base + u"Dati/Archivi/Conti.Dat"_s),
-              leggiTutto(cartellaDatiProgetto() + u"/Conti.Dat"_s));
+    EXPECT_EQ(leggiTuttoAvvio(m_base + u"Dati/Archivi/CodCassa.cmv"_s),
+              QByteArray("E0009\r\nMio\r\n"));
+    EXPECT_EQ(leggiTuttoAvvio(m_base + u"Dati/Archivi/Conti.Dat"_s),
+              leggiTuttoAvvio(cartellaDatiProgetto() + u"/Conti.Dat"_s));
     // The exchange folder, where PDFs and exports are written, is there from the start.
     EXPECT_TRUE(QFileInfo(m_base + u"Dati/Archivi/Pdf"_s).isDir());
     // The help texts come with the starting files; one already there is kept.
-    EXPECT_EQ(leggiTutto(m_base + u"Altri/Help_p/InfoK_Portable.rtf"_s),
-              leggiTutto(cartellaDatiProgetto() + u"/Altri/Help_p/InfoK_Portable.rtf"_s));
+    EXPECT_EQ(leggiTuttoAvvio(m_base + u"Altri/Help_p/InfoK_Portable.rtf"_s),
+              leggiTuttoAvvio(cartellaDatiProgetto() + u"/Altri/Help_p/InfoK_Portable.rtf"_s));
     EXPECT_TRUE(QFileInfo::exists(m_base + u"Altri/Help/FormDatSys50.rtf"_s));
     // The letters list of a new installation has a model to start from.
-    EXPECT_EQ(leggiTutto(UnisciPercorso(EspandiCartellaDati(cartelle().CartellaArchivi),
-                                        u"Lettera commerciale.mlc"_s)),
-              leggiTutto(cartellaDatiProgetto() + u"/Archivi/Lettera commerciale.mlc"_s));
+    EXPECT_EQ(leggiTuttoAvvio(UnisciPercorso(EspandiCartellaDati(cartelle().CartellaArchivi),
+                                             u"Lettera commerciale.mlc"_s)),
+              leggiTuttoAvvio(cartellaDatiProgetto() + u"/Archivi/Lettera commerciale.mlc"_s));
     scriviRighe(m_base + u"Altri/Help_p/brvAggior.rtf"_s, {u"{\\rtf1 mio}"_s});
     EXPECT_TRUE(copyStartingData());
-    EXPECT_EQ(leggiTutto(m_base + u"Altri/Help_p/brvAggior.rtf"_s), QByteArray("{\\rtf1 mio}\r\n"));
+    EXPECT_EQ(leggiTuttoAvvio(m_base + u"Altri/Help_p/brvAggior.rtf"_s),
+              QByteArray("{\\rtf1 mio}\r\n"));
 
     statoAvvio().startingData = m_dir.path() + u"/nessuna"_s;
     statoAvvio().executablePath = m_dir.path() + u"/altro/prog"_s;

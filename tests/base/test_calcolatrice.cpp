@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/numeri.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace base;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

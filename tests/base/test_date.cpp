@@ -6,6 +6,7 @@
 #include "base/numeri.h"
 #include "base/presenter.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <QTemporaryDir>
 
@@ -13,14 +14,6 @@
 
 #include <limits>
 #include <vector>
-
-// Readable QStrings in failure messages.
-QT_BEGIN_NAMESPACE
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace Qt::StringLiterals;
 using namespace base;

@@ -1,4 +1,5 @@
 #include "base/fattura_xml.h"
+#include "support/print_qstring.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -7,14 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-// Readable QStrings in failure messages.
-QT_BEGIN_NAMESPACE
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace Qt::StringLiterals;
 using namespace base;

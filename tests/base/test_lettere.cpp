@@ -1,17 +1,10 @@
 #include "base/impostazioni.h"
 #include "base/lettere.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-// Readable QStrings in failure messages.
-QT_BEGIN_NAMESPACE
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace Qt::StringLiterals;
 using namespace base;

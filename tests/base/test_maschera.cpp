@@ -1,18 +1,11 @@
 #include "base/impostazioni.h"
 #include "base/maschera.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
-
-// Readable QStrings in failure messages.
-QT_BEGIN_NAMESPACE
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace Qt::StringLiterals;
 using namespace base;

@@ -19,7 +19,7 @@ using namespace base;
 
 namespace {
 
-const QDateTime kInizio(QDate(2025, 3, 14), QTime(9, 5, 7, 42));
+const QDateTime kInizioMessaggi(QDate(2025, 3, 14), QTime(9, 5, 7, 42));
 
 class Messaggi : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
         cartelle().CartellaParametri = dir.path() + u"/Par/"_s;
         QDir().mkpath(cartelle().CartellaDatiSys);
         QDir().mkpath(cartelle().CartellaParametri);
-        now = kInizio;
+        now = kInizioMessaggi;
         statoMessaggi().now = [this] { return now; };
     }
     void TearDown() override { platform::resetAllState(); }
@@ -62,7 +62,7 @@ TEST_F(Messaggi, ErrorBoxBeepsShowsAndLogsTheBareText)
     EXPECT_EQ(rec.beeps, 1);
     EXPECT_EQ(logLocale(), QStringList{u"14/03/2025 09:05:07 042 - Disco pieno"_s});
     EXPECT_EQ(statoMessaggi().UltimoErrore, u"Disco pieno"_s);
-    EXPECT_EQ(statoMessaggi().OraUltimoErrore, kInizio);
+    EXPECT_EQ(statoMessaggi().OraUltimoErrore, kInizioMessaggi);
 }
 
 TEST_F(Messaggi, SameErrorWithinThreeSecondsIsSilent)

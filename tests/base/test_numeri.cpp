@@ -5,6 +5,7 @@
 #include "base/presenter.h"
 #include "base/testo.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,11 +20,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace base;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

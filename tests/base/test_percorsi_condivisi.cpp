@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-// Readable QStrings in failure messages.
-QT_BEGIN_NAMESPACE
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace Qt::StringLiterals;
 using namespace base;

@@ -8,6 +8,7 @@
 #include "base/routine_varie.h"
 #include "base/ultima.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <QTemporaryDir>
 
@@ -15,14 +16,6 @@
 
 #include <limits>
 #include <vector>
-
-// Readable QStrings in failure messages.
-QT_BEGIN_NAMESPACE
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace Qt::StringLiterals;
 using namespace base;

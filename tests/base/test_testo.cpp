@@ -1,6 +1,7 @@
 #include "base/impostazioni.h"
 #include "base/testo.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <QStringList>
 
@@ -13,15 +14,9 @@
 using namespace Qt::StringLiterals;
 using namespace base;
 
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
-struct TextCase {
+struct TextCaseTesto {
     const char* what;
     QString got;
     QString want;
@@ -39,7 +34,7 @@ struct BoolCase {
     bool want;
 };
 
-void check(const std::vector<TextCase>& cases)
+void check(const std::vector<TextCaseTesto>& cases)
 {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

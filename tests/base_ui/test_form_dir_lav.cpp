@@ -38,13 +38,13 @@ T* figlio(QWidget& w, const char* nome)
 }
 
 // Runs action on the dialog once it is open in its modal loop.
-void quandoAperto(std::function<void(TFormDirLav&)> action, int tentativi = 200)
+void quandoApertoDirLav(std::function<void(TFormDirLav&)> action, int tentativi = 200)
 {
     QTimer::singleShot(5, [action, tentativi] {
         if (auto* f = qobject_cast<TFormDirLav*>(QApplication::activeModalWidget()))
             action(*f);
         else if (tentativi > 0)
-            quandoAperto(action, tentativi - 1);
+            quandoApertoDirLav(action, tentativi - 1);
     });
 }
 
@@ -140,7 +140,7 @@ TEST_F(FormDirLav, DefaultAndSelectFillTheEditBox)
 
 TEST_F(FormDirLav, ConfirmingAnUnchangedFolderStillSavesTheFolders)
 {
-    quandoAperto([](TFormDirLav& f) {
+    quandoApertoDirLav([](TFormDirLav& f) {
         figlio<QCheckBox>(f, "CheckBox1")->click();
         figlio<QPushButton>(f, "Button1_si")->click();
     });
@@ -156,7 +156,7 @@ TEST_F(FormDirLav, ConfirmingAnUnchangedFolderStillSavesTheFolders)
 TEST_F(FormDirLav, AFolderTypedAbsoluteIsKeptRelativeToTheDataFolder)
 {
     QDir().mkpath(m_dati + u"Nuova/Xml"_s);
-    quandoAperto([this](TFormDirLav& f) {
+    quandoApertoDirLav([this](TFormDirLav& f) {
         figlio<QCheckBox>(f, "CheckBox1")->click();
         figlio<QLineEdit>(f, "Edit1")->setText(m_dati + u"Nuova"_s);
         figlio<QPushButton>(f, "Button1_si")->click();
@@ -173,7 +173,7 @@ TEST_F(FormDirLav, CancelAndRemoteAssistanceCloseWithoutConfirming)
     const std::vector<const char*> pulsanti = {"Button4_annulla", "Button_Es"};
     for (const char* nome : pulsanti) {
         SCOPED_TRACE(nome);
-        quandoAperto([nome](TFormDirLav& f) {
+        quandoApertoDirLav([nome](TFormDirLav& f) {
             figlio<QCheckBox>(f, "CheckBox1")->click();
             figlio<QLineEdit>(f, "Edit1")->setText(u"/altrove/"_s);
             figlio<QPushButton>(f, nome)->click();
@@ -188,7 +188,7 @@ TEST_F(FormDirLav, CancelAndRemoteAssistanceCloseWithoutConfirming)
 TEST_F(FormDirLav, RemoteAssistanceIsOffWithoutAnInstalledProgram)
 {
     bool abilitato = true;
-    quandoAperto([&abilitato](TFormDirLav& f) {
+    quandoApertoDirLav([&abilitato](TFormDirLav& f) {
         abilitato = figlio<QPushButton>(f, "Button_Es")->isEnabled();
         figlio<QPushButton>(f, "Button4_annulla")->click();
     });

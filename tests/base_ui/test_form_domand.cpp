@@ -34,13 +34,13 @@ QWidget* widget(TFormDomand& f, const char* name)
 }
 
 // Runs action on the question dialog once it is open in its modal loop.
-void quandoAperto(std::function<void(TFormDomand&)> action, int tentativi = 200)
+void quandoApertoDomand(std::function<void(TFormDomand&)> action, int tentativi = 200)
 {
     QTimer::singleShot(5, [action, tentativi] {
         if (auto* f = qobject_cast<TFormDomand*>(QApplication::activeModalWidget())) {
             action(*f);
         } else if (tentativi > 0) {
-            quandoAperto(action, tentativi - 1);
+            quandoApertoDomand(action, tentativi - 1);
         }
     });
 }
@@ -214,22 +214,22 @@ TEST_F(FormDomand, InstalledPresenterShowsCoreQuestionsAndMessages)
 {
     base::ui::installaPresenterDialoghi();
 
-    quandoAperto(
+    quandoApertoDomand(
         [](TFormDomand& f) { QTest::mouseClick(bottone(f, "Button1_si"), Qt::LeftButton); });
     EXPECT_TRUE(base::Domanda(u"Confermi"_s));
 
-    quandoAperto(
+    quandoApertoDomand(
         [](TFormDomand& f) { QTest::mouseClick(bottone(f, "Button2_no"), Qt::LeftButton); });
     EXPECT_FALSE(base::Domanda(u"Confermi"_s));
 
-    quandoAperto([](TFormDomand& f) {
+    quandoApertoDomand([](TFormDomand& f) {
         EXPECT_TRUE(widget(f, "Button3_tutti")->isVisible());
         QTest::mouseClick(bottone(f, "Button3_tutti"), Qt::LeftButton);
     });
     EXPECT_EQ(base::ChiediDomanda({}, u"Tutti?"_s, true, true), 3);
 
     bool errorePulito = false;
-    quandoAperto([&](TFormDomand& f) {
+    quandoApertoDomand([&](TFormDomand& f) {
         errorePulito = f.windowTitle() == u"Errore"_s && widget(f, "Image_Er")->isVisible() &&
                        f.findChild<QLabel*>(u"Label1"_s)->text() == u"Errore: rotto"_s;
         // A question asked while the box is open is refused.
@@ -240,7 +240,7 @@ TEST_F(FormDomand, InstalledPresenterShowsCoreQuestionsAndMessages)
     EXPECT_TRUE(errorePulito);
 
     bool mostra = true;
-    quandoAperto([](TFormDomand& f) {
+    quandoApertoDomand([](TFormDomand& f) {
         f.findChild<QCheckBox*>(u"CheckBox2"_s)->click();
         f.close();
     });

@@ -29,13 +29,13 @@ using base::ui::TFormVisMes;
 
 namespace {
 
-void quandoAperto(std::function<void(TFormVisMes&)> action, int tentativi = 200)
+void quandoApertoInfo(std::function<void(TFormVisMes&)> action, int tentativi = 200)
 {
     QTimer::singleShot(5, [action, tentativi] {
         if (auto* f = qobject_cast<TFormVisMes*>(QApplication::activeModalWidget()))
             action(*f);
         else if (tentativi > 0)
-            quandoAperto(action, tentativi - 1);
+            quandoApertoInfo(action, tentativi - 1);
     });
 }
 
@@ -92,7 +92,7 @@ TEST_F(FormInfo, TopicIsShownWithItsCaptionAndPanels)
     // Files copied from Windows may have names in other case.
     scrivi(u"INFOK_ASST.RTF"_s, kAssistenza);
     bool visto = false;
-    quandoAperto([&](TFormVisMes& f) {
+    quandoApertoInfo([&](TFormVisMes& f) {
         visto = true;
         EXPECT_EQ(f.windowTitle(), u"Informazioni"_s);
         EXPECT_FALSE(widget(f, "Panel2")->isVisible());

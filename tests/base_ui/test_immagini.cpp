@@ -1,6 +1,7 @@
 #include "base/cartelle.h"
 #include "base/ui/immagini.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <QColor>
 #include <QDir>
@@ -9,14 +10,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// Readable QStrings in failure messages.
-QT_BEGIN_NAMESPACE
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 using namespace Qt::StringLiterals;
 using namespace base;

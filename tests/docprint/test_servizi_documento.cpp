@@ -32,8 +32,8 @@ using namespace docprint;
 
 namespace {
 
-docstore::ARTC riga(const QString& codice, const QString& descrizione, double qta, double prezzo,
-                    double iva, double sconto = 0)
+docstore::ARTC rigaServizi(const QString& codice, const QString& descrizione, double qta,
+                           double prezzo, double iva, double sconto = 0)
 {
     docstore::ARTC r;
     r.REC.CodArt = codice;
@@ -114,10 +114,10 @@ protected:
         t.sScadDoc = u"2|30/04/2024|16,87|31/05/2024|16,87|"_s;
         t.RISPOSTE3[0] = u"Bonifico"_s;
         t.DOMANDE3[0] = u"Pagamento"_s;
-        (void)docstore::AccodaArtc(s.Righe, riga(u"A1"_s, u"Viti"_s, 2, 10, 22));
-        (void)docstore::AccodaArtc(s.Righe, riga(u"B2"_s, u"Dadi"_s, 1, 5.5, 22, 10));
-        (void)docstore::AccodaArtc(s.Righe, riga(u"*QTA"_s, u"Subtotale"_s, 0, 0, 22));
-        (void)docstore::AccodaArtc(s.Righe, riga(u"C3"_s, u"Libri"_s, 3, 1, 10));
+        (void)docstore::AccodaArtc(s.Righe, rigaServizi(u"A1"_s, u"Viti"_s, 2, 10, 22));
+        (void)docstore::AccodaArtc(s.Righe, rigaServizi(u"B2"_s, u"Dadi"_s, 1, 5.5, 22, 10));
+        (void)docstore::AccodaArtc(s.Righe, rigaServizi(u"*QTA"_s, u"Subtotale"_s, 0, 0, 22));
+        (void)docstore::AccodaArtc(s.Righe, rigaServizi(u"C3"_s, u"Libri"_s, 3, 1, 10));
         ASSERT_TRUE(docstore::SalvaDocumento(true));
 
         // Read back into a cleared current document, then totalled as printing does.

@@ -11,6 +11,7 @@
 #include "docstore/lettura_esportazione.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
+#include "support/print_qstring.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,11 +27,6 @@ inline void PrintTo(const QByteArray& b, std::ostream* os)
 {
     *os << '"' << b.toStdString() << '"';
 }
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace esportazionetest {
 

@@ -15,7 +15,7 @@ using testsupport::writeBytes;
 
 namespace {
 
-QStringList ripeti(const QString& v, int n)
+QStringList ripetiCsv(const QString& v, int n)
 {
     QStringList l;
     for (int i = 0; i < n; ++i)
@@ -32,7 +32,7 @@ QString record(const QStringList& campi, const QString& sep)
     return r + u"\r\n"_s;
 }
 
-DocumentoDaEsportare documento()
+DocumentoDaEsportare documentoCsv()
 {
     DocumentoDaEsportare d;
     d.posizione = 3;
@@ -89,7 +89,7 @@ QStringList recordTestata(const QString& nome1)
         u"1 234,5"_s,     u"22"_s,       u"0"_s,      u"0"_s,       u"2"_s,         u"0"_s,
         u"0"_s,           u"0"_s,        u"0"_s,      u"0"_s,       u"0"_s,         u"0"_s,
         QString(),        u"Bonifico"_s, u"0"_s,      QString(),    u"05/04/2024"_s};
-    l << ripeti(QString(), 75) << u"Corriere"_s << ripeti(QString(), 32);
+    l << ripetiCsv(QString(), 75) << u"Corriere"_s << ripetiCsv(QString(), 32);
     l << u"30/04/2024"_s << u"100,00"_s << u"31/05/2024"_s << u"100,00"_s << u"30/06/2024"_s
       << u"100,00"_s;
     return l;
@@ -100,8 +100,8 @@ QStringList recordRiga(const QString& descrizione)
     QStringList l = {u"02"_s,    u"3"_s,  u"A1"_s, descrizione, u"10"_s, u"PZ"_s,
                      u"0,125"_s, u"22"_s, u"0"_s,  u"0"_s,      u"5"_s,  u"0"_s,
                      u"1"_s,     u"4"_s,  u"0"_s,  u"0"_s,      u"0"_s};
-    l << ripeti(QString(), 5) << u"0"_s << u"1,5"_s << u"0"_s << u"0"_s << ripeti(QString(), 6)
-      << ripeti(QString(), 11) << u"L1"_s;
+    l << ripetiCsv(QString(), 5) << u"0"_s << u"1,5"_s << u"0"_s << u"0"_s
+      << ripetiCsv(QString(), 6) << ripetiCsv(QString(), 11) << u"L1"_s;
     return l;
 }
 
@@ -113,7 +113,7 @@ TEST(EsportaDocumentoCsv, TabSeparatedRecordsByteForByte)
     EXPECT_EQ(testata.size(), 2 + 159);
     const QByteArray atteso =
         platform::encodeCp1252(record(testata, tab) + record(recordRiga(u"Vite | M6"_s), tab));
-    EXPECT_EQ(TestoDocumentoCsv(documento(), ParametriCsv{}, false), atteso);
+    EXPECT_EQ(TestoDocumentoCsv(documentoCsv(), ParametriCsv{}, false), atteso);
 }
 
 TEST(EsportaDocumentoCsv, ExplainedFileThenTabsForTheNextDocumentOfTheRun)
@@ -130,8 +130,8 @@ TEST(EsportaDocumentoCsv, ExplainedFileThenTabsForTheNextDocumentOfTheRun)
     p.colonneAggiuntive[11] = u"C12-Lotto"_s;
     StatoEsportazione s;
     s.CsvConSpiegazione = true;
-    ASSERT_TRUE(EsportaDocumentoCsv(documento(), p, dir.path() + u"/1.csv"_s, s).ok);
-    DocumentoDaEsportare secondo = documento();
+    ASSERT_TRUE(EsportaDocumentoCsv(documentoCsv(), p, dir.path() + u"/1.csv"_s, s).ok);
+    DocumentoDaEsportare secondo = documentoCsv();
     secondo.posizione = 4;
     ASSERT_TRUE(EsportaDocumentoCsv(secondo, p, dir.path() + u"/2.csv"_s, s).ok);
     EXPECT_FALSE(s.CsvConSpiegazione);
@@ -185,7 +185,7 @@ TEST(EsportaDocumentoCsv, ExplainedFileThenTabsForTheNextDocumentOfTheRun)
                              u"Importo Incasso"_s,
                              u"Data Consegna"_s,
                              u"Data Registrazione"_s};
-    etichette << ripeti(QString(), 15)
+    etichette << ripetiCsv(QString(), 15)
               << QStringList{u"Tipo Documento"_s,
                              u"Imposta di bollo"_s,
                              u"Divisa"_s,
@@ -215,7 +215,7 @@ TEST(EsportaDocumentoCsv, ExplainedFileThenTabsForTheNextDocumentOfTheRun)
                              u"Tipo Cassa Previdenza"_s,
                              u"Natura eventuale esenzione IVA"_s,
                              u"Riferimento Amministrazione"_s}
-              << ripeti(QString(), 31) << u"Vettore"_s << ripeti(u"-"_s, 32);
+              << ripetiCsv(QString(), 31) << u"Vettore"_s << ripetiCsv(u"-"_s, 32);
     for (int i = 1; i <= 6; ++i)
         etichette << u"Data Scadenza "_s + QString::number(i)
                   << u"Importo Scadenza "_s + QString::number(i);
@@ -238,7 +238,7 @@ TEST(EsportaDocumentoCsv, ExplainedFileThenTabsForTheNextDocumentOfTheRun)
                                   u"Settore"_s,
                                   u"Linea"_s,
                                   u"Marca"_s};
-    etichetteRighe << ripeti(QString(), 15) << p.colonneAggiuntive[0] << p.colonneAggiuntive[1]
+    etichetteRighe << ripetiCsv(QString(), 15) << p.colonneAggiuntive[0] << p.colonneAggiuntive[1]
                    << p.colonneAggiuntive[2] << p.colonneAggiuntive[3] << p.colonneAggiuntive[4]
                    << p.colonneAggiuntive[5] << p.colonneAggiuntive[6] << p.colonneAggiuntive[7]
                    << p.colonneAggiuntive[8] << p.colonneAggiuntive[9] << p.colonneAggiuntive[10]
@@ -270,7 +270,7 @@ TEST(EsportaDocumentoCsv, TextsOutsideAsciiGiveTheBytesOfTheWholeTextEncoded)
                                 u"ò | à"_s};
     for (const QString& v : valori) {
         SCOPED_TRACE(v.toStdString());
-        DocumentoDaEsportare d = documento();
+        DocumentoDaEsportare d = documentoCsv();
         d.testata.DestFattNom1 = v;
         d.righe.front().REC.DSCR = v + u" M6"_s;
         QString pulito = v;
@@ -279,7 +279,7 @@ TEST(EsportaDocumentoCsv, TextsOutsideAsciiGiveTheBytesOfTheWholeTextEncoded)
             record(recordTestata(pulito), tab) + record(recordRiga(pulito + u" M6"_s), tab));
         EXPECT_EQ(TestoDocumentoCsv(d, ParametriCsv{}, false), atteso);
     }
-    DocumentoDaEsportare d = documento();
+    DocumentoDaEsportare d = documentoCsv();
     d.righe.front().REC.DSCR = u"Città | è | M6"_s;
     const QString spiegato = platform::decodeCp1252(TestoDocumentoCsv(d, ParametriCsv{}, true));
     EXPECT_TRUE(spiegato.contains(u" | Città è M6 | "_s));
@@ -287,12 +287,12 @@ TEST(EsportaDocumentoCsv, TextsOutsideAsciiGiveTheBytesOfTheWholeTextEncoded)
 
 TEST(EsportaDocumentoCsv, NumbersOfManyRowsEachKeepTheirOwnText)
 {
-    DocumentoDaEsportare d = documento();
+    DocumentoDaEsportare d = documentoCsv();
     d.righe.clear();
     QString atteso = record(recordTestata(u"Rossi Mario"_s), u"\t"_s);
     for (int i = 0; i < 30; ++i) {
         ARTC a;
-        a.REC = documento().righe.front().REC;
+        a.REC = documentoCsv().righe.front().REC;
         a.REC.DSCR = u"Vite"_s;
         a.REC.PRZ = 0.125 + (i % 12);
         a.REC.SC2 = -i;
@@ -309,13 +309,13 @@ TEST(EsportaDocumentoCsv, PackagesCountedAsQuantitiesAreLabelledDelivered)
 {
     ParametriCsv p;
     p.colliComeQta = true;
-    const QString testo = platform::decodeCp1252(TestoDocumentoCsv(documento(), p, true));
+    const QString testo = platform::decodeCp1252(TestoDocumentoCsv(documentoCsv(), p, true));
     EXPECT_TRUE(testo.contains(u" | Sconto 3 % | Consegnato | "_s));
 }
 
 TEST(EsportaDocumentoCsv, WithoutInstalmentsTheRecordEndsAtTheAdditionalData)
 {
-    DocumentoDaEsportare d = documento();
+    DocumentoDaEsportare d = documentoCsv();
     d.testata.sScadDoc.clear();
     d.righe.clear();
     const QByteArray byte = TestoDocumentoCsv(d, ParametriCsv{}, false);
@@ -333,7 +333,7 @@ TEST(EsportaDocumentoCsv, AFailedWriteKeepsThePreviousFileAndTheRunState)
         [&](QByteArray& report) {
             StatoEsportazione s;
             s.CsvConSpiegazione = true;
-            const platform::Result r = EsportaDocumentoCsv(documento(), {}, percorso, s);
+            const platform::Result r = EsportaDocumentoCsv(documentoCsv(), {}, percorso, s);
             report = r.message.toUtf8();
             return r.ok ? 1 : (s.CsvConSpiegazione && s.ReportEsportazione.isEmpty() ? 0 : 2);
         },

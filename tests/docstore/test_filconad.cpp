@@ -15,13 +15,13 @@ using namespace docstore;
 
 namespace {
 
-QByteArray leggi(const QString& p)
+QByteArray leggiFilconad(const QString& p)
 {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void scrivi(const QString& p, const QByteArray& b)
+void scriviFilconad(const QString& p, const QByteArray& b)
 {
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -171,7 +171,7 @@ TEST_F(Filconad, DefaultLayoutSavedReadsBackWithGridSizesAndRoundTripsByteForByt
 
     const QString p = percorso(u"Conad.pfc"_s);
     ASSERT_TRUE(SalvaTracciatoFilconad(p, t).ok);
-    const QByteArray primo = leggi(p);
+    const QByteArray primo = leggiFilconad(p);
 
     TracciatoFilconad r;
     ASSERT_TRUE(CaricaTracciatoFilconad(p, m_catalogo, r).ok);
@@ -187,7 +187,7 @@ TEST_F(Filconad, DefaultLayoutSavedReadsBackWithGridSizesAndRoundTripsByteForByt
     EXPECT_EQ(r.griglie[1][4][ColNote], u"àè€ notacon tab"_s);
 
     ASSERT_TRUE(SalvaTracciatoFilconad(p, r).ok);
-    EXPECT_EQ(leggi(p), primo);
+    EXPECT_EQ(leggiFilconad(p), primo);
     EXPECT_TRUE(primo.startsWith("3\r\n1\r\n1\r\n\r\n\r\n"));
     EXPECT_TRUE(
         primo.contains("\r\nScNfilVx9Ukj\r\n14\r\n12\r\n301  Tipo Record\r\n1\r\n2\r\n2\r\nA\r\n"));
@@ -241,7 +241,7 @@ TEST_F(Filconad, ListFileNumbersLayoutsFrom101)
     EXPECT_TRUE(NomeFileTracciatoFilconad(101).isEmpty());  // no list yet
 
     ASSERT_TRUE(SalvaListaTracciatiFilconad({u"Conad"_s, u""_s, u"Sigma"_s}).ok);
-    EXPECT_EQ(leggi(NomeFileListaFilconad()),
+    EXPECT_EQ(leggiFilconad(NomeFileListaFilconad()),
               QByteArray("Vrs_22-08-2017\r\n3\r\nConad\r\n\r\nSigma\r\n"));
     EXPECT_EQ(NomeFileTracciatoFilconad(101), percorso(u"Conad.pfc"_s));
     EXPECT_TRUE(NomeFileTracciatoFilconad(102).isEmpty());
@@ -262,7 +262,8 @@ TEST_F(Filconad, ListFileNumbersLayoutsFrom101)
 
 TEST_F(Filconad, ListNamesNeverLeaveTheParametersFolder)
 {
-    scrivi(NomeFileListaFilconad(), "Vrs_22-08-2017\r\n3\r\n../../etc/x\r\n..\\..\\y\r\n..\r\n");
+    scriviFilconad(NomeFileListaFilconad(),
+                   "Vrs_22-08-2017\r\n3\r\n../../etc/x\r\n..\\..\\y\r\n..\r\n");
     EXPECT_EQ(NomeFileTracciatoFilconad(101), percorso(u"x.pfc"_s));
     EXPECT_EQ(NomeFileTracciatoFilconad(102), percorso(u"y.pfc"_s));
     EXPECT_TRUE(NomeFileTracciatoFilconad(103).isEmpty());
@@ -285,8 +286,8 @@ TEST_F(Filconad, FullDiskKeepsTheOldLayoutAndListWhole)
     const TracciatoFilconad t = TracciatoFilconadPredefinito(m_catalogo);
     ASSERT_TRUE(SalvaTracciatoFilconad(p, t).ok);
     ASSERT_TRUE(SalvaListaTracciatiFilconad({u"Conad"_s}).ok);
-    const QByteArray vecchio = leggi(p);
-    const QByteArray vecchiaLista = leggi(NomeFileListaFilconad());
+    const QByteArray vecchio = leggiFilconad(p);
+    const QByteArray vecchiaLista = leggiFilconad(NomeFileListaFilconad());
 
     TracciatoFilconad grande = t;
     for (size_t i = 1; i < grande.griglie[2].size(); ++i) {
@@ -306,8 +307,8 @@ TEST_F(Filconad, FullDiskKeepsTheOldLayoutAndListWhole)
         rlim_t(vecchio.size() + 100));
     ASSERT_TRUE(o.exited);
     EXPECT_EQ(o.report, "--");
-    EXPECT_EQ(leggi(p), vecchio);
-    EXPECT_EQ(leggi(NomeFileListaFilconad()), vecchiaLista);
+    EXPECT_EQ(leggiFilconad(p), vecchio);
+    EXPECT_EQ(leggiFilconad(NomeFileListaFilconad()), vecchiaLista);
 }
 
 }  // namespace

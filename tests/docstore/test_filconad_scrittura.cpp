@@ -17,14 +17,14 @@ using namespace docstore;
 
 namespace {
 
-QByteArray leggi(const QString& p)
+QByteArray leggiFilconadScritto(const QString& p)
 {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ARTC riga(const QString& codice, const QString& descr, double qta = 0, double prezzo = 0,
-          double iva = 22)
+ARTC rigaFilconad(const QString& codice, const QString& descr, double qta = 0, double prezzo = 0,
+                  double iva = 22)
 {
     ARTC a;
     a.REC.CodArt = codice;
@@ -213,9 +213,9 @@ TEST_F(FilconadScrittura, FieldCodesFormatAsTheLayoutSays)
 TEST_F(FilconadScrittura, TypeTwoWritesOneHeaderAndTwoDetailsOf128)
 {
     RigheDoc righe;
-    righe.push_back(riga({}, u"DDT N. 12 DEL 03/02/2024 PV 77"_s));
-    righe.push_back(riga(u"A1"_s, u"Pane comune"_s, 3, 1.5));
-    righe.push_back(riga(u"B2"_s, u"Grissini"_s, -2, 0, 0));
+    righe.push_back(rigaFilconad({}, u"DDT N. 12 DEL 03/02/2024 PV 77"_s));
+    righe.push_back(rigaFilconad(u"A1"_s, u"Pane comune"_s, 3, 1.5));
+    righe.push_back(rigaFilconad(u"B2"_s, u"Grissini"_s, -2, 0, 0));
     const QStringList l = RigheFilconadFisso(m_t, righe, m_c, 2, u"F100"_s, u"COOP9"_s);
     ASSERT_EQ(l.size(), 3);
     for (const QString& s : l)
@@ -265,9 +265,9 @@ TEST_F(FilconadScrittura, TypeTwoWritesOneHeaderAndTwoDetailsOf128)
 TEST_F(FilconadScrittura, BuiltInWidthsAndTypeSevenProgressive)
 {
     RigheDoc righe;
-    righe.push_back(riga(u"A1"_s, u"Pane"_s, 1, 2));
-    righe.push_back(riga({}, u"DDT N. 3 DEL 04/02/2024"_s));
-    righe.push_back(riga(u"X9"_s, u"Latte"_s, 1, 2));
+    righe.push_back(rigaFilconad(u"A1"_s, u"Pane"_s, 1, 2));
+    righe.push_back(rigaFilconad({}, u"DDT N. 3 DEL 04/02/2024"_s));
+    righe.push_back(rigaFilconad(u"X9"_s, u"Latte"_s, 1, 2));
     struct Caso {
         int tipo;
         int testata;
@@ -370,10 +370,10 @@ TEST_F(FilconadScrittura, Issue71_ImpossibleDatesAndBadWidths)
 TEST_F(FilconadScrittura, UserLayoutWritesHeadersDetailsAndTotals)
 {
     RigheDoc righe;
-    righe.push_back(riga(u"A1"_s, u"Pane"_s, 1.25, 2));
-    righe.push_back(riga({}, u"DDT N. 7 DEL 01/02/2024"_s));
-    righe.push_back(riga(u"A2"_s, u"Latte"_s, 2, 1));
-    righe.push_back(riga({}, u"DDT N. 8 DEL 02/02/2024"_s));
+    righe.push_back(rigaFilconad(u"A1"_s, u"Pane"_s, 1.25, 2));
+    righe.push_back(rigaFilconad({}, u"DDT N. 7 DEL 01/02/2024"_s));
+    righe.push_back(rigaFilconad(u"A2"_s, u"Latte"_s, 2, 1));
+    righe.push_back(rigaFilconad({}, u"DDT N. 8 DEL 02/02/2024"_s));
     TracciatoFilconad t = tracciatoProva();
     m_c.tipoDoc = 1;
     const QStringList l = RigheFilconadTracciato(m_t, righe, m_c, t, u"F"_s, u"C"_s);
@@ -401,8 +401,8 @@ TEST_F(FilconadScrittura, AskedProgressiveNumberIsAskedOncePerRun)
     const CatalogoCampiFilconad c = CreaCatalogoCampiFilconad({});
     ApplicaCampoFilconad(t.griglie[0][2], c.testata.nomi[82], c.testata.definizioni[82], false);
     RigheDoc righe;
-    righe.push_back(riga({}, u"DDT N. 7 DEL 01/02/2024"_s));
-    righe.push_back(riga({}, u"DDT N. 8 DEL 02/02/2024"_s));
+    righe.push_back(rigaFilconad({}, u"DDT N. 7 DEL 01/02/2024"_s));
+    righe.push_back(rigaFilconad({}, u"DDT N. 8 DEL 02/02/2024"_s));
     int domande = 0;
     m_c.leggiNumero = [&](int predefinito) {
         ++domande;
@@ -443,12 +443,12 @@ TEST_F(FilconadScrittura, ExportEntryDispatchesAndRefusesUnknownTypes)
 {
     stato().Testata.REC = m_t;
     stato().Righe.clear();
-    stato().Righe.push_back(riga(u"A1"_s, u"Pane"_s, 1, 2));
+    stato().Righe.push_back(rigaFilconad(u"A1"_s, u"Pane"_s, 1, 2));
     const QString file = m_dir.path() + u"/FILCONAD-2"_s;
     m_c.parametri.CodiceFornitoreGdo = u"F1"_s;
     m_c.parametri.TipoTracciatoFilconad = 2;
     ExportFilconadDocument(file, m_c, true);
-    EXPECT_EQ(leggi(file).count("\r\n"), 2);
+    EXPECT_EQ(leggiFilconadScritto(file).count("\r\n"), 2);
 
     m_c.parametri.TipoTracciatoFilconad = 0;
     ExportFilconadDocument(file, m_c, true);
@@ -464,7 +464,7 @@ TEST_F(FilconadScrittura, ExportEntryDispatchesAndRefusesUnknownTypes)
     m_c.parametri.TipoTracciatoFilconad = 9;
     ExportFilconadDocument(file, m_c, true, [&](const QString& f) { edi = f; });
     EXPECT_EQ(edi, u"F1"_s);
-    EXPECT_EQ(leggi(file).count("\r\n"), 2);
+    EXPECT_EQ(leggiFilconadScritto(file).count("\r\n"), 2);
 
     const QString log = RigaLogFilconad(2, u"F1"_s, u"C2"_s);
     EXPECT_TRUE(log.contains(u"   Filconad TpRec=2  CodForn=\"F1\"  CodCoop=\"C2\"    Doc "_s));
@@ -473,7 +473,7 @@ TEST_F(FilconadScrittura, ExportEntryDispatchesAndRefusesUnknownTypes)
     m_c.parametri.TipoTracciatoFilconad = 2;
     m_c.parametri.FilconadUnico = true;
     ExportFilconadDocument(file, m_c, true);
-    EXPECT_EQ(leggi(file).count("\r\n"), 4);
+    EXPECT_EQ(leggiFilconadScritto(file).count("\r\n"), 4);
 }
 
 TEST_F(FilconadScrittura, FullDiskLeavesTheExportFileAsItWas)
@@ -483,7 +483,7 @@ TEST_F(FilconadScrittura, FullDiskLeavesTheExportFileAsItWas)
     for (int i = 0; i < 100; ++i)
         righe.append(QString(128, u'x'));
     ASSERT_TRUE(ScriviFileFilconad(file, righe.mid(0, 2), false).ok);
-    const QByteArray vecchio = leggi(file);
+    const QByteArray vecchio = leggiFilconadScritto(file);
     for (bool unico : {false, true}) {
         SCOPED_TRACE(unico);
         const testsupport::ChildOutcome o = testsupport::runInChild(
@@ -491,7 +491,7 @@ TEST_F(FilconadScrittura, FullDiskLeavesTheExportFileAsItWas)
             rlim_t(2000));
         ASSERT_TRUE(o.exited);
         EXPECT_EQ(o.exitCode, 1);
-        EXPECT_EQ(leggi(file), vecchio);
+        EXPECT_EQ(leggiFilconadScritto(file), vecchio);
     }
 }
 
@@ -503,8 +503,8 @@ TEST_F(FilconadScrittura, FixedFieldsCutPadAndDropPointsWhateverTheirText)
     // left out of numbers, a minus kept where the digits put it.
     const QString lunga = u"  Descrizione molto lunga che non entra nei trenta  "_s;
     RigheDoc righe;
-    righe.push_back(riga(u" CODICEARTICOLOLUNGO "_s, lunga, 1, -1.5));
-    righe.push_back(riga(u"A.1 2"_s, u"\tx\t"_s, 1234567, 0.001));
+    righe.push_back(rigaFilconad(u" CODICEARTICOLOLUNGO "_s, lunga, 1, -1.5));
+    righe.push_back(rigaFilconad(u"A.1 2"_s, u"\tx\t"_s, 1234567, 0.001));
     const QStringList l = RigheFilconadFisso(m_t, righe, m_c, 2, u" F 1 "_s, u"C"_s);
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l[0].mid(31, 15), u"F 1"_s.rightJustified(15));

@@ -13,7 +13,7 @@ using namespace docstore;
 
 namespace {
 
-QByteArray le32(std::int32_t v)
+QByteArray le32Str(std::int32_t v)
 {
     QByteArray b(4, '\0');
     for (int i = 0; i < 4; ++i)
@@ -25,8 +25,8 @@ QByteArray le32(std::int32_t v)
 QByteArray pezzo(std::int32_t successivo, std::int32_t doc, std::int32_t riga, int anello,
                  const QByteArray& testo)
 {
-    QByteArray b =
-        le32(successivo) + le32(doc) + le32(riga) + char(anello) + char(testo.size()) + testo;
+    QByteArray b = le32Str(successivo) + le32Str(doc) + le32Str(riga) + char(anello) +
+                   char(testo.size()) + testo;
     b.append(LunghezzaRecStr - b.size(), '\0');
     return b;
 }
@@ -77,7 +77,8 @@ TEST_F(FileStr, NewFileStartsWithTheZeroRecord)
     EXPECT_EQ(inizio, 1);
     ASSERT_EQ(str.size(), 4 * LunghezzaRecStr);
     EXPECT_EQ(str.first(LunghezzaRecStr), QByteArray(LunghezzaRecStr, '\0'));
-    EXPECT_EQ(str.mid(LunghezzaRecStr, 14), le32(2) + le32(9) + le32(3) + char(1) + char(86));
+    EXPECT_EQ(str.mid(LunghezzaRecStr, 14),
+              le32Str(2) + le32Str(9) + le32Str(3) + char(1) + char(86));
     EXPECT_EQ(successivo(str, 3), NessunRecord);
     EXPECT_EQ(LeggiTestoStr(str, inizio, 9, 3).testo, testo);
 }

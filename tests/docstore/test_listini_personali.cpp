@@ -18,13 +18,13 @@ using namespace docstore;
 
 namespace {
 
-QByteArray leggi(const QString& p)
+QByteArray leggiListino(const QString& p)
 {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void scrivi(const QString& p, const QByteArray& b)
+void scriviListino(const QString& p, const QByteArray& b)
 {
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -67,7 +67,8 @@ protected:
     {
         DettaglioListino d;
         EXPECT_TRUE(
-            LeggiDettaglioLP(leggi(dtt()).sliced(n * LunghezzaDettaglioLP, LunghezzaDettaglioLP), d)
+            LeggiDettaglioLP(
+                leggiListino(dtt()).sliced(n * LunghezzaDettaglioLP, LunghezzaDettaglioLP), d)
                 .ok);
         return d;
     }
@@ -110,7 +111,7 @@ TEST_F(ListiniPersonali, SettingTwoCreatesTheListAndSettingOneNeedsOne)
     ASSERT_TRUE(AggiornaListinoPersonale(1, 4, 2, righe, 10, 3, 2024).ok);
     EXPECT_EQ(codici(4), (std::vector<QString>{u"A1"_s, u"B2"_s}));
     // Key file: records 0..4, the customer's at 4; the head record 0 starts the detail file.
-    EXPECT_EQ(LeggiFileChiaviLP(leggi(key())),
+    EXPECT_EQ(LeggiFileChiaviLP(leggiListino(key())),
               (std::vector<std::int32_t>{99999999, 99999999, 99999999, 99999999, 1}));
     const DettaglioListino testa = dettaglio(0);
     EXPECT_EQ(testa.Proprietario, NessunRecordLP);
@@ -161,14 +162,14 @@ TEST_F(ListiniPersonali, RowsFollowTheDocumentDateCaseAndStoredLength)
 TEST_F(ListiniPersonali, CodesOfZeroOrLessAreRefused)
 {
     ASSERT_TRUE(SalvaListino(1, 1, {rigaLP(u"A"_s)}).ok);
-    const QByteArray k = leggi(key());
+    const QByteArray k = leggiListino(key());
     for (const int codice : {0, -3}) {
         SCOPED_TRACE(codice);
         EXPECT_FALSE(SalvaListino(1, codice, {rigaLP(u"Z"_s)}).ok);
         EXPECT_FALSE(AggiornaListinoPersonale(1, codice, 2, {doc(u"Z"_s, 1)}, 1, 1, 2024).ok);
         EXPECT_TRUE(CaricaListino(1, codice, false).empty());
     }
-    EXPECT_EQ(leggi(key()), k);
+    EXPECT_EQ(leggiListino(key()), k);
     EXPECT_EQ(codici(1), std::vector<QString>{u"A"_s});
 }
 
@@ -176,7 +177,7 @@ TEST_F(ListiniPersonali, ShrinkingFreesRecordsAndGrowingTakesThemFirst)
 {
     ASSERT_TRUE(SalvaListino(1, 1, {rigaLP(u"A"_s), rigaLP(u"B"_s), rigaLP(u"C"_s)}).ok);
     ASSERT_TRUE(SalvaListino(1, 2, {rigaLP(u"D"_s)}).ok);
-    ASSERT_EQ(leggi(dtt()).size(), 5 * LunghezzaDettaglioLP);
+    ASSERT_EQ(leggiListino(dtt()).size(), 5 * LunghezzaDettaglioLP);
     ASSERT_TRUE(SalvaListino(1, 1, {rigaLP(u"A"_s)}).ok);
     EXPECT_EQ(dettaglio(0).Successivo, 2);
     EXPECT_EQ(dettaglio(2).Stato, 'V');
@@ -185,7 +186,7 @@ TEST_F(ListiniPersonali, ShrinkingFreesRecordsAndGrowingTakesThemFirst)
     EXPECT_EQ(dettaglio(1).Successivo, NessunRecordLP);
     ASSERT_TRUE(
         SalvaListino(1, 2, {rigaLP(u"D"_s), rigaLP(u"E"_s), rigaLP(u"F"_s), rigaLP(u"G"_s)}).ok);
-    EXPECT_EQ(leggi(dtt()).size(), 6 * LunghezzaDettaglioLP);
+    EXPECT_EQ(leggiListino(dtt()).size(), 6 * LunghezzaDettaglioLP);
     EXPECT_EQ(codici(2), (std::vector<QString>{u"D"_s, u"E"_s, u"F"_s, u"G"_s}));
     EXPECT_EQ(dettaglio(4).Successivo, 2);
     EXPECT_EQ(dettaglio(2).Successivo, 3);
@@ -204,11 +205,11 @@ TEST_F(ListiniPersonali, ChainWalksEndOnCyclesAndForeignRecords)
     b += ScriviDettaglioLP({2, 1, 'N', rigaLP(u"A"_s)});
     b += ScriviDettaglioLP({1, 1, 'N', rigaLP(u"B"_s)});
     b += ScriviDettaglioLP({NessunRecordLP, 2, 'N', rigaLP(u"Z"_s)});
-    scrivi(dtt(), b);
+    scriviListino(dtt(), b);
     QByteArray k;
     for (const std::int32_t v : {99999999, 1, 3})
         k += QByteArray(reinterpret_cast<const char*>(&v), 4);
-    scrivi(key(), k);
+    scriviListino(key(), k);
     EXPECT_EQ(codici(1), (std::vector<QString>{u"A"_s, u"B"_s}));
     ASSERT_TRUE(SalvaListino(1, 1, {rigaLP(u"A"_s), rigaLP(u"B"_s), rigaLP(u"C"_s)}).ok);
     EXPECT_EQ(codici(1), (std::vector<QString>{u"A"_s, u"B"_s, u"C"_s}));
@@ -218,15 +219,15 @@ TEST_F(ListiniPersonali, ChainWalksEndOnCyclesAndForeignRecords)
 TEST_F(ListiniPersonali, FailureOrKillAtEveryFileCallLeavesOldOrNew)
 {
     ASSERT_TRUE(SalvaListino(1, 3, {rigaLP(u"A"_s), rigaLP(u"B"_s)}).ok);
-    const QByteArray k0 = leggi(key());
-    const QByteArray d0 = leggi(dtt());
+    const QByteArray k0 = leggiListino(key());
+    const QByteArray d0 = leggiListino(dtt());
     const std::vector<RigaListino> nuova = {rigaLP(u"C"_s), rigaLP(u"D"_s), rigaLP(u"E"_s)};
     for (const platform::FileFault tipo : {platform::FileFault::Fail, platform::FileFault::Kill}) {
         for (int passo = 1;; ++passo) {
             SCOPED_TRACE(passo);
             ASSERT_LT(passo, 40);
-            scrivi(key(), k0);
-            scrivi(dtt(), d0);
+            scriviListino(key(), k0);
+            scriviListino(dtt(), d0);
             QFile::remove(NomeFileListino(1, u"RIP"_s));
             bool finito = false;
             bool ok = false;
@@ -246,8 +247,8 @@ TEST_F(ListiniPersonali, FailureOrKillAtEveryFileCallLeavesOldOrNew)
             const std::vector<QString> c = codici(3);
             if (c.size() == 2) {
                 EXPECT_FALSE(ok);
-                EXPECT_EQ(leggi(key()).first(k0.size()), k0);
-                EXPECT_EQ(leggi(dtt()), d0);
+                EXPECT_EQ(leggiListino(key()).first(k0.size()), k0);
+                EXPECT_EQ(leggiListino(dtt()), d0);
             } else {
                 EXPECT_EQ(c, (std::vector<QString>{u"C"_s, u"D"_s, u"E"_s}));
             }

@@ -120,7 +120,7 @@ protected:
 TEST_F(FinestraEdi, SenderDataAreTypedSavedAndReadBack)
 {
     bool visto = false;
-    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+    quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
         visto = true;
         auto* pagine = control<QTabWidget>(f, "PageControl1");
         EXPECT_EQ(pagine->currentWidget()->objectName(), u"TabSheet3"_s);
@@ -154,7 +154,7 @@ TEST_F(FinestraEdi, SenderDataAreTypedSavedAndReadBack)
         QTest::mouseClick(control<QPushButton>(f, "BitBtn_Salva1"), Qt::LeftButton);
         EXPECT_FALSE(f.isVisible());
     });
-    EXPECT_FALSE(ui::MostraMittenteEDI());
+    EXPECT_FALSE(docstore::ui::MostraMittenteEDI());
     ASSERT_TRUE(visto);
 
     LetturaMittenteEdi l;
@@ -177,13 +177,13 @@ TEST_F(FinestraEdi, SenderDataAreTypedSavedAndReadBack)
     EXPECT_EQ(CorrispondenzaEdi(EdiOrders), u"20|22|23|24|"_s);
 
     // Opened again, the window shows what was saved.
-    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+    quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
         EXPECT_EQ(control<QLineEdit>(f, "Edit_RAGSOCF")->text(), u"FORNITORE SRL"_s);
         EXPECT_EQ(control<QComboBox>(f, "ComboBox_Edi_CodNad")->currentIndex(), 3);
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     });
-    EXPECT_FALSE(ui::MostraMittenteEDI());
+    EXPECT_FALSE(docstore::ui::MostraMittenteEDI());
 }
 
 TEST_F(FinestraEdi, ExportWritesTheFileAndEscapeWritesNothing)
@@ -196,7 +196,7 @@ TEST_F(FinestraEdi, ExportWritesTheFileAndEscapeWritesNothing)
     ASSERT_TRUE(SalvaParametriEDI(m).ok);
     const QString file = percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA"_s);
 
-    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+    quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
         auto* pagine = control<QTabWidget>(f, "PageControl1");
         EXPECT_EQ(pagine->currentWidget()->objectName(), u"TabSheet1"_s);
         EXPECT_FALSE(control<QCheckBox>(f, "CheckBox1")->isChecked());
@@ -207,14 +207,14 @@ TEST_F(FinestraEdi, ExportWritesTheFileAndEscapeWritesNothing)
         EXPECT_EQ(control<QLabel>(f, "Label_Data")->text(), u"09/02/2024"_s);
         QTest::keyClick(&f, Qt::Key_Escape);
     });
-    EXPECT_FALSE(ui::ApriEsportazioneEDI(EdiModoFinestra));
+    EXPECT_FALSE(docstore::ui::ApriEsportazioneEDI(EdiModoFinestra));
     EXPECT_FALSE(QFile::exists(file));
 
-    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+    quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
         QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
     });
     m_rec.clear();
-    EXPECT_TRUE(ui::ApriEsportazioneEDI(EdiModoFinestra));
+    EXPECT_TRUE(docstore::ui::ApriEsportazioneEDI(EdiModoFinestra));
     const QStringList righe = platform::decodeCp1252(testsupport::readBytes(file)).split(u"\r\n"_s);
     ASSERT_GE(righe.size(), 5);
     EXPECT_EQ(righe[0].left(42), u"BGMIT0999"_s + QString(29, u' ') + u"ZZ  "_s);
@@ -225,7 +225,7 @@ TEST_F(FinestraEdi, ExportWritesTheFileAndEscapeWritesNothing)
 TEST_F(FinestraEdi, MissingSenderIsAskedForAndEditsAreKeptByTheExport)
 {
     statoEdi().TipoMessaggioEDI = EdiDesadv;
-    quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+    quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
         auto* pagine = control<QTabWidget>(f, "PageControl1");
         EXPECT_EQ(pagine->currentWidget()->objectName(), u"TabSheet3"_s);
         EXPECT_TRUE(control<QCheckBox>(f, "CheckBox2")->isChecked());
@@ -237,7 +237,7 @@ TEST_F(FinestraEdi, MissingSenderIsAskedForAndEditsAreKeptByTheExport)
         digita(control<QLineEdit>(f, "Edit_RAGSOCF"), u"Nuova"_s);
         QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
     });
-    EXPECT_TRUE(ui::ApriEsportazioneEDI(EdiModoFinestra));
+    EXPECT_TRUE(docstore::ui::ApriEsportazioneEDI(EdiModoFinestra));
     EXPECT_EQ(m_rec.texts().value(0).contains(u"Inserire i dati relativi al Mittente e salvare"_s),
               true);
     LetturaMittenteEdi l;
@@ -268,11 +268,11 @@ TEST_F(FinestraEdi, Issue72_AnExportWithoutTheSendersIdentifiersWritesNothingAnd
             ASSERT_TRUE(SalvaParametriEDI(m).ok);
         }
         if (!c.silenzioso)
-            quandoAperto<ui::TFormExpEDI>([&](ui::TFormExpEDI& f) {
+            quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
                 QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
             });
         m_rec.clear();
-        EXPECT_FALSE(ui::EsportaDocumentoEDI(c.silenzioso, EdiInvoic));
+        EXPECT_FALSE(docstore::ui::EsportaDocumentoEDI(c.silenzioso, EdiInvoic));
         EXPECT_TRUE(QDir(percorso(u"Scambio"_s)).isEmpty());
         const QString errore = m_rec.texts().value(m_rec.texts().size() - 1);
         EXPECT_TRUE(errore.contains(u"Esportazione in formato Euritmo non eseguita"_s))
@@ -293,11 +293,11 @@ TEST_F(FinestraEdi, InformationPageShowsTheShippedHelpTextOfTheMessageKind)
     const QStringList titoli = {u"INVOIC"_s, u"DESADV"_s, u"ORDERS"_s};
     for (int tipo = 0; tipo < 3; ++tipo) {
         SCOPED_TRACE(tipo);
-        const QString file = ui::TFormExpEDI::FileHelpEdi(tipo);
+        const QString file = docstore::ui::TFormExpEDI::FileHelpEdi(tipo);
         EXPECT_TRUE(file.endsWith(u"/Help/FormExpEDI10"_s + QString::number(tipo) + u".rtf"_s));
         ASSERT_TRUE(QFile::exists(file)) << "help text not shipped";
 
-        ui::TFormExpEDI f(EdiModoFinestra, tipo, MittenteEdi{}, {}, {});
+        docstore::ui::TFormExpEDI f(EdiModoFinestra, tipo, MittenteEdi{}, {}, {});
         f.show();
         auto* pagine = control<QTabWidget>(f, "PageControl1");
         auto* testo = control<QTextEdit>(f, "RichEdit1");
@@ -318,7 +318,7 @@ TEST_F(FinestraEdi, InformationPageShowsTheShippedHelpTextOfTheMessageKind)
 
     // With the help texts switched off the page stays empty.
     base::ultima().MostraInfoRtf = false;
-    ui::TFormExpEDI f(EdiModoMittente, 1, MittenteEdi{}, {}, {});
+    docstore::ui::TFormExpEDI f(EdiModoMittente, 1, MittenteEdi{}, {}, {});
     f.show();
     control<QTabWidget>(f, "PageControl1")->setCurrentWidget(control<QWidget>(f, "TabSheet2"));
     EXPECT_TRUE(control<QTextEdit>(f, "RichEdit1")->toPlainText().isEmpty());
@@ -326,7 +326,7 @@ TEST_F(FinestraEdi, InformationPageShowsTheShippedHelpTextOfTheMessageKind)
 
 TEST_F(FinestraEdi, CtrlTabNeverLandsOnTheHiddenExportPage)
 {
-    ui::TFormExpEDI f(EdiModoMittente, EdiInvoic, MittenteEdi{}, {}, {});
+    docstore::ui::TFormExpEDI f(EdiModoMittente, EdiInvoic, MittenteEdi{}, {}, {});
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     auto* pagine = control<QTabWidget>(f, "PageControl1");
@@ -347,7 +347,7 @@ TEST_F(FinestraEdi, CtrlTabNeverLandsOnTheHiddenExportPage)
 
 TEST_F(FinestraEdi, TabFollowsTheSenderRowsAsTheyStand)
 {
-    ui::TFormExpEDI f(EdiModoMittente, EdiInvoic, MittenteEdi{}, {}, {});
+    docstore::ui::TFormExpEDI f(EdiModoMittente, EdiInvoic, MittenteEdi{}, {}, {});
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     QWidget* w = control<QLineEdit>(f, "Edit_Edi_Mitt_1");

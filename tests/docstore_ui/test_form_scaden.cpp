@@ -55,7 +55,7 @@ namespace {
 /// Runs azione on the modal window of type T once it is open; a window still open
 /// afterwards is closed, so a failed expectation never leaves the test waiting.
 template <class T>
-void quandoAperto(std::function<void(T&)> azione, int tentativi = 400)
+void quandoApertoScaden(std::function<void(T&)> azione, int tentativi = 400)
 {
     QTimer::singleShot(5, [azione, tentativi] {
         if (auto* f = qobject_cast<T*>(QApplication::activeModalWidget())) {
@@ -63,7 +63,7 @@ void quandoAperto(std::function<void(T&)> azione, int tentativi = 400)
             if (f->isVisible())
                 f->reject();
         } else if (tentativi > 0) {
-            quandoAperto<T>(azione, tentativi - 1);
+            quandoApertoScaden<T>(azione, tentativi - 1);
         }
     });
 }
@@ -151,7 +151,7 @@ TEST_F(FinestraScadenze, OverdueTodayAndFutureEntriesAreMarkedAndColoured)
 {
     scriviRegistro({voce(14, 3, 2024, u"Ieri"_s, 10), voce(15, 3, 2024, u"Oggi"_s, 20),
                     voce(16, 3, 2024, u"Domani"_s, 30, true)});
-    ui::TFormScaden f(true, false, QString());
+    docstore::ui::TFormScaden f(true, false, QString());
     auto* g = control<QTableWidget>(f, "JvSg");
     EXPECT_EQ(f.windowTitle().contains(u"Scadenzario Clienti"_s), true);
     EXPECT_EQ(g->rowCount(), 3 + RigheVuoteScadenze);
@@ -174,7 +174,7 @@ TEST_F(FinestraScadenze, MarkingPaidTypingAndSavingWriteTheRegister)
     scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500), voce(1, 5, 2024, u"Tasse"_s, 200)});
     bool risultato = false;
     QTimer::singleShot(0, [&] {
-        auto* f = qobject_cast<ui::TFormScaden*>(QApplication::activeModalWidget());
+        auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
         ASSERT_TRUE(f);
         auto* g = control<QTableWidget>(f, "JvSg");
         g->setCurrentCell(0, 1);
@@ -193,7 +193,7 @@ TEST_F(FinestraScadenze, MarkingPaidTypingAndSavingWriteTheRegister)
         EXPECT_TRUE(f->modificato());
         control<QPushButton>(f, "BitBtn2")->click();
     });
-    risultato = ui::ApriScadenzario(true, false, QString());
+    risultato = docstore::ui::ApriScadenzario(true, false, QString());
     EXPECT_TRUE(risultato);
     CaricaScadenze();
     const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
@@ -208,7 +208,7 @@ TEST_F(FinestraScadenze, ABadAmountKeepsTheWindowOpenAndTheFileWhole)
 {
     scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
     const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
-    ui::TFormScaden f(true, false, QString());
+    docstore::ui::TFormScaden f(true, false, QString());
     f.show();
     auto* g = control<QTableWidget>(f, "JvSg");
     // A value the leave-cell rule could not read stays in the cell as typed.
@@ -224,7 +224,7 @@ TEST_F(FinestraScadenze, ABadAmountKeepsTheWindowOpenAndTheFileWhole)
 TEST_F(FinestraScadenze, CancelOnCloseKeepsTheChanges)
 {
     scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
-    ui::TFormScaden f(true, false, QString());
+    docstore::ui::TFormScaden f(true, false, QString());
     f.show();
     auto* g = control<QTableWidget>(f, "JvSg");
     g->setCurrentCell(0, 1);
@@ -243,7 +243,7 @@ TEST_F(FinestraScadenze, BrowsingIsReadOnlyAndAvantiWritesNothing)
     scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
     const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
     QTimer::singleShot(0, [&] {
-        auto* f = qobject_cast<ui::TFormScaden*>(QApplication::activeModalWidget());
+        auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
         ASSERT_TRUE(f);
         auto* g = control<QTableWidget>(f, "JvSg");
         EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -254,7 +254,7 @@ TEST_F(FinestraScadenze, BrowsingIsReadOnlyAndAvantiWritesNothing)
         EXPECT_TRUE(avanti->isDefault());
         avanti->click();
     });
-    EXPECT_TRUE(ui::ApriScadenzario(false, true, QString()));
+    EXPECT_TRUE(docstore::ui::ApriScadenzario(false, true, QString()));
     EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima);
 }
 
@@ -275,7 +275,7 @@ TEST_F(FinestraScadenze, ModificaReloadsWhatOthersAppendedBeforeEditing)
     ASSERT_EQ(statoScadenze().ListaScadenze.size(), 1u) << "the copy shown is the older one";
 
     QTimer::singleShot(0, [&] {
-        auto* f = qobject_cast<ui::TFormScaden*>(QApplication::activeModalWidget());
+        auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
         ASSERT_TRUE(f);
         auto* g = control<QTableWidget>(f, "JvSg");
         control<QCheckBox>(f, "CheckBoxModifica")->click();
@@ -286,7 +286,7 @@ TEST_F(FinestraScadenze, ModificaReloadsWhatOthersAppendedBeforeEditing)
         control<QPushButton>(f, "Button_Pag")->click();
         control<QPushButton>(f, "BitBtn2")->click();
     });
-    EXPECT_TRUE(ui::ApriScadenzario(false, true, QString()));
+    EXPECT_TRUE(docstore::ui::ApriScadenzario(false, true, QString()));
     CaricaScadenze();
     ASSERT_EQ(statoScadenze().ListaScadenze.size(), 2u) << "the appended instalment is kept";
     EXPECT_EQ(statoScadenze().ListaScadenze[0].Pagato, u'P');
@@ -299,7 +299,7 @@ TEST_F(FinestraScadenze, TheTableDialogsScadenzeButtonBuildsACode)
 {
     ASSERT_TRUE(report::serviziTabella().CreaCodiceScadenze);
     QTimer::singleShot(0, [&] {
-        auto* f = qobject_cast<ui::TFormCreaSc*>(QApplication::activeModalWidget());
+        auto* f = qobject_cast<docstore::ui::TFormCreaSc*>(QApplication::activeModalWidget());
         ASSERT_TRUE(f);
         EXPECT_TRUE(control<QLineEdit>(f, "Edit1")->text().isEmpty());
         EXPECT_FALSE(control<QPushButton>(f, "BitBtnRiporta")->isVisible());
@@ -322,7 +322,7 @@ TEST_F(FinestraScadenze, TheTableDialogsScadenzeButtonBuildsACode)
 
     // "Fine" keeps the initial code.
     QTimer::singleShot(0, [&] {
-        auto* f = qobject_cast<ui::TFormCreaSc*>(QApplication::activeModalWidget());
+        auto* f = qobject_cast<docstore::ui::TFormCreaSc*>(QApplication::activeModalWidget());
         ASSERT_TRUE(f);
         control<QPushButton>(f, "BitBtnCalcola")->click();
         control<QPushButton>(f, "BitBtnFine")->click();
@@ -335,7 +335,7 @@ TEST_F(FinestraScadenze, Issue71_TheBuildersDateBoxTakesAWholeTypedDate)
     base::statoDate().oggiFisso = QDate(2026, 11, 30);
     base::ImpostaDataLavoro();
     QTimer::singleShot(0, [&] {
-        auto* f = qobject_cast<ui::TFormCreaSc*>(QApplication::activeModalWidget());
+        auto* f = qobject_cast<docstore::ui::TFormCreaSc*>(QApplication::activeModalWidget());
         ASSERT_TRUE(f);
         control<QSpinBox>(f, "SpinEdit1")->setValue(2);
         control<QPushButton>(f, "BitBtnCalcola")->click();
@@ -363,11 +363,11 @@ TEST_F(FinestraScadenze, TheTableDialogOpensTheBuilderFromItsScadenzeButton)
 {
     report::ui::CreaFormTabell();
     bool aperto = false;
-    quandoAperto<report::ui::TFormTabell>([&](report::ui::TFormTabell& t) {
+    quandoApertoScaden<report::ui::TFormTabell>([&](report::ui::TFormTabell& t) {
         auto* scadenze = control<QPushButton>(t, "BitBtn4");
         EXPECT_TRUE(scadenze->isVisible());
         ASSERT_TRUE(scadenze->isEnabled());
-        quandoAperto<ui::TFormCreaSc>([&](ui::TFormCreaSc& f) {
+        quandoApertoScaden<docstore::ui::TFormCreaSc>([&](docstore::ui::TFormCreaSc& f) {
             aperto = true;
             control<QPushButton>(&f, "BitBtnCalcola")->click();
             // Opened only to look at a code: nothing to bring back.
@@ -416,7 +416,7 @@ void archivioClienti(std::initializer_list<const char*> nomi)
 /// Chooses the row of the search dialog once it is open.
 void scegliInRicerca(int riga)
 {
-    quandoAperto<archive::ui::TFormRicer>([riga](archive::ui::TFormRicer& f) {
+    quandoApertoScaden<archive::ui::TFormRicer>([riga](archive::ui::TFormRicer& f) {
         auto* t = f.findChild<QTableWidget*>(u"DrawGrid1"_s);
         ASSERT_TRUE(t);
         ASSERT_GT(t->rowCount(), riga);
@@ -432,7 +432,7 @@ TEST_F(FinestraScadenze, TheCustomerButtonAppendsTheChosenNameToTheDescriptionOr
     archivioClienti({"ROSSI MARIO", "BIANCHI ANNA"});
     archive::statoArchivi().ArchFornitori.reset();
     scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
-    ui::TFormScaden f(true, false, QString());
+    docstore::ui::TFormScaden f(true, false, QString());
     auto* g = control<QTableWidget>(f, "JvSg");
     auto* clienti = control<QPushButton>(f, "Button_Clienti");
     ASSERT_TRUE(clienti->isEnabled());
@@ -452,7 +452,7 @@ TEST_F(FinestraScadenze, TheCustomerButtonAppendsTheChosenNameToTheDescriptionOr
     EXPECT_EQ(cella(g, 0, ColNoteSc), u"ROSSI MARIO"_s);
     EXPECT_EQ(cella(g, 0, ColDescrizioneSc), u"Affitto BIANCHI ANNA"_s);
     // Leaving the search without a choice changes nothing.
-    quandoAperto<archive::ui::TFormRicer>([](archive::ui::TFormRicer& r) { r.reject(); });
+    quandoApertoScaden<archive::ui::TFormRicer>([](archive::ui::TFormRicer& r) { r.reject(); });
     clienti->click();
     EXPECT_EQ(cella(g, 0, ColNoteSc), u"ROSSI MARIO"_s);
 
@@ -466,7 +466,7 @@ TEST_F(FinestraScadenze, TheCustomerButtonIsHiddenWhileBrowsing)
 {
     archivioClienti({"ROSSI MARIO"});
     scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
-    ui::TFormScaden f(false, true, QString());
+    docstore::ui::TFormScaden f(false, true, QString());
     EXPECT_TRUE(control<QPushButton>(f, "Button_Clienti")->isHidden());
     EXPECT_TRUE(control<QPushButton>(f, "Button_Fornitori")->isHidden());
 }
@@ -475,7 +475,7 @@ TEST_F(FinestraScadenze, ColumnWidthsAreSavedRestoredAndDeleted)
 {
     scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
     const QString file = shell::NomeFileLayoutColonne(u"FormScaden"_s);
-    auto azione = [](ui::TFormScaden& f, const QString& testo) {
+    auto azione = [](docstore::ui::TFormScaden& f, const QString& testo) {
         auto* menu = control<QPushButton>(f, "Button_Larghezze")->menu();
         ASSERT_TRUE(menu);
         for (QAction* a : menu->actions())
@@ -486,7 +486,7 @@ TEST_F(FinestraScadenze, ColumnWidthsAreSavedRestoredAndDeleted)
         ADD_FAILURE() << "no menu entry " << testo.toStdString();
     };
     {
-        ui::TFormScaden f(true, false, QString());
+        docstore::ui::TFormScaden f(true, false, QString());
         f.show();
         auto* g = control<QTableWidget>(f, "JvSg");
         g->setColumnWidth(ColDescrizioneSc, 222);
@@ -496,7 +496,7 @@ TEST_F(FinestraScadenze, ColumnWidthsAreSavedRestoredAndDeleted)
         f.hide();
     }
     {
-        ui::TFormScaden f(true, false, QString());
+        docstore::ui::TFormScaden f(true, false, QString());
         f.show();
         auto* g = control<QTableWidget>(f, "JvSg");
         EXPECT_EQ(shell::ui::larghezzaColonna(g, ColDescrizioneSc), 221)

@@ -8,18 +8,12 @@
 #include "mail/chiavi_lettere.h"
 #include "mail/domande_lettere.h"
 #include "mail/modelli_lettere.h"
+#include "support/print_qstring.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace letteretest {
 

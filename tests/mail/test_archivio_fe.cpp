@@ -3,6 +3,7 @@
 #include "platform/state_reset.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/print_qstring.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,13 +14,6 @@
 #include <ostream>
 
 using namespace Qt::StringLiterals;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "base/numeri.h"
 #include "mail/calcola_date.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <QDate>
 
@@ -13,12 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 using mail::UnitaDate;
 
 namespace {

@@ -3,6 +3,7 @@
 #include "base/numeri.h"
 #include "mail/calcolatrice.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,6 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "base/numeri.h"
 #include "mail/calcolo_interessi.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

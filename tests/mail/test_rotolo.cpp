@@ -1,6 +1,7 @@
 #include "base/cartelle.h"
 #include "mail/rotolo.h"
 #include "platform/state_reset.h"
+#include "support/print_qstring.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +16,6 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "mail/ui/form_calc.h"
 #include "mail/ui/form_calc_in.h"
 #include "platform/cp1252.h"
+#include "support/print_qstring.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,13 +22,6 @@ using namespace Qt::StringLiterals;
 using calctest::controllo;
 using calctest::quandoAperto;
 using mail::ui::TFormCalc;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

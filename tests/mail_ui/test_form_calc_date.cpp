@@ -1,6 +1,7 @@
 #include "calc_fixture.h"
 #include "mail/ui/form_calc.h"
 #include "shell/ui/gruppo_radio.h"
+#include "support/print_qstring.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,13 +20,6 @@ using calctest::controllo;
 using calctest::quandoAperto;
 using mail::ui::TFormCalcDate;
 using shell::ui::GruppoRadio;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -17,7 +17,7 @@ RtfRun run(const QString& text)
     return r;
 }
 
-RtfDocument leggi(const QByteArray& rtf)
+RtfDocument leggiRtf(const QByteArray& rtf)
 {
     RtfDocument doc;
     const platform::Result r = platform::readRtf(rtf, doc);
@@ -36,7 +36,7 @@ TEST(Rtf, ReadsParagraphsFormatsAndAlignment)
         "\\pard\\qr\\ul firma\\ulnone\\par\r\n"
         "\\par\r\n"
         "}";
-    const RtfDocument doc = leggi(rtf);
+    const RtfDocument doc = leggiRtf(rtf);
     ASSERT_EQ(doc.paragraphs.size(), 4u);
 
     const RtfParagraph& p0 = doc.paragraphs[0];
@@ -87,7 +87,7 @@ TEST(Rtf, ReadsSpecialCharacters)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.body.toStdString());
-        const RtfDocument doc = leggi("{\\rtf1\\ansi " + c.body + "}");
+        const RtfDocument doc = leggiRtf("{\\rtf1\\ansi " + c.body + "}");
         ASSERT_EQ(doc.paragraphs.size(), 1u);
         QString testo;
         for (const RtfRun& r : doc.paragraphs[0].runs)
@@ -98,7 +98,7 @@ TEST(Rtf, ReadsSpecialCharacters)
 
 TEST(Rtf, ReadsHyperlinkFields)
 {
-    const RtfDocument doc = leggi(
+    const RtfDocument doc = leggiRtf(
         "{\\rtf1 Vedi {\\field{\\*\\fldinst{HYPERLINK \"https://example.org/x\"}}"
         "{\\fldrslt{\\ul\\cf1 il sito}}} ora\\par}");
     ASSERT_EQ(doc.paragraphs.size(), 1u);
@@ -154,9 +154,9 @@ TEST(Rtf, WriterOutputReadsBackToTheSameDocument)
     const QByteArray bytes = platform::writeRtf(doc);
     EXPECT_TRUE(bytes.contains("\\'e9"));
     EXPECT_TRUE(bytes.contains("\\u8594?"));
-    EXPECT_EQ(leggi(bytes), doc);
+    EXPECT_EQ(leggiRtf(bytes), doc);
     // The writer's own form comes back byte for byte.
-    EXPECT_EQ(platform::writeRtf(leggi(bytes)), bytes);
+    EXPECT_EQ(platform::writeRtf(leggiRtf(bytes)), bytes);
 }
 
 TEST(Rtf, HandWrittenSampleRoundTrips)
@@ -168,7 +168,7 @@ TEST(Rtf, HandWrittenSampleRoundTrips)
         "\\pard{Numero: }{\\cf1 800 123 456}{ (gratuito)}\\par\r\n"
         "\\pard\\par\r\n"
         "}";
-    EXPECT_EQ(platform::writeRtf(leggi(sample)), sample);
+    EXPECT_EQ(platform::writeRtf(leggiRtf(sample)), sample);
 }
 
 TEST(Rtf, PlainTextBecomesOneParagraphALine)
@@ -257,7 +257,7 @@ TEST(Rtf, EveryAttributeIsWrittenAndReadBack)
         doc.paragraphs.back().runs.push_back(run(u"dopo"_s));
         const QByteArray rtf = platform::writeRtf(doc);
         EXPECT_TRUE(rtf.contains(c.parola)) << rtf.toStdString();
-        const RtfDocument letto = leggi(rtf);
+        const RtfDocument letto = leggiRtf(rtf);
         EXPECT_EQ(letto, doc) << rtf.toStdString();
         // The next paragraph starts plain: nothing leaks past the attribute's paragraph.
         ASSERT_EQ(letto.paragraphs.size(), 2u);
@@ -278,7 +278,7 @@ TEST(Rtf, ReadsTheFormsOtherEditorsWrite)
         "89504e47}}{\\nonshppict{\\pict\\wmetafile8 "
         "0102}}\\up6 x\\par\r\n"
         "}";
-    const RtfDocument doc = leggi(rtf);
+    const RtfDocument doc = leggiRtf(rtf);
     ASSERT_EQ(doc.paragraphs.size(), 3u);
     const RtfParagraph& p0 = doc.paragraphs[0];
     EXPECT_TRUE(p0.bullet);

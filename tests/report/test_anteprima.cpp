@@ -7,6 +7,7 @@
 #include "report/anteprima.h"
 #include "report/anteprima_parametri.h"
 #include "shell/note.h"
+#include "support/print_qstring.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -19,13 +20,6 @@
 using namespace Qt::StringLiterals;
 using report::GrigliaTesti;
 using report::InsiemeColonne;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -16,7 +16,7 @@ using report::ParametriEsportazione;
 
 namespace {
 
-QString cartellaGolden()
+QString cartellaGoldenEsportazione()
 {
     return testsupport::sourceRoot() + u"/tests/report/golden/"_s;
 }
@@ -43,7 +43,7 @@ protected:
     // Compares with the golden file; VVO_AGGIORNA_GOLDEN=1 rewrites it instead.
     static void confrontaGolden(const QString& nome, const QByteArray& byte)
     {
-        const QString percorso = cartellaGolden() + nome;
+        const QString percorso = cartellaGoldenEsportazione() + nome;
         if (qEnvironmentVariableIsSet("VVO_AGGIORNA_GOLDEN"))
             writeBytes(percorso, byte);
         EXPECT_EQ(byte, readBytes(percorso)) << nome.toStdString();

@@ -1,23 +1,17 @@
 #include "base/impostazioni.h"
 #include "platform/state_reset.h"
 #include "report/griglia.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using report::GrigliaTesti;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace {
 
 // A grid from rows of texts, row 0 the headings.
-GrigliaTesti griglia(const std::vector<QStringList>& righe, int colonne = -1)
+GrigliaTesti grigliaTest(const std::vector<QStringList>& righe, int colonne = -1)
 {
     int n = colonne;
     if (n < 0)
@@ -45,7 +39,7 @@ protected:
 
 TEST_F(Griglie, PlainGridKeepsCellsWhenColumnsChange)
 {
-    GrigliaTesti g = griglia({{u"A"_s, u"B"_s}, {u"1"_s, u"2"_s}});
+    GrigliaTesti g = grigliaTest({{u"A"_s, u"B"_s}, {u"1"_s, u"2"_s}});
     g.setColCount(3);
     EXPECT_EQ(g.rowTexts(1), (QStringList{u"1"_s, u"2"_s, QString()}));
     g.setColCount(1);
@@ -57,10 +51,10 @@ TEST_F(Griglie, PlainGridKeepsCellsWhenColumnsChange)
 
 TEST_F(Griglie, LastUsedRowLooksBetweenTheColumns)
 {
-    const GrigliaTesti g = griglia({{u"T"_s, u"U"_s, u"V"_s},
-                                    {u"1"_s, u"a"_s, QString()},
-                                    {QString(), u" \t"_s, u"x"_s},
-                                    {QString(), QString(), QString()}});
+    const GrigliaTesti g = grigliaTest({{u"T"_s, u"U"_s, u"V"_s},
+                                        {u"1"_s, u"a"_s, QString()},
+                                        {QString(), u" \t"_s, u"x"_s},
+                                        {QString(), QString(), QString()}});
     struct Caso {
         int prima;
         int ultima;
@@ -75,14 +69,14 @@ TEST_F(Griglie, LastUsedRowLooksBetweenTheColumns)
         EXPECT_EQ(report::UltimaRigaSg(g, c.prima, c.ultima), c.atteso);
         EXPECT_EQ(report::UltimaRigaSgMin1(g, c.prima, c.ultima), c.attesoMin1);
     }
-    const GrigliaTesti vuota = griglia({{u"T"_s}, {u" "_s}, {QString()}});
+    const GrigliaTesti vuota = grigliaTest({{u"T"_s}, {u" "_s}, {QString()}});
     EXPECT_EQ(report::UltimaRigaSg(vuota, 0, -1), 0);
     EXPECT_EQ(report::UltimaRigaSgMin1(vuota, 0, -1), 1);
 }
 
 TEST_F(Griglie, EmptyRowChecksTheRangeOrTheSingleColumn)
 {
-    const GrigliaTesti g = griglia({{u"T"_s, u"U"_s, u"V"_s}, {QString(), u" "_s, u"x"_s}});
+    const GrigliaTesti g = grigliaTest({{u"T"_s, u"U"_s, u"V"_s}, {QString(), u" "_s, u"x"_s}});
     EXPECT_TRUE(report::RigaVuotaSg(g, 1, 0, 1));
     EXPECT_FALSE(report::RigaVuotaSg(g, 1, 0, -1));
     EXPECT_TRUE(report::RigaVuotaSg(g, 1, 1, 0));  // last before first: column 1 alone
@@ -116,7 +110,7 @@ TEST_F(Griglie, LengtheningFollowsTheThreshold)
 
 TEST_F(Griglie, ClearingFromARowAndColumnSelectsRowOne)
 {
-    GrigliaTesti g = griglia({{u"T"_s, u"U"_s}, {u"1"_s, u"a"_s}, {u"2"_s, u"b"_s}});
+    GrigliaTesti g = grigliaTest({{u"T"_s, u"U"_s}, {u"1"_s, u"a"_s}, {u"2"_s, u"b"_s}});
     g.setCurrent(1, 2);
     report::PulisciDatiSg(g, 1);
     EXPECT_EQ(colonna(g, 0), (QStringList{u"T"_s, u"1"_s, u"2"_s}));
@@ -152,11 +146,11 @@ TEST_F(Griglie, DittoShortcutsFollowTheTable)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo.toStdString());
-        GrigliaTesti g = griglia({{u"0"_s, u"Intest"_s},
-                                  {u"1"_s, u"uno"_s},
-                                  {u"2"_s, u"due"_s},
-                                  {u"3"_s, u"tre"_s},
-                                  {u"4"_s, QString()}});
+        GrigliaTesti g = grigliaTest({{u"0"_s, u"Intest"_s},
+                                      {u"1"_s, u"uno"_s},
+                                      {u"2"_s, u"due"_s},
+                                      {u"3"_s, u"tre"_s},
+                                      {u"4"_s, QString()}});
         g.setCell(1, c.riga, c.testo);
         g.setCurrent(1, c.riga);
         report::RipetiCellaSg(g, c.primaRigaDati);
@@ -206,7 +200,7 @@ TEST_F(Griglie, PastingAddsRowsBelowTheLastUsedOne)
 TEST_F(Griglie, PastingWithoutAddingReplacesTheDataButNotColumnZero)
 {
     GrigliaTesti g =
-        griglia({{u"N"_s, u"A"_s, u"B"_s}, {u"1"_s, u"x"_s, u"y"_s}, {u"2"_s, u"z"_s, u"w"_s}});
+        grigliaTest({{u"N"_s, u"A"_s, u"B"_s}, {u"1"_s, u"x"_s, u"y"_s}, {u"2"_s, u"z"_s, u"w"_s}});
     report::IncollaAppuntiSg(g, {u"p\tq\tr"_s}, false, -1, 1);
     EXPECT_EQ(g.rowTexts(0), (QStringList{u"N"_s, u"A"_s, u"B"_s}));
     EXPECT_EQ(g.rowTexts(1), (QStringList{u"1"_s, u"p"_s, QString()}));  // limited to column 1
@@ -234,11 +228,11 @@ TEST_F(Griglie, PastingAColumnTakesTheTextBeforeTheFirstTab)
 
 TEST_F(Griglie, ColumnTextEndsAtTheColumnsLastUsedRow)
 {
-    const GrigliaTesti g = griglia({{u"T"_s, u"U"_s},
-                                    {u"a\x01"_s, u"x"_s},
-                                    {QString(), u"y"_s},
-                                    {u"c"_s, QString()},
-                                    {QString(), u"z"_s}});
+    const GrigliaTesti g = grigliaTest({{u"T"_s, u"U"_s},
+                                        {u"a\x01"_s, u"x"_s},
+                                        {QString(), u"y"_s},
+                                        {u"c"_s, QString()},
+                                        {QString(), u"z"_s}});
     EXPECT_EQ(report::TestoColonnaSg(g, 1, 0), u"a\r\n\r\nc\r\n"_s);
     EXPECT_EQ(report::TestoColonnaSg(g, 4, 0), QString());
     EXPECT_EQ(report::TestoColonnaSg(g, 0, 1), u"U\r\nx\r\ny\r\n\r\nz\r\n"_s);
@@ -246,7 +240,7 @@ TEST_F(Griglie, ColumnTextEndsAtTheColumnsLastUsedRow)
 
 TEST_F(Griglie, RowsMoveAndAreNumbered)
 {
-    GrigliaTesti g = griglia(
+    GrigliaTesti g = grigliaTest(
         {{QString(), u"H"_s}, {QString(), u"a"_s}, {QString(), u"b"_s}, {QString(), u"c"_s}});
     g.setCurrent(1, 1);
     report::SpostaRigaSg(g, false);  // row 1 never moves up
@@ -267,14 +261,14 @@ TEST_F(Griglie, RowsMoveAndAreNumbered)
 
 TEST_F(Griglie, SearchGoesDownEachColumnThenToTheNext)
 {
-    GrigliaTesti g = griglia({{u"#"_s, u"Nome"_s, u"Città"_s, u"Note"_s},
-                              {u"1"_s, u"Rossi"_s, u"Roma"_s, u"pagato"_s},
-                              {u"2"_s, u"Bianchi"_s, u"Milano"_s, QString()},
-                              {u"3"_s, u"Verdi"_s, u"Torino"_s, u"roma nord"_s},
-                              {u"4"_s, u"Neri"_s, u"Napoli"_s, QString()},
-                              {u"5"_s, u"Gialli"_s, u"Bari"_s, QString()},
-                              {u"6"_s, u"Blu"_s, u"Roma"_s, QString()}},
-                             4);
+    GrigliaTesti g = grigliaTest({{u"#"_s, u"Nome"_s, u"Città"_s, u"Note"_s},
+                                  {u"1"_s, u"Rossi"_s, u"Roma"_s, u"pagato"_s},
+                                  {u"2"_s, u"Bianchi"_s, u"Milano"_s, QString()},
+                                  {u"3"_s, u"Verdi"_s, u"Torino"_s, u"roma nord"_s},
+                                  {u"4"_s, u"Neri"_s, u"Napoli"_s, QString()},
+                                  {u"5"_s, u"Gialli"_s, u"Bari"_s, QString()},
+                                  {u"6"_s, u"Blu"_s, u"Roma"_s, QString()}},
+                                 4);
     g.setFixedCols(1);
     struct Caso {
         QString testo;
@@ -310,7 +304,7 @@ TEST_F(Griglie, SearchGoesDownEachColumnThenToTheNext)
 
 TEST_F(Griglie, JvSearchKeepsBlanksAndLeavesTheStateAlone)
 {
-    GrigliaTesti g = griglia({{u"A"_s}, {u"roma"_s}, {u"a roma"_s}});
+    GrigliaTesti g = grigliaTest({{u"A"_s}, {u"roma"_s}, {u"a roma"_s}});
     report::statoGriglie().RigaTrovata = 9;
     int trovata = -1;
     EXPECT_TRUE(report::CercaInJvSg(1, 0, 1, u" ROMA"_s, g, trovata, 0));

@@ -5,18 +5,12 @@
 #include "base/testo.h"
 #include "platform/state_reset.h"
 #include "report/ordina.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using report::GrigliaTesti;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -30,7 +24,7 @@ GrigliaTesti grigliaChiavi(const QStringList& chiavi)
     return g;
 }
 
-QStringList colonna(const GrigliaTesti& g, int c, int da = 1)
+QStringList colonnaOrdina(const GrigliaTesti& g, int c, int da = 1)
 {
     QStringList testi;
     for (int r = da; r < g.rowCount(); ++r)
@@ -100,7 +94,7 @@ TEST_F(Ordina, AutomaticModesPickTheKindAndTheDirection)
         SCOPED_TRACE(c.nome);
         GrigliaTesti g = grigliaChiavi(c.chiavi);
         EXPECT_TRUE(report::OrdinaRigheGriglia(g, 1, 0, 1, g.rowCount() - 1, c.modi, nullptr));
-        EXPECT_EQ(colonna(g, 1), c.attese);
+        EXPECT_EQ(colonnaOrdina(g, 1), c.attese);
     }
 }
 
@@ -108,11 +102,12 @@ TEST_F(Ordina, EqualKeysKeepTheirOrder)
 {
     GrigliaTesti g = grigliaChiavi({u"b"_s, u"a"_s, u"B"_s, u"a"_s, u"b"_s, u"A"_s});
     ASSERT_TRUE(report::OrdinaRigheGriglia(g, 1, 0, 1, -1 + g.rowCount(), {}, nullptr));
-    EXPECT_EQ(colonna(g, 2), (QStringList{u"t2"_s, u"t4"_s, u"t6"_s, u"t1"_s, u"t3"_s, u"t5"_s}));
+    EXPECT_EQ(colonnaOrdina(g, 2),
+              (QStringList{u"t2"_s, u"t4"_s, u"t6"_s, u"t1"_s, u"t3"_s, u"t5"_s}));
 
     GrigliaTesti n = grigliaChiavi({u"5"_s, u"7"_s, u"5"_s, u"7"_s});
     ASSERT_TRUE(report::OrdinaRigheGriglia(n, 1, 0, 1, 4, {}, nullptr));
-    EXPECT_EQ(colonna(n, 2), (QStringList{u"t2"_s, u"t4"_s, u"t1"_s, u"t3"_s}));
+    EXPECT_EQ(colonnaOrdina(n, 2), (QStringList{u"t2"_s, u"t4"_s, u"t1"_s, u"t3"_s}));
 }
 
 TEST_F(Ordina, MixedNumbersAndTextsMoveAsTheBubbleSortMovesThem)
@@ -132,7 +127,7 @@ TEST_F(Ordina, MixedNumbersAndTextsMoveAsTheBubbleSortMovesThem)
         SCOPED_TRACE(c.chiavi.join(u' ').toStdString());
         GrigliaTesti g = grigliaChiavi(c.chiavi);
         ASSERT_TRUE(report::OrdinaRigheGriglia(g, 1, 0, 1, 3, {1, 1, 0}, nullptr));
-        EXPECT_EQ(colonna(g, 1), c.attese);
+        EXPECT_EQ(colonnaOrdina(g, 1), c.attese);
     }
 }
 
@@ -159,8 +154,8 @@ TEST_F(Ordina, TheFirstMovedColumnStaysPutOnTheLeft)
 {
     GrigliaTesti g = grigliaChiavi({u"c"_s, u"a"_s, u"b"_s});
     ASSERT_TRUE(report::OrdinaRigheGriglia(g, 1, 1, 1, 3, {}, nullptr));
-    EXPECT_EQ(colonna(g, 0), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
-    EXPECT_EQ(colonna(g, 2), (QStringList{u"t2"_s, u"t3"_s, u"t1"_s}));
+    EXPECT_EQ(colonnaOrdina(g, 0), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(colonnaOrdina(g, 2), (QStringList{u"t2"_s, u"t3"_s, u"t1"_s}));
     EXPECT_EQ(g.cell(1, 0), u"Chiave"_s);
 }
 
@@ -168,7 +163,7 @@ TEST_F(Ordina, OnlyTheRowRangeIsSorted)
 {
     GrigliaTesti g = grigliaChiavi({u"d"_s, u"c"_s, u"b"_s, u"a"_s});
     ASSERT_TRUE(report::OrdinaRigheGriglia(g, 1, 0, 2, 3, {}, nullptr));
-    EXPECT_EQ(colonna(g, 1), (QStringList{u"d"_s, u"b"_s, u"c"_s, u"a"_s}));
+    EXPECT_EQ(colonnaOrdina(g, 1), (QStringList{u"d"_s, u"b"_s, u"c"_s, u"a"_s}));
 }
 
 TEST_F(Ordina, NothingHappensOutsideTheConditions)
@@ -192,7 +187,7 @@ TEST_F(Ordina, NothingHappensOutsideTheConditions)
         Progresso p;
         EXPECT_FALSE(
             report::OrdinaRigheGriglia(g, c.colonna, c.primaMossa, c.prima, c.ultima, {}, &p));
-        EXPECT_EQ(colonna(g, 1), (QStringList{u"c"_s, u"b"_s, u"a"_s}));
+        EXPECT_EQ(colonnaOrdina(g, 1), (QStringList{u"c"_s, u"b"_s, u"a"_s}));
         EXPECT_TRUE(p.inizi.empty());
         EXPECT_EQ(p.fini, 0);
     }
@@ -239,17 +234,17 @@ TEST_F(Ordina, SortByColumnMovesWholeRows)
 {
     GrigliaTesti g = grigliaChiavi({u"b"_s, u"c"_s, u"a"_s});
     EXPECT_TRUE(report::OrdinaColonnaSg(g, 1, 1, 3, 2, 2, 2, nullptr));
-    EXPECT_EQ(colonna(g, 0), (QStringList{u"3"_s, u"1"_s, u"2"_s}));
-    EXPECT_EQ(colonna(g, 2), (QStringList{u"t3"_s, u"t1"_s, u"t2"_s}));
+    EXPECT_EQ(colonnaOrdina(g, 0), (QStringList{u"3"_s, u"1"_s, u"2"_s}));
+    EXPECT_EQ(colonnaOrdina(g, 2), (QStringList{u"t3"_s, u"t1"_s, u"t2"_s}));
 
     GrigliaTesti n = grigliaChiavi({u"2"_s, u"30"_s, u"4"_s});
     EXPECT_TRUE(report::OrdinaColonnaSg(n, 1, 1, 3, 2, 2, 2, nullptr));
-    EXPECT_EQ(colonna(n, 1), (QStringList{u"30"_s, u"4"_s, u"2"_s}));
+    EXPECT_EQ(colonnaOrdina(n, 1), (QStringList{u"30"_s, u"4"_s, u"2"_s}));
 
     GrigliaTesti fuori = grigliaChiavi({u"b"_s, u"a"_s});
     EXPECT_FALSE(report::OrdinaColonnaSg(fuori, 3, 1, 2, 2, 2, 2, nullptr));
     EXPECT_FALSE(report::OrdinaColonnaSg(fuori, 1, 1, 0, 2, 2, 2, nullptr));
-    EXPECT_EQ(colonna(fuori, 1), (QStringList{u"b"_s, u"a"_s}));
+    EXPECT_EQ(colonnaOrdina(fuori, 1), (QStringList{u"b"_s, u"a"_s}));
 }
 
 TEST_F(Ordina, ColumnKindsAreDetectedFromTheFirstRowToTheEnd)

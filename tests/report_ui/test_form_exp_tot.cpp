@@ -29,7 +29,7 @@ using testreport::CopioneModale;
 namespace {
 
 template <class T>
-T* figlio(QWidget& finestra, const char* nome)
+T* figlioExpTot(QWidget& finestra, const char* nome)
 {
     T* w = finestra.findChild<T*>(QString::fromLatin1(nome));
     EXPECT_NE(w, nullptr) << nome;
@@ -37,7 +37,7 @@ T* figlio(QWidget& finestra, const char* nome)
 }
 
 // A caller's grid with a title row above the headings, as the table print hands it over.
-GrigliaTesti grigliaChiamante()
+GrigliaTesti grigliaChiamanteExpTot()
 {
     GrigliaTesti g(3, 5);
     g.setRow(0, {u"ignorata"_s, u""_s, u""_s});
@@ -59,9 +59,10 @@ protected:
                                     auto* d = static_cast<TFormExpTot*>(w);
                                     azione(*d);
                                     fatto = true;
-                                    figlio<QPushButton>(*d, "BitBtn_Chiudi")->click();
+                                    figlioExpTot<QPushButton>(*d, "BitBtn_Chiudi")->click();
                                 }}});
-        report::ui::EsportaGriglia(grigliaChiamante(), 3, 3, 1, titolo, colonne, sceltaColonne);
+        report::ui::EsportaGriglia(grigliaChiamanteExpTot(), 3, 3, 1, titolo, colonne,
+                                   sceltaColonne);
         ASSERT_TRUE(fatto);
     }
 };
@@ -70,25 +71,25 @@ TEST_F(FormExpTot, ProposesTheTitleAsFileNameAndFillsTheWorkingGrid)
 {
     esporta([](TFormExpTot& d) {
         EXPECT_TRUE(d.windowTitle().endsWith(u"Esporta dati: Saldi: 2024/1"_s));
-        EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"Saldi 20241.txt"_s);
-        EXPECT_EQ(figlio<QLineEdit>(d, "Edit2")->text(), base::cartelle().CartellaScambio);
-        EXPECT_EQ(figlio<QTableWidget>(d, "StringGrid1")->rowCount(),
+        EXPECT_EQ(figlioExpTot<QLineEdit>(d, "Edit1")->text(), u"Saldi 20241.txt"_s);
+        EXPECT_EQ(figlioExpTot<QLineEdit>(d, "Edit2")->text(), base::cartelle().CartellaScambio);
+        EXPECT_EQ(figlioExpTot<QTableWidget>(d, "StringGrid1")->rowCount(),
                   2);  // the headings are the grid's header
-        EXPECT_EQ(figlio<QTableWidget>(d, "StringGrid1")->horizontalHeaderItem(0)->text(),
+        EXPECT_EQ(figlioExpTot<QTableWidget>(d, "StringGrid1")->horizontalHeaderItem(0)->text(),
                   u"Descrizione"_s);
-        ASSERT_EQ(figlio<QListWidget>(d, "CheckListBox1")->count(), 3);
-        EXPECT_EQ(figlio<QListWidget>(d, "CheckListBox1")->item(1)->text(), u"Dato 1"_s);
-        EXPECT_TRUE(figlio<QGroupBox>(d, "GroupBox_Colonne")->isVisibleTo(&d));
-        EXPECT_TRUE(figlio<QPushButton>(d, "BitBtn_Esporta")->isEnabled());
+        ASSERT_EQ(figlioExpTot<QListWidget>(d, "CheckListBox1")->count(), 3);
+        EXPECT_EQ(figlioExpTot<QListWidget>(d, "CheckListBox1")->item(1)->text(), u"Dato 1"_s);
+        EXPECT_TRUE(figlioExpTot<QGroupBox>(d, "GroupBox_Colonne")->isVisibleTo(&d));
+        EXPECT_TRUE(figlioExpTot<QPushButton>(d, "BitBtn_Esporta")->isEnabled());
         // The standard export hides every format group.
-        EXPECT_FALSE(figlio<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->isVisibleTo(&d));
-        figlio<QCheckBox>(d, "CheckBox_ExpStd")->click();
-        EXPECT_TRUE(figlio<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->isVisibleTo(&d));
-        EXPECT_TRUE(figlio<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->isVisibleTo(&d));
-        figlio<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->pulsante(1)->click();
-        EXPECT_FALSE(figlio<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->isVisibleTo(&d));
-        figlio<QLineEdit>(d, "Edit1")->clear();
-        EXPECT_FALSE(figlio<QPushButton>(d, "BitBtn_Esporta")->isEnabled());
+        EXPECT_FALSE(figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->isVisibleTo(&d));
+        figlioExpTot<QCheckBox>(d, "CheckBox_ExpStd")->click();
+        EXPECT_TRUE(figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->isVisibleTo(&d));
+        EXPECT_TRUE(figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->isVisibleTo(&d));
+        figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->pulsante(1)->click();
+        EXPECT_FALSE(figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->isVisibleTo(&d));
+        figlioExpTot<QLineEdit>(d, "Edit1")->clear();
+        EXPECT_FALSE(figlioExpTot<QPushButton>(d, "BitBtn_Esporta")->isEnabled());
     });
     EXPECT_EQ(base::ultima().ColonneEsportazione, u"SSS"_s);
     EXPECT_TRUE(base::ultima().EsportaLarghezzaFissaOk);
@@ -99,13 +100,15 @@ TEST_F(FormExpTot, ExportWritesTheTickedColumnsAndSaysSoOnlyAfterTheWrite)
 {
     base::ultima().EsportazioneStandardOk = false;
     esporta([](TFormExpTot& d) {
-        figlio<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(3)->click();  // ";"
-        figlio<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->pulsante(2)->click();   // '"'
-        figlio<shell::ui::GruppoRadio>(d, "RadioGroup5_Nm")->pulsante(2)->click();  // decimal point
-        figlio<QCheckBox>(d, "CheckBox2")->click();
-        figlio<QListWidget>(d, "CheckListBox1")->item(1)->setCheckState(Qt::Unchecked);
-        figlio<QLineEdit>(d, "Edit1")->setText(u"uscita"_s);
-        figlio<QPushButton>(d, "BitBtn_Esporta")->click();
+        figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(3)->click();  // ";"
+        figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->pulsante(2)->click();   // '"'
+        figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup5_Nm")
+            ->pulsante(2)
+            ->click();  // decimal point
+        figlioExpTot<QCheckBox>(d, "CheckBox2")->click();
+        figlioExpTot<QListWidget>(d, "CheckListBox1")->item(1)->setCheckState(Qt::Unchecked);
+        figlioExpTot<QLineEdit>(d, "Edit1")->setText(u"uscita"_s);
+        figlioExpTot<QPushButton>(d, "BitBtn_Esporta")->click();
     });
     EXPECT_EQ(readBytes(base::cartelle().CartellaScambio + u"uscita.txt"_s),
               QByteArray("\"Descrizione\";\"Importo\";\r\n"
@@ -124,8 +127,8 @@ TEST_F(FormExpTot, ExportWritesTheTickedColumnsAndSaysSoOnlyAfterTheWrite)
 TEST_F(FormExpTot, Issue21_ExportIntoAMissingFolderShowsAnErrorBox)
 {
     esporta([this](TFormExpTot& d) {
-        figlio<QLineEdit>(d, "Edit2")->setText(m_root + u"non/esiste/"_s);
-        figlio<QPushButton>(d, "BitBtn_Esporta")->click();
+        figlioExpTot<QLineEdit>(d, "Edit2")->setText(m_root + u"non/esiste/"_s);
+        figlioExpTot<QPushButton>(d, "BitBtn_Esporta")->click();
     });
     ASSERT_EQ(m_rec.texts().size(), 1);
     EXPECT_TRUE(m_rec.texts().front().contains(u"Impossibile creare il file"_s));
@@ -139,9 +142,9 @@ TEST_F(FormExpTot, HiddenColumnChoiceTicksFromTheCallerAndKeepsTheSetting)
     base::ultima().FileEsportazione = u"sempre.csv"_s;
     esporta(
         [](TFormExpTot& d) {
-            EXPECT_FALSE(figlio<QGroupBox>(d, "GroupBox_Colonne")->isVisibleTo(&d));
-            EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"sempre.csv"_s);
-            figlio<QPushButton>(d, "BitBtn_Esporta")->click();
+            EXPECT_FALSE(figlioExpTot<QGroupBox>(d, "GroupBox_Colonne")->isVisibleTo(&d));
+            EXPECT_EQ(figlioExpTot<QLineEdit>(d, "Edit1")->text(), u"sempre.csv"_s);
+            figlioExpTot<QPushButton>(d, "BitBtn_Esporta")->click();
         },
         false, u"Saldi"_s, u"NNS"_s);
     EXPECT_EQ(readBytes(base::cartelle().CartellaScambio + u"sempre.csv"_s),
@@ -153,8 +156,8 @@ TEST_F(FormExpTot, HiddenColumnChoiceTicksFromTheCallerAndKeepsTheSetting)
 TEST_F(FormExpTot, CopyPutsTabSeparatedLinesOnTheClipboard)
 {
     esporta([](TFormExpTot& d) {
-        figlio<QListWidget>(d, "CheckListBox1")->item(2)->setCheckState(Qt::Unchecked);
-        figlio<QPushButton>(d, "BitBtn_Copia")->click();
+        figlioExpTot<QListWidget>(d, "CheckListBox1")->item(2)->setCheckState(Qt::Unchecked);
+        figlioExpTot<QPushButton>(d, "BitBtn_Copia")->click();
     });
     EXPECT_EQ(QApplication::clipboard()->text(), u"Affitto; marzo\ta\t\nBar \"Roma\"\tb\t\n"_s);
     EXPECT_EQ(shell::statoNote().Memo1.size(), 2);
@@ -169,17 +172,17 @@ TEST_F(FormExpTot, ConfigurationSavedAndLoadedBack)
         report::statoConfigurazioni().nomeScelto = nome;
     };
     esporta([](TFormExpTot& d) {
-        figlio<QCheckBox>(d, "CheckBox_ExpStd")->click();
-        figlio<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(11)->click();
-        figlio<QLineEdit>(d, "Edit1")->setText(u"conf.txt"_s);
-        figlio<QPushButton>(d, "SpeedButton_SalvaConf")->click();
-        figlio<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(1)->click();
-        figlio<QLineEdit>(d, "Edit1")->setText(u"altro.txt"_s);
-        figlio<QCheckBox>(d, "CheckBox_ExpStd")->click();
-        figlio<QPushButton>(d, "SpeedButton_CaricaConf")->click();
-        EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"conf.txt"_s);
-        EXPECT_EQ(figlio<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->indice(), 11);
-        EXPECT_FALSE(figlio<QCheckBox>(d, "CheckBox_ExpStd")->isChecked());
+        figlioExpTot<QCheckBox>(d, "CheckBox_ExpStd")->click();
+        figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(11)->click();
+        figlioExpTot<QLineEdit>(d, "Edit1")->setText(u"conf.txt"_s);
+        figlioExpTot<QPushButton>(d, "SpeedButton_SalvaConf")->click();
+        figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(1)->click();
+        figlioExpTot<QLineEdit>(d, "Edit1")->setText(u"altro.txt"_s);
+        figlioExpTot<QCheckBox>(d, "CheckBox_ExpStd")->click();
+        figlioExpTot<QPushButton>(d, "SpeedButton_CaricaConf")->click();
+        EXPECT_EQ(figlioExpTot<QLineEdit>(d, "Edit1")->text(), u"conf.txt"_s);
+        EXPECT_EQ(figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->indice(), 11);
+        EXPECT_FALSE(figlioExpTot<QCheckBox>(d, "CheckBox_ExpStd")->isChecked());
     });
     QStringList righe;
     ASSERT_TRUE(platform::readTextLines(base::cartelle().CartellaDati + u"Mia.~23"_s, righe).ok);
@@ -190,8 +193,8 @@ TEST_F(FormExpTot, ConfigurationSavedAndLoadedBack)
 TEST_F(FormExpTot, DataPageFitsTheColumnsOnce)
 {
     esporta([](TFormExpTot& d) {
-        figlio<QTabWidget>(d, "PageControl1")->setCurrentIndex(1);
-        EXPECT_NE(figlio<QTableWidget>(d, "StringGrid1")->columnWidth(0), 75);
+        figlioExpTot<QTabWidget>(d, "PageControl1")->setCurrentIndex(1);
+        EXPECT_NE(figlioExpTot<QTableWidget>(d, "StringGrid1")->columnWidth(0), 75);
     });
 }
 
@@ -202,18 +205,18 @@ TEST_F(FormExpTot, EnterInTheNameBoxPressesNoButton)
             SCOPED_TRACE(b->objectName().toStdString());
             EXPECT_FALSE(b->isDefault());
         }
-        figlio<QLineEdit>(d, "Edit1")->setText(u"prova.txt"_s);
-        QTest::keyClick(figlio<QLineEdit>(d, "Edit1"), Qt::Key_Return);
+        figlioExpTot<QLineEdit>(d, "Edit1")->setText(u"prova.txt"_s);
+        QTest::keyClick(figlioExpTot<QLineEdit>(d, "Edit1"), Qt::Key_Return);
         EXPECT_EQ(QApplication::activeModalWidget(), &d);
-        EXPECT_EQ(figlio<QLineEdit>(d, "Edit1")->text(), u"prova.txt"_s);
+        EXPECT_EQ(figlioExpTot<QLineEdit>(d, "Edit1")->text(), u"prova.txt"_s);
     });
 }
 
 TEST_F(FormExpTot, OpensOnTheFirstChoiceAndTabGoesAlongTheButtonRowFromLeftToRight)
 {
     esporta([](TFormExpTot& d) {
-        EXPECT_EQ(d.focusWidget(), figlio<QCheckBox>(d, "CheckBox_ExpStd"));
-        EXPECT_EQ(testsupport::tabWalk(figlio<QPushButton>(d, "SpeedButton_SalvaConf"), 4),
+        EXPECT_EQ(d.focusWidget(), figlioExpTot<QCheckBox>(d, "CheckBox_ExpStd"));
+        EXPECT_EQ(testsupport::tabWalk(figlioExpTot<QPushButton>(d, "SpeedButton_SalvaConf"), 4),
                   (std::vector<std::string>{"SpeedButton_CaricaConf", "BitBtn_Copia",
                                             "BitBtn_Esporta", "BitBtn_Chiudi"}));
     });

@@ -20,7 +20,7 @@ using testsupport::control;
 
 namespace {
 
-void quandoAperto(std::function<void(TFormLeggiTab&)> azione, int tentativi = 400)
+void quandoApertoLeggiTab(std::function<void(TFormLeggiTab&)> azione, int tentativi = 400)
 {
     QTimer::singleShot(5, [azione, tentativi] {
         if (auto* f = qobject_cast<TFormLeggiTab*>(QApplication::activeModalWidget())) {
@@ -28,7 +28,7 @@ void quandoAperto(std::function<void(TFormLeggiTab&)> azione, int tentativi = 40
             if (f->isVisible())
                 f->reject();
         } else if (tentativi > 0) {
-            quandoAperto(azione, tentativi - 1);
+            quandoApertoLeggiTab(azione, tentativi - 1);
         }
     });
 }
@@ -50,7 +50,7 @@ TEST_F(FormLeggiTab, UntickedPreviewKeepsThePreviousTable)
 {
     writeBytes(archivi(u"Uno.tab"_s), "U\r\nuno\r\n");
     writeBytes(archivi(u"Due.tab"_s), "D\r\ndue\r\n");
-    quandoAperto([](TFormLeggiTab& f) {
+    quandoApertoLeggiTab([](TFormLeggiTab& f) {
         EXPECT_EQ(f.windowTitle(), u"Scegli"_s);
         EXPECT_EQ(control<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"U"_s);
         EXPECT_EQ(control<QGroupBox>(f, "GroupBox_Anteprima")->title(),
@@ -67,7 +67,7 @@ TEST_F(FormLeggiTab, UntickedPreviewKeepsThePreviousTable)
 TEST_F(FormLeggiTab, CancelKeepsTheCurrentTable)
 {
     writeBytes(archivi(u"Uno.tab"_s), "U\r\nuno\r\n");
-    quandoAperto([](TFormLeggiTab& f) {
+    quandoApertoLeggiTab([](TFormLeggiTab& f) {
         QTest::mouseClick(control<QPushButton>(f, "JvXPButton1"), Qt::LeftButton);
     });
     EXPECT_FALSE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Uno.tab"_s), u"tab"_s));
@@ -76,7 +76,7 @@ TEST_F(FormLeggiTab, CancelKeepsTheCurrentTable)
 
 TEST_F(FormLeggiTab, EmptyFolderConfirmsTheCurrentTable)
 {
-    quandoAperto([](TFormLeggiTab& f) {
+    quandoApertoLeggiTab([](TFormLeggiTab& f) {
         EXPECT_EQ(control<QListWidget>(f, "ListBox1")->count(), 0);
         QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
@@ -90,7 +90,7 @@ TEST_F(FormLeggiTab, LongTableGrowsThePreview)
     for (int i = 0; i < 320; ++i)
         righe += "V" + QByteArray::number(i) + "\r\nc\r\n";
     writeBytes(archivi(u"Lunga.tab"_s), righe);
-    quandoAperto([](TFormLeggiTab& f) {
+    quandoApertoLeggiTab([](TFormLeggiTab& f) {
         EXPECT_EQ(control<QTableWidget>(f, "StringGrid1")->item(319, 0)->text(), u"V319"_s);
         EXPECT_GE(control<QTableWidget>(f, "StringGrid1")->rowCount(), 320 + 30);
     });

@@ -20,7 +20,7 @@ using testreport::CopioneModale;
 namespace {
 
 template <class T>
-T* figlio(QWidget& finestra, const char* nome)
+T* figlioModCol(QWidget& finestra, const char* nome)
 {
     T* w = finestra.findChild<T*>(QString::fromLatin1(nome));
     EXPECT_NE(w, nullptr) << nome;
@@ -65,17 +65,17 @@ TEST_F(FormModCol, PercentageOfTenTurnsAHundredIntoAHundredAndTen)
     GrigliaTesti g = griglia({u"a"_s, u"b"_s, u"c"_s}, {u"100,00"_s, u""_s, u"20,00"_s});
     g.setCurrent(1, 1);
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        EXPECT_EQ(figlio<QGroupBox>(d, "GroupBox1")->title(),
+        EXPECT_EQ(figlioModCol<QGroupBox>(d, "GroupBox1")->title(),
                   u"Modifica della colonna -> Importo "_s);
-        EXPECT_FALSE(figlio<QRadioButton>(d, "RadioButton2")->isHidden());
+        EXPECT_FALSE(figlioModCol<QRadioButton>(d, "RadioButton2")->isHidden());
         EXPECT_TRUE(
-            figlio<QRadioButton>(d, "RadioButton3")->isChecked());  // nothing remembered yet
-        figlio<QRadioButton>(d, "RadioButton2")->click();
-        EXPECT_TRUE(figlio<QLineEdit>(d, "Edit3")->isVisible());
-        EXPECT_FALSE(figlio<QLineEdit>(d, "Edit4")->isVisible());
-        figlio<QComboBox>(d, "ComboBox1")->setCurrentIndex(0);
-        figlio<QLineEdit>(d, "Edit3")->setText(u"10"_s);
-        figlio<QPushButton>(d, "BitBtn1n")->click();
+            figlioModCol<QRadioButton>(d, "RadioButton3")->isChecked());  // nothing remembered yet
+        figlioModCol<QRadioButton>(d, "RadioButton2")->click();
+        EXPECT_TRUE(figlioModCol<QLineEdit>(d, "Edit3")->isVisible());
+        EXPECT_FALSE(figlioModCol<QLineEdit>(d, "Edit4")->isVisible());
+        figlioModCol<QComboBox>(d, "ComboBox1")->setCurrentIndex(0);
+        figlioModCol<QLineEdit>(d, "Edit3")->setText(u"10"_s);
+        figlioModCol<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 1), (QStringList{u"110,00"_s, u""_s, u"22,00"_s}));
     EXPECT_EQ(report::statoModificaColonna().TipoModificaColonna, 2);
@@ -88,13 +88,13 @@ TEST_F(FormModCol, TextColumnOffersNoArithmeticAndOpensOnReplace)
     GrigliaTesti g = griglia({u"casa"_s, u"cassa"_s}, {});
     g.setCurrent(0, 2);
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        EXPECT_TRUE(figlio<QRadioButton>(d, "RadioButton2")->isHidden());
-        EXPECT_TRUE(figlio<QRadioButton>(d, "RadioButton3")->isChecked());
-        EXPECT_EQ(figlio<QLineEdit>(d, "Edit4")->text(), u"cassa"_s);
-        EXPECT_EQ(figlio<QSpinBox>(d, "SpinEdit5")->value(), 2);
-        figlio<QLineEdit>(d, "Edit4")->setText(u"s"_s);
-        figlio<QLineEdit>(d, "Edit5")->setText(u"z"_s);
-        figlio<QPushButton>(d, "BitBtn1n")->click();
+        EXPECT_TRUE(figlioModCol<QRadioButton>(d, "RadioButton2")->isHidden());
+        EXPECT_TRUE(figlioModCol<QRadioButton>(d, "RadioButton3")->isChecked());
+        EXPECT_EQ(figlioModCol<QLineEdit>(d, "Edit4")->text(), u"cassa"_s);
+        EXPECT_EQ(figlioModCol<QSpinBox>(d, "SpinEdit5")->value(), 2);
+        figlioModCol<QLineEdit>(d, "Edit4")->setText(u"s"_s);
+        figlioModCol<QLineEdit>(d, "Edit5")->setText(u"z"_s);
+        figlioModCol<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 0), (QStringList{u"caza"_s, u"cazza"_s}));
 }
@@ -104,10 +104,10 @@ TEST_F(FormModCol, DivisionByZeroIsRefusedBeforeAnyCellChanges)
     GrigliaTesti g = griglia({u"a"_s}, {u"8,00"_s});
     g.setCurrent(1, 1);
     EXPECT_FALSE(modifica(g, [](TFormModCol& d) {
-        figlio<QRadioButton>(d, "RadioButton2")->click();
-        figlio<QComboBox>(d, "ComboBox1")->setCurrentIndex(1);
-        figlio<QLineEdit>(d, "Edit3")->setText(u"0"_s);
-        figlio<QPushButton>(d, "BitBtn1n")->click();
+        figlioModCol<QRadioButton>(d, "RadioButton2")->click();
+        figlioModCol<QComboBox>(d, "ComboBox1")->setCurrentIndex(1);
+        figlioModCol<QLineEdit>(d, "Edit3")->setText(u"0"_s);
+        figlioModCol<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 1), QStringList{u"8,00"_s});
     EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Divisione per zero"_s));
@@ -118,20 +118,20 @@ TEST_F(FormModCol, NumberingOverARowRangeFromTheControls)
 {
     GrigliaTesti g = griglia({u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s}, {});
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        figlio<QRadioButton>(d, "RadioButton6")->click();
-        EXPECT_TRUE(figlio<QLineEdit>(d, "Edit8")->isVisible());
-        figlio<QCheckBox>(d, "CheckBox3")->click();
-        EXPECT_FALSE(figlio<QLineEdit>(d, "Edit8")->isVisible());
-        EXPECT_FALSE(figlio<QCheckBox>(d, "CheckBox4")->isVisible());
-        figlio<QCheckBox>(d, "CheckBox3")->click();
-        figlio<QSpinBox>(d, "SpinEdit3")->setValue(3);
-        figlio<QLineEdit>(d, "Edit8")->setText(u"-"_s);
-        EXPECT_FALSE(figlio<QSpinBox>(d, "SpinEdit5")->isVisible());
-        figlio<QCheckBox>(d, "CheckBox1")->click();
-        EXPECT_TRUE(figlio<QSpinBox>(d, "SpinEdit5")->isVisible());
-        figlio<QSpinBox>(d, "SpinEdit5")->setValue(4);
-        figlio<QSpinBox>(d, "SpinEdit6")->setValue(6);
-        figlio<QPushButton>(d, "BitBtn1n")->click();
+        figlioModCol<QRadioButton>(d, "RadioButton6")->click();
+        EXPECT_TRUE(figlioModCol<QLineEdit>(d, "Edit8")->isVisible());
+        figlioModCol<QCheckBox>(d, "CheckBox3")->click();
+        EXPECT_FALSE(figlioModCol<QLineEdit>(d, "Edit8")->isVisible());
+        EXPECT_FALSE(figlioModCol<QCheckBox>(d, "CheckBox4")->isVisible());
+        figlioModCol<QCheckBox>(d, "CheckBox3")->click();
+        figlioModCol<QSpinBox>(d, "SpinEdit3")->setValue(3);
+        figlioModCol<QLineEdit>(d, "Edit8")->setText(u"-"_s);
+        EXPECT_FALSE(figlioModCol<QSpinBox>(d, "SpinEdit5")->isVisible());
+        figlioModCol<QCheckBox>(d, "CheckBox1")->click();
+        EXPECT_TRUE(figlioModCol<QSpinBox>(d, "SpinEdit5")->isVisible());
+        figlioModCol<QSpinBox>(d, "SpinEdit5")->setValue(4);
+        figlioModCol<QSpinBox>(d, "SpinEdit6")->setValue(6);
+        figlioModCol<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 0),
               (QStringList{u"A"_s, u"A"_s, u"A"_s, u"A-001"_s, u"A-002"_s, u"A-003"_s, u"A"_s}));
@@ -141,13 +141,13 @@ TEST_F(FormModCol, TakingWordsShowsTheSeparatorOnlyForWordModes)
 {
     GrigliaTesti g = griglia({u"uno due tre"_s}, {});
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        figlio<QRadioButton>(d, "RadioButton9")->click();
-        EXPECT_TRUE(figlio<QWidget>(d, "Panel_Prendere")->isVisible());
-        EXPECT_FALSE(figlio<QLineEdit>(d, "Edit11")->isVisible());
-        figlio<QComboBox>(d, "ComboBox2")->setCurrentIndex(2);
-        EXPECT_TRUE(figlio<QLineEdit>(d, "Edit11")->isVisible());
-        figlio<QSpinBox>(d, "SpinEdit4")->setValue(2);
-        figlio<QPushButton>(d, "BitBtn1n")->click();
+        figlioModCol<QRadioButton>(d, "RadioButton9")->click();
+        EXPECT_TRUE(figlioModCol<QWidget>(d, "Panel_Prendere")->isVisible());
+        EXPECT_FALSE(figlioModCol<QLineEdit>(d, "Edit11")->isVisible());
+        figlioModCol<QComboBox>(d, "ComboBox2")->setCurrentIndex(2);
+        EXPECT_TRUE(figlioModCol<QLineEdit>(d, "Edit11")->isVisible());
+        figlioModCol<QSpinBox>(d, "SpinEdit4")->setValue(2);
+        figlioModCol<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 0), QStringList{u"uno due"_s});
 }
@@ -157,11 +157,11 @@ TEST_F(FormModCol, CancelChangesNothingButRemembersTheInputs)
     GrigliaTesti g = griglia({u"x"_s}, {u"5,00"_s});
     g.setCurrent(1, 1);
     EXPECT_FALSE(modifica(g, [](TFormModCol& d) {
-        figlio<QRadioButton>(d, "RadioButton1")->click();
-        figlio<QCheckBox>(d, "CheckBox2")->click();
-        EXPECT_FALSE(figlio<QLineEdit>(d, "Edit1")->isVisible());
-        figlio<QLineEdit>(d, "Edit2")->setText(u"9"_s);
-        figlio<QPushButton>(d, "BitBtn2n")->click();
+        figlioModCol<QRadioButton>(d, "RadioButton1")->click();
+        figlioModCol<QCheckBox>(d, "CheckBox2")->click();
+        EXPECT_FALSE(figlioModCol<QLineEdit>(d, "Edit1")->isVisible());
+        figlioModCol<QLineEdit>(d, "Edit2")->setText(u"9"_s);
+        figlioModCol<QPushButton>(d, "BitBtn2n")->click();
     }));
     EXPECT_EQ(colonna(g, 1), QStringList{u"5,00"_s});
     EXPECT_TRUE(report::statoModificaColonna().qualsiasi);
@@ -169,10 +169,10 @@ TEST_F(FormModCol, CancelChangesNothingButRemembersTheInputs)
 
     // The next dialog comes back with them, and "qualsiasi" replaces every cell.
     EXPECT_TRUE(modifica(g, [](TFormModCol& d) {
-        EXPECT_TRUE(figlio<QCheckBox>(d, "CheckBox2")->isChecked());
-        EXPECT_EQ(figlio<QLineEdit>(d, "Edit2")->text(), u"9"_s);
-        figlio<QRadioButton>(d, "RadioButton1")->click();
-        figlio<QPushButton>(d, "BitBtn1n")->click();
+        EXPECT_TRUE(figlioModCol<QCheckBox>(d, "CheckBox2")->isChecked());
+        EXPECT_EQ(figlioModCol<QLineEdit>(d, "Edit2")->text(), u"9"_s);
+        figlioModCol<QRadioButton>(d, "RadioButton1")->click();
+        figlioModCol<QPushButton>(d, "BitBtn1n")->click();
     }));
     EXPECT_EQ(colonna(g, 1), QStringList{u"9,00"_s});
 }
@@ -185,9 +185,9 @@ TEST_F(FormModCol, WorksOnATableWidget)
     t.setItem(1, 0, new QTableWidgetItem(u"b"_s));
     CopioneModale copione({{u"FormModCol"_s, [](QWidget* w) {
                                 auto& d = *static_cast<TFormModCol*>(w);
-                                figlio<QRadioButton>(d, "RadioButton5")->click();
-                                figlio<QLineEdit>(d, "Edit7")->setText(u"!"_s);
-                                figlio<QPushButton>(d, "BitBtn1n")->click();
+                                figlioModCol<QRadioButton>(d, "RadioButton5")->click();
+                                figlioModCol<QLineEdit>(d, "Edit7")->setText(u"!"_s);
+                                figlioModCol<QPushButton>(d, "BitBtn1n")->click();
                             }}});
     EXPECT_TRUE(report::ui::ModificaColonnaJvSg(&t, 1, 2, {0}));
     EXPECT_EQ(t.item(0, 0)->text(), u"a!"_s);

@@ -24,7 +24,7 @@ using testsupport::control;
 namespace {
 
 // Runs azione on the window once it is open in its modal loop.
-void quandoAperto(std::function<void(TFormScNfil&)> azione, int tentativi = 200)
+void quandoApertoScnfil(std::function<void(TFormScNfil&)> azione, int tentativi = 200)
 {
     QTimer::singleShot(5, [azione, tentativi] {
         if (auto* f = qobject_cast<TFormScNfil*>(QApplication::activeModalWidget())) {
@@ -33,7 +33,7 @@ void quandoAperto(std::function<void(TFormScNfil&)> azione, int tentativi = 200)
             if (f->isVisible())
                 f->reject();
         } else if (tentativi > 0)
-            quandoAperto(azione, tentativi - 1);
+            quandoApertoScnfil(azione, tentativi - 1);
     });
 }
 
@@ -60,7 +60,7 @@ TEST_F(FormScNfil, Issue13SaveModeCleansTheTypedNameBeforeAskingToOverwrite)
 {
     crea(u"Saldi24.~04"_s);
     m_rec.answers = {1};
-    quandoAperto([](TFormScNfil& f) {
+    quandoApertoScnfil([](TFormScNfil& f) {
         EXPECT_EQ(f.windowTitle(), u"Bilancio"_s);
         EXPECT_EQ(control<QPushButton>(f, "BitBtn1")->text(), u"Memorizza"_s);
         EXPECT_FALSE(control<QGroupBox>(f, "GroupBox1")->isHidden());
@@ -80,7 +80,7 @@ TEST_F(FormScNfil, Issue13SaveModeCleansTheTypedNameBeforeAskingToOverwrite)
 TEST_F(FormScNfil, SelectModeWithOneNameStartsWithItChosen)
 {
     crea(u"RIEPILOGO.~06"_s);
-    quandoAperto([](TFormScNfil& f) {
+    quandoApertoScnfil([](TFormScNfil& f) {
         EXPECT_EQ(control<QPushButton>(f, "BitBtn1")->text(), u"Seleziona"_s);
         EXPECT_TRUE(control<QGroupBox>(f, "GroupBox1")->isHidden());
         EXPECT_EQ(control<QLabel>(f, "Label1")->text(), u"Riepilogo"_s);
@@ -98,7 +98,7 @@ TEST_F(FormScNfil, SearchAndDoubleClickChoose)
 {
     for (const QString& n : {u"Banca.~04"_s, u"Cassa.~04"_s, u"Carta.~04"_s, u"Posta.~04"_s})
         crea(n);
-    quandoAperto([](TFormScNfil& f) {
+    quandoApertoScnfil([](TFormScNfil& f) {
         EXPECT_EQ(control<QTabWidget>(f, "PageControl1")->tabText(0), u"Elenco (4)"_s);
         EXPECT_FALSE(control<QLineEdit>(f, "Edit2")->isHidden());
         QTest::keyClicks(control<QLineEdit>(f, "Edit2"), u"ca"_s);
@@ -122,7 +122,7 @@ TEST_F(FormScNfil, DeletingTheThirdNameWithThePreviousOnes)
                              u"Gamma.dat"_s, u"Delta.~04"_s})
         crea(n);
     m_rec.answers = {1};
-    quandoAperto([](TFormScNfil& f) {
+    quandoApertoScnfil([](TFormScNfil& f) {
         auto clicTerzo = [&f] {
             const QRect r = control<QListWidget>(f, "ListBox1")
                                 ->visualItemRect(control<QListWidget>(f, "ListBox1")->item(2));
@@ -156,20 +156,20 @@ TEST_F(FormScNfil, DeletingTheThirdNameWithThePreviousOnes)
 
 TEST_F(FormScNfil, LastNameButtonOnlyForTheSameKind)
 {
-    quandoAperto([](TFormScNfil& f) {
+    quandoApertoScnfil([](TFormScNfil& f) {
         EXPECT_TRUE(control<QToolButton>(f, "Button_Ultm")->isHidden());
         QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"Primo"_s);
         QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_FALSE(scegli(true).isEmpty());
-    quandoAperto([](TFormScNfil& f) {
+    quandoApertoScnfil([](TFormScNfil& f) {
         EXPECT_FALSE(control<QToolButton>(f, "Button_Ultm")->isHidden());
         QTest::mouseClick(control<QToolButton>(f, "Button_Ultm"), Qt::LeftButton);
         EXPECT_EQ(control<QLineEdit>(f, "Edit1")->text(), u"Primo"_s);
         QTest::mouseClick(control<QPushButton>(f, "BitBtn3"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(true), QString());
-    quandoAperto([](TFormScNfil& f) {
+    quandoApertoScnfil([](TFormScNfil& f) {
         EXPECT_TRUE(control<QToolButton>(f, "Button_Ultm")->isHidden());
         f.reject();
     });
@@ -179,7 +179,7 @@ TEST_F(FormScNfil, LastNameButtonOnlyForTheSameKind)
 TEST_F(FormScNfil, LowerCaseBoxAndFontSizeAreKept)
 {
     base::ultima().CarattereConfigurazioni = 99;
-    quandoAperto([](TFormScNfil& f) {
+    quandoApertoScnfil([](TFormScNfil& f) {
         EXPECT_EQ(control<QListWidget>(f, "ListBox1")->font().pointSize(), 10);
         QTest::mouseClick(control<QToolButton>(f, "SpeedButton1"), Qt::LeftButton);
         control<QCheckBox>(f, "CheckBox3")->setChecked(false);

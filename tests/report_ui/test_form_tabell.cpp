@@ -31,7 +31,7 @@ namespace {
 /// Runs azione on the modal window of type T once it is open; a window still open
 /// afterwards is closed, so a failed expectation never leaves the test waiting.
 template <class T>
-void quandoAperto(std::function<void(T&)> azione, int tentativi = 400)
+void quandoApertoTabell(std::function<void(T&)> azione, int tentativi = 400)
 {
     QTimer::singleShot(5, [azione, tentativi] {
         if (auto* f = qobject_cast<T*>(QApplication::activeModalWidget())) {
@@ -39,14 +39,14 @@ void quandoAperto(std::function<void(T&)> azione, int tentativi = 400)
             if (f->isVisible())
                 f->reject();
         } else if (tentativi > 0) {
-            quandoAperto<T>(azione, tentativi - 1);
+            quandoApertoTabell<T>(azione, tentativi - 1);
         }
     });
 }
 
 void inTabella(std::function<void(TFormTabell&)> azione)
 {
-    quandoAperto<TFormTabell>(std::move(azione));
+    quandoApertoTabell<TFormTabell>(std::move(azione));
 }
 
 class FormTabell : public tabelletest::TabelleTest {
@@ -231,7 +231,7 @@ TEST_F(FormTabell, Issue13SortedFilteredPickSavesEveryRow)
 {
     writeBytes(archivi(u"Frutta.tab"_s),
                "Pera\r\nf\r\nMela\r\nf\r\nCavolo\r\nv\r\nBanana\r\nf\r\n");
-    quandoAperto<report::ui::TFormTabOrd>([](report::ui::TFormTabOrd& o) {
+    quandoApertoTabell<report::ui::TFormTabOrd>([](report::ui::TFormTabOrd& o) {
         QTest::mouseClick(control<QPushButton>(o, "BitBtnOrdina"), Qt::LeftButton);
     });
     inTabella([](TFormTabell& f) {
@@ -282,7 +282,7 @@ TEST_F(FormTabell, SearchInEditModeAndRowMoves)
 TEST_F(FormTabell, ColourCodeIntoTheCell)
 {
     writeBytes(archivi(u"Colori.tab"_s), "Rosso #255\r\nacceso\r\n");
-    quandoAperto<QColorDialog>([](QColorDialog& d) {
+    quandoApertoTabell<QColorDialog>([](QColorDialog& d) {
         EXPECT_EQ(d.currentColor(), QColor(255, 0, 0));
         d.setCurrentColor(QColor(0, 255, 0));
         d.accept();
@@ -300,7 +300,7 @@ TEST_F(FormTabell, ImportFromAnotherTableAndFileTools)
 {
     writeBytes(archivi(u"Sorgente.tab"_s), "S1\r\nda importare\r\n");
     writeBytes(archivi(u"Dest.tab"_s), "D1\r\noriginale\r\n");
-    quandoAperto<report::ui::TFormLeggiTab>([](report::ui::TFormLeggiTab& l) {
+    quandoApertoTabell<report::ui::TFormLeggiTab>([](report::ui::TFormLeggiTab& l) {
         EXPECT_EQ(control<QListWidget>(l, "ListBox1")->count(), 2);
         EXPECT_EQ(control<QListWidget>(l, "ListBox1")->currentItem()->text(), u"Dest"_s);
         const QList<QListWidgetItem*> voci =

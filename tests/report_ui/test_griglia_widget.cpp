@@ -24,7 +24,7 @@ using report::ui::GrigliaWidget;
 namespace {
 
 // Headings "A", "B", "C" and rows of three cells.
-void riempi(QTableWidget& t, const std::vector<QStringList>& righe)
+void riempiGriglia(QTableWidget& t, const std::vector<QStringList>& righe)
 {
     t.setColumnCount(3);
     t.setRowCount(int(righe.size()));
@@ -50,7 +50,7 @@ protected:
 TEST_F(GrigliaQt, RowZeroIsTheHeaderAndColumnZeroCanBeTheRowHeader)
 {
     QTableWidget t;
-    riempi(t, {{u"a1"_s, u"b1"_s, u"c1"_s}, {u"a2"_s, u"b2"_s, u"c2"_s}});
+    riempiGriglia(t, {{u"a1"_s, u"b1"_s, u"c1"_s}, {u"a2"_s, u"b2"_s, u"c2"_s}});
     GrigliaWidget g(&t);
     EXPECT_EQ(g.rowCount(), 3);
     EXPECT_EQ(g.colCount(), 3);
@@ -83,7 +83,7 @@ TEST_F(GrigliaQt, RowZeroIsTheHeaderAndColumnZeroCanBeTheRowHeader)
 TEST_F(GrigliaQt, DittoShortcutAndRowMovesWorkOnTheWidget)
 {
     QTableWidget t;
-    riempi(t, {{u"uno"_s, u"x"_s}, {u"+"_s, u"++1"_s}, {u"due"_s}});
+    riempiGriglia(t, {{u"uno"_s, u"x"_s}, {u"+"_s, u"++1"_s}, {u"due"_s}});
     t.setCurrentCell(1, 0);
     report::ui::RipetiCellaSg(&t, 1);
     EXPECT_EQ(testo(t, 1, 0), u"uno"_s);
@@ -107,7 +107,7 @@ TEST_F(GrigliaQt, DittoShortcutAndRowMovesWorkOnTheWidget)
 TEST_F(GrigliaQt, ClipboardPasteAndColumnCopy)
 {
     QTableWidget t;
-    riempi(t, {{u"1"_s, u"gia"_s}});
+    riempiGriglia(t, {{u"1"_s, u"gia"_s}});
     QApplication::clipboard()->setText(u"p\tq\r\nr\ts\r\n"_s);
     EXPECT_EQ(report::ui::NumeroCampiAppunti(), 2);
     report::ui::IncollaAppuntiSg(&t, true, -1, -1);
@@ -130,7 +130,7 @@ TEST_F(GrigliaQt, ClipboardPasteAndColumnCopy)
 TEST_F(GrigliaQt, SearchBoxTurnsLightRedWhenNothingIsFound)
 {
     QTableWidget t;
-    riempi(t, {{u"Rossi"_s, u"Roma"_s}, {u"Bianchi"_s, u"Milano"_s}});
+    riempiGriglia(t, {{u"Rossi"_s, u"Roma"_s}, {u"Bianchi"_s, u"Milano"_s}});
     QLineEdit casella;
     casella.setText(u" milano "_s);
     int trovata = -1;
@@ -164,7 +164,7 @@ TEST_F(GrigliaQt, LookFollowsTheSettings)
     base::impostazioni().AltezzaRigheTab = 22;
     base::impostazioni().CarattereTabelle = 3;
     QTableWidget t;
-    riempi(t, {{u"a"_s}});
+    riempiGriglia(t, {{u"a"_s}});
     report::ui::ImpostaGrigliaSg(&t);
     EXPECT_EQ(t.verticalHeader()->defaultSectionSize(), 22);
     EXPECT_EQ(t.font().pointSize(), 11);
@@ -183,7 +183,7 @@ TEST_F(GrigliaQt, CellsAreDrawnWithTheGridColours)
 {
     base::impostazioni().EvidenziaRigaOk = true;
     QTableWidget t;
-    riempi(t, {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s, u"e"_s, u"f"_s}});
+    riempiGriglia(t, {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s, u"e"_s, u"f"_s}});
     auto* delegato = new report::ui::DelegatoGriglia(&t);
     delegato->stile = [](int col, int) {
         report::ui::StileCella s;
@@ -219,7 +219,7 @@ TEST_F(GrigliaQt, SortByColumnUnderTheWaitWindow)
 {
     shell::ui::statoAttesa() = {};
     QTableWidget t;
-    riempi(t, {{u"b"_s, u"1"_s}, {u"c"_s, u"2"_s}, {u"a"_s, u"3"_s}});
+    riempiGriglia(t, {{u"b"_s, u"1"_s}, {u"c"_s, u"2"_s}, {u"a"_s, u"3"_s}});
     report::ui::OrdinaColonnaSg(&t, 0, 1, 3, 2, 2, 2);
     EXPECT_EQ(testo(t, 0, 0), u"a"_s);
     EXPECT_EQ(testo(t, 0, 1), u"3"_s);
@@ -234,7 +234,7 @@ TEST_F(GrigliaQt, PositioningScrollsTheRowIntoPlace)
     std::vector<QStringList> righe;
     for (int i = 0; i < 200; ++i)
         righe.push_back({QString::number(i)});
-    riempi(t, righe);
+    riempiGriglia(t, righe);
     t.verticalHeader()->setDefaultSectionSize(20);
     t.resize(200, 20 * 20 + t.horizontalHeader()->height() + 2 * t.frameWidth());
     t.show();
@@ -252,7 +252,7 @@ TEST_F(GrigliaQt, PositioningScrollsTheRowIntoPlace)
 TEST_F(GrigliaQt, CornerCellShowsItsText)
 {
     QTableWidget t;
-    riempi(t, {{u"a"_s, u"b"_s, u"c"_s}});
+    riempiGriglia(t, {{u"a"_s, u"b"_s, u"c"_s}});
     report::ui::impostaParteFissa(&t, 1, 1);
     t.setVerticalHeaderItem(0, new QTableWidgetItem(u"Gennaio"_s));
     t.resize(400, 200);

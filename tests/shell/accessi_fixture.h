@@ -12,6 +12,7 @@
 #include "platform/text_file.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
+#include "support/print_qstring.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -21,11 +22,6 @@
 #include <deque>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace accessitest {
 

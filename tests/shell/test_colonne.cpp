@@ -33,7 +33,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-struct Caso {
+struct CasoColonne {
     const char* nome;
     Righe righe;                 // row 0 the headings
     std::vector<int> larghezze;  // before the fitting
@@ -43,7 +43,7 @@ struct Caso {
     std::vector<int> attese;
 };
 
-std::vector<int> adatta(const Caso& c)
+std::vector<int> adatta(const CasoColonne& c)
 {
     shell::GrigliaColonne g;
     g.righe = int(c.righe.size());
@@ -62,7 +62,7 @@ TEST_F(Colonne, FittingFollowsContentAndClientWidth)
     Righe lunghe(400, QStringList{u"a"_s, u"b"_s, u"abcd"_s});
     lunghe[350][1] = u"abcdefgh"_s;  // beyond the 301 measured rows
 
-    const std::vector<Caso> casi{
+    const std::vector<CasoColonne> casi{
         {"empty data rows and headings, first column 0",
          {{}, {}, {}},
          {64, 64, 64},
@@ -220,7 +220,7 @@ TEST_F(Colonne, FittingFollowsContentAndClientWidth)
          false,
          {76, 139, 82}},
     };
-    for (const Caso& c : casi) {
+    for (const CasoColonne& c : casi) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(adatta(c), c.attese);
     }

@@ -28,7 +28,7 @@
 using namespace Qt::StringLiterals;
 using shell::EsitoSalvataggio;
 using shell::ParametriSalvataggio;
-using testsupport::readBytes;
+
 using testsupport::writeBytes;
 
 namespace {
@@ -491,8 +491,8 @@ TEST_F(Salvataggio, Issue22_AFullDiskIsReportedAndLeavesTheOldCopyWhole)
     const QByteArray testi = out.report.mid(fineRiga + 1);
     EXPECT_TRUE(testi.contains("Salvataggio incompleto su: ")) << testi.constData();
     EXPECT_TRUE(testi.contains("grande.dat"));
-    EXPECT_EQ(readBytes(salva(3) + u"/grande.dat"_s), QByteArray(1000, 'v'));
-    EXPECT_EQ(readBytes(salva(3) + u"/a.TXT"_s), QByteArray("piccolo"));
+    EXPECT_EQ(testsupport::readBytes(salva(3) + u"/grande.dat"_s), QByteArray(1000, 'v'));
+    EXPECT_EQ(testsupport::readBytes(salva(3) + u"/a.TXT"_s), QByteArray("piccolo"));
     // No half-written copy is left beside it.
     for (const QString& nome : QDir(salva(3)).entryList(QDir::Files))
         EXPECT_TRUE(nome == u"a.TXT"_s || nome == u"grande.dat"_s || nome == u"0-Data.txt"_s)
@@ -524,7 +524,7 @@ TEST_F(Salvataggio, EveryFailingFileStepLeavesEachCopyOldOrNewAndSaysSo)
         });
         ASSERT_TRUE(out.exited);
         for (const QString& c : copie) {
-            const QByteArray letto = readBytes(salva(3) + c);
+            const QByteArray letto = testsupport::readBytes(salva(3) + c);
             EXPECT_TRUE(letto == "vecchio" || letto.startsWith("nuovo")) << c.toStdString();
         }
         const QByteArray data = out.report.left(out.report.indexOf('\n'));
@@ -535,7 +535,8 @@ TEST_F(Salvataggio, EveryFailingFileStepLeavesEachCopyOldOrNewAndSaysSo)
         if (out.exitCode == 3) {
             // A failure the run may pass over (its own marker): every copy is new.
             for (const QString& c : copie)
-                EXPECT_TRUE(readBytes(salva(3) + c).startsWith("nuovo")) << c.toStdString();
+                EXPECT_TRUE(testsupport::readBytes(salva(3) + c).startsWith("nuovo"))
+                    << c.toStdString();
             continue;
         }
         // A copy that failed is reported and the folder stays due.
@@ -583,7 +584,7 @@ TEST_F(Salvataggio, OnlyChangedFilesAreCopiedAgain)
     f.close();
     e = shell::EseguiSalvataggio(p, true);
     EXPECT_EQ(e.copiati, 1);
-    EXPECT_EQ(readBytes(salva(1) + u"/b.TXT"_s), QByteArray("due bis"));
+    EXPECT_EQ(testsupport::readBytes(salva(1) + u"/b.TXT"_s), QByteArray("due bis"));
 }
 
 TEST_F(Salvataggio, TheMonthlyThirdFolderTakesTheWorkingMonth)

@@ -23,7 +23,7 @@ using namespace shell::ui;
 namespace {
 
 /// Runs azione on the text viewer once it is shown; closes it unless azione did.
-void quandoAperto(std::function<void(TFormAgg*)> azione)
+void quandoApertoAgg(std::function<void(TFormAgg*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* f = qobject_cast<TFormAgg*>(QApplication::activeModalWidget());
@@ -69,7 +69,7 @@ TEST_F(FormAgg, ModesShowTheirButtons)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        quandoAperto([&c](TFormAgg* f) {
+        quandoApertoAgg([&c](TFormAgg* f) {
             auto* memo = control<QPlainTextEdit>(f, "Memo1");
             EXPECT_EQ(memo->toPlainText(), c.testo);
             EXPECT_EQ(memo->isReadOnly(), !c.modificabile);
@@ -90,7 +90,8 @@ TEST_F(FormAgg, ModesShowTheirButtons)
 TEST_F(FormAgg, UnreadableFileShowsEmptyAndTheCaption)
 {
     QString testo;
-    quandoAperto([&](TFormAgg* f) { testo = control<QPlainTextEdit>(f, "Memo1")->toPlainText(); });
+    quandoApertoAgg(
+        [&](TFormAgg* f) { testo = control<QPlainTextEdit>(f, "Memo1")->toPlainText(); });
     (void)VisualizzaFileTesto(u"File Accessi"_s, m_dir.filePath(u"manca.dat"_s), false, true, true,
                               false, true);
     EXPECT_EQ(testo, u"<Vuoto> File Accessi"_s);
@@ -98,7 +99,7 @@ TEST_F(FormAgg, UnreadableFileShowsEmptyAndTheCaption)
 
 TEST_F(FormAgg, ConfirmedEditIsWrittenBackWithSingleBlanks)
 {
-    quandoAperto([](TFormAgg* f) {
+    quandoApertoAgg([](TFormAgg* f) {
         auto* memo = control<QPlainTextEdit>(f, "Memo1");
         memo->moveCursor(QTextCursor::End);
         QTest::keyClick(memo, Qt::Key_Return);
@@ -110,7 +111,7 @@ TEST_F(FormAgg, ConfirmedEditIsWrittenBackWithSingleBlanks)
               QByteArray("Prima riga\r\nSeconda riga \xe8\r\nMARIO ROSSI\r\n"));
 
     // Closed without "OK": the typing is dropped.
-    quandoAperto([](TFormAgg* f) {
+    quandoApertoAgg([](TFormAgg* f) {
         QTest::keyClicks(control<QPlainTextEdit>(f, "Memo1"), u"perso"_s);
         control<QPushButton>(f, "BitBtn1")->click();
     });
@@ -125,7 +126,7 @@ TEST_F(FormAgg, ConfirmedEditThatCannotBeWrittenIsReported)
     ASSERT_TRUE(QDir().mkpath(cartella));
     const QString file = cartella + u"/ArdoLog.dat"_s;
     testsupport::writeBytes(file, m_originale);
-    quandoAperto([&](TFormAgg* f) {
+    quandoApertoAgg([&](TFormAgg* f) {
         QTest::keyClicks(control<QPlainTextEdit>(f, "Memo1"), u"nuovo"_s);
         // The shared folder went away while the window was open.
         ASSERT_TRUE(QDir(cartella).removeRecursively());
@@ -142,7 +143,7 @@ TEST_F(FormAgg, ConfirmedEditThatCannotBeWrittenIsReported)
 TEST_F(FormAgg, SaveAsWritesTheLinesAndAsksBeforeReplacingAFile)
 {
     const QString copia = m_dir.filePath(u"copia"_s);
-    quandoAperto([&](TFormAgg* f) {
+    quandoApertoAgg([&](TFormAgg* f) {
         f->scegliFile = [&](const QString&) { return copia; };
         control<QPushButton>(f, "Button_ConNome")->click();
         testsupport::writeBytes(copia + u".txt"_s, "vecchio");
@@ -155,7 +156,7 @@ TEST_F(FormAgg, SaveAsWritesTheLinesAndAsksBeforeReplacingAFile)
     EXPECT_TRUE(m_presenter.entries[0].text.startsWith(u"Confermi riscrittura"_s));
 
     m_presenter.clear();
-    quandoAperto([&](TFormAgg* f) {
+    quandoApertoAgg([&](TFormAgg* f) {
         f->scegliFile = [&](const QString&) { return copia + u".txt"_s; };
         m_presenter.answers = {1};
         control<QPushButton>(f, "Button_ConNome")->click();

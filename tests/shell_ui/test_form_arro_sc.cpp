@@ -30,7 +30,7 @@ using namespace shell::ui;
 
 namespace {
 
-void quandoAperto(std::function<void(TFormArroSc*)> azione)
+void quandoApertoArroSc(std::function<void(TFormArroSc*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* d = qobject_cast<TFormArroSc*>(QApplication::activeModalWidget());
@@ -199,7 +199,7 @@ TEST_F(FormArroSc, ButtonsGiveTheirCodes)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        quandoAperto(c.azione);
+        quandoApertoArroSc(c.azione);
         EXPECT_EQ(ScegliArrotondamento(u"Importi"_s, c.corrente), c.atteso);
     }
 }

@@ -33,7 +33,7 @@ using testsupport::control;
 namespace {
 
 template <typename Finestra>
-void quandoAperto(std::function<void(Finestra*)> azione)
+void quandoApertoDatiPassword(std::function<void(Finestra*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* d = qobject_cast<Finestra*>(QApplication::activeModalWidget());
@@ -347,11 +347,11 @@ TEST_F(FormDatiPassword, DeleteAndViewTheAccessLog)
 TEST_F(FormDatiPassword, EntryRoutinePassesTheGateAndSavesOnOk)
 {
     salvaUtenti();
-    quandoAperto<TFormPassWord>([](TFormPassWord* d) {
+    quandoApertoDatiPassword<TFormPassWord>([](TFormPassWord* d) {
         EXPECT_EQ(control<QLineEdit>(d, "Edit1")->text(), u"AMMINISTRATORE"_s);
         EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isChecked());
         QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"telu bra"_s);
-        quandoAperto<TFormDatiPassword>([](TFormDatiPassword* f) {
+        quandoApertoDatiPassword<TFormDatiPassword>([](TFormDatiPassword* f) {
             EXPECT_EQ(control<QTabWidget>(f, "PageControl1")->currentWidget(),
                       control<QWidget>(f, "TabSheetVari"));
             clicca(control<shell::ui::GruppoRadio>(f, "RadioGroup2")->pulsante(1));
@@ -388,7 +388,7 @@ TEST_F(FormDatiPassword, CancelOrFailedGateSavesNothing)
         return f.readAll();
     };
 
-    quandoAperto<TFormPassWord>([](TFormPassWord* d) {
+    quandoApertoDatiPassword<TFormPassWord>([](TFormPassWord* d) {
         QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"sbagliata"_s);
         control<QPushButton>(d, "BitBtn1")->click();
     });
@@ -396,9 +396,9 @@ TEST_F(FormDatiPassword, CancelOrFailedGateSavesNothing)
     EXPECT_EQ(presenter.texts(),
               QStringList{u"Errore: Accesso consentito al solo Amministratore"_s});
 
-    quandoAperto<TFormPassWord>([](TFormPassWord* d) {
+    quandoApertoDatiPassword<TFormPassWord>([](TFormPassWord* d) {
         QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"telu bra"_s);
-        quandoAperto<TFormDatiPassword>([](TFormDatiPassword* f) {
+        quandoApertoDatiPassword<TFormDatiPassword>([](TFormDatiPassword* f) {
             control<QTableWidget>(f, "StringGridUtente")->item(0, 2)->setText(u"ALTRO"_s);
             control<QPushButton>(f, "ButtonAnnulla")->click();
         });

@@ -41,7 +41,7 @@ using testsupport::control;
 namespace {
 
 /// Runs azione on the settings dialog once it is shown modally.
-void quandoAperto(std::function<void(TFormDatSys&)> azione)
+void quandoApertoDatiSistema(std::function<void(TFormDatSys&)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* d = qobject_cast<TFormDatSys*>(QApplication::activeModalWidget());
@@ -88,7 +88,7 @@ TEST_F(FormDatiSistema, OkWritesTheSettingsTheUserChanged)
 {
     const QStringList sysPrima = readLines(base::PercorsoFileSys());
     ASSERT_EQ(sysPrima.at(59), u"1"_s);  // "Stampare la data odiena nelle stampe"
-    quandoAperto([](TFormDatSys& d) {
+    quandoApertoDatiSistema([](TFormDatSys& d) {
         d.AttivaPaginaCodice(90);
         clic(control<QCheckBox>(d, "CheckBoxStampaData"));
         d.AttivaPaginaCodice(60);
@@ -122,7 +122,7 @@ TEST_F(FormDatiSistema, CancelLeavesEveryFileAsItWasEvenAfterRestoringTheDefault
     const QByteArray cartelle = cartelleSistema();
     rec.answers = {1};  // "Si" to the restore question
 
-    quandoAperto([](TFormDatSys& d) {
+    quandoApertoDatiSistema([](TFormDatSys& d) {
         d.AttivaPaginaCodice(90);
         clic(control<QCheckBox>(d, "CheckBoxComandiRiservati"));
         clic(control<QPushButton>(d, "BitBtnRipristina"));
@@ -146,7 +146,7 @@ TEST_F(FormDatiSistema, CancelLeavesEveryFileAsItWasEvenAfterRestoringTheDefault
 
 TEST_F(FormDatiSistema, Issue22_OkKeepsThePdfAndXmlFolders)
 {
-    quandoAperto([](TFormDatSys& d) { clic(control<QPushButton>(d, "BitBtnOk")); });
+    quandoApertoDatiSistema([](TFormDatSys& d) { clic(control<QPushButton>(d, "BitBtnOk")); });
     ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
     EXPECT_EQ(base::cartelle().CartellaPdfDocumenti, dir.path() + u"/Documenti/"_s);
     EXPECT_EQ(base::cartelle().CartellaXmlFatture, dir.path() + u"/Fatture/"_s);
@@ -157,7 +157,7 @@ TEST_F(FormDatiSistema, Issue22_OkKeepsThePdfAndXmlFolders)
 
     // A new server folder takes them along and asks for a restart.
     const QString nuovo = dir.path() + u"/Nuovo/"_s;
-    quandoAperto([nuovo](TFormDatSys& d) {
+    quandoApertoDatiSistema([nuovo](TFormDatSys& d) {
         d.AttivaPaginaCodice(41);
         scrivi(control<QLineEdit>(d, "EditCartellaServer"), nuovo);
         clic(control<QPushButton>(d, "BitBtnOk"));
@@ -269,7 +269,7 @@ TEST_F(FormDatiSistema, ModifyAndReservedBoxesGateTheirControls)
 
 TEST_F(FormDatiSistema, WindowSizeAndPictureCodesReachTheSettings)
 {
-    quandoAperto([](TFormDatSys& d) {
+    quandoApertoDatiSistema([](TFormDatSys& d) {
         d.AttivaPaginaCodice(92);
         clic(control<QCheckBox>(d, "CheckBoxModifica"));
         auto* scala = control<QCheckBox>(d, "CheckBoxScalaFinestre");
@@ -488,7 +488,7 @@ TEST_F(FormDatiSistema, ShowingTheResetButtonMovesNoOtherButton)
 // "Aggiornamenti online" told users to set them in this dialog.
 TEST_F(FormDatiSistema, Issue71_SupportAndUpdateAddressesAreSetOnThePersonalisePage)
 {
-    quandoAperto([](TFormDatSys& d) {
+    quandoApertoDatiSistema([](TFormDatSys& d) {
         d.AttivaPaginaCodice(90);
         QApplication::processEvents();
         auto* riquadro = control<QGroupBox>(d, "GroupBoxAssistenza");
@@ -511,7 +511,7 @@ TEST_F(FormDatiSistema, Issue71_SupportAndUpdateAddressesAreSetOnThePersonaliseP
     EXPECT_EQ(base::PiedeStampa(), u"Stampato con Varidiro - www.assistenza.test"_s);
 
     // Searching for the page's words finds the new captions.
-    quandoAperto([](TFormDatSys& d) {
+    quandoApertoDatiSistema([](TFormDatSys& d) {
         EXPECT_EQ(control<QLineEdit>(d, "EditSitoAssistenza")->text(), u"www.assistenza.test"_s);
         scrivi(control<QLineEdit>(d, "EditCerca"), u"aggiornamenti"_s);
         const QStringList attese = {u"Assistenza e aggiornamenti"_s,

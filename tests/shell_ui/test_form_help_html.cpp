@@ -37,7 +37,7 @@ using namespace shell::ui;
 namespace {
 
 /// Runs azione on the help viewer as soon as it is shown modally, then closes it.
-void quandoAperto(std::function<void(TFormHelpHtml*)> azione)
+void quandoApertoHelpHtml(std::function<void(TFormHelpHtml*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* f = qobject_cast<TFormHelpHtml*>(QApplication::activeModalWidget());
@@ -150,7 +150,7 @@ TEST_F(FormHelpHtml, TopicOpensItsPageAndAMissingOneIsLoggedAndShowsTheStartPage
         bool esplora = false;
         bool modifica = true;
         QString voceCorrente;
-        quandoAperto([&](TFormHelpHtml* f) {
+        quandoApertoHelpHtml([&](TFormHelpHtml* f) {
             mostrata = paginaMostrata(f);
             testo = control<QTextBrowser>(f, "WebBrowser1")->toPlainText();
             titolo = f->windowTitle();
@@ -175,7 +175,7 @@ TEST_F(FormHelpHtml, TopicOpensItsPageAndAMissingOneIsLoggedAndShowsTheStartPage
 
 TEST_F(FormHelpHtml, IndexEntriesOpenTheirPagesAndTheHistoryGoesBackAndForward)
 {
-    quandoAperto([&](TFormHelpHtml* f) {
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
         auto* albero = control<QTreeWidget>(f, "TreeView1");
         ASSERT_EQ(albero->topLevelItemCount(), 3);
         ASSERT_EQ(albero->topLevelItem(1)->childCount(), 2);
@@ -210,7 +210,7 @@ TEST_F(FormHelpHtml, EveryEntryOfTheShippedIndexIsShownWhole)
 {
     shell::statoHelpHtml().cartellaManualeProgramma = testsupport::sourceRoot() + u"/help/"_s;
     int voci = 0;
-    quandoAperto([&voci](TFormHelpHtml* f) {
+    quandoApertoHelpHtml([&voci](TFormHelpHtml* f) {
         auto* albero = control<QTreeWidget>(f, "TreeView1");
         control<QAction>(f, "Espandi1")->trigger();
         QApplication::processEvents();
@@ -230,7 +230,7 @@ TEST_F(FormHelpHtml, EveryEntryOfTheShippedIndexIsShownWhole)
 
 TEST_F(FormHelpHtml, LinksOutsideTheManualGoToTheDesktopAndMissingPagesAreLogged)
 {
-    quandoAperto([&](TFormHelpHtml* f) {
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
         auto* browser = control<QTextBrowser>(f, "WebBrowser1");
         emit browser->anchorClicked(QUrl(u"https://example.org/"_s));
         EXPECT_EQ(paginaMostrata(f), m_manuale + u"introduzione.html"_s);
@@ -251,7 +251,7 @@ TEST_F(FormHelpHtml, NoIndexLeavesTheTreeEmptyAndThePageStillOpens)
     QFile::remove(m_manuale + u"IndiceHelp.txt"_s);
     int voci = -1;
     QString mostrata;
-    quandoAperto([&](TFormHelpHtml* f) {
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
         voci = control<QTreeWidget>(f, "TreeView1")->topLevelItemCount();
         mostrata = paginaMostrata(f);
     });
@@ -262,7 +262,7 @@ TEST_F(FormHelpHtml, NoIndexLeavesTheTreeEmptyAndThePageStillOpens)
 
 TEST_F(FormHelpHtml, ViewModeLinkChangeStaysInTheOpenViewer)
 {
-    quandoAperto([&](TFormHelpHtml* f) {
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
         f->leggiNomeLink = [](QString& nome, QString& link) {
             nome = u"Conti correnti"_s;
             link = u"prima_nota\\scheda.html"_s;
@@ -286,7 +286,7 @@ TEST_F(FormHelpHtml, ViewModeLinkChangeStaysInTheOpenViewer)
 TEST_F(FormHelpHtml, EditModeAddsEntriesSavesTheIndexAndAsksBeforeLosingChanges)
 {
     QStringList salvate;
-    quandoAperto([&](TFormHelpHtml* f) {
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
         EXPECT_TRUE(control<QGroupBox>(f, "GroupBox1")->isVisibleTo(f));
         EXPECT_FALSE(control<QGroupBox>(f, "GroupBox2")->isVisibleTo(f));
         EXPECT_TRUE(paginaMostrata(f).isEmpty());
@@ -325,7 +325,7 @@ TEST_F(FormHelpHtml, EditModeAddsEntriesSavesTheIndexAndAsksBeforeLosingChanges)
 TEST_F(FormHelpHtml, FullIndexRefusesNewEntries)
 {
     int voci = 0;
-    quandoAperto([&](TFormHelpHtml* f) {
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
         for (int n = 1; n <= shell::MaxLinkHelp; ++n) {
             if (shell::statoHelpHtml().indice.LinkHelpTab[n].isEmpty())
                 shell::statoHelpHtml().indice.LinkHelpTab[n] = u"x.html"_s;
@@ -346,7 +346,7 @@ TEST_F(FormHelpHtml, FullIndexRefusesNewEntries)
 
 TEST_F(FormHelpHtml, DroppingAnEntryMovesItInEditModeOnly)
 {
-    quandoAperto([&](TFormHelpHtml* f) {
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
         auto* albero = control<AlberoIndiceHelp>(f, "TreeView1");
         control<QAction>(f, "Espandi1")->trigger();
         // "Utilità" (top level) dropped on "Scheda" (second level): before it, one level down.
@@ -371,7 +371,7 @@ TEST_F(FormHelpHtml, DroppingAnEntryMovesItInEditModeOnly)
                                   u"\t4|Scheda|prima_nota\\scheda.html"_s}));
 
     // The viewer's own index is not rearranged by a drop while it is only being read.
-    quandoAperto([&](TFormHelpHtml* f) {
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
         auto* albero = control<AlberoIndiceHelp>(f, "TreeView1");
         EXPECT_EQ(albero->dragDropMode(), QAbstractItemView::NoDragDrop);
         emit albero->voceTrascinata(4, 0);
@@ -391,9 +391,9 @@ TEST_F(FormHelpHtml, F1AndTheHelpButtonOfAWindowOpenItsTopic)
     EXPECT_TRUE(aiuto->isEnabled());
 
     QStringList mostrate;
-    quandoAperto([&](TFormHelpHtml* f) { mostrate << paginaMostrata(f); });
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) { mostrate << paginaMostrata(f); });
     QTest::keyClick(&dialogo, Qt::Key_F1);
-    quandoAperto([&](TFormHelpHtml* f) { mostrate << paginaMostrata(f); });
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) { mostrate << paginaMostrata(f); });
     aiuto->click();
     const QString attesa = m_manuale + u"utilita/arrotondamenti.html"_s;
     EXPECT_EQ(mostrate, (QStringList{attesa, attesa}));

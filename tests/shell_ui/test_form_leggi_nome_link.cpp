@@ -20,7 +20,7 @@ using namespace shell::ui;
 
 namespace {
 
-void quandoAperto(std::function<void(TFormLeggiNomeLink*)> azione)
+void quandoApertoLeggiNomeLink(std::function<void(TFormLeggiNomeLink*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* d = qobject_cast<TFormLeggiNomeLink*>(QApplication::activeModalWidget());
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(FormLeggiNomeLink, EnterInTheNameGoesToTheLinkAndOkTakesBoth)
 {
-    quandoAperto([](TFormLeggiNomeLink* d) {
+    quandoApertoLeggiNomeLink([](TFormLeggiNomeLink* d) {
         auto* nome = control<QLineEdit>(d, "LabeledEdit1");
         auto* link = control<QLineEdit>(d, "LabeledEdit2");
         EXPECT_EQ(d->windowTitle(), u"Leggi"_s);
@@ -59,7 +59,7 @@ TEST_F(FormLeggiNomeLink, EnterInTheNameGoesToTheLinkAndOkTakesBoth)
     EXPECT_EQ(nome, u"Elenco conti"_s);
     EXPECT_EQ(link, u"prima_nota\\conti.html"_s);
 
-    quandoAperto([](TFormLeggiNomeLink* d) {
+    quandoApertoLeggiNomeLink([](TFormLeggiNomeLink* d) {
         control<QLineEdit>(d, "LabeledEdit1")->setText(u"perso"_s);
         control<QPushButton>(d, "BitBtn2")->click();
     });

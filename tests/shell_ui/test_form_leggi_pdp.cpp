@@ -63,7 +63,7 @@ QByteArray png(QColor colore)
     return byte;
 }
 
-void quandoAperto(std::function<void(TFormLeggiPdp*)> azione)
+void quandoApertoLeggiPdp(std::function<void(TFormLeggiPdp*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* f = qobject_cast<TFormLeggiPdp*>(QApplication::activeModalWidget());
@@ -113,7 +113,7 @@ protected:
 
 TEST_F(FormLeggiPdp, ListsTheDocumentsKindAndFiltersByTheFeaturesTicked)
 {
-    quandoAperto([&](TFormLeggiPdp* f) {
+    quandoApertoLeggiPdp([&](TFormLeggiPdp* f) {
         EXPECT_EQ(f->windowTitle(), base::AggiungiPrefissoTitolo(u" Elenco Modelli documento"_s));
         const auto* tipo = control<GruppoRadio>(f, "RadioGroup1");
         EXPECT_EQ(tipo->voci(), QStringList({u"Tipo 4"_s, u"Tipo 2"_s, u"Tipo 1"_s, u"Tipo 3"_s,
@@ -154,7 +154,7 @@ TEST_F(FormLeggiPdp, ListsTheDocumentsKindAndFiltersByTheFeaturesTicked)
 
 TEST_F(FormLeggiPdp, CancelOrARefusedDocumentGivesBackTheLayoutPassedIn)
 {
-    quandoAperto([](TFormLeggiPdp* f) { control<QPushButton>(f, "BitBtn2")->click(); });
+    quandoApertoLeggiPdp([](TFormLeggiPdp* f) { control<QPushButton>(f, "BitBtn2")->click(); });
     EXPECT_EQ(ScegliModelloDocumento(u"Fattura-im"_s, false), u"Fattura-im"_s);
 
     statoUtenti().ControlloAccessiOk = true;
@@ -171,7 +171,7 @@ TEST_F(FormLeggiPdp, CancelOrARefusedDocumentGivesBackTheLayoutPassedIn)
 TEST_F(FormLeggiPdp, DeletingTheShownModelAsksAndListsAgain)
 {
     m_presenter.answers = {base::RispostaSi};
-    quandoAperto([&](TFormLeggiPdp* f) {
+    quandoApertoLeggiPdp([&](TFormLeggiPdp* f) {
         auto* elenco = control<QListWidget>(f, "ListBox_Vis");
         elenco->setCurrentRow(0);
         control<QPushButton>(f, "JvXPButton1")->click();
@@ -185,7 +185,7 @@ TEST_F(FormLeggiPdp, DeletingTheShownModelAsksAndListsAgain)
 
 TEST_F(FormLeggiPdp, EnlargedViewNavigatesAndIsKeptForTheNextOpening)
 {
-    quandoAperto([&](TFormLeggiPdp* f) {
+    quandoApertoLeggiPdp([&](TFormLeggiPdp* f) {
         control<QPushButton>(f, "Button_Ingr")->click();
         EXPECT_FALSE(control<QGroupBox>(f, "GroupBox1")->isVisible());
         EXPECT_TRUE(control<QWidget>(f, "Panel_Navig")->isVisible());
@@ -199,7 +199,7 @@ TEST_F(FormLeggiPdp, EnlargedViewNavigatesAndIsKeptForTheNextOpening)
     EXPECT_EQ(ScegliModelloDocumento(u"Fattura-im"_s, false), u"Fattura-sc-lg"_s);
     EXPECT_TRUE(chiamate.contains(u"anteprima Fattura-sc-lg.Pdp"_s)) << "the large preview";
 
-    quandoAperto([&](TFormLeggiPdp* f) {
+    quandoApertoLeggiPdp([&](TFormLeggiPdp* f) {
         EXPECT_TRUE(control<QWidget>(f, "Panel_Navig")->isVisible());
         control<QPushButton>(f, "Button_Rid")->click();
         EXPECT_TRUE(control<QGroupBox>(f, "GroupBox1")->isVisible());

@@ -27,7 +27,7 @@ using namespace shell::ui;
 namespace {
 
 // Runs azione on the dialog as soon as it is shown modally.
-void quandoAperto(std::function<void(TFormLeggiStr*)> azione)
+void quandoApertoLeggiStr(std::function<void(TFormLeggiStr*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* d = qobject_cast<TFormLeggiStr*>(QApplication::activeModalWidget());
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(FormLeggiStr, HiddenFieldIsTickedAndTypingUnticksIt)
 {
-    quandoAperto([](TFormLeggiStr* d) {
+    quandoApertoLeggiStr([](TFormLeggiStr* d) {
         EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isVisible());
         EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isChecked());
         EXPECT_TRUE(control<QLineEdit>(d, "LabeledEdit1")->text().isEmpty());
@@ -57,7 +57,7 @@ TEST_F(FormLeggiStr, HiddenFieldIsTickedAndTypingUnticksIt)
     LeggiStringa(u"Dati"_s, u"Codice fiscale"_s, u"[...]"_s, true, testo);
     EXPECT_EQ(testo, u"[...]"_s);
 
-    quandoAperto([](TFormLeggiStr* d) {
+    quandoApertoLeggiStr([](TFormLeggiStr* d) {
         QTest::keyClicks(control<QLineEdit>(d, "LabeledEdit1"), u"x"_s);
         EXPECT_FALSE(control<QCheckBox>(d, "CheckBox1")->isChecked());
         control<QPushButton>(d, "ButtonOk")->click();
@@ -102,7 +102,7 @@ TEST_F(FormLeggiStr, TextAnswersFollowTheButtons)
     QGuiApplication::clipboard()->setText(u"dagli appunti"_s);
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        quandoAperto(c.azione);
+        quandoApertoLeggiStr(c.azione);
         QString testo;
         LeggiStringa(u"Titolo"_s, u"Testo"_s, u"prima"_s, c.nascondi, testo);
         EXPECT_EQ(testo, c.atteso);
@@ -111,7 +111,7 @@ TEST_F(FormLeggiStr, TextAnswersFollowTheButtons)
 
 TEST_F(FormLeggiStr, NumberIsReturnedOnlyAfterOk)
 {
-    quandoAperto([](TFormLeggiStr* d) {
+    quandoApertoLeggiStr([](TFormLeggiStr* d) {
         EXPECT_FALSE(control<QLineEdit>(d, "LabeledEdit1")->isVisible());
         EXPECT_FALSE(control<QCheckBox>(d, "CheckBox1")->isVisible());
         EXPECT_FALSE(control<QPushButton>(d, "ButtonIncolla")->isVisible());
@@ -122,7 +122,7 @@ TEST_F(FormLeggiStr, NumberIsReturnedOnlyAfterOk)
     });
     EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2024);
 
-    quandoAperto([](TFormLeggiStr* d) {
+    quandoApertoLeggiStr([](TFormLeggiStr* d) {
         control<QSpinBox>(d, "SpinEdit2")->setValue(2025);
         control<QPushButton>(d, "ButtonOk")->click();
     });
@@ -142,7 +142,7 @@ TEST_F(FormLeggiStr, PhraseSearchAsksThenWalksTheGrid)
             griglia.setItem(r, c, new QTableWidgetItem(righe[r].at(c)));
     }
 
-    quandoAperto([](TFormLeggiStr* d) {
+    quandoApertoLeggiStr([](TFormLeggiStr* d) {
         EXPECT_EQ(d->windowTitle(), u"Ricerca frase"_s);
         EXPECT_EQ(control<QLabel>(d, "LabeledEdit1Label")->text(), u"Frase da ricercare"_s);
         QTest::keyClicks(control<QLineEdit>(d, "LabeledEdit1"), u"abc"_s);
@@ -166,7 +166,8 @@ TEST_F(FormLeggiStr, PhraseSearchAsksThenWalksTheGrid)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // Asked again and cancelled: the phrase stays, the search restarts at the first row.
-    quandoAperto([](TFormLeggiStr* d) { control<QPushButton>(d, "ButtonAnnulla")->click(); });
+    quandoApertoLeggiStr(
+        [](TFormLeggiStr* d) { control<QPushButton>(d, "ButtonAnnulla")->click(); });
     EXPECT_TRUE(CercaFraseGriglia(true, &griglia, 1, 0));
     EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"ABC"_s);
     EXPECT_EQ(griglia.currentRow(), 0);

@@ -24,7 +24,7 @@ using namespace shell::ui;
 
 namespace {
 
-void quandoAperto(std::function<void(TParagraphFormatForm*)> azione)
+void quandoApertoParagrafo(std::function<void(TParagraphFormatForm*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* d = qobject_cast<TParagraphFormatForm*>(QApplication::activeModalWidget());
@@ -44,7 +44,7 @@ TEST_F(FormParagrafo, ConfirmedValuesReplaceTheAttributes)
     a.rientroSinistro = 10;
     a.allineamento = 2;
     a.interlinea = 0;
-    quandoAperto([](TParagraphFormatForm* d) {
+    quandoApertoParagrafo([](TParagraphFormatForm* d) {
         EXPECT_EQ(d->windowTitle(), u"Paragrafo"_s);
         EXPECT_EQ(control<QSpinBox>(d, "LeftIndent")->value(), 10);
         EXPECT_EQ(control<GruppoRadio>(d, "Alignment")->indice(), 2);
@@ -72,7 +72,7 @@ TEST_F(FormParagrafo, CancelKeepsTheAttributesAndOldEditorsHaveNoSpacing)
 {
     shell::AttributiParagrafo a;
     a.spazioPrima = 7;
-    quandoAperto([](TParagraphFormatForm* d) {
+    quandoApertoParagrafo([](TParagraphFormatForm* d) {
         EXPECT_FALSE(control<QGroupBox>(d, "SpacingBox")->isEnabled());
         control<QSpinBox>(d, "SpaceBefore")->setValue(1);
         control<QPushButton>(d, "ButtonAnnulla")->click();
@@ -93,7 +93,7 @@ TEST_F(FormParagrafo, EditorParagraphTakesTheSpacingRule)
                                  {0, QTextBlockFormat::SingleHeight}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.interlinea);
-        quandoAperto([&c](TParagraphFormatForm* d) {
+        quandoApertoParagrafo([&c](TParagraphFormatForm* d) {
             control<QSpinBox>(d, "LineSpacing")->setValue(c.interlinea);
             control<GruppoRadio>(d, "Alignment")->pulsante(2)->click();
             control<QSpinBox>(d, "LeftIndent")->setValue(12);

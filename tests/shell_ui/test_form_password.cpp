@@ -31,7 +31,7 @@ namespace {
 const QString admin = u"AMMINISTRATORE"_s;
 
 // Runs azione on the login dialog as soon as it is shown modally.
-void quandoAperto(std::function<void(TFormPassWord*)> azione)
+void quandoApertoPassword(std::function<void(TFormPassWord*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* d = qobject_cast<TFormPassWord*>(QApplication::activeModalWidget());
@@ -43,7 +43,7 @@ void quandoAperto(std::function<void(TFormPassWord*)> azione)
 // Types a name (when given) and a password, then presses "OK".
 void digita(const std::optional<QString>& nome, const QString& password)
 {
-    quandoAperto([nome, password](TFormPassWord* d) {
+    quandoApertoPassword([nome, password](TFormPassWord* d) {
         if (nome) {
             control<QLineEdit>(d, "Edit1")->clear();
             QTest::keyClicks(control<QLineEdit>(d, "Edit1"), *nome);
@@ -66,7 +66,7 @@ TEST_F(FormPassword, TypedNameAndPasswordComeBackTrimmedInUpperCase)
 {
     statoAccessi().AmministratoreOk = true;
     base::ultima().RicordatiOk = true;
-    quandoAperto([](TFormPassWord* d) {
+    quandoApertoPassword([](TFormPassWord* d) {
         EXPECT_EQ(d->windowTitle(), u"Controllo"_s);
         EXPECT_EQ(control<QLineEdit>(d, "Edit1")->text(), u"ANNA"_s);
         EXPECT_TRUE(control<QLineEdit>(d, "Edit1")->isEnabled());
@@ -106,7 +106,7 @@ TEST_F(FormPassword, CancelOrCloseChangesNothingButTheAdministratorFlag)
         SCOPED_TRACE(c.nome);
         statoAccessi().AmministratoreOk = true;
         base::ultima().RicordatiOk = true;
-        quandoAperto([&c](TFormPassWord* d) {
+        quandoApertoPassword([&c](TFormPassWord* d) {
             QTest::mouseClick(control<QCheckBox>(d, "CheckBox2"), Qt::LeftButton);
             QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"x"_s);
             c.azione(d);
@@ -123,7 +123,7 @@ TEST_F(FormPassword, CancelOrCloseChangesNothingButTheAdministratorFlag)
 
 TEST_F(FormPassword, EnterInThePasswordFieldConfirms)
 {
-    quandoAperto([](TFormPassWord* d) {
+    quandoApertoPassword([](TFormPassWord* d) {
         QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"segreto"_s);
         QTest::keyClick(control<QLineEdit>(d, "Edit2"), Qt::Key_Return);
     });
@@ -147,7 +147,7 @@ TEST_F(FormPassword, AdministratorBoxFillsAndLocksTheName)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.proposto.toStdString());
-        quandoAperto([&c](TFormPassWord* d) {
+        quandoApertoPassword([&c](TFormPassWord* d) {
             EXPECT_EQ(control<QCheckBox>(d, "CheckBox1")->isChecked(), c.spuntataAllApertura);
             if (!c.spuntataAllApertura)
                 QTest::mouseClick(control<QCheckBox>(d, "CheckBox1"), Qt::LeftButton);
@@ -175,7 +175,7 @@ TEST_F(FormPassword, StationAndCompanyLines)
     base::impostazioni().NumPostazione = 3;
     base::impostazioni().NomePostazione = u"Cassa"_s;
     base::impostazioni().NomeAzienda = u"Rossi srl"_s;
-    quandoAperto([](TFormPassWord* d) {
+    quandoApertoPassword([](TFormPassWord* d) {
         EXPECT_EQ(control<QLabel>(d, "Label_Ut")->text(), u"Ut 3-1 Cassa"_s);
         EXPECT_EQ(control<QLabel>(d, "Label_Az")->text(), u"Azienda: Rossi srl"_s);
         EXPECT_EQ(control<QLabel>(d, "Label1")->text(), u"Inserire nome utente e password"_s);
@@ -187,7 +187,7 @@ TEST_F(FormPassword, StationAndCompanyLines)
 
     base::impostazioni().MultiutenteOk = false;
     base::impostazioni().NomeAzienda.clear();
-    quandoAperto([](TFormPassWord* d) {
+    quandoApertoPassword([](TFormPassWord* d) {
         EXPECT_TRUE(control<QLabel>(d, "Label_Ut")->text().isEmpty());
         EXPECT_TRUE(control<QLabel>(d, "Label_Az")->text().isEmpty());
         control<QPushButton>(d, "BitBtn2")->click();
@@ -202,7 +202,7 @@ TEST_F(FormPassword, LoginThroughTheDialogAfterAWrongPassword)
     salvaUtenti();
     base::ultima().UltimoUtente = u"MARIO"_s;
 
-    quandoAperto([](TFormPassWord* d) {
+    quandoApertoPassword([](TFormPassWord* d) {
         EXPECT_EQ(control<QLineEdit>(d, "Edit1")->text(), u"MARIO"_s);
         QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"rosa"_s);
         // The second attempt proposes the name typed at the first.
@@ -227,7 +227,7 @@ TEST_F(FormPassword, FiveWrongPasswordsThroughTheDialogEndTheLogin)
     salvaUtenti();
     int aperture = 0;
     std::function<void()> prossimo = [&] {
-        quandoAperto([&](TFormPassWord* d) {
+        quandoApertoPassword([&](TFormPassWord* d) {
             ++aperture;
             if (aperture < 5)
                 prossimo();
@@ -253,7 +253,7 @@ TEST_F(FormPassword, Issue19_RememberedNameIsProposedAtTheNextStart)
     ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaDatiSys));
 
     // First run: nothing to propose; the user types the name and keeps "Ricordati" ticked.
-    quandoAperto([](TFormPassWord* d) {
+    quandoApertoPassword([](TFormPassWord* d) {
         EXPECT_TRUE(control<QLineEdit>(d, "Edit1")->text().isEmpty());
         EXPECT_TRUE(control<QCheckBox>(d, "CheckBox2")->isChecked());
         QTest::keyClicks(control<QLineEdit>(d, "Edit1"), u"mario"_s);
@@ -272,7 +272,7 @@ TEST_F(FormPassword, Issue19_RememberedNameIsProposedAtTheNextStart)
     shell::ui::registraFinestreAccessi();
     base::LeggiUltima();
     QString proposto;
-    quandoAperto([&proposto](TFormPassWord* d) {
+    quandoApertoPassword([&proposto](TFormPassWord* d) {
         proposto = control<QLineEdit>(d, "Edit1")->text();
         QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"rossi"_s);
         // Unticked: the name is forgotten for the run after.

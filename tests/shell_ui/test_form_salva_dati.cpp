@@ -48,13 +48,13 @@ unsigned modo(const QString& path)
 }
 
 // Runs action on the dialog once it is open in its modal loop.
-void quandoAperto(std::function<void(TFormSavPer&)> action, int tentativi = 200)
+void quandoApertoSalvaDati(std::function<void(TFormSavPer&)> action, int tentativi = 200)
 {
     QTimer::singleShot(5, [action, tentativi] {
         if (auto* f = qobject_cast<TFormSavPer*>(QApplication::activeModalWidget()))
             action(*f);
         else if (tentativi > 0)
-            quandoAperto(action, tentativi - 1);
+            quandoApertoSalvaDati(action, tentativi - 1);
     });
 }
 
@@ -319,7 +319,7 @@ TEST_F(FormSalvaDati, TheMainMenuEntryOpensTheDialogAndEscapeClosesIt)
     ASSERT_TRUE(shell::serviziPrincipale().SalvataggioPeriodico);
     QString titolo;
     bool salvaPredefinito = false;
-    quandoAperto([&](TFormSavPer& f) {
+    quandoApertoSalvaDati([&](TFormSavPer& f) {
         titolo = f.windowTitle();
         salvaPredefinito = control<QPushButton>(f, "BitBtn1")->isDefault();
         control<QLineEdit>(f, "Edit11")->setText(m_dir.path() + u"/Scelta"_s);

@@ -21,7 +21,7 @@ using namespace shell::ui;
 
 namespace {
 
-void quandoAperto(std::function<void(TFormScAllineam*)> azione)
+void quandoApertoScAllineam(std::function<void(TFormScAllineam*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* d = qobject_cast<TFormScAllineam*>(QApplication::activeModalWidget());
@@ -30,7 +30,7 @@ void quandoAperto(std::function<void(TFormScAllineam*)> azione)
     });
 }
 
-QString voceScelta(const GruppoRadio* g)
+QString voceSceltaAllineam(const GruppoRadio* g)
 {
     return g->indice() >= 0 ? g->voci().at(g->indice()) : QString();
 }
@@ -42,19 +42,19 @@ protected:
 
 TEST_F(FormScAllineam, WithoutSpacingTheFieldNameBoxAddsAHundred)
 {
-    quandoAperto([](TFormScAllineam* d) {
+    quandoApertoScAllineam([](TFormScAllineam* d) {
         EXPECT_EQ(d->windowTitle(), u"Scelta Allineamento"_s);
         EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isVisible());
         EXPECT_TRUE(control<QCheckBox>(d, "CheckBox1")->isChecked());
         EXPECT_FALSE(control<GruppoRadio>(d, "RadioGroup1")->isVisible());
-        EXPECT_EQ(voceScelta(control<GruppoRadio>(d, "RadioGroup2")), u"centrato"_s);
+        EXPECT_EQ(voceSceltaAllineam(control<GruppoRadio>(d, "RadioGroup2")), u"centrato"_s);
         control<QPushButton>(d, "ButtonOk")->click();
     });
     int valore = 102;
     EXPECT_TRUE(ScegliAllineamento(valore, false, true));
     EXPECT_EQ(valore, 102);
 
-    quandoAperto([](TFormScAllineam* d) {
+    quandoApertoScAllineam([](TFormScAllineam* d) {
         control<QCheckBox>(d, "CheckBox1")->setChecked(false);
         control<GruppoRadio>(d, "RadioGroup2")->pulsante(3)->click();
         control<QPushButton>(d, "ButtonOk")->click();
@@ -78,11 +78,11 @@ TEST_F(FormScAllineam, WithSpacingBothIndicesArePacked)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.valore);
-        quandoAperto([&c](TFormScAllineam* d) {
+        quandoApertoScAllineam([&c](TFormScAllineam* d) {
             EXPECT_FALSE(control<QCheckBox>(d, "CheckBox1")->isVisible());
             EXPECT_TRUE(control<GruppoRadio>(d, "RadioGroup1")->isVisible());
-            EXPECT_EQ(voceScelta(control<GruppoRadio>(d, "RadioGroup1")), c.spaziatura);
-            EXPECT_EQ(voceScelta(control<GruppoRadio>(d, "RadioGroup2")), c.allineamento);
+            EXPECT_EQ(voceSceltaAllineam(control<GruppoRadio>(d, "RadioGroup1")), c.spaziatura);
+            EXPECT_EQ(voceSceltaAllineam(control<GruppoRadio>(d, "RadioGroup2")), c.allineamento);
             control<QPushButton>(d, "ButtonOk")->click();
         });
         int valore = c.valore;
@@ -93,7 +93,7 @@ TEST_F(FormScAllineam, WithSpacingBothIndicesArePacked)
 
 TEST_F(FormScAllineam, CancelLeavesTheValue)
 {
-    quandoAperto([](TFormScAllineam* d) {
+    quandoApertoScAllineam([](TFormScAllineam* d) {
         control<GruppoRadio>(d, "RadioGroup2")->pulsante(0)->click();
         control<QPushButton>(d, "ButtonAnnulla")->click();
     });

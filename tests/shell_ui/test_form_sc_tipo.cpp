@@ -21,7 +21,7 @@ using namespace shell::ui;
 
 namespace {
 
-void quandoAperto(std::function<void(TFormScTipo*)> azione)
+void quandoApertoScTipo(std::function<void(TFormScTipo*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* d = qobject_cast<TFormScTipo*>(QApplication::activeModalWidget());
@@ -30,7 +30,7 @@ void quandoAperto(std::function<void(TFormScTipo*)> azione)
     });
 }
 
-QString voceScelta(const GruppoRadio* g)
+QString voceSceltaTipo(const GruppoRadio* g)
 {
     return g->indice() >= 0 ? g->voci().at(g->indice()) : QString();
 }
@@ -66,9 +66,9 @@ TEST_F(FormScTipo, WrappersPreselectAndReturnTheChosenValue)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        quandoAperto([&c](TFormScTipo* d) {
+        quandoApertoScTipo([&c](TFormScTipo* d) {
             EXPECT_EQ(d->windowTitle(), c.titolo);
-            EXPECT_EQ(voceScelta(control<GruppoRadio>(d, "RadioGroup1")), c.preselezionata);
+            EXPECT_EQ(voceSceltaTipo(control<GruppoRadio>(d, "RadioGroup1")), c.preselezionata);
             if (c.sceltaIndice >= 0)
                 control<GruppoRadio>(d, "RadioGroup1")->pulsante(c.sceltaIndice)->click();
             control<QPushButton>(d, "ButtonOk")->click();
@@ -81,7 +81,7 @@ TEST_F(FormScTipo, WrappersPreselectAndReturnTheChosenValue)
 
 TEST_F(FormScTipo, CancelLeavesTheValue)
 {
-    quandoAperto([](TFormScTipo* d) {
+    quandoApertoScTipo([](TFormScTipo* d) {
         control<GruppoRadio>(d, "RadioGroup1")->pulsante(4)->click();
         control<QPushButton>(d, "ButtonAnnulla")->click();
     });

@@ -30,7 +30,7 @@ using namespace shell::ui;
 namespace {
 
 template <class F>
-void quandoAperto(std::function<void(F*)> azione)
+void quandoApertoVisLog(std::function<void(F*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* f = qobject_cast<F*>(QApplication::activeModalWidget());
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(FormVisLog, FieldsFillTheColumnsAndTheSearchCombinesTheTexts)
 {
-    quandoAperto<TFormVisLog>([](TFormVisLog* f) {
+    quandoApertoVisLog<TFormVisLog>([](TFormVisLog* f) {
         auto* griglia = control<QTableWidget>(f, "StringGrid1_Vis");
         auto* trovati = control<QLabel>(f, "Label1");
         EXPECT_EQ(f->windowTitle(), u"File Accessi"_s);
@@ -115,7 +115,7 @@ TEST_F(FormVisLog, OpenersSearchTextRunsAtOnceTrimmedInUpperCase)
 {
     QString cerca;
     QString trovati;
-    quandoAperto<TFormVisLog>([&](TFormVisLog* f) {
+    quandoApertoVisLog<TFormVisLog>([&](TFormVisLog* f) {
         cerca = control<QLineEdit>(f, "Edit_Cerca1")->text();
         trovati = control<QLabel>(f, "Label1")->text();
     });
@@ -128,7 +128,7 @@ TEST_F(FormVisLog, MissingFileLeavesTheTitlesAndCountsNothing)
 {
     QStringList intestazioni;
     QString trovati;
-    quandoAperto<TFormVisLog>([&](TFormVisLog* f) {
+    quandoApertoVisLog<TFormVisLog>([&](TFormVisLog* f) {
         intestazioni = titoli(control<QTableWidget>(f, "StringGrid1_Vis"));
         trovati = control<QLabel>(f, "Label1")->text();
     });
@@ -143,7 +143,7 @@ TEST_F(FormVisLog, LongLogKeepsThirtySpareRowsAndTwoColumnsFillTheWidth)
     for (int i = 1; i <= 271; ++i)
         righe += "riga " + QByteArray::number(i) + "\r\n";
     testsupport::writeBytes(m_log, righe);
-    quandoAperto<TFormVisLog>([](TFormVisLog* f) {
+    quandoApertoVisLog<TFormVisLog>([](TFormVisLog* f) {
         auto* griglia = control<QTableWidget>(f, "StringGrid1_Vis");
         EXPECT_EQ(f->righeGriglia(), 302);
         EXPECT_EQ(f->ultimaRiga(), 271);
@@ -157,7 +157,7 @@ TEST_F(FormVisLog, LongLogKeepsThirtySpareRowsAndTwoColumnsFillTheWidth)
 
 TEST_F(FormVisLog, PrintHandsTheFoundRowsToTheReportOutput)
 {
-    quandoAperto<TFormVisLog>(
+    quandoApertoVisLog<TFormVisLog>(
         [](TFormVisLog* f) { EXPECT_FALSE(control<QPushButton>(f, "BitBtn3")->isEnabled()); });
     VisualizzaLog(u"Log"_s, m_log, QString(), u"Data|Utente|Evento"_s, false);
 
@@ -169,7 +169,7 @@ TEST_F(FormVisLog, PrintHandsTheFoundRowsToTheReportOutput)
                << QString::number(ultimaRiga) << QString::number(sinistra.size()) << titolo;
         colonne = u"SSSN"_s;
     };
-    quandoAperto<TFormVisLog>([](TFormVisLog* f) {
+    quandoApertoVisLog<TFormVisLog>([](TFormVisLog* f) {
         QTest::keyClicks(control<QLineEdit>(f, "Edit_Cerca1"), u"2024"_s);
         control<QPushButton>(f, "Button_Ric")->click();
         control<QPushButton>(f, "BitBtn3")->click();
@@ -187,7 +187,7 @@ TEST_F(FormVisLog, AccessDialogButtonsOpenTheLogViewerAndTheTextEditor)
     QString titolo;
     int colonne = 0;
     QStringList ultima;
-    quandoAperto<TFormVisLog>([&](TFormVisLog* f) {
+    quandoApertoVisLog<TFormVisLog>([&](TFormVisLog* f) {
         titolo = f->windowTitle();
         auto* griglia = control<QTableWidget>(f, "StringGrid1_Vis");
         colonne = griglia->columnCount();
@@ -201,7 +201,7 @@ TEST_F(FormVisLog, AccessDialogButtonsOpenTheLogViewerAndTheTextEditor)
     EXPECT_EQ(ultima, (QStringList{u"3"_s, u"03/02/2024"_s, u"Verdi"_s, u"Fine"_s, u"oltre"_s}));
 
     bool modificabile = false;
-    quandoAperto<TFormAgg>([&](TFormAgg* f) {
+    quandoApertoVisLog<TFormAgg>([&](TFormAgg* f) {
         titolo = f->windowTitle();
         modificabile = !control<QPlainTextEdit>(f, "Memo1")->isReadOnly() &&
                        control<QPushButton>(f, "BitBtn2_Sav")->isVisibleTo(f);

@@ -42,7 +42,7 @@ QString testoDi(const platform::RtfDocument& d)
     return righe.join(u'\n');
 }
 
-void quandoAperto(std::function<void(TFormVisMan*)> azione)
+void quandoApertoVisMan(std::function<void(TFormVisMan*)> azione)
 {
     QTimer::singleShot(0, [azione] {
         auto* f = qobject_cast<TFormVisMan*>(QApplication::activeModalWidget());
@@ -91,7 +91,7 @@ TEST_F(FormVisMan, EditedRichTextIsSavedAsRichTextWithoutAQuestion)
 {
     const QString file = scrivi(u"note.rtf"_s, kRtf);
     bool aperto = false;
-    quandoAperto([&](TFormVisMan* f) {
+    quandoApertoVisMan([&](TFormVisMan* f) {
         aperto = true;
         EXPECT_EQ(f->windowTitle(), base::AggiungiPrefissoTitolo(u"Note"_s));
         EXPECT_TRUE(control<QPushButton>(f, "BitBtn2")->isVisible());
@@ -126,7 +126,7 @@ TEST_F(FormVisMan, PhrasesButtonPastesAPhraseFromTheNotesTableAtTheCaret)
         editor->insertPlainText(u" pagamento a 30 giorni "_s);
     };
     const QString file = scrivi(u"frasi.txt"_s, "Note:");
-    quandoAperto([&](TFormVisMan* f) {
+    quandoApertoVisMan([&](TFormVisMan* f) {
         auto* frasi = control<QPushButton>(f, "Button_Tab");
         ASSERT_TRUE(frasi->isEnabled());
         control<QTextEdit>(f, "NuovoRichEdit")->moveCursor(QTextCursor::End);
@@ -161,7 +161,7 @@ TEST_F(FormVisMan, ClosingAChangedTextAsksWhetherToSave)
         const QString file = scrivi(u"aiuto.txt"_s, "riga uno\r\n");
         m_presenter.clear();
         m_presenter.answers = c.risposte;
-        quandoAperto([&](TFormVisMan* f) {
+        quandoApertoVisMan([&](TFormVisMan* f) {
             scriviInFondo(f, u"X"_s);
             for (size_t i = 0; i < c.risposte.size(); ++i) {
                 f->close();  // the close box
@@ -214,7 +214,7 @@ TEST_F(FormVisMan, AMissingFileIsReportedAndTheWindowOpensEmpty)
 TEST_F(FormVisMan, ViewOnlyTextOffersNoSavingAndAsksNothing)
 {
     const QString file = scrivi(u"agg.txt"_s, "riga uno\r\nperch\xe9\r\n");
-    quandoAperto([&](TFormVisMan* f) {
+    quandoApertoVisMan([&](TFormVisMan* f) {
         auto* editor = control<QTextEdit>(f, "NuovoRichEdit");
         EXPECT_EQ(editor->toPlainText(), u"riga uno\nperché\n"_s);
         EXPECT_TRUE(editor->isReadOnly());
