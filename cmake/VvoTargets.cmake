@@ -100,7 +100,11 @@ function(vvo_core_library sub)
     file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     vvo_check_core_links(${sub} "${ARG_DEPS}" "${_src}")
     vvo_check_folder_cycles(${sub} "${_src}")
-    add_library(${sub}_core STATIC ${_src})
+    set(_cpp ${_src})
+    list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+    list(FILTER _src INCLUDE REGEX "\\.h$")
+    vvo_units(_units ${sub}_core ${PROJECT_SOURCE_DIR}/src STRICT ${_cpp})
+    add_library(${sub}_core STATIC ${_units} ${_src})
     target_include_directories(${sub}_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${sub}_core PUBLIC Qt6::Core ${ARG_DEPS} ${ARG_LIBS})
 endfunction()
@@ -110,35 +114,40 @@ function(vvo_ui_library sub)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
     vvo_check_folder_cycles(${sub} "${_src}")
-    add_library(${sub}_ui STATIC ${_src})
+    set(_cpp ${_src})
+    list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+    list(FILTER _src INCLUDE REGEX "\\.h$")
+    vvo_units(_units ${sub}_ui ${PROJECT_SOURCE_DIR}/src STRICT ${_cpp})
+    add_library(${sub}_ui STATIC ${_units} ${_src})
     target_include_directories(${sub}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${sub}_ui PUBLIC ${sub}_core Qt6::Widgets Qt6::PrintSupport ${ARG_DEPS})
 endfunction()
 
-# vvo_tests(<folder> [UI] [SEPARATE] LIBS ...): the folder's test_*.cpp files make one gtest
-# executable, <folder>_tests, so the libraries are linked once per folder rather than once per
-# unit; ctest still lists and runs every test by its own name, each in a process of its own.
-# SEPARATE gives each file its own executable, <folder>_<file>, for folders whose files install
-# global test environments of their own. UI tests get a QApplication on the offscreen
-# platform, the others a QCoreApplication.
-# A folder's test files are compiled a few at a time in one unit: each file alone spends
-# most of its time parsing the same Qt and gtest headers. The units are written in the build
-# folder and include the files relative to tests/, so their text is the same in every clone
-# and the shared compiler cache serves them.
-set(VVO_TEST_BATCH 8 CACHE STRING "Test files of a folder compiled together in one unit")
+# A folder's sources are compiled a few at a time in one unit: each file alone spends most of
+# its time parsing the same Qt (and gtest) headers. The units are written in the build folder
+# and include the files relative to src/ or tests/, so their text is the same in every clone
+# and the shared compiler cache serves them. 1 compiles every file on its own.
+set(VVO_UNIT_BATCH 8 CACHE STRING "Source files of a folder compiled together in one unit")
 
-# The names a test file defines at the left margin (its helpers, cases and fixtures). Two files
-# defining one name never share a unit: an overload from the other file could be chosen
+# The names a file defines at the left margin (its helpers, cases, fixtures and functions). Two
+# files defining one name never share a unit: an overload from the other file could be chosen
 # silently, or the unit would not compile.
-function(vvo_test_names out file)
+function(vvo_unit_names out file)
+    cmake_parse_arguments(ARG "STRICT" "" "" ${ARGN})
     file(STRINGS ${file} _lines REGEX "^[A-Za-z]")
     set(_names)
     foreach(_l ${_lines})
-        if(_l MATCHES "^(TEST|TEST_F|TEST_P|INSTANTIATE_TEST_SUITE_P|namespace|using namespace|template|Q_|QT_|return|int main|extern \"C\" int LLVMFuzzerTestOneInput)[ (]")
+        if(_l MATCHES "^(TEST|TEST_F|TEST_P|INSTANTIATE_TEST_SUITE_P|namespace|template|Q_|QT_|return|int main|extern \"C\" int LLVMFuzzerTestOneInput)[ (]")
             continue()
         endif()
-        if(_l MATCHES "^using [A-Za-z_:]*::")
-            # The same declaration in two files is harmless; two that clash do not compile.
+        if(_l MATCHES "^using (namespace |enum |[A-Za-z_:]*::)")
+            # A using directive or declaration reaches every later file of its unit, and the
+            # names it brings in meet the earlier files' own. In the tests the same
+            # declaration in two files is harmless, and two that clash do not compile; in the
+            # program such a file is compiled on its own.
+            if(ARG_STRICT AND NOT _l MATCHES "^using namespace Qt::")
+                list(APPEND _names "@using")
+            endif()
             continue()
         endif()
         if(_l MATCHES "^(struct|class|enum class|enum|using) ([A-Za-z_][A-Za-z0-9_]*)")
@@ -150,22 +159,36 @@ function(vvo_test_names out file)
     set(${out} ${_names} PARENT_SCOPE)
 endfunction()
 
-# With FUZZ, each file's entry point gets a name of its own (vvoFuzz_<name>), so the replayer
-# can link every fuzz target.
-function(vvo_test_units out dir)
-    cmake_parse_arguments(ARG "FUZZ" "" "" ${ARGN})
+# vvo_units(<out> <name> <root> [FUZZ] [STRICT] files...): the units of files under <root>,
+# named <name>_<n>.cpp. With FUZZ, each file's entry point gets a name of its own
+# (vvoFuzz_<name>), so the replayer can link every fuzz target. STRICT (the program's own
+# sources) compiles a file with using directives or declarations on its own.
+function(vvo_units out dir root)
+    cmake_parse_arguments(ARG "FUZZ;STRICT" "" "" ${ARGN})
+    if(ARG_STRICT)
+        set(_strict STRICT)
+    endif()
     set(_files ${ARG_UNPARSED_ARGUMENTS})
+    if(VVO_UNIT_BATCH LESS_EQUAL 1 AND NOT ARG_FUZZ)
+        set(${out} ${_files} PARENT_SCOPE)
+        return()
+    endif()
     list(SORT _files)
     set(_count 0)
+    set(_alone)
     foreach(_f ${_files})
-        vvo_test_names(_names ${_f})
+        vvo_unit_names(_names ${_f} ${_strict})
         # The first unit with room and none of this file's names.
         set(_chosen -1)
+        if("@using" IN_LIST _names)
+            list(APPEND _alone ${_f})
+            continue()
+        endif()
         if(_count GREATER 0)
             math(EXPR _last "${_count} - 1")
             foreach(_u RANGE ${_last})
                 list(LENGTH _files_${_u} _n)
-                if(_n GREATER_EQUAL VVO_TEST_BATCH)
+                if(_n GREATER_EQUAL VVO_UNIT_BATCH)
                     continue()
                 endif()
                 set(_clash FALSE)
@@ -190,28 +213,36 @@ function(vvo_test_units out dir)
         list(APPEND _files_${_chosen} ${_f})
         list(APPEND _names_${_chosen} ${_names})
     endforeach()
-    set(_units)
-    math(EXPR _last "${_count} - 1")
-    foreach(_u RANGE ${_last})
-        set(_text "")
-        foreach(_f ${_files_${_u}})
-            file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${_f})
-            if(ARG_FUZZ)
-                get_filename_component(_name ${_f} NAME_WE)
-                string(REGEX REPLACE "^fuzz_" "" _name ${_name})
-                string(APPEND _text "#define LLVMFuzzerTestOneInput vvoFuzz_${_name}\n"
-                                    "#include \"${_rel}\"\n#undef LLVMFuzzerTestOneInput\n")
-            else()
-                string(APPEND _text "#include \"${_rel}\"\n")
-            endif()
+    set(_units ${_alone})
+    if(_count GREATER 0)
+        math(EXPR _last "${_count} - 1")
+        foreach(_u RANGE ${_last})
+            set(_text "")
+            foreach(_f ${_files_${_u}})
+                file(RELATIVE_PATH _rel ${root} ${_f})
+                if(ARG_FUZZ)
+                    get_filename_component(_name ${_f} NAME_WE)
+                    string(REGEX REPLACE "^fuzz_" "" _name ${_name})
+                    string(APPEND _text "#define LLVMFuzzerTestOneInput vvoFuzz_${_name}\n"
+                                        "#include \"${_rel}\"\n#undef LLVMFuzzerTestOneInput\n")
+                else()
+                    string(APPEND _text "#include \"${_rel}\"\n")
+                endif()
+            endforeach()
+            set(_unit ${CMAKE_CURRENT_BINARY_DIR}/units/${dir}_${_u}.cpp)
+            file(CONFIGURE OUTPUT ${_unit} CONTENT "${_text}")
+            list(APPEND _units ${_unit})
         endforeach()
-        set(_unit ${CMAKE_CURRENT_BINARY_DIR}/units/${dir}_${_u}.cpp)
-        file(CONFIGURE OUTPUT ${_unit} CONTENT "${_text}")
-        list(APPEND _units ${_unit})
-    endforeach()
+    endif()
     set(${out} ${_units} PARENT_SCOPE)
 endfunction()
 
+# vvo_tests(<folder> [UI] [SEPARATE] LIBS ...): the folder's test_*.cpp files make one gtest
+# executable, <folder>_tests, so the libraries are linked once per folder rather than once per
+# unit; ctest still lists and runs every test by its own name, each in a process of its own.
+# SEPARATE gives each file its own executable, <folder>_<file>, for folders whose files install
+# global test environments of their own. UI tests get a QApplication on the offscreen
+# platform, the others a QCoreApplication.
 function(vvo_tests folder)
     cmake_parse_arguments(ARG "UI;SEPARATE" "" "LIBS" ${ARGN})
     file(GLOB _tests CONFIGURE_DEPENDS ${folder}/test_*.cpp)
@@ -232,14 +263,14 @@ function(vvo_tests folder)
             list(APPEND _targets ${_dir}_${_name})
         endforeach()
     else()
-        vvo_test_units(_units ${_dir} ${_tests})
+        vvo_units(_units ${_dir} ${PROJECT_SOURCE_DIR}/tests ${_tests})
         add_executable(${_dir}_tests ${_units})
         set(_targets ${_dir}_tests)
     endif()
     foreach(_target ${_targets})
         # The test code itself is built without optimisation: it compiles in two thirds of the
         # time, and what it tests is the libraries, which keep the build type's flags.
-        target_compile_options(${_target} PRIVATE -O0 -Wno-subobject-linkage)
+        target_compile_options(${_target} PRIVATE -O0)
         target_link_libraries(${_target} PRIVATE ${ARG_LIBS} ${_support} GTest::gtest GTest::gmock)
         gtest_discover_tests(${_target}
             DISCOVERY_MODE PRE_TEST

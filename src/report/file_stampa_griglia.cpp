@@ -64,7 +64,7 @@ struct FileDst {
 };
 
 /// What a "~16" file holds.
-struct FileConfigurazione {
+struct ConfigurazioneGriglia {
     F finestra;
     QString ordine;          // the saved column order
     QString arrotondamenti;  // the totals' rounding list
@@ -222,7 +222,7 @@ const auto kDst = unisci(
     },
     fineEBlocchi<D>());
 
-using C = FileConfigurazione;
+using C = ConfigurazioneGriglia;
 
 const auto kConfigurazione = unisci(
     std::array{
@@ -407,7 +407,7 @@ platform::Result SalvaConfigurazioneStampa(const QString& percorso,
 {
     if (percorso.trimmed().isEmpty())
         return platform::Result::success();
-    const FileConfigurazione c{finestra, {}, {}, {}, {}};
+    const ConfigurazioneGriglia c{finestra, {}, {}, {}, {}};
     return salva(percorso, base::BytesTabella(kConfigurazione, c), u"SalvaIn"_s);
 }
 
@@ -420,7 +420,7 @@ void CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGrigl
     if (!leggiFile(percorso, u"CaricaDa >>> "_s + percorso, righe))
         return;
     base::LettoreParametri f(std::move(righe));
-    FileConfigurazione c{finestra, {}, {}, {}, {}};
+    ConfigurazioneGriglia c{finestra, {}, {}, {}, {}};
     base::LeggiRighe(f, kConfigurazione, c);
     F& w = c.finestra;
     const int n = w.grigliaLavoro.colCount();
