@@ -335,8 +335,8 @@ void ContabilizzazioneInterrotta::uccidiAdOgniChiamata(bool tutti, bool altroUte
         // another user about, the next start of any station does.
         if (altroUtente)
             EXPECT_LE(SaldaContabilizzazioniInterrotte(m_a.cartella), 1);
-        else
-            ASSERT_TRUE(RecuperaContabilizzazione(m_a).ok);
+        else if (const platform::Result r = RecuperaContabilizzazione(m_a); !r.ok)
+            FAIL() << (r.message + u' ' + r.location).toStdString();
         EXPECT_FALSE(QFile::exists(MarcaAnnullaContabilizzazione(m_a)));
         EXPECT_FALSE(QFile::exists(MarcaConfermaContabilizzazione(m_a)));
         EXPECT_FALSE(QFile::exists(GiornaleContabilizzazione(m_a)));
