@@ -210,8 +210,9 @@ platform::Result TogliMovimenti(const VoceGiornale& v)
     const qint64 dimensione = QFileInfo(v.percorso).size();
     const QByteArray qui = docstore::LeggiBytesFile(v.percorso, da, v.byte.size());
     if (dimensione <= da + v.byte.size()) {
-        // Nothing follows: cut away, a part that a kill cut short too.
-        if (qui.isEmpty() || qui != v.byte.left(qui.size()))
+        // Nothing follows: cut away, a part that a kill cut short too, and a file the run
+        // created even when killed before its first byte.
+        if (qui != v.byte.left(qui.size()) || (qui.isEmpty() && v.prima >= 0))
             return platform::Result::success();
         if (v.prima < 0) {
             if (!QFile::remove(v.percorso))

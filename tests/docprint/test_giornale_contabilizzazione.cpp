@@ -166,6 +166,17 @@ TEST_F(GiornaleContabilizzazione, Issue69_UndoEmptiesTheRunsMovementsAndKeepsThe
         ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
         EXPECT_EQ(testsupport::readBytes(file), atteso);
     }
+
+    // A run killed after creating the file and before its first byte: an empty file would
+    // take the next movement as its record 0.
+    QFile::remove(file);
+    ASSERT_TRUE(docprint::AccodaVoceGiornale(
+                    giornale, {docprint::VoceGiornale::Tipo::Movimenti, file, -1,
+                               movimentoGiornale(0) + movimentoGiornale(1, u"CORSA"_s)})
+                    .ok);
+    ASSERT_TRUE(platform::writeWholeFile(file, {}).ok);
+    ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 // Issue 69: the settling rewrote a cash-book month or a due-date register while another
