@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
-#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
