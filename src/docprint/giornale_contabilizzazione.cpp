@@ -1,7 +1,11 @@
 #include "docprint/giornale_contabilizzazione.h"
 
 #include "base/cartelle.h"
+#include "base/messaggi.h"
+#include "base/multiutente.h"
 #include "cashbook/saldi.h"
+#include "docstore/modifica_record.h"
+#include "docstore/movimenti_magazzino.h"
 #include "platform/append_file.h"
 #include "platform/binary_record.h"
 #include "platform/save_file.h"
@@ -9,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,14 +44,50 @@ bool syncNow(const QString& path)
     return r == 0 || errno == EINVAL;
 }
 
+/// The year of a stock movement file, from its name; 0 for any other file.
+int annoMovimenti(const QString& percorso)
+{
+    static const QRegularExpression forma(u"^PnotaMag_(\\d\\d)\\.[qa]$"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(QFileInfo(percorso).fileName());
+    return m.hasMatch() ? 2000 + m.captured(1).toInt() : 0;
+}
+
+/// Undoes one entry holding what the file's appenders hold while they write to it.
+platform::Result togliSottoBlocco(const VoceGiornale& v)
+{
+    if (!InCartellaDati(v.percorso))
+        return platform::Result::success();
+    if (v.tipo == VoceGiornale::Tipo::Movimenti) {
+        const int anno = annoMovimenti(v.percorso);
+        if (anno == 0)
+            return platform::Result::success();
+        const docstore::MovementYearLock slot(anno);
+        if (!slot.held())
+            return platform::Result::failure(u"Archivio in uso"_s, v.percorso);
+        return TogliMovimenti(v);
+    }
+    const QString nome = QFileInfo(v.percorso).fileName();
+    if (!base::AttendiBloccoArchivioTitolo(v.percorso, nome))
+        return platform::Result::failure(u"Archivio occupato"_s, v.percorso);
+    const platform::Result r = TogliAccodato(v);
+    try {
+        base::SbloccaArchivio(v.percorso);
+    } catch (const std::exception& e) {
+        base::RegistraErrore(u"Sblocco archivio "_s + v.percorso + u": "_s +
+                             QString::fromLocal8Bit(e.what()));
+    }
+    return r;
+}
+
 }  // namespace
 
 QByteArray ScriviVoceGiornale(const VoceGiornale& v)
 {
     platform::LeWriter w;
     const QByteArray nome = v.percorso.toUtf8();
-    if (v.tipo == VoceGiornale::Tipo::Accodato) {
-        w.u8('A');
+    if (v.tipo != VoceGiornale::Tipo::Saldi) {
+        w.u8(v.tipo == VoceGiornale::Tipo::Accodato ? 'A' : 'M');
         w.u16(std::uint16_t(nome.size()));
         w.raw(nome);
         w.i64(v.prima);
@@ -68,9 +110,11 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
     while (r.remaining() > 0) {
         VoceGiornale v;
         const std::uint8_t tipo = r.u8();
-        if (tipo != 'A' && tipo != 'S')
+        if (tipo != 'A' && tipo != 'M' && tipo != 'S')
             break;
-        v.tipo = tipo == 'A' ? VoceGiornale::Tipo::Accodato : VoceGiornale::Tipo::Saldi;
+        v.tipo = tipo == 'A'   ? VoceGiornale::Tipo::Accodato
+                 : tipo == 'M' ? VoceGiornale::Tipo::Movimenti
+                               : VoceGiornale::Tipo::Saldi;
         const std::uint16_t lung = r.u16();
         if (r.failed() || lung == 0 || lung > r.remaining())
             break;
@@ -78,7 +122,7 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
         v.percorso = QString::fromUtf8(nome);
         if (v.percorso.toUtf8() != nome)
             break;
-        if (v.tipo == VoceGiornale::Tipo::Accodato) {
+        if (v.tipo != VoceGiornale::Tipo::Saldi) {
             v.prima = r.i64();
             const std::uint32_t n = r.u32();
             if (r.failed() || v.prima < -1 || n > std::uint64_t(r.remaining()))
@@ -153,6 +197,53 @@ platform::Result TogliAccodato(const VoceGiornale& v)
     return platform::writeWholeFile(v.percorso, resto);
 }
 
+platform::Result TogliMovimenti(const VoceGiornale& v)
+{
+    if (!InCartellaDati(v.percorso) || v.byte.isEmpty() || !QFileInfo(v.percorso).isFile())
+        return platform::Result::success();
+    const qint64 lung = docstore::LunghezzaRecMovMag;
+    const qint64 da = qMax<qint64>(v.prima, 0);
+    // Movements are numbered by their place: the run's lie where they were appended or nowhere.
+    if (da % lung != 0)
+        return platform::Result::success();
+    const qint64 dimensione = QFileInfo(v.percorso).size();
+    const QByteArray qui = docstore::LeggiBytesFile(v.percorso, da, v.byte.size());
+    if (dimensione <= da + v.byte.size()) {
+        // Nothing follows: cut away, a part that a kill cut short too, and a file the run
+        // created even when killed before its first byte.
+        if (qui != v.byte.left(qui.size()) || (qui.isEmpty() && v.prima >= 0))
+            return platform::Result::success();
+        if (v.prima < 0) {
+            if (!QFile::remove(v.percorso))
+                return platform::Result::failure(u"Impossibile eliminare il file"_s, v.percorso);
+            platform::syncFolderOf(v.percorso);
+            return platform::Result::success();
+        }
+        QFile f(v.percorso);
+        if (!f.resize(da) || !syncNow(v.percorso))
+            return platform::Result::failure(f.errorString(), v.percorso);
+        return platform::Result::success();
+    }
+    // Other users' movements follow, numbered after the run's: each of the run's becomes an
+    // empty movement with its number. A try cut short left some empty already.
+    std::vector<platform::FilePatch> vuoti;
+    for (qint64 k = 0; k + lung <= v.byte.size(); k += lung) {
+        docstore::REC_PNOT2v vuoto;
+        vuoto.NumPN = std::int32_t((da + k) / lung);
+        bool lungo = false;
+        const QByteArray byte = docstore::ScriviRecMovMag(vuoto, lungo);
+        const QByteArray ora = qui.mid(k, lung);
+        if (ora == byte)
+            continue;
+        if (ora != v.byte.mid(k, lung))
+            return platform::Result::success();
+        vuoti.push_back({da + k, byte});
+    }
+    if (vuoti.empty())
+        return platform::Result::success();
+    return platform::writePatches(v.percorso, vuoti);
+}
+
 platform::Result AnnullaGiornale(const QString& giornale, std::size_t da)
 {
     QFile f(giornale);
@@ -165,8 +256,8 @@ platform::Result AnnullaGiornale(const QString& giornale, std::size_t da)
     // Every entry is tried; the first failure keeps the journal for the next try.
     platform::Result esito = platform::Result::success();
     for (std::size_t i = voci.size(); i > da; --i)
-        if (voci[i - 1].tipo == VoceGiornale::Tipo::Accodato)
-            if (platform::Result r = TogliAccodato(voci[i - 1]); !r.ok && esito.ok)
+        if (voci[i - 1].tipo != VoceGiornale::Tipo::Saldi)
+            if (platform::Result r = togliSottoBlocco(voci[i - 1]); !r.ok && esito.ok)
                 esito = r;
     // The totals from the month files as they now are: the other users' rows stay counted.
     for (std::size_t i = da; i < voci.size(); ++i)

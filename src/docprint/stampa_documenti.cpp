@@ -52,17 +52,16 @@ namespace {
 
 constexpr int ModuloPrimaNota = 13;
 
-/// What a posting keeps of a file it rewrites: its bytes, or its size alone for the stock
-/// movements, which grow by numbered records. Files it appends lines to are not kept: its
-/// appends go to the journal, and undoing takes out those bytes alone.
-docstore::RipristinoFile istantanea(const QString& percorso, bool soloDimensione = false)
+/// What a posting keeps of a file it rewrites: its bytes. Files it appends to are not kept:
+/// its appends go to the journal, and undoing takes out those bytes alone.
+docstore::RipristinoFile istantanea(const QString& percorso)
 {
     docstore::RipristinoFile r;
     r.percorso = platform::findExistingPath(percorso);
     if (!QFileInfo::exists(r.percorso))
         return r;
     r.dimensione = docstore::DimensioneFile(r.percorso);
-    if (!soloDimensione && r.dimensione > 0)
+    if (r.dimensione > 0)
         r.vecchi.push_back({0, docstore::LeggiBytesFile(r.percorso, 0, r.dimensione)});
     return r;
 }
@@ -249,15 +248,14 @@ bool magazzinoDocumento(bool)
     return docstore::ScaricaMagazzinoDoc(s.Righe, c, TipoContabileDoc(tipo), articoli);
 }
 
-/// The articles and the movement files, the latter last (only appended to). The stock step's
-/// own undo mark comes first: undone, a mark the step left must go too, or its next run
-/// would apply it again over whatever changed the articles meanwhile.
+/// The articles, with the stock step's own undo mark first: undone, a mark the step left
+/// must go too, or its next run would apply it again over whatever changed the articles
+/// meanwhile. The movement files are only appended to: their records go to the journal.
 QStringList fileMagazzino(int anno)
 {
     QStringList out{docstore::NomeMarcaScaricoMag(anno)};
     if (const archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get())
         out << archive::PercorsoArchivio(arc->NOME_ARCH7);
-    out << docstore::NomeFileMovMag(anno, true) << docstore::NomeFileMovMag(anno, false);
     return out;
 }
 
@@ -668,6 +666,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             std::vector<VoceGiornale> saldiPn;
             // Files only appended to: the journal keeps what the steps add to them.
             QSet<QString> accodati;
+            QSet<QString> movimenti;
             bool marcato = false;
             if (!o.soloMagazzino) {
                 if (o.passi.fileToccati || o.passi.fileAccodati) {
@@ -690,10 +689,10 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 }
                 if (vuoleMag && !o.passi.magazzino) {
                     // The articles are rewritten in place, the movements only appended.
-                    const QStringList mag = fileMagazzino(t.DAA);
-                    for (const QString& f : mag)
-                        fileMag.push_back(
-                            istantanea(f, f == mag.back() || f == mag[mag.size() - 2]));
+                    for (const QString& f : fileMagazzino(t.DAA))
+                        fileMag.push_back(istantanea(f));
+                    for (const bool quantita : {true, false})
+                        movimenti.insert(chiaveFile(docstore::NomeFileMovMag(t.DAA, quantita)));
                     // The step's own mark goes too: one cut short by a power loss would stop
                     // every later unload.
                     fileMag.push_back(istantanea(docstore::NomeMarcaScaricoMag(t.DAA)));
@@ -732,9 +731,13 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             std::optional<platform::AppendWatch> osserva;
             if (marcato)
                 osserva.emplace([&](const QString& percorso, QByteArrayView byte) {
-                    if (!accodati.contains(chiaveFile(percorso)))
+                    const QString chiave = chiaveFile(percorso);
+                    const bool numerati = movimenti.contains(chiave);
+                    if (!numerati && !accodati.contains(chiave))
                         return platform::Result::success();
                     VoceGiornale v;
+                    if (numerati)
+                        v.tipo = VoceGiornale::Tipo::Movimenti;
                     v.percorso = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
                     v.prima = QFileInfo::exists(percorso) ? docstore::DimensioneFile(percorso) : -1;
                     v.byte = byte.toByteArray();

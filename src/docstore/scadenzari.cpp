@@ -707,7 +707,9 @@ void righeVoce(QStringList& out, int g, int m, int a, double importo, const QStr
     scriviVoce(out, v);
 }
 
-/// Appends the lines to the register under its lock; a new file starts with the marker.
+/// Appends the lines to the register under its lock. A new register is first written whole
+/// with its marker alone, an empty register, so the appended lines are all that undoing an
+/// append takes out; it goes again when the lines cannot be appended.
 bool accoda(int registro, bool vendita, const QStringList& righe)
 {
     ImpostaScadenzario(vendita ? 1 : registro);
@@ -715,11 +717,12 @@ bool accoda(int registro, bool vendita, const QStringList& righe)
     if (!base::AttendiBloccoArchivioTitolo(blocco, QStringView(NomeBloccoScadenze).toString()))
         return false;
     const QString percorso = NomeFileScadenze();
-    QStringList tutte;
-    if (!QFileInfo::exists(percorso))
-        tutte << QString::number(VersioneScadenze);
-    tutte << righe;
-    const bool ok = platform::appendTextLines(percorso, tutte).ok;
+    const bool nuovo = !QFileInfo::exists(percorso);
+    bool ok = !nuovo || platform::writeWholeFile(percorso, ScriviScadenze({})).ok;
+    if (ok)
+        ok = platform::appendTextLines(percorso, righe).ok;
+    if (!ok && nuovo && QFile::remove(percorso))
+        platform::syncFolderOf(percorso);
     base::SbloccaArchivio(blocco);
     return ok;
 }

@@ -111,6 +111,18 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
 Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
 {
     const QByteArray name = QFile::encodeName(path);
+    {
+        // A patch that starts where the file ends appends to it: shown to the watch first.
+        struct stat before {};
+        qint64 end = ::stat(name.constData(), &before) == 0 ? qint64(before.st_size) : 0;
+        for (const FilePatch& p : patches) {
+            if (p.bytes.isEmpty() || p.offset != end)
+                continue;
+            if (Result seen = AppendWatch::seen(path, p.bytes); !seen.ok)
+                return seen;
+            end += p.bytes.size();
+        }
+    }
     int fd;
     do {
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);

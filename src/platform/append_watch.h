@@ -11,8 +11,9 @@
 
 namespace platform {
 
-/// While alive, sees every appendBytes of this thread before its bytes are written; a
-/// failure it returns fails the append with nothing written. Appends made by the observer
+/// While alive, sees every appendBytes of this thread, and every patch of writePatches that
+/// starts at the file's end, before its bytes are written; a failure it returns fails the
+/// append with nothing written. Appends made by the observer
 /// itself are not shown to it. A journal of one's own appends is kept through it, so they
 /// can later be taken out of files other processes append to as well.
 class AppendWatch {

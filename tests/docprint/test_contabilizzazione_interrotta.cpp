@@ -266,33 +266,92 @@ protected:
     /// one of them, whole; the other skips it.
     void dueCorseInsieme(bool multiutente);
 
-    /// A child killed at every file call of the run, one call further each time. With
-    /// altroUtente another process adds a cash-book row and an instalment before the run
-    /// and again after the kill, before the run is settled.
-    void uccidiAdOgniChiamata(bool tutti, bool altroUtente = false);
+    /// How another user writes while runs are killed and settled.
+    enum class AltroUtente {
+        Nessuno,
+        /// Before the run and again after the kill, before the run is settled.
+        PrimaEDopo,
+        /// As another station (multi-user on) while the settling runs, over files the killed
+        /// run created.
+        DuranteIlRipristino,
+    };
 
-    /// Another user's cash-book row on account 04 and instalment, from another process.
+    /// A child killed at every file call of the run, one call further each time, and the run
+    /// then settled as the next start of a station does.
+    void uccidiAdOgniChiamata(bool tutti, AltroUtente altro = AltroUtente::Nessuno);
+
+    /// Another user's cash-book row on account 04, instalment and stock movements (quantity
+    /// and full), all named "Altro utente k".
+    static bool altroUtenteScrive(int k)
+    {
+        const QString nome = u"Altro utente "_s + QString::number(k);
+        QString suffisso;
+        const bool riga =
+            cashbook::RegistraMovimento(9, 4, 2024, 4, u"EIF01"_s, nome, u"04  Conto 4"_s, 10.0 * k,
+                                        false, false, true, false, false, 1, suffisso);
+        const bool rata = docstore::AggiungiScadenzeDocumento(
+            u"1|30/09/2024|"_s + QString::number(k) + u"|"_s, nome, u"9"_s, 0, 1, false, true, 9, 4,
+            2024, 1.0, QString(), QString(), QString());
+        docstore::REC_PNOT2v m;
+        m.CodArt3 = u"ALTRO"_s;
+        m.ForCli = nome;
+        m.TpMovPN = 9;
+        m.PNG = 9;
+        m.PNM = 4;
+        m.PNA = 2024;
+        m.QTA = k;
+        const bool movimenti =
+            docstore::AccodaMovMag(m, true).ok && docstore::AccodaMovMag(m, false).ok;
+        return riga && rata && movimenti;
+    }
+    /// The same from another process.
     static void scriviAltroUtente(int k)
     {
-        const testsupport::ChildOutcome e = testsupport::runInChild([k](QByteArray&) {
-            const QString nome = u"Altro utente "_s + QString::number(k);
-            QString suffisso;
-            const bool riga = cashbook::RegistraMovimento(9, 4, 2024, 4, u"EIF01"_s, nome,
-                                                          u"04  Conto 4"_s, 10.0 * k, false, false,
-                                                          true, false, false, 1, suffisso);
-            const bool rata = docstore::AggiungiScadenzeDocumento(
-                u"1|30/09/2024|"_s + QString::number(k) + u"|"_s, nome, u"9"_s, 0, 1, false, true,
-                9, 4, 2024, 1.0, QString(), QString(), QString());
-            return riga && rata ? 0 : 1;
-        });
+        const testsupport::ChildOutcome e =
+            testsupport::runInChild([k](QByteArray&) { return altroUtenteScrive(k) ? 0 : 1; });
         ASSERT_TRUE(e.exited);
         ASSERT_EQ(e.exitCode, 0);
+    }
+
+    /// Whatever other users wrote is there once, each movement file numbered by place, the
+    /// register valid and the totals agree with the month files.
+    void altriUtentiIntatti()
+    {
+        for (const QByteArray nome : {"Altro utente 1", "Altro utente 2"}) {
+            EXPECT_EQ(mese(u"04"_s, 4).count(nome), 1) << nome.constData();
+            EXPECT_EQ(scadenze().count(nome), 1) << nome.constData();
+        }
+        for (const bool quantita : {true, false}) {
+            SCOPED_TRACE(quantita);
+            const docstore::FileMovMag f =
+                docstore::LeggiFileMovMag(readBytes(docstore::NomeFileMovMag(2024, quantita)));
+            ASSERT_TRUE(f.esito.ok) << f.esito.message.toStdString();
+            int altri = 0;
+            for (std::size_t i = 0; i < f.record.size(); ++i) {
+                EXPECT_EQ(f.record[i].NumPN, std::int32_t(i));
+                altri += f.record[i].CodArt3 == u"ALTRO"_s ? 1 : 0;
+            }
+            EXPECT_EQ(altri, 2);
+            EXPECT_FALSE(f.record.empty() || f.record.front().CodArt3 == u"ALTRO"_s);
+        }
+        EXPECT_TRUE(scadenze().startsWith("311\r\n"));
+        const docstore::LetturaScadenze l = docstore::LeggiScadenze(scadenze(), 2024);
+        EXPECT_FALSE(l.datiErrati);
+        int rate = 0;
+        for (const docstore::RecGSCA& v : l.lista)
+            rate += v.Annotz.contains(u"Altro utente"_s) ? 1 : 0;
+        EXPECT_EQ(rate, 2);
+        const cashbook::Conto c =
+            cashbook::contoDaCodice(cashbook::CodiceContoN(4), cashbook::DescrizioneContoN(4));
+        const QByteArray saldi = readBytes(cashbook::percorsoSaldi(c, 2024));
+        ASSERT_TRUE(cashbook::ricalcolaSaldi(c, 2024).esito.ok);
+        EXPECT_EQ(saldi, readBytes(cashbook::percorsoSaldi(c, 2024)));
     }
 };
 
 }  // namespace
 
-void ContabilizzazioneInterrotta::uccidiAdOgniChiamata(bool tutti, bool altroUtente)
+void ContabilizzazioneInterrotta::uccidiAdOgniChiamata(bool tutti, AltroUtente altro)
 {
     const int bitPieni = tutti ? 15 : 3;
     ripristina();
@@ -316,12 +375,19 @@ void ContabilizzazioneInterrotta::uccidiAdOgniChiamata(bool tutti, bool altroUte
         EXPECT_NE(dopo.back().articolo, prima[std::size_t(n - 1)].articolo);
     }
 
+    if (altro == AltroUtente::DuranteIlRipristino) {
+        QDir().mkpath(m_dir.path() + u"/srv"_s);
+        base::cartelle().CartellaServer = m_dir.path() + u"/srv/"_s;
+        base::impostazioni().MultiutenteOk = true;
+        base::impostazioni().NumPostazione = 1;
+        ASSERT_TRUE(base::CreaRecMultiUt(true));
+    }
     int uccisi = 0;
     int postati = 0;
     for (int chiamata = 1;; ++chiamata) {
         SCOPED_TRACE(chiamata);
         ripristina();
-        if (altroUtente)
+        if (altro == AltroUtente::PrimaEDopo)
             scriviAltroUtente(1);
         const testsupport::ChildOutcome esito = testsupport::runInChild([&](QByteArray&) {
             platform::injectFileFault(chiamata, platform::FileFault::Kill);
@@ -329,29 +395,31 @@ void ContabilizzazioneInterrotta::uccidiAdOgniChiamata(bool tutti, bool altroUte
             platform::injectFileFault(0);
             return 0;
         });
-        if (altroUtente)
-            scriviAltroUtente(2);
         // The next run settles what the killed one left before it reads anything; with
         // another user about, the next start of any station does.
-        if (altroUtente)
+        if (altro == AltroUtente::PrimaEDopo) {
+            scriviAltroUtente(2);
             EXPECT_LE(SaldaContabilizzazioniInterrotte(m_a.cartella), 1);
-        else
-            ASSERT_TRUE(RecuperaContabilizzazione(m_a).ok);
+        } else if (altro == AltroUtente::DuranteIlRipristino) {
+            // The main station's start clears the slots and names first, as the program's
+            // does: one killed between a slot's record and its lock file keeps it taken.
+            ASSERT_TRUE(base::CreaRecMultiUt(true));
+            base::AzzeraBlocchiNominati();
+            const std::vector<int> esiti = dueProcessiInsieme([&](int i) {
+                base::impostazioni().NumPostazione = i + 1;
+                if (i == 0)
+                    return SaldaContabilizzazioniInterrotte(m_a.cartella) <= 1 ? 0 : 1;
+                return altroUtenteScrive(1) && altroUtenteScrive(2) ? 0 : 1;
+            });
+            EXPECT_EQ(esiti, (std::vector<int>{0, 0}));
+        } else if (const platform::Result r = RecuperaContabilizzazione(m_a); !r.ok) {
+            FAIL() << (r.message + u' ' + r.location).toStdString();
+        }
         EXPECT_FALSE(QFile::exists(MarcaAnnullaContabilizzazione(m_a)));
         EXPECT_FALSE(QFile::exists(MarcaConfermaContabilizzazione(m_a)));
         EXPECT_FALSE(QFile::exists(GiornaleContabilizzazione(m_a)));
-        if (altroUtente) {
-            for (const QByteArray nome : {"Altro utente 1", "Altro utente 2"}) {
-                EXPECT_EQ(mese(u"04"_s, 4).count(nome), 1) << nome.constData();
-                EXPECT_EQ(scadenze().count(nome), 1) << nome.constData();
-            }
-            // The totals agree with the month files, the other user's rows counted.
-            const cashbook::Conto c =
-                cashbook::contoDaCodice(cashbook::CodiceContoN(4), cashbook::DescrizioneContoN(4));
-            const QByteArray saldi = readBytes(cashbook::percorsoSaldi(c, 2024));
-            ASSERT_TRUE(cashbook::ricalcolaSaldi(c, 2024).esito.ok);
-            EXPECT_EQ(saldi, readBytes(cashbook::percorsoSaldi(c, 2024)));
-        }
+        if (altro != AltroUtente::Nessuno)
+            altriUtentiIntatti();
         // No mark of a step may outlive the settling: it would be applied later again.
         EXPECT_FALSE(QFile::exists(docstore::NomeMarcaScaricoMag(2024)));
         EXPECT_FALSE(QFile::exists(docstore::NomeFileEstrattoConto(1, u"RIP"_s)));
@@ -447,10 +515,18 @@ TEST_F(ContabilizzazioneInterrotta, AllFourStepsArePostedWholeOrNotAtAll)
     uccidiAdOgniChiamata(true);
 }
 
-// Issue 69: settling a killed run cut the month and the register back to their old size.
+// Issue 69: settling a killed run cut the month, the register and the stock movements back
+// to their old size.
 TEST_F(ContabilizzazioneInterrotta, Issue69OtherUsersRowAndInstalmentSurviveTheSettling)
 {
-    uccidiAdOgniChiamata(true, true);
+    uccidiAdOgniChiamata(true, AltroUtente::PrimaEDopo);
+}
+
+// Issue 69: the settling rewrote the month and the register without their locks while another
+// station appended, and a register the run created lost its version line.
+TEST_F(ContabilizzazioneInterrotta, Issue69AnotherStationWritingWhileTheSettlingRunsLosesNothing)
+{
+    uccidiAdOgniChiamata(true, AltroUtente::DuranteIlRipristino);
 }
 
 // Issue 69: two runs over one range posted documents twice, or half with every bit set.

@@ -2,14 +2,27 @@
 // program's own data files.
 
 #include "base/cartelle.h"
+#include "base/domanda.h"
+#include "base/impostazioni.h"
+#include "base/multiutente.h"
+#include "base/presenter.h"
 #include "docprint/giornale_contabilizzazione.h"
+#include "docstore/movimenti_magazzino.h"
+#include "docstore/scadenzari.h"
+#include "platform/append_file.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 #include "support/file_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,10 +34,51 @@ protected:
     {
         ASSERT_TRUE(dati.isValid());
         ASSERT_TRUE(fuori.isValid());
+        platform::resetAllState();
         base::cartelle() = {};
         base::cartelle().CartellaBase = dati.path() + u"/"_s;
         giornale = dati.filePath(u"FT.pna"_s);
+        for (const char* sub : {"Mag", "Scadenze", "PrimaNota", "srv", "sys"})
+            QDir().mkpath(dati.filePath(QString::fromLatin1(sub)));
+        base::cartelle().CartellaMagazzino = dati.filePath(u"Mag/"_s);
+        base::cartelle().CartellaScadenze = dati.filePath(u"Scadenze/"_s);
+        base::cartelle().CartellaPrimaNota = dati.filePath(u"PrimaNota/"_s);
+        base::cartelle().CartellaDatiSys = dati.filePath(u"sys/"_s);
+        base::setPresenter(&m_rec);
     }
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
+
+    /// The bytes of movement numero of article codice, or of an empty movement.
+    static QByteArray movimentoGiornale(int numero, const QString& codice = {})
+    {
+        docstore::REC_PNOT2v r;
+        r.NumPN = numero;
+        r.CodArt3 = codice;
+        if (!codice.isEmpty()) {
+            r.QTA = 1;
+            r.PNA = 2024;
+        }
+        bool lungo = false;
+        return docstore::ScriviRecMovMag(r, lungo);
+    }
+
+    /// Multi-user on, this process station 1 of a fresh slot table.
+    void multiutenteGiornale()
+    {
+        base::cartelle().CartellaServer = dati.filePath(u"srv/"_s);
+        base::impostazioni().MultiutenteOk = true;
+        base::impostazioni().NumPostazione = 1;
+        base::impostazioni().NomePostazione = u"Cassa"_s;
+        base::statoMultiutente().MaxTentativiRete = 1;
+        base::statoMultiutente().wait = [](double) {};
+        ASSERT_TRUE(base::CreaRecMultiUt(true));
+    }
+
+    base::RecordingPresenter m_rec;
 
     QTemporaryDir dati;
     QTemporaryDir fuori;
@@ -63,6 +117,138 @@ TEST_F(GiornaleContabilizzazione, Issue69_AnEntryNamingAFileOutsideTheDataFolder
     ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
     EXPECT_EQ(testsupport::readBytes(estraneo), contenuto);
     EXPECT_TRUE(docprint::InCartellaDati(dati.filePath(u"PN_0324.txt"_s)));
+}
+
+// Issue 69: undoing a run cut the movement files back to their old size: other users'
+// movements appended since were lost, and theirs are numbered by their place.
+TEST_F(GiornaleContabilizzazione, Issue69_UndoEmptiesTheRunsMovementsAndKeepsTheOthersAndNumbers)
+{
+    const QString file = docstore::NomeFileMovMag(2024, false);
+    struct Caso {
+        bool esisteva;  // the file was there before the run
+        bool altro;     // another user appended after the run
+    };
+    for (const Caso c :
+         {Caso{true, false}, Caso{true, true}, Caso{false, false}, Caso{false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.esisteva << c.altro);
+        QFile::remove(file);
+        QFile::remove(giornale);
+        QByteArray prima;
+        if (c.esisteva) {
+            prima = movimentoGiornale(0) + movimentoGiornale(1, u"PRIMA"_s);
+            ASSERT_TRUE(platform::writeWholeFile(file, prima).ok);
+        }
+        // The run's movements, the record 0 of a file it creates among them.
+        const int primo = c.esisteva ? 2 : 1;
+        QByteArray corsa = c.esisteva ? QByteArray() : movimentoGiornale(0);
+        corsa += movimentoGiornale(primo, u"CORSA"_s) + movimentoGiornale(primo + 1, u"CORSA"_s);
+        const docprint::VoceGiornale voce{docprint::VoceGiornale::Tipo::Movimenti, file,
+                                          c.esisteva ? prima.size() : -1, corsa};
+        ASSERT_TRUE(docprint::AccodaVoceGiornale(giornale, voce).ok);
+        ASSERT_TRUE(platform::writePatches(file, {{prima.size(), corsa}}).ok);
+        if (c.altro) {
+            ASSERT_TRUE(platform::appendBytes(file, movimentoGiornale(primo + 2, u"ALTRO"_s)).ok);
+        }
+
+        ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+        EXPECT_FALSE(QFile::exists(giornale));
+        QByteArray atteso = prima;
+        if (c.altro) {
+            for (int n = c.esisteva ? 2 : 0; n < primo + 2; ++n)
+                atteso += movimentoGiornale(n);
+            atteso += movimentoGiornale(primo + 2, u"ALTRO"_s);
+        }
+        EXPECT_EQ(QFile::exists(file), c.esisteva || c.altro);
+        EXPECT_EQ(testsupport::readBytes(file), atteso);
+
+        // A try again, after one cut short, changes nothing more.
+        ASSERT_TRUE(docprint::AccodaVoceGiornale(giornale, voce).ok);
+        ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+        EXPECT_EQ(testsupport::readBytes(file), atteso);
+    }
+
+    // A run killed after creating the file and before its first byte: an empty file would
+    // take the next movement as its record 0.
+    QFile::remove(file);
+    ASSERT_TRUE(docprint::AccodaVoceGiornale(
+                    giornale, {docprint::VoceGiornale::Tipo::Movimenti, file, -1,
+                               movimentoGiornale(0) + movimentoGiornale(1, u"CORSA"_s)})
+                    .ok);
+    ASSERT_TRUE(platform::writeWholeFile(file, {}).ok);
+    ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// Issue 69: the settling rewrote a cash-book month or a due-date register while another
+// station could be appending to it, so that station's row could be lost.
+TEST_F(GiornaleContabilizzazione, Issue69_UndoWaitsForTheLockAnotherStationHoldsOnTheFile)
+{
+    multiutenteGiornale();
+    struct Caso {
+        QString file;
+        docprint::VoceGiornale::Tipo tipo;
+        QByteArray vecchi;
+        QByteArray corsa;
+        /// How the file's appenders take its lock, run by the other station.
+        std::function<bool()> prendi;
+    };
+    const QString mese = base::cartelle().CartellaPrimaNota + u"M04000CS004.24"_s;
+    const std::vector<Caso> casi = {
+        {mese, docprint::VoceGiornale::Tipo::Accodato, "riga di prima\r\n", "riga della corsa\r\n",
+         [mese] { return base::BloccaArchivio(mese); }},
+        {docstore::ImpostaScadenzario(1), docprint::VoceGiornale::Tipo::Accodato, "311\r\n",
+         "rata della corsa\r\n",
+         [] {
+             docstore::ImpostaScadenzario(1);
+             return base::BloccaArchivio(docstore::NomeBloccoFileScadenze());
+         }},
+        {docstore::NomeFileMovMag(2024, true), docprint::VoceGiornale::Tipo::Movimenti,
+         movimentoGiornale(0), movimentoGiornale(1, u"CORSA"_s),
+         [] { return base::BloccaSlotMultiUt(docstore::SlotMovMag(2024), false) == 0; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file.toStdString());
+        ASSERT_TRUE(platform::writeWholeFile(c.file, c.vecchi + c.corsa).ok);
+        ASSERT_TRUE(
+            docprint::AccodaVoceGiornale(giornale, {c.tipo, c.file, c.vecchi.size(), c.corsa}).ok);
+
+        // The other station holds the lock until told to let go.
+        int pronto[2];
+        int libera[2];
+        ASSERT_EQ(::pipe(pronto), 0);
+        ASSERT_EQ(::pipe(libera), 0);
+        const pid_t figlio = ::fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            ::alarm(60);
+            base::impostazioni().NumPostazione = 2;
+            const char esito = c.prendi() ? 'p' : 'n';
+            (void)!::write(pronto[1], &esito, 1);
+            char x;
+            (void)!::read(libera[0], &x, 1);
+            ::_exit(0);
+        }
+        char esito = 0;
+        ASSERT_EQ(::read(pronto[0], &esito, 1), 1);
+        ASSERT_EQ(esito, 'p');
+
+        // "Riprovare": no. Nothing is changed and the journal stays for the next try.
+        m_rec.clear();
+        m_rec.answers = {base::RispostaNo};
+        EXPECT_FALSE(docprint::AnnullaGiornale(giornale).ok);
+        EXPECT_EQ(m_rec.entries.size(), 1u);
+        EXPECT_EQ(testsupport::readBytes(c.file), c.vecchi + c.corsa);
+        EXPECT_TRUE(QFile::exists(giornale));
+
+        (void)!::write(libera[1], "x", 1);
+        int stato = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+        for (int fd : {pronto[0], pronto[1], libera[0], libera[1]})
+            ::close(fd);
+        ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+        EXPECT_EQ(testsupport::readBytes(c.file), c.vecchi);
+        EXPECT_FALSE(QFile::exists(giornale));
+    }
 }
 
 }  // namespace

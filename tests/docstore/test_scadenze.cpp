@@ -6,6 +6,7 @@
 #include "base/testo.h"
 #include "docstore/codici_scadenze.h"
 #include "docstore/scadenzari.h"
+#include "platform/append_watch.h"
 #include "platform/file_faults.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace docstore;
@@ -474,6 +476,42 @@ TEST_F(RegistriScadenze, AFullDiskDuringAnAppendLeavesTheRegisterAsItWas)
     ASSERT_TRUE(c.exited);
     EXPECT_EQ(c.report, "fallito");
     EXPECT_EQ(testsupport::readBytes(registro()), prima);
+}
+
+// Issue 69: a new register was created by the append of its first lines, so undoing that
+// append took its version line too and left the lines others appended since without it.
+TEST_F(RegistriScadenze, Issue69_ANewRegisterIsWrittenEmptyBeforeItsFirstLinesAreAppended)
+{
+    std::vector<QByteArray> accodati;
+    std::vector<QByteArray> prima;
+    {
+        const platform::AppendWatch watch([&](const QString& p, QByteArrayView b) {
+            accodati.push_back(b.toByteArray());
+            prima.push_back(testsupport::readBytes(p));
+            return platform::Result::success();
+        });
+        ASSERT_TRUE(AggiungiScadenza(u"A"_s, u"1"_s, {}, 0, 1, 1, 1, false, true, 1, 5, 2024, 1, 1,
+                                     2024, 10, {}));
+    }
+    ASSERT_EQ(accodati.size(), 1u);
+    EXPECT_EQ(prima.front(), "311\r\n");
+    EXPECT_EQ(testsupport::readBytes(registro()), "311\r\n" + accodati.front());
+    EXPECT_EQ(LeggiScadenze(testsupport::readBytes(registro()), 2024).lista.size(), 1u);
+
+    // Lines that cannot follow leave no register behind.
+    QFile::remove(registro());
+    const testsupport::ChildOutcome c = testsupport::runInChild(
+        [](QByteArray& report) {
+            report = AggiungiScadenza(u"B"_s, u"2"_s, {}, 0, 1, 1, 1, false, true, 1, 5, 2024, 1, 1,
+                                      2024, 10, {})
+                         ? "ok"
+                         : "fallito";
+            return 0;
+        },
+        rlim_t(8));
+    ASSERT_TRUE(c.exited);
+    EXPECT_EQ(c.report, "fallito");
+    EXPECT_FALSE(QFile::exists(registro()));
 }
 
 TEST_F(RegistriScadenze, RegisterListReadsEveryVersion)

@@ -1,14 +1,17 @@
 #include "platform/append_file.h"
+#include "platform/append_watch.h"
 #include "platform/text_file.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -98,4 +101,35 @@ TEST(AppendFile, Issue18_FullDiskAppendLeavesTheFileByteIdentical)
         else
             EXPECT_EQ(readBytes(path), c.before);
     }
+}
+
+// Issue 69: records written past a file's end by patches were unseen by a posting run's
+// journal, so undoing the run could only cut the file back and lose what others added since.
+TEST(AppendFile, Issue69_APatchStartingAtTheFilesEndIsShownToTheWatchFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"record.dat"_s);
+    std::vector<std::pair<qint64, QByteArray>> visti;
+    const auto osserva = [&](const QString& p, QByteArrayView bytes) {
+        EXPECT_EQ(p, path);
+        // Seen before the bytes land.
+        visti.emplace_back(QFileInfo(p).exists() ? QFileInfo(p).size() : -1, bytes.toByteArray());
+        return Result::success();
+    };
+    {
+        AppendWatch watch(osserva);
+        ASSERT_TRUE(writePatches(path, {{0, "AAAA"}}).ok);
+        ASSERT_TRUE(writePatches(path, {{1, "b"}, {4, "CC"}, {6, "DD"}, {10, "E"}}).ok);
+    }
+    ASSERT_TRUE(writePatches(path, {{11, "F"}}).ok);
+    const std::vector<std::pair<qint64, QByteArray>> attesi = {{-1, "AAAA"}, {4, "CC"}, {4, "DD"}};
+    EXPECT_EQ(visti, attesi);
+
+    // A refusal leaves the file as it was.
+    const QByteArray prima = testsupport::readBytes(path);
+    AppendWatch rifiuta(
+        [](const QString&, QByteArrayView) { return Result::failure(u"no"_s, QString()); });
+    EXPECT_FALSE(writePatches(path, {{0, "Z"}, {12, "GG"}}).ok);
+    EXPECT_EQ(testsupport::readBytes(path), prima);
 }
