@@ -279,6 +279,9 @@ int main(int argc, char* argv[])
     }
 
     scriviArchivi();
+    // The documents' file names carry the customers' archive number: the archives are read
+    // again as the next start reads them.
+    base::serviziAvvio().loadArchives(true);
     scriviDittaFE();
     const int anno = base::statoDate().AnnoLavoro;
     scriviDocumento(1, 1, kClienti[0], 60, u"Fattura"_s);
