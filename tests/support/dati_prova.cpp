@@ -13,6 +13,7 @@
 #include "base/date.h"
 #include "base/installa.h"
 #include "base/nomi_file.h"
+#include "base/numeri.h"
 #include "base/presenter.h"
 #include "cashbook/installa.h"
 #include "docprint/ditta_fe.h"
@@ -26,7 +27,9 @@
 #include "mail/installa.h"
 #include "platform/save_file.h"
 #include "report/installa.h"
+#include "shell/dati_sistema.h"
 #include "shell/installa.h"
+#include "shell/note.h"
 #include "support/test_env.h"
 
 #include <QCoreApplication>
@@ -156,8 +159,15 @@ void scriviArchivi()
                       u"NA"_s, u"anna.blu@mail.it"_s}}});
 }
 
-void scriviDittaFE()
+/// The firm's heading, as "Dati Sistema" keeps it, and its e-invoice data.
+void scriviDitta()
 {
+    shell::statoNote().IntestazioneStudio = {
+        u"Ferramenta Rossi S.n.c."_s, u"Via Roma 12 - 40100 Bologna (BO)"_s,
+        u"Tel. 051 123456 - fatture@rossiferramenta.it"_s, u"P.IVA 01234567890"_s};
+    if (!shell::SalvaIntestazioneStudio())
+        errore(u"intestazione della ditta non scritta"_s);
+
     docprint::DatiDittaFE d;
     const std::pair<int, const char16_t*> valori[] = {{3, u"051 123456"},
                                                       {4, u"fatture@rossiferramenta.it"},
@@ -231,7 +241,7 @@ void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString
     if (!docstore::CalcolaTotaliDoc(t, r, docstore::ParametriTotaliCorrenti()))
         errore(u"totali del documento "_s + QString::number(n) + u" non calcolati"_s);
     const QString scadenza = base::DataInTesto(28, d.MeseLavoro, d.AnnoLavoro);
-    t.sScadDoc = u"1|"_s + scadenza + u'|' + QString::number(t.TOT_FATTURA, 'f', 2) + u'|';
+    t.sScadDoc = u"1|"_s + scadenza + u'|' + base::FormattaNumero(12, false, t.TOT_FATTURA) + u'|';
     docstore::RecKeyDoc key = docstore::AzzeraRecKey();
     key.NOMECLIFATT = t.NOMECLIFATT;
     docstore::ImpostazioniArchivio imp;
@@ -282,7 +292,7 @@ int main(int argc, char* argv[])
     // The documents' file names carry the customers' archive number: the archives are read
     // again as the next start reads them.
     base::serviziAvvio().loadArchives(true);
-    scriviDittaFE();
+    scriviDitta();
     const int anno = base::statoDate().AnnoLavoro;
     scriviDocumento(1, 1, kClienti[0], 60, u"Fattura"_s);
     scriviDocumento(1, 2, kClienti[1], 3, u"Fattura"_s);
