@@ -459,3 +459,32 @@ TEST_F(DocumentoProgrammaTest, Issue67_AFolderThatCannotBeMadeIsSaidInItalianAnd
     })) << m_rec.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(testata(1).StampatoDoc3, 0);
 }
+
+TEST_F(DocumentoProgrammaTest, Issue67_APdfRunAsksNothingAboutAMail)
+{
+    scriviLayout(base::cartelle().CartellaParametri);
+    scriviFatturaConRighe(2, 2);
+    // A run as it starts: no automatic yes.
+    base::statoRoutineVarie().MailConfermaAutoOk = false;
+    for (const bool unSolo : {true, false}) {
+        SCOPED_TRACE(unSolo);
+        m_rec.clear();
+        const QString scelto = m_dir.path() + u"/una"_s + QString::number(unSolo) + u".pdf"_s;
+        m_risposte = {scelto};
+        auto f = dialogo(1);
+        if (!unSolo) {
+            trova<QRadioButton>(*f, u"RadioButton4"_s)->setChecked(true);
+            trova<QSpinBox>(*f, u"NumberBox1"_s)->setValue(1);
+            trova<QSpinBox>(*f, u"NumberBox2"_s)->setValue(2);
+        }
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        const QStringList testi = m_rec.texts();
+        EXPECT_FALSE(testi.contains(u"La mail è stata inviata con successo?"_s))
+            << testi.join(u" | "_s).toStdString();
+        EXPECT_TRUE(std::any_of(testi.cbegin(), testi.cend(), [](const QString& t) {
+            return t.contains(u" creat"_s);
+        })) << testi.join(u" | "_s).toStdString();
+        // Nothing confirmed a sending: the documents keep their flags.
+        EXPECT_EQ(testata(1).StampatoDoc3, 0);
+    }
+}
