@@ -19,6 +19,7 @@
 #include "docprint/ditta_fe.h"
 #include "docprint/installa.h"
 #include "docstore/archivio_doc.h"
+#include "docstore/edi_mittente.h"
 #include "docstore/file_documento.h"
 #include "docstore/installa.h"
 #include "docstore/stato_documenti.h"
@@ -185,6 +186,19 @@ void scriviDitta()
                                               QString::fromUtf16(docprint::NomeFileDittaFE));
     if (!docprint::SalvaDatiDittaFE(file, d))
         errore(u"dati della ditta non scritti: "_s + file);
+    // The EURITMO sender, without which the EDI exports stop.
+    docstore::MittenteEdi m = docstore::LeggiMittenteEdi(QByteArray()).dati;
+    using T = docstore::TestoMittente;
+    m.testo(T::Edit_Edi_Mitt_1) = u"01234567890"_s;
+    m.testo(T::Edit_RAGSOCF) = u"Ferramenta Rossi S.n.c."_s;
+    m.testo(T::Edit_INDIRF) = u"Via Roma 12"_s;
+    m.testo(T::Edit_CITTAF) = u"Bologna"_s;
+    m.testo(T::Edit_PROVF) = u"BO"_s;
+    m.testo(T::Edit_CAPF) = u"40100"_s;
+    m.testo(T::Edit_NAZIOF) = u"IT"_s;
+    m.testo(T::Edit_PIVANAZF) = u"01234567890"_s;
+    if (!docstore::SalvaMittenteEdi(docstore::FileMittenteEDI(), m))
+        errore(u"mittente EDI non scritto"_s);
 }
 
 docstore::ARTC riga(int i)
