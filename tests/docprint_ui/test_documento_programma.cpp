@@ -21,6 +21,7 @@
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampante_documenti.h"
+#include "docstore/edi_mittente.h"
 #include "docstore/installa.h"
 #include "docstore/uscita_doc.h"
 #include "mail/installa.h"
@@ -487,4 +488,22 @@ TEST_F(DocumentoProgrammaTest, Issue67_APdfRunAsksNothingAboutAMail)
         // Nothing confirmed a sending: the documents keep their flags.
         EXPECT_EQ(testata(1).StampatoDoc3, 0);
     }
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_AnEdiExportSaysWhereTheFileWent)
+{
+    docstore::MittenteEdi m = docstore::LeggiMittenteEdi(QByteArray()).dati;
+    m.testo(docstore::TestoMittente::Edit_Edi_Mitt_1) = u"01234567890"_s;
+    m.testo(docstore::TestoMittente::Edit_RAGSOCF) = u"ROSSI SRL"_s;
+    ASSERT_TRUE(docstore::SalvaMittenteEdi(docstore::FileMittenteEDI(), m));
+    // A new installation: the exchange folder is not there yet.
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Nuova/Pdf/"_s;
+    auto f = dialogo(0);
+    trova<QRadioButton>(*f, u"RadioGroup_EDI_4"_s)->setChecked(true);
+    trova<QPushButton>(*f, u"Button_Exp"_s)->click();
+    const QStringList file = QDir(m_dir.path() + u"/Nuova/Pdf"_s).entryList(QDir::Files);
+    ASSERT_EQ(file.size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato\nFile "_s + m_dir.path() +
+                                       u"/Nuova/Pdf/"_s + file.first()))
+        << m_rec.texts().join(u" | "_s).toStdString();
 }
