@@ -27,6 +27,7 @@
 #include "docstore/totali_doc.h"
 #include "mail/installa.h"
 #include "platform/save_file.h"
+#include "platform/text_file.h"
 #include "report/installa.h"
 #include "shell/dati_sistema.h"
 #include "shell/installa.h"
@@ -263,6 +264,12 @@ void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString
                                   docstore::ParteDoc::Tutto, true, imp)
              .esito.ok)
         errore(nomeDoc + u' ' + QString::number(n) + u" non salvato"_s);
+    // The last position used, which the document windows of the suite keep and the printing
+    // dialog opens on.
+    const QString nid =
+        docstore::NomeFileArchivioDoc(docstore::ArchivioCorrente(), u"NID"_s, false);
+    if (!platform::writeTextLines(nid, {QString::number(n)}))
+        errore(u"non scritto: "_s + nid);
 }
 
 }  // namespace
