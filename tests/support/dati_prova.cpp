@@ -250,6 +250,12 @@ void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString
     t.Prov = c.prov;
     t.PartitaIva = c.piva;
     t.NomeDoc = nomeDoc;
+    // Invoices to firms go out as electronic invoices between businesses, as the customers'
+    // archive asks ("Emettere Fattura Elett. S/N").
+    if (tipo == 1) {
+        t.FatturaPaOk = true;
+        t.Tp_0no_1PA_2B2B = 2;
+    }
     docstore::RigheDoc r;
     for (int i = 1; i <= righe; ++i)
         r.push_back(riga(i));
