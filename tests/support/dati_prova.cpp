@@ -22,6 +22,7 @@
 #include "docstore/edi_mittente.h"
 #include "docstore/file_documento.h"
 #include "docstore/installa.h"
+#include "docstore/scadenzari.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
@@ -200,6 +201,14 @@ void scriviDitta()
     m.testo(T::Edit_PIVANAZF) = u"01234567890"_s;
     if (!docstore::SalvaMittenteEdi(docstore::FileMittenteEDI(), m))
         errore(u"mittente EDI non scritto"_s);
+    // The list of due-date registers, kept by the suite's other programs: the customers' one,
+    // where the postings write and where the instalments page looks.
+    docstore::CodS clienti;
+    clienti.Codice = 1;
+    clienti.Descr = u"Clienti"_s;
+    if (!platform::writeWholeFile(docstore::NomeFileScadenzari(),
+                                  docstore::ScriviScadenzari({clienti})))
+        errore(u"elenco degli scadenzari non scritto"_s);
 }
 
 docstore::ARTC riga(int i)
