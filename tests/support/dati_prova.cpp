@@ -114,21 +114,24 @@ void scriviArchivi()
                                         {u"Codice Ufficio o SdI"_s, 7},
                                         {u"Prefisso fiscale paese (IT)"_s, 2},
                                         {u"Emettere Fattura Elett. S/N"_s, 1},
+                                        {u"Privato o Ente (P/E)"_s, 1},
                                         {u"Codice Scadenze"_s, 10},
                                         {u"Attivo S/N"_s, 1}};
-    scriviArchivio(u"CLIENTI"_s, 1, clienti,
-                   {{{u"C001"_s, u"Bianchi Forniture S.r.l."_s, u""_s, u"Via Garibaldi 10"_s,
-                      u"20121"_s, u"Milano"_s, u"MI"_s, u"09876543210"_s, u"09876543210"_s,
-                      u"amministrazione@bianchi.it"_s, u"bianchi@pec.it"_s, u"ABC1234"_s, u"IT"_s,
-                      u"S"_s, u""_s, u"S"_s}},
-                    {{u"C002"_s, u"Verdi Costruzioni S.p.A."_s, u""_s, u"Corso Italia 5"_s,
-                      u"10121"_s, u"Torino"_s, u"TO"_s, u"01122334455"_s, u"01122334455"_s,
-                      u"ufficio@verdi.it"_s, u""_s, u"0000000"_s, u"IT"_s, u"S"_s, u""_s, u"S"_s}},
-                    {{u"C003"_s, u"Mario Neri"_s, u""_s, u"Piazza Duomo 1"_s, u"50122"_s,
-                      u"Firenze"_s, u"FI"_s, u""_s, u"NREMRA70A01D612X"_s, u"mario.neri@mail.it"_s,
-                      u""_s, u"0000000"_s, u"IT"_s, u"S"_s, u""_s, u"S"_s}}});
+    scriviArchivio(
+        u"CLIENTI"_s, 1, clienti,
+        {{{u"C001"_s, u"Bianchi Forniture S.r.l."_s, u""_s, u"Via Garibaldi 10"_s, u"20121"_s,
+           u"Milano"_s, u"MI"_s, u"09876543210"_s, u"09876543210"_s,
+           u"amministrazione@bianchi.it"_s, u"bianchi@pec.it"_s, u"ABC1234"_s, u"IT"_s, u"S"_s,
+           u"P"_s, u""_s, u"S"_s}},
+         {{u"C002"_s, u"Verdi Costruzioni S.p.A."_s, u""_s, u"Corso Italia 5"_s, u"10121"_s,
+           u"Torino"_s, u"TO"_s, u"01122334455"_s, u"01122334455"_s, u"ufficio@verdi.it"_s, u""_s,
+           u"0000000"_s, u"IT"_s, u"S"_s, u"P"_s, u""_s, u"S"_s}},
+         {{u"C003"_s, u"Mario Neri"_s, u""_s, u"Piazza Duomo 1"_s, u"50122"_s, u"Firenze"_s,
+           u"FI"_s, u""_s, u"NREMRA70A01D612X"_s, u"mario.neri@mail.it"_s, u""_s, u"0000000"_s,
+           u"IT"_s, u"S"_s, u"P"_s, u""_s, u"S"_s}}});
     std::vector<Campo> fornitori = clienti;
-    fornitori.erase(fornitori.begin() + 13);  // the e-invoice flag is the customers'
+    // The e-invoice flag and the private-or-public field are the customers'.
+    fornitori.erase(fornitori.begin() + 13, fornitori.begin() + 15);
     scriviArchivio(u"FORNITOR"_s, 2, fornitori,
                    {{{u"F001"_s, u"Grossisti Riuniti S.r.l."_s, u""_s, u"Via dell'Industria 3"_s,
                       u"40127"_s, u"Bologna"_s, u"BO"_s, u"05566778899"_s, u"05566778899"_s,
