@@ -2,6 +2,7 @@
 
 #include "base/cartelle.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/tabella_parametri.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
@@ -80,7 +81,8 @@ void NomiPnIniziali()
 
 QString percorsoNomiPn()
 {
-    return base::cartelle().CartellaContiPN + u"NomiPn.dat"_s;
+    // The setting may be relative to the data folder (".Archivi/").
+    return base::UnisciPercorso(base::cartelle().CartellaContiPN, u"NomiPn.dat"_s);
 }
 
 void LeggiNomiPn()

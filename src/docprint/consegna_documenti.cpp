@@ -42,7 +42,9 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
     for (int n = primo; n <= ultimo; ++n) {
         if (!NumeroInLista(o.filtri, n))
             continue;
-        base::statoRoutineVarie().MailConfermataOk = false;
+        // Counted as already asked: a PDF is no mail, and the confirmation answers with the
+        // automatic yes alone.
+        base::statoRoutineVarie().MailConfermataOk = true;
         if (!documentoDaConsegnare(o.filtri, s, n, o.aggiornaListino))
             continue;
         docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
@@ -136,7 +138,8 @@ EsitoEmail InviaEmailDocumenti(const OpzioniPdf& o, const std::array<bool, 6>& e
             continue;
         if (!documentoDaConsegnare(o.filtri, s, i, false))
             continue;
-        base::statoRoutineVarie().MailConfermataOk = false;
+        // The mail dialog's "Invia" clears it, so only a mail really handed over is asked about.
+        base::statoRoutineVarie().MailConfermataOk = true;
         QString allegati = trovato->second;
         for (int k = 1; k <= 6; ++k) {
             if (!extra[std::size_t(k - 1)])

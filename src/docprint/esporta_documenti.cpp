@@ -541,8 +541,12 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
         if (d.testata.NOMECLIFATT < 0 || (o.documentoAmmesso && !o.documentoAmmesso(d)))
             continue;
         if (edi) {
-            continua = scrittori.edi && scrittori.edi(d, o.formato - 4, o.nascondiInformazioni);
+            QString file;
+            continua =
+                scrittori.edi && scrittori.edi(d, o.formato - 4, o.nascondiInformazioni, file);
             if (continua) {
+                // The message says where the files went, as for the other formats.
+                ultima.file = file;
                 docstore::AnnotaEsportazione(stato, pos, false);
                 e.esportati.push_back(pos);
             }

@@ -172,7 +172,9 @@ struct ScrittoriExport {
     std::function<platform::Result(const ChiamataExport&, docstore::DocumentoEsportato&,
                                    docstore::StatoEsportazione&)>
         scrivi;
-    std::function<bool(const docstore::DocumentoEsportato&, int kind, bool nascondi)> edi;
+    /// file: the file written, for the message.
+    std::function<bool(const docstore::DocumentoEsportato&, int kind, bool nascondi, QString& file)>
+        edi;
 };
 
 /// The outcome of a run: the message to show (empty when none), or the failure.

@@ -26,6 +26,8 @@ struct StatoEdi {
     QString CodiceFornitoreGdo;
     /// The file-name suffix of the current type's print parameters.
     QString suffissoFile;
+    /// The file the last export wrote, empty when it wrote none.
+    QString ultimoFile;
 };
 
 StatoEdi& statoEdi();

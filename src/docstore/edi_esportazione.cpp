@@ -15,6 +15,8 @@
 #include "platform/cp1252.h"
 #include "platform/save_file.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 
@@ -739,6 +741,11 @@ platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const Document
             break;
     }
     platform::Result esito;
+    // A new installation may not have the folder yet.
+    if (const QString cartella = QFileInfo(nome).absolutePath(); !QDir().mkpath(cartella)) {
+        base::ErroreTrPiu(u"Impossibile creare la cartella "_s, cartella);
+        return platform::Result::failure(u"Impossibile creare la cartella"_s, cartella);
+    }
     if (p.FilconadUnico) {
         // A failed append is not followed by a rewrite, which would drop the documents
         // already in the file.

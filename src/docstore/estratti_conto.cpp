@@ -10,6 +10,7 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
@@ -352,8 +353,9 @@ FileChiaviEC LeggiFileChiaviEC(QByteArrayView b, const QString& nome)
 
 QString NomeFileEstrattoConto(int numeroArchivio, const QString& estensione)
 {
-    return QDir(base::cartelle().CartellaEstrattiConto)
-        .filePath(u"EstCon_"_s + QString::number(numeroArchivio) + u'.' + estensione);
+    // The setting may be relative to the data folder (".Archivi/"), as every data folder is.
+    return base::UnisciPercorso(base::cartelle().CartellaEstrattiConto,
+                                u"EstCon_"_s + QString::number(numeroArchivio) + u'.' + estensione);
 }
 
 void CaricaChiaviEstrattiConto(archive::RecArchivio& arc, bool compatta, bool marcaOrfani)

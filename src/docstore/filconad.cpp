@@ -496,7 +496,8 @@ platform::Result CaricaTracciatoFilconad(const QString& percorso, const Catalogo
 
 QString NomeFileListaFilconad()
 {
-    return base::cartelle().CartellaParametri + u"ListaNfPfc.dat"_s;
+    // The setting may be relative to the data folder (".Archivi/").
+    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"ListaNfPfc.dat"_s);
 }
 
 QByteArray ScriviListaTracciatiFilconadBytes(const QStringList& nomi)

@@ -41,6 +41,18 @@ TEST_F(ColonneRiepilogoTest, WrittenFileHoldsExactly36CrLfLinesAndReadsBack)
     EXPECT_EQ(statoColonneRiepilogo().ColonneRiepilogo, scritte);
 }
 
+TEST_F(ColonneRiepilogoTest, Issue67_TheFileIsUnderTheDataFolderWhenTheSettingIsRelativeToIt)
+{
+    // ".Archivi/" as a new installation's settings hold it, whatever the working folder.
+    base::cartelle().CartellaContiPN = u".Archivi/"_s;
+    QDir().mkpath(base::cartelle().CartellaDati + u"Archivi"_s);
+    EXPECT_EQ(percorsoNomiPn().toStdString(),
+              (base::cartelle().CartellaDati + u"Archivi/NomiPn.dat"_s).toStdString());
+    NomiPnIniziali();
+    ASSERT_TRUE(ScriviNomiPn().ok);
+    EXPECT_TRUE(QFile::exists(base::cartelle().CartellaDati + u"Archivi/NomiPn.dat"_s));
+}
+
 TEST_F(ColonneRiepilogoTest, ShortFileEmptiesTheValuesAfterItsLastLine)
 {
     // Nine lines: columns 1 to 3; the initial "Uscite" of 4 and "Banca 2" of 5 are lost.

@@ -432,7 +432,7 @@ TEST_F(EsportaDocumentiTest, TheEuritmoWriterStopsTheRunAndGetsItsKind)
 {
     std::vector<std::pair<int, int>> chiamate;
     ScrittoriExport s;
-    s.edi = [&](const DocumentoEsportato& d, int kind, bool nascondi) {
+    s.edi = [&](const DocumentoEsportato& d, int kind, bool nascondi, QString&) {
         EXPECT_TRUE(nascondi);
         chiamate.emplace_back(d.posizione, kind);
         return d.posizione < 2;

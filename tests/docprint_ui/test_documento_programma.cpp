@@ -21,6 +21,7 @@
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampante_documenti.h"
+#include "docstore/edi_mittente.h"
 #include "docstore/installa.h"
 #include "docstore/uscita_doc.h"
 #include "mail/installa.h"
@@ -458,4 +459,51 @@ TEST_F(DocumentoProgrammaTest, Issue67_AFolderThatCannotBeMadeIsSaidInItalianAnd
         return t.endsWith(atteso);
     })) << m_rec.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(testata(1).StampatoDoc3, 0);
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_APdfRunAsksNothingAboutAMail)
+{
+    scriviLayout(base::cartelle().CartellaParametri);
+    scriviFatturaConRighe(2, 2);
+    // A run as it starts: no automatic yes.
+    base::statoRoutineVarie().MailConfermaAutoOk = false;
+    for (const bool unSolo : {true, false}) {
+        SCOPED_TRACE(unSolo);
+        m_rec.clear();
+        const QString scelto = m_dir.path() + u"/una"_s + QString::number(unSolo) + u".pdf"_s;
+        m_risposte = {scelto};
+        auto f = dialogo(1);
+        if (!unSolo) {
+            trova<QRadioButton>(*f, u"RadioButton4"_s)->setChecked(true);
+            trova<QSpinBox>(*f, u"NumberBox1"_s)->setValue(1);
+            trova<QSpinBox>(*f, u"NumberBox2"_s)->setValue(2);
+        }
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        const QStringList testi = m_rec.texts();
+        EXPECT_FALSE(testi.contains(u"La mail è stata inviata con successo?"_s))
+            << testi.join(u" | "_s).toStdString();
+        EXPECT_TRUE(std::any_of(testi.cbegin(), testi.cend(), [](const QString& t) {
+            return t.contains(u" creat"_s);
+        })) << testi.join(u" | "_s).toStdString();
+        // Nothing confirmed a sending: the documents keep their flags.
+        EXPECT_EQ(testata(1).StampatoDoc3, 0);
+    }
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_AnEdiExportSaysWhereTheFileWent)
+{
+    docstore::MittenteEdi m = docstore::LeggiMittenteEdi(QByteArray()).dati;
+    m.testo(docstore::TestoMittente::Edit_Edi_Mitt_1) = u"01234567890"_s;
+    m.testo(docstore::TestoMittente::Edit_RAGSOCF) = u"ROSSI SRL"_s;
+    ASSERT_TRUE(docstore::SalvaMittenteEdi(docstore::FileMittenteEDI(), m));
+    // A new installation: the exchange folder is not there yet.
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Nuova/Pdf/"_s;
+    auto f = dialogo(0);
+    trova<QRadioButton>(*f, u"RadioGroup_EDI_4"_s)->setChecked(true);
+    trova<QPushButton>(*f, u"Button_Exp"_s)->click();
+    const QStringList file = QDir(m_dir.path() + u"/Nuova/Pdf"_s).entryList(QDir::Files);
+    ASSERT_EQ(file.size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato\nFile "_s + m_dir.path() +
+                                       u"/Nuova/Pdf/"_s + file.first()))
+        << m_rec.texts().join(u" | "_s).toStdString();
 }

@@ -1,8 +1,12 @@
+#include "archive/archivio.h"
+#include "archive/elementi.h"
+#include "archive/opzioni.h"
 #include "base/impostazioni.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/documenti_fixture.h"
+#include "docprint/installa.h"
 #include "docprint/ui/fe_documento_corrente.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/installa.h"
@@ -331,4 +335,43 @@ TEST_F(FeDocumentoCorrenteTest, Issue72_TheSendingProgressiveIsMadeOfLettersAndD
     EXPECT_TRUE(QRegularExpression(u"^[0-9]{3}[0-9A-Z]{5}$"_s).match(invio).hasMatch())
         << invio.toStdString();
     EXPECT_TRUE(invio.endsWith(progressivo)) << progressivo.toStdString();
+}
+
+TEST_F(FeDocumentoCorrenteTest,
+       Issue67_TheRecipientFieldsAreFoundByTheirMeaningWhereverTheArchiveKeepsThem)
+{
+    documentoCorrente(3);
+    docprint::installa();
+    // A customers archive whose fields are not in the standard order: "Privato o Ente (P/E)"
+    // (standard 57) is its second field, "Codice Ufficio o SdI" (53) its third.
+    auto arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    const struct {
+        const char16_t* nome;
+        int lunghezza;
+    } campi[] = {
+        {u"Ragione Sociale", 20}, {u"Privato o Ente (P/E)", 1}, {u"Codice Ufficio o SdI", 7}};
+    int inizio = 1;
+    int p = 0;
+    for (const auto& c : campi) {
+        archive::INF_CAMPI& f = arc->DatiCampi[std::size_t(++p)];
+        f.NomeCampo = QString::fromUtf16(c.nome);
+        f.InizioCampo = inizio;
+        f.LunghCampo = c.lunghezza;
+        inizio += c.lunghezza;
+    }
+    arc->Arita = p;
+    archive::ImpostaNomiCampiStandard(*arc);
+    archive::RicalcolaMappaCampi(*arc);
+    archive::ELEM* e = archive::newElement(*arc);
+    e->CodiceInt = 103;
+    e->STR_ELEM.s = QByteArray("Cliente Rossi       P0000000");
+    archive::linkAfter(*arc, nullptr, e);
+    archive::statoArchivi().ArchClienti = std::move(arc);
+
+    const ContestoCreazioneFE c = ContestoCreazioneCorrente(1);
+    ASSERT_TRUE(c.opzioni.campoCliente);
+    EXPECT_EQ(c.opzioni.campoCliente(57).value_or(u"(assente)"_s).toStdString(), "P");
+    EXPECT_EQ(c.opzioni.campoCliente(53).value_or(u"(assente)"_s).toStdString(), "0000000");
+    // A meaning the archive does not have keeps the window's value.
+    EXPECT_FALSE(c.opzioni.campoCliente(49).has_value());
 }

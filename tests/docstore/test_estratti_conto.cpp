@@ -138,6 +138,21 @@ TEST_F(EstrattiConto, RecordsRoundTripByteForByte)
     EXPECT_EQ(fk.record[0], (ChiaveEstratto{4, 99999999, 'A'}));
 }
 
+TEST_F(EstrattiConto, Issue67_TheStatementFolderIsTheSettingsOneUnderTheDataFolder)
+{
+    // ".Archivi/" as a new installation's settings hold it, whatever the working folder.
+    base::cartelle().CartellaDati = m_dir.path() + u"/Dati/"_s;
+    base::cartelle().CartellaEstrattiConto = u".Archivi/"_s;
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + u"/Dati/Archivi"_s));
+    archive::ELEM* e = aggiungi(1);
+    const platform::Result r = AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), 5, 3, 2024,
+                                                     2024, u"Ns Fattura"_s, u"1"_s, 10, 0, 1, 0, 1);
+    EXPECT_TRUE(r.ok) << r.message.toStdString() << ' ' << r.location.toStdString();
+    EXPECT_EQ(key().toStdString(), (m_dir.path() + u"/Dati/Archivi/EstCon_1.KEY"_s).toStdString());
+    EXPECT_TRUE(QFile::exists(m_dir.path() + u"/Dati/Archivi/EstCon_1.ARC"_s));
+    EXPECT_EQ(descrizioni(*e).size(), 1u);
+}
+
 TEST_F(EstrattiConto, FirstMovementMakesKeyAndOneRecordChain)
 {
     aggiungi(1);

@@ -46,6 +46,14 @@ protected:
     CatalogoCampiFilconad m_catalogo = CreaCatalogoCampiFilconad({});
 };
 
+TEST_F(Filconad, Issue67_TheLayoutListIsUnderTheDataFolderWhenTheSettingIsRelativeToIt)
+{
+    base::cartelle().CartellaDati = m_dir.path() + u"/Dati/"_s;
+    base::cartelle().CartellaParametri = u".Archivi/"_s;
+    EXPECT_EQ(NomeFileListaFilconad().toStdString(),
+              (m_dir.path() + u"/Dati/Archivi/ListaNfPfc.dat"_s).toStdString());
+}
+
 TEST_F(Filconad, CatalogueHoldsEveryCodeAtItsPlace)
 {
     ASSERT_EQ(m_catalogo.testata.nomi.size(), 97);

@@ -83,6 +83,14 @@ protected:
     QTemporaryDir m_dir;
 };
 
+TEST_F(ListiniPersonali, Issue67_TheFilesAreUnderTheDataFolderWhenTheSettingIsRelativeToIt)
+{
+    base::cartelle().CartellaDati = m_dir.path() + u"/Dati/"_s;
+    base::cartelle().CartellaParametri = u".Archivi/"_s;
+    EXPECT_EQ(NomeFileListino(1, u"KEY"_s).toStdString(),
+              (m_dir.path() + u"/Dati/Archivi/ARTCL_1.KEY"_s).toStdString());
+}
+
 TEST_F(ListiniPersonali, DetailRecordRoundTripsByteForByte)
 {
     DettaglioListino d{7, 3, 'N', rigaLP(u"ABC-1"_s, 12.5)};

@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "docstore/archivio_doc.h"
+#include "docstore/edi_corrente.h"
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
@@ -29,9 +30,12 @@ void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
     AmbienteExport ambiente = AmbienteExportCorrente(o, parametriErrati);
     base::SegnalaDatiErrati(parametriErrati, NomeFileParametriExport(o.tipo));
     ScrittoriExport scrittori = ScrittoriPredefiniti(ambiente);
-    scrittori.edi = [](const docstore::DocumentoEsportato& d, int kind, bool nascondi) {
+    scrittori.edi = [](const docstore::DocumentoEsportato& d, int kind, bool nascondi,
+                       QString& file) {
         RendiDocumentoCorrente(d);
-        return docstore::ui::EsportaDocumentoEDI(nascondi, kind);
+        const bool ok = docstore::ui::EsportaDocumentoEDI(nascondi, kind);
+        file = docstore::statoEdi().ultimoFile;
+        return ok;
     };
     const EsitoEsportaDocumenti e =
         EsportaDocumenti(archivio, docstore::impostazioniArchivio(), o, scrittori);

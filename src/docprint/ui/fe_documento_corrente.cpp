@@ -1,5 +1,6 @@
 #include "docprint/ui/fe_documento_corrente.h"
 
+#include "archive/archivio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -94,15 +95,18 @@ SoggettoFE clienteDaTestata(const docstore::Rec_TestFatt2v& t)
 CampoClienteFE campoAnagrafica(int tipo, const docstore::Rec_TestFatt2v& t)
 {
     const int codice = t.NOMECLIFATT;
+    // n is the field's standard number (49 natural person, 57 private or public...): the
+    // archive's own order may differ, and a meaning it lacks keeps the window's value.
     return [tipo, codice](int n) -> std::optional<QString> {
         const archive::RecArchivio* arc = ArchivioAnagraficaRun(tipo);
         const archive::ELEM* e = ElementoAnagraficaDoc(tipo, codice);
-        if (!arc || !e || n < 1)
+        const int posizione = archive::PosizioneCampo(arc, n);
+        if (!arc || !e || posizione < 1)
             return std::nullopt;
         docstore::Rec_TestFatt2v chiave;
         chiave.NOMECLIFATT = codice;
         const auto& campo = serviziDocumento().CampoAnagrafica;
-        return campo ? campo(tipo, chiave, n) : QString();
+        return campo ? campo(tipo, chiave, posizione) : QString();
     };
 }
 

@@ -451,6 +451,7 @@ bool apri(int modo)
     StatoEdi& e = statoEdi();
     e.EsportazioneConfermata = false;
     e.ModoEsportazioneEDI = modo;
+    e.ultimoFile.clear();
     LetturaMittenteEdi lettura;
     const QString file = FileMittenteEDI();
     if (const platform::Result r = CaricaMittenteEdi(file, lettura); !r.ok)
@@ -499,8 +500,11 @@ bool apri(int modo)
             return false;
         }
         const ParametriEdi p = ParametriEdiCorrenti(mittente);
-        if (!EsportaMessaggioEdi(e.TipoMessaggioEDI, modo, doc, p, e.esportazione).ok)
+        if (!EsportaMessaggioEdi(e.TipoMessaggioEDI, modo, doc, p, e.esportazione, &e.ultimoFile)
+                 .ok) {
+            e.ultimoFile.clear();
             return false;
+        }
     }
     return e.EsportazioneConfermata;
 }
