@@ -44,6 +44,10 @@
     <xsl:apply-templates select="*[local-name()='FatturaElettronicaHeader']/*[local-name()='CedentePrestatore']">
       <xsl:with-param name="titolo">Cedente / prestatore</xsl:with-param>
     </xsl:apply-templates>
+    <xsl:for-each select="*[local-name()='FatturaElettronicaHeader']/*[local-name()='RappresentanteFiscale']">
+      <h2>Rappresentante fiscale del cedente / prestatore</h2>
+      <table><xsl:call-template name="anagrafici"><xsl:with-param name="a" select="*[local-name()='DatiAnagrafici']"/></xsl:call-template></table>
+    </xsl:for-each>
     <xsl:apply-templates select="*[local-name()='FatturaElettronicaHeader']/*[local-name()='CessionarioCommittente']">
       <xsl:with-param name="titolo">Cessionario / committente</xsl:with-param>
     </xsl:apply-templates>

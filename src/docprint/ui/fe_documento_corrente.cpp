@@ -1,5 +1,6 @@
 #include "docprint/ui/fe_documento_corrente.h"
 
+#include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -28,7 +29,6 @@
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +57,7 @@ QString cartellaXmlFatture()
 QStringList cartelleHelp()
 {
     return {QFileInfo(base::PercorsoHelp(u"x"_s)).path(),
-            QCoreApplication::applicationDirPath() + u"/help"_s};
+            QFileInfo(base::executableFile()).absolutePath() + u"/help"_s};
 }
 
 QDate dataLavoro()
