@@ -295,7 +295,7 @@ std::vector<CasoBlocco> casi()
           {"count(/*/FatturaElettronicaHeader/CessionarioCommittente//Denominazione)", u"0"_s},
           {"/*/FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/CodiceFiscale",
            u"RSSMRA80A01L219X"_s}},
-         {u"Mario Rossi"_s, u"Dott."_s}},
+         {u"Nome e cognome"_s, u"Mario Rossi"_s, u"Dott."_s}},
         {"solo pec, con trasporto, vettore e terzo intermediario",
          [](D& d, T&, R&) {
              d.Ed_CodUf1 = u"0000000"_s;
