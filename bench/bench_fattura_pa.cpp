@@ -55,6 +55,15 @@ docprint::FatturaFE fattura(int n, int righe)
     f.terzo.soggetto.partitaIva = u"55566677788"_s;
     f.terzo.soggetto.denominazione = u"Studio Verdi"_s;
     f.soggettoEmittente = u"TZ"_s;
+    for (docprint::SoggettoFE* so : {&f.stabileCedente, &f.stabileCessionario}) {
+        so->indirizzo = u"Via Dante 8"_s;
+        so->cap = u"20121"_s;
+        so->comune = u"Milano"_s;
+    }
+    for (docprint::SoggettoFE* r : {&f.rappresentanteCedente, &f.rappresentanteCessionario}) {
+        r->partitaIva = u"07654321098"_s;
+        r->denominazione = u"Rappresentanze s.r.l."_s;
+    }
     f.ritenute.push_back({u"RT01"_s, 10, 20, u"A"_s});
     f.bolloVirtuale = true;
     f.importoBollo = 2;

@@ -44,6 +44,10 @@
     <xsl:apply-templates select="*[local-name()='FatturaElettronicaHeader']/*[local-name()='CedentePrestatore']">
       <xsl:with-param name="titolo">Cedente / prestatore</xsl:with-param>
     </xsl:apply-templates>
+    <xsl:for-each select="*[local-name()='FatturaElettronicaHeader']/*[local-name()='RappresentanteFiscale']">
+      <h2>Rappresentante fiscale del cedente / prestatore</h2>
+      <table><xsl:call-template name="anagrafici"><xsl:with-param name="a" select="*[local-name()='DatiAnagrafici']"/></xsl:call-template></table>
+    </xsl:for-each>
     <xsl:apply-templates select="*[local-name()='FatturaElettronicaHeader']/*[local-name()='CessionarioCommittente']">
       <xsl:with-param name="titolo">Cessionario / committente</xsl:with-param>
     </xsl:apply-templates>
@@ -62,7 +66,10 @@
   <xsl:template name="anagrafici">
     <xsl:param name="a"/>
     <xsl:variable name="n" select="$a/*[local-name()='Anagrafica']"/>
-    <tr><th>Denominazione</th><td><xsl:value-of select="$n/*[local-name()='Denominazione']"/><xsl:value-of select="$n/*[local-name()='Nome']"/><xsl:text> </xsl:text><xsl:value-of select="$n/*[local-name()='Cognome']"/></td></tr>
+    <xsl:choose>
+      <xsl:when test="$n/*[local-name()='Cognome']"><tr><th>Nome e cognome</th><td><xsl:value-of select="$n/*[local-name()='Nome']"/><xsl:text> </xsl:text><xsl:value-of select="$n/*[local-name()='Cognome']"/></td></tr></xsl:when>
+      <xsl:otherwise><tr><th>Denominazione</th><td><xsl:value-of select="$n/*[local-name()='Denominazione']"/></td></tr></xsl:otherwise>
+    </xsl:choose>
     <xsl:if test="$n/*[local-name()='Titolo']"><tr><th>Titolo</th><td><xsl:value-of select="$n/*[local-name()='Titolo']"/></td></tr></xsl:if>
     <xsl:if test="$n/*[local-name()='CodEORI']"><tr><th>Codice EORI</th><td><xsl:value-of select="$n/*[local-name()='CodEORI']"/></td></tr></xsl:if>
     <xsl:if test="$a/*[local-name()='IdFiscaleIVA']"><tr><th>Partita IVA</th><td><xsl:value-of select="$a/*[local-name()='IdFiscaleIVA']/*[local-name()='IdPaese']"/><xsl:value-of select="$a/*[local-name()='IdFiscaleIVA']/*[local-name()='IdCodice']"/></td></tr></xsl:if>

@@ -659,6 +659,24 @@ FatturaFE FatturaDaDocumento(const docstore::Rec_TestFatt2v& t, const docstore::
         f.cessionario.denominazione.clear();
     else if (!f.cessionario.denominazione.trimmed().isEmpty())
         f.cessionario.nome = f.cessionario.cognome = QString();
+    f.stabileCedente = ditta.stabileOrganizzazione;
+    f.rappresentanteCedente = ditta.rappresentante;
+    if (d.CheckBox_143_StabOrg) {
+        SoggettoFE& s = f.stabileCessionario;
+        s.indirizzo = d.Ed_1431_Ind.trimmed();
+        s.cap = base::TogliSpazi(d.Ed_1433_Cap);
+        s.comune = d.Ed_1434_Cit.trimmed();
+        s.provincia = base::TogliSpazi(d.Ed_1435_Prov);
+        s.nazione = base::CodiceNazione(d.Ed_1436_Naz);
+    }
+    if (d.CheckBox_144_RapprIt) {
+        SoggettoFE& s = f.rappresentanteCessionario;
+        s.paese = base::CodiceNazione(d.Ed_14411_IdP);
+        s.partitaIva = base::TogliSpazi(d.Ed_14412_Iva);
+        s.denominazione = d.Ed_1442_RagSoc.trimmed();
+        s.nome = d.Ed_1443_Nome.trimmed();
+        s.cognome = d.Ed_1444_Cogn.trimmed();
+    }
     f.terzo = terzoDaDati(d);
     if (d.RadioGroup_16 == 1)
         f.soggettoEmittente = u"CC"_s;

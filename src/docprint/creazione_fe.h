@@ -131,6 +131,8 @@ struct DittaFE {
     IscrizioneReaFE rea;
     ContattiFE contatti;
     QString riferimentoAmministrazione;
+    /// The stable organisation of a firm resident abroad, and its fiscal representative.
+    SoggettoFE stabileOrganizzazione, rappresentante;
 };
 
 /// The files of the ticked attachment rows (column 4: a file of the year folder, reduced to

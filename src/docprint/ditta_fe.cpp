@@ -245,6 +245,22 @@ DittaFE DittaDaDatiFE(const DatiDittaFE& d)
     ditta.rea.liquidazione = d.valore(codiceLiquidazioneFE) == u"1";
     ditta.contatti = {d.valore(30).trimmed(), d.valore(31).trimmed(), d.valore(32).trimmed()};
     ditta.riferimentoAmministrazione = d.valore(33).trimmed();
+    SoggettoFE& so = ditta.stabileOrganizzazione;
+    so.indirizzo = d.valore(34).trimmed();
+    so.numeroCivico = d.valore(35).trimmed();
+    so.cap = d.valore(36).trimmed();
+    so.comune = d.valore(37).trimmed();
+    so.provincia = d.valore(38).trimmed();
+    so.nazione = base::CodiceNazione(d.valore(39));
+    SoggettoFE& r = ditta.rappresentante;
+    r.paese = ValoreDittaFE(d, 40);
+    r.partitaIva = d.valore(41).trimmed();
+    r.codiceFiscale = d.valore(42).trimmed();
+    r.titolo = d.valore(43).trimmed();
+    r.eori = d.valore(44).trimmed();
+    r.cognome = d.valore(45).trimmed();
+    r.nome = d.valore(46).trimmed();
+    r.denominazione = d.valore(47).trimmed();
     return ditta;
 }
 

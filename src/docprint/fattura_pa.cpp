@@ -16,6 +16,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlwriter.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -311,6 +312,50 @@ void sede(Scrittore& w, const SoggettoFE& s, const char* nome = "Sede")
     w.chiudi();
 }
 
+// A stable organisation is given by its address, a representative by its VAT code or name;
+// one only partly filled is still written, so that the schema check names what is missing.
+bool sedeData(const SoggettoFE& s)
+{
+    return !(s.indirizzo + s.cap + s.comune).trimmed().isEmpty();
+}
+
+bool rappresentanteDato(const SoggettoFE& s)
+{
+    return !(s.partitaIva + s.denominazione + s.nome + s.cognome).trimmed().isEmpty();
+}
+
+void stabileOrganizzazione(Scrittore& w, const SoggettoFE& s)
+{
+    if (sedeData(s))
+        sede(w, s, "StabileOrganizzazione");
+}
+
+// The representative as the customer's block (and the simplified invoice) has it: VAT code
+// and name.
+void rappresentanteBreve(Scrittore& w, const SoggettoFE& s)
+{
+    if (!rappresentanteDato(s))
+        return;
+    w.apri("RappresentanteFiscale");
+    idFiscale(w, "IdFiscaleIVA", s.paese, s.partitaIva);
+    nomi(w, s);
+    w.chiudi();
+}
+
+// The supplier's representative of the ordinary invoice, a block of the header.
+void rappresentanteCedente(Scrittore& w, const SoggettoFE& s)
+{
+    if (!rappresentanteDato(s))
+        return;
+    w.apri("RappresentanteFiscale");
+    w.apri("DatiAnagrafici");
+    idFiscale(w, "IdFiscaleIVA", s.paese, s.partitaIva);
+    w.opzionale("CodiceFiscale", latino(s.codiceFiscale, 16, true).toUpper());
+    anagrafica(w, s);
+    w.chiudi();
+    w.chiudi();
+}
+
 void trasmissione(Scrittore& w, const FatturaFE& f, const QString& formato)
 {
     w.apri("DatiTrasmissione");
@@ -375,6 +420,9 @@ QString dataOraIso(const QDateTime& d)
     return d.isValid() ? d.toString(u"yyyy-MM-ddTHH:mm:ss"_s) : QString();
 }
 
+// Weights take at most four digits before the point: 9999.99 once rounded to the cent.
+constexpr double pesoMassimo = 9999.995;
+
 void trasporto(Scrittore& w, const TrasportoFE& t)
 {
     if (!t.presente)
@@ -396,10 +444,10 @@ void trasporto(Scrittore& w, const TrasportoFE& t)
         w.elemento("NumeroColli", QString::number(colli));
     w.opzionale("Descrizione", latino(t.descrizione, 100, false));
     w.opzionale("UnitaMisuraPeso", latino(t.unitaPeso, 10, true));
-    // Weights take at most four digits before the point.
-    if (t.pesoLordo > 0 && t.pesoLordo < 9999.995)
+    // A weight the format cannot take is left out here and named by the coherence checks.
+    if (t.pesoLordo > 0 && t.pesoLordo < pesoMassimo)
         w.elemento("PesoLordo", importo(t.pesoLordo));
-    if (t.pesoNetto > 0 && t.pesoNetto < 9999.995)
+    if (t.pesoNetto > 0 && t.pesoNetto < pesoMassimo)
         w.elemento("PesoNetto", importo(t.pesoNetto));
     w.opzionale("DataOraRitiro", dataOraIso(t.ritiro));
     w.opzionale("DataInizioTrasporto", dataIso(t.inizio));
@@ -431,15 +479,19 @@ void ordinaria(Scrittore& w, const FatturaFE& f)
     w.elemento("RegimeFiscale", f.cedente.regimeFiscale);
     w.chiudi();
     sede(w, f.cedente);
+    stabileOrganizzazione(w, f.stabileCedente);
     iscrizioneRea(w, f.rea);
     contatti(w, "Contatti", f.contatti, true);
     w.opzionale("RiferimentoAmministrazione", latino(f.riferimentoAmministrazione, 20, true));
     w.chiudi();
+    rappresentanteCedente(w, f.rappresentanteCedente);
     w.apri("CessionarioCommittente");
     w.apri("DatiAnagrafici");
     datiAnagrafici(w, f.cessionario);
     w.chiudi();
     sede(w, f.cessionario);
+    stabileOrganizzazione(w, f.stabileCessionario);
+    rappresentanteBreve(w, f.rappresentanteCessionario);
     w.chiudi();
     if (f.terzo.presente) {
         w.apri("TerzoIntermediarioOSoggettoEmittente");
@@ -604,6 +656,8 @@ void semplificata(Scrittore& w, const FatturaFE& f)
     w.opzionale("CodiceFiscale", latino(f.cedente.codiceFiscale, 16, true).toUpper());
     nomi(w, f.cedente);
     sede(w, f.cedente);
+    stabileOrganizzazione(w, f.stabileCedente);
+    rappresentanteBreve(w, f.rappresentanteCedente);
     w.elemento("RegimeFiscale", f.cedente.regimeFiscale);
     w.chiudi();
     w.apri("CessionarioCommittente");
@@ -616,6 +670,8 @@ void semplificata(Scrittore& w, const FatturaFE& f)
         w.apri("AltriDatiIdentificativi");
         nomi(w, f.cessionario);
         sede(w, f.cessionario);
+        stabileOrganizzazione(w, f.stabileCessionario);
+        rappresentanteBreve(w, f.rappresentanteCessionario);
         w.chiudi();
     }
     w.chiudi();
@@ -724,6 +780,20 @@ void controllaNature(const FatturaFE& f, QStringList& errori)
     }
 }
 
+void controllaPesi(const TrasportoFE& t, QStringList& errori)
+{
+    if (!t.presente)
+        return;
+    for (const auto& [nome, peso] :
+         {std::pair{u"lordo"_s, t.pesoLordo}, std::pair{u"netto"_s, t.pesoNetto}}) {
+        if (peso >= pesoMassimo)
+            errori.append(u"Dati Trasporto: peso "_s + nome + u' ' +
+                          QString::number(peso, 'f', 2).replace(u'.', u',') +
+                          u" oltre il massimo di 9999,99 ammesso, indicarlo in un'altra "_s
+                          u"unità di misura"_s);
+    }
+}
+
 }  // namespace
 
 QString TestoLatinoFE(const QString& testo, int massimo, bool soloAscii)
@@ -748,6 +818,7 @@ QStringList ControlliCoerenzaFE(const FatturaFE& f)
     controllaNature(f, errori);
     if (f.semplificata)
         return errori;
+    controllaPesi(f.trasporto, errori);
     const bool righe = std::ranges::any_of(f.righe, &RigaFE::ritenuta);
     const bool casse = std::ranges::any_of(f.casse, &CassaFE::ritenuta);
     if (!f.ritenute.empty() && !righe && !casse)

@@ -166,10 +166,14 @@ struct FatturaFE {
     QString codiceDestinatario = QStringLiteral("0000000");
     QString pecDestinatario;
     SoggettoFE cedente;
+    /// The supplier's stable organisation in Italy (its address fields) and fiscal
+    /// representative; each written when given (an address, a VAT code).
+    SoggettoFE stabileCedente, rappresentanteCedente;
     IscrizioneReaFE rea;
     ContattiFE contatti;                 ///< the supplier's
     QString riferimentoAmministrazione;  ///< the supplier's
     SoggettoFE cessionario;
+    SoggettoFE stabileCessionario, rappresentanteCessionario;  ///< as the supplier's
     TerzoFE terzo;
     QString soggettoEmittente;  ///< "CC", "TZ" or empty
     QString tipoDocumento = QStringLiteral("TD01");

@@ -1,5 +1,6 @@
 #include "mail/fattura_elettronica.h"
 
+#include "base/avvio.h"
 #include "base/fattura_xml.h"
 #include "base/file_parametri.h"
 #include "base/impostazioni.h"
@@ -12,7 +13,6 @@
 #include "platform/paths.h"
 #include "platform/state_reset.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -64,7 +64,7 @@ QString PercorsoFoglioStileFE(const QString& versione, bool tabellare)
     const QString percorso = base::PercorsoHelp(nome);
     if (platform::existsNoCase(percorso))
         return platform::findExistingPath(percorso);
-    const QString spedito = QCoreApplication::applicationDirPath() + u"/help/"_s + nome;
+    const QString spedito = QFileInfo(base::executableFile()).absolutePath() + u"/help/"_s + nome;
     return QFileInfo::exists(spedito) ? spedito : percorso;
 }
 

@@ -71,7 +71,8 @@ struct CasoBlocco {
     const char* nome;
     std::function<void(DatiCreazioneFE&, docstore::Rec_TestFatt2v&, docstore::RigheDoc&)> prepara;
     std::vector<Verifica> verifiche;
-    QStringList titoliVista;  ///< what the viewer's page must show
+    QStringList titoliVista;                       ///< what the viewer's page must show
+    std::function<void(DatiDittaFE&)> ditta = {};  ///< the firm's data of the case
 };
 
 void riga(GrigliaFE& g, int r, const QStringList& celle)
@@ -98,7 +99,7 @@ protected:
         base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
         opzioniFinestraFE().RadioGroup_Antpr = 2;
 
-        DatiDittaFE ditta;
+        DatiDittaFE& ditta = m_ditta;
         ditta.imposta(6, u"01234567890"_s);
         ditta.imposta(12, u"Ferramenta Bianchi s.r.l."_s);
         ditta.imposta(13, u"Via Roma"_s);
@@ -121,6 +122,11 @@ protected:
     // then read back as the store's current document.
     void documento(int n, const CasoBlocco& caso)
     {
+        DatiDittaFE ditta = m_ditta;
+        if (caso.ditta)
+            caso.ditta(ditta);
+        ASSERT_TRUE(
+            SalvaDatiDittaFE(base::cartelle().CartellaParametri + u"DatiDittaFE.dat"_s, ditta).ok);
         docstore::FileRec_TestFatt2v testata;
         docstore::Rec_TestFatt2v& t = testata.REC;
         t.NUM_FATT = n;
@@ -188,6 +194,8 @@ protected:
         QFile f(QDir(anno).filePath(docstore::stato().Testata.REC.nf_Xml + u".xml"_s));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+    DatiDittaFE m_ditta;
 };
 
 const char* const P = "/*/FatturaElettronicaBody/";
@@ -287,7 +295,7 @@ std::vector<CasoBlocco> casi()
           {"count(/*/FatturaElettronicaHeader/CessionarioCommittente//Denominazione)", u"0"_s},
           {"/*/FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici/CodiceFiscale",
            u"RSSMRA80A01L219X"_s}},
-         {u"Mario Rossi"_s, u"Dott."_s}},
+         {u"Nome e cognome"_s, u"Mario Rossi"_s, u"Dott."_s}},
         {"solo pec, con trasporto, vettore e terzo intermediario",
          [](D& d, T&, R&) {
              d.Ed_CodUf1 = u"0000000"_s;
@@ -349,6 +357,71 @@ std::vector<CasoBlocco> casi()
           {"/*/FatturaElettronicaHeader/CessionarioCommittente/Sede/Nazione", u"FR"_s},
           {"/*/FatturaElettronicaHeader/DatiTrasmissione/CodiceDestinatario", u"XXXXXXX"_s}},
          {u"FR12345678901234"_s, u"Paris"_s}},
+        {"stabile organizzazione e rappresentante fiscale, del cliente e del cedente",
+         [](D& d, T& t, R&) {
+             d.Ed_IT6 = u"FR"_s;
+             d.Ed_CodUf1 = u"XXXXXXX"_s;
+             t.PartitaIva = u"12345678901"_s;
+             t.DestFattCit = u"Paris"_s;
+             t.Cap = u"75001"_s;
+             t.Prov.clear();
+             d.CheckBox_143_StabOrg = true;
+             d.Ed_1431_Ind = u"Via Dante 8"_s;
+             d.Ed_1433_Cap = u"20121"_s;
+             d.Ed_1434_Cit = u"Milano"_s;
+             d.Ed_1435_Prov = u"mi"_s;
+             d.CheckBox_144_RapprIt = true;
+             d.Ed_14411_IdP = u"IT"_s;
+             d.Ed_14412_Iva = u"07654321098"_s;
+             d.Ed_1443_Nome = u"Anna"_s;
+             d.Ed_1444_Cogn = u"Neri"_s;
+         },
+         {{"/*/FatturaElettronicaHeader/CessionarioCommittente/StabileOrganizzazione/Indirizzo",
+           u"Via Dante 8"_s},
+          {"/*/FatturaElettronicaHeader/CessionarioCommittente/StabileOrganizzazione/CAP",
+           u"20121"_s},
+          {"/*/FatturaElettronicaHeader/CessionarioCommittente/StabileOrganizzazione/Comune",
+           u"Milano"_s},
+          {"/*/FatturaElettronicaHeader/CessionarioCommittente/StabileOrganizzazione/Provincia",
+           u"MI"_s},
+          {"/*/FatturaElettronicaHeader/CessionarioCommittente/StabileOrganizzazione/Nazione",
+           u"IT"_s},
+          {"/*/FatturaElettronicaHeader/CessionarioCommittente/RappresentanteFiscale/"
+           "IdFiscaleIVA/IdCodice",
+           u"07654321098"_s},
+          {"/*/FatturaElettronicaHeader/CessionarioCommittente/RappresentanteFiscale/Nome",
+           u"Anna"_s},
+          {"/*/FatturaElettronicaHeader/CessionarioCommittente/RappresentanteFiscale/Cognome",
+           u"Neri"_s},
+          {"count(/*/FatturaElettronicaHeader/CessionarioCommittente/RappresentanteFiscale/"
+           "Denominazione)",
+           u"0"_s},
+          {"/*/FatturaElettronicaHeader/CedentePrestatore/StabileOrganizzazione/Indirizzo",
+           u"Corso Sempione"_s},
+          {"/*/FatturaElettronicaHeader/CedentePrestatore/StabileOrganizzazione/NumeroCivico",
+           u"12"_s},
+          {"/*/FatturaElettronicaHeader/CedentePrestatore/StabileOrganizzazione/Nazione", u"IT"_s},
+          {"/*/FatturaElettronicaHeader/RappresentanteFiscale/DatiAnagrafici/IdFiscaleIVA/IdPaese",
+           u"IT"_s},
+          {"/*/FatturaElettronicaHeader/RappresentanteFiscale/DatiAnagrafici/IdFiscaleIVA/"
+           "IdCodice",
+           u"01122334455"_s},
+          {"/*/FatturaElettronicaHeader/RappresentanteFiscale/DatiAnagrafici/Anagrafica/"
+           "Denominazione",
+           u"Rappresentanze Fiscali s.r.l."_s}},
+         {u"Stabile organizzazione"_s, u"Via Dante 8"_s, u"Corso Sempione 12"_s,
+          u"Rappresentante fiscale"_s, u"Anna Neri"_s, u"IT07654321098"_s,
+          u"Rappresentante fiscale del cedente / prestatore"_s, u"Rappresentanze Fiscali s.r.l."_s,
+          u"IT01122334455"_s},
+         [](DatiDittaFE& x) {
+             x.imposta(34, u"Corso Sempione"_s);
+             x.imposta(35, u"12"_s);
+             x.imposta(36, u"20154"_s);
+             x.imposta(37, u"Milano"_s);
+             x.imposta(38, u"MI"_s);
+             x.imposta(41, u"01122334455"_s);
+             x.imposta(47, u"Rappresentanze Fiscali s.r.l."_s);
+         }},
     };
 }
 
@@ -418,6 +491,31 @@ TEST_F(BlocchiFatturaPaTest, AZeroRateLineWithoutANatureIsNamedOnTheErrorsPage)
     EXPECT_EQ(
         valoreXPath(xml, u"/*/FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee[1]/Natura"_s),
         u"N4"_s);
+}
+
+TEST_F(BlocchiFatturaPaTest, Issue68_ATransportWeightTheFormatCannotTakeIsNamedOnTheErrorsPage)
+{
+    const CasoBlocco pesante{
+        "peso",
+        [](DatiCreazioneFE& d, docstore::Rec_TestFatt2v&, docstore::RigheDoc&) {
+            d.Ed_CodUf1 = u"0000000"_s;
+            d.CheckBox_219 = true;
+            d.Ed_2196 = u"kg"_s;
+            d.Ed_2197 = u"12500"_s;
+            d.Ed_2198 = u"9999,99"_s;
+        },
+        {},
+        {}};
+    documento(24, pesante);
+    QString errori;
+    EXPECT_TRUE(creaXml(&errori).isEmpty());
+    EXPECT_TRUE(
+        errori.contains(u"Dati Trasporto: peso lordo 12500,00 oltre il massimo di "_s
+                        u"9999,99 ammesso, indicarlo in un'altra unità di misura"_s))
+        << errori.toStdString();
+    EXPECT_FALSE(errori.contains(u"peso netto"_s)) << errori.toStdString();
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    EXPECT_TRUE(QDir(anno).entryList({u"*.xml"_s}).isEmpty());
 }
 
 TEST_F(BlocchiFatturaPaTest, TheOrderTableIsBuiltFromTheRowsOrderReferences)

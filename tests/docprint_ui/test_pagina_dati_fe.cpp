@@ -382,3 +382,27 @@ TEST_F(PaginaDatiFeTest, OptionsAreSavedWhenTheWindowsDataAreStoredEvenWhenProte
     // The button display choice starts at "Automatica" with every run.
     EXPECT_TRUE(trova<QRadioButton>(g, u"RadioGroup_pec_0"_s)->isChecked());
 }
+
+TEST_F(PaginaDatiFeTest, Issue68_ACupOrCigCodeShowsWholeInEveryReferenceGrid)
+{
+    TFormDocXml f(contesto());
+    f.show();
+    // The window's fonts grow after the grids are built, as on a large screen.
+    QFont grande = f.font();
+    grande.setPointSizeF(grande.pointSizeF() * 1.5);
+    f.setFont(grande);
+    for (const QString& nome : {u"StringGrid_212"_s, u"StringGrid_213"_s, u"StringGrid_214"_s,
+                                u"StringGrid_215"_s, u"StringGrid_216"_s}) {
+        SCOPED_TRACE(nome.toStdString());
+        auto* t = trova<QTableWidget>(f, nome);
+        ASSERT_TRUE(t);
+        const QString codice = u"J11B22000010001"_s;
+        for (int c = 5; c <= 6; ++c) {
+            EXPECT_TRUE(t->horizontalHeaderItem(c)->text().endsWith(c == 5 ? u"CUP"_s : u"CIG"_s));
+            t->setItem(0, c, new QTableWidgetItem(codice));
+        }
+        QApplication::processEvents();
+        for (int c = 5; c <= 6; ++c)
+            EXPECT_GT(t->columnWidth(c), t->fontMetrics().horizontalAdvance(codice) + 4);
+    }
+}

@@ -120,6 +120,9 @@ protected:
             QFile::copy(origine.filePath(f), archivi + f);
     }
 
+    /// From here on the test answers the modal windows itself.
+    void fermaChiusuraModali() { m_chiudiModali.stop(); }
+
     /// Sets the folders of the installation, as the start-up will, so a test can write
     /// settings files before the start.
     void impostaCartelle() { base::ImpostaCartelleProgramma(); }

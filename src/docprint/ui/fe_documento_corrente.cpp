@@ -1,6 +1,7 @@
 #include "docprint/ui/fe_documento_corrente.h"
 
 #include "archive/archivio.h"
+#include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
@@ -29,7 +30,6 @@
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +58,7 @@ QString cartellaXmlFatture()
 QStringList cartelleHelp()
 {
     return {QFileInfo(base::PercorsoHelp(u"x"_s)).path(),
-            QCoreApplication::applicationDirPath() + u"/help"_s};
+            QFileInfo(base::executableFile()).absolutePath() + u"/help"_s};
 }
 
 QDate dataLavoro()

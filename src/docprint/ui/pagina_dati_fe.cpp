@@ -153,6 +153,12 @@ QTableWidget* PaginaDatiFE::griglia(QWidget* p, const QString& nome, GrigliaDati
     t->setColumnCount(int(IntestazioniGriglia(g).size()));
     t->setHorizontalHeaderLabels(IntestazioniGriglia(g));
     t->verticalHeader()->setDefaultSectionSize(20);
+    // A CUP or CIG code shows whole, whatever the window's font scale.
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const QString titolo = IntestazioniGriglia(g).at(c);
+        if (titolo.endsWith(u"CUP"_s) || titolo.endsWith(u"CIG"_s))
+            t->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
     m_griglie.emplace_back(t, g);
     m_modificabili.push_back(t);
     return t;
