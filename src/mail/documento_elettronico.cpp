@@ -104,16 +104,56 @@ void primoErrore(void* dati, xmlErrorPtr e)
 qint64 dimensioneEspansa(const xmlNode* n, std::unordered_map<const void*, qint64>& entita,
                          qint64 limite, int profondita);
 
-EsitoXml leggiDoc(const QByteArray& xml, Doc& doc)
+struct PezziMemoria {
+    const QByteArray* dati;
+    qsizetype posizione = 0;
+};
+
+int leggiPezzo(void* contesto, char* buffer, int lunghezza)
+{
+    auto* p = static_cast<PezziMemoria*>(contesto);
+    const qsizetype n = qMin<qsizetype>(lunghezza, p->dati->size() - p->posizione);
+    std::memcpy(buffer, p->dati->constData() + p->posizione, size_t(n));
+    p->posizione += n;
+    return int(n);
+}
+
+int chiudiPezzi(void*)
+{
+    return 0;
+}
+
+// The Base64 text of an invoice's attachments, which no style sheet shows.
+void testoTranneAllegati(void* ctx, const xmlChar* testo, int lunghezza)
+{
+    const xmlNode* n = static_cast<xmlParserCtxtPtr>(ctx)->node;
+    if (n && n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST "Attachment") &&
+        n->parent && xmlStrEqual(n->parent->name, BAD_CAST "Allegati"))
+        return;
+    xmlSAX2Characters(ctx, testo, lunghezza);
+}
+
+enum class Contenuti { Tutti, SenzaAllegati };
+
+EsitoXml leggiDoc(const QByteArray& xml, Doc& doc, Contenuti contenuti = Contenuti::Tutti)
 {
     preparaLibreria();
-    QString primo;
-    xmlSetStructuredErrorFunc(&primo, primoErrore);
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         return {false, u"Memoria insufficiente"_s};
-    doc.reset(xmlCtxtReadMemory(ctxt, xml.constData(), int(qMin<qsizetype>(xml.size(), INT_MAX)),
-                                nullptr, nullptr, opzioniParser));
+    QString primo;
+    xmlSetStructuredErrorFunc(&primo, primoErrore);
+    if (contenuti == Contenuti::SenzaAllegati) {
+        // Handed over a piece at a time, so the parser keeps no copy of a large file.
+        ctxt->sax->characters = testoTranneAllegati;
+        PezziMemoria pezzi{&xml};
+        doc.reset(
+            xmlCtxtReadIO(ctxt, leggiPezzo, chiudiPezzi, &pezzi, nullptr, nullptr, opzioniParser));
+    } else {
+        doc.reset(xmlCtxtReadMemory(ctxt, xml.constData(),
+                                    int(qMin<qsizetype>(xml.size(), INT_MAX)), nullptr, nullptr,
+                                    opzioniParser));
+    }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     EsitoXml esito{doc != nullptr, QString()};
     if (!doc && !primo.isEmpty()) {
@@ -433,8 +473,9 @@ EsitoXml scorri(const QByteArray& xml, VisitatoreXml& visitatore)
     Scorrimento* prima = std::exchange(scorrimento, &s);
     QString primo;
     xmlSetStructuredErrorFunc(&primo, primoErrore);
-    Doc doc(xmlCtxtReadMemory(ctxt, xml.constData(), int(qMin<qsizetype>(xml.size(), INT_MAX)),
-                              nullptr, nullptr, opzioniParser));
+    // Handed over a piece at a time, so the parser keeps no copy of a large file.
+    PezziMemoria pezzi{&xml};
+    Doc doc(xmlCtxtReadIO(ctxt, leggiPezzo, chiudiPezzi, &pezzi, nullptr, nullptr, opzioniParser));
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     scorrimento = prima;
     EsitoXml esito{true, QString()};
@@ -688,7 +729,7 @@ EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& ris
 {
     risultato.clear();
     Doc doc;
-    EsitoXml esito = leggiDoc(xml, doc);
+    EsitoXml esito = leggiDoc(xml, doc, Contenuti::SenzaAllegati);
     if (!doc)
         return esito;
     Doc docXsl;

@@ -67,7 +67,9 @@ EsitoXml AlberoXml(const QByteArray& xml, NodoXml& radice);
 EsitoXml AlberoValoriXml(const QByteArray& xml, NodoXml& radice);
 
 /// Transforms xml with the style sheet into text (HTML as the sheet writes it). The
-/// sheet may neither read nor write files nor reach the network.
+/// sheet may neither read nor write files nor reach the network. The Base64 text of the
+/// invoice's attachments (Attachment in Allegati) is left out: sheets show attachments by
+/// their names, and the viewer decodes one only when the user opens it.
 EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& risultato);
 
 /// One attachment of the invoice as its elements describe it.

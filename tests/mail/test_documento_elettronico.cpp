@@ -273,6 +273,41 @@ TEST_F(DocumentoElettronico, Issue69_ALargeInvoicesTreeAndAttachmentsAreReadInBo
 #endif
 }
 
+TEST_F(DocumentoElettronico, Issue69_AnInvoiceWithALargeAttachmentOpensWithoutCopiesOfIt)
+{
+    QByteArray dati(30 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < dati.size(); ++i)
+        dati[i] = char((i * 131) % 251);
+    const QByteArray xml = fatturaGrande(70, dati);
+    dati.clear();
+    const QByteArray xsl = leggi(mail::PercorsoFoglioStileFE(u"2"_s, false));
+    const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+        QFile azzera(u"/proc/self/clear_refs"_s);
+        if (!azzera.open(QIODevice::WriteOnly) || azzera.write("5") != 1)
+            return 2;
+        azzera.close();
+        const qint64 prima = documentoElettronicoPiccoKb();
+        mail::AlberoXmlCompatto albero;
+        const mail::EsitoXml esito = mail::AlberoXml(xml, albero);
+        QString html;
+        const mail::EsitoXml trasformato = mail::TrasformaXml(xml, xsl, html);
+        const auto allegati = mail::ElencaAllegati(xml, u"FatturaElettronica"_s);
+        report = QByteArray::number(documentoElettronicoPiccoKb() - prima) + ' ' +
+                 esito.errore.toUtf8() + trasformato.errore.toUtf8();
+        return esito.ok && trasformato.ok && allegati.size() == 2 && html.contains(u"dopo.txt"_s) &&
+                       html.contains(u"grande.bin"_s)
+                   ? 0
+                   : 1;
+    });
+    ASSERT_TRUE(out.exited) << out.signal;
+    EXPECT_EQ(out.exitCode, 0) << out.report.toStdString();
+#if !defined(__SANITIZE_ADDRESS__)
+    // The file is 40 MB: neither the parser nor the style sheet holds its Base64 text.
+    EXPECT_LT(out.report.split(' ').value(0).toLongLong(), 20 * 1024)
+        << "KB in più: " << out.report.toStdString();
+#endif
+}
+
 TEST_F(DocumentoElettronico, AnAttachmentPastTenMegabytesKeepsTheElementsAfterItAndExportsWhole)
 {
     // Past the parser's limit for one text node: the attachment is never held as one.
