@@ -331,6 +331,7 @@ struct Scorrimento {
     qint64 totale = 0;
     std::unordered_map<const void*, qint64> entita;
     bool oltreLimite = false;
+    QString interrotto;
 };
 
 thread_local Scorrimento* scorrimento = nullptr;
@@ -349,6 +350,15 @@ void conta(qint64 byte)
     if (s.totale > s.limite && !s.oltreLimite) {
         s.oltreLimite = true;
         xmlStopParser(s.ctxt);
+    }
+}
+
+/// Stops the pass with a reason of the reader's own.
+void interrompi(const QString& motivo)
+{
+    if (scorrimento->interrotto.isEmpty()) {
+        scorrimento->interrotto = motivo;
+        xmlStopParser(scorrimento->ctxt);
     }
 }
 
@@ -481,6 +491,8 @@ EsitoXml scorri(const QByteArray& xml, VisitatoreXml& visitatore)
     EsitoXml esito{true, QString()};
     if (s.oltreLimite)
         esito = {false, u"Il documento, con le entità espanse, supera %1 byte"_s.arg(s.limite)};
+    else if (!s.interrotto.isEmpty())
+        esito = {false, s.interrotto};
     else if (!doc)
         esito = {false, erroreParser(primo, ctxt)};
     doc.reset();
@@ -517,6 +529,14 @@ public:
     {
         Aperto& a = m_aperti.back();
         const QByteArray testo = a.testo.toUtf8();
+        // Offsets are 32 bits: a file whose items are past 4 GB is not shown.
+        if (m_albero.m_testi.size() + testo.size() > qsizetype(UINT32_MAX) ||
+            m_albero.m_nodi.size() >= size_t(INT32_MAX)) {
+            if (scorrimento)
+                interrompi(u"Documento troppo grande per essere mostrato"_s);
+            m_aperti.pop_back();
+            return;
+        }
         AlberoXmlCompatto::Nodo& nodo = m_albero.m_nodi[size_t(a.nodo)];
         nodo.inizio = quint32(m_albero.m_testi.size());
         nodo.lunghezza = quint32(testo.size());
