@@ -1,7 +1,16 @@
+// The electronic-document viewer: entity-heavy invoices refused or opened, and large legal
+// invoices (750,000 elements, a 50 MB attachment) opened within 2 s and 200 MB.
+#include "base/presenter.h"
 #include "mail/documento_elettronico.h"
+#include "mail/ui/form_vs_xml3.h"
+#include "main_offscreen.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -87,4 +96,176 @@ void entityAttachments(benchmark::State& state)
 }
 BENCHMARK(entityAttachments)->Args({200, 1000})->Args({200, 20})->Unit(benchmark::kMillisecond);
 
+/// A legal invoice of about `elementi` elements (lines of seven) and, with allegatoMB, an
+/// attachment of that many megabytes in Base64 lines of 76 characters.
+QByteArray fatturaGrande(int elementi, int allegatoMB)
+{
+    QByteArray x =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p:FatturaElettronica versione=\"FPR12\" "
+        "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">\n"
+        "<FatturaElettronicaHeader><DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese>"
+        "<IdCodice>01234567890</IdCodice></IdTrasmittente><ProgressivoInvio>00001"
+        "</ProgressivoInvio><FormatoTrasmissione>FPR12</FormatoTrasmissione>"
+        "<CodiceDestinatario>ABC1234</CodiceDestinatario></DatiTrasmissione>"
+        "</FatturaElettronicaHeader>\n<FatturaElettronicaBody><DatiGenerali>"
+        "<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa>"
+        "<Data>2024-03-14</Data><Numero>FT-77</Numero></DatiGeneraliDocumento></DatiGenerali>\n"
+        "<DatiBeniServizi>\n";
+    for (int i = 1; i * 7 <= elementi; ++i)
+        x += "<DettaglioLinee><NumeroLinea>" + QByteArray::number(i) +
+             "</NumeroLinea><Descrizione>Articolo " + QByteArray::number(i) +
+             "</Descrizione><Quantita>1.00</Quantita><PrezzoUnitario>1.00</PrezzoUnitario>"
+             "<PrezzoTotale>1.00</PrezzoTotale><AliquotaIVA>22.00</AliquotaIVA>"
+             "</DettaglioLinee>\n";
+    x += "<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>1.00"
+         "</ImponibileImporto><Imposta>0.22</Imposta></DatiRiepilogo></DatiBeniServizi>\n";
+    if (allegatoMB > 0) {
+        x += "<Allegati><NomeAttachment>grande.pdf</NomeAttachment><Attachment>\n";
+        QByteArray blocco(57 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < blocco.size(); ++i)
+            blocco[i] = char((i * 131) % 251);
+        const QByteArray base64 = blocco.toBase64();
+        QByteArray righe;
+        for (qsizetype i = 0; i < base64.size(); i += 76)
+            righe += base64.mid(i, 76) + '\n';
+        for (qsizetype fatto = 0; fatto < qsizetype(allegatoMB) << 20; fatto += blocco.size())
+            x += righe;
+        x += "</Attachment></Allegati>\n";
+    }
+    return x + "</FatturaElettronicaBody></p:FatturaElettronica>\n";
+}
+
+/// Resets the peak of resident memory to what is resident now; returns that, in KB.
+qint64 azzeraPicco()
+{
+    QFile azzera(QStringLiteral("/proc/self/clear_refs"));
+    if (azzera.open(QIODevice::WriteOnly))
+        (void)azzera.write("5");
+    azzera.close();
+    QFile stato(QStringLiteral("/proc/self/status"));
+    qint64 rss = 0;
+    if (stato.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : stato.readAll().split('\n'))
+            if (riga.startsWith("VmRSS:"))
+                rss = riga.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return rss;
+}
+
+qint64 piccoKb()
+{
+    QFile stato(QStringLiteral("/proc/self/status"));
+    if (stato.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : stato.readAll().split('\n'))
+            if (riga.startsWith("VmHWM:"))
+                return riga.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+constexpr double massimoMB = 200;
+
+/// The peak memory an iteration added, as a counter; past 200 MB the figure is an error.
+void controllaPicco(benchmark::State& state, double piccoMB)
+{
+    state.counters["peak_MB"] = piccoMB;
+    if (piccoMB > massimoMB)
+        state.SkipWithError("opening the invoice took more than 200 MB");
+}
+
+// Args: elements, attachment size in MB. The tree and the attachment list as the viewer reads
+// them when it opens the file.
+void BM_AlberoFatturaGrande(benchmark::State& state)
+{
+    const QByteArray xml = fatturaGrande(int(state.range(0)), int(state.range(1)));
+    double picco = 0;
+    int nodi = 0;
+    std::size_t allegati = 0;
+    for (auto _ : state) {
+        const qint64 prima = azzeraPicco();
+        mail::AlberoXmlCompatto albero;
+        if (!mail::AlberoXml(xml, albero).ok)
+            nodi = -1;
+        else
+            nodi = albero.numeroNodi();
+        allegati = mail::ElencaAllegati(xml, u"FatturaElettronica"_s).size();
+        picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
+    }
+    if (nodi < state.range(0) || allegati != (state.range(1) > 0 ? 1U : 0U))
+        state.SkipWithError("the invoice's tree or attachment list is incomplete");
+    controllaPicco(state, picco);
+}
+BENCHMARK(BM_AlberoFatturaGrande)
+    ->Args({750000, 0})
+    ->Args({70, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The viewer window opened over the file as the user opens it: tree, style sheet, rendered
+// document and attachment list, shown and painted once.
+void BM_FinestraFatturaGrande(benchmark::State& state)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.path() + u"/IT01234567890_00001.xml"_s;
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(fatturaGrande(int(state.range(0)), int(state.range(1)))) < 0) {
+            state.SkipWithError("cannot write the invoice");
+            return;
+        }
+    }
+    const QString foglio = QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl");
+    base::RecordingPresenter messaggi;
+    const base::ScopedPresenter presenter(&messaggi);
+    double picco = 0;
+    int alberi = 0;
+    for (auto _ : state) {
+        const qint64 prima = azzeraPicco();
+        {
+            mail::ui::TFormVsXml3 finestra;
+            finestra.caricaETrasforma(file, foglio, QString(), false);
+            finestra.show();
+            QCoreApplication::processEvents();
+            alberi = finestra.findChild<QTreeWidget*>(u"trvDOM"_s)->topLevelItemCount();
+        }
+        QCoreApplication::processEvents();
+        picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
+    }
+    if (!messaggi.texts().isEmpty() || alberi != 1) {
+        state.SkipWithError("the viewer did not open the invoice");
+        return;
+    }
+    controllaPicco(state, picco);
+}
+BENCHMARK(BM_FinestraFatturaGrande)
+    ->Args({70, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// The shipped style sheet over 750,000 elements: the cost of the document page itself.
+void BM_TrasformaFatturaGrande(benchmark::State& state)
+{
+    const QByteArray xml = fatturaGrande(int(state.range(0)), 0);
+    QFile f(QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl"));
+    const QByteArray xsl = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    bool ok = false;
+    double picco = 0;
+    for (auto _ : state) {
+        const qint64 prima = azzeraPicco();
+        QString html;
+        ok = mail::TrasformaXml(xml, xsl, html).ok && !html.isEmpty();
+        picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
+    }
+    if (!ok)
+        state.SkipWithError("the style sheet did not render the invoice");
+    state.counters["peak_MB"] = picco;
+}
+BENCHMARK(BM_TrasformaFatturaGrande)
+    ->Arg(750000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 }  // namespace
+
+VVO_BENCHMARK_MAIN_OFFSCREEN()

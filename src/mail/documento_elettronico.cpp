@@ -10,8 +10,11 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <libxml/SAX2.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -24,6 +27,7 @@
 #include <memory>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -100,16 +104,56 @@ void primoErrore(void* dati, xmlErrorPtr e)
 qint64 dimensioneEspansa(const xmlNode* n, std::unordered_map<const void*, qint64>& entita,
                          qint64 limite, int profondita);
 
-EsitoXml leggiDoc(const QByteArray& xml, Doc& doc)
+struct PezziMemoria {
+    const QByteArray* dati;
+    qsizetype posizione = 0;
+};
+
+int leggiPezzo(void* contesto, char* buffer, int lunghezza)
+{
+    auto* p = static_cast<PezziMemoria*>(contesto);
+    const qsizetype n = qMin<qsizetype>(lunghezza, p->dati->size() - p->posizione);
+    std::memcpy(buffer, p->dati->constData() + p->posizione, size_t(n));
+    p->posizione += n;
+    return int(n);
+}
+
+int chiudiPezzi(void*)
+{
+    return 0;
+}
+
+// The Base64 text of an invoice's attachments, which no style sheet shows.
+void testoTranneAllegati(void* ctx, const xmlChar* testo, int lunghezza)
+{
+    const xmlNode* n = static_cast<xmlParserCtxtPtr>(ctx)->node;
+    if (n && n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST "Attachment") &&
+        n->parent && xmlStrEqual(n->parent->name, BAD_CAST "Allegati"))
+        return;
+    xmlSAX2Characters(ctx, testo, lunghezza);
+}
+
+enum class Contenuti { Tutti, SenzaAllegati };
+
+EsitoXml leggiDoc(const QByteArray& xml, Doc& doc, Contenuti contenuti = Contenuti::Tutti)
 {
     preparaLibreria();
-    QString primo;
-    xmlSetStructuredErrorFunc(&primo, primoErrore);
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         return {false, u"Memoria insufficiente"_s};
-    doc.reset(xmlCtxtReadMemory(ctxt, xml.constData(), int(qMin<qsizetype>(xml.size(), INT_MAX)),
-                                nullptr, nullptr, opzioniParser));
+    QString primo;
+    xmlSetStructuredErrorFunc(&primo, primoErrore);
+    if (contenuti == Contenuti::SenzaAllegati) {
+        // Handed over a piece at a time, so the parser keeps no copy of a large file.
+        ctxt->sax->characters = testoTranneAllegati;
+        PezziMemoria pezzi{&xml};
+        doc.reset(
+            xmlCtxtReadIO(ctxt, leggiPezzo, chiudiPezzi, &pezzi, nullptr, nullptr, opzioniParser));
+    } else {
+        doc.reset(xmlCtxtReadMemory(ctxt, xml.constData(),
+                                    int(qMin<qsizetype>(xml.size(), INT_MAX)), nullptr, nullptr,
+                                    opzioniParser));
+    }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     EsitoXml esito{doc != nullptr, QString()};
     if (!doc && !primo.isEmpty()) {
@@ -181,14 +225,6 @@ void testoFigli(const xmlNode* n, QString& out, qsizetype max, int profondita)
         testoNodo(n, out, max, profondita);
 }
 
-/// The first max characters of the node's text, as xmlNodeGetContent would give them.
-QString contenuto(const xmlNode* n, qsizetype max)
-{
-    QString testo;
-    testoNodo(n, testo, max, 0);
-    return testo;
-}
-
 /// Bytes of text the nodes from n on stand for once every entity is expanded, counted
 /// without expanding anything; stops counting past limite.
 qint64 dimensioneEspansa(const xmlNode* n, std::unordered_map<const void*, qint64>& entita,
@@ -226,17 +262,6 @@ qint64 dimensioneEspansa(const xmlNode* n, std::unordered_map<const void*, qint6
         }
     }
     return totale;
-}
-
-void riempiNodo(const xmlNode* n, NodoXml& nodo)
-{
-    nodo.testo = u"<"_s + nomeNodo(n) + u">"_s + contenuto(n, 30);
-    for (const xmlNode* c = n->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE)
-            continue;
-        nodo.figli.emplace_back();
-        riempiNodo(c, nodo.figli.back());
-    }
 }
 
 /// The element's own text: its text children only, trimmed, without control characters.
@@ -277,38 +302,430 @@ void riempiValori(const xmlNode* n, NodoXml& nodo, int profondita)
     }
 }
 
-const xmlNode* figlio(const xmlNode* n, const char* nome, int ordine = 1)
+QString erroreParser(const QString& primo, xmlParserCtxtPtr ctxt)
 {
-    for (const xmlNode* c = n ? n->children : nullptr; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && xmlStrcmp(c->name, BAD_CAST nome) == 0 && --ordine == 0)
-            return c;
-    return nullptr;
+    if (!primo.isEmpty())
+        return primo;
+    const xmlError* e = xmlCtxtGetLastError(ctxt);
+    return e ? testoXml(reinterpret_cast<const xmlChar*>(e->message)).trimmed() + u" at "_s +
+                   QString::number(e->line) + u","_s + QString::number(e->int2)
+             : u"Documento vuoto at 0,0"_s;
 }
 
-QString valore(const xmlNode* n, const char* nome)
+/// What a streaming pass hands on: the elements as they open and close, and their text.
+class VisitatoreXml {
+public:
+    virtual ~VisitatoreXml() = default;
+    /// prefisso is null without a prefix; uri is null when the prefix names no namespace.
+    virtual void inizio(const xmlChar* prefisso, const xmlChar* uri, const xmlChar* nome) = 0;
+    virtual void fine() = 0;
+    /// How many characters of the text that comes next it still wants.
+    virtual qsizetype vuole() const = 0;
+    virtual void testo(const QString& pezzo) = 0;
+};
+
+struct Scorrimento {
+    xmlParserCtxtPtr ctxt = nullptr;
+    VisitatoreXml* visitatore = nullptr;
+    qint64 limite = 0;
+    qint64 totale = 0;
+    std::unordered_map<const void*, qint64> entita;
+    bool oltreLimite = false;
+    QString interrotto;
+};
+
+thread_local Scorrimento* scorrimento = nullptr;
+
+// The contents of entities are parsed by contexts of their own, which build their nodes as
+// usual: the entities' text is read from them.
+bool principale(void* ctx)
 {
-    const xmlNode* c = figlio(n, nome);
-    if (!c)
-        return {};
-    QString t = contenuto(c, 1000).trimmed();
-    t.removeIf([](QChar ch) { return ch.unicode() < 32; });
-    return t;
+    return scorrimento && ctx == scorrimento->ctxt;
+}
+
+void conta(qint64 byte)
+{
+    Scorrimento& s = *scorrimento;
+    s.totale += byte;
+    if (s.totale > s.limite && !s.oltreLimite) {
+        s.oltreLimite = true;
+        xmlStopParser(s.ctxt);
+    }
+}
+
+/// Stops the pass with a reason of the reader's own.
+void interrompi(const QString& motivo)
+{
+    if (scorrimento->interrotto.isEmpty()) {
+        scorrimento->interrotto = motivo;
+        xmlStopParser(scorrimento->ctxt);
+    }
+}
+
+void passaTesto(const QByteArrayView byte)
+{
+    const qsizetype voluti = scorrimento->visitatore->vuole();
+    if (voluti <= 0 || byte.isEmpty())
+        return;
+    // A character takes at most four bytes of UTF-8.
+    scorrimento->visitatore->testo(
+        QString::fromUtf8(byte.first(qMin(byte.size(), voluti * 4))).left(voluti));
+}
+
+void saxInizio(void* ctx, const xmlChar* nome, const xmlChar* prefisso, const xmlChar* uri, int nNs,
+               const xmlChar** ns, int nAttributi, int nPredefiniti, const xmlChar** attributi)
+{
+    if (!principale(ctx)) {
+        xmlSAX2StartElementNs(ctx, nome, prefisso, uri, nNs, ns, nAttributi, nPredefiniti,
+                              attributi);
+        return;
+    }
+    Scorrimento& s = *scorrimento;
+    for (int i = 0; i < nAttributi; ++i) {
+        const xmlChar* valore = attributi[i * 5 + 3];
+        const int lunghezza = int(attributi[i * 5 + 4] - valore);
+        if (std::memchr(valore, '&', size_t(lunghezza))) {
+            xmlNode* lista = xmlStringLenGetNodeList(s.ctxt->myDoc, valore, lunghezza);
+            conta(dimensioneEspansa(lista, s.entita, s.limite, 1));
+            xmlFreeNodeList(lista);
+        } else {
+            conta(lunghezza);
+        }
+    }
+    s.visitatore->inizio(prefisso, uri, nome);
+}
+
+void saxFine(void* ctx, const xmlChar* nome, const xmlChar* prefisso, const xmlChar* uri)
+{
+    if (!principale(ctx)) {
+        xmlSAX2EndElementNs(ctx, nome, prefisso, uri);
+        return;
+    }
+    scorrimento->visitatore->fine();
+}
+
+void saxTesto(void* ctx, const xmlChar* testo, int lunghezza)
+{
+    if (!principale(ctx)) {
+        xmlSAX2Characters(ctx, testo, lunghezza);
+        return;
+    }
+    conta(lunghezza);
+    passaTesto(QByteArrayView(reinterpret_cast<const char*>(testo), lunghezza));
+}
+
+void saxCdata(void* ctx, const xmlChar* testo, int lunghezza)
+{
+    if (!principale(ctx)) {
+        xmlSAX2CDataBlock(ctx, testo, lunghezza);
+        return;
+    }
+    conta(lunghezza);
+    passaTesto(QByteArrayView(reinterpret_cast<const char*>(testo), lunghezza));
+}
+
+void saxRiferimento(void* ctx, const xmlChar* nome)
+{
+    if (!principale(ctx)) {
+        xmlSAX2Reference(ctx, nome);
+        return;
+    }
+    Scorrimento& s = *scorrimento;
+    const xmlEntity* e = xmlGetDocEntity(s.ctxt->myDoc, nome);
+    if (!e)
+        return;
+    auto [pos, nuova] = s.entita.try_emplace(e, 0);
+    if (nuova)
+        pos->second = dimensioneEspansa(e->children, s.entita, s.limite, 1);
+    conta(pos->second);
+    if (const qsizetype voluti = s.visitatore->vuole(); voluti > 0 && !s.oltreLimite) {
+        QString pezzo;
+        testoFigli(e->children, pezzo, voluti, 1);
+        if (!pezzo.isEmpty())
+            s.visitatore->testo(pezzo);
+    }
+}
+
+// Comments and instructions are no part of any item.
+void saxCommento(void* ctx, const xmlChar* testo)
+{
+    if (!principale(ctx))
+        xmlSAX2Comment(ctx, testo);
+}
+
+void saxIstruzione(void* ctx, const xmlChar* obiettivo, const xmlChar* dati)
+{
+    if (!principale(ctx))
+        xmlSAX2ProcessingInstruction(ctx, obiettivo, dati);
+}
+
+/// Reads the document in one pass without building its tree: only the declarations stay
+/// in memory. The same refusals as a full read, the entities' expanded size included.
+EsitoXml scorri(const QByteArray& xml, VisitatoreXml& visitatore)
+{
+    preparaLibreria();
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return {false, u"Memoria insufficiente"_s};
+    xmlSAXHandler* sax = ctxt->sax;
+    sax->startElementNs = saxInizio;
+    sax->endElementNs = saxFine;
+    sax->characters = saxTesto;
+    sax->ignorableWhitespace = saxTesto;
+    sax->cdataBlock = saxCdata;
+    sax->reference = saxRiferimento;
+    sax->comment = saxCommento;
+    sax->processingInstruction = saxIstruzione;
+    Scorrimento s;
+    s.ctxt = ctxt;
+    s.visitatore = &visitatore;
+    s.limite = MassimoTestoEspanso(xml.size());
+    Scorrimento* prima = std::exchange(scorrimento, &s);
+    QString primo;
+    xmlSetStructuredErrorFunc(&primo, primoErrore);
+    // Handed over a piece at a time, so the parser keeps no copy of a large file.
+    PezziMemoria pezzi{&xml};
+    Doc doc(xmlCtxtReadIO(ctxt, leggiPezzo, chiudiPezzi, &pezzi, nullptr, nullptr, opzioniParser));
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    scorrimento = prima;
+    EsitoXml esito{true, QString()};
+    if (s.oltreLimite)
+        esito = {false, u"Il documento, con le entità espanse, supera %1 byte"_s.arg(s.limite)};
+    else if (!s.interrotto.isEmpty())
+        esito = {false, s.interrotto};
+    else if (!doc)
+        esito = {false, erroreParser(primo, ctxt)};
+    doc.reset();
+    xmlFreeParserCtxt(ctxt);
+    return esito;
 }
 
 }  // namespace
+
+/// Builds the compact tree as the elements stream by.
+class CostruttoreAlbero : public VisitatoreXml {
+public:
+    static constexpr qsizetype caratteri = 30;
+
+    explicit CostruttoreAlbero(AlberoXmlCompatto& albero) : m_albero(albero)
+    {
+        m_albero.svuota();
+        apri(QStringLiteral("#document"));
+    }
+
+    void chiudiDocumento()
+    {
+        while (!m_aperti.empty())
+            fine();
+    }
+
+    void inizio(const xmlChar* prefisso, const xmlChar*, const xmlChar* nome) override
+    {
+        const QString n = testoXml(nome);
+        apri(prefisso ? testoXml(prefisso) + u':' + n : n);
+    }
+
+    void fine() override
+    {
+        Aperto& a = m_aperti.back();
+        const QByteArray testo = a.testo.toUtf8();
+        // Offsets are 32 bits: a file whose items are past 4 GB is not shown.
+        if (m_albero.m_testi.size() + testo.size() > qsizetype(UINT32_MAX) ||
+            m_albero.m_nodi.size() >= size_t(INT32_MAX)) {
+            if (scorrimento)
+                interrompi(u"Documento troppo grande per essere mostrato"_s);
+            m_aperti.pop_back();
+            return;
+        }
+        AlberoXmlCompatto::Nodo& nodo = m_albero.m_nodi[size_t(a.nodo)];
+        nodo.inizio = quint32(m_albero.m_testi.size());
+        nodo.lunghezza = quint32(testo.size());
+        m_albero.m_testi += testo;
+        m_aperti.pop_back();
+    }
+
+    qsizetype vuole() const override
+    {
+        // An element holds at least the text of the one open inside it.
+        return m_aperti.empty() ? 0 : caratteri - m_aperti.back().caratteri;
+    }
+
+    void testo(const QString& pezzo) override
+    {
+        for (auto a = m_aperti.rbegin(); a != m_aperti.rend() && a->caratteri < caratteri; ++a) {
+            const QString parte = pezzo.left(caratteri - a->caratteri);
+            a->testo += parte;
+            a->caratteri += parte.size();
+        }
+    }
+
+private:
+    struct Aperto {
+        qint32 nodo;
+        qint32 ultimoFiglio = -1;
+        QString testo;
+        qsizetype caratteri = 0;
+    };
+
+    void apri(const QString& nome)
+    {
+        const auto nuovo = qint32(m_albero.m_nodi.size());
+        m_albero.m_nodi.emplace_back();
+        if (!m_aperti.empty()) {
+            Aperto& padre = m_aperti.back();
+            if (padre.ultimoFiglio < 0)
+                m_albero.m_nodi[size_t(padre.nodo)].primoFiglio = nuovo;
+            else
+                m_albero.m_nodi[size_t(padre.ultimoFiglio)].fratello = nuovo;
+            padre.ultimoFiglio = nuovo;
+        }
+        m_aperti.push_back({nuovo, -1, u'<' + nome + u'>', 0});
+    }
+
+    AlberoXmlCompatto& m_albero;
+    std::vector<Aperto> m_aperti;
+};
+
+namespace {
+
+/// Collects the Allegati blocks of the first body as they stream by.
+class LettoreAllegati : public VisitatoreXml {
+public:
+    explicit LettoreAllegati(const QString& radice) : m_radice(radice) {}
+
+    void inizio(const xmlChar* prefisso, const xmlChar* uri, const xmlChar* nomeLocale) override
+    {
+        ++m_profondita;
+        // A prefix that names no namespace stays part of the name, as in a full read.
+        QByteArray qualificato;
+        if (prefisso && !uri)
+            qualificato = QByteArray(reinterpret_cast<const char*>(prefisso)) + ':' +
+                          reinterpret_cast<const char*>(nomeLocale);
+        const xmlChar* nome = prefisso && !uri
+                                  ? reinterpret_cast<const xmlChar*>(qualificato.constData())
+                                  : nomeLocale;
+        if (m_profondita == 1) {
+            m_radiceGiusta = testoXml(nome) == m_radice;
+        } else if (m_profondita == 2) {
+            m_nelCorpo = m_radiceGiusta && !m_corpoVisto &&
+                         xmlStrcmp(nome, BAD_CAST "FatturaElettronicaBody") == 0;
+            m_corpoVisto = m_corpoVisto || m_nelCorpo;
+        } else if (m_profondita == 3 && m_nelCorpo) {
+            m_nelBlocco = xmlStrcmp(nome, BAD_CAST "Allegati") == 0;
+            if (m_nelBlocco) {
+                m_blocchi.emplace_back();
+                m_visti = {};
+            }
+        } else if (m_profondita == 4 && m_nelCorpo && m_nelBlocco) {
+            // The first element of each name counts.
+            static const char* const nomi[] = {"NomeAttachment", "DescrizioneAttachment",
+                                               "FormatoAttachment", "AlgoritmoCompressione"};
+            AllegatoFE& a = m_blocchi.back();
+            QString* campi[] = {&a.NomeAttachment, &a.DescrizioneAttachment, &a.FormatoAttachment,
+                                &a.AlgoritmoCompressione};
+            for (int i = 0; i < 4; ++i)
+                if (!m_visti[size_t(i)] && xmlStrcmp(nome, BAD_CAST nomi[i]) == 0) {
+                    m_visti[size_t(i)] = true;
+                    m_campo = campi[i];
+                    m_livelloCampo = m_profondita;
+                }
+        }
+    }
+
+    void fine() override
+    {
+        if (m_campo && m_profondita == m_livelloCampo)
+            m_campo = nullptr;
+        if (m_profondita == 3)
+            m_nelBlocco = false;
+        if (m_profondita == 2)
+            m_nelCorpo = false;
+        --m_profondita;
+    }
+
+    qsizetype vuole() const override { return m_campo ? massimo - m_campo->size() : 0; }
+
+    void testo(const QString& pezzo) override
+    {
+        if (m_campo)
+            *m_campo += pezzo.left(massimo - m_campo->size());
+    }
+
+    std::vector<AllegatoFE> allegati() const
+    {
+        std::vector<AllegatoFE> elenco;
+        for (AllegatoFE a : m_blocchi) {
+            for (QString* t : {&a.NomeAttachment, &a.DescrizioneAttachment, &a.FormatoAttachment,
+                               &a.AlgoritmoCompressione}) {
+                *t = t->trimmed();
+                t->removeIf([](QChar ch) { return ch.unicode() < 32; });
+            }
+            if (a.NomeAttachment.isEmpty() || elenco.size() == 100)
+                break;
+            elenco.push_back(a);
+        }
+        return elenco;
+    }
+
+private:
+    static constexpr qsizetype massimo = 1000;
+    QString m_radice;
+    int m_profondita = 0;
+    bool m_radiceGiusta = false;
+    bool m_corpoVisto = false;
+    bool m_nelCorpo = false;
+    bool m_nelBlocco = false;
+    std::array<bool, 4> m_visti{};
+    QString* m_campo = nullptr;
+    int m_livelloCampo = 0;
+    std::vector<AllegatoFE> m_blocchi;
+};
+
+void copiaNodo(const AlberoXmlCompatto& albero, int n, NodoXml& nodo)
+{
+    nodo.testo = albero.testo(n);
+    for (int c = albero.primoFiglio(n); c >= 0; c = albero.fratello(c)) {
+        nodo.figli.emplace_back();
+        copiaNodo(albero, c, nodo.figli.back());
+    }
+}
+
+}  // namespace
+
+QString AlberoXmlCompatto::testo(int nodo) const
+{
+    const Nodo& n = m_nodi[size_t(nodo)];
+    return QString::fromUtf8(m_testi.constData() + n.inizio, qsizetype(n.lunghezza));
+}
+
+void AlberoXmlCompatto::svuota()
+{
+    m_nodi = {};
+    m_testi = {};
+}
 
 qint64 MassimoTestoEspanso(qint64 dimensioneFile)
 {
     return dimensioneFile + (qint64(1) << 20);
 }
 
+EsitoXml AlberoXml(const QByteArray& xml, AlberoXmlCompatto& albero)
+{
+    CostruttoreAlbero costruttore(albero);
+    const EsitoXml esito = scorri(xml, costruttore);
+    costruttore.chiudiDocumento();
+    if (!esito.ok)
+        albero.svuota();
+    return esito;
+}
+
 EsitoXml AlberoXml(const QByteArray& xml, NodoXml& radice)
 {
     radice = {};
-    Doc doc;
-    EsitoXml esito = leggiDoc(xml, doc);
-    if (doc)
-        riempiNodo(reinterpret_cast<const xmlNode*>(doc.get()), radice);
+    AlberoXmlCompatto albero;
+    const EsitoXml esito = AlberoXml(xml, albero);
+    if (albero.numeroNodi() > 0)
+        copiaNodo(albero, AlberoXmlCompatto::radice, radice);
     return esito;
 }
 
@@ -332,7 +749,7 @@ EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& ris
 {
     risultato.clear();
     Doc doc;
-    EsitoXml esito = leggiDoc(xml, doc);
+    EsitoXml esito = leggiDoc(xml, doc, Contenuti::SenzaAllegati);
     if (!doc)
         return esito;
     Doc docXsl;
@@ -376,26 +793,10 @@ EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& ris
 
 std::vector<AllegatoFE> ElencaAllegati(const QByteArray& xml, const QString& radice)
 {
-    std::vector<AllegatoFE> allegati;
-    Doc doc;
-    if (!leggiDoc(xml, doc).ok)
-        return allegati;
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (!root || testoXml(root->name) != radice)
-        return allegati;
-    const xmlNode* corpo = figlio(root, "FatturaElettronicaBody");
-    for (int n = 1; n <= 100; ++n) {
-        const xmlNode* blocco = figlio(corpo, "Allegati", n);
-        AllegatoFE a;
-        a.NomeAttachment = valore(blocco, "NomeAttachment");
-        if (a.NomeAttachment.isEmpty())
-            break;
-        a.DescrizioneAttachment = valore(blocco, "DescrizioneAttachment");
-        a.FormatoAttachment = valore(blocco, "FormatoAttachment");
-        a.AlgoritmoCompressione = valore(blocco, "AlgoritmoCompressione");
-        allegati.push_back(a);
-    }
-    return allegati;
+    LettoreAllegati lettore(radice);
+    if (!scorri(xml, lettore).ok)
+        return {};
+    return lettore.allegati();
 }
 
 platform::Result ContenutoAllegato(const QByteArray& xml, int n, QByteArray& contenuto)

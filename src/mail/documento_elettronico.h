@@ -28,10 +28,37 @@ struct EsitoXml {
 /// (its own size and 1 MiB more); a document past it is refused before anything reads it.
 qint64 MassimoTestoEspanso(qint64 dimensioneFile);
 
-/// The document node and its elements. Entities stay unexpanded, no DTD is loaded and
-/// nothing is fetched from the network; a document whose entities expand past
-/// MassimoTestoEspanso is an error. An item reads "<" + name + ">" + the first 30 characters
-/// of its text.
+/// An element tree kept small for documents of any size: one entry per node and the items'
+/// texts in one buffer, so a window can show the nodes it opens only.
+class AlberoXmlCompatto {
+public:
+    /// The document node, 0, when the tree is not empty.
+    static constexpr int radice = 0;
+    int numeroNodi() const { return int(m_nodi.size()); }
+    QString testo(int nodo) const;
+    /// The first child or the next sibling; -1 when there is none.
+    int primoFiglio(int nodo) const { return m_nodi[size_t(nodo)].primoFiglio; }
+    int fratello(int nodo) const { return m_nodi[size_t(nodo)].fratello; }
+    void svuota();
+
+private:
+    friend class CostruttoreAlbero;
+    struct Nodo {
+        quint32 inizio = 0;
+        quint32 lunghezza = 0;
+        qint32 primoFiglio = -1;
+        qint32 fratello = -1;
+    };
+    std::vector<Nodo> m_nodi;
+    QByteArray m_testi;  // UTF-8
+};
+
+/// The document node and its elements, read in one streaming pass. Entities stay
+/// unexpanded, no DTD is loaded and nothing is fetched from the network; a document whose
+/// entities expand past MassimoTestoEspanso is an error and leaves the tree empty. An item
+/// reads "<" + name + ">" + the first 30 characters of its text.
+EsitoXml AlberoXml(const QByteArray& xml, AlberoXmlCompatto& albero);
+/// The same tree as nested items.
 EsitoXml AlberoXml(const QByteArray& xml, NodoXml& radice);
 
 /// The elements as rows with their values: an item reads name, "=" + the element's own
@@ -40,7 +67,9 @@ EsitoXml AlberoXml(const QByteArray& xml, NodoXml& radice);
 EsitoXml AlberoValoriXml(const QByteArray& xml, NodoXml& radice);
 
 /// Transforms xml with the style sheet into text (HTML as the sheet writes it). The
-/// sheet may neither read nor write files nor reach the network.
+/// sheet may neither read nor write files nor reach the network. The Base64 text of the
+/// invoice's attachments (Attachment in Allegati) is left out: sheets show attachments by
+/// their names, and the viewer decodes one only when the user opens it.
 EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& risultato);
 
 /// One attachment of the invoice as its elements describe it.
@@ -52,7 +81,8 @@ struct AllegatoFE {
 };
 
 /// The Allegati blocks of the first body, up to 100; root is the root element's name
-/// without prefix ("FatturaElettronica" or "FatturaElettronicaSemplificata").
+/// without prefix ("FatturaElettronica" or "FatturaElettronicaSemplificata"). Read in one
+/// streaming pass that never decodes the attachments' contents.
 std::vector<AllegatoFE> ElencaAllegati(const QByteArray& xml, const QString& radice);
 
 /// The n-th (from 1) Attachment element's Base64 text, decoded; a failure when it is

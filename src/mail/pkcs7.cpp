@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <climits>
 #include <openssl/bio.h>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -307,8 +308,9 @@ void TPKCS7::OpenData(const QByteArray& dati)
     m_haDetached = false;
     const bool automatico = Encoding == TEncoding::Auto;
     if (automatico || Encoding == TEncoding::DER) {
-        Bio b = bioDa(dati);
-        m_pkcs7 = d2i_PKCS7_bio(b.get(), nullptr);
+        // Decoded in place: reading through a stream would first copy a large envelope whole.
+        const auto* p = reinterpret_cast<const unsigned char*>(dati.constData());
+        m_pkcs7 = d2i_PKCS7(nullptr, &p, long(qMin<qsizetype>(dati.size(), LONG_MAX)));
     }
     if (!m_pkcs7 && (automatico || Encoding == TEncoding::PEM)) {
         Bio b = bioDa(dati);
@@ -356,6 +358,11 @@ QByteArray TPKCS7::Content() const
         throw EOpenSSL(u"PKCS7 has no content."_s);
     }
     QByteArray contenuto;
+    // An enclosed content's size is known: one allocation instead of a doubling buffer.
+    if (const ASN1_OCTET_STRING* os = m_haDetached || !m_pkcs7->d.sign || !m_pkcs7->d.sign->contents
+                                          ? nullptr
+                                          : PKCS7_get_octet_string(m_pkcs7->d.sign->contents))
+        contenuto.reserve(ASN1_STRING_length(os));
     QByteArray blocco(dimensioneBlocco, Qt::Uninitialized);
     int n = 0;
     while ((n = BIO_read(catena.get(), blocco.data(), dimensioneBlocco)) > 0)

@@ -113,6 +113,30 @@ inline QByteArray fatturaEsempio()
     return x;
 }
 
+/// A legal invoice of about `elementi` elements (lines of seven) and, when `allegato` is
+/// not empty, one attachment holding it followed by a small one named "dopo.txt".
+inline QByteArray fatturaGrande(int elementi, const QByteArray& allegato = {})
+{
+    QByteArray x = fatturaEsempio();
+    x.truncate(x.indexOf("    <Allegati>"));
+    QByteArray righe;
+    righe.reserve(qsizetype(elementi) * 32);
+    for (int i = 1; i * 7 <= elementi; ++i)
+        righe += "<DettaglioLinee><NumeroLinea>" + QByteArray::number(i) +
+                 "</NumeroLinea><Descrizione>Articolo " + QByteArray::number(i) +
+                 "</Descrizione><Quantita>1.00</Quantita><PrezzoUnitario>1.00</PrezzoUnitario>"
+                 "<PrezzoTotale>1.00</PrezzoTotale><AliquotaIVA>22.00</AliquotaIVA>"
+                 "</DettaglioLinee>\n";
+    x.replace("<DatiBeniServizi>\n", "<DatiBeniServizi>\n" + righe);
+    if (!allegato.isEmpty())
+        x += "    <Allegati><NomeAttachment>grande.bin</NomeAttachment><Attachment>" +
+             base64Righe(allegato) +
+             "</Attachment></Allegati>\n"
+             "    <Allegati><NomeAttachment>dopo.txt</NomeAttachment><Attachment>" +
+             base64Righe(allegatoTesto()) + "</Attachment></Allegati>\n";
+    return x + "  </FatturaElettronicaBody>\n</p:FatturaElettronica>\n";
+}
+
 inline void scrivi(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);

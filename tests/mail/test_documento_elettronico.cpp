@@ -234,6 +234,107 @@ TEST_F(DocumentoElettronico, Issue46_ADocumentJustOverTheLimitIsRefused)
     EXPECT_TRUE(radice.figli.empty());
 }
 
+/// Peak resident memory of the process since the last reset, in KB.
+qint64 documentoElettronicoPiccoKb()
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:"))
+            return riga.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+TEST_F(DocumentoElettronico, Issue69_ALargeInvoicesTreeAndAttachmentsAreReadInBoundedMemory)
+{
+    const QByteArray xml = fatturaGrande(750000);
+    const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+        // The peak counts from here: the invoice's bytes are already in memory.
+        QFile azzera(u"/proc/self/clear_refs"_s);
+        if (!azzera.open(QIODevice::WriteOnly) || azzera.write("5") != 1)
+            return 2;
+        azzera.close();
+        const qint64 prima = documentoElettronicoPiccoKb();
+        mail::AlberoXmlCompatto albero;
+        const mail::EsitoXml esito = mail::AlberoXml(xml, albero);
+        const auto allegati = mail::ElencaAllegati(xml, u"FatturaElettronica"_s);
+        report = QByteArray::number(documentoElettronicoPiccoKb() - prima) + ' ' +
+                 QByteArray::number(albero.numeroNodi()) + ' ' + esito.errore.toUtf8();
+        return esito.ok && allegati.empty() ? 0 : 1;
+    });
+    ASSERT_TRUE(out.exited) << out.signal;
+    EXPECT_EQ(out.exitCode, 0) << out.report.toStdString();
+    const QList<QByteArray> parti = out.report.split(' ');
+    ASSERT_GE(parti.size(), 2);
+    EXPECT_GT(parti[1].toInt(), 750000);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(parti[0].toLongLong(), 200 * 1024) << "KB in più: " << out.report.toStdString();
+#endif
+}
+
+TEST_F(DocumentoElettronico, Issue69_AnInvoiceWithALargeAttachmentOpensWithoutCopiesOfIt)
+{
+    QByteArray dati(30 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < dati.size(); ++i)
+        dati[i] = char((i * 131) % 251);
+    const QByteArray xml = fatturaGrande(70, dati);
+    dati.clear();
+    const QByteArray xsl = leggi(mail::PercorsoFoglioStileFE(u"2"_s, false));
+    const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+        QFile azzera(u"/proc/self/clear_refs"_s);
+        if (!azzera.open(QIODevice::WriteOnly) || azzera.write("5") != 1)
+            return 2;
+        azzera.close();
+        const qint64 prima = documentoElettronicoPiccoKb();
+        mail::AlberoXmlCompatto albero;
+        const mail::EsitoXml esito = mail::AlberoXml(xml, albero);
+        QString html;
+        const mail::EsitoXml trasformato = mail::TrasformaXml(xml, xsl, html);
+        const auto allegati = mail::ElencaAllegati(xml, u"FatturaElettronica"_s);
+        report = QByteArray::number(documentoElettronicoPiccoKb() - prima) + ' ' +
+                 esito.errore.toUtf8() + trasformato.errore.toUtf8();
+        return esito.ok && trasformato.ok && allegati.size() == 2 && html.contains(u"dopo.txt"_s) &&
+                       html.contains(u"grande.bin"_s)
+                   ? 0
+                   : 1;
+    });
+    ASSERT_TRUE(out.exited) << out.signal;
+    EXPECT_EQ(out.exitCode, 0) << out.report.toStdString();
+#if !defined(__SANITIZE_ADDRESS__)
+    // The file is 40 MB: neither the parser nor the style sheet holds its Base64 text.
+    EXPECT_LT(out.report.split(' ').value(0).toLongLong(), 20 * 1024)
+        << "KB in più: " << out.report.toStdString();
+#endif
+}
+
+TEST_F(DocumentoElettronico, AnAttachmentPastTenMegabytesKeepsTheElementsAfterItAndExportsWhole)
+{
+    // Past the parser's limit for one text node: the attachment is never held as one.
+    QByteArray dati(12 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < dati.size(); ++i)
+        dati[i] = char((i * 131) % 251);
+    const QByteArray xml = fatturaGrande(70, dati);
+
+    mail::NodoXml radice;
+    ASSERT_TRUE(mail::AlberoXml(xml, radice).ok);
+    ASSERT_EQ(radice.figli.size(), 1u);
+    const mail::NodoXml& corpo = radice.figli[0].figli.at(1);
+    ASSERT_EQ(corpo.figli.size(), 4u);
+    EXPECT_EQ(corpo.figli[2].figli.at(1).testo,
+              u"<Attachment>"_s + QString::fromLatin1(dati.toBase64().left(30)));
+    EXPECT_EQ(corpo.figli[3].figli.at(0).testo, u"<NomeAttachment>dopo.txt"_s);
+
+    const auto allegati = mail::ElencaAllegati(xml, u"FatturaElettronica"_s);
+    ASSERT_EQ(allegati.size(), 2u);
+    EXPECT_EQ(allegati[1].NomeAttachment, u"dopo.txt"_s);
+    scrivi(percorso(u"grande.xml"_s), xml);
+    ASSERT_TRUE(mail::EsportaAllegato(percorso(u"grande.xml"_s), 1, percorso(u"g.bin"_s)).ok);
+    EXPECT_TRUE(leggi(percorso(u"g.bin"_s)) == dati);
+    ASSERT_TRUE(mail::EsportaAllegato(percorso(u"grande.xml"_s), 2, percorso(u"d.txt"_s)).ok);
+    EXPECT_EQ(leggi(percorso(u"d.txt"_s)), allegatoTesto());
+}
+
 TEST_F(DocumentoElettronico, Issue37_StyleSheetsCanNeitherWriteFilesNorReadThem)
 {
     const QString bersaglio = percorso(u"scritto.html"_s);

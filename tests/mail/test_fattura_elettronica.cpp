@@ -2,8 +2,10 @@
 #include "fattura_fixture.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
+#include "support/child_process.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,46 @@ TEST_F(FatturaElettronica, SignedFilesOfEveryFormAreShownFromTempXml)
         EXPECT_TRUE(m_aperti.isEmpty());
     }
     EXPECT_TRUE(QFile::exists(temp(u"Temp.xml2"_s)));
+}
+
+TEST_F(FatturaElettronica, Issue69_ALargeSignedInvoiceIsUnwrappedWithoutExtraCopies)
+{
+    QByteArray dati(16 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < dati.size(); ++i)
+        dati[i] = char((i * 131) % 251);
+    const QByteArray xml = fatturaGrande(70, dati);
+    dati.clear();
+    const QString file = percorso(u"grande.xml"_s);
+    scrivi(file, xml);
+    const QString firmato = percorso(u"grande.xml.p7m"_s);
+    ASSERT_TRUE(openssl(
+        {u"smime"_s, u"-sign"_s, u"-md"_s, u"sha256"_s, u"-in"_s, file, u"-signer"_s,
+         firmati().cert, u"-inkey"_s, QFileInfo(firmati().cert).absolutePath() + u"/key.pem"_s,
+         u"-outform"_s, u"DER"_s, u"-nodetach"_s, u"-binary"_s, u"-out"_s, firmato},
+        m_dir.path()));
+    const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+        QFile azzera(u"/proc/self/clear_refs"_s);
+        if (!azzera.open(QIODevice::WriteOnly) || azzera.write("5") != 1)
+            return 2;
+        azzera.close();
+        const auto picco = [] {
+            QFile f(u"/proc/self/status"_s);
+            const QByteArray stato = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            const qsizetype i = stato.indexOf("VmHWM:");
+            return i < 0 ? -1 : stato.mid(i + 6, 20).trimmed().split(' ').value(0).toLongLong();
+        };
+        const qint64 prima = picco();
+        mail::EstraiXmlDaP7m(firmato, temp(u"Temp.xml"_s));
+        report = QByteArray::number(picco() - prima);
+        return 0;
+    });
+    ASSERT_TRUE(out.exited) << out.signal;
+    ASSERT_EQ(out.exitCode, 0) << out.report.toStdString();
+    EXPECT_TRUE(leggi(temp(u"Temp.xml"_s)) == xml);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The envelope decoded once and its content taken out once: no third copy.
+    EXPECT_LT(out.report.toLongLong(), xml.size() / 1024 * 5 / 2) << out.report.toStdString();
+#endif
 }
 
 TEST_F(FatturaElettronica, PlainXmlIsShownAsItIsAndPdfOpensOutside)

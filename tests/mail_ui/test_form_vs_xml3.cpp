@@ -1,3 +1,4 @@
+#include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/fattura_fixture.h"
 #include "mail/ui/form_vista_html.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -26,6 +28,17 @@ using mail::ui::TFormVsXml3;
 using testsupport::control;
 
 namespace {
+
+/// Opens every item as a user would and checks it against the tree read whole.
+void vsXml3ConfrontaAlbero(QTreeWidgetItem* item, const mail::NodoXml& nodo, int& confrontati)
+{
+    ++confrontati;
+    EXPECT_EQ(item->text(0), nodo.testo);
+    item->setExpanded(true);
+    ASSERT_EQ(size_t(item->childCount()), nodo.figli.size()) << nodo.testo.toStdString();
+    for (int i = 0; i < item->childCount(); ++i)
+        vsXml3ConfrontaAlbero(item->child(i), nodo.figli[size_t(i)], confrontati);
+}
 
 class FormVsXml3 : public FatturaTest {
 protected:
@@ -94,6 +107,35 @@ TEST_F(FormVsXml3, ShowsSourceTreeStyleSheetRenderingAndAttachments)
     EXPECT_EQ(griglia->item(1, 0)->text(), u"dati.bin"_s);
     EXPECT_EQ(griglia->item(2, 1)->text(), u"Condizioni & note"_s);
     EXPECT_TRUE(griglia->item(2, 4)->text().isEmpty());
+}
+
+TEST_F(FormVsXml3, Issue69_TreeItemsAreMadeAsTheyOpenAndTheSourceWhenItsPageIsShown)
+{
+    const QByteArray xml = fatturaGrande(7000);
+    scrivi(m_xml, xml);
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    auto* sorgente = control<QPlainTextEdit>(w, "memXML");
+    EXPECT_TRUE(sorgente->document()->isEmpty());
+
+    auto* albero = control<QTreeWidget>(w, "trvDOM");
+    ASSERT_EQ(albero->topLevelItemCount(), 1);
+    QTreeWidgetItem* fattura = albero->topLevelItem(0)->child(0);
+    ASSERT_NE(fattura, nullptr);
+    // Closed items have no children yet, but show that they have some.
+    EXPECT_FALSE(fattura->isExpanded());
+    EXPECT_EQ(fattura->childCount(), 0);
+    EXPECT_EQ(fattura->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+    mail::NodoXml radice;
+    ASSERT_TRUE(mail::AlberoXml(xml, radice).ok);
+    int confrontati = 0;
+    vsXml3ConfrontaAlbero(albero->topLevelItem(0), radice, confrontati);
+    EXPECT_GT(confrontati, 7000);
+
+    control<QTabWidget>(w, "pgcStylesheets")->setCurrentWidget(control<QWidget>(w, "tabXML"));
+    EXPECT_EQ(sorgente->toPlainText(), QString::fromUtf8(xml));
 }
 
 TEST_F(FormVsXml3, LineAndColumnInspector)

@@ -48,23 +48,15 @@ QLabel* pannello(QWidget* parent, const QString& nome)
     return l;
 }
 
-QTreeWidgetItem* elementoAlbero(const NodoXml& nodo)
-{
-    auto* item = new QTreeWidgetItem(QStringList{nodo.testo});
-    for (const NodoXml& f : nodo.figli)
-        item->addChild(elementoAlbero(f));
-    return item;
-}
-
-QString leggiTesto(const QString& percorso, QByteArray* byte = nullptr)
+QByteArray leggiByte(const QString& percorso)
 {
     QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray dati = f.readAll();
-    if (byte)
-        *byte = dati;
-    return QString::fromUtf8(dati);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString leggiTesto(const QString& percorso)
+{
+    return QString::fromUtf8(leggiByte(percorso));
 }
 
 // A page that does not apply leaves the tab bar, so no key can reach it.
@@ -213,6 +205,12 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
     la->addLayout(pulsanti);
     m_tabAlleg->hide();
 
+    connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
+        if (m_pagine->currentWidget() == m_tabXml)
+            caricaSorgente();
+    });
+    connect(m_dom, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* item) { riempiFigli(item); });
     connect(m_riga, &QSpinBox::valueChanged, this, [this] { aggiornaIspettore(); });
     connect(m_colonna, &QSpinBox::valueChanged, this, [this] { aggiornaIspettore(); });
     connect(m_cambio, &QPushButton::clicked, this, [this] {
@@ -250,26 +248,61 @@ void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXs
     if (caricaXsl())
         trasforma(nomeRisultato, salvaRisultato);
     riempiAllegati();
+    if (m_pagine->currentWidget() == m_tabXml)
+        caricaSorgente();
 }
 
 void TFormVsXml3::caricaXml()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_memXml->setPlainText(leggiTesto(m_fileXml, &m_xml));
+    m_xml = leggiByte(m_fileXml);
+    m_memXml->clear();
+    m_sorgenteCaricato = false;
     m_dom->clear();
-    NodoXml radice;
-    const EsitoXml esito = AlberoXml(m_xml, radice);
+    const EsitoXml esito = AlberoXml(m_xml, m_albero);
     QApplication::restoreOverrideCursor();
     if (!esito.ok) {
         base::MostraErrore(esito.errore);
         return;
     }
-    QTreeWidgetItem* primo = elementoAlbero(radice);
+    QTreeWidgetItem* primo = elementoAlbero(AlberoXmlCompatto::radice);
     m_dom->addTopLevelItem(primo);
+    riempiFigli(primo);
     primo->setExpanded(true);
     m_dom->scrollToItem(primo, QAbstractItemView::PositionAtTop);
     m_dom->setCurrentItem(primo);
     m_pagine->setCurrentWidget(m_tabDom);
+}
+
+void TFormVsXml3::caricaSorgente()
+{
+    if (m_sorgenteCaricato)
+        return;
+    m_sorgenteCaricato = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_memXml->setPlainText(QString::fromUtf8(m_xml));
+    QApplication::restoreOverrideCursor();
+}
+
+QTreeWidgetItem* TFormVsXml3::elementoAlbero(int nodo) const
+{
+    auto* item = new QTreeWidgetItem(QStringList{m_albero.testo(nodo)});
+    item->setData(0, Qt::UserRole, nodo);
+    if (m_albero.primoFiglio(nodo) >= 0)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+void TFormVsXml3::riempiFigli(QTreeWidgetItem* item) const
+{
+    if (item->childCount() > 0 || item->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+        return;
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    QList<QTreeWidgetItem*> figli;
+    for (int c = m_albero.primoFiglio(item->data(0, Qt::UserRole).toInt()); c >= 0;
+         c = m_albero.fratello(c))
+        figli.append(elementoAlbero(c));
+    item->addChildren(figli);
 }
 
 bool TFormVsXml3::caricaXsl()
@@ -283,8 +316,7 @@ bool TFormVsXml3::caricaXsl()
 
 void TFormVsXml3::trasforma(const QString& nomeRisultato, bool salvaRisultato)
 {
-    QByteArray xsl;
-    (void)leggiTesto(m_fileXsl, &xsl);
+    const QByteArray xsl = leggiByte(m_fileXsl);
     QString risultato;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const EsitoXml esito = TrasformaXml(m_xml, xsl, risultato);
@@ -348,6 +380,7 @@ void TFormVsXml3::aggiornaPulsantiAllegati()
 
 void TFormVsXml3::aggiornaIspettore()
 {
+    caricaSorgente();
     const int r = m_riga->value();
     const int c = m_colonna->value();
     const QString riga = r >= 1 && r <= m_memXml->document()->blockCount()

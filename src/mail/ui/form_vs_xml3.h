@@ -20,6 +20,7 @@ class QTableWidget;
 class QTextBrowser;
 class QTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace mail::ui {
 
@@ -44,6 +45,9 @@ public:
 
 private:
     void caricaXml();
+    void caricaSorgente();
+    QTreeWidgetItem* elementoAlbero(int nodo) const;
+    void riempiFigli(QTreeWidgetItem* item) const;
     bool caricaXsl();
     void trasforma(const QString& nomeRisultato, bool salvaRisultato);
     void riempiAllegati();
@@ -57,6 +61,9 @@ private:
     QString m_fileXml;
     QString m_fileXsl;
     QByteArray m_xml;
+    // A large file's text and tree are shown as the user opens them.
+    bool m_sorgenteCaricato = false;
+    AlberoXmlCompatto m_albero;
     bool m_htmlOutput = false;
     std::vector<AllegatoFE> m_allegati;
 
