@@ -56,10 +56,17 @@ QString RtfDaStampare(const QTextDocument& documento)
         platform::writeRtf(base::ui::rtfFromTextDocument(*CopiaDaStampare(documento))));
 }
 
+void ImpostaMarginiLettera(QPagedPaintDevice& dispositivo)
+{
+    // The same paper for the printer and the PDF, so the two look alike.
+    (void)dispositivo.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+}
+
 void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo,
                             QPainter& pittore, bool primaPagina)
 {
     const QRectF pagina = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
+    documento.setDocumentMargin(0);
     documento.documentLayout()->setPaintDevice(&dispositivo);
     documento.setPageSize(pagina.size());
     const int pagine = documento.pageCount();
@@ -80,6 +87,7 @@ LettereInPdf::LettereInPdf(QIODevice* destinazione, const QString& titolo)
     m_scrittore->setTitle(titolo);
     m_scrittore->setPageSize(QPageSize(QPageSize::A4));
     m_scrittore->setResolution(300);
+    ImpostaMarginiLettera(*m_scrittore);
     m_pittore = std::make_unique<QPainter>(m_scrittore.get());
 }
 
