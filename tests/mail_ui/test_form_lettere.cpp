@@ -57,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using testreport::CopioneModale;
@@ -1232,8 +1233,23 @@ TEST_F(FormLettere, Issue70_PrintAndPdfLeaveTwoCentimetresOfPaperAround)
 {
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         GTEST_SKIP() << "pdftotext not installed";
-    const QString m =
-        scriviModello(u"Margini.mlc"_s, {u"Inizio {{203*Ragione_Sociale}}"_s, u"Fine"_s});
+    // A left-aligned, a right-aligned and a bulleted paragraph indented by 2 cm.
+    platform::RtfDocument doc;
+    for (const auto& [testo, allinea, rientro] :
+         {std::tuple{u"Inizio {{203*Ragione_Sociale}}"_s, platform::RtfAlign::Left, 0},
+          std::tuple{u"Fine"_s, platform::RtfAlign::Right, 0},
+          std::tuple{u"Rientro"_s, platform::RtfAlign::Left, 1134}}) {
+        platform::RtfParagraph p;
+        platform::RtfRun r;
+        r.text = testo;
+        p.runs.push_back(r);
+        p.align = allinea;
+        p.leftIndent = rientro;
+        p.bullet = rientro > 0;
+        doc.paragraphs.push_back(p);
+    }
+    const QString m = archivi(u"Margini.mlc"_s);
+    writeBytes(m, platform::writeRtf(doc));
     const QString stampa = m_dir.filePath(u"stampa.pdf"_s);
     mail::ui::serviziEditorLettere().dialogoStampa = [stampa](QPrinter& pr) {
         pr.setOutputFormat(QPrinter::PdfFormat);
@@ -1244,9 +1260,6 @@ TEST_F(FormLettere, Issue70_PrintAndPdfLeaveTwoCentimetresOfPaperAround)
     m_file = editorPdf;
     prepara(0);
     conEditorLettere(m, [](mail::ui::TEditorMainForm& e) {
-        QTextCursor c(e.editor()->document()->lastBlock());
-        e.editor()->setTextCursor(c);
-        e.azione(u"AllineaDestra1"_s)->trigger();
         e.azione(u"Pdf1"_s)->trigger();
         e.azione(u"Stampa1"_s)->trigger();
     });
@@ -1272,7 +1285,9 @@ TEST_F(FormLettere, Issue70_PrintAndPdfLeaveTwoCentimetresOfPaperAround)
         EXPECT_GT(inizio.top(), margine - 1);
         EXPECT_LT(inizio.top(), margine + 6);
         ASSERT_TRUE(parole.count(u"Fine"_s));
-        if (pdf != listaPdf)
-            EXPECT_NEAR(parole.at(u"Fine"_s).right(), larghezza - margine, 1.5);
+        EXPECT_NEAR(parole.at(u"Fine"_s).right(), larghezza - margine, 1.5);
+        // The indent keeps its 2 cm on paper, whatever the device's resolution.
+        ASSERT_TRUE(parole.count(u"Rientro"_s));
+        EXPECT_NEAR(parole.at(u"Rientro"_s).left(), 2 * margine, 1.5);
     }
 }

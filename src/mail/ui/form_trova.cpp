@@ -52,7 +52,7 @@ TFormTrova::TFormTrova(Tipo tipo,
     campi->addWidget(m_cerca, 0, 1);
     if (sostituisci) {
         m_con = campo(this, u"Edit_Sostituisci"_s);
-        auto* con = new QLabel(traduci(u"&Sostituisci con:"_s), this);
+        auto* con = new QLabel(traduci(u"Sostituisci c&on:"_s), this);
         con->setBuddy(m_con);
         campi->addWidget(con, 1, 0);
         campi->addWidget(m_con, 1, 1);
