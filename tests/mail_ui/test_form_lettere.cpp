@@ -1080,8 +1080,12 @@ TEST_F(FormLettere, FindDialogFindsByWholeWordCaseAndDirection)
         e.azione(u"Trova1"_s)->trigger();
         auto* d = e.findChild<QDialog*>(u"FindDialog1"_s);
         EXPECT_EQ(control<QLineEdit>(d, "Edit_Trova")->text(), u"scrive"_s);
-        d->close();
+        EXPECT_TRUE(d->isVisible());
     });
+    // Closing the letter closes the dialog that searched it.
+    auto* d = mail::ui::editorLettere().findChild<QDialog*>(u"FindDialog1"_s);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->isVisible());
 }
 
 TEST_F(FormLettere, ReplaceDialogReplacesOneByOneOrAllAsOneStepToUndo)

@@ -73,14 +73,22 @@ const std::array<Colore, 16> coloriStandard = {{
 // Names the edits for the undo items, keeps protected text, opens links and dropped files.
 class FiltroEditor : public QObject {
 public:
-    FiltroEditor(AzioniTesto& azioni, QTextEdit* editor) : m_azioni(azioni), m_editor(editor)
+    FiltroEditor(AzioniTesto& azioni, QWidget* finestra, QTextEdit* editor)
+        : m_azioni(azioni), m_finestra(finestra), m_editor(editor)
     {
+        finestra->installEventFilter(this);
         editor->installEventFilter(this);
         editor->viewport()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        // The find and replace dialogs go with the text they search.
+        if (o == m_finestra) {
+            if (e->type() == QEvent::Hide)
+                m_azioni.chiudiRicerca();
+            return false;
+        }
         if (o == m_editor && e->type() == QEvent::KeyPress)
             return tasto(*static_cast<QKeyEvent*>(e));
         if (o != m_editor->viewport())
@@ -156,6 +164,7 @@ private:
     }
 
     AzioniTesto& m_azioni;
+    QWidget* m_finestra;
     QTextEdit* m_editor;
     QString m_collegamento;
 };
@@ -191,7 +200,7 @@ AzioniTesto::AzioniTesto(QWidget* finestra, QTextEdit* editor)
                      [this] { aggiornaAnnulla(); });
     m_editor->setAcceptDrops(true);
     m_editor->viewport()->setAcceptDrops(true);
-    m_filtro = std::make_unique<FiltroEditor>(*this, m_editor);
+    m_filtro = std::make_unique<FiltroEditor>(*this, m_finestra, m_editor);
 }
 
 AzioniTesto::~AzioniTesto() = default;
@@ -628,6 +637,14 @@ void AzioniTesto::sostituisciConDialogo()
     if (!scelto.isEmpty() && !scelto.contains(QChar::ParagraphSeparator))
         o.testo = scelto;
     m_dialogoSostituisci->mostra(o);
+}
+
+void AzioniTesto::chiudiRicerca()
+{
+    for (TFormTrova* d : {m_dialogoTrova, m_dialogoSostituisci}) {
+        if (d)
+            d->hide();
+    }
 }
 
 namespace {

@@ -57,6 +57,8 @@ public:
     bool trova(const OpzioniRicerca& opzioni);
     /// "Trova Successivo": the last search again; a beep when nothing more is found.
     void trovaSuccessivo();
+    /// Hides both dialogs (the window they search is closing).
+    void chiudiRicerca();
     /// Replaces every occurrence outside protected text, as one step to undo; the count.
     int sostituisciTutto(const OpzioniRicerca& opzioni);
     int sostituisci(const QString& cerca, const QString& con);
