@@ -21,6 +21,7 @@
 #include "support/control.h"
 #include "support/test_env.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSize>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -1123,6 +1125,20 @@ TEST_F(FormLettere, ReplaceDialogReplacesOneByOneOrAllAsOneStepToUndo)
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->windowTitle(), u"Sostituisci"_s);
         EXPECT_EQ(d->findChild<QRadioButton*>(u"Radio_Su"_s), nullptr);
+        // Each key of the dialog answers to a letter of its own.
+        QStringList lettere;
+        for (const QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            lettere << b->text();
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            lettere << l->text();
+        QSet<QChar> viste;
+        for (const QString& t : lettere) {
+            const qsizetype i = t.indexOf(u'&');
+            if (i < 0 || i + 1 >= t.size())
+                continue;
+            EXPECT_FALSE(viste.contains(t.at(i + 1).toLower())) << t.toStdString();
+            viste.insert(t.at(i + 1).toLower());
+        }
         QTest::keyClicks(control<QLineEdit>(d, "Edit_Trova"), u"Rossi"_s);
         QTest::keyClicks(control<QLineEdit>(d, "Edit_Sostituisci"), u"Verdi"_s);
         for (const Caso& k : casi) {

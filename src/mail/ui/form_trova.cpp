@@ -96,7 +96,7 @@ TFormTrova::TFormTrova(Tipo tipo,
         m_sostituisci =
             base::ui::makeButton(this, u"Button_Sostituisci"_s, traduci(u"&Sostituisci"_s));
         m_sostituisciTutto = base::ui::makeButton(this, u"Button_SostituisciTutto"_s,
-                                                  traduci(u"Sostituisci &tutto"_s));
+                                                  traduci(u"Sostituisci t&utto"_s));
         tasti->addWidget(m_sostituisci);
         tasti->addWidget(m_sostituisciTutto);
         connect(m_sostituisci, &QPushButton::clicked, this,
