@@ -1,6 +1,8 @@
 // The printing dialog's preview as the program wires it: the caption with the page count,
 // and a click on the page that opens the layout editor on the item under the pointer.
 
+#include "base/cartelle.h"
+#include "base/nomi_file.h"
 #include "cashbook/servizi_cassa.h"
 #include "docprint/documenti_fixture.h"
 #include "docprint/editor_layout.h"
@@ -14,8 +16,11 @@
 #include "report/ui/form_antp_st.h"
 #include "report_ui/copione_modale.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -130,6 +135,44 @@ TEST_F(AnteprimaModificaTest, AClickOnThePreviewOpensTheEditorOnTheItemUnderIt)
         EXPECT_EQ(tipo, k.tipo);
         EXPECT_EQ(riga, k.riga);
     }
+}
+
+// Issue 70: the program keeps the parameters folder relative to the data folder (".Archivi");
+// the editor looked for the layout beside the working directory, showed an empty one and
+// saved it there.
+TEST_F(AnteprimaModificaTest, Issue70_TheEditorOpensAndSavesTheLayoutOfAFolderKeptRelative)
+{
+    scriviFattura(1);
+    base::Cartelle& c = base::cartelle();
+    const QString param = c.CartellaParametri;
+    c.CartellaDati = QFileInfo(param.chopped(1)).path() + u"/"_s;
+    c.CartellaParametri = u".Param/"_s;
+    ASSERT_EQ(base::CartellaODati(c.CartellaParametri), param);
+    const QDir lavoro = QDir::current();
+    std::unique_ptr<ui::TFormFattSt> f = dialogo(1);
+    int inizio = -1;
+    CopioneModale copione({{u"FormAntpSt"_s,
+                            [](QWidget* w) {
+                                auto* immagine = w->findChild<QLabel*>(u"Image1"_s);
+                                QTest::mouseRelease(immagine, Qt::LeftButton, {}, pixel(50, 30));
+                                QTest::mouseDClick(immagine, Qt::LeftButton, {}, pixel(50, 30));
+                            }},
+                           {u"FormModPdP"_s, [&inizio](QWidget* w) {
+                                auto* y = w->findChild<QSpinBox*>(u"YInizioDettaglio"_s);
+                                ASSERT_NE(y, nullptr);
+                                inizio = y->value();
+                                y->setValue(110);
+                                w->findChild<QPushButton*>(u"BitBtnOk"_s)->click();
+                            }}});
+    f->findChild<QPushButton*>(u"BitBtn8_Ant"_s)->click();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(inizio, 100);
+    LayoutPdp l;
+    ASSERT_NE(LeggiLayout(testsupport::readBytes(param + u"Fattura.Pdp"_s), l).formato,
+              FormatoLayout::Sconosciuto);
+    EXPECT_EQ(l.YInizioDettaglio, 110);
+    EXPECT_EQ(l.TitoloModulo, u"Fattura di prova"_s);
+    EXPECT_FALSE(lavoro.exists(u".Param"_s));
 }
 
 TEST_F(AnteprimaModificaTest, APreviewOfSeveralPagesSaysHowManyInItsCaption)

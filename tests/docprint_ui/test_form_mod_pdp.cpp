@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -135,6 +136,34 @@ TEST_F(FormModPdP, OpensOnDimensionsWithTheSchemaExtentsAndTheFilesName)
     EXPECT_FALSE(salvato);
     // The key table is rewritten at every opening.
     EXPECT_TRUE(QFile::exists(m_dir.path() + u"/Key_PdP.tab"_s));
+}
+
+// Issue 70: on a wide window the tabs took one width each and cut "Dimensioni" and
+// "Dati Aggiuntivi" short.
+TEST_F(FormModPdP, Issue70_TabsShareTheWidthAndKeepTheirCaptionsWhole)
+{
+    for (const int larghezza : {1020, 1300, 900}) {
+        SCOPED_TRACE(larghezza);
+        apri([larghezza](TFormModPdP* w) {
+            w->resize(larghezza, 640);
+            QApplication::processEvents();
+            const QTabBar* barra = w->pagine()->tabBar();
+            const QFontMetrics fm = barra->fontMetrics();
+            const int quota = w->width() / 13 - 1;
+            for (int i = 0; i < barra->count(); ++i) {
+                SCOPED_TRACE(barra->tabText(i).toStdString());
+                const int testo = fm.horizontalAdvance(barra->tabText(i).trimmed());
+                EXPECT_GT(barra->tabRect(i).width(), testo);
+                if (quota > 75)
+                    EXPECT_GE(barra->tabRect(i).width(), quota);
+                else
+                    EXPECT_LT(barra->tabRect(i).width(), testo + 40);
+            }
+            if (quota > 75)
+                EXPECT_EQ(barra->tabRect(4).width(), quota);  // "Totali"
+            w->reject();
+        });
+    }
 }
 
 TEST_F(FormModPdP, ThePointGivenSelectsTheItemUnderIt)

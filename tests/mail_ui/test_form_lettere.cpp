@@ -21,11 +21,13 @@
 #include "support/control.h"
 #include "support/test_env.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QDropEvent>
 #include <QFile>
@@ -43,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSize>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -54,6 +57,9 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using testreport::CopioneModale;
@@ -982,4 +988,326 @@ TEST_F(FormLettere, ANewInstallationHasALetterModelForCustomersAndArticles)
     EXPECT_TRUE(lettera.contains(QRegularExpression(u"\\n\\d\\d/\\d\\d/\\d{4}\\n"_s)));
     EXPECT_FALSE(lettera.contains(u"{{"_s));
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+namespace {
+
+/// The editor of the letter the list opened: the model holds no keys, so it opens as it is.
+template <typename Azione>
+void conEditorLettere(const QString& modello, Azione azione)
+{
+    CopioneModale copione({{u"EditorMainForm"_s, [&azione](QWidget* w) {
+                                azione(*static_cast<mail::ui::TEditorMainForm*>(w));
+                                QTest::keyClick(w, Qt::Key_Escape);
+                            }}});
+    mail::ui::ApriEditorLettere(modello, {}, true, false, false, false, false, 0);
+    EXPECT_TRUE(copione.finito());
+}
+
+void trovaSpunta(QWidget* dialogo, const char* nome, bool si)
+{
+    auto* c = control<QCheckBox>(dialogo, nome);
+    if (c->isChecked() != si)
+        c->click();
+}
+
+}  // namespace
+
+TEST_F(FormLettere, FindDialogFindsByWholeWordCaseAndDirection)
+{
+    const QString m = scriviModello(u"Trova.mlc"_s, {u"Rossi scrive a rossi: Rossini e ROSSI."_s});
+    struct Caso {
+        const char16_t* cerca;
+        bool paroleIntere;
+        bool maiuscole;
+        bool su;
+        std::vector<int> trovati;
+    };
+    const std::vector<Caso> casi = {
+        {u"rossi", false, false, false, {0, 15, 22, 32}}, {u"rossi", false, true, false, {15}},
+        {u"Rossi", true, false, false, {0, 15, 32}},      {u"Rossi", true, true, false, {0}},
+        {u"rossi", false, false, true, {32, 22, 15, 0}},
+    };
+    conEditorLettere(m, [&](mail::ui::TEditorMainForm& e) {
+        QTextEdit* ed = e.editor();
+        for (const Caso& c : casi) {
+            const QString cerca = QString::fromUtf16(c.cerca);
+            SCOPED_TRACE(cerca.toStdString() + (c.paroleIntere ? " parole" : "") +
+                         (c.maiuscole ? " maiuscole" : "") + (c.su ? " su" : ""));
+            ed->moveCursor(c.su ? QTextCursor::End : QTextCursor::Start);
+            e.azione(u"Trova1"_s)->trigger();
+            auto* d = e.findChild<QDialog*>(u"FindDialog1"_s);
+            ASSERT_TRUE(d);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_FALSE(d->isModal());
+            EXPECT_EQ(d->windowTitle(), u"Trova"_s);
+            auto* testo = control<QLineEdit>(d, "Edit_Trova");
+            testo->clear();
+            EXPECT_FALSE(control<QPushButton>(d, "Button_TrovaSuccessivo")->isEnabled());
+            QTest::keyClicks(testo, cerca);
+            trovaSpunta(d, "Check_ParoleIntere", c.paroleIntere);
+            trovaSpunta(d, "Check_Maiuscole", c.maiuscole);
+            control<QRadioButton>(d, c.su ? "Radio_Su" : "Radio_Giu")->click();
+            m_rec.clear();
+            for (int atteso : c.trovati) {
+                control<QPushButton>(d, "Button_TrovaSuccessivo")->click();
+                EXPECT_EQ(ed->textCursor().selectionStart(), atteso);
+                EXPECT_EQ(ed->textCursor().selectedText().toUpper(), cerca.toUpper());
+            }
+            EXPECT_TRUE(m_rec.texts().isEmpty());
+            control<QPushButton>(d, "Button_TrovaSuccessivo")->click();
+            EXPECT_EQ(m_rec.texts(),
+                      QStringList{u"Attenzione: Text \""_s + cerca + u"\" not found."_s});
+            // "Trova Successivo" goes on with the same options: past the last one, a beep.
+            ed->moveCursor(c.su ? QTextCursor::End : QTextCursor::Start);
+            m_rec.clear();
+            e.azione(u"TrovaSuccessivo1"_s)->trigger();
+            EXPECT_EQ(ed->textCursor().selectionStart(), c.trovati.front());
+            EXPECT_EQ(e.azione(u"TrovaSuccessivo1"_s)->shortcut(), QKeySequence(Qt::Key_F3));
+            for (std::size_t i = 1; i < c.trovati.size(); ++i)
+                e.azione(u"TrovaSuccessivo1"_s)->trigger();
+            EXPECT_EQ(ed->textCursor().selectionStart(), c.trovati.back());
+            EXPECT_EQ(m_rec.beeps, 0);
+            e.azione(u"TrovaSuccessivo1"_s)->trigger();
+            EXPECT_EQ(m_rec.beeps, 1);
+            EXPECT_TRUE(m_rec.texts().isEmpty());
+            control<QPushButton>(d, "Button_Annulla")->click();
+            EXPECT_FALSE(d->isVisible());
+        }
+        // A word selected in the text is what the dialog offers to find.
+        QTextCursor sel = ed->textCursor();
+        sel.setPosition(6);
+        sel.setPosition(12, QTextCursor::KeepAnchor);
+        ed->setTextCursor(sel);
+        e.azione(u"Trova1"_s)->trigger();
+        auto* d = e.findChild<QDialog*>(u"FindDialog1"_s);
+        EXPECT_EQ(control<QLineEdit>(d, "Edit_Trova")->text(), u"scrive"_s);
+        EXPECT_TRUE(d->isVisible());
+    });
+    // Closing the letter closes the dialog that searched it.
+    auto* d = mail::ui::editorLettere().findChild<QDialog*>(u"FindDialog1"_s);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(FormLettere, ReplaceDialogReplacesOneByOneOrAllAsOneStepToUndo)
+{
+    const QString m = scriviModello(u"Sostituisci.mlc"_s, {u"Rossi e rossi; Rossini. Rossi"_s});
+    struct Caso {
+        bool paroleIntere;
+        bool maiuscole;
+        int sostituite;
+        const char16_t* risultato;
+    };
+    const std::vector<Caso> casi = {
+        {false, false, 4, u"Verdi e Verdi; Verdini. Verdi"},
+        {true, false, 3, u"Verdi e Verdi; Rossini. Verdi"},
+        {true, true, 2, u"Verdi e rossi; Rossini. Verdi"},
+        {false, true, 3, u"Verdi e rossi; Verdini. Verdi"},
+    };
+    conEditorLettere(m, [&](mail::ui::TEditorMainForm& e) {
+        QTextEdit* ed = e.editor();
+        const QString prima = ed->toPlainText();
+        // The first word bold: what replaces it keeps the look.
+        QTextCursor c = ed->textCursor();
+        c.setPosition(0);
+        c.setPosition(5, QTextCursor::KeepAnchor);
+        ed->setTextCursor(c);
+        e.azione(u"Grassetto1"_s)->trigger();
+        ed->moveCursor(QTextCursor::End);
+        QTest::keyClicks(ed, u"!"_s);
+        ASSERT_EQ(e.azione(u"Annulla1"_s)->text(), u"&Annulla digitazione"_s);
+        QTest::keyClick(ed, Qt::Key_Backspace);
+        ed->moveCursor(QTextCursor::Start);
+        e.azione(u"Sostituisci1"_s)->trigger();
+        auto* d = e.findChild<QDialog*>(u"ReplaceDialog1"_s);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->windowTitle(), u"Sostituisci"_s);
+        EXPECT_EQ(d->findChild<QRadioButton*>(u"Radio_Su"_s), nullptr);
+        // Each key of the dialog answers to a letter of its own.
+        QStringList lettere;
+        for (const QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            lettere << b->text();
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            lettere << l->text();
+        QSet<QChar> viste;
+        for (const QString& t : lettere) {
+            const qsizetype i = t.indexOf(u'&');
+            if (i < 0 || i + 1 >= t.size())
+                continue;
+            EXPECT_FALSE(viste.contains(t.at(i + 1).toLower())) << t.toStdString();
+            viste.insert(t.at(i + 1).toLower());
+        }
+        QTest::keyClicks(control<QLineEdit>(d, "Edit_Trova"), u"Rossi"_s);
+        QTest::keyClicks(control<QLineEdit>(d, "Edit_Sostituisci"), u"Verdi"_s);
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(QString::fromUtf16(k.risultato).toStdString());
+            trovaSpunta(d, "Check_ParoleIntere", k.paroleIntere);
+            trovaSpunta(d, "Check_Maiuscole", k.maiuscole);
+            m_rec.clear();
+            control<QPushButton>(d, "Button_SostituisciTutto")->click();
+            EXPECT_EQ(ed->toPlainText(), QString::fromUtf16(k.risultato));
+            EXPECT_EQ(m_rec.texts(),
+                      QStringList{u"Occorrenze sostituite: "_s + QString::number(k.sostituite)});
+            QTextCursor primo(ed->document());
+            primo.setPosition(1);
+            EXPECT_EQ(primo.charFormat().fontWeight(), QFont::Bold);
+            EXPECT_EQ(e.azione(u"Annulla1"_s)->text(), u"&Annulla "_s);
+            e.azione(u"Annulla1"_s)->trigger();
+            EXPECT_EQ(ed->toPlainText(), prima);
+            EXPECT_EQ(e.azione(u"Ripristina1"_s)->text(), u"&Ripristina "_s);
+        }
+        m_rec.clear();
+        control<QLineEdit>(d, "Edit_Trova")->setText(u"Bianchi"_s);
+        control<QPushButton>(d, "Button_SostituisciTutto")->click();
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Attenzione: Text \"Bianchi\" not found."_s});
+        EXPECT_EQ(ed->toPlainText(), prima);
+
+        // One by one: "Trova successivo" selects, "Sostituisci" replaces and goes on.
+        control<QLineEdit>(d, "Edit_Trova")->setText(u"Rossi"_s);
+        trovaSpunta(d, "Check_ParoleIntere", true);
+        trovaSpunta(d, "Check_Maiuscole", true);
+        ed->moveCursor(QTextCursor::Start);
+        m_rec.clear();
+        control<QPushButton>(d, "Button_TrovaSuccessivo")->click();
+        EXPECT_EQ(ed->textCursor().selectionStart(), 0);
+        EXPECT_EQ(ed->toPlainText(), prima);
+        control<QPushButton>(d, "Button_Sostituisci")->click();
+        EXPECT_EQ(ed->toPlainText(), u"Verdi e rossi; Rossini. Rossi"_s);
+        EXPECT_EQ(ed->textCursor().selectionStart(), 24);
+        EXPECT_TRUE(m_rec.texts().isEmpty());
+        control<QPushButton>(d, "Button_Sostituisci")->click();
+        EXPECT_EQ(ed->toPlainText(), u"Verdi e rossi; Rossini. Verdi"_s);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Attenzione: Text \"Rossi\" not found."_s});
+        e.azione(u"Annulla1"_s)->trigger();
+        EXPECT_EQ(ed->toPlainText(), u"Verdi e rossi; Rossini. Rossi"_s);
+
+        // Protected text is never replaced.
+        c.setPosition(24);
+        c.setPosition(29, QTextCursor::KeepAnchor);
+        ed->setTextCursor(c);
+        e.azione(u"Protetto1"_s)->trigger();
+        m_rec.clear();
+        control<QPushButton>(d, "Button_Sostituisci")->click();
+        EXPECT_EQ(ed->toPlainText(), u"Verdi e rossi; Rossini. Rossi"_s);
+        control<QLineEdit>(d, "Edit_Sostituisci")->setText(u"Neri"_s);
+        trovaSpunta(d, "Check_Maiuscole", false);
+        m_rec.clear();
+        control<QPushButton>(d, "Button_SostituisciTutto")->click();
+        EXPECT_EQ(ed->toPlainText(), u"Verdi e Neri; Rossini. Rossi"_s);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Occorrenze sostituite: 1"_s});
+        d->close();
+    });
+}
+
+// Issue 70: the list dated the letters with the clock's date, not the working date.
+TEST_F(FormLettere, Issue70_TheListDatesTheLettersWithTheWorkingDate)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    base::statoDate().oggiFisso = QDate(2025, 6, 15);
+    scriviModello(u"Datata.mlc"_s, {u"Milano, {{403*Data}} ({{401*Data_Odierna}})"_s});
+    base::ultima().numeroRiga[376] = 0;
+    m_file = m_dir.filePath(u"datata.pdf"_s);
+    QDate mostrata;
+    CopioneModale copione({{u"FormWriteDoc"_s, [&mostrata](QWidget* w) {
+                                control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+                                mostrata = control<QDateEdit>(w, "DateTimePicker1")->date();
+                                control<QPushButton>(w, "BitBtn_Pdf")->click();
+                                QTest::keyClick(w, Qt::Key_Escape);
+                            }}});
+    (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(mostrata, QDate(2024, 2, 3));
+    const QString testo = testoPdf(m_file);
+    EXPECT_TRUE(testo.contains(u"Milano, 03/02/2024 (03/02/2024)"_s)) << testo.toStdString();
+}
+
+namespace {
+
+/// Where pdftotext -bbox puts each word of the first page: xMin, yMin, xMax, yMax in points.
+std::map<QString, QRectF> paroleLettera(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
+    std::map<QString, QRectF> parole;
+    if (!p.waitForFinished(30000))
+        return parole;
+    static const QRegularExpression parola(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto it = parola.globalMatch(testo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        parole.emplace(m.captured(5),
+                       QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return parole;
+}
+
+}  // namespace
+
+// Issue 70: the letters' PDF had a margin of a few millimetres.
+TEST_F(FormLettere, Issue70_PrintAndPdfLeaveTwoCentimetresOfPaperAround)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext not installed";
+    // A left-aligned, a right-aligned and a bulleted paragraph indented by 2 cm.
+    platform::RtfDocument doc;
+    for (const auto& [testo, allinea, rientro] :
+         {std::tuple{u"Inizio {{203*Ragione_Sociale}}"_s, platform::RtfAlign::Left, 0},
+          std::tuple{u"Fine"_s, platform::RtfAlign::Right, 0},
+          std::tuple{u"Rientro"_s, platform::RtfAlign::Left, 1134}}) {
+        platform::RtfParagraph p;
+        platform::RtfRun r;
+        r.text = testo;
+        p.runs.push_back(r);
+        p.align = allinea;
+        p.leftIndent = rientro;
+        p.bullet = rientro > 0;
+        doc.paragraphs.push_back(p);
+    }
+    const QString m = archivi(u"Margini.mlc"_s);
+    writeBytes(m, platform::writeRtf(doc));
+    const QString stampa = m_dir.filePath(u"stampa.pdf"_s);
+    mail::ui::serviziEditorLettere().dialogoStampa = [stampa](QPrinter& pr) {
+        pr.setOutputFormat(QPrinter::PdfFormat);
+        pr.setOutputFileName(stampa);
+        return true;
+    };
+    const QString editorPdf = m_dir.filePath(u"editor.pdf"_s);
+    m_file = editorPdf;
+    prepara(0);
+    conEditorLettere(m, [](mail::ui::TEditorMainForm& e) {
+        e.azione(u"Pdf1"_s)->trigger();
+        e.azione(u"Stampa1"_s)->trigger();
+    });
+    const QString listaPdf = m_dir.filePath(u"lista.pdf"_s);
+    m_file = listaPdf;
+    base::ultima().numeroRiga[376] = 0;
+    CopioneModale lista({{u"FormWriteDoc"_s, [](QWidget* w) {
+                              control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+                              control<QPushButton>(w, "BitBtn_Pdf")->click();
+                              QTest::keyClick(w, Qt::Key_Escape);
+                          }}});
+    (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false);
+    EXPECT_TRUE(lista.finito());
+
+    const double margine = 20 / 25.4 * 72;  // 56.7 points
+    const double larghezza = 210 / 25.4 * 72;
+    for (const QString& pdf : {editorPdf, stampa, listaPdf}) {
+        SCOPED_TRACE(pdf.toStdString());
+        const std::map<QString, QRectF> parole = paroleLettera(pdf);
+        ASSERT_TRUE(parole.count(u"Inizio"_s)) << parole.size();
+        const QRectF inizio = parole.at(u"Inizio"_s);
+        EXPECT_NEAR(inizio.left(), margine, 1.5);
+        EXPECT_GT(inizio.top(), margine - 1);
+        EXPECT_LT(inizio.top(), margine + 6);
+        ASSERT_TRUE(parole.count(u"Fine"_s));
+        EXPECT_NEAR(parole.at(u"Fine"_s).right(), larghezza - margine, 1.5);
+        // The indent keeps its 2 cm on paper, whatever the device's resolution.
+        ASSERT_TRUE(parole.count(u"Rientro"_s));
+        EXPECT_NEAR(parole.at(u"Rientro"_s).left(), 2 * margine, 1.5);
+    }
 }

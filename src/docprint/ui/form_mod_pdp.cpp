@@ -187,10 +187,11 @@ TFormModPdP::~TFormModPdP() = default;
 void TFormModPdP::resizeEvent(QResizeEvent* evento)
 {
     QDialog::resizeEvent(evento);
-    // Wide windows get tabs of one width; narrow ones size each tab to its caption.
+    // Wide windows get tabs of one width; narrow ones size each tab to its caption. A
+    // caption wider than the share keeps its tab wide enough to be read.
     const int larghezza = width() / 13 - 1;
     m_pagine->tabBar()->setStyleSheet(
-        larghezza > 75 ? u"QTabBar::tab { width: %1px; }"_s.arg(larghezza) : QString());
+        larghezza > 75 ? u"QTabBar::tab { min-width: %1px; }"_s.arg(larghezza) : QString());
 }
 
 QTableWidget* TFormModPdP::griglia(int tipo) const
@@ -456,8 +457,10 @@ bool EditLayoutFile(const QString& nome, const QString& estensione, int tipo, bo
             const archive::RecArchivio* controparte =
                 st.vendita ? archivi.ArchClienti.get() : archivi.ArchFornitori.get();
 
-            const PercorsiEditor percorsi =
-                PercorsiLayoutEditor(base::cartelle().CartellaParametri, nome, estensione);
+            // The parameters folder is kept relative to the data folder (".Archivi").
+            const PercorsiEditor percorsi = PercorsiLayoutEditor(
+                base::ConBarraFinale(base::CartellaODati(base::cartelle().CartellaParametri)), nome,
+                estensione);
             st.fileLayout = percorsi.layout;
             st.fileLayoutPdf = percorsi.gemelloPdf;
             st.estensione = estensione;

@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/percorsi_condivisi.h"
+#include "base/presenter.h"
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
@@ -17,10 +18,8 @@
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QImage>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -74,14 +73,22 @@ const std::array<Colore, 16> coloriStandard = {{
 // Names the edits for the undo items, keeps protected text, opens links and dropped files.
 class FiltroEditor : public QObject {
 public:
-    FiltroEditor(AzioniTesto& azioni, QTextEdit* editor) : m_azioni(azioni), m_editor(editor)
+    FiltroEditor(AzioniTesto& azioni, QWidget* finestra, QTextEdit* editor)
+        : m_azioni(azioni), m_finestra(finestra), m_editor(editor)
     {
+        finestra->installEventFilter(this);
         editor->installEventFilter(this);
         editor->viewport()->installEventFilter(this);
     }
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        // The find and replace dialogs go with the text they search.
+        if (o == m_finestra) {
+            if (e->type() == QEvent::Hide)
+                m_azioni.chiudiRicerca();
+            return false;
+        }
         if (o == m_editor && e->type() == QEvent::KeyPress)
             return tasto(*static_cast<QKeyEvent*>(e));
         if (o != m_editor->viewport())
@@ -157,6 +164,7 @@ private:
     }
 
     AzioniTesto& m_azioni;
+    QWidget* m_finestra;
     QTextEdit* m_editor;
     QString m_collegamento;
 };
@@ -192,7 +200,7 @@ AzioniTesto::AzioniTesto(QWidget* finestra, QTextEdit* editor)
                      [this] { aggiornaAnnulla(); });
     m_editor->setAcceptDrops(true);
     m_editor->viewport()->setAcceptDrops(true);
-    m_filtro = std::make_unique<FiltroEditor>(*this, m_editor);
+    m_filtro = std::make_unique<FiltroEditor>(*this, m_finestra, m_editor);
 }
 
 AzioniTesto::~AzioniTesto() = default;
@@ -389,8 +397,7 @@ void AzioniTesto::seguiFormato(const QTextCharFormat& f)
     azione(u"Elenco1"_s)->setChecked(elenco != nullptr);
 }
 
-void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& selezionaCopia,
-                               const std::function<void()>& sostituisci)
+void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& selezionaCopia)
 {
     QMenu* modifica = barra->addMenu(traduci(u"&Modifica"_s));
     nuova(
@@ -415,27 +422,13 @@ void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& sel
           QKeySequence(Qt::Key_F5));
     modifica->addSeparator();
     nuova(
-        modifica, u"Trova1"_s, u"&Trova..."_s,
-        [this] {
-            bool ok = false;
-            const QString t =
-                QInputDialog::getText(m_finestra, traduci(u"Trova"_s), traduci(u"Trova"_s),
-                                      QLineEdit::Normal, m_ultimaRicerca, &ok);
-            if (!ok || t.isEmpty())
-                return;
-            m_ultimaRicerca = t;
-            if (!m_editor->find(t))
-                base::MostraAvviso(u"Text \""_s + t + u"\" not found."_s);
-        },
-        QKeySequence::Find);
+        modifica, u"Trova1"_s, u"&Trova..."_s, [this] { trovaConDialogo(); }, QKeySequence::Find);
     nuova(
-        modifica, u"TrovaSuccessivo1"_s, u"Trova Successivo"_s,
-        [this] {
-            if (m_ultimaRicerca.isEmpty() || !m_editor->find(m_ultimaRicerca))
-                QApplication::beep();
-        },
+        modifica, u"TrovaSuccessivo1"_s, u"Trova Successivo"_s, [this] { trovaSuccessivo(); },
         QKeySequence(Qt::Key_F3));
-    nuova(modifica, u"Sostituisci1"_s, u"Sostituisci"_s, sostituisci, QKeySequence::Replace);
+    nuova(
+        modifica, u"Sostituisci1"_s, u"Sostituisci"_s, [this] { sostituisciConDialogo(); },
+        QKeySequence::Replace);
 }
 
 void AzioniTesto::creaFormato(QMenuBar* barra)
@@ -617,35 +610,156 @@ void AzioniTesto::creaDimensione(QToolBar* barra)
     });
 }
 
+void AzioniTesto::trovaConDialogo()
+{
+    if (!m_dialogoTrova)
+        m_dialogoTrova = new TFormTrova(
+            TFormTrova::Tipo::Trova,
+            [this](TFormTrova::Comando c, const OpzioniRicerca& o) { comandoRicerca(c, o); },
+            m_finestra);
+    OpzioniRicerca o = m_ricerca;
+    // A selection within one line is what the user wants to find.
+    const QString scelto = m_editor->textCursor().selectedText();
+    if (!scelto.isEmpty() && !scelto.contains(QChar::ParagraphSeparator))
+        o.testo = scelto;
+    m_dialogoTrova->mostra(o);
+}
+
 void AzioniTesto::sostituisciConDialogo()
 {
-    bool ok = false;
-    const QString cerca =
-        QInputDialog::getText(m_finestra, traduci(u"Sostituisci"_s), traduci(u"Trova"_s),
-                              QLineEdit::Normal, m_ultimaRicerca, &ok);
-    if (!ok || cerca.isEmpty())
+    if (!m_dialogoSostituisci)
+        m_dialogoSostituisci = new TFormTrova(
+            TFormTrova::Tipo::Sostituisci,
+            [this](TFormTrova::Comando c, const OpzioniRicerca& o) { comandoRicerca(c, o); },
+            m_finestra);
+    OpzioniRicerca o = m_ricerca;
+    const QString scelto = m_editor->textCursor().selectedText();
+    if (!scelto.isEmpty() && !scelto.contains(QChar::ParagraphSeparator))
+        o.testo = scelto;
+    m_dialogoSostituisci->mostra(o);
+}
+
+void AzioniTesto::chiudiRicerca()
+{
+    for (TFormTrova* d : {m_dialogoTrova, m_dialogoSostituisci}) {
+        if (d)
+            d->hide();
+    }
+}
+
+namespace {
+
+QTextDocument::FindFlags modoRicerca(const OpzioniRicerca& o)
+{
+    QTextDocument::FindFlags f;
+    if (o.paroleIntere)
+        f |= QTextDocument::FindWholeWords;
+    if (o.maiuscole)
+        f |= QTextDocument::FindCaseSensitively;
+    if (o.indietro)
+        f |= QTextDocument::FindBackward;
+    return f;
+}
+
+void testoNonTrovato(const QString& testo)
+{
+    base::MostraAvviso(u"Text \""_s + testo + u"\" not found."_s);
+}
+
+}  // namespace
+
+bool AzioniTesto::trova(const OpzioniRicerca& o)
+{
+    if (o.testo.isEmpty())
+        return false;
+    const QTextCursor trovato =
+        m_editor->document()->find(o.testo, m_editor->textCursor(), modoRicerca(o));
+    if (trovato.isNull())
+        return false;
+    m_editor->setTextCursor(trovato);
+    return true;
+}
+
+void AzioniTesto::trovaSuccessivo()
+{
+    if (m_ricerca.testo.isEmpty()) {
+        trovaConDialogo();
         return;
-    const QString con =
-        QInputDialog::getText(m_finestra, traduci(u"Sostituisci"_s), traduci(u"Sostituisci con"_s),
-                              QLineEdit::Normal, QString(), &ok);
-    if (!ok)
-        return;
-    m_ultimaRicerca = cerca;
-    if (sostituisci(cerca, con) == 0)
-        base::MostraAvviso(u"Text \""_s + cerca + u"\" not found."_s);
+    }
+    if (!trova(m_ricerca))
+        base::presenter().beep();
+}
+
+bool AzioniTesto::sostituisciSelezione(const OpzioniRicerca& o)
+{
+    QTextCursor c = m_editor->textCursor();
+    const QString scelto = c.selectedText();
+    if (scelto.isEmpty() ||
+        scelto.compare(o.testo, o.maiuscole ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0)
+        return false;
+    if (m_editor->isReadOnly() || protetto(c)) {
+        base::presenter().beep();
+        return false;
+    }
+    // The new text looks like the one it replaces.
+    QTextCursor primo(m_editor->document());
+    primo.setPosition(c.selectionStart() + 1);
+    c.insertText(o.sostituzione, primo.charFormat());
+    return true;
+}
+
+void AzioniTesto::comandoRicerca(TFormTrova::Comando comando, const OpzioniRicerca& o)
+{
+    base::ui::entryPoint([&] {
+        m_ricerca = o;
+        m_operazione.clear();
+        switch (comando) {
+            case TFormTrova::Comando::TrovaSuccessivo:
+                if (!trova(o))
+                    testoNonTrovato(o.testo);
+                break;
+            case TFormTrova::Comando::Sostituisci:
+                (void)sostituisciSelezione(o);
+                if (!trova(o))
+                    testoNonTrovato(o.testo);
+                break;
+            case TFormTrova::Comando::SostituisciTutto:
+                if (const int n = sostituisciTutto(o); n > 0)
+                    base::MessaggioTrPiu(u"Occorrenze sostituite: "_s, QString::number(n));
+                else
+                    testoNonTrovato(o.testo);
+                break;
+        }
+    });
 }
 
 int AzioniTesto::sostituisci(const QString& cerca, const QString& con)
 {
+    OpzioniRicerca o;
+    o.testo = cerca;
+    o.sostituzione = con;
+    return sostituisciTutto(o);
+}
+
+int AzioniTesto::sostituisciTutto(const OpzioniRicerca& o)
+{
+    if (o.testo.isEmpty() || m_editor->isReadOnly())
+        return 0;
     QTextDocument* doc = m_editor->document();
+    OpzioniRicerca avanti = o;
+    avanti.indietro = false;
     QTextCursor modifica(doc);
     modifica.beginEditBlock();
     int n = 0;
-    QTextCursor trovato = doc->find(cerca, 0);
+    QTextCursor trovato = doc->find(o.testo, 0, modoRicerca(avanti));
     while (!trovato.isNull()) {
-        trovato.insertText(con);
-        ++n;
-        trovato = doc->find(cerca, trovato.position());
+        if (!protetto(trovato)) {
+            QTextCursor primo(doc);
+            primo.setPosition(trovato.selectionStart() + 1);
+            trovato.insertText(o.sostituzione, primo.charFormat());
+            ++n;
+        }
+        trovato = doc->find(o.testo, trovato, modoRicerca(avanti));
     }
     modifica.endEditBlock();
     return n;

@@ -4,6 +4,8 @@
 // character and paragraph format, pictures, the font boxes. Kept apart from the window that
 // owns them.
 
+#include "mail/ui/form_trova.h"
+
 #include <QString>
 
 #include <functional>
@@ -39,19 +41,26 @@ public:
     /// Registers an action built elsewhere under `nome`.
     void registra(const QString& nome, QAction* azione) { m_azioni[nome] = azione; }
 
-    /// "Modifica": undo, clipboard, select, find, replace; `selezionaCopia` and `sostituisci`
-    /// are the window's own commands.
-    void creaModifica(QMenuBar* barra, const std::function<void()>& selezionaCopia,
-                      const std::function<void()>& sostituisci);
+    /// "Modifica": undo, clipboard, select, find, replace; `selezionaCopia` is the window's
+    /// own command.
+    void creaModifica(QMenuBar* barra, const std::function<void()>& selezionaCopia);
     /// "Formato": characters, styles, alignment, text and background colour, super- and
     /// subscript, bullets, paragraph, picture, protected, disabled, hidden.
     void creaFormato(QMenuBar* barra);
     /// The font name and size boxes of the tool bar.
     void creaDimensione(QToolBar* barra);
 
-    /// Asks what to find and what to put in its place, then replaces every occurrence.
+    /// The find and the replace dialog, kept open beside the text.
+    void trovaConDialogo();
     void sostituisciConDialogo();
-    /// Replaces every occurrence, as one step to undo; the count replaced.
+    /// Selects the next occurrence from the caret (or the previous one); false when none.
+    bool trova(const OpzioniRicerca& opzioni);
+    /// "Trova Successivo": the last search again; a beep when nothing more is found.
+    void trovaSuccessivo();
+    /// Hides both dialogs (the window they search is closing).
+    void chiudiRicerca();
+    /// Replaces every occurrence outside protected text, as one step to undo; the count.
+    int sostituisciTutto(const OpzioniRicerca& opzioni);
     int sostituisci(const QString& cerca, const QString& con);
 
     /// Inserts a picture file (bitmap, JPEG, GIF, PNG) at the caret; false when it is no
@@ -78,13 +87,17 @@ private:
     void paragrafo();
     void immagine();
     void conOperazione(const QString& nome, const std::function<void()>& fai);
+    void comandoRicerca(TFormTrova::Comando comando, const OpzioniRicerca& opzioni);
+    bool sostituisciSelezione(const OpzioniRicerca& opzioni);
 
     QWidget* m_finestra;
     QTextEdit* m_editor;
     QComboBox* m_dimensione = nullptr;
     QFontComboBox* m_carattere = nullptr;
     std::map<QString, QAction*> m_azioni;
-    QString m_ultimaRicerca;
+    OpzioniRicerca m_ricerca;
+    TFormTrova* m_dialogoTrova = nullptr;
+    TFormTrova* m_dialogoSostituisci = nullptr;
     QString m_operazione;
     std::size_t m_prima = 0;  // undo commands before the named operation
     std::vector<QString> m_annulla;

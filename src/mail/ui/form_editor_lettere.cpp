@@ -191,8 +191,7 @@ void TEditorMainForm::creaMenu()
         file, u"Chiudi1"_s, u"Chiudi"_s, [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_X));
     nuovaAzione(file, u"Esci1"_s, u"Esci"_s, [this] { EsciClick(); });
 
-    m_testo->creaModifica(
-        barra, [this] { SelezionaTuttoCopiaClick(); }, [this] { SostituisciTestoClick(); });
+    m_testo->creaModifica(barra, [this] { SelezionaTuttoCopiaClick(); });
     m_testo->creaFormato(barra);
 
     m_menuChiavi = barra->addMenu(traduci(u"&Chiavi"_s));
@@ -566,7 +565,10 @@ bool TEditorMainForm::SalvaModelloClick()
 void TEditorMainForm::stampaSu(QPrinter& stampante)
 {
     stampante.setDocName(QFileInfo(m_nomeFile).fileName());
-    CopiaDaStampare(*m_editor->document())->print(&stampante);
+    ImpostaMarginiLettera(stampante);
+    QPainter pittore(&stampante);
+    const std::unique_ptr<QTextDocument> copia = CopiaDaStampare(*m_editor->document());
+    DisegnaDocumentoPagine(*copia, stampante, pittore, true);
 }
 
 bool TEditorMainForm::StampaClick()
@@ -598,6 +600,7 @@ bool TEditorMainForm::PdfClick()
         QPdfWriter scrittore(&buffer);
         scrittore.setTitle(QFileInfo(m_nomeFile).fileName());
         scrittore.setPageSize(QPageSize(QPageSize::A4));
+        ImpostaMarginiLettera(scrittore);
         QPainter pittore(&scrittore);
         const std::unique_ptr<QTextDocument> copia = CopiaDaStampare(*m_editor->document());
         DisegnaDocumentoPagine(*copia, scrittore, pittore, true);
@@ -679,11 +682,6 @@ void TEditorMainForm::ChiaveClick(int codice)
         (void)LeggiDomandeDaTesto(righe);
         aggiornaChiavi();
     }
-}
-
-void TEditorMainForm::SostituisciTestoClick()
-{
-    m_testo->sostituisciConDialogo();
 }
 
 int TEditorMainForm::SostituisciTesto(const QString& cerca, const QString& con)

@@ -69,7 +69,6 @@ public:
     void ChiaveClick(int codice);
     void InviaEmailClick();
     void SelezionaTuttoCopiaClick();
-    void SostituisciTestoClick();
     /// Replaces every occurrence, as one step to undo; the count replaced.
     int SostituisciTesto(const QString& cerca, const QString& con);
 

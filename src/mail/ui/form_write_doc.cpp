@@ -215,8 +215,12 @@ void TFormWriteDoc::riempiLista()
     m_pdf->setVisible(anteprima);
     m_data->setVisible(anteprima);
     findChild<QLabel*>(u"Label_Data"_s)->setVisible(anteprima);
-    if (anteprima)
-        m_data->setDate(base::fromDataOra(base::DataLavoro()).date());
+    if (anteprima) {
+        // The working date of the run, which the clock may have left behind.
+        const base::StatoDate& d = base::statoDate();
+        const QDate lavoro(d.AnnoLavoro, d.MeseLavoro, d.GiornoLavoro);
+        m_data->setDate(lavoro.isValid() ? lavoro : base::dataOrologio());
+    }
     const int n = m_opzioni.singolo || !m_arc ? 1 : archive::ContaSelezionati(m_arc->PElemtr);
     if (anteprima && n > 1) {
         m_anteprimaDi->setVoci({traduci(u"un solo "_s) + archive::NomeElementoArchivio(m_arc),

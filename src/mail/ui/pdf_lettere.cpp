@@ -5,12 +5,13 @@
 #include "platform/rtf.h"
 #include "shell/note.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -56,17 +57,31 @@ QString RtfDaStampare(const QTextDocument& documento)
         platform::writeRtf(base::ui::rtfFromTextDocument(*CopiaDaStampare(documento))));
 }
 
+void ImpostaMarginiLettera(QPagedPaintDevice& dispositivo)
+{
+    // The same paper for the printer and the PDF, so the two look alike.
+    (void)dispositivo.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+}
+
 void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo,
                             QPainter& pittore, bool primaPagina)
 {
-    const QRectF pagina = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
-    documento.documentLayout()->setPaintDevice(&dispositivo);
-    documento.setPageSize(pagina.size());
+    // Laid out in the document's own units, as on the screen, and scaled to the device: a
+    // layout at the device's resolution would keep indents in screen pixels and shrink them.
+    const QScreen* schermo = QGuiApplication::primaryScreen();
+    const double dpi = schermo ? schermo->logicalDotsPerInchX() : 96.0;
+    const double scalaX = dispositivo.logicalDpiX() / dpi;
+    const double scalaY = dispositivo.logicalDpiY() / dpi;
+    const QRectF area = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
+    const QSizeF pagina(area.width() / scalaX, area.height() / scalaY);
+    documento.setDocumentMargin(0);
+    documento.setPageSize(pagina);
     const int pagine = documento.pageCount();
     for (int i = 0; i < pagine; ++i) {
         if (!primaPagina || i > 0)
             dispositivo.newPage();
         pittore.save();
+        pittore.scale(scalaX, scalaY);
         pittore.translate(0, -pagina.height() * i);
         documento.drawContents(&pittore,
                                QRectF(0, pagina.height() * i, pagina.width(), pagina.height()));
@@ -80,6 +95,7 @@ LettereInPdf::LettereInPdf(QIODevice* destinazione, const QString& titolo)
     m_scrittore->setTitle(titolo);
     m_scrittore->setPageSize(QPageSize(QPageSize::A4));
     m_scrittore->setResolution(300);
+    ImpostaMarginiLettera(*m_scrittore);
     m_pittore = std::make_unique<QPainter>(m_scrittore.get());
 }
 

@@ -39,8 +39,11 @@ std::unique_ptr<QTextDocument> CopiaDaStampare(const QTextDocument& documento);
 /// That copy as RTF text (ASCII), for a mail body.
 QString RtfDaStampare(const QTextDocument& documento);
 
-/// Draws the document page by page; every page but the very first of the device starts
-/// with a new page.
+/// Gives a letter's paper its margins (2 cm on every side, or the device's minimum); call
+/// it before a painter begins on the device.
+void ImpostaMarginiLettera(QPagedPaintDevice& dispositivo);
+/// Draws the document page by page inside the device's margins; every page but the very
+/// first of the device starts with a new page.
 void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo,
                             QPainter& pittore, bool primaPagina);
 
