@@ -155,6 +155,10 @@ void testoNodo(const xmlNode* n, QString& out, qsizetype max, int profondita)
     switch (n->type) {
         case XML_TEXT_NODE:
         case XML_CDATA_SECTION_NODE:
+            // The indentation between elements is no text of the document: a file is read
+            // without its blank-only text, as the viewer always read it.
+            if (n->type == XML_TEXT_NODE && xmlIsBlankNode(n))
+                break;
             if (n->content) {
                 const qsizetype resto = max - out.size();
                 // A character takes at most four bytes of UTF-8.
@@ -230,7 +234,12 @@ qint64 dimensioneEspansa(const xmlNode* n, std::unordered_map<const void*, qint6
 
 void riempiNodo(const xmlNode* n, NodoXml& nodo)
 {
-    nodo.testo = u"<"_s + nomeNodo(n) + u">"_s + contenuto(n, 30);
+    QString testo = contenuto(n, 30);
+    // One line per item: a line break inside a value would make a row of several lines.
+    for (QChar& c : testo)
+        if (c.unicode() < 32)
+            c = u' ';
+    nodo.testo = u"<"_s + nomeNodo(n) + u">"_s + testo;
     for (const xmlNode* c = n->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE)
             continue;
