@@ -195,6 +195,30 @@ TEST_F(FormTabell, EmptyTableOpensInEditModeAndSavesTheTypedRows)
               QByteArray("Caff\xE8\r\nEspresso\r\nCaff\xE8\r\nMacchiato\r\n"));
 }
 
+TEST_F(FormTabell, Issue72_TheNarrowHelpKeyOfEditModeKeepsASign)
+{
+    bool fatto = false;
+    inTabella([&fatto](TFormTabell& f) {
+        ASSERT_TRUE(statoTabella().ModificaTabellaOk);
+        auto* help = control<QPushButton>(f, "BitBtn5_Help");
+        EXPECT_TRUE(help->text().isEmpty());
+        EXPECT_EQ(help->width(), 26);
+        EXPECT_FALSE(help->icon().isNull());
+        EXPECT_EQ(help->toolTip(), u"Help"_s);
+        fatto = true;
+    });
+    (void)scegli(u"Vuota"_s);
+    EXPECT_TRUE(fatto);
+    // In pick mode the key reads "Help" again.
+    writeBytes(archivi(u"Piena.tab"_s), "a\r\n");
+    inTabella([](TFormTabell& f) {
+        auto* help = control<QPushButton>(f, "BitBtn5_Help");
+        EXPECT_EQ(help->text(), u"Help"_s);
+        EXPECT_TRUE(help->icon().isNull());
+    });
+    (void)scegli(u"Piena"_s);
+}
+
 TEST_F(FormTabell, CtrlEnterGoesBackAndStopsAtTheFirstCell)
 {
     inTabella([](TFormTabell& f) {
