@@ -417,6 +417,8 @@ void TFormTabell::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    // The size restored before showing reaches the grid only now.
+    LarghezzeColonneTabella();
 }
 
 void TFormTabell::hideEvent(QHideEvent* event)
