@@ -199,6 +199,10 @@ void testoNodo(const xmlNode* n, QString& out, qsizetype max, int profondita)
     switch (n->type) {
         case XML_TEXT_NODE:
         case XML_CDATA_SECTION_NODE:
+            // The indentation between elements is no text of the document: a file is read
+            // without its blank-only text, as the viewer always read it.
+            if (n->type == XML_TEXT_NODE && xmlIsBlankNode(n))
+                break;
             if (n->content) {
                 const qsizetype resto = max - out.size();
                 // A character takes at most four bytes of UTF-8.
@@ -521,12 +525,14 @@ public:
 
     void inizio(const xmlChar* prefisso, const xmlChar*, const xmlChar* nome) override
     {
+        fineTesto();
         const QString n = testoXml(nome);
         apri(prefisso ? testoXml(prefisso) + u':' + n : n);
     }
 
     void fine() override
     {
+        fineTesto();
         Aperto& a = m_aperti.back();
         const QByteArray testo = a.testo.toUtf8();
         // Offsets are 32 bits: a file whose items are past 4 GB is not shown.
@@ -550,16 +556,48 @@ public:
         return m_aperti.empty() ? 0 : caratteri - m_aperti.back().caratteri;
     }
 
+    // The indentation between elements is no text of the document: a run of text that is
+    // only blanks is dropped, as a full read drops a blank text node. The first blanks of a
+    // run wait until a character shows the run is text.
     void testo(const QString& pezzo) override
     {
+        if (!m_testoVero) {
+            const bool bianco = std::all_of(pezzo.begin(), pezzo.end(), [](QChar c) {
+                return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+            });
+            if (bianco) {
+                m_bianchi += pezzo.left(caratteri - m_bianchi.size());
+                return;
+            }
+            m_testoVero = true;
+            QString tutto = m_bianchi + pezzo;
+            m_bianchi.clear();
+            distribuisci(tutto);
+            return;
+        }
+        distribuisci(pezzo);
+    }
+
+private:
+    void fineTesto()
+    {
+        m_bianchi.clear();
+        m_testoVero = false;
+    }
+
+    // One line per item: a line break inside a value would make a row of several lines.
+    void distribuisci(const QString& pezzo)
+    {
         for (auto a = m_aperti.rbegin(); a != m_aperti.rend() && a->caratteri < caratteri; ++a) {
-            const QString parte = pezzo.left(caratteri - a->caratteri);
+            QString parte = pezzo.left(caratteri - a->caratteri);
+            for (QChar& c : parte)
+                if (c.unicode() < 32)
+                    c = u' ';
             a->testo += parte;
             a->caratteri += parte.size();
         }
     }
 
-private:
     struct Aperto {
         qint32 nodo;
         qint32 ultimoFiglio = -1;
@@ -584,6 +622,8 @@ private:
 
     AlberoXmlCompatto& m_albero;
     std::vector<Aperto> m_aperti;
+    QString m_bianchi;
+    bool m_testoVero = false;
 };
 
 namespace {

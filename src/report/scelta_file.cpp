@@ -68,7 +68,11 @@ QString FiltroDialogo(const QString& filtro)
             if (m == u"*.*"_s)
                 m = u"*"_s;
         }
-        voci.append(base::TogliSpazi(parti[i]) + u" ("_s + modelli.join(u' ') + u')');
+        const QString descrizione = base::TogliSpazi(parti[i]);
+        const QString modelliTesto = u'(' + modelli.join(u' ') + u')';
+        // A description that already names its patterns ("Lettere (*.rtf)") is shown once.
+        voci.append(descrizione.endsWith(modelliTesto) ? descrizione
+                                                       : descrizione + u' ' + modelliTesto);
     }
     return voci.join(u";;"_s);
 }

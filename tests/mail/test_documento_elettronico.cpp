@@ -453,3 +453,22 @@ TEST_F(DocumentoElettronico, Issue37_ProgramsAreRecognisedAndTheAttachmentFolder
 }
 
 }  // namespace
+
+TEST_F(DocumentoElettronico, Issue72_TreeItemsOfAnIndentedFileReadOnOneLine)
+{
+    // Files are written indented: the indentation is no text of the document.
+    const QByteArray xml =
+        "<?xml version=\"1.0\"?>\n<p:F xmlns:p=\"urn:x\">\n  <Dati>\n"
+        "    <Paese>IT</Paese>\n    <Codice>012</Codice>\n  </Dati>\n"
+        "  <Nota>riga 1\nriga 2</Nota>\n</p:F>\n";
+    mail::NodoXml radice;
+    ASSERT_TRUE(mail::AlberoXml(xml, radice).ok);
+    EXPECT_EQ(radice.testo, u"<#document>IT012riga 1 riga 2"_s);
+    ASSERT_EQ(radice.figli.size(), 1u);
+    const mail::NodoXml& f = radice.figli[0];
+    EXPECT_EQ(f.testo, u"<p:F>IT012riga 1 riga 2"_s);
+    ASSERT_EQ(f.figli.size(), 2u);
+    EXPECT_EQ(f.figli[0].testo, u"<Dati>IT012"_s);
+    EXPECT_EQ(f.figli[0].figli[1].testo, u"<Codice>012"_s);
+    EXPECT_EQ(f.figli[1].testo, u"<Nota>riga 1 riga 2"_s);
+}

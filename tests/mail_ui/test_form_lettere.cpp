@@ -1311,3 +1311,49 @@ TEST_F(FormLettere, Issue70_PrintAndPdfLeaveTwoCentimetresOfPaperAround)
         EXPECT_NEAR(parole.at(u"Rientro"_s).left(), 2 * margine, 1.5);
     }
 }
+
+TEST_F(FormLettere, Issue72_ANewInstallationOpensTheLettersListOnItsModelsFromTheMenu)
+{
+    base::statoAvvio().startingData = testsupport::sourceRoot() + u"/data"_s;
+    base::cartelle().CartellaContiPN = base::cartelle().CartellaBase + u"PN/"_s;
+    (void)base::copyStartingData();
+    // No archive ships: the customers' descriptor as the start-up makes it, with no files.
+    archive::statoArchivi().ArchClienti =
+        archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    ASSERT_TRUE(shell::serviziPrincipale().ApriLettereDocumenti);
+    QStringList titoli;
+    QStringList dopoAnteprima;
+    bool pdf = true;
+    QString modello;
+    CopioneModale copione(
+        {{u"FormWriteDoc"_s,
+          [&](QWidget* w) {
+              auto* lista = control<QListWidget>(w, "ListBox1");
+              for (int i = 0; i < lista->count(); ++i)
+                  titoli.append(lista->item(i)->text());
+              lista->setCurrentRow(1);
+              // A letter needs a customer: the archive is said to be missing, nothing opens.
+              control<QPushButton>(w, "BitBtn_Anteprima")->click();
+              dopoAnteprima = m_rec.texts();
+              pdf = static_cast<mail::ui::TFormWriteDoc*>(w)->PdfClick();
+              QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Modifica"),
+                                 &QPushButton::click);
+          }},
+         {u"EditorMainForm"_s,
+          [&modello](QWidget* w) {
+              auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+              modello = e->editor()->toPlainText();
+              e->azione(u"Esci1"_s)->trigger();
+          }},
+         {u"FormWriteDoc"_s, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }}});
+    shell::serviziPrincipale().ApriLettereDocumenti();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(titoli, (QStringList{u"<< Nuovo Modello >>"_s, u"Lettera Commerciale"_s}));
+    EXPECT_EQ(dopoAnteprima, QStringList{u"Errore: Archivio Clienti non trovato"_s});
+    EXPECT_FALSE(pdf);
+    EXPECT_TRUE(m_richieste.empty());
+    // The model opens with its keys.
+    EXPECT_TRUE(modello.contains(u"{{201*Ragione_Sociale}}"_s)) << modello.toStdString();
+    // The same error again within seconds is not shown twice; the editor says nothing.
+    EXPECT_EQ(m_rec.texts(), dopoAnteprima);
+}

@@ -305,6 +305,25 @@ TEST_F(SceltaFile, ArchivedFilesFolders)
 
 namespace {
 
+TEST(FiltroDialogo, Issue72_ADescriptionNamingItsPatternsShowsThemOnce)
+{
+    struct Caso {
+        QString filtro;
+        QString atteso;
+    };
+    const std::vector<Caso> casi = {
+        {u"Lettere (*.rtf)|*.rtf|Files di Testo (*.TXT)|*.TXT"_s,
+         u"Lettere (*.rtf);;Files di Testo (*.TXT)"_s},
+        {u"Modelli Lettere (*.mlc)|*.mlc"_s, u"Modelli Lettere (*.mlc)"_s},
+        // Other words in brackets are no patterns: the patterns follow them.
+        {u"Immagini (bmp, jpg)|*.bmp;*.jpg"_s, u"Immagini (bmp, jpg) (*.bmp *.jpg)"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.filtro.toStdString());
+        EXPECT_EQ(report::FiltroDialogo(c.filtro), c.atteso);
+    }
+}
+
 TEST(FiltroDialogo, WindowsFiltersBecomeQtFilters)
 {
     struct Caso {

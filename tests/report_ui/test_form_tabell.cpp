@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -195,6 +196,30 @@ TEST_F(FormTabell, EmptyTableOpensInEditModeAndSavesTheTypedRows)
               QByteArray("Caff\xE8\r\nEspresso\r\nCaff\xE8\r\nMacchiato\r\n"));
 }
 
+TEST_F(FormTabell, Issue72_TheNarrowHelpKeyOfEditModeKeepsASign)
+{
+    bool fatto = false;
+    inTabella([&fatto](TFormTabell& f) {
+        ASSERT_TRUE(statoTabella().ModificaTabellaOk);
+        auto* help = control<QPushButton>(f, "BitBtn5_Help");
+        EXPECT_TRUE(help->text().isEmpty());
+        EXPECT_EQ(help->width(), 26);
+        EXPECT_FALSE(help->icon().isNull());
+        EXPECT_EQ(help->toolTip(), u"Help"_s);
+        fatto = true;
+    });
+    (void)scegli(u"Vuota"_s);
+    EXPECT_TRUE(fatto);
+    // In pick mode the key reads "Help" again.
+    writeBytes(archivi(u"Piena.tab"_s), "a\r\n");
+    inTabella([](TFormTabell& f) {
+        auto* help = control<QPushButton>(f, "BitBtn5_Help");
+        EXPECT_EQ(help->text(), u"Help"_s);
+        EXPECT_TRUE(help->icon().isNull());
+    });
+    (void)scegli(u"Piena"_s);
+}
+
 TEST_F(FormTabell, CtrlEnterGoesBackAndStopsAtTheFirstCell)
 {
     inTabella([](TFormTabell& f) {
@@ -348,6 +373,28 @@ TEST_F(FormTabell, WindowSizeIsKeptPerTable)
         EXPECT_EQ(f.height(), 480);
     });
     (void)scegli(u"Misure"_s);
+}
+
+TEST_F(FormTabell, Issue72_TheCommentColumnTakesTheWidthOfARestoredWindow)
+{
+    writeBytes(archivi(u"Larga.tab"_s), "1\r\nrata unica\r\n");
+    QDir().mkpath(base::cartelle().CartellaDatiSys);
+    writeBytes(base::cartelle().CartellaDatiSys + u"Larga.pos"_s,
+               "784\r\n223\r\n70\r\n172\r\n0\r\n");
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        int riempita = 0;
+        int client = -1;
+        inTabella([&](TFormTabell& f) {
+            EXPECT_EQ(f.width(), 784);
+            QTableWidget* t = grid(f);
+            riempita = t->columnWidth(0) + t->columnWidth(1);
+            client = t->viewport()->width();
+        });
+        (void)scegli(u"Larga"_s);
+        EXPECT_GT(client, 600);
+        EXPECT_GE(riempita, client - 4);
+    }
 }
 
 TEST_F(FormTabell, LoadOnlyLookupWhileOpenKeepsTheGrid)

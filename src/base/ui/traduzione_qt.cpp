@@ -2,10 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
+#include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +45,47 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+/// Qt sizes the file dialog's size, kind and date columns for English samples, so the
+/// Italian headings ("Dimensione", "Data di modifica") and kinds were cut: those columns
+/// follow their contents, and the dialog gets room for the name beside them.
+class ColonneDialogoFile : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show)
+            if (auto* dialogo = qobject_cast<QFileDialog*>(oggetto))
+                adatta(*dialogo);
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    static void adatta(QFileDialog& dialogo)
+    {
+        auto* vista = dialogo.findChild<QTreeView*>(u"treeView"_s);
+        if (!vista || dialogo.property("colonneAdattate").toBool())
+            return;
+        dialogo.setProperty("colonneAdattate", true);
+        QHeaderView* intestazione = vista->header();
+        for (int c = 1; c < intestazione->count(); ++c)
+            intestazione->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        const QRect area = dialogo.screen()->availableGeometry();
+        const QSize prima = dialogo.size();
+        const QSize dopo(std::max(prima.width(), std::min(900, area.width() - 40)),
+                         std::max(prima.height(), std::min(520, area.height() - 60)));
+        if (dopo == prima)
+            return;
+        // Grown around its centre, and kept on the screen.
+        const QPoint angolo = dialogo.pos() - QPoint((dopo.width() - prima.width()) / 2,
+                                                     (dopo.height() - prima.height()) / 2);
+        dialogo.resize(dopo);
+        dialogo.move(std::max(area.left(), std::min(angolo.x(), area.right() + 1 - dopo.width())),
+                     std::max(area.top(), std::min(angolo.y(), area.bottom() + 1 - dopo.height())));
+    }
+};
+
 }  // namespace
 
 void impostaLocaleSistemaItaliano()
@@ -59,6 +106,13 @@ bool caricaTraduzioniQt(QCoreApplication& applicazione)
     // program's language, not the session's; the program's dates and numbers are
     // formatted by its own routines anyway.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+
+    const QString colonne = u"colonne_dialogo_file"_s;
+    if (!applicazione.findChild<ColonneDialogoFile*>(colonne, Qt::FindDirectChildrenOnly)) {
+        auto* filtro = new ColonneDialogoFile(&applicazione);
+        filtro->setObjectName(colonne);
+        applicazione.installEventFilter(filtro);
+    }
 
     const QString nome = u"qtbase_it"_s;
     if (applicazione.findChild<QTranslator*>(nome, Qt::FindDirectChildrenOnly))

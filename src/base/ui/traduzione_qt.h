@@ -15,7 +15,8 @@ void impostaLocaleSistemaItaliano();
 /// Installs Qt's Italian translations ("qtbase_it.qm" from Qt's translations folder, else
 /// from "translations" beside the program) on the application, once, with the few texts
 /// that file lacks, and makes Italian the default locale. False when no translation file
-/// loaded: Qt's dialogs then stay mostly in English and the program runs on.
+/// loaded: Qt's dialogs then stay mostly in English and the program runs on. The columns of
+/// Qt's file dialog are widened for the Italian headings in any case.
 bool caricaTraduzioniQt(QCoreApplication& applicazione);
 
 }  // namespace base::ui

@@ -255,6 +255,8 @@ QString TFormWriteDoc::modelloSelezionato() const
 
 void TFormWriteDoc::scrivi(bool modifica, bool email)
 {
+    if (!modifica && !destinatariDisponibili())
+        return;
     const bool soloCorrente = modifica || m_anteprimaDi->indice() <= 0;
     std::vector<archive::ELEM*> elementi = ElementiDaScrivere(m_arc, soloCorrente);
     if (elementi.empty())
@@ -275,6 +277,12 @@ void TFormWriteDoc::scrivi(bool modifica, bool email)
         if (s.InterrompiOk)
             break;
     }
+}
+
+bool TFormWriteDoc::destinatariDisponibili() const
+{
+    // Says "Archivio ... non trovato" itself; tried again, as the archive may have come since.
+    return !m_opzioni.archivioAssente || archive::ArchivioDisponibile(m_arc->TipoArc7);
 }
 
 void TFormWriteDoc::AnteprimaClick()
@@ -319,6 +327,8 @@ bool TFormWriteDoc::PdfClick()
     const int r = m_lista->currentRow();
     if (r < 1)
         return false;
+    if (!destinatariDisponibili())
+        return false;
     const QString nome = report::ChiediNomePdf(m_lista->item(r)->text());
     if (nome.isEmpty())
         return false;
@@ -359,8 +369,9 @@ void TFormWriteDoc::done(int risultato)
     QDialog::done(risultato);
 }
 
-bool ApriLettereDocumenti(archive::RecArchivio* arc, bool anteprima, bool cercaPrima, bool singolo,
-                          bool marcaturaCE, bool email, bool controllaArchivio)
+namespace {
+
+bool apriLettere(archive::RecArchivio* arc, const OpzioniLettere& opzioni)
 {
     return base::ui::entryPoint(
         [&] {
@@ -370,20 +381,27 @@ bool ApriLettereDocumenti(archive::RecArchivio* arc, bool anteprima, bool cercaP
             const auto ripristina = qScopeGuard([arc, corrente] { arc->PElemtr = corrente; });
             if (!shell::AccessoModulo(shell::ModuloArchivio(arc->TipoArc7), false, true))
                 return false;
-            if (controllaArchivio && !archive::ArchivioDisponibile(arc->TipoArc7))
+            if (opzioni.controllaArchivio && !archive::ArchivioDisponibile(arc->TipoArc7))
                 return false;
-            if (cercaPrima && anteprima &&
+            if (opzioni.cercaPrima && opzioni.anteprima &&
                 !archive::ui::RicercaElemento(
                     arc, archive::NomeElementiArchivio(arc) + u" da stampare"_s, false, false,
                     false, false, false, true))
                 return false;
-            OpzioniLettere opzioni{anteprima,   cercaPrima, singolo,
-                                   marcaturaCE, email,      controllaArchivio};
             TFormWriteDoc finestra(arc, opzioni, QApplication::activeWindow());
             finestra.exec();
             return finestra.testoScelto();
         },
         false);
+}
+
+}  // namespace
+
+bool ApriLettereDocumenti(archive::RecArchivio* arc, bool anteprima, bool cercaPrima, bool singolo,
+                          bool marcaturaCE, bool email, bool controllaArchivio)
+{
+    return apriLettere(
+        arc, {anteprima, cercaPrima, singolo, marcaturaCE, email, controllaArchivio, false});
 }
 
 void ApriLettereElemento(archive::RecArchivio* arc, archive::ELEM* elemento)
@@ -416,7 +434,9 @@ void ApriLettereClienti()
         base::ErroreTr(u"Archivio clienti non disponibile"_s);
         return;
     }
-    (void)ApriLettereDocumenti(arc, true, true, false, false, false, true);
+    // No customer to choose from yet: the shipped models are still there to see and edit.
+    const bool assente = archive::CaricaArchivi(archive::AClienti7, false);
+    (void)apriLettere(arc, {true, !assente, false, false, false, !assente, assente});
 }
 
 bool TestoModelloPerEmail(archive::RecArchivio* arc, archive::ELEM* destinatario, QString& testo)

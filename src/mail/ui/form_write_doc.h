@@ -37,6 +37,9 @@ struct OpzioniLettere {
     bool marcaturaCE = false;
     bool email = false;
     bool controllaArchivio = false;
+    /// The archive could not be loaded (a new installation has none yet): the models are
+    /// listed and edited, and a letter for a record says the archive is missing.
+    bool archivioAssente = false;
 };
 
 class TFormWriteDoc : public QDialog {
@@ -62,6 +65,7 @@ public:
 
 private:
     void scrivi(bool modifica, bool email);
+    bool destinatariDisponibili() const;
     void aggiornaPulsanti();
 
     archive::RecArchivio* m_arc;
@@ -96,7 +100,8 @@ void ApriLettereElemento(archive::RecArchivio* arc, archive::ELEM* elemento);
 /// The record editor's "Email": the e-mail dialog addressed to the element's e-mail field,
 /// with its letter models.
 void ApriEmailElemento(archive::RecArchivio* arc, archive::ELEM* elemento);
-/// The main menu's "Lettere/Documenti": the customers to write to are chosen first.
+/// The main menu's "Lettere/Documenti": the customers to write to are chosen first; without
+/// a customers archive the list opens on its models alone.
 void ApriLettereClienti();
 
 /// The e-mail dialog's "Modelli": the letters list on the addressee alone, in its e-mail

@@ -27,12 +27,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -399,6 +401,7 @@ void TFormTabell::FormShow()
 {
     shell::ui::applicaColoriTema(this);
     m_bitBtn5Help->setText(traduci(u"Help"_s));
+    m_bitBtn5Help->setIcon(QIcon());
     m_bitBtn5Help->setMinimumWidth(0);
     m_bitBtn5Help->setMaximumWidth(QWIDGETSIZE_MAX);
     m_bitBtn5Help->setFixedWidth(m_bitBtn2->sizeHint().width());
@@ -414,6 +417,8 @@ void TFormTabell::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    // The size restored before showing reaches the grid only now.
+    LarghezzeColonneTabella();
 }
 
 void TFormTabell::hideEvent(QHideEvent* event)
@@ -610,7 +615,10 @@ void TFormTabell::Button1_ModClick()
             categorie(s.ModoTabella - 1);
         CaricaTabella(s.FileTabellaAttiva, false, true);
     } else {
+        // Narrow, it keeps a sign: an empty key says nothing.
         m_bitBtn5Help->setText(QString());
+        m_bitBtn5Help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+        m_bitBtn5Help->setToolTip(traduci(u"Help"_s));
         m_bitBtn5Help->setFixedWidth(26);
         titolo += u"   "_s + s.FileTabellaAttiva;
     }

@@ -279,6 +279,10 @@ void ContrattoFinestra::caricaGeometria()
     m_caricata = g;
     m_finestra->resize(g.larghezza, g.altezza);
     m_finestra->move(g.sinistra, g.alto);
+    // A window system that adds the frame only once the window is on screen (X11) places the
+    // inner corner at the point given; saving the frame's corner would then move the window up
+    // by its caption at every opening.
+    m_angoloInterno = m_finestra->frameGeometry().topLeft() == m_finestra->geometry().topLeft();
 }
 
 void ContrattoFinestra::allaScomparsa()
@@ -288,9 +292,10 @@ void ContrattoFinestra::allaScomparsa()
     m_mostrata = false;
     if (salvareOra && !salvareOra())
         return;
-    SalvaPosForm(m_nome, m_finestra->width(), m_finestra->height(), m_finestra->y(),
-                 m_finestra->x(), m_caricata.larghezza, m_caricata.altezza, m_caricata.alto,
-                 m_caricata.sinistra, m_rapportoLarghezza, m_rapportoAltezza);
+    const QPoint angolo = m_angoloInterno ? m_finestra->geometry().topLeft() : m_finestra->pos();
+    SalvaPosForm(m_nome, m_finestra->width(), m_finestra->height(), angolo.y(), angolo.x(),
+                 m_caricata.larghezza, m_caricata.altezza, m_caricata.alto, m_caricata.sinistra,
+                 m_rapportoLarghezza, m_rapportoAltezza);
 }
 
 void ContrattoFinestra::scalaCaratteri(double fattore)

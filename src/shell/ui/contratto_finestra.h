@@ -133,6 +133,8 @@ private:
     GeometriaForm m_caricata;
     bool m_fileAperto = false;
     bool m_mostrata = false;
+    // Placed before its frame was known: the place given was the inner corner's.
+    bool m_angoloInterno = false;
     bool m_caratteriScalati = false;
     double m_rapportoLarghezza = 1;
     double m_rapportoAltezza = 1;
