@@ -84,19 +84,18 @@ void BM_LeggiTutteLeTestateComplete(benchmark::State& state)
         FileArchivioLetto key;
         FileArchivioLetto tst;
         FileArchivioLetto str;
-        if (!key.apri(NomeFileArchivioDoc(a, u"KEY"_s, false)) ||
-            !tst.apri(NomeFileArchivioDoc(a, u"TST"_s, false)) ||
-            !str.apri(NomeFileArchivioDoc(a, u"STR"_s, false))) {
+        if (!key.apri(NomeFileArchivioDoc(a, u"KEY"_s, false), LunghezzaRecKey) ||
+            !tst.apri(NomeFileArchivioDoc(a, u"TST"_s, false), LunghezzaRecTestata) ||
+            !str.apri(NomeFileArchivioDoc(a, u"STR"_s, false), LunghezzaRecStr)) {
             state.SkipWithError("archivio non scritto");
             return;
         }
         RecKeyDoc k;
         FileRec_TestFatt2v t;
         EsitoCatena catena;
-        for (qsizetype n = 1; n < key.record(LunghezzaRecKey); ++n) {
-            if (!LeggiRecKey(key.record(n, LunghezzaRecKey), k) ||
-                !LeggiRecTestata(tst.record(k.RecTestata, LunghezzaRecTestata), str.byte(), 0, t,
-                                 catena)) {
+        for (qsizetype n = 1; n < key.conta(); ++n) {
+            if (!LeggiRecKey(key.record(n), k) ||
+                !LeggiRecTestata(tst.record(k.RecTestata), str, 0, t, catena)) {
                 state.SkipWithError("record errato");
                 return;
             }
