@@ -276,6 +276,11 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
     if (platform::Result r = apriSeEsiste(keyFile, p.key, LunghezzaRecKey, aperto); !r)
         return r;
     const qint64 contaKey = aperto ? keyFile.conta() : 0;
+    // The gap before the position is filled with empty keys, one record each in memory.
+    if (pos - contaKey > MaxVociElenco)
+        return platform::Result::failure(
+            u"Il documento N."_s + QString::number(pos) + u" è oltre la fine dell'archivio"_s,
+            p.key);
     RecKeyDoc vecchia;
     bool haVecchia = false;
     if (pos < contaKey && LeggiRecKey(keyFile.record(pos), vecchia).ok && vecchia.Stato != u'A')

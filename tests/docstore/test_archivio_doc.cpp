@@ -1212,3 +1212,28 @@ TEST_F(ArchivioDocTest, Issue69_ANewDocumentFarPastTheArchiveIsRefused)
     ASSERT_TRUE(salva(5, cinque, ParteDoc::Tutto, true).esito.ok);
     EXPECT_EQ(firma(leggi(5)), firma(cinque));
 }
+
+// Issue 69: a recovery mark within a main KEY file made sparse to a gigabyte, but far past
+// the mirror's, had the repair fill the mirror's gap with twenty million empty keys in
+// memory. The repair is refused and logged; the archive still reads, within 200 MB.
+TEST_F(ArchivioDocTest, Issue69_ARepairFarPastTheMirrorIsRefusedWithinBoundedMemory)
+{
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    Doc d = documento(3, 2, true);
+    ASSERT_TRUE(salva(1, d, ParteDoc::Tutto, true).esito.ok);
+    ASSERT_TRUE(
+        QFile::resize(file(u"KEY"_s), (qint64(1) << 30) / LunghezzaRecKey * LunghezzaRecKey));
+    const QByteArray specchio = readBytes(file(u"KEY"_s, true));
+    writeBytes(FileRecuperoArchivio(m_a), QByteArray("20000000 2\r\n"));
+    const testsupport::ChildOutcome figlio = archivioDocEntroIlLimite([&](QByteArray& report) {
+        const bool recuperato = RecuperaArchivio(m_a, m_imp);
+        const LetturaDocumento l = LeggiDocumento(m_a, 1, m_imp);
+        report = firma(l.doc).toUtf8();
+        if (recuperato || l.bloccato || firma(l.doc) != firma(d))
+            return 1;
+        return 0;
+    });
+    ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+    EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+    EXPECT_EQ(readBytes(file(u"KEY"_s, true)), specchio);
+}
