@@ -100,12 +100,8 @@ platform::Result LettoreDocumenti::apri()
     // A mark still there means the mirror holds a document: only the careful read knows.
     m_lento = QFileInfo::exists(FileRecuperoArchivio(m_a));
     if (m_lento) {
-        FileArchivioLetto key;
-        const QString percorso =
-            platform::findExistingPath(NomeFileArchivioDoc(m_a, u"KEY"_s, false));
-        m_ultima = 0;
-        if (QFileInfo::exists(percorso) && key.apri(percorso, LunghezzaRecKey))
-            m_ultima = int(std::min<qint64>(UltimaChiaveConDati(key), MaxPosizioneLettore));
+        // The careful read may take a document from the mirror: the last key of either copy.
+        m_ultima = std::max(UltimaPosizioneDoc(m_a), 0);
         return platform::Result::success();
     }
     return apriFile();
