@@ -2,7 +2,8 @@
 // with a text past its slot: reading every header through its key as a list does (target 1
 // million a second, 20 ms) and decoded whole, and reading one document
 // with its rows and their long texts. Also the totals of a 1,000-row document (target under
-// 0.2 ms) and the save of a 100-row document with its mirror (target under 20 ms).
+// 0.2 ms) and the save of a 100-row document with its mirror (target under 20 ms). The list
+// of the same year whose KEY file is sparse to a gigabyte past its last key: under 40 ms.
 // Run by hand: ./build/bench/bench_documenti
 
 #include "docstore/archivio_doc.h"
@@ -13,6 +14,7 @@
 #include "documenti_generati.h"
 #include "platform/save_file.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -84,19 +86,18 @@ void BM_LeggiTutteLeTestateComplete(benchmark::State& state)
         FileArchivioLetto key;
         FileArchivioLetto tst;
         FileArchivioLetto str;
-        if (!key.apri(NomeFileArchivioDoc(a, u"KEY"_s, false)) ||
-            !tst.apri(NomeFileArchivioDoc(a, u"TST"_s, false)) ||
-            !str.apri(NomeFileArchivioDoc(a, u"STR"_s, false))) {
+        if (!key.apri(NomeFileArchivioDoc(a, u"KEY"_s, false), LunghezzaRecKey) ||
+            !tst.apri(NomeFileArchivioDoc(a, u"TST"_s, false), LunghezzaRecTestata) ||
+            !str.apri(NomeFileArchivioDoc(a, u"STR"_s, false), LunghezzaRecStr)) {
             state.SkipWithError("archivio non scritto");
             return;
         }
         RecKeyDoc k;
         FileRec_TestFatt2v t;
         EsitoCatena catena;
-        for (qsizetype n = 1; n < key.record(LunghezzaRecKey); ++n) {
-            if (!LeggiRecKey(key.record(n, LunghezzaRecKey), k) ||
-                !LeggiRecTestata(tst.record(k.RecTestata, LunghezzaRecTestata), str.byte(), 0, t,
-                                 catena)) {
+        for (qsizetype n = 1; n < key.conta(); ++n) {
+            if (!LeggiRecKey(key.record(n), k) ||
+                !LeggiRecTestata(tst.record(k.RecTestata), str, 0, t, catena)) {
                 state.SkipWithError("record errato");
                 return;
             }
@@ -107,6 +108,43 @@ void BM_LeggiTutteLeTestateComplete(benchmark::State& state)
     state.SetItemsProcessed(letti);
 }
 BENCHMARK(BM_LeggiTutteLeTestateComplete)->Unit(benchmark::kMillisecond);
+
+/// The same year's list with its KEY file made sparse to a gigabyte past its last key: the
+/// hole is stepped over, not read.
+void BM_LeggiTestateKeyRadaUnGigabyte(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    ArchivioDoc a = anno().archivio;
+    a.cartella = dir.path() + u'/';
+    // The KEY file copied, the others the year's own files.
+    for (const QString& tipo : {u"KEY"_s, u"TST"_s, u"STR"_s}) {
+        const QString copia = NomeFileArchivioDoc(a, tipo, false);
+        const QString origine = NomeFileArchivioDoc(anno().archivio, tipo, false);
+        if (!QFile::exists(copia) &&
+            !(tipo == u"KEY"_s ? QFile::copy(origine, copia) : QFile::link(origine, copia))) {
+            state.SkipWithError("archivio non copiato");
+            return;
+        }
+    }
+    if (!QFile::resize(NomeFileArchivioDoc(a, u"KEY"_s, false),
+                       (qint64(1) << 30) / LunghezzaRecKey * LunghezzaRecKey)) {
+        state.SkipWithError("KEY non ingrandito");
+        return;
+    }
+    const ImpostazioniArchivio imp;
+    std::int64_t letti = 0;
+    for (auto _ : state) {
+        const ElencoTestate elenco =
+            LeggiElencoTestate(a, TestiElenco::DestFattNom1 | TestiElenco::DestFattNom2, imp);
+        if (!elenco.esito.ok || elenco.voci.size() != documenti) {
+            state.SkipWithError("archivio non letto");
+            return;
+        }
+        letti += qint64(elenco.voci.size());
+    }
+    state.SetItemsProcessed(letti);
+}
+BENCHMARK(BM_LeggiTestateKeyRadaUnGigabyte)->Unit(benchmark::kMillisecond);
 
 void BM_LeggiUnDocumento(benchmark::State& state)
 {

@@ -57,10 +57,10 @@ void esportaAnno(benchmark::State& state)
         FileArchivioLetto tst;
         FileArchivioLetto dtt;
         FileArchivioLetto str;
-        if (!key.apri(NomeFileArchivioDoc(a, u"KEY"_s, false)) ||
-            !tst.apri(NomeFileArchivioDoc(a, u"TST"_s, false)) ||
-            !dtt.apri(NomeFileArchivioDoc(a, u"DTT"_s, false)) ||
-            !str.apri(NomeFileArchivioDoc(a, u"STR"_s, false))) {
+        if (!key.apri(NomeFileArchivioDoc(a, u"KEY"_s, false), LunghezzaRecKey) ||
+            !tst.apri(NomeFileArchivioDoc(a, u"TST"_s, false), LunghezzaRecTestata) ||
+            !dtt.apri(NomeFileArchivioDoc(a, u"DTT"_s, false), LunghezzaRecDettaglio) ||
+            !str.apri(NomeFileArchivioDoc(a, u"STR"_s, false), LunghezzaRecStr)) {
             state.SkipWithError("archivio non scritto");
             return;
         }
@@ -69,9 +69,8 @@ void esportaAnno(benchmark::State& state)
             RecKeyDoc k;
             FileRec_TestFatt2v t;
             EsitoCatena catena;
-            if (!LeggiRecKey(key.record(n, LunghezzaRecKey), k) ||
-                !LeggiRecTestata(tst.record(k.RecTestata, LunghezzaRecTestata), str.byte(), 0, t,
-                                 catena)) {
+            if (!LeggiRecKey(key.record(n), k) ||
+                !LeggiRecTestata(tst.record(k.RecTestata), str, 0, t, catena)) {
                 state.SkipWithError("testata errata");
                 return;
             }
@@ -80,11 +79,10 @@ void esportaAnno(benchmark::State& state)
             d.tipo = 1;
             d.anno = 2024;
             std::int32_t r = k.RecDettaglio;
-            const qsizetype righe = dtt.record(LunghezzaRecDettaglio);
+            const qsizetype righe = dtt.conta();
             for (int i = 1; r >= 0 && r < righe && i <= righe; ++i) {
                 FileRec_DettFatt2v riga;
-                if (!LeggiRecDettaglio(dtt.record(r, LunghezzaRecDettaglio), str.byte(), 22, n, i,
-                                       riga, catena)) {
+                if (!LeggiRecDettaglio(dtt.record(r), str, 22, n, i, riga, catena)) {
                     state.SkipWithError("riga errata");
                     return;
                 }

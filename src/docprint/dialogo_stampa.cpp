@@ -2,6 +2,7 @@
 
 #include "cashbook/registrazioni_documento.h"
 #include "docprint/stampa_documenti.h"
+#include "docstore/archivio_doc.h"
 
 #include <QDate>
 #include <QStringList>
@@ -18,6 +19,8 @@ FiltriDocumenti FiltriDocumentiStampa(const OpzioniStampaDocumenti& o, const QDa
     f.da = o.daNumero;
     f.a = o.aNumero;
     f.ultimoEsistente = o.ultimoDocumento;
+    f.ultimaPosizione =
+        docstore::UltimaPosizioneDoc(docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie));
     f.soloNumeri = o.soloNumeri;
     f.lista = o.listaNumeri;
     f.periodo = o.periodo;

@@ -525,7 +525,8 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
     ChiamataExport ultima;
     docstore::DocumentoEsportato ultimoDoc;
     ultimoDoc.tipo = archivio.tipo;
-    for (int pos = std::max(o.primo, 1); pos <= o.ultimo && continua; ++pos) {
+    for (int pos = lettore.prossimaPosizione(o.primo); pos <= o.ultimo && continua;
+         pos = lettore.prossimaPosizione(pos + 1)) {
         if (pos > lettore.ultimaPosizione())
             break;
         if (!NumeroInLista(pos, o.soloNumeri, o.listaNumeri))

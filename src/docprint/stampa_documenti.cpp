@@ -310,6 +310,10 @@ bool IntervalloDocumenti(const FiltriDocumenti& f, int& primo, int& ultimo)
         primo = f.da;
         ultimo = f.a;
     }
+    // Positions past the archive's last key are empty: a range typed up to 99999999 is not
+    // walked one position at a time.
+    if (!f.unSoloDocumento && f.ultimaPosizione >= 0)
+        ultimo = std::min(ultimo, f.ultimaPosizione);
     return ultimo < primo;
 }
 

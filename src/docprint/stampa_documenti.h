@@ -37,6 +37,8 @@ struct FiltriDocumenti {
     int a = 0;                    ///< NumberBox2
     /// The highest document number known to the dialog.
     int ultimoEsistente = 0;
+    /// The last position the archive's KEY file may hold a document at; -1 unknown.
+    int ultimaPosizione = -1;
     bool soloNumeri = false;  ///< "solo i numeri ..." active
     QString lista;            ///< Edit_SoloN
     int periodo = 0;          ///< ComboBox_Per index 0..22

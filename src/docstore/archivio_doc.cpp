@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -275,6 +276,11 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
     if (platform::Result r = apriSeEsiste(keyFile, p.key, LunghezzaRecKey, aperto); !r)
         return r;
     const qint64 contaKey = aperto ? keyFile.conta() : 0;
+    // The gap before the position is filled with empty keys, one record each in memory.
+    if (pos - contaKey > MaxVociElenco)
+        return platform::Result::failure(
+            u"Il documento N."_s + QString::number(pos) + u" è oltre la fine dell'archivio"_s,
+            p.key);
     RecKeyDoc vecchia;
     bool haVecchia = false;
     if (pos < contaKey && LeggiRecKey(keyFile.record(pos), vecchia).ok && vecchia.Stato != u'A')
@@ -677,6 +683,17 @@ EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2
         }
     }
     esito.posizione = pos;
+    // A position far past a copy's KEY file (a damaged NID file) would have the save fill
+    // the gap with empty keys, hundreds of megabytes of them.
+    qint64 chiavi = DimensioneFile(percorsi(a, false).key) / LunghezzaRecKey;
+    if (const QString specchio = percorsi(a, true).key; QFileInfo::exists(specchio))
+        chiavi = std::min(chiavi, DimensioneFile(specchio) / LunghezzaRecKey);
+    if (pos - chiavi > MaxVociElenco) {
+        esito.esito = platform::Result::failure(
+            u"Il documento N."_s + QString::number(pos) + u" è oltre la fine dell'archivio"_s,
+            percorsi(a, false).key);
+        return esito;
+    }
 
     if (esito.esito = scriviMarca(marca, pos, 1); !esito.esito.ok)
         return esito;
@@ -790,15 +807,38 @@ ElencoTestate LeggiElencoTestate(const ArchivioDoc& a, TestiElenco testi,
     const PercorsiCopia p = percorsi(a, copiaSana(a));
     FileArchivioLetto file[3];
     const QString* nomi[3] = {&p.key, &p.tst, &p.str};
+    const int lunghezze[3] = {LunghezzaRecKey, LunghezzaRecTestata, LunghezzaRecStr};
     for (int i = 0; i < 3; ++i) {
         if (!QFileInfo::exists(*nomi[i]))
             continue;
-        if (out.esito = file[i].apri(*nomi[i]); !out.esito.ok)
+        if (out.esito = file[i].apri(*nomi[i], lunghezze[i]); !out.esito.ok)
             return out;
     }
-    out = LeggiTestateElenco(file[0].byte(), file[1].byte(), file[2].byte(),
-                             imp.TipoContributoDefault, testi);
+    qint64 record = 0;
+    platform::Result tagliato =
+        ControllaDimensioneRecord(file[0].dimensione(), LunghezzaRecKey, u"KEY"_s, record);
+    if (platform::Result r =
+            ControllaDimensioneRecord(file[1].dimensione(), LunghezzaRecTestata, u"TST"_s, record);
+        tagliato.ok)
+        tagliato = r;
+    out = LeggiTestateElenco(file[0], file[1], file[2], imp.TipoContributoDefault, testi);
+    if (out.esito.ok)
+        out.esito = tagliato;
     return out;
+}
+
+int UltimaPosizioneDoc(const ArchivioDoc& a)
+{
+    int ultima = -1;
+    for (bool copia : {false, true}) {
+        const QString percorso = percorsi(a, copia).key;
+        FileArchivioLetto key;
+        if (!QFileInfo::exists(percorso) || !key.apri(percorso, LunghezzaRecKey))
+            continue;
+        ultima = std::max(ultima, int(std::min<qint64>(UltimaChiaveConDati(key),
+                                                       std::numeric_limits<int>::max() - 1)));
+    }
+    return ultima;
 }
 
 ProssimoNumero LeggiProssimoNumDoc(const ArchivioDoc& a)
@@ -808,7 +848,8 @@ ProssimoNumero LeggiProssimoNumDoc(const ArchivioDoc& a)
     if (!f.open(QIODevice::ReadOnly))
         return out;
     out.ok = true;
-    out.posizione = LeggiNumeroFile(f.read(64)) + 1;
+    // The last number may be anything a damaged file holds: the next one stays an int.
+    out.posizione = std::min(LeggiNumeroFile(f.read(64)), std::numeric_limits<int>::max() - 1) + 1;
     return out;
 }
 

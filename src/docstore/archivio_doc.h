@@ -134,6 +134,9 @@ struct LetturaDocumento {
 /// copy. Missing files give an empty list.
 [[nodiscard]] ElencoTestate LeggiElencoTestate(const ArchivioDoc& a, TestiElenco testi,
                                                const ImpostazioniArchivio& imp);
+/// The last position of either copy's KEY file that may hold a document (0 for none), -1
+/// when neither copy has a KEY file. Positions past it are empty, however long the file.
+[[nodiscard]] int UltimaPosizioneDoc(const ArchivioDoc& a);
 /// Settles a save cut short; true when a mark was found and settled.
 bool RecuperaArchivio(const ArchivioDoc& a, const ImpostazioniArchivio& imp);
 

@@ -137,7 +137,8 @@ platform::Result PerDocumentiDaEsportare(const ArchivioDoc& archivio, int da, in
     if (platform::Result r = lettore.apri(); !r.ok)
         return r;
     const int ultima = std::min(a, lettore.ultimaPosizione());
-    for (int pos = std::max(da, 1); pos <= ultima; ++pos) {
+    for (int pos = lettore.prossimaPosizione(da); pos <= ultima;
+         pos = lettore.prossimaPosizione(pos + 1)) {
         DocumentoEsportato letto;
         switch (lettore.leggi(pos, letto, conRighe)) {
             case LettoreDocumenti::Esito::Vuoto:

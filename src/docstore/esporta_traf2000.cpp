@@ -377,12 +377,15 @@ EsitoEsportazione EsportaTraf2000Documenti(const ArchivioDoc& archivio, int da, 
     std::string out;
     // One record a document; a buffer of many megabytes grown step by step is copied and
     // faulted in again each time.
-    out.reserve(
-        std::size_t(std::max(0, std::min(a, lettore.ultimaPosizione()) - std::max(da, 1) + 1)) *
-        (LunghezzaRecordTraf + 2));
+    // A range of many more positions than documents (a sparse KEY file) reserves no more than
+    // a large year's.
+    out.reserve(std::size_t(std::clamp(std::min(a, lettore.ultimaPosizione()) - std::max(da, 1) + 1,
+                                       0, 10000)) *
+                (LunghezzaRecordTraf + 2));
     TestiIvaEsportazione testiIva(p.opzioneNaturaIva);
     DocumentoEsportato doc;
-    for (int pos = std::max(da, 1); pos <= std::min(a, lettore.ultimaPosizione()); ++pos) {
+    for (int pos = lettore.prossimaPosizione(da); pos <= std::min(a, lettore.ultimaPosizione());
+         pos = lettore.prossimaPosizione(pos + 1)) {
         switch (lettore.leggi(pos, doc, false)) {
             case LettoreDocumenti::Esito::Vuoto:
                 continue;

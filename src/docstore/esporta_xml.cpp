@@ -351,7 +351,8 @@ EsitoEsportazione EsportaEasyfattDocumenti(const ArchivioDoc& archivio, int da, 
     Scrittore s(out, p);
     s.testa(azienda);
     DocumentoEsportato doc;
-    for (int pos = std::max(da, 1); pos <= std::min(a, lettore.ultimaPosizione()); ++pos) {
+    for (int pos = lettore.prossimaPosizione(da); pos <= std::min(a, lettore.ultimaPosizione());
+         pos = lettore.prossimaPosizione(pos + 1)) {
         switch (lettore.leggi(pos, doc)) {
             case LettoreDocumenti::Esito::Vuoto:
                 continue;

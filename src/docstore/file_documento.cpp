@@ -20,8 +20,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <sys/mman.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -521,7 +523,7 @@ namespace {
 
 /// LeggiRecTestataElenco appending the texts asked for to testi, where the header's
 /// limits point; t.testiUniti is left alone.
-platform::Result leggiTestataElenco(QByteArrayView record, QByteArrayView str,
+platform::Result leggiTestataElenco(QByteArrayView record, LettoreRecord& str,
                                     int TipoContributoDefault, TestiElenco testi, TestataElenco& t,
                                     EsitoCatena& catena, TestiUnitiElenco& uniti)
 {
@@ -635,8 +637,9 @@ platform::Result LeggiRecTestataElenco(QByteArrayView record, QByteArrayView str
                                        TestataElenco& t, EsitoCatena& catena)
 {
     TestiUnitiElenco uniti;
+    RecordInMemoria pezzi(str, LunghezzaRecStr);
     const platform::Result r =
-        leggiTestataElenco(record, str, TipoContributoDefault, testi, t, catena, uniti);
+        leggiTestataElenco(record, pezzi, TipoContributoDefault, testi, t, catena, uniti);
     if (r)
         t.testiUniti = std::make_shared<const TestiUnitiElenco>(std::move(uniti));
     return r;
@@ -745,8 +748,17 @@ platform::Result LeggiRecDettaglio(QByteArrayView record, LettoreRecord& str, do
 platform::Result ControllaFileRecord(QByteArrayView file, int lunghezza, const QString& nome,
                                      qsizetype& record)
 {
-    record = file.size() / lunghezza;
-    if (file.size() % lunghezza == 0)
+    qint64 n = 0;
+    const platform::Result r = ControllaDimensioneRecord(file.size(), lunghezza, nome, n);
+    record = qsizetype(n);
+    return r;
+}
+
+platform::Result ControllaDimensioneRecord(qint64 dimensione, int lunghezza, const QString& nome,
+                                           qint64& record)
+{
+    record = dimensione / lunghezza;
+    if (dimensione % lunghezza == 0)
         return platform::Result::success();
     return platform::Result::failure(
         u"File ["_s + nome + u"] troncato: record "_s + QString::number(record) + u" incompleto"_s,
@@ -783,32 +795,89 @@ QByteArray ScriviFileKey(const std::vector<RecKeyDoc>& record)
     return b;
 }
 
+bool ChiaveInElenco(QByteArrayView record)
+{
+    if (record.size() != LunghezzaRecKey)
+        return !record.isEmpty();
+    // An empty key is skipped unless its text slot fails to read: then it is listed with
+    // its failure, as reading the document gives it.
+    if (record[15] == 'A' && std::uint8_t(record[28]) <= 21)
+        return false;
+    static constexpr char zeri[LunghezzaRecKey] = {};
+    return std::memcmp(record.data(), zeri, LunghezzaRecKey) != 0;
+}
+
+qint64 UltimaChiaveConDati(LettoreRecord& key)
+{
+    // The end of the last data region, found region by region: holes cost no reading.
+    qint64 fine = 0;
+    for (qint64 i = key.prossimoConDati(1); i < key.conta();) {
+        const QByteArrayView r = key.record(i);
+        if (!r.isEmpty() && ChiaveInElenco(r))
+            fine = i;
+        i = key.prossimoConDati(i + 1);
+    }
+    return fine;
+}
+
 ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst, QByteArrayView str,
                                  int TipoContributoDefault, TestiElenco testi)
 {
-    ElencoTestate e;
     qsizetype chiavi = 0;
     qsizetype testate = 0;
-    e.esito = ControllaFileRecord(key, LunghezzaRecKey, u"KEY"_s, chiavi);
+    platform::Result esito = ControllaFileRecord(key, LunghezzaRecKey, u"KEY"_s, chiavi);
     const platform::Result r = ControllaFileRecord(tst, LunghezzaRecTestata, u"TST"_s, testate);
+    if (esito.ok)
+        esito = r;
+    RecordInMemoria k(key, LunghezzaRecKey);
+    RecordInMemoria t(tst, LunghezzaRecTestata);
+    RecordInMemoria s(str, LunghezzaRecStr);
+    ElencoTestate e = LeggiTestateElenco(k, t, s, TipoContributoDefault, testi);
     if (e.esito.ok)
-        e.esito = r;
-    e.voci.reserve(std::size_t(std::max<qsizetype>(chiavi - 1, 0)));
+        e.esito = esito;
+    return e;
+}
+
+ElencoTestate LeggiTestateElenco(LettoreRecord& key, LettoreRecord& tst, LettoreRecord& str,
+                                 int TipoContributoDefault, TestiElenco testi)
+{
+    ElencoTestate e;
+    const qint64 chiavi = key.conta();
+    const qint64 testate = tst.conta();
+    // The positions listed are counted first: the file's size says nothing of them (a sparse
+    // file of a gigabyte holds none), and the list is reserved once, at its size.
+    qint64 daElencare = 0;
+    qint64 fine = chiavi;
+    for (qint64 pos = key.prossimoConDati(1); pos < chiavi; pos = key.prossimoConDati(pos + 1)) {
+        if (!ChiaveInElenco(key.record(pos)))
+            continue;
+        if (daElencare == MaxVociElenco) {
+            fine = pos;
+            e.esito = platform::Result::failure(
+                u"Archivio documenti troppo grande: sono elencati solo i primi "_s +
+                    QString::number(MaxVociElenco) + u" documenti"_s,
+                u"KEY, record "_s + QString::number(pos));
+            break;
+        }
+        ++daElencare;
+    }
+    e.voci.reserve(std::size_t(daElencare));
     // The texts of every header in one buffer, shared by the headers once it is complete:
     // a list of thousands makes no small allocation per text, each in fresh memory.
     TestiUnitiElenco uniti;
     if (testi != TestiElenco::Nessuno)
-        uniti.reserve(std::size_t(std::max<qsizetype>(chiavi - 1, 0) *
-                                  std::popcount(std::uint32_t(testi)) * 8));
+        uniti.reserve(std::size_t(daElencare * std::popcount(std::uint32_t(testi)) * 8));
     // Each key is read into one position copied into the list: a new key would allocate its
     // default text first.
     VoceElencoDoc nuova;
     const RecKeyDoc& k = nuova.key;
     QString testoPrecedente;
-    for (qsizetype pos = 1; pos < chiavi; ++pos) {
+    for (qint64 pos = key.prossimoConDati(1); pos < fine; pos = key.prossimoConDati(pos + 1)) {
+        const QByteArrayView record = key.record(pos);
+        if (!ChiaveInElenco(record))
+            continue;
         nuova.posizione = std::int32_t(pos);
-        const platform::Result letta =
-            LeggiRecKey(key.sliced(pos * LunghezzaRecKey, LunghezzaRecKey), nuova.key);
+        const platform::Result letta = LeggiRecKey(record, nuova.key);
         if (!letta) {
             VoceElencoDoc& v = e.voci.emplace_back(nuova);
             v.key = AzzeraRecKey();
@@ -830,8 +899,7 @@ ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst, QByteAr
             EsitoCatena catena;
             const std::size_t prima = uniti.size();
             const platform::Result t = leggiTestataElenco(
-                tst.sliced(qsizetype(rt) * LunghezzaRecTestata, LunghezzaRecTestata), str,
-                TipoContributoDefault, testi, v.testata, catena, uniti);
+                tst.record(rt), str, TipoContributoDefault, testi, v.testata, catena, uniti);
             if (t) {
                 v.testataLetta = true;
                 v.catenaDanneggiata = !catena.ok();
@@ -852,32 +920,112 @@ ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst, QByteAr
     return e;
 }
 
-platform::Result FileArchivioLetto::apri(const QString& percorso)
+FileArchivioLetto::~FileArchivioLetto()
 {
-    m_byte = {};
-    m_copia.clear();
+    chiudi();
+}
+
+void FileArchivioLetto::chiudi()
+{
+    if (m_mappa)
+        m_file.unmap(m_mappa);
+    m_mappa = nullptr;
+    m_copia = QByteArray();
+    m_finestra = {};
+    m_da = 0;
+    m_dimensione = 0;
+    m_datiDa = 0;
+    m_datiFino = 0;
     if (m_file.isOpen())
         m_file.close();
+}
+
+platform::Result FileArchivioLetto::apri(const QString& percorso, int lunghezza)
+{
+    chiudi();
+    m_lunghezza = lunghezza;
     m_file.setFileName(platform::findExistingPath(percorso));
-    if (!m_file.open(QIODevice::ReadOnly))
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return platform::Result::failure(
             u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato"_s, percorso);
-    const qint64 dimensione = m_file.size();
-    if (dimensione == 0)
-        return platform::Result::success();
-    if (uchar* mappa = m_file.map(0, dimensione)) {
-        m_byte = QByteArrayView(reinterpret_cast<const char*>(mappa), dimensione);
-        return platform::Result::success();
-    }
-    m_copia = m_file.readAll();
-    if (m_copia.size() != dimensione) {
-        m_copia.clear();
-        return platform::Result::failure(
-            u"Errore di lettura del file ["_s + base::NomeFileDaPercorso(percorso) + u']',
-            percorso);
-    }
-    m_byte = m_copia;
+    m_dimensione = m_file.size();
     return platform::Result::success();
+}
+
+bool FileArchivioLetto::sposta(qint64 inizio)
+{
+    if (m_mappa)
+        m_file.unmap(m_mappa);
+    m_mappa = nullptr;
+    m_finestra = {};
+    // On a large page's boundary below the record, so the system may map it in large pages:
+    // a file read forward maps each of its pages once.
+    qint64 n = m_dimensione;
+    m_da = 0;
+    if (m_dimensione > FileInteroArchivioLetto) {
+        m_da = inizio / qint64(paginaGrande) * qint64(paginaGrande);
+        n = std::min(FinestraArchivioLetto, m_dimensione - m_da);
+    }
+    if (n <= 0)
+        return false;
+    if (uchar* mappa = m_file.map(m_da, n)) {
+        m_mappa = mappa;
+        m_finestra = QByteArrayView(reinterpret_cast<const char*>(mappa), n);
+        return true;
+    }
+    m_copia.resize(qsizetype(n));
+    qint64 letti = 0;
+    while (letti < n) {
+        const ssize_t r = ::pread(m_file.handle(), m_copia.data() + letti, std::size_t(n - letti),
+                                  off_t(m_da + letti));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        letti += r;
+    }
+    if (letti != n) {
+        m_copia = QByteArray();
+        return false;
+    }
+    m_finestra = m_copia;
+    return true;
+}
+
+QByteArrayView FileArchivioLetto::record(qint64 i)
+{
+    if (i < 0 || i >= conta())
+        return {};
+    const qint64 inizio = i * m_lunghezza;
+    if (inizio < m_da || inizio + m_lunghezza > m_da + m_finestra.size()) {
+        if (!sposta(inizio))
+            return {};
+    }
+    return m_finestra.sliced(qsizetype(inizio - m_da), m_lunghezza);
+}
+
+qint64 FileArchivioLetto::prossimoConDati(qint64 i)
+{
+    const qint64 n = conta();
+    if (i >= n)
+        return n;
+    const qint64 inizio = i * m_lunghezza;
+    if (inizio >= m_datiDa && inizio < m_datiFino)
+        return i;
+    const int fd = m_file.handle();
+    const off_t dati = ::lseek(fd, off_t(inizio), SEEK_DATA);
+    if (dati < 0) {
+        // No data past it; a system without holes answers with the offset itself.
+        if (errno == ENXIO)
+            return n;
+        m_datiDa = inizio;
+        m_datiFino = m_dimensione;
+        return i;
+    }
+    const off_t buco = ::lseek(fd, dati, SEEK_HOLE);
+    m_datiDa = dati;
+    m_datiFino = buco < 0 ? m_dimensione : qint64(buco);
+    return std::max(i, qint64(dati) / m_lunghezza);
 }
 
 platform::Result FileRecordDoc::apri(const QString& percorso, int lunghezza)
@@ -901,13 +1049,6 @@ QByteArrayView FileRecordDoc::record(qint64 i)
         m_file.read(m_buffer.data(), m_lunghezza) != m_lunghezza)
         return {};
     return m_buffer;
-}
-
-QByteArrayView FileArchivioLetto::record(qsizetype i, int lunghezza) const
-{
-    if (i < 0 || i >= record(lunghezza))
-        return {};
-    return m_byte.sliced(i * lunghezza, lunghezza);
 }
 
 platform::Result LeggiFileArchivio(const QString& percorso, QByteArray& byte)

@@ -278,6 +278,9 @@ platform::Result LeggiRecDettaglio(QByteArrayView record, LettoreRecord& str, do
 /// byte offset; the whole records before it are still counted.
 platform::Result ControllaFileRecord(QByteArrayView file, int lunghezza, const QString& nome,
                                      qsizetype& record);
+/// The same check on a file's size.
+platform::Result ControllaDimensioneRecord(qint64 dimensione, int lunghezza, const QString& nome,
+                                           qint64& record);
 
 struct FileKey {
     std::vector<RecKeyDoc> record;
@@ -302,27 +305,46 @@ private:
     qint64 m_conta = 0;
 };
 
-/// A file of the archive opened for reading: mapped into memory where the system allows
-/// it, else read whole. The bytes stay valid while the object lives.
-class FileArchivioLetto {
+/// A file of the archive read record by record through a window mapped into memory where
+/// the system allows it, else read into a buffer: a file of any size costs no more memory
+/// than the window.
+class FileArchivioLetto : public LettoreRecord {
 public:
     FileArchivioLetto() = default;
+    ~FileArchivioLetto() override;
     FileArchivioLetto(const FileArchivioLetto&) = delete;
     FileArchivioLetto& operator=(const FileArchivioLetto&) = delete;
 
-    /// A missing or unreadable file is a failure and leaves no bytes.
-    platform::Result apri(const QString& percorso);
-    QByteArrayView byte() const { return m_byte; }
-    /// Whole records of that length.
-    qsizetype record(int lunghezza) const { return m_byte.size() / lunghezza; }
-    /// Record i; empty past the whole records.
-    QByteArrayView record(qsizetype i, int lunghezza) const;
+    /// A missing or unreadable file is a failure and leaves no records.
+    platform::Result apri(const QString& percorso, int lunghezza);
+    /// The file's size in bytes.
+    qint64 dimensione() const { return m_dimensione; }
+    qint64 conta() const override { return m_dimensione / m_lunghezza; }
+    /// Record i, valid until the next call; empty past the whole records or on a read error.
+    QByteArrayView record(qint64 i) override;
+    qint64 prossimoConDati(qint64 i) override;
 
 private:
+    bool sposta(qint64 inizio);
+    void chiudi();
+
     QFile m_file;
+    uchar* m_mappa = nullptr;
     QByteArray m_copia;
-    QByteArrayView m_byte;
+    QByteArrayView m_finestra;
+    /// The file offset of the window's first byte.
+    qint64 m_da = 0;
+    qint64 m_dimensione = 0;
+    int m_lunghezza = 1;
+    /// Where the data region last found by prossimoConDati ends.
+    qint64 m_datiDa = 0;
+    qint64 m_datiFino = 0;
 };
+
+/// Bytes of a FileArchivioLetto's window over a file larger than FileInteroArchivioLetto;
+/// a file up to that size is mapped whole, as one window.
+inline constexpr qint64 FinestraArchivioLetto = qint64(32) << 20;
+inline constexpr qint64 FileInteroArchivioLetto = qint64(128) << 20;
 
 /// One position of an archive as a list reads it.
 struct VoceElencoDoc {
@@ -345,12 +367,26 @@ struct ElencoTestate {
     bool bloccato = false;
 };
 
+/// Positions a list holds at most: past them the list is cut and says so.
+inline constexpr qsizetype MaxVociElenco = 200000;
+
 /// Every position from 1 of the KEY bytes whose key is not empty ("A"), with its header
 /// read as reading the document reads it (a damaged key gives its failure and a cleared
-/// key); only the texts asked for are decoded. Each file is gone through once.
+/// key); only the texts asked for are decoded. A key of zero bytes only (a hole of a sparse
+/// file) is empty too. Past MaxVociElenco positions the list stops with a failure. Each
+/// file is gone through once.
 [[nodiscard]] ElencoTestate LeggiTestateElenco(QByteArrayView key, QByteArrayView tst,
                                                QByteArrayView str, int TipoContributoDefault,
                                                TestiElenco testi);
+/// The same over records read one at a time; a cut-short file is the caller's to report.
+[[nodiscard]] ElencoTestate LeggiTestateElenco(LettoreRecord& key, LettoreRecord& tst,
+                                               LettoreRecord& str, int TipoContributoDefault,
+                                               TestiElenco testi);
+/// The key record is listed: neither zero bytes only nor an empty ("A") key that reads.
+[[nodiscard]] bool ChiaveInElenco(QByteArrayView record);
+/// The positions past the last key record that holds data are holes or zeros: the last
+/// position that may hold a document (0 for none).
+[[nodiscard]] qint64 UltimaChiaveConDati(LettoreRecord& key);
 
 /// The bytes of a file of the archive; a missing file is a failure.
 platform::Result LeggiFileArchivio(const QString& percorso, QByteArray& byte);

@@ -190,7 +190,18 @@ platform::Result LeggiFileStr(const QString& percorso, QByteArray& str)
     if (!f.open(QIODevice::ReadOnly))
         return platform::Result::failure(
             u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato (Load)"_s, percorso);
+    if (f.size() > MaxDimensioneStr)
+        return platform::Result::failure(u"File ["_s + base::NomeFileDaPercorso(percorso) +
+                                             u"] troppo grande ("_s + QString::number(f.size()) +
+                                             u" byte): non viene letto"_s,
+                                         percorso);
     str = f.readAll();
+    if (str.size() != f.size()) {
+        str.clear();
+        return platform::Result::failure(
+            u"Errore di lettura del file ["_s + base::NomeFileDaPercorso(percorso) + u']',
+            percorso);
+    }
     return platform::Result::success();
 }
 

@@ -47,6 +47,9 @@ public:
     virtual qint64 conta() const = 0;
     /// Record i, valid until the next call; empty when it cannot be read.
     virtual QByteArrayView record(qint64 i) = 0;
+    /// The first record from i on that may hold data: the records before it lie in a hole
+    /// of a sparse file and read as zeros. conta() when no data follows.
+    virtual qint64 prossimoConDati(qint64 i) { return i; }
 };
 
 /// Records of bytes in memory.
@@ -92,8 +95,12 @@ struct LetturaStr {
 [[nodiscard]] std::int32_t SalvaByteStr(QByteArray& str, std::int32_t inizio, std::int32_t doc,
                                         std::int32_t riga, QByteArrayView byte);
 
+/// Bytes of the largest STR file a save reads: the whole file is held twice while it is
+/// patched.
+inline constexpr qint64 MaxDimensioneStr = qint64(128) << 20;
+
 /// The STR file's bytes; an empty array for a missing file. A file that exists and cannot
-/// be read is a failure.
+/// be read, or is larger than MaxDimensioneStr, is a failure.
 platform::Result LeggiFileStr(const QString& percorso, QByteArray& str);
 /// Rewrites the STR file as a whole.
 platform::Result ScriviFileStr(const QString& percorso, const QByteArray& str);

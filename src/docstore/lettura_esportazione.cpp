@@ -16,9 +16,19 @@
 
 #include <QFileInfo>
 
+#include <cstdint>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace docstore {
+
+namespace {
+
+/// Positions are int32 and a run steps one past the last.
+constexpr qint64 MaxPosizioneLettore = std::numeric_limits<std::int32_t>::max() - 1;
+
+}  // namespace
 
 ParametriEsportazione ParametriEsportazioneCorrenti(int tipo)
 {
@@ -89,10 +99,11 @@ platform::Result LettoreDocumenti::apri()
     (void)RecuperaArchivio(m_a, m_imp);
     // A mark still there means the mirror holds a document: only the careful read knows.
     m_lento = QFileInfo::exists(FileRecuperoArchivio(m_a));
-    const QFileInfo key(platform::findExistingPath(NomeFileArchivioDoc(m_a, u"KEY"_s, false)));
-    m_ultima = key.exists() ? int(std::max<qint64>(key.size() / LunghezzaRecKey - 1, 0)) : 0;
-    if (m_lento)
+    if (m_lento) {
+        // The careful read may take a document from the mirror: the last key of either copy.
+        m_ultima = std::max(UltimaPosizioneDoc(m_a), 0);
         return platform::Result::success();
+    }
     return apriFile();
 }
 
@@ -107,21 +118,33 @@ platform::Result LettoreDocumenti::apriFile()
     }
     std::unique_ptr<FileArchivioLetto>* file[] = {&m_key, &m_tst, &m_dtt, &m_str};
     const QString tipi[] = {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s};
+    const int lunghezze[] = {LunghezzaRecKey, LunghezzaRecTestata, LunghezzaRecDettaglio,
+                             LunghezzaRecStr};
     for (int i = 0; i < 4; ++i) {
         *file[i] = std::make_unique<FileArchivioLetto>();
         const QString percorso =
             platform::findExistingPath(NomeFileArchivioDoc(m_a, tipi[i], false));
         if (!QFileInfo::exists(percorso))
             continue;
-        if (platform::Result r = (*file[i])->apri(percorso); !r) {
+        if (platform::Result r = (*file[i])->apri(percorso, lunghezze[i]); !r) {
             chiudiFile();
             return r;
         }
     }
-    m_ultima = int(std::max<qsizetype>(m_key->record(LunghezzaRecKey) - 1, 0));
-    m_visti.assign(std::size_t(m_dtt->record(LunghezzaRecDettaglio)), 0);
+    // Positions past the last key that holds data are empty, however long the file.
+    m_ultima = int(std::min<qint64>(UltimaChiaveConDati(*m_key), MaxPosizioneLettore));
+    m_visti.clear();
     m_giro = 0;
     return platform::Result::success();
+}
+
+int LettoreDocumenti::prossimaPosizione(int pos)
+{
+    if (pos < 1)
+        pos = 1;
+    if (pos > m_ultima || !m_key)
+        return pos;
+    return int(std::min<qint64>(m_key->prossimoConDati(pos), qint64(m_ultima) + 1));
 }
 
 void LettoreDocumenti::chiudiFile()
@@ -139,17 +162,22 @@ LettoreDocumenti::Veloce LettoreDocumenti::leggiVeloce(int pos, DocumentoEsporta
     if (pos < 1 || pos > m_ultima)
         return Veloce::Vuoto;
     RecKeyDoc k;
-    if (!LeggiRecKey(m_key->record(pos, LunghezzaRecKey), k))
+    const QByteArrayView chiave = m_key->record(pos);
+    if (chiave.isEmpty())
+        return Veloce::Lento;
+    if (!ChiaveInElenco(chiave))
+        return Veloce::Vuoto;
+    if (!LeggiRecKey(chiave, k))
         return Veloce::Lento;
     if (k.Stato != u'N' || k.RecTestata == NessunRecord)
         return Veloce::Vuoto;
-    if (k.RecTestata < 0 || k.RecTestata >= m_tst->record(LunghezzaRecTestata))
+    if (k.RecTestata < 0 || k.RecTestata >= m_tst->conta())
         return Veloce::Lento;
-    RecordInMemoria str(m_str->byte(), LunghezzaRecStr);
+    FileArchivioLetto& str = *m_str;
     FileRec_TestFatt2v t;
     EsitoCatena catena;
-    if (!LeggiRecTestata(m_tst->record(k.RecTestata, LunghezzaRecTestata), str,
-                         m_imp.TipoContributoDefault, t, catena) ||
+    if (!LeggiRecTestata(m_tst->record(k.RecTestata), str, m_imp.TipoContributoDefault, t,
+                         catena) ||
         !catena.ok() || t.NumDoc != k.NumDoc)
         return Veloce::Lento;
     if (t.Stato2 == u'A')
@@ -158,7 +186,10 @@ LettoreDocumenti::Veloce LettoreDocumenti::leggiVeloce(int pos, DocumentoEsporta
     doc.righe.clear();
     if (!conRighe || k.RecDettaglio == NessunRecord)
         return Veloce::Letto;
-    const qint64 dimensione = m_dtt->record(LunghezzaRecDettaglio);
+    const qint64 dimensione = m_dtt->conta();
+    // Sized at the first document with rows: a run over empty positions costs nothing.
+    if (m_visti.empty())
+        m_visti.assign(std::size_t(dimensione), 0);
     if (++m_giro == 0) {
         std::fill(m_visti.begin(), m_visti.end(), 0);
         m_giro = 1;
@@ -169,8 +200,8 @@ LettoreDocumenti::Veloce LettoreDocumenti::leggiVeloce(int pos, DocumentoEsporta
             return Veloce::Lento;
         m_visti[std::size_t(c)] = m_giro;
         FileRec_DettFatt2v r;
-        if (!LeggiRecDettaglio(m_dtt->record(c, LunghezzaRecDettaglio), str, m_imp.ivaDefault,
-                               k.NumDoc, riga, r, catena) ||
+        if (!LeggiRecDettaglio(m_dtt->record(c), str, m_imp.ivaDefault, k.NumDoc, riga, r,
+                               catena) ||
             !catena.ok() || !(r.NumDoc == k.NumDoc || r.NumDoc < 1 || k.NumDoc < 1))
             return Veloce::Lento;
         ARTC& nodo = doc.righe.emplace_back();

@@ -101,8 +101,11 @@ public:
 
     /// Takes the lock and opens the files; a missing KEY file gives no positions.
     [[nodiscard]] platform::Result apri();
-    /// The last position the KEY file holds (0 when none).
+    /// The last position of the KEY file whose key holds data (0 when none).
     [[nodiscard]] int ultimaPosizione() const { return m_ultima; }
+    /// The first position from pos on that may hold a document: the positions before it lie
+    /// in a hole of the KEY file. Past ultimaPosizione, or with the files closed, pos itself.
+    [[nodiscard]] int prossimaPosizione(int pos);
 
     enum class Esito { Letto, Vuoto, Errore };
     /// Reads position pos into doc (tipo, serie and posizione included); without conRighe

@@ -296,15 +296,15 @@ qint64 RecordDaLeggere(qint64 record, bool limita, int limite)
     return r + 9;
 }
 
-ElencoLogDoc ElencaRecordDoc(TipoRecordDoc tipo, QByteArrayView file, QByteArrayView strFile,
-                             bool limita, int limite)
+namespace {
+
+/// Appends the rows of the whole records of bytes, up to maxRighe rows in all.
+void accodaRigheDoc(TipoRecordDoc tipo, QByteArrayView file, QByteArrayView strFile,
+                    qint64 maxRighe, ElencoLogDoc& e)
 {
-    ElencoLogDoc e;
-    e.aperto = true;
     const int lunghezza = LunghezzaRecordDoc(tipo);
-    e.misura = MisuraFile(file.size(), lunghezza);
-    const qint64 maxRecord = RecordDaLeggere(e.misura.record, limita, limite);
-    for (qint64 i = 0; i < e.misura.record && qint64(e.righe.size()) < maxRecord; ++i) {
+    const qint64 record = file.size() / lunghezza;
+    for (qint64 i = 0; i < record && qint64(e.righe.size()) < maxRighe; ++i) {
         const QByteArrayView record = file.sliced(i * lunghezza, lunghezza);
         const QString n = numero(std::int32_t(e.righe.size()));
         switch (tipo) {
@@ -334,6 +334,18 @@ ElencoLogDoc ElencaRecordDoc(TipoRecordDoc tipo, QByteArrayView file, QByteArray
             }
         }
     }
+}
+
+}  // namespace
+
+ElencoLogDoc ElencaRecordDoc(TipoRecordDoc tipo, QByteArrayView file, QByteArrayView strFile,
+                             bool limita, int limite)
+{
+    ElencoLogDoc e;
+    e.aperto = true;
+    e.misura = MisuraFile(file.size(), LunghezzaRecordDoc(tipo));
+    accodaRigheDoc(tipo, file, strFile,
+                   std::min(RecordDaLeggere(e.misura.record, limita, limite), MaxRigheLogDoc), e);
     return e;
 }
 
@@ -343,23 +355,29 @@ ElencoLogDoc ElencaFileRecordDoc(TipoRecordDoc tipo, const QString& file, const 
     QFile f(file);
     if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
         return {};
-    const MisuraFileDoc misura = MisuraFile(f.size(), LunghezzaRecordDoc(tipo));
-    // Every key and row record fills a row, so a limited listing reads only its records;
-    // headers may be skipped and are read to the end.
-    QByteArray byte;
-    if (tipo == TipoRecordDoc::Testata)
-        byte = f.readAll();
-    else
-        byte = f.read(std::min(misura.record, RecordDaLeggere(misura.record, limita, limite)) *
-                      misura.lunghezza);
+    ElencoLogDoc e;
+    e.aperto = true;
+    e.misura = MisuraFile(f.size(), LunghezzaRecordDoc(tipo));
     QByteArray str;
     if (tipo != TipoRecordDoc::Key && !strFile.isEmpty()) {
         QFile s(strFile);
-        if (s.open(QIODevice::ReadOnly))
+        // An overflow file past the bound is left out, as a missing one is.
+        if (s.open(QIODevice::ReadOnly) && s.size() <= MaxStrLogDoc)
             str = s.readAll();
     }
-    ElencoLogDoc e = ElencaRecordDoc(tipo, byte, str, limita, limite);
-    e.misura = misura;
+    // The records are read a block at a time: headers may be skipped, so a listing may read
+    // more records than it shows, never the whole file at once.
+    const qint64 maxRighe =
+        std::min(RecordDaLeggere(e.misura.record, limita, limite), MaxRigheLogDoc);
+    const qint64 perBlocco = std::max<qint64>(1, (qint64(4) << 20) / e.misura.lunghezza);
+    for (qint64 letti = 0; letti < e.misura.record && qint64(e.righe.size()) < maxRighe;) {
+        const qint64 n = std::min(perBlocco, e.misura.record - letti);
+        const QByteArray blocco = f.read(n * e.misura.lunghezza);
+        if (blocco.size() != n * e.misura.lunghezza)
+            break;
+        accodaRigheDoc(tipo, blocco, str, maxRighe, e);
+        letti += n;
+    }
     return e;
 }
 

@@ -159,6 +159,11 @@ RigaLogDoc IntestazioniLogDoc(TipoRecordDoc tipo);
 /// Column widths as fractions of the grid's width; the last column takes the rest (0).
 std::array<double, 6> QuoteColonneLogDoc(TipoRecordDoc tipo);
 
+/// Rows the record viewer lists at most, whatever the file's size.
+inline constexpr qint64 MaxRigheLogDoc = 200000;
+/// Bytes of the largest STR file the viewer reads the overflow texts from.
+inline constexpr qint64 MaxStrLogDoc = qint64(64) << 20;
+
 /// One loading of the record viewer.
 struct ElencoLogDoc {
     bool aperto = false;  ///< the file could be read
@@ -167,12 +172,12 @@ struct ElencoLogDoc {
 };
 
 /// The grid rows of an archive file's bytes, RecordDaLeggere of its whole records being
-/// listed at most; header records are listed only when TestataVisibile, and "N." counts
-/// the rows listed. strFile holds the STR file's bytes.
+/// listed at most, and never more than MaxRigheLogDoc; header records are listed only when
+/// TestataVisibile, and "N." counts the rows listed. strFile holds the STR file's bytes.
 ElencoLogDoc ElencaRecordDoc(TipoRecordDoc tipo, QByteArrayView file, QByteArrayView strFile,
                              bool limita, int limite);
-/// The same from a path; a file that cannot be opened gives aperto false. A missing STR
-/// file leaves the overflow texts out.
+/// The same from a path, read a block at a time; a file that cannot be opened gives aperto
+/// false. A missing STR file, or one past MaxStrLogDoc, leaves the overflow texts out.
 ElencoLogDoc ElencaFileRecordDoc(TipoRecordDoc tipo, const QString& file, const QString& strFile,
                                  bool limita, int limite);
 /// How many records the viewer lists: the whole records (at most 99999999), cut to the

@@ -1,13 +1,18 @@
 #include "docprint/consegna_documenti.h"
+#include "docprint/dialogo_stampa.h"
 #include "docstore/stato_documenti.h"
 #include "documenti_fixture.h"
 #include "mail/invio_email.h"
 #include "mail/server_smtp.h"
+#include "support/child_process.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -188,4 +193,42 @@ TEST_F(ConsegnaDocumentiTest, PecMarksTheDocumentOnlyOnceTheTransmissionIsMade)
         QStringList({u"Il documento N. 1 di Cliente1 risulta già inviato. Lo invio di nuovo"_s,
                      u"Il documento N. 1 di Cliente1 risulta già contrassegnato. Lo "
                      u"contrassegno di nuovo"_s}));
+}
+
+// Issue 69: a range typed up to 99999999 over a KEY file made sparse to a gigabyte was
+// walked one position at a time, each opening the archive. The dialog's range stops at the
+// archive's last key, so the run makes its three PDFs at once; the child is given a
+// generous two minutes and 200 MB.
+TEST_F(ConsegnaDocumentiTest, Issue69_ARangeFarPastASparseKeyFileStopsAtItsLastDocument)
+{
+    const QString key = docstore::NomeFileArchivioDoc(m_a, u"KEY"_s, false);
+    ASSERT_TRUE(QFile::resize(
+        key, (qint64(1) << 30) / docstore::LunghezzaRecKey * docstore::LunghezzaRecKey));
+    OpzioniStampaDocumenti o;
+    o.tipo = m_a.tipo;
+    o.anno = m_a.anno;
+    o.serie = m_a.serie;
+    o.unSoloDocumento = false;
+    o.daNumero = 1;
+    o.aNumero = 99999999;
+    o.ultimoDocumento = 99999999;
+    EXPECT_EQ(IntervalloDocumenti(o).ultimo, 3);
+    m_o.filtri = FiltriDocumentiStampa(o, QDate());
+    const testsupport::ChildOutcome figlio = testsupport::runInChild([this](QByteArray& report) {
+        ::alarm(120);
+        QFile statm(u"/proc/self/statm"_s);
+        if (!statm.open(QIODevice::ReadOnly))
+            return 120;
+        const rlim_t limite = rlim_t(statm.readLine().split(' ').value(0).toULongLong()) *
+                                  rlim_t(::sysconf(_SC_PAGESIZE)) +
+                              (rlim_t(200) << 20);
+        const rlimit r{limite, limite};
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            return 121;
+        const EsitoPdf e = CreaPdfIntervallo(m_o, m_s);
+        report = QByteArray::number(qsizetype(e.pdf.size()));
+        return e.pdf.size() == 3 && e.falliti == 0 ? 0 : 1;
+    });
+    ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+    EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
 }

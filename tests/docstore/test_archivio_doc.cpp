@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "docstore/archivio_doc.h"
+#include "docstore/esporta_traf2000.h"
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
 #include "platform/cp1252.h"
@@ -12,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,7 +21,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -1013,4 +1018,222 @@ TEST_F(ArchivioDocTest, Issue69_AReadOnlyFolderIsSaidToBeReadOnly)
     const QString detto = QString::fromUtf8(figlio.report);
     EXPECT_TRUE(detto.contains(u"è di sola lettura"_s)) << detto.toStdString();
     EXPECT_FALSE(detto.contains(u"occupato"_s));
+}
+
+namespace {
+
+/// Bytes of the address space a hostile file may add to a reader.
+constexpr rlim_t archivioDocMemoriaConcessa = rlim_t(200) << 20;
+
+/// The child's address space now, from /proc.
+rlim_t archivioDocMemoriaVirtuale()
+{
+    QFile f(u"/proc/self/statm"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(f.readLine().split(' ').value(0).toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+/// Runs body in a child whose address space may grow by at most 200 MB, ended by a
+/// generous alarm should it walk a file for minutes.
+testsupport::ChildOutcome archivioDocEntroIlLimite(const std::function<int(QByteArray&)>& body)
+{
+    return testsupport::runInChild([&body](QByteArray& report) {
+        ::alarm(120);
+        const rlim_t limite = archivioDocMemoriaVirtuale() + archivioDocMemoriaConcessa;
+        const rlimit r{limite, limite};
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            return 120;
+        return body(report);
+    });
+}
+
+/// Writes bytes at offset of a file without reading it (a sparse file stays sparse).
+bool archivioDocScriviA(const QString& percorso, qint64 offset, QByteArrayView byte)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadWrite) && f.seek(offset) &&
+           f.write(byte.data(), byte.size()) == byte.size();
+}
+
+}  // namespace
+
+// Issue 69: a sparse KEY file of a gigabyte made the header list reserve and walk twenty
+// million positions (20 s, 9 GB). Every reader is bounded by the records the files really
+// hold: holes and zero records are empty positions, files are read through a window, and a
+// list past its bound is cut with a message. Each case runs in a child allowed 200 MB.
+TEST_F(ArchivioDocTest, Issue69_HugeSparseArchiveFilesAreReadWithinBoundedMemory)
+{
+    constexpr qint64 gigabyte = qint64(1) << 30;
+    const qint64 keyEnorme = gigabyte / LunghezzaRecKey * LunghezzaRecKey;
+    const qint64 ultimaEnorme = keyEnorme / LunghezzaRecKey - 1;
+    struct Caso {
+        const char* nome;
+        /// Makes the archive hostile; false when it could not.
+        std::function<bool()> guasta;
+        /// Positions the list gives; with the first three documents and what else.
+        std::vector<int> posizioni;
+        bool tagliato = false;
+        /// A save cannot hold the STR file and says so.
+        bool strEnorme = false;
+    };
+    const auto ingrandisci = [this](const QString& tipo, qint64 dimensione) {
+        return QFile::resize(file(tipo), dimensione);
+    };
+    const auto chiaveDi = [this](int pos) {
+        QFile f(file(u"KEY"_s));
+        return f.open(QIODevice::ReadOnly) && f.seek(qint64(pos) * LunghezzaRecKey)
+                   ? f.read(LunghezzaRecKey)
+                   : QByteArray();
+    };
+    std::vector<Caso> casi;
+    casi.push_back(
+        {"KEY rado di un gigabyte", [&] { return ingrandisci(u"KEY"_s, keyEnorme); }, {1, 2, 3}});
+    casi.push_back({"KEY rado con un documento in fondo",
+                    [&] {
+                        const QByteArray k = chiaveDi(2);
+                        return ingrandisci(u"KEY"_s, keyEnorme) &&
+                               archivioDocScriviA(file(u"KEY"_s), ultimaEnorme * LunghezzaRecKey,
+                                                  k);
+                    },
+                    {1, 2, 3, int(ultimaEnorme)}});
+    casi.push_back(
+        {"TST e STR radi, testata nel vuoto",
+         [&] {
+             return ingrandisci(u"TST"_s, gigabyte / LunghezzaRecTestata * LunghezzaRecTestata) &&
+                    ingrandisci(u"STR"_s, gigabyte / LunghezzaRecStr * LunghezzaRecStr) &&
+                    ingrandisci(u"DTT"_s,
+                                gigabyte / LunghezzaRecDettaglio * LunghezzaRecDettaglio) &&
+                    archivioDocScriviA(file(u"KEY"_s), 3 * LunghezzaRecKey + 16, int32Le(200000));
+         },
+         {1, 2, 3},
+         false,
+         true});
+    casi.push_back({"piu chiavi vere di quante una lista ne tenga",
+                    [&] {
+                        const QByteArray k = chiaveDi(1);
+                        QByteArray molte;
+                        molte.reserve((MaxVociElenco + 10) * LunghezzaRecKey);
+                        for (qsizetype i = 0; i < MaxVociElenco + 10; ++i)
+                            molte += k;
+                        return archivioDocScriviA(file(u"KEY"_s), 4 * LunghezzaRecKey, molte);
+                    },
+                    {},
+                    true});
+
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(m_dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_dir.path()));
+        for (int v = 1; v <= 3; ++v) {
+            Doc d = documento(v, 2, v == 2);
+            ASSERT_TRUE(salva(v, d).esito.ok);
+        }
+        ASSERT_TRUE(c.guasta());
+        const testsupport::ChildOutcome figlio = archivioDocEntroIlLimite([&](QByteArray& report) {
+            const ElencoTestate elenco = LeggiElencoTestate(m_a, TestiElenco::Tutti, m_imp);
+            if (elenco.bloccato)
+                return 2;
+            if (c.tagliato) {
+                report = elenco.esito.message.toUtf8();
+                if (elenco.esito.ok || qsizetype(elenco.voci.size()) != MaxVociElenco ||
+                    !elenco.esito.message.contains(u"troppo grande"_s))
+                    return 3;
+            } else {
+                std::vector<int> posizioni;
+                for (const VoceElencoDoc& v : elenco.voci)
+                    posizioni.push_back(v.posizione);
+                for (int p : posizioni)
+                    report += QByteArray::number(p) + ' ';
+                if (!elenco.esito.ok || posizioni != c.posizioni)
+                    return 4;
+                if (elenco.voci[1].testata.testo(TestiElenco::DestFattNom1) != u"Cliente 2"_s)
+                    return 5;
+            }
+            // One document read whole and saved, and an export run over every position there is.
+            if (firma(LeggiDocumento(m_a, 2, m_imp).doc) != firma(documento(2, 2, true)))
+                return 6;
+            Doc d = documento(9, 1);
+            const EsitoSalvataggio salvato = salva(1, d);
+            report += ' ' + salvato.esito.message.toUtf8();
+            if (salvato.esito.ok == c.strEnorme ||
+                (c.strEnorme && !salvato.esito.message.contains(u"troppo grande"_s)))
+                return 8;
+            const QString traf = m_dir.filePath(u"TRAF2000.txt"_s);
+            const EsitoEsportazione e =
+                EsportaTraf2000Documenti(m_a, 1, c.tagliato ? 10 : std::numeric_limits<int>::max(),
+                                         m_imp, AnagraficheEsportazione(nullptr), traf,
+                                         ImpostazioniTraf2000{}, ParametriEsportazione{});
+            report += " esportati " + QByteArray::number(qsizetype(e.esportati.size()));
+            if (!e.esito.ok || e.esportati.size() < 3)
+                return 7;
+            return 0;
+        });
+        EXPECT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+        EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+    }
+}
+
+// Issue 69: a damaged NID file gave a new document a position far past the KEY file, and
+// the save filled the gap with empty keys (five gigabytes for 99999999) in memory first. Such
+// a save is refused with a message and leaves the archive as it was; the last number of the
+// NID file never overflows.
+TEST_F(ArchivioDocTest, Issue69_ANewDocumentFarPastTheArchiveIsRefused)
+{
+    Doc d = documento(1, 2);
+    ASSERT_TRUE(salva(1, d, ParteDoc::Tutto, true).esito.ok);
+    const auto prima = istantanea();
+    const QString nid = NomeFileArchivioDoc(m_a, u"NID"_s, false);
+    struct Caso {
+        const char* nid;
+        int posizione;
+    };
+    for (const Caso& c : {Caso{"99999999\r\n", 100000000},
+                          Caso{"2147483647\r\n", std::numeric_limits<int>::max()}}) {
+        SCOPED_TRACE(c.nid);
+        writeBytes(nid, QByteArray(c.nid));
+        const ProssimoNumero n = LeggiProssimoNumDoc(m_a);
+        ASSERT_TRUE(n.ok);
+        EXPECT_EQ(n.posizione, c.posizione);
+        const testsupport::ChildOutcome figlio = archivioDocEntroIlLimite([&](QByteArray& report) {
+            Doc nuovo = documento(2, 1);
+            const EsitoSalvataggio e = salva(n.posizione, nuovo, ParteDoc::Tutto, true);
+            report = e.esito.message.toUtf8();
+            return e.esito.ok ? 1 : 0;
+        });
+        ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+        EXPECT_EQ(figlio.exitCode, 0);
+        EXPECT_TRUE(QString::fromUtf8(figlio.report).contains(u"oltre la fine dell'archivio"_s))
+            << figlio.report.toStdString();
+        EXPECT_EQ(istantanea(), prima);
+    }
+    // A gap the store fills still saves.
+    Doc cinque = documento(5, 1);
+    ASSERT_TRUE(salva(5, cinque, ParteDoc::Tutto, true).esito.ok);
+    EXPECT_EQ(firma(leggi(5)), firma(cinque));
+}
+
+// Issue 69: a recovery mark within a main KEY file made sparse to a gigabyte, but far past
+// the mirror's, had the repair fill the mirror's gap with twenty million empty keys in
+// memory. The repair is refused and logged; the archive still reads, within 200 MB.
+TEST_F(ArchivioDocTest, Issue69_ARepairFarPastTheMirrorIsRefusedWithinBoundedMemory)
+{
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    Doc d = documento(3, 2, true);
+    ASSERT_TRUE(salva(1, d, ParteDoc::Tutto, true).esito.ok);
+    ASSERT_TRUE(
+        QFile::resize(file(u"KEY"_s), (qint64(1) << 30) / LunghezzaRecKey * LunghezzaRecKey));
+    const QByteArray specchio = readBytes(file(u"KEY"_s, true));
+    writeBytes(FileRecuperoArchivio(m_a), QByteArray("20000000 2\r\n"));
+    const testsupport::ChildOutcome figlio = archivioDocEntroIlLimite([&](QByteArray& report) {
+        const bool recuperato = RecuperaArchivio(m_a, m_imp);
+        const LetturaDocumento l = LeggiDocumento(m_a, 1, m_imp);
+        report = firma(l.doc).toUtf8();
+        if (recuperato || l.bloccato || firma(l.doc) != firma(d))
+            return 1;
+        return 0;
+    });
+    ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+    EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+    EXPECT_EQ(readBytes(file(u"KEY"_s, true)), specchio);
 }

@@ -9,12 +9,14 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace docstore;
@@ -774,3 +776,86 @@ TEST_F(FileDocumento, FailedWriteOnAFullDiskLeavesTheOldFileWhole)
 }
 
 }  // namespace
+
+// Issue 69: archive files are read through a bounded window. Records on both sides of the
+// window's edges read as the file holds them, whether the reader goes forward, back or
+// jumps; a hole of a sparse file is stepped over without reading it, and zero keys are
+// empty positions.
+TEST_F(FileDocumento, Issue69_ArchiveFileReadThroughAWindowGivesEveryRecordAndSkipsHoles)
+{
+    const int lunghezza = LunghezzaRecTestata;
+    // Past the size mapped whole, sparse: only the records read hold bytes of their own.
+    const qint64 record = (FileInteroArchivioLetto + 2 * FinestraArchivioLetto) / lunghezza + 5;
+    const qint64 bordo = FinestraArchivioLetto / lunghezza;
+    const std::vector<qint64> ordine = {0,          bordo - 1, bordo,     bordo + 1,  1,
+                                        record - 1, bordo / 2, 2 * bordo, record - 2, 3};
+    const auto contenuto = [&](qint64 i) {
+        QByteArray b(lunghezza, '\0');
+        for (int k = 0; k < lunghezza; k += 97)
+            b[k] = char((i * 31 + k) % 251 + 1);
+        return b;
+    };
+    const QString file = percorso(u"FT_24A1.TST"_s);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(record * lunghezza));
+        for (qint64 i : ordine) {
+            ASSERT_TRUE(f.seek(i * lunghezza));
+            ASSERT_EQ(f.write(contenuto(i)), lunghezza);
+        }
+    }
+    FileArchivioLetto letto;
+    ASSERT_TRUE(letto.apri(file, lunghezza));
+    EXPECT_EQ(letto.conta(), record);
+    for (qint64 i : ordine) {
+        SCOPED_TRACE(i);
+        const QByteArrayView r = letto.record(i);
+        ASSERT_EQ(r.size(), lunghezza);
+        EXPECT_TRUE(r == contenuto(i));
+    }
+    EXPECT_TRUE(letto.record(bordo + 7) == QByteArray(lunghezza, '\0'));
+    EXPECT_TRUE(letto.record(record).isEmpty());
+    EXPECT_TRUE(letto.record(-1).isEmpty());
+    EXPECT_EQ(letto.prossimoConDati(1), 1);
+    // From a hole, the next record written: the system keeps data in blocks of a few KB.
+    const qint64 dopo = letto.prossimoConDati(bordo / 4);
+    EXPECT_GT(dopo, bordo / 4);
+    EXPECT_LE(dopo, bordo / 2);
+    EXPECT_GE(dopo, bordo / 2 - 4096 / lunghezza - 1);
+
+    // A KEY file with one key in the middle of a hole of 100 MB and one at its end.
+    const QString key = percorso(u"FT_24A1.KEY"_s);
+    const qint64 chiavi = (qint64(100) << 20) / LunghezzaRecKey;
+    RecKeyDoc k;
+    k.Stato = u'N';
+    k.NumDoc = 5;
+    QFile f(key);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(chiavi * LunghezzaRecKey));
+    const qint64 mezzo = chiavi / 2;
+    for (qint64 pos : {mezzo, chiavi - 1}) {
+        ASSERT_TRUE(f.seek(pos * LunghezzaRecKey));
+        ASSERT_EQ(f.write(ScriviRecKey(k)), LunghezzaRecKey);
+    }
+    f.close();
+    FileArchivioLetto k1;
+    ASSERT_TRUE(k1.apri(key, LunghezzaRecKey));
+    const qint64 primo = k1.prossimoConDati(1);
+    EXPECT_LE(primo, mezzo);
+    // The system keeps data in blocks: the records before the key in its block are zeros.
+    EXPECT_GE(primo, mezzo - 4096 / LunghezzaRecKey - 1);
+    for (qint64 i = primo; i < mezzo; ++i)
+        EXPECT_FALSE(ChiaveInElenco(k1.record(i)));
+    EXPECT_TRUE(ChiaveInElenco(k1.record(mezzo)));
+    EXPECT_EQ(UltimaChiaveConDati(k1), chiavi - 1);
+    RecordInMemoria vuote(QByteArray(10 * LunghezzaRecKey, '\0'), LunghezzaRecKey);
+    EXPECT_EQ(UltimaChiaveConDati(vuote), 0);
+    // An empty key is skipped unless its text fails to read.
+    RecKeyDoc vuota;
+    vuota.Stato = u'A';
+    QByteArray b = ScriviRecKey(vuota);
+    EXPECT_FALSE(ChiaveInElenco(b));
+    b[28] = char(30);
+    EXPECT_TRUE(ChiaveInElenco(b));
+}

@@ -5,11 +5,16 @@
 #include "shell/archivio_documenti.h"
 #include "shell/archivio_fixture.h"
 #include "shell/utenti.h"
+#include "support/child_process.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace shell;
@@ -277,3 +282,48 @@ TEST_F(ArchivioDocumenti, SearchKeepsRowsWithTheDocumentNumberAndBothTextsInOneC
 }
 
 }  // namespace
+
+// Issue 69: the record viewer read a whole archive file, and its STR file, into memory and
+// made a row of every record: a sparse file of a gigabyte cost gigabytes. Files are read a
+// block at a time and the rows stop at the viewer's bound; each case runs in a child given
+// 200 MB and a generous two minutes.
+TEST_F(ArchivioDocumenti, Issue69_ASparseFileOfAGigabyteIsListedWithinBoundedMemory)
+{
+    constexpr qint64 gigabyte = qint64(1) << 30;
+    struct Caso {
+        const char* nome;
+        TipoRecordDoc tipo;
+        int lunghezza;
+    };
+    const QString str = scrivi(u"FT_24A1.STR"_s, QByteArray(100, '\0'));
+    ASSERT_TRUE(QFile::resize(str, gigabyte));
+    for (const Caso& c :
+         {Caso{"KEY", TipoRecordDoc::Key, 50}, Caso{"TST", TipoRecordDoc::Testata, 5126},
+          Caso{"DTT", TipoRecordDoc::Dettaglio, 380}}) {
+        SCOPED_TRACE(c.nome);
+        const QString file = scrivi(u"FT_24A1."_s + QString::fromLatin1(c.nome), {});
+        const qint64 record = gigabyte / c.lunghezza;
+        ASSERT_TRUE(QFile::resize(file, record * c.lunghezza));
+        const testsupport::ChildOutcome figlio = testsupport::runInChild([&](QByteArray& report) {
+            ::alarm(120);
+            QFile statm(u"/proc/self/statm"_s);
+            if (!statm.open(QIODevice::ReadOnly))
+                return 120;
+            const rlim_t limite = rlim_t(statm.readLine().split(' ').value(0).toULongLong()) *
+                                      rlim_t(::sysconf(_SC_PAGESIZE)) +
+                                  (rlim_t(200) << 20);
+            const rlimit r{limite, limite};
+            if (::setrlimit(RLIMIT_AS, &r) != 0)
+                return 121;
+            const ElencoLogDoc e = ElencaFileRecordDoc(c.tipo, file, str, false, 0);
+            report = QByteArray::number(qsizetype(e.righe.size()));
+            if (!e.aperto || e.misura.record != record ||
+                qint64(e.righe.size()) != std::min(record, MaxRigheLogDoc))
+                return 1;
+            return 0;
+        });
+        ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+        EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+        QFile::remove(file);
+    }
+}
