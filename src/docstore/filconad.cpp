@@ -496,7 +496,7 @@ platform::Result CaricaTracciatoFilconad(const QString& percorso, const Catalogo
 
 QString NomeFileListaFilconad()
 {
-    return base::cartelle().CartellaParametri + u"ListaNfPfc.dat"_s;
+    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"ListaNfPfc.dat"_s);
 }
 
 QByteArray ScriviListaTracciatiFilconadBytes(const QStringList& nomi)
@@ -568,7 +568,7 @@ QString NomeFileTracciatoFilconad(int tipo)
     const QString nome = base::NomeFileDaPercorso(nomi[pos - 1]).trimmed();
     if (nome.isEmpty() || nome == u"."_s || nome == u".."_s)
         return {};
-    return base::cartelle().CartellaParametri + nome + u".pfc"_s;
+    return base::UnisciPercorso(base::cartelle().CartellaParametri, nome + u".pfc"_s);
 }
 
 const QStringList& TipiTracciatoFissi()

@@ -6,6 +6,7 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
@@ -14,7 +15,6 @@
 #include "docstore/totali_doc.h"
 #include "platform/binary_record.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -230,8 +230,8 @@ std::vector<std::int32_t> LeggiFileChiaviLP(QByteArrayView b)
 
 QString NomeFileListino(int numeroArchivio, const QString& estensione)
 {
-    return QDir(base::cartelle().CartellaParametri)
-        .filePath(u"ARTCL_"_s + QString::number(numeroArchivio) + u'.' + estensione);
+    return base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                u"ARTCL_"_s + QString::number(numeroArchivio) + u'.' + estensione);
 }
 
 QString NomeFileListino(const QString& estensione)

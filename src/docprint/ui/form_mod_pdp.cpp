@@ -456,8 +456,9 @@ bool EditLayoutFile(const QString& nome, const QString& estensione, int tipo, bo
             const archive::RecArchivio* controparte =
                 st.vendita ? archivi.ArchClienti.get() : archivi.ArchFornitori.get();
 
-            const PercorsiEditor percorsi =
-                PercorsiLayoutEditor(base::cartelle().CartellaParametri, nome, estensione);
+            const PercorsiEditor percorsi = PercorsiLayoutEditor(
+                base::ConBarraFinale(base::CartellaODati(base::cartelle().CartellaParametri)), nome,
+                estensione);
             st.fileLayout = percorsi.layout;
             st.fileLayoutPdf = percorsi.gemelloPdf;
             st.estensione = estensione;

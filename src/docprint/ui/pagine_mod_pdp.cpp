@@ -1,6 +1,7 @@
 #include "docprint/ui/pagine_mod_pdp.h"
 
 #include "base/cartelle.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/testo_dati.h"
@@ -296,7 +297,7 @@ QWidget* PaginaImmagini(LegamiLayout& l, QWidget* parent, const DatiPagineLayout
             base::ui::makeButton(g, u"ButtonSfoglia"_s + QString::number(k), u"..."_s);
         sfoglia->setToolTip(u"Sceglie il file immagine"_s);
         QObject::connect(sfoglia, &QPushButton::clicked, g, [=] {
-            const QString cartella = base::cartelle().CartellaParametri;
+            const QString cartella = base::CartellaODati(base::cartelle().CartellaParametri);
             const QString scelto = QFileDialog::getOpenFileName(
                 g, u"File immagine"_s, cartella,
                 u"Immagini (*.bmp *.jpg *.jpeg *.png *.gif);;Tutti i file (*)"_s);
