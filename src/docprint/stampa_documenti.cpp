@@ -884,8 +884,10 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             const bool salvata = docstore::SalvaTestataDoc() && batchTestata->flush().ok;
             batchTestata.reset();
             if (salvata) {
-                // The header holds the bits: the marks have done their work.
-                (void)rimuovi(giornale);
+                // The header holds the bits: the marks have done their work. The journal
+                // and the undo mark share a folder: one sync makes both removals durable
+                // before the commit mark goes.
+                (void)QFile::remove(giornale);
                 (void)rimuovi(marca);
                 (void)rimuovi(marcaConferma);
             } else {
