@@ -1,26 +1,42 @@
 // A range of 1,000 invoices printed to PDF (one file each) and posted to the stock, the due
-// dates and the cash book, as the printing dialog's jobs run them.
+// dates and the cash book, as the printing dialog's jobs run them: the services the program
+// installs at start, the shipped layout, the articles archive on disk. Only the pause the run
+// makes after each posted document is left out.
 
 #include "archive/archivio.h"
 #include "archive/campi.h"
 #include "archive/elementi.h"
+#include "archive/file_a1r.h"
+#include "archive/installa.h"
+#include "archive/motore_record.h"
 #include "base/cartelle.h"
-#include "base/multiutente.h"
+#include "base/date.h"
+#include "base/messaggi.h"
 #include "base/presenter.h"
+#include "base/routine_varie.h"
+#include "cashbook/installa.h"
 #include "cashbook/progressivi.h"
-#include "docprint/consegna_documenti.h"
-#include "docprint/file_layout.h"
+#include "docprint/dialogo_stampa.h"
+#include "docprint/installa.h"
+#include "docprint/parametri_documento.h"
 #include "docprint/stampa_documenti.h"
-#include "docprint/ui/consegna_documenti.h"
-#include "docprint/ui/stampa_layout.h"
+#include "docprint/ui/form_fatt_st.h"
+#include "docprint/ui/installa.h"
+#include "docprint/ui/lavori_stampa.h"
 #include "docstore/archivio_doc.h"
-#include "docstore/scarico_magazzino.h"
+#include "docstore/installa.h"
 #include "docstore/stato_documenti.h"
+#include "mail/installa.h"
 #include "main_offscreen.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "platform/sync_batch.h"
+#include "report/installa.h"
+#include "shell/installa.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,21 +54,20 @@ constexpr int Articoli = 200;
 struct Fixture {
     QTemporaryDir dir;
     base::RecordingPresenter presenter;
-    archive::RecArchivio* arc = nullptr;
-    docstore::ArticoliMag articoli;
-    int lunghezza = 0;
+    bool pronta = false;
 
     Fixture()
     {
         platform::resetAllState();
         base::setPresenter(&presenter);
-        base::statoMultiutente().wait = [](double) {};
         const QString root = dir.path() + u"/"_s;
-        for (const char* sub : {"Conti", "PrimaNota", "Param", "Scambio", "Tmp", "Scadenze", "Mag"})
+        for (const char* sub : {"Dati", "Dati/Sys", "Conti", "PrimaNota", "Param", "Scambio", "Tmp",
+                                "Scadenze", "Mag", "Arc", "Altri"})
             QDir().mkpath(root + QString::fromLatin1(sub));
         base::Cartelle& c = base::cartelle();
         c.CartellaBase = root;
-        c.CartellaDatiSys = root;
+        c.CartellaDati = root + u"Dati/"_s;
+        c.CartellaDatiSys = root + u"Dati/Sys/"_s;
         c.CartellaContiPN = root + u"Conti/"_s;
         c.CartellaPrimaNota = root + u"PrimaNota/"_s;
         c.CartellaParametri = root + u"Param/"_s;
@@ -60,67 +75,74 @@ struct Fixture {
         c.CartellaTmp = root + u"Tmp/"_s;
         c.CartellaScadenze = root + u"Scadenze/"_s;
         c.CartellaMagazzino = root + u"Mag/"_s;
+        c.CartellaArchivi = root + u"Arc/"_s;
+        c.CartellaAltri = root + u"Altri/"_s;
+        base::statoDate().AnnoLavoro = 2024;
+        base::statoDate().MeseLavoro = 12;
+        base::statoDate().GiornoLavoro = 31;
+        // The first movement files are created without asking; each PDF counts as delivered.
+        base::statoMessaggi().RispostaAutomaticaOk = true;
+        base::statoRoutineVarie().MailConfermaAutoOk = true;
+
+        // The services the program installs at start.
+        shell::installa();
+        report::installa();
+        cashbook::installa();
+        archive::installa();
+        mail::installa();
+        docstore::installa();
+        docprint::installa();
+        docprint::ui::installa();
+        parametriCorrenti() = ParametriDocumento{};
+
         QByteArray conti;
         for (int i = 1; i <= 6; ++i)
             conti += "CS00" + QByteArray::number(i) + "\r\nConto " + QByteArray::number(i) + "\r\n";
         if (!platform::writeWholeFile(c.CartellaContiPN + u"Conti.Dat"_s, conti).ok)
-            std::abort();
+            return;
         cashbook::LoadNumProgrPNota(true);
+        if (!QFile::copy(QString::fromUtf8(VVO_SOURCE_ROOT) + u"/data/Fattura Def.Pdp"_s,
+                         c.CartellaParametri + u"Fattura Def.Pdp"_s))
+            return;
 
-        auto l = std::make_unique<LayoutPdp>();
-        ClearLayout(*l);
-        l->LarghezzaFoglio = 210;
-        l->AltezzaFoglio = 297;
-        l->YInizioDettaglio = 60;
-        l->YFineDettaglio = 263;
-        l->PassoRighe = 5;
-        l->ParDettaglio[0].Cart1 = u"Arial"_s;
-        l->ParDettaglio[0].Size1 = 8;
-        l->ParDettaglio[0].x1 = 10;
-        l->ParDettaglio[0].Lung1 = 25;
-        l->ParDettaglio[1] = l->ParDettaglio[0];
-        l->ParDettaglio[1].x1 = 37;
-        l->ParDettaglio[1].Lung1 = 90;
-        if (!platform::writeWholeFile(c.CartellaParametri + u"Fattura.Pdp"_s, ScriviLayout(*l)).ok)
-            std::abort();
-
-        // The articles the rows move, kept in memory as the store's tests keep them.
+        // The articles archive on disk: code and stock side by side.
         archive::statoArchivi().ArchArticoli =
             archive::CreaDescrittoreArchivio(archive::AArticoli78, u"ARTICOLI"_s);
-        arc = archive::statoArchivi().ArchArticoli.get();
+        archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get();
         arc->NUMARCH = 3;
+        arc->TP_ARC = 101;
         archive::AzzeraTabellaCampi(arc->DatiCampi);
-        const int campi[][3] = {{1, 10, 0}, {3, 20, 0}, {22, 12, 1}, {27, 10, 1}, {28, 12, 1}};
-        int pos = 0;
+        const int campi[][4] = {{1, 10, 0, 0}, {22, 12, 1, 14}};
         int inizio = 1;
-        for (const auto& cm : campi) {
+        int pos = 0;
+        for (const auto& k : campi) {
             archive::INF_CAMPI& f = arc->DatiCampi[std::size_t(++pos)];
-            f.NomeCampo = u"Campo "_s + QString::number(cm[0]);
+            f.NomeCampo = u"Campo "_s + QString::number(k[0]);
             f.InizioCampo = inizio;
-            f.LunghCampo = cm[1];
-            f.NUMOK = cm[2];
-            f.ARRNM = cm[2] ? 12 : 0;
-            arc->DAT.CorrCampiDef3[std::size_t(cm[0])] = pos;
-            inizio += cm[1];
+            f.LunghCampo = k[1];
+            f.NUMOK = k[2];
+            f.ARRNM = k[3];
+            arc->DAT.CorrCampiDef3[std::size_t(k[0])] = pos;
+            inizio += k[1];
         }
         arc->Arita = pos;
-        lunghezza = inizio - 1;
         archive::ELEM* ultimo = nullptr;
+        std::vector<archive::ArchiveRecord> record;
         for (int i = 0; i < Articoli; ++i) {
             archive::ELEM* e = archive::newElement(*arc);
-            e->STR_ELEM.s = QByteArray(lunghezza, ' ');
+            e->STR_ELEM.s = QByteArray(inizio - 1, ' ');
             archive::ScriviCampoNum(e->STR_ELEM, u"ART"_s + QString::number(i), arc, 1);
-            archive::ScriviCampoNum(e->STR_ELEM, u"1000"_s, arc, 22);
+            archive::ScriviCampoNum(e->STR_ELEM, u"100000"_s, arc, 22);
+            e->NUM_REC = i;
+            e->CodiceInt = 10 + i;
             archive::linkAfter(*arc, ultimo, e);
             ultimo = e;
+            record.push_back({e->CodiceInt, 'R', e->STR_ELEM.s});
         }
-        articoli.arc = arc;
-        articoli.apri = [] { return true; };
-        articoli.chiudi = [] {};
-        articoli.salva = [](archive::ELEM* e, const archive::REC_254& t) {
-            e->STR_ELEM = t;
-            return platform::Result::success();
-        };
+        if (!platform::writeWholeFile(archive::PercorsoArchivio(u"ARTICOLI"_s),
+                                      archive::formatRecordFile(101, record))
+                 .ok)
+            return;
 
         docstore::StatoDocumenti& s = docstore::stato();
         s.TipoDocCorrente = 1;
@@ -156,72 +178,86 @@ struct Fixture {
             if (!docstore::SalvaDocumento(a, n, testata, key, righe, docstore::ParteDoc::Tutto,
                                           true, imp)
                      .esito.ok)
-                std::abort();
+                return;
         }
+        pronta = true;
     }
-    ~Fixture() { base::setPresenter(nullptr); }
+    ~Fixture()
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+    }
 };
+
+/// The dialog's options for the whole range with stock, due dates and cash book ticked.
+OpzioniStampaDocumenti opzioniDialogo()
+{
+    OpzioniStampaDocumenti o;
+    o.modo = 1;
+    o.tipo = 1;
+    o.anno = 2024;
+    o.unSoloDocumento = false;
+    o.daNumero = 1;
+    o.aNumero = Documenti;
+    o.ultimoDocumento = Documenti;
+    o.modulo = 1;
+    o.nomiModuli = {u"Fattura Def"_s, u"Fattura Def"_s, u"Fattura Def"_s,
+                    u"Fattura Def"_s, u"Fattura Def"_s, u"Fattura Def"_s};
+    o.magazzino = true;
+    o.scadenzario = true;
+    o.primaNota = true;
+    o.senzaConferma = true;
+    o.registrazioni = ImpostaRegistrazioniPN({});
+    return o;
+}
 
 void BM_StampaContabilizzaMilleFatture(benchmark::State& state)
 {
+    double msPdf = 0;
+    double msContabilizza = 0;
+    int sincronizzazioni = 0;
+    int syncPdf = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<Fixture>();
+        if (!f->pronta) {
+            state.SkipWithError("dati di prova non scritti");
+            return;
+        }
+        const OpzioniStampaDocumenti o = opzioniDialogo();
+        const int syncPrima = platform::fileSyncsMade();
         state.ResumeTiming();
 
-        OpzioniPdf pdf;
-        pdf.filtri.unSoloDocumento = false;
-        pdf.filtri.da = 1;
-        pdf.filtri.a = Documenti;
-        pdf.filtri.ultimoEsistente = Documenti;
-        pdf.scelta.nomi = {u"Fattura"_s, u"Fattura"_s, u"Fattura"_s,
-                           u"Fattura"_s, u"Fattura"_s, u"Fattura"_s};
-        pdf.cartella = base::cartelle().CartellaScambio;
-        pdf.segno = 2;
-        ServiziConsegna servizi = ui::ServiziConsegnaProgramma(OpzioniStampaDocumenti{}, {}, 0);
-        servizi.accesso = [] { return true; };
-        servizi.confermaInvio = [] { return true; };
-        servizi.nomePdf = [](int) {
-            return u"Fattura_"_s + QString::number(docstore::stato().LetNumDoc);
-        };
-        const EsitoPdf e = CreaPdfIntervallo(pdf, servizi);
-        if (int(e.pdf.size()) != Documenti)
+        // "-> PDF" over the range: the dialog's own job.
+        QElapsedTimer orologio;
+        orologio.start();
+        ui::lavoriStampa().pdf(o, IntervalloDocumenti(o));
+        msPdf += double(orologio.nsecsElapsed()) / 1e6;
+        syncPdf += platform::fileSyncsMade() - syncPrima;
+        if (QDir(base::cartelle().CartellaScambio).entryList({u"*.pdf"_s}).size() != Documenti)
             state.SkipWithError("PDF mancanti");
 
-        OpzioniLavoroStampa o;
-        o.filtri = pdf.filtri;
-        o.aggiorna = true;
-        o.nonStampare = true;
-        o.pausaSecondi = 0;
-        o.agg.magazzino = true;
-        o.agg.primaNota = true;
-        o.agg.scadenzario = true;
-        o.agg.senzaConferma = true;
-        o.passi.accesso = [] { return true; };
-        docstore::ArticoliMag articoli = f->articoli;
-        o.passi.magazzino = [&articoli](bool) {
-            docstore::StatoDocumenti& s = docstore::stato();
-            docstore::ContestoScarico c;
-            c.nome = s.Testata.REC.DestFattNom1;
-            c.numero = s.Testata.REC.ALFN_FATT2;
-            c.giorno = s.Testata.REC.DGG;
-            c.mese = s.Testata.REC.DMM;
-            c.anno = s.Testata.REC.DAA;
-            return docstore::ScaricaMagazzinoDoc(s.Righe, c, 4, articoli);
-        };
-        o.passi.fileAccodati = [](const AggiornamentiDoc& a) {
-            return a.magazzino ? QStringList{docstore::NomeFileMovMag(2024, true),
-                                             docstore::NomeFileMovMag(2024, false)}
-                               : QStringList{};
-        };
-        const EsitoStampaDocumenti r = StampaAggiornaDocumenti(o);
+        // The posting: the dialog's posting job without its pause after each document.
+        orologio.restart();
+        ui::RendiCorrenteStampa(o);
+        OpzioniLavoroStampa l = ui::LavoroStampaProgramma(o);
+        l.aggiorna = true;
+        l.nonStampare = true;
+        l.pausaSecondi = 0;
+        const EsitoStampaDocumenti r = StampaAggiornaDocumenti(l);
+        msContabilizza += double(orologio.nsecsElapsed()) / 1e6;
         if (r.contabilizzati != Documenti || r.conErrori != 0)
             state.SkipWithError("contabilizzazione incompleta");
 
         state.PauseTiming();
+        sincronizzazioni += platform::fileSyncsMade() - syncPrima;
         f.reset();
         state.ResumeTiming();
     }
+    state.counters["pdf_ms"] = msPdf / double(state.iterations());
+    state.counters["contabilizza_ms"] = msContabilizza / double(state.iterations());
+    state.counters["fsync"] = double(sincronizzazioni) / double(state.iterations());
+    state.counters["fsync_pdf"] = double(syncPdf) / double(state.iterations());
 }
 BENCHMARK(BM_StampaContabilizzaMilleFatture)
     ->Unit(benchmark::kMillisecond)

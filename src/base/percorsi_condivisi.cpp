@@ -181,7 +181,7 @@ QString CartellaFileCsv()
 
 QString CartellaModuliStampa()
 {
-    return cartelle().CartellaParametri;
+    return CartellaODati(cartelle().CartellaParametri);
 }
 
 QString CartellaSysUtente()

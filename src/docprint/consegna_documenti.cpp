@@ -7,11 +7,14 @@
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
+#include "platform/sync_batch.h"
 #include "shell/accessi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -39,59 +42,88 @@ bool confermato(const ServiziConsegna& s)
 EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int primo, int ultimo)
 {
     EsitoPdf esito;
-    for (int n = primo; n <= ultimo; ++n) {
-        if (!NumeroInLista(o.filtri, n))
-            continue;
-        // Counted as already asked: a PDF is no mail, and the confirmation answers with the
-        // automatic yes alone.
-        base::statoRoutineVarie().MailConfermataOk = true;
-        if (!documentoDaConsegnare(o.filtri, s, n, o.aggiornaListino))
-            continue;
-        docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
-        const QString nome = s.nomePdf ? s.nomePdf(o.moduloNome) : QString();
-        if (base::StringaVuota(nome))
-            continue;
-        QString percorso;
-        if (o.tipo == TipoPdf::Chiedi) {
-            // The dialog cleans the name and adds the extension.
-            percorso = s.chiediNome ? s.chiediNome(nome) : QString();
-            if (percorso.isEmpty()) {
-                esito.annullato = true;
-                break;
+    std::vector<int> daSegnare;
+    bool ultimoCreato = false;
+    {
+        // The files of the run are made durable together; a document is marked, and a file
+        // reported, only once every PDF of the run is on disk.
+        platform::SyncBatch batch;
+        for (int n = primo; n <= ultimo; ++n) {
+            if (!NumeroInLista(o.filtri, n))
+                continue;
+            // Counted as already asked: a PDF is no mail, and the confirmation answers with
+            // the automatic yes alone.
+            base::statoRoutineVarie().MailConfermataOk = true;
+            if (!documentoDaConsegnare(o.filtri, s, n, o.aggiornaListino))
+                continue;
+            const docstore::Rec_TestFatt2v& t = docstore::stato().Testata.REC;
+            const QString nome = s.nomePdf ? s.nomePdf(o.moduloNome) : QString();
+            if (base::StringaVuota(nome))
+                continue;
+            QString percorso;
+            if (o.tipo == TipoPdf::Chiedi) {
+                // The dialog cleans the name and adds the extension.
+                percorso = s.chiediNome ? s.chiediNome(nome) : QString();
+                if (percorso.isEmpty()) {
+                    esito.annullato = true;
+                    break;
+                }
+            } else {
+                // The name comes from the document's data: never a path of its own.
+                percorso =
+                    base::UnisciPercorso(o.cartella, base::NomeFileDaPercorso(nome) + u".pdf"_s);
             }
-        } else {
-            // The name comes from the document's data: never a path of its own.
-            percorso = base::UnisciPercorso(o.cartella, base::NomeFileDaPercorso(nome) + u".pdf"_s);
+            // A new installation has no PDF folders yet.
+            const QString cartella = QFileInfo(percorso).absolutePath();
+            if (!QDir().mkpath(cartella)) {
+                base::MostraErrore(u"Impossibile creare la cartella "_s + cartella);
+                ++esito.falliti;
+                continue;
+            }
+            // An old PDF of the same name must never pass for this run's.
+            if (QFile::exists(percorso) && !QFile::remove(percorso)) {
+                ++esito.falliti;
+                continue;
+            }
+            const QString modulo = NomeModuloDocumento(o.scelta, t, o.modulo, false, true);
+            if (!s.disegnaPdf || !s.disegnaPdf(modulo, percorso) || !QFile::exists(percorso)) {
+                ++esito.falliti;
+                continue;
+            }
+            esito.pdf[n] = percorso;
+            esito.ultimoPdf = percorso;
+            ultimoCreato = n == ultimo;
+            if (o.segno > 0 && confermato(s))
+                daSegnare.push_back(n);
         }
-        // A new installation has no PDF folders yet.
-        const QString cartella = QFileInfo(percorso).absolutePath();
-        if (!QDir().mkpath(cartella)) {
-            base::MostraErrore(u"Impossibile creare la cartella "_s + cartella);
-            ++esito.falliti;
-            continue;
+        if (const platform::Result r = batch.flush(); !r.ok) {
+            base::MostraErrore(u"I file PDF non sono stati salvati: "_s + r.message + u" ("_s +
+                               r.location + u')');
+            esito.falliti += int(esito.pdf.size());
+            esito.pdf.clear();
+            esito.ultimoPdf.clear();
+            return esito;
         }
-        // An old PDF of the same name must never pass for this run's.
-        if (QFile::exists(percorso) && !QFile::remove(percorso)) {
-            ++esito.falliti;
-            continue;
+    }
+    if (!daSegnare.empty()) {
+        // A mark lost with the power only proposes the document again.
+        platform::SyncBatch batch;
+        docstore::StatoDocumenti& st = docstore::stato();
+        for (const int n : daSegnare) {
+            st.LetNumDoc = n;
+            if (docstore::LeggiTestataDoc() &&
+                docstore::SegnaStampato(st.Testata.REC, st.TipoDocCorrente, o.segno))
+                (void)docstore::SalvaTestataDoc();
         }
-        const QString modulo = NomeModuloDocumento(o.scelta, t, o.modulo, false, true);
-        if (!s.disegnaPdf || !s.disegnaPdf(modulo, percorso) || !QFile::exists(percorso)) {
-            ++esito.falliti;
-            continue;
-        }
-        esito.pdf[n] = percorso;
-        esito.ultimoPdf = percorso;
-        if (o.tipo == TipoPdf::Chiedi && s.mostraCreato) {
-            if (o.filtri.unSoloDocumento)
-                s.mostraCreato(percorso, u"File "_s + percorso + u" creato"_s);
-            else if (n == ultimo)
-                s.mostraCreato(percorso, u"Creati "_s + QString::number(ultimo - primo + 1) +
-                                             u" file in "_s + cartella);
-        }
-        if (o.segno > 0 && confermato(s) &&
-            docstore::SegnaStampato(t, docstore::stato().TipoDocCorrente, o.segno))
-            (void)docstore::SalvaTestataDoc();
+        (void)batch.flush();
+    }
+    if (o.tipo == TipoPdf::Chiedi && s.mostraCreato && !esito.ultimoPdf.isEmpty()) {
+        if (o.filtri.unSoloDocumento)
+            s.mostraCreato(esito.ultimoPdf, u"File "_s + esito.ultimoPdf + u" creato"_s);
+        else if (ultimoCreato)
+            s.mostraCreato(esito.ultimoPdf, u"Creati "_s + QString::number(ultimo - primo + 1) +
+                                                u" file in "_s +
+                                                QFileInfo(esito.ultimoPdf).absolutePath());
     }
     return esito;
 }

@@ -33,7 +33,8 @@ ServiziDocumento& serviziDocumento()
 void installa()
 {
     base::serviziAvvio().settleInterruptedPostings = [] {
-        (void)SaldaContabilizzazioniInterrotte(base::cartelle().CartellaParametri);
+        (void)SaldaContabilizzazioniInterrotte(
+            base::CartellaODati(base::cartelle().CartellaParametri));
     };
     using docstore::ARTC;
     using docstore::Rec_TestFatt2v;

@@ -448,7 +448,8 @@ QString nomeProprio(const QString& file)
 
 void riempiDaFissi(QString& nome, const QString& modello)
 {
-    const QStringList trovati = fileCorrispondenti(base::cartelle().CartellaParametri, modello);
+    const QStringList trovati =
+        fileCorrispondenti(base::CartellaODati(base::cartelle().CartellaParametri), modello);
     if (!trovati.isEmpty())
         nome = base::TogliEstensione(trovati.first());
 }

@@ -132,6 +132,13 @@ QString TitoloAnteprima()
                   : QString();
 }
 
+MemoriaCodice& MemoriaGeneratoreCodici()
+{
+    static const platform::StateReset reset{[] { MemoriaGeneratoreCodici() = {}; }};
+    static MemoriaCodice m;
+    return m;
+}
+
 struct MotoreLayout::Impl {
     Impl(const LayoutPdp& layout, DocumentoLayout& documento, const OpzioniLayout& opzioni,
          TelaLayout& t)
@@ -506,11 +513,24 @@ struct MotoreLayout::Impl {
             b.H = b.L;
         if (b.TipoCodice == 0)
             b.L = b.H;
-        const QStringList righe = EspandiRighe(c, b.Testo);
+        QStringList righe = EspandiRighe(c, b.Testo);
+        if (n == NumCodici) {
+            while (righe.size() < 5)
+                righe.append(QString());
+            // No IBAN of the document's bank: the firm's own bank, BIC included.
+            if (righe[1].trimmed().isEmpty()) {
+                righe[1] = opt.IbanDitta.trimmed();
+                if (righe[2].trimmed().isEmpty())
+                    righe[2] = opt.BicDitta.trimmed();
+            }
+            // A transfer code without an account to pay into is no code.
+            if (righe[1].isEmpty())
+                return;
+        }
         const QByteArray dati =
             n == NumCodici ? CreaPayloadEpc(righe) : righe.join(u"\r\n"_s).toUtf8();
         const int simbologia = SimbologiaZint(b.TipoCodice);
-        auto& memoria = memoriaCodice();
+        auto& memoria = MemoriaGeneratoreCodici();
         if (memoria.dati != dati || memoria.simbologia != simbologia || !memoria.matrice.valida()) {
             memoria.dati = dati;
             memoria.simbologia = simbologia;
@@ -519,6 +539,14 @@ struct MotoreLayout::Impl {
         const MatriceCodice& m = memoria.matrice;
         if (!m.valida())
             return;
+        const QRect area(QPoint(XPix(b.X + dx), YPix(b.Y + dy)),
+                         QPoint(XPix(b.X + dx + b.L) - 1, YPix(b.Y + dy + b.H) - 1));
+        if (tela.disegnaModuli(area, m)) {
+            if (opt.VisualizzaDimensioneDati)
+                cornice(QRect(QPoint(XPix(b.X + dx), YPix(b.Y + dy)),
+                              QPoint(XPix(b.X + dx + b.L), YPix(b.Y + dy + b.H))));
+            return;
+        }
         double totale = 0;
         for (const double a : m.altezze)
             totale += a;
@@ -548,18 +576,6 @@ struct MotoreLayout::Impl {
         if (opt.VisualizzaDimensioneDati)
             cornice(QRect(QPoint(XPix(b.X + dx), YPix(b.Y + dy)),
                           QPoint(XPix(b.X + dx + b.L), YPix(b.Y + dy + b.H))));
-    }
-
-    struct MemoriaCodice {
-        QByteArray dati;
-        int simbologia = -1;
-        MatriceCodice matrice;
-    };
-    static MemoriaCodice& memoriaCodice()
-    {
-        static const platform::StateReset reset{[] { memoriaCodice() = {}; }};
-        static MemoriaCodice m;
-        return m;
     }
 
     // Drawings and pictures.

@@ -53,7 +53,19 @@ struct OpzioniLayout {
     std::function<QString(const docstore::ARTC& riga, bool seconda)> fotoArticolo;
     /// The store's routines the values call.
     const ServiziDocumento* servizi = nullptr;
+    /// The firm's bank for the SEPA code of a document that names none.
+    QString IbanDitta;
+    QString BicDitta;
 };
+
+/// The code generator's memory, kept between runs: the last payload and symbology encoded
+/// and their symbol.
+struct MemoriaCodice {
+    QByteArray dati;
+    int simbologia = -1;
+    MatriceCodice matrice;
+};
+MemoriaCodice& MemoriaGeneratoreCodici();
 
 /// The state of one run, read by every primitive.
 struct StatoStampaLayout {

@@ -885,9 +885,16 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         }
 
         if (salvare && !o.soloMagazzino) {
-            if (docstore::SalvaTestataDoc()) {
-                // The header holds the bits: the marks have done their work.
-                (void)rimuovi(giornale);
+            // The header's own writes wait for one flush: until the marks go, the commit
+            // mark completes a header that did not reach the disk.
+            std::optional<platform::SyncBatch> batchTestata(std::in_place);
+            const bool salvata = docstore::SalvaTestataDoc() && batchTestata->flush().ok;
+            batchTestata.reset();
+            if (salvata) {
+                // The header holds the bits: the marks have done their work. The journal
+                // and the undo mark share a folder: one sync makes both removals durable
+                // before the commit mark goes.
+                (void)QFile::remove(giornale);
                 (void)rimuovi(marca);
                 (void)rimuovi(marcaConferma);
             } else {

@@ -12,6 +12,8 @@
 
 namespace docprint {
 
+struct MatriceCodice;
+
 enum class TargetLayout { Anteprima, Stampante, Pdf };
 
 /// Thrown by a target that can no longer draw (a page refused, a job that did not start).
@@ -55,6 +57,14 @@ public:
     [[nodiscard]] virtual QSize caricaImmagine(const QString& percorso) = 0;
     /// Draws the last loaded picture stretched into r.
     virtual void disegnaImmagine(const QRect& r) = 0;
+    /// Draws a code's symbol as one picture stretched into r (both corners included); false
+    /// when the target leaves it to the engine, which fills the modules one run at a time.
+    virtual bool disegnaModuli(const QRect& r, const MatriceCodice& simbolo)
+    {
+        (void)r;
+        (void)simbolo;
+        return false;
+    }
 };
 
 }  // namespace docprint

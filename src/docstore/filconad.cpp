@@ -569,7 +569,7 @@ QString NomeFileTracciatoFilconad(int tipo)
     const QString nome = base::NomeFileDaPercorso(nomi[pos - 1]).trimmed();
     if (nome.isEmpty() || nome == u"."_s || nome == u".."_s)
         return {};
-    return base::cartelle().CartellaParametri + nome + u".pfc"_s;
+    return base::UnisciPercorso(base::cartelle().CartellaParametri, nome + u".pfc"_s);
 }
 
 const QStringList& TipiTracciatoFissi()

@@ -1,6 +1,7 @@
 #include "mail/invio_email.h"
 
 #include "base/cartelle.h"
+#include "base/nomi_file.h"
 #include "base/testo.h"
 #include "mail/account_email.h"
 #include "platform/text_file.h"
@@ -359,7 +360,8 @@ QString PercorsoStorico(int account, int anno)
     const QString prefisso = account == 1   ? u"InvioPec_"_s
                              : account == 2 ? u"InvioPec2_"_s
                                             : u"InvioMail_"_s;
-    return base::cartelle().CartellaParametri + prefisso + QString::number(anno) + u".dat"_s;
+    return base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                prefisso + QString::number(anno) + u".dat"_s);
 }
 
 QString TitoliStoricoEmail()

@@ -42,8 +42,9 @@ RecDisegnoPdp riquadro(int tipo, double x1, double y1, double x2, double y2, qin
 
 /// An A4 page: the firm's heading, the document's name, number and date, the customer and
 /// the destination, rows with code, description, quantity, price, discounts, VAT and amount,
-/// the VAT summary, the totals, the due dates and the privacy note.
-std::unique_ptr<LayoutPdp> layoutPredefinito(const QString& titolo)
+/// the VAT summary, the totals, the due dates and the privacy note; an invoice adds the SEPA
+/// transfer code beside its due dates.
+std::unique_ptr<LayoutPdp> layoutPredefinito(const QString& titolo, bool sepa)
 {
     auto l = std::make_unique<LayoutPdp>();
     ClearLayout(*l);
@@ -124,7 +125,19 @@ std::unique_ptr<LayoutPdp> layoutPredefinito(const QString& titolo)
     p.ParTotali[14] = voce(118, 252, 80, 11, 103, 1);
 
     // The due dates, then the privacy note at the foot of the page.
-    p.ParTestata[14] = voce(10, 263, 190, 8, 101);
+    p.ParTestata[14] = voce(10, 263, sepa ? 160 : 190, 8, 101);
+    if (sepa) {
+        // The firm's name, the account of the document's bank (additional datum 17, "Codice
+        // IBAN"; the firm's own when empty), no BIC, the amount to pay and the document.
+        CodicePdp& q = p.Codici[NumCodici - 1];
+        q.Inserire = true;
+        q.X = 176;
+        q.Y = 258;
+        q.L = 22;
+        q.H = 22;
+        q.TipoCodice = 0;
+        q.Testo = u"[RigaInd1]<i>[TD17]<i><i>[TT37]<i>[TS8] [TS9] del [TS10]<i>"_s;
+    }
     costante(
         u"Informativa privacy: i dati personali sono trattati secondo il Regolamento UE "
         u"2016/679 per la sola gestione del rapporto commerciale."_s,
@@ -134,6 +147,8 @@ std::unique_ptr<LayoutPdp> layoutPredefinito(const QString& titolo)
 
 const QStringList kNomi = {u"Fattura"_s,  u"DdT"_s,        u"F-Proforma"_s, u"Ordine"_s,
                            u"O-Lavori"_s, u"Preventivo"_s, u"Fattura Acq"_s};
+/// The layouts of invoices the firm is paid for.
+const QStringList kNomiSepa = {u"Fattura"_s, u"F-Proforma"_s};
 
 }  // namespace
 
@@ -143,7 +158,8 @@ TEST(LayoutPredefiniti, Issue67_TheShippedDefaultLayoutsAreTheOnesThisCodeWrites
     for (const QString& nome : kNomi) {
         SCOPED_TRACE(nome.toStdString());
         const QString file = testsupport::sourceRoot() + u"/data/"_s + nome + u" Def.Pdp"_s;
-        const QByteArray atteso = ScriviLayout(*layoutPredefinito(nome + u" Def"_s));
+        const QByteArray atteso =
+            ScriviLayout(*layoutPredefinito(nome + u" Def"_s, kNomiSepa.contains(nome)));
         if (rigenera)
             testsupport::writeBytes(file, atteso);
         ASSERT_TRUE(QFile::exists(file));
@@ -153,5 +169,6 @@ TEST(LayoutPredefiniti, Issue67_TheShippedDefaultLayoutsAreTheOnesThisCodeWrites
                   FormatoLayout::Dal2022);
         EXPECT_TRUE(FoglioValido(*letto));
         EXPECT_EQ(letto->TitoloModulo, nome + u" Def"_s);
+        EXPECT_EQ(letto->Codici[NumCodici - 1].Inserire, kNomiSepa.contains(nome));
     }
 }

@@ -18,21 +18,28 @@
 #include "docprint/documenti_fixture.h"
 #include "docprint/file_layout.h"
 #include "docprint/installa.h"
+#include "docprint/parametri_documento.h"
+#include "docprint/print_layout.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampante_documenti.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/installa.h"
+#include "docstore/tipi_documento.h"
 #include "docstore/uscita_doc.h"
 #include "mail/installa.h"
+#include "platform/file_faults.h"
 #include "platform/save_file.h"
+#include "platform/sync_batch.h"
 #include "report/installa.h"
 #include "report/scelta_file.h"
 #include "shell/installa.h"
+#include "shell/note.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -506,4 +513,138 @@ TEST_F(DocumentoProgrammaTest, Issue67_AnEdiExportSaysWhereTheFileWent)
     EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato\nFile "_s + m_dir.path() +
                                        u"/Nuova/Pdf/"_s + file.first()))
         << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_TheShippedInvoiceLayoutPrintsTheSepaCodeOfTheBankToPay)
+{
+    ASSERT_TRUE(QFile::copy(testsupport::sourceRoot() + u"/data/Fattura Def.Pdp"_s,
+                            base::cartelle().CartellaParametri + u"Fattura Def.Pdp"_s));
+    shell::statoNote().IntestazioneStudio[0] = u"Ditta Prova Srl"_s;
+    // The firm's bank, as the electronic invoice's payment rows take it.
+    {
+        const QString file = docstore::NomeFileSysDoc(1, 0);
+        ParametriDocumento p = LeggiParametriDocumento(file, contestoParametriCorrente());
+        p.testo[280] = u"IT02L1234512345123456789012"_s;
+        p.testo[282] = u"BANKITMMXXX"_s;
+        ASSERT_TRUE(SalvaParametriDocumento(file, p));
+    }
+    const struct {
+        const char* ibanDocumento;
+        const char* iban;
+        const char* bic;
+    } casi[] = {
+        {"IT60 X054 2811 1010 0000 0123 456", "IT60X0542811101000000123456", ""},
+        {"", "IT02L1234512345123456789012", "BANKITMMXXX"},
+    };
+    int k = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.iban);
+        {
+            const docstore::LetturaDocumento l =
+                docstore::LeggiDocumento(m_a, 1, docstore::ImpostazioniArchivio{});
+            docstore::FileRec_TestFatt2v testata = l.doc.testata;
+            docstore::RigheDoc righe = l.doc.righe;
+            testata.REC.RISPOSTE3[16] = QString::fromLatin1(c.ibanDocumento);
+            ASSERT_TRUE(docstore::SalvaDocumento(m_a, 1, testata, l.doc.key, righe,
+                                                 docstore::ParteDoc::Testata, false,
+                                                 docstore::ImpostazioniArchivio{})
+                            .esito.ok);
+        }
+        MemoriaGeneratoreCodici() = {};
+        const QString scelto = m_dir.path() + u"/sepa"_s + QString::number(++k) + u".pdf"_s;
+        m_risposte = {scelto};
+        auto f = dialogo(6);
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        ASSERT_TRUE(QFileInfo::exists(scelto)) << m_rec.texts().join(u" | "_s).toStdString();
+
+        // The payload handed to the symbol writer: the transfer's fields in their lines.
+        const QStringList righe =
+            QString::fromUtf8(MemoriaGeneratoreCodici().dati).split(u"\r\n"_s);
+        ASSERT_EQ(righe.size(), 12) << MemoriaGeneratoreCodici().dati.toStdString();
+        EXPECT_EQ(righe.mid(0, 4), (QStringList{u"BCD"_s, u"002"_s, u"1"_s, u"SCT"_s}));
+        EXPECT_EQ(righe[4], QString::fromLatin1(c.bic));
+        EXPECT_EQ(righe[5], u"Ditta Prova Srl"_s);
+        EXPECT_EQ(righe[6], QString::fromLatin1(c.iban));
+        EXPECT_EQ(righe[7], u"EUR4321.50"_s);
+        EXPECT_EQ(righe[10], u"Fattura 1 del 01/04/2024"_s);
+        EXPECT_EQ(MemoriaGeneratoreCodici().simbologia, 58);  // QR code
+
+        // The symbol is a picture on the page.
+        if (!QStandardPaths::findExecutable(u"pdfimages"_s).isEmpty()) {
+            const QList<QByteArray> immagini =
+                esegui(u"pdfimages"_s, {u"-list"_s, scelto}).split('\n');
+            EXPECT_GE(std::count_if(immagini.begin(), immagini.end(),
+                                    [](const QByteArray& r) { return r.contains(" image "); }),
+                      1)
+                << immagini.join('\n').toStdString();
+        }
+    }
+}
+
+TEST_F(DocumentoProgrammaTest, Issue67_ARangeToPdfSyncsItsFilesOnceBeforeMarkingTheDocuments)
+{
+    scriviLayout(base::cartelle().CartellaParametri);
+    for (int n = 2; n <= 6; ++n)
+        scriviFatturaConRighe(n, 2);
+    const auto corsa = [&](int ultimo) {
+        auto f = dialogo(6);
+        trova<QRadioButton>(*f, u"RadioButton4"_s)->setChecked(true);
+        trova<QSpinBox>(*f, u"NumberBox1"_s)->setValue(1);
+        trova<QSpinBox>(*f, u"NumberBox2"_s)->setValue(ultimo);
+        const int prima = platform::fileSyncsMade();
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        return platform::fileSyncsMade() - prima;
+    };
+    // One flush for the files, one for the marks: a document more costs its file's sync.
+    const int tre = corsa(3);
+    const int sei = corsa(6);
+    EXPECT_LE(sei - tre, 3) << tre << " " << sei;
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(testata(n).StampatoDoc3 & 2, 2) << n;
+
+    // A fault at any file call: a document is marked only when every PDF of the run was made
+    // durable; a flush that failed says so and marks none.
+    const QString scambio = base::cartelle().CartellaScambio;
+    bool flushFallito = false;
+    for (int chiamata = 1; chiamata < 400; ++chiamata) {
+        SCOPED_TRACE(chiamata);
+        for (int n = 1; n <= 2; ++n) {
+            docstore::LetturaDocumento l =
+                docstore::LeggiDocumento(m_a, n, docstore::ImpostazioniArchivio{});
+            l.doc.testata.REC.StampatoDoc3 = 0;
+            ASSERT_TRUE(docstore::SalvaDocumento(m_a, n, l.doc.testata, l.doc.key, l.doc.righe,
+                                                 docstore::ParteDoc::Testata, false,
+                                                 docstore::ImpostazioniArchivio{})
+                            .esito.ok);
+        }
+        QDir(scambio).removeRecursively();
+        m_rec.clear();
+        auto f = dialogo(6);
+        trova<QRadioButton>(*f, u"RadioButton4"_s)->setChecked(true);
+        trova<QSpinBox>(*f, u"NumberBox1"_s)->setValue(1);
+        trova<QSpinBox>(*f, u"NumberBox2"_s)->setValue(2);
+        platform::injectFileFault(chiamata);
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        const bool colpito = platform::fileFaultHappened();
+        platform::injectFileFault(0);
+        if (!colpito)
+            break;
+        const bool erroreFlush =
+            std::any_of(m_rec.entries.begin(), m_rec.entries.end(),
+                        [](const base::RecordingPresenter::Entry& e) {
+                            return e.text.contains(u"I file PDF non sono stati salvati: "_s);
+                        });
+        flushFallito = flushFallito || erroreFlush;
+        const QStringList pdf = QDir(scambio).entryList({u"*.pdf"_s});
+        for (int n = 1; n <= 2; ++n) {
+            if ((testata(n).StampatoDoc3 & 2) == 0)
+                continue;
+            EXPECT_FALSE(erroreFlush) << n;
+            EXPECT_EQ(pdf.filter(u"Cliente"_s + QString::number(n)).size(), 1)
+                << n << pdf.join(u" | "_s).toStdString();
+        }
+        if (erroreFlush)
+            EXPECT_FALSE(m_rec.texts().join(u'\n').contains(u"sono stati creati"_s));
+    }
+    EXPECT_TRUE(flushFallito);
 }

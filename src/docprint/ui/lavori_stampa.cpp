@@ -62,7 +62,9 @@ AggiornamentiDoc aggiornamenti(const OpzioniStampaDocumenti& o)
     return a;
 }
 
-OpzioniLavoroStampa lavoro(const OpzioniStampaDocumenti& o)
+}  // namespace
+
+OpzioniLavoroStampa LavoroStampaProgramma(const OpzioniStampaDocumenti& o)
 {
     OpzioniLavoroStampa l;
     l.filtri = FiltriDocumentiStampa(o, dataLavoro());
@@ -74,6 +76,8 @@ OpzioniLavoroStampa lavoro(const OpzioniStampaDocumenti& o)
     l.attesa = AttesaStampaProgramma();
     return l;
 }
+
+namespace {
 
 ServiziConsegna consegna(const OpzioniStampaDocumenti& o)
 {
@@ -117,7 +121,7 @@ void stampa(const OpzioniStampaDocumenti& o)
     // One printer for the run and its print-also passes, chosen once.
     QPrinter stampante;
     const auto file = std::make_shared<FileStampaRun>();
-    OpzioniLavoroStampa l = lavoro(o);
+    OpzioniLavoroStampa l = LavoroStampaProgramma(o);
     l.aggiorna = parametriCorrenti().numero[480] != 0;
     l.passi = PassiStampaProgramma(&stampante, o, file);
     l.scegliStampante = [&stampante] {
@@ -133,7 +137,7 @@ void stampa(const OpzioniStampaDocumenti& o)
     for (int k = 1; k <= 6; ++k) {
         if (!stampaAnche(o, k))
             continue;
-        OpzioniLavoroStampa copia = lavoro(o);
+        OpzioniLavoroStampa copia = LavoroStampaProgramma(o);
         copia.passi = PassiStampaProgramma(&stampante, o, file);
         copia.copiaAggiuntiva = true;
         copia.moduloAutomatico = false;
@@ -145,7 +149,7 @@ void stampa(const OpzioniStampaDocumenti& o)
 void contabilizza(const OpzioniStampaDocumenti& o, bool soloMagazzino)
 {
     RendiCorrenteStampa(o);
-    OpzioniLavoroStampa l = lavoro(o);
+    OpzioniLavoroStampa l = LavoroStampaProgramma(o);
     l.aggiorna = true;
     l.nonStampare = true;
     l.soloMagazzino = soloMagazzino;

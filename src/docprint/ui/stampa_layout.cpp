@@ -8,6 +8,8 @@
 #include "base/nomi_file.h"
 #include "base/routine_varie.h"
 #include "base/ui/immagini.h"
+#include "docprint/cliente_fe.h"
+#include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/ui/tela_qt.h"
 #include "docprint/valori_layout.h"
@@ -56,6 +58,10 @@ OpzioniLayout OpzioniProgramma()
     o.larghezzaSchermo = base::LarghezzaSchermo1024();
     o.servizi = &serviziDocumento();
     o.SuffissoCodiceAttivo = base::SuffissoCodiceAttivo();
+    // The firm's bank as the electronic invoice's payment rows take it.
+    const auto testi = TestiDefaultFE(parametriCorrenti());
+    o.IbanDitta = testi[10 - 1];
+    o.BicDitta = testi[11 - 1];
     o.immagineDocumento = [](int fonte, const DocumentoLayout& doc) {
         switch (fonte) {
             case 1:

@@ -1,10 +1,13 @@
 #include "docprint/ui/tela_qt.h"
 
 #include "base/ui/colori.h"
+#include "docprint/barcode.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -221,6 +224,32 @@ void TelaQt::disegnaImmagine(const QRect& r)
 {
     if (!m_immagine.isNull())
         m_painter.drawImage(r, m_immagine);
+}
+
+bool TelaQt::disegnaModuli(const QRect& r, const MatriceCodice& simbolo)
+{
+    if (!simbolo.valida() || r.width() < 1 || r.height() < 1)
+        return false;
+    // Stacked symbols with rows of their own heights stay with the engine.
+    for (const double h : simbolo.altezze)
+        if (h != simbolo.altezze.front())
+            return false;
+    // Each module a square of pixels, so a viewer's smoothing blurs no edge.
+    constexpr int Lato = 8;
+    QImage simboloImg(simbolo.colonne * Lato, simbolo.righe * Lato, QImage::Format_Grayscale8);
+    simboloImg.fill(255);
+    for (int riga = 0; riga < simbolo.righe; ++riga)
+        for (int colonna = 0; colonna < simbolo.colonne; ++colonna)
+            if (simbolo.scuro(riga, colonna))
+                for (int y = riga * Lato; y < (riga + 1) * Lato; ++y)
+                    std::fill_n(simboloImg.scanLine(y) + colonna * Lato, Lato, uchar(0));
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    // One bit a pixel: the PDF keeps it lossless, never a JPEG.
+    m_painter.drawImage(r, simboloImg.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
+    m_painter.restore();
+    return true;
 }
 
 }  // namespace docprint::ui

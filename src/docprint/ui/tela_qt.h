@@ -48,6 +48,7 @@ public:
     void riempi(const QRect& r, quint32 colore) override;
     [[nodiscard]] QSize caricaImmagine(const QString& percorso) override;
     void disegnaImmagine(const QRect& r) override;
+    bool disegnaModuli(const QRect& r, const MatriceCodice& simbolo) override;
 
 private:
     void usaPenna();

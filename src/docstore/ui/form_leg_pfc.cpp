@@ -118,9 +118,9 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
     });
 
     sceltaFile = [](const QString& titolo) {
-        return report::ScegliConfigurazione(titolo, QString(), base::cartelle().CartellaParametri,
-                                            u"pfc"_s, QString(), QString(), u"pfc"_s, false, true,
-                                            false);
+        return report::ScegliConfigurazione(
+            titolo, QString(), base::CartellaODati(base::cartelle().CartellaParametri), u"pfc"_s,
+            QString(), QString(), u"pfc"_s, false, true, false);
     };
     apriTracciato = [](const QString& percorso) { return ApriModificaTracciatoFilconad(percorso); };
 
@@ -232,7 +232,8 @@ void TFormLegPfc::tracciato()
         return;
     const QString nome = base::NomeFileDaPercorso(testo(m_stringGrid1, r, ColNomeLista)).trimmed();
     if (!nome.isEmpty())
-        (void)apriTracciato(base::cartelle().CartellaParametri + nome + u".pfc"_s);
+        (void)apriTracciato(
+            base::UnisciPercorso(base::cartelle().CartellaParametri, nome + u".pfc"_s));
 }
 
 void TFormLegPfc::salva()

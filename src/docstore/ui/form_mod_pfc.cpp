@@ -198,9 +198,9 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
     resize(1000, 600);
 
     sceltaFile = [](const QString& titolo, bool salva) {
-        return report::ScegliConfigurazione(titolo, QString(), base::cartelle().CartellaParametri,
-                                            u"pfc"_s, QString(), QString(), u"pfc"_s, salva, true,
-                                            false);
+        return report::ScegliConfigurazione(
+            titolo, QString(), base::CartellaODati(base::cartelle().CartellaParametri), u"pfc"_s,
+            QString(), QString(), u"pfc"_s, salva, true, false);
     };
 
     TracciatoFilconad t;
