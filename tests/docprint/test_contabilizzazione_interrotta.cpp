@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -286,12 +287,26 @@ protected:
     {
         const QString nome = u"Altro utente "_s + QString::number(k);
         QString suffisso;
-        const bool riga =
-            cashbook::RegistraMovimento(9, 4, 2024, 4, u"EIF01"_s, nome, u"04  Conto 4"_s, 10.0 * k,
-                                        false, false, true, false, false, 1, suffisso);
-        const bool rata = docstore::AggiungiScadenzeDocumento(
-            u"1|30/09/2024|"_s + QString::number(k) + u"|"_s, nome, u"9"_s, 0, 1, false, true, 9, 4,
-            2024, 1.0, QString(), QString(), QString());
+        // The other station's user answers "riprovare" while the settling holds a file: on a
+        // loaded machine the settling can outlast one wait for its lock.
+        const auto riprovando = [](const auto& scrivi) {
+            for (int i = 0; i < 600; ++i) {
+                if (scrivi())
+                    return true;
+                QThread::msleep(100);
+            }
+            return false;
+        };
+        const bool riga = riprovando([&] {
+            return cashbook::RegistraMovimento(9, 4, 2024, 4, u"EIF01"_s, nome, u"04  Conto 4"_s,
+                                               10.0 * k, false, false, true, false, false, 1,
+                                               suffisso);
+        });
+        const bool rata = riprovando([&] {
+            return docstore::AggiungiScadenzeDocumento(
+                u"1|30/09/2024|"_s + QString::number(k) + u"|"_s, nome, u"9"_s, 0, 1, false, true,
+                9, 4, 2024, 1.0, QString(), QString(), QString());
+        });
         docstore::REC_PNOT2v m;
         m.CodArt3 = u"ALTRO"_s;
         m.ForCli = nome;
@@ -300,8 +315,8 @@ protected:
         m.PNM = 4;
         m.PNA = 2024;
         m.QTA = k;
-        const bool movimenti =
-            docstore::AccodaMovMag(m, true).ok && docstore::AccodaMovMag(m, false).ok;
+        const bool movimenti = riprovando([&] { return docstore::AccodaMovMag(m, true).ok; }) &&
+                               riprovando([&] { return docstore::AccodaMovMag(m, false).ok; });
         return riga && rata && movimenti;
     }
     /// The same from another process.
