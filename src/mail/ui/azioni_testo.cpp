@@ -612,31 +612,26 @@ void AzioniTesto::creaDimensione(QToolBar* barra)
 
 void AzioniTesto::trovaConDialogo()
 {
-    if (!m_dialogoTrova)
-        m_dialogoTrova = new TFormTrova(
-            TFormTrova::Tipo::Trova,
-            [this](TFormTrova::Comando c, const OpzioniRicerca& o) { comandoRicerca(c, o); },
+    apriDialogoRicerca(TFormTrova::Tipo::Trova, m_dialogoTrova);
+}
+
+void AzioniTesto::sostituisciConDialogo()
+{
+    apriDialogoRicerca(TFormTrova::Tipo::Sostituisci, m_dialogoSostituisci);
+}
+
+void AzioniTesto::apriDialogoRicerca(TFormTrova::Tipo tipo, TFormTrova*& dialogo)
+{
+    if (!dialogo)
+        dialogo = new TFormTrova(
+            tipo, [this](TFormTrova::Comando c, const OpzioniRicerca& o) { comandoRicerca(c, o); },
             m_finestra);
     OpzioniRicerca o = m_ricerca;
     // A selection within one line is what the user wants to find.
     const QString scelto = m_editor->textCursor().selectedText();
     if (!scelto.isEmpty() && !scelto.contains(QChar::ParagraphSeparator))
         o.testo = scelto;
-    m_dialogoTrova->mostra(o);
-}
-
-void AzioniTesto::sostituisciConDialogo()
-{
-    if (!m_dialogoSostituisci)
-        m_dialogoSostituisci = new TFormTrova(
-            TFormTrova::Tipo::Sostituisci,
-            [this](TFormTrova::Comando c, const OpzioniRicerca& o) { comandoRicerca(c, o); },
-            m_finestra);
-    OpzioniRicerca o = m_ricerca;
-    const QString scelto = m_editor->textCursor().selectedText();
-    if (!scelto.isEmpty() && !scelto.contains(QChar::ParagraphSeparator))
-        o.testo = scelto;
-    m_dialogoSostituisci->mostra(o);
+    dialogo->mostra(o);
 }
 
 void AzioniTesto::chiudiRicerca()

@@ -88,6 +88,7 @@ private:
     void immagine();
     void conOperazione(const QString& nome, const std::function<void()>& fai);
     void comandoRicerca(TFormTrova::Comando comando, const OpzioniRicerca& opzioni);
+    void apriDialogoRicerca(TFormTrova::Tipo tipo, TFormTrova*& dialogo);
     bool sostituisciSelezione(const OpzioniRicerca& opzioni);
 
     QWidget* m_finestra;
