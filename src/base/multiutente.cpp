@@ -282,6 +282,9 @@ bool apriFileBlocchi(QFile& f, CursoreAttesa& clessidra)
     }
 }
 
+template <class Chiave>
+using BlocchiTenuti = std::map<Chiave, std::unique_ptr<platform::FileLock>>;
+
 QString percorsoBloccoSlot(int r)
 {
     return UnisciPercorso(cartelle().CartellaServer,
@@ -290,37 +293,37 @@ QString percorsoBloccoSlot(int r)
 
 /// The OS locks this process keeps beside the slots it holds; they end with the process,
 /// so a slot whose holder died can be told from one still held.
-std::map<int, std::unique_ptr<platform::FileLock>>& blocchiSlot()
+BlocchiTenuti<int>& blocchiSlot()
 {
     static const platform::StateReset reset{[] { blocchiSlot().clear(); }};
-    static std::map<int, std::unique_ptr<platform::FileLock>> blocchi;
+    static BlocchiTenuti<int> blocchi;
     return blocchi;
 }
 
-/// Called with the table locked and slot r taken: keeps r's lock for this process's life.
-void tieniBloccoSlot(int r, std::unique_ptr<platform::FileLock> blocco)
+/// Called with the table locked and the slot or name taken by this process: keeps its OS lock
+/// (the one taken over, or a new one) for this process's life.
+template <class Chiave>
+void tieniBlocco(BlocchiTenuti<Chiave>& tenuti, const Chiave& chiave, const QString& percorso,
+                 std::unique_ptr<platform::FileLock> blocco)
 {
     if (!blocco) {
-        blocco = std::make_unique<platform::FileLock>(percorsoBloccoSlot(r));
-        // Without it the slot is held as before: only "Sblocca Archivi" would free it.
+        blocco = std::make_unique<platform::FileLock>(percorso);
+        // Without it the slot or name is held as before: only "Sblocca Archivi" would free it.
         if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
             return;
     }
-    blocchiSlot()[r] = std::move(blocco);
+    tenuti[chiave] = std::move(blocco);
 }
 
-void lasciaBloccoSlot(int r)
+/// Called with the table locked and the slot or name found taken: the holder's lock, once
+/// left by a process that has ended, is taken over and returned. One with no lock file beside
+/// it (a holder that keeps none) stays busy.
+template <class Chiave>
+std::unique_ptr<platform::FileLock> bloccoDiUnOccupanteFinito(const BlocchiTenuti<Chiave>& tenuti,
+                                                              const Chiave& chiave,
+                                                              const QString& percorso)
 {
-    blocchiSlot().erase(r);
-}
-
-/// Called with the table locked and slot r found taken: the holder's lock, once left by a
-/// process that has ended, is taken over and returned. A slot with no lock file beside it
-/// (a holder that keeps none) stays busy.
-std::unique_ptr<platform::FileLock> bloccoDiUnOccupanteFinito(int r)
-{
-    const QString percorso = percorsoBloccoSlot(r);
-    if (blocchiSlot().count(r) || !QFileInfo::exists(percorso))
+    if (tenuti.count(chiave) || !QFileInfo::exists(percorso))
         return nullptr;
     auto blocco = std::make_unique<platform::FileLock>(percorso);
     if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
@@ -338,35 +341,11 @@ QString percorsoBloccoNominato(const QString& chiave)
 }
 
 /// The OS locks this process keeps beside the named locks it holds, as for the slots.
-std::map<QString, std::unique_ptr<platform::FileLock>>& blocchiNominati()
+BlocchiTenuti<QString>& blocchiNominati()
 {
     static const platform::StateReset reset{[] { blocchiNominati().clear(); }};
-    static std::map<QString, std::unique_ptr<platform::FileLock>> blocchi;
+    static BlocchiTenuti<QString> blocchi;
     return blocchi;
-}
-
-/// Called with the lock file locked and the name found taken: the holder's OS lock, once
-/// left by a process that has ended, is taken over and returned.
-std::unique_ptr<platform::FileLock> bloccoNominatoDiUnOccupanteFinito(const QString& chiave)
-{
-    const QString percorso = percorsoBloccoNominato(chiave);
-    if (blocchiNominati().count(chiave) || !QFileInfo::exists(percorso))
-        return nullptr;
-    auto blocco = std::make_unique<platform::FileLock>(percorso);
-    if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
-        return nullptr;
-    return blocco;
-}
-
-void tieniBloccoNominato(const QString& chiave, std::unique_ptr<platform::FileLock> blocco)
-{
-    if (!blocco) {
-        blocco = std::make_unique<platform::FileLock>(percorsoBloccoNominato(chiave));
-        // Without it the name is held as before: only "Sblocca Archivi" would free it.
-        if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
-            return;
-    }
-    blocchiNominati()[chiave] = std::move(blocco);
 }
 
 }  // namespace
@@ -502,14 +481,15 @@ int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella)
                 case OpBlocca: {
                     std::unique_ptr<platform::FileLock> ereditato;
                     if (v != 0) {
-                        ereditato = bloccoDiUnOccupanteFinito(r);
+                        ereditato =
+                            bloccoDiUnOccupanteFinito(blocchiSlot(), r, percorsoBloccoSlot(r));
                         if (!ereditato)
                             break;
                         // The holder ended without releasing: released as it would have.
                         ScriviErrDebug(u"@06 Chiusura file"_s, r);
                     }
                     scriviRecord(f, r, flag ? kValoreBloccato : kValoreConAvvisi);
-                    tieniBloccoSlot(r, std::move(ereditato));
+                    tieniBlocco(blocchiSlot(), r, percorsoBloccoSlot(r), std::move(ereditato));
                     risultato = 0;
                     break;
                 }
@@ -532,7 +512,7 @@ int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella)
                         scriviRecord(f, r, v - 1);
                     }
                     if (v <= 1 || v >= kValoreConAvvisi)
-                        lasciaBloccoSlot(r);
+                        blocchiSlot().erase(r);
                     risultato = 0;
                     if (flagCella)
                         scriviAvviso(f, recordAvviso(n, numPostazione()), 0);
@@ -715,7 +695,8 @@ bool GestFileMultiCf(const QString& nome, int stato)
     if (trovato >= 0) {
         st.OccupanteBlocco = QString::number(rec.postazione) + u" - "_s + rec.nomePostazione;
         if (rec.stato != 0 && stato == 1) {
-            ereditato = bloccoNominatoDiUnOccupanteFinito(chiave);
+            ereditato = bloccoDiUnOccupanteFinito(blocchiNominati(), chiave,
+                                                  percorsoBloccoNominato(chiave));
             if (!ereditato)
                 return false;
             // The holder ended without releasing: released as it would have.
@@ -732,7 +713,8 @@ bool GestFileMultiCf(const QString& nome, int stato)
     if (!f.seek(pos) || f.write(bytes) != bytes.size())
         erroreIO(u"write"_s, f.fileName(), pos);
     if (stato == 1)
-        tieniBloccoNominato(chiave, std::move(ereditato));
+        tieniBlocco(blocchiNominati(), chiave, percorsoBloccoNominato(chiave),
+                    std::move(ereditato));
     else
         blocchiNominati().erase(chiave);
     return true;
