@@ -1,0 +1,140 @@
+// The base windows as the program runs them, every subsystem wired as at start: the Help
+// menu's information topics on a new installation, and the working-folder dialog the start
+// opens when the data folder is missing.
+
+#include "app/programma.h"
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/domanda.h"
+#include "base/ui/form_dir_lav.h"
+#include "shell_ui/form1_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The table dialog stays with its module for the whole run; it goes before the
+// application object does.
+class LiberaFinestreBase : public ::testing::Environment {
+public:
+    void TearDown() override { app::liberaFormDellaCorsa(); }
+};
+const auto* const liberaFinestreBase = ::testing::AddGlobalTestEnvironment(new LiberaFinestreBase);
+
+class FinestreBase : public form1test::Form1Fixture {
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        app::installaServizi();
+        base::setPresenter(&presenter);
+    }
+    void TearDown() override
+    {
+        forms = {};
+        Form1Fixture::TearDown();
+    }
+
+    app::FormAvvio forms;
+};
+
+TEST_F(FinestreBase, TheHelpMenuShowsTheTopicANewInstallationCameWith)
+{
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.show();
+    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+    ASSERT_TRUE(f.avvioCompletato());
+    // The start's own boxes go first.
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    fermaChiusuraModali();
+    presenter.clear();
+
+    QString titolo;
+    QString testo;
+    QTimer attesa;
+    attesa.setInterval(10);
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        titolo = w->windowTitle();
+        if (auto* t = w->findChild<QTextEdit*>(u"NuovoRichEdit"_s))
+            testo = t->toPlainText();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    attesa.start();
+    QAction* voce = f.voce(u"ComedisinstallareilProgramma1"_s);
+    ASSERT_TRUE(voce && voce->isEnabled());
+    voce->trigger();
+    attesa.stop();
+
+    EXPECT_EQ(titolo, u"Informazioni"_s) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(testo.contains(u"Prima di disinstallare fate una copia dei dati"_s))
+        << testo.toStdString();
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FinestreBase, AMissingDataFolderIsAskedForAndTheWorkingFolderDialogSetsIt)
+{
+    // An installation whose settings name a folder that is not there.
+    preparaInstallazione();
+    impostaCartelle();
+    base::ConfermaCartellaLavoro(u".Manca"_s);
+    azzera();
+    app::installaServizi();
+    base::setPresenter(&presenter);
+    presenter.clear();
+    presenter.answers = {base::RispostaSi};
+
+    fermaChiusuraModali();
+    bool dialogo = false;
+    QStringList altre;
+    QTimer risposta;
+    risposta.setInterval(10);
+    QObject::connect(&risposta, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (w->objectName() != u"TFormDirLav"_s) {
+            altre << w->windowTitle();
+            w->close();
+            return;
+        }
+        dialogo = true;
+        w->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+        w->findChild<QLineEdit*>(u"Edit1"_s)->setText(m_base + u"Dati/Archivi"_s);
+        w->findChild<QPushButton*>(u"Button1_si"_s)->click();
+    });
+    risposta.start();
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.show();
+    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+    risposta.stop();
+
+    ASSERT_FALSE(presenter.texts().isEmpty());
+    EXPECT_EQ(presenter.texts().first(),
+              u"Percorso \".Manca\" non trovato. Vuoi modificare il percorso"_s)
+        << presenter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(dialogo);
+    EXPECT_TRUE(f.avvioCompletato()) << altre.join(u" | "_s).toStdString();
+    EXPECT_EQ(base::cartelle().CartellaServer, u".Archivi"_s);
+    EXPECT_FALSE(base::DatiPrimaNotaMancanti());
+    // The next start finds the folder the user chose.
+    EXPECT_EQ(leggi(m_base + u"Dati/3Dir_Sys.dat"_s).value(0), u".Archivi"_s);
+}
+
+}  // namespace
