@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlwriter.h>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -718,12 +720,109 @@ using ErroreXml = const xmlError*;
 using ErroreXml = xmlErrorPtr;
 #endif
 
+// libxml2 speaks English: the forms its schema checks use are said again in Italian, the
+// element, values and limits kept as they are. Patterns are left out (libxml2 prints them in a
+// shorthand of its own); a form not known here keeps its own words.
+QString motivoSchema(const QString& m)
+{
+    struct Forma {
+        QRegularExpression re;
+        QString testo;  // %1, %2, %3 are the captures
+    };
+    static const std::vector<Forma> forme = [] {
+        std::vector<Forma> f;
+        const auto add = [&f](const char* re, const char* testo) {
+            f.push_back({QRegularExpression(QString::fromLatin1(re)), QString::fromUtf8(testo)});
+        };
+        add(R"(^\[facet 'pattern'\] The value '(.*)' is not accepted by the pattern '(.*)'\.?$)",
+            "il valore '%1' non ha il formato richiesto");
+        add(R"(^\[facet 'enumeration'\] The value '(.*)' is not an element of the set \{(.*)\}\.?$)",
+            "il valore '%1' non è tra quelli ammessi (%2)");
+        add(R"(^\[facet 'maxLength'\] The value '(.*)' has a length of '(\d+)'; this exceeds the allowed maximum length of '(\d+)'\.?$)",
+            "il valore '%1' è lungo %2 caratteri, oltre il massimo di %3");
+        add(R"(^\[facet 'minLength'\] The value '(.*)' has a length of '(\d+)'; this underruns the allowed minimum length of '(\d+)'\.?$)",
+            "il valore '%1' è lungo %2 caratteri, meno del minimo di %3");
+        add(R"(^\[facet 'length'\] The value '(.*)' has a length of '(\d+)'; this differs from the allowed length of '(\d+)'\.?$)",
+            "il valore '%1' è lungo %2 caratteri invece di %3");
+        add(R"(^\[facet 'minInclusive'\] The value '(.*)' is less than the minimum value allowed \('(.*)'\)\.?$)",
+            "il valore '%1' è minore del minimo ammesso (%2)");
+        add(R"(^\[facet 'maxInclusive'\] The value '(.*)' is greater than the maximum value allowed \('(.*)'\)\.?$)",
+            "il valore '%1' è maggiore del massimo ammesso (%2)");
+        add(R"(^\[facet 'minExclusive'\] The value '(.*)' must be greater than '(.*)'\.?$)",
+            "il valore '%1' deve essere maggiore di %2");
+        add(R"(^\[facet 'maxExclusive'\] The value '(.*)' must be less than '(.*)'\.?$)",
+            "il valore '%1' deve essere minore di %2");
+        add(R"(^\[facet 'totalDigits'\] The value '(.*)' has more digits than are allowed \('(\d+)'\)\.?$)",
+            "il valore '%1' ha più cifre delle %2 ammesse");
+        add(R"(^\[facet 'fractionDigits'\] The value '(.*)' has more fractional digits than are allowed \('(\d+)'\)\.?$)",
+            "il valore '%1' ha più decimali dei %2 ammessi");
+        add(R"(^'(.*)' is not a valid value of the (?:local )?(?:atomic|list|union) type '(.*)'\.?$)",
+            "'%1' non è un valore valido per il tipo '%2'");
+        add(R"(^'(.*)' is not a valid value of the local (?:atomic|list|union) type\.?$)",
+            "'%1' non è un valore valido per questo elemento");
+        add(R"(^This element is not expected\. Expected is one of \( ?(.*?) ?\)\.?$)",
+            "elemento non previsto in questo punto; è atteso uno di: %1");
+        add(R"(^This element is not expected\. Expected is \( ?(.*?) ?\)\.?$)",
+            "elemento non previsto in questo punto; è atteso: %1");
+        add(R"(^This element is not expected\.?$)", "elemento non previsto in questo punto");
+        add(R"(^Missing child element\(s\)\. Expected is one of \( ?(.*?) ?\)\.?$)",
+            "mancano elementi obbligatori; è atteso uno di: %1");
+        add(R"(^Missing child element\(s\)\. Expected is \( ?(.*?) ?\)\.?$)",
+            "manca l'elemento obbligatorio %1");
+        add(R"(^Missing child element\(s\)\.?$)", "mancano elementi obbligatori");
+        add(R"(^Element content is not allowed, because the content type is a simple type definition\.?$)",
+            "non può contenere altri elementi");
+        add(R"(^Character content other than whitespace is not allowed because the content type is 'element-only'\.?$)",
+            "non può contenere testo, solo altri elementi");
+        add(R"(^Character or element content is not allowed, because the content type is empty\.?$)",
+            "deve essere vuoto");
+        add(R"(^The attribute '(.*)' is required but missing\.?$)",
+            "manca l'attributo obbligatorio '%1'");
+        add(R"(^The attribute '(.*)' is not allowed\.?$)", "l'attributo '%1' non è ammesso");
+        add(R"(^The attribute is not allowed\.?$)", "attributo non ammesso");
+        add(R"(^No matching global declaration available for the validation root\.?$)",
+            "non è l'elemento principale di una fattura elettronica");
+        return f;
+    }();
+    for (const Forma& f : forme) {
+        const QRegularExpressionMatch r = f.re.match(m);
+        if (!r.hasMatch())
+            continue;
+        QString out = f.testo;
+        for (int i = 1; i <= r.lastCapturedIndex(); ++i)
+            out.replace(u'%' + QString::number(i), r.captured(i));
+        return out;
+    }
+    return m;
+}
+
+// "Element '{ns}Nome', attribute 'a': reason" becomes "Elemento 'Nome', attributo 'a': motivo".
+QString messaggioSchema(const QString& inglese)
+{
+    static const QRegularExpression soggetto(
+        uR"(^Element '(?:\{[^}]*\})?([^']*)'(?:, attribute '(?:\{[^}]*\})?([^']*)')?: (.*)$)"_s,
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch r = soggetto.match(inglese);
+    if (!r.hasMatch())
+        return motivoSchema(inglese);
+    QString chi = u"Elemento '"_s + r.captured(1) + u'\'';
+    if (r.capturedLength(2) > 0)
+        chi += u", attributo '"_s + r.captured(2) + u'\'';
+    // Names in the lists of expected elements lose their namespace too.
+    static const QRegularExpression spazio(uR"(\{[^}]*\})"_s);
+    return chi + u": "_s + motivoSchema(r.captured(3)).replace(spazio, QString());
+}
+
 void raccogli(void* dati, ErroreXml e)
 {
     auto* errori = static_cast<QStringList*>(dati);
     if (!e || errori->size() >= 200)
         return;
-    const QString testo = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    QString testo = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    if (e->domain == XML_FROM_SCHEMASV)
+        testo = messaggioSchema(testo);
+    else if (e->domain == XML_FROM_PARSER)
+        testo = u"Xml non leggibile ("_s + testo + u')';
     errori->append(e->line > 0 ? u"Riga "_s + QString::number(e->line) + u": "_s + testo : testo);
 }
 

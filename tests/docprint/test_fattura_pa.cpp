@@ -226,6 +226,46 @@ TEST_F(FatturaPaTest, SchemaErrorsAreListedAndTheFileIsNotSaved)
     EXPECT_FALSE(s_semplificata->valida(ScriviFatturaPA(fattura())).isEmpty());
 }
 
+TEST_F(FatturaPaTest, SchemaErrorsAreSaidInItalianWithTheElementAndItsValue)
+{
+    const QByteArray buona = ScriviFatturaPA(fattura());
+    ASSERT_EQ(s_ordinaria->valida(buona), QStringList());
+    struct Caso {
+        const char* da;
+        const char* a;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"<CAP>20100</CAP>", "<CAP>2010</CAP>",
+         "Elemento 'CAP': il valore '2010' non ha il formato richiesto"},
+        {"<ModalitaPagamento>MP05<", "<ModalitaPagamento>MP99<",
+         "Elemento 'ModalitaPagamento': il valore 'MP99' non è tra quelli ammessi ('MP01'"},
+        {"<Comune>Milano</Comune>", "<Comune></Comune>",
+         "Elemento 'Comune': il valore '' non ha il formato richiesto"},
+        {"<Data>2025-01-15</Data>", "<Data>2025-13-15</Data>",
+         "Elemento 'Data': '2025-13-15' non è un valore valido per il tipo"},
+        {"<Numero>7</Numero>", "", "Elemento '"},
+        {"<Numero>7</Numero>", "<Numero>7</Numero><Estraneo/>",
+         "Elemento 'Estraneo': elemento non previsto in questo punto; è atteso"},
+        {" versione=\"FPR12\"", "", "manca l'attributo obbligatorio 'versione'"},
+        {"<DatiPagamento>", "<DatiPagamento>testo", "non può contenere testo, solo altri elementi"},
+        {"<AliquotaIVA>22.00</AliquotaIVA>", "<AliquotaIVA>1022.00</AliquotaIVA>",
+         "Elemento 'AliquotaIVA': il valore '1022.00'"},
+    };
+    for (const Caso& c : casi) {
+        QByteArray xml = buona;
+        ASSERT_TRUE(xml.contains(c.da)) << c.da;
+        xml.replace(c.da, c.a);
+        const QString errori = s_ordinaria->valida(xml).join(u'\n');
+        EXPECT_TRUE(errori.contains(QString::fromUtf8(c.atteso))) << errori.toStdString();
+        EXPECT_TRUE(errori.startsWith(u"Riga "_s)) << errori.toStdString();
+        for (const char* inglese : {"Element '", "facet", "expected", "is not", "missing"})
+            EXPECT_FALSE(errori.contains(QLatin1StringView(inglese))) << errori.toStdString();
+    }
+    const QString guasto = s_ordinaria->valida("<non chiuso").join(u'\n');
+    EXPECT_TRUE(guasto.contains(u"Xml non leggibile"_s)) << guasto.toStdString();
+}
+
 TEST_F(FatturaPaTest, FailedSaveSaysSoAndLeavesTheOldFileWhole)
 {
     QTemporaryDir dir;
