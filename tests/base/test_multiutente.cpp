@@ -766,29 +766,38 @@ TEST_F(MultiutenteTest, Issue69_ATakerKilledAtAnyStepLeavesTheSlotOrNameToTheNex
          [] { SbloccaArchivio(u"Scadenze"_s); }},
     };
     for (const Caso& caso : casi) {
-        bool completato = false;
-        for (int passo = 1; !completato; ++passo) {
-            SCOPED_TRACE(std::string(caso.nome) + ", killed at file call " + std::to_string(passo));
-            ASSERT_LT(passo, 20);
-            const testsupport::ChildOutcome esito = testsupport::runInChild([&](QByteArray&) {
-                platform::injectFileFault(passo, platform::FileFault::Kill);
-                if (!caso.prendi())
-                    return 1;
-                // Taken whole: the process ends holding it, as a kill after the last step.
-                return 0;
-            });
-            ASSERT_TRUE(esito.signal == SIGKILL || (esito.exited && esito.exitCode == 0))
-                << esito.exitCode;
-            completato = esito.exited;
+        // Taking a free one, and taking over one whose holder has died.
+        for (const bool daUnMorto : {false, true}) {
+            bool completato = false;
+            for (int passo = 1; !completato; ++passo) {
+                SCOPED_TRACE(std::string(caso.nome) + (daUnMorto ? ", taken over" : ", free") +
+                             ", killed at file call " + std::to_string(passo));
+                ASSERT_LT(passo, 20);
+                if (daUnMorto) {
+                    const testsupport::ChildOutcome morto =
+                        testsupport::runInChild([&](QByteArray&) { return caso.prendi() ? 0 : 1; });
+                    ASSERT_TRUE(morto.exited && morto.exitCode == 0);
+                }
+                const testsupport::ChildOutcome esito = testsupport::runInChild([&](QByteArray&) {
+                    platform::injectFileFault(passo, platform::FileFault::Kill);
+                    if (!caso.prendi())
+                        return 1;
+                    // Taken whole: the process ends holding it, as a kill after the last step.
+                    return 0;
+                });
+                ASSERT_TRUE(esito.signal == SIGKILL || (esito.exited && esito.exitCode == 0))
+                    << esito.exitCode;
+                completato = esito.exited;
 
-            m_presenter.clear();
-            m_presenter.answers = {RispostaNo};
-            QElapsedTimer tempo;
-            tempo.start();
-            EXPECT_TRUE(caso.prendi());
-            EXPECT_LT(tempo.elapsed(), 1000);
-            EXPECT_TRUE(m_presenter.entries.empty());
-            caso.libera();
+                m_presenter.clear();
+                m_presenter.answers = {RispostaNo};
+                QElapsedTimer tempo;
+                tempo.start();
+                EXPECT_TRUE(caso.prendi());
+                EXPECT_LT(tempo.elapsed(), 1000);
+                EXPECT_TRUE(m_presenter.entries.empty());
+                caso.libera();
+            }
         }
     }
     EXPECT_EQ(QFileInfo(m_infoMu).size(), 2812);
