@@ -9,6 +9,7 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "platform/binary_record.h"
+#include "platform/file_faults.h"
 #include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
@@ -196,7 +197,7 @@ void scriviRecord(QFile& f, int r, std::int32_t v)
     const qint64 pos = qint64(r) * kDimRecordInfoMu;
     platform::LeWriter w;
     w.i32(v);
-    if (!f.seek(pos) || f.write(w.bytes()) != kDimRecordInfoMu)
+    if (platform::fileCallMustFail() || !f.seek(pos) || f.write(w.bytes()) != kDimRecordInfoMu)
         erroreIO(u"write"_s, f.fileName(), pos);
 }
 
@@ -300,19 +301,26 @@ BlocchiTenuti<int>& blocchiSlot()
     return blocchi;
 }
 
-/// Called with the table locked and the slot or name taken by this process: keeps its OS lock
-/// (the one taken over, or a new one) for this process's life.
+/// A new OS lock for a slot or name about to be taken, or none when it cannot be had (the
+/// slot or name is then held as before: only "Sblocca Archivi" would free it). Taken before
+/// the record is written, so a holder killed between the two never leaves a taken record
+/// without a lock file beside it.
+std::unique_ptr<platform::FileLock> nuovoBlocco(const QString& percorso)
+{
+    auto blocco = std::make_unique<platform::FileLock>(percorso);
+    if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
+        return nullptr;
+    return blocco;
+}
+
+/// Keeps the OS lock of a slot or name this process has just written as taken, for this
+/// process's life.
 template <class Chiave>
-void tieniBlocco(BlocchiTenuti<Chiave>& tenuti, const Chiave& chiave, const QString& percorso,
+void tieniBlocco(BlocchiTenuti<Chiave>& tenuti, const Chiave& chiave,
                  std::unique_ptr<platform::FileLock> blocco)
 {
-    if (!blocco) {
-        blocco = std::make_unique<platform::FileLock>(percorso);
-        // Without it the slot or name is held as before: only "Sblocca Archivi" would free it.
-        if (blocco->tryLock(0) != platform::FileLock::Outcome::Taken)
-            return;
-    }
-    tenuti[chiave] = std::move(blocco);
+    if (blocco)
+        tenuti[chiave] = std::move(blocco);
 }
 
 /// Called with the table locked and the slot or name found taken: the holder's lock, once
@@ -424,8 +432,13 @@ bool CreaRecMultiUt(bool crea)
             erroreIO(u"write"_s, percorso, 0);
         return true;
     }
-    for (int r = 100; r < UltimoRecordInfoMu; ++r)
-        scriviRecord(f, r, 0);
+    // One write for the whole range: it is one step, as a kill or a full disk sees it.
+    platform::LeWriter zeri;
+    zeri.zeros(qsizetype(UltimoRecordInfoMu - 100) * kDimRecordInfoMu);
+    const qint64 inizio = qint64(100) * kDimRecordInfoMu;
+    if (platform::fileCallMustFail() || !f.seek(inizio) ||
+        f.write(zeri.bytes()) != zeri.bytes().size())
+        erroreIO(u"write"_s, percorso, inizio);
     // A table cut short gets back its last record, so no later operation reads past it.
     if (numeroRecord(f, kDimRecordInfoMu) < NumRecordInfoMu)
         scriviRecord(f, UltimoRecordInfoMu, 0);
@@ -479,17 +492,19 @@ int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella)
             const std::int32_t v = leggiRecord(f, r);
             switch (operazione) {
                 case OpBlocca: {
-                    std::unique_ptr<platform::FileLock> ereditato;
+                    std::unique_ptr<platform::FileLock> bloccoSlot;
                     if (v != 0) {
-                        ereditato =
+                        bloccoSlot =
                             bloccoDiUnOccupanteFinito(blocchiSlot(), r, percorsoBloccoSlot(r));
-                        if (!ereditato)
+                        if (!bloccoSlot)
                             break;
                         // The holder ended without releasing: released as it would have.
                         ScriviErrDebug(u"@06 Chiusura file"_s, r);
+                    } else {
+                        bloccoSlot = nuovoBlocco(percorsoBloccoSlot(r));
                     }
                     scriviRecord(f, r, flag ? kValoreBloccato : kValoreConAvvisi);
-                    tieniBlocco(blocchiSlot(), r, percorsoBloccoSlot(r), std::move(ereditato));
+                    tieniBlocco(blocchiSlot(), r, std::move(bloccoSlot));
                     risultato = 0;
                     break;
                 }
@@ -691,18 +706,20 @@ bool GestFileMultiCf(const QString& nome, int stato)
             break;
         }
     }
-    std::unique_ptr<platform::FileLock> ereditato;
+    std::unique_ptr<platform::FileLock> bloccoNome;
     if (trovato >= 0) {
         st.OccupanteBlocco = QString::number(rec.postazione) + u" - "_s + rec.nomePostazione;
         if (rec.stato != 0 && stato == 1) {
-            ereditato = bloccoDiUnOccupanteFinito(blocchiNominati(), chiave,
-                                                  percorsoBloccoNominato(chiave));
-            if (!ereditato)
+            bloccoNome = bloccoDiUnOccupanteFinito(blocchiNominati(), chiave,
+                                                   percorsoBloccoNominato(chiave));
+            if (!bloccoNome)
                 return false;
             // The holder ended without releasing: released as it would have.
             ScriviErrDebug(u"@06 Chiusura blocco "_s + chiave, int(trovato));
         }
     }
+    if (stato == 1 && !bloccoNome)
+        bloccoNome = nuovoBlocco(percorsoBloccoNominato(chiave));
     RecordBlocco nuovo;
     nuovo.stato = stato;
     nuovo.postazione = numPostazione();
@@ -710,11 +727,10 @@ bool GestFileMultiCf(const QString& nome, int stato)
     nuovo.nome = chiave;
     const qint64 pos = (trovato >= 0 ? trovato : numero) * DimRecordInfoMuCf;
     const QByteArray bytes = scriviRecordBlocco(nuovo);
-    if (!f.seek(pos) || f.write(bytes) != bytes.size())
+    if (platform::fileCallMustFail() || !f.seek(pos) || f.write(bytes) != bytes.size())
         erroreIO(u"write"_s, f.fileName(), pos);
     if (stato == 1)
-        tieniBlocco(blocchiNominati(), chiave, percorsoBloccoNominato(chiave),
-                    std::move(ereditato));
+        tieniBlocco(blocchiNominati(), chiave, std::move(bloccoNome));
     else
         blocchiNominati().erase(chiave);
     return true;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -523,23 +524,57 @@ platform::Result copiaDocumento(const ArchivioDoc& a, int pos, bool daSpecchio,
     return scriviCopia(a, !daSpecchio, pos, d.testata, d.key, d.righe, o, imp, scarto);
 }
 
-/// Settles the mark of a save cut short; the caller holds the write lock.
+/// The keys of the copy with fewer of them (the main copy's alone while there is no mirror):
+/// a save never takes a position more than MaxVociElenco past it.
+qint64 chiaviCopiaPiuCorta(const ArchivioDoc& a)
+{
+    qint64 chiavi = DimensioneFile(percorsi(a, false).key) / LunghezzaRecKey;
+    if (const QString specchio = percorsi(a, true).key; QFileInfo::exists(specchio))
+        chiavi = std::min(chiavi, DimensioneFile(specchio) / LunghezzaRecKey);
+    return chiavi;
+}
+
+/// A damaged mark is kept beside the archive under another name, for whoever looks into it,
+/// and no longer stops the saves after it. The user is told once: the mark is gone then.
+bool mettiDaParteMarca(const QString& percorso, const QString& perche)
+{
+    const QString aParte = percorso + u".danneggiato"_s;
+    const bool spostato = ::rename(QFile::encodeName(percorso).constData(),
+                                   QFile::encodeName(aParte).constData()) == 0;
+    if (spostato)
+        platform::syncFolderOf(percorso);
+    base::RegistraErrore(
+        u"Segno di recupero danneggiato ("_s + perche + u"): "_s +
+        (spostato ? u"messo da parte come "_s + aParte : u"ignorato "_s + percorso));
+    if (spostato)
+        base::MostraAvviso(u"Il segno di recupero di un salvataggio precedente è danneggiato ("_s +
+                           perche +
+                           u") e non è stato usato: l'archivio è rimasto com'era. Il segno è "
+                           u"stato messo da parte come "_s +
+                           aParte);
+    return spostato;
+}
+
+/// Settles the mark of a save cut short; the caller holds the write lock. True when no mark
+/// is left: repaired, or damaged and set aside.
 bool recuperaSottoBlocco(const ArchivioDoc& a, const ImpostazioniArchivio& imp)
 {
     const QString percorso = FileRecuperoArchivio(a);
     if (!QFileInfo::exists(percorso))
         return false;
     const std::optional<Marca> m = leggiMarca(percorso);
-    // A save writes at most one record past the longer copy: a mark past that is damage,
-    // and copying up to it would fill the disk.
+    // A save writes at most one record past the longer copy, and never takes a position far
+    // past the shorter one: a mark past either is damage, and copying up to it would fill
+    // the disk or be refused at every try.
     const qint64 conta =
         qMax(DimensioneFile(percorsi(a, false).key), DimensioneFile(percorsi(a, true).key)) /
         LunghezzaRecKey;
-    if (m && m->pos > qMax<qint64>(conta, 1)) {
-        base::RegistraErrore(u"Segno di recupero danneggiato (posizione "_s +
-                             QString::number(m->pos) + u" oltre l'archivio): ignorato "_s +
-                             percorso);
-    } else if (m && m->pos >= 1) {
+    if (m && m->pos < 1)
+        return mettiDaParteMarca(percorso, u"contenuto illeggibile"_s);
+    if (m && (m->pos > qMax<qint64>(conta, 1) || m->pos - chiaviCopiaPiuCorta(a) > MaxVociElenco))
+        return mettiDaParteMarca(
+            percorso, u"posizione "_s + QString::number(m->pos) + u" oltre l'archivio"_s);
+    if (m) {
         const platform::Result r = copiaDocumento(a, m->pos, m->fase == 1, imp);
         if (!r.ok) {
             base::ScriviErrDebug(u"@ recupero documento "_s + r.location + u' ' + r.message, 100);
@@ -685,10 +720,7 @@ EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2
     esito.posizione = pos;
     // A position far past a copy's KEY file (a damaged NID file) would have the save fill
     // the gap with empty keys, hundreds of megabytes of them.
-    qint64 chiavi = DimensioneFile(percorsi(a, false).key) / LunghezzaRecKey;
-    if (const QString specchio = percorsi(a, true).key; QFileInfo::exists(specchio))
-        chiavi = std::min(chiavi, DimensioneFile(specchio) / LunghezzaRecKey);
-    if (pos - chiavi > MaxVociElenco) {
+    if (pos - chiaviCopiaPiuCorta(a) > MaxVociElenco) {
         esito.esito = platform::Result::failure(
             u"Il documento N."_s + QString::number(pos) + u" è oltre la fine dell'archivio"_s,
             percorsi(a, false).key);

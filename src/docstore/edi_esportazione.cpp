@@ -687,8 +687,9 @@ QString siglaFileDoc(int tipo)
 
 QString NomeFileEdi(int tipoMessaggio, const DocumentoEdi& d, const ParametriEdi& p)
 {
-    static const char16_t* const basi[] = {u"EDI_INVOIC", u"EDI_DESADV", u"EDI_ORDERS"};
-    QString base = QString::fromUtf16(basi[std::clamp(tipoMessaggio, 0, 2)]);
+    static const char16_t* const tipi[] = {u"INVOIC", u"DESADV", u"ORDERS"};
+    const QString tipo = QString::fromUtf16(tipi[std::clamp(tipoMessaggio, 0, 2)]);
+    QString base = u"EDI_"_s + tipo;
     if (!p.PiuCodiciFornitore)
         base += u'-' + QString::number(p.TipoTracciatoFilconad);
     if (p.FilconadUnico)
@@ -703,8 +704,10 @@ QString NomeFileEdi(int tipoMessaggio, const DocumentoEdi& d, const ParametriEdi
     const QString nome = base::SoloCaratteriNome(
         p.PrefissoPdf + u' ' + siglaFileDoc(d.tipo) + u'_' + base::DueCifre(d.anno) + u'_' +
         LetteraSerie(d.serie) + u'_' + numero + suffisso + u'_' + t.DestFattNom1);
-    return base::UnisciPercorso(p.CartellaFileEdi,
-                                conEstensione(nome.trimmed(), p.FilconadEstensioneTxt));
+    // The kind after the name's dot: the messages of one document, each exported in its
+    // turn, never overwrite one another.
+    return base::UnisciPercorso(
+        p.CartellaFileEdi, conEstensione(nome.trimmed() + u'.' + tipo, p.FilconadEstensioneTxt));
 }
 
 QString NomeFileFilconad(const QString& testo, const ParametriEdi& p)

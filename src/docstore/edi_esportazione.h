@@ -130,7 +130,8 @@ void SeparaCodiceEdi(const QString& testo, const QString& predefinito, QString& 
 [[nodiscard]] QByteArray ScriviEuritmoOrders(const DocumentoEdi& d, const ParametriEdi& p,
                                              StatoEsportazioneEdi& stato);
 
-/// The export file's path; a name that would end in "." has no dot.
+/// The export file's path; a name that would end in "." has no dot. Without FilconadUnico the
+/// name ends in "." + the kind ("INVOIC", "DESADV", "ORDERS"), then ".txt" when asked.
 [[nodiscard]] QString NomeFileEdi(int tipoMessaggio, const DocumentoEdi& d, const ParametriEdi& p);
 /// The path of a Filconad export file for the text; the same rule on the dot.
 [[nodiscard]] QString NomeFileFilconad(const QString& testo, const ParametriEdi& p);

@@ -8,12 +8,14 @@
 #include "base/numeri.h"
 #include "base/presenter.h"
 #include "platform/binary_record.h"
+#include "platform/file_faults.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -23,9 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -740,6 +744,63 @@ TEST_F(MultiutenteTest, Issue69_ANamedLockHeldByALiveWorkstationStaysBusyUntilIt
     EXPECT_TRUE(m_presenter.entries.empty());
     SbloccaArchivio(u"Scadenze"_s);
     EXPECT_EQ(leggiTutto(m_infoMuCf), recordBlocco(0, 1, u"Cassa"_s, u"SCADENZE"_s));
+}
+
+// Issue 69: a holder killed after writing its record and before making the lock file beside
+// it left the slot or name taken with nothing to tell it had died. A taker killed at every
+// step of taking one leaves it free or taken over by the next one to ask, at once.
+TEST_F(MultiutenteTest, Issue69_ATakerKilledAtAnyStepLeavesTheSlotOrNameToTheNextWithinASecond)
+{
+    ASSERT_TRUE(CreaRecMultiUt(true));
+    struct Caso {
+        const char* nome;
+        std::function<bool()> prendi;
+        std::function<void()> libera;
+    };
+    const std::vector<Caso> casi = {
+        {"slot, simple hold", [] { return BloccaSlotMultiUt(103, true) == 0; },
+         [] { ASSERT_EQ(LiberaSlotMultiUt(103, false, false), 0); }},
+        {"slot, hold with notices", [] { return BloccaSlotMultiUt(104, false) == 0; },
+         [] { ASSERT_EQ(LiberaSlotMultiUt(104, true, false), 0); }},
+        {"named lock", [] { return BloccaArchivio(u"Scadenze"_s); },
+         [] { SbloccaArchivio(u"Scadenze"_s); }},
+    };
+    for (const Caso& caso : casi) {
+        // Taking a free one, and taking over one whose holder has died.
+        for (const bool daUnMorto : {false, true}) {
+            bool completato = false;
+            for (int passo = 1; !completato; ++passo) {
+                SCOPED_TRACE(std::string(caso.nome) + (daUnMorto ? ", taken over" : ", free") +
+                             ", killed at file call " + std::to_string(passo));
+                ASSERT_LT(passo, 20);
+                if (daUnMorto) {
+                    const testsupport::ChildOutcome morto =
+                        testsupport::runInChild([&](QByteArray&) { return caso.prendi() ? 0 : 1; });
+                    ASSERT_TRUE(morto.exited && morto.exitCode == 0);
+                }
+                const testsupport::ChildOutcome esito = testsupport::runInChild([&](QByteArray&) {
+                    platform::injectFileFault(passo, platform::FileFault::Kill);
+                    if (!caso.prendi())
+                        return 1;
+                    // Taken whole: the process ends holding it, as a kill after the last step.
+                    return 0;
+                });
+                ASSERT_TRUE(esito.signal == SIGKILL || (esito.exited && esito.exitCode == 0))
+                    << esito.exitCode;
+                completato = esito.exited;
+
+                m_presenter.clear();
+                m_presenter.answers = {RispostaNo};
+                QElapsedTimer tempo;
+                tempo.start();
+                EXPECT_TRUE(caso.prendi());
+                EXPECT_LT(tempo.elapsed(), 1000);
+                EXPECT_TRUE(m_presenter.entries.empty());
+                caso.libera();
+            }
+        }
+    }
+    EXPECT_EQ(QFileInfo(m_infoMu).size(), 2812);
 }
 
 // Runs only inside the second process started by the tests below.

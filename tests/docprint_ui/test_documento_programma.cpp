@@ -53,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -513,6 +514,64 @@ TEST_F(DocumentoProgrammaTest, Issue67_AnEdiExportSaysWhereTheFileWent)
     EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato\nFile "_s + m_dir.path() +
                                        u"/Nuova/Pdf/"_s + file.first()))
         << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+// Issue 67: the EURITMO messages of one document had one file name whatever their kind, so
+// an invoice exported as INVOIC, then DESADV, then ORDERS kept only the last. Each kind of
+// each document now has its own file.
+TEST_F(DocumentoProgrammaTest, Issue67_EdiExportsOfEachKindAndDocumentTypeKeepTheirOwnFiles)
+{
+    docstore::MittenteEdi m = docstore::LeggiMittenteEdi(QByteArray()).dati;
+    m.testo(docstore::TestoMittente::Edit_Edi_Mitt_1) = u"01234567890"_s;
+    m.testo(docstore::TestoMittente::Edit_RAGSOCF) = u"ROSSI SRL"_s;
+    ASSERT_TRUE(docstore::SalvaMittenteEdi(docstore::FileMittenteEDI(), m));
+    // A delivery note and an order with the invoice's number.
+    for (const int tipo : {2, 3}) {
+        docstore::ArchivioDoc a = m_a;
+        a.tipo = tipo;
+        docstore::FileRec_TestFatt2v testata = docstore::LeggiDocumento(m_a, 1, {}).doc.testata;
+        testata.REC.NomeDoc = tipo == 2 ? u"DdT"_s : u"Ordine"_s;
+        docstore::RecKeyDoc key = docstore::AzzeraRecKey();
+        key.NOMECLIFATT = testata.REC.NOMECLIFATT;
+        docstore::RigheDoc righe = docstore::LeggiDocumento(m_a, 1, {}).doc.righe;
+        ASSERT_TRUE(
+            docstore::SalvaDocumento(a, 1, testata, key, righe, docstore::ParteDoc::Tutto, true, {})
+                .esito.ok);
+    }
+    const struct {
+        int tipo;
+        int formato;
+        const char* messaggio;
+    } esportazioni[] = {
+        {1, 4, "INVOIC"}, {1, 5, "DESADV"}, {1, 6, "ORDERS"}, {2, 5, "DESADV"}, {3, 6, "ORDERS"},
+    };
+    std::map<QString, QByteArray> scritti;
+    for (const auto& e : esportazioni) {
+        SCOPED_TRACE(std::to_string(e.tipo) + " " + e.messaggio);
+        m_rec.clear();
+        ContestoStampa c;
+        c.tipo = e.tipo;
+        c.posizione = 1;
+        c.modo = 0;
+        ImpostaServiziStampa(c);
+        TFormFattSt f(std::move(c));
+        trova<QRadioButton>(f, u"RadioGroup_EDI_"_s + QString::number(e.formato))->setChecked(true);
+        trova<QPushButton>(f, u"Button_Exp"_s)->click();
+        const QString prefisso = u"Il documento 1 è stato esportato\nFile "_s;
+        const QStringList testi = m_rec.texts();
+        const auto detto = std::find_if(testi.cbegin(), testi.cend(),
+                                        [&](const QString& t) { return t.startsWith(prefisso); });
+        ASSERT_NE(detto, testi.cend()) << testi.join(u" | "_s).toStdString();
+        const QString file = detto->mid(prefisso.size());
+        const QByteArray byte = testsupport::readBytes(file);
+        // The message's type in its BGM record.
+        EXPECT_EQ(byte.mid(109, 6), QByteArray(e.messaggio)) << file.toStdString();
+        EXPECT_EQ(scritti.count(file), 0u) << file.toStdString();
+        scritti[file] = byte;
+    }
+    ASSERT_EQ(scritti.size(), 5u);
+    for (const auto& [file, byte] : scritti)
+        EXPECT_EQ(testsupport::readBytes(file), byte) << file.toStdString();
 }
 
 TEST_F(DocumentoProgrammaTest, Issue67_TheShippedInvoiceLayoutPrintsTheSepaCodeOfTheBankToPay)

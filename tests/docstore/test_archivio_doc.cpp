@@ -975,7 +975,7 @@ TEST_F(ArchivioDocTest, HeaderListOfACutShortKeyFileListsTheWholeRecordsAndSaysS
 
 // Issue 69: a recovery mark naming a position far past the archive made the repair copy
 // empty records up to it, filling the disk under the write lock. Such a mark is damage:
-// logged, removed, and no file is touched.
+// logged, set aside, and no file of the archive is touched.
 TEST_F(ArchivioDocTest, Issue69_AMarkPastTheArchiveIsLoggedAndIgnored)
 {
     base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
@@ -996,6 +996,64 @@ TEST_F(ArchivioDocTest, Issue69_AMarkPastTheArchiveIsLoggedAndIgnored)
     writeBytes(FileRecuperoArchivio(m_a), QByteArray("1 1\r\n"));
     EXPECT_TRUE(RecuperaArchivio(m_a, m_imp));
     EXPECT_EQ(firma(leggi(1)), firma(d));
+}
+
+// Issue 69: a mark the repair refused as damage stayed, so every later save failed with "Un
+// salvataggio precedente non è stato completato". It is reported once, set aside for
+// inspection, and the saves go on; the archive keeps what it held.
+TEST_F(ArchivioDocTest, Issue69_ADamagedMarkIsReportedOnceSetAsideAndTheSavesGoOn)
+{
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    struct Caso {
+        const char* marca;
+        qint64 recordKey;  ///< main KEY records, sparse; 0: as saved
+        bool primaUnaLettura;
+    };
+    const std::vector<Caso> casi = {
+        {"2147483647 1\r\n", 0, false},  {"2147483647 1\r\n", 0, true},
+        {"250000 2\r\n", 300000, false}, {"250000 1\r\n", 300000, true},
+        {"uno due\r\n", 0, false},
+    };
+    const QString marca = FileRecuperoArchivio(m_a);
+    const QString aParte = marca + u".danneggiato"_s;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(std::string(caso.marca) + (caso.primaUnaLettura ? " read" : " save"));
+        ripristina({});
+        QFile::remove(aParte);
+        Doc d = documento(7, 2, true);
+        ASSERT_TRUE(salva(1, d, ParteDoc::Tutto, true).esito.ok);
+        if (caso.recordKey)
+            ASSERT_TRUE(QFile::resize(file(u"KEY"_s), caso.recordKey * LunghezzaRecKey));
+        writeBytes(marca, QByteArray(caso.marca));
+        m_presenter.clear();
+
+        Doc d2 = documento(8, 3, true);
+        if (caso.primaUnaLettura) {
+            EXPECT_EQ(firma(leggi(1)), firma(d));
+        } else {
+            const EsitoSalvataggio e = salva(2, d2, ParteDoc::Tutto, true);
+            EXPECT_TRUE(e.esito.ok) << e.esito.message.toStdString();
+        }
+        ASSERT_EQ(m_presenter.entries.size(), 1u);
+        EXPECT_TRUE(m_presenter.entries[0].text.contains(u"messo da parte come "_s + aParte))
+            << m_presenter.entries[0].text.toStdString();
+        EXPECT_FALSE(QFile::exists(marca));
+        EXPECT_EQ(readBytes(aParte), QByteArray(caso.marca));
+
+        // Later saves go on and say nothing more; the old document is whole.
+        m_presenter.clear();
+        for (int volta = 0; volta < 2; ++volta) {
+            const EsitoSalvataggio e = salva(2, d2, ParteDoc::Tutto, volta == 0);
+            EXPECT_TRUE(e.esito.ok) << e.esito.message.toStdString();
+        }
+        EXPECT_TRUE(m_presenter.entries.empty());
+        EXPECT_FALSE(QFile::exists(marca));
+        EXPECT_EQ(firma(leggi(1)), firma(d));
+        EXPECT_EQ(firma(leggi(2)), firma(d2));
+        EXPECT_EQ(firma(LeggiDocumentoCopia(m_a, 1, true, m_imp)), firma(d));
+    }
+    EXPECT_TRUE(platform::decodeCp1252(readBytes(base::FileErroriLocale()))
+                    .contains(u"Segno di recupero danneggiato (posizione 250000"_s));
 }
 
 // Issue 69: a data folder that cannot be written was refused as "Archivio documenti
@@ -1215,7 +1273,8 @@ TEST_F(ArchivioDocTest, Issue69_ANewDocumentFarPastTheArchiveIsRefused)
 
 // Issue 69: a recovery mark within a main KEY file made sparse to a gigabyte, but far past
 // the mirror's, had the repair fill the mirror's gap with twenty million empty keys in
-// memory. The repair is refused and logged; the archive still reads, within 200 MB.
+// memory. The repair is refused as damage and the mark set aside; the archive still reads,
+// within 200 MB.
 TEST_F(ArchivioDocTest, Issue69_ARepairFarPastTheMirrorIsRefusedWithinBoundedMemory)
 {
     base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
@@ -1229,7 +1288,9 @@ TEST_F(ArchivioDocTest, Issue69_ARepairFarPastTheMirrorIsRefusedWithinBoundedMem
         const bool recuperato = RecuperaArchivio(m_a, m_imp);
         const LetturaDocumento l = LeggiDocumento(m_a, 1, m_imp);
         report = firma(l.doc).toUtf8();
-        if (recuperato || l.bloccato || firma(l.doc) != firma(d))
+        // Refused as damage: set aside, so the saves after it go on.
+        if (!recuperato || QFile::exists(FileRecuperoArchivio(m_a)) || l.bloccato ||
+            firma(l.doc) != firma(d))
             return 1;
         return 0;
     });

@@ -557,12 +557,21 @@ TEST(EsportazioneEdi, FileNames)
     p.FilconadEstensioneTxt = false;
     p.PrefissoPdf = u"Ditta"_s;
     p.suffissoFile = u"copia"_s;
-    EXPECT_EQ(NomeFileEdi(EdiDesadv, d, p), u"/tmp/edi/Ditta DDT_2024_B_   17 copia_ROSSI SPA"_s);
+    EXPECT_EQ(NomeFileEdi(EdiDesadv, d, p),
+              u"/tmp/edi/Ditta DDT_2024_B_   17 copia_ROSSI SPA.DESADV"_s);
     p.PrefissoPdf.clear();
     p.suffissoFile.clear();
     p.FilconadEstensioneTxt = true;
     d.testata.DestFattNom1 = u"A/B: C?"_s;
-    EXPECT_EQ(NomeFileEdi(EdiDesadv, d, p), u"/tmp/edi/DDT_2024_B_   17_AB C.txt"_s);
+    EXPECT_EQ(NomeFileEdi(EdiDesadv, d, p), u"/tmp/edi/DDT_2024_B_   17_AB C.DESADV.txt"_s);
+    // Issue 67: each kind of one document has its own file, with or without ".txt".
+    for (const bool txt : {false, true}) {
+        p.FilconadEstensioneTxt = txt;
+        const QString fine = txt ? u".txt"_s : QString();
+        EXPECT_EQ(NomeFileEdi(EdiInvoic, d, p), u"/tmp/edi/DDT_2024_B_   17_AB C.INVOIC"_s + fine);
+        EXPECT_EQ(NomeFileEdi(EdiDesadv, d, p), u"/tmp/edi/DDT_2024_B_   17_AB C.DESADV"_s + fine);
+        EXPECT_EQ(NomeFileEdi(EdiOrders, d, p), u"/tmp/edi/DDT_2024_B_   17_AB C.ORDERS"_s + fine);
+    }
 
     p.FilconadUnico = true;
     p.PiuCodiciFornitore = false;

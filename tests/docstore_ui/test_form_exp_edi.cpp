@@ -194,7 +194,7 @@ TEST_F(FinestraEdi, ExportWritesTheFileAndEscapeWritesNothing)
     for (int k = 0; k < 3; ++k)
         m.griglie[std::size_t(k)] = GrigliaPredefinita(k);
     ASSERT_TRUE(SalvaParametriEDI(m).ok);
-    const QString file = percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA"_s);
+    const QString file = percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA.INVOIC"_s);
 
     quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
         auto* pagine = control<QTabWidget>(f, "PageControl1");
@@ -202,7 +202,8 @@ TEST_F(FinestraEdi, ExportWritesTheFileAndEscapeWritesNothing)
         EXPECT_FALSE(control<QCheckBox>(f, "CheckBox1")->isChecked());
         EXPECT_FALSE(control<QGroupBox>(f, "GroupBox1")->isEnabled());
         EXPECT_EQ(control<QPushButton>(f, "BitBtn2")->text(), u"Annulla"_s);
-        EXPECT_EQ(control<QLabel>(f, "Label_NomeFile")->text(), u"FAT_2024_A_   42_ROSSI SPA"_s);
+        EXPECT_EQ(control<QLabel>(f, "Label_NomeFile")->text(),
+                  u"FAT_2024_A_   42_ROSSI SPA.INVOIC"_s);
         EXPECT_EQ(control<QLabel>(f, "Label_Numero")->text(), u"42"_s);
         EXPECT_EQ(control<QLabel>(f, "Label_Data")->text(), u"09/02/2024"_s);
         QTest::keyClick(&f, Qt::Key_Escape);
@@ -243,7 +244,7 @@ TEST_F(FinestraEdi, MissingSenderIsAskedForAndEditsAreKeptByTheExport)
     LetturaMittenteEdi l;
     ASSERT_TRUE(CaricaMittenteEdi(percorso(u"Mitt_EDI.dat"_s), l).ok);
     EXPECT_EQ(l.dati.testo(TestoMittente::Edit_RAGSOCF), u"NUOVA"_s);
-    EXPECT_TRUE(QFile::exists(percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA"_s)));
+    EXPECT_TRUE(QFile::exists(percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA.DESADV"_s)));
 }
 
 // Issue 72: without the sender, a silent export wrote a file with a blank sender.
