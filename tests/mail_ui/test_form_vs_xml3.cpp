@@ -247,6 +247,26 @@ TEST_F(FormVsXml3, Issue69_AnInvoiceWithinOnePieceShowsItsWholePageAsBefore)
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
+TEST_F(FormVsXml3, Issue69_ASheetThatWritesNoPageShowsAPieceWithTheNoticeAbove)
+{
+    scrivi(m_xml, fatturaGrande(7 * 300));
+    const QString testo = percorso(u"testo.xsl"_s);
+    scrivi(testo,
+           "<xsl:stylesheet version=\"1.0\" "
+           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output "
+           "method=\"text\"/><xsl:template match=\"/\"><xsl:for-each "
+           "select=\"//*[local-name()='Descrizione']\"><xsl:value-of select=\".\"/>"
+           "<xsl:text>;</xsl:text></xsl:for-each></xsl:template></xsl:stylesheet>");
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, testo, QString(), false);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    const QString mostrato = control<QTextEdit>(w, "memOutput")->toPlainText();
+    EXPECT_TRUE(mostrato.startsWith(
+        u"La fattura ha 301 righe: sono mostrate le righe da 1 a 250.\nArticolo 1;Articolo 2;"_s))
+        << mostrato.left(200).toStdString();
+    EXPECT_TRUE(mostrato.endsWith(u";Articolo 250;"_s)) << mostrato.right(200).toStdString();
+}
+
 TEST_F(FormVsXml3, LineAndColumnInspector)
 {
     TFormVsXml3 w;
