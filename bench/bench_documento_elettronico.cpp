@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -199,47 +201,110 @@ BENCHMARK(BM_AlberoFatturaGrande)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The viewer window opened over the file as the user opens it: tree, style sheet, rendered
-// document and attachment list, shown and painted once.
+/// Writes the invoice of BM_AlberoFatturaGrande's arguments into the folder.
+QString scriviFatturaGrande(const QTemporaryDir& cartella, int elementi, int allegatoMB)
+{
+    const QString file = cartella.path() + u"/IT01234567890_00001.xml"_s;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(fatturaGrande(elementi, allegatoMB)) < 0)
+        return QString();
+    return file;
+}
+
+QString foglioFattura(bool tabellare)
+{
+    return tabellare ? QStringLiteral(VVO_SOURCE_ROOT "/help/FoglioStileTabellare.xsl")
+                     : QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl");
+}
+
+// Args: elements, attachment size in MB, tabular sheet. The viewer window opened over the
+// file as the user opens it: tree, style sheet, rendered document (the first piece of a
+// large invoice's lines) and attachment list, shown and painted once.
 void BM_FinestraFatturaGrande(benchmark::State& state)
 {
     QTemporaryDir cartella;
-    const QString file = cartella.path() + u"/IT01234567890_00001.xml"_s;
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write(fatturaGrande(int(state.range(0)), int(state.range(1)))) < 0) {
-            state.SkipWithError("cannot write the invoice");
-            return;
-        }
+    const QString file = scriviFatturaGrande(cartella, int(state.range(0)), int(state.range(1)));
+    if (file.isEmpty()) {
+        state.SkipWithError("cannot write the invoice");
+        return;
     }
-    const QString foglio = QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl");
     base::RecordingPresenter messaggi;
     const base::ScopedPresenter presenter(&messaggi);
     double picco = 0;
     int alberi = 0;
+    QString pagina;
     for (auto _ : state) {
         const qint64 prima = azzeraPicco();
         {
             mail::ui::TFormVsXml3 finestra;
-            finestra.caricaETrasforma(file, foglio, QString(), false);
+            finestra.caricaETrasforma(file, foglioFattura(state.range(2) != 0), QString(), false);
             finestra.show();
             QCoreApplication::processEvents();
             alberi = finestra.findChild<QTreeWidget*>(u"trvDOM"_s)->topLevelItemCount();
+            pagina = finestra.findChild<QTextBrowser*>(u"brsOutput"_s)->toPlainText();
         }
         QCoreApplication::processEvents();
         picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
     }
-    if (!messaggi.texts().isEmpty() || alberi != 1) {
+    if (!messaggi.texts().isEmpty() || alberi != 1 || !pagina.contains(u"Articolo 1"_s)) {
         state.SkipWithError("the viewer did not open the invoice");
+        return;
+    }
+    // The lines the first piece shows.
+    state.SetLabel(QByteArray::number(pagina.count(u"Articolo "_s)).toStdString() + " righe");
+    controllaPicco(state, picco);
+}
+BENCHMARK(BM_FinestraFatturaGrande)
+    ->Args({750000, 0, 0})
+    ->Args({750000, 0, 1})
+    ->Args({70, 50, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// Args: elements, tabular sheet. The next piece of a large invoice's lines, asked for from
+// the link on its page.
+void BM_PezzoSuccessivoFatturaGrande(benchmark::State& state)
+{
+    QTemporaryDir cartella;
+    const QString file = scriviFatturaGrande(cartella, int(state.range(0)), 0);
+    if (file.isEmpty()) {
+        state.SkipWithError("cannot write the invoice");
+        return;
+    }
+    base::RecordingPresenter messaggi;
+    const base::ScopedPresenter presenter(&messaggi);
+    mail::ui::TFormVsXml3 finestra;
+    finestra.caricaETrasforma(file, foglioFattura(state.range(1) != 0), QString(), false);
+    finestra.show();
+    QCoreApplication::processEvents();
+    auto* pagina = finestra.findChild<QTextBrowser*>(u"brsOutput"_s);
+    double picco = 0;
+    qint64 riga = 1;
+    for (auto _ : state) {
+        const QString prima = pagina->toPlainText();
+        const qint64 righe = prima.count(u"Articolo "_s);
+        riga += righe;
+        const qint64 memoria = azzeraPicco();
+        emit pagina->anchorClicked(QUrl(u"#righe-"_s + QString::number(riga)));
+        QCoreApplication::processEvents();
+        picco = qMax(picco, double(piccoKb() - memoria) / 1024.0);
+        if (!pagina->toPlainText().contains(u"Articolo %1\n"_s.arg(riga))) {
+            state.SkipWithError("the next piece was not shown");
+            return;
+        }
+    }
+    if (!messaggi.texts().isEmpty()) {
+        state.SkipWithError("the viewer reported an error");
         return;
     }
     controllaPicco(state, picco);
 }
-BENCHMARK(BM_FinestraFatturaGrande)
-    ->Args({70, 50})
+BENCHMARK(BM_PezzoSuccessivoFatturaGrande)
+    ->Args({750000, 0})
+    ->Args({750000, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseRealTime();
 
 // The shipped style sheet over 750,000 elements: the cost of the document page itself.
@@ -264,6 +329,31 @@ BENCHMARK(BM_TrasformaFatturaGrande)
     ->Arg(750000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->UseRealTime();
+
+// The first piece of the invoice as the viewer renders it: one streaming pass over the
+// file that builds its first lines and the rest of the document, then the style sheet.
+void BM_TrasformaPezzoFatturaGrande(benchmark::State& state)
+{
+    const QByteArray xml = fatturaGrande(int(state.range(0)), 0);
+    QFile f(QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl"));
+    const QByteArray xsl = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    bool ok = false;
+    double picco = 0;
+    for (auto _ : state) {
+        const qint64 prima = azzeraPicco();
+        QString html;
+        mail::PezzoFattura pezzo;
+        ok = mail::TrasformaXml(xml, xsl, html, pezzo).ok && html.contains(u"Articolo 1<"_s);
+        picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
+    }
+    if (!ok)
+        state.SkipWithError("the style sheet did not render the invoice's first lines");
+    controllaPicco(state, picco);
+}
+BENCHMARK(BM_TrasformaPezzoFatturaGrande)
+    ->Arg(750000)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -24,6 +25,7 @@
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 #include <unordered_map>
@@ -123,19 +125,166 @@ int chiudiPezzi(void*)
     return 0;
 }
 
-// The Base64 text of an invoice's attachments, which no style sheet shows.
-void testoTranneAllegati(void* ctx, const xmlChar* testo, int lunghezza)
+// The rendering's copy of an invoice, built as the file streams by: without the Base64
+// text of attachments, which no style sheet shows, and with only the lines of one piece.
+struct CopiaPezzo {
+    xmlParserCtxtPtr ctxt = nullptr;
+    qint64 prima = 0;
+    qint64 fine = std::numeric_limits<qint64>::max();
+    qint64 righe = 0;
+    bool semplificata = false;
+    int profondita = 0;
+    // Depth of the line being left out; 0 while elements are copied.
+    int saltata = 0;
+    // The blanks that stood between two lines left out are left out with them.
+    bool dopoSaltata = false;
+    xmlNodePtr corpo = nullptr;
+    bool corpoConRighe = false;
+    bool corpoNelPezzo = false;
+};
+
+thread_local CopiaPezzo* copiaInCorso = nullptr;
+
+// The contents of entities are parsed by contexts of their own, which are copied whole.
+CopiaPezzo* copiaPezzo(void* ctx)
 {
-    const xmlNode* n = static_cast<xmlParserCtxtPtr>(ctx)->node;
-    if (n && n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST "Attachment") &&
-        n->parent && xmlStrEqual(n->parent->name, BAD_CAST "Allegati"))
+    return copiaInCorso && copiaInCorso->ctxt == ctx ? copiaInCorso : nullptr;
+}
+
+bool nomeXml(const xmlChar* a, const char* b)
+{
+    return a && xmlStrEqual(a, BAD_CAST b);
+}
+
+void pezzoInizio(void* ctx, const xmlChar* nome, const xmlChar* prefisso, const xmlChar* uri,
+                 int nNs, const xmlChar** ns, int nAttributi, int nPredefiniti,
+                 const xmlChar** attributi)
+{
+    CopiaPezzo* c = copiaPezzo(ctx);
+    if (c) {
+        ++c->profondita;
+        if (c->saltata > 0)
+            return;
+        c->dopoSaltata = false;
+        const xmlNode* padre = c->ctxt->node;
+        if (c->profondita == 1)
+            c->semplificata = nomeXml(nome, "FatturaElettronicaSemplificata");
+        const bool corpo = c->profondita == 2 && nomeXml(nome, "FatturaElettronicaBody");
+        const bool riga =
+            padre &&
+            ((nomeXml(nome, "DettaglioLinee") && nomeXml(padre->name, "DatiBeniServizi")) ||
+             (c->semplificata && nomeXml(nome, "DatiBeniServizi") &&
+              nomeXml(padre->name, "FatturaElettronicaBody")));
+        if (riga) {
+            const qint64 n = c->righe++;
+            c->corpoConRighe = true;
+            if (n < c->prima || n >= c->fine) {
+                c->saltata = c->profondita;
+                return;
+            }
+            c->corpoNelPezzo = true;
+        }
+        if (corpo) {
+            xmlSAX2StartElementNs(ctx, nome, prefisso, uri, nNs, ns, nAttributi, nPredefiniti,
+                                  attributi);
+            c->corpo = c->ctxt->node;
+            c->corpoConRighe = false;
+            c->corpoNelPezzo = false;
+            return;
+        }
+    }
+    xmlSAX2StartElementNs(ctx, nome, prefisso, uri, nNs, ns, nAttributi, nPredefiniti, attributi);
+}
+
+void pezzoFine(void* ctx, const xmlChar* nome, const xmlChar* prefisso, const xmlChar* uri)
+{
+    CopiaPezzo* c = copiaPezzo(ctx);
+    if (!c) {
+        xmlSAX2EndElementNs(ctx, nome, prefisso, uri);
         return;
+    }
+    const int profondita = c->profondita--;
+    if (c->saltata > 0) {
+        if (profondita == c->saltata) {
+            c->saltata = 0;
+            c->dopoSaltata = true;
+        }
+        return;
+    }
+    c->dopoSaltata = false;
+    xmlNodePtr corpo = c->corpo && c->ctxt->node == c->corpo ? c->corpo : nullptr;
+    xmlSAX2EndElementNs(ctx, nome, prefisso, uri);
+    if (!corpo)
+        return;
+    c->corpo = nullptr;
+    // A body goes with the piece that holds its lines; one without lines with the piece
+    // whose lines it stands among.
+    const bool tenuto =
+        c->corpoConRighe ? c->corpoNelPezzo : c->righe >= c->prima && c->righe <= c->fine;
+    if (!tenuto) {
+        xmlUnlinkNode(corpo);
+        xmlFreeNode(corpo);
+        // The parser's note of the last text it grew may stand for a node now gone.
+        c->ctxt->nodemem = 0;
+    }
+}
+
+bool soloBianchi(const xmlChar* testo, int lunghezza)
+{
+    for (int i = 0; i < lunghezza; ++i)
+        if (testo[i] != ' ' && testo[i] != '\t' && testo[i] != '\n' && testo[i] != '\r')
+            return false;
+    return true;
+}
+
+void pezzoTesto(void* ctx, const xmlChar* testo, int lunghezza)
+{
+    if (CopiaPezzo* c = copiaPezzo(ctx)) {
+        if (c->saltata > 0 || (c->dopoSaltata && soloBianchi(testo, lunghezza)))
+            return;
+        c->dopoSaltata = false;
+        const xmlNode* n = c->ctxt->node;
+        if (n && n->type == XML_ELEMENT_NODE && nomeXml(n->name, "Attachment") && n->parent &&
+            nomeXml(n->parent->name, "Allegati"))
+            return;
+    }
     xmlSAX2Characters(ctx, testo, lunghezza);
+}
+
+void pezzoCdata(void* ctx, const xmlChar* testo, int lunghezza)
+{
+    if (CopiaPezzo* c = copiaPezzo(ctx); c && c->saltata > 0)
+        return;
+    xmlSAX2CDataBlock(ctx, testo, lunghezza);
+}
+
+void pezzoRiferimento(void* ctx, const xmlChar* nome)
+{
+    if (CopiaPezzo* c = copiaPezzo(ctx); c && c->saltata > 0)
+        return;
+    xmlSAX2Reference(ctx, nome);
+}
+
+void pezzoCommento(void* ctx, const xmlChar* testo)
+{
+    if (CopiaPezzo* c = copiaPezzo(ctx); c && c->saltata > 0)
+        return;
+    xmlSAX2Comment(ctx, testo);
+}
+
+void pezzoIstruzione(void* ctx, const xmlChar* obiettivo, const xmlChar* dati)
+{
+    if (CopiaPezzo* c = copiaPezzo(ctx); c && c->saltata > 0)
+        return;
+    xmlSAX2ProcessingInstruction(ctx, obiettivo, dati);
 }
 
 enum class Contenuti { Tutti, SenzaAllegati };
 
-EsitoXml leggiDoc(const QByteArray& xml, Doc& doc, Contenuti contenuti = Contenuti::Tutti)
+/// With SenzaAllegati, a copy for the style sheet: no attachment text and, with pezzo, only
+/// its lines; pezzo->totale gets the lines of the whole file.
+EsitoXml leggiDoc(const QByteArray& xml, Doc& doc, Contenuti contenuti = Contenuti::Tutti,
+                  PezzoFattura* pezzo = nullptr)
 {
     preparaLibreria();
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -143,12 +292,30 @@ EsitoXml leggiDoc(const QByteArray& xml, Doc& doc, Contenuti contenuti = Contenu
         return {false, u"Memoria insufficiente"_s};
     QString primo;
     xmlSetStructuredErrorFunc(&primo, primoErrore);
+    CopiaPezzo copia;
     if (contenuti == Contenuti::SenzaAllegati) {
+        copia.ctxt = ctxt;
+        if (pezzo) {
+            copia.prima = qMax<qint64>(0, pezzo->prima);
+            copia.fine = copia.prima + qMax<qint64>(1, pezzo->righe);
+        }
+        CopiaPezzo* precedente = std::exchange(copiaInCorso, &copia);
+        xmlSAXHandler* sax = ctxt->sax;
+        sax->startElementNs = pezzoInizio;
+        sax->endElementNs = pezzoFine;
+        sax->characters = pezzoTesto;
+        sax->ignorableWhitespace = pezzoTesto;
+        sax->cdataBlock = pezzoCdata;
+        sax->reference = pezzoRiferimento;
+        sax->comment = pezzoCommento;
+        sax->processingInstruction = pezzoIstruzione;
         // Handed over a piece at a time, so the parser keeps no copy of a large file.
-        ctxt->sax->characters = testoTranneAllegati;
         PezziMemoria pezzi{&xml};
         doc.reset(
             xmlCtxtReadIO(ctxt, leggiPezzo, chiudiPezzi, &pezzi, nullptr, nullptr, opzioniParser));
+        copiaInCorso = precedente;
+        if (pezzo)
+            pezzo->totale = copia.righe;
     } else {
         doc.reset(xmlCtxtReadMemory(ctxt, xml.constData(),
                                     int(qMin<qsizetype>(xml.size(), INT_MAX)), nullptr, nullptr,
@@ -785,11 +952,72 @@ EsitoXml AlberoValoriXml(const QByteArray& xml, NodoXml& radice)
     return esito;
 }
 
-EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& risultato)
+namespace {
+
+/// What laying out the page costs Qt's HTML widget, in table cells: a table, nested in
+/// another as a tabular sheet nests one for each line, costs about as much as 100 cells.
+qint64 costoPagina(const QString& html)
+{
+    qint64 costo = 0;
+    const auto tag = [&html](qsizetype i, QStringView nome) {
+        const qsizetype fine = i + 1 + nome.size();
+        return fine < html.size() &&
+               QStringView(html).sliced(i + 1, nome.size()).compare(nome, Qt::CaseInsensitive) ==
+                   0 &&
+               (html[fine] == u'>' || html[fine].isSpace());
+    };
+    for (qsizetype i = html.indexOf(u'<'); i >= 0; i = html.indexOf(u'<', i + 1)) {
+        if (tag(i, u"td") || tag(i, u"th"))
+            costo += 1;
+        else if (tag(i, u"table"))
+            costo += 100;
+    }
+    return costo;
+}
+
+EsitoXml trasformaUnaVolta(const QByteArray& xml, const QByteArray& xsl, QString& risultato,
+                           PezzoFattura* pezzo);
+
+/// A piece whose page would cost the widget more than CostoMassimoPezzo is rendered again
+/// with fewer lines; pezzo->righe tells how many a piece then holds.
+EsitoXml trasformaPezzo(const QByteArray& xml, const QByteArray& xsl, QString& risultato,
+                        PezzoFattura* pezzo)
+{
+    EsitoXml esito = trasformaUnaVolta(xml, xsl, risultato, pezzo);
+    if (!esito.ok || !pezzo || pezzo->intera())
+        return esito;
+    qint64 costo = costoPagina(risultato);
+    // A piece already cut down may cost somewhat more than the one that set its size.
+    if (costo <= (pezzo->righe < RighePerPezzo ? CostoMassimoPezzo * 3 / 2 : CostoMassimoPezzo))
+        return esito;
+    qint64 righePrima = 0;
+    qint64 costoPrima = 0;
+    for (int giro = 0; giro < 4 && pezzo->righe > 1 && costo > CostoMassimoPezzo; ++giro) {
+        qint64 righe = pezzo->righe * CostoMassimoPezzo / costo;
+        // The rest of the file costs the same on every piece: two pages tell it apart from
+        // the lines' cost.
+        if (righePrima > pezzo->righe && costoPrima > costo) {
+            const double perRiga = double(costoPrima - costo) / double(righePrima - pezzo->righe);
+            const double resto = double(costo) - perRiga * double(pezzo->righe);
+            righe = qint64((double(CostoMassimoPezzo) - resto) / perRiga);
+        }
+        righePrima = pezzo->righe;
+        costoPrima = costo;
+        pezzo->righe = qBound<qint64>(1, righe, pezzo->righe - 1);
+        esito = trasformaUnaVolta(xml, xsl, risultato, pezzo);
+        if (!esito.ok)
+            break;
+        costo = costoPagina(risultato);
+    }
+    return esito;
+}
+
+EsitoXml trasformaUnaVolta(const QByteArray& xml, const QByteArray& xsl, QString& risultato,
+                           PezzoFattura* pezzo)
 {
     risultato.clear();
     Doc doc;
-    EsitoXml esito = leggiDoc(xml, doc, Contenuti::SenzaAllegati);
+    EsitoXml esito = leggiDoc(xml, doc, Contenuti::SenzaAllegati, pezzo);
     if (!doc)
         return esito;
     Doc docXsl;
@@ -829,6 +1057,70 @@ EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& ris
         return {false,
                 errori.trimmed().isEmpty() ? u"Trasformazione non riuscita"_s : errori.trimmed()};
     return {true, QString()};
+}
+
+}  // namespace
+
+EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& risultato)
+{
+    return trasformaPezzo(xml, xsl, risultato, nullptr);
+}
+
+EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& risultato,
+                      PezzoFattura& pezzo)
+{
+    return trasformaPezzo(xml, xsl, risultato, &pezzo);
+}
+
+QString AvvisoPezzo(const PezzoFattura& pezzo)
+{
+    const qint64 ultima = qMin(pezzo.totale, pezzo.prima + pezzo.righe);
+    return u"La fattura ha %1 righe: sono mostrate le righe da %2 a %3."_s.arg(pezzo.totale)
+        .arg(qMin(pezzo.prima + 1, ultima))
+        .arg(ultima);
+}
+
+QString PaginaPezzo(const QString& html, const PezzoFattura& pezzo)
+{
+    if (pezzo.intera())
+        return html;
+    const qint64 righe = qMax<qint64>(1, pezzo.righe);
+    const qint64 ultimo = (qMax<qint64>(1, pezzo.totale) - 1) / righe * righe;
+    const auto collegamento = [](qint64 prima, const QString& testo) {
+        return u"<a href=\"#righe-%1\">%2</a>"_s.arg(prima + 1).arg(testo);
+    };
+    QStringList vai;
+    if (pezzo.prima > 0) {
+        vai << collegamento(0, u"Prime righe"_s);
+        const qint64 precedente = qMax<qint64>(0, pezzo.prima - righe);
+        vai << collegamento(precedente, u"Righe precedenti (da %1 a %2)"_s.arg(precedente + 1)
+                                            .arg(qMin(pezzo.totale, precedente + righe)));
+    }
+    if (pezzo.prima + righe < pezzo.totale) {
+        const qint64 successiva = pezzo.prima + righe;
+        vai << collegamento(successiva, u"Righe successive (da %1 a %2)"_s.arg(successiva + 1)
+                                            .arg(qMin(pezzo.totale, successiva + righe)));
+        vai << collegamento(ultimo, u"Ultime righe"_s);
+    }
+    const QString avviso =
+        u"<p><b>"_s + AvvisoPezzo(pezzo) + u"</b><br/>"_s + vai.join(u" &nbsp; "_s) + u"</p>"_s;
+    QString pagina = html;
+    static const QRegularExpression fineCorpo(u"</body\\s*>"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch fine = fineCorpo.match(pagina);
+    pagina.insert(fine.hasMatch() ? fine.capturedStart() : pagina.size(), avviso);
+    static const QRegularExpression corpo(u"<body[^>]*>"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch inizio = corpo.match(pagina);
+    pagina.insert(inizio.hasMatch() ? inizio.capturedEnd() : 0, avviso);
+    return pagina;
+}
+
+qint64 PrimaRigaCollegamento(const QString& collegamento)
+{
+    static const QRegularExpression forma(u"^#righe-([1-9][0-9]{0,17})$"_s);
+    const QRegularExpressionMatch m = forma.match(collegamento);
+    return m.hasMatch() ? m.captured(1).toLongLong() - 1 : -1;
 }
 
 std::vector<AllegatoFE> ElencaAllegati(const QByteArray& xml, const QString& radice)

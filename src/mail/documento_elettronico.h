@@ -72,6 +72,40 @@ EsitoXml AlberoValoriXml(const QByteArray& xml, NodoXml& radice);
 /// their names, and the viewer decodes one only when the user opens it.
 EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& risultato);
 
+/// The lines of an invoice a rendering shows at most: a larger invoice is rendered a piece
+/// at a time, so no page holds a table of every line.
+inline constexpr qint64 RighePerPezzo = 250;
+/// What one piece's page may cost the widget to lay out, in table cells (a table counts as
+/// 100): a sheet that shows a line at greater cost gets fewer lines in a piece.
+inline constexpr qint64 CostoMassimoPezzo = 4500;
+
+/// Which lines of an invoice a rendering holds. The lines are the DettaglioLinee (the
+/// DatiBeniServizi of a simplified invoice) of every body, counted from 0 in file order;
+/// a body is rendered with the pieces that hold its lines, and the rest of the file with
+/// every piece.
+struct PezzoFattura {
+    qint64 prima = 0;
+    qint64 righe = RighePerPezzo;
+    /// Set by the rendering: the lines of the whole file.
+    qint64 totale = 0;
+    bool intera() const { return prima <= 0 && totale <= righe; }
+};
+
+/// TrasformaXml over the lines of pezzo only, read in one streaming pass that builds no
+/// more of the document than the piece. When the page of RighePerPezzo lines would cost
+/// past CostoMassimoPezzo, pezzo.righe is lowered to fit and the piece rendered again.
+EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& risultato,
+                      PezzoFattura& pezzo);
+
+/// The rendered page of a piece with, at its top and bottom, how many lines the invoice
+/// has and which it shows, and links to the other pieces ("#righe-" + their first line,
+/// from 1). A whole invoice's page is returned as it is.
+QString PaginaPezzo(const QString& html, const PezzoFattura& pezzo);
+/// The same notice as plain text, for a rendering that is no page.
+QString AvvisoPezzo(const PezzoFattura& pezzo);
+/// The first line (from 0) that a link of PaginaPezzo names, -1 for any other link.
+qint64 PrimaRigaCollegamento(const QString& collegamento);
+
 /// One attachment of the invoice as its elements describe it.
 struct AllegatoFE {
     QString NomeAttachment;

@@ -1,5 +1,6 @@
 // Fuzz target: unwrapping signed invoices (DER, PEM, S/MIME, Base64 text, readable XML in
-// an envelope) and reading the invoice XML that comes out.
+// an envelope) and reading the invoice XML that comes out, whole and a piece of its lines at
+// a time.
 
 #include "fuzz_support.h"
 #include "mail/documento_elettronico.h"
@@ -48,6 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray contenuto;
         (void)mail::ContenutoAllegato(xml, n, contenuto);
         (void)mail::NomeFileAllegato(allegati[size_t(n - 1)]);
+    }
+    static const QByteArray copia =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+        "<xsl:template match=\"/\"><xsl:copy-of select=\".\"/></xsl:template></xsl:stylesheet>";
+    for (const qint64 prima : {0, 1, 3}) {
+        mail::PezzoFattura pezzo;
+        pezzo.prima = prima;
+        pezzo.righe = 2;
+        QString risultato;
+        if (mail::TrasformaXml(xml, copia, risultato, pezzo).ok)
+            (void)mail::PaginaPezzo(risultato, pezzo);
     }
     return 0;
 }

@@ -472,3 +472,187 @@ TEST_F(DocumentoElettronico, Issue72_TreeItemsOfAnIndentedFileReadOnOneLine)
     EXPECT_EQ(f.figli[0].figli[1].testo, u"<Codice>012"_s);
     EXPECT_EQ(f.figli[1].testo, u"<Nota>riga 1 riga 2"_s);
 }
+
+namespace {
+
+/// A sheet that writes, in file order, each body's number and each line's description.
+const QByteArray pezziFoglioTesto =
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+    "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+    "<xsl:for-each select=\"//*[local-name()='Numero' or local-name()='Descrizione']\">"
+    "<xsl:value-of select=\".\"/><xsl:text>|</xsl:text></xsl:for-each>"
+    "</xsl:template></xsl:stylesheet>";
+
+/// A batch of bodies (an ordinary or a simplified invoice), body b with righe[b] lines
+/// described as "b.n".
+QByteArray pezziLotto(const std::vector<int>& righe, bool semplificata)
+{
+    const QByteArray radice =
+        semplificata ? "FatturaElettronicaSemplificata" : "FatturaElettronica";
+    QByteArray x = "<?xml version=\"1.0\"?>\n<p:" + radice +
+                   " xmlns:p=\"urn:fattura\"><FatturaElettronicaHeader><Numero>H</Numero>"
+                   "</FatturaElettronicaHeader>\n";
+    for (size_t b = 0; b < righe.size(); ++b) {
+        x += "<FatturaElettronicaBody><DatiGenerali><Numero>B" + QByteArray::number(b + 1) +
+             "</Numero></DatiGenerali>\n";
+        if (!semplificata)
+            x += "<DatiBeniServizi>\n";
+        for (int n = 1; n <= righe[b]; ++n) {
+            const QByteArray d = QByteArray::number(b + 1) + '.' + QByteArray::number(n);
+            x += semplificata
+                     ? "<DatiBeniServizi><Descrizione>" + d + "</Descrizione></DatiBeniServizi>\n"
+                     : "  <DettaglioLinee><Descrizione>" + d +
+                           "</Descrizione><!-- n --><?pi x?></DettaglioLinee>\n";
+        }
+        if (!semplificata)
+            x += "<DatiRiepilogo><Numero>R" + QByteArray::number(b + 1) +
+                 "</Numero></DatiRiepilogo></DatiBeniServizi>\n";
+        x += "</FatturaElettronicaBody>\n";
+    }
+    return x + "</p:" + radice + ">\n";
+}
+
+}  // namespace
+
+// Issue 69: the style sheet over a 750,000-element invoice took 5.5-7.9 s and 690 MB and
+// Qt's widget far longer to lay out the page. A large invoice is rendered a piece of its
+// lines at a time: each body with the pieces that hold its lines, the rest of the file with
+// every piece.
+TEST_F(DocumentoElettronico, Issue69_ALargeInvoiceIsRenderedAPieceOfItsLinesAtATime)
+{
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        qint64 prima;
+        qint64 righe;
+        const char* atteso;
+        qint64 totale;
+    } casi[] = {
+        {"one body, first piece", pezziLotto({5}, false), 0, 2, "H|B1|1.1|1.2|R1|", 5},
+        {"one body, middle piece", pezziLotto({5}, false), 2, 2, "H|B1|1.3|1.4|R1|", 5},
+        {"one body, last piece", pezziLotto({5}, false), 4, 2, "H|B1|1.5|R1|", 5},
+        {"bodies across pieces", pezziLotto({3, 4, 2}, false), 0, 4,
+         "H|B1|1.1|1.2|1.3|R1|B2|2.1|R2|", 9},
+        {"a body on its own", pezziLotto({3, 4, 2}, false), 4, 3, "H|B2|2.2|2.3|2.4|R2|", 9},
+        {"a body without lines goes with its neighbours", pezziLotto({2, 0, 2}, false), 2, 2,
+         "H|B2|R2|B3|3.1|3.2|R3|", 4},
+        {"simplified invoice", pezziLotto({2, 3}, true), 2, 2, "H|B2|2.1|2.2|", 5},
+        {"whole", pezziLotto({3, 4, 2}, false), 0, 9,
+         "H|B1|1.1|1.2|1.3|R1|B2|2.1|2.2|2.3|2.4|R2|B3|3.1|3.2|R3|", 9},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        mail::PezzoFattura pezzo;
+        pezzo.prima = c.prima;
+        pezzo.righe = c.righe;
+        QString r;
+        const mail::EsitoXml e = mail::TrasformaXml(c.xml, pezziFoglioTesto, r, pezzo);
+        ASSERT_TRUE(e.ok) << e.errore.toStdString();
+        EXPECT_EQ(r, QString::fromLatin1(c.atteso));
+        EXPECT_EQ(pezzo.totale, c.totale);
+        EXPECT_EQ(pezzo.intera(), c.prima == 0 && c.righe >= c.totale);
+    }
+
+    // The shipped sheet: each piece its lines, the parties and totals on every one.
+    const QByteArray xml = fatturaGrande(7 * 600);
+    const QByteArray xsl = leggi(mail::PercorsoFoglioStileFE(u"2"_s, false));
+    for (const qint64 prima : {qint64(0), qint64(250), qint64(500)}) {
+        SCOPED_TRACE(prima);
+        mail::PezzoFattura pezzo;
+        pezzo.prima = prima;
+        QString html;
+        ASSERT_TRUE(mail::TrasformaXml(xml, xsl, html, pezzo).ok);
+        EXPECT_EQ(pezzo.totale, 601);
+        EXPECT_EQ(pezzo.righe, mail::RighePerPezzo);
+        const qint64 ultima = qMin<qint64>(prima + 250, 600);
+        EXPECT_TRUE(html.contains(u"Articolo %1<"_s.arg(prima + 1)));
+        EXPECT_TRUE(html.contains(u"Articolo %1<"_s.arg(ultima)));
+        EXPECT_FALSE(html.contains(u"Articolo %1<"_s.arg(prima)));
+        EXPECT_FALSE(html.contains(u"Articolo %1<"_s.arg(ultima + 1)));
+        EXPECT_EQ(html.contains(u"Carta A4"_s), prima == 500);
+        for (const QString& ovunque : {u"Ditta Fornitrice Srl"_s, u"Rossi"_s, u"122.00"_s})
+            EXPECT_TRUE(html.contains(ovunque)) << ovunque.toStdString();
+    }
+}
+
+TEST_F(DocumentoElettronico, Issue69_ASheetThatShowsALineAtGreaterCostGetsFewerLinesInAPiece)
+{
+    const QByteArray xml = fatturaGrande(7 * 600);
+    mail::PezzoFattura pezzo;
+    QString html;
+    ASSERT_TRUE(
+        mail::TrasformaXml(xml, leggi(mail::PercorsoFoglioStileFE(u"2"_s, true)), html, pezzo).ok);
+    // One nested table for each line.
+    EXPECT_LT(pezzo.righe, mail::RighePerPezzo / 4);
+    EXPECT_GT(pezzo.righe, 10);
+    EXPECT_TRUE(html.contains(u"Articolo %1<"_s.arg(pezzo.righe)));
+    EXPECT_FALSE(html.contains(u"Articolo %1<"_s.arg(pezzo.righe + 1)));
+    // The next piece keeps that size.
+    const qint64 righe = pezzo.righe;
+    pezzo.prima = righe;
+    ASSERT_TRUE(
+        mail::TrasformaXml(xml, leggi(mail::PercorsoFoglioStileFE(u"2"_s, true)), html, pezzo).ok);
+    EXPECT_EQ(pezzo.righe, righe);
+    EXPECT_TRUE(html.contains(u"Articolo %1<"_s.arg(righe + 1)));
+    EXPECT_TRUE(html.contains(u"Articolo %1<"_s.arg(2 * righe)));
+    EXPECT_FALSE(html.contains(u"Articolo %1<"_s.arg(2 * righe + 1)));
+}
+
+TEST_F(DocumentoElettronico, Issue69_AnInvoiceWithinOnePieceRendersAsTheWholeFile)
+{
+    const QByteArray casi[] = {fatturaEsempio(), fatturaGrande(7 * (mail::RighePerPezzo - 1))};
+    for (const QByteArray& xml : casi) {
+        for (const QString& v : {u"0"_s, u"1"_s, u"2"_s}) {
+            for (const bool tabellare : {false, true}) {
+                SCOPED_TRACE(v.toStdString() + (tabellare ? " tabellare " : " ") +
+                             QByteArray::number(xml.size()).toStdString());
+                const QByteArray xsl = leggi(mail::PercorsoFoglioStileFE(v, tabellare));
+                const QString intera = trasforma(xml, xsl);
+                mail::PezzoFattura pezzo;
+                QString html;
+                ASSERT_TRUE(mail::TrasformaXml(xml, xsl, html, pezzo).ok);
+                EXPECT_TRUE(pezzo.intera());
+                EXPECT_EQ(pezzo.righe, mail::RighePerPezzo);
+                EXPECT_EQ(html, intera);
+                EXPECT_EQ(mail::PaginaPezzo(html, pezzo), intera);
+            }
+        }
+    }
+}
+
+TEST_F(DocumentoElettronico, Issue69_APiecesPageSaysWhatItShowsAndLinksTheOthers)
+{
+    const QString html = u"<html><head></head><BODY class=\"f\"><h1>Fattura</h1></BODY></html>"_s;
+    mail::PezzoFattura pezzo;
+    pezzo.prima = 250;
+    pezzo.totale = 1001;
+    const QString pagina = mail::PaginaPezzo(html, pezzo);
+    const QString avviso =
+        u"<p><b>La fattura ha 1001 righe: sono mostrate le righe da 251 a 500.</b><br/>"
+        "<a href=\"#righe-1\">Prime righe</a> &nbsp; "
+        "<a href=\"#righe-1\">Righe precedenti (da 1 a 250)</a> &nbsp; "
+        "<a href=\"#righe-501\">Righe successive (da 501 a 750)</a> &nbsp; "
+        "<a href=\"#righe-1001\">Ultime righe</a></p>"_s;
+    EXPECT_EQ(pagina, u"<html><head></head><BODY class=\"f\">"_s + avviso + u"<h1>Fattura</h1>"_s +
+                          avviso + u"</BODY></html>"_s);
+    // The last piece leads back only; a page without body gets the notice around it.
+    pezzo.prima = 1000;
+    const QString ultima = mail::PaginaPezzo(u"<h1>F</h1>"_s, pezzo);
+    EXPECT_TRUE(
+        ultima.startsWith(u"<p><b>La fattura ha 1001 righe: sono mostrate le righe da "
+                          "1001 a 1001.</b><br/><a href=\"#righe-1\">Prime righe</a>"_s))
+        << ultima.toStdString();
+    EXPECT_TRUE(ultima.contains(u"<h1>F</h1><p><b>"_s));
+    EXPECT_FALSE(ultima.contains(u"successive"_s));
+
+    const struct {
+        const char* collegamento;
+        qint64 prima;
+    } collegamenti[] = {{"#righe-1", 0},           {"#righe-501", 500},
+                        {"#righe-0", -1},          {"#righe-", -1},
+                        {"#righe-5x", -1},         {"righe-5", -1},
+                        {"http://x/#righe-5", -1}, {"#righe-99999999999999999999", -1}};
+    for (const auto& c : collegamenti)
+        EXPECT_EQ(mail::PrimaRigaCollegamento(QString::fromLatin1(c.collegamento)), c.prima)
+            << c.collegamento;
+}

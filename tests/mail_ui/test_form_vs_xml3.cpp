@@ -5,9 +5,11 @@
 #include "mail/ui/form_vs_xml3.h"
 #include "mail/ui/installa.h"
 #include "report/scelta_file.h"
+#include "support/child_process.h"
 #include "support/control.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,10 +19,14 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace fatturatest;
@@ -38,6 +44,26 @@ void vsXml3ConfrontaAlbero(QTreeWidgetItem* item, const mail::NodoXml& nodo, int
     ASSERT_EQ(size_t(item->childCount()), nodo.figli.size()) << nodo.testo.toStdString();
     for (int i = 0; i < item->childCount(); ++i)
         vsXml3ConfrontaAlbero(item->child(i), nodo.figli[size_t(i)], confrontati);
+}
+
+/// The address space of the process now, from /proc.
+rlim_t vsXml3MemoriaVirtuale()
+{
+    QFile f(u"/proc/self/statm"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(f.readLine().split(' ').value(0).toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+/// Peak resident memory since the last reset, in KB.
+qint64 vsXml3PiccoKb()
+{
+    QFile f(u"/proc/self/status"_s);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : f.readAll().split('\n'))
+            if (riga.startsWith("VmHWM:"))
+                return riga.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 class FormVsXml3 : public FatturaTest {
@@ -136,6 +162,109 @@ TEST_F(FormVsXml3, Issue69_TreeItemsAreMadeAsTheyOpenAndTheSourceWhenItsPageIsSh
 
     control<QTabWidget>(w, "pgcStylesheets")->setCurrentWidget(control<QWidget>(w, "tabXML"));
     EXPECT_EQ(sorgente->toPlainText(), QString::fromUtf8(xml));
+}
+
+// Issue 69: the page of a 750,000-element invoice took the style sheet 5.5-7.9 s and 690 MB
+// and Qt's widget far longer to lay out. It shows the first lines with a notice, and its
+// links (reached from the keyboard as well) render the next ones; run in a child whose
+// address space may grow by 200 MB at most.
+TEST_F(FormVsXml3, Issue69_ALargeInvoicesPageShowsItsFirstLinesAndItsLinkTheNextOnes)
+{
+    scrivi(m_xml, fatturaGrande(750000));
+    const QString foglioMinisteriale = foglio(false);
+    const testsupport::ChildOutcome out = testsupport::runInChild([&](QByteArray& report) {
+        ::alarm(120);
+        const rlim_t limite = vsXml3MemoriaVirtuale() + (rlim_t(200) << 20);
+        const rlimit r{limite, limite};
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            return 120;
+        QFile azzera(u"/proc/self/clear_refs"_s);
+        if (!azzera.open(QIODevice::WriteOnly) || azzera.write("5") != 1)
+            return 121;
+        azzera.close();
+        const qint64 prima = vsXml3PiccoKb();
+        TFormVsXml3 w;
+        w.caricaETrasforma(m_xml, foglioMinisteriale, QString(), false);
+        auto* pagina = control<QTextBrowser>(w, "brsOutput");
+        const QString primoPezzo = pagina->toPlainText();
+        pagina->setFocus();
+        QTest::keyClick(pagina, Qt::Key_Tab);
+        QTest::keyClick(pagina, Qt::Key_Return);
+        const QString secondoPezzo = pagina->toPlainText();
+        // Peak, first page, second page and messages, apart.
+        report = QByteArray::number(vsXml3PiccoKb() - prima) + '\x1e' + primoPezzo.toUtf8() +
+                 '\x1e' + secondoPezzo.toUtf8() + '\x1e' + m_rec.texts().join(u'|').toUtf8();
+        return 0;
+    });
+    ASSERT_TRUE(out.exited) << out.signal;
+    ASSERT_EQ(out.exitCode, 0) << out.report.left(2000).toStdString();
+    const QList<QByteArray> parti = out.report.split('\x1e');
+    ASSERT_EQ(parti.size(), 4) << out.report.left(2000).toStdString();
+    const QString primo = QString::fromUtf8(parti[1]);
+    const QString secondo = QString::fromUtf8(parti[2]);
+    EXPECT_TRUE(parti[3].isEmpty()) << parti[3].toStdString();
+
+    EXPECT_TRUE(primo.contains(u"La fattura ha 107143 righe: sono mostrate le righe da 1 a 250."_s))
+        << primo.left(2000).toStdString();
+    EXPECT_TRUE(primo.contains(u"Righe successive (da 251 a 500)"_s));
+    EXPECT_TRUE(primo.contains(u"\nArticolo 1\n"_s));
+    EXPECT_TRUE(primo.contains(u"\nArticolo 250\n"_s));
+    EXPECT_FALSE(primo.contains(u"\nArticolo 251\n"_s));
+    EXPECT_TRUE(primo.contains(u"Ditta Fornitrice Srl"_s));
+
+    EXPECT_TRUE(
+        secondo.contains(u"La fattura ha 107143 righe: sono mostrate le righe da 251 a 500."_s))
+        << secondo.left(2000).toStdString();
+    EXPECT_TRUE(secondo.contains(u"\nArticolo 251\n"_s));
+    EXPECT_TRUE(secondo.contains(u"\nArticolo 500\n"_s));
+    EXPECT_FALSE(secondo.contains(u"\nArticolo 250\n"_s));
+    EXPECT_FALSE(secondo.contains(u"\nArticolo 501\n"_s));
+    EXPECT_TRUE(secondo.contains(u"Ditta Fornitrice Srl"_s));
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(parti[0].toLongLong(), 200 * 1024) << "KB in più: " << parti[0].toStdString();
+#endif
+}
+
+TEST_F(FormVsXml3, Issue69_AnInvoiceWithinOnePieceShowsItsWholePageAsBefore)
+{
+    const QByteArray casi[] = {fatturaEsempio(), fatturaGrande(7 * (mail::RighePerPezzo - 1))};
+    for (const QByteArray& xml : casi) {
+        for (const bool tabellare : {false, true}) {
+            SCOPED_TRACE(xml.size());
+            SCOPED_TRACE(tabellare);
+            scrivi(m_xml, xml);
+            QString intera;
+            ASSERT_TRUE(mail::TrasformaXml(xml, leggi(foglio(tabellare)), intera).ok);
+            TFormVsXml3 w;
+            w.caricaETrasforma(m_xml, foglio(tabellare), QString(), false);
+            EXPECT_EQ(control<QTextEdit>(w, "memOutput")->toPlainText(), intera);
+            QTextBrowser atteso;
+            atteso.setHtml(intera);
+            EXPECT_EQ(control<QTextBrowser>(w, "brsOutput")->toHtml(), atteso.toHtml());
+            EXPECT_FALSE(control<QTextBrowser>(w, "brsOutput")->toPlainText().contains(u"righe"_s));
+        }
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(FormVsXml3, Issue69_ASheetThatWritesNoPageShowsAPieceWithTheNoticeAbove)
+{
+    scrivi(m_xml, fatturaGrande(7 * 300));
+    const QString testo = percorso(u"testo.xsl"_s);
+    scrivi(testo,
+           "<xsl:stylesheet version=\"1.0\" "
+           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output "
+           "method=\"text\"/><xsl:template match=\"/\"><xsl:for-each "
+           "select=\"//*[local-name()='Descrizione']\"><xsl:value-of select=\".\"/>"
+           "<xsl:text>;</xsl:text></xsl:for-each></xsl:template></xsl:stylesheet>");
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, testo, QString(), false);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    const QString mostrato = control<QTextEdit>(w, "memOutput")->toPlainText();
+    EXPECT_TRUE(mostrato.startsWith(
+        u"La fattura ha 301 righe: sono mostrate le righe da 1 a 250.\nArticolo 1;Articolo 2;"_s))
+        << mostrato.left(200).toStdString();
+    EXPECT_TRUE(mostrato.endsWith(u";Articolo 250;"_s)) << mostrato.right(200).toStdString();
 }
 
 TEST_F(FormVsXml3, LineAndColumnInspector)

@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -217,6 +218,9 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
         statoVsXml3().CambioFormatoOk = true;
         close();
     });
+    // Only the links to the other pieces of a large invoice lead anywhere.
+    connect(m_browser, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { mostraPezzo(PrimaRigaCollegamento(url.toString())); });
     connect(m_stampa, &QPushButton::clicked, this, [this] { stampa(); });
     connect(m_anteprima, &QPushButton::clicked, this, [this] { anteprimaStampa(); });
     connect(m_griglia, &QTableWidget::currentCellChanged, this,
@@ -316,19 +320,10 @@ bool TFormVsXml3::caricaXsl()
 
 void TFormVsXml3::trasforma(const QString& nomeRisultato, bool salvaRisultato)
 {
-    const QByteArray xsl = leggiByte(m_fileXsl);
+    m_pezzo = {};
     QString risultato;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EsitoXml esito = TrasformaXml(m_xml, xsl, risultato);
-    QApplication::restoreOverrideCursor();
-    if (!esito.ok) {
-        base::MostraErrore(esito.errore);
+    if (!rendiPezzo(risultato))
         return;
-    }
-    if (risultato.trimmed().isEmpty()) {
-        base::ErroreTr(u"Nella trasformazione"_s);
-        return;
-    }
     mostraPagina(m_pagine, m_tabHtml, u"Documento"_s, 3, m_htmlOutput);
     mostraPagina(m_pagine, m_tabRtf, u"Documento"_s, 3, !m_htmlOutput);
     if (m_htmlOutput) {
@@ -340,6 +335,8 @@ void TFormVsXml3::trasforma(const QString& nomeRisultato, bool salvaRisultato)
             m_memOutput->setHtml(risultato);
         else
             m_memOutput->setPlainText(risultato);
+        if (!m_pezzo.intera())
+            QTextCursor(m_memOutput->document()).insertText(AvvisoPezzo(m_pezzo) + u'\n');
         m_pagine->setCurrentWidget(m_tabRtf);
     }
     if (salvaRisultato) {
@@ -347,6 +344,40 @@ void TFormVsXml3::trasforma(const QString& nomeRisultato, bool salvaRisultato)
         if (platform::Result r = platform::writeWholeFile(file, risultato.toUtf8()); !r)
             base::ErroreTrPiuTr(u"Impossibile scrivere "_s, file, u": "_s + r.message);
     }
+}
+
+bool TFormVsXml3::rendiPezzo(QString& risultato)
+{
+    const QByteArray xsl = leggiByte(m_fileXsl);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EsitoXml esito = TrasformaXml(m_xml, xsl, risultato, m_pezzo);
+    QApplication::restoreOverrideCursor();
+    if (!esito.ok) {
+        base::MostraErrore(esito.errore);
+        return false;
+    }
+    if (risultato.trimmed().isEmpty()) {
+        base::ErroreTr(u"Nella trasformazione"_s);
+        return false;
+    }
+    if (m_htmlOutput)
+        risultato = PaginaPezzo(risultato, m_pezzo);
+    return true;
+}
+
+void TFormVsXml3::mostraPezzo(qint64 prima)
+{
+    if (prima < 0 || prima >= m_pezzo.totale || prima == m_pezzo.prima)
+        return;
+    const PezzoFattura mostrato = m_pezzo;
+    m_pezzo.prima = prima;
+    QString risultato;
+    if (!rendiPezzo(risultato)) {
+        m_pezzo = mostrato;
+        return;
+    }
+    m_memOutput->setPlainText(risultato);
+    m_browser->setHtml(risultato);
 }
 
 void TFormVsXml3::riempiAllegati()

@@ -50,6 +50,8 @@ private:
     void riempiFigli(QTreeWidgetItem* item) const;
     bool caricaXsl();
     void trasforma(const QString& nomeRisultato, bool salvaRisultato);
+    bool rendiPezzo(QString& risultato);
+    void mostraPezzo(qint64 prima);
     void riempiAllegati();
     void aggiornaPulsantiAllegati();
     void aggiornaIspettore();
@@ -65,6 +67,8 @@ private:
     bool m_sorgenteCaricato = false;
     AlberoXmlCompatto m_albero;
     bool m_htmlOutput = false;
+    // A large invoice is rendered a piece of its lines at a time.
+    PezzoFattura m_pezzo;
     std::vector<AllegatoFE> m_allegati;
 
     QTabWidget* m_pagine;
