@@ -21,6 +21,10 @@ class QTextDocument;
 class QTextEdit;
 class QToolBar;
 
+namespace platform {
+struct RtfDocument;
+}
+
 namespace shell::ui {
 class ContrattoFinestra;
 }
@@ -96,6 +100,8 @@ private:
     void aggiornaChiavi();
     void conservaTesto() const;
     void impostaNome(const QString& nome);
+    /// doc in the editor; a document that states no default size takes a model's.
+    void mostraDocumento(platform::RtfDocument& doc);
     bool chiediSalvataggio();
     bool salvaCome();
     bool controlloModello(const QString& percorso);

@@ -125,6 +125,8 @@ bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
         base::ErroreTrPiu(u"Lettura file "_s, modello + u": "_s + letto.message);
         return false;
     }
+    if (rtf.defaultHalfPoints <= 0)
+        rtf.defaultHalfPoints = DimensioneModelloLettere;
     QTextDocument documento;
     base::ui::fillTextDocument(rtf, documento);
     RigheDocumentoTesto righe(documento);

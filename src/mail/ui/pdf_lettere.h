@@ -21,6 +21,10 @@ class QTextDocument;
 
 namespace mail::ui {
 
+/// The size, in half points, of a letter model's text that states none: RTF's own 12 pt,
+/// which a new model starts at too.
+inline constexpr int DimensioneModelloLettere = 24;
+
 /// The paragraphs of a rich-text document as lines; a replacement takes the format of the
 /// first character it replaces, so a filled value looks like its key.
 class RigheDocumentoTesto : public RigheDocumento {
