@@ -365,22 +365,14 @@ void TEditorMainForm::conservaTesto() const
 
 void TEditorMainForm::NuovoClick()
 {
-    // The default character format of a model: its default font at RTF's own size.
+    // The default character format of a model: its default font and size.
     platform::RtfDocument nuovo;
-    nuovo.defaultHalfPoints = DimensioneModelloLettere;
     nuovo.paragraphs.emplace_back();
-    mostraDocumento(nuovo);
+    RiempiDocumentoLettera(nuovo, *m_editor->document());
     m_editor->document()->clearUndoRedoStacks();
     m_editor->setCurrentCharFormat(m_editor->document()->begin().charFormat());
     m_editor->document()->setModified(false);
     impostaNome(SenzaNome);
-}
-
-void TEditorMainForm::mostraDocumento(platform::RtfDocument& doc)
-{
-    if (doc.defaultHalfPoints <= 0)
-        doc.defaultHalfPoints = DimensioneModelloLettere;
-    base::ui::fillTextDocument(doc, *m_editor->document());
 }
 
 bool TEditorMainForm::caricaFile(const QString& percorso)
@@ -397,7 +389,7 @@ bool TEditorMainForm::caricaFile(const QString& percorso)
         if (!r) {
             // What was read before the fault is shown, but never saved over the file.
             base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + r.message);
-            mostraDocumento(doc);
+            RiempiDocumentoLettera(doc, *m_editor->document());
             m_editor->document()->setModified(false);
             impostaNome(SenzaNome);
             return false;
@@ -406,7 +398,7 @@ bool TEditorMainForm::caricaFile(const QString& percorso)
     } else {
         doc = platform::rtfFromPlainText(bytes);
     }
-    mostraDocumento(doc);
+    RiempiDocumentoLettera(doc, *m_editor->document());
     m_editor->document()->setModified(false);
     m_editor->moveCursor(QTextCursor::Start);
     impostaNome(percorso);

@@ -21,10 +21,6 @@ class QTextDocument;
 class QTextEdit;
 class QToolBar;
 
-namespace platform {
-struct RtfDocument;
-}
-
 namespace shell::ui {
 class ContrattoFinestra;
 }
@@ -100,8 +96,6 @@ private:
     void aggiornaChiavi();
     void conservaTesto() const;
     void impostaNome(const QString& nome);
-    /// doc in the editor; a document that states no default size takes a model's.
-    void mostraDocumento(platform::RtfDocument& doc);
     bool chiediSalvataggio();
     bool salvaCome();
     bool controlloModello(const QString& percorso);

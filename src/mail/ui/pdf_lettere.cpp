@@ -44,6 +44,13 @@ void RigheDocumentoTesto::sostituisci(int i, int pos, int lunghezza, const QStri
     c.insertText(testo, formato);
 }
 
+void RiempiDocumentoLettera(platform::RtfDocument doc, QTextDocument& destinazione)
+{
+    if (doc.defaultHalfPoints <= 0)
+        doc.defaultHalfPoints = 24;  // RTF's own 12 pt
+    base::ui::fillTextDocument(doc, destinazione);
+}
+
 std::unique_ptr<QTextDocument> CopiaDaStampare(const QTextDocument& documento)
 {
     std::unique_ptr<QTextDocument> copia(documento.clone());
@@ -125,10 +132,8 @@ bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
         base::ErroreTrPiu(u"Lettura file "_s, modello + u": "_s + letto.message);
         return false;
     }
-    if (rtf.defaultHalfPoints <= 0)
-        rtf.defaultHalfPoints = DimensioneModelloLettere;
     QTextDocument documento;
-    base::ui::fillTextDocument(rtf, documento);
+    RiempiDocumentoLettera(rtf, documento);
     RigheDocumentoTesto righe(documento);
     if (LeggiDomandeDaTesto(righe) && (!domande || !domande()))
         return false;
