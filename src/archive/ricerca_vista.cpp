@@ -72,12 +72,13 @@ TestiArchivioRicerca TestiRicercaArchivio(const RecArchivio& arc)
     return t;
 }
 
-std::vector<int> LarghezzeColonneOttimizzate(const std::vector<int>& testi, int larghezza)
+std::vector<int> LarghezzeColonneOttimizzate(const std::vector<int>& testi, int larghezza,
+                                             int margine)
 {
     const int colonne = int(testi.size());
     std::vector<int> l(testi.size());
     for (std::size_t c = 0; c < testi.size(); ++c)
-        l[c] = std::clamp(testi[c] + 7, 9, std::max(9, larghezza * 8 / 10));
+        l[c] = std::clamp(testi[c] + margine, 9, std::max(9, larghezza * 8 / 10));
     int somma = 0;
     for (const int x : l)
         somma += x + 1;

@@ -43,9 +43,10 @@ struct TestiArchivioRicerca {
 [[nodiscard]] TestiArchivioRicerca TestiRicercaArchivio(const RecArchivio& arc);
 
 /// Column widths in pixels from each column's widest text (header included) in a view
-/// larghezza wide: the text plus a margin, at most 80 % of the view; when they leave room,
-/// every column but the last grows in proportion and the last takes what remains.
+/// larghezza wide: the text plus margine, at most 80 % of the view; when they leave room,
+/// every column but the last grows in proportion and the last takes what remains. A caller
+/// whose text widths already hold the margins its view draws passes margine 0.
 [[nodiscard]] std::vector<int> LarghezzeColonneOttimizzate(const std::vector<int>& testi,
-                                                           int larghezza);
+                                                           int larghezza, int margine = 7);
 
 }  // namespace archive

@@ -98,6 +98,18 @@ struct RigheDaSalvare {
     double uscite = 0;
 };
 
+/// The day a monthly sheet's day cell is saved with: its first two characters without
+/// blanks, 0 when blank; nothing when they are no number.
+std::optional<int> giornoCella(const QString& cella)
+{
+    const QString dueCifre = base::TogliSpazi(cella.left(2));
+    if (dueCifre.isEmpty())
+        return 0;
+    bool ok = false;
+    const int giorno = dueCifre.toInt(&ok);
+    return ok ? std::optional<int>(giorno) : std::nullopt;
+}
+
 /// Reads the grid's rows da..a (or 1 to the last used row) as rows of the month m;
 /// changes nothing.
 RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const MeseConto& m,
@@ -122,16 +134,12 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
             else
                 out.erroreData = true;
         } else {
-            const QString dueCifre = base::TogliSpazi(r[ColGiorno].left(2));
-            int giorno = 0;
-            if (!dueCifre.isEmpty()) {
-                bool ok = false;
-                giorno = dueCifre.toInt(&ok);
-                if (!ok) {
-                    out.erroreNumero = true;
-                    out.testoErrato = r[ColGiorno];
-                }
+            const std::optional<int> letto = giornoCella(r[ColGiorno]);
+            if (!letto) {
+                out.erroreNumero = true;
+                out.testoErrato = r[ColGiorno];
             }
+            const int giorno = letto.value_or(0);
             // A day the month does not have is no date either.
             const int ultimo = m.mese >= 1 && m.mese <= 12 ? base::GiorniMese(m.mese, m.anno) : 31;
             if (giorno < 0 || giorno > ultimo)
@@ -224,25 +232,12 @@ platform::Result incollaDaFile(const QString& file)
 {
     StatoScheda& s = statoScheda();
     const LetturaMese letto = leggiMese(file);
-    // A movement whose day this sheet's month does not have would be saved without a date:
-    // it is refused as a typed day is, and the rest of the paste goes in.
+    const std::vector<bool> accettati = GiorniIncollabili(letto.movimenti);
     std::vector<TMovPrimaNota> lista;
     lista.reserve(letto.movimenti.size());
-    QString rifiutate;
-    for (std::size_t i = 0; i < letto.movimenti.size(); ++i) {
-        const TMovPrimaNota& m = letto.movimenti[i];
-        if (giornoIncollabile(m)) {
-            lista.push_back(m);
-            continue;
-        }
-        rifiutate += u"\nriga "_s + QString::number(i + 1) + u": "_s +
-                     (schedaUnica() ? base::DueCifre(m.day) + u'/' + base::DueCifre(m.month) +
-                                          u'/' + QString::number(m.year)
-                                    : base::DueCifre(m.day)) +
-                     u" - "_s + m.annotation.trimmed();
-    }
-    if (!rifiutate.isEmpty())
-        base::MostraErrore(u"Giorno errato, righe non incollate:"_s + rifiutate);
+    for (std::size_t i = 0; i < letto.movimenti.size(); ++i)
+        if (accettati[i])
+            lista.push_back(letto.movimenti[i]);
     const int n = static_cast<int>(lista.size());
     const int prima = UltimaRigaScheda() + 1;
     std::vector<RigaScheda>& g = griglia();
@@ -258,6 +253,47 @@ platform::Result incollaDaFile(const QString& file)
 }
 
 }  // namespace
+
+std::vector<bool> GiorniIncollabili(const std::vector<TMovPrimaNota>& movimenti)
+{
+    // A movement whose day this sheet's month does not have would be saved without a date:
+    // it is refused as a typed day is, and the rest of the paste goes in.
+    std::vector<bool> accettati(movimenti.size(), true);
+    QString rifiutate;
+    for (std::size_t i = 0; i < movimenti.size(); ++i) {
+        const TMovPrimaNota& m = movimenti[i];
+        if (giornoIncollabile(m))
+            continue;
+        accettati[i] = false;
+        rifiutate += u"\nriga "_s + QString::number(i + 1) + u": "_s +
+                     (schedaUnica() ? base::DueCifre(m.day) + u'/' + base::DueCifre(m.month) +
+                                          u'/' + QString::number(m.year)
+                                    : base::DueCifre(m.day)) +
+                     u" - "_s + m.annotation.trimmed();
+    }
+    if (!rifiutate.isEmpty())
+        base::MostraErrore(u"Giorno errato, righe non incollate:"_s + rifiutate);
+    return accettati;
+}
+
+TMovPrimaNota MovimentoRigaScheda(const RigaScheda& riga)
+{
+    TMovPrimaNota m;
+    m.annotation = riga[ColAnnotazione];
+    if (!schedaUnica()) {
+        m.day = giornoCella(riga[ColGiorno]).value_or(0);
+        return m;
+    }
+    int g = 0;
+    int mm = 0;
+    int aa = 0;
+    if (base::TestoInData(riga[ColGiorno], g, mm, aa)) {
+        m.day = g;
+        m.month = mm;
+        m.year = aa;
+    }
+    return m;
+}
 
 StatoScheda& statoScheda()
 {

@@ -123,6 +123,14 @@ int UltimaRigaScheda();
 /// the last used row; the grid grows to hold them all. The modified flag is not set.
 [[nodiscard]] platform::Result CaricaScheda(int modo, const QString& percorso = QString());
 
+/// Which of a paste's movements go into the open sheet: one on a day the sheet does not
+/// have (a monthly sheet: its month; a single sheet: the movement's own date) is refused,
+/// and all refused are named, with their place in the paste, in one "Giorno errato" message.
+std::vector<bool> GiorniIncollabili(const std::vector<TMovPrimaNota>& movimenti);
+/// The day (on a single sheet the date) and annotation of a grid row as a save reads them;
+/// day and month 0 where the cell holds none.
+TMovPrimaNota MovimentoRigaScheda(const RigaScheda& riga);
+
 /// What a save of a month gives back.
 struct EsitoSalvataggioScheda {
     platform::Result esito;  ///< the month's failure, or its totals'

@@ -263,7 +263,7 @@ void PulisciGiorniScheda()
     }
 }
 
-void IncollaTestoScheda(const QString& testo, bool sostituisci)
+void IncollaTestoScheda(const QString& testo, bool sostituisci, bool pulisci)
 {
     GrigliaDatiScheda g(ColGiorno, 1);
     const QStringList righe = report::righeAppunti(testo);
@@ -273,7 +273,28 @@ void IncollaTestoScheda(const QString& testo, bool sostituisci)
         for (int r = 1; r < g.rowCount(); ++r)
             for (int c = 0; c < ColonneScheda; ++c)
                 g.setCell(c, r, QString());
+    const int prima = report::UltimaRigaSg(g, 1, -1) + 1;
     report::IncollaAppuntiSg(g, righe, true, ColGiorno, ColProgressivo);
+    if (pulisci)
+        PulisciGiorniScheda();
+    // A row on a day the sheet does not have is taken out; the rows after it move up.
+    const int n = static_cast<int>(righe.size());
+    std::vector<TMovPrimaNota> incollati;
+    incollati.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        incollati.push_back(MovimentoRigaScheda(griglia()[static_cast<std::size_t>(prima + i)]));
+    const std::vector<bool> accettati = GiorniIncollabili(incollati);
+    int scritte = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!accettati[static_cast<std::size_t>(i)])
+            continue;
+        for (int c = 0; c < ColonneScheda; ++c)
+            g.setCell(c, prima + scritte, g.cell(c, prima + i));
+        ++scritte;
+    }
+    for (int i = scritte; i < n; ++i)
+        for (int c = 0; c < ColonneScheda; ++c)
+            g.setCell(c, prima + i, QString());
     statoScheda().modificata = true;
 }
 
@@ -284,8 +305,23 @@ void IncollaColonnaScheda(const QString& testo, int colonna, int riga)
     const int servono = riga + static_cast<int>(righe.size()) + 1;
     if (servono > g.rowCount())
         g.setRowCount(servono);
+    const bool giorni = colonna == ColGiorno && riga >= 0;
+    std::vector<QString> giorniPrima;
+    if (giorni)
+        for (int i = 0; i < righe.size(); ++i)
+            giorniPrima.push_back(g.cell(ColGiorno, riga + i));
     report::IncollaColonnaSgRC(g, righe, riga, colonna);
     PulisciGiorniScheda();
+    if (giorni) {
+        // A day the sheet does not have is not pasted: its row keeps the day it had.
+        std::vector<TMovPrimaNota> incollati;
+        for (int i = 0; i < righe.size(); ++i)
+            incollati.push_back(MovimentoRigaScheda(griglia()[static_cast<std::size_t>(riga + i)]));
+        const std::vector<bool> accettati = GiorniIncollabili(incollati);
+        for (std::size_t i = 0; i < accettati.size(); ++i)
+            if (!accettati[i])
+                g.setCell(ColGiorno, riga + static_cast<int>(i), giorniPrima[i]);
+    }
     statoScheda().modificata = true;
 }
 

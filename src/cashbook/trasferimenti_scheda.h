@@ -48,9 +48,12 @@ int SpostaRigheScheda(int riga, int quante, bool giu);
 /// After a paste on a monthly sheet: a day cell longer than five characters keeps the
 /// digits of its first two characters.
 void PulisciGiorniScheda();
-/// Tab-separated lines into columns 0..5: replacing every row, or after the last used row.
-void IncollaTestoScheda(const QString& testo, bool sostituisci);
-/// Lines into one column from riga down.
+/// Tab-separated lines into columns 0..5: replacing every row, or after the last used row;
+/// with pulisci the days are cleaned (PulisciGiorniScheda). A row on a day the sheet does
+/// not have is left out and named (GiorniIncollabili).
+void IncollaTestoScheda(const QString& testo, bool sostituisci, bool pulisci = false);
+/// Lines into one column from riga down, the days cleaned; into the day column, a day the
+/// sheet does not have is left out, named, and its row keeps the day it had.
 void IncollaColonnaScheda(const QString& testo, int colonna, int riga);
 /// The column from riga to its last used row, each cell followed by CR LF.
 QString TestoColonnaScheda(int colonna, int riga);

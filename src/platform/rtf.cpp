@@ -117,6 +117,10 @@ public:
         }
         if (!m_paragraph.runs.empty())
             pushParagraph();
+        if (const auto it = m_fonts.find(m_defaultFont);
+            it != m_fonts.end() && !it->second.isEmpty())
+            m_doc.defaultFont = it->second;
+        m_doc.defaultHalfPoints = m_docHalfPoints;
         doc = std::move(m_doc);
         if (depth != 0)
             return Result::failure(u"Gruppo RTF non chiuso"_s,
@@ -264,7 +268,7 @@ private:
         run.bold = st.bold;
         run.italic = st.italic;
         run.underline = st.underline;
-        run.halfPoints = st.halfPoints;
+        run.halfPoints = st.halfPoints == m_docHalfPoints ? 0 : st.halfPoints;
         const int ci = st.colorIndex;
         if (ci >= 0 && ci < int(m_colors.size()) && m_colors[std::size_t(ci)]) {
             run.hasColor = true;
@@ -292,6 +296,7 @@ private:
     {
         if (m_state.dest != Dest::Text)
             return;
+        m_inBody = true;
         RtfRun run = makeRun(m_state);
         if (!m_paragraph.runs.empty() && m_paragraph.runs.back().sameFormat(run)) {
             m_paragraph.runs.back().text += s;
@@ -303,6 +308,7 @@ private:
 
     void pushParagraph()
     {
+        m_inBody = true;
         std::vector<RtfRun> runs = std::move(m_paragraph.runs);
         m_paragraph = m_state.para;
         m_paragraph.runs = std::move(runs);
@@ -477,6 +483,7 @@ private:
         } else if (w == "tab" || w == "cell") {
             character(u'\t');
         } else if (w == "pard") {
+            m_inBody = true;
             resetParagraph(m_state.para);
         } else if (w == "ql") {
             m_state.para.align = RtfAlign::Left;
@@ -530,6 +537,9 @@ private:
             m_state.underline = false;
         } else if (w == "fs") {
             m_state.halfPoints = param ? qMax(0, *param) : 0;
+            // At document level, before the first paragraph: the size of text that sets none.
+            if (!m_inBody && m_stack.size() == 1)
+                m_docHalfPoints = m_state.halfPoints;
         } else if (w == "cf") {
             m_state.colorIndex = param ? *param : -1;
         } else if (w == "uc") {
@@ -574,6 +584,8 @@ private:
     bool m_colorSet = false;
     std::map<int, QString> m_fonts;
     int m_defaultFont = 0;
+    int m_docHalfPoints = 0;
+    bool m_inBody = false;  // a paragraph or text has started: a \fs is the text's own
     int m_fontNumber = -1;
     QString m_fontName;
     bool m_bulletSeen = false;
@@ -627,7 +639,7 @@ Result readRtf(QByteArrayView bytes, RtfDocument& doc)
 QByteArray writeRtf(const RtfDocument& doc)
 {
     std::vector<quint32> colors;
-    std::vector<QString> fonts{u"Arial"_s};
+    std::vector<QString> fonts{doc.defaultFont.isEmpty() ? u"Arial"_s : doc.defaultFont};
     auto add = [](auto& list, const auto& v) {
         if (std::find(list.begin(), list.end(), v) == list.end())
             list.push_back(v);
@@ -661,7 +673,10 @@ QByteArray writeRtf(const RtfDocument& doc)
         }
         out += '}';
     }
-    out += "\\uc1\r\n";
+    out += "\\uc1";
+    if (doc.defaultHalfPoints > 0)
+        out += "\\fs" + QByteArray::number(doc.defaultHalfPoints);
+    out += "\r\n";
     for (const RtfParagraph& p : doc.paragraphs) {
         out += "\\pard";
         if (p.bullet)
@@ -699,9 +714,10 @@ QByteArray writeRtf(const RtfDocument& doc)
                 props += "\\i";
             if (r.underline)
                 props += "\\ul";
-            if (!r.font.isEmpty())
+            // The default font and size are the document's: a run in them states neither.
+            if (!r.font.isEmpty() && r.font != doc.defaultFont)
                 props += "\\f" + index(fonts, r.font);
-            if (r.halfPoints > 0)
+            if (r.halfPoints > 0 && r.halfPoints != doc.defaultHalfPoints)
                 props += "\\fs" + QByteArray::number(r.halfPoints);
             if (r.hasColor)
                 props += "\\cf" + QByteArray::number(index(colors, r.color).toInt() + 1);

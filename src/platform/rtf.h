@@ -78,22 +78,29 @@ struct RtfParagraph {
     bool operator==(const RtfParagraph& o) const = default;
 };
 
+/// A run with no font or size of its own shows the document's: defaultFont is the font
+/// table's entry named by \deff (Arial when it names none), defaultHalfPoints a \fs given at
+/// document level, before the first paragraph (0: none given, which RTF reads as 24).
 struct RtfDocument {
     std::vector<RtfParagraph> paragraphs;
+    QString defaultFont = QStringLiteral("Arial");
+    int defaultHalfPoints = 0;
     bool operator==(const RtfDocument& o) const = default;
 };
 
 /// Reads the paragraphs (alignment, indents, spacing, bullets), the character formats
 /// (bold, italic, underline, font and size, text and background colour, super- and
-/// subscript, protected, disabled, hidden) and the PNG and JPEG pictures of an RTF text,
-/// with \'xx (in the document's ANSI code page) and \uN characters. Other pictures, tables
+/// subscript, protected, disabled, hidden), the document's default font and size and the
+/// PNG and JPEG pictures of an RTF text, with \'xx (in the document's ANSI code page) and
+/// \uN characters. A run in the default font or size is read without it. Other pictures, tables
 /// of styles and other destinations are skipped. A text that does not start
 /// with "{\rtf" is an error; one whose groups do not close is an error too, with doc
 /// holding what was read before the end.
 Result readRtf(QByteArrayView bytes, RtfDocument& doc);
 
-/// The RTF text of doc: ANSI Windows-1252, every run in a group of its own, characters
-/// outside the code page as \uN.
+/// The RTF text of doc: ANSI Windows-1252, the default font as font 0 and \deff0, the
+/// default size (when given) at document level, every run in a group of its own without
+/// the default font or size, characters outside the code page as \uN.
 QByteArray writeRtf(const RtfDocument& doc);
 
 /// A plain Windows-1252 text as a document: one paragraph a line (CR LF or LF), no styles.

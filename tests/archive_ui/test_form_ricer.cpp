@@ -15,16 +15,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -534,6 +537,91 @@ TEST_F(FormRicer, AGroupOfOneOpenedFirstChoosesItWithoutTheDialog)
     EXPECT_EQ(ContaSelezionati(m_arc->PE), 1);
     ASSERT_TRUE(m_arc->PElemtr);
     EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C002"_s);
+}
+
+// "Ottimizza colonne" gave each column its widest text + 7 pixels, less than Qt draws a heading
+// (bold while a row is selected, with the header's margins) or a cell (with its margins and
+// grid line) in: CAP and some headings were cut. Every column now shows its heading and its
+// widest value whole, at the first showing and after a search.
+TEST_F(FormRicer, Issue71_OptimisedColumnsShowEveryHeadingAndWidestValueWhole)
+{
+    LiberaElementi(*m_arc);
+    archiviotest::impostaCampi(*m_arc, {{"Codice", 6},
+                                        {"Ragione Sociale", 30},
+                                        {"Indirizzo", 30},
+                                        {"CAP", 5},
+                                        {"Citta", 20},
+                                        {"Prov", 2},
+                                        {"Telefono", 15},
+                                        {"Email", 30}});
+    RicalcolaCampiAttivi(*m_arc);
+    const std::vector<QStringList> clienti = {
+        {u"000001"_s, u"Rossi Forniture Industriali Srl"_s, u"Via Giuseppe Garibaldi 118"_s,
+         u"20100"_s, u"Milano"_s, u"MI"_s, u"02 55501234"_s, u"amministrazione@rossi.example"_s},
+        {u"000002"_s, u"Verdi & C. Sas"_s, u"Piazza della Libertà 4"_s, u"00184"_s, u"Roma"_s,
+         u"RM"_s, u"06 4440000"_s, u"verdi@example.com"_s},
+        {u"000003"_s, u"Neri Spa"_s, u"Corso Vittorio Emanuele II 88"_s, u"40017"_s,
+         u"San Giovanni in Persiceto"_s, u"BO"_s, u"051 821111"_s, u"info@neri.example"_s}};
+    ELEM* prima = nullptr;
+    for (const QStringList& c : clienti) {
+        ELEM* e = newElement(*m_arc);
+        REC_254 rec;
+        rec.s = QByteArray(138, ' ');
+        for (int p = 1; p <= int(c.size()); ++p)
+            ScriviCampoPos(m_arc, rec, c[p - 1], p);
+        ImpostaTestoElemento(e, rec);
+        e->CodiceInt = ContaElementi(m_arc->PE) + 1;
+        linkAfter(*m_arc, prima, e);
+        prima = e;
+    }
+    auto controlla = [](TFormRicer* f) {
+        QTableWidget* t = tabella(f);
+        QHeaderView* h = t->horizontalHeader();
+        QFont grassetto = h->font();
+        grassetto.setBold(true);
+        const QFontMetricsF titoli(grassetto);
+        const QFontMetricsF valori(t->font());
+        const auto larghezza = [](const QFontMetricsF& fm, const QString& testo) {
+            return int(std::ceil(fm.horizontalAdvance(testo)));
+        };
+        const int margineTitolo = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        const int margineCella =
+            2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) +
+            (t->showGrid() ? 1 : 0);
+        int valoriVisti = 0;
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QString titolo = t->horizontalHeaderItem(c)->text();
+            SCOPED_TRACE(titolo.toStdString());
+            EXPECT_GE(t->columnWidth(c), larghezza(titoli, titolo) + margineTitolo);
+            for (int r = 0; r < t->rowCount(); ++r) {
+                if (const QTableWidgetItem* i = t->item(r, c); i && !i->text().isEmpty()) {
+                    ++valoriVisti;
+                    EXPECT_GE(t->columnWidth(c), larghezza(valori, i->text()) + margineCella)
+                        << i->text().toStdString();
+                }
+            }
+        }
+        EXPECT_GT(valoriVisti, 3 * 8);
+    };
+    quandoAperta([&](TFormRicer* f) {
+        EXPECT_EQ(f->windowTitle(), u"Clienti da stampare"_s);
+        ASSERT_TRUE(f->findChild<QCheckBox*>(u"CheckBox_Otmz"_s)->isChecked());
+        {
+            SCOPED_TRACE("first showing");
+            controlla(f);
+        }
+        cerca(f, u"Citta"_s, 1, u"o"_s);
+        ASSERT_EQ(tabella(f)->rowCount(), 3);
+        tabella(f)->setCurrentCell(0, 2);
+        {
+            SCOPED_TRACE("after a search");
+            controlla(f);
+        }
+        f->findChild<QPushButton*>(u"BitBtn_Annulla"_s)->click();
+    });
+    // As the letters command opens it for the customers to print.
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti da stampare"_s, false, false, false, false,
+                                     false, true));
 }
 
 }  // namespace

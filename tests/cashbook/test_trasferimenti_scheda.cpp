@@ -476,3 +476,23 @@ TEST_F(TrasferimentiTest, Issue71_APastedDayTheMonthDoesNotHaveIsRefusedAndTheRe
         EXPECT_DOUBLE_EQ(statoScheda().totali.entrateMese, 11);
     }
 }
+
+// The clipboard paste refuses what the list pastes refuse, on a single sheet too: a date that
+// does not exist is named with its place in the paste, and the rest goes in.
+TEST_F(TrasferimentiTest, Issue71_AClipboardDateThatDoesNotExistIsRefusedOnASingleSheet)
+{
+    ImpostaContoAttivoN(3, u"Unica"_s);
+    PreparaGrigliaScheda(RigheSchedaIniziali);
+    ASSERT_TRUE(statoScheda().mese.conto.schedaUnica);
+    IncollaTestoScheda(
+        u"05/03/2024\tE0003\tBuona\t1,00\t\t\r\n"
+        u"31/02/2024\tE0003\tNon esiste\t2,00\t\t\r\n"
+        u"29/02/2024\tU0001\tBisestile\t\t3,00\t\r\n"_s,
+        false, true);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Giorno errato, righe non incollate:\n"
+                                         u"riga 2: 31/02/2024 - Non esiste"_s});
+    EXPECT_EQ(UltimaRigaScheda(), 2);
+    EXPECT_EQ(cella(1, ColAnnotazione), u"Buona"_s);
+    EXPECT_EQ(cella(2, ColGiorno), u"29/02/2024"_s);
+    EXPECT_EQ(cella(3, ColAnnotazione), QString());
+}

@@ -1,15 +1,20 @@
 #include "base/date.h"
+#include "base/messaggi.h"
 #include "base/numeri.h"
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/installa.h"
 #include "cashbook/scheda.h"
 #include "cashbook/tabella_conto.h"
 #include "cashbook/ui/form_pscheda.h"
 #include "cashbook/ui/form_tab_sch.h"
+#include "cashbook/ui/installa.h"
 #include "cashbook/ui/stampa_scheda.h"
 #include "report/anteprima.h"
 #include "report/scelta_file.h"
 #include "report_ui/copione_modale.h"
+#include "shell/avvio_programma.h"
 #include "shell/note.h"
+#include "support/print_qstring.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +28,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -360,4 +367,96 @@ TEST_F(TrasferimentiSchedaTest, TextReportShowsTheTitleRowsAndTotals)
     EXPECT_EQ(f.focusWidget(), f.griglia());
     report::statoAnteprima().mostraFinestra = {};
     f.close();
+}
+
+// The clipboard commands let 31 February into the sheet, saved with no date and reported only
+// after the save: each now refuses such a row as the list pastes do, naming it, and keeps the
+// rest. The sheet is opened by the main window's command, pasted into and saved with OK.
+TEST_F(TrasferimentiSchedaTest, Issue71_ClipboardCommandsRefuseADayTheMonthDoesNotHave)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    cashbook::statoContoAttivo().MeseAttivo = 2;
+    const int febbraio = 35 * 2 + 500 * 2024;
+    const QByteArray salvati =
+        cashbook::formatMovement(febbraio + 2, 500, u"Affitto febbraio"_s, u"U0001"_s, 1) +
+        cashbook::formatMovement(febbraio + 9, 80, u"Fattura luce"_s, u"U0001"_s, 2);
+    const QString righe =
+        u"05\tE0003\tCinque\t10,00\t\t\r\n"
+        u"31\tE0003\tTrentuno\t20,00\t\t\r\n"
+        u"29/02/2024\tU0001\tVentinove\t\t30,00\t\r\n"_s;
+    const QString rifiutoRiga2 =
+        u"Errore: Giorno errato, righe non incollate:\nriga 2: 31 - Trentuno"_s;
+    using Salvato = std::pair<int, QString>;
+    struct Caso {
+        QString comando;
+        QString appunti;
+        QString messaggio;
+        QString giornoRiga4;  ///< the last row pasted as the grid shows it; empty: none
+        std::vector<Salvato> attesi;
+    };
+    const std::vector<Caso> casi = {
+        {u"IncolladaappuntiAggiungendo1"_s,
+         righe,
+         rifiutoRiga2,
+         u"29"_s,
+         {{2, u"Affitto febbraio"_s},
+          {9, u"Fattura luce"_s},
+          {5, u"Cinque"_s},
+          {29, u"Ventinove"_s}}},
+        {u"IncolladaappuntiSostituendo1"_s,
+         righe,
+         rifiutoRiga2,
+         QString(),
+         {{5, u"Cinque"_s}, {29, u"Ventinove"_s}}},
+        // Without the day clean-up the date stays as pasted; its first two digits are the day.
+        {u"Button_Inc"_s,
+         righe,
+         rifiutoRiga2,
+         u"29/02/2024"_s,
+         {{2, u"Affitto febbraio"_s},
+          {9, u"Fattura luce"_s},
+          {5, u"Cinque"_s},
+          {29, u"Ventinove"_s}}},
+        // Into the day column from row 1: row 1 keeps its day, row 2 takes the 12.
+        {u"IncollanellaColonnaAttiva1"_s,
+         u"30\r\n12\r\n"_s,
+         u"Errore: Giorno errato, righe non incollate:\nriga 1: 30 - Affitto febbraio"_s,
+         QString(),
+         {{2, u"Affitto febbraio"_s}, {12, u"Fattura luce"_s}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comando.toStdString());
+        writeBytes(mese(2), salvati);
+        m_rec.entries.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error twice is shown once
+        QStringList celle;
+        testreport::CopioneModale copione({{u"FormpScheda"_s, [&](QWidget* w) {
+                                                auto* f = static_cast<TFormpScheda*>(w);
+                                                f->griglia()->vaiA(cashbook::ColGiorno, 1);
+                                                QApplication::clipboard()->setText(c.appunti);
+                                                if (auto* a = f->findChild<QAction*>(c.comando))
+                                                    a->trigger();
+                                                else
+                                                    figlio<QToolButton>(*f, c.comando)->click();
+                                                for (int r = 1; r <= 4; ++r)
+                                                    celle.append(cella(*f, cashbook::ColGiorno, r));
+                                                figlio<QToolButton>(*f, u"ToolButton11"_s)->click();
+                                            }}});
+        EXPECT_TRUE(shell::serviziPrincipale().ApriSchedaMensile());
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(m_rec.texts(), QStringList{c.messaggio});
+        ASSERT_EQ(celle.size(), 4);
+        EXPECT_EQ(celle[3], c.giornoRiga4);
+        const cashbook::LetturaMese letto = cashbook::leggiMese(mese(2));
+        std::vector<Salvato> scritti;
+        for (const cashbook::TMovPrimaNota& m : letto.movimenti) {
+            EXPECT_EQ(m.month, 2) << m.annotation.toStdString();
+            scritti.emplace_back(m.day, m.annotation);
+        }
+        std::vector<Salvato> attesi = c.attesi;
+        std::sort(attesi.begin(), attesi.end());
+        std::sort(scritti.begin(), scritti.end());
+        EXPECT_EQ(scritti, attesi);
+    }
 }

@@ -17,12 +17,15 @@
 #include "docstore/tipi_documento.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "report/scelta_file.h"
 #include "shell/archivio_documenti.h"
 #include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -263,6 +266,69 @@ TEST_F(FormModPdP, TheModelListReachesTheEditorAndItsAuxiliaryList)
     s.SalvaComboAusiliario();
     const QByteArray aus = leggi(m_dir.path() + u"/ComboBox1_Aus.txt"_s);
     EXPECT_TRUE(aus.startsWith("[TS1]  -  ")) << aus.left(40).toStdString();
+}
+
+// The picture key opened Qt's file dialog itself: no program filter or folder, nothing a test
+// could answer. It asks the program's file service now; the answer reaches the layout as the
+// bare name when the picture is in the parameters folder, otherwise (or with the full-path
+// tick) as the whole path, and a cancel leaves the name alone.
+TEST_F(FormModPdP, Issue71_ThePictureKeyAsksTheFileServiceAndTheChoiceReachesTheLayout)
+{
+    ui::installa();
+    QTemporaryDir altrove;
+    ASSERT_TRUE(altrove.isValid());
+    const QString nellaCartella = m_dir.filePath(u"logo.png"_s);
+    const QString fuori = altrove.filePath(u"marchio.png"_s);
+    struct Caso {
+        QString risposta;  ///< empty: cancelled
+        bool percorsoCompleto;
+        QString atteso;
+    };
+    const std::vector<Caso> casi = {
+        {nellaCartella, false, u"logo.png"_s},
+        {fuori, false, fuori},
+        {nellaCartella, true, nellaCartella},
+        {QString(), false, u"prima.png"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.risposta.toStdString() + (c.percorsoCompleto ? " completo" : ""));
+        LayoutPdp l;
+        ASSERT_NE(LeggiLayout(leggi(file()), l).formato, FormatoLayout::Sconosciuto);
+        l.Immagini[0].NomeFile = u"prima.png"_s;
+        l.PercorsoCompletoOk = false;
+        ASSERT_TRUE(platform::writeWholeFile(file(), ScriviLayout(l)).ok);
+        std::vector<report::RichiestaFile> richieste;
+        report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+            richieste.push_back(r);
+            return c.risposta;
+        };
+        bool aperto = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TFormModPdP*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            aperto = true;
+            control<QCheckBox>(w, "PercorsoCompletoOk")->setChecked(c.percorsoCompleto);
+            // A dialog of Qt's own would wait for a user: closed, it fails the checks below.
+            QTimer::singleShot(500, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    d && !qobject_cast<TFormModPdP*>(d))
+                    d->reject();
+            });
+            control<QPushButton>(w, "ButtonSfoglia1")->click();
+            EXPECT_EQ(control<QLineEdit>(w, "Immagine1_NomeFile")->text(), c.atteso);
+            control<QPushButton>(w, "BitBtnOk")->click();
+        });
+        shell::serviziDocumenti().EditLayoutFile(u"Fattura"_s, u"Pdp"_s);
+        EXPECT_TRUE(aperto);
+        ASSERT_EQ(richieste.size(), 1u);
+        EXPECT_EQ(richieste[0].titolo, u"File immagine"_s);
+        EXPECT_EQ(QDir(richieste[0].cartella).absolutePath(), QDir(m_dir.path()).absolutePath());
+        EXPECT_TRUE(richieste[0].filtro.contains(u"*.png"_s)) << richieste[0].filtro.toStdString();
+        EXPECT_FALSE(richieste[0].salva);
+        LayoutPdp letto;
+        ASSERT_NE(LeggiLayout(leggi(file()), letto).formato, FormatoLayout::Sconosciuto);
+        EXPECT_EQ(letto.Immagini[0].NomeFile, c.atteso);
+    }
 }
 
 }  // namespace

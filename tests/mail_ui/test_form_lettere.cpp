@@ -52,12 +52,15 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -377,6 +380,105 @@ TEST_F(FormLettere, ListShowsTheBinderModelsAndWritesOneLetterPerSelectedRecord)
     EXPECT_EQ(m_arc->PElemtr, m_arc->PE);
     EXPECT_EQ(mail::statoModelliLettere().ultimaRicerca, u"offer"_s);
     EXPECT_EQ(mail::RaccoglitoreLettere(), 2);
+}
+
+// A model's default font (\deff0 and its font table entry) and size were dropped on reading:
+// the editor showed its text in the system font and saved it back as Arial, and a new model
+// started at the window's size. The editor now shows and saves the model's own font and size
+// (RTF's 12 pt when the model gives none), and a new model starts in Arial at 12 pt.
+TEST_F(FormLettere, Issue71_AModelKeepsItsDefaultFontAndSizeAndANewOneStartsAtTwelvePoints)
+{
+    m_arc->PElemtr = m_arc->PE;
+    struct Visto {
+        QString famiglia;
+        double punti = 0;
+        QString casella;  ///< the size box
+        QString firma;    ///< the family of the run in a font of its own
+    };
+    // The format of the text after the caret's block and column, and the size box, in the
+    // editor the letters list opened for the selected row.
+    auto apri = [this](int riga, const std::function<void(mail::ui::TEditorMainForm*)>& prima,
+                       Visto& visto) {
+        CopioneModale copione(
+            {{u"FormWriteDoc"_s,
+              [riga](QWidget* w) {
+                  control<QListWidget>(w, "ListBox1")->setCurrentRow(riga);
+                  QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Modifica"),
+                                     &QPushButton::click);
+              }},
+             {u"EditorMainForm"_s,
+              [&](QWidget* w) {
+                  auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+                  prima(e);
+                  const QTextCharFormat f = e->editor()->textCursor().charFormat();
+                  visto.famiglia = f.fontFamilies().toStringList().value(0);
+                  visto.punti = f.fontPointSize();
+                  visto.casella = e->findChild<QComboBox*>(u"FontSize"_s)->currentText();
+                  const QTextBlock seconda = e->editor()->document()->begin().next();
+                  if (seconda.isValid() && seconda.begin() != seconda.end())
+                      visto.firma = seconda.begin()
+                                        .fragment()
+                                        .charFormat()
+                                        .fontFamilies()
+                                        .toStringList()
+                                        .value(0);
+                  e->azione(u"Salva1"_s)->trigger();
+                  e->azione(u"Esci1"_s)->trigger();
+              }},
+             {u"FormWriteDoc"_s, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }}});
+        (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false);
+        EXPECT_TRUE(copione.finito());
+    };
+    struct Caso {
+        QByteArray font;
+        QByteArray dimensione;  ///< the size at document level, if any
+        double punti;
+    };
+    for (const Caso& c : {Caso{"Arial", "\\fs20", 10}, Caso{"Courier New", "", 12}}) {
+        SCOPED_TRACE(c.font.toStdString());
+        const QString m = archivi(u"Intestata.mlc"_s);
+        writeBytes(m, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 " +
+                          c.font + ";}{\\f1\\froman Times New Roman;}}\r\n\\viewkind4\\uc1" +
+                          c.dimensione +
+                          "\r\n\\pard Gentile \\{\\{203*Ragione_Sociale\\}\\}\\par\r\n"
+                          "\\pard{\\f1 Il titolare}\\par\r\n}");
+        m_rec.entries.clear();
+        m_rec.answers = {1};  // "Confermi scrittura Modello"
+        Visto visto;
+        apri(
+            1, [](mail::ui::TEditorMainForm* e) { e->editor()->moveCursor(QTextCursor::Right); },
+            visto);
+        EXPECT_EQ(visto.famiglia, QString::fromLatin1(c.font));
+        EXPECT_EQ(visto.punti, c.punti);
+        EXPECT_EQ(visto.casella, QString::number(c.punti));
+        EXPECT_EQ(visto.firma, u"Times New Roman"_s);
+        const QByteArray salvato = readBytes(m);
+        EXPECT_TRUE(
+            salvato.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil"
+                               "\\fcharset0 " +
+                               c.font + ";}{\\f1\\fnil\\fcharset0 Times New Roman;}}"))
+            << salvato.toStdString();
+        EXPECT_TRUE(salvato.contains("\\uc1\\fs" + QByteArray::number(int(c.punti * 2)) + "\r\n"))
+            << salvato.toStdString();
+        // The text in the default font and size states neither; the signature its own font.
+        EXPECT_TRUE(salvato.contains("{Gentile \\{\\{203*Ragione_Sociale\\}\\}}"))
+            << salvato.toStdString();
+        EXPECT_TRUE(salvato.contains("{\\f1 Il titolare}")) << salvato.toStdString();
+    }
+
+    m_file = archivi(u"Nuovo.mlc"_s);
+    Visto nuovo;
+    apri(
+        0, [](mail::ui::TEditorMainForm* e) { QTest::keyClicks(e->editor(), u"Ciao"_s); }, nuovo);
+    EXPECT_EQ(nuovo.famiglia, u"Arial"_s);
+    EXPECT_EQ(nuovo.punti, 12);
+    EXPECT_EQ(nuovo.casella, u"12"_s);
+    const QByteArray salvato = readBytes(m_file);
+    EXPECT_TRUE(
+        salvato.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 "
+                           "Arial;}}\\uc1\\fs24\r\n"))
+        << salvato.toStdString();
+    EXPECT_TRUE(salvato.contains("{Ciao}")) << salvato.toStdString();
 }
 
 TEST_F(FormLettere, ModelsAreFoundInAnArchiveFolderKeptRelativeToTheData)

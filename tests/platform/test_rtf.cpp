@@ -1,6 +1,10 @@
 #include "platform/rtf.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using platform::RtfAlign;
@@ -297,4 +301,56 @@ TEST(Rtf, ReadsTheFormsOtherEditorsWrite)
     EXPECT_EQ(p2.runs[0].picture, QByteArray("\x89PNG", 4));
     EXPECT_EQ(p2.runs[0].pictureWidth, 30);
     EXPECT_EQ(p2.runs[1].text, u"x"_s);
+}
+
+// The default font (\deff and its font table entry) and a size given at document level were
+// dropped: text that states neither showed in whatever font the viewer had. They are read, a
+// run in them is read without them, and the writer puts them back the same way.
+TEST(Rtf, Issue71_TheDefaultFontAndDocumentSizeAreReadAndWrittenBack)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray rtf;
+        QString font;
+        int mezziPunti;
+        std::vector<std::pair<QString, int>> runs;  // font and size of each run
+    };
+    const std::vector<Caso> casi = {
+        {"Arial at 10 pt",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Courier New;}}"
+         "\\viewkind4\\uc1\\fs20\r\n\\pard testo {\\fs20 uguale}{\\fs28 titolo}{\\f1 mono}\\par}",
+         u"Arial"_s,
+         20,
+         {{QString(), 0}, {QString(), 28}, {u"Courier New"_s, 0}}},
+        {"default font named by \\deff1",
+         "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard uno {\\f0 "
+         "due}\\par}",
+         u"Courier New"_s,
+         0,
+         {{QString(), 0}, {u"Arial"_s, 0}}},
+        // A size after the first paragraph has begun is the text's own.
+        {"size inside the text",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard\\fs22 uno\\par}",
+         u"Times New Roman"_s,
+         0,
+         {{QString(), 22}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const RtfDocument doc = leggiRtf(c.rtf);
+        EXPECT_EQ(doc.defaultFont, c.font);
+        EXPECT_EQ(doc.defaultHalfPoints, c.mezziPunti);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        std::vector<std::pair<QString, int>> runs;
+        for (const RtfRun& r : doc.paragraphs[0].runs)
+            runs.emplace_back(r.font, r.halfPoints);
+        EXPECT_EQ(runs, c.runs);
+        const QByteArray scritto = platform::writeRtf(doc);
+        EXPECT_TRUE(
+            scritto.contains("\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 " + c.font.toLatin1() + ";}"))
+            << scritto.toStdString();
+        EXPECT_EQ(scritto.contains("\\uc1\\fs"), c.mezziPunti > 0) << scritto.toStdString();
+        EXPECT_EQ(leggiRtf(scritto), doc);
+        EXPECT_EQ(platform::writeRtf(leggiRtf(scritto)), scritto);
+    }
 }

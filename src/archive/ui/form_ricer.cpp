@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,10 +36,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -480,17 +484,34 @@ void TFormRicer::OttimizzaColonne()
     }
     if (m_tabella->rowCount() > 12)
         ultima = std::max(ultima, 10);
-    const QFontMetrics fm = m_tabella->fontMetrics();
+    // A heading is drawn bold while its column holds the selected row, inside the header's
+    // margins; a value inside the cell's text margins and its grid line. Each width makes room
+    // for them, where the 7 pixels of a plain grid cut the text.
+    const QHeaderView* intestazione = m_tabella->horizontalHeader();
+    QFont grassetto = intestazione->font();
+    grassetto.setBold(true);
+    const QFontMetricsF titoli(grassetto);
+    const QFontMetricsF valori(m_tabella->font());
+    const auto larghezza = [](const QFontMetricsF& fm, const QString& testo) {
+        return int(std::ceil(fm.horizontalAdvance(testo)));
+    };
+    const int margineTitolo =
+        2 * intestazione->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, intestazione);
+    const int margineCella =
+        2 * (m_tabella->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tabella) +
+             1) +
+        (m_tabella->showGrid() ? 1 : 0);
     std::vector<int> testi;
     for (int c = 0; c < m_tabella->columnCount(); ++c) {
-        int massimo = fm.horizontalAdvance(m_tabella->horizontalHeaderItem(c)->text());
+        int massimo = larghezza(titoli, m_tabella->horizontalHeaderItem(c)->text()) + margineTitolo;
         for (int r = 0; r < ultima && r < m_tabella->rowCount(); ++r) {
             if (const QTableWidgetItem* i = m_tabella->item(r, c))
-                massimo = std::max(massimo, fm.horizontalAdvance(i->text()));
+                massimo = std::max(massimo, larghezza(valori, i->text()) + margineCella);
         }
         testi.push_back(massimo);
     }
-    const std::vector<int> l = LarghezzeColonneOttimizzate(testi, m_tabella->viewport()->width());
+    const std::vector<int> l =
+        LarghezzeColonneOttimizzate(testi, m_tabella->viewport()->width(), 0);
     for (std::size_t c = 0; c < l.size(); ++c)
         m_tabella->setColumnWidth(int(c), l[c]);
 }

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 #include <QUrl>
 
@@ -184,15 +185,29 @@ void prepareForOutput(QTextDocument& doc)
 void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, double scale)
 {
     target.clear();
+    // Explicit on every run and paragraph: the default font of an editor's document follows
+    // the widget's, and text typed into an empty paragraph takes the paragraph's format.
+    QTextCharFormat predefinito;
+    if (!doc.defaultFont.isEmpty())
+        predefinito.setFontFamilies(QStringList{doc.defaultFont});
+    if (doc.defaultHalfPoints > 0)
+        predefinito.setFontPointSize(doc.defaultHalfPoints / 2.0 * scale);
+    QTextFrameFormat radice = target.rootFrame()->frameFormat();
+    radice.setProperty(kDefaultFontProperty, doc.defaultFont);
+    radice.setProperty(kDefaultHalfPointsProperty,
+                       int(std::nearbyint(doc.defaultHalfPoints * scale)));
+    target.rootFrame()->setFrameFormat(radice);
     QTextCursor cursor(&target);
     bool first = true;
     QTextList* list = nullptr;
     for (const platform::RtfParagraph& p : doc.paragraphs) {
         const QTextBlockFormat bf = blockFormat(p);
-        if (first)
+        if (first) {
             cursor.setBlockFormat(bf);
-        else
-            cursor.insertBlock(bf, QTextCharFormat());
+            cursor.setBlockCharFormat(predefinito);
+        } else {
+            cursor.insertBlock(bf, predefinito);
+        }
         first = false;
         if (!p.bullet) {
             list = nullptr;
@@ -205,13 +220,13 @@ void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, d
             list = cursor.createList(lf);
         }
         for (const platform::RtfRun& r : p.runs) {
-            QTextCharFormat cf;
+            QTextCharFormat cf = predefinito;
             cf.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
             cf.setFontItalic(r.italic);
             cf.setFontUnderline(r.underline);
             if (r.halfPoints > 0)
                 cf.setFontPointSize(r.halfPoints / 2.0 * scale);
-            else if (scale != 1.0)
+            else if (doc.defaultHalfPoints <= 0 && scale != 1.0)
                 cf.setFontPointSize(target.defaultFont().pointSizeF() * scale);
             if (r.hasColor)
                 cf.setForeground(coloreQt(r.color));
@@ -255,6 +270,10 @@ void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, d
 platform::RtfDocument rtfFromTextDocument(const QTextDocument& source)
 {
     platform::RtfDocument doc;
+    const QTextFrameFormat radice = source.rootFrame()->frameFormat();
+    if (radice.hasProperty(kDefaultFontProperty))
+        doc.defaultFont = radice.stringProperty(kDefaultFontProperty);
+    doc.defaultHalfPoints = qMax(0, radice.intProperty(kDefaultHalfPointsProperty));
     for (QTextBlock b = source.begin(); b.isValid(); b = b.next()) {
         platform::RtfParagraph p;
         readBlockFormat(b, p);
@@ -325,6 +344,10 @@ platform::RtfDocument rtfFromTextDocument(const QTextDocument& source)
             r.protect = cf.boolProperty(kProtectedProperty);
             r.disabled = cf.boolProperty(kDisabledProperty);
             r.hidden = cf.boolProperty(kHiddenProperty);
+            if (r.font == doc.defaultFont)
+                r.font.clear();
+            if (r.halfPoints == doc.defaultHalfPoints)
+                r.halfPoints = 0;
             if (!p.runs.empty() && p.runs.back().sameFormat(r))
                 p.runs.back().text += r.text;
             else

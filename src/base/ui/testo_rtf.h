@@ -16,14 +16,19 @@ namespace base::ui {
 constexpr int kProtectedProperty = QTextFormat::UserProperty + 0x101;
 constexpr int kDisabledProperty = QTextFormat::UserProperty + 0x102;
 constexpr int kHiddenProperty = QTextFormat::UserProperty + 0x103;
+// The RTF document's default font and size (half points, 0 none), kept on the root frame.
+constexpr int kDefaultFontProperty = QTextFormat::UserProperty + 0x104;
+constexpr int kDefaultHalfPointsProperty = QTextFormat::UserProperty + 0x105;
 /// Pictures are document resources named with this scheme; the resource holds the file bytes.
 inline constexpr char16_t kPictureScheme[] = u"rtfimg";
 
 /// Replaces the content of target with doc; font sizes are multiplied by scale
-/// (1.0 = as written, runs without a size keep the document's default font).
+/// (1.0 = as written). Runs and paragraphs without a font or size of their own take doc's
+/// default ones; with none, the target's default font.
 void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, double scale = 1.0);
 
-/// The paragraphs and character formats of a QTextDocument as an RTF document.
+/// The paragraphs and character formats of a QTextDocument as an RTF document, with the
+/// default font and size fillTextDocument gave it; a run in them states neither.
 platform::RtfDocument rtfFromTextDocument(const QTextDocument& source);
 
 /// What a printout, a PDF or a mail shows of a document: hidden text left out, disabled

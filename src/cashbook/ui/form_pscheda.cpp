@@ -673,9 +673,7 @@ void TFormpScheda::IncolladaFile1Click()
 
 void TFormpScheda::incollaAppunti(bool sostituisci, bool pulisci)
 {
-    IncollaTestoScheda(QApplication::clipboard()->text(), sostituisci);
-    if (pulisci)
-        PulisciGiorniScheda();
+    IncollaTestoScheda(QApplication::clipboard()->text(), sostituisci, pulisci);
     dopoComando();
 }
 

@@ -7,12 +7,12 @@
 #include "base/ui/testo_dati.h"
 #include "docprint/editor_layout.h"
 #include "docprint/ui/legami_layout.h"
+#include "report/scelta_file.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -298,11 +298,11 @@ QWidget* PaginaImmagini(LegamiLayout& l, QWidget* parent, const DatiPagineLayout
         sfoglia->setToolTip(u"Sceglie il file immagine"_s);
         QObject::connect(sfoglia, &QPushButton::clicked, g, [=] {
             const QString cartella = base::CartellaODati(base::cartelle().CartellaParametri);
-            const QString scelto = QFileDialog::getOpenFileName(
-                g, u"File immagine"_s, cartella,
-                u"Immagini (*.bmp *.jpg *.jpeg *.png *.gif);;Tutti i file (*)"_s);
-            if (scelto.isEmpty())
+            if (!report::ScegliFileApri(
+                    u"File immagine"_s, QString(), cartella, u"*"_s,
+                    u"Immagini|*.bmp;*.jpg;*.jpeg;*.png;*.gif|Tutti i file|*.*"_s))
                 return;
+            const QString scelto = report::statoSceltaFile().FileScelto;
             // A bare name is looked for in the parameters folder.
             const bool inCartella =
                 QFileInfo(scelto).absolutePath() == QDir(cartella).absolutePath();

@@ -365,8 +365,12 @@ void TEditorMainForm::conservaTesto() const
 
 void TEditorMainForm::NuovoClick()
 {
-    m_editor->clear();
-    m_editor->setCurrentCharFormat(QTextCharFormat());
+    // The default character format of a model: its default font and size.
+    platform::RtfDocument nuovo;
+    nuovo.paragraphs.emplace_back();
+    RiempiDocumentoLettera(nuovo, *m_editor->document());
+    m_editor->document()->clearUndoRedoStacks();
+    m_editor->setCurrentCharFormat(m_editor->document()->begin().charFormat());
     m_editor->document()->setModified(false);
     impostaNome(SenzaNome);
 }
@@ -385,7 +389,7 @@ bool TEditorMainForm::caricaFile(const QString& percorso)
         if (!r) {
             // What was read before the fault is shown, but never saved over the file.
             base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + r.message);
-            base::ui::fillTextDocument(doc, *m_editor->document());
+            RiempiDocumentoLettera(doc, *m_editor->document());
             m_editor->document()->setModified(false);
             impostaNome(SenzaNome);
             return false;
@@ -394,7 +398,7 @@ bool TEditorMainForm::caricaFile(const QString& percorso)
     } else {
         doc = platform::rtfFromPlainText(bytes);
     }
-    base::ui::fillTextDocument(doc, *m_editor->document());
+    RiempiDocumentoLettera(doc, *m_editor->document());
     m_editor->document()->setModified(false);
     m_editor->moveCursor(QTextCursor::Start);
     impostaNome(percorso);

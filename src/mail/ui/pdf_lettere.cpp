@@ -44,6 +44,13 @@ void RigheDocumentoTesto::sostituisci(int i, int pos, int lunghezza, const QStri
     c.insertText(testo, formato);
 }
 
+void RiempiDocumentoLettera(platform::RtfDocument doc, QTextDocument& destinazione)
+{
+    if (doc.defaultHalfPoints <= 0)
+        doc.defaultHalfPoints = 24;  // RTF's own 12 pt
+    base::ui::fillTextDocument(doc, destinazione);
+}
+
 std::unique_ptr<QTextDocument> CopiaDaStampare(const QTextDocument& documento)
 {
     std::unique_ptr<QTextDocument> copia(documento.clone());
@@ -126,7 +133,7 @@ bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
         return false;
     }
     QTextDocument documento;
-    base::ui::fillTextDocument(rtf, documento);
+    RiempiDocumentoLettera(rtf, documento);
     RigheDocumentoTesto righe(documento);
     if (LeggiDomandeDaTesto(righe) && (!domande || !domande()))
         return false;

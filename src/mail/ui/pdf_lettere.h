@@ -19,6 +19,10 @@ class QPainter;
 class QPdfWriter;
 class QTextDocument;
 
+namespace platform {
+struct RtfDocument;
+}
+
 namespace mail::ui {
 
 /// The paragraphs of a rich-text document as lines; a replacement takes the format of the
@@ -33,6 +37,10 @@ public:
 private:
     QTextDocument& m_doc;
 };
+
+/// A letter or model into a rich-text document (fillTextDocument); in one that gives no size,
+/// text that states none shows at RTF's own 12 pt, which a new model starts at too.
+void RiempiDocumentoLettera(platform::RtfDocument doc, QTextDocument& destinazione);
 
 /// A copy of a letter as it prints: hidden text left out, disabled text grey.
 std::unique_ptr<QTextDocument> CopiaDaStampare(const QTextDocument& documento);
