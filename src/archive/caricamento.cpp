@@ -23,6 +23,7 @@
 #include <QRandomGenerator>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +109,13 @@ bool CaricaArchivioInMemoria(RecArchivio& arc, const QString& nome, bool compatt
     const platform::Result scorso =
         forEachRecord(arc, [&](std::int64_t pos, const platform::Result& esito, ArchiveRecord& r) {
             ++letti;
+            if (pos > std::numeric_limits<std::int32_t>::max()) {
+                // Past any position an element can name: a sparse file's stray bytes.
+                if (danno.isEmpty())
+                    danno =
+                        PercorsoArchivio(arc.NOME_ARCH7) + u", record "_s + QString::number(pos);
+                return false;
+            }
             if (!esito) {
                 // One damaged record does not hide the others; the file is not compacted.
                 if (danno.isEmpty())

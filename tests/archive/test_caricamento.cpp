@@ -505,6 +505,11 @@ TEST_F(Caricamento, Issue69_HugeSparseRecordFilesAreReadWithinBoundedMemory)
          {1, 2, 3},
          2,
          "Errore: Archivio danneggiato, l'ultimo record è incompleto: CLIENTI"},
+        {"rado oltre le posizioni che un elemento puo avere",
+         [&](const QString& f) { return caricamentoScriviA(f, (qint64(1) << 31) * dim, quarto); },
+         {1, 2, 3},
+         2,
+         "Errore: Record danneggiato nell'archivio CLIENTI"},
         {"record di soli zeri scritti tra i clienti",
          [&](const QString& f) {
              return caricamentoScriviA(f, 3 * dim, QByteArray(1000 * dim, '\0')) &&
