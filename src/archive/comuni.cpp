@@ -110,6 +110,34 @@ platform::Result LeggiRecordComuni(QByteArrayView bytes, int dimensione,
     return platform::Result::success();
 }
 
+platform::Result LeggiRecordComuni(platform::RecordWindow& file, int dimensione,
+                                   std::vector<RecordComune>& record)
+{
+    record.clear();
+    const qint64 conteggio = file.count();
+    for (qint64 i = file.nextWithData(0); i < conteggio; i = file.nextWithData(i + 1)) {
+        const QByteArrayView byte = file.record(i);
+        if (platform::isZeroRecord(byte))
+            continue;
+        if (qsizetype(record.size()) == MaxRecordComuniElencati)
+            return platform::Result::failure(
+                u"Tabella dei comuni troppo grande: sono elencati "
+                u"solo i primi "_s +
+                    QString::number(MaxRecordComuniElencati) + u" comuni"_s,
+                u"record %1"_s.arg(i));
+        RecordComune c;
+        if (!leggiRecordComune(byte, dimensione, c))
+            return platform::Result::failure(
+                u"Lunghezza del testo non valida"_s,
+                u"record %1, byte %2"_s.arg(i).arg(i * dimensione + 5));
+        record.push_back(std::move(c));
+    }
+    if (file.size() % dimensione != 0)
+        return platform::Result::failure(u"Tabella dei comuni incompleta"_s,
+                                         u"record %1, byte %2"_s.arg(conteggio).arg(file.size()));
+    return platform::Result::success();
+}
+
 QByteArray BytesRecordComuni(const std::vector<RecordComune>& record, int dimensione)
 {
     const int capacita = dimensione - 6;
