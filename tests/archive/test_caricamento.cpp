@@ -520,8 +520,8 @@ TEST_F(Caricamento, Issue69_HugeSparseRecordFilesAreReadWithinBoundedMemory)
          {}},
         {"compattazione di un file rado",
          [&](const QString& f) {
-             return QFile::resize(f, (qint64(256) << 20) / dim * dim) &&
-                    caricamentoScriviA(f, (qint64(256) << 20) / dim * dim - dim, quarto);
+             return QFile::resize(f, posizioni * dim) &&
+                    caricamentoScriviA(f, (posizioni - 1) * dim, quarto);
          },
          {1, 2, 3, 4},
          3,
@@ -563,8 +563,13 @@ TEST_F(Caricamento, Issue69_HugeSparseRecordFilesAreReadWithinBoundedMemory)
         ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
         EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
         EXPECT_EQ(figlio.report.toStdString(), c.detto);
-        if (c.compatta)
+        if (c.compatta) {
             EXPECT_EQ(QFileInfo(file).size(), 4 * dim);
+            // The backup is the old file, its holes kept.
+            const QStringList copia = copie();
+            ASSERT_EQ(copia.size(), 1);
+            EXPECT_EQ(QFileInfo(archivi(copia.front())).size(), posizioni * dim);
+        }
     }
 }
 
