@@ -15,6 +15,7 @@
 #include "platform/save_file.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -96,6 +97,33 @@ void BM_CaricaArchivioInMemoria(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CaricaArchivioInMemoria)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+/// The same archive of 1,000 records grown to a gigabyte of holes with one record at its
+/// end: the load steps over the holes.
+void BM_CaricaArchivioRadoUnGigabyte(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guard(&presenter);
+    scriviArchivio(dir, 1000);
+    const int dim = archive::recordLayout(3)->size;
+    const qint64 posizioni = (qint64(1) << 30) / dim;
+    QFile f(base::cartelle().CartellaArchivi + u"CLIENTI.A1R"_s);
+    const QByteArray ultimo = archive::formatRecordFile(3, {{1001, 'R', "In fondo"}});
+    if (!f.open(QIODevice::ReadWrite) || !f.resize(posizioni * dim) ||
+        !f.seek((posizioni - 1) * dim) || f.write(ultimo) != ultimo.size()) {
+        state.SkipWithError("the sparse file could not be written");
+        return;
+    }
+    f.close();
+    auto arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    bool ok = true;
+    for (auto _ : state)
+        ok = archive::CaricaArchivioInMemoria(*arc, u"CLIENTI"_s, false, true) && ok;
+    if (!ok || archive::ContaElementi(arc->PE) != validi(1000) + 1)
+        state.SkipWithError("the archive did not load every valid record");
+}
+BENCHMARK(BM_CaricaArchivioRadoUnGigabyte)->Unit(benchmark::kMillisecond);
 
 void BM_OrdinaArchivio(benchmark::State& state)
 {

@@ -225,6 +225,9 @@ struct RecArchivio {
     /// The record file no longer matches the list (a record found at an element's position
     /// is not that element's): the archive is to be loaded again before its next use.
     bool reloadNeeded = false;
+    /// The record file holds more records than a list keeps: the list stops at the bound,
+    /// and the file is never rewritten from it, which would drop the records past it.
+    bool listCut = false;
     ElementOwner elements;
 };
 

@@ -14,13 +14,16 @@
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
+#include "platform/record_window.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "report/tabella.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -100,43 +103,66 @@ bool CaricaArchivioInMemoria(RecArchivio& arc, const QString& nome, bool compatt
     std::int32_t caricati = 0;
     QString danno;
     ELEM* ultimo = nullptr;
-    const std::int64_t totale = recordCount(arc);
-    for (std::int64_t pos = 0; pos < totale; ++pos) {
-        ArchiveRecord r;
-        const platform::Result esito = readRecord(arc, pos, r);
-        ++letti;
-        if (!esito) {
-            // One damaged record does not hide the others; the file is not compacted.
-            if (danno.isEmpty())
-                danno = esito.location;
-            continue;
-        }
-        arc.MAX_NUMCOD_EL = qMax(arc.MAX_NUMCOD_EL, r.number);
-        if (r.status == 'A') {
-            ++cancellati;
-            continue;
-        }
-        ELEM* e = newElement(arc);
-        e->CodiceInt = r.number;
-        e->NUM_REC = std::int32_t(pos);
-        e->STR_ELEM.s = r.text;
-        e->NumCodAuto = -1;
-        e->ValidoGrd = false;
-        e->ValidoSel = false;
-        linkAfter(arc, ultimo, e);
-        ultimo = e;
-        ++caricati;
-    }
+    arc.listCut = false;
+    // Read through a window, holes stepped over: the file's size says nothing of the records
+    // it holds (a sparse file of a gigabyte may hold none).
+    const platform::Result scorso =
+        forEachRecord(arc, [&](std::int64_t pos, const platform::Result& esito, ArchiveRecord& r) {
+            ++letti;
+            if (pos > std::numeric_limits<std::int32_t>::max()) {
+                // Past any position an element can name: a sparse file's stray bytes.
+                if (danno.isEmpty())
+                    danno =
+                        PercorsoArchivio(arc.NOME_ARCH7) + u", record "_s + QString::number(pos);
+                return false;
+            }
+            if (!esito) {
+                // One damaged record does not hide the others; the file is not compacted.
+                if (danno.isEmpty())
+                    danno = esito.location;
+                return true;
+            }
+            arc.MAX_NUMCOD_EL = qMax(arc.MAX_NUMCOD_EL, r.number);
+            if (r.status == 'A') {
+                ++cancellati;
+                return true;
+            }
+            // No walk of a list goes past MaxPassiLista elements, nor does a file written by
+            // the engine hold more records.
+            if (caricati == MaxPassiLista) {
+                arc.listCut = true;
+                return false;
+            }
+            ELEM* e = newElement(arc);
+            e->CodiceInt = r.number;
+            e->NUM_REC = std::int32_t(pos);
+            e->STR_ELEM.s = std::move(r.text);
+            e->NumCodAuto = -1;
+            e->ValidoGrd = false;
+            e->ValidoSel = false;
+            linkAfter(arc, ultimo, e);
+            ultimo = e;
+            ++caricati;
+            return true;
+        });
+    if (!scorso && danno.isEmpty())
+        danno = scorso.location;
     CHIUDI_ARC_REC(arc);
     arc.NUM_EL_ARCH = caricati;
     if (!danno.isEmpty()) {
         base::ScriviErrArch(u"Record danneggiato: "_s + danno);
         base::ErroreTrPiu(u"Record danneggiato nell'archivio "_s, arc.NOME_ARCH7);
     }
+    if (arc.listCut) {
+        const QString resto = u" troppo grande: sono elencati solo i primi "_s +
+                              QString::number(MaxPassiLista) + u" record"_s;
+        base::ScriviErrArch(u"Archivio "_s + arc.NOME_ARCH7 + resto);
+        base::ErroreTrPiuTr(u"Archivio "_s, arc.NOME_ARCH7, resto);
+    }
 
     const bool molti = cancellati > (multiutente() ? 900 : 90) &&
                        double(cancellati) / double(qMax<std::int64_t>(letti, 1)) > 0.15;
-    if (compattazione && danno.isEmpty() && postazioneCompattazione() && molti) {
+    if (compattazione && danno.isEmpty() && !arc.listCut && postazioneCompattazione() && molti) {
         bool procedi = true;
         if (multiutente())
             procedi = base::DomandaTrPiuTr(
@@ -167,30 +193,43 @@ bool SalvaArchivio(RecArchivio& arc)
 
     const QString percorso = PercorsoArchivio(arc.NOME_ARCH7);
     const std::optional<RecordLayout> layout = recordLayout(arc.TP_ARC);
-    QByteArray vecchio;
-    if (!layout || !leggiFileArchivio(percorso, u"SAVE"_s, vecchio)) {
+    if (arc.listCut) {
+        // The records past the list's bound are in no element: a rewrite would drop them.
+        impossibileSalvare(arc);
+        rilasciaSlot(arc, false);
+        return false;
+    }
+    // Read through a window: the file may be far larger than the records it holds.
+    platform::RecordWindow vecchio;
+    bool aperto = false;
+    if (layout) {
+        aperto = vecchio.open(percorso, layout->size).ok;
+        if (!aperto)
+            (void)base::ControllaIOLettura(u"SAVE"_s, QFile::exists(percorso) ? 5 : 2);
+    }
+    if (!aperto) {
         base::ErroreTr(u"Copia SVR non presente su disco"_s);
         rilasciaSlot(arc, false);
         return false;
     }
-    // Only whole records count: a record cut short at the end belongs to no element.
-    const RecordFile letto = parseRecordFile(arc.TP_ARC, vecchio);
+    // Only the elements' records are read; a record cut short at the end belongs to none.
     const std::vector<ELEM*> elementi = elementiInOrdine(arc);
     std::vector<ArchiveRecord> nuovi;
     nuovi.reserve(elementi.size());
     for (const ELEM* e : elementi) {
-        const std::int64_t pos = e->NUM_REC;
-        if (pos < 0 || pos >= std::int64_t(letto.records.size()) ||
-            letto.records[std::size_t(pos)].number != e->CodiceInt ||
-            letto.records[std::size_t(pos)].status != 'R') {
+        ArchiveRecord r;
+        const bool letto =
+            e->NUM_REC >= 0 && decodeRecord(*layout, vecchio.record(e->NUM_REC), e->NUM_REC, r).ok;
+        if (!letto || r.number != e->CodiceInt || r.status != 'R') {
             // Another station changed the file since it was loaded.
             arc.reloadNeeded = true;
             impossibileSalvare(arc);
             rilasciaSlot(arc, false);
             return false;
         }
-        nuovi.push_back({e->CodiceInt, 'R', letto.records[std::size_t(pos)].text});
+        nuovi.push_back({e->CodiceInt, 'R', std::move(r.text)});
     }
+    vecchio.close();
     const QByteArray nuovo = formatRecordFile(arc.TP_ARC, nuovi);
     const RecordFile verifica = parseRecordFile(arc.TP_ARC, nuovo);
     bool ok = verifica.status.ok && verifica.records.size() == nuovi.size();

@@ -8,6 +8,7 @@
 #include "platform/binary_record.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/record_window.h"
 #include "platform/save_file.h"
 
 #include <QFile>
@@ -72,29 +73,68 @@ FileComuni NomeFileComuni(int famiglia)
 //   4  1  status: 'A' deleted, written 'N'
 //   5  1  text length, 0..100 (106-byte records) or 0..50 (56-byte records)
 //   6  n  text: name W, province 2, code 5, 'N', blanks
+namespace {
+
+/// One record of dimensione bytes; false when its length byte is above the capacity.
+bool leggiRecordComune(QByteArrayView byte, int dimensione, RecordComune& c)
+{
+    platform::LeReader r(byte);
+    c.numero = r.i32();
+    c.stato = char(r.u8());
+    const int lunghezza = r.u8();
+    if (lunghezza > dimensione - 6)
+        return false;
+    // Fields past the stored length are absent, not blank.
+    c.testo = r.raw(lunghezza);
+    return !r.failed();
+}
+
+}  // namespace
+
 platform::Result LeggiRecordComuni(QByteArrayView bytes, int dimensione,
                                    std::vector<RecordComune>& record)
 {
     record.clear();
-    const int capacita = dimensione - 6;
     for (qsizetype i = 0; i < bytes.size() / dimensione; ++i) {
-        platform::LeReader r(bytes.sliced(i * dimensione, dimensione));
         RecordComune c;
-        c.numero = r.i32();
-        c.stato = char(r.u8());
-        const int lunghezza = r.u8();
-        if (lunghezza > capacita)
+        if (!leggiRecordComune(bytes.sliced(i * dimensione, dimensione), dimensione, c))
             return platform::Result::failure(
                 u"Lunghezza del testo non valida"_s,
                 u"record %1, byte %2"_s.arg(i).arg(i * dimensione + 5));
-        // Fields past the stored length are absent, not blank.
-        c.testo = r.raw(lunghezza);
         record.push_back(std::move(c));
     }
     if (bytes.size() % dimensione != 0)
         return platform::Result::failure(
             u"Tabella dei comuni incompleta"_s,
             u"record %1, byte %2"_s.arg(bytes.size() / dimensione).arg(bytes.size()));
+    return platform::Result::success();
+}
+
+platform::Result LeggiRecordComuni(platform::RecordWindow& file, int dimensione,
+                                   std::vector<RecordComune>& record)
+{
+    record.clear();
+    const qint64 conteggio = file.count();
+    for (qint64 i = file.nextWithData(0); i < conteggio; i = file.nextWithData(i + 1)) {
+        const QByteArrayView byte = file.record(i);
+        if (platform::isZeroRecord(byte))
+            continue;
+        if (qsizetype(record.size()) == MaxRecordComuniElencati)
+            return platform::Result::failure(
+                u"Tabella dei comuni troppo grande: sono elencati "
+                u"solo i primi "_s +
+                    QString::number(MaxRecordComuniElencati) + u" comuni"_s,
+                u"record %1"_s.arg(i));
+        RecordComune c;
+        if (!leggiRecordComune(byte, dimensione, c))
+            return platform::Result::failure(
+                u"Lunghezza del testo non valida"_s,
+                u"record %1, byte %2"_s.arg(i).arg(i * dimensione + 5));
+        record.push_back(std::move(c));
+    }
+    if (file.size() % dimensione != 0)
+        return platform::Result::failure(u"Tabella dei comuni incompleta"_s,
+                                         u"record %1, byte %2"_s.arg(conteggio).arg(file.size()));
     return platform::Result::success();
 }
 
@@ -135,21 +175,35 @@ RisultatoComune CercaComuneInFile(const QString& comune, const FileComuni& file,
     if (comune.trimmed().isEmpty())
         return ris;
     const QString chiave = ChiaveRicercaComune(comune);
-    QFile f(file.percorso);
-    if (!f.open(QIODevice::ReadOnly))
+    // Read through a window, only the records the search looks at decoded: the table may be
+    // far larger than the towns it holds.
+    platform::RecordWindow f;
+    if (!f.open(file.percorso, file.dimensioneRecord))
         return ris;
-    std::vector<RecordComune> record;
-    // A damaged table searches the records read before the damage.
-    (void)LeggiRecordComuni(f.readAll(), file.dimensioneRecord, record);
+    // A damaged table searches the records read before the damage; records in a hole have
+    // no text and are no damage.
+    std::int64_t conteggio = f.count();
+    for (std::int64_t i = f.nextWithData(0); i < conteggio; i = f.nextWithData(i + 1)) {
+        const QByteArrayView byte = f.record(i);
+        if (byte.isEmpty() || quint8(byte[5]) > file.dimensioneRecord - 6) {
+            conteggio = i;
+            break;
+        }
+    }
+    const auto record = [&f, &file](std::int64_t i) {
+        RecordComune c;
+        (void)leggiRecordComune(f.record(i), file.dimensioneRecord, c);
+        return c;
+    };
     const int W = file.W;
 
     std::int64_t basso = 0;
-    std::int64_t alto = std::int64_t(record.size()) - 1;
+    std::int64_t alto = conteggio - 1;
     std::int64_t trovato = -1;
     ris.ultimoSondato = 1;
     while (trovato < 0 && alto >= basso) {
         const std::int64_t medio = (basso + alto) / 2;
-        const QString nome = nomeDelRecord(record[std::size_t(medio)], W);
+        const QString nome = nomeDelRecord(record(medio), W);
         ris.ultimoSondato = medio;
         if (primaDelTrattino) {
             const qsizetype t = nome.indexOf(u'-');
@@ -169,11 +223,11 @@ RisultatoComune CercaComuneInFile(const QString& comune, const FileComuni& file,
     if (trovato < 0)
         return ris;
     for (const std::int64_t vicino : {trovato - 1, trovato + 1})
-        if (vicino >= 0 && vicino < std::int64_t(record.size()) &&
-            ChiaveComune(nomeDelRecord(record[std::size_t(vicino)], W)) == chiave)
+        if (vicino >= 0 && vicino < conteggio &&
+            ChiaveComune(nomeDelRecord(record(vicino), W)) == chiave)
             return ris;
 
-    const RecordComune& r = record[std::size_t(trovato)];
+    const RecordComune r = record(trovato);
     ris.trovato = true;
     ris.CapTrovato = campoTesto(r, W + 2, 5);
     ris.ProvinciaTrovata = campoTesto(r, W, 2);

@@ -2,6 +2,7 @@
 
 // The table of Italian municipalities: town, province and postcode, sorted by town.
 
+#include "platform/record_window.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -35,6 +36,13 @@ struct RecordComune {
 /// byte above the text capacity is an error naming the record and byte offset; the records
 /// before the damage are kept in record.
 [[nodiscard]] platform::Result LeggiRecordComuni(QByteArrayView bytes, int dimensione,
+                                                 std::vector<RecordComune>& record);
+/// Records a list shows at most: past them the list is cut and says so.
+inline constexpr qsizetype MaxRecordComuniElencati = 50000;
+/// The same through a window over the file, whatever its size: a record of zero bytes only
+/// (a hole of a sparse file) is no town and is stepped over, and past
+/// MaxRecordComuniElencati records the list stops with a failure.
+[[nodiscard]] platform::Result LeggiRecordComuni(platform::RecordWindow& file, int dimensione,
                                                  std::vector<RecordComune>& record);
 [[nodiscard]] QByteArray BytesRecordComuni(const std::vector<RecordComune>& record, int dimensione);
 

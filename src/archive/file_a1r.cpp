@@ -95,7 +95,13 @@ platform::Result decodeRecord(const RecordLayout& layout, QByteArrayView bytes,
     platform::LeReader r(bytes.first(layout.size));
     out.number = r.i32();
     out.status = char(r.u8());
-    out.text.reserve(layout.textCapacity);
+    // Reserved at the text's own length: a list keeps each element's text as read.
+    qsizetype lunghezza = 0;
+    for (qsizetype i = 0, at = kIntestazione; i < layout.slotCount; ++i) {
+        lunghezza += quint8(bytes[at]);
+        at += 1 + (i + 1 == layout.slotCount ? layout.lastCapacity : kSlotPieno);
+    }
+    out.text.reserve(qMin<qsizetype>(lunghezza, layout.textCapacity));
     for (int i = 0; i < layout.slotCount; ++i) {
         const int capacita = i + 1 == layout.slotCount ? layout.lastCapacity : kSlotPieno;
         const qsizetype inizio = r.position();

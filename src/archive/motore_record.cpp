@@ -14,6 +14,7 @@
 #include "platform/binary_record.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/record_window.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 
@@ -288,6 +289,33 @@ platform::Result readRecord(RecArchivio& arc, std::int64_t pos, ArchiveRecord& o
         r.location = h->file->fileName() + u", "_s + r.location;
     }
     return r;
+}
+
+platform::Result forEachRecord(RecArchivio& arc, const RecordVisitor& visit)
+{
+    RecordHandle* h = handleOf(arc);
+    if (!h)
+        return platform::Result::failure(u"Archivio non aperto"_s, arc.NOME_ARCH7);
+    const QString percorso = h->file->fileName();
+    platform::RecordWindow finestra;
+    if (platform::Result r = finestra.open(percorso, h->layout.size); !r)
+        return r;
+    const std::int64_t n = finestra.count();
+    for (std::int64_t pos = finestra.nextWithData(0); pos < n;
+         pos = finestra.nextWithData(pos + 1)) {
+        const QByteArrayView bytes = finestra.record(pos);
+        if (platform::isZeroRecord(bytes))
+            continue;
+        ArchiveRecord rec;
+        platform::Result r = decodeRecord(h->layout, bytes, pos, rec);
+        if (!r) {
+            logLettura(pos);
+            r.location = percorso + u", "_s + r.location;
+        }
+        if (!visit(pos, r, rec))
+            break;
+    }
+    return platform::Result::success();
 }
 
 std::int32_t APPEND_ARC_REC(RecArchivio& arc, const REC_254& testo, std::int32_t& numero,

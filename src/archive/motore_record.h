@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace archive {
@@ -72,6 +73,14 @@ platform::Result LEGGI_ARC_REC(RecArchivio& arc, std::int32_t pos, REC_254& test
                                std::int32_t codiceInt);
 /// The record at pos as stored (number, status, text), for readers of every record.
 platform::Result readRecord(RecArchivio& arc, std::int64_t pos, ArchiveRecord& out);
+/// Visits the open archive's records in file order through a window of bounded size,
+/// whatever the file's size. A position in a hole of a sparse file, or a record of zero bytes
+/// only, holds no record (the engine never writes one) and is stepped over. A damaged record
+/// is visited with its failure, logged as a read, and an empty record. The walk stops when
+/// visit gives false. Failure when the archive is not open or its file cannot be read.
+using RecordVisitor =
+    std::function<bool(std::int64_t pos, const platform::Result& esito, ArchiveRecord& record)>;
+platform::Result forEachRecord(RecArchivio& arc, const RecordVisitor& visit);
 /// Whole records of the open file; -1 when the archive is not open.
 [[nodiscard]] std::int64_t recordCount(const RecArchivio& arc);
 

@@ -11,10 +11,12 @@
 #include "platform/binary_record.h"
 #include "platform/cp1252.h"
 #include "platform/file_lock.h"
+#include "platform/record_window.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -62,15 +64,33 @@ qint64 numeroBlocchi(qint64 dimensione)
     return dimensione / LunghezzaBloccoNota;
 }
 
+/// The blocks of the block file, from bytes in memory or through a window over the file:
+/// a file of any size costs no more memory than the window.
+struct LettoreBlocchi {
+    qint64 conteggio = 0;
+    std::function<QByteArrayView(qint64)> blocco;
+
+    static LettoreBlocchi inMemoria(QByteArrayView byte)
+    {
+        return {numeroBlocchi(byte.size()), [byte](qint64 b) {
+                    return byte.sliced(qsizetype(b) * LunghezzaBloccoNota, LunghezzaBloccoNota);
+                }};
+    }
+    static LettoreBlocchi suFile(platform::RecordWindow& file)
+    {
+        return {file.count(), [&file](qint64 b) { return file.record(b); }};
+    }
+};
+
 /// The blocks of the chain from primo, in order; stops at the first block out of range, one
 /// already visited or one that cannot be read, and says so in esito. Only FineCatenaNota
 /// ends a chain: a link past the end of the file is a torn or damaged note.
-std::vector<std::int32_t> catena(QByteArrayView blocchi, std::int32_t primo,
+std::vector<std::int32_t> catena(const LettoreBlocchi& blocchi, std::int32_t primo,
                                  std::vector<BloccoNota>* letti, platform::Result& esito)
 {
     std::vector<std::int32_t> numeri;
     std::unordered_set<std::int32_t> visti;
-    const qint64 conteggio = numeroBlocchi(blocchi.size());
+    const qint64 conteggio = blocchi.conteggio;
     std::int32_t b = primo;
     while (b >= 1 && b < conteggio) {
         if (!visti.insert(b).second) {
@@ -79,8 +99,7 @@ std::vector<std::int32_t> catena(QByteArrayView blocchi, std::int32_t primo,
             return numeri;
         }
         BloccoNota blocco;
-        const platform::Result r = LeggiBloccoNota(
-            blocchi.sliced(qsizetype(b) * LunghezzaBloccoNota, LunghezzaBloccoNota), blocco);
+        const platform::Result r = LeggiBloccoNota(blocchi.blocco(b), blocco);
         if (!r) {
             esito = platform::Result::failure(r.message, u"blocco %1, %2"_s.arg(b).arg(r.location));
             return numeri;
@@ -104,28 +123,23 @@ bool apriFile(QFile& f, QIODevice::OpenMode modo)
     return f.open(modo) || f.open(modo);
 }
 
-QByteArray leggiTutto(const QString& percorso, bool& trovato)
-{
-    QFile f(percorso);
-    trovato = apriFile(f, QIODevice::ReadOnly);
-    return trovato ? f.readAll() : QByteArray();
-}
-
 platform::Result erroreScrittura(const QString& percorso, const platform::Result& r)
 {
     return platform::Result::failure(u"Errore di scrittura nel file ["_s + percorso + u"]"_s,
                                      r.message);
 }
 
-/// The blocks no note of the index reaches, in ascending order: the ones earlier saves
-/// stopped using and any left by a save that did not finish.
-std::vector<std::int32_t> blocchiLiberi(QByteArrayView indice, QByteArrayView blocchi)
+/// The first quanti blocks no note of the index reaches, in ascending order: the ones earlier
+/// saves stopped using and any left by a save that did not finish. The index is read through
+/// a window, its holes stepped over.
+std::vector<std::int32_t> blocchiLiberi(platform::RecordWindow& indice,
+                                        const LettoreBlocchi& blocchi, std::size_t quanti)
 {
-    const qint64 conteggio = numeroBlocchi(blocchi.size());
+    const qint64 conteggio = blocchi.conteggio;
     std::vector<bool> usati(size_t(std::max<qint64>(conteggio, 1)), false);
     usati[0] = true;
-    for (qint64 e = 0; e < indice.size() / 4; ++e) {
-        const std::int32_t primo = EntrataIndiceNota(indice, e);
+    for (qint64 e = indice.nextWithData(0); e < indice.count(); e = indice.nextWithData(e + 1)) {
+        const std::int32_t primo = EntrataIndiceNota(indice.record(e), 0);
         if (primo < 1 || primo >= conteggio || usati[size_t(primo)])
             continue;
         platform::Result ignorato;
@@ -133,15 +147,26 @@ std::vector<std::int32_t> blocchiLiberi(QByteArrayView indice, QByteArrayView bl
             usati[size_t(b)] = true;
     }
     std::vector<std::int32_t> liberi;
-    for (qint64 b = 1; b < conteggio; ++b)
+    for (qint64 b = 1; b < conteggio && liberi.size() < quanti; ++b)
         if (!usati[size_t(b)])
             liberi.push_back(std::int32_t(b));
     return liberi;
 }
 
+/// Opens the file for reading and writing, creating it when missing, and gives its size.
+bool apriOCrea(const QString& percorso, qint64& dimensione)
+{
+    QFile f(percorso);
+    if (!apriFile(f, QIODevice::ReadWrite))
+        return false;
+    dimensione = f.size();
+    return true;
+}
+
 /// The new chain goes into blocks no note uses and is made durable before the index entry
 /// is switched to it with one write, so a kill or a full disk at any point leaves the old
-/// note or the new one; the old chain's blocks are then free for later saves.
+/// note or the new one; the old chain's blocks are then free for later saves. Both files
+/// are read through windows, whatever their size.
 platform::Result scriviNotaBloccata(const RecArchivio& arc, std::int32_t n,
                                     const QStringList& righe)
 {
@@ -150,22 +175,22 @@ platform::Result scriviNotaBloccata(const RecArchivio& arc, std::int32_t n,
     if (n <= 0)
         n = 1;
 
-    QFile indice(percorsoIndice);
-    if (!apriFile(indice, QIODevice::ReadWrite))
+    qint64 dimensioneIndice = 0;
+    platform::RecordWindow indice;
+    if (!apriOCrea(percorsoIndice, dimensioneIndice) || !indice.open(percorsoIndice, 4))
         return platform::Result::failure(u"File ["_s + percorsoIndice + u"] non trovato"_s);
-    const QByteArray bytesIndice = indice.readAll();
-    indice.close();
-    const qint64 entrate = bytesIndice.size() / 4;
+    const qint64 entrate = indice.count();
     // Refused before any block is written, so no unreachable chain is left behind.
     if (n > entrate && n - entrate > MaxEntrateMancantiNota)
         return platform::Result::failure(u"Codice interno fuori intervallo"_s);
-    const std::int32_t vecchioPrimo = EntrataIndiceNota(bytesIndice, n);
+    const QByteArray vecchiaEntrata = indice.record(n).toByteArray();
+    const std::int32_t vecchioPrimo = EntrataIndiceNota(vecchiaEntrata, 0);
 
-    QFile fileBlocchi(percorsoBlocchi);
-    if (!apriFile(fileBlocchi, QIODevice::ReadWrite))
+    qint64 dimensioneBlocchi = 0;
+    platform::RecordWindow fileBlocchi;
+    if (!apriOCrea(percorsoBlocchi, dimensioneBlocchi) ||
+        !fileBlocchi.open(percorsoBlocchi, LunghezzaBloccoNota))
         return platform::Result::failure(u"File ["_s + percorsoBlocchi + u"] non trovato"_s);
-    QByteArray blocchi = fileBlocchi.readAll();
-    fileBlocchi.close();
 
     std::vector<BloccoNota> nuovi;
     for (const QString& riga : righe) {
@@ -175,13 +200,16 @@ platform::Result scriviNotaBloccata(const RecArchivio& arc, std::int32_t n,
     }
 
     std::vector<platform::FilePatch> scritture;
-    if (blocchi.isEmpty()) {
-        blocchi = QByteArray(LunghezzaBloccoNota, '\0');
-        scritture.push_back({0, blocchi});
+    if (dimensioneBlocchi == 0) {
+        scritture.push_back({0, QByteArray(LunghezzaBloccoNota, '\0')});
+        dimensioneBlocchi = LunghezzaBloccoNota;
     }
-    const std::vector<std::int32_t> liberi = blocchiLiberi(bytesIndice, blocchi);
+    const std::vector<std::int32_t> liberi =
+        blocchiLiberi(indice, LettoreBlocchi::suFile(fileBlocchi), nuovi.size());
+    indice.close();
+    fileBlocchi.close();
     // A torn append may leave a partial block at the end: new blocks start after it.
-    qint64 prossimoLibero = (blocchi.size() + LunghezzaBloccoNota - 1) / LunghezzaBloccoNota;
+    qint64 prossimoLibero = (dimensioneBlocchi + LunghezzaBloccoNota - 1) / LunghezzaBloccoNota;
     std::vector<std::int32_t> numeri;
     for (std::size_t i = 0; i < nuovi.size(); ++i)
         numeri.push_back(i < liberi.size() ? liberi[i] : std::int32_t(prossimoLibero++));
@@ -207,8 +235,7 @@ platform::Result scriviNotaBloccata(const RecArchivio& arc, std::int32_t n,
         // The entry may have landed before the sync failed: the caller hears "not saved",
         // so the old entry goes back.
         if (n < entrate)
-            (void)platform::writePatches(percorsoIndice,
-                                         {{qint64(n) * 4, bytesIndice.mid(n * 4, 4)}});
+            (void)platform::writePatches(percorsoIndice, {{qint64(n) * 4, vecchiaEntrata}});
         return erroreScrittura(percorsoIndice, r);
     }
     return platform::Result::success();
@@ -216,7 +243,9 @@ platform::Result scriviNotaBloccata(const RecArchivio& arc, std::int32_t n,
 
 }  // namespace
 
-NotaLetta LeggiCatenaNota(QByteArrayView blocchi, std::int32_t primo)
+namespace {
+
+NotaLetta leggiCatena(const LettoreBlocchi& blocchi, std::int32_t primo)
 {
     NotaLetta nota;
     std::vector<BloccoNota> letti;
@@ -230,6 +259,13 @@ NotaLetta LeggiCatenaNota(QByteArrayView blocchi, std::int32_t primo)
         }
     }
     return nota;
+}
+
+}  // namespace
+
+NotaLetta LeggiCatenaNota(QByteArrayView blocchi, std::int32_t primo)
+{
+    return leggiCatena(LettoreBlocchi::inMemoria(blocchi), primo);
 }
 
 std::int32_t EntrataIndiceNota(QByteArrayView indice, std::int64_t n)
@@ -304,13 +340,15 @@ QString NomeFileNote(const RecArchivio& arc, const QString& estensione)
 std::int32_t LeggiInizioNota(const RecArchivio& arc, std::int32_t n)
 {
     const QString percorso = NomeFileNote(arc, u"key"_s);
-    bool trovato = false;
-    const QByteArray indice = leggiTutto(percorso, trovato);
-    if (!trovato) {
+    // Only the entry is read: the index may be far larger than the entries it holds.
+    QFile f(percorso);
+    if (!apriFile(f, QIODevice::ReadOnly)) {
         base::ErroreTrPiuTr(u"File ["_s, percorso, u"] non trovato"_s);
         return FineCatenaNota;
     }
-    return EntrataIndiceNota(indice, n);
+    if (n < 0 || qint64(n) >= f.size() / 4 || !f.seek(qint64(n) * 4))
+        return FineCatenaNota;
+    return EntrataIndiceNota(f.read(4), 0);
 }
 
 NotaLetta LeggiNota(const RecArchivio& arc, std::int32_t n)
@@ -319,14 +357,14 @@ NotaLetta LeggiNota(const RecArchivio& arc, std::int32_t n)
     if (primo <= 0 || primo >= FineCatenaNota)
         return {};
     const QString percorso = NomeFileNote(arc, u"rec"_s);
-    bool trovato = false;
-    const QByteArray blocchi = leggiTutto(percorso, trovato);
+    platform::RecordWindow blocchi;
+    const bool trovato = QFile::exists(percorso) && blocchi.open(percorso, LunghezzaBloccoNota);
     if (!trovato) {
         base::ErroreTrPiuTr(u"File ["_s, percorso, u"] non trovato"_s);
         return NotaLetta{{},
                          platform::Result::failure(u"File ["_s + percorso + u"] non trovato"_s)};
     }
-    NotaLetta nota = LeggiCatenaNota(blocchi, primo);
+    NotaLetta nota = leggiCatena(LettoreBlocchi::suFile(blocchi), primo);
     if (!nota.esito)
         base::MostraErrore(nota.esito.message + u" ["_s + percorso + u"] "_s + nota.esito.location);
     return nota;

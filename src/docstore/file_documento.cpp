@@ -20,10 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <sys/mman.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -920,112 +918,12 @@ ElencoTestate LeggiTestateElenco(LettoreRecord& key, LettoreRecord& tst, Lettore
     return e;
 }
 
-FileArchivioLetto::~FileArchivioLetto()
-{
-    chiudi();
-}
-
-void FileArchivioLetto::chiudi()
-{
-    if (m_mappa)
-        m_file.unmap(m_mappa);
-    m_mappa = nullptr;
-    m_copia = QByteArray();
-    m_finestra = {};
-    m_da = 0;
-    m_dimensione = 0;
-    m_datiDa = 0;
-    m_datiFino = 0;
-    if (m_file.isOpen())
-        m_file.close();
-}
-
 platform::Result FileArchivioLetto::apri(const QString& percorso, int lunghezza)
 {
-    chiudi();
-    m_lunghezza = lunghezza;
-    m_file.setFileName(platform::findExistingPath(percorso));
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!m_file.open(percorso, lunghezza))
         return platform::Result::failure(
             u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato"_s, percorso);
-    m_dimensione = m_file.size();
     return platform::Result::success();
-}
-
-bool FileArchivioLetto::sposta(qint64 inizio)
-{
-    if (m_mappa)
-        m_file.unmap(m_mappa);
-    m_mappa = nullptr;
-    m_finestra = {};
-    // On a large page's boundary below the record, so the system may map it in large pages:
-    // a file read forward maps each of its pages once.
-    qint64 n = m_dimensione;
-    m_da = 0;
-    if (m_dimensione > FileInteroArchivioLetto) {
-        m_da = inizio / qint64(paginaGrande) * qint64(paginaGrande);
-        n = std::min(FinestraArchivioLetto, m_dimensione - m_da);
-    }
-    if (n <= 0)
-        return false;
-    if (uchar* mappa = m_file.map(m_da, n)) {
-        m_mappa = mappa;
-        m_finestra = QByteArrayView(reinterpret_cast<const char*>(mappa), n);
-        return true;
-    }
-    m_copia.resize(qsizetype(n));
-    qint64 letti = 0;
-    while (letti < n) {
-        const ssize_t r = ::pread(m_file.handle(), m_copia.data() + letti, std::size_t(n - letti),
-                                  off_t(m_da + letti));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        letti += r;
-    }
-    if (letti != n) {
-        m_copia = QByteArray();
-        return false;
-    }
-    m_finestra = m_copia;
-    return true;
-}
-
-QByteArrayView FileArchivioLetto::record(qint64 i)
-{
-    if (i < 0 || i >= conta())
-        return {};
-    const qint64 inizio = i * m_lunghezza;
-    if (inizio < m_da || inizio + m_lunghezza > m_da + m_finestra.size()) {
-        if (!sposta(inizio))
-            return {};
-    }
-    return m_finestra.sliced(qsizetype(inizio - m_da), m_lunghezza);
-}
-
-qint64 FileArchivioLetto::prossimoConDati(qint64 i)
-{
-    const qint64 n = conta();
-    if (i >= n)
-        return n;
-    const qint64 inizio = i * m_lunghezza;
-    if (inizio >= m_datiDa && inizio < m_datiFino)
-        return i;
-    const int fd = m_file.handle();
-    const off_t dati = ::lseek(fd, off_t(inizio), SEEK_DATA);
-    if (dati < 0) {
-        // No data past it; a system without holes answers with the offset itself.
-        if (errno == ENXIO)
-            return n;
-        m_datiDa = inizio;
-        m_datiFino = m_dimensione;
-        return i;
-    }
-    const off_t buco = ::lseek(fd, dati, SEEK_HOLE);
-    m_datiDa = dati;
-    m_datiFino = buco < 0 ? m_dimensione : qint64(buco);
-    return std::max(i, qint64(dati) / m_lunghezza);
 }
 
 platform::Result FileRecordDoc::apri(const QString& percorso, int lunghezza)

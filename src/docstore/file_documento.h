@@ -56,6 +56,7 @@
 
 #include "docstore/documento.h"
 #include "docstore/file_str.h"
+#include "platform/record_window.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -310,41 +311,23 @@ private:
 /// than the window.
 class FileArchivioLetto : public LettoreRecord {
 public:
-    FileArchivioLetto() = default;
-    ~FileArchivioLetto() override;
-    FileArchivioLetto(const FileArchivioLetto&) = delete;
-    FileArchivioLetto& operator=(const FileArchivioLetto&) = delete;
-
     /// A missing or unreadable file is a failure and leaves no records.
     platform::Result apri(const QString& percorso, int lunghezza);
     /// The file's size in bytes.
-    qint64 dimensione() const { return m_dimensione; }
-    qint64 conta() const override { return m_dimensione / m_lunghezza; }
+    qint64 dimensione() const { return m_file.size(); }
+    qint64 conta() const override { return m_file.count(); }
     /// Record i, valid until the next call; empty past the whole records or on a read error.
-    QByteArrayView record(qint64 i) override;
-    qint64 prossimoConDati(qint64 i) override;
+    QByteArrayView record(qint64 i) override { return m_file.record(i); }
+    qint64 prossimoConDati(qint64 i) override { return m_file.nextWithData(i); }
 
 private:
-    bool sposta(qint64 inizio);
-    void chiudi();
-
-    QFile m_file;
-    uchar* m_mappa = nullptr;
-    QByteArray m_copia;
-    QByteArrayView m_finestra;
-    /// The file offset of the window's first byte.
-    qint64 m_da = 0;
-    qint64 m_dimensione = 0;
-    int m_lunghezza = 1;
-    /// Where the data region last found by prossimoConDati ends.
-    qint64 m_datiDa = 0;
-    qint64 m_datiFino = 0;
+    platform::RecordWindow m_file;
 };
 
 /// Bytes of a FileArchivioLetto's window over a file larger than FileInteroArchivioLetto;
 /// a file up to that size is mapped whole, as one window.
-inline constexpr qint64 FinestraArchivioLetto = qint64(32) << 20;
-inline constexpr qint64 FileInteroArchivioLetto = qint64(128) << 20;
+inline constexpr qint64 FinestraArchivioLetto = platform::RecordWindowBytes;
+inline constexpr qint64 FileInteroArchivioLetto = platform::WholeMappedBytes;
 
 /// One position of an archive as a list reads it.
 struct VoceElencoDoc {

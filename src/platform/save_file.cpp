@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +104,24 @@ public:
             size -= n;
         }
         return Result::success();
+    }
+
+    /// Leaves n bytes unwritten, a hole that reads as zeros once the file's size covers it.
+    Result skip(qint64 n)
+    {
+        if (n > 0 && ::lseek(m_fd, off_t(n), SEEK_CUR) < 0)
+            return fail(errno);
+        return Result::success();
+    }
+
+    /// Sets the file's size: a hole at the end needs it.
+    Result resize(qint64 size)
+    {
+        int r;
+        do {
+            r = ::ftruncate(m_fd, off_t(size));
+        } while (r != 0 && errno == EINTR);
+        return r == 0 ? Result::success() : fail(errno);
     }
 
     /// Applied to the temporary file, before the data is synced and renamed.
@@ -277,16 +297,49 @@ Result copyWholeFile(const QString& source, const QString& target, const CopyOpt
     SafeWriter w(target, options.privateNewFile && newFile);
     if (Result r = w.open(); !r.ok)
         return r;
+    // The holes of a sparse source stay holes: a gigabyte of them is neither read nor written.
     QByteArray block(1 << 20, Qt::Uninitialized);
+    const int fd = in.handle();
+    qint64 at = 0;
     for (;;) {
-        const qint64 n = in.read(block.data(), block.size());
-        if (n < 0)
-            return Result::failure(in.errorString(), source);  // the copy is discarded
-        if (n == 0)
+        off_t data = ::lseek(fd, off_t(at), SEEK_DATA);
+        if (data < 0) {
+            if (errno != ENXIO)
+                data = off_t(at);  // a system without holes: everything is data
+            else if (const off_t end = ::lseek(fd, 0, SEEK_END); end >= 0)
+                data = end;
+            else
+                return Result::failure(systemError(errno), source);
+        }
+        if (qint64(data) > at) {
+            if (Result r = w.skip(qint64(data) - at); !r.ok)
+                return r;
+            at = qint64(data);
+        }
+        off_t hole = ::lseek(fd, off_t(at), SEEK_HOLE);
+        if (hole < 0)
+            hole = off_t(std::numeric_limits<qint64>::max());
+        qint64 n = 0;
+        while (at < qint64(hole)) {
+            const qint64 want = std::min<qint64>(block.size(), qint64(hole) - at);
+            n = ::pread(fd, block.data(), std::size_t(want), off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)  // the copy is discarded
+                return Result::failure(systemError(errno), source);
+            if (n == 0)
+                break;
+            if (Result r = w.write(block.constData(), n); !r.ok)
+                return r;
+            at += n;
+        }
+        if (n == 0 && at < qint64(hole))
+            break;  // the end of the file
+        if (hole == off_t(std::numeric_limits<qint64>::max()))
             break;
-        if (Result r = w.write(block.constData(), n); !r.ok)
-            return r;
     }
+    if (Result r = w.resize(at); !r.ok)
+        return r;
     const QDateTime modified =
         options.keepModificationTime ? QFileInfo(in).lastModified() : QDateTime();
     if (Result r = w.setAttributes(modified, options.privateNewFile && newFile); !r.ok)

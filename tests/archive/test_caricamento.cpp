@@ -1,6 +1,7 @@
 #include "archive/caricamento.h"
 #include "archive/installa.h"
 #include "archive/opzioni.h"
+#include "archive/ricerca.h"
 #include "archivi_scritti.h"
 #include "archivio_fixture.h"
 #include "base/avvio.h"
@@ -9,10 +10,14 @@
 #include "support/child_process.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cctype>
 #include <csignal>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -425,4 +430,175 @@ TEST_F(Caricamento, ReloadingTheArticlesForgetsTheLastVatLookup)
         EXPECT_EQ(report::cacheIva().descrizione.isEmpty(), tipo == 101);
         EXPECT_EQ(report::cacheIva().aliquota, tipo == 101 ? 0.0 : 22.0);
     }
+}
+
+namespace {
+
+/// Bytes of the address space a hostile record file may add to a reader.
+constexpr rlim_t caricamentoMemoriaConcessa = rlim_t(200) << 20;
+
+rlim_t caricamentoMemoriaVirtuale()
+{
+    QFile f(u"/proc/self/statm"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(f.readLine().split(' ').value(0).toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+/// Runs body in a child whose address space may grow by at most 200 MB, ended by a
+/// generous alarm should it walk a file for minutes.
+testsupport::ChildOutcome caricamentoEntroIlLimite(const std::function<int(QByteArray&)>& body)
+{
+    return testsupport::runInChild([&body](QByteArray& report) {
+        ::alarm(120);
+        const rlim_t limite = caricamentoMemoriaVirtuale() + caricamentoMemoriaConcessa;
+        const rlimit r{limite, limite};
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            return 120;
+        return body(report);
+    });
+}
+
+/// Writes bytes at offset of a file without reading it (a sparse file stays sparse).
+bool caricamentoScriviA(const QString& percorso, qint64 offset, QByteArrayView byte)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadWrite) && f.seek(offset) &&
+           f.write(byte.data(), byte.size()) == byte.size();
+}
+
+}  // namespace
+
+// Issue 69: a sparse record file of a gigabyte became millions of empty elements (every
+// position of a hole read one by one and listed), and a compaction read the whole file into
+// memory. Records are now read through a window with the holes stepped over, a record of
+// zero bytes only is no record, and a compaction reads only its elements' records. Each case
+// opens, lists and searches the customers in a child allowed 200 MB.
+TEST_F(Caricamento, Issue69_HugeSparseRecordFilesAreReadWithinBoundedMemory)
+{
+    constexpr qint64 gigabyte = qint64(1) << 30;
+    constexpr int dim = 33;
+    const qint64 posizioni = gigabyte / dim;
+    const QByteArray quarto = formatRecordFile(0, {{4, 'R', "R4 in fondo"}});
+    struct Caso {
+        const char* nome;
+        std::function<bool(const QString& file)> guasta;
+        /// The codes listed and the position of the last one.
+        std::vector<int> codici;
+        qint64 ultimaPosizione;
+        /// The message shown, if any.
+        std::string detto;
+        /// A compaction rewrites the file with the elements only.
+        bool compatta = false;
+    };
+    const std::vector<Caso> casi{
+        {"rado di un gigabyte con un cliente in fondo",
+         [&](const QString& f) {
+             return QFile::resize(f, posizioni * dim) &&
+                    caricamentoScriviA(f, (posizioni - 1) * dim, quarto);
+         },
+         {1, 2, 3, 4},
+         posizioni - 1,
+         {}},
+        {"rado di un gigabyte tagliato a meta di un record",
+         [&](const QString& f) { return QFile::resize(f, posizioni * dim + 20); },
+         {1, 2, 3},
+         2,
+         "Errore: Archivio danneggiato, l'ultimo record è incompleto: CLIENTI"},
+        {"rado oltre le posizioni che un elemento puo avere",
+         [&](const QString& f) { return caricamentoScriviA(f, (qint64(1) << 31) * dim, quarto); },
+         {1, 2, 3},
+         2,
+         "Errore: Record danneggiato nell'archivio CLIENTI"},
+        {"record di soli zeri scritti tra i clienti",
+         [&](const QString& f) {
+             return caricamentoScriviA(f, 3 * dim, QByteArray(1000 * dim, '\0')) &&
+                    caricamentoScriviA(f, 1003 * dim, quarto);
+         },
+         {1, 2, 3, 4},
+         1003,
+         {}},
+        {"compattazione di un file rado",
+         [&](const QString& f) {
+             return QFile::resize(f, posizioni * dim) &&
+                    caricamentoScriviA(f, (posizioni - 1) * dim, quarto);
+         },
+         {1, 2, 3, 4},
+         3,
+         {},
+         true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        clienti(archiviotest::records(3));
+        const QString file = archivi(u"CLIENTI.A1R"_s);
+        ASSERT_TRUE(c.guasta(file));
+        const testsupport::ChildOutcome figlio = caricamentoEntroIlLimite([&](QByteArray& report) {
+            archive::installa();
+            base::serviziAvvio().createArchiveDescriptors(u"AMICI"_s);
+            if (CaricaArchivi(AClienti7, false))
+                return 2;
+            RecArchivio& arc = *statoArchivi().ArchClienti;
+            if (c.compatta && !SalvaArchivio(arc))
+                return 3;
+            std::vector<int> codici;
+            for (const ELEM* e : lista(arc))
+                codici.push_back(e->CodiceInt);
+            if (codici != c.codici || arc.NUM_EL_ARCH != int(c.codici.size()) ||
+                lista(arc).back()->NUM_REC != c.ultimaPosizione)
+                return 4;
+            // The search window's engine over the list.
+            statoRicerca().ArchivioRicerca = &arc;
+            PreparaRicerca(true, true);
+            ParametriRicerca& p = statoRicerca().parametri;
+            p.condizione1 = 0;
+            p.campo1 = u"Ragione Sociale"_s;
+            p.valore1 = c.codici.size() == 4 ? u"R4"_s : u"R3"_s;
+            EseguiRicercaArchivio(true, true, false, false);
+            if (statoRicerca().TrovatiRicerca != 1 || statoRicerca().tabella.size() != 1)
+                return 5;
+            report = m_rec.texts().join(u'|').toUtf8();
+            return 0;
+        });
+        ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+        EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+        EXPECT_EQ(figlio.report.toStdString(), c.detto);
+        if (c.compatta) {
+            EXPECT_EQ(QFileInfo(file).size(), 4 * dim);
+            // The backup is the old file, its holes kept.
+            const QStringList copia = copie();
+            ASSERT_EQ(copia.size(), 1);
+            EXPECT_EQ(QFileInfo(archivi(copia.front())).size(), posizioni * dim);
+        }
+    }
+}
+
+// Issue 69: past the elements a list walks (and the records the engine ever writes) the
+// load stops and says so; a list cut short is never written back over the file.
+TEST_F(Caricamento, Issue69_ARecordFileLongerThanAListIsListedUpToItsBoundAndKeptWhole)
+{
+    std::vector<ArchiveRecord> molti;
+    molti.reserve(std::size_t(MaxPassiLista + 1010));
+    for (std::int64_t i = 1; i <= MaxPassiLista + 1010; ++i)
+        molti.push_back({std::int32_t(i), i <= 1000 ? 'A' : 'R', "R"});
+    clienti(molti);
+    molti.clear();
+    molti.shrink_to_fit();
+    const QString file = archivi(u"CLIENTI.A1R"_s);
+    const qint64 prima = QFileInfo(file).size();
+    archive::installa();
+    base::serviziAvvio().createArchiveDescriptors(u"AMICI"_s);
+    ASSERT_FALSE(CaricaArchivi(AClienti7, false));
+    RecArchivio& arc = *statoArchivi().ArchClienti;
+    EXPECT_EQ(arc.NUM_EL_ARCH, MaxPassiLista);
+    EXPECT_EQ(lista(arc).back()->NUM_REC, MaxPassiLista + 999);
+    EXPECT_TRUE(arc.listCut);
+    EXPECT_EQ(m_rec.texts().join(u'|').toStdString(),
+              "Errore: Archivio CLIENTI troppo grande: sono elencati solo i primi 2000007 record");
+    // Compacting the list would drop the records past it.
+    EXPECT_FALSE(SalvaArchivio(arc));
+    EXPECT_EQ(QFileInfo(file).size(), prima);
+    EXPECT_TRUE(QDir(base::cartelle().CartellaArchivi)
+                    .entryList({u"CLIENTI.Sr*"_s}, QDir::Files)
+                    .isEmpty());
 }

@@ -5,6 +5,11 @@
 #include "platform/cp1252.h"
 #include "support/child_process.h"
 
+#include <QFile>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using archiviotest::ArchivioTest;
 
@@ -203,3 +208,43 @@ TEST_F(Comuni, Issue34_FailedSaveKeepsTheOldTableAndIsReported)
 }
 
 }  // namespace
+
+// Issue 69: every search read the whole table into memory, so a sparse table of a gigabyte
+// took a gigabyte per town typed. The table is searched through a window, only the records
+// probed decoded; positions in a hole have no text and sort first. Run in a child allowed
+// 200 MB more.
+TEST_F(Comuni, Issue69_ASparseTableOfAGigabyteIsSearchedWithinBoundedMemory)
+{
+    scriviTabella(u"Cap2021.cap"_s, true,
+                  {u"ASTI|AT|14100"_s, u"BOLZANO-BOZEN|BZ|39100"_s, u"COMO|CO|22100"_s});
+    const QByteArray citta = readBytes(altri(u"Cap2021.cap"_s));
+    const qint64 vuoti = (qint64(1) << 30) / 106;
+    {
+        QFile f(altri(u"Cap2021.cap"_s));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(0) && f.resize(vuoti * 106) &&
+                    f.seek(vuoti * 106) && f.write(citta) == citta.size());
+    }
+    const testsupport::ChildOutcome figlio = testsupport::runInChild([](QByteArray& report) {
+        ::alarm(120);
+        QFile statm(u"/proc/self/statm"_s);
+        if (!statm.open(QIODevice::ReadOnly))
+            return 120;
+        const rlim_t limite = rlim_t(statm.readLine().split(' ').value(0).toULongLong()) *
+                                  rlim_t(::sysconf(_SC_PAGESIZE)) +
+                              (rlim_t(200) << 20);
+        const rlimit r{limite, limite};
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            return 120;
+        const archive::RisultatoComune como = archive::CercaComuneFile(u"Como"_s, 1);
+        const archive::RisultatoComune bolzano = archive::CercaComuneFile(u"Bolzano"_s, 1);
+        report = (como.ProvinciaTrovata + u' ' + como.CapTrovato + u' ' + bolzano.ComuneTrovato +
+                  u' ' + bolzano.CapTrovato)
+                     .toUtf8();
+        return como.trovato && bolzano.trovato && como.ultimoSondato == (qint64(1) << 30) / 106 + 2
+                   ? 0
+                   : 1;
+    });
+    ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+    EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+    EXPECT_EQ(figlio.report.toStdString(), "CO 22100 BOLZANO 39100");
+}

@@ -5,10 +5,13 @@
 #include "platform/file_lock.h"
 #include "support/child_process.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <csignal>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -313,3 +316,58 @@ TEST_F(Note, MissingIndexIsReportedOnReading)
 }
 
 }  // namespace
+
+namespace {
+
+rlim_t noteMemoriaVirtuale()
+{
+    QFile f(u"/proc/self/statm"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(f.readLine().split(' ').value(0).toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+// Issue 69: reading or saving a note read both note files whole, so a sparse index or block
+// file of a gigabyte took a gigabyte or more. Only the entry asked for is read, and the block
+// file and the index are walked through windows with their holes stepped over; a save then
+// takes the first free blocks, in the holes. Run in a child allowed 200 MB more.
+TEST_F(Note, Issue69_SparseNoteFilesOfAGigabyteAreReadAndSavedWithinBoundedMemory)
+{
+    const QStringList due{u"prima riga"_s, QString(60, u'd')};
+    const QStringList tre{u"terzo"_s};
+    salva(2, due);
+    salva(3, tre);
+    constexpr qint64 gigabyte = qint64(1) << 30;
+    ASSERT_TRUE(QFile::resize(key(), gigabyte));
+    ASSERT_TRUE(QFile::resize(
+        rec(), gigabyte / archive::LunghezzaBloccoNota * archive::LunghezzaBloccoNota));
+    const testsupport::ChildOutcome figlio = testsupport::runInChild([&](QByteArray& report) {
+        ::alarm(120);
+        const rlim_t limite = noteMemoriaVirtuale() + (rlim_t(200) << 20);
+        const rlimit r{limite, limite};
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            return 120;
+        if (archive::LeggiNota(*m_arc, 2).righe != due)
+            return 2;
+        if (!archive::LeggiNota(*m_arc, std::int32_t(gigabyte / 4 - 1)).righe.isEmpty())
+            return 3;
+        const QStringList cinque{u"nuova"_s, QString(90, u'n')};
+        QString riassunto;
+        if (!archive::ScriviNota(*m_arc, 5, cinque, riassunto).ok)
+            return 4;
+        if (archive::LeggiNota(*m_arc, 5).righe != cinque ||
+            archive::LeggiNota(*m_arc, 3).righe != tre)
+            return 5;
+        report = m_rec.texts().join(u'|').toUtf8();
+        return 0;
+    });
+    ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+    EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+    EXPECT_TRUE(figlio.report.isEmpty()) << figlio.report.toStdString();
+    // The new chain went into the first blocks no note reached: the file kept its size.
+    EXPECT_EQ(QFileInfo(rec()).size(),
+              gigabyte / archive::LunghezzaBloccoNota * archive::LunghezzaBloccoNota);
+    EXPECT_EQ(archive::LeggiNota(*m_arc, 5).righe, (QStringList{u"nuova"_s, QString(90, u'n')}));
+}

@@ -4,10 +4,12 @@
 #include "archive/ui/form_agg_cap.h"
 #include "platform/cp1252.h"
 #include "shell/ricerca_frase.h"
+#include "support/child_process.h"
 #include "support/print_qstring.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -364,3 +366,51 @@ TEST_F(FormAggCap, PhraseSearchAsksOnceThenGoesOn)
 }
 
 }  // namespace
+
+// Issue 69: the list read the whole table into memory and made a row of every record, so a
+// sparse table of a gigabyte took gigabytes. The table is read through a window with its
+// holes stepped over (run in a child allowed 200 MB more), and past the rows a list holds it
+// stops, says so and is never saved back.
+TEST_F(FormAggCap, Issue69_AHugeTableIsListedWithinBoundedMemoryAndACutListIsNotSaved)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s});
+    ASSERT_TRUE(QFile::resize(altri(u"Cap2021.cap"_s), (qint64(1) << 30) / 106 * 106));
+    const testsupport::ChildOutcome figlio = testsupport::runInChild([this](QByteArray& report) {
+        ::alarm(120);
+        QFile statm(u"/proc/self/statm"_s);
+        if (!statm.open(QIODevice::ReadOnly))
+            return 120;
+        const rlim_t limite = rlim_t(statm.readLine().split(' ').value(0).toULongLong()) *
+                                  rlim_t(::sysconf(_SC_PAGESIZE)) +
+                              (rlim_t(200) << 20);
+        const rlimit r{limite, limite};
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            return 120;
+        TFormAggCap f(1, 0);
+        report = (cella(&f, 1, 1) + u'|' + cella(&f, 1, 2) + u'|' + cella(&f, 1, 3) + u'|' +
+                  m_rec.texts().join(u'|'))
+                     .toUtf8();
+        return 0;
+    });
+    ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+    EXPECT_EQ(figlio.exitCode, 0);
+    EXPECT_EQ(figlio.report.toStdString(), "ASTI|COMO||");
+
+    QStringList molte;
+    for (int i = 0; i < archive::MaxRecordComuniElencati + 10; ++i)
+        molte << u"COMUNE "_s + QString::number(i).rightJustified(6, u'0') + u"|MI|20100"_s;
+    scriviTabella(molte);
+    const QByteArray prima = readBytes(altri(u"Cap2021.cap"_s));
+    TFormAggCap f(1, 0);
+    EXPECT_EQ(m_rec.texts().join(u'|').toStdString(),
+              "Errore: Tabella dei comuni troppo grande: sono elencati solo i primi 50000 comuni "
+              "(" +
+                  altri(u"Cap2021.cap"_s).toStdString() + ", record 50000)");
+    EXPECT_EQ(cella(&f, 1, 50000), u"COMUNE 049999"_s);
+    f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+    m_rec.clear();
+    f.findChild<QPushButton*>(u"Button_SavAll"_s)->click();
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"Errore: La tabella è stata letta solo in parte e non viene salvata"_s});
+    EXPECT_EQ(readBytes(altri(u"Cap2021.cap"_s)), prima);
+}

@@ -1,13 +1,17 @@
 #include "archive/archivio_fixture.h"
+#include "archive/caricamento.h"
+#include "archive/file_a1r.h"
 #include "archive/foto.h"
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
 #include "archive/servizi_archivio.h"
+#include "archive/struttura.h"
 #include "archive/ui/form_ricer.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_ric_cat.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
+#include "support/child_process.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +33,11 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace archive;
@@ -625,3 +634,71 @@ TEST_F(FormRicer, Issue71_OptimisedColumnsShowEveryHeadingAndWidestValueWhole)
 }
 
 }  // namespace
+
+// Issue 69: a customers file grown to a sparse gigabyte made millions of empty elements, which
+// the search window then walked and listed. The load steps over the holes: the window opens on
+// the real customers, finds the one at the file's end and gives it back. Run in a child
+// allowed 200 MB more.
+TEST_F(FormRicer, Issue69_ASparseArchiveOfAGigabyteIsSearchedAndChosenWithinBoundedMemory)
+{
+    StrutturaArchivio s;
+    AzzeraTabellaCampi(s.DatiCampi);
+    int inizio = 1;
+    for (const auto& [nome, lunghezza] :
+         std::vector<std::pair<QString, int>>{{u"Codice"_s, 6}, {u"Nome"_s, 20}, {u"Prov"_s, 3}}) {
+        INF_CAMPI& c = s.DatiCampi[std::size_t(++s.Arita)];
+        c.NomeCampo = nome;
+        c.InizioCampo = inizio;
+        c.LunghCampo = lunghezza;
+        inizio += lunghezza;
+    }
+    s.TP_ARC = 2;
+    writeBytes(archivi(u"CLIENTI.A1K"_s), formatStruttura(s));
+    const auto testo = [](const char* codice, const char* nome, const char* prov) {
+        return QByteArray(codice).leftJustified(6, ' ') + QByteArray(nome).leftJustified(20, ' ') +
+               prov;
+    };
+    writeBytes(archivi(u"CLIENTI.A1R"_s),
+               formatRecordFile(2, {{1, 'R', testo("C001", "ROSSI MARIO", "MI")},
+                                    {2, 'R', testo("C002", "Bianchi Anna", "TO")}}));
+    const int dim = recordLayout(2)->size;
+    const qint64 posizioni = (qint64(1) << 30) / dim;
+    {
+        QFile f(archivi(u"CLIENTI.A1R"_s));
+        const QByteArray ultimo =
+            formatRecordFile(2, {{3, 'R', testo("C003", "Neri in fondo", "RM")}});
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.resize(posizioni * dim) &&
+                    f.seek((posizioni - 1) * dim) && f.write(ultimo) == ultimo.size());
+    }
+    const testsupport::ChildOutcome figlio = testsupport::runInChild([this](QByteArray& report) {
+        ::alarm(120);
+        QFile statm(u"/proc/self/statm"_s);
+        if (!statm.open(QIODevice::ReadOnly))
+            return 120;
+        const rlim_t limite = rlim_t(statm.readLine().split(' ').value(0).toULongLong()) *
+                                  rlim_t(::sysconf(_SC_PAGESIZE)) +
+                              (rlim_t(200) << 20);
+        const rlimit r{limite, limite};
+        if (::setrlimit(RLIMIT_AS, &r) != 0)
+            return 120;
+        if (!CaricaArchivioInMemoria(*m_arc, u"CLIENTI"_s, false, true))
+            return 2;
+        int righe = -1;
+        quandoAperta([&righe](TFormRicer* f) {
+            cerca(f, u"Nome"_s, 1, u"fondo"_s);
+            righe = tabella(f)->rowCount();
+            doppioClic(f, 0);
+        });
+        if (!ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false) ||
+            !m_arc->PElemtr)
+            return 3;
+        report = (QString::number(m_arc->NUM_EL_ARCH) + u' ' + QString::number(righe) + u' ' +
+                  QString::number(m_arc->PElemtr->CodiceInt) + u' ' +
+                  QString::number(m_arc->PElemtr->NUM_REC))
+                     .toUtf8();
+        return 0;
+    });
+    ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
+    EXPECT_EQ(figlio.exitCode, 0);
+    EXPECT_EQ(figlio.report.toStdString(), "3 1 3 " + std::to_string(posizioni - 1));
+}

@@ -1,5 +1,6 @@
-// Fuzz target: the municipality table reader and the lookup over the same bytes. The first
-// byte picks the layout and the typed town.
+// Fuzz target: the municipality table reader, from the bytes and through a window over the
+// file, and the lookup over the same bytes. The first byte picks the layout and the typed
+// town.
 
 #include "archive/comuni.h"
 #include "fuzz_support.h"
@@ -36,6 +37,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString nome = attuale ? u"Cap2021.cap"_s : u"Cap2009.cap"_s;
     const archive::FileComuni file{fuzzsupport::writeFile(nome, bytes), attuale, attuale ? 90 : 40,
                                    dimensione};
+    // Through a window the list is the same but for the records of zero bytes only.
+    {
+        std::vector<archive::RecordComune> tutti;
+        const platform::Result esito = archive::LeggiRecordComuni(bytes, dimensione, tutti);
+        platform::RecordWindow finestra;
+        std::vector<archive::RecordComune> elencati;
+        if (!finestra.open(file.percorso, dimensione))
+            std::abort();
+        const platform::Result elencato =
+            archive::LeggiRecordComuni(finestra, dimensione, elencati);
+        if (elencato.ok != esito.ok || elencato.message != esito.message)
+            std::abort();
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < tutti.size(); ++i) {
+            if (platform::isZeroRecord(bytes.sliced(qsizetype(i) * dimensione, dimensione)))
+                continue;
+            if (k >= elencati.size() || elencati[k].numero != tutti[i].numero ||
+                elencati[k].stato != tutti[i].stato || elencati[k].testo != tutti[i].testo)
+                std::abort();
+            ++k;
+        }
+        if (k != elencati.size())
+            std::abort();
+    }
     const QString comuni[] = {u"Forlì"_s, u"Bolzano"_s, u"COMO"_s, u"A"_s};
     const QString& comune = comuni[(data[0] >> 1) % std::size(comuni)];
     for (bool trattino : {false, true}) {

@@ -1,5 +1,6 @@
 // Fuzz target: the record-file reader of every kind, from memory and through the record
-// engine on a file. The first byte picks the kind, the rest is the file.
+// engine on a file, one record at a time and as the loader walks it. The first byte picks
+// the kind, the rest is the file.
 
 #include "archive/archivio.h"
 #include "archive/file_a1r.h"
@@ -52,6 +53,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         archive::REC_254 testo;
         (void)archive::LEGGI_ARC_REC(*arc, std::int32_t(i), testo, r.number);
     }
+    // The loader's walk: every whole record in file order but those of zero bytes only,
+    // each as the reader of one record gives it.
+    const archive::RecordLayout layout = *archive::recordLayout(tipo);
+    std::int64_t atteso = 0;
+    const auto zeri = [&](std::int64_t i) {
+        return bytes.sliced(i * layout.size, layout.size).count('\0') == layout.size;
+    };
+    const platform::Result scorso = archive::forEachRecord(
+        *arc, [&](std::int64_t p, const platform::Result& esito, archive::ArchiveRecord& r) {
+            while (atteso < p && zeri(atteso))
+                ++atteso;
+            if (p != atteso || p >= n || zeri(p))
+                std::abort();
+            archive::ArchiveRecord uno;
+            const platform::Result letto = archive::readRecord(*arc, p, uno);
+            if (letto.ok != esito.ok ||
+                (esito.ok &&
+                 (uno.number != r.number || uno.status != r.status || uno.text != r.text)))
+                std::abort();
+            ++atteso;
+            return true;
+        });
+    while (atteso < n && zeri(atteso))
+        ++atteso;
+    if (!scorso.ok || atteso != n)
+        std::abort();
+
     std::int32_t numero = 1;
     const std::int32_t pos = archive::APPEND_ARC_REC(*arc, archive::REC_254{"nuovo"}, numero, true);
     if (pos != n || archive::recordCount(*arc) != n + 1)

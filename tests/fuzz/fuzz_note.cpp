@@ -1,5 +1,6 @@
 // Fuzz target: the notes reader. The input is split into an index and a block file; every
-// element's chain is read, then a note is written over them and must read back the same.
+// element's chain is read, from the bytes and from the files, then a note is written over
+// them and must read back the same.
 
 #include "archive/archivio.h"
 #include "archive/note.h"
@@ -28,8 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::writeFile(u"Note_001.rec"_s, blocchi);
     auto arc = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
     arc->NUMARCH = 1;
+    // Read from the files through their windows, each note is the one read from the bytes.
+    for (std::int64_t e = 0; e <= entrate && e < 64; ++e) {
+        if (archive::LeggiNota(*arc, std::int32_t(e)).righe !=
+            archive::LeggiCatenaNota(blocchi, archive::EntrataIndiceNota(indice, e)).righe)
+            std::abort();
+    }
     const std::int32_t n = std::int32_t(entrate > 1 ? entrate / 2 : 1);
-    (void)archive::LeggiNota(*arc, n);
     const QStringList righe{u"prima riga"_s, QString(43, u'x'), QString()};
     QString riassunto;
     if (!archive::ScriviNota(*arc, n, righe, riassunto).ok)

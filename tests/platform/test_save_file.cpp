@@ -204,3 +204,37 @@ TEST(SaveFile, ANewFileAppearsOnlyWhole)
     EXPECT_EQ(modeOf(path), 0644u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Doc1.csv"_s});
 }
+
+// Issue 69: a copy of a sparse file wrote every byte of its holes (the backup of a sparse
+// archive of a gigabyte took a gigabyte of disk). Holes stay holes; data between them, a hole
+// at the start and one at the end come over byte for byte.
+TEST(SaveFile, Issue69_ACopyOfASparseFileKeepsItsHoles)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"rado.A1R"_s);
+    const QString target = dir.filePath(u"rado.Sr1"_s);
+    constexpr qint64 buco = qint64(64) << 20;
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.seek(buco) && f.write(filled(5000, 'a')) == 5000);
+        ASSERT_TRUE(f.seek(2 * buco) && f.write(filled(3, 'b')) == 3);
+        ASSERT_TRUE(f.resize(3 * buco));
+    }
+    writeBytes(target, "copia precedente");
+    ASSERT_TRUE(copyWholeFile(source, target).ok);
+    QFile copia(target);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    ASSERT_EQ(copia.size(), 3 * buco);
+    const auto zeri = [&copia](qint64 da, qint64 n) {
+        return copia.seek(da) && copia.read(n) == QByteArray(n, '\0');
+    };
+    EXPECT_TRUE(zeri(0, 4096) && zeri(buco - 4096, 4096));
+    EXPECT_TRUE(copia.seek(buco) && copia.read(5000) == filled(5000, 'a'));
+    EXPECT_TRUE(zeri(buco + 5000, 4096));
+    EXPECT_TRUE(copia.seek(2 * buco) && copia.read(3) == filled(3, 'b'));
+    EXPECT_TRUE(zeri(3 * buco - 4096, 4096));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_LT(qint64(st.st_blocks) * 512, qint64(4) << 20) << "the holes were written";
+}

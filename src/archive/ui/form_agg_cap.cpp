@@ -205,22 +205,20 @@ int TFormAggCap::rigaCorrente() const
 
 void TFormAggCap::CaricaComuni()
 {
-    QFile f(m_file.percorso);
+    // Through a window, whatever the file's size.
+    platform::RecordWindow f;
     m_letturaParziale = false;
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (const platform::Result aperto = f.open(m_file.percorso, m_file.dimensioneRecord); !aperto) {
         // A table that is there but cannot be read must not be replaced by an empty list.
-        if (!f.exists())
+        if (!QFile::exists(m_file.percorso))
             return;
         m_letturaParziale = true;
         base::MostraErrore(u"Lettura della tabella dei comuni non riuscita ("_s + m_file.percorso +
-                           u": "_s + f.errorString() + u')');
+                           u": "_s + aperto.message + u')');
         return;
     }
     std::vector<RecordComune> record;
-    const QByteArray bytes = f.readAll();
-    const platform::Result letto = f.error() == QFileDevice::NoError
-                                       ? LeggiRecordComuni(bytes, m_file.dimensioneRecord, record)
-                                       : platform::Result::failure(f.errorString(), u"lettura"_s);
+    const platform::Result letto = LeggiRecordComuni(f, m_file.dimensioneRecord, record);
     // What was read is listed, but a table read only in part is never written back.
     m_letturaParziale = !letto.ok;
     if (!letto)
