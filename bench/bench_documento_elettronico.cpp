@@ -3,12 +3,15 @@
 #include "base/presenter.h"
 #include "mail/documento_elettronico.h"
 #include "mail/ui/form_vs_xml3.h"
+#include "mail/ui/vista_sorgente_xml.h"
 #include "main_offscreen.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QScrollBar>
 #include <QString>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -237,6 +240,64 @@ void BM_FinestraFatturaGrande(benchmark::State& state)
     controllaPicco(state, picco);
 }
 BENCHMARK(BM_FinestraFatturaGrande)
+    ->Args({70, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// The viewer window holding a large invoice, then its "XML sorgente" page shown as the user
+// opens it and painted, first at the top and then at the last line: the cost of the page
+// alone, past what the window already holds.
+void BM_SorgenteFatturaGrande(benchmark::State& state)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.path() + u"/IT01234567890_00001.xml"_s;
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(fatturaGrande(int(state.range(0)), int(state.range(1)))) < 0) {
+            state.SkipWithError("cannot write the invoice");
+            return;
+        }
+    }
+    const QString foglio = QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl");
+    base::RecordingPresenter messaggi;
+    const base::ScopedPresenter presenter(&messaggi);
+    double picco = 0;
+    qint64 righe = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            mail::ui::TFormVsXml3 finestra;
+            finestra.caricaETrasforma(file, foglio, QString(), false);
+            finestra.show();
+            QCoreApplication::processEvents();
+            auto* pagine = finestra.findChild<QTabWidget*>(u"pgcStylesheets"_s);
+            auto* vista = finestra.findChild<mail::ui::VistaSorgenteXml*>(u"memXML"_s);
+            const qint64 prima = azzeraPicco();
+            state.ResumeTiming();
+            pagine->setCurrentWidget(finestra.findChild<QWidget*>(u"tabXML"_s));
+            QCoreApplication::processEvents();
+            vista->viewport()->repaint();
+            vista->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            vista->viewport()->repaint();
+            righe = vista->ultimaRigaVisibile() + 1 == vista->righe() ? vista->righe() : -1;
+            state.PauseTiming();
+            picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (!messaggi.texts().isEmpty() || righe < 100000) {
+        state.SkipWithError("the source page did not show the whole invoice");
+        return;
+    }
+    state.counters["righe"] = double(righe);
+    state.counters["peak_MB"] = picco;
+    if (picco > 50)
+        state.SkipWithError("the source page took more than 50 MB");
+}
+BENCHMARK(BM_SorgenteFatturaGrande)
     ->Args({70, 50})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
