@@ -240,22 +240,26 @@ void BM_FinestraFatturaGrande(benchmark::State& state)
     controllaPicco(state, picco);
 }
 BENCHMARK(BM_FinestraFatturaGrande)
-    ->Args({70, 50})
+    ->Args({70, 50, 0})
+    ->Args({70, 50, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
 
 // The viewer window holding a large invoice, then its "XML sorgente" page shown as the user
-// opens it and painted, first at the top and then at the last line: the cost of the page
-// alone, past what the window already holds.
+// opens it and painted, first at the top and then at the last line and its right end: the
+// cost of the page alone, past what the window already holds. Args: elements, attachment
+// size in MB, 1 for the whole file on one line (as many programs write invoices).
 void BM_SorgenteFatturaGrande(benchmark::State& state)
 {
     QTemporaryDir cartella;
     const QString file = cartella.path() + u"/IT01234567890_00001.xml"_s;
     {
         QFile f(file);
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write(fatturaGrande(int(state.range(0)), int(state.range(1)))) < 0) {
+        QByteArray xml = fatturaGrande(int(state.range(0)), int(state.range(1)));
+        if (state.range(2) == 1)
+            xml.replace('\n', ' ');
+        if (!f.open(QIODevice::WriteOnly) || f.write(xml) < 0) {
             state.SkipWithError("cannot write the invoice");
             return;
         }
@@ -265,6 +269,7 @@ void BM_SorgenteFatturaGrande(benchmark::State& state)
     const base::ScopedPresenter presenter(&messaggi);
     double picco = 0;
     qint64 righe = 0;
+    int destra = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -281,6 +286,9 @@ void BM_SorgenteFatturaGrande(benchmark::State& state)
             vista->viewport()->repaint();
             vista->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
             vista->viewport()->repaint();
+            vista->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            vista->viewport()->repaint();
+            destra = vista->horizontalScrollBar()->value();
             righe = vista->ultimaRigaVisibile() + 1 == vista->righe() ? vista->righe() : -1;
             state.PauseTiming();
             picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
@@ -288,7 +296,8 @@ void BM_SorgenteFatturaGrande(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    if (!messaggi.texts().isEmpty() || righe < 100000) {
+    if (!messaggi.texts().isEmpty() || righe < (state.range(2) == 1 ? 1 : 100000) ||
+        (state.range(2) == 1 && destra < 1000000)) {
         state.SkipWithError("the source page did not show the whole invoice");
         return;
     }
@@ -298,7 +307,8 @@ void BM_SorgenteFatturaGrande(benchmark::State& state)
         state.SkipWithError("the source page took more than 50 MB");
 }
 BENCHMARK(BM_SorgenteFatturaGrande)
-    ->Args({70, 50})
+    ->Args({70, 50, 0})
+    ->Args({70, 50, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -530,6 +531,51 @@ TEST_F(FormVsXml3, Issue69_ASelectionCopiesTheExactBytes)
     EXPECT_EQ(appunti->text(), u"Carta"_s);
 }
 
+// A line of many thousand characters is measured and laid out in pieces as it comes on
+// screen; a selection across pieces still copies its exact bytes.
+TEST_F(FormVsXml3, Issue69_ALongLineShowsInPiecesAndCopiesExactly)
+{
+    QByteArray lunga;
+    for (int i = 0; lunga.size() < 120000; ++i)
+        lunga += "ab\xC3\xA0\xE2\x82\xAC" + QByteArray::number(i) + ' ';
+    QByteArray xml = fatturaEsempio();
+    xml.replace("Carta A4", lunga);
+    scrivi(m_xml, xml);
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    VistaSorgenteXml* vista = vsXml3ApriSorgente(w);
+    qint64 riga = -1;
+    for (qint64 r = 0; r < vista->righe() && riga < 0; ++r)
+        if (vista->testoRiga(r).contains(u"ab"_s))
+            riga = r;
+    ASSERT_GE(riga, 0);
+    const QString testo = QString::fromUtf8(xml.split('\n').value(int(riga)));
+    ASSERT_EQ(vista->testoRiga(riga), testo);
+
+    QScrollBar* orizzontale = vista->horizontalScrollBar();
+    QWidget* area = vista->viewport();
+    const auto porta = [&](qint64 colonna) {
+        orizzontale->setValue(orizzontale->value() + vista->punto(riga, colonna).x() -
+                              area->width() / 2);
+        QApplication::processEvents();
+        return vista->punto(riga, colonna);
+    };
+    const qint64 da = 30000;
+    const qint64 a = 80000;
+    QTest::mouseClick(area, Qt::LeftButton, {}, porta(da));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, porta(a));
+    EXPECT_GT(orizzontale->value(), 200000);
+    QTest::keyClick(vista, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), testo.mid(da, a - da));
+
+    // The far end of the line is reached, and the view is as wide as the line.
+    orizzontale->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    const int fine = vista->punto(riga, testo.size()).x();
+    EXPECT_GT(fine, area->width() / 2);
+    EXPECT_LE(fine, area->width());
+}
+
 /// The peak of resident memory since it was last reset, in KB.
 qint64 vsXml3PiccoKb()
 {
@@ -570,18 +616,25 @@ TEST_F(FormVsXml3, Issue69_SorgenteGrandeInUnAltroProcesso)
     const rlimit r{limite, limite};
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &r), 0);
     VistaSorgenteXml* vista = vsXml3ApriSorgente(w);
-    const QString primaRiga = vista->testoRiga(vista->primaRigaVisibile());
+    QStringList visto{vista->testoRiga(vista->primaRigaVisibile(), 60)};
     QTest::keyClick(vista, Qt::Key_End, Qt::ControlModifier);
     QApplication::processEvents();
-    const bool finoInFondo = vista->ultimaRigaVisibile() == vista->righe() - 1;
-    const QString ultime =
-        vista->testoRiga(vista->righe() - 2) + u'|' + vista->testoRiga(vista->righe() - 1);
+    const qint64 ultima = vista->righe() - 1;
+    visto << QString::number(vista->ultimaRigaVisibile() == ultima)
+          << vista->testoRiga(ultima - 1, 60) << vista->testoRiga(ultima, 60);
+    // The right end: of the one line, measured as far as it goes.
+    QScrollBar* orizzontale = vista->horizontalScrollBar();
+    orizzontale->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    const int destra = vista->punto(0, std::numeric_limits<qint64>::max()).x();
+    visto << QString::number(orizzontale->value() == orizzontale->maximum() &&
+                             (ultima > 0 || (destra > 0 && destra <= vista->viewport()->width())));
     QTest::keyClick(vista, Qt::Key_Home, Qt::ControlModifier);
     QApplication::processEvents();
+    visto << QString::number(vista->primaRigaVisibile());
     const QByteArray rapporto = QByteArray::number(vsXml3PiccoKb() - prima) + ' ' +
-                                QByteArray::number(vista->righe()) + ' ' + primaRiga.toUtf8() +
-                                '|' + ultime.toUtf8() + '|' + QByteArray::number(finoInFondo) +
-                                QByteArray::number(vista->primaRigaVisibile());
+                                QByteArray::number(vista->righe()) + ' ' +
+                                visto.join(u'|').toUtf8();
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
     QFile uscita(qEnvironmentVariable("VSXML3_RAPPORTO"));
     ASSERT_TRUE(uscita.open(QIODevice::WriteOnly));
@@ -589,41 +642,57 @@ TEST_F(FormVsXml3, Issue69_SorgenteGrandeInUnAltroProcesso)
 }
 
 // Issue 69: the source page of a 67 MB invoice took 5 s and 130 MB when first shown. The
-// window already holds the file; showing its source, its first and its last line, adds less
-// than 50 MB, in a process whose address space may grow by 200 MB.
+// window already holds the file; showing its source, its first and its last line and the
+// right end of the line, adds less than 50 MB, in a process whose address space may grow by
+// 200 MB. Invoices are written as lines or all on one.
 TEST_F(FormVsXml3, Issue69_TheSourceOfALargeInvoiceIsShownWithinBoundedMemory)
 {
     QByteArray dati(50 * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < dati.size(); ++i)
         dati[i] = char((i * 131) % 251);
-    QByteArray xml = fatturaGrande(70, dati);
+    const QByteArray righe = fatturaGrande(70, dati);
     dati.clear();
-    scrivi(m_xml, xml);
-    ASSERT_GT(xml.size(), 66 * 1024 * 1024);
-    const qint64 righeFile = xml.count('\n') + 1;
-    xml.clear();
-
-    QProcess figlio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"VSXML3_FILE"_s, m_xml);
-    env.insert(u"VSXML3_RAPPORTO"_s, percorso(u"rapporto.txt"_s));
-    figlio.setProcessEnvironment(env);
-    figlio.setProcessChannelMode(QProcess::MergedChannels);
-    figlio.start(QCoreApplication::applicationFilePath(),
-                 {u"--gtest_filter=FormVsXml3.Issue69_SorgenteGrandeInUnAltroProcesso"_s});
-    ASSERT_TRUE(figlio.waitForFinished(150000));
-    const QByteArray uscita = figlio.readAll();
-    ASSERT_EQ(figlio.exitStatus(), QProcess::NormalExit) << uscita.toStdString();
-    ASSERT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
-    const QByteArray rapporto = leggi(percorso(u"rapporto.txt"_s));
-    const QList<QByteArray> parti = rapporto.split(' ');
-    ASSERT_GE(parti.size(), 3) << rapporto.toStdString() << uscita.toStdString();
-    EXPECT_EQ(parti[1].toLongLong(), righeFile);
-    EXPECT_EQ(rapporto.mid(parti[0].size() + parti[1].size() + 2).toStdString(),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>|</p:FatturaElettronica>||10");
+    ASSERT_GT(righe.size(), 66 * 1024 * 1024);
+    const QString testata = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
+    const QString inUnaRiga = (testata + u' ' + QString::fromUtf8(righe.mid(39, 100))).left(60);
+    const struct {
+        bool unaRiga;
+        qint64 righe;
+        QString visto;
+    } casi[] = {
+        {false, righe.count('\n') + 1, testata + u"|1|</p:FatturaElettronica>||1|0"_s},
+        {true, 1, inUnaRiga + u"|1||"_s + inUnaRiga + u"|1|0"_s},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.unaRiga);
+        QByteArray xml = righe;
+        if (caso.unaRiga)
+            xml.replace('\n', ' ');
+        scrivi(m_xml, xml);
+        xml.clear();
+        QFile::remove(percorso(u"rapporto.txt"_s));
+        QProcess figlio;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"VSXML3_FILE"_s, m_xml);
+        env.insert(u"VSXML3_RAPPORTO"_s, percorso(u"rapporto.txt"_s));
+        figlio.setProcessEnvironment(env);
+        figlio.setProcessChannelMode(QProcess::MergedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {u"--gtest_filter=FormVsXml3.Issue69_SorgenteGrandeInUnAltroProcesso"_s});
+        ASSERT_TRUE(figlio.waitForFinished(150000));
+        const QByteArray uscita = figlio.readAll();
+        ASSERT_EQ(figlio.exitStatus(), QProcess::NormalExit) << uscita.toStdString();
+        ASSERT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+        const QByteArray rapporto = leggi(percorso(u"rapporto.txt"_s));
+        const QList<QByteArray> parti = rapporto.split(' ');
+        ASSERT_GE(parti.size(), 3) << rapporto.toStdString() << uscita.toStdString();
+        EXPECT_EQ(parti[1].toLongLong(), caso.righe);
+        EXPECT_EQ(QString::fromUtf8(rapporto.mid(parti[0].size() + parti[1].size() + 2)),
+                  caso.visto);
 #if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(parti[0].toLongLong(), 50 * 1024) << "KB in più: " << rapporto.toStdString();
+        EXPECT_LT(parti[0].toLongLong(), 50 * 1024) << "KB in più: " << rapporto.toStdString();
 #endif
+    }
 }
 
 }  // namespace

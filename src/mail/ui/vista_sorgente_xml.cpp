@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -479,7 +480,10 @@ void VistaSorgenteXml::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(palette().color(QPalette::Text));
     const qreal alta = viewport()->height();
     const qreal larga = viewport()->width();
-    const qreal h = horizontalScrollBar()->value();
+    QScrollBar* orizzontale = horizontalScrollBar();
+    const qreal h = orizzontale->value();
+    // At the right end, the long lines on screen are measured to their own end.
+    const bool inFondo = h > 0 && orizzontale->value() == orizzontale->maximum();
     const qint64 sa = haSelezione() ? qMin(d.ancora, d.cursore) : -1;
     const qint64 sb = haSelezione() ? qMax(d.ancora, d.cursore) : -1;
     QTextCharFormat evidenziato;
@@ -491,7 +495,7 @@ void VistaSorgenteXml::paintEvent(QPaintEvent* /*event*/)
     bool allargata = false;
     for (qint64 s = d.indice.inizio(prima); n < d.indice.righe && y < alta; ++n) {
         Riga& r = riga(n, s);
-        estendi(r, h + larga);
+        estendi(r, inFondo ? std::numeric_limits<qreal>::max() : h + larga);
         for (Pezzo& p : r.pezzi) {
             const qreal x = margine - h + p.x;
             if (x + p.larghezza < 0 || x > larga) {
@@ -528,8 +532,11 @@ void VistaSorgenteXml::paintEvent(QPaintEvent* /*event*/)
     const qint64 tieni = n - prima + 1;
     d.righe.erase(d.righe.begin(), d.righe.lower_bound(prima - tieni));
     d.righe.erase(d.righe.upper_bound(n + tieni), d.righe.end());
-    if (allargata)
+    if (allargata) {
         aggiornaBarre();
+        if (inFondo)
+            orizzontale->setValue(orizzontale->maximum());
+    }
 }
 
 void VistaSorgenteXml::resizeEvent(QResizeEvent* event)
