@@ -240,8 +240,7 @@ void BM_FinestraFatturaGrande(benchmark::State& state)
     controllaPicco(state, picco);
 }
 BENCHMARK(BM_FinestraFatturaGrande)
-    ->Args({70, 50, 0})
-    ->Args({70, 50, 1})
+    ->Args({70, 50})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
