@@ -655,19 +655,20 @@ TEST_F(FormVsXml3, Issue69_TheSourceOfALargeInvoiceIsShownWithinBoundedMemory)
     ASSERT_GT(righe.size(), 66 * 1024 * 1024);
     const QString testata = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
     const QString inUnaRiga = (testata + u' ' + QString::fromUtf8(righe.mid(39, 100))).left(60);
+    // Lines ended by LF, all on one line, lines ended by CR alone.
     const struct {
-        bool unaRiga;
+        char fineRiga;
         qint64 righe;
         QString visto;
     } casi[] = {
-        {false, righe.count('\n') + 1, testata + u"|1|</p:FatturaElettronica>||1|0"_s},
-        {true, 1, inUnaRiga + u"|1||"_s + inUnaRiga + u"|1|0"_s},
+        {'\n', righe.count('\n') + 1, testata + u"|1|</p:FatturaElettronica>||1|0"_s},
+        {' ', 1, inUnaRiga + u"|1||"_s + inUnaRiga + u"|1|0"_s},
+        {'\r', righe.count('\n') + 1, testata + u"|1|</p:FatturaElettronica>||1|0"_s},
     };
     for (const auto& caso : casi) {
-        SCOPED_TRACE(caso.unaRiga);
+        SCOPED_TRACE(int(caso.fineRiga));
         QByteArray xml = righe;
-        if (caso.unaRiga)
-            xml.replace('\n', ' ');
+        xml.replace('\n', caso.fineRiga);
         scrivi(m_xml, xml);
         xml.clear();
         QFile::remove(percorso(u"rapporto.txt"_s));

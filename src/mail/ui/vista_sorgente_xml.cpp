@@ -146,16 +146,25 @@ struct IndiceRighe {
     const char* dati() const { return byte.constData(); }
     qint64 dimensione() const { return byte.size(); }
 
-    /// The end of the line starting at inizio, before its CR or LF.
+    /// The end of the line starting at inizio, before its CR or LF. The bytes are searched in
+    /// growing windows, so lines ended by CR alone do not search the whole file for an LF.
     qint64 fine(qint64 inizio) const
     {
         const char* p = dati();
-        const auto* lf = static_cast<const char*>(
-            std::memchr(p + inizio, '\n', std::size_t(dimensione() - inizio)));
-        const qint64 e = lf ? lf - p : dimensione();
-        const auto* cr =
-            static_cast<const char*>(std::memchr(p + inizio, '\r', std::size_t(e - inizio)));
-        return cr ? cr - p : e;
+        qint64 finestra = 256;
+        for (qint64 da = inizio; da < dimensione();
+             da += finestra, finestra = qMin(2 * finestra, qint64(1) << 20)) {
+            const qint64 a = qMin(dimensione(), da + finestra);
+            const auto* lf =
+                static_cast<const char*>(std::memchr(p + da, '\n', std::size_t(a - da)));
+            const qint64 e = lf ? lf - p : a;
+            if (const auto* cr =
+                    static_cast<const char*>(std::memchr(p + da, '\r', std::size_t(e - da))))
+                return cr - p;
+            if (lf)
+                return e;
+        }
+        return dimensione();
     }
 
     qint64 seguente(qint64 fineRiga) const
