@@ -1,5 +1,7 @@
 #include "mail/ui/vista_sorgente_xml.h"
 
+#include "mail/indice_righe.h"
+
 #include <QApplication>
 #include <QBasicTimer>
 #include <QClipboard>
@@ -11,14 +13,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <vector>
@@ -37,96 +37,8 @@ constexpr int passoOrizzontale = 20;
 // A longer line is decoded and laid out only where it shows, in pieces of about this size.
 constexpr qint64 lineaLunga = 16384;
 constexpr qint64 pezzo = 4096;
-// The index keeps at most this many line starts; past them, one line in two, in four...
-constexpr std::size_t massimoIndice = std::size_t(1) << 20;
 // A larger selection is not offered to the desktop's primary selection on every release.
 constexpr qint64 massimoSelezionePrimaria = qint64(16) << 20;
-
-struct PassoUtf8 {
-    int byte;
-    int unita;
-};
-
-/// The sequence at p: each byte of an invalid one is a replacement character on its own, as
-/// QString::fromUtf8 reads it.
-PassoUtf8 passoUtf8(const uchar* p, const uchar* fine)
-{
-    const uchar c = *p;
-    if (c < 0x80)
-        return {1, 1};
-    int n = 0;
-    char32_t cp = 0;
-    char32_t minimo = 0;
-    if ((c & 0xE0) == 0xC0) {
-        n = 2;
-        cp = c & 0x1F;
-        minimo = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3;
-        cp = c & 0x0F;
-        minimo = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4;
-        cp = c & 0x07;
-        minimo = 0x10000;
-    } else {
-        return {1, 1};
-    }
-    if (fine - p < n)
-        return {1, 1};
-    for (int i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return {1, 1};
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < minimo || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return {1, 1};
-    return {n, cp > 0xFFFF ? 2 : 1};
-}
-
-/// UTF-16 units of the bytes [da, a).
-qint64 unitaTra(const char* dati, qint64 da, qint64 a)
-{
-    const auto* p = reinterpret_cast<const uchar*>(dati);
-    qint64 u = 0;
-    while (da < a) {
-        const PassoUtf8 s = passoUtf8(p + da, p + a);
-        da += s.byte;
-        u += s.unita;
-    }
-    return u;
-}
-
-/// Where the first `unita` UTF-16 units from da end, at most a.
-qint64 byteDopoUnita(const char* dati, qint64 da, qint64 a, qint64 unita)
-{
-    const auto* p = reinterpret_cast<const uchar*>(dati);
-    while (da < a && unita > 0) {
-        const PassoUtf8 s = passoUtf8(p + da, p + a);
-        da += s.byte;
-        unita -= s.unita;
-    }
-    return da;
-}
-
-QString decodifica(const char* dati, qint64 da, qint64 a)
-{
-    // A byte-order mark past the file's start is text, as in the whole file decoded at once.
-    QStringDecoder d(QStringDecoder::Utf8,
-                     QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return d(QByteArrayView(dati + da, a - da));
-}
-
-/// A cut at or just before a that splits no valid sequence.
-qint64 taglio(const char* dati, qint64 da, qint64 a, qint64 fine)
-{
-    if (a >= fine)
-        return fine;
-    for (qint64 i = 0; i < 4 && a - i > da; ++i)
-        if ((uchar(dati[a - i]) & 0xC0) != 0x80)
-            return a - i;
-    return a;
-}
 
 QString tastoMenu(QKeySequence::StandardKey tasto)
 {
@@ -134,79 +46,6 @@ QString tastoMenu(QKeySequence::StandardKey tasto)
         return {};
     return u'\t' + QKeySequence(tasto).toString(QKeySequence::NativeText);
 }
-
-/// Where each line starts, found by one pass over the bytes.
-struct IndiceRighe {
-    QByteArray byte;
-    qint64 inizioTesto = 0;
-    std::vector<qint64> inizi;  // the start of every passo-th line
-    qint64 passo = 1;
-    qint64 righe = 1;
-
-    const char* dati() const { return byte.constData(); }
-    qint64 dimensione() const { return byte.size(); }
-
-    /// The end of the line starting at inizio, before its CR or LF. The bytes are searched in
-    /// growing windows, so lines ended by CR alone do not search the whole file for an LF.
-    qint64 fine(qint64 inizio) const
-    {
-        const char* p = dati();
-        qint64 finestra = 256;
-        for (qint64 da = inizio; da < dimensione();
-             da += finestra, finestra = qMin(2 * finestra, qint64(1) << 20)) {
-            const qint64 a = qMin(dimensione(), da + finestra);
-            const auto* lf =
-                static_cast<const char*>(std::memchr(p + da, '\n', std::size_t(a - da)));
-            const qint64 e = lf ? lf - p : a;
-            if (const auto* cr =
-                    static_cast<const char*>(std::memchr(p + da, '\r', std::size_t(e - da))))
-                return cr - p;
-            if (lf)
-                return e;
-        }
-        return dimensione();
-    }
-
-    qint64 seguente(qint64 fineRiga) const
-    {
-        return fineRiga + 1 < dimensione() && byte[fineRiga] == '\r' && byte[fineRiga + 1] == '\n'
-                   ? fineRiga + 2
-                   : fineRiga + 1;
-    }
-
-    void costruisci(const QByteArray& b)
-    {
-        byte = b;
-        inizi.clear();
-        passo = 1;
-        righe = 0;
-        // QString::fromUtf8 drops the mark at the start of the text.
-        inizioTesto = b.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-        for (qint64 s = inizioTesto;;) {
-            if (righe % passo == 0 && inizi.size() == massimoIndice) {
-                for (std::size_t i = 0; i < inizi.size() / 2; ++i)
-                    inizi[i] = inizi[2 * i];
-                inizi.resize(inizi.size() / 2);
-                passo *= 2;
-            }
-            if (righe % passo == 0)
-                inizi.push_back(s);
-            ++righe;
-            const qint64 f = fine(s);
-            if (f >= dimensione())
-                break;
-            s = seguente(f);
-        }
-    }
-
-    qint64 inizio(qint64 riga) const
-    {
-        qint64 s = inizi[std::size_t(riga / passo)];
-        for (qint64 k = riga % passo; k > 0; --k)
-            s = seguente(fine(s));
-        return s;
-    }
-};
 
 }  // namespace
 
@@ -239,7 +78,7 @@ struct VistaSorgenteXml::Riga {
 };
 
 struct VistaSorgenteXml::Dati {
-    IndiceRighe indice;
+    mail::IndiceRighe indice;
     std::map<qint64, Riga> righe;
     QFontMetricsF metriche{QFont()};
     qreal altezza = 14;
@@ -324,12 +163,12 @@ QString VistaSorgenteXml::testoRiga(qint64 riga, qint64 massimo) const
 {
     if (riga < 0 || riga >= righe())
         return {};
-    const IndiceRighe& i = m_dati->indice;
+    const mail::IndiceRighe& i = m_dati->indice;
     const qint64 s = i.inizio(riga);
     qint64 f = i.fine(s);
     if (massimo >= 0)
-        f = byteDopoUnita(i.dati(), s, f, massimo);
-    QString t = decodifica(i.dati(), s, f);
+        f = byteDopoUnitaUtf8(i.dati(), s, f, massimo);
+    QString t = decodificaUtf8(i.dati(), s, f);
     if (massimo >= 0 && t.size() > massimo)
         t.truncate(massimo);
     return t;
@@ -352,7 +191,7 @@ QPoint VistaSorgenteXml::punto(qint64 numero, qint64 colonna)
 {
     numero = std::clamp<qint64>(numero, 0, righe() - 1);
     Riga& r = riga(numero, m_dati->indice.inizio(numero));
-    const qint64 b = byteDopoUnita(m_dati->dati(), r.inizio, r.fine, colonna);
+    const qint64 b = byteDopoUnitaUtf8(m_dati->dati(), r.inizio, r.fine, colonna);
     while (!r.completa() && (r.pezzi.empty() || r.pezzi.back().a <= b))
         estendi(r, r.misurata());
     auto p = std::find_if(r.pezzi.begin(), r.pezzi.end(), [b](const Pezzo& p) { return b < p.a; });
@@ -360,7 +199,8 @@ QPoint VistaSorgenteXml::punto(qint64 numero, qint64 colonna)
         p = std::prev(r.pezzi.end());
     if (!p->layout)
         componi(*p);
-    const qreal x = p->x + p->layout->lineAt(0).cursorToX(int(unitaTra(m_dati->dati(), p->da, b)));
+    const qreal x =
+        p->x + p->layout->lineAt(0).cursorToX(int(unitaUtf8Tra(m_dati->dati(), p->da, b)));
     return QPointF(margine + x - horizontalScrollBar()->value(), cima(numero) + m_dati->altezza / 2)
         .toPoint();
 }
@@ -374,8 +214,8 @@ QString VistaSorgenteXml::testoSelezionato() const
 {
     if (!haSelezione())
         return {};
-    return decodifica(m_dati->dati(), qMin(m_dati->ancora, m_dati->cursore),
-                      qMax(m_dati->ancora, m_dati->cursore));
+    return decodificaUtf8(m_dati->dati(), qMin(m_dati->ancora, m_dati->cursore),
+                          qMax(m_dati->ancora, m_dati->cursore));
 }
 
 void VistaSorgenteXml::selezionaTutto()
@@ -440,9 +280,9 @@ void VistaSorgenteXml::estendi(Riga& r, qreal finoA)
     while (da < r.fine && x <= finoA) {
         Pezzo p;
         p.da = da;
-        p.a = taglio(dati, da, da + pezzo, r.fine);
+        p.a = taglioUtf8(dati, da, da + pezzo, r.fine);
         p.x = x;
-        p.larghezza = m_dati->larghezzaTesto(decodifica(dati, p.da, p.a), x);
+        p.larghezza = m_dati->larghezzaTesto(decodificaUtf8(dati, p.da, p.a), x);
         x += p.larghezza;
         da = p.a;
         r.pezzi.push_back(std::move(p));
@@ -465,8 +305,8 @@ qint64 VistaSorgenteXml::rigaDa(qreal y) const
 
 void VistaSorgenteXml::componi(Pezzo& p) const
 {
-    p.layout =
-        std::make_unique<QTextLayout>(decodifica(m_dati->dati(), p.da, p.a), font(), viewport());
+    p.layout = std::make_unique<QTextLayout>(decodificaUtf8(m_dati->dati(), p.da, p.a), font(),
+                                             viewport());
     QTextOption opzioni;
     opzioni.setWrapMode(QTextOption::NoWrap);
     opzioni.setTabStopDistance(tabulazione);
@@ -519,8 +359,8 @@ void VistaSorgenteXml::paintEvent(QPaintEvent* /*event*/)
             if (sa < p.a && sb > p.da) {
                 const qint64 da = qMax(sa, p.da);
                 const qint64 a = qMin(sb, p.a);
-                selezione.append({int(unitaTra(d.dati(), p.da, da)), int(unitaTra(d.dati(), da, a)),
-                                  evidenziato});
+                selezione.append({int(unitaUtf8Tra(d.dati(), p.da, da)),
+                                  int(unitaUtf8Tra(d.dati(), da, a)), evidenziato});
             }
             p.layout->draw(&painter, {x, y}, selezione);
         }
@@ -626,7 +466,7 @@ qint64 VistaSorgenteXml::posizioneDa(const QPoint& punto)
     if (!p->layout)
         componi(*p);
     const int unita = p->layout->lineAt(0).xToCursor(x - p->x);
-    return byteDopoUnita(m_dati->dati(), p->da, p->a, unita);
+    return byteDopoUnitaUtf8(m_dati->dati(), p->da, p->a, unita);
 }
 
 void VistaSorgenteXml::mousePressEvent(QMouseEvent* event)
@@ -719,11 +559,11 @@ void VistaSorgenteXml::selezionaParola(const QPoint& punto)
     const qint64 n = rigaDa(punto.y());
     const Riga& r = riga(n, d.indice.inizio(n));
     // The word is looked for among the bytes around the click, however long the line.
-    const qint64 da = taglio(d.dati(), r.inizio, qMax(r.inizio, pos - 256), r.fine);
-    const qint64 a = taglio(d.dati(), pos, qMin(r.fine, pos + 256), r.fine);
-    const QString testo = decodifica(d.dati(), da, a);
+    const qint64 da = taglioUtf8(d.dati(), r.inizio, qMax(r.inizio, pos - 256), r.fine);
+    const qint64 a = taglioUtf8(d.dati(), pos, qMin(r.fine, pos + 256), r.fine);
+    const QString testo = decodificaUtf8(d.dati(), da, a);
     QTextBoundaryFinder parole(QTextBoundaryFinder::Word, testo);
-    const qint64 qui = unitaTra(d.dati(), da, pos);
+    const qint64 qui = unitaUtf8Tra(d.dati(), da, pos);
     parole.setPosition(qsizetype(qui));
     qsizetype inizio =
         parole.isAtBoundary() && qui < testo.size() ? qui : parole.toPreviousBoundary();
@@ -733,8 +573,8 @@ void VistaSorgenteXml::selezionaParola(const QPoint& punto)
         inizio = 0;
     if (fine < 0)
         fine = testo.size();
-    d.ancora = byteDopoUnita(d.dati(), da, a, inizio);
-    d.cursore = byteDopoUnita(d.dati(), da, a, fine);
+    d.ancora = byteDopoUnitaUtf8(d.dati(), da, a, inizio);
+    d.cursore = byteDopoUnitaUtf8(d.dati(), da, a, fine);
     viewport()->update();
 }
 
