@@ -2,6 +2,7 @@
 // invoices (750,000 elements, a 50 MB attachment) opened within 2 s and 200 MB.
 #include "base/presenter.h"
 #include "mail/documento_elettronico.h"
+#include "mail/indice_righe.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "mail/ui/vista_sorgente_xml.h"
 #include "main_offscreen.h"
@@ -311,6 +312,29 @@ BENCHMARK(BM_SorgenteFatturaGrande)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// The source page's line index over 64 MB at its worst: every byte a line end (LF, or CR LF
+// pairs), and one line without any.
+void BM_IndiceRighe(benchmark::State& state)
+{
+    const qsizetype dimensione = qsizetype(64) << 20;
+    const QByteArray byte = state.range(0) == 0   ? QByteArray(dimensione, '\n')
+                            : state.range(0) == 1 ? QByteArray("\r\n").repeated(dimensione / 2)
+                                                  : QByteArray(dimensione, 'x');
+    qint64 righe = 0;
+    double picco = 0;
+    for (auto _ : state) {
+        const qint64 prima = azzeraPicco();
+        mail::IndiceRighe indice;
+        indice.costruisci(byte);
+        righe = indice.righe;
+        benchmark::DoNotOptimize(indice.inizio(righe - 1));
+        picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
+    }
+    state.counters["righe"] = double(righe);
+    state.counters["peak_MB"] = picco;
+}
+BENCHMARK(BM_IndiceRighe)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The shipped style sheet over 750,000 elements: the cost of the document page itself.
 void BM_TrasformaFatturaGrande(benchmark::State& state)
