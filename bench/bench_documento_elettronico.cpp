@@ -2,13 +2,17 @@
 // invoices (750,000 elements, a 50 MB attachment) opened within 2 s and 200 MB.
 #include "base/presenter.h"
 #include "mail/documento_elettronico.h"
+#include "mail/indice_righe.h"
 #include "mail/ui/form_vs_xml3.h"
+#include "mail/ui/vista_sorgente_xml.h"
 #include "main_offscreen.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QScrollBar>
 #include <QString>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -306,6 +310,96 @@ BENCHMARK(BM_PezzoSuccessivoFatturaGrande)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();
+
+// The viewer window holding a large invoice, then its "XML sorgente" page shown as the user
+// opens it and painted, first at the top and then at the last line and its right end: the
+// cost of the page alone, past what the window already holds. Args: elements, attachment
+// size in MB, 1 for the whole file on one line (as many programs write invoices).
+void BM_SorgenteFatturaGrande(benchmark::State& state)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.path() + u"/IT01234567890_00001.xml"_s;
+    {
+        QFile f(file);
+        QByteArray xml = fatturaGrande(int(state.range(0)), int(state.range(1)));
+        if (state.range(2) == 1)
+            xml.replace('\n', ' ');
+        if (!f.open(QIODevice::WriteOnly) || f.write(xml) < 0) {
+            state.SkipWithError("cannot write the invoice");
+            return;
+        }
+    }
+    const QString foglio = QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl");
+    base::RecordingPresenter messaggi;
+    const base::ScopedPresenter presenter(&messaggi);
+    double picco = 0;
+    qint64 righe = 0;
+    int destra = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            mail::ui::TFormVsXml3 finestra;
+            finestra.caricaETrasforma(file, foglio, QString(), false);
+            finestra.show();
+            QCoreApplication::processEvents();
+            auto* pagine = finestra.findChild<QTabWidget*>(u"pgcStylesheets"_s);
+            auto* vista = finestra.findChild<mail::ui::VistaSorgenteXml*>(u"memXML"_s);
+            const qint64 prima = azzeraPicco();
+            state.ResumeTiming();
+            pagine->setCurrentWidget(finestra.findChild<QWidget*>(u"tabXML"_s));
+            QCoreApplication::processEvents();
+            vista->viewport()->repaint();
+            vista->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            vista->viewport()->repaint();
+            vista->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            vista->viewport()->repaint();
+            destra = vista->horizontalScrollBar()->value();
+            righe = vista->ultimaRigaVisibile() + 1 == vista->righe() ? vista->righe() : -1;
+            state.PauseTiming();
+            picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (!messaggi.texts().isEmpty() || righe < (state.range(2) == 1 ? 1 : 100000) ||
+        (state.range(2) == 1 && destra < 1000000)) {
+        state.SkipWithError("the source page did not show the whole invoice");
+        return;
+    }
+    state.counters["righe"] = double(righe);
+    state.counters["peak_MB"] = picco;
+    if (picco > 50)
+        state.SkipWithError("the source page took more than 50 MB");
+}
+BENCHMARK(BM_SorgenteFatturaGrande)
+    ->Args({70, 50, 0})
+    ->Args({70, 50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// The source page's line index over 64 MB at its worst: every byte a line end (LF, or CR LF
+// pairs), and one line without any.
+void BM_IndiceRighe(benchmark::State& state)
+{
+    const qsizetype dimensione = qsizetype(64) << 20;
+    const QByteArray byte = state.range(0) == 0   ? QByteArray(dimensione, '\n')
+                            : state.range(0) == 1 ? QByteArray("\r\n").repeated(dimensione / 2)
+                                                  : QByteArray(dimensione, 'x');
+    qint64 righe = 0;
+    double picco = 0;
+    for (auto _ : state) {
+        const qint64 prima = azzeraPicco();
+        mail::IndiceRighe indice;
+        indice.costruisci(byte);
+        righe = indice.righe;
+        benchmark::DoNotOptimize(indice.inizio(righe - 1));
+        picco = qMax(picco, double(piccoKb() - prima) / 1024.0);
+    }
+    state.counters["righe"] = double(righe);
+    state.counters["peak_MB"] = picco;
+}
+BENCHMARK(BM_IndiceRighe)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The shipped style sheet over 750,000 elements: the cost of the document page itself.
 void BM_TrasformaFatturaGrande(benchmark::State& state)

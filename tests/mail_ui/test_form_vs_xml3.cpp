@@ -4,33 +4,45 @@
 #include "mail/ui/form_vista_html.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "mail/ui/installa.h"
+#include "mail/ui/vista_sorgente_xml.h"
 #include "report/scelta_file.h"
 #include "support/child_process.h"
 #include "support/control.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace fatturatest;
 using mail::ui::TFormVsXml3;
+using mail::ui::VistaSorgenteXml;
 using testsupport::control;
 
 namespace {
@@ -64,6 +76,15 @@ qint64 vsXml3PiccoKb()
             if (riga.startsWith("VmHWM:"))
                 return riga.mid(6).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+/// The view's text, its lines joined as a plain-text editor gives them.
+QString vsXml3TestoVista(const VistaSorgenteXml& v)
+{
+    QStringList righe;
+    for (qint64 i = 0; i < v.righe(); ++i)
+        righe << v.testoRiga(i);
+    return righe.join(u'\n');
 }
 
 class FormVsXml3 : public FatturaTest {
@@ -142,8 +163,8 @@ TEST_F(FormVsXml3, Issue69_TreeItemsAreMadeAsTheyOpenAndTheSourceWhenItsPageIsSh
     TFormVsXml3 w;
     w.caricaETrasforma(m_xml, foglio(false), QString(), false);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
-    auto* sorgente = control<QPlainTextEdit>(w, "memXML");
-    EXPECT_TRUE(sorgente->document()->isEmpty());
+    auto* sorgente = control<VistaSorgenteXml>(w, "memXML");
+    EXPECT_TRUE(sorgente->vuota());
 
     auto* albero = control<QTreeWidget>(w, "trvDOM");
     ASSERT_EQ(albero->topLevelItemCount(), 1);
@@ -161,7 +182,7 @@ TEST_F(FormVsXml3, Issue69_TreeItemsAreMadeAsTheyOpenAndTheSourceWhenItsPageIsSh
     EXPECT_GT(confrontati, 7000);
 
     control<QTabWidget>(w, "pgcStylesheets")->setCurrentWidget(control<QWidget>(w, "tabXML"));
-    EXPECT_EQ(sorgente->toPlainText(), QString::fromUtf8(xml));
+    EXPECT_EQ(vsXml3TestoVista(*sorgente), QString::fromUtf8(xml));
 }
 
 // Issue 69: the page of a 750,000-element invoice took the style sheet 5.5-7.9 s and 690 MB
@@ -406,6 +427,379 @@ TEST_F(FormVsXml3, SignedInvoiceReachesTheViewerThroughTheInstalledHooks)
     mail::VisualizzaFileFattura(firmati().der);
     EXPECT_TRUE(aperto);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+/// The source page of w, shown as a user opens it.
+VistaSorgenteXml* vsXml3ApriSorgente(TFormVsXml3& w)
+{
+    w.show();
+    control<QTabWidget>(w, "pgcStylesheets")->setCurrentWidget(control<QWidget>(w, "tabXML"));
+    auto* vista = control<VistaSorgenteXml>(w, "memXML");
+    vista->setFocus();
+    QApplication::processEvents();
+    return vista;
+}
+
+/// The plain-text editor the page was, over the same bytes.
+void vsXml3ComeEditor(QPlainTextEdit& e, const QByteArray& byte)
+{
+    e.setLineWrapMode(QPlainTextEdit::NoWrap);
+    e.setReadOnly(true);
+    e.setPlainText(QString::fromUtf8(byte));
+}
+
+// Issue 69: the source page was a plain-text editor holding the whole file decoded, twice
+// over. The view that took its place shows a file as the editor did, line for line and
+// pixel for pixel.
+TEST_F(FormVsXml3, Issue69_ASmallFileShowsWhatThePlainTextEditorShowed)
+{
+    QByteArray xml = "\xEF\xBB\xBF" + fatturaEsempioCrLf();
+    xml.replace("Carta A4", "Carta A4\t\xC3\xA8 \xE2\x82\xAC \xF0\x9F\x93\x84 fine");
+    scrivi(m_xml, xml);
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    VistaSorgenteXml* vista = vsXml3ApriSorgente(w);
+
+    QPlainTextEdit prima;
+    vsXml3ComeEditor(prima, xml);
+    ASSERT_EQ(vista->righe(), prima.document()->blockCount());
+    for (QTextBlock b = prima.document()->firstBlock(); b.isValid(); b = b.next())
+        EXPECT_EQ(vista->testoRiga(b.blockNumber()), b.text()) << b.blockNumber();
+    EXPECT_EQ(vista->font(), prima.font());
+    prima.resize(vista->size());
+    prima.show();
+    QApplication::processEvents();
+    EXPECT_EQ(vista->verticalScrollBar()->isVisible(), prima.verticalScrollBar()->isVisible());
+    EXPECT_EQ(vista->horizontalScrollBar()->maximum(), prima.horizontalScrollBar()->maximum());
+    EXPECT_EQ(vista->viewport()->size(), prima.viewport()->size());
+    EXPECT_TRUE(vista->viewport()->grab().toImage() == prima.viewport()->grab().toImage());
+}
+
+// Line ends, marks and broken sequences read as the editor read them: its lines, and any
+// part of a line (the columns the line-and-column inspector shows).
+TEST_F(FormVsXml3, Issue69_AnyBytesAreSplitAndDecodedAsTheEditorDid)
+{
+    std::vector<QByteArray> casi = {
+        "",
+        "\n",
+        "a\r\nb\rc\n\rd\r",
+        "\xEF\xBB\xBF<a/>\n\xEF\xBB\xBF<b/>",
+        "x\xE2\x82\ny\xF0\x9F\x98",
+        "\xC0\x80\xE0\x80\x80\xED\xA0\x80\xF4\x90\x80\x80\xFF\xFE",
+        QByteArray("a\0b\tc", 5),
+    };
+    // Bytes drawn from the pieces of line ends and sequences, as a fuzzer would.
+    const char alfabeto[] = "a\r\n\t\xC3\xA8\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xBF";
+    quint32 seme = 69;
+    for (int i = 0; i < 300; ++i) {
+        QByteArray b;
+        for (int n = int(seme % 40); n > 0; --n) {
+            seme = seme * 1103515245u + 12345u;
+            b += alfabeto[(seme >> 16) % (sizeof alfabeto - 1)];
+        }
+        casi.push_back(b);
+    }
+    VistaSorgenteXml vista;
+    for (const QByteArray& caso : casi) {
+        SCOPED_TRACE(caso.toPercentEncoding().toStdString());
+        vista.mostra(caso);
+        QPlainTextEdit editor;
+        vsXml3ComeEditor(editor, caso);
+        ASSERT_EQ(vista.righe(), editor.document()->blockCount());
+        for (QTextBlock b = editor.document()->firstBlock(); b.isValid(); b = b.next()) {
+            ASSERT_EQ(vista.testoRiga(b.blockNumber()), b.text()) << b.blockNumber();
+            for (int k = 0; k <= b.text().size(); ++k)
+                ASSERT_EQ(vista.testoRiga(b.blockNumber(), k), b.text().left(k)) << k;
+        }
+        vista.selezionaTutto();
+        EXPECT_EQ(vista.testoSelezionato(), QString::fromUtf8(caso));
+    }
+}
+
+TEST_F(FormVsXml3, Issue69_TheSourceScrollsByKeysAndWheelAndReachesItsFirstAndLastLines)
+{
+    scrivi(m_xml, fatturaGrande(7000));
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    VistaSorgenteXml* vista = vsXml3ApriSorgente(w);
+    const qint64 ultima = vista->righe() - 1;
+    ASSERT_GT(ultima, 1000);
+    const int pagina = vista->verticalScrollBar()->pageStep();
+    ASSERT_GT(pagina, 5);
+    QTest::keyClick(vista, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(vista->ultimaRigaVisibile(), ultima);
+    EXPECT_EQ(vista->primaRigaVisibile(), ultima + 1 - pagina);
+    // The last line shows whole.
+    EXPECT_LT(vista->punto(ultima, 0).y() + vista->fontMetrics().height() / 2,
+              vista->viewport()->height());
+    QTest::keyClick(vista, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(vista->primaRigaVisibile(), 0);
+    EXPECT_EQ(vista->testoRiga(0), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s);
+    QTest::keyClick(vista, Qt::Key_End);
+    EXPECT_EQ(vista->ultimaRigaVisibile(), ultima);
+    QTest::keyClick(vista, Qt::Key_Home);
+    EXPECT_EQ(vista->primaRigaVisibile(), 0);
+
+    struct Passo {
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modi;
+        qint64 prima;
+    };
+    const Passo passi[] = {{Qt::Key_Down, Qt::NoModifier, 1},
+                           {Qt::Key_PageDown, Qt::NoModifier, 1 + pagina},
+                           {Qt::Key_Space, Qt::NoModifier, 1 + 2 * pagina},
+                           {Qt::Key_Space, Qt::ShiftModifier, 1 + pagina},
+                           {Qt::Key_PageUp, Qt::NoModifier, 1},
+                           {Qt::Key_Up, Qt::NoModifier, 0},
+                           {Qt::Key_Up, Qt::NoModifier, 0}};
+    for (const Passo& p : passi) {
+        QTest::keyClick(vista, p.tasto, p.modi);
+        EXPECT_EQ(vista->primaRigaVisibile(), p.prima) << p.tasto;
+    }
+
+    QApplication::processEvents();
+    QScrollBar* orizzontale = vista->horizontalScrollBar();
+    EXPECT_GT(orizzontale->maximum(), 0);
+    QTest::keyClick(vista, Qt::Key_Right);
+    EXPECT_EQ(orizzontale->value(), 20);
+    QTest::keyClick(vista, Qt::Key_Left);
+    EXPECT_EQ(orizzontale->value(), 0);
+
+    const QPointF centro = vista->viewport()->rect().center();
+    QWheelEvent giu(centro, vista->viewport()->mapToGlobal(centro), {}, {0, -120}, Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista->viewport(), &giu);
+    EXPECT_EQ(vista->primaRigaVisibile(), QApplication::wheelScrollLines());
+    // Ctrl and the wheel make the text larger, as in the editor.
+    const qreal dimensione = vista->font().pointSizeF();
+    QWheelEvent ingrandisci(centro, vista->viewport()->mapToGlobal(centro), {}, {0, 120},
+                            Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista->viewport(), &ingrandisci);
+    EXPECT_EQ(vista->font().pointSizeF(), dimensione + 1);
+    EXPECT_EQ(vista->primaRigaVisibile(), QApplication::wheelScrollLines());
+}
+
+TEST_F(FormVsXml3, Issue69_ASelectionCopiesTheExactBytes)
+{
+    QByteArray xml = fatturaEsempioCrLf();
+    xml.replace("Carta A4", "Carta A4 \xC3\xA8\xE2\x82\xAC");
+    scrivi(m_xml, xml);
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    VistaSorgenteXml* vista = vsXml3ApriSorgente(w);
+    QClipboard* appunti = QApplication::clipboard();
+
+    QTest::keyClick(vista, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(vista, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(appunti->text(), QString::fromUtf8(xml));
+
+    // Where each line starts in the file, and the byte of a line's column.
+    std::vector<qsizetype> inizi{0};
+    for (qsizetype i = xml.indexOf("\r\n"); i >= 0; i = xml.indexOf("\r\n", i + 2))
+        inizi.push_back(i + 2);
+    const auto byteDi = [&](qint64 riga, qint64 colonna) {
+        return inizi[size_t(riga)] +
+               QString::fromUtf8(xml.mid(inizi[size_t(riga)])).left(colonna).toUtf8().size();
+    };
+    qint64 carta = -1;
+    for (qint64 r = 0; r < vista->righe() && carta < 0; ++r)
+        if (vista->testoRiga(r).contains(u"Carta A4"_s))
+            carta = r;
+    ASSERT_GT(carta, 3);
+    const qint64 dopoEuro = vista->testoRiga(carta).indexOf(u"€"_s) + 1;
+
+    QWidget* area = vista->viewport();
+    QTest::mousePress(area, Qt::LeftButton, {}, vista->punto(2, 3));
+    QTest::mouseMove(area, vista->punto(carta, dopoEuro));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, vista->punto(carta, dopoEuro));
+    QTest::keyClick(vista, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(appunti->text(),
+              QString::fromUtf8(xml.mid(byteDi(2, 3), byteDi(carta, dopoEuro) - byteDi(2, 3))));
+    EXPECT_TRUE(appunti->text().endsWith(u"Carta A4 è€"_s)) << appunti->text().toStdString();
+    EXPECT_TRUE(appunti->text().contains(u"\r\n"_s));
+
+    // Shift and a click carry the selection on from where it started.
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, vista->punto(carta + 1, 4));
+    EXPECT_EQ(vista->testoSelezionato(),
+              QString::fromUtf8(xml.mid(byteDi(2, 3), byteDi(carta + 1, 4) - byteDi(2, 3))));
+
+    // A double click takes the word.
+    const qint64 colonnaCarta = vista->testoRiga(carta).indexOf(u"Carta"_s);
+    QTest::mouseDClick(area, Qt::LeftButton, {}, vista->punto(carta, colonnaCarta + 2));
+    EXPECT_EQ(vista->testoSelezionato(), u"Carta"_s);
+
+    // The context menu holds the editor's commands, with its words.
+    QPlainTextEdit editor;
+    vsXml3ComeEditor(editor, xml);
+    editor.selectAll();
+    QStringList attesi;
+    std::unique_ptr<QMenu> menuEditor(editor.createStandardContextMenu());
+    for (const QAction* a : menuEditor->actions())
+        if (a->isVisible())
+            attesi << a->text() + u'|' + QString::number(a->isEnabled());
+    QStringList voci;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (const QAction* a : menu->actions())
+            if (a->isVisible())
+                voci << a->text() + u'|' + QString::number(a->isEnabled());
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    appunti->clear();
+    const QPoint qui = vista->punto(1, 1);
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, qui, area->mapToGlobal(qui));
+    QApplication::sendEvent(area, &evento);
+    EXPECT_EQ(voci, attesi);
+    EXPECT_EQ(appunti->text(), u"Carta"_s);
+}
+
+// A line of many thousand characters is measured and laid out in pieces as it comes on
+// screen; a selection across pieces still copies its exact bytes.
+TEST_F(FormVsXml3, Issue69_ALongLineShowsInPiecesAndCopiesExactly)
+{
+    QByteArray lunga;
+    for (int i = 0; lunga.size() < 120000; ++i)
+        lunga += "ab\xC3\xA0\xE2\x82\xAC" + QByteArray::number(i) + ' ';
+    QByteArray xml = fatturaEsempio();
+    xml.replace("Carta A4", lunga);
+    scrivi(m_xml, xml);
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    VistaSorgenteXml* vista = vsXml3ApriSorgente(w);
+    qint64 riga = -1;
+    for (qint64 r = 0; r < vista->righe() && riga < 0; ++r)
+        if (vista->testoRiga(r).contains(u"ab"_s))
+            riga = r;
+    ASSERT_GE(riga, 0);
+    const QString testo = QString::fromUtf8(xml.split('\n').value(int(riga)));
+    ASSERT_EQ(vista->testoRiga(riga), testo);
+
+    QScrollBar* orizzontale = vista->horizontalScrollBar();
+    QWidget* area = vista->viewport();
+    const auto porta = [&](qint64 colonna) {
+        orizzontale->setValue(orizzontale->value() + vista->punto(riga, colonna).x() -
+                              area->width() / 2);
+        QApplication::processEvents();
+        return vista->punto(riga, colonna);
+    };
+    const qint64 da = 30000;
+    const qint64 a = 80000;
+    QTest::mouseClick(area, Qt::LeftButton, {}, porta(da));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, porta(a));
+    EXPECT_GT(orizzontale->value(), 200000);
+    QTest::keyClick(vista, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), testo.mid(da, a - da));
+
+    // The far end of the line is reached, and the view is as wide as the line.
+    orizzontale->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    const int fine = vista->punto(riga, testo.size()).x();
+    EXPECT_GT(fine, area->width() / 2);
+    EXPECT_LE(fine, area->width());
+}
+
+// The process that opens the large invoice for the test below: a fresh one, as a fork of
+// this process would inherit Qt's painting threads without the threads themselves.
+TEST_F(FormVsXml3, Issue69_SorgenteGrandeInUnAltroProcesso)
+{
+    const QString file = qEnvironmentVariable("VSXML3_FILE");
+    if (file.isEmpty())
+        GTEST_SKIP() << "run by the test of a large invoice's source only";
+    ::alarm(120);
+    TFormVsXml3 w;
+    w.caricaETrasforma(file, foglio(false), QString(), false);
+    w.show();
+    QApplication::processEvents();
+    // The peak counts from here: the window already holds the file.
+    QFile azzera(u"/proc/self/clear_refs"_s);
+    ASSERT_TRUE(azzera.open(QIODevice::WriteOnly) && azzera.write("5") == 1);
+    azzera.close();
+    const qint64 prima = vsXml3PiccoKb();
+    const rlim_t limite = rlim_t(vsXml3MemoriaVirtuale()) + (rlim_t(200) << 20);
+    const rlimit r{limite, limite};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &r), 0);
+    VistaSorgenteXml* vista = vsXml3ApriSorgente(w);
+    QStringList visto{vista->testoRiga(vista->primaRigaVisibile(), 60)};
+    QTest::keyClick(vista, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    const qint64 ultima = vista->righe() - 1;
+    visto << QString::number(vista->ultimaRigaVisibile() == ultima)
+          << vista->testoRiga(ultima - 1, 60) << vista->testoRiga(ultima, 60);
+    // The right end: of the one line, measured as far as it goes.
+    QScrollBar* orizzontale = vista->horizontalScrollBar();
+    orizzontale->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    const int destra = vista->punto(0, std::numeric_limits<qint64>::max()).x();
+    visto << QString::number(orizzontale->value() == orizzontale->maximum() &&
+                             (ultima > 0 || (destra > 0 && destra <= vista->viewport()->width())));
+    QTest::keyClick(vista, Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+    visto << QString::number(vista->primaRigaVisibile());
+    const QByteArray rapporto = QByteArray::number(vsXml3PiccoKb() - prima) + ' ' +
+                                QByteArray::number(vista->righe()) + ' ' +
+                                visto.join(u'|').toUtf8();
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    QFile uscita(qEnvironmentVariable("VSXML3_RAPPORTO"));
+    ASSERT_TRUE(uscita.open(QIODevice::WriteOnly));
+    ASSERT_EQ(uscita.write(rapporto), rapporto.size());
+}
+
+// Issue 69: the source page of a 67 MB invoice took 5 s and 130 MB when first shown. The
+// window already holds the file; showing its source, its first and its last line and the
+// right end of the line, adds less than 50 MB, in a process whose address space may grow by
+// 200 MB. Invoices are written as lines or all on one.
+TEST_F(FormVsXml3, Issue69_TheSourceOfALargeInvoiceIsShownWithinBoundedMemory)
+{
+    QByteArray dati(50 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < dati.size(); ++i)
+        dati[i] = char((i * 131) % 251);
+    const QByteArray righe = fatturaGrande(70, dati);
+    dati.clear();
+    ASSERT_GT(righe.size(), 66 * 1024 * 1024);
+    const QString testata = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s;
+    const QString inUnaRiga = (testata + u' ' + QString::fromUtf8(righe.mid(39, 100))).left(60);
+    // Lines ended by LF, all on one line, lines ended by CR alone.
+    const struct {
+        char fineRiga;
+        qint64 righe;
+        QString visto;
+    } casi[] = {
+        {'\n', righe.count('\n') + 1, testata + u"|1|</p:FatturaElettronica>||1|0"_s},
+        {' ', 1, inUnaRiga + u"|1||"_s + inUnaRiga + u"|1|0"_s},
+        {'\r', righe.count('\n') + 1, testata + u"|1|</p:FatturaElettronica>||1|0"_s},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(int(caso.fineRiga));
+        QByteArray xml = righe;
+        xml.replace('\n', caso.fineRiga);
+        scrivi(m_xml, xml);
+        xml.clear();
+        QFile::remove(percorso(u"rapporto.txt"_s));
+        QProcess figlio;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"VSXML3_FILE"_s, m_xml);
+        env.insert(u"VSXML3_RAPPORTO"_s, percorso(u"rapporto.txt"_s));
+        figlio.setProcessEnvironment(env);
+        figlio.setProcessChannelMode(QProcess::MergedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {u"--gtest_filter=FormVsXml3.Issue69_SorgenteGrandeInUnAltroProcesso"_s});
+        ASSERT_TRUE(figlio.waitForFinished(150000));
+        const QByteArray uscita = figlio.readAll();
+        ASSERT_EQ(figlio.exitStatus(), QProcess::NormalExit) << uscita.toStdString();
+        ASSERT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+        const QByteArray rapporto = leggi(percorso(u"rapporto.txt"_s));
+        const QList<QByteArray> parti = rapporto.split(' ');
+        ASSERT_GE(parti.size(), 3) << rapporto.toStdString() << uscita.toStdString();
+        EXPECT_EQ(parti[1].toLongLong(), caso.righe);
+        EXPECT_EQ(QString::fromUtf8(rapporto.mid(parti[0].size() + parti[1].size() + 2)),
+                  caso.visto);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(parti[0].toLongLong(), 50 * 1024) << "KB in più: " << rapporto.toStdString();
+#endif
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/ui/entry_point.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/ui/form_vista_html.h"
+#include "mail/ui/vista_sorgente_xml.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
@@ -95,10 +96,8 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
     m_tabXml = new QWidget(m_pagine);
     m_tabXml->setObjectName(u"tabXML"_s);
     auto* lx = new QVBoxLayout(m_tabXml);
-    m_memXml = new QPlainTextEdit(m_tabXml);
+    m_memXml = new VistaSorgenteXml(m_tabXml);
     m_memXml->setObjectName(u"memXML"_s);
-    m_memXml->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_memXml->setReadOnly(true);
     lx->addWidget(m_memXml);
     auto* ispettore = new QHBoxLayout;
     auto* l1 = new QLabel(u"Riga"_s, m_tabXml);
@@ -260,7 +259,7 @@ void TFormVsXml3::caricaXml()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_xml = leggiByte(m_fileXml);
-    m_memXml->clear();
+    m_memXml->svuota();
     m_sorgenteCaricato = false;
     m_dom->clear();
     const EsitoXml esito = AlberoXml(m_xml, m_albero);
@@ -284,7 +283,7 @@ void TFormVsXml3::caricaSorgente()
         return;
     m_sorgenteCaricato = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_memXml->setPlainText(QString::fromUtf8(m_xml));
+    m_memXml->mostra(m_xml);
     QApplication::restoreOverrideCursor();
 }
 
@@ -414,9 +413,8 @@ void TFormVsXml3::aggiornaIspettore()
     caricaSorgente();
     const int r = m_riga->value();
     const int c = m_colonna->value();
-    const QString riga = r >= 1 && r <= m_memXml->document()->blockCount()
-                             ? m_memXml->document()->findBlockByNumber(r - 1).text()
-                             : QString();
+    // A line edit keeps no more than its 32767 characters.
+    const QString riga = r >= 1 ? m_memXml->testoRiga(r - 1, qMax(c, 32767)) : QString();
     m_testoRiga->setText(riga);
     const QString carattere = c >= 1 && c <= riga.size() ? riga.mid(c - 1, 1) : QString();
     m_carattere->setText(carattere);

@@ -24,6 +24,8 @@ class QTreeWidgetItem;
 
 namespace mail::ui {
 
+class VistaSorgenteXml;
+
 /// The viewer's unit state.
 struct StatoVsXml3 {
     /// The last attachment exported in this run; its folder is offered next time.
@@ -78,7 +80,7 @@ private:
     QWidget* m_tabHtml;
     QWidget* m_tabRtf;
     QWidget* m_tabAlleg;
-    QPlainTextEdit* m_memXml;
+    VistaSorgenteXml* m_memXml;
     QSpinBox* m_riga;
     QSpinBox* m_colonna;
     QLineEdit* m_testoRiga;
