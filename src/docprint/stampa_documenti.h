@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace docprint {
 
@@ -160,7 +161,14 @@ struct ConfermaContabilizzazione {
 /// Nothing for bytes that are not exactly such a mark.
 [[nodiscard]] std::optional<ConfermaContabilizzazione> LeggiConfermaContabilizzazione(
     QByteArrayView b);
-/// Settles a posting run cut short: completes a committed document, undoes the rest.
+/// The commit mark of a group of documents posted together: one such mark after another.
+[[nodiscard]] QByteArray ScriviConfermeContabilizzazione(
+    const std::vector<ConfermaContabilizzazione>& c);
+/// Nothing for bytes that are not exactly one or more such marks.
+[[nodiscard]] std::optional<std::vector<ConfermaContabilizzazione>> LeggiConfermeContabilizzazione(
+    QByteArrayView b);
+/// Settles a posting run cut short: completes the documents of a committed group, undoes an
+/// uncommitted one.
 platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a);
 /// The archive whose KEY file has that name in that folder; nothing for another name.
 [[nodiscard]] std::optional<docstore::ArchivioDoc> ArchivioDaFileKey(const QString& cartella,
