@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <exception>
 
@@ -268,12 +269,21 @@ platform::Result AnnullaGiornale(const QString& giornale, std::size_t da)
             if (platform::Result r = togliSottoBlocco(voci[i - 1]); !r.ok && esito.ok)
                 esito = r;
     // The totals from the month files as they now are: the other users' rows stay counted.
-    for (std::size_t i = da; i < voci.size(); ++i)
-        if (voci[i].tipo == VoceGiornale::Tipo::Saldi)
-            if (platform::Result r =
-                    cashbook::recomputeTotals(voci[i].percorso, voci[i].schedaUnica, voci[i].anno);
-                !r.ok && esito.ok)
-                esito = r;
+    // Each account and year once, however many documents named it.
+    QSet<QString> ricalcolati;
+    for (std::size_t i = da; i < voci.size(); ++i) {
+        const VoceGiornale& v = voci[i];
+        if (v.tipo != VoceGiornale::Tipo::Saldi)
+            continue;
+        const QString chiave =
+            v.percorso + u'|' + QString::number(v.anno) + u'|' + (v.schedaUnica ? u'1' : u'0');
+        if (ricalcolati.contains(chiave))
+            continue;
+        ricalcolati.insert(chiave);
+        if (platform::Result r = cashbook::recomputeTotals(v.percorso, v.schedaUnica, v.anno);
+            !r.ok && esito.ok)
+            esito = r;
+    }
     if (!esito.ok)
         return esito;
     if (da == 0) {

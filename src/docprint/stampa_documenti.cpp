@@ -13,6 +13,7 @@
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/registrazioni.h"
+#include "cashbook/saldi.h"
 #include "docprint/giornale_contabilizzazione.h"
 #include "docprint/parametri_documento.h"
 #include "docstore/archivio_doc.h"
@@ -234,7 +235,8 @@ bool estrattoDocumento(int segno)
 }
 
 /// The store's stock step: the rows of the current document unload the articles archive.
-bool magazzinoDocumento(bool)
+/// Beside the other steps the run's journal keeps its writes.
+bool magazzinoDocumento(bool soloMagazzino)
 {
     docstore::StatoDocumenti& s = docstore::stato();
     const docstore::Rec_TestFatt2v& t = s.Testata.REC;
@@ -263,6 +265,7 @@ bool magazzinoDocumento(bool)
                              : p.numero[222] != 0;
     docstore::ArticoliMag articoli;
     articoli.arc = arc;
+    articoli.giornaleDelChiamante = !soloMagazzino;
     return docstore::ScaricaMagazzinoDoc(s.Righe, c, TipoContabileDoc(tipo), articoli);
 }
 
@@ -669,6 +672,8 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         std::optional<platform::FileLock> blocco;
         std::optional<platform::SyncBatch> batch;
         std::optional<platform::AppendWatch> osserva;
+        /// The cash-book totals, rebuilt once for the group.
+        std::optional<cashbook::SaldiDifferiti> saldi;
         /// Each rewritten file as it was before the group first touched it.
         std::vector<docstore::RipristinoFile> marcati;
         QSet<QString> chiaviMarcate;
@@ -706,6 +711,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             return true;
         // The steps' syncs wait for the group's flush.
         gruppo->batch.emplace();
+        gruppo->saldi.emplace();
         gruppo->osserva.emplace(
             [&](const QString& percorso, QByteArrayView byte) {
                 const QString chiave = chiaveFile(percorso);
@@ -746,6 +752,8 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         if (!gruppo)
             return;
         gruppo->osserva.reset();
+        // A totals file not rebuilt keeps its mark: the next read rebuilds it.
+        gruppo->saldi.reset();
         if (gruppo->batch) {
             const platform::Result r = gruppo->batch->flush();
             gruppo->batch.reset();

@@ -95,6 +95,9 @@ struct ArticoliMag {
     std::function<bool()> apri;
     std::function<void()> chiudi;
     std::function<platform::Result(archive::ELEM* e, const archive::REC_254& testo)> salva;
+    /// The caller journals every write before it is made and undoes a failed step itself
+    /// (a posting run): the record engine writes without an undo mark of its own.
+    bool giornaleDelChiamante = false;
 };
 
 /// Updates the articles of every row; false when the articles' record file does not open,
