@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -683,11 +684,19 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         QSet<QString> accodati;
         QSet<QString> movimenti;
         QSet<QString> record;
+        /// chiaveFile of the paths met so far.
+        QHash<QString, QString> chiavi;
         std::size_t voci = 0;
         std::vector<ConfermaContabilizzazione> conferme;
         QElapsedTimer tempo;
     };
     std::optional<Gruppo> gruppo;
+    const auto chiave = [&](const QString& percorso) {
+        auto it = gruppo->chiavi.constFind(percorso);
+        if (it == gruppo->chiavi.constEnd())
+            it = gruppo->chiavi.insert(percorso, chiaveFile(percorso));
+        return *it;
+    };
     const auto voceGiornale = [&](VoceGiornale v) {
         platform::Result r = AccodaVoceGiornale(giornale, v);
         gruppo->voci += r.ok ? 1 : 0;
@@ -714,9 +723,9 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         gruppo->saldi.emplace();
         gruppo->osserva.emplace(
             [&](const QString& percorso, QByteArrayView byte) {
-                const QString chiave = chiaveFile(percorso);
-                const bool numerati = gruppo->movimenti.contains(chiave);
-                if (!numerati && !gruppo->accodati.contains(chiave))
+                const QString k = chiave(percorso);
+                const bool numerati = gruppo->movimenti.contains(k);
+                if (!numerati && !gruppo->accodati.contains(k))
                     return platform::Result::success();
                 VoceGiornale v;
                 if (numerati)
@@ -727,7 +736,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 return voceGiornale(std::move(v));
             },
             [&](const QString& percorso, qint64 offset, QByteArrayView byte) {
-                if (!gruppo->record.contains(chiaveFile(percorso)))
+                if (!gruppo->record.contains(chiave(percorso)))
                     return platform::Result::success();
                 VoceGiornale v;
                 v.tipo = VoceGiornale::Tipo::Record;
@@ -857,29 +866,26 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                                 dove.push_back(istantanea(f));
                         if (o.passi.fileAccodati)
                             for (const QString& f : o.passi.fileAccodati(solo))
-                                gruppo->accodati.insert(chiaveFile(f));
+                                gruppo->accodati.insert(chiave(f));
                     }
                 }
                 if (vuoleMag && !o.passi.magazzino) {
                     // The articles are rewritten record by record, the movements only
-                    // appended: both go to the journal. The step's own mark goes back to
-                    // how it was: one cut short by a power loss would stop every later
-                    // unload.
+                    // appended: both go to the journal, and the step writes no mark of its
+                    // own.
                     if (const QString f = fileArticoli(); !f.isEmpty())
-                        gruppo->record.insert(chiaveFile(f));
+                        gruppo->record.insert(chiave(f));
                     for (const bool quantita : {true, false})
-                        gruppo->movimenti.insert(
-                            chiaveFile(docstore::NomeFileMovMag(t.DAA, quantita)));
-                    fileMag.push_back(istantanea(docstore::NomeMarcaScaricoMag(t.DAA)));
+                        gruppo->movimenti.insert(chiave(docstore::NomeFileMovMag(t.DAA, quantita)));
                 }
                 if (vuoleEco && !o.passi.estratto)
                     for (const QString& f : fileEstratto())
                         fileEco.push_back(istantanea(f));
                 if (vuoleSca && !o.passi.scadenze)
-                    gruppo->accodati.insert(chiaveFile(fileScadenze()));
+                    gruppo->accodati.insert(chiave(fileScadenze()));
                 if (vuolePn)
                     for (const QString& f : fileCassa(agg, mc, ac, conti, saldiPn))
-                        gruppo->accodati.insert(chiaveFile(f));
+                        gruppo->accodati.insert(chiave(f));
                 // The group's undo mark keeps each file as the group found it, and goes to
                 // disk before the first change to a file it names.
                 const std::size_t giaMarcati = gruppo->marcati.size();
