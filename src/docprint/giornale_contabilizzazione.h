@@ -69,9 +69,10 @@ struct VoceGiornale {
 /// as they wrote it, and every other record of the file is left alone.
 [[nodiscard]] platform::Result RimettiRecord(const VoceGiornale& v);
 
-/// Takes out, last first, the bytes of the entries from the da-th on, rebuilds the totals
-/// they name and cuts the journal back to its first da entries (removed when da is 0). Each
-/// file is changed under the lock its appenders hold (the named lock of a cash-book month or
+/// Takes out, last first, the bytes of the entries from the da-th on and puts their records
+/// back (RimettiRecord), rebuilds the totals they name (each account and year once) and cuts
+/// the journal back to its first da entries (removed when da is 0). Each appended file is
+/// changed under the lock its appenders hold (the named lock of a cash-book month or
 /// due-date register, the year's slot of the stock movements), waited for as they wait. No
 /// journal: success at once. A failure, a lock given up included, keeps the journal for the
 /// next try.

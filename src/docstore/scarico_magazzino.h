@@ -105,7 +105,8 @@ struct ArticoliMag {
 /// cannot be undone, or the articles and movements could not be written.
 /// Through the record engine the articles and the movements of the run are written together
 /// under an undo mark (NomeMarcaScaricoMag), so a failure or a kill leaves all of them or
-/// none; a failure is shown. Through the hooks each article is saved as its row is done and
+/// none; a failure is shown. With giornaleDelChiamante the caller's journal stands for the
+/// mark. Through the hooks each article is saved as its row is done and
 /// the movements are appended at the end.
 bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMovimento,
                          ArticoliMag articoli);
