@@ -264,6 +264,39 @@ BENCHMARK(BM_StampaContabilizzaMilleFatture)
     ->UseRealTime()
     ->Iterations(1);
 
+/// The posting half alone: the same 1,000 invoices posted by the dialog's posting job.
+void BM_ContabilizzaMilleFatture(benchmark::State& state)
+{
+    int sincronizzazioni = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<Fixture>();
+        if (!f->pronta) {
+            state.SkipWithError("dati di prova non scritti");
+            return;
+        }
+        const OpzioniStampaDocumenti o = opzioniDialogo();
+        ui::RendiCorrenteStampa(o);
+        OpzioniLavoroStampa l = ui::LavoroStampaProgramma(o);
+        l.aggiorna = true;
+        l.nonStampare = true;
+        l.pausaSecondi = 0;
+        const int syncPrima = platform::fileSyncsMade();
+        state.ResumeTiming();
+
+        const EsitoStampaDocumenti r = StampaAggiornaDocumenti(l);
+        if (r.contabilizzati != Documenti || r.conErrori != 0)
+            state.SkipWithError("contabilizzazione incompleta");
+
+        state.PauseTiming();
+        sincronizzazioni += platform::fileSyncsMade() - syncPrima;
+        f.reset();
+        state.ResumeTiming();
+    }
+    state.counters["fsync"] = double(sincronizzazioni) / double(state.iterations());
+}
+BENCHMARK(BM_ContabilizzaMilleFatture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 }  // namespace
 
 VVO_BENCHMARK_MAIN_OFFSCREEN()

@@ -252,6 +252,33 @@ LetturaSaldi ricalcolaSaldi(const Conto& c, int anno)
     return out;
 }
 
+namespace {
+
+thread_local SaldiDifferiti* saldiDifferiti = nullptr;
+
+}  // namespace
+
+SaldiDifferiti::SaldiDifferiti() : m_precedente(saldiDifferiti)
+{
+    saldiDifferiti = this;
+}
+
+SaldiDifferiti::~SaldiDifferiti()
+{
+    (void)fine();
+    saldiDifferiti = m_precedente;
+}
+
+platform::Result SaldiDifferiti::fine()
+{
+    platform::Result esito = platform::Result::success();
+    for (const Voce& v : m_voci)
+        if (const LetturaSaldi l = ricalcolaSaldi(v.conto, v.anno); !l.esito.ok && esito.ok)
+            esito = l.esito;
+    m_voci.clear();
+    return esito;
+}
+
 EsitoMeseConSaldi updateMonthWithTotals(const Conto& c, int anno,
                                         const std::function<platform::Result()>& change,
                                         const TotaliMese& totali)
@@ -268,6 +295,28 @@ EsitoMeseConSaldi updateMonthWithTotals(const Conto& c, int anno,
         out.esito =
             platform::Result::failure(u"Saldi occupati: nessun file modificato"_s, percorso);
         return out;
+    }
+    // Inside a deferral the mark stays from the first change on: the totals are kept in
+    // memory until the deferral rebuilds them.
+    SaldiDifferiti::Voce* differita = nullptr;
+    if (SaldiDifferiti* d = saldiDifferiti) {
+        const QString chiave = platform::findExistingPath(percorso);
+        for (SaldiDifferiti::Voce& v : d->m_voci)
+            if (v.anno == anno &&
+                platform::findExistingPath(percorsoSaldi(v.conto, anno)) == chiave)
+                differita = &v;
+        if (differita && QFileInfo::exists(markPath(c, anno))) {
+            out.esito = change();
+            if (!out.esito.ok)
+                return out;
+            out.meseCambiato = true;
+            const std::size_t m = std::size_t(totali.mese);
+            SaldiAnno& s = differita->saldi;
+            s.entrate[m] = totali.entrate + (totali.aggiunti ? s.entrate[m] : 0);
+            s.uscite[m] = totali.uscite + (totali.aggiunti ? s.uscite[m] : 0);
+            out.saldi = s;
+            return out;
+        }
     }
     // Rebuilds the totals first when an earlier change was cut short.
     out.saldi = leggiSaldi(c, anno).saldi;
@@ -294,6 +343,13 @@ EsitoMeseConSaldi updateMonthWithTotals(const Conto& c, int anno,
     const std::size_t m = std::size_t(totali.mese);
     out.saldi.entrate[m] = totali.entrate + (totali.aggiunti ? out.saldi.entrate[m] : 0);
     out.saldi.uscite[m] = totali.uscite + (totali.aggiunti ? out.saldi.uscite[m] : 0);
+    if (SaldiDifferiti* d = saldiDifferiti) {
+        if (differita)
+            differita->saldi = out.saldi;
+        else
+            d->m_voci.push_back({c, anno, out.saldi});
+        return out;
+    }
     if (statoSaldi().betweenMonthAndTotals)
         statoSaldi().betweenMonthAndTotals();
     out.esito = scriviSaldi(c, anno, out.saldi);

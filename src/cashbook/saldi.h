@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace cashbook {
 
@@ -97,6 +98,36 @@ struct EsitoMeseConSaldi {
 [[nodiscard]] EsitoMeseConSaldi updateMonthWithTotals(
     const Conto& c, int anno, const std::function<platform::Result()>& change,
     const TotaliMese& totali);
+
+/// While alive, updateMonthWithTotals on this thread writes each account and year's
+/// recovery mark at its first change and leaves it there, without saving the totals; fine()
+/// then rebuilds each such totals file once from the month files (the rows other stations
+/// appended meanwhile included) and removes its mark. A process killed in between leaves
+/// the marks, and the next read rebuilds the totals. For a run of many changes to a few
+/// accounts.
+class SaldiDifferiti {
+public:
+    SaldiDifferiti();
+    /// Calls fine(); a failure there leaves the marks for the next read.
+    ~SaldiDifferiti();
+    SaldiDifferiti(const SaldiDifferiti&) = delete;
+    SaldiDifferiti& operator=(const SaldiDifferiti&) = delete;
+    /// The first failure; every totals file is tried.
+    platform::Result fine();
+
+    struct Voce {
+        Conto conto;
+        int anno = 0;
+        SaldiAnno saldi;
+    };
+
+private:
+    std::vector<Voce> m_voci;
+    SaldiDifferiti* m_precedente = nullptr;
+    friend EsitoMeseConSaldi updateMonthWithTotals(const Conto&, int,
+                                                   const std::function<platform::Result()>&,
+                                                   const TotaliMese&);
+};
 
 // The same through the global totals (statoSaldi()), for the callers of the global names.
 /// leggiSaldi of the account numConto in CartellaPrimaNota, into statoSaldi().

@@ -9,40 +9,21 @@
 #include "platform/append_file.h"
 #include "platform/binary_record.h"
 #include "platform/save_file.h"
+#include "platform/sync_batch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
-#include <cerrno>
 #include <exception>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace docprint {
 
 namespace {
-
-/// fsync of a file or folder, past any open SyncBatch.
-bool syncNow(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    int fd;
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    int r;
-    do {
-        r = ::fsync(fd);
-    } while (r != 0 && errno == EINTR);
-    ::close(fd);
-    return r == 0 || errno == EINVAL;
-}
 
 /// The year of a stock movement file, from its name; 0 for any other file.
 int annoMovimenti(const QString& percorso)
@@ -67,6 +48,9 @@ platform::Result togliSottoBlocco(const VoceGiornale& v)
             return platform::Result::failure(u"Archivio in uso"_s, v.percorso);
         return TogliMovimenti(v);
     }
+    // An article's record is checked against the run's bytes before it is put back.
+    if (v.tipo == VoceGiornale::Tipo::Record)
+        return RimettiRecord(v);
     const QString nome = QFileInfo(v.percorso).fileName();
     if (!base::AttendiBloccoArchivioTitolo(v.percorso, nome))
         return platform::Result::failure(u"Archivio occupato"_s, v.percorso);
@@ -86,7 +70,16 @@ QByteArray ScriviVoceGiornale(const VoceGiornale& v)
 {
     platform::LeWriter w;
     const QByteArray nome = v.percorso.toUtf8();
-    if (v.tipo != VoceGiornale::Tipo::Saldi) {
+    if (v.tipo == VoceGiornale::Tipo::Record) {
+        w.u8('R');
+        w.u16(std::uint16_t(nome.size()));
+        w.raw(nome);
+        w.i64(v.prima);
+        w.u32(std::uint32_t(v.vecchio.size()));
+        w.raw(v.vecchio);
+        w.u32(std::uint32_t(v.byte.size()));
+        w.raw(v.byte);
+    } else if (v.tipo != VoceGiornale::Tipo::Saldi) {
         w.u8(v.tipo == VoceGiornale::Tipo::Accodato ? 'A' : 'M');
         w.u16(std::uint16_t(nome.size()));
         w.raw(nome);
@@ -110,10 +103,11 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
     while (r.remaining() > 0) {
         VoceGiornale v;
         const std::uint8_t tipo = r.u8();
-        if (tipo != 'A' && tipo != 'M' && tipo != 'S')
+        if (tipo != 'A' && tipo != 'M' && tipo != 'S' && tipo != 'R')
             break;
         v.tipo = tipo == 'A'   ? VoceGiornale::Tipo::Accodato
                  : tipo == 'M' ? VoceGiornale::Tipo::Movimenti
+                 : tipo == 'R' ? VoceGiornale::Tipo::Record
                                : VoceGiornale::Tipo::Saldi;
         const std::uint16_t lung = r.u16();
         if (r.failed() || lung == 0 || lung > r.remaining())
@@ -122,7 +116,17 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
         v.percorso = QString::fromUtf8(nome);
         if (v.percorso.toUtf8() != nome)
             break;
-        if (v.tipo != VoceGiornale::Tipo::Saldi) {
+        if (v.tipo == VoceGiornale::Tipo::Record) {
+            v.prima = r.i64();
+            const std::uint32_t nv = r.u32();
+            if (r.failed() || v.prima < 0 || nv > std::uint64_t(r.remaining()))
+                break;
+            v.vecchio = r.raw(nv);
+            const std::uint32_t n = r.u32();
+            if (r.failed() || n > std::uint64_t(r.remaining()))
+                break;
+            v.byte = r.raw(n);
+        } else if (v.tipo != VoceGiornale::Tipo::Saldi) {
             v.prima = r.i64();
             const std::uint32_t n = r.u32();
             if (r.failed() || v.prima < -1 || n > std::uint64_t(r.remaining()))
@@ -144,12 +148,7 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
 
 platform::Result AccodaVoceGiornale(const QString& giornale, const VoceGiornale& v)
 {
-    const bool nuovo = !QFileInfo::exists(giornale);
-    if (platform::Result r = platform::appendBytes(giornale, ScriviVoceGiornale(v)); !r.ok)
-        return r;
-    if (!syncNow(giornale) || (nuovo && !syncNow(QFileInfo(giornale).absolutePath())))
-        return platform::Result::failure(u"Impossibile rendere durevole il file"_s, giornale);
-    return platform::Result::success();
+    return platform::appendBytes(giornale, ScriviVoceGiornale(v), platform::AppendSync::Yes);
 }
 
 bool InCartellaDati(const QString& percorso)
@@ -220,7 +219,7 @@ platform::Result TogliMovimenti(const VoceGiornale& v)
             return platform::Result::success();
         }
         QFile f(v.percorso);
-        if (!f.resize(da) || !syncNow(v.percorso))
+        if (!f.resize(da) || !platform::syncNow(v.percorso))
             return platform::Result::failure(f.errorString(), v.percorso);
         return platform::Result::success();
     }
@@ -244,6 +243,16 @@ platform::Result TogliMovimenti(const VoceGiornale& v)
     return platform::writePatches(v.percorso, vuoti);
 }
 
+platform::Result RimettiRecord(const VoceGiornale& v)
+{
+    if (!InCartellaDati(v.percorso) || v.byte.isEmpty() || v.prima < 0 ||
+        !QFileInfo(v.percorso).isFile())
+        return platform::Result::success();
+    if (docstore::LeggiBytesFile(v.percorso, v.prima, v.byte.size()) != v.byte)
+        return platform::Result::success();
+    return platform::writePatches(v.percorso, {{v.prima, v.vecchio}});
+}
+
 platform::Result AnnullaGiornale(const QString& giornale, std::size_t da)
 {
     QFile f(giornale);
@@ -260,12 +269,21 @@ platform::Result AnnullaGiornale(const QString& giornale, std::size_t da)
             if (platform::Result r = togliSottoBlocco(voci[i - 1]); !r.ok && esito.ok)
                 esito = r;
     // The totals from the month files as they now are: the other users' rows stay counted.
-    for (std::size_t i = da; i < voci.size(); ++i)
-        if (voci[i].tipo == VoceGiornale::Tipo::Saldi)
-            if (platform::Result r =
-                    cashbook::recomputeTotals(voci[i].percorso, voci[i].schedaUnica, voci[i].anno);
-                !r.ok && esito.ok)
-                esito = r;
+    // Each account and year once, however many documents named it.
+    QSet<QString> ricalcolati;
+    for (std::size_t i = da; i < voci.size(); ++i) {
+        const VoceGiornale& v = voci[i];
+        if (v.tipo != VoceGiornale::Tipo::Saldi)
+            continue;
+        const QString chiave =
+            v.percorso + u'|' + QString::number(v.anno) + u'|' + (v.schedaUnica ? u'1' : u'0');
+        if (ricalcolati.contains(chiave))
+            continue;
+        ricalcolati.insert(chiave);
+        if (platform::Result r = cashbook::recomputeTotals(v.percorso, v.schedaUnica, v.anno);
+            !r.ok && esito.ok)
+            esito = r;
+    }
     if (!esito.ok)
         return esito;
     if (da == 0) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The journal of a document's posting: the bytes its steps appended, so that undoing it
-// takes out exactly those bytes and keeps whatever other users appended since.
+// The journal of a posting run: the bytes its steps appended and the records they rewrote,
+// so that undoing it takes out exactly those changes and keeps whatever other users wrote
+// since.
 
 #include "platform/result.h"
 
@@ -15,31 +16,36 @@
 namespace docprint {
 
 /// One entry: bytes appended to a file of lines, stock movements appended to a file of
-/// numbered records, or the totals of an account and year to rebuild once the cash-book rows
-/// are out.
+/// numbered records, a record rewritten in place (an article's stock), or the totals of an
+/// account and year to rebuild once the cash-book rows are out.
 struct VoceGiornale {
-    enum class Tipo { Accodato, Saldi, Movimenti };
+    enum class Tipo { Accodato, Saldi, Movimenti, Record };
     Tipo tipo = Tipo::Accodato;
-    /// Accodato, Movimenti: the file; Saldi: the account number.
+    /// Accodato, Movimenti, Record: the file; Saldi: the account number.
     QString percorso;
     /// The file's size just before the append (-1: there was no file); the bytes lie at or
-    /// past it unless the file was rewritten since.
+    /// past it unless the file was rewritten since. Record: the offset rewritten.
     qint64 prima = -1;
+    /// The bytes appended; Record: the bytes written over the old ones.
     QByteArray byte;
+    /// Record: the bytes that were there before.
+    QByteArray vecchio;
     bool schedaUnica = false;
     int anno = 0;
 };
 
 // Entry layout: 'A' (or 'M' for stock movements), u16 path length, UTF-8 path, i64 size
-// before, u32 length, the bytes; or 'S', u16 length, the account number, u8 single sheet,
-// u16 year.
+// before, u32 length, the bytes; 'R', u16 path length, UTF-8 path, i64 offset, u32 length,
+// the old bytes, u32 length, the new bytes; or 'S', u16 length, the account number, u8
+// single sheet, u16 year.
 [[nodiscard]] QByteArray ScriviVoceGiornale(const VoceGiornale& v);
 /// The entries that read whole, in order. Reading stops at the first entry that does not:
 /// the last one cut short by a kill named an append that had not begun.
 [[nodiscard]] std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b);
 
-/// Appends the entry and makes it durable at once, inside a SyncBatch too, so it is on disk
-/// before the bytes it names.
+/// Appends the entry before the bytes it names are written, so a killed process leaves it
+/// in the journal whenever they are in the file. Durable at once outside a SyncBatch, at its
+/// flush inside one.
 [[nodiscard]] platform::Result AccodaVoceGiornale(const QString& giornale, const VoceGiornale& v);
 
 /// Whether a path lies inside one of the data folders of base::cartelle() (the base, data,
@@ -58,9 +64,15 @@ struct VoceGiornale {
 /// theirs.
 [[nodiscard]] platform::Result TogliMovimenti(const VoceGiornale& v);
 
-/// Takes out, last first, the bytes of the entries from the da-th on, rebuilds the totals
-/// they name and cuts the journal back to its first da entries (removed when da is 0). Each
-/// file is changed under the lock its appenders hold (the named lock of a cash-book month or
+/// Puts a record's old bytes back (nothing for a file outside the data folders), only where
+/// the file still holds the bytes the run wrote: a record another user rewrote since stays
+/// as they wrote it, and every other record of the file is left alone.
+[[nodiscard]] platform::Result RimettiRecord(const VoceGiornale& v);
+
+/// Takes out, last first, the bytes of the entries from the da-th on and puts their records
+/// back (RimettiRecord), rebuilds the totals they name (each account and year once) and cuts
+/// the journal back to its first da entries (removed when da is 0). Each appended file is
+/// changed under the lock its appenders hold (the named lock of a cash-book month or
 /// due-date register, the year's slot of the stock movements), waited for as they wait. No
 /// journal: success at once. A failure, a lock given up included, keeps the journal for the
 /// next try.

@@ -13,6 +13,7 @@
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/registrazioni.h"
+#include "cashbook/saldi.h"
 #include "docprint/giornale_contabilizzazione.h"
 #include "docprint/parametri_documento.h"
 #include "docstore/archivio_doc.h"
@@ -35,8 +36,10 @@
 #include "shell/accessi.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -122,7 +125,7 @@ QStringList fileCassa(const AggiornamentiDoc& agg, int mese, int anno, ContiRun&
         visti << c.numero;
         out << cashbook::percorsoMese({c, mese, anno});
         if (!c.schedaUnica)
-            saldi.push_back({VoceGiornale::Tipo::Saldi, c.numero, -1, {}, false, anno});
+            saldi.push_back({VoceGiornale::Tipo::Saldi, c.numero, -1, {}, {}, false, anno});
     }
     return out;
 }
@@ -135,8 +138,8 @@ bool rimuovi(const QString& file)
     return true;
 }
 
-/// Applies a commit mark to the header on file and removes both marks.
-platform::Result completaCommit(const docstore::ArchivioDoc& a, const ConfermaContabilizzazione& c)
+/// Sets the posting bits a commit mark names in the header on file.
+platform::Result segnaTestata(const docstore::ArchivioDoc& a, const ConfermaContabilizzazione& c)
 {
     const docstore::ImpostazioniArchivio imp = docstore::impostazioniArchivio();
     docstore::LetturaDocumento l = docstore::LeggiDocumento(a, c.posizione, imp);
@@ -154,17 +157,34 @@ platform::Result completaCommit(const docstore::ArchivioDoc& a, const ConfermaCo
         if (!e.esito.ok)
             return e.esito;
     }
-    // The journal first: without the commit mark it would be undone.
-    if (!rimuovi(GiornaleContabilizzazione(a)))
-        return platform::Result::failure(u"Impossibile eliminare il file"_s,
-                                         GiornaleContabilizzazione(a));
-    if (!rimuovi(MarcaAnnullaContabilizzazione(a)))
-        return platform::Result::failure(u"Impossibile eliminare il file"_s,
-                                         MarcaAnnullaContabilizzazione(a));
-    if (!rimuovi(MarcaConfermaContabilizzazione(a)))
-        return platform::Result::failure(u"Impossibile eliminare il file"_s,
-                                         MarcaConfermaContabilizzazione(a));
     return platform::Result::success();
+}
+
+/// Removes the journal, the undo mark and the commit mark, in that order: a journal left
+/// without the commit mark would be undone.
+platform::Result rimuoviMarche(const docstore::ArchivioDoc& a)
+{
+    for (const QString& f : {GiornaleContabilizzazione(a), MarcaAnnullaContabilizzazione(a),
+                             MarcaConfermaContabilizzazione(a)})
+        if (!rimuovi(f))
+            return platform::Result::failure(u"Impossibile eliminare il file"_s, f);
+    return platform::Result::success();
+}
+
+/// Applies a commit mark to the headers on file and removes the marks.
+platform::Result completaCommit(const docstore::ArchivioDoc& a,
+                                const std::vector<ConfermaContabilizzazione>& conferme)
+{
+    {
+        // The headers' writes go to disk together, before the marks go.
+        platform::SyncBatch batch;
+        for (const ConfermaContabilizzazione& c : conferme)
+            if (platform::Result r = segnaTestata(a, c); !r.ok)
+                return r;
+        if (platform::Result r = batch.flush(); !r.ok)
+            return r;
+    }
+    return rimuoviMarche(a);
 }
 
 /// The store's due-date step: the instalments of the current invoice into register 1.
@@ -216,7 +236,8 @@ bool estrattoDocumento(int segno)
 }
 
 /// The store's stock step: the rows of the current document unload the articles archive.
-bool magazzinoDocumento(bool)
+/// Beside the other steps the run's journal keeps its writes.
+bool magazzinoDocumento(bool soloMagazzino)
 {
     docstore::StatoDocumenti& s = docstore::stato();
     const docstore::Rec_TestFatt2v& t = s.Testata.REC;
@@ -245,18 +266,16 @@ bool magazzinoDocumento(bool)
                              : p.numero[222] != 0;
     docstore::ArticoliMag articoli;
     articoli.arc = arc;
+    articoli.giornaleDelChiamante = !soloMagazzino;
     return docstore::ScaricaMagazzinoDoc(s.Righe, c, TipoContabileDoc(tipo), articoli);
 }
 
-/// The articles, with the stock step's own undo mark first: undone, a mark the step left
-/// must go too, or its next run would apply it again over whatever changed the articles
-/// meanwhile. The movement files are only appended to: their records go to the journal.
-QStringList fileMagazzino(int anno)
+/// The articles archive, whose records the stock step rewrites in place: the journal keeps
+/// each record's old and new bytes.
+QString fileArticoli()
 {
-    QStringList out{docstore::NomeMarcaScaricoMag(anno)};
-    if (const archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get())
-        out << archive::PercorsoArchivio(arc->NOME_ARCH7);
-    return out;
+    const archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get();
+    return arc ? archive::PercorsoArchivio(arc->NOME_ARCH7) : QString();
 }
 
 /// The customers' statement files the statement step patches, with its own recovery marks:
@@ -369,6 +388,40 @@ QByteArray ScriviConfermaContabilizzazione(const ConfermaContabilizzazione& c)
         (c.registrazione ? u"1"_s : u"0"_s) + u"\r\n"_s + c.testoPN + u"\r\n"_s);
 }
 
+QByteArray ScriviConfermeContabilizzazione(const std::vector<ConfermaContabilizzazione>& c)
+{
+    QByteArray out;
+    for (const ConfermaContabilizzazione& v : c)
+        out += ScriviConfermaContabilizzazione(v);
+    return out;
+}
+
+std::optional<std::vector<ConfermaContabilizzazione>> LeggiConfermeContabilizzazione(
+    QByteArrayView b)
+{
+    std::vector<ConfermaContabilizzazione> out;
+    qsizetype da = 0;
+    while (da < b.size()) {
+        // Each mark is four lines; the reader of one judges it whole.
+        qsizetype fine = da;
+        for (int riga = 0; riga < 4; ++riga) {
+            const qsizetype a = b.indexOf('\n', fine);
+            if (a < 0)
+                return std::nullopt;
+            fine = a + 1;
+        }
+        const std::optional<ConfermaContabilizzazione> c =
+            LeggiConfermaContabilizzazione(b.sliced(da, fine - da));
+        if (!c)
+            return std::nullopt;
+        out.push_back(*c);
+        da = fine;
+    }
+    if (out.empty())
+        return std::nullopt;
+    return out;
+}
+
 std::optional<ConfermaContabilizzazione> LeggiConfermaContabilizzazione(QByteArrayView b)
 {
     QStringList righe = platform::decodeCp1252(b).split(u'\n');
@@ -418,8 +471,8 @@ platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a)
         QFile f(conferma);
         if (!f.open(QIODevice::ReadOnly))
             return platform::Result::failure(f.errorString(), conferma);
-        const std::optional<ConfermaContabilizzazione> c =
-            LeggiConfermaContabilizzazione(f.readAll());
+        const std::optional<std::vector<ConfermaContabilizzazione>> c =
+            LeggiConfermeContabilizzazione(f.readAll());
         f.close();
         // The commit mark goes out whole through the writer: one that does not read was
         // never written, and the undo mark beside it still holds.
@@ -611,6 +664,146 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
     const QString marcaConferma = MarcaConfermaContabilizzazione(archivio);
     const QString giornale = GiornaleContabilizzazione(archivio);
 
+    // Documents are posted in groups, each under one lock, one undo mark and one journal,
+    // made durable by one flush and committed by one mark. Every write of a group is in the
+    // journal (or, for a file it rewrites, in the undo mark) before it is made, so a process
+    // killed anywhere leaves in the page cache what undoes it; the headers take their bits
+    // only after the commit mark, so no header claims a posting the settling undid.
+    struct Gruppo {
+        std::optional<platform::FileLock> blocco;
+        std::optional<platform::SyncBatch> batch;
+        std::optional<platform::AppendWatch> osserva;
+        /// The cash-book totals, rebuilt once for the group.
+        std::optional<cashbook::SaldiDifferiti> saldi;
+        /// Each rewritten file as it was before the group first touched it.
+        std::vector<docstore::RipristinoFile> marcati;
+        QSet<QString> chiaviMarcate;
+        bool marcaScritta = false;
+        /// Files only appended to, files of numbered stock movements, files of records
+        /// rewritten in place.
+        QSet<QString> accodati;
+        QSet<QString> movimenti;
+        QSet<QString> record;
+        /// chiaveFile of the paths met so far.
+        QHash<QString, QString> chiavi;
+        std::size_t voci = 0;
+        std::vector<ConfermaContabilizzazione> conferme;
+        QElapsedTimer tempo;
+    };
+    std::optional<Gruppo> gruppo;
+    const auto chiave = [&](const QString& percorso) {
+        auto it = gruppo->chiavi.constFind(percorso);
+        if (it == gruppo->chiavi.constEnd())
+            it = gruppo->chiavi.insert(percorso, chiaveFile(percorso));
+        return *it;
+    };
+    const auto voceGiornale = [&](VoceGiornale v) {
+        platform::Result r = AccodaVoceGiornale(giornale, v);
+        gruppo->voci += r.ok ? 1 : 0;
+        return r;
+    };
+    const auto apriGruppo = [&]() {
+        gruppo.emplace();
+        gruppo->blocco.emplace(BloccoContabilizzazione(archivio));
+        if (!prendiBloccoContabilizzazione(*gruppo->blocco)) {
+            gruppo.reset();
+            return false;
+        }
+        if (platform::Result r = RecuperaContabilizzazione(archivio); !r.ok) {
+            base::MostraErrore(u"Nel ripristino della contabilizzazione interrotta: "_s +
+                               r.message + u" ("_s + r.location + u')');
+            gruppo.reset();
+            return false;
+        }
+        gruppo->tempo.start();
+        if (o.soloMagazzino)
+            return true;
+        // The steps' syncs wait for the group's flush.
+        gruppo->batch.emplace();
+        gruppo->saldi.emplace();
+        gruppo->osserva.emplace(
+            [&](const QString& percorso, QByteArrayView byte) {
+                const QString k = chiave(percorso);
+                const bool numerati = gruppo->movimenti.contains(k);
+                if (!numerati && !gruppo->accodati.contains(k))
+                    return platform::Result::success();
+                VoceGiornale v;
+                if (numerati)
+                    v.tipo = VoceGiornale::Tipo::Movimenti;
+                v.percorso = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
+                v.prima = QFileInfo::exists(percorso) ? docstore::DimensioneFile(percorso) : -1;
+                v.byte = byte.toByteArray();
+                return voceGiornale(std::move(v));
+            },
+            [&](const QString& percorso, qint64 offset, QByteArrayView byte) {
+                if (!gruppo->record.contains(chiave(percorso)))
+                    return platform::Result::success();
+                VoceGiornale v;
+                v.tipo = VoceGiornale::Tipo::Record;
+                v.percorso = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
+                v.prima = offset;
+                v.byte = byte.toByteArray();
+                v.vecchio = docstore::LeggiBytesFile(percorso, offset, byte.size());
+                return voceGiornale(std::move(v));
+            });
+        return true;
+    };
+    // Undoes the whole group: nothing of it is known to be on disk.
+    const auto annullaGruppo = [&](const platform::Result& r) {
+        gruppo->osserva.reset();
+        (void)AnnullaGiornale(giornale);
+        (void)docstore::RipristinaDaMarca(marca);
+        base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message + u" ("_s +
+                           r.location + u')');
+        esito.conErrori += int(gruppo->conferme.size());
+    };
+    const auto chiudiGruppo = [&]() {
+        if (!gruppo)
+            return;
+        gruppo->osserva.reset();
+        // A totals file not rebuilt keeps its mark: the next read rebuilds it.
+        gruppo->saldi.reset();
+        if (gruppo->batch) {
+            const platform::Result r = gruppo->batch->flush();
+            gruppo->batch.reset();
+            if (!r.ok) {
+                annullaGruppo(r);
+                gruppo.reset();
+                return;
+            }
+        }
+        if (!gruppo->conferme.empty()) {
+            // The commit point: from here on the group is completed, never undone.
+            if (platform::Result r = platform::writeWholeFile(
+                    marcaConferma, ScriviConfermeContabilizzazione(gruppo->conferme));
+                !r.ok) {
+                annullaGruppo(r);
+                gruppo.reset();
+                return;
+            }
+            // Left for the next run when it fails: the commit mark completes it.
+            (void)completaCommit(archivio, gruppo->conferme);
+            esito.contabilizzati += int(gruppo->conferme.size());
+            // The current document in memory carries the bits its header on file took.
+            docstore::Rec_TestFatt2v& t = s.Testata.REC;
+            for (const ConfermaContabilizzazione& c : gruppo->conferme) {
+                if (c.posizione != s.LetNumDoc)
+                    continue;
+                t.ScaricatoMag = std::uint8_t(t.ScaricatoMag | c.bit);
+                if (c.registrazione)
+                    t.sRegPnotaDoc2 = c.testoPN;
+            }
+        } else if (gruppo->marcaScritta || gruppo->voci > 0) {
+            // Nothing posted: whatever a failed step left was undone already.
+            (void)AnnullaGiornale(giornale);
+            (void)rimuovi(marca);
+        }
+        gruppo.reset();
+    };
+    // A group ends after this many documents or this long, so another run waits little.
+    constexpr std::size_t DocumentiPerGruppo = 100;
+    constexpr qint64 DurataGruppoMs = 2000;
+
     const QString verbo = VerboAttesaStampa(o.nonStampare);
     const int passo = PassoAttesaStampa(primo, ultimo);
     for (int n = primo; n <= ultimo; ++n) {
@@ -618,21 +811,11 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             o.attesa.aggiorna(TestoAttesaDocumento(verbo, n), n - primo + 1, ultimo - primo + 1);
         if (!NumeroInLista(o.filtri, n))
             continue;
-        // Held from the "already posted" check to the last header save (the printed mark
-        // too): two runs over one range post each document once, and whole.
-        std::optional<platform::FileLock> blocco;
-        if (aggiorna) {
-            blocco.emplace(BloccoContabilizzazione(archivio));
-            if (!prendiBloccoContabilizzazione(*blocco)) {
-                ++esito.conErrori;
-                break;
-            }
-            if (platform::Result r = RecuperaContabilizzazione(archivio); !r.ok) {
-                base::MostraErrore(u"Nel ripristino della contabilizzazione interrotta: "_s +
-                                   r.message + u" ("_s + r.location + u')');
-                ++esito.conErrori;
-                break;
-            }
+        // Held from the "already posted" check to the last header save of the group: two
+        // runs over one range post each document once, and whole.
+        if (aggiorna && !gruppo && !apriGruppo()) {
+            ++esito.conErrori;
+            break;
         }
         if (!apri(n))
             continue;
@@ -649,7 +832,6 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             !agg.senzaConferma)
             procedi = conferma(u"Documento: \""_s + docstore::NomeClienteDoc(t) +
                                u"\" già contabilizzato. Confermi nuova contabilizzazione"_s);
-        bool salvare = false;
 
         if (procedi) {
             const int segno = SegnoDoc(t);
@@ -662,17 +844,13 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             int ac = 0;
             docstore::DataCompetenzaDoc(t, gc, mc, ac);
 
-            // Every file the steps may change, kept before the first of them.
-            std::vector<docstore::RipristinoFile> fileAltri;
+            // The files each step rewrites, as they are before this document's steps.
             std::vector<docstore::RipristinoFile> fileMag;
             std::vector<docstore::RipristinoFile> fileEco;
             std::vector<docstore::RipristinoFile> fileSca;
             std::vector<VoceGiornale> saldiPn;
-            // Files only appended to: the journal keeps what the steps add to them.
-            QSet<QString> accodati;
-            QSet<QString> movimenti;
-            bool marcato = false;
-            if (!o.soloMagazzino) {
+            const bool marcato = !o.soloMagazzino;
+            if (marcato) {
                 if (o.passi.fileToccati || o.passi.fileAccodati) {
                     AggiornamentiDoc solo;
                     for (int k = 0; k < 3; ++k) {
@@ -688,76 +866,69 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                                 dove.push_back(istantanea(f));
                         if (o.passi.fileAccodati)
                             for (const QString& f : o.passi.fileAccodati(solo))
-                                accodati.insert(chiaveFile(f));
+                                gruppo->accodati.insert(chiave(f));
                     }
                 }
                 if (vuoleMag && !o.passi.magazzino) {
-                    // The articles are rewritten in place, the movements only appended.
-                    for (const QString& f : fileMagazzino(t.DAA))
-                        fileMag.push_back(istantanea(f));
+                    // The articles are rewritten record by record, the movements only
+                    // appended: both go to the journal, and the step writes no mark of its
+                    // own.
+                    if (const QString f = fileArticoli(); !f.isEmpty())
+                        gruppo->record.insert(chiave(f));
                     for (const bool quantita : {true, false})
-                        movimenti.insert(chiaveFile(docstore::NomeFileMovMag(t.DAA, quantita)));
-                    // The step's own mark goes too: one cut short by a power loss would stop
-                    // every later unload.
-                    fileMag.push_back(istantanea(docstore::NomeMarcaScaricoMag(t.DAA)));
+                        gruppo->movimenti.insert(chiave(docstore::NomeFileMovMag(t.DAA, quantita)));
                 }
                 if (vuoleEco && !o.passi.estratto)
                     for (const QString& f : fileEstratto())
                         fileEco.push_back(istantanea(f));
                 if (vuoleSca && !o.passi.scadenze)
-                    accodati.insert(chiaveFile(fileScadenze()));
+                    gruppo->accodati.insert(chiave(fileScadenze()));
                 if (vuolePn)
                     for (const QString& f : fileCassa(agg, mc, ac, conti, saldiPn))
-                        accodati.insert(chiaveFile(f));
+                        gruppo->accodati.insert(chiave(f));
+                // The group's undo mark keeps each file as the group found it, and goes to
+                // disk before the first change to a file it names.
+                const std::size_t giaMarcati = gruppo->marcati.size();
                 for (const auto* v : {&fileMag, &fileEco, &fileSca})
-                    fileAltri.insert(fileAltri.end(), v->begin(), v->end());
-                if (platform::Result r =
-                        platform::writeWholeFile(marca, docstore::ScriviMarcaRipristino(fileAltri));
-                    !r.ok) {
-                    base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message +
-                                       u" ("_s + r.location + u')');
-                    ++esito.conErrori;
-                    continue;
+                    for (const docstore::RipristinoFile& f : *v)
+                        if (!gruppo->chiaviMarcate.contains(chiaveFile(f.percorso))) {
+                            gruppo->chiaviMarcate.insert(chiaveFile(f.percorso));
+                            gruppo->marcati.push_back(f);
+                        }
+                if (!gruppo->marcaScritta || gruppo->marcati.size() > giaMarcati) {
+                    platform::Result r = platform::writeWholeFile(
+                        marca, docstore::ScriviMarcaRipristino(gruppo->marcati));
+                    if (r.ok && platform::syncBatchActive() &&
+                        !(platform::syncNow(marca) &&
+                          platform::syncNow(QFileInfo(marca).absolutePath())))
+                        r = platform::Result::failure(u"Impossibile rendere durevole il file"_s,
+                                                      marca);
+                    if (!r.ok) {
+                        for (std::size_t k = gruppo->marcati.size(); k > giaMarcati; --k) {
+                            gruppo->chiaviMarcate.remove(
+                                chiaveFile(gruppo->marcati.back().percorso));
+                            gruppo->marcati.pop_back();
+                        }
+                        base::MostraErrore(u"Nella contabilizzazione del documento: "_s +
+                                           r.message + u" ("_s + r.location + u')');
+                        ++esito.conErrori;
+                        continue;
+                    }
+                    gruppo->marcaScritta = true;
                 }
-                marcato = true;
             }
-            // The steps' syncs wait for one flush before the commit mark. A killed process
-            // leaves what it wrote in the page cache, so a kill anywhere in between ends as it
-            // did with a sync a write. A power loss before the flush may lose any of the steps'
-            // writes, but the undo mark went to disk before the batch opened and names every
-            // file the steps write, their own recovery marks included: the next run puts them
-            // back and the document is not posted.
-            std::optional<platform::SyncBatch> batch;
-            if (marcato)
-                batch.emplace();
-            // Each append of the steps to those files goes to the journal first, durably.
-            std::size_t voci = 0;
-            std::optional<platform::AppendWatch> osserva;
-            if (marcato)
-                osserva.emplace([&](const QString& percorso, QByteArrayView byte) {
-                    const QString chiave = chiaveFile(percorso);
-                    const bool numerati = movimenti.contains(chiave);
-                    if (!numerati && !accodati.contains(chiave))
-                        return platform::Result::success();
-                    VoceGiornale v;
-                    if (numerati)
-                        v.tipo = VoceGiornale::Tipo::Movimenti;
-                    v.percorso = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
-                    v.prima = QFileInfo::exists(percorso) ? docstore::DimensioneFile(percorso) : -1;
-                    v.byte = byte.toByteArray();
-                    platform::Result r = AccodaVoceGiornale(giornale, v);
-                    voci += r.ok ? 1 : 0;
-                    return r;
-                });
-            // Undoes one failed step: its rewritten files and its appends.
+            // Undoes one failed step: its rewritten files and its journalled changes.
             const auto annullaStep = [&](const std::vector<docstore::RipristinoFile>& file,
                                          std::size_t daVoce) {
                 if (!marcato)
                     return;
+                // The undo's own writes are no change of the run's.
+                const platform::AppendWatch nascosto{platform::AppendWatch::Observer{}};
                 annullaPasso(file, marca);
-                if (voci > daVoce && AnnullaGiornale(giornale, daVoce).ok)
-                    voci = daVoce;
+                if (gruppo->voci > daVoce && AnnullaGiornale(giornale, daVoce).ok)
+                    gruppo->voci = daVoce;
             };
+            const auto voci = [&]() { return gruppo ? gruppo->voci : std::size_t(0); };
 
             bool okMag = false;
             bool okEco = false;
@@ -765,7 +936,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             bool okPn = false;
             bool errori = false;
             if (vuoleMag) {
-                const std::size_t inizio = voci;
+                const std::size_t inizio = voci();
                 docstore::AvvisoScaricoDifferita(tipo, t);
                 okMag = magazzino(o.soloMagazzino);
                 if (!okMag)
@@ -774,7 +945,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 errori = errori || !okMag;
             }
             if (vuoleEco) {
-                const std::size_t inizio = voci;
+                const std::size_t inizio = voci();
                 okEco = estratto(segno);
                 if (!okEco)
                     annullaStep(fileEco, inizio);
@@ -782,7 +953,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 errori = errori || !okEco;
             }
             if (vuoleSca) {
-                const std::size_t inizio = voci;
+                const std::size_t inizio = voci();
                 okSca = scadenze(segno);
                 if (!okSca)
                     annullaStep(fileSca, inizio);
@@ -790,14 +961,11 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 errori = errori || !okSca;
             }
             if (vuolePn) {
-                const std::size_t inizio = voci;
+                const std::size_t inizio = voci();
                 // The totals are rebuilt whenever the rows are taken out again.
                 bool saldiNelGiornale = true;
-                for (const VoceGiornale& v : saldiPn) {
-                    saldiNelGiornale =
-                        saldiNelGiornale && (!marcato || AccodaVoceGiornale(giornale, v).ok);
-                    voci += marcato && saldiNelGiornale ? 1 : 0;
-                }
+                for (const VoceGiornale& v : saldiPn)
+                    saldiNelGiornale = saldiNelGiornale && (!marcato || voceGiornale(v).ok);
                 // Each document is judged by its own accounts, not by the run's list.
                 const QString primaFalliti = cashbook::statoRegistrazioni().ElencoContiFalliti;
                 cashbook::statoRegistrazioni().ElencoContiFalliti.clear();
@@ -836,71 +1004,27 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 cashbook::statoRegistrazioni().ElencoContiFalliti = primaFalliti + falliti;
                 errori = errori || !okPn;
             }
-            osserva.reset();
             if (errori)
                 ++esito.conErrori;
 
-            if (batch) {
-                const platform::Result r = batch->flush();
-                batch.reset();
-                if (!r.ok) {
-                    // Not known to be on disk: undone, so the document stays unposted.
-                    (void)AnnullaGiornale(giornale);
-                    (void)docstore::RipristinaDaMarca(marca);
-                    base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message +
-                                       u" ("_s + r.location + u')');
-                    if (!errori)
-                        ++esito.conErrori;
-                    continue;
-                }
-            }
-            if (!o.soloMagazzino) {
+            if (o.soloMagazzino) {
+                ++esito.contabilizzati;
+            } else {
                 const int vecchi = t.ScaricatoMag;
                 const int bit = base::ValoreBitCumulato(agg.magazzino && okMag, vecchi, 1) +
                                 base::ValoreBitCumulato(agg.estratto && okEco, vecchi, 2) +
                                 base::ValoreBitCumulato(agg.primaNota && okPn, vecchi, 3) +
                                 base::ValoreBitCumulato(agg.scadenzario && okSca, vecchi, 4);
-                ConfermaContabilizzazione c{n, bit, agg.primaNota,
-                                            TestoRegistrazioniPN(agg.righePN)};
-                // The commit point: from here on the posting is completed, never undone.
-                if (platform::Result r =
-                        platform::writeWholeFile(marcaConferma, ScriviConfermaContabilizzazione(c));
-                    !r.ok) {
-                    (void)AnnullaGiornale(giornale);
-                    (void)docstore::RipristinaDaMarca(marca);
-                    base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message +
-                                       u" ("_s + r.location + u')');
-                    continue;
-                }
-                t.ScaricatoMag = std::uint8_t(bit);
-                if (agg.primaNota)
-                    t.sRegPnotaDoc2 = c.testoPN;
-                salvare = true;
-                if (!o.filtri.unSoloDocumento && o.pausaSecondi > 0)
+                gruppo->conferme.push_back(
+                    {n, bit, agg.primaNota, TestoRegistrazioniPN(agg.righePN)});
+                // The pause lets other stations in: the group ends with the document.
+                if (!o.filtri.unSoloDocumento && o.pausaSecondi > 0) {
+                    chiudiGruppo();
                     base::AttendiSecondi(o.pausaSecondi);
+                }
             }
-            ++esito.contabilizzati;
             docstore::LogDoc(o.soloMagazzino ? u"Scarico da st solo il Magazzino"_s
                                              : u"Scarico da st"_s);
-        }
-
-        if (salvare && !o.soloMagazzino) {
-            // The header's own writes wait for one flush: until the marks go, the commit
-            // mark completes a header that did not reach the disk.
-            std::optional<platform::SyncBatch> batchTestata(std::in_place);
-            const bool salvata = docstore::SalvaTestataDoc() && batchTestata->flush().ok;
-            batchTestata.reset();
-            if (salvata) {
-                // The header holds the bits: the marks have done their work. The journal
-                // and the undo mark share a folder: one sync makes both removals durable
-                // before the commit mark goes.
-                (void)QFile::remove(giornale);
-                (void)rimuovi(marca);
-                (void)rimuovi(marcaConferma);
-            } else {
-                // Left for the next run, which completes it.
-                (void)completaCommit(archivio, {n, t.ScaricatoMag, agg.primaNota, t.sRegPnotaDoc2});
-            }
         }
 
         if (stampa) {
@@ -914,7 +1038,11 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                     (void)docstore::SalvaTestataDoc();
             }
         }
+        if (gruppo && (gruppo->conferme.size() >= DocumentiPerGruppo ||
+                       gruppo->tempo.elapsed() >= DurataGruppoMs))
+            chiudiGruppo();
     }
+    chiudiGruppo();
     (void)base::MessaggioRegistrazioniPN(primoProgressivo);
     return esito;
 }

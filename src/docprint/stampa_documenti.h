@@ -4,13 +4,16 @@
 // filters, and per document the stock, the customer's statement, the due dates and the cash
 // book, each marked on the document once done.
 //
-// A document's posting is made whole or not at all: before its first step the files the
-// steps rewrite are kept in an undo mark ("<KEY file>.pnu") and each append of the steps goes
-// first to a journal ("<KEY file>.pna"); once the steps ran, the bits to set go to a commit
-// mark ("<KEY file>.pnc") and the header is saved. A run cut short before the commit mark is
-// undone (its own appended bytes taken out, other users' kept) by the next run or station
-// start; one cut short after it is completed. The posting lock ("<KEY file>.pnl") is held
-// from a document's "already posted" check to its header save, and while settling.
+// Documents are posted in groups (up to 100 documents or 2 seconds, one document when the run
+// pauses after each), each made whole or not at all: the files the steps rewrite whole are
+// kept in an undo mark ("<KEY file>.pnu", synced before the first change to them), and each
+// append and each article record rewritten goes first to a journal ("<KEY file>.pna"). The
+// steps' writes and the journal are synced by one flush; then the bits of every document of
+// the group go to a commit mark ("<KEY file>.pnc") and the headers are saved. A group cut
+// short before the commit mark is undone (its own appended bytes taken out and its records put
+// back, other users' writes kept) by the next run or station start; one cut short after it is
+// completed. The posting lock ("<KEY file>.pnl") is held from the group's first "already
+// posted" check to its last header save, and while settling.
 
 #include "docprint/attesa_stampa.h"
 #include "docprint/moduli_stampa.h"
@@ -26,6 +29,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace docprint {
 
@@ -160,7 +164,14 @@ struct ConfermaContabilizzazione {
 /// Nothing for bytes that are not exactly such a mark.
 [[nodiscard]] std::optional<ConfermaContabilizzazione> LeggiConfermaContabilizzazione(
     QByteArrayView b);
-/// Settles a posting run cut short: completes a committed document, undoes the rest.
+/// The commit mark of a group of documents posted together: one such mark after another.
+[[nodiscard]] QByteArray ScriviConfermeContabilizzazione(
+    const std::vector<ConfermaContabilizzazione>& c);
+/// Nothing for bytes that are not exactly one or more such marks.
+[[nodiscard]] std::optional<std::vector<ConfermaContabilizzazione>> LeggiConfermeContabilizzazione(
+    QByteArrayView b);
+/// Settles a posting run cut short: completes the documents of a committed group, undoes an
+/// uncommitted one.
 platform::Result RecuperaContabilizzazione(const docstore::ArchivioDoc& a);
 /// The archive whose KEY file has that name in that folder; nothing for another name.
 [[nodiscard]] std::optional<docstore::ArchivioDoc> ArchivioDaFileKey(const QString& cartella,

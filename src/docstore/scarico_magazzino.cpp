@@ -10,6 +10,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "docstore/modifica_record.h"
+#include "platform/append_file.h"
 #include "platform/state_reset.h"
 
 #include <QFileInfo>
@@ -149,7 +150,7 @@ void mostraErroreMovimenti(const platform::Result& esito)
 
 /// Writes the run's articles and movements in one change under the year's undo mark.
 /// False when the articles and movements were left as they were.
-bool scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx)
+bool scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx, bool senzaMarca)
 {
     std::vector<ModificaFile> modifiche;
     const std::optional<archive::RecordLayout> layout = archive::recordLayout(arc.TP_ARC);
@@ -188,7 +189,14 @@ bool scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx)
     }
     if (modifiche.empty())
         return true;
-    if (platform::Result r = ApplicaModifiche(NomeMarcaScaricoMag(ctx.anno), modifiche); !r.ok) {
+    if (senzaMarca) {
+        for (const ModificaFile& m : modifiche)
+            if (platform::Result r = platform::writePatches(m.percorso, m.patch); !r.ok) {
+                mostraErroreMovimenti(r);
+                return false;
+            }
+    } else if (platform::Result r = ApplicaModifiche(NomeMarcaScaricoMag(ctx.anno), modifiche);
+               !r.ok) {
         mostraErroreMovimenti(r);
         return false;
     }
@@ -538,7 +546,7 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
     // not take the stock as unloaded, or the document would be marked without its movements.
     bool scritto = true;
     if (!articoli.salva) {
-        scritto = scriviScarico(*articoli.arc, ctx);
+        scritto = scriviScarico(*articoli.arc, ctx, articoli.giornaleDelChiamante);
         ctx.articoliInSospeso.clear();
         ctx.movimentiQ.clear();
         ctx.movimentiA.clear();

@@ -95,6 +95,9 @@ struct ArticoliMag {
     std::function<bool()> apri;
     std::function<void()> chiudi;
     std::function<platform::Result(archive::ELEM* e, const archive::REC_254& testo)> salva;
+    /// The caller journals every write before it is made and undoes a failed step itself
+    /// (a posting run): the record engine writes without an undo mark of its own.
+    bool giornaleDelChiamante = false;
 };
 
 /// Updates the articles of every row; false when the articles' record file does not open,
@@ -102,7 +105,8 @@ struct ArticoliMag {
 /// cannot be undone, or the articles and movements could not be written.
 /// Through the record engine the articles and the movements of the run are written together
 /// under an undo mark (NomeMarcaScaricoMag), so a failure or a kill leaves all of them or
-/// none; a failure is shown. Through the hooks each article is saved as its row is done and
+/// none; a failure is shown. With giornaleDelChiamante the caller's journal stands for the
+/// mark. Through the hooks each article is saved as its row is done and
 /// the movements are appended at the end.
 bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMovimento,
                          ArticoliMag articoli);

@@ -112,11 +112,19 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
 {
     const QByteArray name = QFile::encodeName(path);
     {
-        // A patch that starts where the file ends appends to it: shown to the watch first.
+        // A patch that starts where the file ends appends to it, one inside it overwrites:
+        // both shown to the watch first.
         struct stat before {};
         qint64 end = ::stat(name.constData(), &before) == 0 ? qint64(before.st_size) : 0;
         for (const FilePatch& p : patches) {
-            if (p.bytes.isEmpty() || p.offset != end)
+            if (p.bytes.isEmpty())
+                continue;
+            if (p.offset < end) {
+                if (Result seen = AppendWatch::seenOverwrite(path, p.offset, p.bytes); !seen.ok)
+                    return seen;
+                continue;
+            }
+            if (p.offset != end)
                 continue;
             if (Result seen = AppendWatch::seen(path, p.bytes); !seen.ok)
                 return seen;

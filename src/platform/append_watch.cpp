@@ -10,8 +10,8 @@ thread_local AppendWatch* currentWatch = nullptr;
 
 }  // namespace
 
-AppendWatch::AppendWatch(Observer observer)
-    : m_observer(std::move(observer)), m_previous(currentWatch)
+AppendWatch::AppendWatch(Observer observer, OverwriteObserver overwrites)
+    : m_observer(std::move(observer)), m_overwrites(std::move(overwrites)), m_previous(currentWatch)
 {
     currentWatch = this;
 }
@@ -29,6 +29,17 @@ Result AppendWatch::seen(const QString& path, QByteArrayView bytes)
     // Hidden while it runs: the observer's own journal goes out through appendBytes.
     currentWatch = nullptr;
     Result r = watch->m_observer(path, bytes);
+    currentWatch = watch;
+    return r;
+}
+
+Result AppendWatch::seenOverwrite(const QString& path, qint64 offset, QByteArrayView bytes)
+{
+    AppendWatch* watch = currentWatch;
+    if (!watch || !watch->m_overwrites)
+        return Result::success();
+    currentWatch = nullptr;
+    Result r = watch->m_overwrites(path, offset, bytes);
     currentWatch = watch;
     return r;
 }

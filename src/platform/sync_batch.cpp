@@ -187,6 +187,26 @@ void countFileSync()
     ++syncsMade;
 }
 
+bool syncNow(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    countFileSync();
+    int r;
+    do {
+        r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+    return r == 0 || why == EINVAL;
+}
+
 bool deferFileSync(const QString& path)
 {
     BatchState& s = batch;

@@ -35,6 +35,10 @@ bool syncBatchActive();
 /// True when writes of this thread wait for a batch's flush.
 bool syncBatchPending();
 
+/// Makes one file or folder durable at once, past any open batch (a folder makes the
+/// creations, renames and removals in it durable); false with errno set when it cannot.
+bool syncNow(const QString& path);
+
 /// The fsync and syncfs calls the file layer made on any thread, for tests.
 int fileSyncsMade();
 /// For the file layer: counts one fsync or syncfs.

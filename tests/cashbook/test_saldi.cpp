@@ -3,6 +3,7 @@
 #include "platform/file_lock.h"
 #include "support/child_process.h"
 
+#include <csignal>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -372,4 +373,53 @@ TEST_F(SaldiTest, RecomputeRefusesAMonthFileThatCannotBeRead)
     ASSERT_TRUE(ok.esito.ok);
     EXPECT_EQ(ok.saldi.entrate[1], 100);
     EXPECT_EQ(readBytes(NomeFileSaldi(u"01"_s, 2024)), formatTotalsFile(ok.saldi.entrate, {}));
+}
+
+// Issue 67: a posting run rewrote a totals file, with a mark made and removed around it, for
+// every row. Deferred, the mark stays from the first row on and the totals are rebuilt once,
+// from the month files, the rows another station appended meanwhile included.
+TEST_F(SaldiTest, Issue67_DeferredTotalsAreRebuiltOnceFromTheMonthFiles)
+{
+    const Conto cassa = contoDaDescrizione(u"Cassa"_s);
+    const QString saldi = NomeFileSaldi(u"01"_s, 2024);
+    const QString mese = pn(u"M0300001.24"_s);
+    writeBytes(saldi, formatTotalsFile({}, {}));
+    int progressivo = 0;
+    const auto riga = [&](double importo) {
+        return [&, importo] {
+            writeBytes(mese, readBytes(mese) + formatMovement(1012093, importo, u"r"_s, u"E0001"_s,
+                                                              ++progressivo));
+            return platform::Result::success();
+        };
+    };
+    {
+        SaldiDifferiti differiti;
+        for (const double importo : {10.0, 20.0}) {
+            const EsitoMeseConSaldi e =
+                updateMonthWithTotals(cassa, 2024, riga(importo), {3, importo, 0, true});
+            ASSERT_TRUE(e.esito.ok);
+            EXPECT_TRUE(QFile::exists(saldi + u".ric"_s));
+            // The totals file waits for the end of the deferral.
+            EXPECT_EQ(readBytes(saldi), formatTotalsFile({}, {}));
+        }
+        // Another station's row, with the totals it wrote from what it read.
+        ASSERT_TRUE(riga(5)().ok);
+        ASSERT_TRUE(differiti.fine().ok);
+        EXPECT_FALSE(QFile::exists(saldi + u".ric"_s));
+    }
+    const LetturaSaldi l = leggiSaldi(cassa, 2024);
+    EXPECT_EQ(l.saldi.entrate[3], 35);
+
+    // Killed inside a deferral: the mark stays and the next read rebuilds the totals.
+    writeBytes(saldi, formatTotalsFile({}, {}));
+    const testsupport::ChildOutcome ucciso = testsupport::runInChild([&](QByteArray&) {
+        SaldiDifferiti differiti;
+        (void)updateMonthWithTotals(cassa, 2024, riga(100), {3, 100, 0, true});
+        ::raise(SIGKILL);
+        return 0;
+    });
+    EXPECT_EQ(ucciso.signal, SIGKILL);
+    EXPECT_TRUE(QFile::exists(saldi + u".ric"_s));
+    EXPECT_EQ(leggiSaldi(cassa, 2024).saldi.entrate[3], 135);
+    EXPECT_FALSE(QFile::exists(saldi + u".ric"_s));
 }

@@ -17,11 +17,13 @@
 #include "cashbook/saldi.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/stampa_documenti.h"
+#include "docstore/archivio_doc.h"
 #include "docstore/estratti_conto.h"
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/scadenzari.h"
 #include "documenti_fixture.h"
 #include "platform/file_faults.h"
+#include "platform/sync_batch.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 
@@ -129,7 +131,8 @@ protected:
         m_articoli->Arita = pos;
         archive::ELEM* ultimo = nullptr;
         std::vector<archive::ArchiveRecord> record;
-        for (int n = 1; n <= Documenti; ++n) {
+        // A3 is sold by no invoice: another user changes it while runs are killed.
+        for (int n = 1; n <= Documenti + 1; ++n) {
             archive::ELEM* e = archive::newElement(*m_articoli);
             e->STR_ELEM.s = QByteArray(inizio - 1, ' ');
             archive::ScriviCampoNum(e->STR_ELEM, u"A"_s + QString::number(n), m_articoli, 1);
@@ -317,7 +320,24 @@ protected:
         m.QTA = k;
         const bool movimenti = riprovando([&] { return docstore::AccodaMovMag(m, true).ok; }) &&
                                riprovando([&] { return docstore::AccodaMovMag(m, false).ok; });
-        return riga && rata && movimenti;
+        // The stock of A3 set to 1000 + k in the articles archive.
+        archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+        archive::ELEM* a3 = archive::CercaElementoCodice(articoli->PE, 10 + Documenti + 1);
+        bool articolo = a3 != nullptr;
+        if (a3) {
+            archive::REC_254 testo = a3->STR_ELEM;
+            archive::ScriviCampoNum(testo, QString::number(1000 + k), articoli, 22);
+            articolo =
+                riprovando([&] { return archive::RiscriviElemento(*articoli, a3, testo).ok; });
+        }
+        return riga && rata && movimenti && articolo;
+    }
+    /// The record of A3 in the articles archive.
+    static QByteArray articoloAltroUtente()
+    {
+        const std::optional<archive::RecordLayout> l = archive::recordLayout(101);
+        return readBytes(archive::PercorsoArchivio(u"ARTICOLI"_s))
+            .mid(qsizetype(Documenti) * l->size, l->size);
     }
     /// The same from another process.
     static void scriviAltroUtente(int k)
@@ -332,6 +352,8 @@ protected:
     /// register valid and the totals agree with the month files.
     void altriUtentiIntatti()
     {
+        // The last change of the other user to an article the run did not sell.
+        EXPECT_TRUE(articoloAltroUtente().contains("1002")) << articoloAltroUtente().constData();
         for (const QByteArray nome : {"Altro utente 1", "Altro utente 2"}) {
             EXPECT_EQ(mese(u"04"_s, 4).count(nome), 1) << nome.constData();
             EXPECT_EQ(scadenze().count(nome), 1) << nome.constData();
@@ -510,6 +532,46 @@ void ContabilizzazioneInterrotta::dueCorseInsieme(bool multiutente)
     }
 }
 
+// Issue 67: each posted document cost two dozen syncs (its undo mark, each journal entry, its
+// steps' flush, its commit mark, its header); a run now syncs once per group of documents.
+TEST_F(ContabilizzazioneInterrotta, Issue67_ARunSyncsPerGroupNotPerDocument)
+{
+    constexpr int Molti = 12;
+    const auto sincronizzazioni = [&](int ultimo) {
+        ripristina();
+        // Invoices past the second copy the first two: same customers, same articles.
+        for (int n = Documenti + 1; n <= ultimo; ++n) {
+            const int modello = 1 + (n - 1) % Documenti;
+            docstore::LetturaDocumento l =
+                docstore::LeggiDocumento(m_a, modello, docstore::ImpostazioniArchivio{});
+            l.doc.testata.REC.NUM_FATT = n;
+            l.doc.testata.REC.ALFN_FATT2 = QString::number(n);
+            EXPECT_TRUE(docstore::SalvaDocumento(m_a, n, l.doc.testata, l.doc.key, l.doc.righe,
+                                                 docstore::ParteDoc::Tutto, true,
+                                                 docstore::ImpostazioniArchivio{})
+                            .esito.ok);
+        }
+        const testsupport::ChildOutcome e = testsupport::runInChild([&](QByteArray& report) {
+            OpzioniLavoroStampa o = corsa(true);
+            o.filtri.a = o.filtri.ultimoEsistente = ultimo;
+            const int prima = platform::fileSyncsMade();
+            const EsitoStampaDocumenti r = StampaAggiornaDocumenti(o);
+            report = QByteArray::number(platform::fileSyncsMade() - prima);
+            return r.contabilizzati == ultimo && r.conErrori == 0 ? 0 : 1;
+        });
+        EXPECT_TRUE(e.exited);
+        EXPECT_EQ(e.exitCode, 0);
+        for (int n = 1; n <= ultimo; ++n)
+            EXPECT_EQ(testata(n).ScaricatoMag, 15) << n;
+        return e.report.toInt();
+    };
+    const int pochi = sincronizzazioni(Documenti);
+    const int tanti = sincronizzazioni(Molti);
+    EXPECT_GT(pochi, 0);
+    // Ten documents more, one group still: less than a sync for each.
+    EXPECT_LT(tanti - pochi, Molti - Documenti) << pochi << ' ' << tanti;
+}
+
 TEST_F(ContabilizzazioneInterrotta, TheArchiveIsKnownAgainFromItsKeyFileName)
 {
     const std::optional<docstore::ArchivioDoc> a = ArchivioDaFileKey(
@@ -531,7 +593,8 @@ TEST_F(ContabilizzazioneInterrotta, AllFourStepsArePostedWholeOrNotAtAll)
 }
 
 // Issue 69: settling a killed run cut the month, the register and the stock movements back
-// to their old size.
+// to their old size, and put the whole articles archive back (another user's article change
+// between the kill and the settling was lost).
 TEST_F(ContabilizzazioneInterrotta, Issue69OtherUsersRowAndInstalmentSurviveTheSettling)
 {
     uccidiAdOgniChiamata(true, AltroUtente::PrimaEDopo);

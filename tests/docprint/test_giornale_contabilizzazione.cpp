@@ -7,9 +7,11 @@
 #include "base/multiutente.h"
 #include "base/presenter.h"
 #include "docprint/giornale_contabilizzazione.h"
+#include "docstore/modifica_record.h"
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/scadenzari.h"
 #include "platform/append_file.h"
+#include "platform/append_watch.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
@@ -252,3 +254,39 @@ TEST_F(GiornaleContabilizzazione, Issue69_UndoWaitsForTheLockAnotherStationHolds
 }
 
 }  // namespace
+
+// Issue 69: undoing a posting put the whole articles archive back, so another user's change to
+// any article between a kill and the settling was lost. The run's records now go back one by
+// one, and only where they still hold what the run wrote.
+TEST_F(GiornaleContabilizzazione, Issue69_ARecordGoesBackOnlyWhereItStillHoldsTheRunsBytes)
+{
+    const QString articoli = dati.filePath(u"Mag/ARTICOLI.A1R"_s);
+    ASSERT_TRUE(platform::writeWholeFile(articoli, "AAAABBBBCCCC").ok);
+    // Watched as a run watches its writes: each old record reaches the journal first.
+    {
+        const platform::AppendWatch osserva(
+            platform::AppendWatch::Observer{},
+            [&](const QString& percorso, qint64 offset, QByteArrayView byte) {
+                docprint::VoceGiornale v;
+                v.tipo = docprint::VoceGiornale::Tipo::Record;
+                v.percorso = percorso;
+                v.prima = offset;
+                v.byte = byte.toByteArray();
+                v.vecchio = docstore::LeggiBytesFile(percorso, offset, byte.size());
+                return docprint::AccodaVoceGiornale(giornale, v);
+            });
+        ASSERT_TRUE(platform::writePatches(articoli, {{0, "aaaa"}, {4, "bbbb"}}).ok);
+    }
+    const std::vector<docprint::VoceGiornale> voci =
+        docprint::LeggiGiornale(testsupport::readBytes(giornale));
+    ASSERT_EQ(voci.size(), 2u);
+    EXPECT_EQ(voci[1].vecchio, "BBBB");
+    EXPECT_EQ(voci[1].byte, "bbbb");
+    EXPECT_EQ(docprint::LeggiGiornale(docprint::ScriviVoceGiornale(voci[1])).front().prima, 4);
+
+    // Another user rewrites the run's second record and one the run never touched.
+    ASSERT_TRUE(platform::writePatches(articoli, {{4, "XXXX"}, {8, "YYYY"}}).ok);
+    ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+    EXPECT_EQ(testsupport::readBytes(articoli), "AAAAXXXXYYYY");
+    EXPECT_FALSE(QFile::exists(giornale));
+}

@@ -338,9 +338,10 @@ TEST_F(StampaDocumentiTest, TheStatementStepWithoutTheCustomersArchiveLeavesTheD
     EXPECT_EQ(occorrenze(scadenze(), "Cliente1"), 1);
 }
 
-// The steps of a document write without a sync each and are synced together before the
-// commit mark; a failed sync there undoes the steps and leaves the document unposted.
-TEST_F(StampaDocumentiTest, EachDocumentsStepsAreSyncedTogetherBeforeItsCommitMark)
+// The steps of a group of documents write without a sync each and are synced together before
+// the group's commit mark; a failed sync there undoes the steps and leaves every document of
+// the group unposted.
+TEST_F(StampaDocumentiTest, TheGroupsStepsAreSyncedTogetherBeforeItsCommitMark)
 {
     scriviFattura(1);
     scriviFattura(2);
@@ -373,13 +374,14 @@ TEST_F(StampaDocumentiTest, EachDocumentsStepsAreSyncedTogetherBeforeItsCommitMa
         EXPECT_TRUE(inBatch);
         EXPECT_EQ(syncNelPasso, 0);
         EXPECT_EQ(fallito, c.syncFallito);
-        EXPECT_EQ(testata(1).ScaricatoMag, 8);
+        EXPECT_EQ(testata(1).ScaricatoMag, c.syncFallito ? 0 : 8);
         EXPECT_EQ(testata(2).ScaricatoMag, c.syncFallito ? 0 : 8);
-        EXPECT_EQ(e.contabilizzati, c.syncFallito ? 1 : 2);
-        EXPECT_EQ(e.conErrori, c.syncFallito ? 1 : 0);
-        // The second document's rate was taken back with its posting.
-        EXPECT_EQ(readBytes(passo),
-                  c.syncFallito ? QByteArray("rata\r\n") : QByteArray("rata\r\nrata\r\n"));
+        EXPECT_EQ(e.contabilizzati, c.syncFallito ? 0 : 2);
+        EXPECT_EQ(e.conErrori, c.syncFallito ? 2 : 0);
+        // Both rates were taken back with the group, and the file the run created with them.
+        EXPECT_EQ(readBytes(passo), c.syncFallito ? QByteArray() : QByteArray("rata\r\nrata\r\n"));
+        EXPECT_EQ(QFile::exists(passo), !c.syncFallito);
+        EXPECT_FALSE(QFile::exists(GiornaleContabilizzazione(m_a)));
         EXPECT_FALSE(QFile::exists(MarcaAnnullaContabilizzazione(m_a)));
         EXPECT_FALSE(QFile::exists(MarcaConfermaContabilizzazione(m_a)));
         if (c.syncFallito) {

@@ -1,4 +1,5 @@
-// Fuzz target: the commit mark of a document's posting, read and written back.
+// Fuzz target: the commit mark of a document's posting, and of a group of documents, read and
+// written back.
 
 #include "docprint/stampa_documenti.h"
 #include "fuzz_support.h"
@@ -7,6 +8,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::prepare();
     const QByteArray bytes = fuzzsupport::toBytes(data, size);
+    if (const std::optional<std::vector<docprint::ConfermaContabilizzazione>> g =
+            docprint::LeggiConfermeContabilizzazione(bytes)) {
+        const std::optional<std::vector<docprint::ConfermaContabilizzazione>> copia =
+            docprint::LeggiConfermeContabilizzazione(docprint::ScriviConfermeContabilizzazione(*g));
+        if (!copia || *copia != *g)
+            __builtin_trap();
+    }
     const std::optional<docprint::ConfermaContabilizzazione> c =
         docprint::LeggiConfermaContabilizzazione(bytes);
     if (!c)
