@@ -297,6 +297,28 @@ void BM_ContabilizzaMilleFatture(benchmark::State& state)
 }
 BENCHMARK(BM_ContabilizzaMilleFatture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The same range to PDF alone: the half of the run that is the processor's, not the disk's.
+void BM_MilleFattureInPdf(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto f = std::make_unique<Fixture>();
+        if (!f->pronta) {
+            state.SkipWithError("dati di prova non scritti");
+            return;
+        }
+        const OpzioniStampaDocumenti o = opzioniDialogo();
+        state.ResumeTiming();
+        ui::lavoriStampa().pdf(o, IntervalloDocumenti(o));
+        state.PauseTiming();
+        if (QDir(base::cartelle().CartellaScambio).entryList({u"*.pdf"_s}).size() != Documenti)
+            state.SkipWithError("PDF mancanti");
+        f.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MilleFattureInPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 }  // namespace
 
 VVO_BENCHMARK_MAIN_OFFSCREEN()

@@ -4,9 +4,11 @@
 #include "base/nomi_file.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "docprint/print_layout.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
+#include "platform/heap_keep.h"
 #include "platform/sync_batch.h"
 #include "shell/accessi.h"
 
@@ -44,6 +46,10 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
     EsitoPdf esito;
     std::vector<int> daSegnare;
     bool ultimoCreato = false;
+    // Every document of the run is drawn through the same layout, and each PDF frees buffers
+    // of megabytes the next one needs again.
+    const MemoriaLayoutRun memoriaLayout;
+    const platform::HeapKeep memoria;
     {
         // The files of the run are made durable together; a document is marked, and a file
         // reported, only once every PDF of the run is on disk.

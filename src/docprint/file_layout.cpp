@@ -827,8 +827,12 @@ QByteArray ScriviLayout(const LayoutPdp& l)
     return platform::joinCp1252Lines(w.righe());
 }
 
-bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo)
+namespace {
+
+/// ReadLayoutFile; senzaAvvisi tells whether the file was read whole with nothing shown.
+bool leggiFileLayout(const QString& file, LayoutPdp& layout, bool soloTitolo, bool& senzaAvvisi)
 {
+    senzaAvvisi = false;
     if (!soloTitolo)
         ClearLayout(layout);
     QByteArray bytes;
@@ -848,12 +852,27 @@ bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo)
         base::AvvisoTr(
             u"Controllare nei \"Dati Aggiuntivi\" della testata documento i campi relativi al "
             u"Filconad"_s);
+    senzaAvvisi = !esito.datiErrati && !esito.avvisoFilconad;
     return true;
+}
+
+}  // namespace
+
+bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo)
+{
+    bool senzaAvvisi = false;
+    return leggiFileLayout(file, layout, soloTitolo, senzaAvvisi);
 }
 
 void LoadLayoutFile(const QString& file, LayoutPdp& layout)
 {
     (void)ReadLayoutFile(file, layout, false);
+}
+
+bool LoadLayoutFileSenzaAvvisi(const QString& file, LayoutPdp& layout)
+{
+    bool senzaAvvisi = false;
+    return leggiFileLayout(file, layout, false, senzaAvvisi) && senzaAvvisi;
 }
 
 QString ReadLayoutTitle(const QString& file)

@@ -101,6 +101,8 @@ ModuliPersonalizzati& moduliPersonalizzati();
 bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo);
 /// ReadLayoutFile without the title-only flag, the result ignored.
 void LoadLayoutFile(const QString& file, LayoutPdp& layout);
+/// LoadLayoutFile that answers true only when the file was read whole and nothing was shown.
+[[nodiscard]] bool LoadLayoutFileSenzaAvvisi(const QString& file, LayoutPdp& layout);
 /// The title of the layout file, looked for as ReadLayoutFile does; empty when it cannot be
 /// opened.
 [[nodiscard]] QString ReadLayoutTitle(const QString& file);

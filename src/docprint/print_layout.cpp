@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -62,12 +65,46 @@ QString baseNome(const QString& nome)
     return punto > 0 ? n.left(punto) : n;
 }
 
-bool caricaValido(const QString& file, LayoutPdp& layout)
+struct LayoutTrovato {
+    QString file;
+    std::shared_ptr<const LayoutPdp> layout;
+};
+
+struct MemoriaLayout {
+    int livello = 0;
+    std::map<std::tuple<QString, QString, bool>, LayoutTrovato> trovati;
+};
+
+MemoriaLayout& memoriaLayout()
 {
+    static const platform::StateReset reset{[] { memoriaLayout() = {}; }};
+    static MemoriaLayout m;
+    return m;
+}
+
+bool caricaValido(const QString& file, LayoutPdp& layout, bool& senzaAvvisi)
+{
+    senzaAvvisi = false;
     if (!QFileInfo::exists(file))
         return false;
-    LoadLayoutFile(file, layout);
+    senzaAvvisi = LoadLayoutFileSenzaAvvisi(file, layout);
     return FoglioValido(layout);
+}
+
+QString cercaSulDisco(const QString& cartella, const QString& nome, bool pdf, LayoutPdp& layout,
+                      bool& senzaAvvisi)
+{
+    if (pdf) {
+        const QString base = baseNome(nome);
+        for (const QString& candidato : {base + u"_PDF.Pdp"_s, base + u"PDF.Pdp"_s}) {
+            const QString file = unisci(cartella, candidato);
+            if (caricaValido(file, layout, senzaAvvisi))
+                return file;
+        }
+    }
+    const bool assoluto = nome.contains(u'/') || nome.contains(u'\\');
+    const QString file = assoluto ? QString(nome).replace(u'\\', u'/') : unisci(cartella, nome);
+    return caricaValido(file, layout, senzaAvvisi) ? file : QString();
 }
 
 int altezzaPagina(const LayoutPdp& l)
@@ -94,17 +131,34 @@ bool haMarca(const QString& t, const char16_t* tag)
 
 QString CercaLayout(const QString& cartella, const QString& nome, bool pdf, LayoutPdp& layout)
 {
-    if (pdf) {
-        const QString base = baseNome(nome);
-        for (const QString& candidato : {base + u"_PDF.Pdp"_s, base + u"PDF.Pdp"_s}) {
-            const QString file = unisci(cartella, candidato);
-            if (caricaValido(file, layout))
-                return file;
-        }
+    MemoriaLayout& m = memoriaLayout();
+    if (m.livello == 0) {
+        bool senzaAvvisi = false;
+        return cercaSulDisco(cartella, nome, pdf, layout, senzaAvvisi);
     }
-    const bool assoluto = nome.contains(u'/') || nome.contains(u'\\');
-    const QString file = assoluto ? QString(nome).replace(u'\\', u'/') : unisci(cartella, nome);
-    return caricaValido(file, layout) ? file : QString();
+    const auto chiave = std::make_tuple(cartella, nome, pdf);
+    if (const auto t = m.trovati.find(chiave); t != m.trovati.end()) {
+        layout = *t->second.layout;
+        return t->second.file;
+    }
+    bool senzaAvvisi = false;
+    const QString file = cercaSulDisco(cartella, nome, pdf, layout, senzaAvvisi);
+    // A layout that showed a message is read, and shown, again for every document.
+    if (!file.isEmpty() && senzaAvvisi)
+        m.trovati[chiave] = {file, std::make_shared<const LayoutPdp>(layout)};
+    return file;
+}
+
+MemoriaLayoutRun::MemoriaLayoutRun()
+{
+    ++memoriaLayout().livello;
+}
+
+MemoriaLayoutRun::~MemoriaLayoutRun()
+{
+    MemoriaLayout& m = memoriaLayout();
+    if (--m.livello <= 0)
+        m = {};
 }
 
 bool IsLayoutLandscape(const LayoutPdp& l)

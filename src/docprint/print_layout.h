@@ -100,6 +100,17 @@ StatoStampaLayout& statoStampaLayout();
 /// parameters (layout then holds the last one read).
 [[nodiscard]] QString CercaLayout(const QString& cartella, const QString& nome, bool pdf,
                                   LayoutPdp& layout);
+/// While alive, CercaLayout answers each folder, name and PDF flag it already found from
+/// memory: a run of many documents reads its layout once. Only layouts read whole with no
+/// message are kept, and all are forgotten when the outermost one ends, so the next run
+/// reads the files again.
+class MemoriaLayoutRun {
+public:
+    MemoriaLayoutRun();
+    ~MemoriaLayoutRun();
+    MemoriaLayoutRun(const MemoriaLayoutRun&) = delete;
+    MemoriaLayoutRun& operator=(const MemoriaLayoutRun&) = delete;
+};
 /// Clears the barcode errors, then loads the run's layout (CercaLayout). False with
 /// "File parametri documento non definito" or "Parametri foglio non definiti (name)" shown when
 /// mostraErrori.

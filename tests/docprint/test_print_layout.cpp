@@ -545,6 +545,51 @@ TEST_F(PrintLayoutTest, LayoutSearchForPdfTriesTheTwoPdfNamesThenThePlainOne)
               m_dir.filePath(u"Fattura.Pdp"_s));
 }
 
+TEST_F(PrintLayoutTest, Issue67_ARunReadsItsLayoutOnceAndTheNextRunReadsTheFileAgain)
+{
+    auto scrivi = [&](const QString& nome, int larghezza, const QString& datoAggiunto) {
+        LayoutPdp l;
+        ClearLayout(l);
+        l.LarghezzaFoglio = larghezza;
+        l.YInizioDettaglio = 50;
+        l.YFineDettaglio = 150;
+        l.PassoRighe = 5;
+        l.NomiDatiAgg[0] = datoAggiunto;
+        ASSERT_TRUE(platform::writeWholeFile(m_dir.filePath(nome), ScriviLayout(l)));
+    };
+    const auto l = std::make_unique<LayoutPdp>();
+    scrivi(u"Fattura.Pdp"_s, 210, {});
+    {
+        const MemoriaLayoutRun run;
+        ASSERT_EQ(CercaLayout(m_dir.path(), u"Fattura.Pdp"_s, true, *l),
+                  m_dir.filePath(u"Fattura.Pdp"_s));
+        EXPECT_EQ(l->LarghezzaFoglio, 210);
+        // Inside the run the file is not read again, nor are the PDF names looked for.
+        scrivi(u"Fattura.Pdp"_s, 190, {});
+        scrivi(u"Fattura_PDF.Pdp"_s, 180, {});
+        ClearLayout(*l);
+        EXPECT_EQ(CercaLayout(m_dir.path(), u"Fattura.Pdp"_s, true, *l),
+                  m_dir.filePath(u"Fattura.Pdp"_s));
+        EXPECT_EQ(l->LarghezzaFoglio, 210);
+        // Another name, or the plain search of the printer, is a search of its own.
+        EXPECT_EQ(CercaLayout(m_dir.path(), u"Fattura.Pdp"_s, false, *l),
+                  m_dir.filePath(u"Fattura.Pdp"_s));
+        EXPECT_EQ(l->LarghezzaFoglio, 190);
+    }
+    // The next run sees what changed in between.
+    const MemoriaLayoutRun run;
+    EXPECT_EQ(CercaLayout(m_dir.path(), u"Fattura.Pdp"_s, true, *l),
+              m_dir.filePath(u"Fattura_PDF.Pdp"_s));
+    EXPECT_EQ(l->LarghezzaFoglio, 180);
+    // A layout that warns is read, and warns, for every document.
+    scrivi(u"Avviso.Pdp"_s, 200, u"PV"_s);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(CercaLayout(m_dir.path(), u"Avviso.Pdp"_s, false, *l),
+                  m_dir.filePath(u"Avviso.Pdp"_s));
+    EXPECT_EQ(m_presenter.texts().filter(u"Filconad"_s).size(), 2)
+        << m_presenter.texts().join(u'|').toStdString();
+}
+
 TEST_F(PrintLayoutTest, LayoutErrorsAreShownOnlyOnRequest)
 {
     const auto l = std::make_unique<LayoutPdp>();

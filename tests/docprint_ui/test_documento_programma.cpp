@@ -707,3 +707,42 @@ TEST_F(DocumentoProgrammaTest, Issue67_ARangeToPdfSyncsItsFilesOnceBeforeMarking
     }
     EXPECT_TRUE(flushFallito);
 }
+
+TEST_F(DocumentoProgrammaTest, Issue67_ALayoutChangedBetweenTwoPdfRunsIsTheOneTheNextRunDraws)
+{
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    scriviLayout(base::cartelle().CartellaParametri);
+    scriviFatturaConRighe(2, 2);
+    const QString scambio = base::cartelle().CartellaScambio;
+    const auto corsa = [&] {
+        auto f = dialogo(6);
+        trova<QRadioButton>(*f, u"RadioButton4"_s)->setChecked(true);
+        trova<QSpinBox>(*f, u"NumberBox1"_s)->setValue(1);
+        trova<QSpinBox>(*f, u"NumberBox2"_s)->setValue(2);
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        QStringList testi;
+        for (const QString& pdf : QDir(scambio).entryList({u"*.pdf"_s}))
+            testi << testo(base::UnisciPercorso(scambio, pdf));
+        return testi;
+    };
+    const QStringList prima = corsa();
+    ASSERT_EQ(prima.size(), 2) << m_rec.texts().join(u" | "_s).toStdString();
+    for (const QString& t : prima)
+        EXPECT_TRUE(t.contains(u"FATTURA DEL PROGRAMMA"_s)) << t.toStdString();
+
+    // The user edits the layout between the two runs.
+    const QString file =
+        base::UnisciPercorso(base::cartelle().CartellaParametri, u"Fattura Def.Pdp"_s);
+    auto l = std::make_unique<LayoutPdp>();
+    LoadLayoutFile(file, *l);
+    l->TestiCostanti[0] = u"FATTURA RIVEDUTA"_s;
+    ASSERT_TRUE(platform::writeWholeFile(file, ScriviLayout(*l)));
+
+    const QStringList dopo = corsa();
+    ASSERT_EQ(dopo.size(), 2) << m_rec.texts().join(u" | "_s).toStdString();
+    for (const QString& t : dopo) {
+        EXPECT_TRUE(t.contains(u"FATTURA RIVEDUTA"_s)) << t.toStdString();
+        EXPECT_FALSE(t.contains(u"FATTURA DEL PROGRAMMA"_s)) << t.toStdString();
+    }
+}

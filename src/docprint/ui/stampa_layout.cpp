@@ -17,6 +17,7 @@
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/uscita_doc.h"
+#include "platform/heap_keep.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 
@@ -129,6 +130,8 @@ QString motivoScrittura(const QString& file)
 bool disegnaPdf(const LayoutPdp& layout, DocumentoLayout& doc, const OpzioniLayout& opzioni)
 {
     StatoStampaLayout& s = statoStampaLayout();
+    // The writer takes and frees buffers of megabytes for every stream of the file.
+    const platform::HeapKeep memoria;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     bool ok = false;
