@@ -1,15 +1,20 @@
 // The posting journal: undoing takes out exactly the bytes a run appended, and only from the
 // program's own data files.
 
+#include "archive/archivio.h"
+#include "archive/elementi.h"
 #include "base/cartelle.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
 #include "docprint/giornale_contabilizzazione.h"
+#include "docstore/estratti_conto.h"
 #include "docstore/modifica_record.h"
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/scadenzari.h"
+#include "docstore/stato_documenti.h"
 #include "platform/append_file.h"
 #include "platform/append_watch.h"
 #include "platform/save_file.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,4 +295,64 @@ TEST_F(GiornaleContabilizzazione, Issue69_ARecordGoesBackOnlyWhereItStillHoldsTh
     ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
     EXPECT_EQ(testsupport::readBytes(articoli), "AAAAXXXXYYYY");
     EXPECT_FALSE(QFile::exists(giornale));
+}
+
+// Issue 69: undoing a posting put the statement files back whole, so another user's statement
+// movement between a kill and the settling was lost. The run's movement is now taken out of its
+// customer's chain wherever the chain holds it, and every other movement stays.
+TEST_F(GiornaleContabilizzazione, Issue69_UndoTakesTheRunsStatementMovementOutOfItsChainAlone)
+{
+    QDir().mkpath(dati.filePath(u"EC"_s));
+    base::cartelle().CartellaEstrattiConto = dati.filePath(u"EC/"_s);
+    base::statoMessaggi().RispostaAutomaticaOk = true;
+    const std::unique_ptr<archive::RecArchivio> clienti =
+        archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    clienti->NUMARCH = 1;
+    clienti->DAT.CreatoEC_Ok = true;
+    archive::ELEM* c = archive::newElement(*clienti);
+    c->CodiceInt = 101;
+    archive::linkAfter(*clienti, nullptr, c);
+    const auto aggiungi = [&](int giorno, const QString& descrizione) {
+        return docstore::AggiornaEstrattoConto(*clienti, c, docstore::ContestoDocumento{}, giorno,
+                                               4, 2024, 2024, descrizione,
+                                               u"R"_s + QString::number(giorno), 10, 0, 0, 0, 0)
+            .ok;
+    };
+    const auto descrizioni = [&]() {
+        QStringList out;
+        docstore::CaricaChiaviEstrattiConto(*clienti, false, false);
+        for (const docstore::RigaEstrattoConto& r :
+             docstore::CaricaEstratto(*clienti, *c, false).ListaEstratto)
+            out << r.Descrizione;
+        return out;
+    };
+    ASSERT_TRUE(aggiungi(5, u"Prima"_s));
+    // The run's movement reaches the journal before its bytes.
+    docstore::serviziEstratti().MovimentoAggiunto =
+        [&](const archive::RecArchivio& arc, std::int32_t codice, const QByteArray& movimento) {
+            EXPECT_EQ(descrizioni(), QStringList{u"Prima"_s});
+            docprint::VoceGiornale v;
+            v.tipo = docprint::VoceGiornale::Tipo::Estratto;
+            v.percorso = docstore::NomeFileEstrattoConto(arc.NUMARCH, u"ARC"_s);
+            v.tipoArchivio = int(arc.TipoArc7);
+            v.numeroArchivio = arc.NUMARCH;
+            v.codice = codice;
+            v.byte = movimento;
+            return docprint::AccodaVoceGiornale(giornale, v);
+        };
+    ASSERT_TRUE(aggiungi(10, u"Del giro"_s));
+    docstore::serviziEstratti().MovimentoAggiunto = nullptr;
+    const std::vector<docprint::VoceGiornale> voci =
+        docprint::LeggiGiornale(testsupport::readBytes(giornale));
+    ASSERT_EQ(voci.size(), 1u);
+    EXPECT_EQ(docprint::ScriviVoceGiornale(voci[0]), testsupport::readBytes(giornale));
+
+    // Another user's movements sort before and after it: the chain is rewritten around it.
+    ASSERT_TRUE(aggiungi(1, u"Altro 1"_s));
+    ASSERT_TRUE(aggiungi(20, u"Altro 2"_s));
+    ASSERT_EQ(descrizioni(), (QStringList{u"Altro 1"_s, u"Prima"_s, u"Del giro"_s, u"Altro 2"_s}));
+    ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+    EXPECT_EQ(descrizioni(), (QStringList{u"Altro 1"_s, u"Prima"_s, u"Altro 2"_s}));
+    EXPECT_FALSE(QFile::exists(giornale));
+    EXPECT_FALSE(QFile::exists(docstore::NomeFileEstrattoConto(1, u"RIP"_s)));
 }
