@@ -1,9 +1,11 @@
 #include "docprint/giornale_contabilizzazione.h"
 
+#include "archive/archivio.h"
 #include "base/cartelle.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "cashbook/saldi.h"
+#include "docstore/estratti_conto.h"
 #include "docstore/modifica_record.h"
 #include "docstore/movimenti_magazzino.h"
 #include "platform/append_file.h"
@@ -48,6 +50,8 @@ platform::Result togliSottoBlocco(const VoceGiornale& v)
             return platform::Result::failure(u"Archivio in uso"_s, v.percorso);
         return TogliMovimenti(v);
     }
+    if (v.tipo == VoceGiornale::Tipo::Estratto)
+        return TogliEstratto(v);
     // An article's record is checked against the run's bytes before it is put back.
     if (v.tipo == VoceGiornale::Tipo::Record)
         return RimettiRecord(v);
@@ -79,6 +83,15 @@ QByteArray ScriviVoceGiornale(const VoceGiornale& v)
         w.raw(v.vecchio);
         w.u32(std::uint32_t(v.byte.size()));
         w.raw(v.byte);
+    } else if (v.tipo == VoceGiornale::Tipo::Estratto) {
+        w.u8('E');
+        w.u16(std::uint16_t(nome.size()));
+        w.raw(nome);
+        w.u16(std::uint16_t(v.tipoArchivio));
+        w.i32(v.numeroArchivio);
+        w.i32(v.codice);
+        w.u32(std::uint32_t(v.byte.size()));
+        w.raw(v.byte);
     } else if (v.tipo != VoceGiornale::Tipo::Saldi) {
         w.u8(v.tipo == VoceGiornale::Tipo::Accodato ? 'A' : 'M');
         w.u16(std::uint16_t(nome.size()));
@@ -103,11 +116,12 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
     while (r.remaining() > 0) {
         VoceGiornale v;
         const std::uint8_t tipo = r.u8();
-        if (tipo != 'A' && tipo != 'M' && tipo != 'S' && tipo != 'R')
+        if (tipo != 'A' && tipo != 'M' && tipo != 'S' && tipo != 'R' && tipo != 'E')
             break;
         v.tipo = tipo == 'A'   ? VoceGiornale::Tipo::Accodato
                  : tipo == 'M' ? VoceGiornale::Tipo::Movimenti
                  : tipo == 'R' ? VoceGiornale::Tipo::Record
+                 : tipo == 'E' ? VoceGiornale::Tipo::Estratto
                                : VoceGiornale::Tipo::Saldi;
         const std::uint16_t lung = r.u16();
         if (r.failed() || lung == 0 || lung > r.remaining())
@@ -122,6 +136,14 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
             if (r.failed() || v.prima < 0 || nv > std::uint64_t(r.remaining()))
                 break;
             v.vecchio = r.raw(nv);
+            const std::uint32_t n = r.u32();
+            if (r.failed() || n > std::uint64_t(r.remaining()))
+                break;
+            v.byte = r.raw(n);
+        } else if (v.tipo == VoceGiornale::Tipo::Estratto) {
+            v.tipoArchivio = r.u16();
+            v.numeroArchivio = r.i32();
+            v.codice = r.i32();
             const std::uint32_t n = r.u32();
             if (r.failed() || n > std::uint64_t(r.remaining()))
                 break;
@@ -155,9 +177,9 @@ bool InCartellaDati(const QString& percorso)
 {
     const base::Cartelle& c = base::cartelle();
     const QString file = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
-    for (const QString* cartella :
-         {&c.CartellaBase, &c.CartellaDati, &c.CartellaArchivi, &c.CartellaPrimaNota,
-          &c.CartellaContiPN, &c.CartellaScadenze}) {
+    for (const QString* cartella : {&c.CartellaBase, &c.CartellaDati, &c.CartellaArchivi,
+                                    &c.CartellaPrimaNota, &c.CartellaContiPN, &c.CartellaScadenze,
+                                    &c.CartellaMagazzino, &c.CartellaEstrattiConto}) {
         if (cartella->isEmpty())
             continue;
         const QString radice = QDir::cleanPath(QFileInfo(*cartella).absoluteFilePath());
@@ -251,6 +273,20 @@ platform::Result RimettiRecord(const VoceGiornale& v)
     if (docstore::LeggiBytesFile(v.percorso, v.prima, v.byte.size()) != v.byte)
         return platform::Result::success();
     return platform::writePatches(v.percorso, {{v.prima, v.vecchio}});
+}
+
+platform::Result TogliEstratto(const VoceGiornale& v)
+{
+    if (!InCartellaDati(v.percorso) || v.byte.isEmpty() ||
+        (v.tipoArchivio != archive::AClienti7 && v.tipoArchivio != archive::AFornitori7))
+        return platform::Result::success();
+    // The entry names the file it changes: one naming another is no movement of the run's.
+    const auto pulito = [](const QString& p) {
+        return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+    };
+    if (pulito(v.percorso) != pulito(docstore::NomeFileEstrattoConto(v.numeroArchivio, u"ARC"_s)))
+        return platform::Result::success();
+    return docstore::TogliMovimentoEstratto(v.tipoArchivio, v.numeroArchivio, v.codice, v.byte);
 }
 
 platform::Result AnnullaGiornale(const QString& giornale, std::size_t da)

@@ -11,33 +11,42 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace docprint {
 
 /// One entry: bytes appended to a file of lines, stock movements appended to a file of
-/// numbered records, a record rewritten in place (an article's stock), or the totals of an
-/// account and year to rebuild once the cash-book rows are out.
+/// numbered records, a record rewritten in place (an article's stock), a movement added to
+/// an element's statement, or the totals of an account and year to rebuild once the
+/// cash-book rows are out.
 struct VoceGiornale {
-    enum class Tipo { Accodato, Saldi, Movimenti, Record };
+    enum class Tipo { Accodato, Saldi, Movimenti, Record, Estratto };
     Tipo tipo = Tipo::Accodato;
-    /// Accodato, Movimenti, Record: the file; Saldi: the account number.
+    /// Accodato, Movimenti, Record: the file; Estratto: the statement's movement file;
+    /// Saldi: the account number.
     QString percorso;
     /// The file's size just before the append (-1: there was no file); the bytes lie at or
     /// past it unless the file was rewritten since. Record: the offset rewritten.
     qint64 prima = -1;
-    /// The bytes appended; Record: the bytes written over the old ones.
+    /// The bytes appended; Record: the bytes written over the old ones; Estratto: the
+    /// movement as stored.
     QByteArray byte;
     /// Record: the bytes that were there before.
     QByteArray vecchio;
     bool schedaUnica = false;
     int anno = 0;
+    /// Estratto: the kind and number of the archive, and the element's code.
+    int tipoArchivio = 0;
+    int numeroArchivio = 0;
+    std::int32_t codice = 0;
 };
 
 // Entry layout: 'A' (or 'M' for stock movements), u16 path length, UTF-8 path, i64 size
 // before, u32 length, the bytes; 'R', u16 path length, UTF-8 path, i64 offset, u32 length,
-// the old bytes, u32 length, the new bytes; or 'S', u16 length, the account number, u8
-// single sheet, u16 year.
+// the old bytes, u32 length, the new bytes; 'E', u16 path length, UTF-8 path, u16 archive
+// kind, i32 archive number, i32 element code, u32 length, the movement; or 'S', u16 length,
+// the account number, u8 single sheet, u16 year.
 [[nodiscard]] QByteArray ScriviVoceGiornale(const VoceGiornale& v);
 /// The entries that read whole, in order. Reading stops at the first entry that does not:
 /// the last one cut short by a kill named an append that had not begun.
@@ -49,7 +58,7 @@ struct VoceGiornale {
 [[nodiscard]] platform::Result AccodaVoceGiornale(const QString& giornale, const VoceGiornale& v);
 
 /// Whether a path lies inside one of the data folders of base::cartelle() (the base, data,
-/// archives, cash-book and due-date folders).
+/// archives, cash-book, due-date, stock and statement folders).
 [[nodiscard]] bool InCartellaDati(const QString& percorso);
 
 /// Takes the bytes of one entry out of its file (nothing for a file outside the data folders):
@@ -68,6 +77,11 @@ struct VoceGiornale {
 /// the file still holds the bytes the run wrote: a record another user rewrote since stays
 /// as they wrote it, and every other record of the file is left alone.
 [[nodiscard]] platform::Result RimettiRecord(const VoceGiornale& v);
+
+/// Takes the run's movement of one entry out of its element's statement, wherever the chain
+/// now holds it, under the element's lock and the statements' slot (nothing for a file
+/// outside the data folders or other than the archive's statement file).
+[[nodiscard]] platform::Result TogliEstratto(const VoceGiornale& v);
 
 /// Takes out, last first, the bytes of the entries from the da-th on and puts their records
 /// back (RimettiRecord), rebuilds the totals they name (each account and year once) and cuts

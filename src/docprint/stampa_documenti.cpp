@@ -278,17 +278,6 @@ QString fileArticoli()
     return arc ? archive::PercorsoArchivio(arc->NOME_ARCH7) : QString();
 }
 
-/// The customers' statement files the statement step patches, with its own recovery marks:
-/// undone, a mark the step left must go too, or its next reading would apply it again.
-QStringList fileEstratto()
-{
-    QStringList out;
-    if (const archive::RecArchivio* arc = archive::statoArchivi().ArchClienti.get())
-        for (const QString& estensione : {u"KEY"_s, u"ARC"_s, u"RIP"_s, u"CMP"_s})
-            out << docstore::NomeFileEstrattoConto(arc->NUMARCH, estensione);
-    return out;
-}
-
 QString fileScadenze()
 {
     docstore::StatoScadenze& st = docstore::statoScadenze();
@@ -878,9 +867,6 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                     for (const bool quantita : {true, false})
                         gruppo->movimenti.insert(chiave(docstore::NomeFileMovMag(t.DAA, quantita)));
                 }
-                if (vuoleEco && !o.passi.estratto)
-                    for (const QString& f : fileEstratto())
-                        fileEco.push_back(istantanea(f));
                 if (vuoleSca && !o.passi.scadenze)
                     gruppo->accodati.insert(chiave(fileScadenze()));
                 if (vuolePn)
@@ -946,6 +932,29 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             }
             if (vuoleEco) {
                 const std::size_t inizio = voci();
+                // The statement's chains are rewritten whole by every writer, so the journal
+                // keeps the movement the step adds, and undoing takes it out of its
+                // customer's chain wherever it then lies.
+                struct VediMovimenti {
+                    decltype(docstore::ServiziEstratti::MovimentoAggiunto) prima =
+                        docstore::serviziEstratti().MovimentoAggiunto;
+                    ~VediMovimenti() { docstore::serviziEstratti().MovimentoAggiunto = prima; }
+                } vediMovimenti;
+                if (marcato)
+                    docstore::serviziEstratti().MovimentoAggiunto =
+                        [&](const archive::RecArchivio& arc, std::int32_t codice,
+                            const QByteArray& movimento) {
+                            VoceGiornale v;
+                            v.tipo = VoceGiornale::Tipo::Estratto;
+                            v.percorso = QDir::cleanPath(
+                                QFileInfo(docstore::NomeFileEstrattoConto(arc.NUMARCH, u"ARC"_s))
+                                    .absoluteFilePath());
+                            v.tipoArchivio = int(arc.TipoArc7);
+                            v.numeroArchivio = arc.NUMARCH;
+                            v.codice = codice;
+                            v.byte = movimento;
+                            return voceGiornale(std::move(v));
+                        };
                 okEco = estratto(segno);
                 if (!okEco)
                     annullaStep(fileEco, inizio);

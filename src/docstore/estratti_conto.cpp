@@ -176,6 +176,18 @@ bool haChiave(const QString& pathKey, const archive::ELEM& e)
     return k.record.size() == 1 && k.record[0].CodiceInt == e.CodiceInt && k.record[0].Stato != 'A';
 }
 
+/// A row as the statement stores it.
+RigaEstrattoConto comeSalvata(RigaEstrattoConto r)
+{
+    const QString rif = r.Riferimento.trimmed();
+    if (r.NumDoc == 0 && !rif.isEmpty() && rif.size() <= 9 &&
+        std::all_of(rif.begin(), rif.end(), [](QChar c) { return c.isDigit(); }))
+        r.NumDoc = rif.toInt();
+    if (r.AnnoDoc == 0)
+        r.AnnoDoc = std::int16_t(r.Anno);
+    return r;
+}
+
 /// The caller holds the slot exclusive; the list is sorted and has no empty description.
 platform::Result salvaSottoSlot(archive::RecArchivio& arc, archive::ELEM& e,
                                 const std::vector<RigaEstrattoConto>& lista, bool giaChiesto)
@@ -221,13 +233,7 @@ platform::Result salvaSottoSlot(archive::RecArchivio& arc, archive::ELEM& e,
 
     ModificaFile modArc{pathArc, {}};
     for (std::size_t i = 0; i < lista.size(); ++i) {
-        RigaEstrattoConto r = lista[i];
-        const QString rif = r.Riferimento.trimmed();
-        if (r.NumDoc == 0 && !rif.isEmpty() && rif.size() <= 9 &&
-            std::all_of(rif.begin(), rif.end(), [](QChar c) { return c.isDigit(); }))
-            r.NumDoc = rif.toInt();
-        if (r.AnnoDoc == 0)
-            r.AnnoDoc = std::int16_t(r.Anno);
+        const RigaEstrattoConto r = comeSalvata(lista[i]);
         MovimentoEstratto m{r, i + 1 < lista.size() ? numeri[i + 1] : NessunMovimentoEC,
                             e.CodiceInt, 'N'};
         modArc.patch.push_back({qint64(numeri[i]) * LunghezzaMovimentoEC, ScriviMovimentoEC(m)});
@@ -774,10 +780,90 @@ platform::Result AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM*
         }
         chiesto = true;
     }
+    if (const auto& visto = serviziEstratti().MovimentoAggiunto) {
+        const MovimentoEstratto m{comeSalvata(r), NessunMovimentoEC, e->CodiceInt, 'N'};
+        if (platform::Result v = visto(arc, e->CodiceInt, ScriviMovimentoEC(m)); !v.ok) {
+            base::SbloccaArchivio(blocco);
+            return v;
+        }
+    }
     est.ListaEstratto.insert(est.ListaEstratto.begin(), r);
     const platform::Result esito = salva(arc, *e, std::move(est.ListaEstratto), chiesto);
     if (!esito.ok)
         base::ScriviErrArch(u"Aggiornamento E/C: "_s + esito.message + u' ' + esito.location);
+    base::SbloccaArchivio(blocco);
+    return esito;
+}
+
+platform::Result TogliMovimentoEstratto(int tipoArchivio, int numeroArchivio, std::int32_t codice,
+                                        QByteArrayView movimento)
+{
+    const auto tipo = archive::Tarchivio(tipoArchivio);
+    MovimentoEstratto tolto;
+    if (!LeggiMovimentoEC(movimento, tolto).ok)
+        return platform::Result::success();
+    // Compared as stored, whatever the next movement.
+    const auto forma = [](MovimentoEstratto m) {
+        m.Successivo = NessunMovimentoEC;
+        m.Stato = 'N';
+        return ScriviMovimentoEC(m);
+    };
+    const QByteArray cercato = forma(tolto);
+    const std::unique_ptr<archive::RecArchivio> arc =
+        archive::CreaDescrittoreArchivio(tipo, QString());
+    arc->NUMARCH = numeroArchivio;
+    const QString blocco = archive::NomeRisorsaArchivio(u"RecEsC"_s, tipo, codice);
+    if (!base::AttendiBloccoArchivioTitolo(blocco, u"Estratti Conto"_s))
+        return platform::Result::failure(u"Estratti Conto occupati"_s, blocco);
+    const int slot = slotEstratti(*arc);
+    platform::Result esito = platform::Result::success();
+    int preso = 0;
+    try {
+        preso = base::BloccaSlotMultiUt(slot, false);
+    } catch (...) {
+        base::SbloccaArchivio(blocco);
+        throw;
+    }
+    if (preso != 0) {
+        esito = platform::Result::failure(u"Estratti Conto occupati"_s);
+    } else {
+        esito = [&]() {
+            if (platform::Result r = recupera(*arc); !r.ok)
+                return r;
+            const QString pathKey = percorso(*arc, u"KEY"_s);
+            const QString pathArc = percorso(*arc, u"ARC"_s);
+            const FileChiaviEC k = LeggiFileChiaviEC(leggiTutto(pathKey), pathKey);
+            archive::ELEM e;
+            e.CodiceInt = codice;
+            e.NREC_FILE1 = NessunMovimentoEC;
+            for (std::size_t i = 0; i < k.record.size(); ++i)
+                if (k.record[i].CodiceInt == codice && k.record[i].Stato != 'A')
+                    e.NREC_FILE1 = std::int32_t(i);
+            if (e.NREC_FILE1 == NessunMovimentoEC)
+                return platform::Result::success();
+            QFile f(pathArc);
+            if (!QFileInfo::exists(pathArc))
+                return platform::Result::success();
+            if (!f.open(QIODevice::ReadOnly))
+                return platform::Result::failure(f.errorString(), pathArc);
+            const std::vector<Anello> vecchia =
+                catena(f, DimensioneFile(pathArc) / LunghezzaMovimentoEC, primoDaChiave(pathKey, e),
+                       codice, nullptr);
+            f.close();
+            std::vector<RigaEstrattoConto> lista;
+            bool trovato = false;
+            for (const Anello& a : vecchia) {
+                if (!trovato && forma(a.mov) == cercato)
+                    trovato = true;
+                else
+                    lista.push_back(a.mov.riga);
+            }
+            if (!trovato)
+                return platform::Result::success();
+            return salvaSottoSlot(*arc, e, lista, true);
+        }();
+        base::LiberaSlotMultiUt(slot, esito.ok, false);
+    }
     base::SbloccaArchivio(blocco);
     return esito;
 }

@@ -159,10 +159,26 @@ void TotaliEstrattoConto(archive::RecArchivio& arc, archive::ELEM& e,
     int mese, int anno, int annoDoc, const QString& descrizione, const QString& riferimento,
     double importoD, double importoA, int numDoc, int serie, int tipoRif);
 
+/// Takes one movement AggiornaEstrattoConto added (as MovimentoAggiunto saw it) out of the
+/// chain of element codice of the statement files of archive numeroArchivio, wherever the
+/// chain now holds it, under the element's named lock and the statements' slot, as their
+/// writers hold them; a change a kill cut short is undone first. The other movements of the
+/// chain, whoever wrote them, stay; the movement's record is marked deleted. Nothing when the
+/// chain no longer holds it.
+[[nodiscard]] platform::Result TogliMovimentoEstratto(int tipoArchivio, int numeroArchivio,
+                                                      std::int32_t codice,
+                                                      QByteArrayView movimento);
+
 /// What adding a movement needs of units built beside the store.
 struct ServiziEstratti {
     /// The next progressive number (second counter). Installed by the document store.
     std::function<int()> ProssimoProgressivo;
+    /// Sees each movement AggiornaEstrattoConto adds (as it is stored, with no next
+    /// movement) before any byte of it is written; a failure stores nothing. A posting run
+    /// journals them through it.
+    std::function<platform::Result(const archive::RecArchivio& arc, std::int32_t codice,
+                                   const QByteArray& movimento)>
+        MovimentoAggiunto;
 };
 ServiziEstratti& serviziEstratti();
 

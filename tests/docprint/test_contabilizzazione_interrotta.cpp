@@ -21,6 +21,7 @@
 #include "docstore/estratti_conto.h"
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/scadenzari.h"
+#include "docstore/stato_documenti.h"
 #include "documenti_fixture.h"
 #include "platform/file_faults.h"
 #include "platform/sync_batch.h"
@@ -159,6 +160,10 @@ protected:
             ultimo = e;
             m_elementi.push_back(e);
         }
+        // A customer outside the run, whose statement only another user extends.
+        archive::ELEM* altro = archive::newElement(*m_clienti);
+        altro->CodiceInt = 100 + Documenti + 1;
+        archive::linkAfter(*m_clienti, ultimo, altro);
         // The customers archive's number is part of the documents' file names.
         m_a = docstore::ArchivioCorrente();
         ripristina();
@@ -247,10 +252,9 @@ protected:
             for (const docstore::REC_PNOT2v& m : f.record)
                 r.movimenti += m.CodArt3.trimmed() == codice ? 1 : 0;
         }
-        docstore::CaricaChiaviEstrattiConto(*m_clienti, false, false);
-        r.estratto =
-            int(docstore::CaricaEstratto(*m_clienti, *m_elementi[std::size_t(n - 1)], false)
-                    .ListaEstratto.size());
+        // Only the run's movements: another user's stay whatever the run's fate.
+        for (const docstore::RigaEstrattoConto& m : estrattoCliente(100 + n))
+            r.estratto += m.Descrizione.contains(u"Altro utente"_s) ? 0 : 1;
         const QByteArray nome = "Cliente" + QByteArray::number(n);
         for (const char* conto : {"04", "05", "06"})
             r.primaNota += int(mese(QString::fromLatin1(conto), 4).count(nome));
@@ -259,6 +263,17 @@ protected:
         r.articolo = readBytes(archive::PercorsoArchivio(u"ARTICOLI"_s))
                          .mid(qsizetype(n - 1) * l->size, l->size);
         return r;
+    }
+
+    /// The statement of customer codice as a reader loads it.
+    static std::vector<docstore::RigaEstrattoConto> estrattoCliente(std::int32_t codice)
+    {
+        archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+        docstore::CaricaChiaviEstrattiConto(*clienti, false, false);
+        const archive::ELEM* e = archive::CercaElementoCodice(clienti->PE, codice);
+        EXPECT_NE(e, nullptr);
+        return e ? docstore::CaricaEstratto(*clienti, *e, false).ListaEstratto
+                 : std::vector<docstore::RigaEstrattoConto>{};
     }
 
     archive::RecArchivio* m_articoli = nullptr;
@@ -284,8 +299,9 @@ protected:
     /// then settled as the next start of a station does.
     void uccidiAdOgniChiamata(bool tutti, AltroUtente altro = AltroUtente::Nessuno);
 
-    /// Another user's cash-book row on account 04, instalment and stock movements (quantity
-    /// and full), all named "Altro utente k".
+    /// Another user's cash-book row on account 04, instalment, stock movements (quantity
+    /// and full) and a movement in the statements of customer 101 (one the run posts to)
+    /// and of a customer outside the run, all named "Altro utente k".
     static bool altroUtenteScrive(int k)
     {
         const QString nome = u"Altro utente "_s + QString::number(k);
@@ -330,7 +346,18 @@ protected:
             articolo =
                 riprovando([&] { return archive::RiscriviElemento(*articoli, a3, testo).ok; });
         }
-        return riga && rata && movimenti && articolo;
+        archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+        bool estratti = true;
+        for (const std::int32_t codice : {101, 100 + Documenti + 1}) {
+            archive::ELEM* c = archive::CercaElementoCodice(clienti->PE, codice);
+            estratti = estratti && c && riprovando([&] {
+                           return docstore::AggiornaEstrattoConto(
+                                      *clienti, c, docstore::ContestoDocumento{}, 9 + k, 4, 2024,
+                                      2024, nome, u"AU"_s + QString::number(k), 5.0 * k, 0, 0, 0, 0)
+                               .ok;
+                       });
+        }
+        return riga && rata && movimenti && articolo && estratti;
     }
     /// The record of A3 in the articles archive.
     static QByteArray articoloAltroUtente()
@@ -354,6 +381,15 @@ protected:
     {
         // The last change of the other user to an article the run did not sell.
         EXPECT_TRUE(articoloAltroUtente().contains("1002")) << articoloAltroUtente().constData();
+        // Both statement movements, in a statement the run posted to and in one outside it.
+        for (const std::int32_t codice : {101, 100 + Documenti + 1}) {
+            SCOPED_TRACE(codice);
+            QStringList altri;
+            for (const docstore::RigaEstrattoConto& m : estrattoCliente(codice))
+                if (m.Descrizione.contains(u"Altro utente"_s))
+                    altri << m.Descrizione;
+            EXPECT_EQ(altri, (QStringList{u"Altro utente 1"_s, u"Altro utente 2"_s}));
+        }
         for (const QByteArray nome : {"Altro utente 1", "Altro utente 2"}) {
             EXPECT_EQ(mese(u"04"_s, 4).count(nome), 1) << nome.constData();
             EXPECT_EQ(scadenze().count(nome), 1) << nome.constData();
@@ -593,8 +629,8 @@ TEST_F(ContabilizzazioneInterrotta, AllFourStepsArePostedWholeOrNotAtAll)
 }
 
 // Issue 69: settling a killed run cut the month, the register and the stock movements back
-// to their old size, and put the whole articles archive back (another user's article change
-// between the kill and the settling was lost).
+// to their old size, and put the whole articles archive and statement files back (another
+// user's article or statement change between the kill and the settling was lost).
 TEST_F(ContabilizzazioneInterrotta, Issue69OtherUsersRowAndInstalmentSurviveTheSettling)
 {
     uccidiAdOgniChiamata(true, AltroUtente::PrimaEDopo);

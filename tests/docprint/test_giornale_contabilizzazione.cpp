@@ -1,15 +1,20 @@
 // The posting journal: undoing takes out exactly the bytes a run appended, and only from the
 // program's own data files.
 
+#include "archive/archivio.h"
+#include "archive/elementi.h"
 #include "base/cartelle.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
 #include "docprint/giornale_contabilizzazione.h"
+#include "docstore/estratti_conto.h"
 #include "docstore/modifica_record.h"
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/scadenzari.h"
+#include "docstore/stato_documenti.h"
 #include "platform/append_file.h"
 #include "platform/append_watch.h"
 #include "platform/save_file.h"
@@ -23,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,4 +295,144 @@ TEST_F(GiornaleContabilizzazione, Issue69_ARecordGoesBackOnlyWhereItStillHoldsTh
     ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
     EXPECT_EQ(testsupport::readBytes(articoli), "AAAAXXXXYYYY");
     EXPECT_FALSE(QFile::exists(giornale));
+}
+
+// Issue 69: undoing a posting put the statement files back whole, so another user's statement
+// movement between a kill and the settling was lost. The run's movement is now taken out of its
+// customer's chain wherever the chain holds it, and every other movement stays.
+TEST_F(GiornaleContabilizzazione, Issue69_UndoTakesTheRunsStatementMovementOutOfItsChainAlone)
+{
+    QDir().mkpath(dati.filePath(u"EC"_s));
+    base::cartelle().CartellaEstrattiConto = dati.filePath(u"EC/"_s);
+    base::statoMessaggi().RispostaAutomaticaOk = true;
+    const std::unique_ptr<archive::RecArchivio> clienti =
+        archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    clienti->NUMARCH = 1;
+    clienti->DAT.CreatoEC_Ok = true;
+    archive::ELEM* c = archive::newElement(*clienti);
+    c->CodiceInt = 101;
+    archive::linkAfter(*clienti, nullptr, c);
+    const auto aggiungi = [&](int giorno, const QString& descrizione) {
+        return docstore::AggiornaEstrattoConto(*clienti, c, docstore::ContestoDocumento{}, giorno,
+                                               4, 2024, 2024, descrizione,
+                                               u"R"_s + QString::number(giorno), 10, 0, 0, 0, 0)
+            .ok;
+    };
+    const auto descrizioni = [&]() {
+        QStringList out;
+        docstore::CaricaChiaviEstrattiConto(*clienti, false, false);
+        for (const docstore::RigaEstrattoConto& r :
+             docstore::CaricaEstratto(*clienti, *c, false).ListaEstratto)
+            out << r.Descrizione;
+        return out;
+    };
+    ASSERT_TRUE(aggiungi(5, u"Prima"_s));
+    // The run's movement reaches the journal before its bytes.
+    docstore::serviziEstratti().MovimentoAggiunto =
+        [&](const archive::RecArchivio& arc, std::int32_t codice, const QByteArray& movimento) {
+            EXPECT_EQ(descrizioni(), QStringList{u"Prima"_s});
+            docprint::VoceGiornale v;
+            v.tipo = docprint::VoceGiornale::Tipo::Estratto;
+            v.percorso = docstore::NomeFileEstrattoConto(arc.NUMARCH, u"ARC"_s);
+            v.tipoArchivio = int(arc.TipoArc7);
+            v.numeroArchivio = arc.NUMARCH;
+            v.codice = codice;
+            v.byte = movimento;
+            return docprint::AccodaVoceGiornale(giornale, v);
+        };
+    ASSERT_TRUE(aggiungi(10, u"Del giro"_s));
+    docstore::serviziEstratti().MovimentoAggiunto = nullptr;
+    const std::vector<docprint::VoceGiornale> voci =
+        docprint::LeggiGiornale(testsupport::readBytes(giornale));
+    ASSERT_EQ(voci.size(), 1u);
+    EXPECT_EQ(docprint::ScriviVoceGiornale(voci[0]), testsupport::readBytes(giornale));
+
+    // Another user's movements sort before and after it: the chain is rewritten around it.
+    ASSERT_TRUE(aggiungi(1, u"Altro 1"_s));
+    ASSERT_TRUE(aggiungi(20, u"Altro 2"_s));
+    ASSERT_EQ(descrizioni(), (QStringList{u"Altro 1"_s, u"Prima"_s, u"Del giro"_s, u"Altro 2"_s}));
+    ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+    EXPECT_EQ(descrizioni(), (QStringList{u"Altro 1"_s, u"Prima"_s, u"Altro 2"_s}));
+    EXPECT_FALSE(QFile::exists(giornale));
+    EXPECT_FALSE(QFile::exists(docstore::NomeFileEstrattoConto(1, u"RIP"_s)));
+}
+
+// Issue 69: the settling's statement change waits for the customer's lock and the statements'
+// slot another station holds, as the statement's writers do; given up, nothing changes and the
+// journal stays for the next try.
+TEST_F(GiornaleContabilizzazione, Issue69_StatementUndoWaitsForTheLocksItsWritersHold)
+{
+    multiutenteGiornale();
+    QDir().mkpath(dati.filePath(u"EC"_s));
+    base::cartelle().CartellaEstrattiConto = dati.filePath(u"EC/"_s);
+    base::statoMessaggi().RispostaAutomaticaOk = true;
+    const std::unique_ptr<archive::RecArchivio> clienti =
+        archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    clienti->NUMARCH = 1;
+    clienti->DAT.CreatoEC_Ok = true;
+    archive::ELEM* c = archive::newElement(*clienti);
+    c->CodiceInt = 101;
+    archive::linkAfter(*clienti, nullptr, c);
+    docstore::serviziEstratti().MovimentoAggiunto =
+        [&](const archive::RecArchivio& arc, std::int32_t codice, const QByteArray& movimento) {
+            docprint::VoceGiornale v;
+            v.tipo = docprint::VoceGiornale::Tipo::Estratto;
+            v.percorso = docstore::NomeFileEstrattoConto(arc.NUMARCH, u"ARC"_s);
+            v.tipoArchivio = int(arc.TipoArc7);
+            v.numeroArchivio = arc.NUMARCH;
+            v.codice = codice;
+            v.byte = movimento;
+            return docprint::AccodaVoceGiornale(giornale, v);
+        };
+    ASSERT_TRUE(docstore::AggiornaEstrattoConto(*clienti, c, docstore::ContestoDocumento{}, 10, 4,
+                                                2024, 2024, u"Del giro"_s, u"R1"_s, 10, 0, 0, 0, 0)
+                    .ok);
+    docstore::serviziEstratti().MovimentoAggiunto = nullptr;
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    const QString arc = docstore::NomeFileEstrattoConto(1, u"ARC"_s);
+    const QByteArray prima = testsupport::readBytes(arc);
+    const QByteArray voci = testsupport::readBytes(giornale);
+
+    const std::vector<std::function<bool()>> blocchi = {
+        [] {
+            return base::BloccaArchivio(
+                archive::NomeRisorsaArchivio(u"RecEsC"_s, archive::AClienti7, 101));
+        },
+        [] { return base::BloccaSlotMultiUt(105, false) == 0; },
+    };
+    for (std::size_t i = 0; i < blocchi.size(); ++i) {
+        SCOPED_TRACE(i);
+        int pronto[2];
+        int libera[2];
+        ASSERT_EQ(::pipe(pronto), 0);
+        ASSERT_EQ(::pipe(libera), 0);
+        const pid_t figlio = ::fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            ::alarm(60);
+            base::impostazioni().NumPostazione = 2;
+            const char esito = blocchi[i]() ? 'p' : 'n';
+            (void)!::write(pronto[1], &esito, 1);
+            char x;
+            (void)!::read(libera[0], &x, 1);
+            ::_exit(0);
+        }
+        char esito = 0;
+        ASSERT_EQ(::read(pronto[0], &esito, 1), 1);
+        ASSERT_EQ(esito, 'p');
+        m_rec.clear();
+        m_rec.answers = {base::RispostaNo, base::RispostaNo, base::RispostaNo};
+        EXPECT_FALSE(docprint::AnnullaGiornale(giornale).ok);
+        EXPECT_EQ(testsupport::readBytes(arc), prima);
+        EXPECT_EQ(testsupport::readBytes(giornale), voci);
+        (void)!::write(libera[1], "x", 1);
+        int stato = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+        for (int fd : {pronto[0], pronto[1], libera[0], libera[1]})
+            ::close(fd);
+    }
+    ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+    EXPECT_FALSE(QFile::exists(giornale));
+    docstore::CaricaChiaviEstrattiConto(*clienti, false, false);
+    EXPECT_TRUE(docstore::CaricaEstratto(*clienti, *c, false).ListaEstratto.empty());
 }
