@@ -175,7 +175,7 @@ struct ServiziEstratti {
     std::function<int()> ProssimoProgressivo;
     /// Sees each movement AggiornaEstrattoConto adds (as it is stored, with no next
     /// movement) before any byte of it is written; a failure stores nothing. A posting run
-    /// journals them through it.
+    /// sets it around its statement step to journal them; empty: nobody is told.
     std::function<platform::Result(const archive::RecArchivio& arc, std::int32_t codice,
                                    const QByteArray& movimento)>
         MovimentoAggiunto;

@@ -121,6 +121,8 @@ base::HookList hooks()
          bool(shell::serviziDocumenti().LeggiDocumento), K::Installed},
         {"docstore/estratti_conto.h", "ServiziEstratti", "ProssimoProgressivo",
          bool(e.ProssimoProgressivo), K::Installed},
+        {"docstore/estratti_conto.h", "ServiziEstratti", "MovimentoAggiunto",
+         bool(e.MovimentoAggiunto), K::Default},
     };
 }
 
