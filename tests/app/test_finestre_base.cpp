@@ -1,8 +1,11 @@
 // The base windows as the program runs them, every subsystem wired as at start: the Help
-// menu's information topics on a new installation, and the working-folder dialog the start
-// opens when the data folder is missing.
+// menu's information topics on a new installation, the working-folder dialog the start
+// opens when the data folder is missing, and the archive search the letters command opens on
+// a data folder with archives.
 
 #include "app/programma.h"
+#include "archive/archivio.h"
+#include "archive/elementi.h"
 #include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/domanda.h"
@@ -11,14 +14,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -135,6 +146,93 @@ TEST_F(FinestreBase, AMissingDataFolderIsAskedForAndTheWorkingFolderDialogSetsIt
     EXPECT_FALSE(base::DatiPrimaNotaMancanti());
     // The next start finds the folder the user chose.
     EXPECT_EQ(leggi(m_base + u"Dati/3Dir_Sys.dat"_s).value(0), u".Archivi"_s);
+}
+
+TEST_F(FinestreBase, TheLettersCommandSearchesTheCustomersOfTheDataFolderAndOptimisesColumns)
+{
+    // The walk data: the program's own first start into the folder, then its archives.
+    QProcess dati;
+    dati.start(QCoreApplication::applicationDirPath() + u"/dati_prova"_s, {m_base});
+    ASSERT_TRUE(dati.waitForFinished(120000));
+    ASSERT_EQ(dati.exitCode(), 0) << dati.readAllStandardError().toStdString();
+
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.show();
+    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+    ASSERT_TRUE(f.avvioCompletato());
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    fermaChiusuraModali();
+    presenter.clear();
+
+    QString titoloRicerca;
+    QString titoloLettere;
+    bool ottimizzataDaSola = false;
+    int righe = -1;
+    int trovati = -1;
+    std::vector<int> corte;  // columns narrower than their heading when optimised
+    bool larghezzeCambiate = false;
+    QTimer passi;
+    passi.setInterval(10);
+    QObject::connect(&passi, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (w->objectName() != u"FormRicer"_s) {
+            titoloLettere = w->windowTitle();
+            QTest::keyClick(w, Qt::Key_Escape);
+            return;
+        }
+        passi.stop();
+        titoloRicerca = w->windowTitle();
+        auto* ottimizza = w->findChild<QCheckBox*>(u"CheckBox_Otmz"_s);
+        auto* tabella = w->findChild<QTableWidget*>(u"DrawGrid1"_s);
+        ottimizzataDaSola = ottimizza->isChecked();
+        w->findChild<QPushButton*>(u"BitBtn_VisTutti"_s)->click();
+        righe = tabella->rowCount();
+        QFont grassetto = tabella->horizontalHeader()->font();
+        grassetto.setBold(true);
+        const QFontMetrics titoli(grassetto);
+        std::vector<int> ottimizzate;
+        for (int c = 0; c < tabella->columnCount(); ++c) {
+            ottimizzate.push_back(tabella->columnWidth(c));
+            if (tabella->columnWidth(c) <
+                titoli.horizontalAdvance(tabella->horizontalHeaderItem(c)->text()))
+                corte.push_back(c);
+        }
+        // The option off: the archive's own widths come back.
+        ottimizza->setChecked(false);
+        w->findChild<QPushButton*>(u"BitBtn_VisTutti"_s)->click();
+        for (int c = 2; c < tabella->columnCount(); ++c)
+            larghezzeCambiate = larghezzeCambiate || tabella->columnWidth(c) != ottimizzate[c];
+        ottimizza->setChecked(true);
+
+        w->findChild<QComboBox*>(u"ComboBox3_campo"_s)->setCurrentText(u"Ragione Sociale"_s);
+        w->findChild<QComboBox*>(u"ComboBox1_condz"_s)->setCurrentIndex(1);
+        w->findChild<QComboBox*>(u"ComboBox2_sRic"_s)->setEditText(u"neri"_s);
+        w->findChild<QPushButton*>(u"BitBtn_Cerca"_s)->click();
+        trovati = tabella->rowCount();
+        passi.start();
+        w->findChild<QPushButton*>(u"BitBtn5"_s)->click();
+    });
+    passi.start();
+    QAction* voce = f.voce(u"Lettere1"_s);
+    ASSERT_TRUE(voce && voce->isEnabled());
+    voce->trigger();
+    passi.stop();
+
+    EXPECT_EQ(titoloRicerca, u"Clienti da stampare"_s)
+        << presenter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(ottimizzataDaSola);
+    EXPECT_EQ(righe, 3);
+    EXPECT_TRUE(corte.empty()) << "column " << (corte.empty() ? -1 : corte.front());
+    EXPECT_TRUE(larghezzeCambiate);
+    EXPECT_EQ(trovati, 1);
+    EXPECT_TRUE(titoloLettere.endsWith(u"Lettere/Documenti"_s)) << titoloLettere.toStdString();
+    const archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+    ASSERT_TRUE(clienti);
+    EXPECT_EQ(archive::ContaSelezionati(clienti->PE), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
