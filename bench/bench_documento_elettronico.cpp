@@ -401,12 +401,18 @@ void BM_IndiceRighe(benchmark::State& state)
 }
 BENCHMARK(BM_IndiceRighe)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// The shipped ministerial style sheet.
+QByteArray foglioMinisteriale()
+{
+    QFile f(QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // The shipped style sheet over 750,000 elements: the cost of the document page itself.
 void BM_TrasformaFatturaGrande(benchmark::State& state)
 {
     const QByteArray xml = fatturaGrande(int(state.range(0)), 0);
-    QFile f(QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl"));
-    const QByteArray xsl = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray xsl = foglioMinisteriale();
     bool ok = false;
     double picco = 0;
     for (auto _ : state) {
@@ -430,8 +436,7 @@ BENCHMARK(BM_TrasformaFatturaGrande)
 void BM_TrasformaPezzoFatturaGrande(benchmark::State& state)
 {
     const QByteArray xml = fatturaGrande(int(state.range(0)), 0);
-    QFile f(QStringLiteral(VVO_SOURCE_ROOT "/help/fatturapa_v1.2.xsl"));
-    const QByteArray xsl = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray xsl = foglioMinisteriale();
     bool ok = false;
     double picco = 0;
     for (auto _ : state) {

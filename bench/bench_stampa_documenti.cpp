@@ -211,6 +211,38 @@ OpzioniStampaDocumenti opzioniDialogo()
     return o;
 }
 
+/// A fresh data folder for one iteration, made with the timing paused; null, and the
+/// benchmark skipped, when it could not be written.
+std::unique_ptr<Fixture> nuovaFixture(benchmark::State& state)
+{
+    auto f = std::make_unique<Fixture>();
+    if (f->pronta)
+        return f;
+    state.SkipWithError("dati di prova non scritti");
+    return nullptr;
+}
+
+/// "-> PDF" over the range: the dialog's own job.
+void pdfIntervallo(benchmark::State& state, const OpzioniStampaDocumenti& o)
+{
+    ui::lavoriStampa().pdf(o, IntervalloDocumenti(o));
+    if (QDir(base::cartelle().CartellaScambio).entryList({u"*.pdf"_s}).size() != Documenti)
+        state.SkipWithError("PDF mancanti");
+}
+
+/// The dialog's posting job over the range, without its pause after each document.
+void contabilizzaIntervallo(benchmark::State& state, const OpzioniStampaDocumenti& o)
+{
+    ui::RendiCorrenteStampa(o);
+    OpzioniLavoroStampa l = ui::LavoroStampaProgramma(o);
+    l.aggiorna = true;
+    l.nonStampare = true;
+    l.pausaSecondi = 0;
+    const EsitoStampaDocumenti r = StampaAggiornaDocumenti(l);
+    if (r.contabilizzati != Documenti || r.conErrori != 0)
+        state.SkipWithError("contabilizzazione incompleta");
+}
+
 void BM_StampaContabilizzaMilleFatture(benchmark::State& state)
 {
     double msPdf = 0;
@@ -219,35 +251,22 @@ void BM_StampaContabilizzaMilleFatture(benchmark::State& state)
     int syncPdf = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto f = std::make_unique<Fixture>();
-        if (!f->pronta) {
-            state.SkipWithError("dati di prova non scritti");
+        auto f = nuovaFixture(state);
+        if (!f)
             return;
-        }
         const OpzioniStampaDocumenti o = opzioniDialogo();
         const int syncPrima = platform::fileSyncsMade();
         state.ResumeTiming();
 
-        // "-> PDF" over the range: the dialog's own job.
         QElapsedTimer orologio;
         orologio.start();
-        ui::lavoriStampa().pdf(o, IntervalloDocumenti(o));
+        pdfIntervallo(state, o);
         msPdf += double(orologio.nsecsElapsed()) / 1e6;
         syncPdf += platform::fileSyncsMade() - syncPrima;
-        if (QDir(base::cartelle().CartellaScambio).entryList({u"*.pdf"_s}).size() != Documenti)
-            state.SkipWithError("PDF mancanti");
 
-        // The posting: the dialog's posting job without its pause after each document.
         orologio.restart();
-        ui::RendiCorrenteStampa(o);
-        OpzioniLavoroStampa l = ui::LavoroStampaProgramma(o);
-        l.aggiorna = true;
-        l.nonStampare = true;
-        l.pausaSecondi = 0;
-        const EsitoStampaDocumenti r = StampaAggiornaDocumenti(l);
+        contabilizzaIntervallo(state, o);
         msContabilizza += double(orologio.nsecsElapsed()) / 1e6;
-        if (r.contabilizzati != Documenti || r.conErrori != 0)
-            state.SkipWithError("contabilizzazione incompleta");
 
         state.PauseTiming();
         sincronizzazioni += platform::fileSyncsMade() - syncPrima;
@@ -270,23 +289,14 @@ void BM_ContabilizzaMilleFatture(benchmark::State& state)
     int sincronizzazioni = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto f = std::make_unique<Fixture>();
-        if (!f->pronta) {
-            state.SkipWithError("dati di prova non scritti");
+        auto f = nuovaFixture(state);
+        if (!f)
             return;
-        }
         const OpzioniStampaDocumenti o = opzioniDialogo();
-        ui::RendiCorrenteStampa(o);
-        OpzioniLavoroStampa l = ui::LavoroStampaProgramma(o);
-        l.aggiorna = true;
-        l.nonStampare = true;
-        l.pausaSecondi = 0;
         const int syncPrima = platform::fileSyncsMade();
         state.ResumeTiming();
 
-        const EsitoStampaDocumenti r = StampaAggiornaDocumenti(l);
-        if (r.contabilizzati != Documenti || r.conErrori != 0)
-            state.SkipWithError("contabilizzazione incompleta");
+        contabilizzaIntervallo(state, o);
 
         state.PauseTiming();
         sincronizzazioni += platform::fileSyncsMade() - syncPrima;
@@ -302,17 +312,13 @@ void BM_MilleFattureInPdf(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto f = std::make_unique<Fixture>();
-        if (!f->pronta) {
-            state.SkipWithError("dati di prova non scritti");
+        auto f = nuovaFixture(state);
+        if (!f)
             return;
-        }
         const OpzioniStampaDocumenti o = opzioniDialogo();
         state.ResumeTiming();
-        ui::lavoriStampa().pdf(o, IntervalloDocumenti(o));
+        pdfIntervallo(state, o);
         state.PauseTiming();
-        if (QDir(base::cartelle().CartellaScambio).entryList({u"*.pdf"_s}).size() != Documenti)
-            state.SkipWithError("PDF mancanti");
         f.reset();
         state.ResumeTiming();
     }
