@@ -2,6 +2,7 @@
 
 #include "platform/append_watch.h"
 #include "platform/file_faults.h"
+#include "platform/power_loss.h"
 #include "platform/save_file.h"
 #include "platform/sync_batch.h"
 
@@ -35,6 +36,7 @@ int openForAppend(const QByteArray& name, int flags)
 
 Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
 {
+    const powerloss::Step step;
     if (!bytes.isEmpty())
         if (Result seen = AppendWatch::seen(path, bytes); !seen.ok)
             return seen;
@@ -44,6 +46,8 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
     if (fd < 0 && errno == ENOENT) {
         fd = openForAppend(name, O_CREAT | O_EXCL);
         created = fd >= 0;
+        if (created)
+            powerloss::created(path);
         if (fd < 0 && errno == EEXIST)
             fd = openForAppend(name, 0);
     }
@@ -71,8 +75,10 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
             error = n < 0 ? errno : ENOSPC;
             break;
         }
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
         if (start < 0)
-            start = ::lseek(fd, 0, SEEK_CUR) - n;
+            start = end - n;
+        powerloss::wrote(path, end - n, QByteArrayView(data, n));
         data += n;
         left -= n;
     }
@@ -87,6 +93,8 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
             } while (r != 0 && errno == EINTR);
             if (r != 0 && errno != EINVAL)
                 error = errno;
+            else
+                powerloss::synced(path);
         }
     }
     if (error == 0) {
@@ -99,18 +107,24 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
     Result failed = Result::failure(systemError(error), path);
     if (start >= 0 && ::ftruncate(fd, start) != 0)
         failed.message += QStringLiteral(" (") + systemError(errno) + QStringLiteral(")");
+    else if (start >= 0)
+        powerloss::truncated(path, start);
     ::close(fd);
     if (created) {
         struct stat st {};
-        if (::stat(name.constData(), &st) == 0 && st.st_size == 0)
-            ::unlink(name.constData());
+        if (::stat(name.constData(), &st) == 0 && st.st_size == 0 &&
+            ::unlink(name.constData()) == 0)
+            powerloss::removed(path);
     }
     return failed;
 }
 
 Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
 {
+    const powerloss::Step step;
     const QByteArray name = QFile::encodeName(path);
+    struct stat esistente {};
+    const bool existed = ::stat(name.constData(), &esistente) == 0;
     {
         // A patch that starts where the file ends appends to it, one inside it overwrites:
         // both shown to the watch first.
@@ -137,6 +151,8 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return Result::failure(systemError(errno), path);
+    if (!existed)
+        powerloss::created(path);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int why = errno;
@@ -156,6 +172,7 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
             if (n <= 0)
                 error = n < 0 ? errno : ENOSPC;
             else {
+                powerloss::wrote(path, qint64(at), QByteArrayView(data, n));
                 data += n;
                 left -= n;
                 at += n;
@@ -174,6 +191,8 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
         } while (r != 0 && errno == EINTR);
         if (r != 0 && errno != EINVAL)
             error = errno;
+        else
+            powerloss::synced(path);
     }
     if (error == 0) {
         ::close(fd);
@@ -182,8 +201,12 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
         return Result::success();
     }
     Result failed = Result::failure(systemError(error), path);
-    if (::fstat(fd, &st) == 0 && st.st_size > oldSize && ::ftruncate(fd, oldSize) != 0)
-        failed.message += QStringLiteral(" (") + systemError(errno) + QStringLiteral(")");
+    if (::fstat(fd, &st) == 0 && st.st_size > oldSize) {
+        if (::ftruncate(fd, oldSize) != 0)
+            failed.message += QStringLiteral(" (") + systemError(errno) + QStringLiteral(")");
+        else
+            powerloss::truncated(path, oldSize);
+    }
     ::close(fd);
     return failed;
 }

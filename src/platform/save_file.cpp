@@ -1,6 +1,7 @@
 #include "platform/save_file.h"
 
 #include "platform/file_faults.h"
+#include "platform/power_loss.h"
 #include "platform/sync_batch.h"
 
 #include <QDateTime>
@@ -66,6 +67,8 @@ public:
             } while (m_fd < 0 && errno == EINTR);
             if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
                 return Result::failure(systemError(errno), m_path);
+            if (m_fd >= 0)
+                m_recorded = powerloss::unnamed(QFile::decodeName(m_target));
         }
         if (m_fd < 0) {
             for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
@@ -82,6 +85,7 @@ public:
                 m_tempName.clear();
                 return Result::failure(systemError(why), m_path);
             }
+            powerloss::created(QFile::decodeName(m_tempName));
         }
         // The mode asked for went through the umask: an existing file keeps its own.
         if (exists && ::fchmod(m_fd, mode) != 0)
@@ -100,6 +104,7 @@ public:
                 continue;
             if (n <= 0)
                 return fail(n < 0 ? errno : ENOSPC);
+            noteWrite(data, n);
             data += n;
             size -= n;
         }
@@ -111,6 +116,7 @@ public:
     {
         if (n > 0 && ::lseek(m_fd, off_t(n), SEEK_CUR) < 0)
             return fail(errno);
+        m_offset += n > 0 ? n : 0;
         return Result::success();
     }
 
@@ -121,7 +127,13 @@ public:
         do {
             r = ::ftruncate(m_fd, off_t(size));
         } while (r != 0 && errno == EINTR);
-        return r == 0 ? Result::success() : fail(errno);
+        if (r != 0)
+            return fail(errno);
+        if (m_tempName.isEmpty())
+            powerloss::truncatedTo(m_recorded, size);
+        else
+            powerloss::truncated(QFile::decodeName(m_tempName), size);
+        return Result::success();
     }
 
     /// Applied to the temporary file, before the data is synced and renamed.
@@ -158,6 +170,10 @@ public:
             } while (r != 0 && errno == EINTR);
             if (r != 0 && errno != EINVAL)  // EINVAL: a file that cannot be synced
                 return fail(errno);
+            if (m_tempName.isEmpty())
+                powerloss::syncedFile(m_recorded);
+            else
+                powerloss::synced(QFile::decodeName(m_tempName));
         }
         if (fileCallMustFail())
             return fail(EIO);
@@ -167,8 +183,10 @@ public:
             // system call less for each file of a run of exports.
             if (m_newFile) {
                 if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_target.constData(),
-                             AT_SYMLINK_FOLLOW) == 0)
+                             AT_SYMLINK_FOLLOW) == 0) {
+                    powerloss::linked(m_recorded, QFile::decodeName(m_target));
                     return closeLinkedTarget();
+                }
                 if (errno != EEXIST)
                     return fail(errno);
                 // Made by someone else since open(): replaced like any existing file.
@@ -177,9 +195,10 @@ public:
             for (int attempt = 0; m_tempName.isEmpty() && attempt < 100; ++attempt) {
                 const QByteArray name = temporaryName();
                 if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
-                             AT_SYMLINK_FOLLOW) == 0)
+                             AT_SYMLINK_FOLLOW) == 0) {
                     m_tempName = name;
-                else if (errno != EEXIST)
+                    powerloss::linked(m_recorded, QFile::decodeName(name));
+                } else if (errno != EEXIST)
                     return fail(errno);
             }
             if (m_tempName.isEmpty())
@@ -191,6 +210,7 @@ public:
             return fail(errno);
         if (::rename(m_tempName.constData(), m_target.constData()) != 0)
             return fail(errno);
+        powerloss::renamed(QFile::decodeName(m_tempName), QFile::decodeName(m_target));
         m_tempName.clear();
         syncFolderOf(QFile::decodeName(m_target));
         return Result::success();
@@ -205,7 +225,8 @@ private:
         m_fd = -1;
         if (::close(fd) != 0 && errno != EINTR) {
             const int why = errno;
-            ::unlink(m_target.constData());
+            if (::unlink(m_target.constData()) == 0)
+                powerloss::removed(QFile::decodeName(m_target));
             return fail(why);
         }
         syncFolderOf(QFile::decodeName(m_target));
@@ -240,9 +261,19 @@ private:
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
-        if (!m_tempName.isEmpty())
-            ::unlink(m_tempName.constData());
+        if (!m_tempName.isEmpty() && ::unlink(m_tempName.constData()) == 0)
+            powerloss::removed(QFile::decodeName(m_tempName));
         m_tempName.clear();
+    }
+
+    /// Tells a power-loss recorder what was written.
+    void noteWrite(const char* data, qint64 n)
+    {
+        if (m_tempName.isEmpty())
+            powerloss::wroteTo(m_recorded, m_offset, QByteArrayView(data, n));
+        else
+            powerloss::wrote(QFile::decodeName(m_tempName), m_offset, QByteArrayView(data, n));
+        m_offset += n;
     }
 
     Result fail(int code)
@@ -257,12 +288,16 @@ private:
     int m_fd = -1;
     bool m_private = false;
     bool m_newFile = false;
+    /// The unnamed file's number for a power-loss recorder, and where the next write lands.
+    int m_recorded = -1;
+    qint64 m_offset = 0;
 };
 
 }  // namespace
 
 Result writeWholeFile(const QString& path, const QByteArray& bytes)
 {
+    const powerloss::Step step;
     SafeWriter w(path);
     if (Result r = w.open(); !r.ok)
         return r;
@@ -273,6 +308,7 @@ Result writeWholeFile(const QString& path, const QByteArray& bytes)
 
 Result writePrivateFile(const QString& path, const QByteArray& bytes)
 {
+    const powerloss::Step step;
     SafeWriter w(path, true);
     if (Result r = w.open(); !r.ok)
         return r;
@@ -290,6 +326,7 @@ Result copyWholeFile(const QString& source, const QString& target)
 
 Result copyWholeFile(const QString& source, const QString& target, const CopyOptions& options)
 {
+    const powerloss::Step step;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return Result::failure(in.errorString(), source);
@@ -349,6 +386,7 @@ Result copyWholeFile(const QString& source, const QString& target, const CopyOpt
 
 void syncFolderOf(const QString& path)
 {
+    const powerloss::Step step;
     if (deferFolderSync(path))
         return;
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -356,7 +394,8 @@ void syncFolderOf(const QString& path)
     if (fd < 0)
         return;
     countFileSync();
-    (void)::fsync(fd);
+    if (::fsync(fd) == 0)
+        powerloss::syncedFolder(QFile::decodeName(folder));
     ::close(fd);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sync_batch.h"
 
 #include "platform/file_faults.h"
+#include "platform/power_loss.h"
 
 #include <QFile>
 #include <QSet>
@@ -104,6 +105,12 @@ int syncName(const QByteArray& name, bool folder)
     } while (r != 0 && errno == EINTR);
     const int why = r == 0 ? 0 : errno;
     ::close(fd);
+    if (r == 0) {
+        if (folder)
+            powerloss::syncedFolder(QFile::decodeName(name));
+        else
+            powerloss::synced(QFile::decodeName(name));
+    }
     // EINVAL: a file or folder that cannot be synced, as the writers accept outside a batch.
     // A folder's failure is ignored as syncFolderOf does.
     return why == EINVAL || folder ? 0 : why;
@@ -133,8 +140,13 @@ Result flushAll(BatchState& s)
         if (bySystem) {
             for (const auto& [dev, fd] : s.fileSystems) {
                 countFileSync();
-                if (::syncfs(fd) != 0 && out.ok)
-                    out = Result::failure(systemError(errno), QFile::decodeName(s.firstFolder));
+                if (::syncfs(fd) != 0) {
+                    if (out.ok)
+                        out = Result::failure(systemError(errno),
+                                              QFile::decodeName(s.firstFolder));
+                } else {
+                    powerloss::syncedAll();
+                }
             }
         }
     }
@@ -155,8 +167,10 @@ SyncBatch::SyncBatch()
 
 SyncBatch::~SyncBatch()
 {
-    if (batch.depth == 1)
+    if (batch.depth == 1) {
+        const powerloss::Step step;
         (void)flushAll(batch);
+    }
     --batch.depth;
 }
 
@@ -164,6 +178,7 @@ Result SyncBatch::flush()
 {
     if (batch.depth > 1)
         return Result::success();
+    const powerloss::Step step;
     return flushAll(batch);
 }
 
@@ -189,6 +204,7 @@ void countFileSync()
 
 bool syncNow(const QString& path)
 {
+    const powerloss::Step step;
     const QByteArray name = QFile::encodeName(path);
     int fd;
     do {
@@ -203,6 +219,8 @@ bool syncNow(const QString& path)
     } while (r != 0 && errno == EINTR);
     const int why = errno;
     ::close(fd);
+    if (r == 0)
+        powerloss::synced(path);
     errno = why;
     return r == 0 || why == EINVAL;
 }
