@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace docstore {
@@ -15,7 +17,7 @@ namespace {
 constexpr char firma[] = "VVOR";
 constexpr char firmaNuovi[] = "VVOS";
 
-/// The old patches whose place still holds the change's bytes.
+/// The old patches whose place still holds the change's bytes, whole or torn.
 std::vector<platform::FilePatch> daRimettere(const RipristinoFile& f)
 {
     if (f.nuovi.size() != f.vecchi.size())
@@ -23,7 +25,8 @@ std::vector<platform::FilePatch> daRimettere(const RipristinoFile& f)
     std::vector<platform::FilePatch> out;
     for (std::size_t i = 0; i < f.vecchi.size(); ++i) {
         const platform::FilePatch& p = f.vecchi[i];
-        if (LeggiBytesFile(f.percorso, p.offset, f.nuovi[i].size()) == f.nuovi[i])
+        const QByteArray ora = LeggiBytesFile(f.percorso, p.offset, f.nuovi[i].size());
+        if (ora != p.bytes && SoloVecchiONuovi(ora, p.bytes, f.nuovi[i], p.offset))
             out.push_back(p);
     }
     return out;
@@ -200,6 +203,23 @@ platform::Result ApplicaModifiche(const QString& marca, const std::vector<Modifi
         return platform::Result::failure(u"Impossibile eliminare il file"_s, marca);
     platform::syncFolderOf(marca);
     return platform::Result::success();
+}
+
+bool SoloVecchiONuovi(QByteArrayView ora, QByteArrayView vecchi, QByteArrayView nuovi,
+                      qint64 offset)
+{
+    if (ora.size() != nuovi.size() || vecchi.size() != nuovi.size())
+        return false;
+    constexpr qint64 Blocco = 512;
+    for (qint64 da = 0; da < ora.size();) {
+        const qint64 a =
+            std::min<qint64>(ora.size(), (offset + da) / Blocco * Blocco + Blocco - offset);
+        const QByteArrayView qui = ora.sliced(da, a - da);
+        if (qui != vecchi.sliced(da, a - da) && qui != nuovi.sliced(da, a - da))
+            return false;
+        da = a;
+    }
+    return true;
 }
 
 QByteArray LeggiBytesFile(const QString& percorso, qint64 offset, qint64 n)

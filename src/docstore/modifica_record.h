@@ -23,8 +23,9 @@ struct ModificaFile {
 
 /// What the undo mark keeps of one file: its size before the change (-1 when it did not
 /// exist), the bytes the patches overwrote inside that size and, beside each, the bytes the
-/// change put there. An old patch goes back only where the file still holds its new bytes:
-/// a record another station rewrote after a crash is left as that station wrote it.
+/// change put there. An old patch goes back only where the file still holds its new bytes,
+/// whole or in part (a write a power cut tore): a record another station rewrote after a
+/// crash is left as that station wrote it.
 struct RipristinoFile {
     QString percorso;
     qint64 dimensione = -1;
@@ -49,6 +50,12 @@ struct RipristinoFile {
 /// point leaves the mark, which the next RipristinaDaMarca undoes.
 [[nodiscard]] platform::Result ApplicaModifiche(const QString& marca,
                                                 const std::vector<ModificaFile>& modifiche);
+
+/// Whether the bytes now at an offset of a file hold, in each of the file's 512-byte blocks,
+/// either the old bytes or the new ones: what a write leaves when a power cut tore it, as
+/// well as when it was made whole or not at all. Bytes another writer put there since do not.
+[[nodiscard]] bool SoloVecchiONuovi(QByteArrayView ora, QByteArrayView vecchi, QByteArrayView nuovi,
+                                    qint64 offset);
 
 /// Bytes [offset, offset + n) of a file; fewer at its end, empty when missing.
 [[nodiscard]] QByteArray LeggiBytesFile(const QString& percorso, qint64 offset, qint64 n);

@@ -341,8 +341,8 @@ struct PowerLoss::Impl {
             if (!tracked(p))
                 continue;
             auto it = r.files.find(f);
-            disk.files[p] = it == r.files.end() ? QByteArray()
-                                                : bytesOf(it->second, kept, torn, tornLength);
+            disk.files[p] =
+                it == r.files.end() ? QByteArray() : bytesOf(it->second, kept, torn, tornLength);
         }
         return disk;
     }
@@ -422,8 +422,8 @@ QString PowerLoss::describe(int k) const
     if (k < 0 || k >= operations())
         return u"(fine)"_s;
     const Op& o = d->ops[std::size_t(k)];
-    static const char* const nomi[] = {"create", "write",  "truncate", "sync", "sync folder",
-                                       "sync all", "link", "rename", "unlink", "note"};
+    static const char* const nomi[] = {"create",   "write", "truncate", "sync",   "sync folder",
+                                       "sync all", "link",  "rename",   "unlink", "note"};
     QString out = QString::number(k) + u' ' + QString::fromLatin1(nomi[int(o.kind)]);
     if (o.found)
         out += u" (seen on disk)"_s;
@@ -479,9 +479,9 @@ std::vector<PowerLoss::Disk> PowerLoss::disksAt(int cut, int casuali, unsigned s
     std::set<QByteArray> visti;
     const auto add = [&](const std::set<int>& kept, int torn, qint64 tornLength,
                          const QString& what) {
-        Disk disk = d->build(r, kept, torn, tornLength,
-                             u"cut after "_s + QString::number(cut) + u" ("_s +
-                                 describe(cut - 1) + u"): "_s + what);
+        Disk disk = d->build(
+            r, kept, torn, tornLength,
+            u"cut after "_s + QString::number(cut) + u" ("_s + describe(cut - 1) + u"): "_s + what);
         QCryptographicHash h(QCryptographicHash::Sha1);
         for (const auto& [p, b] : disk.files) {
             h.addData(p.toUtf8());
@@ -591,12 +591,12 @@ Step::~Step()
     recorderMutex.unlock();
 }
 
-#define VVO_RECORDER                                                   \
-    if (!recorder.load(std::memory_order_acquire))                     \
-        return;                                                        \
+#define VVO_RECORDER                                                  \
+    if (!recorder.load(std::memory_order_acquire))                    \
+        return;                                                       \
     const std::lock_guard<std::recursive_mutex> guard(recorderMutex); \
-    PowerLoss::Impl* r = live();                                       \
-    if (!r)                                                            \
+    PowerLoss::Impl* r = live();                                      \
+    if (!r)                                                           \
         return;
 
 void created(const QString& path)

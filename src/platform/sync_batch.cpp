@@ -142,8 +142,7 @@ Result flushAll(BatchState& s)
                 countFileSync();
                 if (::syncfs(fd) != 0) {
                     if (out.ok)
-                        out = Result::failure(systemError(errno),
-                                              QFile::decodeName(s.firstFolder));
+                        out = Result::failure(systemError(errno), QFile::decodeName(s.firstFolder));
                 } else {
                     powerloss::syncedAll();
                 }

@@ -3,7 +3,9 @@
 #include "platform/binary_record.h"
 #include "platform/file_faults.h"
 #include "platform/file_lock.h"
+#include "platform/power_loss.h"
 #include "support/child_process.h"
+#include "support/power_cut.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -236,6 +238,38 @@ TEST_F(Note, KilledSavesLeaveTheOldNoteOrTheNew)
     }
     EXPECT_EQ(uccisi, 100);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+// Issue 79: a power cut at any moment of a save, with what the disk kept of the writes not
+// yet synced, leaves the note old or new and every other note as it was.
+TEST_F(Note, Issue79_APowerCutAnywhereInASaveLeavesTheOldNoteOrTheNew)
+{
+    QStringList vecchia;
+    QStringList nuova;
+    for (int i = 0; i < 12; ++i) {
+        vecchia << u"prima versione, riga %1"_s.arg(i);
+        nuova << u"seconda versione della nota, riga numero %1 di dodici"_s.arg(i);
+    }
+    salva(5, vecchia);
+    salva(6, {u"altro"_s});
+    platform::PowerLoss corrente({base::cartelle().CartellaArchivi});
+    salva(5, nuova);
+    // A second note past the index's end: the index grows.
+    salva(40, {u"nuova nota"_s});
+    corrente.stop();
+    const int dischi = testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut&) {
+        const archive::NotaLetta letta = archive::LeggiNota(*m_arc, 5);
+        if (!letta.esito.ok || (letta.righe != vecchia && letta.righe != nuova))
+            return u"note 5: "_s + letta.righe.join(u'|') + u' ' + letta.esito.message;
+        if (archive::LeggiNota(*m_arc, 6).righe != QStringList{u"altro"_s})
+            return u"note 6 changed"_s;
+        const QStringList quaranta = archive::LeggiNota(*m_arc, 40).righe;
+        if (!quaranta.isEmpty() && quaranta != QStringList{u"nuova nota"_s})
+            return u"note 40: "_s + quaranta.join(u'|');
+        return QString();
+    });
+    RecordProperty("dischi", dischi);
+    EXPECT_GT(dischi, 20);
 }
 
 TEST_F(Note, EveryFailedOrKilledFileStepLeavesTheOldNoteOrTheNew)

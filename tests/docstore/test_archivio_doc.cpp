@@ -9,9 +9,11 @@
 #include "platform/cp1252.h"
 #include "platform/file_faults.h"
 #include "platform/file_lock.h"
+#include "platform/power_loss.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/power_cut.h"
 
 #include <QDir>
 #include <QFile>
@@ -667,6 +669,39 @@ TEST_F(ArchivioDocGuasti, KillAtEveryWriteOfASaveAndOfItsRepairLeavesOldOrNew)
         }
     }
     EXPECT_GE(uccisioni, 200);
+}
+
+// Issue 79: a power cut at any moment of a save, with what the disk kept of the writes not
+// yet synced, leaves the document old or new once read, both copies alike, the others intact.
+TEST_F(ArchivioDocGuasti, Issue79_APowerCutAnywhereInASaveLeavesTheOldDocumentOrTheNew)
+{
+    int dischi = 0;
+    for (const Scenario& s : scenari) {
+        SCOPED_TRACE(s.nome);
+        ripristina(m_inizio);
+        const QString dopo = firmaDopo(s);
+        platform::PowerLoss corrente({m_dir.path()});
+        Doc d = s.dopo();
+        ASSERT_TRUE(salva(s.pos, d, s.parte, s.nuovo).esito.ok);
+        corrente.stop();
+        dischi += testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut&) {
+            const QString letta = firma(leggi(s.pos));
+            if (letta != m_prima[s.pos] && letta != dopo)
+                return u"read: "_s + letta;
+            if (QFile::exists(FileRecuperoArchivio(m_a)))
+                return u"the recovery mark is left"_s;
+            const DocumentoLetto m = LeggiDocumentoCopia(m_a, s.pos, false, m_imp);
+            const DocumentoLetto c = LeggiDocumentoCopia(m_a, s.pos, true, m_imp);
+            if (!m.sano() || !c.sano() || firma(m) != letta || firma(c) != letta)
+                return u"copies: "_s + firma(m) + u" / "_s + firma(c);
+            for (int pos : {1, 2, 3})
+                if (pos != s.pos && firma(leggi(pos)) != m_prima[pos])
+                    return u"document "_s + QString::number(pos) + u" changed"_s;
+            return QString();
+        });
+    }
+    RecordProperty("dischi", dischi);
+    EXPECT_GT(dischi, 100);
 }
 
 TEST_F(ArchivioDocGuasti, FailureAtEveryFileCallOfASaveSaysSoAndLeavesOldOrNew)

@@ -13,8 +13,10 @@
 #include "docstore/listini_personali.h"
 #include "docstore/stato_documenti.h"
 #include "platform/file_faults.h"
+#include "platform/power_loss.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
+#include "support/power_cut.h"
 
 #include <QDir>
 #include <QFile>
@@ -681,6 +683,79 @@ TEST_F(EstrattiConto, KillAtEveryFileCallOfASaveLeavesOldOrNew)
             break;
         }
     }
+}
+
+// Issue 79: a power cut at any moment of a statement's save, with what the disk kept of the
+// writes not yet synced, leaves both files as they were or as the save made them, once the
+// next reader has settled them, and every other customer's statement as it was.
+TEST_F(EstrattiConto, Issue79_APowerCutAnywhereInASaveLeavesTheOldFilesOrTheNew)
+{
+    archive::ELEM* e = aggiungi(1);
+    archive::ELEM* altro = aggiungi(2);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(1, u"a"_s), riga(2, u"b"_s), riga(3, u"c"_s)}).ok);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *altro, {riga(1, u"x"_s)}).ok);
+    const struct {
+        const char* nome;
+        std::vector<RigaEstrattoConto> lista;
+        std::vector<QString> dopo;
+    } casi[] = {
+        {"meno movimenti", {riga(4, u"d"_s)}, {u"d"_s}},
+        {"piu movimenti",
+         {riga(1, u"a"_s), riga(5, u"e"_s), riga(6, u"f"_s), riga(7, u"g"_s)},
+         {u"a"_s, u"e"_s, u"f"_s, u"g"_s}},
+    };
+    const QByteArray k0 = leggi(key());
+    const QByteArray a0 = leggi(arc());
+    int dischi = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivi(key(), k0);
+        scrivi(arc(), a0);
+        QByteArray k1;
+        QByteArray a1;
+        {
+            platform::PowerLoss corrente({m_dir.path()});
+            ASSERT_TRUE(SalvaEstratto(*m_arc, *e, c.lista).ok);
+            corrente.stop();
+            k1 = leggi(key());
+            a1 = leggi(arc());
+            dischi += testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut&) {
+                const std::vector<QString> d = descrizioni(*e);
+                const bool vecchio = d == std::vector<QString>{u"a"_s, u"b"_s, u"c"_s};
+                if (!vecchio && d != c.dopo)
+                    return u"statement: "_s + QStringList(d.begin(), d.end()).join(u' ');
+                if (descrizioni(*altro) != std::vector<QString>{u"x"_s})
+                    return u"the other customer's statement changed"_s;
+                if (leggi(key()) != (vecchio ? k0 : k1) || leggi(arc()) != (vecchio ? a0 : a1))
+                    return u"files neither old nor new"_s;
+                return QString();
+            });
+        }
+    }
+    // A movement added as a posting adds it, and a compaction.
+    scrivi(key(), k0);
+    scrivi(arc(), a0);
+    QFile::remove(NomeFileEstrattoConto(1, u"RIP"_s));
+    {
+        platform::PowerLoss corrente({m_dir.path()});
+        ASSERT_TRUE(AggiornaEstrattoConto(*m_arc, e, ContestoDocumento{}, 9, 4, 2024, 2024,
+                                          u"nuovo"_s, u"9"_s, 10, 0, 0, 0, 0)
+                        .ok);
+        ASSERT_TRUE(CompattaEstrattiConto(*m_arc).ok);
+        corrente.stop();
+        dischi += testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut&) {
+            CaricaChiaviEstrattiConto(*m_arc, false, false);
+            std::vector<QString> d = descrizioni(*e);
+            std::erase(d, u"nuovo"_s);
+            if (d != std::vector<QString>{u"a"_s, u"b"_s, u"c"_s})
+                return u"statement: "_s + QStringList(d.begin(), d.end()).join(u' ');
+            if (descrizioni(*altro) != std::vector<QString>{u"x"_s})
+                return u"the other customer's statement changed"_s;
+            return QString();
+        });
+    }
+    RecordProperty("dischi", dischi);
+    EXPECT_GT(dischi, 100);
 }
 
 /// Two workstations of one installation on the same data folder.

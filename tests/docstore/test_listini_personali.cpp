@@ -3,8 +3,10 @@
 #include "base/messaggi.h"
 #include "docstore/listini_personali.h"
 #include "platform/file_faults.h"
+#include "platform/power_loss.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
+#include "support/power_cut.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -266,6 +268,33 @@ TEST_F(ListiniPersonali, FailureOrKillAtEveryFileCallLeavesOldOrNew)
             }
         }
     }
+}
+
+// Issue 79: a power cut at any moment of a save, with what the disk kept of the writes not
+// yet synced, leaves each customer's list old or new once the next reader has settled it.
+TEST_F(ListiniPersonali, Issue79_APowerCutAnywhereInASaveLeavesEachListOldOrNew)
+{
+    ASSERT_TRUE(SalvaListino(1, 3, {rigaLP(u"A"_s), rigaLP(u"B"_s)}).ok);
+    ASSERT_TRUE(SalvaListino(1, 4, {rigaLP(u"Z"_s)}).ok);
+    const std::vector<QString> vecchia = {u"A"_s, u"B"_s};
+    const std::vector<QString> nuova = {u"C"_s, u"D"_s, u"E"_s, u"F"_s};
+    platform::PowerLoss corrente({m_dir.path()});
+    ASSERT_TRUE(
+        SalvaListino(1, 3, {rigaLP(u"C"_s), rigaLP(u"D"_s), rigaLP(u"E"_s), rigaLP(u"F"_s)}).ok);
+    corrente.stop();
+    const int dischi = testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut&) {
+        const std::vector<QString> c = codici(3);
+        if (c != vecchia && c != nuova)
+            return u"list of customer 3: "_s + QStringList(c.begin(), c.end()).join(u' ');
+        if (codici(4) != std::vector<QString>{u"Z"_s})
+            return u"list of customer 4 changed"_s;
+        // What the reader left is what the next save starts from.
+        if (!SalvaListino(1, 4, {rigaLP(u"Y"_s)}).ok || codici(3) != c)
+            return u"a later save does not keep the list"_s;
+        return QString();
+    });
+    RecordProperty("dischi", dischi);
+    EXPECT_GT(dischi, 20);
 }
 
 }  // namespace

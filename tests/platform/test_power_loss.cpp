@@ -49,8 +49,7 @@ TEST_F(PowerLossTest, AWholeFileSaveLeavesTheOldOrTheNewFile)
     PowerLoss p({dir.path()});
     ASSERT_TRUE(writeWholeFile(file(u"a.dat"_s), QByteArray(2000, 'n')).ok);
     p.stop();
-    EXPECT_EQ(contents(p, u"a.dat"_s),
-              (std::set<QByteArray>{"vecchio", QByteArray(2000, 'n')}));
+    EXPECT_EQ(contents(p, u"a.dat"_s), (std::set<QByteArray>{"vecchio", QByteArray(2000, 'n')}));
 }
 
 TEST_F(PowerLossTest, AnUnsyncedWriteIsKeptLostOrTornAtA512ByteBoundary)
