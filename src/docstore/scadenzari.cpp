@@ -4,11 +4,13 @@
 #include "base/date.h"
 #include "base/file_parametri.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "platform/append_file.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
@@ -631,10 +633,19 @@ void CaricaScadenzari()
     base::SegnalaDatiErrati(l.datiErrati, QString());
 }
 
+QString MarcaAccodoScadenze(const QString& registro)
+{
+    return registro + u".acc"_s;
+}
+
 void CaricaScadenze()
 {
     StatoScadenze& s = statoScadenze();
     s.ListaScadenze.clear();
+    // Lines a power cut left in part go first; the caller holds the register's lock.
+    if (const platform::Result r = platform::settleAppend(MarcaAccodoScadenze(NomeFileScadenze()));
+        !r.ok)
+        base::ScriviErrDebug(u"@ recupero "_s + r.location + u' ' + r.message, 100);
     QFile f(NomeFileScadenze());
     if (!f.open(QIODevice::ReadOnly))
         return;
@@ -655,6 +666,9 @@ platform::Result SalvaScadenze()
 {
     const StatoScadenze& s = statoScadenze();
     const QString percorso = NomeFileScadenze();
+    // A mark left would later cut the end of the new file.
+    if (platform::Result r = platform::settleAppend(MarcaAccodoScadenze(percorso)); !r.ok)
+        return r;
     if (s.ListaScadenze.empty()) {
         if (QFileInfo::exists(percorso) && !QFile::remove(percorso))
             return platform::Result::failure(u"Impossibile cancellare il file"_s, percorso);
@@ -709,7 +723,8 @@ void righeVoce(QStringList& out, int g, int m, int a, double importo, const QStr
 
 /// Appends the lines to the register under its lock. A new register is first written whole
 /// with its marker alone, an empty register, so the appended lines are all that undoing an
-/// append takes out; it goes again when the lines cannot be appended.
+/// append takes out; it goes again when the lines cannot be appended. The lines are on disk
+/// when it returns, and a power cut before leaves a mark that takes them out again.
 bool accoda(int registro, bool vendita, const QStringList& righe)
 {
     ImpostaScadenzario(vendita ? 1 : registro);
@@ -717,10 +732,14 @@ bool accoda(int registro, bool vendita, const QStringList& righe)
     if (!base::AttendiBloccoArchivioTitolo(blocco, QStringView(NomeBloccoScadenze).toString()))
         return false;
     const QString percorso = NomeFileScadenze();
+    bool ok = platform::settleAppend(MarcaAccodoScadenze(percorso)).ok;
     const bool nuovo = !QFileInfo::exists(percorso);
-    bool ok = !nuovo || platform::writeWholeFile(percorso, ScriviScadenze({})).ok;
+    if (ok && nuovo)
+        ok = platform::writeWholeFile(percorso, ScriviScadenze({})).ok;
     if (ok)
-        ok = platform::appendTextLines(percorso, righe).ok;
+        ok = platform::appendWithMark(percorso, platform::textLinesToAppend(percorso, righe),
+                                      MarcaAccodoScadenze(percorso))
+                 .ok;
     if (!ok && nuovo && QFile::remove(percorso))
         platform::syncFolderOf(percorso);
     base::SbloccaArchivio(blocco);

@@ -112,8 +112,12 @@ QString ImpostaScadenzario(int numero);
 [[nodiscard]] QString NomeFileScadenzari();
 /// Reads GSCACODS.DAT into ListaScadenzari; a missing file gives an empty list.
 void CaricaScadenzari();
+/// The mark of an append to a register ("<register>.acc"), there only while the append is
+/// not yet on disk.
+[[nodiscard]] QString MarcaAccodoScadenze(const QString& registro);
 /// Reads the current register into ListaScadenze and sorts it; a missing or unreadable file
-/// gives an empty list without a message; bad numbers are reported afterwards.
+/// gives an empty list without a message; bad numbers are reported afterwards. The lines of
+/// an append a power cut cut short go first (the caller holds the register's lock).
 void CaricaScadenze();
 /// Writes ListaScadenze to the current register (an empty list deletes the file). The old
 /// file is copied to ".Old"/".Sv" first and replaced only once the new one is whole; an

@@ -1,13 +1,16 @@
 #include "platform/append_file.h"
 
 #include "platform/append_watch.h"
+#include "platform/binary_record.h"
 #include "platform/file_faults.h"
 #include "platform/power_loss.h"
 #include "platform/save_file.h"
 #include "platform/sync_batch.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -117,6 +120,139 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
             powerloss::removed(path);
     }
     return failed;
+}
+
+namespace {
+
+constexpr char appendMark[] = "VVOA";
+
+/// Whether the bytes at the end of a file are the append's, or its first part, each 512-byte
+/// block of the file holding the append's bytes or zeros (a block the disk never wrote).
+bool tailOf(QByteArrayView tail, QByteArrayView appended, qint64 offset)
+{
+    if (tail.isEmpty() || tail.size() > appended.size())
+        return false;
+    constexpr qint64 block = 512;
+    for (qint64 from = 0; from < tail.size();) {
+        const qint64 to =
+            std::min<qint64>(tail.size(), (offset + from) / block * block + block - offset);
+        const QByteArrayView here = tail.sliced(from, to - from);
+        if (here != appended.sliced(from, to - from) &&
+            !std::all_of(here.begin(), here.end(), [](char c) { return c == 0; }))
+            return false;
+        from = to;
+    }
+    return true;
+}
+
+}  // namespace
+
+Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& mark)
+{
+    if (bytes.isEmpty())
+        return Result::success();
+    if (Result r = settleAppend(mark); !r.ok)
+        return r;
+    struct stat st {};
+    const qint64 before =
+        ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
+    const QByteArray name = path.toUtf8();
+    LeWriter w;
+    w.raw(QByteArrayView(appendMark, 4));
+    w.u16(std::uint16_t(name.size()));
+    w.raw(name);
+    w.i64(before);
+    w.u32(std::uint32_t(bytes.size()));
+    w.raw(bytes);
+    // The mark reaches the disk on its own, even inside a batch: it must be there first.
+    if (Result r = writeWholeFile(mark, w.take()); !r.ok)
+        return r;
+    if (syncBatchActive() && !(syncNow(mark) && syncNow(QFileInfo(mark).absolutePath())))
+        return Result::failure(systemError(errno), mark);
+    Result r = appendBytes(path, bytes, AppendSync::Yes);
+    if (r.ok && syncBatchActive() && !syncNow(path))
+        r = Result::failure(systemError(errno), path);
+    if (!r.ok) {
+        (void)settleAppend(mark);
+        return r;
+    }
+    {
+        const powerloss::Step step;
+        if (::unlink(QFile::encodeName(mark).constData()) != 0)
+            return Result::failure(systemError(errno), mark);
+        powerloss::removed(mark);
+    }
+    if (!syncNow(QFileInfo(mark).absolutePath()))
+        return Result::failure(systemError(errno), mark);
+    return Result::success();
+}
+
+Result settleAppend(const QString& mark)
+{
+    QFile m(mark);
+    if (!m.exists())
+        return Result::success();
+    if (!m.open(QIODevice::ReadOnly))
+        return Result::failure(m.errorString(), mark);
+    const QByteArray bytes = m.readAll();
+    m.close();
+    LeReader r(bytes);
+    const QByteArray magic = r.raw(4);
+    const std::uint16_t n = r.u16();
+    const QString path = r.failed() ? QString() : QString::fromUtf8(r.raw(n));
+    const qint64 before = r.i64();
+    const std::uint32_t length = r.u32();
+    const QByteArray appended = r.failed() ? QByteArray() : r.raw(length);
+    // A mark that does not read whole was never written: the append had not begun.
+    if (!r.failed() && r.remaining() == 0 && magic == appendMark && !path.isEmpty()) {
+        const QByteArray file = QFile::encodeName(path);
+        struct stat st {};
+        const bool exists = ::stat(file.constData(), &st) == 0;
+        const qint64 from = qMax<qint64>(before, 0);
+        if (exists && st.st_size > from) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
+                return Result::failure(f.errorString(), path);
+            const QByteArray tail = f.read(appended.size() + 1);
+            f.close();
+            if (tailOf(tail, appended, from)) {
+                const powerloss::Step step;
+                if (before < 0) {
+                    if (::unlink(file.constData()) != 0)
+                        return Result::failure(systemError(errno), path);
+                    powerloss::removed(path);
+                } else {
+                    const int fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC);
+                    if (fd < 0)
+                        return Result::failure(systemError(errno), path);
+                    int e = ::ftruncate(fd, off_t(before)) == 0 ? 0 : errno;
+                    if (e == 0) {
+                        powerloss::truncated(path, before);
+                        countFileSync();
+                        e = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+                        if (e == 0)
+                            powerloss::synced(path);
+                    }
+                    ::close(fd);
+                    if (e != 0)
+                        return Result::failure(systemError(e), path);
+                }
+            }
+        } else if (exists && before < 0 && st.st_size == 0) {
+            // Created by the append and left empty.
+            const powerloss::Step step;
+            if (::unlink(file.constData()) == 0)
+                powerloss::removed(path);
+        }
+    }
+    {
+        const powerloss::Step step;
+        if (::unlink(QFile::encodeName(mark).constData()) != 0)
+            return Result::failure(systemError(errno), mark);
+        powerloss::removed(mark);
+    }
+    syncNow(QFileInfo(mark).absolutePath());
+    return Result::success();
 }
 
 Result writePatches(const QString& path, const std::vector<FilePatch>& patches)

@@ -21,6 +21,18 @@ enum class AppendSync { No, Yes };
 /// bytes are on disk when the call returns, or at the flush of an open SyncBatch.
 Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync = AppendSync::No);
 
+/// appendBytes, synced, under a mark written first: the mark (the file's size before and the
+/// bytes) is on disk before any byte of the append, and goes once they are. A power cut in
+/// between leaves the mark, and settleAppend then takes out whatever of the append landed,
+/// whole, torn or with blocks the disk never wrote. The caller holds what keeps other
+/// writers of the file out until it returns.
+Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& mark);
+/// Settles the mark of an append cut short: the bytes it names are taken out of the end of
+/// the file, whole or in part, then the mark goes. Bytes the file holds past them, or other
+/// bytes in their place, are left alone. No mark: success at once. The caller holds what
+/// keeps other writers out.
+Result settleAppend(const QString& mark);
+
 /// Bytes to be written at a byte offset of a file.
 struct FilePatch {
     qint64 offset = 0;

@@ -78,6 +78,11 @@ Result appendTextLine(const QString& path, const QString& line)
 
 Result appendTextLines(const QString& path, const QStringList& lines)
 {
+    return appendBytes(path, textLinesToAppend(path, lines));
+}
+
+QByteArray textLinesToAppend(const QString& path, const QStringList& lines)
+{
     // A last line left without its end (a file cut short, or written elsewhere) gets one,
     // so the first new line is not glued to it.
     QByteArray bytes = joinCp1252Lines(lines);
@@ -88,7 +93,7 @@ Result appendTextLines(const QString& path, const QStringList& lines)
             bytes.prepend("\r\n");
     }
     f.close();
-    return appendBytes(path, bytes);
+    return bytes;
 }
 
 }  // namespace platform

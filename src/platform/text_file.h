@@ -31,5 +31,8 @@ Result writeTextLines(const QString& path, const QStringList& lines);
 Result appendTextLine(const QString& path, const QString& line);
 /// Appends the lines, each ended by CR LF, with one write and the same guarantees.
 Result appendTextLines(const QString& path, const QStringList& lines);
+/// The bytes appendTextLines adds: the lines, each ended by CR LF, after a CR LF when the
+/// file's last line has none.
+QByteArray textLinesToAppend(const QString& path, const QStringList& lines);
 
 }  // namespace platform

@@ -8,9 +8,11 @@
 #include "docstore/scadenzari.h"
 #include "platform/append_watch.h"
 #include "platform/file_faults.h"
+#include "platform/power_loss.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/power_cut.h"
 
 #include <QDir>
 #include <QFile>
@@ -512,6 +514,68 @@ TEST_F(RegistriScadenze, Issue69_ANewRegisterIsWrittenEmptyBeforeItsFirstLinesAr
     ASSERT_TRUE(c.exited);
     EXPECT_EQ(c.report, "fallito");
     EXPECT_FALSE(QFile::exists(registro()));
+}
+
+// Issue 79: the appended instalments were never synced, so a power cut even after the
+// append had returned lost them, and one during it left an instalment torn in half. Now a
+// cut anywhere leaves the register old or new once it is opened again, and new once the
+// append has returned; so does a cut in a save of the whole register.
+TEST_F(RegistriScadenze, Issue79_APowerCutLeavesTheRegisterOldOrNewAndNewOnceTheAppendReturned)
+{
+    ASSERT_TRUE(AggiungiScadenza(u"A"_s, u"1"_s, {}, 0, 1, 1, 1, false, true, 1, 5, 2024, 1, 1,
+                                 2024, 10, {}));
+    ASSERT_TRUE(AggiungiScadenza(u"B"_s, u"2"_s, {}, 0, 1, 1, 1, false, true, 1, 6, 2024, 1, 1,
+                                 2024, 20, {}));
+    const auto annotazioni = []() {
+        ImpostaScadenzario(1);
+        CaricaScadenze();
+        QStringList out;
+        for (const RecGSCA& v : statoScadenze().ListaScadenze)
+            out << v.Annotz.section(u' ', -1) + u':' + QString::number(v.IMPORTO);
+        return out;
+    };
+    const QStringList vecchio = annotazioni();
+    ASSERT_EQ(vecchio, (QStringList{u"A:10"_s, u"B:20"_s}));
+    int dischi = 0;
+    // Lines long enough to cross the disk's 512-byte blocks.
+    const QString lungo = QString(300, u'x') + u" C"_s;
+    QStringList nuovo;
+    {
+        platform::PowerLoss corrente({m_dir.path()});
+        ASSERT_TRUE(AggiungiScadenzeDocumento(u"3|01/07/2024|1|01/08/2024|2|01/09/2024|3|"_s, lungo,
+                                              u"3"_s, 0, 1, false, true, 1, 6, 2024, 1, QString(),
+                                              QString(), QString()));
+        corrente.note(u"accodate"_s);
+        corrente.stop();
+        nuovo = annotazioni();
+        ASSERT_EQ(nuovo.size(), 5);
+        dischi += testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut& d) {
+            const QStringList ora = annotazioni();
+            if (ora != nuovo && (ora != vecchio || d.notes.contains(u"accodate"_s)))
+                return u"register: "_s + ora.join(u' ');
+            if (LeggiScadenze(testsupport::readBytes(registro()), 2024).datiErrati)
+                return u"register damaged"_s;
+            return QString();
+        });
+    }
+    {
+        platform::PowerLoss corrente({m_dir.path()});
+        ImpostaScadenzario(1);
+        CaricaScadenze();
+        statoScadenze().ListaScadenze.erase(statoScadenze().ListaScadenze.begin());
+        ASSERT_TRUE(SalvaScadenze().ok);
+        corrente.stop();
+        const QStringList salvato = annotazioni();
+        ASSERT_EQ(salvato.size(), 4);
+        dischi += testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut&) {
+            const QStringList ora = annotazioni();
+            if (ora != nuovo && ora != salvato)
+                return u"register: "_s + ora.join(u' ');
+            return QString();
+        });
+    }
+    RecordProperty("dischi", dischi);
+    EXPECT_GT(dischi, 30);
 }
 
 TEST_F(RegistriScadenze, RegisterListReadsEveryVersion)
