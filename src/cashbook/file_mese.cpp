@@ -616,9 +616,22 @@ platform::Result writeMonthFile(const QString& path, const QByteArray& bytes)
     return platform::Result::success();
 }
 
+QString monthAppendMark(const QString& path)
+{
+    return platform::findExistingPath(path) + u".acc"_s;
+}
+
+platform::Result settleMonthAppend(const QString& path)
+{
+    return platform::settleAppend(monthAppendMark(path));
+}
+
 platform::Result appendMonthFile(const QString& path, const QByteArray& bytes)
 {
     const QString target = platform::findExistingPath(path);
+    // An append a power cut tore goes first: the line end below depends on what is left.
+    if (platform::Result r = settleMonthAppend(target); !r.ok)
+        return r;
     QByteArray dati = bytes;
     QFile f(target);
     if (!bytes.isEmpty() && f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1)) {
@@ -627,7 +640,7 @@ platform::Result appendMonthFile(const QString& path, const QByteArray& bytes)
             dati.prepend(lineEndBeforeAppend(ultimo.front()));
     }
     f.close();
-    return platform::appendBytes(target, dati, platform::AppendSync::Yes);
+    return platform::appendWithMark(target, dati, monthAppendMark(target));
 }
 
 LetturaMese leggiMese(const QString& path)

@@ -142,7 +142,16 @@ QByteArray lineEndBeforeAppend(std::optional<char> lastByte);
 
 /// Appends month-file bytes (a line end first when the file's last line has none) with one
 /// durable write, creating the file when missing; a failure leaves it byte for byte as it was.
+/// A mark written first (monthAppendMark) lets settleMonthAppend take out what a power cut
+/// left of the append. The caller holds the file's lock and, for an account with totals, its
+/// totals' lock.
 [[nodiscard]] platform::Result appendMonthFile(const QString& path, const QByteArray& bytes);
+/// The mark of an append to a month file ("<file>.acc"), there only while the append is not
+/// yet on disk.
+[[nodiscard]] QString monthAppendMark(const QString& path);
+/// Takes out of the month file what an append a power cut cut short left of itself, as its
+/// mark says. The caller holds the file's lock or its totals' lock.
+[[nodiscard]] platform::Result settleMonthAppend(const QString& path);
 
 /// A month file's movements in a list of their own.
 struct LetturaMese {

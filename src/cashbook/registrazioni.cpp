@@ -57,17 +57,6 @@ void releaseArchiveLock(const QString& path)
     }
 }
 
-/// The line end to put first when the file's last line has none: without it the new
-/// movement's first line would be glued to that line.
-QByteArray missingLineEnd(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1))
-        return {};
-    const QByteArray ultimo = f.read(1);
-    return lineEndBeforeAppend(ultimo.isEmpty() ? char(0) : ultimo.front());
-}
-
 /// The part of accodaRegistrazione run under the month file's archive lock.
 EsitoRegistrazione appendUnderLock(const Conto& conto, const QString& path, int giorno, int mese,
                                    int anno, int progressivo, const QString& codice,
@@ -80,14 +69,12 @@ EsitoRegistrazione appendUnderLock(const Conto& conto, const QString& path, int 
         ScriviRegistrazioniRighe(codice, nota, importo, ScriviRegistrazione);
     else
         ScriviRegistrazione(codice, nota, importo);
-    QByteArray bytes = std::move(openRegistration()->bytes);
+    const QByteArray bytes = std::move(openRegistration()->bytes);
     openRegistration().reset();
-    if (!bytes.isEmpty())
-        bytes.prepend(missingLineEnd(esistente));
 
     // One write, on disk before the totals change; a failure leaves the file as it was.
     const auto append = [&]() {
-        platform::Result r = platform::appendBytes(esistente, bytes, platform::AppendSync::Yes);
+        platform::Result r = appendMonthFile(esistente, bytes);
         if (!r.ok) {
             base::ScriviErrDebug(u"@ write AccodaRegistrazione "_s + path + u" Errore IO "_s, 112);
             base::MostraErrore(u"Registrazione non salvata nel file "_s + esistente + u" ("_s +

@@ -78,6 +78,9 @@ platform::Result sumMonthFiles(const Conto& c, int anno, SaldiAnno& saldi, bool 
     saldi = {};
     for (int mese = 1; mese <= 12; ++mese) {
         const QString path = monthFilePath(c.cartella, c.numero.left(5), false, mese, anno);
+        // Under the totals lock, which every appender of the month holds.
+        if (platform::Result r = settleMonthAppend(path); !r.ok)
+            return r;
         TotalsSink sink(saldi.entrate[std::size_t(mese)], saldi.uscite[std::size_t(mese)]);
         const ReadOutcome r = scanMonthFile(path, sink);
         if (r.partial()) {

@@ -372,6 +372,9 @@ platform::Result caricaMeseScheda(const MeseConto& m)
 {
     StatoScheda& s = statoScheda();
     const QString file = percorsoMese(m);
+    // An append a power cut cut short is taken out first, under the sheet's lock.
+    if (const platform::Result r = settleMonthAppend(file); !r.ok)
+        base::ScriviErrDebug(u"@ recupero "_s + r.location + u' ' + r.message, 100);
     // The shared list is the load's working list: it keeps its capacity from one load to
     // the next, so a long month opens without growing a new list every time.
     const ReadOutcome letto = LeggiFileMese(file, true);

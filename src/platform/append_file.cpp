@@ -190,10 +190,8 @@ Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& 
 Result settleAppend(const QString& mark)
 {
     QFile m(mark);
-    if (!m.exists())
-        return Result::success();
     if (!m.open(QIODevice::ReadOnly))
-        return Result::failure(m.errorString(), mark);
+        return m.exists() ? Result::failure(m.errorString(), mark) : Result::success();
     const QByteArray bytes = m.readAll();
     m.close();
     LeReader r(bytes);
@@ -247,7 +245,8 @@ Result settleAppend(const QString& mark)
     }
     {
         const powerloss::Step step;
-        if (::unlink(QFile::encodeName(mark).constData()) != 0)
+        // Another settler may have taken it already.
+        if (::unlink(QFile::encodeName(mark).constData()) != 0 && errno != ENOENT)
             return Result::failure(systemError(errno), mark);
         powerloss::removed(mark);
     }

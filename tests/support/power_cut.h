@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace testsupport {
@@ -40,6 +41,8 @@ inline int everyPowerCut(const platform::PowerLoss& recorded,
         for (const platform::PowerLoss::Disk& disk : recorded.disksAt(cut, randomDisks, 79)) {
             ++tried;
             recorded.restore(disk);
+            if (qEnvironmentVariableIsSet("VVO_TRACCIA_TAGLI"))
+                std::fprintf(stderr, "%s\n", qPrintable(disk.description));
             QString why;
             if (where == CheckIn::ThisProcess) {
                 why = check({disk, notes});
