@@ -14,10 +14,14 @@
 #include "platform/binary_record.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/power_loss.h"
 #include "platform/record_window.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "platform/sync_batch.h"
 
+#include <cerrno>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -236,6 +240,24 @@ platform::Result CREA_ARC_REC2(RecArchivio& arc, const QString& nome, int tipo, 
     return esito;
 }
 
+namespace {
+
+/// Syncs an open record file, or leaves it to the open batch's flush.
+bool sincronizza(RecordHandle& h)
+{
+    const platform::powerloss::Step passo;
+    const QString percorso = h.file->fileName();
+    if (platform::deferFileSync(percorso))
+        return true;
+    platform::countFileSync();
+    if (::fsync(h.file->handle()) != 0 && errno != EINVAL)
+        return false;
+    platform::powerloss::synced(percorso);
+    return true;
+}
+
+}  // namespace
+
 bool CHIUDI_ARC_REC(RecArchivio& arc)
 {
     if (arc.NUM_APRI <= 0) {
@@ -249,8 +271,13 @@ bool CHIUDI_ARC_REC(RecArchivio& arc)
     }
     int codice = 0;
     if (RecordHandle* h = handleOf(arc)) {
+        // The records written reach the disk before the archive is let go: once at the end
+        // of a run of rewrites, not record by record.
+        if (h->scritto && (!h->file->flush() || !sincronizza(*h)))
+            codice = 31;
         h->file->close();
-        codice = h->file->error() == QFileDevice::NoError ? 0 : 31;
+        if (h->file->error() != QFileDevice::NoError)
+            codice = 31;
         *h = RecordHandle{};
     }
     const bool ok = base::ControllaIOScrittura(u"CHIUDI_ARC_REC"_s, codice);
@@ -356,6 +383,7 @@ std::int32_t APPEND_ARC_REC(RecArchivio& arc, const REC_254& testo, std::int32_t
         segnalaScrittura(arc, u"APPEND_ARC_REC"_s, testo);
         return -1;
     }
+    h->scritto = true;
     return std::int32_t(n);
 }
 
@@ -397,6 +425,7 @@ platform::Result RISCRIVI_ARC_REC(RecArchivio& arc, std::int32_t pos, const REC_
     const qint64 inizio = qint64(pos) * h->layout.size;
     const qint64 dimensione = h->file->size();
     const bool ok = h->file->seek(inizio) && h->file->write(bytes) == bytes.size();
+    h->scritto = true;
     if (!ok) {
         // A record written past the old end in part goes again.
         if (h->file->size() > dimensione)
@@ -496,6 +525,7 @@ platform::Result CancellaElemento(RecArchivio& arc, ELEM* e)
     } else {
         arc.DAT.ArchModifOk = true;
         const QByteArray bytes = encodeRecord(h->layout, attuale.number, 'A', attuale.text);
+        h->scritto = true;
         if (!h->file->seek(qint64(e->NUM_REC) * h->layout.size) ||
             h->file->write(bytes) != bytes.size() || !h->file->flush()) {
             segnalaScrittura(arc, u"CancellaElemento"_s, e->STR_ELEM);

@@ -23,6 +23,8 @@ struct RecordHandle {
     std::unique_ptr<QFile> file;
     RecArchivio* owner = nullptr;
     RecordLayout layout;
+    /// A record was written since the file was opened: the close makes it durable.
+    bool scritto = false;
 };
 
 struct StatoMotoreRecord {

@@ -1,6 +1,8 @@
 #include "archive/file_a1r.h"
 #include "archivio_fixture.h"
+#include "platform/power_loss.h"
 #include "support/child_process.h"
+#include "support/power_cut.h"
 
 #include <QFileInfo>
 
@@ -271,6 +273,32 @@ TEST_F(MotoreRecord, AFailedRewriteIsReportedAndLeavesTheFileAsItWas)
     EXPECT_EQ(QString::fromUtf8(figlio.report),
               u"ko|Errore: Errore nel salvataggio dell'archivio CLIENTI|chiuso"_s);
     EXPECT_EQ(readBytes(file()), prima);
+}
+
+// Issue 79: a record rewritten through the engine stayed in the page cache, so a power cut
+// even after the save had returned could lose it. It is on disk once the archive is closed.
+TEST_F(MotoreRecord, Issue79_ARewrittenRecordIsOnDiskOnceTheSaveReturned)
+{
+    scriviFile(0, {{10, 'R', "dieci"}, {12, 'R', "dodici"}});
+    const QByteArray prima = readBytes(file());
+    ELEM* e = newElement(*m_arc);
+    linkAfter(*m_arc, nullptr, e);
+    e->NUM_REC = 1;
+    e->CodiceInt = 12;
+    platform::PowerLoss corrente({base::cartelle().CartellaArchivi});
+    ASSERT_TRUE(RiscriviElemento(*m_arc, e, rec("cambiato")).ok);
+    corrente.note(u"salvato"_s);
+    corrente.stop();
+    const QByteArray dopo = readBytes(file());
+    ASSERT_NE(dopo, prima);
+    const int dischi =
+        testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut& d) {
+            const QByteArray ora = readBytes(file());
+            if (ora != dopo && (ora != prima || d.notes.contains(u"salvato"_s)))
+                return u"the record is lost"_s;
+            return QString();
+        });
+    EXPECT_GT(dischi, 3);
 }
 
 TEST_F(MotoreRecord, Issue31_ARewriteNeverOverwritesAnotherElementsRecord)

@@ -510,7 +510,8 @@ TEST_F(RegistrazioniGuastiTest, Issue79_APowerCutLeavesTheMonthFileOldOrNewAndIt
     const QString lunga = u"Affitto "_s + QString(200, u'x');
     QByteArray vecchio;
     for (int i = 0; i < 9; ++i)
-        vecchio += formatMovement(1012106, 1, u"vecchio "_s + QString::number(i), u"U0001"_s, i + 1);
+        vecchio +=
+            formatMovement(1012106, 1, u"vecchio "_s + QString::number(i), u"U0001"_s, i + 1);
     m_meseVecchio = vecchio;
     writeBytes(m_mese, m_meseVecchio);
     SaldiMesi usciteVecchie{};
@@ -530,39 +531,44 @@ TEST_F(RegistrazioniGuastiTest, Issue79_APowerCutLeavesTheMonthFileOldOrNewAndIt
     corrente.note(u"registrata"_s);
     ASSERT_TRUE(AccodaRegistrazione(15, 3, 2024, 3, 1235, u"E0001"_s, lunga, 9, false));
     corrente.note(u"unica"_s);
-    ASSERT_TRUE(updateMonthWithTotals(
-                    c, 2024, [&] { return writeMonthFile(m_mese, meseRiscritto); },
-                    {3, 0, 20, false})
+    ASSERT_TRUE(updateMonthWithTotals(c, 2024,
+                                      [&] { return writeMonthFile(m_mese, meseRiscritto); },
+                                      {3, 0, 20, false})
                     .meseCambiato);
     corrente.note(u"riscritta"_s);
     corrente.stop();
-    const int dischi = testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut& d) {
-        // The account opened again: its totals read, then its month.
-        if (!LeggiSaldi(u"01"_s, 2024).ok)
-            return u"totals not read"_s;
-        const double uscite = statoSaldi().SaldiUscite[3];
-        const QByteArray mese = readBytes(m_mese);
-        if (LeggiFileMese(m_mese, true).partial())
-            return u"month file damaged"_s;
-        const int stato = mese == m_meseVecchio ? 0 : mese == meseNuovo ? 1 : mese == meseRiscritto ? 2 : -1;
-        if (stato < 0)
-            return u"month file neither old nor new"_s;
-        if (uscite != (stato == 0 ? 9 : stato == 1 ? 509 : 20))
-            return u"totals "_s + QString::number(uscite) + u" for month "_s + QString::number(stato);
-        if (d.notes.contains(u"registrata"_s) && stato == 0)
-            return u"the registration is lost"_s;
-        if (d.notes.contains(u"riscritta"_s) && stato != 2)
-            return u"the saved month is lost"_s;
-        // The single sheet opened again.
-        if (!caricaMeseScheda({contoDaCodice(CodiceContoN(3), u"Cassa unica"_s), 0, 2024}).ok)
-            return u"single sheet not opened"_s;
-        const QByteArray u = readBytes(unica);
-        if (LeggiFileMese(unica, true).partial() || (u != unicaVecchia && u != unicaNuova))
-            return u"single sheet neither old nor new"_s;
-        if (d.notes.contains(u"unica"_s) && u != unicaNuova)
-            return u"the single sheet's registration is lost"_s;
-        return QString();
-    });
+    const int dischi =
+        testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut& d) {
+            // The account opened again: its totals read, then its month.
+            if (!LeggiSaldi(u"01"_s, 2024).ok)
+                return u"totals not read"_s;
+            const double uscite = statoSaldi().SaldiUscite[3];
+            const QByteArray mese = readBytes(m_mese);
+            if (LeggiFileMese(m_mese, true).partial())
+                return u"month file damaged"_s;
+            const int stato = mese == m_meseVecchio   ? 0
+                              : mese == meseNuovo     ? 1
+                              : mese == meseRiscritto ? 2
+                                                      : -1;
+            if (stato < 0)
+                return u"month file neither old nor new"_s;
+            if (uscite != (stato == 0 ? 9 : stato == 1 ? 509 : 20))
+                return u"totals "_s + QString::number(uscite) + u" for month "_s +
+                       QString::number(stato);
+            if (d.notes.contains(u"registrata"_s) && stato == 0)
+                return u"the registration is lost"_s;
+            if (d.notes.contains(u"riscritta"_s) && stato != 2)
+                return u"the saved month is lost"_s;
+            // The single sheet opened again.
+            if (!caricaMeseScheda({contoDaCodice(CodiceContoN(3), u"Cassa unica"_s), 0, 2024}).ok)
+                return u"single sheet not opened"_s;
+            const QByteArray u = readBytes(unica);
+            if (LeggiFileMese(unica, true).partial() || (u != unicaVecchia && u != unicaNuova))
+                return u"single sheet neither old nor new"_s;
+            if (d.notes.contains(u"unica"_s) && u != unicaNuova)
+                return u"the single sheet's registration is lost"_s;
+            return QString();
+        });
     RecordProperty("dischi", dischi);
     EXPECT_GT(dischi, 50);
 }
