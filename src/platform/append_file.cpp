@@ -6,6 +6,7 @@
 #include "platform/power_loss.h"
 #include "platform/save_file.h"
 #include "platform/sync_batch.h"
+#include "platform/write_plan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,8 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
     if (!bytes.isEmpty())
         if (Result seen = AppendWatch::seen(path, bytes); !seen.ok)
             return seen;
+    if (Result inPlan; planAppend(path, bytes, inPlan))
+        return inPlan;
     const QByteArray name = QFile::encodeName(path);
     bool created = false;
     int fd = openForAppend(name, 0);
@@ -89,14 +92,8 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
         if (fileCallMustFail()) {
             error = EIO;
         } else if (!deferFileSync(path)) {
-            countFileSync();
-            int r;
-            do {
-                r = ::fsync(fd);
-            } while (r != 0 && errno == EINTR);
-            if (r != 0 && errno != EINVAL)
-                error = errno;
-            else
+            error = syncDescriptor(fd);
+            if (error == 0)
                 powerloss::synced(path);
         }
     }
@@ -126,9 +123,9 @@ namespace {
 
 constexpr char appendMark[] = "VVOA";
 
-/// Whether the bytes at the end of a file are the append's, or its first part, each 512-byte
-/// block of the file holding the append's bytes or zeros (a block the disk never wrote).
-bool tailOf(QByteArrayView tail, QByteArrayView appended, qint64 offset)
+}  // namespace
+
+bool tailOfAppend(QByteArrayView tail, QByteArrayView appended, qint64 offset)
 {
     if (tail.isEmpty() || tail.size() > appended.size())
         return false;
@@ -145,7 +142,25 @@ bool tailOf(QByteArrayView tail, QByteArrayView appended, qint64 offset)
     return true;
 }
 
-}  // namespace
+Result truncateFile(const QString& path, qint64 size)
+{
+    const powerloss::Step step;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Result::failure(systemError(errno), path);
+    int e = ::ftruncate(fd, off_t(size)) == 0 ? 0 : errno;
+    if (e == 0) {
+        powerloss::truncated(path, size);
+        if (!deferFileSync(path)) {
+            e = syncDescriptor(fd);
+            if (e == 0)
+                powerloss::synced(path);
+        }
+    }
+    ::close(fd);
+    return e == 0 ? Result::success() : Result::failure(systemError(e), path);
+}
 
 Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& mark)
 {
@@ -153,6 +168,9 @@ Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& 
         return Result::success();
     if (Result r = settleAppend(mark); !r.ok)
         return r;
+    // A planned append needs no mark: what plans it puts its own on disk first.
+    if (planned(path))
+        return appendBytes(path, bytes, AppendSync::Yes);
     struct stat st {};
     const qint64 before =
         ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
@@ -164,14 +182,11 @@ Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& 
     w.i64(before);
     w.u32(std::uint32_t(bytes.size()));
     w.raw(bytes);
-    // The mark reaches the disk on its own, even inside a batch: it must be there first.
+    // The mark reaches the disk whole on its own, even inside a batch: it must be there first.
+    const SyncBatchPause subito;
     if (Result r = writeWholeFile(mark, w.take()); !r.ok)
         return r;
-    if (syncBatchActive() && !(syncNow(mark) && syncNow(QFileInfo(mark).absolutePath())))
-        return Result::failure(systemError(errno), mark);
     Result r = appendBytes(path, bytes, AppendSync::Yes);
-    if (r.ok && syncBatchActive() && !syncNow(path))
-        r = Result::failure(systemError(errno), path);
     if (!r.ok) {
         (void)settleAppend(mark);
         return r;
@@ -213,27 +228,14 @@ Result settleAppend(const QString& mark)
                 return Result::failure(f.errorString(), path);
             const QByteArray tail = f.read(appended.size() + 1);
             f.close();
-            if (tailOf(tail, appended, from)) {
+            if (tailOfAppend(tail, appended, from)) {
                 const powerloss::Step step;
                 if (before < 0) {
                     if (::unlink(file.constData()) != 0)
                         return Result::failure(systemError(errno), path);
                     powerloss::removed(path);
-                } else {
-                    const int fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC);
-                    if (fd < 0)
-                        return Result::failure(systemError(errno), path);
-                    int e = ::ftruncate(fd, off_t(before)) == 0 ? 0 : errno;
-                    if (e == 0) {
-                        powerloss::truncated(path, before);
-                        countFileSync();
-                        e = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-                        if (e == 0)
-                            powerloss::synced(path);
-                    }
-                    ::close(fd);
-                    if (e != 0)
-                        return Result::failure(systemError(e), path);
+                } else if (Result t = truncateFile(path, before); !t.ok) {
+                    return t;
                 }
             }
         } else if (exists && before < 0 && st.st_size == 0) {
@@ -280,6 +282,8 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
             end += p.bytes.size();
         }
     }
+    if (Result inPlan; planPatches(path, patches, inPlan))
+        return inPlan;
     int fd;
     do {
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -319,14 +323,8 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
     if (error == 0 && fileCallMustFail())
         error = EIO;
     if (error == 0 && !deferFileSync(path)) {
-        countFileSync();
-        int r;
-        do {
-            r = ::fsync(fd);
-        } while (r != 0 && errno == EINTR);
-        if (r != 0 && errno != EINVAL)
-            error = errno;
-        else
+        error = syncDescriptor(fd);
+        if (error == 0)
             powerloss::synced(path);
     }
     if (error == 0) {

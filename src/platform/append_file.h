@@ -33,6 +33,14 @@ Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& 
 /// keeps other writers out.
 Result settleAppend(const QString& mark);
 
+/// Cuts a file to a size and makes the cut durable (inside a SyncBatch, at its flush).
+Result truncateFile(const QString& path, qint64 size);
+
+/// Whether the bytes at the end of a file, from offset on, are an append's or its first part,
+/// each 512-byte block of the file holding the append's bytes or zeros (a block the disk
+/// never wrote): what an append cut short by a power cut leaves.
+bool tailOfAppend(QByteArrayView tail, QByteArrayView appended, qint64 offset);
+
 /// Bytes to be written at a byte offset of a file.
 struct FilePatch {
     qint64 offset = 0;

@@ -463,7 +463,8 @@ std::vector<int> PowerLoss::cutPoints(int casuali, unsigned seed) const
     return {punti.begin(), punti.end()};
 }
 
-std::vector<PowerLoss::Disk> PowerLoss::disksAt(int cut, int casuali, unsigned seed) const
+std::vector<PowerLoss::Disk> PowerLoss::disksAt(int cut, int casuali, unsigned seed,
+                                                int singoli) const
 {
     const Replay r = d->replay(cut);
     std::vector<int> data;
@@ -494,7 +495,7 @@ std::vector<PowerLoss::Disk> PowerLoss::disksAt(int cut, int casuali, unsigned s
     add({}, -1, 0, u"nothing unsynced kept"_s);
     add(tutti, -1, 0, u"everything kept"_s);
     add(soloNomi, -1, 0, u"no unsynced write kept"_s);
-    for (const int i : spread(data, 24)) {
+    for (const int i : spread(data, std::size_t(singoli))) {
         std::set<int> k = tutti;
         k.erase(i);
         add(k, -1, 0, u"write "_s + describe(i) + u" lost"_s);
@@ -525,7 +526,7 @@ std::vector<PowerLoss::Disk> PowerLoss::disksAt(int cut, int casuali, unsigned s
         }
         break;
     }
-    for (const int j : spread(nomi, 24)) {
+    for (const int j : spread(nomi, std::size_t(singoli))) {
         std::set<int> k = tutti;
         k.erase(j);
         add(k, -1, 0, describe(j) + u" undone"_s);

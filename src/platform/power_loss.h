@@ -58,9 +58,10 @@ public:
     };
     /// The distinct disks a cut after the first `cut` operations could leave: nothing
     /// unsynced kept, everything kept (what a kill leaves), each unsynced write alone lost
-    /// and alone kept, the last one torn, each unsynced name change undone, and `casuali`
-    /// random choices.
-    [[nodiscard]] std::vector<Disk> disksAt(int cut, int casuali, unsigned seed) const;
+    /// and alone kept, the last one torn, each unsynced name change undone (of each kind at
+    /// most `singoli`, spread over them), and `casuali` random choices.
+    [[nodiscard]] std::vector<Disk> disksAt(int cut, int casuali, unsigned seed,
+                                            int singoli = 24) const;
 
     /// Puts the files of a disk in place under the folders, removing the others there.
     void restore(const Disk& disk) const;

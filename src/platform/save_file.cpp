@@ -3,6 +3,7 @@
 #include "platform/file_faults.h"
 #include "platform/power_loss.h"
 #include "platform/sync_batch.h"
+#include "platform/write_plan.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -163,13 +164,8 @@ public:
         if (fileCallMustFail())
             return fail(EIO);
         if (!deferFileSync(m_path)) {
-            countFileSync();
-            int r;
-            do {
-                r = ::fsync(m_fd);
-            } while (r != 0 && errno == EINTR);
-            if (r != 0 && errno != EINVAL)  // EINVAL: a file that cannot be synced
-                return fail(errno);
+            if (const int why = syncDescriptor(m_fd); why != 0)
+                return fail(why);
             if (m_tempName.isEmpty())
                 powerloss::syncedFile(m_recorded);
             else
@@ -298,6 +294,8 @@ private:
 Result writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     const powerloss::Step step;
+    if (Result inPlan; planCreate(path, bytes, inPlan))
+        return inPlan;
     SafeWriter w(path);
     if (Result r = w.open(); !r.ok)
         return r;
@@ -393,8 +391,7 @@ void syncFolderOf(const QString& path)
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    countFileSync();
-    if (::fsync(fd) == 0)
+    if (syncDescriptor(fd) == 0)
         powerloss::syncedFolder(QFile::decodeName(folder));
     ::close(fd);
 }

@@ -38,6 +38,7 @@ struct BatchState {
 
 thread_local BatchState batch;
 std::atomic<int> syncsMade{0};
+std::atomic<bool> simulated{false};
 
 QString systemError(int code)
 {
@@ -98,22 +99,16 @@ int syncName(const QByteArray& name, bool folder)
     const int fd = openForSync(name, folder);
     if (fd < 0)
         return errno == ENOENT ? 0 : -1;
-    countFileSync();
-    int r;
-    do {
-        r = ::fsync(fd);
-    } while (r != 0 && errno == EINTR);
-    const int why = r == 0 ? 0 : errno;
+    const int why = syncDescriptor(fd);
     ::close(fd);
-    if (r == 0) {
+    if (why == 0) {
         if (folder)
             powerloss::syncedFolder(QFile::decodeName(name));
         else
             powerloss::synced(QFile::decodeName(name));
     }
-    // EINVAL: a file or folder that cannot be synced, as the writers accept outside a batch.
     // A folder's failure is ignored as syncFolderOf does.
-    return why == EINVAL || folder ? 0 : why;
+    return folder ? 0 : why;
 }
 
 Result flushAll(BatchState& s)
@@ -139,10 +134,9 @@ Result flushAll(BatchState& s)
         }
         if (bySystem) {
             for (const auto& [dev, fd] : s.fileSystems) {
-                countFileSync();
-                if (::syncfs(fd) != 0) {
+                if (const int why = syncDescriptor(fd, true); why != 0) {
                     if (out.ok)
-                        out = Result::failure(systemError(errno), QFile::decodeName(s.firstFolder));
+                        out = Result::failure(systemError(why), QFile::decodeName(s.firstFolder));
                 } else {
                     powerloss::syncedAll();
                 }
@@ -181,6 +175,22 @@ Result SyncBatch::flush()
     return flushAll(batch);
 }
 
+struct SyncBatchPause::Saved {
+    BatchState state;
+};
+
+SyncBatchPause::SyncBatchPause() : m_saved(new Saved{std::move(batch)})
+{
+    batch = BatchState();
+}
+
+SyncBatchPause::~SyncBatchPause()
+{
+    // Anything written while paused was synced by its writer.
+    batch = std::move(m_saved->state);
+    delete m_saved;
+}
+
 bool syncBatchActive()
 {
     return batch.depth > 0;
@@ -211,17 +221,29 @@ bool syncNow(const QString& path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
-    countFileSync();
-    int r;
-    do {
-        r = ::fsync(fd);
-    } while (r != 0 && errno == EINTR);
-    const int why = errno;
+    const int why = syncDescriptor(fd);
     ::close(fd);
-    if (r == 0)
+    if (why == 0)
         powerloss::synced(path);
     errno = why;
-    return r == 0 || why == EINVAL;
+    return why == 0;
+}
+
+int syncDescriptor(int fd, bool fileSystem)
+{
+    countFileSync();
+    if (simulated)
+        return 0;
+    int r;
+    do {
+        r = fileSystem ? ::syncfs(fd) : ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    return r == 0 || errno == EINVAL ? 0 : errno;
+}
+
+void simulateDiskSyncs(bool on)
+{
+    simulated = on;
 }
 
 bool deferFileSync(const QString& path)

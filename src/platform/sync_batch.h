@@ -30,6 +30,21 @@ public:
     [[nodiscard]] Result flush();
 };
 
+/// While alive, the writes of this thread sync as outside any batch (a save whose own marks
+/// must reach the disk before its bytes); the batch it pauses then goes on with what it had
+/// waiting for its flush.
+class SyncBatchPause {
+public:
+    SyncBatchPause();
+    ~SyncBatchPause();
+    SyncBatchPause(const SyncBatchPause&) = delete;
+    SyncBatchPause& operator=(const SyncBatchPause&) = delete;
+
+private:
+    struct Saved;
+    Saved* m_saved;
+};
+
 /// True when a batch is open on this thread.
 bool syncBatchActive();
 /// True when writes of this thread wait for a batch's flush.
@@ -38,6 +53,14 @@ bool syncBatchPending();
 /// Makes one file or folder durable at once, past any open batch (a folder makes the
 /// creations, renames and removals in it durable); false with errno set when it cannot.
 bool syncNow(const QString& path);
+
+/// For the file layer: fsync (or, with fileSystem, syncfs) of a descriptor, counted, retried
+/// when interrupted; 0, or the error (EINVAL, a file that cannot be synced, counts as done).
+int syncDescriptor(int fd, bool fileSystem = false);
+
+/// For tests whose disks a power-loss layer simulates: syncs are counted and recorded but not
+/// made, which on a busy disk saves seconds a test. Off unless a test turns it on.
+void simulateDiskSyncs(bool on);
 
 /// The fsync and syncfs calls the file layer made on any thread, for tests.
 int fileSyncsMade();

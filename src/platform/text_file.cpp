@@ -3,6 +3,7 @@
 #include "platform/append_file.h"
 #include "platform/cp1252.h"
 #include "platform/save_file.h"
+#include "platform/write_plan.h"
 
 #include <QFile>
 
@@ -86,13 +87,13 @@ QByteArray textLinesToAppend(const QString& path, const QStringList& lines)
     // A last line left without its end (a file cut short, or written elsewhere) gets one,
     // so the first new line is not glued to it.
     QByteArray bytes = joinCp1252Lines(lines);
-    QFile f(path);
-    if (!bytes.isEmpty() && f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1)) {
-        char ultimo = 0;
-        if (f.getChar(&ultimo) && ultimo != '\n' && ultimo != '\r')
+    // As a write planned and not yet made left it.
+    const qint64 size = plannedSize(path);
+    if (!bytes.isEmpty() && size > 0) {
+        const QByteArray ultimo = plannedRead(path, size - 1, 1);
+        if (ultimo.size() == 1 && ultimo[0] != '\n' && ultimo[0] != '\r')
             bytes.prepend("\r\n");
     }
-    f.close();
     return bytes;
 }
 
