@@ -249,8 +249,7 @@ bool sincronizza(RecordHandle& h)
     const QString percorso = h.file->fileName();
     if (platform::deferFileSync(percorso))
         return true;
-    platform::countFileSync();
-    if (::fsync(h.file->handle()) != 0 && errno != EINVAL)
+    if (platform::syncDescriptor(h.file->handle()) != 0)
         return false;
     platform::powerloss::synced(percorso);
     return true;

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "platform/write_plan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -633,13 +634,13 @@ platform::Result appendMonthFile(const QString& path, const QByteArray& bytes)
     if (platform::Result r = settleMonthAppend(target); !r.ok)
         return r;
     QByteArray dati = bytes;
-    QFile f(target);
-    if (!bytes.isEmpty() && f.open(QIODevice::ReadOnly) && f.size() > 0 && f.seek(f.size() - 1)) {
-        const QByteArray ultimo = f.read(1);
+    // The file as the writes planned before this one leave it.
+    const qint64 size = platform::plannedSize(target);
+    if (!bytes.isEmpty() && size > 0) {
+        const QByteArray ultimo = platform::plannedRead(target, size - 1, 1);
         if (!ultimo.isEmpty())
             dati.prepend(lineEndBeforeAppend(ultimo.front()));
     }
-    f.close();
     return platform::appendWithMark(target, dati, monthAppendMark(target));
 }
 

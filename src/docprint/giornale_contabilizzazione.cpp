@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +93,21 @@ QByteArray ScriviVoceGiornale(const VoceGiornale& v)
         w.i32(v.codice);
         w.u32(std::uint32_t(v.byte.size()));
         w.raw(v.byte);
+    } else if (v.tipo == VoceGiornale::Tipo::Pezzi) {
+        w.u8('P');
+        w.u16(std::uint16_t(nome.size()));
+        w.raw(nome);
+        w.u16(std::uint16_t(v.tipoArchivio));
+        w.i32(v.numeroArchivio);
+        w.i64(v.prima);
+        w.u32(std::uint32_t(v.pezzi.size()));
+        for (const docstore::PezzoScritto& p : v.pezzi) {
+            w.i64(p.offset);
+            w.u32(std::uint32_t(p.vecchio.size()));
+            w.raw(p.vecchio);
+            w.u32(std::uint32_t(p.nuovo.size()));
+            w.raw(p.nuovo);
+        }
     } else if (v.tipo != VoceGiornale::Tipo::Saldi) {
         w.u8(v.tipo == VoceGiornale::Tipo::Accodato ? 'A' : 'M');
         w.u16(std::uint16_t(nome.size()));
@@ -116,12 +132,13 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
     while (r.remaining() > 0) {
         VoceGiornale v;
         const std::uint8_t tipo = r.u8();
-        if (tipo != 'A' && tipo != 'M' && tipo != 'S' && tipo != 'R' && tipo != 'E')
+        if (tipo != 'A' && tipo != 'M' && tipo != 'S' && tipo != 'R' && tipo != 'E' && tipo != 'P')
             break;
         v.tipo = tipo == 'A'   ? VoceGiornale::Tipo::Accodato
                  : tipo == 'M' ? VoceGiornale::Tipo::Movimenti
                  : tipo == 'R' ? VoceGiornale::Tipo::Record
                  : tipo == 'E' ? VoceGiornale::Tipo::Estratto
+                 : tipo == 'P' ? VoceGiornale::Tipo::Pezzi
                                : VoceGiornale::Tipo::Saldi;
         const std::uint16_t lung = r.u16();
         if (r.failed() || lung == 0 || lung > r.remaining())
@@ -148,6 +165,29 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
             if (r.failed() || n > std::uint64_t(r.remaining()))
                 break;
             v.byte = r.raw(n);
+        } else if (v.tipo == VoceGiornale::Tipo::Pezzi) {
+            v.tipoArchivio = r.u16();
+            v.numeroArchivio = r.i32();
+            v.prima = r.i64();
+            const std::uint32_t quanti = r.u32();
+            bool intero = !r.failed() && v.prima >= -1;
+            for (std::uint32_t i = 0; intero && i < quanti; ++i) {
+                docstore::PezzoScritto p;
+                p.offset = r.i64();
+                const std::uint32_t nv = r.u32();
+                intero = !r.failed() && p.offset >= 0 && nv <= std::uint64_t(r.remaining());
+                if (!intero)
+                    break;
+                p.vecchio = r.raw(nv);
+                const std::uint32_t nn = r.u32();
+                intero = !r.failed() && nn <= std::uint64_t(r.remaining()) && nv <= nn;
+                if (!intero)
+                    break;
+                p.nuovo = r.raw(nn);
+                v.pezzi.push_back(std::move(p));
+            }
+            if (!intero)
+                break;
         } else if (v.tipo != VoceGiornale::Tipo::Saldi) {
             v.prima = r.i64();
             const std::uint32_t n = r.u32();
@@ -171,6 +211,16 @@ std::vector<VoceGiornale> LeggiGiornale(QByteArrayView b)
 platform::Result AccodaVoceGiornale(const QString& giornale, const VoceGiornale& v)
 {
     return platform::appendBytes(giornale, ScriviVoceGiornale(v), platform::AppendSync::Yes);
+}
+
+platform::Result ScriviGiornale(const QString& giornale, const std::vector<VoceGiornale>& voci)
+{
+    QByteArray tutto;
+    for (const VoceGiornale& v : voci)
+        tutto += ScriviVoceGiornale(v);
+    // Whole and synced before its name, past an open batch: the journal goes first.
+    const platform::SyncBatchPause subito;
+    return platform::writeWholeFile(giornale, tutto);
 }
 
 bool InCartellaDati(const QString& percorso)
@@ -206,8 +256,22 @@ platform::Result TogliAccodato(const VoceGiornale& v)
     qsizetype at = dati.indexOf(v.byte, qMin<qint64>(qMax<qint64>(v.prima, 0), dati.size()));
     if (at < 0)
         at = dati.lastIndexOf(v.byte);
-    if (at < 0)
-        return platform::Result::success();
+    if (at < 0) {
+        // What a power cut left of them at the end: their first part, or blocks of zeros.
+        const qint64 da = qMax<qint64>(v.prima, 0);
+        if (dati.size() <= da ||
+            !platform::tailOfAppend(QByteArrayView(dati).sliced(da), v.byte, da))
+            return platform::Result::success();
+        if (v.prima < 0 || da == 0) {
+            if (v.prima >= 0)
+                return platform::truncateFile(v.percorso, 0);
+            if (!QFile::remove(v.percorso))
+                return platform::Result::failure(u"Impossibile eliminare il file"_s, v.percorso);
+            platform::syncFolderOf(v.percorso);
+            return platform::Result::success();
+        }
+        return platform::truncateFile(v.percorso, da);
+    }
     const QByteArray resto = dati.left(at) + dati.mid(at + v.byte.size());
     if (resto.isEmpty() && v.prima < 0) {
         if (!QFile::remove(v.percorso))
@@ -230,9 +294,10 @@ platform::Result TogliMovimenti(const VoceGiornale& v)
     const qint64 dimensione = QFileInfo(v.percorso).size();
     const QByteArray qui = docstore::LeggiBytesFile(v.percorso, da, v.byte.size());
     if (dimensione <= da + v.byte.size()) {
-        // Nothing follows: cut away, a part that a kill cut short too, and a file the run
-        // created even when killed before its first byte.
-        if (qui != v.byte.left(qui.size()) || (qui.isEmpty() && v.prima >= 0))
+        // Nothing follows: cut away, a part that a kill cut short too, or a power cut (blocks
+        // the disk never wrote read as zeros), and a file the run created even when killed
+        // before its first byte.
+        if (qui.isEmpty() ? v.prima >= 0 : !platform::tailOfAppend(qui, v.byte, da))
             return platform::Result::success();
         if (v.prima < 0) {
             if (!QFile::remove(v.percorso))
@@ -240,10 +305,7 @@ platform::Result TogliMovimenti(const VoceGiornale& v)
             platform::syncFolderOf(v.percorso);
             return platform::Result::success();
         }
-        QFile f(v.percorso);
-        if (!f.resize(da) || !platform::syncNow(v.percorso))
-            return platform::Result::failure(f.errorString(), v.percorso);
-        return platform::Result::success();
+        return platform::truncateFile(v.percorso, da);
     }
     // Other users' movements follow, numbered after the run's: each of the run's becomes an
     // empty movement with its number. A try cut short left some empty already.
@@ -256,7 +318,9 @@ platform::Result TogliMovimenti(const VoceGiornale& v)
         const QByteArray ora = qui.mid(k, lung);
         if (ora == byte)
             continue;
-        if (ora != v.byte.mid(k, lung))
+        // A record of the run's, or one a power cut left unwritten.
+        if (ora != v.byte.mid(k, lung) &&
+            !std::all_of(ora.begin(), ora.end(), [](char c) { return c == 0; }))
             return platform::Result::success();
         vuoti.push_back({da + k, byte});
     }
@@ -270,9 +334,34 @@ platform::Result RimettiRecord(const VoceGiornale& v)
     if (!InCartellaDati(v.percorso) || v.byte.isEmpty() || v.prima < 0 ||
         !QFileInfo(v.percorso).isFile())
         return platform::Result::success();
-    if (docstore::LeggiBytesFile(v.percorso, v.prima, v.byte.size()) != v.byte)
+    const QByteArray ora = docstore::LeggiBytesFile(v.percorso, v.prima, v.byte.size());
+    if (ora == v.vecchio || !docstore::SoloVecchiONuovi(ora, v.vecchio, v.byte, v.prima))
         return platform::Result::success();
     return platform::writePatches(v.percorso, {{v.prima, v.vecchio}});
+}
+
+platform::Result RimettiPezzi(const std::vector<VoceGiornale>& voci)
+{
+    if (voci.empty())
+        return platform::Result::success();
+    const int tipo = voci.front().tipoArchivio;
+    const int numero = voci.front().numeroArchivio;
+    if (tipo != archive::AClienti7 && tipo != archive::AFornitori7)
+        return platform::Result::success();
+    // Each entry names a statement file of its archive: any other is none of the run's.
+    const auto pulito = [](const QString& p) {
+        return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+    };
+    const QString arc = pulito(docstore::NomeFileEstrattoConto(numero, u"ARC"_s));
+    const QString key = pulito(docstore::NomeFileEstrattoConto(numero, u"KEY"_s));
+    std::vector<docstore::FileScritto> file;
+    for (const VoceGiornale& v : voci) {
+        if (v.tipoArchivio != tipo || v.numeroArchivio != numero || !InCartellaDati(v.percorso) ||
+            (pulito(v.percorso) != arc && pulito(v.percorso) != key))
+            return platform::Result::success();
+        file.push_back({v.percorso, v.prima, v.pezzi});
+    }
+    return docstore::RimettiPezziEstratto(tipo, numero, file);
 }
 
 platform::Result TogliEstratto(const VoceGiornale& v)
@@ -298,12 +387,31 @@ platform::Result AnnullaGiornale(const QString& giornale, std::size_t da)
         return platform::Result::failure(f.errorString(), giornale);
     const std::vector<VoceGiornale> voci = LeggiGiornale(f.readAll());
     f.close();
-    // Every entry is tried; the first failure keeps the journal for the next try.
+    // Every entry is tried; the first failure keeps the journal for the next try. The pieces
+    // of one archive's statement files go back together, when the first of them is met.
     platform::Result esito = platform::Result::success();
-    for (std::size_t i = voci.size(); i > da; --i)
-        if (voci[i - 1].tipo != VoceGiornale::Tipo::Saldi)
-            if (platform::Result r = togliSottoBlocco(voci[i - 1]); !r.ok && esito.ok)
-                esito = r;
+    std::vector<bool> fatte(voci.size(), false);
+    for (std::size_t i = voci.size(); i > da; --i) {
+        const VoceGiornale& v = voci[i - 1];
+        if (v.tipo == VoceGiornale::Tipo::Saldi || fatte[i - 1])
+            continue;
+        platform::Result r = platform::Result::success();
+        if (v.tipo == VoceGiornale::Tipo::Pezzi) {
+            std::vector<VoceGiornale> stesse;
+            for (std::size_t k = da; k < voci.size(); ++k)
+                if (voci[k].tipo == VoceGiornale::Tipo::Pezzi &&
+                    voci[k].tipoArchivio == v.tipoArchivio &&
+                    voci[k].numeroArchivio == v.numeroArchivio) {
+                    stesse.push_back(voci[k]);
+                    fatte[k] = true;
+                }
+            r = RimettiPezzi(stesse);
+        } else {
+            r = togliSottoBlocco(v);
+        }
+        if (!r.ok && esito.ok)
+            esito = r;
+    }
     // The totals from the month files as they now are: the other users' rows stay counted.
     // Each account and year once, however many documents named it.
     QSet<QString> ricalcolati;

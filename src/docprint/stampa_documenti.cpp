@@ -27,12 +27,13 @@
 #include "docstore/scarico_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
-#include "platform/append_watch.h"
+#include "platform/append_file.h"
 #include "platform/cp1252.h"
 #include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/sync_batch.h"
+#include "platform/write_plan.h"
 #include "shell/accessi.h"
 
 #include <QDir>
@@ -124,8 +125,13 @@ QStringList fileCassa(const AggiornamentiDoc& agg, int mese, int anno, ContiRun&
             continue;
         visti << c.numero;
         out << cashbook::percorsoMese({c, mese, anno});
-        if (!c.schedaUnica)
-            saldi.push_back({VoceGiornale::Tipo::Saldi, c.numero, -1, {}, {}, false, anno});
+        if (!c.schedaUnica) {
+            VoceGiornale v;
+            v.tipo = VoceGiornale::Tipo::Saldi;
+            v.percorso = c.numero;
+            v.anno = anno;
+            saldi.push_back(std::move(v));
+        }
     }
     return out;
 }
@@ -215,24 +221,34 @@ bool scadenzeDocumento(int segno)
 
 /// The store's statement step: the document as a movement of its customer's account
 /// statement.
-bool estrattoDocumento(int segno)
+/// The same as a call that can be made again once the current document is another: a
+/// group's end makes it again when another station changed the statements since.
+std::function<bool()> passoEstrattoDocumento(int segno)
 {
     const docstore::StatoDocumenti& s = docstore::stato();
-    const docstore::Rec_TestFatt2v& t = s.Testata.REC;
+    const docstore::Rec_TestFatt2v t = s.Testata.REC;
     archive::RecArchivio* arc = archive::statoArchivi().ArchClienti.get();
     archive::ELEM* e = arc ? archive::CercaElementoCodice(arc->PE, t.NOMECLIFATT) : nullptr;
     if (!e)
-        return false;
+        return [] { return false; };
     const QString descrizione = !t.NomeDoc.trimmed().isEmpty() ? u"Ns "_s + t.NomeDoc
                                 : t.NotaCreditoOk              ? u"Ns Nota di Credito"_s
                                                                : u"Ns Fattura"_s;
     const double resto = t.TrasfIncass ? t.TOT_FATTURA - t.ImpIncasso : 0;
-    return docstore::AggiornaEstrattoConto(
-               *arc, e, docstore::SalvaContestoDoc(), t.DGG, t.DMM, t.DAA, t.DAA, descrizione,
-               docstore::TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk),
-               segno * t.TOT_FATTURA, segno * resto, t.NumDoc,
-               docstore::SerieDoc(s.TipoDocCorrente), 1)
-        .ok;
+    const docstore::ContestoDocumento contesto = docstore::SalvaContestoDoc();
+    const QString numero = docstore::TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk);
+    const int serie = docstore::SerieDoc(s.TipoDocCorrente);
+    return [=] {
+        return docstore::AggiornaEstrattoConto(*arc, e, contesto, t.DGG, t.DMM, t.DAA, t.DAA,
+                                               descrizione, numero, segno * t.TOT_FATTURA,
+                                               segno * resto, t.NumDoc, serie, 1)
+            .ok;
+    };
+}
+
+bool estrattoDocumento(int segno)
+{
+    return passoEstrattoDocumento(segno)();
 }
 
 /// The store's stock step: the rows of the current document unload the articles archive.
@@ -285,6 +301,356 @@ QString fileScadenze()
     const QString file = docstore::ImpostaScadenzario(1);
     st.CodiceScadenzarioAttivo = prima;
     return file;
+}
+
+/// What a group's journal and locks know of a file its steps write.
+struct FilePiano {
+    enum class Genere { Accodato, Movimenti, Record, Estratto };
+    Genere genere = Genere::Accodato;
+    /// Record: the year whose stock slot its writers hold.
+    int anno = 0;
+    /// Estratto: the archive whose statements it holds.
+    int tipoArchivio = 0;
+    int numeroArchivio = 0;
+};
+
+/// The year of a stock movement file, from its name; 0 for any other file.
+int annoFileMovimenti(const QString& percorso)
+{
+    static const QRegularExpression forma(u"^PnotaMag_(\\d\\d)\\.[qa]$"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(QFileInfo(percorso).fileName());
+    return m.hasMatch() ? 2000 + m.captured(1).toInt() : 0;
+}
+
+/// The locks a group's writes are made under, as their writers take them: the named lock of
+/// each file of lines, then the slots of the stock years and of the statements, each kind
+/// in one order, so two groups never wait for each other. Released at the end.
+class BlocchiGruppo {
+public:
+    BlocchiGruppo() = default;
+    BlocchiGruppo(const BlocchiGruppo&) = delete;
+    BlocchiGruppo& operator=(const BlocchiGruppo&) = delete;
+    ~BlocchiGruppo()
+    {
+        for (auto it = m_slot.rbegin(); it != m_slot.rend(); ++it)
+            (void)base::LiberaSlotMultiUt(*it, true, false);
+        for (auto it = m_nomi.rbegin(); it != m_nomi.rend(); ++it) {
+            try {
+                base::SbloccaArchivio(*it);
+            } catch (const std::exception& e) {
+                base::RegistraErrore(u"Sblocco archivio "_s + *it + u": "_s +
+                                     QString::fromLocal8Bit(e.what()));
+            }
+        }
+    }
+    /// False when one was refused; the ones taken are released at the end all the same.
+    bool prendi(QStringList nomi, std::vector<int> slot)
+    {
+        nomi.sort(Qt::CaseInsensitive);
+        nomi.removeDuplicates();
+        std::sort(slot.begin(), slot.end());
+        slot.erase(std::unique(slot.begin(), slot.end()), slot.end());
+        for (const QString& n : std::as_const(nomi)) {
+            if (!base::AttendiBloccoArchivioTitolo(n, QFileInfo(n).fileName()))
+                return false;
+            m_nomi << n;
+        }
+        for (const int n : slot) {
+            if (base::BloccaSlotMultiUt(n, false) != 0)
+                return false;
+            m_slot.push_back(n);
+        }
+        return true;
+    }
+
+private:
+    QStringList m_nomi;
+    std::vector<int> m_slot;
+};
+
+QByteArray bytesDalDisco(const QString& percorso, qint64 offset, qint64 n)
+{
+    QFile f(percorso);
+    if (n <= 0 || !f.open(QIODevice::ReadOnly) || !f.seek(offset))
+        return {};
+    return f.read(n);
+}
+
+qint64 dimensioneSulDisco(const QString& percorso)
+{
+    const QFileInfo i(percorso);
+    return i.exists() ? i.size() : -1;
+}
+
+/// While alive, each movement the statements' writers add is an entry of voci: undoing the
+/// group takes it out of its element's chain wherever it then lies, as every writer rewrites
+/// a chain whole.
+class GiornaleEstratti {
+public:
+    explicit GiornaleEstratti(std::vector<VoceGiornale>& voci)
+        : m_prima(docstore::serviziEstratti().MovimentoAggiunto)
+    {
+        docstore::serviziEstratti().MovimentoAggiunto = [&voci](const archive::RecArchivio& arc,
+                                                                std::int32_t codice,
+                                                                const QByteArray& movimento) {
+            VoceGiornale v;
+            v.tipo = VoceGiornale::Tipo::Estratto;
+            v.percorso =
+                QDir::cleanPath(QFileInfo(docstore::NomeFileEstrattoConto(arc.NUMARCH, u"ARC"_s))
+                                    .absoluteFilePath());
+            v.tipoArchivio = int(arc.TipoArc7);
+            v.numeroArchivio = arc.NUMARCH;
+            v.codice = codice;
+            v.byte = movimento;
+            voci.push_back(std::move(v));
+            return platform::Result::success();
+        };
+    }
+    ~GiornaleEstratti() { docstore::serviziEstratti().MovimentoAggiunto = m_prima; }
+    GiornaleEstratti(const GiornaleEstratti&) = delete;
+    GiornaleEstratti& operator=(const GiornaleEstratti&) = delete;
+
+private:
+    decltype(docstore::ServiziEstratti::MovimentoAggiunto) m_prima;
+};
+
+/// The files a group's plan writes, in the order it first wrote them.
+struct FileGruppo {
+    QStringList ordine;
+    QHash<QString, const FilePiano*> generi;
+};
+
+platform::Result fileGruppo(const std::vector<platform::PlannedWrite>& scritture,
+                            const std::function<const FilePiano*(const QString&)>& filePiano,
+                            FileGruppo& out)
+{
+    out = {};
+    for (const platform::PlannedWrite& w : scritture) {
+        if (out.generi.contains(w.path))
+            continue;
+        const FilePiano* f = filePiano(w.path);
+        if (!f)
+            return platform::Result::failure(u"Scrittura non prevista"_s, w.path);
+        out.generi.insert(w.path, f);
+        out.ordine << w.path;
+    }
+    return platform::Result::success();
+}
+
+/// Takes the locks the writers of the group's files take.
+bool prendiBlocchiGruppo(const FileGruppo& g, BlocchiGruppo& blocchi)
+{
+    using Genere = FilePiano::Genere;
+    QStringList nomi;
+    std::vector<int> slot;
+    for (const QString& p : g.ordine) {
+        const FilePiano& f = *g.generi.value(p);
+        if (f.genere == Genere::Accodato)
+            nomi << p;
+        else if (f.genere == Genere::Movimenti)
+            slot.push_back(docstore::SlotMovMag(annoFileMovimenti(p)));
+        else if (f.genere == Genere::Record)
+            slot.push_back(docstore::SlotMovMag(f.anno));
+        else
+            slot.push_back(docstore::SlotEstratti(f.tipoArchivio));
+    }
+    return blocchi.prendi(nomi, slot);
+}
+
+/// Whether the disk still holds what the plan read of the statements: nobody wrote them since.
+bool estrattiIntatti(const std::vector<platform::WritePlan::DiskRead>& letture,
+                     const std::function<const FilePiano*(const QString&)>& filePiano)
+{
+    for (const platform::WritePlan::DiskRead& l : letture) {
+        const FilePiano* f = filePiano(l.path);
+        if (!f || f->genere != FilePiano::Genere::Estratto)
+            continue;
+        if (l.size ? dimensioneSulDisco(l.path) != l.sizeSeen
+                   : bytesDalDisco(l.path, l.offset, l.bytes.size()) != l.bytes)
+            return false;
+    }
+    return true;
+}
+
+/// Makes a group's planned writes after the journal naming them is on disk, under the locks
+/// their writers take (the caller's, kept until it has flushed) and with the statements as the
+/// plan read them. The files are read again: each article record must still be the same
+/// article's; the appends go where the files now end (stock movements numbered by that
+/// place). The journal is written whole and synced first (giornaleScritto), then the writes,
+/// whose syncs wait for the caller's batch.
+platform::Result applicaGruppo(const std::vector<platform::PlannedWrite>& scritture,
+                               const std::vector<platform::WritePlan::DiskRead>& letture,
+                               const FileGruppo& g, std::vector<VoceGiornale> voci,
+                               const QString& giornale, bool& giornaleScritto)
+{
+    using Genere = FilePiano::Genere;
+    giornaleScritto = false;
+    const QStringList& ordine = g.ordine;
+    const QHash<QString, const FilePiano*>& generi = g.generi;
+
+    // Registers created whole, empty, before anything names them: an empty register is no
+    // change. What a power cut left of another user's append goes first.
+    for (const platform::PlannedWrite& w : scritture)
+        if (w.create && !QFileInfo::exists(w.path)) {
+            const platform::SyncBatchPause subito;
+            if (platform::Result r = platform::writeWholeFile(w.path, w.bytes); !r.ok)
+                return r;
+        }
+    for (const QString& p : std::as_const(ordine))
+        if (generi.value(p)->genere == Genere::Accodato ||
+            generi.value(p)->genere == Genere::Movimenti)
+            if (platform::Result r = platform::settleAppend(p + u".acc"_s); !r.ok)
+                return r;
+
+    struct Reale {
+        QString percorso;
+        bool accoda = false;
+        std::vector<platform::FilePatch> patch;
+        QByteArray byte;
+    };
+    std::vector<Reale> reali;
+    std::vector<VoceGiornale> voci2;
+    for (const QString& p : std::as_const(ordine)) {
+        const FilePiano& f = *generi.value(p);
+        std::vector<const platform::PlannedWrite*> sue;
+        for (const platform::PlannedWrite& w : scritture)
+            if (w.path == p && !w.create)
+                sue.push_back(&w);
+        const qint64 disco = dimensioneSulDisco(p);
+        if (f.genere == Genere::Accodato) {
+            qint64 fine = disco;
+            QByteArray ultimo = disco > 0 ? bytesDalDisco(p, disco - 1, 1) : QByteArray();
+            for (const platform::PlannedWrite* w : sue) {
+                QByteArray b = w->bytes;
+                // The line end the step put first, as the file now ends.
+                if (b.startsWith("\r\n"))
+                    b.remove(0, 2);
+                else if (b.startsWith('\n'))
+                    b.remove(0, 1);
+                if (!ultimo.isEmpty() && ultimo != "\n")
+                    b.prepend(ultimo == "\r" ? QByteArrayView("\n") : QByteArrayView("\r\n"));
+                if (b.isEmpty())
+                    continue;
+                VoceGiornale v;
+                v.percorso = p;
+                v.prima = fine;
+                v.byte = b;
+                voci2.push_back(std::move(v));
+                reali.push_back({p, true, {}, b});
+                fine = qMax<qint64>(fine, 0) + b.size();
+                ultimo = b.right(1);
+            }
+        } else if (f.genere == Genere::Movimenti) {
+            const qint64 lung = docstore::LunghezzaRecMovMag;
+            bool mancava = false;
+            for (const platform::WritePlan::DiskRead& l : letture)
+                mancava = mancava || (l.path == p && l.size && l.sizeSeen < 0);
+            qint64 delta = 0;
+            bool primo = true;
+            for (const platform::PlannedWrite* w : sue) {
+                QByteArray b = w->bytes;
+                qint64 offset = w->offset;
+                if (primo) {
+                    primo = false;
+                    // A file missing when planned and made since: its record 0 is there.
+                    const bool fatto = mancava && disco > 0;
+                    if (fatto)
+                        b.remove(0, lung);
+                    delta = qMax<qint64>(disco, 0) - (fatto ? lung : offset);
+                    offset = qMax<qint64>(disco, 0);
+                } else {
+                    offset += delta;
+                }
+                if (b.isEmpty())
+                    continue;
+                if (offset % lung != 0)
+                    return platform::Result::failure(u"Archivio movimenti danneggiato"_s, p);
+                docstore::RinumeraMovMag(b, std::int32_t(offset / lung));
+                VoceGiornale v;
+                v.tipo = VoceGiornale::Tipo::Movimenti;
+                v.percorso = p;
+                v.prima = disco < 0 && offset == 0 ? -1 : offset;
+                v.byte = b;
+                voci2.push_back(std::move(v));
+                reali.push_back({p, false, {{offset, b}}, {}});
+            }
+        } else if (f.genere == Genere::Record) {
+            // One entry a record, with its bytes before the group and after it.
+            std::map<qint64, QByteArray> finali;
+            for (const platform::PlannedWrite* w : sue)
+                finali[w->offset] = w->bytes;
+            Reale r{p, false, {}, {}};
+            for (const auto& [offset, b] : finali) {
+                const QByteArray ora = bytesDalDisco(p, offset, b.size());
+                // Another station moved the records since: write over none of them.
+                if (ora.size() != b.size() || ora.left(5) != b.left(5))
+                    return platform::Result::failure(
+                        u"Record non corrispondente, archivio da ricaricare"_s, p);
+                VoceGiornale v;
+                v.tipo = VoceGiornale::Tipo::Record;
+                v.percorso = p;
+                v.prima = offset;
+                v.vecchio = ora;
+                v.byte = b;
+                voci2.push_back(std::move(v));
+                r.patch.push_back({offset, b});
+            }
+            reali.push_back(std::move(r));
+        } else {
+            // The statement's bytes as the group leaves them, beside those before it.
+            std::vector<std::pair<qint64, qint64>> tratti;
+            for (const platform::PlannedWrite* w : sue)
+                tratti.emplace_back(w->offset, w->offset + w->bytes.size());
+            std::sort(tratti.begin(), tratti.end());
+            std::vector<std::pair<qint64, qint64>> uniti;
+            for (const auto& t : tratti) {
+                if (!uniti.empty() && t.first <= uniti.back().second)
+                    uniti.back().second = qMax(uniti.back().second, t.second);
+                else
+                    uniti.push_back(t);
+            }
+            VoceGiornale v;
+            v.tipo = VoceGiornale::Tipo::Pezzi;
+            v.percorso = p;
+            v.prima = disco;
+            v.tipoArchivio = f.tipoArchivio;
+            v.numeroArchivio = f.numeroArchivio;
+            Reale r{p, false, {}, {}};
+            for (const auto& [da, a] : uniti) {
+                docstore::PezzoScritto pezzo;
+                pezzo.offset = da;
+                pezzo.vecchio = bytesDalDisco(p, da, qMin(a, qMax<qint64>(disco, 0)) - da);
+                pezzo.nuovo = pezzo.vecchio;
+                pezzo.nuovo.append(QByteArray(a - da - pezzo.nuovo.size(), '\0'));
+                for (const platform::PlannedWrite* w : sue) {
+                    const qint64 x = qMax(da, w->offset);
+                    const qint64 y = qMin(a, w->offset + qint64(w->bytes.size()));
+                    if (x < y)
+                        std::copy_n(w->bytes.constData() + (x - w->offset), y - x,
+                                    pezzo.nuovo.data() + (x - da));
+                }
+                r.patch.push_back({da, pezzo.nuovo});
+                v.pezzi.push_back(std::move(pezzo));
+            }
+            voci2.push_back(std::move(v));
+            reali.push_back(std::move(r));
+        }
+    }
+    // The statement movements and the totals first: undone last, after the bytes.
+    voci.insert(voci.end(), std::make_move_iterator(voci2.begin()),
+                std::make_move_iterator(voci2.end()));
+    if (platform::Result r = ScriviGiornale(giornale, voci); !r.ok)
+        return r;
+    giornaleScritto = true;
+    for (const Reale& r : reali) {
+        const platform::Result esito =
+            r.accoda ? platform::appendBytes(r.percorso, r.byte, platform::AppendSync::Yes)
+                     : platform::writePatches(r.percorso, r.patch);
+        if (!esito.ok)
+            return esito;
+    }
+    return platform::Result::success();
 }
 
 }  // namespace
@@ -654,28 +1020,37 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
     const QString giornale = GiornaleContabilizzazione(archivio);
 
     // Documents are posted in groups, each under one lock, one undo mark and one journal,
-    // made durable by one flush and committed by one mark. Every write of a group is in the
-    // journal (or, for a file it rewrites, in the undo mark) before it is made, so a process
-    // killed anywhere leaves in the page cache what undoes it; the headers take their bits
-    // only after the commit mark, so no header claims a posting the settling undid.
+    // committed by one mark. The steps of a group write nothing to the files they append to or
+    // patch: their writes are planned, and at the group's end the journal naming each of them
+    // (and the undo mark, for a file a step rewrites whole) goes to disk first, synced, then
+    // the writes, synced by one flush. So a process killed anywhere, or a power cut anywhere,
+    // leaves on disk what undoes the group; the headers take their bits only after the commit
+    // mark, so no header claims a posting the settling undid.
     struct Gruppo {
         std::optional<platform::FileLock> blocco;
         std::optional<platform::SyncBatch> batch;
-        std::optional<platform::AppendWatch> osserva;
+        std::optional<platform::WritePlan> piano;
         /// The cash-book totals, rebuilt once for the group.
         std::optional<cashbook::SaldiDifferiti> saldi;
         /// Each rewritten file as it was before the group first touched it.
         std::vector<docstore::RipristinoFile> marcati;
         QSet<QString> chiaviMarcate;
         bool marcaScritta = false;
-        /// Files only appended to, files of numbered stock movements, files of records
-        /// rewritten in place.
-        QSet<QString> accodati;
-        QSet<QString> movimenti;
-        QSet<QString> record;
+        /// What the plan knows of the files the steps append to or patch, by chiaveFile.
+        QHash<QString, FilePiano> file;
         /// chiaveFile of the paths met so far.
         QHash<QString, QString> chiavi;
-        std::size_t voci = 0;
+        /// The statement movements and the totals to rebuild, journalled with the writes.
+        std::vector<VoceGiornale> voci;
+        /// The statement steps, to make again when another station changed the statements.
+        struct PassoEstratto {
+            std::function<bool()> rifai;
+            std::size_t conferma = 0;
+            int vecchi = 0;
+            QString cliente;
+            int posizione = 0;
+        };
+        std::vector<PassoEstratto> estratti;
         std::vector<ConfermaContabilizzazione> conferme;
         QElapsedTimer tempo;
     };
@@ -686,10 +1061,8 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             it = gruppo->chiavi.insert(percorso, chiaveFile(percorso));
         return *it;
     };
-    const auto voceGiornale = [&](VoceGiornale v) {
-        platform::Result r = AccodaVoceGiornale(giornale, v);
-        gruppo->voci += r.ok ? 1 : 0;
-        return r;
+    const auto registra = [&](const QString& percorso, FilePiano f) {
+        gruppo->file.insert(chiave(percorso), f);
     };
     const auto apriGruppo = [&]() {
         gruppo.emplace();
@@ -710,63 +1083,127 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         // The steps' syncs wait for the group's flush.
         gruppo->batch.emplace();
         gruppo->saldi.emplace();
-        gruppo->osserva.emplace(
-            [&](const QString& percorso, QByteArrayView byte) {
-                const QString k = chiave(percorso);
-                const bool numerati = gruppo->movimenti.contains(k);
-                if (!numerati && !gruppo->accodati.contains(k))
-                    return platform::Result::success();
-                VoceGiornale v;
-                if (numerati)
-                    v.tipo = VoceGiornale::Tipo::Movimenti;
-                v.percorso = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
-                v.prima = QFileInfo::exists(percorso) ? docstore::DimensioneFile(percorso) : -1;
-                v.byte = byte.toByteArray();
-                return voceGiornale(std::move(v));
-            },
-            [&](const QString& percorso, qint64 offset, QByteArrayView byte) {
-                if (!gruppo->record.contains(chiave(percorso)))
-                    return platform::Result::success();
-                VoceGiornale v;
-                v.tipo = VoceGiornale::Tipo::Record;
-                v.percorso = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
-                v.prima = offset;
-                v.byte = byte.toByteArray();
-                v.vecchio = docstore::LeggiBytesFile(percorso, offset, byte.size());
-                return voceGiornale(std::move(v));
-            });
+        gruppo->piano.emplace(
+            [&](const QString& percorso) { return gruppo->file.contains(chiave(percorso)); });
         return true;
     };
     // Undoes the whole group: nothing of it is known to be on disk.
-    const auto annullaGruppo = [&](const platform::Result& r) {
-        gruppo->osserva.reset();
-        (void)AnnullaGiornale(giornale);
+    const auto annullaGruppo = [&](const platform::Result& r, bool giornaleScritto) {
+        gruppo->piano.reset();
+        if (giornaleScritto)
+            (void)AnnullaGiornale(giornale);
         (void)docstore::RipristinaDaMarca(marca);
+        // The articles in memory may hold stock the files no longer do.
+        if (archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get())
+            arc->reloadNeeded = true;
         base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message + u" ("_s +
                            r.location + u')');
         esito.conErrori += int(gruppo->conferme.size());
     };
+    // The statement steps made again over the statements as they now are: their planned writes,
+    // what they read and their entries replace the first ones. A step that fails now keeps
+    // its document's statement bit clear.
+    const auto rifaiEstratti = [&](std::vector<platform::PlannedWrite>& piano,
+                                   std::vector<platform::WritePlan::DiskRead>& letto) {
+        const auto estratto = [&](const QString& percorso) {
+            const auto it = gruppo->file.constFind(chiave(percorso));
+            return it != gruppo->file.constEnd() && it->genere == FilePiano::Genere::Estratto;
+        };
+        std::erase_if(piano, [&](const platform::PlannedWrite& w) { return estratto(w.path); });
+        std::erase_if(letto,
+                      [&](const platform::WritePlan::DiskRead& l) { return estratto(l.path); });
+        std::erase_if(gruppo->voci,
+                      [](const VoceGiornale& v) { return v.tipo == VoceGiornale::Tipo::Estratto; });
+        platform::WritePlan rifatto(estratto);
+        {
+            const GiornaleEstratti giornaleEstratti(gruppo->voci);
+            for (auto& p : gruppo->estratti) {
+                if (!p.rifai || p.rifai())
+                    continue;
+                p.rifai = nullptr;
+                ConfermaContabilizzazione& c = gruppo->conferme[p.conferma];
+                c.bit = (c.bit & ~2) | (p.vecchi & 2);
+                base::MostraErrore(u"§§§ Nell'aggiornamento dell'Estratto Conto [ ND="_s +
+                                   base::FormattaNumero(0, false, p.posizione) +
+                                   docstore::SuffissoSerieDoc(docstore::SerieDoc(tipo)) + u'/' +
+                                   QString::number(s.AnnoDocCorrente) + u" - "_s + p.cliente +
+                                   u"] Esegui successivamente l'aggiornamento"_s);
+                docstore::LogDoc(u"§§§ Errore nell'aggiornamento dell'Estratto Conto"_s);
+            }
+        }
+        piano.insert(piano.end(), rifatto.writes().begin(), rifatto.writes().end());
+        const std::vector<platform::WritePlan::DiskRead> nuove = rifatto.diskReads();
+        letto.insert(letto.end(), nuove.begin(), nuove.end());
+    };
     const auto chiudiGruppo = [&]() {
         if (!gruppo)
             return;
-        gruppo->osserva.reset();
-        // A totals file not rebuilt keeps its mark: the next read rebuilds it.
-        gruppo->saldi.reset();
-        if (gruppo->batch) {
-            const platform::Result r = gruppo->batch->flush();
+        if (gruppo->piano) {
+            const std::vector<platform::PlannedWrite> scritture = gruppo->piano->writes();
+            const std::vector<platform::WritePlan::DiskRead> letture = gruppo->piano->diskReads();
+            gruppo->piano.reset();
+            if (gruppo->conferme.empty()) {
+                // Nothing posted: the plan goes, and what a failed step rewrote was put back.
+                gruppo->saldi.reset();
+                gruppo->batch.reset();
+                if (gruppo->marcaScritta)
+                    (void)rimuovi(marca);
+                gruppo.reset();
+                return;
+            }
+            std::vector<platform::PlannedWrite> piano = scritture;
+            std::vector<platform::WritePlan::DiskRead> letto = letture;
+            const auto filePiano = [&](const QString& percorso) -> const FilePiano* {
+                auto it = gruppo->file.constFind(chiave(percorso));
+                return it == gruppo->file.constEnd() ? nullptr : &*it;
+            };
+            std::optional<BlocchiGruppo> blocchi;
+            bool giornaleScritto = false;
+            FileGruppo g;
+            platform::Result r = platform::Result::success();
+            // Another station may have changed the statements since the steps read them:
+            // their steps are made again, then checked again under the locks.
+            for (int tentativo = 0;; ++tentativo) {
+                if (r = fileGruppo(piano, filePiano, g); !r.ok)
+                    break;
+                blocchi.emplace();
+                if (!prendiBlocchiGruppo(g, *blocchi)) {
+                    r = platform::Result::failure(u"Archivio occupato"_s);
+                    break;
+                }
+                if (estrattiIntatti(letto, filePiano))
+                    break;
+                blocchi.reset();
+                if (tentativo == 3) {
+                    r = platform::Result::failure(
+                        u"Estratti Conto modificati da un'altra postazione"_s);
+                    break;
+                }
+                rifaiEstratti(piano, letto);
+            }
+            if (r.ok)
+                r = applicaGruppo(piano, letto, g, gruppo->voci, giornale, giornaleScritto);
+            // Each account's totals rebuilt once from its month files; a totals file not
+            // rebuilt keeps its mark, and the next read rebuilds it.
+            gruppo->saldi.reset();
+            if (r.ok)
+                r = gruppo->batch->flush();
             gruppo->batch.reset();
+            blocchi.reset();
             if (!r.ok) {
-                annullaGruppo(r);
+                annullaGruppo(r, giornaleScritto);
                 gruppo.reset();
                 return;
             }
         }
+        gruppo->saldi.reset();
+        gruppo->batch.reset();
         if (!gruppo->conferme.empty()) {
             // The commit point: from here on the group is completed, never undone.
             if (platform::Result r = platform::writeWholeFile(
                     marcaConferma, ScriviConfermeContabilizzazione(gruppo->conferme));
                 !r.ok) {
-                annullaGruppo(r);
+                annullaGruppo(r, QFile::exists(giornale));
                 gruppo.reset();
                 return;
             }
@@ -782,9 +1219,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 if (c.registrazione)
                     t.sRegPnotaDoc2 = c.testoPN;
             }
-        } else if (gruppo->marcaScritta || gruppo->voci > 0) {
-            // Nothing posted: whatever a failed step left was undone already.
-            (void)AnnullaGiornale(giornale);
+        } else if (gruppo->marcaScritta) {
             (void)rimuovi(marca);
         }
         gruppo.reset();
@@ -806,7 +1241,14 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             ++esito.conErrori;
             break;
         }
-        if (!apri(n))
+        // A price list the opening updates, as a header the printing saves, goes to disk
+        // with its own marks, past the group's batch.
+        bool aperto = false;
+        {
+            const platform::SyncBatchPause subito;
+            aperto = apri(n);
+        }
+        if (!aperto)
             continue;
         docstore::Rec_TestFatt2v& t = s.Testata.REC;
         if (!DocumentoNelPeriodo(o.filtri, t) || !accesso() || t.NOMECLIFATT <= 0)
@@ -855,23 +1297,31 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                                 dove.push_back(istantanea(f));
                         if (o.passi.fileAccodati)
                             for (const QString& f : o.passi.fileAccodati(solo))
-                                gruppo->accodati.insert(chiave(f));
+                                registra(f, {});
                     }
                 }
                 if (vuoleMag && !o.passi.magazzino) {
                     // The articles are rewritten record by record, the movements only
-                    // appended: both go to the journal, and the step writes no mark of its
-                    // own.
+                    // appended: both are planned and journalled, and the step writes no mark
+                    // of its own.
                     if (const QString f = fileArticoli(); !f.isEmpty())
-                        gruppo->record.insert(chiave(f));
+                        registra(f, {FilePiano::Genere::Record, t.DAA});
                     for (const bool quantita : {true, false})
-                        gruppo->movimenti.insert(chiave(docstore::NomeFileMovMag(t.DAA, quantita)));
+                        registra(docstore::NomeFileMovMag(t.DAA, quantita),
+                                 {FilePiano::Genere::Movimenti});
                 }
+                if (vuoleEco && !o.passi.estratto)
+                    if (const archive::RecArchivio* c = archive::statoArchivi().ArchClienti.get())
+                        for (const char* estensione : {"KEY", "ARC"})
+                            registra(
+                                docstore::NomeFileEstrattoConto(c->NUMARCH,
+                                                                QString::fromLatin1(estensione)),
+                                {FilePiano::Genere::Estratto, 0, int(c->TipoArc7), c->NUMARCH});
                 if (vuoleSca && !o.passi.scadenze)
-                    gruppo->accodati.insert(chiave(fileScadenze()));
+                    registra(fileScadenze(), {});
                 if (vuolePn)
                     for (const QString& f : fileCassa(agg, mc, ac, conti, saldiPn))
-                        gruppo->accodati.insert(chiave(f));
+                        registra(f, {});
                 // The group's undo mark keeps each file as the group found it, and goes to
                 // disk before the first change to a file it names.
                 const std::size_t giaMarcati = gruppo->marcati.size();
@@ -882,13 +1332,10 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                             gruppo->marcati.push_back(f);
                         }
                 if (!gruppo->marcaScritta || gruppo->marcati.size() > giaMarcati) {
-                    platform::Result r = platform::writeWholeFile(
+                    // Whole and synced before its name, past the group's batch.
+                    const platform::SyncBatchPause subito;
+                    const platform::Result r = platform::writeWholeFile(
                         marca, docstore::ScriviMarcaRipristino(gruppo->marcati));
-                    if (r.ok && platform::syncBatchActive() &&
-                        !(platform::syncNow(marca) &&
-                          platform::syncNow(QFileInfo(marca).absolutePath())))
-                        r = platform::Result::failure(u"Impossibile rendere durevole il file"_s,
-                                                      marca);
                     if (!r.ok) {
                         for (std::size_t k = gruppo->marcati.size(); k > giaMarcati; --k) {
                             gruppo->chiaviMarcate.remove(
@@ -903,18 +1350,26 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                     gruppo->marcaScritta = true;
                 }
             }
-            // Undoes one failed step: its rewritten files and its journalled changes.
+            // Where a step began in the group's plan and journal.
+            struct Inizio {
+                std::size_t scritture = 0;
+                std::size_t voci = 0;
+            };
+            const auto voci = [&]() {
+                return gruppo && gruppo->piano
+                           ? Inizio{gruppo->piano->writes().size(), gruppo->voci.size()}
+                           : Inizio{};
+            };
+            // Undoes one failed step: its rewritten files, its planned writes and entries.
             const auto annullaStep = [&](const std::vector<docstore::RipristinoFile>& file,
-                                         std::size_t daVoce) {
+                                         Inizio da) {
                 if (!marcato)
                     return;
-                // The undo's own writes are no change of the run's.
-                const platform::AppendWatch nascosto{platform::AppendWatch::Observer{}};
                 annullaPasso(file, marca);
-                if (gruppo->voci > daVoce && AnnullaGiornale(giornale, daVoce).ok)
-                    gruppo->voci = daVoce;
+                if (gruppo->piano)
+                    gruppo->piano->rollback(da.scritture);
+                gruppo->voci.resize(qMin(gruppo->voci.size(), da.voci));
             };
-            const auto voci = [&]() { return gruppo ? gruppo->voci : std::size_t(0); };
 
             bool okMag = false;
             bool okEco = false;
@@ -922,7 +1377,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             bool okPn = false;
             bool errori = false;
             if (vuoleMag) {
-                const std::size_t inizio = voci();
+                const Inizio inizio = voci();
                 docstore::AvvisoScaricoDifferita(tipo, t);
                 okMag = magazzino(o.soloMagazzino);
                 if (!okMag)
@@ -931,38 +1386,28 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 errori = errori || !okMag;
             }
             if (vuoleEco) {
-                const std::size_t inizio = voci();
-                // The statement's chains are rewritten whole by every writer, so the journal
-                // keeps the movement the step adds, and undoing takes it out of its
+                const Inizio inizio = voci();
+                // The movement the step adds is journalled: undoing takes it out of its
                 // customer's chain wherever it then lies.
-                struct VediMovimenti {
-                    decltype(docstore::ServiziEstratti::MovimentoAggiunto) prima =
-                        docstore::serviziEstratti().MovimentoAggiunto;
-                    ~VediMovimenti() { docstore::serviziEstratti().MovimentoAggiunto = prima; }
-                } vediMovimenti;
+                std::optional<GiornaleEstratti> giornaleEstratti;
                 if (marcato)
-                    docstore::serviziEstratti().MovimentoAggiunto =
-                        [&](const archive::RecArchivio& arc, std::int32_t codice,
-                            const QByteArray& movimento) {
-                            VoceGiornale v;
-                            v.tipo = VoceGiornale::Tipo::Estratto;
-                            v.percorso = QDir::cleanPath(
-                                QFileInfo(docstore::NomeFileEstrattoConto(arc.NUMARCH, u"ARC"_s))
-                                    .absoluteFilePath());
-                            v.tipoArchivio = int(arc.TipoArc7);
-                            v.numeroArchivio = arc.NUMARCH;
-                            v.codice = codice;
-                            v.byte = movimento;
-                            return voceGiornale(std::move(v));
-                        };
-                okEco = estratto(segno);
+                    giornaleEstratti.emplace(gruppo->voci);
+                if (marcato && !o.passi.estratto) {
+                    const std::function<bool()> passo = passoEstrattoDocumento(segno);
+                    okEco = passo();
+                    if (okEco)
+                        gruppo->estratti.push_back({passo, gruppo->conferme.size(), t.ScaricatoMag,
+                                                    docstore::NomeClienteDoc(t), n});
+                } else {
+                    okEco = estratto(segno);
+                }
                 if (!okEco)
                     annullaStep(fileEco, inizio);
                 SegnalaErroreAggiornamento(u"dell'Estratto Conto"_s, okEco);
                 errori = errori || !okEco;
             }
             if (vuoleSca) {
-                const std::size_t inizio = voci();
+                const Inizio inizio = voci();
                 okSca = scadenze(segno);
                 if (!okSca)
                     annullaStep(fileSca, inizio);
@@ -970,11 +1415,10 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 errori = errori || !okSca;
             }
             if (vuolePn) {
-                const std::size_t inizio = voci();
+                const Inizio inizio = voci();
                 // The totals are rebuilt whenever the rows are taken out again.
-                bool saldiNelGiornale = true;
-                for (const VoceGiornale& v : saldiPn)
-                    saldiNelGiornale = saldiNelGiornale && (!marcato || voceGiornale(v).ok);
+                if (marcato)
+                    gruppo->voci.insert(gruppo->voci.end(), saldiPn.begin(), saldiPn.end());
                 // Each document is judged by its own accounts, not by the run's list.
                 const QString primaFalliti = cashbook::statoRegistrazioni().ElencoContiFalliti;
                 cashbook::statoRegistrazioni().ElencoContiFalliti.clear();
@@ -993,17 +1437,15 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                                                       false, false, true, false, perRighe, 1, suff);
                 };
                 const auto& [rImp, rIva, rTot] = agg.righePN;
-                if (!saldiNelGiornale)
-                    cashbook::statoRegistrazioni().ElencoContiFalliti = u" "_s + rImp.conto;
-                else if (rImp.attiva)
+                if (rImp.attiva)
                     registra(rImp, imp.imponibile, rif + u"(Imp)"_s + suffisso, true);
-                if (saldiNelGiornale && rIva.attiva && !(is.IvaCassaOk && t.TpIvaPerCassa != 0)) {
+                if (rIva.attiva && !(is.IvaCassaOk && t.TpIvaPerCassa != 0)) {
                     registra(rIva, imp.imposta, rif + u"***IVA***"_s + suffisso, false);
                     if (t.SplitPaymentOk)
                         registra(rIva, -imp.imposta, u"Split Payment -> "_s + rif + u"***IVA***"_s,
                                  false);
                 }
-                if (saldiNelGiornale && rTot.attiva)
+                if (rTot.attiva)
                     registra(rTot, imp.totale, rif + u"(Tot)"_s + suffisso, false);
                 const QString falliti = cashbook::statoRegistrazioni().ElencoContiFalliti;
                 okPn = falliti.isEmpty();
@@ -1037,6 +1479,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         }
 
         if (stampa) {
+            const platform::SyncBatchPause subito;
             const QString modulo = o.moduloAutomatico
                                        ? NomeModuloDocumento(o.scelta, t, 0, false, true)
                                        : o.moduloFile;

@@ -20,6 +20,7 @@
 #include "platform/binary_record.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
+#include "platform/write_plan.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ constexpr qint64 lunghezzaRiservato = 56;
 
 int slotEstratti(const archive::RecArchivio& arc)
 {
-    return arc.TipoArc7 == archive::AClienti7 ? 105 : 106;
+    return SlotEstratti(arc.TipoArc7);
 }
 
 QString percorso(const archive::RecArchivio& arc, const QString& estensione)
@@ -53,20 +54,25 @@ bool valido(std::int32_t n, qint64 conteggio)
     return n >= 0 && n < NessunMovimentoEC && n < conteggio;
 }
 
+/// The statement files are read as a posting group planned them: with its writes, made only
+/// once its journal is on disk.
 QByteArray leggiTutto(const QString& p)
 {
-    QFile f(p);
-    if (!f.open(QIODevice::ReadOnly))
+    platform::PlannedFile f(p);
+    if (!f.open())
         return {};
     return f.readAll();
 }
 
-/// The movement at record n of an open ARC file; false when it cannot be read whole.
-bool leggiMovimento(QFile& f, std::int32_t n, MovimentoEstratto& m)
+bool esiste(const QString& p)
 {
-    if (!f.seek(qint64(n) * LunghezzaMovimentoEC))
-        return false;
-    const QByteArray b = f.read(LunghezzaMovimentoEC);
+    return platform::plannedSize(p) >= 0;
+}
+
+/// The movement at record n of an open ARC file; false when it cannot be read whole.
+bool leggiMovimento(platform::PlannedFile& f, std::int32_t n, MovimentoEstratto& m)
+{
+    const QByteArray b = f.read(qint64(n) * LunghezzaMovimentoEC, LunghezzaMovimentoEC);
     return b.size() == LunghezzaMovimentoEC && LeggiMovimentoEC(b, m).ok;
 }
 
@@ -77,8 +83,8 @@ struct Anello {
 
 /// The element's chain from primo: it ends at the end mark, outside the file, at a record
 /// already met, or at a record that is deleted or another element's (noted in estranei).
-std::vector<Anello> catena(QFile& f, qint64 conteggio, std::int32_t primo, std::int32_t codice,
-                           std::vector<Anello>* estranei)
+std::vector<Anello> catena(platform::PlannedFile& f, qint64 conteggio, std::int32_t primo,
+                           std::int32_t codice, std::vector<Anello>* estranei)
 {
     std::vector<Anello> out;
     std::unordered_set<std::int32_t> visti;
@@ -210,17 +216,17 @@ platform::Result salvaSottoSlot(archive::RecArchivio& arc, archive::ELEM& e,
     const bool chiave = haChiave(pathKey, e);
     if (!chiave && lista.empty())
         return platform::Result::success();
-    if (!lista.empty() && !QFileInfo::exists(pathArc) &&
+    if (!lista.empty() && !esiste(pathArc) &&
         !base::ChiediCreaFile(2, pathArc, u"Archivio Estratti Conto"_s, giaChiesto))
         return platform::Result::failure(u"Archivio Estratti Conto non creato"_s, pathArc);
-    if (!chiave && !QFileInfo::exists(pathKey) &&
+    if (!chiave && !esiste(pathKey) &&
         !base::ChiediCreaFile(2, pathKey, u"Archivio Key Estratti Conto"_s, giaChiesto))
         return platform::Result::failure(u"Archivio Key Estratti Conto non creato"_s, pathKey);
 
     std::vector<Anello> vecchia;
     if (chiave) {
-        QFile f(pathArc);
-        if (f.open(QIODevice::ReadOnly))
+        platform::PlannedFile f(pathArc);
+        if (f.open())
             vecchia = catena(f, nArc, primoDaChiave(pathKey, e), e.CodiceInt, nullptr);
     }
 
@@ -530,15 +536,15 @@ Estratto CaricaEstratto(const archive::RecArchivio& arc, const archive::ELEM& e,
     if (base::BloccaSlotMultiUt(slot, true) != 0)
         return out;
     const QString pathArc = percorso(arc, u"ARC"_s);
-    QFile f(pathArc);
+    platform::PlannedFile f(pathArc);
+    bool aperto = false;
     // A missing file is not retried: only one held by another program may open later.
-    for (int tentativo = 1; QFileInfo::exists(pathArc) && !f.open(QIODevice::ReadOnly);
-         ++tentativo) {
+    for (int tentativo = 1; esiste(pathArc) && !(aperto = f.open()); ++tentativo) {
         if (tentativo >= 6)
             break;
         base::AttendiSecondi(0.15 * (tentativo + 1));
     }
-    if (f.isOpen()) {
+    if (aperto) {
         out.aperto = true;
         const qint64 conteggio = f.size() / LunghezzaMovimentoEC;
         std::vector<MovimentoEstratto> letti;
@@ -841,15 +847,14 @@ platform::Result TogliMovimentoEstratto(int tipoArchivio, int numeroArchivio, st
                     e.NREC_FILE1 = std::int32_t(i);
             if (e.NREC_FILE1 == NessunMovimentoEC)
                 return platform::Result::success();
-            QFile f(pathArc);
-            if (!QFileInfo::exists(pathArc))
+            platform::PlannedFile f(pathArc);
+            if (!esiste(pathArc))
                 return platform::Result::success();
-            if (!f.open(QIODevice::ReadOnly))
-                return platform::Result::failure(f.errorString(), pathArc);
+            if (!f.open())
+                return platform::Result::failure(u"File non leggibile"_s, pathArc);
             const std::vector<Anello> vecchia =
                 catena(f, DimensioneFile(pathArc) / LunghezzaMovimentoEC, primoDaChiave(pathKey, e),
                        codice, nullptr);
-            f.close();
             std::vector<RigaEstrattoConto> lista;
             bool trovato = false;
             for (const Anello& a : vecchia) {
@@ -865,6 +870,28 @@ platform::Result TogliMovimentoEstratto(int tipoArchivio, int numeroArchivio, st
         base::LiberaSlotMultiUt(slot, esito.ok, false);
     }
     base::SbloccaArchivio(blocco);
+    return esito;
+}
+
+int SlotEstratti(int tipoArchivio)
+{
+    return tipoArchivio == archive::AClienti7 ? 105 : 106;
+}
+
+platform::Result RimettiPezziEstratto(int tipoArchivio, int numeroArchivio,
+                                      const std::vector<FileScritto>& file)
+{
+    const std::unique_ptr<archive::RecArchivio> arc =
+        archive::CreaDescrittoreArchivio(archive::Tarchivio(tipoArchivio), QString());
+    arc->NUMARCH = numeroArchivio;
+    const int slot = slotEstratti(*arc);
+    if (base::BloccaSlotMultiUt(slot, false) != 0)
+        return platform::Result::failure(u"Estratti Conto occupati"_s);
+    platform::Result esito = recupera(*arc);
+    bool rimesso = false;
+    if (esito.ok)
+        esito = RimettiSeSoloNostri(file, rimesso);
+    base::LiberaSlotMultiUt(slot, rimesso, false);
     return esito;
 }
 

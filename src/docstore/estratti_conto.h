@@ -3,6 +3,7 @@
 // The account-statement archive: per archive a key file with one record per customer or
 // supplier and a movement file in which each one's movements form a chain.
 
+#include "docstore/modifica_record.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -168,6 +169,15 @@ void TotaliEstrattoConto(archive::RecArchivio& arc, archive::ELEM& e,
 [[nodiscard]] platform::Result TogliMovimentoEstratto(int tipoArchivio, int numeroArchivio,
                                                       std::int32_t codice,
                                                       QByteArrayView movimento);
+
+/// Puts the statement files of archive numeroArchivio back as they were before saves wrote
+/// the pieces, under the statements' slot after their own recovery, when they hold nothing
+/// but those pieces or the old bytes (RimettiSeSoloNostri); otherwise they are left alone.
+[[nodiscard]] platform::Result RimettiPezziEstratto(int tipoArchivio, int numeroArchivio,
+                                                    const std::vector<FileScritto>& file);
+
+/// The multi-user slot the statements of an archive are written under.
+[[nodiscard]] int SlotEstratti(int tipoArchivio);
 
 /// What adding a movement needs of units built beside the store.
 struct ServiziEstratti {

@@ -1,7 +1,9 @@
 #include "docstore/modifica_record.h"
 
+#include "platform/append_file.h"
 #include "platform/binary_record.h"
 #include "platform/save_file.h"
+#include "platform/write_plan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,9 +47,9 @@ platform::Result annulla(const std::vector<RipristinoFile>& file)
         if (!vecchi.empty())
             if (platform::Result r = platform::writePatches(it->percorso, vecchi); !r.ok)
                 return r;
-        QFile f(it->percorso);
-        if (f.size() != it->dimensione && !f.resize(it->dimensione))
-            return platform::Result::failure(f.errorString(), it->percorso);
+        if (QFileInfo(it->percorso).size() != it->dimensione)
+            if (platform::Result r = platform::truncateFile(it->percorso, it->dimensione); !r.ok)
+                return r;
     }
     return platform::Result::success();
 }
@@ -153,6 +155,14 @@ platform::Result ApplicaModifiche(const QString& marca, const std::vector<Modifi
 {
     if (platform::Result r = RipristinaDaMarca(marca); !r.ok)
         return r;
+    // Patches a write plan takes are made once the plan's own journal is on disk: no mark.
+    if (std::all_of(modifiche.begin(), modifiche.end(),
+                    [](const ModificaFile& m) { return platform::planned(m.percorso); })) {
+        for (const ModificaFile& m : modifiche)
+            if (platform::Result r = platform::writePatches(m.percorso, m.patch); !r.ok)
+                return r;
+        return platform::Result::success();
+    }
     std::vector<RipristinoFile> vecchi;
     for (const ModificaFile& m : modifiche) {
         RipristinoFile v;
@@ -222,18 +232,87 @@ bool SoloVecchiONuovi(QByteArrayView ora, QByteArrayView vecchi, QByteArrayView 
     return true;
 }
 
+namespace {
+
+/// Whether the file holds nothing but the change's bytes or the old ones; the old bytes to
+/// put back.
+bool soloNostri(const FileScritto& f, std::vector<platform::FilePatch>& vecchi, qint64& ora)
+{
+    const QFileInfo info(f.percorso);
+    ora = info.exists() ? info.size() : -1;
+    if (ora < 0)
+        return true;
+    qint64 fine = qMax<qint64>(f.dimensione, 0);
+    for (const PezzoScritto& p : f.pezzi)
+        fine = qMax(fine, p.offset + p.nuovo.size());
+    if (ora > fine)
+        return false;
+    constexpr qint64 Blocco = 512;
+    for (const PezzoScritto& p : f.pezzi) {
+        const QByteArray qui = LeggiBytesFile(f.percorso, p.offset, p.nuovo.size());
+        for (qint64 da = 0; da < p.nuovo.size();) {
+            const qint64 a = std::min<qint64>(
+                p.nuovo.size(), (p.offset + da) / Blocco * Blocco + Blocco - p.offset);
+            const QByteArrayView letto = QByteArrayView(qui).sliced(
+                std::min<qint64>(da, qui.size()), std::clamp<qint64>(qui.size() - da, 0, a - da));
+            const QByteArrayView nuovo = QByteArrayView(p.nuovo).sliced(da, a - da);
+            const QByteArrayView vecchio = QByteArrayView(p.vecchio).sliced(
+                std::min<qint64>(da, p.vecchio.size()),
+                std::clamp<qint64>(p.vecchio.size() - da, 0, a - da));
+            // Past the old size a block may be missing, in part or whole, or zeros.
+            const bool oltre = letto.size() < a - da || vecchio.size() < a - da;
+            const bool zeri =
+                std::all_of(letto.begin(), letto.end(), [](char c) { return c == 0; });
+            const bool suo = letto == nuovo.first(letto.size());
+            if (!(letto == vecchio || suo || (oltre && zeri)))
+                return false;
+            da = a;
+        }
+        if (!p.vecchio.isEmpty() && qui.left(p.vecchio.size()) != p.vecchio)
+            vecchi.push_back({p.offset, p.vecchio});
+    }
+    return true;
+}
+
+}  // namespace
+
+platform::Result RimettiSeSoloNostri(const std::vector<FileScritto>& file, bool& rimesso)
+{
+    rimesso = false;
+    std::vector<std::vector<platform::FilePatch>> vecchi(file.size());
+    std::vector<qint64> ora(file.size(), -1);
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (!soloNostri(file[i], vecchi[i], ora[i]))
+            return platform::Result::success();
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        const FileScritto& f = file[i];
+        if (ora[i] < 0)
+            continue;
+        if (f.dimensione < 0) {
+            if (!QFile::remove(f.percorso))
+                return platform::Result::failure(u"Impossibile eliminare il file"_s, f.percorso);
+            platform::syncFolderOf(f.percorso);
+            continue;
+        }
+        if (!vecchi[i].empty())
+            if (platform::Result r = platform::writePatches(f.percorso, vecchi[i]); !r.ok)
+                return r;
+        if (ora[i] > f.dimensione)
+            if (platform::Result r = platform::truncateFile(f.percorso, f.dimensione); !r.ok)
+                return r;
+    }
+    rimesso = true;
+    return platform::Result::success();
+}
+
 QByteArray LeggiBytesFile(const QString& percorso, qint64 offset, qint64 n)
 {
-    QFile f(percorso);
-    if (n <= 0 || !f.open(QIODevice::ReadOnly) || !f.seek(offset))
-        return {};
-    return f.read(n);
+    return platform::plannedRead(percorso, offset, n);
 }
 
 qint64 DimensioneFile(const QString& percorso)
 {
-    const QFileInfo i(percorso);
-    return i.exists() ? i.size() : 0;
+    return qMax<qint64>(platform::plannedSize(percorso), 0);
 }
 
 }  // namespace docstore

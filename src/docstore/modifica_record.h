@@ -47,7 +47,8 @@ struct RipristinoFile {
 
 /// Writes the undo mark, applies the patches file by file and removes the mark. On any
 /// failure the files are put back as they were and the result says why; a kill at any
-/// point leaves the mark, which the next RipristinaDaMarca undoes.
+/// point leaves the mark, which the next RipristinaDaMarca undoes. Files a write plan takes
+/// only get their patches planned, without a mark: the plan's journal stands for it.
 [[nodiscard]] platform::Result ApplicaModifiche(const QString& marca,
                                                 const std::vector<ModificaFile>& modifiche);
 
@@ -57,9 +58,35 @@ struct RipristinoFile {
 [[nodiscard]] bool SoloVecchiONuovi(QByteArrayView ora, QByteArrayView vecchi, QByteArrayView nuovi,
                                     qint64 offset);
 
-/// Bytes [offset, offset + n) of a file; fewer at its end, empty when missing.
+/// Bytes a change wrote at an offset of a file, beside the bytes that were there before (those
+/// within the file's old size).
+struct PezzoScritto {
+    qint64 offset = 0;
+    QByteArray vecchio;
+    QByteArray nuovo;
+    bool operator==(const PezzoScritto&) const = default;
+};
+
+/// The pieces a change wrote over one file, and the file's size before it (-1 when the change
+/// created it).
+struct FileScritto {
+    QString percorso;
+    qint64 dimensione = -1;
+    std::vector<PezzoScritto> pezzi;
+};
+
+/// Puts files back as they were before a change that wrote the pieces, only when each holds,
+/// in every 512-byte block the pieces cover, the change's bytes or the old ones (zeros past
+/// the old size, where the disk never wrote them) and nothing past the change's end: a change
+/// whole, torn by a power cut, or not made. When another writer changed any of them since,
+/// all are left alone and rimesso stays false: the files hold one structure together.
+[[nodiscard]] platform::Result RimettiSeSoloNostri(const std::vector<FileScritto>& file,
+                                                   bool& rimesso);
+
+/// Bytes [offset, offset + n) of a file; fewer at its end, empty when missing. A file a
+/// write plan takes is read with the writes planned for it.
 [[nodiscard]] QByteArray LeggiBytesFile(const QString& percorso, qint64 offset, qint64 n);
-/// The size of a file, 0 when missing.
+/// The size of a file, 0 when missing; with the writes planned for it.
 [[nodiscard]] qint64 DimensioneFile(const QString& percorso);
 
 }  // namespace docstore

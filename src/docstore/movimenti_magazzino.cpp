@@ -12,8 +12,11 @@
 #include "platform/binary_record.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
+#include "platform/write_plan.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -207,6 +210,15 @@ platform::Result AccodaMovMag(REC_PNOT2v r, bool quantita)
     return AccodaMovimentiMag(std::move(v), quantita);
 }
 
+void RinumeraMovMag(QByteArray& movimenti, std::int32_t primo)
+{
+    for (qsizetype at = 0; at + LunghezzaRecMovMag <= movimenti.size(); at += LunghezzaRecMovMag) {
+        platform::LeWriter w;
+        w.i32(primo++);
+        std::copy_n(w.bytes().constData(), 4, movimenti.data() + at);
+    }
+}
+
 QString NomeMarcaScaricoMag(int anno)
 {
     return platform::findExistingPath(
@@ -222,10 +234,13 @@ platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti, bool qu
         return platform::Result::success();
     const int anno = movimenti.front().PNA;
     out.percorso = NomeFileMovMag(anno, quantita);
-    const QFileInfo info(out.percorso);
+    // With the movements a write plan holds for the file ahead of these.
+    const qint64 dimensione = platform::plannedSize(out.percorso);
     qint64 conta = 0;
-    if (!info.exists()) {
-        if (!base::ChiediCreaFile(2, out.percorso,
+    // A file left empty (made, and its first write cut short) starts like a new one.
+    if (dimensione <= 0) {
+        if (dimensione < 0 &&
+            !base::ChiediCreaFile(2, out.percorso,
                                   u"Archivio Prima Nota anno '"_s + QString::number(anno), false))
             return platform::Result::failure(u"File non creato"_s, out.percorso);
         bool lungo = false;
@@ -233,13 +248,13 @@ platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti, bool qu
         conta = 1;
     } else {
         // Records appended after a cut-short one would all be read out of place.
-        if (info.size() % LunghezzaRecMovMag != 0)
+        if (dimensione % LunghezzaRecMovMag != 0)
             return platform::Result::failure(
                 u"Archivio movimenti danneggiato"_s,
                 out.percorso + u", byte "_s +
-                    QString::number(info.size() - info.size() % LunghezzaRecMovMag));
-        out.offset = info.size();
-        conta = info.size() / LunghezzaRecMovMag;
+                    QString::number(dimensione - dimensione % LunghezzaRecMovMag));
+        out.offset = dimensione;
+        conta = dimensione / LunghezzaRecMovMag;
     }
     out.byte.reserve(out.byte.size() + qsizetype(movimenti.size()) * LunghezzaRecMovMag);
     bool lungo = false;
@@ -264,10 +279,21 @@ platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quan
     // An append over a run cut short would be cut away when the run is undone.
     if (platform::Result r = RipristinaDaMarca(NomeMarcaScaricoMag(anno)); !r.ok)
         return r;
+    if (platform::Result r = RecuperaAccodoMovMag(anno); !r.ok)
+        return r;
     AccodoMovMag accodo;
     if (platform::Result r = PreparaAccodoMovMag(movimenti, quantita, accodo); !r.ok)
         return r;
-    return platform::appendBytes(accodo.percorso, accodo.byte, platform::AppendSync::Yes);
+    return platform::appendWithMark(accodo.percorso, accodo.byte, accodo.percorso + u".acc"_s);
+}
+
+platform::Result RecuperaAccodoMovMag(int anno)
+{
+    for (const bool quantita : {true, false})
+        if (platform::Result r = platform::settleAppend(NomeFileMovMag(anno, quantita) + u".acc"_s);
+            !r.ok)
+            return r;
+    return platform::Result::success();
 }
 
 platform::Result RegistraMovimentoQta(const MovimentoQta& m)

@@ -127,13 +127,21 @@ struct AccodoMovMag {
 [[nodiscard]] platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti,
                                                    bool quantita, AccodoMovMag& out);
 
+/// Numbers the records of movements bytes from primo on, as their places in a file.
+void RinumeraMovMag(QByteArray& movimenti, std::int32_t primo);
+
 /// Appends the movement to the file of its year (PNA) under the year's lock slot, NumPN the
 /// record it becomes. A missing file is created, after asking, with its record 0 in the same
 /// write. On failure the file is as it was and the reason is returned. A posting run of the
 /// year cut short is undone first.
 [[nodiscard]] platform::Result AccodaMovMag(REC_PNOT2v r, bool quantita);
-/// The same for several movements of one year with one open and one write.
+/// The same for several movements of one year with one open and one write. The movements
+/// are on disk when it returns; a power cut before leaves a mark beside the file
+/// ("<file>.acc") that the next writer of the year settles, taking them out.
 [[nodiscard]] platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita);
+/// Takes out of the year's movement files what appends a power cut cut short left of
+/// themselves. The caller holds the year's slot.
+[[nodiscard]] platform::Result RecuperaAccodoMovMag(int anno);
 
 /// A hand change of a stock, logged to the ".q" file of the year.
 struct MovimentoQta {

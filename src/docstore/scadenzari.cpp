@@ -16,6 +16,7 @@
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
+#include "platform/write_plan.h"
 
 #include <QDate>
 #include <QFile>
@@ -733,7 +734,8 @@ bool accoda(int registro, bool vendita, const QStringList& righe)
         return false;
     const QString percorso = NomeFileScadenze();
     bool ok = platform::settleAppend(MarcaAccodoScadenze(percorso)).ok;
-    const bool nuovo = !QFileInfo::exists(percorso);
+    // A register a planned write creates is there already.
+    const bool nuovo = platform::plannedSize(percorso) < 0;
     if (ok && nuovo)
         ok = platform::writeWholeFile(percorso, ScriviScadenze({})).ok;
     if (ok)

@@ -518,7 +518,10 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
         // A run cut short is undone before anything reads the articles it may have changed.
         const QString marca = NomeMarcaScaricoMag(ctx.anno);
         const bool interrotto = QFileInfo::exists(marca);
-        if (platform::Result r = RipristinaDaMarca(marca); !r.ok) {
+        platform::Result r = RipristinaDaMarca(marca);
+        if (r.ok)
+            r = RecuperaAccodoMovMag(ctx.anno);
+        if (!r.ok) {
             chiudi();
             mostraErroreMovimenti(r);
             return false;

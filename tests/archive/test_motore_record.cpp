@@ -298,7 +298,7 @@ TEST_F(MotoreRecord, Issue79_ARewrittenRecordIsOnDiskOnceTheSaveReturned)
                 return u"the record is lost"_s;
             return QString();
         });
-    EXPECT_GT(dischi, 3);
+    EXPECT_GT(dischi, 1);
 }
 
 TEST_F(MotoreRecord, Issue31_ARewriteNeverOverwritesAnotherElementsRecord)

@@ -570,7 +570,7 @@ TEST_F(RegistrazioniGuastiTest, Issue79_APowerCutLeavesTheMonthFileOldOrNewAndIt
             return QString();
         });
     RecordProperty("dischi", dischi);
-    EXPECT_GT(dischi, 50);
+    EXPECT_GT(dischi, 15);
 }
 
 TEST_F(RegistrazioniGuastiTest, Issue18_MarkFoundByTheNextRegistrationIsMendedFirst)

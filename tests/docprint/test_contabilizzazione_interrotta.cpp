@@ -13,6 +13,7 @@
 #include "base/multiutente.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
 #include "cashbook/registrazioni.h"
 #include "cashbook/saldi.h"
 #include "docprint/parametri_documento.h"
@@ -24,9 +25,11 @@
 #include "docstore/stato_documenti.h"
 #include "documenti_fixture.h"
 #include "platform/file_faults.h"
+#include "platform/power_loss.h"
 #include "platform/sync_batch.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/power_cut.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,9 +38,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -174,14 +179,14 @@ protected:
         DocumentiTest::TearDown();
     }
 
-    /// Invoice n of customer 100 + n selling one A<n>.
-    void fattura(int n)
+    /// Invoice n of customer 100 + n (or cliente) selling one A<n> (or A<articolo>).
+    void fattura(int n, std::int32_t cliente = 0, int articolo = 0)
     {
         docstore::FileRec_TestFatt2v testata;
         docstore::Rec_TestFatt2v& t = testata.REC;
         t.NUM_FATT = n;
         t.ALFN_FATT2 = QString::number(n);
-        t.NOMECLIFATT = 100 + n;
+        t.NOMECLIFATT = cliente > 0 ? cliente : 100 + n;
         t.DGG = std::uint16_t(n);
         t.DMM = 4;
         t.DAA = 2024;
@@ -193,7 +198,7 @@ protected:
         docstore::RecKeyDoc key = docstore::AzzeraRecKey();
         key.NOMECLIFATT = t.NOMECLIFATT;
         docstore::RigheDoc righe(1);
-        righe.front().REC.CodArt = u"A"_s + QString::number(n);
+        righe.front().REC.CodArt = u"A"_s + QString::number(articolo > 0 ? articolo : n);
         righe.front().REC.QTA1 = 1;
         righe.front().REC.PRZ = 100;
         docstore::ImpostazioniArchivio imp;
@@ -652,4 +657,174 @@ TEST_F(ContabilizzazioneInterrotta, Issue69TwoRunsAtOncePostEachDocumentOnceAndW
 TEST_F(ContabilizzazioneInterrotta, Issue69TwoStationsAtOncePostEachDocumentOnceAndWhole)
 {
     dueCorseInsieme(true);
+}
+
+// Issue 79: a group's journal entries reached the disk with its data at the group's flush, in
+// no set order, and the due-date register's appends never did: a power cut inside a group
+// could leave rows, instalments, stock and statement movements of documents whose headers
+// say unposted, with no journal entry to take them out; one after the run could lose
+// instalments of documents marked posted. Now the journal is on disk before any byte it
+// names: a cut at any moment, with what the disk kept of what was not synced, leaves each
+// document of a group of three posted whole or not at all once a station starts, and posted
+// once the run has returned; another user's writes made between the documents stay.
+TEST_F(ContabilizzazioneInterrotta,
+       Issue79_APowerCutAnywhereInAGroupLeavesEachDocumentWholeOrNotAtAll)
+{
+    ripristina();
+    // A third invoice of the first customer and article, in the same group.
+    fattura(3, 101, 1);
+    const std::optional<archive::RecordLayout> l = archive::recordLayout(101);
+    ASSERT_TRUE(l.has_value());
+    struct Conteggio {
+        int movimenti = 0;
+        int estratto = 0;
+        int primaNota = 0;
+        int scadenze = 0;
+        bool operator==(const Conteggio&) const = default;
+    };
+    const auto movimenti = [](bool quantita) {
+        return docstore::LeggiFileMovMag(readBytes(docstore::NomeFileMovMag(2024, quantita)));
+    };
+    // What the files hold of document n, by its customer's name and its number.
+    const auto conta = [&](int n) {
+        Conteggio c;
+        const QString nome = u"Cliente"_s + QString::number(n);
+        for (const bool quantita : {true, false})
+            for (const docstore::REC_PNOT2v& m : movimenti(quantita).record)
+                c.movimenti += m.ForCli.trimmed() == nome ? 1 : 0;
+        for (const docstore::RigaEstrattoConto& m : estrattoCliente(n == 2 ? 102 : 101))
+            c.estratto += m.NumDoc == n && !m.Descrizione.contains(u"Altro utente"_s) ? 1 : 0;
+        for (const char* conto : {"04", "05", "06"})
+            c.primaNota += int(mese(QString::fromLatin1(conto), 4).count(nome.toLatin1()));
+        c.scadenze = int(scadenze().count(nome.toLatin1()));
+        return c;
+    };
+    const auto giacenza = [&](int articolo) {
+        const QByteArray b = readBytes(archive::PercorsoArchivio(u"ARTICOLI"_s))
+                                 .mid(qsizetype(articolo - 1) * l->size, l->size);
+        archive::ArchiveRecord r;
+        if (!archive::decodeRecord(*l, b, articolo - 1, r).ok)
+            return -1.0;
+        return archive::TestoCampoNumTrim(r.text, m_articoli, 22).toDouble();
+    };
+    const std::array<Conteggio, 3> vuoti = {conta(1), conta(2), conta(3)};
+
+    platform::PowerLoss corrente({m_dir.path()});
+    OpzioniLavoroStampa o = corsa(true);
+    o.filtri.a = o.filtri.ultimoEsistente = 3;
+    bool altroRiuscito = true;
+    o.passi.apri = [&](int n) {
+        // Another user, past the run's batch: another thread, as another program would be.
+        if (n > 1) {
+            std::thread t([&] { altroRiuscito = altroRiuscito && altroUtenteScrive(n - 1); });
+            t.join();
+            corrente.note(u"altro utente "_s + QString::number(n - 1));
+        }
+        return ApriDocumentoStampa(n, true);
+    };
+    const EsitoStampaDocumenti esito = StampaAggiornaDocumenti(o);
+    corrente.note(u"fine"_s);
+    corrente.stop();
+    ASSERT_TRUE(altroRiuscito);
+    ASSERT_EQ(esito.contabilizzati, 3) << m_rec.texts().join(u'\n').toStdString();
+    ASSERT_EQ(esito.conErrori, 0);
+    const std::array<Conteggio, 3> pieni = {conta(1), conta(2), conta(3)};
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_EQ(testata(n).ScaricatoMag, 15);
+        EXPECT_EQ(pieni[std::size_t(n - 1)], (Conteggio{2, 1, 3, 1})) << n;
+    }
+
+    const int dischi = testsupport::everyPowerCut(
+        corrente,
+        [&](const testsupport::DiskAfterCut& d) {
+            // A station starts.
+            (void)SaldaContabilizzazioniInterrotte(m_a.cartella);
+            for (const QString& marca :
+                 {MarcaAnnullaContabilizzazione(m_a), MarcaConfermaContabilizzazione(m_a),
+                  GiornaleContabilizzazione(m_a)})
+                if (QFile::exists(marca))
+                    return u"left: "_s + marca;
+            std::array<bool, 3> postato{};
+            for (int n = 1; n <= 3; ++n) {
+                const int bit = testata(n).ScaricatoMag;
+                postato[std::size_t(n - 1)] = bit != 0;
+                if (bit != 0 && bit != 15)
+                    return u"document "_s + QString::number(n) + u" has bits "_s +
+                           QString::number(bit);
+                if (bit == 0 && d.notes.contains(u"fine"_s))
+                    return u"document "_s + QString::number(n) + u" unposted after the run"_s;
+                const Conteggio c = conta(n);
+                const Conteggio& atteso =
+                    bit != 0 ? pieni[std::size_t(n - 1)] : vuoti[std::size_t(n - 1)];
+                if (!(c == atteso))
+                    return u"document "_s + QString::number(n) + u" (bits "_s +
+                           QString::number(bit) + u") has "_s + QString::number(c.movimenti) +
+                           u" movements, "_s + QString::number(c.estratto) +
+                           u" statement movements, "_s + QString::number(c.primaNota) +
+                           u" cash-book rows, "_s + QString::number(c.scadenze) + u" instalments"_s;
+            }
+            if (giacenza(1) != 10 - postato[0] - postato[2] || giacenza(2) != 10 - postato[1])
+                return u"stock "_s + QString::number(giacenza(1)) + u' ' +
+                       QString::number(giacenza(2));
+            // Every file reads whole: the month, the register, the movements numbered by place.
+            for (const char* conto : {"04", "05", "06"}) {
+                const QString m = base::cartelle().CartellaPrimaNota + u"M0400000"_s +
+                                  QString::fromLatin1(conto) + u".24"_s;
+                if (QFile::exists(m) && cashbook::LeggiFileMese(m, true).partial())
+                    return u"month file damaged: "_s + m;
+                // The totals as the account's next reader finds them agree with the month files.
+                const cashbook::Conto c = cashbook::contoDaCodice(
+                    cashbook::CodiceContoN(QString::fromLatin1(conto).toInt()), QString());
+                const cashbook::SaldiAnno letti = cashbook::leggiSaldi(c, 2024).saldi;
+                const cashbook::LetturaSaldi ricalcolati = cashbook::ricalcolaSaldi(c, 2024);
+                if (!ricalcolati.esito.ok || letti.entrate != ricalcolati.saldi.entrate ||
+                    letti.uscite != ricalcolati.saldi.uscite)
+                    return u"totals of "_s + QString::fromLatin1(conto) + u" disagree"_s;
+            }
+            // The register opened as its editor opens it.
+            docstore::ImpostaScadenzario(1);
+            docstore::CaricaScadenze();
+            if (docstore::LeggiScadenze(scadenze(), 2024).datiErrati)
+                return u"register damaged"_s;
+            // As the next writer of the year's movements finds them.
+            if (!docstore::RecuperaAccodoMovMag(2024).ok)
+                return u"movements not settled"_s;
+            for (const bool quantita : {true, false}) {
+                const docstore::FileMovMag f = movimenti(quantita);
+                if (!f.esito.ok)
+                    return u"movements damaged"_s;
+                for (std::size_t i = 0; i < f.record.size(); ++i)
+                    if (f.record[i].NumPN != std::int32_t(i))
+                        return u"movement "_s + QString::number(i) + u" out of place"_s;
+            }
+            // The other user's writes: each there once when it had returned before the cut.
+            for (int k = 1; k <= 2; ++k) {
+                const QString nome = u"Altro utente "_s + QString::number(k);
+                const bool finito = d.notes.contains(nome.toLower());
+                QList<int> visti;
+                visti << int(mese(u"04"_s, 4).count(nome.toLatin1()));
+                visti << int(scadenze().count(nome.toLatin1()));
+                for (const bool quantita : {true, false}) {
+                    int n = 0;
+                    for (const docstore::REC_PNOT2v& m : movimenti(quantita).record)
+                        n += m.ForCli == nome ? 1 : 0;
+                    visti << n;
+                }
+                for (const std::int32_t codice : {101, 103}) {
+                    int n = 0;
+                    for (const docstore::RigaEstrattoConto& m : estrattoCliente(codice))
+                        n += m.Descrizione == nome ? 1 : 0;
+                    visti << n;
+                }
+                for (const int v : visti)
+                    if (v > 1 || (finito && v != 1))
+                        return nome + u": "_s + QString::number(v) + u" times"_s;
+            }
+            if (d.notes.contains(u"altro utente 2"_s) && giacenza(3) != 1002)
+                return u"the other user's article: "_s + QString::number(giacenza(3));
+            return QString();
+        },
+        testsupport::CheckIn::ThisProcess, 24, 3, 6);
+    RecordProperty("dischi", dischi);
+    EXPECT_GT(dischi, 500);
 }

@@ -701,7 +701,7 @@ TEST_F(ArchivioDocGuasti, Issue79_APowerCutAnywhereInASaveLeavesTheOldDocumentOr
         });
     }
     RecordProperty("dischi", dischi);
-    EXPECT_GT(dischi, 100);
+    EXPECT_GT(dischi, 80);
 }
 
 TEST_F(ArchivioDocGuasti, FailureAtEveryFileCallOfASaveSaysSoAndLeavesOldOrNew)

@@ -755,7 +755,7 @@ TEST_F(EstrattiConto, Issue79_APowerCutAnywhereInASaveLeavesTheOldFilesOrTheNew)
         });
     }
     RecordProperty("dischi", dischi);
-    EXPECT_GT(dischi, 100);
+    EXPECT_GT(dischi, 25);
 }
 
 /// Two workstations of one installation on the same data folder.

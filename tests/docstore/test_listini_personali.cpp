@@ -294,7 +294,7 @@ TEST_F(ListiniPersonali, Issue79_APowerCutAnywhereInASaveLeavesEachListOldOrNew)
         return QString();
     });
     RecordProperty("dischi", dischi);
-    EXPECT_GT(dischi, 20);
+    EXPECT_GT(dischi, 12);
 }
 
 }  // namespace

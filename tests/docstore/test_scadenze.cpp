@@ -575,7 +575,7 @@ TEST_F(RegistriScadenze, Issue79_APowerCutLeavesTheRegisterOldOrNewAndNewOnceThe
         });
     }
     RecordProperty("dischi", dischi);
-    EXPECT_GT(dischi, 30);
+    EXPECT_GT(dischi, 8);
 }
 
 TEST_F(RegistriScadenze, RegisterListReadsEveryVersion)

@@ -3,15 +3,18 @@
 // Every disk a power cut could leave during a recorded save, each checked after a restart.
 
 #include "platform/power_loss.h"
+#include "platform/sync_batch.h"
 #include "support/child_process.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <set>
 
 namespace testsupport {
 
@@ -32,13 +35,27 @@ enum class CheckIn { ThisProcess, Child };
 inline int everyPowerCut(const platform::PowerLoss& recorded,
                          const std::function<QString(const DiskAfterCut&)>& check,
                          CheckIn where = CheckIn::ThisProcess, int randomCuts = 16,
-                         int randomDisks = 6)
+                         int randomDisks = 6, int singles = 24)
 {
     int tried = 0;
     int failed = 0;
+    // The disks are the recorder's: the checks' syncs need not reach the real one.
+    platform::simulateDiskSyncs(true);
+    // A disk met again at a later cut, with the same notes, is checked once.
+    std::set<QByteArray> seen;
     for (const int cut : recorded.cutPoints(randomCuts, 79)) {
         const QStringList notes = recorded.notesBefore(cut);
-        for (const platform::PowerLoss::Disk& disk : recorded.disksAt(cut, randomDisks, 79)) {
+        for (const platform::PowerLoss::Disk& disk :
+             recorded.disksAt(cut, randomDisks, 79, singles)) {
+            QCryptographicHash h(QCryptographicHash::Sha1);
+            h.addData(notes.join(u'|').toUtf8());
+            for (const auto& [path, bytes] : disk.files) {
+                h.addData(path.toUtf8());
+                h.addData(QByteArray::number(bytes.size()));
+                h.addData(bytes);
+            }
+            if (!seen.insert(h.result()).second)
+                continue;
             ++tried;
             recorded.restore(disk);
             if (qEnvironmentVariableIsSet("VVO_TRACCIA_TAGLI"))
@@ -63,6 +80,7 @@ inline int everyPowerCut(const platform::PowerLoss& recorded,
                 ADD_FAILURE() << disk.description.toStdString() << "\n  " << why.toStdString();
         }
     }
+    platform::simulateDiskSyncs(false);
     EXPECT_EQ(failed, 0) << "of " << tried << " disks";
     return tried;
 }
