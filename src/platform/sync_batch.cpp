@@ -4,6 +4,7 @@
 #include "platform/power_loss.h"
 
 #include <QFile>
+#include <QList>
 #include <QSet>
 
 #include <atomic>
@@ -23,12 +24,32 @@ namespace {
 // a busy disk, while syncfs writes everything dirty at once).
 constexpr qsizetype MostSingleSyncs = 64;
 
+/// Names in the order they were first written: a flush syncs them in that order, so what a
+/// save wrote first (a document's main copy, a mark) is on disk before what it wrote after.
+struct InOrder {
+    QList<QByteArray> order;
+    QSet<QByteArray> seen;
+    void insert(const QByteArray& n)
+    {
+        if (!seen.contains(n)) {
+            seen.insert(n);
+            order.append(n);
+        }
+    }
+    void clear()
+    {
+        order.clear();
+        seen.clear();
+    }
+    qsizetype size() const { return order.size(); }
+};
+
 struct BatchState {
     int depth = 0;
     bool pending = false;
     bool perFileSystem = false;  // too many names, or one we could not reopen
-    QSet<QByteArray> files;
-    QSet<QByteArray> folders;
+    InOrder files;
+    InOrder folders;
     QSet<QByteArray> foldersSeen;
     // One open folder per file system, taken at its first write: syncfs reports the
     // write-back errors of the file system since that open.
@@ -80,7 +101,7 @@ void noteFolder(BatchState& s, const QByteArray& folder)
         ::close(fd);
 }
 
-void noteName(BatchState& s, QSet<QByteArray>& set, const QByteArray& name)
+void noteName(BatchState& s, InOrder& set, const QByteArray& name)
 {
     if (s.perFileSystem)
         return;
@@ -121,7 +142,7 @@ Result flushAll(BatchState& s)
     } else {
         bool bySystem = s.perFileSystem;
         if (!bySystem) {
-            for (const QByteArray& f : std::as_const(s.files)) {
+            for (const QByteArray& f : std::as_const(s.files.order)) {
                 const int why = syncName(f, false);
                 if (why < 0) {
                     bySystem = true;
@@ -129,7 +150,7 @@ Result flushAll(BatchState& s)
                     out = Result::failure(systemError(why), QFile::decodeName(f));
                 }
             }
-            for (const QByteArray& d : std::as_const(s.folders))
+            for (const QByteArray& d : std::as_const(s.folders.order))
                 (void)syncName(d, true);
         }
         if (bySystem) {

@@ -1,5 +1,6 @@
 #include "platform/append_file.h"
 #include "platform/file_faults.h"
+#include "platform/power_loss.h"
 #include "platform/save_file.h"
 #include "platform/sync_batch.h"
 #include "support/child_process.h"
@@ -186,4 +187,29 @@ TEST_F(SyncBatchTest, AnotherThreadKeepsSyncingItsOwnWrites)
     EXPECT_TRUE(ok);
     EXPECT_FALSE(pending);
     EXPECT_FALSE(syncBatchPending());
+}
+
+// Issue 79: a flush synced its files in the order of a hash, so a save's later bytes (a
+// document's mirror copy) could reach the disk before its earlier ones (the main copy).
+TEST_F(SyncBatchTest, Issue79_AFlushSyncsTheFilesInTheOrderTheyWereFirstWritten)
+{
+    const QStringList nomi = {u"c.dat"_s, u"a.dat"_s, u"e.dat"_s, u"b.dat"_s, u"d.dat"_s};
+    for (const QString& n : nomi)
+        writeBytes(dir.filePath(n), "x");
+    PowerLoss corrente({dir.path()});
+    {
+        SyncBatch batch;
+        for (const QString& n : nomi)
+            ASSERT_TRUE(writePatches(dir.filePath(n), {{0, "y"}}).ok);
+        ASSERT_TRUE(writePatches(dir.filePath(u"a.dat"_s), {{1, "z"}}).ok);
+        ASSERT_TRUE(batch.flush().ok);
+    }
+    corrente.stop();
+    QStringList sincronizzati;
+    for (int k = 0; k < corrente.operations(); ++k) {
+        const QString d = corrente.describe(k);
+        if (d.contains(u" sync /"_s))
+            sincronizzati << d.section(u'/', -1);
+    }
+    EXPECT_EQ(sincronizzati, nomi);
 }
