@@ -259,12 +259,15 @@ bool soloNostri(const FileScritto& f, std::vector<platform::FilePatch>& vecchi, 
             const QByteArrayView vecchio = QByteArrayView(p.vecchio).sliced(
                 std::min<qint64>(da, p.vecchio.size()),
                 std::clamp<qint64>(p.vecchio.size() - da, 0, a - da));
-            // Past the old size a block may be missing, in part or whole, or zeros.
-            const bool oltre = letto.size() < a - da || vecchio.size() < a - da;
-            const bool zeri =
-                std::all_of(letto.begin(), letto.end(), [](char c) { return c == 0; });
+            // A block the disk did not write holds the old bytes, and past the old size zeros
+            // or nothing.
+            const qsizetype comune = std::min(letto.size(), vecchio.size());
+            const QByteArrayView oltre = letto.sliced(comune);
+            const bool vecchi =
+                letto.first(comune) == vecchio.first(comune) &&
+                std::all_of(oltre.begin(), oltre.end(), [](char c) { return c == 0; });
             const bool suo = letto == nuovo.first(letto.size());
-            if (!(letto == vecchio || suo || (oltre && zeri)))
+            if (!vecchi && !suo)
                 return false;
             da = a;
         }

@@ -62,6 +62,8 @@ struct WritePlan::Impl {
     std::function<bool(const QString&)> takes;
     std::vector<PlannedWrite> writes;
     std::map<QString, Result> checked;
+    /// Each file's size on disk as the plan first saw it, and its planned end since.
+    std::map<QString, std::pair<qint64, qint64>> sizes;
     std::vector<DiskRead> reads;
     std::set<std::tuple<QString, qint64, qint64>> seen;
     Impl* previous = nullptr;
@@ -85,12 +87,30 @@ struct WritePlan::Impl {
     }
     qint64 size(const QString& k)
     {
-        qint64 s = diskSize(k);
-        noteSize(k, s);
-        for (const PlannedWrite& w : writes)
-            if (w.path == k)
-                s = std::max(s, w.offset + w.bytes.size());
-        return s;
+        auto it = sizes.find(k);
+        if (it == sizes.end()) {
+            const qint64 s = diskSize(k);
+            noteSize(k, s);
+            it = sizes.emplace(k, std::pair{s, s}).first;
+        }
+        return it->second.second;
+    }
+    void planned(const PlannedWrite& w)
+    {
+        (void)size(w.path);
+        qint64& fine = sizes[w.path].second;
+        fine = std::max(fine, w.offset + qint64(w.bytes.size()));
+        writes.push_back(w);
+    }
+    void forget(std::size_t n)
+    {
+        writes.resize(n);
+        for (auto& [k, s] : sizes) {
+            s.second = s.first;
+            for (const PlannedWrite& w : writes)
+                if (w.path == k)
+                    s.second = std::max(s.second, w.offset + qint64(w.bytes.size()));
+        }
     }
 };
 
@@ -131,7 +151,7 @@ const std::vector<PlannedWrite>& WritePlan::writes() const
 void WritePlan::rollback(std::size_t n)
 {
     if (n < d->writes.size())
-        d->writes.resize(n);
+        d->forget(n);
 }
 
 std::vector<WritePlan::DiskRead> WritePlan::diskReads() const
@@ -159,7 +179,7 @@ bool planAppend(const QString& path, QByteArrayView bytes, Result& result)
     const QString k = key(path);
     result = p->check(k);
     if (result.ok && !bytes.isEmpty())
-        p->writes.push_back({k, std::max<qint64>(p->size(k), 0), bytes.toByteArray(), true});
+        p->planned({k, std::max<qint64>(p->size(k), 0), bytes.toByteArray(), true});
     return true;
 }
 
@@ -174,7 +194,7 @@ bool planPatches(const QString& path, const std::vector<FilePatch>& patches, Res
         return true;
     for (const FilePatch& f : patches)
         if (!f.bytes.isEmpty())
-            p->writes.push_back({k, f.offset, f.bytes, false});
+            p->planned({k, f.offset, f.bytes, false});
     return true;
 }
 
@@ -190,7 +210,7 @@ bool planCreate(const QString& path, const QByteArray& bytes, Result& result)
     }
     result = p->check(k);
     if (result.ok)
-        p->writes.push_back({k, 0, bytes, true, true});
+        p->planned({k, 0, bytes, true, true});
     return true;
 }
 

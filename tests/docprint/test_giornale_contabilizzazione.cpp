@@ -436,3 +436,114 @@ TEST_F(GiornaleContabilizzazione, Issue69_StatementUndoWaitsForTheLocksItsWriter
     docstore::CaricaChiaviEstrattiConto(*clienti, false, false);
     EXPECT_TRUE(docstore::CaricaEstratto(*clienti, *c, false).ListaEstratto.empty());
 }
+
+// Issue 79: a power cut can leave what the run appended cut at a block of the disk, or with
+// blocks the disk never wrote (zeros), and a record half old and half new: undoing found
+// neither the run's bytes nor the old ones and left the damage in place.
+TEST_F(GiornaleContabilizzazione, Issue79_WhatAPowerCutLeftOfTheRunsWritesIsTakenOut)
+{
+    using docprint::VoceGiornale;
+    // Lines appended twice: the first append's blocks never written, the second whole.
+    const QString mese = dati.filePath(u"PrimaNota/M0300001.24"_s);
+    const QByteArray vecchio(300, 'v');
+    const QByteArray primo(600, 'p');
+    const QByteArray secondo(100, 's');
+    QByteArray torn = vecchio + QByteArray(primo.size(), '\0') + secondo;
+    // The first 212 bytes of the first append landed, in the block holding the old end.
+    std::copy_n(primo.constData(), 212, torn.data() + vecchio.size());
+    ASSERT_TRUE(platform::writeWholeFile(mese, torn).ok);
+    // The register: its append cut after the block it started in.
+    const QString registro = dati.filePath(u"Scadenze/GSCA0001.DAT"_s);
+    const QByteArray righe = QByteArray(700, 'r');
+    ASSERT_TRUE(platform::writeWholeFile(registro, "311\r\n" + righe.left(507)).ok);
+    // The movements: the run's two records after record 0, the second cut short.
+    const QString movimenti = dati.filePath(u"Mag/PnotaMag_24.q"_s);
+    const QByteArray nostri =
+        movimentoGiornale(0) + movimentoGiornale(1, u"A1"_s) + movimentoGiornale(2, u"A2"_s);
+    ASSERT_TRUE(
+        platform::writeWholeFile(movimenti, nostri.left(2 * docstore::LunghezzaRecMovMag + 100))
+            .ok);
+    // An article's record across a block boundary, its first block new and its second old.
+    const QString articoli = dati.filePath(u"Mag/ARTICOLI.A1R"_s);
+    const QByteArray vecchi(1024, 'o');
+    QByteArray misto = vecchi;
+    const QByteArray recordNuovo(400, 'n');
+    std::copy_n(recordNuovo.constData(), 112, misto.data() + 400);
+    ASSERT_TRUE(platform::writeWholeFile(articoli, misto).ok);
+
+    std::vector<VoceGiornale> voci;
+    const auto voce = [&](VoceGiornale::Tipo tipo, const QString& percorso, qint64 prima,
+                          const QByteArray& byte, const QByteArray& vecchioRecord = {}) {
+        VoceGiornale v;
+        v.tipo = tipo;
+        v.percorso = percorso;
+        v.prima = prima;
+        v.byte = byte;
+        v.vecchio = vecchioRecord;
+        voci.push_back(v);
+    };
+    voce(VoceGiornale::Tipo::Accodato, mese, vecchio.size(), primo);
+    voce(VoceGiornale::Tipo::Accodato, mese, vecchio.size() + primo.size(), secondo);
+    voce(VoceGiornale::Tipo::Accodato, registro, 5, righe);
+    voce(VoceGiornale::Tipo::Movimenti, movimenti, -1, nostri);
+    voce(VoceGiornale::Tipo::Record, articoli, 400, recordNuovo, vecchi.mid(400, 400));
+    ASSERT_TRUE(docprint::ScriviGiornale(giornale, voci).ok);
+    ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+    EXPECT_EQ(testsupport::readBytes(mese), vecchio);
+    EXPECT_EQ(testsupport::readBytes(registro), "311\r\n");
+    EXPECT_FALSE(QFile::exists(movimenti));
+    EXPECT_EQ(testsupport::readBytes(articoli), vecchi);
+    EXPECT_FALSE(QFile::exists(giornale));
+}
+
+// Issue 79: the statement files the run's saves patched go back together when a power cut left
+// them torn or whole and nobody wrote them since; once another user wrote them, they stay, and
+// the run's movement is taken out of its chain instead.
+TEST_F(GiornaleContabilizzazione, Issue79_StatementFilesGoBackTogetherOnlyWhenTheyHoldNothingElse)
+{
+    using docprint::VoceGiornale;
+    base::cartelle().CartellaEstrattiConto = dati.filePath(u"EC/"_s);
+    QDir().mkpath(base::cartelle().CartellaEstrattiConto);
+    const QString key = docstore::NomeFileEstrattoConto(1, u"KEY"_s);
+    const QString arc = docstore::NomeFileEstrattoConto(1, u"ARC"_s);
+    const QByteArray keyVecchia(18, 'k');
+    const QByteArray arcVecchio(800, 'a');
+    const QByteArray arcNuovo = QByteArray(400, 'a') + QByteArray(800, 'N');
+    const auto prepara = [&](const QByteArray& keyOra, const QByteArray& arcOra) {
+        ASSERT_TRUE(platform::writeWholeFile(key, keyOra).ok);
+        ASSERT_TRUE(platform::writeWholeFile(arc, arcOra).ok);
+        std::vector<VoceGiornale> voci(2);
+        voci[0].tipo = voci[1].tipo = VoceGiornale::Tipo::Pezzi;
+        voci[0].tipoArchivio = voci[1].tipoArchivio = archive::AClienti7;
+        voci[0].numeroArchivio = voci[1].numeroArchivio = 1;
+        voci[0].percorso = key;
+        voci[0].prima = 18;
+        voci[0].pezzi = {{9, keyVecchia.mid(9, 9), QByteArray(9, 'K')}};
+        voci[1].percorso = arc;
+        voci[1].prima = 800;
+        voci[1].pezzi = {{400, arcVecchio.mid(400), QByteArray(800, 'N')}};
+        ASSERT_TRUE(docprint::ScriviGiornale(giornale, voci).ok);
+        // The entries read back as written.
+        const std::vector<VoceGiornale> letti =
+            docprint::LeggiGiornale(testsupport::readBytes(giornale));
+        ASSERT_EQ(letti.size(), 2u);
+        EXPECT_EQ(letti[1].pezzi, voci[1].pezzi);
+        EXPECT_EQ(letti[1].prima, 800);
+    };
+    // Torn: the key written, the movements' first block new, the rest never written.
+    QByteArray arcStrappato = arcVecchio;
+    arcStrappato.replace(400, 112, QByteArray(112, 'N'));
+    arcStrappato += QByteArray(300, '\0');
+    prepara(keyVecchia.left(9) + QByteArray(9, 'K'), arcStrappato);
+    ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+    EXPECT_EQ(testsupport::readBytes(key), keyVecchia);
+    EXPECT_EQ(testsupport::readBytes(arc), arcVecchio);
+    // Whole, then another user rewrote a record of the movements: both files stay.
+    QByteArray arcAltro = arcNuovo;
+    arcAltro.replace(900, 10, QByteArray(10, 'X'));
+    prepara(keyVecchia.left(9) + QByteArray(9, 'K'), arcAltro);
+    ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+    EXPECT_EQ(testsupport::readBytes(key), keyVecchia.left(9) + QByteArray(9, 'K'));
+    EXPECT_EQ(testsupport::readBytes(arc), arcAltro);
+    EXPECT_FALSE(QFile::exists(giornale));
+}
