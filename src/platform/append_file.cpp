@@ -8,6 +8,7 @@
 #include "platform/sync_batch.h"
 #include "platform/write_plan.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -162,6 +163,39 @@ Result truncateFile(const QString& path, qint64 size)
     return e == 0 ? Result::success() : Result::failure(systemError(e), path);
 }
 
+QByteArray writeAppendMark(const AppendMark& mark)
+{
+    const QByteArray name = mark.path.toUtf8();
+    LeWriter w;
+    w.raw(QByteArrayView(appendMark, 4));
+    w.u16(std::uint16_t(name.size()));
+    w.raw(name);
+    w.i64(mark.before);
+    w.u32(std::uint32_t(mark.bytes.size()));
+    w.raw(mark.bytes);
+    return w.take();
+}
+
+std::optional<AppendMark> readAppendMark(QByteArrayView bytes)
+{
+    LeReader r(bytes);
+    AppendMark m;
+    const QByteArray magic = r.raw(4);
+    const std::uint16_t n = r.u16();
+    if (r.failed() || magic != appendMark || n == 0 || n > r.remaining())
+        return std::nullopt;
+    const QByteArray name = r.raw(n);
+    m.path = QString::fromUtf8(name);
+    m.before = r.i64();
+    const std::uint32_t length = r.u32();
+    if (r.failed() || m.path.toUtf8() != name || m.before < -1 || length > r.remaining())
+        return std::nullopt;
+    m.bytes = r.raw(length);
+    if (r.failed() || r.remaining() != 0)
+        return std::nullopt;
+    return m;
+}
+
 Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& mark)
 {
     if (bytes.isEmpty())
@@ -174,17 +208,10 @@ Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& 
     struct stat st {};
     const qint64 before =
         ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
-    const QByteArray name = path.toUtf8();
-    LeWriter w;
-    w.raw(QByteArrayView(appendMark, 4));
-    w.u16(std::uint16_t(name.size()));
-    w.raw(name);
-    w.i64(before);
-    w.u32(std::uint32_t(bytes.size()));
-    w.raw(bytes);
     // The mark reaches the disk whole on its own, even inside a batch: it must be there first.
     const SyncBatchPause subito;
-    if (Result r = writeWholeFile(mark, w.take()); !r.ok)
+    if (Result r = writeWholeFile(mark, writeAppendMark({path, before, bytes.toByteArray()}));
+        !r.ok)
         return r;
     Result r = appendBytes(path, bytes, AppendSync::Yes);
     if (!r.ok) {
@@ -207,17 +234,18 @@ Result settleAppend(const QString& mark)
     QFile m(mark);
     if (!m.open(QIODevice::ReadOnly))
         return m.exists() ? Result::failure(m.errorString(), mark) : Result::success();
-    const QByteArray bytes = m.readAll();
+    const std::optional<AppendMark> letto = readAppendMark(m.readAll());
     m.close();
-    LeReader r(bytes);
-    const QByteArray magic = r.raw(4);
-    const std::uint16_t n = r.u16();
-    const QString path = r.failed() ? QString() : QString::fromUtf8(r.raw(n));
-    const qint64 before = r.i64();
-    const std::uint32_t length = r.u32();
-    const QByteArray appended = r.failed() ? QByteArray() : r.raw(length);
-    // A mark that does not read whole was never written: the append had not begun.
-    if (!r.failed() && r.remaining() == 0 && magic == appendMark && !path.isEmpty()) {
+    // A mark that does not read whole was never written: the append had not begun. One naming
+    // another file than the one it is beside is none of ours.
+    const auto pulito = [](const QString& p) {
+        return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+    };
+    if (letto && mark.endsWith(QStringLiteral(".acc")) &&
+        pulito(letto->path) == pulito(mark.chopped(4))) {
+        const QString& path = letto->path;
+        const qint64 before = letto->before;
+        const QByteArray& appended = letto->bytes;
         const QByteArray file = QFile::encodeName(path);
         struct stat st {};
         const bool exists = ::stat(file.constData(), &st) == 0;

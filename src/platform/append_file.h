@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -21,17 +22,29 @@ enum class AppendSync { No, Yes };
 /// bytes are on disk when the call returns, or at the flush of an open SyncBatch.
 Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync = AppendSync::No);
 
-/// appendBytes, synced, under a mark written first: the mark (the file's size before and the
-/// bytes) is on disk before any byte of the append, and goes once they are. A power cut in
-/// between leaves the mark, and settleAppend then takes out whatever of the append landed,
-/// whole, torn or with blocks the disk never wrote. The caller holds what keeps other
-/// writers of the file out until it returns.
+/// appendBytes, synced, under a mark written first beside the file (its name and ".acc"): the
+/// mark (the file's size before and the bytes) is on disk before any byte of the append, and
+/// goes once they are. A power cut in between leaves the mark, and settleAppend then takes
+/// out whatever of the append landed, whole, torn or with blocks the disk never wrote. The
+/// caller holds what keeps other writers of the file out until it returns.
 Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& mark);
 /// Settles the mark of an append cut short: the bytes it names are taken out of the end of
 /// the file, whole or in part, then the mark goes. Bytes the file holds past them, or other
-/// bytes in their place, are left alone. No mark: success at once. The caller holds what
-/// keeps other writers out.
+/// bytes in their place, are left alone, and so is any file but the one the mark is beside.
+/// No mark: success at once. The caller holds what keeps other writers out.
 Result settleAppend(const QString& mark);
+
+/// What an append's mark holds ("VVOA", u16 length, UTF-8 path, i64 size before or -1, u32
+/// length, the bytes).
+struct AppendMark {
+    QString path;
+    qint64 before = -1;
+    QByteArray bytes;
+    bool operator==(const AppendMark&) const = default;
+};
+QByteArray writeAppendMark(const AppendMark& mark);
+/// Nothing for bytes that are not exactly one mark: one the writer never finished.
+std::optional<AppendMark> readAppendMark(QByteArrayView bytes);
 
 /// Cuts a file to a size and makes the cut durable (inside a SyncBatch, at its flush).
 Result truncateFile(const QString& path, qint64 size);
