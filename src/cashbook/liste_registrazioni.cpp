@@ -140,10 +140,14 @@ platform::Result AccodaTabPN(const QString& record, int n)
 {
     const QString nome = NomeFileTabPN(n);
     const QString esistente = platform::findExistingPath(nome);
+    // One append of header and record, on disk when it returns: a failure leaves the file as
+    // it was, a file this call created is removed again, and a power cut before the end leaves
+    // a mark the next reader or append takes it out by.
+    platform::Result r = platform::settleAppend(esistente + u".acc"_s);
     const bool nuovo = !QFile::exists(esistente);
-    // One append of header and record: a failure leaves the file as it was, and a file
-    // this call created is removed again.
-    platform::Result r = platform::appendBytes(esistente, formatAccodaTabPN(record, nuovo));
+    if (r.ok)
+        r = platform::appendWithMark(esistente, formatAccodaTabPN(record, nuovo),
+                                     esistente + u".acc"_s);
     if (!r.ok) {
         base::ScriviErrDebug(u"@ AccodaTabPN "_s + esistente + u" Errore IO "_s, 112);
         base::MostraErrore(u"Elenco registrazioni non aggiornato: "_s + esistente + u" ("_s +
@@ -222,6 +226,9 @@ LetturaTabPN parseTabPN(QByteArrayView bytes, int n, report::Griglia& g)
 LetturaTabPN LeggiTabPN(int n, report::Griglia& griglia, report::Griglia& snapshot)
 {
     const QString nome = platform::findExistingPath(NomeFileTabPN(n));
+    // A record a power cut left in part goes first.
+    if (const platform::Result r = platform::settleAppend(nome + u".acc"_s); !r.ok)
+        base::ScriviErrDebug(u"@ VisualizzaDati >>> "_s + nome + u' ' + r.message, 113);
     QByteArray bytes;
     QFile f(nome);
     if (f.open(QIODevice::ReadOnly))
@@ -279,7 +286,10 @@ QByteArray formatTabPN(const report::Griglia& g)
 platform::Result ScriviTabPN(int n, const report::Griglia& griglia)
 {
     const QString nome = platform::findExistingPath(NomeFileTabPN(n));
-    platform::Result r = platform::writeWholeFile(nome, formatTabPN(griglia));
+    // A mark left would later cut the end of the new file.
+    platform::Result r = platform::settleAppend(nome + u".acc"_s);
+    if (r.ok)
+        r = platform::writeWholeFile(nome, formatTabPN(griglia));
     if (!r.ok)
         base::ScriviErrDebug(u"@ SalvaDati "_s + nome + u" Errore IO "_s + r.message, 112);
     return r;

@@ -751,8 +751,8 @@ platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const Document
     }
     if (p.FilconadUnico) {
         // A failed append is not followed by a rewrite, which would drop the documents
-        // already in the file.
-        esito = platform::appendBytes(nome, bytes);
+        // already in the file. Synced with the run's other files.
+        esito = platform::appendBytes(nome, bytes, platform::AppendSync::Yes);
     } else {
         for (int tentativo = 0; tentativo < 3; ++tentativo) {
             esito = platform::writeWholeFile(nome, bytes);

@@ -4,6 +4,7 @@
 #include "base/nomi_file.h"
 #include "base/testo.h"
 #include "mail/account_email.h"
+#include "platform/append_file.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -385,7 +386,9 @@ QString RigaStorico(const QDateTime& quando, const MessaggioEmail& m, const QStr
 
 platform::Result AggiungiStorico(const QString& file, const QString& riga)
 {
-    return platform::appendTextLine(file, riga);
+    // What was sent stays on disk once it is said to be.
+    return platform::appendBytes(file, platform::textLinesToAppend(file, {riga}),
+                                 platform::AppendSync::Yes);
 }
 
 QStringList SpostaAllegatiInStorico(const QStringList& allegati, int account,

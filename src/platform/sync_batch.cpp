@@ -50,6 +50,8 @@ struct BatchState {
     bool perFileSystem = false;  // too many names, or one we could not reopen
     InOrder files;
     InOrder folders;
+    /// Files given a name in the batch (made, or renamed over the old one).
+    QSet<QByteArray> named;
     QSet<QByteArray> foldersSeen;
     // One open folder per file system, taken at its first write: syncfs reports the
     // write-back errors of the file system since that open.
@@ -142,16 +144,25 @@ Result flushAll(BatchState& s)
     } else {
         bool bySystem = s.perFileSystem;
         if (!bySystem) {
-            for (const QByteArray& f : std::as_const(s.files.order)) {
+            // The files a name was given to and their names first, then the bytes written
+            // over files that had one: a file is on disk before what may refer to it (a
+            // document's mark of its PDF).
+            const auto file = [&](const QByteArray& f) {
                 const int why = syncName(f, false);
                 if (why < 0) {
                     bySystem = true;
                 } else if (why > 0 && out.ok) {
                     out = Result::failure(systemError(why), QFile::decodeName(f));
                 }
-            }
+            };
+            for (const QByteArray& f : std::as_const(s.files.order))
+                if (s.named.contains(f))
+                    file(f);
             for (const QByteArray& d : std::as_const(s.folders.order))
                 (void)syncName(d, true);
+            for (const QByteArray& f : std::as_const(s.files.order))
+                if (!s.named.contains(f))
+                    file(f);
         }
         if (bySystem) {
             for (const auto& [dev, fd] : s.fileSystems) {
@@ -284,8 +295,10 @@ bool deferFolderSync(const QString& path)
     BatchState& s = batch;
     if (s.depth == 0)
         return false;
-    const QByteArray folder = folderOf(QFile::encodeName(path));
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray folder = folderOf(name);
     s.pending = true;
+    s.named.insert(name);
     noteFolder(s, folder);
     noteName(s, s.folders, folder);
     return true;

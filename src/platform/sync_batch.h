@@ -25,9 +25,10 @@ public:
     SyncBatch& operator=(const SyncBatch&) = delete;
 
     /// Makes every file and folder written on this thread since the outermost batch began
-    /// durable: the files in the order they were first written, then the folders; the message
-    /// is the system's reason and the location the file or folder that failed. Inside a
-    /// nested batch it does nothing and succeeds: the outermost one syncs.
+    /// durable: the files given a name in the batch, then the folders, then the files written
+    /// over, each kind in the order first written; the message is the system's reason and the
+    /// location the file or folder that failed. Inside a nested batch it does nothing and
+    /// succeeds: the outermost one syncs.
     [[nodiscard]] Result flush();
 };
 

@@ -1,8 +1,10 @@
 #include "cashbook/liste_registrazioni.h"
 #include "cassa_fixture.h"
+#include "platform/power_loss.h"
 #include "platform/text_file.h"
 #include "report/griglia.h"
 #include "support/child_process.h"
+#include "support/power_cut.h"
 
 #include <QFileInfo>
 
@@ -100,6 +102,29 @@ TEST_F(ListeTest, FirstAppendWrites44LinesAndLaterAppendsNoHeader)
     ASSERT_TRUE(AccodaTabPN(record(u"Nota"_s), -1).ok);
     EXPECT_EQ(lines(-1).size(), 84);
     EXPECT_EQ(lines(-1).at(44), u"Nota"_s);
+}
+
+// Issue 79: a record appended to a list stayed in the page cache, and a power cut during the
+// append could leave it in part, a list the window then read wrong. Now the list reads old or
+// new after a cut anywhere, and new once the append returned.
+TEST_F(ListeTest, Issue79_APowerCutLeavesTheListOldOrNewAndNewOnceTheAppendReturned)
+{
+    ASSERT_TRUE(AccodaTabPN(record(u"Fattura"_s), -1).ok);
+    platform::PowerLoss corrente({base::cartelle().CartellaPrimaNota});
+    ASSERT_TRUE(AccodaTabPN(record(u"Nota"_s, {}, QString(600, u'n')), -1).ok);
+    corrente.note(u"accodato"_s);
+    corrente.stop();
+    const int dischi =
+        testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut& d) {
+            const LetturaTabPN l = leggi(-1);
+            const QStringList tipi = colonna(1);
+            const bool nuova = tipi == QStringList{u"Fattura"_s, u"Nota"_s};
+            if (l.parziale || l.datiErrati ||
+                (!nuova && (tipi != QStringList{u"Fattura"_s} || d.notes.contains(u"accodato"_s))))
+                return u"list: "_s + tipi.join(u' ');
+            return QString();
+        });
+    EXPECT_GT(dischi, 3);
 }
 
 TEST_F(ListeTest, ModelListKeepsTheLastRecordOfEachTypeTheSummaryKeepsAll)
@@ -285,6 +310,10 @@ TEST_F(ListeTest, Issue25_FullDiskAppendIsReportedAndLeavesTheListWhole)
 {
     const QByteArray prima = formatAccodaTabPN(record(u"Vecchio"_s), true);
     writeBytes(NomeFileTabPN(2024), prima);
+    // Room for a new file and for its append's mark (the bytes and the file's name), not for
+    // the existing file grown by the record.
+    const qsizetype marca = prima.size() + NomeFileTabPN(2025).toUtf8().size() + 32;
+    ASSERT_LT(marca, prima.size() + formatAccodaTabPN(record(u"Nuovo"_s), false).size());
     const testsupport::ChildOutcome out = testsupport::runInChild(
         [&](QByteArray& report) {
             const bool esistente = AccodaTabPN(record(u"Nuovo"_s), 2024).ok;
@@ -292,7 +321,7 @@ TEST_F(ListeTest, Issue25_FullDiskAppendIsReportedAndLeavesTheListWhole)
             report = m_rec.texts().join(u'\n').toUtf8();
             return (esistente ? 1 : 0) + (nuovo ? 2 : 0);
         },
-        rlim_t(prima.size() + 20));
+        rlim_t(marca));
     ASSERT_TRUE(out.exited);
     EXPECT_EQ(out.exitCode, 2) << "only the new, small file fits";
     const QStringList testi = QString::fromUtf8(out.report).split(u'\n');

@@ -1,10 +1,13 @@
 #include "base/cartelle.h"
 #include "mail/account_email.h"
 #include "mail/invio_email.h"
+#include "platform/power_loss.h"
 #include "platform/state_reset.h"
 #include "server_smtp.h"
+#include "support/power_cut.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -318,6 +321,25 @@ TEST_F(InvioEmail, HistoryLineIsAppendedWithItsExactBytes)
     EXPECT_EQ(mail::TestoModoInvio(1), u"Shel"_s);
     EXPECT_EQ(mail::TestoModoInvio(2), u"MAPI"_s);
     EXPECT_EQ(mail::TestoModoInvio(9), u"Mail"_s);
+}
+
+// Issue 79: the history line of a sent mail stayed in the page cache: a power cut after the
+// send could lose it. It is on disk once the append returned.
+TEST_F(InvioEmail, Issue79_AHistoryLineIsOnDiskOnceAppended)
+{
+    const QString file = mail::PercorsoStorico(0, 2024);
+    ASSERT_TRUE(mail::AggiungiStorico(file, u"prima"_s));
+    platform::PowerLoss corrente({QFileInfo(file).absolutePath()});
+    ASSERT_TRUE(mail::AggiungiStorico(file, u"seconda"_s));
+    corrente.note(u"scritta"_s);
+    corrente.stop();
+    const int dischi =
+        testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut& d) {
+            if (d.notes.contains(u"scritta"_s) && leggi(file) != "prima\r\nseconda\r\n")
+                return u"the line is lost"_s;
+            return QString();
+        });
+    EXPECT_GT(dischi, 1);
 }
 
 TEST_F(InvioEmail, SentAttachmentsMoveIntoTheHistoryArchive)

@@ -213,3 +213,28 @@ TEST_F(SyncBatchTest, Issue79_AFlushSyncsTheFilesInTheOrderTheyWereFirstWritten)
     }
     EXPECT_EQ(sincronizzati, nomi);
 }
+
+// Issue 79: a new file whose name was synced after the bytes of another file that refers to
+// it (a document marked with its PDF) could be missing after a power cut, the mark not.
+TEST_F(SyncBatchTest, Issue79_AFlushSyncsNewFilesAndTheirNamesBeforeTheBytesWrittenOverOthers)
+{
+    writeBytes(dir.filePath(u"testata.dat"_s), "0");
+    PowerLoss corrente({dir.path()});
+    {
+        SyncBatch batch;
+        ASSERT_TRUE(writePatches(dir.filePath(u"testata.dat"_s), {{0, "1"}}).ok);
+        ASSERT_TRUE(writeWholeFile(dir.filePath(u"documento.pdf"_s), "pdf").ok);
+        ASSERT_TRUE(writePatches(dir.filePath(u"testata.dat"_s), {{0, "2"}}).ok);
+        ASSERT_TRUE(batch.flush().ok);
+    }
+    corrente.stop();
+    QStringList ordine;
+    for (int k = 0; k < corrente.operations(); ++k) {
+        const QString d = corrente.describe(k);
+        if (d.contains(u" sync /"_s))
+            ordine << d.section(u'/', -1);
+        else if (d.contains(u" sync folder "_s))
+            ordine << u"cartella"_s;
+    }
+    EXPECT_EQ(ordine, (QStringList{u"documento.pdf"_s, u"cartella"_s, u"testata.dat"_s}));
+}
