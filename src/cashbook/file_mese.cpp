@@ -614,6 +614,8 @@ platform::Result writeMonthFile(const QString& path, const QByteArray& bytes)
     base::CancellaFile(target);
     if (QFileInfo::exists(target))
         return platform::Result::failure(u"Impossibile cancellare il file"_s, target);
+    // Gone for good once the save returns.
+    platform::syncFolderOf(target);
     return platform::Result::success();
 }
 

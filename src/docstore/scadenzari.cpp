@@ -673,6 +673,8 @@ platform::Result SalvaScadenze()
     if (s.ListaScadenze.empty()) {
         if (QFileInfo::exists(percorso) && !QFile::remove(percorso))
             return platform::Result::failure(u"Impossibile cancellare il file"_s, percorso);
+        // Gone for good once the save returns.
+        platform::syncFolderOf(percorso);
         return platform::Result::success();
     }
     for (const RecGSCA& v : s.ListaScadenze)

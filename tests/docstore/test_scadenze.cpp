@@ -574,6 +574,20 @@ TEST_F(RegistriScadenze, Issue79_APowerCutLeavesTheRegisterOldOrNewAndNewOnceThe
             return QString();
         });
     }
+    {
+        // A register emptied and saved is gone once the save returned.
+        platform::PowerLoss corrente({m_dir.path()});
+        ImpostaScadenzario(1);
+        statoScadenze().ListaScadenze.clear();
+        ASSERT_TRUE(SalvaScadenze().ok);
+        corrente.note(u"svuotato"_s);
+        corrente.stop();
+        dischi += testsupport::everyPowerCut(corrente, [&](const testsupport::DiskAfterCut& d) {
+            if (d.notes.contains(u"svuotato"_s) && QFile::exists(registro()))
+                return u"the emptied register is back"_s;
+            return QString();
+        });
+    }
     RecordProperty("dischi", dischi);
     EXPECT_GT(dischi, 8);
 }
