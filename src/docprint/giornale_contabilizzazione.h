@@ -1,8 +1,8 @@
 #pragma once
 
 // The journal of a posting run: the bytes its steps appended and the records they rewrote,
-// so that undoing it takes out exactly those changes and keeps whatever other users wrote
-// since.
+// so that undoing it takes out exactly those changes, whole or as a power cut left them, and
+// keeps whatever other users wrote since.
 
 #include "docstore/modifica_record.h"
 #include "platform/result.h"

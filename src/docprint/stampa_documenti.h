@@ -5,15 +5,18 @@
 // book, each marked on the document once done.
 //
 // Documents are posted in groups (up to 100 documents or 2 seconds, one document when the run
-// pauses after each), each made whole or not at all: the files the steps rewrite whole are
-// kept in an undo mark ("<KEY file>.pnu", synced before the first change to them), and each
-// append and each article record rewritten goes first to a journal ("<KEY file>.pna"). The
-// steps' writes and the journal are synced by one flush; then the bits of every document of
-// the group go to a commit mark ("<KEY file>.pnc") and the headers are saved. A group cut
-// short before the commit mark is undone (its own appended bytes taken out and its records put
-// back, other users' writes kept) by the next run or station start; one cut short after it is
-// completed. The posting lock ("<KEY file>.pnl") is held from the group's first "already
-// posted" check to its last header save, and while settling.
+// pauses after each), each made whole or not at all, across a kill or a power cut: the files
+// the steps rewrite whole are kept in an undo mark ("<KEY file>.pnu", synced before the first
+// change to them); the appends, the article records and the statements' bytes the steps write
+// are only planned, and at the group's end, under the locks their writers take, the journal
+// naming each of them ("<KEY file>.pna") is written whole and synced, then they are made and
+// synced by one flush. The bits of every document of the group then go to a commit mark
+// ("<KEY file>.pnc") and the headers are saved. A group cut short before the commit mark is
+// undone (its own appended bytes taken out, its records and statement bytes put back where
+// nobody wrote since, its statement movements taken out of their chains, other users' writes
+// kept) by the next run or station start; one cut short after it is completed. The posting
+// lock ("<KEY file>.pnl") is held from the group's first "already posted" check to its last
+// header save, and while settling.
 
 #include "docprint/attesa_stampa.h"
 #include "docprint/moduli_stampa.h"
