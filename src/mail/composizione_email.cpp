@@ -115,7 +115,7 @@ QString FileModelloEmail(const QString& file)
 
 QString CartellaAllegatiPec()
 {
-    const QString pdf = base::cartelle().CartellaPdfDocumenti;
+    const QString pdf = base::EspandiCartellaDati(base::cartelle().CartellaPdfDocumenti);
     if (pdf.isEmpty())
         return {};
     const QString cartella = QDir(pdf).filePath(u"Allegati"_s);
@@ -232,7 +232,8 @@ void RegistraInvioEmail(int account, int anno, const MessaggioEmail& m, int tipo
         return;
     const ServiziDocumentoEmail& d = serviziDocumentoEmail();
     const QString serie = d.LetteraSerieCorrente ? d.LetteraSerieCorrente() : u"A"_s;
-    (void)SpostaAllegatiInStorico(allegati, account, ora, base::cartelle().CartellaPdfDocumenti,
+    (void)SpostaAllegatiInStorico(allegati, account, ora,
+                                  base::EspandiCartellaDati(base::cartelle().CartellaPdfDocumenti),
                                   serie, d.ArchiviaInStorico);
 }
 

@@ -8,9 +8,9 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
-#include "base/ultima.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ultima.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/paths.h"
@@ -294,7 +294,8 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     // The default lives with the workstation's last-session values, kept at once.
     su(u"ButtonMemTr"_s, [this] {
         const int canale = m_canale->currentIndex();
-        if (!base::updateUltima([canale](base::Ultima& u) { u.CanaleTrasmissioneDefault = canale; }))
+        if (!base::updateUltima(
+                [canale](base::Ultima& u) { u.CanaleTrasmissioneDefault = canale; }))
             base::ErroreTr(u"Nel salvataggio dati"_s);
     });
     for (const auto& [n, campoFile] :
