@@ -413,7 +413,8 @@ QStringList SpostaAllegatiInStorico(const QStringList& allegati, int account,
                         tenuto += c;
                 (void)platform::copyWholeFile(file, QDir(cartella).filePath(tenuto));
             }
-            file = platform::findExistingPath(QDir(cartellaPdf).filePath(QFileInfo(file).fileName()));
+            file =
+                platform::findExistingPath(QDir(cartellaPdf).filePath(QFileInfo(file).fileName()));
         }
         if (!QFileInfo(file).isFile() || !archivia || !archivia(file))
             nonSpostati += file;

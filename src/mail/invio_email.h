@@ -96,9 +96,8 @@ QString RigaStorico(const QDateTime& quando, const MessaggioEmail& m, const QStr
 /// (account 1-2) a copy goes first to "Allegati" under cartellaPdf, named after the time
 /// stamp and series letter, and the file moved is the one of that name in cartellaPdf.
 /// Files are found in any case. Returns the files that could not be moved.
-QStringList SpostaAllegatiInStorico(const QStringList& allegati, int account,
-                                    const QDateTime& quando, const QString& cartellaPdf,
-                                    const QString& serie,
-                                    const std::function<platform::Result(const QString&)>& archivia);
+QStringList SpostaAllegatiInStorico(
+    const QStringList& allegati, int account, const QDateTime& quando, const QString& cartellaPdf,
+    const QString& serie, const std::function<platform::Result(const QString&)>& archivia);
 
 }  // namespace mail

@@ -132,15 +132,26 @@ TEST_F(FasiFeTest, MailTexts)
     EXPECT_EQ(CcPecFE(true, u"a@x.it"_s, false, u"c@z.it"_s), u"a@x.it"_s);
 }
 
-TEST_F(FasiFeTest, TransmissionIsRecordedInTheArchiveRecord)
+namespace {
+
+/// Electronic invoice n of series A of 2025.
+mail::DocumentoFE fatturaFE(int n)
 {
     mail::DocumentoFE d;
     d.sigla = u"FT"_s;
     d.anno = 2025;
     d.serie = u"A"_s;
-    d.numero = u"7"_s;
-    d.nfXml = u"IT01234567890_00007"_s;
+    d.numero = QString::number(n);
+    d.nfXml = u"IT01234567890_0000"_s + QString::number(n);
     d.fatturaPaOk = true;
+    return d;
+}
+
+}  // namespace
+
+TEST_F(FasiFeTest, TransmissionIsRecordedInTheArchiveRecord)
+{
+    const mail::DocumentoFE d = fatturaFE(7);
     ASSERT_TRUE(RegistraTrasmissioneFE(m_dir.path(), d, u"20/01/2025"_s));
     mail::RecordFE r;
     ASSERT_TRUE(mail::CaricaArchivioFE(m_dir.filePath(mail::NomeFileArchivioFE(d)), d, r));
@@ -167,13 +178,7 @@ TEST_F(FasiFeTest, Issue82_ASendByPecRecordsThePecChannel)
         QTemporaryDir cartella;
         ASSERT_TRUE(cartella.isValid());
         base::ultima().CanaleTrasmissioneDefault = c.predefinito;
-        mail::DocumentoFE d;
-        d.sigla = u"FT"_s;
-        d.anno = 2025;
-        d.serie = u"A"_s;
-        d.numero = u"8"_s;
-        d.nfXml = u"IT01234567890_00008"_s;
-        d.fatturaPaOk = true;
+        const mail::DocumentoFE d = fatturaFE(8);
         const QString record = cartella.filePath(mail::NomeFileArchivioFE(d));
         if (c.canaleRecord >= 0) {
             mail::RecordFE r;

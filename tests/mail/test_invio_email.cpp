@@ -339,9 +339,9 @@ TEST_F(InvioEmail, SentAttachmentsMoveIntoTheHistoryArchive)
                    ? platform::Result::success()
                    : platform::Result::failure(u"non spostato"_s);
     };
-    const QStringList rimasti =
-        mail::SpostaAllegatiInStorico({m_dir.filePath(u"DOC.PDF"_s), m_dir.filePath(u"manca.pdf"_s)},
-                                      0, QDateTime::currentDateTime(), QString(), u"A"_s, archivia);
+    const QStringList rimasti = mail::SpostaAllegatiInStorico(
+        {m_dir.filePath(u"DOC.PDF"_s), m_dir.filePath(u"manca.pdf"_s)}, 0,
+        QDateTime::currentDateTime(), QString(), u"A"_s, archivia);
     EXPECT_EQ(rimasti, QStringList{m_dir.filePath(u"manca.pdf"_s)});
     EXPECT_EQ(archiviati, QStringList{file}) << "found in any case";
     EXPECT_FALSE(QFile::exists(file));

@@ -1,10 +1,10 @@
 #include "mail/ui/form_vs_xml3.h"
 
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ui/controlli_comuni.h"
-#include "base/impostazioni.h"
 #include "base/ui/entry_point.h"
 #include "mail/archivio_fe.h"
 #include "mail/fattura_elettronica.h"
@@ -407,8 +407,8 @@ void TFormVsXml3::mostraPezzo(qint64 prima)
 
 void TFormVsXml3::riempiAllegati()
 {
-    m_allegati = ElencaAllegati(m_xml, m_semplificata ? u"FatturaElettronicaSemplificata"_s
-                                                      : u"FatturaElettronica"_s);
+    m_allegati = ElencaAllegati(
+        m_xml, m_semplificata ? u"FatturaElettronicaSemplificata"_s : u"FatturaElettronica"_s);
     const int n = int(m_allegati.size());
     m_griglia->setRowCount(n > 0 ? n : 3);
     m_griglia->clearContents();
