@@ -12,6 +12,8 @@
 
 namespace docprint {
 
+struct ParametriDocumento;
+
 /// The exchange system's published certified-mail address, used while none is set.
 inline constexpr char16_t IndirizzoPecSdIPredefinito[] = u"sdi01@pec.fatturapa.it";
 
@@ -57,7 +59,6 @@ platform::Result SalvaParametriFasiFE(const QString& percorso, const ParametriFa
                                          const QString& cliente);
 /// "Invio Fattura Elettronica N. " + number (+ suffix when the number holds no "/") + "-" + year.
 [[nodiscard]] QString OggettoPecFE(const QString& numero, const QString& suffisso, int anno);
-struct ParametriDocumento;
 
 /// What a type's print parameters say of the copies of its certified mail.
 struct CopiePecDocumento {
