@@ -101,6 +101,15 @@ struct Ultima {
     QString ScrittaContoRapido2;
     bool ApriSchedaRapidaOk = false;
     std::array<AccountPosta, 3> AccountEmail;
+    /// The e-mail dialog's ticks: "Cc" and "Ccn" shown, "Inserire nell'oggetto il nome
+    /// allegato", "Gestire una seconda pec".
+    bool MostraCcOk = false;
+    bool MostraCcnOk = false;
+    bool InserisciNomeAllegatoOk = true;
+    bool SecondaPecOk = false;
+    /// The transmission channel a new e-invoice archive record proposes; negative: by the
+    /// web-portal setting.
+    int CanaleTrasmissioneDefault = 0;
 
     // Set by the defaults routine though not lines of the file.
     bool FoglioOrizzontaleOk = false;

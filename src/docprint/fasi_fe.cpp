@@ -3,6 +3,7 @@
 #include "base/log_io.h"
 #include "base/testo.h"
 #include "docprint/dati_fattura_xml.h"
+#include "docprint/parametri_documento.h"
 #include "mail/pkcs7.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
@@ -128,6 +129,17 @@ QString OggettoPecFE(const QString& numero, const QString& suffisso, int anno)
            (numero.contains(u'/') ? QString() : suffisso) + u'-' + QString::number(anno);
 }
 
+CopiePecDocumento CopiePecParametri(const ParametriDocumento& p)
+{
+    CopiePecDocumento c;
+    c.ccAttivo = p.numero[247] != 0;
+    c.ccnAttivo = p.numero[248] != 0;
+    c.cc = p.testo[249];
+    c.ccn = p.testo[250];
+    c.aggiungiCliente = p.numero[251] != 0;
+    return c;
+}
+
 QString CcPecFE(bool ccAttivo, const QString& cc, bool aggiungiCliente, const QString& emailCliente)
 {
     QString out;
@@ -210,6 +222,7 @@ bool RegistraTrasmissioneFE(const QString& cartellaAnno, const mail::DocumentoFE
     (void)mail::CaricaArchivioFE(record, d, r);
     r.fase3 = true;
     r.dataTrasmissione = data;
+    r.canale = CanalePec;
     return mail::SalvaArchivioFE(record, r);
 }
 

@@ -7,6 +7,7 @@
 #include "base/impostazioni.h"
 #include "base/nomi_file.h"
 #include "docprint/ditta_fe.h"
+#include "docprint/fasi_fe.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/stampa_documenti.h"
@@ -17,6 +18,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
+#include "mail/composizione_email.h"
 #include "platform/cp1252.h"
 #include "platform/state_reset.h"
 #include "shell/note.h"
@@ -150,6 +152,10 @@ void installa()
         ParametriDocumento& p = parametriCorrenti();
         return docstore::DefaultCampiAggiuntivi(p.doc.NomiDatiAggDoc, p.DidascalieDatiAgg,
                                                 impostaDefault);
+    };
+    mail::serviziDocumentoEmail().CopiePecConsentite = [] {
+        const CopiePecDocumento c = CopiePecParametri(parametriCorrenti());
+        return mail::CopiePec{c.ccAttivo || c.aggiungiCliente, c.ccnAttivo};
     };
     s.DatoElettronico = [](int codice, bool ricarica) {
         return docprint::DatoElettronico(codice, ricarica,

@@ -17,7 +17,9 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
+#include "docstore/uscita_doc.h"
 #include "mail/archivio_fe.h"
+#include "mail/composizione_email.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
 #include "shell/dati_sistema.h"
@@ -75,6 +77,31 @@ void installa()
 
     cashbook::serviziCassa().documento = &documentoCorrentePN();
     mail::serviziArchivioFE().DocumentoCorrenteFE = [] { return DocumentoFECorrente(); };
+    mail::ServiziDocumentoEmail& email = mail::serviziDocumentoEmail();
+    email.TipoDocCorrente = [] { return stato().TipoDocCorrente; };
+    email.NomeTipoDocEmail = [](int tipo) {
+        switch (tipo) {
+            case 1:
+            case 5:
+                return NomeFattura(DocVendita(tipo));
+            case 2:
+            case 6:
+                return NomeDdt(DocVendita(tipo));
+            case 3:
+            case 7:
+                return NomeOrdine(DocVendita(tipo));
+            case 4:
+                return NomePreventivo();
+            default:
+                return QString();
+        }
+    };
+    email.LetteraSerieCorrente = [] { return LetteraSerie(SerieDoc(stato().TipoDocCorrente)); };
+    email.ArchiviaInStorico = [](const QString& percorso) {
+        QString copia;
+        return ArchiviaInStorico(percorso, true, NomeArchivioStoricoCorrente(),
+                                 stato().impostazioni.DataNelNomeStorico, copia);
+    };
     base::serviziAvvio().loadStatementKeys = [] { CaricaChiaviEstrattiContoAvvio(); };
 
     // The stock update reads rows as the totals and the row kinds of the current type do.
@@ -109,6 +136,7 @@ std::optional<mail::DocumentoFE> DocumentoFECorrente()
     d.codiceFiscale = t.CodiceFisc;
     d.nfXml = t.nf_Xml;
     d.fatturaPaOk = t.FatturaPaOk;
+    d.semplificataOk = t.FE_SemplificataOk;
     return d;
 }
 

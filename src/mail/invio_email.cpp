@@ -4,6 +4,8 @@
 #include "base/nomi_file.h"
 #include "base/testo.h"
 #include "mail/account_email.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -390,11 +392,12 @@ platform::Result AggiungiStorico(const QString& file, const QString& riga)
 
 QStringList SpostaAllegatiInStorico(const QStringList& allegati, int account,
                                     const QDateTime& quando, const QString& cartellaPdf,
-                                    const QString& serie)
+                                    const QString& serie,
+                                    const std::function<platform::Result(const QString&)>& archivia)
 {
     QStringList nonSpostati;
     for (const QString& riga : allegati) {
-        QString file = riga.trimmed();
+        QString file = platform::findExistingPath(riga.trimmed());
         if (file.isEmpty())
             continue;
         if (account == 1 || account == 2) {
@@ -408,21 +411,12 @@ QStringList SpostaAllegatiInStorico(const QStringList& allegati, int account,
                 for (const QChar c : nome)
                     if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_')
                         tenuto += c;
-                const QString copia = QDir(cartella).filePath(tenuto);
-                QFile::remove(copia);
-                (void)QFile::copy(file, copia);
+                (void)platform::copyWholeFile(file, QDir(cartella).filePath(tenuto));
             }
-            file = QDir(cartellaPdf).filePath(QFileInfo(file).fileName());
+            file =
+                platform::findExistingPath(QDir(cartellaPdf).filePath(QFileInfo(file).fileName()));
         }
-        const QFileInfo info(file);
-        const QString storico = info.absoluteDir().filePath(u"Archivio Storico"_s);
-        const QString destinazione = QDir(storico).filePath(info.fileName());
-        if (!info.isFile() || !QDir().mkpath(storico)) {
-            nonSpostati += file;
-            continue;
-        }
-        QFile::remove(destinazione);
-        if (!QFile::rename(file, destinazione))
+        if (!QFileInfo(file).isFile() || !archivia || !archivia(file))
             nonSpostati += file;
     }
     return nonSpostati;

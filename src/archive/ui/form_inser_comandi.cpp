@@ -240,7 +240,7 @@ void TFormInser::successivo()
 
 void TFormInser::cancella()
 {
-    const bool tutti = statoInser().opzioni.cancellaTutti && m_CheckBox3->isVisible();
+    const bool tutti = statoInser().opzioni.cancellaTutti && !m_CheckBox3->isHidden();
     if (!base::Domanda(DomandaCancellazioneInser(tutti)))
         return;
     for (;;) {
@@ -263,9 +263,9 @@ void TFormInser::cancella()
 bool TFormInser::salvaInserimento()
 {
     const OpzioniInser& o = statoInser().opzioni;
-    if (!(m_CheckBox_InsN->isVisible() && o.inserisciN && o.numeroInserimenti > 1))
+    if (!(!m_CheckBox_InsN->isHidden() && o.inserisciN && o.numeroInserimenti > 1))
         return SalvaDati(true, false);
-    const bool ripeti = m_Label_RipCod->isVisible() && o.aggiungiCodice;
+    const bool ripeti = !m_Label_RipCod->isHidden() && o.aggiungiCodice;
     return InserisciConsecutiviInser(o.numeroInserimenti, ripeti, o.suffissoCodice,
                                      o.suffissoBarre) > 0;
 }

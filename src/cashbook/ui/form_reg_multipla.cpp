@@ -647,7 +647,7 @@ void TFormRegMultipla::Button_calcClick()
     if (!calcolatrice)
         return;
     // The result goes back into the amount last edited, as the sheet's calculator does.
-    QLineEdit* e = m_ultimoImporto && m_ultimoImporto->isVisible() ? m_ultimoImporto : nullptr;
+    QLineEdit* e = m_ultimoImporto && !m_ultimoImporto->isHidden() ? m_ultimoImporto : nullptr;
     const QString prima = e ? e->text() : QString();
     const QString risultato = calcolatrice(prima, true);
     if (!e)

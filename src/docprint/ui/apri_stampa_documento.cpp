@@ -10,6 +10,7 @@
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
@@ -157,6 +158,9 @@ void ImpostaServiziStampa(ContestoStampa& c)
     c.pecAttiva = imp.OpzioneSys171;
     c.comandiRiservati = shell::statoProgramma().ComandiRiservatiOk;
     c.portale = imp.OpzioneSys192;
+    // A second certified-mail account, once the e-mail dialog manages it, is offered too.
+    if (base::ultima().SecondaPecOk)
+        c.accountMail = {u"mail"_s, base::EtichettaPec1(), base::EtichettaPec2()};
     c.conti = cashbook::VociContiCombo(true);
     c.lavori = lavoriStampa();
     c.registrazioniCondivise = imp.ParametriRegDoc;

@@ -311,6 +311,12 @@ ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml)
         c.documento.nfXml = NomeNudo(nomeXml);
     const QDate lavoro = dataLavoro();
     c.dataLavoro = lavoro.toString(u"dd/MM/yyyy"_s);
+    const CopiePecDocumento copie = CopiePecParametri(parametriCorrenti());
+    c.ccAttivo = copie.ccAttivo;
+    c.cc = copie.cc;
+    c.ccnAttivo = copie.ccnAttivo;
+    c.ccn = copie.ccn;
+    c.aggiungiCliente = copie.aggiungiCliente;
     const QString cartellaXml = cartellaXmlFatture();
     c.cartellaFirmati = cartellaXml;
     c.cartellaAnno = mail::CartellaAnnoFE(cartellaXml, c.documento.anno);

@@ -191,7 +191,7 @@ void PulsantiDocXml::aggiorna()
 void PulsantiDocXml::firma()
 {
     const auto& f = m_f->m_c.pulsanti.firma;
-    if (!f || !m_firma->isVisible())
+    if (!f || m_firma->isHidden())
         return;
     (void)f(nomeXmlFinestra());
     m_f->aggiornaXml(false);
@@ -206,7 +206,7 @@ QString PulsantiDocXml::nomeXmlFinestra() const
 void PulsantiDocXml::invia()
 {
     const ServiziPulsantiFE& s = m_f->m_c.pulsanti;
-    if (!s.invia || !m_pec->isVisible())
+    if (!s.invia || m_pec->isHidden())
         return;
     if (s.InvioPortaleFEOk) {
         QGuiApplication::clipboard()->setText(m_f->m_fileXml);
