@@ -6,11 +6,13 @@
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
+#include "mail/ui/aspetto_testo.h"
 #include "mail/ui/form_paragrafo.h"
 #include "report/scelta_file.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDropEvent>
@@ -152,6 +154,10 @@ private:
                    (!k.text().isEmpty() && k.text().at(0).isPrint() &&
                     !(k.modifiers() & Qt::ControlModifier))) {
             nome = u"digitazione"_s;
+            // A web address ends where a blank or a new line is typed after it.
+            if (!m_azioni.protetto(c) && (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter ||
+                                          k.key() == Qt::Key_Space || k.key() == Qt::Key_Tab))
+                (void)CollegaIndirizzoDigitato(m_editor);
         } else {
             return false;
         }
@@ -201,6 +207,33 @@ AzioniTesto::AzioniTesto(QWidget* finestra, QTextEdit* editor)
     m_editor->setAcceptDrops(true);
     m_editor->viewport()->setAcceptDrops(true);
     m_filtro = std::make_unique<FiltroEditor>(*this, m_finestra, m_editor);
+    new AspettoTesto(doc);
+    QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, m_finestra,
+                     [this] { aggiornaIncolla(); });
+}
+
+void AzioniTesto::aggiornaIncolla()
+{
+    const auto incolla = m_azioni.find(u"Incolla1"_s);
+    if (incolla != m_azioni.end())
+        incolla->second->setEnabled(!m_editor->isReadOnly() && m_editor->canPaste());
+}
+
+void AzioniTesto::impostaSolaLettura(bool si)
+{
+    m_editor->setReadOnly(si);
+    for (const auto& [nome, a] : m_azioni) {
+        if (a->property("modifica").toBool())
+            a->setEnabled(!si);
+    }
+    for (QAction* a : m_modificano)
+        a->setEnabled(!si);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_carattere, m_dimensione}) {
+        if (w)
+            w->setEnabled(!si);
+    }
+    aggiornaAnnulla();
+    aggiornaIncolla();
 }
 
 AzioniTesto::~AzioniTesto() = default;
@@ -227,9 +260,9 @@ void AzioniTesto::aggiornaAnnulla()
         return;
     const QTextDocument* doc = m_editor->document();
     a->second->setText(traduci(u"&Annulla "_s) + operazioneAnnulla());
-    a->second->setEnabled(doc->isUndoAvailable());
+    a->second->setEnabled(doc->isUndoAvailable() && !m_editor->isReadOnly());
     r->second->setText(traduci(u"&Ripristina "_s) + operazioneRipristina());
-    r->second->setEnabled(doc->isRedoAvailable());
+    r->second->setEnabled(doc->isRedoAvailable() && !m_editor->isReadOnly());
 }
 
 void AzioniTesto::iniziaOperazione(const QString& nome)
@@ -421,6 +454,9 @@ void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& sel
     nuova(modifica, u"SelezionaCopia1"_s, u"Seleziona tutto e copia"_s, selezionaCopia,
           QKeySequence(Qt::Key_F5));
     modifica->addSeparator();
+    for (const QString& n : {u"Taglia1"_s, u"Incolla1"_s, u"Annulla1"_s, u"Ripristina1"_s})
+        azione(n)->setProperty("modifica", true);
+    aggiornaIncolla();
     nuova(
         modifica, u"Trova1"_s, u"&Trova..."_s, [this] { trovaConDialogo(); }, QKeySequence::Find);
     nuova(
@@ -428,7 +464,8 @@ void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& sel
         QKeySequence(Qt::Key_F3));
     nuova(
         modifica, u"Sostituisci1"_s, u"Sostituisci"_s, [this] { sostituisciConDialogo(); },
-        QKeySequence::Replace);
+        QKeySequence::Replace)
+        ->setProperty("modifica", true);
 }
 
 void AzioniTesto::creaFormato(QMenuBar* barra)
@@ -581,6 +618,16 @@ void AzioniTesto::creaFormato(QMenuBar* barra)
               {})
             ->setCheckable(true);
     }
+    // Every format command changes the text.
+    const std::function<void(QMenu*)> segna = [&segna](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                segna(a->menu());
+            else
+                a->setProperty("modifica", true);
+        }
+    };
+    segna(formato);
 }
 
 void AzioniTesto::creaDimensione(QToolBar* barra)
