@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -143,6 +144,24 @@ bool VoceNellIntervallo(const LayoutPdp& layout, int tipo, const RecParDoc2& v,
     return qualcuna;
 }
 
+namespace {
+
+// Every item of the chosen grids that lies in the range.
+void perOgniVoce(LayoutPdp& layout, const IntervalloPosizioni& r,
+                 const std::function<void(RecParDoc2&, int tipo)>& fai)
+{
+    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
+        if (tipo == GrigliaSchema || !grigliaScelta(r, tipo))
+            continue;
+        for (RecParDoc2& v : TabellaGriglia(layout, tipo)) {
+            if (VoceNellIntervallo(layout, tipo, v, r))
+                fai(v, tipo);
+        }
+    }
+}
+
+}  // namespace
+
 bool DisegnoNellIntervallo(const RecDisegnoPdp& d, const IntervalloPosizioni& r)
 {
     return d.TipoDis > 0 && puntoNellIntervallo(d.X1, d.Y1, r, true) &&
@@ -153,16 +172,10 @@ EsitoComando TrasformaPosizioni(LayoutPdp& layout, const IntervalloPosizioni& r,
                                 const Trasformazione& t)
 {
     EsitoComando esito;
-    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
-        if (tipo == GrigliaSchema || !grigliaScelta(r, tipo))
-            continue;
-        for (RecParDoc2& v : TabellaGriglia(layout, tipo)) {
-            if (!VoceNellIntervallo(layout, tipo, v, r))
-                continue;
-            trasformaVoce(v, GrigliaRelativa(tipo), r, t);
-            ++esito.voci;
-        }
-    }
+    perOgniVoce(layout, r, [&](RecParDoc2& v, int tipo) {
+        trasformaVoce(v, GrigliaRelativa(tipo), r, t);
+        ++esito.voci;
+    });
     if (grigliaScelta(r, GrigliaSchema)) {
         for (RecDisegnoPdp& d : layout.Disegni) {
             if (!DisegnoNellIntervallo(d, r))
@@ -186,19 +199,13 @@ EsitoComando CambiaDimensioneCaratteri(LayoutPdp& layout, const IntervalloPosizi
                                        double percento, bool aumenta)
 {
     EsitoComando esito;
-    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
-        if (tipo == GrigliaSchema || !grigliaScelta(r, tipo))
-            continue;
-        for (RecParDoc2& v : TabellaGriglia(layout, tipo)) {
-            if (!VoceNellIntervallo(layout, tipo, v, r))
-                continue;
-            const RecParDoc2 prima = v;
-            v.Size1 = DimensioneVariata(v.Size1, percento, aumenta);
-            v.Size2 = DimensioneVariata(v.Size2, percento, aumenta);
-            if (!(v == prima))
-                ++esito.voci;
-        }
-    }
+    perOgniVoce(layout, r, [&](RecParDoc2& v, int) {
+        const RecParDoc2 prima = v;
+        v.Size1 = DimensioneVariata(v.Size1, percento, aumenta);
+        v.Size2 = DimensioneVariata(v.Size2, percento, aumenta);
+        if (!(v == prima))
+            ++esito.voci;
+    });
     return esito;
 }
 
