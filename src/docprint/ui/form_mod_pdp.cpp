@@ -206,10 +206,12 @@ TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
         statoEditorLayout().apriGemello = true;
         conferma();
     });
-    // The paste command follows what the clipboard holds.
+    // The paste command follows what the clipboard holds; the focus stays where it is.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         const StatoEditorLayout& s = statoEditorLayout();
-        AggiornaComandiGriglia(s.rigaGriglia, s.colonnaGriglia, s.tipoGriglia);
+        m_incolla->setEnabled(
+            ComandiAbilitati(s.rigaGriglia, s.colonnaGriglia, s.tipoGriglia, false).righe &&
+            AppuntiIncollabili(s.tipoGriglia));
     });
     connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
         // The row commands follow the page shown.

@@ -45,6 +45,8 @@ void scriviNumero(QTableWidget* g, int colonna, int n)
 // A small dialog: the controls in a column, then OK and Annulla.
 bool esegui(QDialog& d, QVBoxLayout* colonna)
 {
+    // Wide enough for its title.
+    d.setMinimumWidth(d.fontMetrics().horizontalAdvance(d.windowTitle()) + 140);
     auto* riga = new QHBoxLayout;
     riga->addStretch(1);
     const base::ui::OkCancelButtons b =
