@@ -2,29 +2,20 @@
 
 #include "archive/archivio.h"
 #include "base/cartelle.h"
-#include "base/impostazioni.h"
 #include "base/messaggi.h"
-#include "base/nomi_file.h"
 #include "base/numeri.h"
-#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_dati.h"
-#include "cashbook/servizi_cassa.h"
 #include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
-#include "docprint/parametri_documento.h"
 #include "docprint/print_layout.h"
-#include "docprint/servizi_documento.h"
 #include "docprint/ui/legami_layout.h"
 #include "docprint/ui/righe_mod_pdp.h"
 #include "docprint/ui/scelte_mod_pdp.h"
 #include "docprint/ui/schede_mod_pdp.h"
 #include "docprint/valori_layout.h"
-#include "docstore/campi_doc.h"
-#include "docstore/stato_documenti.h"
-#include "docstore/tipi_documento.h"
 #include "report/scelta_file.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -41,7 +32,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>

@@ -7,6 +7,7 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "mail/ui/aspetto_testo.h"
+#include "mail/ui/filtro_editor_testo.h"
 #include "mail/ui/form_paragrafo.h"
 #include "report/scelta_file.h"
 
@@ -15,17 +16,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDropEvent>
 #include <QFile>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QImage>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -71,109 +68,6 @@ const std::array<Colore, 16> coloriStandard = {{
     {u"aqua", Qt::cyan},
     {u"white", Qt::white},
 }};
-
-// Names the edits for the undo items, keeps protected text, opens links and dropped files.
-class FiltroEditor : public QObject {
-public:
-    FiltroEditor(AzioniTesto& azioni, QWidget* finestra, QTextEdit* editor)
-        : m_azioni(azioni), m_finestra(finestra), m_editor(editor)
-    {
-        finestra->installEventFilter(this);
-        editor->installEventFilter(this);
-        editor->viewport()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        // The find and replace dialogs go with the text they search.
-        if (o == m_finestra) {
-            if (e->type() == QEvent::Hide)
-                m_azioni.chiudiRicerca();
-            return false;
-        }
-        if (o == m_editor && e->type() == QEvent::KeyPress)
-            return tasto(*static_cast<QKeyEvent*>(e));
-        if (o != m_editor->viewport())
-            return false;
-        switch (e->type()) {
-            case QEvent::MouseButtonPress: {
-                const auto* m = static_cast<QMouseEvent*>(e);
-                m_collegamento = m->button() == Qt::LeftButton
-                                     ? m_editor->anchorAt(m->position().toPoint())
-                                     : QString();
-                return false;
-            }
-            case QEvent::MouseButtonRelease: {
-                const auto* m = static_cast<QMouseEvent*>(e);
-                const QString a = m->button() == Qt::LeftButton
-                                      ? m_editor->anchorAt(m->position().toPoint())
-                                      : QString();
-                if (!a.isEmpty() && a == m_collegamento && !m_editor->textCursor().hasSelection())
-                    m_azioni.apriCollegamento(a);
-                m_collegamento.clear();
-                return false;
-            }
-            case QEvent::Drop: {
-                auto* d = static_cast<QDropEvent*>(e);
-                const QList<QUrl> urls = d->mimeData()->urls();
-                if (!urls.isEmpty() && urls.first().isLocalFile()) {
-                    d->acceptProposedAction();
-                    m_azioni.apriFile(urls.first().toLocalFile());
-                    return true;
-                }
-                if (m_azioni.protetto(m_editor->cursorForPosition(d->position().toPoint()))) {
-                    d->ignore();
-                    return true;
-                }
-                m_azioni.iniziaOperazione(u"drag and drop"_s);
-                return false;
-            }
-            default:
-                return false;
-        }
-    }
-
-private:
-    bool tasto(const QKeyEvent& k)
-    {
-        QTextCursor c = m_editor->textCursor();
-        QString nome;
-        if (k.matches(QKeySequence::Cut)) {
-            nome = u"taglia"_s;
-        } else if (k.matches(QKeySequence::Paste)) {
-            nome = u"incolla"_s;
-        } else if (k.key() == Qt::Key_Backspace || k.key() == Qt::Key_Delete ||
-                   k.matches(QKeySequence::DeleteStartOfWord) ||
-                   k.matches(QKeySequence::DeleteEndOfWord)) {
-            nome = u"cancellazione"_s;
-            if (!c.hasSelection())
-                c.movePosition(k.key() == Qt::Key_Backspace ? QTextCursor::PreviousCharacter
-                                                            : QTextCursor::NextCharacter,
-                               QTextCursor::KeepAnchor);
-        } else if (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter ||
-                   (!k.text().isEmpty() && k.text().at(0).isPrint() &&
-                    !(k.modifiers() & Qt::ControlModifier))) {
-            nome = u"digitazione"_s;
-            // A web address ends where a blank or a new line is typed after it.
-            if (!m_azioni.protetto(c) && (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter ||
-                                          k.key() == Qt::Key_Space || k.key() == Qt::Key_Tab))
-                (void)CollegaIndirizzoDigitato(m_editor);
-        } else {
-            return false;
-        }
-        if (!m_editor->isReadOnly() && m_azioni.protetto(c)) {
-            QApplication::beep();
-            return true;
-        }
-        m_azioni.iniziaOperazione(nome);
-        return false;
-    }
-
-    AzioniTesto& m_azioni;
-    QWidget* m_finestra;
-    QTextEdit* m_editor;
-    QString m_collegamento;
-};
 
 const QString filtroImmagini =
     u"Immagini (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|Bitmap (*.bmp)|"
