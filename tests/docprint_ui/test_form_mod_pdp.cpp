@@ -152,18 +152,26 @@ TEST_F(FormModPdP, Issue70_TabsShareTheWidthAndKeepTheirCaptionsWhole)
             QApplication::processEvents();
             const QTabBar* barra = w->pagine()->tabBar();
             const QFontMetrics fm = barra->fontMetrics();
-            const int quota = w->width() / 13 - 1;
+            // The share of the real number of tabs (issue 81: it was 13 for 14 tabs).
+            const int quota = w->width() / barra->count() - 1;
+            // Where a caption is wider than the share it keeps what it needs, and the others
+            // give up that much, all of one width.
+            const int comune = barra->tabRect(4).width();  // "Totali"
             for (int i = 0; i < barra->count(); ++i) {
                 SCOPED_TRACE(barra->tabText(i).toStdString());
                 const int testo = fm.horizontalAdvance(barra->tabText(i).trimmed());
                 EXPECT_GT(barra->tabRect(i).width(), testo);
+                EXPECT_LE(barra->tabRect(i).right(), barra->width());
                 if (quota > 75)
-                    EXPECT_GE(barra->tabRect(i).width(), quota);
+                    EXPECT_TRUE(barra->tabRect(i).width() == comune ||
+                                barra->tabRect(i).width() > quota);
                 else
                     EXPECT_LT(barra->tabRect(i).width(), testo + 40);
             }
-            if (quota > 75)
-                EXPECT_EQ(barra->tabRect(4).width(), quota);  // "Totali"
+            if (quota > 75) {
+                EXPECT_LE(comune, quota);
+                EXPECT_GT(comune, 75);
+            }
             w->reject();
         });
     }
