@@ -11,6 +11,7 @@
 #include "base/ultima.h"
 #include "mail/password_email.h"
 #include "mail/stato_email.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,10 +32,11 @@ QStringList RigheAllegati(const QString& testo, QChar separatore)
 QString AllegatoFirmato(const QString& primo, int anno)
 {
     QString firmato = primo + u".p7m"_s;
-    if (!QFileInfo::exists(firmato)) {
+    if (!platform::existsNoCase(firmato)) {
         for (const QString& sep : {u"\\Anno_"_s, u"/Anno_"_s})
             firmato.remove(sep + QString::number(anno));
     }
+    firmato = platform::findExistingPath(firmato);
     return QFileInfo::exists(firmato) && firmato != primo ? firmato : QString();
 }
 
@@ -106,10 +108,11 @@ QString FileModelloEmail(const QString& file)
 
 QString CartellaAllegatiPec()
 {
-    const QString pdf = base::cartelle().CartellaPdfDocumenti;
+    // Kept as the settings hold it (".Archivi/DocPdf"): relative to the data folder.
+    const QString pdf = base::EspandiCartellaDati(base::cartelle().CartellaPdfDocumenti);
     if (pdf.isEmpty())
         return {};
-    const QString cartella = QDir(pdf).filePath(u"Allegati"_s);
+    const QString cartella = platform::findExistingPath(QDir(pdf).filePath(u"Allegati"_s));
     return QFileInfo(cartella).isDir() ? cartella : QString();
 }
 
@@ -208,8 +211,9 @@ void RegistraInvioEmail(int account, int anno, const MessaggioEmail& m, int tipo
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
     if (inviata && sposta && !allegati.isEmpty() &&
         (tipo != 1 || base::DomandaTr(u"Sposto l'allegato nell'Archivio Storico"_s)))
-        (void)SpostaAllegatiInStorico(allegati, account, ora, base::cartelle().CartellaPdfDocumenti,
-                                      u"A"_s);
+        (void)SpostaAllegatiInStorico(
+            allegati, account, ora,
+            base::EspandiCartellaDati(base::cartelle().CartellaPdfDocumenti), u"A"_s);
 }
 
 }  // namespace mail
