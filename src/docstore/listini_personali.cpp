@@ -14,6 +14,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/totali_doc.h"
 #include "platform/binary_record.h"
+#include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -231,8 +232,9 @@ std::vector<std::int32_t> LeggiFileChiaviLP(QByteArrayView b)
 QString NomeFileListino(int numeroArchivio, const QString& estensione)
 {
     // The setting may be relative to the data folder (".Archivi/").
-    return base::UnisciPercorso(base::cartelle().CartellaParametri,
-                                u"ARTCL_"_s + QString::number(numeroArchivio) + u'.' + estensione);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaParametri,
+                             u"ARTCL_"_s + QString::number(numeroArchivio) + u'.' + estensione));
 }
 
 QString NomeFileListino(const QString& estensione)

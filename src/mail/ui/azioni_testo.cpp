@@ -7,6 +7,7 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "mail/ui/form_paragrafo.h"
+#include "platform/paths.h"
 #include "report/scelta_file.h"
 
 #include <QAction>
@@ -279,7 +280,7 @@ void AzioniTesto::apriFile(const QString& file) const
 
 bool AzioniTesto::inserisciImmagine(const QString& file)
 {
-    QFile f(file);
+    QFile f(platform::findExistingPath(file));
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const QImage immagine = QImage::fromData(bytes);
     QTextDocument* doc = m_editor->document();
