@@ -46,6 +46,7 @@
 #include "shell/dati_sistema.h"
 #include "shell/installa.h"
 #include "shell/note.h"
+#include "support/control.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
@@ -85,6 +86,7 @@ using namespace Qt::StringLiterals;
 using namespace docprint;
 using namespace docprint::ui;
 using testreport::CopioneModale;
+using testsupport::control;
 
 namespace {
 
@@ -162,14 +164,6 @@ protected:
         return std::make_unique<TFormFattSt>(std::move(c));
     }
 
-    template <class T>
-    static T* trova(QWidget& w, const QString& nome)
-    {
-        T* t = w.findChild<T*>(nome);
-        EXPECT_NE(t, nullptr) << nome.toStdString();
-        return t;
-    }
-
     static void mostraPagina(QWidget& f, const QString& nome)
     {
         auto* pagine = f.findChild<QTabWidget*>();
@@ -230,14 +224,16 @@ TEST_F(NuovaInstallazioneTest,
                      QString::number(m.modulo).toStdString());
         m_rec.clear();
         auto f = dialogo(m.tipo, 1, 0);
-        trova<QSpinBox>(*f, u"NumberBox4"_s)->setValue(1);
+        control<QSpinBox>(*f, "NumberBox4")->setValue(1);
         mostraPagina(*f, u"TabSheet2"_s);
-        trova<QRadioButton>(*f, u"RadioButton_"_s + QString::number(m.modulo))->click();
+        control<QRadioButton>(*f, qPrintable(u"RadioButton_"_s + QString::number(m.modulo)))
+            ->click();
         const QString etichetta =
-            trova<QLabel>(*f, u"Label_"_s + QString::number(m.modulo))->text();
+            control<QLabel>(*f, qPrintable(u"Label_"_s + QString::number(m.modulo)))->text();
         if (!*m.layout) {
-            EXPECT_TRUE(
-                trova<QLineEdit>(*f, u"Edit_"_s + QString::number(m.modulo))->text().isEmpty());
+            EXPECT_TRUE(control<QLineEdit>(*f, qPrintable(u"Edit_"_s + QString::number(m.modulo)))
+                            ->text()
+                            .isEmpty());
             EXPECT_TRUE(etichetta.isEmpty()) << etichetta.toStdString();
             continue;
         }
@@ -252,7 +248,7 @@ TEST_F(NuovaInstallazioneTest,
                                         anteprima = w->windowTitle();
                                         w->close();
                                     }}});
-            trova<QPushButton>(*f, u"BitBtn8_Ant"_s)->click();
+            control<QPushButton>(*f, "BitBtn8_Ant")->click();
             EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
         }
         EXPECT_FALSE(anteprima.isEmpty());
@@ -260,7 +256,7 @@ TEST_F(NuovaInstallazioneTest,
 
         const QString pdf = m_dir.path() + u"/modulo"_s + QString::number(++k) + u".pdf"_s;
         m_risposte = {pdf};
-        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        control<QPushButton>(*f, "BitBtn_Pdf")->click();
         ASSERT_TRUE(QFileInfo::exists(pdf)) << messaggi().toStdString();
         EXPECT_TRUE(m_rec.texts().contains(u"File "_s + pdf + u" creato"_s))
             << messaggi().toStdString();
@@ -274,7 +270,7 @@ TEST_F(NuovaInstallazioneTest,
                                                 .trimmed();
                                         w->close();
                                     }}});
-            trova<QPushButton>(*f, u"Button_Email"_s)->click();
+            control<QPushButton>(*f, "Button_Email")->click();
             EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
         }
         ASSERT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
@@ -312,22 +308,23 @@ TEST_F(NuovaInstallazioneTest, Issue78_EachPostingRowChoosesAndDescribesTheCodes
         cashbook::ImpostaContoAttivoN(attivo, cashbook::DescrizioneContoN(attivo));
         auto f = dialogo(1, 1, 0);
         mostraPagina(*f, u"TabSheet4"_s);
-        trova<QCheckBox>(*f, u"CheckBox12"_s)->setChecked(true);
+        control<QCheckBox>(*f, "CheckBox12")->setChecked(true);
         const QString riga = QString::fromLatin1(c.riga);
-        trova<QCheckBox>(*f, u"CheckBox"_s + riga)->setChecked(true);
-        trova<QLineEdit>(*f, u"Edit"_s + riga)->setText(u"E0002"_s);
-        auto* conto = trova<QComboBox>(*f, u"ComboBox"_s + riga);
+        control<QCheckBox>(*f, qPrintable(u"CheckBox"_s + riga))->setChecked(true);
+        control<QLineEdit>(*f, qPrintable(u"Edit"_s + riga))->setText(u"E0002"_s);
+        auto* conto = control<QComboBox>(*f, qPrintable(u"ComboBox"_s + riga));
         const int voce = conto->findText(QString::fromLatin1(c.conto), Qt::MatchStartsWith);
         ASSERT_GE(voce, 0);
         conto->setCurrentIndex(voce);
-        EXPECT_EQ(trova<QLabel>(*f, u"Label"_s + riga)->text(), QString::fromUtf8(c.descrizione));
+        EXPECT_EQ(control<QLabel>(*f, qPrintable(u"Label"_s + riga))->text(),
+                  QString::fromUtf8(c.descrizione));
 
         QString titolo;
         CopioneModale copione({{u"FormpScCmov"_s, [&](QWidget* w) {
                                     titolo = w->windowTitle();
                                     w->close();
                                 }}});
-        trova<QToolButton>(*f, u"SpeedButton"_s + riga)->click();
+        control<QToolButton>(*f, qPrintable(u"SpeedButton"_s + riga))->click();
         EXPECT_TRUE(copione.finito());
         EXPECT_TRUE(titolo.endsWith(QString::fromLatin1(c.finestra))) << titolo.toStdString();
         // The dialog gives the active account back.
@@ -365,21 +362,21 @@ TEST_F(NuovaInstallazioneTest,
         m_rec.clear();
         m_rec.answers = std::move(risposte);
         auto f = dialogo(1, 1, 0);
-        trova<QRadioButton>(*f, u"RadioButton4"_s)->setChecked(true);
-        trova<QSpinBox>(*f, u"NumberBox1"_s)->setValue(1);
-        trova<QSpinBox>(*f, u"NumberBox2"_s)->setValue(3);
+        control<QRadioButton>(*f, "RadioButton4")->setChecked(true);
+        control<QSpinBox>(*f, "NumberBox1")->setValue(1);
+        control<QSpinBox>(*f, "NumberBox2")->setValue(3);
         for (const QString& nome : {u"CheckBox1_Mag"_s, u"CheckBox2_Eco"_s, u"CheckBox4_Sca"_s})
-            trova<QCheckBox>(*f, nome)->setChecked(false);
-        trova<QCheckBox>(*f, u"CheckBox5_Pno"_s)->setChecked(true);
-        trova<QCheckBox>(*f, u"CheckBox12"_s)->setChecked(true);
+            control<QCheckBox>(*f, qPrintable(nome))->setChecked(false);
+        control<QCheckBox>(*f, "CheckBox5_Pno")->setChecked(true);
+        control<QCheckBox>(*f, "CheckBox12")->setChecked(true);
         // The invoice's total to Cassa, nothing else.
-        trova<QCheckBox>(*f, u"CheckBoxA"_s)->setChecked(false);
-        trova<QCheckBox>(*f, u"CheckBoxB"_s)->setChecked(false);
-        trova<QCheckBox>(*f, u"CheckBoxC"_s)->setChecked(true);
-        trova<QLineEdit>(*f, u"EditC"_s)->setText(u"E0002"_s);
-        auto* conto = trova<QComboBox>(*f, u"ComboBoxC"_s);
+        control<QCheckBox>(*f, "CheckBoxA")->setChecked(false);
+        control<QCheckBox>(*f, "CheckBoxB")->setChecked(false);
+        control<QCheckBox>(*f, "CheckBoxC")->setChecked(true);
+        control<QLineEdit>(*f, "EditC")->setText(u"E0002"_s);
+        auto* conto = control<QComboBox>(*f, "ComboBoxC");
         conto->setCurrentIndex(conto->findText(u"01"_s, Qt::MatchStartsWith));
-        trova<QPushButton>(*f, u"BitBtn6_ScarDoc"_s)->click();
+        control<QPushButton>(*f, "BitBtn6_ScarDoc")->click();
     };
     const base::StatoDate& d = base::statoDate();
     const QString cassa = base::CartellaODati(base::cartelle().CartellaPrimaNota) + u"M"_s +
@@ -603,9 +600,9 @@ TEST_F(NuovaInstallazioneTest, Issue78_APictureOfALayoutNamedInAnotherCaseIsDraw
     ASSERT_TRUE(platform::writeWholeFile(parametri + u"Fattura Def.Pdp"_s, ScriviLayout(l)).ok);
 
     auto f = dialogo(1, 1, 0);
-    trova<QSpinBox>(*f, u"NumberBox4"_s)->setValue(1);
+    control<QSpinBox>(*f, "NumberBox4")->setValue(1);
     CopioneModale copione({{u"FormAntpSt"_s, [](QWidget* w) { w->close(); }}});
-    trova<QPushButton>(*f, u"BitBtn8_Ant"_s)->click();
+    control<QPushButton>(*f, "BitBtn8_Ant")->click();
     EXPECT_TRUE(copione.finito());
     EXPECT_FALSE(messaggi().contains(u"non trovato"_s)) << messaggi().toStdString();
     const StatoStampaLayout& s = statoStampaLayout();
