@@ -232,9 +232,11 @@ std::vector<std::int32_t> LeggiFileChiaviLP(QByteArrayView b)
 QString NomeFileListino(int numeroArchivio, const QString& estensione)
 {
     // The setting may be relative to the data folder (".Archivi/").
-    return platform::findExistingPath(
+    const QString p =
         base::UnisciPercorso(base::cartelle().CartellaParametri,
-                             u"ARTCL_"_s + QString::number(numeroArchivio) + u'.' + estensione));
+                             u"ARTCL_"_s + QString::number(numeroArchivio) + u'.' + estensione);
+    // The list's files may come from Windows in any case; its marks are this program's own.
+    return estensione == u"KEY"_s || estensione == u"DTT"_s ? platform::findExistingPath(p) : p;
 }
 
 QString NomeFileListino(const QString& estensione)
