@@ -593,7 +593,7 @@ QString CartellaFileArchiviati()
         nome = base::ZeriASinistra(QString::number(s.ElementoInser->CodiceInt), 6);
     if (nome.isEmpty())
         nome = u"Def"_s;
-    return cartella + u'/' + nome;
+    return platform::findExistingPath(cartella + u'/' + nome);
 }
 
 bool EsisteCartellaFileArchiviati()
