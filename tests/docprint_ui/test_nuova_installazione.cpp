@@ -18,7 +18,9 @@
 #include "base/ui/testo_rtf.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/installa.h"
+#include "docprint/dati_fattura_xml.h"
 #include "docprint/ditta_fe.h"
+#include "docprint/fasi_fe.h"
 #include "docprint/fattura_pa.h"
 #include "docprint/file_layout.h"
 #include "docprint/installa.h"
@@ -32,6 +34,7 @@
 #include "docstore/installa.h"
 #include "docstore/listini_personali.h"
 #include "docstore/stato_documenti.h"
+#include "mail/dati_email.h"
 #include "mail/installa.h"
 #include "mail/ui/azioni_testo.h"
 #include "platform/rtf.h"
@@ -551,6 +554,42 @@ TEST_F(NuovaInstallazioneTest, Issue78_EveryKindOfNamedFileIsFoundWhateverTheCas
          },
          [&] { return QFileInfo(docstore::NomeFileTracciatoFilconad(101)).fileName(); },
          u"MIO TRACCIATO.PFC"_s},
+        {"e-invoice phases parameters",
+         [&] {
+             ParametriFasiFE f;
+             f.Edit_MailSDI = u"sdi@pec.it"_s;
+             ASSERT_TRUE(SalvaParametriFasiFE(parametri + u"ARF23XML.DAT"_s, f).ok);
+         },
+         [&] {
+             ParametriFasiFE f;
+             (void)CaricaParametriFasiFE(parametri + u"arF23Xml.dat"_s, f);
+             return f.Edit_MailSDI;
+         },
+         u"sdi@pec.it"_s},
+        {"e-invoice file a header names",
+         [&] {
+             QDir().mkpath(parametri + u"Xml"_s);
+             ASSERT_TRUE(
+                 platform::writeWholeFile(parametri + u"Xml/IT01234567890_00001.XML"_s, "<x/>").ok);
+         },
+         [&] {
+             return QFileInfo(
+                        PercorsoXmlDoc(parametri + u"Xml/"_s, parametri, u"IT01234567890_00001"_s))
+                 .fileName();
+         },
+         u"IT01234567890_00001.XML"_s},
+        {"saved mail of a document type",
+         [&] {
+             mail::DatiEmail d;
+             d.oggetto = u"Invio Fattura"_s;
+             ASSERT_TRUE(mail::SalvaFileDatiEmail(parametri + u"EMAILFT.DAT"_s, d).ok);
+         },
+         [&] {
+             mail::DatiEmail d;
+             (void)mail::LeggiFileDatiEmail(parametri + u"EmailFt.dat"_s, d);
+             return d.oggetto;
+         },
+         u"Invio Fattura"_s},
         {"account statements archive",
          [&] { ASSERT_TRUE(platform::writeWholeFile(parametri + u"ESTCON_1.KEY"_s, "").ok); },
          [&] { return QFileInfo(docstore::NomeFileEstrattoConto(1, u"KEY"_s)).fileName(); },
