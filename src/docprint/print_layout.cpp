@@ -9,6 +9,7 @@
 #include "docstore/scarico_magazzino.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/uscita_doc.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 
 #include <QFileInfo>
@@ -82,9 +83,11 @@ MemoriaLayout& memoriaLayout()
     return m;
 }
 
-bool caricaValido(const QString& file, LayoutPdp& layout, bool& senzaAvvisi)
+/// The layout named file, found whatever the case of its name; file becomes the one on disk.
+bool caricaValido(QString& file, LayoutPdp& layout, bool& senzaAvvisi)
 {
     senzaAvvisi = false;
+    file = platform::findExistingPath(file);
     if (!QFileInfo::exists(file))
         return false;
     senzaAvvisi = LoadLayoutFileSenzaAvvisi(file, layout);
@@ -97,13 +100,13 @@ QString cercaSulDisco(const QString& cartella, const QString& nome, bool pdf, La
     if (pdf) {
         const QString base = baseNome(nome);
         for (const QString& candidato : {base + u"_PDF.Pdp"_s, base + u"PDF.Pdp"_s}) {
-            const QString file = unisci(cartella, candidato);
+            QString file = unisci(cartella, candidato);
             if (caricaValido(file, layout, senzaAvvisi))
                 return file;
         }
     }
     const bool assoluto = nome.contains(u'/') || nome.contains(u'\\');
-    const QString file = assoluto ? QString(nome).replace(u'\\', u'/') : unisci(cartella, nome);
+    QString file = assoluto ? QString(nome).replace(u'\\', u'/') : unisci(cartella, nome);
     return caricaValido(file, layout, senzaAvvisi) ? file : QString();
 }
 
@@ -719,8 +722,8 @@ struct MotoreLayout::Impl {
     QString percorsoImmagine(const QString& nome) const
     {
         if (nome.contains(u'\\') || nome.contains(u'/'))
-            return QString(nome).replace(u'\\', u'/');
-        return unisci(opt.CartellaParametri, nome);
+            return platform::findExistingPath(QString(nome).replace(u'\\', u'/'));
+        return platform::findExistingPath(unisci(opt.CartellaParametri, nome));
     }
 
     // Fits a picture of size (iw, ih) into r keeping its proportions, centred as asked.
@@ -743,7 +746,8 @@ struct MotoreLayout::Impl {
         if (fonte == 0)
             return {};
         const QString file = opt.immagineDocumento ? opt.immagineDocumento(fonte, doc) : QString();
-        return !file.isEmpty() && QFileInfo::exists(file) ? file : u""_s;
+        const QString trovato = file.isEmpty() ? file : platform::findExistingPath(file);
+        return !trovato.isEmpty() && QFileInfo::exists(trovato) ? trovato : u""_s;
     }
 
     QString nomeImmagine(int n) const
@@ -787,7 +791,7 @@ struct MotoreLayout::Impl {
     {
         if (!L.FotoOk || !opt.fotoArticolo)
             return false;
-        const QString file = opt.fotoArticolo(riga, L.UsaFoto2Ok);
+        const QString file = platform::findExistingPath(opt.fotoArticolo(riga, L.UsaFoto2Ok));
         if (file.isEmpty() || !QFileInfo::exists(file))
             return false;
         const QSize dim = tela.caricaImmagine(file);

@@ -14,6 +14,7 @@
 #include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "base/ultima.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/accessi.h"
@@ -505,7 +506,8 @@ int ScalaDaTesto(const QString& testo, bool& errore)
 
 QString PercorsoIntestazioneStudio()
 {
-    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"IntestazioneStudio.txt"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaParametri, u"IntestazioneStudio.txt"_s));
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "base/ui/entry_point.h"
 #include "cashbook/categorie.h"
 #include "cashbook/ui/form_ric_cat.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 
 #include <QCheckBox>
@@ -99,7 +100,7 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
         c->setCurrentIndex(-1);
         c->setEditText({});
     }
-    m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*arc)));
+    m_defConf->setVisible(platform::existsNoCase(FileDefaultRicerca(*arc)));
     m_blocca->hide();
     resize(900, 600);
 }
@@ -267,7 +268,7 @@ void TFormRicer::creaConferme(QVBoxLayout* principale)
     connect(memorizza, &QPushButton::clicked, this, [this] {
         leggiControlli();
         SalvaIn(FileDefaultRicerca(*m_arc));
-        m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*m_arc)));
+        m_defConf->setVisible(platform::existsNoCase(FileDefaultRicerca(*m_arc)));
     });
     connect(lettere, &QPushButton::clicked, this, [this] {
         base::ui::entryPoint([this] {

@@ -68,7 +68,7 @@ QDate dataLavoro()
 
 QString primaRigaDefault(const QString& percorso)
 {
-    QFile f(percorso);
+    QFile f(platform::findExistingPath(percorso));
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return PrimaRigaDefaultFE(f.readAll());
@@ -324,7 +324,8 @@ ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml)
     if (!nome.isEmpty()) {
         const QDir anno(c.cartellaAnno);
         c.fileXml = PercorsoXmlDoc(cartellaXml, c.cartellaAnno + u'/', nome);
-        const QString record = anno.filePath(mail::NomeFileArchivioFE(c.documento));
+        const QString record =
+            platform::findExistingPath(anno.filePath(mail::NomeFileArchivioFE(c.documento)));
         mail::RecordFE r;
         if (QFileInfo::exists(record) && mail::CaricaArchivioFE(record, c.documento, r) &&
             r.fase2) {

@@ -11,6 +11,7 @@
 #include "docstore/tipi_documento.h"
 #include "docstore/ui/form_mod_pfc.h"
 #include "docstore/ui/griglia_tasti.h"
+#include "platform/paths.h"
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
@@ -232,8 +233,8 @@ void TFormLegPfc::tracciato()
         return;
     const QString nome = base::NomeFileDaPercorso(testo(m_stringGrid1, r, ColNomeLista)).trimmed();
     if (!nome.isEmpty())
-        (void)apriTracciato(
-            base::UnisciPercorso(base::cartelle().CartellaParametri, nome + u".pfc"_s));
+        (void)apriTracciato(platform::findExistingPath(
+            base::UnisciPercorso(base::cartelle().CartellaParametri, nome + u".pfc"_s)));
 }
 
 void TFormLegPfc::salva()

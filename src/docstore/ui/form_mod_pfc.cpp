@@ -10,6 +10,7 @@
 #include "base/ui/testo_dati.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/ui/griglia_tasti.h"
+#include "platform/paths.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
@@ -205,7 +206,7 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
 
     TracciatoFilconad t;
     const platform::Result letto = CaricaTracciatoFilconad(percorso, m_catalogo, t);
-    if (QFileInfo::exists(percorso) && !letto)
+    if (platform::existsNoCase(percorso) && !letto)
         base::MostraErrore(letto.message + u" ("_s + letto.location + u')');
     base::SegnalaDatiErrati(t.erroreLettura, base::NomeBaseFile(percorso));
     impostaTracciato(t);
