@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -60,6 +61,15 @@ docprint::RecParDoc2 voce(double x, double y, double lung, int allinea = 1)
     i.y1 = y;
     i.Lung1 = lung;
     return i;
+}
+
+/// Closes a window the test has no more use for, past any question its closing asks.
+void chiudi(QWidget& w)
+{
+    if (auto* d = qobject_cast<QDialog*>(&w))
+        d->done(QDialog::Rejected);
+    else
+        w.close();
 }
 
 QString testoPdf(const QString& pdf)
@@ -198,7 +208,7 @@ TEST_F(StampaFatture, Issue83_APdfPrintsTheContainersTheArticleFieldAndTheCaptio
     int fase = 0;
     rispondi([&fase](QWidget& w) {
         if (w.objectName() != u"FormFattSt"_s) {
-            w.close();
+            chiudi(w);
         } else if (fase == 0) {
             fase = 1;
             auto* comando = w.findChild<QPushButton*>(u"BitBtn_Pdf"_s);
@@ -207,7 +217,7 @@ TEST_F(StampaFatture, Issue83_APdfPrintsTheContainersTheArticleFieldAndTheCaptio
                 fase = 2;
             });
         } else if (fase == 2) {
-            w.close();
+            chiudi(w);
         }
     });
     voceMenu(u"StampaFatture1"_s);
@@ -252,12 +262,13 @@ TEST_F(StampaFatture, Issue83_APlusInTheRegistersDateCopiesTheDateAbove)
                     fase = 3;
                 });
             } else if (fase == 3) {
-                w.close();
+                chiudi(w);
             }
             return;
         }
+        // A register the save left open (a date it could not read) is closed as it is.
         if (w.objectName() != u"FormScaden"_s || fase != 1) {
-            w.close();
+            chiudi(w);
             return;
         }
         fase = 2;
