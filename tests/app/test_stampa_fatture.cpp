@@ -155,24 +155,22 @@ TEST_F(StampaFatture, Issue83_APdfPrintsTheContainersTheArticleFieldAndTheCaptio
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     avvia();
 
-    // Invoice 3, the last one, which the dialog opens on: returnable containers delivered with
-    // it and a first row whose description takes two lines of the layout.
+    // Invoice 3, the last one, which the dialog opens on, carries returnable containers and
+    // the invoices' print parameters ask for their table; its first row gets a description
+    // that takes two lines of the layout.
     docstore::StatoDocumenti& st = docstore::stato();
     st.TipoDocCorrente = 1;
     st.AnnoDocCorrente = m_anno;
     (void)docstore::ImpostaSerieDoc(1, 0);
     st.LetNumDoc = 3;
     ASSERT_TRUE(docstore::LeggiDocumento());
-    st.Testata.REC.sVuotiDoc = u"CASSA|10|4|1|2,50|"_s;
+    ASSERT_EQ(st.Testata.REC.sVuotiDoc, u"CASSA|10|4|1|2,50|"_s);
     ASSERT_FALSE(st.Righe.empty());
     st.Righe.front().REC.DSCR = u"Articolo numero 1 in acciaio inox con testa svasata"_s;
     ASSERT_TRUE(docstore::SalvaDocumento(false));
-
-    // The invoices' print parameters ask for the containers table, as the suite leaves them.
     docprint::CaricaParametriTipoDocumento();
-    docprint::ParametriDocumento p = docprint::parametriCorrenti();
-    p.doc.StampaTabVuotiOk = true;
-    ASSERT_TRUE(docprint::SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 0), p).ok);
+    const docprint::ParametriDocumento& p = docprint::parametriCorrenti();
+    ASSERT_TRUE(p.doc.StampaTabVuotiOk);
 
     // The invoices' layout: the containers' cells, the firm's name with its caption, and the
     // rows' code, description (split), VAT, barcode field (detail code 18) and code counter.
