@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -1348,6 +1349,15 @@ TEST_F(ArchivioDocTest, Issue83_AYearsMissingArchiveFileIsCreatedOnlyWhenTheUser
     ASSERT_TRUE(SalvaDocumento(false));
     EXPECT_EQ(domande(), QStringList{testata});
     EXPECT_TRUE(QFile::exists(tst));
+
+    // A file copied from Windows under another case is the year's file: nothing is asked.
+    const QFileInfo nome(tst);
+    const QString minuscolo = nome.dir().filePath(nome.fileName().toLower());
+    ASSERT_NE(minuscolo, tst);
+    ASSERT_TRUE(QFile::rename(tst, minuscolo));
+    ASSERT_TRUE(SalvaTestataDoc());
+    EXPECT_TRUE(domande().isEmpty());
+    EXPECT_FALSE(QFile::exists(tst));
 
     // The store's own writers (a data folder made by a program) ask nothing.
     EXPECT_FALSE(ImpostazioniArchivio{}.chiediCreazione);

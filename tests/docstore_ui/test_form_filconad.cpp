@@ -6,7 +6,7 @@
 #include "docstore/ui/form_leg_pfc.h"
 #include "docstore/ui/form_mod_pfc.h"
 #include "platform/state_reset.h"
-#include "shell/avvio_programma.h"
+#include "shell/ui/installa.h"
 #include "support/control.h"
 
 #include <QApplication>
@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -146,13 +148,21 @@ TEST_F(FinestreFilconad, Issue83_TheListShowsEachRowsHelpTextAndADoubleClickOpen
     };
     scrivi(nota, "Sigma: prezzi con tre decimali");
     ASSERT_TRUE(SalvaListaTracciatiFilconad({u"Conad"_s, u"Sigma"_s}).ok);
-    QStringList aperti;
-    shell::serviziPrincipale().VisualizzaFileRtf = [&](const QString& file, const QString& titolo,
-                                                       bool stampa, bool modifica, bool word) {
-        aperti << file + u' ' + titolo + u' ' + QString::number(stampa) +
-                      QString::number(modifica) + QString::number(word);
-        // The user writes a new text in the viewer and saves it.
-        scrivi(file, "Sigma: prezzi con due decimali");
+    // The program's own help viewer, in which the user writes a new text and saves it.
+    shell::ui::installa();
+    QString titolo;
+    std::function<void()> scriviNelVisore = [&] {
+        auto* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != u"FormVisMan"_s) {
+            QTimer::singleShot(10, scriviNelVisore);
+            return;
+        }
+        titolo = w->windowTitle();
+        auto* editor = control<QTextEdit>(w, "NuovoRichEdit");
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Sigma: prezzi con due decimali"_s);
+        control<QPushButton>(w, "Button_sav")->click();
     };
 
     TFormLegPfc f;
@@ -161,9 +171,11 @@ TEST_F(FinestreFilconad, Issue83_TheListShowsEachRowsHelpTextAndADoubleClickOpen
     auto* testo = control<QTextEdit>(f, "RichEdit1");
     grid->setCurrentCell(1, 1);
     EXPECT_EQ(testo->toPlainText().trimmed(), u"Sigma: prezzi con tre decimali"_s);
+    QTimer::singleShot(0, scriviNelVisore);
     QTest::mouseDClick(testo->viewport(), Qt::LeftButton);
-    EXPECT_EQ(aperti, QStringList{nota + u" Help 110"_s});
+    EXPECT_TRUE(titolo.endsWith(u"Help"_s)) << titolo.toStdString();
     EXPECT_EQ(testo->toPlainText().trimmed(), u"Sigma: prezzi con due decimali"_s);
+    EXPECT_TRUE(leggi(nota).contains("due decimali"));
     // A row without a text of its own shows the file it would be.
     grid->setCurrentCell(0, 1);
     EXPECT_EQ(testo->toPlainText(), aiuto + u"FormLegPfc01.rtf"_s);
