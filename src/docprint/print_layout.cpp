@@ -214,6 +214,7 @@ struct MotoreLayout::Impl {
         c.layout = &L;
         c.parametri = &doc.parametri;
         c.servizi = opt.servizi;
+        c.tagCH = &TagCHCorrenti();
         c.VisualizzaDimensioneDati = opt.VisualizzaDimensioneDati;
         c.SenzaPrezziOk = opt.SenzaPrezziOk;
         c.SenzaTotaliOk = opt.SenzaTotaliOk;
@@ -540,12 +541,17 @@ struct MotoreLayout::Impl {
         azzeraFont();
     }
 
+    /// The row has an article record: its own, or the link of a piece of a split description.
+    bool haArticolo(const docstore::ARTC& riga) const
+    {
+        return opt.servizi && opt.servizi->ArticoloDiRiga && opt.servizi->ArticoloDiRiga(riga);
+    }
+
     void DisegnaCodBarRiga(const docstore::ARTC& riga, double dx, double yRiga, double dy)
     {
-        if (!L.CodBarRigaOk || riga.REC.CodArt.trimmed().isEmpty() || !opt.servizi ||
-            !opt.servizi->CampoArticoloDaCodice)
+        if (!L.CodBarRigaOk || !haArticolo(riga) || !opt.servizi->CampoArticoloRiga)
             return;
-        const QString cifre = opt.servizi->CampoArticoloDaCodice(riga.REC.CodArt, 2).trimmed();
+        const QString cifre = opt.servizi->CampoArticoloRiga(riga, 2);
         double y = yRiga + L.CodBarRigaSopra + 1;
         double h = L.CodBarRigaAltezza > 0 ? L.CodBarRigaAltezza : L.PassoRighe - L.CodBarRigaSopra;
         if (L.CodBarRigaSopra < 1) {
@@ -892,7 +898,7 @@ struct MotoreLayout::Impl {
                 const RecParDoc2& item = L.ParElettronico[std::size_t(n - 1)];
                 if (!ItemPresent(item))
                     continue;
-                DrawItem(item, opt.servizi->DatoElettronico(n, ricarica), QString(), 1);
+                DrawItem(item, opt.servizi->DatoElettronico(n, ricarica), NomeElettronico(n), 1);
                 ricarica = false;
             }
         }
@@ -1052,14 +1058,13 @@ struct MotoreLayout::Impl {
                 DisegnaRigaItem(item, L.TestiNomi[std::size_t(n - 1)], QString(), nonOmaggio, true,
                                 riga, y, 1);
         }
-        if (conArticoli && opt.servizi && opt.servizi->CampoArticoloDaCodice &&
-            !riga.REC.CodArt.trimmed().isEmpty()) {
+        if (conArticoli && haArticolo(riga) && opt.servizi->CampoArticoloRiga) {
             for (int j = 1; j <= NumSlotArticoli; ++j) {
                 const RecParDoc2& item = L.ParArticoli[std::size_t(j - 1)];
                 if (!ItemPresent(item))
                     continue;
-                const QString v = ValoreCampoArticolo(
-                    c, j, opt.servizi->CampoArticoloDaCodice(riga.REC.CodArt, j));
+                const QString v =
+                    ValoreCampoArticolo(c, j, opt.servizi->CampoArticoloRiga(riga, j));
                 DisegnaRigaItem(item, v, NomeCampoArticolo(j), nonOmaggio, false, riga, y, 1);
             }
         }
@@ -1103,6 +1108,9 @@ struct MotoreLayout::Impl {
                 continue;
             }
             bool prima = true;
+            archive::ELEM* const articolo = opt.servizi && opt.servizi->ArticoloDiRiga
+                                                ? opt.servizi->ArticoloDiRiga(r)
+                                                : nullptr;
             resto = resto.trimmed();
             while (!resto.isEmpty()) {
                 qsizetype n = resto.size();
@@ -1129,10 +1137,11 @@ struct MotoreLayout::Impl {
                     nuove.push_back(copia);
                     prima = false;
                 } else {
+                    // Only the piece, the article and the highlight mark: the code, the VAT
+                    // and the code counter belong to the first piece.
                     docstore::ARTC pezzoRiga;
                     pezzoRiga.REC.DSCR = pezzo.trimmed();
-                    pezzoRiga.REC.CodArt = r.REC.CodArt;
-                    pezzoRiga.REC.IVA3 = r.REC.IVA3;
+                    pezzoRiga.PArtc3 = articolo;
                     if (con44)
                         pezzoRiga.REC.ColAgg2[5] = r.REC.ColAgg2[5];
                     pezzoRiga.ArtcRaggrOk = true;
@@ -1308,6 +1317,10 @@ bool CaricaLayoutStampa(const QString& nome, bool pdf, bool mostraErrori, const 
 void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
                             const OpzioniLayout& opzioni, bool raggruppa)
 {
+    // A run that does not rebuild them prints the tags of the last rebuild.
+    if (opzioni.GestioneVuotiOk && doc.parametri.StampaTabVuotiOk)
+        BuildEmptiesTags(TagCHCorrenti(), doc.testata.sVuotiDoc, opzioni.arrotondamentiVuoti,
+                         opzioni.servizi ? *opzioni.servizi : ServiziDocumento{});
     if (raggruppa)
         docstore::RaggruppaRigheDoc(doc.righe, 1, false, 0, 0);
     if (!doc.parametri.NoteScontoMerceOk)

@@ -257,7 +257,7 @@ bool magazzinoDocumento(bool soloMagazzino)
     c.codCli3 = t.CodCli3;
     c.citta = t.DestFattCit;
     c.prov = t.Prov;
-    c.cap = t.Cap;
+    c.cap = docstore::ChiaveCapCliente(t, docstore::DocVendita(tipo));
     c.zona = t.Zona;
     c.nuovoCliente = t.NuovoCli;
     c.notaCredito = t.NotaCreditoOk;

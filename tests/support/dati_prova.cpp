@@ -1,6 +1,7 @@
 // dati_prova <cartella>: a data folder to try the program on by hand. The program's own first
 // start makes the new installation (VVO_BASE = cartella); then come the archives, the firm's
-// e-invoice data and, for the working year, three invoices (one of 60 rows), a delivery note
+// e-invoice data and, for the working year, three invoices (one of 60 rows, the last with
+// returnable containers, whose table the invoices' print parameters ask for), a delivery note
 // and an order, written as the document windows write them.
 
 #include "analysis/installa.h"
@@ -18,6 +19,7 @@
 #include "cashbook/installa.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/installa.h"
+#include "docprint/parametri_documento.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/file_documento.h"
@@ -240,7 +242,8 @@ const Cliente kClienti[] = {
 };
 
 /// Document n of the type, dated the nth of the working month, for customer c.
-void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString& nomeDoc)
+void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString& nomeDoc,
+                     const QString& vuoti = {})
 {
     docstore::StatoDocumenti& s = docstore::stato();
     const base::StatoDate& d = base::statoDate();
@@ -275,6 +278,7 @@ void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString
         errore(u"totali del documento "_s + QString::number(n) + u" non calcolati"_s);
     const QString scadenza = base::DataInTesto(28, d.MeseLavoro, d.AnnoLavoro);
     t.sScadDoc = u"1|"_s + scadenza + u'|' + base::FormattaNumero(12, false, t.TOT_FATTURA) + u'|';
+    t.sVuotiDoc = vuoti;
     docstore::RecKeyDoc key = docstore::AzzeraRecKey();
     key.NOMECLIFATT = t.NOMECLIFATT;
     docstore::ImpostazioniArchivio imp;
@@ -288,6 +292,20 @@ void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString
         docstore::NomeFileArchivioDoc(docstore::ArchivioCorrente(), u"NID"_s, false);
     if (!platform::writeTextLines(nid, {QString::number(n)}))
         errore(u"non scritto: "_s + nid);
+}
+
+/// The invoices' print parameters as the suite leaves them, asking for the containers table.
+void scriviParametriFatture()
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 1;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    docprint::CaricaParametriTipoDocumento();
+    docprint::ParametriDocumento p = docprint::parametriCorrenti();
+    p.doc.StampaTabVuotiOk = true;
+    const QString file = docstore::NomeFileSysDoc(1, 0);
+    if (!docprint::SalvaParametriDocumento(file, p))
+        errore(u"parametri delle fatture non scritti: "_s + file);
 }
 
 }  // namespace
@@ -335,9 +353,12 @@ int main(int argc, char* argv[])
     const int anno = base::statoDate().AnnoLavoro;
     scriviDocumento(1, 1, kClienti[0], 60, u"Fattura"_s);
     scriviDocumento(1, 2, kClienti[1], 3, u"Fattura"_s);
-    scriviDocumento(1, 3, kClienti[2], 2, u"Fattura"_s);
+    // Crates delivered and returned with the last invoice: code, initial stock, delivered,
+    // returned, unit value.
+    scriviDocumento(1, 3, kClienti[2], 2, u"Fattura"_s, u"CASSA|10|4|1|2,50|"_s);
     scriviDocumento(2, 1, kClienti[0], 4, u"DdT"_s);
     scriviDocumento(3, 1, kClienti[1], 5, u"Ordine"_s);
+    scriviParametriFatture();
     base::ChiusuraProgramma();
     base::setPresenter(nullptr);
 

@@ -262,8 +262,7 @@ void TFormModPfc::riportaCampo()
     const int i = m_campi[k]->currentIndex();
     ApplicaCampoFilconad(g[r], m_campi[k]->itemText(i), m_definizioni[k]->itemText(i),
                          m_soloNome[k]->isChecked());
-    bool errore = false;
-    CalcolaPosizioniFilconad(g, errore);
+    posizioni(g);
     scriviGriglia(k, g);
     aggiornaPulsanti();
 }
@@ -333,8 +332,16 @@ void TFormModPfc::comando(void (*azione)(GrigliaFilconad&, int))
         return;
     GrigliaFilconad g = leggiGriglia(k);
     azione(g, r);
+    posizioni(g);
     scriviGriglia(k, g);
     aggiornaPulsanti();
+}
+
+void TFormModPfc::posizioni(GrigliaFilconad& g)
+{
+    bool errore = false;
+    CalcolaPosizioniFilconad(g, errore);
+    base::SegnalaDatiErrati(errore, u"Nella colonna Lunghezza"_s);
 }
 
 void TFormModPfc::cellaCambiata(int k, int riga, int colonna)
@@ -349,8 +356,7 @@ void TFormModPfc::cellaCambiata(int k, int riga, int colonna)
         r[ColTipo] = r[ColTipo].trimmed().toUpper();
     else
         return;
-    bool errore = false;
-    CalcolaPosizioniFilconad(g, errore);
+    posizioni(g);
     scriviGriglia(k, g);
     aggiornaPulsanti();
 }
