@@ -3,8 +3,8 @@
 // The main window's menus and toolbar as a table of commands, and how entry routines open windows.
 
 #include <QIcon>
-#include <QPixmap>
 #include <QKeySequence>
+#include <QPixmap>
 #include <QString>
 
 #include <array>
