@@ -277,7 +277,7 @@ void ContrattoFinestra::allaComparsa()
 
 void ContrattoFinestra::controllaTelaio()
 {
-    if (!m_controllaTelaio || !m_finestra->isVisible())
+    if (!m_controllaTelaio || m_finestra->isHidden())
         return;
     // A window manager may tell the frame a moment after the window is on screen (without
     // one the frame never comes), and may still be placing the window when it is moved.
