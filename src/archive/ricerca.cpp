@@ -262,8 +262,7 @@ void PreparaRicerca(bool riempi, bool sceltaMultipla)
     if (!arc)
         return;
     s.SceltaMultiplaOk = sceltaMultipla;
-    s.TotaleRicerca = ContaElementi(arc->PE);
-    s.TestoTotaleRicerca = u" / "_s + base::InteroInTesto(s.TotaleRicerca);
+    AggiornaTotaleRicerca(ContaElementi(arc->PE));
     if (s.TotaleRicerca < arc->DAT.NumElemRicerca)
         ImpostaValidoGrdTutti(arc->PE, true);
     else if (arc->DAT.RicercaInversaOk)
@@ -504,6 +503,13 @@ void EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, b
         MemorizzaRicerca();
 }
 
+void AggiornaTotaleRicerca(int elementi)
+{
+    StatoRicerca& s = statoRicerca();
+    s.TotaleRicerca = elementi;
+    s.TestoTotaleRicerca = u" / "_s + base::InteroInTesto(elementi);
+}
+
 void RiempiTabellaRisultati(bool filtro)
 {
     StatoRicerca& s = statoRicerca();
@@ -514,6 +520,8 @@ void RiempiTabellaRisultati(bool filtro)
     if (!arc)
         return;
     const std::vector<ELEM*> lista = elementi(arc);
+    // Elements inserted since the dialog opened count in the total as in the table.
+    AggiornaTotaleRicerca(int(lista.size()));
     const int attivo = arc->DAT.iNcAttivo;
     if (filtro && s.FiltroAttiviVisibile && s.parametri.attivi < 2 && attivo > 0) {
         const bool si = s.parametri.attivi == 0;

@@ -127,8 +127,11 @@ void RicercaSuCampo(bool tuttoArchivio, bool normale, bool mostraTutti, int cond
 /// Row 1, then with conRigheAnd the rows 2 and 3 shown over what row 1 found; the table is
 /// filled and, unless mostraTutti, the search remembered.
 void EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, bool conRigheAnd);
-/// The active-state and stock filters (with filtro), then the table.
+/// The active-state and stock filters (with filtro), then the table; the total counts the
+/// archive's elements now.
 void RiempiTabellaRisultati(bool filtro);
+/// The number of elements shown after the found ones (" / " and the number).
+void AggiornaTotaleRicerca(int elementi);
 
 // Marks and the chosen elements.
 [[nodiscard]] int RigheSegnate();

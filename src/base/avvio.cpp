@@ -319,6 +319,23 @@ bool copyStartingData()
     return !DatiPrimaNotaMancanti();
 }
 
+void PreparaCartellaCondivisa()
+{
+    CreaCartellaSeManca(EspandiCartellaDati(cartelle().CartellaServer));
+    if (DatiPrimaNotaMancanti())
+        copyStartingData();
+    if (!impostazioni().MultiutenteOk)
+        return;
+    // Without its slot table every lock and the exit would find "the network" missing.
+    if (!QFileInfo::exists(PercorsoInfoMu())) {
+        bool creata = false;
+        for (int i = 0; i < kTentativiTabellaSlot && !creata; ++i)
+            creata = CreaRecMultiUt(true);
+    }
+    if (!QFileInfo::exists(PercorsoInfoMuCf()))
+        AzzeraBlocchiNominati();
+}
+
 namespace {
 
 // "Multiutente.dat": how many workstations share the data; plain digits only, else one.

@@ -702,3 +702,24 @@ TEST_F(FormRicer, Issue69_ASparseArchiveOfAGigabyteIsSearchedAndChosenWithinBoun
     EXPECT_EQ(figlio.exitCode, 0);
     EXPECT_EQ(figlio.report.toStdString(), "3 1 3 " + std::to_string(posizioni - 1));
 }
+
+namespace {
+
+// An element inserted while the list is open (the record editor's insert) counts in the
+// total as in the table: "5 / 5", not "5 / 4".
+TEST_F(FormRicer, Issue80_TheTotalCountsAnElementInsertedWhileTheListIsOpen)
+{
+    quandoAperta([this](TFormRicer* f) {
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label5"_s)->text(), u"4 / 4"_s);
+        aggiungi({{"C005", "Neri Carla", "PV"}});
+        cerca(f, u"Nome"_s, 1, QString());
+        EXPECT_EQ(tabella(f)->rowCount(), 5);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label5"_s)->text(), u"5 / 5"_s);
+        cerca(f, u"Nome"_s, 1, u"rossi"_s);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label5"_s)->text(), u"2 / 5"_s);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+}
+
+}  // namespace

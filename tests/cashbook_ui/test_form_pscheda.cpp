@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -1137,8 +1139,10 @@ TEST_F(FormSchedaTest, DoubleClickOnACodeChoosesItFromTheTreeOfGroups)
             EXPECT_TRUE(cashbook::statoScheda().modificata);
         } else {
             // Without the tree the double click edits the cell, as in any grid.
-            const auto* editore = f.griglia()->viewport()->findChild<QLineEdit*>();
-            EXPECT_TRUE(editore && editore->isVisible());
+            // (An editor closed before may still wait for its deletion.)
+            const auto editori = f.griglia()->viewport()->findChildren<QLineEdit*>();
+            EXPECT_TRUE(std::any_of(editori.begin(), editori.end(),
+                                    [](const QLineEdit* e) { return e->isVisible(); }));
         }
         cashbook::statoScheda().modificata = false;
         f.close();
@@ -1208,6 +1212,54 @@ TEST_F(FormSchedaTest, TablePrintTotalsKeepTheCentsOnEveryAccount)
         EXPECT_EQ(stampata, c.totali);
         f.close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A quick typist: each key comes before the program has gone back to its loop. Enter used to
+// leave its commit to the loop, so the next keys still went to the old cell, and the late
+// commit fell on an editor already closed ("does not belong to this view").
+TEST_F(FormSchedaTest, Issue80_QuicklyTypedRowsAreKeptWithTheirTotalsAndNoWarnings)
+{
+    avvisiQt().clear();
+    const QtMessageHandler prima = qInstallMessageHandler(registraAvviso);
+    {
+        TFormpScheda f;
+        mostra(f);
+        auto* pagina = f.findChild<QLabel*>(u"LabelTotale00"_s)->parentWidget();
+        const int larghezza = pagina->width();
+        const std::vector<std::array<QString, 4>> righe = {
+            {u"1"_s, u"+3"_s, u"Incasso"_s, u"20"_s},
+            {u"2"_s, u"+3"_s, u"Incasso fattura"_s, u"22,3"_s},
+            {u"3"_s, u"-1"_s, u"Affitto"_s, u"42,3"_s},
+        };
+        for (const auto& r : righe) {
+            for (const QString& testo : r) {
+                QTest::keyClicks(QApplication::focusWidget(), testo.left(1));
+                QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cella(f, 3, 1), u"20,00"_s);
+        EXPECT_EQ(cella(f, 3, 2), u"22,30"_s);
+        EXPECT_EQ(cella(f, 4, 3), u"42,30"_s);
+        EXPECT_EQ(cella(f, 2, 3), u"Affitto"_s);
+        EXPECT_EQ(f.griglia()->rigaScheda(), 4);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColGiorno);
+        EXPECT_EQ(totale(f, 0, 0), u"42,30"_s);
+        EXPECT_EQ(totale(f, 1, 0), u"42,30"_s);
+        EXPECT_EQ(totale(f, 0, 2), u"42,30"_s);
+        EXPECT_EQ(totale(f, 2, 2), u"0,00"_s);
+        EXPECT_EQ(pagina->width(), larghezza);
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    }
+    qInstallMessageHandler(prima);
+    for (const QString& a : avvisiQt())
+        EXPECT_FALSE(a.contains(u"does not belong to this view"_s)) << a.toStdString();
 }
 
 }  // namespace

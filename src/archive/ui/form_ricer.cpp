@@ -718,6 +718,8 @@ void TFormRicer::modifica()
         return;
     (void)ModificaElemento(m_arc, s.tabella[std::size_t(s.rigaCorrente - 1)].elemento, 0, false,
                            false);
+    // The editor may have inserted elements.
+    AggiornaTotaleRicerca(ContaElementi(m_arc->PE));
     riempiTabella();
 }
 
