@@ -117,14 +117,17 @@ TEST(PosizioneX11, Issue80_MainWindowOpensWhereItWasWithItsCaptionOnTheScreen)
         // proves nothing: the three starts are made again.
         QString uscita;
         std::vector<Avvio> avvii;
+        bool senzaTelaio = false;
         for (int tentativo = 0; tentativo < 3; ++tentativo) {
             QTemporaryDir base;
             preparaBase(base, caso.filePos);
-            bool senzaTelaio = false;
+            senzaTelaio = false;
             avvii = treAvvii(base.path() + u'/', uscita, senzaTelaio);
             if (!senzaTelaio)
                 break;
         }
+        if (senzaTelaio)
+            GTEST_SKIP() << "the window manager never told the frame: " << uscita.toStdString();
         ASSERT_EQ(avvii.size(), 3u) << uscita.toStdString();
         for (const Avvio& a : avvii) {
             EXPECT_GE(a.telaio.y(), 0) << uscita.toStdString();
