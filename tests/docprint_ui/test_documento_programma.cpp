@@ -12,6 +12,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ultima.h"
 #include "cashbook/categorie.h"
 #include "cashbook/installa.h"
 #include "docprint/ditta_fe.h"
@@ -37,10 +38,14 @@
 #include "shell/note.h"
 #include "support/test_env.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -48,6 +53,8 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -204,9 +211,88 @@ protected:
         return t;
     }
 
+    /// Invoice n to a natural person with neither VAT number nor tax code, marked for an
+    /// electronic invoice, with one instalment; the firm's e-invoice data and the shipped
+    /// schemas in place.
+    void fatturaElettronicaSenzaCodici(int n)
+    {
+        // As at program start: the workstation's remembered values at their defaults.
+        base::ImpostaDefaultUltima();
+        DatiDittaFE ditta;
+        ditta.imposta(6, u"01234567890"_s);
+        ditta.imposta(12, u"Ferramenta Rossi S.n.c."_s);
+        ditta.imposta(13, u"Via Roma"_s);
+        ditta.imposta(15, u"40100"_s);
+        ditta.imposta(16, u"Bologna"_s);
+        ASSERT_TRUE(SalvaDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                                          QString::fromUtf16(NomeFileDittaFE)),
+                                     ditta));
+        base::cartelle().CartellaAltri = testsupport::sourceRoot() + u"/data/Altri/"_s;
+        base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+        docstore::FileRec_TestFatt2v testata;
+        docstore::Rec_TestFatt2v& t = testata.REC;
+        t.NUM_FATT = n;
+        t.ALFN_FATT2 = QString::number(n);
+        t.NOMECLIFATT = 100 + n;
+        t.DGG = std::uint16_t(n);
+        t.DMM = 4;
+        t.DAA = 2024;
+        t.DestFattNom1 = u"Mario Neri"_s;
+        t.DestFattInd = u"Piazza Duomo 1"_s;
+        t.DestFattCit = u"Firenze"_s;
+        t.Cap = u"50122"_s;
+        t.Prov = u"FI"_s;
+        t.NomeDoc = u"Fattura"_s;
+        t.FatturaPaOk = true;
+        t.Tp_0no_1PA_2B2B = 2;
+        t.TOT_FATTURA = 61;
+        t.TOTALI_IMP = {50, 0, 0, 0};
+        t.ALQ_IVA = {22, 0, 0, 0};
+        t.sScadDoc = u"1|30/06/2024|61|"_s;
+        docstore::RecKeyDoc key = docstore::AzzeraRecKey();
+        key.NOMECLIFATT = t.NOMECLIFATT;
+        docstore::ARTC r;
+        r.REC.CodArt = u"ART1"_s;
+        r.REC.DSCR = u"Articolo numero 1"_s;
+        r.REC.QTA1 = 2;
+        r.REC.PRZ = 25;
+        r.REC.IVA3 = 22;
+        docstore::RigheDoc righe{r};
+        docstore::ImpostazioniArchivio imp;
+        imp.attesaBloccoMs = 200;
+        ASSERT_TRUE(docstore::SalvaDocumento(m_a, n, testata, key, righe, docstore::ParteDoc::Tutto,
+                                             true, imp)
+                        .esito.ok);
+    }
+
     QStringList m_richieste;
     QStringList m_risposte;
 };
+
+// What the user types into the creation window's blocks, by control and, for a grid, cell.
+struct Digitato {
+    const char16_t* controllo;
+    int riga;  ///< -1: a line edit
+    int colonna;
+    const char16_t* testo;
+};
+
+const Digitato kDigitati[] = {
+    {u"Ed_CodUf1", -1, 0, u"0000000"},
+    {u"StringGrid_212", 0, 1, u"ORD-45"},
+    {u"StringGrid_212", 0, 2, u"03/01/2024"},
+    {u"StringGrid_212", 0, 5, u"J11B22000010001"},
+    {u"StringGrid_212", 0, 6, u"ZAB1234567"},
+    {u"Ed_2192", -1, 0, u"Furgone"},
+    {u"Ed_2194", -1, 0, u"3"},
+    {u"Ed_RagSocV", -1, 0, u"Trasporti Celeri"},
+    {u"Ed_PivaV", -1, 0, u"06677889900"},
+    {u"StringGrid_242", 0, 6, u"Banca Popolare"},
+    {u"StringGrid_242", 0, 7, u"IT60X0542811101000000123456"},
+};
+
+const char16_t* const kSpunte[] = {u"RadioButton_Prv6", u"CheckBox_212",  u"CheckBox_219",
+                                   u"CheckBox_2191",    u"CheckBox_Fis6", u"CheckBox_24"};
 
 }  // namespace
 
@@ -745,4 +831,75 @@ TEST_F(DocumentoProgrammaTest, Issue67_ALayoutChangedBetweenTwoPdfRunsIsTheOneTh
         EXPECT_TRUE(t.contains(u"FATTURA RIVEDUTA"_s)) << t.toStdString();
         EXPECT_FALSE(t.contains(u"FATTURA DEL PROGRAMMA"_s)) << t.toStdString();
     }
+}
+
+// Issue 80: "Crea XML" stopped on "Errori" and "Chiudi" lost every block the user had typed:
+// the window's data reached the document only when the file was created.
+TEST_F(DocumentoProgrammaTest, Issue80_WhatTheUserTypedIsKeptWhenTheChecksStopTheXml)
+{
+    fatturaElettronicaSenzaCodici(3);
+    const docstore::Rec_TestFatt2v prima = testata(3);
+    auto f = dialogo(3, 3);
+    QPushButton* crea = trova<QPushButton>(*f, u"Button_Elct"_s);
+    ASSERT_TRUE(crea->isEnabled());
+
+    QString errori;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        for (const char16_t* s : kSpunte)
+            trova<QAbstractButton>(*w, QString::fromUtf16(s))->setChecked(true);
+        for (const Digitato& d : kDigitati) {
+            const QString nome = QString::fromUtf16(d.controllo);
+            if (d.riga < 0)
+                trova<QLineEdit>(*w, nome)->setText(QString::fromUtf16(d.testo));
+            else
+                trova<QTableWidget>(*w, nome)
+                    ->item(d.riga, d.colonna)
+                    ->setText(QString::fromUtf16(d.testo));
+        }
+        trova<QPushButton>(*w, u"BitBtn1_CreaXml"_s)->click();
+        errori = trova<QPlainTextEdit>(*w, u"Memo_Err"_s)->toPlainText();
+        trova<QPushButton>(*w, u"BitBtn2"_s)->click();
+    });
+    crea->click();
+    EXPECT_TRUE(errori.contains(u"Mancano Partita IVA e Codice Fiscale del cessionario"_s))
+        << errori.toStdString();
+    EXPECT_TRUE(QDir(m_dir.path() + u"/Xml"_s).entryList({u"*.xml"_s}, QDir::Files).isEmpty());
+
+    // The document on file holds the data string; nothing else of it changed but where its
+    // texts are kept.
+    docstore::Rec_TestFatt2v dopo = testata(3);
+    for (const Digitato& d : kDigitati)
+        EXPECT_TRUE(dopo.sFattutaPa.contains(QString::fromUtf16(d.testo)))
+            << QString::fromUtf16(d.testo).toStdString();
+    dopo.sFattutaPa = prima.sFattutaPa;
+    dopo.sDati_SdI = prima.sDati_SdI;
+    dopo.LungStrDoc = prima.LungStrDoc;
+    dopo.RecInz3 = prima.RecInz3;
+    EXPECT_EQ(dopo, prima);
+
+    QStringList mancanti;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        for (const char16_t* s : kSpunte)
+            if (!trova<QAbstractButton>(*w, QString::fromUtf16(s))->isChecked())
+                mancanti << QString::fromUtf16(s);
+        for (const Digitato& d : kDigitati) {
+            const QString nome = QString::fromUtf16(d.controllo);
+            QString letto;
+            if (d.riga < 0) {
+                letto = trova<QLineEdit>(*w, nome)->text();
+            } else if (const QTableWidgetItem* i =
+                           trova<QTableWidget>(*w, nome)->item(d.riga, d.colonna)) {
+                letto = i->text();
+            }
+            if (letto != QString::fromUtf16(d.testo))
+                mancanti << nome + u": "_s + letto;
+        }
+        trova<QPushButton>(*w, u"BitBtn2"_s)->click();
+    });
+    crea->click();
+    EXPECT_TRUE(mancanti.isEmpty()) << mancanti.join(u" | "_s).toStdString();
 }
