@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -777,5 +778,52 @@ TEST_F(FormDocXmlTest, Issue80_KeepingTheTablesCarriesThemIntoTheNextDocumentsXm
         EXPECT_TRUE(xml7.contains(t.xml)) << t.xml;
         EXPECT_TRUE(xml8.contains(t.xml)) << t.xml;
         EXPECT_FALSE(xml9.contains(t.xml)) << t.xml;
+    }
+}
+
+// Issue 80: "Dati Pagamenti" showed "TP02   pagamento com" in "Condizioni" and the IBAN
+// heading as "t.Bank Account N": every text of its two lists and every heading of the page's
+// grids fit, on a 1366 x 768 screen and at the window's own size.
+TEST_F(FormDocXmlTest, Issue80_ThePaymentListsAndHeadingsShowTheirWholeTexts)
+{
+    for (const bool piccolo : {true, false}) {
+        SCOPED_TRACE(piccolo ? "1366 x 768" : "the window's own size");
+        ContestoCreazioneFE c = contesto();
+        DatiCreazioneFE d;
+        d.CheckBox_24 = true;
+        c.testata.sFattutaPa = ComponiDatiFatturaElettronica(d, 0);
+        TFormDocXml f(c);
+        if (piccolo)
+            f.adattaAlloSchermo(QRect(0, 0, 1366, 768));
+        f.show();
+        QApplication::processEvents();
+        QStringList tagliati;
+        for (const char16_t* nome : {u"Cb_CondPag6", u"Cb_TipoPag6"}) {
+            auto* lista = f.findChild<QComboBox*>(QString::fromUtf16(nome));
+            ASSERT_NE(lista, nullptr);
+            ASSERT_TRUE(lista->isVisible());
+            QStyleOptionComboBox o;
+            o.initFrom(lista);
+            const QRect campo = lista->style()->subControlRect(QStyle::CC_ComboBox, &o,
+                                                               QStyle::SC_ComboBoxEditField, lista);
+            for (int i = 0; i < lista->count(); ++i)
+                if (campo.width() < lista->fontMetrics().horizontalAdvance(lista->itemText(i)))
+                    tagliati.append(lista->itemText(i));
+        }
+        // The payments' grid, and the other grids of the page with it.
+        ASSERT_NE(f.findChild<QTableWidget*>(u"StringGrid_242"_s), nullptr);
+        const auto griglie =
+            f.findChild<QWidget*>(u"TabSheet_Dati"_s)->findChildren<QTableWidget*>();
+        for (const QTableWidget* griglia : griglie) {
+            const QHeaderView* testata = griglia->horizontalHeader();
+            const int margine = 2 * griglia->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int k = 0; k < griglia->columnCount(); ++k) {
+                const QString titolo = griglia->horizontalHeaderItem(k)->text();
+                if (testata->sectionSize(k) <
+                    testata->fontMetrics().horizontalAdvance(titolo) + margine)
+                    tagliati.append(griglia->objectName() + u": "_s + titolo);
+            }
+        }
+        EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u" | "_s).toStdString();
     }
 }
