@@ -2,6 +2,7 @@
 // archives and a layout in the data tree, from the command a user presses to the file
 // written and the message shown.
 
+#include "archive/archivio.h"
 #include "archive/installa.h"
 #include "archive/opzioni.h"
 #include "base/avvio.h"
@@ -902,4 +903,57 @@ TEST_F(DocumentoProgrammaTest, Issue80_WhatTheUserTypedIsKeptWhenTheChecksStopTh
     });
     crea->click();
     EXPECT_TRUE(mancanti.isEmpty()) << mancanti.join(u" | "_s).toStdString();
+}
+
+// Issue 80: the grouping box read the fixed "Raggruppa gli Articoli uguali nella stampa"
+// whatever the articles archive calls its elements.
+TEST_F(DocumentoProgrammaTest, Issue80_TheGroupingBoxNamesTheArticlesArchivesElements)
+{
+    struct Caso {
+        QString elementi;
+        QString testo;
+    };
+    const std::vector<Caso> casi = {
+        {u"Articoli"_s, u"Raggruppa gli Articoli uguali nella stampa"_s},
+        {u"prodotti"_s, u"Raggruppa i Prodotti uguali nella stampa"_s},
+        {u"Referenze"_s, u"Raggruppa le Referenze uguali nella stampa"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.elementi.toStdString());
+        auto articoli = archive::CreaDescrittoreArchivio(archive::AArticoli78, u"ARTICOLI"_s);
+        articoli->DAT.NomeElementi2p = c.elementi;
+        archive::statoArchivi().ArchArticoli = std::move(articoli);
+        auto f = dialogo(1);
+        QCheckBox* raggruppa = trova<QCheckBox>(*f, u"CheckBox_RaggrArtAtt"_s);
+        EXPECT_EQ(raggruppa->text(), c.testo);
+    }
+}
+
+// Issue 80: after "Stampa" the dialog's refresh put "N° di copie" back to the type's number;
+// the next "Stampa" printed one copy.
+TEST_F(DocumentoProgrammaTest, Issue80_TheNumberOfCopiesStaysAfterPrinting)
+{
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    scriviLayout(base::cartelle().CartellaParametri);
+    QString file;
+    sceltaStampanteDocumenti() = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(file);
+        return true;
+    };
+    auto f = dialogo(1);
+    QSpinBox* copie = trova<QSpinBox>(*f, u"NumberBox3"_s);
+    copie->setValue(3);
+    for (const QString& nome : {u"prima.pdf"_s, u"seconda.pdf"_s}) {
+        SCOPED_TRACE(nome.toStdString());
+        // Printing alone: the posting is another test's.
+        for (const QString& casella :
+             {u"CheckBox1_Mag"_s, u"CheckBox2_Eco"_s, u"CheckBox4_Sca"_s, u"CheckBox5_Pno"_s})
+            trova<QCheckBox>(*f, casella)->setChecked(false);
+        file = m_dir.filePath(nome);
+        trova<QPushButton>(*f, u"BitBtn1_St"_s)->click();
+        EXPECT_EQ(copie->value(), 3);
+        EXPECT_EQ(pagine(file), 3) << m_rec.texts().join(u" | "_s).toStdString();
+    }
 }
