@@ -9,6 +9,7 @@
 #include "docstore/scarico_magazzino.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/uscita_doc.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 
 #include <QFileInfo>
@@ -716,11 +717,12 @@ struct MotoreLayout::Impl {
         penna(0, 1);
     }
 
+    // A layout names its picture in any case, as a folder copied from Windows may hold it.
     QString percorsoImmagine(const QString& nome) const
     {
         if (nome.contains(u'\\') || nome.contains(u'/'))
-            return QString(nome).replace(u'\\', u'/');
-        return unisci(opt.CartellaParametri, nome);
+            return platform::findExistingPath(QString(nome).replace(u'\\', u'/'));
+        return platform::findExistingPath(unisci(opt.CartellaParametri, nome));
     }
 
     // Fits a picture of size (iw, ih) into r keeping its proportions, centred as asked.

@@ -45,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -955,5 +956,61 @@ TEST_F(DocumentoProgrammaTest, Issue80_TheNumberOfCopiesStaysAfterPrinting)
         trova<QPushButton>(*f, u"BitBtn1_St"_s)->click();
         EXPECT_EQ(copie->value(), 3);
         EXPECT_EQ(pagine(file), 3) << m_rec.texts().join(u" | "_s).toStdString();
+    }
+}
+
+// Issue 80: a layout's PNG picture (the firm's logo) went into the PDF re-encoded as JPEG;
+// it goes in lossless, pixel for pixel, as the two-dimensional codes do. A JPEG stays one.
+// The layout names each file in another case than the disk.
+TEST_F(DocumentoProgrammaTest, Issue80_APngPictureOfTheLayoutGoesIntoThePdfLossless)
+{
+    if (QStandardPaths::findExecutable(u"pdfimages"_s).isEmpty())
+        GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    QImage logo(64, 32, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, qRgb(x * 4, y * 8, (x * y) % 256));
+    struct Caso {
+        QString suDisco;
+        QString nelLayout;
+        const char* formato;
+        QByteArray codifica;  ///< the "enc" column of pdfimages -list
+    };
+    const std::vector<Caso> casi = {
+        {u"Logo.png"_s, u"LOGO.PNG"_s, "PNG", "image"},
+        {u"Foto.jpg"_s, u"foto.JPG"_s, "JPEG", "jpeg"},
+    };
+    int k = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.suDisco.toStdString());
+        const QString cartella = base::cartelle().CartellaParametri;
+        ASSERT_TRUE(logo.save(base::UnisciPercorso(cartella, c.suDisco), c.formato));
+        scriviLayout(cartella);
+        const QString file = base::UnisciPercorso(cartella, u"Fattura Def.Pdp"_s);
+        auto l = std::make_unique<LayoutPdp>();
+        LoadLayoutFile(file, *l);
+        l->Immagini[0] = ImmaginePdp{true, c.nelLayout, 10, 74, 10, 42, false, false};
+        ASSERT_TRUE(platform::writeWholeFile(file, ScriviLayout(*l)));
+
+        const QString scelto = m_dir.path() + u"/logo"_s + QString::number(++k) + u".pdf"_s;
+        m_risposte = {scelto};
+        auto f = dialogo(6);
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        ASSERT_TRUE(QFileInfo::exists(scelto)) << m_rec.texts().join(u" | "_s).toStdString();
+        const QList<QByteArray> righe = esegui(u"pdfimages"_s, {u"-list"_s, scelto}).split('\n');
+        // Two heading lines, then one line per picture.
+        ASSERT_GE(righe.size(), 3);
+        const QList<QByteArray> colonne = righe[2].simplified().split(' ');
+        ASSERT_GE(colonne.size(), 9) << righe[2].toStdString();
+        EXPECT_EQ(colonne[3].toInt(), logo.width());
+        EXPECT_EQ(colonne[4].toInt(), logo.height());
+        EXPECT_EQ(colonne[8], c.codifica) << righe[2].toStdString();
+        if (c.codifica != "image")
+            continue;
+        const QString radice = m_dir.path() + u"/estratta"_s + QString::number(k);
+        esegui(u"pdfimages"_s, {u"-png"_s, scelto, radice});
+        const QImage estratta(radice + u"-000.png"_s);
+        ASSERT_FALSE(estratta.isNull());
+        EXPECT_TRUE(estratta.convertToFormat(QImage::Format_RGB32) == logo);
     }
 }
