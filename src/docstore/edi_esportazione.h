@@ -5,6 +5,7 @@
 
 #include "docstore/documento.h"
 #include "docstore/edi_mittente.h"
+#include "platform/append_file.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -96,6 +97,8 @@ struct ParametriEdi {
 struct StatoEsportazioneEdi {
     /// Store codes already reported missing, "-"-joined.
     QString PuntiVenditaMancanti;
+    /// The one export file of a FilconadUnico run, opened at its first document.
+    platform::AppendTarget file;
 };
 
 // Field rules.
