@@ -23,6 +23,16 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+/// The status of a file just opened; on failure the file is closed again.
+Result statOpened(int fd, const QString& path, struct stat& st)
+{
+    if (::fstat(fd, &st) == 0)
+        return Result::success();
+    const int why = errno;
+    ::close(fd);
+    return Result::failure(systemError(why), path);
+}
+
 int openForAppend(const QByteArray& name, int flags)
 {
     int fd;
@@ -101,11 +111,8 @@ Result AppendTarget::append(const QString& path, QByteArrayView bytes, AppendSyn
         if (fd < 0)
             return Result::failure(systemError(errno), path);
         struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            const int why = errno;
-            ::close(fd);
-            return Result::failure(systemError(why), path);
-        }
+        if (Result r = statOpened(fd, path, st); !r.ok)
+            return r;
         m_fd = fd;
         m_path = path;
         m_created = created;
@@ -208,11 +215,8 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
     if (fd < 0)
         return Result::failure(systemError(errno), path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int why = errno;
-        ::close(fd);
-        return Result::failure(systemError(why), path);
-    }
+    if (Result r = statOpened(fd, path, st); !r.ok)
+        return r;
     const off_t oldSize = st.st_size;
     int error = fileCallMustFail() ? ENOSPC : 0;
     for (const FilePatch& p : patches) {

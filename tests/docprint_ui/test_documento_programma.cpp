@@ -62,6 +62,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -163,7 +164,9 @@ protected:
                                              ScriviLayout(*l)));
     }
 
-    void scriviFatturaConRighe(int n, int righe)
+    /// cambia, when given, changes the header before it is saved.
+    void scriviFatturaConRighe(int n, int righe,
+                               const std::function<void(docstore::Rec_TestFatt2v&)>& cambia = {})
     {
         docstore::FileRec_TestFatt2v testata;
         docstore::Rec_TestFatt2v& t = testata.REC;
@@ -176,6 +179,8 @@ protected:
         t.DestFattNom1 = u"Cliente"_s + QString::number(n);
         t.NomeDoc = u"Fattura"_s;
         t.TOT_FATTURA = 4321.5;
+        if (cambia)
+            cambia(t);
         docstore::RecKeyDoc key = docstore::AzzeraRecKey();
         key.NOMECLIFATT = t.NOMECLIFATT;
         docstore::RigheDoc r;
@@ -213,6 +218,17 @@ protected:
         return t;
     }
 
+    /// The firm's e-invoice data, as "Dati Ditta Fattura Elettronica" saves them.
+    void salvaDittaFE(const std::vector<std::pair<int, QString>>& valori)
+    {
+        DatiDittaFE ditta;
+        for (const auto& [codice, testo] : valori)
+            ditta.imposta(codice, testo);
+        ASSERT_TRUE(SalvaDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                                          QString::fromUtf16(NomeFileDittaFE)),
+                                     ditta));
+    }
+
     /// Invoice n to a natural person with neither VAT number nor tax code, marked for an
     /// electronic invoice, with one instalment; the firm's e-invoice data and the shipped
     /// schemas in place.
@@ -220,51 +236,23 @@ protected:
     {
         // As at program start: the workstation's remembered values at their defaults.
         base::ImpostaDefaultUltima();
-        DatiDittaFE ditta;
-        ditta.imposta(6, u"01234567890"_s);
-        ditta.imposta(12, u"Ferramenta Rossi S.n.c."_s);
-        ditta.imposta(13, u"Via Roma"_s);
-        ditta.imposta(15, u"40100"_s);
-        ditta.imposta(16, u"Bologna"_s);
-        ASSERT_TRUE(SalvaDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
-                                                          QString::fromUtf16(NomeFileDittaFE)),
-                                     ditta));
+        salvaDittaFE({{6, u"01234567890"_s},
+                      {12, u"Ferramenta Rossi S.n.c."_s},
+                      {13, u"Via Roma"_s},
+                      {15, u"40100"_s},
+                      {16, u"Bologna"_s}});
         base::cartelle().CartellaAltri = testsupport::sourceRoot() + u"/data/Altri/"_s;
         base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
-        docstore::FileRec_TestFatt2v testata;
-        docstore::Rec_TestFatt2v& t = testata.REC;
-        t.NUM_FATT = n;
-        t.ALFN_FATT2 = QString::number(n);
-        t.NOMECLIFATT = 100 + n;
-        t.DGG = std::uint16_t(n);
-        t.DMM = 4;
-        t.DAA = 2024;
-        t.DestFattNom1 = u"Mario Neri"_s;
-        t.DestFattInd = u"Piazza Duomo 1"_s;
-        t.DestFattCit = u"Firenze"_s;
-        t.Cap = u"50122"_s;
-        t.Prov = u"FI"_s;
-        t.NomeDoc = u"Fattura"_s;
-        t.FatturaPaOk = true;
-        t.Tp_0no_1PA_2B2B = 2;
-        t.TOT_FATTURA = 61;
-        t.TOTALI_IMP = {50, 0, 0, 0};
-        t.ALQ_IVA = {22, 0, 0, 0};
-        t.sScadDoc = u"1|30/06/2024|61|"_s;
-        docstore::RecKeyDoc key = docstore::AzzeraRecKey();
-        key.NOMECLIFATT = t.NOMECLIFATT;
-        docstore::ARTC r;
-        r.REC.CodArt = u"ART1"_s;
-        r.REC.DSCR = u"Articolo numero 1"_s;
-        r.REC.QTA1 = 2;
-        r.REC.PRZ = 25;
-        r.REC.IVA3 = 22;
-        docstore::RigheDoc righe{r};
-        docstore::ImpostazioniArchivio imp;
-        imp.attesaBloccoMs = 200;
-        ASSERT_TRUE(docstore::SalvaDocumento(m_a, n, testata, key, righe, docstore::ParteDoc::Tutto,
-                                             true, imp)
-                        .esito.ok);
+        scriviFatturaConRighe(n, 1, [](docstore::Rec_TestFatt2v& t) {
+            t.DestFattNom1 = u"Mario Neri"_s;
+            t.DestFattInd = u"Piazza Duomo 1"_s;
+            t.DestFattCit = u"Firenze"_s;
+            t.Cap = u"50122"_s;
+            t.Prov = u"FI"_s;
+            t.FatturaPaOk = true;
+            t.Tp_0no_1PA_2B2B = 2;
+            t.sScadDoc = u"1|30/06/2024|4321,50|"_s;
+        });
     }
 
     QStringList m_richieste;
@@ -476,20 +464,16 @@ TEST_F(DocumentoProgrammaTest, Issue67_ANewInstallationPrintsASixtyRowInvoiceOnI
 
 TEST_F(DocumentoProgrammaTest, Issue67_TheXmlExportCarriesTheFirmAndSaysWhereTheFileWent)
 {
-    DatiDittaFE ditta;
-    ditta.imposta(3, u"051 123456"_s);
-    ditta.imposta(4, u"fatture@rossi.it"_s);
-    ditta.imposta(6, u"01234567890"_s);
-    ditta.imposta(7, u"01234567890"_s);
-    ditta.imposta(12, u"ROSSI SRL"_s);
-    ditta.imposta(13, u"Via Roma"_s);
-    ditta.imposta(14, u"12"_s);
-    ditta.imposta(15, u"40100"_s);
-    ditta.imposta(16, u"Bologna"_s);
-    ditta.imposta(17, u"BO"_s);
-    ASSERT_TRUE(SalvaDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
-                                                      QString::fromUtf16(NomeFileDittaFE)),
-                                 ditta));
+    salvaDittaFE({{3, u"051 123456"_s},
+                  {4, u"fatture@rossi.it"_s},
+                  {6, u"01234567890"_s},
+                  {7, u"01234567890"_s},
+                  {12, u"ROSSI SRL"_s},
+                  {13, u"Via Roma"_s},
+                  {14, u"12"_s},
+                  {15, u"40100"_s},
+                  {16, u"Bologna"_s},
+                  {17, u"BO"_s}});
     // A new installation: the exchange folder is not there yet.
     base::cartelle().CartellaScambio = m_dir.path() + u"/Nuova/Pdf/"_s;
     auto f = dialogo(0);

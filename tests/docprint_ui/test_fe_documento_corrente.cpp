@@ -246,7 +246,8 @@ TEST_F(FeDocumentoCorrenteTest, Issue80_AFaultAtEveryFileCallOfTheCloseLeavesThe
                 const QString s = letta();
                 ASSERT_TRUE(s == vecchio || nuova(s)) << s.toStdString();
                 if (!nuova(s))
-                    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Il documento non è stato salvato"_s))
+                    EXPECT_TRUE(
+                        m_rec.texts().contains(u"Errore: Il documento non è stato salvato"_s))
                         << m_rec.texts().join(u" | "_s).toStdString();
                 if (!colpito) {
                     EXPECT_TRUE(nuova(s));
