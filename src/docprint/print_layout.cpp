@@ -725,6 +725,7 @@ struct MotoreLayout::Impl {
         penna(0, 1);
     }
 
+    // A layout names its picture in any case, as a folder copied from Windows may hold it.
     QString percorsoImmagine(const QString& nome) const
     {
         if (nome.contains(u'\\') || nome.contains(u'/'))

@@ -2,6 +2,7 @@
 
 #include "archive/archivio.h"
 #include "archive/caricamento.h"
+#include "archive/elementi.h"
 #include "archive/ui/form_inser.h"
 #include "base/cartelle.h"
 #include "base/date.h"
@@ -172,6 +173,8 @@ void ImpostaServiziStampa(ContestoStampa& c)
     if (base::ultima().SecondaPecOk)
         c.accountMail = {u"mail"_s, base::EtichettaPec1(), base::EtichettaPec2()};
     c.conti = cashbook::VociContiCombo(true);
+    if (const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get())
+        c.elementiArticoli = archive::NomeElementiConArticolo(articoli);
     c.lavori = lavoriStampa();
     c.registrazioniCondivise = imp.ParametriRegDoc;
     c.salvaRegistrazioniCondivise = SalvaRegistrazioniCondivise;

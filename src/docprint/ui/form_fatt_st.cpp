@@ -285,7 +285,10 @@ void TFormFattSt::esegui(const LavoriStampa::Lavoro& lavoro, bool controllaConti
     const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
     const IntervalloStampa r = IntervalloDocumenti(o);
     lavoro(o, r);
+    // The refresh proposes the document's updates again; the copies stay as the user set them.
+    const int copie = m_d.copie->value();
     AggiornaDocumentoSelezionato();
+    m_d.copie->setValue(copie);
     if (chiudi)
         accept();
 }
@@ -334,7 +337,7 @@ void TFormFattSt::PreparaFinestraStampa()
             : u"Consente di effettuare solo lo scarico e la contabilizzazione del documento "
               u"senza stamparlo"_s);
     m_contabilizzaB->setText(m_d.contabilizza->text());
-    m_d.raggrAtt->setText(u"Raggruppa gli Articoli uguali nella stampa"_s);
+    m_d.raggrAtt->setText(u"Raggruppa "_s + m_c.elementiArticoli + u" uguali nella stampa"_s);
     m_modulo->impostaAccountPec(m_c.accountMail);
     m_modulo->impostaAutomatismi(p.numero[207] != 0 && m_c.tipo == 1,
                                  p.numero[227] != 0 && p.doc.GestRitContrDoc,
