@@ -914,9 +914,9 @@ TEST_F(DocumentoProgrammaTest, Issue80_TheGroupingBoxNamesTheArticlesArchivesEle
     }
 }
 
-// Issue 80: after "Stampa" the dialog's refresh put "N° di copie" back to the type's number;
-// the next "Stampa" printed one copy.
-TEST_F(DocumentoProgrammaTest, Issue80_TheNumberOfCopiesStaysAfterPrinting)
+// Issue 80: "Stampa" prints the copies the user asked for; the refresh that follows the job
+// proposes the document type's number of copies again, as for a document just chosen.
+TEST_F(DocumentoProgrammaTest, Issue80_StampaPrintsTheCopiesAskedAndTheRefreshProposesTheTypes)
 {
     if (!popplerPresente())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
@@ -929,17 +929,25 @@ TEST_F(DocumentoProgrammaTest, Issue80_TheNumberOfCopiesStaysAfterPrinting)
     };
     auto f = dialogo(1);
     QSpinBox* copie = trova<QSpinBox>(*f, u"NumberBox3"_s);
-    copie->setValue(3);
-    for (const QString& nome : {u"prima.pdf"_s, u"seconda.pdf"_s}) {
-        SCOPED_TRACE(nome.toStdString());
+    const int delTipo = copie->value();
+    ASSERT_NE(delTipo, 3);
+    struct Caso {
+        QString nome;
+        int chieste;
+    };
+    for (const Caso& c : {Caso{u"prima.pdf"_s, 3}, Caso{u"seconda.pdf"_s, -1}}) {
+        SCOPED_TRACE(c.nome.toStdString());
+        if (c.chieste > 0)
+            copie->setValue(c.chieste);
         // Printing alone: the posting is another test's.
         for (const QString& casella :
              {u"CheckBox1_Mag"_s, u"CheckBox2_Eco"_s, u"CheckBox4_Sca"_s, u"CheckBox5_Pno"_s})
             trova<QCheckBox>(*f, casella)->setChecked(false);
-        file = m_dir.filePath(nome);
+        file = m_dir.filePath(c.nome);
         trova<QPushButton>(*f, u"BitBtn1_St"_s)->click();
-        EXPECT_EQ(copie->value(), 3);
-        EXPECT_EQ(pagine(file), 3) << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(pagine(file), c.chieste > 0 ? c.chieste : delTipo)
+            << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(copie->value(), delTipo);
     }
 }
 

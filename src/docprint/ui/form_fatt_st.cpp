@@ -285,10 +285,7 @@ void TFormFattSt::esegui(const LavoriStampa::Lavoro& lavoro, bool controllaConti
     const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
     const IntervalloStampa r = IntervalloDocumenti(o);
     lavoro(o, r);
-    // The refresh proposes the document's updates again; the copies stay as the user set them.
-    const int copie = m_d.copie->value();
     AggiornaDocumentoSelezionato();
-    m_d.copie->setValue(copie);
     if (chiudi)
         accept();
 }
