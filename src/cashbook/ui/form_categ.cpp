@@ -9,17 +9,22 @@
 #include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "report/anteprima.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +39,47 @@ QString testoCella(const QTableWidget* g, int riga, int colonna)
 {
     const QTableWidgetItem* item = g->item(riga, colonna);
     return item ? item->text() : QString();
+}
+
+/// The lists' grid: Enter goes to the window, also when it ends the edit of a cell.
+class GrigliaCategorie : public QTableWidget {
+public:
+    GrigliaCategorie(int righe, TFormCateg* finestra)
+        : QTableWidget(righe, 2, finestra), m_finestra(finestra)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (invio && state() != QAbstractItemView::EditingState) {
+            m_finestra->StringGrid1KeyDown();
+            event->accept();
+            return;
+        }
+        QTableWidget::keyPressEvent(event);
+    }
+
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        // The delegate has committed the text: Enter acts on it once the editor is gone.
+        if (hint == QAbstractItemDelegate::SubmitModelCache) {
+            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            m_finestra->StringGrid1KeyDown();
+            return;
+        }
+        QTableWidget::closeEditor(editor, hint);
+    }
+
+private:
+    TFormCateg* m_finestra;
+};
+
+QString argomentoAiuto(int lista)
+{
+    return lista >= 3 ? u"analisi\\categorie_articoli.html"_s
+                      : u"analisi\\categorie_clienti.html"_s;
 }
 
 }  // namespace
@@ -58,8 +104,9 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Personalizza Categorie"_s);
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(u"Edit1"_s);
-    m_griglia = new QTableWidget(MaxVociCategoria, 2, this);
+    m_griglia = new GrigliaCategorie(MaxVociCategoria, this);
     m_griglia->setObjectName(u"StringGrid1"_s);
+    report::ui::ImpostaGrigliaSg(m_griglia);
     m_griglia->verticalHeader()->setVisible(false);
     m_griglia->horizontalHeader()->setStretchLastSection(true);
 
@@ -71,20 +118,25 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     auto* stampa = base::ui::makeButton(this, u"BitBtn2"_s, u"Stampa"_s);
     auto* ok = base::ui::makeButton(this, u"BitBtn1"_s, u"OK"_s);
     auto* annulla = base::ui::makeButton(this, u"BitBtn3"_s, u"Annulla"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormCateg"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+                                     argomentoAiuto(lista));
+    auto* aiuto = shell::ui::helpButton(this, u"BitBtn4"_s);
 
     auto* alto = new QHBoxLayout;
     alto->addWidget(new QLabel(u"Nome"_s, this));
     alto->addWidget(m_nome, 1);
-    auto* basso = new QHBoxLayout;
+    auto* pannello = new shell::ui::PannelloPulsanti(this);
+    QHBoxLayout* basso = pannello->righe();
     for (QPushButton* b : {incolla, codici, stampa})
         basso->addWidget(b);
     basso->addStretch();
-    basso->addWidget(ok);
-    basso->addWidget(annulla);
+    for (QPushButton* b : {ok, annulla, aiuto})
+        basso->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(alto);
     v->addWidget(m_griglia, 1);
-    v->addLayout(basso);
+    v->addWidget(pannello);
 
     connect(ok, &QPushButton::clicked, this, &TFormCateg::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,6 +148,28 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     });
     riempi();
     resize(460, 560);
+}
+
+void TFormCateg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    larghezzeColonne();
+}
+
+void TFormCateg::larghezzeColonne()
+{
+    m_griglia->setColumnWidth(0, int(std::nearbyint(m_griglia->viewport()->width() * 0.16)));
+}
+
+void TFormCateg::StringGrid1KeyDown()
+{
+    const int riga = m_griglia->currentRow();
+    if (riga < 0)
+        return;
+    if (m_griglia->currentColumn() == 1)
+        report::ui::RipetiCellaSg(m_griglia, 1);
+    if (riga + 1 < m_griglia->rowCount())
+        m_griglia->setCurrentCell(riga + 1, m_griglia->currentColumn());
 }
 
 void TFormCateg::riempi()
