@@ -14,13 +14,13 @@
 #include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_pscsche.h"
 #include "cashbook/ui/form_tab_sch.h"
+#include "cashbook/ui/ordina_scheda.h"
 #include "cashbook/ui/pagina_preferenze_scheda.h"
 #include "cashbook/ui/pagina_totali_scheda.h"
 #include "cashbook/ui/stampa_scheda.h"
 #include "cashbook/vista_scheda.h"
 #include "report/scelta_file.h"
 #include "report/ui/form_mod_col.h"
-#include "report/ui/form_tab_ord.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
@@ -576,19 +576,9 @@ void TFormpScheda::ToolButton7Click()
 void TFormpScheda::ToolButton17Click()
 {
     m_griglia->confermaEditor();
-    const int col = m_griglia->colonnaScheda();
-    const std::vector<RigaScheda> prima = statoScheda().griglia;
-    GrigliaDatiScheda g(col, m_griglia->rigaScheda());
-    report::ui::OrdinaDatiSg(g, u"Ordina "_s + windowTitle(),
-                             m_modello->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString(),
-                             col, 0, 1, UltimaRigaScheda(), 2, col >= ColEntrate ? 1 : 0, 0, false);
-    if (statoScheda().griglia != prima) {
-        statoScheda().modificata = true;
-        m_modello->aggiornaTutto();
-    }
+    OrdinaSchedaDaDialogo(windowTitle(), m_griglia->colonnaScheda(), m_griglia->rigaScheda());
     // The current row now holds another registration: its code, combos and totals follow.
     aggiornaRigaCorrente();
-    m_griglia->setFocus();
 }
 
 void TFormpScheda::codiceScelto(const QString& codice)
