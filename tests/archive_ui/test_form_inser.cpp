@@ -127,6 +127,25 @@ protected:
 
     static QString cella(TFormInser* f, int riga) { return griglia(f)->item(riga, 2)->text(); }
 
+    /// Articles with a barcode field "Barre", loaded from their files.
+    RecArchivio& caricaArticoli()
+    {
+        m_arc =
+            &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},
+                          {{u"A1"_s, u"Vite"_s}});
+        return *m_arc;
+    }
+
+    /// The same, with automatic barcodes in "Barre" from 21000000 on.
+    RecArchivio& articoliConCodiceBarre()
+    {
+        RecArchivio& arc = caricaArticoli();
+        arc.DAT.InsCodBarAutoOk = true;
+        arc.DAT.NumCCodBarAuto = 3;
+        arc.DAT.UltimoCodBar = 21'000'000;
+        return arc;
+    }
+
     RecArchivio* m_arc = nullptr;
 };
 
@@ -928,11 +947,7 @@ TEST_F(FormInser, NoFiscalCodeCommandIsShownForACustomerWithAFiscalCodeField)
 
 TEST_F(FormInser, TheBarcodeCommandOfAnArticlePutsTheNextInternalBarcode)
 {
-    m_arc = &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},
-                          {{u"A1"_s, u"Vite"_s}});
-    m_arc->DAT.InsCodBarAutoOk = true;
-    m_arc->DAT.NumCCodBarAuto = 3;
-    m_arc->DAT.UltimoCodBar = 21'000'000;
+    articoliConCodiceBarre();
     quandoAperto([](TFormInser* f) {
         auto* barre = w(f, u"BitBtn_CodFis"_s);
         ASSERT_TRUE(barre->isVisibleTo(f));
@@ -949,13 +964,8 @@ TEST_F(FormInser, TheBarcodeCommandOfAnArticlePutsTheNextInternalBarcode)
 
 TEST_F(FormInser, Issue84_AutomaticBarcodesGoOnAfterARestart)
 {
-    m_arc = &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},
-                          {{u"A1"_s, u"Vite"_s}});
-    // The archive's shared options, as the suite writes them: automatic barcodes in "Barre".
-    m_arc->DAT.InsCodBarAutoOk = true;
-    m_arc->DAT.NumCCodBarAuto = 3;
-    m_arc->DAT.UltimoCodBar = 21'000'000;
-    SalvaOpzioniCondivise(*m_arc);
+    // The archive's shared options, as the suite writes them.
+    SalvaOpzioniCondivise(articoliConCodiceBarre());
     const QString opzioni = archivi(u"ARTICOLI.DAT"_s);
     const auto riga19 = [&opzioni] { return readBytes(opzioni).split('\n').value(18).trimmed(); };
 
@@ -973,8 +983,7 @@ TEST_F(FormInser, Issue84_AutomaticBarcodesGoOnAfterARestart)
     EXPECT_EQ(riga19(), QByteArray("21000010"));
 
     // The next run loads the archive from its files and goes on from the last code.
-    m_arc = &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},
-                          {{u"A1"_s, u"Vite"_s}});
+    caricaArticoli();
     EXPECT_EQ(m_arc->DAT.UltimoCodBar, 21'000'010);
     quandoAperto([&codici](TFormInser* f) {
         codici << cella(f, 2);

@@ -41,41 +41,6 @@ QString testoCella(const QTableWidget* g, int riga, int colonna)
     return item ? item->text() : QString();
 }
 
-/// The lists' grid: Enter goes to the window, also when it ends the edit of a cell.
-class GrigliaCategorie : public QTableWidget {
-public:
-    GrigliaCategorie(int righe, TFormCateg* finestra)
-        : QTableWidget(righe, 2, finestra), m_finestra(finestra)
-    {
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (invio && state() != QAbstractItemView::EditingState) {
-            m_finestra->StringGrid1KeyDown();
-            event->accept();
-            return;
-        }
-        QTableWidget::keyPressEvent(event);
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        // The delegate has committed the text: Enter acts on it once the editor is gone.
-        if (hint == QAbstractItemDelegate::SubmitModelCache) {
-            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-            m_finestra->StringGrid1KeyDown();
-            return;
-        }
-        QTableWidget::closeEditor(editor, hint);
-    }
-
-private:
-    TFormCateg* m_finestra;
-};
-
 QString argomentoAiuto(int lista)
 {
     return lista >= 3 ? u"analisi\\categorie_articoli.html"_s
@@ -104,7 +69,7 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Personalizza Categorie"_s);
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(u"Edit1"_s);
-    m_griglia = new GrigliaCategorie(MaxVociCategoria, this);
+    m_griglia = new QTableWidget(MaxVociCategoria, 2, this);
     m_griglia->setObjectName(u"StringGrid1"_s);
     report::ui::ImpostaGrigliaSg(m_griglia);
     m_griglia->verticalHeader()->setVisible(false);
@@ -143,6 +108,13 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     connect(stampa, &QPushButton::clicked, this, &TFormCateg::BitBtn2Click);
     connect(incolla, &QPushButton::clicked, this, &TFormCateg::Button_IncClick);
     connect(codici, &QPushButton::clicked, this, &TFormCateg::BitBtn4_CodClick);
+    // Enter that ends the edit of a cell acts once the editor has put the text in the grid.
+    m_griglia->installEventFilter(this);
+    connect(m_griglia->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint suggerimento) {
+                if (suggerimento == QAbstractItemDelegate::SubmitModelCache)
+                    StringGrid1KeyDown();
+            });
     connect(m_nome, &QLineEdit::editingFinished, this, [this] {
         m_griglia->setHorizontalHeaderLabels({u"N."_s, m_nome->text()});
     });
@@ -154,6 +126,20 @@ void TFormCateg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     larghezzeColonne();
+}
+
+bool TFormCateg::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // While a cell is open its editor's closing acts on Enter.
+    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress &&
+        !m_griglia->indexWidget(m_griglia->currentIndex())) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            StringGrid1KeyDown();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormCateg::larghezzeColonne()

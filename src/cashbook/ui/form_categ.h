@@ -28,6 +28,7 @@ public:
     void StringGrid1KeyDown();
 
 protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
