@@ -483,6 +483,9 @@ void ChiusuraProgramma()
         h.SaveNumProgrPNota(true);
     if (h.freeArchives)
         h.freeArchives();
+    // The activity log keeps its lines in memory until a buffer fills: what the run did
+    // must reach the file before the program ends.
+    ScriviLogModuliPendenti();
     if (h.LiberaAttesa)
         h.LiberaAttesa();
     if (h.LiberaMessaggiMemo)

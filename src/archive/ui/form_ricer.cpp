@@ -308,7 +308,11 @@ void TFormRicer::collegaComandi()
     });
     connect(m_rapida, &QPushButton::clicked, this, [this] {
         leggiControlli();
-        const bool scelto = RicercaRapida(true);
+        bool annullata = false;
+        const bool scelto = RicercaRapida(true, &annullata);
+        // A cancelled choice of the marks leaves the table and its marks as they were.
+        if (annullata)
+            return;
         riempiTabella();
         if (scelto)
             accept();
@@ -385,6 +389,16 @@ void TFormRicer::leggiControlli()
     s.SelezionaSeUnico = m_seUnico->isChecked();
     s.VisualizzaArticoliComposti = m_visArtCmp->isChecked();
     s.VisualizzaNumeroCampo = m_numeroCampo->isChecked();
+    s.VaiInizio = m_vaiInizio->isChecked();
+    s.RigheVisibili = righeVisibili();
+}
+
+int TFormRicer::righeVisibili() const
+{
+    const int altezza = m_tabella->rowCount() > 0
+                            ? m_tabella->rowHeight(0)
+                            : m_tabella->verticalHeader()->defaultSectionSize();
+    return altezza > 0 ? std::max(1, m_tabella->viewport()->height() / altezza) : 1;
 }
 
 void TFormRicer::mostraStato()
@@ -742,6 +756,14 @@ void TFormRicer::showEvent(QShowEvent* evento)
     // The table is filled before the dialog has its size; fit the columns to the real width.
     if (m_ottimizza->isChecked())
         OttimizzaColonne();
+    // ... and its last screen is known only now.
+    StatoRicerca& s = statoRicerca();
+    if (!m_vaiInizio->isChecked() && s.VisualizzaRisultati && !s.tabella.empty()) {
+        s.VaiInizio = false;
+        s.RigheVisibili = righeVisibili();
+        m_tabella->setCurrentCell(RigaInizialeRicerca() - 1, 0);
+        m_tabella->scrollToBottom();
+    }
 }
 
 void TFormRicer::mostraFotoRiga()
