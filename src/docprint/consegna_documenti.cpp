@@ -9,6 +9,7 @@
 #include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
 #include "platform/heap_keep.h"
+#include "platform/paths.h"
 #include "platform/sync_batch.h"
 #include "shell/accessi.h"
 
@@ -75,9 +76,10 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
                     break;
                 }
             } else {
-                // The name comes from the document's data: never a path of its own.
-                percorso =
-                    base::UnisciPercorso(o.cartella, base::NomeFileDaPercorso(nome) + u".pdf"_s);
+                // The name comes from the document's data: never a path of its own. It goes
+                // into the folder as it is on disk, whatever the case of the setting.
+                percorso = platform::findExistingPath(
+                    base::UnisciPercorso(o.cartella, base::NomeFileDaPercorso(nome) + u".pdf"_s));
             }
             // A new installation has no PDF folders yet.
             const QString cartella = QFileInfo(percorso).absolutePath();
