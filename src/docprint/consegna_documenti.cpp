@@ -51,6 +51,9 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
     // of megabytes the next one needs again.
     const MemoriaLayoutRun memoriaLayout;
     const platform::HeapKeep memoria;
+    // The folder as it is on disk, whatever the case of the setting: found once for the run.
+    const QString cartellaPdf =
+        o.tipo == TipoPdf::Chiedi ? QString() : platform::findExistingPath(o.cartella);
     {
         // The files of the run are made durable together; a document is marked, and a file
         // reported, only once every PDF of the run is on disk.
@@ -76,10 +79,9 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
                     break;
                 }
             } else {
-                // The name comes from the document's data: never a path of its own. It goes
-                // into the folder as it is on disk, whatever the case of the setting.
-                percorso = platform::findExistingPath(
-                    base::UnisciPercorso(o.cartella, base::NomeFileDaPercorso(nome) + u".pdf"_s));
+                // The name comes from the document's data: never a path of its own.
+                percorso =
+                    base::UnisciPercorso(cartellaPdf, base::NomeFileDaPercorso(nome) + u".pdf"_s);
             }
             // A new installation has no PDF folders yet.
             const QString cartella = QFileInfo(percorso).absolutePath();
