@@ -678,6 +678,21 @@ QStringList domande(const base::RecordingPresenter& rec)
     return d;
 }
 
+/// "Email" on the dialog: the attachment the mail would carry; the mail is closed unsent.
+QString allegatoMail(QWidget& f)
+{
+    QString allegato;
+    CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              allegato =
+                  w->findChild<QPlainTextEdit*>(u"AttachmentMemo"_s)->toPlainText().trimmed();
+              w->close();
+          }}});
+    control<QPushButton>(f, "Button_Email")->click();
+    EXPECT_TRUE(copione.finito());
+    return allegato;
+}
+
 /// The invoice's header as its archive holds it.
 docstore::Rec_TestFatt2v testataFattura(int n)
 {
@@ -714,17 +729,7 @@ TEST_F(NuovaInstallazioneTest, Issue78_APdfAndAMailOfAnInvoiceOfANewInstallation
     EXPECT_EQ(t.ScaricatoMag, 1 + 2 + 8);
 
     m_rec.clear();
-    QString allegato;
-    {
-        CopioneModale copione(
-            {{u"FormEmail"_s, [&](QWidget* w) {
-                  allegato =
-                      w->findChild<QPlainTextEdit*>(u"AttachmentMemo"_s)->toPlainText().trimmed();
-                  w->close();
-              }}});
-        control<QPushButton>(*f, "Button_Email")->click();
-        EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
-    }
+    const QString allegato = allegatoMail(*f);
     EXPECT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
     EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
 }
@@ -797,17 +802,7 @@ TEST_F(NuovaInstallazioneTest, Issue78_AMailsPdfGoesIntoTheExchangeFolderWhateve
     auto f = dialogo(1, 1, 3);
     for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
         control<QCheckBox>(*f, c)->setChecked(false);
-    QString allegato;
-    {
-        CopioneModale copione(
-            {{u"FormEmail"_s, [&](QWidget* w) {
-                  allegato =
-                      w->findChild<QPlainTextEdit*>(u"AttachmentMemo"_s)->toPlainText().trimmed();
-                  w->close();
-              }}});
-        control<QPushButton>(*f, "Button_Email")->click();
-        EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
-    }
+    const QString allegato = allegatoMail(*f);
     EXPECT_EQ(QFileInfo(allegato).absolutePath(), maiuscolo);
     EXPECT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
     EXPECT_EQ(QDir(archivi).entryList({u"pdf"_s}, QDir::Dirs), QStringList{u"PDF"_s});
