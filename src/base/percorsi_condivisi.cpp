@@ -259,8 +259,9 @@ bool CreaCartellaSeManca(const QString& cartella)
 {
     if (TogliSpazi(cartella).isEmpty())
         return false;
-    const QString interna = platform::toInternalPath(cartella);
-    if (QFileInfo(platform::findExistingPath(interna)).isDir())
+    // Made inside the folders that exist in another case, not beside them.
+    const QString interna = platform::findExistingPath(platform::toInternalPath(cartella));
+    if (QFileInfo(interna).isDir())
         return true;
     return QDir().mkpath(interna);
 }

@@ -28,6 +28,14 @@ QString nomeModulo(const SceltaModulo& s, int modulo)
     return s.nomi[std::size_t(i - 1)].trimmed();
 }
 
+/// A rule moves a document only to a module that names a layout: an empty slot (a new
+/// installation leaves module 6 so) would print the document with no layout at all.
+bool haLayout(const SceltaModulo& s, int modulo)
+{
+    const QString nome = nomeModulo(s, modulo);
+    return !nome.isEmpty() && nome != u"-"_s;
+}
+
 QString pulito(const QString& valore)
 {
     QString out;
@@ -68,10 +76,11 @@ QString NomeModuloDocumento(const SceltaModulo& s, const docstore::Rec_TestFatt2
             modulo = s.moduloSelezionato;
             bool immediata = false;
             if (s.regolaDifferite && s.tipo == 1 && (modulo == 1 || modulo == 2)) {
-                modulo = differita(testata) ? 1 : 2;
-                immediata = modulo == 2;
+                immediata = !differita(testata);
+                if (haLayout(s, immediata ? 2 : 1))
+                    modulo = immediata ? 2 : 1;
             }
-            if (!immediata && s.regolaRitenuta && testata.PercRitAcc != 0)
+            if (!immediata && s.regolaRitenuta && testata.PercRitAcc != 0 && haLayout(s, 6))
                 modulo = 6;
         }
     }

@@ -43,6 +43,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -977,7 +978,16 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 SegnalaErroreAggiornamento(u"delle Scadenze"_s, okSca);
                 errori = errori || !okSca;
             }
-            if (vuolePn) {
+            // A ticked row without its account or code was let through "Conti Prima Nota non
+            // definiti": nothing can be registered for it, so the document's cash book waits
+            // for a later run, with no error of an account that could not be written.
+            const bool righeIncomplete =
+                vuolePn && std::any_of(agg.righePN.begin(), agg.righePN.end(),
+                                       [](const RigaRegistrazionePN& r) {
+                                           return r.attiva && (base::StringaVuota(r.conto) ||
+                                                               base::StringaVuota(r.codice));
+                                       });
+            if (vuolePn && !righeIncomplete) {
                 const std::size_t inizio = voci();
                 // The totals are rebuilt whenever the rows are taken out again.
                 bool saldiNelGiornale = true;
@@ -1033,7 +1043,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                                 base::ValoreBitCumulato(agg.primaNota && okPn, vecchi, 3) +
                                 base::ValoreBitCumulato(agg.scadenzario && okSca, vecchi, 4);
                 gruppo->conferme.push_back(
-                    {n, bit, agg.primaNota, TestoRegistrazioniPN(agg.righePN)});
+                    {n, bit, agg.primaNota && !righeIncomplete, TestoRegistrazioniPN(agg.righePN)});
                 // The pause lets other stations in: the group ends with the document.
                 if (!o.filtri.unSoloDocumento && o.pausaSecondi > 0) {
                     chiudiGruppo();

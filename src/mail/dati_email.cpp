@@ -91,9 +91,11 @@ platform::Result SalvaFileDatiEmail(const QString& file, const DatiEmail& d)
 {
     if (file.trimmed().isEmpty())
         return platform::Result::success();
-    // The user's folder of saved mails may not exist yet on a new workstation.
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    return platform::writeWholeFile(file, ScriviDatiEmail(d));
+    // The user's folder of saved mails may not exist yet on a new workstation; one that
+    // exists in another case is used as it is.
+    const QString percorso = platform::findExistingPath(file);
+    QDir().mkpath(QFileInfo(percorso).absolutePath());
+    return platform::writeWholeFile(percorso, ScriviDatiEmail(d));
 }
 
 bool LeggiFileDatiEmail(const QString& file, DatiEmail& d)

@@ -401,7 +401,8 @@ QStringList SpostaAllegatiInStorico(const QStringList& allegati, int account,
         if (file.isEmpty())
             continue;
         if (account == 1 || account == 2) {
-            const QString cartella = QDir(cartellaPdf).filePath(u"Allegati"_s);
+            const QString cartella =
+                platform::findExistingPath(QDir(cartellaPdf).filePath(u"Allegati"_s));
             if (QDir().mkpath(cartella)) {
                 QString nome = quando.toString(u"dd/MM/yyyy HH:mm:ss zzz"_s)
                                    .replace(u':', u' ')

@@ -18,6 +18,7 @@
 #include "base/ui/testo_rtf.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/installa.h"
+#include "cashbook/registrazioni_documento.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/fasi_fe.h"
@@ -25,15 +26,19 @@
 #include "docprint/file_layout.h"
 #include "docprint/installa.h"
 #include "docprint/print_layout.h"
+#include "docprint/stampa_documenti.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampa_layout.h"
+#include "docstore/archivio_doc.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/estratti_conto.h"
 #include "docstore/filconad.h"
+#include "docstore/file_documento.h"
 #include "docstore/installa.h"
 #include "docstore/listini_personali.h"
 #include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
 #include "mail/dati_email.h"
 #include "mail/installa.h"
 #include "mail/ui/azioni_testo.h"
@@ -650,4 +655,155 @@ TEST_F(NuovaInstallazioneTest, Issue78_APictureOfALayoutNamedInAnotherCaseIsDraw
     const QPoint centro(int(std::nearbyint((l.SpazioSinistro + 160) * s.ScalaX)) + s.MargineDisp,
                         int(std::nearbyint((l.SpazioIniziale + 15) * s.ScalaY)) + s.MargineDisp);
     EXPECT_EQ(pagina.pixelColor(centro), QColor(Qt::red));
+}
+
+namespace {
+
+/// The boxes of errors shown, in order.
+QStringList errori(const base::RecordingPresenter& rec)
+{
+    QStringList e;
+    for (const base::RecordingPresenter::Entry& v : rec.entries)
+        if (v.title == u"Errore"_s)
+            e << v.text;
+    return e;
+}
+
+QStringList domande(const base::RecordingPresenter& rec)
+{
+    QStringList d;
+    for (const base::RecordingPresenter::Entry& v : rec.entries)
+        if (v.kind == base::RecordingPresenter::Kind::Question)
+            d << v.text;
+    return d;
+}
+
+/// "Email" on the dialog: the attachment the mail would carry; the mail is closed unsent.
+QString allegatoMail(QWidget& f)
+{
+    QString allegato;
+    CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              allegato =
+                  w->findChild<QPlainTextEdit*>(u"AttachmentMemo"_s)->toPlainText().trimmed();
+              w->close();
+          }}});
+    control<QPushButton>(f, "Button_Email")->click();
+    EXPECT_TRUE(copione.finito());
+    return allegato;
+}
+
+/// The invoice's header as its archive holds it.
+docstore::Rec_TestFatt2v testataFattura(int n)
+{
+    const docstore::LetturaDocumento l =
+        docstore::LeggiTestataDoc(docstore::ArchivioDocumenti(1, base::statoDate().AnnoLavoro, 0),
+                                  n, docstore::impostazioniArchivio());
+    return l.doc.testata.REC;
+}
+
+}  // namespace
+
+// Issue 78: the posting rows name accounts 04, 05 and 06, a new installation has only Cassa and
+// Banca, and its invoices ticked the cash book by default: every "-> PDF" asked "Conti Prima
+// Nota non definiti. Continuo", and "Si" ended in an error naming accounts "0". On a new
+// installation the PDF and the mail of an invoice end without an error box; the invoice's
+// stock, statement and due dates are posted after its PDF, its cash book is left to the user.
+TEST_F(NuovaInstallazioneTest, Issue78_APdfAndAMailOfAnInvoiceOfANewInstallationShowNoErrorBox)
+{
+    m_rec.answers = std::vector<int>(6, base::RispostaSi);
+    auto f = dialogo(1, 1, 3);
+    EXPECT_FALSE(control<QCheckBox>(*f, "CheckBox5_Pno")->isChecked());
+    const QString pdf = m_dir.path() + u"/fattura3.pdf"_s;
+    m_risposte = {pdf};
+    control<QPushButton>(*f, "BitBtn_Pdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << messaggi().toStdString();
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+    // Only the year's first stock movement and statement ask for their files.
+    const QString anno = QString::number(base::statoDate().AnnoLavoro);
+    EXPECT_EQ(domande(m_rec),
+              (QStringList{u"Archivio Prima Nota anno '"_s + anno + u" vuoto, lo creo?"_s,
+                           u"Archivio E/C Vuoto, Lo creo"_s}))
+        << messaggi().toStdString();
+    const docstore::Rec_TestFatt2v t = testataFattura(3);
+    EXPECT_EQ(t.ScaricatoMag, 1 + 2 + 8);
+
+    m_rec.clear();
+    const QString allegato = allegatoMail(*f);
+    EXPECT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+}
+
+// Issue 78: with the cash book ticked and rows naming accounts the list does not hold, "Si" to
+// "Conti Prima Nota non definiti. Continuo" posted to account 0 and showed "Nell'aggiornamento
+// della Prima Nota [conti: "0" "0" "0"]". Rows without an account register nothing: the
+// document's cash book is left for a later run, without an error box.
+TEST_F(NuovaInstallazioneTest, Issue78_RowsWithoutAccountsLeaveTheCashBookForLaterWithNoError)
+{
+    base::impostazioni().ParametriRegDoc = cashbook::ParametriRegDocDefault();
+    m_rec.answers = std::vector<int>(6, base::RispostaSi);
+    auto f = dialogo(1, 1, 3);
+    control<QCheckBox>(*f, "CheckBox5_Pno")->setChecked(true);
+    const int progressivo = base::statoRoutineVarie().NumProgrPN;
+    const QString pdf = m_dir.path() + u"/fattura3.pdf"_s;
+    m_risposte = {pdf};
+    control<QPushButton>(*f, "BitBtn_Pdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << messaggi().toStdString();
+    EXPECT_TRUE(domande(m_rec).contains(u"Conti Prima Nota non definiti. Continuo"_s));
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+    EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, progressivo);
+    const docstore::Rec_TestFatt2v t = testataFattura(3);
+    // Stock, statement and due dates done; the cash book proposed again next time.
+    EXPECT_EQ(t.ScaricatoMag, 1 + 2 + 8);
+    EXPECT_TRUE(t.sRegPnotaDoc2.isEmpty()) << t.sRegPnotaDoc2.toStdString();
+}
+
+// Issue 78: a new installation leaves module 6, the withholding-tax module, empty while the
+// withholding rule is on, and a withholding invoice resolved to the layout "Vuoto": "-> PDF"
+// said "Parametri foglio non definiti (Vuoto.Pdp)" and wrote nothing. It prints with the
+// invoice's layout.
+TEST_F(NuovaInstallazioneTest, Issue78_AWithholdingInvoiceOfANewInstallationPrintsWithItsLayout)
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 1;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    ASSERT_TRUE(ApriDocumentoStampa(3, false));
+    s.Testata.REC.PercRitAcc = 20;
+    ASSERT_TRUE(docstore::SalvaTestataDoc());
+
+    auto f = dialogo(1, 1, 3);
+    mostraPagina(*f, u"TabSheet2"_s);
+    EXPECT_TRUE(control<QLineEdit>(*f, "Edit_6")->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(*f, "Label13c")->isVisibleTo(f.get()));
+    for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+        control<QCheckBox>(*f, c)->setChecked(false);
+    const QString pdf = m_dir.path() + u"/ritenuta.pdf"_s;
+    m_risposte = {pdf};
+    control<QPushButton>(*f, "BitBtn_Pdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << messaggi().toStdString();
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+    if (popplerPresente()) {
+        const QString testo = testoPdf(pdf);
+        EXPECT_TRUE(testo.contains(u"Mario Neri"_s)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(u"Articolo numero 1"_s)) << testo.toStdString();
+    }
+}
+
+// Issue 78: the exchange folder of a data folder from Windows may have its name in another case
+// ("PDF"); the mail's PDF was written into a second folder "Pdf" made beside it.
+TEST_F(NuovaInstallazioneTest, Issue78_AMailsPdfGoesIntoTheExchangeFolderWhateverItsCase)
+{
+    const QString archivi = base::CartellaODati(base::cartelle().CartellaArchivi);
+    const QString scambio = base::CartellaScambioEspansa();
+    ASSERT_TRUE(QFileInfo(scambio).isDir()) << scambio.toStdString();
+    const QString maiuscolo = QFileInfo(scambio).absolutePath() + u"/PDF"_s;
+    ASSERT_TRUE(QDir().rename(scambio, maiuscolo));
+
+    auto f = dialogo(1, 1, 3);
+    for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+        control<QCheckBox>(*f, c)->setChecked(false);
+    const QString allegato = allegatoMail(*f);
+    EXPECT_EQ(QFileInfo(allegato).absolutePath(), maiuscolo);
+    EXPECT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
+    EXPECT_EQ(QDir(archivi).entryList({u"pdf"_s}, QDir::Dirs), QStringList{u"PDF"_s});
 }
