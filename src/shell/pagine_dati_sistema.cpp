@@ -64,6 +64,12 @@ constexpr VoceDatSys se(VoceDatSys v, std::u16string_view casella, int opzioni =
     return v;
 }
 
+constexpr VoceDatSys suggerito(VoceDatSys v, std::u16string_view suggerimento)
+{
+    v.suggerimento = suggerimento;
+    return v;
+}
+
 constexpr VoceDatSys fine(int pagina)
 {
     return voce(pagina, FineRiquadro, {}, {});
@@ -137,21 +143,21 @@ constexpr VoceDatSys kVoci[] = {
     se(testo(51, u"EditCartellaSalvataggio1", {}, 5102), u"CheckBoxCartella1"),
     se(pulsante(51, u"SfogliaSalvataggio1", u"..."), u"CheckBoxCartella1"),
     se(pulsante(51, u"DefaultSalvataggio1", u"Riporta il percorso di Default"), u"CheckBoxCartella1"),
-    se(numero(51, u"SpinEditGiorni1", {}, 5103, 1, 999, Accanto), u"CheckBoxCartella1"),
+    se(numero(51, u"SpinEditGiorni1", {}, 5103, 0, 999, Accanto), u"CheckBoxCartella1"),
     voce(51, Data, u"DateTimePicker1", u"Ultimo salvataggio su questa cartella effettuato il", 5104, Libera | NonIndicizzata),
     casella(51, u"CheckBoxCartella2", u"Cartella 2", 5111, Aggiorna | NonIndicizzata),
     se(testo(51, u"EditCartellaSalvataggio2", {}, 5112), u"CheckBoxCartella2"),
     se(pulsante(51, u"SfogliaSalvataggio2", u"..."), u"CheckBoxCartella2"),
     se(pulsante(51, u"DefaultSalvataggio2", u"Riporta il percorso di Default"), u"CheckBoxCartella2"),
-    se(numero(51, u"SpinEditGiorni2", {}, 5113, 1, 999, Accanto), u"CheckBoxCartella2"),
+    se(numero(51, u"SpinEditGiorni2", {}, 5113, 0, 999, Accanto), u"CheckBoxCartella2"),
     voce(51, Data, u"DateTimePicker2", u"Ultimo salvataggio su questa cartella effettuato il", 5114, Libera | NonIndicizzata),
     casella(51, u"CheckBoxCartella3", u"Cartella 3", 5121, Aggiorna | NonIndicizzata),
     se(testo(51, u"EditCartellaSalvataggio3", {}, 5122), u"CheckBoxCartella3"),
     se(pulsante(51, u"SfogliaSalvataggio3", u"..."), u"CheckBoxCartella3"),
     se(pulsante(51, u"DefaultSalvataggio3", u"Riporta il percorso di Default"), u"CheckBoxCartella3"),
-    se(numero(51, u"SpinEditGiorni3", {}, 5123, 1, 999, Accanto), u"CheckBoxCartella3"),
+    se(numero(51, u"SpinEditGiorni3", {}, 5123, 0, 999, Accanto), u"CheckBoxCartella3"),
     voce(51, Data, u"DateTimePicker3", u"Ultimo salvataggio su questa cartella effettuato il", 5124, Libera | NonIndicizzata),
-    se(casella(51, u"CheckBoxCartella3Mensile", u"Crea 12 differenti \"Cartella 3\" riferite ai 12 mesi dell'anno", 5131), u"CheckBoxCartella3"),
+    se(suggerito(casella(51, u"CheckBoxCartella3Mensile", u"Crea 12 differenti \"Cartella 3\" riferite ai 12 mesi dell'anno", 5131), u"Viene creata una cartella differente per ogni mese"), u"CheckBoxCartella3"),
     fine(51),
     se(voce(51, Nota, u"LabelSalvataggiBloccati", u"Attenzione! I salvataggi periodici sono stati bloccati. Per sbloccarli modificare il relativo parametro.", 0, NonIndicizzata), u"CheckBoxSalvataggio", Negata),
 
@@ -206,7 +212,7 @@ constexpr VoceDatSys kVoci[] = {
     casella(92, u"CheckBoxScalaFinestre", u"Modifica la dimensione delle finestre", 9204, Aggiorna | Modificabile),
     se(scelta(92, Scelta, u"ComboBoxScala", {}, 9204, VociScala, Nascosta | Editabile | Modificabile), u"CheckBoxScalaFinestre"),
     scelta(92, Scelta, u"ComboBoxApertura", u"Apertura delle finestre", 9205, u"nello schermo principale|nella finestra principale|libera|nel 1° e/o 2° schermo|agganciate alla principale", Modificabile),
-    numero(92, u"SpinEditCarattereTabelle", u"Aumentare il carattere nelle tabelle di punti", 9206, 0, 10),
+    numero(92, u"SpinEditCarattereTabelle", u"Aumentare il carattere nelle tabelle di punti", 9206, 0, 19),
     numero(92, u"SpinEditAltezzaRighe", u"Altezza righe tabelle (15-30)", 9207, 0, 50),
     voce(92, Didascalia, u"LabelMargini", u"Margini testo nelle celle:"),
     numero(92, u"SpinEditMargineSx", u"sx", 9208, 0, 20, Nascosta),

@@ -58,8 +58,9 @@ struct VoceDatSys {
     int massimo = 0;
     std::u16string_view voci{};
     int opzioni = 0;
-    int colonne = 1;           ///< columns of a radio group
-    std::u16string_view se{};  ///< the tick box that shows (or enables) it
+    int colonne = 1;                     ///< columns of a radio group
+    std::u16string_view se{};            ///< the tick box that shows (or enables) it
+    std::u16string_view suggerimento{};  ///< its hint
 };
 
 /// Every control of every page, in page order.

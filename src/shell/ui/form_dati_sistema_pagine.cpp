@@ -128,6 +128,8 @@ QWidget* TFormDatSys::creaControllo(const VoceDatSys& v, QWidget* genitore)
             return nullptr;
     }
     w->setObjectName(nome);
+    if (!v.suggerimento.empty())
+        w->setToolTip(testoDi(v.suggerimento));
     if (v.tag)
         w->setProperty("tagHelp", v.tag);
     // A control whose value is chosen shows its help when clicked and its hint from the help.
