@@ -18,6 +18,7 @@
 #include "cashbook/categorie.h"
 #include "cashbook/ui/form_ric_cat.h"
 #include "platform/state_reset.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,6 +103,8 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*arc)));
     m_blocca->hide();
     resize(900, 600);
+    new shell::ui::ContrattoFinestra(this, u"FormRicer"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
 }
 
 void TFormRicer::creaSelezione(QVBoxLayout* principale)
