@@ -87,6 +87,7 @@ void TFormInser::costruisci()
     const StatoInser& s = statoInser();
     const RecArchivio* arc = s.ArchivioInser;
     auto* colonna = new QVBoxLayout(this);
+    costruisciMenu(colonna);
 
     auto* testa = new QHBoxLayout;
     colonna->addLayout(testa);
@@ -212,6 +213,7 @@ void TFormInser::collega()
     connect(m_CheckBox_sav, &QCheckBox::toggled, this, [this](bool on) {
         statoInser().opzioni.proteggi = on;
         m_BitBtn1->setEnabled(!on);
+        aggiornaMenu();
     });
     connect(m_CheckBox_CodAut, &QCheckBox::toggled, this, [this](bool on) {
         statoInser().opzioni.usaCodiceAut = on;
