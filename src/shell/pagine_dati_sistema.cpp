@@ -77,11 +77,6 @@ constexpr VoceDatSys fine(int pagina)
 
 constexpr int Nascosta = Accanto | NonIndicizzata;
 
-QString testoDi(std::u16string_view t)
-{
-    return QString::fromUtf16(t.data(), qsizetype(t.size()));
-}
-
 bool conDidascalia(const VoceDatSys& v)
 {
     return (v.tipo == Numero || v.tipo == Testo || v.tipo == Scelta || v.tipo == Colore ||
@@ -229,6 +224,11 @@ constexpr VoceDatSys kVoci[] = {
 
 }  // namespace
 
+QString TestoVoce(std::u16string_view testo)
+{
+    return QString::fromUtf16(testo.data(), qsizetype(testo.size()));
+}
+
 std::span<const VoceDatSys> VociDatSys()
 {
     return kVoci;
@@ -241,28 +241,28 @@ bool VoceLarga(const VoceDatSys& v)
 
 QString NomeDidascalia(const VoceDatSys& v)
 {
-    return u"Label"_s + testoDi(v.nome);
+    return u"Label"_s + TestoVoce(v.nome);
 }
 
 std::vector<VoceIndiceDatSys> VociIndiceDatSys()
 {
     std::vector<VoceIndiceDatSys> voci;
     for (const VoceDatSys& v : kVoci) {
-        const QString testo = testoDi(v.testo);
+        const QString testo = TestoVoce(v.testo);
         if (v.opzioni & SoloIndice)
             voci.push_back({QString(), testo, v.pagina});
         else if (v.tipo == Riquadro)
-            voci.push_back({testoDi(v.nome), testo, v.pagina});
+            voci.push_back({TestoVoce(v.nome), testo, v.pagina});
         else if ((v.opzioni & NonIndicizzata) || testo.isEmpty() || v.tipo == FineRiquadro ||
                  v.tipo == Codice)
             continue;
         else if (conDidascalia(v))
             voci.push_back({NomeDidascalia(v), testo, v.pagina});
         else if (v.tipo == Gruppo)
-            voci.push_back(
-                {testoDi(v.nome), DidascaliaGruppo(testo, testoDi(v.voci).split(u'|')), v.pagina});
+            voci.push_back({TestoVoce(v.nome),
+                            DidascaliaGruppo(testo, TestoVoce(v.voci).split(u'|')), v.pagina});
         else
-            voci.push_back({testoDi(v.nome), testo, v.pagina});
+            voci.push_back({TestoVoce(v.nome), testo, v.pagina});
     }
     return voci;
 }
@@ -278,13 +278,13 @@ std::vector<StatoVoceDatSys> StatiVociDatSys(
                                        {u"LabelUtentiCollegati"_s, multiutente},
                                        {u"BitBtnRipristina"_s, riservati}};
     for (const VoceDatSys& v : kVoci) {
-        const QString nome = testoDi(v.nome);
+        const QString nome = TestoVoce(v.nome);
         if (v.opzioni & Modificabile)
             stati.push_back({nome, modifica, true});
         if (v.opzioni & Riservata)
             stati.push_back({nome, riservati});
         if (!v.se.empty())
-            stati.push_back({nome, spuntata(testoDi(v.se)) != bool(v.opzioni & Negata),
+            stati.push_back({nome, spuntata(TestoVoce(v.se)) != bool(v.opzioni & Negata),
                              bool(v.opzioni & AttivaSe)});
     }
     bool qualcuna = false;
@@ -339,8 +339,8 @@ SceltaCartellaDatSys SceltaCartellaPulsante(const QString& pulsante, bool multiu
     if (edit == u"EditCartellaServer" && !multiutente)
         return {edit, u"Cartella Dati"_s, true};
     for (const VoceDatSys& v : kVoci) {
-        if (testoDi(v.nome) == edit)
-            return {edit, testoDi(v.testo), true};
+        if (TestoVoce(v.nome) == edit)
+            return {edit, TestoVoce(v.testo), true};
     }
     return {};
 }

@@ -65,6 +65,8 @@ struct VoceDatSys {
 
 /// Every control of every page, in page order.
 std::span<const VoceDatSys> VociDatSys();
+/// A text of the list (a name, caption, item list or hint) as a QString.
+[[nodiscard]] QString TestoVoce(std::u16string_view testo);
 
 /// Whether the control takes the free width of its row: a text, a rounding code, a radio
 /// group or a note.

@@ -117,11 +117,7 @@ TEST_F(FormVistaHtml, Issue84_ThePageFindAndParagraphDialogsScaleWithTheWindowSi
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        const testsupport::MisureFinestra normale = testsupport::misuraFinestra(c.crea, 100);
-        const testsupport::MisureFinestra grande = testsupport::misuraFinestra(c.crea, 125);
-        EXPECT_DOUBLE_EQ(grande.punti, normale.punti * 1.25);
-        EXPECT_NEAR(grande.larghezza, normale.larghezza * 1.25, 1);
-        EXPECT_NEAR(grande.altezza, normale.altezza * 1.25, 1);
+        testsupport::attendeUnQuartoPiuGrande(c.crea);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 
@@ -37,6 +39,17 @@ inline MisureFinestra misuraFinestra(const std::function<std::unique_ptr<QWidget
     imp.ScalaFinestreOk = primaOk;
     imp.ScalaFinestre = prima;
     return m;
+}
+
+/// Expects the window made by crea a quarter larger at 125 % than at 100 %: its font, its
+/// width and its height.
+inline void attendeUnQuartoPiuGrande(const std::function<std::unique_ptr<QWidget>()>& crea)
+{
+    const MisureFinestra normale = misuraFinestra(crea, 100);
+    const MisureFinestra grande = misuraFinestra(crea, 125);
+    EXPECT_DOUBLE_EQ(grande.punti, normale.punti * 1.25);
+    EXPECT_NEAR(grande.larghezza, normale.larghezza * 1.25, 1);
+    EXPECT_NEAR(grande.altezza, normale.altezza * 1.25, 1);
 }
 
 }  // namespace testsupport

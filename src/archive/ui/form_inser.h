@@ -8,12 +8,10 @@
 
 #include <array>
 
-class QAction;
 class QBoxLayout;
 class QCheckBox;
 class QImage;
 class QLabel;
-class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -28,6 +26,7 @@ struct ELEM;
 
 namespace archive::ui {
 
+class BarraMenuInser;
 class PannelloDatoInser;
 
 /// Works on the editor state (archive::statoInser()) prepared by the entry routines.
@@ -62,9 +61,6 @@ private:
     int rigaPrincipale(const QTableWidget* griglia, int riga) const;
 
     // Commands beyond the save (form_inser_comandi.cpp).
-    void costruisciMenu(QVBoxLayout* colonna);
-    /// The menu's items follow the buttons they repeat and the archive's options.
-    void aggiornaMenu();
     void costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxLayout* comandi);
     void collegaComandi();
     void impostaTestiComandi();
@@ -80,21 +76,10 @@ private:
     void nuovoCodice(bool codiceBarre);
     /// The article's new internal barcode, or the fiscal code worked out in its dialog.
     void codiceCalcolato();
-    void tabellaPrezzi();
-    void tabellaVuoti();
-    void aggiornaTabella();
     /// Saves an insert: once, or the consecutive elements with only the code updated.
     bool salvaInserimento();
 
-    QMenuBar* m_MainMenu1 = nullptr;
-    QAction* m_Salva1 = nullptr;
-    QAction* m_Duplica1 = nullptr;
-    QAction* m_VisualizzaNote1 = nullptr;
-    QAction* m_VisualizzaGriglia1 = nullptr;
-    QAction* m_VisualizzaVuoti1 = nullptr;
-    QAction* m_AggiornaTabella1 = nullptr;
-    QAction* m_CodiceCalcolato1 = nullptr;
-    QAction* m_NuovoCodice1 = nullptr;
+    BarraMenuInser* m_MainMenu1 = nullptr;
     QCheckBox* m_CheckBox3 = nullptr;
     QCheckBox* m_CheckBox_InsN = nullptr;
     QSpinBox* m_SpinEdit_InsN = nullptr;

@@ -3,21 +3,17 @@
 #include "archive/inserimento.h"
 #include "archive/inserimento_vista.h"
 #include "archive/servizi_archivio.h"
-#include "archive/tabella_prezzi.h"
+#include "archive/ui/barra_menu_inser.h"
 #include "archive/ui/form_cod_fis.h"
 #include "archive/ui/form_inser.h"
-#include "archive/ui/form_tab_prezzi.h"
 #include "archive/ui/pannello_dato_inser.h"
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -26,82 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace archive::ui {
-
-void TFormInser::costruisciMenu(QVBoxLayout* colonna)
-{
-    m_MainMenu1 = new QMenuBar(this);
-    m_MainMenu1->setObjectName(u"MainMenu1"_s);
-    colonna->setMenuBar(m_MainMenu1);
-    const auto voce = [this](QMenu* menu, const QString& nome, const QString& testo,
-                             const QString& suggerimento, auto azione) {
-        QAction* a = menu->addAction(testo);
-        a->setObjectName(nome);
-        a->setToolTip(suggerimento);
-        connect(a, &QAction::triggered, this,
-                [this, azione] { base::ui::entryPoint([this, azione] { (this->*azione)(); }); });
-        return a;
-    };
-    QMenu* archivio = m_MainMenu1->addMenu(u"&Archivio"_s);
-    archivio->setObjectName(u"Archivio1"_s);
-    archivio->setToolTipsVisible(true);
-    m_Salva1 = voce(archivio, u"Salva1"_s, QString(), QString(), &TFormInser::salva);
-    m_Duplica1 = voce(archivio, u"Duplica1"_s, u"Duplica"_s, QString(), &TFormInser::duplica);
-    archivio->addSeparator();
-    QAction* chiudi = archivio->addAction(u"Chiudi"_s);
-    chiudi->setObjectName(u"Chiudi1"_s);
-    connect(chiudi, &QAction::triggered, this, &QDialog::close);
-
-    QMenu* visualizza = m_MainMenu1->addMenu(u"&Visualizza"_s);
-    visualizza->setObjectName(u"Visualizza1"_s);
-    visualizza->setToolTipsVisible(true);
-    m_VisualizzaNote1 = voce(visualizza, u"VisualizzaNote1"_s, u"Visualizza Note"_s,
-                             u"Visualizza Annotazioni"_s, &TFormInser::apriNote);
-    m_VisualizzaGriglia1 =
-        voce(visualizza, u"VisualizzaGriglia1"_s, u"Visualizza Griglia"_s,
-             u"Visualizza la Tabella Prezzi x Quantità"_s, &TFormInser::tabellaPrezzi);
-    m_VisualizzaVuoti1 = voce(visualizza, u"VisualizzaVuoti1"_s, u"Visualizza Tabella Vuoti"_s,
-                              u"Visualizza la Tabella dei Vuoti"_s, &TFormInser::tabellaVuoti);
-
-    QMenu* strumenti = m_MainMenu1->addMenu(u"&Strumenti"_s);
-    strumenti->setObjectName(u"Strumenti1"_s);
-    strumenti->setToolTipsVisible(true);
-    m_AggiornaTabella1 =
-        voce(strumenti, u"AggiornaTabella1"_s, QString(), QString(), &TFormInser::aggiornaTabella);
-    m_CodiceCalcolato1 =
-        voce(strumenti, u"CodiceCalcolato1"_s, QString(), QString(), &TFormInser::codiceCalcolato);
-    m_NuovoCodice1 = strumenti->addAction(u"Nuovo codice"_s);
-    m_NuovoCodice1->setObjectName(u"NuovoCodice1"_s);
-    connect(m_NuovoCodice1, &QAction::triggered, this,
-            [this] { base::ui::entryPoint([this] { nuovoCodice(false); }); });
-}
-
-void TFormInser::aggiornaMenu()
-{
-    if (!m_Salva1 || !m_BitBtn_CodFis)
-        return;
-    for (auto [a, b] : {std::pair{m_Salva1, m_BitBtn1}, std::pair{m_Duplica1, m_BitBtn_Duplica},
-                        std::pair{m_VisualizzaNote1, m_Button_Note},
-                        std::pair{m_CodiceCalcolato1, m_BitBtn_CodFis},
-                        std::pair{m_NuovoCodice1, m_BitBtn_CodAut}}) {
-        if (a != m_VisualizzaNote1 && a != m_Duplica1)
-            a->setText(b->text());
-        a->setToolTip(b->toolTip());
-        a->setVisible(!b->isHidden());
-        a->setEnabled(b->isEnabled());
-    }
-    m_VisualizzaNote1->setToolTip(u"Visualizza Annotazioni"_s);
-    const StatoInser& s = statoInser();
-    const MenuInser m = MenuEditorInser();
-    m_AggiornaTabella1->setText(m.aggiornaTabella);
-    m_AggiornaTabella1->setVisible(!m.aggiornaTabella.isEmpty());
-    m_AggiornaTabella1->setEnabled(s.InserOk || s.ModificaOk);
-    m_VisualizzaGriglia1->setVisible(m.grigliaPrezzi);
-    m_VisualizzaVuoti1->setVisible(m.tabellaVuoti);
-    // A new element has no documents yet.
-    m_VisualizzaVuoti1->setEnabled(!s.InserOk && s.ElementoInser);
-    if (!serviziArchivio().ApriTabellaVuotiElemento)
-        base::ui::markNotAvailable(m_VisualizzaVuoti1, u"La Tabella dei Vuoti non è disponibile"_s);
-}
 
 void TFormInser::costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxLayout* comandi)
 {
@@ -256,26 +176,6 @@ void TFormInser::codiceCalcolato()
         aggiornaGriglie();
 }
 
-void TFormInser::tabellaPrezzi()
-{
-    if (ApriTabellaPrezziInser(this))
-        aggiornaGriglie();
-}
-
-void TFormInser::tabellaVuoti()
-{
-    const StatoInser& s = statoInser();
-    if (const auto& apri = serviziArchivio().ApriTabellaVuotiElemento;
-        apri && s.ArchivioInser && s.ElementoInser)
-        apri(s.ArchivioInser, s.ElementoInser);
-}
-
-void TFormInser::aggiornaTabella()
-{
-    AggiornaTabellaInser();
-    aggiornaGriglie();
-}
-
 void TFormInser::aggiornaComandi()
 {
     const StatoInser& s = statoInser();
@@ -298,7 +198,7 @@ void TFormInser::aggiornaComandi()
     // Only worth offering while another selected element is still to come.
     m_PageControl2->offriFotoPerTutti(s.ModificaOk && arc && arc->DAT.GestFotoOk && restanti > 1);
     m_BitBtn_Incolla->setEnabled(IncollaAppuntiDisponibile());
-    aggiornaMenu();
+    m_MainMenu1->aggiorna();
 }
 
 void TFormInser::aggiornaBarra()
