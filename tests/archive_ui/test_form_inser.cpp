@@ -20,6 +20,7 @@
 #include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_categ.h"
 #include "cashbook/ui/installa.h"
+#include "platform/file_faults.h"
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/installa.h"
@@ -1083,6 +1084,23 @@ TEST_F(FormInser, Issue84_TheMenuRepeatsTheSaveAndNotesAndUpdatesTheFieldsTable)
         f->reject();
     });
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+}
+
+TEST_F(FormInser, Issue84_ATableUpdateThatCannotBeWrittenSaysSoAndKeepsTheTable)
+{
+    m_arc->DAT.AggiornareTabOk = true;
+    writeBytes(archivi(u"t_1.TAB"_s), "VERDI\r\n\r\n");
+    quandoAperto([](TFormInser* f) {
+        platform::injectFileFault(1);
+        f->findChild<QAction*>(u"AggiornaTabella1"_s)->trigger();
+        EXPECT_TRUE(platform::fileFaultHappened());
+        platform::injectFileFault(0);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"Errore: Nel salvataggio "_s + archivi(u"t_1.TAB"_s)});
+    EXPECT_EQ(readBytes(archivi(u"t_1.TAB"_s)), "VERDI\r\n\r\n");
 }
 
 TEST_F(FormInser, Issue84_TheEmptiesCommandOfACustomerOpensItsContainersTable)
