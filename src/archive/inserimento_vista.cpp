@@ -332,11 +332,10 @@ bool ScriviCodiceFiscaleInser(const QString& codice)
     if (!arc || !(s.InserOk || s.ModificaOk))
         return false;
     const int pos = PosizioneCampo(arc, kNumeroCodiceFiscale);
-    const int riga = RigaDellaPosizione(pos);
     if (pos <= 0)
         return false;
     ImpostaCampoNumInser(codice, kNumeroCodiceFiscale);
-    if (riga >= 0)
+    if (const int riga = RigaDellaPosizione(pos); riga >= 0)
         (void)ElaboraCella(false, false, false, riga);
     return true;
 }
