@@ -3,7 +3,6 @@
 #include "archive/campi.h"
 #include "archive/campi_categorie.h"
 #include "archive/caricamento.h"
-#include "archive/codici_automatici.h"
 #include "archive/elabora_cella.h"
 #include "archive/elementi.h"
 #include "archive/foto.h"
@@ -430,10 +429,8 @@ bool NuovoCodiceInser(bool codiceBarre)
             return false;
         ScriviValoreCampoInser(arc->DAT.NUMC_CODICE_AUT, CodiceAutomaticoTesto(true));
     } else {
-        if (!PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita) || !ProssimoCodiceBarre(*arc))
+        if (!PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita) || !AssegnaCodiceBarre())
             return false;
-        ScriviValoreCampoInser(arc->DAT.NumCCodBarAuto,
-                               base::FormattaNumero(0, false, arc->DAT.UltimoCodBar));
     }
     s.ModificatoInser = true;
     return true;

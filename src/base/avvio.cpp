@@ -314,6 +314,23 @@ bool copyStartingData()
     return !DatiPrimaNotaMancanti();
 }
 
+void PreparaCartellaCondivisa()
+{
+    CreaCartellaSeManca(EspandiCartellaDati(cartelle().CartellaServer));
+    if (DatiPrimaNotaMancanti())
+        copyStartingData();
+    if (!impostazioni().MultiutenteOk)
+        return;
+    // Without its slot table every lock and the exit would find "the network" missing.
+    if (!QFileInfo::exists(PercorsoInfoMu())) {
+        bool creata = false;
+        for (int i = 0; i < kTentativiTabellaSlot && !creata; ++i)
+            creata = CreaRecMultiUt(true);
+    }
+    if (!QFileInfo::exists(PercorsoInfoMuCf()))
+        AzzeraBlocchiNominati();
+}
+
 namespace {
 
 // "Multiutente.dat": how many workstations share the data; plain digits only, else one.
@@ -462,6 +479,9 @@ void ChiusuraProgramma()
         h.SaveNumProgrPNota(true);
     if (h.freeArchives)
         h.freeArchives();
+    // The activity log keeps its lines in memory until a buffer fills: what the run did
+    // must reach the file before the program ends.
+    ScriviLogModuliPendenti();
     if (h.LiberaAttesa)
         h.LiberaAttesa();
     if (h.LiberaMessaggiMemo)

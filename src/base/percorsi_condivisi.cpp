@@ -19,13 +19,14 @@ namespace base {
 
 namespace {
 
+// Help files come with data folders copied from Windows: found whatever their case.
 QString inHelp(const QString& nome)
 {
-    return PercorsoAltri(u"Help/"_s + nome);
+    return platform::findExistingPath(PercorsoAltri(u"Help/"_s + nome));
 }
 QString inHelpP(const QString& nome)
 {
-    return PercorsoAltri(u"Help_p/"_s + nome);
+    return platform::findExistingPath(PercorsoAltri(u"Help_p/"_s + nome));
 }
 
 }  // namespace

@@ -215,6 +215,13 @@ constexpr RigaParametri parametriRegDoc()
     return r;
 }
 
+constexpr RigaParametri modelliRegMultipla(int k)
+{
+    RigaParametri r = nT<&U::RigheModelliRegMultipla>();
+    r.base = k;
+    return r;
+}
+
 void vero40()
 {
     ultima().numeroRiga[40] = 1;
@@ -277,7 +284,7 @@ const RigaParametri kTabellaUltima[] = {
     testiUltima(1),                                    // 79-108
     parametriRegDoc(),                                 // 109
     I(0),                                              // 110
-    T(),
+    modelliRegMultipla(0),
     B(true),
     T(),
     B(false),
@@ -366,7 +373,7 @@ const RigaParametri kTabellaUltima[] = {
     nB<&U::DialoghiFileStdOk>(false),                  // 380
     B(false),
     B(false),
-    T(),
+    modelliRegMultipla(1),                             // 383
     X(Testo),
     I(0), T(), B(false),                               // 385-387
     nN<&U::ColoriCodiciOk>(true),

@@ -69,6 +69,9 @@ struct Ultima {
     QString ColonneStampaSaldiMensili;
     QString ColonneStampaSaldiTotali;
     QString ColonneStampaRiepilogo;
+    /// Lines 111 and 383: the templates of the registration over several accounts, types 0
+    /// and 1 on the first, 2 and 3 on the second (the cash book packs and reads them).
+    std::array<QString, 2> RigheModelliRegMultipla;
     QString DataProgrammaUltima;
     std::array<int, 7> NumeriSerieTipo{1, 1, 1, 1, 1, 1, 1};  ///< series of each document type
     std::array<int, 7> SerieDefaultTipo{};

@@ -5,6 +5,7 @@
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/parametri_documento.h"
 #include "mail/pkcs7.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
@@ -66,8 +67,9 @@ QStringList RigheFasiFE(const ParametriFasiFE& p)
             pulito(p.Edit_link5),      pulito(p.Edit_MailSDI),    flag(p.RadioButton_Mail3)};
 }
 
-platform::Result CaricaParametriFasiFE(const QString& percorso, ParametriFasiFE& p)
+platform::Result CaricaParametriFasiFE(const QString& nome, ParametriFasiFE& p)
 {
+    const QString percorso = platform::findExistingPath(nome);
     if (!QFileInfo::exists(percorso)) {
         LeggiRigheFasiFE({}, p);
         return platform::Result::success();
@@ -85,7 +87,8 @@ platform::Result CaricaParametriFasiFE(const QString& percorso, ParametriFasiFE&
 
 platform::Result SalvaParametriFasiFE(const QString& percorso, const ParametriFasiFE& p)
 {
-    const platform::Result r = platform::writeTextLines(percorso, RigheFasiFE(p));
+    const platform::Result r =
+        platform::writeTextLines(platform::findExistingPath(percorso), RigheFasiFE(p));
     if (!r)
         (void)base::ControllaIOScrittura(u"SalvaIn"_s, 1);
     return r;

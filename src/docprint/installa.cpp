@@ -121,6 +121,25 @@ void installa()
     s.CampoArticoloDaCodice = [](const QString& codice, int n) {
         return docstore::CampoArticoloDaCodice(codice, n);
     };
+    s.ArticoloDiRiga = [](const ARTC& riga) { return docstore::ArticoloDiRiga(riga); };
+    s.CampoArticoloRiga = [](const ARTC& riga, int n) {
+        const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+        const archive::ELEM* e = docstore::ArticoloDiRiga(riga);
+        if (!articoli || !e)
+            return QString();
+        return platform::decodeCp1252(archive::TestoCampoNumElemGrezzo(articoli, e, n)).trimmed();
+    };
+    s.CampoArticoloDaNome = [](const ARTC& riga, const QString& nome) {
+        const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+        const archive::ELEM* e = docstore::ArticoloDiRiga(riga);
+        if (!articoli || !e || nome.trimmed().isEmpty())
+            return QString();
+        // A name the archive lacks gives the position past its last field.
+        const int pos = archive::PosizioneCampoDaNome(articoli, nome.trimmed());
+        if (pos < 1 || pos > articoli->Arita)
+            return QString();
+        return platform::decodeCp1252(archive::TestoCampoPosElemGrezzo(articoli, e, pos));
+    };
     s.EspandiCampiDoc = [](const Rec_TestFatt2v& t, const QString& testo) {
         return docstore::EspandiCampiDoc(testo, t);
     };
@@ -193,6 +212,9 @@ base::HookList hooks()
         {h, t, "CampoNumArticolo", bool(s.CampoNumArticolo), K::Installed},
         {h, t, "DescrizioneBreveArticolo", bool(s.DescrizioneBreveArticolo), K::Installed},
         {h, t, "CampoArticoloDaCodice", bool(s.CampoArticoloDaCodice), K::Installed},
+        {h, t, "ArticoloDiRiga", bool(s.ArticoloDiRiga), K::Installed},
+        {h, t, "CampoArticoloRiga", bool(s.CampoArticoloRiga), K::Installed},
+        {h, t, "CampoArticoloDaNome", bool(s.CampoArticoloDaNome), K::Installed},
         {h, t, "EspandiCampiDoc", bool(s.EspandiCampiDoc), K::Installed},
         {h, t, "DefaultCampiAggiuntivi", bool(s.DefaultCampiAggiuntivi), K::Installed},
         {h, t, "ComponenteDistinta", bool(s.ComponenteDistinta), K::Installed},

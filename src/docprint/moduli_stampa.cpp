@@ -4,8 +4,7 @@
 #include "base/nomi_file.h"
 #include "base/testo.h"
 #include "cashbook/registrazioni_documento.h"
-
-#include <QFileInfo>
+#include "platform/paths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -106,7 +105,7 @@ QString NomeModuloAnteprima(const SceltaModulo& s, const docstore::Rec_TestFatt2
 {
     if (versionePdf) {
         const QString pdf = NomeModuloDocumento(s, testata, modulo, true, true);
-        if (QFileInfo::exists(base::UnisciPercorso(cartellaParametri, pdf)))
+        if (platform::existsNoCase(base::UnisciPercorso(cartellaParametri, pdf)))
             return pdf;
     }
     return NomeModuloDocumento(s, testata, modulo, false, true);

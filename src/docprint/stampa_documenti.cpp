@@ -257,7 +257,7 @@ bool magazzinoDocumento(bool soloMagazzino)
     c.codCli3 = t.CodCli3;
     c.citta = t.DestFattCit;
     c.prov = t.Prov;
-    c.cap = t.Cap;
+    c.cap = docstore::ChiaveCapCliente(t, docstore::DocVendita(tipo));
     c.zona = t.Zona;
     c.nuovoCliente = t.NuovoCli;
     c.notaCredito = t.NotaCreditoOk;
@@ -817,8 +817,16 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             ((tipoContabile >= 0 && (agg.magazzino || o.soloMagazzino)) ||
              (tipoContabile == 4 && (agg.estratto || agg.scadenzario || agg.primaNota)));
         bool procedi = voluti;
-        if (voluti && !o.soloMagazzino && t.ScaricatoMag != 0 && agg.magazzino &&
-            !agg.senzaConferma)
+        // Asked once per document: with the stock box and any step done, as ever, and before
+        // any other step the header marks as done is posted a second time.
+        const auto giaFatto = [&](bool voluto, int bit) {
+            return voluto && base::BitAttivo(t.ScaricatoMag, bit);
+        };
+        if (voluti && !o.soloMagazzino && !agg.senzaConferma &&
+            ((agg.magazzino && t.ScaricatoMag != 0) ||
+             giaFatto(tipoContabile == 4 && agg.estratto, 2) ||
+             giaFatto(tipoContabile == 4 && agg.primaNota, 3) ||
+             giaFatto(tipoContabile == 4 && agg.scadenzario, 4)))
             procedi = conferma(u"Documento: \""_s + docstore::NomeClienteDoc(t) +
                                u"\" già contabilizzato. Confermi nuova contabilizzazione"_s);
 

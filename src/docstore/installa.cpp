@@ -114,6 +114,10 @@ void installa()
         const DocTypeParams& p = stato().ParametriDoc;
         return RigaNonArticolo(codice, TipiRiga{p.SubtotaliRigheOk, p.PrefissoRigaSpeciale});
     };
+    m.ArticoloDiRigaMag = [](ARTC& riga) { return ArticoloDiRigaMag(riga); };
+    m.TestoColonneCodificate = [](const ARTC& riga) {
+        return TestoColonneCodificate(riga.REC, stato().impostazioni.ColonneCodificate);
+    };
     serviziEstratti().ProssimoProgressivo = [] { return cashbook::ProssimoNumProgr(false); };
 }
 
@@ -143,8 +147,16 @@ std::optional<mail::DocumentoFE> DocumentoFECorrente()
 base::HookList hooks()
 {
     const ServiziEstratti& e = serviziEstratti();
+    const ServiziRigheMag& m = serviziRigheMag();
     using K = base::HookKind;
+    const char* const mag = "docstore/scarico_magazzino.h";
     return {
+        {mag, "ServiziRigheMag", "FattoreSconti", bool(m.FattoreSconti), K::Installed},
+        {mag, "ServiziRigheMag", "RigaOmaggio", bool(m.RigaOmaggio), K::Installed},
+        {mag, "ServiziRigheMag", "RigaNonArticolo", bool(m.RigaNonArticolo), K::Installed},
+        {mag, "ServiziRigheMag", "ArticoloDiRigaMag", bool(m.ArticoloDiRigaMag), K::Installed},
+        {mag, "ServiziRigheMag", "TestoColonneCodificate", bool(m.TestoColonneCodificate),
+         K::Installed},
         {"shell/archivio_documenti.h", "ServiziDocumenti", "LeggiDocumento",
          bool(shell::serviziDocumenti().LeggiDocumento), K::Installed},
         {"docstore/estratti_conto.h", "ServiziEstratti", "ProssimoProgressivo",

@@ -12,6 +12,7 @@
 #include "base/ultima.h"
 #include "mail/password_email.h"
 #include "mail/stato_email.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 
 #include <QDir>
@@ -40,10 +41,11 @@ QStringList RigheAllegati(const QString& testo, QChar separatore)
 QString AllegatoFirmato(const QString& primo, int anno)
 {
     QString firmato = primo + u".p7m"_s;
-    if (!QFileInfo::exists(firmato)) {
+    if (!platform::existsNoCase(firmato)) {
         for (const QString& sep : {u"\\Anno_"_s, u"/Anno_"_s})
             firmato.remove(sep + QString::number(anno));
     }
+    firmato = platform::findExistingPath(firmato);
     return QFileInfo::exists(firmato) && firmato != primo ? firmato : QString();
 }
 
@@ -115,10 +117,11 @@ QString FileModelloEmail(const QString& file)
 
 QString CartellaAllegatiPec()
 {
+    // Kept as the settings hold it (".Archivi/DocPdf"): relative to the data folder.
     const QString pdf = base::EspandiCartellaDati(base::cartelle().CartellaPdfDocumenti);
     if (pdf.isEmpty())
         return {};
-    const QString cartella = QDir(pdf).filePath(u"Allegati"_s);
+    const QString cartella = platform::findExistingPath(QDir(pdf).filePath(u"Allegati"_s));
     return QFileInfo(cartella).isDir() ? cartella : QString();
 }
 

@@ -3,6 +3,7 @@
 #include "base/file_parametri.h"
 #include "base/tabella_parametri.h"
 #include "base/testo.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
@@ -98,7 +99,7 @@ platform::Result SalvaFileDatiEmail(const QString& file, const DatiEmail& d)
 bool LeggiFileDatiEmail(const QString& file, DatiEmail& d)
 {
     d = {};
-    QFile f(file);
+    QFile f(platform::findExistingPath(file));
     if (file.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly))
         return false;
     d = LeggiDatiEmailDa(f.readAll());

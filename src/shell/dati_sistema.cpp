@@ -14,6 +14,7 @@
 #include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "base/ultima.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/accessi.h"
@@ -269,7 +270,8 @@ void ControlliInImpostazioni(ValoriDatSys v)
 
     // 6. A new data folder is loaded only by the next start.
     const bool serverCambiato = v.CartellaServer != c.CartellaServer;
-    if (serverCambiato || v.CartellaPrimaNota != c.CartellaPrimaNota)
+    const bool cartelleCambiate = serverCambiato || v.CartellaPrimaNota != c.CartellaPrimaNota;
+    if (cartelleCambiate)
         base::MessaggioTr(
             u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s);
 
@@ -292,7 +294,10 @@ void ControlliInImpostazioni(ValoriDatSys v)
             *ultimi[i] = v.UltimoSalvataggio[i];
     }
 
-    // 9. The shared files of a new server folder, then what to report.
+    // 9. A new data folder is made ready as a first start makes one; then the shared files
+    // of a new server folder, and what to report.
+    if (cartelleCambiate)
+        base::PreparaCartellaCondivisa();
     if (serverCambiato) {
         base::LeggiSysMul();
         base::LeggiMulti();
@@ -506,7 +511,8 @@ int ScalaDaTesto(const QString& testo, bool& errore)
 
 QString PercorsoIntestazioneStudio()
 {
-    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"IntestazioneStudio.txt"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaParametri, u"IntestazioneStudio.txt"_s));
 }
 
 namespace {

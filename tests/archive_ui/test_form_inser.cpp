@@ -4,6 +4,7 @@
 #include "archive/foto.h"
 #include "archive/inserimento.h"
 #include "archive/note.h"
+#include "archive/opzioni.h"
 #include "archive/servizi_archivio.h"
 #include "archive/ui/form_agg_cap.h"
 #include "archive/ui/form_ar_note.h"
@@ -130,6 +131,25 @@ protected:
     }
 
     static QString cella(TFormInser* f, int riga) { return griglia(f)->item(riga, 2)->text(); }
+
+    /// Articles with a barcode field "Barre", loaded from their files.
+    RecArchivio& caricaArticoli()
+    {
+        m_arc =
+            &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},
+                          {{u"A1"_s, u"Vite"_s}});
+        return *m_arc;
+    }
+
+    /// The same, with automatic barcodes in "Barre" from 21000000 on.
+    RecArchivio& articoliConCodiceBarre()
+    {
+        RecArchivio& arc = caricaArticoli();
+        arc.DAT.InsCodBarAutoOk = true;
+        arc.DAT.NumCCodBarAuto = 3;
+        arc.DAT.UltimoCodBar = 21'000'000;
+        return arc;
+    }
 
     RecArchivio* m_arc = nullptr;
 };
@@ -1131,11 +1151,7 @@ TEST_F(FormInser, Issue84_TheEmptiesCommandOfACustomerOpensItsContainersTable)
 
 TEST_F(FormInser, TheBarcodeCommandOfAnArticlePutsTheNextInternalBarcode)
 {
-    m_arc = &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},
-                          {{u"A1"_s, u"Vite"_s}});
-    m_arc->DAT.InsCodBarAutoOk = true;
-    m_arc->DAT.NumCCodBarAuto = 3;
-    m_arc->DAT.UltimoCodBar = 21'000'000;
+    articoliConCodiceBarre();
     quandoAperto([](TFormInser* f) {
         auto* barre = w(f, u"BitBtn_CodFis"_s);
         ASSERT_TRUE(barre->isVisibleTo(f));
@@ -1148,6 +1164,38 @@ TEST_F(FormInser, TheBarcodeCommandOfAnArticlePutsTheNextInternalBarcode)
     EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
     EXPECT_EQ(m_arc->DAT.UltimoCodBar, 21'000'003);
     EXPECT_EQ(recordFile().front().text.mid(26, 13), QByteArray("21000003     "));
+}
+
+TEST_F(FormInser, Issue84_AutomaticBarcodesGoOnAfterARestart)
+{
+    // The archive's shared options, as the suite writes them.
+    SalvaOpzioniCondivise(articoliConCodiceBarre());
+    const QString opzioni = archivi(u"ARTICOLI.DAT"_s);
+    const auto riga19 = [&opzioni] { return readBytes(opzioni).split('\n').value(18).trimmed(); };
+
+    // A new article takes the next code; the command gives another one.
+    QStringList codici;
+    quandoAperto([&codici](TFormInser* f) {
+        codici << cella(f, 2);
+        digita(f, 1, u"Dado"_s);
+        w(f, u"BitBtn_CodFis"_s)->click();
+        codici << cella(f, 2);
+        w(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    ASSERT_EQ(codici, (QStringList{u"21000003"_s, u"21000010"_s}));
+    EXPECT_EQ(riga19(), QByteArray("21000010"));
+
+    // The next run loads the archive from its files and goes on from the last code.
+    caricaArticoli();
+    EXPECT_EQ(m_arc->DAT.UltimoCodBar, 21'000'010);
+    quandoAperto([&codici](TFormInser* f) {
+        codici << cella(f, 2);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    EXPECT_EQ(codici.value(2), u"21000027"_s);
+    EXPECT_EQ(riga19(), QByteArray("21000027"));
 }
 
 // The table of a field fed by a category list is reached from the editor's table button; its

@@ -141,6 +141,24 @@ TEST_F(FormModPdP, OpensOnDimensionsWithTheSchemaExtentsAndTheFilesName)
     EXPECT_TRUE(QFile::exists(m_dir.path() + u"/Key_PdP.tab"_s));
 }
 
+TEST_F(FormModPdP, Issue83_OpeningPublishesTheContainerTagsOverAnEmptyTable)
+{
+    // The last print run left the containers of its document.
+    docstore::stato().Testata.REC.sVuotiDoc = u"CASSA|10|4|1|2,5|"_s;
+    BuildEmptiesTags(TagCHCorrenti(), docstore::stato().Testata.REC.sVuotiDoc, {},
+                     ServiziDocumento{});
+    ASSERT_EQ(ValoreTagCH(TagCHCorrenti(), 2), u"4"_s);
+    apri([](TFormModPdP* w) { w->reject(); });
+    const TagPersonalizzati& t = TagCHCorrenti();
+    EXPECT_EQ(ValoreTagCH(t, 2), QString());
+    EXPECT_EQ(ValoreTagCH(t, 28), QString());
+    EXPECT_TRUE(t.NomiTagCH.startsWith(u"QUANTITÀ TOTALE RIMANENZE INIZIALI|"_s))
+        << t.NomiTagCH.left(80).toStdString();
+    EXPECT_EQ(t.NomiTagCH.count(u'|'), 177);
+    // The key table names them for the editor's tag list.
+    EXPECT_TRUE(leggi(m_dir.path() + u"/Key_PdP.tab"_s).contains("TV1-CODICE"));
+}
+
 // Issue 70: on a wide window the tabs took one width each and cut "Dimensioni" and
 // "Dati Aggiuntivi" short.
 TEST_F(FormModPdP, Issue70_TabsShareTheWidthAndKeepTheirCaptionsWhole)

@@ -1,3 +1,5 @@
+#include "base/avvio.h"
+#include "base/multiutente.h"
 #include "base/parametri_test_env.h"
 #include "base/percorsi_condivisi.h"
 #include "shell/avvio_programma.h"
@@ -7,6 +9,7 @@
 #include "shell/ui/gruppo_radio.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
+#include "support/test_env.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -637,3 +641,57 @@ TEST_F(FormDatiSistema, Issue71_ShowingTheReservedControlsMovesNoOtherRowOfTheir
     for (std::size_t i = 0; i < altri.size(); ++i)
         EXPECT_EQ(dopo[i], prima[i]) << altri[i]->objectName().toStdString();
 }
+
+namespace {
+
+// A new "Cartella Server" is made ready as a first start makes one: the files that come with
+// the program and, on a network, the slot table, without which every lock and the exit said
+// "Rete non disponibile, riprovare (1)". A folder already in use keeps its tables.
+TEST_F(FormDatiSistema, Issue80_ANewServerFolderIsPreparedAsAtTheFirstStart)
+{
+    base::statoAvvio().startingData = testsupport::sourceRoot() + u"/data"_s;
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::impostazioni().ModoCartelle = 1;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    ASSERT_TRUE(base::ScriviSys());
+
+    const QString nuovo = dir.path() + u"/Nuovo/"_s;
+    quandoApertoDatiSistema([nuovo](TFormDatSys& d) {
+        d.AttivaPaginaCodice(41);
+        scrivi(control<QLineEdit>(d, "EditCartellaServer"), nuovo);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    ASSERT_EQ(base::cartelle().CartellaServer, nuovo);
+    for (const char* file : {"InfoMu.dat", "InfoMuCf.dat", "Conti.Dat", "CodCassa.cmv"})
+        EXPECT_TRUE(QFileInfo::exists(nuovo + QString::fromLatin1(file))) << file;
+    EXPECT_EQ(QFileInfo(nuovo + u"InfoMu.dat"_s).size(), qint64(base::NumRecordInfoMu) * 4);
+
+    // The program goes on, and at "Fine", on the new folder without a word about the network.
+    rec.clear();
+    EXPECT_EQ(base::BloccaSlotMultiUt(5, false), 0);
+    EXPECT_EQ(base::LiberaSlotMultiUt(5, false, false), 0);
+    bool forza = true;
+    EXPECT_EQ(base::AggiornaPresenzaPostazione(forza), 0);
+    base::LiberaPresenzaPostazione();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+
+    // Back to a folder in use: its slot table is not reset under the other workstations.
+    const QString vecchio = dir.path() + u"/Server/"_s;
+    QFile tabella(vecchio + u"InfoMu.dat"_s);
+    ASSERT_TRUE(tabella.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(tabella.seek(4 * 6));
+    tabella.write(QByteArray("\x01\x00\x00\x00", 4));
+    tabella.close();
+    const QByteArray prima = readBytes(vecchio + u"InfoMu.dat"_s);
+    quandoApertoDatiSistema([vecchio](TFormDatSys& d) {
+        d.AttivaPaginaCodice(41);
+        scrivi(control<QLineEdit>(d, "EditCartellaServer"), vecchio);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(readBytes(vecchio + u"InfoMu.dat"_s), prima);
+}
+
+}  // namespace

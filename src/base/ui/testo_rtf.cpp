@@ -1,6 +1,7 @@
 #include "base/ui/testo_rtf.h"
 
 #include "base/ui/colori.h"
+#include "platform/paths.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -421,7 +422,7 @@ void linkWebAddresses(platform::RtfDocument& doc)
 
 platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc)
 {
-    QFile f(path);
+    QFile f(platform::findExistingPath(path));
     if (!f.open(QIODevice::ReadOnly))
         return platform::Result::failure(f.errorString(), path);
     platform::Result r = platform::readRtf(f.readAll(), doc);

@@ -40,10 +40,10 @@ bool modifica(const QString& nome, const QString& estensione, int tipo, bool man
     st.apriGemello = false;
     docstore::StatoDocumenti& doc = docstore::stato();
     const ServiziDocumento& servizi = serviziDocumento();
-    TagPersonalizzati tag;
+    // The editor publishes the tags' names over an empty containers table.
     const ArrotondamentiVuoti arrotondamenti{base::impostazioni().TipoArrQuantita, 12, 12};
-    BuildEmptiesTags(tag, doc.Testata.REC.sVuotiDoc, arrotondamenti, servizi);
-    (void)ScriviTabellaKey(base::PercorsoServer(u"Key_PdP.tab"_s), tag);
+    BuildEmptiesTags(TagCHCorrenti(), QString(), arrotondamenti, servizi);
+    (void)ScriviTabellaKey(base::PercorsoServer(u"Key_PdP.tab"_s), TagCHCorrenti());
 
     const auto& disponibile = cashbook::serviziCassa().ArchivioDisponibile;
     if (!disponibile || !disponibile(archive::AArtCliFor7))

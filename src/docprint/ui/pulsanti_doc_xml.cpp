@@ -8,6 +8,7 @@
 #include "docprint/ui/pagina_dati_fe.h"
 #include "docprint/ui/pagina_opzioni_fe.h"
 #include "mail/archivio_fe.h"
+#include "platform/paths.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -184,7 +185,7 @@ void PulsantiDocXml::aggiorna()
             .filePath(NomeNudo(c.testata.nf_Xml.trimmed().isEmpty() ? c.documento.nfXml
                                                                     : c.testata.nf_Xml) +
                       u".xml"_s);
-    m_allegaPdf->setVisible(m_f->m_dati.CheckBox_25 && QFileInfo::exists(emesso));
+    m_allegaPdf->setVisible(m_f->m_dati.CheckBox_25 && platform::existsNoCase(emesso));
     m_allegaPdf->setEnabled(c.opzioni.modificabile);
 }
 

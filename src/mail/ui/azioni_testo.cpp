@@ -9,6 +9,7 @@
 #include "mail/ui/aspetto_testo.h"
 #include "mail/ui/filtro_editor_testo.h"
 #include "mail/ui/form_paragrafo.h"
+#include "platform/paths.h"
 #include "report/scelta_file.h"
 
 #include <QAction>
@@ -206,7 +207,7 @@ void AzioniTesto::apriFile(const QString& file) const
 
 bool AzioniTesto::inserisciImmagine(const QString& file)
 {
-    QFile f(file);
+    QFile f(platform::findExistingPath(file));
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const QImage immagine = QImage::fromData(bytes);
     QTextDocument* doc = m_editor->document();

@@ -8,6 +8,7 @@
 #include "base/ultima.h"
 #include "mail/composizione_email.h"
 #include "mail/password_email.h"
+#include "platform/paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -350,8 +351,9 @@ void PaginaAccountEmail::aggiorna()
          std::initializer_list<QWidget*>{m_tipoInvio, m_gruppoAccount, m_gruppoImap, m_gruppoMapi})
         w->setEnabled(on);
     m_pulsantiAccount->setVisible(on);
-    m_incollaAccount->setVisible(on && QFileInfo::exists(PercorsoAppMail()));
-    m_ripristina->setVisible(on && m_account > 0 && QFileInfo::exists(PercorsoSavMail(m_account)));
+    m_incollaAccount->setVisible(on && platform::existsNoCase(PercorsoAppMail()));
+    m_ripristina->setVisible(on && m_account > 0 &&
+                             platform::existsNoCase(PercorsoSavMail(m_account)));
     int tipo = 3;
     for (int i = 0; i < 4; ++i)
         if (m_tipi[std::size_t(i)]->isChecked())
