@@ -396,7 +396,7 @@ TEST_F(NuovaInstallazioneTest,
     const QStringList domande = {
         u"Documento: \"Bianchi Forniture S.r.l.\" già contabilizzato. Confermi nuova contabilizzazione"_s,
         u"Documento: \"Verdi Costruzioni S.p.A.\" già contabilizzato. Confermi nuova contabilizzazione"_s,
-        u"Documento: \"Mario Neri\" già contabilizzato. Confermi nuova contabilizzazione"_s};
+        u"Documento: \"Neri Mario\" già contabilizzato. Confermi nuova contabilizzazione"_s};
     for (const QString& q : domande)
         EXPECT_FALSE(m_rec.texts().contains(q));
 
