@@ -1118,8 +1118,7 @@ TEST_F(FormInser, Issue84_ATableUpdateThatCannotBeWrittenSaysSoAndKeepsTheTable)
         f->reject();
     });
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
-    EXPECT_EQ(m_rec.texts(),
-              QStringList{u"Errore: Nel salvataggio "_s + archivi(u"t_1.TAB"_s)});
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nel salvataggio "_s + archivi(u"t_1.TAB"_s)});
     EXPECT_EQ(readBytes(archivi(u"t_1.TAB"_s)), "VERDI\r\n\r\n");
 }
 
