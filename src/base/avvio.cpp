@@ -110,11 +110,6 @@ void scriviDInstall()
     static_cast<void>(platform::writeTextLines(PercorsoDInstall(), {riga}));
 }
 
-bool stessaCartella(const QString& a, const QString& b)
-{
-    return ConBarraFinale(pulita(a)) == ConBarraFinale(pulita(b));
-}
-
 }  // namespace
 
 StatoAvvio& statoAvvio()
@@ -407,7 +402,8 @@ void CaricaDatiAvvio()
                            u"\" non trovato. Vuoi modificare il percorso"_s))
             apriCartellaLavoro(cartelle().CartellaServer);
         if (DatiPrimaNotaMancanti() && postazionePrincipale()) {
-            if (!stessaCartella(cartelle().CartellaArchivi, kArchiviDefault) &&
+            // Only ".Archivi" as it stands skips the offer; ".Archivi/" gets it too.
+            if (cartelle().CartellaArchivi != kArchiviDefault &&
                 DomandaTrPiu(u"Percorso di Default "_s, u"\".Archivi\""_s)) {
                 ImpostaCartelleDati(kArchiviDefault, kArchiviDefault, u".Archivi/DocPdf"_s,
                                     u".Archivi/Pdf"_s, u".Archivi/Xml"_s);

@@ -275,10 +275,11 @@ void ControlliInImpostazioni(ValoriDatSys v)
         base::MessaggioTr(
             u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s);
 
-    // 7. The folders. The PDF and invoice folders follow the server folder only when it
-    // changed: they may have been set apart from it.
-    const QString docPdf = serverCambiato ? v.CartellaServer : c.CartellaPdfDocumenti;
-    const QString xml = serverCambiato ? v.CartellaServer : c.CartellaXmlFatture;
+    // 7. The folders. The PDF and invoice folders follow the server folder when the other
+    // folders do, and when it changed; set one by one, they may have been set apart from it.
+    const bool seguono = s.ModoCartelle == 1 || serverCambiato;
+    const QString docPdf = seguono ? v.CartellaServer : c.CartellaPdfDocumenti;
+    const QString xml = seguono ? v.CartellaServer : c.CartellaXmlFatture;
     base::ImpostaCartelleDati(v.CartellaServer, v.CartellaPrimaNota, docPdf, v.CartellaScambio,
                               xml);
     s.CartellaRiservata.clear();

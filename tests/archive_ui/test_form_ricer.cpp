@@ -7,6 +7,7 @@
 #include "archive/servizi_archivio.h"
 #include "archive/struttura.h"
 #include "archive/ui/form_ricer.h"
+#include "base/impostazioni.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_ric_cat.h"
 #include "report/ui/form_tabell.h"
@@ -633,6 +634,27 @@ TEST_F(FormRicer, Issue71_OptimisedColumnsShowEveryHeadingAndWidestValueWhole)
     // As the letters command opens it for the customers to print.
     EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti da stampare"_s, false, false, false, false,
                                      false, true));
+}
+
+TEST_F(FormRicer, Issue84_TheSearchWindowScalesWithTheWindowSize)
+{
+    const auto misura = [this](int percentuale) {
+        base::impostazioni().ScalaFinestreOk = true;
+        base::impostazioni().ScalaFinestre = percentuale;
+        std::pair<QSize, double> m;
+        quandoAperta([&m](TFormRicer* f) {
+            m = {f->size(), f->font().pointSizeF()};
+            f->reject();
+        });
+        EXPECT_FALSE(
+            ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+        return m;
+    };
+    const auto [normale, punti] = misura(100);
+    const auto [grande, puntiGrande] = misura(125);
+    EXPECT_DOUBLE_EQ(puntiGrande, punti * 1.25);
+    EXPECT_NEAR(grande.width(), normale.width() * 1.25, 1);
+    EXPECT_NEAR(grande.height(), normale.height() * 1.25, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "archive/archivio.h"
 #include "archive/installa.h"
 #include "archive/opzioni.h"
+#include "archive/servizi_archivio.h"
 #include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
@@ -46,6 +47,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -258,6 +260,70 @@ protected:
     QStringList m_richieste;
     QStringList m_risposte;
 };
+
+// Issue 84: the record editor's "Visualizza Tabella Vuoti" of a customer shows the containers
+// its latest document of the working year lists, through the hook the document windows
+// install.
+TEST_F(DocumentoProgrammaTest, Issue84_TheEmptiesTableOfACustomerIsItsLatestDocumentsContainers)
+{
+    const auto fattura = [this](int n, int giorno, int cliente, const QString& vuoti) {
+        docstore::FileRec_TestFatt2v testata;
+        docstore::Rec_TestFatt2v& t = testata.REC;
+        t.NUM_FATT = n;
+        t.ALFN_FATT2 = QString::number(n);
+        t.NOMECLIFATT = cliente;
+        t.DGG = std::uint16_t(giorno);
+        t.DMM = 4;
+        t.DAA = 2024;
+        t.NomeDoc = u"Fattura"_s;
+        t.sVuotiDoc = vuoti;
+        docstore::RecKeyDoc key = docstore::AzzeraRecKey();
+        key.NOMECLIFATT = cliente;
+        docstore::RigheDoc righe;
+        ASSERT_TRUE(docstore::SalvaDocumento(m_a, n, testata, key, righe, docstore::ParteDoc::Tutto,
+                                             true, {})
+                        .esito.ok);
+    };
+    fattura(1, 2, 7, u"CASSA|10|5|2|1,50|"_s);
+    fattura(2, 3, 8, u"PEDANA|1|1|0|9|"_s);  // another customer's, later
+    fattura(3, 4, 7, QString());             // a later one without containers
+    fattura(4, 1, 7, u"CASSA|1|1|1|1|"_s);   // an earlier one
+
+    archive::RecArchivio clienti;
+    clienti.TipoArc7 = archive::AClienti7;
+    archive::ELEM cliente;
+    cliente.CodiceInt = 7;
+    QString documento;
+    std::vector<QStringList> righe;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w && w->objectName() == u"FormTabVuoti"_s);
+        documento = w->findChild<QLabel*>(u"Label_Doc"_s)->text();
+        auto* t = w->findChild<QTableWidget*>(u"JvSg_Vuoti"_s);
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QStringList riga;
+            for (int c = 0; c < t->columnCount(); ++c)
+                riga << t->item(r, c)->text();
+            righe.push_back(riga);
+        }
+        w->findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+    });
+    ASSERT_TRUE(archive::serviziArchivio().ApriTabellaVuotiElemento);
+    archive::serviziArchivio().ApriTabellaVuotiElemento(&clienti, &cliente);
+    EXPECT_EQ(documento, docstore::NomeTipoDoc(1, 0) + u" n. 1 del 02/04/2024"_s);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].mid(0, 2), (QStringList{u"1"_s, u"CASSA"_s}));
+    // Delivered 5, returned 2: 3 charged, 13 held, at 1,50 each.
+    EXPECT_EQ(righe[0].mid(3), (QStringList{u"10"_s, u"5"_s, u"2"_s, u"3"_s, u"13"_s, u"1,50"_s,
+                                            u"4,50"_s, u"19,50"_s}));
+
+    // A customer without containers in the year is told so.
+    cliente.CodiceInt = 9;
+    m_rec.clear();
+    archive::serviziArchivio().ApriTabellaVuotiElemento(&clienti, &cliente);
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"Nessun documento dell'anno 2024 con la Tabella dei Vuoti"_s});
+}
 
 // What the user types into the creation window's blocks, by control and, for a grid, cell.
 struct Digitato {

@@ -3,13 +3,17 @@
 #include "base/routine_varie.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
+#include "docprint/ui/form_dettaglio_fe.h"
+#include "docprint/ui/form_ditta_fe.h"
 #include "docprint/ui/form_doc_xml.h"
+#include "docprint/ui/form_fasi_xml.h"
 #include "docstore/campi_doc.h"
 #include "fixture_doc_xml.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
+#include "support/scala_finestre.h"
 #include "support/test_env.h"
 
 #include <QAbstractButton>
@@ -41,6 +45,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace docprint;
@@ -639,6 +644,34 @@ QStringList captionsCut(const QWidget* radice)
                             u" < "_s + QString::number(serve) + u')');
     }
     return tagliati;
+}
+
+TEST_F(FormDocXmlTest, Issue84_TheElectronicInvoiceWindowsScaleWithTheWindowSize)
+{
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> crea;
+    };
+    const std::vector<Caso> casi = {
+        {"creation", [this] { return std::make_unique<TFormDocXml>(contesto()); }},
+        {"company data",
+         [this] {
+             return std::make_unique<TFormDittaFE>(m_dir.filePath(u"DatiDittaFE.dat"_s), true);
+         }},
+        {"detail",
+         [] { return std::make_unique<TFormDettaglioFE>(FatturaFE(), u"Fattura 7"_s, nullptr); }},
+        {"phases",
+         [this] {
+             ContestoFasiFE c;
+             c.modo = 1;
+             c.fileParametri = m_dir.filePath(u"arF23Xml.dat"_s);
+             return std::make_unique<TFormFasiXml>(c);
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::attendeUnQuartoPiuGrande(c.crea);
+    }
 }
 
 }  // namespace

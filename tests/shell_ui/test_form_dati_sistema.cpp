@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -171,6 +172,75 @@ TEST_F(FormDatiSistema, Issue22_OkKeepsThePdfAndXmlFolders)
     EXPECT_EQ(base::cartelle().CartellaXmlFatture, nuovo);
     EXPECT_TRUE(rec.texts().contains(
         u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s));
+}
+
+TEST_F(FormDatiSistema, Issue84_ABackupIntervalOfZeroAndAFontIncreaseOf19AreKept)
+{
+    const auto scriviNumero = [](TFormDatSys& d, const char* nome, const QString& testo) {
+        auto* n = control<QSpinBox>(d, nome);
+        ASSERT_TRUE(n->isVisible()) << nome;
+        n->setFocus();
+        n->selectAll();
+        QTest::keyClicks(n, testo);
+        QTest::keyClick(n, Qt::Key_Tab);
+    };
+    base::impostazioni().SalvataggioOk = true;
+    base::impostazioni().SalvaCartella1Ok = true;
+    base::impostazioni().GiorniSalvataggio1 = 7;
+    ASSERT_TRUE(base::ScriviSys());
+    quandoApertoDatiSistema([&](TFormDatSys& d) {
+        d.AttivaPaginaCodice(51);
+        scriviNumero(d, "SpinEditGiorni1", u"0"_s);
+        d.AttivaPaginaCodice(92);
+        scriviNumero(d, "SpinEditCarattereTabelle", u"19"_s);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(base::impostazioni().GiorniSalvataggio1, 0);
+    EXPECT_EQ(base::impostazioni().CarattereTabelle, 19);
+    QStringList sys = readLines(base::PercorsoFileSys());
+    EXPECT_EQ(sys.value(48), QString());  // line 49: an integer 0 is an empty line
+    EXPECT_EQ(sys.value(103), u"19"_s);   // line 104
+
+    // Opened again, the dialog shows them as they were saved and OK keeps them.
+    quandoApertoDatiSistema([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(51);
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEditGiorni1")->value(), 0);
+        d.AttivaPaginaCodice(92);
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEditCarattereTabelle")->value(), 19);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(base::impostazioni().GiorniSalvataggio1, 0);
+    sys = readLines(base::PercorsoFileSys());
+    EXPECT_EQ(sys.value(48), QString());
+    EXPECT_EQ(sys.value(103), u"19"_s);
+}
+
+TEST_F(FormDatiSistema, Issue84_WithTheDefaultFoldersOkPutsThePdfAndXmlFoldersOnTheServer)
+{
+    base::impostazioni().ModoCartelle = 1;
+    ASSERT_TRUE(base::ScriviSys());
+    const QString server = base::cartelle().CartellaServer;
+    ASSERT_NE(base::cartelle().CartellaPdfDocumenti, server);
+    quandoApertoDatiSistema([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(41);
+        EXPECT_TRUE(control<QCheckBox>(d, "CheckBoxCartelleDefault")->isChecked());
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(base::cartelle().CartellaPdfDocumenti, server);
+    EXPECT_EQ(base::cartelle().CartellaXmlFatture, server);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(FormDatiSistema, Issue84_TheMonthlyFolderBoxExplainsItself)
+{
+    TFormDatSys d(0);
+    d.show();
+    d.AttivaPaginaCodice(51);
+    EXPECT_EQ(control<QCheckBox>(d, "CheckBoxCartella3Mensile")->toolTip(),
+              u"Viene creata una cartella differente per ogni mese"_s);
 }
 
 TEST_F(FormDatiSistema, SearchingSalvaListsTheBackupPagesCaptions)

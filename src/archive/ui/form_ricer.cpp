@@ -19,6 +19,7 @@
 #include "cashbook/ui/form_ric_cat.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,6 +104,8 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
     m_defConf->setVisible(platform::existsNoCase(FileDefaultRicerca(*arc)));
     m_blocca->hide();
     resize(900, 600);
+    new shell::ui::ContrattoFinestra(this, u"FormRicer"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
 }
 
 void TFormRicer::creaSelezione(QVBoxLayout* principale)

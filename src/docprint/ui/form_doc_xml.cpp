@@ -18,6 +18,7 @@
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +94,9 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     : QDialog(parent), m_c(std::move(contesto))
 {
     setObjectName(u"FormDocXml"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormDocXml"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa,
+                                     u"vendite\\fattura_elettronica.html"_s);
     m_c.opzioni.modificato = m_c.opzioni.modificato || segnoModificaFE();
     const OpzioniFinestraFE& opzioni = opzioniFinestraFE();
     m_c.opzioni.mantieniTabelle = opzioni.CheckBox1_Parm;

@@ -245,8 +245,13 @@ void ContrattoFinestra::allaComparsa()
         base::TraduciFinestra(m_finestra);
         if (scala && !m_caratteriScalati) {
             scalaCaratteri(fattore);
-            m_finestra->resize(arrotonda(m_finestra->width() * fattore),
-                               arrotonda(m_finestra->height() * fattore));
+            const QSize scalata(arrotonda(m_finestra->width() * fattore),
+                                arrotonda(m_finestra->height() * fattore));
+            // A dialog of fixed size keeps it fixed, at its new size.
+            if (m_finestra->minimumSize() == m_finestra->maximumSize())
+                m_finestra->setFixedSize(scalata);
+            else
+                m_finestra->resize(scalata);
         }
         centraSullaPrincipale();
         return;
