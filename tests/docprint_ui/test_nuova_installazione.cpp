@@ -784,7 +784,7 @@ TEST_F(NuovaInstallazioneTest, Issue78_AWithholdingInvoiceOfANewInstallationPrin
     EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
     if (popplerPresente()) {
         const QString testo = testoPdf(pdf);
-        EXPECT_TRUE(testo.contains(u"Mario Neri"_s)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(u"Neri Mario"_s)) << testo.toStdString();
         EXPECT_TRUE(testo.contains(u"Articolo numero 1"_s)) << testo.toStdString();
     }
 }
