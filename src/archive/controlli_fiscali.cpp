@@ -58,6 +58,47 @@ QChar carattereControllo(const QString& t)
     return QChar(u'A' + somma % 26);
 }
 
+// The letters of a name in capitals, accents taken off, without anything else.
+QString soloLettere(const QString& testo)
+{
+    QString lettere;
+    for (const QChar c : testo.normalized(QString::NormalizationForm_D).toUpper()) {
+        if (letteraMaiuscola(c))
+            lettere += c;
+    }
+    return lettere;
+}
+
+bool vocale(QChar c)
+{
+    return QStringView(u"AEIOU").contains(c);
+}
+
+QString consonanti(const QString& lettere)
+{
+    QString t;
+    for (const QChar c : lettere) {
+        if (!vocale(c))
+            t += c;
+    }
+    return t;
+}
+
+QString vocali(const QString& lettere)
+{
+    QString t;
+    for (const QChar c : lettere) {
+        if (vocale(c))
+            t += c;
+    }
+    return t;
+}
+
+QString treLettere(const QString& t)
+{
+    return (t + u"XXX"_s).left(3);
+}
+
 }  // namespace
 
 bool PartitaIvaValida(const QString& testo)
@@ -79,6 +120,28 @@ bool CodiceFiscaleValido(const QString& testo)
     if (testo.size() != 16)
         return false;
     return carattereControllo(testo) == testo.at(15);
+}
+
+QString CalcolaCodiceFiscale(const QString& cognome, const QString& nome, bool femmina,
+                             const QDate& nascita, const QString& codiceComune)
+{
+    const QString c = soloLettere(cognome);
+    const QString n = soloLettere(nome);
+    QString comune = codiceComune.trimmed().toUpper();
+    comune.remove(u' ');
+    if (c.isEmpty() || n.isEmpty() || !nascita.isValid() || comune.size() != 4)
+        return {};
+    // A name with four consonants or more takes the first, third and fourth.
+    const QString cn = consonanti(n);
+    const QString parteNome =
+        cn.size() >= 4 ? QString(cn.at(0)) + cn.at(2) + cn.at(3) : treLettere(cn + vocali(n));
+    const QString codice =
+        treLettere(consonanti(c) + vocali(c)) + parteNome +
+        QString::number(nascita.year() % 100).rightJustified(2, u'0') +
+        u"ABCDEHLMPRST"_s.at(nascita.month() - 1) +
+        QString::number(nascita.day() + (femmina ? 40 : 0)).rightJustified(2, u'0') + comune;
+    const QChar controllo = carattereControllo(codice);
+    return controllo == u'*' ? QString() : codice + controllo;
 }
 
 }  // namespace archive

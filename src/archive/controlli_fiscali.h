@@ -1,7 +1,9 @@
 #pragma once
 
-// The Italian fiscal checks of the archives: VAT number (partita IVA) and fiscal code.
+// The Italian fiscal checks of the archives: VAT number (partita IVA) and fiscal code, and
+// the fiscal code worked out of a person's data.
 
+#include <QDate>
 #include <QString>
 
 namespace archive {
@@ -14,5 +16,12 @@ namespace archive {
 /// Sixteen characters whose last is the check character of the first fifteen; the text is
 /// taken as it stands, so lower-case letters make it invalid.
 [[nodiscard]] bool CodiceFiscaleValido(const QString& testo);
+/// The fiscal code of a person: three letters of the surname, three of the name, year,
+/// month letter, day (plus 40 for a woman), the four-character code of the town of birth
+/// and the check character. Accents count as their letter; blanks and apostrophes are
+/// skipped. Empty when the surname, the name, the date or the town code is missing.
+[[nodiscard]] QString CalcolaCodiceFiscale(const QString& cognome, const QString& nome,
+                                           bool femmina, const QDate& nascita,
+                                           const QString& codiceComune);
 
 }  // namespace archive

@@ -9,6 +9,7 @@
 #include "archive/inserimento.h"
 #include "archive/macro.h"
 #include "archive/motore_record.h"
+#include "archive/opzioni.h"
 #include "archive/trasformazioni.h"
 #include "base/calcolatrice.h"
 #include "base/date.h"
@@ -296,9 +297,19 @@ void AssegnaCodiciAutomatici(bool daGeneratore)
         return;
     if (arc->DAT.InserCodAutoOk && PosizioneValida(arc->DAT.NUMC_CODICE_AUT, arc->Arita))
         ScriviValoreCampoInser(arc->DAT.NUMC_CODICE_AUT, CodiceAutomaticoTesto(daGeneratore));
-    if (arc->DAT.InsCodBarAutoOk && ProssimoCodiceBarre(*arc))
-        ScriviValoreCampoInser(arc->DAT.NumCCodBarAuto,
-                               base::FormattaNumero(0, false, arc->DAT.UltimoCodBar));
+    if (arc->DAT.InsCodBarAutoOk)
+        static_cast<void>(AssegnaCodiceBarre());
+}
+
+bool AssegnaCodiceBarre()
+{
+    RecArchivio* arc = statoInser().ArchivioInser;
+    if (!arc || !ProssimoCodiceBarre(*arc))
+        return false;
+    SalvaOpzioniCondivise(*arc);
+    ScriviValoreCampoInser(arc->DAT.NumCCodBarAuto,
+                           base::FormattaNumero(0, false, arc->DAT.UltimoCodBar));
+    return true;
 }
 
 std::vector<RisultatoComune> ComuniCandidati(const QString& comune, int famiglia)

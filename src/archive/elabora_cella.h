@@ -25,6 +25,10 @@ void RicalcolaCampiCalcolatiInser();
 [[nodiscard]] QString CalcolaFormulaCampo(int pos, const QString& corrente, const QString& formula);
 
 void AssegnaCodiciAutomatici(bool daGeneratore);
+/// The next automatic barcode into its field of the open record; the counter is saved at
+/// once in the archive's shared options, so no later run offers the same code again.
+/// False when no new code was given.
+bool AssegnaCodiceBarre();
 /// The next automatic code, zero-filled to the shorter of the code field and LUNG_CODICE_AUT.
 /// Without daGeneratore the code is the editor's own counter, which then rises by 1.
 [[nodiscard]] QString CodiceAutomaticoTesto(bool daGeneratore);

@@ -16,11 +16,13 @@
 #include "base/file_parametri.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
@@ -573,7 +575,10 @@ QString CartellaFileArchiviati()
         sotto = u"File_Archiviati/"_s + base::SoloCaratteriNome(arc->NOME_ARCH7);
     else
         sotto = u"File_Archiviati/Fornitori"_s;
-    const QString cartella = base::cartelle().CartellaArchivi + sotto;
+    // The archives folder is kept as the settings hold it (".Archivi/"); the sub-folders may
+    // come from Windows in any case.
+    const QString cartella = platform::findExistingPath(
+        base::ConBarraFinale(base::CartellaODati(base::cartelle().CartellaArchivi)) + sotto);
     if (arc->TipoArc7 == APersonale78)
         QDir().mkpath(cartella);
     const int modo = arc->DAT.TpGestCartInCampo;
@@ -588,7 +593,7 @@ QString CartellaFileArchiviati()
         nome = base::ZeriASinistra(QString::number(s.ElementoInser->CodiceInt), 6);
     if (nome.isEmpty())
         nome = u"Def"_s;
-    return cartella + u'/' + nome;
+    return platform::findExistingPath(cartella + u'/' + nome);
 }
 
 bool EsisteCartellaFileArchiviati()
@@ -716,7 +721,7 @@ void LeggiOpzioniInser()
     s.opzioniLette = true;
     base::LettoreParametri f;
     bool caricato = false;
-    if (!QFileInfo::exists(FileOpzioniInser()) ||
+    if (!platform::existsNoCase(FileOpzioniInser()) ||
         !base::ApriFileParametri(f, caricato, FileOpzioniInser(), false))
         return;
     OpzioniInser o;
@@ -899,7 +904,8 @@ QString FileTabellaPannelloInser(int pos, bool privata)
                 QString::number(arc->NUMARCH);
     // Reduced to a bare name before it is joined to the folder.
     nome = base::SoloCaratteriNome(nome);
-    const QString file = base::cartelle().CartellaArchivi + nome + u".tab"_s;
+    const QString file = platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, nome + u".tab"_s));
     return QFileInfo::exists(file) ? file : QString();
 }
 

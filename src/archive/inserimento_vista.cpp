@@ -3,7 +3,6 @@
 #include "archive/campi.h"
 #include "archive/campi_categorie.h"
 #include "archive/caricamento.h"
-#include "archive/codici_automatici.h"
 #include "archive/elabora_cella.h"
 #include "archive/elementi.h"
 #include "archive/foto.h"
@@ -11,10 +10,12 @@
 #include "archive/motore_record.h"
 #include "archive/note.h"
 #include "archive/opzioni.h"
+#include "archive/tabella_prezzi.h"
 #include "archive/trasformazioni.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
@@ -28,6 +29,13 @@
 using namespace Qt::StringLiterals;
 
 namespace archive {
+
+namespace {
+
+// The fiscal code's standard field number in customers and suppliers.
+constexpr int kNumeroCodiceFiscale = 10;
+
+}  // namespace
 
 DidascalieRiga DidascalieRigaInser(int riga)
 {
@@ -233,12 +241,102 @@ TestiComandiInser TestiComandiEditor()
         t.codiceCalcolatoDisponibile = true;
         t.codiceCalcolatoVisibile = cambia && PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita);
     } else {
-        // Nothing works a fiscal code out of name, birth and town: the command stays hidden.
         t.codiceCalcolato = u"Codice fiscale"_s;
-        t.suggerimentoCodiceCalcolato = u"Il calcolo del codice fiscale non è disponibile"_s;
-        t.codiceCalcolatoVisibile = false;
+        t.suggerimentoCodiceCalcolato = u"Consente di calcolare il codice fiscale"_s;
+        t.codiceCalcolatoDisponibile = true;
+        t.codiceCalcolatoVisibile = cambia && arc && PosizioneCampo(arc, kNumeroCodiceFiscale) > 0;
     }
     return t;
+}
+
+MenuInser MenuEditorInser()
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    MenuInser m;
+    if (!arc)
+        return m;
+    if (arc->DAT.AggiornareTabOk)
+        m.aggiornaTabella =
+            u"Aggiorna Tabella \""_s + NomeCampoPos(arc, PosizioneCampo(arc, 1)) + u'"';
+    m.grigliaPrezzi = TabellaPrezziInserDisponibile();
+    m.tabellaVuoti =
+        (arc->TipoArc7 == AClienti7 || arc->TipoArc7 == AFornitori7) && arc->DAT.GestCauzioneOk;
+    return m;
+}
+
+void AggiornaTabellaInser()
+{
+    StatoInser& s = statoInser();
+    RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !arc->DAT.AggiornareTabOk)
+        return;
+    const int pos = PosizioneCampo(arc, 1);
+    if (!PosizioneValida(pos, arc->Arita))
+        return;
+    INF_CAMPI& campo = arc->DatiCampi[std::size_t(pos)];
+    const QString valore = ValoreCampoInser(pos).trimmed();
+    const QString nome = campo.NFTAB.trimmed();
+    if (nome.isEmpty()) {
+        base::ErroreTr(u"Il campo \""_s + campo.NomeCampo + u"\" non ha una tabella"_s);
+        return;
+    }
+    if (valore.isEmpty())
+        return;
+    const QString percorso = platform::findExistingPath(report::PercorsoTabella(nome, false));
+    QStringList righe;
+    if (QFile::exists(percorso)) {
+        if (const platform::Result r = platform::readTextLines(percorso, righe); !r) {
+            base::ErroreTrPiu(u"Nella lettura "_s, percorso);
+            return;
+        }
+    }
+    std::vector<report::RigaTabella> tabella = report::RigheDaTesto(righe);
+    for (const report::RigaTabella& r : tabella) {
+        if (r.valore.trimmed().compare(valore, Qt::CaseInsensitive) == 0) {
+            base::MessaggioTr(u"\""_s + valore + u"\" è già nella tabella \""_s + nome + u'"');
+            return;
+        }
+    }
+    const QString commento = arc->DAT.TipoArchArticoliOk
+                                 ? ValoreCampoInser(PosizioneCampo(arc, 3)).trimmed()
+                                 : QString();
+    tabella.push_back({valore, commento});
+    if (const platform::Result r =
+            platform::writeTextLines(percorso, report::TestoDaRighe(tabella));
+        !r) {
+        base::ErroreTrPiu(u"Nel salvataggio "_s, percorso);
+        return;
+    }
+    campo.EsisteTabOk = true;
+    base::MessaggioTr(u"Tabella \""_s + nome + u"\" aggiornata"_s);
+}
+
+std::pair<QString, QString> NomeCodiceFiscaleInser()
+{
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    if (!arc)
+        return {};
+    const QString nome = ValoreCampoInser(PosizioneCampo(arc, 1)).simplified();
+    const qsizetype spazio = nome.indexOf(u' ');
+    if (spazio < 0)
+        return {nome, QString()};
+    return {nome.left(spazio), nome.mid(spazio + 1)};
+}
+
+bool ScriviCodiceFiscaleInser(const QString& codice)
+{
+    StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !(s.InserOk || s.ModificaOk))
+        return false;
+    const int pos = PosizioneCampo(arc, kNumeroCodiceFiscale);
+    if (pos <= 0)
+        return false;
+    ImpostaCampoNumInser(codice, kNumeroCodiceFiscale);
+    if (const int riga = RigaDellaPosizione(pos); riga >= 0)
+        (void)ElaboraCella(false, false, false, riga);
+    return true;
 }
 
 QString DomandaCancellazioneInser(bool tutti)
@@ -331,10 +429,8 @@ bool NuovoCodiceInser(bool codiceBarre)
             return false;
         ScriviValoreCampoInser(arc->DAT.NUMC_CODICE_AUT, CodiceAutomaticoTesto(true));
     } else {
-        if (!PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita) || !ProssimoCodiceBarre(*arc))
+        if (!PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita) || !AssegnaCodiceBarre())
             return false;
-        ScriviValoreCampoInser(arc->DAT.NumCCodBarAuto,
-                               base::FormattaNumero(0, false, arc->DAT.UltimoCodBar));
     }
     s.ModificatoInser = true;
     return true;

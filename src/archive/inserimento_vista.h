@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+
 namespace archive {
 
 /// The captions of a main-grid row: its number ("#" marks a field with a table) and the
@@ -81,6 +83,27 @@ struct TestiComandiInser {
     bool codiceCalcolatoVisibile = false;
 };
 [[nodiscard]] TestiComandiInser TestiComandiEditor();
+
+/// The commands of the editor's menu that depend on the archive's options.
+struct MenuInser {
+    /// "Aggiorna Tabella" and the name of field 1 in double quotes, for an archive whose
+    /// table is updated (AggiornareTabOk); empty: hidden.
+    QString aggiornaTabella;
+    /// "Visualizza Griglia": an article archive with the price-table field.
+    bool grigliaPrezzi = false;
+    /// "Visualizza Tabella Vuoti": customers and suppliers when deposits are handled.
+    bool tabellaVuoti = false;
+};
+[[nodiscard]] MenuInser MenuEditorInser();
+/// Adds the value of field 1 to its lookup table when it is not there yet, with the
+/// element's description as comment for an article; reports what was done. A table that
+/// cannot be read is reported and left as it was.
+void AggiornaTabellaInser();
+/// Surname and name for the fiscal code, from field 1: its first word, then the rest.
+[[nodiscard]] std::pair<QString, QString> NomeCodiceFiscaleInser();
+/// The fiscal code written into field 10, processed as a typed value; false when the mode
+/// changes nothing or the archive has no fiscal-code field.
+bool ScriviCodiceFiscaleInser(const QString& codice);
 /// The question before a delete: of the element shown, or of every selected one left.
 [[nodiscard]] QString DomandaCancellazioneInser(bool tutti);
 

@@ -63,6 +63,8 @@ base::HookList hooks()
          bool(s.ApriLettereElemento), K::Installed},
         {"archive/servizi_archivio.h", "ServiziArchivio", "ApriEmailElemento",
          bool(s.ApriEmailElemento), K::Installed},
+        {"archive/servizi_archivio.h", "ServiziArchivio", "ApriTabellaVuotiElemento",
+         bool(s.ApriTabellaVuotiElemento), K::Installed},
         {"archive/caricamento.h", "ServiziCaricamento", "ApplicaRestrizioneCosti",
          bool(c.ApplicaRestrizioneCosti), K::Installed},
         {"archive/caricamento.h", "ServiziCaricamento", "primaDellaSostituzione",

@@ -11,6 +11,7 @@
 #include "platform/binary_record.h"
 #include "platform/cp1252.h"
 #include "platform/file_lock.h"
+#include "platform/paths.h"
 #include "platform/record_window.h"
 
 #include <QFile>
@@ -332,9 +333,11 @@ QStringList AggiungiTestoNota(const QStringList& righe, const QString& testo, in
 
 QString NomeFileNote(const RecArchivio& arc, const QString& estensione)
 {
-    return base::UnisciPercorso(
+    const QString p = base::UnisciPercorso(
         base::cartelle().CartellaArchivi,
         u"Note_"_s + base::InteroInCifreFisse(arc.NUMARCH, 3) + u"."_s + estensione);
+    // The notes may come from Windows in any case; the lock file is this program's own.
+    return estensione == u"lck"_s ? p : platform::findExistingPath(p);
 }
 
 std::int32_t LeggiInizioNota(const RecArchivio& arc, std::int32_t n)

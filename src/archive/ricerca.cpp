@@ -262,8 +262,7 @@ void PreparaRicerca(bool riempi, bool sceltaMultipla)
     if (!arc)
         return;
     s.SceltaMultiplaOk = sceltaMultipla;
-    s.TotaleRicerca = ContaElementi(arc->PE);
-    s.TestoTotaleRicerca = u" / "_s + base::InteroInTesto(s.TotaleRicerca);
+    AggiornaTotaleRicerca(ContaElementi(arc->PE));
     if (s.TotaleRicerca < arc->DAT.NumElemRicerca)
         ImpostaValidoGrdTutti(arc->PE, true);
     else if (arc->DAT.RicercaInversaOk)
@@ -504,6 +503,13 @@ void EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, b
         MemorizzaRicerca();
 }
 
+void AggiornaTotaleRicerca(int elementi)
+{
+    StatoRicerca& s = statoRicerca();
+    s.TotaleRicerca = elementi;
+    s.TestoTotaleRicerca = u" / "_s + base::InteroInTesto(elementi);
+}
+
 void RiempiTabellaRisultati(bool filtro)
 {
     StatoRicerca& s = statoRicerca();
@@ -514,6 +520,8 @@ void RiempiTabellaRisultati(bool filtro)
     if (!arc)
         return;
     const std::vector<ELEM*> lista = elementi(arc);
+    // Elements inserted since the dialog opened count in the total as in the table.
+    AggiornaTotaleRicerca(int(lista.size()));
     const int attivo = arc->DAT.iNcAttivo;
     if (filtro && s.FiltroAttiviVisibile && s.parametri.attivi < 2 && attivo > 0) {
         const bool si = s.parametri.attivi == 0;
@@ -545,7 +553,16 @@ void RiempiTabellaRisultati(bool filtro)
         std::reverse(trovati.begin(), trovati.end());
     for (std::size_t i = 0; i < trovati.size(); ++i)
         s.tabella.push_back({int(i) + 1, trovati[i], trovati[i]->ValidoSel});
-    s.rigaCorrente = s.tabella.empty() ? 0 : 1;
+    s.rigaCorrente = RigaInizialeRicerca();
+}
+
+int RigaInizialeRicerca()
+{
+    const StatoRicerca& s = statoRicerca();
+    const int righe = int(s.tabella.size());
+    if (righe == 0)
+        return 0;
+    return s.VaiInizio ? 1 : std::max(1, righe - std::max(s.RigheVisibili, 1) + 1);
 }
 
 int RigheSegnate()
@@ -660,8 +677,10 @@ void OrdinaTabellaRicerca(int colonna, bool crescente)
     s.TabellaOrdinata = true;
 }
 
-bool RicercaRapida(bool daPulsante)
+bool RicercaRapida(bool daPulsante, bool* annullata)
 {
+    if (annullata)
+        *annullata = false;
     StatoRicerca& s = statoRicerca();
     RecArchivio* arc = s.ArchivioRicerca;
     if (!arc)
@@ -672,7 +691,13 @@ bool RicercaRapida(bool daPulsante)
         const QString tabella = PosizioneValida(campo, arc->Arita)
                                     ? arc->DatiCampi[std::size_t(campo)].NFTAB
                                     : QString();
-        d.StrRicercaRapida = report::ApriRicercaRapida(tabella, d.StrRicercaRapida);
+        const QString segni = report::ApriRicercaRapida(tabella, d.StrRicercaRapida);
+        if (!report::statoTabella().ValoreTabellaSceltoOk) {
+            if (annullata)
+                *annullata = true;
+            return false;
+        }
+        d.StrRicercaRapida = segni;
     }
     const std::vector<ELEM*> lista = elementi(arc);
     const QString segni = base::TogliTuttiSpazi(d.StrRicercaRapida);

@@ -78,6 +78,10 @@ struct StatoRicerca {
     bool VisualizzaNumeroCampo = false;
     bool FiltroAttiviVisibile = false;
     bool FiltroGiacenzaVisibile = false;
+    /// "Vai all'inizio dopo ogni ricerca": a filled table starts at its first row; otherwise
+    /// at the top row of its last screen, which shows RigheVisibili rows (kept by the window).
+    bool VaiInizio = true;
+    int RigheVisibili = 1;
 
     /// Rows 1 upwards of the results table; rigaCorrente 0 when there is none.
     std::vector<RigaTabellaRicerca> tabella;
@@ -127,8 +131,14 @@ void RicercaSuCampo(bool tuttoArchivio, bool normale, bool mostraTutti, int cond
 /// Row 1, then with conRigheAnd the rows 2 and 3 shown over what row 1 found; the table is
 /// filled and, unless mostraTutti, the search remembered.
 void EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, bool conRigheAnd);
-/// The active-state and stock filters (with filtro), then the table.
+/// The active-state and stock filters (with filtro), then the table; the total counts the
+/// archive's elements now, and the table's current row is RigaInizialeRicerca().
 void RiempiTabellaRisultati(bool filtro);
+/// The number of elements shown after the found ones (" / " and the number).
+void AggiornaTotaleRicerca(int elementi);
+/// The row a filled table starts on: the first, or the top row of the last screen; 0 for an
+/// empty table.
+[[nodiscard]] int RigaInizialeRicerca();
 
 // Marks and the chosen elements.
 [[nodiscard]] int RigheSegnate();
@@ -143,8 +153,9 @@ void OrdinaTabellaRicerca(int colonna, bool crescente);
 
 // Quick search and group search.
 /// The elements whose quick-search field holds one of the marks; true when a card of the
-/// catalogue was chosen. Shows the warning when nothing was found.
-bool RicercaRapida(bool daPulsante);
+/// catalogue was chosen. Shows the warning when nothing was found. When the marks are asked
+/// first and the user cancels, nothing changes, the result is false and annullata is set.
+bool RicercaRapida(bool daPulsante, bool* annullata = nullptr);
 /// The elements of the search group g (the groups tree gave it).
 void RicercaPerGruppo(int gruppo);
 

@@ -7,6 +7,7 @@
 #include "base/routine_varie.h"
 #include "base/tabella_parametri.h"
 #include "base/testo.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
@@ -88,7 +89,7 @@ bool CaricaParametriRicerca(const QString& file, ParametriRicerca& p)
 {
     if (file.isEmpty())
         return false;
-    QFile f(file);
+    QFile f(platform::findExistingPath(file));
     const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
     if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + file, codice))
         return false;

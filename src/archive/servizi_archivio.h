@@ -27,6 +27,9 @@ struct ServiziArchivio {
     /// The e-mail dialog addressed to one element, with its letter models. Installed by the
     /// mail windows.
     std::function<void(RecArchivio* arc, ELEM* elemento)> ApriEmailElemento;
+    /// The returnable containers of a customer or supplier, as its latest document of the
+    /// working year that has any lists them. Installed by the document printing windows.
+    std::function<void(RecArchivio* arc, ELEM* elemento)> ApriTabellaVuotiElemento;
 };
 
 ServiziArchivio& serviziArchivio();

@@ -110,11 +110,6 @@ void scriviDInstall()
     static_cast<void>(platform::writeTextLines(PercorsoDInstall(), {riga}));
 }
 
-bool stessaCartella(const QString& a, const QString& b)
-{
-    return ConBarraFinale(pulita(a)) == ConBarraFinale(pulita(b));
-}
-
 }  // namespace
 
 StatoAvvio& statoAvvio()
@@ -319,6 +314,23 @@ bool copyStartingData()
     return !DatiPrimaNotaMancanti();
 }
 
+void PreparaCartellaCondivisa()
+{
+    CreaCartellaSeManca(EspandiCartellaDati(cartelle().CartellaServer));
+    if (DatiPrimaNotaMancanti())
+        copyStartingData();
+    if (!impostazioni().MultiutenteOk)
+        return;
+    // Without its slot table every lock and the exit would find "the network" missing.
+    if (!QFileInfo::exists(PercorsoInfoMu())) {
+        bool creata = false;
+        for (int i = 0; i < kTentativiTabellaSlot && !creata; ++i)
+            creata = CreaRecMultiUt(true);
+    }
+    if (!QFileInfo::exists(PercorsoInfoMuCf()))
+        AzzeraBlocchiNominati();
+}
+
 namespace {
 
 // "Multiutente.dat": how many workstations share the data; plain digits only, else one.
@@ -390,7 +402,8 @@ void CaricaDatiAvvio()
                            u"\" non trovato. Vuoi modificare il percorso"_s))
             apriCartellaLavoro(cartelle().CartellaServer);
         if (DatiPrimaNotaMancanti() && postazionePrincipale()) {
-            if (!stessaCartella(cartelle().CartellaArchivi, kArchiviDefault) &&
+            // Only ".Archivi" as it stands skips the offer; ".Archivi/" gets it too.
+            if (cartelle().CartellaArchivi != kArchiviDefault &&
                 DomandaTrPiu(u"Percorso di Default "_s, u"\".Archivi\""_s)) {
                 ImpostaCartelleDati(kArchiviDefault, kArchiviDefault, u".Archivi/DocPdf"_s,
                                     u".Archivi/Pdf"_s, u".Archivi/Xml"_s);
@@ -466,6 +479,9 @@ void ChiusuraProgramma()
         h.SaveNumProgrPNota(true);
     if (h.freeArchives)
         h.freeArchives();
+    // The activity log keeps its lines in memory until a buffer fills: what the run did
+    // must reach the file before the program ends.
+    ScriviLogModuliPendenti();
     if (h.LiberaAttesa)
         h.LiberaAttesa();
     if (h.LiberaMessaggiMemo)

@@ -2,6 +2,7 @@
 
 #include "base/aggiornamento.h"
 #include "base/avvio.h"
+#include "base/finestre.h"
 #include "base/impostazioni_sistema.h"
 #include "base/log_io.h"
 #include "base/multiutente.h"
@@ -20,6 +21,7 @@ HookList hooks()
     const StatoLogIO& l = statoLogIO();
     const StatoMultiutente& m = statoMultiutente();
     const StatoAggiornamento& g = statoAggiornamento();
+    const ServiziFinestre& f = serviziFinestre();
     using K = HookKind;
     const char* const avvio = "base/avvio.h";
     return {
@@ -47,6 +49,8 @@ HookList hooks()
         {avvio, "ServiziAvvio", "LiberaMessaggiMemo", bool(a.LiberaMessaggiMemo), K::Installed},
         {avvio, "ServiziAvvio", "ApriCartellaLavoro", bool(a.ApriCartellaLavoro), K::Installed},
         {avvio, "ServiziAvvio", "ApriTeleassistenza", bool(a.ApriTeleassistenza), K::NotAvailable},
+        {"base/finestre.h", "ServiziFinestre", "contratto", bool(f.contratto), K::Installed},
+        {"base/finestre.h", "ServiziFinestre", "scala", bool(f.scala), K::Installed},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "ImpostaOrdineColonne",
          bool(i.ImpostaOrdineColonne), K::Installed},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "AggiornaParametriRegDoc",

@@ -19,13 +19,14 @@ namespace base {
 
 namespace {
 
+// Help files come with data folders copied from Windows: found whatever their case.
 QString inHelp(const QString& nome)
 {
-    return PercorsoAltri(u"Help/"_s + nome);
+    return platform::findExistingPath(PercorsoAltri(u"Help/"_s + nome));
 }
 QString inHelpP(const QString& nome)
 {
-    return PercorsoAltri(u"Help_p/"_s + nome);
+    return platform::findExistingPath(PercorsoAltri(u"Help_p/"_s + nome));
 }
 
 }  // namespace
@@ -258,8 +259,9 @@ bool CreaCartellaSeManca(const QString& cartella)
 {
     if (TogliSpazi(cartella).isEmpty())
         return false;
-    const QString interna = platform::toInternalPath(cartella);
-    if (QFileInfo(platform::findExistingPath(interna)).isDir())
+    // Made inside the folders that exist in another case, not beside them.
+    const QString interna = platform::findExistingPath(platform::toInternalPath(cartella));
+    if (QFileInfo(interna).isDir())
         return true;
     return QDir().mkpath(interna);
 }

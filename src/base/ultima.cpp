@@ -215,6 +215,13 @@ constexpr RigaParametri parametriRegDoc()
     return r;
 }
 
+constexpr RigaParametri modelliRegMultipla(int k)
+{
+    RigaParametri r = nT<&U::RigheModelliRegMultipla>();
+    r.base = k;
+    return r;
+}
+
 void vero40()
 {
     ultima().numeroRiga[40] = 1;
@@ -277,7 +284,7 @@ const RigaParametri kTabellaUltima[] = {
     testiUltima(1),                                    // 79-108
     parametriRegDoc(),                                 // 109
     I(0),                                              // 110
-    T(),
+    modelliRegMultipla(0),
     B(true),
     T(),
     B(false),
@@ -366,7 +373,7 @@ const RigaParametri kTabellaUltima[] = {
     nB<&U::DialoghiFileStdOk>(false),                  // 380
     B(false),
     B(false),
-    T(),
+    modelliRegMultipla(1),                             // 383
     X(Testo),
     I(0), T(), B(false),                               // 385-387
     nN<&U::ColoriCodiciOk>(true),
@@ -400,10 +407,12 @@ const RigaParametri kTabellaUltima[] = {
     nI<&U::CalcolaDateUnita>(2),
     nI<&U::CalcolaDateNumero>(5),
     I(0),
-    N(true), T(), T(), I(0), I(0), R(0), R(0), B(false), B(false),  // 485-493
+    N(true), T(), T(), I(0), I(0), R(0), R(0),         // 485-491
+    nB<&U::MostraCcOk>(false),                         // 492
+    nB<&U::MostraCcnOk>(false),
     N(false),
     N(true), B(true), N(true),                         // 495-497
-    N(true),
+    nN<&U::InserisciNomeAllegatoOk>(true),             // 498
     N(true), I(0),                                     // 499-500
     N(false), N(true),
     T(), I(1), I(0), B(false), T(), B(false),          // 503-508
@@ -415,7 +424,7 @@ const RigaParametri kTabellaUltima[] = {
     nB<&U::EsportazioneStandardOk>(true),
     B(true), B(false),                                 // 525-526
     B(false),
-    I(0),
+    nI<&U::CanaleTrasmissioneDefault>(0),              // 528
     B(true),
     nN<&U::RicordatiOk>(true),                         // 530
     B(false, 5), I(0), N(true, 8),                     // 531-544
@@ -451,7 +460,7 @@ const RigaParametri kTabellaUltima[] = {
     N(true), N(true), B(false),
     N(true),
     I(0),                                              // 670
-    B(false),
+    nB<&U::SecondaPecOk>(false),
     metodo<2>(), testi<2>(), interi<2>(), interoAggiunto<2>(), flag<2>(true), hostImap<2>(),
     portaImap<2>(), interiImap<2>(),                   // 672-688
     I(0), N(true), I(2), R(0), R(0), R(0), T(), R(0), R(0), B(false), I(0), R(0), B(false),  // 689-701

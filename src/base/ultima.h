@@ -69,6 +69,9 @@ struct Ultima {
     QString ColonneStampaSaldiMensili;
     QString ColonneStampaSaldiTotali;
     QString ColonneStampaRiepilogo;
+    /// Lines 111 and 383: the templates of the registration over several accounts, types 0
+    /// and 1 on the first, 2 and 3 on the second (the cash book packs and reads them).
+    std::array<QString, 2> RigheModelliRegMultipla;
     QString DataProgrammaUltima;
     std::array<int, 7> NumeriSerieTipo{1, 1, 1, 1, 1, 1, 1};  ///< series of each document type
     std::array<int, 7> SerieDefaultTipo{};
@@ -101,6 +104,15 @@ struct Ultima {
     QString ScrittaContoRapido2;
     bool ApriSchedaRapidaOk = false;
     std::array<AccountPosta, 3> AccountEmail;
+    /// The e-mail dialog's ticks: "Cc" and "Ccn" shown, "Inserire nell'oggetto il nome
+    /// allegato", "Gestire una seconda pec".
+    bool MostraCcOk = false;
+    bool MostraCcnOk = false;
+    bool InserisciNomeAllegatoOk = true;
+    bool SecondaPecOk = false;
+    /// The transmission channel a new e-invoice archive record proposes; negative: by the
+    /// web-portal setting.
+    int CanaleTrasmissioneDefault = 0;
 
     // Set by the defaults routine though not lines of the file.
     bool FoglioOrizzontaleOk = false;

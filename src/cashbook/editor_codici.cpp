@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
+#include "report/anteprima.h"
 
 #include <QSet>
 
@@ -197,20 +198,30 @@ QString SuggerimentoOrdinamento(int colonna)
     return statoEditorCodici().ordineCrescente ? base : base + u" decrescente"_s;
 }
 
-QStringList RigheStampaCodici(const GriglieCodici& g, bool entrate, bool uscite)
+report::GrigliaTesti GrigliaStampaCodici(const std::vector<RigaCodice>& griglia)
 {
-    QStringList righe;
-    auto aggiungi = [&righe](const QString& titolo, const std::vector<RigaCodice>& griglia) {
-        righe << QString() << titolo;
-        const int ultima = UltimaRigaCodici(griglia);
-        for (int r = 1; r <= ultima; ++r)
-            righe << griglia[r][0] + u"  "_s + griglia[r][1];
+    const int ultima = UltimaRigaCodici(griglia);
+    report::GrigliaTesti stampa(2, ultima + 1);
+    for (int r = 0; r <= ultima && r < int(griglia.size()); ++r)
+        stampa.setRow(r, {griglia[std::size_t(r)][0], griglia[std::size_t(r)][1]});
+    return stampa;
+}
+
+void ScriviStampaCodici(const GriglieCodici& g, bool entrate, bool uscite, QString& colonne)
+{
+    report::PulisciAnteprima();
+    report::ScriviRigaAnteprima(base::PrefissoDataLavoro() + u"Elenco Codici"_s);
+    auto lato = [&colonne](const QString& titolo, const std::vector<RigaCodice>& griglia) {
+        const report::GrigliaTesti stampa = GrigliaStampaCodici(griglia);
+        report::ScriviRigaAnteprima(QString());
+        report::ScriviRigaAnteprima(titolo);
+        report::ScriviGrigliaTesto(stampa, 0, 1, 0, stampa.rowCount() - 1, 0, {}, {}, {}, false,
+                                   colonne);
     };
     if (entrate)
-        aggiungi(u"Entrate"_s, g.entrate);
+        lato(u"Entrate"_s, g.entrate);
     if (uscite)
-        aggiungi(u"Uscite"_s, g.uscite);
-    return righe;
+        lato(u"Uscite"_s, g.uscite);
 }
 
 }  // namespace cashbook

@@ -3,6 +3,7 @@
 // The movement-code editor's data: income and expense grids, code checks, sort, print, save.
 
 #include "platform/result.h"
+#include "report/griglia.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,7 +51,10 @@ QString CodiceDuplicato(const GriglieCodici& g, const QString& codice);
 void OrdinaGriglieCodici(GriglieCodici& g, int colonna);
 /// Hints of the two sort buttons for the direction the next sort will use.
 QString SuggerimentoOrdinamento(int colonna);
-/// The lines of the code printout after the title line.
-QStringList RigheStampaCodici(const GriglieCodici& g, bool entrate, bool uscite);
+/// A grid of the editor as a report grid: its headings, then rows 1 to its last used row.
+[[nodiscard]] report::GrigliaTesti GrigliaStampaCodici(const std::vector<RigaCodice>& griglia);
+/// The code printout, written into the text preview: the title line, then for each side
+/// ticked an empty line, its name and its grid as a table in the columns chosen.
+void ScriviStampaCodici(const GriglieCodici& g, bool entrate, bool uscite, QString& colonne);
 
 }  // namespace cashbook

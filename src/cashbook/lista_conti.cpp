@@ -3,6 +3,7 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/messaggi.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "cashbook/conto_attivo.h"
@@ -149,7 +150,8 @@ MovimentiConto MovimentiRegistratiConto(const QString& numero)
                                   QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression unica(u"^Msc000"_s + n + u"\\.Unc$"_s,
                                    QRegularExpression::CaseInsensitiveOption);
-    const QDir dir(cartella);
+    // Kept as the settings hold it (".Archivi/"): relative to the data folder.
+    const QDir dir(platform::findExistingPath(base::EspandiCartellaDati(cartella)));
     std::map<std::pair<int, int>, int> mesi;  // (year, month) -> movements
     for (const QString& nome : dir.entryList(QDir::Files)) {
         const QString percorso = dir.filePath(nome);

@@ -7,10 +7,13 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/traduzione.h"
+#include "base/ultima.h"
 #include "cashbook/lista_conti.h"
 #include "cashbook/liste_registrazioni.h"
 #include "cashbook/registrazioni.h"
 #include "platform/state_reset.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +57,48 @@ StatoRegMultipla& statoRegMultipla()
     static const platform::StateReset reset{[] { statoRegMultipla() = {}; }};
     static StatoRegMultipla s;
     return s;
+}
+
+namespace {
+
+/// The line of the last-use state holding the template of tipo, and the template's place
+/// on it (0 first, 1 second).
+QString& rigaModello(int tipo, int& parte)
+{
+    const int t = std::clamp(tipo, 0, 3);
+    parte = t % 2;
+    return base::ultima().RigheModelliRegMultipla.at(std::size_t(t / 2));
+}
+
+QString modelloDaRiga(const QString& riga, int parte)
+{
+    const QStringList campi =
+        riga.split(u'|').mid(qsizetype(parte) * CampiRegistrazione, CampiRegistrazione);
+    if (std::all_of(campi.cbegin(), campi.cend(), [](const QString& c) { return c.isEmpty(); }))
+        return {};
+    return RecordRegistrazione(campi);
+}
+
+}  // namespace
+
+QString ModelloRegMultipla(int tipo)
+{
+    int parte = 0;
+    const QString& riga = rigaModello(tipo, parte);
+    return modelloDaRiga(riga, parte);
+}
+
+void ImpostaModelloRegMultipla(int tipo, const QString& record)
+{
+    int parte = 0;
+    QString& riga = rigaModello(tipo, parte);
+    std::array<QString, 2> modelli{modelloDaRiga(riga, 0), modelloDaRiga(riga, 1)};
+    modelli.at(std::size_t(parte)) = base::StringaVuota(record) ? QString() : record;
+    // An empty template beside a saved one keeps its place as empty fields.
+    riga = modelli[0].isEmpty() && modelli[1].isEmpty()
+               ? QString()
+               : RecordRegistrazione(CampiRecord(modelli[0])) +
+                     RecordRegistrazione(CampiRecord(modelli[1]));
 }
 
 QString VoceContoNumero(const QStringList& voci, const QString& numero)
@@ -196,8 +241,7 @@ void AzzeraRegMultipla(DatiRegMultipla& d)
 
 void CaricaModelloRegMultipla(DatiRegMultipla& d, const QStringList& voci)
 {
-    const QString& modello =
-        statoRegMultipla().ModelliRegMultipla.at(std::size_t(std::clamp(d.tipo, 0, 3)));
+    const QString modello = ModelloRegMultipla(d.tipo);
     if (base::StringaVuota(modello)) {
         InizializzaRegMultipla(d, voci);
         return;
@@ -213,9 +257,8 @@ void CaricaModelloRegMultipla(DatiRegMultipla& d, const QStringList& voci)
 
 void SalvaModelloRegMultipla(const DatiRegMultipla& d)
 {
-    StatoRegMultipla& s = statoRegMultipla();
-    s.ModelliRegMultipla.at(std::size_t(std::clamp(d.tipo, 0, 3))) = RecordRegMultipla(d);
-    s.TipoRegMultipla = d.tipo;
+    ImpostaModelloRegMultipla(d.tipo, RecordRegMultipla(d));
+    statoRegMultipla().TipoRegMultipla = d.tipo;
 }
 
 void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva)

@@ -41,13 +41,17 @@ struct DatiRegMultipla {
     std::array<RigaRegMultipla, NumeroRigheReg> righe;
 };
 
-/// Templates kept while the program runs.
+/// The type of the last template saved in this run.
 struct StatoRegMultipla {
-    std::array<QString, 4> ModelliRegMultipla;
     int TipoRegMultipla = 0;
 };
 
 StatoRegMultipla& statoRegMultipla();
+
+/// The template of a type (0..3), kept in the last-use state two to a line, each as its
+/// record fields; empty when none was saved.
+[[nodiscard]] QString ModelloRegMultipla(int tipo);
+void ImpostaModelloRegMultipla(int tipo, const QString& record);
 
 /// Picture code of VAT rates.
 inline constexpr int TipoArrPercIva = 14;
@@ -74,6 +78,8 @@ void InizializzaRegMultipla(DatiRegMultipla& d, const QStringList& voci);
 void AzzeraRegMultipla(DatiRegMultipla& d);
 /// The template of the current type, or the standard settings when it is blank.
 void CaricaModelloRegMultipla(DatiRegMultipla& d, const QStringList& voci);
+/// Keeps the form as the template of its type, in memory; the last-use state file gets it
+/// when it is next written.
 void SalvaModelloRegMultipla(const DatiRegMultipla& d);
 
 /// Derived amounts: VAT, total, deposit and balance. For a document a ticked deposit that

@@ -504,9 +504,20 @@ bool ModificaCellaScheda(int colonna, int riga, const QString& testo)
             t = NormalizzaCodice(CercaCodice(t), true);
             break;
         case ColEntrate:
-        case ColUscite:
-            t = base::StringaVuota(t) ? QString() : base::RiformattaNumeroOVuoto(t, tipoImporti());
+        case ColUscite: {
+            if (base::StringaVuota(t)) {
+                t.clear();
+                break;
+            }
+            // A refused amount leaves the cell with the value the totals and the save count.
+            double importo = 0;
+            if (!base::TestoInNumeroOk(t, importo, tipoImporti())) {
+                base::ErroreTrPiuTr(u"Valore numerico errato ("_s, t, u")"_s);
+                return false;
+            }
+            t = base::FormattaNumero(tipoImporti(), true, importo);
             break;
+        }
         default:
             break;
     }

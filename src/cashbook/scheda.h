@@ -196,7 +196,8 @@ QString ControllaGiorno(const QString& testo);
 QString RipetiCellaScheda(int colonna, int riga, const QString& testo);
 /// The user changed a cell to testo: every check and completion of the cell, the amount
 /// placed by side, progressives given to filled rows, the modified flag set. False, with
-/// the cell as it was, when the cell refused the text (a day the month does not have).
+/// the cell as it was, when the cell refused the text (a day the month does not have, an
+/// amount that is not a number).
 bool ModificaCellaScheda(int colonna, int riga, const QString& testo);
 /// Refresh of the current row: description of its code, annotation from it, amount in
 /// brackets, and (with completo) progressive and totals up to the row. Returns the

@@ -9,6 +9,7 @@
 #include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
 #include "platform/heap_keep.h"
+#include "platform/paths.h"
 #include "platform/sync_batch.h"
 #include "shell/accessi.h"
 
@@ -50,6 +51,9 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
     // of megabytes the next one needs again.
     const MemoriaLayoutRun memoriaLayout;
     const platform::HeapKeep memoria;
+    // The folder as it is on disk, whatever the case of the setting: found once for the run.
+    const QString cartellaPdf =
+        o.tipo == TipoPdf::Chiedi ? QString() : platform::findExistingPath(o.cartella);
     {
         // The files of the run are made durable together; a document is marked, and a file
         // reported, only once every PDF of the run is on disk.
@@ -77,7 +81,7 @@ EsitoPdf CreaPdfDocumenti(const OpzioniPdf& o, const ServiziConsegna& s, int pri
             } else {
                 // The name comes from the document's data: never a path of its own.
                 percorso =
-                    base::UnisciPercorso(o.cartella, base::NomeFileDaPercorso(nome) + u".pdf"_s);
+                    base::UnisciPercorso(cartellaPdf, base::NomeFileDaPercorso(nome) + u".pdf"_s);
             }
             // A new installation has no PDF folders yet.
             const QString cartella = QFileInfo(percorso).absolutePath();

@@ -226,6 +226,20 @@ void svuotaGriglia(DatiCreazioneFE& d, GrigliaDatiFE g)
     griglia.RowCount = g == GrigliaDatiFE::Ddt ? 5 : 4;
 }
 
+constexpr std::array<GrigliaDatiFE, 3> kTabelleMantenute = {
+    GrigliaDatiFE::Ordini, GrigliaDatiFE::Contratti, GrigliaDatiFE::Convenzioni};
+constexpr std::array<bool DatiCreazioneFE::*, 3> kSpunteMantenute = {
+    &DatiCreazioneFE::CheckBox_212, &DatiCreazioneFE::CheckBox_213, &DatiCreazioneFE::CheckBox_214};
+
+bool grigliaConRighe(const GrigliaFE& g, GrigliaDatiFE quale)
+{
+    for (int r = 1; r <= int(g.righe.size()); ++r)
+        for (int c : ColonneChiaveGriglia(quale))
+            if (!base::TogliSpazi(g.cella(r, c)).isEmpty())
+                return true;
+    return false;
+}
+
 }  // namespace
 
 int TipoDocumentoDaDocumento(const docstore::Rec_TestFatt2v& t, int voci)
@@ -256,6 +270,15 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
                                   quale == GrigliaDatiFE::Convenzioni;
         if (!tabellaFissa || !o.mantieniTabelle)
             svuotaGriglia(d, quale);
+    }
+    if (o.mantieniTabelle && o.tabelle) {
+        for (std::size_t i = 0; i < kTabelleMantenute.size(); ++i) {
+            const GrigliaFE& g = o.tabelle->griglie[i];
+            if (!grigliaConRighe(g, kTabelleMantenute[i]))
+                continue;
+            d.griglia(kTabelleMantenute[i]) = g;
+            d.*kSpunteMantenute[i] = o.tabelle->spunte[i];
+        }
     }
     OpzioniClienteFE cliente = o.cliente;
     cliente.primaCompilazione = true;
@@ -578,6 +601,7 @@ namespace {
 struct StatoOpzioniFE {
     OpzioniFinestraFE opzioni;
     bool lette = false;
+    std::optional<TabelleMantenuteFE> tabelle;
 };
 
 StatoOpzioniFE& statoOpzioniFE()
@@ -597,6 +621,21 @@ OpzioniFinestraFE& opzioniFinestraFE()
         LeggiOpzioniFE(base::ultima(), s.opzioni);
     }
     return s.opzioni;
+}
+
+std::optional<TabelleMantenuteFE>& tabelleMantenuteFE()
+{
+    return statoOpzioniFE().tabelle;
+}
+
+TabelleMantenuteFE TabelleDaMantenere(const DatiCreazioneFE& d)
+{
+    TabelleMantenuteFE t;
+    for (std::size_t i = 0; i < kTabelleMantenute.size(); ++i) {
+        t.griglie[i] = d.griglia(kTabelleMantenute[i]);
+        t.spunte[i] = d.*kSpunteMantenute[i];
+    }
+    return t;
 }
 
 double ImportoTrasportoFE(const docstore::Rec_TestFatt2v& t, const docstore::ParametriTotali& p)

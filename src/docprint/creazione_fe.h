@@ -20,10 +20,20 @@
 
 namespace docprint {
 
+/// The purchase-order, contract and agreement tables of the last window closed, with their
+/// tick boxes (CheckBox_212 to CheckBox_214).
+struct TabelleMantenuteFE {
+    std::array<GrigliaFE, 3> griglie;
+    std::array<bool, 3> spunte{};
+};
+
 /// What preparing needs besides the document.
 struct OpzioniPreparaFE {
     QString datiDefault;          ///< first line of "ParDocXml9.dat"
     bool mantieniTabelle = true;  ///< CheckBox1_Parm
+    /// With mantieniTabelle, a kept table that has rows takes the place of the defaults' one;
+    /// the document's own data string still wins.
+    std::optional<TabelleMantenuteFE> tabelle;
     /// CheckBox_DatiOrd: an empty purchase-order table is built from the rows' order
     /// references ("ORDINE N. ..." in their descriptions).
     bool ordiniDaRiferimenti = false;
@@ -122,6 +132,10 @@ struct ImportoDovutoFE {
 /// The program's options; the first call after a reset takes the stored ones from
 /// base::ultima().
 OpzioniFinestraFE& opzioniFinestraFE();
+/// The tables the last window of the run closed with; none before the first.
+std::optional<TabelleMantenuteFE>& tabelleMantenuteFE();
+/// The window's three tables to keep for the next document.
+[[nodiscard]] TabelleMantenuteFE TabelleDaMantenere(const DatiCreazioneFE& d);
 
 /// The company as the XML header needs it.
 struct DittaFE {

@@ -6,6 +6,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/text_file.h"
 
 #include <QFile>
@@ -387,8 +388,9 @@ QByteArray BytesDefaultFE(const QString& datiFE)
     return platform::joinCp1252Lines({base::SoloStampabili(datiFE)});
 }
 
-platform::Result CaricaDefaultFE(const QString& percorso, DatiCreazioneFE& d, EsitoDatiFE& esito)
+platform::Result CaricaDefaultFE(const QString& nome, DatiCreazioneFE& d, EsitoDatiFE& esito)
 {
+    const QString percorso = platform::findExistingPath(nome);
     if (!QFileInfo::exists(percorso))
         return platform::Result::success();
     QFile f(percorso);
@@ -403,16 +405,17 @@ platform::Result CaricaDefaultFE(const QString& percorso, DatiCreazioneFE& d, Es
 
 platform::Result SalvaDefaultFE(const QString& percorso, const DatiCreazioneFE& d, int periodo)
 {
-    const platform::Result r =
-        platform::writeTextLines(percorso, {ComponiDatiFatturaElettronica(d, periodo)});
+    const platform::Result r = platform::writeTextLines(
+        platform::findExistingPath(percorso), {ComponiDatiFatturaElettronica(d, periodo)});
     if (!r)
         (void)base::ControllaIOScrittura(u"SalvaIn"_s, 1);
     return r;
 }
 
-QStringList CaricaErroriXml(const QString& percorso, const QString& titolo)
+QStringList CaricaErroriXml(const QString& nome, const QString& titolo)
 {
     QStringList righe;
+    const QString percorso = platform::findExistingPath(nome);
     if (!QFileInfo::exists(percorso))
         return {};
     if (!platform::readTextLines(percorso, righe)) {
@@ -488,10 +491,11 @@ QString PercorsoXmlDoc(const QString& cartellaFileXml, const QString& cartellaAn
                        const QString& nome)
 {
     const QString nudo = NomeNudo(nome);
-    const QString primo = cartellaFileXml + nudo + u".xml"_s;
+    // The name comes from the document's header: found whatever its case.
+    const QString primo = platform::findExistingPath(cartellaFileXml + nudo + u".xml"_s);
     if (!cartellaFileXml.isEmpty() && QFileInfo::exists(primo))
         return primo;
-    return cartellaAnnoFE + nudo + u".xml"_s;
+    return platform::findExistingPath(cartellaAnnoFE + nudo + u".xml"_s);
 }
 
 QString NomeFileAllegatoDoc(const QString& nomeXml, const QString& nomeAllegato)

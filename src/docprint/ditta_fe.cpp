@@ -7,6 +7,7 @@
 #include "docprint/codici_fe.h"
 #include "docprint/riempi_fe.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
@@ -153,9 +154,10 @@ QByteArray BytesDatiDittaFE(const DatiDittaFE& d)
     return platform::joinCp1252Lines(righe);
 }
 
-platform::Result CaricaDatiDittaFE(const QString& percorso, DatiDittaFE& d, LetturaDittaFE* lettura)
+platform::Result CaricaDatiDittaFE(const QString& nome, DatiDittaFE& d, LetturaDittaFE* lettura)
 {
     d = {};
+    const QString percorso = platform::findExistingPath(nome);
     if (!QFileInfo::exists(percorso))
         return platform::Result::success();
     QFile f(percorso);
@@ -171,7 +173,8 @@ platform::Result CaricaDatiDittaFE(const QString& percorso, DatiDittaFE& d, Lett
 
 platform::Result SalvaDatiDittaFE(const QString& percorso, const DatiDittaFE& d)
 {
-    const platform::Result r = platform::writeWholeFile(percorso, BytesDatiDittaFE(d));
+    const platform::Result r =
+        platform::writeWholeFile(platform::findExistingPath(percorso), BytesDatiDittaFE(d));
     if (!r)
         (void)base::ControllaIOScrittura(u"SalvaIn"_s, 1);
     return r;

@@ -41,6 +41,11 @@ struct StatoEditorLayout {
     int colonnaGriglia = 0;
     EstensioniSchema estensioni;
     bool salvato = false;
+    /// Confirmed with the command that goes on with the PDF twin.
+    bool apriGemello = false;
+    /// Frames every text and prints the additional data's names: the editor shows it and
+    /// the printing dialog takes it back.
+    bool VisualizzaDimensioneDati = false;
     /// The tags offered for prefixes and suffixes, and their captions.
     QStringList primoAusiliario;
     QStringList secondoAusiliario;

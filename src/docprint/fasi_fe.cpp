@@ -3,7 +3,9 @@
 #include "base/log_io.h"
 #include "base/testo.h"
 #include "docprint/dati_fattura_xml.h"
+#include "docprint/parametri_documento.h"
 #include "mail/pkcs7.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
@@ -65,8 +67,9 @@ QStringList RigheFasiFE(const ParametriFasiFE& p)
             pulito(p.Edit_link5),      pulito(p.Edit_MailSDI),    flag(p.RadioButton_Mail3)};
 }
 
-platform::Result CaricaParametriFasiFE(const QString& percorso, ParametriFasiFE& p)
+platform::Result CaricaParametriFasiFE(const QString& nome, ParametriFasiFE& p)
 {
+    const QString percorso = platform::findExistingPath(nome);
     if (!QFileInfo::exists(percorso)) {
         LeggiRigheFasiFE({}, p);
         return platform::Result::success();
@@ -84,7 +87,8 @@ platform::Result CaricaParametriFasiFE(const QString& percorso, ParametriFasiFE&
 
 platform::Result SalvaParametriFasiFE(const QString& percorso, const ParametriFasiFE& p)
 {
-    const platform::Result r = platform::writeTextLines(percorso, RigheFasiFE(p));
+    const platform::Result r =
+        platform::writeTextLines(platform::findExistingPath(percorso), RigheFasiFE(p));
     if (!r)
         (void)base::ControllaIOScrittura(u"SalvaIn"_s, 1);
     return r;
@@ -126,6 +130,17 @@ QString OggettoPecFE(const QString& numero, const QString& suffisso, int anno)
 {
     return u"Invio Fattura Elettronica"_s + u" N. "_s + numero +
            (numero.contains(u'/') ? QString() : suffisso) + u'-' + QString::number(anno);
+}
+
+CopiePecDocumento CopiePecParametri(const ParametriDocumento& p)
+{
+    CopiePecDocumento c;
+    c.ccAttivo = p.numero[247] != 0;
+    c.ccnAttivo = p.numero[248] != 0;
+    c.cc = p.testo[249];
+    c.ccn = p.testo[250];
+    c.aggiungiCliente = p.numero[251] != 0;
+    return c;
 }
 
 QString CcPecFE(bool ccAttivo, const QString& cc, bool aggiungiCliente, const QString& emailCliente)
@@ -210,6 +225,7 @@ bool RegistraTrasmissioneFE(const QString& cartellaAnno, const mail::DocumentoFE
     (void)mail::CaricaArchivioFE(record, d, r);
     r.fase3 = true;
     r.dataTrasmissione = data;
+    r.canale = CanalePec;
     return mail::SalvaArchivioFE(record, r);
 }
 

@@ -12,6 +12,8 @@
 
 namespace docprint {
 
+struct ParametriDocumento;
+
 /// The exchange system's published certified-mail address, used while none is set.
 inline constexpr char16_t IndirizzoPecSdIPredefinito[] = u"sdi01@pec.fatturapa.it";
 
@@ -57,6 +59,17 @@ platform::Result SalvaParametriFasiFE(const QString& percorso, const ParametriFa
                                          const QString& cliente);
 /// "Invio Fattura Elettronica N. " + number (+ suffix when the number holds no "/") + "-" + year.
 [[nodiscard]] QString OggettoPecFE(const QString& numero, const QString& suffisso, int anno);
+
+/// What a type's print parameters say of the copies of its certified mail.
+struct CopiePecDocumento {
+    bool ccAttivo = false;  ///< the fixed Cc addresses are sent
+    QString cc;
+    bool ccnAttivo = false;  ///< the fixed Ccn addresses are sent
+    QString ccn;
+    bool aggiungiCliente = false;  ///< the customer's address goes in Cc
+};
+[[nodiscard]] CopiePecDocumento CopiePecParametri(const ParametriDocumento& p);
+
 /// The Cc of the sending mail: the parameters' text without blanks, then the customer's
 /// address when asked, "," between.
 [[nodiscard]] QString CcPecFE(bool ccAttivo, const QString& cc, bool aggiungiCliente,
@@ -79,7 +92,10 @@ struct EsitoFirmaFE {
 EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
                              const QString& fileScelto, const QString& data);
 
-/// Records phase 3 (sent) in the document's archive record in the year folder.
+/// The transmission channel "Posta Elettronica Certificata (PEC)".
+inline constexpr int CanalePec = 0;
+/// Records phase 3 (sent by PEC, with the date) in the document's archive record in the year
+/// folder.
 bool RegistraTrasmissioneFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
                             const QString& data);
 

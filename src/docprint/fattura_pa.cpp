@@ -3,6 +3,7 @@
 #include "base/avvio.h"
 #include "base/cartelle.h"
 #include "docprint/dati_fattura_xml.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 
 #include <QDir>
@@ -963,10 +964,11 @@ SchemaFE::~SchemaFE()
 std::unique_ptr<SchemaFE> SchemaFE::carica(const QString& cartella, bool semplificata,
                                            QString& errore)
 {
-    const QDir dir(cartella);
-    const QString file = dir.filePath(semplificata ? u"Schema_VFSM10.xsd"_s
-                                                   : u"Schema_del_file_xml_FatturaPA_v1.2.2.xsd"_s);
-    const QString firma = dir.absoluteFilePath(u"xmldsig-core-schema.xsd"_s);
+    const QDir dir(platform::findExistingPath(cartella));
+    const QString file = platform::findExistingPath(dir.filePath(
+        semplificata ? u"Schema_VFSM10.xsd"_s : u"Schema_del_file_xml_FatturaPA_v1.2.2.xsd"_s));
+    const QString firma =
+        platform::findExistingPath(dir.absoluteFilePath(u"xmldsig-core-schema.xsd"_s));
     if (!QFileInfo::exists(file) || !QFileInfo::exists(firma)) {
         errore = u"Schema della fattura elettronica mancante: "_s + file;
         return nullptr;
@@ -1028,8 +1030,9 @@ QStringList SchemaFE::valida(const QByteArray& xml) const
 QString CartellaSchemiFE()
 {
     const QString dati = base::cartelle().CartellaAltri;
-    if (!dati.isEmpty() && QFileInfo(QDir(dati).filePath(u"SchemiFE"_s)).isDir())
-        return QDir(dati).filePath(u"SchemiFE"_s) + u'/';
+    const QString schemi = platform::findExistingPath(QDir(dati).filePath(u"SchemiFE"_s));
+    if (!dati.isEmpty() && QFileInfo(schemi).isDir())
+        return schemi + u'/';
     const QString installazione = base::startingDataFolder();
     return installazione.isEmpty() ? QString() : installazione + u"Altri/SchemiFE/"_s;
 }

@@ -7,6 +7,7 @@
 #include "base/impostazioni.h"
 #include "base/nomi_file.h"
 #include "docprint/ditta_fe.h"
+#include "docprint/fasi_fe.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/stampa_documenti.h"
@@ -17,6 +18,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
+#include "mail/composizione_email.h"
 #include "platform/cp1252.h"
 #include "platform/state_reset.h"
 #include "shell/note.h"
@@ -119,6 +121,25 @@ void installa()
     s.CampoArticoloDaCodice = [](const QString& codice, int n) {
         return docstore::CampoArticoloDaCodice(codice, n);
     };
+    s.ArticoloDiRiga = [](const ARTC& riga) { return docstore::ArticoloDiRiga(riga); };
+    s.CampoArticoloRiga = [](const ARTC& riga, int n) {
+        const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+        const archive::ELEM* e = docstore::ArticoloDiRiga(riga);
+        if (!articoli || !e)
+            return QString();
+        return platform::decodeCp1252(archive::TestoCampoNumElemGrezzo(articoli, e, n)).trimmed();
+    };
+    s.CampoArticoloDaNome = [](const ARTC& riga, const QString& nome) {
+        const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+        const archive::ELEM* e = docstore::ArticoloDiRiga(riga);
+        if (!articoli || !e || nome.trimmed().isEmpty())
+            return QString();
+        // A name the archive lacks gives the position past its last field.
+        const int pos = archive::PosizioneCampoDaNome(articoli, nome.trimmed());
+        if (pos < 1 || pos > articoli->Arita)
+            return QString();
+        return platform::decodeCp1252(archive::TestoCampoPosElemGrezzo(articoli, e, pos));
+    };
     s.EspandiCampiDoc = [](const Rec_TestFatt2v& t, const QString& testo) {
         return docstore::EspandiCampiDoc(testo, t);
     };
@@ -150,6 +171,10 @@ void installa()
         ParametriDocumento& p = parametriCorrenti();
         return docstore::DefaultCampiAggiuntivi(p.doc.NomiDatiAggDoc, p.DidascalieDatiAgg,
                                                 impostaDefault);
+    };
+    mail::serviziDocumentoEmail().CopiePecConsentite = [] {
+        const CopiePecDocumento c = CopiePecParametri(parametriCorrenti());
+        return mail::CopiePec{c.ccAttivo || c.aggiungiCliente, c.ccnAttivo};
     };
     s.DatoElettronico = [](int codice, bool ricarica) {
         return docprint::DatoElettronico(codice, ricarica,
@@ -187,6 +212,9 @@ base::HookList hooks()
         {h, t, "CampoNumArticolo", bool(s.CampoNumArticolo), K::Installed},
         {h, t, "DescrizioneBreveArticolo", bool(s.DescrizioneBreveArticolo), K::Installed},
         {h, t, "CampoArticoloDaCodice", bool(s.CampoArticoloDaCodice), K::Installed},
+        {h, t, "ArticoloDiRiga", bool(s.ArticoloDiRiga), K::Installed},
+        {h, t, "CampoArticoloRiga", bool(s.CampoArticoloRiga), K::Installed},
+        {h, t, "CampoArticoloDaNome", bool(s.CampoArticoloDaNome), K::Installed},
         {h, t, "EspandiCampiDoc", bool(s.EspandiCampiDoc), K::Installed},
         {h, t, "DefaultCampiAggiuntivi", bool(s.DefaultCampiAggiuntivi), K::Installed},
         {h, t, "ComponenteDistinta", bool(s.ComponenteDistinta), K::Installed},

@@ -4,8 +4,7 @@
 #include "base/nomi_file.h"
 #include "base/testo.h"
 #include "cashbook/registrazioni_documento.h"
-
-#include <QFileInfo>
+#include "platform/paths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +26,14 @@ QString nomeModulo(const SceltaModulo& s, int modulo)
 {
     const int i = modulo >= 1 && modulo <= 5 ? modulo : 6;
     return s.nomi[std::size_t(i - 1)].trimmed();
+}
+
+/// A rule moves a document only to a module that names a layout: an empty slot (a new
+/// installation leaves module 6 so) would print the document with no layout at all.
+bool haLayout(const SceltaModulo& s, int modulo)
+{
+    const QString nome = nomeModulo(s, modulo);
+    return !nome.isEmpty() && nome != u"-"_s;
 }
 
 QString pulito(const QString& valore)
@@ -69,10 +76,11 @@ QString NomeModuloDocumento(const SceltaModulo& s, const docstore::Rec_TestFatt2
             modulo = s.moduloSelezionato;
             bool immediata = false;
             if (s.regolaDifferite && s.tipo == 1 && (modulo == 1 || modulo == 2)) {
-                modulo = differita(testata) ? 1 : 2;
-                immediata = modulo == 2;
+                immediata = !differita(testata);
+                if (haLayout(s, immediata ? 2 : 1))
+                    modulo = immediata ? 2 : 1;
             }
-            if (!immediata && s.regolaRitenuta && testata.PercRitAcc != 0)
+            if (!immediata && s.regolaRitenuta && testata.PercRitAcc != 0 && haLayout(s, 6))
                 modulo = 6;
         }
     }
@@ -106,7 +114,7 @@ QString NomeModuloAnteprima(const SceltaModulo& s, const docstore::Rec_TestFatt2
 {
     if (versionePdf) {
         const QString pdf = NomeModuloDocumento(s, testata, modulo, true, true);
-        if (QFileInfo::exists(base::UnisciPercorso(cartellaParametri, pdf)))
+        if (platform::existsNoCase(base::UnisciPercorso(cartellaParametri, pdf)))
             return pdf;
     }
     return NomeModuloDocumento(s, testata, modulo, false, true);

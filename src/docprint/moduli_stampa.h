@@ -37,7 +37,7 @@ struct SceltaModulo {
 
 /// The layout file name of module (0 or less: the automatic choice for the document) for
 /// testata: "_Pdf" added for the pdf version, "Vuoto" for an empty name, extension "Pdp" on
-/// request.
+/// request. An automatic rule keeps the selected module when its own module names no layout.
 [[nodiscard]] QString NomeModuloDocumento(const SceltaModulo& s,
                                           const docstore::Rec_TestFatt2v& testata, int modulo,
                                           bool pdf, bool conEstensione);

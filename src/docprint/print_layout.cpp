@@ -9,6 +9,7 @@
 #include "docstore/scarico_magazzino.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/uscita_doc.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 
 #include <QFileInfo>
@@ -82,9 +83,11 @@ MemoriaLayout& memoriaLayout()
     return m;
 }
 
-bool caricaValido(const QString& file, LayoutPdp& layout, bool& senzaAvvisi)
+/// The layout named file, found whatever the case of its name; file becomes the one on disk.
+bool caricaValido(QString& file, LayoutPdp& layout, bool& senzaAvvisi)
 {
     senzaAvvisi = false;
+    file = platform::findExistingPath(file);
     if (!QFileInfo::exists(file))
         return false;
     senzaAvvisi = LoadLayoutFileSenzaAvvisi(file, layout);
@@ -97,13 +100,13 @@ QString cercaSulDisco(const QString& cartella, const QString& nome, bool pdf, La
     if (pdf) {
         const QString base = baseNome(nome);
         for (const QString& candidato : {base + u"_PDF.Pdp"_s, base + u"PDF.Pdp"_s}) {
-            const QString file = unisci(cartella, candidato);
+            QString file = unisci(cartella, candidato);
             if (caricaValido(file, layout, senzaAvvisi))
                 return file;
         }
     }
     const bool assoluto = nome.contains(u'/') || nome.contains(u'\\');
-    const QString file = assoluto ? QString(nome).replace(u'\\', u'/') : unisci(cartella, nome);
+    QString file = assoluto ? QString(nome).replace(u'\\', u'/') : unisci(cartella, nome);
     return caricaValido(file, layout, senzaAvvisi) ? file : QString();
 }
 
@@ -211,6 +214,7 @@ struct MotoreLayout::Impl {
         c.layout = &L;
         c.parametri = &doc.parametri;
         c.servizi = opt.servizi;
+        c.tagCH = &TagCHCorrenti();
         c.VisualizzaDimensioneDati = opt.VisualizzaDimensioneDati;
         c.SenzaPrezziOk = opt.SenzaPrezziOk;
         c.SenzaTotaliOk = opt.SenzaTotaliOk;
@@ -537,12 +541,17 @@ struct MotoreLayout::Impl {
         azzeraFont();
     }
 
+    /// The row has an article record: its own, or the link of a piece of a split description.
+    bool haArticolo(const docstore::ARTC& riga) const
+    {
+        return opt.servizi && opt.servizi->ArticoloDiRiga && opt.servizi->ArticoloDiRiga(riga);
+    }
+
     void DisegnaCodBarRiga(const docstore::ARTC& riga, double dx, double yRiga, double dy)
     {
-        if (!L.CodBarRigaOk || riga.REC.CodArt.trimmed().isEmpty() || !opt.servizi ||
-            !opt.servizi->CampoArticoloDaCodice)
+        if (!L.CodBarRigaOk || !haArticolo(riga) || !opt.servizi->CampoArticoloRiga)
             return;
-        const QString cifre = opt.servizi->CampoArticoloDaCodice(riga.REC.CodArt, 2).trimmed();
+        const QString cifre = opt.servizi->CampoArticoloRiga(riga, 2);
         double y = yRiga + L.CodBarRigaSopra + 1;
         double h = L.CodBarRigaAltezza > 0 ? L.CodBarRigaAltezza : L.PassoRighe - L.CodBarRigaSopra;
         if (L.CodBarRigaSopra < 1) {
@@ -716,11 +725,12 @@ struct MotoreLayout::Impl {
         penna(0, 1);
     }
 
+    // A layout names its picture in any case, as a folder copied from Windows may hold it.
     QString percorsoImmagine(const QString& nome) const
     {
         if (nome.contains(u'\\') || nome.contains(u'/'))
-            return QString(nome).replace(u'\\', u'/');
-        return unisci(opt.CartellaParametri, nome);
+            return platform::findExistingPath(QString(nome).replace(u'\\', u'/'));
+        return platform::findExistingPath(unisci(opt.CartellaParametri, nome));
     }
 
     // Fits a picture of size (iw, ih) into r keeping its proportions, centred as asked.
@@ -743,7 +753,8 @@ struct MotoreLayout::Impl {
         if (fonte == 0)
             return {};
         const QString file = opt.immagineDocumento ? opt.immagineDocumento(fonte, doc) : QString();
-        return !file.isEmpty() && QFileInfo::exists(file) ? file : u""_s;
+        const QString trovato = file.isEmpty() ? file : platform::findExistingPath(file);
+        return !trovato.isEmpty() && QFileInfo::exists(trovato) ? trovato : u""_s;
     }
 
     QString nomeImmagine(int n) const
@@ -787,7 +798,7 @@ struct MotoreLayout::Impl {
     {
         if (!L.FotoOk || !opt.fotoArticolo)
             return false;
-        const QString file = opt.fotoArticolo(riga, L.UsaFoto2Ok);
+        const QString file = platform::findExistingPath(opt.fotoArticolo(riga, L.UsaFoto2Ok));
         if (file.isEmpty() || !QFileInfo::exists(file))
             return false;
         const QSize dim = tela.caricaImmagine(file);
@@ -888,7 +899,7 @@ struct MotoreLayout::Impl {
                 const RecParDoc2& item = L.ParElettronico[std::size_t(n - 1)];
                 if (!ItemPresent(item))
                     continue;
-                DrawItem(item, opt.servizi->DatoElettronico(n, ricarica), QString(), 1);
+                DrawItem(item, opt.servizi->DatoElettronico(n, ricarica), NomeElettronico(n), 1);
                 ricarica = false;
             }
         }
@@ -1048,14 +1059,13 @@ struct MotoreLayout::Impl {
                 DisegnaRigaItem(item, L.TestiNomi[std::size_t(n - 1)], QString(), nonOmaggio, true,
                                 riga, y, 1);
         }
-        if (conArticoli && opt.servizi && opt.servizi->CampoArticoloDaCodice &&
-            !riga.REC.CodArt.trimmed().isEmpty()) {
+        if (conArticoli && haArticolo(riga) && opt.servizi->CampoArticoloRiga) {
             for (int j = 1; j <= NumSlotArticoli; ++j) {
                 const RecParDoc2& item = L.ParArticoli[std::size_t(j - 1)];
                 if (!ItemPresent(item))
                     continue;
-                const QString v = ValoreCampoArticolo(
-                    c, j, opt.servizi->CampoArticoloDaCodice(riga.REC.CodArt, j));
+                const QString v =
+                    ValoreCampoArticolo(c, j, opt.servizi->CampoArticoloRiga(riga, j));
                 DisegnaRigaItem(item, v, NomeCampoArticolo(j), nonOmaggio, false, riga, y, 1);
             }
         }
@@ -1099,6 +1109,9 @@ struct MotoreLayout::Impl {
                 continue;
             }
             bool prima = true;
+            archive::ELEM* const articolo = opt.servizi && opt.servizi->ArticoloDiRiga
+                                                ? opt.servizi->ArticoloDiRiga(r)
+                                                : nullptr;
             resto = resto.trimmed();
             while (!resto.isEmpty()) {
                 qsizetype n = resto.size();
@@ -1125,10 +1138,11 @@ struct MotoreLayout::Impl {
                     nuove.push_back(copia);
                     prima = false;
                 } else {
+                    // Only the piece, the article and the highlight mark: the code, the VAT
+                    // and the code counter belong to the first piece.
                     docstore::ARTC pezzoRiga;
                     pezzoRiga.REC.DSCR = pezzo.trimmed();
-                    pezzoRiga.REC.CodArt = r.REC.CodArt;
-                    pezzoRiga.REC.IVA3 = r.REC.IVA3;
+                    pezzoRiga.PArtc3 = articolo;
                     if (con44)
                         pezzoRiga.REC.ColAgg2[5] = r.REC.ColAgg2[5];
                     pezzoRiga.ArtcRaggrOk = true;
@@ -1304,6 +1318,10 @@ bool CaricaLayoutStampa(const QString& nome, bool pdf, bool mostraErrori, const 
 void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
                             const OpzioniLayout& opzioni, bool raggruppa)
 {
+    // A run that does not rebuild them prints the tags of the last rebuild.
+    if (opzioni.GestioneVuotiOk && doc.parametri.StampaTabVuotiOk)
+        BuildEmptiesTags(TagCHCorrenti(), doc.testata.sVuotiDoc, opzioni.arrotondamentiVuoti,
+                         opzioni.servizi ? *opzioni.servizi : ServiziDocumento{});
     if (raggruppa)
         docstore::RaggruppaRigheDoc(doc.righe, 1, false, 0, 0);
     if (!doc.parametri.NoteScontoMerceOk)

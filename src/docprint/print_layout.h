@@ -56,6 +56,10 @@ struct OpzioniLayout {
     /// The firm's bank for the SEPA code of a document that names none.
     QString IbanDitta;
     QString BicDitta;
+    /// Returnable containers are managed: a type whose parameters ask for their table has
+    /// its custom tags rebuilt from the header before the run.
+    bool GestioneVuotiOk = false;
+    ArrotondamentiVuoti arrotondamentiVuoti;
 };
 
 /// The code generator's memory, kept between runs: the last payload and symbology encoded
@@ -116,8 +120,10 @@ public:
 /// mostraErrori.
 bool CaricaLayoutStampa(const QString& nome, bool pdf, bool mostraErrori, const QString& cartella,
                         LayoutPdp& layout);
-/// Merges equal articles on request (prices equal, descriptions not compared) and appends the
-/// free-goods notes when the type's parameters ask for them.
+/// Rebuilds the custom tags (TagCHCorrenti) from the header's containers when they are managed
+/// and the type's parameters ask for their table, merges equal articles on request (prices
+/// equal, descriptions not compared) and appends the free-goods notes when the type's
+/// parameters ask for them.
 void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
                             const OpzioniLayout& opzioni, bool raggruppa);
 /// Renders the document copie times (below 1: once) on tela, stopping at the first copy that

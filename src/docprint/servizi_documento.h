@@ -67,6 +67,15 @@ struct ServiziDocumento {
     /// Installed by docprint::installa(). The raw text of field n of the article found by its code,
     /// "" when not found; empty: "".
     std::function<QString(const QString& codice, int n)> CampoArticoloDaCodice;
+    /// Installed by docprint::installa(). The row's article (its link, else by code, then by
+    /// description when the settings say so); empty: none.
+    std::function<archive::ELEM*(const docstore::ARTC& riga)> ArticoloDiRiga;
+    /// Installed by docprint::installa(). The trimmed raw text of field n of the row's article,
+    /// "" when it has none; empty: "".
+    std::function<QString(const docstore::ARTC& riga, int n)> CampoArticoloRiga;
+    /// Installed by docprint::installa(). The raw text of the field named nome of the row's
+    /// article, "" when it has none or the archive no such field; empty: "".
+    std::function<QString(const docstore::ARTC& riga, const QString& nome)> CampoArticoloDaNome;
     /// Installed by docprint::installa(). The document's macros and additional-data tags expanded;
     /// empty: the text.
     std::function<QString(const docstore::Rec_TestFatt2v& testata, const QString& testo)>

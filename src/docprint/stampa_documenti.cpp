@@ -44,6 +44,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -273,7 +274,7 @@ bool magazzinoDocumento(bool soloMagazzino)
     c.codCli3 = t.CodCli3;
     c.citta = t.DestFattCit;
     c.prov = t.Prov;
-    c.cap = t.Cap;
+    c.cap = docstore::ChiaveCapCliente(t, docstore::DocVendita(tipo));
     c.zona = t.Zona;
     c.nuovoCliente = t.NuovoCli;
     c.notaCredito = t.NotaCreditoOk;
@@ -1259,8 +1260,16 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             ((tipoContabile >= 0 && (agg.magazzino || o.soloMagazzino)) ||
              (tipoContabile == 4 && (agg.estratto || agg.scadenzario || agg.primaNota)));
         bool procedi = voluti;
-        if (voluti && !o.soloMagazzino && t.ScaricatoMag != 0 && agg.magazzino &&
-            !agg.senzaConferma)
+        // Asked once per document: with the stock box and any step done, as ever, and before
+        // any other step the header marks as done is posted a second time.
+        const auto giaFatto = [&](bool voluto, int bit) {
+            return voluto && base::BitAttivo(t.ScaricatoMag, bit);
+        };
+        if (voluti && !o.soloMagazzino && !agg.senzaConferma &&
+            ((agg.magazzino && t.ScaricatoMag != 0) ||
+             giaFatto(tipoContabile == 4 && agg.estratto, 2) ||
+             giaFatto(tipoContabile == 4 && agg.primaNota, 3) ||
+             giaFatto(tipoContabile == 4 && agg.scadenzario, 4)))
             procedi = conferma(u"Documento: \""_s + docstore::NomeClienteDoc(t) +
                                u"\" già contabilizzato. Confermi nuova contabilizzazione"_s);
 
@@ -1414,7 +1423,16 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 SegnalaErroreAggiornamento(u"delle Scadenze"_s, okSca);
                 errori = errori || !okSca;
             }
-            if (vuolePn) {
+            // A ticked row without its account or code was let through "Conti Prima Nota non
+            // definiti": nothing can be registered for it, so the document's cash book waits
+            // for a later run, with no error of an account that could not be written.
+            const bool righeIncomplete =
+                vuolePn && std::any_of(agg.righePN.begin(), agg.righePN.end(),
+                                       [](const RigaRegistrazionePN& r) {
+                                           return r.attiva && (base::StringaVuota(r.conto) ||
+                                                               base::StringaVuota(r.codice));
+                                       });
+            if (vuolePn && !righeIncomplete) {
                 const Inizio inizio = voci();
                 // The totals are rebuilt whenever the rows are taken out again.
                 if (marcato)
@@ -1467,7 +1485,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                                 base::ValoreBitCumulato(agg.primaNota && okPn, vecchi, 3) +
                                 base::ValoreBitCumulato(agg.scadenzario && okSca, vecchi, 4);
                 gruppo->conferme.push_back(
-                    {n, bit, agg.primaNota, TestoRegistrazioniPN(agg.righePN)});
+                    {n, bit, agg.primaNota && !righeIncomplete, TestoRegistrazioniPN(agg.righePN)});
                 // The pause lets other stations in: the group ends with the document.
                 if (!o.filtri.unSoloDocumento && o.pausaSecondi > 0) {
                     chiudiGruppo();

@@ -4,6 +4,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "docprint/servizi_documento.h"
+#include "platform/state_reset.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +45,13 @@ RigaGrigliaVuoti titoli()
 }
 
 }  // namespace
+
+TagPersonalizzati& TagCHCorrenti()
+{
+    static const platform::StateReset reset{[] { TagCHCorrenti() = {}; }};
+    static TagPersonalizzati t;
+    return t;
+}
 
 void AzzeraTagCH(TagPersonalizzati& t)
 {

@@ -25,6 +25,10 @@ struct TagPersonalizzati {
     QString NomiTagCH;
 };
 
+/// The tags of the last rebuild, which every print run prints: rebuilt before a run that
+/// prints the containers table and when the layout editor opens; empty at start.
+TagPersonalizzati& TagCHCorrenti();
+
 void AzzeraTagCH(TagPersonalizzati& t);
 /// The value without control characters and with "|" as a blank, so later tags keep their
 /// numbers.

@@ -869,7 +869,10 @@ QString ValoreDettaglio(ContestoValori& c, int codice, const docstore::ARTC* rig
             v = regolaUnita(c, r, numero(arrotPrezzi(c), prezzo));
             break;
         case 6:
-            v = testoIva(c, d.IVA3);
+            // Blank for zero, as every value of a row: a row without VAT (a piece of a split
+            // description, a note) prints none.
+            if (d.IVA3 != 0)
+                v = testoIva(c, d.IVA3);
             break;
         case 7:
             if (!omaggio)
@@ -908,6 +911,10 @@ QString ValoreDettaglio(ContestoValori& c, int codice, const docstore::ARTC* rig
             break;
         case 17:
             v = numero(c.TipoArrMoneta2, Moneta2(c, fattoreRiga(c, r) * prezzo * d.QTA1));
+            break;
+        case 18:
+            if (s.CampoArticoloDaNome)
+                v = s.CampoArticoloDaNome(r, l.CampoAggDettaglio);
             break;
         case 19:
             if (s.TestoSconti)

@@ -259,6 +259,32 @@ platform::Result creaSpecchio(const ArchivioDoc& a)
     return CreaCopiaSpecchio(a);
 }
 
+/// Asks before a save creates a file of the year's main copy that is missing, in the order
+/// the save writes them; a failure naming the file the user would not have created.
+platform::Result chiediFileMancanti(const ArchivioDoc& a, ParteDoc parte, bool conRighe)
+{
+    const PercorsiCopia p = percorsi(a, false);
+    struct File {
+        bool scritto;
+        const QString& percorso;
+        const char16_t* etichetta;
+    };
+    const File file[] = {
+        {(int(parte) & int(ParteDoc::Testata)) != 0, p.tst, u"Archivio testata doc. anno '"},
+        {(int(parte) & int(ParteDoc::Righe)) != 0 && conRighe, p.dtt,
+         u"Archivio dettaglio doc. anno '"},
+        {true, p.key, u"Archivio Key doc. anno '"},
+    };
+    for (const File& f : file) {
+        if (!f.scritto || QFileInfo::exists(f.percorso))
+            continue;
+        if (!base::ChiediCreaFile(2, f.percorso,
+                                  QString::fromUtf16(f.etichetta) + QString::number(a.anno), false))
+            return platform::Result::failure(u"Archivio non creato"_s, f.percorso);
+    }
+    return platform::Result::success();
+}
+
 /// The date key of a header; 0 without day or month.
 std::int32_t chiaveData(const Rec_TestFatt2v& t)
 {
@@ -698,6 +724,10 @@ EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2
             platform::Result::failure(u"Un salvataggio precedente non è stato completato"_s, marca);
         return esito;
     }
+    if (imp.chiediCreazione) {
+        if (esito.esito = chiediFileMancanti(a, parte, !righe.empty()); !esito.esito.ok)
+            return esito;
+    }
     if (esito.esito = creaSpecchio(a); !esito.esito.ok)
         return esito;
 
@@ -896,6 +926,7 @@ ImpostazioniArchivio impostazioniArchivio()
         imp.ControlloSequenzaDoc = s.TipoDocCorrente == 1 || s.TipoDocCorrente == 2 ? 1 : 2;
     imp.multiutente = base::impostazioni().MultiutenteOk;
     imp.attesaBloccoMs = s.attesaBloccoMs;
+    imp.chiediCreazione = true;
     return imp;
 }
 

@@ -73,6 +73,9 @@ struct ImpostazioniArchivio {
     bool multiutente = false;
     /// How long a lock is waited for.
     int attesaBloccoMs = 5000;
+    /// A save creates a missing KEY, TST or DTT file of the year's main copy only after the
+    /// question ChiediCreaFile asks; off: it creates them silently.
+    bool chiediCreazione = false;
 };
 
 /// Reads position pos (below 1: 1) of one copy; never writes and takes no lock. A position
@@ -103,7 +106,8 @@ struct EsitoSalvataggio {
 /// copy and then the mirror, under the archive's write lock and the recovery mark. parte
 /// Testata writes header and key (the rows on file stay as they are). The header takes
 /// the position, status "N" and a "-" for an empty first name line; key gives NOMECLIFATT
-/// and the key text. Shows nothing; a failure leaves each copy as it was or as saved.
+/// and the key text. Shows nothing but the creation questions of chiediCreazione; a failure,
+/// or a creation declined, leaves each copy as it was or as saved.
 [[nodiscard]] EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos,
                                               FileRec_TestFatt2v& testata, const RecKeyDoc& key,
                                               RigheDoc& righe, ParteDoc parte, bool nuovo,

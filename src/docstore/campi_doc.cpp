@@ -15,6 +15,7 @@
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/totali_doc.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -73,14 +74,17 @@ QString tagliaConPuntini(QString s, int max)
 
 }  // namespace
 
-const archive::ELEM* CercaElemArticolo(const QString& testo, int tipo)
+namespace {
+
+/// CercaElemArticolo over the articles archive the store updates.
+archive::ELEM* cercaElem(const QString& testo, int tipo)
 {
-    const archive::RecArchivio* arc = articoli();
+    archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get();
     const QString cerca = normale(testo);
     const QString cercaTesto = testo.trimmed().toUpper();
     if (!arc || cerca.isEmpty())
         return nullptr;
-    for (const archive::ELEM* e = arc->PE; e; e = e->Psucc) {
+    for (archive::ELEM* e = arc->PE; e; e = e->Psucc) {
         bool trovato = false;
         switch (tipo) {
             case 1:
@@ -114,13 +118,35 @@ const archive::ELEM* CercaElemArticolo(const QString& testo, int tipo)
     return nullptr;
 }
 
-const archive::ELEM* ArticoloDiRiga(const ARTC& nodo)
+}  // namespace
+
+const archive::ELEM* CercaElemArticolo(const QString& testo, int tipo)
 {
-    if (const archive::ELEM* e = CercaElemArticolo(nodo.REC.CodArt, 1))
+    return cercaElem(testo, tipo);
+}
+
+archive::ELEM* ArticoloDiRiga(const ARTC& nodo)
+{
+    if (nodo.PArtc3)
+        return nodo.PArtc3;
+    if (archive::ELEM* e = cercaElem(nodo.REC.CodArt, 1))
         return e;
     if (stato().impostazioni.CercaArticoloPerDescrOk)
-        return CercaElemArticolo(nodo.REC.DSCR, 4);
+        return cercaElem(nodo.REC.DSCR, 4);
     return nullptr;
+}
+
+archive::ELEM* ArticoloDiRigaMag(ARTC& nodo)
+{
+    if (archive::ELEM* e = ArticoloDiRiga(nodo))
+        return e;
+    const Rec_DettFatt2v& r = nodo.REC;
+    if (r.QTA1 * r.PRZ * FattoreSconti(r.SC_3, r.SC2, r.SC1) == 0)
+        return nullptr;
+    archive::ELEM* e = cercaElem(QString::fromUtf16(ArticoloSenzaMagazzino), 1);
+    if (e && r.CodArt.trimmed().isEmpty())
+        nodo.REC.CodArt = QString::fromUtf16(ArticoloSenzaMagazzino);
+    return e;
 }
 
 const archive::ELEM* CercaElemArticoloNum(int numero)
@@ -304,6 +330,11 @@ QString TestoPivaCf(const Rec_TestFatt2v& t, bool opzione)
 QString ComponiChiaveCap(const QString& testo, bool cliente, int codice)
 {
     return testo + u"|#"_s + (cliente ? u'C' : u'F') + QString::number(codice) + u'#';
+}
+
+QString ChiaveCapCliente(const Rec_TestFatt2v& t, bool cliente)
+{
+    return ComponiChiaveCap(t.Cap, cliente, t.NOMECLIFATT);
 }
 
 const archive::ELEM* AnagraficaDoc(int tipo, int codice)
@@ -694,6 +725,7 @@ QString DescrLogDoc()
            QString::number(s.AnnoDocCorrente) + u" NF="_s +
            TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk) + u" - "_s + NomeClienteDoc(t) +
            u']' + DescrDocCorrente(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie) +
+           base::EtichettaUltimaRegPN() +
            SiglaDocLog(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie);
 }
 

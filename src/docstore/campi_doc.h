@@ -24,8 +24,15 @@ namespace docstore {
 /// then code, 4 description, 6 code, second code and suppliers' codes; 4 and 5 match a
 /// prefix. nullptr for an empty text or no archive.
 [[nodiscard]] const archive::ELEM* CercaElemArticolo(const QString& testo, int tipo);
-/// By code, then (with CercaArticoloPerDescrOk) by description.
-[[nodiscard]] const archive::ELEM* ArticoloDiRiga(const ARTC& nodo);
+/// The row's link when it has one; else by code, then (with CercaArticoloPerDescrOk) by
+/// description.
+[[nodiscard]] archive::ELEM* ArticoloDiRiga(const ARTC& nodo);
+/// The article whose code a row with an amount but no article of its own moves.
+inline constexpr char16_t ArticoloSenzaMagazzino[] = u"ART-NO-MAG";
+/// The article a row moves in the stock update: ArticoloDiRiga; without one, a row with an
+/// amount (quantity x price x discounts) moves ArticoloSenzaMagazzino, whose code it takes
+/// when it has none.
+[[nodiscard]] archive::ELEM* ArticoloDiRigaMag(ARTC& nodo);
 [[nodiscard]] const archive::ELEM* CercaElemArticoloNum(int numero);
 /// Field n of the element as a number; 0 without element.
 [[nodiscard]] double CampoNumArticolo(const archive::ELEM* e, int n);
@@ -49,6 +56,9 @@ void ControllaCampiConai(bool GestioneConaiOk);
 void SeparaNomeCognome(QString riga1, QString riga2, QString& nome, QString& resto);
 [[nodiscard]] QString TestoPivaCf(const Rec_TestFatt2v& t, bool opzione);
 [[nodiscard]] QString ComponiChiaveCap(const QString& testo, bool cliente, int codice);
+/// The header's postcode keyed by its customer (cliente) or supplier: Cap + "|#C" or "|#F" +
+/// NOMECLIFATT + "#".
+[[nodiscard]] QString ChiaveCapCliente(const Rec_TestFatt2v& t, bool cliente);
 /// SeparaNomeCognome of the two name lines of the header.
 void NomeCognomeDestinatario(const Rec_TestFatt2v& t, QString& nome, QString& resto);
 /// Chooses an element of the archive search, titled as given; nullptr when left.

@@ -38,6 +38,7 @@ Rec_DettFatt2v AzzeraRecDettaglio(double ivaDefault)
 void AzzeraArtc(ARTC& nodo, double ivaDefault)
 {
     nodo.REC = AzzeraRecDettaglio(ivaDefault);
+    nodo.PArtc3 = nullptr;
     nodo.ArtcRaggrOk = false;
     nodo.Importo3 = 0;
     nodo.Peso3 = 0;

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <list>
 
+namespace archive {
+struct ELEM;
+}
+
 namespace docstore {
 
 /// The index that means "none" in every chain and pointer of the archive files.
@@ -165,10 +169,13 @@ struct FileRec_DettFatt2v {
     bool operator==(const FileRec_DettFatt2v&) const = default;
 };
 
-/// A row of the current document with its computed values. PArtc3 (the article's cached
-/// element) is looked up again by whoever needs it, so the node holds no pointer.
+/// A row of the current document with its computed values. The article of a stored row is
+/// looked up again by whoever needs it (ArticoloDiRiga).
 struct ARTC {
     Rec_DettFatt2v REC;
+    /// The article of a row a print run made from a split description, which carries no
+    /// code; null on every other row. Valid while the articles archive stays loaded.
+    archive::ELEM* PArtc3 = nullptr;
     bool ArtcRaggrOk = false;
     double Importo3 = 0;
     double Peso3 = 0;

@@ -744,15 +744,16 @@ platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const Document
             break;
     }
     platform::Result esito;
-    // A new installation may not have the folder yet.
-    if (const QString cartella = QFileInfo(nome).absolutePath(); !QDir().mkpath(cartella)) {
+    // A new installation may not have the folder yet; a run into one file makes it once.
+    if (const QString cartella = QFileInfo(nome).absolutePath();
+        !(p.FilconadUnico && nome == stato.file.path()) && !QDir().mkpath(cartella)) {
         base::ErroreTrPiu(u"Impossibile creare la cartella "_s, cartella);
         return platform::Result::failure(u"Impossibile creare la cartella"_s, cartella);
     }
     if (p.FilconadUnico) {
         // A failed append is not followed by a rewrite, which would drop the documents
         // already in the file. Synced with the run's other files.
-        esito = platform::appendBytes(nome, bytes, platform::AppendSync::Yes);
+        esito = stato.file.append(nome, bytes, platform::AppendSync::Yes);
     } else {
         for (int tentativo = 0; tentativo < 3; ++tentativo) {
             esito = platform::writeWholeFile(nome, bytes);

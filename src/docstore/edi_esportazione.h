@@ -5,6 +5,7 @@
 
 #include "docstore/documento.h"
 #include "docstore/edi_mittente.h"
+#include "platform/append_file.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -96,6 +97,8 @@ struct ParametriEdi {
 struct StatoEsportazioneEdi {
     /// Store codes already reported missing, "-"-joined.
     QString PuntiVenditaMancanti;
+    /// The one export file of a FilconadUnico run, opened at its first document.
+    platform::AppendTarget file;
 };
 
 // Field rules.
@@ -138,8 +141,9 @@ void SeparaCodiceEdi(const QString& testo, const QString& predefinito, QString& 
 /// The supplier code of EsportaDocumentoEDI: answer 28 or CodiceFornitoreGdo, first "|" field.
 [[nodiscard]] QString CodiceFornitoreDoc(const Rec_TestFatt2v& t, const ParametriEdi& p);
 
-/// Writes the message of the kind to NomeFileEdi: appended with FilconadUnico (a failed
-/// append leaves the file as it was), else the file is replaced whole (three attempts; a
+/// Writes the message of the kind to NomeFileEdi: appended with FilconadUnico, through the
+/// file the run's state holds open (a failed append leaves the file as it was; the run's
+/// owner closes it), else the file is replaced whole (three attempts; a
 /// failure leaves the old file). The failure is shown as "Scrittura su " + path; outside
 /// mode 2 the end is shown. Notes the document in the run report on success.
 platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const DocumentoEdi& d,

@@ -4,6 +4,7 @@
 #include "base/file_parametri.h"
 #include "base/impostazioni_condivise.h"
 #include "base/nomi_file.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
@@ -297,7 +298,8 @@ QByteArray ScriviMittenteEdi(const MittenteEdi& m)
 
 QString FileMittenteEDI()
 {
-    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"Mitt_EDI.dat"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaParametri, u"Mitt_EDI.dat"_s));
 }
 
 platform::Result CaricaMittenteEdi(const QString& percorso, LetturaMittenteEdi& lettura)

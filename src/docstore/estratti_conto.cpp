@@ -18,6 +18,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "platform/binary_record.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/write_plan.h"
@@ -366,8 +367,12 @@ FileChiaviEC LeggiFileChiaviEC(QByteArrayView b, const QString& nome)
 QString NomeFileEstrattoConto(int numeroArchivio, const QString& estensione)
 {
     // The setting may be relative to the data folder (".Archivi/"), as every data folder is.
-    return base::UnisciPercorso(base::cartelle().CartellaEstrattiConto,
-                                u"EstCon_"_s + QString::number(numeroArchivio) + u'.' + estensione);
+    const QString p =
+        base::UnisciPercorso(base::cartelle().CartellaEstrattiConto,
+                             u"EstCon_"_s + QString::number(numeroArchivio) + u'.' + estensione);
+    // The archive's files may come from Windows in any case; the marks and copies beside them
+    // are this program's own, and looking for one that is not there would list the folder.
+    return estensione == u"KEY"_s || estensione == u"ARC"_s ? platform::findExistingPath(p) : p;
 }
 
 void CaricaChiaviEstrattiConto(archive::RecArchivio& arc, bool compatta, bool marcaOrfani)

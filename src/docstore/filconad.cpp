@@ -5,6 +5,7 @@
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
@@ -480,7 +481,7 @@ platform::Result SalvaTracciatoFilconad(const QString& percorso, const Tracciato
 platform::Result CaricaTracciatoFilconad(const QString& percorso, const CatalogoCampiFilconad& c,
                                          TracciatoFilconad& t)
 {
-    QFile f(percorso);
+    QFile f(platform::findExistingPath(percorso));
     const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
     if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + base::NomeBaseFile(percorso), codice)) {
         t = TracciatoFilconad{};
@@ -497,7 +498,8 @@ platform::Result CaricaTracciatoFilconad(const QString& percorso, const Catalogo
 QString NomeFileListaFilconad()
 {
     // The setting may be relative to the data folder (".Archivi/").
-    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"ListaNfPfc.dat"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaParametri, u"ListaNfPfc.dat"_s));
 }
 
 QByteArray ScriviListaTracciatiFilconadBytes(const QStringList& nomi)
@@ -569,7 +571,8 @@ QString NomeFileTracciatoFilconad(int tipo)
     const QString nome = base::NomeFileDaPercorso(nomi[pos - 1]).trimmed();
     if (nome.isEmpty() || nome == u"."_s || nome == u".."_s)
         return {};
-    return base::UnisciPercorso(base::cartelle().CartellaParametri, nome + u".pfc"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaParametri, nome + u".pfc"_s));
 }
 
 const QStringList& TipiTracciatoFissi()

@@ -148,8 +148,8 @@ QString testoImporto(double importo, int tipoArr, UltimaData& ultima)
     return t;
 }
 
-void riempiRiga(RigaScadenze& r, const RecGSCA& v, int tipoArr, int chiaveLavoro,
-                UltimaData& ultima)
+// The row's cells are built in place: each shares the text it shows.
+RigaScadenze riga(const RecGSCA& v, int tipoArr, int chiaveLavoro, UltimaData& ultima)
 {
     const qint64 chiave = qint64(v.SA) << 32 | qint64(v.SM) << 16 | v.SG;
     if (chiave != ultima.chiave) {
@@ -164,25 +164,26 @@ void riempiRiga(RigaScadenze& r, const RecGSCA& v, int tipoArr, int chiaveLavoro
         else
             ultima.giorno = GiornoScadenza(ultima.data, chiaveLavoro);
     }
-    r[ColDataSc] = ultima.data;
-    r[ColGiornoSc] = ultima.giorno;
-    r[ColDescrizioneSc] = v.Annotz;
-    r[ColImportoSc] = v.importoIllegibile.isEmpty() ? testoImporto(v.IMPORTO, tipoArr, ultima)
-                                                    : v.importoIllegibile;
-    r[ColTipoSc] = v.TIPOSC;
-    r[ColPagatoSc] = v.Pagato == u'P' || v.Pagato == u'p' ? u"P"_s : QString();
-    r[ColDataPagSc] = v.DataPag != 0 ? base::ChiaveInTestoData(v.DataPag) : QString();
-    r[ColNoteSc] = v.NotePag;
+    static_assert(ColGiornoSc == 0 && ColDataSc == 1 && ColDescrizioneSc == 2 &&
+                  ColImportoSc == 3 && ColTipoSc == 4 && ColPagatoSc == 5 && ColDataPagSc == 6 &&
+                  ColNoteSc == 7 && NumColonneSc == 8);
+    return {ultima.giorno,
+            ultima.data,
+            v.Annotz,
+            v.importoIllegibile.isEmpty() ? testoImporto(v.IMPORTO, tipoArr, ultima)
+                                          : v.importoIllegibile,
+            v.TIPOSC,
+            v.Pagato == u'P' || v.Pagato == u'p' ? u"P"_s : QString(),
+            v.DataPag != 0 ? base::ChiaveInTestoData(v.DataPag) : QString(),
+            v.NotePag};
 }
 
 }  // namespace
 
 RigaScadenze RigaDaScadenza(const RecGSCA& v, int tipoArr, int chiaveLavoro)
 {
-    RigaScadenze r;
     UltimaData ultima;
-    riempiRiga(r, v, tipoArr, chiaveLavoro, ultima);
-    return r;
+    return riga(v, tipoArr, chiaveLavoro, ultima);
 }
 
 void RiempiGriglieScadenze(const std::vector<RecGSCA>& lista, GrigliaScadenze& visibili,
@@ -196,8 +197,7 @@ void RiempiGriglieScadenze(const std::vector<RecGSCA>& lista, GrigliaScadenze& v
     nascoste.reserve(nascosteN + RigheVuoteNascoste);
     UltimaData ultima;
     for (const RecGSCA& v : lista)
-        riempiRiga((v.Nascondi3 ? nascoste : visibili).emplace_back(), v, tipoArr, chiaveLavoro,
-                   ultima);
+        (v.Nascondi3 ? nascoste : visibili).push_back(riga(v, tipoArr, chiaveLavoro, ultima));
     visibili.resize(visibili.size() + RigheVuoteScadenze);
     nascoste.resize(nascoste.size() + RigheVuoteNascoste);
 }

@@ -17,7 +17,9 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
+#include "docstore/uscita_doc.h"
 #include "mail/archivio_fe.h"
+#include "mail/composizione_email.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
 #include "shell/dati_sistema.h"
@@ -75,6 +77,31 @@ void installa()
 
     cashbook::serviziCassa().documento = &documentoCorrentePN();
     mail::serviziArchivioFE().DocumentoCorrenteFE = [] { return DocumentoFECorrente(); };
+    mail::ServiziDocumentoEmail& email = mail::serviziDocumentoEmail();
+    email.TipoDocCorrente = [] { return stato().TipoDocCorrente; };
+    email.NomeTipoDocEmail = [](int tipo) {
+        switch (tipo) {
+            case 1:
+            case 5:
+                return NomeFattura(DocVendita(tipo));
+            case 2:
+            case 6:
+                return NomeDdt(DocVendita(tipo));
+            case 3:
+            case 7:
+                return NomeOrdine(DocVendita(tipo));
+            case 4:
+                return NomePreventivo();
+            default:
+                return QString();
+        }
+    };
+    email.LetteraSerieCorrente = [] { return LetteraSerie(SerieDoc(stato().TipoDocCorrente)); };
+    email.ArchiviaInStorico = [](const QString& percorso) {
+        QString copia;
+        return ArchiviaInStorico(percorso, true, NomeArchivioStoricoCorrente(),
+                                 stato().impostazioni.DataNelNomeStorico, copia);
+    };
     base::serviziAvvio().loadStatementKeys = [] { CaricaChiaviEstrattiContoAvvio(); };
 
     // The stock update reads rows as the totals and the row kinds of the current type do.
@@ -86,6 +113,10 @@ void installa()
     m.RigaNonArticolo = [](const QString& codice) {
         const DocTypeParams& p = stato().ParametriDoc;
         return RigaNonArticolo(codice, TipiRiga{p.SubtotaliRigheOk, p.PrefissoRigaSpeciale});
+    };
+    m.ArticoloDiRigaMag = [](ARTC& riga) { return ArticoloDiRigaMag(riga); };
+    m.TestoColonneCodificate = [](const ARTC& riga) {
+        return TestoColonneCodificate(riga.REC, stato().impostazioni.ColonneCodificate);
     };
     serviziEstratti().ProssimoProgressivo = [] { return cashbook::ProssimoNumProgr(false); };
 }
@@ -109,14 +140,23 @@ std::optional<mail::DocumentoFE> DocumentoFECorrente()
     d.codiceFiscale = t.CodiceFisc;
     d.nfXml = t.nf_Xml;
     d.fatturaPaOk = t.FatturaPaOk;
+    d.semplificataOk = t.FE_SemplificataOk;
     return d;
 }
 
 base::HookList hooks()
 {
     const ServiziEstratti& e = serviziEstratti();
+    const ServiziRigheMag& m = serviziRigheMag();
     using K = base::HookKind;
+    const char* const mag = "docstore/scarico_magazzino.h";
     return {
+        {mag, "ServiziRigheMag", "FattoreSconti", bool(m.FattoreSconti), K::Installed},
+        {mag, "ServiziRigheMag", "RigaOmaggio", bool(m.RigaOmaggio), K::Installed},
+        {mag, "ServiziRigheMag", "RigaNonArticolo", bool(m.RigaNonArticolo), K::Installed},
+        {mag, "ServiziRigheMag", "ArticoloDiRigaMag", bool(m.ArticoloDiRigaMag), K::Installed},
+        {mag, "ServiziRigheMag", "TestoColonneCodificate", bool(m.TestoColonneCodificate),
+         K::Installed},
         {"shell/archivio_documenti.h", "ServiziDocumenti", "LeggiDocumento",
          bool(shell::serviziDocumenti().LeggiDocumento), K::Installed},
         {"docstore/estratti_conto.h", "ServiziEstratti", "ProssimoProgressivo",

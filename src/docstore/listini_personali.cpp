@@ -14,6 +14,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/totali_doc.h"
 #include "platform/binary_record.h"
+#include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -231,8 +232,11 @@ std::vector<std::int32_t> LeggiFileChiaviLP(QByteArrayView b)
 QString NomeFileListino(int numeroArchivio, const QString& estensione)
 {
     // The setting may be relative to the data folder (".Archivi/").
-    return base::UnisciPercorso(base::cartelle().CartellaParametri,
-                                u"ARTCL_"_s + QString::number(numeroArchivio) + u'.' + estensione);
+    const QString p =
+        base::UnisciPercorso(base::cartelle().CartellaParametri,
+                             u"ARTCL_"_s + QString::number(numeroArchivio) + u'.' + estensione);
+    // The list's files may come from Windows in any case; its marks are this program's own.
+    return estensione == u"KEY"_s || estensione == u"DTT"_s ? platform::findExistingPath(p) : p;
 }
 
 QString NomeFileListino(const QString& estensione)

@@ -467,21 +467,24 @@ QString chiaveOrdine(const QString& testo, bool filtro)
     return out;
 }
 
-/// Appends the key chiaveOrdine gives an ASCII text, and its place; false for other text.
-bool chiaveAscii(const QString& testo, bool filtro, std::vector<char16_t>& chiavi,
-                 std::vector<std::pair<std::uint32_t, std::uint32_t>>& tratti)
+/// Appends the key chiaveOrdine gives an ASCII text, one byte a character, and sets its
+/// place; false for other text, which leaves the keys as they were.
+bool chiaveAscii(const QString& testo, bool filtro, std::vector<char>& chiavi,
+                 std::pair<std::uint32_t, std::uint32_t>& tratto)
 {
     const auto inizio = std::uint32_t(chiavi.size());
     for (const QChar q : testo) {
         const char16_t c = q.unicode();
-        if (c >= 0x80)
+        if (c >= 0x80) {
+            chiavi.resize(inizio);
             return false;
+        }
         const bool lettera = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
         if (filtro && !lettera && !(c >= u'0' && c <= u'9'))
             continue;
-        chiavi.push_back(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+        chiavi.push_back(char(c >= u'a' && c <= u'z' ? c - 32 : c));
     }
-    tratti.emplace_back(inizio, std::uint32_t(chiavi.size()) - inizio);
+    tratto = {inizio, std::uint32_t(chiavi.size()) - inizio};
     return true;
 }
 
@@ -499,61 +502,70 @@ void OrdinaScadenze(std::vector<RecGSCA>& lista)
     std::vector<std::size_t> ordine(lista.size());
     for (std::size_t i = 0; i < date.size(); ++i)
         ordine[i] = std::size_t(date[i] & 0xFFFFFFFFU);
-    // Descriptions decide only between entries of one date. The keys of a group of plain
-    // ASCII texts go back to back into one buffer; a group with other text builds QStrings.
-    std::vector<char16_t> chiavi;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> tratti;
-    std::vector<std::uint32_t> posti;
-    std::vector<std::size_t> riordinati;
+    // Descriptions decide only between entries of one date. The keys of the entries that
+    // share their date are made first, in file order, which reads the texts where they lie;
+    // plain ASCII keys go back to back into one buffer, a date with other text builds QStrings.
+    const std::size_t n = lista.size();
+    const auto data = [&date](std::size_t k) { return date[k] >> 32; };
+    std::vector<char> condivisa(n, 0);
+    for (std::size_t k = 1; k < n; ++k)
+        if (data(k) == data(k - 1))
+            condivisa[ordine[k]] = condivisa[ordine[k - 1]] = 1;
+    constexpr std::uint32_t NonAscii = 0xFFFFFFFFU;
+    std::vector<char> chiavi;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> tratti(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (condivisa[i] && !chiaveAscii(lista[i].Annotz, filtro, chiavi, tratti[i]))
+            tratti[i].second = NonAscii;
+    // Bytes below 0x80 compare as the characters they stand for.
+    const auto vista = [&](std::size_t i) {
+        return std::string_view(chiavi.data() + tratti[i].first, tratti[i].second);
+    };
     std::vector<std::pair<QString, std::size_t>> gruppo;
-    for (auto inizio = ordine.begin(); inizio != ordine.end();) {
-        auto fine = inizio + 1;
-        while (fine != ordine.end() && lista[*fine].Rd == lista[*inizio].Rd)
+    for (std::size_t inizio = 0; inizio < n;) {
+        std::size_t fine = inizio + 1;
+        while (fine < n && data(fine) == data(inizio))
             ++fine;
-        if (fine - inizio < 2) {
-            inizio = fine;
+        const auto primo = ordine.begin() + std::ptrdiff_t(inizio);
+        const auto ultimo = ordine.begin() + std::ptrdiff_t(fine);
+        inizio = fine;
+        if (ultimo - primo < 2)
+            continue;
+        // Within a date the entries are in file order: the stable sort keeps it for equal keys.
+        if (std::none_of(primo, ultimo,
+                         [&](std::size_t i) { return tratti[i].second == NonAscii; })) {
+            std::stable_sort(primo, ultimo, [&vista](std::size_t x, std::size_t y) {
+                return vista(x) < vista(y);
+            });
             continue;
         }
-        chiavi.clear();
-        tratti.clear();
-        bool ascii = true;
-        for (auto i = inizio; i != fine && ascii; ++i)
-            ascii = chiaveAscii(lista[*i].Annotz, filtro, chiavi, tratti);
-        if (ascii) {
-            const auto vista = [&](std::uint32_t k) {
-                return std::u16string_view(chiavi.data() + tratti[k].first, tratti[k].second);
-            };
-            posti.resize(std::size_t(fine - inizio));
-            for (std::uint32_t k = 0; k < posti.size(); ++k)
-                posti[k] = k;
-            std::stable_sort(
-                posti.begin(), posti.end(),
-                [&vista](std::uint32_t x, std::uint32_t y) { return vista(x) < vista(y); });
-            riordinati.assign(inizio, fine);
-            for (std::size_t k = 0; k < posti.size(); ++k)
-                *(inizio + std::ptrdiff_t(k)) = riordinati[posti[k]];
-        } else {
-            gruppo.clear();
-            for (auto i = inizio; i != fine; ++i)
-                gruppo.emplace_back(chiaveOrdine(lista[*i].Annotz, filtro), *i);
-            std::stable_sort(gruppo.begin(), gruppo.end(),
-                             [](const auto& x, const auto& y) { return x.first < y.first; });
-            for (std::size_t k = 0; k < gruppo.size(); ++k)
-                *(inizio + std::ptrdiff_t(k)) = gruppo[k].second;
-        }
-        inizio = fine;
+        gruppo.clear();
+        for (auto i = primo; i != ultimo; ++i)
+            gruppo.emplace_back(chiaveOrdine(lista[*i].Annotz, filtro), *i);
+        std::stable_sort(gruppo.begin(), gruppo.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (std::size_t k = 0; k < gruppo.size(); ++k)
+            *(primo + std::ptrdiff_t(k)) = gruppo[k].second;
     }
-    // A register saved by this program comes back in order.
-    bool giaOrdinata = true;
-    for (std::size_t i = 0; i < ordine.size() && giaOrdinata; ++i)
-        giaOrdinata = ordine[i] == i;
-    if (giaOrdinata)
-        return;
-    std::vector<RecGSCA> ordinata;
-    ordinata.reserve(lista.size());
-    for (const std::size_t i : ordine)
-        ordinata.push_back(std::move(lista[i]));
-    lista = std::move(ordinata);
+    // The entries move to their places within the list, cycle by cycle: a second list would
+    // take as much fresh memory again. A register saved by this program comes back in order
+    // and moves nothing.
+    for (std::size_t i = 0; i < ordine.size(); ++i) {
+        if (ordine[i] == i)
+            continue;
+        RecGSCA tenuta = std::move(lista[i]);
+        std::size_t posto = i;
+        while (ordine[posto] != i) {
+            const std::size_t da = ordine[posto];
+            // The entry after this one in the cycle is fetched while this one moves.
+            __builtin_prefetch(&lista[ordine[da]], 1);
+            lista[posto] = std::move(lista[da]);
+            ordine[posto] = posto;
+            posto = da;
+        }
+        lista[posto] = std::move(tenuta);
+        ordine[posto] = posto;
+    }
 }
 
 LetturaScadenzari LeggiScadenzari(QByteArrayView byte)
@@ -642,7 +654,8 @@ QString MarcaAccodoScadenze(const QString& registro)
 void CaricaScadenze()
 {
     StatoScadenze& s = statoScadenze();
-    s.ListaScadenze.clear();
+    // Freed whole, storage included: the list read next takes the same memory.
+    s.ListaScadenze = {};
     // Lines a power cut left in part go first; the caller holds the register's lock.
     if (const platform::Result r = platform::settleAppend(MarcaAccodoScadenze(NomeFileScadenze()));
         !r.ok)
@@ -650,14 +663,24 @@ void CaricaScadenze()
     QFile f(NomeFileScadenze());
     if (!f.open(QIODevice::ReadOnly))
         return;
-    // Read at its size in one go; readAll grows its buffer as it goes.
-    QByteArray byte(qMax<qint64>(f.size(), 0), Qt::Uninitialized);
-    const qint64 letti = byte.isEmpty() ? 0 : f.read(byte.data(), byte.size());
-    byte.truncate(qMax<qint64>(letti, 0));
-    if (letti >= 0)
-        byte += f.readAll();
+    // Read where it lies, mapped: a copy would take as much fresh memory as the file. Where
+    // nothing can be mapped, it is read at its size in one go.
+    const qint64 dimensione = qMax<qint64>(f.size(), 0);
+    uchar* mappa = dimensione > 0 ? f.map(0, dimensione) : nullptr;
+    QByteArray byte;
+    if (!mappa) {
+        byte.resize(dimensione);
+        const qint64 letti = byte.isEmpty() ? 0 : f.read(byte.data(), byte.size());
+        byte.truncate(qMax<qint64>(letti, 0));
+        if (letti >= 0)
+            byte += f.readAll();
+    }
+    const QByteArrayView vista =
+        mappa ? QByteArrayView(reinterpret_cast<const char*>(mappa), dimensione) : byte;
+    LetturaScadenze l = LeggiScadenze(vista, base::statoDate().AnnoLavoro);
+    if (mappa)
+        f.unmap(mappa);
     f.close();
-    LetturaScadenze l = LeggiScadenze(byte, base::statoDate().AnnoLavoro);
     s.ListaScadenze = std::move(l.lista);
     base::SegnalaDatiErrati(l.datiErrati, u"Scad: "_s + s.CodiceScadenzarioAttivo);
     OrdinaScadenze(s.ListaScadenze);

@@ -34,15 +34,19 @@ struct ImpostazioniMagazzino {
 /// What the update asks of the document rows' helpers, which belong to the document store's
 /// row routines.
 struct ServiziRigheMag {
-    /// The net factor of three discounts. Empty: (1 - c/100) x (1 - b/100) x (1 - a/100).
+    /// Installed by docstore::installa(). The net factor of three discounts. Empty:
+    /// (1 - c/100) x (1 - b/100) x (1 - a/100).
     std::function<double(double a, double b, double c)> FattoreSconti;
-    /// The row is free of charge. Empty: no row is.
+    /// Installed by docstore::installa(). The row is free of charge. Empty: no row is.
     std::function<bool(const ARTC& riga)> RigaOmaggio;
-    /// The code marks a special row or an internal note. Empty: no code does.
+    /// Installed by docstore::installa(). The code marks a special row or an internal note.
+    /// Empty: no code does.
     std::function<bool(const QString& codice)> RigaNonArticolo;
-    /// The article a row moves. Empty: the article whose code is the row's.
+    /// Installed by docstore::installa(). The article a row moves: by code, by description,
+    /// or the article for rows outside the stock. Empty: the article whose code is the row's.
     std::function<archive::ELEM*(ARTC& riga)> ArticoloDiRigaMag;
-    /// The movement's description of a row. Empty: the row's description.
+    /// Installed by docstore::installa(). The movement's description of a row, with its coded
+    /// columns. Empty: the row's description.
     std::function<QString(const ARTC& riga)> TestoColonneCodificate;
 };
 ServiziRigheMag& serviziRigheMag();

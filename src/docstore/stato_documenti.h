@@ -21,6 +21,13 @@ struct ImpostazioniDoc {
     bool ScontiTestataOk = true;
     /// A row without a known code finds its article by description.
     bool CercaArticoloPerDescrOk = false;
+    /// The coded columns a warehouse movement's description carries after the row's: "$1" ..
+    /// "$9", "$A", "$B" stand for the row's additional columns; empty: the description alone.
+    QString ColonneCodificate;
+    /// Returnable containers are managed: a type whose print parameters ask for their table
+    /// prints them. On, as no file of this program holds the switch: the type's parameter
+    /// decides.
+    bool GestioneVuotiOk = true;
     // Names of PDF files and historic copies.
     bool ModelloNomePdfOk = false;
     QString ModelloNomePdf;

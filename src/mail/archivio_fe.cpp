@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "base/ultima.h"
 #include "mail/fattura_elettronica.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
@@ -79,7 +80,7 @@ StatoArchivioFE& statoArchivioFE()
 bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r)
 {
     r = RecordFE{};
-    r.canale = statoArchivioFE().CanaleTrasmissioneDefault;
+    r.canale = base::ultima().CanaleTrasmissioneDefault;
     AzzeraGrigliaFE(r, 7);
     bool letto = false;
     if (!percorso.isEmpty()) {

@@ -27,6 +27,7 @@ struct DocumentoFE {
     QString codiceFiscale;
     QString nfXml;  ///< XML file name without extension; empty when none was made
     bool fatturaPaOk = false;
+    bool semplificataOk = false;  ///< a simplified electronic invoice
 };
 
 struct ServiziArchivioFE {
@@ -39,8 +40,6 @@ ServiziArchivioFE& serviziArchivioFE();
 
 /// What the archive window keeps for the run.
 struct StatoArchivioFE {
-    /// The channel proposed for a new record; negative: by the web-portal setting.
-    int CanaleTrasmissioneDefault = 0;
     /// The validation data copied by "Copia", for "Incolla".
     QString appuntiFile;
     QString appuntiData;

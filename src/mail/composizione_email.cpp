@@ -5,12 +5,15 @@
 #include "base/impostazioni.h"
 #include "base/maschera.h"
 #include "base/messaggi.h"
+#include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/ultima.h"
 #include "mail/password_email.h"
 #include "mail/stato_email.h"
+#include "platform/paths.h"
+#include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +21,13 @@
 using namespace Qt::StringLiterals;
 
 namespace mail {
+
+ServiziDocumentoEmail& serviziDocumentoEmail()
+{
+    static const platform::StateReset reset{[] { serviziDocumentoEmail() = {}; }};
+    static ServiziDocumentoEmail s;
+    return s;
+}
 
 QStringList RigheAllegati(const QString& testo, QChar separatore)
 {
@@ -31,10 +41,11 @@ QStringList RigheAllegati(const QString& testo, QChar separatore)
 QString AllegatoFirmato(const QString& primo, int anno)
 {
     QString firmato = primo + u".p7m"_s;
-    if (!QFileInfo::exists(firmato)) {
+    if (!platform::existsNoCase(firmato)) {
         for (const QString& sep : {u"\\Anno_"_s, u"/Anno_"_s})
             firmato.remove(sep + QString::number(anno));
     }
+    firmato = platform::findExistingPath(firmato);
     return QFileInfo::exists(firmato) && firmato != primo ? firmato : QString();
 }
 
@@ -106,10 +117,11 @@ QString FileModelloEmail(const QString& file)
 
 QString CartellaAllegatiPec()
 {
-    const QString pdf = base::cartelle().CartellaPdfDocumenti;
+    // Kept as the settings hold it (".Archivi/DocPdf"): relative to the data folder.
+    const QString pdf = base::EspandiCartellaDati(base::cartelle().CartellaPdfDocumenti);
     if (pdf.isEmpty())
         return {};
-    const QString cartella = QDir(pdf).filePath(u"Allegati"_s);
+    const QString cartella = platform::findExistingPath(QDir(pdf).filePath(u"Allegati"_s));
     return QFileInfo(cartella).isDir() ? cartella : QString();
 }
 
@@ -132,10 +144,13 @@ bool LeggiDatiEmailChiamante(const QString& file, DatiEmail& d)
     return true;
 }
 
-MailDefault MailDefaultImpostazioni()
+MailDefault MailDefaultImpostazioni(const std::array<QString, 8>& intestazione)
 {
+    const ServiziDocumentoEmail& d = serviziDocumentoEmail();
+    const int tipo = d.TipoDocCorrente ? d.TipoDocCorrente() : 0;
+    const QString nome = d.NomeTipoDocEmail ? d.NomeTipoDocEmail(tipo) : QString();
     const base::Impostazioni& imp = base::impostazioni();
-    return MailDocumentoDefault(0, QString(), {imp.Firma1, imp.Firma2, imp.Firma3}, {});
+    return MailDocumentoDefault(tipo, nome, {imp.Firma1, imp.Firma2, imp.Firma3}, intestazione);
 }
 
 platform::Result SalvaTastiRapidiEmail(const QString& file, const QString& tasti,
@@ -198,6 +213,15 @@ bool SegnalaEsitoSmtp(const EsitoSmtp& esito, int account)
     return false;
 }
 
+QString UtenteStoricoEmail(const QString& nomeUtente, bool controlloAccessi)
+{
+    const base::Impostazioni& imp = base::impostazioni();
+    if (!imp.MultiutenteOk || controlloAccessi)
+        return nomeUtente;
+    return u"Utente "_s + QString::number(imp.NumPostazione) + u'-' +
+           QString::number(base::statoMultiutente().MaxUtenti) + u' ' + imp.NomePostazione;
+}
+
 void RegistraInvioEmail(int account, int anno, const MessaggioEmail& m, int tipo,
                         const QString& utente, const QDateTime& ora, bool inviata, bool sposta,
                         const QStringList& allegati)
@@ -206,10 +230,14 @@ void RegistraInvioEmail(int account, int anno, const MessaggioEmail& m, int tipo
                                                RigaStorico(ora, m, TestoModoInvio(tipo), utente));
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
-    if (inviata && sposta && !allegati.isEmpty() &&
-        (tipo != 1 || base::DomandaTr(u"Sposto l'allegato nell'Archivio Storico"_s)))
-        (void)SpostaAllegatiInStorico(allegati, account, ora, base::cartelle().CartellaPdfDocumenti,
-                                      u"A"_s);
+    if (!inviata || !sposta || allegati.isEmpty() ||
+        (tipo == 1 && !base::DomandaTr(u"Sposto l'allegato nell'Archivio Storico"_s)))
+        return;
+    const ServiziDocumentoEmail& d = serviziDocumentoEmail();
+    const QString serie = d.LetteraSerieCorrente ? d.LetteraSerieCorrente() : u"A"_s;
+    (void)SpostaAllegatiInStorico(allegati, account, ora,
+                                  base::EspandiCartellaDati(base::cartelle().CartellaPdfDocumenti),
+                                  serie, d.ArchiviaInStorico);
 }
 
 }  // namespace mail

@@ -12,9 +12,38 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 namespace mail {
+
+/// Which copies the current type's print parameters allow on certified mail.
+struct CopiePec {
+    bool cc = false;   ///< fixed Cc addresses, or the customer's address in Cc
+    bool ccn = false;  ///< fixed Ccn addresses
+};
+
+/// What the e-mail dialog takes of the document store's current document and of the print
+/// parameters of its type.
+struct ServiziDocumentoEmail {
+    /// The current document type (1-7, 30). Installed by the document store.
+    std::function<int()> TipoDocCorrente;
+    /// The kind name a mail of the type names: the configured invoice, transport-document,
+    /// order or quote name of its side; empty for a type outside 1-7. Installed by the
+    /// document store.
+    std::function<QString(int tipo)> NomeTipoDocEmail;
+    /// The letter ("A" to "L") of the current type's numbering series. Installed by the
+    /// document store.
+    std::function<QString()> LetteraSerieCorrente;
+    /// Moves the file into the historic archive beside it, the folder named and the copy
+    /// date-marked by the settings; the original is deleted once the copy is there.
+    /// Installed by the document store.
+    std::function<platform::Result(const QString& percorso)> ArchiviaInStorico;
+    /// The Cc and Ccn the current type's parameters allow on certified mail. Installed by
+    /// document printing.
+    std::function<CopiePec()> CopiePecConsentite;
+};
+ServiziDocumentoEmail& serviziDocumentoEmail();
 
 /// The pieces of testo between separators, trimmed; blank pieces are dropped.
 [[nodiscard]] QStringList RigheAllegati(const QString& testo, QChar separatore = u'\n');
@@ -53,8 +82,9 @@ struct DalCorpo {
 /// Reads the caller's saved-mail file and remembers its Cc, Ccn and rapid keys in
 /// statoEmail(); false (d emptied) when it cannot be opened.
 [[nodiscard]] bool LeggiDatiEmailChiamante(const QString& file, DatiEmail& d);
-/// The default mail with the signatures of the settings, for a caller's file that is missing.
-[[nodiscard]] MailDefault MailDefaultImpostazioni();
+/// The default mail of the current document type with the signatures of the settings and the
+/// firm's heading lines, for a caller's file that is missing.
+[[nodiscard]] MailDefault MailDefaultImpostazioni(const std::array<QString, 8>& intestazione);
 /// The saved-mail file rewritten with the rapid keys, keeping its mail; corrente() stands in
 /// for a file that cannot be read.
 [[nodiscard]] platform::Result SalvaTastiRapidiEmail(const QString& file, const QString& tasti,
@@ -76,9 +106,13 @@ struct DalCorpo {
 void ErroreInvioEmail(const QString& a, const QString& b);
 /// The SMTP outcome shown: the success message, or the error; true when sent.
 bool SegnalaEsitoSmtp(const EsitoSmtp& esito, int account);
+/// The user a history line names: "Utente " + workstation + "-" + highest workstation + " "
+/// + workstation name when the workstations act as users (multi-user mode without access
+/// control), else nomeUtente.
+[[nodiscard]] QString UtenteStoricoEmail(const QString& nomeUtente, bool controlloAccessi);
 /// The send recorded: the year's history line appended (a failure is reported) and, when
-/// inviata and sposta, the attachments moved to the "Archivio Storico" (asked first when only
-/// the mail program was opened, tipo 1).
+/// inviata and sposta, the attachments moved to the "Archivio Storico" through
+/// serviziDocumentoEmail() (asked first when only the mail program was opened, tipo 1).
 void RegistraInvioEmail(int account, int anno, const MessaggioEmail& m, int tipo,
                         const QString& utente, const QDateTime& ora, bool inviata, bool sposta,
                         const QStringList& allegati);

@@ -3,6 +3,7 @@
 #include "base/file_parametri.h"
 #include "base/tabella_parametri.h"
 #include "base/testo.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
@@ -90,15 +91,17 @@ platform::Result SalvaFileDatiEmail(const QString& file, const DatiEmail& d)
 {
     if (file.trimmed().isEmpty())
         return platform::Result::success();
-    // The user's folder of saved mails may not exist yet on a new workstation.
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    return platform::writeWholeFile(file, ScriviDatiEmail(d));
+    // The user's folder of saved mails may not exist yet on a new workstation; one that
+    // exists in another case is used as it is.
+    const QString percorso = platform::findExistingPath(file);
+    QDir().mkpath(QFileInfo(percorso).absolutePath());
+    return platform::writeWholeFile(percorso, ScriviDatiEmail(d));
 }
 
 bool LeggiFileDatiEmail(const QString& file, DatiEmail& d)
 {
     d = {};
-    QFile f(file);
+    QFile f(platform::findExistingPath(file));
     if (file.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly))
         return false;
     d = LeggiDatiEmailDa(f.readAll());

@@ -4,6 +4,7 @@
 #include "base/impostazioni_sistema.h"
 #include "mail/account_email.h"
 #include "mail/archivio_fe.h"
+#include "mail/composizione_email.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/password_email.h"
 #include "mail/stato_email.h"
@@ -24,6 +25,9 @@ base::HookList hooks()
     const ServiziFatturaElettronica& f = serviziFatturaElettronica();
     using K = base::HookKind;
     const char* const fattura = "mail/fattura_elettronica.h";
+    const ServiziDocumentoEmail& d = serviziDocumentoEmail();
+    const char* const documento = "mail/composizione_email.h";
+    const char* const tabella = "ServiziDocumentoEmail";
     return {
         {fattura, "ServiziFatturaElettronica", "VisualizzaXmlFattura", bool(f.VisualizzaXmlFattura),
          K::Installed},
@@ -38,6 +42,11 @@ base::HookList hooks()
          bool(base::serviziImpostazioni().ImpostaServerImap), K::Installed},
         {"mail/archivio_fe.h", "ServiziArchivioFE", "DocumentoCorrenteFE",
          bool(serviziArchivioFE().DocumentoCorrenteFE), K::Installed},
+        {documento, tabella, "TipoDocCorrente", bool(d.TipoDocCorrente), K::Installed},
+        {documento, tabella, "NomeTipoDocEmail", bool(d.NomeTipoDocEmail), K::Installed},
+        {documento, tabella, "LetteraSerieCorrente", bool(d.LetteraSerieCorrente), K::Installed},
+        {documento, tabella, "ArchiviaInStorico", bool(d.ArchiviaInStorico), K::Installed},
+        {documento, tabella, "CopiePecConsentite", bool(d.CopiePecConsentite), K::Installed},
     };
 }
 

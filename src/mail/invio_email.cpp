@@ -5,6 +5,8 @@
 #include "base/testo.h"
 #include "mail/account_email.h"
 #include "platform/append_file.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
 #include "platform/text_file.h"
 
 #include <QDir>
@@ -393,15 +395,17 @@ platform::Result AggiungiStorico(const QString& file, const QString& riga)
 
 QStringList SpostaAllegatiInStorico(const QStringList& allegati, int account,
                                     const QDateTime& quando, const QString& cartellaPdf,
-                                    const QString& serie)
+                                    const QString& serie,
+                                    const std::function<platform::Result(const QString&)>& archivia)
 {
     QStringList nonSpostati;
     for (const QString& riga : allegati) {
-        QString file = riga.trimmed();
+        QString file = platform::findExistingPath(riga.trimmed());
         if (file.isEmpty())
             continue;
         if (account == 1 || account == 2) {
-            const QString cartella = QDir(cartellaPdf).filePath(u"Allegati"_s);
+            const QString cartella =
+                platform::findExistingPath(QDir(cartellaPdf).filePath(u"Allegati"_s));
             if (QDir().mkpath(cartella)) {
                 QString nome = quando.toString(u"dd/MM/yyyy HH:mm:ss zzz"_s)
                                    .replace(u':', u' ')
@@ -411,21 +415,12 @@ QStringList SpostaAllegatiInStorico(const QStringList& allegati, int account,
                 for (const QChar c : nome)
                     if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_')
                         tenuto += c;
-                const QString copia = QDir(cartella).filePath(tenuto);
-                QFile::remove(copia);
-                (void)QFile::copy(file, copia);
+                (void)platform::copyWholeFile(file, QDir(cartella).filePath(tenuto));
             }
-            file = QDir(cartellaPdf).filePath(QFileInfo(file).fileName());
+            file =
+                platform::findExistingPath(QDir(cartellaPdf).filePath(QFileInfo(file).fileName()));
         }
-        const QFileInfo info(file);
-        const QString storico = info.absoluteDir().filePath(u"Archivio Storico"_s);
-        const QString destinazione = QDir(storico).filePath(info.fileName());
-        if (!info.isFile() || !QDir().mkpath(storico)) {
-            nonSpostati += file;
-            continue;
-        }
-        QFile::remove(destinazione);
-        if (!QFile::rename(file, destinazione))
+        if (!QFileInfo(file).isFile() || !archivia || !archivia(file))
             nonSpostati += file;
     }
     return nonSpostati;

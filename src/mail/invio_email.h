@@ -92,12 +92,12 @@ QString RigaStorico(const QDateTime& quando, const MessaggioEmail& m, const QStr
 /// Appends the line (Windows-1252, CR LF), creating the file when missing.
 [[nodiscard]] platform::Result AggiungiStorico(const QString& file, const QString& riga);
 
-/// Moves each attachment into the "Archivio Storico" folder beside it. For certified mail
+/// Moves each attachment into its historic archive through archivia. For certified mail
 /// (account 1-2) a copy goes first to "Allegati" under cartellaPdf, named after the time
 /// stamp and series letter, and the file moved is the one of that name in cartellaPdf.
-/// Returns the files that could not be moved.
-QStringList SpostaAllegatiInStorico(const QStringList& allegati, int account,
-                                    const QDateTime& quando, const QString& cartellaPdf,
-                                    const QString& serie);
+/// Files are found in any case. Returns the files that could not be moved.
+QStringList SpostaAllegatiInStorico(
+    const QStringList& allegati, int account, const QDateTime& quando, const QString& cartellaPdf,
+    const QString& serie, const std::function<platform::Result(const QString&)>& archivia);
 
 }  // namespace mail

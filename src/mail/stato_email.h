@@ -13,12 +13,6 @@ struct StatoEmail {
     int AnnoInviiPosta = 0;
     /// The shared sent-result of the last dialog.
     bool EmailInviata = false;
-    /// The check boxes "Inserire nell'oggetto il nome allegato", "Gestire una seconda
-    /// pec", Cc and Ccn shown.
-    bool InserisciNomeAllegatoOk = false;
-    bool SecondaPecOk = false;
-    bool MostraCcOk = false;
-    bool MostraCcnOk = false;
     /// Cc, Ccn, their flags and the rapid-keys text of the last saved-mail file read.
     QString CcLetto;
     bool CcLettoOk = false;

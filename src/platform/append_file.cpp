@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -26,6 +27,16 @@ namespace {
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+/// The status of a file just opened; on failure the file is closed again.
+Result statOpened(int fd, const QString& path, struct stat& st)
+{
+    if (::fstat(fd, &st) == 0)
+        return Result::success();
+    const int why = errno;
+    ::close(fd);
+    return Result::failure(systemError(why), path);
 }
 
 int openForAppend(const QByteArray& name, int flags)
@@ -41,6 +52,52 @@ int openForAppend(const QByteArray& name, int flags)
 
 Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
 {
+    AppendTarget target;
+    return target.append(path, bytes, sync);
+}
+
+AppendTarget::~AppendTarget()
+{
+    close();
+}
+
+AppendTarget::AppendTarget(AppendTarget&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+AppendTarget& AppendTarget::operator=(AppendTarget&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_path = std::move(other.m_path);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_created = other.m_created;
+        m_device = other.m_device;
+        m_inode = other.m_inode;
+        other.m_path.clear();
+    }
+    return *this;
+}
+
+void AppendTarget::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+    m_created = false;
+}
+
+bool AppendTarget::stillThere() const
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(m_path).constData(), &st) == 0 &&
+           quint64(st.st_dev) == m_device && quint64(st.st_ino) == m_inode;
+}
+
+Result AppendTarget::append(const QString& path, QByteArrayView bytes, AppendSync sync)
+{
     const powerloss::Step step;
     if (!bytes.isEmpty())
         if (Result seen = AppendWatch::seen(path, bytes); !seen.ok)
@@ -48,22 +105,38 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
     if (Result inPlan; planAppend(path, bytes, inPlan))
         return inPlan;
     const QByteArray name = QFile::encodeName(path);
-    bool created = false;
-    int fd = openForAppend(name, 0);
-    if (fd < 0 && errno == ENOENT) {
-        fd = openForAppend(name, O_CREAT | O_EXCL);
-        created = fd >= 0;
-        if (created)
-            powerloss::created(path);
-        if (fd < 0 && errno == EEXIST)
-            fd = openForAppend(name, 0);
+    if (m_fd >= 0 && (path != m_path || !stillThere()))
+        close();
+    bool createdNow = false;
+    if (m_fd < 0) {
+        bool created = false;
+        int fd = openForAppend(name, 0);
+        if (fd < 0 && errno == ENOENT) {
+            fd = openForAppend(name, O_CREAT | O_EXCL);
+            created = fd >= 0;
+            if (created)
+                powerloss::created(path);
+            if (fd < 0 && errno == EEXIST)
+                fd = openForAppend(name, 0);
+        }
+        if (fd < 0)
+            return Result::failure(systemError(errno), path);
+        struct stat st {};
+        if (Result r = statOpened(fd, path, st); !r.ok)
+            return r;
+        m_fd = fd;
+        m_path = path;
+        m_created = created;
+        m_device = quint64(st.st_dev);
+        m_inode = quint64(st.st_ino);
+        createdNow = created;
     }
-    if (fd < 0)
-        return Result::failure(systemError(errno), path);
 
     // With O_APPEND each write lands at the end of the file: where the first one ended,
-    // less what it wrote, is where this append began.
+    // less what it wrote, is where this append began. Asked only when it is needed: after a
+    // first write that more will follow, or at a failure.
     qint64 start = -1;
+    qint64 written = 0;
     int error = 0;
     const char* data = bytes.data();
     qint64 left = bytes.size();
@@ -75,42 +148,46 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync)
             break;
         }
         const qint64 chunk = stopAt >= 0 ? stopAt - (bytes.size() - left) : left;
-        const ssize_t n = ::write(fd, data, size_t(chunk));
+        const ssize_t n = ::write(m_fd, data, size_t(chunk));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             error = n < 0 ? errno : ENOSPC;
             break;
         }
-        const off_t end = ::lseek(fd, 0, SEEK_CUR);
-        if (start < 0)
-            start = end - n;
-        powerloss::wrote(path, end - n, QByteArrayView(data, n));
+        if (start < 0 && n < left)
+            start = ::lseek(m_fd, 0, SEEK_CUR) - n;
+        if (step.active())
+            powerloss::wrote(path, ::lseek(m_fd, 0, SEEK_CUR) - n, QByteArrayView(data, n));
         data += n;
         left -= n;
+        written += n;
     }
     if (error == 0 && sync == AppendSync::Yes && bytes.size() > 0) {
         if (fileCallMustFail()) {
             error = EIO;
         } else if (!deferFileSync(path)) {
-            error = syncDescriptor(fd);
+            error = syncDescriptor(m_fd);
             if (error == 0)
                 powerloss::synced(path);
         }
     }
     if (error == 0) {
-        ::close(fd);
-        if (created && sync == AppendSync::Yes)
+        if (createdNow && sync == AppendSync::Yes)
             syncFolderOf(path);
         return Result::success();
     }
 
     Result failed = Result::failure(systemError(error), path);
-    if (start >= 0 && ::ftruncate(fd, start) != 0)
+    if (start < 0 && written > 0)
+        start = ::lseek(m_fd, 0, SEEK_CUR) - written;
+    if (start >= 0 && ::ftruncate(m_fd, start) != 0)
         failed.message += QStringLiteral(" (") + systemError(errno) + QStringLiteral(")");
     else if (start >= 0)
         powerloss::truncated(path, start);
-    ::close(fd);
+    // A file this target made and nothing stayed in goes, as if never made.
+    const bool created = m_created;
+    close();
     if (created) {
         struct stat st {};
         if (::stat(name.constData(), &st) == 0 && st.st_size == 0 &&
@@ -321,11 +398,8 @@ Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
     if (!existed)
         powerloss::created(path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int why = errno;
-        ::close(fd);
-        return Result::failure(systemError(why), path);
-    }
+    if (Result r = statOpened(fd, path, st); !r.ok)
+        return r;
     const off_t oldSize = st.st_size;
     int error = fileCallMustFail() ? ENOSPC : 0;
     for (const FilePatch& p : patches) {

@@ -54,6 +54,34 @@ Result truncateFile(const QString& path, qint64 size);
 /// never wrote): what an append cut short by a power cut leaves.
 bool tailOfAppend(QByteArrayView tail, QByteArrayView appended, qint64 offset);
 
+/// A file kept open for a run of appends, each as appendBytes makes it: all its bytes, or
+/// the file as it was. It opens on the first append to a path and again when another path
+/// comes, or when the file on disk is no longer the one held (removed or replaced); closed
+/// by close() or the destructor.
+class AppendTarget {
+public:
+    AppendTarget() = default;
+    ~AppendTarget();
+    AppendTarget(AppendTarget&& other) noexcept;
+    AppendTarget& operator=(AppendTarget&& other) noexcept;
+    AppendTarget(const AppendTarget&) = delete;
+    AppendTarget& operator=(const AppendTarget&) = delete;
+
+    Result append(const QString& path, QByteArrayView bytes, AppendSync sync = AppendSync::No);
+    void close();
+    /// The path held open; empty when none.
+    [[nodiscard]] const QString& path() const { return m_path; }
+
+private:
+    [[nodiscard]] bool stillThere() const;
+
+    QString m_path;
+    int m_fd = -1;
+    bool m_created = false;  ///< this target made the file
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+};
+
 /// Bytes to be written at a byte offset of a file.
 struct FilePatch {
     qint64 offset = 0;

@@ -54,8 +54,11 @@ QString findExistingPath(const QString& path)
                 break;
             }
         }
-        if (found.isEmpty())
-            return p;
+        if (found.isEmpty()) {
+            const QString rest = parts.mid(i).join(u'/');
+            return current.isEmpty() || current.endsWith(u'/') ? current + rest
+                                                               : current + u'/' + rest;
+        }
         current =
             current.isEmpty() || current.endsWith(u'/') ? current + found : current + u'/' + found;
     }

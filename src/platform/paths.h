@@ -23,7 +23,9 @@ QString toStoredPath(QString path);
 
 /// The existing file or folder whose name matches the path when compared without
 /// case, part by part (data folders copied from Windows have names in any case).
-/// The path itself when it exists, or when nothing matches.
+/// The path itself when it exists. When a part matches nothing, the parts found so far in
+/// their case on disk and the rest as given: a file or folder made there goes into the
+/// folders that exist, never into a second one that differs from them only in case.
 QString findExistingPath(const QString& path);
 
 /// True when the path, compared without case, names an existing file or folder.

@@ -85,6 +85,8 @@ public:
     ~Step();
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
+    /// Whether a recorder is listening: callers skip work done only for it.
+    [[nodiscard]] bool active() const { return m_active; }
 
 private:
     bool m_active = false;

@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -636,10 +637,23 @@ Result readRtf(QByteArrayView bytes, RtfDocument& doc)
     return reader.run(doc);
 }
 
+namespace {
+
+// The family as other programs know it: the system's font list tells twin families apart
+// with their foundry ("URW Gothic [UKWN]"), which no other program matches.
+QString familyName(const QString& font)
+{
+    static const QRegularExpression foundry(u"\\s*\\[[^\\]]*\\]\\s*$"_s);
+    return QString(font).remove(foundry);
+}
+
+}  // namespace
+
 QByteArray writeRtf(const RtfDocument& doc)
 {
     std::vector<quint32> colors;
-    std::vector<QString> fonts{doc.defaultFont.isEmpty() ? u"Arial"_s : doc.defaultFont};
+    std::vector<QString> fonts{
+        familyName(doc.defaultFont.isEmpty() ? u"Arial"_s : doc.defaultFont)};
     auto add = [](auto& list, const auto& v) {
         if (std::find(list.begin(), list.end(), v) == list.end())
             list.push_back(v);
@@ -654,7 +668,7 @@ QByteArray writeRtf(const RtfDocument& doc)
             if (r.hasBackground)
                 add(colors, r.background);
             if (!r.font.isEmpty())
-                add(fonts, r.font);
+                add(fonts, familyName(r.font));
         }
     }
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
@@ -715,8 +729,8 @@ QByteArray writeRtf(const RtfDocument& doc)
             if (r.underline)
                 props += "\\ul";
             // The default font and size are the document's: a run in them states neither.
-            if (!r.font.isEmpty() && r.font != doc.defaultFont)
-                props += "\\f" + index(fonts, r.font);
+            if (!r.font.isEmpty() && familyName(r.font) != fonts.front())
+                props += "\\f" + index(fonts, familyName(r.font));
             if (r.halfPoints > 0 && r.halfPoints != doc.defaultHalfPoints)
                 props += "\\fs" + QByteArray::number(r.halfPoints);
             if (r.hasColor)

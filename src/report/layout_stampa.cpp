@@ -6,6 +6,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 
 #include <QFileInfo>
@@ -547,7 +548,8 @@ void LayoutTabella::StampaLogo()
     FinestraStampaGriglia& f = m_stato.finestra;
     if (!f.logoInserire)
         return;
-    const QString percorso = base::UnisciNomeNudo(base::cartelle().CartellaParametri, f.logoFile);
+    const QString percorso = platform::findExistingPath(
+        base::UnisciNomeNudo(base::cartelle().CartellaParametri, f.logoFile));
     if (base::StringaVuota(f.logoFile) || !QFileInfo(percorso).isFile()) {
         base::ErroreTrPiuTr(u"File immagine "_s, u'"' + f.logoFile + u'"', u" non trovato"_s);
         return;

@@ -291,6 +291,7 @@ bool CartellaArchiviatiDoc(const DocumentoArchiviato& doc, bool crea, QString& r
     risultato = CartellaArchiviatiNome(doc, crea);
     if (!crea || !base::CreaCartellaSeManca(risultato))
         return false;
+    risultato = platform::findExistingPath(risultato);
     if (base::StringaPiena(doc.ultimoPdf) && platform::existsNoCase(doc.ultimoPdf)) {
         const QString copia = risultato + base::NomeFileDaPercorso(doc.ultimoPdf);
         if (!platform::existsNoCase(copia))
@@ -313,7 +314,7 @@ void ApriCartellaArchiviatiPnota(const QString& codice)
     if (cartella.isEmpty())
         return;
     if (base::CreaCartellaSeManca(cartella))
-        EsploraCartella(cartella);
+        EsploraCartella(platform::findExistingPath(cartella));
 }
 
 }  // namespace report

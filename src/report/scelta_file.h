@@ -33,6 +33,8 @@ struct RichiestaFile {
     QString cartella;  // start folder, already expanded
     QString filtro;
     bool salva = false;
+    /// When set, an open dialog offers to open the file read-only and writes the choice here.
+    bool* solaLettura = nullptr;
 };
 
 /// The platform's dialogs and shell (QFileDialog, QDesktopServices); tests install fakes.

@@ -262,6 +262,8 @@ void ApriLogProgramma(const QString& voce)
             return;
         s.logProgrammaAmmessoOk = true;
     }
+    // The lines of this run wait in memory until written.
+    base::ScriviLogModuliPendenti();
     servizi.VisualizzaLog(NomeFileLogProgramma(), TitoloStorico(voce));
 }
 

@@ -208,7 +208,8 @@ void EsploraCartella(const QString& cartella);
 void ApriVideoGuide();
 
 /// "Log Programma": the administrator gate the first time in a run, then the log viewer on
-/// the cash book's module log, titled after the entry's caption.
+/// the cash book's module log (the lines of this run written first), titled after the
+/// entry's caption.
 void ApriLogProgramma(const QString& voce);
 
 /// "Aggiornamenti online": saves the last-use state, asks to close, tries the updater and

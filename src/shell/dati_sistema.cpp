@@ -14,6 +14,7 @@
 #include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "base/ultima.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/accessi.h"
@@ -269,14 +270,16 @@ void ControlliInImpostazioni(ValoriDatSys v)
 
     // 6. A new data folder is loaded only by the next start.
     const bool serverCambiato = v.CartellaServer != c.CartellaServer;
-    if (serverCambiato || v.CartellaPrimaNota != c.CartellaPrimaNota)
+    const bool cartelleCambiate = serverCambiato || v.CartellaPrimaNota != c.CartellaPrimaNota;
+    if (cartelleCambiate)
         base::MessaggioTr(
             u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s);
 
-    // 7. The folders. The PDF and invoice folders follow the server folder only when it
-    // changed: they may have been set apart from it.
-    const QString docPdf = serverCambiato ? v.CartellaServer : c.CartellaPdfDocumenti;
-    const QString xml = serverCambiato ? v.CartellaServer : c.CartellaXmlFatture;
+    // 7. The folders. The PDF and invoice folders follow the server folder when the other
+    // folders do, and when it changed; set one by one, they may have been set apart from it.
+    const bool seguono = s.ModoCartelle == 1 || serverCambiato;
+    const QString docPdf = seguono ? v.CartellaServer : c.CartellaPdfDocumenti;
+    const QString xml = seguono ? v.CartellaServer : c.CartellaXmlFatture;
     base::ImpostaCartelleDati(v.CartellaServer, v.CartellaPrimaNota, docPdf, v.CartellaScambio,
                               xml);
     s.CartellaRiservata.clear();
@@ -291,7 +294,10 @@ void ControlliInImpostazioni(ValoriDatSys v)
             *ultimi[i] = v.UltimoSalvataggio[i];
     }
 
-    // 9. The shared files of a new server folder, then what to report.
+    // 9. A new data folder is made ready as a first start makes one; then the shared files
+    // of a new server folder, and what to report.
+    if (cartelleCambiate)
+        base::PreparaCartellaCondivisa();
     if (serverCambiato) {
         base::LeggiSysMul();
         base::LeggiMulti();
@@ -505,7 +511,8 @@ int ScalaDaTesto(const QString& testo, bool& errore)
 
 QString PercorsoIntestazioneStudio()
 {
-    return base::UnisciPercorso(base::cartelle().CartellaParametri, u"IntestazioneStudio.txt"_s);
+    return platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaParametri, u"IntestazioneStudio.txt"_s));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -23,12 +24,26 @@ std::unique_ptr<IstanzaUnica>& istanzaDellaCorsa()
 
 }  // namespace
 
+QString CartellaBloccoIstanza()
+{
+    // XDG_RUNTIME_DIR, else a folder in the temporary folder that only this user owns and
+    // reads (created by Qt, refused when someone else owns it).
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                          u"/VaridiroVezizOrur"_s;
+    QDir().mkpath(cache);
+    return cache;
+}
+
 QString NomeBloccoIstanza(const QString& eseguibile)
 {
     const QString percorso = QFileInfo(platform::toInternalPath(eseguibile)).absoluteFilePath();
     const QByteArray impronta =
         QCryptographicHash::hash(percorso.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
-    return QDir::tempPath() + u"/VaridiroVezizOrur-"_s + QString::fromLatin1(impronta) + u".lock"_s;
+    return CartellaBloccoIstanza() + u"/VaridiroVezizOrur-"_s + QString::fromLatin1(impronta) +
+           u".lock"_s;
 }
 
 IstanzaUnica::IstanzaUnica(const QString& eseguibile)

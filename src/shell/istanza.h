@@ -1,6 +1,6 @@
 #pragma once
 
-// The single-instance guard: one running copy per installed executable, through an OS lock.
+// The single-instance guard: one running copy per installed executable and user (OS lock).
 
 #include <QString>
 
@@ -12,8 +12,12 @@ class FileLock;
 
 namespace shell {
 
-/// The lock file that keeps a second copy of one executable from running: its name is
-/// derived from the executable's full path, so copies in other folders run side by side.
+/// Where the lock files are: the user's runtime folder, so that each user of a machine runs
+/// a copy of his own.
+QString CartellaBloccoIstanza();
+/// The lock file that keeps a second copy of one executable from running for one user: its
+/// name is derived from the executable's full path, so copies in other folders run side by
+/// side.
 QString NomeBloccoIstanza(const QString& eseguibile);
 
 /// Holds the single-instance lock while it lives; the operating system frees it when the

@@ -64,17 +64,18 @@ constexpr VoceDatSys se(VoceDatSys v, std::u16string_view casella, int opzioni =
     return v;
 }
 
+constexpr VoceDatSys suggerito(VoceDatSys v, std::u16string_view suggerimento)
+{
+    v.suggerimento = suggerimento;
+    return v;
+}
+
 constexpr VoceDatSys fine(int pagina)
 {
     return voce(pagina, FineRiquadro, {}, {});
 }
 
 constexpr int Nascosta = Accanto | NonIndicizzata;
-
-QString testoDi(std::u16string_view t)
-{
-    return QString::fromUtf16(t.data(), qsizetype(t.size()));
-}
 
 bool conDidascalia(const VoceDatSys& v)
 {
@@ -137,21 +138,21 @@ constexpr VoceDatSys kVoci[] = {
     se(testo(51, u"EditCartellaSalvataggio1", {}, 5102), u"CheckBoxCartella1"),
     se(pulsante(51, u"SfogliaSalvataggio1", u"..."), u"CheckBoxCartella1"),
     se(pulsante(51, u"DefaultSalvataggio1", u"Riporta il percorso di Default"), u"CheckBoxCartella1"),
-    se(numero(51, u"SpinEditGiorni1", {}, 5103, 1, 999, Accanto), u"CheckBoxCartella1"),
+    se(numero(51, u"SpinEditGiorni1", {}, 5103, 0, 999, Accanto), u"CheckBoxCartella1"),
     voce(51, Data, u"DateTimePicker1", u"Ultimo salvataggio su questa cartella effettuato il", 5104, Libera | NonIndicizzata),
     casella(51, u"CheckBoxCartella2", u"Cartella 2", 5111, Aggiorna | NonIndicizzata),
     se(testo(51, u"EditCartellaSalvataggio2", {}, 5112), u"CheckBoxCartella2"),
     se(pulsante(51, u"SfogliaSalvataggio2", u"..."), u"CheckBoxCartella2"),
     se(pulsante(51, u"DefaultSalvataggio2", u"Riporta il percorso di Default"), u"CheckBoxCartella2"),
-    se(numero(51, u"SpinEditGiorni2", {}, 5113, 1, 999, Accanto), u"CheckBoxCartella2"),
+    se(numero(51, u"SpinEditGiorni2", {}, 5113, 0, 999, Accanto), u"CheckBoxCartella2"),
     voce(51, Data, u"DateTimePicker2", u"Ultimo salvataggio su questa cartella effettuato il", 5114, Libera | NonIndicizzata),
     casella(51, u"CheckBoxCartella3", u"Cartella 3", 5121, Aggiorna | NonIndicizzata),
     se(testo(51, u"EditCartellaSalvataggio3", {}, 5122), u"CheckBoxCartella3"),
     se(pulsante(51, u"SfogliaSalvataggio3", u"..."), u"CheckBoxCartella3"),
     se(pulsante(51, u"DefaultSalvataggio3", u"Riporta il percorso di Default"), u"CheckBoxCartella3"),
-    se(numero(51, u"SpinEditGiorni3", {}, 5123, 1, 999, Accanto), u"CheckBoxCartella3"),
+    se(numero(51, u"SpinEditGiorni3", {}, 5123, 0, 999, Accanto), u"CheckBoxCartella3"),
     voce(51, Data, u"DateTimePicker3", u"Ultimo salvataggio su questa cartella effettuato il", 5124, Libera | NonIndicizzata),
-    se(casella(51, u"CheckBoxCartella3Mensile", u"Crea 12 differenti \"Cartella 3\" riferite ai 12 mesi dell'anno", 5131), u"CheckBoxCartella3"),
+    se(suggerito(casella(51, u"CheckBoxCartella3Mensile", u"Crea 12 differenti \"Cartella 3\" riferite ai 12 mesi dell'anno", 5131), u"Viene creata una cartella differente per ogni mese"), u"CheckBoxCartella3"),
     fine(51),
     se(voce(51, Nota, u"LabelSalvataggiBloccati", u"Attenzione! I salvataggi periodici sono stati bloccati. Per sbloccarli modificare il relativo parametro.", 0, NonIndicizzata), u"CheckBoxSalvataggio", Negata),
 
@@ -206,7 +207,7 @@ constexpr VoceDatSys kVoci[] = {
     casella(92, u"CheckBoxScalaFinestre", u"Modifica la dimensione delle finestre", 9204, Aggiorna | Modificabile),
     se(scelta(92, Scelta, u"ComboBoxScala", {}, 9204, VociScala, Nascosta | Editabile | Modificabile), u"CheckBoxScalaFinestre"),
     scelta(92, Scelta, u"ComboBoxApertura", u"Apertura delle finestre", 9205, u"nello schermo principale|nella finestra principale|libera|nel 1° e/o 2° schermo|agganciate alla principale", Modificabile),
-    numero(92, u"SpinEditCarattereTabelle", u"Aumentare il carattere nelle tabelle di punti", 9206, 0, 10),
+    numero(92, u"SpinEditCarattereTabelle", u"Aumentare il carattere nelle tabelle di punti", 9206, 0, 19),
     numero(92, u"SpinEditAltezzaRighe", u"Altezza righe tabelle (15-30)", 9207, 0, 50),
     voce(92, Didascalia, u"LabelMargini", u"Margini testo nelle celle:"),
     numero(92, u"SpinEditMargineSx", u"sx", 9208, 0, 20, Nascosta),
@@ -223,6 +224,11 @@ constexpr VoceDatSys kVoci[] = {
 
 }  // namespace
 
+QString TestoVoce(std::u16string_view testo)
+{
+    return QString::fromUtf16(testo.data(), qsizetype(testo.size()));
+}
+
 std::span<const VoceDatSys> VociDatSys()
 {
     return kVoci;
@@ -235,28 +241,28 @@ bool VoceLarga(const VoceDatSys& v)
 
 QString NomeDidascalia(const VoceDatSys& v)
 {
-    return u"Label"_s + testoDi(v.nome);
+    return u"Label"_s + TestoVoce(v.nome);
 }
 
 std::vector<VoceIndiceDatSys> VociIndiceDatSys()
 {
     std::vector<VoceIndiceDatSys> voci;
     for (const VoceDatSys& v : kVoci) {
-        const QString testo = testoDi(v.testo);
+        const QString testo = TestoVoce(v.testo);
         if (v.opzioni & SoloIndice)
             voci.push_back({QString(), testo, v.pagina});
         else if (v.tipo == Riquadro)
-            voci.push_back({testoDi(v.nome), testo, v.pagina});
+            voci.push_back({TestoVoce(v.nome), testo, v.pagina});
         else if ((v.opzioni & NonIndicizzata) || testo.isEmpty() || v.tipo == FineRiquadro ||
                  v.tipo == Codice)
             continue;
         else if (conDidascalia(v))
             voci.push_back({NomeDidascalia(v), testo, v.pagina});
         else if (v.tipo == Gruppo)
-            voci.push_back(
-                {testoDi(v.nome), DidascaliaGruppo(testo, testoDi(v.voci).split(u'|')), v.pagina});
+            voci.push_back({TestoVoce(v.nome),
+                            DidascaliaGruppo(testo, TestoVoce(v.voci).split(u'|')), v.pagina});
         else
-            voci.push_back({testoDi(v.nome), testo, v.pagina});
+            voci.push_back({TestoVoce(v.nome), testo, v.pagina});
     }
     return voci;
 }
@@ -272,13 +278,13 @@ std::vector<StatoVoceDatSys> StatiVociDatSys(
                                        {u"LabelUtentiCollegati"_s, multiutente},
                                        {u"BitBtnRipristina"_s, riservati}};
     for (const VoceDatSys& v : kVoci) {
-        const QString nome = testoDi(v.nome);
+        const QString nome = TestoVoce(v.nome);
         if (v.opzioni & Modificabile)
             stati.push_back({nome, modifica, true});
         if (v.opzioni & Riservata)
             stati.push_back({nome, riservati});
         if (!v.se.empty())
-            stati.push_back({nome, spuntata(testoDi(v.se)) != bool(v.opzioni & Negata),
+            stati.push_back({nome, spuntata(TestoVoce(v.se)) != bool(v.opzioni & Negata),
                              bool(v.opzioni & AttivaSe)});
     }
     bool qualcuna = false;
@@ -333,8 +339,8 @@ SceltaCartellaDatSys SceltaCartellaPulsante(const QString& pulsante, bool multiu
     if (edit == u"EditCartellaServer" && !multiutente)
         return {edit, u"Cartella Dati"_s, true};
     for (const VoceDatSys& v : kVoci) {
-        if (testoDi(v.nome) == edit)
-            return {edit, testoDi(v.testo), true};
+        if (TestoVoce(v.nome) == edit)
+            return {edit, TestoVoce(v.testo), true};
     }
     return {};
 }

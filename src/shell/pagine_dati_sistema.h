@@ -58,12 +58,15 @@ struct VoceDatSys {
     int massimo = 0;
     std::u16string_view voci{};
     int opzioni = 0;
-    int colonne = 1;           ///< columns of a radio group
-    std::u16string_view se{};  ///< the tick box that shows (or enables) it
+    int colonne = 1;                     ///< columns of a radio group
+    std::u16string_view se{};            ///< the tick box that shows (or enables) it
+    std::u16string_view suggerimento{};  ///< its hint
 };
 
 /// Every control of every page, in page order.
 std::span<const VoceDatSys> VociDatSys();
+/// A text of the list (a name, caption, item list or hint) as a QString.
+[[nodiscard]] QString TestoVoce(std::u16string_view testo);
 
 /// Whether the control takes the free width of its row: a text, a rounding code, a radio
 /// group or a note.

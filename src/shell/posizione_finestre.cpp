@@ -220,6 +220,18 @@ GeometriaForm posizionaForm(const GeometriaForm& letta, bool fileAperto, int mod
     return r;
 }
 
+QPoint telaioRaggiungibile(const QRect& telaio, const QRect& desktop)
+{
+    // The caption's stretch that stays reachable: enough to grab it with the mouse.
+    constexpr int tratto = 100;
+    constexpr int didascalia = 30;
+    const int x =
+        limita(telaio.x(), desktop.x() + std::min(tratto, telaio.width()) - telaio.width(),
+               desktop.x() + desktop.width() - tratto);
+    const int y = limita(telaio.y(), desktop.y(), desktop.y() + desktop.height() - didascalia);
+    return {x, y};
+}
+
 FilePosizione leggiFilePosizione(const QString& percorso)
 {
     FilePosizione f;

@@ -4,6 +4,7 @@
 
 #include "platform/result.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -81,6 +82,10 @@ FilePosizione leggiFilePosizione(const QString& percorso);
 /// name in other case is rewritten rather than doubled.
 [[nodiscard]] platform::Result scriviFilePosizione(const QString& percorso,
                                                    const GeometriaForm& geometria);
+
+/// Where a window's frame goes so that its caption can be reached: its top inside the
+/// desktop and at least a stretch of it across; a frame already so placed stays.
+QPoint telaioRaggiungibile(const QRect& telaio, const QRect& desktop);
 
 /// Reads the window's position file and applies the placement rules for the current
 /// AperturaFinestre. True when the file could be opened.

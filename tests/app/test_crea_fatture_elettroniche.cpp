@@ -152,6 +152,8 @@ protected:
         }
         docstore::RecKeyDoc key = docstore::AzzeraRecKey();
         key.NOMECLIFATT = t.NOMECLIFATT;
+        // The first document of the year: its three archive files are created on request.
+        presenter.answers = {1, 1, 1};
         ASSERT_TRUE(docstore::SalvaDocumento(a, 1, testata, key, righe, docstore::ParteDoc::Tutto,
                                              true, docstore::impostazioniArchivio())
                         .esito.ok);

@@ -1,7 +1,8 @@
 // The base windows as the program runs them, every subsystem wired as at start: the Help
 // menu's information topics on a new installation, the working-folder dialog the start
 // opens when the data folder is missing, and the archive search the letters command opens on
-// a data folder with archives.
+// a data folder with archives; the question, working-folder and information windows at the
+// window size of the settings, and the information window's size and place kept by name.
 
 #include "app/programma.h"
 #include "archive/archivio.h"
@@ -10,6 +11,8 @@
 #include "base/cartelle.h"
 #include "base/domanda.h"
 #include "base/ui/form_dir_lav.h"
+#include "base/ui/form_domand.h"
+#include "base/ui/form_info.h"
 #include "shell_ui/form1_fixture.h"
 
 #include <QApplication>
@@ -19,9 +22,11 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -29,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -233,6 +239,100 @@ TEST_F(FinestreBase, TheLettersCommandSearchesTheCustomersOfTheDataFolderAndOpti
     ASSERT_TRUE(clienti);
     EXPECT_EQ(archive::ContaSelezionati(clienti->PE), 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+int scalata(int misura, int percentuale)
+{
+    return int(std::lround(misura * percentuale / 100.0));
+}
+
+TEST_F(FinestreBase, Issue84_TheQuestionAndWorkingFolderDialogsScaleWithTheWindowSize)
+{
+    preparaInstallazione();
+    impostaCartelle();
+    fermaChiusuraModali();
+    base::ui::PresenterDialoghi dialoghi;
+    base::setPresenter(&dialoghi);
+    const double punti = QApplication::font().pointSizeF();
+    for (const int percentuale : {100, 125}) {
+        SCOPED_TRACE(percentuale);
+        base::impostazioni().ScalaFinestreOk = true;
+        base::impostazioni().ScalaFinestre = percentuale;
+
+        QSize domanda;
+        QRect no;
+        double puntiDomanda = 0;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<base::ui::TFormDomand*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            domanda = d->size();
+            no = d->findChild<QPushButton*>(u"Button2_no"_s)->geometry();
+            puntiDomanda = d->findChild<QLabel*>(u"Label1"_s)->font().pointSizeF();
+            d->findChild<QPushButton*>(u"Button1_si"_s)->click();
+        });
+        EXPECT_TRUE(base::Domanda(u"Confermi la cancellazione"_s));
+        EXPECT_EQ(domanda, QSize(scalata(392, percentuale), scalata(230, percentuale)));
+        // Without "Tutti" and "Annulla", "No" takes the place of "Annulla".
+        EXPECT_EQ(no, QRect(scalata(286, percentuale), scalata(16, percentuale) / 2,
+                            scalata(81, percentuale), scalata(25, percentuale)));
+        EXPECT_DOUBLE_EQ(puntiDomanda, punti * percentuale / 100.0);
+
+        QSize cartella;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_TRUE(w && w->objectName() == u"TFormDirLav"_s);
+            cartella = w->size();
+            w->findChild<QPushButton*>(u"Button4_annulla"_s)->click();
+        });
+        EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi"_s));
+        EXPECT_EQ(cartella, QSize(scalata(459, percentuale), scalata(148, percentuale)));
+    }
+}
+
+TEST_F(FinestreBase, Issue84_TheInformationWindowKeepsItsSizeAndPositionByName)
+{
+    preparaInstallazione();
+    impostaCartelle();
+    fermaChiusuraModali();
+    const QString file = m_base + u"Altri/Info.txt"_s;
+    scrivi(file, {u"Assistenza telefonica"_s});
+    const QString posizione = base::cartelle().CartellaDatiSys + u"FormVisMes.pos"_s;
+    ASSERT_FALSE(QFile::exists(posizione));
+
+    // The window is shown, then resized and moved by the user before it closes.
+    const auto mostra = [&](const std::function<void(QWidget&)>& utente) {
+        QRect vista;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_TRUE(w && w->objectName() == u"FormVisMes"_s);
+            vista = QRect(w->pos(), w->size());  // its frame's corner, as the file keeps it
+            utente(*w);
+            w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+        });
+        base::ui::MostraFileInformazioni(u"Informazioni"_s, file, QString(), QString(), QString(),
+                                         false, false);
+        return vista;
+    };
+
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    const QRect prima = mostra([](QWidget& w) {
+        w.resize(700, 400);
+        w.move(50, 60);
+    });
+    // Nothing stored: its own size within the screen, centred.
+    const QSize propria = QSize(834, 506).boundedTo(area.size());
+    EXPECT_EQ(prima, QRect(area.x() + (area.width() - propria.width()) / 2,
+                           area.y() + (area.height() - propria.height()) / 2, propria.width(),
+                           propria.height()));
+    EXPECT_EQ(leggi(posizione), (QStringList{u"700"_s, u"400"_s, u"60"_s, u"50"_s, u"0"_s}));
+
+    EXPECT_EQ(mostra([](QWidget&) {}), QRect(50, 60, 700, 400));
+
+    // Scaled, it opens larger and, closed as it was, leaves the file at its size at 100 %.
+    base::impostazioni().ScalaFinestreOk = true;
+    base::impostazioni().ScalaFinestre = 125;
+    EXPECT_EQ(mostra([](QWidget&) {}).size(), QSize(875, 500));
+    EXPECT_EQ(leggi(posizione), (QStringList{u"700"_s, u"400"_s, u"60"_s, u"50"_s, u"0"_s}));
 }
 
 }  // namespace

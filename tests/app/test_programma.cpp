@@ -3,15 +3,19 @@
 #include "platform/cp1252.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_tabell.h"
+#include "report_ui/copione_modale.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/control.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
@@ -187,6 +191,58 @@ TEST_F(Programma, FolderCommandsExploreTheirFolders)
     ASSERT_EQ(aperti.size(), 2);
     EXPECT_EQ(QUrl(aperti[0]).toLocalFile(), base::cartelle().CartellaProgramma);
     EXPECT_EQ(QUrl(aperti[1]).toLocalFile(), m_base + u"Dati/Archivi/"_s);
+}
+
+TEST_F(Programma, Issue84_ProgramLogShowsTheLinesOfTheRunJustEnded)
+{
+    preparaInstallazione();
+    const QString log = m_base + u"Dati/Archivi/Varidiro2_PnCn.dat"_s;
+    {
+        shell::ui::TForm1& f = avviaProgramma();
+        ASSERT_TRUE(f.avvioCompletato());
+        attendi([this] { return modali.contains(u"Versione"_s); });
+        fermaChiusuraModali();
+        // A row typed into this month's sheet and saved with its " Ok ".
+        testreport::CopioneModale copione({{u"FormpScheda"_s, [](QWidget* w) {
+                                                auto* griglia = w->findChild<QTableView*>();
+                                                griglia->setFocus();
+                                                QTest::keyClicks(griglia, u"3"_s);
+                                                QTest::keyClick(QApplication::focusWidget(),
+                                                                Qt::Key_Return);
+                                                control<QToolButton>(*w, "ToolButton11")->click();
+                                            }}});
+        f.voce(u"Meseatt1"_s)->trigger();
+        ASSERT_TRUE(copione.finito());
+        // The line waits in memory until the program ends.
+        EXPECT_FALSE(QFile::exists(log));
+        ASSERT_TRUE(f.close());
+    }
+    const QStringList righe = leggi(log);
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_TRUE(righe[0].endsWith(u"Mod. Scheda di Gennaio 2024 - Cassa"_s))
+        << righe[0].toStdString();
+
+    // The next run: "Log Programma" shows the line of the run just ended.
+    forms = {};
+    azzera();
+    app::installaServizi();
+    base::setPresenter(&presenter);
+    QString mostrato;
+    testreport::CopioneModale copione({{u"AboutBox"_s, [](QWidget* w) { w->close(); }},
+                                       {u"FormAgg"_s, [&mostrato](QWidget* w) {
+                                            mostrato =
+                                                control<QPlainTextEdit>(*w, "Memo1")->toPlainText();
+                                            w->close();
+                                        }}});
+    shell::ui::TForm1& f = avviaProgramma();
+    ASSERT_TRUE(f.avvioCompletato());
+    shell::statoProgramma().ComandiRiservatiOk = true;
+    shell::statoProgramma().logProgrammaAmmessoOk = true;
+    f.AggiornaComandiRapidi();
+    f.voce(u"Logprogramma1"_s)->trigger();
+    ASSERT_TRUE(copione.finito());
+    EXPECT_TRUE(mostrato.contains(u"Mod. Scheda di Gennaio 2024 - Cassa"_s))
+        << mostrato.toStdString();
 }
 
 // The second process of the two-process tests: starts the program on the shared base

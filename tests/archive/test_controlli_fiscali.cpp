@@ -1,10 +1,13 @@
 #include "archive/controlli_fiscali.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using archive::CalcolaCodiceFiscale;
 using archive::CodiceFiscaleValido;
 using archive::PartitaIvaValida;
 
@@ -61,6 +64,73 @@ TEST(ControlliFiscali, FiscalCodesNeedTheirCheckCharacter)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo.toStdString());
         EXPECT_EQ(CodiceFiscaleValido(c.testo), c.valido);
+    }
+}
+
+TEST(ControlliFiscali, Issue84_TheFiscalCodeIsWorkedOutOfAPersonsData)
+{
+    struct Persona {
+        const char* nome;
+        QString cognome;
+        QString nomeProprio;
+        bool femmina;
+        QDate nascita;
+        QString comune;
+        QString atteso;
+    };
+    const std::vector<Persona> casi{
+        {"the common case",
+         u"Rossi"_s,
+         u"Mario"_s,
+         false,
+         {1980, 1, 1},
+         u"H501"_s,
+         u"RSSMRA80A01H501U"_s},
+        {"a woman: day plus 40",
+         u"Bianchi"_s,
+         u"Giovanna"_s,
+         true,
+         {1975, 7, 15},
+         u"F205"_s,
+         u"BNCGNN75L55F205U"_s},
+        {"four consonants in the name: first, third, fourth",
+         u"Verdi"_s,
+         u"Gianfranco"_s,
+         false,
+         {1962, 3, 9},
+         u"l219"_s,
+         u"VRDGFR62C09L219V"_s},
+        {"short names filled with X",
+         u"Fo"_s,
+         u"Al"_s,
+         false,
+         {2001, 12, 3},
+         u"L219"_s,
+         u"FOXLAX01T03L219S"_s},
+        {"apostrophe, blanks and accents",
+         u"D'Angelo"_s,
+         u"Francesca"_s,
+         true,
+         {1990, 10, 9},
+         u" F839"_s,
+         u"DNGFNC90R49F839I"_s},
+        {"accented vowels count as vowels",
+         u"Nicolò"_s,
+         u"Zoè"_s,
+         false,
+         {1999, 5, 20},
+         u"H501"_s,
+         u"NCLZOE99E20H501Y"_s},
+        {"no town code", u"Rossi"_s, u"Mario"_s, false, {1980, 1, 1}, QString(), QString()},
+        {"no name", u"Rossi"_s, u" "_s, false, {1980, 1, 1}, u"H501"_s, QString()},
+        {"no date", u"Rossi"_s, u"Mario"_s, false, QDate(), u"H501"_s, QString()},
+    };
+    for (const Persona& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString codice =
+            CalcolaCodiceFiscale(c.cognome, c.nomeProprio, c.femmina, c.nascita, c.comune);
+        EXPECT_EQ(codice, c.atteso);
+        EXPECT_EQ(CodiceFiscaleValido(codice), !c.atteso.isEmpty());
     }
 }
 

@@ -5,10 +5,12 @@
 #include "archive/inserimento.h"
 #include "archive/restrizione_costi.h"
 #include "archive/servizi_archivio.h"
+#include "base/nomi_file.h"
 #include "editor_fixture.h"
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -285,6 +287,36 @@ TEST_F(Inserimento, ArchivedFilesFolderIsNamedAfterTheElement)
     EXPECT_EQ(CartellaFileArchiviati(), base + u"000001"_s);
     statoInser().ElementoInser = nullptr;
     EXPECT_EQ(CartellaFileArchiviati(), base + u"Def"_s);
+}
+
+// Issue 78: the archives folder is kept as the settings hold it (".Archivi/"), relative to the
+// data folder; the archived files' folder and a field's table were looked for from the working
+// directory, and in the case the program writes them.
+TEST_F(Inserimento, Issue78_ArchivedFilesAndFieldTablesAreFoundFromTheDataFolderInAnyCase)
+{
+    RecArchivio& arc = clienti();
+    arc.DAT.CorrCampiDef3[8] = 1;
+    arc.DatiCampi[2].NFTAB = u"Citta"_s;
+    base::Cartelle& c = base::cartelle();
+    const QString archivi = c.CartellaArchivi;
+    c.CartellaDati = QFileInfo(archivi.chopped(1)).path() + u"/"_s;
+    c.CartellaArchivi = u"."_s + QFileInfo(archivi.chopped(1)).fileName() + u"/"_s;
+    ASSERT_EQ(base::CartellaODati(c.CartellaArchivi), archivi);
+    QDir().mkpath(archivi + u"FILE_ARCHIVIATI/clienti/ROSSI"_s);
+    QFile tabella(archivi + u"CITTA.TAB"_s);
+    ASSERT_TRUE(tabella.open(QIODevice::WriteOnly));
+    tabella.close();
+    apriEditor(arc, ModoModifica, arc.PE);
+
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(base::cartelle().CartellaAltri);
+    const QString cartella = CartellaFileArchiviati();
+    const bool esiste = EsisteCartellaFileArchiviati();
+    const QString file = FileTabellaPannelloInser(2, false);
+    QDir::setCurrent(prima);
+    EXPECT_EQ(cartella, archivi + u"FILE_ARCHIVIATI/clienti/ROSSI"_s);
+    EXPECT_TRUE(esiste);
+    EXPECT_EQ(file, archivi + u"CITTA.TAB"_s);
 }
 
 }  // namespace

@@ -171,7 +171,8 @@ TEST_F(InserimentoVista, CommandCaptionsNameTheElementsAndTheCodeTheArchiveCompu
     EXPECT_EQ(t.suggerimentoSuffissoCodice,
               u"Indica se aggiungere nel Nome come suffisso il Codice Progressivo"_s);
     EXPECT_EQ(t.codiceCalcolato, u"Codice fiscale"_s);
-    EXPECT_FALSE(t.codiceCalcolatoDisponibile) << "the fiscal code is not worked out yet";
+    EXPECT_EQ(t.suggerimentoCodiceCalcolato, u"Consente di calcolare il codice fiscale"_s);
+    EXPECT_TRUE(t.codiceCalcolatoDisponibile);
     EXPECT_FALSE(t.codiceAutomatico);
 
     arc.DAT.TipoArchArticoliOk = true;

@@ -344,6 +344,41 @@ TEST_F(Ricerca, QuickSearchChoosesEveryMarkedElementOrWarns)
         u"Attenzione: Non esistono elementi con il campo \"Ricerca Rapida\" contrassegnato."_s);
 }
 
+TEST_F(Ricerca, Issue84_ACancelledQuickSearchTableChangesNothing)
+{
+    m_arc->DAT.iNcRicRapd = 3;
+    m_arc->DAT.GestRicercaRapidaOk = true;
+    m_arc->DAT.ChiediTabRicRapidaOk = true;
+    m_arc->DAT.StrRicercaRapida = u"A T"_s;
+    const std::set<int> prima = trovati();
+    // No table window answers: the choice counts as cancelled.
+    bool annullata = false;
+    EXPECT_FALSE(RicercaRapida(true, &annullata));
+    EXPECT_TRUE(annullata);
+    EXPECT_EQ(trovati(), prima);
+    EXPECT_EQ(ContaSelezionati(m_arc->PE), 0);
+    EXPECT_TRUE(m_rec.entries.empty());
+}
+
+TEST_F(Ricerca, Issue84_AFilledTableStartsAtTheTopRowOfItsLastScreen)
+{
+    struct Caso {
+        bool vaiInizio;
+        int righeVisibili;
+        int attesa;
+    };
+    const int n = ContaElementi(m_arc->PE);
+    for (const Caso& c : std::vector<Caso>{{true, 3, 1}, {false, 3, n - 2}, {false, n + 5, 1}}) {
+        SCOPED_TRACE(c.righeVisibili);
+        statoRicerca().VaiInizio = c.vaiInizio;
+        statoRicerca().RigheVisibili = c.righeVisibili;
+        for (ELEM* e = m_arc->PE; e; e = e->Psucc)
+            e->ValidoGrd = true;
+        RiempiTabellaRisultati(false);
+        EXPECT_EQ(statoRicerca().rigaCorrente, c.attesa);
+    }
+}
+
 TEST_F(Ricerca, GroupSearchFindsTheElementsOfTheGroupAndChoosesASingleOne)
 {
     REC_254 rec;

@@ -4,11 +4,14 @@
 #include "archive/foto.h"
 #include "archive/inserimento.h"
 #include "archive/note.h"
+#include "archive/opzioni.h"
 #include "archive/servizi_archivio.h"
 #include "archive/ui/form_agg_cap.h"
 #include "archive/ui/form_ar_note.h"
+#include "archive/ui/form_cod_fis.h"
 #include "archive/ui/form_inser.h"
 #include "archive/ui/form_ricer.h"
+#include "archive/ui/form_tab_prezzi.h"
 #include "archive/ui/installa.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -18,14 +21,17 @@
 #include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_categ.h"
 #include "cashbook/ui/installa.h"
+#include "platform/file_faults.h"
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/installa.h"
 #include "support/child_process.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -125,6 +131,25 @@ protected:
     }
 
     static QString cella(TFormInser* f, int riga) { return griglia(f)->item(riga, 2)->text(); }
+
+    /// Articles with a barcode field "Barre", loaded from their files.
+    RecArchivio& caricaArticoli()
+    {
+        m_arc =
+            &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},
+                          {{u"A1"_s, u"Vite"_s}});
+        return *m_arc;
+    }
+
+    /// The same, with automatic barcodes in "Barre" from 21000000 on.
+    RecArchivio& articoliConCodiceBarre()
+    {
+        RecArchivio& arc = caricaArticoli();
+        arc.DAT.InsCodBarAutoOk = true;
+        arc.DAT.NumCCodBarAuto = 3;
+        arc.DAT.UltimoCodBar = 21'000'000;
+        return arc;
+    }
 
     RecArchivio* m_arc = nullptr;
 };
@@ -897,8 +922,7 @@ TEST_F(FormInser, TheNewCodeCommandPutsTheFirstFreeCodeIntoTheCodeField)
         auto* codice = w(f, u"BitBtn_CodAut"_s);
         ASSERT_TRUE(codice->isVisibleTo(f));
         EXPECT_EQ(codice->toolTip(), u"Assegna il primo codice disponibile al campo \"Codice\""_s);
-        auto* fiscale = w(f, u"BitBtn_CodFis"_s);
-        EXPECT_FALSE(fiscale->isEnabled()) << "nothing behind it yet";
+        EXPECT_FALSE(w(f, u"BitBtn_CodFis"_s)->isVisibleTo(f)) << "no fiscal-code field";
         EXPECT_EQ(cella(f, 1), u"00001"_s);
         codice->click();
         EXPECT_EQ(cella(f, 1), u"00003"_s);
@@ -914,24 +938,219 @@ TEST_F(FormInser, TheNewCodeCommandPutsTheFirstFreeCodeIntoTheCodeField)
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
 }
 
-TEST_F(FormInser, NoFiscalCodeCommandIsShownForACustomerWithAFiscalCodeField)
+TEST_F(FormInser, Issue84_TheFiscalCodeCommandWorksTheCodeOutWithTheTownsCode)
 {
-    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Codice Fiscale", 16, 10}},
-                          {{u"Rossi"_s, u"RSSMRA80A01H501U"_s}});
+    m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 30, 1}, {"Codice Fiscale", 16, 10}},
+                          {{u"Rossi Mario"_s, QString()}});
+    // The towns' codes, in the table's own file named in another case.
+    std::vector<RecordComune> comuni{
+        {1, 'N', QByteArray("MILANO").leftJustified(40, ' ') + "MIF205 N"},
+        {2, 'N', QByteArray("ROMA").leftJustified(40, ' ') + "RMH501 N"}};
+    for (RecordComune& r : comuni)
+        r.testo = r.testo.leftJustified(50, ' ');
+    writeBytes(base::cartelle().CartellaAltri + u"capcf02.CAP"_s, BytesRecordComuni(comuni, 56));
+    QString proposto;
+    QString calcolato;
+    quandoAperto([&](TFormInser* f) {
+        auto* fiscale = w(f, u"BitBtn_CodFis"_s);
+        ASSERT_TRUE(fiscale->isVisibleTo(f));
+        EXPECT_TRUE(fiscale->isEnabled());
+        EXPECT_EQ(fiscale->toolTip(), u"Consente di calcolare il codice fiscale"_s);
+        auto* voce = f->findChild<QAction*>(u"CodiceCalcolato1"_s);
+        ASSERT_TRUE(voce && voce->isVisible() && voce->isEnabled());
+        EXPECT_EQ(voce->toolTip(), u"Consente di calcolare il codice fiscale"_s);
+        quandoModale<ui::TFormCodFis>([&](ui::TFormCodFis* d) {
+            const auto edit = [d](const char* nome) {
+                return d->findChild<QLineEdit*>(QString::fromLatin1(nome));
+            };
+            proposto = edit("Edit_Cognome")->text() + u'|' + edit("Edit_Nome")->text();
+            d->findChild<QDateEdit*>(u"DateEdit_Nascita"_s)->setDate(QDate(1980, 1, 1));
+            QTest::keyClicks(edit("Edit_Comune"), u"Roma"_s);
+            d->findChild<QPushButton*>(u"Button_Comune"_s)->click();
+            EXPECT_EQ(edit("Edit_CodCom")->text(), u"H501"_s);
+            calcolato = d->findChild<QLabel*>(u"Label_CodFis"_s)->text();
+            d->findChild<QPushButton*>(u"BitBtn_Riporta"_s)->click();
+        });
+        fiscale->click();
+        EXPECT_EQ(cella(f, 1), u"RSSMRA80A01H501U"_s);
+        w(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(proposto, u"Rossi|Mario"_s);
+    EXPECT_EQ(calcolato, u"RSSMRA80A01H501U"_s);
+    EXPECT_EQ(recordFile().front().text.left(46), testo({u"Rossi Mario"_s, u"RSSMRA80A01H501U"_s}));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+
+    // Viewing changes nothing: no command.
     quandoAperto([](TFormInser* f) {
         EXPECT_FALSE(w(f, u"BitBtn_CodFis"_s)->isVisibleTo(f));
         f->reject();
     });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+}
+
+TEST_F(FormInser, Issue84_ThePriceTableOfAnArticleIsEditedAsAGridOfQuantitiesAndPrices)
+{
+    m_arc = &creaArchivio(AArticoli78,
+                          {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Tabella Prezzi", 30, 72}},
+                          {{u"A1"_s, u"Vite"_s, u"10|2,50|100|2|"_s}});
+    m_arc->DAT.iNcTabPrz = 3;
+    std::vector<QStringList> mostrate;
+    QStringList errori;
+    quandoAperto([&](TFormInser* f) {
+        auto* griglia = f->findChild<QAction*>(u"VisualizzaGriglia1"_s);
+        ASSERT_TRUE(griglia && griglia->isVisible() && griglia->isEnabled());
+        EXPECT_EQ(griglia->toolTip(), u"Visualizza la Tabella Prezzi x Quantità"_s);
+        EXPECT_FALSE(f->findChild<QAction*>(u"VisualizzaVuoti1"_s)->isVisible());
+        quandoModale<ui::TFormTabPrezzi>([&](ui::TFormTabPrezzi* d) {
+            auto* t = d->findChild<QTableWidget*>(u"StringGrid_Prz"_s);
+            EXPECT_EQ(d->windowTitle(), u"Tabella Prezzi x Quantità"_s);
+            mostrate.push_back({t->item(0, 0)->text(), t->item(0, 1)->text(), t->item(1, 0)->text(),
+                                t->item(1, 1)->text()});
+            // A price that is no number is refused and the window stays.
+            t->setItem(2, 0, new QTableWidgetItem(u"1000"_s));
+            t->setItem(2, 1, new QTableWidgetItem(u"caro"_s));
+            d->findChild<QPushButton*>(u"BitBtn_Ok"_s)->click();
+            errori = m_rec.texts();
+            EXPECT_TRUE(d->isVisible());
+            t->item(2, 1)->setText(u"1,8"_s);
+            d->findChild<QPushButton*>(u"BitBtn_Ok"_s)->click();
+        });
+        griglia->trigger();
+        EXPECT_EQ(cella(f, 2), u"10|2,50|100|2|1000|1,8|"_s);
+        w(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    ASSERT_EQ(mostrate.size(), 1u);
+    EXPECT_EQ(mostrate[0], (QStringList{u"10"_s, u"2,50"_s, u"100"_s, u"2"_s}));
+    EXPECT_EQ(errori, QStringList{u"Errore: Valore numerico errato (caro)"_s});
+    EXPECT_EQ(recordFile().front().text.mid(26, 30),
+              QByteArray("10|2,50|100|2|1000|1,8|").leftJustified(30, ' '));
+
+    // A table longer than its field is refused and the window stays.
+    m_rec.clear();
+    quandoAperto([&](TFormInser* f) {
+        quandoModale<ui::TFormTabPrezzi>([&](ui::TFormTabPrezzi* d) {
+            auto* t = d->findChild<QTableWidget*>(u"StringGrid_Prz"_s);
+            t->setItem(3, 0, new QTableWidgetItem(u"10000"_s));
+            t->setItem(3, 1, new QTableWidgetItem(u"1,75"_s));
+            d->findChild<QPushButton*>(u"BitBtn_Ok"_s)->click();
+            EXPECT_TRUE(d->isVisible());
+            d->findChild<QPushButton*>(u"BitBtn_Annulla"_s)->click();
+        });
+        f->findChild<QAction*>(u"VisualizzaGriglia1"_s)->trigger();
+        EXPECT_EQ(cella(f, 2), u"10|2,50|100|2|1000|1,8|"_s);
+        f->reject();
+    });
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"Errore: La tabella non entra nel campo \"Tabella Prezzi\" "
+                          u"(34 caratteri su 30)"_s});
+
+    // Viewing shows it read only.
+    bool solaLettura = false;
+    quandoAperto([&](TFormInser* f) {
+        quandoModale<ui::TFormTabPrezzi>([&](ui::TFormTabPrezzi* d) {
+            auto* t = d->findChild<QTableWidget*>(u"StringGrid_Prz"_s);
+            solaLettura = t->editTriggers() == QAbstractItemView::NoEditTriggers &&
+                          !d->findChild<QPushButton*>(u"BitBtn_Ok"_s);
+            d->findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+        });
+        f->findChild<QAction*>(u"VisualizzaGriglia1"_s)->trigger();
+        f->reject();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+    EXPECT_TRUE(solaLettura);
+}
+
+TEST_F(FormInser, Issue84_TheMenuRepeatsTheSaveAndNotesAndUpdatesTheFieldsTable)
+{
+    m_arc->DAT.AggiornareTabOk = true;
+    writeBytes(archivi(u"t_1.TAB"_s), "VERDI\r\n\r\n");
+    quandoAperto([this](TFormInser* f) {
+        auto* salva = f->findChild<QAction*>(u"Salva1"_s);
+        ASSERT_TRUE(salva);
+        EXPECT_EQ(salva->text(), u"&Salva"_s);
+        EXPECT_EQ(salva->toolTip(), u"Salva le modifiche. Tasto rapido F2"_s);
+        auto* note = f->findChild<QAction*>(u"VisualizzaNote1"_s);
+        ASSERT_TRUE(note && note->isVisible() && note->isEnabled());
+        EXPECT_EQ(note->text(), u"Visualizza Note"_s);
+        EXPECT_EQ(note->toolTip(), u"Visualizza Annotazioni"_s);
+        EXPECT_FALSE(f->findChild<QAction*>(u"VisualizzaGriglia1"_s)->isVisible());
+        auto* aggiorna = f->findChild<QAction*>(u"AggiornaTabella1"_s);
+        ASSERT_TRUE(aggiorna && aggiorna->isVisible());
+        EXPECT_EQ(aggiorna->text(), u"Aggiorna Tabella \"Ragione Sociale\""_s);
+        aggiorna->trigger();
+        aggiorna->trigger();
+        // Protected, the save item goes off with the button.
+        w<QCheckBox>(f, u"CheckBox_sav"_s)->click();
+        EXPECT_FALSE(salva->isEnabled());
+        w<QCheckBox>(f, u"CheckBox_sav"_s)->click();
+        digita(f, 0, u"Rossi S.p.A."_s);
+        salva->trigger();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(m_rec.texts(), (QStringList{u"Tabella \"T_1\" aggiornata"_s,
+                                          u"\"Rossi\" è già nella tabella \"T_1\""_s}));
+    EXPECT_EQ(readBytes(archivi(u"t_1.TAB"_s)), "VERDI\r\n\r\nRossi\r\n\r\n");
+    EXPECT_EQ(recordFile().front().text.left(20), QByteArray("Rossi S.p.A.").leftJustified(20));
+
+    // Viewing: the save item reads as the button does, and an archive whose table is not
+    // updated has no such command.
+    m_arc->DAT.AggiornareTabOk = false;
+    quandoAperto([](TFormInser* f) {
+        EXPECT_EQ(f->findChild<QAction*>(u"Salva1"_s)->text(), u"Ok"_s);
+        EXPECT_FALSE(f->findChild<QAction*>(u"AggiornaTabella1"_s)->isVisible());
+        f->reject();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+}
+
+TEST_F(FormInser, Issue84_ATableUpdateThatCannotBeWrittenSaysSoAndKeepsTheTable)
+{
+    m_arc->DAT.AggiornareTabOk = true;
+    writeBytes(archivi(u"t_1.TAB"_s), "VERDI\r\n\r\n");
+    quandoAperto([](TFormInser* f) {
+        platform::injectFileFault(1);
+        f->findChild<QAction*>(u"AggiornaTabella1"_s)->trigger();
+        EXPECT_TRUE(platform::fileFaultHappened());
+        platform::injectFileFault(0);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nel salvataggio "_s + archivi(u"t_1.TAB"_s)});
+    EXPECT_EQ(readBytes(archivi(u"t_1.TAB"_s)), "VERDI\r\n\r\n");
+}
+
+TEST_F(FormInser, Issue84_TheEmptiesCommandOfACustomerOpensItsContainersTable)
+{
+    std::vector<int> aperti;
+    serviziArchivio().ApriTabellaVuotiElemento = [&](RecArchivio*, ELEM* e) {
+        aperti.push_back(e->CodiceInt);
+    };
+    m_arc->DAT.GestCauzioneOk = true;
+    quandoAperto([](TFormInser* f) {
+        auto* vuoti = f->findChild<QAction*>(u"VisualizzaVuoti1"_s);
+        ASSERT_TRUE(vuoti && vuoti->isVisible() && vuoti->isEnabled());
+        EXPECT_EQ(vuoti->toolTip(), u"Visualizza la Tabella dei Vuoti"_s);
+        vuoti->trigger();
+        f->reject();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+    EXPECT_EQ(aperti, std::vector<int>{m_arc->PE->CodiceInt});
+
+    // Deposits not handled: no command.
+    m_arc->DAT.GestCauzioneOk = false;
+    quandoAperto([](TFormInser* f) {
+        EXPECT_FALSE(f->findChild<QAction*>(u"VisualizzaVuoti1"_s)->isVisible());
+        f->reject();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
 }
 
 TEST_F(FormInser, TheBarcodeCommandOfAnArticlePutsTheNextInternalBarcode)
 {
-    m_arc = &creaArchivio(AArticoli78, {{"Codice", 6, 1}, {"Descrizione", 20, 3}, {"Barre", 13}},
-                          {{u"A1"_s, u"Vite"_s}});
-    m_arc->DAT.InsCodBarAutoOk = true;
-    m_arc->DAT.NumCCodBarAuto = 3;
-    m_arc->DAT.UltimoCodBar = 21'000'000;
+    articoliConCodiceBarre();
     quandoAperto([](TFormInser* f) {
         auto* barre = w(f, u"BitBtn_CodFis"_s);
         ASSERT_TRUE(barre->isVisibleTo(f));
@@ -944,6 +1163,38 @@ TEST_F(FormInser, TheBarcodeCommandOfAnArticlePutsTheNextInternalBarcode)
     EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
     EXPECT_EQ(m_arc->DAT.UltimoCodBar, 21'000'003);
     EXPECT_EQ(recordFile().front().text.mid(26, 13), QByteArray("21000003     "));
+}
+
+TEST_F(FormInser, Issue84_AutomaticBarcodesGoOnAfterARestart)
+{
+    // The archive's shared options, as the suite writes them.
+    SalvaOpzioniCondivise(articoliConCodiceBarre());
+    const QString opzioni = archivi(u"ARTICOLI.DAT"_s);
+    const auto riga19 = [&opzioni] { return readBytes(opzioni).split('\n').value(18).trimmed(); };
+
+    // A new article takes the next code; the command gives another one.
+    QStringList codici;
+    quandoAperto([&codici](TFormInser* f) {
+        codici << cella(f, 2);
+        digita(f, 1, u"Dado"_s);
+        w(f, u"BitBtn_CodFis"_s)->click();
+        codici << cella(f, 2);
+        w(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    ASSERT_EQ(codici, (QStringList{u"21000003"_s, u"21000010"_s}));
+    EXPECT_EQ(riga19(), QByteArray("21000010"));
+
+    // The next run loads the archive from its files and goes on from the last code.
+    caricaArticoli();
+    EXPECT_EQ(m_arc->DAT.UltimoCodBar, 21'000'010);
+    quandoAperto([&codici](TFormInser* f) {
+        codici << cella(f, 2);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    EXPECT_EQ(codici.value(2), u"21000027"_s);
+    EXPECT_EQ(riga19(), QByteArray("21000027"));
 }
 
 // The table of a field fed by a category list is reached from the editor's table button; its

@@ -7,8 +7,11 @@
 #include "archive/servizi_archivio.h"
 #include "archive/struttura.h"
 #include "archive/ui/form_ricer.h"
+#include "base/impostazioni.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_ric_cat.h"
+#include "report/ui/form_tabell.h"
+#include "report/ui/installa.h"
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 #include "support/child_process.h"
@@ -633,6 +636,27 @@ TEST_F(FormRicer, Issue71_OptimisedColumnsShowEveryHeadingAndWidestValueWhole)
                                      false, true));
 }
 
+TEST_F(FormRicer, Issue84_TheSearchWindowScalesWithTheWindowSize)
+{
+    const auto misura = [this](int percentuale) {
+        base::impostazioni().ScalaFinestreOk = true;
+        base::impostazioni().ScalaFinestre = percentuale;
+        std::pair<QSize, double> m;
+        quandoAperta([&m](TFormRicer* f) {
+            m = {f->size(), f->font().pointSizeF()};
+            f->reject();
+        });
+        EXPECT_FALSE(
+            ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+        return m;
+    };
+    const auto [normale, punti] = misura(100);
+    const auto [grande, puntiGrande] = misura(125);
+    EXPECT_DOUBLE_EQ(puntiGrande, punti * 1.25);
+    EXPECT_NEAR(grande.width(), normale.width() * 1.25, 1);
+    EXPECT_NEAR(grande.height(), normale.height() * 1.25, 1);
+}
+
 }  // namespace
 
 // Issue 69: a customers file grown to a sparse gigabyte made millions of empty elements, which
@@ -701,4 +725,106 @@ TEST_F(FormRicer, Issue69_ASparseArchiveOfAGigabyteIsSearchedAndChosenWithinBoun
     ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
     EXPECT_EQ(figlio.exitCode, 0);
     EXPECT_EQ(figlio.report.toStdString(), "3 1 3 " + std::to_string(posizioni - 1));
+}
+
+namespace {
+
+// An element inserted while the list is open (the record editor's insert) counts in the
+// total as in the table: "5 / 5", not "5 / 4".
+TEST_F(FormRicer, Issue80_TheTotalCountsAnElementInsertedWhileTheListIsOpen)
+{
+    quandoAperta([this](TFormRicer* f) {
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label5"_s)->text(), u"4 / 4"_s);
+        aggiungi({{"C005", "Neri Carla", "PV"}});
+        cerca(f, u"Nome"_s, 1, QString());
+        EXPECT_EQ(tabella(f)->rowCount(), 5);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label5"_s)->text(), u"5 / 5"_s);
+        cerca(f, u"Nome"_s, 1, u"rossi"_s);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label5"_s)->text(), u"2 / 5"_s);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+}
+
+}  // namespace
+
+TEST_F(FormRicer, Issue84_CancellingTheQuickSearchTableLeavesResultsAndMarks)
+{
+    report::ui::installa();
+    m_arc->DAT.iNcRicRapd = 3;
+    m_arc->DAT.GestRicercaRapidaOk = true;
+    m_arc->DAT.ChiediTabRicRapidaOk = true;
+    m_arc->DAT.StrRicercaRapida = u"M"_s;
+    bool tabellaAperta = false;
+    quandoAperta([&tabellaAperta](TFormRicer* f) {
+        cerca(f, u"Nome"_s, 1, u"rossi"_s);
+        doppioClic(f, 1);
+        ASSERT_EQ(tabella(f)->item(1, 1)->text(), u"###"_s);
+        auto* annulla = new QTimer(f);
+        QObject::connect(annulla, &QTimer::timeout, [annulla, &tabellaAperta] {
+            auto* t = qobject_cast<report::ui::TFormTabell*>(QApplication::activeModalWidget());
+            if (!t)
+                return;
+            annulla->stop();
+            tabellaAperta = true;
+            t->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        });
+        annulla->start(5);
+        f->findChild<QPushButton*>(u"Button_RicRapida"_s)->click();
+        EXPECT_TRUE(tabellaAperta);
+        // Neither the search nor the mark of the user went.
+        QTableWidget* t = tabella(f);
+        ASSERT_EQ(t->rowCount(), 2);
+        EXPECT_EQ(t->item(0, 3)->text(), u"ROSSI MARIO"_s);
+        EXPECT_EQ(t->item(1, 3)->text(), u"Rossi Paolo"_s);
+        EXPECT_EQ(t->item(1, 1)->text(), u"###"_s);
+        EXPECT_EQ(f->findChild<QLabel*>(u"Label6"_s)->text(), u"1"_s);
+        EXPECT_TRUE(f->isVisible());
+        f->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+    });
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+    EXPECT_EQ(ContaSelezionati(m_arc->PE), 1);
+    EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C003"_s);
+    EXPECT_EQ(m_arc->DAT.StrRicercaRapida, u"M"_s);
+}
+
+TEST_F(FormRicer, Issue84_WithoutGoingToTheStartTheTopRowOfTheLastScreenIsCurrent)
+{
+    std::vector<std::array<const char*, 3>> altri;
+    std::vector<QByteArray> codici;
+    for (int i = 5; i <= 80; ++i)
+        codici.push_back(QByteArray("C") + QByteArray::number(i).rightJustified(3, '0'));
+    for (const QByteArray& c : codici)
+        altri.push_back({c.constData(), "Altro", "MI"});
+    aggiungi(altri);
+    // The first and the last row shown in full.
+    const auto ultimaSchermata = [](QTableWidget* t) {
+        const int prima = t->rowAt(0);
+        const int cima = t->rowViewportPosition(prima) < 0 ? prima + 1 : prima;
+        const int fondo = t->rowAt(t->viewport()->height() - t->rowHeight(0) / 2);
+        return std::pair{cima, fondo};
+    };
+    ui::statoFormRicer().vaiInizio = false;
+    quandoAperta([&ultimaSchermata](TFormRicer* f) {
+        QTableWidget* t = tabella(f);
+        ASSERT_EQ(t->rowCount(), 80);
+        // On opening, and after a search.
+        for (int passo = 0; passo < 2; ++passo) {
+            SCOPED_TRACE(passo);
+            const auto [cima, fondo] = ultimaSchermata(t);
+            EXPECT_GT(cima, 0);
+            EXPECT_EQ(fondo, t->rowCount() - 1);
+            EXPECT_EQ(t->currentRow(), cima);
+            EXPECT_EQ(statoRicerca().rigaCorrente, cima + 1);
+            cerca(f, u"Prov"_s, 0, u"MI"_s);
+            ASSERT_EQ(t->rowCount(), 78);
+        }
+        // Ticked, a search starts at the first row.
+        f->findChild<QCheckBox*>(u"CheckBox2"_s)->setChecked(true);
+        cerca(f, u"Prov"_s, 1, u"M"_s);
+        EXPECT_EQ(t->currentRow(), 0);
+        EXPECT_EQ(t->rowAt(0), 0);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
 }

@@ -494,17 +494,11 @@ TEST_F(AvvioTest, StationOneIsOfferedTheDefaultFolder)
          {u"Percorso \"/manca/"_s + nonTrovato, u"Percorso di Default \".Archivi\""_s},
          1,
          true},
-        {"already the default",
-         u".Archivi"_s,
-         {RispostaSi},
-         {u"Percorso \".Archivi/"_s + nonTrovato},
-         2,
-         true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         QDir(m_base).removeRecursively();
-        installazioneEsistente(c.server != u".Archivi"_s);
+        installazioneEsistente(true);
         multiutente(3);
         cartelleSistema({c.server, c.server, c.server + u"DocPdf"_s, c.server + u"Pdf"_s, QString(),
                          c.server + u"Xml"_s, u"1"_s});
@@ -518,6 +512,58 @@ TEST_F(AvvioTest, StationOneIsOfferedTheDefaultFolder)
             EXPECT_EQ(cartelle().CartellaArchivi, u".Archivi"_s);
             EXPECT_EQ(cartelle().CartellaXmlFatture, u".Archivi/Xml"_s);
         }
+    }
+}
+
+TEST_F(AvvioTest, Issue84_OnlyTheDefaultFolderWrittenExactlySoSkipsTheDefaultOffer)
+{
+    struct Caso {
+        const char* nome;
+        QStringList cartelle;  // as "3Dir_Sys.dat" holds them
+        std::vector<int> risposte;
+        QStringList domande;
+        int dialoghi;
+    };
+    const QString nonTrovato = u"\" non trovato. Vuoi modificare il percorso"_s;
+    const QString offerta = u"Percorso di Default \".Archivi\""_s;
+    const std::vector<Caso> casi = {
+        {"exactly the default, folders set one by one",
+         {u".Archivi"_s, u".Archivi"_s, u".Archivi\\DocPdf"_s, u".Archivi\\Pdf"_s, QString(),
+          u".Archivi\\Xml"_s, u"2"_s},
+         {RispostaSi},
+         {u"Percorso \".Archivi"_s + nonTrovato},
+         2},
+        {"the default with its separator, the other folders following it",
+         {u".Archivi"_s, u".Archivi"_s, QString(), u".Archivi\\Pdf"_s, QString(), QString(),
+          u"1"_s},
+         {RispostaNo, RispostaNo},
+         {u"Percorso \".Archivi/"_s + nonTrovato, offerta},
+         1},
+        {"the default written with a backslash",
+         {u".Archivi\\"_s, u".Archivi\\"_s, QString(), QString(), QString(), QString(), u"2"_s},
+         {RispostaNo, RispostaNo},
+         {u"Percorso \".Archivi/"_s + nonTrovato, offerta},
+         1},
+        {"another case",
+         {u".archivi"_s, u".archivi"_s, QString(), QString(), QString(), QString(), u"2"_s},
+         {RispostaNo, RispostaSi},
+         {u"Percorso \".archivi"_s + nonTrovato, offerta},
+         0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(m_base).removeRecursively();
+        installazioneEsistente(false);
+        multiutente(3);
+        cartelleSistema(c.cartelle);
+        azzeraStato();
+        m_dialoghi.clear();
+        m_presenter.clear();
+        m_presenter.answers = c.risposte;
+        InizializzaAvvio();
+        EXPECT_EQ(m_presenter.texts(), c.domande);
+        EXPECT_EQ(m_dialoghi.size(), c.dialoghi);
+        EXPECT_TRUE(statoAvvio().ChiusuraForzataOk);
     }
 }
 

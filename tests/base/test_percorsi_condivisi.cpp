@@ -186,6 +186,17 @@ TEST_F(PercorsiTest, CreaCartellaSeManca)
     EXPECT_FALSE(CreaCartellaSeManca(radice + u"unfile"_s));
 }
 
+// Issue 78: a folder missing below one that exists in another case was made beside it, as a
+// second folder differing only in case.
+TEST_F(PercorsiTest, Issue78_AMissingFolderIsMadeInsideTheOneThatExistsInAnotherCase)
+{
+    ASSERT_TRUE(QDir().mkpath(radice + u"File_Archiviati/Clienti"_s));
+    EXPECT_TRUE(CreaCartellaSeManca(radice + u"FILE_ARCHIVIATI\\FT\\26A_3"_s));
+    EXPECT_TRUE(QFileInfo(radice + u"File_Archiviati/FT/26A_3"_s).isDir());
+    EXPECT_EQ(QDir(radice).entryList({u"file_archiviati"_s}, QDir::Dirs),
+              QStringList{u"File_Archiviati"_s});
+}
+
 TEST_F(PercorsiTest, DataVersioneFileReportsTheKnownReleaseByTheNextDay)
 {
     crea(u"programma"_s);

@@ -116,14 +116,20 @@ TEST_F(EditorCodiciTest, AllNumbersTakenGivesEmptyCodeWithoutFailing)
     EXPECT_TRUE(cashbook::ControllaCodice(g, u"e"_s, true).isEmpty());
 }
 
-TEST_F(EditorCodiciTest, PrintoutLines)
+TEST_F(EditorCodiciTest, Issue84_PrintoutGridsHoldTheHeadingsAndTheUsedRows)
 {
-    cashbook::GriglieCodici g = cashbook::GriglieCodiciVuote(4);
+    cashbook::GriglieCodici g = cashbook::GriglieCodiciVuote(6);
     g.entrate[1] = {u"E0001"_s, u"Vendite"_s};
+    g.entrate[3] = {u"E0003"_s, QString()};
     g.uscite[1] = {u"U0001"_s, u"Spese"_s};
-    EXPECT_EQ(cashbook::RigheStampaCodici(g, true, false),
-              (QStringList{QString(), u"Entrate"_s, u"E0001  Vendite"_s}));
-    EXPECT_EQ(cashbook::RigheStampaCodici(g, false, true).size(), 3);
+    const report::GrigliaTesti e = cashbook::GrigliaStampaCodici(g.entrate);
+    ASSERT_EQ(e.rowCount(), 4);
+    EXPECT_EQ(e.colCount(), 2);
+    EXPECT_EQ(e.cell(1, 0), u"Descrizione Entrate"_s);
+    EXPECT_EQ(e.cell(0, 1), u"E0001"_s);
+    EXPECT_EQ(e.cell(0, 2), QString());
+    EXPECT_EQ(e.cell(0, 3), u"E0003"_s);
+    EXPECT_EQ(cashbook::GrigliaStampaCodici(g.uscite).rowCount(), 2);
 }
 
 TEST_F(EditorCodiciTest, Issue18_FullDiskSaveFailsIsShownAndKeepsTheCodes)

@@ -1,4 +1,5 @@
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/numeri.h"
 #include "cashbook/importo_file.h"
 #include "cashbook/scheda.h"
@@ -80,6 +81,44 @@ TEST_F(SchedaTest, DayCellIsCheckedAndNormalised)
         base::statoMessaggi() = {};
         EXPECT_EQ(cashbook::ControllaGiorno(c.testo), c.atteso);
         EXPECT_EQ(m_rec.texts().join(u'|').contains(u"Giorno errato"_s), c.errore);
+    }
+}
+
+TEST_F(SchedaTest, Issue84_ARefusedAmountKeepsTheValueTheTotalsCount)
+{
+    struct Caso {
+        int colonna;
+        QString testo;
+        bool accettato;
+        QString entrate;  // after the edit; the row held 100,00 of income
+        QString uscite;
+    };
+    const std::vector<Caso> casi = {
+        {ColEntrate, u"(1"_s, false, u"100,00"_s, QString()},
+        {ColEntrate, u"12a"_s, false, u"100,00"_s, QString()},
+        {ColEntrate, u"250"_s, true, u"250,00"_s, QString()},
+        {ColEntrate, u" "_s, true, QString(), QString()},
+        {ColUscite, u"x"_s, false, u"100,00"_s, QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        apri(3, 2024, 1);
+        riga(1) = {u"05"_s, u"E0003"_s, u"a"_s, u"100,00"_s, QString(), u"7"_s};
+        cashbook::statoScheda().modificata = false;
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        EXPECT_EQ(cashbook::ModificaCellaScheda(c.colonna, 1, c.testo), c.accettato);
+        EXPECT_EQ(riga(1)[ColEntrate], c.entrate);
+        EXPECT_EQ(riga(1)[ColUscite], c.uscite);
+        EXPECT_EQ(cashbook::statoScheda().modificata, c.accettato);
+        const QString errore = u"Errore: Valore numerico errato ("_s + c.testo.trimmed() + u')';
+        EXPECT_EQ(m_rec.texts(), c.accettato ? QStringList() : QStringList{errore});
+        // The totals count what the cell shows, with no error of their own.
+        m_rec.clear();
+        const double contate = cashbook::CalcolaTotaliScheda(1).entrateMese;
+        EXPECT_EQ(contate,
+                  base::TestoInNumero(riga(1)[ColEntrate], base::impostazioni().TipoArrImportiPN));
+        EXPECT_TRUE(m_rec.texts().isEmpty());
     }
 }
 

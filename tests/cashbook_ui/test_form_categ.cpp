@@ -1,17 +1,24 @@
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/categorie.h"
 #include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_categ.h"
+#include "platform/text_file.h"
 #include "report/anteprima.h"
+#include "shell/posizione_finestre.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace cashbook;
@@ -126,4 +133,94 @@ TEST_F(FormCategTest, TheEditorOpensOnlyWhenTheArchivesAreAvailable)
         EXPECT_EQ(chiesti, c.installato ? std::vector<int>{4} : std::vector<int>{});
         EXPECT_EQ(statoCategorie().ListaAttiva, 4);
     }
+}
+
+TEST_F(FormCategTest, Issue84_HelpTopicDependsOnTheList)
+{
+    QStringList aperti;
+    shell::statoFinestre().apriPaginaHelp = [&aperti](const QString& a) { aperti << a; };
+    for (const int lista : {0, 2, 3, 6}) {
+        ui::TFormCateg f(lista);
+        f.show();
+        auto* aiuto = f.findChild<QPushButton*>(u"BitBtn4"_s);
+        ASSERT_TRUE(aiuto);
+        EXPECT_EQ(aiuto->text(), u"Help"_s);
+        ASSERT_TRUE(aiuto->isEnabled());
+        aiuto->click();
+        f.close();
+    }
+    EXPECT_EQ(aperti,
+              (QStringList{
+                  u"analisi\\categorie_clienti.html"_s, u"analisi\\categorie_clienti.html"_s,
+                  u"analisi\\categorie_articoli.html"_s, u"analisi\\categorie_articoli.html"_s}));
+    shell::statoFinestre().apriPaginaHelp = nullptr;
+}
+
+TEST_F(FormCategTest, Issue84_EnterAppliesTheDittoShortcutsAndMovesToTheNextRow)
+{
+    ui::TFormCateg f(3);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTableWidget* g = f.griglia();
+    g->setFocus();
+    g->setCurrentCell(0, 1);
+    // Typed into the cell and left with Enter, as a user does.
+    const auto digita = [g](const QString& testo) {
+        QTest::keyClicks(g, testo.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        if (editor != g && testo.size() > 1)
+            QTest::keyClicks(editor, testo.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    digita(u"Ferramenta"_s);
+    EXPECT_EQ(g->currentRow(), 1);
+    digita(u"+"_s);
+    EXPECT_EQ(g->item(1, 1)->text(), u"Ferramenta"_s);
+    EXPECT_EQ(g->currentRow(), 2);
+    digita(u"Viti"_s);
+    digita(u"++3"_s);
+    EXPECT_EQ(g->item(3, 1)->text(), u"Viti"_s);
+    digita(u"  Dadi  "_s);
+    EXPECT_EQ(g->item(4, 1)->text(), u"Dadi"_s);
+    EXPECT_EQ(g->currentRow(), 5);
+    // Enter on a cell not being edited moves on too, and the numbers stay as they are.
+    g->setCurrentCell(7, 0);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->currentRow(), 8);
+    EXPECT_EQ(g->item(7, 0)->text(), u" 8"_s);
+    EXPECT_TRUE(f.isVisible());
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_EQ(statoCategorie().Voci[3][2], u"Ferramenta"_s);
+    EXPECT_EQ(statoCategorie().Voci[3][4], u"Viti"_s);
+}
+
+TEST_F(FormCategTest, Issue84_TheWindowKeepsItsPlaceScalesAndTakesTheThemeColours)
+{
+    QDir().mkpath(base::cartelle().CartellaDatiSys);
+    base::impostazioni().AperturaFinestre = 2;
+    {
+        ui::TFormCateg f(0);
+        f.show();
+        f.setGeometry(40, 50, 520, 600);
+        // The number column takes 16 % of the grid, the entries the rest.
+        const int larga = f.griglia()->viewport()->width();
+        EXPECT_EQ(f.griglia()->columnWidth(0), int(std::nearbyint(larga * 0.16)));
+        f.close();
+    }
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(shell::NomeFilePosForm(u"FormCateg"_s), righe).ok);
+    EXPECT_EQ(righe.mid(0, 2), (QStringList{u"520"_s, u"600"_s}));
+
+    base::impostazioni().ScalaFinestreOk = true;
+    base::impostazioni().ScalaFinestre = 150;
+    shell::statoFinestre().ColoreForm = 0x0D3E93;
+    ui::TFormCateg f(0);
+    f.show();
+    EXPECT_EQ(f.size(), QSize(780, 900));
+    EXPECT_EQ(f.palette().color(QPalette::Window), QColor(0x93, 0x3E, 0x0D));
+    f.close();
+    base::impostazioni().ScalaFinestreOk = false;
+    shell::statoFinestre() = {};
 }

@@ -2,6 +2,8 @@
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "frase_test.h"
+#include "report/ui/installa.h"
+#include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ricerca_frase.h"
@@ -11,8 +13,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -59,6 +63,60 @@ TEST_F(FormCodMovTest, TypedCodesAreCompletedAndFileRoundTrips)
     EXPECT_TRUE(f.salvato());
     EXPECT_EQ(readBytes(file()),
               QByteArray("E0001\r\nVendite\r\nE0002\r\n\r\nU0001\r\nSpese\r\nX0001\r\nNota\r\n"));
+}
+
+TEST_F(FormCodMovTest, Issue84_PrintoutIsTheGridsTableAndParametriChoosesItsColumns)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nE0002\r\nAffitti attivi\r\nU0001\r\nSpese\r\n");
+    report::ui::installa();
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    QStringList testi;
+    QStringList colonneOfferte;
+    const auto leggiEd = [&testi](QWidget* w) {
+        testi << w->findChild<QTextEdit*>(u"Editor"_s)->toPlainText();
+    };
+    testreport::CopioneModale copione(
+        {{u"FormAnteprimaSt"_s,
+          [&leggiEd](QWidget* w) {
+              leggiEd(w);
+              w->findChild<QPushButton*>(u"BitBtn3"_s)->click();  // "Parametri"
+          }},
+         {u"FormAnStParametri"_s,
+          [&colonneOfferte](QWidget* w) {
+              auto* lista = w->findChild<QListWidget*>(u"CheckListBox1"_s);
+              for (int i = 0; i < lista->count(); ++i)
+                  colonneOfferte << lista->item(i)->text();
+              lista->item(0)->setCheckState(Qt::Unchecked);  // no "Codice"
+              w->findChild<QPushButton*>(u"BitBtnOk"_s)->click();
+          }},
+         {u"FormAnteprimaSt"_s, [&leggiEd](QWidget* w) {
+              leggiEd(w);
+              w->findChild<QPushButton*>(u"BitBtnEsci"_s)->click();
+          }}});
+    f.findChild<QToolButton*>(u"ToolButton5"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    ASSERT_EQ(testi.size(), 2);
+    EXPECT_EQ(colonneOfferte, (QStringList{u"Codice"_s, u"Descrizione Entrate"_s}));
+    // Both grids, each under its name with its headings between rule lines.
+    QStringList righe;
+    for (const QString& r : testi[0].split(u'\n'))
+        righe << r.trimmed();
+    const qsizetype entrate = righe.indexOf(u"Entrate"_s);
+    ASSERT_GE(entrate, 2) << testi[0].toStdString();
+    EXPECT_TRUE(righe.value(entrate + 1).startsWith(u"___"_s)) << testi[0].toStdString();
+    EXPECT_EQ(righe.value(entrate + 2), u"Codice Descrizione Entrate"_s);
+    EXPECT_TRUE(righe.value(entrate + 3).startsWith(u"___"_s));
+    EXPECT_EQ(righe.value(entrate + 4), u"E0001  Vendite"_s);
+    EXPECT_EQ(righe.value(entrate + 5), u"E0002  Affitti attivi"_s);
+    EXPECT_TRUE(righe.value(entrate + 6).startsWith(u"___"_s));
+    EXPECT_TRUE(righe.contains(u"Uscite"_s));
+    EXPECT_TRUE(testi[0].contains(u"Descrizione Uscite"_s));
+    // Without "Codice" the columns chosen are the descriptions alone.
+    EXPECT_FALSE(testi[1].contains(u"E0001"_s));
+    EXPECT_TRUE(testi[1].contains(u"Affitti attivi"_s));
+    EXPECT_TRUE(testi[1].contains(u"Spese"_s));
+    f.close();
 }
 
 TEST_F(FormCodMovTest, FailedSaveKeepsTheEditorOpen)

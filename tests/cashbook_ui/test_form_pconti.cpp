@@ -112,6 +112,39 @@ TEST_F(FormContiTest, AnAccountWithMovementsLeavesTheListOnlyWhenTheUserConfirms
     EXPECT_TRUE(QFile::exists(pn(u"M1100002.26"_s)));
 }
 
+// Issue 78: the cash-book folder is kept as the settings hold it (".Archivi/"), relative to the
+// data folder; the count of an account's movements listed it from the working directory,
+// found none, and "Cancella" took an account with movements off the list without a word.
+TEST_F(FormContiTest, Issue78_CancellaAsksAboutTheMovementsOfAFolderKeptRelativeToTheData)
+{
+    base::Cartelle& c = base::cartelle();
+    const QString archivi = c.CartellaDati + u"Archivi/"_s;
+    QDir().mkpath(archivi);
+    c.CartellaPrimaNota = u".Archivi/"_s;
+    c.CartellaContiPN = u".Archivi/"_s;
+    writeBytes(archivi + u"Conti.Dat"_s, "CS001\r\nCassa\r\nBS002\r\nBanca\r\n");
+    QByteArray movimenti;
+    for (int i = 1; i <= 3; ++i)
+        movimenti += cashbook::formatMovement(i + 35 * 11 + 500 * 2026, 10, u"m"_s, u"E0001"_s, i);
+    writeBytes(archivi + u"M1100002.26"_s, movimenti);
+    // The program runs from anywhere: the working directory is not the data folder.
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(m_dir.path() + u"/Tmp"_s);
+
+    cashbook::ui::TFormpConti f;
+    f.CaricaGrigliaConti();
+    f.show();
+    f.griglia()->setCurrentCell(1, 1);
+    m_rec.answers = {0};
+    f.findChild<QPushButton*>(u"SpeedButton1"_s)->click();
+    QDir::setCurrent(prima);
+    ASSERT_EQ(m_rec.entries.size(), 1u);
+    EXPECT_TRUE(m_rec.entries[0].text.startsWith(
+        u"Il conto 02 \"Banca\" ha 3 movimenti registrati: 11/2026 (3)."_s))
+        << m_rec.entries[0].text.toStdString();
+    EXPECT_EQ(f.griglia()->item(1, 1)->text(), u"Banca"_s);
+}
+
 TEST_F(FormContiTest, FailedSaveKeepsTheListOpenWithItsEdits)
 {
     writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});

@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -934,13 +936,82 @@ TEST_F(FormSchedaTest, Issue19_SortShowsTheNewCurrentRowsCode)
     auto* entrate = f.findChild<QComboBox*>(u"ComboBox2"_s);
     auto* uscite = f.findChild<QComboBox*>(u"ComboBox1"_s);
     EXPECT_EQ(uscite->currentText(), u"Affitto"_s);
+    testreport::CopioneModale copione({{u"FormTabOrd"_s, [](QWidget* d) {
+                                            figlio<QRadioButton>(*d, "RadioGroup_Cre1")->click();
+                                            figlio<QPushButton>(*d, "BitBtnOrdina")->click();
+                                        }}});
     f.findChild<QToolButton*>(u"ToolButton17"_s)->click();
-    // By expense: the cashed invoice (no expense) comes first.
+    ASSERT_TRUE(copione.finito());
+    // By expense ascending: the cashed invoice (no expense) comes first.
     EXPECT_EQ(cella(f, 1, 1), u"E0003"_s);
     EXPECT_EQ(cella(f, 2, 1), u"Incasso fattura 12"_s);
     EXPECT_EQ(entrate->currentText(), u"Incassi"_s);
     EXPECT_EQ(uscite->currentIndex(), -1);
     cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
+TEST_F(FormSchedaTest, Issue84_SortOpensTheGridSortDialogPresetOnTheCurrentColumn)
+{
+    const int base = 35 * 3 + 500 * 2024;
+    writeBytes(mese(),
+               cashbook::formatMovement(base + 2, 500, u"Affitto marzo"_s, u"U0001"_s, 1) +
+                   cashbook::formatMovement(base + 5, 100, u"Incasso fattura 12"_s, u"E0003"_s, 2) +
+                   cashbook::formatMovement(base + 7, 250, u"Incasso fattura 13"_s, u"E0003"_s, 3) +
+                   cashbook::formatMovement(base + 9, 80, u"Fattura luce"_s, u"U0001"_s, 4));
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColEntrate, 1);
+    bool cancellato = false;
+    testreport::CopioneModale copione(
+        {{u"FormTabOrd"_s,
+          [&cancellato](QWidget* d) {
+              // "Chiudi" leaves the sheet as it was.
+              cancellato = true;
+              figlio<QPushButton>(*d, "BitBtnChiudi")->click();
+          }},
+         {u"FormTabOrd"_s, [](QWidget* d) {
+              EXPECT_EQ(d->windowTitle(), u"Ordina Scheda di Marzo 2024 - Cassa"_s);
+              EXPECT_EQ(figlio<QLabel>(*d, "Label1")->text(), u"Entrate"_s);
+              EXPECT_EQ(figlio<QComboBox>(*d, "ComboBox1")->currentText(), u"Entrate"_s);
+              EXPECT_TRUE(figlio<QRadioButton>(*d, "RadioGroup_Tp1")->isChecked()) << "numeric";
+              EXPECT_TRUE(figlio<QRadioButton>(*d, "RadioGroup_Cre2")->isChecked()) << "auto";
+              EXPECT_EQ(figlio<QLabel>(*d, "Label4")->text(), u"4 elementi da ordinare"_s);
+              figlio<QRadioButton>(*d, "RadioGroup_Cre0")->click();
+              figlio<QPushButton>(*d, "BitBtnOrdina")->click();
+          }}});
+    auto* ordina = f.findChild<QToolButton*>(u"ToolButton17"_s);
+    ordina->click();
+    ASSERT_TRUE(cancellato);
+    EXPECT_EQ(cella(f, 2, 1), u"Affitto marzo"_s);
+    EXPECT_FALSE(cashbook::statoScheda().modificata);
+    ordina->click();
+    ASSERT_TRUE(copione.finito());
+    // Descending by income: the larger invoice first, then the smaller one.
+    EXPECT_EQ(cella(f, 2, 1), u"Incasso fattura 13"_s);
+    EXPECT_EQ(cella(f, 2, 2), u"Incasso fattura 12"_s);
+    EXPECT_TRUE(cashbook::statoScheda().modificata);
+    EXPECT_EQ(f.focusWidget(), f.griglia());
+    cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
+TEST_F(FormSchedaTest, Issue84_ARefusedAmountShowsTheValueTheTotalsCount)
+{
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColEntrate, 2);
+    digita(f, u"(1"_s);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Valore numerico errato ((1)"_s});
+    // The cell keeps the amount the totals count, and the cursor stays on it.
+    EXPECT_EQ(cella(f, cashbook::ColEntrate, 2), u"100,00"_s);
+    EXPECT_EQ(f.griglia()->rigaScheda(), 2);
+    EXPECT_EQ(f.griglia()->colonnaScheda(), int(cashbook::ColEntrate));
+    EXPECT_FALSE(cashbook::statoScheda().modificata);
+    f.griglia()->vaiA(cashbook::ColEntrate, 3);
+    EXPECT_EQ(totale(f, 0, 0), base::FormattaNumero(12, false, 100));
+    EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'|').toStdString();
     f.close();
 }
 
@@ -1018,7 +1089,11 @@ TEST_F(FormSchedaTest, Issue19_AMessageWhileACellIsCheckedClosesTheEditorOnce)
         EXPECT_TRUE(fuocoNellaGriglia(f));
         // A command pressed with the cell still open takes what was typed.
         QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+        testreport::CopioneModale chiudi({{u"FormTabOrd"_s, [](QWidget* d) {
+                                               figlio<QPushButton>(*d, "BitBtnChiudi")->click();
+                                           }}});
         f.findChild<QToolButton*>(u"ToolButton17"_s)->click();
+        EXPECT_TRUE(chiudi.finito());
         EXPECT_EQ(cella(f, 0, 1), u"07"_s);
         EXPECT_EQ(f.griglia()->indexWidget(f.griglia()->currentIndex()), nullptr);
         cashbook::statoScheda().modificata = false;
@@ -1137,8 +1212,10 @@ TEST_F(FormSchedaTest, DoubleClickOnACodeChoosesItFromTheTreeOfGroups)
             EXPECT_TRUE(cashbook::statoScheda().modificata);
         } else {
             // Without the tree the double click edits the cell, as in any grid.
-            const auto* editore = f.griglia()->viewport()->findChild<QLineEdit*>();
-            EXPECT_TRUE(editore && editore->isVisible());
+            // (An editor closed before may still wait for its deletion.)
+            const auto editori = f.griglia()->viewport()->findChildren<QLineEdit*>();
+            EXPECT_TRUE(std::any_of(editori.begin(), editori.end(),
+                                    [](const QLineEdit* e) { return e->isVisible(); }));
         }
         cashbook::statoScheda().modificata = false;
         f.close();
@@ -1208,6 +1285,54 @@ TEST_F(FormSchedaTest, TablePrintTotalsKeepTheCentsOnEveryAccount)
         EXPECT_EQ(stampata, c.totali);
         f.close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A quick typist: each key comes before the program has gone back to its loop. Enter used to
+// leave its commit to the loop, so the next keys still went to the old cell, and the late
+// commit fell on an editor already closed ("does not belong to this view").
+TEST_F(FormSchedaTest, Issue80_QuicklyTypedRowsAreKeptWithTheirTotalsAndNoWarnings)
+{
+    avvisiQt().clear();
+    const QtMessageHandler prima = qInstallMessageHandler(registraAvviso);
+    {
+        TFormpScheda f;
+        mostra(f);
+        auto* pagina = f.findChild<QLabel*>(u"LabelTotale00"_s)->parentWidget();
+        const int larghezza = pagina->width();
+        const std::vector<std::array<QString, 4>> righe = {
+            {u"1"_s, u"+3"_s, u"Incasso"_s, u"20"_s},
+            {u"2"_s, u"+3"_s, u"Incasso fattura"_s, u"22,3"_s},
+            {u"3"_s, u"-1"_s, u"Affitto"_s, u"42,3"_s},
+        };
+        for (const auto& r : righe) {
+            for (const QString& testo : r) {
+                QTest::keyClicks(QApplication::focusWidget(), testo.left(1));
+                QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cella(f, 3, 1), u"20,00"_s);
+        EXPECT_EQ(cella(f, 3, 2), u"22,30"_s);
+        EXPECT_EQ(cella(f, 4, 3), u"42,30"_s);
+        EXPECT_EQ(cella(f, 2, 3), u"Affitto"_s);
+        EXPECT_EQ(f.griglia()->rigaScheda(), 4);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColGiorno);
+        EXPECT_EQ(totale(f, 0, 0), u"42,30"_s);
+        EXPECT_EQ(totale(f, 1, 0), u"42,30"_s);
+        EXPECT_EQ(totale(f, 0, 2), u"42,30"_s);
+        EXPECT_EQ(totale(f, 2, 2), u"0,00"_s);
+        EXPECT_EQ(pagina->width(), larghezza);
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    }
+    qInstallMessageHandler(prima);
+    for (const QString& a : avvisiQt())
+        EXPECT_FALSE(a.contains(u"does not belong to this view"_s)) << a.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/liste_registrazioni.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -165,6 +167,54 @@ TEST_F(FormRegMultiplaTest, Issue44_DocumentWithAnErrorWritesNothingAndKeepsTheD
               cashbook::formatMovement(chiave, 220, u"Acquisto (Acc)"_s, u"U0001"_s, 1000));
     EXPECT_EQ(readBytes(pn(u"M0300002.24"_s)),
               cashbook::formatMovement(chiave, 780, u"Acquisto (Saldo)"_s, u"U0002"_s, 1001));
+}
+
+TEST_F(FormRegMultiplaTest, Issue84_TemplatesSavedAreLoadedInTheNextRun)
+{
+    struct Modello {
+        const char* tipo;
+        QString operazione;
+        QString codiceE;
+    };
+    // Documents and deposits share a line of the state file; the counter-postings have
+    // the next one.
+    const std::vector<Modello> modelli{{"RadioGroup1_0", u"Fattura"_s, u"E0001"_s},
+                                       {"RadioGroup1_1", u"Versamento"_s, u"E0002"_s},
+                                       {"RadioGroup1_2", u"Giroconto"_s, u"E0003"_s}};
+    {
+        cashbook::ui::TFormRegMultipla f;
+        f.PreparaRegMultipla();
+        f.show();
+        for (const Modello& m : modelli) {
+            control<QRadioButton>(&f, m.tipo)->click();
+            scrivi(control<QLineEdit>(&f, "EditT1"), m.operazione);
+            scrivi(control<QLineEdit>(&f, "EditE2"), m.codiceE);
+            control<QPushButton>(&f, "Button_Sav")->click();
+        }
+        f.close();
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(base::PercorsoUltima(), righe).ok);
+    EXPECT_TRUE(righe.value(110).startsWith(u"Fattura|"_s)) << righe.value(110).toStdString();
+    EXPECT_TRUE(righe.value(382).startsWith(u"Giroconto|"_s)) << righe.value(382).toStdString();
+
+    // The next run reads the state file; "Inizializza" loads each type's template.
+    base::ultima() = {};
+    cashbook::statoRegMultipla() = {};
+    base::LeggiUltima();
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    for (const Modello& m : {modelli[1], modelli[2], modelli[0]}) {
+        SCOPED_TRACE(m.tipo);
+        control<QRadioButton>(&f, m.tipo)->click();
+        EXPECT_EQ(control<QLineEdit>(&f, "EditT1")->text(), m.operazione);
+        EXPECT_EQ(control<QLineEdit>(&f, "EditE2")->text(), m.codiceE);
+    }
+    // A type without a template gets the standard settings.
+    control<QRadioButton>(&f, "RadioGroup1_3")->click();
+    EXPECT_TRUE(control<QLineEdit>(&f, "EditT1")->text().isEmpty());
 }
 
 TEST_F(FormRegMultiplaTest, CalculatorReturnsIntoTheAmountLastEdited)

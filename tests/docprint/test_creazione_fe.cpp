@@ -304,3 +304,47 @@ TEST(ControlliCreazioneFe, OnlyTheRecipientAndIdChecksAreOnByDefault)
     EXPECT_FALSE(o.CheckBox_ContrPag);
     EXPECT_FALSE(o.CheckBox_CausaleAgg);
 }
+
+// Issue 80: the purchase-order, contract and agreement tables of the window before go into
+// the next document's window while "Mantenere le attuali tabelle ..." is ticked.
+TEST_F(CreazioneFeTest, Issue80_KeptTablesComeBeforeTheDefaultsAndAfterTheDocumentsOwnData)
+{
+    const auto ordine = [](const QString& numero) {
+        DatiCreazioneFE d;
+        d.CheckBox_212 = !numero.isEmpty();
+        d.griglia(GrigliaDatiFE::Ordini).impostaCella(1, 1, numero);
+        return d;
+    };
+    struct Caso {
+        const char* nome;
+        bool mantieni;
+        QString mantenuto;  ///< the order number of the window before; empty: no row
+        QString predefinito;
+        QString delDocumento;  ///< "-": the document has no data string
+        QString atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"kept", true, u"ORD-1"_s, {}, u"-"_s, u"ORD-1"_s},
+        {"option off", false, u"ORD-1"_s, {}, u"-"_s, {}},
+        {"kept before the defaults", true, u"ORD-1"_s, u"ORD-D"_s, u"-"_s, u"ORD-1"_s},
+        {"an empty kept table leaves the defaults", true, {}, u"ORD-D"_s, u"-"_s, u"ORD-D"_s},
+        {"the document's own data win", true, u"ORD-1"_s, {}, u"ORD-9"_s, u"ORD-9"_s},
+        {"the document's empty table wins", true, u"ORD-1"_s, {}, {}, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        docstore::Rec_TestFatt2v t = testata();
+        if (c.delDocumento != u"-"_s)
+            t.sFattutaPa = ComponiDatiFatturaElettronica(ordine(c.delDocumento), 1);
+        docstore::RigheDoc righe;
+        OpzioniPreparaFE o;
+        o.mantieniTabelle = c.mantieni;
+        o.tabelle = TabelleDaMantenere(ordine(c.mantenuto));
+        if (!c.predefinito.isEmpty())
+            o.datiDefault = ComponiDatiFatturaElettronica(ordine(c.predefinito), 1);
+        DatiCreazioneFE d;
+        (void)PreparaDatiFE(d, t, righe, o);
+        EXPECT_EQ(d.griglia(GrigliaDatiFE::Ordini).cella(1, 1), c.atteso);
+        EXPECT_EQ(d.CheckBox_212, !c.atteso.isEmpty());
+    }
+}

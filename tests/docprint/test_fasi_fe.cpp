@@ -1,3 +1,4 @@
+#include "base/ultima.h"
 #include "docprint/fasi_fe.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
@@ -131,18 +132,66 @@ TEST_F(FasiFeTest, MailTexts)
     EXPECT_EQ(CcPecFE(true, u"a@x.it"_s, false, u"c@z.it"_s), u"a@x.it"_s);
 }
 
-TEST_F(FasiFeTest, TransmissionIsRecordedInTheArchiveRecord)
+namespace {
+
+/// Electronic invoice n of series A of 2025.
+mail::DocumentoFE fatturaFE(int n)
 {
     mail::DocumentoFE d;
     d.sigla = u"FT"_s;
     d.anno = 2025;
     d.serie = u"A"_s;
-    d.numero = u"7"_s;
-    d.nfXml = u"IT01234567890_00007"_s;
+    d.numero = QString::number(n);
+    d.nfXml = u"IT01234567890_0000"_s + QString::number(n);
     d.fatturaPaOk = true;
+    return d;
+}
+
+}  // namespace
+
+TEST_F(FasiFeTest, TransmissionIsRecordedInTheArchiveRecord)
+{
+    const mail::DocumentoFE d = fatturaFE(7);
     ASSERT_TRUE(RegistraTrasmissioneFE(m_dir.path(), d, u"20/01/2025"_s));
     mail::RecordFE r;
     ASSERT_TRUE(mail::CaricaArchivioFE(m_dir.filePath(mail::NomeFileArchivioFE(d)), d, r));
     EXPECT_TRUE(r.fase3);
     EXPECT_EQ(r.dataTrasmissione, u"20/01/2025"_s);
+}
+
+// A PEC send records the PEC channel, whatever the workstation proposes for new records and
+// whatever channel the record held.
+TEST_F(FasiFeTest, Issue82_ASendByPecRecordsThePecChannel)
+{
+    struct Caso {
+        const char* nome;
+        int predefinito;   // the workstation's default channel
+        int canaleRecord;  // the record's channel before; -1: no record yet
+    };
+    const std::vector<Caso> casi = {
+        {"new record, portal proposed", 1, -1},
+        {"record on SDIFTP", 0, 3},
+        {"record on the portal, SDICoop proposed", 2, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir cartella;
+        ASSERT_TRUE(cartella.isValid());
+        base::ultima().CanaleTrasmissioneDefault = c.predefinito;
+        const mail::DocumentoFE d = fatturaFE(8);
+        const QString record = cartella.filePath(mail::NomeFileArchivioFE(d));
+        if (c.canaleRecord >= 0) {
+            mail::RecordFE r;
+            (void)mail::CaricaArchivioFE(record, d, r);
+            r.canale = c.canaleRecord;
+            ASSERT_TRUE(mail::SalvaArchivioFE(record, r));
+        }
+        ASSERT_TRUE(RegistraTrasmissioneFE(cartella.path(), d, u"21/01/2025"_s));
+        mail::RecordFE r;
+        ASSERT_TRUE(mail::CaricaArchivioFE(record, d, r));
+        EXPECT_TRUE(r.fase3);
+        EXPECT_EQ(r.canale, CanalePec);
+        EXPECT_EQ(mail::CanaliTrasmissione().value(r.canale),
+                  u"Posta Elettronica Certificata (PEC)"_s);
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +77,50 @@ TEST_F(ModuliStampaTest, ModuleFileFollowsTheAutomaticRules)
         t.PercRitAcc = c.percRitAcc;
         EXPECT_EQ(NomeModuloDocumento(s, t, c.modulo, false, true), QString::fromUtf8(c.atteso));
     }
+}
+
+// Issue 78: a new installation leaves module 6 empty while the withholding rule is on, and a
+// withholding invoice resolved to "Vuoto": no layout at all. A rule moves a document only to a
+// module that names a layout; otherwise the selected module prints it.
+TEST_F(ModuliStampaTest, Issue78_ARuleLeadingToAnEmptyModuleKeepsTheSelectedOne)
+{
+    struct Caso {
+        const char* nome;
+        int vuoto;  ///< the module whose name is blank ("-" when negative)
+        int selezionato;
+        bool differite;
+        std::uint8_t tipoDocForn2;
+        float percRitAcc;
+        const char* atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"withholding with module 6 empty", 6, 1, false, 3, 20, "Differita.Pdp"},
+        {"withholding with module 6 a dash", -6, 3, false, 3, 20, "Base.Pdp"},
+        {"a deferred invoice with module 1 empty stays on 2", 1, 2, true, 2, 0, "Immediata.Pdp"},
+        {"an immediate invoice with module 2 empty stays on 1", 2, 1, true, 3, 0, "Differita.Pdp"},
+        {"an immediate invoice with module 2 empty takes no withholding module", 2, 1, true, 3, 20,
+         "Differita.Pdp"},
+        {"a deferred invoice with module 6 empty stays on module 1", 6, 2, true, 2, 20,
+         "Differita.Pdp"},
+        {"an empty selected module goes to a named module 6", 5, 5, false, 3, 20, "Ritenuta.Pdp"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        SceltaModulo s = scelta();
+        s.nomi[std::size_t(std::abs(c.vuoto) - 1)] = c.vuoto < 0 ? u" - "_s : QString();
+        s.moduloSelezionato = c.selezionato;
+        s.regolaDifferite = c.differite;
+        s.regolaRitenuta = true;
+        docstore::Rec_TestFatt2v t;
+        t.TipoDocForn2 = c.tipoDocForn2;
+        t.PercRitAcc = c.percRitAcc;
+        EXPECT_EQ(NomeModuloDocumento(s, t, 0, false, true), QString::fromUtf8(c.atteso));
+    }
+    // The selected module itself empty, no rule moving it: the empty module as asked.
+    SceltaModulo s = scelta();
+    s.moduloSelezionato = 5;
+    docstore::Rec_TestFatt2v t;
+    EXPECT_EQ(NomeModuloDocumento(s, t, 0, false, true), u"Vuoto.Pdp"_s);
 }
 
 TEST_F(ModuliStampaTest, HeaderDatumNamesTheModuleAndPdfVersionAddsItsSuffix)

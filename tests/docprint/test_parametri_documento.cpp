@@ -14,6 +14,7 @@
 #include "platform/text_file.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -572,4 +573,37 @@ TEST_F(ParametriDocumentoTest, TheTypesPriceListSettingDecidesWhetherAPostedDocu
     ImpostaDefaultParametriDocumento(p, contesto(1));
     p.doc.TipoListinoPersonale = 2;
     EXPECT_EQ(platform::splitCp1252Lines(BytesParametri(p)).value(153 - 1), u"2"_s);
+}
+
+// Issue 78: a new installation has only Cassa and Banca, and the posting rows name accounts 04,
+// 05 and 06; with the cash-book box ticked by default every "-> PDF" of an invoice asked "Conti
+// Prima Nota non definiti. Continuo". The invoices' parameters a new installation starts from
+// are the defaults but for that box, which the user ticks once the rows name real accounts.
+// VVO_RIGENERA_PARAMETRI=1 rewrites the shipped file.
+TEST_F(ParametriDocumentoTest, Issue78_TheShippedInvoiceParametersAreTheDefaultsButTheCashBookBox)
+{
+    const QString spedito = testsupport::sourceRoot() + u"/data/SysFatA.dat"_s;
+    ParametriDocumento& p = *m_p;
+    ImpostaDefaultParametriDocumento(p, contesto(1));
+    ASSERT_NE(p.numero[141], 0);
+    p.numero[141] = 0;
+    const QByteArray atteso = BytesParametri(p);
+    if (qEnvironmentVariableIntValue("VVO_RIGENERA_PARAMETRI") == 1)
+        writeBytes(spedito, atteso);
+    ASSERT_TRUE(QFile::exists(spedito));
+    EXPECT_TRUE(readBytes(spedito) == atteso);
+
+    // Read as the first opening reads it: the layouts found fill the modules, the file is
+    // written back, and the box stays off while posting after sending stays on.
+    ASSERT_TRUE(QFile::copy(spedito, percorso(u"SysFatA.dat"_s)));
+    const ParametriDocumento letto =
+        LeggiParametriDocumento(percorso(u"SysFatA.dat"_s), contesto(1));
+    EXPECT_EQ(letto.numero[141], 0);
+    EXPECT_NE(letto.numero[135], 0);
+    EXPECT_NE(letto.numero[136], 0);
+    EXPECT_NE(letto.numero[140], 0);
+    EXPECT_NE(letto.numero[481], 0);
+    EXPECT_NE(letto.numero[482], 0);
+    EXPECT_EQ(letto.modelloDefault, u"Fattura Def"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
 }

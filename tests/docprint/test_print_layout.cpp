@@ -1,3 +1,4 @@
+#include "archive/archivio.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "docprint/file_layout.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -192,6 +194,28 @@ protected:
         }
     }
 
+    /// An articles archive whose articles, by code, have these texts of field n.
+    void articoli(std::map<QString, std::map<int, QString>> campi)
+    {
+        m_campi = std::move(campi);
+        m_elementi.clear();
+        for (const auto& voce : m_campi)
+            m_elementi[voce.first];
+        m_servizi.ArticoloDiRiga = [this](const docstore::ARTC& r) -> archive::ELEM* {
+            if (r.PArtc3)
+                return r.PArtc3;
+            const auto it = m_elementi.find(r.REC.CodArt);
+            return it == m_elementi.end() ? nullptr : &it->second;
+        };
+        m_servizi.CampoArticoloRiga = [this](const docstore::ARTC& r, int n) {
+            const archive::ELEM* e = m_servizi.ArticoloDiRiga(r);
+            for (const auto& [codice, elemento] : m_elementi)
+                if (&elemento == e)
+                    return m_campi[codice][n];
+            return QString();
+        };
+    }
+
     // The preview: a 1000-pixel bitmap gives 980 / 200 = 4.9 pixels a millimetre, margin 3.
     bool disegna(TelaRegistrata& tela)
     {
@@ -205,6 +229,8 @@ protected:
     DocumentoLayout m_doc;
     ServiziDocumento m_servizi;
     OpzioniLayout m_opzioni;
+    std::map<QString, std::map<int, QString>> m_campi;
+    std::map<QString, archive::ELEM> m_elementi;
 };
 
 TEST_F(PrintLayoutTest, ThreeItemLayoutDrawsItsBoxesWhereTheScalePutsThem)
@@ -665,6 +691,113 @@ TEST_F(PrintLayoutTest, AQrBlockIsDrawnSquareOnItsHeight)
     EXPECT_EQ(tutto.bottom(), ArrotondaPix(30 * 4.9) + 3 - 1);
 }
 
+TEST_F(PrintLayoutTest, Issue83_EachFurtherPieceOfASplitDescriptionHoldsItsTextAndTheArticle)
+{
+    m_layout->DividiDescrizioniOk = true;
+    m_layout->ParDettaglio[0] = item(5, 0, 15);    // code
+    m_layout->ParDettaglio[1] = item(25, 0, 20);   // description: 98 pixels, 9 characters
+    m_layout->ParDettaglio[5] = item(50, 0, 10);   // VAT
+    m_layout->ParDettaglio[42] = item(65, 0, 10);  // code counter
+    m_layout->ParArticoli[1] = item(80, 0, 40);    // the article's field 2
+    m_servizi.TestoIvaRiga = [](double iva) { return QString::number(iva); };
+    articoli({{u"A1"_s, {{2, u"8001"_s}}}, {u"A2"_s, {{2, u"8002"_s}}}});
+    for (const auto& [codice, descrizione] :
+         {std::pair{u"A1"_s, u"Viti zincate a testa piana"_s}, std::pair{u"A2"_s, u"Dadi"_s}}) {
+        docstore::ARTC r;
+        r.REC.CodArt = codice;
+        r.REC.DSCR = descrizione;
+        r.REC.QTA1 = 1;
+        r.REC.IVA3 = 22;
+        m_doc.righe.push_back(r);
+    }
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+
+    // The texts of one column, top to bottom.
+    const auto colonna = [&tela](double x) {
+        QStringList t;
+        for (const auto& testo : tela.testi)
+            if (testo.box.left() == ArrotondaPix(x * 4.9) + 3)
+                t << testo.testo;
+        return t;
+    };
+    EXPECT_EQ(colonna(25),
+              (QStringList{u"Viti"_s, u"zincate"_s, u"a testa"_s, u"piana"_s, u"Dadi"_s}));
+    EXPECT_EQ(colonna(5), (QStringList{u"A1"_s, u"A2"_s}));
+    EXPECT_EQ(colonna(50), (QStringList{u"22"_s, u"22"_s}));
+    EXPECT_EQ(colonna(65), (QStringList{u"1"_s, u"2"_s}));
+    // Every piece keeps the row's article.
+    EXPECT_EQ(colonna(80), (QStringList{u"8001"_s, u"8001"_s, u"8001"_s, u"8001"_s, u"8002"_s}));
+    // The document's own rows are not changed.
+    ASSERT_EQ(m_doc.righe.size(), 2u);
+    EXPECT_EQ(m_doc.righe.front().REC.DSCR, u"Viti zincate a testa piana"_s);
+}
+
+TEST_F(PrintLayoutTest, AHighlightedRowKeepsItsMarkOnEveryPieceOfItsDescription)
+{
+    m_layout->DividiDescrizioniOk = true;
+    m_layout->ParDettaglio[1] = item(25, 0, 20);
+    m_layout->ParDettaglio[43] = item(25, 0, 20, 10);  // highlighted rows print here instead
+    m_layout->ParDettaglio[43].Colr1 = 0x0000FF;
+    docstore::ARTC r;
+    r.REC.CodArt = u"A1"_s;
+    r.REC.DSCR = u"Viti zincate"_s;
+    r.REC.ColAgg2[5] = u"E"_s;
+    m_doc.righe.push_back(r);
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    QStringList rossi;
+    for (const auto& testo : tela.testi)
+        if (testo.colore == 0x0000FF)
+            rossi << testo.testo;
+    EXPECT_EQ(rossi, (QStringList{u"Viti"_s, u"zincate"_s}));
+}
+
+TEST_F(PrintLayoutTest, Issue83_ElectronicInvoiceItemsPrintTheirCaptionWhenAskedTo)
+{
+    m_layout->ParElettronico[11] = item(10, 20, 120, 10, 101);  // caption, left
+    m_layout->ParElettronico[12] = item(10, 30, 120, 10, 1);    // value only
+    m_servizi.DatoElettronico = [](int codice, bool) {
+        return codice == 12 ? u"Ferramenta Rossi"_s : u"Via Roma"_s;
+    };
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    EXPECT_EQ(tela.testiCon(u"Mitt - Rag. Sociale Ferramenta Rossi"_s).size(), 1u);
+    EXPECT_EQ(tela.testiCon(u"Via Roma"_s).size(), 1u);
+}
+
+TEST_F(PrintLayoutTest, Issue83_ContainerTagsAreRebuiltForATypeThatPrintsTheirTable)
+{
+    m_layout->ParCostanti[0] = item(10, 20, 150);
+    m_layout->TestiCostanti[0] = u"Cauzioni [CH2] [CH28]"_s;
+    struct Caso {
+        bool gestione;
+        bool tabella;
+        const char16_t* vuoti;
+        const char16_t* atteso;
+    };
+    // A run that rebuilds nothing prints what the last rebuild left.
+    const Caso casi[] = {
+        {false, true, u"CASSA|10|4|1|2,5|", u"Cauzioni"},
+        {true, false, u"CASSA|10|4|1|2,5|", u"Cauzioni"},
+        {true, true, u"CASSA|10|4|1|2,5|", u"Cauzioni 4 CASSA"},
+        {true, false, u"PALLET|0|7|0|8|", u"Cauzioni 4 CASSA"},
+        {true, true, u"PALLET|0|7|0|8|", u"Cauzioni 7 PALLET"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(QString::fromUtf16(k.atteso).toStdString());
+        m_opzioni.GestioneVuotiOk = k.gestione;
+        m_doc.parametri.StampaTabVuotiOk = k.tabella;
+        m_doc.testata.sVuotiDoc = QString::fromUtf16(k.vuoti);
+        DocumentoLayout doc = m_doc;
+        PreparaDocumentoLayout(doc, *m_layout, m_opzioni, false);
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        MotoreLayout motore(*m_layout, doc, m_opzioni, tela);
+        ASSERT_TRUE(motore.RenderLayoutDocument());
+        EXPECT_EQ(tela.testiCon(QString::fromUtf16(k.atteso)).size(), 1u);
+    }
+}
+
 TEST_F(PrintLayoutTest, RowEanIsDrawnFromTheArticlesSecondFieldAndOnlyForDigits)
 {
     m_layout->ParDettaglio[1] = item(20, 0, 80);
@@ -672,9 +805,7 @@ TEST_F(PrintLayoutTest, RowEanIsDrawnFromTheArticlesSecondFieldAndOnlyForDigits)
     m_layout->CodBarRigaX = 120;
     m_layout->CodBarRigaModulo = 0.33;
     m_layout->CodBarRigaAltezza = 4;
-    m_servizi.CampoArticoloDaCodice = [](const QString& codice, int n) {
-        return n == 2 && codice == u"A1"_s ? u"4006381333931"_s : u"40063X1333931"_s;
-    };
+    articoli({{u"A1"_s, {{2, u"4006381333931"_s}}}, {u"A2"_s, {{2, u"40063X1333931"_s}}}});
     righe(2);
     TelaRegistrata tela(TargetLayout::Pdf, {595, 842});
     ASSERT_TRUE(disegna(tela));

@@ -118,7 +118,10 @@ protected:
         (void)docstore::AccodaArtc(s.Righe, rigaServizi(u"B2"_s, u"Dadi"_s, 1, 5.5, 22, 10));
         (void)docstore::AccodaArtc(s.Righe, rigaServizi(u"*QTA"_s, u"Subtotale"_s, 0, 0, 22));
         (void)docstore::AccodaArtc(s.Righe, rigaServizi(u"C3"_s, u"Libri"_s, 3, 1, 10));
+        // The first document of the year: its three archive files are created on request.
+        m_rec.answers = {1, 1, 1};
         ASSERT_TRUE(docstore::SalvaDocumento(true));
+        m_rec.entries.clear();
 
         // Read back into a cleared current document, then totalled as printing does.
         s.Testata = {};

@@ -1,5 +1,7 @@
 #include "archive/archivio.h"
 #include "archive/elementi.h"
+#include "archive/file_a1r.h"
+#include "archive/motore_record.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -10,6 +12,7 @@
 #include "docprint/stampa_documenti.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/listini_personali.h"
+#include "docstore/movimenti_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "documenti_fixture.h"
 #include "platform/append_file.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -538,4 +542,80 @@ TEST_F(ListinoDaStampa, AFailedPriceListUpdateIsShownOnceForEachDocument)
     ASSERT_EQ(errori.size(), 2) << m_rec.texts().join(u'\n').toStdString();
     EXPECT_TRUE(errori[0].contains(u"Cliente1"_s));
     EXPECT_TRUE(errori[1].contains(u"Cliente2"_s));
+}
+
+TEST_F(StampaDocumentiTest, Issue83_TheStockStepKeysEachMovementsPostcodeByTheCustomer)
+{
+    const QString radice = m_dir.path() + u"/"_s;
+    for (const char* sub : {"Arc", "Mag"})
+        QDir().mkpath(radice + QString::fromLatin1(sub));
+    base::cartelle().CartellaArchivi = radice + u"Arc/"_s;
+    base::cartelle().CartellaMagazzino = radice + u"Mag/"_s;
+    // The first movement file is created without asking.
+    base::statoMessaggi().RispostaAutomaticaOk = true;
+    parametriCorrenti() = ParametriDocumento{};
+    // Article A1: its code and its stock, side by side.
+    archive::statoArchivi().ArchArticoli =
+        archive::CreaDescrittoreArchivio(archive::AArticoli78, u"ARTICOLI"_s);
+    archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+    articoli->NUMARCH = 3;
+    articoli->TP_ARC = 101;
+    archive::AzzeraTabellaCampi(articoli->DatiCampi);
+    for (const auto& [numero, inizio, lunghezza, numerico] :
+         {std::tuple{1, 1, 10, 0}, std::tuple{22, 11, 12, 1}}) {
+        const int pos = numero == 1 ? 1 : 2;
+        archive::INF_CAMPI& f = articoli->DatiCampi[std::size_t(pos)];
+        f.NomeCampo = u"Campo "_s + QString::number(numero);
+        f.InizioCampo = inizio;
+        f.LunghCampo = lunghezza;
+        f.NUMOK = numerico;
+        f.ARRNM = numerico ? 14 : 0;
+        articoli->DAT.CorrCampiDef3[std::size_t(numero)] = pos;
+    }
+    articoli->Arita = 2;
+    archive::ELEM* e = archive::newElement(*articoli);
+    e->STR_ELEM.s = QByteArray(22, ' ');
+    archive::ScriviCampoNum(e->STR_ELEM, u"A1"_s, articoli, 1);
+    archive::ScriviCampoNum(e->STR_ELEM, u"10"_s, articoli, 22);
+    e->CodiceInt = 11;
+    archive::linkAfter(*articoli, nullptr, e);
+    writeBytes(archive::PercorsoArchivio(u"ARTICOLI"_s),
+               archive::formatRecordFile(101, {{e->CodiceInt, 'R', e->STR_ELEM.s}}));
+
+    // Invoice 1 to customer 101 of postcode 20121, selling one A1.
+    docstore::FileRec_TestFatt2v testata;
+    docstore::Rec_TestFatt2v& t = testata.REC;
+    t.NUM_FATT = 1;
+    t.ALFN_FATT2 = u"1"_s;
+    t.NOMECLIFATT = 101;
+    t.DGG = 1;
+    t.DMM = 4;
+    t.DAA = 2024;
+    t.DestFattNom1 = u"Cliente1"_s;
+    t.Cap = u"20121"_s;
+    docstore::RecKeyDoc key = docstore::AzzeraRecKey();
+    key.NOMECLIFATT = t.NOMECLIFATT;
+    docstore::RigheDoc righe(1);
+    righe.front().REC.CodArt = u"A1"_s;
+    righe.front().REC.QTA1 = 1;
+    righe.front().REC.PRZ = 100;
+    docstore::ImpostazioniArchivio imp;
+    imp.attesaBloccoMs = 200;
+    ASSERT_TRUE(
+        docstore::SalvaDocumento(m_a, 1, testata, key, righe, docstore::ParteDoc::Tutto, true, imp)
+            .esito.ok);
+
+    OpzioniLavoroStampa o = opzioni(1, 1);
+    o.agg.primaNota = false;
+    o.agg.scadenzario = false;
+    o.agg.magazzino = true;
+    o.agg.senzaConferma = true;
+    const EsitoStampaDocumenti esito = StampaAggiornaDocumenti(o);
+    ASSERT_EQ(esito.contabilizzati, 1) << m_rec.texts().join(u'\n').toStdString();
+    const docstore::FileMovMag mov =
+        docstore::LeggiFileMovMag(readBytes(docstore::NomeFileMovMag(2024, false)));
+    ASSERT_TRUE(mov.esito.ok);
+    ASSERT_EQ(mov.record.size(), 2u);
+    EXPECT_EQ(mov.record[1].CodArt3, u"A1"_s);
+    EXPECT_EQ(mov.record[1].PnCap, u"20121|#C101#"_s);
 }

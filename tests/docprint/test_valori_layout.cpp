@@ -247,6 +247,32 @@ TEST_F(ValoriLayoutTest, GiftRowPrintsPricesButNoAmounts)
     EXPECT_EQ(ValoreDettaglio(m_c, 41, &v), u"2"_s);
 }
 
+TEST_F(ValoriLayoutTest, Issue83_DetailCodeEighteenPrintsTheArticleFieldTheLayoutNames)
+{
+    m_layout->CampoAggDettaglio = u"Codice a Barre"_s;
+    QString chiesto;
+    m_servizi.CampoArticoloDaNome = [&chiesto](const docstore::ARTC& r, const QString& nome) {
+        chiesto = nome;
+        return r.REC.CodArt == u"A1"_s ? u" 8001234510001 "_s : QString();
+    };
+    const docstore::ARTC& a = m_righe.emplace_back(riga(u"A1"_s, u"Vite"_s, 1, 1));
+    const docstore::ARTC& b = m_righe.emplace_back(riga(u"ZZ"_s, u"Nota"_s, 0, 0));
+    EXPECT_EQ(NomeDettaglio(m_c, 18), u"Codice a Barre"_s);
+    EXPECT_EQ(ValoreDettaglio(m_c, 18, &a), u"8001234510001"_s);
+    EXPECT_EQ(chiesto, u"Codice a Barre"_s);
+    EXPECT_EQ(ValoreDettaglio(m_c, 18, &b), QString());
+}
+
+TEST_F(ValoriLayoutTest, Issue83_ARowWithoutVatPrintsNoRate)
+{
+    const docstore::ARTC& a = m_righe.emplace_back(riga(u"A1"_s, u"Vite"_s, 1, 1));
+    docstore::ARTC senza = riga(QString(), u"segue la descrizione"_s, 0, 0);
+    senza.REC.IVA3 = 0;
+    const docstore::ARTC& b = m_righe.emplace_back(senza);
+    EXPECT_EQ(ValoreDettaglio(m_c, 6, &a), u"22"_s);
+    EXPECT_EQ(ValoreDettaglio(m_c, 6, &b), QString());
+}
+
 TEST_F(ValoriLayoutTest, DittoMarksRepeatOnANewPage)
 {
     m_parametri.VirgoletteOk = true;

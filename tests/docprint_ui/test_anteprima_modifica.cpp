@@ -16,6 +16,7 @@
 #include "report/ui/form_antp_st.h"
 #include "report_ui/copione_modale.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -221,6 +222,45 @@ TEST_F(AnteprimaModificaTest, TheLayoutsWarningsAreShownOnceForAPreview)
     f->findChild<QPushButton*>(u"BitBtn8_Ant"_s)->click();
     ASSERT_TRUE(copione.finito());
     EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Issue 81: the editor's box for the maximum data size shows the printing dialog's
+// "Visualizza la dimensione max dei dati", and after "Modifica" the dialog's box follows
+// what the editor left, cancelled or confirmed; the next print takes it.
+TEST_F(AnteprimaModificaTest, Issue81_TheMaxDataSizeBoxRoundTripsThroughTheEditor)
+{
+    scriviFattura(1);
+    std::unique_ptr<ui::TFormFattSt> f = dialogo(1);
+    auto* casella = f->findChild<QCheckBox*>(u"CheckBox7"_s);
+    ASSERT_NE(casella, nullptr);
+    EXPECT_FALSE(casella->isChecked());
+    struct Giro {
+        bool atteso;  ///< the editor's box when it opens
+        bool conferma;
+    };
+    for (const Giro g : {Giro{false, false}, Giro{true, true}, Giro{false, false}}) {
+        SCOPED_TRACE(std::to_string(g.atteso) + (g.conferma ? " Conferma" : " Annulla"));
+        bool mostrato = !g.atteso;
+        CopioneModale copione({{u"FormModPdP"_s, [&](QWidget* w) {
+                                    auto* box =
+                                        w->findChild<QCheckBox*>(u"CheckBoxDimensioneMax"_s);
+                                    mostrato = box->isChecked();
+                                    box->setChecked(!mostrato);
+                                    if (g.conferma)
+                                        w->findChild<QPushButton*>(u"BitBtnOk"_s)->click();
+                                    else
+                                        QTest::keyClick(w, Qt::Key_Escape);
+                                }}});
+        f->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(mostrato, g.atteso);
+        EXPECT_EQ(casella->isChecked(), !g.atteso);
+        EXPECT_EQ(f->LeggiOpzioniStampa().mostraDimensioneMax, !g.atteso);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // archives and a layout in the data tree, from the command a user presses to the file
 // written and the message shown.
 
+#include "archive/archivio.h"
 #include "archive/installa.h"
 #include "archive/opzioni.h"
+#include "archive/servizi_archivio.h"
 #include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
@@ -12,6 +14,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ultima.h"
 #include "cashbook/categorie.h"
 #include "cashbook/installa.h"
 #include "docprint/ditta_fe.h"
@@ -37,10 +40,16 @@
 #include "shell/note.h"
 #include "support/test_env.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -48,11 +57,14 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -154,7 +166,9 @@ protected:
                                              ScriviLayout(*l)));
     }
 
-    void scriviFatturaConRighe(int n, int righe)
+    /// cambia, when given, changes the header before it is saved.
+    void scriviFatturaConRighe(int n, int righe,
+                               const std::function<void(docstore::Rec_TestFatt2v&)>& cambia = {})
     {
         docstore::FileRec_TestFatt2v testata;
         docstore::Rec_TestFatt2v& t = testata.REC;
@@ -167,6 +181,8 @@ protected:
         t.DestFattNom1 = u"Cliente"_s + QString::number(n);
         t.NomeDoc = u"Fattura"_s;
         t.TOT_FATTURA = 4321.5;
+        if (cambia)
+            cambia(t);
         docstore::RecKeyDoc key = docstore::AzzeraRecKey();
         key.NOMECLIFATT = t.NOMECLIFATT;
         docstore::RigheDoc r;
@@ -204,9 +220,135 @@ protected:
         return t;
     }
 
+    /// The firm's e-invoice data, as "Dati Ditta Fattura Elettronica" saves them.
+    void salvaDittaFE(const std::vector<std::pair<int, QString>>& valori)
+    {
+        DatiDittaFE ditta;
+        for (const auto& [codice, testo] : valori)
+            ditta.imposta(codice, testo);
+        ASSERT_TRUE(SalvaDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                                          QString::fromUtf16(NomeFileDittaFE)),
+                                     ditta));
+    }
+
+    /// Invoice n to a natural person with neither VAT number nor tax code, marked for an
+    /// electronic invoice, with one instalment; the firm's e-invoice data and the shipped
+    /// schemas in place.
+    void fatturaElettronicaSenzaCodici(int n)
+    {
+        // As at program start: the workstation's remembered values at their defaults.
+        base::ImpostaDefaultUltima();
+        salvaDittaFE({{6, u"01234567890"_s},
+                      {12, u"Ferramenta Rossi S.n.c."_s},
+                      {13, u"Via Roma"_s},
+                      {15, u"40100"_s},
+                      {16, u"Bologna"_s}});
+        base::cartelle().CartellaAltri = testsupport::sourceRoot() + u"/data/Altri/"_s;
+        base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+        scriviFatturaConRighe(n, 1, [](docstore::Rec_TestFatt2v& t) {
+            t.DestFattNom1 = u"Mario Neri"_s;
+            t.DestFattInd = u"Piazza Duomo 1"_s;
+            t.DestFattCit = u"Firenze"_s;
+            t.Cap = u"50122"_s;
+            t.Prov = u"FI"_s;
+            t.FatturaPaOk = true;
+            t.Tp_0no_1PA_2B2B = 2;
+            t.sScadDoc = u"1|30/06/2024|4321,50|"_s;
+        });
+    }
+
     QStringList m_richieste;
     QStringList m_risposte;
 };
+
+// Issue 84: the record editor's "Visualizza Tabella Vuoti" of a customer shows the containers
+// its latest document of the working year lists, through the hook the document windows
+// install.
+TEST_F(DocumentoProgrammaTest, Issue84_TheEmptiesTableOfACustomerIsItsLatestDocumentsContainers)
+{
+    const auto fattura = [this](int n, int giorno, int cliente, const QString& vuoti) {
+        docstore::FileRec_TestFatt2v testata;
+        docstore::Rec_TestFatt2v& t = testata.REC;
+        t.NUM_FATT = n;
+        t.ALFN_FATT2 = QString::number(n);
+        t.NOMECLIFATT = cliente;
+        t.DGG = std::uint16_t(giorno);
+        t.DMM = 4;
+        t.DAA = 2024;
+        t.NomeDoc = u"Fattura"_s;
+        t.sVuotiDoc = vuoti;
+        docstore::RecKeyDoc key = docstore::AzzeraRecKey();
+        key.NOMECLIFATT = cliente;
+        docstore::RigheDoc righe;
+        ASSERT_TRUE(docstore::SalvaDocumento(m_a, n, testata, key, righe, docstore::ParteDoc::Tutto,
+                                             true, {})
+                        .esito.ok);
+    };
+    fattura(1, 2, 7, u"CASSA|10|5|2|1,50|"_s);
+    fattura(2, 3, 8, u"PEDANA|1|1|0|9|"_s);  // another customer's, later
+    fattura(3, 4, 7, QString());             // a later one without containers
+    fattura(4, 1, 7, u"CASSA|1|1|1|1|"_s);   // an earlier one
+
+    archive::RecArchivio clienti;
+    clienti.TipoArc7 = archive::AClienti7;
+    archive::ELEM cliente;
+    cliente.CodiceInt = 7;
+    QString documento;
+    std::vector<QStringList> righe;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w && w->objectName() == u"FormTabVuoti"_s);
+        documento = w->findChild<QLabel*>(u"Label_Doc"_s)->text();
+        auto* t = w->findChild<QTableWidget*>(u"JvSg_Vuoti"_s);
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QStringList riga;
+            for (int c = 0; c < t->columnCount(); ++c)
+                riga << t->item(r, c)->text();
+            righe.push_back(riga);
+        }
+        w->findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+    });
+    ASSERT_TRUE(archive::serviziArchivio().ApriTabellaVuotiElemento);
+    archive::serviziArchivio().ApriTabellaVuotiElemento(&clienti, &cliente);
+    EXPECT_EQ(documento, docstore::NomeTipoDoc(1, 0) + u" n. 1 del 02/04/2024"_s);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].mid(0, 2), (QStringList{u"1"_s, u"CASSA"_s}));
+    // Delivered 5, returned 2: 3 charged, 13 held, at 1,50 each.
+    EXPECT_EQ(righe[0].mid(3), (QStringList{u"10"_s, u"5"_s, u"2"_s, u"3"_s, u"13"_s, u"1,50"_s,
+                                            u"4,50"_s, u"19,50"_s}));
+
+    // A customer without containers in the year is told so.
+    cliente.CodiceInt = 9;
+    m_rec.clear();
+    archive::serviziArchivio().ApriTabellaVuotiElemento(&clienti, &cliente);
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"Nessun documento dell'anno 2024 con la Tabella dei Vuoti"_s});
+}
+
+// What the user types into the creation window's blocks, by control and, for a grid, cell.
+struct Digitato {
+    const char16_t* controllo;
+    int riga;  ///< -1: a line edit
+    int colonna;
+    const char16_t* testo;
+};
+
+const Digitato kDigitati[] = {
+    {u"Ed_CodUf1", -1, 0, u"0000000"},
+    {u"StringGrid_212", 0, 1, u"ORD-45"},
+    {u"StringGrid_212", 0, 2, u"03/01/2024"},
+    {u"StringGrid_212", 0, 5, u"J11B22000010001"},
+    {u"StringGrid_212", 0, 6, u"ZAB1234567"},
+    {u"Ed_2192", -1, 0, u"Furgone"},
+    {u"Ed_2194", -1, 0, u"3"},
+    {u"Ed_RagSocV", -1, 0, u"Trasporti Celeri"},
+    {u"Ed_PivaV", -1, 0, u"06677889900"},
+    {u"StringGrid_242", 0, 6, u"Banca Popolare"},
+    {u"StringGrid_242", 0, 7, u"IT60X0542811101000000123456"},
+};
+
+const char16_t* const kSpunte[] = {u"RadioButton_Prv6", u"CheckBox_212",  u"CheckBox_219",
+                                   u"CheckBox_2191",    u"CheckBox_Fis6", u"CheckBox_24"};
 
 }  // namespace
 
@@ -388,20 +530,16 @@ TEST_F(DocumentoProgrammaTest, Issue67_ANewInstallationPrintsASixtyRowInvoiceOnI
 
 TEST_F(DocumentoProgrammaTest, Issue67_TheXmlExportCarriesTheFirmAndSaysWhereTheFileWent)
 {
-    DatiDittaFE ditta;
-    ditta.imposta(3, u"051 123456"_s);
-    ditta.imposta(4, u"fatture@rossi.it"_s);
-    ditta.imposta(6, u"01234567890"_s);
-    ditta.imposta(7, u"01234567890"_s);
-    ditta.imposta(12, u"ROSSI SRL"_s);
-    ditta.imposta(13, u"Via Roma"_s);
-    ditta.imposta(14, u"12"_s);
-    ditta.imposta(15, u"40100"_s);
-    ditta.imposta(16, u"Bologna"_s);
-    ditta.imposta(17, u"BO"_s);
-    ASSERT_TRUE(SalvaDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
-                                                      QString::fromUtf16(NomeFileDittaFE)),
-                                 ditta));
+    salvaDittaFE({{3, u"051 123456"_s},
+                  {4, u"fatture@rossi.it"_s},
+                  {6, u"01234567890"_s},
+                  {7, u"01234567890"_s},
+                  {12, u"ROSSI SRL"_s},
+                  {13, u"Via Roma"_s},
+                  {14, u"12"_s},
+                  {15, u"40100"_s},
+                  {16, u"Bologna"_s},
+                  {17, u"BO"_s}});
     // A new installation: the exchange folder is not there yet.
     base::cartelle().CartellaScambio = m_dir.path() + u"/Nuova/Pdf/"_s;
     auto f = dialogo(0);
@@ -744,5 +882,193 @@ TEST_F(DocumentoProgrammaTest, Issue67_ALayoutChangedBetweenTwoPdfRunsIsTheOneTh
     for (const QString& t : dopo) {
         EXPECT_TRUE(t.contains(u"FATTURA RIVEDUTA"_s)) << t.toStdString();
         EXPECT_FALSE(t.contains(u"FATTURA DEL PROGRAMMA"_s)) << t.toStdString();
+    }
+}
+
+// Issue 80: "Crea XML" stopped on "Errori" and "Chiudi" lost every block the user had typed:
+// the window's data reached the document only when the file was created.
+TEST_F(DocumentoProgrammaTest, Issue80_WhatTheUserTypedIsKeptWhenTheChecksStopTheXml)
+{
+    fatturaElettronicaSenzaCodici(3);
+    const docstore::Rec_TestFatt2v prima = testata(3);
+    auto f = dialogo(3, 3);
+    QPushButton* crea = trova<QPushButton>(*f, u"Button_Elct"_s);
+    ASSERT_TRUE(crea->isEnabled());
+
+    QString errori;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        for (const char16_t* s : kSpunte)
+            trova<QAbstractButton>(*w, QString::fromUtf16(s))->setChecked(true);
+        for (const Digitato& d : kDigitati) {
+            const QString nome = QString::fromUtf16(d.controllo);
+            if (d.riga < 0)
+                trova<QLineEdit>(*w, nome)->setText(QString::fromUtf16(d.testo));
+            else
+                trova<QTableWidget>(*w, nome)
+                    ->item(d.riga, d.colonna)
+                    ->setText(QString::fromUtf16(d.testo));
+        }
+        trova<QPushButton>(*w, u"BitBtn1_CreaXml"_s)->click();
+        errori = trova<QPlainTextEdit>(*w, u"Memo_Err"_s)->toPlainText();
+        trova<QPushButton>(*w, u"BitBtn2"_s)->click();
+    });
+    crea->click();
+    EXPECT_TRUE(errori.contains(u"Mancano Partita IVA e Codice Fiscale del cessionario"_s))
+        << errori.toStdString();
+    EXPECT_TRUE(QDir(m_dir.path() + u"/Xml"_s).entryList({u"*.xml"_s}, QDir::Files).isEmpty());
+
+    // The document on file holds the data string; nothing else of it changed but where its
+    // texts are kept.
+    docstore::Rec_TestFatt2v dopo = testata(3);
+    for (const Digitato& d : kDigitati)
+        EXPECT_TRUE(dopo.sFattutaPa.contains(QString::fromUtf16(d.testo)))
+            << QString::fromUtf16(d.testo).toStdString();
+    dopo.sFattutaPa = prima.sFattutaPa;
+    dopo.sDati_SdI = prima.sDati_SdI;
+    dopo.LungStrDoc = prima.LungStrDoc;
+    dopo.RecInz3 = prima.RecInz3;
+    EXPECT_EQ(dopo, prima);
+
+    QStringList mancanti;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        for (const char16_t* s : kSpunte)
+            if (!trova<QAbstractButton>(*w, QString::fromUtf16(s))->isChecked())
+                mancanti << QString::fromUtf16(s);
+        for (const Digitato& d : kDigitati) {
+            const QString nome = QString::fromUtf16(d.controllo);
+            QString letto;
+            if (d.riga < 0) {
+                letto = trova<QLineEdit>(*w, nome)->text();
+            } else if (const QTableWidgetItem* i =
+                           trova<QTableWidget>(*w, nome)->item(d.riga, d.colonna)) {
+                letto = i->text();
+            }
+            if (letto != QString::fromUtf16(d.testo))
+                mancanti << nome + u": "_s + letto;
+        }
+        trova<QPushButton>(*w, u"BitBtn2"_s)->click();
+    });
+    crea->click();
+    EXPECT_TRUE(mancanti.isEmpty()) << mancanti.join(u" | "_s).toStdString();
+}
+
+// Issue 80: the grouping box read the fixed "Raggruppa gli Articoli uguali nella stampa"
+// whatever the articles archive calls its elements.
+TEST_F(DocumentoProgrammaTest, Issue80_TheGroupingBoxNamesTheArticlesArchivesElements)
+{
+    struct Caso {
+        QString elementi;
+        QString testo;
+    };
+    const std::vector<Caso> casi = {
+        {u"Articoli"_s, u"Raggruppa gli Articoli uguali nella stampa"_s},
+        {u"prodotti"_s, u"Raggruppa i Prodotti uguali nella stampa"_s},
+        {u"Referenze"_s, u"Raggruppa le Referenze uguali nella stampa"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.elementi.toStdString());
+        auto articoli = archive::CreaDescrittoreArchivio(archive::AArticoli78, u"ARTICOLI"_s);
+        articoli->DAT.NomeElementi2p = c.elementi;
+        archive::statoArchivi().ArchArticoli = std::move(articoli);
+        auto f = dialogo(1);
+        QCheckBox* raggruppa = trova<QCheckBox>(*f, u"CheckBox_RaggrArtAtt"_s);
+        EXPECT_EQ(raggruppa->text(), c.testo);
+    }
+}
+
+// Issue 80: "Stampa" prints the copies the user asked for; the refresh that follows the job
+// proposes the document type's number of copies again, as for a document just chosen.
+TEST_F(DocumentoProgrammaTest, Issue80_StampaPrintsTheCopiesAskedAndTheRefreshProposesTheTypes)
+{
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    scriviLayout(base::cartelle().CartellaParametri);
+    QString file;
+    sceltaStampanteDocumenti() = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(file);
+        return true;
+    };
+    auto f = dialogo(1);
+    QSpinBox* copie = trova<QSpinBox>(*f, u"NumberBox3"_s);
+    const int delTipo = copie->value();
+    ASSERT_NE(delTipo, 3);
+    struct Caso {
+        QString nome;
+        int chieste;
+    };
+    for (const Caso& c : {Caso{u"prima.pdf"_s, 3}, Caso{u"seconda.pdf"_s, -1}}) {
+        SCOPED_TRACE(c.nome.toStdString());
+        if (c.chieste > 0)
+            copie->setValue(c.chieste);
+        // Printing alone: the posting is another test's.
+        for (const QString& casella :
+             {u"CheckBox1_Mag"_s, u"CheckBox2_Eco"_s, u"CheckBox4_Sca"_s, u"CheckBox5_Pno"_s})
+            trova<QCheckBox>(*f, casella)->setChecked(false);
+        file = m_dir.filePath(c.nome);
+        trova<QPushButton>(*f, u"BitBtn1_St"_s)->click();
+        EXPECT_EQ(pagine(file), c.chieste > 0 ? c.chieste : delTipo)
+            << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(copie->value(), delTipo);
+    }
+}
+
+// Issue 80: a layout's PNG picture (the firm's logo) went into the PDF re-encoded as JPEG;
+// it goes in lossless, pixel for pixel, as the two-dimensional codes do. A JPEG stays one.
+// The layout names each file in another case than the disk.
+TEST_F(DocumentoProgrammaTest, Issue80_APngPictureOfTheLayoutGoesIntoThePdfLossless)
+{
+    if (QStandardPaths::findExecutable(u"pdfimages"_s).isEmpty())
+        GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+    QImage logo(64, 32, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, qRgb(x * 4, y * 8, (x * y) % 256));
+    struct Caso {
+        QString suDisco;
+        QString nelLayout;
+        const char* formato;
+        QByteArray codifica;  ///< the "enc" column of pdfimages -list
+    };
+    const std::vector<Caso> casi = {
+        {u"Logo.png"_s, u"LOGO.PNG"_s, "PNG", "image"},
+        {u"Foto.jpg"_s, u"foto.JPG"_s, "JPEG", "jpeg"},
+    };
+    int k = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.suDisco.toStdString());
+        const QString cartella = base::cartelle().CartellaParametri;
+        ASSERT_TRUE(logo.save(base::UnisciPercorso(cartella, c.suDisco), c.formato));
+        scriviLayout(cartella);
+        const QString file = base::UnisciPercorso(cartella, u"Fattura Def.Pdp"_s);
+        auto l = std::make_unique<LayoutPdp>();
+        LoadLayoutFile(file, *l);
+        l->Immagini[0] = ImmaginePdp{true, c.nelLayout, 10, 74, 10, 42, false, false};
+        ASSERT_TRUE(platform::writeWholeFile(file, ScriviLayout(*l)));
+
+        const QString scelto = m_dir.path() + u"/logo"_s + QString::number(++k) + u".pdf"_s;
+        m_risposte = {scelto};
+        auto f = dialogo(6);
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        ASSERT_TRUE(QFileInfo::exists(scelto)) << m_rec.texts().join(u" | "_s).toStdString();
+        const QList<QByteArray> righe = esegui(u"pdfimages"_s, {u"-list"_s, scelto}).split('\n');
+        // Two heading lines, then one line per picture.
+        ASSERT_GE(righe.size(), 3);
+        const QList<QByteArray> colonne = righe[2].simplified().split(' ');
+        ASSERT_GE(colonne.size(), 9) << righe[2].toStdString();
+        EXPECT_EQ(colonne[3].toInt(), logo.width());
+        EXPECT_EQ(colonne[4].toInt(), logo.height());
+        EXPECT_EQ(colonne[8], c.codifica) << righe[2].toStdString();
+        if (c.codifica != "image")
+            continue;
+        const QString radice = m_dir.path() + u"/estratta"_s + QString::number(k);
+        esegui(u"pdfimages"_s, {u"-png"_s, scelto, radice});
+        const QImage estratta(radice + u"-000.png"_s);
+        ASSERT_FALSE(estratta.isNull());
+        EXPECT_TRUE(estratta.convertToFormat(QImage::Format_RGB32) == logo);
     }
 }

@@ -13,6 +13,9 @@
 #include "docstore/stato_documenti.h"
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
+#include "platform/file_faults.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -26,6 +29,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace docprint;
@@ -168,7 +174,9 @@ TEST_F(FeDocumentoCorrenteTest, CreatingTheXmlSavesTheDataStringAndNameIntoTheDo
     EXPECT_EQ(docstore::stato().Testata.REC.nf_Xml, t.nf_Xml);
 }
 
-TEST_F(FeDocumentoCorrenteTest, ClosingTheWindowWithoutCreatingLeavesTheDocumentAsItWas)
+// Closing keeps what the window holds; the rest of the document, its XML name included,
+// stays as it was.
+TEST_F(FeDocumentoCorrenteTest, ClosingTheWindowWithoutCreatingStoresOnlyTheWindowsData)
 {
     documentoCorrente(7);
     const docstore::Rec_TestFatt2v prima = testata(7);
@@ -177,7 +185,91 @@ TEST_F(FeDocumentoCorrenteTest, ClosingTheWindowWithoutCreatingLeavesTheDocument
             w->close();
     });
     EXPECT_FALSE(CreaXmlDocumentoCorrente());
-    EXPECT_EQ(testata(7), prima);
+    docstore::Rec_TestFatt2v dopo = testata(7);
+    EXPECT_TRUE(dopo.sFattutaPa.startsWith(u"$1~"_s)) << dopo.sFattutaPa.toStdString();
+    EXPECT_TRUE(dopo.nf_Xml.isEmpty()) << dopo.nf_Xml.toStdString();
+    dopo.sFattutaPa = prima.sFattutaPa;
+    dopo.sDati_SdI = prima.sDati_SdI;
+    dopo.Tp_0no_1PA_2B2B = prima.Tp_0no_1PA_2B2B;
+    dopo.LungStrDoc = prima.LungStrDoc;
+    dopo.RecInz3 = prima.RecInz3;
+    EXPECT_EQ(dopo, prima);
+}
+
+// Issue 80: the close stores what the user typed. A failure or a kill at any file call made
+// after the window closes leaves the header old or new, and a failed save says so.
+TEST_F(FeDocumentoCorrenteTest, Issue80_AFaultAtEveryFileCallOfTheCloseLeavesTheHeaderOldOrNew)
+{
+    documentoCorrente(7);
+    const QString vecchio = testata(7).sFattutaPa;
+    QDir cartella(m_a.cartella);
+    std::map<QString, QByteArray> inizio;
+    for (const QString& f : cartella.entryList(QDir::Files))
+        inizio[f] = testsupport::readBytes(cartella.filePath(f));
+    const auto chiudi = [](int chiamata, platform::FileFault guasto) {
+        QTimer::singleShot(0, [=] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            w->findChild<QCheckBox*>(u"CheckBox_219"_s)->setChecked(true);
+            w->findChild<QLineEdit*>(u"Ed_2192"_s)->setText(u"Furgone"_s);
+            platform::injectFileFault(chiamata, guasto);
+            w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        });
+        (void)CreaXmlDocumentoCorrente();
+        const bool colpito = platform::fileFaultHappened();
+        platform::injectFileFault(0);
+        return colpito;
+    };
+    // Read as the next start reads it, which settles what a kill left.
+    const auto letta = [this] {
+        docstore::ImpostazioniArchivio imp;
+        imp.attesaBloccoMs = 200;
+        return docstore::LeggiDocumento(m_a, 7, imp).doc.testata.REC.sFattutaPa;
+    };
+    const auto nuova = [](const QString& s) { return s.contains(u"~Furgone~"_s); };
+    int uccisioni = 0;
+    for (const platform::FileFault guasto :
+         {platform::FileFault::Fail, platform::FileFault::Kill}) {
+        for (int chiamata = 1;; ++chiamata) {
+            SCOPED_TRACE(testing::Message() << int(guasto) << " chiamata " << chiamata);
+            ASSERT_LT(chiamata, 100);
+            for (const QString& f : cartella.entryList(QDir::Files))
+                QFile::remove(cartella.filePath(f));
+            for (const auto& [f, byte] : inizio)
+                testsupport::writeBytes(cartella.filePath(f), byte);
+            docstore::stato().LetNumDoc = 7;
+            ASSERT_TRUE(docstore::LeggiDocumento());
+            m_rec.clear();
+            if (guasto == platform::FileFault::Fail) {
+                const bool colpito = chiudi(chiamata, guasto);
+                const QString s = letta();
+                ASSERT_TRUE(s == vecchio || nuova(s)) << s.toStdString();
+                if (!nuova(s))
+                    EXPECT_TRUE(
+                        m_rec.texts().contains(u"Errore: Il documento non è stato salvato"_s))
+                        << m_rec.texts().join(u" | "_s).toStdString();
+                if (!colpito) {
+                    EXPECT_TRUE(nuova(s));
+                    break;
+                }
+                continue;
+            }
+            const testsupport::ChildOutcome o = testsupport::runInChild([&](QByteArray&) {
+                (void)chiudi(chiamata, guasto);
+                return 0;
+            });
+            const QString s = letta();
+            ASSERT_TRUE(s == vecchio || nuova(s)) << s.toStdString();
+            if (o.exited) {
+                EXPECT_TRUE(nuova(s));
+                break;
+            }
+            ASSERT_EQ(o.signal, SIGKILL);
+            ++uccisioni;
+        }
+    }
+    EXPECT_GE(uccisioni, 5);
 }
 
 TEST_F(FeDocumentoCorrenteTest, AStoredXmlNameIsKept)

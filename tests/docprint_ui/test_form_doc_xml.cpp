@@ -3,13 +3,17 @@
 #include "base/routine_varie.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
+#include "docprint/ui/form_dettaglio_fe.h"
+#include "docprint/ui/form_ditta_fe.h"
 #include "docprint/ui/form_doc_xml.h"
+#include "docprint/ui/form_fasi_xml.h"
 #include "docstore/campi_doc.h"
 #include "fixture_doc_xml.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
+#include "support/scala_finestre.h"
 #include "support/test_env.h"
 
 #include <QAbstractButton>
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +45,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace docprint;
@@ -640,6 +646,34 @@ QStringList captionsCut(const QWidget* radice)
     return tagliati;
 }
 
+TEST_F(FormDocXmlTest, Issue84_TheElectronicInvoiceWindowsScaleWithTheWindowSize)
+{
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> crea;
+    };
+    const std::vector<Caso> casi = {
+        {"creation", [this] { return std::make_unique<TFormDocXml>(contesto()); }},
+        {"company data",
+         [this] {
+             return std::make_unique<TFormDittaFE>(m_dir.filePath(u"DatiDittaFE.dat"_s), true);
+         }},
+        {"detail",
+         [] { return std::make_unique<TFormDettaglioFE>(FatturaFE(), u"Fattura 7"_s, nullptr); }},
+        {"phases",
+         [this] {
+             ContestoFasiFE c;
+             c.modo = 1;
+             c.fileParametri = m_dir.filePath(u"arF23Xml.dat"_s);
+             return std::make_unique<TFormFasiXml>(c);
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::attendeUnQuartoPiuGrande(c.crea);
+    }
+}
+
 }  // namespace
 
 // On a 1366 x 768 screen the window opens wide enough for every block of "Dati": no side
@@ -701,5 +735,128 @@ TEST_F(FormDocXmlTest, TheWindowOpensOnTheTransmissionProgressive)
         QApplication::processEvents();
         const QWidget* fuoco = f.focusWidget();
         EXPECT_EQ(fuoco && fuoco->objectName() == u"Ed_NumInvio1"_s, modificabile);
+    }
+}
+
+// Issue 80: "Mantenere le attuali tabelle (Acquisti, Contratto, Convenzione) anche per i
+// successivi documenti inseriti" did nothing: every window started from new data.
+TEST_F(FormDocXmlTest, Issue80_KeepingTheTablesCarriesThemIntoTheNextDocumentsXml)
+{
+    struct Tabella {
+        const char16_t* spunta;
+        const char16_t* griglia;
+        const char16_t* numero;
+        const char* xml;
+    };
+    const Tabella tabelle[] = {
+        {u"CheckBox_212", u"StringGrid_212", u"ORD-45", "<IdDocumento>ORD-45</IdDocumento>"},
+        {u"CheckBox_213", u"StringGrid_213", u"CTR-1", "<IdDocumento>CTR-1</IdDocumento>"},
+        {u"CheckBox_214", u"StringGrid_214", u"CONV-2", "<IdDocumento>CONV-2</IdDocumento>"},
+    };
+    const auto documento = [this](int n) {
+        ContestoCreazioneFE c = contesto();
+        c.numero = QString::number(n);
+        c.descrizione = u"Fattura "_s + c.numero + u" di Cliente S.p.A."_s;
+        c.documento.numero = c.numero;
+        c.documento.nfXml = u"IT01234567890_0000"_s + c.numero;
+        return c;
+    };
+    // The XML of the window's document, the tables' option set as given before closing.
+    const auto creaEChiudi =
+        [&](TFormDocXml& f, int n, bool mantieni) {
+            f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+            f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+            f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"0000"_s + QString::number(n));
+            f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+            EXPECT_TRUE(f.creato())
+                << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+            f.findChild<QCheckBox*>(u"CheckBox1_Parm"_s)->setChecked(mantieni);
+            f.conclusione();
+            return testsupport::readBytes(f.fileXml());
+        };
+
+    TFormDocXml primo(documento(7));
+    EXPECT_TRUE(primo.findChild<QCheckBox*>(u"CheckBox1_Parm"_s)->isChecked());
+    for (const Tabella& t : tabelle) {
+        primo.findChild<QCheckBox*>(QString::fromUtf16(t.spunta))->setChecked(true);
+        auto* g = primo.findChild<QTableWidget*>(QString::fromUtf16(t.griglia));
+        g->item(0, 1)->setText(QString::fromUtf16(t.numero));
+        g->item(0, 2)->setText(u"03/01/2025"_s);
+    }
+    const QByteArray xml7 = creaEChiudi(primo, 7, true);
+
+    // The next document has no data of its own: it takes the tables, ticked.
+    TFormDocXml secondo(documento(8));
+    for (const Tabella& t : tabelle) {
+        SCOPED_TRACE(QString::fromUtf16(t.griglia).toStdString());
+        EXPECT_TRUE(secondo.findChild<QCheckBox*>(QString::fromUtf16(t.spunta))->isChecked());
+        const QTableWidgetItem* i =
+            secondo.findChild<QTableWidget*>(QString::fromUtf16(t.griglia))->item(0, 1);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->text(), QString::fromUtf16(t.numero));
+    }
+    const QByteArray xml8 = creaEChiudi(secondo, 8, false);
+
+    // Switched off, the next document starts with empty tables.
+    TFormDocXml terzo(documento(9));
+    for (const Tabella& t : tabelle) {
+        SCOPED_TRACE(QString::fromUtf16(t.griglia).toStdString());
+        EXPECT_FALSE(terzo.findChild<QCheckBox*>(QString::fromUtf16(t.spunta))->isChecked());
+        const QTableWidgetItem* i =
+            terzo.findChild<QTableWidget*>(QString::fromUtf16(t.griglia))->item(0, 1);
+        EXPECT_TRUE(!i || i->text().isEmpty());
+    }
+    const QByteArray xml9 = creaEChiudi(terzo, 9, true);
+    for (const Tabella& t : tabelle) {
+        EXPECT_TRUE(xml7.contains(t.xml)) << t.xml;
+        EXPECT_TRUE(xml8.contains(t.xml)) << t.xml;
+        EXPECT_FALSE(xml9.contains(t.xml)) << t.xml;
+    }
+}
+
+// Issue 80: "Dati Pagamenti" showed "TP02   pagamento com" in "Condizioni" and the IBAN
+// heading as "t.Bank Account N": every text of its two lists and every heading of the page's
+// grids fit, on a 1366 x 768 screen and at the window's own size.
+TEST_F(FormDocXmlTest, Issue80_ThePaymentListsAndHeadingsShowTheirWholeTexts)
+{
+    for (const bool piccolo : {true, false}) {
+        SCOPED_TRACE(piccolo ? "1366 x 768" : "the window's own size");
+        ContestoCreazioneFE c = contesto();
+        DatiCreazioneFE d;
+        d.CheckBox_24 = true;
+        c.testata.sFattutaPa = ComponiDatiFatturaElettronica(d, 0);
+        TFormDocXml f(c);
+        if (piccolo)
+            f.adattaAlloSchermo(QRect(0, 0, 1366, 768));
+        f.show();
+        QApplication::processEvents();
+        QStringList tagliati;
+        for (const char16_t* nome : {u"Cb_CondPag6", u"Cb_TipoPag6"}) {
+            auto* lista = f.findChild<QComboBox*>(QString::fromUtf16(nome));
+            ASSERT_NE(lista, nullptr);
+            ASSERT_TRUE(lista->isVisible());
+            QStyleOptionComboBox o;
+            o.initFrom(lista);
+            const QRect campo = lista->style()->subControlRect(QStyle::CC_ComboBox, &o,
+                                                               QStyle::SC_ComboBoxEditField, lista);
+            for (int i = 0; i < lista->count(); ++i)
+                if (campo.width() < lista->fontMetrics().horizontalAdvance(lista->itemText(i)))
+                    tagliati.append(lista->itemText(i));
+        }
+        // The payments' grid, and the other grids of the page with it.
+        ASSERT_NE(f.findChild<QTableWidget*>(u"StringGrid_242"_s), nullptr);
+        const auto griglie =
+            f.findChild<QWidget*>(u"TabSheet_Dati"_s)->findChildren<QTableWidget*>();
+        for (const QTableWidget* griglia : griglie) {
+            const QHeaderView* testata = griglia->horizontalHeader();
+            const int margine = 2 * griglia->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int k = 0; k < griglia->columnCount(); ++k) {
+                const QString titolo = griglia->horizontalHeaderItem(k)->text();
+                if (testata->sectionSize(k) <
+                    testata->fontMetrics().horizontalAdvance(titolo) + margine)
+                    tagliati.append(griglia->objectName() + u": "_s + titolo);
+            }
+        }
+        EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u" | "_s).toStdString();
     }
 }

@@ -141,6 +141,24 @@ TEST_F(FormModPdP, OpensOnDimensionsWithTheSchemaExtentsAndTheFilesName)
     EXPECT_TRUE(QFile::exists(m_dir.path() + u"/Key_PdP.tab"_s));
 }
 
+TEST_F(FormModPdP, Issue83_OpeningPublishesTheContainerTagsOverAnEmptyTable)
+{
+    // The last print run left the containers of its document.
+    docstore::stato().Testata.REC.sVuotiDoc = u"CASSA|10|4|1|2,5|"_s;
+    BuildEmptiesTags(TagCHCorrenti(), docstore::stato().Testata.REC.sVuotiDoc, {},
+                     ServiziDocumento{});
+    ASSERT_EQ(ValoreTagCH(TagCHCorrenti(), 2), u"4"_s);
+    apri([](TFormModPdP* w) { w->reject(); });
+    const TagPersonalizzati& t = TagCHCorrenti();
+    EXPECT_EQ(ValoreTagCH(t, 2), QString());
+    EXPECT_EQ(ValoreTagCH(t, 28), QString());
+    EXPECT_TRUE(t.NomiTagCH.startsWith(u"QUANTITÀ TOTALE RIMANENZE INIZIALI|"_s))
+        << t.NomiTagCH.left(80).toStdString();
+    EXPECT_EQ(t.NomiTagCH.count(u'|'), 177);
+    // The key table names them for the editor's tag list.
+    EXPECT_TRUE(leggi(m_dir.path() + u"/Key_PdP.tab"_s).contains("TV1-CODICE"));
+}
+
 // Issue 70: on a wide window the tabs took one width each and cut "Dimensioni" and
 // "Dati Aggiuntivi" short.
 TEST_F(FormModPdP, Issue70_TabsShareTheWidthAndKeepTheirCaptionsWhole)
@@ -152,18 +170,26 @@ TEST_F(FormModPdP, Issue70_TabsShareTheWidthAndKeepTheirCaptionsWhole)
             QApplication::processEvents();
             const QTabBar* barra = w->pagine()->tabBar();
             const QFontMetrics fm = barra->fontMetrics();
-            const int quota = w->width() / 13 - 1;
+            // The share of the real number of tabs (issue 81: it was 13 for 14 tabs).
+            const int quota = w->width() / barra->count() - 1;
+            // Where a caption is wider than the share it keeps what it needs, and the others
+            // give up that much, all of one width.
+            const int comune = barra->tabRect(4).width();  // "Totali"
             for (int i = 0; i < barra->count(); ++i) {
                 SCOPED_TRACE(barra->tabText(i).toStdString());
                 const int testo = fm.horizontalAdvance(barra->tabText(i).trimmed());
                 EXPECT_GT(barra->tabRect(i).width(), testo);
+                EXPECT_LE(barra->tabRect(i).right(), barra->width());
                 if (quota > 75)
-                    EXPECT_GE(barra->tabRect(i).width(), quota);
+                    EXPECT_TRUE(barra->tabRect(i).width() == comune ||
+                                barra->tabRect(i).width() > quota);
                 else
                     EXPECT_LT(barra->tabRect(i).width(), testo + 40);
             }
-            if (quota > 75)
-                EXPECT_EQ(barra->tabRect(4).width(), quota);  // "Totali"
+            if (quota > 75) {
+                EXPECT_LE(comune, quota);
+                EXPECT_GT(comune, 75);
+            }
             w->reject();
         });
     }

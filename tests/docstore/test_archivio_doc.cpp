@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -1332,4 +1333,67 @@ TEST_F(ArchivioDocTest, Issue69_ARepairFarPastTheMirrorIsRefusedWithinBoundedMem
     ASSERT_TRUE(figlio.exited) << "segnale " << figlio.signal;
     EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
     EXPECT_EQ(readBytes(file(u"KEY"_s, true)), specchio);
+}
+
+TEST_F(ArchivioDocTest, Issue83_AYearsMissingArchiveFileIsCreatedOnlyWhenTheUserSaysSo)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    s.LetNumDoc = 1;
+    const ArchivioDoc a = ArchivioCorrente();
+    const auto domande = [this] {
+        QStringList d;
+        for (const auto& e : m_presenter.entries)
+            if (e.kind == base::RecordingPresenter::Kind::Question)
+                d << e.text;
+        m_presenter.entries.clear();
+        return d;
+    };
+    const QString testata = u"Archivio testata doc. anno '2024 vuoto, lo creo?"_s;
+    const QString dettaglio = u"Archivio dettaglio doc. anno '2024 vuoto, lo creo?"_s;
+    const QString chiavi = u"Archivio Key doc. anno '2024 vuoto, lo creo?"_s;
+
+    // The first document of the year: each file is asked for in the order it is written.
+    Doc d = documento(1, 2);
+    s.Testata = d.testata;
+    s.Righe = d.righe;
+    m_presenter.answers = {1, 1, 1};
+    ASSERT_TRUE(SalvaDocumento(true));
+    EXPECT_EQ(domande(), (QStringList{testata, dettaglio, chiavi}));
+    EXPECT_EQ(firma(LeggiDocumentoCopia(a, 1, false, m_imp)), firma(d));
+
+    // Saved again while the files are there: nothing is asked.
+    ASSERT_TRUE(SalvaTestataDoc());
+    EXPECT_TRUE(domande().isEmpty());
+
+    // A header file gone since: a "No" saves nothing and says the save failed.
+    const QString tst = NomeFileArchivioDoc(a, u"TST"_s, false);
+    const QByteArray key = readBytes(NomeFileArchivioDoc(a, u"KEY"_s, false));
+    ASSERT_TRUE(QFile::remove(tst));
+    m_presenter.answers = {2};
+    EXPECT_FALSE(SalvaDocumento(false));
+    EXPECT_TRUE(m_presenter.texts().contains(u"Errore: Nel salvataggio del documento N.1"_s))
+        << m_presenter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(domande(), QStringList{testata});
+    EXPECT_FALSE(QFile::exists(tst));
+    EXPECT_EQ(readBytes(NomeFileArchivioDoc(a, u"KEY"_s, false)), key);
+
+    // A "Si" makes it again.
+    m_presenter.answers = {1};
+    ASSERT_TRUE(SalvaDocumento(false));
+    EXPECT_EQ(domande(), QStringList{testata});
+    EXPECT_TRUE(QFile::exists(tst));
+
+    // A file copied from Windows under another case is the year's file: nothing is asked.
+    const QFileInfo nome(tst);
+    const QString minuscolo = nome.dir().filePath(nome.fileName().toLower());
+    ASSERT_NE(minuscolo, tst);
+    ASSERT_TRUE(QFile::rename(tst, minuscolo));
+    ASSERT_TRUE(SalvaTestataDoc());
+    EXPECT_TRUE(domande().isEmpty());
+    EXPECT_FALSE(QFile::exists(tst));
+
+    // The store's own writers (a data folder made by a program) ask nothing.
+    EXPECT_FALSE(ImpostazioniArchivio{}.chiediCreazione);
 }

@@ -8,8 +8,10 @@
 #include "base/messaggi.h"
 #include "base/parametri_test_env.h"
 #include "base/presenter.h"
+#include "base/routine_varie.h"
 #include "docstore/campi_doc.h"
 #include "docstore/parametri_tipo.h"
+#include "docstore/stato_documenti.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/griglia.h"
@@ -441,6 +443,31 @@ TEST_F(CampiDoc, TextToValueByPicture)
         EXPECT_EQ(ValoreTesto(QString::fromUtf16(c.testo), v, c.picture), c.ok);
         EXPECT_DOUBLE_EQ(v, c.valore);
     }
+}
+
+TEST_F(CampiDoc, Issue83_ThePostcodeKeyNamesTheCustomerOrTheSupplier)
+{
+    Rec_TestFatt2v t;
+    t.Cap = u"20121"_s;
+    t.NOMECLIFATT = 15;
+    EXPECT_EQ(ChiaveCapCliente(t, true), u"20121|#C15#"_s);
+    EXPECT_EQ(ChiaveCapCliente(t, false), u"20121|#F15#"_s);
+}
+
+TEST_F(CampiDoc, Issue83_TheDocumentsLogLineCarriesTheLastCashBookRegistration)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    s.LetNumDoc = 5;
+    s.Testata.REC.NUM_FATT = 7;
+    s.Testata.REC.ALFN_FATT2 = u"7"_s;
+    s.Testata.REC.DestFattNom1 = u"Rossi"_s;
+    base::statoRoutineVarie().NumProgrPN = 13;
+    const QString riga = DescrLogDoc();
+    EXPECT_TRUE(riga.startsWith(u" ["_s)) << riga.toStdString();
+    EXPECT_TRUE(riga.contains(u" ND=5"_s)) << riga.toStdString();
+    EXPECT_TRUE(riga.endsWith(u"->FT245A {PN=12} (V5A24)"_s)) << riga.toStdString();
 }
 
 TEST_F(CampiDoc, RecipientFirstNameAndRestFromTheHeader)

@@ -707,3 +707,34 @@ TEST(MittenteEdi, LabelsAndDefaults)
     EXPECT_EQ(QualificatoreCodNad(5), QString());
     EXPECT_EQ(CorrispondenzaDaGriglia({u" 1"_s, u""_s, u"33"_s}), u"1||33|"_s);
 }
+
+// Issue 80: a run into one file made its folder and opened, appended to and closed the file
+// for each document. The run's state holds the file open; the bytes are the messages, one
+// after the other, as before.
+TEST(EsportazioneEdi, Issue80_ARunIntoOneFileOpensItOnceAndWritesTheMessagesInTurn)
+{
+    base::RecordingPresenter presenter;
+    const base::ScopedPresenter guard(&presenter);
+    QTemporaryDir dir;
+    ParametriEdi p = parametri(dir.path() + u"/Nuova/Edi"_s);
+    p.FilconadUnico = true;
+    StatoEsportazioneEdi stato;
+    QByteArray attesi;
+    QString percorso;
+    for (int n = 1; n <= 3; ++n) {
+        DocumentoEdi d;
+        d.testata = testata();
+        d.testata.NUM_FATT = n;
+        for (int i = 0; i < n; ++i)
+            AccodaArtc(d.righe, riga(u"A"_s + QString::number(i), u"RIGA"_s, QString(), 1, 1, 22));
+        StatoEsportazioneEdi solo;
+        attesi += ScriviEuritmoInvoic(d, p, solo);
+        ASSERT_TRUE(EsportaMessaggioEdi(EdiInvoic, EdiModoSilenzioso, d, p, stato, &percorso).ok);
+        // Held open from the first document on.
+        EXPECT_EQ(stato.file.path(), percorso);
+    }
+    EXPECT_EQ(readBytes(percorso), attesi);
+    stato.file.close();
+    EXPECT_TRUE(stato.file.path().isEmpty());
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}

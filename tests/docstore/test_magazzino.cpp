@@ -9,10 +9,12 @@
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
+#include "docstore/campi_doc.h"
 #include "docstore/distinta_base.h"
 #include "docstore/installa.h"
 #include "docstore/movimenti_magazzino.h"
 #include "docstore/scarico_magazzino.h"
+#include "docstore/stato_documenti.h"
 #include "platform/binary_record.h"
 #include "platform/file_faults.h"
 #include "platform/state_reset.h"
@@ -227,6 +229,40 @@ TEST_F(Magazzino, ASaleUpdatesStockStatisticsAndAppendsAMovement)
     EXPECT_EQ(campo(e, 34), u"0"_s);
     EXPECT_EQ(campo(e, 36), u"9,50"_s);
     EXPECT_EQ(movimenti(false).size(), 4u);
+}
+
+TEST_F(Magazzino, Issue83_TheStoresUpdateFindsArticlesByDescriptionAndBooksTheRestOutsideStock)
+{
+    installa();
+    stato().impostazioni.CercaArticoloPerDescrOk = true;
+    stato().impostazioni.ColonneCodificate = u" Lotto $1 Scad. $B"_s;
+    archive::ELEM* viti = articolo(u"A1"_s, {{3, u"Viti zincate"_s}, {22, u"10"_s}});
+    archive::ELEM* fuori = articolo(QString::fromUtf16(ArticoloSenzaMagazzino), {{22, u"0"_s}});
+    ARTC perDescrizione = riga(u"X9"_s, 2, 5);
+    perDescrizione.REC.DSCR = u"viti zincate"_s;
+    perDescrizione.REC.ColAgg2[0] = u" L01 "_s;
+    perDescrizione.REC.ColAgg2[11] = u"12/2026"_s;
+    ARTC senzaCodice = riga(QString(), 1, 10);
+    senzaCodice.REC.DSCR = u"Trasporto"_s;
+    ARTC senzaImporto = riga(u"ZZ"_s, 1, 0);
+    RigheDoc righe{perDescrizione, senzaCodice, senzaImporto};
+    ContestoScarico c = contesto();
+    // The year's two movement files are created.
+    m_rec.answers = {1, 1};
+    ASSERT_TRUE(ScaricaMagazzinoDoc(righe, c, 3, m_articoli));
+
+    EXPECT_EQ(campo(viti, 22), u"8"_s);
+    EXPECT_EQ(campo(fuori, 22), u"-1"_s);
+    auto it = righe.begin();
+    EXPECT_EQ(it->REC.CodArt, u"X9"_s) << "a row found by its description keeps its code";
+    EXPECT_EQ((++it)->REC.CodArt, u"ART-NO-MAG"_s);
+    EXPECT_EQ((++it)->REC.CodArt, u"ZZ"_s);
+    const std::vector<REC_PNOT2v> a = movimenti(false);
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[1].CodArt3, u"X9"_s);
+    EXPECT_EQ(a[1].Descr3, u"viti zincate Lotto L01 Scad. 12/2026"_s);
+    EXPECT_EQ(a[2].CodArt3, u"ART-NO-MAG"_s);
+    EXPECT_EQ(a[2].Descr3, u"Trasporto Lotto  Scad."_s);
 }
 
 TEST_F(Magazzino, ALoadWithUnitsPerPackageMultipliesTheQuantityAndDividesThePrices)

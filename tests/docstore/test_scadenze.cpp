@@ -5,6 +5,7 @@
 #include "base/presenter.h"
 #include "base/testo.h"
 #include "docstore/codici_scadenze.h"
+#include "docstore/griglia_scadenze.h"
 #include "docstore/scadenzari.h"
 #include "platform/append_watch.h"
 #include "platform/file_faults.h"
@@ -754,4 +755,45 @@ TEST_F(RegistriScadenze, AYearlyTypeWithControlCharactersRollsOnAsTheSavedOneWou
     EXPECT_EQ(l.lista[0].SA, 2024);
     const QByteArray primo = ScriviScadenze(l.lista);
     EXPECT_EQ(ScriviScadenze(LeggiScadenze(primo, 2024).lista), primo);
+}
+
+// Issue 80: loading read the file into a copy and sorted into a second list, taking fresh
+// memory for both. It now reads the file where it lies and sorts within the list: the
+// register, its order and the grid are what they were, for an empty file too.
+TEST_F(RegistriScadenze, Issue80_LoadingSortsInPlaceAndGivesTheSameRegisterAndGrid)
+{
+    ImpostaScadenzario(1);
+    std::vector<RecGSCA> lista;
+    const QString testi[] = {
+        u"1/3 F 12 Rossi"_s, u"città"_s, u"2/3 F 12 Rossi"_s, u"Bianchi"_s, u"bianchi"_s,
+        u"Àncora"_s,         u"z"_s};
+    for (int i = 0; i < 60; ++i)
+        lista.push_back(voce(1 + (i * 7) % 5, 1 + (i * 5) % 3, 2024, testi[i % 7], (i % 4) * 10.5,
+                             u"E."_s + QString::number(i), i % 3 == 0));
+    const QByteArray byte = ScriviScadenze(lista);
+    testsupport::writeBytes(registro(), byte);
+    std::vector<RecGSCA> atteso = LeggiScadenze(byte, 2024).lista;
+    std::stable_sort(atteso.begin(), atteso.end(), [](const RecGSCA& a, const RecGSCA& b) {
+        if (a.Rd != b.Rd)
+            return a.Rd < b.Rd;
+        return base::ChiaveOrdinamento(a.Annotz) < base::ChiaveOrdinamento(b.Annotz);
+    });
+    // Loaded twice: the second load frees the first one's entries.
+    for (int volta = 0; volta < 2; ++volta) {
+        CaricaScadenze();
+        EXPECT_EQ(statoScadenze().ListaScadenze, atteso);
+    }
+    EXPECT_EQ(ScriviScadenze(statoScadenze().ListaScadenze), ScriviScadenze(atteso));
+    // The grid's rows, filled together, are those of each entry alone.
+    const int oggi = base::ChiaveData(15, 3, 2024);
+    GrigliaScadenze visibili;
+    GrigliaScadenze nascoste;
+    RiempiGriglieScadenze(atteso, visibili, nascoste, 12, oggi);
+    ASSERT_EQ(visibili.size(), atteso.size() + RigheVuoteScadenze);
+    for (std::size_t i = 0; i < atteso.size(); ++i)
+        EXPECT_EQ(visibili[i], RigaDaScadenza(atteso[i], 12, oggi)) << i;
+
+    testsupport::writeBytes(registro(), QByteArray());
+    CaricaScadenze();
+    EXPECT_TRUE(statoScadenze().ListaScadenze.empty());
 }

@@ -6,11 +6,13 @@
 #include "docstore/ui/form_leg_pfc.h"
 #include "docstore/ui/form_mod_pfc.h"
 #include "platform/state_reset.h"
+#include "shell/ui/installa.h"
 #include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,9 +20,12 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -128,6 +133,70 @@ TEST_F(FinestreFilconad, ListInsertsOpensAndDeletesKeepingNumbers)
               QByteArray("Vrs_22-08-2017\r\n4\r\nConad\r\n\r\nCrai\r\nNuovo Esselunga\r\n"));
     EXPECT_TRUE(NomeFileTracciatoFilconad(102).isEmpty());
     EXPECT_EQ(NomeFileTracciatoFilconad(103), percorso(u"Crai.pfc"_s));
+}
+
+TEST_F(FinestreFilconad, Issue83_TheListShowsEachRowsHelpTextAndADoubleClickOpensIt)
+{
+    const QString aiuto = m_dir.path() + u"/Altri/Help/"_s;
+    ASSERT_TRUE(QDir().mkpath(aiuto));
+    base::cartelle().CartellaAltri = m_dir.path() + u"/Altri/"_s;
+    const QString nota = aiuto + u"FormLegPfc02.rtf"_s;
+    const auto scrivi = [](const QString& file, const char* testo) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("{\\rtf1\\ansi ") + testo + "\\par}");
+    };
+    scrivi(nota, "Sigma: prezzi con tre decimali");
+    ASSERT_TRUE(SalvaListaTracciatiFilconad({u"Conad"_s, u"Sigma"_s}).ok);
+    // The program's own help viewer, in which the user writes a new text and saves it.
+    shell::ui::installa();
+    QString titolo;
+    std::function<void()> scriviNelVisore = [&] {
+        auto* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != u"FormVisMan"_s) {
+            QTimer::singleShot(10, scriviNelVisore);
+            return;
+        }
+        titolo = w->windowTitle();
+        auto* editor = control<QTextEdit>(w, "NuovoRichEdit");
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Sigma: prezzi con due decimali"_s);
+        control<QPushButton>(w, "Button_sav")->click();
+    };
+
+    TFormLegPfc f;
+    f.show();
+    auto* grid = control<QTableWidget>(f, "StringGrid1");
+    auto* testo = control<QTextEdit>(f, "RichEdit1");
+    grid->setCurrentCell(1, 1);
+    EXPECT_EQ(testo->toPlainText().trimmed(), u"Sigma: prezzi con tre decimali"_s);
+    QTimer::singleShot(0, scriviNelVisore);
+    QTest::mouseDClick(testo->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(titolo.endsWith(u"Help"_s)) << titolo.toStdString();
+    EXPECT_EQ(testo->toPlainText().trimmed(), u"Sigma: prezzi con due decimali"_s);
+    EXPECT_TRUE(leggi(nota).contains("due decimali"));
+    // A row without a text of its own shows the file it would be.
+    grid->setCurrentCell(0, 1);
+    EXPECT_EQ(testo->toPlainText(), aiuto + u"FormLegPfc01.rtf"_s);
+}
+
+TEST_F(FinestreFilconad, Issue83_AWidthThatIsNotANumberIsReportedWhileEditing)
+{
+    const QString p = percorso(u"Conad.pfc"_s);
+    ASSERT_TRUE(
+        SalvaTracciatoFilconad(p, TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}))).ok);
+    TFormModPfc f(p);
+    f.show();
+    auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+    digita(testata, 1, ColLunghezza, u"abc"_s, Qt::Key_Tab, true);
+    EXPECT_TRUE(
+        m_rec.texts().contains(u"Errore: Dati numerici errati -> Nella colonna Lunghezza [abc]"_s))
+        << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(cella(testata, 1, ColInizio), QString());
+    EXPECT_EQ(cella(testata, 1, ColFine), QString());
+    // The next row starts after the first, whose width is 2.
+    EXPECT_EQ(cella(testata, 2, ColInizio), u"3"_s);
 }
 
 TEST_F(FinestreFilconad, ListWithoutFileOffersDefaultAndAnnullaWritesNothing)

@@ -92,6 +92,67 @@ TEST_F(AccountEmail, CompletionFromTheAddress)
     EXPECT_EQ(mail::UsoTlsDaPorta(u"465"_s), mail::utUseImplicitTLS);
 }
 
+// The provider table has the size the completion is made for: 49 rows with 55 keys, their
+// ports and security, IMAP data on 40 rows; the IMAP completion 24 rows with 27 keys. Every
+// row completes an address of its first key, with port and presets by its values.
+TEST_F(AccountEmail, Issue82_TheProviderTablesHaveEveryRow)
+{
+    const auto provider = mail::tabellaProvider();
+    ASSERT_EQ(provider.size(), 49u);
+    int chiavi = 0, porta465 = 0, porta587 = 0, conSsl = 0, conTls = 0, conImap = 0;
+    int imap993 = 0, imap143 = 0;
+    for (const mail::RigaProvider& r : provider) {
+        SCOPED_TRACE(r.chiavi.join(u',').toStdString());
+        chiavi += int(r.chiavi.size());
+        porta465 += r.portaSmtp == u"465"_s;
+        porta587 += r.portaSmtp == u"587"_s;
+        conSsl += r.sicurezza == u"SSL"_s;
+        conTls += r.sicurezza == u"TLS"_s;
+        conImap += !r.hostImap.isEmpty();
+        imap993 += r.portaImap == u"993"_s;
+        imap143 += r.portaImap == u"143"_s;
+
+        const QString chiave = r.chiavi.first();
+        const bool variante = chiave.endsWith(u" SSL"_s) || chiave.endsWith(u" TLS"_s);
+        base::AccountPosta a;
+        a.texts[3] = u"ufficio@"_s + (variante ? u"esempio.it"_s : chiave.toUpper());
+        const mail::Completamento esito =
+            mail::CompletaDaIndirizzo(a, variante ? chiave : QString(), true);
+        EXPECT_TRUE(esito.errore.isEmpty()) << esito.errore.toStdString();
+        EXPECT_EQ(a.texts[0], r.hostSmtp);
+        EXPECT_EQ(a.ints[3], r.portaSmtp == u"587"_s ? mail::porta587 : mail::porta465);
+        EXPECT_EQ(a.ints[2],
+                  r.sicurezza == u"TLS"_s ? mail::utUseExplicitTLS : mail::utUseImplicitTLS);
+        EXPECT_EQ(a.imapHost, r.hostImap);
+    }
+    EXPECT_EQ(chiavi, 55);
+    EXPECT_EQ(porta465, 35);
+    EXPECT_EQ(porta587, 14);
+    EXPECT_EQ(conSsl, 36);
+    EXPECT_EQ(conTls, 13);
+    EXPECT_EQ(conImap, 40);
+    EXPECT_EQ(imap993, 37);
+    EXPECT_EQ(imap143, 3);
+
+    const auto imap = mail::tabellaImap();
+    ASSERT_EQ(imap.size(), 24u);
+    int chiaviImap = 0;
+    base::Ultima& u = base::ultima();
+    for (const mail::RigaImap& r : imap) {
+        SCOPED_TRACE(r.chiavi.join(u',').toStdString());
+        chiaviImap += int(r.chiavi.size());
+        base::AccountPosta& a = u.AccountEmail[1];
+        a = {};
+        a.sendMethod = 3;
+        a.texts[0] = u"smtp.esempio.it"_s;
+        a.texts[3] = u"ditta@"_s + r.chiavi.last();
+        mail::ImpostaServerImap();
+        EXPECT_EQ(a.imapHost, r.hostImap);
+        EXPECT_EQ(a.imapPort, u"993"_s);
+    }
+    EXPECT_EQ(chiaviImap, 27);
+}
+
 TEST_F(AccountEmail, ImapCompletionOnlyForTheFirstCertifiedAccountBySmtpWithoutImapHost)
 {
     base::Ultima& u = base::ultima();

@@ -1,4 +1,5 @@
 #include "base/avvio.h"
+#include "base/cartelle.h"
 #include "mail/composizione_email.h"
 #include "mail/stato_email.h"
 #include "platform/state_reset.h"
@@ -98,6 +99,33 @@ TEST_F(ComposizioneEmail, TheSignedCopyOfAnInvoiceIsSentInItsPlace)
     EXPECT_TRUE(mail::AllegatoFirmato(fattura, 2025).isEmpty());
     const QString accanto = crea(u"X/Anno_2024/F1.xml.p7m"_s);
     EXPECT_EQ(mail::AllegatoFirmato(fattura, 2024), accanto);
+}
+
+// Issue 78: a signed copy whose name differs in case from the invoice's is sent in its place.
+TEST_F(ComposizioneEmail, Issue78_TheSignedCopyIsFoundWhateverTheCaseOfItsName)
+{
+    const QString fattura = m_dir.filePath(u"X/Anno_2024/F1.xml"_s);
+    const QString fuori = crea(u"X/F1.XML.P7M"_s);
+    EXPECT_EQ(mail::AllegatoFirmato(fattura, 2024), fuori);
+    const QString accanto = crea(u"X/Anno_2024/f1.xml.P7M"_s);
+    EXPECT_EQ(mail::AllegatoFirmato(fattura, 2024), accanto);
+}
+
+// Issue 78: the documents' PDF folder is kept as the settings hold it (".Archivi/DocPdf"),
+// relative to the data folder; the PEC attachments' folder was looked for from the working
+// directory and never found.
+TEST_F(ComposizioneEmail, Issue78_ThePecAttachmentsFolderIsFoundFromTheDataFolder)
+{
+    base::Cartelle& c = base::cartelle();
+    c.CartellaDati = m_dir.path() + u"/Dati/"_s;
+    c.CartellaPdfDocumenti = u".Archivi/DocPdf/"_s;
+    const QString allegati = m_dir.path() + u"/Dati/Archivi/DocPdf/ALLEGATI"_s;
+    QDir().mkpath(allegati);
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    const QString trovata = mail::CartellaAllegatiPec();
+    QDir::setCurrent(prima);
+    EXPECT_EQ(trovata, allegati);
 }
 
 TEST_F(ComposizioneEmail, ChangedRapidKeysRewriteTheFileKeepingItsMail)

@@ -6,6 +6,7 @@
 #include "server_smtp.h"
 #include "support/power_cut.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -349,9 +350,21 @@ TEST_F(InvioEmail, SentAttachmentsMoveIntoTheHistoryArchive)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
     f.close();
+    // The store's move into the historic folder, as the program installs it, stands aside.
+    QStringList archiviati;
+    const auto archivia = [&](const QString& percorso) {
+        archiviati += percorso;
+        const QString storico = QFileInfo(percorso).absoluteDir().filePath(u"Archivio Storico"_s);
+        QDir().mkpath(storico);
+        return QFile::rename(percorso, QDir(storico).filePath(QFileInfo(percorso).fileName()))
+                   ? platform::Result::success()
+                   : platform::Result::failure(u"non spostato"_s);
+    };
     const QStringList rimasti = mail::SpostaAllegatiInStorico(
-        {file, m_dir.filePath(u"manca.pdf"_s)}, 0, QDateTime::currentDateTime(), QString(), u"A"_s);
+        {m_dir.filePath(u"DOC.PDF"_s), m_dir.filePath(u"manca.pdf"_s)}, 0,
+        QDateTime::currentDateTime(), QString(), u"A"_s, archivia);
     EXPECT_EQ(rimasti, QStringList{m_dir.filePath(u"manca.pdf"_s)});
+    EXPECT_EQ(archiviati, QStringList{file}) << "found in any case";
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(leggi(m_dir.filePath(u"Archivio Storico/doc.pdf"_s)), "x");
 }

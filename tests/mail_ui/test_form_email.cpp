@@ -192,7 +192,8 @@ TEST_F(FormEmail, Issue36_AFailedSendIsNotSentAndLeavesItsAttachments)
     EXPECT_TRUE(QFile::exists(allegato));
     EXPECT_TRUE(m_presenter.texts().join(u'|').contains(
         u"Errore: Errore di connessione o autenticazione: "_s));
-    EXPECT_TRUE(leggi(storico()).contains("|Report|"));
+    // "Inserire nell'oggetto il nome allegato" is ticked on a new workstation.
+    EXPECT_TRUE(leggi(storico()).contains("|Report (report)|"));
     for (const testmail::Sessione& s : server.sessioni())
         EXPECT_FALSE(s.consegnato);
 }

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -55,6 +56,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 
@@ -1458,4 +1460,133 @@ TEST_F(FormLettere, Issue72_ANewInstallationOpensTheLettersListOnItsModelsFromTh
     EXPECT_TRUE(modello.contains(u"{{201*Ragione_Sociale}}"_s)) << modello.toStdString();
     // The same error again within seconds is not shown twice; the editor says nothing.
     EXPECT_EQ(m_rec.texts(), dopoAnteprima);
+}
+
+// Issue 81: the open dialog's read-only choice was not offered, and a letter opened so could
+// be typed over, formatted, filled and pasted into. Opened read-only it refuses every edit,
+// keeps find and copy, and says so; the next opening is editable again.
+TEST_F(FormLettere, Issue81_ALetterOpenedReadOnlyRefusesEdits)
+{
+    const QString lettera = scriviModello(u"Lettera.rtf"_s, {u"Gentile cliente"_s});
+    bool solaLettura = true;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        m_richieste.push_back(r);
+        if (r.solaLettura)
+            *r.solaLettura = solaLettura;
+        return lettera;
+    };
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.NuovoClick();
+    ASSERT_TRUE(e.ApriClick());
+    ASSERT_EQ(m_richieste.size(), 1u);
+    EXPECT_NE(m_richieste[0].solaLettura, nullptr);
+    QTextEdit* ed = e.editor();
+    EXPECT_TRUE(ed->isReadOnly());
+    EXPECT_EQ(control<QLabel>(&e, "StatusModified")->text(), u"Sola lettura"_s);
+    QApplication::clipboard()->setText(u"incollato"_s);
+    ed->selectAll();
+    QTest::keyClicks(ed, u"x"_s);
+    QTest::keyClick(ed, Qt::Key_Delete);
+    for (const QString& n : {u"Incolla1"_s, u"Taglia1"_s, u"Grassetto1"_s, u"Nascosto1"_s,
+                             u"Immagine1"_s, u"SostituisciChiavi1"_s, u"DataOdierna1"_s}) {
+        SCOPED_TRACE(n.toStdString());
+        EXPECT_FALSE(e.azione(n)->isEnabled());
+        e.azione(n)->trigger();
+    }
+    EXPECT_EQ(e.SostituisciTesto(u"cliente"_s, u"fornitore"_s), 0);
+    EXPECT_EQ(ed->toPlainText(), u"Gentile cliente"_s);
+    EXPECT_FALSE(ed->document()->isModified());
+    EXPECT_TRUE(e.azione(u"Copia1"_s)->isEnabled());
+    EXPECT_TRUE(e.azione(u"Trova1"_s)->isEnabled());
+
+    solaLettura = false;
+    ASSERT_TRUE(e.ApriClick());
+    EXPECT_FALSE(ed->isReadOnly());
+    EXPECT_TRUE(e.azione(u"Incolla1"_s)->isEnabled());
+    QTest::keyClicks(ed, u"x"_s);
+    EXPECT_EQ(ed->toPlainText(), u"xGentile cliente"_s);
+}
+
+// Issue 81: the paste commands follow what the clipboard holds.
+TEST_F(FormLettere, Issue81_PasteIsEnabledByTheClipboardsContent)
+{
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.NuovoClick();
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(e.azione(u"Incolla1"_s)->isEnabled());
+    QApplication::clipboard()->setText(u"testo"_s);
+    EXPECT_TRUE(e.azione(u"Incolla1"_s)->isEnabled());
+    e.azione(u"Incolla1"_s)->trigger();
+    EXPECT_EQ(e.editor()->toPlainText(), u"testo"_s);
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(e.azione(u"Incolla1"_s)->isEnabled());
+}
+
+// Issue 81: hidden and disabled text looked like any other while editing, and a web address
+// typed stayed text. Now hidden text is dotted and grey, disabled text grey, a typed address
+// a link, coloured and underlined; only the screen shows it, the file keeps the formats.
+TEST_F(FormLettere, Issue81_HiddenDisabledAndLinksLookDifferentWhileEditing)
+{
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.NuovoClick();
+    QTextEdit* ed = e.editor();
+    QTest::keyClicks(ed, u"Uno due tre"_s);
+    auto seleziona = [ed](int da, int a) {
+        QTextCursor c = ed->textCursor();
+        c.setPosition(da);
+        c.setPosition(a, QTextCursor::KeepAnchor);
+        ed->setTextCursor(c);
+    };
+    seleziona(0, 3);
+    e.azione(u"Nascosto1"_s)->trigger();
+    seleziona(4, 7);
+    e.azione(u"Disabled1"_s)->trigger();
+    ed->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ed, u" vedi www.esempio.it."_s);
+    QTest::keyClick(ed, Qt::Key_Space);
+    QTest::keyClicks(ed, u"fine"_s);
+
+    QTextCursor c(ed->document());
+    c.setPosition(20);
+    EXPECT_TRUE(c.charFormat().isAnchor());
+    EXPECT_EQ(c.charFormat().anchorHref(), u"http://www.esempio.it"_s);
+    c.setPosition(ed->document()->characterCount() - 2);
+    EXPECT_FALSE(c.charFormat().isAnchor());  // "fine"
+    c.setPosition(32);
+    EXPECT_FALSE(c.charFormat().isAnchor());  // the full stop
+
+    // What the screen draws over the document's formats.
+    const QList<QTextLayout::FormatRange> aspetto = ed->document()->begin().layout()->formats();
+    auto su = [&aspetto](int pos) -> QTextCharFormat {
+        for (const QTextLayout::FormatRange& r : aspetto) {
+            if (pos >= r.start && pos < r.start + r.length)
+                return r.format;
+        }
+        return {};
+    };
+    EXPECT_EQ(su(1).underlineStyle(), QTextCharFormat::DotLine);
+    EXPECT_EQ(su(1).foreground().color(), QColor(Qt::gray));
+    EXPECT_EQ(su(5).foreground().color(), QColor(Qt::gray));
+    EXPECT_NE(su(5).underlineStyle(), QTextCharFormat::DotLine);
+    EXPECT_EQ(su(20).foreground().color(), QColor(Qt::blue));
+    EXPECT_EQ(su(20).underlineStyle(), QTextCharFormat::SingleUnderline);
+    EXPECT_FALSE(su(9).foreground().style() != Qt::NoBrush);
+
+    // The file keeps hidden, disabled and the link, and none of the screen's colours.
+    const QString file = m_dir.filePath(u"aspetto.rtf"_s);
+    ASSERT_TRUE(e.scriviFile(file, false));
+    platform::RtfDocument doc;
+    ASSERT_TRUE(platform::readRtf(readBytes(file), doc).ok);
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    bool nascosto = false, disabilitato = false, collegamento = false;
+    for (const platform::RtfRun& r : doc.paragraphs[0].runs) {
+        nascosto = nascosto || (r.hidden && r.text == u"Uno"_s);
+        disabilitato = disabilitato || (r.disabled && r.text == u"due"_s);
+        collegamento =
+            collegamento || (r.link == u"http://www.esempio.it"_s && r.text == u"www.esempio.it"_s);
+        EXPECT_FALSE(r.hasColor) << r.text.toStdString();
+    }
+    EXPECT_TRUE(nascosto);
+    EXPECT_TRUE(disabilitato);
+    EXPECT_TRUE(collegamento);
 }

@@ -1,12 +1,16 @@
 #include "mail/fattura_elettronica.h"
 #include "mail/fattura_fixture.h"
+#include "mail/ui/form_paragrafo.h"
+#include "mail/ui/form_trova.h"
 #include "mail/ui/form_vista_html.h"
 #include "mail/ui/installa.h"
 #include "report/scelta_file.h"
 #include "support/control.h"
+#include "support/scala_finestre.h"
 
 #include <QApplication>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -14,6 +18,10 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace fatturatest;
@@ -86,6 +94,31 @@ TEST_F(FormVistaHtml, TheInstalledHookShowsAReceivedPageInTheProgramsViewer)
     mail::ApriFileRicevuto(pagina);
     EXPECT_EQ(titolo, u"allegato.htm"_s);
     EXPECT_TRUE(m_desktop.isEmpty());
+}
+
+TEST_F(FormVistaHtml, Issue84_ThePageFindAndParagraphDialogsScaleWithTheWindowSize)
+{
+    const QString pagina = percorso(u"pagina.html"_s);
+    scrivi(pagina, "<html><body><p>Condizioni di vendita</p></body></html>");
+    struct Caso {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> crea;
+    };
+    const std::vector<Caso> casi = {
+        {"page", [&] { return std::make_unique<TFormVistaHtml>(pagina); }},
+        {"find",
+         [] {
+             return std::make_unique<mail::ui::TFormTrova>(
+                 mail::ui::TFormTrova::Tipo::Sostituisci,
+                 [](mail::ui::TFormTrova::Comando, const mail::ui::OpzioniRicerca&) {}, nullptr);
+         }},
+        {"paragraph",
+         [] { return std::make_unique<mail::ui::TFormParagrafo>(QTextBlockFormat()); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::attendeUnQuartoPiuGrande(c.crea);
+    }
 }
 
 }  // namespace

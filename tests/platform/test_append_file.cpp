@@ -133,3 +133,56 @@ TEST(AppendFile, Issue69_APatchStartingAtTheFilesEndIsShownToTheWatchFirst)
     EXPECT_FALSE(writePatches(path, {{0, "Z"}, {12, "GG"}}).ok);
     EXPECT_EQ(testsupport::readBytes(path), prima);
 }
+
+// Issue 80: an export run opened, appended to and closed its file once per document. A run
+// keeps it open: the bytes are those of separate appends, a file removed or replaced while
+// the run holds it is made anew, and a full disk takes back only the append that failed.
+TEST(AppendFile, Issue80_ARunKeepsItsFileOpenWithTheBytesOfSeparateAppends)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"EDI_INVOIC-2"_s);
+    const QString altro = dir.filePath(u"EDI_DESADV-2"_s);
+    {
+        AppendTarget run;
+        EXPECT_TRUE(run.path().isEmpty());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(run.append(path, movement).ok);
+        EXPECT_EQ(run.path(), path);
+        EXPECT_EQ(readBytes(path), movement + movement + movement);
+
+        // Removed, then replaced, under the run: the next append makes the file anew.
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(run.append(path, "uno\r\n").ok);
+        EXPECT_EQ(readBytes(path), "uno\r\n");
+        writeBytes(altro, "altro\r\n");
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(altro, path));
+        ASSERT_TRUE(run.append(path, "due\r\n").ok);
+        EXPECT_EQ(readBytes(path), "altro\r\ndue\r\n");
+
+        // Another path: the run moves to it.
+        ASSERT_TRUE(run.append(altro, "tre\r\n").ok);
+        EXPECT_EQ(run.path(), altro);
+        EXPECT_EQ(readBytes(altro), "tre\r\n");
+        run.close();
+        EXPECT_TRUE(run.path().isEmpty());
+    }
+    QFile::remove(path);
+
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            AppendTarget run;
+            if (!run.append(path, movement).ok || !run.append(path, movement).ok)
+                return 2;
+            const Result r = run.append(path, QByteArray(4096, 'x'));
+            report = r.message.toUtf8();
+            if (r.ok)
+                return 1;
+            // The run goes on after the failure.
+            return run.append(path, "ok\r\n").ok ? 0 : 3;
+        },
+        rlim_t(movement.size() * 2 + 100));
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0) << out.report.toStdString();
+    EXPECT_EQ(readBytes(path), movement + movement + "ok\r\n");
+}

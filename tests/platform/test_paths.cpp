@@ -59,6 +59,38 @@ TEST(Paths, ExistingFileIsFoundWhateverTheCase)
     EXPECT_FALSE(existsNoCase(dir.path() + u"/Dati/nessuno.dat"_s));
 }
 
+// Issue 78: a path whose last part matched nothing came back as given, though a folder on the
+// way exists in another case: a file made there went into a second folder ("dati" beside
+// "Dati"), or nowhere. The folders found keep their case on disk, the rest its own.
+TEST(Paths, Issue78_APathNotFoundWholeKeepsTheFoldersThatExist)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(u"Dati/Archivi/Pdf"_s);
+    const QString d = dir.path();
+    struct Caso {
+        const char* nome;
+        QString dato;
+        QString atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"a new file in folders of another case", d + u"/DATI/archivi/Nuovo.Dat"_s,
+         d + u"/Dati/Archivi/Nuovo.Dat"_s},
+        {"new folders below one of another case", d + u"/dati/Archivi/Nuova/Sotto/"_s,
+         d + u"/Dati/Archivi/Nuova/Sotto/"_s},
+        {"a new file with a backslash path", d + u"\\dati\\archivi\\PDF\\Fattura 1.pdf"_s,
+         d + u"/Dati/Archivi/Pdf/Fattura 1.pdf"_s},
+        {"a folder that matches nothing keeps the rest as given", d + u"/Altro/Nuovo.dat"_s,
+         d + u"/Altro/Nuovo.dat"_s},
+        {"a relative path that matches nothing", u"nessuna/cartella/file.txt"_s,
+         u"nessuna/cartella/file.txt"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(findExistingPath(c.dato), c.atteso);
+    }
+    EXPECT_FALSE(existsNoCase(d + u"/dati/archivi/PDF/x.pdf"_s));
+}
+
 TEST(Paths, BaseFolderIsProgramFolderWhenItHoldsDati)
 {
     QTemporaryDir dir;

@@ -354,3 +354,32 @@ TEST(Rtf, Issue71_TheDefaultFontAndDocumentSizeAreReadAndWrittenBack)
         EXPECT_EQ(platform::writeRtf(leggiRtf(scritto)), scritto);
     }
 }
+
+// Issue 81: the font table named a family as the system lists twins of it, with the foundry
+// ("URW Gothic [UKWN]"), which no other program matches.
+TEST(Rtf, Issue81_TheFontTableNamesTheFamilyWithoutItsFoundry)
+{
+    RtfDocument doc;
+    doc.defaultFont = u"Liberation Sans [1ASC]"_s;
+    RtfParagraph p;
+    RtfRun gotico = run(u"Titolo"_s);
+    gotico.font = u"URW Gothic [UKWN]"_s;
+    RtfRun gemello = run(u" e testo"_s);
+    gemello.font = u"URW Gothic"_s;
+    RtfRun predefinito = run(u" e altro"_s);
+    predefinito.font = u"Liberation Sans"_s;
+    p.runs = {gotico, gemello, predefinito};
+    doc.paragraphs = {p};
+    const QByteArray rtf = platform::writeRtf(doc);
+    EXPECT_TRUE(
+        rtf.contains("{\\f0\\fnil\\fcharset0 Liberation Sans;}{\\f1\\fnil\\fcharset0 URW "
+                     "Gothic;}}"))
+        << rtf.toStdString();
+    EXPECT_FALSE(rtf.contains('['));
+    const RtfDocument letto = leggiRtf(rtf);
+    EXPECT_EQ(letto.defaultFont, u"Liberation Sans"_s);
+    ASSERT_EQ(letto.paragraphs.size(), 1u);
+    ASSERT_FALSE(letto.paragraphs[0].runs.empty());
+    EXPECT_EQ(letto.paragraphs[0].runs[0].font, u"URW Gothic"_s);
+    EXPECT_EQ(letto.paragraphs[0].runs[0].text, u"Titolo e testo"_s);
+}

@@ -6,15 +6,14 @@
 #include "platform/text_file.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_anteprima_st3.h"
+#include "report/ui/vista_pagine.h"
 #include "support/control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QGraphicsView>
 #include <QLabel>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,6 +25,7 @@
 
 using namespace Qt::StringLiterals;
 using report::ui::TFormAnteprimaSt3;
+using report::ui::VistaPagine;
 using testreport::CopioneModale;
 using testsupport::control;
 
@@ -87,8 +87,11 @@ TEST_F(PaginaAnteprima, ShowsThePagesAndPrintsThemToPdf)
               zoomVisibile =
                   !f->udZoom->isHidden() && control<QLabel>(f, "LabelColonne")->isHidden();
               f->udZoom->setValue(150);
-              EXPECT_NEAR(control<QPrintPreviewWidget>(f, "JvPreviewDoc1")->zoomFactor(), 1.5,
-                          0.01);
+              const auto* vista = control<VistaPagine>(f, "JvPreviewDoc1");
+              EXPECT_EQ(vista->zoom(), 150);
+              EXPECT_NEAR(vista->scala() * report::ui::stampanteAnteprima().resolution() /
+                              vista->logicalDpiX(),
+                          1.5, 0.01);
 
               f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
               emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
@@ -159,19 +162,16 @@ TEST_F(PaginaAnteprima, Issue19_PageViewOpensAtTheTopOfTheFirstPage)
     int valore = -1;
     int minimo = 0;
     int massimo = 0;
-    CopioneModale copione(
-        {{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
-              auto* f = static_cast<TFormAnteprimaSt3*>(w);
-              QCoreApplication::processEvents();
-              const auto* vista =
-                  control<QPrintPreviewWidget>(f, "JvPreviewDoc1")->findChild<QGraphicsView*>();
-              ASSERT_NE(vista, nullptr);
-              const QScrollBar* barra = vista->verticalScrollBar();
-              valore = barra->value();
-              minimo = barra->minimum();
-              massimo = barra->maximum();
-              f->close();
-          }}});
+    CopioneModale copione({{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
+                                auto* f = static_cast<TFormAnteprimaSt3*>(w);
+                                QCoreApplication::processEvents();
+                                const QScrollBar* barra =
+                                    control<VistaPagine>(f, "JvPreviewDoc1")->verticalScrollBar();
+                                valore = barra->value();
+                                minimo = barra->minimum();
+                                massimo = barra->maximum();
+                                f->close();
+                            }}});
     report::ui::MostraPaginaAnteprima(file);
     EXPECT_TRUE(copione.finito());
     // Page width on a page several pages long: there is somewhere to scroll to.
@@ -189,6 +189,81 @@ TEST_F(PaginaAnteprima, MarginsAreAtLeastHalfAnInch)
     EXPECT_NEAR(m.top(), 50, 0.5);
     EXPECT_NEAR(m.right(), 36, 0.5);
     EXPECT_NEAR(m.bottom(), 36, 0.5);
+}
+
+TEST_F(PaginaAnteprima, Issue84_ColumnsAndRowsSetThePageGridOfSeveralPages)
+{
+    const QString file = scriviTesto(u"lungo.txt"_s, 400);
+    int pagine = 0;
+    QRect prima, seconda, terza, quarta;
+    bool caselleVisibili = false;
+    int colonne = 0;
+    int righe = 0;
+    int colonneAccettate = 0;
+    QRect unaRiga;
+    CopioneModale copione({{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
+                                auto* f = static_cast<TFormAnteprimaSt3*>(w);
+                                auto* vista = control<VistaPagine>(f, "JvPreviewDoc1");
+                                pagine = f->pagine();
+                                f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
+                                emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
+                                caselleVisibili = !f->udCols->isHidden() &&
+                                                  !f->udRows->isHidden() &&
+                                                  !control<QLabel>(f, "LabelColonne")->isHidden();
+                                // Two columns and two rows, typed into the boxes; they stay as
+                                // typed.
+                                f->udCols->setValue(2);
+                                f->udRows->setValue(2);
+                                colonne = f->udCols->value();
+                                righe = f->udRows->value();
+                                prima = vista->rettangoloPagina(0);
+                                seconda = vista->rettangoloPagina(1);
+                                terza = vista->rettangoloPagina(2);
+                                quarta = vista->rettangoloPagina(3);
+                                // One row of the same two columns: the pages grow to the view's
+                                // height.
+                                f->udRows->setValue(1);
+                                unaRiga = vista->rettangoloPagina(0);
+                                // More columns than pages: the view takes one column a page.
+                                f->udCols->setValue(pagine + 3);
+                                colonneAccettate = f->udCols->value();
+                                f->close();
+                            }}});
+    report::ui::MostraPaginaAnteprima(file);
+    ASSERT_TRUE(copione.finito());
+    ASSERT_GE(pagine, 4);
+    EXPECT_TRUE(caselleVisibili);
+    EXPECT_EQ(colonne, 2);
+    EXPECT_EQ(righe, 2);
+    // Pages 1 and 2 side by side, 3 and 4 under them, all of one size.
+    EXPECT_EQ(prima.top(), seconda.top());
+    EXPECT_GT(seconda.left(), prima.right());
+    EXPECT_EQ(terza.left(), prima.left());
+    EXPECT_GT(terza.top(), prima.bottom());
+    EXPECT_EQ(quarta.topLeft(), QPoint(seconda.left(), terza.top()));
+    EXPECT_EQ(quarta.size(), prima.size());
+    EXPECT_GT(unaRiga.height(), prima.height());
+    EXPECT_EQ(colonneAccettate, pagine);
+}
+
+TEST_F(PaginaAnteprima, ASinglePageKeepsTheGridBoxesHidden)
+{
+    const QString file = scriviTesto(u"corto.txt"_s, 5);
+    int pagine = 0;
+    bool nascoste = false;
+    CopioneModale copione({{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
+                                auto* f = static_cast<TFormAnteprimaSt3*>(w);
+                                pagine = f->pagine();
+                                f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
+                                emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
+                                nascoste = f->udCols->isHidden() && f->udRows->isHidden() &&
+                                           !f->piuColonne();
+                                f->close();
+                            }}});
+    report::ui::MostraPaginaAnteprima(file);
+    ASSERT_TRUE(copione.finito());
+    EXPECT_EQ(pagine, 1);
+    EXPECT_TRUE(nascoste);
 }
 
 }  // namespace

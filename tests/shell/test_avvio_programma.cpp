@@ -1,6 +1,7 @@
 #include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/percorsi_condivisi.h"
@@ -226,6 +227,20 @@ TEST_F(AvvioProgramma, ProgramLogAsksTheAdministratorOnlyTheFirstTimeInARun)
     EXPECT_EQ(viste, QStringList(2, u"Varidiro2_PnCn.dat | Storico \"Log Programma\""_s));
     shell::statoAccessi() = {};
     shell::statoUtenti() = {};
+}
+
+TEST_F(AvvioProgramma, Issue84_ProgramLogShowsTheLinesOfThisRunToo)
+{
+    base::cartelle().CartellaArchivi = base::cartelle().CartellaDati + u"Archivi/"_s;
+    shell::statoProgramma().logProgrammaAmmessoOk = true;
+    QStringList righe;
+    serviziPrincipale().VisualizzaLog = [&righe](const QString& file, const QString&) {
+        static_cast<void>(platform::readTextLines(file, righe));
+    };
+    base::AccodaLogModulo(5, u"Mod. Scheda di Marzo 2024 - Cassa"_s, 0);
+    ApriLogProgramma(u"Log Programma"_s);
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_TRUE(righe[0].endsWith(u"Mod. Scheda di Marzo 2024 - Cassa"_s));
 }
 
 TEST_F(AvvioProgramma, ExploringAFolderResolvesItAgainstTheDataFolder)

@@ -3,14 +3,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace shell;
@@ -36,7 +39,32 @@ TEST(Istanza, LockNameFollowsTheFullPathOfTheExecutable)
     // Paths that differ only by the characters a plain name would drop stay apart.
     EXPECT_NE(NomeBloccoIstanza(u"/opt/a.b/primanota"_s),
               NomeBloccoIstanza(u"/opt/ab/primanota"_s));
-    EXPECT_TRUE(a.startsWith(QDir::tempPath() + u'/'));
+    EXPECT_TRUE(a.startsWith(CartellaBloccoIstanza() + u'/'));
+}
+
+// One copy per user: the lock lives in the user's runtime folder, never in the temporary
+// folder every user shares.
+TEST(Istanza, Issue80_LockIsInTheRuntimeFolderOfTheUser)
+{
+    const QByteArray prima = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    EXPECT_EQ(QFileInfo(NomeBloccoIstanza(u"/opt/a/primanota"_s)).absolutePath(), runtime.path());
+
+    // Without one: a folder of the user's own that nobody else can enter.
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QFileInfo cartella(QFileInfo(NomeBloccoIstanza(u"/opt/a/primanota"_s)).absolutePath());
+    EXPECT_NE(cartella.absoluteFilePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_TRUE(cartella.isDir());
+    EXPECT_EQ(cartella.ownerId(), ::geteuid());
+    EXPECT_FALSE(cartella.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                           QFile::ReadGroup | QFile::WriteGroup));
+    if (prima.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", prima);
 }
 
 TEST(Istanza, SecondHolderOfTheSamePathIsRefusedUntilTheFirstEnds)
@@ -89,18 +117,30 @@ TEST(IstanzaFiglio, Processo)
     const bool presa = AcquisisciIstanzaUnica(eseguibile);
     if (qEnvironmentVariable(kVarModo) == u"abbandona"_s && presa)
         std::_Exit(0);
+    if (qEnvironmentVariable(kVarModo) == u"resta"_s && presa) {
+        // Holds the lock until its input is closed.
+        std::puts("presa");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        rilasciaIstanzaUnica();
+        std::_Exit(0);
+    }
     rilasciaIstanzaUnica();
     std::_Exit(presa ? 0 : 3);
 }
 
 class IstanzaProcessi : public ::testing::Test {
 protected:
-    int avviaFiglio(const QString& eseguibile, const QString& modo = QString())
+    int avviaFiglio(const QString& eseguibile, const QString& modo = QString(),
+                    const QString& runtime = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kVarEseguibile), eseguibile);
         env.insert(QString::fromLatin1(kVarModo), modo);
+        if (!runtime.isEmpty())
+            env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(QCoreApplication::applicationFilePath(),
@@ -131,3 +171,32 @@ TEST_F(IstanzaProcessi, LockOfAProcessThatDiedDoesNotStopTheNextStart)
 }
 
 }  // namespace
+
+// Two users of one machine, each with his own runtime folder, run the same installed
+// program at once; one user still runs one copy.
+TEST_F(IstanzaProcessi, Issue80_EachUserOfTheMachineRunsOneCopyOfHisOwn)
+{
+    QTemporaryDir primoUtente;
+    QTemporaryDir secondoUtente;
+    const QString eseguibile = percorsoProva(u"utenti"_s);
+    // The first user's copy is running: a child that keeps the lock.
+    QProcess primo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kVarEseguibile), eseguibile);
+    env.insert(QString::fromLatin1(kVarModo), u"resta"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, primoUtente.path());
+    primo.setProcessEnvironment(env);
+    primo.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=IstanzaFiglio.Processo"_s});
+    QByteArray uscita;
+    while (!uscita.contains("presa\n") && primo.waitForReadyRead(30000))
+        uscita += primo.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains("presa\n")) << uscita.toStdString();
+
+    EXPECT_EQ(avviaFiglio(eseguibile, QString(), secondoUtente.path()), 0);
+    EXPECT_EQ(avviaFiglio(eseguibile, QString(), primoUtente.path()), 3);
+
+    primo.closeWriteChannel();
+    ASSERT_TRUE(primo.waitForFinished(30000));
+    EXPECT_EQ(avviaFiglio(eseguibile, QString(), primoUtente.path()), 0);
+}

@@ -392,3 +392,26 @@ TEST_F(PosizioneFinestre, APositionFileRoundTripsByteForByte)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
 }
+
+TEST_F(PosizioneFinestre, Issue80_AFrameKeepsItsCaptionWithinReachOfTheDesktop)
+{
+    const QRect desktop(0, 0, 1920, 1080);
+    struct Caso {
+        QRect telaio;
+        QPoint angolo;
+    };
+    const std::vector<Caso> casi = {
+        {QRect(180, -19, 1002, 721), {180, 0}},       // caption above the screen
+        {QRect(180, 14, 1002, 721), {180, 14}},       // on the screen: unchanged
+        {QRect(1900, 1070, 400, 300), {1820, 1050}},  // beyond the right and bottom edges
+        {QRect(-950, 200, 1000, 700), {-900, 200}},   // only 50 pixels left on the screen
+        {QRect(-10, 200, 60, 40), {0, 200}},          // narrower than the stretch kept
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.telaio.x());
+        EXPECT_EQ(shell::telaioRaggiungibile(c.telaio, desktop), c.angolo);
+    }
+    // Two screens side by side, the second higher up.
+    EXPECT_EQ(shell::telaioRaggiungibile(QRect(2000, -150, 800, 600), QRect(0, -200, 3840, 1280)),
+              QPoint(2000, -150));
+}

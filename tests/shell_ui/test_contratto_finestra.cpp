@@ -279,3 +279,40 @@ TEST_F(ContrattoFinestraTest, FixedDialogNeverOpensOffTheWorkArea)
 }
 
 }  // namespace
+
+// Mode 2 puts a window exactly where its file says; a file whose caption lies above or beside
+// the screens (left by an older run, or a screen since removed) still opens it within reach.
+TEST_F(ContrattoFinestraTest, Issue80_SavedPlaceOffTheScreenOpensWithTheCaptionOnIt)
+{
+    base::impostazioni().AperturaFinestre = 2;
+    struct Caso {
+        QStringList file;
+        QPoint angolo;  // the frame's corner on screen
+    };
+    const std::vector<Caso> casi = {
+        {{u"900"_s, u"700"_s, u"-19"_s, u"500"_s, u"0"_s}, {500, 0}},
+        {{u"900"_s, u"700"_s, u"2000"_s, u"3000"_s, u"0"_s}, {1820, 1050}},
+        // Partly off the screen but reachable: as saved.
+        {{u"900"_s, u"700"_s, u"600"_s, u"-400"_s, u"0"_s}, {-400, 600}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file.join(u' ').toStdString());
+        ASSERT_TRUE(platform::writeTextLines(filePos(u"FormProva"_s), c.file));
+        QWidget finestra;
+        new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+        finestra.show();
+        EXPECT_EQ(finestra.frameGeometry().topLeft(), c.angolo);
+        EXPECT_EQ(finestra.size(), QSize(900, 700));
+        finestra.hide();
+    }
+
+    // Far to the left: the caption's right end comes back 100 pixels onto the screen.
+    ASSERT_TRUE(platform::writeTextLines(filePos(u"FormProva"_s),
+                                         {u"900"_s, u"700"_s, u"300"_s, u"-1500"_s, u"0"_s}));
+    QWidget finestra;
+    new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+    finestra.show();
+    EXPECT_EQ(finestra.frameGeometry().right() + 1, 100);
+    EXPECT_EQ(finestra.frameGeometry().top(), 300);
+    finestra.hide();
+}

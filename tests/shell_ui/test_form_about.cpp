@@ -7,12 +7,14 @@
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
 #include "shell/ui/form_about.h"
+#include "shell/ui/menu.h"
 #include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -216,4 +218,20 @@ TEST_F(FormAbout, AddressesNotSetShowNoLinks)
     QTest::mouseClick(control<QLabel>(box, "Label8"), Qt::LeftButton);
     ASSERT_EQ(aperti.size(), 1);
     EXPECT_TRUE(aperti[0].startsWith(u"mailto:aiuto@assistenza.test"_s));
+}
+
+// The logo of the box shown at start, and the program's icon in every size, carry the
+// program's own initial.
+TEST_F(FormAbout, Issue80_LogoAndIconShowTheProgramsInitial)
+{
+    TAboutBox box;
+    box.riempi();
+    const QImage logo = control<QLabel>(box, "ProgramIcon")->pixmap().toImage();
+    EXPECT_EQ(logo, disegnaIconaProgramma(128, u"V"_s).toImage());
+    EXPECT_NE(logo, disegnaIconaProgramma(128, u"B"_s).toImage());
+    for (int lato : {16, 32, 48, 64, 128}) {
+        SCOPED_TRACE(lato);
+        EXPECT_EQ(iconaProgramma().pixmap(lato, lato).toImage(),
+                  disegnaIconaProgramma(lato, u"V"_s).toImage());
+    }
 }

@@ -1,3 +1,5 @@
+#include "base/avvio.h"
+#include "base/multiutente.h"
 #include "base/parametri_test_env.h"
 #include "base/percorsi_condivisi.h"
 #include "shell/avvio_programma.h"
@@ -7,6 +9,7 @@
 #include "shell/ui/gruppo_radio.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
+#include "support/test_env.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -21,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -167,6 +172,75 @@ TEST_F(FormDatiSistema, Issue22_OkKeepsThePdfAndXmlFolders)
     EXPECT_EQ(base::cartelle().CartellaXmlFatture, nuovo);
     EXPECT_TRUE(rec.texts().contains(
         u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s));
+}
+
+TEST_F(FormDatiSistema, Issue84_ABackupIntervalOfZeroAndAFontIncreaseOf19AreKept)
+{
+    const auto scriviNumero = [](TFormDatSys& d, const char* nome, const QString& testo) {
+        auto* n = control<QSpinBox>(d, nome);
+        ASSERT_TRUE(n->isVisible()) << nome;
+        n->setFocus();
+        n->selectAll();
+        QTest::keyClicks(n, testo);
+        QTest::keyClick(n, Qt::Key_Tab);
+    };
+    base::impostazioni().SalvataggioOk = true;
+    base::impostazioni().SalvaCartella1Ok = true;
+    base::impostazioni().GiorniSalvataggio1 = 7;
+    ASSERT_TRUE(base::ScriviSys());
+    quandoApertoDatiSistema([&](TFormDatSys& d) {
+        d.AttivaPaginaCodice(51);
+        scriviNumero(d, "SpinEditGiorni1", u"0"_s);
+        d.AttivaPaginaCodice(92);
+        scriviNumero(d, "SpinEditCarattereTabelle", u"19"_s);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(base::impostazioni().GiorniSalvataggio1, 0);
+    EXPECT_EQ(base::impostazioni().CarattereTabelle, 19);
+    QStringList sys = readLines(base::PercorsoFileSys());
+    EXPECT_EQ(sys.value(48), QString());  // line 49: an integer 0 is an empty line
+    EXPECT_EQ(sys.value(103), u"19"_s);   // line 104
+
+    // Opened again, the dialog shows them as they were saved and OK keeps them.
+    quandoApertoDatiSistema([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(51);
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEditGiorni1")->value(), 0);
+        d.AttivaPaginaCodice(92);
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEditCarattereTabelle")->value(), 19);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(base::impostazioni().GiorniSalvataggio1, 0);
+    sys = readLines(base::PercorsoFileSys());
+    EXPECT_EQ(sys.value(48), QString());
+    EXPECT_EQ(sys.value(103), u"19"_s);
+}
+
+TEST_F(FormDatiSistema, Issue84_WithTheDefaultFoldersOkPutsThePdfAndXmlFoldersOnTheServer)
+{
+    base::impostazioni().ModoCartelle = 1;
+    ASSERT_TRUE(base::ScriviSys());
+    const QString server = base::cartelle().CartellaServer;
+    ASSERT_NE(base::cartelle().CartellaPdfDocumenti, server);
+    quandoApertoDatiSistema([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(41);
+        EXPECT_TRUE(control<QCheckBox>(d, "CheckBoxCartelleDefault")->isChecked());
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(base::cartelle().CartellaPdfDocumenti, server);
+    EXPECT_EQ(base::cartelle().CartellaXmlFatture, server);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(FormDatiSistema, Issue84_TheMonthlyFolderBoxExplainsItself)
+{
+    TFormDatSys d(0);
+    d.show();
+    d.AttivaPaginaCodice(51);
+    EXPECT_EQ(control<QCheckBox>(d, "CheckBoxCartella3Mensile")->toolTip(),
+              u"Viene creata una cartella differente per ogni mese"_s);
 }
 
 TEST_F(FormDatiSistema, SearchingSalvaListsTheBackupPagesCaptions)
@@ -567,3 +641,57 @@ TEST_F(FormDatiSistema, Issue71_ShowingTheReservedControlsMovesNoOtherRowOfTheir
     for (std::size_t i = 0; i < altri.size(); ++i)
         EXPECT_EQ(dopo[i], prima[i]) << altri[i]->objectName().toStdString();
 }
+
+namespace {
+
+// A new "Cartella Server" is made ready as a first start makes one: the files that come with
+// the program and, on a network, the slot table, without which every lock and the exit said
+// "Rete non disponibile, riprovare (1)". A folder already in use keeps its tables.
+TEST_F(FormDatiSistema, Issue80_ANewServerFolderIsPreparedAsAtTheFirstStart)
+{
+    base::statoAvvio().startingData = testsupport::sourceRoot() + u"/data"_s;
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::impostazioni().ModoCartelle = 1;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    ASSERT_TRUE(base::ScriviSys());
+
+    const QString nuovo = dir.path() + u"/Nuovo/"_s;
+    quandoApertoDatiSistema([nuovo](TFormDatSys& d) {
+        d.AttivaPaginaCodice(41);
+        scrivi(control<QLineEdit>(d, "EditCartellaServer"), nuovo);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    ASSERT_EQ(base::cartelle().CartellaServer, nuovo);
+    for (const char* file : {"InfoMu.dat", "InfoMuCf.dat", "Conti.Dat", "CodCassa.cmv"})
+        EXPECT_TRUE(QFileInfo::exists(nuovo + QString::fromLatin1(file))) << file;
+    EXPECT_EQ(QFileInfo(nuovo + u"InfoMu.dat"_s).size(), qint64(base::NumRecordInfoMu) * 4);
+
+    // The program goes on, and at "Fine", on the new folder without a word about the network.
+    rec.clear();
+    EXPECT_EQ(base::BloccaSlotMultiUt(5, false), 0);
+    EXPECT_EQ(base::LiberaSlotMultiUt(5, false, false), 0);
+    bool forza = true;
+    EXPECT_EQ(base::AggiornaPresenzaPostazione(forza), 0);
+    base::LiberaPresenzaPostazione();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+
+    // Back to a folder in use: its slot table is not reset under the other workstations.
+    const QString vecchio = dir.path() + u"/Server/"_s;
+    QFile tabella(vecchio + u"InfoMu.dat"_s);
+    ASSERT_TRUE(tabella.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(tabella.seek(4 * 6));
+    tabella.write(QByteArray("\x01\x00\x00\x00", 4));
+    tabella.close();
+    const QByteArray prima = readBytes(vecchio + u"InfoMu.dat"_s);
+    quandoApertoDatiSistema([vecchio](TFormDatSys& d) {
+        d.AttivaPaginaCodice(41);
+        scrivi(control<QLineEdit>(d, "EditCartellaServer"), vecchio);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(readBytes(vecchio + u"InfoMu.dat"_s), prima);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // dati_prova <cartella>: a data folder to try the program on by hand. The program's own first
 // start makes the new installation (VVO_BASE = cartella); then come the archives, the firm's
-// e-invoice data and, for the working year, three invoices (one of 60 rows), a delivery note
+// e-invoice data and, for the working year, three invoices (one of 60 rows, the last with
+// returnable containers, whose table the invoices' print parameters ask for), a delivery note
 // and an order, written as the document windows write them.
 
 #include "analysis/installa.h"
@@ -18,6 +19,7 @@
 #include "cashbook/installa.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/installa.h"
+#include "docprint/parametri_documento.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/file_documento.h"
@@ -40,6 +42,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -98,47 +101,83 @@ void scriviArchivio(const QString& nome, int numero, const std::vector<Campo>& c
         errore(u"archivio non scritto: "_s + file);
 }
 
+/// The values of an element by field name; a field not named stays empty.
+Anagrafica perNome(const std::vector<Campo>& campi, const std::map<QString, QString>& valori)
+{
+    Anagrafica a;
+    for (const Campo& c : campi) {
+        const auto v = valori.find(c.nome);
+        a.valori.push_back(v == valori.end() ? QString() : v->second);
+    }
+    return a;
+}
+
 void scriviArchivi()
 {
-    const std::vector<Campo> clienti = {{u"CODICE"_s, 8},
-                                        {u"Ragione Sociale"_s, 40},
-                                        {u"Continuazione Rag. Soc."_s, 30},
-                                        {u"Indirizzo"_s, 40},
-                                        {u"CAP"_s, 5},
-                                        {u"Città"_s, 30},
-                                        {u"Provincia"_s, 2},
-                                        {u"Partita IVA"_s, 11},
-                                        {u"Codice Fiscale"_s, 16},
-                                        {u"Email"_s, 40},
-                                        {u"PEC"_s, 40},
-                                        {u"Codice Ufficio o SdI"_s, 7},
-                                        {u"Prefisso fiscale paese (IT)"_s, 2},
-                                        {u"Emettere Fattura Elett. S/N"_s, 1},
-                                        {u"Privato o Ente (P/E)"_s, 1},
-                                        {u"Codice Scadenze"_s, 10},
-                                        {u"Attivo S/N"_s, 1}};
+    // The customers' and suppliers' first ten fields in the standard order, so the archive
+    // options' defaults find what they name: the automatic code goes to field 8, "CODICE".
+    const std::vector<Campo> comuni = {{u"Ragione Sociale"_s, 40},
+                                       {u"Continuazione Rag. Soc."_s, 30},
+                                       {u"Indirizzo"_s, 40},
+                                       {u"Città"_s, 30},
+                                       {u"Provincia"_s, 2},
+                                       {u"CAP"_s, 5},
+                                       {u"Regione"_s, 20},
+                                       {u"CODICE"_s, 8},
+                                       {u"Partita IVA"_s, 11},
+                                       {u"Codice Fiscale"_s, 16},
+                                       {u"Codice Scadenze"_s, 10},
+                                       {u"Email"_s, 40},
+                                       {u"PEC"_s, 40},
+                                       {u"Codice Ufficio o SdI"_s, 7},
+                                       {u"Prefisso fiscale paese (IT)"_s, 2},
+                                       {u"Persona Fisica (S/N)"_s, 1},
+                                       {u"Attivo S/N"_s, 1}};
+    std::vector<Campo> clienti = comuni;
+    clienti.push_back({u"Emettere Fattura Elett. S/N"_s, 1});
+    clienti.push_back({u"Privato o Ente (P/E)"_s, 1});
+    using V = std::map<QString, QString>;
+    const auto impresa = [](const QString& codice, const QString& nome, const QString& indirizzo,
+                            const QString& cap, const QString& citta, const QString& prov,
+                            const QString& piva, const QString& email) {
+        return V{{u"CODICE"_s, codice},
+                 {u"Ragione Sociale"_s, nome},
+                 {u"Indirizzo"_s, indirizzo},
+                 {u"CAP"_s, cap},
+                 {u"Città"_s, citta},
+                 {u"Provincia"_s, prov},
+                 {u"Partita IVA"_s, piva},
+                 {u"Codice Fiscale"_s, piva},
+                 {u"Email"_s, email},
+                 {u"Codice Ufficio o SdI"_s, u"0000000"_s},
+                 {u"Prefisso fiscale paese (IT)"_s, u"IT"_s},
+                 {u"Persona Fisica (S/N)"_s, u"N"_s},
+                 {u"Emettere Fattura Elett. S/N"_s, u"S"_s},
+                 {u"Privato o Ente (P/E)"_s, u"P"_s},
+                 {u"Attivo S/N"_s, u"S"_s}};
+    };
+    V bianchi = impresa(u"C001"_s, u"Bianchi Forniture S.r.l."_s, u"Via Garibaldi 10"_s, u"20121"_s,
+                        u"Milano"_s, u"MI"_s, u"09876543210"_s, u"amministrazione@bianchi.it"_s);
+    bianchi[u"PEC"_s] = u"bianchi@pec.it"_s;
+    bianchi[u"Codice Ufficio o SdI"_s] = u"ABC1234"_s;
+    // A natural person: no VAT number, a tax code, surname then name.
+    V neri = impresa(u"C003"_s, u"Neri Mario"_s, u"Piazza Duomo 1"_s, u"50122"_s, u"Firenze"_s,
+                     u"FI"_s, QString(), u"mario.neri@mail.it"_s);
+    neri[u"Codice Fiscale"_s] = u"NREMRA70A01D612X"_s;
+    neri[u"Persona Fisica (S/N)"_s] = u"S"_s;
+    scriviArchivio(u"CLIENTI"_s, 1, clienti,
+                   {perNome(clienti, bianchi),
+                    perNome(clienti, impresa(u"C002"_s, u"Verdi Costruzioni S.p.A."_s,
+                                             u"Corso Italia 5"_s, u"10121"_s, u"Torino"_s, u"TO"_s,
+                                             u"01122334455"_s, u"ufficio@verdi.it"_s)),
+                    perNome(clienti, neri)});
     scriviArchivio(
-        u"CLIENTI"_s, 1, clienti,
-        {{{u"C001"_s, u"Bianchi Forniture S.r.l."_s, u""_s, u"Via Garibaldi 10"_s, u"20121"_s,
-           u"Milano"_s, u"MI"_s, u"09876543210"_s, u"09876543210"_s,
-           u"amministrazione@bianchi.it"_s, u"bianchi@pec.it"_s, u"ABC1234"_s, u"IT"_s, u"S"_s,
-           u"P"_s, u""_s, u"S"_s}},
-         {{u"C002"_s, u"Verdi Costruzioni S.p.A."_s, u""_s, u"Corso Italia 5"_s, u"10121"_s,
-           u"Torino"_s, u"TO"_s, u"01122334455"_s, u"01122334455"_s, u"ufficio@verdi.it"_s, u""_s,
-           u"0000000"_s, u"IT"_s, u"S"_s, u"P"_s, u""_s, u"S"_s}},
-         {{u"C003"_s, u"Mario Neri"_s, u""_s, u"Piazza Duomo 1"_s, u"50122"_s, u"Firenze"_s,
-           u"FI"_s, u""_s, u"NREMRA70A01D612X"_s, u"mario.neri@mail.it"_s, u""_s, u"0000000"_s,
-           u"IT"_s, u"S"_s, u"P"_s, u""_s, u"S"_s}}});
-    std::vector<Campo> fornitori = clienti;
-    // The e-invoice flag and the private-or-public field are the customers'.
-    fornitori.erase(fornitori.begin() + 13, fornitori.begin() + 15);
-    scriviArchivio(u"FORNITOR"_s, 2, fornitori,
-                   {{{u"F001"_s, u"Grossisti Riuniti S.r.l."_s, u""_s, u"Via dell'Industria 3"_s,
-                      u"40127"_s, u"Bologna"_s, u"BO"_s, u"05566778899"_s, u"05566778899"_s,
-                      u"ordini@grossisti.it"_s, u""_s, u"0000000"_s, u"IT"_s, u""_s, u"S"_s}},
-                    {{u"F002"_s, u"Trasporti Celeri"_s, u""_s, u"Via Emilia 200"_s, u"41121"_s,
-                      u"Modena"_s, u"MO"_s, u"06677889900"_s, u"06677889900"_s, u"info@celeri.it"_s,
-                      u""_s, u"0000000"_s, u"IT"_s, u""_s, u"S"_s}}});
+        u"FORNITOR"_s, 2, comuni,
+        {perNome(comuni, impresa(u"F001"_s, u"Grossisti Riuniti S.r.l."_s,
+                                 u"Via dell'Industria 3"_s, u"40127"_s, u"Bologna"_s, u"BO"_s,
+                                 u"05566778899"_s, u"ordini@grossisti.it"_s)),
+         perNome(comuni, impresa(u"F002"_s, u"Trasporti Celeri"_s, u"Via Emilia 200"_s, u"41121"_s,
+                                 u"Modena"_s, u"MO"_s, u"06677889900"_s, u"info@celeri.it"_s))});
     const std::vector<Campo> articoli = {{u"Codice Articolo"_s, 15},
                                          {u"Codice a Barre"_s, 13},
                                          {u"Descrizione"_s, 50},
@@ -228,19 +267,21 @@ docstore::ARTC riga(int i)
 
 struct Cliente {
     int codice;
-    QString nome, indirizzo, cap, citta, prov, piva;
+    QString nome, indirizzo, cap, citta, prov, piva, codiceFiscale;
 };
 
 const Cliente kClienti[] = {
     {1, u"Bianchi Forniture S.r.l."_s, u"Via Garibaldi 10"_s, u"20121"_s, u"Milano"_s, u"MI"_s,
-     u"09876543210"_s},
+     u"09876543210"_s, u"09876543210"_s},
     {2, u"Verdi Costruzioni S.p.A."_s, u"Corso Italia 5"_s, u"10121"_s, u"Torino"_s, u"TO"_s,
-     u"01122334455"_s},
-    {3, u"Mario Neri"_s, u"Piazza Duomo 1"_s, u"50122"_s, u"Firenze"_s, u"FI"_s, QString()},
+     u"01122334455"_s, u"01122334455"_s},
+    {3, u"Neri Mario"_s, u"Piazza Duomo 1"_s, u"50122"_s, u"Firenze"_s, u"FI"_s, QString(),
+     u"NREMRA70A01D612X"_s},
 };
 
 /// Document n of the type, dated the nth of the working month, for customer c.
-void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString& nomeDoc)
+void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString& nomeDoc,
+                     const QString& vuoti = {})
 {
     docstore::StatoDocumenti& s = docstore::stato();
     const base::StatoDate& d = base::statoDate();
@@ -261,6 +302,7 @@ void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString
     t.Cap = c.cap;
     t.Prov = c.prov;
     t.PartitaIva = c.piva;
+    t.CodiceFisc = c.codiceFiscale;
     t.NomeDoc = nomeDoc;
     // Invoices to firms go out as electronic invoices between businesses, as the customers'
     // archive asks ("Emettere Fattura Elett. S/N").
@@ -275,6 +317,7 @@ void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString
         errore(u"totali del documento "_s + QString::number(n) + u" non calcolati"_s);
     const QString scadenza = base::DataInTesto(28, d.MeseLavoro, d.AnnoLavoro);
     t.sScadDoc = u"1|"_s + scadenza + u'|' + base::FormattaNumero(12, false, t.TOT_FATTURA) + u'|';
+    t.sVuotiDoc = vuoti;
     docstore::RecKeyDoc key = docstore::AzzeraRecKey();
     key.NOMECLIFATT = t.NOMECLIFATT;
     docstore::ImpostazioniArchivio imp;
@@ -288,6 +331,20 @@ void scriviDocumento(int tipo, int n, const Cliente& c, int righe, const QString
         docstore::NomeFileArchivioDoc(docstore::ArchivioCorrente(), u"NID"_s, false);
     if (!platform::writeTextLines(nid, {QString::number(n)}))
         errore(u"non scritto: "_s + nid);
+}
+
+/// The invoices' print parameters as the suite leaves them, asking for the containers table.
+void scriviParametriFatture()
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 1;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    docprint::CaricaParametriTipoDocumento();
+    docprint::ParametriDocumento p = docprint::parametriCorrenti();
+    p.doc.StampaTabVuotiOk = true;
+    const QString file = docstore::NomeFileSysDoc(1, 0);
+    if (!docprint::SalvaParametriDocumento(file, p))
+        errore(u"parametri delle fatture non scritti: "_s + file);
 }
 
 }  // namespace
@@ -335,9 +392,12 @@ int main(int argc, char* argv[])
     const int anno = base::statoDate().AnnoLavoro;
     scriviDocumento(1, 1, kClienti[0], 60, u"Fattura"_s);
     scriviDocumento(1, 2, kClienti[1], 3, u"Fattura"_s);
-    scriviDocumento(1, 3, kClienti[2], 2, u"Fattura"_s);
+    // Crates delivered and returned with the last invoice: code, initial stock, delivered,
+    // returned, unit value.
+    scriviDocumento(1, 3, kClienti[2], 2, u"Fattura"_s, u"CASSA|10|4|1|2,50|"_s);
     scriviDocumento(2, 1, kClienti[0], 4, u"DdT"_s);
     scriviDocumento(3, 1, kClienti[1], 5, u"Ordine"_s);
+    scriviParametriFatture();
     base::ChiusuraProgramma();
     base::setPresenter(nullptr);
 

@@ -190,7 +190,7 @@ void TFormpSalMen::JvSgClick()
 void TFormpSalMen::JvSgDblClick()
 {
     const int riga = report::ui::GrigliaWidget(m_griglia).row();
-    if (riga >= 1 && riga <= 12 && m_scheda->isVisible())
+    if (riga >= 1 && riga <= 12 && !m_scheda->isHidden())
         apriScheda();
 }
 

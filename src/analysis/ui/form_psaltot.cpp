@@ -195,7 +195,7 @@ void TFormpSalTot::CalcolaSaldiTotali()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     report::ui::GrigliaWidget g(m_griglia);
     analysis::CalcolaSaldiTotali(g, m_conteggio, m_mese->checkedId() + 1, m_anno->value(),
-                                 m_soloAnno->isVisible() && m_soloAnno->isChecked(),
+                                 !m_soloAnno->isHidden() && m_soloAnno->isChecked(),
                                  threadLettura());
     QApplication::restoreOverrideCursor();
     TotaliGruppiConti();

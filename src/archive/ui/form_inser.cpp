@@ -4,6 +4,7 @@
 #include "archive/elementi.h"
 #include "archive/inserimento.h"
 #include "archive/inserimento_vista.h"
+#include "archive/ui/barra_menu_inser.h"
 #include "archive/ui/form_ar_note.h"
 #include "archive/ui/pannello_dato_inser.h"
 #include "base/presenter.h"
@@ -127,6 +128,10 @@ void TFormInser::costruisci()
     m_PageControl2 = new PannelloDatoInser(arc && arc->DAT.GestFotoOk, this);
     centro->addWidget(m_PageControl2, 2);
     costruisciOpzioni(colonna, testa);
+    m_MainMenu1 = new BarraMenuInser(
+        {m_BitBtn1, m_BitBtn_Duplica, m_Button_Note, m_BitBtn_CodFis, m_BitBtn_CodAut}, this);
+    colonna->setMenuBar(m_MainMenu1);
+    connect(m_MainMenu1, &BarraMenuInser::recordCambiato, this, &TFormInser::aggiornaGriglie);
     collega();
     resize(1000, 640);
 }
@@ -212,6 +217,7 @@ void TFormInser::collega()
     connect(m_CheckBox_sav, &QCheckBox::toggled, this, [this](bool on) {
         statoInser().opzioni.proteggi = on;
         m_BitBtn1->setEnabled(!on);
+        m_MainMenu1->aggiorna();
     });
     connect(m_CheckBox_CodAut, &QCheckBox::toggled, this, [this](bool on) {
         statoInser().opzioni.usaCodiceAut = on;

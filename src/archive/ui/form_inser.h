@@ -26,6 +26,7 @@ struct ELEM;
 
 namespace archive::ui {
 
+class BarraMenuInser;
 class PannelloDatoInser;
 
 /// Works on the editor state (archive::statoInser()) prepared by the entry routines.
@@ -73,9 +74,12 @@ private:
     void cancella();
     /// The first free automatic code, or a new internal barcode, into its field.
     void nuovoCodice(bool codiceBarre);
+    /// The article's new internal barcode, or the fiscal code worked out in its dialog.
+    void codiceCalcolato();
     /// Saves an insert: once, or the consecutive elements with only the code updated.
     bool salvaInserimento();
 
+    BarraMenuInser* m_MainMenu1 = nullptr;
     QCheckBox* m_CheckBox3 = nullptr;
     QCheckBox* m_CheckBox_InsN = nullptr;
     QSpinBox* m_SpinEdit_InsN = nullptr;

@@ -3,6 +3,8 @@
 #include "archive/inserimento.h"
 #include "archive/inserimento_vista.h"
 #include "archive/servizi_archivio.h"
+#include "archive/ui/barra_menu_inser.h"
+#include "archive/ui/form_cod_fis.h"
 #include "archive/ui/form_inser.h"
 #include "archive/ui/pannello_dato_inser.h"
 #include "base/messaggi.h"
@@ -94,7 +96,7 @@ void TFormInser::collegaComandi()
     connect(m_BitBtn_CodAut, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { nuovoCodice(false); }); });
     connect(m_BitBtn_CodFis, &QPushButton::clicked, this,
-            [this] { base::ui::entryPoint([this] { nuovoCodice(true); }); });
+            [this] { base::ui::entryPoint([this] { codiceCalcolato(); }); });
     connect(m_CheckBox3, &QCheckBox::toggled, this,
             [](bool on) { statoInser().opzioni.cancellaTutti = on; });
     connect(m_CheckBox_InsN, &QCheckBox::toggled, this, [this](bool on) {
@@ -163,6 +165,17 @@ void TFormInser::nuovoCodice(bool codiceBarre)
         aggiornaGriglie();
 }
 
+void TFormInser::codiceCalcolato()
+{
+    const RecArchivio* arc = statoInser().ArchivioInser;
+    if (arc && arc->DAT.TipoArchArticoliOk) {
+        nuovoCodice(true);
+        return;
+    }
+    if (ApriCodiceFiscaleInser(this))
+        aggiornaGriglie();
+}
+
 void TFormInser::aggiornaComandi()
 {
     const StatoInser& s = statoInser();
@@ -185,6 +198,7 @@ void TFormInser::aggiornaComandi()
     // Only worth offering while another selected element is still to come.
     m_PageControl2->offriFotoPerTutti(s.ModificaOk && arc && arc->DAT.GestFotoOk && restanti > 1);
     m_BitBtn_Incolla->setEnabled(IncollaAppuntiDisponibile());
+    m_MainMenu1->aggiorna();
 }
 
 void TFormInser::aggiornaBarra()
@@ -240,7 +254,7 @@ void TFormInser::successivo()
 
 void TFormInser::cancella()
 {
-    const bool tutti = statoInser().opzioni.cancellaTutti && m_CheckBox3->isVisible();
+    const bool tutti = statoInser().opzioni.cancellaTutti && !m_CheckBox3->isHidden();
     if (!base::Domanda(DomandaCancellazioneInser(tutti)))
         return;
     for (;;) {
@@ -263,9 +277,9 @@ void TFormInser::cancella()
 bool TFormInser::salvaInserimento()
 {
     const OpzioniInser& o = statoInser().opzioni;
-    if (!(m_CheckBox_InsN->isVisible() && o.inserisciN && o.numeroInserimenti > 1))
+    if (!(!m_CheckBox_InsN->isHidden() && o.inserisciN && o.numeroInserimenti > 1))
         return SalvaDati(true, false);
-    const bool ripeti = m_Label_RipCod->isVisible() && o.aggiungiCodice;
+    const bool ripeti = !m_Label_RipCod->isHidden() && o.aggiungiCodice;
     return InserisciConsecutiviInser(o.numeroInserimenti, ripeti, o.suffissoCodice,
                                      o.suffissoBarre) > 0;
 }

@@ -17,7 +17,9 @@
 #include "base/ui/entry_point.h"
 #include "cashbook/categorie.h"
 #include "cashbook/ui/form_ric_cat.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,9 +101,11 @@ TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_a
         c->setCurrentIndex(-1);
         c->setEditText({});
     }
-    m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*arc)));
+    m_defConf->setVisible(platform::existsNoCase(FileDefaultRicerca(*arc)));
     m_blocca->hide();
     resize(900, 600);
+    new shell::ui::ContrattoFinestra(this, u"FormRicer"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
 }
 
 void TFormRicer::creaSelezione(QVBoxLayout* principale)
@@ -267,7 +271,7 @@ void TFormRicer::creaConferme(QVBoxLayout* principale)
     connect(memorizza, &QPushButton::clicked, this, [this] {
         leggiControlli();
         SalvaIn(FileDefaultRicerca(*m_arc));
-        m_defConf->setVisible(QFileInfo::exists(FileDefaultRicerca(*m_arc)));
+        m_defConf->setVisible(platform::existsNoCase(FileDefaultRicerca(*m_arc)));
     });
     connect(lettere, &QPushButton::clicked, this, [this] {
         base::ui::entryPoint([this] {
@@ -307,7 +311,11 @@ void TFormRicer::collegaComandi()
     });
     connect(m_rapida, &QPushButton::clicked, this, [this] {
         leggiControlli();
-        const bool scelto = RicercaRapida(true);
+        bool annullata = false;
+        const bool scelto = RicercaRapida(true, &annullata);
+        // A cancelled choice of the marks leaves the table and its marks as they were.
+        if (annullata)
+            return;
         riempiTabella();
         if (scelto)
             accept();
@@ -384,6 +392,16 @@ void TFormRicer::leggiControlli()
     s.SelezionaSeUnico = m_seUnico->isChecked();
     s.VisualizzaArticoliComposti = m_visArtCmp->isChecked();
     s.VisualizzaNumeroCampo = m_numeroCampo->isChecked();
+    s.VaiInizio = m_vaiInizio->isChecked();
+    s.RigheVisibili = righeVisibili();
+}
+
+int TFormRicer::righeVisibili() const
+{
+    const int altezza = m_tabella->rowCount() > 0
+                            ? m_tabella->rowHeight(0)
+                            : m_tabella->verticalHeader()->defaultSectionSize();
+    return altezza > 0 ? std::max(1, m_tabella->viewport()->height() / altezza) : 1;
 }
 
 void TFormRicer::mostraStato()
@@ -717,6 +735,8 @@ void TFormRicer::modifica()
         return;
     (void)ModificaElemento(m_arc, s.tabella[std::size_t(s.rigaCorrente - 1)].elemento, 0, false,
                            false);
+    // The editor may have inserted elements.
+    AggiornaTotaleRicerca(ContaElementi(m_arc->PE));
     riempiTabella();
 }
 
@@ -739,6 +759,14 @@ void TFormRicer::showEvent(QShowEvent* evento)
     // The table is filled before the dialog has its size; fit the columns to the real width.
     if (m_ottimizza->isChecked())
         OttimizzaColonne();
+    // ... and its last screen is known only now.
+    StatoRicerca& s = statoRicerca();
+    if (!m_vaiInizio->isChecked() && s.VisualizzaRisultati && !s.tabella.empty()) {
+        s.VaiInizio = false;
+        s.RigheVisibili = righeVisibili();
+        m_tabella->setCurrentCell(RigaInizialeRicerca() - 1, 0);
+        m_tabella->scrollToBottom();
+    }
 }
 
 void TFormRicer::mostraFotoRiga()

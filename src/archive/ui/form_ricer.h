@@ -92,6 +92,8 @@ private:
     void avviaAzione();
     void OttimizzaColonne();
     void segnaRiga(int riga);
+    /// The rows the table shows at once.
+    int righeVisibili() const;
 
     RecArchivio* m_arc;
     QTableWidget* m_tabella = nullptr;

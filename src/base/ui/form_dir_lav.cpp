@@ -2,6 +2,7 @@
 
 #include "base/avvio.h"
 #include "base/cartelle.h"
+#include "base/finestre.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
@@ -147,6 +148,7 @@ TFormDirLav::TFormDirLav(QWidget* parent) : QDialog(parent)
 
     // Fixed single border, client area of 459 x 148.
     setFixedSize(459, 148);
+    ContrattoFinestraBase(this, u"FormDirLav"_s, false);
 
     connect(m_buttonSel, &QPushButton::clicked, this, [this] {
         m_edit1->setText(

@@ -1,5 +1,6 @@
 #include "base/ui/form_domand.h"
 
+#include "base/finestre.h"
 #include "base/ui/colori.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -33,22 +36,14 @@ constexpr int kYTesto = 62;
 constexpr int kMargine = 8;
 constexpr int kAltezzaCheck = 22;
 
-QLabel* nuovaIcona(QWidget* parent, const QString& name, QStyle::StandardPixmap sp)
+QLabel* nuovaIcona(QWidget* parent, const QString& name, QStyle::StandardPixmap sp, int lato)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
-    l->setPixmap(parent->style()->standardIcon(sp).pixmap(kIcona, kIcona));
-    l->setFixedSize(kIcona, kIcona);
+    l->setPixmap(parent->style()->standardIcon(sp).pixmap(lato, lato));
+    l->setFixedSize(lato, lato);
     l->setAlignment(Qt::AlignCenter);
     return l;
-}
-
-QPushButton* nuovoBottone(QWidget* parent, const QString& name, const QString& text, int x)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(x, (kAltezzaPanel - kAltezzaBottone) / 2, kLarghezzaBottone, kAltezzaBottone);
-    return b;
 }
 
 }  // namespace
@@ -61,6 +56,13 @@ TFormDomand::TFormDomand(QWidget* parent)
     setObjectName(u"FormDomand"_s);
     setModal(true);
     setSizeGripEnabled(false);
+    // The box lays its controls out by hand: the window scale reaches every measure.
+    m_scala = ScalaFinestreAttiva();
+    if (m_scala != 1.0) {
+        QFont f = font();
+        f.setPointSizeF(f.pointSizeF() * m_scala);
+        setFont(f);
+    }
 
     m_label = new QLabel(this);
     m_label->setObjectName(u"Label1"_s);
@@ -69,10 +71,10 @@ TFormDomand::TFormDomand(QWidget* parent)
     // Texts are shown as they are: "<" or "&" in a message is never markup.
     m_label->setTextFormat(Qt::PlainText);
 
-    m_imageDomanda = nuovaIcona(this, u"Image1_pi"_s, QStyle::SP_MessageBoxQuestion);
-    m_imageOk = nuovaIcona(this, u"Image_Ok"_s, QStyle::SP_MessageBoxInformation);
-    m_imageAvviso = nuovaIcona(this, u"Image_fr"_s, QStyle::SP_MessageBoxWarning);
-    m_imageErrore = nuovaIcona(this, u"Image_Er"_s, QStyle::SP_MessageBoxCritical);
+    m_imageDomanda = nuovaIcona(this, u"Image1_pi"_s, QStyle::SP_MessageBoxQuestion, px(kIcona));
+    m_imageOk = nuovaIcona(this, u"Image_Ok"_s, QStyle::SP_MessageBoxInformation, px(kIcona));
+    m_imageAvviso = nuovaIcona(this, u"Image_fr"_s, QStyle::SP_MessageBoxWarning, px(kIcona));
+    m_imageErrore = nuovaIcona(this, u"Image_Er"_s, QStyle::SP_MessageBoxCritical, px(kIcona));
     m_imageOk->hide();
     m_imageAvviso->hide();
     m_imageErrore->hide();
@@ -89,10 +91,10 @@ TFormDomand::TFormDomand(QWidget* parent)
 
     m_panel = new SfondoGradiente(this);
     m_panel->setObjectName(u"Panel1n"_s);
-    m_si = nuovoBottone(m_panel, u"Button1_si"_s, u"&Si"_s, kXSi);
-    m_no = nuovoBottone(m_panel, u"Button2_no"_s, u"&No"_s, kXNo);
-    m_tutti = nuovoBottone(m_panel, u"Button3_tutti"_s, u"&Tutti"_s, kXTutti);
-    m_annulla = nuovoBottone(m_panel, u"Button4_annulla"_s, u"&Annulla"_s, kXAnnulla);
+    m_si = nuovoBottone(u"Button1_si"_s, u"&Si"_s, kXSi);
+    m_no = nuovoBottone(u"Button2_no"_s, u"&No"_s, kXNo);
+    m_tutti = nuovoBottone(u"Button3_tutti"_s, u"&Tutti"_s, kXTutti);
+    m_annulla = nuovoBottone(u"Button4_annulla"_s, u"&Annulla"_s, kXAnnulla);
 
     connect(m_si, &QPushButton::clicked, this, [this] { rispondi(1); });
     connect(m_no, &QPushButton::clicked, this, [this] { rispondi(2); });
@@ -100,8 +102,27 @@ TFormDomand::TFormDomand(QWidget* parent)
     connect(m_annulla, &QPushButton::clicked, this, [this] { rispondi(0); });
     connect(m_letto, &QCheckBox::toggled, m_si, &QPushButton::setEnabled);
 
-    setFixedSize(kLarghezza, kAltezza);
+    setFixedSize(px(kLarghezza), px(kAltezza));
     disponi();
+}
+
+int TFormDomand::px(int misura) const
+{
+    return int(std::lround(misura * m_scala));
+}
+
+QPushButton* TFormDomand::nuovoBottone(const QString& name, const QString& text, int x)
+{
+    auto* b = new QPushButton(text, m_panel);
+    b->setObjectName(name);
+    b->setGeometry(px(x), px(kAltezzaPanel - kAltezzaBottone) / 2, px(kLarghezzaBottone),
+                   px(kAltezzaBottone));
+    return b;
+}
+
+void TFormDomand::sposta(QPushButton* b, int x)
+{
+    b->move(px(x), b->y());
 }
 
 void TFormDomand::preparaDomanda(const QString& title, const QString& text, bool showAll,
@@ -110,21 +131,21 @@ void TFormDomand::preparaDomanda(const QString& title, const QString& text, bool
     setWindowTitle(title);
     m_label->setText(text);
     m_si->setText(u"&Si"_s);
-    m_si->move(kXSi, m_si->y());
+    sposta(m_si, kXSi);
     m_no->setVisible(true);
     m_tutti->setVisible(showAll);
     m_annulla->setVisible(showCancel);
     // Visible buttons stay packed to the right.
-    m_tutti->move(kXTutti, m_tutti->y());
+    sposta(m_tutti, kXTutti);
     if (!showAll && !showCancel) {
-        m_no->move(kXAnnulla, m_no->y());
+        sposta(m_no, kXAnnulla);
     } else if (!showAll) {
-        m_no->move(kXTutti - 38, m_no->y());
+        sposta(m_no, kXTutti - 38);
     } else if (!showCancel) {
-        m_no->move(kXTutti - 38, m_no->y());
-        m_tutti->move(kXAnnulla, m_tutti->y());
+        sposta(m_no, kXTutti - 38);
+        sposta(m_tutti, kXAnnulla);
     } else {
-        m_no->move(kXNo, m_no->y());
+        sposta(m_no, kXNo);
     }
     m_imageDomanda->setVisible(true);
     m_imageOk->hide();
@@ -155,7 +176,7 @@ void TFormDomand::preparaMessaggio(const QString& title, const QString& text, bo
     m_imageErrore->setVisible(errore);
     m_imageAvviso->setVisible(avviso);
     m_imageOk->setVisible(!errore && !avviso);
-    m_si->move((kLarghezza - kLarghezzaBottone) / 2, m_si->y());
+    sposta(m_si, (kLarghezza - kLarghezzaBottone) / 2);
     m_risposta = 0;
     m_letto->setVisible(readConfirmation);
     m_letto->setChecked(!readConfirmation);
@@ -179,15 +200,15 @@ void TFormDomand::rispondi(int code)
 // A long text makes the window taller instead of being cut off.
 void TFormDomand::adattaAltezza()
 {
-    const int larghezzaTesto = kLarghezza - 2 * kMargine;
+    const int larghezzaTesto = px(kLarghezza - 2 * kMargine);
     const QRect needed = QFontMetrics(m_label->font())
                              .boundingRect(QRect(0, 0, larghezzaTesto, 100000),
                                            Qt::AlignCenter | Qt::TextWordWrap, m_label->text());
-    const int altroSpazio = kYTesto + kMargine + 2 * kAltezzaCheck + 2 + kAltezzaPanel;
-    int altezza = qMax(kAltezza, needed.height() + altroSpazio);
+    const int altroSpazio = px(kYTesto + kMargine + 2 * kAltezzaCheck + 2 + kAltezzaPanel);
+    int altezza = qMax(px(kAltezza), needed.height() + altroSpazio);
     if (const QScreen* screen = this->screen())
-        altezza = qMin(altezza, qMax(kAltezza, screen->availableGeometry().height() - 80));
-    setFixedSize(kLarghezza, altezza);
+        altezza = qMin(altezza, qMax(px(kAltezza), screen->availableGeometry().height() - 80));
+    setFixedSize(px(kLarghezza), altezza);
     disponi();
 }
 
@@ -201,15 +222,19 @@ void TFormDomand::disponi()
 {
     const int w = width();
     const int h = height();
-    const int xIcona = (w - kIcona) / 2;
+    const int margine = px(kMargine);
+    const int yTesto = px(kYTesto);
+    const int altezzaCheck = px(kAltezzaCheck);
+    const int altezzaPanel = px(kAltezzaPanel);
+    const int xIcona = (w - px(kIcona)) / 2;
     for (QLabel* icona : {m_imageDomanda, m_imageOk, m_imageAvviso, m_imageErrore})
-        icona->move(xIcona, kMargine);
-    m_panel->setGeometry(0, h - kAltezzaPanel, w, kAltezzaPanel);
-    const int yCheck2 = h - kAltezzaPanel - kAltezzaCheck - 2;
-    const int yCheck1 = yCheck2 - kAltezzaCheck;
-    m_nonVisualizzare->setGeometry(kMargine * 2, yCheck2, w - kMargine * 4, kAltezzaCheck);
-    m_letto->setGeometry(kMargine * 2, yCheck1, w - kMargine * 4, kAltezzaCheck);
-    m_label->setGeometry(kMargine, kYTesto, w - 2 * kMargine, yCheck1 - kMargine - kYTesto);
+        icona->move(xIcona, margine);
+    m_panel->setGeometry(0, h - altezzaPanel, w, altezzaPanel);
+    const int yCheck2 = h - altezzaPanel - altezzaCheck - px(2);
+    const int yCheck1 = yCheck2 - altezzaCheck;
+    m_nonVisualizzare->setGeometry(margine * 2, yCheck2, w - margine * 4, altezzaCheck);
+    m_letto->setGeometry(margine * 2, yCheck1, w - margine * 4, altezzaCheck);
+    m_label->setGeometry(margine, yTesto, w - 2 * margine, yCheck1 - margine - yTesto);
 }
 
 void PresenterDialoghi::beep()

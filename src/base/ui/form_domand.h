@@ -38,7 +38,12 @@ private:
     void rispondi(int code);
     void adattaAltezza();
     void disponi();
+    /// A measure of the box at 100 %, at the window scale.
+    int px(int misura) const;
+    QPushButton* nuovoBottone(const QString& name, const QString& text, int x);
+    void sposta(QPushButton* b, int x);
 
+    double m_scala = 1.0;
     int m_risposta = 0;
     QLabel* m_label;
     QLabel* m_imageDomanda;

@@ -1,5 +1,6 @@
 #include "base/ui/form_info.h"
 
+#include "base/finestre.h"
 #include "base/informazioni.h"
 #include "base/messaggi.h"
 #include "base/ui/colori.h"
@@ -144,6 +145,7 @@ TFormVisMes::TFormVisMes(QWidget* parent)
     if (const QScreen* screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size());
     resize(size);
+    ContrattoFinestraBase(this, u"FormVisMes"_s, true);
 }
 
 platform::Result TFormVisMes::carica(const QString& file)

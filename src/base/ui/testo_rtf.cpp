@@ -1,6 +1,7 @@
 #include "base/ui/testo_rtf.h"
 
 #include "base/ui/colori.h"
+#include "platform/paths.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -358,10 +359,33 @@ platform::RtfDocument rtfFromTextDocument(const QTextDocument& source)
     return doc;
 }
 
-void linkWebAddresses(platform::RtfDocument& doc)
+namespace {
+
+const QRegularExpression& reIndirizzoWeb()
 {
     static const QRegularExpression re(u"(?:https?://|www\\.)[^\\s<>\"]+[^\\s<>\".,;:!?)]"_s,
                                        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+QString collegamentoWeb(const QString& testo)
+{
+    return testo.startsWith(u"www."_s, Qt::CaseInsensitive) ? u"http://"_s + testo : testo;
+}
+
+}  // namespace
+
+IndirizzoWeb indirizzoWeb(const QString& parola)
+{
+    const QRegularExpressionMatch m = reIndirizzoWeb().match(parola);
+    if (!m.hasMatch() || m.capturedStart() != 0)
+        return {};
+    return {m.capturedLength(), collegamentoWeb(m.captured())};
+}
+
+void linkWebAddresses(platform::RtfDocument& doc)
+{
+    const QRegularExpression& re = reIndirizzoWeb();
     for (platform::RtfParagraph& p : doc.paragraphs) {
         std::vector<platform::RtfRun> out;
         for (platform::RtfRun& r : p.runs) {
@@ -380,9 +404,7 @@ void linkWebAddresses(platform::RtfDocument& doc)
                 }
                 platform::RtfRun link = r;
                 link.text = m.captured();
-                link.link = link.text.startsWith(u"www."_s, Qt::CaseInsensitive)
-                                ? u"http://"_s + link.text
-                                : link.text;
+                link.link = collegamentoWeb(link.text);
                 out.push_back(std::move(link));
                 pos = m.capturedEnd();
             }
@@ -400,7 +422,7 @@ void linkWebAddresses(platform::RtfDocument& doc)
 
 platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc)
 {
-    QFile f(path);
+    QFile f(platform::findExistingPath(path));
     if (!f.open(QIODevice::ReadOnly))
         return platform::Result::failure(f.errorString(), path);
     platform::Result r = platform::readRtf(f.readAll(), doc);

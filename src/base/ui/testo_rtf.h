@@ -45,4 +45,12 @@ platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc);
 /// Marks "http://", "https://" and "www." addresses inside plain runs as links.
 void linkWebAddresses(platform::RtfDocument& doc);
 
+/// A web address at the start of a word: how many characters it takes (0: none, trailing
+/// punctuation left out) and the link it leads to ("www." gets "http://").
+struct IndirizzoWeb {
+    qsizetype lunghezza = 0;
+    QString collegamento;
+};
+[[nodiscard]] IndirizzoWeb indirizzoWeb(const QString& parola);
+
 }  // namespace base::ui

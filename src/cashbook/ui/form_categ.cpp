@@ -9,17 +9,22 @@
 #include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "report/anteprima.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +39,12 @@ QString testoCella(const QTableWidget* g, int riga, int colonna)
 {
     const QTableWidgetItem* item = g->item(riga, colonna);
     return item ? item->text() : QString();
+}
+
+QString argomentoAiuto(int lista)
+{
+    return lista >= 3 ? u"analisi\\categorie_articoli.html"_s
+                      : u"analisi\\categorie_clienti.html"_s;
 }
 
 }  // namespace
@@ -60,6 +71,7 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     m_nome->setObjectName(u"Edit1"_s);
     m_griglia = new QTableWidget(MaxVociCategoria, 2, this);
     m_griglia->setObjectName(u"StringGrid1"_s);
+    report::ui::ImpostaGrigliaSg(m_griglia);
     m_griglia->verticalHeader()->setVisible(false);
     m_griglia->horizontalHeader()->setStretchLastSection(true);
 
@@ -71,31 +83,79 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     auto* stampa = base::ui::makeButton(this, u"BitBtn2"_s, u"Stampa"_s);
     auto* ok = base::ui::makeButton(this, u"BitBtn1"_s, u"OK"_s);
     auto* annulla = base::ui::makeButton(this, u"BitBtn3"_s, u"Annulla"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormCateg"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+                                     argomentoAiuto(lista));
+    auto* aiuto = shell::ui::helpButton(this, u"BitBtn4"_s);
 
     auto* alto = new QHBoxLayout;
     alto->addWidget(new QLabel(u"Nome"_s, this));
     alto->addWidget(m_nome, 1);
-    auto* basso = new QHBoxLayout;
+    auto* pannello = new shell::ui::PannelloPulsanti(this);
+    QHBoxLayout* basso = pannello->righe();
     for (QPushButton* b : {incolla, codici, stampa})
         basso->addWidget(b);
     basso->addStretch();
-    basso->addWidget(ok);
-    basso->addWidget(annulla);
+    for (QPushButton* b : {ok, annulla, aiuto})
+        basso->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(alto);
     v->addWidget(m_griglia, 1);
-    v->addLayout(basso);
+    v->addWidget(pannello);
 
     connect(ok, &QPushButton::clicked, this, &TFormCateg::BitBtn1Click);
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(stampa, &QPushButton::clicked, this, &TFormCateg::BitBtn2Click);
     connect(incolla, &QPushButton::clicked, this, &TFormCateg::Button_IncClick);
     connect(codici, &QPushButton::clicked, this, &TFormCateg::BitBtn4_CodClick);
+    // Enter that ends the edit of a cell acts once the editor has put the text in the grid.
+    m_griglia->installEventFilter(this);
+    connect(m_griglia->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint suggerimento) {
+                if (suggerimento == QAbstractItemDelegate::SubmitModelCache)
+                    StringGrid1KeyDown();
+            });
     connect(m_nome, &QLineEdit::editingFinished, this, [this] {
         m_griglia->setHorizontalHeaderLabels({u"N."_s, m_nome->text()});
     });
     riempi();
     resize(460, 560);
+}
+
+void TFormCateg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    larghezzeColonne();
+}
+
+bool TFormCateg::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // While a cell is open its editor's closing acts on Enter.
+    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress &&
+        !m_griglia->indexWidget(m_griglia->currentIndex())) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            StringGrid1KeyDown();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormCateg::larghezzeColonne()
+{
+    m_griglia->setColumnWidth(0, int(std::nearbyint(m_griglia->viewport()->width() * 0.16)));
+}
+
+void TFormCateg::StringGrid1KeyDown()
+{
+    const int riga = m_griglia->currentRow();
+    if (riga < 0)
+        return;
+    if (m_griglia->currentColumn() == 1)
+        report::ui::RipetiCellaSg(m_griglia, 1);
+    if (riga + 1 < m_griglia->rowCount())
+        m_griglia->setCurrentCell(riga + 1, m_griglia->currentColumn());
 }
 
 void TFormCateg::riempi()

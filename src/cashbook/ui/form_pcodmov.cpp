@@ -488,14 +488,13 @@ void TFormpCodMov::ToolButton5Click()
     const GriglieCodici g = leggi();
     const bool entrate = findChild<QCheckBox*>(u"CheckBoxStampaE"_s)->isChecked();
     const bool uscite = findChild<QCheckBox*>(u"CheckBoxStampaU"_s)->isChecked();
-    report::GrigliaTesti vuota(2, 1);
+    // "Parametri" offers the columns of the first grid printed.
+    report::GrigliaTesti colonneScelte =
+        GrigliaStampaCodici(entrate || !uscite ? g.entrate : g.uscite);
     QString colonne;
     do {
-        report::PulisciAnteprima();
-        report::ScriviRigaAnteprima(base::PrefissoDataLavoro() + u"Elenco Codici"_s);
-        for (const QString& riga : RigheStampaCodici(g, entrate, uscite))
-            report::ScriviRigaAnteprima(riga);
-    } while (!report::MostraAnteprimaDati(vuota, 0, 1, colonne, false));
+        ScriviStampaCodici(g, entrate, uscite, colonne);
+    } while (!report::MostraAnteprimaDati(colonneScelte, 0, 1, colonne, false));
 }
 
 void TFormpCodMov::ComboBox1Change()

@@ -14,6 +14,7 @@
 #include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_pscsche.h"
 #include "cashbook/ui/form_tab_sch.h"
+#include "cashbook/ui/ordina_scheda.h"
 #include "cashbook/ui/pagina_preferenze_scheda.h"
 #include "cashbook/ui/pagina_totali_scheda.h"
 #include "cashbook/ui/stampa_scheda.h"
@@ -574,7 +575,8 @@ void TFormpScheda::ToolButton7Click()
 
 void TFormpScheda::ToolButton17Click()
 {
-    OrdinaRigheScheda(m_griglia->colonnaScheda());
+    m_griglia->confermaEditor();
+    OrdinaSchedaDaDialogo(windowTitle(), m_griglia->colonnaScheda(), m_griglia->rigaScheda());
     // The current row now holds another registration: its code, combos and totals follow.
     aggiornaRigaCorrente();
 }

@@ -9,6 +9,7 @@
 #include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/liste_registrazioni.h"
@@ -132,7 +133,12 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     auto* azzera = base::ui::makeButton(dati, u"Button_Azz"_s, u"Azzera"_s);
     connect(azzera, &QPushButton::clicked, this, [this] { Button_AzzClick(); });
     auto* salva = base::ui::makeButton(dati, u"Button_Sav"_s, u"Salva"_s);
-    connect(salva, &QPushButton::clicked, this, [this] { SalvaModelloRegMultipla(this->dati()); });
+    connect(salva, &QPushButton::clicked, this, [this] {
+        SalvaModelloRegMultipla(this->dati());
+        // Written at once: a template the user saved outlives a run that ends badly.
+        if (!base::ScriviUltima())
+            base::ErroreTr(u"Nel salvataggio dati"_s);
+    });
     datiLayout->addWidget(new QLabel(u"Data"_s, dati), 0, 0);
     datiLayout->addWidget(m_data, 0, 1);
     datiLayout->addWidget(new QLabel(u"Riferimento"_s, dati), 0, 2);
@@ -647,7 +653,7 @@ void TFormRegMultipla::Button_calcClick()
     if (!calcolatrice)
         return;
     // The result goes back into the amount last edited, as the sheet's calculator does.
-    QLineEdit* e = m_ultimoImporto && m_ultimoImporto->isVisible() ? m_ultimoImporto : nullptr;
+    QLineEdit* e = m_ultimoImporto && !m_ultimoImporto->isHidden() ? m_ultimoImporto : nullptr;
     const QString prima = e ? e->text() : QString();
     const QString risultato = calcolatrice(prima, true);
     if (!e)

@@ -297,7 +297,7 @@ void TFormTabPnota::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // After the window's own show handling, which may move the focus.
     QTimer::singleShot(0, this, [this] {
-        if (m_cerca->isVisible())
+        if (!m_cerca->isHidden())
             m_cerca->setFocus();
         else
             m_griglia->setFocus();

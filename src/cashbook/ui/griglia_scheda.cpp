@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -35,6 +36,29 @@ QColor scurito(QColor c, int n)
 {
     return c.darker(100 + n * 2);
 }
+
+// Enter in a cell commits and closes it at once. The stock delegate leaves that to the event
+// loop, so keys typed next (a quick typist, a mouse click) still reached the old editor, and a
+// command or a click closing it first made the late commit fall on an editor already gone.
+class DelegatoScheda : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        auto* editor = qobject_cast<QWidget*>(oggetto);
+        if (editor && evento->type() == QEvent::KeyPress) {
+            const int tasto = static_cast<QKeyEvent*>(evento)->key();
+            if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(oggetto, evento);
+    }
+};
 
 }  // namespace
 
@@ -154,6 +178,11 @@ void ModelloScheda::aggiornaTutto()
 
 // Grid
 
+GrigliaScheda::GrigliaScheda(QWidget* parent) : QTableView(parent)
+{
+    setItemDelegate(new DelegatoScheda(this));
+}
+
 void GrigliaScheda::vaiA(int colonna, int riga)
 {
     const QModelIndex i = model()->index(riga - 1, colonna);
@@ -222,7 +251,13 @@ void GrigliaScheda::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     auto* modello = qobject_cast<ModelloScheda*>(model());
     const bool rifiutata = modello && modello->prendiRifiutata();
     const bool sposta = hint != QAbstractItemDelegate::SubmitModelCache && !rifiutata;
+    // The window's focus stays in the grid when its editor goes, also while a message has
+    // the window inactive.
+    QWidget* fuoco = window()->focusWidget();
+    const bool fuocoNellEditor = fuoco && (fuoco == editor || editor->isAncestorOf(fuoco));
     QTableView::closeEditor(editor, sposta ? hint : QAbstractItemDelegate::NoHint);
+    if (fuocoNellEditor && !hasFocus())
+        setFocus(Qt::OtherFocusReason);
     if (hint == QAbstractItemDelegate::SubmitModelCache && !rifiutata)
         invio();
 }

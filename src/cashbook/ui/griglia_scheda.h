@@ -46,7 +46,7 @@ private:
 class GrigliaScheda : public QTableView {
     Q_OBJECT
 public:
-    using QTableView::QTableView;
+    explicit GrigliaScheda(QWidget* parent = nullptr);
     /// Moves the current cell to (colonna, riga) of the sheet (row 1 = first data row).
     void vaiA(int colonna, int riga);
     int rigaScheda() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 1; }

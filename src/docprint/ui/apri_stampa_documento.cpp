@@ -2,6 +2,7 @@
 
 #include "archive/archivio.h"
 #include "archive/caricamento.h"
+#include "archive/elementi.h"
 #include "archive/ui/form_inser.h"
 #include "base/cartelle.h"
 #include "base/date.h"
@@ -9,7 +10,9 @@
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
+#include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
@@ -35,6 +38,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/ui/form_scaden.h"
+#include "platform/paths.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "report/ui/form_antp_st.h"
@@ -90,6 +94,14 @@ void creaFilconad(const OpzioniStampaDocumenti& o, PaginaFilconad& pagina, const
     docstore::ExportFilconadDocument(
         file, docstore::ContestoFilconadCorrente(pagina.parametriFilconad()), o.modo == 9);
     pagina.filconadEseguito();
+}
+
+/// A posting row's account, given by its number in the account list ("02"), made the active
+/// one: its codes file and descriptions are the row's.
+void attivaContoRiga(const QString& numero)
+{
+    const int n = base::TestoInIntero(numero);
+    cashbook::ImpostaContoAttivoN(n, cashbook::DescrizioneContoN(n));
 }
 
 /// The e-mail dialog with the FILCONAD file attached.
@@ -157,7 +169,12 @@ void ImpostaServiziStampa(ContestoStampa& c)
     c.pecAttiva = imp.OpzioneSys171;
     c.comandiRiservati = shell::statoProgramma().ComandiRiservatiOk;
     c.portale = imp.OpzioneSys192;
+    // A second certified-mail account, once the e-mail dialog manages it, is offered too.
+    if (base::ultima().SecondaPecOk)
+        c.accountMail = {u"mail"_s, base::EtichettaPec1(), base::EtichettaPec2()};
     c.conti = cashbook::VociContiCombo(true);
+    if (const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get())
+        c.elementiArticoli = archive::NomeElementiConArticolo(articoli);
     c.lavori = lavoriStampa();
     c.registrazioniCondivise = imp.ParametriRegDoc;
     c.salvaRegistrazioniCondivise = SalvaRegistrazioniCondivise;
@@ -200,7 +217,8 @@ void ImpostaServiziStampa(ContestoStampa& c)
         return docstore::statoScadenze().ListaScadenzari;
     };
     c.titoloLayout = [](const QString& file) {
-        const QString percorso = base::UnisciPercorso(base::cartelle().CartellaParametri, file);
+        const QString percorso = platform::findExistingPath(
+            base::UnisciPercorso(base::cartelle().CartellaParametri, file));
         return QFileInfo::exists(percorso) ? ReadLayoutTitle(percorso) : QString();
     };
     c.sfogliaModulo = [](int modulo, const QString& attuale, bool elenco) {
@@ -223,7 +241,7 @@ void ImpostaServiziStampa(ContestoStampa& c)
     };
     c.scegliCodice = [](const QString& conto, QString& codice) {
         const cashbook::ContoAttivoScope scope;
-        cashbook::AttivaContoDaVoce(conto);
+        attivaContoRiga(conto);
         return cashbook::ui::ScegliCodice(false, false, false, codice);
     };
     c.scegliCodiceScadenze = [](QString& codice) {
@@ -288,7 +306,7 @@ void ImpostaServiziStampa(ContestoStampa& c)
     };
     c.descrizioneCodice = [](const QString& conto, const QString& codice) {
         const cashbook::ContoAttivoScope scope;
-        cashbook::AttivaContoDaVoce(conto);
+        attivaContoRiga(conto);
         return cashbook::DescrizioneCodiceDaFile(codice);
     };
 }
@@ -315,7 +333,8 @@ bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, in
     const StatoStampaLayout& s = statoStampaLayout();
     // Read quietly: the run has already said what it had to say about the file.
     LayoutPdp layout;
-    QFile letto(QDir(OpzioniProgramma().CartellaParametri).filePath(file));
+    QFile letto(
+        platform::findExistingPath(QDir(OpzioniProgramma().CartellaParametri).filePath(file)));
     if (letto.open(QIODevice::ReadOnly))
         (void)LeggiLayout(letto.readAll(), layout);
     const double bordoX = s.ScalaX > 0 ? s.MargineDisp / s.ScalaX : 0;

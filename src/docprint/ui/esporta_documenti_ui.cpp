@@ -39,6 +39,8 @@ void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
     };
     const EsitoEsportaDocumenti e =
         EsportaDocumenti(archivio, docstore::impostazioniArchivio(), o, scrittori);
+    // The run's EURITMO file stays open only while the run lasts.
+    docstore::statoEdi().esportazione.file.close();
     if (!e.esito) {
         base::MostraErrore(e.esito.message +
                            (e.esito.location.isEmpty() ? QString() : u"\r\n"_s + e.esito.location));

@@ -68,7 +68,7 @@ QDate dataLavoro()
 
 QString primaRigaDefault(const QString& percorso)
 {
-    QFile f(percorso);
+    QFile f(platform::findExistingPath(percorso));
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return PrimaRigaDefaultFE(f.readAll());
@@ -286,15 +286,19 @@ bool CreaXmlDocumentoCorrente()
         if (!docstore::TestataValida())
             return false;
         ContestoCreazioneFE c = ContestoCreazioneCorrente(1);
-        if (!ApriCreazioneFE(c))
-            return false;
-        // Only the window's own fields go back: the store may hold newer totals.
-        riportaCampiFE(c.testata, c.documento.nfXml);
+        const bool creato = ApriCreazioneFE(c);
+        // However the window closed, what the user typed goes into the document; only the
+        // window's own fields go back, the store may hold newer totals. Without a file the
+        // header keeps the name it had.
+        const docstore::Rec_TestFatt2v prima = docstore::stato().Testata.REC;
+        riportaCampiFE(c.testata, creato ? c.documento.nfXml : QString());
+        if (docstore::stato().Testata.REC == prima)
+            return creato;
         if (!docstore::SalvaTestataDoc()) {
             base::ErroreTr(u"Il documento non è stato salvato"_s);
             return false;
         }
-        return true;
+        return creato;
     } catch (const std::exception& e) {
         base::ErroreTrPiu(u"Errore "_s, QString::fromLocal8Bit(e.what()));
         return false;
@@ -311,6 +315,12 @@ ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml)
         c.documento.nfXml = NomeNudo(nomeXml);
     const QDate lavoro = dataLavoro();
     c.dataLavoro = lavoro.toString(u"dd/MM/yyyy"_s);
+    const CopiePecDocumento copie = CopiePecParametri(parametriCorrenti());
+    c.ccAttivo = copie.ccAttivo;
+    c.cc = copie.cc;
+    c.ccnAttivo = copie.ccnAttivo;
+    c.ccn = copie.ccn;
+    c.aggiungiCliente = copie.aggiungiCliente;
     const QString cartellaXml = cartellaXmlFatture();
     c.cartellaFirmati = cartellaXml;
     c.cartellaAnno = mail::CartellaAnnoFE(cartellaXml, c.documento.anno);
@@ -318,7 +328,8 @@ ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml)
     if (!nome.isEmpty()) {
         const QDir anno(c.cartellaAnno);
         c.fileXml = PercorsoXmlDoc(cartellaXml, c.cartellaAnno + u'/', nome);
-        const QString record = anno.filePath(mail::NomeFileArchivioFE(c.documento));
+        const QString record =
+            platform::findExistingPath(anno.filePath(mail::NomeFileArchivioFE(c.documento)));
         mail::RecordFE r;
         if (QFileInfo::exists(record) && mail::CaricaArchivioFE(record, c.documento, r) &&
             r.fase2) {

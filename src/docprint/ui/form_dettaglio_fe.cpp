@@ -3,6 +3,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,6 +68,8 @@ TFormDettaglioFE::TFormDettaglioFE(const FatturaFE& fattura, const QString& desc
     : QDialog(parent)
 {
     setObjectName(u"FormDettaglioFE"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormDettaglioFE"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Dettaglio linee -> "_s + descrizione));
     auto* l = new QVBoxLayout(this);
     m_righe =

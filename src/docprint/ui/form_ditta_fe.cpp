@@ -6,6 +6,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "docprint/codici_fe.h"
 #include "docprint/valori_layout.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +68,8 @@ TFormDittaFE::TFormDittaFE(const QString& percorso, bool modifica, QWidget* pare
     : QDialog(parent), m_percorso(percorso), m_modifica(modifica)
 {
     setObjectName(u"FormDittaFE"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormDittaFE"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Dati Ditta per la Fattura Elettronica"_s));
     costruisci();
     DatiDittaFE d;

@@ -18,6 +18,7 @@
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,9 +94,13 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     : QDialog(parent), m_c(std::move(contesto))
 {
     setObjectName(u"FormDocXml"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormDocXml"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa,
+                                     u"vendite\\fattura_elettronica.html"_s);
     m_c.opzioni.modificato = m_c.opzioni.modificato || segnoModificaFE();
     const OpzioniFinestraFE& opzioni = opzioniFinestraFE();
     m_c.opzioni.mantieniTabelle = opzioni.CheckBox1_Parm;
+    m_c.opzioni.tabelle = tabelleMantenuteFE();
     m_c.opzioni.ddt.LineeDdt = opzioni.CheckBox_LineeDdt;
     m_c.opzioni.ordiniDaRiferimenti = opzioni.CheckBox_DatiOrd;
     const EsitoPreparaFE e = PreparaDatiFE(m_dati, m_c.testata, m_c.righe, m_c.opzioni);
@@ -513,6 +518,8 @@ void TFormDocXml::conclusione()
     if (OpzioniFEDiverse(prima, opzioni) &&
         !base::updateUltima([&opzioni](base::Ultima& u) { ScriviOpzioniFE(opzioni, u); }))
         base::ErroreTr(u"Nel salvataggio dati"_s);
+    if (m_c.modo == 0 || m_c.modo == 1)
+        tabelleMantenuteFE() = TabelleDaMantenere(m_dati);
     if ((m_c.modo == 0 || m_c.modo == 1) && m_c.opzioni.modificabile) {
         (void)SalvaDatiCreazioneFE(m_dati, m_c.testata, m_c.opzioni.periodo);
         segnaModificato();

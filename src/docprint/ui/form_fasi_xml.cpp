@@ -13,6 +13,7 @@
 #include "report/scelta_file.h"
 #include "shell/accessi.h"
 #include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -113,6 +114,8 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
     : QDialog(parent), m_c(std::move(contesto))
 {
     setObjectName(u"FormF23Xml"_s);
+    m_contratto = new shell::ui::ContrattoFinestra(this, u"FormF23Xml"_s,
+                                                   shell::ui::ContrattoFinestra::Tipo::Fissa);
     (void)CaricaParametriFasiFE(m_c.fileParametri, m_parametri);
     costruisci();
     const int modo = m_c.modo;
@@ -304,9 +307,7 @@ void TFormFasiXml::costruisci()
     });
     connect(m_help, &QPushButton::clicked, this, [this] {
         if (m_c.apriAiuto)
-            m_c.apriAiuto(m_pagine->currentWidget() == m_paginaFirma
-                              ? u"vendite\\firma_digitale.html"_s
-                              : u"vendite\\invio_pec.html"_s);
+            m_c.apriAiuto(m_contratto->argomentoAiuto());
     });
     for (auto [b, e] : {std::pair(m_copia2, m_nf2), std::pair(m_copia3, m_nf3)}) {
         b->setAutoDefault(false);
@@ -361,6 +362,8 @@ void TFormFasiXml::aggiorna()
     const ParametriFasiFE& p = m_parametri;
     const bool paginaFirma = m_pagine->currentWidget() == m_paginaFirma;
     const bool paginaPec = m_pagine->currentWidget() == m_paginaPec;
+    m_contratto->setArgomentoAiuto(paginaFirma ? u"vendite\\firma_digitale.html"_s
+                                               : u"vendite\\invio_pec.html"_s);
     const bool parametri = modo >= 5 && modo <= 7;
     m_gruppoFile->setVisible(modo != 6 && modo != 7);
     m_documento->setVisible(!m_documento->text().isEmpty());

@@ -17,6 +17,10 @@ class QStackedWidget;
 class QTabBar;
 class QTextBrowser;
 
+namespace shell::ui {
+class ContrattoFinestra;
+}  // namespace shell::ui
+
 namespace mail::ui {
 struct ArgomentiEmail;
 }
@@ -152,6 +156,7 @@ private:
     QPushButton* m_cartella = nullptr;
     QPushButton* m_parAcc = nullptr;
     QPushButton* m_help = nullptr;
+    shell::ui::ContrattoFinestra* m_contratto = nullptr;
     QPushButton* m_abilita = nullptr;
     QPushButton* m_salva = nullptr;
     QPushButton* m_chiudi = nullptr;

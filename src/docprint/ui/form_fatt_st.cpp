@@ -334,7 +334,7 @@ void TFormFattSt::PreparaFinestraStampa()
             : u"Consente di effettuare solo lo scarico e la contabilizzazione del documento "
               u"senza stamparlo"_s);
     m_contabilizzaB->setText(m_d.contabilizza->text());
-    m_d.raggrAtt->setText(u"Raggruppa gli Articoli uguali nella stampa"_s);
+    m_d.raggrAtt->setText(u"Raggruppa "_s + m_c.elementiArticoli + u" uguali nella stampa"_s);
     m_modulo->impostaAccountPec(m_c.accountMail);
     m_modulo->impostaAutomatismi(p.numero[207] != 0 && m_c.tipo == 1,
                                  p.numero[227] != 0 && p.doc.GestRitContrDoc,

@@ -74,6 +74,8 @@ struct ContestoStampa {
     bool portale = false;    ///< marked as loaded on the portal instead
     bool comandiRiservati = false;
     bool pesoArticoli = true;  ///< the articles archive has the weight field
+    /// The articles archive's element name with its article, for the grouping box.
+    QString elementiArticoli = QStringLiteral("gli Articoli");
     QStringList accountMail{QStringLiteral("mail"), QStringLiteral("pec")};
     QStringList conti;  ///< account combo entries "01  Cassa"
     LavoriStampa lavori;

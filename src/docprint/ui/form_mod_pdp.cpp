@@ -2,25 +2,21 @@
 
 #include "archive/archivio.h"
 #include "base/cartelle.h"
-#include "base/impostazioni.h"
-#include "base/nomi_file.h"
+#include "base/messaggi.h"
 #include "base/numeri.h"
-#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_dati.h"
-#include "cashbook/servizi_cassa.h"
 #include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
-#include "docprint/parametri_documento.h"
 #include "docprint/print_layout.h"
-#include "docprint/servizi_documento.h"
 #include "docprint/ui/legami_layout.h"
+#include "docprint/ui/righe_mod_pdp.h"
+#include "docprint/ui/scelte_mod_pdp.h"
+#include "docprint/ui/schede_mod_pdp.h"
 #include "docprint/valori_layout.h"
-#include "docstore/campi_doc.h"
-#include "docstore/stato_documenti.h"
-#include "docstore/tipi_documento.h"
+#include "report/scelta_file.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -28,12 +24,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -112,7 +110,7 @@ TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
         m_dati.fotoControparte = controparte->DAT.GestFotoOk;
     }
 
-    m_pagine = new QTabWidget(this);
+    m_pagine = new SchedeModPdP(this);
     m_pagine->setObjectName(u"PageControl1"_s);
     m_pagine->addTab(PaginaDimensioni(*m_legami, m_pagine, m_controlli), u"Dimensioni"_s);
     for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
@@ -120,10 +118,23 @@ TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
     m_pagine->addTab(PaginaImmagini(*m_legami, m_pagine, m_dati, m_controlli), u"Immagini"_s);
     m_pagine->addTab(PaginaCodici(*m_legami, m_pagine, m_controlli), u"Codici"_s);
     m_pagine->addTab(PaginaPreferenze(*m_legami, m_pagine, m_dati), u"Preferenze"_s);
+    ControlliTrasforma& tr = m_controlli.trasforma;
+    tr.tabella->addItem(u"Tutte"_s);
+    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
+        tr.tabella->addItem(PaginaGriglia(tipo, statoEditorLayout().vendita).trimmed());
 
     m_taglia = base::ui::makeCheckBox(this, u"CheckBoxTaglia"_s, u"Taglia"_s);
     m_copia = base::ui::makeButton(this, u"ButtonCopiaRiga"_s, QString());
     m_aggiungi = base::ui::makeButton(this, u"ButtonAggiungiRiga"_s, QString());
+    m_incolla = base::ui::makeButton(this, u"ButtonIncollaRighe"_s, u"Incolla righe"_s);
+    m_incolla->setToolTip(u"Incolla le righe degli appunti dalla riga attiva in giù"_s);
+    m_duplica = base::ui::makeButton(this, u"ButtonDuplicaRiga"_s, u"Duplica riga"_s);
+    m_duplica->setToolTip(u"Copia la riga attiva nella prima riga libera"_s);
+    m_cancella = base::ui::makeButton(this, u"ButtonCancellaRiga"_s, u"Cancella riga"_s);
+    m_scegli = base::ui::makeButton(this, u"ButtonScegli"_s, u"Scegli..."_s);
+    m_scegli->setToolTip(
+        u"Sceglie carattere, stile, colore, allineamento o disegno della "
+        u"cella (anche con doppio clic o F4)"_s);
     m_attiva = base::ui::makeButton(this, u"ButtonAttiva"_s, u"Disattiva"_s);
     m_tag = new QComboBox(this);
     m_tag->setObjectName(u"ComboBoxAus1"_s);
@@ -136,17 +147,26 @@ TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
         m_tag->addItem(st.primoAusiliario[i] + u"  -  "_s + st.secondoAusiliario.value(i));
 
     auto* comandi = new QHBoxLayout;
-    comandi->addWidget(m_attiva);
-    comandi->addWidget(m_taglia);
-    comandi->addWidget(m_copia);
-    comandi->addWidget(m_aggiungi);
-    comandi->addWidget(m_tag);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_attiva, m_taglia, m_copia, m_aggiungi, m_incolla,
+                                         m_duplica, m_cancella, m_scegli, m_tag})
+        comandi->addWidget(w);
     comandi->addStretch(1);
 
     auto* pulsanti = new shell::ui::PannelloPulsanti(this);
+    const TestiImporta importa = TestiComandoImporta(moduliPersonalizzati().ModuliPersonalizzatiOk);
+    m_importa = base::ui::makeButton(pulsanti, u"ButtonImporta"_s, importa.comando);
+    m_importa->setToolTip(importa.suggerimento);
+    m_gemello = base::ui::makeButton(pulsanti, u"ButtonModuloPdf"_s, u"Modifica versione Pdf"_s);
+    m_gemello->setToolTip(u"Salva questo modulo e modifica la sua versione per i Pdf"_s);
+    m_gemello->hide();
+    m_dimensioneMax = base::ui::makeCheckBox(pulsanti, u"CheckBoxDimensioneMax"_s,
+                                             u"Visualizza la dimensione max dei dati"_s);
     m_conferma = base::ui::makeButton(pulsanti, u"BitBtnOk"_s, u"&Conferma"_s);
     m_annulla = base::ui::makeButton(pulsanti, u"BitBtnAnnulla"_s, u"&Annulla"_s);
     m_conferma->setDefault(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_importa, m_gemello, m_dimensioneMax})
+        pulsanti->righe()->addWidget(w);
     pulsanti->righe()->addStretch(1);
     pulsanti->righe()->addWidget(m_conferma);
     pulsanti->righe()->addWidget(m_annulla);
@@ -163,13 +183,31 @@ TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
     connect(m_taglia, &QCheckBox::toggled, this, [this] { aggiornaTestiAppunti(); });
     connect(m_copia, &QPushButton::clicked, this, [this] { copiaRiga(false); });
     connect(m_aggiungi, &QPushButton::clicked, this, [this] { copiaRiga(true); });
+    connect(m_incolla, &QPushButton::clicked, this, &TFormModPdP::IncollaClick);
+    connect(m_duplica, &QPushButton::clicked, this, &TFormModPdP::DuplicaClick);
+    connect(m_cancella, &QPushButton::clicked, this, &TFormModPdP::CancellaClick);
+    connect(m_scegli, &QPushButton::clicked, this, [this] { (void)ScegliClick(); });
     connect(m_attiva, &QPushButton::clicked, this, &TFormModPdP::attivaRiga);
     connect(m_tag, &QComboBox::activated, this, [this] { inserisciTag(); });
+    connect(tr.comando, &QPushButton::clicked, this, &TFormModPdP::TrasformaClick);
+    connect(tr.comandoCaratteri, &QPushButton::clicked, this, &TFormModPdP::CaratteriClick);
+    connect(m_importa, &QPushButton::clicked, this, &TFormModPdP::ImportaClick);
+    connect(m_gemello, &QPushButton::clicked, this, [this] {
+        statoEditorLayout().apriGemello = true;
+        conferma();
+    });
+    // The paste command follows what the clipboard holds; the focus stays where it is.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        const StatoEditorLayout& s = statoEditorLayout();
+        m_incolla->setEnabled(
+            ComandiAbilitati(s.rigaGriglia, s.colonnaGriglia, s.tipoGriglia, false).righe &&
+            AppuntiIncollabili(s.tipoGriglia));
+    });
     connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
         // The row commands follow the page shown.
         for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
             const QTableWidget* g = griglia(tipo);
-            if (g == m_pagine->currentWidget()) {
+            if (paginaGriglia(tipo) == m_pagine->currentWidget()) {
                 AggiornaComandiGriglia(g->currentRow() + 1, g->currentColumn(), tipo);
                 return;
             }
@@ -184,19 +222,34 @@ TFormModPdP::TFormModPdP(LayoutPdp& layout, const ContestoValori& c,
 
 TFormModPdP::~TFormModPdP() = default;
 
-void TFormModPdP::resizeEvent(QResizeEvent* evento)
+void TFormModPdP::impostaDimensioneMax(bool si)
 {
-    QDialog::resizeEvent(evento);
-    // Wide windows get tabs of one width; narrow ones size each tab to its caption. A
-    // caption wider than the share keeps its tab wide enough to be read.
-    const int larghezza = width() / 13 - 1;
-    m_pagine->tabBar()->setStyleSheet(
-        larghezza > 75 ? u"QTabBar::tab { min-width: %1px; }"_s.arg(larghezza) : QString());
+    m_dimensioneMax->setChecked(si);
+}
+
+bool TFormModPdP::dimensioneMax() const
+{
+    return m_dimensioneMax->isChecked();
+}
+
+void TFormModPdP::impostaNomeFile(const QString& nomeBase)
+{
+    m_controlli.titolo->setToolTip(nomeBase.section(u' ', 0, 0, QString::SectionSkipEmpty));
+}
+
+void TFormModPdP::impostaGemelloPdf(bool distinto)
+{
+    m_gemello->setVisible(distinto);
 }
 
 QTableWidget* TFormModPdP::griglia(int tipo) const
 {
     return tipo >= 1 && tipo <= NumGriglieEditor ? m_griglie[std::size_t(tipo)] : nullptr;
+}
+
+QWidget* TFormModPdP::paginaGriglia(int tipo) const
+{
+    return tipo >= 1 && tipo <= NumGriglieEditor ? m_pagineGriglie[std::size_t(tipo)] : nullptr;
 }
 
 void TFormModPdP::costruisciGriglia(int tipo)
@@ -210,11 +263,51 @@ void TFormModPdP::costruisciGriglia(int tipo)
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->installEventFilter(this);
+    g->viewport()->installEventFilter(this);
     m_griglie[std::size_t(tipo)] = g;
     connect(g, &QTableWidget::currentCellChanged, this, [this, tipo](int riga, int colonna) {
         AggiornaComandiGriglia(riga + 1, colonna, tipo);
     });
-    m_pagine->addTab(g, PaginaGriglia(tipo, statoEditorLayout().vendita));
+    const QString titolo = PaginaGriglia(tipo, statoEditorLayout().vendita);
+    QWidget* pagina = g;
+    if (tipo == 5) {
+        auto* gruppo = new QGroupBox(
+            u"Campi dell'anagrafica "_s + titolo + u" da stampare nel documento"_s, m_pagine);
+        gruppo->setObjectName(u"GroupAnagrafica"_s);
+        g->setParent(gruppo);
+        (new QVBoxLayout(gruppo))->addWidget(g);
+        pagina = gruppo;
+    }
+    m_pagineGriglie[std::size_t(tipo)] = pagina;
+    m_pagine->addTab(pagina, titolo);
+}
+
+bool TFormModPdP::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // A double click or F4 on a cell with a chooser opens the chooser, not the cell's editor.
+    const bool doppio = evento->type() == QEvent::MouseButtonDblClick;
+    const bool tasto =
+        evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F4;
+    if (!doppio && !tasto)
+        return false;
+    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
+        QTableWidget* g = griglia(tipo);
+        if (oggetto != g && oggetto != g->viewport())
+            continue;
+        if (doppio) {
+            const QModelIndex i =
+                g->indexAt(static_cast<QMouseEvent*>(evento)->position().toPoint());
+            if (!i.isValid())
+                return false;
+            g->setCurrentCell(i.row(), i.column());
+        }
+        if (SceltaColonna(tipo, g->currentColumn()) == SceltaCella::Nessuna)
+            return false;
+        (void)ScegliClick();
+        return true;
+    }
+    return false;
 }
 
 QString TFormModPdP::nomeRiga(int tipo, int riga) const
@@ -270,19 +363,24 @@ void TFormModPdP::riempiGriglia(int tipo)
 
 void TFormModPdP::RiempiEditorLayout()
 {
-    StatoEditorLayout& st = statoEditorLayout();
-    st.estensioni = CalcolaEstensioni(m_layout);
     m_legami->riempi();
     m_controlli.rilevaFoglio->setChecked(statoStampaLayout().RilevaFoglioOk);
     for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
         riempiGriglia(tipo);
-    const std::array<QString, 3> testi = TestiEstensioni(m_layout, st.estensioni);
-    for (std::size_t i = 0; i < testi.size(); ++i)
-        m_controlli.estensioni[i]->setText(testi[i]);
+    mostraEstensioni();
     AggiornaSuggerimentiFonti(m_controlli, m_dati);
     // The SEPA code is shown first when it is printed.
     m_controlli.codici->setCurrentIndex(m_layout.Codici[NumCodici - 1].Inserire ? NumCodici - 1
                                                                                 : 0);
+}
+
+void TFormModPdP::mostraEstensioni()
+{
+    StatoEditorLayout& st = statoEditorLayout();
+    st.estensioni = CalcolaEstensioni(m_layout);
+    const std::array<QString, 3> testi = TestiEstensioni(m_layout, st.estensioni);
+    for (std::size_t i = 0; i < testi.size(); ++i)
+        m_controlli.estensioni[i]->setText(testi[i]);
 }
 
 void TFormModPdP::AggiornaVisibilitaEditor()
@@ -299,12 +397,16 @@ bool TFormModPdP::rigaInvariata(int tipo, int riga) const
 
 bool TFormModPdP::SalvaControlli()
 {
-    bool letti = m_legami->salva();
-    bool errati = !letti;
+    const bool letti = m_legami->salva();
     m_layout.Codici[NumCodici - 1].TipoCodice = 0;
     // A switch of the print runs, not of the layout: it lasts until the program ends.
     statoStampaLayout().RilevaFoglioOk = m_controlli.rilevaFoglio->isChecked();
+    return prendiGriglie() && letti;
+}
 
+bool TFormModPdP::prendiGriglie()
+{
+    bool errati = false;
     for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
         const QTableWidget* g = griglia(tipo);
         if (tipo == GrigliaSchema) {
@@ -337,13 +439,30 @@ bool TFormModPdP::SalvaControlli()
     return !errati;
 }
 
+void TFormModPdP::sulLayout(const std::function<EsitoComando(LayoutPdp&)>& comando)
+{
+    // What a grid shows is the layout until it is taken back: a command works on both.
+    LayoutPdp prima = m_layout;
+    if (!prendiGriglie()) {
+        m_layout = std::move(prima);
+        base::SegnalaDatiErrati(true, statoEditorLayout().fileLayout);
+        return;
+    }
+    const EsitoComando esito = comando(m_layout);
+    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo)
+        riempiGriglia(tipo);
+    mostraEstensioni();
+    m_controlli.trasforma.esito->setText(
+        u"Voci cambiate: %1   Disegni cambiati: %2"_s.arg(esito.voci).arg(esito.disegni));
+}
+
 bool TFormModPdP::TrovaVoceNelPunto(double x, double y)
 {
     const VoceTrovata v = docprint::TrovaVoceNelPunto(m_layout, x, y);
     if (v.tipo == 0)
         return false;
     QTableWidget* g = griglia(v.tipo);
-    m_pagine->setCurrentWidget(g);
+    m_pagine->setCurrentWidget(paginaGriglia(v.tipo));
     // Centred on its row, the row's number still in view.
     g->scrollToItem(g->item(v.riga - 1, 0), QAbstractItemView::PositionAtCenter);
     g->setCurrentCell(v.riga - 1, 1);
@@ -356,18 +475,19 @@ void TFormModPdP::AggiornaComandiGriglia(int riga, int colonna, int tipo)
     st.rigaGriglia = riga;
     st.colonnaGriglia = colonna;
     st.tipoGriglia = tipo;
-    const bool grigliaVoci = tipo >= 1 && tipo <= NumGriglieEditor && tipo != GrigliaSchema;
-    const bool conRiga = tipo >= 1 && tipo <= NumGriglieEditor && riga > 0;
-    m_copia->setEnabled(conRiga);
-    m_aggiungi->setEnabled(conRiga);
-    m_taglia->setEnabled(conRiga);
-    m_attiva->setEnabled(grigliaVoci && riga > 0);
-    m_tag->setEnabled(grigliaVoci && riga > 0);
-    if (grigliaVoci && riga > 0) {
-        const bool spenta = testoCella(griglia(tipo), riga - 1, 10).trimmed() == u"S"_s;
-        m_attiva->setText(spenta ? u"Attiva"_s : u"Disattiva"_s);
-    }
-    if (QTableWidget* g = griglia(tipo))
+    QTableWidget* g = griglia(tipo);
+    const bool spenta = g && riga > 0 && testoCella(g, riga - 1, 10).trimmed() == u"S"_s;
+    const ComandiGriglia c = ComandiAbilitati(riga, colonna, tipo, spenta);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_copia, m_aggiungi, m_taglia, m_cancella})
+        w->setEnabled(c.righe);
+    m_incolla->setEnabled(c.righe && AppuntiIncollabili(tipo));
+    m_duplica->setEnabled(c.duplica);
+    m_scegli->setEnabled(c.scelta);
+    m_attiva->setEnabled(c.attiva);
+    m_tag->setEnabled(c.attiva);
+    if (c.attiva)
+        m_attiva->setText(c.voceSpenta ? u"Attiva"_s : u"Disattiva"_s);
+    if (g)
         g->setFocus();
 }
 
@@ -385,21 +505,106 @@ void TFormModPdP::attivaRiga()
 void TFormModPdP::copiaRiga(bool aggiungi)
 {
     const StatoEditorLayout& st = statoEditorLayout();
-    QTableWidget* g = griglia(st.tipoGriglia);
-    if (!g || st.rigaGriglia < 1)
+    CopiaRigaAppunti(griglia(st.tipoGriglia), st.tipoGriglia, st.rigaGriglia, aggiungi,
+                     m_taglia->isChecked());
+}
+
+void TFormModPdP::IncollaClick()
+{
+    const StatoEditorLayout& st = statoEditorLayout();
+    (void)IncollaRigheAppunti(griglia(st.tipoGriglia), st.tipoGriglia, st.rigaGriglia);
+}
+
+void TFormModPdP::DuplicaClick()
+{
+    const StatoEditorLayout& st = statoEditorLayout();
+    const int nuova = DuplicaRiga(griglia(st.tipoGriglia), st.tipoGriglia, st.rigaGriglia);
+    if (nuova == 0) {
+        base::MostraAvviso(u"Nessuna riga libera"_s);
         return;
-    QStringList celle;
-    for (int c = 1; c < g->columnCount(); ++c)
-        celle << testoCella(g, st.rigaGriglia - 1, c);
-    QClipboard* appunti = QApplication::clipboard();
-    const QString riga = celle.join(u'\t');
-    appunti->setText(aggiungi && !appunti->text().isEmpty() ? appunti->text() + u"\n"_s + riga
-                                                            : riga);
-    if (m_taglia->isChecked()) {
-        // A cut row keeps its number and its name.
-        for (int c = 2; c < g->columnCount(); ++c)
-            impostaCella(g, st.rigaGriglia - 1, c, QString(), true);
     }
+    rigaScelta(griglia(st.tipoGriglia), nuova);
+}
+
+void TFormModPdP::CancellaClick()
+{
+    const StatoEditorLayout& st = statoEditorLayout();
+    CancellaRiga(griglia(st.tipoGriglia), st.tipoGriglia, st.rigaGriglia);
+}
+
+void TFormModPdP::rigaScelta(QTableWidget* g, int riga)
+{
+    g->scrollToItem(g->item(riga - 1, 0), QAbstractItemView::PositionAtCenter);
+    g->setCurrentCell(riga - 1, 1);
+}
+
+bool TFormModPdP::ScegliClick()
+{
+    const StatoEditorLayout& st = statoEditorLayout();
+    const int tipo = st.tipoGriglia;
+    QTableWidget* g = griglia(tipo);
+    if (!g || g->currentRow() < 0 || !ScegliCella(g, tipo, this))
+        return false;
+    // Back on the grid, on the next cell.
+    if (g->currentColumn() + 1 < g->columnCount())
+        g->setCurrentCell(g->currentRow(), g->currentColumn() + 1);
+    g->setFocus();
+    return true;
+}
+
+void TFormModPdP::TrasformaClick()
+{
+    const ControlliTrasforma& tr = m_controlli.trasforma;
+    bool errati = false;
+    const IntervalloPosizioni r = tr.intervallo(errati);
+    const Trasformazione t = tr.trasformazione(errati);
+    if (errati) {
+        base::SegnalaDatiErrati(true, tr.comando->text());
+        return;
+    }
+    if (t.modo == ModoTrasforma::Azzera &&
+        !base::DomandaTr(u"Confermi azzeramento delle posizioni nell'intervallo"_s))
+        return;
+    sulLayout([&](LayoutPdp& l) { return TrasformaPosizioni(l, r, t); });
+}
+
+void TFormModPdP::CaratteriClick()
+{
+    const ControlliTrasforma& tr = m_controlli.trasforma;
+    bool errati = false;
+    const IntervalloPosizioni r = tr.intervallo(errati);
+    const double percento = tr.percentoDimensione(errati);
+    if (errati) {
+        base::SegnalaDatiErrati(true, tr.comandoCaratteri->text());
+        return;
+    }
+    const bool aumenta = tr.aumentaCaratteri->isChecked();
+    sulLayout([&](LayoutPdp& l) { return CambiaDimensioneCaratteri(l, r, percento, aumenta); });
+}
+
+void TFormModPdP::ImportaClick()
+{
+    const ModuliPersonalizzati& m = moduliPersonalizzati();
+    const QString cartella = m.ModuliPersonalizzatiOk
+                                 ? m.CartellaModuliPersonalizzati
+                                 : base::CartellaODati(base::cartelle().CartellaParametri);
+    const TestiImporta testi = TestiComandoImporta(m.ModuliPersonalizzatiOk);
+    if (!report::ScegliFileApri(testi.suggerimento, QString(), cartella, u"Pdp"_s,
+                                u"File Parametri |*.Pdp"_s))
+        return;
+    const QString file = report::statoSceltaFile().FileScelto;
+    if (!base::DomandaTrPiu(u"Confermi la copia dei dati del file "_s,
+                            QFileInfo(file).fileName() +
+                                u"? I dati delle tabelle e dello schema saranno sostituiti"_s))
+        return;
+    LayoutPdp sorgente;
+    if (!ReadLayoutFile(file, sorgente, false))
+        return;
+    sulLayout([&](LayoutPdp& l) {
+        ImportaVoci(l, sorgente);
+        return EsitoComando{};
+    });
+    m_controlli.trasforma.esito->clear();
 }
 
 void TFormModPdP::aggiornaTestiAppunti()
@@ -429,92 +634,6 @@ void TFormModPdP::conferma()
 {
     statoEditorLayout().salvato = true;
     accept();
-}
-
-bool EditLayoutFile(const QString& nome, const QString& estensione, int tipo, bool mantieniNomi,
-                    double x, double y)
-{
-    return base::ui::entryPoint(
-        [&] {
-            StatoEditorLayout& st = statoEditorLayout();
-            st.tipoModifica = tipo;
-            st.salvato = false;
-            docstore::StatoDocumenti& doc = docstore::stato();
-            const ServiziDocumento& servizi = serviziDocumento();
-            TagPersonalizzati tag;
-            const ArrotondamentiVuoti arrotondamenti{base::impostazioni().TipoArrQuantita, 12, 12};
-            BuildEmptiesTags(tag, doc.Testata.REC.sVuotiDoc, arrotondamenti, servizi);
-            (void)ScriviTabellaKey(base::PercorsoServer(u"Key_PdP.tab"_s), tag);
-
-            const auto& disponibile = cashbook::serviziCassa().ArchivioDisponibile;
-            if (!disponibile || !disponibile(archive::AArtCliFor7))
-                return false;
-            const int tipoPrima = doc.TipoDocCorrente;
-            if (tipo != 0)
-                doc.TipoDocCorrente = 1;
-            st.vendita = docstore::DocVendita(doc.TipoDocCorrente);
-            const archive::StatoArchivi& archivi = archive::statoArchivi();
-            const archive::RecArchivio* controparte =
-                st.vendita ? archivi.ArchClienti.get() : archivi.ArchFornitori.get();
-
-            // The parameters folder is kept relative to the data folder (".Archivi").
-            const PercorsiEditor percorsi = PercorsiLayoutEditor(
-                base::ConBarraFinale(base::CartellaODati(base::cartelle().CartellaParametri)), nome,
-                estensione);
-            st.fileLayout = percorsi.layout;
-            st.fileLayoutPdf = percorsi.gemelloPdf;
-            st.estensione = estensione;
-            const int serie = docstore::SalvaContestoDoc().serie;
-            st.fileParametri = docstore::NomeFileSysDoc(doc.TipoDocCorrente, serie);
-
-            LayoutPdp layout;
-            LoadLayoutFile(st.fileLayout, layout);
-            ParametriDocumento parametri =
-                LeggiParametriDocumento(st.fileParametri, contestoParametriCorrente());
-            ContestoValori c;
-            c.TipoDocCorrente = doc.TipoDocCorrente;
-            c.serie = serie;
-            c.Testata = &doc.Testata.REC;
-            c.righe = &doc.Righe;
-            c.layout = &layout;
-            c.parametri = &parametri.doc;
-            c.servizi = &servizi;
-            RiempiListeAusiliarie(c, st);
-
-            TFormModPdP editor(layout, c, controparte, archivi.ArchArticoli.get(),
-                               QApplication::activeWindow());
-            editor.setWindowTitle(base::AggiungiPrefissoTitolo(u"Modifica File Parametri "_s +
-                                                               QFileInfo(nome).completeBaseName()));
-            editor.RiempiEditorLayout();
-            editor.AggiornaComandiGriglia(0, 0, 0);
-            editor.pagine()->setCurrentIndex(0);
-            if (x > 0 && y > 0)
-                editor.TrovaVoceNelPunto(x, y);
-            editor.exec();
-
-            if (st.salvato) {
-                const bool letti = editor.SalvaControlli();
-                base::SegnalaDatiErrati(!letti, st.fileLayout);
-                (void)WriteLayoutFile(st.fileLayout, layout);
-                if (tipo == 0) {
-                    if (!mantieniNomi) {
-                        for (std::size_t r = 0; r < layout.NomiDatiAgg.size(); ++r)
-                            parametri.doc.NomiDatiAggDoc[r] = layout.NomiDatiAgg[r];
-                    }
-                    (void)SalvaParametriDocumento(st.fileParametri, parametri);
-                }
-            }
-            doc.TipoDocCorrente = tipoPrima;
-            return st.salvato;
-        },
-        false);
-}
-
-void SalvaComboAusiliarioEditor()
-{
-    const StatoEditorLayout& st = statoEditorLayout();
-    (void)SalvaComboAusiliario(base::PercorsoDati(u"ComboBox1_Aus.txt"_s), st.primoAusiliario,
-                               st.secondoAusiliario);
 }
 
 }  // namespace docprint::ui

@@ -1,11 +1,13 @@
 #pragma once
 
 // "Modifica Parametri": the layout editor. Page "Dimensioni" holds the sheet, footer and
-// detail settings and the extents of the schema; ten grid pages show the item tables and the
-// drawings; pages "Immagini", "Codici" and "Preferenze" hold the pictures, the code blocks and
-// the other settings. "Conferma" marks the layout saved; the entry routine takes the controls
+// detail settings, the extents of the schema and the commands over a range of positions; ten
+// grid pages show the item tables and the drawings, with row commands and cell choosers;
+// pages "Immagini", "Codici" and "Preferenze" hold the pictures, the code blocks and the
+// other settings. "Conferma" marks the layout saved; the entry routine takes the controls
 // back and writes it.
 
+#include "docprint/comandi_editor_layout.h"
 #include "docprint/contesto_valori.h"
 #include "docprint/layout.h"
 #include "docprint/ui/pagine_mod_pdp.h"
@@ -13,11 +15,13 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -55,13 +59,31 @@ public:
     /// Stores the selection and enables the commands by it.
     void AggiornaComandiGriglia(int riga, int colonna, int tipo);
 
+    /// The show-the-maximum-data-size box, and the hint of the title field.
+    void impostaDimensioneMax(bool si);
+    [[nodiscard]] bool dimensioneMax() const;
+    void impostaNomeFile(const QString& nomeBase);
+    /// Whether the command that opens the PDF twin shows.
+    void impostaGemelloPdf(bool distinto);
+
     QTabWidget* pagine() const { return m_pagine; }
     QTableWidget* griglia(int tipo) const;
+    /// The tab page of a grid (kind 5 is inside its group).
+    QWidget* paginaGriglia(int tipo) const;
     /// The inner pages of the code blocks (the last is the SEPA code).
     QTabWidget* pagineCodici() const { return m_controlli.codici; }
 
+    // Commands, also driven by tests.
+    void TrasformaClick();
+    void CaratteriClick();
+    void ImportaClick();
+    void IncollaClick();
+    void DuplicaClick();
+    void CancellaClick();
+    bool ScegliClick();
+
 protected:
-    void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void costruisciGriglia(int tipo);
@@ -73,6 +95,13 @@ private:
     void inserisciTag();
     void conferma();
     [[nodiscard]] bool rigaInvariata(int tipo, int riga) const;
+    /// The grids' rows back into the layout; false when a number did not read.
+    bool prendiGriglie();
+    /// Takes the grids back, runs the command on the layout and shows the layout again;
+    /// nothing changes while a grid holds a number that does not read.
+    void sulLayout(const std::function<EsitoComando(LayoutPdp&)>& comando);
+    void mostraEstensioni();
+    void rigaScelta(QTableWidget* g, int riga);
 
     LayoutPdp& m_layout;
     const ContestoValori& m_contesto;
@@ -90,6 +119,14 @@ private:
     QPushButton* m_copia = nullptr;
     QPushButton* m_aggiungi = nullptr;
     QPushButton* m_attiva = nullptr;
+    QPushButton* m_incolla = nullptr;
+    QPushButton* m_duplica = nullptr;
+    QPushButton* m_cancella = nullptr;
+    QPushButton* m_scegli = nullptr;
+    QPushButton* m_importa = nullptr;
+    QPushButton* m_gemello = nullptr;
+    QCheckBox* m_dimensioneMax = nullptr;
+    std::array<QWidget*, 11> m_pagineGriglie{};
     QComboBox* m_tag = nullptr;
     QPushButton* m_conferma = nullptr;
     QPushButton* m_annulla = nullptr;
@@ -99,7 +136,9 @@ private:
 /// table, opens the editor (tipo 0 a document layout; 1, 2 other kinds, edited as type 1),
 /// selects the item under x, y (mm) when both are above 0, and on "Conferma" writes the
 /// layout and, unless tipo is not 0, the type's print settings (with the additional-data
-/// names unless mantieniNomi). True when saved; false also without the archives.
+/// names unless mantieniNomi). The show-the-maximum-data-size switch of the editor state is
+/// shown and taken back. Its PDF twin's command saves and goes on with the twin. True when
+/// saved; false also without the archives.
 bool EditLayoutFile(const QString& nome, const QString& estensione, int tipo, bool mantieniNomi,
                     double x, double y);
 

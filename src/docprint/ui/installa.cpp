@@ -1,5 +1,6 @@
 #include "docprint/ui/installa.h"
 
+#include "archive/servizi_archivio.h"
 #include "base/cartelle.h"
 #include "base/nomi_file.h"
 #include "docprint/ui/consegna_documenti.h"
@@ -9,6 +10,7 @@
 #include "docprint/ui/form_mod_pdp.h"
 #include "docprint/ui/lavori_stampa.h"
 #include "docprint/ui/stampa_layout.h"
+#include "docprint/ui/tabella_vuoti_elemento.h"
 #include "docstore/stato_documenti.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
@@ -38,6 +40,7 @@ QByteArray anteprimaModello(const QString& file, bool piccola)
 
 void installa()
 {
+    archive::serviziArchivio().ApriTabellaVuotiElemento = &ApriTabellaVuotiElemento;
     shell::ServiziDocumenti& s = shell::serviziDocumenti();
     s.PrintLayoutDocument = &anteprimaModello;
     s.EditLayoutFile = [](const QString& nome, const QString& estensione) {

@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace docprint::ui {
@@ -153,11 +155,15 @@ QTableWidget* PaginaDatiFE::griglia(QWidget* p, const QString& nome, GrigliaDati
     t->setColumnCount(int(IntestazioniGriglia(g).size()));
     t->setHorizontalHeaderLabels(IntestazioniGriglia(g));
     t->verticalHeader()->setDefaultSectionSize(20);
-    // A CUP or CIG code shows whole, whatever the window's font scale.
+    // A CUP or CIG code shows whole, whatever the window's font scale; every heading opens
+    // whole.
+    QHeaderView* testata = t->horizontalHeader();
     for (int c = 0; c < t->columnCount(); ++c) {
         const QString titolo = IntestazioniGriglia(g).at(c);
         if (titolo.endsWith(u"CUP"_s) || titolo.endsWith(u"CIG"_s))
-            t->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            testata->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        else
+            t->setColumnWidth(c, std::max(t->columnWidth(c), testata->sectionSizeHint(c)));
     }
     m_griglie.emplace_back(t, g);
     m_modificabili.push_back(t);
@@ -340,8 +346,13 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         QGridLayout* g = grigliaCompatta(pag.corpo);
         m_condPag = lista(pag.corpo, g, 0, 0, u"Cb_CondPag6"_s, u"Modalità"_s, ModalitaPagamento(),
                           &DatiCreazioneFE::Cb_CondPag6);
-        lista(pag.corpo, g, 0, 1, u"Cb_TipoPag6"_s, u"Condizioni"_s, CondizioniPagamento(),
-              &DatiCreazioneFE::Cb_TipoPag6);
+        QComboBox* condizioni = lista(pag.corpo, g, 0, 1, u"Cb_TipoPag6"_s, u"Condizioni"_s,
+                                      CondizioniPagamento(), &DatiCreazioneFE::Cb_TipoPag6);
+        // Each mode and condition reads whole: a narrow window scrolls rather than cut them.
+        for (QComboBox* b : {m_condPag, condizioni}) {
+            b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            b->setMinimumWidth(b->sizeHint().width());
+        }
         auto* riporta = new QPushButton(u"riporta su tutte le righe"_s, pag.corpo);
         riporta->setObjectName(u"Button_RipPag"_s);
         riporta->setAutoDefault(false);

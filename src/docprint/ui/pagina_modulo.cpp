@@ -1,6 +1,7 @@
 #include "docprint/ui/pagina_modulo.h"
 
 #include "base/ui/controlli_comuni.h"
+#include "docprint/editor_layout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -330,7 +331,11 @@ void PaginaModulo::ModificaClick(double x, double y)
     if (!modifica)
         return;
     const int k = ModuloSelezionato();
+    // The editor shows the box's value and may change it.
+    StatoEditorLayout& st = statoEditorLayout();
+    st.VisualizzaDimensioneDati = m_dimensione->isChecked();
     modifica(nomeModulo ? nomeModulo(k) : m_edit[std::size_t(k - 1)]->text() + u".Pdp"_s, x, y);
+    impostaDimensioneMax(st.VisualizzaDimensioneDati);
     m_anteprimaPdf->setChecked(false);
     if (!m_disabilita->isHidden())
         m_disabilita->setChecked(true);

@@ -99,6 +99,7 @@ QWidget* PaginaDimensioni(LegamiLayout& l, QWidget* parent, ControlliPagineLayou
     QGroupBox* foglio = gruppo(pagina, u" Foglio "_s, u"GroupFoglio"_s);
     QLineEdit* titolo = l.testo(foglio, u"TitoloModulo"_s, campo(&LayoutPdp::TitoloModulo));
     titolo->setMinimumWidth(220);
+    c.titolo = titolo;
     c.rilevaFoglio = base::ui::makeCheckBox(foglio, u"CheckRilevaFoglio"_s,
                                             u"Rilevare le dimensioni del foglio di stampa"_s);
     aggiungi(foglio,
@@ -254,6 +255,7 @@ QWidget* PaginaDimensioni(LegamiLayout& l, QWidget* parent, ControlliPagineLayou
     griglia->addWidget(separatori, 0, 2, Qt::AlignTop);
     griglia->addWidget(scure, 1, 2, Qt::AlignTop);
     griglia->addWidget(caratteri, 2, 0, Qt::AlignTop);
+    griglia->addWidget(GruppoTrasforma(pagina, c.trasforma), 2, 1, 1, 2, Qt::AlignTop);
     griglia->setColumnStretch(3, 1);
     auto* v = new QVBoxLayout(pagina);
     v->addLayout(griglia);

@@ -5,6 +5,8 @@
 // "Preferenze". Each control is bound to its setting through LegamiLayout; its objectName
 // is the setting's name ("Immagine2_NomeFile", "Codice6_X" for the blocks).
 
+#include "docprint/ui/trasforma_mod_pdp.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QTabWidget;
 class QWidget;
 
@@ -34,6 +37,8 @@ struct ControlliPagineLayout {
     QTabWidget* codici = nullptr;
     /// The picture-source groups of pictures 3 and 4.
     std::array<QGroupBox*, 2> fonti{};
+    QLineEdit* titolo = nullptr;
+    ControlliTrasforma trasforma;
 };
 
 QWidget* PaginaDimensioni(LegamiLayout& l, QWidget* parent, ControlliPagineLayout& c);

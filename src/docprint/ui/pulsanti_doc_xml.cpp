@@ -8,6 +8,7 @@
 #include "docprint/ui/pagina_dati_fe.h"
 #include "docprint/ui/pagina_opzioni_fe.h"
 #include "mail/archivio_fe.h"
+#include "platform/paths.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -184,14 +185,14 @@ void PulsantiDocXml::aggiorna()
             .filePath(NomeNudo(c.testata.nf_Xml.trimmed().isEmpty() ? c.documento.nfXml
                                                                     : c.testata.nf_Xml) +
                       u".xml"_s);
-    m_allegaPdf->setVisible(m_f->m_dati.CheckBox_25 && QFileInfo::exists(emesso));
+    m_allegaPdf->setVisible(m_f->m_dati.CheckBox_25 && platform::existsNoCase(emesso));
     m_allegaPdf->setEnabled(c.opzioni.modificabile);
 }
 
 void PulsantiDocXml::firma()
 {
     const auto& f = m_f->m_c.pulsanti.firma;
-    if (!f || !m_firma->isVisible())
+    if (!f || m_firma->isHidden())
         return;
     (void)f(nomeXmlFinestra());
     m_f->aggiornaXml(false);
@@ -206,7 +207,7 @@ QString PulsantiDocXml::nomeXmlFinestra() const
 void PulsantiDocXml::invia()
 {
     const ServiziPulsantiFE& s = m_f->m_c.pulsanti;
-    if (!s.invia || !m_pec->isVisible())
+    if (!s.invia || m_pec->isHidden())
         return;
     if (s.InvioPortaleFEOk) {
         QGuiApplication::clipboard()->setText(m_f->m_fileXml);

@@ -16,6 +16,7 @@
 #include "docstore/campi_doc.h"
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
 #include "docstore/uscita_doc.h"
 #include "platform/heap_keep.h"
 #include "platform/save_file.h"
@@ -59,6 +60,13 @@ OpzioniLayout OpzioniProgramma()
     o.larghezzaSchermo = base::LarghezzaSchermo1024();
     o.servizi = &serviziDocumento();
     o.SuffissoCodiceAttivo = base::SuffissoCodiceAttivo();
+    const docstore::StatoDocumenti& documenti = docstore::stato();
+    o.GestioneVuotiOk = documenti.impostazioni.GestioneVuotiOk;
+    o.arrotondamentiVuoti = {imp.TipoArrQuantita,
+                             docstore::DocAcquisto(documenti.TipoDocCorrente)
+                                 ? imp.TipoArrPrezziAcquisto
+                                 : imp.TipoArrPrezziVendita,
+                             imp.TipoArrImportiDoc};
     // The firm's bank as the electronic invoice's payment rows take it.
     const auto testi = TestiDefaultFE(parametriCorrenti());
     o.IbanDitta = testi[10 - 1];

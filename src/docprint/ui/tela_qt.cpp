@@ -3,6 +3,7 @@
 #include "base/ui/colori.h"
 #include "docprint/barcode.h"
 
+#include <QImageReader>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -214,16 +215,22 @@ void TelaQt::riempi(const QRect& r, quint32 colore)
 QSize TelaQt::caricaImmagine(const QString& percorso)
 {
     auto trovata = m_immagini.constFind(percorso);
-    if (trovata == m_immagini.constEnd())
-        trovata = m_immagini.insert(percorso, QImage(percorso));
+    if (trovata == m_immagini.constEnd()) {
+        QImageReader lettore(percorso);
+        const bool jpeg = lettore.format() == "jpeg";
+        trovata = m_immagini.insert(percorso, {lettore.read(), !jpeg});
+    }
     m_immagine = *trovata;
-    return m_immagine.size();
+    return m_immagine.immagine.size();
 }
 
 void TelaQt::disegnaImmagine(const QRect& r)
 {
-    if (!m_immagine.isNull())
-        m_painter.drawImage(r, m_immagine);
+    if (m_immagine.immagine.isNull())
+        return;
+    // A PNG logo stays lossless in a PDF, as the codes do; a JPEG photo stays a JPEG.
+    m_painter.setRenderHint(QPainter::LosslessImageRendering, m_immagine.senzaPerdite);
+    m_painter.drawImage(r, m_immagine.immagine);
 }
 
 bool TelaQt::disegnaModuli(const QRect& r, const MatriceCodice& simbolo)

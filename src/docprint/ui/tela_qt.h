@@ -65,9 +65,13 @@ private:
     QColor m_coloreTesto = Qt::black;
     QPen m_penna;
     bool m_pennaTesto = false;
+    struct Immagine {
+        QImage immagine;
+        bool senzaPerdite = true;  ///< not a JPEG: a PDF keeps its every pixel
+    };
     // Pictures are loaded once per run: a logo is drawn on every page.
-    QHash<QString, QImage> m_immagini;
-    QImage m_immagine;
+    QHash<QString, Immagine> m_immagini;
+    Immagine m_immagine;
 };
 
 }  // namespace docprint::ui

@@ -500,8 +500,12 @@ bool apri(int modo)
             return false;
         }
         const ParametriEdi p = ParametriEdiCorrenti(mittente);
-        if (!EsportaMessaggioEdi(e.TipoMessaggioEDI, modo, doc, p, e.esportazione, &e.ultimoFile)
-                 .ok) {
+        const bool scritto =
+            EsportaMessaggioEdi(e.TipoMessaggioEDI, modo, doc, p, e.esportazione, &e.ultimoFile).ok;
+        // A silent export is one of a run, which closes the file at its end.
+        if (modo != EdiModoSilenzioso)
+            e.esportazione.file.close();
+        if (!scritto) {
             e.ultimoFile.clear();
             return false;
         }

@@ -4,6 +4,7 @@
 #include "base/lettere.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
@@ -11,13 +12,17 @@
 #include "docstore/tipi_documento.h"
 #include "docstore/ui/form_mod_pfc.h"
 #include "docstore/ui/griglia_tasti.h"
+#include "platform/paths.h"
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
+#include "report/ui/form_anteprima_st.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
+#include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -33,6 +38,8 @@ namespace {
 
 constexpr int ColTipoLista = 0;
 constexpr int ColNomeLista = 1;
+/// The base name of the rows' help texts in the help folder.
+constexpr char16_t nomeHelp[] = u"FormLegPfc";
 
 QString testo(const QTableWidget* t, int r, int c)
 {
@@ -68,10 +75,8 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
     m_richEdit1 = new QTextEdit(this);
     m_richEdit1->setObjectName(u"RichEdit1"_s);
     m_richEdit1->setReadOnly(true);
-    m_richEdit1->setPlainText(
-        u"Tracciati record FILCONAD personalizzati: ogni riga collega un numero di tipo "
-        u"(da 101) a un file di parametri .pfc. \"Tracciato\" apre il file selezionato; "
-        u"\"Mod.Lista\" consente di inserire, sostituire o cancellare i file della lista."_s);
+    // The current row's help text, which a double click opens in the help viewer.
+    m_richEdit1->viewport()->installEventFilter(this);
 
     m_modLista = base::ui::makeButton(this, u"BitBtnModLista"_s, u"Mod.Lista"_s);
     m_tracciato = base::ui::makeButton(this, u"BitBtnTracciato"_s, u"Tracciato"_s);
@@ -194,6 +199,30 @@ void TFormLegPfc::selezioneCambiata()
     m_sostituisci->setEnabled(conTipo);
     m_cancella->setEnabled(conTipo);
     m_tracciato->setEnabled(conTipo);
+    if (r < 0)
+        return;
+    // Grid row 0 is the heading, so widget row r is grid row r + 1.
+    m_fileHelp = base::PercorsoRtfHelp(QString::fromUtf16(nomeHelp), r + 1);
+    report::ui::CaricaInfoJvRichEdit(m_richEdit1, 1, QString::fromUtf16(nomeHelp), r + 1);
+}
+
+void TFormLegPfc::apriHelp()
+{
+    const auto& visualizza = shell::serviziPrincipale().VisualizzaFileRtf;
+    if (!visualizza || m_fileHelp.isEmpty())
+        return;
+    visualizza(m_fileHelp, u"Help"_s, true, true, false);
+    // The viewer may have changed the text: the box reads it again.
+    report::ui::CaricaInfoJvRichEdit(m_richEdit1, 1, QString::fromUtf16(nomeHelp), -1);
+}
+
+bool TFormLegPfc::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_richEdit1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+        apriHelp();
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormLegPfc::inserisci()
@@ -232,8 +261,8 @@ void TFormLegPfc::tracciato()
         return;
     const QString nome = base::NomeFileDaPercorso(testo(m_stringGrid1, r, ColNomeLista)).trimmed();
     if (!nome.isEmpty())
-        (void)apriTracciato(
-            base::UnisciPercorso(base::cartelle().CartellaParametri, nome + u".pfc"_s));
+        (void)apriTracciato(platform::findExistingPath(
+            base::UnisciPercorso(base::cartelle().CartellaParametri, nome + u".pfc"_s)));
 }
 
 void TFormLegPfc::salva()

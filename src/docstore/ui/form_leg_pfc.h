@@ -32,6 +32,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void modificaLista(bool attiva);
@@ -45,8 +46,12 @@ private:
     void aggiungiRiga(const QString& numero, const QString& nome);
     /// Enter: the ditto shortcuts on the name, then the next row.
     void tastoInvio();
+    /// The help text of the current row in the help viewer, and back into the box.
+    void apriHelp();
 
     bool m_modifica = false;
+    /// The help text of the current row.
+    QString m_fileHelp;
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
     QTableWidget* m_stringGrid1 = nullptr;
     QTextEdit* m_richEdit1 = nullptr;

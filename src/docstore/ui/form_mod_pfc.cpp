@@ -10,6 +10,7 @@
 #include "base/ui/testo_dati.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/ui/griglia_tasti.h"
+#include "platform/paths.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
@@ -205,7 +206,7 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
 
     TracciatoFilconad t;
     const platform::Result letto = CaricaTracciatoFilconad(percorso, m_catalogo, t);
-    if (QFileInfo::exists(percorso) && !letto)
+    if (platform::existsNoCase(percorso) && !letto)
         base::MostraErrore(letto.message + u" ("_s + letto.location + u')');
     base::SegnalaDatiErrati(t.erroreLettura, base::NomeBaseFile(percorso));
     impostaTracciato(t);
@@ -261,8 +262,7 @@ void TFormModPfc::riportaCampo()
     const int i = m_campi[k]->currentIndex();
     ApplicaCampoFilconad(g[r], m_campi[k]->itemText(i), m_definizioni[k]->itemText(i),
                          m_soloNome[k]->isChecked());
-    bool errore = false;
-    CalcolaPosizioniFilconad(g, errore);
+    posizioni(g);
     scriviGriglia(k, g);
     aggiornaPulsanti();
 }
@@ -332,8 +332,16 @@ void TFormModPfc::comando(void (*azione)(GrigliaFilconad&, int))
         return;
     GrigliaFilconad g = leggiGriglia(k);
     azione(g, r);
+    posizioni(g);
     scriviGriglia(k, g);
     aggiornaPulsanti();
+}
+
+void TFormModPfc::posizioni(GrigliaFilconad& g)
+{
+    bool errore = false;
+    CalcolaPosizioniFilconad(g, errore);
+    base::SegnalaDatiErrati(errore, u"Nella colonna Lunghezza"_s);
 }
 
 void TFormModPfc::cellaCambiata(int k, int riga, int colonna)
@@ -348,8 +356,7 @@ void TFormModPfc::cellaCambiata(int k, int riga, int colonna)
         r[ColTipo] = r[ColTipo].trimmed().toUpper();
     else
         return;
-    bool errore = false;
-    CalcolaPosizioniFilconad(g, errore);
+    posizioni(g);
     scriviGriglia(k, g);
     aggiornaPulsanti();
 }

@@ -51,6 +51,8 @@ private:
     GrigliaFilconad leggiGriglia(int k) const;
     void scriviGriglia(int k, const GrigliaFilconad& g);
     void comando(void (*azione)(GrigliaFilconad&, int));
+    /// The positions recomputed; a width that is not a number is reported.
+    static void posizioni(GrigliaFilconad& g);
     void cellaCambiata(int k, int riga, int colonna);
     /// Tab or Enter in grid k: the ditto shortcuts on the current cell, then its tidying.
     void tastoGriglia(int k);

@@ -457,6 +457,11 @@ void TFormScaden::uscitaCella(QTableWidget* t, int riga, int colonna)
     if (!m_modifica)
         return;
     segnaModificato();
+    // The ditto shortcuts go first: "+" takes the cell above, "++N" the cell of row N.
+    const bool prima = m_aggiornando;
+    m_aggiornando = true;
+    report::ui::RipetiCellaJvSgRC(t, colonna, riga + 1, 1);
+    m_aggiornando = prima;
     const QString testo = cella(t, colonna, riga);
     const QString nuovo = UscitaCellaScadenze(colonna, testo, m_tipoArr);
     if (nuovo != testo)

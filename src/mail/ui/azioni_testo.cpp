@@ -6,24 +6,24 @@
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
+#include "mail/ui/aspetto_testo.h"
+#include "mail/ui/filtro_editor_testo.h"
 #include "mail/ui/form_paragrafo.h"
+#include "platform/paths.h"
 #include "report/scelta_file.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDropEvent>
 #include <QFile>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QImage>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -70,105 +70,6 @@ const std::array<Colore, 16> coloriStandard = {{
     {u"white", Qt::white},
 }};
 
-// Names the edits for the undo items, keeps protected text, opens links and dropped files.
-class FiltroEditor : public QObject {
-public:
-    FiltroEditor(AzioniTesto& azioni, QWidget* finestra, QTextEdit* editor)
-        : m_azioni(azioni), m_finestra(finestra), m_editor(editor)
-    {
-        finestra->installEventFilter(this);
-        editor->installEventFilter(this);
-        editor->viewport()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        // The find and replace dialogs go with the text they search.
-        if (o == m_finestra) {
-            if (e->type() == QEvent::Hide)
-                m_azioni.chiudiRicerca();
-            return false;
-        }
-        if (o == m_editor && e->type() == QEvent::KeyPress)
-            return tasto(*static_cast<QKeyEvent*>(e));
-        if (o != m_editor->viewport())
-            return false;
-        switch (e->type()) {
-            case QEvent::MouseButtonPress: {
-                const auto* m = static_cast<QMouseEvent*>(e);
-                m_collegamento = m->button() == Qt::LeftButton
-                                     ? m_editor->anchorAt(m->position().toPoint())
-                                     : QString();
-                return false;
-            }
-            case QEvent::MouseButtonRelease: {
-                const auto* m = static_cast<QMouseEvent*>(e);
-                const QString a = m->button() == Qt::LeftButton
-                                      ? m_editor->anchorAt(m->position().toPoint())
-                                      : QString();
-                if (!a.isEmpty() && a == m_collegamento && !m_editor->textCursor().hasSelection())
-                    m_azioni.apriCollegamento(a);
-                m_collegamento.clear();
-                return false;
-            }
-            case QEvent::Drop: {
-                auto* d = static_cast<QDropEvent*>(e);
-                const QList<QUrl> urls = d->mimeData()->urls();
-                if (!urls.isEmpty() && urls.first().isLocalFile()) {
-                    d->acceptProposedAction();
-                    m_azioni.apriFile(urls.first().toLocalFile());
-                    return true;
-                }
-                if (m_azioni.protetto(m_editor->cursorForPosition(d->position().toPoint()))) {
-                    d->ignore();
-                    return true;
-                }
-                m_azioni.iniziaOperazione(u"drag and drop"_s);
-                return false;
-            }
-            default:
-                return false;
-        }
-    }
-
-private:
-    bool tasto(const QKeyEvent& k)
-    {
-        QTextCursor c = m_editor->textCursor();
-        QString nome;
-        if (k.matches(QKeySequence::Cut)) {
-            nome = u"taglia"_s;
-        } else if (k.matches(QKeySequence::Paste)) {
-            nome = u"incolla"_s;
-        } else if (k.key() == Qt::Key_Backspace || k.key() == Qt::Key_Delete ||
-                   k.matches(QKeySequence::DeleteStartOfWord) ||
-                   k.matches(QKeySequence::DeleteEndOfWord)) {
-            nome = u"cancellazione"_s;
-            if (!c.hasSelection())
-                c.movePosition(k.key() == Qt::Key_Backspace ? QTextCursor::PreviousCharacter
-                                                            : QTextCursor::NextCharacter,
-                               QTextCursor::KeepAnchor);
-        } else if (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter ||
-                   (!k.text().isEmpty() && k.text().at(0).isPrint() &&
-                    !(k.modifiers() & Qt::ControlModifier))) {
-            nome = u"digitazione"_s;
-        } else {
-            return false;
-        }
-        if (!m_editor->isReadOnly() && m_azioni.protetto(c)) {
-            QApplication::beep();
-            return true;
-        }
-        m_azioni.iniziaOperazione(nome);
-        return false;
-    }
-
-    AzioniTesto& m_azioni;
-    QWidget* m_finestra;
-    QTextEdit* m_editor;
-    QString m_collegamento;
-};
-
 const QString filtroImmagini =
     u"Immagini (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|Bitmap (*.bmp)|"
     u"*.bmp|JPEG (*.jpg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|PNG (*.png)|*.png"_s;
@@ -201,6 +102,33 @@ AzioniTesto::AzioniTesto(QWidget* finestra, QTextEdit* editor)
     m_editor->setAcceptDrops(true);
     m_editor->viewport()->setAcceptDrops(true);
     m_filtro = std::make_unique<FiltroEditor>(*this, m_finestra, m_editor);
+    new AspettoTesto(doc);
+    QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, m_finestra,
+                     [this] { aggiornaIncolla(); });
+}
+
+void AzioniTesto::aggiornaIncolla()
+{
+    const auto incolla = m_azioni.find(u"Incolla1"_s);
+    if (incolla != m_azioni.end())
+        incolla->second->setEnabled(!m_editor->isReadOnly() && m_editor->canPaste());
+}
+
+void AzioniTesto::impostaSolaLettura(bool si)
+{
+    m_editor->setReadOnly(si);
+    for (const auto& [nome, a] : m_azioni) {
+        if (a->property("modifica").toBool())
+            a->setEnabled(!si);
+    }
+    for (QAction* a : m_modificano)
+        a->setEnabled(!si);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_carattere, m_dimensione}) {
+        if (w)
+            w->setEnabled(!si);
+    }
+    aggiornaAnnulla();
+    aggiornaIncolla();
 }
 
 AzioniTesto::~AzioniTesto() = default;
@@ -227,9 +155,9 @@ void AzioniTesto::aggiornaAnnulla()
         return;
     const QTextDocument* doc = m_editor->document();
     a->second->setText(traduci(u"&Annulla "_s) + operazioneAnnulla());
-    a->second->setEnabled(doc->isUndoAvailable());
+    a->second->setEnabled(doc->isUndoAvailable() && !m_editor->isReadOnly());
     r->second->setText(traduci(u"&Ripristina "_s) + operazioneRipristina());
-    r->second->setEnabled(doc->isRedoAvailable());
+    r->second->setEnabled(doc->isRedoAvailable() && !m_editor->isReadOnly());
 }
 
 void AzioniTesto::iniziaOperazione(const QString& nome)
@@ -279,7 +207,7 @@ void AzioniTesto::apriFile(const QString& file) const
 
 bool AzioniTesto::inserisciImmagine(const QString& file)
 {
-    QFile f(file);
+    QFile f(platform::findExistingPath(file));
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const QImage immagine = QImage::fromData(bytes);
     QTextDocument* doc = m_editor->document();
@@ -421,6 +349,9 @@ void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& sel
     nuova(modifica, u"SelezionaCopia1"_s, u"Seleziona tutto e copia"_s, selezionaCopia,
           QKeySequence(Qt::Key_F5));
     modifica->addSeparator();
+    for (const QString& n : {u"Taglia1"_s, u"Incolla1"_s, u"Annulla1"_s, u"Ripristina1"_s})
+        azione(n)->setProperty("modifica", true);
+    aggiornaIncolla();
     nuova(
         modifica, u"Trova1"_s, u"&Trova..."_s, [this] { trovaConDialogo(); }, QKeySequence::Find);
     nuova(
@@ -428,7 +359,8 @@ void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& sel
         QKeySequence(Qt::Key_F3));
     nuova(
         modifica, u"Sostituisci1"_s, u"Sostituisci"_s, [this] { sostituisciConDialogo(); },
-        QKeySequence::Replace);
+        QKeySequence::Replace)
+        ->setProperty("modifica", true);
 }
 
 void AzioniTesto::creaFormato(QMenuBar* barra)
@@ -581,6 +513,16 @@ void AzioniTesto::creaFormato(QMenuBar* barra)
               {})
             ->setCheckable(true);
     }
+    // Every format command changes the text.
+    const std::function<void(QMenu*)> segna = [&segna](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                segna(a->menu());
+            else
+                a->setProperty("modifica", true);
+        }
+    };
+    segna(formato);
 }
 
 void AzioniTesto::creaDimensione(QToolBar* barra)

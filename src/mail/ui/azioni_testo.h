@@ -74,6 +74,11 @@ public:
     /// True when the selection, or the character at the caret, is protected.
     bool protetto(const QTextCursor& c) const;
 
+    /// A read-only text: every command that changes it is off.
+    void impostaSolaLettura(bool si);
+    /// A command of the window that changes the text, off while it is read-only.
+    void modifica(QAction* azione) { m_modificano.push_back(azione); }
+
     // Used by the editor's event filter.
     void iniziaOperazione(const QString& nome);
     void apriCollegamento(const QString& indirizzo) const;
@@ -84,6 +89,7 @@ private:
     void togliProprieta(int proprieta);
     void seguiFormato(const QTextCharFormat& f);
     void aggiornaAnnulla();
+    void aggiornaIncolla();
     void paragrafo();
     void immagine();
     void conOperazione(const QString& nome, const std::function<void()>& fai);
@@ -105,6 +111,7 @@ private:
     std::vector<QString> m_ripristina;
     std::function<void(const QString&)> m_apriFile;
     std::unique_ptr<QObject> m_filtro;
+    std::vector<QAction*> m_modificano;
 };
 
 }  // namespace mail::ui

@@ -398,7 +398,7 @@ void TFormCalc::riportaDaInteressi()
     QString totale;
     ApriCalcoloInteressi(accettato, m_risultato->text(), totale);
     m_risultato->setText(totale);
-    if (accettato && m_riporta->isVisible()) {
+    if (accettato && !m_riporta->isHidden()) {
         statoCalcolatrice().RisultatoRiportatoOk = true;
         accept();
     }

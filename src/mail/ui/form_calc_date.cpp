@@ -217,7 +217,7 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     connect(m_calcola, &QPushButton::clicked, this, &TFormCalcDate::Calcola);
     m_risultato->installEventFilter(this);
     connect(m_calcolaRiporta, &QPushButton::clicked, this, [this] {
-        if (m_risultato->isVisible())
+        if (!m_risultato->isHidden())
             Calcola();
         statoCalcolaDate().DataRiportataOk = true;
         accept();
@@ -255,7 +255,7 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     connect(m_griglia, &QTableWidget::cellClicked, this, &TFormCalcDate::clicCella);
     connect(m_griglia, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
         clicCella(r, c);
-        if (m_calcolaRiporta->isVisible())
+        if (!m_calcolaRiporta->isHidden())
             m_calcolaRiporta->click();
     });
     connect(m_mese, &QSpinBox::valueChanged, this, [this] { riempiDaSpinner(); });

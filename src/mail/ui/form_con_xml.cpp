@@ -10,6 +10,7 @@
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ultima.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/paths.h"
@@ -290,8 +291,13 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
         m_campi[u"Ed_Fs2_Data"_s]->setText(m_campi[u"Ed_Fs1_Data"_s]->text());
         m_campi[u"Ed_Fs2_File"_s]->setText(m_campi[u"Ed_Fs1_File"_s]->text());
     });
-    su(u"ButtonMemTr"_s,
-       [this] { statoArchivioFE().CanaleTrasmissioneDefault = m_canale->currentIndex(); });
+    // The default lives with the workstation's last-session values, kept at once.
+    su(u"ButtonMemTr"_s, [this] {
+        const int canale = m_canale->currentIndex();
+        if (!base::updateUltima(
+                [canale](base::Ultima& u) { u.CanaleTrasmissioneDefault = canale; }))
+            base::ErroreTr(u"Nel salvataggio dati"_s);
+    });
     for (const auto& [n, campoFile] :
          std::map<QString, QString>{{u"BitBtn_Fs1_Vis"_s, u"Ed_Fs1_File"_s},
                                     {u"BitBtn_Fs2_Vis"_s, u"Ed_Fs2_File"_s},
@@ -695,9 +701,8 @@ bool ApriDatiArchiviazioneFE(bool salta, bool valore)
                 base::ErroreTr(u"Nessun documento attivo"_s);
                 return false;
             }
-            StatoArchivioFE& s = statoArchivioFE();
-            s.CanaleTrasmissioneDefault =
-                CanaleProposto(s.CanaleTrasmissioneDefault, base::impostazioni().OpzioneSys192);
+            int& canale = base::ultima().CanaleTrasmissioneDefault;
+            canale = CanaleProposto(canale, base::impostazioni().OpzioneSys192);
             TFormConXml finestra(*d, QApplication::activeWindow());
             const QString percorso = finestra.AggiornaDatiDocumentoFE();
             finestra.exec();

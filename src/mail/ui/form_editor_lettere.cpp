@@ -28,7 +28,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -39,9 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -198,14 +195,15 @@ void TEditorMainForm::creaMenu()
     m_menuChiavi->setObjectName(u"Chiavi1"_s);
     nuovaAzione(m_menuChiavi, u"InserisciDati1"_s, u"I&nserisci Dati"_s,
                 [this] { InserisciDatiClick(); });
-    nuovaAzione(m_menuChiavi, u"SostituisciChiavi1"_s, u"Sostituisci Chiavi"_s,
-                [this] { (void)SostituisciChiaviClick(); });
+    m_testo->modifica(nuovaAzione(m_menuChiavi, u"SostituisciChiavi1"_s, u"Sostituisci Chiavi"_s,
+                                  [this] { (void)SostituisciChiaviClick(); }));
     nuovaAzione(m_menuChiavi, u"VisualDomande1"_s, u"Visual. Domande"_s,
                 [this] { VisualDomandeClick(); });
     m_menuChiavi->addSeparator();
     auto chiave = [this](QMenu* menu, int codice, const QString& nome, const QString& testo) {
         QAction* a = nuovaAzione(menu, nome, testo, [this, codice] { ChiaveClick(codice); });
         a->setData(codice);
+        m_testo->modifica(a);
         m_chiavi[codice] = a;
     };
     for (int gruppo = 0; gruppo < 5; ++gruppo) {
@@ -329,13 +327,14 @@ void TEditorMainForm::aggiornaStato()
     m_posizione->setText(
         u"Line: %1  Col: %2"_s.arg(c.blockNumber() + 1, 3).arg(c.positionInBlock() + 1, 3));
     m_modificato->setText(m_editor->document()->isModified() ? traduci(u"Modificato"_s)
+                          : m_editor->isReadOnly()           ? traduci(u"Sola lettura"_s)
                                                              : QString());
 }
 
 void TEditorMainForm::sequenzaApertura()
 {
     StatoLettere& s = statoLettere();
-    m_editor->setReadOnly(false);
+    m_testo->impostaSolaLettura(false);
     const QString modello = s.FileModelloLettera;
     s.testoCompilatoOk = false;
     if (!modello.isEmpty()) {
@@ -368,6 +367,7 @@ void TEditorMainForm::NuovoClick()
     // The default character format of a model: its default font and size.
     platform::RtfDocument nuovo;
     nuovo.paragraphs.emplace_back();
+    m_testo->impostaSolaLettura(false);
     RiempiDocumentoLettera(nuovo, *m_editor->document());
     m_editor->document()->clearUndoRedoStacks();
     m_editor->setCurrentCharFormat(m_editor->document()->begin().charFormat());
@@ -379,6 +379,7 @@ bool TEditorMainForm::caricaFile(const QString& percorso)
 {
     platform::RtfDocument doc;
     QFile f(percorso);
+    m_testo->impostaSolaLettura(false);
     if (!f.open(QIODevice::ReadOnly)) {
         base::ErroreTrPiu(u"Apertura file "_s, percorso);
         return false;
@@ -422,9 +423,10 @@ bool TEditorMainForm::scriviFile(const QString& percorso, bool soloSelezione)
     return true;
 }
 
-QString TEditorMainForm::scegliFile(bool salva, const QString& filtro)
+QString TEditorMainForm::scegliFile(bool salva, const QString& filtro, bool* solaLettura)
 {
     report::RichiestaFile richiesta;
+    richiesta.solaLettura = solaLettura;
     richiesta.titolo = salva ? traduci(u"Salva con nome"_s) : traduci(u"Apri"_s);
     richiesta.cartella = base::CartellaServerEspansa();
     richiesta.salva = salva;
@@ -466,11 +468,12 @@ bool TEditorMainForm::apriConDialogo(bool modelli)
 {
     m_filtro = modelli ? FiltriModelli(m_soloDocumenti) : FiltriLettere(m_soloDocumenti);
     statoLettere().EstensioneDefault = modelli ? statoLettere().EstensioneModelli : u"rtf"_s;
-    const QString scelto = scegliFile(false, m_filtro);
-    if (scelto.isEmpty())
+    bool solaLettura = false;
+    const QString scelto = scegliFile(false, m_filtro, &solaLettura);
+    if (scelto.isEmpty() || !caricaFile(scelto))
         return false;
-    if (!caricaFile(scelto))
-        return false;
+    m_testo->impostaSolaLettura(solaLettura);
+    aggiornaStato();
     SvuotaRisposte();
     RigheEditor righe(*m_editor->document());
     (void)LeggiDomandeDaTesto(righe);
@@ -598,17 +601,7 @@ bool TEditorMainForm::PdfClick()
     if (nome.isEmpty())
         return false;
     QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter scrittore(&buffer);
-        scrittore.setTitle(QFileInfo(m_nomeFile).fileName());
-        scrittore.setPageSize(QPageSize(QPageSize::A4));
-        ImpostaMarginiLettera(scrittore);
-        QPainter pittore(&scrittore);
-        const std::unique_ptr<QTextDocument> copia = CopiaDaStampare(*m_editor->document());
-        DisegnaDocumentoPagine(*copia, scrittore, pittore, true);
-    }
+    PdfLettera(*m_editor->document(), QFileInfo(m_nomeFile).fileName(), pdf);
     const platform::Result r = platform::writeWholeFile(nome, pdf);
     if (!r) {
         base::ErroreTrPiu(u"Nel salvataggio dati "_s, nome + u": "_s + r.message);

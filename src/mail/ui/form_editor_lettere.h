@@ -100,7 +100,8 @@ private:
     bool salvaCome();
     bool controlloModello(const QString& percorso);
     bool apriConDialogo(bool modelli);
-    QString scegliFile(bool salva, const QString& filtro);
+    /// solaLettura: the open dialog offers to open the file read-only.
+    QString scegliFile(bool salva, const QString& filtro, bool* solaLettura = nullptr);
     void stampaSu(QPrinter& stampante);
 
     QTextEdit* m_editor;

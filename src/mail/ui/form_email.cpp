@@ -12,6 +12,7 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/tab_order.h"
 #include "base/ui/testo_rtf.h"
+#include "base/ultima.h"
 #include "mail/composizione_email.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/invio_email.h"
@@ -24,8 +25,10 @@
 #include "report/tabella.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
+#include "shell/note.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_vis_log.h"
+#include "shell/utenti.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,7 +135,8 @@ void TFormEmail::apri()
     m_pagine->setCurrentWidget(mail ? m_paginaMail : m_paginaAccount);
     if (m_account > 0)
         impostaPec();
-    if (m_insNf->isVisible() && m_insNfOk->isChecked())
+    // The button's own flag: the dialog is not shown yet.
+    if (!m_insNf->isHidden() && m_insNfOk->isChecked())
         nomeAllegato(true);
     oggettoEAllegatoDalCorpo();
     setWindowTitle(base::AggiungiPrefissoTitolo(windowTitle()));
@@ -171,7 +175,7 @@ void TFormEmail::mostraArgomenti()
     TastiRapidi tasti;
     if (!m_arg.fileDati.trimmed().isEmpty()) {
         if (!leggiDatiEmail(m_arg.fileDati)) {
-            const MailDefault d = MailDefaultImpostazioni();
+            const MailDefault d = MailDefaultImpostazioni(shell::statoNote().IntestazioneStudio);
             m_oggetto->setText(d.oggetto);
             m_corpo->setPlainText(d.testo);
         } else {
@@ -193,13 +197,19 @@ void TFormEmail::impostaPec()
         p.setColor(QPalette::Base, grigio);
         e->setPalette(p);
     }
-    // Cc and Ccn on certified mail follow the document parameters, not built yet: off.
-    m_mostraCc->setChecked(false);
-    m_mostraCcn->setChecked(false);
+    // Cc and Ccn on certified mail follow the document parameters, not the ticks, which stay
+    // as the ordinary mail keeps them.
+    const auto& copie = serviziDocumentoEmail().CopiePecConsentite;
+    const CopiePec c = copie ? copie() : CopiePec{};
+    m_ccPec = c.cc;
+    m_ccnPec = c.ccn;
     m_mostraCc->setVisible(false);
     m_mostraCcn->setVisible(false);
-    m_cc->clear();
-    m_ccn->clear();
+    if (!m_ccPec)
+        m_cc->clear();
+    if (!m_ccnPec)
+        m_ccn->clear();
+    m_codiceAltezza = 0;
     aggiornaDestinatari();
 }
 
@@ -377,11 +387,21 @@ void TFormEmail::creaPaginaParametri(QWidget* pagina)
 
 void TFormEmail::caricaAccount()
 {
-    const StatoEmail& st = statoEmail();
+    const base::Ultima& u = base::ultima();
     m_paginaAccount->carica();
-    m_secondaPec->setChecked(st.SecondaPecOk);
-    m_mostraCc->setChecked(st.MostraCcOk);
-    m_mostraCcn->setChecked(st.MostraCcnOk);
+    m_secondaPec->setChecked(u.SecondaPecOk);
+    m_mostraCc->setChecked(u.MostraCcOk);
+    m_mostraCcn->setChecked(u.MostraCcnOk);
+}
+
+bool TFormEmail::ccAttivo() const
+{
+    return m_account == 0 ? m_mostraCc->isChecked() : m_ccPec;
+}
+
+bool TFormEmail::ccnAttivo() const
+{
+    return m_account == 0 ? m_mostraCcn->isChecked() : m_ccnPec;
 }
 
 void TFormEmail::Button_SavParClick()
@@ -466,8 +486,8 @@ void TFormEmail::paginaMostrata(int indice)
 
 void TFormEmail::aggiornaDestinatari()
 {
-    const bool cc = m_mostraCc->isChecked();
-    const bool ccn = m_mostraCcn->isChecked();
+    const bool cc = ccAttivo();
+    const bool ccn = ccnAttivo();
     const int codice = cc && ccn ? 93 : (cc || ccn ? 68 : 43);
     if (codice == m_codiceAltezza)
         return;
@@ -578,7 +598,7 @@ void TFormEmail::applicaDatiEmail(const DatiEmail& d, bool copie)
 
 void TFormEmail::Button_Rapid1Click(int indice)
 {
-    if (!m_gruppoRapidi->isVisible() || !m_invia->isEnabled())
+    if (m_gruppoRapidi->isHidden() || !m_invia->isEnabled())
         return;
     const QString file = m_gruppoRapidi->file(indice);
     DatiEmail d;
@@ -668,9 +688,9 @@ bool TFormEmail::InviaEmail()
     if (m_account > 0 && righeAllegati().isEmpty() &&
         !base::DomandaTr(u"Manca la FE da allegare alla pec, procedo ugualmente con l’invio"_s))
         return false;
-    if (!m_mostraCc->isChecked())
+    if (!ccAttivo())
         m_cc->clear();
-    if (!m_mostraCcn->isChecked())
+    if (!ccnAttivo())
         m_ccn->clear();
     for (QLineEdit* e : {m_a, m_cc, m_ccn})
         e->setText(base::TogliSpazi(e->text()));
@@ -678,13 +698,13 @@ bool TFormEmail::InviaEmail()
     const MessaggioEmail m = messaggio();
     const bool esito = InviaConTrasporto(m, tipo, m_account);
 
-    const base::Impostazioni& imp = base::impostazioni();
-    QString utente = shell::NomeUtente(shell::statoAccessi().NumeroUtenteCorrente);
-    if (imp.MultiutenteOk && utente.isEmpty())
-        utente = shell::EtichettaPostazione();
+    const QString utente =
+        UtenteStoricoEmail(shell::NomeUtente(shell::statoAccessi().NumeroUtenteCorrente),
+                           shell::statoUtenti().ControlloAccessiOk);
+    // The box's own flag: it sits on the "Parametri" page, which is rarely the one shown.
     RegistraInvioEmail(m_account, m_annoStorico->value(), m, tipo, utente,
                        base::statoMessaggi().now(), esito,
-                       m_archSt->isVisible() && m_archSt->isChecked(), righeAllegati());
+                       !m_archSt->isHidden() && m_archSt->isChecked(), righeAllegati());
     return esito;
 }
 
@@ -715,11 +735,23 @@ void TFormEmail::Button_StoricoClick()
 void TFormEmail::conclusione()
 {
     StatoEmail& st = statoEmail();
-    st.InserisciNomeAllegatoOk = m_insNfOk->isChecked();
-    st.SecondaPecOk = m_secondaPec->isChecked();
-    st.MostraCcOk = m_mostraCc->isChecked();
-    st.MostraCcnOk = m_mostraCcn->isChecked();
     st.AnnoInviiPosta = m_annoStorico->value();
+    // The ticks go with the workstation's last-session values, written at once when changed.
+    const std::size_t a = std::size_t(m_account);
+    const base::Ultima& u = base::ultima();
+    const std::array<bool, 5> prima = {u.InserisciNomeAllegatoOk, u.SecondaPecOk, u.MostraCcOk,
+                                       u.MostraCcnOk, u.AccountEmail[a].flag};
+    const std::array<bool, 5> ora = {m_insNfOk->isChecked(), m_secondaPec->isChecked(),
+                                     m_mostraCc->isChecked(), m_mostraCcn->isChecked(),
+                                     m_archSt->isChecked()};
+    if (ora != prima && !base::updateUltima([&](base::Ultima& v) {
+            v.InserisciNomeAllegatoOk = ora[0];
+            v.SecondaPecOk = ora[1];
+            v.MostraCcOk = ora[2];
+            v.MostraCcnOk = ora[3];
+            v.AccountEmail[a].flag = ora[4];
+        }))
+        base::ErroreTr(u"Nel salvataggio dati"_s);
     const QString tasti = TestoTastiRapidi(m_gruppoRapidi->tasti());
     if (m_account != 0 || tasti == m_testoTastiRapidi || m_arg.fileDati.trimmed().isEmpty())
         return;

@@ -90,6 +90,10 @@ private:
     void impostaCorpo(const QString& testo);
     void impostaPec();
     void caricaAccount();
+    /// The Cc and Ccn rows are on: by their ticks on ordinary mail, by the document
+    /// parameters on certified mail.
+    bool ccAttivo() const;
+    bool ccnAttivo() const;
 
     void aggiornaAllegati();
     void aggiornaDestinatari();
@@ -111,6 +115,8 @@ private:
     bool m_inviata = false;
     QString m_testoTastiRapidi;
     int m_codiceAltezza = 0;
+    bool m_ccPec = false;
+    bool m_ccnPec = false;
 
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
     QTabWidget* m_pagine = nullptr;

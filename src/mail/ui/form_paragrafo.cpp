@@ -2,6 +2,7 @@
 
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -48,6 +49,8 @@ const int interlinee[] = {100, 150, 200};
 TFormParagrafo::TFormParagrafo(const QTextBlockFormat& attuale, QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormParagrafo"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormParagrafo"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
     setWindowTitle(traduci(u"Paragrafo"_s));
     m_sinistro = numero(this, u"Edit_Sinistro"_s, -20, 20, 2, attuale.leftMargin() / kPixelPerCm);
     m_destro = numero(this, u"Edit_Destro"_s, -20, 20, 2, attuale.rightMargin() / kPixelPerCm);

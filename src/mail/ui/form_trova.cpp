@@ -2,6 +2,7 @@
 
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -43,6 +44,7 @@ TFormTrova::TFormTrova(Tipo tipo,
     setObjectName(sostituisci ? u"ReplaceDialog1"_s : u"FindDialog1"_s);
     setWindowTitle(sostituisci ? traduci(u"Sostituisci"_s) : traduci(u"Trova"_s));
     setModal(false);
+    new shell::ui::ContrattoFinestra(this, objectName(), shell::ui::ContrattoFinestra::Tipo::Fissa);
 
     auto* campi = new QGridLayout;
     m_cerca = campo(this, u"Edit_Trova"_s);

@@ -1,6 +1,7 @@
 #include "mail/ui/form_vista_html.h"
 
 #include "base/ui/entry_point.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -16,6 +17,8 @@ namespace mail::ui {
 TFormVistaHtml::TFormVistaHtml(const QString& percorso, QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormVistaHtml"_s);
+    new shell::ui::ContrattoFinestra(this, u"FormVistaHtml"_s,
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
     const QFileInfo info(percorso);
     setWindowTitle(info.fileName());
     m_browser = new QTextBrowser(this);

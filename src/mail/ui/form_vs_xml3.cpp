@@ -1,16 +1,19 @@
 #include "mail/ui/form_vs_xml3.h"
 
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "mail/archivio_fe.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/ui/form_vista_html.h"
 #include "mail/ui/vista_sorgente_xml.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,7 +27,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -33,6 +35,9 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -226,9 +231,26 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
     connect(m_visAllegato, &QPushButton::clicked, this, [this] { visualizzaAllegato(); });
     connect(m_espAllegato, &QPushButton::clicked, this, [this] { esportaAllegato(); });
 
-    const QScreen* schermo = QGuiApplication::primaryScreen();
-    const QRect area = schermo ? schermo->availableGeometry() : QRect(0, 0, 1280, 1024);
-    resize(area.width() > 1050 ? 1050 : area.width(), qMax(400, area.height() - 45));
+    m_contratto = new shell::ui::ContrattoFinestra(
+        this, u"FormVsXml3"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+    // Nothing saved yet: as wide as the main window, or the height of the screen.
+    m_contratto->regolaCaricamento = [](shell::GeometriaForm& g, bool fileAperto) {
+        if (fileAperto)
+            return;
+        const shell::AmbienteSchermo a = shell::ui::ambienteSchermo();
+        if (base::impostazioni().AperturaFinestre == 1) {
+            g = {.larghezza = a.principale.width() - 12,
+                 .altezza = a.principale.height() - 12,
+                 .alto = a.principale.y() + 6,
+                 .sinistra = a.principale.x() + 6};
+            return;
+        }
+        if (a.schermo.width() > 1050)
+            g.larghezza = 1050;
+        g.altezza = a.schermo.height() - 45;
+        g.alto = a.areaLavoro.y();
+        g.sinistra = a.areaLavoro.x() + std::max(0, (a.areaLavoro.width() - g.larghezza) / 2);
+    };
     aggiornaPulsantiAllegati();
 }
 
@@ -238,6 +260,11 @@ void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXs
     m_fileXml = fileXml;
     m_fileXsl = fileXsl;
     setWindowTitle(u"Documento Elettronico : "_s + QFileInfo(fileXml).completeBaseName());
+    // A simplified invoice has a single style sheet and a root of its own.
+    const auto& documento = serviziArchivioFE().DocumentoCorrenteFE;
+    const std::optional<DocumentoFE> d = documento ? documento() : std::nullopt;
+    m_semplificata = d && d->semplificataOk;
+    m_cambio->setVisible(!m_semplificata);
     if (base::ErroreSeTrPiuTr(!QFileInfo(fileXml).isFile(), u"File Xml non trovato ("_s, fileXml,
                               u")"_s))
         return;
@@ -380,7 +407,8 @@ void TFormVsXml3::mostraPezzo(qint64 prima)
 
 void TFormVsXml3::riempiAllegati()
 {
-    m_allegati = ElencaAllegati(m_xml, u"FatturaElettronica"_s);
+    m_allegati = ElencaAllegati(
+        m_xml, m_semplificata ? u"FatturaElettronicaSemplificata"_s : u"FatturaElettronica"_s);
     const int n = int(m_allegati.size());
     m_griglia->setRowCount(n > 0 ? n : 3);
     m_griglia->clearContents();

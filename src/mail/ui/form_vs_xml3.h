@@ -22,6 +22,10 @@ class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace shell::ui {
+class ContrattoFinestra;
+}
+
 namespace mail::ui {
 
 class VistaSorgenteXml;
@@ -72,6 +76,10 @@ private:
     // A large invoice is rendered a piece of its lines at a time.
     PezzoFattura m_pezzo;
     std::vector<AllegatoFE> m_allegati;
+    /// The current document is a simplified invoice.
+    bool m_semplificata = false;
+
+    shell::ui::ContrattoFinestra* m_contratto = nullptr;
 
     QTabWidget* m_pagine;
     QWidget* m_tabXml;

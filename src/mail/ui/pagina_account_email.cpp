@@ -8,7 +8,7 @@
 #include "base/ultima.h"
 #include "mail/composizione_email.h"
 #include "mail/password_email.h"
-#include "mail/stato_email.h"
+#include "platform/paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -317,7 +317,7 @@ void PaginaAccountEmail::carica()
     p.account = base::ultima().AccountEmail[std::size_t(m_account)];
     // A password left in the settings file by an older version is taken once, then moved.
     p.account.texts[2] = PasswordAccountEmail(m_account);
-    p.inserisciNomeAllegato = statoEmail().InserisciNomeAllegatoOk;
+    p.inserisciNomeAllegato = base::ultima().InserisciNomeAllegatoOk;
     m_visualizzaOfferto = false;
     mostra(p);
     m_provider->setCurrentIndex(0);
@@ -351,8 +351,9 @@ void PaginaAccountEmail::aggiorna()
          std::initializer_list<QWidget*>{m_tipoInvio, m_gruppoAccount, m_gruppoImap, m_gruppoMapi})
         w->setEnabled(on);
     m_pulsantiAccount->setVisible(on);
-    m_incollaAccount->setVisible(on && QFileInfo::exists(PercorsoAppMail()));
-    m_ripristina->setVisible(on && m_account > 0 && QFileInfo::exists(PercorsoSavMail(m_account)));
+    m_incollaAccount->setVisible(on && platform::existsNoCase(PercorsoAppMail()));
+    m_ripristina->setVisible(on && m_account > 0 &&
+                             platform::existsNoCase(PercorsoSavMail(m_account)));
     int tipo = 3;
     for (int i = 0; i < 4; ++i)
         if (m_tipi[std::size_t(i)]->isChecked())
@@ -386,10 +387,10 @@ bool PaginaAccountEmail::salva()
         base::AccountPosta& a = u.AccountEmail[std::size_t(m_account)];
         a = p.account;
         a.texts[2].clear();  // the password lives in the keyring or the user's own file
+        u.InserisciNomeAllegatoOk = p.inserisciNomeAllegato;
         if (m_account > 0)
             ImpostaServerImap();
     });
-    statoEmail().InserisciNomeAllegatoOk = p.inserisciNomeAllegato;
     if (!ok)
         base::ErroreTr(u"Nel salvataggio dati"_s);
     if (m_account > 0 && p.account.sendMethod == TipoInvioSmtp) {

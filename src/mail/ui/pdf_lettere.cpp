@@ -96,6 +96,19 @@ void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& disposi
     }
 }
 
+void PdfLettera(const QTextDocument& documento, const QString& titolo, QByteArray& pdf)
+{
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter scrittore(&buffer);
+    scrittore.setTitle(titolo);
+    scrittore.setPageSize(QPageSize(QPageSize::A4));
+    ImpostaMarginiLettera(scrittore);
+    QPainter pittore(&scrittore);
+    const std::unique_ptr<QTextDocument> copia = CopiaDaStampare(documento);
+    DisegnaDocumentoPagine(*copia, scrittore, pittore, true);
+}
+
 LettereInPdf::LettereInPdf(QIODevice* destinazione, const QString& titolo)
     : m_scrittore(std::make_unique<QPdfWriter>(destinazione))
 {

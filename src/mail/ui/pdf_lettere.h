@@ -55,6 +55,9 @@ void ImpostaMarginiLettera(QPagedPaintDevice& dispositivo);
 void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& dispositivo,
                             QPainter& pittore, bool primaPagina);
 
+/// The letter as it prints, as one A4 PDF in pdf.
+void PdfLettera(const QTextDocument& documento, const QString& titolo, QByteArray& pdf);
+
 /// One PDF made of many letters, each starting on a new page.
 class LettereInPdf {
 public:

@@ -8,6 +8,7 @@
 #include "platform/rtf.h"
 #include "platform/text_file.h"
 #include "report/ui/form_anteprima_st.h"
+#include "report/ui/vista_pagine.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,14 +16,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGraphicsView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -34,7 +33,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -49,17 +47,6 @@ QLabel* etichetta(QWidget* parent, const QString& nome, const QString& testo)
     auto* l = new QLabel(testo, parent);
     l->setObjectName(nome);
     return l;
-}
-
-// Page columns of the page view in its all-pages mode: the preview widget's own layout.
-int colonnePagine(int pagine, bool orizzontale)
-{
-    if (pagine <= 1)
-        return 1;
-    const double radice = std::sqrt(double(pagine));
-    int colonne = orizzontale ? int(std::floor(radice)) : int(std::ceil(radice));
-    colonne += colonne % 2;
-    return colonne;
 }
 
 }  // namespace
@@ -102,9 +89,9 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(QWidget* parent)
     m_labelZoom = etichetta(pannello, u"LabelZoom"_s, u"Zoom"_s);
     udZoom = base::ui::makeSpinBox(pannello, u"udZoom"_s, 1, 500, 100);
     m_labelColonne = etichetta(pannello, u"LabelColonne"_s, u"Colonne"_s);
-    udCols = base::ui::makeSpinBox(pannello, u"udCols"_s, 1, 999, 1);
+    udCols = base::ui::makeSpinBox(pannello, u"udCols"_s, 1, 99, 1);
     m_labelRighe = etichetta(pannello, u"LabelRighe"_s, u"Righe"_s);
-    udRows = base::ui::makeSpinBox(pannello, u"udRows"_s, 1, 999, 1);
+    udRows = base::ui::makeSpinBox(pannello, u"udRows"_s, 1, 99, 1);
     m_labelPagine = etichetta(pannello, u"LabelPagine"_s, QString());
     QPalette rosso = m_labelPagine->palette();
     rosso.setColor(QPalette::WindowText, Qt::red);
@@ -135,18 +122,18 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(QWidget* parent)
         return dialogo.exec() == QDialog::Accepted;
     };
 
-    // The page view and its renderer; its updates are held back while it is set up.
-    m_jvPreviewDoc1 = new QPrintPreviewWidget(&stampanteAnteprima(), tabPreview);
+    // The page view; its updates are held back while it is set up.
+    m_jvPreviewDoc1 = new VistaPagine(tabPreview);
     m_jvPreviewDoc1->setObjectName(u"JvPreviewDoc1"_s);
     m_jvPreviewDoc1->setFocusPolicy(Qt::TabFocus);
     pagina->addWidget(m_jvPreviewDoc1);
     m_jvPreviewDoc1->setUpdatesEnabled(false);
     try {
-        connect(m_jvPreviewDoc1, &QPrintPreviewWidget::paintRequested, this,
-                &TFormAnteprimaSt3::disegna);
-        connect(m_jvPreviewDoc1, &QPrintPreviewWidget::previewChanged, this,
+        connect(m_jvPreviewDoc1, &VistaPagine::cambiata, this,
                 &TFormAnteprimaSt3::AggiornaPagineAnteprima);
-        m_margini = mnuMargins->isChecked();
+        m_jvPreviewDoc1->setMargini(mnuMargins->isChecked());
+        m_jvPreviewDoc1->setColonneRighe(udCols->value(), udRows->value());
+        m_jvPreviewDoc1->setZoom(udZoom->value());
         ImpostaPaginaAnteprima();
         cbScaleMode->setCurrentIndex(Larghezza);
         impostaModo(Larghezza);
@@ -162,17 +149,17 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(QWidget* parent)
         AggiornaPannelloAnteprima();
     });
     connect(udZoom, &QSpinBox::valueChanged, this, [this](int valore) {
-        if (modoCorrente() != Zoom)
-            return;
-        m_jvPreviewDoc1->setZoomFactor(valore / 100.0);
+        if (modoCorrente() == Zoom)
+            m_jvPreviewDoc1->setZoom(valore);
+    });
+    // The view takes the grid it can show; the boxes then show what it took.
+    const auto griglia = [this] {
+        m_jvPreviewDoc1->setColonneRighe(udCols->value(), udRows->value());
         AggiornaPagineAnteprima();
-    });
-    connect(udCols, &QSpinBox::valueChanged, this, [this] { leggiColonneRighe(); });
-    connect(udRows, &QSpinBox::valueChanged, this, [this] { leggiColonneRighe(); });
-    connect(mnuMargins, &QCheckBox::toggled, this, [this](bool attivi) {
-        m_margini = attivi;
-        m_jvPreviewDoc1->updatePreview();
-    });
+    };
+    connect(udCols, &QSpinBox::valueChanged, this, griglia);
+    connect(udRows, &QSpinBox::valueChanged, this, griglia);
+    connect(mnuMargins, &QCheckBox::toggled, m_jvPreviewDoc1, &VistaPagine::setMargini);
     connect(m_pageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
         paginaAttiva = pagina == 1;
         if (paginaAttiva)
@@ -208,7 +195,13 @@ platform::Result TFormAnteprimaSt3::caricaFile(const QString& nomeFile)
 
 void TFormAnteprimaSt3::RendiAnteprima()
 {
-    m_jvPreviewDoc1->updatePreview();
+    QPrinter& stampante = stampanteAnteprima();
+    const QPageLayout pagina = stampante.pageLayout();
+    const int risoluzione = stampante.resolution();
+    std::unique_ptr<QTextDocument> documento = impagina(&stampante);
+    m_pagine = documento->isEmpty() ? 0 : documento->pageCount();
+    m_jvPreviewDoc1->impostaDocumento(std::move(documento), pagina.fullRectPixels(risoluzione),
+                                      pagina.paintRectPixels(risoluzione), risoluzione);
 }
 
 void TFormAnteprimaSt3::ImpostaPaginaAnteprima()
@@ -226,14 +219,20 @@ void TFormAnteprimaSt3::ImpostaPaginaAnteprima()
     RendiAnteprima();
 }
 
-int TFormAnteprimaSt3::disegnaPagine(QPrinter* stampante, bool margini, int da, int a)
+std::unique_ptr<QTextDocument> TFormAnteprimaSt3::impagina(QPrinter* stampante) const
+{
+    std::unique_ptr<QTextDocument> documento(m_editor->document()->clone());
+    documento->documentLayout()->setPaintDevice(stampante);
+    documento->setPageSize(stampante->pageLayout().paintRectPixels(stampante->resolution()).size());
+    return documento;
+}
+
+int TFormAnteprimaSt3::disegnaPagine(QPrinter* stampante, int da, int a)
 {
     if (m_editor->document()->isEmpty())
         return 0;
-    std::unique_ptr<QTextDocument> documento(m_editor->document()->clone());
-    documento->documentLayout()->setPaintDevice(stampante);
+    std::unique_ptr<QTextDocument> documento = impagina(stampante);
     const QRectF corpo = stampante->pageLayout().paintRectPixels(stampante->resolution());
-    documento->setPageSize(corpo.size());
     const int totale = documento->pageCount();
     if (da < 1)
         da = 1;
@@ -251,20 +250,9 @@ int TFormAnteprimaSt3::disegnaPagine(QPrinter* stampante, bool margini, int da, 
         pittore.translate(0, -ritaglio.top());
         documento->drawContents(&pittore, ritaglio);
         pittore.restore();
-        if (margini) {
-            pittore.save();
-            pittore.setPen(QPen(Qt::gray, 0, Qt::DotLine));
-            pittore.drawRect(QRectF(QPointF(0, 0), corpo.size()));
-            pittore.restore();
-        }
     }
     pittore.end();
     return totale;
-}
-
-void TFormAnteprimaSt3::disegna(QPrinter* stampante)
-{
-    m_pagine = std::max(disegnaPagine(stampante, m_margini, 0, 0), 0);
 }
 
 bool TFormAnteprimaSt3::stampaSu(QPrinter& stampante, int da, int a)
@@ -272,7 +260,7 @@ bool TFormAnteprimaSt3::stampaSu(QPrinter& stampante, int da, int a)
     bool riuscita = false;
     try {
         stampante.setDocName(nomeDocumento);
-        riuscita = disegnaPagine(&stampante, false, da, a) >= 0 &&
+        riuscita = disegnaPagine(&stampante, da, a) >= 0 &&
                    stampante.printerState() != QPrinter::Error &&
                    stampante.printerState() != QPrinter::Aborted;
     } catch (const std::exception&) {
@@ -285,15 +273,15 @@ bool TFormAnteprimaSt3::stampaSu(QPrinter& stampante, int da, int a)
 
 int TFormAnteprimaSt3::modoCorrente() const
 {
-    if (m_jvPreviewDoc1->viewMode() != QPrintPreviewWidget::SinglePageView)
-        return PiuPagine;
-    switch (m_jvPreviewDoc1->zoomMode()) {
-        case QPrintPreviewWidget::FitInView:
+    switch (m_jvPreviewDoc1->modo()) {
+        case VistaPagine::Modo::Altezza:
             return Altezza;
-        case QPrintPreviewWidget::FitToWidth:
-            return Larghezza;
-        case QPrintPreviewWidget::CustomZoom:
+        case VistaPagine::Modo::Zoom:
             return Zoom;
+        case VistaPagine::Modo::ColonneRighe:
+            return PiuPagine;
+        case VistaPagine::Modo::Larghezza:
+            break;
     }
     return Larghezza;
 }
@@ -302,52 +290,39 @@ void TFormAnteprimaSt3::impostaModo(int modo)
 {
     switch (modo) {
         case Altezza:
-            m_jvPreviewDoc1->setSinglePageViewMode();
-            m_jvPreviewDoc1->fitInView();
+            m_jvPreviewDoc1->setModo(VistaPagine::Modo::Altezza);
             break;
         case Zoom:
-            m_jvPreviewDoc1->setSinglePageViewMode();
-            m_jvPreviewDoc1->setZoomFactor(udZoom->value() / 100.0);
+            m_jvPreviewDoc1->setZoom(udZoom->value());
+            m_jvPreviewDoc1->setModo(VistaPagine::Modo::Zoom);
             break;
         case PiuPagine:
-            m_jvPreviewDoc1->setAllPagesViewMode();
-            m_jvPreviewDoc1->fitInView();
+            // A grid of one column would hide its own boxes: several pages start side by side.
+            if (m_jvPreviewDoc1->colonne() <= 1 && m_pagine > 1)
+                m_jvPreviewDoc1->setColonneRighe(2, m_pagine > 2 ? 2 : 1);
+            m_jvPreviewDoc1->setModo(VistaPagine::Modo::ColonneRighe);
             break;
         default:
-            m_jvPreviewDoc1->setSinglePageViewMode();
-            m_jvPreviewDoc1->fitToWidth();
+            m_jvPreviewDoc1->setModo(VistaPagine::Modo::Larghezza);
             break;
     }
-}
-
-void TFormAnteprimaSt3::leggiColonneRighe()
-{
-    // The page view lays its pages out itself: the boxes show what it accepted.
-    const bool tutte = m_jvPreviewDoc1->viewMode() == QPrintPreviewWidget::AllPagesView;
-    const bool orizzontale =
-        stampanteAnteprima().pageLayout().orientation() == QPageLayout::Landscape;
-    const int colonne = tutte ? colonnePagine(m_pagine, orizzontale) : 1;
-    const int righe = tutte ? std::max((m_pagine + colonne - 1) / colonne, 1) : 1;
-    const QSignalBlocker b1(udCols);
-    const QSignalBlocker b2(udRows);
-    udCols->setValue(colonne);
-    udRows->setValue(righe);
-    m_piuColonne = colonne > 1;
 }
 
 void TFormAnteprimaSt3::AggiornaPagineAnteprima()
 {
     {
-        const QSignalBlocker b(udZoom);
-        udZoom->setValue(int(std::lround(m_jvPreviewDoc1->zoomFactor() * 100)));
-    }
-    {
-        const QSignalBlocker b(mnuMargins);
-        mnuMargins->setChecked(m_margini);
+        const QSignalBlocker b1(udZoom);
+        const QSignalBlocker b2(mnuMargins);
+        const QSignalBlocker b3(udCols);
+        const QSignalBlocker b4(udRows);
+        udZoom->setValue(m_jvPreviewDoc1->zoom());
+        mnuMargins->setChecked(m_jvPreviewDoc1->margini());
+        udCols->setValue(m_jvPreviewDoc1->colonne());
+        udRows->setValue(m_jvPreviewDoc1->righe());
     }
     cbScaleMode->setCurrentIndex(modoCorrente());
     m_labelPagine->setText(u"Pag. %1"_s.arg(m_pagine));
-    leggiColonneRighe();
+    m_piuColonne = m_jvPreviewDoc1->colonneMostrate() > 1;
     AggiornaPannelloAnteprima();
 }
 
@@ -407,17 +382,15 @@ bool TFormAnteprimaSt3::eventFilter(QObject* oggetto, QEvent* evento)
 void TFormAnteprimaSt3::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    // The page view fits the page to its final size once the window is laid out, and keeps
-    // the middle of the page in view while it does: back to the top after that.
+    // The page view fits the pages to its final size once the window is laid out: the first
+    // page's top in view after that.
     QTimer::singleShot(0, this, &TFormAnteprimaSt3::mostraInizio);
 }
 
 void TFormAnteprimaSt3::mostraInizio()
 {
-    if (auto* vista = m_jvPreviewDoc1->findChild<QGraphicsView*>()) {
-        QScrollBar* barra = vista->verticalScrollBar();
-        barra->setValue(barra->minimum());
-    }
+    QScrollBar* barra = m_jvPreviewDoc1->verticalScrollBar();
+    barra->setValue(barra->minimum());
 }
 
 void TFormAnteprimaSt3::done(int risultato)

@@ -7,19 +7,22 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPrintDialog;
-class QPrintPreviewWidget;
 class QPrinter;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTextDocument;
 class QTextEdit;
 
 namespace report::ui {
+
+class VistaPagine;
 
 /// The page view of a rich-text file: whole page, page width, a zoom, or several pages,
 /// with or without the margins drawn; printed page by page.
@@ -67,21 +70,20 @@ private:
     // The page view's entry routine sets the window up for a file of its own.
     friend void MostraPaginaAnteprima(const QString& nomeFile);
 
-    void disegna(QPrinter* stampante);
-    int disegnaPagine(QPrinter* stampante, bool margini, int da, int a);
+    /// The editor's text laid out on the pages of stampante.
+    std::unique_ptr<QTextDocument> impagina(QPrinter* stampante) const;
+    int disegnaPagine(QPrinter* stampante, int da, int a);
     void stampa();
     void impostaStampante();
     int modoCorrente() const;
-    void leggiColonneRighe();
     /// The page view at the top of the first page, its title in sight.
     void mostraInizio();
 
-    bool m_margini = false;
     bool m_piuColonne = false;
     int m_pagine = 0;
     QTabWidget* m_pageControl1 = nullptr;
     QTextEdit* m_editor = nullptr;
-    QPrintPreviewWidget* m_jvPreviewDoc1 = nullptr;
+    VistaPagine* m_jvPreviewDoc1 = nullptr;
     QLabel* m_labelVisualizzare = nullptr;
     QLabel* m_labelMargini = nullptr;
     QLabel* m_labelZoom = nullptr;

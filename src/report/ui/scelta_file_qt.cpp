@@ -3,15 +3,36 @@
 #include "report/scelta_file.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace report::ui {
 
 namespace {
+
+// The open dialog with the box that opens the file read-only; Qt's own dialog, which takes
+// one more control.
+QString dialogoSolaLettura(const RichiestaFile& r, const QString& inizio, QWidget* padre)
+{
+    QFileDialog d(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
+    d.setObjectName(u"OpenDialog"_s);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setFileMode(QFileDialog::ExistingFile);
+    auto* casella = new QCheckBox(u"Apri in sola lettura"_s, &d);
+    casella->setObjectName(u"CheckSolaLettura"_s);
+    casella->setChecked(*r.solaLettura);
+    if (auto* griglia = qobject_cast<QGridLayout*>(d.layout()))
+        griglia->addWidget(casella, griglia->rowCount(), 0, 1, -1);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    *r.solaLettura = casella->isChecked();
+    return d.selectedFiles().first();
+}
 
 QString dialogoFile(const RichiestaFile& r)
 {
@@ -22,6 +43,8 @@ QString dialogoFile(const RichiestaFile& r)
     const QFileDialog::Options opzioni =
         r.salva ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
     QWidget* padre = QApplication::activeWindow();
+    if (!r.salva && r.solaLettura)
+        return dialogoSolaLettura(r, inizio, padre);
     return r.salva ? QFileDialog::getSaveFileName(padre, r.titolo, inizio, FiltroDialogo(r.filtro),
                                                   nullptr, opzioni)
                    : QFileDialog::getOpenFileName(padre, r.titolo, inizio, FiltroDialogo(r.filtro),

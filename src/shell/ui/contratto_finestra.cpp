@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -208,6 +210,11 @@ void ContrattoFinestra::apriAiuto()
 
 bool ContrattoFinestra::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    if (m_controllaTelaio && oggetto == m_finestra->windowHandle() &&
+        evento->type() == QEvent::Expose && m_finestra->windowHandle()->isExposed()) {
+        m_finestra->windowHandle()->removeEventFilter(this);
+        controllaTelaio();
+    }
     if (oggetto != m_finestra)
         return QObject::eventFilter(oggetto, evento);
     if (evento->type() == QEvent::WindowActivate) {
@@ -238,8 +245,13 @@ void ContrattoFinestra::allaComparsa()
         base::TraduciFinestra(m_finestra);
         if (scala && !m_caratteriScalati) {
             scalaCaratteri(fattore);
-            m_finestra->resize(arrotonda(m_finestra->width() * fattore),
-                               arrotonda(m_finestra->height() * fattore));
+            const QSize scalata(arrotonda(m_finestra->width() * fattore),
+                                arrotonda(m_finestra->height() * fattore));
+            // A dialog of fixed size keeps it fixed, at its new size.
+            if (m_finestra->minimumSize() == m_finestra->maximumSize())
+                m_finestra->setFixedSize(scalata);
+            else
+                m_finestra->resize(scalata);
         }
         centraSullaPrincipale();
         return;
@@ -260,6 +272,26 @@ void ContrattoFinestra::allaComparsa()
     applicaColoriTema(m_finestra);
     base::TraduciFinestra(m_finestra);
     m_mostrata = true;
+    tieniDidascaliaSulloSchermo();
+    if (QWindow* w = m_finestra->windowHandle(); w && !w->isExposed()) {
+        m_controllaTelaio = true;
+        m_controlliTelaio = 0;
+        w->installEventFilter(this);
+    }
+}
+
+void ContrattoFinestra::controllaTelaio()
+{
+    if (!m_controllaTelaio || m_finestra->isHidden())
+        return;
+    // A window manager may tell the frame a moment after the window is on screen (without
+    // one the frame never comes), and may still be placing the window when it is moved.
+    const bool telaioNoto = m_finestra->frameGeometry() != m_finestra->geometry();
+    const bool spostata = tieniDidascaliaSulloSchermo();
+    if ((telaioNoto && !spostata) || ++m_controlliTelaio >= 40)
+        m_controllaTelaio = false;
+    else
+        QTimer::singleShot(50, this, &ContrattoFinestra::controllaTelaio);
 }
 
 void ContrattoFinestra::caricaGeometria()
@@ -287,15 +319,35 @@ void ContrattoFinestra::caricaGeometria()
 
 void ContrattoFinestra::allaScomparsa()
 {
+    m_controllaTelaio = false;
+    if (QWindow* w = m_finestra->windowHandle())
+        w->removeEventFilter(this);
     if (!m_mostrata)
         return;
     m_mostrata = false;
     if (salvareOra && !salvareOra())
         return;
-    const QPoint angolo = m_angoloInterno ? m_finestra->geometry().topLeft() : m_finestra->pos();
+    const QPoint angolo = angoloDaSalvare();
     SalvaPosForm(m_nome, m_finestra->width(), m_finestra->height(), angolo.y(), angolo.x(),
                  m_caricata.larghezza, m_caricata.altezza, m_caricata.alto, m_caricata.sinistra,
                  m_rapportoLarghezza, m_rapportoAltezza);
+}
+
+QPoint ContrattoFinestra::angoloDaSalvare() const
+{
+    return m_angoloInterno ? m_finestra->geometry().topLeft() : m_finestra->pos();
+}
+
+bool ContrattoFinestra::tieniDidascaliaSulloSchermo()
+{
+    // A position saved with the caption above the screen (or by an older run that saved
+    // the frame's corner and placed the inner one) would leave the window out of reach.
+    const QRect telaio = m_finestra->frameGeometry();
+    const QPoint angolo = telaioRaggiungibile(telaio, ambienteSchermo().desktop);
+    if (angolo == telaio.topLeft())
+        return false;
+    m_finestra->move(m_finestra->pos() + (angolo - telaio.topLeft()));
+    return true;
 }
 
 void ContrattoFinestra::scalaCaratteri(double fattore)

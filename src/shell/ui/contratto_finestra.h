@@ -110,6 +110,9 @@ public:
     bool fileAperto() const { return m_fileAperto; }
     double rapportoLarghezza() const { return m_rapportoLarghezza; }
     double rapportoAltezza() const { return m_rapportoAltezza; }
+    /// The corner the position file keeps: the one the load placed, so that the window
+    /// opens again where it was.
+    QPoint angoloDaSalvare() const;
 
 public slots:
     void apriAiuto();
@@ -123,6 +126,9 @@ private:
     void caricaGeometria();
     void scalaCaratteri(double fattore);
     void centraSullaPrincipale();
+    void controllaTelaio();
+    /// True when the window had to be moved.
+    bool tieniDidascaliaSulloSchermo();
 
     QWidget* m_finestra;
     QShortcut* m_f1;
@@ -136,6 +142,9 @@ private:
     // Placed before its frame was known: the place given was the inner corner's.
     bool m_angoloInterno = false;
     bool m_caratteriScalati = false;
+    // Until the window is first on screen with its frame, its caption is kept reachable.
+    bool m_controllaTelaio = false;
+    int m_controlliTelaio = 0;
     double m_rapportoLarghezza = 1;
     double m_rapportoAltezza = 1;
 };

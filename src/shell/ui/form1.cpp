@@ -602,7 +602,8 @@ void TForm1::FormClose()
 void TForm1::SalvaPosizionePrincipale()
 {
     // A position file that cannot be written is skipped without a message.
-    static_cast<void>(shell::SalvaPosizionePrincipale({width(), height(), y(), x()},
+    const QPoint angolo = m_contratto->angoloDaSalvare();
+    static_cast<void>(shell::SalvaPosizionePrincipale({width(), height(), angolo.y(), angolo.x()},
                                                       m_contratto->rapportoLarghezza(),
                                                       m_contratto->rapportoAltezza()));
 }

@@ -32,11 +32,6 @@ namespace shell::ui {
 
 namespace {
 
-QString testoDi(std::u16string_view t)
-{
-    return QString::fromUtf16(t.data(), qsizetype(t.size()));
-}
-
 /// A row of widgets closed by a stretch, so that later ones of the row go before it.
 QHBoxLayout* nuovaRiga()
 {
@@ -64,8 +59,8 @@ void TFormDatSys::lega(QWidget* controllo)
 
 QWidget* TFormDatSys::creaControllo(const VoceDatSys& v, QWidget* genitore)
 {
-    const QString nome = testoDi(v.nome);
-    const QString testo = testoDi(v.testo);
+    const QString nome = TestoVoce(v.nome);
+    const QString testo = TestoVoce(v.testo);
     QWidget* w = nullptr;
     switch (v.tipo) {
         case TipoVoceDatSys::Casella:
@@ -83,7 +78,7 @@ QWidget* TFormDatSys::creaControllo(const VoceDatSys& v, QWidget* genitore)
         case TipoVoceDatSys::Gruppo: {
             auto* g = new GruppoRadio(testo, genitore);
             g->setObjectName(nome);  // before the items, which are named after it
-            g->setVoci(testoDi(v.voci).split(u'|'));
+            g->setVoci(TestoVoce(v.voci).split(u'|'));
             g->setColonne(v.colonne);
             connect(g, &GruppoRadio::indiceCambiato, this, [this, tag = v.tag] {
                 if (!m_caricando)
@@ -95,7 +90,7 @@ QWidget* TFormDatSys::creaControllo(const VoceDatSys& v, QWidget* genitore)
         case TipoVoceDatSys::Scelta:
             w = new QComboBox(genitore);
             static_cast<QComboBox*>(w)->setEditable(v.opzioni & Editabile);
-            static_cast<QComboBox*>(w)->addItems(testoDi(v.voci).split(u'|'));
+            static_cast<QComboBox*>(w)->addItems(TestoVoce(v.voci).split(u'|'));
             break;
         case TipoVoceDatSys::Colore:
             w = base::ui::makeButton(genitore, nome, QString());
@@ -128,6 +123,8 @@ QWidget* TFormDatSys::creaControllo(const VoceDatSys& v, QWidget* genitore)
             return nullptr;
     }
     w->setObjectName(nome);
+    if (!v.suggerimento.empty())
+        w->setToolTip(TestoVoce(v.suggerimento));
     if (v.tag)
         w->setProperty("tagHelp", v.tag);
     // A control whose value is chosen shows its help when clicked and its hint from the help.
@@ -166,8 +163,8 @@ void TFormDatSys::costruisciPagine()
         for (const VoceDatSys& v : VociDatSys()) {
             if (v.pagina != codice || (v.opzioni & SoloIndice))
                 continue;
-            const QString nome = testoDi(v.nome);
-            const QString testo = testoDi(v.testo);
+            const QString nome = TestoVoce(v.nome);
+            const QString testo = TestoVoce(v.testo);
             if (v.tipo == TipoVoceDatSys::Riquadro || v.tipo == TipoVoceDatSys::FineRiquadro) {
                 griglia = nullptr;
                 ultimaRiga = nullptr;
@@ -242,7 +239,7 @@ void TFormDatSys::costruisciPagine()
 
 QWidget* TFormDatSys::creaCodice(const VoceDatSys& v, QWidget* genitore)
 {
-    const QString nome = testoDi(v.nome);
+    const QString nome = TestoVoce(v.nome);
     auto* posto = new QWidget(genitore);
     auto* r = new QHBoxLayout(posto);
     r->setContentsMargins(0, 0, 0, 0);
@@ -256,7 +253,7 @@ QWidget* TFormDatSys::creaCodice(const VoceDatSys& v, QWidget* genitore)
     b->setProperty("tagHelp", v.tag);
     r->addWidget(e, 1);
     r->addWidget(b);
-    m_codici.push_back({testoDi(v.testo).trimmed(), LegameControllo(e->objectName()), e});
+    m_codici.push_back({TestoVoce(v.testo).trimmed(), LegameControllo(e->objectName()), e});
     const std::size_t i = m_codici.size() - 1;
     connect(b, &QPushButton::clicked, this, [this, i] { scegliCodice(m_codici[i]); });
     e->setProperty("indiceCodice", int(i));

@@ -87,7 +87,7 @@ TFormLeggiNomeLink::TFormLeggiNomeLink(QWidget* parent) : QDialog(parent)
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_labeledEdit1, &QLineEdit::returnPressed, this, [this] {
-        if (m_labeledEdit2->isVisible())
+        if (!m_labeledEdit2->isHidden())
             m_labeledEdit2->setFocus();
         else
             accept();

@@ -1,9 +1,12 @@
 #include "shell/ui/installa.h"
 
 #include "base/avvio.h"
+#include "base/finestre.h"
+#include "base/impostazioni.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
 #include "shell/salvataggio.h"
+#include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_agg.h"
 #include "shell/ui/form_dati_password.h"
 #include "shell/ui/form_dati_sistema.h"
@@ -19,9 +22,38 @@
 
 namespace shell::ui {
 
+namespace {
+
+// A base window with nothing stored keeps its own size, within the work area, centred.
+void contrattoFinestraBase(QWidget* finestra, const QString& nome, bool ridimensionabile)
+{
+    auto* c = new ContrattoFinestra(finestra, nome,
+                                    ridimensionabile ? ContrattoFinestra::Tipo::Ridimensionabile
+                                                     : ContrattoFinestra::Tipo::Fissa);
+    if (!ridimensionabile)
+        return;
+    c->regolaCaricamento = [finestra](GeometriaForm& g, bool fileAperto) {
+        if (fileAperto)
+            return;
+        const QRect area = ambienteSchermo().areaLavoro;
+        const QSize propria = finestra->size().boundedTo(area.size());
+        g.larghezza = propria.width();
+        g.altezza = propria.height();
+        g.sinistra = area.x() + (area.width() - propria.width()) / 2;
+        g.alto = area.y() + (area.height() - propria.height()) / 2;
+    };
+}
+
+}  // namespace
+
 void installa()
 {
     registraFinestreAccessi();
+    base::ServiziFinestre& finestre = base::serviziFinestre();
+    finestre.contratto = &contrattoFinestraBase;
+    finestre.scala = [] {
+        return ScalaFormAttiva() ? base::impostazioni().ScalaFinestre / 100.0 : 1.0;
+    };
     base::serviziAvvio().LiberaAttesa = &LiberaAttesa;
     base::serviziAvvio().LiberaMessaggiMemo = &LiberaMessaggiMemo;
     serviziPrincipale().apriIndirizzo = &apriIndirizzoDesktop;

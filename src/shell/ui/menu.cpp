@@ -380,31 +380,36 @@ int ApriFinestraModale(const AperturaFinestra& apertura,
         -1);
 }
 
+QPixmap disegnaIconaProgramma(int lato, const QString& iniziale)
+{
+    QPixmap pixmap(lato, lato);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, lato);
+    g.setColorAt(0, coloreQt(0xF0FBFF));
+    g.setColorAt(1, coloreQt(0x4080FF));
+    p.setPen(QPen(QColor(0x09, 0x3B, 0x90), std::max(1.0, lato / 32.0)));
+    p.setBrush(g);
+    const double m = lato / 16.0;
+    p.drawRoundedRect(QRectF(m, m, lato - 2 * m, lato - 2 * m), lato / 6.0, lato / 6.0);
+    QFont f(u"Times New Roman"_s);
+    f.setItalic(true);
+    f.setBold(true);
+    f.setPixelSize(int(lato * 0.72));
+    p.setFont(f);
+    p.setPen(QColor(0x00, 0x00, 0x80));
+    p.drawText(QRectF(0, 0, lato, lato), Qt::AlignCenter, iniziale);
+    p.end();
+    return pixmap;
+}
+
 QIcon iconaProgramma()
 {
     QIcon icona;
-    for (int lato : {16, 32, 48, 64, 128}) {
-        QPixmap pixmap(lato, lato);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g(0, 0, 0, lato);
-        g.setColorAt(0, coloreQt(0xF0FBFF));
-        g.setColorAt(1, coloreQt(0x4080FF));
-        p.setPen(QPen(QColor(0x09, 0x3B, 0x90), std::max(1.0, lato / 32.0)));
-        p.setBrush(g);
-        const double m = lato / 16.0;
-        p.drawRoundedRect(QRectF(m, m, lato - 2 * m, lato - 2 * m), lato / 6.0, lato / 6.0);
-        QFont f(u"Times New Roman"_s);
-        f.setItalic(true);
-        f.setBold(true);
-        f.setPixelSize(int(lato * 0.72));
-        p.setFont(f);
-        p.setPen(QColor(0x00, 0x00, 0x80));
-        p.drawText(QRectF(0, 0, lato, lato), Qt::AlignCenter, u"B"_s);
-        p.end();
-        icona.addPixmap(pixmap);
-    }
+    const QString iniziale = base::NomeProgramma().left(1);
+    for (int lato : {16, 32, 48, 64, 128})
+        icona.addPixmap(disegnaIconaProgramma(lato, iniziale));
     return icona;
 }
 

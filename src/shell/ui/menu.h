@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QKeySequence>
+#include <QPixmap>
 #include <QString>
 
 #include <array>
@@ -94,8 +95,11 @@ int ApriFinestraModale(const AperturaFinestra& apertura,
 /// The window every entry routine parents its dialogs to.
 QWidget* finestraPrincipale();
 
-/// The program's icon, drawn in the theme colours (no picture file comes with the program).
+/// The program's icon, drawn in the theme colours with the program's initial (no picture
+/// file comes with the program).
 QIcon iconaProgramma();
+/// One size of the icon, with the letter given.
+QPixmap disegnaIconaProgramma(int lato, const QString& iniziale);
 
 /// Opens an address with the desktop's handler (browser, mail program, file manager).
 void apriIndirizzoDesktop(const QString& indirizzo);

@@ -1,0 +1,26 @@
+#include "base/finestre.h"
+
+#include "platform/state_reset.h"
+
+namespace base {
+
+ServiziFinestre& serviziFinestre()
+{
+    static const platform::StateReset reset{[] { serviziFinestre() = {}; }};
+    static ServiziFinestre s;
+    return s;
+}
+
+void ContrattoFinestraBase(QWidget* finestra, const QString& nome, bool ridimensionabile)
+{
+    if (const ServiziFinestre& s = serviziFinestre(); s.contratto)
+        s.contratto(finestra, nome, ridimensionabile);
+}
+
+double ScalaFinestreAttiva()
+{
+    const ServiziFinestre& s = serviziFinestre();
+    return s.scala ? s.scala() : 1.0;
+}
+
+}  // namespace base

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the base library's windows need of the window contract, which the shell holds.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace base {
+
+struct ServiziFinestre {
+    /// Gives a window the contract under its name: size and position by name when
+    /// ridimensionabile, scaling, theme colours and translation.
+    /// Installed by the shell's windows.
+    std::function<void(QWidget* finestra, const QString& nome, bool ridimensionabile)> contratto;
+    /// The scale of every window: ScalaFinestre / 100 while scaling is on, else 1.
+    /// Installed by the shell's windows.
+    std::function<double()> scala;
+};
+
+ServiziFinestre& serviziFinestre();
+
+/// Gives finestra the contract when the shell has installed it.
+void ContrattoFinestraBase(QWidget* finestra, const QString& nome, bool ridimensionabile);
+/// The contract's scale; 1 without a shell.
+[[nodiscard]] double ScalaFinestreAttiva();
+
+}  // namespace base

@@ -1,0 +1,654 @@
+// The e-mail dialog, the e-invoice viewer and the yearly e-invoice archive as the program runs
+// them: a data folder as dati_prova writes it, the main window started on it with every
+// subsystem wired as at start, and a local SMTP server standing in for the provider's.
+
+#include "app/programma.h"
+#include "base/cartelle.h"
+#include "base/domanda.h"
+#include "base/impostazioni.h"
+#include "base/multiutente.h"
+#include "base/nomi_file.h"
+#include "base/ultima.h"
+#include "docprint/parametri_documento.h"
+#include "docprint/ui/fe_documento_corrente.h"
+#include "docprint/ui/form_fasi_xml.h"
+#include "docprint/ui/form_fatt_st.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/file_documento.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "mail/archivio_fe.h"
+#include "mail/fattura_elettronica.h"
+#include "mail/fattura_fixture.h"
+#include "mail/invio_email.h"
+#include "mail/password_email.h"
+#include "mail/server_smtp.h"
+#include "mail/ui/form_con_xml.h"
+#include "mail/ui/form_email.h"
+#include "mail/ui/form_vs_xml3.h"
+#include "mail/ui/trasporto_email.h"
+#include "report_ui/copione_modale.h"
+#include "shell/accessi.h"
+#include "shell/note.h"
+#include "shell/utenti.h"
+#include "shell_ui/form1_fixture.h"
+#include "support/control.h"
+#include "support/file_bytes.h"
+#include "support/print_qstring.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using testreport::CopioneModale;
+using testsupport::control;
+
+namespace {
+
+class LiberaFinestrePosta : public ::testing::Environment {
+public:
+    void TearDown() override { app::liberaFormDellaCorsa(); }
+};
+const auto* const liberaFinestrePosta =
+    ::testing::AddGlobalTestEnvironment(new LiberaFinestrePosta);
+
+class PostaProgramma : public form1test::Form1Fixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_certificati = new QTemporaryDir;
+        ASSERT_TRUE(s_certificati->isValid());
+        ASSERT_TRUE(testmail::creaCertificati(s_certificati->path(), u"prova"_s, s_ca));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_certificati;
+        s_certificati = nullptr;
+    }
+
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        QProcess dati;
+        dati.start(QCoreApplication::applicationDirPath() + u"/dati_prova"_s, {m_base});
+        ASSERT_TRUE(dati.waitForFinished(120000));
+        ASSERT_EQ(dati.exitCode(), 0) << dati.readAllStandardError().toStdString();
+        const QRegularExpressionMatch anno =
+            QRegularExpression(u"\\(anno (\\d+)\\)"_s)
+                .match(QString::fromUtf8(dati.readAllStandardOutput()));
+        ASSERT_TRUE(anno.hasMatch());
+        m_annoDati = anno.captured(1).toInt();
+
+        app::installaServizi();
+        base::setPresenter(&presenter);
+        forms = app::creaFormAvvio();
+        shell::ui::TForm1& f = *forms.Form1;
+        f.show();
+        ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+        ASSERT_TRUE(f.avvioCompletato()) << presenter.texts().join(u" | "_s).toStdString();
+        attendi([this] { return modali.contains(u"Versione"_s); });
+        fermaChiusuraModali();
+        presenter.clear();
+        mail::statoPassword().portachiavi = false;
+    }
+    void TearDown() override
+    {
+        forms = {};
+        Form1Fixture::TearDown();
+    }
+
+    /// The account sends by SMTP to the local server.
+    void accountSmtp(int account, const testmail::ServerSmtp& server)
+    {
+        base::AccountPosta& a = base::ultima().AccountEmail[std::size_t(account)];
+        a.sendMethod = 3;
+        a.texts = {u"127.0.0.1"_s, u"ditta@esempio.it"_s, QString(), u"ditta@esempio.it"_s,
+                   u"Ditta Rossi"_s};
+        ASSERT_TRUE(mail::SalvaPasswordEmail(account, u"segreta"_s));
+        mail::ui::ServiziInvioEmail& s = mail::ui::serviziInvioEmail();
+        s.portaSmtp = server.porta();
+        s.sicurezzaSmtp = mail::SicurezzaSmtp::Implicita;
+        s.fileCa = s_ca.ca;
+    }
+
+    /// The documents' PDF folder, as the settings give it.
+    static QString cartellaPdf()
+    {
+        return base::EspandiCartellaDati(base::cartelle().CartellaPdfDocumenti);
+    }
+
+    /// A PDF in the documents' PDF folder, as the printing dialog leaves it.
+    QString pdf(const QString& nome) const
+    {
+        const QString cartella = cartellaPdf();
+        QDir().mkpath(cartella);
+        const QString percorso = QDir(cartella).filePath(nome);
+        testsupport::writeBytes(percorso, "%PDF-1.4\n%%EOF\n");
+        return percorso;
+    }
+
+    /// The line n (1-based) of the workstation's last-session file on disk.
+    QString rigaUltima(int n) const { return leggi(base::PercorsoUltima()).value(n - 1); }
+
+    /// The files under the folder, relative to it.
+    static QStringList fileSotto(const QString& cartella)
+    {
+        QStringList trovati;
+        QDirIterator it(cartella, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            trovati << QDir(cartella).relativeFilePath(it.next());
+        trovati.sort();
+        return trovati;
+    }
+
+    /// The program closed and started again on the same folder.
+    void riavvia()
+    {
+        forms = {};
+        azzera();
+        app::installaServizi();
+        base::setPresenter(&presenter);
+        QTimer chiudi;
+        QObject::connect(&chiudi, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        chiudi.start(10);
+        forms = app::creaFormAvvio();
+        shell::ui::TForm1& f = *forms.Form1;
+        f.show();
+        ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+        ASSERT_TRUE(f.avvioCompletato());
+        chiudi.stop();
+        presenter.clear();
+        mail::statoPassword().portachiavi = false;
+    }
+
+    /// Makes invoice n of the data folder the store's current document.
+    void fatturaCorrente(int n)
+    {
+        docstore::StatoDocumenti& st = docstore::stato();
+        st.TipoDocCorrente = 1;
+        st.AnnoDocCorrente = m_annoDati;
+        (void)docstore::ImpostaSerieDoc(1, 0);
+        st.LetNumDoc = n;
+        ASSERT_TRUE(docstore::LeggiDocumento());
+    }
+
+    static inline QTemporaryDir* s_certificati = nullptr;
+    static inline testmail::Certificati s_ca;
+    app::FormAvvio forms;
+    int m_annoDati = 0;
+};
+
+// "Invia" moves the attachments into the historic archive beside them when "Spostare gli
+// eventuali allegati nella cartella "Archivio Storico"" is ticked, although that box sits on
+// the "Parametri" page and the mail page is the one shown. The folder is named and the copy
+// date-marked by the settings; certified mail first keeps a copy under "Allegati" named with
+// the document's own series letter.
+TEST_F(PostaProgramma, Issue82_InviaMovesTheAttachmentsIntoTheHistoricArchive)
+{
+    struct Caso {
+        const char* nome;
+        int account;
+        bool spunta;
+        int serie;             // series of the current type: 2 is "C"
+        int tipoArchivio;      // TipoArchivioStorico
+        int dataNelNome;       // DataNelNomeStorico
+        const char* cartella;  // where the PDF ends, under the PDF folder; "" stays
+        bool datato;           // the copy's name carries the date-time before ".pdf"
+    };
+    const std::vector<Caso> casi = {
+        {"mail, one historic folder", 0, true, 0, 0, 0, "Archivio Storico", false},
+        {"mail, by side, dated", 0, true, 0, 1, 2, "Archivio Storico Vendite", true},
+        {"mail, not ticked", 0, false, 0, 0, 0, "", false},
+        {"certified mail, series C", 1, true, 2, 0, 0, "Archivio Storico", false},
+    };
+    testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_ca);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        accountSmtp(c.account, server);
+        base::ultima().AccountEmail[std::size_t(c.account)].flag = false;
+        base::impostazioni().TipoArchivioStorico = c.tipoArchivio;
+        docstore::stato().impostazioni.DataNelNomeStorico = c.dataNelNome;
+        docstore::stato().TipoDocCorrente = 1;
+        (void)docstore::ImpostaSerieDoc(1, c.serie);
+        QDir(cartellaPdf()).removeRecursively();
+        const QString allegato = pdf(u"Fattura 7.pdf"_s);
+
+        bool paginaMail = false;
+        CopioneModale copione(
+            {{u"FormEmail"_s, [&](QWidget* w) {
+                  paginaMail =
+                      control<QTabWidget>(w, "PageControl1")->currentWidget()->objectName() ==
+                      u"TabSheet1_MailUsc"_s;
+                  auto* sposta = control<QCheckBox>(w, "CheckBox_ArchSt");
+                  if (sposta->isChecked() != c.spunta)
+                      sposta->click();
+                  control<QPushButton>(w, "BitBtn1_Invia")->click();
+              }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.oggetto = u"Fattura 7"_s;
+        arg.allegati = allegato;
+        arg.account = c.account;
+        EXPECT_TRUE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(paginaMail);
+
+        const QStringList dopo = fileSotto(cartellaPdf());
+        if (QByteArray(c.cartella).isEmpty()) {
+            EXPECT_EQ(dopo, QStringList{u"Fattura 7.pdf"_s});
+            continue;
+        }
+        EXPECT_FALSE(QFile::exists(allegato));
+        const QString storico = QString::fromUtf8(c.cartella) + u'/';
+        const QStringList archiviati = dopo.filter(storico);
+        ASSERT_EQ(archiviati.size(), 1) << dopo.join(u" | "_s).toStdString();
+        const QString nome = archiviati.first().mid(storico.size());
+        if (c.datato)
+            EXPECT_TRUE(QRegularExpression(u"^Fattura 7 \\d.+\\.pdf$"_s).match(nome).hasMatch())
+                << nome.toStdString();
+        else
+            EXPECT_EQ(nome, u"Fattura 7.pdf"_s);
+        const QStringList copie = dopo.filter(u"Allegati/"_s);
+        if (c.account == 0) {
+            EXPECT_TRUE(copie.isEmpty());
+        } else {
+            ASSERT_EQ(copie.size(), 1) << dopo.join(u" | "_s).toStdString();
+            EXPECT_TRUE(copie.first().endsWith(u" C Fattura 7pdf"_s))
+                << copie.first().toStdString();
+        }
+    }
+    EXPECT_EQ(server.sessioni().size(), casi.size());
+}
+
+// With "Inserire nell'oggetto il nome allegato" ticked, opening the dialog on an attachment puts
+// its name in the subject; unticked, the subject stays as the caller gave it.
+TEST_F(PostaProgramma, Issue82_OpeningPutsTheAttachmentNameInTheSubject)
+{
+    const QString allegato = pdf(u"Fattura 7.pdf"_s);
+    for (const bool spunta : {true, false}) {
+        SCOPED_TRACE(spunta);
+        base::ultima().InserisciNomeAllegatoOk = spunta;
+        QString oggetto;
+        bool spuntata = false;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    oggetto = control<QLineEdit>(w, "Edit_Ogg")->text();
+                                    spuntata = control<QCheckBox>(w, "CheckBox_InsNf")->isChecked();
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.oggetto = u"Invio documento"_s;
+        arg.allegati = allegato;
+        EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(spuntata, spunta);
+        EXPECT_EQ(oggetto, spunta ? u"Invio documento (Fattura 7)"_s : u"Invio documento"_s);
+    }
+}
+
+// The dialog's ticks - "Inserire nell'oggetto il nome allegato", Cc, Ccn, "Gestire una seconda
+// pec" and the move to the historic archive of each account - are written to the last-session
+// file when the dialog closes, and the program started again shows them so; the second
+// certified-mail account is then offered by the printing dialog.
+TEST_F(PostaProgramma, Issue82_TheDialogsTicksAreKeptForTheNextRun)
+{
+    const QString allegato = pdf(u"Fattura 7.pdf"_s);
+    auto apri = [&](int account, const std::function<void(QWidget*)>& passo) {
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    passo(w);
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.allegati = allegato;
+        arg.account = account;
+        EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+    };
+    // A new workstation: the name in the subject and the move for ordinary mail are on.
+    apri(0, [](QWidget* w) {
+        for (const char* nome :
+             {"CheckBox_InsNf", "CheckBox2_cc", "CheckBox3_ccn", "CheckBox_ArchSt"}) {
+            SCOPED_TRACE(nome);
+            auto* c = control<QCheckBox>(w, nome);
+            EXPECT_FALSE(c->isHidden());
+            c->click();
+        }
+    });
+    apri(1, [](QWidget* w) {
+        for (const char* nome : {"CheckBox_Dpp", "CheckBox_ArchSt"}) {
+            SCOPED_TRACE(nome);
+            auto* c = control<QCheckBox>(w, nome);
+            EXPECT_FALSE(c->isHidden());
+            c->click();
+        }
+    });
+    const std::vector<std::pair<int, QString>> righe = {
+        {492, u"1"_s},     // Cc shown
+        {493, u"1"_s},     // Ccn shown
+        {498, u"1"_s},     // the name in the subject, kept inverted: off
+        {610, QString()},  // ordinary mail: no move
+        {611, u"1"_s},     // certified mail: move
+        {671, u"1"_s},     // second certified mail managed
+    };
+    for (const auto& [n, atteso] : righe) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(rigaUltima(n), atteso);
+    }
+
+    riavvia();
+    apri(0, [](QWidget* w) {
+        EXPECT_FALSE(control<QCheckBox>(w, "CheckBox_InsNf")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>(w, "CheckBox2_cc")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>(w, "CheckBox3_ccn")->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(w, "CheckBox_ArchSt")->isChecked());
+        EXPECT_FALSE(control<QLineEdit>(w, "Edit_Cc")->isHidden());
+        EXPECT_FALSE(control<QLineEdit>(w, "Edit_Ccn")->isHidden());
+        EXPECT_EQ(control<QLineEdit>(w, "Edit_Ogg")->text(), QString());
+    });
+    apri(1, [](QWidget* w) {
+        EXPECT_TRUE(control<QCheckBox>(w, "CheckBox_Dpp")->isChecked());
+        EXPECT_TRUE(control<QCheckBox>(w, "CheckBox_ArchSt")->isChecked());
+    });
+
+    QStringList voci;
+    CopioneModale stampa(
+        {{u"FormFattSt"_s, [&](QWidget* w) {
+              for (const char* nome :
+                   {"RadioGroup_TpMail_0", "RadioGroup_TpMail_1", "RadioGroup_TpMail_2"}) {
+                  auto* r = control<QWidget>(w, nome);
+                  if (!r->isHidden())
+                      voci << r->property("text").toString();
+              }
+              w->close();
+          }}});
+    docstore::stato().AnnoDocCorrente = m_annoDati;
+    docprint::ui::ApriStampaDocumento(1, 1, 1, QString(), 1);
+    EXPECT_TRUE(stampa.finito());
+    EXPECT_EQ(voci, (QStringList{u"mail"_s, u"pec"_s, u"pec 2"_s}));
+}
+
+// Certified mail shows and sends the Cc and Ccn the document parameters allow (fixed Cc or Ccn
+// addresses, the customer's address in Cc), as the phases dialog hands them in; a copy the
+// parameters do not allow is hidden and dropped.
+TEST_F(PostaProgramma, Issue82_CertifiedMailSendsTheCopiesTheDocumentParametersAllow)
+{
+    struct Caso {
+        const char* nome;
+        bool ccFisso;   // line 247
+        bool ccnFisso;  // line 248
+        bool cliente;   // line 251
+        bool cc;
+        bool ccn;
+    };
+    const std::vector<Caso> casi = {
+        {"no copies", false, false, false, false, false},
+        {"fixed Cc", true, false, false, true, false},
+        {"customer in Cc", false, false, true, true, false},
+        {"fixed Ccn", false, true, false, false, true},
+        {"all", true, true, true, true, true},
+    };
+    testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_ca);
+    accountSmtp(1, server);
+    const QString allegato = pdf(u"IT01234567890_00002.xml"_s);
+    std::size_t inviate = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        docprint::ParametriDocumento& p = docprint::parametriCorrenti();
+        p.numero[247] = c.ccFisso;
+        p.numero[248] = c.ccnFisso;
+        p.numero[251] = c.cliente;
+        p.testo[249] = u"fisso@esempio.it"_s;
+        p.testo[250] = u"nascosto@esempio.it"_s;
+
+        // What the phases dialog takes of the parameters.
+        const docprint::ui::ContestoFasiFE fasi = docprint::ui::ContestoInvioPecCorrente();
+        EXPECT_EQ(fasi.ccAttivo, c.ccFisso);
+        EXPECT_EQ(fasi.ccnAttivo, c.ccnFisso);
+        EXPECT_EQ(fasi.aggiungiCliente, c.cliente);
+        EXPECT_EQ(fasi.cc, u"fisso@esempio.it"_s);
+        EXPECT_EQ(fasi.ccn, u"nascosto@esempio.it"_s);
+
+        bool ccMostrato = false;
+        bool ccnMostrato = false;
+        QString ccTesto;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    ccMostrato = !control<QLineEdit>(w, "Edit_Cc")->isHidden();
+                                    ccnMostrato = !control<QLineEdit>(w, "Edit_Ccn")->isHidden();
+                                    ccTesto = control<QLineEdit>(w, "Edit_Cc")->text();
+                                    control<QPushButton>(w, "BitBtn1_Invia")->click();
+                                }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"sdi01@pec.fatturapa.it"_s;
+        arg.cc = u"copia@esempio.it,cliente@esempio.it"_s;
+        arg.ccn = u"nascosta@esempio.it"_s;
+        arg.oggetto = u"Invio Fattura Elettronica N. 2-2024"_s;
+        arg.allegati = allegato;
+        arg.account = 1;
+        EXPECT_TRUE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(ccMostrato, c.cc);
+        EXPECT_EQ(ccnMostrato, c.ccn);
+        EXPECT_EQ(ccTesto, c.cc ? arg.cc : QString());
+
+        const std::vector<testmail::Sessione> sessioni = server.sessioni();
+        ASSERT_EQ(sessioni.size(), ++inviate);
+        const std::vector<QByteArray>& d = sessioni.back().destinatari;
+        auto ha = [&d](const QByteArray& a) { return std::find(d.begin(), d.end(), a) != d.end(); };
+        EXPECT_TRUE(ha("<sdi01@pec.fatturapa.it>"));
+        EXPECT_EQ(ha("<copia@esempio.it>"), c.cc);
+        EXPECT_EQ(ha("<cliente@esempio.it>"), c.cc);
+        EXPECT_EQ(ha("<nascosta@esempio.it>"), c.ccn);
+        EXPECT_EQ(sessioni.back().dati.contains("Cc: copia@esempio.it"), c.cc);
+    }
+}
+
+// The send history names the workstation as "Utente " + its number + "-" + the highest + " " +
+// its name when the workstations act as users (multi-user mode without access control); a
+// logged-in user by name.
+TEST_F(PostaProgramma, Issue82_TheHistoryNamesTheWorkstationActingAsUser)
+{
+    struct Caso {
+        const char* nome;
+        bool multiutente;
+        bool controlloAccessi;
+        const char* utente;
+    };
+    const std::vector<Caso> casi = {
+        {"workstations as users", true, false, "Utente 3-5 Cassa"},
+        {"a logged-in user", true, true, "Mario"},
+        {"one workstation", false, false, ""},
+    };
+    testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_ca);
+    accountSmtp(0, server);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        base::Impostazioni& imp = base::impostazioni();
+        imp.MultiutenteOk = c.multiutente;
+        imp.NumPostazione = 3;
+        imp.NomePostazione = u"Cassa"_s;
+        base::statoMultiutente().MaxUtenti = 5;
+        shell::statoUtenti().ControlloAccessiOk = c.controlloAccessi;
+        shell::statoUtenti().NomiUtenti[2] = u"Mario"_s;
+        shell::statoAccessi().NumeroUtenteCorrente = c.controlloAccessi ? 2 : 0;
+        CopioneModale copione({{u"FormEmail"_s, [](QWidget* w) {
+                                    control<QPushButton>(w, "BitBtn1_Invia")->click();
+                                }}});
+        EXPECT_TRUE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, u"Saldo"_s));
+        EXPECT_TRUE(copione.finito());
+        const QStringList storico = leggi(mail::PercorsoStorico(0, 2024));
+        ASSERT_FALSE(storico.isEmpty());
+        EXPECT_TRUE(storico.last().endsWith(u"|SMTP > "_s + QString::fromUtf8(c.utente) + u'|'))
+            << storico.last().toStdString();
+    }
+}
+
+// A caller's saved mail that is not there yet gives the default mail of the current document
+// type: its configured name in the subject and the sentence, the signatures and the firm's
+// eight heading lines.
+TEST_F(PostaProgramma, Issue82_TheDefaultMailNamesTheDocumentTypeAndCarriesTheHeading)
+{
+    base::Impostazioni& imp = base::impostazioni();
+    imp.NomeConfigFatture = u"Parcella"_s;
+    imp.NomeConfigPreventivi = u"Offerta"_s;
+    imp.Firma1 = u"Mario Rossi"_s;
+    const auto& intestazione = shell::statoNote().IntestazioneStudio;
+    ASSERT_FALSE(intestazione[0].isEmpty()) << "the data folder has the firm's heading";
+    struct Caso {
+        int tipo;
+        const char* oggetto;
+        const char* frase;
+    };
+    const std::vector<Caso> casi = {
+        {1, "Invio Parcella in Pdf",
+         "Con la presente Le invio in allegato il documento relativo al Suo ultimo acquisto."},
+        {4, "Invio Offerta in Pdf",
+         "Con la presente Le invio in allegato il Offerta da Lei richiesto."},
+        {7, "Invio Ordine in Pdf",
+         "Con la presente Le invio in allegato il nostro ordine di acquisto."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo);
+        docstore::stato().TipoDocCorrente = c.tipo;
+        QString oggetto;
+        QString corpo;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    oggetto = control<QLineEdit>(w, "Edit_Ogg")->text();
+                                    corpo =
+                                        control<QTextEdit>(w, "Editor_TestoEmail")->toPlainText();
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.fileDati = m_base + u"Dati/Sys/EmailMancante.dat"_s;
+        EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(oggetto, QString::fromUtf8(c.oggetto));
+        const QStringList righe = corpo.split(u'\n');
+        ASSERT_GE(righe.size(), 14) << corpo.toStdString();
+        EXPECT_EQ(righe[0], u"Gentile Cliente,"_s);
+        EXPECT_EQ(righe[1], QString::fromUtf8(c.frase));
+        EXPECT_EQ(righe[4], u"Mario Rossi"_s);
+        EXPECT_EQ(righe[8], u"__________________________"_s);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(righe[9 + i], intestazione[std::size_t(i)]) << i;
+    }
+}
+
+// The electronic-document viewer opens where and as large as it was left (by its form name);
+// with nothing saved it takes the window-opening setting's size. A simplified invoice shows
+// no "Cambia Formato" and lists the attachments under its own root.
+TEST_F(PostaProgramma, Issue82_TheViewerKeepsItsPlaceAndKnowsSimplifiedInvoices)
+{
+    const QString help = m_base + u"Altri/Help/"_s;
+    QDir().mkpath(help);
+    for (const char* n : {"fatturapa_v1.2.xsl", "FoglioStileTabellare.xsl"})
+        QFile::copy(testsupport::sourceRoot() + u"/help/"_s + QString::fromLatin1(n),
+                    help + QString::fromLatin1(n));
+    const QString xml = m_base + u"Dati/IT01234567890_00009.xml"_s;
+    testsupport::writeBytes(xml, fatturatest::fatturaEsempio());
+    QByteArray semplificata = fatturatest::fatturaEsempio();
+    semplificata.replace("p:FatturaElettronica ", "p:FatturaElettronicaSemplificata ")
+        .replace("</p:FatturaElettronica>", "</p:FatturaElettronicaSemplificata>");
+    const QString xmlSemplificata = m_base + u"Dati/IT01234567890_00010.xml"_s;
+    testsupport::writeBytes(xmlSemplificata, semplificata);
+
+    shell::ui::statoUiFinestre().ambiente = [] {
+        return shell::AmbienteSchermo{QRect(0, 0, 1600, 1160), QRect(0, 0, 1600, 1200),
+                                      QSize(1600, 1200), QRect(100, 50, 1200, 900)};
+    };
+    struct Vista {
+        QSize dimensione;
+        bool cambio = false;
+        int allegati = -1;
+    };
+    auto vedi = [&](const QString& file, const std::function<void(QWidget*)>& passo = {}) {
+        Vista v;
+        CopioneModale copione(
+            {{u"FormVsXml3"_s, [&](QWidget* w) {
+                  v.dimensione = w->size();
+                  v.cambio = !control<QPushButton>(w, "Button_Cambio")->isHidden();
+                  auto* pagine = control<QTabWidget>(w, "pgcStylesheets");
+                  const bool alleg = pagine->indexOf(control<QWidget>(w, "Tab_Alleg")) >= 0;
+                  v.allegati = alleg ? control<QTableWidget>(w, "StringGrid_25")->rowCount() : 0;
+                  if (passo)
+                      passo(w);
+                  w->close();
+              }}});
+        mail::ui::VisualizzaDocumentoElettronico(file, false, QString(), false, true);
+        EXPECT_TRUE(copione.finito());
+        return v;
+    };
+    const QString pos = base::cartelle().CartellaDatiSys + u"FormVsXml3.pos"_s;
+    QFile::remove(pos);
+
+    base::impostazioni().AperturaFinestre = 0;
+    Vista v = vedi(xml, [](QWidget* w) { w->resize(900, 700); });
+    EXPECT_EQ(v.dimensione, QSize(1050, 1155));
+    EXPECT_TRUE(v.cambio);
+    EXPECT_EQ(v.allegati, 3);
+    EXPECT_TRUE(QFile::exists(pos));
+    EXPECT_EQ(vedi(xml).dimensione, QSize(900, 700)) << "restored by its form name";
+
+    QFile::remove(pos);
+    base::impostazioni().AperturaFinestre = 1;
+    EXPECT_EQ(vedi(xml).dimensione, QSize(1188, 888)) << "the main window's size";
+
+    fatturaCorrente(2);
+    docstore::stato().Testata.REC.FE_SemplificataOk = true;
+    v = vedi(xmlSemplificata);
+    EXPECT_FALSE(v.cambio);
+    EXPECT_EQ(v.allegati, 3);
+    docstore::stato().Testata.REC.FE_SemplificataOk = false;
+    v = vedi(xmlSemplificata);
+    EXPECT_TRUE(v.cambio);
+    EXPECT_EQ(v.allegati, 0) << "an ordinary invoice's root is not there";
+}
+
+// "Memorizza" in the yearly archive window keeps the transmission channel as the default of
+// new records, also for the next run.
+TEST_F(PostaProgramma, Issue82_MemorizzaKeepsTheDefaultChannelForTheNextRun)
+{
+    auto apri = [&](int fattura, const std::function<void(QWidget*)>& passo) {
+        fatturaCorrente(fattura);
+        CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                    passo(w);
+                                    w->close();
+                                }}});
+        (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+        EXPECT_TRUE(copione.finito());
+    };
+    // Closing asks whether to save the record's changes: no, the default alone is kept.
+    presenter.answers = {base::RispostaNo};
+    apri(1, [](QWidget* w) {
+        auto* canale = control<QComboBox>(w, "Cb_Fs3_CanTra");
+        EXPECT_EQ(canale->currentIndex(), 0);
+        canale->setCurrentIndex(3);
+        control<QPushButton>(w, "ButtonMemTr")->click();
+    });
+    EXPECT_TRUE(presenter.texts().contains(u"Salvare le modifiche"_s));
+    EXPECT_EQ(rigaUltima(528), u"3"_s);
+
+    riavvia();
+    int proposto = -1;
+    apri(2, [&](QWidget* w) { proposto = control<QComboBox>(w, "Cb_Fs3_CanTra")->currentIndex(); });
+    EXPECT_EQ(proposto, 3);
+}
+
+}  // namespace

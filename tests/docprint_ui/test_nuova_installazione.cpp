@@ -1,0 +1,809 @@
+// The printing dialog of a new installation, on the data folder dati_prova writes (the
+// program's own first start, then archives and documents), with the services the program
+// installs: the modules of the three printing commands, the posting rows' accounts and a
+// second posting of a posted range.
+
+#include "archive/installa.h"
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/domanda.h"
+#include "base/impostazioni.h"
+#include "base/installa.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/percorsi_condivisi.h"
+#include "base/presenter.h"
+#include "base/routine_varie.h"
+#include "base/ui/testo_rtf.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/installa.h"
+#include "cashbook/registrazioni_documento.h"
+#include "docprint/dati_fattura_xml.h"
+#include "docprint/ditta_fe.h"
+#include "docprint/fasi_fe.h"
+#include "docprint/fattura_pa.h"
+#include "docprint/file_layout.h"
+#include "docprint/installa.h"
+#include "docprint/print_layout.h"
+#include "docprint/stampa_documenti.h"
+#include "docprint/ui/form_fatt_st.h"
+#include "docprint/ui/installa.h"
+#include "docprint/ui/stampa_layout.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/edi_mittente.h"
+#include "docstore/estratti_conto.h"
+#include "docstore/filconad.h"
+#include "docstore/file_documento.h"
+#include "docstore/installa.h"
+#include "docstore/listini_personali.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "mail/dati_email.h"
+#include "mail/installa.h"
+#include "mail/ui/azioni_testo.h"
+#include "platform/rtf.h"
+#include "platform/save_file.h"
+#include "platform/state_reset.h"
+#include "platform/text_file.h"
+#include "report/installa.h"
+#include "report/scelta_file.h"
+#include "report/ui/form_antp_st.h"
+#include "report/ui/stampa_tabella.h"
+#include "report_ui/copione_modale.h"
+#include "shell/dati_sistema.h"
+#include "shell/installa.h"
+#include "shell/note.h"
+#include "support/control.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+using namespace docprint::ui;
+using testreport::CopioneModale;
+using testsupport::control;
+
+namespace {
+
+QString testoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool popplerPresente()
+{
+    return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty();
+}
+
+class NuovaInstallazioneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        platform::resetAllState();
+        m_base = m_dir.path() + u"/base"_s;
+        QProcess dati;
+        dati.start(QCoreApplication::applicationDirPath() + u"/dati_prova"_s, {m_base});
+        ASSERT_TRUE(dati.waitForFinished(120000));
+        ASSERT_EQ(dati.exitCode(), 0) << dati.readAllStandardError().toStdString();
+
+        // The program's start on that folder, as it installs its services.
+        qputenv("VVO_BASE", m_base.toUtf8());
+        base::setPresenter(&m_rec);
+        base::statoAvvio().executablePath = m_base + u"/primanota"_s;
+        base::statoAvvio().startingData = testsupport::sourceRoot() + u"/data"_s;
+        base::installa();
+        shell::installa();
+        report::installa();
+        cashbook::installa();
+        archive::installa();
+        mail::installa();
+        docstore::installa();
+        docprint::installa();
+        docprint::ui::installa();
+        base::InizializzaAvvio();
+        ASSERT_FALSE(base::statoAvvio().ChiusuraForzataOk)
+            << m_rec.texts().join(u" | "_s).toStdString();
+        base::serviziAvvio().loadArchives(true);
+        // "Solo avviso": a file made is reported, not opened.
+        base::impostazioni().DopoCreazionePdf = 2;
+        base::statoRoutineVarie().MailConfermaAutoOk = true;
+        report::serviziFile().dialogoFile = [this](const report::RichiestaFile& r) {
+            m_richieste << r.nome;
+            return m_risposte.isEmpty() ? QString() : m_risposte.takeFirst();
+        };
+        report::serviziFile().apriUrl = [](const QUrl&) { return true; };
+        m_rec.clear();
+    }
+
+    void TearDown() override
+    {
+        base::setPresenter(nullptr);
+        platform::resetAllState();
+        qunsetenv("VVO_BASE");
+    }
+
+    /// The dialog as the program opens it on document n of the type.
+    std::unique_ptr<TFormFattSt> dialogo(int tipo, int modo, int n = 1)
+    {
+        ContestoStampa c;
+        c.tipo = tipo;
+        c.posizione = n;
+        c.modo = modo;
+        docstore::stato().TipoDocCorrente = tipo;
+        ImpostaServiziStampa(c);
+        return std::make_unique<TFormFattSt>(std::move(c));
+    }
+
+    static void mostraPagina(QWidget& f, const QString& nome)
+    {
+        auto* pagine = f.findChild<QTabWidget*>();
+        QWidget* pagina = f.findChild<QWidget*>(nome);
+        ASSERT_TRUE(pagine && pagina) << nome.toStdString();
+        pagine->setCurrentWidget(pagina);
+    }
+
+    QString messaggi() const { return m_rec.texts().join(u" | "_s); }
+
+    QTemporaryDir m_dir;
+    QString m_base;
+    base::RecordingPresenter m_rec;
+    QStringList m_richieste;
+    QStringList m_risposte;
+};
+
+}  // namespace
+
+// Issue 78: the print parameters of a new installation name the modules as the search for
+// default layouts writes them ("Fattura def", "F-proforma def"), the shipped files are
+// "Fattura Def.Pdp" and the others, and the module titles and the layout lookup compared
+// names exactly: modules 2-4 showed no title and "Anteprima" on module 4 said "Parametri
+// foglio non definiti". Every module that names a layout shows its title, previews, prints to
+// PDF and goes out by e-mail; the others are empty on a new installation.
+TEST_F(NuovaInstallazioneTest,
+       Issue78_EveryModuleOfANewInstallationShowsItsTitlePreviewsPrintsAndMails)
+{
+    struct Modulo {
+        int tipo;
+        int modulo;
+        const char* layout;  ///< shipped file; empty: a module a new installation leaves empty
+        const char* cliente;
+    };
+    const std::vector<Modulo> moduli = {
+        {1, 1, "Fattura Def", "Bianchi"},
+        {1, 2, "F-Proforma Def", "Bianchi"},
+        {1, 3, "Fattura Acq Def", "Bianchi"},
+        {1, 4, "Fattura Def", "Bianchi"},
+        {1, 5, "", ""},
+        {1, 6, "", ""},
+        {2, 1, "DdT Def", "Bianchi"},
+        {2, 2, "DdT Def", "Bianchi"},
+        {2, 3, "", ""},
+        {2, 4, "", ""},
+        {2, 5, "", ""},
+        {2, 6, "", ""},
+        {3, 1, "Ordine Def", "Verdi"},
+        {3, 2, "O-Lavori Def", "Verdi"},
+        {3, 3, "Ordine Def", "Verdi"},
+        {3, 4, "", ""},
+        {3, 5, "", ""},
+        {3, 6, "", ""},
+    };
+    int k = 0;
+    for (const Modulo& m : moduli) {
+        SCOPED_TRACE(QString::number(m.tipo).toStdString() + " module " +
+                     QString::number(m.modulo).toStdString());
+        m_rec.clear();
+        auto f = dialogo(m.tipo, 1, 0);
+        control<QSpinBox>(*f, "NumberBox4")->setValue(1);
+        mostraPagina(*f, u"TabSheet2"_s);
+        control<QRadioButton>(*f, qPrintable(u"RadioButton_"_s + QString::number(m.modulo)))
+            ->click();
+        const QString etichetta =
+            control<QLabel>(*f, qPrintable(u"Label_"_s + QString::number(m.modulo)))->text();
+        if (!*m.layout) {
+            EXPECT_TRUE(control<QLineEdit>(*f, qPrintable(u"Edit_"_s + QString::number(m.modulo)))
+                            ->text()
+                            .isEmpty());
+            EXPECT_TRUE(etichetta.isEmpty()) << etichetta.toStdString();
+            continue;
+        }
+        const QString titolo = ReadLayoutTitle(testsupport::sourceRoot() + u"/data/"_s +
+                                               QString::fromLatin1(m.layout) + u".Pdp"_s);
+        ASSERT_FALSE(titolo.isEmpty());
+        EXPECT_EQ(etichetta, titolo);
+
+        QString anteprima;
+        {
+            CopioneModale copione({{u"FormAntpSt"_s, [&](QWidget* w) {
+                                        anteprima = w->windowTitle();
+                                        w->close();
+                                    }}});
+            control<QPushButton>(*f, "BitBtn8_Ant")->click();
+            EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+        }
+        EXPECT_FALSE(anteprima.isEmpty());
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << messaggi().toStdString();
+
+        const QString pdf = m_dir.path() + u"/modulo"_s + QString::number(++k) + u".pdf"_s;
+        m_risposte = {pdf};
+        control<QPushButton>(*f, "BitBtn_Pdf")->click();
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << messaggi().toStdString();
+        EXPECT_TRUE(m_rec.texts().contains(u"File "_s + pdf + u" creato"_s))
+            << messaggi().toStdString();
+
+        QString allegato;
+        {
+            CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                        allegato =
+                                            w->findChild<QPlainTextEdit*>(u"AttachmentMemo"_s)
+                                                ->toPlainText()
+                                                .trimmed();
+                                        w->close();
+                                    }}});
+            control<QPushButton>(*f, "Button_Email")->click();
+            EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+        }
+        ASSERT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
+        if (popplerPresente()) {
+            for (const QString& file : {pdf, allegato}) {
+                const QString t = testoPdf(file);
+                EXPECT_TRUE(t.contains(QString::fromLatin1(m.cliente))) << t.toStdString();
+                EXPECT_TRUE(t.contains(u"Articolo numero 1"_s)) << t.toStdString();
+            }
+        }
+    }
+}
+
+// Issue 78: the dialog gave a posting row's account as its number ("02") to the account lookup,
+// which takes the text after a two-digit number: nothing was found, the active account stayed,
+// and a row on "02 Banca" chose among Cassa's codes and described them with Cassa's words.
+TEST_F(NuovaInstallazioneTest, Issue78_EachPostingRowChoosesAndDescribesTheCodesOfItsOwnAccount)
+{
+    struct Caso {
+        const char* attivo;  ///< the active account when the dialog opens
+        const char* riga;
+        const char* conto;
+        const char* descrizione;  ///< of E0002 in the row account's codes
+        const char* finestra;     ///< the chooser's title ends so
+    };
+    const std::vector<Caso> casi = {
+        {"01", "A", "01", "Incasso fatture clienti", "[C] Cassa"},
+        {"01", "B", "02", "Bonifico ricevuto", "[B] Banca"},
+        {"02", "C", "01", "Incasso fatture clienti", "[C] Cassa"},
+        {"02", "A", "02", "Bonifico ricevuto", "[B] Banca"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.attivo) + " row " + c.riga + " on " + c.conto);
+        const int attivo = QString::fromLatin1(c.attivo).toInt();
+        cashbook::ImpostaContoAttivoN(attivo, cashbook::DescrizioneContoN(attivo));
+        auto f = dialogo(1, 1, 0);
+        mostraPagina(*f, u"TabSheet4"_s);
+        control<QCheckBox>(*f, "CheckBox12")->setChecked(true);
+        const QString riga = QString::fromLatin1(c.riga);
+        control<QCheckBox>(*f, qPrintable(u"CheckBox"_s + riga))->setChecked(true);
+        control<QLineEdit>(*f, qPrintable(u"Edit"_s + riga))->setText(u"E0002"_s);
+        auto* conto = control<QComboBox>(*f, qPrintable(u"ComboBox"_s + riga));
+        const int voce = conto->findText(QString::fromLatin1(c.conto), Qt::MatchStartsWith);
+        ASSERT_GE(voce, 0);
+        conto->setCurrentIndex(voce);
+        EXPECT_EQ(control<QLabel>(*f, qPrintable(u"Label"_s + riga))->text(),
+                  QString::fromUtf8(c.descrizione));
+
+        QString titolo;
+        CopioneModale copione({{u"FormpScCmov"_s, [&](QWidget* w) {
+                                    titolo = w->windowTitle();
+                                    w->close();
+                                }}});
+        control<QToolButton>(*f, qPrintable(u"SpeedButton"_s + riga))->click();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(titolo.endsWith(QString::fromLatin1(c.finestra))) << titolo.toStdString();
+        // The dialog gives the active account back.
+        EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, QString::fromLatin1(c.attivo));
+    }
+}
+
+namespace {
+
+/// Every file under the folder with the digest of its bytes.
+std::map<QString, QByteArray> impronte(const QString& cartella)
+{
+    std::map<QString, QByteArray> m;
+    QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            m[f] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+    return m;
+}
+
+}  // namespace
+
+// Issue 78: with only "Prima Nota Contabile" ticked a second posting of a posted range doubled
+// its cash-book rows without a word: the question was asked only with the stock box ticked.
+// Before a step the header marks as done is posted again, the question is asked once for
+// each document, and "No" leaves every file as it was.
+TEST_F(NuovaInstallazioneTest,
+       Issue78_ASecondPostingOfAPostedRangeAsksPerDocumentAndNoChangesNothing)
+{
+    const auto contabilizza = [this](std::vector<int> risposte) {
+        m_rec.clear();
+        m_rec.answers = std::move(risposte);
+        auto f = dialogo(1, 1, 0);
+        control<QRadioButton>(*f, "RadioButton4")->setChecked(true);
+        control<QSpinBox>(*f, "NumberBox1")->setValue(1);
+        control<QSpinBox>(*f, "NumberBox2")->setValue(3);
+        for (const QString& nome : {u"CheckBox1_Mag"_s, u"CheckBox2_Eco"_s, u"CheckBox4_Sca"_s})
+            control<QCheckBox>(*f, qPrintable(nome))->setChecked(false);
+        control<QCheckBox>(*f, "CheckBox5_Pno")->setChecked(true);
+        control<QCheckBox>(*f, "CheckBox12")->setChecked(true);
+        // The invoice's total to Cassa, nothing else.
+        control<QCheckBox>(*f, "CheckBoxA")->setChecked(false);
+        control<QCheckBox>(*f, "CheckBoxB")->setChecked(false);
+        control<QCheckBox>(*f, "CheckBoxC")->setChecked(true);
+        control<QLineEdit>(*f, "EditC")->setText(u"E0002"_s);
+        auto* conto = control<QComboBox>(*f, "ComboBoxC");
+        conto->setCurrentIndex(conto->findText(u"01"_s, Qt::MatchStartsWith));
+        control<QPushButton>(*f, "BitBtn6_ScarDoc")->click();
+    };
+    const base::StatoDate& d = base::statoDate();
+    const QString cassa = base::CartellaODati(base::cartelle().CartellaPrimaNota) + u"M"_s +
+                          base::DueCifre(d.MeseLavoro) + u"00001."_s +
+                          base::DueCifre(d.AnnoLavoro % 100);
+    const auto righeCassa = [&cassa] {
+        QStringList righe;
+        (void)platform::readTextLines(cassa, righe);
+        return righe.filter(u"(Tot)"_s).size();
+    };
+
+    contabilizza({});
+    ASSERT_EQ(righeCassa(), 3) << messaggi().toStdString();
+    const QStringList domande = {
+        u"Documento: \"Bianchi Forniture S.r.l.\" già contabilizzato. Confermi nuova contabilizzazione"_s,
+        u"Documento: \"Verdi Costruzioni S.p.A.\" già contabilizzato. Confermi nuova contabilizzazione"_s,
+        u"Documento: \"Neri Mario\" già contabilizzato. Confermi nuova contabilizzazione"_s};
+    for (const QString& q : domande)
+        EXPECT_FALSE(m_rec.texts().contains(q));
+
+    // "No" to each: no file of the data changes.
+    const std::map<QString, QByteArray> prima = impronte(m_base);
+    contabilizza({base::RispostaNo, base::RispostaNo, base::RispostaNo});
+    EXPECT_EQ(m_rec.texts().filter(u"già contabilizzato"_s), domande) << messaggi().toStdString();
+    const std::map<QString, QByteArray> dopo = impronte(m_base);
+    // Only the program's logs grow (each question is logged), and a document read leaves its
+    // empty lock file.
+    const QStringList registri = {m_base + u"/Dati/Sys/ErrorNumGlobal.tmp"_s,
+                                  m_base + u"/Dati/Sys/L_Avvio.txt"_s};
+    for (const auto& [file, impronta] : dopo) {
+        if (registri.contains(file))
+            continue;
+        const auto p = prima.find(file);
+        if (p == prima.end())
+            EXPECT_TRUE(file.endsWith(u".lck"_s) && QFileInfo(file).size() == 0)
+                << file.toStdString();
+        else
+            EXPECT_EQ(p->second, impronta) << file.toStdString();
+    }
+    for (const auto& [file, impronta] : prima)
+        EXPECT_TRUE(dopo.count(file)) << file.toStdString();
+    EXPECT_EQ(righeCassa(), 3);
+
+    // "Si" for the second alone posts that one again.
+    contabilizza({base::RispostaNo, base::RispostaSi, base::RispostaNo});
+    EXPECT_EQ(m_rec.texts().filter(u"già contabilizzato"_s), domande) << messaggi().toStdString();
+    EXPECT_EQ(righeCassa(), 4);
+}
+
+// Issue 78: data folders come from a program whose file names ignore case. Each kind of file
+// a setting, a record, a layout or the user names is found when the name given differs in
+// case from the file on disk.
+TEST_F(NuovaInstallazioneTest, Issue78_EveryKindOfNamedFileIsFoundWhateverTheCaseOfItsName)
+{
+    const QString parametri = base::CartellaODati(base::cartelle().CartellaParametri);
+    const auto rinomina = [](const QString& da, const QString& a) {
+        // Through a name of its own: the two names differ only in case.
+        ASSERT_TRUE(QFile::rename(da, da + u".tmp"_s)) << da.toStdString();
+        ASSERT_TRUE(QFile::rename(da + u".tmp"_s, a)) << a.toStdString();
+    };
+    const QString titoloFattura = ReadLayoutTitle(parametri + u"Fattura Def.Pdp"_s);
+    ASSERT_FALSE(titoloFattura.isEmpty());
+
+    struct Caso {
+        const char* cosa;
+        std::function<void()> prepara;
+        std::function<QString()> leggi;
+        QString atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"layout",
+         [&] { rinomina(parametri + u"Fattura Def.Pdp"_s, parametri + u"FATTURA DEF.PDP"_s); },
+         [&] {
+             LayoutPdp l;
+             return ReadLayoutTitle(CercaLayout(parametri, u"Fattura def.Pdp"_s, false, l));
+         },
+         titoloFattura},
+        {"layout's PDF twin",
+         [&] {
+             LayoutPdp l;
+             LoadLayoutFile(parametri + u"Fattura Def.Pdp"_s, l);
+             l.TitoloModulo = u"Gemello PDF"_s;
+             ASSERT_TRUE(
+                 platform::writeWholeFile(parametri + u"FATTURA DEF_PDF.PDP"_s, ScriviLayout(l)));
+         },
+         [&] {
+             LayoutPdp l;
+             return ReadLayoutTitle(CercaLayout(parametri, u"Fattura def.Pdp"_s, true, l));
+         },
+         u"Gemello PDF"_s},
+        {"module title",
+         [&] { rinomina(parametri + u"FATTURA DEF.PDP"_s, parametri + u"fattura def.pdp"_s); },
+         [&] {
+             ContestoStampa c;
+             c.tipo = 1;
+             ImpostaServiziStampa(c);
+             return c.titoloLayout(u"Fattura Def.Pdp"_s);
+         },
+         titoloFattura},
+        {"letter model",
+         [&] {
+             rinomina(parametri + u"Lettera commerciale.mlc"_s,
+                      parametri + u"LETTERA COMMERCIALE.MLC"_s);
+         },
+         [&] {
+             platform::RtfDocument rtf;
+             return base::ui::loadRtfFile(parametri + u"Lettera commerciale.mlc"_s, rtf).ok
+                        ? u"letto"_s
+                        : QString();
+         },
+         u"letto"_s},
+        {"picture of a letter",
+         [&] {
+             QImage rosso(8, 8, QImage::Format_RGB32);
+             rosso.fill(Qt::red);
+             ASSERT_TRUE(rosso.save(parametri + u"LOGO.PNG"_s));
+         },
+         [&] {
+             QWidget finestra;
+             QTextEdit editor(&finestra);
+             mail::ui::AzioniTesto azioni(&finestra, &editor);
+             QMenuBar menu(&finestra);
+             azioni.creaFormato(&menu);
+             return azioni.inserisciImmagine(parametri + u"logo.png"_s) ? u"inserita"_s : QString();
+         },
+         u"inserita"_s},
+        {"style sheet and schemas",
+         [&] {
+             const QString altri = base::cartelle().CartellaAltri;
+             // Not the copy the installation started from: the data folder's own.
+             base::statoAvvio().startingData = m_dir.path() + u"/nessuna"_s;
+             rinomina(altri + u"SchemiFE"_s, altri + u"SCHEMIFE"_s);
+             rinomina(altri + u"SCHEMIFE/xmldsig-core-schema.xsd"_s,
+                      altri + u"SCHEMIFE/XMLDSIG-CORE-SCHEMA.XSD"_s);
+         },
+         [&] {
+             QString errore;
+             return SchemaFE::carica(CartellaSchemiFE(), false, errore) ? u"caricati"_s : errore;
+         },
+         u"caricati"_s},
+        {"parameter file of the firm",
+         [&] { rinomina(parametri + u"DatiDittaFE.dat"_s, parametri + u"DATIDITTAFE.DAT"_s); },
+         [&] {
+             DatiDittaFE d;
+             (void)CaricaDatiDittaFE(parametri + u"DatiDittaFE.dat"_s, d);
+             return d.valore(12);
+         },
+         u"Ferramenta Rossi S.n.c."_s},
+        {"firm's heading",
+         [&] {
+             rinomina(parametri + u"IntestazioneStudio.txt"_s,
+                      parametri + u"intestazionestudio.TXT"_s);
+         },
+         [&] {
+             shell::CaricaIntestazioneStudio();
+             return shell::statoNote().IntestazioneStudio[0];
+         },
+         u"Ferramenta Rossi S.n.c."_s},
+        {"EDI sender",
+         [&] { rinomina(parametri + u"Mitt_EDI.dat"_s, parametri + u"MITT_EDI.DAT"_s); },
+         [&] {
+             docstore::LetturaMittenteEdi l;
+             (void)docstore::CaricaMittenteEdi(docstore::FileMittenteEDI(), l);
+             return l.dati.testo(docstore::TestoMittente::Edit_RAGSOCF);
+         },
+         u"Ferramenta Rossi S.n.c."_s},
+        {"FILCONAD layout named in its list",
+         [&] {
+             ASSERT_TRUE(docstore::SalvaListaTracciatiFilconad({u"Mio tracciato"_s}).ok);
+             rinomina(parametri + u"ListaNfPfc.dat"_s, parametri + u"LISTANFPFC.DAT"_s);
+             ASSERT_TRUE(platform::writeWholeFile(parametri + u"MIO TRACCIATO.PFC"_s, "x").ok);
+         },
+         [&] { return QFileInfo(docstore::NomeFileTracciatoFilconad(101)).fileName(); },
+         u"MIO TRACCIATO.PFC"_s},
+        {"e-invoice phases parameters",
+         [&] {
+             ParametriFasiFE f;
+             f.Edit_MailSDI = u"sdi@pec.it"_s;
+             ASSERT_TRUE(SalvaParametriFasiFE(parametri + u"ARF23XML.DAT"_s, f).ok);
+         },
+         [&] {
+             ParametriFasiFE f;
+             (void)CaricaParametriFasiFE(parametri + u"arF23Xml.dat"_s, f);
+             return f.Edit_MailSDI;
+         },
+         u"sdi@pec.it"_s},
+        {"e-invoice file a header names",
+         [&] {
+             QDir().mkpath(parametri + u"Xml"_s);
+             ASSERT_TRUE(
+                 platform::writeWholeFile(parametri + u"Xml/IT01234567890_00001.XML"_s, "<x/>").ok);
+         },
+         [&] {
+             return QFileInfo(
+                        PercorsoXmlDoc(parametri + u"Xml/"_s, parametri, u"IT01234567890_00001"_s))
+                 .fileName();
+         },
+         u"IT01234567890_00001.XML"_s},
+        {"saved mail of a document type",
+         [&] {
+             mail::DatiEmail d;
+             d.oggetto = u"Invio Fattura"_s;
+             ASSERT_TRUE(mail::SalvaFileDatiEmail(parametri + u"EMAILFT.DAT"_s, d).ok);
+         },
+         [&] {
+             mail::DatiEmail d;
+             (void)mail::LeggiFileDatiEmail(parametri + u"EmailFt.dat"_s, d);
+             return d.oggetto;
+         },
+         u"Invio Fattura"_s},
+        {"account statements archive",
+         [&] { ASSERT_TRUE(platform::writeWholeFile(parametri + u"ESTCON_1.KEY"_s, "").ok); },
+         [&] { return QFileInfo(docstore::NomeFileEstrattoConto(1, u"KEY"_s)).fileName(); },
+         u"ESTCON_1.KEY"_s},
+        {"personal price lists archive",
+         [&] { ASSERT_TRUE(platform::writeWholeFile(parametri + u"artcl_1.dtt"_s, "").ok); },
+         [&] { return QFileInfo(docstore::NomeFileListino(1, u"DTT"_s)).fileName(); },
+         u"artcl_1.dtt"_s},
+        {"help text of a window",
+         [&] {
+             const QString help = base::cartelle().CartellaAltri + u"Help/"_s;
+             rinomina(help + u"FormRicCat03.rtf"_s, help + u"FORMRICCAT03.RTF"_s);
+         },
+         [&] {
+             platform::RtfDocument rtf;
+             return base::ui::loadRtfFile(base::PercorsoRtfHelp(u"FormRicCat"_s, 3), rtf).ok
+                        ? u"letto"_s
+                        : QString();
+         },
+         u"letto"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cosa);
+        c.prepara();
+        EXPECT_EQ(c.leggi(), c.atteso);
+    }
+}
+
+// Issue 78: a picture a layout names is drawn when the file on disk has its name in another
+// case.
+TEST_F(NuovaInstallazioneTest, Issue78_APictureOfALayoutNamedInAnotherCaseIsDrawn)
+{
+    const QString parametri = base::CartellaODati(base::cartelle().CartellaParametri);
+    QImage rosso(40, 40, QImage::Format_RGB32);
+    rosso.fill(Qt::red);
+    ASSERT_TRUE(rosso.save(parametri + u"LOGO DITTA.PNG"_s));
+    LayoutPdp l;
+    LoadLayoutFile(parametri + u"Fattura Def.Pdp"_s, l);
+    ImmaginePdp& im = l.Immagini[0];
+    im = {};
+    im.Inserire = true;
+    im.NomeFile = u"Logo ditta.png"_s;
+    im.X1 = 150;
+    im.Y1 = 5;
+    im.X2 = 170;
+    im.Y2 = 25;
+    ASSERT_TRUE(platform::writeWholeFile(parametri + u"Fattura Def.Pdp"_s, ScriviLayout(l)).ok);
+
+    auto f = dialogo(1, 1, 0);
+    control<QSpinBox>(*f, "NumberBox4")->setValue(1);
+    CopioneModale copione({{u"FormAntpSt"_s, [](QWidget* w) { w->close(); }}});
+    control<QPushButton>(*f, "BitBtn8_Ant")->click();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_FALSE(messaggi().contains(u"non trovato"_s)) << messaggi().toStdString();
+    const StatoStampaLayout& s = statoStampaLayout();
+    const QImage& pagina = report::ui::BitmapAnteprima();
+    ASSERT_FALSE(pagina.isNull());
+    const QPoint centro(int(std::nearbyint((l.SpazioSinistro + 160) * s.ScalaX)) + s.MargineDisp,
+                        int(std::nearbyint((l.SpazioIniziale + 15) * s.ScalaY)) + s.MargineDisp);
+    EXPECT_EQ(pagina.pixelColor(centro), QColor(Qt::red));
+}
+
+namespace {
+
+/// The boxes of errors shown, in order.
+QStringList errori(const base::RecordingPresenter& rec)
+{
+    QStringList e;
+    for (const base::RecordingPresenter::Entry& v : rec.entries)
+        if (v.title == u"Errore"_s)
+            e << v.text;
+    return e;
+}
+
+QStringList domande(const base::RecordingPresenter& rec)
+{
+    QStringList d;
+    for (const base::RecordingPresenter::Entry& v : rec.entries)
+        if (v.kind == base::RecordingPresenter::Kind::Question)
+            d << v.text;
+    return d;
+}
+
+/// "Email" on the dialog: the attachment the mail would carry; the mail is closed unsent.
+QString allegatoMail(QWidget& f)
+{
+    QString allegato;
+    CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              allegato =
+                  w->findChild<QPlainTextEdit*>(u"AttachmentMemo"_s)->toPlainText().trimmed();
+              w->close();
+          }}});
+    control<QPushButton>(f, "Button_Email")->click();
+    EXPECT_TRUE(copione.finito());
+    return allegato;
+}
+
+/// The invoice's header as its archive holds it.
+docstore::Rec_TestFatt2v testataFattura(int n)
+{
+    const docstore::LetturaDocumento l =
+        docstore::LeggiTestataDoc(docstore::ArchivioDocumenti(1, base::statoDate().AnnoLavoro, 0),
+                                  n, docstore::impostazioniArchivio());
+    return l.doc.testata.REC;
+}
+
+}  // namespace
+
+// Issue 78: the posting rows name accounts 04, 05 and 06, a new installation has only Cassa and
+// Banca, and its invoices ticked the cash book by default: every "-> PDF" asked "Conti Prima
+// Nota non definiti. Continuo", and "Si" ended in an error naming accounts "0". On a new
+// installation the PDF and the mail of an invoice end without an error box; the invoice's
+// stock, statement and due dates are posted after its PDF, its cash book is left to the user.
+TEST_F(NuovaInstallazioneTest, Issue78_APdfAndAMailOfAnInvoiceOfANewInstallationShowNoErrorBox)
+{
+    m_rec.answers = std::vector<int>(6, base::RispostaSi);
+    auto f = dialogo(1, 1, 3);
+    EXPECT_FALSE(control<QCheckBox>(*f, "CheckBox5_Pno")->isChecked());
+    const QString pdf = m_dir.path() + u"/fattura3.pdf"_s;
+    m_risposte = {pdf};
+    control<QPushButton>(*f, "BitBtn_Pdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << messaggi().toStdString();
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+    // Only the year's first stock movement and statement ask for their files.
+    const QString anno = QString::number(base::statoDate().AnnoLavoro);
+    EXPECT_EQ(domande(m_rec),
+              (QStringList{u"Archivio Prima Nota anno '"_s + anno + u" vuoto, lo creo?"_s,
+                           u"Archivio E/C Vuoto, Lo creo"_s}))
+        << messaggi().toStdString();
+    const docstore::Rec_TestFatt2v t = testataFattura(3);
+    EXPECT_EQ(t.ScaricatoMag, 1 + 2 + 8);
+
+    m_rec.clear();
+    const QString allegato = allegatoMail(*f);
+    EXPECT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+}
+
+// Issue 78: with the cash book ticked and rows naming accounts the list does not hold, "Si" to
+// "Conti Prima Nota non definiti. Continuo" posted to account 0 and showed "Nell'aggiornamento
+// della Prima Nota [conti: "0" "0" "0"]". Rows without an account register nothing: the
+// document's cash book is left for a later run, without an error box.
+TEST_F(NuovaInstallazioneTest, Issue78_RowsWithoutAccountsLeaveTheCashBookForLaterWithNoError)
+{
+    base::impostazioni().ParametriRegDoc = cashbook::ParametriRegDocDefault();
+    m_rec.answers = std::vector<int>(6, base::RispostaSi);
+    auto f = dialogo(1, 1, 3);
+    control<QCheckBox>(*f, "CheckBox5_Pno")->setChecked(true);
+    const int progressivo = base::statoRoutineVarie().NumProgrPN;
+    const QString pdf = m_dir.path() + u"/fattura3.pdf"_s;
+    m_risposte = {pdf};
+    control<QPushButton>(*f, "BitBtn_Pdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << messaggi().toStdString();
+    EXPECT_TRUE(domande(m_rec).contains(u"Conti Prima Nota non definiti. Continuo"_s));
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+    EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, progressivo);
+    const docstore::Rec_TestFatt2v t = testataFattura(3);
+    // Stock, statement and due dates done; the cash book proposed again next time.
+    EXPECT_EQ(t.ScaricatoMag, 1 + 2 + 8);
+    EXPECT_TRUE(t.sRegPnotaDoc2.isEmpty()) << t.sRegPnotaDoc2.toStdString();
+}
+
+// Issue 78: a new installation leaves module 6, the withholding-tax module, empty while the
+// withholding rule is on, and a withholding invoice resolved to the layout "Vuoto": "-> PDF"
+// said "Parametri foglio non definiti (Vuoto.Pdp)" and wrote nothing. It prints with the
+// invoice's layout.
+TEST_F(NuovaInstallazioneTest, Issue78_AWithholdingInvoiceOfANewInstallationPrintsWithItsLayout)
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 1;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    ASSERT_TRUE(ApriDocumentoStampa(3, false));
+    s.Testata.REC.PercRitAcc = 20;
+    ASSERT_TRUE(docstore::SalvaTestataDoc());
+
+    auto f = dialogo(1, 1, 3);
+    mostraPagina(*f, u"TabSheet2"_s);
+    EXPECT_TRUE(control<QLineEdit>(*f, "Edit_6")->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(*f, "Label13c")->isVisibleTo(f.get()));
+    for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+        control<QCheckBox>(*f, c)->setChecked(false);
+    const QString pdf = m_dir.path() + u"/ritenuta.pdf"_s;
+    m_risposte = {pdf};
+    control<QPushButton>(*f, "BitBtn_Pdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << messaggi().toStdString();
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+    if (popplerPresente()) {
+        const QString testo = testoPdf(pdf);
+        EXPECT_TRUE(testo.contains(u"Neri Mario"_s)) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(u"Articolo numero 1"_s)) << testo.toStdString();
+    }
+}
+
+// Issue 78: the exchange folder of a data folder from Windows may have its name in another case
+// ("PDF"); the mail's PDF was written into a second folder "Pdf" made beside it.
+TEST_F(NuovaInstallazioneTest, Issue78_AMailsPdfGoesIntoTheExchangeFolderWhateverItsCase)
+{
+    const QString archivi = base::CartellaODati(base::cartelle().CartellaArchivi);
+    const QString scambio = base::CartellaScambioEspansa();
+    ASSERT_TRUE(QFileInfo(scambio).isDir()) << scambio.toStdString();
+    const QString maiuscolo = QFileInfo(scambio).absolutePath() + u"/PDF"_s;
+    ASSERT_TRUE(QDir().rename(scambio, maiuscolo));
+
+    auto f = dialogo(1, 1, 3);
+    for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+        control<QCheckBox>(*f, c)->setChecked(false);
+    const QString allegato = allegatoMail(*f);
+    EXPECT_EQ(QFileInfo(allegato).absolutePath(), maiuscolo);
+    EXPECT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
+    EXPECT_EQ(QDir(archivi).entryList({u"pdf"_s}, QDir::Dirs), QStringList{u"PDF"_s});
+}
