@@ -7,6 +7,7 @@
 #include "docstore/file_documento.h"
 #include "docstore/file_str.h"
 #include "documenti_generati.h"
+#include "platform/sync_batch.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,6 +65,8 @@ void esportaAnno(benchmark::State& state)
             state.SkipWithError("archivio non scritto");
             return;
         }
+        // A run of exports syncs its file once at its end, as the program's run does.
+        platform::SyncBatch batch;
         StatoEsportazioneEdi stato;
         for (int n = 1; n <= documenti; ++n) {
             RecKeyDoc k;
@@ -99,6 +102,11 @@ void esportaAnno(benchmark::State& state)
             } else {
                 benchmark::DoNotOptimize(ScriviEuritmoInvoic(d, p, stato).size());
             }
+        }
+        stato.file.close();
+        if (!batch.flush().ok) {
+            state.SkipWithError("file non reso durevole");
+            return;
         }
         esportati += documenti;
     }
