@@ -13,6 +13,7 @@
 #include "docstore/totali_doc.h"
 #include "platform/append_file.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 
 #include <QDir>
@@ -728,7 +729,10 @@ platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const Document
                                      QString* percorso)
 {
     stato.PuntiVenditaMancanti.clear();
-    const QString nome = NomeFileEdi(tipoMessaggio, d, p);
+    QString nome = NomeFileEdi(tipoMessaggio, d, p);
+    // The export folder as it is on disk, whatever the case of the setting.
+    if (const QFileInfo f(nome); !QFileInfo::exists(f.absolutePath()))
+        nome = QDir(platform::findExistingPath(f.absolutePath())).filePath(f.fileName());
     if (percorso)
         *percorso = nome;
     QByteArray bytes;
