@@ -75,6 +75,7 @@ protected:
         c.CartellaDati = root;
         c.CartellaServer = root;
         c.CartellaTmp = root;
+        c.CartellaDatiSys = root;
         docstore::stato().TipoDocCorrente = 4;
         cashbook::serviziCassa().ArchivioDisponibile = [](int) { return true; };
 
@@ -139,6 +140,19 @@ TEST_F(FormModPdP, OpensOnDimensionsWithTheSchemaExtentsAndTheFilesName)
     EXPECT_FALSE(salvato);
     // The key table is rewritten at every opening.
     EXPECT_TRUE(QFile::exists(m_dir.path() + u"/Key_PdP.tab"_s));
+}
+
+// Issue 80: the editor's position file went into the working folder of the test run.
+TEST_F(FormModPdP, Issue80_TheEditorWritesNothingIntoTheWorkingFolder)
+{
+    QTemporaryDir lavoro;
+    const QString prima = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(lavoro.path()));
+    (void)apri([](TFormModPdP* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    ASSERT_TRUE(QDir::setCurrent(prima));
+    EXPECT_EQ(QDir(lavoro.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    EXPECT_TRUE(QFile::exists(m_dir.path() + u"/FormModPdP.pos"_s));
 }
 
 TEST_F(FormModPdP, Issue83_OpeningPublishesTheContainerTagsOverAnEmptyTable)
