@@ -631,7 +631,7 @@ TEST_F(EsportaDocumentiTest, Issue80_ExportFoldersNamedInAnotherCaseAreTheOnesOn
             for (const QString& e : QDir(cartella).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
                 if (e.compare(parte, Qt::CaseInsensitive) == 0)
                     uguali << e;
-            ASSERT_EQ(uguali, QStringList{parte}) << cartella.toStdString();
+            EXPECT_EQ(uguali, QStringList{parte}) << cartella.toStdString();
             cartella += u'/' + parte;
         }
         EXPECT_FALSE(QDir(cartella).isEmpty()) << cartella.toStdString();
