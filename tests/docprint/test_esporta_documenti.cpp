@@ -612,8 +612,8 @@ TEST_F(EsportaDocumentiTest, Issue80_ExportFoldersNamedInAnotherCaseAreTheOnesOn
              const QString pdf = QFileInfo(c).absolutePath() + u"/Fattura 1.pdf"_s;
              testsupport::writeBytes(pdf, "%PDF");
              QString copia;
-             EXPECT_TRUE(docstore::ArchiviaInStorico(pdf, false, QFileInfo(c).fileName(), 0,
-                                                     copia));
+             EXPECT_TRUE(
+                 docstore::ArchiviaInStorico(pdf, false, QFileInfo(c).fileName(), 0, copia));
          }},
     };
     for (const Caso& caso : casi) {

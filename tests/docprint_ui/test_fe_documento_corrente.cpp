@@ -304,7 +304,7 @@ TEST_F(FeDocumentoCorrenteTest, Issue80_AFailedSaveOfTheErrorListSaysSoAndKeepsT
             ++mancati;
             EXPECT_EQ(dopo, vecchio);
             EXPECT_TRUE(m_rec.texts().contains(u"Errore: Errore nel salvataggio di "_s + file))
-                << m_rec.texts().join(u" | "_s).toStdString() ;
+                << m_rec.texts().join(u" | "_s).toStdString();
         }
         if (!colpito)
             break;

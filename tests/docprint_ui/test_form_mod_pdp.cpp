@@ -215,15 +215,21 @@ TEST_F(FormModPdP, Issue70_TabsShareTheWidthAndKeepTheirCaptionsWhole)
 // around it and a measure with decimals or a longer font name typed later was cut.
 TEST_F(FormModPdP, Issue80_EveryColumnOfTheGridsFitsItsHeadingAndATypicalValue)
 {
-    const std::map<QString, QString> tipici = {
-        {u"N."_s, u"150"_s},           {u"L1"_s, u"158,75"_s},
-        {u"X1"_s, u"158,75"_s},        {u"Y1"_s, u"158,75"_s},
-        {u"S1"_s, u"158,75"_s},        {u"X2"_s, u"158,75"_s},
-        {u"H cb"_s, u"158,75"_s},      {u"Spessore"_s, u"0,75"_s},
-        {u"Carattere-1"_s, u"Courier New"_s}, {u"Carattere-2"_s, u"Courier New"_s},
-        {u"Colore-1"_s, u"16777215"_s}, {u"Col.Sfondo."_s, u"16777215"_s},
-        {u"Allinea-1"_s, u"103"_s},    {u"Dim-1"_s, u"14"_s},
-        {u"Prefisso"_s, u"Totale merce"_s}};
+    const std::map<QString, QString> tipici = {{u"N."_s, u"150"_s},
+                                               {u"L1"_s, u"158,75"_s},
+                                               {u"X1"_s, u"158,75"_s},
+                                               {u"Y1"_s, u"158,75"_s},
+                                               {u"S1"_s, u"158,75"_s},
+                                               {u"X2"_s, u"158,75"_s},
+                                               {u"H cb"_s, u"158,75"_s},
+                                               {u"Spessore"_s, u"0,75"_s},
+                                               {u"Carattere-1"_s, u"Courier New"_s},
+                                               {u"Carattere-2"_s, u"Courier New"_s},
+                                               {u"Colore-1"_s, u"16777215"_s},
+                                               {u"Col.Sfondo."_s, u"16777215"_s},
+                                               {u"Allinea-1"_s, u"103"_s},
+                                               {u"Dim-1"_s, u"14"_s},
+                                               {u"Prefisso"_s, u"Totale merce"_s}};
     apri([&](TFormModPdP* w) {
         for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
             const QTableWidget* g = w->griglia(tipo);

@@ -17,8 +17,8 @@
 #include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
-#include "base/ultima.h"
 #include "base/ui/testo_rtf.h"
+#include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/installa.h"
 #include "cashbook/registrazioni_documento.h"
@@ -31,10 +31,10 @@
 #include "docprint/layout.h"
 #include "docprint/print_layout.h"
 #include "docprint/stampa_documenti.h"
-#include "docprint/valori_stampa.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampa_layout.h"
+#include "docprint/valori_stampa.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/estratti_conto.h"
@@ -887,8 +887,7 @@ TEST_F(NuovaInstallazioneTest, Issue80_TheWeightBoxFollowsTheArticlesAndLeavesTh
         if (popplerPresente()) {
             const QString testo = testoPdf(pdf);
             static const QRegularExpression riga(u"Peso merce kg[^\\n]*"_s);
-            EXPECT_EQ(riga.match(testo).captured().trimmed(), caso.stampato)
-                << testo.toStdString();
+            EXPECT_EQ(riga.match(testo).captured().trimmed(), caso.stampato) << testo.toStdString();
         }
     }
 }
