@@ -730,9 +730,21 @@ platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const Document
 {
     stato.PuntiVenditaMancanti.clear();
     QString nome = NomeFileEdi(tipoMessaggio, d, p);
-    // The export folder as it is on disk, whatever the case of the setting.
-    if (const QFileInfo f(nome); !QFileInfo::exists(f.absolutePath()))
-        nome = QDir(platform::findExistingPath(f.absolutePath())).filePath(f.fileName());
+    // A new installation may not have the folder yet; a run into one file makes it once. A
+    // folder there in another case than the setting's is the one used, never a second beside it.
+    if (!(p.FilconadUnico && nome == stato.file.path())) {
+        const QFileInfo f(nome);
+        if (const QString cartella = f.absolutePath(); !QFileInfo::exists(cartella)) {
+            const QString suDisco = platform::findExistingPath(cartella);
+            if (!QDir().mkpath(suDisco)) {
+                if (percorso)
+                    *percorso = nome;
+                base::ErroreTrPiu(u"Impossibile creare la cartella "_s, suDisco);
+                return platform::Result::failure(u"Impossibile creare la cartella"_s, suDisco);
+            }
+            nome = QDir(suDisco).filePath(f.fileName());
+        }
+    }
     if (percorso)
         *percorso = nome;
     QByteArray bytes;
@@ -748,12 +760,6 @@ platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const Document
             break;
     }
     platform::Result esito;
-    // A new installation may not have the folder yet; a run into one file makes it once.
-    if (const QString cartella = QFileInfo(nome).absolutePath();
-        !(p.FilconadUnico && nome == stato.file.path()) && !QDir().mkpath(cartella)) {
-        base::ErroreTrPiu(u"Impossibile creare la cartella "_s, cartella);
-        return platform::Result::failure(u"Impossibile creare la cartella"_s, cartella);
-    }
     if (p.FilconadUnico) {
         // A failed append is not followed by a rewrite, which would drop the documents
         // already in the file. Synced with the run's other files.
