@@ -501,9 +501,13 @@ ScrittoriExport ScrittoriPredefiniti(AmbienteExport& ambiente)
 
 EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
                                        const docstore::ImpostazioniArchivio& imp,
-                                       const OpzioniEsportaDocumenti& o,
+                                       const OpzioniEsportaDocumenti& opzioni,
                                        const ScrittoriExport& scrittori)
 {
+    // The exchange and CSV folders as they are on disk, whatever the case of the settings.
+    OpzioniEsportaDocumenti o = opzioni;
+    o.cartellaScambio = platform::findExistingPath(o.cartellaScambio);
+    o.cartellaCsv = platform::findExistingPath(o.cartellaCsv);
     EsitoEsportaDocumenti e;
     e.esito = platform::Result::success();
     if (o.ultimo < o.primo)

@@ -13,6 +13,7 @@
 #include "docstore/totali_doc.h"
 #include "platform/append_file.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 
 #include <QDir>
@@ -728,7 +729,22 @@ platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const Document
                                      QString* percorso)
 {
     stato.PuntiVenditaMancanti.clear();
-    const QString nome = NomeFileEdi(tipoMessaggio, d, p);
+    QString nome = NomeFileEdi(tipoMessaggio, d, p);
+    // A new installation may not have the folder yet; a run into one file makes it once. A
+    // folder there in another case than the setting's is the one used, never a second beside it.
+    if (!(p.FilconadUnico && nome == stato.file.path())) {
+        const QFileInfo f(nome);
+        if (const QString cartella = f.absolutePath(); !QFileInfo::exists(cartella)) {
+            const QString suDisco = platform::findExistingPath(cartella);
+            if (!QDir().mkpath(suDisco)) {
+                if (percorso)
+                    *percorso = nome;
+                base::ErroreTrPiu(u"Impossibile creare la cartella "_s, suDisco);
+                return platform::Result::failure(u"Impossibile creare la cartella"_s, suDisco);
+            }
+            nome = QDir(suDisco).filePath(f.fileName());
+        }
+    }
     if (percorso)
         *percorso = nome;
     QByteArray bytes;
@@ -744,12 +760,6 @@ platform::Result EsportaMessaggioEdi(int tipoMessaggio, int modo, const Document
             break;
     }
     platform::Result esito;
-    // A new installation may not have the folder yet; a run into one file makes it once.
-    if (const QString cartella = QFileInfo(nome).absolutePath();
-        !(p.FilconadUnico && nome == stato.file.path()) && !QDir().mkpath(cartella)) {
-        base::ErroreTrPiu(u"Impossibile creare la cartella "_s, cartella);
-        return platform::Result::failure(u"Impossibile creare la cartella"_s, cartella);
-    }
     if (p.FilconadUnico) {
         // A failed append is not followed by a rewrite, which would drop the documents
         // already in the file. Synced with the run's other files.

@@ -151,7 +151,8 @@ platform::Result ArchiviaInStorico(const QString& percorso, bool cancellaOrigina
                                    QString& copia)
 {
     const QFileInfo origine(percorso);
-    const QString cartella = base::UnisciPercorso(origine.absolutePath(), titoloStorico);
+    const QString cartella =
+        platform::findExistingPath(base::UnisciPercorso(origine.absolutePath(), titoloStorico));
     if (!QDir().mkpath(cartella))
         return platform::Result::failure(u"Cartella non creata"_s, cartella);
     QString nome = origine.fileName();

@@ -145,7 +145,8 @@ QString CartellaAnnoFE(const QString& cartellaXml, int anno)
     QString base = cartellaXml;
     if (!base.isEmpty() && !base.endsWith(u'/') && !base.endsWith(u'\\'))
         base += u'/';
-    return base + u"Anno_"_s + QString::number(anno);
+    // A year folder copied in another case is the one used: never a second beside it.
+    return platform::findExistingPath(base + u"Anno_"_s + QString::number(anno));
 }
 
 QString CodicePeriodoTesto(const QDate& data)

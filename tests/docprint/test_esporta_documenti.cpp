@@ -3,7 +3,10 @@
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/esporta_documenti.h"
 #include "docstore/edi_corrente.h"
+#include "docstore/edi_esportazione.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/uscita_doc.h"
+#include "mail/archivio_fe.h"
 #include "platform/cp1252.h"
 #include "platform/file_faults.h"
 #include "platform/sync_batch.h"
@@ -12,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -551,6 +555,87 @@ TEST_F(EsportaDocumentiTest, AFailedSyncAtTheEndIsTheRunsFailure)
                 e.esito.location.startsWith(m_dir.path()))
         << e.esito.location.toStdString();
     EXPECT_TRUE(e.messaggio.isEmpty()) << "a run whose files may not be on disk said it exported";
+}
+
+// Issue 80: the exports and the yearly e-invoice folder write into a folder of the data folder
+// named in another case by the settings, never into a second folder made beside it; a folder
+// that does not exist is made with the name given.
+TEST_F(EsportaDocumentiTest, Issue80_ExportFoldersNamedInAnotherCaseAreTheOnesOnDisk)
+{
+    AmbienteExport a;
+    auto clienti =
+        esportazionetest::archivioAnagrafiche(archive::AClienti7, {{7, {{1, u"Rossi"_s}}}});
+    a.anagrafiche = clienti.get();
+    const auto esporta = [&](int formato, const QString& scambio, const QString& csv) {
+        OpzioniEsportaDocumenti o = opzioni(formato, false, 1, 4);
+        o.cartellaScambio = scambio;
+        o.cartellaCsv = csv;
+        const EsitoEsportaDocumenti e = EsportaDocumenti(m_a, m_imp, o, ScrittoriPredefiniti(a));
+        EXPECT_TRUE(e.esito) << e.esito.message.toStdString();
+    };
+    // The year folder is named by the invoice folder's setting and the year.
+    const auto annoFE = [](const QString& c) {
+        const QString xml = c.left(c.lastIndexOf(u'/'));
+        const mail::CartellaFE f = mail::PreparaCartellaAnnoFE(xml, 2024, {}, QDate(2024, 3, 15));
+        EXPECT_TRUE(f.ok);
+        EXPECT_EQ(f.percorso, mail::CartellaAnnoFE(xml, 2024));
+        testsupport::writeBytes(QDir(f.percorso).filePath(u"IT01234567890_00001.xml"_s), "<x/>");
+    };
+    struct Caso {
+        const char* tipo;
+        QString suDisco;  ///< empty: the folder does not exist yet
+        QString nome;     ///< as the setting names it
+        std::function<void(const QString& cartella)> scrivi;
+    };
+    const std::vector<Caso> casi = {
+        {"scambio", u"Export"_s, u"EXPORT"_s,
+         [&](const QString& c) { esporta(int(FormatoExport::Traf2000), c, QString()); }},
+        {"csv", u"Csv"_s, u"csv"_s,
+         [&](const QString& c) { esporta(int(FormatoExport::Csv), m_dir.path(), c); }},
+        {"csv nuova", QString(), u"Csv"_s,
+         [&](const QString& c) { esporta(int(FormatoExport::Csv), m_dir.path(), c); }},
+        {"edi", u"Edi"_s, u"EDI"_s,
+         [&](const QString& c) {
+             docstore::DocumentoEdi d;
+             d.testata = documento(1).testata;
+             d.righe = documento(1).righe;
+             docstore::ParametriEdi p;
+             p.CartellaFileEdi = c;
+             docstore::StatoEsportazioneEdi stato;
+             EXPECT_TRUE(docstore::EsportaMessaggioEdi(docstore::EdiInvoic,
+                                                       docstore::EdiModoSilenzioso, d, p, stato));
+         }},
+        {"xml anno", u"Xml/ANNO_2024"_s, u"XML/Anno_2024"_s, annoFE},
+        {"xml anno nuova", QString(), u"Xml/Anno_2024"_s, annoFE},
+        {"storico", u"Storico"_s, u"STORICO"_s,
+         [&](const QString& c) {
+             const QString pdf = QFileInfo(c).absolutePath() + u"/Fattura 1.pdf"_s;
+             testsupport::writeBytes(pdf, "%PDF");
+             QString copia;
+             EXPECT_TRUE(
+                 docstore::ArchiviaInStorico(pdf, false, QFileInfo(c).fileName(), 0, copia));
+         }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.tipo);
+        const QString radice = m_dir.path() + u"/dati_"_s + QString::fromLatin1(caso.tipo);
+        ASSERT_TRUE(QDir().mkpath(radice));
+        if (!caso.suDisco.isEmpty())
+            ASSERT_TRUE(QDir(radice).mkpath(caso.suDisco));
+        caso.scrivi(radice + u'/' + caso.nome);
+        // One folder of that name in any case: the one on disk, or the new one as named.
+        const QString atteso = caso.suDisco.isEmpty() ? caso.nome : caso.suDisco;
+        QString cartella = radice;
+        for (const QString& parte : atteso.split(u'/')) {
+            QStringList uguali;
+            for (const QString& e : QDir(cartella).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                if (e.compare(parte, Qt::CaseInsensitive) == 0)
+                    uguali << e;
+            EXPECT_EQ(uguali, QStringList{parte}) << cartella.toStdString();
+            cartella += u'/' + parte;
+        }
+        EXPECT_FALSE(QDir(cartella).isEmpty()) << cartella.toStdString();
+    }
 }
 
 // "Crea XML" ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "archive/elementi.h"
 #include "archive/opzioni.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ditta_fe.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -270,6 +272,44 @@ TEST_F(FeDocumentoCorrenteTest, Issue80_AFaultAtEveryFileCallOfTheCloseLeavesThe
         }
     }
     EXPECT_GE(uccisioni, 5);
+}
+
+// Issue 80: the error list kept for the next opening is saved when the window closes; a
+// failed save says so and leaves the old list whole.
+TEST_F(FeDocumentoCorrenteTest, Issue80_AFailedSaveOfTheErrorListSaysSoAndKeepsTheOldList)
+{
+    documentoCorrente(7);
+    const QString file = ContestoCreazioneCorrente(1).fileErrori;
+    const QByteArray vecchio = "Documento 7\r\nerrore di ieri\r\n";
+    int mancati = 0;
+    for (int chiamata = 1;; ++chiamata) {
+        SCOPED_TRACE(testing::Message() << "chiamata " << chiamata);
+        ASSERT_LT(chiamata, 100);
+        testsupport::writeBytes(file, vecchio);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error is not shown twice in 3 s
+        QTimer::singleShot(0, [=] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            w->findChild<QPlainTextEdit*>(u"Memo_Err"_s)->setPlainText(u"Manca la via"_s);
+            platform::injectFileFault(chiamata);
+            w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        });
+        (void)CreaXmlDocumentoCorrente();
+        const bool colpito = platform::fileFaultHappened();
+        platform::injectFileFault(0);
+        const QByteArray dopo = testsupport::readBytes(file);
+        if (!dopo.contains("Manca la via")) {
+            ++mancati;
+            EXPECT_EQ(dopo, vecchio);
+            EXPECT_TRUE(m_rec.texts().contains(u"Errore: Errore nel salvataggio di "_s + file))
+                << m_rec.texts().join(u" | "_s).toStdString();
+        }
+        if (!colpito)
+            break;
+    }
+    EXPECT_GE(mancati, 1);
 }
 
 TEST_F(FeDocumentoCorrenteTest, AStoredXmlNameIsKept)

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +77,7 @@ protected:
         c.CartellaDati = root;
         c.CartellaServer = root;
         c.CartellaTmp = root;
+        c.CartellaDatiSys = root;
         docstore::stato().TipoDocCorrente = 4;
         cashbook::serviziCassa().ArchivioDisponibile = [](int) { return true; };
 
@@ -141,6 +144,19 @@ TEST_F(FormModPdP, OpensOnDimensionsWithTheSchemaExtentsAndTheFilesName)
     EXPECT_TRUE(QFile::exists(m_dir.path() + u"/Key_PdP.tab"_s));
 }
 
+// Issue 80: the editor's position file went into the working folder of the test run.
+TEST_F(FormModPdP, Issue80_TheEditorWritesNothingIntoTheWorkingFolder)
+{
+    QTemporaryDir lavoro;
+    const QString prima = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(lavoro.path()));
+    (void)apri([](TFormModPdP* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    ASSERT_TRUE(QDir::setCurrent(prima));
+    EXPECT_EQ(QDir(lavoro.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    EXPECT_TRUE(QFile::exists(m_dir.path() + u"/FormModPdP.pos"_s));
+}
+
 TEST_F(FormModPdP, Issue83_OpeningPublishesTheContainerTagsOverAnEmptyTable)
 {
     // The last print run left the containers of its document.
@@ -193,6 +209,44 @@ TEST_F(FormModPdP, Issue70_TabsShareTheWidthAndKeepTheirCaptionsWhole)
             w->reject();
         });
     }
+}
+
+// Issue 80: the grids' columns were fitted to the layout's own values, so a heading had no room
+// around it and a measure with decimals or a longer font name typed later was cut.
+TEST_F(FormModPdP, Issue80_EveryColumnOfTheGridsFitsItsHeadingAndATypicalValue)
+{
+    const std::map<QString, QString> tipici = {{u"N."_s, u"150"_s},
+                                               {u"L1"_s, u"158,75"_s},
+                                               {u"X1"_s, u"158,75"_s},
+                                               {u"Y1"_s, u"158,75"_s},
+                                               {u"S1"_s, u"158,75"_s},
+                                               {u"X2"_s, u"158,75"_s},
+                                               {u"H cb"_s, u"158,75"_s},
+                                               {u"Spessore"_s, u"0,75"_s},
+                                               {u"Carattere-1"_s, u"Courier New"_s},
+                                               {u"Carattere-2"_s, u"Courier New"_s},
+                                               {u"Colore-1"_s, u"16777215"_s},
+                                               {u"Col.Sfondo."_s, u"16777215"_s},
+                                               {u"Allinea-1"_s, u"103"_s},
+                                               {u"Dim-1"_s, u"14"_s},
+                                               {u"Prefisso"_s, u"Totale merce"_s}};
+    apri([&](TFormModPdP* w) {
+        for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
+            const QTableWidget* g = w->griglia(tipo);
+            ASSERT_NE(g, nullptr) << tipo;
+            const QFontMetrics fm = g->fontMetrics();
+            const QFontMetrics testata = g->horizontalHeader()->fontMetrics();
+            for (int c = 0; c < g->columnCount(); ++c) {
+                const QString titolo = g->horizontalHeaderItem(c)->text();
+                SCOPED_TRACE(QString::number(tipo).toStdString() + " " + titolo.toStdString());
+                const int larghezza = g->columnWidth(c);
+                EXPECT_GE(larghezza, testata.horizontalAdvance(titolo) + 2 * fm.averageCharWidth());
+                if (const auto t = tipici.find(titolo); t != tipici.end())
+                    EXPECT_GE(larghezza, fm.horizontalAdvance(t->second) + fm.averageCharWidth());
+            }
+        }
+        w->reject();
+    });
 }
 
 TEST_F(FormModPdP, ThePointGivenSelectsTheItemUnderIt)

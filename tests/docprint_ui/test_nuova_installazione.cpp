@@ -3,7 +3,9 @@
 // installs: the modules of the three printing commands, the posting rows' accounts and a
 // second posting of a posted range.
 
+#include "archive/archivio.h"
 #include "archive/installa.h"
+#include "archive/struttura.h"
 #include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
@@ -16,6 +18,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ui/testo_rtf.h"
+#include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/installa.h"
 #include "cashbook/registrazioni_documento.h"
@@ -25,11 +28,13 @@
 #include "docprint/fattura_pa.h"
 #include "docprint/file_layout.h"
 #include "docprint/installa.h"
+#include "docprint/layout.h"
 #include "docprint/print_layout.h"
 #include "docprint/stampa_documenti.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampa_layout.h"
+#include "docprint/valori_stampa.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/estratti_conto.h"
@@ -42,6 +47,7 @@
 #include "mail/dati_email.h"
 #include "mail/installa.h"
 #include "mail/ui/azioni_testo.h"
+#include "platform/paths.h"
 #include "platform/rtf.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
@@ -74,6 +80,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -806,4 +813,81 @@ TEST_F(NuovaInstallazioneTest, Issue78_AMailsPdfGoesIntoTheExchangeFolderWhateve
     EXPECT_EQ(QFileInfo(allegato).absolutePath(), maiuscolo);
     EXPECT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
     EXPECT_EQ(QDir(archivi).entryList({u"pdf"_s}, QDir::Dirs), QStringList{u"PDF"_s});
+}
+
+// Issue 80: "il peso" was offered whatever the articles archive held, and a stored "do not print
+// the weight" applied to articles that have none. The box shows when the articles have their
+// weight field, and its tick takes the weight off the printed document.
+TEST_F(NuovaInstallazioneTest, Issue80_TheWeightBoxFollowsTheArticlesAndLeavesTheWeightOut)
+{
+    // The invoice layout of the data folder, named in another case, prints the total weight.
+    const QString layout =
+        platform::findExistingPath(base::CartellaModuliStampa() + u"FATTURA DEF.pdp"_s);
+    LayoutPdp l;
+    ASSERT_TRUE(LoadLayoutFileSenzaAvvisi(layout, l)) << layout.toStdString();
+    RecParDoc2& peso = l.ParTotali[28];
+    peso.Cart1 = u"Arial"_s;
+    peso.Size1 = 10;
+    peso.Lung1 = 60;
+    peso.x1 = 20;
+    peso.y1 = 200;
+    peso.Alln1 = 1;
+    peso.Prefisso = u"Peso merce kg "_s;
+    ASSERT_TRUE(WriteLayoutFile(layout, l));
+
+    struct Caso {
+        const char* nome;
+        bool campoPeso;       ///< the articles archive has "Peso Unitario"
+        bool nonPesoSalvato;  ///< the box's value kept from the last run
+        bool spunta;          ///< ticked by the user, where shown
+        bool visibile;
+        QString stampato;  ///< the weight line of the PDF; empty: none
+    };
+    const std::vector<Caso> casi = {
+        {"con peso", true, false, false, true, u"Peso merce kg 120"_s},
+        {"con peso, non stampare", true, false, true, true, QString()},
+        {"con peso, valore salvato", true, true, true, true, QString()},
+        // The documents keep the weight they were saved with; no box can leave it out.
+        {"senza peso, valore salvato", false, true, false, false, u"Peso merce kg 120"_s},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        if (!caso.campoPeso) {
+            // The same articles with that field renamed: no weight to leave out.
+            QString nome = u"ARTICOLI"_s;
+            std::int32_t arita = 0;
+            std::int32_t tipo = 0;
+            std::int32_t numero = 0;
+            archive::TINF_CAMPI campi{};
+            ASSERT_TRUE(archive::LeggiStrutturaArchivio(nome, arita, tipo, campi, numero));
+            for (archive::INF_CAMPI& c : campi)
+                if (c.NomeCampo == u"Peso Unitario"_s)
+                    c.NomeCampo = u"Note interne"_s;
+            ASSERT_TRUE(archive::ScriviStrutturaArchivio(nome, arita, tipo, campi, numero));
+            base::serviziAvvio().loadArchives(true);
+        }
+        ASSERT_EQ(archive::EsisteCampo(archive::statoArchivi().ArchArticoli.get(), 48),
+                  caso.campoPeso);
+        ValoriStampa v = LeggiValoriStampa(base::ultima());
+        v.nonPeso = caso.nonPesoSalvato;
+        ScriviValoriStampa(base::ultima(), v);
+
+        auto f = dialogo(1, 1, 1);
+        for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+            control<QCheckBox>(*f, c)->setChecked(false);
+        auto* nps = control<QCheckBox>(*f, "CheckBox_Nps");
+        EXPECT_EQ(nps->isVisibleTo(f.get()), caso.visibile);
+        EXPECT_EQ(nps->isChecked(), caso.visibile && caso.nonPesoSalvato);
+        if (caso.visibile)
+            nps->setChecked(caso.spunta);
+        const QString pdf = m_dir.path() + u"/peso.pdf"_s;
+        m_risposte = {pdf};
+        control<QPushButton>(*f, "BitBtn_Pdf")->click();
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << messaggi().toStdString();
+        if (popplerPresente()) {
+            const QString testo = testoPdf(pdf);
+            static const QRegularExpression riga(u"Peso merce kg[^\\n]*"_s);
+            EXPECT_EQ(riga.match(testo).captured().trimmed(), caso.stampato) << testo.toStdString();
+        }
+    }
 }

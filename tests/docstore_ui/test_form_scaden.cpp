@@ -81,6 +81,7 @@ protected:
         base::cartelle().CartellaServer = radice + u"Server/"_s;
         base::cartelle().CartellaParametri = radice;
         base::cartelle().CartellaDatiSys = radice;
+        base::cartelle().CartellaTmp = radice;
         base::statoDate().AnnoLavoro = 2024;
         base::statoDate().oggiFisso = QDate(2024, 3, 15);
         base::statoDate().DataLavoroOggiOk = true;
@@ -460,6 +461,28 @@ TEST_F(FinestraScadenze, TheCustomerButtonAppendsTheChosenNameToTheDescriptionOr
     control<QPushButton>(f, "BitBtn2")->click();
     EXPECT_TRUE(f.salvato());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Issue 80: the customer search kept its results in the working folder of the test run.
+TEST_F(FinestraScadenze, Issue80_TheCustomerSearchWritesNothingIntoTheWorkingFolder)
+{
+    archivioClienti({"ROSSI MARIO", "BIANCHI ANNA"});
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    QTemporaryDir lavoro;
+    const QString prima = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(lavoro.path()));
+    {
+        docstore::ui::TFormScaden f(true, false, QString());
+        control<QTableWidget>(f, "JvSg")->setCurrentCell(0, ColDataSc);
+        scegliInRicerca(1);
+        control<QPushButton>(f, "Button_Clienti")->click();
+        EXPECT_EQ(cella(control<QTableWidget>(f, "JvSg"), 0, ColDescrizioneSc),
+                  u"Affitto BIANCHI ANNA"_s);
+    }
+    ASSERT_TRUE(QDir::setCurrent(prima));
+    EXPECT_EQ(QDir(lavoro.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    EXPECT_FALSE(QDir(m_dir.path()).entryList({u"Ric_*.tmp"_s}, QDir::Files).isEmpty());
 }
 
 TEST_F(FinestraScadenze, TheCustomerButtonIsHiddenWhileBrowsing)

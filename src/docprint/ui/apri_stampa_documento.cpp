@@ -173,8 +173,11 @@ void ImpostaServiziStampa(ContestoStampa& c)
     if (base::ultima().SecondaPecOk)
         c.accountMail = {u"mail"_s, base::EtichettaPec1(), base::EtichettaPec2()};
     c.conti = cashbook::VociContiCombo(true);
-    if (const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get())
+    const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+    if (articoli)
         c.elementiArticoli = archive::NomeElementiConArticolo(articoli);
+    // "il peso" is offered only when the articles have a weight to leave out.
+    c.pesoArticoli = archive::EsisteCampo(articoli, 48);
     c.lavori = lavoriStampa();
     c.registrazioniCondivise = imp.ParametriRegDoc;
     c.salvaRegistrazioniCondivise = SalvaRegistrazioniCondivise;

@@ -530,9 +530,10 @@ void TFormDocXml::conclusione()
         if (!nome.isEmpty())
             m_c.testata.nf_Xml = nome;
     }
-    if (!m_c.fileErrori.isEmpty())
-        (void)SalvaErroriXml(m_c.fileErrori, titoloErrori(),
-                             m_errori->toPlainText().split(u'\n', Qt::SkipEmptyParts));
+    if (!m_c.fileErrori.isEmpty() &&
+        !SalvaErroriXml(m_c.fileErrori, titoloErrori(),
+                        m_errori->toPlainText().split(u'\n', Qt::SkipEmptyParts)))
+        base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_c.fileErrori);
 }
 
 bool ApriCreazioneFE(ContestoCreazioneFE& contesto)

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +36,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -74,13 +77,44 @@ void registraRighe(const QTableWidget* g, std::vector<QStringList>& righe)
         righe.push_back(testiRiga(g, r));
 }
 
+// What a column of the grids typically holds, by its heading: a value typed there later must
+// not be cut because the layout's own values were shorter.
+QString valoreTipico(const QString& titolo)
+{
+    if (titolo == u"N.")
+        return u"150"_s;
+    if (titolo.startsWith(u"Carattere"))
+        return u"Courier New"_s;
+    if (titolo.startsWith(u"Colore") || titolo.startsWith(u"Col."))
+        return u"16777215"_s;
+    if (titolo.startsWith(u"Allinea"))
+        return u"103"_s;
+    if (titolo.startsWith(u"Stile") || titolo.startsWith(u"Dim") || titolo == u"Disegno")
+        return u"15"_s;
+    if (titolo == u"Prefisso" || titolo == u"Suffisso")
+        return u"Totale merce kg"_s;
+    if (titolo == u"Disattiva" || titolo == u"Dis cb")
+        return u"S"_s;
+    // Measures in millimetres, with their decimals: L1, X1, Y1, S1, "X cb", "Spessore" ...
+    if (titolo.size() == 2 || titolo.endsWith(u" cb") || titolo == u"Spessore")
+        return u"888,88"_s;
+    return {};
+}
+
 void adattaColonne(QTableWidget* g)
 {
     g->resizeColumnsToContents();
-    const int massimo = g->fontMetrics().averageCharWidth() * CaratteriMaxColonna;
+    const QFontMetrics& fm = g->fontMetrics();
+    const int massimo = fm.averageCharWidth() * CaratteriMaxColonna;
+    // The room a cell and a heading leave around their text.
+    const int margine = 2 * fm.averageCharWidth();
     for (int c = 0; c < g->columnCount(); ++c) {
-        if (g->columnWidth(c) > massimo)
-            g->setColumnWidth(c, massimo);
+        const QTableWidgetItem* titolo = g->horizontalHeaderItem(c);
+        const QString testo = titolo ? titolo->text() : QString();
+        const int minimo = std::max(g->horizontalHeader()->fontMetrics().horizontalAdvance(testo),
+                                    fm.horizontalAdvance(valoreTipico(testo))) +
+                           margine;
+        g->setColumnWidth(c, std::min(std::max(g->columnWidth(c), minimo), massimo));
     }
 }
 
