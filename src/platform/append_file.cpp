@@ -3,6 +3,7 @@
 #include "platform/append_watch.h"
 #include "platform/binary_record.h"
 #include "platform/file_faults.h"
+#include "platform/file_lock.h"
 #include "platform/power_loss.h"
 #include "platform/save_file.h"
 #include "platform/sync_batch.h"
@@ -273,15 +274,43 @@ std::optional<AppendMark> readAppendMark(QByteArrayView bytes)
     return m;
 }
 
+namespace {
+
+/// Held by whoever writes or settles a mark, as long as the mark may be on disk: a mark
+/// whose lock is held is another writer's append under way, not one a cut left.
+QString lockOfMark(const QString& mark)
+{
+    return mark + QStringLiteral(".lck");
+}
+
+/// How long an append waits for another station's append to the same file.
+constexpr int markLockWaitMs = 10000;
+
+Result settleHeld(const QString& mark);
+
+}  // namespace
+
 Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& mark)
 {
     if (bytes.isEmpty())
         return Result::success();
-    if (Result r = settleAppend(mark); !r.ok)
-        return r;
     // A planned append needs no mark: what plans it puts its own on disk first.
-    if (planned(path))
+    if (planned(path)) {
+        if (Result r = settleAppend(mark); !r.ok)
+            return r;
         return appendBytes(path, bytes, AppendSync::Yes);
+    }
+    FileLock lock(lockOfMark(mark));
+    switch (lock.tryLock(markLockWaitMs)) {
+        case FileLock::Outcome::Taken:
+            break;
+        case FileLock::Outcome::Busy:
+            return Result::failure(QStringLiteral("file in uso da un'altra postazione"), path);
+        case FileLock::Outcome::Failed:
+            return Result::failure(lock.errorString(), lock.path());
+    }
+    if (Result r = settleHeld(mark); !r.ok)
+        return r;
     struct stat st {};
     const qint64 before =
         ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
@@ -292,7 +321,7 @@ Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& 
         return r;
     Result r = appendBytes(path, bytes, AppendSync::Yes);
     if (!r.ok) {
-        (void)settleAppend(mark);
+        (void)settleHeld(mark);
         return r;
     }
     {
@@ -307,6 +336,26 @@ Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& 
 }
 
 Result settleAppend(const QString& mark)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(mark).constData(), &st) != 0)
+        return Result::success();
+    FileLock lock(lockOfMark(mark));
+    switch (lock.tryLock(0)) {
+        case FileLock::Outcome::Taken:
+            return settleHeld(mark);
+        case FileLock::Outcome::Busy:
+            // Another writer's append is under way: its mark goes with it.
+            return Result::success();
+        case FileLock::Outcome::Failed:
+            break;
+    }
+    return Result::failure(lock.errorString(), lock.path());
+}
+
+namespace {
+
+Result settleHeld(const QString& mark)
 {
     QFile m(mark);
     if (!m.open(QIODevice::ReadOnly))
@@ -360,6 +409,8 @@ Result settleAppend(const QString& mark)
     syncNow(QFileInfo(mark).absolutePath());
     return Result::success();
 }
+
+}  // namespace
 
 Result writePatches(const QString& path, const std::vector<FilePatch>& patches)
 {

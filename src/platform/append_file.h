@@ -26,12 +26,14 @@ Result appendBytes(const QString& path, QByteArrayView bytes, AppendSync sync = 
 /// mark (the file's size before and the bytes) is on disk before any byte of the append, and
 /// goes once they are. A power cut in between leaves the mark, and settleAppend then takes
 /// out whatever of the append landed, whole, torn or with blocks the disk never wrote. The
-/// caller holds what keeps other writers of the file out until it returns.
+/// mark's lock (its name and ".lck") is held from before the mark is written until it goes,
+/// so appends under one mark, from any process or station, go one after the other.
 Result appendWithMark(const QString& path, QByteArrayView bytes, const QString& mark);
 /// Settles the mark of an append cut short: the bytes it names are taken out of the end of
 /// the file, whole or in part, then the mark goes. Bytes the file holds past them, or other
 /// bytes in their place, are left alone, and so is any file but the one the mark is beside.
-/// No mark: success at once. The caller holds what keeps other writers out.
+/// No mark: success at once. A mark whose lock is held is an append under way elsewhere,
+/// not one cut short: it is left to its writer.
 Result settleAppend(const QString& mark);
 
 /// What an append's mark holds ("VVOA", u16 length, UTF-8 path, i64 size before or -1, u32

@@ -2,8 +2,10 @@
 // and the planner's own reads see what it planned.
 
 #include "platform/append_file.h"
+#include "platform/file_lock.h"
 #include "platform/power_loss.h"
 #include "platform/save_file.h"
+#include "platform/sync_batch.h"
 #include "platform/write_plan.h"
 #include "support/file_bytes.h"
 #include "support/power_cut.h"
@@ -14,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace platform;
@@ -146,4 +151,71 @@ TEST_F(WritePlanTest, SettlingAMarkTakesOutAWholeAppendButLeavesBytesThatFollowI
     EXPECT_EQ(readBytes(dati), vecchio + "nostroaltro");
     EXPECT_FALSE(QFile::exists(marca));
     EXPECT_TRUE(settleAppend(file(u"nessuna.acc"_s)).ok);
+}
+
+// Issue 79: a reader or writer that found another station's append under way took its mark
+// for one a power cut left, cut its bytes out of the file and removed the mark.
+TEST_F(WritePlanTest, Issue79_AMarkWhoseWriterIsStillAppendingIsLeftToIt)
+{
+    const QString dati = file(u"f.dat"_s);
+    const QString marca = file(u"f.dat.acc"_s);
+    writeBytes(dati,
+               "vecchio"
+               "nuo");
+    writeBytes(marca, writeAppendMark({dati, 7, "nuovo"}));
+    {
+        // The writer, past its mark, halfway through its bytes.
+        FileLock scrittore(marca + u".lck"_s);
+        ASSERT_EQ(scrittore.tryLock(0), FileLock::Outcome::Taken);
+        ASSERT_TRUE(settleAppend(marca).ok);
+        EXPECT_EQ(readBytes(dati), "vecchionuo");
+        EXPECT_TRUE(QFile::exists(marca));
+    }
+    // Its process gone: the mark is one a cut left.
+    ASSERT_TRUE(settleAppend(marca).ok);
+    EXPECT_EQ(readBytes(dati), "vecchio");
+    EXPECT_FALSE(QFile::exists(marca));
+}
+
+// Issue 79: appends under one mark from several writers, with readers settling the file
+// meanwhile, all land whole, one after the other.
+TEST_F(WritePlanTest, Issue79_WritersAndReadersOfOneFileLoseNoAppend)
+{
+    const QString dati = file(u"f.dat"_s);
+    const QString marca = file(u"f.dat.acc"_s);
+    simulateDiskSyncs(true);
+    constexpr int scrittori = 4;
+    constexpr int voci = 40;
+    std::vector<int> falliti(scrittori, 0);
+    std::vector<std::thread> fili;
+    std::atomic<bool> fine{false};
+    std::thread lettore([&] {
+        while (!fine)
+            (void)settleAppend(marca);
+    });
+    for (int w = 0; w < scrittori; ++w)
+        fili.emplace_back([&, w] {
+            for (int i = 0; i < voci; ++i) {
+                const QByteArray voce = QByteArray::number(w) + ':' +
+                                        QByteArray::number(i).rightJustified(3, '0') + ';';
+                if (!appendWithMark(dati, voce, marca).ok)
+                    ++falliti[std::size_t(w)];
+            }
+        });
+    for (std::thread& t : fili)
+        t.join();
+    fine = true;
+    lettore.join();
+    simulateDiskSyncs(false);
+    const QByteArray finale = readBytes(dati);
+    for (int w = 0; w < scrittori; ++w) {
+        EXPECT_EQ(falliti[std::size_t(w)], 0) << w;
+        for (int i = 0; i < voci; ++i) {
+            const QByteArray voce =
+                QByteArray::number(w) + ':' + QByteArray::number(i).rightJustified(3, '0') + ';';
+            EXPECT_EQ(finale.count(voce), 1) << voce.constData();
+        }
+    }
+    EXPECT_EQ(finale.size(), qsizetype(scrittori * voci * 6));
+    EXPECT_FALSE(QFile::exists(marca));
 }
