@@ -1,5 +1,7 @@
 #include "app/programma.h"
 #include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "cashbook/ui/form_pcodmov.h"
 #include "platform/cp1252.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_tabell.h"
@@ -10,9 +12,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -243,6 +247,83 @@ TEST_F(Programma, Issue84_ProgramLogShowsTheLinesOfTheRunJustEnded)
     ASSERT_TRUE(copione.finito());
     EXPECT_TRUE(mostrato.contains(u"Mod. Scheda di Gennaio 2024 - Cassa"_s))
         << mostrato.toStdString();
+}
+
+// Issue 78: the installation keeps the cash-book folder as ".Archivi/", relative to the data
+// folder; the accounts list counted an account's movements from the working directory, found
+// none, and "Cancella" took an account with movements off the list without a word.
+TEST_F(Programma, Issue78_ContiCancellaAsksAboutTheMovementsOfTheInstallationsAccount)
+{
+    preparaInstallazione();
+    QByteArray movimenti;
+    for (int giorno = 1; giorno <= 3; ++giorno)
+        movimenti +=
+            cashbook::formatMovement(giorno + 35 * 1 + 500 * 2024, 10, u"m"_s, u"E0001"_s, giorno);
+    QFile mese(m_base + u"Dati/Archivi/m0100002.24"_s);
+    ASSERT_TRUE(mese.open(QIODevice::WriteOnly));
+    mese.write(movimenti);
+    mese.close();
+    shell::ui::TForm1& f = avviaProgramma();
+    ASSERT_TRUE(f.avvioCompletato());
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    fermaChiusuraModali();
+    presenter.clear();
+    presenter.answers = {0};
+    QString banca;
+    testreport::CopioneModale copione({{u"FormpConti"_s, [&banca](QWidget* w) {
+                                            auto* griglia =
+                                                w->findChild<QTableWidget*>(u"StringGrid1"_s);
+                                            griglia->setCurrentCell(1, 1);
+                                            control<QPushButton>(*w, "SpeedButton1")->click();
+                                            banca = griglia->item(1, 1)->text();
+                                            // Left with nothing saved and nothing asked.
+                                            static_cast<QDialog*>(w)->done(QDialog::Rejected);
+                                        }}});
+    f.voce(u"Conti1"_s)->trigger();
+    ASSERT_TRUE(copione.finito());
+    ASSERT_EQ(presenter.entries.size(), 1u) << presenter.texts().join(u'|').toStdString();
+    EXPECT_TRUE(presenter.entries[0].text.startsWith(
+        u"Il conto 02 \"Banca\" ha 3 movimenti registrati: 01/2024 (3)."_s))
+        << presenter.entries[0].text.toStdString();
+    EXPECT_EQ(banca, u"Banca"_s);
+}
+
+// The movement-code editor of the menu works on the active account's codes of the
+// installation: a code typed there is in its file once saved.
+TEST_F(Programma, CodiciMovimentoEditsTheActiveAccountsCodesOfTheInstallation)
+{
+    preparaInstallazione();
+    shell::ui::TForm1& f = avviaProgramma();
+    ASSERT_TRUE(f.avvioCompletato());
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    fermaChiusuraModali();
+    QString codice;
+    testreport::CopioneModale copione(
+        {{u"FormpCodMov"_s, [&codice](QWidget* w) {
+              auto* editor = qobject_cast<cashbook::ui::TFormpCodMov*>(w);
+              QTableWidget* e = editor->grigliaEntrate();
+              int riga = 0;
+              while (riga < e->rowCount() && e->item(riga, 0) &&
+                     !e->item(riga, 0)->text().isEmpty())
+                  ++riga;
+              e->setFocus();
+              e->setCurrentCell(riga, 0);
+              QTest::keyClicks(e, u"e"_s);
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+              QCoreApplication::processEvents();
+              codice = e->item(riga, 0)->text();
+              control<QPushButton>(*w, "BitBtn1")->click();
+              if (w->isVisible())
+                  static_cast<QDialog*>(w)->done(QDialog::Rejected);
+          }}});
+    f.voce(u"CodiciMovimento1"_s)->trigger();
+    ASSERT_TRUE(copione.finito());
+    ASSERT_TRUE(codice.startsWith(u'E')) << codice.toStdString();
+    QFile file(m_base + u"Dati/Archivi/CodCassa.cmv"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray letto = file.readAll();
+    EXPECT_TRUE(letto.startsWith("E0001\r\nIncasso vendite\r\n")) << letto.constData();
+    EXPECT_TRUE(letto.contains("\r\n" + codice.toLatin1() + "\r\n")) << letto.constData();
 }
 
 // The second process of the two-process tests: starts the program on the shared base
