@@ -306,6 +306,12 @@ TEST_F(Programma, CodiciMovimentoEditsTheActiveAccountsCodesOfTheInstallation)
               while (riga < e->rowCount() && e->item(riga, 0) &&
                      !e->item(riga, 0)->text().isEmpty())
                   ++riga;
+              // Typed keys reach the window the user sees: it is active first.
+              QApplication::setActiveWindow(w);
+              if (!QTest::qWaitForWindowActive(w)) {
+                  static_cast<QDialog*>(w)->done(QDialog::Rejected);
+                  return;
+              }
               e->setFocus();
               e->setCurrentCell(riga, 0);
               QTest::keyClicks(e, u"e"_s);
