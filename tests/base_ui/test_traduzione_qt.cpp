@@ -7,13 +7,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -113,6 +118,73 @@ TEST(TraduzioneQt, Issue19_QtFormatsNumbersTheItalianWay)
     ASSERT_TRUE(base::ui::caricaTraduzioniQt(*qApp));
     EXPECT_EQ(QLocale().toString(24682152), u"24.682.152"_s);
     EXPECT_EQ(QLocale().language(), QLocale::Italian);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList testiVisibili(const QWidget& w)
+{
+    QStringList testi;
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        testi.append(b->text().remove(u'&'));
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+        testi.append(g->title().remove(u'&'));
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        testi.append(l->text().remove(u'&'));
+    for (const QTabWidget* t : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            testi.append(t->tabText(i).remove(u'&'));
+    for (const QWidget* f : w.findChildren<QWidget*>())
+        testi.append(f->toolTip());
+    testi.removeAll(QString());
+    return testi;
+}
+
+// Issue 85: the print dialog showed "Pages", "Double Sided Printing" and its choices, and the
+// printer properties the tab "Advanced", in English.
+TEST(TraduzioneQt, Issue85_QtsPrintDialogAndPrinterPropertiesSpeakItalian)
+{
+    ASSERT_TRUE(base::ui::caricaTraduzioniQt(*qApp));
+    QPrinter stampante;
+    QPrintDialog dialogo(&stampante);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialogo.show();
+    QCoreApplication::processEvents();
+    QStringList proprieta;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w != &dialogo) {
+            proprieta = testiVisibili(*w);
+            w->close();
+        }
+    });
+    auto* pulsante = dialogo.findChild<QPushButton*>(u"properties"_s);
+    ASSERT_NE(pulsante, nullptr);
+    pulsante->click();
+    const QStringList testi = testiVisibili(dialogo);
+    ASSERT_TRUE(testi.contains(u"Stampa tutto"_s)) << testi.join(u'|').toStdString();
+    ASSERT_TRUE(proprieta.contains(u"Pagina"_s)) << proprieta.join(u'|').toStdString();
+    for (const QString& inglese : {u"Pages"_s, u"Double Sided Printing"_s, u"Off"_s,
+                                   u"Long side binding"_s, u"Short side binding"_s, u"Advanced"_s,
+                                   u"There are conflicts in some options. Please fix them."_s}) {
+        EXPECT_FALSE(testi.contains(inglese)) << inglese.toStdString();
+        EXPECT_FALSE(proprieta.contains(inglese)) << inglese.toStdString();
+    }
+    EXPECT_TRUE(testi.contains(u"Pagine"_s)) << testi.join(u'|').toStdString();
+    EXPECT_TRUE(testi.contains(u"Stampa fronte/retro"_s)) << testi.join(u'|').toStdString();
+    EXPECT_TRUE(proprieta.contains(u"Avanzate"_s)) << proprieta.join(u'|').toStdString();
+    for (const QString& t : testi)
+        EXPECT_FALSE(t.startsWith(u"Specify pages"_s));
+    dialogo.close();
+
+    // What it says of a page range typed wrong, and of a file it cannot write.
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Invalid Pages Definition"),
+              u"Pagine indicate non valide"_s);
+    EXPECT_NE(QCoreApplication::translate("QPrintDialog",
+                                          "File %1 is not writable.\nPlease choose a different "
+                                          "file name."),
+              u"File %1 is not writable.\nPlease choose a different file name."_s);
 }
 
 }  // namespace

@@ -40,6 +40,51 @@ public:
         for (const Voce& v : voci)
             if (qstrcmp(contesto, v.contesto) == 0 && qstrcmp(testo, v.testo) == 0)
                 return QString::fromUtf16(v.italiano);
+        // The print dialog's texts new in Qt 6.4, whichever of its classes asks.
+        struct VoceStampa {
+            const char* testo;
+            const char16_t* italiano;
+        };
+        static constexpr VoceStampa stampa[] = {
+            {"Pages", u"Pagine"},
+            {"Double Sided Printing", u"Stampa fronte/retro"},
+            {"Off", u"Disattivata"},
+            {"Long side binding", u"Rilegatura sul lato lungo"},
+            {"Short side binding", u"Rilegatura sul lato corto"},
+            {"Specify pages or ranges separated by commas. Ranges are specified by two numbers "
+             "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+             u"Indicare le pagine o gli intervalli separati da virgole; un intervallo \u00e8 dato "
+             u"da "
+             u"due numeri separati da un trattino. Per esempio 3,5-7,9 stampa le pagine 3, 5, 6, "
+             u"7 e 9."},
+            {"Advanced", u"Avanzate"},
+            {"There are conflicts in some options. Please fix them.",
+             u"Alcune opzioni sono in conflitto: correggerle."},
+            {"Invalid Pages Definition", u"Pagine indicate non valide"},
+            {"%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, "
+             "'-' to define ranges and make sure ranges do not intersect with each other.",
+             u"%1 non segue la sintassi corretta: separare pagine e intervalli con ',', indicare "
+             u"gli intervalli con '-' e fare in modo che non si sovrappongano."},
+            {"Duplex Settings Conflicts", u"Conflitto nelle impostazioni fronte/retro"},
+            {"There are conflicts in duplex settings. Do you want to fix them?",
+             u"Le impostazioni fronte/retro sono in conflitto. Correggerle?"},
+            {"Advanced Option Conflicts", u"Conflitto nelle opzioni avanzate"},
+            {"There are conflicts in some advanced options. Do you want to fix them?",
+             u"Alcune opzioni avanzate sono in conflitto. Correggerle?"},
+            {"Page Setup Conflicts", u"Conflitto nell'impostazione della pagina"},
+            {"There are conflicts in page setup options. Do you want to fix them?",
+             u"Le opzioni di impostazione della pagina sono in conflitto. Correggerle?"},
+            {"Options 'Pages Per Sheet' and 'Page Set' cannot be used together.\nPlease turn one "
+             "of those options off.",
+             u"Le opzioni 'Pagine per foglio' e 'Insieme di pagine' non si possono usare "
+             u"insieme.\nDisattivarne una."},
+        };
+        const QByteArrayView classe(contesto ? contesto : "");
+        if (classe.startsWith("QPrint") || classe.startsWith("QPageSetup") ||
+            classe.startsWith("QUnixPrint") || classe.startsWith("QCups"))
+            for (const VoceStampa& v : stampa)
+                if (qstrcmp(testo, v.testo) == 0)
+                    return QString::fromUtf16(v.italiano);
         return {};
     }
     bool isEmpty() const override { return false; }
