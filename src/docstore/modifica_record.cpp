@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -242,9 +243,16 @@ bool soloNostri(const FileScritto& f, std::vector<platform::FilePatch>& vecchi, 
     ora = info.exists() ? info.size() : -1;
     if (ora < 0)
         return true;
-    qint64 fine = qMax<qint64>(f.dimensione, 0);
-    for (const PezzoScritto& p : f.pezzi)
+    // A save's old bytes lie within the file's old size, and its pieces where a file can
+    // reach: a piece saying otherwise was never written by one, and puts nothing back.
+    const qint64 vecchiaFine = qMax<qint64>(f.dimensione, 0);
+    qint64 fine = vecchiaFine;
+    for (const PezzoScritto& p : f.pezzi) {
+        if (p.offset < 0 || p.offset > std::numeric_limits<qint64>::max() - p.nuovo.size() ||
+            p.vecchio.size() > vecchiaFine || p.offset > vecchiaFine - p.vecchio.size())
+            return false;
         fine = qMax(fine, p.offset + p.nuovo.size());
+    }
     if (ora > fine)
         return false;
     constexpr qint64 Blocco = 512;
