@@ -9,7 +9,6 @@
 #include "docprint/giornale_contabilizzazione.h"
 #include "fuzz_support.h"
 
-#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -36,11 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::prepare();
     const QByteArray bytes = fuzzsupport::toBytes(data, size);
-    QDir cartella(fuzzsupport::folder() + u"annulla"_s);
-    cartella.removeRecursively();
-    if (!cartella.mkpath(u"."_s))
-        std::abort();
-    const QString dir = cartella.path() + u'/';
+    const QString dir = fuzzsupport::emptyFolder(u"annulla"_s);
     base::Cartelle& c = base::cartelle();
     for (QString* p :
          {&c.CartellaBase, &c.CartellaDati, &c.CartellaArchivi, &c.CartellaPrimaNota,

@@ -7,7 +7,6 @@
 #include "fuzz_support.h"
 #include "platform/append_file.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cstdlib>
@@ -18,10 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::prepare();
     const QByteArray bytes = fuzzsupport::toBytes(data, size);
-    QDir cartella(fuzzsupport::folder() + u"accodo"_s);
-    cartella.removeRecursively();
-    if (!cartella.mkpath(u"."_s))
-        std::abort();
     const QByteArray sep("@@FILE@@");
     const qsizetype at = bytes.indexOf(sep);
     const QByteArray file = at < 0 ? bytes : bytes.first(at);
@@ -30,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qint64 prima = scelta == 255 ? -1 : qint64(scelta) * file.size() / 200;
 
     platform::AppendMark m;
-    m.path = cartella.path() + u"/Dati.txt"_s;
+    m.path = fuzzsupport::emptyFolder(u"accodo"_s) + u"Dati.txt"_s;
     m.before = prima;
     m.bytes = accodati;
     {
