@@ -243,9 +243,12 @@ bool soloNostri(const FileScritto& f, std::vector<platform::FilePatch>& vecchi, 
     ora = info.exists() ? info.size() : -1;
     if (ora < 0)
         return true;
-    // A save's old bytes lie within the file's old size, and its pieces where a file can
-    // reach: a piece saying otherwise was never written by one, and puts nothing back.
+    // A save's old bytes lie within the file's old size, its pieces where a file can reach,
+    // and it never shortens the file: a file or a piece saying otherwise is none of its, and
+    // nothing is put back past the file's end.
     const qint64 vecchiaFine = qMax<qint64>(f.dimensione, 0);
+    if (ora < vecchiaFine)
+        return false;
     qint64 fine = vecchiaFine;
     for (const PezzoScritto& p : f.pezzi) {
         if (p.offset < 0 || p.offset > std::numeric_limits<qint64>::max() - p.nuovo.size() ||

@@ -549,8 +549,9 @@ TEST_F(GiornaleContabilizzazione, Issue79_StatementFilesGoBackTogetherOnlyWhenTh
     EXPECT_FALSE(QFile::exists(giornale));
 }
 
-// A fuzzed journal: a statement piece whose old bytes lie past the file's old size was never
-// written by a save, so nothing is put back, and the file never grows out to its offset.
+// A fuzzed journal: a statement piece whose old bytes lie past the file's old size, or an old
+// size past the file's end, was never written by a save, so nothing is put back, and the file
+// never grows out to the piece's offset.
 TEST_F(GiornaleContabilizzazione,
        Issue79_AStatementPieceWhoseOldBytesLayPastTheOldSizePutsNothingBack)
 {
@@ -561,8 +562,11 @@ TEST_F(GiornaleContabilizzazione,
     const QByteArray keyOra = QByteArray(9, 'k') + QByteArray(9, 'K');
     const struct {
         const char* caso;
+        qint64 prima;
         qint64 offset;
-    } casi[] = {{"just past the old size", 18}, {"eight gigabytes on", qint64(1) << 33}};
+    } casi[] = {{"just past the old size", 18, 18},
+                {"eight gigabytes on", 18, qint64(1) << 33},
+                {"an old size past the file's end", qint64(1) << 40, qint64(1) << 33}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         ASSERT_TRUE(platform::writeWholeFile(key, keyOra).ok);
@@ -571,7 +575,7 @@ TEST_F(GiornaleContabilizzazione,
         v.tipoArchivio = archive::AClienti7;
         v.numeroArchivio = 1;
         v.percorso = key;
-        v.prima = 18;
+        v.prima = c.prima;
         v.pezzi = {{c.offset, QByteArray(9, 'k'), QByteArray(9, 'K')}};
         ASSERT_TRUE(docprint::ScriviGiornale(giornale, {v}).ok);
         ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
