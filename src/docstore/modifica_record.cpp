@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -242,9 +243,19 @@ bool soloNostri(const FileScritto& f, std::vector<platform::FilePatch>& vecchi, 
     ora = info.exists() ? info.size() : -1;
     if (ora < 0)
         return true;
-    qint64 fine = qMax<qint64>(f.dimensione, 0);
-    for (const PezzoScritto& p : f.pezzi)
+    // A save's old bytes lie within the file's old size, its pieces where a file can reach,
+    // and it never shortens the file: a file or a piece saying otherwise is none of its, and
+    // nothing is put back past the file's end.
+    const qint64 vecchiaFine = qMax<qint64>(f.dimensione, 0);
+    if (ora < vecchiaFine)
+        return false;
+    qint64 fine = vecchiaFine;
+    for (const PezzoScritto& p : f.pezzi) {
+        if (p.offset < 0 || p.offset > std::numeric_limits<qint64>::max() - p.nuovo.size() ||
+            p.vecchio.size() > vecchiaFine || p.offset > vecchiaFine - p.vecchio.size())
+            return false;
         fine = qMax(fine, p.offset + p.nuovo.size());
+    }
     if (ora > fine)
         return false;
     constexpr qint64 Blocco = 512;

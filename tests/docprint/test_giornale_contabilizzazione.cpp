@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -546,4 +547,40 @@ TEST_F(GiornaleContabilizzazione, Issue79_StatementFilesGoBackTogetherOnlyWhenTh
     EXPECT_EQ(testsupport::readBytes(key), keyVecchia.left(9) + QByteArray(9, 'K'));
     EXPECT_EQ(testsupport::readBytes(arc), arcAltro);
     EXPECT_FALSE(QFile::exists(giornale));
+}
+
+// A fuzzed journal: a statement piece whose old bytes lie past the file's old size, or an old
+// size past the file's end, was never written by a save, so nothing is put back, and the file
+// never grows out to the piece's offset.
+TEST_F(GiornaleContabilizzazione,
+       Issue79_AStatementPieceWhoseOldBytesLayPastTheOldSizePutsNothingBack)
+{
+    using docprint::VoceGiornale;
+    base::cartelle().CartellaEstrattiConto = dati.filePath(u"EC/"_s);
+    QDir().mkpath(base::cartelle().CartellaEstrattiConto);
+    const QString key = docstore::NomeFileEstrattoConto(1, u"KEY"_s);
+    const QByteArray keyOra = QByteArray(9, 'k') + QByteArray(9, 'K');
+    const struct {
+        const char* caso;
+        qint64 prima;
+        qint64 offset;
+    } casi[] = {{"just past the old size", 18, 18},
+                {"eight gigabytes on", 18, qint64(1) << 33},
+                {"an old size past the file's end", qint64(1) << 40, qint64(1) << 33}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(platform::writeWholeFile(key, keyOra).ok);
+        VoceGiornale v;
+        v.tipo = VoceGiornale::Tipo::Pezzi;
+        v.tipoArchivio = archive::AClienti7;
+        v.numeroArchivio = 1;
+        v.percorso = key;
+        v.prima = c.prima;
+        v.pezzi = {{c.offset, QByteArray(9, 'k'), QByteArray(9, 'K')}};
+        ASSERT_TRUE(docprint::ScriviGiornale(giornale, {v}).ok);
+        ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
+        ASSERT_EQ(QFileInfo(key).size(), 18);
+        EXPECT_EQ(testsupport::readBytes(key), keyOra);
+        EXPECT_FALSE(QFile::exists(giornale));
+    }
 }

@@ -65,6 +65,15 @@ QString folder()
     return cartellaTemporanea().path() + QStringLiteral("/");
 }
 
+QString emptyFolder(const QString& name)
+{
+    QDir cartella(folder() + name);
+    cartella.removeRecursively();
+    if (!cartella.mkpath(QStringLiteral(".")))
+        std::abort();
+    return cartella.path() + u'/';
+}
+
 QString writeFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = folder() + name;

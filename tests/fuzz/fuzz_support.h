@@ -15,6 +15,9 @@ namespace fuzzsupport {
 void prepare();
 /// The temporary folder, ending with a slash.
 QString folder();
+/// An empty sub-folder of the temporary folder (emptied when there); its path, ending with a
+/// slash.
+QString emptyFolder(const QString& name);
 /// Replaces the file name of the temporary folder by bytes; returns its path.
 QString writeFile(const QString& name, const QByteArray& bytes);
 
