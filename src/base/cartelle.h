@@ -31,4 +31,8 @@ struct Cartelle {
 /// The folders of this run.
 Cartelle& cartelle();
 
+/// Whether a path lies inside one of the data folders of cartelle() (the base, data,
+/// archives, cash-book, due-date, stock and statement folders).
+[[nodiscard]] bool InCartellaDati(const QString& percorso);
+
 }  // namespace base

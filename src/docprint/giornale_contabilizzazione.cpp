@@ -40,7 +40,7 @@ int annoMovimenti(const QString& percorso)
 /// Undoes one entry holding what the file's appenders hold while they write to it.
 platform::Result togliSottoBlocco(const VoceGiornale& v)
 {
-    if (!InCartellaDati(v.percorso))
+    if (!base::InCartellaDati(v.percorso))
         return platform::Result::success();
     if (v.tipo == VoceGiornale::Tipo::Movimenti) {
         const int anno = annoMovimenti(v.percorso);
@@ -223,27 +223,11 @@ platform::Result ScriviGiornale(const QString& giornale, const std::vector<VoceG
     return platform::writeWholeFile(giornale, tutto);
 }
 
-bool InCartellaDati(const QString& percorso)
-{
-    const base::Cartelle& c = base::cartelle();
-    const QString file = QDir::cleanPath(QFileInfo(percorso).absoluteFilePath());
-    for (const QString* cartella : {&c.CartellaBase, &c.CartellaDati, &c.CartellaArchivi,
-                                    &c.CartellaPrimaNota, &c.CartellaContiPN, &c.CartellaScadenze,
-                                    &c.CartellaMagazzino, &c.CartellaEstrattiConto}) {
-        if (cartella->isEmpty())
-            continue;
-        const QString radice = QDir::cleanPath(QFileInfo(*cartella).absoluteFilePath());
-        if (file.startsWith(radice + u'/'))
-            return true;
-    }
-    return false;
-}
-
 platform::Result TogliAccodato(const VoceGiornale& v)
 {
     // A journal is data like any other file of the folder: an entry naming a file outside
     // the program's own data folders was never written by a run, and is left alone.
-    if (!InCartellaDati(v.percorso))
+    if (!base::InCartellaDati(v.percorso))
         return platform::Result::success();
     // An append whose file is not there, or is no file, never landed.
     QFile f(v.percorso);
@@ -284,7 +268,7 @@ platform::Result TogliAccodato(const VoceGiornale& v)
 
 platform::Result TogliMovimenti(const VoceGiornale& v)
 {
-    if (!InCartellaDati(v.percorso) || v.byte.isEmpty() || !QFileInfo(v.percorso).isFile())
+    if (!base::InCartellaDati(v.percorso) || v.byte.isEmpty() || !QFileInfo(v.percorso).isFile())
         return platform::Result::success();
     const qint64 lung = docstore::LunghezzaRecMovMag;
     const qint64 da = qMax<qint64>(v.prima, 0);
@@ -331,7 +315,7 @@ platform::Result TogliMovimenti(const VoceGiornale& v)
 
 platform::Result RimettiRecord(const VoceGiornale& v)
 {
-    if (!InCartellaDati(v.percorso) || v.byte.isEmpty() || v.prima < 0 ||
+    if (!base::InCartellaDati(v.percorso) || v.byte.isEmpty() || v.prima < 0 ||
         !QFileInfo(v.percorso).isFile())
         return platform::Result::success();
     const QByteArray ora = docstore::LeggiBytesFile(v.percorso, v.prima, v.byte.size());
@@ -356,7 +340,8 @@ platform::Result RimettiPezzi(const std::vector<VoceGiornale>& voci)
     const QString key = pulito(docstore::NomeFileEstrattoConto(numero, u"KEY"_s));
     std::vector<docstore::FileScritto> file;
     for (const VoceGiornale& v : voci) {
-        if (v.tipoArchivio != tipo || v.numeroArchivio != numero || !InCartellaDati(v.percorso) ||
+        if (v.tipoArchivio != tipo || v.numeroArchivio != numero ||
+            !base::InCartellaDati(v.percorso) ||
             (pulito(v.percorso) != arc && pulito(v.percorso) != key))
             return platform::Result::success();
         file.push_back({v.percorso, v.prima, v.pezzi});
@@ -366,7 +351,7 @@ platform::Result RimettiPezzi(const std::vector<VoceGiornale>& voci)
 
 platform::Result TogliEstratto(const VoceGiornale& v)
 {
-    if (!InCartellaDati(v.percorso) || v.byte.isEmpty() ||
+    if (!base::InCartellaDati(v.percorso) || v.byte.isEmpty() ||
         (v.tipoArchivio != archive::AClienti7 && v.tipoArchivio != archive::AFornitori7))
         return platform::Result::success();
     // The entry names the file it changes: one naming another is no movement of the run's.

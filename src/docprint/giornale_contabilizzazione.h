@@ -67,10 +67,6 @@ struct VoceGiornale {
 [[nodiscard]] platform::Result ScriviGiornale(const QString& giornale,
                                               const std::vector<VoceGiornale>& voci);
 
-/// Whether a path lies inside one of the data folders of base::cartelle() (the base, data,
-/// archives, cash-book, due-date, stock and statement folders).
-[[nodiscard]] bool InCartellaDati(const QString& percorso);
-
 /// Takes the bytes of one entry out of its file (nothing for a file outside the data folders):
 /// where they lie at or past the size it had before, else at the last place holding them; when
 /// no place does, what a power cut left of them at the file's end (their first part, or blocks

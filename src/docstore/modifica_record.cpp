@@ -1,10 +1,12 @@
 #include "docstore/modifica_record.h"
 
+#include "base/cartelle.h"
 #include "platform/append_file.h"
 #include "platform/binary_record.h"
 #include "platform/save_file.h"
 #include "platform/write_plan.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,6 +35,13 @@ std::vector<platform::FilePatch> daRimettere(const RipristinoFile& f)
             out.push_back(p);
     }
     return out;
+}
+
+bool nellaCartellaDellaMarca(const QString& marca, const QString& percorso)
+{
+    // Without case: a file found in another case names its folder as the disk does.
+    return QDir::cleanPath(QFileInfo(percorso).absolutePath())
+               .compare(QDir::cleanPath(QFileInfo(marca).absolutePath()), Qt::CaseInsensitive) == 0;
 }
 
 platform::Result annulla(const std::vector<RipristinoFile>& file)
@@ -135,8 +144,12 @@ platform::Result RipristinaDaMarca(const QString& marca)
     const QByteArray b = f.readAll();
     f.close();
     const std::optional<std::vector<RipristinoFile>> letto = LeggiMarcaRipristino(b);
-    // A damaged mark names no file we could trust; nothing was changed under it.
-    if (!letto)
+    // A damaged mark names no file we could trust; nothing was changed under it. A mark
+    // lies in a shared folder, so one naming a file outside the mark's own folder and the
+    // data folders was never written by a save and is not followed.
+    if (!letto || !std::all_of(letto->begin(), letto->end(), [&](const RipristinoFile& r) {
+            return nellaCartellaDellaMarca(marca, r.percorso) || base::InCartellaDati(r.percorso);
+        }))
         return platform::Result::failure(u"Segno di ripristino danneggiato"_s, marca);
     if (platform::Result r = annulla(*letto); !r.ok)
         return r;

@@ -118,14 +118,14 @@ TEST_F(GiornaleContabilizzazione, Issue69_AnEntryNamingAFileOutsideTheDataFolder
     for (const QString& percorso :
          {estraneo, dati.path() + u"/../"_s + fuori.path().section(u'/', -1) + u"/altro.txt"_s}) {
         SCOPED_TRACE(percorso.toStdString());
-        EXPECT_FALSE(docprint::InCartellaDati(percorso));
+        EXPECT_FALSE(base::InCartellaDati(percorso));
         ASSERT_TRUE(docprint::AccodaVoceGiornale(
                         giornale, {docprint::VoceGiornale::Tipo::Accodato, percorso, 0, "nessuna"})
                         .ok);
     }
     ASSERT_TRUE(docprint::AnnullaGiornale(giornale).ok);
     EXPECT_EQ(testsupport::readBytes(estraneo), contenuto);
-    EXPECT_TRUE(docprint::InCartellaDati(dati.filePath(u"PN_0324.txt"_s)));
+    EXPECT_TRUE(base::InCartellaDati(dati.filePath(u"PN_0324.txt"_s)));
 }
 
 // Issue 69: undoing a run cut the movement files back to their old size: other users'

@@ -1,9 +1,12 @@
+#include "base/cartelle.h"
 #include "docstore/modifica_record.h"
 #include "platform/file_faults.h"
 #include "platform/state_reset.h"
 #include "support/file_bytes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,3 +142,56 @@ TEST_F(ModificaRecord, AFailureAtEveryFileCallLeavesScatteredPatchesAllOrNone)
 }
 
 }  // namespace
+
+// A mark lies in a folder other stations write to: one naming a file outside its own folder
+// and the data folders was not written by a save, and undoing it would remove, cut or patch
+// any file the user can write. Such a mark is refused whole and the files are left alone;
+// a mark for the archives beside the data folders still undoes.
+TEST_F(ModificaRecord, Issue79_AMarkNamingAFileOutsideItsFolderAndTheDataIsNotFollowed)
+{
+    QTemporaryDir fuori;
+    ASSERT_TRUE(fuori.isValid());
+    QDir(m_dir.path()).mkpath(u"Magazzino"_s);
+    QDir(m_dir.path()).mkpath(u"Archivi"_s);
+    base::cartelle().CartellaArchivi = percorso(u"Archivi/"_s);
+    base::cartelle().CartellaMagazzino = percorso(u"Magazzino/"_s);
+    const QString marca = percorso(u"Magazzino/PnotaMag_26.RIP"_s);
+    const QString estraneo = fuori.path() + u"/documento.txt"_s;
+    const QString articoli = percorso(u"Archivi/ARTICOLI.A1R"_s);
+    const QString movimenti = percorso(u"Magazzino/PnotaMag_26.dat"_s);
+    struct Caso {
+        const char* nome;
+        RipristinoFile voce;
+    };
+    const Caso casi[] = {
+        {"removal", {estraneo, -1, {}, {}}},
+        {"truncation", {estraneo, 3, {}, {}}},
+        {"patch", {estraneo, 10, {{0, "XXXX"}}, {}}},
+        {"climbing out of the folder",
+         {percorso(u"Magazzino/../../"_s) + QFileInfo(fuori.path()).fileName() +
+              u"/documento.txt"_s,
+          -1,
+          {},
+          {}}},
+    };
+    for (const Caso& c : casi) {
+        testsupport::writeBytes(estraneo, "contenuto!");
+        testsupport::writeBytes(articoli, "nuovo");
+        testsupport::writeBytes(marca,
+                                ScriviMarcaRipristino({{articoli, 4, {{0, "vecc"}}, {}}, c.voce}));
+        const platform::Result r = RipristinaDaMarca(marca);
+        EXPECT_FALSE(r.ok) << c.nome;
+        EXPECT_EQ(testsupport::readBytes(estraneo), "contenuto!") << c.nome;
+        EXPECT_EQ(testsupport::readBytes(articoli), "nuovo") << c.nome;
+        EXPECT_TRUE(QFile::exists(marca)) << c.nome;
+    }
+    // The marks a save writes: the archives and the folder of the mark.
+    testsupport::writeBytes(articoli, "nuovo");
+    testsupport::writeBytes(movimenti, "0123456789");
+    testsupport::writeBytes(
+        marca, ScriviMarcaRipristino({{articoli, 4, {{0, "vecc"}}, {}}, {movimenti, 6, {}, {}}}));
+    ASSERT_TRUE(RipristinaDaMarca(marca).ok);
+    EXPECT_EQ(testsupport::readBytes(articoli), "vecc");
+    EXPECT_EQ(testsupport::readBytes(movimenti), "012345");
+    EXPECT_FALSE(QFile::exists(marca));
+}
