@@ -234,16 +234,10 @@ bool SoloVecchiONuovi(QByteArrayView ora, QByteArrayView vecchi, QByteArrayView 
 {
     if (ora.size() != nuovi.size() || vecchi.size() != nuovi.size())
         return false;
-    constexpr qint64 Blocco = 512;
-    for (qint64 da = 0; da < ora.size();) {
-        const qint64 a =
-            std::min<qint64>(ora.size(), (offset + da) / Blocco * Blocco + Blocco - offset);
+    return platform::eachDiskBlock(offset, ora.size(), [&](qint64 da, qint64 a) {
         const QByteArrayView qui = ora.sliced(da, a - da);
-        if (qui != vecchi.sliced(da, a - da) && qui != nuovi.sliced(da, a - da))
-            return false;
-        da = a;
-    }
-    return true;
+        return qui == vecchi.sliced(da, a - da) || qui == nuovi.sliced(da, a - da);
+    });
 }
 
 namespace {
@@ -271,30 +265,28 @@ bool soloNostri(const FileScritto& f, std::vector<platform::FilePatch>& vecchi, 
     }
     if (ora > fine)
         return false;
-    constexpr qint64 Blocco = 512;
     for (const PezzoScritto& p : f.pezzi) {
         const QByteArray qui = LeggiBytesFile(f.percorso, p.offset, p.nuovo.size());
-        for (qint64 da = 0; da < p.nuovo.size();) {
-            const qint64 a = std::min<qint64>(
-                p.nuovo.size(), (p.offset + da) / Blocco * Blocco + Blocco - p.offset);
-            const QByteArrayView letto = QByteArrayView(qui).sliced(
-                std::min<qint64>(da, qui.size()), std::clamp<qint64>(qui.size() - da, 0, a - da));
-            const QByteArrayView nuovo = QByteArrayView(p.nuovo).sliced(da, a - da);
-            const QByteArrayView vecchio = QByteArrayView(p.vecchio).sliced(
-                std::min<qint64>(da, p.vecchio.size()),
-                std::clamp<qint64>(p.vecchio.size() - da, 0, a - da));
-            // A block the disk did not write holds the old bytes, and past the old size zeros
-            // or nothing.
-            const qsizetype comune = std::min(letto.size(), vecchio.size());
-            const QByteArrayView oltre = letto.sliced(comune);
-            const bool vecchi =
-                letto.first(comune) == vecchio.first(comune) &&
-                std::all_of(oltre.begin(), oltre.end(), [](char c) { return c == 0; });
-            const bool suo = letto == nuovo.first(letto.size());
-            if (!vecchi && !suo)
-                return false;
-            da = a;
-        }
+        const bool nostro =
+            platform::eachDiskBlock(p.offset, p.nuovo.size(), [&](qint64 da, qint64 a) {
+                const QByteArrayView letto =
+                    QByteArrayView(qui).sliced(std::min<qint64>(da, qui.size()),
+                                               std::clamp<qint64>(qui.size() - da, 0, a - da));
+                const QByteArrayView nuovo = QByteArrayView(p.nuovo).sliced(da, a - da);
+                const QByteArrayView vecchio = QByteArrayView(p.vecchio).sliced(
+                    std::min<qint64>(da, p.vecchio.size()),
+                    std::clamp<qint64>(p.vecchio.size() - da, 0, a - da));
+                // A block the disk did not write holds the old bytes, and past the old size zeros
+                // or nothing.
+                const qsizetype comune = std::min(letto.size(), vecchio.size());
+                const QByteArrayView oltre = letto.sliced(comune);
+                const bool comePrima =
+                    letto.first(comune) == vecchio.first(comune) &&
+                    std::all_of(oltre.begin(), oltre.end(), [](char c) { return c == 0; });
+                return comePrima || letto == nuovo.first(letto.size());
+            });
+        if (!nostro)
+            return false;
         if (!p.vecchio.isEmpty() && qui.left(p.vecchio.size()) != p.vecchio)
             vecchi.push_back({p.offset, p.vecchio});
     }

@@ -208,17 +208,11 @@ bool tailOfAppend(QByteArrayView tail, QByteArrayView appended, qint64 offset)
 {
     if (tail.isEmpty() || tail.size() > appended.size())
         return false;
-    constexpr qint64 block = 512;
-    for (qint64 from = 0; from < tail.size();) {
-        const qint64 to =
-            std::min<qint64>(tail.size(), (offset + from) / block * block + block - offset);
+    return eachDiskBlock(offset, tail.size(), [&](qint64 from, qint64 to) {
         const QByteArrayView here = tail.sliced(from, to - from);
-        if (here != appended.sliced(from, to - from) &&
-            !std::all_of(here.begin(), here.end(), [](char c) { return c == 0; }))
-            return false;
-        from = to;
-    }
-    return true;
+        return here == appended.sliced(from, to - from) ||
+               std::all_of(here.begin(), here.end(), [](char c) { return c == 0; });
+    });
 }
 
 Result truncateFile(const QString& path, qint64 size)

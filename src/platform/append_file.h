@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,25 @@ std::optional<AppendMark> readAppendMark(QByteArrayView bytes);
 
 /// Cuts a file to a size and makes the cut durable (inside a SyncBatch, at its flush).
 Result truncateFile(const QString& path, qint64 size);
+
+/// A disk writes a block of this size whole or not at all: what a power cut can tear a
+/// write at.
+inline constexpr qint64 DiskBlock = 512;
+
+/// Calls f(from, to) for each piece of a span of size bytes, written at offset, that lies in
+/// one disk block, in order; false as soon as f refuses a piece.
+template <typename F>
+bool eachDiskBlock(qint64 offset, qint64 size, F&& f)
+{
+    for (qint64 from = 0; from < size;) {
+        const qint64 to =
+            std::min<qint64>(size, (offset + from) / DiskBlock * DiskBlock + DiskBlock - offset);
+        if (!f(from, to))
+            return false;
+        from = to;
+    }
+    return true;
+}
 
 /// Whether the bytes at the end of a file, from offset on, are an append's or its first part,
 /// each 512-byte block of the file holding the append's bytes or zeros (a block the disk
