@@ -11,9 +11,9 @@
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
 #include "platform/state_reset.h"
+#include "support/scrivi_dati_prova.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,10 +28,8 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         const QString base = m_dir.path() + u"/dati"_s;
-        QProcess dati;
-        dati.start(QCoreApplication::applicationDirPath() + u"/dati_prova"_s, {base});
-        ASSERT_TRUE(dati.waitForFinished(120000));
-        ASSERT_EQ(dati.exitCode(), 0) << dati.readAllStandardError().toStdString();
+        const testsupport::DatiProva dati = testsupport::scriviDatiProva(base);
+        ASSERT_TRUE(dati.ok) << dati.errore.toStdString();
         platform::resetAllState();
         qputenv("VVO_BASE", base.toUtf8());
         base::statoAvvio().executablePath = base + u"/primanota"_s;

@@ -14,6 +14,7 @@
 #include "base/ui/form_domand.h"
 #include "base/ui/form_info.h"
 #include "shell_ui/form1_fixture.h"
+#include "support/scrivi_dati_prova.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -157,10 +157,8 @@ TEST_F(FinestreBase, AMissingDataFolderIsAskedForAndTheWorkingFolderDialogSetsIt
 TEST_F(FinestreBase, TheLettersCommandSearchesTheCustomersOfTheDataFolderAndOptimisesColumns)
 {
     // The walk data: the program's own first start into the folder, then its archives.
-    QProcess dati;
-    dati.start(QCoreApplication::applicationDirPath() + u"/dati_prova"_s, {m_base});
-    ASSERT_TRUE(dati.waitForFinished(120000));
-    ASSERT_EQ(dati.exitCode(), 0) << dati.readAllStandardError().toStdString();
+    const testsupport::DatiProva dati = testsupport::scriviDatiProva(m_base);
+    ASSERT_TRUE(dati.ok) << dati.errore.toStdString();
 
     forms = app::creaFormAvvio();
     shell::ui::TForm1& f = *forms.Form1;

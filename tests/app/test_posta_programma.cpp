@@ -35,6 +35,7 @@
 #include "support/control.h"
 #include "support/file_bytes.h"
 #include "support/print_qstring.h"
+#include "support/scrivi_dati_prova.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,15 +83,10 @@ protected:
     void SetUp() override
     {
         Form1Fixture::SetUp();
-        QProcess dati;
-        dati.start(QCoreApplication::applicationDirPath() + u"/dati_prova"_s, {m_base});
-        ASSERT_TRUE(dati.waitForFinished(120000));
-        ASSERT_EQ(dati.exitCode(), 0) << dati.readAllStandardError().toStdString();
-        const QRegularExpressionMatch anno =
-            QRegularExpression(u"\\(anno (\\d+)\\)"_s)
-                .match(QString::fromUtf8(dati.readAllStandardOutput()));
-        ASSERT_TRUE(anno.hasMatch());
-        m_annoDati = anno.captured(1).toInt();
+        const testsupport::DatiProva dati = testsupport::scriviDatiProva(m_base);
+        ASSERT_TRUE(dati.ok) << dati.errore.toStdString();
+        ASSERT_GT(dati.anno, 0);
+        m_annoDati = dati.anno;
 
         app::installaServizi();
         base::setPresenter(&presenter);

@@ -16,6 +16,7 @@
 #include "platform/save_file.h"
 #include "report/scelta_file.h"
 #include "shell_ui/form1_fixture.h"
+#include "support/scrivi_dati_prova.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,15 +101,10 @@ protected:
     /// year, past the start's own boxes.
     void avvia()
     {
-        QProcess dati;
-        dati.start(QCoreApplication::applicationDirPath() + u"/dati_prova"_s, {m_base});
-        ASSERT_TRUE(dati.waitForFinished(120000));
-        ASSERT_EQ(dati.exitCode(), 0) << dati.readAllStandardError().toStdString();
-        const QRegularExpressionMatch anno =
-            QRegularExpression(u"\\(anno (\\d{4})\\)"_s)
-                .match(QString::fromUtf8(dati.readAllStandardOutput()));
-        ASSERT_TRUE(anno.hasMatch());
-        m_anno = anno.captured(1).toInt();
+        const testsupport::DatiProva dati = testsupport::scriviDatiProva(m_base);
+        ASSERT_TRUE(dati.ok) << dati.errore.toStdString();
+        ASSERT_GT(dati.anno, 0);
+        m_anno = dati.anno;
         base::statoDate().oggiFisso = QDate(m_anno, 1, 15);
 
         forms = app::creaFormAvvio();

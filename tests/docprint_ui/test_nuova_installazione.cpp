@@ -61,6 +61,7 @@
 #include "shell/installa.h"
 #include "shell/note.h"
 #include "support/control.h"
+#include "support/scrivi_dati_prova.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
@@ -126,10 +127,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         platform::resetAllState();
         m_base = m_dir.path() + u"/base"_s;
-        QProcess dati;
-        dati.start(QCoreApplication::applicationDirPath() + u"/dati_prova"_s, {m_base});
-        ASSERT_TRUE(dati.waitForFinished(120000));
-        ASSERT_EQ(dati.exitCode(), 0) << dati.readAllStandardError().toStdString();
+        const testsupport::DatiProva dati = testsupport::scriviDatiProva(m_base);
+        ASSERT_TRUE(dati.ok) << dati.errore.toStdString();
 
         // The program's start on that folder, as it installs its services.
         qputenv("VVO_BASE", m_base.toUtf8());
