@@ -423,7 +423,10 @@ void FiltraTabella(bool tutte, const QString& testo)
 
 void PreparaOrdinamentoTabella()
 {
-    FiltraTabella(true, QString());
+    // In edit mode the grid is the table: rows typed, pasted, moved or emptied since the
+    // load must be sorted, not replaced by the rows as loaded.
+    if (!statoTabella().ModificaTabellaOk)
+        FiltraTabella(true, QString());
 }
 
 void DopoOrdinamentoTabella()

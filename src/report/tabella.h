@@ -174,7 +174,7 @@ int UltimaRigaTabella();
 /// Copies every row of StringGrid2_Letto back (tutte or an empty text), or only the rows
 /// with a cell holding testo in upper case; then the column widths.
 void FiltraTabella(bool tutte, const QString& testo);
-/// Before a sort: every row shown, so that the sorted grid holds them all.
+/// Before a sort outside edit mode: every row shown, so that the sorted grid holds them all.
 void PreparaOrdinamentoTabella();
 /// After a sort: the sorted rows become the filter's source.
 void DopoOrdinamentoTabella();

@@ -428,3 +428,54 @@ TEST_F(FormTabell, TheAddressBookKeepsEveryCaptionWholeWhenNarrow)
     EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u", "_s).toStdString();
     EXPECT_LE(dimensione.width(), 1366);
 }
+
+// In edit mode "Ordina" sorts the rows the grid shows: what was typed, moved, swapped or
+// emptied since the load is sorted and saved, never replaced by the rows as loaded.
+TEST_F(FormTabell, Issue87_SortInEditModeKeepsWhatWasTyped)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TFormTabell&)> modifica;
+        QByteArray atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"typed row",
+         [](TFormTabell& f) {
+             digita(f, 0, 3, u"Albicocca"_s);
+             digita(f, 1, 3, u"nuova"_s);
+         },
+         "Albicocca\r\nnuova\r\nMela\r\nf\r\nPera\r\nf\r\n"},
+        {"typed over a loaded value",
+         [](TFormTabell& f) { digita(f, 0, 1, u"Zucca"_s); },
+         "Mela\r\nf\r\nZucca\r\nf\r\n"},
+        {"swapped columns",
+         [](TFormTabell& f) {
+             QTest::mouseClick(control<QPushButton>(f, "Button_Scambio"), Qt::LeftButton);
+         },
+         "f\r\nPera\r\nf\r\nMela\r\n"},
+        {"emptied, then one row typed",
+         [](TFormTabell& f) {
+             QTest::mouseClick(control<QPushButton>(f, "Button_azz"), Qt::LeftButton);
+             digita(f, 0, 1, u"Kiwi"_s);
+         },
+         "Kiwi\r\n\r\n"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(archivi(u"Frutta.tab"_s), "Pera\r\nf\r\nMela\r\nf\r\n");
+        m_rec.answers = {1};  // "Azzera" asks first
+        quandoApertoTabell<report::ui::TFormTabOrd>([](report::ui::TFormTabOrd& o) {
+            QTest::mouseClick(control<QPushButton>(o, "BitBtnOrdina"), Qt::LeftButton);
+        });
+        inTabella([&c](TFormTabell& f) {
+            QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+            ASSERT_TRUE(statoTabella().ModificaTabellaOk);
+            c.modifica(f);
+            QTest::mouseClick(control<QPushButton>(f, "Button_Ordina"), Qt::LeftButton);
+            f.griglia().setCurrent(0, 1);
+            QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        });
+        (void)scegli(u"Frutta"_s);
+        EXPECT_EQ(readBytes(archivi(u"Frutta.tab"_s)), c.atteso);
+    }
+}

@@ -692,7 +692,8 @@ void TFormTabell::ImportaTabella()
 void TFormTabell::OrdinaTabella()
 {
     // Every row takes part in the sort, so that a later save keeps the rows the filter hid.
-    m_editCerca->clear();
+    if (!statoTabella().ModificaTabellaOk)
+        m_editCerca->clear();
     PreparaOrdinamentoTabella();
     const QString titolo = windowTitle();
     OrdinaDatiSg(*m_griglia, traduci(u"Ordina "_s) + titolo, titolo, 0, 0, 1, UltimaRigaTabella(),
