@@ -25,9 +25,12 @@ constexpr int coloreRosso = 0x0000FF;
 constexpr int coloreBlu = 0xFF0000;
 constexpr int coloreVerde = 0x008000;
 
-bool rigaTotali(const GrigliaTesti& g, int riga)
+bool rigaTotali(const GrigliaTesti& g, const ChiamataStampaGriglia& chiamata, int riga)
 {
-    return riga < g.rowCount() && g.cell(0, riga).contains(u'#');
+    if (riga < 0 || riga >= g.rowCount())
+        return false;
+    return g.cell(0, riga).contains(u'#') ||
+           (!chiamata.rigaTotali.isEmpty() && g.rowTexts(riga) == chiamata.rigaTotali);
 }
 
 }  // namespace
@@ -41,7 +44,9 @@ void TogliRigaTotali(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& chi
 {
     GrigliaTesti& g = finestra.grigliaLavoro;
     const int riga = chiamata.ultimaRiga + 1;
-    if (riga < 0 || !rigaTotali(g, riga))
+    const bool trovata = rigaTotali(g, chiamata, riga);
+    chiamata.rigaTotali.clear();
+    if (!trovata)
         return;
     g.setCell(0, riga, QString::number(riga));
     for (int c = 1; c < g.colCount(); ++c)
@@ -76,7 +81,7 @@ void AggiungiRigaTotali(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& 
     if (!finestra.stampaTotali || chiamata.ultimaRiga <= 1)
         return;
     GrigliaTesti& g = finestra.grigliaLavoro;
-    if (!rigaTotali(g, chiamata.ultimaRiga + 1)) {
+    if (!rigaTotali(g, chiamata, chiamata.ultimaRiga + 1)) {
         ++chiamata.ultimaRiga;
         if (g.rowCount() < chiamata.ultimaRiga + 2)
             g.setRowCount(chiamata.ultimaRiga + 2);
@@ -92,6 +97,7 @@ void AggiungiRigaTotali(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& 
                   base::FormattaNumero(CodiceTotale(finestra, chiamata, i, riga), true,
                                        SommaColonna(finestra, i, riga)));
     }
+    chiamata.rigaTotali = g.rowTexts(riga);
 }
 
 QString TagStileColonna(const ImpostazioniStampaGriglia& impostazioni, int colonna)
@@ -129,15 +135,6 @@ GrigliaStampa PreparaGrigliaStampa(StatoStampaGriglia& stato)
         const QString tag = TagStileColonna(stato.impostazioni, s);
         for (int r = 1; r < lavoro.rowCount(); ++r)
             g.celle.setCell(int(k), r - 1, tag + lavoro.cell(c, r));
-        // "#" only marks the totals row for the next run: on paper the row is labelled by
-        // its caption, which goes there when it has no column of its own.
-        const int totali = chiamata.ultimaRiga + 1;
-        if (c == 0 && totali >= 2 && lavoro.cell(0, totali) == u"#"_s) {
-            const bool colonnaPropria =
-                f.colonnaDidascalia >= 1 && f.colonnaDidascalia <= lavoro.colCount() - 1;
-            g.celle.setCell(int(k), totali - 1,
-                            tag + (colonnaPropria ? QString() : f.didascaliaTotali));
-        }
         int allineamento = 0;
         if (!chiamata.allineamentoEsteso)
             allineamento = chiamata.sinistra.contiene(s) ? 0 : 1;

@@ -233,6 +233,7 @@ void PreparaStampaGriglia(const Griglia& griglia, const ArgomentiStampaGriglia& 
     // The extension comes with its dot: the routine joins it as given.
     c.fileParametri = base::NomeFileSysUtente(nomeSet, u".Dst"_s);
     c.ultimaRiga = a.ultimaRiga;
+    c.rigaTotali.clear();
     c.rigaSeparatore = a.rigaSeparatore;
     c.sinistra = a.sinistra;
     c.destra = a.destra;

@@ -74,6 +74,9 @@ struct ChiamataStampaGriglia {
     QString nomePdf;  // already cleaned by SoloCaratteriNome
     bool pdfDiretto = false;
     QString fileParametri;  // the ".Dst" file
+    /// The totals row the last run added, as it left it: a total in column 0 writes over its
+    /// "#" marker, and the next run must still take the row away.
+    QStringList rigaTotali;
 };
 
 /// Every control of the parameters dialog that the files, the layout and the PDF read.

@@ -506,7 +506,9 @@ TEST_F(LayoutStampa, TotalsOfAmountColumnsKeepTheirCents)
     }
 }
 
-TEST_F(LayoutStampa, TotalsRowIsLabelledByItsCaptionNeverByTheMarker)
+// The totals row prints its "#" marker in column 0; the caption goes only to a column of its
+// own (1 and on).
+TEST_F(LayoutStampa, Issue88_TotalsRowPrintsItsMarkerInColumnZero)
 {
     for (int colonnaDidascalia : {0, 2}) {
         SCOPED_TRACE(colonnaDidascalia);
@@ -515,12 +517,45 @@ TEST_F(LayoutStampa, TotalsRowIsLabelledByItsCaptionNeverByTheMarker)
         s.finestra.colonneTotali = u"NSN"_s;
         s.finestra.colonnaDidascalia = colonnaDidascalia;
         const GrigliaStampa g = report::PreparaGrigliaStampa(s);
-        // The working grid keeps the marker for the next run; the paper shows the caption.
         EXPECT_EQ(s.finestra.grigliaLavoro.cell(0, 4), u"#"_s);
-        EXPECT_EQ(g.celle.cell(0, 3), colonnaDidascalia == 0 ? u"Totali"_s : QString());
+        EXPECT_EQ(g.celle.cell(0, 3), u"#"_s);
         EXPECT_EQ(g.celle.cell(2, 3), colonnaDidascalia == 0 ? QString() : u"Totali"_s);
-        EXPECT_FALSE(g.celle.rowTexts(3).join(QString()).contains(u'#'));
     }
+}
+
+// A total in column 0 writes over the "#" marker: the next run still takes the old totals
+// row away, so it is never summed into the new total.
+TEST_F(LayoutStampa, Issue87_ATotalInColumnZeroIsNotAddedInAtTheNextRun)
+{
+    griglia(2);
+    s.finestra.grigliaLavoro.setCell(0, 2, u"1"_s);
+    s.finestra.grigliaLavoro.setCell(0, 3, u"2"_s);
+    s.finestra.stampaTotali = true;
+    s.finestra.colonneTotali = u"SNN"_s;
+    s.finestra.colonnaDidascalia = 1;
+    base::impostazioni().SeparatoreMigliaia = 0;
+    for (int giro = 0; giro < 3; ++giro) {
+        SCOPED_TRACE(giro);
+        const GrigliaStampa g = report::PreparaGrigliaStampa(s);
+        EXPECT_EQ(s.chiamata.ultimaRiga, 3);
+        EXPECT_EQ(s.finestra.grigliaLavoro.cell(0, 4), u"3"_s);
+        EXPECT_EQ(s.finestra.grigliaLavoro.cell(1, 4), u"Totali"_s);
+        EXPECT_EQ(g.celle.cell(0, 3), u"3"_s);
+    }
+    // Totals off: the row goes back to an empty numbered row.
+    s.finestra.stampaTotali = false;
+    (void)report::PreparaGrigliaStampa(s);
+    EXPECT_EQ(s.chiamata.ultimaRiga, 2);
+    EXPECT_EQ(s.finestra.grigliaLavoro.rowTexts(4), QStringList({u"4"_s, u""_s, u""_s}));
+    // A data row left where the totals row was is no totals row.
+    s.finestra.stampaTotali = true;
+    (void)report::PreparaGrigliaStampa(s);
+    s.finestra.stampaTotali = false;
+    s.chiamata.ultimaRiga = 3;
+    s.finestra.grigliaLavoro.setRow(4, {u"7"_s, u"dato"_s, u"x"_s});
+    (void)report::PreparaGrigliaStampa(s);
+    EXPECT_EQ(s.chiamata.ultimaRiga, 3);
+    EXPECT_EQ(s.finestra.grigliaLavoro.cell(0, 4), u"7"_s);
 }
 
 }  // namespace

@@ -474,7 +474,7 @@ TEST_F(FormAntStGrf, RoundingCodeIsTypedIntoItsCellAndAmountTotalsKeepTheirCents
             const report::GrigliaStampa g =
                 report::PreparaGrigliaStampa(report::statoStampaGriglia());
             EXPECT_EQ(g.celle.cell(2, 4), c.totale);
-            EXPECT_EQ(g.celle.cell(0, 4), u"Totali"_s);
+            EXPECT_EQ(g.celle.cell(0, 4), u"#"_s);
         });
     }
 }
