@@ -479,3 +479,39 @@ TEST_F(FormTabell, Issue87_SortInEditModeKeepsWhatWasTyped)
         EXPECT_EQ(readBytes(archivi(u"Frutta.tab"_s)), c.atteso);
     }
 }
+
+TEST_F(FormTabell, Issue88_EnterInTheSearchBoxConfirmsTheFoundRow)
+{
+    writeBytes(archivi(u"R.tab"_s), "Uno\r\nprimo\r\nDue\r\nsecondo\r\n");
+    inTabella([](TFormTabell& f) {
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+        auto* ricerca = control<QComboBox>(f, "ComboBox_Ric");
+        ricerca->setFocus();
+        QTest::keyClicks(ricerca, u"due"_s);
+        ASSERT_EQ(f.griglia().row(), 2);
+        QTest::keyClick(ricerca, Qt::Key_Return);
+    });
+    EXPECT_EQ(scegli(u"R"_s), u"Due"_s);
+    EXPECT_TRUE(statoTabella().ValoreTabellaSceltoOk);
+}
+
+TEST_F(FormTabell, Issue88_EditModeRowToolsLineUpLeftwardsFromSort)
+{
+    writeBytes(archivi(u"R.tab"_s), "Uno\r\nprimo\r\n");
+    inTabella([](TFormTabell& f) {
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+        QApplication::processEvents();
+        // Right to left: move down, move up, "Azzera", swap.
+        QWidget* destra = control<QPushButton>(f, "Button_Ordina");
+        for (const char* nome : {"JvXPButton_giu", "JvXPButton_su", "Button_azz", "Button_Scambio"}) {
+            SCOPED_TRACE(nome);
+            QWidget* b = control<QPushButton>(f, nome);
+            ASSERT_TRUE(b->isVisible());
+            EXPECT_EQ(b->parentWidget(), destra->parentWidget());
+            EXPECT_EQ(b->y(), destra->y());
+            EXPECT_EQ(b->x() + b->width() + 1, destra->x());
+            destra = b;
+        }
+    });
+    (void)scegli(u"R"_s);
+}

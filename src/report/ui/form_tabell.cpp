@@ -241,8 +241,8 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     righe->addWidget(m_buttonCerca, 0, c);
     righe->addWidget(m_buttonRic, 0, c++);
     for (QWidget* w : std::initializer_list<QWidget*>{
-             m_checkBoxRipComm, m_buttonRipComm, m_checkBoxIntegra, m_buttonIntegra, m_jvXPButtonSu,
-             m_jvXPButtonGiu, m_buttonAzz, m_buttonScambio, m_button2col, m_button1Colr})
+             m_checkBoxRipComm, m_buttonRipComm, m_checkBoxIntegra, m_buttonIntegra, m_button2col,
+             m_button1Colr})
         righe->addWidget(w, 0, c++);
     righe->setColumnStretch(c, 1);
     auto* riga2 = new QHBoxLayout;
@@ -254,9 +254,17 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     // The dialog's own commands on a row of their own, so both rows fit a narrow window.
     auto* riga3 = new QHBoxLayout;
     riga3->addStretch(1);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_button1Mod, m_buttonOrdina, m_checkBoxSav, m_bitBtn3,
-                                         m_bitBtn4, m_bitBtn5Help, m_bitBtn1, m_bitBtn2})
+    riga3->addWidget(m_button1Mod);
+    // The row tools of edit mode line up leftwards from "Ordina", one pixel apart; outside
+    // edit mode they are hidden.
+    auto* filaOrdina = new QHBoxLayout;
+    filaOrdina->setSpacing(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_buttonScambio, m_buttonAzz, m_jvXPButtonSu,
+                                                      m_jvXPButtonGiu, m_buttonOrdina})
+        filaOrdina->addWidget(w);
+    riga3->addLayout(filaOrdina);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_checkBoxSav, m_bitBtn3, m_bitBtn4,
+                                                      m_bitBtn5Help, m_bitBtn1, m_bitBtn2})
         riga3->addWidget(w);
     righe->addLayout(riga2, 1, 0, 1, c + 1);
     righe->addLayout(riga3, 2, 0, 1, c + 1);
@@ -275,7 +283,8 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
         if (!statoTabella().ModificaTabellaOk)
             conferma();
     });
-    m_comboBoxRic->lineEdit()->installEventFilter(this);
+    // The box's line edit hands its focus to the box, which gets the keys first.
+    m_comboBoxRic->installEventFilter(this);
     connect(m_buttonIntegra, &QPushButton::clicked, this, [this] {
         m_checkBoxIntegra->setChecked(true);
         conferma();
@@ -439,7 +448,7 @@ void TFormTabell::resizeEvent(QResizeEvent* event)
 
 bool TFormTabell::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == m_comboBoxRic->lineEdit() && evento->type() == QEvent::KeyPress) {
+    if (oggetto == m_comboBoxRic && evento->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(evento)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             conferma();
