@@ -1,6 +1,7 @@
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_leggi_tab.h"
 #include "support/control.h"
+#include "support/print_qstring.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,6 +96,41 @@ TEST_F(FormLeggiTab, LongTableGrowsThePreview)
         EXPECT_GE(control<QTableWidget>(f, "StringGrid1")->rowCount(), 320 + 30);
     });
     EXPECT_FALSE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Lunga.tab"_s), u"tab"_s));
+}
+
+}  // namespace
+
+namespace {
+
+// The chosen table follows the user's selection by keys as by mouse; a row Qt only makes
+// current when the list takes the focus is no choice.
+TEST_F(FormLeggiTab, Issue87_TheChoiceFollowsTheKeysAndNeverARowQtMakesCurrent)
+{
+    for (const char* nome : {"Alfa.tab", "Beta.tab", "Gamma.tab"})
+        writeBytes(archivi(QString::fromLatin1(nome)), "A\r\nuno\r\n");
+    writeBytes(archivi(u"Beta.tab"_s), "B\r\ndue\r\n");
+    quandoApertoLeggiTab([](TFormLeggiTab& f) {
+        auto* lista = control<QListWidget>(f, "ListBox1");
+        QApplication::setActiveWindow(&f);
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_Down);
+        EXPECT_EQ(control<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"B"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Alfa.tab"_s), u"tab"_s));
+    EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Beta.tab"_s));
+
+    quandoApertoLeggiTab([](TFormLeggiTab& f) {
+        auto* lista = control<QListWidget>(f, "ListBox1");
+        QApplication::setActiveWindow(&f);
+        lista->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(lista->currentRow(), 0);  // Qt's own doing
+        EXPECT_TRUE(lista->selectedItems().isEmpty());
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Nuova.tab"_s), u"tab"_s));
+    EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Nuova.TAB"_s));
 }
 
 }  // namespace

@@ -192,3 +192,46 @@ TEST_F(FormScNfil, LowerCaseBoxAndFontSizeAreKept)
 }
 
 }  // namespace
+
+namespace {
+
+// The name follows the user's selection by keys as by mouse: "Seleziona" and "Cancella"
+// act on the highlighted name, and a row Qt only makes current on focus is no choice.
+TEST_F(FormScNfil, Issue87_TheChoiceFollowsTheKeysAndNeverARowQtMakesCurrent)
+{
+    for (const QString& n : {u"Alfa.~04"_s, u"Beta.~04"_s, u"Gamma.~04"_s, u"Delta.~04"_s})
+        crea(n);
+    m_rec.answers = {1};
+    quandoApertoScnfil([](TFormScNfil& f) {
+        auto* lista = control<QListWidget>(f, "ListBox1");
+        QApplication::setActiveWindow(&f);
+        const QRect r = lista->visualItemRect(lista->item(0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_EQ(control<QLabel>(f, "Label1")->text(), u"Alfa"_s);
+        QTest::keyClick(lista, Qt::Key_Down);  // Beta
+        EXPECT_EQ(control<QLabel>(f, "Label1")->text(), u"Beta"_s);
+        QTest::mouseClick(control<QPushButton>(f, "Button_canc"), Qt::LeftButton);
+        EXPECT_FALSE(QFileInfo::exists(base::cartelle().CartellaDati + u"Beta.~04"_s));
+        ASSERT_EQ(lista->count(), 3);
+        // After the deletion the highlighted name, Delta, is the one "Seleziona" takes.
+        EXPECT_EQ(lista->selectedItems().value(0)->text(), u"Delta"_s);
+        QTest::keyClick(lista, Qt::Key_Down);  // Gamma
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(false), m_cartella + u"Gamma.~04"_s);
+    EXPECT_EQ(m_rec.entries.back().text, u"Confermi cancellazione \"Beta\""_s);
+
+    quandoApertoScnfil([](TFormScNfil& f) {
+        auto* lista = control<QListWidget>(f, "ListBox1");
+        QApplication::setActiveWindow(&f);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"Nuovo"_s);
+        lista->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(control<QLineEdit>(f, "Edit1")->text(), u"Nuovo"_s);
+        EXPECT_TRUE(control<QPushButton>(f, "Button_canc")->isHidden());
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(true), m_cartella + u"Nuovo.~04"_s);
+}
+
+}  // namespace

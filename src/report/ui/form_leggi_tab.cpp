@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -99,8 +100,13 @@ TFormLeggiTab::TFormLeggiTab(QWidget* parent) : QDialog(parent)
     principale->addWidget(divisore);
     resize(774, 531);
 
-    connect(m_listBox1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* voce) { SelezionaTabella(voce->text()); });
+    // The choice follows the user's selection, by mouse or keys; a row Qt only makes current
+    // (on focus) selects nothing.
+    connect(m_listBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> scelte = m_listBox1->selectedItems();
+        if (!scelte.isEmpty())
+            SelezionaTabella(scelte.first()->text());
+    });
     connect(m_listBox1, &QListWidget::itemDoubleClicked, this, [this] { conferma(); });
     connect(m_bitBtn1, &QPushButton::clicked, this, &TFormLeggiTab::conferma);
     connect(m_jvXPButton1, &QPushButton::clicked, this, &QDialog::reject);
@@ -122,8 +128,10 @@ void TFormLeggiTab::SelezionaTabella(const QString& nome)
     s.NomeTabellaScelta = base::NomeBaseFile(nome);
     const QList<QListWidgetItem*> voci =
         m_listBox1->findItems(s.NomeTabellaScelta, Qt::MatchFixedString);
-    if (!voci.isEmpty())
+    if (!voci.isEmpty()) {
+        const QSignalBlocker blocco(m_listBox1);
         m_listBox1->setCurrentItem(voci.first());
+    }
     if (!m_checkBox1->isChecked())
         return;
     m_groupBoxAnteprima->setTitle(traduci(u" Anteprima: "_s) + nome + u' ');

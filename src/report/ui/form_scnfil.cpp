@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -173,8 +174,15 @@ TFormScNfil::TFormScNfil(const RichiestaConfigurazioni& richiesta, QWidget* pare
     resize(462, 444);
     DimensionaFormConfigurazioni();
 
-    connect(m_listBox1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* voce) { selezionaNome(m_listBox1->row(voce)); });
+    // The name follows the user's selection, by mouse or keys; a row Qt only makes current
+    // (on focus) is no choice.
+    connect(m_listBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        const int riga = rigaScelta();
+        if (riga >= 0)
+            selezionaNome(riga);
+        else
+            AggiornaComandi();
+    });
     connect(m_listBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* voce) {
         if (m_bitBtn1->isHidden())
             return;
@@ -223,7 +231,7 @@ void TFormScNfil::ElencoConfigurazioni()
 void TFormScNfil::AggiornaComandi()
 {
     const ComandiConfigurazioni c =
-        report::AggiornaComandi(m_edit1->text(), m_listBox1->currentRow(), m_checkBox1->isChecked(),
+        report::AggiornaComandi(m_edit1->text(), rigaScelta(), m_checkBox1->isChecked(),
                                 m_checkBox2->isChecked());
     m_bitBtn1->setVisible(c.conferma);
     m_buttonCanc->setVisible(c.cancella);
@@ -259,16 +267,25 @@ void TFormScNfil::selezionaNome(int indice)
 {
     if (indice < 0 || indice >= m_listBox1->count())
         return;
-    m_listBox1->setCurrentRow(indice);
+    {
+        const QSignalBlocker blocco(m_listBox1);
+        m_listBox1->setCurrentRow(indice);
+    }
     const QString nome = m_listBox1->item(indice)->text();
     m_edit1->setText(nome);
     m_label1->setText(nome);
     AggiornaComandi();
 }
 
+int TFormScNfil::rigaScelta() const
+{
+    const QList<QListWidgetItem*> scelte = m_listBox1->selectedItems();
+    return scelte.isEmpty() ? -1 : m_listBox1->row(scelte.first());
+}
+
 void TFormScNfil::Button_cancClick()
 {
-    const int i = m_listBox1->currentRow();
+    const int i = rigaScelta();
     if (i < 0)
         return;
     QStringList nomi;

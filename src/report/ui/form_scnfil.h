@@ -38,6 +38,8 @@ public:
 private:
     void chiudi(int esito);
     void selezionaNome(int indice);
+    /// The row the user selected, by mouse or keys; -1 when none.
+    int rigaScelta() const;
     void Button_cancClick();
     void impostaCarattere(int dimensione);
 
