@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using report::GrigliaTesti;
@@ -192,6 +194,42 @@ TEST_F(FormModCol, WorksOnATableWidget)
     EXPECT_TRUE(report::ui::ModificaColonnaJvSg(&t, 1, 2, {0}));
     EXPECT_EQ(t.item(0, 0)->text(), u"a!"_s);
     EXPECT_EQ(t.item(1, 0)->text(), u"b!"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on the rounding description opens the rounding chooser, as its button does.
+TEST_F(FormModCol, Issue88_AClickOnTheRoundingDescriptionOpensTheChooser)
+{
+    GrigliaTesti g = griglia({u"x"_s}, {u"5,123"_s});
+    g.setCurrent(1, 1);
+    bool scelto = false;
+    CopioneModale copione(
+        {{u"FormModCol"_s,
+          [](QWidget* w) {
+              auto& d = *static_cast<TFormModCol*>(w);
+              figlioModCol<QRadioButton>(d, "RadioButton7")->click();
+              auto* descrizione = figlioModCol<QLineEdit>(d, "Edit9");
+              ASSERT_TRUE(descrizione->isVisible());
+              // Outside this step, which the chooser's own loop would otherwise hold up.
+              QTimer::singleShot(0, descrizione,
+                                 [descrizione] { QTest::mouseClick(descrizione, Qt::LeftButton); });
+          }},
+         {u"FormArroSc"_s,
+          [&scelto](QWidget* w) {
+              scelto = true;
+              figlioModCol<QPushButton>(*w, "ButtonDueDecimali")->click();
+          }},
+         {u"FormModCol"_s, [](QWidget* w) {
+              auto& d = *static_cast<TFormModCol*>(w);
+              EXPECT_FALSE(figlioModCol<QLineEdit>(d, "Edit9")->text().isEmpty());
+              figlioModCol<QPushButton>(d, "BitBtn1n")->click();
+          }}});
+    EXPECT_TRUE(report::ui::ModificaColonnaJvSg(g, 30, 1, {0}));
+    EXPECT_TRUE(scelto);
+    EXPECT_EQ(colonna(g, 1), QStringList{u"5,12"_s});
 }
 
 }  // namespace

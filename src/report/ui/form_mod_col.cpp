@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -226,6 +227,8 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     connect(m_comboBox2, &QComboBox::currentIndexChanged, this, aggiorna);
     connect(m_button_Arr, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { Edit9Click(); }); });
+    // A click on the description opens the chooser too.
+    m_edit9->installEventFilter(this);
     connect(m_bitBtn1n, &QPushButton::clicked, this, [this] {
         m_confermato = true;
         accept();
@@ -273,6 +276,16 @@ void TFormModCol::AggiornaVisibilita()
     const bool parole = m_comboBox2->currentIndex() >= 2;
     m_label_Sep->setVisible(k == 9 && parole);
     m_edit11->setVisible(k == 9 && parole);
+}
+
+bool TFormModCol::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_edit9 && evento->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        base::ui::entryPoint([this] { Edit9Click(); });
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormModCol::Edit9Click()

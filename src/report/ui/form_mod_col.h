@@ -43,6 +43,9 @@ public:
     void AggiornaVisibilita();
     bool confermato() const { return m_confermato; }
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     QGroupBox* m_groupBox1;
     QRadioButton* m_radioButton[10];  // kinds 1..9; entry 0 unused
