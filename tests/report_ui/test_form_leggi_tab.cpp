@@ -134,3 +134,27 @@ TEST_F(FormLeggiTab, Issue87_TheChoiceFollowsTheKeysAndNeverARowQtMakesCurrent)
 }
 
 }  // namespace
+
+namespace {
+
+// The list is cream, and the preview's columns fill the grid from the first showing.
+TEST_F(FormLeggiTab, Issue88_CreamListAndAPreviewFittedAtTheFirstShowing)
+{
+    writeBytes(archivi(u"Uno.tab"_s), "U\r\nuno\r\n");
+    int riempita = 0;
+    int client = -1;
+    QColor sfondo;
+    quandoApertoLeggiTab([&](TFormLeggiTab& f) {
+        QApplication::processEvents();
+        QTableWidget* t = control<QTableWidget>(f, "StringGrid1");
+        riempita = t->columnWidth(0) + t->columnWidth(1);
+        client = t->viewport()->width();
+        sfondo = control<QListWidget>(f, "ListBox1")->palette().color(QPalette::Base);
+    });
+    (void)report::ui::ScegliTabella(u"Scegli"_s, archivi(u"Uno.tab"_s), u"tab"_s);
+    EXPECT_GT(client, 300);
+    EXPECT_GE(riempita, client - 4);
+    EXPECT_EQ(sfondo, QColor(255, 251, 240));
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -66,6 +67,9 @@ TFormLeggiTab::TFormLeggiTab(QWidget* parent) : QDialog(parent)
     m_griglia->setColCount(2);
     m_griglia->setRowCount(301);
     m_stringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    // The grid gets its width from the splitter only once shown: fit it then, and on every
+    // later resize.
+    m_stringGrid1->viewport()->installEventFilter(this);
     auto* colonnaAnteprima = new QVBoxLayout(m_groupBoxAnteprima);
     colonnaAnteprima->addWidget(m_stringGrid1);
 
@@ -74,7 +78,10 @@ TFormLeggiTab::TFormLeggiTab(QWidget* parent) : QDialog(parent)
     m_listBox1 = new QListWidget(m_groupBoxElenco);
     m_listBox1->setObjectName(u"ListBox1"_s);
     m_listBox1->setSortingEnabled(true);
-    shell::ui::impostaRuoloColore(m_listBox1, shell::ui::RuoloColore::Elenco);
+    // Cream, as designed: the theme colours leave this list alone.
+    QPalette crema = m_listBox1->palette();
+    crema.setColor(QPalette::Base, shell::ui::coloreQt(0xF0FBFF));
+    m_listBox1->setPalette(crema);
     m_checkBox1 = new QCheckBox(traduci(u"Visualizza Anteprima"_s), m_groupBoxElenco);
     m_checkBox1->setObjectName(u"CheckBox1"_s);
     m_checkBox1->setChecked(true);
@@ -163,10 +170,11 @@ void TFormLeggiTab::AnteprimaTabella(const QString& nome)
     adattaColonne();
 }
 
-void TFormLeggiTab::resizeEvent(QResizeEvent* event)
+bool TFormLeggiTab::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    QDialog::resizeEvent(event);
-    adattaColonne();
+    if (oggetto == m_stringGrid1->viewport() && evento->type() == QEvent::Resize)
+        adattaColonne();
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormLeggiTab::adattaColonne()

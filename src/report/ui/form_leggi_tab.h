@@ -39,7 +39,7 @@ public:
     void AnteprimaTabella(const QString& nome);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void conferma();
