@@ -235,3 +235,32 @@ TEST_F(FormScNfil, Issue87_TheChoiceFollowsTheKeysAndNeverARowQtMakesCurrent)
 }
 
 }  // namespace
+
+namespace {
+
+// With every command shown, the search box keeps room for its hint and the window its width.
+TEST_F(FormScNfil, Issue88_TheSearchBoxKeepsItsRoomWithEveryCommandShown)
+{
+    for (const QString& n : {u"Alfa.~04"_s, u"Beta.~04"_s, u"Gamma.~04"_s})
+        crea(n);
+    for (const bool salva : {false, true}) {
+        SCOPED_TRACE(salva);
+        quandoApertoScnfil([salva](TFormScNfil& f) {
+            auto* lista = control<QListWidget>(f, "ListBox1");
+            const QRect r = lista->visualItemRect(lista->item(1));
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+            QApplication::processEvents();
+            for (const char* nome : {"BitBtn1", "Button_canc", "BitBtn3"})
+                EXPECT_TRUE(control<QPushButton>(f, nome)->isVisible()) << nome;
+            EXPECT_EQ(control<QPushButton>(f, "Button_Load")->isVisible(), !salva);
+            auto* cerca = control<QLineEdit>(f, "Edit2");
+            ASSERT_TRUE(cerca->isVisible());
+            EXPECT_GT(cerca->width(),
+                      cerca->fontMetrics().horizontalAdvance(u"Cerca ..."_s) + 12);
+            EXPECT_LE(f.width(), 462);
+        });
+        (void)scegli(salva, u"~04"_s, true, u"Una configurazione dal nome lungo"_s);
+    }
+}
+
+}  // namespace

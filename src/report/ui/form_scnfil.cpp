@@ -122,11 +122,27 @@ TFormScNfil::TFormScNfil(const RichiestaConfigurazioni& richiesta, QWidget* pare
     m_bitBtn3->setObjectName(u"BitBtn3"_s);
     for (QPushButton* b : {m_bitBtn1, m_buttonCanc, m_buttonLoad, m_bitBtn3})
         b->setAutoDefault(false);
-    QHBoxLayout* riga = pannello->righe();
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m_label1, m_speedButton1, m_speedButton2, m_speedButton3, m_speedButton4, m_bitBtn1,
-             m_buttonCanc, m_buttonLoad, m_edit2, m_buttonAzz, m_bitBtn3})
-        riga->addWidget(w);
+    // Two rows, so that with every command shown the search box keeps room for a word.
+    auto* righe = new QVBoxLayout;
+    auto* riga1 = new QHBoxLayout;
+    // A long name takes what room is left, never the window's width.
+    m_label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    riga1->addWidget(m_label1, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_speedButton1, m_speedButton2,
+                                                      m_speedButton3, m_speedButton4})
+        riga1->addWidget(w);
+    riga1->addWidget(m_edit2, 1);
+    riga1->addWidget(m_buttonAzz);
+    auto* riga2 = new QHBoxLayout;
+    riga2->addStretch(1);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_bitBtn1, m_buttonCanc, m_buttonLoad, m_bitBtn3})
+        riga2->addWidget(w);
+    righe->addLayout(riga1);
+    righe->addLayout(riga2);
+    pannello->righe()->addLayout(righe);
+    m_edit2->setMinimumWidth(m_edit2->fontMetrics().horizontalAdvance(m_edit2->placeholderText()) +
+                             24);
 
     auto* principale = new QVBoxLayout(this);
     principale->setContentsMargins(0, 0, 0, 0);
