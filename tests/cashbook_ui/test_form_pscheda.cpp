@@ -1227,7 +1227,7 @@ TEST_F(FormSchedaTest, DoubleClickOnACodeChoosesItFromTheTreeOfGroups)
 namespace {
 
 // The sheet's table print: "Stampare i Totali" with Entrate and Uscite ticked prints their sums
-// to the cent for Cassa and Banca; the caption labels the row.
+// to the cent for Cassa and Banca; the "#" marker labels the row.
 TEST_F(FormSchedaTest, TablePrintTotalsKeepTheCentsOnEveryAccount)
 {
     base::impostazioni().SeparatoreMigliaia = 1;
@@ -1241,8 +1241,8 @@ TEST_F(FormSchedaTest, TablePrintTotalsKeepTheCentsOnEveryAccount)
         QStringList totali;  // the printed totals row from column 0; empty: no totals row
     };
     const std::vector<Caso> casi = {
-        {1, u"Cassa"_s, u"U0001"_s, 3, {u"Totali"_s, u""_s, u""_s, u"4 000,00"_s, u"2 406,60"_s}},
-        {2, u"Banca"_s, u"U0002"_s, 3, {u"Totali"_s, u""_s, u""_s, u"4 000,00"_s, u"2 406,60"_s}},
+        {1, u"Cassa"_s, u"U0001"_s, 3, {u"#"_s, u""_s, u""_s, u"4 000,00"_s, u"2 406,60"_s}},
+        {2, u"Banca"_s, u"U0002"_s, 3, {u"#"_s, u""_s, u""_s, u"4 000,00"_s, u"2 406,60"_s}},
         // One movement prints no totals row, on every account.
         {2, u"Banca"_s, u"U0002"_s, 1, {}},
         {1, u"Cassa"_s, u"U0001"_s, 1, {}},
