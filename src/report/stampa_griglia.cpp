@@ -201,24 +201,6 @@ void PreparaStampaGriglia(const Griglia& griglia, const ArgomentiStampaGriglia& 
                           StatoStampaGriglia& stato)
 {
     const QString nomeSet = a.nomeParametri.trimmed().isEmpty() ? u"Default"_s : a.nomeParametri;
-    if (stato.reportCorrente != nomeSet) {
-        if (!stato.reportCorrente.isEmpty()) {
-            ValoriReportStampa& tenuti = stato.altriReport[stato.reportCorrente];
-            tenuti.impostazioni = std::move(stato.impostazioni);
-            tenuti.finestra = std::move(stato.finestra);
-            tenuti.finestra.grigliaLavoro = GrigliaTesti(0, 0, 2, 1);
-        }
-        const auto trovato = stato.altriReport.find(nomeSet);
-        if (trovato != stato.altriReport.end()) {
-            stato.impostazioni = std::move(trovato->second.impostazioni);
-            stato.finestra = std::move(trovato->second.finestra);
-            stato.altriReport.erase(trovato);
-        } else if (!stato.reportCorrente.isEmpty()) {
-            stato.impostazioni = {};
-            stato.finestra = {};
-        }
-        stato.reportCorrente = nomeSet;
-    }
 
     FinestraStampaGriglia& w = stato.finestra;
     ChiamataStampaGriglia& c = stato.chiamata;

@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -170,23 +169,13 @@ struct RichiestaStampaGriglia {
     bool stampa = false;
 };
 
-/// What one report's table print keeps between its calls in a run.
-struct ValoriReportStampa {
-    ImpostazioniStampaGriglia impostazioni;
-    FinestraStampaGriglia finestra;
-};
-
 /// The table print of this run.
 struct StatoStampaGriglia {
-    /// The settings and the dialog of the report being printed.
+    /// The settings and the dialog: one set for the run, so the last report's values are
+    /// the defaults of a report without a parameter file.
     ImpostazioniStampaGriglia impostazioni;
     ChiamataStampaGriglia chiamata;
     FinestraStampaGriglia finestra;
-    /// The parameter-set name they belong to; empty before the first call.
-    QString reportCorrente;
-    /// The other reports seen in this run, by parameter-set name: one report's totals,
-    /// styles and columns never become the next report's.
-    std::map<QString, ValoriReportStampa> altriReport;
     RichiestaStampaGriglia richiesta;
     /// The printable width (mm) of the last print; the logo's default button uses it.
     double larghezzaStampabile = 190;

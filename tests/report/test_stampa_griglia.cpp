@@ -433,9 +433,9 @@ TEST_F(StampaGriglia, WorkingGridColours)
 
 namespace {
 
-// The totals chosen for one report never print in the next report of the run; each report
-// finds its own choices again, rounding codes included.
-TEST_F(StampaGriglia, EachReportKeepsItsOwnPrintSettingsForTheRun)
+// One set of values for the run: a report without its own parameter file opens with the last
+// report's values (margins, fonts, ticks, totals); a report's file decides over them.
+TEST_F(StampaGriglia, Issue88_AReportWithoutItsOwnFileOpensWithTheLastReportsValues)
 {
     const auto apri = [](const QString& nome) -> StatoStampaGriglia& {
         ArgomentiStampaGriglia a;
@@ -450,28 +450,30 @@ TEST_F(StampaGriglia, EachReportKeepsItsOwnPrintSettingsForTheRun)
     s.finestra.colonneTotali = u"NNS"_s;
     s.finestra.arrotondamenti = {0, 0, 12};
     s.finestra.colonneGrassetto = u"SNN"_s;
+    s.finestra.valori.margineSx = 15;
+    s.finestra.carattereTabella = {u"Courier New"_s, 1, 11, 0x0000FF};
+    s.finestra.stampaGriglia = true;
     ASSERT_TRUE(ParametriDaFinestra(s.finestra, s.impostazioni, s.chiamata));
 
     apri(u"Ds_13"_s);
-    EXPECT_FALSE(s.finestra.stampaTotali);
-    EXPECT_EQ(s.finestra.colonneTotali, u"NNN"_s);
-    EXPECT_EQ(s.finestra.arrotondamenti, (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(s.finestra.colonneGrassetto, u"NNN"_s);
-    EXPECT_EQ(s.finestra.titolo, u"Ds_13"_s);
-
-    apri(u"DsScheda"_s);
     EXPECT_TRUE(s.finestra.stampaTotali);
     EXPECT_EQ(s.finestra.colonneTotali, u"NNS"_s);
     EXPECT_EQ(s.finestra.arrotondamenti, (std::vector<int>{0, 0, 12}));
     EXPECT_EQ(s.finestra.colonneGrassetto, u"SNN"_s);
+    EXPECT_EQ(s.finestra.valori.margineSx, 15);
+    EXPECT_EQ(s.finestra.carattereTabella.nome, u"Courier New"_s);
+    EXPECT_EQ(s.finestra.carattereTabella.colore, 0x0000FFu);
+    EXPECT_TRUE(s.finestra.stampaGriglia);
+    EXPECT_EQ(s.finestra.titolo, u"Ds_13"_s);
     EXPECT_EQ(s.finestra.grigliaLavoro.cell(2, 2), u"500,00"_s);
 
-    // A report's own parameter file still decides over what the run kept.
+    // A report's own parameter file decides over what the run kept.
     writeBytes(base::NomeFileSysUtente(u"Ds_13"_s, u".Dst"_s),
                bytes(conFineEBlocchi(valoriFixture())));
     apri(u"Ds_13"_s);
     EXPECT_EQ(s.finestra.colonneTotali, u"NSS"_s);
     EXPECT_TRUE(s.finestra.stampaTotali);
+    EXPECT_NE(s.finestra.valori.margineSx, 15);
 }
 
 }  // namespace
