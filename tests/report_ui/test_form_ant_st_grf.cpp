@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -477,6 +479,50 @@ TEST_F(FormAntStGrf, RoundingCodeIsTypedIntoItsCellAndAmountTotalsKeepTheirCents
             EXPECT_EQ(g.celle.cell(0, 4), u"#"_s);
         });
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The "Carattere" buttons choose the colour of the text too: the header's colour reaches the
+// parameter file (line 19) through "Salva in Default".
+TEST_F(FormAntStGrf, Issue88_TheFontButtonsChooseAColourToo)
+{
+    const auto fuori = [](QWidget* w, const char* nome) {
+        // Outside the step: the next dialog's own loop would hold it up.
+        QTimer::singleShot(0, w, [w, nome] { figlio<QPushButton>(*w, nome)->click(); });
+    };
+    bool salvato = false;
+    CopioneModale copione(
+        {{u"FormAntStGrf"_s,
+          [&](QWidget* w) {
+              figlio<QCheckBox>(*w, "CheckBox2")->setChecked(true);
+              fuori(w, "Button_CarInt");
+          }},
+         {u"FontDialog1"_s, [&](QWidget* w) { fuori(w, "Button_Colore"); }},
+         {u"ColorDialog1"_s,
+          [](QWidget* w) {
+              auto* d = static_cast<QColorDialog*>(w);
+              d->setCurrentColor(QColor(255, 0, 0));
+              d->accept();
+          }},
+         {u"FontDialog1"_s, [](QWidget* w) { static_cast<QDialog*>(w)->accept(); }},
+         {u"FormAntStGrf"_s, [&](QWidget* w) {
+              auto* d = static_cast<TFormAntStGrf*>(w);
+              EXPECT_EQ(report::statoStampaGriglia().finestra.carattereIntestazione.colore,
+                        0x0000FFu);
+              figlio<QPushButton>(*d, "Button4_Def")->click();
+              salvato = true;
+              figlio<QPushButton>(*d, "BitBtn_Chiudi")->click();
+          }}});
+    GrigliaTesti g = grigliaChiamante();
+    report::ui::ParametriStampaGriglia(g, m_argomenti);
+    ASSERT_TRUE(salvato);
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(fileParametri(), righe).ok);
+    ASSERT_GT(righe.size(), 18);
+    EXPECT_EQ(righe[18], u"255"_s);
 }
 
 }  // namespace

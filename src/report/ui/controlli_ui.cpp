@@ -6,6 +6,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/traduzione.h"
 #include "base/ui/entry_point.h"
 #include "platform/text_file.h"
 #include "report/controlli.h"
@@ -25,14 +26,19 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -174,6 +180,42 @@ int ScegliColore(int colore)
             return SceltaColore(colore, scelto) ? scelto : colore;
         },
         colore);
+}
+
+bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent)
+{
+    QFontDialog dialogo(font, parent);
+    dialogo.setObjectName(u"FontDialog1"_s);
+    dialogo.setOption(QFontDialog::DontUseNativeDialog);
+    quint32 scelto = colore & 0xFFFFFF;
+    auto* pulsante = new QPushButton(base::TraduciFrase(u"Colore ..."_s));
+    pulsante->setObjectName(u"Button_Colore"_s);
+    pulsante->setAutoDefault(false);
+    const auto mostra = [pulsante, &scelto] {
+        QPixmap campione(16, 16);
+        campione.fill(shell::ui::coloreQt(scelto));
+        pulsante->setIcon(QIcon(campione));
+    };
+    mostra();
+    // Among the effects, where the system font dialog keeps its colour; else at the bottom.
+    QLayout* posto = dialogo.layout();
+    for (QGroupBox* gruppo : dialogo.findChildren<QGroupBox*>())
+        if (gruppo->findChild<QCheckBox*>() && gruppo->layout())
+            posto = gruppo->layout();
+    if (posto)
+        posto->addWidget(pulsante);
+    QObject::connect(pulsante, &QPushButton::clicked, &dialogo, [&scelto, &mostra] {
+        int nuovo = int(scelto);
+        if (SceltaColore(int(scelto), nuovo)) {
+            scelto = quint32(nuovo) & 0xFFFFFF;
+            mostra();
+        }
+    });
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    font = dialogo.selectedFont();
+    colore = scelto;
+    return true;
 }
 
 void ImmagineVuota(QLabel* immagine, int larghezza, int altezza)

@@ -74,6 +74,9 @@ using base::ui::coloreWindows;
 bool SceltaColore(int iniziale, int& scelto);
 /// The chosen colour, or colore itself when cancelled; a negative colour presets black.
 int ScegliColore(int colore);
+/// The font dialog, with the colour of the text (0x00BBGGRR) among its effects; on OK both
+/// are changed and the result is true.
+bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent);
 /// Gives the label a new blank (white) picture of that size.
 void ImmagineVuota(QLabel* immagine, int larghezza, int altezza);
 

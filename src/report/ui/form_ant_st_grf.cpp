@@ -28,7 +28,6 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -115,12 +114,8 @@ TFormAntStGrf::TFormAntStGrf(StatoStampaGriglia& stato, QWidget* parent)
         dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
         return dialogo.exec() == QDialog::Accepted;
     };
-    sceltaCarattere = [this](QFont& font) {
-        bool ok = false;
-        const QFont scelto = QFontDialog::getFont(&ok, font, this);
-        if (ok)
-            font = scelto;
-        return ok;
+    sceltaCarattere = [this](QFont& font, quint32& colore) {
+        return SceltaCarattereColore(font, colore, this);
     };
     sceltaImmagine = [this](const QString& cartella) {
         return QFileDialog::getOpenFileName(
@@ -583,9 +578,10 @@ void TFormAntStGrf::carattere(int quale)
         LeggiValori();
         CarattereStampa& c = CarattereDi(m_stato.finestra, quale);
         QFont font = FontDaCarattere(c);
-        if (!sceltaCarattere || !sceltaCarattere(font))
+        quint32 colore = c.colore;
+        if (!sceltaCarattere || !sceltaCarattere(font, colore))
             return;
-        c = CarattereDaFont(font, c.colore);
+        c = CarattereDaFont(font, colore);
         MostraValori();
     });
 }

@@ -63,7 +63,7 @@ public:
 
     // Dialogs of the buttons; tests replace them.
     std::function<bool(QPrinter&)> dialogoStampa;
-    std::function<bool(QFont&)> sceltaCarattere;
+    std::function<bool(QFont&, quint32& colore)> sceltaCarattere;
     std::function<QString(const QString& cartella)> sceltaImmagine;
 
 protected:
