@@ -4,6 +4,8 @@
 #include "report/ui/stampa_tabella.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -156,6 +158,33 @@ TEST_F(FormAntpSt, NothingIsShownWithoutAPreviewBitmap)
     statoAntpSt().ModificaModuloOk = true;
     report::ui::MostraAnteprimaImmagine(true, u"Documento"_s, 1, 1, 0, 0, 0);
     EXPECT_FALSE(statoAntpSt().ModificaModuloOk);
+}
+
+}  // namespace
+
+namespace {
+
+// The right button's press opens the menu, which takes its release: the point is recorded all
+// the same, so "Coordinate punto" and "Modifica Modulo" use where the right button went down.
+TEST_F(FormAntpSt, Issue88_TheRightButtonRecordsThePointItsMenuUses)
+{
+    apri(
+        [](QWidget* w) {
+            auto* immagine = w->findChild<QLabel*>(u"Image1"_s);
+            ASSERT_TRUE(immagine);
+            QTest::mouseRelease(immagine, Qt::LeftButton, {}, QPoint(10, 10));
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 50),
+                                   immagine->mapToGlobal(QPoint(100, 50)));
+            QApplication::sendEvent(immagine, &menu);
+            for (QMenu* m : w->findChildren<QMenu*>())
+                m->close();
+            EXPECT_EQ(immagine->toolTip(), u"99,49"_s);
+            voce(w, "ModificaModulo1")->trigger();
+        },
+        true);
+    EXPECT_TRUE(statoAntpSt().ModificaModuloOk);
+    EXPECT_EQ(statoAntpSt().PuntoAnteprimaX, 99);
+    EXPECT_EQ(statoAntpSt().PuntoAnteprimaY, 49);
 }
 
 }  // namespace

@@ -165,19 +165,28 @@ bool TFormAntpSt::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == m_image1) {
         if (evento->type() == QEvent::MouseButtonRelease) {
-            StatoAntpSt& s = statoAntpSt();
-            const QPoint p =
-                PuntoDaPixel(s, static_cast<QMouseEvent*>(evento)->position().toPoint());
-            s.PuntoAnteprimaX = p.x();
-            s.PuntoAnteprimaY = p.y();
-            m_image1->setToolTip(base::FormattaNumero(0, false, p.x()) + u',' +
-                                 base::FormattaNumero(0, false, p.y()));
+            registraPunto(static_cast<QMouseEvent*>(evento)->position().toPoint());
+        } else if (evento->type() == QEvent::ContextMenu &&
+                   static_cast<QContextMenuEvent*>(evento)->reason() == QContextMenuEvent::Mouse) {
+            // The menu opens on the right button's press and takes its release: the point
+            // the menu's commands read is recorded here.
+            registraPunto(static_cast<QContextMenuEvent*>(evento)->pos());
         } else if (evento->type() == QEvent::MouseButtonDblClick && m_modificaModulo->isVisible()) {
             m_modificaModulo->trigger();
             return true;
         }
     }
     return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormAntpSt::registraPunto(const QPoint& pixel)
+{
+    StatoAntpSt& s = statoAntpSt();
+    const QPoint p = PuntoDaPixel(s, pixel);
+    s.PuntoAnteprimaX = p.x();
+    s.PuntoAnteprimaY = p.y();
+    m_image1->setToolTip(base::FormattaNumero(0, false, p.x()) + u',' +
+                         base::FormattaNumero(0, false, p.y()));
 }
 
 void TFormAntpSt::CoordinatePunto()

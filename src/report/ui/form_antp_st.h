@@ -52,6 +52,9 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    /// The layout point of a pixel of the picture becomes the last point, and the hint.
+    void registraPunto(const QPoint& pixel);
+
     QScrollArea* m_scrollBox1;
     QLabel* m_image1;
     QMenu* m_popupMenu1;
