@@ -9,12 +9,14 @@
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/anteprima.h"
+#include "report/scelta_file.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
 #include "shell/accessi.h"
 #include "shell/note.h"
 #include "support/control.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -346,6 +348,33 @@ TEST_F(FormAnteprima, InformationPaneShowsTheFileOrItsPath)
     EXPECT_EQ(pannello.toPlainText(), u"Titolo\n(Locale)\ntesto"_s);
     EXPECT_EQ(pannello.palette().color(QPalette::Base),
               QApplication::palette().color(QPalette::ToolTipBase));
+}
+
+}  // namespace
+
+namespace {
+
+// "Salva con nome" proposes the document's name in the exchange folder, which the program
+// keeps without a final separator; "Apri" starts in that folder too.
+TEST_F(FormAnteprima, Issue88_SaveAsProposesTheDocumentNameInTheExchangeFolder)
+{
+    base::cartelle().CartellaScambio = m_dir.path() + u"/Archivi/Pdf"_s;
+    std::vector<report::RichiestaFile> richieste;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        return QString();
+    };
+    EXPECT_FALSE(m_form->salvaConNome());
+    m_form->findChild<QAction*>(u"Apri1"_s)->trigger();
+    ASSERT_EQ(richieste.size(), 2u);
+    EXPECT_EQ(richieste[0].titolo, u"Salva con nome"_s);
+    EXPECT_TRUE(richieste[0].salva);
+    EXPECT_EQ(QDir(richieste[0].cartella).filePath(richieste[0].nome),
+              m_dir.path() + u"/Archivi/Pdf/SenzaNome"_s);
+    EXPECT_EQ(richieste[0].filtro,
+              u"Rich text files (*.rtf)|*.rtf|Files di testo (*.txt)|*.txt|Tutti i files|*.*"_s);
+    EXPECT_FALSE(richieste[1].salva);
+    EXPECT_EQ(QDir(richieste[1].cartella).absolutePath(), m_dir.path() + u"/Archivi/Pdf"_s);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/text_file.h"
 #include "report/anteprima.h"
 #include "report/layout_stampa.h"
+#include "report/scelta_file.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st3.h"
 #include "shell/ui/contratto_finestra.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -45,7 +45,15 @@ namespace report::ui {
 
 namespace {
 
-const QString filtroFile = u"Rich text files (*.rtf);;Files di testo (*.txt);;Tutti i files (*)"_s;
+const QString filtroFile =
+    u"Rich text files (*.rtf)|*.rtf|Files di testo (*.txt)|*.txt|Tutti i files|*.*"_s;
+
+// The program's standard file dialog; empty when cancelled or when none is installed.
+QString dialogoFile(const RichiestaFile& richiesta)
+{
+    const auto& dialogo = serviziFile().dialogoFile;
+    return dialogo ? dialogo(richiesta) : QString();
+}
 const QString senzaNome = u"SenzaNome"_s;
 
 QPointer<TFormAnteprimaSt>& formGlobale()
@@ -160,11 +168,12 @@ TFormAnteprimaSt::TFormAnteprimaSt(QWidget* parent)
         m_popupMenu1->popup(m_editor->viewport()->mapToGlobal(punto));
     });
 
-    sceltaFileApri = [this](const QString& cartella) {
-        return QFileDialog::getOpenFileName(this, u"Apri"_s, cartella, filtroFile);
+    sceltaFileApri = [](const QString& cartella) {
+        return dialogoFile({u"Apri"_s, QString(), cartella, filtroFile, false});
     };
-    sceltaFileSalva = [this](const QString& proposto) {
-        return QFileDialog::getSaveFileName(this, u"Salva con nome"_s, proposto, filtroFile);
+    sceltaFileSalva = [](const QString& proposto) {
+        return dialogoFile({u"Salva con nome"_s, base::NomeFileDaPercorso(proposto),
+                            base::CartellaDiFile(proposto), filtroFile, true});
     };
     dialogoStampa = [this](QPrinter& stampante) {
         QPrintDialog dialogo(&stampante, this);
@@ -355,7 +364,7 @@ bool TFormAnteprimaSt::salvaConNome()
     StatoAnteprima& stato = statoAnteprima();
     QString proposto = stato.NomeDocumento;
     if (QFileInfo(proposto).isRelative())
-        proposto = base::CartellaScambioEspansa() + proposto;
+        proposto = base::UnisciPercorso(base::CartellaScambioEspansa(), proposto);
     const QString scelto = sceltaFileSalva(proposto);
     if (scelto.isEmpty())
         return false;
