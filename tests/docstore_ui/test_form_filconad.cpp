@@ -6,6 +6,7 @@
 #include "docstore/ui/form_leg_pfc.h"
 #include "docstore/ui/form_mod_pfc.h"
 #include "platform/state_reset.h"
+#include "report/anteprima.h"
 #include "shell/ui/installa.h"
 #include "support/control.h"
 
@@ -392,6 +393,24 @@ TEST_F(FinestreFilconad, ListEnterRepeatsTheNameAboveAndMovesToTheNextRow)
     control<QPushButton>(f, "BitBtnSalva")->click();
     EXPECT_EQ(leggi(NomeFileListaFilconad()),
               QByteArray("Vrs_22-08-2017\r\n4\r\nConad\r\nConad\r\nCrai\r\nCrai\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// The layout list's printout is report 6: its table-print settings are the set "Ds_06".
+TEST_F(FinestreFilconad, Issue88_TheListsPrintoutIsReportSix)
+{
+    base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
+    ASSERT_TRUE(SalvaListaTracciatiFilconad({u"Conad"_s}).ok);
+    QString insieme;
+    report::statoAnteprima().stampaGraficaGriglia = [&](report::DatiStampaGriglia& d) {
+        insieme = d.nomeDati;
+    };
+    TFormLegPfc f;
+    control<QPushButton>(f, "BitBtnStampa")->click();
+    EXPECT_EQ(insieme, u"Ds_06"_s);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "docstore/ui/form_scaden.h"
 #include "docstore/ui/installa.h"
 #include "platform/state_reset.h"
+#include "report/anteprima.h"
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/installa.h"
@@ -535,3 +536,20 @@ TEST_F(FinestraScadenze, ColumnWidthsAreSavedRestoredAndDeleted)
         f.hide();
     }
 }
+
+namespace {
+
+// The register's printout is report 9: its table-print settings are the set "Ds_09".
+TEST_F(FinestraScadenze, Issue88_ThePrintoutIsReportNine)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    QString insieme;
+    report::statoAnteprima().stampaGraficaGriglia = [&](report::DatiStampaGriglia& d) {
+        insieme = d.nomeDati;
+    };
+    docstore::ui::TFormScaden f(true, false, QString());
+    control<QPushButton>(f, "BitBtnStampa")->click();
+    EXPECT_EQ(insieme, u"Ds_09"_s);
+}
+
+}  // namespace

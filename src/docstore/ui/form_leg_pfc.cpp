@@ -280,7 +280,7 @@ void TFormLegPfc::stampa()
 {
     report::ui::GrigliaWidget g(m_stringGrid1);
     QString colonne;
-    report::AnteprimaStampaGriglia(g, 68, 0, 1, 0, g.rowCount() - 1, 0, {}, {}, {}, false, colonne,
+    report::AnteprimaStampaGriglia(g, 6, 0, 1, 0, g.rowCount() - 1, 0, {}, {}, {}, false, colonne,
                                    base::PrefissoDataLavoro() + windowTitle(), QString());
 }
 

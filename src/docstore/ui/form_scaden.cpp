@@ -647,7 +647,7 @@ void TFormScaden::StampaClick()
                          riga({somma(t.pagate, m_tipoArr), somma(t.nonPagate, m_tipoArr),
                                somma(t.tutte(), m_tipoArr)});
     QString colonne;
-    report::AnteprimaStampaGriglia(stampa, 130, 0, NumColonneSc - 1, 0, ultima, 0,
+    report::AnteprimaStampaGriglia(stampa, 9, 0, NumColonneSc - 1, 0, ultima, 0,
                                    report::InsiemeColonne{ColImportoSc}, {}, {}, false, colonne,
                                    base::PrefissoDataLavoro() + m_titolo, note);
 }
