@@ -1,12 +1,14 @@
 #include "base/cartelle.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "base/ui/colori.h"
 #include "copione_modale.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_anteprima_st3.h"
 #include "report/ui/vista_pagine.h"
+#include "shell/posizione_finestre.h"
 #include "support/control.h"
 
 #include <QCheckBox>
@@ -92,6 +94,9 @@ TEST_F(PaginaAnteprima, ShowsThePagesAndPrintsThemToPdf)
               EXPECT_NEAR(vista->scala() * report::ui::stampanteAnteprima().resolution() /
                               vista->logicalDpiX(),
                           1.5, 0.01);
+              // Small pages stand side by side; "Più pagine" starts from that grid.
+              f->udZoom->setValue(10);
+              EXPECT_GT(vista->colonneMostrate(), 1);
 
               f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
               emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
@@ -205,6 +210,9 @@ TEST_F(PaginaAnteprima, Issue84_ColumnsAndRowsSetThePageGridOfSeveralPages)
                                 auto* f = static_cast<TFormAnteprimaSt3*>(w);
                                 auto* vista = control<VistaPagine>(f, "JvPreviewDoc1");
                                 pagine = f->pagine();
+                                f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::Zoom);
+                                emit f->cbScaleMode->activated(TFormAnteprimaSt3::Zoom);
+                                f->udZoom->setValue(10);
                                 f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
                                 emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
                                 caselleVisibili = !f->udCols->isHidden() &&
@@ -264,6 +272,44 @@ TEST_F(PaginaAnteprima, ASinglePageKeepsTheGridBoxesHidden)
     ASSERT_TRUE(copione.finito());
     EXPECT_EQ(pagine, 1);
     EXPECT_TRUE(nascoste);
+}
+
+}  // namespace
+
+namespace {
+
+// "Più pagine" takes the grid the view has: from one page column it shows one column and keeps
+// "Colonne" and "Righe" hidden. The side panel has the panel colour under the gradient bar.
+TEST_F(PaginaAnteprima, Issue88_ManyPagesFromOneColumnKeepTheBoxesHiddenOnAGradientPanel)
+{
+    const QString file = scriviTesto(u"lungo.txt"_s, 400);
+    int pagine = 0;
+    int colonne = 0;
+    bool nascoste = false;
+    QColor pannello;
+    bool gradiente = false;
+    CopioneModale copione({{u"FormAnteprimaSt3"_s, [&](QWidget* w) {
+                                auto* f = static_cast<TFormAnteprimaSt3*>(w);
+                                pagine = f->pagine();
+                                f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
+                                emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
+                                colonne = control<VistaPagine>(f, "JvPreviewDoc1")->colonneMostrate();
+                                nascoste = f->udCols->isHidden() && f->udRows->isHidden() &&
+                                           control<QLabel>(f, "LabelColonne")->isHidden();
+                                auto* lato = control<QWidget>(f, "Panel1");
+                                pannello = lato->palette().color(QPalette::Window);
+                                const auto* barra = lato->findChild<base::ui::SfondoGradiente*>();
+                                gradiente = barra && barra->isVisible() &&
+                                            barra->size() == lato->size();
+                                f->close();
+                            }}});
+    report::ui::MostraPaginaAnteprima(file);
+    ASSERT_TRUE(copione.finito());
+    EXPECT_GE(pagine, 4);
+    EXPECT_EQ(colonne, 1);
+    EXPECT_TRUE(nascoste);
+    EXPECT_EQ(pannello, base::ui::coloreQt(shell::ColorePannelli));
+    EXPECT_TRUE(gradiente);
 }
 
 }  // namespace

@@ -75,9 +75,11 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(QWidget* parent)
     m_pageControl1->addTab(tabPreview, QString());
     layout->addWidget(m_pageControl1, 1);
 
-    auto* pannello = new QWidget(this);
+    // The side panel: the panel colour under the gradient bar, as the theme gives them.
+    auto* pannello = new shell::ui::PannelloPulsanti(this);
     pannello->setObjectName(u"Panel1"_s);
-    auto* lato = new QGridLayout(pannello);
+    auto* lato = new QGridLayout;
+    pannello->righe()->addLayout(lato);
     m_labelVisualizzare = etichetta(pannello, u"LabelVisualizzare"_s, u"Visualizzare: "_s);
     cbScaleMode = new QComboBox(pannello);
     cbScaleMode->setObjectName(u"cbScaleMode"_s);
@@ -297,9 +299,6 @@ void TFormAnteprimaSt3::impostaModo(int modo)
             m_jvPreviewDoc1->setModo(VistaPagine::Modo::Zoom);
             break;
         case PiuPagine:
-            // A grid of one column would hide its own boxes: several pages start side by side.
-            if (m_jvPreviewDoc1->colonne() <= 1 && m_pagine > 1)
-                m_jvPreviewDoc1->setColonneRighe(2, m_pagine > 2 ? 2 : 1);
             m_jvPreviewDoc1->setModo(VistaPagine::Modo::ColonneRighe);
             break;
         default:

@@ -75,7 +75,7 @@ void VistaPagine::setColonneRighe(int colonne, int righe)
 
 int VistaPagine::colonneMostrate() const
 {
-    return m_modo == Modo::ColonneRighe ? m_colonne : 1;
+    return m_modo == Modo::ColonneRighe || m_modo == Modo::Zoom ? m_colonne : 1;
 }
 
 int VistaPagine::righeMostrate() const
@@ -124,6 +124,14 @@ void VistaPagine::ricalcola()
     m_scala = std::max(m_scala, 4.0 / larghezza);
 
     const QSize pagina = dimensionePagina();
+    if (m_modo == Modo::Zoom) {
+        // Pages small enough stand side by side, as many as the view holds; that grid is what
+        // the columns-and-rows mode then starts from.
+        const int pagine = std::max(m_pagine, 1);
+        m_colonne = std::clamp((vista.width() - kSpazio) / (pagina.width() + kSpazio), 1, pagine);
+        m_righe = std::clamp((vista.height() - kSpazio) / (pagina.height() + kSpazio), 1,
+                             (pagine + m_colonne - 1) / m_colonne);
+    }
     const int colonne = colonneMostrate();
     const int totaleLarghezza = colonne * (pagina.width() + kSpazio) + kSpazio;
     const int totaleAltezza = righeMostrate() * (pagina.height() + kSpazio) + kSpazio;

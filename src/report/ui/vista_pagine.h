@@ -35,7 +35,8 @@ public:
     void setZoom(int percento);
     int zoom() const;
     /// The grid of the ColonneRighe mode. Columns go from 1 to the pages, rows from 1 to the
-    /// rows those columns need; colonne() and righe() give what was accepted.
+    /// rows those columns need; colonne() and righe() give what was accepted. The Zoom mode
+    /// sets them to the pages that fit the view side by side and one under the other.
     void setColonneRighe(int colonne, int righe);
     int colonne() const { return m_colonne; }
     int righe() const { return m_righe; }
