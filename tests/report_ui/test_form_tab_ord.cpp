@@ -3,17 +3,23 @@
 #include "base/presenter.h"
 #include "copione_modale.h"
 #include "platform/state_reset.h"
+#include "platform/text_file.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
+#include "shell/posizione_finestre.h"
 #include "shell/ui/form_messaggio.h"
 #include "support/control.h"
+#include "support/test_env.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +202,32 @@ TEST_F(FormTabOrd, NothingSortedMeansNothingRewritten)
                                  2, 0, true);
         EXPECT_EQ(contata.scritture, c.scritture);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// F1 opens the sort dialog's own page of the manual, which the manual's index lists.
+TEST_F(FormTabOrd, Issue88_F1OpensTheSortPage)
+{
+    QStringList aperti;
+    shell::statoFinestre().apriPaginaHelp = [&aperti](const QString& a) { aperti << a; };
+    QTableWidget t;
+    riempi(t, {u"b"_s, u"a"_s});
+    CopioneModale copione({{u"FormTabOrd"_s, [](QWidget* w) {
+                                QApplication::setActiveWindow(w);
+                                QTest::keyClick(w, Qt::Key_F1);
+                                control<QPushButton>(w, "BitBtnChiudi")->click();
+                            }}});
+    report::ui::OrdinaDatiSg(&t, QString(), QString(), 1, 1, 1, -1, 2, 2, 2, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(aperti, QStringList{u"utilita\\ordina_dati.html"_s});
+    EXPECT_TRUE(QFile::exists(testsupport::sourceRoot() + u"/help/utilita/ordina_dati.html"_s));
+    QStringList indice;
+    ASSERT_TRUE(
+        platform::readTextLines(testsupport::sourceRoot() + u"/help/IndiceHelp.txt"_s, indice).ok);
+    EXPECT_TRUE(indice.join(u'\n').contains(u"|utilita\\ordina_dati.html"_s));
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ TFormTabOrd::TFormTabOrd(QWidget* parent) : QDialog(parent)
     connect(m_bitBtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
 
     new shell::ui::ContrattoFinestra(this, u"FormTabOrd"_s,
-                                     shell::ui::ContrattoFinestra::Tipo::Fissa);
+                                     shell::ui::ContrattoFinestra::Tipo::Fissa,
+                                     u"utilita\\ordina_dati.html"_s);
 }
 
 void TFormTabOrd::preimposta(const QString& etichetta, int colonna, int direzione, int modoNumerico,
