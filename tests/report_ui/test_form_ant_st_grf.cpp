@@ -512,6 +512,8 @@ TEST_F(FormAntStGrf, Issue88_TheFontButtonsChooseAColourToo)
               auto* d = static_cast<TFormAntStGrf*>(w);
               EXPECT_EQ(report::statoStampaGriglia().finestra.carattereIntestazione.colore,
                         0x0000FFu);
+              EXPECT_EQ(figlio<QPlainTextEdit>(*d, "MemoIniz1")->palette().color(QPalette::Text),
+                        QColor(255, 0, 0));
               figlio<QPushButton>(*d, "Button4_Def")->click();
               salvato = true;
               figlio<QPushButton>(*d, "BitBtn_Chiudi")->click();

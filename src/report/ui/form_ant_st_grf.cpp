@@ -67,6 +67,10 @@ void mostraMemo(QPlainTextEdit* memo, const QStringList& righe, const CarattereS
 {
     memo->setPlainText(righe.join(u'\n'));
     memo->setFont(FontDaCarattere(c));
+    // The box shows its text in the font's colour, as it prints.
+    QPalette colori = memo->palette();
+    colori.setColor(QPalette::Text, base::ui::coloreQt(c.colore));
+    memo->setPalette(colori);
 }
 
 }  // namespace

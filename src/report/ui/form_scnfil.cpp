@@ -133,6 +133,8 @@ TFormScNfil::TFormScNfil(const RichiestaConfigurazioni& richiesta, QWidget* pare
         riga1->addWidget(w);
     riga1->addWidget(m_edit2, 1);
     riga1->addWidget(m_buttonAzz);
+    // Takes the room the hidden name and search box leave, so the buttons stay together.
+    riga1->addStretch();
     auto* riga2 = new QHBoxLayout;
     riga2->addStretch(1);
     for (QWidget* w :
