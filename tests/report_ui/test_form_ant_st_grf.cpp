@@ -5,6 +5,7 @@
 #include "platform/text_file.h"
 #include "report/anteprima.h"
 #include "report/layout_stampa.h"
+#include "report/scelta_file.h"
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/installa.h"
@@ -525,6 +526,35 @@ TEST_F(FormAntStGrf, Issue88_TheFontButtonsChooseAColourToo)
     ASSERT_TRUE(platform::readTextLines(fileParametri(), righe).ok);
     ASSERT_GT(righe.size(), 18);
     EXPECT_EQ(righe[18], u"255"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// "Sfoglia..." asks through the program's file dialog, in the data-root folder the first time;
+// a name without an extension gets "bmp".
+TEST_F(FormAntStGrf, Issue88_TheLogoIsChosenThroughTheProgramsFileDialog)
+{
+    std::vector<report::RichiestaFile> richieste;
+    const QString scelto = base::CartellaServerEspansa() + u"logo"_s;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        return scelto;
+    };
+    QString logo;
+    apri([&](TFormAntStGrf& d) {
+        figlio<QCheckBox>(d, "CheckBoxIm2")->setChecked(true);
+        figlio<QPushButton>(d, "Button_Sfoglia")->click();
+        logo = figlio<QLineEdit>(d, "EditIm2")->text();
+    });
+    ASSERT_EQ(richieste.size(), 1u);
+    EXPECT_EQ(richieste[0].titolo, u"File Immagine da inserire"_s);
+    EXPECT_EQ(richieste[0].cartella, base::CartellaServerEspansa());
+    EXPECT_EQ(richieste[0].filtro, u"File Immagine|*.jpg;*.jpeg;*.bmp;*.png|File jpeg|*.jpg;*.jpeg|"
+                                   u"File PNG|*.png|File BitMap|*.bmp"_s);
+    EXPECT_FALSE(richieste[0].salva);
+    EXPECT_EQ(logo, scelto + u".bmp"_s);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -121,11 +120,13 @@ TFormAntStGrf::TFormAntStGrf(StatoStampaGriglia& stato, QWidget* parent)
     sceltaCarattere = [this](QFont& font, quint32& colore) {
         return SceltaCarattereColore(font, colore, this);
     };
-    sceltaImmagine = [this](const QString& cartella) {
-        return QFileDialog::getOpenFileName(
-            this, u"File Immagine da inserire"_s, cartella,
-            u"File Immagine (*.jpg *.jpeg *.bmp *.png);;File jpeg (*.jpg *.jpeg);;"
-            u"File PNG (*.png);;File BitMap (*.bmp)"_s);
+    sceltaImmagine = [](const QString& cartella) {
+        const auto& dialogo = serviziFile().dialogoFile;
+        return dialogo ? dialogo({u"File Immagine da inserire"_s, QString(), cartella,
+                                  u"File Immagine|*.jpg;*.jpeg;*.bmp;*.png|File jpeg|*.jpg;*.jpeg|"
+                                  u"File PNG|*.png|File BitMap|*.bmp"_s,
+                                  false})
+                       : QString();
     };
     collega();
     new shell::ui::ContrattoFinestra(this, u"FormAntStGrf"_s,
