@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -375,6 +378,35 @@ TEST_F(FormAnteprima, Issue88_SaveAsProposesTheDocumentNameInTheExchangeFolder)
               u"Rich text files (*.rtf)|*.rtf|Files di testo (*.txt)|*.txt|Tutti i files|*.*"_s);
     EXPECT_FALSE(richieste[1].salva);
     EXPECT_EQ(QDir(richieste[1].cartella).absolutePath(), m_dir.path() + u"/Archivi/Pdf"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// "Font..." gives the selected text the chosen font and its colour.
+TEST_F(FormAnteprima, Issue88_TheFontCommandGivesTheSelectedTextAColourToo)
+{
+    auto* editor = control<QTextEdit>(m_form, "Editor");
+    editor->setPlainText(u"rosso"_s);
+    editor->selectAll();
+    const auto fuori = [](QWidget* w, const char* nome) {
+        QTimer::singleShot(0, w, [w, nome] { control<QPushButton>(w, nome)->click(); });
+    };
+    testreport::CopioneModale copione(
+        {{u"FontDialog1"_s, [&](QWidget* w) { fuori(w, "Button_Colore"); }},
+         {u"ColorDialog1"_s,
+          [](QWidget* w) {
+              auto* d = static_cast<QColorDialog*>(w);
+              d->setCurrentColor(QColor(255, 0, 0));
+              d->accept();
+          }},
+         {u"FontDialog1"_s, [](QWidget* w) { static_cast<QDialog*>(w)->accept(); }}});
+    m_form->findChild<QAction*>(u"Font1"_s)->trigger();
+    EXPECT_TRUE(copione.finito());
+    QTextCursor c(editor->document());
+    c.setPosition(2);
+    EXPECT_EQ(c.charFormat().foreground().color(), QColor(255, 0, 0));
 }
 
 }  // namespace

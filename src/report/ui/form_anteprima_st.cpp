@@ -16,6 +16,7 @@
 #include "report/anteprima.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st3.h"
 #include "shell/ui/contratto_finestra.h"
@@ -24,7 +25,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -420,12 +420,13 @@ void TFormAnteprimaSt::parametri()
 
 void TFormAnteprimaSt::scegliFont()
 {
-    bool ok = false;
-    const QFont scelto = QFontDialog::getFont(&ok, m_editor->currentFont(), this);
-    if (!ok)
+    QFont scelto = m_editor->currentFont();
+    quint32 colore = coloreWindows(m_editor->textColor());
+    if (!SceltaCarattereColore(scelto, colore, this))
         return;
     QTextCharFormat formato;
     formato.setFont(scelto);
+    formato.setForeground(base::ui::coloreQt(colore));
     m_editor->mergeCurrentCharFormat(formato);
 }
 
