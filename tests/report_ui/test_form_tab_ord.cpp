@@ -7,12 +7,14 @@
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_messaggio.h"
 #include "support/control.h"
 #include "support/test_env.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,38 @@ TEST_F(FormTabOrd, Issue88_F1OpensTheSortPage)
     ASSERT_TRUE(
         platform::readTextLines(testsupport::sourceRoot() + u"/help/IndiceHelp.txt"_s, indice).ok);
     EXPECT_TRUE(indice.join(u'\n').contains(u"|utilita\\ordina_dati.html"_s));
+}
+
+}  // namespace
+
+namespace {
+
+// A report dialog opens over the window the user works in, not over the main window, so that
+// window stays in sight under it.
+TEST_F(FormTabOrd, Issue88_TheDialogBelongsToTheWindowItOpensFrom)
+{
+    QWidget principale;
+    shell::ui::statoUiFinestre().principale = &principale;
+    QDialog chiamante;
+    chiamante.setObjectName(u"Chiamante"_s);
+    QWidget* proprietario = nullptr;
+    QTableWidget t;
+    riempi(t, {u"b"_s, u"a"_s});
+    CopioneModale copione(
+        {{u"Chiamante"_s,
+          [&](QWidget* w) {
+              QTimer::singleShot(0, w, [&t] {
+                  report::ui::OrdinaDatiSg(&t, QString(), QString(), 1, 1, 1, -1, 2, 2, 2, false);
+              });
+          }},
+         {u"FormTabOrd"_s, [&](QWidget* w) {
+              proprietario = w->parentWidget();
+              control<QPushButton>(w, "BitBtnChiudi")->click();
+              QTimer::singleShot(0, &chiamante, &QDialog::accept);
+          }}});
+    chiamante.exec();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(proprietario, &chiamante);
 }
 
 }  // namespace

@@ -218,6 +218,15 @@ bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent)
     return true;
 }
 
+QWidget* FinestraProprietaria()
+{
+    if (QWidget* modale = QApplication::activeModalWidget())
+        return modale;
+    if (QWidget* attiva = QApplication::activeWindow())
+        return attiva;
+    return shell::ui::statoUiFinestre().principale;
+}
+
 void ImmagineVuota(QLabel* immagine, int larghezza, int altezza)
 {
     QPixmap vuota(std::max(larghezza, 1), std::max(altezza, 1));

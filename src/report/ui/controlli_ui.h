@@ -77,6 +77,9 @@ int ScegliColore(int colore);
 /// The font dialog, with the colour of the text (0x00BBGGRR) among its effects; on OK both
 /// are changed and the result is true.
 bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent);
+/// The window a report dialog opens over: the modal window the user works in, else the active
+/// one, else the main window. The dialog stays above it without raising the main window.
+QWidget* FinestraProprietaria();
 /// Gives the label a new blank (white) picture of that size.
 void ImmagineVuota(QLabel* immagine, int larghezza, int altezza);
 

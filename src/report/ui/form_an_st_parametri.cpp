@@ -8,6 +8,7 @@
 #include "base/ultima.h"
 #include "report/anteprima.h"
 #include "report/anteprima_parametri.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/form_anteprima_st.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -184,7 +185,7 @@ bool ParametriAnteprima(report::Griglia& griglia, int primaColonna, int ultimaCo
 {
     return base::ui::entryPoint(
         [&] {
-            TFormAnStParametri dialogo(shell::ui::statoUiFinestre().principale);
+            TFormAnStParametri dialogo(FinestraProprietaria());
             base::Ultima& u = base::ultima();
             base::Impostazioni& imp = base::impostazioni();
             ApplicaDefaultStampa();

@@ -7,6 +7,7 @@
 #include "base/ui/testo_rtf.h"
 #include "platform/rtf.h"
 #include "platform/text_file.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/vista_pagine.h"
 #include "shell/ui/contratto_finestra.h"
@@ -401,7 +402,7 @@ void TFormAnteprimaSt3::done(int risultato)
 void MostraPaginaAnteprima(const QString& nomeFile)
 {
     base::ui::entryPoint([&] {
-        TFormAnteprimaSt3 finestra(shell::ui::statoUiFinestre().principale);
+        TFormAnteprimaSt3 finestra(FinestraProprietaria());
         const platform::Result esito = finestra.caricaFile(nomeFile);
         if (!esito)
             base::MostraErrore(esito.message);

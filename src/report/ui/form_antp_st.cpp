@@ -247,7 +247,7 @@ void ApriAntpSt(bool modificaVisibile, const QString& didascalia, double d1, dou
     if (BitmapAnteprima().isNull())
         return;
     TFormAntpSt finestra(BitmapAnteprima(), modificaVisibile,
-                         shell::ui::statoUiFinestre().principale);
+                         FinestraProprietaria());
     if (!didascalia.isEmpty())
         finestra.setWindowTitle(base::AggiungiPrefissoTitolo(didascalia));
     finestra.exec();

@@ -405,7 +405,7 @@ void EsportaGriglia(const Griglia& griglia, int colonne, int ultimaRiga, int pri
         base::Ultima& u = base::ultima();
         if (sceltaColonne && u.ColonneEsportazione.isEmpty())
             u.ColonneEsportazione = QString(33, u'S');
-        TFormExpTot dialogo(shell::ui::statoUiFinestre().principale);
+        TFormExpTot dialogo(FinestraProprietaria());
         dialogo.setWindowTitle(base::AggiungiPrefissoTitolo(u"Esporta dati: "_s + titolo));
         dialogo.m_groupBox_Colonne->setVisible(sceltaColonne);
         dialogo.caricaGriglia(griglia, colonne, ultimaRiga, primaRiga);

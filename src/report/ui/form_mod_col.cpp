@@ -4,6 +4,7 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/arrotondamento.h"
 #include "shell/ui/contratto_finestra.h"
@@ -362,7 +363,7 @@ bool ApriModificaColonna(const QString& nomeColonna, const QString& valore, int 
         [&] {
             StatoModificaColonna& s = statoModificaColonna();
             TFormModCol dialogo(nomeColonna, tipoColonna == 1,
-                                shell::ui::statoUiFinestre().principale);
+                                FinestraProprietaria());
             dialogo.m_edit1->setText(valore);
             dialogo.m_edit4->setText(valore);
             const int tipo = s.TipoModificaColonna;

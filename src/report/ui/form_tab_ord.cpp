@@ -6,6 +6,7 @@
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
 #include "report/ordina.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_messaggio.h"
@@ -217,7 +218,7 @@ void OrdinaDatiSg(report::Griglia& griglia, const QString& titolo, const QString
                   int modoNumerico, int modoData, bool alVolo)
 {
     base::ui::entryPoint([&] {
-        TFormTabOrd dialogo(shell::ui::statoUiFinestre().principale);
+        TFormTabOrd dialogo(FinestraProprietaria());
         dialogo.StringGrid1 = GrigliaTesti::copiaDi(griglia);
         const int ultimaColonna = griglia.colCount() - 1;
         dialogo.primaColonnaMossa = std::clamp(primaColonnaMossa, 0, std::max(ultimaColonna, 0));

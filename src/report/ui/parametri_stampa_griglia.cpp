@@ -6,9 +6,9 @@
 #include "base/ultima.h"
 #include "report/anteprima.h"
 #include "report/stampa_griglia.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/stampa_tabella.h"
-#include "shell/ui/contratto_finestra.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +30,7 @@ void ParametriStampaGriglia(Griglia& griglia, ArgomentiStampaGriglia& argomenti)
     base::ui::entryPoint([&] {
         StatoStampaGriglia& stato = statoStampaGriglia();
         PreparaStampaGriglia(griglia, argomenti, stato);
-        TFormAntStGrf dialogo(stato, shell::ui::statoUiFinestre().principale);
+        TFormAntStGrf dialogo(stato, FinestraProprietaria());
         dialogo.MostraValori();
         dialogo.AdattaColonne();
         if (stato.chiamata.pdfDiretto) {
