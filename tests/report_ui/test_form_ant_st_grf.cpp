@@ -551,8 +551,9 @@ TEST_F(FormAntStGrf, Issue88_TheLogoIsChosenThroughTheProgramsFileDialog)
     ASSERT_EQ(richieste.size(), 1u);
     EXPECT_EQ(richieste[0].titolo, u"File Immagine da inserire"_s);
     EXPECT_EQ(richieste[0].cartella, base::CartellaServerEspansa());
-    EXPECT_EQ(richieste[0].filtro, u"File Immagine|*.jpg;*.jpeg;*.bmp;*.png|File jpeg|*.jpg;*.jpeg|"
-                                   u"File PNG|*.png|File BitMap|*.bmp"_s);
+    EXPECT_EQ(richieste[0].filtro,
+              u"File Immagine|*.jpg;*.jpeg;*.bmp;*.png|File jpeg|*.jpg;*.jpeg|"
+              u"File PNG|*.png|File BitMap|*.bmp"_s);
     EXPECT_FALSE(richieste[0].salva);
     EXPECT_EQ(logo, scelto + u".bmp"_s);
 }

@@ -293,14 +293,15 @@ TEST_F(PaginaAnteprima, Issue88_ManyPagesFromOneColumnKeepTheBoxesHiddenOnAGradi
                                 pagine = f->pagine();
                                 f->cbScaleMode->setCurrentIndex(TFormAnteprimaSt3::PiuPagine);
                                 emit f->cbScaleMode->activated(TFormAnteprimaSt3::PiuPagine);
-                                colonne = control<VistaPagine>(f, "JvPreviewDoc1")->colonneMostrate();
+                                colonne =
+                                    control<VistaPagine>(f, "JvPreviewDoc1")->colonneMostrate();
                                 nascoste = f->udCols->isHidden() && f->udRows->isHidden() &&
                                            control<QLabel>(f, "LabelColonne")->isHidden();
                                 auto* lato = control<QWidget>(f, "Panel1");
                                 pannello = lato->palette().color(QPalette::Window);
                                 const auto* barra = lato->findChild<base::ui::SfondoGradiente*>();
-                                gradiente = barra && barra->isVisible() &&
-                                            barra->size() == lato->size();
+                                gradiente =
+                                    barra && barra->isVisible() && barra->size() == lato->size();
                                 f->close();
                             }}});
     report::ui::MostraPaginaAnteprima(file);

@@ -206,27 +206,28 @@ TEST_F(FormModCol, Issue88_AClickOnTheRoundingDescriptionOpensTheChooser)
     GrigliaTesti g = griglia({u"x"_s}, {u"5,123"_s});
     g.setCurrent(1, 1);
     bool scelto = false;
-    CopioneModale copione(
-        {{u"FormModCol"_s,
-          [](QWidget* w) {
-              auto& d = *static_cast<TFormModCol*>(w);
-              figlioModCol<QRadioButton>(d, "RadioButton7")->click();
-              auto* descrizione = figlioModCol<QLineEdit>(d, "Edit9");
-              ASSERT_TRUE(descrizione->isVisible());
-              // Outside this step, which the chooser's own loop would otherwise hold up.
-              QTimer::singleShot(0, descrizione,
-                                 [descrizione] { QTest::mouseClick(descrizione, Qt::LeftButton); });
-          }},
-         {u"FormArroSc"_s,
-          [&scelto](QWidget* w) {
-              scelto = true;
-              figlioModCol<QPushButton>(*w, "ButtonDueDecimali")->click();
-          }},
-         {u"FormModCol"_s, [](QWidget* w) {
-              auto& d = *static_cast<TFormModCol*>(w);
-              EXPECT_FALSE(figlioModCol<QLineEdit>(d, "Edit9")->text().isEmpty());
-              figlioModCol<QPushButton>(d, "BitBtn1n")->click();
-          }}});
+    CopioneModale copione({{u"FormModCol"_s,
+                            [](QWidget* w) {
+                                auto& d = *static_cast<TFormModCol*>(w);
+                                figlioModCol<QRadioButton>(d, "RadioButton7")->click();
+                                auto* descrizione = figlioModCol<QLineEdit>(d, "Edit9");
+                                ASSERT_TRUE(descrizione->isVisible());
+                                // Outside this step, which the chooser's own loop would otherwise
+                                // hold up.
+                                QTimer::singleShot(0, descrizione, [descrizione] {
+                                    QTest::mouseClick(descrizione, Qt::LeftButton);
+                                });
+                            }},
+                           {u"FormArroSc"_s,
+                            [&scelto](QWidget* w) {
+                                scelto = true;
+                                figlioModCol<QPushButton>(*w, "ButtonDueDecimali")->click();
+                            }},
+                           {u"FormModCol"_s, [](QWidget* w) {
+                                auto& d = *static_cast<TFormModCol*>(w);
+                                EXPECT_FALSE(figlioModCol<QLineEdit>(d, "Edit9")->text().isEmpty());
+                                figlioModCol<QPushButton>(d, "BitBtn1n")->click();
+                            }}});
     EXPECT_TRUE(report::ui::ModificaColonnaJvSg(g, 30, 1, {0}));
     EXPECT_TRUE(scelto);
     EXPECT_EQ(colonna(g, 1), QStringList{u"5,12"_s});

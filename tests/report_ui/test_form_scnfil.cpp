@@ -255,8 +255,7 @@ TEST_F(FormScNfil, Issue88_TheSearchBoxKeepsItsRoomWithEveryCommandShown)
             EXPECT_EQ(control<QPushButton>(f, "Button_Load")->isVisible(), !salva);
             auto* cerca = control<QLineEdit>(f, "Edit2");
             ASSERT_TRUE(cerca->isVisible());
-            EXPECT_GT(cerca->width(),
-                      cerca->fontMetrics().horizontalAdvance(u"Cerca ..."_s) + 12);
+            EXPECT_GT(cerca->width(), cerca->fontMetrics().horizontalAdvance(u"Cerca ..."_s) + 12);
             EXPECT_LE(f.width(), 462);
         });
         (void)scegli(salva, u"~04"_s, true, u"Una configurazione dal nome lungo"_s);

@@ -248,18 +248,18 @@ TEST_F(FormTabOrd, Issue88_TheDialogBelongsToTheWindowItOpensFrom)
     QWidget* proprietario = nullptr;
     QTableWidget t;
     riempi(t, {u"b"_s, u"a"_s});
-    CopioneModale copione(
-        {{u"Chiamante"_s,
-          [&](QWidget* w) {
-              QTimer::singleShot(0, w, [&t] {
-                  report::ui::OrdinaDatiSg(&t, QString(), QString(), 1, 1, 1, -1, 2, 2, 2, false);
-              });
-          }},
-         {u"FormTabOrd"_s, [&](QWidget* w) {
-              proprietario = w->parentWidget();
-              control<QPushButton>(w, "BitBtnChiudi")->click();
-              QTimer::singleShot(0, &chiamante, &QDialog::accept);
-          }}});
+    CopioneModale copione({{u"Chiamante"_s,
+                            [&](QWidget* w) {
+                                QTimer::singleShot(0, w, [&t] {
+                                    report::ui::OrdinaDatiSg(&t, QString(), QString(), 1, 1, 1, -1,
+                                                             2, 2, 2, false);
+                                });
+                            }},
+                           {u"FormTabOrd"_s, [&](QWidget* w) {
+                                proprietario = w->parentWidget();
+                                control<QPushButton>(w, "BitBtnChiudi")->click();
+                                QTimer::singleShot(0, &chiamante, &QDialog::accept);
+                            }}});
     chiamante.exec();
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(proprietario, &chiamante);

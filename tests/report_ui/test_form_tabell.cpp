@@ -445,8 +445,7 @@ TEST_F(FormTabell, Issue87_SortInEditModeKeepsWhatWasTyped)
              digita(f, 1, 3, u"nuova"_s);
          },
          "Albicocca\r\nnuova\r\nMela\r\nf\r\nPera\r\nf\r\n"},
-        {"typed over a loaded value",
-         [](TFormTabell& f) { digita(f, 0, 1, u"Zucca"_s); },
+        {"typed over a loaded value", [](TFormTabell& f) { digita(f, 0, 1, u"Zucca"_s); },
          "Mela\r\nf\r\nZucca\r\nf\r\n"},
         {"swapped columns",
          [](TFormTabell& f) {
@@ -503,7 +502,8 @@ TEST_F(FormTabell, Issue88_EditModeRowToolsLineUpLeftwardsFromSort)
         QApplication::processEvents();
         // Right to left: move down, move up, "Azzera", swap.
         QWidget* destra = control<QPushButton>(f, "Button_Ordina");
-        for (const char* nome : {"JvXPButton_giu", "JvXPButton_su", "Button_azz", "Button_Scambio"}) {
+        for (const char* nome :
+             {"JvXPButton_giu", "JvXPButton_su", "Button_azz", "Button_Scambio"}) {
             SCOPED_TRACE(nome);
             QWidget* b = control<QPushButton>(f, nome);
             ASSERT_TRUE(b->isVisible());

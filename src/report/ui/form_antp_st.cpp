@@ -246,8 +246,7 @@ void ApriAntpSt(bool modificaVisibile, const QString& didascalia, double d1, dou
     s.e = d5 > 1 ? d5 - 2 : d5;
     if (BitmapAnteprima().isNull())
         return;
-    TFormAntpSt finestra(BitmapAnteprima(), modificaVisibile,
-                         FinestraProprietaria());
+    TFormAntpSt finestra(BitmapAnteprima(), modificaVisibile, FinestraProprietaria());
     if (!didascalia.isEmpty())
         finestra.setWindowTitle(base::AggiungiPrefissoTitolo(didascalia));
     finestra.exec();

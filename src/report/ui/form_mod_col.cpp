@@ -362,8 +362,7 @@ bool ApriModificaColonna(const QString& nomeColonna, const QString& valore, int 
     return base::ui::entryPoint(
         [&] {
             StatoModificaColonna& s = statoModificaColonna();
-            TFormModCol dialogo(nomeColonna, tipoColonna == 1,
-                                FinestraProprietaria());
+            TFormModCol dialogo(nomeColonna, tipoColonna == 1, FinestraProprietaria());
             dialogo.m_edit1->setText(valore);
             dialogo.m_edit4->setText(valore);
             const int tipo = s.TipoModificaColonna;

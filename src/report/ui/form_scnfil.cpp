@@ -248,9 +248,8 @@ void TFormScNfil::ElencoConfigurazioni()
 
 void TFormScNfil::AggiornaComandi()
 {
-    const ComandiConfigurazioni c =
-        report::AggiornaComandi(m_edit1->text(), rigaScelta(), m_checkBox1->isChecked(),
-                                m_checkBox2->isChecked());
+    const ComandiConfigurazioni c = report::AggiornaComandi(
+        m_edit1->text(), rigaScelta(), m_checkBox1->isChecked(), m_checkBox2->isChecked());
     m_bitBtn1->setVisible(c.conferma);
     m_buttonCanc->setVisible(c.cancella);
     m_checkBox1->setVisible(c.chiediConferma);

@@ -240,9 +240,9 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     righe->addWidget(m_comboBoxRic, 0, c++);
     righe->addWidget(m_buttonCerca, 0, c);
     righe->addWidget(m_buttonRic, 0, c++);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m_checkBoxRipComm, m_buttonRipComm, m_checkBoxIntegra, m_buttonIntegra, m_button2col,
-             m_button1Colr})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_checkBoxRipComm, m_buttonRipComm, m_checkBoxIntegra,
+                                         m_buttonIntegra, m_button2col, m_button1Colr})
         righe->addWidget(w, 0, c++);
     righe->setColumnStretch(c, 1);
     auto* riga2 = new QHBoxLayout;
