@@ -68,6 +68,10 @@ class GrigliaTesti;
 QStringList IntestazioneConStudio(const QStringList& righe, const std::array<QString, 8>& studio);
 /// The folder the logo chooser starts in: the logo's own, else the server folder.
 QString CartellaSceltaLogo(const QString& logo);
+/// The filter of the logo's picture dialog.
+inline constexpr char16_t FiltroLogo[] =
+    u"File Immagine|*.jpg;*.jpeg;*.bmp;*.png|File jpeg|*.jpg;*.jpeg|File PNG|*.png|File "
+    u"BitMap|*.bmp";
 /// The three cells of each row of the totals' rounding grid: the column, the description of
 /// its rounding code (empty for none) and the code.
 std::vector<std::array<QString, 3>> RigheArrotondamentiTotali(const FinestraStampaGriglia& w);

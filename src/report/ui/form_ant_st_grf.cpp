@@ -121,12 +121,9 @@ TFormAntStGrf::TFormAntStGrf(StatoStampaGriglia& stato, QWidget* parent)
         return SceltaCarattereColore(font, colore, this);
     };
     sceltaImmagine = [](const QString& cartella) {
-        const auto& dialogo = serviziFile().dialogoFile;
-        return dialogo ? dialogo({u"File Immagine da inserire"_s, QString(), cartella,
-                                  u"File Immagine|*.jpg;*.jpeg;*.bmp;*.png|File jpeg|*.jpg;*.jpeg|"
-                                  u"File PNG|*.png|File BitMap|*.bmp"_s,
-                                  false})
-                       : QString();
+        const bool scelto = ScegliFileApri(u"File Immagine da inserire"_s, QString(), cartella,
+                                           QString(), QString::fromUtf16(FiltroLogo));
+        return scelto ? statoSceltaFile().FileScelto : QString();
     };
     collega();
     new shell::ui::ContrattoFinestra(this, u"FormAntStGrf"_s,
