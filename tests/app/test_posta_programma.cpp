@@ -4,10 +4,12 @@
 
 #include "app/programma.h"
 #include "base/cartelle.h"
+#include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
 #include "base/ultima.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/ui/fe_documento_corrente.h"
@@ -18,6 +20,8 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "mail/archivio_fe.h"
+#include "mail/composizione_email.h"
+#include "mail/dati_email.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/fattura_fixture.h"
 #include "mail/invio_email.h"
@@ -41,8 +45,10 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -645,6 +651,147 @@ TEST_F(PostaProgramma, Issue82_MemorizzaKeepsTheDefaultChannelForTheNextRun)
     int proposto = -1;
     apri(2, [&](QWidget* w) { proposto = control<QComboBox>(w, "Cb_Fs3_CanTra")->currentIndex(); });
     EXPECT_EQ(proposto, 3);
+}
+
+// Each opening of the dialog shows the working year's history: a send after a look at an
+// older year writes its line into the working year's file, not into the year looked at.
+TEST_F(PostaProgramma, Issue87_ASendAfterLookingAtAnOlderYearGoesToTheWorkingYear)
+{
+    testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_ca);
+    accountSmtp(0, server);
+    const int anno = base::statoDate().AnnoLavoro;
+    ASSERT_GT(anno, 2000);
+    CopioneModale guarda({{u"FormEmail"_s, [&](QWidget* w) {
+                               auto* storico = control<QSpinBox>(w, "JvSpinEdit_Storico");
+                               EXPECT_EQ(storico->value(), anno);
+                               storico->setValue(anno - 2);
+                               control<QPushButton>(w, "BitBtn2")->click();
+                           }}});
+    EXPECT_FALSE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, u"Saldo"_s));
+    EXPECT_TRUE(guarda.finito());
+
+    int mostrato = 0;
+    CopioneModale invia({{u"FormEmail"_s, [&](QWidget* w) {
+                              mostrato = control<QSpinBox>(w, "JvSpinEdit_Storico")->value();
+                              control<QPushButton>(w, "BitBtn1_Invia")->click();
+                          }}});
+    EXPECT_TRUE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, u"Saldo"_s));
+    EXPECT_TRUE(invia.finito());
+    EXPECT_EQ(mostrato, anno);
+    EXPECT_EQ(leggi(mail::PercorsoStorico(0, anno)).size(), 1);
+    EXPECT_FALSE(QFile::exists(mail::PercorsoStorico(0, anno - 2)));
+}
+
+// "Incolla Dati" only reads the exchange file "App_Mail.tmp" of the server folder: a second
+// workstation pastes the same account data.
+TEST_F(PostaProgramma, Issue87_PasteAccountDataLeavesTheExchangeFileForTheNextWorkstation)
+{
+    auto incolla = [&](int account, const QString& indirizzo) {
+        QString letto;
+        bool offerto = false;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    auto* pulsante = control<QPushButton>(w, "Button_IncAcc");
+                                    offerto = !pulsante->isHidden();
+                                    pulsante->click();
+                                    letto = control<QLineEdit>(w, "Edit6_Ind")->text();
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        (void)mail::ui::ApriDatiAccountEmail(account);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(offerto);
+        EXPECT_EQ(letto, indirizzo);
+    };
+    CopioneModale copia({{u"FormEmail"_s, [&](QWidget* w) {
+                              control<QLineEdit>(w, "Edit6_Ind")->setText(u"ditta@pec.it"_s);
+                              control<QPushButton>(w, "Button_CopyAcc")->click();
+                              control<QPushButton>(w, "BitBtn2")->click();
+                          }}});
+    (void)mail::ui::ApriDatiAccountEmail(1);
+    EXPECT_TRUE(copia.finito());
+    const QString scambio = mail::PercorsoAppMail();
+    ASSERT_TRUE(QFile::exists(scambio));
+    const QByteArray prima = testsupport::readBytes(scambio);
+
+    incolla(1, u"ditta@pec.it"_s);
+    EXPECT_TRUE(QFile::exists(scambio)) << "the first paste keeps the file";
+    incolla(2, u"ditta@pec.it"_s);
+    EXPECT_EQ(testsupport::readBytes(scambio), prima);
+}
+
+// A rapid key's selector chooses the saved mail through the program's own chooser, then asks
+// the key's name: "Annulla" leaves the key as it was, OK gives it the name and the file, and
+// the caller's saved-mail file carries the new key.
+TEST_F(PostaProgramma, Issue90_ARapidKeyChangesOnlyWhenItsNameIsConfirmed)
+{
+    const QString cartella = mail::CartellaModelliEmail();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    mail::DatiEmail sollecito;
+    sollecito.oggetto = u"Sollecito di pagamento"_s;
+    sollecito.corpo = {u"Le ricordiamo il pagamento."_s};
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(QDir(cartella).filePath(u"Sollecito.Tem"_s), sollecito));
+    const QString vecchio = QDir(cartella).filePath(u"Vecchio.Tem"_s);
+    const QString fileDati = base::NomeFileSysUtente(u"EmailSt_prova"_s, u".dat"_s);
+    mail::DatiEmail d;
+    d.oggetto = u"Report"_s;
+    mail::TastiRapidi tasti;
+    tasti[0] = {vecchio, u"Vecchio"_s};
+    d.tastiRapidi = mail::TestoTastiRapidi(tasti);
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(fileDati, d));
+
+    auto seleziona = [](QWidget* w) {
+        QTimer::singleShot(0, control<QPushButton>(w, "Button_Sel1"), &QPushButton::click);
+    };
+    auto sceltoSollecito = [](QWidget* f) {
+        auto* lista = control<QListWidget>(f, "ListBox1");
+        const QList<QListWidgetItem*> voci = lista->findItems(u"Sollecito"_s, Qt::MatchFixedString);
+        ASSERT_EQ(voci.size(), 1);
+        lista->setCurrentItem(voci.first());
+        control<QPushButton>(f, "BitBtn1")->click();
+    };
+    auto nome = [](const QString& testo, const char* pulsante) {
+        return [testo, pulsante](QWidget* f) {
+            EXPECT_EQ(f->windowTitle().contains(u"Nome \"Tasto Rapido\""_s), true)
+                << f->windowTitle().toStdString();
+            control<QLineEdit>(f, "LabeledEdit1")->setText(testo);
+            control<QPushButton>(f, pulsante)->click();
+        };
+    };
+    std::pair<QString, QString> dopoAnnulla;
+    std::pair<QString, QString> dopoOk;
+    auto tasto = [](QWidget* w) {
+        auto* t = control<QPushButton>(w, "Button_Rapid1");
+        return std::pair{t->text(), t->toolTip()};
+    };
+    CopioneModale copione({
+        {u"FormEmail"_s, seleziona},
+        {u"FormScNfil"_s, sceltoSollecito},
+        {u"FormLeggiStr"_s, nome(u"Altro"_s, "ButtonAnnulla")},
+        {u"FormEmail"_s,
+         [&](QWidget* w) {
+             dopoAnnulla = tasto(w);
+             seleziona(w);
+         }},
+        {u"FormScNfil"_s, sceltoSollecito},
+        {u"FormLeggiStr"_s, nome(u"Solleciti"_s, "ButtonOk")},
+        {u"FormEmail"_s,
+         [&](QWidget* w) {
+             dopoOk = tasto(w);
+             control<QPushButton>(w, "BitBtn2")->click();
+         }},
+    });
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"cliente@esempio.it"_s;
+    arg.fileDati = fileDati;
+    EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(dopoAnnulla, std::pair(u"Vecchio"_s, vecchio));
+    EXPECT_EQ(dopoOk.first, u"Solleciti"_s);
+    EXPECT_TRUE(dopoOk.second.endsWith(u"/Sollecito.Tem"_s)) << dopoOk.second.toStdString();
+    mail::DatiEmail salvato;
+    ASSERT_TRUE(mail::LeggiFileDatiEmail(fileDati, salvato));
+    const mail::TastiRapidi letti = mail::LeggiTestoTastiRapidi(salvato.tastiRapidi);
+    EXPECT_EQ(letti[0].nome, u"Solleciti"_s);
+    EXPECT_EQ(letti[0].file, dopoOk.second);
 }
 
 }  // namespace

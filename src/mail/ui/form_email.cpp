@@ -22,6 +22,7 @@
 #include "mail/ui/pannello_tasti_rapidi.h"
 #include "platform/rtf.h"
 #include "platform/text_file.h"
+#include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
@@ -34,7 +35,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,7 +99,7 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     connect(m_paginaAccount, &PaginaAccountEmail::tipoMostrato, this, [this](int tipo) {
         const QStringList didascalie = {u"(Mail)"_s, u"(Shell) "_s, u"(Mapi) "_s,
                                         u"SMTP personalizzabile "_s};
-        m_gruppoAllegati->setTitle(tipo == 3 ? didascalie[3] : u" Allegati "_s + didascalie[tipo]);
+        m_gruppoAllegati->setTitle(u" Allegati "_s + didascalie[tipo]);
     });
     connect(m_paginaAccount, &PaginaAccountEmail::salvaRichiesto, this,
             [this] { base::ui::entryPoint([this] { Button_SavParClick(); }); });
@@ -109,7 +109,6 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
 void TFormEmail::apri()
 {
     // Opening, in the order the callers rely on.
-    StatoEmail& st = statoEmail();
     m_inviata = false;
     m_modelli->setVisible(m_arg.archivio && m_arg.elemento && !m_arg.paginaAccount);
     m_modelli->setToolTip(m_arg.archivio && m_arg.archivio->TipoArc7 == archive::AFornitori7
@@ -122,8 +121,9 @@ void TFormEmail::apri()
     m_default->setVisible(m_account == 0 && mail);
     m_cartellaAllegati->setVisible(m_account > 0 && !CartellaAllegatiPec().isEmpty());
     m_secondaPec->setVisible(m_account > 0);
-    m_annoStorico->setValue(st.AnnoInviiPosta > 0 ? st.AnnoInviiPosta
-                                                  : base::statoDate().AnnoLavoro);
+    // Each opening starts on the working year: a year looked at before must not take the
+    // next send's history line.
+    m_annoStorico->setValue(base::statoDate().AnnoLavoro);
     m_paginaAccount->consentiModifica(m_arg.paginaAccount && ModificaAccountConsentita());
     mostraArgomenti();
     m_paginaAccount->aggiorna();
@@ -353,6 +353,14 @@ void TFormEmail::collegaPaginaMail(QPushButton* tabA, QPushButton* incA, QPushBu
     for (QLineEdit* e : {m_a, m_oggetto})
         connect(e, &QLineEdit::editingFinished, this, [this] { aggiornaAllegati(); });
     connect(m_allegati, &QPlainTextEdit::textChanged, this, [this] { aggiornaAllegati(); });
+    m_corpo->installEventFilter(this);
+}
+
+bool TFormEmail::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_corpo && evento->type() == QEvent::FocusOut)
+        aggiornaAllegati();
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormEmail::creaPaginaParametri(QWidget* pagina)
@@ -615,24 +623,20 @@ void TFormEmail::Button_Rapid1Click(int indice)
 
 void TFormEmail::leggiModello()
 {
-    const QString file = QFileDialog::getOpenFileName(this, tr_(u"Leggere il testo da ..."_s),
-                                                      CartellaModelliEmail(), FiltroModelliEmail());
-    if (file.isEmpty())
+    if (!ScegliModelloEmail(tr_(u"Leggere il testo da ..."_s), false))
         return;
     DatiEmail d;
-    if (LeggiFileDatiEmail(file, d))
+    if (LeggiFileDatiEmail(report::statoSceltaFile().FileScelto, d))
         applicaDatiEmail(d, true);
 }
 
 void TFormEmail::salvaModello()
 {
-    QString file = QFileDialog::getSaveFileName(this, tr_(u"Salvare il testo su..."_s),
-                                                CartellaModelliEmail(), FiltroModelliEmail());
-    if (file.isEmpty())
+    if (!ScegliModelloEmail(tr_(u"Salvare il testo su..."_s), true))
         return;
-    file = FileModelloEmail(file);
     nomeAllegato(false);
-    const platform::Result r = SalvaFileDatiEmail(file, datiDialogo());
+    const platform::Result r =
+        SalvaFileDatiEmail(report::statoSceltaFile().FileScelto, datiDialogo());
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
 }
@@ -650,8 +654,8 @@ void TFormEmail::Button_DefaultClick()
 
 void TFormEmail::aggiungiAllegati()
 {
-    const QStringList file = QFileDialog::getOpenFileNames(
-        this, tr_(u"Aggiungi"_s), CartellaInizialeAllegati(), u"All files (*)"_s);
+    const QStringList file = report::ScegliFileApriPiu(
+        tr_(u"Aggiungi"_s), CartellaInizialeAllegati(), u"All files|*.*"_s);
     if (file.isEmpty())
         return;
     QStringList righe = righeAllegati();

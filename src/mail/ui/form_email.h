@@ -77,6 +77,9 @@ public:
     void Button_InsNfClick();
     void Button_StoricoClick();
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     void creaPaginaMail(QWidget* pagina);
     void creaCorpoEAllegati(QWidget* pagina, QVBoxLayout* v);
