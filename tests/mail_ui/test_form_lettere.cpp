@@ -244,37 +244,47 @@ TEST_F(FormLettere, QuestionsAreAnsweredBeforeFillingAndCancelKeepsTheKeys)
 }
 
 // Issue 72: with one question the window was 132 pixels high and its grid showed one and
-// a half rows; a saved size smaller than the window's own is not taken back.
+// a half rows; a saved size smaller than the window's own is not taken back. Issue 90: the
+// height follows the questions, up and down (form + last question x row - grid + heading,
+// at least 132): every row up to the last question is seen whole, and no more than that
+// unless the minimum asks for it; the saved width stays.
 TEST_F(FormLettere, Issue72_TheQuestionsWindowKeepsItsHeightAndASavedSizeOnlyWhenLarger)
 {
     prepara(0);
-    const QString m = scriviModello(u"Rif.mlc"_s, {u"Rif. {{301*Riferimento}}"_s});
     const QString pos = shell::NomeFilePosForm(u"FormWriDomande"_s);
     struct Caso {
+        QStringList righe;
+        int ultima;            // the last question
         int larghezzaSalvata;  // 0: no position file
         int altezzaSalvata;
         int larghezza;
-        int altezza;
     };
-    for (const Caso& c :
-         {Caso{0, 0, 560, 300}, Caso{400, 132, 560, 300}, Caso{640, 420, 640, 420}}) {
-        SCOPED_TRACE(c.altezzaSalvata);
+    const QStringList una = {u"Rif. {{301*Riferimento}}"_s};
+    const QStringList dodici = {u"Rif. {{301*Riferimento}} {{312*Copie}}"_s};
+    for (const Caso& c : {Caso{una, 1, 0, 0, 560}, Caso{una, 1, 400, 132, 560},
+                          Caso{una, 1, 640, 420, 640}, Caso{dodici, 12, 640, 200, 640}}) {
+        SCOPED_TRACE(c.ultima * 1000 + c.altezzaSalvata);
+        const QString m = scriviModello(u"Rif.mlc"_s, c.righe);
         QFile::remove(pos);
         if (c.larghezzaSalvata > 0)
             ASSERT_TRUE(
                 shell::scriviFilePosizione(pos, {c.larghezzaSalvata, c.altezzaSalvata, 40, 40}).ok);
         QSize vista;
-        int righeViste = 0;
+        int righeIntere = 0;
+        int altezzaRiga = 0;
         CopioneModale copione({{u"FormWriDomande"_s, [&](QWidget* w) {
                                     vista = w->size();
                                     auto* g = control<QTableWidget>(w, "StringGrid1");
-                                    righeViste = g->viewport()->height() / g->rowHeight(0);
+                                    altezzaRiga = g->rowHeight(0);
+                                    righeIntere = g->viewport()->height() / altezzaRiga;
                                     QTest::keyClick(w, Qt::Key_Escape);
                                 }}});
         mail::ui::ApriEditorLettere(m, {}, true, false, false, false, false, 2);
         EXPECT_TRUE(copione.finito());
-        EXPECT_EQ(vista, QSize(c.larghezza, c.altezza));
-        EXPECT_GE(righeViste, 8);
+        EXPECT_EQ(vista.width(), c.larghezza);
+        EXPECT_GE(righeIntere, c.ultima);
+        if (vista.height() > 132)
+            EXPECT_EQ(righeIntere, c.ultima) << "no taller than the questions";
     }
 }
 
