@@ -3,6 +3,7 @@
 // subsystem wired as at start, and a local SMTP server standing in for the provider's.
 
 #include "app/programma.h"
+#include "archive/archivio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
@@ -27,13 +28,17 @@
 #include "mail/invio_email.h"
 #include "mail/password_email.h"
 #include "mail/server_smtp.h"
+#include "mail/ui/form_calc.h"
+#include "mail/ui/form_calc_date.h"
 #include "mail/ui/form_con_xml.h"
 #include "mail/ui/form_email.h"
 #include "mail/ui/form_vs_xml3.h"
+#include "mail/ui/form_write_doc.h"
 #include "mail/ui/trasporto_email.h"
 #include "report_ui/copione_modale.h"
 #include "shell/accessi.h"
 #include "shell/note.h"
+#include "shell/posizione_finestre.h"
 #include "shell/utenti.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/control.h"
@@ -51,6 +56,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -792,6 +798,61 @@ TEST_F(PostaProgramma, Issue90_ARapidKeyChangesOnlyWhenItsNameIsConfirmed)
     const mail::TastiRapidi letti = mail::LeggiTestoTastiRapidi(salvato.tastiRapidi);
     EXPECT_EQ(letti[0].nome, u"Solleciti"_s);
     EXPECT_EQ(letti[0].file, dopoOk.second);
+}
+
+// Each window's "Help" and F1 open its help topic once: the e-mail dialog by page and account,
+// the letters list, the yearly e-invoice archive, the calculator and the date calculator.
+TEST_F(PostaProgramma, Issue90_EachWindowsHelpOpensItsTopicOnce)
+{
+    QStringList richieste;
+    shell::statoFinestre().apriPaginaHelp = [&](const QString& a) { richieste.append(a); };
+    struct Caso {
+        const char* finestra;
+        const char* pulsante;
+        const char* argomento;
+        std::function<void()> apri;
+    };
+    const std::vector<Caso> casi = {
+        {"FormEmail", "JvXPButton4", "vendite/gestore_posta_elettronica.html",
+         [] { (void)mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString()); }},
+        {"FormEmail", "JvXPButton4", "utilita/configura_mail.html",
+         [] { (void)mail::ui::ApriDatiAccountEmail(0); }},
+        {"FormEmail", "JvXPButton4", "utilita/configura_pec.html",
+         [] { (void)mail::ui::ApriDatiAccountEmail(1); }},
+        {"FormWriteDoc", "BitBtn_Help", "anagrafica\\lettere_documenti.html",
+         [] {
+             archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+             ASSERT_NE(clienti, nullptr);
+             (void)mail::ui::ApriLettereDocumenti(clienti, true, false, true, false, false, false);
+         }},
+        {"FormConXml", "BitBtn4", "vendite\\fattura_elettronica.html",
+         [this] {
+             fatturaCorrente(1);
+             (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+         }},
+        {"FormCalc", "ButtonHelp", "vendite\\calcolatrice.html",
+         [] { (void)mail::ui::ApriCalcolatrice(QString(), false); }},
+        {"FormCalcDate", "ButtonHelp", "utilita/calcola_date.html",
+         [] {
+             QString r;
+             mail::ui::ApriCalcolaDate(QString(), false, false, r);
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.argomento);
+        richieste.clear();
+        presenter.answers = {base::RispostaNo};
+        CopioneModale copione({{QString::fromLatin1(c.finestra), [&](QWidget* w) {
+                                    control<QPushButton>(w, c.pulsante)->click();
+                                    QApplication::setActiveWindow(w);
+                                    QTest::keyClick(w, Qt::Key_F1);
+                                    w->close();
+                                }}});
+        c.apri();
+        EXPECT_TRUE(copione.finito());
+        const QString atteso = QString::fromLatin1(c.argomento);
+        EXPECT_EQ(richieste, QStringList({atteso, atteso}));
+    }
 }
 
 }  // namespace

@@ -394,6 +394,42 @@ TEST_F(FormLettere, ListShowsTheBinderModelsAndWritesOneLetterPerSelectedRecord)
     EXPECT_EQ(mail::RaccoglitoreLettere(), 2);
 }
 
+// A double click on "<< Nuovo Modello >>" writes as "Anteprima di Stampa" does with that item:
+// the editor opens on an empty new document, filling no model.
+TEST_F(FormLettere, Issue90_DoubleClickOnNewModelOpensAnEmptyDocument)
+{
+    scriviModello(u"Auguri.mlc"_s, {u"Auguri {{203*}}"_s});
+    m_arc->PElemtr = m_arc->PE;
+    bool aperto = false;
+    QString testo = u"?"_s;
+    QString titolo;
+    CopioneModale copione(
+        {{u"FormWriteDoc"_s,
+          [](QWidget* w) {
+              auto* lista = control<QListWidget>(w, "ListBox1");
+              ASSERT_EQ(lista->currentRow(), 0);
+              const QPoint punto = lista->visualItemRect(lista->item(0)).center();
+              QTimer::singleShot(0, lista, [lista, punto] {
+                  QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);
+              });
+          }},
+         {u"EditorMainForm"_s,
+          [&](QWidget* w) {
+              auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+              aperto = true;
+              testo = e->editor()->toPlainText();
+              titolo = w->windowTitle();
+              e->azione(u"Chiudi1"_s)->trigger();
+          }},
+         {u"FormWriteDoc"_s, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }}});
+    EXPECT_FALSE(
+        mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(aperto);
+    EXPECT_TRUE(testo.isEmpty()) << testo.toStdString();
+    EXPECT_TRUE(titolo.startsWith(u"SenzaNome"_s)) << titolo.toStdString();
+}
+
 // A model's default font (\deff0 and its font table entry) and size were dropped on reading:
 // the editor showed its text in the system font and saved it back as Arial, and a new model
 // started at the window's size. The editor now shows and saves the model's own font and size

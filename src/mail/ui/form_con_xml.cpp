@@ -261,7 +261,6 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     m_contratto = new shell::ui::ContrattoFinestra(
         this, u"FormConXml"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
         u"vendite\\fattura_elettronica.html"_s);
-    connect(help, &QPushButton::clicked, m_contratto, &shell::ui::ContrattoFinestra::apriAiuto);
 
     auto su = [this](const QString& nome, const std::function<void()>& f) {
         QPushButton* b = findChild<QPushButton*>(nome);
