@@ -410,6 +410,7 @@ TEST_F(FormLettere, Issue90_DoubleClickOnNewModelOpensAnEmptyDocument)
               ASSERT_EQ(lista->currentRow(), 0);
               const QPoint punto = lista->visualItemRect(lista->item(0)).center();
               QTimer::singleShot(0, lista, [lista, punto] {
+                  QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, punto);
                   QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);
               });
           }},
