@@ -855,4 +855,45 @@ TEST_F(PostaProgramma, Issue90_EachWindowsHelpOpensItsTopicOnce)
     }
 }
 
+// The signed file's chooser starts among the XML files for an electronic invoice, among the
+// document PDFs for another document.
+TEST_F(PostaProgramma, Issue90_TheSignedFileIsLookedForWhereTheDocumentsFilesAre)
+{
+    fatturaCorrente(1);
+    for (const bool fatturaPa : {true, false}) {
+        SCOPED_TRACE(fatturaPa);
+        docstore::stato().Testata.REC.FatturaPaOk = fatturaPa;
+        const QString cartella = docprint::ui::ContestoInvioPecCorrente().cartellaFirmati;
+        const QString attesa = fatturaPa ? base::cartelle().CartellaXmlFatture : cartellaPdf();
+        EXPECT_EQ(QDir(cartella), QDir(base::CartellaODati(attesa))) << cartella.toStdString();
+    }
+}
+
+// The archive window's information pane shows the help text of the notification grid's
+// current column (texts 401-405 of the window, shipped in the help folder), at every opening.
+TEST_F(PostaProgramma, Issue90_TheArchivesInformationPaneExplainsTheColumn)
+{
+    fatturaCorrente(1);
+    for (int apertura = 0; apertura < 2; ++apertura) {
+        SCOPED_TRACE(apertura);
+        QString prima;
+        QString esito;
+        CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                    auto* info = control<QTextEdit>(w, "RichEdit1");
+                                    auto* griglia = control<QTableWidget>(w, "StringGrid_Fs4");
+                                    griglia->setCurrentCell(1, 0);
+                                    prima = info->toPlainText();
+                                    griglia->setCurrentCell(1, 2);
+                                    esito = info->toPlainText();
+                                    w->close();
+                                }}});
+        presenter.answers = {base::RispostaNo};
+        (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(prima.startsWith(u"Colonna \"N.\""_s)) << prima.toStdString();
+        EXPECT_TRUE(esito.startsWith(u"Colonna \"Esito\"\nTipo della notifica"_s))
+            << esito.toStdString();
+    }
+}
+
 }  // namespace

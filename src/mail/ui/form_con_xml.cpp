@@ -15,7 +15,9 @@
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "report/anteprima.h"
 #include "report/scelta_file.h"
+#include "report/ui/form_anteprima_st.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -236,6 +238,9 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     scorri->setWidgetResizable(true);
     scorri->setWidget(interno);
 
+    // A new pane is empty: the text last asked for by number no longer stands for what it
+    // shows, so this window's first column loads again.
+    report::statoAnteprima().ultimoNumeroInfo = -1;
     m_info = new QTextEdit(this);
     m_info->setObjectName(u"RichEdit1"_s);
     m_info->setReadOnly(true);
@@ -335,8 +340,8 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
                     scriviRiga();
                 if (riga >= 0 && riga != prima)
                     mostraRiga(riga + 1);
-                m_info->setPlainText(traduci(u"Colonna "_s) +
-                                     m_griglia->horizontalHeaderItem(std::max(0, colonna))->text());
+                report::ui::CaricaInfoRichEdit(m_info, 1, u"FormConXml"_s,
+                                               401 + std::max(0, colonna));
             });
     for (const QString& n : {u"Ed_Fs4_DataNot"_s, u"Ed_Fs4_Annot"_s})
         connect(m_campi[n], &QLineEdit::editingFinished, this, [this] { scriviRiga(); });
