@@ -36,6 +36,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -321,9 +322,65 @@ TEST_F(FormLettere, ReplaceAllIsOneStepToUndo)
     EXPECT_EQ(e.editor()->toPlainText(), u"Bianchi Rossi e Bianchi Rossi\nBianchi Rossi"_s);
     e.editor()->undo();
     EXPECT_EQ(e.editor()->toPlainText(), u"Rossi e Rossi\nRossi"_s);
-    // Objects and special paste have nothing behind them here and are not offered.
-    for (const QString& n : {u"IncollaSpeciale1"_s, u"Oggetto1"_s})
-        EXPECT_EQ(e.findChild<QAction*>(n), nullptr) << n.toStdString();
+    // Objects have nothing behind them here and are not offered (special paste is, see
+    // Issue90_SpecialPasteOffersTheClipboardsFormats).
+    EXPECT_EQ(e.findChild<QAction*>(u"Oggetto1"_s), nullptr);
+}
+
+// "Incolla Speciale..." offers the forms the clipboard holds (formatted text, plain text,
+// picture) and pastes the one chosen; "Annulla" pastes nothing.
+TEST_F(FormLettere, Issue90_SpecialPasteOffersTheClipboardsFormats)
+{
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    QAction* speciale = e.azione(u"IncollaSpeciale1"_s);
+    ASSERT_NE(speciale, nullptr);
+    EXPECT_EQ(speciale->text(), u"Incolla &Speciale..."_s);
+    QImage figura(8, 6, QImage::Format_RGB32);
+    figura.fill(Qt::red);
+    struct Caso {
+        const char* voce;  // nullptr: "Annulla"
+        QString testo;
+        bool grassetto;
+        int immagini;
+    };
+    const std::vector<Caso> casi = {
+        {"Testo formattato", u"Ciao"_s, true, 0},
+        {"Testo semplice", u"Ciao"_s, false, 0},
+        {"Immagine", QString(QChar::ObjectReplacementCharacter), false, 1},
+        {nullptr, QString(), false, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce ? c.voce : "Annulla");
+        auto* dati = new QMimeData;
+        dati->setHtml(u"<b>Ciao</b>"_s);
+        dati->setText(u"Ciao"_s);
+        dati->setImageData(figura);
+        QApplication::clipboard()->setMimeData(dati);
+        e.editor()->clear();
+        e.editor()->setCurrentCharFormat(QTextCharFormat());
+        ASSERT_TRUE(speciale->isEnabled());
+        QStringList voci;
+        CopioneModale copione({{u"FormIncollaSpeciale"_s, [&](QWidget* w) {
+                                    auto* d = static_cast<QInputDialog*>(w);
+                                    voci = d->comboBoxItems();
+                                    if (!c.voce) {
+                                        d->reject();
+                                        return;
+                                    }
+                                    d->setTextValue(QString::fromUtf8(c.voce));
+                                    d->accept();
+                                }}});
+        speciale->trigger();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(voci, (QStringList{u"Testo formattato"_s, u"Testo semplice"_s, u"Immagine"_s}));
+        EXPECT_EQ(e.editor()->toPlainText(), c.testo);
+        QTextCursor cursore(e.editor()->document());
+        cursore.movePosition(QTextCursor::NextCharacter);
+        EXPECT_EQ(cursore.charFormat().fontWeight() == QFont::Bold, c.grassetto);
+        EXPECT_EQ(cursore.charFormat().isImageFormat() ? 1 : 0, c.immagini);
+    }
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(speciale->isEnabled()) << "an empty clipboard has nothing to paste";
 }
 
 TEST_F(FormLettere, FullDiskKeepsTheOldLetter)
