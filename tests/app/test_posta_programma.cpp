@@ -49,6 +49,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -894,6 +895,36 @@ TEST_F(PostaProgramma, Issue90_TheArchivesInformationPaneExplainsTheColumn)
         EXPECT_TRUE(esito.startsWith(u"Colonna \"Esito\"\nTipo della notifica"_s))
             << esito.toStdString();
     }
+}
+
+// The grids of the e-invoice windows take the program's grid look: the heading colour and
+// rule of the settings.
+TEST_F(PostaProgramma, Issue90_TheEInvoiceGridsTakeTheProgramsGridLook)
+{
+    const QString help = m_base + u"Altri/Help/"_s;
+    QDir().mkpath(help);
+    QFile::copy(testsupport::sourceRoot() + u"/help/fatturapa_v1.2.xsl"_s,
+                help + u"fatturapa_v1.2.xsl"_s);
+    const QString xml = m_base + u"Dati/IT01234567890_00009.xml"_s;
+    testsupport::writeBytes(xml, fatturatest::fatturaEsempio());
+    QStringList stili;
+    auto guarda = [&](const char* griglia) {
+        return [&stili, griglia](QWidget* w) {
+            stili << control<QTableWidget>(w, griglia)->horizontalHeader()->styleSheet();
+            w->close();
+        };
+    };
+    CopioneModale vista({{u"FormVsXml3"_s, guarda("StringGrid_25")}});
+    mail::ui::VisualizzaDocumentoElettronico(xml, false, QString(), false, true);
+    EXPECT_TRUE(vista.finito());
+    fatturaCorrente(1);
+    presenter.answers = {base::RispostaNo};
+    CopioneModale archivio({{u"FormConXml"_s, guarda("StringGrid_Fs4")}});
+    (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+    EXPECT_TRUE(archivio.finito());
+    ASSERT_EQ(stili.size(), 2);
+    for (const QString& s : stili)
+        EXPECT_TRUE(s.contains(u"QHeaderView::section"_s)) << s.toStdString();
 }
 
 }  // namespace

@@ -325,14 +325,9 @@ bool AzioniTesto::inserisciImmagine(const QString& file)
 
 void AzioniTesto::immagine()
 {
-    report::RichiestaFile r;
-    r.titolo = traduci(u"Immagine"_s);
-    r.cartella = base::CartellaServerEspansa();
-    r.filtro = filtroImmagini;
-    const auto& dialogo = report::serviziFile().dialogoFile;
-    const QString file = dialogo ? dialogo(r) : QString();
-    if (!file.isEmpty())
-        (void)inserisciImmagine(file);
+    if (report::ScegliFileApri(traduci(u"Immagine"_s), QString(), base::CartellaServerEspansa(),
+                               u"*"_s, filtroImmagini))
+        (void)inserisciImmagine(report::statoSceltaFile().FileScelto);
 }
 
 void AzioniTesto::paragrafo()

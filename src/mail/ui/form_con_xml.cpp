@@ -18,6 +18,7 @@
 #include "report/anteprima.h"
 #include "report/scelta_file.h"
 #include "report/ui/form_anteprima_st.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -188,6 +189,7 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     m_griglia->setHorizontalHeaderLabels({traduci(u"N."_s), traduci(u"Data"_s), traduci(u"Esito"_s),
                                           traduci(u"File"_s), traduci(u"Annotazioni"_s)});
     m_griglia->verticalHeader()->setVisible(false);
+    report::ui::ImpostaGrigliaSg(m_griglia);
     m_griglia->horizontalHeader()->setStretchLastSection(true);
     m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
