@@ -166,6 +166,9 @@ void AzioniTesto::incollaSpeciale()
     scelta.setLabelText(traduci(u"Incolla come:"_s));
     scelta.setOption(QInputDialog::UseListViewForComboBoxItems);
     scelta.setComboBoxItems(voci);
+    // The first form is chosen, so Enter pastes it as a plain "Incolla" would.
+    scelta.setTextValue(voci.first());
+    scelta.resize(320, 200);
     scelta.setOkButtonText(traduci(u"OK"_s));
     scelta.setCancelButtonText(traduci(u"Annulla"_s));
     if (scelta.exec() != QDialog::Accepted)
