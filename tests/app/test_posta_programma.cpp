@@ -4,6 +4,7 @@
 
 #include "app/programma.h"
 #include "archive/archivio.h"
+#include "archive/caricamento.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
@@ -925,6 +926,35 @@ TEST_F(PostaProgramma, Issue90_TheEInvoiceGridsTakeTheProgramsGridLook)
     ASSERT_EQ(stili.size(), 2);
     for (const QString& s : stili)
         EXPECT_TRUE(s.contains(u"QHeaderView::section"_s)) << s.toStdString();
+}
+
+// "Modelli" names the customer's data for a sales document and the supplier's for a purchase
+// one, by the current document's type.
+TEST_F(PostaProgramma, Issue90_ModelliNamesWhoseDataByTheCurrentDocument)
+{
+    ASSERT_FALSE(archive::CaricaArchivi(archive::AClienti7, false)) << "the customers are there";
+    archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+    ASSERT_TRUE(clienti && clienti->PE);
+    for (const int tipo : {1, 4, 5, 7, 30}) {
+        SCOPED_TRACE(tipo);
+        docstore::stato().TipoDocCorrente = tipo;
+        QString suggerimento;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    suggerimento =
+                                        control<QPushButton>(w, "Button_Modelli")->toolTip();
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.archivio = clienti;
+        arg.elemento = clienti->PE;
+        (void)mail::ui::ApriPostaElettronica(arg);
+        EXPECT_TRUE(copione.finito());
+        const bool acquisto = tipo >= 5 && tipo <= 7;
+        EXPECT_EQ(suggerimento,
+                  acquisto ? u"Modelli di email parametrizzabili con i dati del Fornitore"_s
+                           : u"Modelli di email parametrizzabili con i dati del Cliente"_s);
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
+#include "shell/archivio_documenti.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
 #include "shell/ui/contratto_finestra.h"
@@ -111,9 +112,11 @@ void TFormEmail::apri()
     // Opening, in the order the callers rely on.
     m_inviata = false;
     m_modelli->setVisible(m_arg.archivio && m_arg.elemento && !m_arg.paginaAccount);
-    m_modelli->setToolTip(m_arg.archivio && m_arg.archivio->TipoArc7 == archive::AFornitori7
-                              ? tr_(u"Modelli di email parametrizzabili con i dati del Fornitore"_s)
-                              : tr_(u"Modelli di email parametrizzabili con i dati del Cliente"_s));
+    const auto& tipoDoc = serviziDocumentoEmail().TipoDocCorrente;
+    m_modelli->setToolTip(
+        shell::DocVendita(tipoDoc ? tipoDoc() : 1)
+            ? tr_(u"Modelli di email parametrizzabili con i dati del Cliente"_s)
+            : tr_(u"Modelli di email parametrizzabili con i dati del Fornitore"_s));
     m_gruppoRapidi->setVisible(m_account == 0);
     caricaAccount();
     const bool mail = !m_arg.paginaAccount;
@@ -121,8 +124,7 @@ void TFormEmail::apri()
     m_default->setVisible(m_account == 0 && mail);
     m_cartellaAllegati->setVisible(m_account > 0 && !CartellaAllegatiPec().isEmpty());
     m_secondaPec->setVisible(m_account > 0);
-    // Each opening starts on the working year: a year looked at before must not take the
-    // next send's history line.
+    // Every opening is on the working year, whatever year was looked at before.
     m_annoStorico->setValue(base::statoDate().AnnoLavoro);
     m_paginaAccount->consentiModifica(m_arg.paginaAccount && ModificaAccountConsentita());
     mostraArgomenti();
@@ -337,7 +339,7 @@ void TFormEmail::collegaPaginaMail(QPushButton* tabA, QPushButton* incA, QPushBu
         if (!t.trimmed().isEmpty())
             m_oggetto->setText(m_oggetto->text() + u' ' + t);
     });
-    comando(m_insNf, [this] { Button_InsNfClick(); });
+    comando(m_insNf, [this] { nomeAllegato(true); });
     comando(m_svuota, [this] {
         m_allegati->clear();
         aggiornaAllegati();
@@ -541,11 +543,6 @@ void TFormEmail::nomeAllegato(bool alterna)
     if (primo.isEmpty())
         return;
     m_oggetto->setText(OggettoConNomeAllegato(m_oggetto->text(), primo, alterna));
-}
-
-void TFormEmail::Button_InsNfClick()
-{
-    nomeAllegato(true);
 }
 
 void TFormEmail::oggettoEAllegatoDalCorpo()

@@ -74,7 +74,6 @@ public:
     void Button_Rapid1Click(int indice);
     void Button_SavParClick();
     void Button_DefaultClick();
-    void Button_InsNfClick();
     void Button_StoricoClick();
 
 protected:
