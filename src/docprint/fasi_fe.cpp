@@ -4,7 +4,7 @@
 #include "base/testo.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/parametri_documento.h"
-#include "mail/pkcs7.h"
+#include "mail/archivio_fe.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
@@ -155,27 +155,12 @@ QString CcPecFE(bool ccAttivo, const QString& cc, bool aggiungiCliente, const QS
 
 QString FiltroFileFirmato(const QString& nomeXml)
 {
-    // Qt's form of the chooser's list: "label (patterns);;label (patterns)".
-    QStringList voci;
-    const QString base = NomeNudo(nomeXml);
-    if (!base.isEmpty())
-        voci << u"FatturaPA.p7m ("_s + base + u"*.p7m)"_s << u"FatturaPA.* ("_s + base + u"*.*)"_s;
-    voci << u"File p7m (*.p7m)"_s << u"Tutti *.* (*)"_s;
-    return voci.join(u";;"_s);
+    return mail::FiltroFileFirmatoFE(NomeNudo(nomeXml));
 }
 
 bool FileFirmatoLeggibile(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return false;
-    try {
-        mail::TPKCS7 p;
-        p.OpenData(bytes);
-        // A signed invoice carries its XML: a bare certificate bundle is not one.
-        return mail::Pkcs7ApertoOk() && !p.Content().isEmpty();
-    } catch (const std::exception&) {
-        return false;
-    }
+    return mail::FileFirmatoFE(bytes);
 }
 
 EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
@@ -193,7 +178,7 @@ EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoF
     f.close();
     if (!FileFirmatoLeggibile(bytes)) {
         e.esito = platform::Result::failure(
-            u"Il file scelto non è un documento firmato digitalmente (p7m): "_s + nome, fileScelto);
+            u"Il file scelto non è un documento firmato digitalmente: "_s + nome, fileScelto);
         return e;
     }
     const QString destinazione = QDir(cartellaAnno).filePath(nome);

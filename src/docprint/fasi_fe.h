@@ -75,10 +75,10 @@ struct CopiePecDocumento {
 [[nodiscard]] QString CcPecFE(bool ccAttivo, const QString& cc, bool aggiungiCliente,
                               const QString& emailCliente);
 
-/// The chooser's filter for the signed file of an XML named nomeXml (without extension).
+/// The chooser's filter ("text|pattern" pairs) for the signed file of an XML named nomeXml.
 [[nodiscard]] QString FiltroFileFirmato(const QString& nomeXml);
-/// Whether the bytes are a PKCS#7 / CMS structure OpenSSL reads (DER, PEM or S/MIME). The
-/// signature is not checked against any certificate authority.
+/// Whether the bytes are a signed document (mail::FileFirmatoFE): a PKCS#7 envelope with its
+/// content, an XML signed inside or a signed PDF.
 [[nodiscard]] bool FileFirmatoLeggibile(const QByteArray& bytes);
 
 struct EsitoFirmaFE {

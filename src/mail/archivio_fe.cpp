@@ -6,12 +6,14 @@
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "mail/fattura_elettronica.h"
+#include "mail/pkcs7.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -319,6 +321,57 @@ QString TitoloFase1(const DocumentoFE& d, const QString& numero)
     return u"Fase 1 - Emissione del documento "_s +
            (d.fatturaPaOk ? u"digitale (Xml)"_s : QString()) + u" N."_s + numero + d.suffissoSerie +
            u" Anno "_s + QString::number(d.anno) + u" di "_s + d.cliente;
+}
+
+QString TitoloFileFirmatoFE()
+{
+    return u"File dopo l’eventuale firma digitale del documento"_s;
+}
+
+QString FiltroFileFirmatoFE(const QString& nomeXml)
+{
+    QString filtro;
+    if (!nomeXml.trimmed().isEmpty())
+        filtro = u"FatturaPA.p7m|"_s + nomeXml + u"*.p7m|FatturaPA.*|"_s + nomeXml + u"*.*|"_s;
+    return filtro + u"File p7m|*.p7m|Tutti *.*|*.*|File Xml|*.xml|File pdf|*.pdf"_s;
+}
+
+namespace {
+
+// An element "Signature" of the XML signature namespace anywhere in a well-formed document.
+bool xmlFirmato(const QByteArray& bytes)
+{
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Signature"_s &&
+            xml.namespaceUri() == u"http://www.w3.org/2000/09/xmldsig#"_s)
+            return true;
+    return false;
+}
+
+// A PDF with a signature dictionary and the byte range it signs.
+bool pdfFirmato(const QByteArray& bytes)
+{
+    return bytes.startsWith("%PDF") && bytes.contains("/ByteRange") &&
+           (bytes.contains("/Type/Sig") || bytes.contains("/Type /Sig"));
+}
+
+}  // namespace
+
+bool FileFirmatoFE(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    try {
+        TPKCS7 p;
+        p.OpenData(bytes);
+        // A signed invoice carries its XML: a bare certificate bundle is not one.
+        if (Pkcs7ApertoOk())
+            return !p.Content().isEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return xmlFirmato(bytes) || pdfFirmato(bytes);
 }
 
 }  // namespace mail

@@ -5,6 +5,7 @@
 
 #include "mail/file_cdx.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -109,6 +110,16 @@ bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r
 bool SalvaArchivioFE(const QString& percorso, const RecordFE& r);
 /// The values of a record joined, to tell whether anything changed.
 [[nodiscard]] QString FotografiaRecordFE(const RecordFE& r);
+
+/// The title of the signed file's chooser: the label of the phase-2 file field.
+[[nodiscard]] QString TitoloFileFirmatoFE();
+/// The signed file's chooser filter ("text|pattern" pairs): with the XML file's name (no
+/// extension) first the signed copies of that invoice, then p7m, every file, XML and PDF.
+[[nodiscard]] QString FiltroFileFirmatoFE(const QString& nomeXml);
+/// Whether the bytes are a signed document: a PKCS#7 envelope that carries its content
+/// (".p7m"), an XML document with an XML signature inside (XAdES), or a PDF with a
+/// signature field. The signature itself is not checked.
+[[nodiscard]] bool FileFirmatoFE(const QByteArray& bytes);
 
 /// The phase-1 values taken from the document.
 void ImpostaDefaultFase1(RecordFE& r, const DocumentoFE& d);

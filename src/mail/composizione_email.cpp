@@ -107,12 +107,7 @@ QString CartellaModelliEmail()
 
 QString FiltroModelliEmail()
 {
-    return u"Testo Email (*.Tem)"_s;
-}
-
-QString FileModelloEmail(const QString& file)
-{
-    return QFileInfo(file).suffix().isEmpty() ? file + u".Tem"_s : file;
+    return u"Testo Email|*.Tem"_s;
 }
 
 QString CartellaAllegatiPec()

@@ -72,8 +72,6 @@ struct DalCorpo {
 [[nodiscard]] QString CartellaModelliEmail();
 /// The file choosers' filter of saved-mail models.
 [[nodiscard]] QString FiltroModelliEmail();
-/// A model's file name with ".Tem" added when it has no extension.
-[[nodiscard]] QString FileModelloEmail(const QString& file);
 /// The "Allegati" folder of the PDF documents folder; empty when there is none.
 [[nodiscard]] QString CartellaAllegatiPec();
 /// Where "Aggiungi" starts: the folder of the last file added, else the exchange folder.

@@ -44,9 +44,9 @@ int UltimaDomanda()
     return 0;
 }
 
-int AltezzaFinestraDomande(int altezzaForm, int altezzaGriglia, int schermo)
+int AltezzaFinestraDomande(int altezzaForm, int altezzaGriglia, int schermo, int altezzaRiga)
 {
-    const int h = altezzaForm + UltimaDomanda() * 22 - altezzaGriglia + 26;
+    const int h = altezzaForm + UltimaDomanda() * altezzaRiga - altezzaGriglia + 26;
     return std::max(132, std::min(h, schermo - 60));
 }
 

@@ -25,9 +25,10 @@ void SvuotaRisposte();
 [[nodiscard]] QString DomandaVisibile(int n);
 /// The last question (1..20) that is not empty; 0 when none.
 [[nodiscard]] int UltimaDomanda();
-/// The window's height: form + last question row x 22 - grid + 26, kept in
+/// The window's height: form + last question row x row height - grid + 26, kept in
 /// 132 .. screen - 60.
-[[nodiscard]] int AltezzaFinestraDomande(int altezzaForm, int altezzaGriglia, int schermo);
+[[nodiscard]] int AltezzaFinestraDomande(int altezzaForm, int altezzaGriglia, int schermo,
+                                         int altezzaRiga = 22);
 /// The lookup table offered for a question's answer: its text reduced to the characters
 /// of a file name.
 [[nodiscard]] QString TabellaDomanda(const QString& domandaVisibile);

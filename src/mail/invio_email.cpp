@@ -66,8 +66,23 @@ QByteArray listaIntestazione(const QStringList& indirizzi)
 struct Contesto {
     const std::function<void(FaseSmtp)>* fase;
     const std::function<void()>* vivo;
+    bool autenticazioneAnnunciata = false;
     bool invioAnnunciato = false;
 };
+
+// Sees the commands going out, only to tell when the login starts; nothing is kept or logged,
+// since the AUTH line carries the credentials.
+int comandi(CURL*, curl_infotype tipo, char* dati, size_t n, void* contesto)
+{
+    auto* c = static_cast<Contesto*>(contesto);
+    if (tipo == CURLINFO_HEADER_OUT && !c->autenticazioneAnnunciata && n >= 5 &&
+        qstrnicmp(dati, "AUTH ", 5) == 0) {
+        c->autenticazioneAnnunciata = true;
+        if (*c->fase)
+            (*c->fase)(FaseSmtp::Autenticazione);
+    }
+    return 0;
+}
 
 int progresso(void* dati, curl_off_t, curl_off_t, curl_off_t, curl_off_t inviati)
 {
@@ -294,6 +309,9 @@ EsitoSmtp InviaSmtp(const ParametriSmtp& p, const MessaggioEmail& m,
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progresso);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &contesto);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &comandi);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &contesto);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     char dettaglio[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, dettaglio);
 
@@ -322,6 +340,11 @@ QUrl UrlMailto(const MessaggioEmail& m)
         testo.replace(u"\r\n"_s, u"\n"_s).replace(u"\n"_s, u"\r\n"_s);
         url += "&body=" + codifica(testo);
     }
+    QByteArray allegati;
+    for (const QString& a : m.allegati)
+        if (!a.trimmed().isEmpty())
+            allegati += (allegati.isEmpty() ? "&Attach=" : "%0A") + codifica(a.trimmed());
+    url += allegati;
     return QUrl::fromEncoded(url, QUrl::StrictMode);
 }
 

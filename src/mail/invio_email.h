@@ -58,7 +58,7 @@ QByteArray CodificaIntestazione(const QString& valore);
 QList<QByteArray> IntestazioniMessaggio(const ParametriSmtp& p, const MessaggioEmail& m,
                                         const QDateTime& data);
 
-enum class FaseSmtp { Connessione, Invio };
+enum class FaseSmtp { Connessione, Autenticazione, Invio };
 
 struct EsitoSmtp {
     bool ok = false;
@@ -69,12 +69,14 @@ struct EsitoSmtp {
 /// Sends the message over SMTP: Cc and Bcc split at ",", Bcc only in the envelope, the
 /// text as UTF-8, one part per attachment line whose file exists (others skipped).
 /// The peer and its host name are always verified, TLS 1.2 or newer. fase reports the
-/// phase; vivo is called while waiting so the caller can keep its window alive.
+/// phase (the login only when there are credentials); vivo is called while waiting so the caller
+/// can keep its window alive.
 EsitoSmtp InviaSmtp(const ParametriSmtp& p, const MessaggioEmail& m,
                     const std::function<void(FaseSmtp)>& fase = {},
                     const std::function<void()>& vivo = {});
 
-/// "mailto:" + To, then subject, cc, bcc and body, every value percent-encoded.
+/// "mailto:" + To, then subject, cc, bcc, body and "Attach" (the paths joined by "%0A"),
+/// every value percent-encoded.
 QUrl UrlMailto(const MessaggioEmail& m);
 /// The arguments of xdg-email for the message (the recipient as a mailto address last).
 QStringList ArgomentiXdgEmail(const MessaggioEmail& m);

@@ -4,6 +4,7 @@
 #include "platform/state_reset.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <climits>
 #include <openssl/bio.h>
@@ -284,6 +285,31 @@ bool TX509Certificate::IsExpired(const QDateTime& adesso) const
 
 // ---- TPKCS7
 
+namespace {
+
+// The certificates of a signed or a signed-and-enveloped structure; none for other kinds.
+STACK_OF(X509) * certificati(const PKCS7* p)
+{
+    if (!p)
+        return nullptr;
+    if (PKCS7_type_is_signed(p))
+        return p->d.sign ? p->d.sign->cert : nullptr;
+    if (PKCS7_type_is_signedAndEnveloped(p))
+        return p->d.signed_and_enveloped ? p->d.signed_and_enveloped->cert : nullptr;
+    return nullptr;
+}
+
+// Whether a file can be made there: told apart from a write that fails later.
+bool creabile(const QString& percorso)
+{
+    QSaveFile f(percorso);
+    const bool ok = f.open(QIODevice::WriteOnly);
+    f.cancelWriting();
+    return ok;
+}
+
+}  // namespace
+
 TPKCS7::TPKCS7() = default;
 
 TPKCS7::~TPKCS7()
@@ -373,9 +399,11 @@ QByteArray TPKCS7::Content() const
 
 void TPKCS7::SaveContent(const QString& Filename) const
 {
-    const QByteArray contenuto = Content();
-    if (!platform::writeWholeFile(Filename, contenuto))
+    controlla();
+    if (!creabile(Filename))
         throw EOpenSSL(u"Error creating output file."_s);
+    if (!platform::writeWholeFile(Filename, Content()))
+        throw EOpenSSL(u"Error writing output file."_s);
 }
 
 bool TPKCS7::VerifyData() const
@@ -390,16 +418,15 @@ bool TPKCS7::VerifyData() const
 
 int TPKCS7::CountCertificate() const
 {
-    if (!m_pkcs7 || !PKCS7_type_is_signed(m_pkcs7) || !m_pkcs7->d.sign)
-        return 0;
-    return m_pkcs7->d.sign->cert ? sk_X509_num(m_pkcs7->d.sign->cert) : 0;
+    const STACK_OF(X509)* c = certificati(m_pkcs7);
+    return c ? sk_X509_num(c) : 0;
 }
 
 std::unique_ptr<TX509Certificate> TPKCS7::Certificate(int index) const
 {
     if (index < 0 || index >= CountCertificate())
         return nullptr;
-    return std::make_unique<TX509Certificate>(sk_X509_value(m_pkcs7->d.sign->cert, index));
+    return std::make_unique<TX509Certificate>(sk_X509_value(certificati(m_pkcs7), index));
 }
 
 void TPKCS7::Save(const QString& Filename, TEncoding Encoding) const
@@ -409,7 +436,7 @@ void TPKCS7::Save(const QString& Filename, TEncoding Encoding) const
     if (!m_pkcs7)
         throw EOpenSSL(u"No PKCS7 content."_s);
     Bio b(BIO_new(BIO_s_mem()));
-    if (!b)
+    if (!b || !creabile(Filename))
         throw EOpenSSL(u"Error creating output file."_s);
     const int ok = Encoding == TEncoding::PEM ? PEM_write_bio_PKCS7(b.get(), m_pkcs7)
                                               : i2d_PKCS7_bio(b.get(), m_pkcs7);

@@ -78,14 +78,17 @@ public:
     /// sets Pkcs7ApertoOk.
     void Open(const QString& FileName);
     void OpenData(const QByteArray& dati);
-    /// Throws EOpenSSL; the file goes through the whole-file save.
+    /// Throws EOpenSSL ("Error creating output file." when the file cannot be made there,
+    /// "Error writing output file." when writing it fails); the whole-file save writes it.
     void Save(const QString& Filename, TEncoding Encoding = TEncoding::DER) const;
-    /// Writes the signed content (the detached one too); throws EOpenSSL.
+    /// Writes the signed content (the detached one too); throws EOpenSSL, the file's errors
+    /// as Save.
     void SaveContent(const QString& Filename) const;
     /// The signed content; throws EOpenSSL as SaveContent.
     QByteArray Content() const;
     /// Every signature matches its content (certificates are not checked); throws EOpenSSL.
     bool VerifyData() const;
+    /// The certificates a signed or a signed-and-enveloped structure carries.
     int CountCertificate() const;
     /// A copy of the index-th certificate; null when there is none.
     std::unique_ptr<TX509Certificate> Certificate(int index) const;

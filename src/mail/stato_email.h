@@ -9,7 +9,7 @@
 namespace mail {
 
 struct StatoEmail {
-    /// Year of the send history shown by the dialog; the start-up sets the working year.
+    /// Year of the send history the dialog showed last; each opening starts on the working year.
     int AnnoInviiPosta = 0;
     /// The shared sent-result of the last dialog.
     bool EmailInviata = false;

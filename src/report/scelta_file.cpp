@@ -138,6 +138,22 @@ bool ScegliFileApriExt(const QString& titolo, const QString& nomeProposto, const
     return ScegliFileApri(titolo, nomeProposto, cartella, estensione, QString());
 }
 
+QStringList ScegliFileApriPiu(const QString& titolo, const QString& cartella, const QString& filtro)
+{
+    StatoSceltaFile& s = statoSceltaFile();
+    s.FileScelto.clear();
+    QStringList scelti;
+    RichiestaFile r{titolo, QString(), base::CartellaODati(cartella), filtro, false};
+    r.scelti = &scelti;
+    const QString primo = chiediFile(r);
+    if (primo.isEmpty())
+        return {};
+    if (scelti.isEmpty())
+        scelti = {primo};
+    s.FileScelto = scelti.first();
+    return scelti;
+}
+
 void ProponiAltraModalitaFile()
 {
     if (!base::ultima().DialoghiFileStdOk)

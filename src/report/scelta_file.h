@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -35,6 +36,8 @@ struct RichiestaFile {
     bool salva = false;
     /// When set, an open dialog offers to open the file read-only and writes the choice here.
     bool* solaLettura = nullptr;
+    /// When set, an open dialog lets the user choose several files and writes them all here.
+    QStringList* scelti = nullptr;
 };
 
 /// The platform's dialogs and shell (QFileDialog, QDesktopServices); tests install fakes.
@@ -73,6 +76,10 @@ bool ScegliFileApri(const QString& titolo, const QString& nomeProposto, const QS
                     const QString& estensione, const QString& filtro);
 bool ScegliFileApriExt(const QString& titolo, const QString& nomeProposto, const QString& cartella,
                        const QString& estensione);
+/// The standard open dialog with several files allowed; none when cancelled. The first goes
+/// to FileScelto.
+QStringList ScegliFileApriPiu(const QString& titolo, const QString& cartella,
+                              const QString& filtro);
 /// After quick repeated cancels of a standard dialog, offers the program's own chooser.
 void ProponiAltraModalitaFile();
 

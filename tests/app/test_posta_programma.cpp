@@ -3,11 +3,15 @@
 // subsystem wired as at start, and a local SMTP server standing in for the provider's.
 
 #include "app/programma.h"
+#include "archive/archivio.h"
+#include "archive/caricamento.h"
 #include "base/cartelle.h"
+#include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
 #include "base/ultima.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/ui/fe_documento_corrente.h"
@@ -18,18 +22,24 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "mail/archivio_fe.h"
+#include "mail/composizione_email.h"
+#include "mail/dati_email.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/fattura_fixture.h"
 #include "mail/invio_email.h"
 #include "mail/password_email.h"
 #include "mail/server_smtp.h"
+#include "mail/ui/form_calc.h"
+#include "mail/ui/form_calc_date.h"
 #include "mail/ui/form_con_xml.h"
 #include "mail/ui/form_email.h"
 #include "mail/ui/form_vs_xml3.h"
+#include "mail/ui/form_write_doc.h"
 #include "mail/ui/trasporto_email.h"
 #include "report_ui/copione_modale.h"
 #include "shell/accessi.h"
 #include "shell/note.h"
+#include "shell/posizione_finestre.h"
 #include "shell/utenti.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/control.h"
@@ -40,11 +50,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -645,6 +659,302 @@ TEST_F(PostaProgramma, Issue82_MemorizzaKeepsTheDefaultChannelForTheNextRun)
     int proposto = -1;
     apri(2, [&](QWidget* w) { proposto = control<QComboBox>(w, "Cb_Fs3_CanTra")->currentIndex(); });
     EXPECT_EQ(proposto, 3);
+}
+
+// Each opening of the dialog shows the working year's history: a send after a look at an
+// older year writes its line into the working year's file, not into the year looked at.
+TEST_F(PostaProgramma, Issue87_ASendAfterLookingAtAnOlderYearGoesToTheWorkingYear)
+{
+    testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_ca);
+    accountSmtp(0, server);
+    const int anno = base::statoDate().AnnoLavoro;
+    ASSERT_GT(anno, 2000);
+    CopioneModale guarda({{u"FormEmail"_s, [&](QWidget* w) {
+                               auto* storico = control<QSpinBox>(w, "JvSpinEdit_Storico");
+                               EXPECT_EQ(storico->value(), anno);
+                               storico->setValue(anno - 2);
+                               control<QPushButton>(w, "BitBtn2")->click();
+                           }}});
+    EXPECT_FALSE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, u"Saldo"_s));
+    EXPECT_TRUE(guarda.finito());
+
+    int mostrato = 0;
+    CopioneModale invia({{u"FormEmail"_s, [&](QWidget* w) {
+                              mostrato = control<QSpinBox>(w, "JvSpinEdit_Storico")->value();
+                              control<QPushButton>(w, "BitBtn1_Invia")->click();
+                          }}});
+    EXPECT_TRUE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, u"Saldo"_s));
+    EXPECT_TRUE(invia.finito());
+    EXPECT_EQ(mostrato, anno);
+    EXPECT_EQ(leggi(mail::PercorsoStorico(0, anno)).size(), 1);
+    EXPECT_FALSE(QFile::exists(mail::PercorsoStorico(0, anno - 2)));
+}
+
+// "Incolla Dati" only reads the exchange file "App_Mail.tmp" of the server folder: a second
+// workstation pastes the same account data.
+TEST_F(PostaProgramma, Issue87_PasteAccountDataLeavesTheExchangeFileForTheNextWorkstation)
+{
+    auto incolla = [&](int account, const QString& indirizzo) {
+        QString letto;
+        bool offerto = false;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    auto* pulsante = control<QPushButton>(w, "Button_IncAcc");
+                                    offerto = !pulsante->isHidden();
+                                    pulsante->click();
+                                    letto = control<QLineEdit>(w, "Edit6_Ind")->text();
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        (void)mail::ui::ApriDatiAccountEmail(account);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(offerto);
+        EXPECT_EQ(letto, indirizzo);
+    };
+    CopioneModale copia({{u"FormEmail"_s, [&](QWidget* w) {
+                              control<QLineEdit>(w, "Edit6_Ind")->setText(u"ditta@pec.it"_s);
+                              control<QPushButton>(w, "Button_CopyAcc")->click();
+                              control<QPushButton>(w, "BitBtn2")->click();
+                          }}});
+    (void)mail::ui::ApriDatiAccountEmail(1);
+    EXPECT_TRUE(copia.finito());
+    const QString scambio = mail::PercorsoAppMail();
+    ASSERT_TRUE(QFile::exists(scambio));
+    const QByteArray prima = testsupport::readBytes(scambio);
+
+    incolla(1, u"ditta@pec.it"_s);
+    EXPECT_TRUE(QFile::exists(scambio)) << "the first paste keeps the file";
+    incolla(2, u"ditta@pec.it"_s);
+    EXPECT_EQ(testsupport::readBytes(scambio), prima);
+}
+
+// A rapid key's selector chooses the saved mail through the program's own chooser, then asks
+// the key's name: "Annulla" leaves the key as it was, OK gives it the name and the file, and
+// the caller's saved-mail file carries the new key.
+TEST_F(PostaProgramma, Issue90_ARapidKeyChangesOnlyWhenItsNameIsConfirmed)
+{
+    const QString cartella = mail::CartellaModelliEmail();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    mail::DatiEmail sollecito;
+    sollecito.oggetto = u"Sollecito di pagamento"_s;
+    sollecito.corpo = {u"Le ricordiamo il pagamento."_s};
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(QDir(cartella).filePath(u"Sollecito.Tem"_s), sollecito));
+    const QString vecchio = QDir(cartella).filePath(u"Vecchio.Tem"_s);
+    const QString fileDati = base::NomeFileSysUtente(u"EmailSt_prova"_s, u".dat"_s);
+    mail::DatiEmail d;
+    d.oggetto = u"Report"_s;
+    mail::TastiRapidi tasti;
+    tasti[0] = {vecchio, u"Vecchio"_s};
+    d.tastiRapidi = mail::TestoTastiRapidi(tasti);
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(fileDati, d));
+
+    auto seleziona = [](QWidget* w) {
+        QTimer::singleShot(0, control<QPushButton>(w, "Button_Sel1"), &QPushButton::click);
+    };
+    auto sceltoSollecito = [](QWidget* f) {
+        auto* lista = control<QListWidget>(f, "ListBox1");
+        const QList<QListWidgetItem*> voci = lista->findItems(u"Sollecito"_s, Qt::MatchFixedString);
+        ASSERT_EQ(voci.size(), 1);
+        lista->setCurrentItem(voci.first());
+        control<QPushButton>(f, "BitBtn1")->click();
+    };
+    auto nome = [](const QString& testo, const char* pulsante) {
+        return [testo, pulsante](QWidget* f) {
+            EXPECT_EQ(f->windowTitle().contains(u"Nome \"Tasto Rapido\""_s), true)
+                << f->windowTitle().toStdString();
+            control<QLineEdit>(f, "LabeledEdit1")->setText(testo);
+            control<QPushButton>(f, pulsante)->click();
+        };
+    };
+    std::pair<QString, QString> dopoAnnulla;
+    std::pair<QString, QString> dopoOk;
+    auto tasto = [](QWidget* w) {
+        auto* t = control<QPushButton>(w, "Button_Rapid1");
+        return std::pair{t->text(), t->toolTip()};
+    };
+    CopioneModale copione({
+        {u"FormEmail"_s, seleziona},
+        {u"FormScNfil"_s, sceltoSollecito},
+        {u"FormLeggiStr"_s, nome(u"Altro"_s, "ButtonAnnulla")},
+        {u"FormEmail"_s,
+         [&](QWidget* w) {
+             dopoAnnulla = tasto(w);
+             seleziona(w);
+         }},
+        {u"FormScNfil"_s, sceltoSollecito},
+        {u"FormLeggiStr"_s, nome(u"Solleciti"_s, "ButtonOk")},
+        {u"FormEmail"_s,
+         [&](QWidget* w) {
+             dopoOk = tasto(w);
+             control<QPushButton>(w, "BitBtn2")->click();
+         }},
+    });
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"cliente@esempio.it"_s;
+    arg.fileDati = fileDati;
+    EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(dopoAnnulla, std::pair(u"Vecchio"_s, vecchio));
+    EXPECT_EQ(dopoOk.first, u"Solleciti"_s);
+    EXPECT_TRUE(dopoOk.second.endsWith(u"/Sollecito.Tem"_s)) << dopoOk.second.toStdString();
+    mail::DatiEmail salvato;
+    ASSERT_TRUE(mail::LeggiFileDatiEmail(fileDati, salvato));
+    const mail::TastiRapidi letti = mail::LeggiTestoTastiRapidi(salvato.tastiRapidi);
+    EXPECT_EQ(letti[0].nome, u"Solleciti"_s);
+    EXPECT_EQ(letti[0].file, dopoOk.second);
+}
+
+// Each window's "Help" and F1 open its help topic once: the e-mail dialog by page and account,
+// the letters list, the yearly e-invoice archive, the calculator and the date calculator.
+TEST_F(PostaProgramma, Issue90_EachWindowsHelpOpensItsTopicOnce)
+{
+    QStringList richieste;
+    shell::statoFinestre().apriPaginaHelp = [&](const QString& a) { richieste.append(a); };
+    struct Caso {
+        const char* finestra;
+        const char* pulsante;
+        const char* argomento;
+        std::function<void()> apri;
+    };
+    const std::vector<Caso> casi = {
+        {"FormEmail", "JvXPButton4", "vendite/gestore_posta_elettronica.html",
+         [] { (void)mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString()); }},
+        {"FormEmail", "JvXPButton4", "utilita/configura_mail.html",
+         [] { (void)mail::ui::ApriDatiAccountEmail(0); }},
+        {"FormEmail", "JvXPButton4", "utilita/configura_pec.html",
+         [] { (void)mail::ui::ApriDatiAccountEmail(1); }},
+        {"FormWriteDoc", "BitBtn_Help", "anagrafica\\lettere_documenti.html",
+         [] {
+             archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+             ASSERT_NE(clienti, nullptr);
+             (void)mail::ui::ApriLettereDocumenti(clienti, true, false, true, false, false, false);
+         }},
+        {"FormConXml", "BitBtn4", "vendite\\fattura_elettronica.html",
+         [this] {
+             fatturaCorrente(1);
+             (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+         }},
+        {"FormCalc", "ButtonHelp", "vendite\\calcolatrice.html",
+         [] { (void)mail::ui::ApriCalcolatrice(QString(), false); }},
+        {"FormCalcDate", "ButtonHelp", "utilita/calcola_date.html",
+         [] {
+             QString r;
+             mail::ui::ApriCalcolaDate(QString(), false, false, r);
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.argomento);
+        richieste.clear();
+        presenter.answers = {base::RispostaNo};
+        CopioneModale copione({{QString::fromLatin1(c.finestra), [&](QWidget* w) {
+                                    control<QPushButton>(w, c.pulsante)->click();
+                                    QApplication::setActiveWindow(w);
+                                    QTest::keyClick(w, Qt::Key_F1);
+                                    w->close();
+                                }}});
+        c.apri();
+        EXPECT_TRUE(copione.finito());
+        const QString atteso = QString::fromLatin1(c.argomento);
+        EXPECT_EQ(richieste, QStringList({atteso, atteso}));
+    }
+}
+
+// The signed file's chooser starts among the XML files for an electronic invoice, among the
+// document PDFs for another document.
+TEST_F(PostaProgramma, Issue90_TheSignedFileIsLookedForWhereTheDocumentsFilesAre)
+{
+    fatturaCorrente(1);
+    for (const bool fatturaPa : {true, false}) {
+        SCOPED_TRACE(fatturaPa);
+        docstore::stato().Testata.REC.FatturaPaOk = fatturaPa;
+        const QString cartella = docprint::ui::ContestoInvioPecCorrente().cartellaFirmati;
+        const QString attesa = fatturaPa ? base::cartelle().CartellaXmlFatture : cartellaPdf();
+        EXPECT_EQ(QDir(cartella), QDir(base::CartellaODati(attesa))) << cartella.toStdString();
+    }
+}
+
+// The archive window's information pane shows the help text of the notification grid's
+// current column (texts 401-405 of the window, shipped in the help folder), at every opening.
+TEST_F(PostaProgramma, Issue90_TheArchivesInformationPaneExplainsTheColumn)
+{
+    fatturaCorrente(1);
+    for (int apertura = 0; apertura < 2; ++apertura) {
+        SCOPED_TRACE(apertura);
+        QString prima;
+        QString esito;
+        CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                    auto* info = control<QTextEdit>(w, "RichEdit1");
+                                    auto* griglia = control<QTableWidget>(w, "StringGrid_Fs4");
+                                    griglia->setCurrentCell(1, 0);
+                                    prima = info->toPlainText();
+                                    griglia->setCurrentCell(1, 2);
+                                    esito = info->toPlainText();
+                                    w->close();
+                                }}});
+        presenter.answers = {base::RispostaNo};
+        (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(prima.startsWith(u"Colonna \"N.\""_s)) << prima.toStdString();
+        EXPECT_TRUE(esito.startsWith(u"Colonna \"Esito\"\nTipo della notifica"_s))
+            << esito.toStdString();
+    }
+}
+
+// The grids of the e-invoice windows take the program's grid look: the heading colour and
+// rule of the settings.
+TEST_F(PostaProgramma, Issue90_TheEInvoiceGridsTakeTheProgramsGridLook)
+{
+    const QString help = m_base + u"Altri/Help/"_s;
+    QDir().mkpath(help);
+    QFile::copy(testsupport::sourceRoot() + u"/help/fatturapa_v1.2.xsl"_s,
+                help + u"fatturapa_v1.2.xsl"_s);
+    const QString xml = m_base + u"Dati/IT01234567890_00009.xml"_s;
+    testsupport::writeBytes(xml, fatturatest::fatturaEsempio());
+    QStringList stili;
+    auto guarda = [&](const char* griglia) {
+        return [&stili, griglia](QWidget* w) {
+            stili << control<QTableWidget>(w, griglia)->horizontalHeader()->styleSheet();
+            w->close();
+        };
+    };
+    CopioneModale vista({{u"FormVsXml3"_s, guarda("StringGrid_25")}});
+    mail::ui::VisualizzaDocumentoElettronico(xml, false, QString(), false, true);
+    EXPECT_TRUE(vista.finito());
+    fatturaCorrente(1);
+    presenter.answers = {base::RispostaNo};
+    CopioneModale archivio({{u"FormConXml"_s, guarda("StringGrid_Fs4")}});
+    (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+    EXPECT_TRUE(archivio.finito());
+    ASSERT_EQ(stili.size(), 2);
+    for (const QString& s : stili)
+        EXPECT_TRUE(s.contains(u"QHeaderView::section"_s)) << s.toStdString();
+}
+
+// "Modelli" names the customer's data for a sales document and the supplier's for a purchase
+// one, by the current document's type.
+TEST_F(PostaProgramma, Issue90_ModelliNamesWhoseDataByTheCurrentDocument)
+{
+    ASSERT_FALSE(archive::CaricaArchivi(archive::AClienti7, false)) << "the customers are there";
+    archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+    ASSERT_TRUE(clienti && clienti->PE);
+    for (const int tipo : {1, 4, 5, 7, 30}) {
+        SCOPED_TRACE(tipo);
+        docstore::stato().TipoDocCorrente = tipo;
+        QString suggerimento;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    suggerimento =
+                                        control<QPushButton>(w, "Button_Modelli")->toolTip();
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.archivio = clienti;
+        arg.elemento = clienti->PE;
+        (void)mail::ui::ApriPostaElettronica(arg);
+        EXPECT_TRUE(copione.finito());
+        const bool acquisto = tipo >= 5 && tipo <= 7;
+        EXPECT_EQ(suggerimento,
+                  acquisto ? u"Modelli di email parametrizzabili con i dati del Fornitore"_s
+                           : u"Modelli di email parametrizzabili con i dati del Cliente"_s);
+    }
 }
 
 }  // namespace

@@ -101,10 +101,35 @@ TEST_F(FirmaFETest, ARefusedOrFailedCopyLeavesTheRecordAsItWas)
     EXPECT_FALSE(QFileInfo::exists(cartellaAnno() + u"/IT01234567890_00001.xml.p7m"_s));
 }
 
+// Issue 90: the filter is the one of the archive's signed-file chooser, in the chooser's own
+// "text|pattern" form, with XML and PDF files last (the test used to expect Qt's form
+// without them).
 TEST_F(FirmaFETest, ChooserFilterNamesTheInvoiceFirst)
 {
     EXPECT_EQ(FiltroFileFirmato(u"IT01234567890_00001"_s),
-              u"FatturaPA.p7m (IT01234567890_00001*.p7m);;FatturaPA.* (IT01234567890_00001*.*);;"
-              u"File p7m (*.p7m);;Tutti *.* (*)"_s);
-    EXPECT_EQ(FiltroFileFirmato({}), u"File p7m (*.p7m);;Tutti *.* (*)"_s);
+              u"FatturaPA.p7m|IT01234567890_00001*.p7m|FatturaPA.*|IT01234567890_00001*.*|"
+              u"File p7m|*.p7m|Tutti *.*|*.*|File Xml|*.xml|File pdf|*.pdf"_s);
+    EXPECT_EQ(FiltroFileFirmato({}),
+              u"File p7m|*.p7m|Tutti *.*|*.*|File Xml|*.xml|File pdf|*.pdf"_s);
+}
+
+// An invoice signed inside its XML (XAdES), which the chooser's "File Xml" offers, is archived
+// as phase 2 like a ".p7m".
+TEST_F(FirmaFETest, Issue90_AnXmlSignedInsideIsArchivedAsPhaseTwo)
+{
+    QByteArray xades = fatturatest::fatturaEsempio();
+    const qsizetype fine = xades.lastIndexOf("</");
+    ASSERT_GT(fine, 0);
+    xades.insert(fine,
+                 "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"f1\">"
+                 "<ds:SignedInfo/><ds:SignatureValue>AAAA</ds:SignatureValue>"
+                 "</ds:Signature>\n");
+    const QString firmato = percorso(u"IT01234567890_00001.XML"_s);
+    fatturatest::scrivi(firmato, xades);
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    const EsitoFirmaFE e = RegistraFirmaFE(cartellaAnno(), documento(), firmato, u"21/01/2025"_s);
+    ASSERT_TRUE(e.esito) << e.esito.message.toStdString();
+    EXPECT_EQ(fatturatest::leggi(e.archiviato), xades);
+    EXPECT_TRUE(record().fase2);
+    EXPECT_EQ(record().fileFirmato, u"IT01234567890_00001.XML"_s);
 }

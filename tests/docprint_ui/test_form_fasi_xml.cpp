@@ -279,7 +279,12 @@ TEST_F(FormFasiXmlTest, ArchivingTheSignedFileMovesModeOneToThePecPage)
     // An unsigned file is refused and nothing is recorded.
     archivia->click();
     ASSERT_EQ(scelte.size(), 1);
-    EXPECT_TRUE(scelte.front().startsWith(u"Documento da inviare | FatturaPA.p7m "_s));
+    // Issue 90: the chooser is titled and filtered as the archive's (it read "Documento da
+    // inviare" and offered neither XML nor PDF).
+    EXPECT_EQ(scelte.front(),
+              u"File dopo l’eventuale firma digitale del documento | "
+              u"FatturaPA.p7m|IT01234567890_00007*.p7m|FatturaPA.*|IT01234567890_00007*.*|"
+              u"File p7m|*.p7m|Tutti *.*|*.*|File Xml|*.xml|File pdf|*.pdf"_s);
     EXPECT_FALSE(f.risultato());
     EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"non è un documento firmato"_s));
 

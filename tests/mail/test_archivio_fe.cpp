@@ -1,3 +1,4 @@
+#include "fattura_fixture.h"
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
 #include "platform/state_reset.h"
@@ -307,3 +308,41 @@ TEST_F(ArchivioFE, YearFolderGetsOnlyTheStyleSheets)
 }
 
 }  // namespace
+
+// A signed document is a PKCS#7 envelope with its content, an XML with an XML signature inside
+// (XAdES) or a PDF with a signature field; the chooser offers the three.
+TEST(FileFirmatoFE, Issue90_APkcs7EnvelopeAnXmlSignedInsideOrASignedPdf)
+{
+    using fatturatest::fatturaEsempio;
+    using fatturatest::firmati;
+    using fatturatest::leggi;
+    QByteArray xades = fatturaEsempio();
+    xades.insert(xades.lastIndexOf("</"),
+                 "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"/>");
+    QByteArray altraFirma = fatturaEsempio();
+    altraFirma.insert(altraFirma.lastIndexOf("</"), "<Signature xmlns=\"urn:altro\"/>");
+    QByteArray rotto = xades;
+    rotto.replace("<ds:Signature", "<ds:Signature <");
+    const QByteArray pdf = "%PDF-1.7\n1 0 obj << /Type /Sig /ByteRange [0 10 20 30] >>\n%%EOF\n";
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        bool firmato;
+    } casi[] = {
+        {"p7m", leggi(firmati().der), true},
+        {"detached p7m", leggi(firmati().derStaccato), false},
+        {"plain XML", fatturaEsempio(), false},
+        {"XAdES", xades, true},
+        {"Signature of another namespace", altraFirma, false},
+        {"XML broken before its signature", rotto, false},
+        {"signed PDF", pdf, true},
+        {"plain PDF", "%PDF-1.4\n%%EOF\n", false},
+        {"nothing", QByteArray(), false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(mail::FileFirmatoFE(c.bytes), c.firmato);
+    }
+    EXPECT_TRUE(mail::FiltroFileFirmatoFE(u"F1"_s).endsWith(u"|File Xml|*.xml|File pdf|*.pdf"_s));
+    EXPECT_EQ(mail::TitoloFileFirmatoFE(), u"File dopo l’eventuale firma digitale del documento"_s);
+}

@@ -174,6 +174,47 @@ TEST_F(InvioEmail, StartTlsAndImplicitTlsVerifyTheServerAndCarryTheCredentials)
     }
 }
 
+// The phases reported to the wait window: the connection, the login when the account has a
+// user name (seen as the AUTH command goes out), then the message.
+TEST_F(InvioEmail, Issue90_TheLoginIsReportedAsAPhaseOfItsOwn)
+{
+    using F = mail::FaseSmtp;
+    struct Caso {
+        ModoServer modo;
+        mail::SicurezzaSmtp sicurezza;
+        QString utente;
+        std::vector<F> fasi;
+    };
+    const std::vector<Caso> casi = {
+        {ModoServer::Implicito,
+         mail::SicurezzaSmtp::Implicita,
+         u"ditta@esempio.it"_s,
+         {F::Connessione, F::Autenticazione, F::Invio}},
+        {ModoServer::StartTls,
+         mail::SicurezzaSmtp::StartTls,
+         u"ditta@esempio.it"_s,
+         {F::Connessione, F::Autenticazione, F::Invio}},
+        {ModoServer::Chiaro,
+         mail::SicurezzaSmtp::Facoltativa,
+         QString(),
+         {F::Connessione, F::Invio}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(int(c.modo));
+        ServerSmtp server(c.modo, c.modo == ModoServer::Chiaro ? testmail::Certificati{} : s_buoni);
+        mail::ParametriSmtp p = parametri(server, c.sicurezza);
+        p.utente = c.utente;
+        p.password = u"segreta"_s;
+        mail::MessaggioEmail m;
+        m.a = u"cliente@esempio.it"_s;
+        m.testo = u"Testo"_s;
+        std::vector<F> fasi;
+        const mail::EsitoSmtp esito = mail::InviaSmtp(p, m, [&](F f) { fasi.push_back(f); });
+        ASSERT_TRUE(esito.ok) << esito.messaggio.toStdString();
+        EXPECT_EQ(fasi, c.fasi);
+    }
+}
+
 TEST_F(InvioEmail, AnUntrustedCertificateIsRefusedBeforeAnythingIsSent)
 {
     for (ModoServer modo : {ModoServer::Implicito, ModoServer::StartTls}) {
@@ -279,6 +320,32 @@ TEST_F(InvioEmail, MailtoValuesArePercentEncoded)
     EXPECT_EQ(url.toEncoded(),
               "mailto:cliente@esempio.it?subject=Rossi%20%26%20figli%3F%20100%25&cc=c@x.it"
               "&body=Riga%20%26%20uno%0D%0ARiga%20%22due%22%20%E2%82%AC");
+}
+
+// The mail client's link carries the attachments: "&Attach=" + the first path, each further
+// path after "%0A"; blank lines are none.
+TEST_F(InvioEmail, Issue90_MailtoCarriesTheAttachments)
+{
+    mail::MessaggioEmail m;
+    m.a = u"cliente@esempio.it"_s;
+    m.oggetto = u"Fattura"_s;
+    struct Caso {
+        QStringList allegati;
+        QByteArray coda;
+    };
+    const std::vector<Caso> casi = {
+        {{}, ""},
+        {{u" "_s}, ""},
+        {{u"/dati/Fattura 7.pdf"_s}, "&Attach=%2Fdati%2FFattura%207.pdf"},
+        {{u"/dati/a.pdf"_s, QString(), u"/dati/b&c.xml"_s},
+         "&Attach=%2Fdati%2Fa.pdf%0A%2Fdati%2Fb%26c.xml"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.allegati.join(u'|').toStdString());
+        m.allegati = c.allegati;
+        EXPECT_EQ(mail::UrlMailto(m).toEncoded(),
+                  "mailto:cliente@esempio.it?subject=Fattura" + c.coda);
+    }
 }
 
 TEST_F(InvioEmail, XdgEmailArgumentsAreAListWithTheRecipientAsAMailtoAddress)

@@ -2,11 +2,14 @@
 #include "mail/pkcs7.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <openssl/asn1.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/pkcs7.h>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +120,68 @@ TEST_F(Pkcs7, SaveWritesDerAndPemThatReadBack)
     r.Encoding = mail::TEncoding::DER;
     r.Open(firmati().pem);
     EXPECT_FALSE(mail::Pkcs7ApertoOk());
+}
+
+// A signed-and-enveloped structure (type 24) carries its certificates as a signed one does:
+// they are counted and read. Its content is not signed data and is refused as such.
+TEST_F(Pkcs7, Issue90_SignedAndEnvelopedCarriesItsCertificates)
+{
+    const QString d = QFileInfo(firmati().cert).absolutePath() + u'/';
+    const QByteArray pemCert = leggi(firmati().cert);
+    const QByteArray pemChiave = leggi(d + u"key.pem"_s);
+    BIO* bc = BIO_new_mem_buf(pemCert.constData(), int(pemCert.size()));
+    BIO* bk = BIO_new_mem_buf(pemChiave.constData(), int(pemChiave.size()));
+    X509* cert = PEM_read_bio_X509(bc, nullptr, nullptr, nullptr);
+    EVP_PKEY* chiave = PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(cert && chiave);
+    PKCS7* p7 = PKCS7_new();
+    ASSERT_EQ(PKCS7_set_type(p7, NID_pkcs7_signedAndEnveloped), 1);
+    ASSERT_EQ(PKCS7_set_cipher(p7, EVP_aes_128_cbc()), 1);
+    ASSERT_TRUE(PKCS7_add_signature(p7, cert, chiave, EVP_sha256()));
+    ASSERT_EQ(PKCS7_add_certificate(p7, cert), 1);
+    ASSERT_TRUE(PKCS7_add_recipient(p7, cert));
+    BIO* dati = PKCS7_dataInit(p7, nullptr);
+    ASSERT_TRUE(dati);
+    const QByteArray xml = fatturaEsempio();
+    BIO_write(dati, xml.constData(), int(xml.size()));
+    ASSERT_EQ(PKCS7_dataFinal(p7, dati), 1);
+    BIO_free_all(dati);
+    unsigned char* der = nullptr;
+    const int n = i2d_PKCS7(p7, &der);
+    ASSERT_GT(n, 0);
+    const QByteArray busta(reinterpret_cast<const char*>(der), n);
+    OPENSSL_free(der);
+    PKCS7_free(p7);
+    EVP_PKEY_free(chiave);
+    X509_free(cert);
+    BIO_free(bc);
+    BIO_free(bk);
+
+    mail::TPKCS7 p;
+    p.OpenData(busta);
+    ASSERT_TRUE(mail::Pkcs7ApertoOk());
+    ASSERT_EQ(p.CountCertificate(), 1);
+    const auto letto = p.Certificate(0);
+    ASSERT_TRUE(letto);
+    EXPECT_TRUE(letto->Subject().contains(u"CN=Firmatario di prova"_s));
+    EXPECT_EQ(messaggio([&] { p.SaveContent(percorso(u"x.xml"_s)); }), u"Wrong PKCS7 format."_s);
+}
+
+// A file that cannot be made where it is asked for says so, apart from a write that fails.
+TEST_F(Pkcs7, Issue90_AnOutputFileThatCannotBeMadeSaysSo)
+{
+    mail::TPKCS7 p;
+    p.Open(firmati().der);
+    ASSERT_TRUE(mail::Pkcs7ApertoOk());
+    const QString dentroUnFile = firmati().der + u"/x.xml"_s;
+    const QString cartellaMancante = percorso(u"manca/x.xml"_s);
+    for (const QString& f : {dentroUnFile, cartellaMancante}) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_EQ(messaggio([&] { p.SaveContent(f); }), u"Error creating output file."_s);
+        EXPECT_EQ(messaggio([&] { p.Save(f); }), u"Error creating output file."_s);
+        EXPECT_EQ(messaggio([&] { p.Save(f, mail::TEncoding::PEM); }),
+                  u"Error creating output file."_s);
+    }
 }
 
 TEST_F(Pkcs7, Issue37_IsExpiredMeansOutsideTheValidityPeriod)

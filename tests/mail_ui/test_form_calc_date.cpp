@@ -208,4 +208,23 @@ TEST_F(FormCalcDate, EnterInTheDateBoxesPressesNoButton)
     EXPECT_EQ(QApplication::clipboard()->text(), u"prima"_s);
 }
 
+// Leaving the count of "Data" reformats it with four decimals at most and blank for zero.
+TEST_F(FormCalcDate, Issue90_LeavingTheCountShowsNothingForZero)
+{
+    TFormCalcDate w(u"31/01/2023"_s, false, false);
+    w.show();
+    auto* seconda = casella(&w, u"EditSecondaData"_s);
+    struct Caso {
+        QString scritto;
+        QString mostrato;
+    };
+    for (const Caso& c : {Caso{u"0"_s, QString()}, Caso{u"1,50000"_s, u"1,5"_s},
+                          Caso{u"2,123456"_s, u"2,1235"_s}, Caso{u"12"_s, u"12"_s}}) {
+        SCOPED_TRACE(c.scritto.toStdString());
+        seconda->setText(c.scritto);
+        QTest::keyClick(seconda, Qt::Key_Return);
+        EXPECT_EQ(seconda->text(), c.mostrato);
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/anteprima.h"
+#include "report/scelta_file.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report_ui/copione_modale.h"
 #include "support/control.h"
@@ -24,6 +25,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +33,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -415,7 +418,7 @@ TEST_F(FormEmail, Issue36_AccountDataNeedTheSettingsRightAndKeepThePasswordOutOf
     EXPECT_EQ(a.imapHost, u"mbox.cert.legalmail.it"_s);
     EXPECT_TRUE(a.texts[2].isEmpty());
     EXPECT_EQ(mail::LeggiPasswordEmail(1), u"Pw|123"_s);
-    EXPECT_FALSE(QFile::exists(mail::PercorsoAppMail())) << "the exchange file is deleted";
+    EXPECT_TRUE(QFile::exists(mail::PercorsoAppMail())) << "pasting only reads the exchange file";
     const QByteArray copia = leggi(mail::PercorsoSavMail(1));
     EXPECT_TRUE(copia.startsWith("3|sendm.cert.legalmail.it|ditta@legalmail.it||"));
     for (const QString& f : {base::PercorsoUltima(), mail::PercorsoSavMail(1)})
@@ -448,6 +451,89 @@ TEST_F(FormEmail, AnAttachmentShowsItsButtonsWithoutMovingTheOthers)
     arg.a = u"cliente@esempio.it"_s;
     EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
     EXPECT_TRUE(copione.finito());
+}
+
+// The body's copy button follows the body when the body loses the focus, as those of To and
+// the subject follow theirs.
+TEST_F(FormEmail, Issue90_TheBodysCopyButtonFollowsTheBodyWhenItLosesTheFocus)
+{
+    bool primaNascosto = false;
+    bool dopoScritto = false;
+    bool dopoSvuotato = true;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                QApplication::setActiveWindow(w);
+                                EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+                                auto* corpo = control<QTextEdit>(w, "Editor_TestoEmail");
+                                auto* copia = control<QPushButton>(w, "Button_CopyBody");
+                                auto* a = control<QLineEdit>(w, "Edit_A");
+                                primaNascosto = copia->isHidden();
+                                corpo->setFocus();
+                                QTest::keyClicks(corpo, u"Saluti"_s);
+                                a->setFocus();
+                                dopoScritto = !copia->isHidden();
+                                corpo->setFocus();
+                                corpo->selectAll();
+                                QTest::keyClick(corpo, Qt::Key_Delete);
+                                a->setFocus();
+                                dopoSvuotato = !copia->isHidden();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    EXPECT_FALSE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString()));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(primaNascosto);
+    EXPECT_TRUE(dopoScritto);
+    EXPECT_FALSE(dopoSvuotato);
+}
+
+// "Aggiungi" asks through the program's file chooser, several files at once, starting in the
+// exchange folder and then in the folder of the last file added.
+TEST_F(FormEmail, Issue90_AggiungiTakesSeveralFilesThroughTheProgramsChooser)
+{
+    const QString a = m_dir.filePath(u"Doc/Fattura 1.pdf"_s);
+    const QString b = m_dir.filePath(u"Doc/Fattura 2.pdf"_s);
+    std::vector<report::RichiestaFile> richieste;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        if (!r.scelti)
+            return QString();
+        *r.scelti = {a, b};
+        return a;
+    };
+    QString righe;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                auto* aggiungi = control<QPushButton>(w, "Button_Aggiungi");
+                                aggiungi->click();
+                                aggiungi->click();
+                                righe = control<QPlainTextEdit>(w, "AttachmentMemo")->toPlainText();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    EXPECT_FALSE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString()));
+    EXPECT_TRUE(copione.finito());
+    ASSERT_EQ(richieste.size(), 2u);
+    EXPECT_EQ(QDir(richieste[0].cartella), QDir(base::cartelle().CartellaScambio));
+    EXPECT_EQ(QDir(richieste[1].cartella), QDir(m_dir.filePath(u"Doc"_s)));
+    EXPECT_FALSE(richieste[0].salva);
+    EXPECT_EQ(report::FiltroDialogo(richieste[0].filtro), u"All files (*)"_s);
+    EXPECT_EQ(righe, QStringList({a, b, a, b}).join(u'\n'));
+}
+
+// The attachments group is captioned " Allegati " and the account's send type, also for SMTP.
+TEST_F(FormEmail, Issue90_TheAttachmentsGroupNamesTheSendType)
+{
+    const QStringList attesi = {u" Allegati (Mail)"_s, u" Allegati (Shell) "_s,
+                                u" Allegati (Mapi) "_s, u" Allegati SMTP personalizzabile "_s};
+    for (int tipo = 0; tipo < 4; ++tipo) {
+        SCOPED_TRACE(tipo);
+        base::ultima().AccountEmail[0].sendMethod = tipo;
+        QString titolo;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    titolo = control<QGroupBox>(w, "GroupBox_Allegati")->title();
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        EXPECT_FALSE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString()));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(titolo, attesi[tipo]);
+    }
 }
 
 }  // namespace

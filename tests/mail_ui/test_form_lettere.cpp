@@ -36,6 +36,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,37 +245,47 @@ TEST_F(FormLettere, QuestionsAreAnsweredBeforeFillingAndCancelKeepsTheKeys)
 }
 
 // Issue 72: with one question the window was 132 pixels high and its grid showed one and
-// a half rows; a saved size smaller than the window's own is not taken back.
+// a half rows; a saved size smaller than the window's own is not taken back. Issue 90: the
+// height follows the questions, up and down (form + last question x row - grid + heading,
+// at least 132): every row up to the last question is seen whole, and no more than that
+// unless the minimum asks for it; the saved width stays.
 TEST_F(FormLettere, Issue72_TheQuestionsWindowKeepsItsHeightAndASavedSizeOnlyWhenLarger)
 {
     prepara(0);
-    const QString m = scriviModello(u"Rif.mlc"_s, {u"Rif. {{301*Riferimento}}"_s});
     const QString pos = shell::NomeFilePosForm(u"FormWriDomande"_s);
     struct Caso {
+        QStringList righe;
+        int ultima;            // the last question
         int larghezzaSalvata;  // 0: no position file
         int altezzaSalvata;
         int larghezza;
-        int altezza;
     };
-    for (const Caso& c :
-         {Caso{0, 0, 560, 300}, Caso{400, 132, 560, 300}, Caso{640, 420, 640, 420}}) {
-        SCOPED_TRACE(c.altezzaSalvata);
+    const QStringList una = {u"Rif. {{301*Riferimento}}"_s};
+    const QStringList dodici = {u"Rif. {{301*Riferimento}} {{312*Copie}}"_s};
+    for (const Caso& c : {Caso{una, 1, 0, 0, 560}, Caso{una, 1, 400, 132, 560},
+                          Caso{una, 1, 640, 420, 640}, Caso{dodici, 12, 640, 200, 640}}) {
+        SCOPED_TRACE(c.ultima * 1000 + c.altezzaSalvata);
+        const QString m = scriviModello(u"Rif.mlc"_s, c.righe);
         QFile::remove(pos);
         if (c.larghezzaSalvata > 0)
             ASSERT_TRUE(
                 shell::scriviFilePosizione(pos, {c.larghezzaSalvata, c.altezzaSalvata, 40, 40}).ok);
         QSize vista;
-        int righeViste = 0;
+        int righeIntere = 0;
+        int altezzaRiga = 0;
         CopioneModale copione({{u"FormWriDomande"_s, [&](QWidget* w) {
                                     vista = w->size();
                                     auto* g = control<QTableWidget>(w, "StringGrid1");
-                                    righeViste = g->viewport()->height() / g->rowHeight(0);
+                                    altezzaRiga = g->rowHeight(0);
+                                    righeIntere = g->viewport()->height() / altezzaRiga;
                                     QTest::keyClick(w, Qt::Key_Escape);
                                 }}});
         mail::ui::ApriEditorLettere(m, {}, true, false, false, false, false, 2);
         EXPECT_TRUE(copione.finito());
-        EXPECT_EQ(vista, QSize(c.larghezza, c.altezza));
-        EXPECT_GE(righeViste, 8);
+        EXPECT_EQ(vista.width(), c.larghezza);
+        EXPECT_GE(righeIntere, c.ultima);
+        if (vista.height() > 132)
+            EXPECT_EQ(righeIntere, c.ultima) << "no taller than the questions";
     }
 }
 
@@ -311,9 +322,65 @@ TEST_F(FormLettere, ReplaceAllIsOneStepToUndo)
     EXPECT_EQ(e.editor()->toPlainText(), u"Bianchi Rossi e Bianchi Rossi\nBianchi Rossi"_s);
     e.editor()->undo();
     EXPECT_EQ(e.editor()->toPlainText(), u"Rossi e Rossi\nRossi"_s);
-    // Objects and special paste have nothing behind them here and are not offered.
-    for (const QString& n : {u"IncollaSpeciale1"_s, u"Oggetto1"_s})
-        EXPECT_EQ(e.findChild<QAction*>(n), nullptr) << n.toStdString();
+    // Objects have nothing behind them here and are not offered (special paste is, see
+    // Issue90_SpecialPasteOffersTheClipboardsFormats).
+    EXPECT_EQ(e.findChild<QAction*>(u"Oggetto1"_s), nullptr);
+}
+
+// "Incolla Speciale..." offers the forms the clipboard holds (formatted text, plain text,
+// picture) and pastes the one chosen; "Annulla" pastes nothing.
+TEST_F(FormLettere, Issue90_SpecialPasteOffersTheClipboardsFormats)
+{
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    QAction* speciale = e.azione(u"IncollaSpeciale1"_s);
+    ASSERT_NE(speciale, nullptr);
+    EXPECT_EQ(speciale->text(), u"Incolla &Speciale..."_s);
+    QImage figura(8, 6, QImage::Format_RGB32);
+    figura.fill(Qt::red);
+    struct Caso {
+        const char* voce;  // nullptr: "Annulla"
+        QString testo;
+        bool grassetto;
+        int immagini;
+    };
+    const std::vector<Caso> casi = {
+        {"Testo formattato", u"Ciao"_s, true, 0},
+        {"Testo semplice", u"Ciao"_s, false, 0},
+        {"Immagine", QString(QChar::ObjectReplacementCharacter), false, 1},
+        {nullptr, QString(), false, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce ? c.voce : "Annulla");
+        auto* dati = new QMimeData;
+        dati->setHtml(u"<b>Ciao</b>"_s);
+        dati->setText(u"Ciao"_s);
+        dati->setImageData(figura);
+        QApplication::clipboard()->setMimeData(dati);
+        e.editor()->clear();
+        e.editor()->setCurrentCharFormat(QTextCharFormat());
+        ASSERT_TRUE(speciale->isEnabled());
+        QStringList voci;
+        CopioneModale copione({{u"FormIncollaSpeciale"_s, [&](QWidget* w) {
+                                    auto* d = static_cast<QInputDialog*>(w);
+                                    voci = d->comboBoxItems();
+                                    if (!c.voce) {
+                                        d->reject();
+                                        return;
+                                    }
+                                    d->setTextValue(QString::fromUtf8(c.voce));
+                                    d->accept();
+                                }}});
+        speciale->trigger();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(voci, (QStringList{u"Testo formattato"_s, u"Testo semplice"_s, u"Immagine"_s}));
+        EXPECT_EQ(e.editor()->toPlainText(), c.testo);
+        QTextCursor cursore(e.editor()->document());
+        cursore.movePosition(QTextCursor::NextCharacter);
+        EXPECT_EQ(cursore.charFormat().fontWeight() == QFont::Bold, c.grassetto);
+        EXPECT_EQ(cursore.charFormat().isImageFormat() ? 1 : 0, c.immagini);
+    }
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(speciale->isEnabled()) << "an empty clipboard has nothing to paste";
 }
 
 TEST_F(FormLettere, FullDiskKeepsTheOldLetter)
@@ -382,6 +449,43 @@ TEST_F(FormLettere, ListShowsTheBinderModelsAndWritesOneLetterPerSelectedRecord)
     EXPECT_EQ(m_arc->PElemtr, m_arc->PE);
     EXPECT_EQ(mail::statoModelliLettere().ultimaRicerca, u"offer"_s);
     EXPECT_EQ(mail::RaccoglitoreLettere(), 2);
+}
+
+// A double click on "<< Nuovo Modello >>" writes as "Anteprima di Stampa" does with that item:
+// the editor opens on an empty new document, filling no model.
+TEST_F(FormLettere, Issue90_DoubleClickOnNewModelOpensAnEmptyDocument)
+{
+    scriviModello(u"Auguri.mlc"_s, {u"Auguri {{203*}}"_s});
+    m_arc->PElemtr = m_arc->PE;
+    bool aperto = false;
+    QString testo = u"?"_s;
+    QString titolo;
+    CopioneModale copione(
+        {{u"FormWriteDoc"_s,
+          [](QWidget* w) {
+              auto* lista = control<QListWidget>(w, "ListBox1");
+              ASSERT_EQ(lista->currentRow(), 0);
+              const QPoint punto = lista->visualItemRect(lista->item(0)).center();
+              QTimer::singleShot(0, lista, [lista, punto] {
+                  QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, punto);
+                  QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);
+              });
+          }},
+         {u"EditorMainForm"_s,
+          [&](QWidget* w) {
+              auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+              aperto = true;
+              testo = e->editor()->toPlainText();
+              titolo = w->windowTitle();
+              e->azione(u"Chiudi1"_s)->trigger();
+          }},
+         {u"FormWriteDoc"_s, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }}});
+    EXPECT_FALSE(
+        mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(aperto);
+    EXPECT_TRUE(testo.isEmpty()) << testo.toStdString();
+    EXPECT_TRUE(titolo.startsWith(u"SenzaNome"_s)) << titolo.toStdString();
 }
 
 // A model's default font (\deff0 and its font table entry) and size were dropped on reading:

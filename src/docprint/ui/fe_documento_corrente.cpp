@@ -322,7 +322,12 @@ ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml)
     c.ccn = copie.ccn;
     c.aggiungiCliente = copie.aggiungiCliente;
     const QString cartellaXml = cartellaXmlFatture();
-    c.cartellaFirmati = cartellaXml;
+    // An electronic invoice's signed copy is looked for among the XML files, another
+    // document's among the document PDFs.
+    c.cartellaFirmati =
+        c.documento.fatturaPaOk
+            ? cartellaXml
+            : base::ConBarraFinale(base::CartellaODati(base::cartelle().CartellaPdfDocumenti));
     c.cartellaAnno = mail::CartellaAnnoFE(cartellaXml, c.documento.anno);
     const QString nome = NomeNudo(c.documento.nfXml);
     if (!nome.isEmpty()) {

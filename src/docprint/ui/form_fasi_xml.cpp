@@ -17,7 +17,6 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -98,7 +97,9 @@ void ImpostaServiziFasi(ContestoFasiFE& c)
         return QDesktopServices::openUrl(QUrl(indirizzo.trimmed(), QUrl::StrictMode));
     };
     c.scegliFile = [](const QString& titolo, const QString& cartella, const QString& filtro) {
-        return QFileDialog::getOpenFileName(nullptr, titolo, cartella, filtro);
+        return report::ScegliFileApri(titolo, QString(), cartella, u"*"_s, filtro)
+                   ? report::statoSceltaFile().FileScelto
+                   : QString();
     };
     c.contabilizza = [] { ApriStampaDocumento(1, docstore::stato().LetNumDoc, 5, QString(), 1); };
     c.inviaDaStampa = [] { ApriStampaDocumento(1, docstore::stato().LetNumDoc, 4, QString(), 1); };
@@ -605,8 +606,8 @@ void TFormFasiXml::archiviaFirmato()
     if (!m_c.scegliFile)
         return;
     const QString nomeXml = QFileInfo(m_c.fileXml).completeBaseName();
-    const QString scelto =
-        m_c.scegliFile(u"Documento da inviare"_s, m_c.cartellaFirmati, FiltroFileFirmato(nomeXml));
+    const QString scelto = m_c.scegliFile(mail::TitoloFileFirmatoFE(), m_c.cartellaFirmati,
+                                          FiltroFileFirmato(nomeXml));
     if (scelto.isEmpty())
         return;
     const EsitoFirmaFE e = RegistraFirmaFE(m_c.cartellaAnno, m_c.documento, scelto, m_c.dataLavoro);

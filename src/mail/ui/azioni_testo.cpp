@@ -10,10 +10,12 @@
 #include "mail/ui/filtro_editor_testo.h"
 #include "mail/ui/form_paragrafo.h"
 #include "platform/paths.h"
+#include "platform/rtf.h"
 #include "report/scelta_file.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -21,12 +23,15 @@
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QImage>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
@@ -112,6 +117,103 @@ void AzioniTesto::aggiornaIncolla()
     const auto incolla = m_azioni.find(u"Incolla1"_s);
     if (incolla != m_azioni.end())
         incolla->second->setEnabled(!m_editor->isReadOnly() && m_editor->canPaste());
+    const auto speciale = m_azioni.find(u"IncollaSpeciale1"_s);
+    if (speciale != m_azioni.end())
+        speciale->second->setEnabled(!m_editor->isReadOnly() && !formatiIncolla().empty());
+}
+
+std::vector<AzioniTesto::FormatoIncolla> AzioniTesto::formatiIncolla()
+{
+    std::vector<FormatoIncolla> formati;
+    const QMimeData* dati = QApplication::clipboard()->mimeData();
+    if (!dati)
+        return formati;
+    if (dati->hasHtml() || dati->hasFormat(u"text/rtf"_s))
+        formati.push_back(FormatoIncolla::Formattato);
+    if (dati->hasText())
+        formati.push_back(FormatoIncolla::Semplice);
+    if (dati->hasImage())
+        formati.push_back(FormatoIncolla::Immagine);
+    return formati;
+}
+
+QString AzioniTesto::nomeFormatoIncolla(FormatoIncolla formato)
+{
+    switch (formato) {
+        case FormatoIncolla::Formattato:
+            return traduci(u"Testo formattato"_s);
+        case FormatoIncolla::Semplice:
+            return traduci(u"Testo semplice"_s);
+        case FormatoIncolla::Immagine:
+            break;
+    }
+    return traduci(u"Immagine"_s);
+}
+
+void AzioniTesto::incollaSpeciale()
+{
+    const std::vector<FormatoIncolla> formati = formatiIncolla();
+    if (formati.empty()) {
+        QApplication::beep();
+        return;
+    }
+    QStringList voci;
+    for (const FormatoIncolla f : formati)
+        voci.append(nomeFormatoIncolla(f));
+    QInputDialog scelta(m_finestra);
+    scelta.setObjectName(u"FormIncollaSpeciale"_s);
+    scelta.setWindowTitle(traduci(u"Incolla Speciale"_s));
+    scelta.setLabelText(traduci(u"Incolla come:"_s));
+    scelta.setOption(QInputDialog::UseListViewForComboBoxItems);
+    scelta.setComboBoxItems(voci);
+    // The first form is chosen, so Enter pastes it as a plain "Incolla" would.
+    scelta.setTextValue(voci.first());
+    scelta.resize(320, 200);
+    scelta.setOkButtonText(traduci(u"OK"_s));
+    scelta.setCancelButtonText(traduci(u"Annulla"_s));
+    if (scelta.exec() != QDialog::Accepted)
+        return;
+    const qsizetype i = voci.indexOf(scelta.textValue());
+    if (i >= 0)
+        incollaCome(formati[std::size_t(i)]);
+}
+
+void AzioniTesto::incollaCome(FormatoIncolla formato)
+{
+    const QMimeData* dati = QApplication::clipboard()->mimeData();
+    if (!dati)
+        return;
+    QTextCursor cursore = m_editor->textCursor();
+    switch (formato) {
+        case FormatoIncolla::Semplice:
+            cursore.insertText(dati->text());
+            return;
+        case FormatoIncolla::Formattato: {
+            const QByteArray rtf = dati->data(u"text/rtf"_s);
+            platform::RtfDocument letto;
+            if (!rtf.isEmpty() && platform::readRtf(rtf, letto).ok) {
+                QTextDocument frammento;
+                base::ui::fillTextDocument(letto, frammento);
+                cursore.insertFragment(QTextDocumentFragment(&frammento));
+            } else {
+                cursore.insertHtml(dati->html());
+            }
+            return;
+        }
+        case FormatoIncolla::Immagine: {
+            const QImage immagine = qvariant_cast<QImage>(dati->imageData());
+            QByteArray png;
+            QBuffer b(&png);
+            if (immagine.isNull() || !b.open(QIODevice::WriteOnly) || !immagine.save(&b, "PNG"))
+                return;
+            QTextImageFormat img;
+            img.setName(base::ui::addPicture(*m_editor->document(), png));
+            img.setWidth(immagine.width());
+            img.setHeight(immagine.height());
+            cursore.insertImage(img);
+            return;
+        }
+    }
 }
 
 void AzioniTesto::impostaSolaLettura(bool si)
@@ -226,14 +328,9 @@ bool AzioniTesto::inserisciImmagine(const QString& file)
 
 void AzioniTesto::immagine()
 {
-    report::RichiestaFile r;
-    r.titolo = traduci(u"Immagine"_s);
-    r.cartella = base::CartellaServerEspansa();
-    r.filtro = filtroImmagini;
-    const auto& dialogo = report::serviziFile().dialogoFile;
-    const QString file = dialogo ? dialogo(r) : QString();
-    if (!file.isEmpty())
-        (void)inserisciImmagine(file);
+    if (report::ScegliFileApri(traduci(u"Immagine"_s), QString(), base::CartellaServerEspansa(),
+                               u"*"_s, filtroImmagini))
+        (void)inserisciImmagine(report::statoSceltaFile().FileScelto);
 }
 
 void AzioniTesto::paragrafo()
@@ -343,13 +440,16 @@ void AzioniTesto::creaModifica(QMenuBar* barra, const std::function<void()>& sel
         modifica, u"Incolla1"_s, u"&Incolla"_s,
         [this] { conOperazione(u"incolla"_s, [this] { m_editor->paste(); }); },
         QKeySequence::Paste);
+    nuova(modifica, u"IncollaSpeciale1"_s, u"Incolla &Speciale..."_s,
+          [this] { conOperazione(u"incolla"_s, [this] { incollaSpeciale(); }); }, {});
     nuova(
         modifica, u"SelezionaTutto1"_s, u"Seleziona tutto"_s, [this] { m_editor->selectAll(); },
         QKeySequence::SelectAll);
     nuova(modifica, u"SelezionaCopia1"_s, u"Seleziona tutto e copia"_s, selezionaCopia,
           QKeySequence(Qt::Key_F5));
     modifica->addSeparator();
-    for (const QString& n : {u"Taglia1"_s, u"Incolla1"_s, u"Annulla1"_s, u"Ripristina1"_s})
+    for (const QString& n :
+         {u"Taglia1"_s, u"Incolla1"_s, u"IncollaSpeciale1"_s, u"Annulla1"_s, u"Ripristina1"_s})
         azione(n)->setProperty("modifica", true);
     aggiornaIncolla();
     nuova(

@@ -84,7 +84,15 @@ public:
     void apriCollegamento(const QString& indirizzo) const;
     void apriFile(const QString& file) const;
 
+    /// What "Incolla Speciale..." offers, by the clipboard's content.
+    enum class FormatoIncolla { Formattato, Semplice, Immagine };
+    [[nodiscard]] static std::vector<FormatoIncolla> formatiIncolla();
+    [[nodiscard]] static QString nomeFormatoIncolla(FormatoIncolla formato);
+    /// Pastes the clipboard in that form at the caret.
+    void incollaCome(FormatoIncolla formato);
+
 private:
+    void incollaSpeciale();
     void formatoCarattere(const std::function<void(QTextCharFormat&)>& imposta);
     void togliProprieta(int proprieta);
     void seguiFormato(const QTextCharFormat& f);

@@ -444,7 +444,7 @@ void TFormCalcDate::lasciaSeconda()
     if (scelta() == SceltaCalcolo::Distanza)
         m_seconda->setText(base::NormalizzaData(m_seconda->text()));
     else
-        m_seconda->setText(base::RiformattaNumero(m_seconda->text(), 17, false));
+        m_seconda->setText(base::RiformattaNumero(m_seconda->text(), 17, true));
 }
 
 bool TFormCalcDate::eventFilter(QObject* oggetto, QEvent* evento)

@@ -15,7 +15,10 @@
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "report/anteprima.h"
 #include "report/scelta_file.h"
+#include "report/ui/form_anteprima_st.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -186,6 +189,7 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     m_griglia->setHorizontalHeaderLabels({traduci(u"N."_s), traduci(u"Data"_s), traduci(u"Esito"_s),
                                           traduci(u"File"_s), traduci(u"Annotazioni"_s)});
     m_griglia->verticalHeader()->setVisible(false);
+    report::ui::ImpostaGrigliaSg(m_griglia);
     m_griglia->horizontalHeader()->setStretchLastSection(true);
     m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -236,6 +240,9 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     scorri->setWidgetResizable(true);
     scorri->setWidget(interno);
 
+    // A new pane is empty: the text last asked for by number no longer stands for what it
+    // shows, so this window's first column loads again.
+    report::statoAnteprima().ultimoNumeroInfo = -1;
     m_info = new QTextEdit(this);
     m_info->setObjectName(u"RichEdit1"_s);
     m_info->setReadOnly(true);
@@ -261,7 +268,6 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     m_contratto = new shell::ui::ContrattoFinestra(
         this, u"FormConXml"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
         u"vendite\\fattura_elettronica.html"_s);
-    connect(help, &QPushButton::clicked, m_contratto, &shell::ui::ContrattoFinestra::apriAiuto);
 
     auto su = [this](const QString& nome, const std::function<void()>& f) {
         QPushButton* b = findChild<QPushButton*>(nome);
@@ -336,8 +342,8 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
                     scriviRiga();
                 if (riga >= 0 && riga != prima)
                     mostraRiga(riga + 1);
-                m_info->setPlainText(traduci(u"Colonna "_s) +
-                                     m_griglia->horizontalHeaderItem(std::max(0, colonna))->text());
+                report::ui::CaricaInfoRichEdit(m_info, 1, u"FormConXml"_s,
+                                               401 + std::max(0, colonna));
             });
     for (const QString& n : {u"Ed_Fs4_DataNot"_s, u"Ed_Fs4_Annot"_s})
         connect(m_campi[n], &QLineEdit::editingFinished, this, [this] { scriviRiga(); });

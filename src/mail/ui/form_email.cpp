@@ -22,8 +22,10 @@
 #include "mail/ui/pannello_tasti_rapidi.h"
 #include "platform/rtf.h"
 #include "platform/text_file.h"
+#include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
+#include "shell/archivio_documenti.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
 #include "shell/ui/contratto_finestra.h"
@@ -34,7 +36,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,7 +100,7 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
     connect(m_paginaAccount, &PaginaAccountEmail::tipoMostrato, this, [this](int tipo) {
         const QStringList didascalie = {u"(Mail)"_s, u"(Shell) "_s, u"(Mapi) "_s,
                                         u"SMTP personalizzabile "_s};
-        m_gruppoAllegati->setTitle(tipo == 3 ? didascalie[3] : u" Allegati "_s + didascalie[tipo]);
+        m_gruppoAllegati->setTitle(u" Allegati "_s + didascalie[tipo]);
     });
     connect(m_paginaAccount, &PaginaAccountEmail::salvaRichiesto, this,
             [this] { base::ui::entryPoint([this] { Button_SavParClick(); }); });
@@ -109,12 +110,13 @@ TFormEmail::TFormEmail(const ArgomentiEmail& argomenti, QWidget* parent)
 void TFormEmail::apri()
 {
     // Opening, in the order the callers rely on.
-    StatoEmail& st = statoEmail();
     m_inviata = false;
     m_modelli->setVisible(m_arg.archivio && m_arg.elemento && !m_arg.paginaAccount);
-    m_modelli->setToolTip(m_arg.archivio && m_arg.archivio->TipoArc7 == archive::AFornitori7
-                              ? tr_(u"Modelli di email parametrizzabili con i dati del Fornitore"_s)
-                              : tr_(u"Modelli di email parametrizzabili con i dati del Cliente"_s));
+    const auto& tipoDoc = serviziDocumentoEmail().TipoDocCorrente;
+    m_modelli->setToolTip(
+        shell::DocVendita(tipoDoc ? tipoDoc() : 1)
+            ? tr_(u"Modelli di email parametrizzabili con i dati del Cliente"_s)
+            : tr_(u"Modelli di email parametrizzabili con i dati del Fornitore"_s));
     m_gruppoRapidi->setVisible(m_account == 0);
     caricaAccount();
     const bool mail = !m_arg.paginaAccount;
@@ -122,8 +124,8 @@ void TFormEmail::apri()
     m_default->setVisible(m_account == 0 && mail);
     m_cartellaAllegati->setVisible(m_account > 0 && !CartellaAllegatiPec().isEmpty());
     m_secondaPec->setVisible(m_account > 0);
-    m_annoStorico->setValue(st.AnnoInviiPosta > 0 ? st.AnnoInviiPosta
-                                                  : base::statoDate().AnnoLavoro);
+    // Every opening is on the working year, whatever year was looked at before.
+    m_annoStorico->setValue(base::statoDate().AnnoLavoro);
     m_paginaAccount->consentiModifica(m_arg.paginaAccount && ModificaAccountConsentita());
     mostraArgomenti();
     m_paginaAccount->aggiorna();
@@ -337,7 +339,7 @@ void TFormEmail::collegaPaginaMail(QPushButton* tabA, QPushButton* incA, QPushBu
         if (!t.trimmed().isEmpty())
             m_oggetto->setText(m_oggetto->text() + u' ' + t);
     });
-    comando(m_insNf, [this] { Button_InsNfClick(); });
+    comando(m_insNf, [this] { nomeAllegato(true); });
     comando(m_svuota, [this] {
         m_allegati->clear();
         aggiornaAllegati();
@@ -353,6 +355,14 @@ void TFormEmail::collegaPaginaMail(QPushButton* tabA, QPushButton* incA, QPushBu
     for (QLineEdit* e : {m_a, m_oggetto})
         connect(e, &QLineEdit::editingFinished, this, [this] { aggiornaAllegati(); });
     connect(m_allegati, &QPlainTextEdit::textChanged, this, [this] { aggiornaAllegati(); });
+    m_corpo->installEventFilter(this);
+}
+
+bool TFormEmail::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_corpo && evento->type() == QEvent::FocusOut)
+        aggiornaAllegati();
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormEmail::creaPaginaParametri(QWidget* pagina)
@@ -535,11 +545,6 @@ void TFormEmail::nomeAllegato(bool alterna)
     m_oggetto->setText(OggettoConNomeAllegato(m_oggetto->text(), primo, alterna));
 }
 
-void TFormEmail::Button_InsNfClick()
-{
-    nomeAllegato(true);
-}
-
 void TFormEmail::oggettoEAllegatoDalCorpo()
 {
     const DalCorpo d = OggettoEAllegatoDalCorpo(m_oggetto->text(), !righeAllegati().isEmpty(),
@@ -615,24 +620,20 @@ void TFormEmail::Button_Rapid1Click(int indice)
 
 void TFormEmail::leggiModello()
 {
-    const QString file = QFileDialog::getOpenFileName(this, tr_(u"Leggere il testo da ..."_s),
-                                                      CartellaModelliEmail(), FiltroModelliEmail());
-    if (file.isEmpty())
+    if (!ScegliModelloEmail(tr_(u"Leggere il testo da ..."_s), false))
         return;
     DatiEmail d;
-    if (LeggiFileDatiEmail(file, d))
+    if (LeggiFileDatiEmail(report::statoSceltaFile().FileScelto, d))
         applicaDatiEmail(d, true);
 }
 
 void TFormEmail::salvaModello()
 {
-    QString file = QFileDialog::getSaveFileName(this, tr_(u"Salvare il testo su..."_s),
-                                                CartellaModelliEmail(), FiltroModelliEmail());
-    if (file.isEmpty())
+    if (!ScegliModelloEmail(tr_(u"Salvare il testo su..."_s), true))
         return;
-    file = FileModelloEmail(file);
     nomeAllegato(false);
-    const platform::Result r = SalvaFileDatiEmail(file, datiDialogo());
+    const platform::Result r =
+        SalvaFileDatiEmail(report::statoSceltaFile().FileScelto, datiDialogo());
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
 }
@@ -650,8 +651,8 @@ void TFormEmail::Button_DefaultClick()
 
 void TFormEmail::aggiungiAllegati()
 {
-    const QStringList file = QFileDialog::getOpenFileNames(
-        this, tr_(u"Aggiungi"_s), CartellaInizialeAllegati(), u"All files (*)"_s);
+    const QStringList file = report::ScegliFileApriPiu(
+        tr_(u"Aggiungi"_s), CartellaInizialeAllegati(), u"All files|*.*"_s);
     if (file.isEmpty())
         return;
     QStringList righe = righeAllegati();

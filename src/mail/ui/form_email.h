@@ -74,8 +74,10 @@ public:
     void Button_Rapid1Click(int indice);
     void Button_SavParClick();
     void Button_DefaultClick();
-    void Button_InsNfClick();
     void Button_StoricoClick();
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void creaPaginaMail(QWidget* pagina);

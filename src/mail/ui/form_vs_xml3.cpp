@@ -13,6 +13,7 @@
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -191,6 +192,7 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
     m_griglia->setObjectName(u"StringGrid_25"_s);
     m_griglia->setHorizontalHeaderLabels({u"Nome allegato"_s, u"Descrizione del documento"_s,
                                           u"Formattazione"_s, u"Algoritmo "_s, u"Nome file"_s});
+    report::ui::ImpostaGrigliaSg(m_griglia);
     m_griglia->horizontalHeader()->setDefaultSectionSize(144);
     m_griglia->verticalHeader()->setDefaultSectionSize(30);
     m_griglia->verticalHeader()->hide();

@@ -6,6 +6,7 @@
 #include "base/ui/entry_point.h"
 #include "mail/domande_lettere.h"
 #include "report/tabella.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ TFormWriDomande::TFormWriDomande(QWidget* parent) : QDialog(parent)
     m_griglia->setObjectName(u"StringGrid1"_s);
     m_griglia->setHorizontalHeaderLabels({traduci(u"Richiesta"_s), traduci(u"Dato"_s)});
     m_griglia->verticalHeader()->setVisible(false);
-    m_griglia->verticalHeader()->setDefaultSectionSize(22);
+    report::ui::ImpostaGrigliaSg(m_griglia);
     m_griglia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_griglia->setTabKeyNavigation(false);
 
@@ -113,16 +114,12 @@ void TFormWriDomande::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     const QScreen* schermo = screen();
     const int altezzaSchermo = schermo ? schermo->availableGeometry().height() : 768;
-    // At least every row up to the last question is seen whole.
-    const int righe = std::max(UltimaDomanda(), 1) + 1;
-    const int minima = height() - m_griglia->viewport()->height() +
-                       righe * m_griglia->verticalHeader()->defaultSectionSize();
-    const int altezza =
-        std::max(AltezzaFinestraDomande(height(), m_griglia->height(), altezzaSchermo),
-                 std::min(minima, altezzaSchermo - 60));
-    // Only grows: the window's own or the user's saved height stays when the rows fit.
-    if (altezza > height())
-        resize(width(), altezza);
+    // The height follows the questions, up or down. The 26 pixels of the rule stand for the
+    // heading row and the frame, which here are the header's and the frame's own.
+    const int intestazione = m_griglia->horizontalHeader()->height() + 2 * m_griglia->frameWidth();
+    resize(width(),
+           AltezzaFinestraDomande(height(), m_griglia->height() - intestazione + 26, altezzaSchermo,
+                                  m_griglia->verticalHeader()->defaultSectionSize()));
     adattaColonne();
     m_griglia->setFocus();
 }

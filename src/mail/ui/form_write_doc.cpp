@@ -148,7 +148,6 @@ TFormWriteDoc::TFormWriteDoc(archive::RecArchivio* arc, const OpzioniLettere& op
         this, u"FormWriteDoc"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
         opzioni.marcaturaCE ? u"magazzino\\marcatura_ce.html"_s
                             : u"anagrafica\\lettere_documenti.html"_s);
-    connect(help, &QPushButton::clicked, m_contratto, &shell::ui::ContrattoFinestra::apriAiuto);
 
     auto comando = [this](void (TFormWriteDoc::*f)()) {
         return [this, f] { base::ui::entryPoint([this, f] { (this->*f)(); }); };
@@ -160,8 +159,9 @@ TFormWriteDoc::TFormWriteDoc(archive::RecArchivio* arc, const OpzioniLettere& op
     connect(m_pdf, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { (void)PdfClick(); }); });
     connect(chiudi, &QPushButton::clicked, this, &QDialog::close);
+    // A double click writes with whatever item it is on, "<< Nuovo Modello >>" included.
     connect(m_lista, &QListWidget::itemDoubleClicked, this,
-            comando(&TFormWriteDoc::AnteprimaClick));
+            [this] { base::ui::entryPoint([this] { scrivi(false, false); }); });
     connect(m_lista, &QListWidget::currentRowChanged, this, [this] { aggiornaPulsanti(); });
     connect(m_raccoglitore, &shell::ui::GruppoRadio::indiceCambiato, this, [this] {
         riempiLista();

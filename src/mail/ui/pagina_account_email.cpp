@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -423,9 +422,8 @@ void PaginaAccountEmail::incolla()
         base::ErroreTr(u"Dati account nella cartella Server non trovati"_s);
         return;
     }
+    // The exchange file stays: every workstation pastes the same copy.
     mostra(p);
-    // The exchange file has done its job; it must not linger in the shared folder.
-    QFile::remove(PercorsoAppMail());
     aggiorna();
 }
 

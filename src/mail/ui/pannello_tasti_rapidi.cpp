@@ -5,9 +5,9 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "mail/composizione_email.h"
+#include "report/scelta_file.h"
 #include "shell/ui/form_leggi_str.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -48,19 +48,26 @@ QString PannelloTastiRapidi::file(int indice) const
     return m_rapidi[std::size_t(indice)]->toolTip();
 }
 
+bool ScegliModelloEmail(const QString& titolo, bool salva)
+{
+    return report::ScegliFile(titolo, QString(), QString(), CartellaModelliEmail(), u"Tem"_s,
+                              FiltroModelliEmail(), QString(), QString(), salva, false);
+}
+
 void PannelloTastiRapidi::scegli(int indice)
 {
-    const QString file =
-        QFileDialog::getOpenFileName(this, base::TraduciFrase(u"Leggere il testo da ..."_s),
-                                     CartellaModelliEmail(), FiltroModelliEmail());
-    if (file.isEmpty())
+    if (!ScegliModelloEmail(base::TraduciFrase(u"Leggere il testo da ..."_s), false))
         return;
+    const QString file = report::statoSceltaFile().FileScelto;
     QPushButton* tasto = m_rapidi[std::size_t(indice)];
     const QString predefinito = tasto->text().size() > 3 ? tasto->text() : base::NomeBaseFile(file);
-    QString nome = predefinito;
-    shell::ui::LeggiStringa(u"Nome \"Tasto Rapido\""_s,
-                            base::TraduciFrase(u"Nome da dare al tasto"_s), predefinito, false,
-                            nome);
+    // Only OK changes the key: "Annulla" leaves its name and file as they were.
+    shell::ui::TFormLeggiStr domanda(window());
+    domanda.preparaTesto(u"Nome \"Tasto Rapido\""_s, base::TraduciFrase(u"Nome da dare al tasto"_s),
+                         predefinito, false);
+    if (domanda.exec() != QDialog::Accepted)
+        return;
+    const QString nome = domanda.testoScelto(false);
     tasto->setText(nome);
     tasto->setToolTip(nome.trimmed().isEmpty() ? QString() : file);
     m_tasti[std::size_t(indice)] = {tasto->toolTip(), nome};

@@ -35,4 +35,8 @@ private:
     TastiRapidi m_tasti;
 };
 
+/// The program's chooser of saved mails (".Tem", in the user's system folder); true when one
+/// was chosen, its path in report::statoSceltaFile().FileScelto.
+bool ScegliModelloEmail(const QString& titolo, bool salva);
+
 }  // namespace mail::ui

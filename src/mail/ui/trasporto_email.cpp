@@ -29,9 +29,9 @@ bool inviaSmtp(const MessaggioEmail& m, int account)
     const EsitoSmtp esito = InviaSmtp(
         p, m,
         [&](FaseSmtp f) {
-            shell::ui::TestoAttesa(attesa + (f == FaseSmtp::Connessione
-                                                 ? u" -> Connessione"_s
-                                                 : u" -> Invio del messaggio"_s));
+            static const QString fasi[] = {u" -> Connessione"_s, u" -> Autenticazione"_s,
+                                           u" -> Invio del messaggio"_s};
+            shell::ui::TestoAttesa(attesa + fasi[int(f)]);
         },
         [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     shell::ui::ChiudiAttesa();

@@ -45,6 +45,10 @@ QString dialogoFile(const RichiestaFile& r)
     QWidget* padre = QApplication::activeWindow();
     if (!r.salva && r.solaLettura)
         return dialogoSolaLettura(r, inizio, padre);
+    if (!r.salva && r.scelti) {
+        *r.scelti = QFileDialog::getOpenFileNames(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
+        return r.scelti->value(0);
+    }
     return r.salva ? QFileDialog::getSaveFileName(padre, r.titolo, inizio, FiltroDialogo(r.filtro),
                                                   nullptr, opzioni)
                    : QFileDialog::getOpenFileName(padre, r.titolo, inizio, FiltroDialogo(r.filtro),
