@@ -5,6 +5,7 @@
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/importo_file.h"
+#include "cashbook/installa.h"
 #include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
 #include "cashbook/ui/form_psccmov.h"
@@ -996,23 +997,69 @@ TEST_F(FormSchedaTest, Issue84_SortOpensTheGridSortDialogPresetOnTheCurrentColum
     f.close();
 }
 
-TEST_F(FormSchedaTest, Issue84_ARefusedAmountShowsTheValueTheTotalsCount)
+// Typed into the sheet the main window opens: a refused amount stays in the cell as typed and
+// the cursor on it; the totals say "Importo errato"; " Ok " and "Si" to the close question
+// refuse to save it (it used to go back, or be saved as 0), and the mended amount is saved.
+TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
 {
+    cashbook::installa();
+    cashbook::ui::installa();
     scriviTreMovimenti();
-    TFormpScheda f;
-    mostra(f);
-    f.griglia()->vaiA(cashbook::ColEntrate, 2);
-    digita(f, u"(1"_s);
-    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Valore numerico errato ((1)"_s});
-    // The cell keeps the amount the totals count, and the cursor stays on it.
-    EXPECT_EQ(cella(f, cashbook::ColEntrate, 2), u"100,00"_s);
-    EXPECT_EQ(f.griglia()->rigaScheda(), 2);
-    EXPECT_EQ(f.griglia()->colonnaScheda(), int(cashbook::ColEntrate));
-    EXPECT_FALSE(cashbook::statoScheda().modificata);
-    f.griglia()->vaiA(cashbook::ColEntrate, 3);
-    EXPECT_EQ(totale(f, 0, 0), base::FormattaNumero(12, false, 100));
-    EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'|').toStdString();
-    f.close();
+    const QByteArray letti = readBytes(mese());
+    QStringList celle;
+    QStringList totali;
+    QStringList salvataggi;
+    bool aperta = false;
+    testreport::CopioneModale copione({{u"FormpScheda"_s, [&](QWidget* w) {
+        auto& f = *static_cast<TFormpScheda*>(w);
+        QApplication::setActiveWindow(&f);
+        f.griglia()->setFocus();
+        if (!QTest::qWaitForWindowActive(&f))
+            return;
+        f.griglia()->vaiA(cashbook::ColGiorno, 4);
+        digita(f, u"10"_s);
+        digita(f, u"+3"_s);
+        digita(f, u"Incasso"_s);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        digita(f, u"12,3x"_s);
+        celle << m_rec.texts().join(u'|') << cella(f, cashbook::ColEntrate, 4)
+              << QString::number(f.griglia()->rigaScheda() * 10 + f.griglia()->colonnaScheda());
+        // A click on the row below refreshes the totals up to it.
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {},
+                          f.griglia()->visualRect(f.griglia()->model()->index(4, 2)).center());
+        totali << m_rec.texts().join(u'|') << totale(f, 0, 0);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton11")->click();
+        salvataggi << m_rec.texts().join(u'|');
+        // The close question's "Si" saves nothing either, and the sheet stays.
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        m_rec.answers = {1};
+        f.close();
+        salvataggi << m_rec.texts().join(u'|');
+        aperta = f.isVisible();
+        f.griglia()->vaiA(cashbook::ColEntrate, 4);
+        digita(f, u"12,3"_s);
+        figlio<QToolButton>(f, "ToolButton11")->click();
+    }}});
+    EXPECT_TRUE(shell::serviziPrincipale().ApriSchedaMensile());
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(celle, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, u"12,3x"_s,
+                                  QString::number(4 * 10 + cashbook::ColEntrate)}));
+    EXPECT_EQ(totali, (QStringList{u"Errore: Importo errato"_s,
+                                   base::FormattaNumero(12, false, 100)}));
+    const QString rifiuto =
+        u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
+    EXPECT_EQ(salvataggi, (QStringList{rifiuto, u"Salvare le modifiche|"_s + rifiuto}));
+    EXPECT_TRUE(aperta);
+    const QByteArray scritti = readBytes(mese());
+    EXPECT_TRUE(scritti.startsWith(letti)) << scritti.toStdString();
+    EXPECT_TRUE(scritti.contains("\r\n" + cashbook::formatFileAmount(12.3) + "\r\nIncasso\r\n"))
+        << scritti.toStdString();
 }
 
 QStringList& avvisiQt()
@@ -1046,18 +1093,20 @@ TEST_F(FormSchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCursorStaysOnIt)
     cashbook::statoContoAttivo().AnnoAttivo = 2026;
     TFormpScheda f;
     mostra(f);
-    for (const Qt::Key tasto : {Qt::Key_Tab, Qt::Key_Return}) {
+    for (const auto& [tasto, giorno] : {std::pair{Qt::Key_Tab, u"31"_s},
+                                        std::pair{Qt::Key_Return, u"32"_s}}) {
         SCOPED_TRACE(int(tasto));
         m_rec.clear();
         base::statoMessaggi() = {};
-        QTest::keyClicks(f.griglia(), u"3"_s);
+        QTest::keyClicks(f.griglia(), giorno.left(1));
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, f.griglia());
-        QTest::keyClicks(editor, u"1"_s);
+        QTest::keyClicks(editor, giorno.mid(1));
         QTest::keyClick(editor, tasto);
         QCoreApplication::processEvents();
         EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Giorno errato"_s));
-        EXPECT_EQ(cella(f, 0, 1), QString());
+        // Shown as typed, for the user to mend.
+        EXPECT_EQ(cella(f, 0, 1), giorno);
         EXPECT_EQ(f.griglia()->rigaScheda(), 1);
         EXPECT_EQ(f.griglia()->colonnaScheda(), 0);
     }
@@ -1081,8 +1130,8 @@ TEST_F(FormSchedaTest, Issue19_AMessageWhileACellIsCheckedClosesTheEditorOnce)
         // Shown once: the editor is not committed a second time when the box takes the focus.
         ASSERT_EQ(modale.texts().size(), 1);
         EXPECT_TRUE(modale.texts()[0].contains(u"Giorno errato"_s));
-        // The refused day is not kept, and the cursor stays on it.
-        EXPECT_EQ(cella(f, 0, 1), QString());
+        // The refused day stays as typed, and the cursor on it.
+        EXPECT_EQ(cella(f, 0, 1), u"45"_s);
         EXPECT_EQ(f.griglia()->colonnaScheda(), 0);
         f.activateWindow();  // as the window manager does when the box has gone
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
