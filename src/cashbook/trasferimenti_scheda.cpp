@@ -133,10 +133,9 @@ EsitoTrasferimento trasferisciRigheScheda(const MeseConto& d, bool sposta, bool 
         return EsitoTrasferimento::Errore;
     if (!sposta)
         LoadNumProgrPNota(false);
-    const MovimentiScheda m =
-        sposta ? righe : MovimentiRigheScheda(da, a, [](const QString&) {
-            return QString::number(ProssimoNumProgr(true));
-        });
+    const MovimentiScheda m = sposta ? righe : MovimentiRigheScheda(da, a, [](const QString&) {
+        return QString::number(ProssimoNumProgr(true));
+    });
     if (!sposta)
         SaveNumProgrPNota(false);
     const EsitoTrasferimento esito = accodaConSaldi(d, m.bytes, m.entrate, m.uscite);

@@ -379,7 +379,8 @@ TEST_F(SchedaTest, Issue87_ABadDayStopsTheSaveAndIsNeverWrittenAsKey0)
     };
     const std::vector<Caso> casi = {
         {1, u"35"_s, {u"Errore: data errata"_s, u"Errore: Nel salvataggio scheda"_s}},
-        {1, u"4a"_s,
+        {1,
+         u"4a"_s,
          {u"Errore: Dati numerici errati -> Scheda [4a]"_s, u"Errore: Nel salvataggio scheda"_s}},
         {3, u"32/13/2024"_s, {u"Errore: data errata"_s, u"Errore: Nel salvataggio scheda"_s}},
     };

@@ -1010,48 +1010,51 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
     QStringList totali;
     QStringList salvataggi;
     bool aperta = false;
-    testreport::CopioneModale copione({{u"FormpScheda"_s, [&](QWidget* w) {
-        auto& f = *static_cast<TFormpScheda*>(w);
-        QApplication::setActiveWindow(&f);
-        f.griglia()->setFocus();
-        if (!QTest::qWaitForWindowActive(&f))
-            return;
-        f.griglia()->vaiA(cashbook::ColGiorno, 4);
-        digita(f, u"10"_s);
-        digita(f, u"+3"_s);
-        digita(f, u"Incasso"_s);
-        m_rec.clear();
-        base::statoMessaggi() = {};
-        digita(f, u"12,3x"_s);
-        celle << m_rec.texts().join(u'|') << cella(f, cashbook::ColEntrate, 4)
-              << QString::number(f.griglia()->rigaScheda() * 10 + f.griglia()->colonnaScheda());
-        // A click on the row below refreshes the totals up to it.
-        m_rec.clear();
-        base::statoMessaggi() = {};
-        QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {},
-                          f.griglia()->visualRect(f.griglia()->model()->index(4, 2)).center());
-        totali << m_rec.texts().join(u'|') << totale(f, 0, 0);
-        m_rec.clear();
-        base::statoMessaggi() = {};
-        figlio<QToolButton>(f, "ToolButton11")->click();
-        salvataggi << m_rec.texts().join(u'|');
-        // The close question's "Si" saves nothing either, and the sheet stays.
-        m_rec.clear();
-        base::statoMessaggi() = {};
-        m_rec.answers = {1};
-        f.close();
-        salvataggi << m_rec.texts().join(u'|');
-        aperta = f.isVisible();
-        f.griglia()->vaiA(cashbook::ColEntrate, 4);
-        digita(f, u"12,3"_s);
-        figlio<QToolButton>(f, "ToolButton11")->click();
-    }}});
+    testreport::CopioneModale copione(
+        {{u"FormpScheda"_s, [&](QWidget* w) {
+              auto& f = *static_cast<TFormpScheda*>(w);
+              QApplication::setActiveWindow(&f);
+              f.griglia()->setFocus();
+              if (!QTest::qWaitForWindowActive(&f))
+                  return;
+              f.griglia()->vaiA(cashbook::ColGiorno, 4);
+              digita(f, u"10"_s);
+              digita(f, u"+3"_s);
+              digita(f, u"Incasso"_s);
+              m_rec.clear();
+              base::statoMessaggi() = {};
+              digita(f, u"12,3x"_s);
+              celle << m_rec.texts().join(u'|') << cella(f, cashbook::ColEntrate, 4)
+                    << QString::number(f.griglia()->rigaScheda() * 10 +
+                                       f.griglia()->colonnaScheda());
+              // A click on the row below refreshes the totals up to it.
+              m_rec.clear();
+              base::statoMessaggi() = {};
+              QTest::mouseClick(
+                  f.griglia()->viewport(), Qt::LeftButton, {},
+                  f.griglia()->visualRect(f.griglia()->model()->index(4, 2)).center());
+              totali << m_rec.texts().join(u'|') << totale(f, 0, 0);
+              m_rec.clear();
+              base::statoMessaggi() = {};
+              figlio<QToolButton>(f, "ToolButton11")->click();
+              salvataggi << m_rec.texts().join(u'|');
+              // The close question's "Si" saves nothing either, and the sheet stays.
+              m_rec.clear();
+              base::statoMessaggi() = {};
+              m_rec.answers = {1};
+              f.close();
+              salvataggi << m_rec.texts().join(u'|');
+              aperta = f.isVisible();
+              f.griglia()->vaiA(cashbook::ColEntrate, 4);
+              digita(f, u"12,3"_s);
+              figlio<QToolButton>(f, "ToolButton11")->click();
+          }}});
     EXPECT_TRUE(shell::serviziPrincipale().ApriSchedaMensile());
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(celle, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, u"12,3x"_s,
                                   QString::number(4 * 10 + cashbook::ColEntrate)}));
-    EXPECT_EQ(totali, (QStringList{u"Errore: Importo errato"_s,
-                                   base::FormattaNumero(12, false, 100)}));
+    EXPECT_EQ(totali,
+              (QStringList{u"Errore: Importo errato"_s, base::FormattaNumero(12, false, 100)}));
     const QString rifiuto =
         u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
     EXPECT_EQ(salvataggi, (QStringList{rifiuto, u"Salvare le modifiche|"_s + rifiuto}));
@@ -1093,8 +1096,8 @@ TEST_F(FormSchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCursorStaysOnIt)
     cashbook::statoContoAttivo().AnnoAttivo = 2026;
     TFormpScheda f;
     mostra(f);
-    for (const auto& [tasto, giorno] : {std::pair{Qt::Key_Tab, u"31"_s},
-                                        std::pair{Qt::Key_Return, u"32"_s}}) {
+    for (const auto& [tasto, giorno] :
+         {std::pair{Qt::Key_Tab, u"31"_s}, std::pair{Qt::Key_Return, u"32"_s}}) {
         SCOPED_TRACE(int(tasto));
         m_rec.clear();
         base::statoMessaggi() = {};
