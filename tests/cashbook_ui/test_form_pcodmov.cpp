@@ -1,4 +1,5 @@
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "frase_test.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
@@ -131,6 +133,64 @@ TEST_F(FormCodMovTest, FailedSaveKeepsTheEditorOpen)
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio codici movimento"_s));
     base::cartelle().CartellaContiPN = cartella;
+    f.hide();
+}
+
+// "Gruppi", "Esporta nella tabella codici", "Salva ed Esci" rewrote the codes file from the
+// tree, and the editor's OK then wrote its old grids back over it: it now reloads them whenever
+// the file was rewritten, however the tree was closed.
+TEST_F(FormCodMovTest, Issue87_CodesExportedFromTheTreeAreNotUndoneByOK)
+{
+    base::impostazioni().GestioneCodiciMov = 2;
+    writeBytes(file(), "E0001\r\nVecchio\r\n");
+    writeBytes(cashbook::NomeFileGruppi(false, 0),
+               "15|ENTRATE\r\n\t1|Vendite\r\n\t\t2|Contanti\r\n");
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    testreport::CopioneModale copione({{u"FormRicCat"_s, [](QWidget* w) {
+                                            w->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+                                            auto* esporta =
+                                                w->findChild<QCheckBox*>(u"CheckBox3"_s);
+                                            if (!esporta->isChecked())
+                                                esporta->click();
+                                            w->findChild<QPushButton*>(u"Button_Sav"_s)->click();
+                                        }}});
+    f.findChild<QToolButton*>(u"ToolButton11"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    const QByteArray esportati = readBytes(file());
+    ASSERT_FALSE(esportati.contains("Vecchio")) << esportati.toStdString();
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 0)->text(), u"E1201"_s) << esportati.toStdString();
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_TRUE(f.salvato());
+    EXPECT_EQ(readBytes(file()), esportati);
+}
+
+// "Si" to "Salvare le modifiche" when changing account, with a save that fails, switched
+// account and threw the edits away: the editor now stays on its account with its edits.
+TEST_F(FormCodMovTest, Issue87_AFailedSaveOnChangingAccountKeepsTheAccountAndTheEdits)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\n");
+    writeBytes(conti(u"CodBanca.cmv"_s), "E0001\r\nBonifici\r\n");
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    f.grigliaEntrate()->item(0, 1)->setText(u"Vendite al banco"_s);
+    f.ToolButton7Click();  // "Cancella Riga " on row 1 of the last grid sets the flag
+    f.grigliaEntrate()->item(0, 0)->setText(u"E0001"_s);
+    f.grigliaEntrate()->item(0, 1)->setText(u"Vendite al banco"_s);
+    ASSERT_TRUE(f.modificato());
+    const QString cartella = base::cartelle().CartellaContiPN;
+    base::cartelle().CartellaContiPN = cartella + u"manca/"_s;
+    m_rec.answers = {1};
+    auto* conti = f.findChild<QComboBox*>(u"ComboBox1"_s);
+    conti->setCurrentIndex(conti->findText(u"Banca"_s));
+    emit conti->activated(conti->currentIndex());
+    base::cartelle().CartellaContiPN = cartella;
+    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio codici movimento"_s));
+    EXPECT_EQ(conti->currentText(), u"Cassa"_s);
+    EXPECT_EQ(cashbook::contoAttivo().descrizione, u"Cassa"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 1)->text(), u"Vendite al banco"_s);
+    EXPECT_TRUE(f.modificato());
+    EXPECT_FALSE(f.salvato());
     f.hide();
 }
 

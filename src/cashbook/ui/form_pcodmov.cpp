@@ -418,12 +418,15 @@ void TFormpCodMov::ToolButton4Click()
 
 void TFormpCodMov::ToolButton11Click()
 {
-    if (ApriGruppiCodici(0, 1, false, false, false, false) < 0)
-        return;
+    const int scelto = ApriGruppiCodici(0, 1, false, false, false, false);
+    // The codes file rewritten from the tree is what the grids show from now on, however the
+    // tree was closed ("Salva ed Esci" chooses nothing): OK would otherwise write it back over.
     if (statoGruppi().codiciRiscritti) {
         CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
         return;
     }
+    if (scelto < 0)
+        return;
     const QString nuovo = CodiceDaGruppo(statoGruppi().PercorsoGruppo);
     const int riga = std::max(m_ultima->currentRow(), 0);
     impostaCella(m_ultima, riga, 0, nuovo);
@@ -508,7 +511,12 @@ void TFormpCodMov::ComboBox1Change()
             SelezionaTestoCombo(m_contoScelto, m_conti);
             return;
         }
-        if (r == 1 && SalvaGriglieCodici())
+        // A save that failed keeps the edits and the account: switching would discard them.
+        if (r == 1 && !SalvaGriglieCodici()) {
+            SelezionaTestoCombo(m_contoScelto, m_conti);
+            return;
+        }
+        if (r == 1)
             m_salvato = true;
     }
     AttivaContoDaDescrizione(scelto);
