@@ -239,13 +239,15 @@ ComandiScheda comandiScheda(int riga, int righe, bool prefissoScelto)
                               !base::StringaVuota(rigaDati(riga)[ColCodice]);
     ComandiScheda c;
     c.modifica = !solaLettura;
-    c.massa = !s.registrazioniBloccate && !s.opzioni.bloccaModifica;
+    // "Blocca modifica accidentale" stops the commands on the current row only; locked
+    // registrations also stop those that rewrite every row.
+    c.massa = !s.registrazioniBloccate;
     c.conferma = !s.opzioni.bloccaModifica;
     c.copiaRiga = giornoCodice;
     c.duplica = !solaLettura && giornoCodice;
     c.riporta = !solaLettura && giornoCodice;
-    c.su = !solaLettura && riga > 1;
-    c.giu = !solaLettura && riga < righe;
+    c.su = riga > 1;
+    c.giu = riga < righe;
     c.prefisso = prefissoScelto && !solaLettura;
     c.cartellaVisibile = s.opzioni.cartellaRegistrazione;
     c.cartella = RigaConCartella(riga);

@@ -202,6 +202,41 @@ TEST_F(FormSchedaTest, LockedSheetClosesWithoutQuestion)
     cashbook::statoScheda().opzioni = {};
 }
 
+// "Blocca modifica accidentale" disabled the bulk commands too (Inverti, Ordina, Euro/Lire,
+// "Incolla da File" ...): now only the commands the read-only state names are off.
+TEST_F(FormSchedaTest, Issue89_BloccaModificaDisablesOnlyTheCommandsOnTheRow)
+{
+    scriviTreMovimenti();
+    cashbook::statoScheda().opzioni.bloccaModifica = true;
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(0, 2);
+    const auto abilitato = [&f](const char* nome) {
+        const QString n = QString::fromLatin1(nome);
+        if (auto* b = f.findChild<QToolButton*>(n))
+            return b->isEnabled();
+        if (auto* a = f.findChild<QAction*>(n))
+            return a->isEnabled();
+        ADD_FAILURE() << nome;
+        return false;
+    };
+    for (const char* nome :
+         {"ToolButton6", "ToolButton8_Rip", "ToolButton12_Dupl", "ToolButton16", "ToolButton13",
+          "Button_Inc", "IncolladaAppunti1", "IncolladaappuntiAggiungendo1",
+          "IncollanellaColonnaAttiva1", "ToolButton11"})
+        EXPECT_FALSE(abilitato(nome)) << nome;
+    for (const char* nome :
+         {"InvertiisuccessiviimportiNegativi1", "ToolButton17", "SpeedButton1", "SpeedButton2",
+          "IncolladaFile1", "ToolButton14_IncFile", "Cancellatuttelerighe1", "ModificadatiColonna1",
+          "IncolladaappuntiSostituendo1", "ToolButton15_CpRiga", "JvXPButton_su", "JvXPButton_giu",
+          "ToolButton4"})
+        EXPECT_TRUE(abilitato(nome)) << nome;
+    EXPECT_FALSE(f.findChild<QComboBox*>(u"ComboBox1"_s)->isEnabled());
+    EXPECT_FALSE(f.findChild<QComboBox*>(u"ComboBox2"_s)->isEnabled());
+    f.close();
+    cashbook::statoScheda().opzioni = {};
+}
+
 // Rows already saved are read-only under RegistrazioniBloccate, and the bulk commands are
 // disabled for such users.
 TEST_F(FormSchedaTest, LockedRegistrationsDisableEditingOfSavedRowsAndBulkCommands)
