@@ -3,6 +3,7 @@
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "frase_test.h"
+#include "report/scelta_file.h"
 #include "report/ui/installa.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
@@ -296,6 +297,7 @@ TEST_F(FormCodMovTest, Issue19_CopyFromOpensInTheCodesFolderEvenWhenItIsSetRelat
     base::cartelle().CartellaContiPN = u".Codici\\"_s;
     const QString cartella = base::cartelle().CartellaDati + u"Codici"_s;
     writeBytes(cartella + u"/CodCassa.cmv"_s, "E0001\r\nVendite\r\n");
+    report::ui::installa();  // the program's file chooser
     cashbook::ui::TFormpCodMov f(false);
     f.show();
     QString vista;
@@ -313,6 +315,26 @@ TEST_F(FormCodMovTest, Issue19_CopyFromOpensInTheCodesFolderEvenWhenItIsSetRelat
     f.findChild<QToolButton*>(u"ToolButton3"_s)->click();
     EXPECT_EQ(vista.toStdString(), QDir(cartella).absolutePath().toStdString());
     EXPECT_EQ(f.grigliaEntrate()->item(0, 0)->text(), u"E0001"_s);
+}
+
+// "Copia da ..." used a bare file dialog: it goes through the program's chooser, for ".cmv"
+// files, and the name chosen gets that extension.
+TEST_F(FormCodMovTest, Issue89_CopyFromChoosesThroughTheProgramsChooser)
+{
+    writeBytes(file(), "E0001\r\nA\r\n");
+    writeBytes(conti(u"CodBanca.cmv"_s), "E0009\r\nB\r\n");
+    std::vector<report::RichiestaFile> richieste;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        return conti(u"CodBanca"_s);
+    };
+    cashbook::ui::TFormpCodMov f(true);
+    f.findChild<QToolButton*>(u"ToolButton3"_s)->click();
+    report::serviziFile().dialogoFile = nullptr;
+    ASSERT_EQ(richieste.size(), 1u);
+    EXPECT_EQ(richieste[0].titolo, u"Copia da ..."_s);
+    EXPECT_TRUE(richieste[0].filtro.contains(u"*.cmv"_s)) << richieste[0].filtro.toStdString();
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 0)->text(), u"E0009"_s);
 }
 
 TEST_F(FormCodMovTest, Issue19_GridsShareTheHeightByTheirNumbersOfCodes)

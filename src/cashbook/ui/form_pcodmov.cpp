@@ -19,6 +19,7 @@
 #include "cashbook/ui/form_ric_cat.h"
 #include "platform/paths.h"
 #include "report/anteprima.h"
+#include "report/scelta_file.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
@@ -29,7 +30,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -265,8 +265,10 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
         // is the data folder's, never the program's.
         const QString cartella = platform::findExistingPath(
             QFileInfo(platform::toInternalPath(percorsoCodici(contoAttivo()))).absolutePath());
-        return QFileDialog::getOpenFileName(this, u"Copia da ..."_s, cartella,
-                                            u"Codici Movimenti (*.cmv)"_s);
+        if (!report::ScegliFileApri(u"Copia da ..."_s, QString(), cartella, u"cmv"_s,
+                                    u"Codici Movimenti |*.cmv"_s))
+            return QString();
+        return report::statoSceltaFile().FileScelto;
     };
     impostaTitolo();
     CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
