@@ -1,4 +1,5 @@
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/editor_codici.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
@@ -452,4 +453,81 @@ TEST_F(FormCodMovTest, DaAOpensTheBulkChangeOnTheCurrentCodeAndTakesItsNewCode)
         EXPECT_TRUE(f.modificato());
     }
     shell::serviziPrincipale() = prima;
+}
+
+namespace {
+
+/// Types into a description cell of the income grid as a user does, then Enter.
+void descrizione(cashbook::ui::TFormpCodMov& f, int riga, const QString& testo)
+{
+    QTableWidget* e = f.grigliaEntrate();
+    e->setFocus();
+    e->setCurrentCell(riga, 1);
+    QTest::keyClicks(e, testo.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// The description's ditto shortcuts were a partial copy ("2++" and "++N" forms of the
+// program failed): they are the program's own routine.
+TEST_F(FormCodMovTest, Issue89_DescriptionDittoShortcutsAreTheProgramsOwn)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nE0002\r\nAffitti\r\nE0003\r\n\r\nE0004\r\n\r\n");
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    descrizione(f, 2, u"1++"_s);
+    descrizione(f, 3, u"++2"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(2, 1)->text(), u"Vendite"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(3, 1)->text(), u"Affitti"_s);
+    f.hide();
+}
+
+// Sorting keys on the program's sort key (with its character filter on, "A-Z" sorts after
+// "AB"); the printout's column choice is kept from one print to the next; a double click on
+// the toolbar beeps.
+TEST_F(FormCodMovTest, Issue89_SortKeyColumnChoiceAndToolbar)
+{
+    base::impostazioni().FiltroOrdinamentoOk = true;
+    cashbook::statoEditorCodici().ordineCrescente = false;  // the opening flips it to ascending
+    writeBytes(file(), "E0001\r\nA-Z\r\nE0002\r\nAB\r\n");
+    report::ui::installa();
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    f.findChild<QToolButton*>(u"ToolButton10"_s)->click();
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 1)->text(), u"AB"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(1, 1)->text(), u"A-Z"_s);
+
+    QStringList testi;
+    const auto leggiEd = [&testi](QWidget* w) {
+        testi << w->findChild<QTextEdit*>(u"Editor"_s)->toPlainText();
+        w->findChild<QPushButton*>(u"BitBtnEsci"_s)->click();
+    };
+    testreport::CopioneModale copione(
+        {{u"FormAnteprimaSt"_s,
+          [](QWidget* w) { w->findChild<QPushButton*>(u"BitBtn3"_s)->click(); }},
+         {u"FormAnStParametri"_s,
+          [](QWidget* w) {
+              w->findChild<QListWidget*>(u"CheckListBox1"_s)->item(0)->setCheckState(Qt::Unchecked);
+              w->findChild<QPushButton*>(u"BitBtnOk"_s)->click();
+          }},
+         {u"FormAnteprimaSt"_s, leggiEd},
+         {u"FormAnteprimaSt"_s, leggiEd}});
+    f.findChild<QToolButton*>(u"ToolButton5"_s)->click();
+    f.findChild<QToolButton*>(u"ToolButton5"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    ASSERT_EQ(testi.size(), 2);
+    EXPECT_FALSE(testi[1].contains(u"E0001"_s)) << testi[1].toStdString();
+    EXPECT_TRUE(testi[1].contains(u"A-Z"_s));
+
+    QWidget* barra = f.findChild<QWidget*>(u"ToolBar1"_s);
+    ASSERT_TRUE(barra);
+    const int prima = m_rec.beeps;
+    QTest::mouseDClick(barra, Qt::LeftButton, {}, QPoint(barra->width() - 2, 2));
+    EXPECT_EQ(m_rec.beeps, prima + 1);
+    f.hide();
 }
