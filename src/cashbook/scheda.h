@@ -47,7 +47,8 @@ struct TotaliScheda {
 };
 
 /// Options of the "Preferenze" page, kept for the whole run. The print and receipt values
-/// are only stored here; the prints read them.
+/// are only stored here; the prints read them. A sheet's first opening takes those of the
+/// last-session settings (LeggiPreferenzeScheda), whose defaults are a new installation's.
 struct OpzioniScheda {
     bool descrizioneInAnnotazione = false;  ///< a chosen code fills an empty annotation
     bool bloccaModifica = false;            ///< "Blocca modifica accidentale della P. Nota"
@@ -63,6 +64,7 @@ struct OpzioniScheda {
     int lunghezzaMinimaRicevuta = 0;        ///< receipt: "lunghezza minima della ricevuta"
     int registrazioniDaStampare = 1;        ///< "n. di registrazioni da stampare"
     QString note;                           ///< "Note"
+    QString noteRiga;                       ///< "Note" as kept: its lines joined by "|"
     QString prefisso;                       ///< text of the prefix combo
 };
 

@@ -13,6 +13,7 @@
 #include "cashbook/ui/form_ric_cat.h"
 #include "cashbook/ui/installa.h"
 #include "frase_test.h"
+#include "report/anteprima.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
 #include "report/stampa_griglia.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -1197,8 +1199,9 @@ TEST_F(FormSchedaTest, Issue19_PreferencesAreKeptBetweenRuns)
     QTimer::singleShot(0, [] {
         auto* f = qobject_cast<TFormpScheda*>(QApplication::activeModalWidget());
         ASSERT_NE(f, nullptr);
-        f->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
-        f->findChild<QCheckBox*>(u"CheckBox7"_s)->click();
+        // A new installation has the first one ticked already.
+        f->findChild<QCheckBox*>(u"CheckBox1"_s)->setChecked(true);
+        f->findChild<QCheckBox*>(u"CheckBox7"_s)->setChecked(true);
         f->findChild<QCheckBox*>(u"CheckBox_Cart"_s)->click();
         f->findChild<QSpinBox*>(u"SpinEdit2"_s)->setValue(3);
         f->findChild<QComboBox*>(u"ComboBox_Pref"_s)->setEditText(u"->"_s);
@@ -1420,6 +1423,47 @@ TEST_F(FormSchedaTest, Issue80_QuicklyTypedRowsAreKeptWithTheirTotalsAndNoWarnin
     qInstallMessageHandler(prima);
     for (const QString& a : avvisiQt())
         EXPECT_FALSE(a.contains(u"does not belong to this view"_s)) << a.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The receipt's options were loose on the page: they stand in the group " Nella stampa della
+// ricevuta ... ". "Stampa Tabellare" follows the mode a print ended in: switched to text in
+// the table-print dialog, the tick goes off.
+TEST_F(FormSchedaTest, Issue89_TheReceiptGroupAndTheLastPrintMode)
+{
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    auto* gruppo = f.findChild<QGroupBox*>(u"GroupBox1"_s);
+    ASSERT_TRUE(gruppo);
+    EXPECT_EQ(gruppo->title(), u" Nella stampa della ricevuta ... "_s);
+    for (const char* nome :
+         {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "CheckBox5", "Memo1"})
+        EXPECT_TRUE(gruppo->findChild<QWidget*>(QString::fromLatin1(nome))) << nome;
+
+    auto* tabellare = f.findChild<QCheckBox*>(u"CheckBox6"_s);
+    tabellare->setChecked(true);
+    ASSERT_TRUE(cashbook::statoScheda().opzioni.stampaTabellare);
+    int testi = 0;
+    report::statoAnteprima().mostraFinestra = [&testi] { ++testi; };
+    testreport::CopioneModale copione({{u"FormAntStGrf"_s, [](QWidget* d) {
+                                            figlio<QRadioButton>(*d, "RadioGroup_TpSt_0")->click();
+                                            figlio<QPushButton>(*d, "BitBtn_Chiudi")->click();
+                                        }}});
+    f.findChild<QToolButton*>(u"ToolButton3"_s)->click();
+    report::statoAnteprima().mostraFinestra = {};
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(testi, 1);
+    EXPECT_FALSE(cashbook::statoScheda().opzioni.stampaTabellare);
+    EXPECT_FALSE(tabellare->isChecked());
+    // A later change of another option keeps it.
+    f.findChild<QCheckBox*>(u"CheckBox8"_s)->click();
+    EXPECT_FALSE(cashbook::statoScheda().opzioni.stampaTabellare);
+    cashbook::statoScheda().opzioni = {};
+    f.close();
 }
 
 }  // namespace

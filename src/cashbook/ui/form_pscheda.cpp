@@ -754,6 +754,8 @@ void TFormpScheda::ToolButton16Click()
 void TFormpScheda::ToolButton3Click()
 {
     StampaScheda(windowTitle());
+    // "Stampa Tabellare" follows the mode the print ended in.
+    m_preferenze->mostra(statoScheda().opzioni);
     dopoComando();
 }
 
