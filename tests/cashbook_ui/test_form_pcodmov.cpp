@@ -531,3 +531,32 @@ TEST_F(FormCodMovTest, Issue89_SortKeyColumnChoiceAndToolbar)
     EXPECT_EQ(m_rec.beeps, prima + 1);
     f.hide();
 }
+
+// The code chooser opened the help's "Introduzione" and gave its grids the height before it
+// was shown, where the split did not hold: F1 opens the help of the movement codes, and the
+// grids share the height by their numbers of codes.
+TEST_F(FormCodMovTest, Issue89_TheChooserOpensTheCodesHelpAndSharesTheHeightByTheCodes)
+{
+    writeBytes(file(),
+               "E0001\r\nVendite\r\nU0001\r\nA\r\nU0002\r\nB\r\nU0003\r\nC\r\nU0004\r\nD\r\n"
+               "U0005\r\nE\r\nU0006\r\nF\r\n");
+    QStringList aperti;
+    shell::statoFinestre().apriPaginaHelp = [&aperti](const QString& a) { aperti << a; };
+    double quota = 0;
+    QTimer::singleShot(0, [&quota] {
+        auto* f = qobject_cast<cashbook::ui::TFormpScCmov*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->resize(600, 600);
+        QCoreApplication::processEvents();
+        const int e = f->grigliaEntrate()->height();
+        const int u = f->grigliaUscite()->height();
+        quota = double(e) / double(e + u);
+        QTest::keyClick(f->grigliaEntrate(), Qt::Key_F1);
+        f->reject();
+    });
+    QString codice;
+    EXPECT_FALSE(cashbook::ui::ScegliCodice(false, true, false, codice));
+    shell::statoFinestre().apriPaginaHelp = nullptr;
+    EXPECT_EQ(aperti, QStringList{u"prima_nota\\codici_mov.html"_s});
+    EXPECT_NEAR(quota, 2.0 / 9.0, 0.03);
+}

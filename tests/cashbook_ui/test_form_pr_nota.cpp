@@ -1,3 +1,4 @@
+#include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
 #include "base/numeri.h"
@@ -11,6 +12,7 @@
 #include "support/tab_order.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -95,6 +97,39 @@ TEST_F(FormPrNotaTest, PersonalizzaTabGoesAlongTheButtonsLeftToRight)
             prossimo(d.findChild<QPushButton*>(QString::fromStdString(ordine.back()))));
     EXPECT_EQ(ordine, (std::vector<std::string>{"BitBtn1", "BitBtn4", "BitBtn3", "Button_iniz",
                                                 "BitBtn2"}));
+}
+
+namespace {
+
+/// Keeps the cursor shape each message was shown under.
+class PresenterCursore : public base::RecordingPresenter {
+public:
+    void message(const QString& title, const QString& text, bool readConfirmation,
+                 bool* dontShowAgain) override
+    {
+        const QCursor* c = QApplication::overrideCursor();
+        forme.push_back(c ? c->shape() : Qt::ArrowCursor);
+        RecordingPresenter::message(title, text, readConfirmation, dontShowAgain);
+    }
+    std::vector<Qt::CursorShape> forme;
+};
+
+}  // namespace
+
+// "Salva su Def." wrote "NomiPn.dat" without the hourglass: it is shown for the write (here
+// one that fails, whose error is shown under it) and gone afterwards.
+TEST_F(FormPrNotaTest, Issue89_SavingTheColumnNamesShowsTheHourglass)
+{
+    PresenterCursore cursori;
+    const base::ScopedPresenter guardia(&cursori);
+    base::cartelle().CartellaContiPN = m_dir.path() + u"/manca/"_s;
+    cashbook::ui::TFormPnPers d;
+    d.show();
+    d.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+    ASSERT_EQ(cursori.forme.size(), 1u) << cursori.texts().join(u'|').toStdString();
+    EXPECT_EQ(cursori.texts()[0], u"Errore: Nel salvataggio dati"_s);
+    EXPECT_EQ(cursori.forme[0], Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FormPrNotaTest, TabReachesEveryToolbarButtonInScreenOrderThenTheGrid)
