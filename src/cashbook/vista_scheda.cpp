@@ -1,5 +1,6 @@
 #include "cashbook/vista_scheda.h"
 
+#include "base/cartelle.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
@@ -252,6 +253,15 @@ ComandiScheda comandiScheda(int riga, int righe, bool prefissoScelto)
     c.cartellaVisibile = s.opzioni.cartellaRegistrazione;
     c.cartella = RigaConCartella(riga);
     return c;
+}
+
+QString SceltaListaScheda(const QString& titolo, bool salva)
+{
+    if (!report::ScegliFileStd(titolo, salva ? u"Salva"_s : u"Apri"_s, QString(),
+                               base::cartelle().CartellaPrimaNota, u"~29"_s,
+                               u"Lista Prima Nota|*.~29"_s, QString(), QString(), salva, false))
+        return {};
+    return report::statoSceltaFile().FileScelto;
 }
 
 void apriCartellaRiga(int riga)

@@ -6,6 +6,7 @@
 #include "cashbook/riepilogo_prima_nota.h"
 #include "cashbook/ui/form_pn_pers.h"
 #include "cashbook/ui/form_pr_nota.h"
+#include "presenter_cursore.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
@@ -99,28 +100,11 @@ TEST_F(FormPrNotaTest, PersonalizzaTabGoesAlongTheButtonsLeftToRight)
                                                 "BitBtn2"}));
 }
 
-namespace {
-
-/// Keeps the cursor shape each message was shown under.
-class PresenterCursore : public base::RecordingPresenter {
-public:
-    void message(const QString& title, const QString& text, bool readConfirmation,
-                 bool* dontShowAgain) override
-    {
-        const QCursor* c = QApplication::overrideCursor();
-        forme.push_back(c ? c->shape() : Qt::ArrowCursor);
-        RecordingPresenter::message(title, text, readConfirmation, dontShowAgain);
-    }
-    std::vector<Qt::CursorShape> forme;
-};
-
-}  // namespace
-
 // "Salva su Def." wrote "NomiPn.dat" without the hourglass: it is shown for the write (here
 // one that fails, whose error is shown under it) and gone afterwards.
 TEST_F(FormPrNotaTest, Issue89_SavingTheColumnNamesShowsTheHourglass)
 {
-    PresenterCursore cursori;
+    cassatest::PresenterCursore cursori;
     const base::ScopedPresenter guardia(&cursori);
     base::cartelle().CartellaContiPN = m_dir.path() + u"/manca/"_s;
     cashbook::ui::TFormPnPers d;

@@ -9,6 +9,7 @@
 #include "cashbook/ui/installa.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
+#include "presenter_cursore.h"
 #include "report/scelta_file.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
@@ -462,23 +463,6 @@ TEST_F(FormRicCatTest, DoubleClickInTheCodeEditorTakesTheCodeFromTheTree)
     }
 }
 
-namespace {
-
-/// Keeps the cursor shape each message was shown under.
-class PresenterCursore : public base::RecordingPresenter {
-public:
-    void message(const QString& title, const QString& text, bool readConfirmation,
-                 bool* dontShowAgain) override
-    {
-        const QCursor* c = QApplication::overrideCursor();
-        forme.push_back(c ? c->shape() : Qt::ArrowCursor);
-        RecordingPresenter::message(title, text, readConfirmation, dontShowAgain);
-    }
-    std::vector<Qt::CursorShape> forme;
-};
-
-}  // namespace
-
 // "Importa" used a bare file dialog: it now goes through the program's chooser, titled
 // "Copia da ...", in the codes folder, for ".gmv" files. The label "Inserisci" stands beside
 // "Gruppo" and "Sottogr." and follows them; the codes file is rewritten under the hourglass.
@@ -514,7 +498,7 @@ TEST_F(FormRicCatTest, Issue89_ImportChoosesThroughTheProgramsChooserAndInserisc
     EXPECT_TRUE(inserisci->isEnabled());
 
     // The codes file cannot be written: its error is shown under the hourglass.
-    PresenterCursore cursori;
+    cassatest::PresenterCursore cursori;
     const base::ScopedPresenter guardia(&cursori);
     base::cartelle().CartellaContiPN = conti(u"manca/"_s);
     f.findChild<QPushButton*>(u"Button_Sav"_s)->click();

@@ -50,16 +50,6 @@ RigaScheda& rigaDati(int riga)
     return statoScheda().griglia[static_cast<size_t>(riga)];
 }
 
-/// The "~29" file chosen in the dialog; empty when cancelled.
-QString sceltaLista(const QString& titolo, bool salva)
-{
-    if (!report::ScegliFileStd(titolo, salva ? u"Salva"_s : u"Apri"_s, QString(),
-                               base::cartelle().CartellaPrimaNota, u"~29"_s,
-                               u"Lista Prima Nota|*.~29"_s, QString(), QString(), salva, false))
-        return {};
-    return report::statoSceltaFile().FileScelto;
-}
-
 /// Where a command sits: a row of the toolbar or one of its three menus.
 enum Posto { Fila1, Fila2, Fila3, MenuCopia, MenuIncolla, MenuTrasferisci };
 struct Voce {
@@ -653,7 +643,7 @@ void TFormpScheda::cercaFrase(bool chiedi)
 
 void TFormpScheda::copiaSuFile(int modo, bool soloRiga, bool accoda)
 {
-    const QString file = modo == 2 ? sceltaLista(u"Salvare su..."_s, true) : QString();
+    const QString file = modo == 2 ? SceltaListaScheda(u"Salvare su..."_s, true) : QString();
     if (modo != 2 || !file.isEmpty())
         (void)SalvaScheda(modo, soloRiga, accoda, m_griglia->rigaScheda(), file);
     m_griglia->setFocus(Qt::OtherFocusReason);
@@ -667,7 +657,7 @@ void TFormpScheda::ToolButton13Click()
 
 void TFormpScheda::IncolladaFile1Click()
 {
-    const QString file = sceltaLista(u"Incollare da..."_s, false);
+    const QString file = SceltaListaScheda(u"Incollare da..."_s, false);
     if (!file.isEmpty())
         (void)CaricaScheda(2, file);
     dopoComando();
