@@ -274,7 +274,7 @@ const RigaParametri kTabellaUltima[] = {
     R(0), B(false), I(2),                              // 52-54
     I(1),
     I(15),
-    B(true),
+    nB<&U::SchedaDescrCodiciOk>(true),                 // 57
     I(10), T(u"Incasso Fattura"), I(10), B(false), B(true), B(false), B(true), B(true),
     B(false), I(8), B(true), T(),                      // 58-69
     B(true), B(true),                                  // 70-71
@@ -285,9 +285,9 @@ const RigaParametri kTabellaUltima[] = {
     parametriRegDoc(),                                 // 109
     I(0),                                              // 110
     modelliRegMultipla(0),
-    B(true),
+    nB<&U::SchedaStampaTotaliOk>(true),                // 112
     T(),
-    B(false),
+    nB<&U::SchedaBloccaModificaOk>(false),             // 114
     T(), I(1), T(), I(3), T(), B(true), T(), B(true), B(true), B(true),  // 115-124
     nI<&U::UltimoSalvataggio1>(0),                     // 125
     nI<&U::UltimoSalvataggio2>(0),
@@ -296,10 +296,13 @@ const RigaParametri kTabellaUltima[] = {
     I(1),                                              // 128-138
     nT<&U::UltimoUtente>(),
     B(false), B(false),                                // 140-141
-    B(false),
+    nB<&U::SchedaSaltaAnnotazioneOk>(false),           // 142
     I(0),
     B(false), I(0),                                    // 144-145
-    B(true), I(3), I(21), I(2),                        // 146-149
+    nB<&U::SchedaStampaMittenteOk>(true),              // 146
+    nI<&U::SchedaRigheVuote>(3),
+    nI<&U::SchedaLunghezzaRicevuta>(21),
+    nI<&U::SchedaCopieRicevuta>(2),                    // 149
     E(0),                                              // 150
     B(false),
     rigaCome259(),                                     // 152
@@ -322,7 +325,7 @@ const RigaParametri kTabellaUltima[] = {
     B(false), B(true), T(), T(u"Buono1"), T(), T(), I(0), B(true),  // 231-238
     B(false),
     B(false), B(true), B(false), B(false), B(false), I(8), T(), B(false), I(8), T(),  // 240-249
-    T(u"-> "),                                         // 250
+    nT<&U::SchedaPrefisso>(u"-> "),                    // 250
     I(150), T(u"RiBaCost"), I(115), I(1), I(1), I(1), B(false),  // 251-257
     N(true),
     B(true), B(true),                                  // 259-260
@@ -334,7 +337,8 @@ const RigaParametri kTabellaUltima[] = {
     R(0), T(), T(),                                    // 272-274
     nT<&U::ModiStampaReport>(),                        // 275
     B(false), B(false), T(), B(false), T(), B(false),  // 276-281
-    T({}, 3), T(u"SSSSSSNNN"), T({}, 17),              // 282-302
+    nT<&U::ColonneStampaScheda>(),                     // 282
+    T({}, 2), T(u"SSSSSSNNN"), T({}, 17),              // 283-302
     nT<&U::ColonneStampaBilancio>(),
     T(),
     nT<&U::ColonneStampaRicerca>(),                    // 305
@@ -371,7 +375,7 @@ const RigaParametri kTabellaUltima[] = {
     I(0),
     N(true), N(true), T(),                             // 377-379
     nB<&U::DialoghiFileStdOk>(false),                  // 380
-    B(false),
+    nB<&U::SchedaStampaTabellareOk>(false),            // 381
     B(false),
     modelliRegMultipla(1),                             // 383
     X(Testo),
@@ -385,7 +389,7 @@ const RigaParametri kTabellaUltima[] = {
     B(true),
     I(0), I(0), B(false), I(1), N(true), N(true), N(true), T(u"0,01"), T(u"0,01"), B(false),
     B(false), B(false), I(0),                          // 407-419
-    B(false),                                          // 420
+    nB<&U::ColonnaNumProgrOk>(false),                  // 420
     metodo<0>(),
     X(Intero),
     I(0), I(0), T(u"DatiImportaPrs"), N(true), B(true), T(),  // 423-428

@@ -87,6 +87,20 @@ struct Ultima {
     bool StessoFileEsportazioneOk = false;
     bool DialoghiFileStdOk = false;
     bool ColoriCodiciOk = true;
+    /// The monthly sheet's options (lines 57, 112, 114, 142, 146-149, 250, 381, 420) and the
+    /// column string of its text report (line 282); the cash book copies them in and out.
+    bool SchedaDescrCodiciOk = true;        ///< "Riporta nelle annotazioni le descr. dei codici"
+    bool SchedaStampaTotaliOk = true;       ///< "Stampa i totali nella stampa della P. Nota"
+    bool SchedaBloccaModificaOk = false;    ///< "Blocca modifica accidentale della P. Nota"
+    bool SchedaSaltaAnnotazioneOk = false;  ///< "Saltare la digitazione dell'Annotazione"
+    bool SchedaStampaMittenteOk = true;     ///< "stampare mittente"
+    int SchedaRigheVuote = 3;               ///< "righe vuote iniziali"
+    int SchedaLunghezzaRicevuta = 21;       ///< "lunghezza minima della ricevuta"
+    int SchedaCopieRicevuta = 2;            ///< "numero di copie"
+    QString SchedaPrefisso = QStringLiteral("-> ");
+    bool SchedaStampaTabellareOk = false;  ///< "Stampa Tabellare"
+    bool ColonnaNumProgrOk = false;        ///< "Visualizzare colonna numero progressivo"
+    QString ColonneStampaScheda;
     int CarattereConfigurazioni = 0;
     bool InteressiCapitalizzatiOk = true;
     double TassoInteresse = 5;

@@ -181,7 +181,7 @@ void OrdinaGriglieCodici(GriglieCodici& g, int colonna)
         std::vector<std::pair<QString, RigaCodice>> righe;
         righe.reserve(static_cast<size_t>(ultima));
         for (int r = 1; r <= ultima; ++r)
-            righe.emplace_back(base::Maiuscolo((*griglia)[r][colonna]), (*griglia)[r]);
+            righe.emplace_back(base::ChiaveOrdinamento((*griglia)[r][colonna]), (*griglia)[r]);
         std::stable_sort(righe.begin(), righe.end(), [crescente](const auto& a, const auto& b) {
             return crescente ? a.first < b.first : b.first < a.first;
         });

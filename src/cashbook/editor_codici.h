@@ -25,6 +25,7 @@ struct GriglieCodici {
 /// Unit state of the code editor, kept until the program ends.
 struct StatoEditorCodici {
     bool ordineCrescente = false;  ///< the direction the next sort uses
+    QString colonneStampa;         ///< the printout's column choice, kept until the program ends
 };
 
 StatoEditorCodici& statoEditorCodici();

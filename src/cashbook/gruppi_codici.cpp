@@ -137,6 +137,7 @@ platform::Result LeggiGruppi(const QByteArray& bytes, FileGruppi& out)
     qsizetype pos = 0;
     int riga = 0;
     int precedente = -1;
+    int primo = 0;
     while (pos < text.size()) {
         qsizetype end = text.indexOf(u'\n', pos);
         if (end < 0)
@@ -154,6 +155,11 @@ platform::Result LeggiGruppi(const QByteArray& bytes, FileGruppi& out)
         while (livello < line.size() && (line.at(livello) == u'\t' || line.at(livello) == u' '))
             ++livello;
         const QString resto = line.mid(livello);
+        // The first line is a root however deep it stands; the levels after it count from it.
+        if (out.nodi.empty()) {
+            primo = livello;
+            precedente = livello - 1;
+        }
         if (livello > precedente + 1) {
             // Offsets of a marked file are in characters past the mark.
             const qsizetype offset = cp1252 ? base + start : start;
@@ -165,7 +171,7 @@ platform::Result LeggiGruppi(const QByteArray& bytes, FileGruppi& out)
         precedente = livello;
 
         TNodoGruppo nodo;
-        nodo.livello = livello;
+        nodo.livello = std::max(livello - primo, 0);
         const qsizetype bar = resto.indexOf(u'|');
         if (bar >= 0) {
             bool ok = false;

@@ -78,7 +78,11 @@ void installaPrincipale()
         u.TipContoAttivo = c.TipContoAttivo.isNull() ? QString() : QString(c.TipContoAttivo);
     };
     shell::ServiziDatiSistema& d = shell::serviziDatiSistema();
-    d.impostaNumProgrPN2 = [](int numero) { statoProgressivi().NumProgrPN2 = numero; };
+    // Called only by "Aggiorna il numero di prima nota", before it saves both counters.
+    d.impostaNumProgrPN2 = [](int numero) {
+        statoProgressivi().NumProgrPN2 = numero;
+        statoProgressivi().impostati = true;
+    };
     d.ControllaContiAutomatici = [] { ControllaContiAutomatici(); };
 }
 

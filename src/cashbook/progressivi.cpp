@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -147,7 +148,8 @@ void SaveNumProgrPNota(bool forzato)
     }
     int a = 0;
     int b = 0;
-    if (readCounters(a, b)) {
+    // Numbers the user set are written as they are: the explicit command may lower them.
+    if (!std::exchange(statoProgressivi().impostati, false) && readCounters(a, b)) {
         int& primo = base::statoRoutineVarie().NumProgrPN;
         int& secondo = statoProgressivi().NumProgrPN2;
         primo = std::max(primo, a);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -61,9 +62,11 @@ int giornoLavoro()
 /// Amount of a grid cell; a text that is not a number counts 0 and sets errore.
 double importoCella(const QString& testo, bool& errore)
 {
-    if (base::StringaVuota(testo))
-        return 0;
-    return base::TestoInNumeroErr(testo, tipoImporti(), errore);
+    double x = 0;
+    if (ImportoCellaOk(testo, x))
+        return x;
+    errore = true;
+    return 0;
 }
 
 int ultimaRiga(const std::vector<RigaScheda>& g)
@@ -110,6 +113,34 @@ std::optional<int> giornoCella(const QString& cella)
     return ok ? std::optional<int>(giorno) : std::nullopt;
 }
 
+/// The last day of the sheet's month (31 when it has none).
+int ultimoGiorno(const MeseConto& m)
+{
+    return m.mese >= 1 && m.mese <= 12 ? base::GiorniMese(m.mese, m.anno) : 31;
+}
+
+/// The date key of a single sheet's date cell: a date, or a day the calendar lacks written
+/// "dd/mm/yyyy" as the sheet shows a movement read so (day up to 31, month 1 to 12);
+/// nothing for any other text.
+std::optional<qint32> chiaveDataUnica(const QString& cella)
+{
+    int g = 0;
+    int mm = 0;
+    int aa = 0;
+    if (base::TestoInData(cella, g, mm, aa) && !base::DataInTesto(g, mm, aa).isEmpty())
+        return base::ChiaveData(g, mm, aa);
+    const QStringList parti = base::TogliSpazi(cella).split(u'/');
+    if (parti.size() != 3 || parti[0].size() > 2 || parti[1].size() > 2 || parti[2].size() != 4)
+        return std::nullopt;
+    bool ok[3] = {};
+    g = parti[0].toInt(&ok[0]);
+    mm = parti[1].toInt(&ok[1]);
+    aa = parti[2].toInt(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || g < 1 || g > 31 || mm < 1 || mm > 12)
+        return std::nullopt;
+    return base::ChiaveData(g, mm, aa);
+}
+
 /// Reads the grid's rows da..a (or 1 to the last used row) as rows of the month m;
 /// changes nothing.
 RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const MeseConto& m,
@@ -125,12 +156,8 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
             continue;
         RigaSalvata riga;
         if (m.conto.schedaUnica) {
-            int g = 0;
-            int mm = 0;
-            int aa = 0;
-            if (base::TestoInData(r[ColGiorno], g, mm, aa) &&
-                !base::DataInTesto(g, mm, aa).isEmpty())
-                riga.chiave = base::ChiaveData(g, mm, aa);
+            if (const std::optional<qint32> chiave = chiaveDataUnica(r[ColGiorno]))
+                riga.chiave = *chiave;
             else
                 out.erroreData = true;
         } else {
@@ -139,18 +166,17 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
                 out.erroreNumero = true;
                 out.testoErrato = r[ColGiorno];
             }
+            // A day up to 31 is kept as it stands, also one the month lacks (a movement read
+            // so is written back as it was read); the typed one was refused already.
             const int giorno = letto.value_or(0);
-            // A day the month does not have is no date either.
-            const int ultimo = m.mese >= 1 && m.mese <= 12 ? base::GiorniMese(m.mese, m.anno) : 31;
-            if (giorno < 0 || giorno > ultimo)
+            if (giorno < 0 || giorno > 31)
                 out.erroreData = true;
             else
                 riga.chiave = giorno + 35 * m.mese + 500 * m.anno;
         }
         const bool entrata = CodiceEntrata(r[ColCodice]);
         const QString& importo = entrata ? r[ColEntrate] : r[ColUscite];
-        if (!base::StringaVuota(importo) &&
-            !base::TestoInNumeroOk(importo, riga.importo, tipoImporti())) {
+        if (!ImportoCellaOk(importo, riga.importo)) {
             riga.importo = 0;
             out.erroreNumero = true;
             out.testoErrato = importo;
@@ -193,11 +219,22 @@ void proteggiRigheSalvate()
     s.movimentiProtetti = movimentiSalvati(righeDaSalvare(s.griglia, s.mese).righe);
 }
 
+/// A single sheet's date of a movement, "dd/mm/yyyy" also for a day its month lacks, so the
+/// row is shown and saved as it was read.
+QString testoDataMovimento(const TMovPrimaNota& m)
+{
+    const QString data = base::DataInTesto(m.day, m.month, m.year);
+    if (!data.isEmpty())
+        return data;
+    return base::DueCifre(m.day) + u'/' + base::DueCifre(m.month) + u'/' +
+           QString::number(m.year).rightJustified(4, u'0');
+}
+
 /// Fills a grid row from a movement, as the month load shows it.
 void rigaDaMovimento(RigaScheda& r, const TMovPrimaNota& m, int riga)
 {
     if (schedaUnica() && m.month != 0)
-        r[ColGiorno] = base::DataInTesto(m.day, m.month, m.year);
+        r[ColGiorno] = testoDataMovimento(m);
     else
         r[ColGiorno] = base::DueCifre(m.day);
     r[ColCodice] = base::Maiuscolo(base::TogliSpazi(m.code));
@@ -220,9 +257,38 @@ bool giornoIncollabile(const TMovPrimaNota& m)
 {
     if (schedaUnica())
         return m.month == 0 || !base::DataInTesto(m.day, m.month, m.year).isEmpty();
-    const MeseConto& mc = statoScheda().mese;
-    const int ultimo = mc.mese >= 1 && mc.mese <= 12 ? base::GiorniMese(mc.mese, mc.anno) : 31;
-    return m.day <= ultimo;
+    return m.day <= ultimoGiorno(statoScheda().mese);
+}
+
+/// Shows the errors of rows a save could not write as they stand (dataErrata for a day, the
+/// numeric-error message for a number); true when there were any.
+bool segnalaRigheErrate(bool erroreData, bool erroreNumero, const QString& testoErrato,
+                        const QString& dataErrata)
+{
+    if (erroreData)
+        base::MostraErrore(dataErrata);
+    if (erroreNumero)
+        base::statoNumeri().UltimoTestoErrato = testoErrato;
+    base::SegnalaDatiErrati(erroreNumero, u"Scheda"_s);
+    return erroreData || erroreNumero;
+}
+
+/// The movements on a day the open sheet does not have, one "riga N: day - annotation" line
+/// each (N counted from 1); their places in fuori are set false.
+QString righeFuoriMese(const std::vector<TMovPrimaNota>& movimenti, std::vector<bool>* fuori)
+{
+    QString righe;
+    for (std::size_t i = 0; i < movimenti.size(); ++i) {
+        const TMovPrimaNota& m = movimenti[i];
+        if (giornoIncollabile(m))
+            continue;
+        if (fuori)
+            (*fuori)[i] = false;
+        righe += u"\nriga "_s + QString::number(i + 1) + u": "_s +
+                 (schedaUnica() ? testoDataMovimento(m) : base::DueCifre(m.day)) + u" - "_s +
+                 m.annotation.trimmed();
+    }
+    return righe;
 }
 
 /// Modes 1 and 2: the file's movements after the last used row, the grid grown to hold
@@ -259,18 +325,7 @@ std::vector<bool> GiorniIncollabili(const std::vector<TMovPrimaNota>& movimenti)
     // A movement whose day this sheet's month does not have would be saved without a date:
     // it is refused as a typed day is, and the rest of the paste goes in.
     std::vector<bool> accettati(movimenti.size(), true);
-    QString rifiutate;
-    for (std::size_t i = 0; i < movimenti.size(); ++i) {
-        const TMovPrimaNota& m = movimenti[i];
-        if (giornoIncollabile(m))
-            continue;
-        accettati[i] = false;
-        rifiutate += u"\nriga "_s + QString::number(i + 1) + u": "_s +
-                     (schedaUnica() ? base::DueCifre(m.day) + u'/' + base::DueCifre(m.month) +
-                                          u'/' + QString::number(m.year)
-                                    : base::DueCifre(m.day)) +
-                     u" - "_s + m.annotation.trimmed();
-    }
+    const QString rifiutate = righeFuoriMese(movimenti, &accettati);
     if (!rifiutate.isEmpty())
         base::MostraErrore(u"Giorno errato, righe non incollate:"_s + rifiutate);
     return accettati;
@@ -395,6 +450,9 @@ platform::Result caricaMeseScheda(const MeseConto& m)
     std::vector<RigaScheda>& g = griglia();
     for (int i = 0; i < n && i + 1 < static_cast<int>(g.size()); ++i)
         rigaDaMovimento(g[i + 1], lista[i], i + 1);
+    // A movement on a day its month lacks is shown and saved as it was read, and named.
+    if (const QString fuori = righeFuoriMese(lista, nullptr); !fuori.isEmpty())
+        base::MostraErrore(u"Giorno errato, righe mantenute come lette:"_s + fuori);
     s.righeCaricate = n;
     LiberaMovimenti();
     if (s.registrazioniBloccate)
@@ -447,15 +505,46 @@ std::optional<QString> GiornoScheda(const QString& testo)
         base::ErroreTrPiuTr(u"Data \""_s, t, u"\" errata"_s);
         return std::nullopt;
     }
-    const MeseConto& m = statoScheda().mese;
-    const int ultimo = m.mese >= 1 && m.mese <= 12 ? base::GiorniMese(m.mese, m.anno) : 31;
     bool ok = false;
     const int giorno = t.toInt(&ok);
-    if (!ok || giorno > ultimo) {
+    if (!ok || giorno > ultimoGiorno(statoScheda().mese)) {
         base::MostraErrore(u"Giorno errato"_s);
         return std::nullopt;
     }
     return base::DueCifre(giorno <= 0 ? giornoLavoro() : giorno);
+}
+
+bool ImportoCellaOk(const QString& testo, double& x)
+{
+    x = 0;
+    const QString t = base::TogliSpazi(testo);
+    if (!base::TestoInNumeroOk(t, x, tipoImporti()))
+        return false;
+    // The calculator reads an operand missing at the end as 0 ("12,3x" would be 0); only a
+    // number ("5+", thousands) may end with a sign.
+    if (!t.isEmpty() && QStringView(u"+-*/xX^").contains(t.back())) {
+        base::StatoNumeri& n = base::statoNumeri();
+        const bool calcolatrice = std::exchange(n.CalcolatriceNumeriOk, false);
+        double numero = 0;
+        const bool soloNumero = base::TestoInNumeroOk(t, numero, tipoImporti());
+        n.CalcolatriceNumeriOk = calcolatrice;
+        if (!soloNumero) {
+            x = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QString> ImportoScheda(const QString& testo)
+{
+    if (base::StringaVuota(testo))
+        return QString();
+    double x = 0;
+    if (ImportoCellaOk(testo, x))
+        return formattaImporto(x);
+    base::ErroreTrPiuTr(u"Valore numerico errato ("_s, base::TogliSpazi(testo), u")"_s);
+    return std::nullopt;
 }
 
 QString ControllaGiorno(const QString& testo)
@@ -489,13 +578,15 @@ bool ModificaCellaScheda(int colonna, int riga, const QString& testo)
     StatoScheda& s = statoScheda();
     RigaScheda& r = s.griglia[riga];
     QString t = RipetiCellaScheda(colonna, riga, testo);
+    // A refused day or amount stays in the cell as typed, for the user to mend: the totals
+    // and the save report it rather than count or write it as 0.
+    bool accettato = true;
     switch (colonna) {
         case ColGiorno: {
-            // A refused day leaves the cell as it was: no date the month lacks is kept.
             const std::optional<QString> giorno = GiornoScheda(t);
-            if (!giorno)
-                return false;
-            t = *giorno;
+            accettato = giorno.has_value();
+            if (giorno)
+                t = *giorno;
             break;
         }
         case ColCodice:
@@ -509,13 +600,10 @@ bool ModificaCellaScheda(int colonna, int riga, const QString& testo)
                 t.clear();
                 break;
             }
-            // A refused amount leaves the cell with the value the totals and the save count.
-            double importo = 0;
-            if (!base::TestoInNumeroOk(t, importo, tipoImporti())) {
-                base::ErroreTrPiuTr(u"Valore numerico errato ("_s, t, u")"_s);
-                return false;
-            }
-            t = base::FormattaNumero(tipoImporti(), true, importo);
+            const std::optional<QString> importo = ImportoScheda(t);
+            accettato = importo.has_value();
+            if (importo)
+                t = *importo;
             break;
         }
         default:
@@ -532,7 +620,7 @@ bool ModificaCellaScheda(int colonna, int riga, const QString& testo)
             x[ColProgressivo] = AssegnaNumProgr(x[ColProgressivo], true);
     }
     s.modificata = true;
-    return true;
+    return accettato;
 }
 
 QString DescrizioneSenzaQuadre(const QString& descrizione)
@@ -711,18 +799,22 @@ MovimentiScheda MovimentiRigheScheda(int da, int a,
     return out;
 }
 
-void SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data)
+bool SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data)
 {
-    if (m.erroreData)
-        base::MostraErrore(data);
-    if (m.erroreNumero)
-        base::statoNumeri().UltimoTestoErrato = m.testoErrato;
-    base::SegnalaDatiErrati(m.erroreNumero, u"Scheda"_s);
+    return segnalaRigheErrate(m.erroreData, m.erroreNumero, m.testoErrato, data);
 }
 
 EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<RigaScheda>& griglia)
 {
     const RigheDaSalvare daSalvare = righeDaSalvare(griglia, m);
+    EsitoSalvataggioScheda out;
+    // A day or amount that cannot be written as it stands is never written as 0.
+    if (segnalaRigheErrate(daSalvare.erroreData, daSalvare.erroreNumero, daSalvare.testoErrato,
+                           u"data errata"_s)) {
+        base::MostraErrore(u"Nel salvataggio scheda"_s);
+        out.esito = platform::Result::failure(u"Date o importi errati"_s, percorsoMese(m));
+        return out;
+    }
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(daSalvare.righe.size()) * 64);
     for (const RigaSalvata& r : daSalvare.righe)
@@ -738,7 +830,6 @@ EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<Rig
     // read again there, as other workstations may have written them.
     EsitoMeseConSaldi e = updateMonthWithTotals(
         m.conto, m.anno, scriviMese, {m.mese, daSalvare.entrate, daSalvare.uscite, false});
-    EsitoSalvataggioScheda out;
     out.esito = e.esito;
     out.scritto = e.meseCambiato;
     if (!out.scritto)
@@ -747,11 +838,6 @@ EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<Rig
     out.entrate = daSalvare.entrate;
     out.uscite = daSalvare.uscite;
     out.saldi = e.saldi;
-    if (daSalvare.erroreData)
-        base::MostraErrore(u"data errata"_s);
-    if (daSalvare.erroreNumero)
-        base::statoNumeri().UltimoTestoErrato = daSalvare.testoErrato;
-    base::SegnalaDatiErrati(daSalvare.erroreNumero, u"Scheda"_s);
     return out;
 }
 
@@ -796,17 +882,18 @@ platform::Result SalvaScheda(int modo, bool soloRigaCorrente, bool accoda, int r
         const MovimentiScheda m = soloRigaCorrente
                                       ? MovimentiRigheScheda(rigaCorrente, rigaCorrente)
                                       : MovimentiRigheScheda(1, -1);
+        if (SegnalaErroriMovimenti(m, u"data errata"_s)) {
+            base::MostraErrore(u"Nel salvataggio scheda"_s);
+            return platform::Result::failure(u"Date o importi errati"_s, file);
+        }
         platform::Result r = platform::Result::success();
         // An append that has nothing to add keeps what the file already holds.
         if (!aggiungi)
             r = writeMonthFile(file, m.bytes);
         else if (!m.bytes.isEmpty())
             r = appendMonthFile(file, m.bytes);
-        if (!r.ok) {
+        if (!r.ok)
             base::MostraErrore(u"Nel salvataggio scheda"_s);
-            return r;
-        }
-        SegnalaErroriMovimenti(m, u"data errata"_s);
         return r;
     }
     return salvaScheda(meseAttivo()).esito;

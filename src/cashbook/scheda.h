@@ -47,7 +47,8 @@ struct TotaliScheda {
 };
 
 /// Options of the "Preferenze" page, kept for the whole run. The print and receipt values
-/// are only stored here; the prints read them.
+/// are only stored here; the prints read them. A sheet's first opening takes those of the
+/// last-session settings (LeggiPreferenzeScheda), whose defaults are a new installation's.
 struct OpzioniScheda {
     bool descrizioneInAnnotazione = false;  ///< a chosen code fills an empty annotation
     bool bloccaModifica = false;            ///< "Blocca modifica accidentale della P. Nota"
@@ -63,6 +64,7 @@ struct OpzioniScheda {
     int lunghezzaMinimaRicevuta = 0;        ///< receipt: "lunghezza minima della ricevuta"
     int registrazioniDaStampare = 1;        ///< "n. di registrazioni da stampare"
     QString note;                           ///< "Note"
+    QString noteRiga;                       ///< "Note" as kept: its lines joined by "|"
     QString prefisso;                       ///< text of the prefix combo
 };
 
@@ -117,6 +119,7 @@ int UltimaRigaScheda();
 /// The month file of m into the grid (the sheet becomes m's), with the totals of the
 /// earlier months; a file read only in part, or there but unreadable, is a failure (the
 /// grid holds what was read, and letturaParziale is set). The modified flag is cleared.
+/// Movements on a day the month lacks are kept as read and named ("Giorno errato").
 [[nodiscard]] platform::Result caricaMeseScheda(const MeseConto& m);
 /// Mode 0: caricaMeseScheda of the active account and month. Modes 1 ("SchedaPn.tmp") and 2
 /// (percorso) paste the file's movements, unsorted and with their own progressives, after
@@ -142,9 +145,10 @@ struct EsitoSalvataggioScheda {
 };
 /// Writes rows 1 to the last used row of griglia whose code + annotation is not blank as
 /// the month file of m (none: the file is deleted) and puts their sums in place of the
-/// month's totals, in one step (updateMonthWithTotals). A failed write shows "Nel
-/// salvataggio scheda" and leaves both files as they were; after a write, bad dates show
-/// "data errata" and bad numbers the numeric-error message (they were saved as 0).
+/// month's totals, in one step (updateMonthWithTotals). A day (up to 31, also one the month
+/// lacks, as a movement read so) is written as it stands. A row with a day or an amount that
+/// cannot be written so ("data errata", the numeric-error message) and a failed write ("Nel
+/// salvataggio scheda") leave both files as they were.
 [[nodiscard]] EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m,
                                                      const std::vector<RigaScheda>& griglia);
 /// The open sheet saved as the month m (salvaMeseScheda), with what the sheet adds: a month
@@ -156,7 +160,8 @@ struct EsitoSalvataggioScheda {
 /// Mode 0: salvaScheda of the active account and month. Modes 1 ("SchedaPn.tmp") and 2
 /// (percorsoFile) copy the rows (or the current row) into that file in month-file format,
 /// rewriting it (no row: deleted) or appending with accoda or "Aggiungi senza cancellare";
-/// an append with no row leaves the file as it was. Nothing else is touched.
+/// an append with no row leaves the file as it was; rows with a day or amount that cannot be
+/// written as they stand leave it as it was too. Nothing else is touched.
 [[nodiscard]] platform::Result SalvaScheda(int modo, bool soloRigaCorrente = false,
                                            bool accoda = false, int rigaCorrente = 0,
                                            const QString& percorsoFile = QString());
@@ -176,8 +181,9 @@ struct MovimentiScheda {
 /// (empty: the cell as it stands).
 MovimentiScheda MovimentiRigheScheda(
     int da, int a, const std::function<QString(const QString&)>& progressivo = {});
-/// The date and number errors of MovimentiRigheScheda shown as a save shows them.
-void SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data);
+/// The date and number errors of MovimentiRigheScheda shown as a save shows them; true when
+/// there were any (nothing may then be written).
+bool SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data);
 
 /// Totals of rows 1..rigaLimite (clamped to the grid) plus the earlier months; the first
 /// amount that is not a number shows "Importo errato".
@@ -189,16 +195,23 @@ void PosizionaImporto(int riga);
 /// of the sheet's month (0 or less: the working date's day), on a single sheet a date that
 /// exists. Nothing, with "Giorno errato" or "Data ... errata" shown, for any other text.
 std::optional<QString> GiornoScheda(const QString& testo);
+/// An amount typed in column 3 or 4, formatted (blank for zero and for blank); nothing, with
+/// "Valore numerico errato (...)" shown, when it is not a number (ImportoCellaOk).
+std::optional<QString> ImportoScheda(const QString& testo);
 /// GiornoScheda, with a refused text kept as it was typed (trimmed).
 QString ControllaGiorno(const QString& testo);
 /// The ditto shortcuts on a cell: "+" the cell above, "++N" the cell of data row N; any
 /// other text without control characters and outer blanks.
 QString RipetiCellaScheda(int colonna, int riga, const QString& testo);
 /// The user changed a cell to testo: every check and completion of the cell, the amount
-/// placed by side, progressives given to filled rows, the modified flag set. False, with
-/// the cell as it was, when the cell refused the text (a day the month does not have, an
-/// amount that is not a number).
+/// placed by side, progressives given to filled rows, the modified flag set. False when the
+/// cell refused the text (a day the month does not have, an amount that is not a number):
+/// the refusal is shown and the text stays in the cell as typed.
 bool ModificaCellaScheda(int colonna, int riga, const QString& testo);
+/// An amount cell read as the sheet reads it: the program's number reader, except that a
+/// text ending in an operator without its operand ("12,3x") is no number; a trailing "+"
+/// of thousands ("5+") is. Blank is 0.
+[[nodiscard]] bool ImportoCellaOk(const QString& testo, double& x);
 /// Refresh of the current row: description of its code, annotation from it, amount in
 /// brackets, and (with completo) progressive and totals up to the row. Returns the
 /// description of the row's code.

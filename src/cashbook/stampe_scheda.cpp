@@ -4,6 +4,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ultima.h"
 #include "cashbook/conto.h"
 #include "cashbook/scheda.h"
 #include "report/anteprima.h"
@@ -82,7 +83,8 @@ void ReportTestoScheda(const QString& titolo)
 {
     report::GrigliaTesti g = copiaScheda();
     const int ultima = UltimaRigaScheda();
-    QString colonne;
+    // The column choice of the sheet's text report is kept in the last-session settings.
+    QString& colonne = base::ultima().ColonneStampaScheda;
     do {
         report::PulisciAnteprima();
         report::ScriviRigaAnteprima(titolo);

@@ -122,17 +122,19 @@ EsitoRigaTabella ApplicaRigaTabella(int riga, const QString& risultato, const QS
     std::vector<RigaScheda>& g = statoScheda().griglia;
     if (risultato == predefinito || riga < 1 || riga >= static_cast<int>(g.size()))
         return esito;
-    const int tipo = base::impostazioni().TipoArrImportiPN;
     RigaScheda& r = g[static_cast<size_t>(riga)];
     QString campi = risultato;
     r[ColAnnotazione] = base::EstraiCampoBarra(campi);
     const QString giorno = base::EstraiCampoBarra(campi);
-    // A day the month does not have is shown as an error and leaves the day as it was.
+    // A refused day or amount is shown as an error and stays in the cell as it came, as a
+    // typed one does.
     if (!base::StringaVuota(giorno))
-        r[ColGiorno] = GiornoScheda(giorno).value_or(r[ColGiorno]);
+        r[ColGiorno] = ControllaGiorno(giorno);
     r[ColCodice] = base::EstraiCampoBarra(campi);
-    r[ColEntrate] = base::RiformattaNumeroOVuoto(base::EstraiCampoBarra(campi), tipo);
-    r[ColUscite] = base::RiformattaNumeroOVuoto(base::EstraiCampoBarra(campi), tipo);
+    for (const int colonna : {ColEntrate, ColUscite}) {
+        const QString importo = base::EstraiCampoBarra(campi);
+        r[colonna] = ImportoScheda(importo).value_or(base::TogliSpazi(importo));
+    }
     r[ColProgressivo] = AssegnaNumProgr(QString(), true);
     esito.cambiata = true;
     esito.importo = !base::StringaVuota(r[ColEntrate] + r[ColUscite]);

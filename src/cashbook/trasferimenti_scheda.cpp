@@ -127,12 +127,15 @@ EsitoTrasferimento trasferisciRigheScheda(const MeseConto& d, bool sposta, bool 
 
     const int da = soloRiga ? rigaCorrente : 1;
     const int a = soloRiga ? rigaCorrente : -1;
+    // A row whose day or amount cannot be written as it stands goes nowhere, and stays.
+    const MovimentiScheda righe = MovimentiRigheScheda(da, a);
+    if (SegnalaErroriMovimenti(righe, u"Data errata"_s))
+        return EsitoTrasferimento::Errore;
     if (!sposta)
         LoadNumProgrPNota(false);
-    const MovimentiScheda m =
-        sposta ? MovimentiRigheScheda(da, a) : MovimentiRigheScheda(da, a, [](const QString&) {
-            return QString::number(ProssimoNumProgr(true));
-        });
+    const MovimentiScheda m = sposta ? righe : MovimentiRigheScheda(da, a, [](const QString&) {
+        return QString::number(ProssimoNumProgr(true));
+    });
     if (!sposta)
         SaveNumProgrPNota(false);
     const EsitoTrasferimento esito = accodaConSaldi(d, m.bytes, m.entrate, m.uscite);
@@ -142,8 +145,6 @@ EsitoTrasferimento trasferisciRigheScheda(const MeseConto& d, bool sposta, bool 
         for (int r = std::max(da, 1); r <= fine; ++r)
             griglia()[std::size_t(r)] = RigaScheda{};
     }
-    if (esito == EsitoTrasferimento::Fatto)
-        SegnalaErroriMovimenti(m, u"Data errata"_s);
     rileggiSaldiScheda();
     return esito;
 }

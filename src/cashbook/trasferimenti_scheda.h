@@ -24,7 +24,8 @@ enum class EsitoTrasferimento { Fatto, StessaScheda, Negato, Rifiutato, Errore }
 /// archive lock taken, the rows appended and its totals updated in one step
 /// (updateMonthWithTotals). A move empties the rows only once they were written. The
 /// sheet's previous-months totals are read again. Writes the target month file, its totals
-/// file and the counters file.
+/// file and the counters file. Rows with a day or amount that cannot be written as they
+/// stand are reported and nothing moves (Errore).
 EsitoTrasferimento trasferisciRigheScheda(const MeseConto& destinazione, bool sposta, bool soloRiga,
                                           int rigaCorrente);
 /// trasferisciRigheScheda into the sheet of that account number in CartellaPrimaNota.

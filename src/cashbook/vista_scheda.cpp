@@ -1,5 +1,6 @@
 #include "cashbook/vista_scheda.h"
 
+#include "base/cartelle.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
@@ -239,17 +240,28 @@ ComandiScheda comandiScheda(int riga, int righe, bool prefissoScelto)
                               !base::StringaVuota(rigaDati(riga)[ColCodice]);
     ComandiScheda c;
     c.modifica = !solaLettura;
-    c.massa = !s.registrazioniBloccate && !s.opzioni.bloccaModifica;
+    // "Blocca modifica accidentale" stops the commands on the current row only; locked
+    // registrations also stop those that rewrite every row.
+    c.massa = !s.registrazioniBloccate;
     c.conferma = !s.opzioni.bloccaModifica;
     c.copiaRiga = giornoCodice;
     c.duplica = !solaLettura && giornoCodice;
     c.riporta = !solaLettura && giornoCodice;
-    c.su = !solaLettura && riga > 1;
-    c.giu = !solaLettura && riga < righe;
+    c.su = riga > 1;
+    c.giu = riga < righe;
     c.prefisso = prefissoScelto && !solaLettura;
     c.cartellaVisibile = s.opzioni.cartellaRegistrazione;
     c.cartella = RigaConCartella(riga);
     return c;
+}
+
+QString SceltaListaScheda(const QString& titolo, bool salva)
+{
+    if (!report::ScegliFileStd(titolo, salva ? u"Salva"_s : u"Apri"_s, QString(),
+                               base::cartelle().CartellaPrimaNota, u"~29"_s,
+                               u"Lista Prima Nota|*.~29"_s, QString(), QString(), salva, false))
+        return {};
+    return report::statoSceltaFile().FileScelto;
 }
 
 void apriCartellaRiga(int riga)

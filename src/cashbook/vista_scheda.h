@@ -98,6 +98,10 @@ struct ComandiScheda {
 /// The commands at row riga of a grid of righe data rows, with a prefix chosen or not.
 [[nodiscard]] ComandiScheda comandiScheda(int riga, int righe, bool prefissoScelto);
 
+/// A saved row list ("~29" file in CartellaPrimaNota) chosen in the file chooser, to save into
+/// or to paste from; empty when cancelled.
+[[nodiscard]] QString SceltaListaScheda(const QString& titolo, bool salva);
+
 /// The registration's archive folder of the row opened, when it has one (RigaConCartella).
 void apriCartellaRiga(int riga);
 

@@ -68,7 +68,7 @@ TEST_F(GruppiTest, ReadingLevelsNumbersAndNames)
 
 TEST_F(GruppiTest, SkippedLevelFailsNamingLineAndItem)
 {
-    const std::vector<QByteArray> cases = {"1|A\r\n\t\t2|B\r\n", "\t1|A\r\n",
+    const std::vector<QByteArray> cases = {"1|A\r\n\t\t2|B\r\n", "\t1|A\r\n\t\t\t2|B\r\n",
                                            "\xEF\xBB\xBF"
                                            "1|A\r\n\t\t2|B\r\n"};
     for (const QByteArray& bytes : cases) {
@@ -83,6 +83,19 @@ TEST_F(GruppiTest, SkippedLevelFailsNamingLineAndItem)
     const platform::Result r = LeggiGruppi("1|A\r\n\t\t2|B\r\n", f);
     EXPECT_TRUE(r.message.contains(u"\"2|B\""_s)) << r.message.toStdString();
     EXPECT_TRUE(r.location.contains(u"riga 2"_s)) << r.location.toStdString();
+}
+
+// An indented first line was refused ("Livello 1 non valido"): it is a root, and the lines
+// after it count their levels from it.
+TEST_F(GruppiTest, Issue89_AnIndentedFirstLineIsARoot)
+{
+    FileGruppi f;
+    ASSERT_TRUE(LeggiGruppi("\t15|ENTRATE\r\n\t\t32|Vendite\r\n\t31|USCITE\r\n3|COMMENTI\r\n", f));
+    ASSERT_EQ(f.nodi.size(), 4u);
+    const std::vector<int> livelli = {0, 1, 0, 0};
+    for (std::size_t k = 0; k < livelli.size(); ++k)
+        EXPECT_EQ(f.nodi[k].livello, livelli[k]) << k;
+    EXPECT_EQ(f.nodi[1].testo, u"Vendite"_s);
 }
 
 TEST_F(GruppiTest, FilesRoundTripByteForByteWithOrWithoutMark)

@@ -1,5 +1,7 @@
+#include "cashbook/installa.h"
 #include "cassa_fixture.h"
 #include "platform/file_lock.h"
+#include "shell/dati_sistema.h"
 #include "support/child_process.h"
 
 #include <vector>
@@ -105,6 +107,22 @@ TEST_F(ProgressiviTest, Issue18_MultiUserSaveAtExitNeverTakesTheSharedCountersBa
     SaveNumProgrPNota(true);
     EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("2000\r\n1000\r\n"));
     EXPECT_FALSE(QFile::exists(base::cartelle().CartellaParametri + u"NumPrgPN.lck"_s));
+}
+
+// "Aggiorna il numero di prima nota" could not lower the counters in multi-user mode (the save
+// kept the shared file's larger values): the number typed is what both counters hold.
+TEST_F(ProgressiviTest, Issue89_TheExplicitCommandSetsTheCountersExactlyInMultiUserMode)
+{
+    base::impostazioni().MultiutenteOk = true;
+    cashbook::installa();
+    writeBytes(PercorsoNumProgr(), "2000\r\n1500\r\n");
+    LoadNumProgrPNota(false);
+    shell::AggiornaNumeroPrimaNota(u"120"_s);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("120\r\n120\r\n"));
+    // Later saves follow the shared file again.
+    writeBytes(PercorsoNumProgr(), "300\r\n300\r\n");
+    SaveNumProgrPNota(true);
+    EXPECT_EQ(readBytes(PercorsoNumProgr()), QByteArray("300\r\n300\r\n"));
 }
 
 // A counter file holding the largest integer overflowed the next number.

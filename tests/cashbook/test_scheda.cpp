@@ -84,7 +84,10 @@ TEST_F(SchedaTest, DayCellIsCheckedAndNormalised)
     }
 }
 
-TEST_F(SchedaTest, Issue84_ARefusedAmountKeepsTheValueTheTotalsCount)
+// A refused amount used to put the cell back, and a new row's blank cell was then saved as 0
+// without a word; "12,3x" was read as 12,3 times nothing, 0. The typed text now stays in the
+// cell, the totals say "Importo errato" and the save refuses to write it.
+TEST_F(SchedaTest, Issue87_ARefusedAmountStaysAsTypedAndIsNeverSavedAs0)
 {
     struct Caso {
         int colonna;
@@ -94,14 +97,20 @@ TEST_F(SchedaTest, Issue84_ARefusedAmountKeepsTheValueTheTotalsCount)
         QString uscite;
     };
     const std::vector<Caso> casi = {
-        {ColEntrate, u"(1"_s, false, u"100,00"_s, QString()},
-        {ColEntrate, u"12a"_s, false, u"100,00"_s, QString()},
-        {ColEntrate, u"250"_s, true, u"250,00"_s, QString()},
+        {ColEntrate, u"(1"_s, false, u"(1"_s, QString()},
+        {ColEntrate, u"12a"_s, false, u"12a"_s, QString()},
+        {ColEntrate, u"12,3x"_s, false, u"12,3x"_s, QString()},
+        {ColEntrate, u" 12* "_s, false, u"12*"_s, QString()},
+        {ColEntrate, u"7-"_s, false, u"7-"_s, QString()},
+        {ColEntrate, u"250"_s, true, importo(250), QString()},
+        {ColEntrate, u"200+10%"_s, true, importo(220), QString()},
+        {ColEntrate, u"1/3"_s, true, importo(1.0 / 3), QString()},
+        {ColEntrate, u"5+"_s, true, importo(5000), QString()},
         {ColEntrate, u" "_s, true, QString(), QString()},
-        {ColUscite, u"x"_s, false, u"100,00"_s, QString()},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo.toStdString());
+        QFile::remove(mese());
         apri(3, 2024, 1);
         riga(1) = {u"05"_s, u"E0003"_s, u"a"_s, u"100,00"_s, QString(), u"7"_s};
         cashbook::statoScheda().modificata = false;
@@ -110,19 +119,32 @@ TEST_F(SchedaTest, Issue84_ARefusedAmountKeepsTheValueTheTotalsCount)
         EXPECT_EQ(cashbook::ModificaCellaScheda(c.colonna, 1, c.testo), c.accettato);
         EXPECT_EQ(riga(1)[ColEntrate], c.entrate);
         EXPECT_EQ(riga(1)[ColUscite], c.uscite);
-        EXPECT_EQ(cashbook::statoScheda().modificata, c.accettato);
+        EXPECT_TRUE(cashbook::statoScheda().modificata);
         const QString errore = u"Errore: Valore numerico errato ("_s + c.testo.trimmed() + u')';
         EXPECT_EQ(m_rec.texts(), c.accettato ? QStringList() : QStringList{errore});
-        // The totals count what the cell shows, with no error of their own.
+
         m_rec.clear();
+        base::statoMessaggi() = {};
         const double contate = cashbook::CalcolaTotaliScheda(1).entrateMese;
-        EXPECT_EQ(contate,
-                  base::TestoInNumero(riga(1)[ColEntrate], base::impostazioni().TipoArrImportiPN));
-        EXPECT_TRUE(m_rec.texts().isEmpty());
+        EXPECT_EQ(m_rec.texts(),
+                  c.accettato ? QStringList() : QStringList{u"Errore: Importo errato"_s});
+        EXPECT_EQ(contate, c.accettato ? base::TestoInNumero(riga(1)[ColEntrate], 12) : 0.0);
+
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        const cashbook::EsitoSalvataggioScheda e = cashbook::salvaScheda(cashbook::meseAttivo());
+        EXPECT_EQ(e.esito.ok, c.accettato);
+        EXPECT_EQ(QFileInfo::exists(mese()), c.accettato);
+        EXPECT_EQ(cashbook::statoScheda().modificata, !c.accettato);
+        const QStringList rifiuto{
+            u"Errore: Dati numerici errati -> Scheda ["_s + c.testo.trimmed() + u']',
+            u"Errore: Nel salvataggio scheda"_s};
+        EXPECT_EQ(m_rec.texts(), c.accettato ? QStringList() : rifiuto);
     }
 }
 
-TEST_F(SchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCellKeepsItsValue)
+// A refused day used to put the cell back; the text now stays as typed, for the user to mend.
+TEST_F(SchedaTest, Issue87_ARefusedDayIsShownAndStaysInTheCellAsTyped)
 {
     struct Caso {
         int mese;
@@ -134,14 +156,14 @@ TEST_F(SchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCellKeepsItsValue)
         QString errore;
     };
     const std::vector<Caso> casi = {
-        {11, 2026, 1, u"31"_s, false, u"05"_s, u"Giorno errato"_s},
+        {11, 2026, 1, u"31"_s, false, u"31"_s, u"Giorno errato"_s},
         {11, 2026, 1, u"30"_s, true, u"30"_s, QString()},
-        {11, 2026, 1, u"32"_s, false, u"05"_s, u"Giorno errato"_s},
-        {11, 2026, 1, u"x"_s, false, u"05"_s, u"Giorno errato"_s},
-        {2, 2024, 1, u"30"_s, false, u"05"_s, u"Giorno errato"_s},
+        {11, 2026, 1, u" 32"_s, false, u"32"_s, u"Giorno errato"_s},
+        {11, 2026, 1, u"x"_s, false, u"x"_s, u"Giorno errato"_s},
+        {2, 2024, 1, u"30"_s, false, u"30"_s, u"Giorno errato"_s},
         {2, 2024, 1, u"29"_s, true, u"29"_s, QString()},
-        {2, 2023, 1, u"29"_s, false, u"05"_s, u"Giorno errato"_s},
-        {3, 2024, 3, u"31/11/2026"_s, false, u"05/03/2024"_s, u"Data \"31/11/2026\" errata"_s},
+        {2, 2023, 1, u"29"_s, false, u"29"_s, u"Giorno errato"_s},
+        {3, 2024, 3, u"31/11/2026"_s, false, u"31/11/2026"_s, u"Data \"31/11/2026\" errata"_s},
         {3, 2024, 3, u"30/11/2026"_s, true, u"30/11/2026"_s, QString()},
     };
     for (const Caso& c : casi) {
@@ -158,7 +180,7 @@ TEST_F(SchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCellKeepsItsValue)
         base::statoMessaggi() = {};
         EXPECT_EQ(cashbook::ModificaCellaScheda(ColGiorno, 1, c.testo), c.accettato);
         EXPECT_EQ(riga(1)[ColGiorno], c.cella);
-        EXPECT_EQ(cashbook::statoScheda().modificata, c.accettato);
+        EXPECT_TRUE(cashbook::statoScheda().modificata);
         if (c.errore.isEmpty())
             EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
         else
@@ -167,7 +189,48 @@ TEST_F(SchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCellKeepsItsValue)
     }
 }
 
-TEST_F(SchedaTest, APastedDayTheMonthDoesNotHaveIsSavedAsABadDay)
+// A row read with 31 November was rewritten with date key 0 by the next save, though nobody
+// touched it. It is now named when the sheet loads and written back as it was read, on a
+// monthly sheet and on a single sheet alike.
+TEST_F(SchedaTest, Issue87_AMovementOnADayItsMonthLacksIsKeptAsReadAndNamed)
+{
+    struct Caso {
+        int conto;
+        qint32 chiave;
+        QString giorno;  // as the grid shows it
+        QString messaggio;
+    };
+    const qint32 novembre = 35 * 11 + 500 * 2026;
+    const std::vector<Caso> casi = {
+        {1, 31 + novembre, u"31"_s,
+         u"Errore: Giorno errato, righe mantenute come lette:\nriga 2: 31 - Trentuno"_s},
+        {3, 31 + novembre, u"31/11/2026"_s,
+         u"Errore: Giorno errato, righe mantenute come lette:\nriga 2: 31/11/2026 - Trentuno"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.conto);
+        const QString file =
+            c.conto == 3 ? cashbook::NomeFileSchedaUnica(3) : cashbook::NomeFileMese(11, 2026);
+        const QByteArray letto = movimento(4 + novembre, 10, "Quattro", "E0003|1") +
+                                 movimento(c.chiave, 20, "Trentuno", "E0003|2");
+        writeBytes(file, letto);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        apri(11, 2026, c.conto);
+        EXPECT_EQ(m_rec.texts(), QStringList{c.messaggio});
+        EXPECT_EQ(riga(2)[ColGiorno], c.giorno);
+        // Another row is changed and the sheet saved: the row keeps its date key.
+        m_rec.clear();
+        EXPECT_TRUE(cashbook::ModificaCellaScheda(ColAnnotazione, 1, u"Quattro bis"_s));
+        ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        EXPECT_EQ(readBytes(file), movimento(4 + novembre, 10, "Quattro bis", "E0003|1") +
+                                       movimento(c.chiave, 20, "Trentuno", "E0003|2"));
+    }
+}
+
+// Was "saved as a bad day" (date key 0): a day up to 31 is now written as it stands.
+TEST_F(SchedaTest, APastedDayTheMonthDoesNotHaveIsWrittenAsItStands)
 {
     apri(11, 2026, 1);
     digita(1, {u"4"_s, u"+3"_s, u"a"_s, u"1"_s});
@@ -176,8 +239,7 @@ TEST_F(SchedaTest, APastedDayTheMonthDoesNotHaveIsSavedAsABadDay)
     const QList<QByteArray> righe = readBytes(cashbook::NomeFileMese(11, 2026)).split('\n');
     ASSERT_GE(righe.size(), 8);
     EXPECT_EQ(righe[0].trimmed().toInt(), 4 + 35 * 11 + 500 * 2026);
-    EXPECT_EQ(righe[4].trimmed().toInt(), 0);
-    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"data errata"_s));
+    EXPECT_EQ(righe[4].trimmed().toInt(), 31 + 35 * 11 + 500 * 2026);
 }
 
 TEST_F(SchedaTest, CodeCellIsCompletedAndAmountPlacedBySide)
@@ -305,18 +367,42 @@ TEST_F(SchedaTest, SavingWritesMonthAndTotalsFilesByteForByte)
     EXPECT_EQ(readBytes(mese()), atteso);
 }
 
-TEST_F(SchedaTest, BadDayIsSavedWithKeyZeroAndReported)
+// A day that cannot be written (35, "4a", a single sheet's unreadable date) used to be saved
+// as date key 0 with "data errata" shown after the save: the save now refuses and says so,
+// and the month file stays as it was.
+TEST_F(SchedaTest, Issue87_ABadDayStopsTheSaveAndIsNeverWrittenAsKey0)
 {
-    digita(1, {u"4"_s, u"+3"_s, u"a"_s, u"1"_s});
-    riga(2) = {u"35"_s, u"E0003"_s, u"b"_s, u"2"_s, QString(), u"9"_s};
-    digita(3, {u"6"_s, u"+3"_s, u"c"_s, u"3"_s});
-    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
-    const QList<QByteArray> righe = readBytes(mese()).split('\n');
-    ASSERT_GE(righe.size(), 12);
-    EXPECT_EQ(righe[0].trimmed().toInt(), 4 + 105 + 1012000);
-    EXPECT_EQ(righe[4].trimmed().toInt(), 0);
-    EXPECT_EQ(righe[8].trimmed().toInt(), 6 + 105 + 1012000);
-    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"data errata"_s));
+    struct Caso {
+        int conto;
+        QString giorno;
+        QStringList messaggi;
+    };
+    const std::vector<Caso> casi = {
+        {1, u"35"_s, {u"Errore: data errata"_s, u"Errore: Nel salvataggio scheda"_s}},
+        {1,
+         u"4a"_s,
+         {u"Errore: Dati numerici errati -> Scheda [4a]"_s, u"Errore: Nel salvataggio scheda"_s}},
+        {3, u"32/13/2024"_s, {u"Errore: data errata"_s, u"Errore: Nel salvataggio scheda"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.giorno.toStdString());
+        const QString file = c.conto == 3 ? cashbook::NomeFileSchedaUnica(3) : mese();
+        const QByteArray prima = movimento(1 + 105 + 1012000, 1, "prima", "E0003|1");
+        writeBytes(file, prima);
+        apri(3, 2024, c.conto);
+        digita(2, {c.conto == 3 ? u"06/03/2024"_s : u"6"_s, u"+3"_s, u"c"_s, u"3"_s});
+        riga(3) = {c.giorno, u"E0003"_s, u"b"_s, u"2"_s, QString(), u"9"_s};
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        EXPECT_FALSE(cashbook::SalvaScheda(0).ok);
+        EXPECT_EQ(m_rec.texts(), c.messaggi);
+        EXPECT_EQ(readBytes(file), prima);
+        EXPECT_TRUE(cashbook::statoScheda().modificata);
+        // Mended, the sheet saves.
+        riga(3)[ColGiorno] = c.conto == 3 ? u"07/03/2024"_s : u"07"_s;
+        ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
+        EXPECT_EQ(readBytes(file).count("\r\n"), 12);
+    }
 }
 
 TEST_F(SchedaTest, RowsAfterTheLastDayOrCodeAreNotSaved)
@@ -595,13 +681,14 @@ TEST_F(SchedaTest, Issue17_RefusedSaveLeavesTheLastBadNumberTextAlone)
     EXPECT_EQ(base::statoNumeri().UltimoTestoErrato, u"precedente"_s);
     EXPECT_EQ(readBytes(mese()), contenuto);
 
-    // A save that goes through still names the last bad text.
+    // Unlocked, the save names the last bad text, and still writes none of them as 0.
     cashbook::statoScheda().registrazioniBloccate = false;
     m_rec.clear();
-    EXPECT_TRUE(cashbook::SalvaScheda(0).ok);
+    EXPECT_FALSE(cashbook::SalvaScheda(0).ok);
     EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"[def]"_s))
         << m_rec.texts().join(u'|').toStdString();
     EXPECT_TRUE(base::statoNumeri().UltimoTestoErrato.isEmpty());
+    EXPECT_EQ(readBytes(mese()), contenuto);
 }
 
 // The core form of the month save takes the rows and the month: it writes the bytes the

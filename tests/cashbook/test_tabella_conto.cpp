@@ -121,3 +121,20 @@ TEST_F(TabellaContoTest, RowTextRoundTripsBetweenTheTableAndTheSheet)
     EXPECT_EQ(statoScheda().griglia[3][ColGiorno], u"12"_s);
     EXPECT_EQ(statoScheda().griglia[3][ColCodice], u"E0001"_s);
 }
+
+// A standard registration whose day or amount the sheet refuses fills the row with them as
+// they came, reported, as a typed cell keeps them; the day no longer stays as it was while the
+// rest of the row changes, and "12,3x" no longer becomes a blank amount.
+TEST_F(TabellaContoTest, Issue87_ARefusedDayOrAmountFromTheTableStaysAsItCame)
+{
+    statoScheda().griglia[2][ColGiorno] = u"09"_s;
+    m_rec.clear();
+    const EsitoRigaTabella e =
+        ApplicaRigaTabella(2, u"Affitto|35|U0001||12,3x|"_s, RigaTabellaScheda(2));
+    EXPECT_TRUE(e.cambiata);
+    const RigaScheda& r = statoScheda().griglia[2];
+    EXPECT_EQ(r[ColGiorno], u"35"_s);
+    EXPECT_EQ(r[ColUscite], u"12,3x"_s);
+    EXPECT_EQ(m_rec.texts(), (QStringList{u"Errore: Giorno errato"_s,
+                                          u"Errore: Valore numerico errato (12,3x)"_s}));
+}

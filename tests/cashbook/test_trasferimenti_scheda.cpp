@@ -1,4 +1,5 @@
 #include "base/domanda.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
 #include "cashbook/scheda.h"
@@ -7,6 +8,8 @@
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 #include "support/child_process.h"
+
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -249,6 +252,49 @@ TEST_F(TrasferimentiTest, MoveKeepsProgressivesEmptiesTheRowsAndBothTotalsFollow
     EXPECT_EQ(out1[3], 0);
     EXPECT_EQ(out1[4], 5.5);
     EXPECT_EQ(totali(u"02"_s, 2024).second[3], 40);
+}
+
+// A row whose amount is not a number used to be copied, moved or written to a list file as 0
+// (a move also emptied it here): now nothing is written anywhere and the rows stay.
+TEST_F(TrasferimentiTest, Issue87_ARowWithABadAmountOrDayGoesNowhereAsZero)
+{
+    const QString lista = pn(u"elenco.~29"_s);
+    const QByteArray vecchio = formatMovement(1012101, 1, u"vecchio"_s, u"E0003"_s, 1);
+    struct Caso {
+        const char* nome;
+        QString giorno;
+        QString importo;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"amount", u"06"_s, u"12,3x"_s, u"Errore: Dati numerici errati -> Scheda [12,3x]"_s},
+        {"day", u"35"_s, u"40,00"_s, u"Errore: Data errata"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        PreparaGrigliaScheda(RigheSchedaIniziali);
+        treRighe();
+        riga(2, c.giorno, u"U0001"_s, u"Affitto"_s, QString(), c.importo, u"8"_s);
+        const std::vector<RigaScheda> griglia = statoScheda().griglia;
+        for (const bool sposta : {false, true}) {
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            EXPECT_EQ(TrasferisciRigheScheda(conto2(), sposta, false, 0),
+                      EsitoTrasferimento::Errore);
+            EXPECT_EQ(m_rec.texts(), QStringList{c.messaggio});
+        }
+        EXPECT_FALSE(QFileInfo::exists(pn(u"M0300002.24"_s)));
+        for (const int modo : {1, 2}) {
+            const QString file = modo == 1 ? appunti() : lista;
+            writeBytes(file, vecchio);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            EXPECT_FALSE(SalvaScheda(modo, false, false, 0, lista).ok);
+            EXPECT_EQ(readBytes(file), vecchio);
+            EXPECT_EQ(m_rec.texts().size(), 2);
+        }
+        EXPECT_EQ(statoScheda().griglia, griglia);
+    }
 }
 
 TEST_F(TrasferimentiTest, TheSheetItselfIsNoTarget)

@@ -117,10 +117,12 @@ TEST_F(VistaSchedaTest, CommandsOfferedAtARow)
          comandi(true, true, true, false, true, true, true, true, false)},
         {"the last row", 150, false, false, false, false,
          comandi(true, true, true, false, true, false, false, false, false)},
+        // Blocking against changes stops only the commands on the row (it stopped the bulk
+        // ones and the row moves too); locked registrations stop the bulk ones as well.
         {"locked against changes", 1, true, false, true, false,
-         comandi(false, false, false, true, false, false, false, false, true)},
+         comandi(false, true, false, true, false, true, false, false, true)},
         {"a saved row, locked", 1, false, true, true, false,
-         comandi(false, false, true, true, false, false, false, false, true)},
+         comandi(false, false, true, true, false, true, false, false, true)},
         {"a new row, registrations locked", 2, false, true, false, false,
          comandi(true, false, true, false, true, true, false, false, false)},
     };

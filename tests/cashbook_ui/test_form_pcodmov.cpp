@@ -1,7 +1,10 @@
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/editor_codici.h"
+#include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "frase_test.h"
+#include "report/scelta_file.h"
 #include "report/ui/installa.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
@@ -134,6 +138,64 @@ TEST_F(FormCodMovTest, FailedSaveKeepsTheEditorOpen)
     f.hide();
 }
 
+// "Gruppi", "Esporta nella tabella codici", "Salva ed Esci" rewrote the codes file from the
+// tree, and the editor's OK then wrote its old grids back over it: it now reloads them whenever
+// the file was rewritten, however the tree was closed.
+TEST_F(FormCodMovTest, Issue87_CodesExportedFromTheTreeAreNotUndoneByOK)
+{
+    base::impostazioni().GestioneCodiciMov = 2;
+    writeBytes(file(), "E0001\r\nVecchio\r\n");
+    writeBytes(cashbook::NomeFileGruppi(false, 0),
+               "15|ENTRATE\r\n\t1|Vendite\r\n\t\t2|Contanti\r\n");
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    testreport::CopioneModale copione({{u"FormRicCat"_s, [](QWidget* w) {
+                                            w->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+                                            auto* esporta =
+                                                w->findChild<QCheckBox*>(u"CheckBox3"_s);
+                                            if (!esporta->isChecked())
+                                                esporta->click();
+                                            w->findChild<QPushButton*>(u"Button_Sav"_s)->click();
+                                        }}});
+    f.findChild<QToolButton*>(u"ToolButton11"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    const QByteArray esportati = readBytes(file());
+    ASSERT_FALSE(esportati.contains("Vecchio")) << esportati.toStdString();
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 0)->text(), u"E1201"_s) << esportati.toStdString();
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_TRUE(f.salvato());
+    EXPECT_EQ(readBytes(file()), esportati);
+}
+
+// "Si" to "Salvare le modifiche" when changing account, with a save that fails, switched
+// account and threw the edits away: the editor now stays on its account with its edits.
+TEST_F(FormCodMovTest, Issue87_AFailedSaveOnChangingAccountKeepsTheAccountAndTheEdits)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\n");
+    writeBytes(conti(u"CodBanca.cmv"_s), "E0001\r\nBonifici\r\n");
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    f.grigliaEntrate()->item(0, 1)->setText(u"Vendite al banco"_s);
+    f.ToolButton7Click();  // "Cancella Riga " on row 1 of the last grid sets the flag
+    f.grigliaEntrate()->item(0, 0)->setText(u"E0001"_s);
+    f.grigliaEntrate()->item(0, 1)->setText(u"Vendite al banco"_s);
+    ASSERT_TRUE(f.modificato());
+    const QString cartella = base::cartelle().CartellaContiPN;
+    base::cartelle().CartellaContiPN = cartella + u"manca/"_s;
+    m_rec.answers = {1};
+    auto* conti = f.findChild<QComboBox*>(u"ComboBox1"_s);
+    conti->setCurrentIndex(conti->findText(u"Banca"_s));
+    emit conti->activated(conti->currentIndex());
+    base::cartelle().CartellaContiPN = cartella;
+    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio codici movimento"_s));
+    EXPECT_EQ(conti->currentText(), u"Cassa"_s);
+    EXPECT_EQ(cashbook::contoAttivo().descrizione, u"Cassa"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 1)->text(), u"Vendite al banco"_s);
+    EXPECT_TRUE(f.modificato());
+    EXPECT_FALSE(f.salvato());
+    f.hide();
+}
+
 TEST_F(FormCodMovTest, ImportAppendsAnotherAccountsCodes)
 {
     writeBytes(file(), "E0001\r\nA\r\n");
@@ -236,6 +298,7 @@ TEST_F(FormCodMovTest, Issue19_CopyFromOpensInTheCodesFolderEvenWhenItIsSetRelat
     base::cartelle().CartellaContiPN = u".Codici\\"_s;
     const QString cartella = base::cartelle().CartellaDati + u"Codici"_s;
     writeBytes(cartella + u"/CodCassa.cmv"_s, "E0001\r\nVendite\r\n");
+    report::ui::installa();  // the program's file chooser
     cashbook::ui::TFormpCodMov f(false);
     f.show();
     QString vista;
@@ -253,6 +316,26 @@ TEST_F(FormCodMovTest, Issue19_CopyFromOpensInTheCodesFolderEvenWhenItIsSetRelat
     f.findChild<QToolButton*>(u"ToolButton3"_s)->click();
     EXPECT_EQ(vista.toStdString(), QDir(cartella).absolutePath().toStdString());
     EXPECT_EQ(f.grigliaEntrate()->item(0, 0)->text(), u"E0001"_s);
+}
+
+// "Copia da ..." used a bare file dialog: it goes through the program's chooser, for ".cmv"
+// files, and the name chosen gets that extension.
+TEST_F(FormCodMovTest, Issue89_CopyFromChoosesThroughTheProgramsChooser)
+{
+    writeBytes(file(), "E0001\r\nA\r\n");
+    writeBytes(conti(u"CodBanca.cmv"_s), "E0009\r\nB\r\n");
+    std::vector<report::RichiestaFile> richieste;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        return conti(u"CodBanca"_s);
+    };
+    cashbook::ui::TFormpCodMov f(true);
+    f.findChild<QToolButton*>(u"ToolButton3"_s)->click();
+    report::serviziFile().dialogoFile = nullptr;
+    ASSERT_EQ(richieste.size(), 1u);
+    EXPECT_EQ(richieste[0].titolo, u"Copia da ..."_s);
+    EXPECT_TRUE(richieste[0].filtro.contains(u"*.cmv"_s)) << richieste[0].filtro.toStdString();
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 0)->text(), u"E0009"_s);
 }
 
 TEST_F(FormCodMovTest, Issue19_GridsShareTheHeightByTheirNumbersOfCodes)
@@ -370,4 +453,110 @@ TEST_F(FormCodMovTest, DaAOpensTheBulkChangeOnTheCurrentCodeAndTakesItsNewCode)
         EXPECT_TRUE(f.modificato());
     }
     shell::serviziPrincipale() = prima;
+}
+
+namespace {
+
+/// Types into a description cell of the income grid as a user does, then Enter.
+void descrizione(cashbook::ui::TFormpCodMov& f, int riga, const QString& testo)
+{
+    QTableWidget* e = f.grigliaEntrate();
+    e->setFocus();
+    e->setCurrentCell(riga, 1);
+    QTest::keyClicks(e, testo.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// The description's ditto shortcuts were a partial copy ("2++" and "++N" forms of the
+// program failed): they are the program's own routine.
+TEST_F(FormCodMovTest, Issue89_DescriptionDittoShortcutsAreTheProgramsOwn)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nE0002\r\nAffitti\r\nE0003\r\n\r\nE0004\r\n\r\n");
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    descrizione(f, 2, u"1++"_s);
+    descrizione(f, 3, u"++2"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(2, 1)->text(), u"Vendite"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(3, 1)->text(), u"Affitti"_s);
+    f.hide();
+}
+
+// Sorting keys on the program's sort key (with its character filter on, "A-Z" sorts after
+// "AB"); the printout's column choice is kept from one print to the next; a double click on
+// the toolbar beeps.
+TEST_F(FormCodMovTest, Issue89_SortKeyColumnChoiceAndToolbar)
+{
+    base::impostazioni().FiltroOrdinamentoOk = true;
+    cashbook::statoEditorCodici().ordineCrescente = false;  // the opening flips it to ascending
+    writeBytes(file(), "E0001\r\nA-Z\r\nE0002\r\nAB\r\n");
+    report::ui::installa();
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    f.findChild<QToolButton*>(u"ToolButton10"_s)->click();
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 1)->text(), u"AB"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(1, 1)->text(), u"A-Z"_s);
+
+    QStringList testi;
+    const auto leggiEd = [&testi](QWidget* w) {
+        testi << w->findChild<QTextEdit*>(u"Editor"_s)->toPlainText();
+        w->findChild<QPushButton*>(u"BitBtnEsci"_s)->click();
+    };
+    testreport::CopioneModale copione(
+        {{u"FormAnteprimaSt"_s,
+          [](QWidget* w) { w->findChild<QPushButton*>(u"BitBtn3"_s)->click(); }},
+         {u"FormAnStParametri"_s,
+          [](QWidget* w) {
+              w->findChild<QListWidget*>(u"CheckListBox1"_s)->item(0)->setCheckState(Qt::Unchecked);
+              w->findChild<QPushButton*>(u"BitBtnOk"_s)->click();
+          }},
+         {u"FormAnteprimaSt"_s, leggiEd},
+         {u"FormAnteprimaSt"_s, leggiEd}});
+    f.findChild<QToolButton*>(u"ToolButton5"_s)->click();
+    f.findChild<QToolButton*>(u"ToolButton5"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    ASSERT_EQ(testi.size(), 2);
+    EXPECT_FALSE(testi[1].contains(u"E0001"_s)) << testi[1].toStdString();
+    EXPECT_TRUE(testi[1].contains(u"A-Z"_s));
+
+    QWidget* barra = f.findChild<QWidget*>(u"ToolBar1"_s);
+    ASSERT_TRUE(barra);
+    const int prima = m_rec.beeps;
+    QTest::mouseDClick(barra, Qt::LeftButton, {}, QPoint(barra->width() - 2, 2));
+    EXPECT_EQ(m_rec.beeps, prima + 1);
+    f.hide();
+}
+
+// The code chooser opened the help's "Introduzione" and gave its grids the height before it
+// was shown, where the split did not hold: F1 opens the help of the movement codes, and the
+// grids share the height by their numbers of codes.
+TEST_F(FormCodMovTest, Issue89_TheChooserOpensTheCodesHelpAndSharesTheHeightByTheCodes)
+{
+    writeBytes(file(),
+               "E0001\r\nVendite\r\nU0001\r\nA\r\nU0002\r\nB\r\nU0003\r\nC\r\nU0004\r\nD\r\n"
+               "U0005\r\nE\r\nU0006\r\nF\r\n");
+    QStringList aperti;
+    shell::statoFinestre().apriPaginaHelp = [&aperti](const QString& a) { aperti << a; };
+    double quota = 0;
+    QTimer::singleShot(0, [&quota] {
+        auto* f = qobject_cast<cashbook::ui::TFormpScCmov*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->resize(600, 600);
+        QCoreApplication::processEvents();
+        const int e = f->grigliaEntrate()->height();
+        const int u = f->grigliaUscite()->height();
+        quota = double(e) / double(e + u);
+        QTest::keyClick(f->grigliaEntrate(), Qt::Key_F1);
+        f->reject();
+    });
+    QString codice;
+    EXPECT_FALSE(cashbook::ui::ScegliCodice(false, true, false, codice));
+    shell::statoFinestre().apriPaginaHelp = nullptr;
+    EXPECT_EQ(aperti, QStringList{u"prima_nota\\codici_mov.html"_s});
+    EXPECT_NEAR(quota, 2.0 / 9.0, 0.03);
 }

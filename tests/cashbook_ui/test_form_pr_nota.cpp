@@ -1,3 +1,4 @@
+#include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
 #include "base/numeri.h"
@@ -5,12 +6,14 @@
 #include "cashbook/riepilogo_prima_nota.h"
 #include "cashbook/ui/form_pn_pers.h"
 #include "cashbook/ui/form_pr_nota.h"
+#include "presenter_cursore.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
 #include "support/tab_order.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -95,6 +98,22 @@ TEST_F(FormPrNotaTest, PersonalizzaTabGoesAlongTheButtonsLeftToRight)
             prossimo(d.findChild<QPushButton*>(QString::fromStdString(ordine.back()))));
     EXPECT_EQ(ordine, (std::vector<std::string>{"BitBtn1", "BitBtn4", "BitBtn3", "Button_iniz",
                                                 "BitBtn2"}));
+}
+
+// "Salva su Def." wrote "NomiPn.dat" without the hourglass: it is shown for the write (here
+// one that fails, whose error is shown under it) and gone afterwards.
+TEST_F(FormPrNotaTest, Issue89_SavingTheColumnNamesShowsTheHourglass)
+{
+    cassatest::PresenterCursore cursori;
+    const base::ScopedPresenter guardia(&cursori);
+    base::cartelle().CartellaContiPN = m_dir.path() + u"/manca/"_s;
+    cashbook::ui::TFormPnPers d;
+    d.show();
+    d.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+    ASSERT_EQ(cursori.forme.size(), 1u) << cursori.texts().join(u'|').toStdString();
+    EXPECT_EQ(cursori.texts()[0], u"Errore: Nel salvataggio dati"_s);
+    EXPECT_EQ(cursori.forme[0], Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FormPrNotaTest, TabReachesEveryToolbarButtonInScreenOrderThenTheGrid)

@@ -5,6 +5,7 @@
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/importo_file.h"
+#include "cashbook/installa.h"
 #include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
 #include "cashbook/ui/form_psccmov.h"
@@ -12,6 +13,7 @@
 #include "cashbook/ui/form_ric_cat.h"
 #include "cashbook/ui/installa.h"
 #include "frase_test.h"
+#include "report/anteprima.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
 #include "report/stampa_griglia.h"
@@ -27,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +201,41 @@ TEST_F(FormSchedaTest, LockedSheetClosesWithoutQuestion)
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(m_rec.entries.empty());
     EXPECT_FALSE(QFile::exists(mese()));
+    cashbook::statoScheda().opzioni = {};
+}
+
+// "Blocca modifica accidentale" disabled the bulk commands too (Inverti, Ordina, Euro/Lire,
+// "Incolla da File" ...): now only the commands the read-only state names are off.
+TEST_F(FormSchedaTest, Issue89_BloccaModificaDisablesOnlyTheCommandsOnTheRow)
+{
+    scriviTreMovimenti();
+    cashbook::statoScheda().opzioni.bloccaModifica = true;
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(0, 2);
+    const auto abilitato = [&f](const char* nome) {
+        const QString n = QString::fromLatin1(nome);
+        if (auto* b = f.findChild<QToolButton*>(n))
+            return b->isEnabled();
+        if (auto* a = f.findChild<QAction*>(n))
+            return a->isEnabled();
+        ADD_FAILURE() << nome;
+        return false;
+    };
+    for (const char* nome :
+         {"ToolButton6", "ToolButton8_Rip", "ToolButton12_Dupl", "ToolButton16", "ToolButton13",
+          "Button_Inc", "IncolladaAppunti1", "IncolladaappuntiAggiungendo1",
+          "IncollanellaColonnaAttiva1", "ToolButton11"})
+        EXPECT_FALSE(abilitato(nome)) << nome;
+    for (const char* nome :
+         {"InvertiisuccessiviimportiNegativi1", "ToolButton17", "SpeedButton1", "SpeedButton2",
+          "IncolladaFile1", "ToolButton14_IncFile", "Cancellatuttelerighe1", "ModificadatiColonna1",
+          "IncolladaappuntiSostituendo1", "ToolButton15_CpRiga", "JvXPButton_su", "JvXPButton_giu",
+          "ToolButton4"})
+        EXPECT_TRUE(abilitato(nome)) << nome;
+    EXPECT_FALSE(f.findChild<QComboBox*>(u"ComboBox1"_s)->isEnabled());
+    EXPECT_FALSE(f.findChild<QComboBox*>(u"ComboBox2"_s)->isEnabled());
+    f.close();
     cashbook::statoScheda().opzioni = {};
 }
 
@@ -996,23 +1034,72 @@ TEST_F(FormSchedaTest, Issue84_SortOpensTheGridSortDialogPresetOnTheCurrentColum
     f.close();
 }
 
-TEST_F(FormSchedaTest, Issue84_ARefusedAmountShowsTheValueTheTotalsCount)
+// Typed into the sheet the main window opens: a refused amount stays in the cell as typed and
+// the cursor on it; the totals say "Importo errato"; " Ok " and "Si" to the close question
+// refuse to save it (it used to go back, or be saved as 0), and the mended amount is saved.
+TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
 {
+    cashbook::installa();
+    cashbook::ui::installa();
     scriviTreMovimenti();
-    TFormpScheda f;
-    mostra(f);
-    f.griglia()->vaiA(cashbook::ColEntrate, 2);
-    digita(f, u"(1"_s);
-    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Valore numerico errato ((1)"_s});
-    // The cell keeps the amount the totals count, and the cursor stays on it.
-    EXPECT_EQ(cella(f, cashbook::ColEntrate, 2), u"100,00"_s);
-    EXPECT_EQ(f.griglia()->rigaScheda(), 2);
-    EXPECT_EQ(f.griglia()->colonnaScheda(), int(cashbook::ColEntrate));
-    EXPECT_FALSE(cashbook::statoScheda().modificata);
-    f.griglia()->vaiA(cashbook::ColEntrate, 3);
-    EXPECT_EQ(totale(f, 0, 0), base::FormattaNumero(12, false, 100));
-    EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'|').toStdString();
-    f.close();
+    const QByteArray letti = readBytes(mese());
+    QStringList celle;
+    QStringList totali;
+    QStringList salvataggi;
+    bool aperta = false;
+    testreport::CopioneModale copione(
+        {{u"FormpScheda"_s, [&](QWidget* w) {
+              auto& f = *static_cast<TFormpScheda*>(w);
+              QApplication::setActiveWindow(&f);
+              f.griglia()->setFocus();
+              if (!QTest::qWaitForWindowActive(&f))
+                  return;
+              f.griglia()->vaiA(cashbook::ColGiorno, 4);
+              digita(f, u"10"_s);
+              digita(f, u"+3"_s);
+              digita(f, u"Incasso"_s);
+              m_rec.clear();
+              base::statoMessaggi() = {};
+              digita(f, u"12,3x"_s);
+              celle << m_rec.texts().join(u'|') << cella(f, cashbook::ColEntrate, 4)
+                    << QString::number(f.griglia()->rigaScheda() * 10 +
+                                       f.griglia()->colonnaScheda());
+              // A click on the row below refreshes the totals up to it.
+              m_rec.clear();
+              base::statoMessaggi() = {};
+              QTest::mouseClick(
+                  f.griglia()->viewport(), Qt::LeftButton, {},
+                  f.griglia()->visualRect(f.griglia()->model()->index(4, 2)).center());
+              totali << m_rec.texts().join(u'|') << totale(f, 0, 0);
+              m_rec.clear();
+              base::statoMessaggi() = {};
+              figlio<QToolButton>(f, "ToolButton11")->click();
+              salvataggi << m_rec.texts().join(u'|');
+              // The close question's "Si" saves nothing either, and the sheet stays.
+              m_rec.clear();
+              base::statoMessaggi() = {};
+              m_rec.answers = {1};
+              f.close();
+              salvataggi << m_rec.texts().join(u'|');
+              aperta = f.isVisible();
+              f.griglia()->vaiA(cashbook::ColEntrate, 4);
+              digita(f, u"12,3"_s);
+              figlio<QToolButton>(f, "ToolButton11")->click();
+          }}});
+    EXPECT_TRUE(shell::serviziPrincipale().ApriSchedaMensile());
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(celle, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, u"12,3x"_s,
+                                  QString::number(4 * 10 + cashbook::ColEntrate)}));
+    EXPECT_EQ(totali,
+              (QStringList{u"Errore: Importo errato"_s, base::FormattaNumero(12, false, 100)}));
+    const QString rifiuto =
+        u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
+    EXPECT_EQ(salvataggi, (QStringList{rifiuto, u"Salvare le modifiche|"_s + rifiuto}));
+    EXPECT_TRUE(aperta);
+    const QByteArray scritti = readBytes(mese());
+    EXPECT_TRUE(scritti.startsWith(letti)) << scritti.toStdString();
+    EXPECT_TRUE(scritti.contains("\r\n" + cashbook::formatFileAmount(12.3) + "\r\nIncasso\r\n"))
+        << scritti.toStdString();
 }
 
 QStringList& avvisiQt()
@@ -1046,18 +1133,20 @@ TEST_F(FormSchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCursorStaysOnIt)
     cashbook::statoContoAttivo().AnnoAttivo = 2026;
     TFormpScheda f;
     mostra(f);
-    for (const Qt::Key tasto : {Qt::Key_Tab, Qt::Key_Return}) {
+    for (const auto& [tasto, giorno] :
+         {std::pair{Qt::Key_Tab, u"31"_s}, std::pair{Qt::Key_Return, u"32"_s}}) {
         SCOPED_TRACE(int(tasto));
         m_rec.clear();
         base::statoMessaggi() = {};
-        QTest::keyClicks(f.griglia(), u"3"_s);
+        QTest::keyClicks(f.griglia(), giorno.left(1));
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, f.griglia());
-        QTest::keyClicks(editor, u"1"_s);
+        QTest::keyClicks(editor, giorno.mid(1));
         QTest::keyClick(editor, tasto);
         QCoreApplication::processEvents();
         EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Giorno errato"_s));
-        EXPECT_EQ(cella(f, 0, 1), QString());
+        // Shown as typed, for the user to mend.
+        EXPECT_EQ(cella(f, 0, 1), giorno);
         EXPECT_EQ(f.griglia()->rigaScheda(), 1);
         EXPECT_EQ(f.griglia()->colonnaScheda(), 0);
     }
@@ -1081,8 +1170,8 @@ TEST_F(FormSchedaTest, Issue19_AMessageWhileACellIsCheckedClosesTheEditorOnce)
         // Shown once: the editor is not committed a second time when the box takes the focus.
         ASSERT_EQ(modale.texts().size(), 1);
         EXPECT_TRUE(modale.texts()[0].contains(u"Giorno errato"_s));
-        // The refused day is not kept, and the cursor stays on it.
-        EXPECT_EQ(cella(f, 0, 1), QString());
+        // The refused day stays as typed, and the cursor on it.
+        EXPECT_EQ(cella(f, 0, 1), u"45"_s);
         EXPECT_EQ(f.griglia()->colonnaScheda(), 0);
         f.activateWindow();  // as the window manager does when the box has gone
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -1110,8 +1199,9 @@ TEST_F(FormSchedaTest, Issue19_PreferencesAreKeptBetweenRuns)
     QTimer::singleShot(0, [] {
         auto* f = qobject_cast<TFormpScheda*>(QApplication::activeModalWidget());
         ASSERT_NE(f, nullptr);
-        f->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
-        f->findChild<QCheckBox*>(u"CheckBox7"_s)->click();
+        // A new installation has the first one ticked already.
+        f->findChild<QCheckBox*>(u"CheckBox1"_s)->setChecked(true);
+        f->findChild<QCheckBox*>(u"CheckBox7"_s)->setChecked(true);
         f->findChild<QCheckBox*>(u"CheckBox_Cart"_s)->click();
         f->findChild<QSpinBox*>(u"SpinEdit2"_s)->setValue(3);
         f->findChild<QComboBox*>(u"ComboBox_Pref"_s)->setEditText(u"->"_s);
@@ -1333,6 +1423,47 @@ TEST_F(FormSchedaTest, Issue80_QuicklyTypedRowsAreKeptWithTheirTotalsAndNoWarnin
     qInstallMessageHandler(prima);
     for (const QString& a : avvisiQt())
         EXPECT_FALSE(a.contains(u"does not belong to this view"_s)) << a.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The receipt's options were loose on the page: they stand in the group " Nella stampa della
+// ricevuta ... ". "Stampa Tabellare" follows the mode a print ended in: switched to text in
+// the table-print dialog, the tick goes off.
+TEST_F(FormSchedaTest, Issue89_TheReceiptGroupAndTheLastPrintMode)
+{
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    auto* gruppo = f.findChild<QGroupBox*>(u"GroupBox1"_s);
+    ASSERT_TRUE(gruppo);
+    EXPECT_EQ(gruppo->title(), u" Nella stampa della ricevuta ... "_s);
+    for (const char* nome :
+         {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "CheckBox5", "Memo1"})
+        EXPECT_TRUE(gruppo->findChild<QWidget*>(QString::fromLatin1(nome))) << nome;
+
+    auto* tabellare = f.findChild<QCheckBox*>(u"CheckBox6"_s);
+    tabellare->setChecked(true);
+    ASSERT_TRUE(cashbook::statoScheda().opzioni.stampaTabellare);
+    int testi = 0;
+    report::statoAnteprima().mostraFinestra = [&testi] { ++testi; };
+    testreport::CopioneModale copione({{u"FormAntStGrf"_s, [](QWidget* d) {
+                                            figlio<QRadioButton>(*d, "RadioGroup_TpSt_0")->click();
+                                            figlio<QPushButton>(*d, "BitBtn_Chiudi")->click();
+                                        }}});
+    f.findChild<QToolButton*>(u"ToolButton3"_s)->click();
+    report::statoAnteprima().mostraFinestra = {};
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(testi, 1);
+    EXPECT_FALSE(cashbook::statoScheda().opzioni.stampaTabellare);
+    EXPECT_FALSE(tabellare->isChecked());
+    // A later change of another option keeps it.
+    f.findChild<QCheckBox*>(u"CheckBox8"_s)->click();
+    EXPECT_FALSE(cashbook::statoScheda().opzioni.stampaTabellare);
+    cashbook::statoScheda().opzioni = {};
+    f.close();
 }
 
 }  // namespace

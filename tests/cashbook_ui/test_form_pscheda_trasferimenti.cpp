@@ -270,7 +270,11 @@ TEST_F(TrasferimentiSchedaTest, TabFillsTheRowFromTheStandardRegistrationsAndRou
                             g->columnWidth(cashbook::TabCommento),
                         g->viewport()->width());
               g->setCurrentCell(0, cashbook::TabAnnotazione);
+              // Enter in view mode moves on (it used to confirm); OK confirms.
               QTest::keyClick(g, Qt::Key_Return);
+              EXPECT_TRUE(w->isVisible());
+              g->setCurrentCell(0, cashbook::TabAnnotazione);
+              figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
           }}});
     figlio<QToolButton>(f, u"ToolButton16"_s)->click();
     ASSERT_TRUE(aperta);

@@ -1,3 +1,4 @@
+#include "base/cartelle.h"
 #include "base/percorsi_condivisi.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/codici_movimento.h"
@@ -8,12 +9,15 @@
 #include "cashbook/ui/installa.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
+#include "presenter_cursore.h"
+#include "report/scelta_file.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -457,4 +461,49 @@ TEST_F(FormRicCatTest, DoubleClickInTheCodeEditorTakesTheCodeFromTheTree)
         m_rec.answers = {2};
         editor.hide();
     }
+}
+
+// "Importa" used a bare file dialog: it now goes through the program's chooser, titled
+// "Copia da ...", in the codes folder, for ".gmv" files. The label "Inserisci" stands beside
+// "Gruppo" and "Sottogr." and follows them; the codes file is rewritten under the hourglass.
+TEST_F(FormRicCatTest, Issue89_ImportChoosesThroughTheProgramsChooserAndInserisciFollowsTheNode)
+{
+    base::impostazioni().GestioneCodiciMov = 1;
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n");
+    writeBytes(conti(u"GruppiCodMovCodBanca.gmv"_s), "15|ENTRATE\r\n\t32|Vendite\r\n");
+    std::vector<report::RichiestaFile> richieste;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        return conti(u"GruppiCodMovCodBanca.txt"_s);
+    };
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    auto* inserisci = f.findChild<QLabel*>(u"Label2"_s);
+    ASSERT_TRUE(inserisci);
+    EXPECT_EQ(inserisci->text(), u"Inserisci"_s);
+    EXPECT_TRUE(inserisci->isVisible());
+    EXPECT_FALSE(inserisci->isEnabled());
+    f.findChild<QPushButton*>(u"Button_Imp"_s)->click();
+    report::serviziFile().dialogoFile = nullptr;
+    ASSERT_EQ(richieste.size(), 1u);
+    EXPECT_EQ(richieste[0].titolo, u"Copia da ..."_s);
+    EXPECT_EQ(QDir(richieste[0].cartella).absolutePath(),
+              QFileInfo(conti(QString())).absolutePath());
+    EXPECT_TRUE(richieste[0].filtro.contains(u"*.gmv"_s)) << richieste[0].filtro.toStdString();
+    EXPECT_FALSE(richieste[0].salva);
+    // The extension is forced to "gmv".
+    QTreeWidgetItem* vendite = trova(f.albero(), u"Vendite"_s);
+    ASSERT_TRUE(vendite);
+    clicca(f.albero(), vendite);
+    EXPECT_TRUE(inserisci->isEnabled());
+
+    // The codes file cannot be written: its error is shown under the hourglass.
+    cassatest::PresenterCursore cursori;
+    const base::ScopedPresenter guardia(&cursori);
+    base::cartelle().CartellaContiPN = conti(u"manca/"_s);
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    ASSERT_FALSE(cursori.forme.empty()) << cursori.texts().join(u'|').toStdString();
+    EXPECT_EQ(cursori.texts().value(0), u"Errore: Nel salvataggio codici movimento"_s);
+    EXPECT_EQ(cursori.forme[0], Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

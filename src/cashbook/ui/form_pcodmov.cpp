@@ -9,6 +9,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/tab_order.h"
 #include "cashbook/codici_movimento.h"
@@ -19,6 +20,8 @@
 #include "cashbook/ui/form_ric_cat.h"
 #include "platform/paths.h"
 #include "report/anteprima.h"
+#include "report/scelta_file.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
@@ -29,7 +32,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -68,6 +70,7 @@ GrigliaCodiciMov* nuovaGriglia(QWidget* padre, const QString& nome, const QStrin
     g->setObjectName(nome);
     g->setHorizontalHeaderLabels({u"Codice"_s, descrizione});
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    report::ui::ImpostaGrigliaSg(g);
     QPalette p = g->palette();
     p.setColor(QPalette::Base, sfondo);
     g->setPalette(p);
@@ -140,7 +143,11 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
         connect(g, &QTableWidget::itemChanged, this, [this] { m_modificato = true; });
     }
 
-    auto* barra = new QHBoxLayout;
+    auto* barraComandi = new QWidget(this);
+    barraComandi->setObjectName(u"ToolBar1"_s);
+    barraComandi->installEventFilter(this);
+    auto* barra = new QHBoxLayout(barraComandi);
+    barra->setContentsMargins(0, 0, 0, 0);
     auto pulsante = [&](const QString& nome, const QString& testo, const QString& aiuto) {
         auto* b = new QToolButton(this);
         b->setObjectName(nome);
@@ -238,7 +245,7 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     legenda->addWidget(aiuto);
 
     auto* v = new QVBoxLayout(this);
-    v->addLayout(barra);
+    v->addWidget(barraComandi);
     v->addWidget(m_divisore, 1);
     v->addLayout(ricerca);
     v->addLayout(legenda);
@@ -265,8 +272,10 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
         // is the data folder's, never the program's.
         const QString cartella = platform::findExistingPath(
             QFileInfo(platform::toInternalPath(percorsoCodici(contoAttivo()))).absolutePath());
-        return QFileDialog::getOpenFileName(this, u"Copia da ..."_s, cartella,
-                                            u"Codici Movimenti (*.cmv)"_s);
+        if (!report::ScegliFileApri(u"Copia da ..."_s, QString(), cartella, u"cmv"_s,
+                                    u"Codici Movimenti |*.cmv"_s))
+            return QString();
+        return report::statoSceltaFile().FileScelto;
     };
     impostaTitolo();
     CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
@@ -308,8 +317,19 @@ void TFormpCodMov::scrivi(const GriglieCodici& g)
     }
 }
 
+bool TFormpCodMov::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto->objectName() == u"ToolBar1"_s && evento->type() == QEvent::MouseButtonDblClick) {
+        static_cast<QWidget*>(oggetto)->update();
+        base::presenter().beep();
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
 void TFormpCodMov::CaricaGriglieCodici(const QString& percorso, bool sostituisci)
 {
+    const base::ui::CursoreAttesa attesa;
     GriglieCodici g = leggi();
     cashbook::CaricaGriglieCodici(g, percorso, sostituisci);
     scrivi(g);
@@ -323,6 +343,7 @@ void TFormpCodMov::CaricaGriglieCodici(const QString& percorso, bool sostituisci
 
 bool TFormpCodMov::SalvaGriglieCodici()
 {
+    const base::ui::CursoreAttesa attesa;
     GriglieCodici g = leggi();
     const bool ok = cashbook::SalvaGriglieCodici(g).ok;
     scrivi(g);
@@ -341,14 +362,9 @@ void TFormpCodMov::tasto(GrigliaCodiciMov* griglia, bool invio)
     std::vector<RigaCodice>& righe = entrate ? g.entrate : g.uscite;
     const size_t r = static_cast<size_t>(riga) + 1;
     if (griglia->currentColumn() == 1) {
-        const QString t = base::TogliSpazi(righe[r][1]);
-        if (t == u"+"_s && r > 1)
-            righe[r][1] = righe[r - 1][1];
-        else if (t.startsWith(u"++"_s) && t.mid(2).toInt() >= 1 &&
-                 t.mid(2).toInt() < static_cast<int>(righe.size()))
-            righe[r][1] = righe[static_cast<size_t>(t.mid(2).toInt())][1];
-        else
-            righe[r][1] = base::TogliSpazi(base::SoloStampabili(righe[r][1]));
+        // The program's ditto shortcuts on the description ("+", "++N", "N++").
+        report::ui::RipetiCellaJvSgRC(griglia, 1, riga + 1, 1);
+        g = leggi();
     }
     righe[r][0] = ControllaCodice(g, righe[r][0], entrate);
     CodiceDuplicato(g, righe[r][0]);
@@ -418,12 +434,15 @@ void TFormpCodMov::ToolButton4Click()
 
 void TFormpCodMov::ToolButton11Click()
 {
-    if (ApriGruppiCodici(0, 1, false, false, false, false) < 0)
-        return;
+    const int scelto = ApriGruppiCodici(0, 1, false, false, false, false);
+    // The codes file rewritten from the tree is what the grids show from now on, however the
+    // tree was closed ("Salva ed Esci" chooses nothing): OK would otherwise write it back over.
     if (statoGruppi().codiciRiscritti) {
         CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
         return;
     }
+    if (scelto < 0)
+        return;
     const QString nuovo = CodiceDaGruppo(statoGruppi().PercorsoGruppo);
     const int riga = std::max(m_ultima->currentRow(), 0);
     impostaCella(m_ultima, riga, 0, nuovo);
@@ -491,7 +510,7 @@ void TFormpCodMov::ToolButton5Click()
     // "Parametri" offers the columns of the first grid printed.
     report::GrigliaTesti colonneScelte =
         GrigliaStampaCodici(entrate || !uscite ? g.entrate : g.uscite);
-    QString colonne;
+    QString& colonne = statoEditorCodici().colonneStampa;
     do {
         ScriviStampaCodici(g, entrate, uscite, colonne);
     } while (!report::MostraAnteprimaDati(colonneScelte, 0, 1, colonne, false));
@@ -508,7 +527,12 @@ void TFormpCodMov::ComboBox1Change()
             SelezionaTestoCombo(m_contoScelto, m_conti);
             return;
         }
-        if (r == 1 && SalvaGriglieCodici())
+        // A save that failed keeps the edits and the account: switching would discard them.
+        if (r == 1 && !SalvaGriglieCodici()) {
+            SelezionaTestoCombo(m_contoScelto, m_conti);
+            return;
+        }
+        if (r == 1)
             m_salvato = true;
     }
     AttivaContoDaDescrizione(scelto);

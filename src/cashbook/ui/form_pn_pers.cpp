@@ -3,6 +3,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
@@ -109,6 +110,7 @@ void TFormPnPers::BitBtn1Click()
 void TFormPnPers::BitBtn4Click()
 {
     statoColonneRiepilogo().ColonneRiepilogo = leggiGriglia();
+    const base::ui::CursoreAttesa attesa;
     (void)ScriviNomiPn();
 }
 

@@ -144,8 +144,10 @@ TFormpScCmov::TFormpScCmov(bool pulsanteEditor, bool pulsanteGruppi, QWidget* pa
     : QDialog(parent)
 {
     setObjectName(u"FormpScCmov"_s);
+    // The help of the movement codes, as the editor's.
     auto* contratto = new shell::ui::ContrattoFinestra(
-        this, u"FormpScCmov"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+        this, u"FormpScCmov"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        u"prima_nota\\codici_mov.html"_s);
     contratto->setLarghezzaMinima(475);
     m_entrate = grigliaCodici(this, u"StringGrid1e"_s, u"Descrizione Entrate"_s);
     m_uscite = grigliaCodici(this, u"StringGrid2u"_s, u"Descrizione Uscite"_s);
@@ -241,8 +243,7 @@ void TFormpScCmov::caricaCodici()
     LiberaCodici();
     m_entrate->setCurrentCell(0, 0);
     m_uscite->setCurrentCell(0, 0);
-    if (auto* divisore = findChild<QSplitter*>())
-        divisore->setSizes({m_righeEntrate + 1, m_righeUscite + 1});
+    altezze();
     m_entrate->setFocus();
     m_ultima = m_entrate;
     dimenticaTrovata();
@@ -299,9 +300,29 @@ void TFormpScCmov::larghezze()
     }
 }
 
+void TFormpScCmov::altezze()
+{
+    auto* divisore = findChild<QSplitter*>();
+    if (!divisore)
+        return;
+    // Pixels of the space once it is laid out: proportions set before the window shows are
+    // not kept by the splitter.
+    const int spazio = std::max(divisore->height() - divisore->handleWidth(), 2);
+    const int entrate = spazio * (m_righeEntrate + 1) / (m_righeEntrate + m_righeUscite + 2);
+    divisore->setSizes({entrate, spazio - entrate});
+}
+
 void TFormpScCmov::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    larghezze();
+    altezze();
+}
+
+void TFormpScCmov::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    altezze();
     larghezze();
 }
 

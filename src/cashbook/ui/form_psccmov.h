@@ -55,9 +55,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void larghezze();
+    /// The two grids share the height by their numbers of codes.
+    void altezze();
     void cercaFrase(QTableWidget* griglia, bool chiedi);
     void dimenticaTrovata();
 

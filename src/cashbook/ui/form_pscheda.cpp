@@ -50,16 +50,6 @@ RigaScheda& rigaDati(int riga)
     return statoScheda().griglia[static_cast<size_t>(riga)];
 }
 
-/// The "~29" file chosen in the dialog; empty when cancelled.
-QString sceltaLista(const QString& titolo, bool salva)
-{
-    if (!report::ScegliFileStd(titolo, salva ? u"Salva"_s : u"Apri"_s, QString(),
-                               base::cartelle().CartellaPrimaNota, u"~29"_s,
-                               u"Lista Prima Nota|*.~29"_s, QString(), QString(), salva, false))
-        return {};
-    return report::statoSceltaFile().FileScelto;
-}
-
 /// Where a command sits: a row of the toolbar or one of its three menus.
 enum Posto { Fila1, Fila2, Fila3, MenuCopia, MenuIncolla, MenuTrasferisci };
 struct Voce {
@@ -116,7 +106,7 @@ const Voce comandi[] = {
      &F::ToolButton15_CpRigaClick, &C::copiaRiga},
     {Fila3, u"ToolButton13", u"Incolla", u"Incolla da Appunti", &F::ToolButton13Click, Modifica},
     {Fila3, u"ToolButton14_IncFile", u"da File", u"Incolla da File", &F::IncolladaFile1Click,
-     Modifica},
+     Libero},
     {Fila3, u"Button_Inc", u"Inc. Appunti", u"Incolla il contenuto degli appunti nella scheda",
      &F::Button_IncClick, Modifica},
     {Fila3, u"ToolButton_Trasf", u"Da .. a", u"Copia o sposta le righe su un'altra scheda", nullptr,
@@ -149,7 +139,7 @@ const Voce comandi[] = {
      &F::CopialaColonnaAttivanegliappunti1Click, Libero},
     {MenuIncolla, u"IncolladaAppunti1", u"Incolla da Appunti", u"", &F::ToolButton13Click,
      Modifica},
-    {MenuIncolla, u"IncolladaFile1", u"Incolla da File", u"", &F::IncolladaFile1Click, Modifica},
+    {MenuIncolla, u"IncolladaFile1", u"Incolla da File", u"", &F::IncolladaFile1Click, Libero},
     {MenuIncolla, nullptr, nullptr, nullptr, nullptr, Libero},
     {MenuIncolla, u"IncolladaappuntiSostituendo1", u"Incolla da appunti - Sostituendo", u"",
      &F::IncolladaappuntiSostituendo1Click, Massa},
@@ -653,7 +643,7 @@ void TFormpScheda::cercaFrase(bool chiedi)
 
 void TFormpScheda::copiaSuFile(int modo, bool soloRiga, bool accoda)
 {
-    const QString file = modo == 2 ? sceltaLista(u"Salvare su..."_s, true) : QString();
+    const QString file = modo == 2 ? SceltaListaScheda(u"Salvare su..."_s, true) : QString();
     if (modo != 2 || !file.isEmpty())
         (void)SalvaScheda(modo, soloRiga, accoda, m_griglia->rigaScheda(), file);
     m_griglia->setFocus(Qt::OtherFocusReason);
@@ -667,7 +657,7 @@ void TFormpScheda::ToolButton13Click()
 
 void TFormpScheda::IncolladaFile1Click()
 {
-    const QString file = sceltaLista(u"Incollare da..."_s, false);
+    const QString file = SceltaListaScheda(u"Incollare da..."_s, false);
     if (!file.isEmpty())
         (void)CaricaScheda(2, file);
     dopoComando();
@@ -754,6 +744,8 @@ void TFormpScheda::ToolButton16Click()
 void TFormpScheda::ToolButton3Click()
 {
     StampaScheda(windowTitle());
+    // "Stampa Tabellare" follows the mode the print ended in.
+    m_preferenze->mostra(statoScheda().opzioni);
     dopoComando();
 }
 

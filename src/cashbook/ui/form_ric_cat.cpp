@@ -7,12 +7,14 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
+#include "report/scelta_file.h"
 #include "report/ui/controlli_ui.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
@@ -20,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -200,12 +201,17 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
                                  u"alcun gruppo"_s);
     auto* annulla = bottone(u"BitBtn2"_s, u"Annulla"_s, QString());
 
-    m_editing = {m_nome, gruppo, sottogruppo, rinomina, cancella, stampa, m_soloTesto, m_salva};
+    m_inserisci = new QLabel(u"Inserisci"_s, this);
+    m_inserisci->setObjectName(u"Label2"_s);
+    m_inserisci->setEnabled(false);
+    m_editing = {m_nome,   m_inserisci, gruppo,      sottogruppo, rinomina,
+                 cancella, stampa,      m_soloTesto, m_salva};
     m_suNodo = {gruppo, sottogruppo, rinomina, cancella, m_seleziona};
 
     auto* comandi = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(gruppo), static_cast<QWidget*>(sottogruppo),
-                       static_cast<QWidget*>(rinomina), static_cast<QWidget*>(cancella)})
+    for (QWidget* w : {static_cast<QWidget*>(m_inserisci), static_cast<QWidget*>(gruppo),
+                       static_cast<QWidget*>(sottogruppo), static_cast<QWidget*>(rinomina),
+                       static_cast<QWidget*>(cancella)})
         comandi->addWidget(w);
     auto* opzioni = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(m_modifica), static_cast<QWidget*>(m_espandi),
@@ -269,8 +275,10 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
         if (cartella.isEmpty())
             cartella = platform::findExistingPath(
                 QFileInfo(platform::toInternalPath(percorsoCodici(contoAttivo()))).absolutePath());
-        return QFileDialog::getOpenFileName(this, u"Copia da ..."_s, cartella,
-                                            u"Codici Movimenti (*.gmv)"_s);
+        if (!report::ScegliFileApri(u"Copia da ..."_s, QString(), cartella, u"gmv"_s,
+                                    u"Codici Movimenti |*.gmv"_s))
+            return QString();
+        return report::statoSceltaFile().FileScelto;
     };
 
     const FileGruppi file = CaricaGruppi(categorie, archivio);
@@ -419,6 +427,7 @@ void TFormRicCat::TreeView1Click(QTreeWidgetItem* item)
     const bool conNome = !item->text(0).isEmpty();
     for (QPushButton* b : m_suNodo)
         b->setEnabled(conNome);
+    m_inserisci->setEnabled(conNome);
     numeraFratelli(item);
     if (!m_modifica->isChecked() && item != m_albero->topLevelItem(0))
         scegli(false);
@@ -480,9 +489,11 @@ void TFormRicCat::SalvaGruppi()
         applicaNumeri(file.nodi, items);
         // Only codes really written make the code editor reload: after a failed export it
         // keeps its own unsaved edits.
-        if ((base::impostazioni().GestioneCodiciMov == 1 || m_esporta->isChecked()) &&
-            EsportaGruppiInCodici(file.nodi))
-            statoGruppi().codiciRiscritti = true;
+        if (base::impostazioni().GestioneCodiciMov == 1 || m_esporta->isChecked()) {
+            const base::ui::CursoreAttesa attesa;
+            if (EsportaGruppiInCodici(file.nodi))
+                statoGruppi().codiciRiscritti = true;
+        }
     }
     const platform::Result r = SalvaFileGruppi(file, m_categorie, m_archivio);
     if (!r)

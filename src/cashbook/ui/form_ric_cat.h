@@ -107,6 +107,7 @@ private:
     QCheckBox* m_modifica = nullptr;
     QCheckBox* m_espandi = nullptr;
     QCheckBox* m_esporta = nullptr;
+    QLabel* m_inserisci = nullptr;  // "Inserisci", beside "Gruppo" and "Sottogr."
     QPushButton* m_seleziona = nullptr;
     QPushButton* m_salva = nullptr;
     std::vector<QWidget*> m_editing;

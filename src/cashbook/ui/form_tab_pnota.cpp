@@ -62,11 +62,9 @@ TFormTabPnota::TFormTabPnota(const QString& titolo, int tabella, QWidget* parent
     report::ui::impostaParteFissa(m_griglia, 1, 0);
     m_vista = std::make_unique<report::ui::GrigliaWidget>(m_griglia);
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_griglia->verticalHeader()->setDefaultSectionSize(m_griglia->fontMetrics().height() + 6);
-    connect(m_griglia, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (!modifica())
-            BitBtn1Click();
-    });
+    report::ui::ImpostaGrigliaSg(m_griglia);
+    // A double click accepts in either mode: the keyboard opens a cell's editor.
+    connect(m_griglia, &QTableWidget::cellDoubleClicked, this, [this] { BitBtn1Click(); });
 
     m_modifica = base::ui::makeCheckBox(this, u"CheckBox1"_s, u"Modifica"_s);
     m_modifica->setToolTip(u"Consente la modifica delle descrizioni"_s);
@@ -90,6 +88,7 @@ TFormTabPnota::TFormTabPnota(const QString& titolo, int tabella, QWidget* parent
     m_ric->setToolTip(u"Consente di ricercare un valore in tabella"_s);
     maiuscolo(m_ric);
     connect(m_ric, &QComboBox::editTextChanged, this, [this] { ComboBox_RicChange(); });
+    m_ric->lineEdit()->installEventFilter(this);
     m_continua = base::ui::makeButton(this, u"JvXPButton_Ric"_s, u"Continua"_s);
     m_continua->setToolTip(u"Consente di continuare la ricerca"_s);
     m_continua->setEnabled(false);
@@ -192,7 +191,11 @@ void TFormTabPnota::CheckBox1Click()
 void TFormTabPnota::applicaModo()
 {
     const bool edit = modifica();
-    m_griglia->setEditTriggers(edit ? QAbstractItemView::AllEditTriggers
+    // Never on a change of the current cell: the search moves it, and an editor opened there
+    // would take the keys typed in the search box.
+    m_griglia->setEditTriggers(edit ? QAbstractItemView::AnyKeyPressed |
+                                          QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::SelectedClicked
                                     : QAbstractItemView::NoEditTriggers);
     m_griglia->setSelectionBehavior(edit ? QAbstractItemView::SelectItems
                                          : QAbstractItemView::SelectRows);
@@ -259,8 +262,9 @@ void TFormTabPnota::JvXPButton_RicClick()
 void TFormTabPnota::Button_OrdinaClick()
 {
     const int colonna = std::max(m_griglia->currentColumn(), 0);
+    // "Data" as dates, every other column as text.
     report::ui::OrdinaDatiSg(m_griglia, u"Ordina "_s + windowTitle(), m_vista->cell(colonna, 0),
-                             colonna, 0, 1, UltimaRigaTabPN(*m_vista), 2, 2, colonna == 2 ? 1 : 0,
+                             colonna, 0, 1, UltimaRigaTabPN(*m_vista), 2, 0, colonna == 2 ? 1 : 0,
                              false);
 }
 
@@ -284,6 +288,13 @@ void TFormTabPnota::larghezzeColonne()
     m_griglia->setColumnWidth(3, riferimento);
     for (int c = 4; c <= CampiRegistrazione; ++c)
         m_griglia->setColumnWidth(c, data);
+}
+
+bool TFormTabPnota::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_ric->lineEdit() && evento->type() == QEvent::MouseButtonDblClick)
+        ComboBox_RicChange();
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormTabPnota::resizeEvent(QResizeEvent* event)

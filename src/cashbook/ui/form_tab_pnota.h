@@ -40,6 +40,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    /// A double click in the search box searches again.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void showEvent(QShowEvent* event) override;
 
 private:

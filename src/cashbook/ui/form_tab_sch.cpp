@@ -92,6 +92,11 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
         m_continua->setEnabled(!m_cerca->currentText().isEmpty() && m_continua->isEnabled());
         abilitaSposta();
     });
+    // A click offers to go on with the search from the row clicked.
+    connect(m_griglia, &QTableWidget::cellClicked, this, [this] {
+        m_continua->setEnabled(!m_cerca->currentText().isEmpty());
+        abilitaSposta();
+    });
 
     auto* alto = new QHBoxLayout;
     m_filtro = new QLineEdit(this);
@@ -117,7 +122,8 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     connect(m_continua, &QToolButton::clicked, this, &TFormTabSch::JvXPButton_RicClick);
     m_cerca->installEventFilter(this);
 
-    auto* basso = new QHBoxLayout;
+    auto* pannello = new shell::ui::PannelloPulsanti(this);
+    QHBoxLayout* basso = pannello->righe();
     auto pulsante = [&](const QString& nome, const QString& testo, auto slot) {
         auto* b = new QPushButton(testo, this);
         b->setObjectName(nome);
@@ -167,7 +173,7 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(alto);
     tutto->addWidget(m_griglia, 1);
-    tutto->addLayout(basso);
+    tutto->addWidget(pannello);
     // The grid was made first but stands under the search row.
     QWidget::setTabOrder(m_continua, m_griglia);
     carica(percorso);
@@ -417,18 +423,14 @@ bool TFormTabSch::eventFilter(QObject* oggetto, QEvent* evento)
         return QDialog::eventFilter(oggetto, evento);
     if (!invio && tasto != Qt::Key_Tab)
         return QDialog::eventFilter(oggetto, evento);
-    if (!m_modifica) {
-        if (invio) {
-            BitBtn1Click();
-            return true;
-        }
-        return QDialog::eventFilter(oggetto, evento);
-    }
     const int riga = m_sg->row();
     int col = m_sg->col();
-    report::RipetiCellaSg(*m_sg, 1);
-    if (col == TabCodice && !base::StringaVuota(m_sg->cell(TabCodice, riga)))
-        codiceInRiga(riga, NormalizzaCodice(m_sg->cell(TabCodice, riga), true));
+    // In view mode nothing was typed: Enter only moves on, as in edit mode.
+    if (m_modifica) {
+        report::RipetiCellaSg(*m_sg, 1);
+        if (col == TabCodice && !base::StringaVuota(m_sg->cell(TabCodice, riga)))
+            codiceInRiga(riga, NormalizzaCodice(m_sg->cell(TabCodice, riga), true));
+    }
     if (!invio)
         return QDialog::eventFilter(oggetto, evento);
     if (col < ColonneTabellaConto - 1)

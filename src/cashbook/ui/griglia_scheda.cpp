@@ -155,10 +155,8 @@ bool ModelloScheda::setData(const QModelIndex& index, const QVariant& value, int
     }
     if (testo == rigaDati(riga)[index.column()])
         return false;
-    if (!ModificaCellaScheda(index.column(), riga, testo)) {
-        m_rifiutata = true;
-        return false;
-    }
+    // A refused text stays in the cell as typed: the view shows it either way.
+    m_rifiutata = !ModificaCellaScheda(index.column(), riga, testo);
     aggiornaTutto();
     emit cellaModificata(index.column(), riga);
     return true;

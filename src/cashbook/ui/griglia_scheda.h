@@ -30,7 +30,7 @@ public:
     /// The found cell of the phrase search belongs to this sheet.
     bool trovataQui = false;
 
-    /// Whether the last edit was refused (the cell kept its text); asking clears it.
+    /// Whether the last edit was refused (the cell shows the refused text); asking clears it.
     bool prendiRifiutata() { return std::exchange(m_rifiutata, false); }
 
 signals:

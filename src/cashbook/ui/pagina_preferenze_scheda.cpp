@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -48,10 +49,17 @@ constexpr std::array<int O::*, 4> numeri = {&O::righeVuoteIniziali, &O::numeroCo
 PaginaPreferenzeScheda::PaginaPreferenzeScheda(QWidget* parent) : QWidget(parent)
 {
     auto* v = new QVBoxLayout(this);
+    // The receipt's options stand in a group of their own.
+    auto* ricevuta = new QGroupBox(u" Nella stampa della ricevuta ... "_s, this);
+    ricevuta->setObjectName(u"GroupBox1"_s);
+    auto* vRicevuta = new QVBoxLayout(ricevuta);
     for (const Casella& c : caselle) {
-        auto* b = new QCheckBox(QString::fromUtf16(c.testo), this);
+        const bool diRicevuta = c.opzione == &O::stampaMittente;
+        auto* b = new QCheckBox(QString::fromUtf16(c.testo),
+                                diRicevuta ? static_cast<QWidget*>(ricevuta) : this);
         b->setObjectName(QString::fromUtf16(c.nome));
-        v->addWidget(b);
+        if (!diRicevuta)
+            v->addWidget(b);
         if (c.opzione)
             m_caselle.emplace_back(b, c.opzione);
         else
@@ -63,19 +71,21 @@ PaginaPreferenzeScheda::PaginaPreferenzeScheda(QWidget* parent) : QWidget(parent
                                u"n. di registrazioni da stampare"_s};
     auto* griglia = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
-        auto* n = new QSpinBox(this);
+        auto* n = new QSpinBox(ricevuta);
         n->setObjectName(u"SpinEdit%1"_s.arg(i + 1));
         n->setRange(0, 9999);
         griglia->addWidget(n, i, 0);
-        griglia->addWidget(new QLabel(testi[i], this), i, 1);
+        griglia->addWidget(new QLabel(testi[i], ricevuta), i, 1);
         m_numeri[size_t(i)] = n;
         connect(n, &QSpinBox::valueChanged, this, [this] { emit cambiate(false); });
     }
-    v->addLayout(griglia);
-    v->addWidget(new QLabel(u"Note"_s, this));
-    m_note = new QPlainTextEdit(this);
+    vRicevuta->addLayout(griglia);
+    vRicevuta->addWidget(findChild<QCheckBox*>(u"CheckBox5"_s));
+    vRicevuta->addWidget(new QLabel(u"Note"_s, ricevuta));
+    m_note = new QPlainTextEdit(ricevuta);
     m_note->setObjectName(u"Memo1"_s);
-    v->addWidget(m_note, 1);
+    vRicevuta->addWidget(m_note, 1);
+    v->addWidget(ricevuta, 1);
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] { emit cambiate(false); });
 }
 

@@ -1,0 +1,171 @@
+// "Elenco Descrizioni" as the registration window opens it: the search box in edit mode, the
+// double clicks, the sort dialog's presets and the grid's look.
+
+#include "base/impostazioni.h"
+#include "cashbook/cassa_fixture.h"
+#include "cashbook/liste_registrazioni.h"
+#include "cashbook/ui/installa.h"
+#include "platform/text_file.h"
+#include "report_ui/copione_modale.h"
+#include "shell/avvio_programma.h"
+#include "support/control.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using testsupport::control;
+
+namespace {
+
+class FormTabPnotaTest : public cassatest::CassaTest {
+protected:
+    void SetUp() override
+    {
+        CassaTest::SetUp();
+        writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+        cashbook::ImpostaContoAttivo(u"CS001"_s, u"Cassa"_s);
+        cashbook::LoadNumProgrPNota(true);
+        cashbook::ui::installa();
+        const auto record = [](const QString& tipo, const QString& rif) {
+            return cashbook::RecordRegistrazione(QStringList{tipo, u"01/02/2024"_s, rif});
+        };
+        ASSERT_TRUE(cashbook::AccodaTabPN(record(u"Affitto"_s, u"marzo"_s), -1).ok);
+        ASSERT_TRUE(cashbook::AccodaTabPN(record(u"Versamento"_s, u"Rif Affitto 2"_s), -1).ok);
+    }
+
+    /// The list opened from the registration window's "Scegli da Elenco"; azione works on it,
+    /// then the registration window's type of operation is read and the window closed.
+    QString daElenco(const std::function<void(QWidget*)>& azione)
+    {
+        QString tipo;
+        testreport::CopioneModale copione(
+            // Clicked once this step is over: the script's timer does not run inside itself.
+            {{u"FormRegMultipla"_s,
+              [](QWidget* w) {
+                  QMetaObject::invokeMethod(control<QPushButton>(w, "BitBtn3"), &QPushButton::click,
+                                            Qt::QueuedConnection);
+              }},
+             {u"FormTabPnota"_s,
+              [&azione](QWidget* w) {
+                  QApplication::setActiveWindow(w);
+                  if (QTest::qWaitForWindowActive(w))
+                      azione(w);
+                  if (w->isVisible())
+                      control<QPushButton>(w, "BitBtn2")->click();
+              }},
+             {u"FormRegMultipla"_s, [&tipo](QWidget* w) {
+                  tipo = control<QLineEdit>(w, "EditT1")->text();
+                  control<QPushButton>(w, "BitBtn2")->click();
+              }}});
+        shell::serviziPrincipale().ApriRegistrazioniMultiple();
+        EXPECT_TRUE(copione.finito());
+        return tipo;
+    }
+
+    static int rigaDi(QTableWidget* g, const QString& tipo)
+    {
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 1) && g->item(r, 1)->text() == tipo)
+                return r;
+        return -1;
+    }
+};
+
+}  // namespace
+
+// In edit mode the first character typed in the search box moved to the matching cell, whose
+// editor opened and took the next keys: "rif" turned "Rif Affitto 2" into "if", and "Salva"
+// wrote it. The search only selects the cell.
+TEST_F(FormTabPnotaTest, Issue87_TypingInTheSearchBoxNeverWritesIntoTheTable)
+{
+    QString cella;
+    bool inModifica = true;
+    bool fuocoNelCampo = false;
+    int riga = -1;
+    int colonna = -1;
+    const QString tipo = daElenco([&](QWidget* w) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        control<QCheckBox>(w, "CheckBox1")->click();
+        QLineEdit* ricerca = control<QComboBox>(w, "ComboBox_Ric")->lineEdit();
+        QTest::mouseClick(ricerca, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), u"rif"_s);
+        fuocoNelCampo = QApplication::focusWidget() == ricerca->parentWidget();
+        const auto editori = g->viewport()->findChildren<QLineEdit*>();
+        inModifica = std::any_of(editori.begin(), editori.end(),
+                                 [](const QLineEdit* e) { return e->isVisible(); });
+        riga = g->currentRow();
+        colonna = g->currentColumn();
+        control<QPushButton>(w, "BitBtn5")->click();
+        const int r = rigaDi(g, u"Versamento"_s);
+        cella = r >= 0 ? g->item(r, 3)->text() : QString();
+        EXPECT_EQ(riga, r);
+    });
+    EXPECT_TRUE(tipo.isEmpty());
+    EXPECT_TRUE(fuocoNelCampo);
+    EXPECT_FALSE(inModifica);
+    EXPECT_EQ(colonna, 3);
+    EXPECT_EQ(cella, u"Rif Affitto 2"_s);
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(cashbook::NomeFileTabPN(-1), righe).ok);
+    EXPECT_TRUE(righe.contains(u"Rif Affitto 2"_s)) << righe.join(u'|').toStdString();
+}
+
+// A double click on the grid accepts in edit mode too, and a double click in the search box
+// searches from the top again.
+TEST_F(FormTabPnotaTest, DoubleClicksAcceptTheRowAndSearchAgain)
+{
+    int dopoRicerca = -1;
+    int trovata = -1;
+    const QString tipo = daElenco([&](QWidget* w) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        control<QCheckBox>(w, "CheckBox1")->click();
+        auto* ricerca = control<QComboBox>(w, "ComboBox_Ric");
+        ricerca->setEditText(u"VERSAMENTO"_s);
+        trovata = rigaDi(g, u"Versamento"_s);
+        g->setCurrentCell(trovata == 0 ? 1 : 0, 3);
+        QTest::mouseDClick(ricerca->lineEdit(), Qt::LeftButton);
+        dopoRicerca = g->currentRow();
+        const int affitto = rigaDi(g, u"Affitto"_s);
+        const QPoint punto = g->visualItemRect(g->item(affitto, 3)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
+    });
+    EXPECT_EQ(dopoRicerca, trovata);
+    EXPECT_EQ(tipo, u"Affitto"_s);
+}
+
+// "Ordina" opens on "Data" as dates and on any other column as text; the grid has the
+// program's row height.
+TEST_F(FormTabPnotaTest, SortOpensAsDateOnDataAndAsTextElsewhereAndTheGridHasTheSharedLook)
+{
+    base::impostazioni().AltezzaRigheTab = 27;
+    std::vector<std::pair<int, bool>> tipi;  // the column, the type ticked
+    int altezza = 0;
+    daElenco([&](QWidget* w) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        altezza = g->verticalHeader()->defaultSectionSize();
+        for (const auto& [colonna, tipo] :
+             {std::pair{2, "RadioGroup_Tp2"}, std::pair{3, "RadioGroup_Tp0"},
+              std::pair{1, "RadioGroup_Tp0"}}) {
+            g->setCurrentCell(0, colonna);
+            testreport::CopioneModale ordina(
+                {{u"FormTabOrd"_s, [&, tipo = tipo](QWidget* d) {
+                      tipi.emplace_back(colonna, control<QRadioButton>(d, tipo)->isChecked());
+                      control<QPushButton>(d, "BitBtnChiudi")->click();
+                  }}});
+            control<QPushButton>(w, "Button_Ordina")->click();
+        }
+    });
+    EXPECT_EQ(tipi, (std::vector<std::pair<int, bool>>{{2, true}, {3, true}, {1, true}}));
+    EXPECT_EQ(altezza, 27);
+}
