@@ -22,6 +22,7 @@
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/write_plan.h"
+#include "shell/avvio_programma.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,19 +105,38 @@ std::vector<Anello> catena(platform::PlannedFile& f, qint64 conteggio, std::int3
     return out;
 }
 
-QString testoImporto(double v)
-{
-    return QString::number(v, 'f', 2);
-}
-
-void segnalaEstraneo(const archive::ELEM& e, const MovimentoEstratto& m)
+/// The text that names a movement met on the element's chain that is not the element's own.
+QString testoEstraneo(const archive::RecArchivio& arc, const archive::ELEM& e,
+                      const MovimentoEstratto& m)
 {
     const RigaEstrattoConto& r = m.riga;
-    base::ScriviErrArch(u"Dati errati di: ["_s + QString::number(e.CodiceInt) + u"]\r\n"_s +
-                        u"Operazione: ["_s + QString::number(m.Proprietario) + u"] "_s +
-                        base::DataInTesto(r.Giorno, r.Mese, r.Anno) + u' ' + r.Riferimento + u' ' +
-                        r.Descrizione + u' ' + testoImporto(r.ImportoDare) + u"-D  "_s +
-                        testoImporto(r.ImportoAvere) + u"-A"_s);
+    const int picture = base::impostazioni().TipoArrEstrattiConto;
+    return u"Dati errati di: "_s + archive::CodiceElemento(&arc, &e) + u" ["_s +
+           QString::number(e.CodiceInt) + u"]\r\n"_s + u"Operazione: ["_s +
+           QString::number(m.Proprietario) + u"] "_s + base::DataInTesto(r.Giorno, r.Mese, r.Anno) +
+           u' ' + r.Riferimento + u' ' + r.Descrizione + u' ' +
+           base::FormattaNumero(picture, false, r.ImportoDare) + u"-D  "_s +
+           base::FormattaNumero(picture, false, r.ImportoAvere) + u"-A"_s +
+           u"\r\nConfermi lettura"_s;
+}
+
+/// Whether a movement of another element met on the chain joins the list: only with the
+/// reserved commands on and the user's yes, asked once per loading; the text goes to the
+/// archive error log either way. A deleted movement never joins.
+bool accettaEstraneo(const archive::RecArchivio& arc, const archive::ELEM& e,
+                     const MovimentoEstratto& m, bool& chiesto)
+{
+    QString testo = testoEstraneo(arc, e, m);
+    bool si = false;
+    if (m.Stato != 'A' && m.Proprietario != e.CodiceInt && !chiesto &&
+        shell::statoProgramma().ComandiRiservatiOk) {
+        chiesto = true;
+        si = base::Domanda(testo);
+        if (si)
+            testo += u" *** Caricato ***"_s;
+    }
+    base::ScriviErrArch(testo);
+    return si;
 }
 
 /// Undoes a change or a compaction that a kill cut short. The caller holds the slot
@@ -543,6 +563,8 @@ Estratto CaricaEstratto(const archive::RecArchivio& arc, const archive::ELEM& e,
     const QString pathArc = percorso(arc, u"ARC"_s);
     platform::PlannedFile f(pathArc);
     bool aperto = false;
+    std::vector<MovimentoEstratto> letti;
+    std::vector<Anello> estranei;
     // A missing file is not retried: only one held by another program may open later.
     for (int tentativo = 1; esiste(pathArc) && !(aperto = f.open()); ++tentativo) {
         if (tentativo >= 6)
@@ -552,7 +574,6 @@ Estratto CaricaEstratto(const archive::RecArchivio& arc, const archive::ELEM& e,
     if (aperto) {
         out.aperto = true;
         const qint64 conteggio = f.size() / LunghezzaMovimentoEC;
-        std::vector<MovimentoEstratto> letti;
         if (scansione) {
             for (qint64 n = 0; n < conteggio; ++n) {
                 MovimentoEstratto m;
@@ -561,19 +582,22 @@ Estratto CaricaEstratto(const archive::RecArchivio& arc, const archive::ELEM& e,
                     letti.push_back(std::move(m));
             }
         } else {
-            std::vector<Anello> estranei;
             for (Anello& a : catena(f, conteggio, primo, e.CodiceInt, &estranei))
                 letti.push_back(std::move(a.mov));
-            for (const Anello& a : estranei)
-                segnalaEstraneo(e, a.mov);
-        }
-        for (MovimentoEstratto& m : letti) {
-            m.riga.Descrizione =
-                base::ApplicaStileTesto(m.riga.Descrizione).left(LunghezzaDescrizioneEC);
-            out.ListaEstratto.push_back(std::move(m.riga));
         }
     }
     base::LiberaSlotMultiUt(slot, false, false);
+    // Asked with the slot free: the chain ends at the movement in any case, so a yes copies
+    // it into this statement and leaves the other element's chain as it is.
+    bool chiesto = false;
+    for (Anello& a : estranei)
+        if (accettaEstraneo(arc, e, a.mov, chiesto))
+            letti.push_back(std::move(a.mov));
+    for (MovimentoEstratto& m : letti) {
+        m.riga.Descrizione =
+            base::ApplicaStileTesto(m.riga.Descrizione).left(LunghezzaDescrizioneEC);
+        out.ListaEstratto.push_back(std::move(m.riga));
+    }
     OrdinaEstratto(out.ListaEstratto);
     for (RigaEstrattoConto& r : out.ListaEstratto)
         if (r.Anno <= 2005 && r.NumDoc == 0 && r.Progressivo == 0) {

@@ -94,6 +94,10 @@ platform::Result salvaSottoSlot(int numeroArchivio, std::int32_t codice,
     if (!esiste &&
         !base::ChiediCreaFile(2, pathDtt, u"Archivio Dettagli Listino Personalizzato"_s, false))
         return platform::Result::failure(u"Archivio non creato"_s, pathDtt);
+    // Both questions come before any byte is written: a no to the second leaves no half list.
+    if (!lista.empty() && !QFileInfo::exists(pathKey) &&
+        !base::ChiediCreaFile(2, pathKey, u"Archivio Key Listino Personalizzato"_s, false))
+        return platform::Result::failure(u"Archivio non creato"_s, pathKey);
 
     const qint64 nDtt = DimensioneFile(pathDtt) / LunghezzaDettaglioLP;
     QFile f(pathDtt);
@@ -247,12 +251,24 @@ QString NomeFileListino(const QString& estensione)
 
 std::int32_t LeggiChiaveListino(int numeroArchivio, std::int32_t codice, bool avvisa)
 {
-    qint64 conteggio = 0;
-    const std::int32_t primo =
-        chiaveDa(NomeFileListino(numeroArchivio, u"KEY"_s), codice, conteggio);
+    const QString pathKey = NomeFileListino(numeroArchivio, u"KEY"_s);
+    const QString tag = u"LOAD_KEY_ELEMENTI >>> "_s + pathKey;
+    QFile f(pathKey);
+    if (!base::ControllaIOLettura(tag, base::openWithIoCode(f, QIODevice::ReadOnly)))
+        return NessunRecordLP;
+    const qint64 conteggio = f.size() / LunghezzaChiaveLP;
     if (avvisa && qint64(codice) - conteggio >= fuoriIntervallo)
         base::ErroreTr(u"Codice interno fuori intervallo"_s);
-    return primo;
+    // A code of 0 or less would reach record 1, another customer's list.
+    if (codice <= 0 || codice >= conteggio)
+        return NessunRecordLP;
+    QByteArray b;
+    if (f.seek(qint64(codice) * LunghezzaChiaveLP))
+        b = f.read(LunghezzaChiaveLP);
+    // 31: the I/O result of a read that came back short.
+    if (!base::ControllaIOLettura(tag, b.size() == LunghezzaChiaveLP ? 0 : 31))
+        return NessunRecordLP;
+    return LeggiFileChiaviLP(b).front();
 }
 
 std::vector<RigaListino> CaricaListino(int numeroArchivio, std::int32_t codice, bool avvisa)

@@ -33,7 +33,6 @@ struct ImpostazioniDoc {
     QString ModelloNomePdf;
     bool CampoAggNomePdfOk = false;
     int CampoAggNomePdf = 0;  ///< 0-based
-    bool SpaziInTrattiniOk = false;
     /// 1: a historic copy gets its date-time mark before the name, 2 before the extension.
     int DataNelNomeStorico = 0;
     // The purchase side's configured names; the sales side's are the system settings.

@@ -7,6 +7,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ultima.h"
 #include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
@@ -131,7 +132,8 @@ DatiNomePdf datiNomePdfCorrenti()
     d.ModelloNomePdf = i.ModelloNomePdf;
     d.CampoAggNomePdfOk = i.CampoAggNomePdfOk;
     d.CampoAggNomePdf = i.CampoAggNomePdf;
-    d.SpaziInTrattiniOk = i.SpaziInTrattiniOk;
+    // "Nome file PDF senza spazi" of the system settings.
+    d.SpaziInTrattiniOk = base::ultima().PdfSenzaSpaziOk;
     d.NumerazioneAlfaOk = s.ParametriDoc.NumerazioneAlfaOk;
     d.serie = SerieDoc(s.TipoDocCorrente);
     return d;

@@ -9,12 +9,15 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/numeri.h"
+#include "base/presenter.h"
 #include "docstore/estratti_conto.h"
 #include "docstore/listini_personali.h"
 #include "docstore/stato_documenti.h"
 #include "platform/file_faults.h"
 #include "platform/power_loss.h"
 #include "platform/state_reset.h"
+#include "shell/avvio_programma.h"
 #include "support/child_process.h"
 #include "support/power_cut.h"
 
@@ -497,6 +500,58 @@ TEST_F(TotaliInAnagrafica, NoTotalsWithTypeZero)
     const QByteArray prima = leggi(base::cartelle().CartellaArchivi + u"CLIENTI.A1R"_s);
     ASSERT_TRUE(SalvaEstratto(*m_arc, *elemento(*m_arc, 1), movimentiCliente()).ok);
     EXPECT_EQ(leggi(base::cartelle().CartellaArchivi + u"CLIENTI.A1R"_s), prima);
+}
+
+TEST_F(TotaliInAnagrafica,
+       Issue91_AnotherCustomersMovementOnTheChainIsNamedAndAskedOnlyInReservedMode)
+{
+    m_arc = carica(archive::AClienti7, u"CLIENTI"_s,
+                   archiviotest::struttura({{"Ragione Sociale", 20}}, 101));
+    archive::ELEM* e = elemento(*m_arc, 1);
+    ASSERT_TRUE(e);
+    base::impostazioni().TipoArrEstrattiConto = 13;
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    // Customer 1's chain reaches a movement of customer 2.
+    MovimentoEstratto altrui = movimento(2, 99999999, u"z"_s);
+    altrui.riga.ImportoDare = 1234.5;
+    altrui.riga.ImportoAvere = 2;
+    const QByteArray movimenti =
+        ScriviMovimentoEC(movimento(1, 1, u"a"_s)) + ScriviMovimentoEC(altrui);
+    const QString testo = u"Dati errati di: R1 [1]\r\nOperazione: [2] 01/03/2024 Fattura [1] z "_s +
+                          base::FormattaNumero(13, false, 1234.5) + u"-D  "_s +
+                          base::FormattaNumero(13, false, 2) + u"-A\r\nConfermi lettura"_s;
+    ASSERT_NE(base::FormattaNumero(13, false, 1234.5), u"1234,50"_s);
+    struct Caso {
+        const char* nome;
+        bool riservati;
+        int risposta;
+        std::vector<QString> attesi;
+        QString registrato;
+    };
+    const std::vector<Caso> casi = {
+        {"reserved commands off: skipped unasked", false, 0, {u"a"_s}, testo},
+        {"reserved, answered no", true, 2, {u"a"_s}, testo},
+        {"reserved, answered yes", true, 1, {u"a"_s, u"z"_s}, testo + u" *** Caricato ***"_s},
+    };
+    base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
+    const QString log = base::cartelle().CartellaTmp + u"ErrArch.txt"_s;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        shell::statoProgramma().ComandiRiservatiOk = c.riservati;
+        scrivi(NomeFileEstrattoConto(m_arc->NUMARCH, u"ARC"_s), movimenti);
+        scrivi(NomeFileEstrattoConto(m_arc->NUMARCH, u"KEY"_s),
+               ScriviChiaveEC({1, 0, 'N'}) + ScriviChiaveEC({2, 99999999, 'N'}));
+        QFile::remove(log);
+        CaricaChiaviEstrattiConto(*m_arc, false, false);
+        base::RecordingPresenter p;
+        p.answers = {c.risposta};
+        const base::ScopedPresenter guard(&p);
+        EXPECT_EQ(descrizioni(*e), c.attesi);
+        EXPECT_EQ(p.texts(), c.riservati ? QStringList{testo} : QStringList{});
+        EXPECT_EQ(QString::fromLatin1(leggi(log)), c.registrato + u"\r\n"_s);
+        // The other customer's chain is left as it was.
+        EXPECT_EQ(leggi(NomeFileEstrattoConto(m_arc->NUMARCH, u"ARC"_s)), movimenti);
+    }
 }
 
 class CompattazioneEC : public EstrattiConto {

@@ -1,6 +1,8 @@
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
+#include "base/presenter.h"
 #include "docstore/listini_personali.h"
 #include "platform/file_faults.h"
 #include "platform/power_loss.h"
@@ -8,6 +10,7 @@
 #include "support/child_process.h"
 #include "support/power_cut.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -130,6 +133,65 @@ TEST_F(ListiniPersonali, SettingTwoCreatesTheListAndSettingOneNeedsOne)
     // With a list, setting 1 updates it.
     ASSERT_TRUE(AggiornaListinoPersonale(1, 4, 1, {doc(u"C3"_s, 5)}, 11, 3, 2024).ok);
     EXPECT_EQ(codici(4).size(), 3u);
+}
+
+TEST_F(ListiniPersonali, Issue91_BothFileQuestionsComeBeforeAnyByteIsWritten)
+{
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    const QString domandaDtt = u"Archivio Dettagli Listino Personalizzato vuoto, lo creo?"_s;
+    const QString domandaKey = u"Archivio Key Listino Personalizzato vuoto, lo creo?"_s;
+    struct Caso {
+        const char* nome;
+        bool dettagliEsistono;
+        std::vector<int> risposte;
+        QStringList domande;
+        bool scritto;
+    };
+    const std::vector<Caso> casi = {
+        {"no to the details", false, {2}, {domandaDtt}, false},
+        {"yes to the details, no to the key", false, {1, 2}, {domandaDtt, domandaKey}, false},
+        {"yes to both", false, {1, 1}, {domandaDtt, domandaKey}, true},
+        {"details there, no to the key", true, {2}, {domandaKey}, false},
+    };
+    const QByteArray testa =
+        ScriviDettaglioLP({NessunRecordLP, NessunRecordLP, 'V', rigaLP({}, 0)});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(key());
+        QFile::remove(dtt());
+        if (c.dettagliEsistono)
+            scriviListino(dtt(), testa);
+        base::RecordingPresenter p;
+        p.answers = c.risposte;
+        const base::ScopedPresenter guard(&p);
+        EXPECT_EQ(AggiornaListinoPersonale(1, 3, 2, {doc(u"A1"_s, 10)}, 10, 3, 2024).ok, c.scritto);
+        EXPECT_EQ(p.texts(), c.domande);
+        EXPECT_EQ(QFile::exists(key()), c.scritto);
+        EXPECT_EQ(QFile::exists(dtt()), c.scritto || c.dettagliEsistono);
+        if (c.dettagliEsistono)
+            EXPECT_EQ(leggiListino(dtt()), testa);
+        EXPECT_EQ(codici(3), c.scritto ? std::vector<QString>{u"A1"_s} : std::vector<QString>{});
+    }
+}
+
+TEST_F(ListiniPersonali, Issue91_AKeyFileThatCannotBeOpenedIsLogged)
+{
+    const QString sys = m_dir.path() + u"/Sys/"_s;
+    QDir().mkpath(sys);
+    base::cartelle().CartellaDatiSys = sys;
+    base::statoLogIO().diagnosticMode = true;
+    base::statoLogIO().StartLogOk = false;
+    EXPECT_EQ(LeggiChiaveListino(1, 3, true), NessunRecordLP);
+    const QString log = QString::fromLatin1(leggiListino(sys + u"ErrDebug.dat"_s));
+    EXPECT_TRUE(
+        log.contains(u" - @ read LOAD_KEY_ELEMENTI >>> "_s + key() + u" Errore IO  = 2\r\n"_s))
+        << log.toStdString();
+    // A readable key file logs nothing.
+    ASSERT_TRUE(AggiornaListinoPersonale(1, 3, 2, {doc(u"A1"_s, 10)}, 10, 3, 2024).ok);
+    QFile::remove(sys + u"ErrDebug.dat"_s);
+    EXPECT_EQ(LeggiChiaveListino(1, 3, true), 1);
+    EXPECT_FALSE(QFile::exists(sys + u"ErrDebug.dat"_s))
+        << leggiListino(sys + u"ErrDebug.dat"_s).toStdString();
 }
 
 TEST_F(ListiniPersonali, RowsFollowTheDocumentDateCaseAndStoredLength)

@@ -1,4 +1,5 @@
 #include "base/presenter.h"
+#include "base/ultima.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/totali_doc.h"
 #include "docstore/uscita_doc.h"
@@ -193,6 +194,25 @@ ARTC rigaIva(double iva)
     a.REC.PRZ = 100;
     a.REC.IVA3 = iva;
     return a;
+}
+
+TEST_F(UscitaDoc, Issue91_PdfNamesWithoutBlanksOfTheSystemSettingsReachTheDocumentsPdfName)
+{
+    Rec_TestFatt2v& t = stato().Testata.REC;
+    t.DestFattNom1 = u"Rossi Mario"_s;
+    t.NomeDoc = u"Fattura"_s;
+    t.NUM_FATT = 7;
+    t.DGG = 5;
+    t.DMM = 3;
+    t.DAA = 2024;
+    for (const bool senzaSpazi : {false, true}) {
+        SCOPED_TRACE(senzaSpazi);
+        base::ultima().PdfSenzaSpaziOk = senzaSpazi;
+        QString nome;
+        ASSERT_TRUE(NomeFilePdfDocCorrente(0, nome).ok);
+        EXPECT_EQ(nome.contains(u' '), !senzaSpazi) << nome.toStdString();
+        EXPECT_EQ(nome.contains(u"Rossi_Mario"_s), senzaSpazi) << nome.toStdString();
+    }
 }
 
 TEST_F(UscitaDoc, DocumentWhoseTotalsFailedIsRefusedByEveryOutputUntilRecomputed)
