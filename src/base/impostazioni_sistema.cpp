@@ -497,14 +497,20 @@ void LeggiSys()
         stato.testoRiservato[29] = cartelle().CartellaScambio;
 }
 
-bool ScriviSys()
+bool ScriviSysLocale()
 {
     ScrittoreParametri f;
     ScriviRighe(f, kTabellaSys);
     const bool sys = RiscriviFileParametri(f, statoSistema().SysCaricatoOk, PercorsoFileSys());
     const bool cartelle = ScriviCartelleSistema();
+    return sys && cartelle;
+}
+
+bool ScriviSys()
+{
+    const bool locale = ScriviSysLocale();
     const bool mul = ScriviSysMul();
-    return sys && cartelle && mul;
+    return locale && mul;
 }
 
 void AdeguaParametroVersione()
