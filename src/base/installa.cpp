@@ -6,6 +6,7 @@
 #include "base/impostazioni_sistema.h"
 #include "base/log_io.h"
 #include "base/multiutente.h"
+#include "base/testo.h"
 
 namespace base {
 
@@ -22,6 +23,7 @@ HookList hooks()
     const StatoMultiutente& m = statoMultiutente();
     const StatoAggiornamento& g = statoAggiornamento();
     const ServiziFinestre& f = serviziFinestre();
+    const ServiziTesto& t = serviziTesto();
     using K = HookKind;
     const char* const avvio = "base/avvio.h";
     return {
@@ -65,6 +67,7 @@ HookList hooks()
         {"base/multiutente.h", "StatoMultiutente", "busyCursor", bool(m.busyCursor), K::Installed},
         {"base/aggiornamento.h", "StatoAggiornamento", "copyToClipboard", bool(g.copyToClipboard),
          K::Installed},
+        {"base/testo.h", "ServiziTesto", "coloreSistema", bool(t.coloreSistema), K::Installed},
     };
 }
 
