@@ -37,6 +37,9 @@ StatoLogIO& statoLogIO();
 /// Windows error code (2 file not found, 3 path not found, 5 access denied,
 /// 32 sharing violation, 112 disk full, 31 any other failure).
 [[nodiscard]] int openWithIoCode(QFile& file, QIODevice::OpenMode mode);
+/// The Windows error code openWithIoCode gives for the system's error number err on path
+/// (a file too large for the disk or the user's quota is a full disk, 112).
+[[nodiscard]] int codiceIoDaErrno(int err, const QString& path);
 
 /// True when code is 0. A failure with a tag is appended to the error-debug log as
 /// "@ read " + tag + " Errore IO "; a tag also writes a start-log entry.
