@@ -373,6 +373,9 @@ void InizializzaAvvio()
     s.newInstallation =
         createNewInstallationTree(platform::baseFolder(QFileInfo(executableFile()).absolutePath()));
     ImpostaCartelleProgramma();
+    // Diagnostic mode is switched on for an installation by a marker file in its Sys folder.
+    statoLogIO().diagnosticMode =
+        platform::existsNoCase(PercorsoSys(kMarcatoreDiagnostica.toString()));
     ImpostaDefaultSistema();
     ImpostaDefaultUltima();
     ImpostaDefaultMulti();
