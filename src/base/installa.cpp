@@ -53,6 +53,7 @@ HookList hooks()
         {avvio, "ServiziAvvio", "ApriTeleassistenza", bool(a.ApriTeleassistenza), K::NotAvailable},
         {"base/finestre.h", "ServiziFinestre", "contratto", bool(f.contratto), K::Installed},
         {"base/finestre.h", "ServiziFinestre", "scala", bool(f.scala), K::Installed},
+        {"base/finestre.h", "ServiziFinestre", "centra", bool(f.centra), K::Installed},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "ImpostaOrdineColonne",
          bool(i.ImpostaOrdineColonne), K::Installed},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "AggiornaParametriRegDoc",
