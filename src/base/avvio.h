@@ -90,8 +90,7 @@ struct ServiziAvvio {
     /// The working-folder dialog; empty: the user is never asked and nothing changes.
     /// Installed by the base windows.
     std::function<bool(const QString& cartella)> ApriCartellaLavoro;
-    /// Starts remote assistance; empty: the command is disabled. Not available until a
-    /// remote-support program exists on this platform.
+    /// Starts remote assistance; empty: the command is disabled. Installed by the shell.
     std::function<void()> ApriTeleassistenza;
 };
 

@@ -175,7 +175,8 @@ const RigaParametri kTabellaSysMul[] = {
     I<&S::TipoArrAltro>(),                       // 80
     sys(Bool, 164),
     sys(Bool, 165),
-    sys(Testo, 166, 45),                         // 83-127
+    sys(Testo, 166, 44),                         // 83-126
+    T<&S::indirizzoTeleassistenza>(),            // 127
     sys(Testo, 211, 120),                        // 128-247
     T<&S::sitoAssistenza>(),
     T<&S::emailAssistenza>(),

@@ -360,7 +360,8 @@ const RigaParametri kTabellaSys[] = {
     I<&S::TipoArrAltro>(11),
     rB(false),
     rB(true),                                            // 165
-    rT(45),                                              // 166-210
+    rT(44),                                              // 166-209
+    T<&S::indirizzoTeleassistenza>(),                    // 210
     rT(120),                                             // 211-330: 60 pairs
     T<&S::sitoAssistenza>(),
     T<&S::emailAssistenza>(),

@@ -159,6 +159,8 @@ const LegameDatSys kLegami[] = {
     {u"EditEmailAssistenza", membro<&V::emailAssistenza>(), imp<&S::emailAssistenza>()},
     {u"EditIndirizzoAggiornamenti", membro<&V::indirizzoAggiornamenti>(),
      imp<&S::indirizzoAggiornamenti>()},
+    {u"EditIndirizzoTeleassistenza", membro<&V::indirizzoTeleassistenza>(),
+     imp<&S::indirizzoTeleassistenza>()},
     // 92
     {u"CheckBoxConfermaChiusura", membro<&V::ConfermaChiusuraOk>(), imp<&S::ConfermaChiusuraOk>()},
     {u"CheckBoxTouchScreen", membro<&V::TouchScreenOk>(), imp<&S::TouchScreenOk>()},

@@ -13,6 +13,7 @@
 #include "base/ui/form_dir_lav.h"
 #include "base/ui/form_domand.h"
 #include "base/ui/form_info.h"
+#include "shell/avvio_programma.h"
 #include "shell/ui/form_dati_sistema.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/scrivi_dati_prova.h"
@@ -408,6 +409,45 @@ TEST_F(FinestreBase, Issue87_AMistypedServerFolderIsNotMadeAndTheNextStartAsksFo
               u"Percorso \""_s + sbagliata + u"\" non trovato. Vuoi modificare il percorso"_s);
     EXPECT_FALSE(forms.Form1->avvioCompletato());
     EXPECT_FALSE(QFileInfo::exists(sbagliata));
+}
+
+// "Avvia Teleassistenza" was disabled for good, in the Help menu (F12) and in the
+// working-folder dialog: nothing was installed behind it. With the download page set in the
+// settings both open it (the browser is the outside stand-in here).
+TEST_F(FinestreBase, Issue88_RemoteAssistanceOpensItsPageFromF12AndTheWorkingFolderDialog)
+{
+    preparaInstallazione();
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.show();
+    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+    ASSERT_TRUE(f.avvioCompletato());
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    fermaChiusuraModali();
+    presenter.clear();
+    base::impostazioni().indirizzoTeleassistenza = u"https://qs.test/scarica"_s;
+    QStringList aperti;
+    shell::serviziPrincipale().apriIndirizzo = [&aperti](const QString& a) { aperti.append(a); };
+
+    QAction* voce = f.voce(u"AvviaTeleassistenza1"_s);
+    ASSERT_TRUE(voce && voce->isEnabled());
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_F12);
+    EXPECT_EQ(aperti, QStringList{u"https://qs.test/scarica"_s});
+
+    bool abilitato = false;
+    QTimer::singleShot(10, [&abilitato] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w && w->objectName() == u"TFormDirLav"_s);
+        auto* b = w->findChild<QPushButton*>(u"Button_Es"_s);
+        abilitato = b->isEnabled();
+        b->click();
+    });
+    EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+    EXPECT_TRUE(abilitato);
+    EXPECT_EQ(aperti.size(), 2);
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
 }
 
 }  // namespace

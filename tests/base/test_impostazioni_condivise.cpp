@@ -60,7 +60,8 @@ TEST_F(ImpostazioniCondivise, SharedLinesHoldTheValuesOfTheSystemFile)
     EXPECT_EQ(s.OpzioneSys147[5], 79);
     EXPECT_EQ(s.TipoArrAltro, 80);
     EXPECT_EQ(r.testoRiservato[166], u"Testo 83"_s);
-    EXPECT_EQ(r.testoRiservato[210], u"Testo 127"_s);
+    EXPECT_EQ(r.testoRiservato[209], u"Testo 126"_s);
+    EXPECT_EQ(s.indirizzoTeleassistenza, u"Testo 127"_s);
     EXPECT_EQ(r.testoRiservato[211], u"Testo 128"_s);
     EXPECT_EQ(r.testoRiservato[330], u"Testo 247"_s);
     EXPECT_EQ(s.sitoAssistenza, u"Testo 248"_s);
@@ -80,10 +81,12 @@ TEST_F(ImpostazioniCondivise, SharedLinesHoldTheValuesOfTheSystemFile)
 // so the shared values never won and a save never carried the settings into the shared file.
 TEST_F(ImpostazioniCondivise, Issue88_TheSharedSupportAndUpdateAddressesWinAndAreSaved)
 {
-    writeLines(sys(u"brvSys.dat"_s), conRighe(emptyLines(397), {{331, u"www.locale.test"_s},
+    writeLines(sys(u"brvSys.dat"_s), conRighe(emptyLines(397), {{210, u"https://qs.locale"_s},
+                                                                {331, u"www.locale.test"_s},
                                                                 {332, u"locale@test.it"_s},
                                                                 {340, u"https://locale.test"_s}}));
-    writeLines(fileMul(), conRighe(emptyLines(274), {{248, u"www.rete.test"_s},
+    writeLines(fileMul(), conRighe(emptyLines(274), {{127, u"https://qs.rete"_s},
+                                                     {248, u"www.rete.test"_s},
                                                      {249, u"rete@test.it"_s},
                                                      {257, u"https://rete.test"_s}}));
     LeggiSys();
@@ -91,6 +94,7 @@ TEST_F(ImpostazioniCondivise, Issue88_TheSharedSupportAndUpdateAddressesWinAndAr
     EXPECT_EQ(s.sitoAssistenza, u"www.rete.test"_s);
     EXPECT_EQ(s.emailAssistenza, u"rete@test.it"_s);
     EXPECT_EQ(s.indirizzoAggiornamenti, u"https://rete.test"_s);
+    EXPECT_EQ(s.indirizzoTeleassistenza, u"https://qs.rete"_s);
 
     impostazioni().sitoAssistenza = u"www.nuovo.test"_s;
     impostazioni().indirizzoAggiornamenti.clear();
@@ -99,6 +103,8 @@ TEST_F(ImpostazioniCondivise, Issue88_TheSharedSupportAndUpdateAddressesWinAndAr
     EXPECT_EQ(mul.value(247), u"www.nuovo.test"_s);
     EXPECT_EQ(mul.value(248), u"rete@test.it"_s);
     EXPECT_EQ(mul.value(256), QString());
+    EXPECT_EQ(mul.value(126), u"https://qs.rete"_s);
+    EXPECT_EQ(readLines(sys(u"brvSys.dat"_s)).value(209), u"https://qs.rete"_s);
 }
 
 TEST_F(ImpostazioniCondivise, Line256ClearsLine252AfterLine261)
