@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -89,12 +90,18 @@ void CopiaEseguibileDatato()
 bool AvviaAggiornatore(const QString& indirizzo, const QString& nomeFile,
                        const QString& cartellaDestinazione)
 {
-    // The updater "AggPgm.exe" does not exist on this platform: the caller falls back on
-    // the browser.
-    Q_UNUSED(indirizzo);
-    Q_UNUSED(nomeFile);
-    Q_UNUSED(cartellaDestinazione);
-    return false;
+    const QString aggiornatore = PercorsoAggiornatore();
+    if (!QFileInfo(aggiornatore).isFile() ||
+        !ScriviParametriAggiornatore(indirizzo, nomeFile, cartellaDestinazione))
+        return false;
+    EseguiProgramma(aggiornatore, {PercorsoTmp(u"ParamAggPgm.tmp"_s)}, cartelle().CartellaTmp);
+    return true;
+}
+
+void EseguiProgramma(const QString& programma, const QStringList& parametri,
+                     const QString& cartella)
+{
+    (void)QProcess::startDetached(programma, parametri, cartella);
 }
 
 bool ScriviParametriAggiornatore(const QString& indirizzo, const QString& nomeFile,

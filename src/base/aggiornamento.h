@@ -1,8 +1,10 @@
 #pragma once
 
-// Program updates: the dated copy of the executable and the updater's parameter file.
+// Program updates: the dated copy of the executable, the updater's parameter file and the
+// start of outside programs.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,10 +18,10 @@ struct StatoAggiornamento {
 
 StatoAggiornamento& statoAggiornamento();
 
-/// Makes the dated copy of the executable and, with avvia, tries to start the updater.
-/// No updater program exists on this platform, so the result is always false and the
-/// caller opens the download address in the browser. When the program folder is not
-/// cartellaAttesa, the user is told which folder to pick and it goes on the clipboard.
+/// Makes the dated copy of the executable and, with avvia, tries to start the updater;
+/// returns whether it was started. When it was not, the caller opens the download address in
+/// the browser, and when the program folder is not cartellaAttesa, the user is told which
+/// folder to pick and it goes on the clipboard.
 bool AggiornaProgramma(bool avvia, const QString& cartellaAttesa, const QString& indirizzo,
                        const QString& nomeFile);
 
@@ -29,9 +31,16 @@ void CopiaEseguibileDatato();
 /// The path CopiaEseguibileDatato writes; empty when the executable cannot be found.
 QString percorsoEseguibileDatato();
 
-/// False: nothing is started here, and nothing downloaded is ever run.
+/// Starts the updater of the installation's Altri/Help folder (PercorsoAggiornatore) with the
+/// path of the parameter file it writes first; false, starting nothing, without an updater or
+/// when the file could not be written. Nothing downloaded is run here.
 bool AvviaAggiornatore(const QString& indirizzo, const QString& nomeFile,
                        const QString& cartellaDestinazione);
+
+/// Starts programma with its arguments (never through a shell) in cartella, detached; the
+/// result of the start is not looked at.
+void EseguiProgramma(const QString& programma, const QStringList& parametri,
+                     const QString& cartella);
 
 /// Rewrites "ParamAggPgm.tmp" in CartellaTmp for an updater: the program name, the
 /// address, the download path (CartellaTmp + the bare file name, deleted first when

@@ -316,10 +316,10 @@ bool copyStartingData()
 
 void PreparaCartellaCondivisa()
 {
-    CreaCartellaSeManca(EspandiCartellaDati(cartelle().CartellaServer));
-    if (DatiPrimaNotaMancanti())
-        copyStartingData();
-    if (!impostazioni().MultiutenteOk)
+    // A folder that is not there, or holds no cash book, is never made into one here: a
+    // mistyped folder must not become a new installation. The next start asks for it.
+    if (!impostazioni().MultiutenteOk || DatiPrimaNotaMancanti() ||
+        !QFileInfo(EspandiCartellaDati(cartelle().CartellaServer)).isDir())
         return;
     // Without its slot table every lock and the exit would find "the network" missing.
     if (!QFileInfo::exists(PercorsoInfoMu())) {
@@ -373,6 +373,9 @@ void InizializzaAvvio()
     s.newInstallation =
         createNewInstallationTree(platform::baseFolder(QFileInfo(executableFile()).absolutePath()));
     ImpostaCartelleProgramma();
+    // Diagnostic mode is switched on for an installation by a marker file in its Sys folder.
+    statoLogIO().diagnosticMode =
+        platform::existsNoCase(PercorsoSys(kMarcatoreDiagnostica.toString()));
     ImpostaDefaultSistema();
     ImpostaDefaultUltima();
     ImpostaDefaultMulti();

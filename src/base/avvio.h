@@ -90,8 +90,7 @@ struct ServiziAvvio {
     /// The working-folder dialog; empty: the user is never asked and nothing changes.
     /// Installed by the base windows.
     std::function<bool(const QString& cartella)> ApriCartellaLavoro;
-    /// Starts remote assistance; empty: the command is disabled. Not available until a
-    /// remote-support program exists on this platform.
+    /// Starts remote assistance; empty: the command is disabled. Installed by the shell.
     std::function<void()> ApriTeleassistenza;
 };
 
@@ -143,9 +142,9 @@ QString startingDataFolder();
 /// (".Pdp") into the parameters folder (both created when missing); returns whether the cash
 /// book has its files afterwards.
 bool copyStartingData();
-/// Prepares the data folders the settings now name as a first start prepares them: the
-/// starting files when the cash book has none there, and in multi-user mode the slot table
-/// and the named-lock file when the server folder lacks them (tables in use are left alone).
+/// In multi-user mode, gives the server folder the settings now name the slot table and the
+/// named-lock file it lacks, when it exists and holds a cash book (tables in use are left
+/// alone). Nothing is made in a folder that is missing or holds no cash book.
 void PreparaCartellaCondivisa();
 /// Reads the installation's multi-user configuration: "Multiutente.dat" in CartellaDatiSys,
 /// first line the number of workstations (2 or more turns multi-user mode on).

@@ -64,11 +64,6 @@ bool leggiConTentativi(const QString& nome, QStringList& righe)
     return false;
 }
 
-int codiceScrittura(const QString& nome)
-{
-    return QFileInfo(nome).absoluteDir().exists() ? 5 : 3;
-}
-
 int cifraSv()
 {
     const auto& fn = statoFileParametri().cifraCasuale;
@@ -223,9 +218,13 @@ bool RiscriviFileParametri(const ScrittoreParametri& f, bool copie, const QStrin
         copieSicurezza(reale);
     const QByteArray bytes = platform::joinCp1252Lines(f.righe());
     for (int i = 0; i < kTentativi; ++i) {
-        if (platform::writeWholeFile(reale, bytes))
+        const bool scritto = bool(platform::writeWholeFile(reale, bytes));
+        // The rewrite's result goes through the read check, as an open for reading does:
+        // a failure is logged with the system's own code, and early rewrites reach the
+        // start log.
+        if (ControllaIOLettura(nome,
+                               scritto ? 0 : codiceIoDaErrno(platform::lastSaveError(), reale)))
             return true;
-        (void)ControllaIOScrittura(nome, codiceScrittura(reale));
     }
     return false;
 }

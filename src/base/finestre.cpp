@@ -17,6 +17,12 @@ void ContrattoFinestraBase(QWidget* finestra, const QString& nome, bool ridimens
         s.contratto(finestra, nome, ridimensionabile);
 }
 
+void CentraSullaPrincipaleBase(QWidget* finestra)
+{
+    if (const ServiziFinestre& s = serviziFinestre(); s.centra)
+        s.centra(finestra);
+}
+
 double ScalaFinestreAttiva()
 {
     const ServiziFinestre& s = serviziFinestre();

@@ -18,12 +18,17 @@ struct ServiziFinestre {
     /// The scale of every window: ScalaFinestre / 100 while scaling is on, else 1.
     /// Installed by the shell's windows.
     std::function<double()> scala;
+    /// Centres a window over the main window, kept on the screen.
+    /// Installed by the shell's windows.
+    std::function<void(QWidget* finestra)> centra;
 };
 
 ServiziFinestre& serviziFinestre();
 
 /// Gives finestra the contract when the shell has installed it.
 void ContrattoFinestraBase(QWidget* finestra, const QString& nome, bool ridimensionabile);
+/// Centres finestra over the main window when the shell has installed how; else leaves it.
+void CentraSullaPrincipaleBase(QWidget* finestra);
 /// The contract's scale; 1 without a shell.
 [[nodiscard]] double ScalaFinestreAttiva();
 

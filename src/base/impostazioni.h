@@ -157,6 +157,8 @@ struct Impostazioni {
     QString sitoAssistenza;
     QString emailAssistenza;
     QString indirizzoAggiornamenti;
+    // The page the remote-support program is downloaded from; empty: none is offered.
+    QString indirizzoTeleassistenza;
     QString ParametriRegDoc;  // "|" field list of the document registrations
 
     // "3Dir_Sys.dat", beside the folders of Cartelle.

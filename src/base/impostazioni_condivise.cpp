@@ -175,10 +175,11 @@ const RigaParametri kTabellaSysMul[] = {
     I<&S::TipoArrAltro>(),                       // 80
     sys(Bool, 164),
     sys(Bool, 165),
-    sys(Testo, 166, 45),                         // 83-127
+    sys(Testo, 166, 44),                         // 83-126
+    T<&S::indirizzoTeleassistenza>(),            // 127
     sys(Testo, 211, 120),                        // 128-247
-    sys(Testo, 331),
-    sys(Testo, 332),
+    T<&S::sitoAssistenza>(),
+    T<&S::emailAssistenza>(),
     sys(Bool, 333),                              // 250
     sys(Bool, 334),
     sys(Bool, 335),
@@ -186,7 +187,7 @@ const RigaParametri kTabellaSysMul[] = {
     sys(Bool, 337),
     sys(Testo, 338),
     sys(Bool, 339),
-    sys(Testo, 340),
+    T<&S::indirizzoAggiornamenti>(),
     sys(Intero, 341),
     sys(Intero, 342),
     B<&S::LayoutLcpOk>(),                        // 260

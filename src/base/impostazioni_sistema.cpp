@@ -360,7 +360,8 @@ const RigaParametri kTabellaSys[] = {
     I<&S::TipoArrAltro>(11),
     rB(false),
     rB(true),                                            // 165
-    rT(45),                                              // 166-210
+    rT(44),                                              // 166-209
+    T<&S::indirizzoTeleassistenza>(),                    // 210
     rT(120),                                             // 211-330: 60 pairs
     T<&S::sitoAssistenza>(),
     T<&S::emailAssistenza>(),
@@ -497,14 +498,20 @@ void LeggiSys()
         stato.testoRiservato[29] = cartelle().CartellaScambio;
 }
 
-bool ScriviSys()
+bool ScriviSysLocale()
 {
     ScrittoreParametri f;
     ScriviRighe(f, kTabellaSys);
     const bool sys = RiscriviFileParametri(f, statoSistema().SysCaricatoOk, PercorsoFileSys());
     const bool cartelle = ScriviCartelleSistema();
+    return sys && cartelle;
+}
+
+bool ScriviSys()
+{
+    const bool locale = ScriviSysLocale();
     const bool mul = ScriviSysMul();
-    return sys && cartelle && mul;
+    return locale && mul;
 }
 
 void AdeguaParametroVersione()

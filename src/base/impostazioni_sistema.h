@@ -57,6 +57,8 @@ void LeggiSys();
 /// first failed). False when any of them could not be saved; nothing is shown: the caller
 /// reports "Nel salvataggio dati".
 [[nodiscard]] bool ScriviSys();
+/// ScriviSys without the shared "brvSysMul.dat": for a parameters folder that is not there.
+[[nodiscard]] bool ScriviSysLocale();
 /// Converts a document parameter level of an older file (below 10).
 void AdeguaParametroVersione();
 

@@ -6,6 +6,7 @@
 #include "base/impostazioni_sistema.h"
 #include "base/log_io.h"
 #include "base/multiutente.h"
+#include "base/testo.h"
 
 namespace base {
 
@@ -22,6 +23,7 @@ HookList hooks()
     const StatoMultiutente& m = statoMultiutente();
     const StatoAggiornamento& g = statoAggiornamento();
     const ServiziFinestre& f = serviziFinestre();
+    const ServiziTesto& t = serviziTesto();
     using K = HookKind;
     const char* const avvio = "base/avvio.h";
     return {
@@ -48,9 +50,10 @@ HookList hooks()
         {avvio, "ServiziAvvio", "LiberaAttesa", bool(a.LiberaAttesa), K::Installed},
         {avvio, "ServiziAvvio", "LiberaMessaggiMemo", bool(a.LiberaMessaggiMemo), K::Installed},
         {avvio, "ServiziAvvio", "ApriCartellaLavoro", bool(a.ApriCartellaLavoro), K::Installed},
-        {avvio, "ServiziAvvio", "ApriTeleassistenza", bool(a.ApriTeleassistenza), K::NotAvailable},
+        {avvio, "ServiziAvvio", "ApriTeleassistenza", bool(a.ApriTeleassistenza), K::Installed},
         {"base/finestre.h", "ServiziFinestre", "contratto", bool(f.contratto), K::Installed},
         {"base/finestre.h", "ServiziFinestre", "scala", bool(f.scala), K::Installed},
+        {"base/finestre.h", "ServiziFinestre", "centra", bool(f.centra), K::Installed},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "ImpostaOrdineColonne",
          bool(i.ImpostaOrdineColonne), K::Installed},
         {"base/impostazioni_sistema.h", "ServiziImpostazioni", "AggiornaParametriRegDoc",
@@ -65,6 +68,7 @@ HookList hooks()
         {"base/multiutente.h", "StatoMultiutente", "busyCursor", bool(m.busyCursor), K::Installed},
         {"base/aggiornamento.h", "StatoAggiornamento", "copyToClipboard", bool(g.copyToClipboard),
          K::Installed},
+        {"base/testo.h", "ServiziTesto", "coloreSistema", bool(t.coloreSistema), K::Installed},
     };
 }
 

@@ -104,6 +104,8 @@ int codiceDaErrno(int err, const QString& path)
         case EAGAIN:
             return 32;
         case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
             return 112;
         default:
             return 31;
@@ -135,6 +137,11 @@ StatoLogIO& statoLogIO()
     static const platform::StateReset reset{[] { statoLogIO() = {}; }};
     static StatoLogIO s;
     return s;
+}
+
+int codiceIoDaErrno(int err, const QString& path)
+{
+    return codiceDaErrno(err, path);
 }
 
 int openWithIoCode(QFile& file, QIODevice::OpenMode mode)

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -14,13 +15,17 @@
 namespace base {
 
 /// Unit state of the I/O checks and program logs.
+/// The file whose presence in the workstation's Sys folder switches diagnostic mode on.
+inline constexpr QStringView kMarcatoreDiagnostica = u"Diagnostica.txt";
+
 struct StatoLogIO {
     bool StartLogOk = true;
     /// Time of the first start-log entry of the run; invalid until then.
     QDateTime StartLogInizio;
     /// Module log buffers of kinds 1..10 (index kind - 1); items are lines ended by "|".
     std::array<QString, 10> buffers;
-    /// Enables ErrDebug.dat, ErrDebug3.dat and the debug messages on screen.
+    /// Enables ErrDebug.dat, ErrDebug3.dat and the debug messages on screen; set at start
+    /// when the Sys folder holds kMarcatoreDiagnostica.
     bool diagnosticMode = false;
     /// Time of the previous ErrDebug3.dat entry; invalid before the first.
     QDateTime oraErrDebug3;
@@ -37,6 +42,9 @@ StatoLogIO& statoLogIO();
 /// Windows error code (2 file not found, 3 path not found, 5 access denied,
 /// 32 sharing violation, 112 disk full, 31 any other failure).
 [[nodiscard]] int openWithIoCode(QFile& file, QIODevice::OpenMode mode);
+/// The Windows error code openWithIoCode gives for the system's error number err on path
+/// (a file too large for the disk or the user's quota is a full disk, 112).
+[[nodiscard]] int codiceIoDaErrno(int err, const QString& path);
 
 /// True when code is 0. A failure with a tag is appended to the error-debug log as
 /// "@ read " + tag + " Errore IO "; a tag also writes a start-log entry.

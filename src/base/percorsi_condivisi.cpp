@@ -105,12 +105,34 @@ QString PercorsoImgQRC()
     return inHelp(u"ImgQRC.bmp"_s);
 }
 
+namespace {
+
+// The first of the names, each also without its ".exe" (a program built for this system),
+// that is a file in Altri/Help; else the last name as it is.
+QString programmaInHelp(std::initializer_list<QStringView> nomi)
+{
+    QString ultimo;
+    for (const QStringView nome : nomi) {
+        ultimo = nome.toString();
+        for (const QString& n : {ultimo.chopped(4), ultimo}) {
+            const QString percorso = inHelp(n);
+            if (QFileInfo(percorso).isFile())
+                return percorso;
+        }
+    }
+    return inHelp(ultimo);
+}
+
+}  // namespace
+
 QString PercorsoTeleassistenza()
 {
-    const QString standard = inHelp(u"TeamViewerQS.exe"_s);
-    if (platform::existsNoCase(standard))
-        return standard;
-    return inHelp(u"TeleassistenzaQS.exe"_s);
+    return programmaInHelp({u"TeamViewerQS.exe", u"TeleassistenzaQS.exe"});
+}
+
+QString PercorsoAggiornatore()
+{
+    return programmaInHelp({u"AggPgm.exe"});
 }
 
 QString PercorsoManualePdf()

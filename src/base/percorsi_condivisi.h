@@ -29,8 +29,11 @@ QString PercorsoMemoCerca(int tipo);
 QString PercorsoZint();
 QString PercorsoDatiQRC();
 QString PercorsoImgQRC();
-/// The remote-support program's path: no such program exists on this platform.
+/// The remote-support program in Altri/Help: "TeamViewerQS", else the customised
+/// "TeleassistenzaQS", each without or with ".exe"; "TeleassistenzaQS.exe" when none exists.
 QString PercorsoTeleassistenza();
+/// The updater in Altri/Help: "AggPgm" without or with ".exe"; "AggPgm.exe" when missing.
+QString PercorsoAggiornatore();
 QString PercorsoManualePdf();
 QString PercorsoDGrafico();
 QString PercorsoStGraf();

@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/lettere.h"
 #include "base/numeri.h"
+#include "platform/state_reset.h"
 
 #include <QStringView>
 
@@ -1100,8 +1101,19 @@ bool ConfrontaOrdine(bool numerico, bool crescente, const QString& a, const QStr
     return crescente ? ka < kb : ka > kb;
 }
 
+ServiziTesto& serviziTesto()
+{
+    static const platform::StateReset reset{[] { serviziTesto() = {}; }};
+    static ServiziTesto s;
+    return s;
+}
+
 quint32 LuminositaColore(quint32 colore, int delta)
 {
+    const ServiziTesto& servizi = serviziTesto();
+    // A negative colour is a system colour by its index in the low byte.
+    if (qint32(colore) < 0 && servizi.coloreSistema)
+        colore = servizi.coloreSistema(0xFF000000u | (colore & 0xFFu));
     const quint32 rgb = colore & 0xFFFFFFu;
     const int r = int(rgb & 0xFF);
     const int g = int((rgb >> 8) & 0xFF);

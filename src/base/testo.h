@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <bitset>
+#include <functional>
 
 namespace base {
 
@@ -180,7 +181,16 @@ void LimitiCampo(const QString& lista, QChar separatore, int indice, int& inizio
 /// Whether a sorts before b (after b when not ascending); equal values give false.
 [[nodiscard]] bool ConfrontaOrdine(bool numerico, bool crescente, const QString& a,
                                    const QString& b);
-/// Colours are 0x00BBGGRR; system colours (high byte set) are not resolved, only masked.
+/// Colours are 0x00BBGGRR; a system colour (negative, its index in the low byte) is first
+/// resolved through serviziTesto().coloreSistema, and without it only masked.
 [[nodiscard]] quint32 LuminositaColore(quint32 colore, int delta);
+
+/// Hooks of the text and colour routines.
+struct ServiziTesto {
+    /// A system colour (high byte 0xFF, its index below) as the desktop shows it, as
+    /// 0x00BBGGRR. Installed by the base windows.
+    std::function<quint32(quint32 colore)> coloreSistema;
+};
+ServiziTesto& serviziTesto();
 
 }  // namespace base

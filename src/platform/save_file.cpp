@@ -22,8 +22,11 @@ namespace platform {
 
 namespace {
 
+thread_local int t_lastSaveError = 0;
+
 QString systemError(int code)
 {
+    t_lastSaveError = code;
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
@@ -290,6 +293,11 @@ private:
 };
 
 }  // namespace
+
+int lastSaveError()
+{
+    return t_lastSaveError;
+}
 
 Result writeWholeFile(const QString& path, const QByteArray& bytes)
 {

@@ -16,6 +16,9 @@ namespace platform {
 /// the message is the system's reason. Inside a SyncBatch the syncs wait for its flush.
 Result writeWholeFile(const QString& path, const QByteArray& bytes);
 
+/// The system's error number (errno) of this thread's last failed save or copy, 0 before one.
+int lastSaveError();
+
 /// writeWholeFile for a file only the user may read: the temporary file is made 0600
 /// before any byte goes in, whatever the mode of the file it replaces.
 Result writePrivateFile(const QString& path, const QByteArray& bytes);

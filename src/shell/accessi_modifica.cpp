@@ -117,6 +117,9 @@ QString erroreCambioPassword(const QString& vecchia, const QString& nuova, const
         return u"Password non riconosciuta"_s;
     if (nuova != nuova2)
         return u"Le nuove password non coincidono"_s;
+    // An empty password would leave the administrator with the published first password.
+    if (nuova.isEmpty())
+        return u"La nuova password non può essere vuota"_s;
     return {};
 }
 

@@ -73,7 +73,8 @@ struct DatiDialogoAccessi {
 [[nodiscard]] DatiDialogoAccessi datiDialogoDaTabelle();
 
 /// The check made when the " Vari " page is left with "Modifica password amministratore"
-/// ticked: "Password non riconosciuta" or "Le nuove password non coincidono", else empty.
+/// ticked: "Password non riconosciuta", "Le nuove password non coincidono" or, for an empty
+/// new password, "La nuova password non può essere vuota"; else empty.
 [[nodiscard]] QString erroreCambioPassword(const QString& vecchia, const QString& nuova,
                                            const QString& nuova2);
 

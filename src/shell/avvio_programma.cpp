@@ -18,6 +18,7 @@
 #include "platform/state_reset.h"
 #include "shell/accessi.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -296,6 +297,38 @@ QString MotivoAggiornamentoNonDisponibile()
 {
     return u"Nessun indirizzo per gli aggiornamenti: impostarlo in Utilità > Dati Sistema, "
            u"pagina Personalizza, \"Indirizzo degli aggiornamenti\""_s;
+}
+
+void ApriTeleassistenza()
+{
+    if (base::EsisteVersStore()) {
+        if (IndirizzoSitoProduttore().isEmpty())
+            base::AvvisoTr(MotivoTeleassistenzaNonDisponibile());
+        else
+            apriIndirizzo(IndirizzoSitoProduttore());
+        return;
+    }
+    const QFileInfo programma(base::PercorsoTeleassistenza());
+    if (programma.isFile()) {
+        if (programma.isExecutable())
+            base::EseguiProgramma(programma.filePath(), {}, programma.path());
+        else
+            apriIndirizzo(QUrl::fromLocalFile(programma.filePath()).toString());
+        return;
+    }
+    const QString pagina = indirizzo(base::impostazioni().indirizzoTeleassistenza);
+    if (pagina.isEmpty())
+        base::AvvisoTr(MotivoTeleassistenzaNonDisponibile());
+    else
+        apriIndirizzo(pagina);
+}
+
+QString MotivoTeleassistenzaNonDisponibile()
+{
+    return u"Nessun programma di teleassistenza nella cartella "_s +
+           platform::toInternalPath(QFileInfo(base::PercorsoTeleassistenza()).path()) +
+           u" e nessuna pagina da cui scaricarlo: impostarla in Utilità > Dati Sistema, "
+           u"pagina Personalizza, \"Pagina della teleassistenza\""_s;
 }
 
 QString FileAggiornamenti()

@@ -220,6 +220,14 @@ void ApriLogProgramma(const QString& voce);
 /// Why "Aggiornamenti online" cannot download: no updates address, and where to set it.
 QString MotivoAggiornamentoNonDisponibile();
 
+/// "Avvia Teleassistenza": with the store marker the support site opens; otherwise the
+/// remote-support program of Altri/Help starts (an executable one as a program, any other
+/// through the desktop); otherwise the page it is downloaded from opens. Without any of them
+/// it says what is missing and where to set the page.
+void ApriTeleassistenza();
+/// Why "Avvia Teleassistenza" has nothing to start or open.
+QString MotivoTeleassistenzaNonDisponibile();
+
 /// The update notes "brvAggior.rtf" of the Altri/Help_p folder, else of the program folder.
 QString FileAggiornamenti();
 

@@ -22,6 +22,7 @@
 #include "shell/note.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -158,6 +159,8 @@ const LegameDatSys kLegami[] = {
     {u"EditEmailAssistenza", membro<&V::emailAssistenza>(), imp<&S::emailAssistenza>()},
     {u"EditIndirizzoAggiornamenti", membro<&V::indirizzoAggiornamenti>(),
      imp<&S::indirizzoAggiornamenti>()},
+    {u"EditIndirizzoTeleassistenza", membro<&V::indirizzoTeleassistenza>(),
+     imp<&S::indirizzoTeleassistenza>()},
     // 92
     {u"CheckBoxConfermaChiusura", membro<&V::ConfermaChiusuraOk>(), imp<&S::ConfermaChiusuraOk>()},
     {u"CheckBoxTouchScreen", membro<&V::TouchScreenOk>(), imp<&S::TouchScreenOk>()},
@@ -294,7 +297,7 @@ void ControlliInImpostazioni(ValoriDatSys v)
             *ultimi[i] = v.UltimoSalvataggio[i];
     }
 
-    // 9. A new data folder is made ready as a first start makes one; then the shared files
+    // 9. A new data folder in use on a network gets its slot table; then the shared files
     // of a new server folder, and what to report.
     if (cartelleCambiate)
         base::PreparaCartellaCondivisa();
@@ -322,9 +325,12 @@ bool ConfermaDatiSistema()
 {
     if (serviziDatiSistema().ControllaCampiConai)
         serviziDatiSistema().ControllaCampiConai();
-    // Each file is written even when an earlier one failed.
-    const bool sys = base::ScriviSys();
-    const bool multi = base::ScriviMulti();
+    // Each file is written even when an earlier one failed. The shared files of a server
+    // folder that is not there are not written: it is not made here, the next start asks.
+    const bool condivisa =
+        QFileInfo(base::EspandiCartellaDati(base::cartelle().CartellaParametri)).isDir();
+    const bool sys = condivisa ? base::ScriviSys() : base::ScriviSysLocale();
+    const bool multi = !condivisa || base::ScriviMulti();
     const bool ultima = base::ScriviUltima();
     if (!sys || !multi || !ultima) {
         base::ErroreTr(u"Nel salvataggio dati"_s);

@@ -95,6 +95,7 @@ struct ValoriDatSys {
     QString sitoAssistenza;
     QString emailAssistenza;
     QString indirizzoAggiornamenti;
+    QString indirizzoTeleassistenza;
 
     // Interface
     bool ConfermaChiusuraOk = false;

@@ -1,5 +1,6 @@
 #include "shell/installa.h"
 
+#include "base/avvio.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
 #include "shell/avvio_programma.h"
@@ -13,6 +14,7 @@ void installa()
 {
     registraAccessi();
     serviziPrincipale().SalvataggioPeriodico = &SalvataggioPeriodico;
+    base::serviziAvvio().ApriTeleassistenza = &ApriTeleassistenza;
 }
 
 base::HookList hooks()

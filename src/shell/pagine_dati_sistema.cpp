@@ -197,6 +197,7 @@ constexpr VoceDatSys kVoci[] = {
     testo(90, u"EditSitoAssistenza", u"Sito dell'assistenza", 9009),
     testo(90, u"EditEmailAssistenza", u"E-mail dell'assistenza", 9009),
     testo(90, u"EditIndirizzoAggiornamenti", u"Indirizzo degli aggiornamenti", 9009),
+    testo(90, u"EditIndirizzoTeleassistenza", u"Pagina della teleassistenza", 9009),
     fine(90),
 
     casella(92, u"CheckBoxConfermaChiusura", u"Chiedere conferma quando si chiude la finestra principale del programma", 9201),

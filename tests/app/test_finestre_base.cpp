@@ -13,6 +13,8 @@
 #include "base/ui/form_dir_lav.h"
 #include "base/ui/form_domand.h"
 #include "base/ui/form_info.h"
+#include "shell/avvio_programma.h"
+#include "shell/ui/form_dati_sistema.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/scrivi_dati_prova.h"
 
@@ -331,6 +333,121 @@ TEST_F(FinestreBase, Issue84_TheInformationWindowKeepsItsSizeAndPositionByName)
     base::impostazioni().ScalaFinestre = 125;
     EXPECT_EQ(mostra([](QWidget&) {}).size(), QSize(875, 500));
     EXPECT_EQ(leggi(posizione), (QStringList{u"700"_s, u"400"_s, u"60"_s, u"50"_s, u"0"_s}));
+}
+
+// A mistyped "Cartella Server" confirmed with OK in "Dati Sistema" became a new installation:
+// the folder was made and the starting accounts, codes and layouts copied into it, and the
+// next start opened empty books without a word. The dialog only saves the folder and reads
+// the shared files of the new one; the next start asks for the folder.
+TEST_F(FinestreBase, Issue87_AMistypedServerFolderIsNotMadeAndTheNextStartAsksForIt)
+{
+    const testsupport::DatiProva dati = testsupport::scriviDatiProva(m_base);
+    ASSERT_TRUE(dati.ok) << dati.errore.toStdString();
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.show();
+    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+    ASSERT_TRUE(f.avvioCompletato());
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    fermaChiusuraModali();
+    presenter.clear();
+
+    const QString sbagliata = m_base + u"Dati/Archivii/"_s;
+    bool confermato = false;
+    QTimer passi;
+    passi.setInterval(10);
+    QObject::connect(&passi, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<shell::ui::TFormDatSys*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        passi.stop();
+        d->AttivaPaginaCodice(41);
+        auto* server = d->findChild<QLineEdit*>(u"EditCartellaServer"_s);
+        server->selectAll();
+        QTest::keyClicks(server, sbagliata);
+        d->findChild<QPushButton*>(u"BitBtnOk"_s)->click();
+        confermato = true;
+    });
+    passi.start();
+    QAction* voce = f.voce(u"DatiSistema1"_s);
+    ASSERT_TRUE(voce && voce->isEnabled());
+    voce->trigger();
+    passi.stop();
+    ASSERT_TRUE(confermato);
+
+    EXPECT_EQ(
+        presenter.texts(),
+        QStringList{u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s});
+    EXPECT_FALSE(QFileInfo::exists(sbagliata));
+    EXPECT_EQ(leggi(m_base + u"Dati/3Dir_Sys.dat"_s).value(0), sbagliata);
+    // The books of the folder in use are untouched.
+    EXPECT_TRUE(QFileInfo::exists(m_base + u"Dati/Archivi/Conti.Dat"_s));
+
+    // The next start asks for the folder, and stops on "No" with nothing made.
+    f.close();
+    forms = {};
+    azzera();
+    app::installaServizi();
+    base::setPresenter(&presenter);
+    base::statoAvvio().executablePath = m_eseguibile;
+    base::statoAvvio().startingData = form1test::cartellaDatiProgetto();
+    presenter.clear();
+    presenter.answers = {base::RispostaNo};
+    QTimer chiudi;
+    chiudi.setInterval(10);
+    QObject::connect(&chiudi, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    chiudi.start();
+    forms = app::creaFormAvvio();
+    forms.Form1->show();
+    attendi([this] { return !forms.Form1->isVisible() || forms.Form1->avvioCompletato(); });
+    chiudi.stop();
+    ASSERT_FALSE(presenter.texts().isEmpty());
+    EXPECT_EQ(presenter.texts().first(),
+              u"Percorso \""_s + sbagliata + u"\" non trovato. Vuoi modificare il percorso"_s);
+    EXPECT_FALSE(forms.Form1->avvioCompletato());
+    EXPECT_FALSE(QFileInfo::exists(sbagliata));
+}
+
+// "Avvia Teleassistenza" was disabled for good, in the Help menu (F12) and in the
+// working-folder dialog: nothing was installed behind it. With the download page set in the
+// settings both open it (the browser is the outside stand-in here).
+TEST_F(FinestreBase, Issue88_RemoteAssistanceOpensItsPageFromF12AndTheWorkingFolderDialog)
+{
+    preparaInstallazione();
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.show();
+    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+    ASSERT_TRUE(f.avvioCompletato());
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    fermaChiusuraModali();
+    presenter.clear();
+    base::impostazioni().indirizzoTeleassistenza = u"https://qs.test/scarica"_s;
+    QStringList aperti;
+    shell::serviziPrincipale().apriIndirizzo = [&aperti](const QString& a) { aperti.append(a); };
+
+    QAction* voce = f.voce(u"AvviaTeleassistenza1"_s);
+    ASSERT_TRUE(voce && voce->isEnabled());
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_F12);
+    EXPECT_EQ(aperti, QStringList{u"https://qs.test/scarica"_s});
+
+    bool abilitato = false;
+    QTimer::singleShot(10, [&abilitato] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w && w->objectName() == u"TFormDirLav"_s);
+        auto* b = w->findChild<QPushButton*>(u"Button_Es"_s);
+        abilitato = b->isEnabled();
+        b->click();
+    });
+    EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+    EXPECT_TRUE(abilitato);
+    EXPECT_EQ(aperti.size(), 2);
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
 }
 
 }  // namespace

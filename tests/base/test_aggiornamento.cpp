@@ -9,9 +9,11 @@
 #include "platform/state_reset.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +96,7 @@ TEST_F(AggiornamentoTest, TheExecutableCopyIsNamedAfterItsDate)
     }
 }
 
-TEST_F(AggiornamentoTest, UpdateNeverStartsAnythingAndTellsTheFolderWhenItDiffers)
+TEST_F(AggiornamentoTest, WithoutAnUpdaterNothingStartsAndTheFolderIsToldWhenItDiffers)
 {
     for (bool avvia : {false, true}) {
         SCOPED_TRACE(avvia);
@@ -113,6 +115,38 @@ TEST_F(AggiornamentoTest, UpdateNeverStartsAnythingAndTellsTheFolderWhenItDiffer
         EXPECT_EQ(m_appunti, QStringList{m_radice + u"prog/"_s});
         EXPECT_FALSE(QFileInfo::exists(m_radice + u"tmp/ParamAggPgm.tmp"_s));
     }
+}
+
+// The updater was never started and its parameter file never written: an updater placed in
+// Altri/Help is started with the file's path, in the temporary folder, and no notice follows.
+TEST_F(AggiornamentoTest, Issue88_AnUpdaterInTheHelpFolderIsStartedWithItsParameterFile)
+{
+    cartelle().CartellaAltri = m_radice + u"Altri/"_s;
+    QDir().mkpath(m_radice + u"Altri/Help"_s);
+    const QString aggiornatore = m_radice + u"Altri/Help/AggPgm"_s;
+    const QString avviato = m_radice + u"avviato.txt"_s;
+    scrivi(aggiornatore,
+           "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$PWD\" > \"$0.tmp\"\n"
+           "mv \"$0.tmp\" " +
+               avviato.toUtf8() + "\n");
+    QFile::setPermissions(aggiornatore, QFile::permissions(aggiornatore) | QFile::ExeOwner);
+
+    EXPECT_TRUE(AggiornaProgramma(true, u"/opt/altrove"_s, u"https://example.org/Setup.run"_s,
+                                  u"Setup.run"_s));
+    EXPECT_TRUE(m_presenter.entries.empty());
+    EXPECT_TRUE(m_appunti.isEmpty());
+    const QString parametri = m_radice + u"tmp/ParamAggPgm.tmp"_s;
+    EXPECT_TRUE(leggiTutto(parametri).startsWith("Varidiro\r\nhttps://example.org/Setup.run\r\n"));
+    QElapsedTimer attesa;
+    attesa.start();
+    while (!QFileInfo::exists(avviato) && attesa.elapsed() < 10000)
+        QThread::msleep(20);
+    const QDir tmp(m_radice + u"tmp"_s);
+    EXPECT_EQ(leggiTutto(avviato), (parametri + u"\n"_s + tmp.canonicalPath() + u"\n"_s).toUtf8());
+
+    // Without it, nothing starts and the caller falls back on the browser.
+    QFile::remove(aggiornatore);
+    EXPECT_FALSE(AggiornaProgramma(true, m_radice + u"prog"_s, u"x"_s, u"y"_s));
 }
 
 TEST_F(AggiornamentoTest, TheSameFolderInAnotherSpellingNeedsNoNotice)

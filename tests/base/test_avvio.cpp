@@ -235,6 +235,24 @@ TEST_F(AvvioTest, StartUpCallsTheOtherSubsystemsInOrder)
     EXPECT_EQ(statoMultiutente().MaxTentativiRete, 3);
 }
 
+// Diagnostic mode had no switch, so its logs could never be written: a marker file in the
+// installation's Sys folder turns it on at start.
+TEST_F(AvvioTest, Issue88_AMarkerFileInTheSysFolderSwitchesDiagnosticModeOn)
+{
+    for (const bool marcatore : {false, true}) {
+        SCOPED_TRACE(marcatore);
+        QDir(m_base).removeRecursively();
+        installazioneEsistente(true);
+        if (marcatore)
+            scriviRighe(m_base + u"Dati/Sys/DIAGNOSTICA.txt"_s, {});
+        azzeraStato();
+        InizializzaAvvio();
+        EXPECT_EQ(statoLogIO().diagnosticMode, marcatore);
+        EXPECT_FALSE(ControllaIOLettura(u"Prova"_s, 5));
+        EXPECT_EQ(QFileInfo::exists(m_base + u"Dati/Sys/ErrDebug.dat"_s), marcatore);
+    }
+}
+
 TEST_F(AvvioTest, WithoutTheStandardFoldersEveryFileStaysInTheBaseFolder)
 {
     struct Caso {

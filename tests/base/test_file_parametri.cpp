@@ -1,5 +1,7 @@
 #include "base/file_parametri.h"
+#include "base/log_io.h"
 #include "parametri_test_env.h"
+#include "support/child_process.h"
 
 #include <QFileInfo>
 
@@ -347,6 +349,37 @@ TEST_F(FileParametri, SaveIsCrLfWindows1252AndReportsFailure)
     QDir().mkpath(sys(u"cartella.dat"_s));
     EXPECT_FALSE(RiscriviFileParametri(w, false, sys(u"cartella.dat"_s)));
     EXPECT_TRUE(QFileInfo(sys(u"cartella.dat"_s)).isDir());
+}
+
+// A failed rewrite was logged as "@ write" with a code guessed from the folder (a full disk
+// gave 5), and rewrites never reached the start log. The rewrite's result goes through the
+// read check with the system's own code, as the open for reading does.
+TEST_F(FileParametri, Issue88_ARewriteGoesThroughTheReadCheckWithTheSystemsCode)
+{
+    ScrittoreParametri w;
+    for (int i = 0; i < 200; ++i)
+        w.ScriviTesto(u"Riga di prova abbastanza lunga"_s);
+    const QString nome = sys(u"prova.dat"_s);
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            statoLogIO().diagnosticMode = true;
+            report = RiscriviFileParametri(w, false, nome) ? "scritto" : "non scritto";
+            return 0;
+        },
+        1024);
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.report, QByteArray("non scritto"));
+    const QStringList righe = readLines(sys(u"ErrDebug.dat"_s));
+    ASSERT_EQ(righe.size(), 4);
+    for (const QString& r : righe)
+        EXPECT_TRUE(r.endsWith(u" - @ read "_s + nome + u" Errore IO  = 112"_s)) << r.toStdString();
+
+    // A rewrite in the first minutes of a run enters the start log, as a read does.
+    statoLogIO().StartLogOk = true;
+    ASSERT_TRUE(RiscriviFileParametri(w, false, nome));
+    const QStringList avvio = readLines(sys(u"L_Avvio.txt"_s));
+    ASSERT_EQ(avvio.size(), 1);
+    EXPECT_TRUE(avvio[0].endsWith(u" - "_s + nome)) << avvio[0].toStdString();
 }
 
 TEST_F(FileParametri, RelativeNameBeforeTheFoldersAreSetWritesNothing)

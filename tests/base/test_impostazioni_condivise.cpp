@@ -60,10 +60,13 @@ TEST_F(ImpostazioniCondivise, SharedLinesHoldTheValuesOfTheSystemFile)
     EXPECT_EQ(s.OpzioneSys147[5], 79);
     EXPECT_EQ(s.TipoArrAltro, 80);
     EXPECT_EQ(r.testoRiservato[166], u"Testo 83"_s);
-    EXPECT_EQ(r.testoRiservato[210], u"Testo 127"_s);
+    EXPECT_EQ(r.testoRiservato[209], u"Testo 126"_s);
+    EXPECT_EQ(s.indirizzoTeleassistenza, u"Testo 127"_s);
     EXPECT_EQ(r.testoRiservato[211], u"Testo 128"_s);
     EXPECT_EQ(r.testoRiservato[330], u"Testo 247"_s);
-    EXPECT_EQ(r.testoRiservato[331], u"Testo 248"_s);
+    EXPECT_EQ(s.sitoAssistenza, u"Testo 248"_s);
+    EXPECT_EQ(s.emailAssistenza, u"Testo 249"_s);
+    EXPECT_EQ(s.indirizzoAggiornamenti, u"Testo 257"_s);
     EXPECT_DOUBLE_EQ(r.numeroRiservato[342], 259);
     EXPECT_EQ(s.NomeConfigDdt, u"Testo 262"_s);
     EXPECT_EQ(s.ParametriRegDoc, u"Testo 264"_s);
@@ -71,6 +74,37 @@ TEST_F(ImpostazioniCondivise, SharedLinesHoldTheValuesOfTheSystemFile)
     EXPECT_EQ(s.TipoArchivioStorico, 267);
     EXPECT_EQ(s.OpzioneSys188, u"Testo 271"_s);
     EXPECT_TRUE(s.OpzioneSys194);  // line 274
+}
+
+// The support site, e-mail and updates address live in lines 331, 332 and 340 of the system
+// file; the shared file's lines 248, 249 and 257 went to the reserved slots those lines had,
+// so the shared values never won and a save never carried the settings into the shared file.
+TEST_F(ImpostazioniCondivise, Issue88_TheSharedSupportAndUpdateAddressesWinAndAreSaved)
+{
+    writeLines(sys(u"brvSys.dat"_s), conRighe(emptyLines(397), {{210, u"https://qs.locale"_s},
+                                                                {331, u"www.locale.test"_s},
+                                                                {332, u"locale@test.it"_s},
+                                                                {340, u"https://locale.test"_s}}));
+    writeLines(fileMul(), conRighe(emptyLines(274), {{127, u"https://qs.rete"_s},
+                                                     {248, u"www.rete.test"_s},
+                                                     {249, u"rete@test.it"_s},
+                                                     {257, u"https://rete.test"_s}}));
+    LeggiSys();
+    const Impostazioni& s = impostazioni();
+    EXPECT_EQ(s.sitoAssistenza, u"www.rete.test"_s);
+    EXPECT_EQ(s.emailAssistenza, u"rete@test.it"_s);
+    EXPECT_EQ(s.indirizzoAggiornamenti, u"https://rete.test"_s);
+    EXPECT_EQ(s.indirizzoTeleassistenza, u"https://qs.rete"_s);
+
+    impostazioni().sitoAssistenza = u"www.nuovo.test"_s;
+    impostazioni().indirizzoAggiornamenti.clear();
+    ASSERT_TRUE(ScriviSys());
+    const QStringList mul = readLines(fileMul());
+    EXPECT_EQ(mul.value(247), u"www.nuovo.test"_s);
+    EXPECT_EQ(mul.value(248), u"rete@test.it"_s);
+    EXPECT_EQ(mul.value(256), QString());
+    EXPECT_EQ(mul.value(126), u"https://qs.rete"_s);
+    EXPECT_EQ(readLines(sys(u"brvSys.dat"_s)).value(209), u"https://qs.rete"_s);
 }
 
 TEST_F(ImpostazioniCondivise, Line256ClearsLine252AfterLine261)

@@ -83,6 +83,12 @@ TEST_F(PercorsiTest, RemoteSupportProgramFallsBackToTheSecondName)
     EXPECT_EQ(PercorsoTeleassistenza(), radice + u"Altri/Help/TeleassistenzaQS.exe"_s);
     crea(u"Altri/Help/TeamViewerQS.exe"_s);
     EXPECT_EQ(PercorsoTeleassistenza(), radice + u"Altri/Help/TeamViewerQS.exe"_s);
+    // A program built for this system has no ".exe", and goes first.
+    crea(u"Altri/Help/teamviewerqs"_s);
+    EXPECT_EQ(PercorsoTeleassistenza(), radice + u"Altri/Help/teamviewerqs"_s);
+    EXPECT_EQ(PercorsoAggiornatore(), radice + u"Altri/Help/AggPgm.exe"_s);
+    crea(u"Altri/Help/AGGPGM"_s);
+    EXPECT_EQ(PercorsoAggiornatore(), radice + u"Altri/Help/AGGPGM"_s);
 }
 
 TEST_F(PercorsiTest, EsisteVersStoreIsLookedUpOnce)

@@ -1,4 +1,7 @@
+#include "base/testo.h"
 #include "base/ui/colori.h"
+#include "base/ui/installa.h"
+#include "platform/state_reset.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -28,4 +31,17 @@ TEST(Colori, SystemColourComesFromThePalette)
 {
     // 0xFF00000F: the button face.
     EXPECT_EQ(coloreQt(0xFF00000F), QGuiApplication::palette().color(QPalette::Button));
+}
+
+// A system colour of the settings (the window background, 0xFF000005) lost its meaning in
+// the brightness change and came out near black: it is resolved from the palette first.
+TEST(Colori, Issue88_BrightnessOfASystemColourStartsFromThePaletteColour)
+{
+    platform::resetAllState();
+    base::ui::installa();
+    const quint32 base = coloreWindows(QGuiApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(base::LuminositaColore(0xFF000005, 0), base::LuminositaColore(base, 0));
+    EXPECT_EQ(base::LuminositaColore(0xFF000005, -3), base::LuminositaColore(base, -3));
+    EXPECT_GT(base::LuminositaColore(0xFF000005, -3) & 0xFF, 0x80u);
+    platform::resetAllState();
 }

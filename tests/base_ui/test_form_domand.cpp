@@ -210,6 +210,23 @@ TEST_F(FormDomand, LongTextMakesTheWindowTaller)
     EXPECT_EQ(f.findChild<QLabel*>(u"Label1"_s)->textFormat(), Qt::PlainText);
 }
 
+// A box asked for without a title showed the program's name in its caption: Qt puts the
+// application's name in an empty caption. The caption stays blank.
+TEST_F(FormDomand, Issue88_ABoxWithoutATitleHasABlankCaption)
+{
+    base::ui::installaPresenterDialoghi();
+    QStringList titoli;
+    const auto chiudi = [&titoli](TFormDomand& f) {
+        titoli.append(f.windowTitle());
+        f.close();
+    };
+    quandoApertoDomand(chiudi);
+    EXPECT_EQ(base::ChiediDomanda({}, u"Confermi"_s, false, false), 0);
+    quandoApertoDomand(chiudi);
+    base::MessaggioOk({}, u"Fatto"_s, false);
+    EXPECT_EQ(titoli, (QStringList{u" "_s, u" "_s}));
+}
+
 TEST_F(FormDomand, InstalledPresenterShowsCoreQuestionsAndMessages)
 {
     base::ui::installaPresenterDialoghi();

@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/domanda.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ui/form_info.h"
@@ -108,6 +109,37 @@ TEST_F(FormInfo, TopicIsShownWithItsCaptionAndPanels)
     base::ui::MostraInformazioni(3, u"non trovato"_s, {}, {}, false);
     EXPECT_TRUE(visto);
     EXPECT_TRUE(rec.entries.empty());
+}
+
+// The "Informazioni su:" panel and its "Aggiornamenti" link stayed hidden even with an
+// updates page set; the link opens that page.
+TEST_F(FormInfo, Issue88_WithAnUpdatesPageSetTheLinkPanelOffersIt)
+{
+    scrivi(u"InfoK_Asst.rtf"_s, kAssistenza);
+    struct Caso {
+        QString indirizzo;
+        bool visibile;
+    };
+    for (const Caso& c : {Caso{QString(), false}, Caso{u" https://agg.test/nuove "_s, true}}) {
+        SCOPED_TRACE(c.indirizzo.toStdString());
+        base::impostazioni().indirizzoAggiornamenti = c.indirizzo;
+        bool pannello = !c.visibile;
+        QList<QUrl> aperti;
+        quandoApertoInfo([&](TFormVisMes& f) {
+            pannello = widget(f, "Panel3")->isVisible();
+            f.apriIndirizzo = [&aperti](const QUrl& u) { aperti.append(u); };
+            if (c.visibile) {
+                EXPECT_TRUE(widget(f, "Label4_Agg")->isVisible());
+                EXPECT_FALSE(widget(f, "Label2_Video")->isVisible());
+                QTest::mouseClick(widget(f, "Label4_Agg"), Qt::LeftButton);
+            }
+            QTest::mouseClick(bottone(f, "BitBtn1"), Qt::LeftButton);
+        });
+        base::ui::MostraInformazioni(3, u"non trovato"_s, {}, {}, false);
+        EXPECT_EQ(pannello, c.visibile);
+        EXPECT_EQ(aperti,
+                  c.visibile ? QList<QUrl>{QUrl(u"https://agg.test/nuove"_s)} : QList<QUrl>{});
+    }
 }
 
 TEST_F(FormInfo, HeadingSubjectAndPrintButton)

@@ -15,8 +15,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -317,6 +319,104 @@ TEST_F(AvvioProgramma, OnlineUpdateInTheStoreEditionOnlyOpensTheUpdatesPage)
     EXPECT_TRUE(presenter.entries.empty());
     EXPECT_EQ(m_aperti, QStringList{IndirizzoPaginaAggiornamenti()});
     EXPECT_FALSE(QFile::exists(base::PercorsoUltima()));
+}
+
+// "Avvia Teleassistenza" (F12, the working-folder dialog) was disabled for good: nothing was
+// installed behind it. The store edition opens the support site; else the remote-support
+// program of Altri/Help starts; else its download page, a setting, opens; else a notice.
+TEST_F(AvvioProgramma, Issue88_RemoteAssistanceStartsTheProgramOrOpensItsPage)
+{
+    const QString help = base::cartelle().CartellaAltri + u"Help/"_s;
+    const QString avviato = m_dir.path() + u"/avviato.txt"_s;
+    struct Caso {
+        const char* nome;
+        bool negozio;
+        QString programma;  // file in Altri/Help; an executable one writes avviato
+        bool eseguibile;
+        QString pagina;
+        QStringList aperti;
+        bool partito;
+        bool avviso;
+    };
+    const std::vector<Caso> casi = {
+        {"nothing set", false, {}, false, {}, {}, false, true},
+        {"the download page",
+         false,
+         {},
+         false,
+         u" https://qs.test/scarica "_s,
+         {u"https://qs.test/scarica"_s},
+         false,
+         false},
+        {"a program built for this system",
+         false,
+         u"TeamViewerQS"_s,
+         true,
+         u"https://qs.test/scarica"_s,
+         {},
+         true,
+         false},
+        {"the customised name", false, u"teleassistenzaqs"_s, true, {}, {}, true, false},
+        {"a Windows program goes to the desktop",
+         false,
+         u"TeamViewerQS.exe"_s,
+         false,
+         {},
+         {QUrl::fromLocalFile(help + u"TeamViewerQS.exe"_s).toString()},
+         false,
+         false},
+        {"the store edition",
+         true,
+         u"TeamViewerQS"_s,
+         true,
+         {},
+         {u"https://sito.test"_s},
+         false,
+         false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(help).removeRecursively();
+        QDir().mkpath(help);
+        QFile::remove(avviato);
+        QFile::remove(base::cartelle().CartellaAltri + u"VersStore.txt"_s);
+        base::statoPercorsiCondivisi() = {};
+        m_aperti.clear();
+        base::impostazioni().sitoAssistenza = u"https://sito.test"_s;
+        base::impostazioni().indirizzoTeleassistenza = c.pagina;
+        if (c.negozio)
+            scrivi(base::cartelle().CartellaAltri + u"VersStore.txt"_s, {u"1"_s});
+        if (!c.programma.isEmpty()) {
+            const QString p = help + c.programma;
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\npwd > " + avviato.toUtf8() + ".tmp && mv " + avviato.toUtf8() +
+                    ".tmp " + avviato.toUtf8() + "\n");
+            f.close();
+            if (c.eseguibile)
+                f.setPermissions(f.permissions() | QFile::ExeOwner);
+        }
+        base::RecordingPresenter presenter;
+        base::ScopedPresenter guardia(&presenter);
+
+        ApriTeleassistenza();
+
+        EXPECT_EQ(m_aperti, c.aperti);
+        EXPECT_EQ(presenter.texts(),
+                  c.avviso ? QStringList{u"Attenzione: "_s + MotivoTeleassistenzaNonDisponibile()}
+                           : QStringList{});
+        QElapsedTimer attesa;
+        attesa.start();
+        while (c.partito && !QFile::exists(avviato) && attesa.elapsed() < 10000)
+            QThread::msleep(20);
+        EXPECT_EQ(QFile::exists(avviato), c.partito);
+        if (c.partito) {
+            QStringList righe;
+            ASSERT_TRUE(platform::readTextLines(avviato, righe).ok);
+            EXPECT_EQ(righe.value(0), QDir(help).canonicalPath());
+        }
+    }
+    EXPECT_TRUE(MotivoTeleassistenzaNonDisponibile().contains(u"Pagina della teleassistenza"_s));
 }
 
 TEST_F(AvvioProgramma, UpdateNotesComeFromHelpFolderElseProgramFolder)

@@ -1,8 +1,12 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/presenter.h"
+#include "base/ui/form_domand.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/ui/contratto_finestra.h"
+#include "shell/ui/installa.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,6 +17,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -130,6 +135,28 @@ TEST_F(ContrattoFinestraTest, ModeOneWithoutFileCoversTheMainWindow)
     finestra.show();
     EXPECT_EQ(QRect(finestra.pos(), finestra.size()), QRect(100, 100, 1200, 800));
     finestra.hide();
+}
+
+// A question box opened centred over the window that was active, wherever that was; it
+// opens centred over the main window.
+TEST_F(ContrattoFinestraTest, Issue88_AQuestionBoxOpensCentredOverTheMainWindow)
+{
+    shell::ui::installa();
+    base::ui::installaPresenterDialoghi();
+    QWidget altra;
+    altra.setGeometry(1400, 600, 400, 300);
+    altra.show();
+    altra.activateWindow();
+    QPoint centro;
+    QTimer::singleShot(10, [&centro] {
+        if (auto* f = qobject_cast<base::ui::TFormDomand*>(QApplication::activeModalWidget())) {
+            centro = f->geometry().center();
+            f->close();
+        }
+    });
+    EXPECT_FALSE(base::Domanda(u"Confermi"_s));
+    EXPECT_LE((centro - QPoint(700, 500)).manhattanLength(), 2) << centro.x() << "," << centro.y();
+    base::setPresenter(nullptr);
 }
 
 TEST_F(ContrattoFinestraTest, RegisteredMainWindowGivesTheMainRectangle)

@@ -301,6 +301,8 @@ TEST_F(FormDatiPassword, LeavingVariousPageWarnsAboutTheAdministratorPassword)
         {u"sbagliata"_s, u"a"_s, u"a"_s, {u"Errore: Password non riconosciuta"_s}},
         {u"telu bra"_s, u"a"_s, u"b"_s, {u"Errore: Le nuove password non coincidono"_s}},
         {u"telu bra"_s, u"a"_s, u"a"_s, {}},
+        {u"telu bra"_s, u""_s, u""_s, {u"Errore: La nuova password non può essere vuota"_s}},
+        {u"telu bra"_s, u"  "_s, u"  "_s, {u"Errore: La nuova password non può essere vuota"_s}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nuova2.toStdString());
@@ -372,6 +374,29 @@ TEST_F(FormDatiPassword, EntryRoutinePassesTheGateAndSavesOnOk)
     EXPECT_TRUE(base::impostazioni().ControlloAccessiMultiOk);
     EXPECT_EQ(shell::statoAccessi().NumeroUtenteCorrente, 0);
     EXPECT_FALSE(shell::statoAccessi().AmministratoreOk);
+}
+
+// An empty new administrator password made the published first password the administrator's.
+TEST_F(FormDatiPassword, Issue87_AnEmptyNewAdministratorPasswordIsRefusedAndTheOldOneStays)
+{
+    shell::impostaPasswordAmministratore(u"SEGRETA"_s);
+    salvaUtenti();
+    quandoApertoDatiPassword<TFormPassWord>([](TFormPassWord* d) {
+        QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"segreta"_s);
+        quandoApertoDatiPassword<TFormDatiPassword>([](TFormDatiPassword* f) {
+            clicca(control<QCheckBox>(f, "CheckBox2"));
+            QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"segreta"_s);
+            control<QPushButton>(f, "ButtonOk")->click();
+        });
+        control<QPushButton>(d, "BitBtn1")->click();
+    });
+    shell::ui::ApriControlloAccessi();
+
+    EXPECT_EQ(presenter.texts(), QStringList{u"Errore: La nuova password non può essere vuota"_s});
+    statoUtenti() = {};
+    shell::LeggiPkey();
+    EXPECT_TRUE(shell::passwordAmministratoreCorretta(u"SEGRETA"_s));
+    EXPECT_FALSE(shell::passwordAmministratoreCorretta(u"TELU BRA"_s));
 }
 
 TEST_F(FormDatiPassword, CancelOrFailedGateSavesNothing)

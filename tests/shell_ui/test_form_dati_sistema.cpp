@@ -644,12 +644,11 @@ TEST_F(FormDatiSistema, Issue71_ShowingTheReservedControlsMovesNoOtherRowOfTheir
 
 namespace {
 
-// A new "Cartella Server" is made ready as a first start makes one: the files that come with
-// the program and, on a network, the slot table, without which every lock and the exit said
-// "Rete non disponibile, riprovare (1)". A folder already in use keeps its tables.
-TEST_F(FormDatiSistema, Issue80_ANewServerFolderIsPreparedAsAtTheFirstStart)
+// A "Cartella Server" holding a cash book but no slot table gets one on a network, without
+// which every lock and the exit said "Rete non disponibile, riprovare (1)". A folder already
+// in use keeps its tables. (A folder that is not there is not made: issue 87.)
+TEST_F(FormDatiSistema, Issue80_ANewServerFolderOnANetworkGetsItsSlotTable)
 {
-    base::statoAvvio().startingData = testsupport::sourceRoot() + u"/data"_s;
     base::impostazioni().MultiutenteOk = true;
     base::impostazioni().NumPostazione = 1;
     base::impostazioni().ModoCartelle = 1;
@@ -657,6 +656,10 @@ TEST_F(FormDatiSistema, Issue80_ANewServerFolderIsPreparedAsAtTheFirstStart)
     ASSERT_TRUE(base::ScriviSys());
 
     const QString nuovo = dir.path() + u"/Nuovo/"_s;
+    ASSERT_TRUE(QDir().mkpath(nuovo));
+    const QString dati = testsupport::sourceRoot() + u"/data/"_s;
+    for (const QString& file : {u"Conti.Dat"_s, u"CodCassa.cmv"_s})
+        ASSERT_TRUE(QFile::copy(dati + file, nuovo + file));
     quandoApertoDatiSistema([nuovo](TFormDatSys& d) {
         d.AttivaPaginaCodice(41);
         scrivi(control<QLineEdit>(d, "EditCartellaServer"), nuovo);
@@ -664,7 +667,7 @@ TEST_F(FormDatiSistema, Issue80_ANewServerFolderIsPreparedAsAtTheFirstStart)
     });
     ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
     ASSERT_EQ(base::cartelle().CartellaServer, nuovo);
-    for (const char* file : {"InfoMu.dat", "InfoMuCf.dat", "Conti.Dat", "CodCassa.cmv"})
+    for (const char* file : {"InfoMu.dat", "InfoMuCf.dat"})
         EXPECT_TRUE(QFileInfo::exists(nuovo + QString::fromLatin1(file))) << file;
     EXPECT_EQ(QFileInfo(nuovo + u"InfoMu.dat"_s).size(), qint64(base::NumRecordInfoMu) * 4);
 
@@ -692,6 +695,34 @@ TEST_F(FormDatiSistema, Issue80_ANewServerFolderIsPreparedAsAtTheFirstStart)
     });
     ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
     EXPECT_EQ(readBytes(vecchio + u"InfoMu.dat"_s), prima);
+}
+
+}  // namespace
+
+namespace {
+
+// On a network too, a server folder that is not there is neither made nor given a slot
+// table, a cash book or shared files; the folder is saved for the next start, which asks.
+TEST_F(FormDatiSistema, Issue87_AMissingServerFolderIsNotMadeOnANetworkEither)
+{
+    base::statoAvvio().startingData = testsupport::sourceRoot() + u"/data"_s;
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    ASSERT_TRUE(base::ScriviSys());
+
+    const QString manca = dir.path() + u"/Manca/Server/"_s;
+    quandoApertoDatiSistema([manca](TFormDatSys& d) {
+        d.AttivaPaginaCodice(41);
+        scrivi(control<QLineEdit>(d, "EditCartellaServer"), manca);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + u"/Manca"_s));
+    EXPECT_EQ(readLines(base::PercorsoCartelleSistema()).value(0), manca);
+    EXPECT_EQ(
+        rec.texts(),
+        QStringList{u"Uscire e rientrare nel programma per consentire il caricamento dei dati"_s});
 }
 
 }  // namespace

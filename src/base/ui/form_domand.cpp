@@ -120,6 +120,12 @@ QPushButton* TFormDomand::nuovoBottone(const QString& name, const QString& text,
     return b;
 }
 
+void TFormDomand::impostaTitolo(const QString& title)
+{
+    // Without a title the caption stays empty: Qt would put the program's name there.
+    setWindowTitle(title.isEmpty() ? u" "_s : title);
+}
+
 void TFormDomand::sposta(QPushButton* b, int x)
 {
     b->move(px(x), b->y());
@@ -128,7 +134,7 @@ void TFormDomand::sposta(QPushButton* b, int x)
 void TFormDomand::preparaDomanda(const QString& title, const QString& text, bool showAll,
                                  bool showCancel, bool showDontShowAgain)
 {
-    setWindowTitle(title);
+    impostaTitolo(title);
     m_label->setText(text);
     m_si->setText(u"&Si"_s);
     sposta(m_si, kXSi);
@@ -163,7 +169,7 @@ void TFormDomand::preparaDomanda(const QString& title, const QString& text, bool
 void TFormDomand::preparaMessaggio(const QString& title, const QString& text, bool readConfirmation,
                                    bool showDontShowAgain)
 {
-    setWindowTitle(title);
+    impostaTitolo(title);
     m_label->setText(text);
     m_si->setText(u"&Ok"_s);
     m_no->hide();
@@ -247,6 +253,7 @@ int PresenterDialoghi::ask(const QString& title, const QString& text, bool showA
 {
     TFormDomand form(QApplication::activeWindow());
     form.preparaDomanda(title, text, showAll, showCancel, dontShowAgain != nullptr);
+    CentraSullaPrincipaleBase(&form);
     form.exec();
     if (dontShowAgain)
         *dontShowAgain = form.nonVisualizzarePiu();
@@ -258,6 +265,7 @@ void PresenterDialoghi::message(const QString& title, const QString& text, bool 
 {
     TFormDomand form(QApplication::activeWindow());
     form.preparaMessaggio(title, text, readConfirmation, dontShowAgain != nullptr);
+    CentraSullaPrincipaleBase(&form);
     form.exec();
     if (dontShowAgain)
         *dontShowAgain = form.nonVisualizzarePiu();

@@ -42,6 +42,7 @@ private:
     int px(int misura) const;
     QPushButton* nuovoBottone(const QString& name, const QString& text, int x);
     void sposta(QPushButton* b, int x);
+    void impostaTitolo(const QString& title);
 
     double m_scala = 1.0;
     int m_risposta = 0;

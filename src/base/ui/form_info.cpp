@@ -1,6 +1,7 @@
 #include "base/ui/form_info.h"
 
 #include "base/finestre.h"
+#include "base/impostazioni.h"
 #include "base/informazioni.h"
 #include "base/messaggi.h"
 #include "base/ui/colori.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -49,6 +51,11 @@ QPushButton* bottone(QWidget* parent, const QString& name, const QString& text)
 }
 
 }  // namespace
+
+QString indirizzoAggiornamenti()
+{
+    return impostazioni().indirizzoAggiornamenti.trimmed();
+}
 
 bool indirizzoApribile(const QUrl& url)
 {
@@ -113,10 +120,11 @@ TFormVisMes::TFormVisMes(QWidget* parent)
     auto* link = new QHBoxLayout(m_panelLink);
     link->setContentsMargins(0, 0, 0, 0);
     link->addWidget(etichetta(m_panelLink, u"Label1"_s, u"Informazioni su:"_s));
-    QLabel* aggiornamenti = etichetta(m_panelLink, u"Label4_Agg"_s, u"Aggiornamenti"_s);
-    // No updates page is published for this program: the link stays hidden.
-    aggiornamenti->hide();
-    link->addWidget(aggiornamenti);
+    m_aggiornamenti = etichetta(m_panelLink, u"Label4_Agg"_s, u"Aggiornamenti"_s);
+    m_aggiornamenti->setCursor(Qt::PointingHandCursor);
+    m_aggiornamenti->setStyleSheet(u"color: blue; text-decoration: underline;"_s);
+    m_aggiornamenti->installEventFilter(this);
+    link->addWidget(m_aggiornamenti);
     QLabel* video = etichetta(m_panelLink, u"Label2_Video"_s, u"Videocorsi"_s);
     video->setToolTip(u"Consente la visualizzazione di Video Corsi Su YouTube"_s);
     video->hide();
@@ -173,9 +181,23 @@ void TFormVisMes::imposta(const QString& caption, const QString& heading, const 
         setWindowTitle(caption);
     m_stampa->setVisible(showPrint);
     m_panelLink->setVisible(showLinks);
+    // The updates page is the installation's setting: without one the link stays hidden.
+    m_aggiornamenti->setVisible(!indirizzoAggiornamenti().isEmpty());
     m_panelTitolo->setVisible(!subject.isEmpty());
     m_titolo->setText(heading);
     m_soggetto->setText(subject);
+}
+
+bool TFormVisMes::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_aggiornamenti && evento->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        const QUrl url(indirizzoAggiornamenti());
+        if (apriIndirizzo && indirizzoApribile(url))
+            apriIndirizzo(url);
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormVisMes::zoomIn()
@@ -253,8 +275,9 @@ void MostraFileInformazioni(const QString& caption, const QString& file,
 void MostraInformazioni(int topic, const QString& missingMessage, const QString& heading,
                         const QString& subject, bool showPrint)
 {
+    // The link panel is shown when it has a link to offer.
     MostraFileInformazioni(u"Informazioni"_s, NomeFileInformazioni(topic), missingMessage, heading,
-                           subject, false, showPrint);
+                           subject, !indirizzoAggiornamenti().isEmpty(), showPrint);
 }
 
 }  // namespace base::ui

@@ -41,6 +41,9 @@ public:
     /// replace it.
     std::function<void(const QUrl&)> apriIndirizzo;
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     void stampa();
     void mostraDocumento();
@@ -52,6 +55,7 @@ private:
     QLabel* m_titolo;
     QLabel* m_soggetto;
     QWidget* m_panelLink;
+    QLabel* m_aggiornamenti;
     QPushButton* m_stampa;
 };
 
@@ -59,7 +63,11 @@ private:
 /// file, program or other scheme written into a text is never started by a click.
 [[nodiscard]] bool indirizzoApribile(const QUrl& url);
 
-/// Shows the information topic (see NomeFileInformazioni) with the caption "Informazioni".
+/// The program's updates web page: the installation's setting, trimmed; empty when not set.
+[[nodiscard]] QString indirizzoAggiornamenti();
+
+/// Shows the information topic (see NomeFileInformazioni) with the caption "Informazioni",
+/// and the link panel when an updates page is set.
 void MostraInformazioni(int topic, const QString& missingMessage, const QString& heading,
                         const QString& subject, bool showPrint);
 /// Shows file modally; a missing file shows missingMessage (or the path + " non trovato")

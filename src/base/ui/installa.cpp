@@ -3,6 +3,8 @@
 #include "base/aggiornamento.h"
 #include "base/avvio.h"
 #include "base/multiutente.h"
+#include "base/testo.h"
+#include "base/ui/colori.h"
 #include "base/ui/form_dir_lav.h"
 #include "base/ui/form_domand.h"
 
@@ -25,6 +27,7 @@ void installa()
     statoAggiornamento().copyToClipboard = [](const QString& testo) {
         QGuiApplication::clipboard()->setText(testo);
     };
+    serviziTesto().coloreSistema = [](quint32 colore) { return coloreWindows(coloreQt(colore)); };
 }
 
 }  // namespace base::ui

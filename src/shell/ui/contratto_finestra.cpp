@@ -374,15 +374,20 @@ void ContrattoFinestra::scalaCaratteri(double fattore)
 
 void ContrattoFinestra::centraSullaPrincipale()
 {
+    CentraSullaPrincipale(m_finestra);
+}
+
+void CentraSullaPrincipale(QWidget* finestra)
+{
     const AmbienteSchermo a = ambienteSchermo();
     const QRect& p = a.principale;
     const QRect& area = a.areaLavoro;
     // Never off the screen: near an edge, or wider than the work area, the window keeps its
     // top left corner (caption and first controls) inside.
-    const int x = p.x() + (p.width() - m_finestra->width()) / 2;
-    const int y = p.y() + (p.height() - m_finestra->height()) / 2;
-    m_finestra->move(std::max(area.left(), std::min(x, area.right() + 1 - m_finestra->width())),
-                     std::max(area.top(), std::min(y, area.bottom() + 1 - m_finestra->height())));
+    const int x = p.x() + (p.width() - finestra->width()) / 2;
+    const int y = p.y() + (p.height() - finestra->height()) / 2;
+    finestra->move(std::max(area.left(), std::min(x, area.right() + 1 - finestra->width())),
+                   std::max(area.top(), std::min(y, area.bottom() + 1 - finestra->height())));
 }
 
 }  // namespace shell::ui

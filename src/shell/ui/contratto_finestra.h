@@ -67,6 +67,10 @@ StatoUiFinestre& statoUiFinestre();
 /// area.
 AmbienteSchermo ambienteSchermo();
 
+/// Moves finestra so that it is centred over the main window, its top left corner kept in the
+/// work area.
+void CentraSullaPrincipale(QWidget* finestra);
+
 /// A help viewer is installed (statoFinestre().apriPaginaHelp).
 bool helpAvailable();
 

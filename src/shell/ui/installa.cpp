@@ -51,6 +51,7 @@ void installa()
     registraFinestreAccessi();
     base::ServiziFinestre& finestre = base::serviziFinestre();
     finestre.contratto = &contrattoFinestraBase;
+    finestre.centra = &CentraSullaPrincipale;
     finestre.scala = [] {
         return ScalaFormAttiva() ? base::impostazioni().ScalaFinestre / 100.0 : 1.0;
     };
