@@ -224,7 +224,6 @@ QString CalcolaFormulaCampo(int pos, const QString& corrente, const QString& for
     const RecArchivio* arc = s.ArchivioInser;
     QString f;
     SostituisciMacroDoc(base::Maiuscolo(formula), {}, {}, f, {}, {});
-    f = base::Maiuscolo(f);
     CopiaGrigliaInCompleta();
     const int arita = arc ? qMin(arc->Arita, MaxCampiArchivio) : 0;
     for (int i = 1; i <= arita && f.contains(u'['); ++i) {
