@@ -212,13 +212,8 @@ QSpinBox* casellaNumero(QWidget* padre, const QString& nome, int minimo, int mas
 
 void riformattaNumero(QLineEdit* campo)
 {
-    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] {
-        double x = 0;
-        if (base::TestoInNumeroOk(campo->text(), x, 17))
-            campo->setText(base::FormattaNumero(17, true, x));
-        else
-            (void)base::TestoInNumeroMsg(campo->text(), 17);
-    });
+    QObject::connect(campo, &QLineEdit::editingFinished, campo,
+                     [campo] { campo->setText(base::RiformattaNumero(campo->text(), 17, true)); });
 }
 
 void maiuscolo(QLineEdit* campo)
