@@ -87,7 +87,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     new shell::ui::ContrattoFinestra(this, u"FormpRicerc"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
                                      u"prima_nota\\ricerca.html"_s);
-    m_pannello.crea(this, {16, u"al"_s, u"CheckBox9"_s, u"CheckBox10"_s, 80});
+    m_pannello.crea(this, {16, u"al"_s, u"CheckBox9"_s, u"CheckBox10"_s, 80, 216, 5});
 
     QGroupBox* criteri = creaCriteri();
     m_controlloNumeri.crea(this, this);
@@ -535,13 +535,6 @@ void TFormpRicerc::visibilita()
     m_pannello.tutti->setVisible(altri);
     m_controlloNumeri.box->setVisible(m_controllo->isChecked());
     m_controlloNumeri.aggiornaTesti();
-    const int w = lista->width();
-    if (lista->count() > 9 && w > 216) {
-        const int colonne = std::min(w / 216 + 1, lista->count() / 5 + 1);
-        lista->setFlow(QListView::TopToBottom);
-        lista->setWrapping(true);
-        lista->setGridSize(QSize(w / colonne, lista->fontMetrics().height() + 4));
-    }
 }
 
 void TFormpRicerc::periodoVisibile()
