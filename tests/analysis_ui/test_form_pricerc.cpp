@@ -12,6 +12,7 @@
 #include "support/child_process.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -126,6 +127,44 @@ TEST_F(FormRicercTest, TypesCriteriaSearchesAndUsesTheTools)
     // Without a document store the tag ends with the working year's two digits.
     EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_Suff"_s)->text(),
               u'A' + QString::number(base::statoDate().AnnoLavoro % 100) + u')');
+}
+
+TEST_F(FormRicercTest, Issue89_TheSearchedAccountGivesTheCodesDescriptionsOfTheGroupingByCode)
+{
+    mese(u"02"_s, 5, 2024, {{3, 5, 2024, 15, u"U0009", u"commissione"}});
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    EXPECT_EQ(report::ui::GrigliaWidget(f.griglia()).rowCount(), 30) << "30 rows at opening";
+    figlio<QComboBox>(f, u"ComboBox1"_s)->setCurrentText(u"Banca"_s);
+    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    EXPECT_EQ(f.conteggio(), 2);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Banca"_s);
+    figlio<QPushButton>(f, u"SpeedButton8"_s)->click();
+    EXPECT_EQ(colonna(f.griglia(), analysis::ColAnnotazione, 2),
+              (QStringList{u"Incassi banca"_s, u"Commissioni"_s}));
+}
+
+TEST_F(FormRicercTest, Issue89_ACancelledCodeChooserEmptiesTheCodeFields)
+{
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    for (const QString& nome : {u"Edit1"_s, u"Edit_ElCod"_s}) {
+        SCOPED_TRACE(nome.toStdString());
+        QLineEdit* campo = figlio<QLineEdit>(f, nome);
+        campo->setText(u"E0011"_s);
+        bool aperta = false;
+        QTimer::singleShot(0, [&aperta] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                aperta = true;
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        });
+        QTest::mouseDClick(campo, Qt::LeftButton);
+        EXPECT_TRUE(aperta) << "the chooser opened";
+        EXPECT_EQ(campo->text(), QString());
+    }
 }
 
 TEST_F(FormRicercTest, DoubleClickOnTheResultsSavesThemAndShowsThemAsHelp)

@@ -90,7 +90,8 @@ QString testoCella(QTableWidget* tabella, int col, int riga)
 QTableWidget* grigliaRisultati(QWidget* finestra, int righe, int colonne,
                                std::function<report::ui::StileCella(int col, int riga)> stile)
 {
-    auto* t = new QTableWidget(righe, colonne, finestra);
+    // The heading row is the widget's header.
+    auto* t = new QTableWidget(righe - 1, colonne, finestra);
     t->setObjectName(u"JvSg"_s);
     report::ui::impostaParteFissa(t, 1, 0);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -68,8 +68,8 @@ struct ColonneImporti {
     int codice = 0;
 };
 
-/// The read-only result grid "JvSg" of the balance and the search: one heading row, whole
-/// rows selected, cells drawn through stile.
+/// The read-only result grid "JvSg" of the balance and the search: righe rows, the first of
+/// them the heading, whole rows selected, cells drawn through stile.
 QTableWidget* grigliaRisultati(QWidget* finestra, int righe, int colonne,
                                std::function<report::ui::StileCella(int col, int riga)> stile);
 /// The colours of a result cell: income green, expense red, the balance by its sign, the

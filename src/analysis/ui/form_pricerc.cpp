@@ -381,6 +381,8 @@ void TFormpRicerc::EseguiRicerca()
     const ParametriRicerca p = parametri();
     if (!ControllaPeriodoRicerca(p))
         return;
+    // The searched account becomes the active one: the grouping by code reads its codes.
+    cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
     setWindowTitle(TitoloRicerca(p));
     const FiltroRicerca filtro = FiltroDaParametri(p);
     m_media->setVisible(true);
@@ -563,9 +565,11 @@ void TFormpRicerc::BitBtn4Click()
 void TFormpRicerc::Button_RicGppClick()
 {
     cashbook::AttivaContoDaDescrizione(m_pannello.conto->currentText());
+    // The field takes the result, also the empty one of a cancelled choice.
     QString codice;
-    if (cashbook::ui::ScegliCodiceGruppo(false, true, true, codice))
-        m_codice->setText(codice);
+    if (!cashbook::ui::ScegliCodiceGruppo(false, true, true, codice))
+        codice.clear();
+    m_codice->setText(codice);
 }
 
 ConfigurazioneRicerca TFormpRicerc::configurazione() const
@@ -667,8 +671,9 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
         if (oggetto == m_eliminaCodice) {
             cashbook::AttivaContoDaDescrizione(m_pannello.conto->currentText());
             QString codice;
-            if (cashbook::ui::ScegliCodice(false, true, false, codice))
-                m_eliminaCodice->setText(codice);
+            if (!cashbook::ui::ScegliCodice(false, true, false, codice))
+                codice.clear();
+            m_eliminaCodice->setText(codice);
             return true;
         }
     }
