@@ -344,6 +344,12 @@ std::vector<RisultatoComune> ComuniCandidati(const QString& comune, int famiglia
 
 IndicatoreLunghezzaInser IndicatoreLunghezza()
 {
+    const StatoInser& s = statoInser();
+    return IndicatoreLunghezza(s.valoriRighe.value(s.rigaCorrente));
+}
+
+IndicatoreLunghezzaInser IndicatoreLunghezza(const QString& valore)
+{
     StatoInser& s = statoInser();
     IndicatoreLunghezzaInser out;
     const int riga = s.rigaCorrente;
@@ -353,7 +359,7 @@ IndicatoreLunghezzaInser IndicatoreLunghezza()
     const INF_CAMPI* c = campo(p);
     if (!c)
         return out;
-    const int n = int(s.valoriRighe.value(riga).size());
+    const int n = int(valore.size());
     out.testo = u"Lung. "_s + base::InteroInTesto(n) + u'/' + base::InteroInTesto(c->LunghCampo);
     out.troppoLungo = n > c->LunghCampo;
     out.beep = out.troppoLungo && n > s.lunghezzaMostrata;

@@ -483,6 +483,32 @@ TEST_F(FormInser, Issue87_FormulaFieldsAreSavedAsTheEditorShowsThem)
     EXPECT_EQ(TestoCampoPosTrim(m_arc, m_arc->PE->STR_ELEM.s, 2), u"Mario Rossi"_s);
 }
 
+TEST_F(FormInser, Issue89_TheLengthLabelWarnsWhileTheValueIsTyped)
+{
+    quandoAperto([this](TFormInser* f) {
+        QTableWidget* g = griglia(f);
+        auto* etichetta = f->findChild<QLabel*>(u"Label3"_s);
+        g->setCurrentCell(1, 2);
+        g->editItem(g->item(1, 2));
+        auto* editor = g->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Casalpusterlen"_s);
+        EXPECT_EQ(etichetta->text(), u"Lung. 14/15"_s);
+        const int beep = m_rec.beeps;
+        QTest::keyClicks(editor, u"go"_s);
+        EXPECT_EQ(etichetta->text(), u"Lung. 16/15"_s) << "before the editor commits";
+        EXPECT_EQ(etichetta->palette().color(QPalette::Window), QColor(0x00, 0xFF, 0xFF));
+        EXPECT_EQ(m_rec.beeps, beep + 1);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        EXPECT_EQ(etichetta->text(), u"Lung. 15/15"_s);
+        EXPECT_EQ(m_rec.beeps, beep + 1) << "no beep when shorter";
+        f->reject();
+    });
+    m_rec.answers = {1};
+    (void)ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false);
+}
+
 TEST_F(FormInser, ModifyAndDeleteNeedTheElementLockAndViewTakesNone)
 {
     base::impostazioni().MultiutenteOk = true;
